@@ -1,0 +1,13 @@
+# Compiler settings shared by every target of the project.
+
+# Warnings apply to the project's own code only: link korvane_warnings privately.
+add_library(korvane_warnings INTERFACE)
+target_compile_options(korvane_warnings INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+
+if(KORVANE_SANITIZE)
+  # Applied to everything built here (ImGui too) so that container overflow checks stay consistent.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
