@@ -11,6 +11,7 @@ static void BM_Crc64String64BytePath(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(Kit::Crc64String(path.c_str()));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(path.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(path.size()));
 }
 BENCHMARK(BM_Crc64String64BytePath);

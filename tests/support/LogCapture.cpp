@@ -5,7 +5,8 @@
 
 namespace KorvaneTest {
 
-LogCapture::LogCapture() : mStream(std::make_shared<std::ostringstream>()), mPrevious(spdlog::default_logger()) {
+LogCapture::LogCapture()
+    : mStream(std::make_shared<std::ostringstream>()), mPrevious(spdlog::default_logger()) {
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(*mStream);
     auto logger = std::make_shared<spdlog::logger>("korvane-test-capture", std::move(sink));
     logger->set_level(spdlog::level::trace);

@@ -39,7 +39,8 @@ void Logger::OnInit(const nlohmann::json&) {
         // Everything is built and registered before the global worker pool is replaced, so a
         // failure leaves a logger that is already running untouched.
         auto pool = std::make_shared<spdlog::details::thread_pool>(kQueueSize, kWorkerThreads);
-        auto consoleSink = std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic);
+        auto consoleSink =
+            std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic);
         auto fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(mLogFilePath, kMaxFileSize,
                                                                                kMaxFiles, false);
         spdlog::sinks_init_list sinks{consoleSink, fileSink};

@@ -6,7 +6,8 @@ namespace Kit {
 namespace {
 
 // Heap order: a runs after b.
-bool RunsAfter(TaskPriority aPriority, std::uint64_t aSequence, TaskPriority bPriority, std::uint64_t bSequence) {
+bool RunsAfter(TaskPriority aPriority, std::uint64_t aSequence, TaskPriority bPriority,
+               std::uint64_t bSequence) {
     return aPriority != bPriority ? aPriority < bPriority : aSequence > bSequence;
 }
 

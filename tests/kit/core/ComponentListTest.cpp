@@ -3,6 +3,7 @@
 #include "kit/core/Component.h"
 #include "kit/core/ComponentList.h"
 #include "kit/core/Context.h"
+#include "kit/utils/StringHelper.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -99,17 +100,19 @@ TEST(PartList, AddResultCodes) {
         bool throwInHook;
         int code;
         bool inList;
-        std::vector<std::string> journal;
+        const char* journal;
     };
+    // name, null part, already there, allow, force, notification throws, hook throws -> code, in list, hooks
     const Case cases[] = {
-        {"null part", true, false, true, false, false, false, -4, false, {}},
-        {"added", false, false, true, false, false, false, 1, true, {"Added(x,false)", "x.OnAdded(false)"}},
-        {"force without need", false, false, true, true, false, false, 1, true, {"Added(x,false)", "x.OnAdded(false)"}},
-        {"already there", false, true, true, false, false, false, 0, true, {}},
-        {"refused", false, false, false, false, false, false, -2, false, {}},
-        {"refused but forced", false, false, false, true, false, false, 2, true, {"Added(x,true)", "x.OnAdded(true)"}},
-        {"notification throws", false, false, true, false, true, false, -4, false, {"Added(x,false)"}},
-        {"hook throws", false, false, true, false, false, true, -4, false, {"Added(x,false)", "x.OnAdded(false)"}},
+        {"null part", true, false, true, false, false, false, -4, false, ""},
+        {"added", false, false, true, false, false, false, 1, true, "Added(x,false) x.OnAdded(false)"},
+        {"needless force", false, false, true, true, false, false, 1, true,
+         "Added(x,false) x.OnAdded(false)"},
+        {"already there", false, true, true, false, false, false, 0, true, ""},
+        {"refused", false, false, false, false, false, false, -2, false, ""},
+        {"forced", false, false, false, true, false, false, 2, true, "Added(x,true) x.OnAdded(true)"},
+        {"notification throws", false, false, true, false, true, false, -4, false, "Added(x,false)"},
+        {"hook throws", false, false, true, false, false, true, -4, false, "Added(x,false) x.OnAdded(false)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +128,7 @@ TEST(PartList, AddResultCodes) {
         x->throwInHook = c.throwInHook;
         EXPECT_EQ(list.Add(c.nullPart ? nullptr : x, c.force), c.code);
         EXPECT_EQ(list.Has(x), c.inList);
-        EXPECT_EQ(*journal, c.journal);
+        EXPECT_EQ(Kit::Join(*journal, " "), c.journal);
     }
 }
 
@@ -139,19 +142,19 @@ TEST(PartList, RemoveResultCodesAndRollBackToTheEnd) {
         bool throwInNotification;
         bool throwInHook;
         int code;
-        std::vector<std::string> order; // after the call
-        std::vector<std::string> journal;
+        const char* order;
+        const char* journal;
     };
+    // name, null part, present, allow, force, notification throws, hook throws -> code, order after, hooks
     const Case cases[] = {
-        {"null part", true, true, true, false, false, false, -4, {"x", "y", "z"}, {}},
-        {"not there", false, false, true, false, false, false, -3, {"y", "z"}, {}},
-        {"removed", false, true, true, false, false, false, 1, {"y", "z"}, {"Removed(x,false)", "x.OnRemoved(false)"}},
-        {"refused", false, true, false, false, false, false, -2, {"x", "y", "z"}, {}},
-        {"refused but forced", false, true, false, true, false, false, 2, {"y", "z"},
-         {"Removed(x,true)", "x.OnRemoved(true)"}},
-        {"notification throws", false, true, true, false, true, false, -4, {"y", "z", "x"}, {"Removed(x,false)"}},
-        {"hook throws", false, true, true, false, false, true, -4, {"y", "z", "x"},
-         {"Removed(x,false)", "x.OnRemoved(false)"}},
+        {"null part", true, true, true, false, false, false, -4, "x y z", ""},
+        {"not there", false, false, true, false, false, false, -3, "y z", ""},
+        {"removed", false, true, true, false, false, false, 1, "y z", "Removed(x,false) x.OnRemoved(false)"},
+        {"refused", false, true, false, false, false, false, -2, "x y z", ""},
+        {"forced", false, true, false, true, false, false, 2, "y z", "Removed(x,true) x.OnRemoved(true)"},
+        {"notification throws", false, true, true, false, true, false, -4, "y z x", "Removed(x,false)"},
+        {"hook throws", false, true, true, false, false, true, -4, "y z x",
+         "Removed(x,false) x.OnRemoved(false)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,8 +171,8 @@ TEST(PartList, RemoveResultCodesAndRollBackToTheEnd) {
         list.throwInNotification = c.throwInNotification;
         x->throwInHook = c.throwInHook;
         EXPECT_EQ(list.Remove(c.nullPart ? nullptr : x, c.force), c.code);
-        EXPECT_EQ(list.Names(), c.order);
-        EXPECT_EQ(*journal, c.journal);
+        EXPECT_EQ(Kit::Join(list.Names(), " "), c.order);
+        EXPECT_EQ(Kit::Join(*journal, " "), c.journal);
     }
 }
 

@@ -30,7 +30,8 @@ TEST(PartDeathTest, IdsFollowConstructionOrderFromZero) {
             Kit::Part first;
             Kit::Component component("C");
             Kit::Part after;
-            std::fprintf(stderr, "ids %llu %llu %llu %llu %llu\n", static_cast<unsigned long long>(first.GetId()),
+            std::fprintf(stderr, "ids %llu %llu %llu %llu %llu\n",
+                         static_cast<unsigned long long>(first.GetId()),
                          static_cast<unsigned long long>(component.GetId()),
                          static_cast<unsigned long long>(component.GetParents().GetId()),
                          static_cast<unsigned long long>(component.GetChildren().GetId()),

@@ -15,7 +15,8 @@ namespace KorvaneTest {
 // hooks it receives into a shared journal as "<name>.OnAdded(<forced>)".
 class ProbeComponent : public Kit::Component {
   public:
-    explicit ProbeComponent(const std::string& name, std::shared_ptr<std::vector<std::string>> journal = nullptr)
+    explicit ProbeComponent(const std::string& name,
+                            std::shared_ptr<std::vector<std::string>> journal = nullptr)
         : Kit::Component(name), mJournal(std::move(journal)) {}
 
     void OnAdded(bool forced) override { Note("OnAdded", forced); }

@@ -1,5 +1,5 @@
-#include "kit/log/Log.h"
 #include "kit/log/Logger.h"
+#include "kit/log/Log.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "kit/utils/MathHelper.h"
 #include "kit/utils/StringHelper.h"
+#include "kit/utils/MathHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +73,8 @@ TEST(StringHelper, JoinRemoveAndReplace) {
         std::string replaced;
     };
     const Case replaceCases[] = {
-        {"aaa", "a", "aa", "aaaaaa"},
-        {"a.b.c", ".", "/", "a/b/c"},
-        {"abc", "", "x", "abc"},
-        {"xyz", "q", "r", "xyz"},
-        {"aaaa", "aa", "a", "aa"},
+        {"aaa", "a", "aa", "aaaaaa"}, {"a.b.c", ".", "/", "a/b/c"}, {"abc", "", "x", "abc"},
+        {"xyz", "q", "r", "xyz"},     {"aaaa", "aa", "a", "aa"},
     };
     for (const Case& c : replaceCases) {
         SCOPED_TRACE(c.text + ": " + c.from + " -> " + c.to);
@@ -132,17 +129,10 @@ TEST(StringHelper, NumberTests) {
         bool isDigitOrHexLiteral;
     };
     const Case cases[] = {
-        {"", true, false, false},
-        {"7", true, false, true},
-        {"x", false, false, false},
-        {"123", true, false, false},
-        {"-1", false, false, false},
-        {"1.5", false, false, false},
-        {" 1", false, false, false},
-        {"0x", false, false, false},
-        {"0XfF", false, true, true},
-        {"0x1g", false, false, false},
-        {"00x1", false, false, false},
+        {"", true, false, false},      {"7", true, false, true},      {"x", false, false, false},
+        {"123", true, false, false},   {"-1", false, false, false},   {"1.5", false, false, false},
+        {" 1", false, false, false},   {"0x", false, false, false},   {"0XfF", false, true, true},
+        {"0x1g", false, false, false}, {"00x1", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.text + "'");
@@ -168,8 +158,10 @@ TEST(StringHelper, Conversions) {
         std::uint64_t value;
     };
     const UllCase ullCases[] = {
-        {"42", 10, 42}, {"42abc", 10, 42}, {"ff", 16, 255}, {"0x1F", 16, 31}, {"0x1F", 0, 31},
-        {"", 10, 0},    {"abc", 10, 0},    {"18446744073709551615", 10, 18446744073709551615ULL},
+        {"42", 10, 42},  {"42abc", 10, 42},
+        {"ff", 16, 255}, {"0x1F", 16, 31},
+        {"0x1F", 0, 31}, {"", 10, 0},
+        {"abc", 10, 0},  {"18446744073709551615", 10, 18446744073709551615ULL},
     };
     for (const UllCase& c : ullCases) {
         EXPECT_EQ(Kit::StrToULL(c.text, c.base), c.value) << c.text;
@@ -180,7 +172,11 @@ TEST(StringHelper, Conversions) {
         std::vector<std::uint8_t> bytes;
     };
     const HexCase hexCases[] = {
-        {"abc", {0xAB, 0x0C}}, {"00ff7F", {0x00, 0xFF, 0x7F}}, {"1z", {0x01}}, {"zz12", {0x00, 0x12}}, {"", {}},
+        {"abc", {0xAB, 0x0C}},
+        {"00ff7F", {0x00, 0xFF, 0x7F}},
+        {"1z", {0x01}},
+        {"zz12", {0x00, 0x12}},
+        {"", {}},
     };
     for (const HexCase& c : hexCases) {
         EXPECT_EQ(Kit::HexToBytes(c.text), c.bytes) << c.text;

@@ -1,5 +1,5 @@
-#include "kit/utils/ThreadPool.h"
 #include "kit/utils/WorkerPool.h"
+#include "kit/utils/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ class Blocker {
 TEST(WorkerPool, OneWorkerRunsQueuedTasksHighestPriorityFirst) {
     Kit::WorkerPool pool(1);
     ASSERT_EQ(pool.GetThreadCount(), 1u);
-    const std::vector<Kit::TaskPriority> priorities = {0,  5,  -3, Kit::kHighestTaskPriority, Kit::kLowestTaskPriority,
-                                                       100, -1, 5,  16383};
+    const std::vector<Kit::TaskPriority> priorities = {
+        0, 5, -3, Kit::kHighestTaskPriority, Kit::kLowestTaskPriority, 100, -1, 5, 16383};
     std::mutex mutex;
     std::vector<std::size_t> ran; // submission indices in the order they ran
     std::vector<std::future<void>> futures;
