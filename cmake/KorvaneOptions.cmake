@@ -11,3 +11,7 @@ if(KORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+
+# Source locations in log lines and diagnostics read relative to the project (src/kit/...), not as
+# paths of the machine that built them.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)

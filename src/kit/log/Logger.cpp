@@ -1,0 +1,62 @@
+#include "kit/log/Logger.h"
+
+#include "kit/log/Log.h"
+
+#include <spdlog/async.h>
+#include <spdlog/async_logger.h>
+#include <spdlog/details/thread_pool.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <iostream>
+
+namespace Kit {
+namespace {
+
+constexpr std::size_t kQueueSize = 8192;
+constexpr std::size_t kWorkerThreads = 1;
+constexpr std::size_t kMaxFileSize = 10 * 1024 * 1024;
+constexpr std::size_t kMaxFiles = 10;
+constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%@] [%l] %v";
+
+} // namespace
+
+Logger::Logger(const std::string& appName, const std::string& logFilePath)
+    : Component("Logger", nullptr), mAppName(appName), mLogFilePath(logFilePath) {}
+
+Logger::~Logger() {
+    KIT_LOG_TRACE("destruct logger");
+    // Only the logger that set logging up takes it down: one that never got that far (its file
+    // could not be opened, or its name was taken) must not end another logger's output.
+    if (mLogger && spdlog::default_logger_raw() != nullptr) {
+        // Drops every logger and releases the worker pool; the worker writes what is queued first.
+        spdlog::shutdown();
+    }
+}
+
+void Logger::OnInit(const nlohmann::json&) {
+    try {
+        // Everything is built and registered before the global worker pool is replaced, so a
+        // failure leaves a logger that is already running untouched.
+        auto pool = std::make_shared<spdlog::details::thread_pool>(kQueueSize, kWorkerThreads);
+        auto consoleSink =
+            std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic);
+        auto fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(mLogFilePath, kMaxFileSize,
+                                                                               kMaxFiles, false);
+        spdlog::sinks_init_list sinks{consoleSink, fileSink};
+        auto logger = std::make_shared<spdlog::async_logger>(mAppName, sinks, pool,
+                                                             spdlog::async_overflow_policy::block);
+        logger->set_level(spdlog::level::warn);
+        logger->flush_on(spdlog::level::info);
+        logger->set_pattern(kPattern, spdlog::pattern_time_type::local);
+        spdlog::register_logger(logger);
+        spdlog::details::registry::instance().set_tp(std::move(pool));
+        spdlog::set_default_logger(logger);
+        mLogger = std::move(logger);
+    } catch (const spdlog::spdlog_ex& e) {
+        std::cout << "Log initialization failed: " << e.what() << std::endl;
+        throw;
+    }
+}
+
+} // namespace Kit
