@@ -21,9 +21,12 @@ int32_t IntegerArithmetic(int32_t a, int32_t b, Arithmetic op) {
     const auto ua = static_cast<uint32_t>(a);
     const auto ub = static_cast<uint32_t>(b);
     switch (op) {
-    case Arithmetic::Add: return static_cast<int32_t>(ua + ub);
-    case Arithmetic::Sub: return static_cast<int32_t>(ua - ub);
-    case Arithmetic::Mul: return static_cast<int32_t>(ua * ub);
+    case Arithmetic::Add:
+        return static_cast<int32_t>(ua + ub);
+    case Arithmetic::Sub:
+        return static_cast<int32_t>(ua - ub);
+    case Arithmetic::Mul:
+        return static_cast<int32_t>(ua * ub);
     case Arithmetic::Div:
         if (b == 0) {
             throw SyntaxError("Division by zero");
@@ -38,19 +41,26 @@ int32_t IntegerArithmetic(int32_t a, int32_t b, Arithmetic op) {
 
 float FloatArithmetic(float a, float b, Arithmetic op) {
     switch (op) {
-    case Arithmetic::Add: return a + b;
-    case Arithmetic::Sub: return a - b;
-    case Arithmetic::Mul: return a * b;
-    case Arithmetic::Div: return a / b;
+    case Arithmetic::Add:
+        return a + b;
+    case Arithmetic::Sub:
+        return a - b;
+    case Arithmetic::Mul:
+        return a * b;
+    case Arithmetic::Div:
+        return a / b;
     }
     return 0.0f;
 }
 
 const char* ArithmeticError(Arithmetic op) {
     switch (op) {
-    case Arithmetic::Add: return "Invalid ADD operation";
-    case Arithmetic::Sub: return "Invalid SUB operation";
-    default: return "Invalid MUL operation"; // "/" shares the text of "*"
+    case Arithmetic::Add:
+        return "Invalid ADD operation";
+    case Arithmetic::Sub:
+        return "Invalid SUB operation";
+    default:
+        return "Invalid MUL operation"; // "/" shares the text of "*"
     }
 }
 
@@ -67,14 +77,14 @@ bool AsFloat(const Value& value, float& out) {
 }
 
 class Evaluator {
-public:
+  public:
     explicit Evaluator(Processor& processor) : mProcessor(processor) {}
 
     Value Eval(const ASTNode& node) {
         return std::visit([this](const auto& n) { return On(n); }, node.AsVariant());
     }
 
-private:
+  private:
     Value On(const VariableNode& n) {
         const Value& value = Lookup(n.name);
         if (std::holds_alternative<std::monostate>(value) || std::holds_alternative<Range>(value) ||
@@ -111,7 +121,8 @@ private:
     }
 
     template <typename T>
-    static Value Index(const ArrayView<T>& view, const std::string& name, const std::vector<uint64_t>& indices) {
+    static Value Index(const ArrayView<T>& view, const std::string& name,
+                       const std::vector<uint64_t>& indices) {
         const std::size_t count = indices.size();
         const std::size_t rank = view.dims.size();
         if (count > rank) {

@@ -24,8 +24,9 @@ void Write(std::ostringstream& out, const Value& value) {
                    },
                    [&](float f) {
                        // As a default-formatted stream writes it: six significant digits, "%g" style.
-                       const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(f),
-                                                         std::chars_format::general, 6);
+                       const auto result =
+                           std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(f),
+                                         std::chars_format::general, 6);
                        out.write(buffer, result.ptr - buffer);
                    },
                    [&](const std::string& s) { out << s; },
@@ -78,9 +79,10 @@ void ExecuteFor(Processor& processor, const Node::For& node) {
                        if (!RangeRuns(range)) {
                            return;
                        }
-                       for (auto v = static_cast<uint64_t>(range.start); v != static_cast<uint64_t>(range.end);
-                            ++v) {
-                           processor.variables[binding.name] = Value(static_cast<int32_t>(static_cast<uint32_t>(v)));
+                       for (auto v = static_cast<uint64_t>(range.start);
+                            v != static_cast<uint64_t>(range.end); ++v) {
+                           processor.variables[binding.name] =
+                               Value(static_cast<int32_t>(static_cast<uint32_t>(v)));
                            Execute(processor, node.children);
                        }
                    },
@@ -100,15 +102,16 @@ void ExecuteFor(Processor& processor, const Node::For& node) {
 
 void Execute(Processor& processor, const NodeList& nodes) {
     for (const auto& node : nodes) {
-        std::visit(Overloaded{
-                       [&](const Node::Text& n) { processor.output << n.text; },
-                       [&](const Node::Output& n) { Write(processor.output, Evaluate(processor, *n.expression)); },
-                       [&](const Node::If& n) { ExecuteIf(processor, n); },
-                       [&](const Node::For& n) { ExecuteFor(processor, n); },
-                       // Else-ifs and elses run through their If.
-                       [](const auto&) {},
-                   },
-                   node->content);
+        std::visit(
+            Overloaded{
+                [&](const Node::Text& n) { processor.output << n.text; },
+                [&](const Node::Output& n) { Write(processor.output, Evaluate(processor, *n.expression)); },
+                [&](const Node::If& n) { ExecuteIf(processor, n); },
+                [&](const Node::For& n) { ExecuteFor(processor, n); },
+                // Else-ifs and elses run through their If.
+                [](const auto&) {},
+            },
+            node->content);
     }
 }
 

@@ -14,7 +14,7 @@ using namespace ast;
 // Recursive descent, weakest level first. The levels are not the usual ones: "*" binds more
 // weakly than "/", "+" and "-", and ".." binds strongest.
 class ExpressionParser {
-public:
+  public:
     explicit ExpressionParser(const std::vector<Token>& tokens) : mTokens(tokens) {}
 
     NodePtr ParseAssign() {
@@ -28,7 +28,7 @@ public:
         return left;
     }
 
-private:
+  private:
     template <typename NodeKind, NodePtr (ExpressionParser::*Next)()>
     NodePtr ParseBinary(TokenKind op) {
         NodePtr left = (this->*Next)();
@@ -44,13 +44,17 @@ private:
 
     NodePtr ParseOr() { return ParseBinary<OrNode, &ExpressionParser::ParseAnd>(TokenKind::OrOr); }
     NodePtr ParseAnd() { return ParseBinary<AndNode, &ExpressionParser::ParseEqual>(TokenKind::AndAnd); }
-    NodePtr ParseEqual() { return ParseBinary<EqualNode, &ExpressionParser::ParseMul>(TokenKind::EqualEqual); }
+    NodePtr ParseEqual() {
+        return ParseBinary<EqualNode, &ExpressionParser::ParseMul>(TokenKind::EqualEqual);
+    }
     NodePtr ParseMul() { return ParseBinary<MulNode, &ExpressionParser::ParseDiv>(TokenKind::Star); }
     NodePtr ParseDiv() { return ParseBinary<DivNode, &ExpressionParser::ParseAdd>(TokenKind::Slash); }
     NodePtr ParseAdd() { return ParseBinary<AddNode, &ExpressionParser::ParseSub>(TokenKind::Plus); }
     NodePtr ParseSub() { return ParseBinary<SubNode, &ExpressionParser::ParseIn>(TokenKind::Minus); }
     NodePtr ParseIn() { return ParseBinary<InNode, &ExpressionParser::ParseRange>(TokenKind::In); }
-    NodePtr ParseRange() { return ParseBinary<RangeNode, &ExpressionParser::ParsePrimary>(TokenKind::DotDot); }
+    NodePtr ParseRange() {
+        return ParseBinary<RangeNode, &ExpressionParser::ParsePrimary>(TokenKind::DotDot);
+    }
 
     NodePtr ParsePrimary() {
         const Token& token = Current();

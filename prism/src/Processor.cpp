@@ -41,9 +41,9 @@ std::string Normalise(std::string_view text) {
 
 void Processor::SetVariables(const Variables& vars) {
     static constexpr std::pair<const char*, const char*> kReserved[] = {
-        {"@if", "Reserved keyword if"},   {"@else", "Reserved keyword else"},
+        {"@if", "Reserved keyword if"},         {"@else", "Reserved keyword else"},
         {"@elseif", "Reserved keyword elseif"}, {"@for", "Reserved keyword for"},
-        {"@end", "Reserved keyword end"}, {"@prism", "Reserved keyword prism"},
+        {"@end", "Reserved keyword end"},       {"@prism", "Reserved keyword prism"},
     };
     for (const auto& [key, message] : kReserved) {
         if (vars.contains(key)) {

@@ -28,7 +28,7 @@ NodeList& ChildrenOf(Node& node) {
 // Text and expressions never hold the block open: the scanner keeps one pass over the working
 // text, splicing included files into it at the point of their directive.
 class TemplateParser {
-public:
+  public:
     TemplateParser(Processor& processor, std::string& text)
         : mProcessor(processor), mText(text), mEnd(text.size()), mRoot(std::make_shared<Node>()),
           mCurrent(mRoot.get()) {
@@ -63,7 +63,7 @@ public:
         return mRoot;
     }
 
-private:
+  private:
     void CloseOneLineBlock() {
         Flush(mPos + 1);
         // Only reachable at the root after an "@end" inside a one-line body closed its block.

@@ -19,6 +19,10 @@ bool StartsWithAt(const std::string& text, std::size_t pos, std::string_view wor
 
 // Keywords are recognised as word beginnings: "inputs" reads as "in" followed by "puts".
 bool StartsWithKeyword(const std::string& text, std::size_t pos) {
+    const char c = text[pos];
+    if (c != 'e' && c != 'f' && c != 'i' && c != 't') {
+        return false;
+    }
     for (std::string_view word : {"in", "if", "else", "elseif", "then", "true", "false"}) {
         if (StartsWithAt(text, pos, word)) {
             return true;
@@ -72,17 +76,39 @@ std::vector<Token> Tokenize(const std::string& text) {
             push(isFloat ? TokenKind::Float : TokenKind::Integer, stop - pos);
         } else {
             switch (c) {
-            case '(': push(TokenKind::LeftParen, 1); break;
-            case ')': push(TokenKind::RightParen, 1); break;
-            case '[': push(TokenKind::LeftBracket, 1); break;
-            case ']': push(TokenKind::RightBracket, 1); break;
-            case ',': push(TokenKind::Comma, 1); break;
-            case '!': push(TokenKind::Not, 1); break;
-            case '+': push(TokenKind::Plus, 1); break;
-            case '-': push(TokenKind::Minus, 1); break;
-            case '*': push(TokenKind::Star, 1); break;
-            case '/': push(TokenKind::Slash, 1); break;
-            case ';': ++pos; break;
+            case '(':
+                push(TokenKind::LeftParen, 1);
+                break;
+            case ')':
+                push(TokenKind::RightParen, 1);
+                break;
+            case '[':
+                push(TokenKind::LeftBracket, 1);
+                break;
+            case ']':
+                push(TokenKind::RightBracket, 1);
+                break;
+            case ',':
+                push(TokenKind::Comma, 1);
+                break;
+            case '!':
+                push(TokenKind::Not, 1);
+                break;
+            case '+':
+                push(TokenKind::Plus, 1);
+                break;
+            case '-':
+                push(TokenKind::Minus, 1);
+                break;
+            case '*':
+                push(TokenKind::Star, 1);
+                break;
+            case '/':
+                push(TokenKind::Slash, 1);
+                break;
+            case ';':
+                ++pos;
+                break;
             case '"': {
                 // No escapes; a literal left open at the end of the text yields no token.
                 const std::size_t close = text.find('"', pos + 1);

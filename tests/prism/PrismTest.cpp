@@ -186,9 +186,12 @@ std::vector<TextCase> TextCases() {
         {"ElseWithParenthesisIsElse", {H("@if(0) a\n@else (x) b\n")}, "(x) b\n"},
         {"IfWithDigitCondition", {H("@if1 yes\n")}, "yes\n"},
         // Lone at signs, unknown directives, back-to-back expressions.
-        {"AtSignsAndUnknownDirectives", {H("a @foo b\nmail@@host\n@{one}@{two}\n")}, "a  b\nmail@host\n1@{two}\n"},
+        {"AtSignsAndUnknownDirectives",
+         {H("a @foo b\nmail@@host\n@{one}@{two}\n")},
+         "a  b\nmail@host\n1@{two}\n"},
         // Loops.
-        {"RangeLoop", {H("@for(i in 10..13)\n@{i}\n@end\n@for(i in 0..(two + 1))\n@{i}\n@end\n")},
+        {"RangeLoop",
+         {H("@for(i in 10..13)\n@{i}\n@end\n@for(i in 0..(two + 1))\n@{i}\n@end\n")},
          "10\n11\n12\n0\n1\n2\n"},
         {"RangesThatRunNothing",
          {H("@for(i in 3..3)\na\n@end\n@for(i in 5..2)\nb\n@end\n@for(i in (0 - 1)..2)\nc\n@end\n"
@@ -197,7 +200,9 @@ std::vector<TextCase> TextCases() {
         {"ArrayLoops",
          {H("@for(f in flags)\n@{f}\n@end\n@for(v in o_c)\n@{v}\n@end\n@for(v in floats)\n@{v}\n@end\n")},
          "1\n0\n0\n1\n0.5\n1.5\n"},
-        {"LoopsOverEmptyViews", {H("@for(v in empty)\nx\n@end\n@for(v in hollow)\ny\n@end\ndone\n")}, "done\n"},
+        {"LoopsOverEmptyViews",
+         {H("@for(v in empty)\nx\n@end\n@for(v in hollow)\ny\n@end\ndone\n")},
+         "done\n"},
         {"LoopBodyAssignsLoopVariable", {H("@for(i in 0..2)\n@{i = 5} @{i}\n@end\n")}, "5\n5\n"},
         // Includes.
         {"IncludeByVariable", {H("x @include(path) y\n")}, "x A 1\ny\n"},
@@ -217,8 +222,7 @@ TEST_P(TemplateText, Expands) {
     EXPECT_EQ(Expand(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prism, TemplateText, testing::ValuesIn(TextCases()),
-                         CaseName<TextCase>);
+INSTANTIATE_TEST_SUITE_P(Prism, TemplateText, testing::ValuesIn(TextCases()), CaseName<TextCase>);
 
 enum class Kind { Syntax, Runtime, StdRuntime, BadVariant, OutOfRange };
 
@@ -253,7 +257,9 @@ std::vector<ErrorCase> ErrorCases() {
         {"ElseIfAfterElse", {H("@if(0) a\n@else b\n@elseif(one) c\n")}, Syntax, "Else without if"},
         {"UnmatchedEnd", {H("a\n@end\nb\n")}, Syntax, "Unmatched end at \nb\n"},
         // The character after "@end" is skipped, so the next line break examined is the one after "rest".
-        {"EndInsideOneLineBodyAtRoot", {H("@if(one) x @end\nrest\nmore\n")}, Syntax,
+        {"EndInsideOneLineBodyAtRoot",
+         {H("@if(one) x @end\nrest\nmore\n")},
+         Syntax,
          "Unmatched end at \nmore\n"},
         {"UnterminatedBlock", {H("@for(i in 0..2)\nx\n")}, Syntax, "Unterminated block"},
         {"UnterminatedParenthesis", {H("@if(one\nx\n")}, Syntax, "Unterminated parenthesis"},
@@ -262,7 +268,10 @@ std::vector<ErrorCase> ErrorCases() {
         {"StringCutAtParenthesis", {H("@if(\"a)b\" == name) x\n")}, StdRuntime, "Unexpected token"},
         {"IncludeWithoutLoader", {H("@include(ipath)\n"), {}, false}, Runtime, "Include loader not set"},
         {"IncludePathNotString", {H("@include(ipath)\n")}, BadVariant, nullptr},
-        {"IncludeMissing", {H("@include(\"inc/missing\")\n")}, Syntax, "Failed to load include frominc/missing"},
+        {"IncludeMissing",
+         {H("@include(\"inc/missing\")\n")},
+         Syntax,
+         "Failed to load include frominc/missing"},
         {"IncludeWithoutHeader", {H("@include(\"inc/noheader\")\n")}, Syntax, "Invalid prism file"},
         {"IncludeOfItself", {H("@include(\"inc/self\")\n")}, Runtime, "Includes nested too deeply"},
         {"IncludesSeventeenDeep", {H("@include(\"d16\")\n")}, Runtime, "Includes nested too deeply"},
@@ -291,7 +300,10 @@ std::vector<ErrorCase> ErrorCases() {
         {"IndexPastEnd", {H("@{o_c[2]}")}, Runtime, "Index out of bounds"},
         {"NegativeIndex", {H("@{o_c[(0 - 1)]}")}, Runtime, "Index out of bounds"},
         {"FiveIndexes", {H("@{deep[0][0][0][0][0]}")}, Syntax, "We dont support array indexes bigger than 4"},
-        {"FourOfFiveIndexes", {H("@{deep[0][0][0][0]}")}, Syntax, "We dont support array indexes bigger than 3"},
+        {"FourOfFiveIndexes",
+         {H("@{deep[0][0][0][0]}")},
+         Syntax,
+         "We dont support array indexes bigger than 3"},
         {"MoreIndexesThanDimensions", {H("@{flags[0][0]}")}, Syntax, "Too many indexes for array flags"},
         {"FloatIndex", {H("@{o_c[half]}")}, BadVariant, nullptr},
         {"CallNonFunction", {H("@{one()}")}, Syntax, "Unsupported function call one"},
@@ -315,20 +327,29 @@ std::vector<ErrorCase> ErrorCases() {
         // Execution.
         {"OutputArray", {H("@{flags}")}, Syntax, "Unsupported type"},
         {"ForWithoutIn", {H("@for(0..2)\nx\n@end\n")}, BadVariant, nullptr},
-        {"InnerLoopRemovesSharedName", {H("@for(i in 0..2)\n@for(i in 0..1)\n@end\n@{i}\n@end\n")}, Syntax,
+        {"InnerLoopRemovesSharedName",
+         {H("@for(i in 0..2)\n@for(i in 0..1)\n@end\n@{i}\n@end\n")},
+         Syntax,
          "Unknown variable i"},
-        {"LoopRemovesHostVariable", {H("@for(i in 0..1)\n@end\n@{i}\n"), {{"i", 9}}}, Syntax,
+        {"LoopRemovesHostVariable",
+         {H("@for(i in 0..1)\n@end\n@{i}\n"), {{"i", 9}}},
+         Syntax,
          "Unknown variable i"},
     };
 }
 
 bool IsKind(const std::exception& e, Kind kind) {
     switch (kind) {
-    case Kind::Syntax: return typeid(e) == typeid(prism::SyntaxError);
-    case Kind::Runtime: return typeid(e) == typeid(prism::RuntimeError);
-    case Kind::StdRuntime: return typeid(e) == typeid(std::runtime_error);
-    case Kind::BadVariant: return typeid(e) == typeid(std::bad_variant_access);
-    case Kind::OutOfRange: return typeid(e) == typeid(std::out_of_range);
+    case Kind::Syntax:
+        return typeid(e) == typeid(prism::SyntaxError);
+    case Kind::Runtime:
+        return typeid(e) == typeid(prism::RuntimeError);
+    case Kind::StdRuntime:
+        return typeid(e) == typeid(std::runtime_error);
+    case Kind::BadVariant:
+        return typeid(e) == typeid(std::bad_variant_access);
+    case Kind::OutOfRange:
+        return typeid(e) == typeid(std::out_of_range);
     }
     return false;
 }
@@ -352,7 +373,6 @@ TEST_P(TemplateError, Throws) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Prism, TemplateError, testing::ValuesIn(ErrorCases()),
-                         CaseName<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Prism, TemplateError, testing::ValuesIn(ErrorCases()), CaseName<ErrorCase>);
 
 } // namespace

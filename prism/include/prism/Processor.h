@@ -22,7 +22,7 @@ std::string Preprocess(const std::string& text);
 // Expands one template for one set of variables. Array values in `variables` view memory the
 // caller owns; it must stay valid until Process returns.
 class Processor {
-public:
+  public:
     // Replaces the variables; the directive names "@if" ... "@prism" are refused.
     void SetVariables(const Variables& vars);
     // Checks the header and keeps the body for Process.

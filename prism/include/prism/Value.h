@@ -43,10 +43,10 @@ inline constexpr std::size_t kMaxNativeArguments = 20;
 // belong to the engine. The parameter count is kept with the pointer so that a call is only ever
 // made through the function's own type.
 class NativeFunction {
-public:
+  public:
     template <typename... Args>
-        requires(sizeof...(Args) <= kMaxNativeArguments && (std::is_same_v<Args, Value*> && ...))
-    NativeFunction(Value* (*function)(Processor*, Args...)) // NOLINT: converting on purpose
+    requires(sizeof...(Args) <= kMaxNativeArguments && (std::is_same_v<Args, Value*> && ...))
+        NativeFunction(Value* (*function)(Processor*, Args...)) // NOLINT: converting on purpose
         : mFunction(reinterpret_cast<void (*)()>(function)), mInvoker(&Invoke<Args...>),
           mArity(sizeof...(Args)) {}
 
@@ -56,7 +56,7 @@ public:
     // pointers[0] is the processor, pointers[1..Arity()] the arguments.
     Value* Call(void* const* pointers) const { return mInvoker(mFunction, pointers); }
 
-private:
+  private:
     using Invoker = Value* (*)(void (*)(), void* const*);
 
     template <typename... Args>
