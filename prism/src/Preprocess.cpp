@@ -25,15 +25,15 @@ std::optional<std::string_view> FieldList(std::string_view line) {
     return std::nullopt;
 }
 
-void AddField(HeaderFields& fields, std::string_view piece) {
-    const std::size_t equals = piece.find('=');
+void AddField(HeaderFields& fields, std::string_view field) {
+    const std::size_t equals = field.find('=');
     if (equals == std::string_view::npos) {
-        fields[std::string(piece)] = std::nullopt;
+        fields[std::string(field)] = std::nullopt;
         return;
     }
     // Text after a second "=" is ignored.
-    const std::string_view value = piece.substr(equals + 1);
-    fields[std::string(piece.substr(0, equals))] = std::string(value.substr(0, value.find('=')));
+    const std::string_view value = field.substr(equals + 1);
+    fields[std::string(field.substr(0, equals))] = std::string(value.substr(0, value.find('=')));
 }
 
 // Fields are separated by commas; white space next to a comma goes with it, every other character

@@ -46,7 +46,7 @@ class NativeFunction {
   public:
     template <typename... Args>
     requires(sizeof...(Args) <= kMaxNativeArguments && (std::is_same_v<Args, Value*> && ...))
-        NativeFunction(Value* (*function)(Processor*, Args...)) // NOLINT: converting on purpose
+        NativeFunction(Value* (*function)(Processor*, Args...)) // implicit on purpose
         : mFunction(reinterpret_cast<void (*)()>(function)), mInvoker(&Invoke<Args...>),
           mArity(sizeof...(Args)) {}
 
