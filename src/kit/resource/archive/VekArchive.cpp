@@ -115,8 +115,10 @@ std::shared_ptr<File> VekArchive::LoadFile(const std::string& path) {
     auto file = std::make_shared<File>();
     file->Buffer = std::make_shared<std::vector<char>>(stat.size);
     const zip_int64_t read = zip_fread(entry, file->Buffer->data(), stat.size);
-    // A short or failed read (a damaged entry fails its checksum here) is no file.
-    const bool readOk = read >= 0 && static_cast<zip_uint64_t>(read) == stat.size;
+    // libzip checks the entry's checksum when a read reaches the end, so one more read must find
+    // exactly that end. A short, failed or damaged read is no file.
+    char beyond = 0;
+    const bool readOk = read >= 0 && static_cast<zip_uint64_t>(read) == stat.size && zip_fread(entry, &beyond, 1) == 0;
     if (!readOk) {
         KIT_LOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
     }
