@@ -1,0 +1,84 @@
+#include "kit/resource/archive/ArchiveManager.h"
+#include "kit/utils/Crc64.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+// Counts every allocation of the process, so the lookups can show that they make none.
+namespace {
+std::atomic<std::int64_t> sAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    sAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+constexpr int kFiles = 20000;
+
+struct Registered {
+    Registered() : manager(nullptr) {
+        for (int i = 0; i < kFiles; ++i) {
+            paths.push_back("textures/area" + std::to_string(i % 97) + "/tile_" + std::to_string(i) + ".png");
+            hashes.push_back(Kit::Crc64String(paths.back().c_str()));
+            manager.RegisterFile(hashes.back(), paths.back(), nullptr);
+        }
+    }
+    Kit::ArchiveManager manager;
+    std::vector<std::string> paths;
+    std::vector<std::uint64_t> hashes;
+};
+
+Registered& Files() {
+    static Registered files;
+    return files;
+}
+
+void ReportAllocations(benchmark::State& state, std::int64_t before) {
+    state.counters["allocs/lookup"] =
+        benchmark::Counter(static_cast<double>(sAllocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+// The hash of a path to its registered path, as the resource bridge and the loader's messages do.
+void BM_ArchiveManagerHashToString(benchmark::State& state) {
+    Registered& files = Files();
+    std::size_t i = 0;
+    const std::int64_t before = sAllocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(files.manager.HashToString(files.hashes[i]));
+        i = i + 1 == files.hashes.size() ? 0 : i + 1;
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_ArchiveManagerHashToString);
+
+// A lookup by path: the path hash and one table lookup.
+void BM_ArchiveManagerHasFileByPath(benchmark::State& state) {
+    Registered& files = Files();
+    std::size_t i = 0;
+    const std::int64_t before = sAllocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(files.manager.HasFile(files.paths[i]));
+        i = i + 1 == files.paths.size() ? 0 : i + 1;
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_ArchiveManagerHasFileByPath);
+
+} // namespace
