@@ -23,7 +23,8 @@ bool LogCapture::HasLine(const std::string& level, const std::string& text) cons
         next = next == std::string::npos ? all.size() : next + 1;
         if (all.compare(at, start.size(), start) == 0) {
             const std::size_t message = all.find('|', all.find('|', at + start.size()) + 1);
-            if (message < next && all.substr(message + 1, next - message - 1).find(text) != std::string::npos) {
+            if (message < next &&
+                all.substr(message + 1, next - message - 1).find(text) != std::string::npos) {
                 return true;
             }
         }

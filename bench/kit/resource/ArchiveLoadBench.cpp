@@ -91,8 +91,15 @@ void BM_VekArchiveParallelLoad(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * threads * static_cast<std::int64_t>(names.size()));
-    state.SetBytesProcessed(state.iterations() * threads * static_cast<std::int64_t>(names.size()) * kEntrySize);
+    state.SetBytesProcessed(state.iterations() * threads * static_cast<std::int64_t>(names.size()) *
+                            kEntrySize);
 }
-BENCHMARK(BM_VekArchiveParallelLoad)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VekArchiveParallelLoad)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

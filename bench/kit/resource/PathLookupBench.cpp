@@ -50,34 +50,30 @@ Registered& Files() {
     return files;
 }
 
-void ReportAllocations(benchmark::State& state, std::int64_t before) {
-    state.counters["allocs/lookup"] =
-        benchmark::Counter(static_cast<double>(sAllocations.load() - before) / static_cast<double>(state.iterations()));
-}
-
-// The hash of a path to its registered path, as the resource bridge and the loader's messages do.
-void BM_ArchiveManagerHashToString(benchmark::State& state) {
+// Runs one lookup an iteration over every registered file in turn, and counts what it allocates.
+template <typename Lookup>
+void RunLookups(benchmark::State& state, Lookup lookup) {
     Registered& files = Files();
     std::size_t i = 0;
     const std::int64_t before = sAllocations.load();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(files.manager.HashToString(files.hashes[i]));
-        i = i + 1 == files.hashes.size() ? 0 : i + 1;
+        benchmark::DoNotOptimize(lookup(files, i));
+        i = i + 1 == files.paths.size() ? 0 : i + 1;
     }
-    ReportAllocations(state, before);
+    state.counters["allocs/lookup"] = benchmark::Counter(static_cast<double>(sAllocations.load() - before) /
+                                                         static_cast<double>(state.iterations()));
+}
+
+// The hash of a path to its registered path, as the resource bridge and the loader's messages do.
+void BM_ArchiveManagerHashToString(benchmark::State& state) {
+    RunLookups(state,
+               [](Registered& files, std::size_t i) { return files.manager.HashToString(files.hashes[i]); });
 }
 BENCHMARK(BM_ArchiveManagerHashToString);
 
 // A lookup by path: the path hash and one table lookup.
 void BM_ArchiveManagerHasFileByPath(benchmark::State& state) {
-    Registered& files = Files();
-    std::size_t i = 0;
-    const std::int64_t before = sAllocations.load();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(files.manager.HasFile(files.paths[i]));
-        i = i + 1 == files.paths.size() ? 0 : i + 1;
-    }
-    ReportAllocations(state, before);
+    RunLookups(state, [](Registered& files, std::size_t i) { return files.manager.HasFile(files.paths[i]); });
 }
 BENCHMARK(BM_ArchiveManagerHasFileByPath);
 

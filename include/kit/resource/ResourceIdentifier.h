@@ -19,8 +19,10 @@ using ResourceKey = std::variant<std::string, std::uint64_t>;
 // hash of that path are different identifiers.
 struct ResourceIdentifier {
     ResourceIdentifier() = default;
-    ResourceIdentifier(const std::string& path, std::uintptr_t owner = 0, std::shared_ptr<Archive> parent = nullptr);
-    ResourceIdentifier(std::uint64_t hash, std::uintptr_t owner = 0, std::shared_ptr<Archive> parent = nullptr);
+    ResourceIdentifier(const std::string& path, std::uintptr_t owner = 0,
+                       std::shared_ptr<Archive> parent = nullptr);
+    ResourceIdentifier(std::uint64_t hash, std::uintptr_t owner = 0,
+                       std::shared_ptr<Archive> parent = nullptr);
 
     bool IsPath() const { return Key.index() == 0; }
     const std::string& GetPath() const { return std::get<0>(Key); }

@@ -46,7 +46,8 @@ class ResourceLoader {
     // False when the name is bound to another type or the key is taken; the first stays.
     bool RegisterResourceFactory(std::shared_ptr<ResourceFactory> factory, ResourceFormat format,
                                  const std::string& typeName, std::uint32_t type, std::int32_t version);
-    std::shared_ptr<ResourceFactory> GetFactory(ResourceFormat format, std::uint32_t type, std::int32_t version);
+    std::shared_ptr<ResourceFactory> GetFactory(ResourceFormat format, std::uint32_t type,
+                                                std::int32_t version);
     std::shared_ptr<ResourceFactory> GetFactory(ResourceFormat format, const std::string& typeName,
                                                 std::int32_t version);
     // 0 when the name is not registered.
@@ -56,8 +57,8 @@ class ResourceLoader {
     // binary header (which sets the file's DataOffset to 64). Empty when neither can be read.
     std::shared_ptr<ResourceInitData> ReadResourceInitDataLegacy(const std::string& path,
                                                                  std::shared_ptr<File> file);
-    std::shared_ptr<ResourceInitData> ReadResourceInitDataXml(const std::string& path,
-                                                              std::shared_ptr<tinyxml2::XMLDocument> document);
+    std::shared_ptr<ResourceInitData>
+    ReadResourceInitDataXml(const std::string& path, std::shared_ptr<tinyxml2::XMLDocument> document);
     std::shared_ptr<ResourceInitData> ReadResourceInitDataBinary(const std::string& path,
                                                                  std::shared_ptr<BinaryReader> headerReader);
     // Reads a JSON description document (a ".meta" file) of the resource at path. Empty, with an

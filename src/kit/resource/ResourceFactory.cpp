@@ -29,8 +29,9 @@ bool ResourceFactoryBinary::FileHasValidFormatAndReader(std::shared_ptr<File> fi
     return false;
 }
 
-std::shared_ptr<IResource> ResourceFactoryBinaryJsonV0::ReadResource(std::shared_ptr<File> file,
-                                                                     std::shared_ptr<ResourceInitData> initData) {
+std::shared_ptr<IResource>
+ResourceFactoryBinaryJsonV0::ReadResource(std::shared_ptr<File> file,
+                                          std::shared_ptr<ResourceInitData> initData) {
     if (!FileHasValidFormatAndReader(file, initData)) {
         return nullptr;
     }
@@ -48,8 +49,9 @@ std::shared_ptr<IResource> ResourceFactoryBinaryJsonV0::ReadResource(std::shared
     return resource;
 }
 
-std::shared_ptr<IResource> ResourceFactoryBinaryShaderV0::ReadResource(std::shared_ptr<File> file,
-                                                                       std::shared_ptr<ResourceInitData> initData) {
+std::shared_ptr<IResource>
+ResourceFactoryBinaryShaderV0::ReadResource(std::shared_ptr<File> file,
+                                            std::shared_ptr<ResourceInitData> initData) {
     if (!FileHasValidFormatAndReader(file, initData)) {
         return nullptr;
     }

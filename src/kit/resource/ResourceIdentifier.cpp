@@ -10,7 +10,8 @@ ResourceIdentifier::ResourceIdentifier(const std::string& path, std::uintptr_t o
                                        std::shared_ptr<Archive> parent)
     : Key(path), Owner(owner), Parent(std::move(parent)) {}
 
-ResourceIdentifier::ResourceIdentifier(std::uint64_t hash, std::uintptr_t owner, std::shared_ptr<Archive> parent)
+ResourceIdentifier::ResourceIdentifier(std::uint64_t hash, std::uintptr_t owner,
+                                       std::shared_ptr<Archive> parent)
     : Key(hash), Owner(owner), Parent(std::move(parent)) {}
 
 bool ResourceIdentifier::IsEmpty() const {
@@ -27,7 +28,8 @@ bool ResourceIdentifier::operator==(const ResourceIdentifier& other) const {
 
 } // namespace Kit
 
-std::size_t std::hash<Kit::ResourceIdentifier>::operator()(const Kit::ResourceIdentifier& identifier) const noexcept {
+std::size_t
+std::hash<Kit::ResourceIdentifier>::operator()(const Kit::ResourceIdentifier& identifier) const noexcept {
     std::uint64_t seed = identifier.Key.index();
     seed = Kit::HashCombine(seed, identifier.IsPath() ? std::hash<std::string>{}(identifier.GetPath())
                                                       : identifier.GetHash());

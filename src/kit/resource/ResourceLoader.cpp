@@ -1,10 +1,10 @@
 #include "kit/resource/ResourceLoader.h"
 
 #include "kit/log/Log.h"
+#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/BinaryReader.h"
 #include "kit/resource/IResourceManager.h"
 #include "kit/resource/MemoryStream.h"
-#include "kit/resource/archive/ArchiveManager.h"
 
 #include <nlohmann/json.hpp>
 #include <tinyxml2.h>
@@ -48,8 +48,8 @@ ResourceLoader::ResourceLoader(std::shared_ptr<IResourceManager> resourceManager
     : mResourceManager(std::move(resourceManager)) {
     RegisterResourceFactory(std::make_shared<ResourceFactoryBinaryJsonV0>(), ResourceFormat::Binary, "Json",
                             kResourceTypeJson, 0);
-    RegisterResourceFactory(std::make_shared<ResourceFactoryBinaryShaderV0>(), ResourceFormat::Binary, "Shader",
-                            kResourceTypeShader, 0);
+    RegisterResourceFactory(std::make_shared<ResourceFactoryBinaryShaderV0>(), ResourceFormat::Binary,
+                            "Shader", kResourceTypeShader, 0);
 }
 
 ResourceLoader::~ResourceLoader() {
@@ -68,8 +68,8 @@ bool ResourceLoader::RegisterResourceFactory(std::shared_ptr<ResourceFactory> fa
     }
     const FactoryKey key{static_cast<std::int32_t>(format), type, version};
     if (mFactories.contains(key)) {
-        KIT_LOG_ERROR("Failed to register resource factory: factory with key {}{}{} already exists", key.Format,
-                      key.Type, key.Version);
+        KIT_LOG_ERROR("Failed to register resource factory: factory with key {}{}{} already exists",
+                      key.Format, key.Type, key.Version);
         return false;
     }
     mFactories.emplace(key, std::move(factory));
@@ -85,14 +85,15 @@ std::shared_ptr<ResourceFactory> ResourceLoader::GetFactory(ResourceFormat forma
             return it->second;
         }
     }
-    KIT_LOG_ERROR("GetFactory failed to find an import factory for resource of type {} as hex: 0x{:X}. Format: "
-                  "{}, Version: {}",
-                  TypeCharacters(type), type, static_cast<std::int32_t>(format), version);
+    KIT_LOG_ERROR(
+        "GetFactory failed to find an import factory for resource of type {} as hex: 0x{:X}. Format: "
+        "{}, Version: {}",
+        TypeCharacters(type), type, static_cast<std::int32_t>(format), version);
     return nullptr;
 }
 
-std::shared_ptr<ResourceFactory> ResourceLoader::GetFactory(ResourceFormat format, const std::string& typeName,
-                                                            std::int32_t version) {
+std::shared_ptr<ResourceFactory>
+ResourceLoader::GetFactory(ResourceFormat format, const std::string& typeName, std::int32_t version) {
     std::uint32_t type = 0;
     {
         std::shared_lock lock(mTablesMutex);
@@ -147,18 +148,20 @@ std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitDataLegacy(con
         return ReadResourceInitDataXml(path, document);
     }
     if (size < kResourceHeaderSize) {
-        KIT_LOG_ERROR("Failed to parse ResourceInitData, buffer size too small. File: {}. Got {} bytes and needed "
-                      "{} bytes.",
-                      path, size, kResourceHeaderSize);
+        KIT_LOG_ERROR(
+            "Failed to parse ResourceInitData, buffer size too small. File: {}. Got {} bytes and needed "
+            "{} bytes.",
+            path, size, kResourceHeaderSize);
         return nullptr;
     }
     file->DataOffset = kResourceHeaderSize;
     return ReadResourceInitDataBinary(path, ReaderFromStart(file));
 }
 
-std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitDataBinary(const std::string& path,
-                                                                             std::shared_ptr<BinaryReader> reader) {
-    auto initData = std::make_shared<ResourceInitData>(ResourceInitData::MakeDefault(ResourceIdentifier(path)));
+std::shared_ptr<ResourceInitData>
+ResourceLoader::ReadResourceInitDataBinary(const std::string& path, std::shared_ptr<BinaryReader> reader) {
+    auto initData =
+        std::make_shared<ResourceInitData>(ResourceInitData::MakeDefault(ResourceIdentifier(path)));
     if (!reader) {
         KIT_LOG_ERROR("Error reading TESH header from Binary: No header buffer document for file {}", path);
         return initData;
@@ -175,8 +178,10 @@ std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitDataBinary(con
 }
 
 std::shared_ptr<ResourceInitData>
-ResourceLoader::ReadResourceInitDataXml(const std::string& path, std::shared_ptr<tinyxml2::XMLDocument> document) {
-    auto initData = std::make_shared<ResourceInitData>(ResourceInitData::MakeDefault(ResourceIdentifier(path)));
+ResourceLoader::ReadResourceInitDataXml(const std::string& path,
+                                        std::shared_ptr<tinyxml2::XMLDocument> document) {
+    auto initData =
+        std::make_shared<ResourceInitData>(ResourceInitData::MakeDefault(ResourceIdentifier(path)));
     if (!document) {
         KIT_LOG_ERROR("Error reading TESH header from XML: No XML document for file {}", path);
         return initData;
@@ -198,8 +203,8 @@ ResourceLoader::ReadResourceInitDataXml(const std::string& path, std::shared_ptr
     return initData;
 }
 
-std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitData(const std::string& path,
-                                                                       std::shared_ptr<File> descriptionFile) {
+std::shared_ptr<ResourceInitData>
+ResourceLoader::ReadResourceInitData(const std::string& path, std::shared_ptr<File> descriptionFile) {
     auto initData = std::make_shared<ResourceInitData>(ResourceInitData::MakeDefault(ResourceIdentifier()));
     if (mResourceManager.expired()) {
         KIT_LOG_ERROR("Failed to read resource init data for {}: no ResourceManager available", path);
@@ -210,14 +215,16 @@ std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitData(const std
         return nullptr;
     }
     try {
-        const nlohmann::json document = nlohmann::json::parse(ReadText(descriptionFile).c_str(), nullptr, true,
-                                                              false);
-        initData->Identifier = ResourceIdentifier(
-            document.is_object() && document.contains("path") ? document.at("path").get<std::string>() : path);
+        const nlohmann::json document =
+            nlohmann::json::parse(ReadText(descriptionFile).c_str(), nullptr, true, false);
+        initData->Identifier = ResourceIdentifier(document.is_object() && document.contains("path")
+                                                      ? document.at("path").get<std::string>()
+                                                      : path);
         const auto format = document.find("format");
-        initData->Format = format != document.end() && format->is_string() && format->get<std::string>() == "XML"
-                               ? ResourceFormat::XML
-                               : ResourceFormat::Binary;
+        initData->Format =
+            format != document.end() && format->is_string() && format->get<std::string>() == "XML"
+                ? ResourceFormat::XML
+                : ResourceFormat::Binary;
         initData->Type = GetResourceTypeFromManager(document.at("type").get<std::string>());
         initData->Version = document.at("version").get<std::int32_t>();
         initData->IsCustom = document.value("isCustom", false);
@@ -228,8 +235,8 @@ std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitData(const std
     return initData;
 }
 
-std::shared_ptr<tinyxml2::XMLDocument> ResourceLoader::CreateXMLReader(std::shared_ptr<File> file,
-                                                                       std::shared_ptr<ResourceInitData> initData) {
+std::shared_ptr<tinyxml2::XMLDocument>
+ResourceLoader::CreateXMLReader(std::shared_ptr<File> file, std::shared_ptr<ResourceInitData> initData) {
     std::string error;
     std::shared_ptr<tinyxml2::XMLDocument> document = ParseXml(ReadText(file), error);
     if (!document) {
@@ -240,7 +247,8 @@ std::shared_ptr<tinyxml2::XMLDocument> ResourceLoader::CreateXMLReader(std::shar
 
 std::shared_ptr<BinaryReader> ResourceLoader::CreateBinaryReader(std::shared_ptr<File> file,
                                                                  std::shared_ptr<ResourceInitData> initData) {
-    auto reader = std::make_shared<BinaryReader>(std::make_shared<MemoryStream>(file->Buffer, file->DataOffset));
+    auto reader =
+        std::make_shared<BinaryReader>(std::make_shared<MemoryStream>(file->Buffer, file->DataOffset));
     reader->SetEndianness(initData->ByteOrder);
     return reader;
 }
@@ -295,7 +303,8 @@ std::shared_ptr<IResource> ResourceLoader::LoadResource(const ResourceIdentifier
     }
     }
 
-    std::shared_ptr<ResourceFactory> factory = GetFactory(initData->Format, initData->Type, initData->Version);
+    std::shared_ptr<ResourceFactory> factory =
+        GetFactory(initData->Format, initData->Type, initData->Version);
     if (!factory) {
         KIT_LOG_ERROR("LoadResource failed to find factory for resource {}", GetPathString(own));
         return nullptr;

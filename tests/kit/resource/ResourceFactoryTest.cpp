@@ -19,7 +19,8 @@ namespace {
 std::shared_ptr<Kit::File> BinaryFile(const std::string& bytes, std::uint64_t dataOffset) {
     auto file = MakeFile(bytes);
     file->DataOffset = dataOffset;
-    file->Reader = std::make_shared<Kit::BinaryReader>(std::make_shared<Kit::MemoryStream>(file->Buffer, dataOffset));
+    file->Reader =
+        std::make_shared<Kit::BinaryReader>(std::make_shared<Kit::MemoryStream>(file->Buffer, dataOffset));
     return file;
 }
 
@@ -50,22 +51,24 @@ TEST(ResourceFactory, JsonAfterTheHeaderWithAComment) {
 TEST(ResourceFactory, InvalidJsonGivesNoResource) {
     KorvaneTest::LogCapture log;
     Kit::ResourceFactoryBinaryJsonV0 factory;
-    EXPECT_EQ(factory.ReadResource(BinaryFile("{\"a\": ", 0), Description("broken.json", Kit::kResourceTypeJson)),
-              nullptr);
+    EXPECT_EQ(
+        factory.ReadResource(BinaryFile("{\"a\": ", 0), Description("broken.json", Kit::kResourceTypeJson)),
+        nullptr);
     EXPECT_TRUE(log.Contains("Failed to parse JSON resource broken.json")) << log.Text();
 }
 
 TEST(ResourceFactory, ShaderTextKeepsItsZeroByte) {
     Kit::ResourceFactoryBinaryShaderV0 factory;
-    const std::string ended = ResourceHeader(Kit::kResourceTypeShader) + std::string("void main(){}\0rest", 18);
+    const std::string ended =
+        ResourceHeader(Kit::kResourceTypeShader) + std::string("void main(){}\0rest", 18);
     const auto withZero = std::dynamic_pointer_cast<Kit::Shader>(
         factory.ReadResource(BinaryFile(ended, 64), Description("a.glsl", Kit::kResourceTypeShader)));
     ASSERT_NE(withZero, nullptr);
     EXPECT_EQ(withZero->Data, std::string("void main(){}\0", 14));
     EXPECT_EQ(withZero->GetPointerSize(), 14u);
 
-    const auto plain = std::dynamic_pointer_cast<Kit::Shader>(
-        factory.ReadResource(BinaryFile("void main(){}", 0), Description("b.glsl", Kit::kResourceTypeShader)));
+    const auto plain = std::dynamic_pointer_cast<Kit::Shader>(factory.ReadResource(
+        BinaryFile("void main(){}", 0), Description("b.glsl", Kit::kResourceTypeShader)));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Data, "void main(){}");
 }
@@ -73,17 +76,22 @@ TEST(ResourceFactory, ShaderTextKeepsItsZeroByte) {
 TEST(ResourceFactory, RefusesDescriptionsAndFilesItCannotRead) {
     Kit::ResourceFactoryBinaryJsonV0 json;
     Kit::ResourceFactoryBinaryShaderV0 shader;
-    for (Kit::ResourceFactory* factory : {static_cast<Kit::ResourceFactory*>(&json), static_cast<Kit::ResourceFactory*>(&shader)}) {
+    for (Kit::ResourceFactory* factory :
+         {static_cast<Kit::ResourceFactory*>(&json), static_cast<Kit::ResourceFactory*>(&shader)}) {
         KorvaneTest::LogCapture log;
-        EXPECT_EQ(factory->ReadResource(BinaryFile("{}", 0), Description("x", 1, Kit::ResourceFormat::XML)), nullptr);
+        EXPECT_EQ(factory->ReadResource(BinaryFile("{}", 0), Description("x", 1, Kit::ResourceFormat::XML)),
+                  nullptr);
         EXPECT_TRUE(log.Contains("resource file format does not match factory format.")) << log.Text();
 
         // No binary reader, or the binary alternative without a reader in it.
-        EXPECT_EQ(factory->ReadResource(MakeFile("{}"), Description("plain.json", Kit::kResourceTypeJson)), nullptr);
+        EXPECT_EQ(factory->ReadResource(MakeFile("{}"), Description("plain.json", Kit::kResourceTypeJson)),
+                  nullptr);
         auto emptyReader = MakeFile("{}");
         emptyReader->Reader = std::shared_ptr<Kit::BinaryReader>();
-        EXPECT_EQ(factory->ReadResource(emptyReader, Description("plain.json", Kit::kResourceTypeJson)), nullptr);
-        EXPECT_TRUE(log.Contains("Failed to load resource: File has Reader (1246973774 - plain.json)")) << log.Text();
+        EXPECT_EQ(factory->ReadResource(emptyReader, Description("plain.json", Kit::kResourceTypeJson)),
+                  nullptr);
+        EXPECT_TRUE(log.Contains("Failed to load resource: File has Reader (1246973774 - plain.json)"))
+            << log.Text();
     }
 }
 
@@ -99,7 +107,10 @@ TEST(Resource, DirtyFlagAndUnloadNotice) {
     EXPECT_FALSE(log.Contains("Resource Unloaded")) << log.Text();
 
     { Kit::Shader described(Description("shaders/a.glsl", Kit::kResourceTypeShader)); }
-    { Kit::Shader byHash(std::make_shared<Kit::ResourceInitData>(Kit::ResourceInitData::MakeDefault(std::uint64_t{99}))); }
+    {
+        Kit::Shader byHash(
+            std::make_shared<Kit::ResourceInitData>(Kit::ResourceInitData::MakeDefault(std::uint64_t{99})));
+    }
     EXPECT_TRUE(log.Contains("Resource Unloaded: shaders/a.glsl\n")) << log.Text();
     EXPECT_TRUE(log.Contains("Resource Unloaded: 99\n")) << log.Text();
 }

@@ -39,7 +39,8 @@ TEST(ResourceIdentifier, EqualityTakesKindValueOwnerAndParentObject) {
 
     // The parent compares by object, not by what the archives are equal as.
     EXPECT_EQ(Kit::ResourceIdentifier(path, 3, archive), Kit::ResourceIdentifier(path, 3, archive));
-    EXPECT_FALSE(Kit::ResourceIdentifier(path, 3, archive) == Kit::ResourceIdentifier(path, 3, samePathArchive));
+    EXPECT_FALSE(Kit::ResourceIdentifier(path, 3, archive) ==
+                 Kit::ResourceIdentifier(path, 3, samePathArchive));
 }
 
 TEST(ResourceIdentifier, ServesAsAnUnorderedMapKey) {

@@ -1,10 +1,10 @@
 #include "ResourceFiles.h"
 
+#include "kit/resource/archive/FolderArchive.h"
 #include "kit/resource/BinaryReader.h"
 #include "kit/resource/Json.h"
 #include "kit/resource/ResourceLoader.h"
 #include "kit/resource/Shader.h"
-#include "kit/resource/archive/FolderArchive.h"
 #include "kit/utils/Crc64.h"
 #include "support/FakeResourceManager.h"
 #include "support/LogCapture.h"
@@ -47,8 +47,9 @@ TEST_F(ResourceLoaderTest, ShortBinaryFileHasNoDescription) {
     std::shared_ptr<Kit::File> file = MakeFile(std::string(63, 'x'));
     std::shared_ptr<Kit::ResourceInitData> initData;
     EXPECT_EQ(mLoader.LoadResource(Kit::ResourceIdentifier("short.bin"), file, initData), nullptr);
-    EXPECT_TRUE(mLog.HasLine("error", "Failed to parse ResourceInitData, buffer size too small. File: short.bin. Got "
-                                      "63 bytes and needed 64 bytes."))
+    EXPECT_TRUE(mLog.HasLine("error",
+                             "Failed to parse ResourceInitData, buffer size too small. File: short.bin. Got "
+                             "63 bytes and needed 64 bytes."))
         << mLog.Text();
     EXPECT_TRUE(mLog.HasLine("error", "Failed to load resource: initData is null")) << mLog.Text();
 
@@ -64,8 +65,8 @@ TEST_F(ResourceLoaderTest, BinaryHeaderInEitherByteOrder) {
         std::shared_ptr<Kit::File> file =
             MakeFile(ResourceHeader(Kit::kResourceTypeJson, 0, order, 0x0102030405060708ULL, true) + text);
         std::shared_ptr<Kit::ResourceInitData> initData;
-        const auto resource =
-            std::dynamic_pointer_cast<Kit::Json>(mLoader.LoadResource(Kit::ResourceIdentifier("a.json", 5), file, initData));
+        const auto resource = std::dynamic_pointer_cast<Kit::Json>(
+            mLoader.LoadResource(Kit::ResourceIdentifier("a.json", 5), file, initData));
         ASSERT_NE(resource, nullptr);
         EXPECT_EQ(resource->Data["k"][1], 2);
         ASSERT_NE(initData, nullptr);
@@ -94,7 +95,8 @@ TEST_F(ResourceLoaderTest, XmlIsDescribedButHasNoFactory) {
     EXPECT_EQ(file->DataOffset, 0u);
     EXPECT_EQ(file->Reader.index(), 0u);
     EXPECT_NE(std::get<0>(file->Reader), nullptr);
-    EXPECT_TRUE(mLog.HasLine("error", "LoadResource failed to find factory for resource s.xml")) << mLog.Text();
+    EXPECT_TRUE(mLog.HasLine("error", "LoadResource failed to find factory for resource s.xml"))
+        << mLog.Text();
 
     // Without a Version attribute the version is 0; an unknown root name gives type 0.
     const auto other = mLoader.ReadResourceInitDataLegacy("o.xml", MakeFile("<Unknown/>"));
@@ -118,7 +120,8 @@ TEST_F(ResourceLoaderTest, BrokenXml) {
     EXPECT_TRUE(mLog.HasLine("error", "Error reading TESH header from XML: No XML document for file d.xml"));
     const auto noReader = mLoader.ReadResourceInitDataBinary("e.bin", nullptr);
     EXPECT_EQ(noReader->Version, -1);
-    EXPECT_TRUE(mLog.HasLine("error", "Error reading TESH header from Binary: No header buffer document for file e.bin"));
+    EXPECT_TRUE(mLog.HasLine(
+        "error", "Error reading TESH header from Binary: No header buffer document for file e.bin"));
 }
 
 TEST_F(ResourceLoaderTest, SuppliedDescriptionFindsAMatchingHeader) {
@@ -148,7 +151,8 @@ TEST_F(ResourceLoaderTest, SuppliedDescriptionFindsAMatchingHeader) {
 }
 
 TEST_F(ResourceLoaderTest, DescriptionDocuments) {
-    const auto plain = mLoader.ReadResourceInitData("fonts/a.otf", Description(R"({"type": "Json", "version": 0})"));
+    const auto plain =
+        mLoader.ReadResourceInitData("fonts/a.otf", Description(R"({"type": "Json", "version": 0})"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->Identifier, Kit::ResourceIdentifier("fonts/a.otf"));
     EXPECT_EQ(plain->Format, Kit::ResourceFormat::Binary);
@@ -165,11 +169,13 @@ TEST_F(ResourceLoaderTest, DescriptionDocuments) {
         bool custom;
     };
     const Case cases[] = {
-        {R"({"type": "Json", "version": 0, "format": "xml"})", Kit::ResourceFormat::Binary, Kit::kResourceTypeJson, 0, false},
+        {R"({"type": "Json", "version": 0, "format": "xml"})", Kit::ResourceFormat::Binary,
+         Kit::kResourceTypeJson, 0, false},
         {R"({"type": "Shader", "version": 2.9, "format": "XML", "isCustom": true})", Kit::ResourceFormat::XML,
          Kit::kResourceTypeShader, 2, true},
         {R"({"type": "Nothing", "version": true, "format": 3})", Kit::ResourceFormat::Binary, 0, 1, false},
-        {R"({"type": "Json", "version": -1.5})", Kit::ResourceFormat::Binary, Kit::kResourceTypeJson, -1, false},
+        {R"({"type": "Json", "version": -1.5})", Kit::ResourceFormat::Binary, Kit::kResourceTypeJson, -1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -185,8 +191,8 @@ TEST_F(ResourceLoaderTest, DescriptionDocuments) {
 TEST_F(ResourceLoaderTest, DescriptionPathNamesTheTargetUntilTheLoadCompletesIt) {
     auto factory = std::make_shared<RecordingFactory>();
     ASSERT_TRUE(mLoader.RegisterResourceFactory(factory, Kit::ResourceFormat::Binary, "Test", 0x54455354, 0));
-    std::shared_ptr<Kit::ResourceInitData> initData =
-        mLoader.ReadResourceInitData("a.png", Description(R"({"path": "b.png", "type": "Test", "version": 0})"));
+    std::shared_ptr<Kit::ResourceInitData> initData = mLoader.ReadResourceInitData(
+        "a.png", Description(R"({"path": "b.png", "type": "Test", "version": 0})"));
     ASSERT_NE(initData, nullptr);
     EXPECT_EQ(initData->Identifier, Kit::ResourceIdentifier("b.png"));
 
@@ -219,27 +225,31 @@ TEST_F(ResourceLoaderTest, RegistrationKeepsTheFirstFactoryAndName) {
     const auto original = mLoader.GetFactory(Kit::ResourceFormat::Binary, Kit::kResourceTypeJson, 0);
     ASSERT_NE(original, nullptr);
     EXPECT_FALSE(mLoader.RegisterResourceFactory(std::make_shared<Kit::ResourceFactoryBinaryJsonV0>(),
-                                                 Kit::ResourceFormat::Binary, "Json", Kit::kResourceTypeJson, 0));
-    EXPECT_TRUE(mLog.HasLine("error", "Failed to register resource factory: factory with key 012469737740 already exists"))
+                                                 Kit::ResourceFormat::Binary, "Json", Kit::kResourceTypeJson,
+                                                 0));
+    EXPECT_TRUE(mLog.HasLine(
+        "error", "Failed to register resource factory: factory with key 012469737740 already exists"))
         << mLog.Text();
     EXPECT_EQ(mLoader.GetFactory(Kit::ResourceFormat::Binary, "Json", 0), original);
 
     EXPECT_FALSE(mLoader.RegisterResourceFactory(std::make_shared<Kit::ResourceFactoryBinaryJsonV0>(),
                                                  Kit::ResourceFormat::Binary, "Json", 0x12345678, 1));
-    EXPECT_TRUE(mLog.HasLine("error", "Failed to register resource factory: conflicting types for name Json"));
+    EXPECT_TRUE(
+        mLog.HasLine("error", "Failed to register resource factory: conflicting types for name Json"));
     EXPECT_EQ(mLoader.GetResourceType("Json"), Kit::kResourceTypeJson);
     EXPECT_EQ(mLoader.GetFactory(Kit::ResourceFormat::Binary, 0x12345678u, 1), nullptr);
 
     // A new version of a known type is a new key.
     EXPECT_TRUE(mLoader.RegisterResourceFactory(std::make_shared<Kit::ResourceFactoryBinaryJsonV0>(),
-                                                Kit::ResourceFormat::Binary, "Json", Kit::kResourceTypeJson, 1));
+                                                Kit::ResourceFormat::Binary, "Json", Kit::kResourceTypeJson,
+                                                1));
 }
 
 TEST_F(ResourceLoaderTest, MissingFactoryAndTypeName) {
     EXPECT_EQ(mLoader.GetFactory(Kit::ResourceFormat::XML, 0x41424344u, 3), nullptr);
-    EXPECT_TRUE(mLog.HasLine(
-        "error", "GetFactory failed to find an import factory for resource of type ABCD as hex: 0x41424344. Format: 1, "
-                 "Version: 3"))
+    EXPECT_TRUE(mLog.HasLine("error", "GetFactory failed to find an import factory for resource of type ABCD "
+                                      "as hex: 0x41424344. Format: 1, "
+                                      "Version: 3"))
         << mLog.Text();
     EXPECT_EQ(mLoader.GetFactory(Kit::ResourceFormat::Binary, "Font", 0), nullptr);
     EXPECT_TRUE(mLog.HasLine("error", "Could not find resource type for name Font"));
@@ -271,21 +281,24 @@ TEST(ResourceLoaderWithoutManager, DescribesWhatItCan) {
     ASSERT_NE(json, nullptr);
     EXPECT_TRUE(json->Identifier.IsEmpty());
     EXPECT_EQ(json->Version, -1);
-    EXPECT_TRUE(log.HasLine("error", "Failed to read resource init data for a: no ResourceManager available"));
+    EXPECT_TRUE(
+        log.HasLine("error", "Failed to read resource init data for a: no ResourceManager available"));
 
     const auto xml = loader.ReadResourceInitDataLegacy("b.xml", MakeFile("<Json Version=\"0\"/>"));
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->Format, Kit::ResourceFormat::XML);
     EXPECT_EQ(xml->Type, 0u);
     EXPECT_EQ(xml->Version, -1);
-    EXPECT_TRUE(log.HasLine("error", "Error reading TESH header from XML: No ResourceManager for file b.xml"));
+    EXPECT_TRUE(
+        log.HasLine("error", "Error reading TESH header from XML: No ResourceManager for file b.xml"));
 
     EXPECT_EQ(loader.GetPathString(Kit::ResourceIdentifier(std::uint64_t{7})), "7");
 
     // Binary files need nothing of the manager.
     std::shared_ptr<Kit::File> file = MakeFile(ResourceHeader(Kit::kResourceTypeShader) + "x");
     std::shared_ptr<Kit::ResourceInitData> initData;
-    const auto shader = std::dynamic_pointer_cast<Kit::Shader>(loader.LoadResource(Kit::ResourceIdentifier("s"), file, initData));
+    const auto shader = std::dynamic_pointer_cast<Kit::Shader>(
+        loader.LoadResource(Kit::ResourceIdentifier("s"), file, initData));
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(shader->Data, "x");
 }

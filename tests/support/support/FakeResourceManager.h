@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/IResourceManager.h"
 #include "kit/resource/ResourceLoader.h"
-#include "kit/resource/archive/ArchiveManager.h"
 
 #include <memory>
 

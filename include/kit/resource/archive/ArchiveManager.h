@@ -31,7 +31,8 @@ class ArchiveManager : public Component {
 
     // Takes the valid game versions (empty: every version is valid), then adds every archive found
     // under the paths. The manager counts as initialised once it holds an archive.
-    void Init(const std::vector<std::string>& archivePaths, const std::unordered_set<std::uint32_t>& validGameVersions);
+    void Init(const std::vector<std::string>& archivePaths,
+              const std::unordered_set<std::uint32_t>& validGameVersions);
     void Init(const std::vector<std::string>& archivePaths);
 
     // Absolute paths of the archives under the paths, in the order found: every file below a folder
@@ -79,7 +80,8 @@ class ArchiveManager : public Component {
     // The archive serves the path from now on; a ".meta" file also names its base path.
     void RegisterFile(std::uint64_t hash, const std::string& path, const std::shared_ptr<Archive>& archive);
     // False when there is no archive or its write fails; nothing is registered then.
-    bool WriteFile(const std::shared_ptr<Archive>& archive, const std::string& path, const std::vector<std::uint8_t>& data);
+    bool WriteFile(const std::shared_ptr<Archive>& archive, const std::string& path,
+                   const std::vector<std::uint8_t>& data);
 
     // Null when no path is registered for the hash. Allocates nothing.
     const std::string* HashToString(std::uint64_t hash) const;

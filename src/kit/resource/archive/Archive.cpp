@@ -1,10 +1,10 @@
 #include "kit/resource/archive/Archive.h"
 
 #include "kit/log/Log.h"
-#include "kit/resource/BinaryReader.h"
-#include "kit/resource/IResourceManager.h"
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/archive/GlobMatch.h"
+#include "kit/resource/BinaryReader.h"
+#include "kit/resource/IResourceManager.h"
 #include "kit/utils/Crc64.h"
 
 #include <nlohmann/json.hpp>
@@ -27,8 +27,7 @@ bool IsPresent(const std::shared_ptr<File>& file) {
 } // namespace
 
 Archive::Archive(const std::string& path, std::shared_ptr<IResourceManager> resourceManager)
-    : mResourceManager(std::move(resourceManager)), mPath(path),
-      mFileTable(std::make_shared<FileTable>()) {}
+    : mResourceManager(std::move(resourceManager)), mPath(path), mFileTable(std::make_shared<FileTable>()) {}
 
 Archive::~Archive() {
     KIT_LOG_TRACE("destruct archive: {}", mPath);
@@ -55,8 +54,8 @@ void Archive::Load() {
         const std::size_t size = entry->Buffer ? entry->Buffer->size() : 0;
         if (size < kVersionEntrySize) {
             // Too short to name a version: the archive counts as having none.
-            KIT_LOG_WARN("Archive \"{}\" has a version entry of {} bytes instead of {}; it is ignored", mPath, size,
-                         kVersionEntrySize);
+            KIT_LOG_WARN("Archive \"{}\" has a version entry of {} bytes instead of {}; it is ignored", mPath,
+                         size, kVersionEntrySize);
         } else {
             mHasGameVersion = true;
             BinaryReader reader(entry->Buffer->data(), size);
@@ -64,7 +63,8 @@ void Archive::Load() {
             mGameVersion = reader.ReadUInt32();
             versionOk = IsGameVersionValid(mGameVersion);
             if (!versionOk) {
-                KIT_LOG_WARN("Attempting to load Archive \"{}\" with invalid version {}", mPath, mGameVersion);
+                KIT_LOG_WARN("Attempting to load Archive \"{}\" with invalid version {}", mPath,
+                             mGameVersion);
             }
         }
     }
@@ -79,7 +79,8 @@ void Archive::Load() {
                     versionOk = IsGameVersionValid(mGameVersion);
                 }
                 if (!versionOk) {
-                    KIT_LOG_WARN("Attempting to load Archive \"{}\" with invalid version {}", mPath, mGameVersion);
+                    KIT_LOG_WARN("Attempting to load Archive \"{}\" with invalid version {}", mPath,
+                                 mGameVersion);
                 }
             }
         } catch (const std::exception& e) {

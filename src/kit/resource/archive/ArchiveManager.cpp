@@ -1,11 +1,11 @@
 #include "kit/resource/archive/ArchiveManager.h"
 
 #include "kit/log/Log.h"
-#include "kit/resource/IResourceManager.h"
 #include "kit/resource/archive/Archive.h"
 #include "kit/resource/archive/FolderArchive.h"
 #include "kit/resource/archive/GlobMatch.h"
 #include "kit/resource/archive/VekArchive.h"
+#include "kit/resource/IResourceManager.h"
 #include "kit/utils/Crc64.h"
 #include "kit/utils/StringHelper.h"
 
@@ -45,7 +45,8 @@ void FindArchivesInFolder(const fs::path& folder, std::vector<std::string>& foun
         }
     }
     if (error) {
-        KIT_LOG_WARN("Could not search every folder below archive path {}: {}", Absolute(folder), error.message());
+        KIT_LOG_WARN("Could not search every folder below archive path {}: {}", Absolute(folder),
+                     error.message());
     }
     if (found.size() == before) {
         found.push_back(Absolute(folder));
@@ -175,8 +176,7 @@ std::shared_ptr<Archive> ArchiveManager::GetArchiveFromFile(const std::string& p
 }
 
 std::int32_t ArchiveManager::GetArchiveRank(const ResourceKey& key) const {
-    const std::uint64_t hash =
-        key.index() == 0 ? Crc64String(std::get<0>(key).c_str()) : std::get<1>(key);
+    const std::uint64_t hash = key.index() == 0 ? Crc64String(std::get<0>(key).c_str()) : std::get<1>(key);
     const auto it = mArchiveTable.find(hash);
     return it != mArchiveTable.end() ? it->second->GetRank() : -1;
 }
@@ -189,8 +189,9 @@ std::shared_ptr<std::vector<std::string>> ArchiveManager::ListFiles(const std::s
     return ListFiles(includes, {});
 }
 
-std::shared_ptr<std::vector<std::string>> ArchiveManager::ListFiles(const std::list<std::string>& includes,
-                                                                    const std::list<std::string>& excludes) const {
+std::shared_ptr<std::vector<std::string>>
+ArchiveManager::ListFiles(const std::list<std::string>& includes,
+                          const std::list<std::string>& excludes) const {
     const auto matchesAny = [](const std::list<std::string>& masks, const std::string& path) {
         return std::any_of(masks.begin(), masks.end(),
                            [&](const std::string& mask) { return GlobMatch(mask.c_str(), path.c_str()); });
@@ -242,8 +243,9 @@ void ArchiveManager::ReloadArchives() {
 }
 
 bool ArchiveManager::RemoveArchive(const std::string& path) {
-    const auto it = std::find_if(mArchives.begin(), mArchives.end(),
-                                 [&](const std::shared_ptr<Archive>& archive) { return archive->GetPath() == path; });
+    const auto it =
+        std::find_if(mArchives.begin(), mArchives.end(),
+                     [&](const std::shared_ptr<Archive>& archive) { return archive->GetPath() == path; });
     if (it == mArchives.end()) {
         return false;
     }

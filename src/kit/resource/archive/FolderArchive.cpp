@@ -80,7 +80,8 @@ bool FolderArchive::Close() {
 
 std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
     if (!IsInsideFolder(path)) {
-        KIT_LOG_TRACE("Refused to load {} from folder archive {}: not a path inside the folder", path, GetPath());
+        KIT_LOG_TRACE("Refused to load {} from folder archive {}: not a path inside the folder", path,
+                      GetPath());
         return nullptr;
     }
     const std::string fullPath = mBasePath + path;
@@ -113,7 +114,8 @@ std::shared_ptr<File> FolderArchive::LoadFile(std::uint64_t hash) {
 
 bool FolderArchive::WriteFile(const std::string& path, const std::vector<std::uint8_t>& data) {
     if (!IsInsideFolder(path)) {
-        KIT_LOG_ERROR("Refused to write {} to folder archive {}: not a path inside the folder", path, GetPath());
+        KIT_LOG_ERROR("Refused to write {} to folder archive {}: not a path inside the folder", path,
+                      GetPath());
         return false;
     }
     const std::string fullPath = mBasePath + path;

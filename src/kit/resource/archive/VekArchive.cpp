@@ -118,7 +118,8 @@ std::shared_ptr<File> VekArchive::LoadFile(const std::string& path) {
     // libzip checks the entry's checksum when a read reaches the end, so one more read must find
     // exactly that end. A short, failed or damaged read is no file.
     char beyond = 0;
-    const bool readOk = read >= 0 && static_cast<zip_uint64_t>(read) == stat.size && zip_fread(entry, &beyond, 1) == 0;
+    const bool readOk =
+        read >= 0 && static_cast<zip_uint64_t>(read) == stat.size && zip_fread(entry, &beyond, 1) == 0;
     if (!readOk) {
         KIT_LOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
     }

@@ -51,7 +51,8 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* errorText) {
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         std::string* errorText) {
     std::string tempPath;
     const int fd = CreateTemporary(path, tempPath);
     if (fd < 0) {

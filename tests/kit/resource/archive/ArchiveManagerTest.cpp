@@ -1,12 +1,10 @@
+#include "ArchiveFixture.h"
 #include "MapArchive.h"
 
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/archive/FolderArchive.h"
 #include "kit/resource/archive/VekArchive.h"
 #include "kit/utils/Crc64.h"
-#include "support/FakeResourceManager.h"
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/ZipBuilder.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +14,10 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+using KorvaneTest::Bytes;
+using KorvaneTest::Content;
 
-std::string Content(const std::shared_ptr<Kit::File>& file) {
-    return file && file->Buffer ? std::string(file->Buffer->begin(), file->Buffer->end()) : "<none>";
-}
+namespace {
 
 std::vector<std::string> Sorted(std::vector<std::string> items) {
     std::sort(items.begin(), items.end());
@@ -31,7 +28,7 @@ std::vector<std::string> Sorted(const std::shared_ptr<std::vector<std::string>>&
     return Sorted(*items);
 }
 
-class ArchiveManagerTest : public ::testing::Test {
+class ArchiveManagerTest : public KorvaneTest::ArchiveFixture {
   protected:
     std::string Zip(const std::string& name, const KorvaneTest::ZipEntries& entries) {
         const fs::path path = mDir / name;
@@ -41,10 +38,7 @@ class ArchiveManagerTest : public ::testing::Test {
     }
     std::string Abs(const std::string& rel) const { return fs::absolute(mDir / rel).string(); }
 
-    KorvaneTest::TempDir mDir;
-    std::shared_ptr<KorvaneTest::FakeResourceManager> mFake = KorvaneTest::FakeResourceManager::Create();
     Kit::ArchiveManager& mManager = *mFake->Archives;
-    KorvaneTest::LogCapture mLog;
 };
 
 } // namespace
@@ -108,7 +102,8 @@ TEST_F(ArchiveManagerTest, ArchiveAddedFirstIsOverriddenByConfiguredOnes) {
     mManager.Init({(mDir / "mods").string()});
     EXPECT_EQ(Content(mManager.LoadFile("shaders/a.glsl")), "modded");
     EXPECT_EQ(mManager.GetArchiveRank(Kit::ResourceKey(std::string("shaders/a.glsl"))), 1);
-    EXPECT_NE(std::dynamic_pointer_cast<Kit::FolderArchive>(mManager.GetArchiveFromFile("shaders/a.glsl")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Kit::FolderArchive>(mManager.GetArchiveFromFile("shaders/a.glsl")),
+              nullptr);
 }
 
 TEST_F(ArchiveManagerTest, FolderWithArchivesServesOnlyTheArchives) {
@@ -126,10 +121,11 @@ TEST_F(ArchiveManagerTest, UnrecognisedAndUnloadableArchives) {
     Zip("pack.tesh", {{"t.txt", "t"}});
     mDir.Write("notes.txt", "not a zip");
     mManager.Init({(mDir / "pack.tesh").string(), (mDir / "notes.txt").string()});
-    EXPECT_TRUE(mLog.HasLine("warning", "File extension \".tesh\" not recognized, trying to create an vek archive."));
+    EXPECT_TRUE(
+        mLog.HasLine("warning", "File extension \".tesh\" not recognized, trying to create an vek archive."));
     EXPECT_EQ(Content(mManager.LoadFile("t.txt")), "t");
-    EXPECT_TRUE(mLog.HasLine("warning", "Attempting to add unloaded Archive at " + (mDir / "notes.txt").string() +
-                                            " to Archive Manager"))
+    EXPECT_TRUE(mLog.HasLine("warning", "Attempting to add unloaded Archive at " +
+                                            (mDir / "notes.txt").string() + " to Archive Manager"))
         << mLog.Text();
     EXPECT_EQ(mManager.GetArchives()->size(), 1u);
 
@@ -146,7 +142,8 @@ TEST_F(ArchiveManagerTest, GameVersionsAreChecked) {
     EXPECT_EQ(mManager.GetGameVersions(), std::vector<std::uint32_t>{7});
     EXPECT_TRUE(mManager.HasFile("version"));
     EXPECT_FALSE(mManager.HasFile("p.txt"));
-    EXPECT_TRUE(mLog.HasLine("warning", "with invalid Game Version 4294967295 to Archive Manager")) << mLog.Text();
+    EXPECT_TRUE(mLog.HasLine("warning", "with invalid Game Version 4294967295 to Archive Manager"))
+        << mLog.Text();
     EXPECT_TRUE(mManager.IsGameVersionValid(7));
     EXPECT_FALSE(mManager.IsGameVersionValid(8));
     mManager.PushGameVersion(3);
@@ -154,7 +151,8 @@ TEST_F(ArchiveManagerTest, GameVersionsAreChecked) {
 }
 
 TEST_F(ArchiveManagerTest, DirectoriesAndMetaBases) {
-    Zip("a.zip", {{"textures/a.png", "a"}, {"textures/ui/b.png", "b"}, {"top.txt", "t"}, {"fonts/x.otf.meta", "{}"}});
+    Zip("a.zip",
+        {{"textures/a.png", "a"}, {"textures/ui/b.png", "b"}, {"top.txt", "t"}, {"fonts/x.otf.meta", "{}"}});
     mManager.Init({(mDir / "a.zip").string()});
     EXPECT_EQ(Sorted(mManager.ListDirectories("*")), Sorted({"fonts", "textures", "textures/ui"}));
     EXPECT_EQ(Sorted(mManager.ListDirectories("tex*")), Sorted({"textures", "textures/ui"}));
@@ -165,7 +163,8 @@ TEST_F(ArchiveManagerTest, DirectoriesAndMetaBases) {
     EXPECT_FALSE(mManager.HasFile("fonts/x.otf"));
     EXPECT_TRUE(mManager.HasFile("fonts/x.otf.meta"));
 
-    EXPECT_EQ(Sorted(mManager.ListFiles({"textures/*"}, {"*.meta"})), Sorted({"textures/a.png", "textures/ui/b.png"}));
+    EXPECT_EQ(Sorted(mManager.ListFiles({"textures/*"}, {"*.meta"})),
+              Sorted({"textures/a.png", "textures/ui/b.png"}));
     EXPECT_EQ(Sorted(mManager.ListFiles({"fonts/*"}, {})), Sorted({"fonts/x.otf", "fonts/x.otf.meta"}));
     EXPECT_EQ(Sorted(mManager.ListFiles({}, {"*.png", "*.meta"})), Sorted({"fonts/x.otf", "top.txt"}));
 }
@@ -234,7 +233,8 @@ TEST_F(ArchiveManagerTest, WrittenFilesAreServedByTheirArchive) {
 
 TEST(ArchiveManagerLifetime, EmptiesItselfOnDestruction) {
     KorvaneTest::LogCapture log;
-    auto archive = std::make_shared<KorvaneTest::MapArchive>("kept", nullptr, std::map<std::string, std::string>{{"a", "a"}});
+    auto archive = std::make_shared<KorvaneTest::MapArchive>("kept", nullptr,
+                                                             std::map<std::string, std::string>{{"a", "a"}});
     archive->Load();
     {
         Kit::ArchiveManager manager(nullptr);

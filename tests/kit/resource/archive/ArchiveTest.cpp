@@ -65,7 +65,8 @@ TEST_F(ArchiveTest, InvalidVersionClosesTheArchive) {
     const auto archive = Loaded({{"version", kVersion8}});
     EXPECT_FALSE(archive->IsLoaded());
     EXPECT_EQ(archive->Closes, 1);
-    EXPECT_TRUE(mLog.HasLine("warning", "Attempting to load Archive \"test.vek\" with invalid version 8")) << mLog.Text();
+    EXPECT_TRUE(mLog.HasLine("warning", "Attempting to load Archive \"test.vek\" with invalid version 8"))
+        << mLog.Text();
 }
 
 TEST_F(ArchiveTest, ManifestDefaults) {
@@ -100,7 +101,8 @@ TEST_F(ArchiveTest, ManifestFieldsAreRead) {
 TEST_F(ArchiveTest, ManifestGameVersionReplacesTheVersionEntry) {
     OnlyValid({7});
     // The verdict is taken on the manifest's value.
-    const auto accepted = Loaded({{"version", kVersion8}, {"manifest.json", R"({"name": "P", "game_version": 7})"}});
+    const auto accepted =
+        Loaded({{"version", kVersion8}, {"manifest.json", R"({"name": "P", "game_version": 7})"}});
     EXPECT_TRUE(accepted->IsLoaded());
     EXPECT_EQ(accepted->GetGameVersion(), 7u);
 
@@ -109,7 +111,8 @@ TEST_F(ArchiveTest, ManifestGameVersionReplacesTheVersionEntry) {
     EXPECT_TRUE(refused->HasGameVersion());
 
     // 4294967295 and -1 count as absent, so the version entry's 8 stands.
-    for (const char* absent : {R"({"name": "P", "game_version": 4294967295})", R"({"name": "P", "game_version": -1})"}) {
+    for (const char* absent :
+         {R"({"name": "P", "game_version": 4294967295})", R"({"name": "P", "game_version": -1})"}) {
         const auto archive = Loaded({{"version", kVersion8}, {"manifest.json", absent}});
         EXPECT_EQ(archive->GetGameVersion(), 8u);
         EXPECT_FALSE(archive->IsLoaded());
@@ -149,7 +152,8 @@ TEST_F(ArchiveTest, FailedOpenIsNotLoaded) {
 }
 
 TEST_F(ArchiveTest, WithoutResourceManagerNoVersionIsValid) {
-    auto archive = std::make_shared<MapArchive>("x", nullptr, std::map<std::string, std::string>{{"version", kVersion8}});
+    auto archive = std::make_shared<MapArchive>("x", nullptr,
+                                                std::map<std::string, std::string>{{"version", kVersion8}});
     archive->Load();
     EXPECT_FALSE(archive->IsLoaded());
     EXPECT_EQ(archive->LoadFile(Kit::Crc64String("version")), nullptr);

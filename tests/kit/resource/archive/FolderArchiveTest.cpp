@@ -1,9 +1,7 @@
-#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/archive/FolderArchive.h"
+#include "ArchiveFixture.h"
+#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/utils/Crc64.h"
-#include "support/FakeResourceManager.h"
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +10,10 @@
 
 namespace fs = std::filesystem;
 
+using KorvaneTest::Bytes;
+using KorvaneTest::Content;
+
 namespace {
-
-std::string Content(const std::shared_ptr<Kit::File>& file) {
-    return file && file->Buffer ? std::string(file->Buffer->begin(), file->Buffer->end()) : "<none>";
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 std::vector<std::string> SortedPaths(const Kit::Archive& archive) {
     std::vector<std::string> paths;
@@ -32,17 +25,13 @@ std::vector<std::string> SortedPaths(const Kit::Archive& archive) {
     return paths;
 }
 
-class FolderArchiveTest : public ::testing::Test {
+class FolderArchiveTest : public KorvaneTest::ArchiveFixture {
   protected:
     std::shared_ptr<Kit::FolderArchive> Open(const std::string& folder) {
-        auto archive = std::make_shared<Kit::FolderArchive>(folder, mManager);
+        auto archive = std::make_shared<Kit::FolderArchive>(folder, mFake);
         archive->Load();
         return archive;
     }
-
-    KorvaneTest::TempDir mDir;
-    std::shared_ptr<KorvaneTest::FakeResourceManager> mManager = KorvaneTest::FakeResourceManager::Create();
-    KorvaneTest::LogCapture mLog;
 };
 
 } // namespace
@@ -116,8 +105,9 @@ TEST_F(FolderArchiveTest, PathsThatLeaveTheFolderAreRefused) {
     mDir.Write("mods/inside.txt", "inside");
     const auto archive = Open((mDir / "mods").string());
     const std::string absolute = (mDir / "secret.txt").string();
-    for (const std::string& path : {std::string("../secret.txt"), std::string("sub/../../secret.txt"), std::string(".."),
-                                    absolute, std::string("/inside.txt"), std::string("")}) {
+    for (const std::string& path :
+         {std::string("../secret.txt"), std::string("sub/../../secret.txt"), std::string(".."), absolute,
+          std::string("/inside.txt"), std::string("")}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(archive->LoadFile(path), nullptr);
         EXPECT_FALSE(archive->WriteFile(path, Bytes("overwritten")));
@@ -134,7 +124,7 @@ TEST_F(FolderArchiveTest, LoadByHash) {
     mDir.Write("mods/a/b.txt", "ab");
     const auto archive = Open((mDir / "mods").string());
     EXPECT_EQ(archive->LoadFile(Kit::Crc64String("a/b.txt")), nullptr);
-    mManager->Archives->AddArchive(archive);
+    mFake->Archives->AddArchive(archive);
     EXPECT_EQ(Content(archive->LoadFile(Kit::Crc64String("a/b.txt"))), "ab");
     EXPECT_EQ(archive->LoadFile(Kit::Crc64String("x")), nullptr);
 }

@@ -1,9 +1,7 @@
-#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/archive/VekArchive.h"
+#include "ArchiveFixture.h"
+#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/utils/Crc64.h"
-#include "support/FakeResourceManager.h"
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/ZipBuilder.h"
 
 #include <gtest/gtest.h>
@@ -14,29 +12,21 @@
 
 using KorvaneTest::ZipEntries;
 
+using KorvaneTest::Bytes;
+using KorvaneTest::Content;
+
 namespace {
 
-std::string Content(const std::shared_ptr<Kit::File>& file) {
-    return file && file->Buffer ? std::string(file->Buffer->begin(), file->Buffer->end()) : "<none>";
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-class VekArchiveTest : public ::testing::Test {
+class VekArchiveTest : public KorvaneTest::ArchiveFixture {
   protected:
-    std::shared_ptr<Kit::VekArchive> OpenZip(const ZipEntries& entries, const std::string& name = "test.zip") {
+    std::shared_ptr<Kit::VekArchive> OpenZip(const ZipEntries& entries,
+                                             const std::string& name = "test.zip") {
         const auto path = mDir / name;
         KorvaneTest::WriteZip(path, entries);
-        auto archive = std::make_shared<Kit::VekArchive>(path.string(), mManager);
+        auto archive = std::make_shared<Kit::VekArchive>(path.string(), mFake);
         archive->Load();
         return archive;
     }
-
-    KorvaneTest::TempDir mDir;
-    std::shared_ptr<KorvaneTest::FakeResourceManager> mManager = KorvaneTest::FakeResourceManager::Create();
-    KorvaneTest::LogCapture mLog;
 };
 
 } // namespace
@@ -76,7 +66,7 @@ TEST_F(VekArchiveTest, DamagedEntryIsNotLoaded) {
     at[100] = 'q';
     mDir.Write("damaged.zip", std::string(zip.begin(), zip.end()));
 
-    auto archive = std::make_shared<Kit::VekArchive>(path.string(), mManager);
+    auto archive = std::make_shared<Kit::VekArchive>(path.string(), mFake);
     archive->Load();
     ASSERT_TRUE(archive->IsLoaded());
     EXPECT_EQ(archive->LoadFile("data.bin"), nullptr);
@@ -111,7 +101,8 @@ TEST_F(VekArchiveTest, PoolLendsTheHandleReturnedLast) {
 TEST_F(VekArchiveTest, ManyThreadsLoadAtOnce) {
     ZipEntries entries;
     for (int i = 0; i < 32; ++i) {
-        entries.emplace_back("entry" + std::to_string(i), std::string(1000 + i, static_cast<char>('a' + i % 26)));
+        entries.emplace_back("entry" + std::to_string(i),
+                             std::string(1000 + i, static_cast<char>('a' + i % 26)));
     }
     const auto archive = OpenZip(entries);
     constexpr int kThreads = 8;
@@ -148,7 +139,7 @@ TEST_F(VekArchiveTest, WritingReplacesAnEntryAndReopens) {
     EXPECT_TRUE(mLog.HasLine("info", "Successfully wrote file: dir/b.txt"));
 
     // What was written is in the zip on disk.
-    auto reopened = std::make_shared<Kit::VekArchive>(archive->GetPath(), mManager);
+    auto reopened = std::make_shared<Kit::VekArchive>(archive->GetPath(), mFake);
     reopened->Load();
     EXPECT_EQ(Content(reopened->LoadFile("a.txt")), "new");
     EXPECT_EQ(Content(reopened->LoadFile("dir/b.txt")), "b");
@@ -158,7 +149,7 @@ TEST_F(VekArchiveTest, MemoryImageIsReadOnly) {
     const auto path = mDir / "image.zip";
     KorvaneTest::WriteZip(path, {{"shaders/a.glsl", "void main(){}"}});
     const std::vector<char> image = KorvaneTest::ReadBytes(path);
-    auto archive = std::make_shared<Kit::VekArchive>("builtin", image.data(), image.size(), mManager);
+    auto archive = std::make_shared<Kit::VekArchive>("builtin", image.data(), image.size(), mFake);
     archive->Load();
     ASSERT_TRUE(archive->IsLoaded());
     EXPECT_EQ(archive->GetPath(), "builtin");
@@ -171,12 +162,13 @@ TEST_F(VekArchiveTest, MemoryImageIsReadOnly) {
 }
 
 TEST_F(VekArchiveTest, MissingZipOpensEmptyAndCannotLoad) {
-    auto archive = std::make_shared<Kit::VekArchive>((mDir / "missing.vek").string(), mManager);
+    auto archive = std::make_shared<Kit::VekArchive>((mDir / "missing.vek").string(), mFake);
     archive->Load();
     EXPECT_TRUE(archive->IsLoaded());
     EXPECT_TRUE(archive->ListFiles()->empty());
     EXPECT_EQ(archive->LoadFile("x"), nullptr);
-    EXPECT_TRUE(mLog.HasLine("trace", "Failed to open file x from zip archive " + archive->GetPath() + ". Archive not open."))
+    EXPECT_TRUE(mLog.HasLine("trace", "Failed to open file x from zip archive " + archive->GetPath() +
+                                          ". Archive not open."))
         << mLog.Text();
 
     // Writing creates the zip.
@@ -186,7 +178,7 @@ TEST_F(VekArchiveTest, MissingZipOpensEmptyAndCannotLoad) {
 
 TEST_F(VekArchiveTest, NotAZipIsNotLoaded) {
     mDir.Write("notes.txt", "just text");
-    auto archive = std::make_shared<Kit::VekArchive>((mDir / "notes.txt").string(), mManager);
+    auto archive = std::make_shared<Kit::VekArchive>((mDir / "notes.txt").string(), mFake);
     archive->Load();
     EXPECT_FALSE(archive->IsLoaded());
     EXPECT_TRUE(mLog.HasLine("error", "Failed to load zip file \"" + archive->GetPath() + "\""));
@@ -198,7 +190,7 @@ TEST_F(VekArchiveTest, LoadByHash) {
     const auto archive = OpenZip({{"a/b.bin", "ab"}});
     const std::uint64_t hash = Kit::Crc64String("a/b.bin");
     EXPECT_EQ(archive->LoadFile(hash), nullptr);
-    mManager->Archives->AddArchive(archive);
+    mFake->Archives->AddArchive(archive);
     EXPECT_EQ(Content(archive->LoadFile(hash)), "ab");
     EXPECT_EQ(archive->LoadFile(Kit::Crc64String("unknown")), nullptr);
 }

@@ -30,7 +30,8 @@ TEST(WriteFileAtomically, ReplacesWholeAndKeepsPermissions) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(Kit::WriteFileAtomically(path, "second!", 7));
     EXPECT_EQ(dir.Read("data.bin"), "second!");
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(Kit::WriteFileAtomically(path, nullptr, 0));
     EXPECT_EQ(fs::file_size(path), 0u);
     // Only the target is left in the folder.
