@@ -37,11 +37,19 @@ class BenchZip {
             mContents.push_back(std::move(bytes));
         }
         zip_t* archive = zip_open(mPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        if (archive == nullptr) {
+            throw std::runtime_error("cannot create the benchmark zip");
+        }
         for (int i = 0; i < kEntries; ++i) {
             zip_source_t* source = zip_source_buffer(archive, mContents[i].data(), mContents[i].size(), 0);
-            zip_file_add(archive, mNames[i].c_str(), source, ZIP_FL_OVERWRITE);
+            if (source == nullptr || zip_file_add(archive, mNames[i].c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+                zip_source_free(source);
+                zip_discard(archive);
+                throw std::runtime_error("cannot add " + mNames[i] + " to the benchmark zip");
+            }
         }
-        if (archive == nullptr || zip_close(archive) != 0) {
+        if (zip_close(archive) != 0) {
+            zip_discard(archive);
             throw std::runtime_error("cannot write the benchmark zip");
         }
     }

@@ -1,32 +1,12 @@
+#include "AllocationCounter.h"
+
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/utils/Crc64.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-// Counts every allocation of the process, so the lookups can show that they make none.
-namespace {
-std::atomic<std::int64_t> sAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    sAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -54,13 +34,17 @@ Registered& Files() {
 template <typename Lookup>
 void RunLookups(benchmark::State& state, Lookup lookup) {
     Registered& files = Files();
+    if (AllocationCount() == 0) {
+        state.SkipWithError("the allocation counter is not installed");
+        return;
+    }
     std::size_t i = 0;
-    const std::int64_t before = sAllocations.load();
+    const std::int64_t before = AllocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(lookup(files, i));
         i = i + 1 == files.paths.size() ? 0 : i + 1;
     }
-    state.counters["allocs/lookup"] = benchmark::Counter(static_cast<double>(sAllocations.load() - before) /
+    state.counters["allocs/lookup"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
                                                          static_cast<double>(state.iterations()));
 }
 
