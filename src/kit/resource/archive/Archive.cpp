@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kVersionEntry = "version";
 constexpr const char* kManifestEntry = "manifest.json";
 constexpr std::size_t kVersionEntrySize = 5;
-constexpr const char* kDefaultWebsite = "https://github.com/korvane/korvane";
+// The project publishes no web page, so a manifest that names none keeps it empty.
+constexpr const char* kDefaultWebsite = "";
 
 bool IsPresent(const std::shared_ptr<File>& file) {
     return file && file->IsLoaded && file->Buffer;
