@@ -14,6 +14,25 @@ LogCapture::LogCapture()
     spdlog::set_default_logger(std::move(logger));
 }
 
+bool LogCapture::HasLine(const std::string& level, const std::string& text) const {
+    // Lines are "<level>|<file>:<line>|<function>|<message>"; a message may span lines.
+    const std::string all = Text();
+    const std::string start = level + "|";
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t next = all.find('\n', at);
+        next = next == std::string::npos ? all.size() : next + 1;
+        if (all.compare(at, start.size(), start) == 0) {
+            const std::size_t message = all.find('|', all.find('|', at + start.size()) + 1);
+            if (message < next &&
+                all.substr(message + 1, next - message - 1).find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        at = next;
+    }
+    return false;
+}
+
 LogCapture::~LogCapture() {
     // The capture logger is released before the stream it writes into.
     spdlog::set_default_logger(mPrevious);

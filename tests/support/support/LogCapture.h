@@ -22,6 +22,8 @@ class LogCapture {
 
     std::string Text() const { return mStream->str(); }
     bool Contains(const std::string& text) const { return Text().find(text) != std::string::npos; }
+    // Whether a message of the level ("trace", "warning", "error", ...) contains the text.
+    bool HasLine(const std::string& level, const std::string& text) const;
 
   private:
     std::shared_ptr<std::ostringstream> mStream;

@@ -1,0 +1,135 @@
+#include "kit/resource/archive/FolderArchive.h"
+
+#include "kit/log/Log.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/Directory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace Kit {
+namespace {
+
+// Entry paths come from user archives and from their ".meta" aliases: only plain relative paths
+// that stay inside the folder are served.
+bool IsInsideFolder(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return false;
+    }
+    for (const fs::path& part : fs::path(path)) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string MakeBasePath(const std::string& folderPath) {
+    std::string base = fs::path(folderPath).generic_string();
+    // "mods" and "mods/" name the same folder.
+    while (base.size() > 1 && base.back() == '/') {
+        base.pop_back();
+    }
+    if (base.empty() || base.back() != '/') {
+        base.push_back('/');
+    }
+    return base;
+}
+
+} // namespace
+
+FolderArchive::FolderArchive(const std::string& folderPath, std::shared_ptr<IResourceManager> resourceManager)
+    : Archive(folderPath, std::move(resourceManager)), mBasePath(MakeBasePath(folderPath)) {}
+
+FolderArchive::~FolderArchive() {
+    KIT_LOG_TRACE("destruct folderarchive: {}", GetPath());
+}
+
+bool FolderArchive::Open() {
+    std::error_code error;
+    if (!fs::exists(mBasePath, error)) {
+        return true;
+    }
+    // Sub-folders that cannot be entered are left out; any other failure ends the walk with what
+    // was found so far.
+    fs::recursive_directory_iterator it(mBasePath, fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        // Links to folders count as folders; a dangling link is listed like a file.
+        std::error_code kindError;
+        if (it->is_directory(kindError)) {
+            continue;
+        }
+        const std::string listed = it->path().generic_string();
+        if (listed.starts_with(mBasePath)) {
+            IndexFile(listed.substr(mBasePath.size()));
+        }
+    }
+    if (error) {
+        KIT_LOG_WARN("Could not list every file of folder \"{}\": {}", GetPath(), error.message());
+    }
+    return true;
+}
+
+bool FolderArchive::Close() {
+    return true;
+}
+
+std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
+    if (!IsInsideFolder(path)) {
+        KIT_LOG_TRACE("Refused to load {} from folder archive {}: not a path inside the folder", path,
+                      GetPath());
+        return nullptr;
+    }
+    const std::string fullPath = mBasePath + path;
+    std::error_code error;
+    if (fs::is_directory(fullPath, error)) {
+        return nullptr;
+    }
+    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
+    if (!in.good()) {
+        return nullptr;
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return nullptr;
+    }
+    auto bytes = std::make_shared<std::vector<char>>(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(bytes->data(), size)) {
+        return nullptr;
+    }
+    auto file = std::make_shared<File>();
+    file->Buffer = std::move(bytes);
+    file->IsLoaded = true;
+    return file;
+}
+
+std::shared_ptr<File> FolderArchive::LoadFile(std::uint64_t hash) {
+    return Archive::LoadFile(hash);
+}
+
+bool FolderArchive::WriteFile(const std::string& path, const std::vector<std::uint8_t>& data) {
+    if (!IsInsideFolder(path)) {
+        KIT_LOG_ERROR("Refused to write {} to folder archive {}: not a path inside the folder", path,
+                      GetPath());
+        return false;
+    }
+    const std::string fullPath = mBasePath + path;
+    const fs::path parent = fs::path(fullPath).parent_path();
+    std::error_code error;
+    if (!fs::exists(parent, error) && !CreateDirectory(parent.string())) {
+        return false;
+    }
+    std::string errorText;
+    if (!WriteFileAtomically(fullPath, data.data(), data.size(), &errorText)) {
+        KIT_LOG_ERROR("Failed to write file {}: {}", fullPath, errorText);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Kit
