@@ -78,7 +78,7 @@ TEST_F(ArchiveTest, ManifestDefaults) {
     EXPECT_EQ(m.icon, "");
     EXPECT_EQ(m.author, "Unknown");
     EXPECT_EQ(m.version, "1.0");
-    EXPECT_FALSE(m.website.empty());
+    EXPECT_EQ(m.website, "");
     EXPECT_EQ(m.description, "No description provided.");
     EXPECT_EQ(m.license, "All rights reserved");
     EXPECT_EQ(m.code_version, 1);
