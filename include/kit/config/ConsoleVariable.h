@@ -104,7 +104,9 @@ class ConsoleVariable : public Component {
   private:
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>()(name);
+        }
     };
     using Table = std::unordered_map<std::string, std::shared_ptr<CVar>, NameHash, std::equal_to<>>;
 

@@ -29,7 +29,8 @@ std::vector<std::string> PointerTokens(const std::string& pointer) {
     std::size_t start = pointer.find('/');
     while (start != std::string::npos) {
         const std::size_t end = pointer.find('/', start + 1);
-        std::string token = pointer.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        std::string token =
+            pointer.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
         ReplaceAllInPlace(token, "~1", "/");
         ReplaceAllInPlace(token, "~0", "~");
         tokens.push_back(std::move(token));
@@ -127,8 +128,8 @@ WriteResult WriteAtomically(const std::string& path, const std::string& tempPath
 } // namespace
 
 Config::Config(std::string path, std::shared_ptr<Window> window)
-    : Component("Config"), mFlattenedJson(Json::object()), mNestedJson(Json::object()), mPath(std::move(path)),
-      mWindow(std::move(window)) {
+    : Component("Config"), mFlattenedJson(Json::object()), mNestedJson(Json::object()),
+      mPath(std::move(path)), mWindow(std::move(window)) {
     Reload();
     MarkInitialized();
 }
@@ -321,7 +322,8 @@ void Config::SetLeaf(const std::string& key, Json value) {
         it = leaves.erase(it);
     }
     leaves.erase(std::string());
-    for (std::size_t slash = pointer.find('/', 1); slash != std::string::npos; slash = pointer.find('/', slash + 1)) {
+    for (std::size_t slash = pointer.find('/', 1); slash != std::string::npos;
+         slash = pointer.find('/', slash + 1)) {
         leaves.erase(pointer.substr(0, slash));
     }
     leaves[pointer] = std::move(value);

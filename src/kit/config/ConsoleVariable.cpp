@@ -46,7 +46,9 @@ constexpr std::array<const char*, 5> kColorParts = {".A", ".B", ".G", ".R", ".Ty
 
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>()(text);
+    }
 };
 
 // Every text GetString has handed out, once per distinct content. A caller of GetString (C code of
@@ -130,6 +132,17 @@ std::uint8_t ColorPart(const Json& object, const char* part) {
     return 0;
 }
 
+// Either kind of colour serves both getters; an RGB colour is opaque.
+std::optional<RgbaColor> ColorOf(const CVar* record) {
+    if (record != nullptr && record->Type == ConsoleVariableType::Color) {
+        return record->ColorValue;
+    }
+    if (record != nullptr && record->Type == ConsoleVariableType::Color24) {
+        return RgbaColor{record->Color24Value.r, record->Color24Value.g, record->Color24Value.b, 255};
+    }
+    return std::nullopt;
+}
+
 bool HasType(const Json& object, const char* type) {
     const auto it = object.find("Type");
     return it != object.end() && it->is_string() && it->get_ref<const std::string&>() == type;
@@ -147,10 +160,11 @@ void Walk(Table& table, const Json& value, std::string prefix) {
         const std::string name = prefix + item.key();
         const Json& member = item.value();
         if (member.is_object() && HasType(member, "RGBA")) {
-            AssignColor(Slot(table, name), {ColorPart(member, "R"), ColorPart(member, "G"), ColorPart(member, "B"),
-                                            ColorPart(member, "A")});
+            AssignColor(Slot(table, name), {ColorPart(member, "R"), ColorPart(member, "G"),
+                                            ColorPart(member, "B"), ColorPart(member, "A")});
         } else if (member.is_object() && HasType(member, "RGB")) {
-            AssignColor24(Slot(table, name), {ColorPart(member, "R"), ColorPart(member, "G"), ColorPart(member, "B")});
+            AssignColor24(Slot(table, name),
+                          {ColorPart(member, "R"), ColorPart(member, "G"), ColorPart(member, "B")});
         } else if (member.is_object()) {
             Walk(table, member, name);
         } else if (member.is_string()) {
@@ -198,8 +212,9 @@ std::size_t ImportLegacyLines(Table& table, const std::string& text) {
             std::string digits = RemoveAll(value, "#");
             digits = digits.substr(0, digits.find('\r'));
             const auto rgba = static_cast<std::uint32_t>(StrToULL(digits, 16));
-            AssignColor(Slot(table, name), {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-                                            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)});
+            AssignColor(Slot(table, name),
+                        {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+                         static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)});
             set = true;
         } else if (!value.empty() && Contains(value, "\"")) {
             CVarAccess::SetText(Slot(table, name), MakeText(RemoveAll(value, "\"")));
@@ -240,7 +255,8 @@ CVar& CVar::operator=(const CVar& other) {
         std::memcpy(static_cast<void*>(&StringValue), static_cast<const void*>(&other.StringValue),
                     sizeof(StringValue));
         mText = other.mText;
-        mPersistentText.store(other.mPersistentText.load(std::memory_order_acquire), std::memory_order_release);
+        mPersistentText.store(other.mPersistentText.load(std::memory_order_acquire),
+                              std::memory_order_release);
     }
     return *this;
 }
@@ -269,48 +285,34 @@ std::shared_ptr<const CVar> ConsoleVariable::Get(const char* name) const {
 std::int32_t ConsoleVariable::GetInteger(const char* name, std::int32_t defaultValue) const {
     std::shared_lock lock(mMutex);
     const CVar* record = Find(name);
-    return record != nullptr && record->Type == ConsoleVariableType::Integer ? record->IntegerValue : defaultValue;
+    return record != nullptr && record->Type == ConsoleVariableType::Integer ? record->IntegerValue
+                                                                             : defaultValue;
 }
 
 float ConsoleVariable::GetFloat(const char* name, float defaultValue) const {
     std::shared_lock lock(mMutex);
     const CVar* record = Find(name);
-    return record != nullptr && record->Type == ConsoleVariableType::Float ? record->FloatValue : defaultValue;
+    return record != nullptr && record->Type == ConsoleVariableType::Float ? record->FloatValue
+                                                                           : defaultValue;
 }
 
 const char* ConsoleVariable::GetString(const char* name, const char* defaultValue) const {
     std::shared_lock lock(mMutex);
     const CVar* record = Find(name);
-    return record != nullptr && record->Type == ConsoleVariableType::String ? CVarAccess::PersistentText(*record)
-                                                                            : defaultValue;
+    return record != nullptr && record->Type == ConsoleVariableType::String
+               ? CVarAccess::PersistentText(*record)
+               : defaultValue;
 }
 
 RgbaColor ConsoleVariable::GetColor(const char* name, RgbaColor defaultValue) const {
     std::shared_lock lock(mMutex);
-    const CVar* record = Find(name);
-    if (record == nullptr) {
-        return defaultValue;
-    }
-    if (record->Type == ConsoleVariableType::Color) {
-        return record->ColorValue;
-    }
-    if (record->Type == ConsoleVariableType::Color24) {
-        return {record->Color24Value.r, record->Color24Value.g, record->Color24Value.b, 255};
-    }
-    return defaultValue;
+    return ColorOf(Find(name)).value_or(defaultValue);
 }
 
 RgbColor ConsoleVariable::GetColor24(const char* name, RgbColor defaultValue) const {
     std::shared_lock lock(mMutex);
-    const CVar* record = Find(name);
-    if (record == nullptr) {
-        return defaultValue;
-    }
-    if (record->Type == ConsoleVariableType::Color) {
-        return {record->ColorValue.r, record->ColorValue.g, record->ColorValue.b};
-    }
-    if (record->Type == ConsoleVariableType::Color24) {
-        return record->Color24Value;
+    if (const std::optional<RgbaColor> color = ColorOf(Find(name))) {
+        return {color->r, color->g, color->b};
     }
     return defaultValue;
 }
@@ -339,7 +341,8 @@ void ConsoleVariable::SetFloat(const char* name, float value) {
 
 void ConsoleVariable::SetString(const char* name, const char* value) {
     // The copy is made before the lock is taken.
-    Set(name, [text = MakeText(value)](CVar& record) mutable { CVarAccess::SetText(record, std::move(text)); });
+    Set(name,
+        [text = MakeText(value)](CVar& record) mutable { CVarAccess::SetText(record, std::move(text)); });
 }
 
 void ConsoleVariable::SetColor(const char* name, RgbaColor value) {
@@ -379,8 +382,8 @@ void ConsoleVariable::ClearVariable(const char* name) {
     {
         std::unique_lock lock(mMutex);
         const CVar* record = Find(name);
-        isColor = record != nullptr &&
-                  (record->Type == ConsoleVariableType::Color || record->Type == ConsoleVariableType::Color24);
+        isColor = record != nullptr && (record->Type == ConsoleVariableType::Color ||
+                                        record->Type == ConsoleVariableType::Color24);
         if (isColor) {
             // Parts of a colour object that was loaded without a known "Type".
             for (const char* part : kColorParts) {

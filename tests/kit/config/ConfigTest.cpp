@@ -93,12 +93,12 @@ TEST(Config, TypedGettersTakeOnlyTheirJsonType) {
     const Row rows[] = {
         {"W.Width", 800, 800, 0.5f, false, "d"}, // non-negative integers read from the file are unsigned
         {"W.Neg", -5, 9, 0.5f, false, "d"},
-        {"W.F", 7, 9, 1.5f, false, "d"},        // an integer is no float and a float no integer
+        {"W.F", 7, 9, 1.5f, false, "d"}, // an integer is no float and a float no integer
         {"W.S", 7, 9, 0.5f, false, "abc"},
-        {"W.E", 7, 9, 0.5f, false, "d"},        // the empty text gives the default
+        {"W.E", 7, 9, 0.5f, false, "d"}, // the empty text gives the default
         {"W.B", 7, 9, 0.5f, true, "d"},
-        {"W.Big", 1, 1, 0.5f, false, "d"},      // truncated to 32 bits
-        {"W.Missing", 7, 9, 0.5f, false, "d"},  // the whole "W" object: no getter takes it
+        {"W.Big", 1, 1, 0.5f, false, "d"},     // truncated to 32 bits
+        {"W.Missing", 7, 9, 0.5f, false, "d"}, // the whole "W" object: no getter takes it
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
@@ -287,7 +287,8 @@ TEST(Config, TextThatIsNotUtf8FailsTheSaveAndKeepsTheFile) {
 
 TEST(Config, EraseAndCopyWorkOnSingleLeaves) {
     TempDir dir;
-    dir.Write("korvane.cfg.json", R"({"CVars": {"gColor": {"R": 1, "G": 2, "B": 3, "Type": "RGB"}, "gInt": 4}})");
+    dir.Write("korvane.cfg.json",
+              R"({"CVars": {"gColor": {"R": 1, "G": 2, "B": 3, "Type": "RGB"}, "gInt": 4}})");
     auto config = MakeConfig(dir / "korvane.cfg.json");
     config->Erase("CVars.gColor"); // a colour is stored as an object: no leaf under that key
     EXPECT_EQ(config->GetUInt("CVars.gColor.R", 0), 1u);
@@ -303,7 +304,8 @@ TEST(Config, EraseAndCopyWorkOnSingleLeaves) {
 
 TEST(Config, BlocksChangeOnlyWhereTheirPathExistsAndSave) {
     TempDir dir;
-    const fs::path path = dir.Write("korvane.cfg.json", R"({"CVars": {"gControllers": {"Port1": {"A": 1}}, "gKeep": 2}})");
+    const fs::path path =
+        dir.Write("korvane.cfg.json", R"({"CVars": {"gControllers": {"Port1": {"A": 1}}, "gKeep": 2}})");
     auto config = MakeConfig(path);
     config->SetBlock("CVars.gNew", Json::parse(R"({"X": {"Y": 3}})"));
     EXPECT_EQ(MakeConfig(path)->GetInt("CVars.gNew.X.Y", 0), 3);
@@ -337,7 +339,8 @@ TEST(Config, ANewerLeafReplacesValuesItCannotNestWith) {
 
 TEST(Config, ArraysAndOddNamesSurviveARoundTrip) {
     TempDir dir;
-    const std::string text = R"({"List": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11], "Odd": {"a/b": 1, "c~d": 2}, "Empty": {}})";
+    const std::string text =
+        R"({"List": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11], "Odd": {"a/b": 1, "c~d": 2}, "Empty": {}})";
     const fs::path path = dir.Write("korvane.cfg.json", text);
     auto config = MakeConfig(path);
     ASSERT_TRUE(config->Save());

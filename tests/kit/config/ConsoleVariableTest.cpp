@@ -1,5 +1,5 @@
-#include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
+#include "kit/config/Config.h"
 
 #include "support/TempDir.h"
 
@@ -68,7 +68,8 @@ TEST_F(ConsoleVariableTest, AllFiveTypesRoundTripThroughTheSettingsFile) {
 
     const Json saved = SavedJson();
     EXPECT_EQ(saved["CVars"]["gPort"]["Interpolate"], -3);
-    EXPECT_EQ(saved["CVars"]["gTint"], Json::parse(R"({"R": 255, "G": 0, "B": 0, "A": 128, "Type": "RGBA"})"));
+    EXPECT_EQ(saved["CVars"]["gTint"],
+              Json::parse(R"({"R": 255, "G": 0, "B": 0, "A": 128, "Type": "RGBA"})"));
     EXPECT_EQ(saved["CVars"]["gControllers"]["LED"]["SavedColor"],
               Json::parse(R"({"R": 1, "G": 2, "B": 3, "Type": "RGB"})"));
 
@@ -118,7 +119,8 @@ TEST_F(ConsoleVariableTest, LoadTurnsStoredValuesIntoVariables) {
             EXPECT_EQ(record->IntegerValue, row.integer);
         }
     }
-    for (const char* absent : {"gPort.List", "gPort.List.0", "gPort.None", "gPlain", "Window.Width", "gRed.R"}) {
+    for (const char* absent :
+         {"gPort.List", "gPort.List.0", "gPort.None", "gPlain", "Window.Width", "gRed.R"}) {
         EXPECT_EQ(variables->Get(absent), nullptr) << absent;
     }
     EXPECT_EQ(variables->GetFloat("gPort.Scale", 0.0f), 2.0f);
@@ -311,7 +313,8 @@ TEST_F(ConsoleVariableTest, ConcurrentReadersAndWritersSeeWholeValues) {
     for (int t = 0; t < 2; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kRounds; ++i) {
-                variables->SetString("gShared", (std::string(t == 0 ? "a" : "b") + std::to_string(i % 10)).c_str());
+                variables->SetString("gShared",
+                                     (std::string(t == 0 ? "a" : "b") + std::to_string(i % 10)).c_str());
                 variables->SetInteger(("gInt" + std::to_string(i % 8)).c_str(), i);
                 if (i % 100 == 0) {
                     variables->ClearVariable("gShared");
@@ -327,8 +330,10 @@ TEST_F(ConsoleVariableTest, ConcurrentReadersAndWritersSeeWholeValues) {
                 const std::size_t length = std::strlen(text);
                 EXPECT_TRUE(length == 2 || std::strcmp(text, "none") == 0 || std::strcmp(text, "start") == 0)
                     << text;
-                if (const auto record = variables->Get("gShared"); record && record->Type == ConsoleVariableType::String) {
-                    EXPECT_TRUE(std::strlen(record->StringValue) == 2 || std::strcmp(record->StringValue, "start") == 0);
+                if (const auto record = variables->Get("gShared");
+                    record && record->Type == ConsoleVariableType::String) {
+                    EXPECT_TRUE(std::strlen(record->StringValue) == 2 ||
+                                std::strcmp(record->StringValue, "start") == 0);
                 }
                 (void)variables->GetInteger("gInt3", 0);
             }
