@@ -1,0 +1,101 @@
+#pragma once
+
+#include "kit/core/Component.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Kit {
+
+class Config;
+class Window;
+
+// One step of upgrading an older settings file: rewrites what settings of versions below GetVersion
+// looked like into their current form.
+class ConfigVersionUpdater {
+  public:
+    explicit ConfigVersionUpdater(std::uint32_t version) : mVersion(version) {}
+    virtual ~ConfigVersionUpdater() = default;
+
+    virtual void Update(Config& config) = 0;
+    std::uint32_t GetVersion() const { return mVersion; }
+
+  private:
+    std::uint32_t mVersion;
+};
+
+// The settings file (korvane.cfg.json). Values are addressed by dotted keys, each dot one level of
+// nesting in the file. The setters change memory only; Save writes the file atomically, so a failed
+// save leaves the previous file as it was. A path of "None" means no file at all.
+//
+// Every operation takes the component's lock, so the main thread and the game's threads may use one
+// Config at the same time. Saves are serialised process-wide and write what was current when they
+// began; the disk write itself runs outside the component's lock.
+class Config : public Component {
+  public:
+    Config(std::string path, std::shared_ptr<Window> window);
+    ~Config() override;
+
+    // "A.B.C" -> "/A/B/C". Nothing is escaped.
+    static std::string FormatNestedKey(const std::string& key);
+
+    const std::string& GetPath() const { return mPath; }
+
+    // Reads the file again; what was not saved is lost.
+    void Reload();
+    // Writes the settings to the file. True when the file was written (false for the path "None" and
+    // on every failure, which is logged; the previous file is then kept). Callers may ignore it.
+    bool Save();
+
+    nlohmann::json GetNestedJson(const std::string& key) const;
+    // The nested form as last read or saved; the setters do not refresh it.
+    nlohmann::json GetJson() const;
+
+    // The stored value when it has the getter's JSON type, otherwise the default.
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    bool GetBool(const std::string& key, bool defaultValue = false) const;
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+    std::uint32_t GetUInt(const std::string& key, std::uint32_t defaultValue = 0) const;
+    bool Contains(const std::string& key) const;
+
+    // A leaf replaces whatever stood at its key, and any stored value that could not be nested
+    // together with it (a leaf at one of its parent keys, or leaves below its own key).
+    void SetString(const std::string& key, const std::string& value);
+    void SetFloat(const std::string& key, float value);
+    void SetBool(const std::string& key, bool value);
+    void SetInt(const std::string& key, std::int32_t value);
+    void SetUInt(const std::string& key, std::uint32_t value);
+    // Removes only a leaf stored under exactly this key.
+    void Erase(const std::string& key);
+    // Both save at once.
+    void SetBlock(const std::string& key, const nlohmann::json& value);
+    void EraseBlock(const std::string& key);
+    // Copies one leaf (not a subtree).
+    void Copy(const std::string& sourceKey, const std::string& targetKey);
+
+    // False, and nothing added, when an updater for that version is registered already.
+    bool RegisterVersionUpdater(const std::shared_ptr<ConfigVersionUpdater>& updater);
+    // Runs, in ascending order, every updater newer than the stored "ConfigVersion", then saves.
+    void RunVersionUpdates();
+
+  private:
+    void SetLeaf(const std::string& key, nlohmann::json value);
+    // Walks the dotted key through the nested form and stores (or with an empty value removes) the
+    // member at its end, then flattens the result back and saves.
+    void ChangeBlock(const std::string& key, const nlohmann::json* value);
+
+    mutable std::mutex mMutex;
+    nlohmann::json mFlattenedJson;
+    nlohmann::json mNestedJson;
+    const std::string mPath;
+    std::map<std::uint32_t, std::shared_ptr<ConfigVersionUpdater>> mVersionUpdaters;
+    std::shared_ptr<Window> mWindow;
+};
+
+} // namespace Kit

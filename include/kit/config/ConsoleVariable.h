@@ -1,0 +1,128 @@
+#pragma once
+
+#include "kit/config/Color.h"
+#include "kit/core/Component.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Kit {
+
+class Config;
+struct CVarAccess;
+
+enum class ConsoleVariableType : std::int32_t {
+    Integer = 0,
+    Float = 1,
+    String = 2,
+    Color = 3,
+    Color24 = 4,
+};
+
+// One console variable: its type and the member of the value that type makes valid. A string
+// variable owns its text; StringValue points into it.
+class CVar {
+  public:
+    CVar() = default;
+    CVar(const CVar& other);
+    CVar& operator=(const CVar& other);
+
+    ConsoleVariableType Type = ConsoleVariableType::Integer;
+    union {
+        std::int32_t IntegerValue;
+        float FloatValue;
+        const char* StringValue = nullptr;
+        RgbaColor ColorValue;
+        RgbColor Color24Value;
+    };
+
+  private:
+    friend struct CVarAccess;
+
+    std::shared_ptr<const std::string> mText;
+    // The text as handed out by GetString, valid for the rest of the process; set on first use.
+    mutable std::atomic<const char*> mPersistentText = nullptr;
+};
+
+// The program's typed settings by name, kept in memory and persisted under "CVars" of the settings
+// file. Setting changes memory only; Save writes the file.
+//
+// One lock guards the table, so any thread may read and set variables while others do. Get hands
+// out a copy of the record as it was; GetString hands out text that stays valid for the rest of the
+// process, however the variable changes afterwards.
+class ConsoleVariable : public Component {
+  public:
+    // The settings may be empty: then loading, saving and clearing do nothing.
+    explicit ConsoleVariable(std::shared_ptr<Config> config);
+    ~ConsoleVariable() override;
+
+    // A copy of the variable's record, or empty when there is no such variable.
+    std::shared_ptr<const CVar> Get(const char* name) const;
+
+    // The value when the variable exists with that type (an RGBA colour serves an RGB request and
+    // the other way round), otherwise the default.
+    std::int32_t GetInteger(const char* name, std::int32_t defaultValue) const;
+    float GetFloat(const char* name, float defaultValue) const;
+    const char* GetString(const char* name, const char* defaultValue) const;
+    RgbaColor GetColor(const char* name, RgbaColor defaultValue) const;
+    RgbColor GetColor24(const char* name, RgbColor defaultValue) const;
+
+    // Create the variable when needed and give it the type and value.
+    void SetInteger(const char* name, std::int32_t value);
+    void SetFloat(const char* name, float value);
+    void SetString(const char* name, const char* value);
+    void SetColor(const char* name, RgbaColor value);
+    void SetColor24(const char* name, RgbColor value);
+
+    // Set the default only when no variable of that name exists, whatever its type.
+    void RegisterInteger(const char* name, std::int32_t defaultValue);
+    void RegisterFloat(const char* name, float defaultValue);
+    void RegisterString(const char* name, const char* defaultValue);
+    void RegisterColor(const char* name, RgbaColor defaultValue);
+    void RegisterColor24(const char* name, RgbColor defaultValue);
+
+    // Removes the variable and its keys in the settings (in memory; the caller saves).
+    void ClearVariable(const char* name);
+    // Erases everything stored under "CVars." + prefix, saves, and loads again: changes not saved
+    // before are lost, also outside the block.
+    void ClearBlock(const char* prefix);
+    // The target takes the source's type and value; nothing happens when there is no source.
+    void CopyVariable(const char* source, const char* target);
+
+    // Rebuilds the table from the settings file (re-read, so unsaved settings are lost) and takes in
+    // a legacy cvars.cfg of the application folder once.
+    void Load();
+    // Writes every variable into the settings and saves the file.
+    void Save();
+
+  private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    using Table = std::unordered_map<std::string, std::shared_ptr<CVar>, NameHash, std::equal_to<>>;
+
+    // Runs under the exclusive lock with the variable's record, created when it is missing; the
+    // record comes in holding no text.
+    template <typename Assign>
+    void Set(const char* name, Assign&& assign);
+    template <typename Assign>
+    void Register(const char* name, Assign&& assign);
+    // What the table holds under the name, or null; the caller holds the lock.
+    const CVar* Find(const char* name) const;
+    bool SaveVariables();
+
+    mutable std::shared_mutex mMutex;
+    Table mVariables;
+    std::shared_ptr<Config> mConfig;
+};
+
+} // namespace Kit
