@@ -192,6 +192,8 @@ class ResourceManager : public Component, public IResourceManager {
     std::string mBuiltInArchiveName;
     const std::uint8_t* mBuiltInArchiveData = nullptr;
     std::size_t mBuiltInArchiveSize = 0;
+    // Whether a failed OnInit paused the pool, for a later successful one to resume it.
+    bool mPausedThreadPool = false;
 };
 
 } // namespace Kit

@@ -80,8 +80,15 @@ void ResourceManager::OnInit(const nlohmann::json& initArgs) {
     if (!mArchiveManager->IsInitialized()) {
         if (mThreadPool) {
             mThreadPool->Pause();
+            mPausedThreadPool = true;
         }
         throw std::runtime_error("Failed to initialize ArchiveManager");
+    }
+    // A start that succeeds after a failed one must not leave the pool paused, or every waiting load
+    // would wait for ever.
+    if (mPausedThreadPool) {
+        mThreadPool->Unpause();
+        mPausedThreadPool = false;
     }
 }
 
@@ -325,6 +332,12 @@ ResourceManager::LoadResourceAsyncByPath(const std::string& path, bool loadExact
 
 std::shared_ptr<IResource> ResourceManager::LoadResource(const ResourceIdentifier& identifier, bool loadExact,
                                                          std::shared_ptr<ResourceInitData> initData) {
+    // The answer a ready future would hold, without making one: most loads are cache hits.
+    if (IsInitialized() && !StartsWithPrefix(identifier)) {
+        if (std::shared_ptr<IResource> cached = GetCachedResource(identifier, loadExact)) {
+            return cached;
+        }
+    }
     std::shared_ptr<IResource> resource =
         LoadResourceAsync(identifier, loadExact, kHighestTaskPriority, std::move(initData)).get();
     if (!resource) {

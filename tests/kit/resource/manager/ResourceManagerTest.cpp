@@ -255,6 +255,20 @@ TEST_F(ResourceManagerTest, UninitialisedManagerAnswersEveryLoadEmptyAtOnce) {
     }
 }
 
+TEST_F(ResourceManagerTest, StartThatSucceedsAfterAFailedOneResumesThePool) {
+    CreateManager(1);
+    const nlohmann::json args = {{"archivePaths", {(mDir / "later").string()}}};
+    EXPECT_THROW(mManager->Init(args), std::runtime_error);
+    ASSERT_TRUE(mPool->GetThreadPool()->IsPaused());
+
+    mDir.Write("later/a.test", TestFile("A"));
+    mManager->Init(args);
+    ASSERT_TRUE(mManager->IsInitialized());
+    EXPECT_FALSE(mPool->GetThreadPool()->IsPaused());
+    RegisterTestFactories(*mManager->GetResourceLoader(), mFactory);
+    EXPECT_EQ(Payload(mManager->LoadResourceByPath("a.test")), "A");
+}
+
 TEST_F(ResourceManagerTest, InitArgumentsOfTheWrongShapeLeaveInit) {
     for (const nlohmann::json& args :
          {nlohmann::json::array(), nlohmann::json{{"archivePaths", "not a list"}},
