@@ -173,6 +173,8 @@ class ResourceManager : public Component, public IResourceManager {
     ResourceIdentifier DefaultIdentifier(const std::string& path) const;
     ResourceIdentifier DefaultIdentifier(std::uint64_t hash) const;
     ResourceFilter MaskFilter(const std::string& mask) const;
+    // The identifier's path, or the path registered for its hash; empty when there is none.
+    std::string KnownPath(const ResourceIdentifier& identifier) const;
     // Whether a request for the identifier tries "alt/" + path first.
     bool UsesAltAssets(const ResourceIdentifier& identifier, bool loadExact) const;
     // False, with the failure line, before a successful initialisation.

@@ -150,16 +150,19 @@ std::shared_ptr<File> ResourceManager::LoadFileProcess(const ResourceIdentifier&
     return file;
 }
 
+std::string ResourceManager::KnownPath(const ResourceIdentifier& identifier) const {
+    if (identifier.IsPath()) {
+        return identifier.GetPath();
+    }
+    const std::string* known = mArchiveManager->HashToString(identifier.GetHash());
+    return known != nullptr ? *known : std::string();
+}
+
 std::shared_ptr<ResourceInitData> ResourceManager::ResolveMetaAlias(const ResourceIdentifier& identifier) {
     if (!IsReadyFor(identifier)) {
         return nullptr;
     }
-    std::string requestedPath;
-    if (identifier.IsPath()) {
-        requestedPath = identifier.GetPath();
-    } else if (const std::string* known = mArchiveManager->HashToString(identifier.GetHash())) {
-        requestedPath = *known;
-    }
+    const std::string requestedPath = KnownPath(identifier);
     if (requestedPath.empty()) {
         return nullptr;
     }

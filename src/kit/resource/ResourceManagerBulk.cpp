@@ -116,12 +116,8 @@ bool ResourceManager::WriteResource(const ResourceIdentifier& identifier,
     if (!IsInitialized()) {
         return false;
     }
-    std::string path;
-    if (identifier.IsPath()) {
-        path = identifier.GetPath();
-    } else if (const std::string* known = mArchiveManager->HashToString(identifier.GetHash())) {
-        path = *known;
-    } else {
+    const std::string path = KnownPath(identifier);
+    if (path.empty()) {
         return false;
     }
     const std::shared_ptr<Archive> archive =
