@@ -121,7 +121,7 @@ void BM_ResourceCacheHitProcessByPath(benchmark::State& state) {
 BENCHMARK(BM_ResourceCacheHitProcessByPath);
 
 // A miss: the alias look-up, the entry inflated from the in-memory zip, the header read and the
-// document parsed, through a pool task as LoadResource does.
+// document parsed, through a pool task as LoadResource does. Wall time: the work runs on a worker.
 void BM_ResourceMissInMemoryZip(benchmark::State& state) {
     Manager manager(64, 1);
     int i = 0;
@@ -132,7 +132,7 @@ void BM_ResourceMissInMemoryZip(benchmark::State& state) {
         i = (i + 1) % 64;
     }
 }
-BENCHMARK(BM_ResourceMissInMemoryZip);
+BENCHMARK(BM_ResourceMissInMemoryZip)->UseRealTime();
 
 // LoadResources of 1,000 small files after each was unloaded; the argument is the pool's worker count.
 // One bulk load runs its loads in its own task, so more workers do not split it.
@@ -151,6 +151,6 @@ void BM_LoadResources1000(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_LoadResources1000)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadResources1000)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -269,6 +269,20 @@ TEST_F(ResourceManagerTest, StartThatSucceedsAfterAFailedOneResumesThePool) {
     EXPECT_EQ(Payload(mManager->LoadResourceByPath("a.test")), "A");
 }
 
+TEST_F(ResourceManagerTest, ManagerWithoutAPoolRunsItsTasksInTheCallingThread) {
+    auto manager = std::make_shared<Kit::ResourceManager>(nullptr);
+    const nlohmann::json args = {{"archivePaths", {(mDir / "solo").string()}}};
+    EXPECT_THROW(manager->Init(args), std::runtime_error);
+
+    mDir.Write("solo/a.test", TestFile("A"));
+    manager->Init(args);
+    RegisterTestFactories(*manager->GetResourceLoader(), mFactory);
+    const auto a = manager->LoadResourceByPath("a.test");
+    EXPECT_EQ(Payload(a), "A");
+    manager->DirtyResources("*");
+    EXPECT_TRUE(a->IsDirty());
+}
+
 TEST_F(ResourceManagerTest, InitArgumentsOfTheWrongShapeLeaveInit) {
     for (const nlohmann::json& args :
          {nlohmann::json::array(), nlohmann::json{{"archivePaths", "not a list"}},
