@@ -49,8 +49,9 @@ function(korvane_embed_builtin_archive target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_korvane_hex_source})
   file(STRINGS ${_korvane_hex_source} glyphs REGEX "^[0-9A-F][0-9A-F][0-9A-F][0-9A-F]:")
   list(JOIN glyphs "\n" glyphs)
-  file(CONFIGURE OUTPUT ${_korvane_hex_entry} @ONLY CONTENT
-    "# GNU Unifont glyphs, Japanese variant, as packaged by Debian (package unifont)\n# Licence: fonts/LICENSE-unifont.txt\n${glyphs}\n")
+  set(header "# GNU Unifont glyphs, Japanese variant, as packaged by Debian (package unifont)\n")
+  string(APPEND header "# Licence: fonts/LICENSE-unifont.txt\n")
+  file(CONFIGURE OUTPUT ${_korvane_hex_entry} @ONLY CONTENT "${header}${glyphs}\n")
 
   # entry name -> its sources, as "name<TAB>source<TAB>source..." lines.
   file(GLOB_RECURSE asset_files LIST_DIRECTORIES false CONFIGURE_DEPENDS RELATIVE ${assets} ${assets}/*)
