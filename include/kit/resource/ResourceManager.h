@@ -170,6 +170,10 @@ class ResourceManager : public Component, public IResourceManager {
     void OnInit(const nlohmann::json& initArgs) override;
 
   private:
+    // Queued tasks hold the manager weakly: a task that runs after the manager is gone does nothing,
+    // and a queued task never keeps the manager (and with it the pool) alive.
+    std::weak_ptr<ResourceManager> WeakSelf();
+
     ResourceIdentifier DefaultIdentifier(const std::string& path) const;
     ResourceIdentifier DefaultIdentifier(std::uint64_t hash) const;
     ResourceFilter MaskFilter(const std::string& mask) const;

@@ -321,10 +321,15 @@ ResourceManager::LoadResourceAsync(const ResourceIdentifier& identifier, bool lo
     }
     return ResourceTasks::Submit(
         mThreadPool,
-        [this, identifier, loadExact, initData = std::move(initData)] {
-            return LoadResourceProcess(identifier, loadExact, initData);
+        [weak = WeakSelf(), identifier, loadExact, initData = std::move(initData)] {
+            const std::shared_ptr<ResourceManager> self = weak.lock();
+            return self ? self->LoadResourceProcess(identifier, loadExact, initData) : nullptr;
         },
         priority);
+}
+
+std::weak_ptr<ResourceManager> ResourceManager::WeakSelf() {
+    return std::static_pointer_cast<ResourceManager>(GetSharedSelf());
 }
 
 std::shared_future<std::shared_ptr<IResource>>

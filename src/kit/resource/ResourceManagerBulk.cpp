@@ -32,7 +32,12 @@ ResourceManager::LoadResourcesAsync(const ResourceFilter& filter, TaskPriority p
         return ResourceTasks::ReadyFuture(std::make_shared<ResourceList>());
     }
     return ResourceTasks::Submit(
-        mThreadPool, [this, filter] { return LoadResourcesProcess(filter); }, priority);
+        mThreadPool,
+        [weak = WeakSelf(), filter] {
+            const std::shared_ptr<ResourceManager> self = weak.lock();
+            return self ? self->LoadResourcesProcess(filter) : std::make_shared<ResourceList>();
+        },
+        priority);
 }
 
 std::shared_future<std::shared_ptr<ResourceList>> ResourceManager::LoadResourcesAsync(const std::string& mask,
@@ -66,14 +71,18 @@ void ResourceManager::DirtyResources(const ResourceFilter& filter) {
     }
     (void)ResourceTasks::Submit(
         mThreadPool,
-        [this, filter] {
-            const std::shared_ptr<std::vector<std::string>> paths = ListPaths(filter);
+        [weak = WeakSelf(), filter] {
+            const std::shared_ptr<ResourceManager> self = weak.lock();
+            if (!self) {
+                return;
+            }
+            const std::shared_ptr<std::vector<std::string>> paths = self->ListPaths(filter);
             for (const std::string& path : *paths) {
                 const ResourceIdentifier identifier(path, filter.Owner, filter.Parent);
-                if (std::shared_ptr<IResource> cached = GetCachedResource(identifier)) {
+                if (std::shared_ptr<IResource> cached = self->GetCachedResource(identifier)) {
                     cached->Dirty();
                 } else {
-                    UnloadResource(identifier);
+                    self->UnloadResource(identifier);
                 }
             }
         },
@@ -89,7 +98,13 @@ void ResourceManager::UnloadResourcesAsync(const ResourceFilter& filter, TaskPri
         return;
     }
     (void)ResourceTasks::Submit(
-        mThreadPool, [this, filter] { UnloadResourcesProcess(filter); }, priority);
+        mThreadPool,
+        [weak = WeakSelf(), filter] {
+            if (const std::shared_ptr<ResourceManager> self = weak.lock()) {
+                self->UnloadResourcesProcess(filter);
+            }
+        },
+        priority);
 }
 
 void ResourceManager::UnloadResourcesAsync(const std::string& mask, TaskPriority priority) {
