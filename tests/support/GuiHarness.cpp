@@ -4,10 +4,17 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
 #include "kit/window/MouseStateManager.h"
+#include "kit/window/gui/GameOverlay.h"
 
 #include <nlohmann/json.hpp>
 
 namespace KorvaneTest {
+
+void HeadlessGui::PlatformInit() {
+    Calls.push_back("PlatformInit");
+    // As with a gamepad connected: the library takes gamepad keys only then.
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_HasGamepad;
+}
 
 void HeadlessGui::RendererInit() {
     Calls.push_back("RendererInit");
@@ -57,11 +64,12 @@ void HeadlessGui::RenderDrawData(ImDrawData* data) {
     ++RenderedFrames;
 }
 
-GuiHarness::GuiHarness()
+GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay)
     : Context(Kit::Context::CreateInstance("Korvane", "korvane")),
       Config(std::make_shared<Kit::Config>((Dir / "korvane.cfg.json").string(), nullptr)),
       ConsoleVariables(std::make_shared<Kit::ConsoleVariable>(Config)),
-      ResourceManager(std::make_shared<FakeResourceManagerComponent>()), Gui(std::make_shared<HeadlessGui>()),
+      ResourceManager(std::make_shared<FakeResourceManagerComponent>()), Gui(std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context, nullptr, nullptr,
+                                          nullptr, nullptr, std::move(overlay))),
       Window(std::make_shared<FakeWindow>(Gui, std::make_shared<Kit::MouseStateManager>(), Config)) {
     Context->GetChildren().Add(Config);
     Context->GetChildren().Add(ConsoleVariables);

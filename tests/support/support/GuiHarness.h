@@ -28,7 +28,7 @@ class HeadlessGui : public Kit::Gui {
   public:
     using Gui::Gui;
 
-    void PlatformInit() override { Calls.push_back("PlatformInit"); }
+    void PlatformInit() override;
     void RendererInit() override;
     void PlatformShutdown() override { Calls.push_back("PlatformShutdown"); }
     void RendererShutdown() override { Calls.push_back("RendererShutdown"); }
@@ -59,12 +59,14 @@ class FakeResourceManagerComponent : public Kit::Component, public Kit::IResourc
 };
 
 // A Context with settings (in a fresh folder that is also the application folder), console
-// variables, a resource manager and a fake window whose GUI host is a HeadlessGui. Add windows to
+// variables, a resource manager and a fake window whose GUI host is a HeadlessGui (which knows the
+// Context from the start, so windows added before Init find their references). Add windows to
 // the GUI host or components to the Context before Init, which initialises the window and then the
-// GUI host, as the render window does once the real window is open.
+// GUI host, as the render window does once the real window is open. An overlay given to it (one
+// that is initialised) is the GUI host's.
 class GuiHarness {
   public:
-    GuiHarness();
+    explicit GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay = nullptr);
     ~GuiHarness();
     GuiHarness(const GuiHarness&) = delete;
     GuiHarness& operator=(const GuiHarness&) = delete;
