@@ -3,6 +3,8 @@
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
+#include "kit/resource/ResourceManager.h"
+#include "kit/utils/ThreadPool.h"
 #include "kit/window/MouseStateManager.h"
 #include "kit/window/gui/GameOverlay.h"
 
@@ -68,13 +70,15 @@ GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay)
     : Context(Kit::Context::CreateInstance("Korvane", "korvane")),
       Config(std::make_shared<Kit::Config>((Dir / "korvane.cfg.json").string(), nullptr)),
       ConsoleVariables(std::make_shared<Kit::ConsoleVariable>(Config)),
-      ResourceManager(std::make_shared<FakeResourceManagerComponent>()), Gui(std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context, nullptr, nullptr,
+      ThreadPool(std::make_shared<Kit::ThreadPool>(1)), ResourceManager(std::make_shared<Kit::ResourceManager>(ThreadPool)), Gui(std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context, nullptr, nullptr,
                                           nullptr, nullptr, std::move(overlay))),
       Window(std::make_shared<FakeWindow>(Gui, std::make_shared<Kit::MouseStateManager>(), Config)) {
     Context->GetChildren().Add(Config);
     Context->GetChildren().Add(ConsoleVariables);
     Context->GetChildren().Add(ResourceManager);
     Context->GetChildren().Add(Window);
+    std::filesystem::create_directories(Dir / "archive");
+    ResourceManager->Init({{"archivePaths", {(Dir / "archive").string()}}, {"validHashes", nlohmann::json::array()}});
 }
 
 GuiHarness::~GuiHarness() {
@@ -82,6 +86,7 @@ GuiHarness::~GuiHarness() {
     // the folder) before the folder is removed.
     Window.reset();
     Gui.reset();
+    ResourceManager.reset();
     Context.reset();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/core/Component.h"
-#include "kit/resource/IResourceManager.h"
 #include "kit/window/gui/Gui.h"
 
 #include "support/FakeWindow.h"
@@ -17,6 +16,8 @@ namespace Kit {
 class Config;
 class ConsoleVariable;
 class Context;
+class ResourceManager;
+class ThreadPool;
 } // namespace Kit
 
 namespace KorvaneTest {
@@ -50,16 +51,8 @@ class HeadlessGui : public Kit::Gui {
     int RenderedFrames = 0;
 };
 
-// Stands in for the resource manager as a component of the Context.
-class FakeResourceManagerComponent : public Kit::Component, public Kit::IResourceManager {
-  public:
-    FakeResourceManagerComponent() : Component("ResourceManager") { MarkInitialized(); }
-    std::shared_ptr<Kit::ArchiveManager> GetArchiveManager() override { return nullptr; }
-    std::shared_ptr<Kit::ResourceLoader> GetResourceLoader() override { return nullptr; }
-};
-
 // A Context with settings (in a fresh folder that is also the application folder), console
-// variables, a resource manager and a fake window whose GUI host is a HeadlessGui (which knows the
+// variables, an initialised resource manager over an empty folder archive and a fake window whose GUI host is a HeadlessGui (which knows the
 // Context from the start, so windows added before Init find their references). Add windows to
 // the GUI host or components to the Context before Init, which initialises the window and then the
 // GUI host, as the render window does once the real window is open. An overlay given to it (one
@@ -82,7 +75,8 @@ class GuiHarness {
     std::shared_ptr<Kit::Context> Context;
     std::shared_ptr<Kit::Config> Config;
     std::shared_ptr<Kit::ConsoleVariable> ConsoleVariables;
-    std::shared_ptr<FakeResourceManagerComponent> ResourceManager;
+    std::shared_ptr<Kit::ThreadPool> ThreadPool;
+    std::shared_ptr<Kit::ResourceManager> ResourceManager;
     std::shared_ptr<HeadlessGui> Gui;
     std::shared_ptr<FakeWindow> Window;
 };

@@ -17,7 +17,7 @@ class ConsoleVariable;
 class Context;
 class GameOverlay;
 class GuiWindow;
-class IResourceManager;
+class ResourceManager;
 class Window;
 
 // The GUI host: owns the GUI library's context, a table of GUI windows by name that it updates and
@@ -48,7 +48,7 @@ class Gui : public Component {
     // new one is made. The windows are added in list order.
     Gui(const std::vector<std::shared_ptr<GuiWindow>>& guiWindows, std::shared_ptr<Context> context,
         std::shared_ptr<ConsoleVariable> consoleVariables, std::shared_ptr<Window> window,
-        std::shared_ptr<Config> config, std::shared_ptr<IResourceManager> resourceManager,
+        std::shared_ptr<Config> config, std::shared_ptr<ResourceManager> resourceManager,
         std::shared_ptr<GameOverlay> gameOverlay);
     explicit Gui(const std::vector<std::shared_ptr<GuiWindow>>& guiWindows);
     Gui();
@@ -144,7 +144,7 @@ class Gui : public Component {
     // Not owned: the window owns this GUI host.
     std::weak_ptr<Window> mWindow;
     std::shared_ptr<Config> mConfig;
-    std::shared_ptr<IResourceManager> mResourceManager;
+    std::shared_ptr<ResourceManager> mResourceManager;
     ImGuiContext* mImGuiContext = nullptr;
     ImVec2 mMainDockPos{0.0f, 0.0f};
     ImVec2 mMainDockSize{0.0f, 0.0f};

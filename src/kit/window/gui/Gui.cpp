@@ -5,7 +5,7 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
-#include "kit/resource/IResourceManager.h"
+#include "kit/resource/ResourceManager.h"
 #include "kit/window/MouseStateManager.h"
 #include "kit/window/Window.h"
 #include "kit/window/gui/GameOverlay.h"
@@ -39,7 +39,7 @@ ImGuiID sMainGameWindowId = 0;
 
 Gui::Gui(const std::vector<std::shared_ptr<GuiWindow>>& guiWindows, std::shared_ptr<Context> context,
          std::shared_ptr<ConsoleVariable> consoleVariables, std::shared_ptr<Window> window,
-         std::shared_ptr<Config> config, std::shared_ptr<IResourceManager> resourceManager,
+         std::shared_ptr<Config> config, std::shared_ptr<ResourceManager> resourceManager,
          std::shared_ptr<GameOverlay> gameOverlay)
     : Component("Gui", context), mGameOverlay(std::move(gameOverlay)),
       mConsoleVariables(std::move(consoleVariables)), mWindow(window), mConfig(std::move(config)),
@@ -115,7 +115,7 @@ void Gui::OnInit(const nlohmann::json& initJson) {
             mConfig = children.Get<Config>();
         }
         if (!mResourceManager) {
-            mResourceManager = children.Get<IResourceManager>();
+            mResourceManager = children.Get<ResourceManager>();
         }
     }
     RequireDependency(mConsoleVariables, "ConsoleVariable");
@@ -125,7 +125,7 @@ void Gui::OnInit(const nlohmann::json& initJson) {
         throw std::runtime_error("Component '" + GetName() + "' requires dependency 'Window' to exist before use");
     }
     RequireDependency(mConfig, "Config");
-    RequireDependency(std::dynamic_pointer_cast<Component>(mResourceManager), "ResourceManager");
+    RequireDependency(mResourceManager, "ResourceManager");
 
     // The host's own windows. Their OnInit runs before the library's context exists.
     if (!GetGuiWindow("Stats")) {

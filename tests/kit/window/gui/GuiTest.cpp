@@ -2,6 +2,7 @@
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
+#include "kit/resource/ResourceManager.h"
 #include "kit/window/MouseStateManager.h"
 
 #include "TestWindows.h"
@@ -13,6 +14,7 @@
 #include <imgui_internal.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,7 +23,6 @@
 namespace {
 
 using KorvaneTest::FakeGameOverlay;
-using KorvaneTest::FakeResourceManagerComponent;
 using KorvaneTest::FakeWindow;
 using KorvaneTest::GuiHarness;
 using KorvaneTest::HeadlessGui;
@@ -89,7 +90,10 @@ TEST(Gui, InitStopsAtTheFirstMissingDependency) {
             context->GetChildren().Add(std::make_shared<Kit::ConsoleVariable>(config));
         }
         if (row.resourceManager) {
-            context->GetChildren().Add(std::make_shared<FakeResourceManagerComponent>());
+            std::filesystem::create_directories(dir / "archive");
+            auto manager = std::make_shared<Kit::ResourceManager>(nullptr);
+            manager->Init({{"archivePaths", {(dir / "archive").string()}}});
+            context->GetChildren().Add(manager);
         }
         // The GUI host of a window that need not be initialised, held only when the row has one.
         auto gui = std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, context, nullptr,
