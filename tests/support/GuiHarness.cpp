@@ -66,13 +66,15 @@ void HeadlessGui::RenderDrawData(ImDrawData* data) {
     ++RenderedFrames;
 }
 
-GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay)
+GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay, std::shared_ptr<HeadlessGui> gui)
     : Context(Kit::Context::CreateInstance("Korvane", "korvane")),
       Config(std::make_shared<Kit::Config>((Dir / "korvane.cfg.json").string(), nullptr)),
       ConsoleVariables(std::make_shared<Kit::ConsoleVariable>(Config)),
-      ThreadPool(std::make_shared<Kit::ThreadPool>(1)), ResourceManager(std::make_shared<Kit::ResourceManager>(ThreadPool)), Gui(std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context, nullptr, nullptr,
-                                          nullptr, nullptr, std::move(overlay))),
+      ThreadPool(std::make_shared<Kit::ThreadPool>(1)), ResourceManager(std::make_shared<Kit::ResourceManager>(ThreadPool)), Gui(gui ? std::move(gui)
+              : std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context, nullptr,
+                                              nullptr, nullptr, nullptr, std::move(overlay))),
       Window(std::make_shared<FakeWindow>(Gui, std::make_shared<Kit::MouseStateManager>(), Config)) {
+    Gui->SetContext(Context);
     Context->GetChildren().Add(Config);
     Context->GetChildren().Add(ConsoleVariables);
     Context->GetChildren().Add(ResourceManager);
