@@ -5,8 +5,8 @@
 #include "kit/core/Context.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/ThreadPool.h"
-#include "kit/window/MouseStateManager.h"
 #include "kit/window/gui/GameOverlay.h"
+#include "kit/window/MouseStateManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,9 +70,11 @@ GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay, std::shared_pt
     : Context(Kit::Context::CreateInstance("Korvane", "korvane")),
       Config(std::make_shared<Kit::Config>((Dir / "korvane.cfg.json").string(), nullptr)),
       ConsoleVariables(std::make_shared<Kit::ConsoleVariable>(Config)),
-      ThreadPool(std::make_shared<Kit::ThreadPool>(1)), ResourceManager(std::make_shared<Kit::ResourceManager>(ThreadPool)), Gui(gui ? std::move(gui)
-              : std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context, nullptr,
-                                              nullptr, nullptr, nullptr, std::move(overlay))),
+      ThreadPool(std::make_shared<Kit::ThreadPool>(1)),
+      ResourceManager(std::make_shared<Kit::ResourceManager>(ThreadPool)),
+      Gui(gui ? std::move(gui)
+              : std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context,
+                                              nullptr, nullptr, nullptr, nullptr, std::move(overlay))),
       Window(std::make_shared<FakeWindow>(Gui, std::make_shared<Kit::MouseStateManager>(), Config)) {
     Gui->SetContext(Context);
     Context->GetChildren().Add(Config);
@@ -80,7 +82,8 @@ GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay, std::shared_pt
     Context->GetChildren().Add(ResourceManager);
     Context->GetChildren().Add(Window);
     std::filesystem::create_directories(Dir / "archive");
-    ResourceManager->Init({{"archivePaths", {(Dir / "archive").string()}}, {"validHashes", nlohmann::json::array()}});
+    ResourceManager->Init(
+        {{"archivePaths", {(Dir / "archive").string()}}, {"validHashes", nlohmann::json::array()}});
 }
 
 GuiHarness::~GuiHarness() {

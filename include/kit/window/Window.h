@@ -127,7 +127,9 @@ class Window : public Component {
     // The first one added is the default. Not checked for duplicates.
     void AddAvailableWindowBackend(WindowBackend backend);
     // The list itself: callers see later additions.
-    std::shared_ptr<std::vector<WindowBackend>> GetAvailableWindowBackends() const { return mAvailableBackends; }
+    std::shared_ptr<std::vector<WindowBackend>> GetAvailableWindowBackends() const {
+        return mAvailableBackends;
+    }
     bool IsAvailableWindowBackend(std::int32_t backendId) const;
 
     // Writes the window's mode, and its size (and position when windowed) under the keys of that

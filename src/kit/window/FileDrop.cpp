@@ -1,9 +1,9 @@
 #include "kit/window/FileDrop.h"
 
 #include "kit/log/Log.h"
-#include "kit/window/Window.h"
 #include "kit/window/gui/GameOverlay.h"
 #include "kit/window/gui/Gui.h"
+#include "kit/window/Window.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>

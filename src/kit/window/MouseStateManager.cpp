@@ -1,7 +1,7 @@
 #include "kit/window/MouseStateManager.h"
 
-#include "kit/window/Window.h"
 #include "kit/window/gui/Gui.h"
+#include "kit/window/Window.h"
 
 namespace Kit {
 

@@ -2,8 +2,8 @@
 
 #include "kit/config/Config.h"
 #include "kit/log/Log.h"
-#include "kit/window/MouseStateManager.h"
 #include "kit/window/gui/Gui.h"
+#include "kit/window/MouseStateManager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,7 +21,8 @@ Window::Window(std::shared_ptr<Gui> gui, std::shared_ptr<Config> config)
 Window::Window(const std::vector<std::shared_ptr<GuiWindow>>& guiWindows, std::shared_ptr<Config> config)
     : Window(std::make_shared<Gui>(guiWindows), std::move(config)) {}
 
-Window::Window(std::shared_ptr<Config> config) : Window(std::vector<std::shared_ptr<GuiWindow>>{}, std::move(config)) {}
+Window::Window(std::shared_ptr<Config> config)
+    : Window(std::vector<std::shared_ptr<GuiWindow>>{}, std::move(config)) {}
 
 Window::~Window() {
     if (mGui) {
@@ -68,9 +69,10 @@ WindowBackend Window::GetSavedWindowBackend() {
     if (IsAvailableWindowBackend(saved)) {
         return static_cast<WindowBackend>(saved);
     }
-    KIT_LOG_TRACE("Could not find available WindowBackend matching id from config file ({}). Returning default "
-                  "WindowBackend.",
-                  saved);
+    KIT_LOG_TRACE(
+        "Could not find available WindowBackend matching id from config file ({}). Returning default "
+        "WindowBackend.",
+        saved);
     return mAvailableBackends->empty() ? WindowBackend::None : mAvailableBackends->front();
 }
 

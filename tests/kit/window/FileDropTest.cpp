@@ -1,14 +1,14 @@
 #include "kit/window/FileDrop.h"
-#include "kit/window/MouseStateManager.h"
 #include "kit/window/gui/Gui.h"
+#include "kit/window/MouseStateManager.h"
 
 #include "support/FakeGameOverlay.h"
 #include "support/FakeWindow.h"
 #include "support/LogCapture.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <SDL3/SDL.h>
 
 #include <memory>
 #include <stdexcept>
@@ -38,8 +38,8 @@ struct DropFixture {
     DropFixture()
         : Overlay(std::make_shared<FakeGameOverlay>()),
           Window(std::make_shared<FakeWindow>(
-              std::make_shared<Kit::Gui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr, Overlay),
+              std::make_shared<Kit::Gui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, Overlay),
               std::make_shared<Kit::MouseStateManager>(), nullptr)),
           Drop(Window) {
         sCalls.clear();
@@ -112,7 +112,8 @@ TEST(FileDrop, AnUnhandledDropNeedsAnInitialisedWindow) {
         uninitialised.GetWindow();
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Component 'FileDrop' requires dependency 'Window' to be initialized before use");
+        EXPECT_STREQ(e.what(),
+                     "Component 'FileDrop' requires dependency 'Window' to be initialized before use");
     }
 }
 

@@ -1,9 +1,9 @@
 #include "kit/window/Window.h"
 #include "kit/config/Config.h"
 #include "kit/window/FileDrop.h"
-#include "kit/window/MouseStateManager.h"
 #include "kit/window/gui/Gui.h"
 #include "kit/window/gui/GuiWindow.h"
+#include "kit/window/MouseStateManager.h"
 
 #include "support/FakeWindow.h"
 #include "support/LogCapture.h"
@@ -123,7 +123,10 @@ TEST_F(WindowSettingsTest, SavedBackendIsUsedOnlyWhenAvailable) {
         {4, {WindowBackend::OpenGl}, WindowBackend::OpenGl, true},
         {4, {}, WindowBackend::None, true},
         {{}, {}, WindowBackend::None, true},
-        {-1, {WindowBackend::None, WindowBackend::Vulkan}, WindowBackend::None, true}, // -1 is never available
+        {-1,
+         {WindowBackend::None, WindowBackend::Vulkan},
+         WindowBackend::None,
+         true}, // -1 is never available
         {3, {WindowBackend::Vulkan}, WindowBackend::Vulkan, true},
     };
     for (const Row& row : rows) {
@@ -150,7 +153,8 @@ TEST_F(WindowSettingsTest, SettingTheBackendStoresItsIdAndNameAndSavesTheFile) {
         WindowBackend backend;
         const char* name;
     };
-    const Row rows[] = {{WindowBackend::Vulkan, "Vulkan"}, {WindowBackend::OpenGl, "OpenGL"}, {WindowBackend::None, ""}};
+    const Row rows[] = {
+        {WindowBackend::Vulkan, "Vulkan"}, {WindowBackend::OpenGl, "OpenGL"}, {WindowBackend::None, ""}};
     for (const Row& row : rows) {
         FakeWindow window(MakeConfig());
         window.SetWindowBackend(row.backend);
@@ -218,7 +222,8 @@ TEST(Window, DestroyingTheWindowShutsTheGuiDownAndFreesTheManager) {
     auto mouse = std::make_shared<Kit::MouseStateManager>();
     std::weak_ptr<Kit::Window> weakWindow;
     {
-        auto window = std::make_shared<FakeWindow>(std::make_shared<ShutdownRecordingGui>(calls), mouse, nullptr);
+        auto window =
+            std::make_shared<FakeWindow>(std::make_shared<ShutdownRecordingGui>(calls), mouse, nullptr);
         window->Init(nlohmann::json::object());
         weakWindow = window;
     }

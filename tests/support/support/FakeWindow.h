@@ -14,7 +14,8 @@ namespace KorvaneTest {
 class FakeWindow : public Kit::Window {
   public:
     explicit FakeWindow(std::shared_ptr<Kit::Config> config) : Window(std::move(config)) {}
-    FakeWindow(const std::vector<std::shared_ptr<Kit::GuiWindow>>& guiWindows, std::shared_ptr<Kit::Config> config)
+    FakeWindow(const std::vector<std::shared_ptr<Kit::GuiWindow>>& guiWindows,
+               std::shared_ptr<Kit::Config> config)
         : Window(guiWindows, std::move(config)) {}
     FakeWindow(std::shared_ptr<Kit::Gui> gui, std::shared_ptr<Kit::MouseStateManager> mouseStateManager,
                std::shared_ptr<Kit::Config> config)
@@ -62,7 +63,8 @@ class FakeWindow : public Kit::Window {
         mWidth = width;
         mHeight = height;
     }
-    void SetWindowRect(std::uint32_t width, std::uint32_t height, std::int32_t posX, std::int32_t posY) override {
+    void SetWindowRect(std::uint32_t width, std::uint32_t height, std::int32_t posX,
+                       std::int32_t posY) override {
         Resize(width, height);
         mPosX = posX;
         mPosY = posY;

@@ -6,11 +6,11 @@
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
 #include "kit/resource/ResourceManager.h"
-#include "kit/window/MouseStateManager.h"
-#include "kit/window/Window.h"
 #include "kit/window/gui/GameOverlay.h"
 #include "kit/window/gui/GuiWindow.h"
 #include "kit/window/gui/IConsoleWindow.h"
+#include "kit/window/MouseStateManager.h"
+#include "kit/window/Window.h"
 
 #include <imgui_internal.h>
 #include <nlohmann/json.hpp>
@@ -20,7 +20,8 @@
 
 namespace Kit {
 
-static_assert(std::is_same_v<ImTextureID, GuiTextureId>, "the window hands out the GUI library's texture ids");
+static_assert(std::is_same_v<ImTextureID, GuiTextureId>,
+              "the window hands out the GUI library's texture ids");
 
 namespace {
 
@@ -122,7 +123,8 @@ void Gui::OnInit(const nlohmann::json& initJson) {
     const std::shared_ptr<Window> window = mWindow.lock();
     if (!window) {
         // The window need only exist: it initialises this host while it is being initialised.
-        throw std::runtime_error("Component '" + GetName() + "' requires dependency 'Window' to exist before use");
+        throw std::runtime_error("Component '" + GetName() +
+                                 "' requires dependency 'Window' to exist before use");
     }
     RequireDependency(mConfig, "Config");
     RequireDependency(mResourceManager, "ResourceManager");
@@ -341,7 +343,8 @@ void Gui::ApplyMouseCaptureToWindows() {
     const ImGuiID overlayId = mGameOverlay ? mGameOverlay->GetWindowId() : 0;
     // Set before the library's new frame, so its search for the hovered window already sees it.
     for (ImGuiWindow* guiWindow : context->Windows) {
-        if ((gameViewId != 0 && guiWindow->ID == gameViewId) || (overlayId != 0 && guiWindow->ID == overlayId)) {
+        if ((gameViewId != 0 && guiWindow->ID == gameViewId) ||
+            (overlayId != 0 && guiWindow->ID == overlayId)) {
             continue;
         }
         if (captured) {
@@ -379,8 +382,8 @@ void Gui::EndFrame() {
 }
 
 void Gui::DrawMainFrame() {
+    // Held for the whole frame: a window's drawing may drop the table's last other reference.
     const std::shared_ptr<Window> window = mWindow.lock();
-    const std::shared_ptr<Config> config = mConfig;
     const bool menuBarVisible = mMenuBar && mMenuBar->IsVisible();
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -398,8 +401,9 @@ void Gui::DrawMainFrame() {
     // (BeginMainGameWindow); the area is an item of its own so the library can tell it is hovered.
     mMainDockPos = ImGui::GetCursorScreenPos();
     mMainDockSize = ImGui::GetContentRegionAvail();
-    ImGui::ItemAdd(ImRect(mMainDockPos, ImVec2(mMainDockPos.x + mMainDockSize.x, mMainDockPos.y + mMainDockSize.y)),
-                   ImGui::GetID(kMainDockName), nullptr, ImGuiItemFlags_NoNav);
+    ImGui::ItemAdd(
+        ImRect(mMainDockPos, ImVec2(mMainDockPos.x + mMainDockSize.x, mMainDockPos.y + mMainDockSize.y)),
+        ImGui::GetID(kMainDockName), nullptr, ImGuiItemFlags_NoNav);
 
     if (window) {
         HandleShortcuts(window);
@@ -433,7 +437,8 @@ void Gui::HandleShortcuts(const std::shared_ptr<Window>& window) {
     const bool ctrl = ImGui::IsKeyDown(ImGuiKey_LeftCtrl) || ImGui::IsKeyDown(ImGuiKey_RightCtrl);
     if (ctrl && ImGui::IsKeyPressed(ImGuiKey_R, false)) {
         const std::shared_ptr<Gui> gui = window->GetGui();
-        if (auto console = std::dynamic_pointer_cast<IConsoleWindow>(gui ? gui->GetGuiWindow("Console") : nullptr)) {
+        if (auto console =
+                std::dynamic_pointer_cast<IConsoleWindow>(gui ? gui->GetGuiWindow("Console") : nullptr)) {
             console->RunCommandLine("reset");
         }
     }

@@ -2,8 +2,8 @@
 
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
-#include "kit/window/Window.h"
 #include "kit/window/gui/Gui.h"
+#include "kit/window/Window.h"
 
 #include <imgui_internal.h>
 
@@ -15,6 +15,28 @@ namespace Kit {
 namespace {
 
 constexpr ImVec2 kNoPresetSize(-1.0f, -1.0f);
+
+struct TightSpacing {
+    ImVec2 itemSpacing; // the style's, from before the push
+    float frameHeight;  // one line without frame padding
+};
+
+// Pushes zero frame padding and item spacing; the framed groups measure themselves without them.
+TightSpacing PushTightSpacing() {
+    const ImVec2 itemSpacing = ImGui::GetStyle().ItemSpacing;
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
+    return {itemSpacing, ImGui::GetFrameHeight()};
+}
+
+// Moves the right edge of the current window's content by `delta`, and its width by twice that.
+void MoveContentRightEdge(float delta) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->ContentRegionRect.Max.x += delta;
+    window->WorkRect.Max.x += delta;
+    window->InnerRect.Max.x += delta;
+    window->Size.x += 2.0f * delta;
+}
 
 } // namespace
 
@@ -36,11 +58,12 @@ GuiWindow::GuiWindow(const std::string& visibilityConsoleVariable, bool visible,
 GuiWindow::GuiWindow(const std::string& visibilityConsoleVariable, bool visible, const std::string& name)
     : GuiWindow(visibilityConsoleVariable, visible, name, kNoPresetSize) {}
 
-GuiWindow::GuiWindow(const std::string& visibilityConsoleVariable, const std::string& name, ImVec2 originalSize,
-                     ImGuiWindowFlags windowFlags)
+GuiWindow::GuiWindow(const std::string& visibilityConsoleVariable, const std::string& name,
+                     ImVec2 originalSize, ImGuiWindowFlags windowFlags)
     : GuiWindow(visibilityConsoleVariable, false, name, originalSize, windowFlags) {}
 
-GuiWindow::GuiWindow(const std::string& visibilityConsoleVariable, const std::string& name, ImVec2 originalSize)
+GuiWindow::GuiWindow(const std::string& visibilityConsoleVariable, const std::string& name,
+                     ImVec2 originalSize)
     : GuiWindow(visibilityConsoleVariable, false, name, originalSize, ImGuiWindowFlags_None) {}
 
 GuiWindow::GuiWindow(const std::string& visibilityConsoleVariable, const std::string& name)
@@ -59,7 +82,8 @@ void GuiWindow::OnInit(const nlohmann::json& initJson) {
         }
     }
     if (mConsoleVariables && !mVisibilityConsoleVariable.empty()) {
-        mIsVisible = mConsoleVariables->GetInteger(mVisibilityConsoleVariable.c_str(), mIsVisible ? 1 : 0) != 0;
+        mIsVisible =
+            mConsoleVariables->GetInteger(mVisibilityConsoleVariable.c_str(), mIsVisible ? 1 : 0) != 0;
         WriteVisibilityToConsoleVariable();
     }
 }
@@ -107,10 +131,7 @@ void GuiWindow::Draw() {
 
 void GuiWindow::BeginFramedGroup(const char* title, ImVec2 size) {
     ImGui::BeginGroup();
-    const ImVec2 itemSpacing = ImGui::GetStyle().ItemSpacing;
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
-    const float frameHeight = ImGui::GetFrameHeight();
+    const auto [itemSpacing, frameHeight] = PushTightSpacing();
 
     ImGui::BeginGroup();
     const float width = size.x >= 0.0f ? size.x : ImGui::GetContentRegionAvail().x;
@@ -131,11 +152,7 @@ void GuiWindow::BeginFramedGroup(const char* title, ImVec2 size) {
     ImGui::PopStyleVar(2);
 
     // Keep the group's widgets clear of the frame's right edge.
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    window->ContentRegionRect.Max.x -= frameHeight * 0.5f;
-    window->WorkRect.Max.x -= frameHeight * 0.5f;
-    window->InnerRect.Max.x -= frameHeight * 0.5f;
-    window->Size.x -= frameHeight;
+    MoveContentRightEdge(-frameHeight * 0.5f);
     ImGui::PushItemWidth(std::max(0.0f, ImGui::CalcItemWidth() - frameHeight));
 
     mFramedGroupTitles.push_back(ImVec4(titleMin.x, titleMin.y, titleMax.x, titleMax.y));
@@ -143,10 +160,7 @@ void GuiWindow::BeginFramedGroup(const char* title, ImVec2 size) {
 
 void GuiWindow::EndFramedGroup(float minHeight) {
     ImGui::PopItemWidth();
-    const ImVec2 itemSpacing = ImGui::GetStyle().ItemSpacing;
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
-    const float frameHeight = ImGui::GetFrameHeight();
+    const auto [itemSpacing, frameHeight] = PushTightSpacing();
 
     ImGui::EndGroup();
     ImGui::EndGroup();
@@ -183,11 +197,7 @@ void GuiWindow::EndFramedGroup(float minHeight) {
 
     ImGui::PopStyleVar(2);
 
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    window->ContentRegionRect.Max.x += frameHeight * 0.5f;
-    window->WorkRect.Max.x += frameHeight * 0.5f;
-    window->InnerRect.Max.x += frameHeight * 0.5f;
-    window->Size.x += frameHeight;
+    MoveContentRightEdge(frameHeight * 0.5f);
 
     ImGui::Dummy(ImVec2(0.0f, 0.0f));
     ImGui::EndGroup();

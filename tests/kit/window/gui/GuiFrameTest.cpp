@@ -1,10 +1,10 @@
-#include "kit/window/gui/Gui.h"
 #include "kit/config/ConsoleVariable.h"
+#include "kit/window/gui/Gui.h"
 #include "kit/window/MouseStateManager.h"
 
-#include "TestWindows.h"
 #include "support/FakeGameOverlay.h"
 #include "support/GuiHarness.h"
+#include "TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -61,11 +61,12 @@ TEST(GuiFrame, RunsItsStepsInOrderAndDrawsTheWindowsByName) {
     log.clear();
     harness.Frame();
     EXPECT_EQ(harness.Gui->Calls,
-              (std::vector<std::string>{"RendererNewFrame", "PlatformNewFrame", "BeginGameView", "DrawGameView",
-                                        "RenderDrawData", "RenderPlatformWindows"}));
-    EXPECT_EQ(log, (std::vector<std::string>{"Bar update", "Menu update", "Console update", "Console draw",
-                                             "SDLAddRemoveDeviceEventHandler update",
-                                             "SDLAddRemoveDeviceEventHandler draw", "Stats update", "Stats draw"}));
+              (std::vector<std::string>{"RendererNewFrame", "PlatformNewFrame", "BeginGameView",
+                                        "DrawGameView", "RenderDrawData", "RenderPlatformWindows"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"Bar update", "Menu update", "Console update", "Console draw",
+                                       "SDLAddRemoveDeviceEventHandler update",
+                                       "SDLAddRemoveDeviceEventHandler draw", "Stats update", "Stats draw"}));
     EXPECT_GT(harness.Gui->RenderedVertices, 0);
 }
 
@@ -184,12 +185,11 @@ TEST(GuiFrame, ACapturedMouseReachesOnlyTheGameViewAndTheOverlay) {
     std::vector<std::string> log;
     auto overlay = std::make_shared<KorvaneTest::FakeGameOverlay>();
     GuiHarness harness(overlay);
-    auto place = [](ImVec2 pos) {
-        return [pos](RecordingWindow&) { ImGui::SetWindowPos(pos); };
-    };
+    auto place = [](ImVec2 pos) { return [pos](RecordingWindow&) { ImGui::SetWindowPos(pos); }; };
     auto tools = std::make_shared<RecordingWindow>(log, "", true, "Tools", ImVec2(200.0f, 150.0f));
     tools->Action = place(ImVec2(100.0f, 100.0f));
-    auto overlayWindow = std::make_shared<RecordingWindow>(log, "", true, "GameOverlay", ImVec2(200.0f, 150.0f));
+    auto overlayWindow =
+        std::make_shared<RecordingWindow>(log, "", true, "GameOverlay", ImVec2(200.0f, 150.0f));
     overlayWindow->Action = place(ImVec2(600.0f, 100.0f));
     harness.Gui->AddGuiWindow(tools);
     harness.Gui->AddGuiWindow(overlayWindow);

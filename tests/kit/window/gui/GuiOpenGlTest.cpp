@@ -1,14 +1,14 @@
 #include "kit/window/gui/Gui.h"
 
-#include "TestWindows.h"
 #include "support/GuiHarness.h"
 #include "support/Requirements.h"
+#include "TestWindows.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl3.h>
+#include <SDL3/SDL.h>
 
 #include <GL/gl.h>
 
@@ -99,7 +99,8 @@ void KeepPicture(const char* name) {
     std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
     out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
     for (int row = kHeight - 1; row >= 0; --row) {
-        out.write(reinterpret_cast<const char*>(rgb.data()) + static_cast<std::size_t>(row) * kWidth * 3, kWidth * 3);
+        out.write(reinterpret_cast<const char*>(rgb.data()) + static_cast<std::size_t>(row) * kWidth * 3,
+                  kWidth * 3);
     }
 }
 
@@ -121,7 +122,8 @@ TEST(GuiOpenGl, AFrameShowsTheMainWindowTheGameViewAndTheWindowTable) {
         auto gui = std::make_shared<SdlOpenGlGui>(sdlWindow, glContext);
         GuiHarness harness(nullptr, gui);
         harness.Gui->SetMenuBar(std::make_shared<MenuBarWindow>(log));
-        auto tools = std::make_shared<RecordingWindow>(log, "gToolsOpen", true, "Tools", ImVec2(220.0f, 120.0f));
+        auto tools =
+            std::make_shared<RecordingWindow>(log, "gToolsOpen", true, "Tools", ImVec2(220.0f, 120.0f));
         tools->Action = [](RecordingWindow&) {
             ImGui::SetWindowPos(ImVec2(380.0f, 300.0f), ImGuiCond_Always);
             ImGui::TextUnformatted("\xef\x80\x93 Tools"); // U+F013, an icon of the merged font

@@ -5,10 +5,10 @@
 #include "kit/resource/ResourceManager.h"
 #include "kit/window/MouseStateManager.h"
 
-#include "TestWindows.h"
 #include "support/FakeGameOverlay.h"
 #include "support/GuiHarness.h"
 #include "support/LogCapture.h"
+#include "TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -72,10 +72,12 @@ TEST(Gui, InitStopsAtTheFirstMissingDependency) {
         const char* message;
     };
     const Row rows[] = {
-        {false, true, true, true, "Component 'Gui' requires dependency 'ConsoleVariable' to exist before use"},
+        {false, true, true, true,
+         "Component 'Gui' requires dependency 'ConsoleVariable' to exist before use"},
         {true, false, true, true, "Component 'Gui' requires dependency 'Window' to exist before use"},
         {true, true, false, true, "Component 'Gui' requires dependency 'Config' to exist before use"},
-        {true, true, true, false, "Component 'Gui' requires dependency 'ResourceManager' to exist before use"},
+        {true, true, true, false,
+         "Component 'Gui' requires dependency 'ResourceManager' to exist before use"},
     };
     KorvaneTest::TempDir dir;
     KorvaneTest::ScopedEnv home("KIT_HOME", dir.Path().string());
@@ -96,8 +98,8 @@ TEST(Gui, InitStopsAtTheFirstMissingDependency) {
             context->GetChildren().Add(manager);
         }
         // The GUI host of a window that need not be initialised, held only when the row has one.
-        auto gui = std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, context, nullptr,
-                                                 nullptr, nullptr, nullptr, nullptr);
+        auto gui = std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, context,
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
         auto window = std::make_shared<FakeWindow>(gui, std::make_shared<Kit::MouseStateManager>(), config);
         if (row.window) {
             context->GetChildren().Add(window);
@@ -160,7 +162,8 @@ TEST(Gui, TheWindowTableRefusesDuplicateNames) {
     {
         LogCapture capture;
         harness.Gui->AddGuiWindow(second);
-        EXPECT_TRUE(capture.HasLine("error", "ImGui::AddGuiWindow: Attempting to add duplicate window name Tools"));
+        EXPECT_TRUE(
+            capture.HasLine("error", "ImGui::AddGuiWindow: Attempting to add duplicate window name Tools"));
     }
     EXPECT_EQ(harness.Gui->GetGuiWindow("Tools"), first);
     EXPECT_FALSE(second->IsInitialized());

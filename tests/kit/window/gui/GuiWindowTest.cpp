@@ -2,8 +2,8 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/window/gui/Gui.h"
 
-#include "TestWindows.h"
 #include "support/GuiHarness.h"
+#include "TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -52,7 +52,7 @@ TEST_F(GuiWindowTest, TheVariableDecidesTheVisibilityAtInit) {
         std::optional<int> storedAfter;
     };
     const Row rows[] = {
-        {{}, false, false, {}}, {{}, true, true, 1}, {1, false, true, 1},
+        {{}, false, false, {}}, {{}, true, true, 1},  {1, false, true, 1},
         {7, false, true, 1},    {0, true, false, {}}, {0, false, false, {}},
     };
     for (const Row& row : rows) {

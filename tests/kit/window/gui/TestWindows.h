@@ -15,7 +15,8 @@ class RecordingWindow : public Kit::GuiWindow {
   public:
     RecordingWindow(std::vector<std::string>& log, const std::string& visibilityVariable, bool visible,
                     const std::string& name, ImVec2 size = ImVec2(-1.0f, -1.0f))
-        : GuiWindow(nullptr, nullptr, visibilityVariable, visible, name, size, ImGuiWindowFlags_None), mLog(log) {}
+        : GuiWindow(nullptr, nullptr, visibilityVariable, visible, name, size, ImGuiWindowFlags_None),
+          mLog(log) {}
 
     void DrawElement() override {
         mLog.push_back(GetName() + " draw");
@@ -41,7 +42,8 @@ class RecordingWindow : public Kit::GuiWindow {
 // Stands for the command console's window: notes the lines it is asked to run.
 class LineRecordingConsole : public RecordingWindow, public Kit::IConsoleWindow {
   public:
-    explicit LineRecordingConsole(std::vector<std::string>& log) : RecordingWindow(log, "", false, "Console") {}
+    explicit LineRecordingConsole(std::vector<std::string>& log)
+        : RecordingWindow(log, "", false, "Console") {}
     void RunCommandLine(const std::string& commandLine) override { Lines.push_back(commandLine); }
     std::vector<std::string> Lines;
 };
