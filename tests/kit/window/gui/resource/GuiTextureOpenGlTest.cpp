@@ -6,6 +6,7 @@
 #include "kit/window/gui/resource/GuiTextureFactory.h"
 
 #include "GuiResourcePictures.h"
+#include "support/GlWindow.h"
 #include "support/Requirements.h"
 #include "support/ResourceFiles.h"
 
@@ -48,15 +49,8 @@ std::shared_ptr<Kit::GuiTexture> FourColours() {
 
 TEST(GuiTextureOpenGl, AnUploadedTextureIsDrawnByTheGuiRenderer) {
     KORVANE_REQUIRE_DISPLAY();
-    ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* sdlWindow = SDL_CreateWindow("Korvane GUI texture test", kWidth, kHeight, SDL_WINDOW_OPENGL);
-    ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
-    SDL_GLContext glContext = SDL_GL_CreateContext(sdlWindow);
-    ASSERT_NE(glContext, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(sdlWindow, glContext);
+    KorvaneTest::GlWindow gl("Korvane GUI texture test", kWidth, kHeight);
+    ASSERT_TRUE(gl.Ok()) << gl.Error;
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -110,7 +104,4 @@ TEST(GuiTextureOpenGl, AnUploadedTextureIsDrawnByTheGuiRenderer) {
     glDeleteTextures(1, &rendererTexture);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui::DestroyContext();
-    SDL_GL_DestroyContext(glContext);
-    SDL_DestroyWindow(sdlWindow);
-    SDL_Quit();
 }
