@@ -25,11 +25,11 @@ static_assert(GameOverlay::kWindowFlags == 0x3038F);
 
 namespace {
 
-// Whether the bytes hold a font the GUI library can make glyphs from. The library treats anything
-// else as a programming error (an assertion, or a read through a null pointer for no bytes), so a
-// bad font file is turned away here instead.
+// Whether the bytes hold a font the GUI library can make glyphs from. The library takes anything
+// else for a programming error (an assertion, or a read past the bytes where assertions are off), so
+// a bad font file is turned away here instead. It wants more than 100 bytes in any case.
 bool IsUsableFont(const std::vector<char>& data) {
-    if (data.size() < 16) {
+    if (data.size() <= 100) {
         return false;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
@@ -57,11 +57,12 @@ void GameOverlay::OnInit(const nlohmann::json& initJson) {
     RequireDependency(mResourceManager, "ResourceManager");
     RequireDependency(mConsoleVariables, "ConsoleVariable");
     if (mWindow.expired()) {
-        throw std::runtime_error("Component '" + GetName() + "' requires dependency 'Window' to exist before use");
+        throw std::runtime_error("Component '" + GetName() +
+                                 "' requires dependency 'Window' to exist before use");
     }
     if (const std::shared_ptr<ResourceLoader> loader = mResourceManager->GetResourceLoader()) {
-        loader->RegisterResourceFactory(std::make_shared<ResourceFactoryBinaryFontV0>(), ResourceFormat::Binary,
-                                        "Font", kResourceTypeFont, 0);
+        loader->RegisterResourceFactory(std::make_shared<ResourceFactoryBinaryFontV0>(),
+                                        ResourceFormat::Binary, "Font", kResourceTypeFont, 0);
     }
 }
 
@@ -137,7 +138,8 @@ void GameOverlay::LoadFont(const std::string& name, const ResourceIdentifier& id
     auto initData = std::make_shared<ResourceInitData>();
     initData->Type = kResourceTypeFont;
     initData->Identifier = identifier;
-    AddFont(name, std::dynamic_pointer_cast<Font>(mResourceManager->LoadResource(identifier, false, initData)),
+    AddFont(name,
+            std::dynamic_pointer_cast<Font>(mResourceManager->LoadResource(identifier, false, initData)),
             size);
 }
 
@@ -145,7 +147,8 @@ void GameOverlay::LoadFont(const std::string& name, const std::string& path, flo
     auto initData = std::make_shared<ResourceInitData>();
     initData->Type = kResourceTypeFont;
     initData->Identifier = ResourceIdentifier(path);
-    AddFont(name, std::dynamic_pointer_cast<Font>(mResourceManager->LoadResourceByPath(path, false, initData)),
+    AddFont(name,
+            std::dynamic_pointer_cast<Font>(mResourceManager->LoadResourceByPath(path, false, initData)),
             size);
 }
 

@@ -336,6 +336,8 @@ TEST(GameOverlay, FontsAreLoadedSelectedAndMeasured) {
     add("fonts/icons.ttf", ReadFile(KORVANE_TEST_FONT));
     add("fonts/empty.ttf", "");
     add("fonts/garbage.ttf", std::string(4096, '\x5A'));
+    // A font's signature and nothing behind it.
+    add("fonts/tiny.ttf", std::string("\x00\x01\x00\x00", 4) + std::string(60, '\0'));
     Kit::GameOverlay& overlay = fixture.Overlay();
 
     // "Default" needs no font of that name.
@@ -346,7 +348,7 @@ TEST(GameOverlay, FontsAreLoadedSelectedAndMeasured) {
     EXPECT_GT(overlay.MeasureTextRange("Save##menu", nullptr, false, -1.0f).x, overlay.MeasureText("Save").x);
 
     // Files that are missing or no fonts leave the overlay as it was.
-    for (const char* path : {"fonts/missing.ttf", "fonts/empty.ttf", "fonts/garbage.ttf"}) {
+    for (const char* path : {"fonts/missing.ttf", "fonts/empty.ttf", "fonts/garbage.ttf", "fonts/tiny.ttf"}) {
         SCOPED_TRACE(path);
         LogCapture log;
         overlay.LoadFont("Broken", std::string(path), 20.0f);
