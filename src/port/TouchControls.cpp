@@ -327,7 +327,8 @@ void TouchControls::Impl::Draw() const {
                     list->AddCircle(part, 0.36f * at.R, IM_COL32(255, 255, 255, 0x4C), 0, 2.0f);
                 } else {
                     const float half = 0.34f * at.R;
-                    list->AddRectFilled(ImVec2(part.x - half, part.y - half), ImVec2(part.x + half, part.y + half),
+                    list->AddRectFilled(ImVec2(part.x - half, part.y - half),
+                                        ImVec2(part.x + half, part.y + half),
                                         WithAlpha(control.Colour, alpha), 4.0f);
                 }
             }

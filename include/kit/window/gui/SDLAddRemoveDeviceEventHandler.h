@@ -17,8 +17,8 @@ class Window;
 class SDLAddRemoveDeviceEventHandler : public GuiWindow {
   public:
     // Hidden at first; the control deck may be empty (the events are then dropped).
-    SDLAddRemoveDeviceEventHandler(std::shared_ptr<ConsoleVariable> consoleVariables, std::shared_ptr<Window> window,
-                                   std::shared_ptr<IControlDeck> controlDeck,
+    SDLAddRemoveDeviceEventHandler(std::shared_ptr<ConsoleVariable> consoleVariables,
+                                   std::shared_ptr<Window> window, std::shared_ptr<IControlDeck> controlDeck,
                                    const std::string& visibilityConsoleVariable, const std::string& name);
     ~SDLAddRemoveDeviceEventHandler() override;
 

@@ -11,11 +11,10 @@
 
 namespace Kit {
 
-SDLAddRemoveDeviceEventHandler::SDLAddRemoveDeviceEventHandler(std::shared_ptr<ConsoleVariable> consoleVariables,
-                                                               std::shared_ptr<Window> window,
-                                                               std::shared_ptr<IControlDeck> controlDeck,
-                                                               const std::string& visibilityConsoleVariable,
-                                                               const std::string& name)
+SDLAddRemoveDeviceEventHandler::SDLAddRemoveDeviceEventHandler(
+    std::shared_ptr<ConsoleVariable> consoleVariables, std::shared_ptr<Window> window,
+    std::shared_ptr<IControlDeck> controlDeck, const std::string& visibilityConsoleVariable,
+    const std::string& name)
     : GuiWindow(std::move(consoleVariables), std::move(window), visibilityConsoleVariable, false, name,
                 ImVec2(-1.0f, -1.0f), ImGuiWindowFlags_None),
       mControlDeck(std::move(controlDeck)) {}
@@ -26,7 +25,8 @@ void SDLAddRemoveDeviceEventHandler::UpdateElement() {
     SDL_PumpEvents();
     bool changed = false;
     // Only the gamepad events leave the queue; everything else stays for the window's own handling.
-    const auto drain = [&](SDL_EventType type, void (ConnectedPhysicalDeviceManager::*handler)(SDL_JoystickID)) {
+    const auto drain = [&](SDL_EventType type,
+                           void (ConnectedPhysicalDeviceManager::*handler)(SDL_JoystickID)) {
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) > 0) {
             if (!mControlDeck) {
