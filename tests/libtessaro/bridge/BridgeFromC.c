@@ -1,6 +1,9 @@
 #include "BridgeFromC.h"
 
 #include "libtessaro/bridge/consolevariablebridge.h"
+#include "libtessaro/bridge/controllerbridge.h"
+#include "libtessaro/bridge/crashbridge.h"
+#include "libtessaro/bridge/windowbridge.h"
 
 #include <string.h>
 
@@ -94,6 +97,18 @@ int BridgeFromC_RoundTrip(void) {
     CVarClearBlock("cFromC");
     if (CVarGetInteger("cFromC.Int", -1) != -1) {
         return 9;
+    }
+    return 0;
+}
+
+int BridgeFromC_ServiceBridgesAnswerDefaults(void) {
+    ControllerBlockGameInput(1);
+    ControllerUnblockGameInput(1);
+    CrashHandlerRegisterCallback(NULL);
+    GfxSetNativeDimensions(320, 240);
+    GfxPrepareDepthRead(1.0f, 2.0f);
+    if (GfxReadDepth(1.0f, 2.0f) != 0) {
+        return 1;
     }
     return 0;
 }
