@@ -83,7 +83,8 @@ class CrashReport : public ::testing::Test {
 
     // Runs in the child: a file logger, a recording message box, a Context named "Korvane" with
     // the crash handler, then the fault.
-    void Crash(const std::function<void()>& fault, bool addHandler = true, bool dropContext = false) {
+    void Crash(const std::function<void()>& fault, bool addHandler = true, bool dropContext = false,
+               CrashHandlerCallback callback = AppendNote) {
         auto logger = spdlog::basic_logger_mt("crash-report", (mDir / "log.txt").string(), true);
         logger->set_level(spdlog::level::trace);
         logger->set_pattern("%l|%!|%v");
@@ -91,7 +92,7 @@ class CrashReport : public ::testing::Test {
         Kit::CrashHandler::SetMessageBoxFunction(RecordBox);
 
         auto context = Kit::Context::CreateInstance("Korvane", "korvane");
-        auto handler = std::make_shared<Kit::CrashHandler>(AppendNote);
+        auto handler = std::make_shared<Kit::CrashHandler>(callback);
         if (addHandler) {
             context->GetChildren().Add(handler);
         }
@@ -185,6 +186,22 @@ TEST_F(CrashReport, EachFaultSignalHasItsNameAndTheBoxNamesTheApplicationWhileIt
 TEST_F(CrashReport, AHandlerThatWasNeverAddedEndsTheProcessWithoutAReport) {
     EXPECT_EXIT(Crash([] { std::raise(SIGSEGV); }, false), ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Count(Log(), "critical|"), 0u);
+}
+
+namespace {
+
+void FaultAgain(char*, std::uint64_t*) {
+    AppendEvent("callback");
+    std::raise(SIGSEGV);
+    AppendEvent("after the second fault");
+}
+
+} // namespace
+
+TEST_F(CrashReport, AFaultWhileTheReportIsWrittenEndsTheProcessAtOnce) {
+    EXPECT_EXIT(Crash([] { std::raise(SIGFPE); }, true, false, FaultAgain), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Events().substr(Events().find('\n') + 1), "callback\n");
     EXPECT_EQ(Count(Log(), "critical|"), 0u);
 }
 
