@@ -11,20 +11,14 @@ namespace Kit {
 
 // Turns a fatal signal into a crash report. Constructing one installs the process's handlers: SIGILL,
 // SIGABRT, SIGFPE and SIGSEGV write the report (signal, registers, a symbolised traceback, the
-// callback's text), show a message box, log the report at critical level and end the process with
-// status 1; SIGINT, SIGTERM and SIGQUIT ask the window system's event loop to quit. The handlers use
-// the crash handler most recently added to a component list; with none alive a fault ends the process
-// at once with status 1 and no report. Handlers stay installed after the component is gone.
+// callback's text), show a message box (ShowErrorMessageBox), log the report at critical level and end the
+// process with status 1; SIGINT, SIGTERM and SIGQUIT ask the window system's event loop to quit. The handlers
+// use the crash handler most recently added to a component list; with none alive a fault ends the process at
+// once with status 1 and no report. Handlers stay installed after the component is gone.
 class CrashHandler : public Component {
   public:
     // The report holds at most this many characters; the byte after the last one is always zero.
     static constexpr std::size_t kReportCapacity = 32767;
-
-    // Shows the crash box and returns when it is closed. Replace the default (an SDL error box with
-    // no parent) wherever nobody may be there to close it: unattended runs and tests.
-    using MessageBoxFunction = void (*)(const char* title, const char* text);
-    // Empty restores the default.
-    static void SetMessageBoxFunction(MessageBoxFunction function);
 
     CrashHandler();
     explicit CrashHandler(CrashHandlerCallback callback);

@@ -2,9 +2,9 @@
 
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
+#include "kit/utils/MessageBox.h"
 
 #include <SDL3/SDL_events.h>
-#include <SDL3/SDL_messagebox.h>
 
 #include <atomic>
 #include <cerrno>
@@ -29,17 +29,12 @@ constexpr std::size_t kBufferSize = CrashHandler::kReportCapacity + 1;
 constexpr int kMaxFrames = 4096;
 
 std::weak_ptr<CrashHandler> sCrashHandler;
-std::atomic<CrashHandler::MessageBoxFunction> sMessageBox{nullptr};
 // The thread writing the report; 0 until a fault arrives. Only one thread ever writes it.
 std::atomic<pid_t> sReportingThread{0};
 // A quit signal only writes a byte here: pushing an event takes locks and may allocate, which a
 // signal handler must not do, so a thread of our own pushes it.
 int sQuitPipe[2] = {-1, -1};
 std::once_flag sProcessSetUp;
-
-void ShowSdlMessageBox(const char* title, const char* text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
-}
 
 // A small fixed field that a line is formatted into, as snprintf would into a buffer of N bytes, but
 // without the C library's locale and allocation paths.
@@ -249,12 +244,7 @@ void CrashReport::ShowMessageBox(const CrashHandler& handler) {
     sTitle.Put(name).Put(" has crashed");
     sText.Put(name).Put(" has crashed. Please include the logs when you report this crash.");
 
-    CrashHandler::MessageBoxFunction show = sMessageBox.load();
-    (show != nullptr ? show : ShowSdlMessageBox)(sTitle.Text(), sText.Text());
-}
-
-void CrashHandler::SetMessageBoxFunction(MessageBoxFunction function) {
-    sMessageBox.store(function);
+    ShowErrorMessageBox(sTitle.Text(), sText.Text());
 }
 
 CrashHandler::CrashHandler()

@@ -1,5 +1,6 @@
 #include "kit/debug/CrashHandler.h"
 #include "kit/core/Context.h"
+#include "kit/utils/MessageBox.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -89,7 +90,7 @@ class CrashReport : public ::testing::Test {
         logger->set_level(spdlog::level::trace);
         logger->set_pattern("%l|%!|%v");
         spdlog::set_default_logger(logger);
-        Kit::CrashHandler::SetMessageBoxFunction(RecordBox);
+        Kit::SetMessageBoxFunction(RecordBox);
 
         auto context = Kit::Context::CreateInstance("Korvane", "korvane");
         auto handler = std::make_shared<Kit::CrashHandler>(callback);
