@@ -43,16 +43,9 @@ class FakeInterpreter : public Orro::Interpreter {
     std::function<void()> mOnSetNative;
 };
 
-class FakeRenderWindow : public Orro::Orro3dWindow {
+class FakeRenderWindow : public KorvaneTest::BasicFakeWindow<Orro::Orro3dWindow> {
   public:
-    FakeRenderWindow() : Orro3dWindow(nullptr) {}
-
-    std::uint32_t GetWidth() override { return 640; }
-    std::uint32_t GetHeight() override { return 480; }
-    std::int32_t GetPosX() override { return 0; }
-    std::int32_t GetPosY() override { return 0; }
-    bool IsFullscreen() override { return false; }
-    bool IsRunning() override { return true; }
+    FakeRenderWindow() : BasicFakeWindow(nullptr) {}
 
     std::weak_ptr<Orro::Interpreter> GetInterpreterWeak() override { return mInterpreter; }
     void PrepareDepthRead(float x, float y) override { mInterpreter->PrepareDepthRead(x, y); }
