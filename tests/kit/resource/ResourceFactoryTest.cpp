@@ -1,4 +1,4 @@
-#include "ResourceFiles.h"
+#include "support/ResourceFiles.h"
 
 #include "kit/resource/BinaryReader.h"
 #include "kit/resource/Json.h"

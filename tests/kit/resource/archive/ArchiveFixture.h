@@ -3,6 +3,7 @@
 #include "kit/resource/File.h"
 #include "support/FakeResourceManager.h"
 #include "support/LogCapture.h"
+#include "support/ResourceFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,6 @@ namespace KorvaneTest {
 // The bytes of a loaded file as text, or "<none>" when nothing was loaded.
 inline std::string Content(const std::shared_ptr<Kit::File>& file) {
     return file && file->Buffer ? std::string(file->Buffer->begin(), file->Buffer->end()) : "<none>";
-}
-
-inline std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
 }
 
 // A temporary folder, a resource manager stand-in with its archive manager, and the log.

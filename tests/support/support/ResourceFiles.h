@@ -27,6 +27,10 @@ inline std::string ResourceHeader(std::uint32_t type, std::int32_t version = 0, 
     return header;
 }
 
+inline std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
 inline std::shared_ptr<Kit::File> MakeFile(const std::string& bytes) {
     auto file = std::make_shared<Kit::File>();
     file->Buffer = std::make_shared<std::vector<char>>(bytes.begin(), bytes.end());

@@ -1,0 +1,483 @@
+#include "kit/window/gui/Gui.h"
+
+#include "IconFont.h"
+#include "kit/config/Config.h"
+#include "kit/config/ConsoleVariable.h"
+#include "kit/core/Context.h"
+#include "kit/log/Log.h"
+#include "kit/resource/ResourceManager.h"
+#include "kit/window/gui/GameOverlay.h"
+#include "kit/window/gui/GuiWindow.h"
+#include "kit/window/gui/IConsoleWindow.h"
+#include "kit/window/MouseStateManager.h"
+#include "kit/window/Window.h"
+
+#include <imgui_internal.h>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace Kit {
+
+static_assert(std::is_same_v<ImTextureID, GuiTextureId>,
+              "the window hands out the GUI library's texture ids");
+
+namespace {
+
+constexpr const char* kMainWindowName = "Main - Deck";
+constexpr const char* kMainDockName = "main_dock";
+constexpr const char* kGameViewName = "Main Game";
+
+// The default font's size, of which the icons take two thirds.
+constexpr float kIconFontPixels = 13.0f * 2.0f / 3.0f;
+constexpr ImWchar kIconGlyphRanges[] = {0xf000, 0xf2e0, 0};
+
+// One id for the whole process: "Main Game" has the same id in every context.
+ImGuiID sMainGameWindowId = 0;
+
+} // namespace
+
+Gui::Gui(const std::vector<std::shared_ptr<GuiWindow>>& guiWindows, std::shared_ptr<Context> context,
+         std::shared_ptr<ConsoleVariable> consoleVariables, std::shared_ptr<Window> window,
+         std::shared_ptr<Config> config, std::shared_ptr<ResourceManager> resourceManager,
+         std::shared_ptr<GameOverlay> gameOverlay)
+    : Component("Gui", context), mGameOverlay(std::move(gameOverlay)),
+      mConsoleVariables(std::move(consoleVariables)), mWindow(window), mConfig(std::move(config)),
+      mResourceManager(std::move(resourceManager)) {
+    if (!mGameOverlay) {
+        mGameOverlay = CreateGameOverlay();
+    }
+    for (const std::shared_ptr<GuiWindow>& guiWindow : guiWindows) {
+        AddGuiWindow(guiWindow);
+    }
+}
+
+Gui::Gui(const std::vector<std::shared_ptr<GuiWindow>>& guiWindows)
+    : Gui(guiWindows, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {}
+
+Gui::Gui() : Gui(std::vector<std::shared_ptr<GuiWindow>>{}) {}
+
+Gui::~Gui() {
+    KIT_LOG_TRACE("destruct gui");
+    // The library's I/O record points into this object: its context must not outlive it.
+    if (mImGuiContext != nullptr) {
+        ImGui::DestroyContext(mImGuiContext);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Parts of the GUI host that belong to components outside the window and GUI framework. Each is
+// made in exactly one of the functions below; until its class exists the function makes nothing
+// and the host runs without it.
+
+void Gui::AddStatsWindow() {
+    // Not built yet: Kit::StatsWindow(console variables, window, "gStatsEnabled", hidden, "Stats",
+    // no preset size, flags 0).
+}
+
+void Gui::AddDeviceEventHandlerWindow() {
+    // Not built yet: Kit::SDLAddRemoveDeviceEventHandler(console variables, window, the Context's
+    // first Kit::ControlDeck (may be missing), "gOpenWindows.SDLAddRemoveDeviceEventHandler",
+    // "SDLAddRemoveDeviceEventHandler").
+}
+
+void Gui::AddConsoleWindow() {
+    // Not built yet: the Context's first Kit::Console, checked as dependency "Console", then
+    // Kit::ConsoleWindow(console variables, window, console, "gConsoleEnabled", "Console",
+    // 520 x 600, ImGuiWindowFlags_NoFocusOnAppearing). The window implements IConsoleWindow.
+}
+
+std::shared_ptr<GameOverlay> Gui::CreateGameOverlay() {
+    // Not built yet: Kit::GameOverlay(Context, resource manager, console variables, window).
+    return nullptr;
+}
+
+void Gui::RegisterGuiTextureFactory() {
+    // Not built yet: Kit::ResourceFactoryBinaryGuiTextureV0 on the resource manager's loader, as
+    // binary "GuiTexture", type 0x47544558 ("GTEX"), version 0.
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void Gui::OnInit(const nlohmann::json& initJson) {
+    Component::OnInit(initJson);
+
+    const std::shared_ptr<Context> context = GetContext();
+    if (context) {
+        const auto& children = context->GetChildren();
+        if (!mConsoleVariables) {
+            mConsoleVariables = children.Get<ConsoleVariable>();
+        }
+        if (mWindow.expired()) {
+            mWindow = children.Get<Window>();
+        }
+        if (!mConfig) {
+            mConfig = children.Get<Config>();
+        }
+        if (!mResourceManager) {
+            mResourceManager = children.Get<ResourceManager>();
+        }
+    }
+    RequireDependency(mConsoleVariables, "ConsoleVariable");
+    const std::shared_ptr<Window> window = mWindow.lock();
+    if (!window) {
+        // The window need only exist: it initialises this host while it is being initialised.
+        throw std::runtime_error("Component '" + GetName() +
+                                 "' requires dependency 'Window' to exist before use");
+    }
+    RequireDependency(mConfig, "Config");
+    RequireDependency(mResourceManager, "ResourceManager");
+
+    // The host's own windows. Their OnInit runs before the library's context exists.
+    if (!GetGuiWindow("Stats")) {
+        AddStatsWindow();
+    }
+    if (!GetGuiWindow("SDLAddRemoveDeviceEventHandler")) {
+        AddDeviceEventHandlerWindow();
+    }
+    if (!GetGuiWindow("Console")) {
+        AddConsoleWindow();
+    }
+
+    if (mImGuiContext == nullptr) {
+        mImGuiContext = ImGui::CreateContext();
+        ImGui::SetCurrentContext(mImGuiContext);
+        mImGuiIo = &ImGui::GetIO();
+        // The library has no docking to enable; the cursor shape stays the window's business.
+        mImGuiIo->ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+
+        mImGuiIo->Fonts->AddFontDefault();
+        AddIconFont();
+
+        mImGuiIniPath = Context::GetPathRelativeToAppDirectory("imgui.ini");
+        mImGuiLogPath = Context::GetPathRelativeToAppDirectory("imgui_log.txt");
+        mImGuiIo->IniFilename = mImGuiIniPath.c_str();
+        mImGuiIo->LogFilename = mImGuiLogPath.c_str();
+    }
+    // Multi-viewports would be enabled here when SupportsViewports() and "gEnableMultiViewports"
+    // allow them; the library in use has no platform windows.
+
+    if (mConsoleVariables->GetInteger("gControlNav", 0) != 0 && IsAnyMenuVisible()) {
+        mImGuiIo->ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+    } else {
+        mImGuiIo->ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+    }
+
+    if (!mGameOverlay || !mGameOverlay->IsInitialized()) {
+        mGameOverlay = CreateGameOverlay();
+    }
+    if (mGameOverlay) {
+        mGameOverlay->SetContext(context);
+        GetChildren().Add(mGameOverlay);
+        mGameOverlay->Init(nlohmann::json::object());
+    }
+
+    RegisterGuiTextureFactory();
+
+    PlatformInit();
+    RendererInit();
+}
+
+void Gui::AddIconFont() {
+    ImFontConfig config;
+    config.MergeMode = true;
+    config.PixelSnapH = true;
+    config.GlyphMinAdvanceX = kIconFontPixels;
+    // The bytes are the program's own, not the atlas's to free.
+    config.FontDataOwnedByAtlas = false;
+    mImGuiIo->Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(Detail::IconFontData),
+                                          static_cast<int>(Detail::IconFontSize), kIconFontPixels, &config,
+                                          kIconGlyphRanges);
+}
+
+bool Gui::SupportsViewports() {
+    return false;
+}
+
+void Gui::RefreshGamepads() {}
+
+void Gui::RenderPlatformWindows() {}
+
+void Gui::DrawGameView() {}
+
+void Gui::BeginGameView() {}
+
+void Gui::RendererNewFrame() {}
+
+void Gui::PlatformNewFrame() {}
+
+void Gui::PlatformInit() {}
+
+void Gui::PlatformShutdown() {}
+
+void Gui::RendererInit() {}
+
+void Gui::RendererShutdown() {}
+
+void Gui::RenderDrawData(ImDrawData*) {}
+
+void Gui::AddGuiWindow(const std::shared_ptr<GuiWindow>& guiWindow) {
+    if (!guiWindow) {
+        return;
+    }
+    const std::string& name = guiWindow->GetName();
+    if (mGuiWindows.contains(name)) {
+        KIT_LOG_ERROR("ImGui::AddGuiWindow: Attempting to add duplicate window name {}", name);
+        return;
+    }
+    mGuiWindows.emplace(name, guiWindow);
+    if (!guiWindow->GetContext()) {
+        guiWindow->SetContext(GetContext());
+    }
+    guiWindow->Init(nlohmann::json::object());
+}
+
+std::shared_ptr<GuiWindow> Gui::GetGuiWindow(const std::string& name) const {
+    const auto it = mGuiWindows.find(name);
+    return it == mGuiWindows.end() ? nullptr : it->second;
+}
+
+std::size_t Gui::RemoveGuiWindow(const std::string& name) {
+    return mGuiWindows.erase(name);
+}
+
+std::size_t Gui::RemoveGuiWindow(const std::shared_ptr<GuiWindow>& guiWindow) {
+    return guiWindow ? RemoveGuiWindow(guiWindow->GetName()) : 0;
+}
+
+void Gui::RemoveAllGuiWindows() {
+    mGuiWindows.clear();
+}
+
+void Gui::SetMenuBar(const std::shared_ptr<GuiWindow>& menuBar) {
+    mMenuBar = menuBar;
+    if (mMenuBar) {
+        mMenuBar->Init(nlohmann::json::object());
+    }
+}
+
+void Gui::SetMenu(const std::shared_ptr<GuiWindow>& menu) {
+    mMenu = menu;
+    if (mMenu) {
+        mMenu->Init(nlohmann::json::object());
+    }
+}
+
+bool Gui::IsAnyMenuVisible() const {
+    return (mMenuBar && mMenuBar->IsVisible()) || (mMenu && mMenu->IsVisible());
+}
+
+void Gui::UpdateNavigationFlag() {
+    if (mImGuiIo && mConsoleVariables && mConsoleVariables->GetInteger("gControlNav", 0) != 0 &&
+        IsAnyMenuVisible()) {
+        mImGuiIo->ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+    }
+}
+
+bool Gui::IsGamepadNavigationEnabled() const {
+    return mImGuiIo && (mImGuiIo->ConfigFlags & ImGuiConfigFlags_NavEnableGamepad) != 0;
+}
+
+void Gui::DisableGamepadNavigation() {
+    if (mImGuiIo) {
+        mImGuiIo->ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+    }
+}
+
+void Gui::SaveConsoleVariablesNextFrame() {
+    mNeedsConsoleVariableSave = true;
+}
+
+void Gui::SaveConsoleVariablesIfRequested() {
+    if (!mNeedsConsoleVariableSave) {
+        return;
+    }
+    if (mConsoleVariables) {
+        mConsoleVariables->Save();
+    }
+    mNeedsConsoleVariableSave = false;
+}
+
+ImGuiID Gui::GetMainGameWindowId() {
+    if (sMainGameWindowId == 0 && ImGui::GetCurrentContext() != nullptr) {
+        if (const ImGuiWindow* window = ImGui::FindWindowByName(kGameViewName)) {
+            sMainGameWindowId = window->ID;
+        }
+    }
+    return sMainGameWindowId;
+}
+
+bool Gui::IsAnyItemHovered() {
+    return ImGui::GetCurrentContext() != nullptr && ImGui::IsAnyItemHovered();
+}
+
+bool Gui::IsPopupHovered() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || context->OpenPopupStack.empty() || context->HoveredWindow == nullptr) {
+        return false;
+    }
+    // A popup opened this frame has no window until it is begun.
+    const ImGuiWindow* popup = context->OpenPopupStack.back().Window;
+    return popup != nullptr && context->HoveredWindow->ID == popup->ID;
+}
+
+void Gui::ShutDownImGui() {
+    PlatformShutdown();
+    RendererShutdown();
+    if (mImGuiContext != nullptr) {
+        ImGui::DestroyContext(mImGuiContext);
+        mImGuiContext = nullptr;
+        mImGuiIo = nullptr;
+    }
+}
+
+void Gui::ApplyMouseCaptureToWindows() {
+    const std::shared_ptr<Window> window = mWindow.lock();
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (!window || context == nullptr) {
+        return;
+    }
+    const bool captured = window->IsMouseCaptured();
+    const ImGuiID gameViewId = GetMainGameWindowId();
+    const ImGuiID overlayId = mGameOverlay ? mGameOverlay->GetWindowId() : 0;
+    // Set before the library's new frame, so its search for the hovered window already sees it.
+    for (ImGuiWindow* guiWindow : context->Windows) {
+        if ((gameViewId != 0 && guiWindow->ID == gameViewId) ||
+            (overlayId != 0 && guiWindow->ID == overlayId)) {
+            continue;
+        }
+        if (captured) {
+            guiWindow->Flags |= ImGuiWindowFlags_NoMouseInputs;
+        } else {
+            guiWindow->Flags &= ~ImGuiWindowFlags_NoMouseInputs;
+        }
+    }
+}
+
+void Gui::BeginImGuiFrame() {
+    ApplyMouseCaptureToWindows();
+    RendererNewFrame();
+    PlatformNewFrame();
+    ImGui::NewFrame();
+}
+
+void Gui::StartFrame() {
+    BeginImGuiFrame();
+    DrawMainFrame();
+    BeginGameView();
+}
+
+void Gui::RenderImGuiFrame() {
+    ImGui::Render();
+    RenderDrawData(ImGui::GetDrawData());
+    ImGui::EndFrame();
+}
+
+void Gui::EndFrame() {
+    DrawGameView();
+    RenderImGuiFrame();
+    RenderPlatformWindows();
+    SaveConsoleVariablesIfRequested();
+}
+
+void Gui::DrawMainFrame() {
+    // Held for the whole frame: a window's drawing may drop the table's last other reference.
+    const std::shared_ptr<Window> window = mWindow.lock();
+    const bool menuBarVisible = mMenuBar && mMenuBar->IsVisible();
+
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->WorkPos, ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(viewport->WorkSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0.0f);
+    ImGui::Begin(kMainWindowName, nullptr,
+                 MainWindowFlags | (menuBarVisible ? ImGuiWindowFlags_MenuBar : ImGuiWindowFlags_None));
+    ImGui::PopStyleVar(3);
+    mMainWindowPos = ImGui::GetWindowPos();
+
+    // The dock node's place: everything under the menu bar. The game view is put on it each frame
+    // (BeginMainGameWindow); the area is an item of its own so the library can tell it is hovered.
+    mMainDockPos = ImGui::GetCursorScreenPos();
+    mMainDockSize = ImGui::GetContentRegionAvail();
+    ImGui::ItemAdd(
+        ImRect(mMainDockPos, ImVec2(mMainDockPos.x + mMainDockSize.x, mMainDockPos.y + mMainDockSize.y)),
+        ImGui::GetID(kMainDockName), nullptr, ImGuiItemFlags_NoNav);
+
+    if (window) {
+        HandleShortcuts(window);
+    }
+    DrawWindows();
+
+    ImGui::End();
+}
+
+void Gui::HandleShortcuts(const std::shared_ptr<Window>& window) {
+    const bool controlNav = mConsoleVariables && mConsoleVariables->GetInteger("gControlNav", 0) != 0;
+    const bool f1 = ImGui::IsKeyPressed(ImGuiKey_F1, false);
+    const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape, false);
+    const bool back = controlNav && ImGui::IsKeyPressed(ImGuiKey_GamepadBack, false);
+    if (f1 || escape || back) {
+        if ((escape || back) && mMenu) {
+            mMenu->ToggleVisibility();
+        } else if ((f1 || back) && mMenuBar) {
+            mMenuBar->ToggleVisibility();
+        }
+        if (const std::shared_ptr<MouseStateManager> mouse = window->GetMouseStateManager()) {
+            mouse->UpdateMouseCapture();
+        }
+        if (controlNav && IsAnyMenuVisible()) {
+            mImGuiIo->ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+        } else {
+            mImGuiIo->ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+        }
+    }
+
+    const bool ctrl = ImGui::IsKeyDown(ImGuiKey_LeftCtrl) || ImGui::IsKeyDown(ImGuiKey_RightCtrl);
+    if (ctrl && ImGui::IsKeyPressed(ImGuiKey_R, false)) {
+        const std::shared_ptr<Gui> gui = window->GetGui();
+        if (auto console =
+                std::dynamic_pointer_cast<IConsoleWindow>(gui ? gui->GetGuiWindow("Console") : nullptr)) {
+            console->RunCommandLine("reset");
+        }
+    }
+}
+
+void Gui::DrawWindows() {
+    if (mMenuBar) {
+        mMenuBar->Update();
+        mMenuBar->Draw();
+    }
+    if (mMenu) {
+        mMenu->Update();
+        mMenu->Draw();
+    }
+    // A window may add or remove windows while it draws: walk a copy of the table.
+    std::vector<std::shared_ptr<GuiWindow>> windows;
+    windows.reserve(mGuiWindows.size());
+    for (const auto& [name, guiWindow] : mGuiWindows) {
+        windows.push_back(guiWindow);
+    }
+    for (const std::shared_ptr<GuiWindow>& guiWindow : windows) {
+        guiWindow->Update();
+        guiWindow->Draw();
+    }
+}
+
+bool Gui::BeginMainGameWindow(ImGuiWindowFlags extraFlags) {
+    ImGui::SetNextWindowPos(mMainDockPos);
+    ImGui::SetNextWindowSize(mMainDockSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    const bool open = ImGui::Begin(kGameViewName, nullptr, GameViewWindowFlags | extraFlags);
+    ImGui::PopStyleVar(2);
+    // Behind every other GUI window, as a docked window would be, with only the main window behind it.
+    ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
+    if (ImGuiWindow* mainWindow = ImGui::FindWindowByName(kMainWindowName)) {
+        ImGui::BringWindowToDisplayBack(mainWindow);
+    }
+    return open;
+}
+
+} // namespace Kit
