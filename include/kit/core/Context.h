@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/core/Component.h"
+#include "kit/core/TickableList.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,10 +49,18 @@ class Context : public Component {
     double GetElapsedSeconds() const { return mElapsedSeconds; }
     double UpdateElapsedSeconds();
 
+    // The tickable components that take part in the tick pass, in their sorted order.
+    TickableList& GetTickableList() { return mTickableList; }
+    const TickableList& GetTickableList() const { return mTickableList; }
+    // Updates the elapsed seconds, then dispatches phase 0 to every tickable of the list, then phase 1,
+    // then phase 2, each phase over a snapshot of the list taken when it begins.
+    void Tick();
+
   private:
     std::string mShortName;
     std::int64_t mStartTime;
     double mElapsedSeconds = 0.0;
+    TickableList mTickableList;
 };
 
 } // namespace Kit

@@ -164,6 +164,16 @@ std::string Context::LocateFileAcrossAppDirectories(const std::string& path) {
     return "./" + path;
 }
 
+void Context::Tick() {
+    UpdateElapsedSeconds();
+    for (const int phase : {0, 1, 2}) {
+        const TickableList::Snapshot tickables = mTickableList.Get();
+        for (const std::shared_ptr<TickableComponent>& tickable : *tickables) {
+            tickable->HandleEvent(phase);
+        }
+    }
+}
+
 double Context::UpdateElapsedSeconds() {
     mElapsedSeconds = static_cast<double>(SteadyNowNanoseconds() - mStartTime) / 1e9;
     return mElapsedSeconds;

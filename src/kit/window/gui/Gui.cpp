@@ -4,11 +4,12 @@
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
+#include "kit/debug/Console.h"
 #include "kit/log/Log.h"
 #include "kit/resource/ResourceManager.h"
+#include "kit/window/gui/ConsoleWindow.h"
 #include "kit/window/gui/GameOverlay.h"
 #include "kit/window/gui/GuiWindow.h"
-#include "kit/window/gui/IConsoleWindow.h"
 #include "kit/window/MouseStateManager.h"
 #include "kit/window/Window.h"
 
@@ -83,9 +84,12 @@ void Gui::AddDeviceEventHandlerWindow() {
 }
 
 void Gui::AddConsoleWindow() {
-    // Not built yet: the Context's first Kit::Console, checked as dependency "Console", then
-    // Kit::ConsoleWindow(console variables, window, console, "gConsoleEnabled", "Console",
-    // 520 x 600, ImGuiWindowFlags_NoFocusOnAppearing). The window implements IConsoleWindow.
+    const std::shared_ptr<Context> context = GetContext();
+    const std::shared_ptr<Console> console =
+        RequireDependency(context ? context->GetChildren().Get<Console>() : nullptr, "Console");
+    AddGuiWindow(std::make_shared<ConsoleWindow>(mConsoleVariables, mWindow.lock(), console,
+                                                 "gConsoleEnabled", "Console", ImVec2(520.0f, 600.0f),
+                                                 ImGuiWindowFlags_NoFocusOnAppearing));
 }
 
 std::shared_ptr<GameOverlay> Gui::CreateGameOverlay() {
@@ -438,8 +442,8 @@ void Gui::HandleShortcuts(const std::shared_ptr<Window>& window) {
     if (ctrl && ImGui::IsKeyPressed(ImGuiKey_R, false)) {
         const std::shared_ptr<Gui> gui = window->GetGui();
         if (auto console =
-                std::dynamic_pointer_cast<IConsoleWindow>(gui ? gui->GetGuiWindow("Console") : nullptr)) {
-            console->RunCommandLine("reset");
+                std::dynamic_pointer_cast<ConsoleWindow>(gui ? gui->GetGuiWindow("Console") : nullptr)) {
+            console->Dispatch("reset");
         }
     }
 }
