@@ -3,6 +3,7 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "libtessaro/bridge/crashbridge.h"
+#include "libtessaro/bridge/eventbridge.h"
 #include "libtessaro/bridge/windowbridge.h"
 
 #include <string.h>
@@ -110,5 +111,14 @@ int BridgeFromC_ServiceBridgesAnswerDefaults(void) {
     if (GfxReadDepth(1.0f, 2.0f) != 0) {
         return 1;
     }
+    if (EventsRegisterEvent("FromC") != -1) {
+        return 2;
+    }
+    if (EventsAddListener(0, NULL, 0, 1, 2) != UINT64_MAX) {
+        return 3;
+    }
+    EventsRemoveListener(0, 0);
+    EventsUnregisterEvent(0);
+    EventsSendEvent(0, 0, 0, 0, 0);
     return 0;
 }

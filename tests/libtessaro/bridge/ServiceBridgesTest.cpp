@@ -1,9 +1,11 @@
 #include "libtessaro/bridge/controllerbridge.h"
 #include "libtessaro/bridge/crashbridge.h"
+#include "libtessaro/bridge/eventbridge.h"
 #include "libtessaro/bridge/windowbridge.h"
 
 #include "BridgeFromC.h"
 
+#include "kit/core/Events.h"
 #include "kit/debug/CrashHandler.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/Orro3dWindow.h"
@@ -60,13 +62,14 @@ class FakeRenderWindow : public KorvaneTest::BasicFakeWindow<Orro::Orro3dWindow>
     std::function<void()> mOnReadDepth;
 };
 
-// Every test starts and ends with all three bridges empty.
+// Every test starts and ends with all four bridges empty.
 class ServiceBridges : public ::testing::Test {
   protected:
     ~ServiceBridges() override {
         ControllerBridgeSetControlDeck(nullptr);
         CrashHandlerBridgeSetCrashHandler(nullptr);
         WindowBridgeSetWindow(nullptr);
+        EventsBridgeSetEvents(nullptr);
     }
 };
 
@@ -76,7 +79,10 @@ TEST_F(ServiceBridges, WithoutComponentsEveryCallAnswersItsDefaultOrDoesNothing)
     EXPECT_EQ(ControllerBridgeGetControlDeck(), nullptr);
     EXPECT_EQ(CrashHandlerBridgeGetCrashHandler(), nullptr);
     EXPECT_EQ(WindowBridgeGetWindow(), nullptr);
+    EXPECT_EQ(EventsBridgeGetEvents(), nullptr);
     EXPECT_EQ(GfxReadDepth(1.0f, 2.0f), 0);
+    EXPECT_EQ(EventsRegisterEvent("Jump"), -1);
+    EXPECT_EQ(EventsAddListener(-2, nullptr, 0, 0, 0), UINT64_MAX);
     EXPECT_EQ(BridgeFromC_ServiceBridgesAnswerDefaults(), 0);
 }
 
@@ -185,4 +191,34 @@ TEST_F(ServiceBridges, AFailingComponentIsLoggedAndTheCallerGetsTheDefault) {
     EXPECT_EQ(GfxReadDepth(1.0f, 1.0f), 0);
     EXPECT_TRUE(log.Contains("error|src/libtessaro/bridge/windowbridge.cpp:")) << log.Text();
     EXPECT_TRUE(log.HasLine("error", "GfxReadDepth failed: no depth buffer")) << log.Text();
+}
+
+namespace {
+
+std::vector<std::uintptr_t> sHeard;
+void Hear(std::uintptr_t payload) {
+    sHeard.push_back(payload);
+}
+
+} // namespace
+
+TEST_F(ServiceBridges, EventCallsReachTheRegistryAndARefusedListenerNeverThrowsIntoTheCaller) {
+    auto events = std::make_shared<Kit::Events>();
+    EventsBridgeSetEvents(events);
+    EXPECT_EQ(EventsBridgeGetEvents(), events);
+
+    const int32_t jump = EventsRegisterEvent("Jump");
+    EXPECT_EQ(jump, -2);
+    const uint64_t listener = EventsAddListener(jump, Hear, 0, 1, 2);
+    EXPECT_EQ(listener, 0u);
+    EventsSendEvent(jump, 42, 0, 0, 0);
+    EventsRemoveListener(jump, listener);
+    EventsSendEvent(jump, 43, 0, 0, 0);
+    EXPECT_EQ(sHeard, std::vector<std::uintptr_t>{42});
+
+    EventsUnregisterEvent(jump);
+    LogCapture log;
+    EXPECT_EQ(EventsAddListener(jump, Hear, 0, 0, 0), UINT64_MAX);
+    EXPECT_EQ(EventsAddListener(-1, Hear, 0, 0, 0), UINT64_MAX);
+    EXPECT_TRUE(log.HasLine("error", "EventsAddListener failed: ")) << log.Text();
 }
