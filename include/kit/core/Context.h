@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Kit {
+
+class ControlDeck;
+class Window;
+struct AudioSettings;
 
 // The root of the application's object tree, one per process: a component whose children are the
 // application's services. Its own Context is itself. It also knows the application's folders.
@@ -28,6 +33,21 @@ class Context : public Component {
     // object, before the next one is added. An exception from an Init leaves here.
     static std::shared_ptr<Context> CreateInstance(const std::string& name, const std::string& shortName,
                                                    const std::vector<std::shared_ptr<Component>>& components);
+    // The platform's standard assembly. Adds, in this order: the logger (log file "logs/<name>.log",
+    // initialised at once), the settings file (settingsFile, relative to the application folder), the
+    // console variables, a thread pool of processors - 1 - reservedThreads workers (at least 1), the
+    // resource manager, the control deck, a crash handler, the console, the window, the audio output,
+    // the event registry and the file drop. The resource manager starts on the archive paths, or when
+    // there are none on the settings "Game.Main Archive" (default: the application folder) and
+    // "Game.Patches Archive" (default: its "mods" folder); then the console, window, file drop and
+    // audio are initialised and a Bridge child is told. Empty, after a line that says why, when the
+    // logger cannot start, the deck or window is missing, or no resource archive can be opened.
+    static std::shared_ptr<Context>
+    CreateDefaultInstance(const std::string& name, const std::string& shortName,
+                          const std::string& settingsFile, const std::vector<std::string>& archivePaths,
+                          const std::unordered_set<std::uint32_t>& validHashes, std::int32_t reservedThreads,
+                          AudioSettings audioSettings, std::shared_ptr<Window> window,
+                          std::shared_ptr<ControlDeck> controlDeck);
 
     // The application folder: KIT_HOME ("~" and "~/" meaning the home folder), else the folder of
     // APPIMAGE, else the executable's base folder (with its trailing "/"), each made absolute and
