@@ -3,6 +3,7 @@
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
+#include "kit/debug/Console.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/ThreadPool.h"
 #include "kit/window/gui/GameOverlay.h"
@@ -70,7 +71,7 @@ GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay, std::shared_pt
     : Context(Kit::Context::CreateInstance("Korvane", "korvane")),
       Config(std::make_shared<Kit::Config>((Dir / "korvane.cfg.json").string(), nullptr)),
       ConsoleVariables(std::make_shared<Kit::ConsoleVariable>(Config)),
-      ThreadPool(std::make_shared<Kit::ThreadPool>(1)),
+      Console(std::make_shared<Kit::Console>()), ThreadPool(std::make_shared<Kit::ThreadPool>(1)),
       ResourceManager(std::make_shared<Kit::ResourceManager>(ThreadPool)),
       Gui(gui ? std::move(gui)
               : std::make_shared<HeadlessGui>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, Context,
@@ -79,6 +80,8 @@ GuiHarness::GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay, std::shared_pt
     Gui->SetContext(Context);
     Context->GetChildren().Add(Config);
     Context->GetChildren().Add(ConsoleVariables);
+    Context->GetChildren().Add(Console);
+    Console->Init(nlohmann::json::object());
     Context->GetChildren().Add(ResourceManager);
     Context->GetChildren().Add(Window);
     std::filesystem::create_directories(Dir / "archive");

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "kit/core/Component.h"
+#include "kit/core/TickableList.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Kit {
+
+class ControlDeck;
+class Window;
+struct AudioSettings;
 
 // The root of the application's object tree, one per process: a component whose children are the
 // application's services. Its own Context is itself. It also knows the application's folders.
@@ -27,6 +33,21 @@ class Context : public Component {
     // object, before the next one is added. An exception from an Init leaves here.
     static std::shared_ptr<Context> CreateInstance(const std::string& name, const std::string& shortName,
                                                    const std::vector<std::shared_ptr<Component>>& components);
+    // The platform's standard assembly. Adds, in this order: the logger (log file "logs/<name>.log",
+    // initialised at once), the settings file (settingsFile, relative to the application folder), the
+    // console variables, a thread pool of processors - 1 - reservedThreads workers (at least 1), the
+    // resource manager, the control deck, a crash handler, the console, the window, the audio output,
+    // the event registry and the file drop. The resource manager starts on the archive paths, or when
+    // there are none on the settings "Game.Main Archive" (default: the application folder) and
+    // "Game.Patches Archive" (default: its "mods" folder); then the console, window, file drop and
+    // audio are initialised and a Bridge child is told. Empty, after a line that says why, when the
+    // logger cannot start, the deck or window is missing, or no resource archive can be opened.
+    static std::shared_ptr<Context>
+    CreateDefaultInstance(const std::string& name, const std::string& shortName,
+                          const std::string& settingsFile, const std::vector<std::string>& archivePaths,
+                          const std::unordered_set<std::uint32_t>& validHashes, std::int32_t reservedThreads,
+                          AudioSettings audioSettings, std::shared_ptr<Window> window,
+                          std::shared_ptr<ControlDeck> controlDeck);
 
     // The application folder: KIT_HOME ("~" and "~/" meaning the home folder), else the folder of
     // APPIMAGE, else the executable's base folder (with its trailing "/"), each made absolute and
@@ -48,10 +69,18 @@ class Context : public Component {
     double GetElapsedSeconds() const { return mElapsedSeconds; }
     double UpdateElapsedSeconds();
 
+    // The tickable components that take part in the tick pass, in their sorted order.
+    TickableList& GetTickableList() { return mTickableList; }
+    const TickableList& GetTickableList() const { return mTickableList; }
+    // Updates the elapsed seconds, then dispatches phase 0 to every tickable of the list, then phase 1,
+    // then phase 2, each phase over a snapshot of the list taken when it begins.
+    void Tick();
+
   private:
     std::string mShortName;
     std::int64_t mStartTime;
     double mElapsedSeconds = 0.0;
+    TickableList mTickableList;
 };
 
 } // namespace Kit

@@ -1,6 +1,7 @@
 #include "kit/config/Config.h"
 
 #include "kit/log/Log.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/StringHelper.h"
 
 #include <cerrno>
@@ -88,43 +89,6 @@ Json Unflatten(const Json& flattened) {
     return result;
 }
 
-enum class WriteResult { Written, CannotCreate, WriteFailed, CannotReplace };
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-// The text goes to "<path>.tmp" beside the target, reaches the disk, and only then replaces the
-// target, so the previous file survives every failure.
-WriteResult WriteAtomically(const std::string& path, const std::string& tempPath, const std::string& text) {
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return WriteResult::CannotCreate;
-    }
-    const bool good = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!good || !closed) {
-        ::unlink(tempPath.c_str());
-        return WriteResult::WriteFailed;
-    }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
-        return WriteResult::CannotReplace;
-    }
-    return WriteResult::Written;
-}
-
 } // namespace
 
 Config::Config(std::string path, std::shared_ptr<Window> window)
@@ -196,16 +160,16 @@ bool Config::Save() {
         }
     }
     const std::string tempPath = mPath + ".tmp";
-    switch (WriteAtomically(mPath, tempPath, text)) {
-    case WriteResult::Written:
+    switch (WriteFileAtomicallyThrough(mPath, tempPath, text.data(), text.size())) {
+    case AtomicWriteStatus::Written:
         return true;
-    case WriteResult::CannotCreate:
+    case AtomicWriteStatus::CannotCreate:
         KIT_LOG_ERROR("Failed to save config file {}: cannot create {}", mPath, tempPath);
         break;
-    case WriteResult::WriteFailed:
+    case AtomicWriteStatus::WriteFailed:
         KIT_LOG_ERROR("Failed to save config file {}: write failed; the previous file was kept", mPath);
         break;
-    case WriteResult::CannotReplace:
+    case AtomicWriteStatus::CannotReplace:
         KIT_LOG_ERROR("Failed to save config file {}: cannot replace it; the previous file was kept", mPath);
         break;
     }

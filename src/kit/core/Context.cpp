@@ -1,10 +1,21 @@
 #include "kit/core/Context.h"
 
+#include "kit/audio/Audio.h"
 #include "kit/config/Config.h"
+#include "kit/config/ConsoleVariable.h"
+#include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/core/AppDirectory.h"
 #include "kit/core/Bridge.h"
+#include "kit/core/Events.h"
+#include "kit/debug/Console.h"
+#include "kit/debug/CrashHandler.h"
 #include "kit/log/Log.h"
 #include "kit/log/Logger.h"
+#include "kit/resource/archive/ArchiveManager.h"
+#include "kit/resource/ResourceManager.h"
+#include "kit/utils/MessageBox.h"
+#include "kit/utils/ThreadPool.h"
+#include "kit/window/FileDrop.h"
 #include "kit/window/Window.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -68,6 +80,12 @@ std::string ResolveAppDirectory(const char* basePath) {
         throw std::runtime_error("Cannot locate the launcher folder; set KIT_HOME.");
     }
     return Normalised(basePath);
+}
+
+std::size_t DefaultWorkerCount(long processorsOnline, std::int32_t reservedThreads) {
+    const long long count =
+        static_cast<long long>(processorsOnline < 1 ? 1 : processorsOnline) - 1 - reservedThreads;
+    return count < 1 ? 1 : static_cast<std::size_t>(count);
 }
 
 } // namespace Detail
@@ -130,6 +148,96 @@ std::shared_ptr<Context> Context::CreateInstance(const std::string& name, const 
     return context;
 }
 
+std::shared_ptr<Context>
+Context::CreateDefaultInstance(const std::string& name, const std::string& shortName,
+                               const std::string& settingsFile, const std::vector<std::string>& archivePaths,
+                               const std::unordered_set<std::uint32_t>& validHashes,
+                               std::int32_t reservedThreads, AudioSettings audioSettings,
+                               std::shared_ptr<Window> window, std::shared_ptr<ControlDeck> controlDeck) {
+    const auto emptyObject = [] { return nlohmann::json::object(); };
+    // A failure below returns at once: releasing the partly built Context saves what it holds.
+    std::shared_ptr<Context> context = CreateInstance(name, shortName);
+    ChildrenList& children = context->GetChildren();
+
+    try {
+        auto logger = std::make_shared<Logger>(name, GetPathRelativeToAppDirectory("logs/" + name + ".log"));
+        children.Add(logger);
+        logger->Init(emptyObject());
+    } catch (const spdlog::spdlog_ex&) {
+        // The logger has said why on standard output already.
+        return nullptr;
+    } catch (const std::exception& e) {
+        std::cout << "Log initialization failed: " << e.what() << std::endl;
+        return nullptr;
+    }
+
+    auto config = std::make_shared<Config>(GetPathRelativeToAppDirectory(settingsFile), window);
+    children.Add(config);
+    const std::string appDirectory = GetAppDirectoryPath();
+    const std::string mainArchivePath = config->GetString("Game.Main Archive", appDirectory);
+    const std::string patchesArchivePath = config->GetString("Game.Patches Archive", appDirectory + "/mods");
+    const std::size_t workerCount =
+        Detail::DefaultWorkerCount(::sysconf(_SC_NPROCESSORS_ONLN), reservedThreads);
+
+    children.Add(std::make_shared<ConsoleVariable>(config));
+    auto threadPool = std::make_shared<ThreadPool>(workerCount);
+    children.Add(threadPool);
+    auto resourceManager = std::make_shared<ResourceManager>(threadPool);
+    children.Add(resourceManager);
+    if (!controlDeck) {
+        KIT_LOG_ERROR("Failed to initialize control deck");
+        return nullptr;
+    }
+    children.Add(controlDeck);
+    children.Add(std::make_shared<CrashHandler>());
+    auto console = std::make_shared<Console>();
+    children.Add(console);
+    if (!window) {
+        KIT_LOG_ERROR("Failed to initialize window");
+        return nullptr;
+    }
+    children.Add(window);
+    auto audio = std::make_shared<Audio>(audioSettings, config);
+    children.Add(audio);
+    children.Add(std::make_shared<Events>());
+    auto fileDrop = std::make_shared<FileDrop>(window);
+    children.Add(fileDrop);
+
+    const auto reportMissingArchive = [] {
+        ShowErrorMessageBox("TESH file not found", "Main TESH file not found. Please generate one");
+    };
+    try {
+        nlohmann::json initJson = emptyObject();
+        initJson["archivePaths"] = archivePaths.empty()
+                                       ? std::vector<std::string>{mainArchivePath, patchesArchivePath}
+                                       : archivePaths;
+        initJson["validHashes"] = nlohmann::json::array();
+        for (const std::uint32_t hash : validHashes) {
+            initJson["validHashes"].push_back(hash);
+        }
+        resourceManager->Init(initJson);
+    } catch (const std::exception& e) {
+        reportMissingArchive();
+        KIT_LOG_ERROR("Failed to initialize ResourceManager: {}", e.what());
+        return nullptr;
+    }
+    const std::shared_ptr<ArchiveManager> archiveManager = resourceManager->GetArchiveManager();
+    if (!archiveManager || !archiveManager->IsInitialized()) {
+        reportMissingArchive();
+        KIT_LOG_ERROR("Main TESH file not found!");
+        return nullptr;
+    }
+
+    console->Init(emptyObject());
+    window->Init(emptyObject());
+    fileDrop->Init(emptyObject());
+    audio->Init(emptyObject());
+    if (std::shared_ptr<Bridge> bridge = children.Get<Bridge>()) {
+        bridge->OnContextCreated(context);
+    }
+    return context;
+}
+
 std::string Context::GetAppDirectoryPath() {
     return Detail::ResolveAppDirectory(SDL_GetBasePath());
 }
@@ -162,6 +270,16 @@ std::string Context::LocateFileAcrossAppDirectories(const std::string& path) {
         return candidate;
     }
     return "./" + path;
+}
+
+void Context::Tick() {
+    UpdateElapsedSeconds();
+    for (const int phase : {0, 1, 2}) {
+        const TickableList::Snapshot tickables = mTickableList.Get();
+        for (const std::shared_ptr<TickableComponent>& tickable : *tickables) {
+            tickable->HandleEvent(phase);
+        }
+    }
 }
 
 double Context::UpdateElapsedSeconds() {

@@ -1,6 +1,10 @@
 #include "BridgeFromC.h"
 
 #include "libtessaro/bridge/consolevariablebridge.h"
+#include "libtessaro/bridge/controllerbridge.h"
+#include "libtessaro/bridge/crashbridge.h"
+#include "libtessaro/bridge/eventbridge.h"
+#include "libtessaro/bridge/windowbridge.h"
 
 #include <string.h>
 
@@ -95,5 +99,26 @@ int BridgeFromC_RoundTrip(void) {
     if (CVarGetInteger("cFromC.Int", -1) != -1) {
         return 9;
     }
+    return 0;
+}
+
+int BridgeFromC_ServiceBridgesAnswerDefaults(void) {
+    ControllerBlockGameInput(1);
+    ControllerUnblockGameInput(1);
+    CrashHandlerRegisterCallback(NULL);
+    GfxSetNativeDimensions(320, 240);
+    GfxPrepareDepthRead(1.0f, 2.0f);
+    if (GfxReadDepth(1.0f, 2.0f) != 0) {
+        return 1;
+    }
+    if (EventsRegisterEvent("FromC") != -1) {
+        return 2;
+    }
+    if (EventsAddListener(0, NULL, 0, 1, 2) != UINT64_MAX) {
+        return 3;
+    }
+    EventsRemoveListener(0, 0);
+    EventsUnregisterEvent(0);
+    EventsSendEvent(0, 0, 0, 0, 0);
     return 0;
 }

@@ -11,6 +11,8 @@ extern "C" {
 int BridgeFromC_AnswersDefaults(void);
 /* Expects empty console variables behind the bridge; leaves "cFromC.*" variables saved. */
 int BridgeFromC_RoundTrip(void);
+/* Expects no control deck, crash handler, window or event registry behind their bridges. */
+int BridgeFromC_ServiceBridgesAnswerDefaults(void);
 
 #ifdef __cplusplus
 }

@@ -10,16 +10,18 @@
 namespace KorvaneTest {
 
 // A window with a plain state that it reports as told, and a log of the calls that change it.
-// Header-only, for tests linking the kit.
-class FakeWindow : public Kit::Window {
+// Header-only, for tests linking the kit. Base is Kit::Window or a window class derived from it that
+// keeps its constructors (the render window's tests add its own operations on top).
+template <typename Base>
+class BasicFakeWindow : public Base {
   public:
-    explicit FakeWindow(std::shared_ptr<Kit::Config> config) : Window(std::move(config)) {}
-    FakeWindow(const std::vector<std::shared_ptr<Kit::GuiWindow>>& guiWindows,
-               std::shared_ptr<Kit::Config> config)
-        : Window(guiWindows, std::move(config)) {}
-    FakeWindow(std::shared_ptr<Kit::Gui> gui, std::shared_ptr<Kit::MouseStateManager> mouseStateManager,
-               std::shared_ptr<Kit::Config> config)
-        : Window(std::move(gui), std::move(mouseStateManager), std::move(config)) {}
+    explicit BasicFakeWindow(std::shared_ptr<Kit::Config> config) : Base(std::move(config)) {}
+    BasicFakeWindow(const std::vector<std::shared_ptr<Kit::GuiWindow>>& guiWindows,
+                    std::shared_ptr<Kit::Config> config)
+        : Base(guiWindows, std::move(config)) {}
+    BasicFakeWindow(std::shared_ptr<Kit::Gui> gui, std::shared_ptr<Kit::MouseStateManager> mouseStateManager,
+                    std::shared_ptr<Kit::Config> config)
+        : Base(std::move(gui), std::move(mouseStateManager), std::move(config)) {}
 
     void Close() override { mRunning = false; }
     void ResetFrame() override {}
@@ -33,7 +35,7 @@ class FakeWindow : public Kit::Window {
     }
     std::uint32_t GetWidth() override { return mWidth; }
     std::uint32_t GetHeight() override { return mHeight; }
-    float GetRenderAspectRatio() override { return GetAspectRatio(); }
+    float GetRenderAspectRatio() override { return this->GetAspectRatio(); }
     std::int32_t GetPosX() override { return mPosX; }
     std::int32_t GetPosY() override { return mPosY; }
     void SetMousePos(Kit::Coords pos) override { mMousePos = pos; }
@@ -47,12 +49,14 @@ class FakeWindow : public Kit::Window {
     }
     bool IsMouseCaptured() override { return mMouseCaptured; }
     std::uint32_t GetCurrentRefreshRate() override { return 60; }
-    bool SupportsWindowedFullscreen() override { return GetWindowBackend() == Kit::WindowBackend::OpenGl; }
+    bool SupportsWindowedFullscreen() override {
+        return this->GetWindowBackend() == Kit::WindowBackend::OpenGl;
+    }
     bool CanDisableVsync() override { return true; }
     void SetResolutionMultiplier(float) override {}
     void SetMsaaLevel(std::int32_t) override {}
     void SetFullscreen(bool fullscreen) override {
-        SaveWindowToConfig();
+        this->SaveWindowToConfig();
         mFullscreen = fullscreen;
     }
     bool IsFullscreen() override { return mFullscreen; }
@@ -81,7 +85,7 @@ class FakeWindow : public Kit::Window {
     Kit::WindowRect GetPrimaryMonitorRect() override { return {0, 0, 1920, 1080}; }
     // Named as the render window names them.
     std::string GetWindowBackendName() override {
-        switch (GetWindowBackend()) {
+        switch (this->GetWindowBackend()) {
         case Kit::WindowBackend::Vulkan:
             return "Vulkan";
         case Kit::WindowBackend::OpenGl:
@@ -102,6 +106,11 @@ class FakeWindow : public Kit::Window {
     bool mMouseCaptured = false;
     std::vector<bool> mCursorVisibilityCalls;
     std::vector<bool> mMouseCaptureCalls;
+};
+
+class FakeWindow : public BasicFakeWindow<Kit::Window> {
+  public:
+    using BasicFakeWindow::BasicFakeWindow;
 };
 
 } // namespace KorvaneTest

@@ -14,6 +14,7 @@
 
 namespace Kit {
 class Config;
+class Console;
 class ConsoleVariable;
 class Context;
 class ResourceManager;
@@ -52,12 +53,12 @@ class HeadlessGui : public Kit::Gui {
 };
 
 // A Context with settings (in a fresh folder that is also the application folder), console
-// variables, an initialised resource manager over an empty folder archive and a fake window whose GUI host is
-// a HeadlessGui (which knows the Context from the start, so windows added before Init find their references).
-// Add windows to the GUI host or components to the Context before Init, which initialises the window and then
-// the GUI host, as the render window does once the real window is open. An overlay given to it (one that is
-// initialised) is the GUI host's; a GUI host given to it (a subclass with a real platform and renderer, say)
-// is used in place of a new one, and the overlay is then its own business.
+// variables, a command console, an initialised resource manager over an empty folder archive and a fake
+// window whose GUI host is a HeadlessGui (which knows the Context from the start, so windows added before
+// Init find their references). Add windows to the GUI host or components to the Context before Init, which
+// initialises the window and then the GUI host, as the render window does once the real window is open. An
+// overlay given to it (one that is initialised) is the GUI host's; a GUI host given to it (a subclass with a
+// real platform and renderer, say) is used in place of a new one, and the overlay is then its own business.
 class GuiHarness {
   public:
     explicit GuiHarness(std::shared_ptr<Kit::GameOverlay> overlay = nullptr,
@@ -77,6 +78,7 @@ class GuiHarness {
     std::shared_ptr<Kit::Context> Context;
     std::shared_ptr<Kit::Config> Config;
     std::shared_ptr<Kit::ConsoleVariable> ConsoleVariables;
+    std::shared_ptr<Kit::Console> Console;
     std::shared_ptr<Kit::ThreadPool> ThreadPool;
     std::shared_ptr<Kit::ResourceManager> ResourceManager;
     std::shared_ptr<HeadlessGui> Gui;

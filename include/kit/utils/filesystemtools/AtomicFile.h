@@ -11,4 +11,12 @@ namespace Kit {
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* errorText = nullptr);
 
+enum class AtomicWriteStatus { Written, CannotCreate, WriteFailed, CannotReplace };
+
+// The same through a temporary file of a fixed name, for files whose temporary name is part of
+// their format; the status tells which step failed.
+AtomicWriteStatus WriteFileAtomicallyThrough(const std::string& path, const std::string& tempPath,
+                                             const void* data, std::size_t size,
+                                             std::string* errorText = nullptr);
+
 } // namespace Kit

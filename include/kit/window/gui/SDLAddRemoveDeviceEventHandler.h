@@ -8,7 +8,7 @@
 namespace Kit {
 
 class ConsoleVariable;
-class IControlDeck;
+class ControlDeck;
 class Window;
 
 // A window that is not meant to be seen: its update, which runs every frame, takes the gamepad
@@ -18,7 +18,7 @@ class SDLAddRemoveDeviceEventHandler : public GuiWindow {
   public:
     // Hidden at first; the control deck may be empty (the events are then dropped).
     SDLAddRemoveDeviceEventHandler(std::shared_ptr<ConsoleVariable> consoleVariables,
-                                   std::shared_ptr<Window> window, std::shared_ptr<IControlDeck> controlDeck,
+                                   std::shared_ptr<Window> window, std::shared_ptr<ControlDeck> controlDeck,
                                    const std::string& visibilityConsoleVariable, const std::string& name);
     ~SDLAddRemoveDeviceEventHandler() override;
 
@@ -26,7 +26,7 @@ class SDLAddRemoveDeviceEventHandler : public GuiWindow {
     void UpdateElement() override;
 
   private:
-    std::shared_ptr<IControlDeck> mControlDeck;
+    std::shared_ptr<ControlDeck> mControlDeck;
 };
 
 } // namespace Kit

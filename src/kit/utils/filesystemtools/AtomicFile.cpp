@@ -51,13 +51,12 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string* errorText) {
-    std::string tempPath;
-    const int fd = CreateTemporary(path, tempPath);
-    if (fd < 0) {
-        return Fail(errorText, "cannot create a temporary file beside " + path, errno);
-    }
+namespace {
+
+// Writes into the open temporary file and renames it over the target; the temporary file is gone
+// afterwards whatever happened.
+AtomicWriteStatus Finish(int fd, const std::string& tempPath, const std::string& path, const void* data,
+                         std::size_t size, std::string* errorText) {
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) {
         (void)::fchmod(fd, existing.st_mode & 07777);
@@ -67,12 +66,14 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     if (::close(fd) != 0 || !written) {
         const int error = written ? errno : writeError;
         ::unlink(tempPath.c_str());
-        return Fail(errorText, "cannot write " + tempPath, error);
+        Fail(errorText, "cannot write " + tempPath, error);
+        return AtomicWriteStatus::WriteFailed;
     }
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
-        return Fail(errorText, "cannot rename " + tempPath + " to " + path, error);
+        Fail(errorText, "cannot rename " + tempPath + " to " + path, error);
+        return AtomicWriteStatus::CannotReplace;
     }
     // Make the rename itself durable.
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -81,7 +82,29 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         (void)::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return AtomicWriteStatus::Written;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         std::string* errorText) {
+    std::string tempPath;
+    const int fd = CreateTemporary(path, tempPath);
+    if (fd < 0) {
+        return Fail(errorText, "cannot create a temporary file beside " + path, errno);
+    }
+    return Finish(fd, tempPath, path, data, size, errorText) == AtomicWriteStatus::Written;
+}
+
+AtomicWriteStatus WriteFileAtomicallyThrough(const std::string& path, const std::string& tempPath,
+                                             const void* data, std::size_t size, std::string* errorText) {
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Fail(errorText, "cannot create " + tempPath, errno);
+        return AtomicWriteStatus::CannotCreate;
+    }
+    return Finish(fd, tempPath, path, data, size, errorText);
 }
 
 } // namespace Kit

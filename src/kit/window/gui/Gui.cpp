@@ -3,14 +3,15 @@
 #include "IconFont.h"
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
+#include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/core/Context.h"
+#include "kit/debug/Console.h"
 #include "kit/log/Log.h"
 #include "kit/resource/ResourceLoader.h"
 #include "kit/resource/ResourceManager.h"
+#include "kit/window/gui/ConsoleWindow.h"
 #include "kit/window/gui/GameOverlay.h"
 #include "kit/window/gui/GuiWindow.h"
-#include "kit/window/gui/IConsoleWindow.h"
-#include "kit/window/gui/IControlDeck.h"
 #include "kit/window/gui/resource/GuiTextureFactory.h"
 #include "kit/window/gui/SDLAddRemoveDeviceEventHandler.h"
 #include "kit/window/gui/StatsWindow.h"
@@ -84,17 +85,19 @@ void Gui::AddStatsWindow() {
 void Gui::AddDeviceEventHandlerWindow() {
     // The control deck may be missing; the handler then only drops the gamepad events.
     const std::shared_ptr<Context> context = GetContext();
-    std::shared_ptr<IControlDeck> controlDeck =
-        context ? context->GetChildren().Get<IControlDeck>() : nullptr;
+    std::shared_ptr<ControlDeck> controlDeck = context ? context->GetChildren().Get<ControlDeck>() : nullptr;
     AddGuiWindow(std::make_shared<SDLAddRemoveDeviceEventHandler>(
         mConsoleVariables, mWindow.lock(), std::move(controlDeck),
         "gOpenWindows.SDLAddRemoveDeviceEventHandler", "SDLAddRemoveDeviceEventHandler"));
 }
 
 void Gui::AddConsoleWindow() {
-    // Not built yet: the Context's first Kit::Console, checked as dependency "Console", then
-    // Kit::ConsoleWindow(console variables, window, console, "gConsoleEnabled", "Console",
-    // 520 x 600, ImGuiWindowFlags_NoFocusOnAppearing). The window implements IConsoleWindow.
+    const std::shared_ptr<Context> context = GetContext();
+    const std::shared_ptr<Console> console =
+        RequireDependency(context ? context->GetChildren().Get<Console>() : nullptr, "Console");
+    AddGuiWindow(std::make_shared<ConsoleWindow>(mConsoleVariables, mWindow.lock(), console,
+                                                 "gConsoleEnabled", "Console", ImVec2(520.0f, 600.0f),
+                                                 ImGuiWindowFlags_NoFocusOnAppearing));
 }
 
 std::shared_ptr<GameOverlay> Gui::CreateGameOverlay() {
@@ -449,8 +452,8 @@ void Gui::HandleShortcuts(const std::shared_ptr<Window>& window) {
     if (ctrl && ImGui::IsKeyPressed(ImGuiKey_R, false)) {
         const std::shared_ptr<Gui> gui = window->GetGui();
         if (auto console =
-                std::dynamic_pointer_cast<IConsoleWindow>(gui ? gui->GetGuiWindow("Console") : nullptr)) {
-            console->RunCommandLine("reset");
+                std::dynamic_pointer_cast<ConsoleWindow>(gui ? gui->GetGuiWindow("Console") : nullptr)) {
+            console->Dispatch("reset");
         }
     }
 }

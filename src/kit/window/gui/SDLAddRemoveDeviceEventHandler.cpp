@@ -1,8 +1,8 @@
 #include "kit/window/gui/SDLAddRemoveDeviceEventHandler.h"
 
+#include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "kit/window/gui/Gui.h"
-#include "kit/window/gui/IControlDeck.h"
 #include "kit/window/Window.h"
 
 #include <SDL3/SDL.h>
@@ -13,7 +13,7 @@ namespace Kit {
 
 SDLAddRemoveDeviceEventHandler::SDLAddRemoveDeviceEventHandler(
     std::shared_ptr<ConsoleVariable> consoleVariables, std::shared_ptr<Window> window,
-    std::shared_ptr<IControlDeck> controlDeck, const std::string& visibilityConsoleVariable,
+    std::shared_ptr<ControlDeck> controlDeck, const std::string& visibilityConsoleVariable,
     const std::string& name)
     : GuiWindow(std::move(consoleVariables), std::move(window), visibilityConsoleVariable, false, name,
                 ImVec2(-1.0f, -1.0f), ImGuiWindowFlags_None),

@@ -16,8 +16,8 @@
 
 namespace {
 
+using KorvaneTest::ConsoleWindowProbe;
 using KorvaneTest::GuiHarness;
-using KorvaneTest::LineRecordingConsole;
 using KorvaneTest::RecordingWindow;
 
 // A menu bar that draws into the main window's bar, as a menu bar window does.
@@ -158,9 +158,8 @@ TEST(GuiFrame, MenuKeysToggleTheMenusAndSetCaptureAndNavigation) {
 }
 
 TEST(GuiFrame, CtrlRHandsTheConsoleAResetOncePerPress) {
-    std::vector<std::string> log;
     GuiHarness harness;
-    auto console = std::make_shared<LineRecordingConsole>(log);
+    auto console = std::make_shared<ConsoleWindowProbe>();
     harness.Gui->AddGuiWindow(console);
     harness.Init();
     harness.Frame({ImGuiKey_R}); // R alone does nothing
@@ -169,16 +168,18 @@ TEST(GuiFrame, CtrlRHandsTheConsoleAResetOncePerPress) {
     for (int frame = 0; frame < 60; ++frame) {
         harness.Frame();
     }
-    EXPECT_EQ(console->Lines, std::vector<std::string>{"reset"});
+    EXPECT_EQ(console->mHistory, std::vector<std::string>{"reset"});
+    // No command has that name.
+    EXPECT_EQ(console->Lines(), (std::vector<std::string>{"2|> reset", "4|[KVT] Command not found"}));
     harness.HoldKey(ImGuiKey_R, false);
     harness.Frame();
     harness.Frame({ImGuiKey_R});
-    EXPECT_EQ(console->Lines, (std::vector<std::string>{"reset", "reset"}));
+    EXPECT_EQ(console->mHistory, (std::vector<std::string>{"reset", "reset"}));
 
     // Without a console window the shortcut does nothing.
     harness.Gui->RemoveGuiWindow("Console");
     harness.Frame({ImGuiKey_R});
-    EXPECT_EQ(console->Lines.size(), 2u);
+    EXPECT_EQ(console->mHistory.size(), 2u);
 }
 
 TEST(GuiFrame, ACapturedMouseReachesOnlyTheGameViewAndTheOverlay) {

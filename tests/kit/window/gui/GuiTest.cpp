@@ -2,6 +2,7 @@
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
+#include "kit/debug/Console.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/window/MouseStateManager.h"
 
@@ -69,15 +70,18 @@ TEST(Gui, InitStopsAtTheFirstMissingDependency) {
         bool window;
         bool config;
         bool resourceManager;
+        bool console;
         const char* message;
     };
     const Row rows[] = {
-        {false, true, true, true,
+        {false, true, true, true, true,
          "Component 'Gui' requires dependency 'ConsoleVariable' to exist before use"},
-        {true, false, true, true, "Component 'Gui' requires dependency 'Window' to exist before use"},
-        {true, true, false, true, "Component 'Gui' requires dependency 'Config' to exist before use"},
-        {true, true, true, false,
+        {true, false, true, true, true, "Component 'Gui' requires dependency 'Window' to exist before use"},
+        {true, true, false, true, true, "Component 'Gui' requires dependency 'Config' to exist before use"},
+        {true, true, true, false, true,
          "Component 'Gui' requires dependency 'ResourceManager' to exist before use"},
+        // The console window needs the Context's command console.
+        {true, true, true, true, false, "Component 'Gui' requires dependency 'Console' to exist before use"},
     };
     KorvaneTest::TempDir dir;
     KorvaneTest::ScopedEnv home("KIT_HOME", dir.Path().string());
@@ -90,6 +94,11 @@ TEST(Gui, InitStopsAtTheFirstMissingDependency) {
         }
         if (row.consoleVariables) {
             context->GetChildren().Add(std::make_shared<Kit::ConsoleVariable>(config));
+        }
+        if (row.console) {
+            auto console = std::make_shared<Kit::Console>();
+            context->GetChildren().Add(console);
+            console->Init(nlohmann::json::object());
         }
         if (row.resourceManager) {
             std::filesystem::create_directories(dir / "archive");

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "kit/window/gui/ConsoleWindow.h"
 #include "kit/window/gui/GuiWindow.h"
-#include "kit/window/gui/IConsoleWindow.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,41 @@ class RecordingWindow : public Kit::GuiWindow {
     std::vector<std::string>& mLog;
 };
 
-// Stands for the command console's window: notes the lines it is asked to run.
-class LineRecordingConsole : public RecordingWindow, public Kit::IConsoleWindow {
+// The command console's window with its state open to the tests. Console variables, window and
+// console come from the Context unless given.
+class ConsoleWindowProbe : public Kit::ConsoleWindow {
   public:
-    explicit LineRecordingConsole(std::vector<std::string>& log)
-        : RecordingWindow(log, "", false, "Console") {}
-    void RunCommandLine(const std::string& commandLine) override { Lines.push_back(commandLine); }
-    std::vector<std::string> Lines;
+    explicit ConsoleWindowProbe(std::shared_ptr<Kit::ConsoleVariable> variables = nullptr,
+                                std::shared_ptr<Kit::Console> console = nullptr)
+        : ConsoleWindow(std::move(variables), nullptr, std::move(console), "gConsoleEnabled", "Console",
+                        ImVec2(520.0f, 600.0f), ImGuiWindowFlags_NoFocusOnAppearing) {}
+
+    // The lines of a channel as "<level>|<text>".
+    std::vector<std::string> Lines(const std::string& channel = "Console") const {
+        std::vector<std::string> lines;
+        if (const auto found = mLines.find(channel); found != mLines.end()) {
+            for (const Kit::ConsoleLine& line : found->second) {
+                lines.push_back(std::to_string(line.Level) + "|" + line.Text);
+            }
+        }
+        return lines;
+    }
+
+    using ConsoleWindow::mChannel;
+    using ConsoleWindow::mCompletionOpen;
+    using ConsoleWindow::mCompletions;
+    using ConsoleWindow::mExtraSelection;
+    using ConsoleWindow::mFilterText;
+    using ConsoleWindow::mHintText;
+    using ConsoleWindow::mHistory;
+    using ConsoleWindow::mHistoryPosition;
+    using ConsoleWindow::mInputText;
+    using ConsoleWindow::mIsVisible;
+    using ConsoleWindow::mKeyCommands;
+    using ConsoleWindow::mKeyToggles;
+    using ConsoleWindow::mLines;
+    using ConsoleWindow::mMinLevel;
+    using ConsoleWindow::mSelectedLine;
 };
 
 } // namespace KorvaneTest

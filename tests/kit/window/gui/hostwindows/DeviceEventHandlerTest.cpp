@@ -2,8 +2,8 @@
 
 #include "kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "kit/core/Context.h"
-#include "kit/window/gui/IControlDeck.h"
 
+#include "support/FakeControlDeck.h"
 #include "support/GuiHarness.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +34,10 @@ class RecordingDevices : public Kit::ConnectedPhysicalDeviceManager {
     int Refreshes = 0;
 };
 
-// Stands for the control deck among the Context's components.
-class FakeDeck : public Kit::Component, public Kit::IControlDeck {
+// A control deck among the Context's components, with a device manager that notes its calls.
+class FakeDeck : public KorvaneTest::FakeControlDeck {
   public:
-    FakeDeck() : Component("ControlDeck"), Devices(std::make_shared<RecordingDevices>()) {}
-    std::shared_ptr<Kit::ConnectedPhysicalDeviceManager> GetConnectedPhysicalDeviceManager() override {
-        return Devices;
-    }
+    FakeDeck() : Devices(std::make_shared<RecordingDevices>()) { mConnectedPhysicalDeviceManager = Devices; }
     std::shared_ptr<RecordingDevices> Devices;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "kit/controller/controldeck/ControlDeck.h"
+#include "kit/controller/controldevice/controller/Controller.h"
+#include "kit/controller/controldevice/controller/ControllerRumble.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+
+// Records every start and stop it is asked for.
+class FakeRumble : public Kit::ControllerRumble {
+  public:
+    void StartRumble() override { mCalls.push_back("start"); }
+    void StopRumble() override { mCalls.push_back("stop"); }
+
+    std::vector<std::string> mCalls;
+};
+
+class FakeController : public Kit::Controller {
+  public:
+    explicit FakeController(std::shared_ptr<Kit::ControllerRumble> rumble) { mRumble = std::move(rumble); }
+};
+
+// A deck of four ports, each with a controller and its rumble. Its pad write puts the port number
+// plus one into the first byte of each port's record, unless game input is blocked.
+class FakeControlDeck : public Kit::ControlDeck {
+  public:
+    static constexpr int kPorts = 4;
+    static constexpr std::size_t kRecordSize = 20;
+
+    FakeControlDeck() {
+        for (int port = 0; port < kPorts; ++port) {
+            mRumbles[port] = std::make_shared<FakeRumble>();
+            mControllers[port] = std::make_shared<FakeController>(mRumbles[port]);
+        }
+    }
+
+    void WriteToPad(void* pads) override {
+        ++mWrites;
+        if (IsBlockingGameInput()) {
+            return;
+        }
+        for (int port = 0; port < kPorts; ++port) {
+            static_cast<std::uint8_t*>(pads)[port * kRecordSize] = static_cast<std::uint8_t>(port + 1);
+        }
+    }
+
+    std::shared_ptr<Kit::Controller> GetControllerByPort(int port) override {
+        return mControllers.at(static_cast<std::size_t>(port));
+    }
+
+    std::uint8_t* GetControllerBits() const { return mControllerBits; }
+
+    std::array<std::shared_ptr<FakeRumble>, kPorts> mRumbles;
+    std::array<std::shared_ptr<Kit::Controller>, kPorts> mControllers;
+    int mWrites = 0;
+};
+
+} // namespace KorvaneTest
