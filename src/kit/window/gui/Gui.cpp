@@ -73,9 +73,7 @@ Gui::~Gui() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Parts of the GUI host that belong to components outside the window and GUI framework. Each is
-// made in exactly one of the functions below; until its class exists the function makes nothing
-// and the host runs without it.
+// The host's own windows, its overlay and its resource type, each made in exactly one place.
 
 void Gui::AddStatsWindow() {
     AddGuiWindow(std::make_shared<StatsWindow>(mConsoleVariables, mWindow.lock(), "gStatsEnabled", false,
