@@ -9,8 +9,8 @@
 
 namespace KorvaneTest {
 
-// Records the notifications posted to it; its window id is whatever the test sets. Starts
-// initialised, so a GUI host keeps it.
+// Records the notifications posted to it (and draws none); its window id is whatever the test sets.
+// Starts initialised without dependencies, so a GUI host keeps it.
 class FakeGameOverlay : public Kit::GameOverlay {
   public:
     struct Notification {
@@ -19,7 +19,7 @@ class FakeGameOverlay : public Kit::GameOverlay {
         std::string Text;
     };
 
-    FakeGameOverlay() : GameOverlay(nullptr) { MarkInitialized(); }
+    FakeGameOverlay() : GameOverlay(nullptr, nullptr, nullptr, nullptr) { MarkInitialized(); }
 
     void PostNotification(float duration, bool shadow, const char* format, ...) override {
         char text[1024];

@@ -9,6 +9,7 @@
 
 namespace Kit {
 
+class ConnectedPhysicalDeviceManager;
 class Controller;
 
 // The console's four controller ports and what the game reads from them. While any reason to block
@@ -35,8 +36,15 @@ class ControlDeck : public Component {
     void UnblockGameInput(std::int32_t blockId);
     bool IsBlockingGameInput() const;
 
+    // The gamepads connected to the deck; told when one is connected or removed. Empty while the deck
+    // has none.
+    std::shared_ptr<ConnectedPhysicalDeviceManager> GetConnectedPhysicalDeviceManager() const {
+        return mConnectedPhysicalDeviceManager;
+    }
+
   protected:
     std::uint8_t* mControllerBits = nullptr;
+    std::shared_ptr<ConnectedPhysicalDeviceManager> mConnectedPhysicalDeviceManager;
 
   private:
     // The game's threads block and unblock while the main thread writes the pads.

@@ -3,13 +3,18 @@
 #include "IconFont.h"
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
+#include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/core/Context.h"
 #include "kit/debug/Console.h"
 #include "kit/log/Log.h"
+#include "kit/resource/ResourceLoader.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/window/gui/ConsoleWindow.h"
 #include "kit/window/gui/GameOverlay.h"
 #include "kit/window/gui/GuiWindow.h"
+#include "kit/window/gui/resource/GuiTextureFactory.h"
+#include "kit/window/gui/SDLAddRemoveDeviceEventHandler.h"
+#include "kit/window/gui/StatsWindow.h"
 #include "kit/window/MouseStateManager.h"
 #include "kit/window/Window.h"
 
@@ -68,19 +73,20 @@ Gui::~Gui() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Parts of the GUI host that belong to components outside the window and GUI framework. Each is
-// made in exactly one of the functions below; until its class exists the function makes nothing
-// and the host runs without it.
+// The host's own windows, its overlay and its resource type, each made in exactly one place.
 
 void Gui::AddStatsWindow() {
-    // Not built yet: Kit::StatsWindow(console variables, window, "gStatsEnabled", hidden, "Stats",
-    // no preset size, flags 0).
+    AddGuiWindow(std::make_shared<StatsWindow>(mConsoleVariables, mWindow.lock(), "gStatsEnabled", false,
+                                               "Stats", ImVec2(-1.0f, -1.0f), ImGuiWindowFlags_None));
 }
 
 void Gui::AddDeviceEventHandlerWindow() {
-    // Not built yet: Kit::SDLAddRemoveDeviceEventHandler(console variables, window, the Context's
-    // first Kit::ControlDeck (may be missing), "gOpenWindows.SDLAddRemoveDeviceEventHandler",
-    // "SDLAddRemoveDeviceEventHandler").
+    // The control deck may be missing; the handler then only drops the gamepad events.
+    const std::shared_ptr<Context> context = GetContext();
+    std::shared_ptr<ControlDeck> controlDeck = context ? context->GetChildren().Get<ControlDeck>() : nullptr;
+    AddGuiWindow(std::make_shared<SDLAddRemoveDeviceEventHandler>(
+        mConsoleVariables, mWindow.lock(), std::move(controlDeck),
+        "gOpenWindows.SDLAddRemoveDeviceEventHandler", "SDLAddRemoveDeviceEventHandler"));
 }
 
 void Gui::AddConsoleWindow() {
@@ -93,13 +99,15 @@ void Gui::AddConsoleWindow() {
 }
 
 std::shared_ptr<GameOverlay> Gui::CreateGameOverlay() {
-    // Not built yet: Kit::GameOverlay(Context, resource manager, console variables, window).
-    return nullptr;
+    return std::make_shared<GameOverlay>(GetContext(), mResourceManager, mConsoleVariables, mWindow.lock());
 }
 
 void Gui::RegisterGuiTextureFactory() {
-    // Not built yet: Kit::ResourceFactoryBinaryGuiTextureV0 on the resource manager's loader, as
-    // binary "GuiTexture", type 0x47544558 ("GTEX"), version 0.
+    // A second GUI host on the same manager is refused by the loader, which says so itself.
+    if (const std::shared_ptr<ResourceLoader> loader = mResourceManager->GetResourceLoader()) {
+        loader->RegisterResourceFactory(std::make_shared<ResourceFactoryBinaryGuiTextureV0>(),
+                                        ResourceFormat::Binary, "GuiTexture", kResourceTypeGuiTexture, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "kit/window/gui/Gui.h"
 
+#include "support/GlWindow.h"
 #include "support/GuiHarness.h"
 #include "support/Requirements.h"
 #include "TestWindows.h"
@@ -108,18 +109,11 @@ void KeepPicture(const char* name) {
 
 TEST(GuiOpenGl, AFrameShowsTheMainWindowTheGameViewAndTheWindowTable) {
     KORVANE_REQUIRE_DISPLAY();
-    ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* sdlWindow = SDL_CreateWindow("Korvane GUI test", kWidth, kHeight, SDL_WINDOW_OPENGL);
-    ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
-    SDL_GLContext glContext = SDL_GL_CreateContext(sdlWindow);
-    ASSERT_NE(glContext, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(sdlWindow, glContext);
+    KorvaneTest::GlWindow gl("Korvane GUI test", kWidth, kHeight);
+    ASSERT_TRUE(gl.Ok()) << gl.Error;
     {
         std::vector<std::string> log;
-        auto gui = std::make_shared<SdlOpenGlGui>(sdlWindow, glContext);
+        auto gui = std::make_shared<SdlOpenGlGui>(gl.Window, gl.Context);
         GuiHarness harness(nullptr, gui);
         harness.Gui->SetMenuBar(std::make_shared<MenuBarWindow>(log));
         auto tools =
@@ -162,7 +156,4 @@ TEST(GuiOpenGl, AFrameShowsTheMainWindowTheGameViewAndTheWindowTable) {
         EXPECT_NE(toolWindow, game);
         EXPECT_GT(ImGui::GetDrawData()->CmdListsCount, 1);
     }
-    SDL_GL_DestroyContext(glContext);
-    SDL_DestroyWindow(sdlWindow);
-    SDL_Quit();
 }

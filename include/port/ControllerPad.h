@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// One controller port's record as the game reads it; four ports in a row.
+struct ControllerPad {
+    // Console buttons, see the masks below.
+    std::uint16_t button;
+    std::int8_t stick_x;
+    std::int8_t stick_y;
+    // Gyro and right stick, passed along untouched by everything that only merges pads.
+    std::uint8_t other[16];
+};
+static_assert(sizeof(ControllerPad) == 20, "the game reads 20 bytes a port");
+
+inline constexpr int kControllerPadPorts = 4;
+
+inline constexpr std::uint16_t kPadButtonA = 0x8000;
+inline constexpr std::uint16_t kPadButtonB = 0x4000;
+inline constexpr std::uint16_t kPadButtonZ = 0x2000;
+inline constexpr std::uint16_t kPadButtonStart = 0x1000;
+inline constexpr std::uint16_t kPadButtonDUp = 0x0800;
+inline constexpr std::uint16_t kPadButtonDDown = 0x0400;
+inline constexpr std::uint16_t kPadButtonDLeft = 0x0200;
+inline constexpr std::uint16_t kPadButtonDRight = 0x0100;
+inline constexpr std::uint16_t kPadButtonL = 0x0020;
+inline constexpr std::uint16_t kPadButtonR = 0x0010;
+inline constexpr std::uint16_t kPadButtonCUp = 0x0008;
+inline constexpr std::uint16_t kPadButtonCDown = 0x0004;
+inline constexpr std::uint16_t kPadButtonCLeft = 0x0002;
+inline constexpr std::uint16_t kPadButtonCRight = 0x0001;
