@@ -1,5 +1,7 @@
 #include "libtessaro/bridge/resourcebridge.h"
 
+#include "BridgeHolder.h"
+
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/ITextureResource.h"
 #include "kit/resource/ResourceManager.h"
@@ -8,7 +10,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -21,7 +22,7 @@ namespace {
 
 // Set once at start-up; every call works on its own copy, so a manager replaced meanwhile stays alive
 // until the call ends.
-std::atomic<std::shared_ptr<Kit::ResourceManager>> sResourceManager;
+using HeldManager = KVT::Detail::HeldComponent<Kit::ResourceManager>;
 
 constexpr std::uint16_t kNoTextureDimension = 0xFFFF;
 constexpr std::size_t kNoTextureImageSize = SIZE_MAX;
@@ -44,7 +45,7 @@ void LogError(const char* function, int line, const char* text, const char* deta
 template <typename F, typename R = std::invoke_result_t<F&, Kit::ResourceManager&>>
 R WithManager(const char* function, R fallback, F&& body) noexcept {
     try {
-        if (std::shared_ptr<Kit::ResourceManager> manager = sResourceManager.load()) {
+        if (std::shared_ptr<Kit::ResourceManager> manager = HeldManager::Load()) {
             return body(*manager);
         }
     } catch (const std::exception& e) {
@@ -90,15 +91,15 @@ std::size_t ImageSize(const Kit::ITextureResource& texture) {
 } // namespace
 
 void ResourceBridgeSetResourceManager(std::shared_ptr<Kit::ResourceManager> resourceManager) {
-    sResourceManager.store(std::move(resourceManager));
+    HeldManager::Store(std::move(resourceManager));
 }
 
 std::shared_ptr<Kit::ResourceManager> ResourceBridgeGetResourceManager() {
-    return sResourceManager.load();
+    return HeldManager::Load();
 }
 
 bool ResourceIsManagerInitialized(void) {
-    const std::shared_ptr<Kit::ResourceManager> manager = sResourceManager.load();
+    const std::shared_ptr<Kit::ResourceManager> manager = HeldManager::Load();
     return manager && manager->IsInitialized();
 }
 
