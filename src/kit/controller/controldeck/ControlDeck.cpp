@@ -12,7 +12,8 @@ namespace Kit {
 
 ControlDeck::ControlDeck() : ControlDeck(nullptr, nullptr) {}
 
-ControlDeck::ControlDeck(std::shared_ptr<ControllerDefaultMappings> defaultMappings, std::shared_ptr<Window> window)
+ControlDeck::ControlDeck(std::shared_ptr<ControllerDefaultMappings> defaultMappings,
+                         std::shared_ptr<Window> window)
     : Component("ControlDeck"),
       mControllerDefaultMappings(defaultMappings ? std::move(defaultMappings)
                                                  : std::make_shared<ControllerDefaultMappings>()),

@@ -27,7 +27,8 @@ using KorvaneTest::GuiHarness;
 // A tool window at (100, 100), 300 by 200, drawing what the test asks for.
 class ToolWindow : public Kit::GuiWindow {
   public:
-    ToolWindow() : GuiWindow(nullptr, nullptr, "", true, "Tools", ImVec2(300.0f, 200.0f), ImGuiWindowFlags_None) {}
+    ToolWindow()
+        : GuiWindow(nullptr, nullptr, "", true, "Tools", ImVec2(300.0f, 200.0f), ImGuiWindowFlags_None) {}
     void DrawElement() override {
         ImGui::SetWindowPos(ImVec2(100.0f, 100.0f));
         if (Content) {
@@ -121,7 +122,8 @@ TEST_F(ControlDeckInput, AHeldMouseButtonCountsAgainBackOverTheGameView) {
 }
 
 TEST_F(ControlDeckInput, ATextFieldActiveInAToolWindowTakesTheKeyboard) {
-    const auto key = std::make_shared<Kit::KeyboardKeyToButtonMapping>(0, 0x1000, 57, mDeck, mHarness.Window, nullptr);
+    const auto key =
+        std::make_shared<Kit::KeyboardKeyToButtonMapping>(0, 0x1000, 57, mDeck, mHarness.Window, nullptr);
     const auto pressed = [&] {
         std::uint16_t buttons = 0;
         key->ApplyToButtons(buttons);
@@ -225,7 +227,8 @@ TEST(ControlDeck, WithoutAWindowThereIsNoWheelHandler) {
 TEST(ControlDeck, KeepsTheDefaultMappingsItIsGivenOrMakesTheKitsOwn) {
     const auto given = std::make_shared<Kit::ControllerDefaultMappings>();
     EXPECT_EQ(FakeControlDeck(nullptr, given).GetControllerDefaultMappings(), given);
-    const std::shared_ptr<Kit::ControllerDefaultMappings> own = FakeControlDeck().GetControllerDefaultMappings();
+    const std::shared_ptr<Kit::ControllerDefaultMappings> own =
+        FakeControlDeck().GetControllerDefaultMappings();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetKeyToStickDefaults().size(), 1u);
 }

@@ -10,7 +10,8 @@ namespace Kit {
 // A mapping from the controller's LED colour to a gamepad's LED.
 class ControllerLEDMapping : public ControllerMapping {
   public:
-    ControllerLEDMapping(DeviceKind deviceKind, std::uint8_t port, LedColorSource colorSource, RgbColor savedColor);
+    ControllerLEDMapping(DeviceKind deviceKind, std::uint8_t port, LedColorSource colorSource,
+                         RgbColor savedColor);
     ~ControllerLEDMapping() override;
 
     // Shows the colour on the device.

@@ -102,7 +102,8 @@ struct WheelDirections {
 
 // The names of the mouse buttons and wheel directions, indexed by their numbers.
 inline constexpr const char* MouseButtonNames[] = {
-    "MouseLeft", "MouseMiddle", "MouseRight", "MouseBackward", "MouseForward", "MOUSE_BTN_COUNT", "MOUSE_BTN_UNKNOWN",
+    "MouseLeft",    "MouseMiddle",     "MouseRight",        "MouseBackward",
+    "MouseForward", "MOUSE_BTN_COUNT", "MOUSE_BTN_UNKNOWN",
 };
 inline constexpr const char* WheelDirectionNames[] = {
     "KVT_WHEEL_NONE", "WheelLeft", "WheelRight", "WheelUp", "WheelDown", "KVT_WHEEL_UNKNOWN",

@@ -11,7 +11,8 @@ namespace Kit {
 // the low- and the high-frequency motor (50 is the default).
 class ControllerRumbleMapping : public ControllerMapping {
   public:
-    ControllerRumbleMapping(DeviceKind deviceKind, std::uint8_t port, std::uint8_t lowFrequencyIntensityPercent,
+    ControllerRumbleMapping(DeviceKind deviceKind, std::uint8_t port,
+                            std::uint8_t lowFrequencyIntensityPercent,
                             std::uint8_t highFrequencyIntensityPercent);
     ~ControllerRumbleMapping() override;
 

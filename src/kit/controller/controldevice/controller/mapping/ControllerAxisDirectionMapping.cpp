@@ -6,8 +6,8 @@
 
 namespace Kit {
 
-ControllerAxisDirectionMapping::ControllerAxisDirectionMapping(DeviceKind deviceKind, std::uint8_t port, StickId stick,
-                                                               StickDirection direction,
+ControllerAxisDirectionMapping::ControllerAxisDirectionMapping(DeviceKind deviceKind, std::uint8_t port,
+                                                               StickId stick, StickDirection direction,
                                                                std::shared_ptr<ControlDeck> controlDeck)
     : ControllerInputMapping(deviceKind), mPort(port), mStick(stick), mDirection(direction),
       mControlDeck(std::move(controlDeck)) {}

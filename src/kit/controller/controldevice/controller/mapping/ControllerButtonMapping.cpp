@@ -6,9 +6,11 @@
 
 namespace Kit {
 
-ControllerButtonMapping::ControllerButtonMapping(DeviceKind deviceKind, std::uint8_t port, std::uint16_t buttonBits,
+ControllerButtonMapping::ControllerButtonMapping(DeviceKind deviceKind, std::uint8_t port,
+                                                 std::uint16_t buttonBits,
                                                  std::shared_ptr<ControlDeck> controlDeck)
-    : ControllerInputMapping(deviceKind), mPort(port), mButtonBits(buttonBits), mControlDeck(std::move(controlDeck)) {}
+    : ControllerInputMapping(deviceKind), mPort(port), mButtonBits(buttonBits),
+      mControlDeck(std::move(controlDeck)) {}
 
 ControllerButtonMapping::~ControllerButtonMapping() = default;
 

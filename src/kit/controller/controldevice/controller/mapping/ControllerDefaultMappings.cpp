@@ -26,8 +26,7 @@ ControllerDefaultMappings::ControllerDefaultMappings(const KeyToButtonDefaults& 
     SetPadAxisToStickDefaults(padAxisToStick);
 }
 
-ControllerDefaultMappings::ControllerDefaultMappings()
-    : ControllerDefaultMappings({}, {}, {}, {}, {}, {}) {}
+ControllerDefaultMappings::ControllerDefaultMappings() : ControllerDefaultMappings({}, {}, {}, {}, {}, {}) {}
 
 ControllerDefaultMappings::~ControllerDefaultMappings() = default;
 

@@ -2,8 +2,8 @@
 
 namespace Kit {
 
-ControllerLEDMapping::ControllerLEDMapping(DeviceKind deviceKind, std::uint8_t port, LedColorSource colorSource,
-                                           RgbColor savedColor)
+ControllerLEDMapping::ControllerLEDMapping(DeviceKind deviceKind, std::uint8_t port,
+                                           LedColorSource colorSource, RgbColor savedColor)
     : ControllerMapping(deviceKind), mPort(port), mColorSource(colorSource), mSavedColor(savedColor) {}
 
 ControllerLEDMapping::~ControllerLEDMapping() = default;

@@ -12,8 +12,10 @@ using Kit::AxisDirection;
 using Kit::StickDirection;
 using Kit::StickId;
 
-const Kit::KeyToStickDefaults::mapped_type kWasd = {
-    {StickDirection::Left, 30}, {StickDirection::Right, 32}, {StickDirection::Up, 17}, {StickDirection::Down, 31}};
+const Kit::KeyToStickDefaults::mapped_type kWasd = {{StickDirection::Left, 30},
+                                                    {StickDirection::Right, 32},
+                                                    {StickDirection::Up, 17},
+                                                    {StickDirection::Down, 31}};
 const Kit::PadAxisToStickDefaults kGamepadSticks = {
     {StickId::Left,
      {{StickDirection::Left, SDL_GAMEPAD_AXIS_LEFTX, AxisDirection::Negative},
@@ -59,11 +61,14 @@ TEST(ControllerDefaultMappings, TheKitsOwnHoldsOnlyTheBuiltInSticks) {
 TEST(ControllerDefaultMappings, GivenTablesReplaceTheBuiltInOnesWhole) {
     const Kit::KeyToButtonDefaults keys = {{0x0020, {18, 42}}};
     const Kit::PadButtonToButtonDefaults buttons = {{0x8000, {SDL_GAMEPAD_BUTTON_SOUTH}}};
-    const Kit::PadButtonToStickDefaults padToStick = {{StickId::Left, {{StickDirection::Up, SDL_GAMEPAD_BUTTON_DPAD_UP}}}};
-    const Kit::PadAxisToButtonDefaults axes = {{0x0010, {{SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, AxisDirection::Positive}}}};
+    const Kit::PadButtonToStickDefaults padToStick = {
+        {StickId::Left, {{StickDirection::Up, SDL_GAMEPAD_BUTTON_DPAD_UP}}}};
+    const Kit::PadAxisToButtonDefaults axes = {
+        {0x0010, {{SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, AxisDirection::Positive}}}};
     const Kit::PadAxisToStickDefaults axisToStick = {
         {StickId::Right, {{StickDirection::Left, SDL_GAMEPAD_AXIS_LEFTX, AxisDirection::Negative}}}};
-    const Kit::ControllerDefaultMappings defaults(keys, kRightStickArrows, buttons, padToStick, axes, axisToStick);
+    const Kit::ControllerDefaultMappings defaults(keys, kRightStickArrows, buttons, padToStick, axes,
+                                                  axisToStick);
     EXPECT_EQ(defaults.GetKeyToButtonDefaults(), keys);
     // No left-stick keys: a table with entries replaces the built-in list too.
     EXPECT_EQ(defaults.GetKeyToStickDefaults(), kRightStickArrows);
@@ -75,13 +80,14 @@ TEST(ControllerDefaultMappings, GivenTablesReplaceTheBuiltInOnesWhole) {
 
 TEST(ControllerDefaultMappings, EmptyTablesRefillTheBuiltInListsKeepTableFourAndEmptyTheOthers) {
     const Kit::KeyToButtonDefaults keys = {{0x0020, {18}}};
-    const Kit::PadButtonToStickDefaults padToStick = {{StickId::Left, {{StickDirection::Up, SDL_GAMEPAD_BUTTON_DPAD_UP}}}};
+    const Kit::PadButtonToStickDefaults padToStick = {
+        {StickId::Left, {{StickDirection::Up, SDL_GAMEPAD_BUTTON_DPAD_UP}}}};
     Kit::PadAxisToStickDefaults customAxes = kGamepadSticks;
     customAxes[StickId::Left].resize(1);
     customAxes.erase(StickId::Right);
-    Kit::ControllerDefaultMappings defaults(keys, kRightStickArrows, {{0x8000, {SDL_GAMEPAD_BUTTON_SOUTH}}}, padToStick,
-                                            {{0x0010, {{SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, AxisDirection::Positive}}}},
-                                            customAxes);
+    Kit::ControllerDefaultMappings defaults(
+        keys, kRightStickArrows, {{0x8000, {SDL_GAMEPAD_BUTTON_SOUTH}}}, padToStick,
+        {{0x0010, {{SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, AxisDirection::Positive}}}}, customAxes);
 
     defaults.SetKeyToButtonDefaults({});
     defaults.SetKeyToStickDefaults({});

@@ -28,7 +28,8 @@ bool SameColor(Kit::RgbColor a, Kit::RgbColor b) {
 class TestButtonMapping : public Kit::ControllerButtonMapping {
   public:
     explicit TestButtonMapping(std::shared_ptr<Kit::ControlDeck> deck)
-        : ControllerInputMapping(DeviceKind::Gamepad), ControllerButtonMapping(DeviceKind::Gamepad, 0, 1, std::move(deck)) {}
+        : ControllerInputMapping(DeviceKind::Gamepad),
+          ControllerButtonMapping(DeviceKind::Gamepad, 0, 1, std::move(deck)) {}
     std::string BuildMappingId() override { return "P0-B1-TEST"; }
     void ApplyToButtons(std::uint16_t&) override {}
     void WriteSettings() override {}
@@ -39,8 +40,8 @@ class TestAxisDirectionMapping : public Kit::ControllerAxisDirectionMapping {
   public:
     explicit TestAxisDirectionMapping(std::shared_ptr<Kit::ControlDeck> deck)
         : ControllerInputMapping(DeviceKind::Gamepad),
-          ControllerAxisDirectionMapping(DeviceKind::Gamepad, 0, Kit::StickId::Left, Kit::StickDirection::Down,
-                                         std::move(deck)) {}
+          ControllerAxisDirectionMapping(DeviceKind::Gamepad, 0, Kit::StickId::Left,
+                                         Kit::StickDirection::Down, std::move(deck)) {}
     float GetDirectionValue() override { return 0.0f; }
     std::string BuildMappingId() override { return "P0-S0-D3-TEST"; }
     void WriteSettings() override {}
@@ -50,7 +51,8 @@ class TestAxisDirectionMapping : public Kit::ControllerAxisDirectionMapping {
 class TestGyroMapping : public Kit::ControllerGyroMapping {
   public:
     explicit TestGyroMapping(float sensitivity)
-        : ControllerInputMapping(DeviceKind::Gamepad), ControllerGyroMapping(DeviceKind::Gamepad, 0, sensitivity) {}
+        : ControllerInputMapping(DeviceKind::Gamepad),
+          ControllerGyroMapping(DeviceKind::Gamepad, 0, sensitivity) {}
     void ApplyToGyro(float&, float&) override {}
     void WriteSettings() override { ++mWrites; }
     void ClearSettings() override {}
@@ -74,7 +76,8 @@ class TestLedMapping : public Kit::ControllerLEDMapping {
 // Keeps a device value of its own that must follow the base's intensities.
 class TestRumbleMapping : public Kit::ControllerRumbleMapping {
   public:
-    TestRumbleMapping(std::uint8_t low, std::uint8_t high) : ControllerRumbleMapping(DeviceKind::Gamepad, 0, low, high) {}
+    TestRumbleMapping(std::uint8_t low, std::uint8_t high)
+        : ControllerRumbleMapping(DeviceKind::Gamepad, 0, low, high) {}
     void RumbleOn() override {}
     void RumbleOff() override {}
     void SetLowIntensity(std::uint8_t percent) override {
@@ -145,8 +148,9 @@ TEST(ControllerMappingBases, GyroPercentIsTheSensitivityTruncatedAndRestoringWri
         int percent;
     };
     // Out of the byte's range (or not a number) the percent keeps to the nearer end.
-    for (const Case& c : {Case{0.999f, 99}, Case{1.0f, 100}, Case{0.5f, 50}, Case{0.0f, 0}, Case{2.55f, 255},
-                          Case{4.0f, 255}, Case{-1.0f, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+    for (const Case& c :
+         {Case{0.999f, 99}, Case{1.0f, 100}, Case{0.5f, 50}, Case{0.0f, 0}, Case{2.55f, 255}, Case{4.0f, 255},
+          Case{-1.0f, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
         SCOPED_TRACE(c.sensitivity);
         TestGyroMapping gyro(c.sensitivity);
         EXPECT_EQ(gyro.GetSensitivityPercent(), c.percent);

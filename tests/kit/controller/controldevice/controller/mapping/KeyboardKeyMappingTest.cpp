@@ -14,11 +14,12 @@ using Kit::StickId;
 class KeyboardKeyMapping : public KorvaneTest::MappingTest {
   protected:
     std::shared_ptr<Kit::KeyboardKeyToButtonMapping> Button(std::uint16_t bits, std::int32_t key) {
-        return std::make_shared<Kit::KeyboardKeyToButtonMapping>(0, bits, key, mDeck, mWindow, mConsoleVariables);
+        return std::make_shared<Kit::KeyboardKeyToButtonMapping>(0, bits, key, mDeck, mWindow,
+                                                                 mConsoleVariables);
     }
     std::shared_ptr<Kit::KeyboardKeyToAxisDirectionMapping> Stick(std::int32_t key) {
-        return std::make_shared<Kit::KeyboardKeyToAxisDirectionMapping>(0, StickId::Left, StickDirection::Up, key, mDeck,
-                                                                        mWindow, mConsoleVariables);
+        return std::make_shared<Kit::KeyboardKeyToAxisDirectionMapping>(
+            0, StickId::Left, StickDirection::Up, key, mDeck, mWindow, mConsoleVariables);
     }
     static std::uint16_t Applied(Kit::ControllerButtonMapping& mapping, std::uint16_t buttons) {
         mapping.ApplyToButtons(buttons);
@@ -37,15 +38,15 @@ TEST_F(KeyboardKeyMapping, KeyEventsAreTakenInTheirOrder) {
     };
     // The mapping's key is 30.
     const Step steps[] = {
-        {KeyEventKind::Pressed, 31, false, false},   // another key: nothing changes
-        {KeyEventKind::Pressed, 30, true, true},     //
-        {KeyEventKind::Released, 31, false, true},   // another key's release leaves it pressed
-        {KeyEventKind::Pressed, 30, true, true},     // a repeat
-        {KeyEventKind::Released, 30, true, false},   //
-        {KeyEventKind::Pressed, 30, true, true},     //
-        {KeyEventKind::AllReleased, 0, true, false}, // whatever the key
-        {KeyEventKind::AllReleased, 0, true, false}, // also when already released
-        {KeyEventKind::Pressed, 30, true, true},     //
+        {KeyEventKind::Pressed, 31, false, false},       // another key: nothing changes
+        {KeyEventKind::Pressed, 30, true, true},         //
+        {KeyEventKind::Released, 31, false, true},       // another key's release leaves it pressed
+        {KeyEventKind::Pressed, 30, true, true},         // a repeat
+        {KeyEventKind::Released, 30, true, false},       //
+        {KeyEventKind::Pressed, 30, true, true},         //
+        {KeyEventKind::AllReleased, 0, true, false},     // whatever the key
+        {KeyEventKind::AllReleased, 0, true, false},     // also when already released
+        {KeyEventKind::Pressed, 30, true, true},         //
         {static_cast<KeyEventKind>(7), 30, false, true}, // a kind it does not know changes nothing
     };
     const auto button = Button(0x0020, 30);

@@ -49,69 +49,99 @@ struct Row {
 
 class MappingSettings : public KorvaneTest::MappingTest {
   protected:
-    std::shared_ptr<Kit::ControllerButtonMapping> KeyButton(std::uint8_t port, std::uint16_t bits, std::int32_t key) {
-        return std::make_shared<Kit::KeyboardKeyToButtonMapping>(port, bits, key, mDeck, mWindow, mConsoleVariables);
+    std::shared_ptr<Kit::ControllerButtonMapping> KeyButton(std::uint8_t port, std::uint16_t bits,
+                                                            std::int32_t key) {
+        return std::make_shared<Kit::KeyboardKeyToButtonMapping>(port, bits, key, mDeck, mWindow,
+                                                                 mConsoleVariables);
     }
 
     std::vector<Row> Rows() {
         return {
             {"keyboard key to button",
              [](MappingTest& t) {
-                 return Persist(std::make_shared<Kit::KeyboardKeyToButtonMapping>(0, 0x8000, 45, t.mDeck, t.mWindow,
-                                                                                  t.mConsoleVariables));
+                 return Persist(std::make_shared<Kit::KeyboardKeyToButtonMapping>(
+                     0, 0x8000, 45, t.mDeck, t.mWindow, t.mConsoleVariables));
              },
-             "P0-B32768-KB45", "gControllers.ButtonMappings.",
-             {{"ButtonMappingClass", "KeyboardKeyToButtonMapping"}, {"Bitmask", 32768}, {"KeyboardScancode", 45}},
-             "Keyboard", "Key 45", Kit::DeviceKind::Keyboard, Kit::MappingSource::Keyboard},
+             "P0-B32768-KB45",
+             "gControllers.ButtonMappings.",
+             {{"ButtonMappingClass", "KeyboardKeyToButtonMapping"},
+              {"Bitmask", 32768},
+              {"KeyboardScancode", 45}},
+             "Keyboard",
+             "Key 45",
+             Kit::DeviceKind::Keyboard,
+             Kit::MappingSource::Keyboard},
             {"keyboard key to stick",
              [](MappingTest& t) {
                  return Persist(std::make_shared<Kit::KeyboardKeyToAxisDirectionMapping>(
                      1, StickId::Right, StickDirection::Down, 328, t.mDeck, t.mWindow, t.mConsoleVariables));
              },
-             "P1-S1-D3-KB328", "gControllers.AxisDirectionMappings.",
+             "P1-S1-D3-KB328",
+             "gControllers.AxisDirectionMappings.",
              {{"AxisDirectionMappingClass", "KeyboardKeyToAxisDirectionMapping"},
               {"Stick", 1},
               {"Direction", 3},
               {"KeyboardScancode", 328}},
-             "Keyboard", "Key 328", Kit::DeviceKind::Keyboard, Kit::MappingSource::Keyboard},
+             "Keyboard",
+             "Key 328",
+             Kit::DeviceKind::Keyboard,
+             Kit::MappingSource::Keyboard},
             {"mouse button to button",
              [](MappingTest& t) {
-                 return Persist(std::make_shared<Kit::MouseButtonToButtonMapping>(1, 0x8000, MouseButton::Right,
-                                                                                  t.mDeck, t.mConsoleVariables));
+                 return Persist(std::make_shared<Kit::MouseButtonToButtonMapping>(
+                     1, 0x8000, MouseButton::Right, t.mDeck, t.mConsoleVariables));
              },
-             "P1-B32768-MOUSE2", "gControllers.ButtonMappings.",
-             {{"ButtonMappingClass", "MouseButtonToButtonMapping"}, {"Bitmask", 32768}, {"MouseButton", 2}}, "Mouse",
-             "MouseRight", Kit::DeviceKind::Mouse, Kit::MappingSource::Mouse},
+             "P1-B32768-MOUSE2",
+             "gControllers.ButtonMappings.",
+             {{"ButtonMappingClass", "MouseButtonToButtonMapping"}, {"Bitmask", 32768}, {"MouseButton", 2}},
+             "Mouse",
+             "MouseRight",
+             Kit::DeviceKind::Mouse,
+             Kit::MappingSource::Mouse},
             {"mouse button to stick",
              [](MappingTest& t) {
                  return Persist(std::make_shared<Kit::MouseButtonToAxisDirectionMapping>(
-                     2, StickId::Left, StickDirection::Up, MouseButton::Forward, t.mDeck, t.mConsoleVariables));
+                     2, StickId::Left, StickDirection::Up, MouseButton::Forward, t.mDeck,
+                     t.mConsoleVariables));
              },
-             "P2-S0-D2-MOUSE4", "gControllers.AxisDirectionMappings.",
+             "P2-S0-D2-MOUSE4",
+             "gControllers.AxisDirectionMappings.",
              {{"AxisDirectionMappingClass", "MouseButtonToAxisDirectionMapping"},
               {"Stick", 0},
               {"Direction", 2},
               {"MouseButton", 4}},
-             "Mouse", "MouseForward", Kit::DeviceKind::Mouse, Kit::MappingSource::Mouse},
+             "Mouse",
+             "MouseForward",
+             Kit::DeviceKind::Mouse,
+             Kit::MappingSource::Mouse},
             {"wheel to button",
              [](MappingTest& t) {
-                 return Persist(std::make_shared<Kit::MouseWheelToButtonMapping>(3, 0x0001, WheelDirection::Up,
-                                                                                 t.mDeck, t.mConsoleVariables));
+                 return Persist(std::make_shared<Kit::MouseWheelToButtonMapping>(
+                     3, 0x0001, WheelDirection::Up, t.mDeck, t.mConsoleVariables));
              },
-             "P3-B1-WHEEL3", "gControllers.ButtonMappings.",
-             {{"ButtonMappingClass", "MouseWheelToButtonMapping"}, {"Bitmask", 1}, {"WheelDirection", 3}}, "Mouse",
-             "WheelUp", Kit::DeviceKind::Mouse, Kit::MappingSource::Mouse},
+             "P3-B1-WHEEL3",
+             "gControllers.ButtonMappings.",
+             {{"ButtonMappingClass", "MouseWheelToButtonMapping"}, {"Bitmask", 1}, {"WheelDirection", 3}},
+             "Mouse",
+             "WheelUp",
+             Kit::DeviceKind::Mouse,
+             Kit::MappingSource::Mouse},
             {"wheel to stick",
              [](MappingTest& t) {
                  return Persist(std::make_shared<Kit::MouseWheelToAxisDirectionMapping>(
-                     0, StickId::Right, StickDirection::Left, WheelDirection::Left, t.mDeck, t.mConsoleVariables));
+                     0, StickId::Right, StickDirection::Left, WheelDirection::Left, t.mDeck,
+                     t.mConsoleVariables));
              },
-             "P0-S1-D0-WHEEL1", "gControllers.AxisDirectionMappings.",
+             "P0-S1-D0-WHEEL1",
+             "gControllers.AxisDirectionMappings.",
              {{"AxisDirectionMappingClass", "MouseWheelToAxisDirectionMapping"},
               {"Stick", 1},
               {"Direction", 0},
               {"WheelDirection", 1}},
-             "Mouse", "WheelLeft", Kit::DeviceKind::Mouse, Kit::MappingSource::Mouse},
+             "Mouse",
+             "WheelLeft",
+             Kit::DeviceKind::Mouse,
+             Kit::MappingSource::Mouse},
         };
     }
 };
@@ -138,7 +168,8 @@ TEST_F(MappingSettings, EachClassWritesItsKeysUnderItsIdAndClearsThemAll) {
         EXPECT_EQ(SavedVariables(), (Json{{"gOther", 7}}));
         EXPECT_FALSE(SettingsFileMentions(row.id));
         for (const auto& [field, value] : row.fields.items()) {
-            EXPECT_EQ(mConsoleVariables->Get((std::string(row.prefix) + row.id + "." + field).c_str()), nullptr);
+            EXPECT_EQ(mConsoleVariables->Get((std::string(row.prefix) + row.id + "." + field).c_str()),
+                      nullptr);
         }
     }
 }
@@ -170,7 +201,8 @@ TEST_F(MappingSettings, TheIdAndTheKeysFollowANewPort) {
 }
 
 TEST_F(MappingSettings, AMappingMadeWithoutConsoleVariablesSaysSoInsteadOfCrashing) {
-    const auto mapping = std::make_shared<Kit::MouseWheelToButtonMapping>(0, 1, WheelDirection::Up, mDeck, nullptr);
+    const auto mapping =
+        std::make_shared<Kit::MouseWheelToButtonMapping>(0, 1, WheelDirection::Up, mDeck, nullptr);
     try {
         mapping->WriteSettings();
         FAIL() << "no exception";

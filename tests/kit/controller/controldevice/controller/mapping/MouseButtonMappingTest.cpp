@@ -15,8 +15,8 @@ class MouseButtonMapping : public KorvaneTest::MappingTest {
         return std::make_shared<Kit::MouseButtonToButtonMapping>(0, 0x8000, button, mDeck, mConsoleVariables);
     }
     std::shared_ptr<Kit::MouseButtonToAxisDirectionMapping> Stick(MouseButton button) {
-        return std::make_shared<Kit::MouseButtonToAxisDirectionMapping>(0, StickId::Right, StickDirection::Left, button,
-                                                                        mDeck, mConsoleVariables);
+        return std::make_shared<Kit::MouseButtonToAxisDirectionMapping>(
+            0, StickId::Right, StickDirection::Left, button, mDeck, mConsoleVariables);
     }
     static std::uint16_t Applied(Kit::ControllerButtonMapping& mapping) {
         std::uint16_t buttons = 0;
@@ -70,10 +70,10 @@ TEST_F(MouseButtonMapping, LabelsComeFromTheNameTableAndNeverReadPastIt) {
         std::int32_t button;
         const char* label;
     };
-    for (const Case& c : {Case{0, "MouseLeft"}, Case{1, "MouseMiddle"}, Case{2, "MouseRight"}, Case{3, "MouseBackward"},
-                          Case{4, "MouseForward"}, Case{5, "MOUSE_BTN_COUNT"}, Case{6, "MOUSE_BTN_UNKNOWN"},
-                          Case{7, "MOUSE_BTN_UNKNOWN"}, Case{-1, "MOUSE_BTN_UNKNOWN"},
-                          Case{1000000, "MOUSE_BTN_UNKNOWN"}}) {
+    for (const Case& c :
+         {Case{0, "MouseLeft"}, Case{1, "MouseMiddle"}, Case{2, "MouseRight"}, Case{3, "MouseBackward"},
+          Case{4, "MouseForward"}, Case{5, "MOUSE_BTN_COUNT"}, Case{6, "MOUSE_BTN_UNKNOWN"},
+          Case{7, "MOUSE_BTN_UNKNOWN"}, Case{-1, "MOUSE_BTN_UNKNOWN"}, Case{1000000, "MOUSE_BTN_UNKNOWN"}}) {
         SCOPED_TRACE(c.button);
         const auto mapping = Button(static_cast<MouseButton>(c.button));
         EXPECT_EQ(mapping->GetInputLabel(), c.label);

@@ -31,9 +31,10 @@ class MouseWheelMapping : public KorvaneTest::MappingTest {
   protected:
     MouseWheelMapping() {
         for (std::size_t i = 0; i < 4; ++i) {
-            mButtons[i] = std::make_shared<Kit::MouseWheelToButtonMapping>(0, 0x0001, kMoves[i], mDeck, mConsoleVariables);
-            mSticks[i] = std::make_shared<Kit::MouseWheelToAxisDirectionMapping>(0, StickId::Left, StickDirection::Up,
-                                                                                 kMoves[i], mDeck, mConsoleVariables);
+            mButtons[i] = std::make_shared<Kit::MouseWheelToButtonMapping>(0, 0x0001, kMoves[i], mDeck,
+                                                                           mConsoleVariables);
+            mSticks[i] = std::make_shared<Kit::MouseWheelToAxisDirectionMapping>(
+                0, StickId::Left, StickDirection::Up, kMoves[i], mDeck, mConsoleVariables);
         }
     }
 
@@ -72,7 +73,9 @@ constexpr std::array<bool, 4> kNoButton{false, false, false, false};
 } // namespace
 
 TEST_F(MouseWheelMapping, OneNotchPressesForOneUpdate) {
-    Run({{0, 1, {0, 0, 1, 0}, {false, false, true, false}}, {0, 0, kNoBuffer, kNoButton}, {0, 0, kNoBuffer, kNoButton}});
+    Run({{0, 1, {0, 0, 1, 0}, {false, false, true, false}},
+         {0, 0, kNoBuffer, kNoButton},
+         {0, 0, kNoBuffer, kNoButton}});
 }
 
 TEST_F(MouseWheelMapping, AFlickHoldsTheStickForAtMostThreeUpdates) {
@@ -128,7 +131,8 @@ TEST_F(MouseWheelMapping, NoDirectionAndUnknownOnesNeverPress) {
         const auto button = std::make_shared<Kit::MouseWheelToButtonMapping>(
             0, 0x0001, static_cast<WheelDirection>(direction), mDeck, mConsoleVariables);
         const auto stick = std::make_shared<Kit::MouseWheelToAxisDirectionMapping>(
-            0, StickId::Left, StickDirection::Up, static_cast<WheelDirection>(direction), mDeck, mConsoleVariables);
+            0, StickId::Left, StickDirection::Up, static_cast<WheelDirection>(direction), mDeck,
+            mConsoleVariables);
         for (const float y : {0.0f, 2.0f, -2.0f}) {
             PadWrite(0, y);
             std::uint16_t buttons = 0;
@@ -144,9 +148,9 @@ TEST_F(MouseWheelMapping, LabelsComeFromTheNameTableAndNeverReadPastIt) {
         std::int32_t direction;
         const char* label;
     };
-    for (const Case& c : {Case{0, "KVT_WHEEL_NONE"}, Case{1, "WheelLeft"}, Case{2, "WheelRight"}, Case{3, "WheelUp"},
-                          Case{4, "WheelDown"}, Case{5, "KVT_WHEEL_UNKNOWN"}, Case{6, "KVT_WHEEL_UNKNOWN"},
-                          Case{-3, "KVT_WHEEL_UNKNOWN"}}) {
+    for (const Case& c : {Case{0, "KVT_WHEEL_NONE"}, Case{1, "WheelLeft"}, Case{2, "WheelRight"},
+                          Case{3, "WheelUp"}, Case{4, "WheelDown"}, Case{5, "KVT_WHEEL_UNKNOWN"},
+                          Case{6, "KVT_WHEEL_UNKNOWN"}, Case{-3, "KVT_WHEEL_UNKNOWN"}}) {
         SCOPED_TRACE(c.direction);
         const auto mapping = std::make_shared<Kit::MouseWheelToButtonMapping>(
             0, 0x0001, static_cast<WheelDirection>(c.direction), mDeck, mConsoleVariables);
@@ -167,9 +171,10 @@ TEST_F(MouseWheelMapping, TheHandlerNeedsAWindowAndTheMappingsADeckThatHasAHandl
     const auto deck = std::make_shared<KorvaneTest::FakeControlDeck>();
     deck->InitForTest();
     deck->mMouseBlocked = false;
-    const auto button = std::make_shared<Kit::MouseWheelToButtonMapping>(0, 1, WheelDirection::Up, deck, nullptr);
-    const auto stick = std::make_shared<Kit::MouseWheelToAxisDirectionMapping>(0, StickId::Left, StickDirection::Up,
-                                                                               WheelDirection::Up, deck, nullptr);
+    const auto button =
+        std::make_shared<Kit::MouseWheelToButtonMapping>(0, 1, WheelDirection::Up, deck, nullptr);
+    const auto stick = std::make_shared<Kit::MouseWheelToAxisDirectionMapping>(
+        0, StickId::Left, StickDirection::Up, WheelDirection::Up, deck, nullptr);
     std::uint16_t buttons = 0;
     try {
         button->ApplyToButtons(buttons);

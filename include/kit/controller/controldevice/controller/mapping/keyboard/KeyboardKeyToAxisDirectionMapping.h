@@ -13,11 +13,13 @@ class ConsoleVariable;
 class ControlDeck;
 
 // A keyboard key pushing one console stick fully in one direction while it is down.
-class KeyboardKeyToAxisDirectionMapping : public KeyboardKeyToAnyMapping, public ControllerAxisDirectionMapping {
+class KeyboardKeyToAxisDirectionMapping : public KeyboardKeyToAnyMapping,
+                                          public ControllerAxisDirectionMapping {
   public:
     KeyboardKeyToAxisDirectionMapping(std::uint8_t port, StickId stick, StickDirection direction,
                                       std::int32_t keyboardScancode, std::shared_ptr<ControlDeck> controlDeck,
-                                      std::shared_ptr<Window> window, std::shared_ptr<ConsoleVariable> consoleVariables);
+                                      std::shared_ptr<Window> window,
+                                      std::shared_ptr<ConsoleVariable> consoleVariables);
     ~KeyboardKeyToAxisDirectionMapping() override;
 
     // 85 while the key is down, 0 while it is up or the deck blocks keyboard input (tested at every

@@ -13,10 +13,11 @@ class ConsoleVariable;
 class ControlDeck;
 
 // A mouse button pushing one console stick fully in one direction while it is held.
-class MouseButtonToAxisDirectionMapping : public MouseButtonToAnyMapping, public ControllerAxisDirectionMapping {
+class MouseButtonToAxisDirectionMapping : public MouseButtonToAnyMapping,
+                                          public ControllerAxisDirectionMapping {
   public:
-    MouseButtonToAxisDirectionMapping(std::uint8_t port, StickId stick, StickDirection direction, MouseButton button,
-                                      std::shared_ptr<ControlDeck> controlDeck,
+    MouseButtonToAxisDirectionMapping(std::uint8_t port, StickId stick, StickDirection direction,
+                                      MouseButton button, std::shared_ptr<ControlDeck> controlDeck,
                                       std::shared_ptr<ConsoleVariable> consoleVariables);
     ~MouseButtonToAxisDirectionMapping() override;
 

@@ -14,7 +14,8 @@ class ControlDeck;
 
 // A wheel direction pushing one console stick fully in one direction while the wheel handler's
 // buffered movement points that way.
-class MouseWheelToAxisDirectionMapping : public MouseWheelToAnyMapping, public ControllerAxisDirectionMapping {
+class MouseWheelToAxisDirectionMapping : public MouseWheelToAnyMapping,
+                                         public ControllerAxisDirectionMapping {
   public:
     MouseWheelToAxisDirectionMapping(std::uint8_t port, StickId stick, StickDirection direction,
                                      WheelDirection wheelDirection, std::shared_ptr<ControlDeck> controlDeck,

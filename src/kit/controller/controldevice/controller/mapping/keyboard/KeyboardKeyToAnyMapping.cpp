@@ -6,8 +6,10 @@
 
 namespace Kit {
 
-KeyboardKeyToAnyMapping::KeyboardKeyToAnyMapping(std::int32_t keyboardScancode, std::shared_ptr<Window> window)
-    : ControllerInputMapping(DeviceKind::Keyboard), mKeyboardScancode(keyboardScancode), mWindow(std::move(window)) {}
+KeyboardKeyToAnyMapping::KeyboardKeyToAnyMapping(std::int32_t keyboardScancode,
+                                                 std::shared_ptr<Window> window)
+    : ControllerInputMapping(DeviceKind::Keyboard), mKeyboardScancode(keyboardScancode),
+      mWindow(std::move(window)) {}
 
 KeyboardKeyToAnyMapping::~KeyboardKeyToAnyMapping() = default;
 

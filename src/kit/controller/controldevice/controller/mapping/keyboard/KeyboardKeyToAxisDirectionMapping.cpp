@@ -14,13 +14,12 @@ constexpr float kFullDeflection = 85.0f;
 
 } // namespace
 
-KeyboardKeyToAxisDirectionMapping::KeyboardKeyToAxisDirectionMapping(std::uint8_t port, StickId stick,
-                                                                     StickDirection direction,
-                                                                     std::int32_t keyboardScancode,
-                                                                     std::shared_ptr<ControlDeck> controlDeck,
-                                                                     std::shared_ptr<Window> window,
-                                                                     std::shared_ptr<ConsoleVariable> consoleVariables)
-    : ControllerInputMapping(DeviceKind::Keyboard), KeyboardKeyToAnyMapping(keyboardScancode, std::move(window)),
+KeyboardKeyToAxisDirectionMapping::KeyboardKeyToAxisDirectionMapping(
+    std::uint8_t port, StickId stick, StickDirection direction, std::int32_t keyboardScancode,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<Window> window,
+    std::shared_ptr<ConsoleVariable> consoleVariables)
+    : ControllerInputMapping(DeviceKind::Keyboard),
+      KeyboardKeyToAnyMapping(keyboardScancode, std::move(window)),
       ControllerAxisDirectionMapping(DeviceKind::Keyboard, port, stick, direction, controlDeck),
       mConsoleVariables(std::move(consoleVariables)), mControlDeck(std::move(controlDeck)) {}
 
@@ -51,8 +50,10 @@ void KeyboardKeyToAxisDirectionMapping::WriteSettings() {
     const std::string id = BuildMappingId();
     const char* prefix = AxisDirectionMappingsSettingsPrefix;
     variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(), static_cast<std::int32_t>(mStick));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(), static_cast<std::int32_t>(mDirection));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
+                         static_cast<std::int32_t>(mStick));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
+                         static_cast<std::int32_t>(mDirection));
     variables.SetInteger(GetMappingSettingKey(prefix, id, "KeyboardScancode").c_str(), mKeyboardScancode);
     variables.Save();
 }

@@ -18,7 +18,8 @@ KeyboardKeyToButtonMapping::KeyboardKeyToButtonMapping(std::uint8_t port, std::u
                                                        std::shared_ptr<ControlDeck> controlDeck,
                                                        std::shared_ptr<Window> window,
                                                        std::shared_ptr<ConsoleVariable> consoleVariables)
-    : ControllerInputMapping(DeviceKind::Keyboard), KeyboardKeyToAnyMapping(keyboardScancode, std::move(window)),
+    : ControllerInputMapping(DeviceKind::Keyboard),
+      KeyboardKeyToAnyMapping(keyboardScancode, std::move(window)),
       ControllerButtonMapping(DeviceKind::Keyboard, port, buttonBits, controlDeck),
       mConsoleVariables(std::move(consoleVariables)), mControlDeck(std::move(controlDeck)) {}
 

@@ -14,10 +14,9 @@ constexpr float kFullDeflection = 85.0f;
 
 } // namespace
 
-MouseButtonToAxisDirectionMapping::MouseButtonToAxisDirectionMapping(std::uint8_t port, StickId stick,
-                                                                     StickDirection direction, MouseButton button,
-                                                                     std::shared_ptr<ControlDeck> controlDeck,
-                                                                     std::shared_ptr<ConsoleVariable> consoleVariables)
+MouseButtonToAxisDirectionMapping::MouseButtonToAxisDirectionMapping(
+    std::uint8_t port, StickId stick, StickDirection direction, MouseButton button,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<ConsoleVariable> consoleVariables)
     : ControllerInputMapping(DeviceKind::Mouse), MouseButtonToAnyMapping(button),
       ControllerAxisDirectionMapping(DeviceKind::Mouse, port, stick, direction, controlDeck),
       mConsoleVariables(std::move(consoleVariables)), mControlDeck(std::move(controlDeck)) {}
@@ -49,9 +48,12 @@ void MouseButtonToAxisDirectionMapping::WriteSettings() {
     const std::string id = BuildMappingId();
     const char* prefix = AxisDirectionMappingsSettingsPrefix;
     variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(), static_cast<std::int32_t>(mStick));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(), static_cast<std::int32_t>(mDirection));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "MouseButton").c_str(), static_cast<std::int32_t>(mButton));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
+                         static_cast<std::int32_t>(mStick));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
+                         static_cast<std::int32_t>(mDirection));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "MouseButton").c_str(),
+                         static_cast<std::int32_t>(mButton));
     variables.Save();
 }
 

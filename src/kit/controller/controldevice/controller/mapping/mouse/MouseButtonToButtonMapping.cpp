@@ -13,7 +13,8 @@ constexpr const char* kClassName = "MouseButtonToButtonMapping";
 
 } // namespace
 
-MouseButtonToButtonMapping::MouseButtonToButtonMapping(std::uint8_t port, std::uint16_t buttonBits, MouseButton button,
+MouseButtonToButtonMapping::MouseButtonToButtonMapping(std::uint8_t port, std::uint16_t buttonBits,
+                                                       MouseButton button,
                                                        std::shared_ptr<ControlDeck> controlDeck,
                                                        std::shared_ptr<ConsoleVariable> consoleVariables)
     : ControllerInputMapping(DeviceKind::Mouse), MouseButtonToAnyMapping(button),
@@ -49,7 +50,8 @@ void MouseButtonToButtonMapping::WriteSettings() {
     const char* prefix = ButtonMappingsSettingsPrefix;
     variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(), kClassName);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Bitmask").c_str(), mButtonBits);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "MouseButton").c_str(), static_cast<std::int32_t>(mButton));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "MouseButton").c_str(),
+                         static_cast<std::int32_t>(mButton));
     variables.Save();
 }
 

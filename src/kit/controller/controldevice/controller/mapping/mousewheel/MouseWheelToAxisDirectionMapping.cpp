@@ -15,11 +15,9 @@ constexpr float kFullDeflection = 85.0f;
 
 } // namespace
 
-MouseWheelToAxisDirectionMapping::MouseWheelToAxisDirectionMapping(std::uint8_t port, StickId stick,
-                                                                   StickDirection direction,
-                                                                   WheelDirection wheelDirection,
-                                                                   std::shared_ptr<ControlDeck> controlDeck,
-                                                                   std::shared_ptr<ConsoleVariable> consoleVariables)
+MouseWheelToAxisDirectionMapping::MouseWheelToAxisDirectionMapping(
+    std::uint8_t port, StickId stick, StickDirection direction, WheelDirection wheelDirection,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<ConsoleVariable> consoleVariables)
     : ControllerInputMapping(DeviceKind::Mouse), MouseWheelToAnyMapping(wheelDirection),
       ControllerAxisDirectionMapping(DeviceKind::Mouse, port, stick, direction, controlDeck),
       mConsoleVariables(std::move(consoleVariables)), mControlDeck(std::move(controlDeck)) {}
@@ -35,8 +33,9 @@ float MouseWheelToAxisDirectionMapping::GetDirectionValue() {
         return 0.0f;
     }
     // The buffer only decides how long the stick is held, not how far.
-    return mControlDeck->GetWheelHandler()->GetBufferedDirectionValue(mWheelDirection) > 0.0f ? kFullDeflection
-                                                                                               : 0.0f;
+    return mControlDeck->GetWheelHandler()->GetBufferedDirectionValue(mWheelDirection) > 0.0f
+               ? kFullDeflection
+               : 0.0f;
 }
 
 std::string MouseWheelToAxisDirectionMapping::BuildMappingId() {
@@ -53,8 +52,10 @@ void MouseWheelToAxisDirectionMapping::WriteSettings() {
     const std::string id = BuildMappingId();
     const char* prefix = AxisDirectionMappingsSettingsPrefix;
     variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(), static_cast<std::int32_t>(mStick));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(), static_cast<std::int32_t>(mDirection));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
+                         static_cast<std::int32_t>(mStick));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
+                         static_cast<std::int32_t>(mDirection));
     variables.SetInteger(GetMappingSettingKey(prefix, id, "WheelDirection").c_str(),
                          static_cast<std::int32_t>(mWheelDirection));
     variables.Save();

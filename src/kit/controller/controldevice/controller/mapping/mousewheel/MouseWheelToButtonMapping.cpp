@@ -15,8 +15,8 @@ constexpr const char* kClassName = "MouseWheelToButtonMapping";
 // Only a real movement presses: None is what both axes report in every update without movement,
 // and Unknown (or a number from a hand-edited file) is never reported.
 bool IsMovement(WheelDirection direction) {
-    return direction == WheelDirection::Left || direction == WheelDirection::Right || direction == WheelDirection::Up ||
-           direction == WheelDirection::Down;
+    return direction == WheelDirection::Left || direction == WheelDirection::Right ||
+           direction == WheelDirection::Up || direction == WheelDirection::Down;
 }
 
 } // namespace
