@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,17 @@ class FakeController : public Kit::Controller {
 };
 
 // A deck of four ports, each with a controller and its rumble. Its pad write puts the port number
-// plus one into the first byte of each port's record, unless game input is blocked.
+// plus one into the first byte of each port's record, unless game input is blocked. Given a window,
+// its Init makes a wheel handler from it. The keyboard and mouse blocked tests answer as told once
+// told, and as the kit's deck does (from the GUI state) until then.
 class FakeControlDeck : public Kit::ControlDeck {
   public:
     static constexpr int kPorts = 4;
     static constexpr std::size_t kRecordSize = 20;
 
-    FakeControlDeck() {
+    explicit FakeControlDeck(std::shared_ptr<Kit::Window> window = nullptr,
+                             std::shared_ptr<Kit::ControllerDefaultMappings> defaultMappings = nullptr)
+        : Kit::ControlDeck(std::move(defaultMappings), std::move(window)) {
         for (int port = 0; port < kPorts; ++port) {
             mRumbles[port] = std::make_shared<FakeRumble>();
             mControllers[port] = std::make_shared<FakeController>(mRumbles[port]);
@@ -55,7 +60,20 @@ class FakeControlDeck : public Kit::ControlDeck {
         return mControllers.at(static_cast<std::size_t>(port));
     }
 
+    bool KeyboardGameInputBlocked() override {
+        return mKeyboardBlocked ? *mKeyboardBlocked : Kit::ControlDeck::KeyboardGameInputBlocked();
+    }
+    bool MouseGameInputBlocked() override {
+        return mMouseBlocked ? *mMouseBlocked : Kit::ControlDeck::MouseGameInputBlocked();
+    }
+
     std::uint8_t* GetControllerBits() const { return mControllerBits; }
+    // Init with a byte of its own, for tests that need an initialised deck and nothing else.
+    void InitForTest() { Init(&mOwnControllerBits); }
+
+    std::optional<bool> mKeyboardBlocked;
+    std::optional<bool> mMouseBlocked;
+    std::uint8_t mOwnControllerBits = 0;
 
     std::array<std::shared_ptr<FakeRumble>, kPorts> mRumbles;
     std::array<std::shared_ptr<Kit::Controller>, kPorts> mControllers;

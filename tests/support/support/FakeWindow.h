@@ -41,7 +41,12 @@ class BasicFakeWindow : public Base {
     void SetMousePos(Kit::Coords pos) override { mMousePos = pos; }
     Kit::Coords GetMousePos() override { return mMousePos; }
     Kit::Coords GetMouseDelta() override { return {0, 0}; }
-    Kit::CoordsF GetMouseWheel() override { return {0.0f, 0.0f}; }
+    // As the real window: the movement since the last query, which the query resets.
+    Kit::CoordsF GetMouseWheel() override {
+        const Kit::CoordsF wheel = mMouseWheel;
+        mMouseWheel = {0.0f, 0.0f};
+        return wheel;
+    }
     bool GetMouseButtonState(std::int32_t) override { return false; }
     void SetMouseCapture(bool capture) override {
         mMouseCaptured = capture;
@@ -102,6 +107,8 @@ class BasicFakeWindow : public Base {
     bool mFullscreen = false;
     bool mRunning = true;
     Kit::Coords mMousePos{0, 0};
+    // The wheel movement the next GetMouseWheel reports.
+    Kit::CoordsF mMouseWheel{0.0f, 0.0f};
     bool mCursorVisible = true;
     bool mMouseCaptured = false;
     std::vector<bool> mCursorVisibilityCalls;

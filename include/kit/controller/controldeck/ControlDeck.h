@@ -11,16 +11,25 @@ namespace Kit {
 
 class ConnectedPhysicalDeviceManager;
 class Controller;
+class ControllerDefaultMappings;
+class WheelHandler;
+class Window;
 
 // The console's four controller ports and what the game reads from them. While any reason to block
 // game input is registered, the game keeps seeing the last pad state it was given.
 class ControlDeck : public Component {
   public:
+    // No window and the kit's own default mappings.
     ControlDeck();
+    // Without default mappings the deck makes the kit's own. The window may be empty; the deck then
+    // has no wheel handler.
+    ControlDeck(std::shared_ptr<ControllerDefaultMappings> defaultMappings, std::shared_ptr<Window> window);
     ~ControlDeck() override;
 
     using Component::Init;
-    // Keeps the game's byte of present controllers for later use and marks controller 1 present.
+    // Keeps the game's byte of present controllers for later use, marks controller 1 present, makes
+    // the wheel handler from the window when the deck has one (std::runtime_error when that window
+    // is not initialised) and marks the deck initialised.
     void Init(std::uint8_t* controllerBits);
 
     // Lets each port's controller write its 20-byte record at pads + port * 20; writes nothing while
@@ -36,15 +45,34 @@ class ControlDeck : public Component {
     void UnblockGameInput(std::int32_t blockId);
     bool IsBlockingGameInput() const;
 
+    // Whether key presses must not reach the game now: game input is blocked, or an item of a GUI
+    // window other than the game view "Main Game" is active (a text field being edited), or a modal
+    // popup is open. The keyboard mappings ask before every contribution. Main thread only.
+    virtual bool KeyboardGameInputBlocked();
+    // Whether mouse buttons and the wheel must not reach the game now: no GUI window is under the
+    // mouse, or game input is blocked, or the window under the mouse is not the game view. The mouse
+    // and wheel mappings ask before every contribution. Main thread only.
+    virtual bool MouseGameInputBlocked();
+    // The wheel state the wheel mappings read; std::runtime_error while the deck has none.
+    virtual std::shared_ptr<WheelHandler> GetWheelHandler();
+
     // The gamepads connected to the deck; told when one is connected or removed. Empty while the deck
     // has none.
     std::shared_ptr<ConnectedPhysicalDeviceManager> GetConnectedPhysicalDeviceManager() const {
         return mConnectedPhysicalDeviceManager;
     }
+    // The tables the mapping factories take a port's defaults from.
+    std::shared_ptr<ControllerDefaultMappings> GetControllerDefaultMappings() const {
+        return mControllerDefaultMappings;
+    }
 
   protected:
     std::uint8_t* mControllerBits = nullptr;
     std::shared_ptr<ConnectedPhysicalDeviceManager> mConnectedPhysicalDeviceManager;
+    std::shared_ptr<ControllerDefaultMappings> mControllerDefaultMappings;
+    std::shared_ptr<Window> mWindow;
+    // Empty until Init.
+    std::shared_ptr<WheelHandler> mWheelHandler;
 
   private:
     // The game's threads block and unblock while the main thread writes the pads.

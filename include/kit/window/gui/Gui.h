@@ -103,6 +103,12 @@ class Gui : public Component {
     static bool IsAnyItemHovered();
     // Whether the hovered window is the window of the topmost open popup.
     static bool IsPopupHovered();
+    // The id of the top-level window under the mouse, 0 when there is none (or no GUI).
+    static ImGuiID GetHoveredWindowId();
+    // The id of the top-level window holding the active item (a text field being edited, a slider
+    // being dragged), 0 when no item is active.
+    static ImGuiID GetActiveItemWindowId();
+    static bool IsModalPopupOpen();
 
     // Platform and renderer shutdown, then the GUI library's context goes.
     void ShutDownImGui();

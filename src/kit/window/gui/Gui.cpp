@@ -334,6 +334,26 @@ bool Gui::IsPopupHovered() {
     return popup != nullptr && context->HoveredWindow->ID == popup->ID;
 }
 
+ImGuiID Gui::GetHoveredWindowId() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || context->HoveredWindow == nullptr) {
+        return 0;
+    }
+    return context->HoveredWindow->RootWindow->ID;
+}
+
+ImGuiID Gui::GetActiveItemWindowId() {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || context->ActiveId == 0 || context->ActiveIdWindow == nullptr) {
+        return 0;
+    }
+    return context->ActiveIdWindow->RootWindow->ID;
+}
+
+bool Gui::IsModalPopupOpen() {
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetTopMostPopupModal() != nullptr;
+}
+
 void Gui::ShutDownImGui() {
     PlatformShutdown();
     RendererShutdown();
