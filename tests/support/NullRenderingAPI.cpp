@@ -5,10 +5,18 @@
 namespace KorvaneTest {
 namespace {
 
-void Append(std::string& line, int value) { line += ' ' + std::to_string(value); }
-void Append(std::string& line, unsigned value) { line += ' ' + std::to_string(value); }
-void Append(std::string& line, unsigned long value) { line += ' ' + std::to_string(value); }
-void Append(std::string& line, bool value) { line += value ? " 1" : " 0"; }
+void Append(std::string& line, int value) {
+    line += ' ' + std::to_string(value);
+}
+void Append(std::string& line, unsigned value) {
+    line += ' ' + std::to_string(value);
+}
+void Append(std::string& line, unsigned long value) {
+    line += ' ' + std::to_string(value);
+}
+void Append(std::string& line, bool value) {
+    line += value ? " 1" : " 0";
+}
 void Append(std::string& line, float value) {
     char text[32];
     std::snprintf(text, sizeof text, " %g", static_cast<double>(value));
@@ -76,7 +84,8 @@ Orro::ShaderProgram* NullRenderingAPI::CreateAndLoadNewShader(std::uint64_t id0,
     if (OnCreateShader) {
         OnCreateShader(pair);
     }
-    Program& program = mPrograms.emplace_back(Program{pair, static_cast<std::uint32_t>(mPrograms.size() + 1)});
+    Program& program =
+        mPrograms.emplace_back(Program{pair, static_cast<std::uint32_t>(mPrograms.size() + 1)});
     mByPair[pair] = &program;
     ++ShadersCreated;
     Log("CreateAndLoadNewShader", static_cast<unsigned long>(id0), static_cast<unsigned long>(id1));
@@ -107,13 +116,16 @@ std::uint32_t NullRenderingAPI::NewTexture() {
     return mNextTexture++;
 }
 
-void NullRenderingAPI::SelectTexture(int unit, std::uint32_t textureId) { Log("SelectTexture", unit, textureId); }
+void NullRenderingAPI::SelectTexture(int unit, std::uint32_t textureId) {
+    Log("SelectTexture", unit, textureId);
+}
 
 void NullRenderingAPI::UploadTexture(const std::uint8_t*, int width, int height) {
     Log("UploadTexture", width, height);
 }
 
-void NullRenderingAPI::SetSamplerParameters(int unit, bool linear, std::uint32_t clampS, std::uint32_t clampT) {
+void NullRenderingAPI::SetSamplerParameters(int unit, bool linear, std::uint32_t clampS,
+                                            std::uint32_t clampT) {
     Log("SetSamplerParameters", unit, linear, clampS, clampT);
 }
 
@@ -128,11 +140,17 @@ void NullRenderingAPI::SetZmodeDecal(bool decal) {
     Log("SetZmodeDecal", decal);
 }
 
-void NullRenderingAPI::SetViewport(int x, int y, int width, int height) { Log("SetViewport", x, y, width, height); }
+void NullRenderingAPI::SetViewport(int x, int y, int width, int height) {
+    Log("SetViewport", x, y, width, height);
+}
 
-void NullRenderingAPI::SetScissor(int x, int y, int width, int height) { Log("SetScissor", x, y, width, height); }
+void NullRenderingAPI::SetScissor(int x, int y, int width, int height) {
+    Log("SetScissor", x, y, width, height);
+}
 
-void NullRenderingAPI::SetUseAlpha(bool useAlpha) { Log("SetUseAlpha", useAlpha); }
+void NullRenderingAPI::SetUseAlpha(bool useAlpha) {
+    Log("SetUseAlpha", useAlpha);
+}
 
 void NullRenderingAPI::DrawTriangles(const float*, std::size_t bufferLength, std::size_t triangleCount) {
     if (OnDraw) {
@@ -166,11 +184,14 @@ void NullRenderingAPI::CopyFramebuffer(int fbDstId, int fbSrcId, int srcX0, int 
     Log("CopyFramebuffer", fbDstId, fbSrcId, srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1);
 }
 
-void NullRenderingAPI::CopyWholeFramebuffer(int fbRecordingId, int fbDstId, int fbSrcId, int width, int height) {
+void NullRenderingAPI::CopyWholeFramebuffer(int fbRecordingId, int fbDstId, int fbSrcId, int width,
+                                            int height) {
     Log("CopyWholeFramebuffer", fbRecordingId, fbDstId, fbSrcId, width, height);
 }
 
-void NullRenderingAPI::ClearFramebuffer(bool color, bool depth) { Log("ClearFramebuffer", color, depth); }
+void NullRenderingAPI::ClearFramebuffer(bool color, bool depth) {
+    Log("ClearFramebuffer", color, depth);
+}
 
 void NullRenderingAPI::ClearDepthRegion(int x, int y, int width, int height) {
     Log("ClearDepthRegion", x, y, width, height);
@@ -211,9 +232,13 @@ Orro::TextureHandle NullRenderingAPI::GetFramebufferTextureId(int fbId) {
     return static_cast<Orro::TextureHandle>(fbId + 1000);
 }
 
-void NullRenderingAPI::SelectTextureFb(int fbId) { Log("SelectTextureFb", fbId); }
+void NullRenderingAPI::SelectTextureFb(int fbId) {
+    Log("SelectTextureFb", fbId);
+}
 
-void NullRenderingAPI::DeleteTexture(std::uint32_t textureId) { Log("DeleteTexture", textureId); }
+void NullRenderingAPI::DeleteTexture(std::uint32_t textureId) {
+    Log("DeleteTexture", textureId);
+}
 
 void NullRenderingAPI::SetTextureFilter(std::int32_t mode) {
     mFilter = mode;

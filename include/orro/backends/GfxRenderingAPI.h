@@ -146,9 +146,11 @@ class GfxRenderingAPI {
     virtual void WriteFramebufferPixels(int fbId, int width, int height, const std::uint8_t* rgba8) = 0;
     // RGBA 5-5-5-1, top row first; a read of framebuffer 0 also fills LastScreenPicture. Ids outside
     // the table are ignored.
-    virtual void ReadFramebufferToCPU(int fbId, std::uint32_t width, std::uint32_t height, std::uint16_t* rgba16) = 0;
+    virtual void ReadFramebufferToCPU(int fbId, std::uint32_t width, std::uint32_t height,
+                                      std::uint16_t* rgba16) = 0;
     // Base: a new request holding the three values, for CompleteFramebufferRead.
-    virtual FramebufferReadRequest* RequestFramebufferRead(int fbId, std::uint32_t width, std::uint32_t height);
+    virtual FramebufferReadRequest* RequestFramebufferRead(int fbId, std::uint32_t width,
+                                                           std::uint32_t height);
     // Base: ReadFramebufferToCPU with the request's values, then frees it; a null request does nothing.
     virtual void CompleteFramebufferRead(FramebufferReadRequest* request, std::uint16_t* rgba16);
     // A render-to-texture framebuffer is about to be drawn into. Base: nothing.

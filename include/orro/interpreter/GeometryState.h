@@ -41,8 +41,8 @@ struct LightSlot {
 static_assert(sizeof(LightSlot) == 16);
 
 struct TransformedVertex {
-    float x, y, z, w; // clip space, x squeezed for the picture's aspect
-    float u, v;       // texels x 32, before the tile shift
+    float x, y, z, w;        // clip space, x squeezed for the picture's aspect
+    float u, v;              // texels x 32, before the tile shift
     std::uint8_t r, g, b, a; // a is the fog factor while fog is on
     std::uint8_t clipReject;
     std::uint8_t orthographic;

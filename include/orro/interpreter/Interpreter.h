@@ -110,19 +110,24 @@ class Interpreter {
     // --- Work of the triangle, texture, target and rectangle code ------------------------------
     void EmitTriangle(int a, int b, int c, bool isRectangle);
     void SetTextureScale(std::uint16_t scaleS, std::uint16_t scaleT, std::uint8_t tile, std::uint8_t on);
-    void SetTileSize(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs, std::uint16_t lrt);
-    void LoadBlock(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint32_t lrs, std::uint16_t dxt);
-    void LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs, std::uint16_t lrt);
+    void SetTileSize(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
+                     std::uint16_t lrt);
+    void LoadBlock(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint32_t lrs,
+                   std::uint16_t dxt);
+    void LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
+                  std::uint16_t lrt);
     void LoadTlut(std::uint8_t tile, std::uint16_t highIndex);
-    void SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t line, std::uint16_t tmem, std::uint8_t tile,
-                 std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt, std::uint8_t shiftt, std::uint8_t cms,
-                 std::uint8_t masks, std::uint8_t shifts);
+    void SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t line, std::uint16_t tmem,
+                 std::uint8_t tile, std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt,
+                 std::uint8_t shiftt, std::uint8_t cms, std::uint8_t masks, std::uint8_t shifts);
     void InvalidateTexture(std::uintptr_t address);
-    void SetColorImage(std::uint8_t format, std::uint8_t size, std::uint32_t widthMinusOne, std::uintptr_t address);
+    void SetColorImage(std::uint8_t format, std::uint8_t size, std::uint32_t widthMinusOne,
+                       std::uintptr_t address);
     void SetScissor(int mode, std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
     void FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
-    void TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry, std::uint8_t tile,
-                          std::int16_t s, std::int16_t t, std::int16_t dsdx, std::int16_t dtdy, bool flip);
+    void TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry,
+                          std::uint8_t tile, std::int16_t s, std::int16_t t, std::int16_t dsdx,
+                          std::int16_t dtdy, bool flip);
     void ImageRectangle(std::uint8_t tile, const std::int16_t values[10]);
     void DrawBackground1Cycle(std::uintptr_t background);
     void DrawBackgroundCopy(std::uintptr_t background);

@@ -44,11 +44,15 @@ using Detail::Running;
 constexpr std::uint32_t Bits(std::uint64_t word, int low, int high) {
     return static_cast<std::uint32_t>((word >> low) & ((1ull << (high - low + 1)) - 1));
 }
-constexpr std::uint32_t Low(std::uint64_t word) { return static_cast<std::uint32_t>(word); }
+constexpr std::uint32_t Low(std::uint64_t word) {
+    return static_cast<std::uint32_t>(word);
+}
 constexpr std::int32_t Signed24(std::uint64_t word) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(word) << 8) >> 8;
 }
-constexpr std::int16_t Signed16(std::uint32_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
+constexpr std::int16_t Signed16(std::uint32_t value) {
+    return static_cast<std::int16_t>(value & 0xFFFF);
+}
 constexpr std::int16_t Signed9(std::uint32_t value) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(value << 23) >> 23);
 }
@@ -59,7 +63,9 @@ EnvSwitch sNo3dSceneMark("PORT_NO_3D_SCENE_MARK");
 constexpr char kPathMarker[] = "__TESH__";
 constexpr std::size_t kPathMarkerLength = sizeof kPathMarker - 1;
 
-std::uintptr_t Resolve(std::uint64_t value) { return ResolveSegmentedAddress(&Running(), value); }
+std::uintptr_t Resolve(std::uint64_t value) {
+    return ResolveSegmentedAddress(&Running(), value);
+}
 
 bool IsPlausibleHostPointer(std::uint64_t value) {
     return value >= 0x10000 && value <= 0xFFFFFFFFFFFFull && (value & 1) == 0;
@@ -70,10 +76,13 @@ std::uintptr_t DataByPath(std::uint64_t pathPointer) {
     if (manager == nullptr || pathPointer == 0) {
         return 0;
     }
-    return reinterpret_cast<std::uintptr_t>(manager->GetResourceDataByName(reinterpret_cast<const char*>(pathPointer)));
+    return reinterpret_cast<std::uintptr_t>(
+        manager->GetResourceDataByName(reinterpret_cast<const char*>(pathPointer)));
 }
 
-std::uint64_t HashOf(const DisplayCommand& second) { return (second.w0 << 32) + second.w1; }
+std::uint64_t HashOf(const DisplayCommand& second) {
+    return (second.w0 << 32) + second.w1;
+}
 
 std::uintptr_t DataByHash(const DisplayCommand& second) {
     Kit::ResourceManager* manager = GetInterpreterResourceManager();
@@ -83,7 +92,9 @@ std::uintptr_t DataByHash(const DisplayCommand& second) {
     return reinterpret_cast<std::uintptr_t>(manager->GetResourceDataByCrc(HashOf(second)));
 }
 
-DisplayCommand* AsList(std::uintptr_t address) { return reinterpret_cast<DisplayCommand*>(address); }
+DisplayCommand* AsList(std::uintptr_t address) {
+    return reinterpret_cast<DisplayCommand*>(address);
+}
 
 // The three triangles' slots must name loaded vertices.
 void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -93,8 +104,9 @@ void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 }
 
 ColourRGBA ColourOf(std::uint64_t w1) {
-    return ColourRGBA{static_cast<std::uint8_t>(Bits(w1, 24, 31)), static_cast<std::uint8_t>(Bits(w1, 16, 23)),
-                      static_cast<std::uint8_t>(Bits(w1, 8, 15)), static_cast<std::uint8_t>(Bits(w1, 0, 7))};
+    return ColourRGBA{static_cast<std::uint8_t>(Bits(w1, 24, 31)),
+                      static_cast<std::uint8_t>(Bits(w1, 16, 23)), static_cast<std::uint8_t>(Bits(w1, 8, 15)),
+                      static_cast<std::uint8_t>(Bits(w1, 0, 7))};
 }
 
 std::uint8_t MatrixFlagsForMicrocode(std::uint64_t w0) {
@@ -217,8 +229,8 @@ void TraceMatrixThatLooksLikeACommand(const DisplayCommand* cmd, std::uintptr_t 
     }
     const int active = Port_DlBufferActive != nullptr ? Port_DlBufferActive() : -1;
     const unsigned long base = Port_DlBufferBase != nullptr ? Port_DlBufferBase() : 0;
-    std::fprintf(stderr, "[mtxwhere] mtx buf%d+0x%lx cmd buf%d+0x%lx active=%d\n", mtxBuffer, mtxOffset, cmdBuffer,
-                 cmdOffset, active);
+    std::fprintf(stderr, "[mtxwhere] mtx buf%d+0x%lx cmd buf%d+0x%lx active=%d\n", mtxBuffer, mtxOffset,
+                 cmdBuffer, cmdOffset, active);
     std::fprintf(stderr, "[mtxdl] off=0x%lx cmd=%p w1=0x%lx -> %p; list:", (address - base) & 0x0FFFFFFFul,
                  static_cast<const void*>(cmd), static_cast<unsigned long>(cmd->w1),
                  reinterpret_cast<void*>(address));
@@ -287,8 +299,9 @@ bool VtxWide(DisplayCommand** slot) {
     if (address < 0x100000000ull || address > 0xFFFFFFFFFFFFull) {
         if (sBadVtxDumps < 4) {
             ++sBadVtxDumps;
-            std::fprintf(stderr, "[badvtx] w1=%016lx -> %p, cmd=%p, context:\n", static_cast<unsigned long>(cmd->w1),
-                         reinterpret_cast<void*>(address), static_cast<const void*>(cmd));
+            std::fprintf(stderr, "[badvtx] w1=%016lx -> %p, cmd=%p, context:\n",
+                         static_cast<unsigned long>(cmd->w1), reinterpret_cast<void*>(address),
+                         static_cast<const void*>(cmd));
             Detail::DumpContext(cmd, "  %+d: %016lx %016lx\n", false);
         }
         return false;
@@ -297,14 +310,17 @@ bool VtxWide(DisplayCommand** slot) {
     return false;
 }
 
-bool Vtx(DisplayCommand** slot) { return VtxWide(slot); }
+bool Vtx(DisplayCommand** slot) {
+    return VtxWide(slot);
+}
 
 bool VtxFilePath(DisplayCommand** slot) {
     DisplayCommand* cmd = *slot;
     *slot = cmd + 1;
     const DisplayCommand& second = cmd[1];
     if (const std::uintptr_t data = DataByPath(cmd->w1)) {
-        Running().TransformVertices(static_cast<std::size_t>(second.w0), static_cast<int>(Bits(second.w1, 16, 31)),
+        Running().TransformVertices(static_cast<std::size_t>(second.w0),
+                                    static_cast<int>(Bits(second.w1, 16, 31)),
                                     data + 16 * Bits(second.w1, 0, 15));
     }
     return false;
@@ -327,13 +343,15 @@ bool VtxHash(DisplayCommand** slot) {
 
 bool VtxLegacy01(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().TransformVertices(Bits(cmd->w0, 4, 15), static_cast<int>(Bits(cmd->w0, 16, 19)), Resolve(cmd->w1));
+    Running().TransformVertices(Bits(cmd->w0, 4, 15), static_cast<int>(Bits(cmd->w0, 16, 19)),
+                                Resolve(cmd->w1));
     return false;
 }
 
 bool VtxLegacy23(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().TransformVertices(Bits(cmd->w0, 10, 15), static_cast<int>(Bits(cmd->w0, 17, 23)), Resolve(cmd->w1));
+    Running().TransformVertices(Bits(cmd->w0, 10, 15), static_cast<int>(Bits(cmd->w0, 17, 23)),
+                                Resolve(cmd->w1));
     return false;
 }
 
@@ -385,8 +403,8 @@ bool Tri1Legacy23(DisplayCommand** slot) {
 
 bool MoveWord(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().StoreWord(static_cast<std::uint8_t>(Bits(cmd->w0, 16, 23)), static_cast<std::uint16_t>(Bits(cmd->w0, 0, 15)),
-                        cmd->w1);
+    Running().StoreWord(static_cast<std::uint8_t>(Bits(cmd->w0, 16, 23)),
+                        static_cast<std::uint16_t>(Bits(cmd->w0, 0, 15)), cmd->w1);
     return false;
 }
 
@@ -469,7 +487,9 @@ std::uint64_t OtherModeWord() {
     return static_cast<std::uint64_t>(dp.otherModeH) << 32 | dp.otherModeL;
 }
 
-std::uint64_t ShiftLeft(std::uint64_t value, std::int64_t count) { return value << (count & 63); }
+std::uint64_t ShiftLeft(std::uint64_t value, std::int64_t count) {
+    return value << (count & 63);
+}
 
 } // namespace
 
@@ -520,10 +540,10 @@ bool SetCombine(DisplayCommand** slot) {
         int low, high, at;
     };
     static constexpr Field kFields[] = {
-        {false, 20, 23, 0}, {true, 28, 31, 4},  {false, 15, 19, 8},  {true, 15, 17, 13},
-        {false, 12, 14, 16}, {true, 12, 14, 19}, {false, 9, 11, 22},  {true, 9, 11, 25},
-        {false, 5, 8, 28},  {true, 24, 27, 32}, {false, 0, 4, 36},   {true, 6, 8, 41},
-        {true, 21, 23, 44}, {true, 3, 5, 47},   {true, 18, 20, 50},  {true, 0, 2, 53},
+        {false, 20, 23, 0},  {true, 28, 31, 4},  {false, 15, 19, 8}, {true, 15, 17, 13},
+        {false, 12, 14, 16}, {true, 12, 14, 19}, {false, 9, 11, 22}, {true, 9, 11, 25},
+        {false, 5, 8, 28},   {true, 24, 27, 32}, {false, 0, 4, 36},  {true, 6, 8, 41},
+        {true, 21, 23, 44},  {true, 3, 5, 47},   {true, 18, 20, 50}, {true, 0, 2, 53},
     };
     std::uint64_t combine = 0;
     for (const Field& f : kFields) {
@@ -535,9 +555,10 @@ bool SetCombine(DisplayCommand** slot) {
 
 bool SetFillColor(DisplayCommand** slot) {
     const std::uint32_t c = Bits((*slot)->w1, 0, 15);
-    Running().mDisplay->fillColour =
-        ColourRGBA{static_cast<std::uint8_t>(Bits(c, 11, 15) * 255 / 31), static_cast<std::uint8_t>(Bits(c, 6, 10) * 255 / 31),
-                   static_cast<std::uint8_t>(Bits(c, 1, 5) * 255 / 31), static_cast<std::uint8_t>((c & 1) != 0 ? 255 : 0)};
+    Running().mDisplay->fillColour = ColourRGBA{static_cast<std::uint8_t>(Bits(c, 11, 15) * 255 / 31),
+                                                static_cast<std::uint8_t>(Bits(c, 6, 10) * 255 / 31),
+                                                static_cast<std::uint8_t>(Bits(c, 1, 5) * 255 / 31),
+                                                static_cast<std::uint8_t>((c & 1) != 0 ? 255 : 0)};
     return false;
 }
 
@@ -616,30 +637,27 @@ bool SetZImg(DisplayCommand** slot) {
 
 bool Texture(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().SetTextureScale(static_cast<std::uint16_t>(Bits(cmd->w1, 16, 31)),
-                              static_cast<std::uint16_t>(Bits(cmd->w1, 0, 15)),
-                              static_cast<std::uint8_t>(Bits(cmd->w0, 8, 10)),
-                              static_cast<std::uint8_t>(Bits(cmd->w0, 1, 7)));
+    Running().SetTextureScale(
+        static_cast<std::uint16_t>(Bits(cmd->w1, 16, 31)), static_cast<std::uint16_t>(Bits(cmd->w1, 0, 15)),
+        static_cast<std::uint8_t>(Bits(cmd->w0, 8, 10)), static_cast<std::uint8_t>(Bits(cmd->w0, 1, 7)));
     return false;
 }
 
 bool TextureLegacy(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().SetTextureScale(static_cast<std::uint16_t>(Bits(cmd->w1, 16, 31)),
-                              static_cast<std::uint16_t>(Bits(cmd->w1, 0, 15)),
-                              static_cast<std::uint8_t>(Bits(cmd->w0, 8, 10)),
-                              static_cast<std::uint8_t>(Bits(cmd->w0, 0, 7)));
+    Running().SetTextureScale(
+        static_cast<std::uint16_t>(Bits(cmd->w1, 16, 31)), static_cast<std::uint16_t>(Bits(cmd->w1, 0, 15)),
+        static_cast<std::uint8_t>(Bits(cmd->w0, 8, 10)), static_cast<std::uint8_t>(Bits(cmd->w0, 0, 7)));
     return false;
 }
 
 namespace {
 
 void SetTileSizeFrom(const DisplayCommand& cmd) {
-    Running().SetTileSize(static_cast<std::uint8_t>(Bits(cmd.w1, 24, 26)),
-                          static_cast<std::uint16_t>(Bits(cmd.w0, 12, 23)),
-                          static_cast<std::uint16_t>(Bits(cmd.w0, 0, 11)),
-                          static_cast<std::uint16_t>(Bits(cmd.w1, 12, 23)),
-                          static_cast<std::uint16_t>(Bits(cmd.w1, 0, 11)));
+    Running().SetTileSize(
+        static_cast<std::uint8_t>(Bits(cmd.w1, 24, 26)), static_cast<std::uint16_t>(Bits(cmd.w0, 12, 23)),
+        static_cast<std::uint16_t>(Bits(cmd.w0, 0, 11)), static_cast<std::uint16_t>(Bits(cmd.w1, 12, 23)),
+        static_cast<std::uint16_t>(Bits(cmd.w1, 0, 11)));
 }
 
 float FloatBits(std::uint64_t word) {
@@ -677,8 +695,10 @@ bool SetTileSizeLerp(DisplayCommand** slot) {
     *slot = cmd + 4;
     Interpreter& interpreter = Running();
     const float f = interpreter.mLerpFactor;
-    const float a[4] = {FloatBits(cmd[1].w0), FloatBits(cmd[1].w1), FloatBits(cmd[2].w0), FloatBits(cmd[2].w1)};
-    const float b[4] = {FloatBits(cmd[3].w0), FloatBits(cmd[3].w1), FloatBits(cmd[4].w0), FloatBits(cmd[4].w1)};
+    const float a[4] = {FloatBits(cmd[1].w0), FloatBits(cmd[1].w1), FloatBits(cmd[2].w0),
+                        FloatBits(cmd[2].w1)};
+    const float b[4] = {FloatBits(cmd[3].w0), FloatBits(cmd[3].w1), FloatBits(cmd[4].w0),
+                        FloatBits(cmd[4].w1)};
     DisplayProcessorState& dp = *interpreter.mDisplay;
     TileDescriptor& tile = dp.tiles[Bits(cmd->w1, 24, 26)];
     tile.uls = a[0] + f * (b[0] - a[0]);
@@ -697,7 +717,8 @@ bool SetTargetInterpIndex(DisplayCommand** slot) {
 
 bool LoadTlut(DisplayCommand** slot) {
     const std::uint64_t w1 = (*slot)->w1;
-    Running().LoadTlut(static_cast<std::uint8_t>(Bits(w1, 24, 26)), static_cast<std::uint16_t>(Bits(w1, 14, 23)));
+    Running().LoadTlut(static_cast<std::uint8_t>(Bits(w1, 24, 26)),
+                       static_cast<std::uint16_t>(Bits(w1, 14, 23)));
     return false;
 }
 
@@ -718,9 +739,10 @@ bool LoadBlockWide(DisplayCommand** slot) {
 
 bool LoadTile(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().LoadTile(static_cast<std::uint8_t>(Bits(cmd->w1, 24, 26)), static_cast<std::uint16_t>(Bits(cmd->w0, 12, 23)),
-                       static_cast<std::uint16_t>(Bits(cmd->w0, 0, 11)), static_cast<std::uint16_t>(Bits(cmd->w1, 12, 23)),
-                       static_cast<std::uint16_t>(Bits(cmd->w1, 0, 11)));
+    Running().LoadTile(
+        static_cast<std::uint8_t>(Bits(cmd->w1, 24, 26)), static_cast<std::uint16_t>(Bits(cmd->w0, 12, 23)),
+        static_cast<std::uint16_t>(Bits(cmd->w0, 0, 11)), static_cast<std::uint16_t>(Bits(cmd->w1, 12, 23)),
+        static_cast<std::uint16_t>(Bits(cmd->w1, 0, 11)));
     return false;
 }
 
@@ -734,27 +756,34 @@ bool SetTile(DisplayCommand** slot) {
     return false;
 }
 
-bool SetTextureImage(DisplayCommand** slot) { return Running().HandleTextureImageCommand(slot); }
+bool SetTextureImage(DisplayCommand** slot) {
+    return Running().HandleTextureImageCommand(slot);
+}
 
-bool SetTextureImageHash(DisplayCommand** slot) { return Running().HandleTextureImageCommand(slot); }
+bool SetTextureImageHash(DisplayCommand** slot) {
+    return Running().HandleTextureImageCommand(slot);
+}
 
 bool InvalTexCache(DisplayCommand** slot) {
     Running().InvalidateTexture(static_cast<std::uintptr_t>((*slot)->w1));
     return false;
 }
 
-bool RegBlendedTex(DisplayCommand** slot) { return Running().HandleBlendedTextureCommand(slot); }
+bool RegBlendedTex(DisplayCommand** slot) {
+    return Running().HandleBlendedTextureCommand(slot);
+}
 
 // ---- 8. Rectangles and backgrounds ---------------------------------------------------------
 
 bool TexRect(DisplayCommand** slot) {
     DisplayCommand* cmd = *slot;
     *slot = cmd + 2;
-    Running().TextureRectangle(static_cast<std::int32_t>(Bits(cmd->w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w1, 0, 11)),
-                               static_cast<std::int32_t>(Bits(cmd->w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w0, 0, 11)),
-                               static_cast<std::uint8_t>(Bits(cmd->w1, 24, 26)), Signed16(Bits(cmd[1].w1, 16, 31)),
-                               Signed16(Bits(cmd[1].w1, 0, 15)), Signed16(Bits(cmd[2].w1, 16, 31)),
-                               Signed16(Bits(cmd[2].w1, 0, 15)), OpcodeOf(*cmd) == 0xE5);
+    Running().TextureRectangle(
+        static_cast<std::int32_t>(Bits(cmd->w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w1, 0, 11)),
+        static_cast<std::int32_t>(Bits(cmd->w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w0, 0, 11)),
+        static_cast<std::uint8_t>(Bits(cmd->w1, 24, 26)), Signed16(Bits(cmd[1].w1, 16, 31)),
+        Signed16(Bits(cmd[1].w1, 0, 15)), Signed16(Bits(cmd[2].w1, 16, 31)), Signed16(Bits(cmd[2].w1, 0, 15)),
+        OpcodeOf(*cmd) == 0xE5);
     return false;
 }
 
@@ -762,16 +791,17 @@ bool TexRectWide(DisplayCommand** slot) {
     DisplayCommand* cmd = *slot;
     *slot = cmd + 2;
     Running().TextureRectangle(Signed24(cmd[1].w0), Signed24(cmd[1].w1), Signed24(cmd->w0), Signed24(cmd->w1),
-                               static_cast<std::uint8_t>(Bits(cmd->w1, 24, 26)), Signed16(Bits(cmd[2].w0, 16, 31)),
-                               Signed16(Bits(cmd[2].w0, 0, 15)), Signed16(Bits(cmd[2].w1, 16, 31)),
-                               Signed16(Bits(cmd[2].w1, 0, 15)), false);
+                               static_cast<std::uint8_t>(Bits(cmd->w1, 24, 26)),
+                               Signed16(Bits(cmd[2].w0, 16, 31)), Signed16(Bits(cmd[2].w0, 0, 15)),
+                               Signed16(Bits(cmd[2].w1, 16, 31)), Signed16(Bits(cmd[2].w1, 0, 15)), false);
     return false;
 }
 
 bool FillRect(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().FillRectangle(static_cast<std::int32_t>(Bits(cmd->w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w1, 0, 11)),
-                            static_cast<std::int32_t>(Bits(cmd->w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w0, 0, 11)));
+    Running().FillRectangle(
+        static_cast<std::int32_t>(Bits(cmd->w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w1, 0, 11)),
+        static_cast<std::int32_t>(Bits(cmd->w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w0, 0, 11)));
     return false;
 }
 
@@ -786,10 +816,11 @@ bool ImageRect(DisplayCommand** slot) {
     DisplayCommand* cmd = *slot;
     *slot = cmd + 2;
     const std::int16_t values[10] = {
-        Signed16(Bits(cmd->w1, 16, 31)),    Signed16(Bits(cmd->w1, 0, 15)),    Signed16(Bits(cmd[1].w0, 16, 31)),
-        Signed16(Bits(cmd[1].w0, 0, 15)),   Signed16(Bits(cmd[1].w1, 16, 31)), Signed16(Bits(cmd[1].w1, 0, 15)),
-        Signed16(Bits(cmd[2].w0, 16, 31)),  Signed16(Bits(cmd[2].w0, 0, 15)),  Signed16(Bits(cmd[2].w1, 16, 31)),
-        Signed16(Bits(cmd[2].w1, 0, 15)),
+        Signed16(Bits(cmd->w1, 16, 31)),   Signed16(Bits(cmd->w1, 0, 15)),
+        Signed16(Bits(cmd[1].w0, 16, 31)), Signed16(Bits(cmd[1].w0, 0, 15)),
+        Signed16(Bits(cmd[1].w1, 16, 31)), Signed16(Bits(cmd[1].w1, 0, 15)),
+        Signed16(Bits(cmd[2].w0, 16, 31)), Signed16(Bits(cmd[2].w0, 0, 15)),
+        Signed16(Bits(cmd[2].w1, 16, 31)), Signed16(Bits(cmd[2].w1, 0, 15)),
     };
     Running().ImageRectangle(static_cast<std::uint8_t>(Bits(cmd->w0, 0, 2)), values);
     return false;
@@ -855,20 +886,24 @@ bool ReadFramebuffer(DisplayCommand** slot) {
 bool SetCImg(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
     Running().SetColorImage(static_cast<std::uint8_t>(Bits(cmd->w0, 21, 23)),
-                            static_cast<std::uint8_t>(Bits(cmd->w0, 19, 20)), Bits(cmd->w0, 0, 10), Resolve(cmd->w1));
+                            static_cast<std::uint8_t>(Bits(cmd->w0, 19, 20)), Bits(cmd->w0, 0, 10),
+                            Resolve(cmd->w1));
     return false;
 }
 
 bool SetScissor(DisplayCommand** slot) {
     const DisplayCommand* cmd = *slot;
-    Running().SetScissor(0, static_cast<std::int32_t>(Bits(cmd->w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w0, 0, 11)),
-                         static_cast<std::int32_t>(Bits(cmd->w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w1, 0, 11)));
+    Running().SetScissor(
+        0, static_cast<std::int32_t>(Bits(cmd->w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w0, 0, 11)),
+        static_cast<std::int32_t>(Bits(cmd->w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd->w1, 0, 11)));
     return false;
 }
 
 // ---- 10. No-op markers, custom shaders, directories ----------------------------------------
 
-bool NoEffect(DisplayCommand**) { return false; }
+bool NoEffect(DisplayCommand**) {
+    return false;
+}
 
 bool Marker(DisplayCommand** slot) {
     Running().mMarkerSet = true;
@@ -918,8 +953,10 @@ bool Noop(DisplayCommand** slot) {
 
 bool PushShader(DisplayCommand** slot) {
     const std::uintptr_t name = Resolve((*slot)->w1);
-    if (!IsPlausibleHostPointer(name) || !Kit::ResourceManager::HasResourcePathPrefix(reinterpret_cast<const char*>(name))) {
-        KIT_LOG_ERROR("G_PUSH_SHADER: Shader is not a valid TESH resource name, unable to register push shader");
+    if (!IsPlausibleHostPointer(name) ||
+        !Kit::ResourceManager::HasResourcePathPrefix(reinterpret_cast<const char*>(name))) {
+        KIT_LOG_ERROR(
+            "G_PUSH_SHADER: Shader is not a valid TESH resource name, unable to register push shader");
         return false;
     }
     const std::uint64_t id = RegisterCustomShader(reinterpret_cast<const char*>(name) + kPathMarkerLength);

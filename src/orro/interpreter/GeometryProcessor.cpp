@@ -130,7 +130,8 @@ void Interpreter::ApplyMatrix(std::uint8_t params, std::uintptr_t address) {
         // The console sees only 16.16 values: cut, as its conversion does.
         for (int i = 0; i < 4; ++i) {
             for (int j = 0; j < 4; ++j) {
-                m[i][j] = static_cast<float>(static_cast<std::int64_t>(replacement->m[i][j] * 65536.0f)) / 65536.0f;
+                m[i][j] =
+                    static_cast<float>(static_cast<std::int64_t>(replacement->m[i][j] * 65536.0f)) / 65536.0f;
             }
         }
     } else {
@@ -147,14 +148,14 @@ void Interpreter::ApplyMatrix(std::uint8_t params, std::uintptr_t address) {
                                std::fabs(m[0][0]) > 1000.0f || std::fabs(m[1][1]) > 1000.0f)) {
         std::fprintf(stderr, "[badmtx] addr=%p p=%x raw:", reinterpret_cast<void*>(address), params);
         PrintRawWords(address);
-        std::fprintf(stderr, " diag=%.3g %.3g %.3g t=%.3g %.3g %.3g\n", m[0][0], m[1][1], m[2][2], m[3][0], m[3][1],
-                     m[3][2]);
+        std::fprintf(stderr, " diag=%.3g %.3g %.3g t=%.3g %.3g %.3g\n", m[0][0], m[1][1], m[2][2], m[3][0],
+                     m[3][1], m[3][2]);
     }
     if (mtxLog) {
         std::fprintf(stderr,
-                     "[mtx] p=%x addr=%p diag=%.3g %.3g %.3g %.3g t=%.3g %.3g %.3g %.3g r0=%.3g %.3g %.3g\n", params,
-                     reinterpret_cast<void*>(address), m[0][0], m[1][1], m[2][2], m[3][3], m[3][0], m[3][1], m[3][2],
-                     m[0][3], m[0][0], m[0][1], m[0][2]);
+                     "[mtx] p=%x addr=%p diag=%.3g %.3g %.3g %.3g t=%.3g %.3g %.3g %.3g r0=%.3g %.3g %.3g\n",
+                     params, reinterpret_cast<void*>(address), m[0][0], m[1][1], m[2][2], m[3][3], m[3][0],
+                     m[3][1], m[3][2], m[0][3], m[0][0], m[0][1], m[0][2]);
     }
 
     const MicrocodeFlags& flags = CurrentMicrocodeFlags();
@@ -229,12 +230,15 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
     const bool orthographic = c[0][3] == 0.0f && c[1][3] == 0.0f && c[2][3] == 0.0f;
     const float nan = std::numeric_limits<float>::quiet_NaN();
 
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t slot = static_cast<std::int64_t>(firstSlot) + static_cast<std::int64_t>(i);
-        // Commands can name slots past the loadable ones (or before them); those are not loaded.
-        if (slot < 0 || slot >= kLoadableVertexSlots) {
-            continue;
-        }
+    // Commands can name slots past the loadable ones (or before them); those are not loaded.
+    const std::int64_t first = firstSlot;
+    const std::size_t begin = first < 0 ? static_cast<std::size_t>(-first) : 0;
+    const std::size_t end =
+        first >= kLoadableVertexSlots
+            ? 0
+            : std::min<std::size_t>(count, static_cast<std::size_t>(kLoadableVertexSlots - first));
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::int64_t slot = first + static_cast<std::int64_t>(i);
         ConsoleVertex v;
         std::memcpy(&v, source + 16 * i, sizeof v);
         TransformedVertex& out = g.vertices[slot];
@@ -301,8 +305,8 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
                     const float length = std::sqrt(q);
                     float dir[3];
                     for (int k = 0; k < 3; ++k) {
-                        dir[k] = std::clamp(4.0f * (top[k][0] * d[0] + top[k][1] * d[1] + top[k][2] * d[2]) / q,
-                                            -1.0f, 1.0f);
+                        dir[k] = std::clamp(
+                            4.0f * (top[k][0] * d[0] + top[k][1] * d[1] + top[k][2] * d[2]) / q, -1.0f, 1.0f);
                     }
                     intensity = std::clamp(nx * dir[0] + ny * dir[1] + nz * dir[2], -1.0f, 1.0f);
                     const float f = std::floor(length);
@@ -489,8 +493,8 @@ void Interpreter::ApplyViewport(std::uintptr_t address) {
     MapRectToTarget(vp);
     if (IsFrameDrawLogOn() && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
         mActiveFramebuffer->requestedWidth == 76) {
-        std::fprintf(stderr, "[offvp] vscale=%d,%d vtrans=%d,%d -> vp=(%d,%d %ux%u)\n", scale0, scale1, trans0, trans1,
-                     vp.x, vp.y, vp.width, vp.height);
+        std::fprintf(stderr, "[offvp] vscale=%d,%d vtrans=%d,%d -> vp=(%d,%d %ux%u)\n", scale0, scale1,
+                     trans0, trans1, vp.x, vp.y, vp.width, vp.height);
     }
     mDisplay->viewportOrScissorChanged = true;
 }
@@ -524,10 +528,11 @@ void Interpreter::MapRectToTarget(ScreenRect& rect) {
     // Native sizes below 2 come only from a broken environment setting; scale 1 keeps the
     // rectangle finite.
     const double sx = mNativeWidth >= 2 ? static_cast<double>(mPictureWidth) / (2 * (mNativeWidth / 2)) : 1.0;
-    const double sy = mNativeHeight >= 2 ? static_cast<double>(mPictureHeight) / (2 * (mNativeHeight / 2)) : 1.0;
+    const double sy =
+        mNativeHeight >= 2 ? static_cast<double>(mPictureHeight) / (2 * (mNativeHeight / 2)) : 1.0;
     scale(sx, sy);
-    const bool addOffset = !mRendersToFramebuffer ||
-                           (mMsaaLevel >= 2 && mPictureWidth == mOutputWidth && mPictureHeight == mOutputHeight);
+    const bool addOffset = !mRendersToFramebuffer || (mMsaaLevel >= 2 && mPictureWidth == mOutputWidth &&
+                                                      mPictureHeight == mOutputHeight);
     if (addOffset) {
         rect.x = SaturateS16(rect.x + mPictureOffsetX);
         rect.y = SaturateS16(rect.y + static_cast<double>(mWindowHeight) -

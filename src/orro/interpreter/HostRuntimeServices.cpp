@@ -32,14 +32,26 @@ void StampColorImage(std::uint32_t consoleAddress) {
     s.serials[consoleAddress] = ++s.counter;
 }
 
-void SetWidePatternUsed(bool used) { sWidePatternUsed = used; }
-bool GetWidePatternUsed() { return sWidePatternUsed; }
+void SetWidePatternUsed(bool used) {
+    sWidePatternUsed = used;
+}
+bool GetWidePatternUsed() {
+    return sWidePatternUsed;
+}
 
-bool IsSkipDrawing() { return sSkipDrawing; }
-void SetSkipDrawing(bool skip) { sSkipDrawing = skip; }
+bool IsSkipDrawing() {
+    return sSkipDrawing;
+}
+void SetSkipDrawing(bool skip) {
+    sSkipDrawing = skip;
+}
 
-void SetRetraceCountSource(RetraceCountSource source) { sRetraceSource = source; }
-std::uint64_t GetRetraceCount() { return sRetraceSource != nullptr ? sRetraceSource() : 0; }
+void SetRetraceCountSource(RetraceCountSource source) {
+    sRetraceSource = source;
+}
+std::uint64_t GetRetraceCount() {
+    return sRetraceSource != nullptr ? sRetraceSource() : 0;
+}
 
 void ResetHostRuntimeServicesForTests() {
     GetWordArrayRegistry() = WordArrayRegistry{};
@@ -64,4 +76,6 @@ std::uint64_t Port_ColorImageStamp(std::uint32_t consoleAddress) {
     return it != serials.end() ? it->second : 0;
 }
 
-bool Port_LastFrameWide() { return Orro::GetWidePatternUsed(); }
+bool Port_LastFrameWide() {
+    return Orro::GetWidePatternUsed();
+}

@@ -66,15 +66,20 @@ RenderTimingTotals& GetRenderTimingTotals() {
     return totals;
 }
 
-bool RenderTimingEnabled() { return sTraceRenderTiming.IsSet() || sTraceRenderSpikes.IsSet(); }
+bool RenderTimingEnabled() {
+    return sTraceRenderTiming.IsSet() || sTraceRenderSpikes.IsSet();
+}
 
-void SetMonotonicClock(MonotonicClock clock) { sClock = clock; }
+void SetMonotonicClock(MonotonicClock clock) {
+    sClock = clock;
+}
 
 std::int64_t MonotonicNanoseconds() {
     if (sClock != nullptr) {
         return sClock();
     }
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -83,13 +88,21 @@ void SetCurrentInterpreter(const std::shared_ptr<Interpreter>& interpreter) {
     sCurrent = interpreter.get();
 }
 
-Interpreter* GetCurrentInterpreter() { return sCurrent; }
+Interpreter* GetCurrentInterpreter() {
+    return sCurrent;
+}
 
-Kit::ResourceManager* GetInterpreterResourceManager() { return sResourceManager; }
+Kit::ResourceManager* GetInterpreterResourceManager() {
+    return sResourceManager;
+}
 
-void SetProgramCreatedHook(ProgramCreatedHookFn hook) { sProgramCreatedHook = std::move(hook); }
+void SetProgramCreatedHook(ProgramCreatedHookFn hook) {
+    sProgramCreatedHook = std::move(hook);
+}
 
-void SetSeamProbeForTests(SeamProbe probe) { sSeamProbe = probe; }
+void SetSeamProbeForTests(SeamProbe probe) {
+    sSeamProbe = probe;
+}
 
 namespace Detail {
 void NoteSeam(const SeamCall& call) {

@@ -33,10 +33,13 @@ void Note(const char* name, std::initializer_list<std::int64_t> args) {
 } // namespace
 
 // Drawn by the triangle assembly.
-void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) { Note("EmitTriangle", {a, b, c, isRectangle}); }
+void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
+    Note("EmitTriangle", {a, b, c, isRectangle});
+}
 
 // Texture memory: the scales belong to the geometry state, which the vertex loads read.
-void Interpreter::SetTextureScale(std::uint16_t scaleS, std::uint16_t scaleT, std::uint8_t tile, std::uint8_t on) {
+void Interpreter::SetTextureScale(std::uint16_t scaleS, std::uint16_t scaleT, std::uint8_t tile,
+                                  std::uint8_t on) {
     if (sTexLog.IsSet()) {
         std::fprintf(stderr, "[tex] texture sc=%x tc=%x tile=%u on=%u\n", scaleS, scaleT, tile, on);
     }
@@ -65,7 +68,9 @@ void Interpreter::LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t u
     Note("LoadTile", {tile, uls, ult, lrs, lrt});
 }
 
-void Interpreter::LoadTlut(std::uint8_t tile, std::uint16_t highIndex) { Note("LoadTlut", {tile, highIndex}); }
+void Interpreter::LoadTlut(std::uint8_t tile, std::uint16_t highIndex) {
+    Note("LoadTlut", {tile, highIndex});
+}
 
 void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t line, std::uint16_t tmem,
                           std::uint8_t tile, std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt,
@@ -113,7 +118,8 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
 
 // Render targets: a pending target is created here by the target code; the scissor itself is the
 // interpreter's own.
-void Interpreter::SetScissor(int mode, std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry) {
+void Interpreter::SetScissor(int mode, std::int32_t ulx, std::int32_t uly, std::int32_t lrx,
+                             std::int32_t lry) {
     ScreenRect& scissor = mDisplay->scissor;
     scissor.x = static_cast<std::int16_t>(ulx / 4);
     scissor.y = static_cast<std::int16_t>(lry / 4);
@@ -165,10 +171,14 @@ void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
 void Interpreter::ResetRectangleRunMarks() {}
 
 // Frame analysis and interpolation.
-bool Interpreter::CheckRepaint(const DisplayCommand*) { return false; }
+bool Interpreter::CheckRepaint(const DisplayCommand*) {
+    return false;
+}
 void Interpreter::HandOnElementPositions(bool) {}
 
 // Frame lifecycle.
-void Interpreter::FinishGamePicture() { Note("FinishGamePicture", {}); }
+void Interpreter::FinishGamePicture() {
+    Note("FinishGamePicture", {});
+}
 
 } // namespace Orro

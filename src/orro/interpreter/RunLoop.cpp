@@ -74,21 +74,35 @@ CommandMarks& GetCommandMarks() {
     return marks;
 }
 
-bool IsFrameDrawLogOn() { return sFrameDrawLog; }
-void SetFrameDrawLog(bool on) { sFrameDrawLog = on; }
+bool IsFrameDrawLogOn() {
+    return sFrameDrawLog;
+}
+void SetFrameDrawLog(bool on) {
+    sFrameDrawLog = on;
+}
 
-std::uint32_t GetMicrocodeIndex() { return sMicrocodeIndex; }
-void SetMicrocodeIndex(std::uint32_t index) { sMicrocodeIndex = index; }
+std::uint32_t GetMicrocodeIndex() {
+    return sMicrocodeIndex;
+}
+void SetMicrocodeIndex(std::uint32_t index) {
+    sMicrocodeIndex = index;
+}
 
-const MicrocodeFlags& CurrentMicrocodeFlags() { return sMicrocodeIndex <= 3 ? kLegacyFlags : kDefaultFlags; }
+const MicrocodeFlags& CurrentMicrocodeFlags() {
+    return sMicrocodeIndex <= 3 ? kLegacyFlags : kDefaultFlags;
+}
 
 DisplayListStack& GetDisplayListStack() {
     static DisplayListStack stack;
     return stack;
 }
 
-void SetAddressResolver(AddressResolver resolver) { sResolver = resolver; }
-AddressResolver GetAddressResolver() { return sResolver; }
+void SetAddressResolver(AddressResolver resolver) {
+    sResolver = resolver;
+}
+AddressResolver GetAddressResolver() {
+    return sResolver;
+}
 
 void ResetRunLoopDiagnosticsForTests() {
     sDiagnostics = Diagnostics{};
@@ -109,7 +123,9 @@ void ResetRunLoopDiagnosticsForTests() {
 }
 
 namespace Detail {
-Interpreter& Running() { return sRunning != nullptr ? *sRunning : *GetCurrentInterpreter(); }
+Interpreter& Running() {
+    return sRunning != nullptr ? *sRunning : *GetCurrentInterpreter();
+}
 } // namespace Detail
 
 // ---- 2. Opcode tables ----------------------------------------------------------------------
@@ -262,8 +278,12 @@ const Tables& GetTables() {
 
 } // namespace
 
-const OpcodeTable& ExtensionOpcodeTable() { return GetTables().extension; }
-const OpcodeTable& DisplayProcessorOpcodeTable() { return GetTables().displayProcessor; }
+const OpcodeTable& ExtensionOpcodeTable() {
+    return GetTables().extension;
+}
+const OpcodeTable& DisplayProcessorOpcodeTable() {
+    return GetTables().displayProcessor;
+}
 
 const OpcodeEntry* MicrocodeOpcodeTable(std::uint32_t microcode) {
     const Tables& t = GetTables();
@@ -435,7 +455,9 @@ void DumpUnknownOpcode(const DisplayCommand* cmd) {
     }
 }
 
-bool IsStringCommand(std::uint8_t op) { return op == 0x24 || op == 0x25 || op == 0x27 || op == 0x28 || op == 0x29; }
+bool IsStringCommand(std::uint8_t op) {
+    return op == 0x24 || op == 0x25 || op == 0x27 || op == 0x28 || op == 0x29;
+}
 
 int MainTarget(const Interpreter& interpreter) {
     return interpreter.mRendersToFramebuffer ? interpreter.mGameFramebuffer : 0;
@@ -457,8 +479,8 @@ void StartRun(Interpreter& in, DisplayCommand* root, const MatrixOverrideMap* ma
     in.ResetRectangleRunMarks();
     SetWidePatternUsed(false);
     GetCommandMarks() = CommandMarks{};
-    const bool wide = in.mPictureHeight != 0 &&
-                      static_cast<double>(in.mPictureWidth) * 3 > static_cast<double>(in.mPictureHeight) * 4 * 1.01;
+    const bool wide = in.mPictureHeight != 0 && static_cast<double>(in.mPictureWidth) * 3 >
+                                                    static_cast<double>(in.mPictureHeight) * 4 * 1.01;
     in.mNarrowMargin = wide ? in.CheckRepaint(root) : false;
 
     in.HandOnElementPositions(in.mPreviousRunWasReal);
@@ -479,7 +501,8 @@ void StartRun(Interpreter& in, DisplayCommand* root, const MatrixOverrideMap* ma
         ++in.mFramesStarted;
     }
     in.StepWarmup();
-    const float noiseScale = in.mNativeHeight != 0 ? static_cast<float>(in.mPictureHeight) / in.mNativeHeight : 1.0f;
+    const float noiseScale =
+        in.mNativeHeight != 0 ? static_cast<float>(in.mPictureHeight) / in.mNativeHeight : 1.0f;
     api.StartDrawToFramebuffer(MainTarget(in), noiseScale);
     api.ClearFramebuffer(!in.mRendersToFramebuffer || sClearEachFrame.IsSet(), true);
     in.mDisplay->viewportOrScissorChanged = true;
@@ -511,7 +534,9 @@ void PrintOpCounts() {
     std::fputc('\n', stderr);
 }
 
-double Ms(std::int64_t from, std::int64_t to) { return static_cast<double>(to - from) / 1000000.0; }
+double Ms(std::int64_t from, std::int64_t to) {
+    return static_cast<double>(to - from) / 1000000.0;
+}
 
 void EndRun(Interpreter& in, bool opLog, bool timing) {
     if (opLog) {
@@ -540,12 +565,13 @@ void EndRun(Interpreter& in, bool opLog, bool timing) {
         const double gap = Ms(in.mLastRunStart, in.mRunStart);
         const double render = Ms(in.mRunStart, MonotonicNanoseconds());
         if (gap > threshold || render > threshold) {
-            std::fprintf(stderr,
-                         "[render-spike] frame %llu gap=%.2f render=%.2f upload=%.2f/%u draw=%.2f/%u shader=%.2f/%u "
-                         "triangles=%zu\n",
-                         static_cast<unsigned long long>(GetRetraceCount()), gap, render, t.upload.milliseconds,
-                         t.upload.count, t.draw.milliseconds, t.draw.count, t.shader.milliseconds, t.shader.count,
-                         static_cast<std::size_t>(t.triangles));
+            std::fprintf(
+                stderr,
+                "[render-spike] frame %llu gap=%.2f render=%.2f upload=%.2f/%u draw=%.2f/%u shader=%.2f/%u "
+                "triangles=%zu\n",
+                static_cast<unsigned long long>(GetRetraceCount()), gap, render, t.upload.milliseconds,
+                t.upload.count, t.draw.milliseconds, t.draw.count, t.shader.milliseconds, t.shader.count,
+                static_cast<std::size_t>(t.triangles));
         }
     }
     if (timing) {
@@ -555,7 +581,9 @@ void EndRun(Interpreter& in, bool opLog, bool timing) {
 
 } // namespace
 
-double RenderSpikeThresholdForTests() { return SpikeThresholdMs(); }
+double RenderSpikeThresholdForTests() {
+    return SpikeThresholdMs();
+}
 
 void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverrideMap* matrixOverrides) {
     Interpreter& in = *interpreter;
@@ -583,10 +611,12 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
                 ++sDiagnostics.badCommands;
                 const DisplayCommand* last = sDiagnostics.lastAccepted;
                 std::fprintf(stderr, "[badcmd] cmd=%p depth=%zu prev op=%08x\n", static_cast<void*>(cmd),
-                             stack.levels.size(), last != nullptr ? static_cast<unsigned>(last->w0 >> 32) : 0u);
+                             stack.levels.size(),
+                             last != nullptr ? static_cast<unsigned>(last->w0 >> 32) : 0u);
                 if (last != nullptr) {
-                    std::fprintf(stderr, "[badcmd] last cmd %p w0=%lx w1=%lx\n", static_cast<const void*>(last),
-                                 static_cast<unsigned long>(last->w0), static_cast<unsigned long>(last->w1));
+                    std::fprintf(stderr, "[badcmd] last cmd %p w0=%lx w1=%lx\n",
+                                 static_cast<const void*>(last), static_cast<unsigned long>(last->w0),
+                                 static_cast<unsigned long>(last->w1));
                 }
             }
             stack.levels.pop_back();

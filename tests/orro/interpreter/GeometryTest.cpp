@@ -27,7 +27,8 @@ class Geometry : public InterpreterTest {
 };
 
 TEST_F(Geometry, ConsoleMatricesAreSixteenSixteenFixedPoint) {
-    const float m[4][4] = {{1.5f, -2.25f, 0, 0}, {0, 1, 0, 0}, {0, 0, -0.5f, 0}, {100, -32768, 7.0f / 65536, 1}};
+    const float m[4][4] = {
+        {1.5f, -2.25f, 0, 0}, {0, 1, 0, 0}, {0, 0, -0.5f, 0}, {100, -32768, 7.0f / 65536, 1}};
     Apply(ConsoleMatrix(m), kLoad);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -128,8 +129,8 @@ TEST_F(Geometry, ClipRejectBitsUseTheSqueezedX) {
         std::int16_t x, y, z;
         std::uint8_t bits;
     };
-    const Case cases[] = {{0, 0, 0, 0}, {-2, 0, 0, 0x01}, {2, 0, 0, 0x02}, {0, -2, 0, 0x04}, {0, 2, 0, 0x08},
-                          {0, 0, 2, 0x20}, {2, 2, 2, 0x2A}, {1, 1, 1, 0}};
+    const Case cases[] = {{0, 0, 0, 0},    {-2, 0, 0, 0x01}, {2, 0, 0, 0x02}, {0, -2, 0, 0x04},
+                          {0, 2, 0, 0x08}, {0, 0, 2, 0x20},  {2, 2, 2, 0x2A}, {1, 1, 1, 0}};
     for (const Case& c : cases) {
         const ConsoleVertex v{c.x, c.y, c.z, 0, 0, 0, 0, 0, 0, 0};
         Load(&v, 1, 0);
@@ -158,7 +159,11 @@ TEST_F(Geometry, FogFactorFromTheInverseW) {
         int a;
     };
     // iw = 999.99994 for |w| < 0.001, 32767 for a negative inverse.
-    const Case cases[] = {{0.0f, 0.0625f, 62}, {-2.0f, 1.0f / 1024, 31}, {2.0f, 100.0f, 50}, {1.0f, 1000.0f, 255}, {1.0f, -5.0f, 0}};
+    const Case cases[] = {{0.0f, 0.0625f, 62},
+                          {-2.0f, 1.0f / 1024, 31},
+                          {2.0f, 100.0f, 50},
+                          {1.0f, 1000.0f, 255},
+                          {1.0f, -5.0f, 0}};
     for (const Case& c : cases) {
         const float p[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, c.z, c.w}};
         Apply(ConsoleMatrix(p), kProjection | kLoad);
@@ -204,8 +209,8 @@ TEST_F(Geometry, TextureGenerationFromTheLookAtDirections) {
 
     G().geometryMode |= Orro::kGeometryTextureGenLinear;
     Load(&v, 1, 0);
-    EXPECT_EQ(G().vertices[0].u, static_cast<float>(static_cast<std::int16_t>(
-                                     std::acos(-127.0f / 128.0f) * 0.159155f * 32768.0f)));
+    EXPECT_EQ(G().vertices[0].u, static_cast<float>(static_cast<std::int16_t>(std::acos(-127.0f / 128.0f) *
+                                                                              0.159155f * 32768.0f)));
 }
 
 TEST_F(Geometry, MemoryBlocksGoToTheirSlots) {
@@ -308,6 +313,11 @@ TEST_F(Geometry, VertexLoadsUseSlotsZeroToSixtyThreeOnly) {
     EXPECT_EQ(G().vertices[64].x, 0.0f);
     EXPECT_EQ(G().vertices[0].x, 5.0f);
     EXPECT_EQ(G().vertices[3].x, 8.0f);
+
+    // A count from a resource command can be any 64-bit value: only the slots that exist are read.
+    mInterpreter->TransformVertices(SIZE_MAX, 62, reinterpret_cast<std::uintptr_t>(v));
+    EXPECT_EQ(G().vertices[62].x, 1.0f);
+    EXPECT_EQ(G().vertices[63].x, 2.0f);
 }
 
 TEST_F(Geometry, AVertexAddressOutsideHostMemoryLoadsNothingAndIsReportedFourTimes) {

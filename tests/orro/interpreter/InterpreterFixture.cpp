@@ -4,7 +4,8 @@ namespace KorvaneTest {
 namespace {
 
 void Record(const Orro::SeamCall& call) {
-    RecordedSeams().push_back(RecordedSeam{call.name, std::vector<std::int64_t>(call.args, call.args + call.count)});
+    RecordedSeams().push_back(
+        RecordedSeam{call.name, std::vector<std::int64_t>(call.args, call.args + call.count)});
 }
 
 } // namespace

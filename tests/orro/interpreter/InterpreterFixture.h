@@ -31,7 +31,9 @@ struct RecordedSeam {
     std::vector<std::int64_t> args;
 };
 std::vector<RecordedSeam>& RecordedSeams();
-inline bool operator==(const RecordedSeam& a, const RecordedSeam& b) { return a.name == b.name && a.args == b.args; }
+inline bool operator==(const RecordedSeam& a, const RecordedSeam& b) {
+    return a.name == b.name && a.args == b.args;
+}
 inline std::ostream& operator<<(std::ostream& out, const RecordedSeam& s) {
     out << s.name << "(";
     for (auto a : s.args) {

@@ -16,7 +16,9 @@ std::string BytesOf(const T* data, std::size_t count) {
     return std::string(reinterpret_cast<const char*>(data), sizeof(T) * count);
 }
 
-std::string Resource(const std::string& payload) { return ResourceHeader(kTestResourceType) + payload; }
+std::string Resource(const std::string& payload) {
+    return ResourceHeader(kTestResourceType) + payload;
+}
 
 DisplayCommand HashCommand(const char* path) {
     const std::uint64_t hash = Kit::Crc64String(path);
@@ -110,7 +112,8 @@ TEST_F(ResourceCommands, HashedVerticesPatchTheirCommandSoLaterRunsNeedNoLookUp)
     Run(root);
     EXPECT_EQ(G().vertices[10].x, 2.0f);
     EXPECT_EQ(G().vertices[11].x, 3.0f);
-    const auto data = reinterpret_cast<std::uintptr_t>(mManager->GetResourceDataByCrc(Kit::Crc64String("model/vertices")));
+    const auto data =
+        reinterpret_cast<std::uintptr_t>(mManager->GetResourceDataByCrc(Kit::Crc64String("model/vertices")));
     EXPECT_EQ(root[0].w1, data + 16);
 
     // Without a resource manager the patched address still loads.

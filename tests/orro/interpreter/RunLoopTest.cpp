@@ -12,7 +12,9 @@ namespace {
 using Orro::DisplayCommand;
 
 // G_FILLRECT with its upper-left x as a marker that shows which commands ran, in order.
-DisplayListBuilder& Fill(DisplayListBuilder& list, std::uint32_t mark) { return list.Op(0xF6, 0, mark << 12); }
+DisplayListBuilder& Fill(DisplayListBuilder& list, std::uint32_t mark) {
+    return list.Op(0xF6, 0, mark << 12);
+}
 
 class RunLoop : public InterpreterTest {
   protected:
@@ -164,7 +166,8 @@ TEST_F(RunLoop, ASelfCallingListEndsAtTheDepthBoundAndSaysSoOnce) {
     const auto fills = Fills();
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills.back(), 2);
-    EXPECT_EQ(std::count(fills.begin(), fills.end(), 1), 2 * static_cast<long>(Orro::kMaxDisplayListDepth - 1));
+    EXPECT_EQ(std::count(fills.begin(), fills.end(), 1),
+              2 * static_cast<long>(Orro::kMaxDisplayListDepth - 1));
     EXPECT_EQ(Count(log.Text(), "nested more than 1024 deep"), 1u) << log.Text();
 }
 
@@ -244,13 +247,13 @@ TEST_F(RunLoop, AddressTranslationTable) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {false, 0x06000011, base + 0x10},        // odd: segmented
-        {false, 0x06000010, 0x06000010},         // even: unchanged
-        {false, 0x07000011, 0x07000011},         // segment without a base
+        {false, 0x06000011, base + 0x10},           // odd: segmented
+        {false, 0x06000010, 0x06000010},            // even: unchanged
+        {false, 0x07000011, 0x07000011},            // segment without a base
         {false, 0xFFFFFFFF86000011ull, 0x86000011}, // cut to 32 bits; no segment 0x86
-        {false, host | 1, host | 1},             // odd host pointer
+        {false, host | 1, host | 1},                // odd host pointer
         {true, 0x06000010, base + 0x10},
-        {true, 0x07000010, host},                // no base: the resolver
+        {true, 0x07000010, host}, // no base: the resolver
         {true, 0x80001000, host},
         {true, 0xFFFFFFFF80001000ull, host},
         {true, 0, 0},
@@ -302,7 +305,8 @@ TEST_F(RunLoop, OpcodeCountsArePrintedEveryTwentiethRun) {
 }
 
 TEST_F(RunLoop, SpikeThresholdFromTheEnvironment) {
-    const std::pair<const char*, double> cases[] = {{nullptr, 50}, {"0", 50}, {"abc", 50}, {"-5", 50}, {"12.5", 12.5}};
+    const std::pair<const char*, double> cases[] = {
+        {nullptr, 50}, {"0", 50}, {"abc", 50}, {"-5", 50}, {"12.5", 12.5}};
     for (const auto& [text, expected] : cases) {
         if (text != nullptr) {
             setenv("PORT_RENDER_SPIKE_MS", text, 1);

@@ -114,8 +114,8 @@ TEST_F(VertexBuffer, AProgramIsBuiltOnlyOnAMissAndTheHookHearsOfIt) {
     Orro::ShaderProgram* second = mInterpreter->FindOrBuildProgram(0x33, 0x44);
     EXPECT_EQ(mInterpreter->FindOrBuildProgram(0x11, 0x22), first);
     EXPECT_EQ(mInterpreter->mApiState.currentProgram, second);
-    EXPECT_EQ(mApi.Calls, (std::vector<std::string>{"UnloadShader 0", "CreateAndLoadNewShader 17 34", "UnloadShader 1",
-                                                    "CreateAndLoadNewShader 51 68"}));
+    EXPECT_EQ(mApi.Calls, (std::vector<std::string>{"UnloadShader 0", "CreateAndLoadNewShader 17 34",
+                                                    "UnloadShader 1", "CreateAndLoadNewShader 51 68"}));
     EXPECT_EQ(heard, (std::vector<Orro::ShaderIdPair>{{0x11, 0x22}, {0x33, 0x44}}));
 }
 

@@ -32,7 +32,8 @@ class DisplayListBuilder {
     DisplayListBuilder& Noop() { return Op(0x00); }
     // Default microcode: loads count vertices into slots first..first+count-1.
     DisplayListBuilder& Vtx(const void* vertices, std::uint32_t count, std::uint32_t first) {
-        return Op(0x01, count << 12 | ((first + count) & 0x7F) << 1, reinterpret_cast<std::uintptr_t>(vertices));
+        return Op(0x01, count << 12 | ((first + count) & 0x7F) << 1,
+                  reinterpret_cast<std::uintptr_t>(vertices));
     }
     // Default microcode: the matrix command whose flags reach the geometry processor as params.
     DisplayListBuilder& Mtx(const void* matrix, std::uint8_t params) {
@@ -62,7 +63,8 @@ class DisplayListBuilder {
 inline std::array<std::uint32_t, 16> ConsoleMatrix(const float (&m)[4][4]) {
     std::array<std::uint32_t, 16> words{};
     for (int e = 0; e < 16; ++e) {
-        const auto fixed = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(m[e / 4][e % 4] * 65536.0)));
+        const auto fixed =
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(m[e / 4][e % 4] * 65536.0)));
         const int shift = e % 2 == 0 ? 16 : 0;
         words[e / 2] |= (fixed >> 16) << shift;
         words[8 + e / 2] |= (fixed & 0xFFFF) << shift;

@@ -83,18 +83,19 @@ class NullRenderingAPI : public Orro::GfxRenderingAPI {
     void FinishRender() override { Log("FinishRender"); }
     void OnSwapBuffersBegun() override { Log("OnSwapBuffersBegun"); }
     int CreateFramebuffer() override;
-    void UpdateFramebufferParameters(int fbId, std::uint32_t width, std::uint32_t height, std::uint32_t msaaLevel,
-                                     bool invertY, bool renderTarget, bool hasDepthBuffer,
-                                     bool canExtractDepth) override;
+    void UpdateFramebufferParameters(int fbId, std::uint32_t width, std::uint32_t height,
+                                     std::uint32_t msaaLevel, bool invertY, bool renderTarget,
+                                     bool hasDepthBuffer, bool canExtractDepth) override;
     void StartDrawToFramebuffer(int fbId, float noiseScale) override;
-    void CopyFramebuffer(int fbDstId, int fbSrcId, int srcX0, int srcY0, int srcX1, int srcY1, int dstX0, int dstY0,
-                         int dstX1, int dstY1) override;
+    void CopyFramebuffer(int fbDstId, int fbSrcId, int srcX0, int srcY0, int srcX1, int srcY1, int dstX0,
+                         int dstY0, int dstX1, int dstY1) override;
     void CopyWholeFramebuffer(int fbRecordingId, int fbDstId, int fbSrcId, int width, int height) override;
     void ClearFramebuffer(bool color, bool depth) override;
     void ClearDepthRegion(int x, int y, int width, int height) override;
     bool ClearColorBuffer(float r, float g, float b, float a) override;
     void WriteFramebufferPixels(int fbId, int width, int height, const std::uint8_t* rgba8) override;
-    void ReadFramebufferToCPU(int fbId, std::uint32_t width, std::uint32_t height, std::uint16_t* rgba16) override;
+    void ReadFramebufferToCPU(int fbId, std::uint32_t width, std::uint32_t height,
+                              std::uint16_t* rgba16) override;
     void ResolveMSAAColorBuffer(int fbIdDst, int fbIdSrc) override;
     Orro::DepthValues GetPixelDepth(int fbId, const Orro::DepthPoints& coordinates) override;
     Orro::TextureHandle GetFramebufferTextureId(int fbId) override;
