@@ -587,7 +587,13 @@ double RenderSpikeThresholdForTests() {
 
 void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverrideMap* matrixOverrides) {
     Interpreter& in = *interpreter;
-    sRunning = interpreter;
+    // The handlers' interpreter, also cleared when a backend call throws out of the run.
+    struct RunningScope {
+        explicit RunningScope(Interpreter* running) { sRunning = running; }
+        ~RunningScope() { sRunning = nullptr; }
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+    } runningScope(interpreter);
     const bool timing = RenderTimingEnabled();
     const bool opLog = sOpLog.IsSet();
     StartRun(in, root, matrixOverrides, timing);
@@ -678,7 +684,6 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
     }
 
     EndRun(in, opLog, timing);
-    sRunning = nullptr;
 }
 
 } // namespace Orro

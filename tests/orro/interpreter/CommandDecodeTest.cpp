@@ -26,6 +26,9 @@ struct Row {
     std::function<void(const Interpreter&)> check = nullptr;
 };
 
+// x 2 px, scale 1.0, 32 px wide; y 3 px, scale 2.0, 16 px high.
+alignas(8) const std::uint16_t sObject[8] = {8, 1024, 32 << 5, 0, 12, 2048, 16 << 5, 0};
+
 std::uint8_t sZImage[16];
 const auto kZ = reinterpret_cast<std::uint64_t>(sZImage);
 
@@ -106,6 +109,14 @@ std::vector<Row> Rows() {
          4,
          {{Op(0x3C, 0xFFF9), 0x00200010}, {0x0001FFFF, 0x00030004}, {0x00050006, 0x00070008}},
          {S{"ImageRectangle", {1, 0x20, 0x10, 1, -1, 3, 4, 5, 6, 7, 8}}}},
+        {"G_OBJ_RECTANGLE",
+         5,
+         {{Op(0x01), reinterpret_cast<std::uintptr_t>(sObject)}},
+         {S{"TextureRectangle", {8, 12, 136, 44, 0, 16, 8, 1024, 2048, 0}}},
+         [](Interpreter& in) {
+             in.mDisplay->tiles[0].uls = 2.5f;
+             in.mDisplay->tiles[0].ult = 1.0f;
+         }},
         {"G_BG_1CYC", 5, {{Op(0x09), 0xABCDEF}}, {S{"DrawBackground1Cycle", {0xABCDEF}}}},
         {"G_BG_COPY", 5, {{Op(0x0A), 0xABCDEF}}, {S{"DrawBackgroundCopy", {0xABCDEF}}}},
         {"G_BG_COPY after G_MARKER",
