@@ -36,9 +36,11 @@ void ResetHostRuntimeServicesForTests();
 
 } // namespace Orro
 
+extern "C" {
 // The data-image lifting registers every array of host-order words it leaves in the game's data.
 void RegisterWordArray(const void* start, std::size_t lengthBytes, int elementSize);
 // The serial last stamped on a colour-image address; 0 when it never was the colour image.
 std::uint64_t Port_ColorImageStamp(std::uint32_t consoleAddress);
 // Whether the last run drew a widened backdrop.
 bool Port_LastFrameWide();
+}

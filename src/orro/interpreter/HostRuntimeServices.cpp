@@ -63,6 +63,8 @@ void ResetHostRuntimeServicesForTests() {
 
 } // namespace Orro
 
+extern "C" {
+
 void RegisterWordArray(const void* start, std::size_t lengthBytes, int elementSize) {
     Orro::WordArrayRegistry& registry = Orro::GetWordArrayRegistry();
     const auto begin = reinterpret_cast<std::uintptr_t>(start);
@@ -79,3 +81,5 @@ std::uint64_t Port_ColorImageStamp(std::uint32_t consoleAddress) {
 bool Port_LastFrameWide() {
     return Orro::GetWidePatternUsed();
 }
+
+} // extern "C"

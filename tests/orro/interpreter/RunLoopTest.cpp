@@ -319,5 +319,51 @@ TEST_F(RunLoop, SpikeThresholdFromTheEnvironment) {
     unsetenv("PORT_RENDER_SPIKE_MS");
 }
 
+TEST_F(RunLoop, WithTheDrawLogAMatrixThatLooksLikeACommandIsTracedAndStillApplied) {
+    // What should be a matrix holds a display-list command: a G_DL word and a zero word.
+    alignas(8) std::uint32_t notAMatrix[16] = {0xDE000000u, 0, 0x00010000u, 0};
+    DisplayListBuilder root;
+    Fill(root, 1).Mtx(notAMatrix, 0x2).EndDl();
+    Orro::SetFrameDrawLog(true);
+    testing::internal::CaptureStderr();
+    Run(root);
+    const std::string err = testing::internal::GetCapturedStderr();
+    Orro::SetFrameDrawLog(false);
+    EXPECT_NE(err.find("[mtxwhere] mtx buf-1+0x0 cmd buf-1+0x0 active=-1\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[mtxdl] off=0x"), std::string::npos) << err;
+    EXPECT_NE(err.find(" [-1]f6000000/1000 [0]da000003/"), std::string::npos) << err;
+    EXPECT_EQ(mInterpreter->mGeometry->modelview[0][0][0],
+              static_cast<float>(static_cast<std::int32_t>(0xDE000000u)) / 65536.0f);
+
+    // Without the draw log nothing is printed.
+    testing::internal::CaptureStderr();
+    Run(root);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+std::int64_t sTicks = 0;
+std::int64_t TickingClock() {
+    sTicks += 2000000; // every read is 2 ms later
+    return sTicks;
+}
+
+TEST_F(RunLoop, ASlowRunIsReportedAsASpike) {
+    setenv("PORT_TRACE_RENDER_SPIKES", "1", 1);
+    setenv("PORT_RENDER_SPIKE_MS", "3", 1);
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::SetMonotonicClock(TickingClock);
+    DisplayListBuilder root;
+    root.EndDl();
+    testing::internal::CaptureStderr();
+    Run(root);
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("PORT_TRACE_RENDER_SPIKES");
+    unsetenv("PORT_RENDER_SPIKE_MS");
+    EXPECT_NE(err.find("[render-spike] frame 0 gap=0.00 render=4.00 upload=0.00/0 draw=0.00/0 shader=0.00/0 "
+                       "triangles=0\n"),
+              std::string::npos)
+        << err;
+}
+
 } // namespace
 } // namespace KorvaneTest
