@@ -155,12 +155,20 @@ TEST_F(ResourceCommands, DepthBranchTakesTheResourceListWhenTheVertexIsFartherAw
         std::uint32_t extraMode;
         std::vector<std::int64_t> fills;
     };
-    const Case cases[] = {{100, 0, {5}}, {99, 0, {1}}, {0, 2, {5}}};
-    for (const Case& c : cases) {
+    struct Slotted : Case {
+        std::uint32_t slot;
+    };
+    // Slot 70 is no loaded vertex: only the forcing bit branches then.
+    const Slotted cases[] = {{{100, 0, {5}}, 4},
+                             {{99, 0, {1}}, 4},
+                             {{0, 2, {5}}, 4},
+                             {{0xFFFFFFFF, 0, {1}}, 70},
+                             {{0, 2, {5}}, 70}};
+    for (const Slotted& c : cases) {
         sFills.clear();
         G().extraGeometryMode = c.extraMode;
         DisplayListBuilder root;
-        root.Op(0x35, 4, c.depth).Cmd(known.w0, known.w1).Op(0xF6, 0, 1 << 12).EndDl();
+        root.Op(0x35, c.slot, c.depth).Cmd(known.w0, known.w1).Op(0xF6, 0, 1 << 12).EndDl();
         Run(root);
         EXPECT_EQ(sFills, c.fills) << c.depth;
     }

@@ -185,6 +185,14 @@ TEST_F(RunLoop, TheDebuggerStopsBeforeTheCommandAtItsBreakpoint) {
     Run(root);
     EXPECT_EQ(Fills(), (std::vector<std::int64_t>{1}));
 
+    // A break while drawing into another target goes back to the main target first.
+    mApi.LogCalls = true;
+    mInterpreter->mDrawingToFramebuffer = 1;
+    debugger->SetBreakpoint({root.Data()});
+    Run(root);
+    EXPECT_EQ(mInterpreter->mDrawingToFramebuffer, 0);
+    EXPECT_EQ(mApi.CountOf("StartDrawToFramebuffer 0 1"), 2u);
+
     debugger->SetDebugging(false);
     RecordedSeams().clear();
     Run(root);
