@@ -165,6 +165,7 @@ bool DlHash(DisplayCommand** slot) {
             return false;
         }
         *slot = target;
+        GetDisplayListStack().listStarts.back() = target;
         return true;
     }
     *slot = cmd + 1;
