@@ -64,11 +64,14 @@ class GfxRenderingAPI {
 
     // "OpenGL" or "Vulkan": the window title, and whether the 16-bit blend store is offered.
     virtual const char* GetName() = 0;
+    // The device, for logs and the launcher's diagnostics.
     virtual GpuInfo GetGpuInfo() = 0;
-    // Largest texture side in texels.
+    // Largest texture side in texels; sizes the conversion buffer and limits imported textures.
     virtual int GetMaxTextureSize() = 0;
+    // Asked at every draw state change: y is negated with kClipInvertY, z becomes (z + w) / 2 with
+    // kClipDepthZeroToOne, and viewport and scissor stay top-down only with kClipInvertY.
     virtual ClipParameters GetClipParameters() = 0;
-    // The interpreter stops using this program.
+    // The interpreter stops using this program (its previous one, before it switches).
     virtual void UnloadShader(ShaderProgram* program) = 0;
     // The program becomes current for the next draws.
     virtual void LoadShader(ShaderProgram* program) = 0;
@@ -86,13 +89,16 @@ class GfxRenderingAPI {
     virtual float GetPrebuildProgress() = 0;
     // One line for the warm-up screen and logs; may be empty.
     virtual std::string GetShaderCacheStatus() = 0;
+    // An empty texture; the id is valid until DeleteTexture and means nothing to the caller.
     virtual std::uint32_t NewTexture() = 0;
+    // Following uploads and sampler settings apply to this unit (0-5) and texture.
     virtual void SelectTexture(int unit, std::uint32_t textureId) = 0;
-    // RGBA8, rows top first; a width or height of 0 is ignored.
+    // Replaces the selected texture's texels: RGBA8, rows top first; a width or height of 0 is ignored.
     virtual void UploadTexture(const std::uint8_t* rgba8, int width, int height) = 0;
-    // Clamp modes 0 repeat, 1 mirrored repeat, 2 clamp, 3 mirrored clamp.
+    // Clamp modes 0 repeat, 1 mirrored repeat, 2 clamp to edge, 3 mirrored clamp to edge (the
+    // console's mirror bit 0 and clamp bit 1); only 0-3 are passed.
     virtual void SetSamplerParameters(int unit, bool linear, std::uint32_t clampS, std::uint32_t clampT) = 0;
-    // Both store only; applied at the next draw.
+    // Both store only; applied at the next draw. Decal: depth test less-or-equal and a polygon offset.
     virtual void SetDepthTestAndMask(bool depthTest, bool depthWrite) = 0;
     virtual void SetZmodeDecal(bool decal) = 0;
     // Framebuffer pixels.
@@ -104,55 +110,75 @@ class GfxRenderingAPI {
     virtual void DrawTriangles(const float* buffer, std::size_t bufferLength, std::size_t triangleCount) = 0;
     // Once, after construction, before anything but GetName and GetGpuInfo.
     virtual void Init() = 0;
+    // The window's size changed.
     virtual void OnResize() = 0;
     // Advances the frame counter feeding the shaders' noise.
     virtual void StartFrame() = 0;
+    // The frame's drawing is complete; submit it.
     virtual void EndFrame() = 0;
     // After the interpreter has run the frame's display list.
     virtual void FinishRender() = 0;
     // Between the window backend's swap-begin and swap-end.
     virtual void OnSwapBuffersBegun() = 0;
-    // A new 0 x 0 framebuffer.
+    // A new 0 x 0 framebuffer: 1, 2, 3 ... in creation order, never deleted.
     virtual int CreateFramebuffer() = 0;
     // (Re)allocates storage on a change; 0 counts as 1; samples limited to the device's.
     virtual void UpdateFramebufferParameters(int fbId, std::uint32_t width, std::uint32_t height,
                                              std::uint32_t msaaLevel, bool invertY, bool renderTarget,
                                              bool hasDepthBuffer, bool canExtractDepth) = 0;
-    // A non-zero noise scale s sets the shaders' noise scale to 1/s; 0 keeps it.
+    // Makes the framebuffer the draw target. A non-zero noise scale s (the framebuffer's size relative
+    // to the console picture) sets the shaders' noise scale to 1/s; 0 keeps it.
     virtual void StartDrawToFramebuffer(int fbId, float noiseScale) = 0;
-    // Source y values top-down; destination in its own storage coordinates.
+    // Copies and scales a rectangle; source y values top-down, destination in its own storage
+    // coordinates. Ids outside the table are ignored.
     virtual void CopyFramebuffer(int fbDstId, int fbSrcId, int srcX0, int srcY0, int srcX1, int srcY1,
                                  int dstX0, int dstY0, int dstX1, int dstY1) = 0;
+    // Copies the width x height area at the source's origin. The recording framebuffer is the current
+    // draw target, whose command stream records the copy where the backend has one.
     virtual void CopyWholeFramebuffer(int fbRecordingId, int fbDstId, int fbSrcId, int width, int height) = 0;
     // Opaque black and/or far depth, ignoring the scissor.
     virtual void ClearFramebuffer(bool color, bool depth) = 0;
+    // Clears depth inside the rectangle only.
     virtual void ClearDepthRegion(int x, int y, int width, int height) = 0;
     // False, doing nothing, while framebuffer 0 is current.
     virtual bool ClearColorBuffer(float r, float g, float b, float a) = 0;
     // RGBA8, rows top first; the framebuffer then counts as drawn.
     virtual void WriteFramebufferPixels(int fbId, int width, int height, const std::uint8_t* rgba8) = 0;
-    // RGBA 5-5-5-1, top row first; a read of framebuffer 0 also fills LastScreenPicture.
-    virtual void ReadFramebufferToCPU(int fbId, std::uint32_t width, std::uint32_t height, std::uint16_t* rgba16) = 0;
-    virtual FramebufferReadRequest* RequestFramebufferRead(int fbId, std::uint32_t width, std::uint32_t height);
-    // Reads and frees the request; a null request does nothing.
+    // RGBA 5-5-5-1, top row first; a read of framebuffer 0 also fills LastScreenPicture. Ids outside
+    // the table are ignored.
+    virtual void ReadFramebufferToCPU(int fbId, std::uint32_t width, std::uint32_t height,
+                                      std::uint16_t* rgba16) = 0;
+    // Base: a new request holding the three values, for CompleteFramebufferRead.
+    virtual FramebufferReadRequest* RequestFramebufferRead(int fbId, std::uint32_t width,
+                                                           std::uint32_t height);
+    // Base: ReadFramebufferToCPU with the request's values, then frees it; a null request does nothing.
     virtual void CompleteFramebufferRead(FramebufferReadRequest* request, std::uint16_t* rgba16);
+    // A render-to-texture framebuffer is about to be drawn into. Base: nothing.
     virtual void PrepareRenderTarget(int fbId);
+    // Resolves (or copies) the source's whole colour into the destination's whole colour.
     virtual void ResolveMSAAColorBuffer(int fbIdDst, int fbIdSrc) = 0;
     // Points in framebuffer pixels, y counted from the bottom.
     virtual DepthValues GetPixelDepth(int fbId, const DepthPoints& coordinates) = 0;
+    // A handle the GUI can draw.
     virtual TextureHandle GetFramebufferTextureId(int fbId) = 0;
+    // Base: GetFramebufferTextureId.
     virtual TextureHandle GetFramebufferGuiTexture(int fbId);
+    // Base: nothing; nothing calls it.
     virtual void FramebufferHook();
     // Binds the framebuffer's colour on unit 0.
     virtual void SelectTextureFb(int fbId) = 0;
+    // The id is no longer valid afterwards.
     virtual void DeleteTexture(std::uint32_t textureId) = 0;
     // Clears the interpreter's texture cache and stores the mode for programs built later.
     virtual void SetTextureFilter(std::int32_t mode) = 0;
+    // The mode last set.
     virtual std::int32_t GetTextureFilter() = 0;
     // Programs built later encode to sRGB; cannot be switched off.
     virtual void EnableSrgbOutput() = 0;
+    // Handle of an ordinary texture for the GUI.
     virtual TextureHandle GetGuiTextureHandle(std::uint32_t textureId) = 0;
-    // The console's primitive depth / 32767.
+    // Depth written by programs that replace fragment depth: the console's primitive depth / 32767.
+    // Stores only, like the depth setters (StorePrimDepth).
     virtual void SetPrimDepth(float depth) = 0;
 
   protected:

@@ -1,21 +1,243 @@
 #pragma once
 
+#include "orro/interpreter/ApiStateCache.h"
+#include "orro/interpreter/DisplayCommand.h"
+#include "orro/interpreter/DisplayProcessorState.h"
+#include "orro/interpreter/FramebufferInfo.h"
+#include "orro/interpreter/GeometryState.h"
+#include "orro/interpreter/ShaderIdPair.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Kit {
+class Component;
+class ConsoleVariable;
+class IResource;
+class ResourceManager;
+} // namespace Kit
 
 namespace Orro {
 
-// The display-list interpreter, owned by the render window. Points are given in the game's native
-// screen coordinates and scaled from there to the frame buffer being drawn.
+class GfxDebugger;
+class GfxRenderingAPI;
+class GfxWindowBackend;
+struct ShaderProgram;
+
+// A replacement matrix of the frame interpolation.
+struct MatrixF {
+    float m[4][4];
+};
+using MatrixOverrideMap = std::unordered_map<std::uintptr_t, MatrixF>;
+
+inline constexpr std::size_t kVertexBufferFloats = 24576;
+inline constexpr std::size_t kMaxBatchTriangles = 256;
+
+struct DepthPointHash {
+    std::size_t operator()(const std::pair<float, float>& p) const noexcept {
+        return std::hash<float>()(p.first) * 31u ^ std::hash<float>()(p.second);
+    }
+};
+
+// The display-list interpreter: the emulated geometry and display processors, what it last told
+// the rendering API, and the vertex batch waiting for DrawTriangles. One exists per process; the
+// command handlers reach it through the current interpreter. A plain record: the handlers and the
+// other parts of the interpreter use its members directly.
 class Interpreter {
   public:
-    virtual ~Interpreter() = default;
+    Interpreter();
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
 
+    // --- Window-facing set-up ------------------------------------------------------------------
     // The size of the game's own screen, truncated to whole pixels.
-    virtual void SetNativeDimensions(float width, float height) = 0;
-    // Queues a depth read at the point, to be served with the next ReadDepth.
-    virtual void PrepareDepthRead(float x, float y) = 0;
-    // The depth at the point; a point not read yet is read together with every queued one.
-    virtual std::uint16_t ReadDepth(float x, float y) = 0;
+    void SetNativeDimensions(float width, float height);
+    void SetRenderingApi(GfxRenderingAPI* api) { mRenderingApi = api; }
+    GfxRenderingAPI* GetRenderingApi() const { return mRenderingApi; }
+    // Also published for the command handlers (GetInterpreterResourceManager).
+    void SetResourceManager(std::shared_ptr<Kit::ResourceManager> manager);
+    void SetGfxDebugger(std::shared_ptr<GfxDebugger> debugger) { mGfxDebugger = std::move(debugger); }
+    void SetOwner(std::weak_ptr<Kit::Component> owner) { mOwner = std::move(owner); }
+
+    // --- Vertex batch and programs -------------------------------------------------------------
+    // Draws the waiting triangles with one DrawTriangles; nothing at all when the batch is empty.
+    void SubmitVertexBuffer();
+    // Room for one more triangle of three records of recordFloats each: submits first when the
+    // batch could not hold it. Returns where the records go; CommitTriangle counts them.
+    float* ReserveTriangle(std::size_t recordFloats);
+    void CommitTriangle(std::size_t recordFloats);
+    // The built program of the pair, built (and made current) when there is none.
+    ShaderProgram* FindOrBuildProgram(std::uint64_t id0, std::uint64_t id1);
+
+    // --- Start-up shader warm-up ---------------------------------------------------------------
+    // The backend builds the list in the background when it can; otherwise the list is taken (the
+    // caller's is left empty) and built a step per run.
+    void SetWarmupShaders(std::vector<ShaderIdPair>& list);
+    float GetWarmupProgress();
+    // Builds missing programs for about 4 ms, at least one.
+    void StepWarmup();
+
+    // Synchronous, uncached; empty for a null path or a missing resource.
+    std::shared_ptr<Kit::IResource> LoadTextureResource(const char* path);
+
+    // --- Geometry processor --------------------------------------------------------------------
+    void ApplyMatrix(std::uint8_t params, std::uintptr_t address);
+    void PopMatrices(std::uint32_t count);
+    void TransformVertices(std::size_t count, int firstSlot, std::uintptr_t vertices);
+    void SetVertexTexCoords(std::uint32_t slot, std::uint32_t word);
+    void ChangeGeometryMode(std::uint32_t clear, std::uint32_t set);
+    void ChangeExtraGeometryMode(std::uint32_t clear, std::uint32_t set);
+    void StoreWord(std::uint8_t index, std::uint16_t offset, std::uint64_t value);
+    void StoreWordLegacy(std::uint8_t index, std::uint16_t offset, std::uint64_t value);
+    void LoadMemoryBlock(std::uint8_t index, std::uint8_t offset, std::uintptr_t address);
+    void LoadMemoryBlockLegacy(std::uint8_t index, std::uintptr_t address);
+    void ApplyViewport(std::uintptr_t address);
+    // Console pixels with y from the bottom -> pixels of the current target.
+    void MapRectToTarget(ScreenRect& rect);
+    float AspectAdjustX(float x) const;
+    // Start of every run: stack depth 1, two lights, the default look-at directions.
+    void ResetGeometryState();
+
+    // --- Work of the triangle, texture, target and rectangle code ------------------------------
+    void EmitTriangle(int a, int b, int c, bool isRectangle);
+    void SetTextureScale(std::uint16_t scaleS, std::uint16_t scaleT, std::uint8_t tile, std::uint8_t on);
+    void SetTileSize(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
+                     std::uint16_t lrt);
+    void LoadBlock(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint32_t lrs,
+                   std::uint16_t dxt);
+    void LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
+                  std::uint16_t lrt);
+    void LoadTlut(std::uint8_t tile, std::uint16_t highIndex);
+    void SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t line, std::uint16_t tmem,
+                 std::uint8_t tile, std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt,
+                 std::uint8_t shiftt, std::uint8_t cms, std::uint8_t masks, std::uint8_t shifts);
+    void InvalidateTexture(std::uintptr_t address);
+    void SetColorImage(std::uint8_t format, std::uint8_t size, std::uint32_t widthMinusOne,
+                       std::uintptr_t address);
+    void SetScissor(int mode, std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
+    void FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
+    void TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry,
+                          std::uint8_t tile, std::int16_t s, std::int16_t t, std::int16_t dsdx,
+                          std::int16_t dtdy, bool flip);
+    void ImageRectangle(std::uint8_t tile, const std::int16_t values[10]);
+    void DrawBackground1Cycle(std::uintptr_t background);
+    void DrawBackgroundCopy(std::uintptr_t background);
+    // Commands whose whole handling is another part's: the frame-buffer commands, the texture-image
+    // commands and the blended-texture registration. Each gets the current slot.
+    bool HandleFramebufferCommand(DisplayCommand** slot);
+    bool HandleTextureImageCommand(DisplayCommand** slot);
+    bool HandleBlendedTextureCommand(DisplayCommand** slot);
+    // Run-loop steps of the frame analysis, interpolation, targets, rectangles and frame lifecycle.
+    bool CheckRepaint(const DisplayCommand* list);
+    void HandOnElementPositions(bool previousRunWasReal);
+    void ResetTargetRunMarks();
+    void ResetRectangleRunMarks();
+    void ReadBackTargets();
+    void FinishGamePicture();
+
+    // --- State, in the record's order ----------------------------------------------------------
+    std::int32_t mFramesStarted = 0;
+    std::uint8_t mInsideCommandRunner = 0;
+    std::uint8_t mInBetweenPicture = 0;
+    std::uint8_t mInBetweenCompanion = 0;
+    float mInterpolationFactor = 1.0f;
+    std::unique_ptr<GeometryState> mGeometry;
+    std::unique_ptr<DisplayProcessorState> mDisplay;
+    ApiStateCache mApiState;
+    std::vector<ShaderIdPair> mWarmupList;
+    std::size_t mWarmupNext = 0;
+    std::int64_t mWarmupStart = 0;
+    double mWarmupBuildMs = 0.0;
+
+    std::uint32_t mWindowWidth = 0, mWindowHeight = 0;
+    std::int32_t mWindowX = 0, mWindowY = 0;
+    float mResolutionMultiplier = 0.0f;
+    std::uint32_t mPictureWidth = 0, mPictureHeight = 0;
+    float mAspect = 0.0f;
+    float mPrevResolutionMultiplier = 0.0f;
+    std::uint32_t mPrevPictureWidth = 0, mPrevPictureHeight = 0;
+    float mPrevAspect = 0.0f;
+    std::int16_t mPictureOffsetX = 0, mPictureOffsetY = 0;
+    std::uint32_t mOutputWidth = 0, mOutputHeight = 0;
+    std::int32_t mNativeWidth = 320, mNativeHeight = 240;
+    std::int32_t mPrevNativeWidth = 0, mPrevNativeHeight = 0;
+    std::uintptr_t mPictureTexture = 0;
+    std::int32_t mPictureFramebuffer = -1;
+    std::int32_t mMsaaLevel = 1;
+
+    std::unique_ptr<float[]> mVertexBuffer;
+    std::size_t mVertexBufferFloats = 0;
+    std::size_t mVertexBufferTriangles = 0;
+
+    GfxWindowBackend* mWindowBackend = nullptr;
+    GfxRenderingAPI* mRenderingApi = nullptr;
+    std::shared_ptr<GfxDebugger> mGfxDebugger;
+    std::shared_ptr<Kit::ResourceManager> mResourceManager;
+    std::shared_ptr<Kit::ConsoleVariable> mConsoleVariables;
+    std::weak_ptr<Kit::Component> mOwner;
+
+    std::uint64_t mSegments[16] = {};
+
+    std::uint8_t mDrawingToFramebuffer = 0;
+    std::uint8_t mInClipFan = 0;
+    std::uint8_t mRendersToFramebuffer = 0;
+    // Null: none.
+    FramebufferInfo* mActiveFramebuffer = nullptr;
+    std::map<std::int32_t, FramebufferInfo> mFramebuffers;
+    std::int32_t mGameFramebuffer = 0;
+    std::int32_t mMsaaResolveFramebuffer = 0;
+    std::set<std::pair<float, float>> mDepthRequests;
+    std::unordered_map<std::pair<float, float>, std::uint16_t, DepthPointHash> mDepthResults;
+
+    const MatrixOverrideMap* mMatrixOverrides = nullptr;
+    std::vector<std::uint64_t> mCustomShaderStack;
+
+    std::uint32_t mInterpolationIndex = 0;
+    std::uint32_t mTargetInterpolationIndex = 0;
+    float mLerpFactor = 1.0f;
+
+    std::unique_ptr<std::uint8_t[]> mPixelBuffer;
+
+    // Kept between commands by the handlers and the run loop.
+    bool mMarkerSet = false;
+    bool mNarrowMargin = false;
+    bool mPreviousRunWasReal = false;
+    // Width and size of the colour image, for the self-copy test of texture rectangles.
+    std::uint32_t mColourImageWidth = 0;
+    std::uint8_t mColourImageTexelSize = 0;
+    // G_PUSHCD's directories of this run.
+    std::vector<std::string> mResourceDirectories;
+    // Timing of the current run.
+    std::int64_t mRunStart = 0;
+    std::int64_t mListStart = 0;
+    std::int64_t mLastRunStart = 0;
 };
+
+// The interpreter the command handlers work on.
+void SetCurrentInterpreter(const std::shared_ptr<Interpreter>& interpreter);
+Interpreter* GetCurrentInterpreter();
+Kit::ResourceManager* GetInterpreterResourceManager();
+
+// Called with (id0, id1) for every program built during play.
+using ProgramCreatedHookFn = std::function<void(std::uint64_t, std::uint64_t)>;
+void SetProgramCreatedHook(ProgramCreatedHookFn hook);
+
+// What the work of the later parts is told while it is not there yet, for tests of the decoding.
+struct SeamCall {
+    const char* name;
+    std::int64_t args[12];
+    int count;
+};
+using SeamProbe = void (*)(const SeamCall& call);
+void SetSeamProbeForTests(SeamProbe probe);
 
 } // namespace Orro

@@ -28,37 +28,23 @@ namespace {
 using KorvaneTest::FakeControlDeck;
 using KorvaneTest::LogCapture;
 
-class FakeInterpreter : public Orro::Interpreter {
-  public:
-    void SetNativeDimensions(float width, float height) override {
-        mNative.emplace_back(width, height);
-        if (mOnSetNative) {
-            mOnSetNative();
-        }
-    }
-    void PrepareDepthRead(float x, float y) override { mPrepared.emplace_back(x, y); }
-    std::uint16_t ReadDepth(float, float) override { return mDepth; }
-
-    std::vector<std::pair<float, float>> mNative;
-    std::vector<std::pair<float, float>> mPrepared;
-    std::uint16_t mDepth = 0x7FFF;
-    std::function<void()> mOnSetNative;
-};
-
+// The render window's own part of the graphics calls; the native size goes to a real interpreter.
 class FakeRenderWindow : public KorvaneTest::BasicFakeWindow<Orro::Orro3dWindow> {
   public:
     FakeRenderWindow() : BasicFakeWindow(nullptr) {}
 
     std::weak_ptr<Orro::Interpreter> GetInterpreterWeak() override { return mInterpreter; }
-    void PrepareDepthRead(float x, float y) override { mInterpreter->PrepareDepthRead(x, y); }
-    std::uint16_t ReadDepth(float x, float y) override {
+    void PrepareDepthRead(float x, float y) override { mPrepared.emplace_back(x, y); }
+    std::uint16_t ReadDepth(float, float) override {
         if (mOnReadDepth) {
             mOnReadDepth();
         }
-        return mInterpreter->ReadDepth(x, y);
+        return mDepth;
     }
 
-    std::shared_ptr<FakeInterpreter> mInterpreter = std::make_shared<FakeInterpreter>();
+    std::shared_ptr<Orro::Interpreter> mInterpreter = std::make_shared<Orro::Interpreter>();
+    std::vector<std::pair<float, float>> mPrepared;
+    std::uint16_t mDepth = 0x7FFF;
     std::function<void()> mOnReadDepth;
 };
 
@@ -143,13 +129,14 @@ TEST_F(ServiceBridges, GraphicsCallsReachTheRenderWindowAndItsInterpreter) {
     GfxSetNativeDimensions(400, 300);
     GfxPrepareDepthRead(10.5f, 20.25f);
     EXPECT_EQ(GfxReadDepth(10.5f, 20.25f), 0x7FFF);
-    EXPECT_EQ(window->mInterpreter->mNative, (std::vector<std::pair<float, float>>{{400.0f, 300.0f}}));
-    EXPECT_EQ(window->mInterpreter->mPrepared, (std::vector<std::pair<float, float>>{{10.5f, 20.25f}}));
+    EXPECT_EQ(window->mInterpreter->mNativeWidth, 400);
+    EXPECT_EQ(window->mInterpreter->mNativeHeight, 300);
+    EXPECT_EQ(window->mPrepared, (std::vector<std::pair<float, float>>{{10.5f, 20.25f}}));
 
     // Without an interpreter the size is dropped.
     auto interpreter = std::exchange(window->mInterpreter, nullptr);
     GfxSetNativeDimensions(640, 480);
-    EXPECT_EQ(interpreter->mNative.size(), 1u);
+    EXPECT_EQ(interpreter->mNativeWidth, 400);
 }
 
 TEST_F(ServiceBridges, AWindowThatIsNotTheRenderWindowIsServedLikeNone) {
@@ -164,21 +151,15 @@ TEST_F(ServiceBridges, AWindowThatIsNotTheRenderWindowIsServedLikeNone) {
 TEST_F(ServiceBridges, ComponentsStayAliveThroughACallThatReplacesThem) {
     auto window = std::make_shared<FakeRenderWindow>();
     std::weak_ptr<FakeRenderWindow> windowAlive = window;
-    std::weak_ptr<FakeInterpreter> interpreterAlive = window->mInterpreter;
     window->mOnReadDepth = [&] {
         WindowBridgeSetWindow(nullptr);
         EXPECT_FALSE(windowAlive.expired());
-    };
-    window->mInterpreter->mOnSetNative = [&] {
-        windowAlive.lock()->mInterpreter.reset();
-        EXPECT_FALSE(interpreterAlive.expired());
     };
     WindowBridgeSetWindow(window);
     window.reset();
 
     GfxSetNativeDimensions(320, 240);
-    EXPECT_TRUE(interpreterAlive.expired());
-    windowAlive.lock()->mInterpreter = std::make_shared<FakeInterpreter>();
+    EXPECT_EQ(windowAlive.lock()->mInterpreter->mNativeWidth, 320);
     EXPECT_EQ(GfxReadDepth(0.0f, 0.0f), 0x7FFF);
     EXPECT_TRUE(windowAlive.expired());
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Orro {
+
+// Marks the no-op commands set for triangle assembly, rectangles and the colour-image change; reset
+// at the start of every run.
+struct CommandMarks {
+    bool noopMark50 = false;
+    bool noopMark51 = false;
+    std::int32_t hudAnchor = 0;
+    bool sceneMark3d = false;
+};
+CommandMarks& GetCommandMarks();
+
+// The draw log of the frame being drawn: set by the frame drawing while a capture of the frame is
+// asked for; the interpreter's per-draw traces print only while it is on.
+bool IsFrameDrawLogOn();
+void SetFrameDrawLog(bool on);
+
+} // namespace Orro
+
+namespace Orro {
+
+// Set by a colour-image change while an off-screen image is replayed, cleared at the end of each run:
+// submissions then drop their triangles.
+bool IsSkipDrawing();
+void SetSkipDrawing(bool skip);
+
+} // namespace Orro

@@ -1,0 +1,57 @@
+#include "InterpreterFixture.h"
+
+namespace KorvaneTest {
+namespace {
+
+void Record(const Orro::SeamCall& call) {
+    RecordedSeams().push_back(
+        RecordedSeam{call.name, std::vector<std::int64_t>(call.args, call.args + call.count)});
+}
+
+} // namespace
+
+std::vector<RecordedSeam>& RecordedSeams() {
+    static std::vector<RecordedSeam> seams;
+    return seams;
+}
+
+void ResetInterpreterProcessState() {
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::ResetRunLoopDiagnosticsForTests();
+    Orro::ResetHostRuntimeServicesForTests();
+    Orro::ResetCustomShadersForTests();
+    Orro::SetAddressResolver(nullptr);
+    Orro::SetMonotonicClock(nullptr);
+    Orro::SetProgramCreatedHook(nullptr);
+    Orro::SetSeamProbeForTests(nullptr);
+    RecordedSeams().clear();
+}
+
+InterpreterTest::InterpreterTest() {
+    ResetInterpreterProcessState();
+    Orro::SetSeamProbeForTests(Record);
+    mInterpreter = std::make_shared<Orro::Interpreter>();
+    Orro::SetCurrentInterpreter(mInterpreter);
+    Orro::Interpreter& in = *mInterpreter;
+    in.SetRenderingApi(&mApi);
+    in.mWindowWidth = in.mPictureWidth = in.mOutputWidth = 320;
+    in.mWindowHeight = in.mPictureHeight = in.mOutputHeight = 240;
+    in.mAspect = 320.0f / 240.0f;
+}
+
+InterpreterTest::~InterpreterTest() {
+    mInterpreter.reset();
+    ResetInterpreterProcessState();
+}
+
+std::vector<std::vector<std::int64_t>> InterpreterTest::SeamsNamed(const std::string& name) const {
+    std::vector<std::vector<std::int64_t>> calls;
+    for (const RecordedSeam& seam : RecordedSeams()) {
+        if (seam.name == name) {
+            calls.push_back(seam.args);
+        }
+    }
+    return calls;
+}
+
+} // namespace KorvaneTest
