@@ -51,6 +51,9 @@ int32_t Port_ZeroPair(void* record);
 
 /* 1 unless PORT_AUDIO starts with '0' (read once). */
 int32_t Port_AudioEnabled(void);
+/* 1 when the cartridge image carries the debug-enabling word at 0x65A44 (a word only the build can
+ * name: KORVANE_DEBUG_MENU_WORD), or "gLauncher.Debug" or "gEnhancements.DebugMenu" is non-zero. */
+int32_t Port_DebugMenuEnabled(void);
 /* Stores the calling thread's control word, sets its rounding mode from the low two bits (0 to
  * nearest, 1 toward zero, 2 upward, 3 downward) and returns the previous word. */
 uint32_t Port_SetFpuControl(uint32_t word);

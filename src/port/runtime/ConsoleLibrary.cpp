@@ -1,5 +1,8 @@
 #include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/BlockExpander.h"
+#include "port/runtime/RomImage.h"
+
+#include "libtessaro/bridge/consolevariablebridge.h"
 
 #include <atomic>
 #include <bit>
@@ -175,6 +178,23 @@ std::int32_t Port_AudioEnabled(void) {
         sAudioEnabled.store(cached, std::memory_order_release);
     }
     return cached;
+}
+
+std::int32_t Port_DebugMenuEnabled(void) {
+#ifdef KORVANE_DEBUG_MENU_WORD
+    // The word a debug-enabling change of the image puts at this offset, big-endian.
+    constexpr std::uint64_t kOffset = 416324;
+    constexpr std::uint32_t kWord = KORVANE_DEBUG_MENU_WORD;
+    if (Port_RomSize() >= kOffset + 4) {
+        const std::uint8_t* p = Port_RomData() + kOffset;
+        const std::uint32_t word = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+                                   static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+        if (word == kWord) {
+            return 1;
+        }
+    }
+#endif
+    return CVarGetInteger("gLauncher.Debug", 0) != 0 || CVarGetInteger("gEnhancements.DebugMenu", 0) != 0 ? 1 : 0;
 }
 
 std::uint32_t Port_SetFpuControl(std::uint32_t word) {

@@ -136,3 +136,23 @@ TEST(ConsoleLibrary, AudioSwitchIsReadOnce) {
 }
 
 } // namespace
+
+#include "kit/config/ConsoleVariable.h"
+#include "libtessaro/bridge/consolevariablebridge.h"
+
+namespace {
+
+TEST(ConsoleLibrary, DebugMenuFollowsEitherSetting) {
+    EXPECT_EQ(Port_DebugMenuEnabled(), 0) << "no settings yet";
+    auto variables = std::make_shared<Kit::ConsoleVariable>(nullptr);
+    CVarBridgeSetConsoleVariable(variables);
+    EXPECT_EQ(Port_DebugMenuEnabled(), 0);
+    CVarSetInteger("gEnhancements.DebugMenu", 1);
+    EXPECT_EQ(Port_DebugMenuEnabled(), 1);
+    CVarSetInteger("gEnhancements.DebugMenu", 0);
+    CVarSetInteger("gLauncher.Debug", 2);
+    EXPECT_EQ(Port_DebugMenuEnabled(), 1);
+    CVarBridgeSetConsoleVariable(nullptr);
+}
+
+} // namespace
