@@ -132,3 +132,42 @@ TEST(SaveFileStamp, OrdersByTimeThenCounter) {
 }
 
 } // namespace
+
+#include "support/KillHarness.h"
+
+namespace {
+
+// A killed writer leaves the old save or the new one, never a mixture, an empty file or a
+// half-written one; leftover temporary files never stand in the way of the next write.
+TEST(SaveFileWriterKill, KilledWritesLeaveAWholeFile) {
+    KorvaneTest::TempDir dir;
+    const std::string target = (dir / "saves/korvane.flash").string();
+    const std::string a(131072, 'A');
+    const std::string b(131072, 'B');
+    std::string error;
+    ASSERT_TRUE(Port::WriteFileAtomic(target, a.data(), a.size(), error));
+
+    int checked = 0;
+    const int rounds = KorvaneTest::RunKilledWriters(
+        200, 20261219, 3000,
+        [&] {
+            for (int i = 0;; ++i) {
+                const std::string& doc = i % 2 ? a : b;
+                std::string e;
+                Port::WriteFileAtomic(target, doc.data(), doc.size(), e);
+            }
+        },
+        [&](int) {
+            const std::string now = dir.Read("saves/korvane.flash");
+            ++checked;
+            EXPECT_TRUE(now == a || now == b) << "size " << now.size();
+            return now == a || now == b;
+        });
+    EXPECT_EQ(rounds, 200);
+    EXPECT_EQ(checked, 200);
+    std::string e;
+    EXPECT_TRUE(Port::WriteFileAtomic(target, b.data(), b.size(), e)) << e;
+    EXPECT_EQ(dir.Read("saves/korvane.flash"), b);
+}
+
+} // namespace
