@@ -33,6 +33,8 @@ void Port_InvalidateDisplayListCache(void);
 }
 
 namespace Port {
+/* The end of the live blob holding the pointer, or null. */
+const uint8_t* VblobEnd(const void* host);
 /* Frees every slot and forgets the cached trace switches (tests only). */
 void ResetVblobsForTests();
 } // namespace Port

@@ -274,6 +274,15 @@ std::uint32_t Port_VblobHostToLink(const void* blob, std::uint32_t consoleAddres
 } // extern "C"
 
 namespace Port {
+const std::uint8_t* VblobEnd(const void* host) {
+    const auto* p = static_cast<const std::uint8_t*>(host);
+    for (const VblobSlot& slot : V().slots) {
+        if (slot.host != nullptr && p >= slot.host && p < slot.host + slot.size) {
+            return slot.host + slot.size;
+        }
+    }
+    return nullptr;
+}
 void ResetVblobsForTests() {
     V() = VblobState{};
 }
