@@ -24,6 +24,9 @@ void Port_RunAudioTask(const AudioListCmd* list, uint32_t bytes);
 /* Tests only: puts the interpreter back to its state at start-up, including the once-per-process
  * parts (trace switch, error-line count, resampler-table search). */
 void Port_ResetAudioTaskInterpreterForTests(void);
+/* Tests only: with non-zero, every command runs its per-sample form instead of the block form that
+ * must give the same samples. Reset turns it off. */
+void Port_SetAudioTaskScalarOnlyForTests(int scalarOnly);
 /* Tests only: the working memory (AUDIO_WORK_MEMORY_SIZE bytes). */
 uint8_t* Port_AudioWorkMemoryForTests(void);
 

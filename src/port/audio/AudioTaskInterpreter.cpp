@@ -2,6 +2,7 @@
 //
 //   1. State        the interpreter's process-wide state
 //   2. Memory       working memory (wrapping, big-endian samples) and registered host records
+//   2b. Block access native copies of memory ranges for the block forms of the busiest commands
 //   3. Diagnostics  trace switch, error lines, resampler-table search
 //   4. Decoders     ADPCMDEC, PCM8DEC
 //   5. Resamplers   POLYRESAMPLE, HOLDRESAMPLE, DOWNSAMPLE2
@@ -26,6 +27,13 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KORVANE_AUDIO_SSE2 1
+#else
+#define KORVANE_AUDIO_SSE2 0
+#endif
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -45,6 +53,9 @@ struct InterpreterState {
     uint16_t ioCount;
     int16_t book[256];
     int16_t resampleTable[256];
+    // Every phase's four coefficients add up, in magnitude, to at most 65535: a filtered sample
+    // then fits 32 bits.
+    bool resampleSumsFit32 = true;
     // No loop state until LOOPSTATE sets one.
     AudioAddressEntry loopState{nullptr, 1};
     uint16_t firBytes;
@@ -64,6 +75,16 @@ struct InterpreterState {
     uint8_t copyScratch[kMemSize];
     int16_t packLeft[kMaxPackSamples];
     int16_t packRight[kMaxPackSamples];
+
+    // Block forms (see section 2b); scalarOnly runs the per-sample forms they must match.
+    bool scalarOnly;
+    // Per predictor, the ADPCM group decode as a matrix over the pairs (s-2, s-1), (r0, r1) ...
+    // (r6, r7): [pair][lanes 0-3 or 4-7][lane, then pair member]. Bit p of adpcmMatrixValid says
+    // whether predictor p's is up to date with the codebook.
+    alignas(16) int16_t adpcmMatrix[16][5][2][8];
+    uint16_t adpcmMatrixValid;
+    alignas(16) int16_t blockIn[kMemSize / 2];
+    alignas(16) int16_t blockOut[kMemSize / 2];
 };
 
 InterpreterState gState{};
@@ -164,6 +185,95 @@ void HostStore(const AudioAddressEntry& e, size_t index, int32_t value) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// 2b. Block access
+//
+// The block forms of the busiest commands work on eight samples at a time in vector registers.
+// They take only ranges that do not wrap and whose reads and writes cannot interfere, so they give
+// exactly what the per-sample forms give; anything else goes the per-sample way.
+
+inline uint32_t Offset(uint32_t address) {
+    return address & kSampleMask;
+}
+
+// [address, address + bytes) lies in working memory without wrapping.
+inline bool Flat(uint32_t address, uint32_t bytes) {
+    return Offset(address) + bytes <= kMemSize;
+}
+
+// Two flat ranges of these lengths share no byte.
+inline bool Apart(uint32_t a, uint32_t aBytes, uint32_t b, uint32_t bBytes) {
+    return Offset(a) + aBytes <= Offset(b) || Offset(b) + bBytes <= Offset(a);
+}
+
+// Apart, or the very same range (element i read and written together only).
+inline bool ApartOrSame(uint32_t a, uint32_t b, uint32_t bytes) {
+    return Offset(a) == Offset(b) || Apart(a, bytes, b, bytes);
+}
+
+#if KORVANE_AUDIO_SSE2
+inline __m128i Swap16(__m128i v) {
+    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
+// Eight samples at a flat address, as native 16-bit lanes, and back.
+inline __m128i Load8(uint32_t address) {
+    return Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(address))));
+}
+
+inline void Store8(uint32_t address, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(gState.mem + Offset(address)), Swap16(v));
+}
+
+// High half of signed x times unsigned u per lane: (x * u) >> 16, which always fits 16 bits.
+inline __m128i MulHiSignedUnsigned(__m128i x, uint16_t u) {
+    const __m128i hi = _mm_mulhi_epi16(x, _mm_set1_epi16(static_cast<int16_t>(u)));
+    // u read as signed is u - 65536 when its top bit is set: add x back.
+    return (u & 0x8000) != 0 ? _mm_add_epi16(hi, x) : hi;
+}
+#endif
+
+void LoadBlock(uint32_t address, int16_t* out, uint32_t n) {
+    const uint8_t* p = gState.mem + Offset(address);
+    uint32_t i = 0;
+#if KORVANE_AUDIO_SSE2
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i))));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>((p[2 * i] << 8) | p[2 * i + 1]));
+    }
+}
+
+void StoreBlock(uint32_t address, const int16_t* in, uint32_t n) {
+    uint8_t* p = gState.mem + Offset(address);
+    uint32_t i = 0;
+#if KORVANE_AUDIO_SSE2
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * i),
+                         Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))));
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto v = static_cast<uint16_t>(in[i]);
+        p[2 * i] = static_cast<uint8_t>(v >> 8);
+        p[2 * i + 1] = static_cast<uint8_t>(v);
+    }
+}
+
+// Stores n samples, wrapping when the range does.
+void StoreSamples(uint32_t address, const int16_t* in, uint32_t n) {
+    if (Flat(address, 2 * n)) {
+        StoreBlock(address, in, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        St(address + 2 * i, in[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // 3. Diagnostics
 
 void ReadTraceSwitch() {
@@ -212,6 +322,19 @@ constexpr uint8_t kTableSignature[16] = {0x0C, 0x39, 0x66, 0xAD, 0x0D, 0x46, 0xF
                                          0x0B, 0x39, 0x66, 0x96, 0x0E, 0x5F, 0xFF, 0xD8};
 constexpr uint64_t kTableBytes = 512;
 
+bool ResamplerSumsFit32() {
+    for (uint32_t phase = 0; phase < 64; ++phase) {
+        int32_t sum = 0;
+        for (uint32_t k = 0; k < 4; ++k) {
+            sum += std::abs(int32_t{gState.resampleTable[4 * phase + k]});
+        }
+        if (sum > 65535) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void SearchResamplerTable() {
     gState.tableSearched = true;
     const uint8_t* rom = Port_RomData();
@@ -235,6 +358,7 @@ void SearchResamplerTable() {
                     gState.resampleTable[i] =
                         static_cast<int16_t>(static_cast<uint16_t>((match[2 * i] << 8) | match[2 * i + 1]));
                 }
+                gState.resampleSumsFit32 = ResamplerSumsFit32();
                 std::fprintf(stderr, "[audio] resampler table at ROM 0x%zX\n", static_cast<size_t>(offset));
                 return;
             }
@@ -277,6 +401,93 @@ inline int32_t SignExtend2(uint32_t code) {
     return static_cast<int32_t>(code ^ 2u) - 2;
 }
 
+// out[i] = sat((2048 r[i] + A[i] s-2 + B[i] s-1 + sum over j < i of B[i-1-j] r[j]) >> 11). The sum is
+// a 32-bit one and may wrap; every product fits in 32 bits.
+void DecodeGroup(const int16_t* rowA, const int16_t* rowB, const int32_t* r, int32_t older, int32_t newer,
+                 int16_t* y) {
+    for (uint32_t i = 0; i < 8; ++i) {
+        uint32_t sum = 2048u * static_cast<uint32_t>(r[i]) + static_cast<uint32_t>(rowA[i] * older) +
+                       static_cast<uint32_t>(rowB[i] * newer);
+        for (uint32_t j = 0; j < i; ++j) {
+            sum += static_cast<uint32_t>(rowB[i - 1 - j] * r[j]);
+        }
+        y[i] = Sat(static_cast<int32_t>(sum) >> 11);
+    }
+}
+
+// The same sums as one matrix product over the pairs (s-2, s-1), (r0, r1) ... (r6, r7). Sums modulo
+// 2^32 do not depend on their order (nor does the one pair product that wraps), so the results are
+// the same.
+using AdpcmMatrixPairs = int16_t[5][2][8];
+
+const AdpcmMatrixPairs& AdpcmMatrix(uint32_t predictor) {
+    AdpcmMatrixPairs& m = gState.adpcmMatrix[predictor];
+    if ((gState.adpcmMatrixValid & (1u << predictor)) == 0) {
+        const int16_t* rowA = gState.book + 16 * predictor;
+        const int16_t* rowB = rowA + 8;
+        // Coefficient of term k (s-2, s-1, r0..r7) in output i.
+        auto coefficient = [&](uint32_t k, uint32_t i) -> int16_t {
+            if (k == 0) {
+                return rowA[i];
+            }
+            if (k == 1) {
+                return rowB[i];
+            }
+            const uint32_t j = k - 2;
+            return i == j ? int16_t{2048} : i > j ? rowB[i - 1 - j] : int16_t{0};
+        };
+        for (uint32_t pair = 0; pair < 5; ++pair) {
+            for (uint32_t i = 0; i < 8; ++i) {
+                m[pair][i / 4][2 * (i % 4)] = coefficient(2 * pair, i);
+                m[pair][i / 4][2 * (i % 4) + 1] = coefficient(2 * pair + 1, i);
+            }
+        }
+        gState.adpcmMatrixValid = static_cast<uint16_t>(gState.adpcmMatrixValid | (1u << predictor));
+    }
+    return m;
+}
+
+#if KORVANE_AUDIO_SSE2
+// Both groups of a frame. history holds the pair (s-2, s-1) in every 32-bit lane; it stays in a
+// register from group to group and frame to frame, and only it is on the chain between them.
+void DecodeFrameBlock(const AdpcmMatrixPairs& m, const int32_t* residual, __m128i& history, int16_t* y) {
+    auto pairOf = [](int32_t first, int32_t second) {
+        return _mm_set1_epi32(static_cast<int32_t>(
+            static_cast<uint16_t>(first) | (static_cast<uint32_t>(static_cast<uint16_t>(second)) << 16)));
+    };
+    auto column = [&](uint32_t pair, uint32_t half) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(m[pair][half]));
+    };
+    // The residuals' part does not depend on the history.
+    __m128i low[2];
+    __m128i high[2];
+    for (uint32_t group = 0; group < 2; ++group) {
+        const int32_t* r = residual + 8 * group;
+        const __m128i t1 = pairOf(r[0], r[1]);
+        const __m128i t2 = pairOf(r[2], r[3]);
+        const __m128i t3 = pairOf(r[4], r[5]);
+        const __m128i t4 = pairOf(r[6], r[7]);
+        low[group] =
+            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(column(1, 0), t1), _mm_madd_epi16(column(2, 0), t2)),
+                          _mm_add_epi32(_mm_madd_epi16(column(3, 0), t3), _mm_madd_epi16(column(4, 0), t4)));
+        high[group] =
+            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(column(1, 1), t1), _mm_madd_epi16(column(2, 1), t2)),
+                          _mm_add_epi32(_mm_madd_epi16(column(3, 1), t3), _mm_madd_epi16(column(4, 1), t4)));
+    }
+    const __m128i historyLow = column(0, 0);
+    const __m128i historyHigh = column(0, 1);
+    for (uint32_t group = 0; group < 2; ++group) {
+        const __m128i sumLow = _mm_add_epi32(low[group], _mm_madd_epi16(historyLow, history));
+        const __m128i sumHigh = _mm_add_epi32(high[group], _mm_madd_epi16(historyHigh, history));
+        // Arithmetic shift, then the saturating pack clamps to 16 bits.
+        const __m128i out = _mm_packs_epi32(_mm_srai_epi32(sumLow, 11), _mm_srai_epi32(sumHigh, 11));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8 * group), out);
+        // Samples 6 and 7 are the next group's s-2 and s-1.
+        history = _mm_shuffle_epi32(out, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+}
+#endif
+
 void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
     const AudioAddressEntry own = Lookup(cmd);
     int16_t last[16];
@@ -293,6 +504,10 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
     uint32_t in = gState.ioIn;
     int32_t older = last[14];
     int32_t newer = last[15];
+#if KORVANE_AUDIO_SSE2
+    __m128i history = _mm_set1_epi32(static_cast<int32_t>(
+        static_cast<uint16_t>(older) | (static_cast<uint32_t>(static_cast<uint16_t>(newer)) << 16)));
+#endif
     for (uint32_t frame = 0; frame < frames; ++frame) {
         const uint32_t header = LdByte(in);
         const uint32_t scale = header >> 4;
@@ -320,22 +535,19 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
             in += 5;
         }
 
-        for (uint32_t group = 0; group < 2; ++group) {
-            const int32_t* r = residual + 8 * group;
-            int16_t* y = last + 8 * group;
-            for (uint32_t i = 0; i < 8; ++i) {
-                // The sum is a 32-bit one and may wrap; every product fits in 32 bits.
-                uint32_t sum = 2048u * static_cast<uint32_t>(r[i]) + static_cast<uint32_t>(rowA[i] * older) +
-                               static_cast<uint32_t>(rowB[i] * newer);
-                for (uint32_t j = 0; j < i; ++j) {
-                    sum += static_cast<uint32_t>(rowB[i - 1 - j] * r[j]);
-                }
-                y[i] = Sat(static_cast<int32_t>(sum) >> 11);
-            }
-            older = y[6];
-            newer = y[7];
+#if KORVANE_AUDIO_SSE2
+        if (!gState.scalarOnly) {
+            DecodeFrameBlock(AdpcmMatrix(header & 15), residual, history, last);
+            StoreSamples(out, last, 16);
+            out += 32;
+            continue;
         }
-
+#endif
+        for (uint32_t group = 0; group < 2; ++group) {
+            DecodeGroup(rowA, rowB, residual + 8 * group, older, newer, last + 8 * group);
+            older = last[8 * group + 6];
+            newer = last[8 * group + 7];
+        }
         for (uint32_t i = 0; i < 16; ++i) {
             St(out + 2 * i, last[i]);
         }
@@ -371,6 +583,71 @@ void Pcm8Decode(const AudioListCmd* cmd, const Fields& f) {
 // ---------------------------------------------------------------------------------------------
 // 5. Resamplers
 
+// The resampler loop on native copies: the taps' whole span is read first, so the output must not
+// fall inside it. Advances at and phase as the per-sample loop does.
+bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t step) {
+    if (samples == 0) {
+        return true;
+    }
+    const uint32_t out = gState.ioOut;
+    if (!Flat(out, 2 * samples)) {
+        return false;
+    }
+    // samples <= 2048 here, so these sums stay far below 2^32.
+    const uint32_t lastStart = (phase + (samples - 1) * step) >> 16;
+    const uint32_t spanBytes = 2 * lastStart + 8;
+    if (!Flat(at, spanBytes) || !Apart(at, spanBytes, out, 2 * samples)) {
+        return false;
+    }
+    int16_t* x = gState.blockIn;
+    int16_t* y = gState.blockOut;
+    LoadBlock(at, x, spanBytes / 2);
+    uint32_t index = 0;
+    uint32_t f = phase;
+    uint32_t n = 0;
+#if KORVANE_AUDIO_SSE2
+    if (gState.resampleSumsFit32) {
+        // Four samples at a time: each tap pair multiplies and adds in one step, in 32 bits, which
+        // the table's bound makes exact.
+        for (; n + 4 <= samples; n += 4) {
+            __m128i taps[4];
+            __m128i coefficients[4];
+            for (uint32_t k = 0; k < 4; ++k) {
+                coefficients[k] =
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(gState.resampleTable + 4 * (f >> 10)));
+                taps[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + index));
+                const uint32_t next = f + step;
+                index += next >> 16;
+                f = next & 0xFFFF;
+            }
+            const __m128 first = _mm_castsi128_ps(_mm_madd_epi16(
+                _mm_unpacklo_epi64(taps[0], taps[1]), _mm_unpacklo_epi64(coefficients[0], coefficients[1])));
+            const __m128 second = _mm_castsi128_ps(_mm_madd_epi16(
+                _mm_unpacklo_epi64(taps[2], taps[3]), _mm_unpacklo_epi64(coefficients[2], coefficients[3])));
+            // Taps 0+1 of each sample, then taps 2+3.
+            const __m128i front = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i sum = _mm_srai_epi32(_mm_add_epi32(front, back), 15);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(sum, sum));
+        }
+    }
+#endif
+    for (; n < samples; ++n) {
+        const int16_t* c = gState.resampleTable + 4 * (f >> 10);
+        const int16_t* t = x + index;
+        const int64_t sum =
+            int64_t{c[0]} * t[0] + int64_t{c[1]} * t[1] + int64_t{c[2]} * t[2] + int64_t{c[3]} * t[3];
+        y[n] = Sat64(sum >> 15);
+        const uint32_t next = f + step;
+        index += next >> 16;
+        f = next & 0xFFFF;
+    }
+    StoreBlock(out, y, samples);
+    at += 2 * index;
+    phase = f;
+    return true;
+}
+
 void PolyResample(const AudioListCmd* cmd, const Fields& f) {
     if (!gState.tableSearched) {
         SearchResamplerTable();
@@ -393,17 +670,19 @@ void PolyResample(const AudioListCmd* cmd, const Fields& f) {
 
     const uint32_t samples = ((gState.ioCount + 15u) >> 1) & ~7u;
     const uint32_t step = 2 * f.lo0;
-    uint32_t out = gState.ioOut;
-    for (uint32_t n = 0; n < samples; ++n) {
-        const int16_t* c = gState.resampleTable + 4 * (phase >> 10);
-        // Four products of up to 2^30 each: the sum needs more than 32 bits.
-        const int64_t sum = int64_t{c[0]} * Ld(at) + int64_t{c[1]} * Ld(at + 2) + int64_t{c[2]} * Ld(at + 4) +
-                            int64_t{c[3]} * Ld(at + 6);
-        St(out, Sat64(sum >> 15));
-        out += 2;
-        const uint32_t next = phase + step;
-        at += 2 * (next >> 16);
-        phase = next & 0xFFFF;
+    if (gState.scalarOnly || !PolyResampleBlock(at, phase, samples, step)) {
+        uint32_t out = gState.ioOut;
+        for (uint32_t n = 0; n < samples; ++n) {
+            const int16_t* c = gState.resampleTable + 4 * (phase >> 10);
+            // Four products of up to 2^30 each: the sum needs more than 32 bits.
+            const int64_t sum = int64_t{c[0]} * Ld(at) + int64_t{c[1]} * Ld(at + 2) +
+                                int64_t{c[2]} * Ld(at + 4) + int64_t{c[3]} * Ld(at + 6);
+            St(out, Sat64(sum >> 15));
+            out += 2;
+            const uint32_t next = phase + step;
+            at += 2 * (next >> 16);
+            phase = next & 0xFFFF;
+        }
     }
 
     if (own.pointer != nullptr) {
@@ -497,7 +776,16 @@ void Fir8(const AudioListCmd* cmd, const Fields& f) {
 // 7. Mixing
 
 void SatAdd(const Fields& f) {
-    for (uint32_t i = 0; i < f.b * 8; ++i) {
+    const uint32_t n = f.b * 8;
+    if (!gState.scalarOnly && Flat(f.hi1, 2 * n) && Flat(f.lo1, 2 * n) && ApartOrSame(f.hi1, f.lo1, 2 * n)) {
+#if KORVANE_AUDIO_SSE2
+        for (uint32_t at = 0; at < 2 * n; at += 16) {
+            Store8(f.lo1 + at, _mm_adds_epi16(Load8(f.lo1 + at), Load8(f.hi1 + at)));
+        }
+        return;
+#endif
+    }
+    for (uint32_t i = 0; i < n; ++i) {
         St(f.lo1 + 2 * i, Sat(Ld(f.lo1 + 2 * i) + Ld(f.hi1 + 2 * i)));
     }
 }
@@ -514,7 +802,17 @@ void GainMix(const Fields& f) {
 
 void GainShift(const Fields& f) {
     const auto gain = static_cast<int32_t>(f.b);
-    for (uint32_t i = 0; i < f.lo0 / 2; ++i) {
+    const uint32_t n = f.lo0 / 2;
+    if (!gState.scalarOnly && Flat(f.hi1, 2 * n)) {
+        int16_t* y = gState.blockOut;
+        LoadBlock(f.hi1, y, n);
+        for (uint32_t i = 0; i < n; ++i) {
+            y[i] = Sat((gain * y[i]) >> 4);
+        }
+        StoreBlock(f.hi1, y, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
         St(f.hi1 + 2 * i, Sat((gain * Ld(f.hi1 + 2 * i)) >> 4));
     }
 }
@@ -531,38 +829,31 @@ void RampVol(const Fields& f) {
     gState.rampRight = static_cast<uint16_t>(f.lo1);
 }
 
-void RampMix(const Fields& f) {
-    const uint32_t count = (((f.w0 >> 8) & 0xFF) + 7u) & ~7u;
-    if (count == 0) {
-        return;
-    }
-    uint32_t in = f.b * 16;
-    uint32_t dryLeft = (f.w1 >> 24) * 16;
-    uint32_t dryRight = ((f.w1 >> 16) & 0xFF) * 16;
-    uint32_t wetLeft = ((f.w1 >> 8) & 0xFF) * 16;
-    uint32_t wetRight = (f.w1 & 0xFF) * 16;
-    if ((f.w0 & 0x10) != 0) {
-        std::swap(wetLeft, wetRight);
-    }
-    // Complementing is an exclusive or with all ones.
-    const int32_t flipDryRight = (f.w0 & 1) != 0 ? -1 : 0;
-    const int32_t flipDryLeft = (f.w0 & 2) != 0 ? -1 : 0;
-    const int32_t flipWetRight = (f.w0 & 4) != 0 ? -1 : 0;
-    const int32_t flipWetLeft = (f.w0 & 8) != 0 ? -1 : 0;
+struct RampMixJob {
+    uint32_t count;
+    uint32_t in;
+    // Dry left, dry right, wet left, wet right: the order the contributions are added in.
+    uint32_t dest[4];
+    // All ones where the contribution is complemented.
+    int32_t flip[4];
+};
 
-    uint16_t left = gState.rampLeft;
-    uint16_t right = gState.rampRight;
-    uint16_t wet = gState.rampWet;
-    for (uint32_t block = 0; block < count / 8; ++block) {
+void RampMixScalar(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16_t& wet) {
+    uint32_t in = job.in;
+    uint32_t dryLeft = job.dest[0];
+    uint32_t dryRight = job.dest[1];
+    uint32_t wetLeft = job.dest[2];
+    uint32_t wetRight = job.dest[3];
+    for (uint32_t block = 0; block < job.count / 8; ++block) {
         for (uint32_t i = 0; i < 8; ++i) {
             const int32_t x = Ld(in);
-            const int32_t dl = ((x * left) >> 16) ^ flipDryLeft;
+            const int32_t dl = ((x * left) >> 16) ^ job.flip[0];
             St(dryLeft, Sat(Ld(dryLeft) + dl));
-            const int32_t dr = ((x * right) >> 16) ^ flipDryRight;
+            const int32_t dr = ((x * right) >> 16) ^ job.flip[1];
             St(dryRight, Sat(Ld(dryRight) + dr));
-            const int32_t wl = static_cast<int16_t>(static_cast<uint16_t>((dl * wet) >> 16)) ^ flipWetLeft;
+            const int32_t wl = static_cast<int16_t>(static_cast<uint16_t>((dl * wet) >> 16)) ^ job.flip[2];
             St(wetLeft, Sat(Ld(wetLeft) + wl));
-            const int32_t wr = static_cast<int16_t>(static_cast<uint16_t>((dr * wet) >> 16)) ^ flipWetRight;
+            const int32_t wr = static_cast<int16_t>(static_cast<uint16_t>((dr * wet) >> 16)) ^ job.flip[3];
             St(wetRight, Sat(Ld(wetRight) + wr));
             in += 2;
             dryLeft += 2;
@@ -574,6 +865,82 @@ void RampMix(const Fields& f) {
         right = static_cast<uint16_t>(right + gState.stepRight);
         wet = static_cast<uint16_t>(wet + gState.stepWet);
     }
+}
+
+// Eight samples at a time. Each byte a destination touches gets its contributions in the per-sample
+// order only when the ranges are apart or the same; the block's input is read before any of its
+// destinations is written.
+bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16_t& wet) {
+#if KORVANE_AUDIO_SSE2
+    const uint32_t bytes = 2 * job.count;
+    if (!Flat(job.in, bytes)) {
+        return false;
+    }
+    for (uint32_t d = 0; d < 4; ++d) {
+        if (!Flat(job.dest[d], bytes) || !ApartOrSame(job.in, job.dest[d], bytes)) {
+            return false;
+        }
+        for (uint32_t e = 0; e < d; ++e) {
+            if (!ApartOrSame(job.dest[e], job.dest[d], bytes)) {
+                return false;
+            }
+        }
+    }
+    __m128i flip[4];
+    for (uint32_t d = 0; d < 4; ++d) {
+        flip[d] = _mm_set1_epi16(static_cast<int16_t>(job.flip[d]));
+    }
+    for (uint32_t at = 0; at < bytes; at += 16) {
+        const __m128i x = Load8(job.in + at);
+        const __m128i dl = _mm_xor_si128(MulHiSignedUnsigned(x, left), flip[0]);
+        const __m128i dr = _mm_xor_si128(MulHiSignedUnsigned(x, right), flip[1]);
+        const __m128i wl = _mm_xor_si128(MulHiSignedUnsigned(dl, wet), flip[2]);
+        const __m128i wr = _mm_xor_si128(MulHiSignedUnsigned(dr, wet), flip[3]);
+        const __m128i add[4] = {dl, dr, wl, wr};
+        for (uint32_t d = 0; d < 4; ++d) {
+            const uint32_t target = job.dest[d] + at;
+            Store8(target, _mm_adds_epi16(Load8(target), add[d]));
+        }
+        left = static_cast<uint16_t>(left + gState.stepLeft);
+        right = static_cast<uint16_t>(right + gState.stepRight);
+        wet = static_cast<uint16_t>(wet + gState.stepWet);
+    }
+    return true;
+#else
+    (void)job;
+    (void)left;
+    (void)right;
+    (void)wet;
+    return false;
+#endif
+}
+
+void RampMix(const Fields& f) {
+    RampMixJob job{};
+    job.count = (((f.w0 >> 8) & 0xFF) + 7u) & ~7u;
+    if (job.count == 0) {
+        return;
+    }
+    job.in = f.b * 16;
+    job.dest[0] = (f.w1 >> 24) * 16;
+    job.dest[1] = ((f.w1 >> 16) & 0xFF) * 16;
+    job.dest[2] = ((f.w1 >> 8) & 0xFF) * 16;
+    job.dest[3] = (f.w1 & 0xFF) * 16;
+    if ((f.w0 & 0x10) != 0) {
+        std::swap(job.dest[2], job.dest[3]);
+    }
+    // Complementing is an exclusive or with all ones.
+    job.flip[0] = (f.w0 & 2) != 0 ? -1 : 0;
+    job.flip[1] = (f.w0 & 1) != 0 ? -1 : 0;
+    job.flip[2] = (f.w0 & 8) != 0 ? -1 : 0;
+    job.flip[3] = (f.w0 & 4) != 0 ? -1 : 0;
+
+    uint16_t left = gState.rampLeft;
+    uint16_t right = gState.rampRight;
+    uint16_t wet = gState.rampWet;
+    if (gState.scalarOnly || !RampMixBlock(job, left, right, wet)) {
+        RampMixScalar(job, left, right, wet);
+    }
     gState.rampLeft = left;
     gState.rampRight = right;
     gState.rampWet = wet;
@@ -581,6 +948,23 @@ void RampMix(const Fields& f) {
 
 void StereoPack(const Fields& f) {
     const uint32_t pairs = f.b * 8;
+#if KORVANE_AUDIO_SSE2
+    // Block by block is the same as reading everything first when the output touches no input.
+    if (!gState.scalarOnly && Flat(f.hi1, 2 * pairs) && Flat(f.lo1, 2 * pairs) && Flat(f.lo0, 4 * pairs) &&
+        Apart(f.lo0, 4 * pairs, f.hi1, 2 * pairs) && Apart(f.lo0, 4 * pairs, f.lo1, 2 * pairs)) {
+        // Interleaving big-endian words is the same on either byte order: no swap needed.
+        for (uint32_t i = 0; i < pairs; i += 8) {
+            const __m128i l =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(f.hi1 + 2 * i)));
+            const __m128i r =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(f.lo1 + 2 * i)));
+            uint8_t* out = gState.mem + Offset(f.lo0 + 4 * i);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(l, r));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(l, r));
+        }
+        return;
+    }
+#endif
     for (uint32_t i = 0; i < pairs; ++i) {
         gState.packLeft[i] = Ld(f.hi1 + 2 * i);
         gState.packRight[i] = Ld(f.lo1 + 2 * i);
@@ -627,7 +1011,14 @@ const AudioAddressEntry* BufferTarget(const AudioListCmd* cmd, AudioAddressEntry
 }
 
 inline void SwapPairs(uint8_t* p, uint32_t bytes) {
-    for (uint32_t i = 0; i < bytes; i += 2) {
+    uint32_t i = 0;
+#if KORVANE_AUDIO_SSE2
+    for (; i + 16 <= bytes; i += 16) {
+        auto* v = reinterpret_cast<__m128i*>(p + i);
+        _mm_storeu_si128(v, Swap16(_mm_loadu_si128(v)));
+    }
+#endif
+    for (; i < bytes; i += 2) {
         std::swap(p[i], p[i + 1]);
     }
 }
@@ -680,6 +1071,9 @@ void LoadBook(const AudioListCmd* cmd, const Fields& f) {
     const uint32_t entries = std::min(f.lo0 / 2, 256u);
     for (uint32_t i = 0; i < entries; ++i) {
         gState.book[i] = HostLoad(e, i);
+    }
+    if (entries > 0) {
+        gState.adpcmMatrixValid = 0;
     }
 }
 
@@ -782,6 +1176,10 @@ extern "C" void Port_RunAudioTask(const AudioListCmd* list, uint32_t bytes) {
 
 extern "C" void Port_ResetAudioTaskInterpreterForTests(void) {
     gState = InterpreterState{};
+}
+
+extern "C" void Port_SetAudioTaskScalarOnlyForTests(int scalarOnly) {
+    gState.scalarOnly = scalarOnly != 0;
 }
 
 extern "C" uint8_t* Port_AudioWorkMemoryForTests(void) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -712,9 +713,12 @@ TEST_F(AudioTaskInterpreterTest, RampMixFlagsAndDestinations) {
         int16_t dryLeft, dryRight, wetA, wetB;
     };
     const Case cases[] = {
-        {0x00, 8192, 4096, 4096, 2048},   {0x02, -8193, 4096, -4097, 2048}, // the complemented dry value
-                                                                            // feeds the wet one
-        {0x01, 8192, -4097, 4096, -2049}, {0x08, 8192, 4096, -4097, 2048},  {0x04, 8192, 4096, 4096, -2049},
+        {0x00, 8192, 4096, 4096, 2048},
+        {0x02, -8193, 4096, -4097, 2048}, // the complemented dry value
+                                          // feeds the wet one
+        {0x01, 8192, -4097, 4096, -2049},
+        {0x08, 8192, 4096, -4097, 2048},
+        {0x04, 8192, 4096, 4096, -2049},
         {0x10, 8192, 4096, 2048, 4096}, // wet destinations exchanged
         {0x18, 8192, 4096, 2048, -4097},
     };
@@ -767,6 +771,151 @@ TEST_F(AudioTaskInterpreterTest, RampMixStepsOncePerEightSamplesAndKeepsTheVolum
     again.RampMix(0, 8, 0x800, 0xB00, 0xC00, 0xD00, 0xE00);
     Run(again);
     EXPECT_EQ(At(0xB00), (16384 * 0xB000) >> 16);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Block forms against the per-sample forms
+
+// Random lists of the commands that have block forms, with addresses that sometimes fall apart
+// neatly (the block forms run) and sometimes overlap or wrap (they must step aside), and samples
+// that often sit at the extremes.
+class RandomAudioList {
+  public:
+    explicit RandomAudioList(uint32_t seed) : mRandom(seed) {
+        for (auto& buffer : mHost) {
+            for (uint8_t& b : buffer) {
+                b = static_cast<uint8_t>(mRandom());
+            }
+        }
+        for (uint8_t& b : mMemory) {
+            b = static_cast<uint8_t>(mRandom());
+        }
+        for (int i = 0; i < 40; ++i) {
+            AddCommand();
+        }
+        mInitialHost = mHost;
+        // A table of filter-like coefficients, or of anything at all.
+        const bool small = Below(2) == 0;
+        for (size_t i = 0; i < 256; ++i) {
+            mTable[i] = i < 8 ? kTableHead[i] : static_cast<int16_t>(small ? Below(32000) - 16000 : Sample());
+        }
+    }
+
+    void Run(bool scalarOnly, const std::vector<uint8_t>& rom) {
+        Port_ResetAudioTaskInterpreterForTests();
+        Port_SetRomImageForTests(rom.data(), rom.size());
+        Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
+        mHost = mInitialHost;
+        std::memcpy(Port_AudioWorkMemoryForTests(), mMemory.data(), mMemory.size());
+        ::testing::internal::CaptureStderr();
+        Port_RunAudioTask(mList.Commands(), mList.Bytes());
+        ::testing::internal::GetCapturedStderr();
+    }
+
+    std::vector<uint8_t> Snapshot() const {
+        std::vector<uint8_t> out(Port_AudioWorkMemoryForTests(), Port_AudioWorkMemoryForTests() + 4096);
+        for (const auto& buffer : mHost) {
+            out.insert(out.end(), buffer.begin(), buffer.end());
+        }
+        return out;
+    }
+
+    const std::array<int16_t, 256>& Table() const { return mTable; }
+
+  private:
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(mRandom() % n); }
+    int16_t Sample() {
+        switch (Below(4)) {
+        case 0:
+            return -32768;
+        case 1:
+            return 32767;
+        default:
+            return static_cast<int16_t>(mRandom());
+        }
+    }
+    // Mostly one of eight 512-byte slots, sometimes anywhere.
+    uint32_t Address() { return Below(4) == 0 ? Below(4096) : 512 * Below(8) + 2 * Below(8) * Below(2); }
+    AudioHost Host() {
+        void* p = mHost[Below(static_cast<uint32_t>(mHost.size()))].data() + 2 * Below(4);
+        switch (Below(4)) {
+        case 0:
+            return AudioHost::None();
+        case 1:
+            return AudioHost::Native(p);
+        default:
+            return AudioHost::BigEndian(p);
+        }
+    }
+
+    void AddCommand() {
+        switch (Below(12)) {
+        case 0:
+        case 1:
+            mList.SetIo(Address(), Address(), Below(4) == 0 ? Below(4096) : Below(600));
+            break;
+        case 2:
+            mList.AdpcmDec(Below(8), Host());
+            break;
+        case 3:
+            mList.PolyResample(Below(2), Below(4) == 0 ? Below(0x10000) : 0x4000 + Below(0x8000), Host());
+            break;
+        case 4:
+        case 5: {
+            const uint32_t slot = Below(2) == 0 ? 32 : 256; // slots of 512 bytes, or anywhere
+            auto where = [&] { return slot == 32 ? 32 * Below(8) : Below(256); };
+            mList.RampMix(Below(32), Below(256), 16 * where(), 16 * where(), 16 * where(), 16 * where(),
+                          16 * where());
+            break;
+        }
+        case 6:
+            mList.RampVol(Below(0x10000), Below(0x10000))
+                .RampStep(Below(256), Below(0x10000), Below(0x10000), Below(0x10000));
+            break;
+        case 7:
+            mList.SatAdd(Below(4) == 0 ? Below(256) : Below(32), Address(), Address());
+            break;
+        case 8:
+            mList.GainShift(Below(256), Below(4) == 0 ? Below(8192) : Below(1024), Address());
+            break;
+        case 9:
+            mList.StereoPack(Below(16), Address(), Address(), Address());
+            break;
+        case 10:
+            if (Below(2) == 0) {
+                mList.LoadBuff(Below(256), Address(), Host());
+            } else {
+                mList.SaveBuff(Below(256), Address(), Host());
+            }
+            break;
+        default:
+            if (Below(2) == 0) {
+                mList.LoadBook(Below(600), Host());
+            } else {
+                mList.LoopState(Host());
+            }
+            break;
+        }
+    }
+
+    std::mt19937 mRandom;
+    std::array<uint8_t, 4096> mMemory{};
+    std::array<std::array<uint8_t, 4104>, 4> mHost{};
+    std::array<std::array<uint8_t, 4104>, 4> mInitialHost{};
+    std::array<int16_t, 256> mTable{};
+    AudioListBuilder mList;
+};
+
+TEST_F(AudioTaskInterpreterTest, BlockFormsGiveTheSameSamplesAsThePerSampleForms) {
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        RandomAudioList list(seed);
+        const std::vector<uint8_t> rom = RomWithTable(0x200, list.Table());
+        list.Run(true, rom);
+        const std::vector<uint8_t> scalar = list.Snapshot();
+        list.Run(false, rom);
+        const std::vector<uint8_t> block = list.Snapshot();
+        ASSERT_EQ(scalar, block) << "seed " << seed;
+    }
 }
 
 } // namespace
