@@ -403,6 +403,28 @@ inline int32_t SignExtend2(uint32_t code) {
 
 // out[i] = sat((2048 r[i] + A[i] s-2 + B[i] s-1 + sum over j < i of B[i-1-j] r[j]) >> 11). The sum is
 // a 32-bit one and may wrap; every product fits in 32 bits.
+// The 16 residuals of the frame whose header is at in: each code << min(scale, 12) for 4-bit codes
+// (high nibble first), << min(scale, 14) for 2-bit ones (most significant first).
+void Residuals(uint32_t in, uint32_t scale, bool twoBit, int32_t residual[16]) {
+    if (!twoBit) {
+        const int32_t step = 1 << std::min<uint32_t>(scale, 12);
+        for (uint32_t k = 0; k < 8; ++k) {
+            const uint32_t byte = LdByte(in + 1 + k);
+            residual[2 * k] = SignExtend4(byte >> 4) * step;
+            residual[2 * k + 1] = SignExtend4(byte & 15) * step;
+        }
+    } else {
+        const int32_t step = 1 << std::min<uint32_t>(scale, 14);
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t byte = LdByte(in + 1 + k);
+            residual[4 * k] = SignExtend2(byte >> 6) * step;
+            residual[4 * k + 1] = SignExtend2((byte >> 4) & 3) * step;
+            residual[4 * k + 2] = SignExtend2((byte >> 2) & 3) * step;
+            residual[4 * k + 3] = SignExtend2(byte & 3) * step;
+        }
+    }
+}
+
 void DecodeGroup(const int16_t* rowA, const int16_t* rowB, const int32_t* r, int32_t older, int32_t newer,
                  int16_t* y) {
     for (uint32_t i = 0; i < 8; ++i) {
@@ -450,11 +472,7 @@ const AdpcmMatrixPairs& AdpcmMatrix(uint32_t predictor) {
 #if KORVANE_AUDIO_SSE2
 // Both groups of a frame. history holds the pair (s-2, s-1) in every 32-bit lane; it stays in a
 // register from group to group and frame to frame, and only it is on the chain between them.
-void DecodeFrameBlock(const AdpcmMatrixPairs& m, const int32_t* residual, __m128i& history, int16_t* y) {
-    auto pairOf = [](int32_t first, int32_t second) {
-        return _mm_set1_epi32(static_cast<int32_t>(
-            static_cast<uint16_t>(first) | (static_cast<uint32_t>(static_cast<uint16_t>(second)) << 16)));
-    };
+void DecodeFrameBlock(const AdpcmMatrixPairs& m, const __m128i residual[2], __m128i& history, int16_t* y) {
     auto column = [&](uint32_t pair, uint32_t half) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(m[pair][half]));
     };
@@ -462,11 +480,12 @@ void DecodeFrameBlock(const AdpcmMatrixPairs& m, const int32_t* residual, __m128
     __m128i low[2];
     __m128i high[2];
     for (uint32_t group = 0; group < 2; ++group) {
-        const int32_t* r = residual + 8 * group;
-        const __m128i t1 = pairOf(r[0], r[1]);
-        const __m128i t2 = pairOf(r[2], r[3]);
-        const __m128i t3 = pairOf(r[4], r[5]);
-        const __m128i t4 = pairOf(r[6], r[7]);
+        // Lane k of the residuals is the pair (r[2k], r[2k+1]).
+        const __m128i r = residual[group];
+        const __m128i t1 = _mm_shuffle_epi32(r, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128i t2 = _mm_shuffle_epi32(r, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128i t3 = _mm_shuffle_epi32(r, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128i t4 = _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 3, 3, 3));
         low[group] =
             _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(column(1, 0), t1), _mm_madd_epi16(column(2, 0), t2)),
                           _mm_add_epi32(_mm_madd_epi16(column(3, 0), t3), _mm_madd_epi16(column(4, 0), t4)));
@@ -485,6 +504,20 @@ void DecodeFrameBlock(const AdpcmMatrixPairs& m, const int32_t* residual, __m128
         // Samples 6 and 7 are the next group's s-2 and s-1.
         history = _mm_shuffle_epi32(out, _MM_SHUFFLE(3, 3, 3, 3));
     }
+}
+
+// The 16 residuals of a 4-bit frame's code bytes: each code at the top of a 16-bit lane, shifted
+// right arithmetically by 12 - shift.
+void FourBitResiduals(const uint8_t* codes, uint32_t shift, __m128i residual[2]) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+    const __m128i low = _mm_and_si128(bytes, nibble);
+    const __m128i inOrder = _mm_unpacklo_epi8(high, low); // high nibble first
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i count = _mm_cvtsi32_si128(static_cast<int>(12 - shift));
+    residual[0] = _mm_sra_epi16(_mm_slli_epi16(_mm_unpacklo_epi8(zero, inOrder), 4), count);
+    residual[1] = _mm_sra_epi16(_mm_slli_epi16(_mm_unpackhi_epi8(zero, inOrder), 4), count);
 }
 #endif
 
@@ -514,35 +547,30 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
         const int16_t* rowA = gState.book + 16 * (header & 15);
         const int16_t* rowB = rowA + 8;
 
-        int32_t residual[16];
-        if (!twoBit) {
-            const int32_t step = 1 << std::min<uint32_t>(scale, 12);
-            for (uint32_t k = 0; k < 8; ++k) {
-                const uint32_t byte = LdByte(in + 1 + k);
-                residual[2 * k] = SignExtend4(byte >> 4) * step;
-                residual[2 * k + 1] = SignExtend4(byte & 15) * step;
-            }
-            in += 9;
-        } else {
-            const int32_t step = 1 << std::min<uint32_t>(scale, 14);
-            for (uint32_t k = 0; k < 4; ++k) {
-                const uint32_t byte = LdByte(in + 1 + k);
-                residual[4 * k] = SignExtend2(byte >> 6) * step;
-                residual[4 * k + 1] = SignExtend2((byte >> 4) & 3) * step;
-                residual[4 * k + 2] = SignExtend2((byte >> 2) & 3) * step;
-                residual[4 * k + 3] = SignExtend2(byte & 3) * step;
-            }
-            in += 5;
-        }
-
 #if KORVANE_AUDIO_SSE2
         if (!gState.scalarOnly) {
+            __m128i residual[2];
+            if (!twoBit && (in & kByteMask) + 9 <= kMemSize) {
+                FourBitResiduals(gState.mem + (in & kByteMask) + 1, std::min<uint32_t>(scale, 12), residual);
+            } else {
+                int32_t r[16];
+                Residuals(in, scale, twoBit, r);
+                for (uint32_t g = 0; g < 2; ++g) {
+                    const int32_t* q = r + 8 * g;
+                    residual[g] = _mm_packs_epi32(_mm_setr_epi32(q[0], q[1], q[2], q[3]),
+                                                  _mm_setr_epi32(q[4], q[5], q[6], q[7]));
+                }
+            }
+            in += twoBit ? 5 : 9;
             DecodeFrameBlock(AdpcmMatrix(header & 15), residual, history, last);
             StoreSamples(out, last, 16);
             out += 32;
             continue;
         }
 #endif
+        int32_t residual[16];
+        Residuals(in, scale, twoBit, residual);
+        in += twoBit ? 5 : 9;
         for (uint32_t group = 0; group < 2; ++group) {
             DecodeGroup(rowA, rowB, residual + 8 * group, older, newer, last + 8 * group);
             older = last[8 * group + 6];
