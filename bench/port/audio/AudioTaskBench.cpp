@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -30,6 +31,12 @@ constexpr uint32_t kCompressed = 0x600;
 constexpr uint32_t kDecoded = 0x700; // 16 history samples, then the decoded ones
 constexpr uint32_t kResampled = 0xA00;
 constexpr uint32_t kStereo = 0xB80;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 uint32_t Lcg(uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
@@ -116,17 +123,19 @@ void BM_AudioTaskSyntheticFrame8Voices(benchmark::State& state) {
     Port_RunAudioTask(commands, bytes); // the resampler-table search happens once, here
 
     const int64_t allocationsBefore = AllocationCount();
+    const double cpuBefore = ThreadCpuSeconds();
     for (auto _ : state) {
         Port_RunAudioTask(commands, bytes);
         benchmark::DoNotOptimize(frame.output.data());
         benchmark::ClobberMemory();
     }
+    const double cpuSeconds = ThreadCpuSeconds() - cpuBefore;
     const int64_t allocations = AllocationCount() - allocationsBefore;
 
     state.counters["commands"] = static_cast<double>(frame.list.Size());
-    // Seconds of audio made per second of processor time.
+    // Seconds of audio made per second of processor time (17 ms of audio / CPU time per task).
     state.counters["realtime_x"] =
-        benchmark::Counter(kFrameSeconds, benchmark::Counter::kIsIterationInvariantRate);
+        cpuSeconds > 0 ? kFrameSeconds * static_cast<double>(state.iterations()) / cpuSeconds : 0.0;
     state.counters["allocs_per_task"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
