@@ -2,7 +2,7 @@
 //
 //   1. State        the interpreter's process-wide state
 //   2. Memory       working memory (wrapping, big-endian samples) and registered host records
-//   2b. Block access native copies of memory ranges for the block forms of the busiest commands
+//   2b. Block access eight samples at a time, for the block forms of the busiest commands
 //   3. Diagnostics  trace switch, error lines, resampler-table search
 //   4. Decoders     ADPCMDEC, PCM8DEC
 //   5. Resamplers   POLYRESAMPLE, HOLDRESAMPLE, DOWNSAMPLE2

@@ -29,6 +29,8 @@ constexpr std::array<int16_t, 8> kTableHead = {0x0C39, 0x66AD, 0x0D46, -33, 0x0B
 class AudioTaskInterpreterTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetAll(); }
+    // Tests that read standard error must not see a trace switched on from outside.
+    ScopedEnv mNoTrace{"PORT_TRACE_ACMD", std::nullopt};
     void TearDown() override { ResetAll(); }
 
     static void ResetAll() {
