@@ -18,6 +18,8 @@ uint64_t Port_RomSize(void);
 /* Null while no image is loaded. */
 const uint8_t* Port_RomDataOrNull(void);
 uint64_t Port_RomImageSize(void);
+/* Replaces the image with a copy of the bytes; null or 0 empties it (tests only). */
+void Port_SetRomImageForTests(const uint8_t* data, uint64_t size);
 
 #ifdef __cplusplus
 }

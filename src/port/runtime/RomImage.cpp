@@ -52,6 +52,10 @@ std::uint64_t Port_RomImageSize(void) {
     return Image().size();
 }
 
+void Port_SetRomImageForTests(const std::uint8_t* data, std::uint64_t size) {
+    Image().assign(data, data == nullptr ? data : data + size);
+}
+
 } // extern "C"
 
 namespace Port {
