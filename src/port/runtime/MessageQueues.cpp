@@ -161,8 +161,8 @@ int32_t Port_RecvMesg64(MessageQueue* queue, uint64_t* message, int32_t flag) {
 }
 
 int32_t port_osRecvMesg(MessageQueue* queue, void* message, int32_t flag, int32_t width) {
-    if (message == nullptr || width >= 8) {
-        return Port_RecvMesg64(queue, static_cast<uint64_t*>(message), flag);
+    if (message == nullptr) {
+        return Port_RecvMesg64(queue, nullptr, flag);
     }
     uint64_t received = 0;
     const int32_t result = Port_RecvMesg64(queue, &received, flag);
@@ -170,7 +170,9 @@ int32_t port_osRecvMesg(MessageQueue* queue, void* message, int32_t flag, int32_
         return result;
     }
     // The game's variable is as wide as its code says; it may sit at any address.
-    if (width == 2) {
+    if (width >= 8) {
+        std::memcpy(message, &received, sizeof received);
+    } else if (width == 2) {
         const auto low = static_cast<uint16_t>(received);
         std::memcpy(message, &low, sizeof low);
     } else if (width == 4) {
