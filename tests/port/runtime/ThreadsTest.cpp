@@ -182,9 +182,10 @@ TEST(RunToken, AReturningBodyWithNothingReadyNotesActivity) {
     port_osStartThread(harness.Record(only));
     harness.WaitUntilIdle();
     ASSERT_TRUE(harness.WaitUntilEnded());
+    EXPECT_TRUE(Port_IsGameIdle());
+    // Never the OS lock under the activity mutex.
     std::lock_guard lock(activity.Mutex());
     EXPECT_GT(activity.Counter(), before);
-    EXPECT_TRUE(Port_IsGameIdle());
 }
 
 TEST(ThreadRecords, PriorityIdAndStateAreWrittenAtCreationAndPriorityOnEachChange) {
