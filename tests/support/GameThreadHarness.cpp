@@ -93,7 +93,8 @@ GameThreadHarness::GameThreadHarness() {
 GameThreadHarness::~GameThreadHarness() {
     if (!mEnded && !WaitUntilEnded()) {
         // Their records would be freed under them; nothing sensible can follow in this process.
-        std::fprintf(stderr, "GameThreadHarness: game threads still running at the end of the test; log: %s\n",
+        std::fprintf(stderr,
+                     "GameThreadHarness: game threads still running at the end of the test; log: %s\n",
                      JoinSteps(Steps()).c_str());
         Port_DumpThreads();
         std::abort();

@@ -62,8 +62,8 @@ static void BM_RunTokenHandOverPingPong(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(game.elapsed).count());
     }
-    state.counters["handovers"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kRoundTrips * 2, benchmark::Counter::kIsRate);
+    state.counters["handovers"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kRoundTrips * 2, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunTokenHandOverPingPong)->UseManualTime()->Unit(benchmark::kMillisecond);
 

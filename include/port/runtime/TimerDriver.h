@@ -27,4 +27,8 @@ bool FireDueTimer(std::uint64_t tick);
 // retrace count. The driver calls it before raising the count.
 void SetClockAtRetrace(std::uint64_t tick);
 
+// How long a real-time timer's thread sleeps: countdown × 64 / 3000 microseconds over the game speed,
+// each step rounded down.
+std::uint64_t RealTimeTimerDelayMicroseconds(std::uint64_t countdown);
+
 } // namespace Port

@@ -21,7 +21,8 @@ uint64_t port_osGetTime(void);
 uint64_t port_osGetCount(void);
 /* Arms a one-shot timer that posts the message to the queue after the countdown. The timer record
  * and the interval are accepted and not used: every timer fires once. 0. */
-int32_t port_osSetTimer(void* timer, uint64_t countdown, uint64_t interval, MessageQueue* queue, uint64_t message);
+int32_t port_osSetTimer(void* timer, uint64_t countdown, uint64_t interval, MessageQueue* queue,
+                        uint64_t message);
 /* Retraces produced so far. */
 uint64_t Port_GetRetraceCount(void);
 /* The game speed, PORT_SPEED read once. */

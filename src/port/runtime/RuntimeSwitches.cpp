@@ -12,7 +12,8 @@ namespace {
 // -1 until the first read; every thread reads the same environment, so a race only repeats it.
 class CachedFlag {
   public:
-    template <typename Read> bool Get(Read read) {
+    template <typename Read>
+    bool Get(Read read) {
         int value = mValue.load(std::memory_order_acquire);
         if (value < 0) {
             value = read() ? 1 : 0;

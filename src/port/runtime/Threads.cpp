@@ -93,8 +93,11 @@ using Port::Thread;
 
 extern "C" {
 
-void port_osCreateThread(ThreadRecord* record, int32_t id, PortThreadEntry entry, void* argument, void* /*stack*/,
-                         int32_t priority) {
+void port_osCreateThread(ThreadRecord* record, int32_t id, PortThreadEntry entry, void* argument,
+                         void* /*stack*/, int32_t priority) {
+    if (record == nullptr) {
+        return; // there is no record to find the thread under
+    }
     OsState& os = OsState::Get();
     std::lock_guard lock(os.Lock());
     Thread* thread = os.Create(record);

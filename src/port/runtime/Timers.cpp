@@ -140,6 +140,11 @@ void SetClockAtRetrace(std::uint64_t tick) {
     TimeBase::Get().SetAtRetrace(tick);
 }
 
+std::uint64_t RealTimeTimerDelayMicroseconds(std::uint64_t countdown) {
+    return static_cast<std::uint64_t>(static_cast<double>(CountdownMicroseconds(countdown)) /
+                                      Port_GetSpeed());
+}
+
 } // namespace Port
 
 extern "C" {
@@ -168,8 +173,7 @@ int32_t port_osSetTimer(void* /*timer*/, uint64_t countdown, uint64_t /*interval
         Port::TimeBase::Get().Arm(countdown, queue, message);
         return 0;
     }
-    const auto microseconds = static_cast<uint64_t>(
-        static_cast<double>(Port::CountdownMicroseconds(countdown)) / Port_GetSpeed());
+    const uint64_t microseconds = Port::RealTimeTimerDelayMicroseconds(countdown);
     Port::TimeBase::Get().NoteTimerThreadStarted();
     std::thread(Port::TimerThread, microseconds, queue, message).detach();
     return 0;

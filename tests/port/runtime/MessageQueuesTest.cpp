@@ -40,8 +40,10 @@ const Scenario kQueueScenarios[] = {
      {"s1", "s2", "r 1", "r 2"}},
     {"JamIsReceivedFirst",
      {4},
-     {{10, 10, {Send(0, 1, 0, "a"), Send(0, 2, 0, "b"), Jam(0, 9, 0, "jam"), Recv(0, 0, "r"), Recv(0, 0, "r"),
-                Recv(0, 0, "r")}}},
+     {{10,
+       10,
+       {Send(0, 1, 0, "a"), Send(0, 2, 0, "b"), Jam(0, 9, 0, "jam"), Recv(0, 0, "r"), Recv(0, 0, "r"),
+        Recv(0, 0, "r")}}},
      {0},
      {},
      {"a", "b", "jam", "r 9", "r 1", "r 2"}},
@@ -54,19 +56,25 @@ const Scenario kQueueScenarios[] = {
      {"a", "b", "jam -1", "jam blocking", "r 1", "r 9", "r 2"}},
     {"OneSendWakesTheHigherReceiver",
      {1},
-     {{10, 10, {Recv(0, 1, "r10")}}, {20, 20, {Recv(0, 1, "r20")}}, {5, 5, {Send(0, 7, 1, "s1"), Send(0, 8, 1, "s2")}}},
+     {{10, 10, {Recv(0, 1, "r10")}},
+      {20, 20, {Recv(0, 1, "r20")}},
+      {5, 5, {Send(0, 7, 1, "s1"), Send(0, 8, 1, "s2")}}},
      {0, 1, 2},
      {},
      {"r20 7", "s1", "r10 8", "s2"}},
     {"EqualReceiversWakeInTheOrderTheyBlocked",
      {1},
-     {{10, 10, {Recv(0, 1, "first")}}, {11, 10, {Recv(0, 1, "second")}}, {5, 5, {Send(0, 1, 1, "s1"), Send(0, 2, 1, "s2")}}},
+     {{10, 10, {Recv(0, 1, "first")}},
+      {11, 10, {Recv(0, 1, "second")}},
+      {5, 5, {Send(0, 1, 1, "s1"), Send(0, 2, 1, "s2")}}},
      {0, 1, 2},
      {},
      {"first 1", "s1", "second 2", "s2"}},
     {"RaisingAWaiterChangesTheWakeOrder",
      {1},
-     {{10, 10, {Recv(0, 1, "first")}}, {11, 10, {Recv(0, 1, "raised")}}, {5, 5, {SetPri(1, 15), Send(0, 1, 1, "s1"), Send(0, 2, 1, "s2")}}},
+     {{10, 10, {Recv(0, 1, "first")}},
+      {11, 10, {Recv(0, 1, "raised")}},
+      {5, 5, {SetPri(1, 15), Send(0, 1, 1, "s1"), Send(0, 2, 1, "s2")}}},
      {0, 1, 2},
      {},
      {"raised 1", "s1", "first 2", "s2"}},
@@ -84,7 +92,8 @@ const Scenario kQueueScenarios[] = {
      {"sent", "r 1", "r again 5"}},
     {"AStoppedWaiterIsNotReadiedByAMessage",
      {1},
-     {{20, 20, {Recv(0, 1, "r")}}, {10, 10, {Stop(0, "stopped r"), Send(0, 1, 0, "sent"), Recv(0, 0, "took")}}},
+     {{20, 20, {Recv(0, 1, "r")}},
+      {10, 10, {Stop(0, "stopped r"), Send(0, 1, 0, "sent"), Recv(0, 0, "took")}}},
      {0, 1},
      // Started again it waits afresh, and the next message is its own.
      {Start(0), Post(0, 2)},
@@ -153,7 +162,8 @@ TEST(Queues, HostThreadsCannotBlockASendAndPollAReceive) {
     ASSERT_EQ(Port_RecvMesg64(q, &message, 0), 0);
     EXPECT_EQ(message, 1u);
 
-    const int sender = harness.AddThread(10, 10, [&](GameThreadHarness& h) { port_osSendMesg(h.Queue(queue), 42, 1); });
+    const int sender =
+        harness.AddThread(10, 10, [&](GameThreadHarness& h) { port_osSendMesg(h.Queue(queue), 42, 1); });
     port_osStartThread(harness.Record(sender));
     // Polls until the game thread's message is there, whenever it comes.
     ASSERT_EQ(Port_RecvMesg64(q, &message, 1), 0);
@@ -205,7 +215,8 @@ struct WidthCase {
 };
 
 TEST(Queues, ReceiveWidthsStoreTheLowBitsTheGameAsksFor) {
-    const WidthCase cases[] = {{1, 1}, {2, 2}, {3, 1}, {4, 4}, {5, 1}, {6, 1}, {7, 1}, {8, 8}, {16, 8}, {0, 1}, {-1, 1}};
+    const WidthCase cases[] = {{1, 1}, {2, 2}, {3, 1},  {4, 4}, {5, 1}, {6, 1},
+                               {7, 1}, {8, 8}, {16, 8}, {0, 1}, {-1, 1}};
     constexpr uint64_t kMessage = 0x1122334455667788ull;
     GameThreadHarness harness;
     const int queue = harness.AddQueue(4);
@@ -278,12 +289,13 @@ TEST(QueueDiagnostics, OperationLinesUnderTheirSwitch) {
     MessageQueue* q = harness.Queue(queue);
     ::testing::internal::CaptureStderr();
     port_osSendMesg(q, 1, 0);
-    port_osJamMesg(q, 2, 0); // jams are not traced
+    port_osJamMesg(q, 2, 0);    // jams are not traced
     Port_SendMesgNoBlock(q, 3); // nor the runtime's own posts (this one is dropped)
     Port_RecvMesg64(q, nullptr, 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
     char text[128];
-    std::snprintf(text, sizeof text, "[op] t-1 send %p\n[op] t-1 recv %p\n", static_cast<void*>(q), static_cast<void*>(q));
+    std::snprintf(text, sizeof text, "[op] t-1 send %p\n[op] t-1 recv %p\n", static_cast<void*>(q),
+                  static_cast<void*>(q));
     EXPECT_EQ(err, text);
 }
 

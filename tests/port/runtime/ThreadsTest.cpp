@@ -1,7 +1,7 @@
+#include "port/runtime/Threads.h"
 #include "port/runtime/Activity.h"
 #include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/MessageQueues.h"
-#include "port/runtime/Threads.h"
 
 #include "support/GameThreadHarness.h"
 #include "support/TempDir.h"
@@ -26,8 +26,8 @@ bool HasStackLine(const std::string& text, const std::string& prefix) {
         const std::size_t end = text.find('\n', at);
         const std::string line = text.substr(at + prefix.size(), end - at - prefix.size());
         const std::size_t colon = line.find(':');
-        if (colon != std::string::npos && colon > 0 &&
-            line.find_first_not_of("0123456789abcdef") == colon && line.find(" 0x", colon) == colon + 1) {
+        if (colon != std::string::npos && colon > 0 && line.find_first_not_of("0123456789abcdef") == colon &&
+            line.find(" 0x", colon) == colon + 1) {
             return true;
         }
     }
@@ -70,7 +70,9 @@ const Scenario kRunTokenScenarios[] = {
      {"a1", "h1", "a started h"}},
     {"StartingAnEqualOrLowerThreadReturnsAtOnce",
      {},
-     {{10, 10, {Start(1, "a started e"), Start(2, "a started l")}}, {11, 10, {Log("e1")}}, {12, 5, {Log("l1")}}},
+     {{10, 10, {Start(1, "a started e"), Start(2, "a started l")}},
+      {11, 10, {Log("e1")}},
+      {12, 5, {Log("l1")}}},
      {0},
      {},
      {"a started e", "a started l", "e1", "l1"}},
@@ -142,12 +144,9 @@ TEST(RunTokenForGood, IdleThreadLoweringItselfToZeroParks) {
 
 TEST(RunTokenForGood, DestroyingOneselfNeverReturns) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Scenario scenario{"DestroySelf",
-                            {},
-                            {{10, 10, {Log("a1"), Destroy(kSelf, "a returned")}}, {11, 5, {Log("b1")}}},
-                            {0, 1},
-                            {},
-                            {"a1", "b1"}};
+    const Scenario scenario{
+        "DestroySelf", {}, {{10, 10, {Log("a1"), Destroy(kSelf, "a returned")}}, {11, 5, {Log("b1")}}},
+        {0, 1},        {}, {"a1", "b1"}};
     EXPECT_EXIT(RunScenarioInChild(scenario), ::testing::ExitedWithCode(0), "");
 }
 
@@ -230,7 +229,8 @@ TEST(ThreadDiagnostics, TraceLinesAndTheDumpHaveTheirFormat) {
     const int queue = harness.AddQueue(1);
     MessageQueue* q = harness.Queue(queue);
     ::testing::internal::CaptureStderr();
-    const int waiter = harness.AddThread(9, 15, [&](GameThreadHarness& h) { Port_RecvMesg64(h.Queue(queue), nullptr, 1); });
+    const int waiter =
+        harness.AddThread(9, 15, [&](GameThreadHarness& h) { Port_RecvMesg64(h.Queue(queue), nullptr, 1); });
     port_osStartThread(harness.Record(waiter));
     harness.WaitUntilIdle();
     Port_DumpThreads();
@@ -241,9 +241,11 @@ TEST(ThreadDiagnostics, TraceLinesAndTheDumpHaveTheirFormat) {
     std::snprintf(queueText, sizeof queueText, "%p", static_cast<void*>(q));
     EXPECT_NE(err.find("[os] create thread id=9 pri=15\n"), std::string::npos) << err;
     EXPECT_NE(err.find("[os] start thread id=9 (from -1)\n"), std::string::npos) << err;
-    EXPECT_NE(err.find(std::string("[os] thread 9 blocks on recv ") + queueText + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("[os] thread 9 blocks on recv ") + queueText + "\n"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("[threads] token: -1\n"), std::string::npos) << err;
-    EXPECT_NE(err.find(std::string("  id=9 pri=15 state=2 dead=0 waitingOn=") + queueText + " (queue 0/1) blocks=1\n"),
+    EXPECT_NE(err.find(std::string("  id=9 pri=15 state=2 dead=0 waitingOn=") + queueText +
+                       " (queue 0/1) blocks=1\n"),
               std::string::npos)
         << err;
     EXPECT_TRUE(HasStackLine(err, "@stack thread=9 slide=0x")) << err;
@@ -254,7 +256,8 @@ TEST(ThreadDiagnostics, DeepTraceStacksEveryBlockingReceive) {
     GameThreadHarness harness;
     const int queue = harness.AddQueue(1);
     ::testing::internal::CaptureStderr();
-    const int waiter = harness.AddThread(9, 15, [&](GameThreadHarness& h) { Port_RecvMesg64(h.Queue(queue), nullptr, 1); });
+    const int waiter =
+        harness.AddThread(9, 15, [&](GameThreadHarness& h) { Port_RecvMesg64(h.Queue(queue), nullptr, 1); });
     port_osStartThread(harness.Record(waiter));
     harness.WaitUntilIdle();
     Port_SendMesgNoBlock(harness.Queue(queue), 1);

@@ -1,9 +1,9 @@
+#include "port/runtime/Timers.h"
 #include "port/runtime/Activity.h"
 #include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/Threads.h"
 #include "port/runtime/TimerDriver.h"
-#include "port/runtime/Timers.h"
 
 #include "libtessaro/libkelvo/os.h"
 
@@ -39,7 +39,8 @@ struct DueCase {
 
 TEST(DeterministicTimers, ADueTickIsTheClockPlusTheCountdownOfAtLeastTwoThousand) {
     const DueCase cases[] = {
-        {0, 0, 2000}, {0, 1, 2000}, {0, 2000, 2000}, {0, 2001, 2001}, {0, kRetrace, kRetrace}, {3, 5000, 8000},
+        {0, 0, 2000},    {0, 1, 2000}, {0, 2000, 2000}, {0, 2001, 2001}, {0, kRetrace, kRetrace},
+        {3, 5000, 8000},
     };
     for (const DueCase& c : cases) {
         SCOPED_TRACE(c.countdown);
@@ -173,6 +174,37 @@ TEST_F(RealTimeClock, ATimerThreadPostsAfterItsCountdown) {
     EXPECT_TRUE(mHarness.WaitUntilEnded());
 }
 
+struct DelayCase {
+    const char* speed;
+    uint64_t countdown;
+    uint64_t microseconds;
+};
+
+TEST(RealTimeTimers, SleepTheCountdownOverTheSpeed) {
+    const DelayCase cases[] = {
+        {"1", kRetrace, 16666},
+        {"2", kRetrace, 8333},
+        {"1", 0, 0},
+        {"1", 46, 0},
+        {"1", 47, 1},
+        {"max", kRetrace, 0},
+        {"4", 3000, 16},
+        // No overflow for the largest countdowns.
+        {"1", UINT64_MAX, UINT64_MAX / 3000 * 64 + UINT64_MAX % 3000 * 64 / 3000},
+    };
+    for (const DelayCase& c : cases) {
+        SCOPED_TRACE(std::string(c.speed) + " " + std::to_string(c.countdown));
+        ScopedEnv speed("PORT_SPEED", c.speed);
+        GameThreadHarness harness; // reads the speed afresh
+        if (c.countdown == UINT64_MAX) {
+            // Past 2^53 the double rounds; a product wrapped at 64 bits would stay under 2^53.
+            EXPECT_GT(Port::RealTimeTimerDelayMicroseconds(c.countdown), uint64_t{1} << 58);
+        } else {
+            EXPECT_EQ(Port::RealTimeTimerDelayMicroseconds(c.countdown), c.microseconds);
+        }
+    }
+}
+
 struct SpeedCase {
     std::optional<std::string> text;
     double speed;
@@ -180,8 +212,8 @@ struct SpeedCase {
 
 TEST(Speed, ParsesTheSwitch) {
     const SpeedCase cases[] = {
-        {std::nullopt, 1.0}, {"max", 1e6}, {"0", 1e6}, {"-2", 1e6}, {"fast", 1e6}, {"2x", 1e6}, {"", 1e6},
-        {"2.5", 2.5},        {"0.5", 1.0}, {"4", 4.0},  {"1", 1.0},
+        {std::nullopt, 1.0}, {"max", 1e6}, {"0", 1e6},   {"-2", 1e6}, {"fast", 1e6}, {"2x", 1e6},
+        {"", 1e6},           {"2.5", 2.5}, {"0.5", 1.0}, {"4", 4.0},  {"1", 1.0},
     };
     for (const SpeedCase& c : cases) {
         SCOPED_TRACE(c.text.value_or("(unset)"));
