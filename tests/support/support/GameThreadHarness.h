@@ -9,8 +9,10 @@
 //    events, clock, timers, switches); its destructor waits until every game thread's host thread
 //    has ended and resets again. A scenario must therefore let every body return.
 //  - Threads are created with AddThread (a lambda body) or from a scenario table (a scripted body);
-//    queues with AddQueue. Bodies log their steps with Log; the token runs one body at a time, so
-//    the log is the run order.
+//    queues with AddQueue. Add them all before the first thread starts: bodies look them up while
+//    they run. Bodies log their steps with Log; the token runs one body at a time, so the log is the
+//    run order. A body may also wait on a std::latch the test releases, to hold the token while the
+//    test's thread acts.
 //  - The test's own thread is a host thread that is not a game thread: its starts and posts only
 //    fill a free token. RunScenario starts the scenario's threads from a boot game thread of the
 //    highest priority, as the game's idle thread does, so the start order is exact.
@@ -18,7 +20,15 @@
 //    thread holds the token or is ready. Steps the test's thread takes "from outside" (the retrace
 //    thread's or a timer's posts) run after the game has gone idle, so they are ordered too.
 //  - A scenario that parks or destroys a thread for good never ends its host thread: run it in a
-//    subprocess with EXPECT_EXIT(RunScenarioInChild(...), ExitedWithCode(0), "").
+//    subprocess with EXPECT_EXIT(RunScenarioInChild(...), ExitedWithCode(0), "") after
+//    GTEST_FLAG_SET(death_test_style, "threadsafe").
+//  - Timers: the test's thread plays the retrace driver with Port::FireDueTimer and
+//    Port::SetClockAtRetrace between WaitUntilIdle calls.
+//
+// A scenario table row, for example (thread 0 of priority 20 receives, thread 1 of priority 10
+// sends; the receiver outranks the sender, so it runs at the send):
+//   {"Name", {1}, {{20, 20, {Recv(0, 1, "r")}}, {10, 10, {Send(0, 7, 1, "sent")}}}, {0, 1}, {},
+//    {"r 7", "sent"}}
 
 #include "port/runtime/OsRecords.h"
 
