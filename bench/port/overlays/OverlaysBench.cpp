@@ -10,10 +10,6 @@
 #include <cstring>
 #include <vector>
 
-extern "C" std::uint64_t Port_GetRetraceCount(void) __attribute__((weak));
-extern "C" std::uint64_t Port_GetRetraceCount(void) {
-    return 0;
-}
 
 namespace {
 

@@ -11,9 +11,6 @@
 #include <memory>
 #include <vector>
 
-extern "C" std::uint64_t Port_GetRetraceCount(void) {
-    return 0;
-}
 
 namespace {
 

@@ -4,13 +4,13 @@
  * flash chip at command level, the 32 KiB SRAM and the controller-side EEPROM, each backed by a
  * file. Called on game threads under the run token; no lock is taken here. */
 
+#include "port/runtime/OsRecords.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-struct MessageQueue;
 
 enum {
     PORT_PI_TYPE_ROM = 0,

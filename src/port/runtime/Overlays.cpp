@@ -1,5 +1,6 @@
 #include "port/runtime/Overlays.h"
 #include "port/runtime/GameInterface.h"
+#include "port/runtime/Timers.h"
 
 #include <cstdint>
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-// The retrace clock of the host runtime.
-extern "C" std::uint64_t Port_GetRetraceCount(void);
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "port/runtime/SaveDevices.h"
 #include "port/language/RomExtension.h"
+#include "port/runtime/MessageQueues.h"
 #include "port/runtime/RomImage.h"
 #include "port/save/SaveFileWriter.h"
 
@@ -14,8 +15,6 @@
 #include <dlfcn.h>
 #include <string>
 
-// The runtime's own post, from the message queues.
-extern "C" void Port_SendMesgNoBlock(struct MessageQueue* queue, std::uint64_t message);
 
 namespace {
 

@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-// The retrace clock, fixed for these tests (the host runtime's own takes over when linked in).
-extern "C" __attribute__((weak)) std::uint64_t Port_GetRetraceCount(void) {
-    return 77;
-}
 
 namespace KorvaneTest {
 

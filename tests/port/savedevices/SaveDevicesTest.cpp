@@ -1,4 +1,6 @@
+#include "port/runtime/MessageQueues.h"
 #include "port/runtime/RomImage.h"
+#include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/SaveDevices.h"
 #include "port/save/SaveFileWriter.h"
 
@@ -15,25 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::pair<MessageQueue*, std::uint64_t>> sPosts;
-
-} // namespace
-
-// Stands in for the message queues in this binary: records every post.
-extern "C" __attribute__((weak)) void Port_SendMesgNoBlock(MessageQueue* queue, std::uint64_t message) {
-    sPosts.emplace_back(queue, message);
-}
-
-namespace {
-
-auto* const kQueue = reinterpret_cast<MessageQueue*>(0x1234);
-
 class SaveDevices : public ::testing::Test {
   protected:
     void SetUp() override {
         Port::ResetSaveDevicesForTests();
         Port::ResetSaveFileWriterForTests();
-        sPosts.clear();
+        Port::ResetRuntimeForTests();
+        port_osCreateMesgQueue(&mQueue, mMessages, 8);
         mFlashHandle.type = PORT_PI_TYPE_FLASH;
         mSramHandle.type = PORT_PI_TYPE_SRAM;
     }
@@ -45,7 +35,7 @@ class SaveDevices : public ::testing::Test {
 
     void Dma(PiHandle* handle, void* ram, std::uint32_t device, std::uint64_t size, int direction) {
         mRequest = IoRequest{};
-        mRequest.header.returnQueue = kQueue;
+        mRequest.header.returnQueue = &mQueue;
         mRequest.dramAddress = ram;
         mRequest.deviceAddress = device;
         mRequest.size = size;
@@ -73,6 +63,18 @@ class SaveDevices : public ::testing::Test {
     KorvaneTest::TempDir mDir;
     KorvaneTest::ScopedEnv mFlashFile{"PORT_FLASH_FILE", (mDir / "saves/korvane.flash").string()};
     KorvaneTest::ScopedEnv mHome{"KIT_HOME", mDir.Path().string()};
+    // The DMA completions the game's DMA thread would wait for.
+    std::vector<std::uint64_t> Posts() {
+        std::vector<std::uint64_t> posts;
+        std::uint64_t message = 0;
+        while (Port_RecvMesg64(&mQueue, &message, 0) == 0) {
+            posts.push_back(message);
+        }
+        return posts;
+    }
+
+    MessageQueue mQueue{};
+    std::uint64_t mMessages[8] = {};
     PiHandle mFlashHandle{};
     PiHandle mSramHandle{};
     IoRequest mRequest{};
@@ -96,16 +98,16 @@ TEST_F(SaveDevices, RomImageAndRomDma) {
     EXPECT_EQ(out[0], static_cast<std::uint8_t>(0xFF0 * 7));
     EXPECT_EQ(out[15], static_cast<std::uint8_t>(0xFFF * 7));
     EXPECT_EQ(out[16], 0xEE);
-    ASSERT_EQ(sPosts.size(), 1u);
-    EXPECT_EQ(sPosts[0].first, kQueue);
-    EXPECT_EQ(sPosts[0].second, reinterpret_cast<std::uintptr_t>(&mRequest));
+    EXPECT_EQ(Posts(), std::vector<std::uint64_t>{reinterpret_cast<std::uintptr_t>(&mRequest)});
 }
 
 TEST_F(SaveDevices, ConsoleAddressesAreRefusedButStillPosted) {
     Port::SetRomImageForTests(std::vector<std::uint8_t>(256, 1));
     testing::internal::CaptureStderr();
+    std::size_t posted = 0;
     for (int i = 0; i < 6; ++i) {
         Dma(port_osCartRomInit(), reinterpret_cast<void*>(0x80200000), 0, 16, 0);
+        posted += Posts().size();
     }
     const std::string err = testing::internal::GetCapturedStderr();
     std::size_t lines = 0;
@@ -113,7 +115,7 @@ TEST_F(SaveDevices, ConsoleAddressesAreRefusedButStillPosted) {
         ++lines;
     }
     EXPECT_EQ(lines, 4u);
-    EXPECT_EQ(sPosts.size(), 6u);
+    EXPECT_EQ(posted, 6u);
 }
 
 TEST_F(SaveDevices, FlashProgramsEraseAndModes) {

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-extern "C" __attribute__((weak)) std::uint64_t Port_GetRetraceCount(void) {
-    return 0;
-}
 
 namespace {
 
