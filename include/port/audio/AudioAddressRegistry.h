@@ -1,0 +1,39 @@
+#pragma once
+
+/* Host pointers for audio command words. A command list carries 32-bit words, as the console's did,
+ * but its buffers live in 64-bit host memory: the writer stores the low 32 bits of a pointer in the
+ * command and registers the full pointer, with its byte order, under the command's own address; the
+ * audio task interpreter looks the command up by that address. Thread-safe: the audio thread writes
+ * entries for the next list while the main thread reads those of the one it runs. Entries are never
+ * removed; rewriting a command overwrites its entry. */
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#else
+#include <stdbool.h>
+#endif
+
+typedef struct AudioAddressEntry {
+    /* Host memory the command reads or writes. */
+    void* pointer;
+    /* 1: the memory holds 16-bit values big-endian (console order); 0: native order. */
+    int32_t bigEndian;
+} AudioAddressEntry;
+
+/* Inserts or overwrites the entry for key; returns the low 32 bits of pointer, the value the writer
+ * stores in the command's second word. */
+uint32_t Port_RegisterAudioAddress(const void* key, void* pointer, int32_t bigEndian);
+
+/* When key is present, copies its entry to out (even when its pointer is null) and returns whether
+ * the pointer is not null; when it is absent, leaves out unchanged and returns false. */
+bool Port_LookupAudioAddress(const void* key, AudioAddressEntry* out);
+
+/* Forgets every entry (tests only: a list built at an address another test used must not find
+ * that test's pointers). */
+void Port_ResetAudioAddressesForTests(void);
+
+#ifdef __cplusplus
+}
+#endif

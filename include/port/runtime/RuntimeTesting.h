@@ -1,0 +1,16 @@
+#pragma once
+
+#include <chrono>
+
+namespace Port {
+
+// Waits until every game thread's and real-time timer's host thread has ended. False when some are
+// still running at the deadline (a thread parked or blocked for good).
+bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline);
+
+// Puts the threads, queues, events, clock, timers, activity counter, retrace count and cached
+// switches back to their start. Only when no game thread or timer thread runs: it aborts the process
+// when one is still running after a few seconds, since their records would be freed under them.
+void ResetRuntimeForTests();
+
+} // namespace Port

@@ -1,0 +1,1215 @@
+// The host's audio task interpreter.
+//
+//   1. State        the interpreter's process-wide state
+//   2. Memory       working memory (wrapping, big-endian samples) and registered host records
+//   2b. Block access eight samples at a time, for the block forms of the busiest commands
+//   3. Diagnostics  trace switch, error lines, resampler-table search
+//   4. Decoders     ADPCMDEC, PCM8DEC
+//   5. Resamplers   POLYRESAMPLE, HOLDRESAMPLE, DOWNSAMPLE2
+//   6. Filter       FIR8
+//   7. Mixing       SATADD, GAINMIX, GAINSHIFT, RAMPMIX and its parameters, STEREOPACK
+//   8. Moves        ZEROBUF, COPYBUF, LOADBUFF, SAVEBUFF, LOADBOOK
+//   9. Dispatch     Port_RunAudioTask
+//
+// Nothing here allocates or prints per command unless the trace is on or a command is faulty.
+
+#include "port/audio/AudioTaskInterpreter.h"
+
+#include "port/audio/AudioAddressRegistry.h"
+#include "port/runtime/RomImage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KORVANE_AUDIO_SSE2 1
+#else
+#define KORVANE_AUDIO_SSE2 0
+#endif
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// 1. State
+
+constexpr uint32_t kMemSize = AUDIO_WORK_MEMORY_SIZE;
+constexpr uint32_t kByteMask = kMemSize - 1;
+constexpr uint32_t kSampleMask = kMemSize - 2;
+constexpr uint32_t kMaxErrorLines = 16;
+// STEREOPACK reads at most 255 x 8 samples a side before it writes.
+constexpr uint32_t kMaxPackSamples = 255 * 8;
+
+struct InterpreterState {
+    alignas(16) uint8_t mem[kMemSize];
+    uint16_t ioIn;
+    uint16_t ioOut;
+    uint16_t ioCount;
+    int16_t book[256];
+    int16_t resampleTable[256];
+    // Every phase's four coefficients add up, in magnitude, to at most 65535: a filtered sample
+    // then fits 32 bits.
+    bool resampleSumsFit32 = true;
+    // No loop state until LOOPSTATE sets one.
+    AudioAddressEntry loopState{nullptr, 1};
+    uint16_t firBytes;
+    AudioAddressEntry firTable{nullptr, 0};
+    uint16_t rampLeft;
+    uint16_t rampRight;
+    uint16_t rampWet;
+    uint16_t stepLeft;
+    uint16_t stepRight;
+    uint16_t stepWet;
+    uint64_t tasksRun;
+    uint32_t errorLines;
+    bool tableSearched;
+    bool traceRead;
+    int64_t traceFirstTask = -1;
+    // Scratch for the commands that read everything before they write.
+    uint8_t copyScratch[kMemSize];
+    int16_t packLeft[kMaxPackSamples];
+    int16_t packRight[kMaxPackSamples];
+
+    // Block forms (see section 2b); scalarOnly runs the per-sample forms they must match.
+    bool scalarOnly;
+    // Per predictor, the ADPCM group decode as a matrix over the pairs (s-2, s-1), (r0, r1) ...
+    // (r6, r7): [pair][lanes 0-3 or 4-7][lane, then pair member]. Bit p of adpcmMatrixValid says
+    // whether predictor p's is up to date with the codebook.
+    alignas(16) int16_t adpcmMatrix[16][5][2][8];
+    uint16_t adpcmMatrixValid;
+    alignas(16) int16_t blockIn[kMemSize / 2];
+    alignas(16) int16_t blockOut[kMemSize / 2];
+};
+
+InterpreterState gState{};
+
+struct Fields {
+    uint32_t w0;
+    uint32_t w1;
+    uint32_t b;
+    uint32_t lo0;
+    uint32_t hi1;
+    uint32_t lo1;
+};
+
+Fields Decode(const AudioListCmd& cmd) {
+    return Fields{cmd.w0, cmd.w1, (cmd.w0 >> 16) & 0xFF, cmd.w0 & 0xFFFF, cmd.w1 >> 16, cmd.w1 & 0xFFFF};
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2. Memory
+
+inline int16_t Sat(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+
+inline int16_t Sat64(int64_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+}
+
+inline int16_t Ld(uint32_t address) {
+    const uint32_t i = address & kSampleMask;
+    return static_cast<int16_t>(static_cast<uint16_t>((gState.mem[i] << 8) | gState.mem[i + 1]));
+}
+
+inline void St(uint32_t address, int32_t value) {
+    const uint32_t i = address & kSampleMask;
+    const auto v = static_cast<uint16_t>(value);
+    gState.mem[i] = static_cast<uint8_t>(v >> 8);
+    gState.mem[i + 1] = static_cast<uint8_t>(v);
+}
+
+inline uint8_t LdByte(uint32_t address) {
+    return gState.mem[address & kByteMask];
+}
+
+// Byte copies between working memory (wrapping) and flat memory.
+void CopyFromMem(uint32_t address, uint8_t* out, uint32_t bytes) {
+    while (bytes > 0) {
+        const uint32_t at = address & kByteMask;
+        const uint32_t n = std::min(bytes, kMemSize - at);
+        std::memcpy(out, gState.mem + at, n);
+        out += n;
+        address += n;
+        bytes -= n;
+    }
+}
+
+void CopyToMem(uint32_t address, const uint8_t* in, uint32_t bytes) {
+    while (bytes > 0) {
+        const uint32_t at = address & kByteMask;
+        const uint32_t n = std::min(bytes, kMemSize - at);
+        std::memcpy(gState.mem + at, in, n);
+        in += n;
+        address += n;
+        bytes -= n;
+    }
+}
+
+// The registration of a command: its entry, or fallback when it has none. A registration with a
+// null pointer is still the command's (its flag counts).
+AudioAddressEntry Lookup(const AudioListCmd* cmd,
+                         AudioAddressEntry fallback = AudioAddressEntry{nullptr, 0}) {
+    Port_LookupAudioAddress(cmd, &fallback);
+    return fallback;
+}
+
+// Registered host records are arrays of 16-bit values in the registration's byte order. They may
+// be unaligned, so they are accessed byte by byte.
+int16_t HostLoad(const AudioAddressEntry& e, size_t index) {
+    const uint8_t* p = static_cast<const uint8_t*>(e.pointer) + 2 * index;
+    uint16_t v;
+    if (e.bigEndian != 0) {
+        v = static_cast<uint16_t>((p[0] << 8) | p[1]);
+    } else {
+        std::memcpy(&v, p, sizeof v);
+    }
+    return static_cast<int16_t>(v);
+}
+
+void HostStore(const AudioAddressEntry& e, size_t index, int32_t value) {
+    uint8_t* p = static_cast<uint8_t*>(e.pointer) + 2 * index;
+    const auto v = static_cast<uint16_t>(value);
+    if (e.bigEndian != 0) {
+        p[0] = static_cast<uint8_t>(v >> 8);
+        p[1] = static_cast<uint8_t>(v);
+    } else {
+        std::memcpy(p, &v, sizeof v);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 2b. Block access
+//
+// The block forms of the busiest commands work on eight samples at a time in vector registers.
+// They take only ranges that do not wrap and whose reads and writes cannot interfere, so they give
+// exactly what the per-sample forms give; anything else goes the per-sample way.
+
+inline uint32_t Offset(uint32_t address) {
+    return address & kSampleMask;
+}
+
+// [address, address + bytes) lies in working memory without wrapping.
+inline bool Flat(uint32_t address, uint32_t bytes) {
+    return Offset(address) + bytes <= kMemSize;
+}
+
+// Two flat ranges of these lengths share no byte.
+inline bool Apart(uint32_t a, uint32_t aBytes, uint32_t b, uint32_t bBytes) {
+    return Offset(a) + aBytes <= Offset(b) || Offset(b) + bBytes <= Offset(a);
+}
+
+// Apart, or the very same range (element i read and written together only).
+inline bool ApartOrSame(uint32_t a, uint32_t b, uint32_t bytes) {
+    return Offset(a) == Offset(b) || Apart(a, bytes, b, bytes);
+}
+
+#if KORVANE_AUDIO_SSE2
+inline __m128i Swap16(__m128i v) {
+    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
+// Eight samples at a flat address, as native 16-bit lanes, and back.
+inline __m128i Load8(uint32_t address) {
+    return Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(address))));
+}
+
+inline void Store8(uint32_t address, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(gState.mem + Offset(address)), Swap16(v));
+}
+
+// High half of signed x times unsigned u per lane: (x * u) >> 16, which always fits 16 bits.
+inline __m128i MulHiSignedUnsigned(__m128i x, uint16_t u) {
+    const __m128i hi = _mm_mulhi_epi16(x, _mm_set1_epi16(static_cast<int16_t>(u)));
+    // u read as signed is u - 65536 when its top bit is set: add x back.
+    return (u & 0x8000) != 0 ? _mm_add_epi16(hi, x) : hi;
+}
+#endif
+
+void LoadBlock(uint32_t address, int16_t* out, uint32_t n) {
+    const uint8_t* p = gState.mem + Offset(address);
+    uint32_t i = 0;
+#if KORVANE_AUDIO_SSE2
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i))));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>((p[2 * i] << 8) | p[2 * i + 1]));
+    }
+}
+
+void StoreBlock(uint32_t address, const int16_t* in, uint32_t n) {
+    uint8_t* p = gState.mem + Offset(address);
+    uint32_t i = 0;
+#if KORVANE_AUDIO_SSE2
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * i),
+                         Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))));
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto v = static_cast<uint16_t>(in[i]);
+        p[2 * i] = static_cast<uint8_t>(v >> 8);
+        p[2 * i + 1] = static_cast<uint8_t>(v);
+    }
+}
+
+// Stores n samples, wrapping when the range does.
+void StoreSamples(uint32_t address, const int16_t* in, uint32_t n) {
+    if (Flat(address, 2 * n)) {
+        StoreBlock(address, in, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        St(address + 2 * i, in[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 3. Diagnostics
+
+void ReadTraceSwitch() {
+    gState.traceRead = true;
+    gState.traceFirstTask = -1;
+    const char* value = std::getenv("PORT_TRACE_ACMD");
+    if (value == nullptr || *value == '\0') {
+        return;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(value, &end, 10);
+    if (end != value && errno == 0) {
+        gState.traceFirstTask = n;
+    }
+}
+
+bool TaskTraced(uint64_t task) {
+    const int64_t first = gState.traceFirstTask;
+    return first >= 0 && task >= static_cast<uint64_t>(first) && task - static_cast<uint64_t>(first) < 3;
+}
+
+void TraceCommand(const AudioListCmd* cmd) {
+    AudioAddressEntry e{nullptr, 0};
+    const unsigned op = cmd->w0 >> 24;
+    if (Port_LookupAudioAddress(cmd, &e)) {
+        std::fprintf(stderr, "[acmd] %02x %08x %08x  @%p%s\n", op, static_cast<unsigned>(cmd->w0),
+                     static_cast<unsigned>(cmd->w1), e.pointer, e.bigEndian != 0 ? " be" : "");
+    } else {
+        std::fprintf(stderr, "[acmd] %02x %08x %08x\n", op, static_cast<unsigned>(cmd->w0),
+                     static_cast<unsigned>(cmd->w1));
+    }
+}
+
+void ReportError(const char* message, const Fields& f) {
+    if (gState.errorLines >= kMaxErrorLines) {
+        return;
+    }
+    ++gState.errorLines;
+    std::fprintf(stderr, "[audio] %s: %08x %08x\n", message, static_cast<unsigned>(f.w0),
+                 static_cast<unsigned>(f.w1));
+}
+
+// The table's first eight entries, big-endian as in the image.
+constexpr uint8_t kTableSignature[16] = {0x0C, 0x39, 0x66, 0xAD, 0x0D, 0x46, 0xFF, 0xDF,
+                                         0x0B, 0x39, 0x66, 0x96, 0x0E, 0x5F, 0xFF, 0xD8};
+constexpr uint64_t kTableBytes = 512;
+
+bool ResamplerSumsFit32() {
+    for (uint32_t phase = 0; phase < 64; ++phase) {
+        int32_t sum = 0;
+        for (uint32_t k = 0; k < 4; ++k) {
+            sum += std::abs(int32_t{gState.resampleTable[4 * phase + k]});
+        }
+        if (sum > 65535) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SearchResamplerTable() {
+    gState.tableSearched = true;
+    const uint8_t* rom = Port_RomData();
+    const uint64_t size = rom != nullptr ? Port_RomSize() : 0;
+    if (size >= kTableBytes) {
+        const uint8_t* at = rom;
+        const uint8_t* const end = rom + size;
+        while (at < end) {
+            const void* hit =
+                memmem(at, static_cast<size_t>(end - at), kTableSignature, sizeof kTableSignature);
+            if (hit == nullptr) {
+                break;
+            }
+            const auto* match = static_cast<const uint8_t*>(hit);
+            const auto offset = static_cast<uint64_t>(match - rom);
+            if (offset + kTableBytes > size) {
+                break; // every later match would run past the end too
+            }
+            if (offset % 2 == 0) {
+                for (size_t i = 0; i < 256; ++i) {
+                    gState.resampleTable[i] =
+                        static_cast<int16_t>(static_cast<uint16_t>((match[2 * i] << 8) | match[2 * i + 1]));
+                }
+                gState.resampleSumsFit32 = ResamplerSumsFit32();
+                std::fprintf(stderr, "[audio] resampler table at ROM 0x%zX\n", static_cast<size_t>(offset));
+                return;
+            }
+            at = match + 1;
+        }
+    }
+    std::fprintf(stderr, "[audio] resampler table not found in the ROM\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// 4. Decoders
+
+// The 16 samples a decode starts from: silence on init, else the loop state or the command's own
+// state (silence for a null pointer).
+void LoadHistory(uint32_t b, const AudioAddressEntry& own, int16_t history[16]) {
+    const AudioAddressEntry& source = (b & 2) != 0 ? gState.loopState : own;
+    if ((b & 1) != 0 || source.pointer == nullptr) {
+        std::fill_n(history, 16, int16_t{0});
+        return;
+    }
+    for (size_t i = 0; i < 16; ++i) {
+        history[i] = HostLoad(source, i);
+    }
+}
+
+void StoreLast16(const AudioAddressEntry& own, const int16_t last[16]) {
+    if (own.pointer == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < 16; ++i) {
+        HostStore(own, i, last[i]);
+    }
+}
+
+inline int32_t SignExtend4(uint32_t code) {
+    return static_cast<int32_t>(code ^ 8u) - 8;
+}
+
+inline int32_t SignExtend2(uint32_t code) {
+    return static_cast<int32_t>(code ^ 2u) - 2;
+}
+
+// out[i] = sat((2048 r[i] + A[i] s-2 + B[i] s-1 + sum over j < i of B[i-1-j] r[j]) >> 11). The sum is
+// a 32-bit one and may wrap; every product fits in 32 bits.
+// The 16 residuals of the frame whose header is at in: each code << min(scale, 12) for 4-bit codes
+// (high nibble first), << min(scale, 14) for 2-bit ones (most significant first).
+void Residuals(uint32_t in, uint32_t scale, bool twoBit, int32_t residual[16]) {
+    if (!twoBit) {
+        const int32_t step = 1 << std::min<uint32_t>(scale, 12);
+        for (uint32_t k = 0; k < 8; ++k) {
+            const uint32_t byte = LdByte(in + 1 + k);
+            residual[2 * k] = SignExtend4(byte >> 4) * step;
+            residual[2 * k + 1] = SignExtend4(byte & 15) * step;
+        }
+    } else {
+        const int32_t step = 1 << std::min<uint32_t>(scale, 14);
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t byte = LdByte(in + 1 + k);
+            residual[4 * k] = SignExtend2(byte >> 6) * step;
+            residual[4 * k + 1] = SignExtend2((byte >> 4) & 3) * step;
+            residual[4 * k + 2] = SignExtend2((byte >> 2) & 3) * step;
+            residual[4 * k + 3] = SignExtend2(byte & 3) * step;
+        }
+    }
+}
+
+void DecodeGroup(const int16_t* rowA, const int16_t* rowB, const int32_t* r, int32_t older, int32_t newer,
+                 int16_t* y) {
+    for (uint32_t i = 0; i < 8; ++i) {
+        uint32_t sum = 2048u * static_cast<uint32_t>(r[i]) + static_cast<uint32_t>(rowA[i] * older) +
+                       static_cast<uint32_t>(rowB[i] * newer);
+        for (uint32_t j = 0; j < i; ++j) {
+            sum += static_cast<uint32_t>(rowB[i - 1 - j] * r[j]);
+        }
+        y[i] = Sat(static_cast<int32_t>(sum) >> 11);
+    }
+}
+
+// The same sums as one matrix product over the pairs (s-2, s-1), (r0, r1) ... (r6, r7). Sums modulo
+// 2^32 do not depend on their order (nor does the one pair product that wraps), so the results are
+// the same.
+using AdpcmMatrixPairs = int16_t[5][2][8];
+
+const AdpcmMatrixPairs& AdpcmMatrix(uint32_t predictor) {
+    AdpcmMatrixPairs& m = gState.adpcmMatrix[predictor];
+    if ((gState.adpcmMatrixValid & (1u << predictor)) == 0) {
+        const int16_t* rowA = gState.book + 16 * predictor;
+        const int16_t* rowB = rowA + 8;
+        // Coefficient of term k (s-2, s-1, r0..r7) in output i.
+        auto coefficient = [&](uint32_t k, uint32_t i) -> int16_t {
+            if (k == 0) {
+                return rowA[i];
+            }
+            if (k == 1) {
+                return rowB[i];
+            }
+            const uint32_t j = k - 2;
+            return i == j ? int16_t{2048} : i > j ? rowB[i - 1 - j] : int16_t{0};
+        };
+        for (uint32_t pair = 0; pair < 5; ++pair) {
+            for (uint32_t i = 0; i < 8; ++i) {
+                m[pair][i / 4][2 * (i % 4)] = coefficient(2 * pair, i);
+                m[pair][i / 4][2 * (i % 4) + 1] = coefficient(2 * pair + 1, i);
+            }
+        }
+        gState.adpcmMatrixValid = static_cast<uint16_t>(gState.adpcmMatrixValid | (1u << predictor));
+    }
+    return m;
+}
+
+#if KORVANE_AUDIO_SSE2
+// Both groups of a frame. history holds the pair (s-2, s-1) in every 32-bit lane; it stays in a
+// register from group to group and frame to frame, and only it is on the chain between them.
+void DecodeFrameBlock(const AdpcmMatrixPairs& m, const __m128i residual[2], __m128i& history, int16_t* y) {
+    auto column = [&](uint32_t pair, uint32_t half) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(m[pair][half]));
+    };
+    // The residuals' part does not depend on the history.
+    __m128i low[2];
+    __m128i high[2];
+    for (uint32_t group = 0; group < 2; ++group) {
+        // Lane k of the residuals is the pair (r[2k], r[2k+1]).
+        const __m128i r = residual[group];
+        const __m128i t1 = _mm_shuffle_epi32(r, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128i t2 = _mm_shuffle_epi32(r, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128i t3 = _mm_shuffle_epi32(r, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128i t4 = _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 3, 3, 3));
+        low[group] =
+            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(column(1, 0), t1), _mm_madd_epi16(column(2, 0), t2)),
+                          _mm_add_epi32(_mm_madd_epi16(column(3, 0), t3), _mm_madd_epi16(column(4, 0), t4)));
+        high[group] =
+            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(column(1, 1), t1), _mm_madd_epi16(column(2, 1), t2)),
+                          _mm_add_epi32(_mm_madd_epi16(column(3, 1), t3), _mm_madd_epi16(column(4, 1), t4)));
+    }
+    const __m128i historyLow = column(0, 0);
+    const __m128i historyHigh = column(0, 1);
+    for (uint32_t group = 0; group < 2; ++group) {
+        const __m128i sumLow = _mm_add_epi32(low[group], _mm_madd_epi16(historyLow, history));
+        const __m128i sumHigh = _mm_add_epi32(high[group], _mm_madd_epi16(historyHigh, history));
+        // Arithmetic shift, then the saturating pack clamps to 16 bits.
+        const __m128i out = _mm_packs_epi32(_mm_srai_epi32(sumLow, 11), _mm_srai_epi32(sumHigh, 11));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8 * group), out);
+        // Samples 6 and 7 are the next group's s-2 and s-1.
+        history = _mm_shuffle_epi32(out, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+}
+
+// The 16 residuals of a 4-bit frame's code bytes: each code at the top of a 16-bit lane, shifted
+// right arithmetically by 12 - shift.
+void FourBitResiduals(const uint8_t* codes, uint32_t shift, __m128i residual[2]) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+    const __m128i low = _mm_and_si128(bytes, nibble);
+    const __m128i inOrder = _mm_unpacklo_epi8(high, low); // high nibble first
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i count = _mm_cvtsi32_si128(static_cast<int>(12 - shift));
+    residual[0] = _mm_sra_epi16(_mm_slli_epi16(_mm_unpacklo_epi8(zero, inOrder), 4), count);
+    residual[1] = _mm_sra_epi16(_mm_slli_epi16(_mm_unpackhi_epi8(zero, inOrder), 4), count);
+}
+#endif
+
+void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
+    const AudioAddressEntry own = Lookup(cmd);
+    int16_t last[16];
+    LoadHistory(f.b, own, last);
+
+    uint32_t out = gState.ioOut;
+    for (uint32_t i = 0; i < 16; ++i) {
+        St(out + 2 * i, last[i]);
+    }
+    out += 32;
+
+    const bool twoBit = (f.b & 4) != 0;
+    const uint32_t frames = (gState.ioCount + 31u) / 32u;
+    uint32_t in = gState.ioIn;
+    int32_t older = last[14];
+    int32_t newer = last[15];
+#if KORVANE_AUDIO_SSE2
+    __m128i history = _mm_set1_epi32(static_cast<int32_t>(
+        static_cast<uint16_t>(older) | (static_cast<uint32_t>(static_cast<uint16_t>(newer)) << 16)));
+#endif
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const uint32_t header = LdByte(in);
+        const uint32_t scale = header >> 4;
+        const int16_t* rowA = gState.book + 16 * (header & 15);
+        const int16_t* rowB = rowA + 8;
+
+#if KORVANE_AUDIO_SSE2
+        if (!gState.scalarOnly) {
+            __m128i residual[2];
+            if (!twoBit && (in & kByteMask) + 9 <= kMemSize) {
+                FourBitResiduals(gState.mem + (in & kByteMask) + 1, std::min<uint32_t>(scale, 12), residual);
+            } else {
+                int32_t r[16];
+                Residuals(in, scale, twoBit, r);
+                for (uint32_t g = 0; g < 2; ++g) {
+                    const int32_t* q = r + 8 * g;
+                    residual[g] = _mm_packs_epi32(_mm_setr_epi32(q[0], q[1], q[2], q[3]),
+                                                  _mm_setr_epi32(q[4], q[5], q[6], q[7]));
+                }
+            }
+            in += twoBit ? 5 : 9;
+            DecodeFrameBlock(AdpcmMatrix(header & 15), residual, history, last);
+            StoreSamples(out, last, 16);
+            out += 32;
+            continue;
+        }
+#endif
+        int32_t residual[16];
+        Residuals(in, scale, twoBit, residual);
+        in += twoBit ? 5 : 9;
+        for (uint32_t group = 0; group < 2; ++group) {
+            DecodeGroup(rowA, rowB, residual + 8 * group, older, newer, last + 8 * group);
+            older = last[8 * group + 6];
+            newer = last[8 * group + 7];
+        }
+        for (uint32_t i = 0; i < 16; ++i) {
+            St(out + 2 * i, last[i]);
+        }
+        out += 32;
+    }
+    StoreLast16(own, last);
+}
+
+void Pcm8Decode(const AudioListCmd* cmd, const Fields& f) {
+    const AudioAddressEntry own = Lookup(cmd);
+    int16_t last[16];
+    LoadHistory(f.b, own, last);
+
+    uint32_t out = gState.ioOut;
+    for (uint32_t i = 0; i < 16; ++i) {
+        St(out + 2 * i, last[i]);
+    }
+    out += 32;
+
+    const uint32_t blocks = (gState.ioCount + 31u) / 32u;
+    uint32_t in = gState.ioIn;
+    for (uint32_t block = 0; block < blocks; ++block) {
+        for (uint32_t i = 0; i < 16; ++i) {
+            last[i] = static_cast<int16_t>(static_cast<uint16_t>(LdByte(in + i) << 8));
+            St(out + 2 * i, last[i]);
+        }
+        in += 16;
+        out += 32;
+    }
+    StoreLast16(own, last);
+}
+
+// ---------------------------------------------------------------------------------------------
+// 5. Resamplers
+
+// The resampler loop on native copies: the taps' whole span is read first, so the output must not
+// fall inside it. Advances at and phase as the per-sample loop does.
+bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t step) {
+    if (samples == 0) {
+        return true;
+    }
+    const uint32_t out = gState.ioOut;
+    if (!Flat(out, 2 * samples)) {
+        return false;
+    }
+    // samples <= 2048 here, so these sums stay far below 2^32.
+    const uint32_t lastStart = (phase + (samples - 1) * step) >> 16;
+    const uint32_t spanBytes = 2 * lastStart + 8;
+    if (!Flat(at, spanBytes) || !Apart(at, spanBytes, out, 2 * samples)) {
+        return false;
+    }
+    int16_t* x = gState.blockIn;
+    int16_t* y = gState.blockOut;
+    LoadBlock(at, x, spanBytes / 2);
+    uint32_t index = 0;
+    uint32_t f = phase;
+    uint32_t n = 0;
+#if KORVANE_AUDIO_SSE2
+    if (gState.resampleSumsFit32) {
+        // Four samples at a time: each tap pair multiplies and adds in one step, in 32 bits, which
+        // the table's bound makes exact.
+        for (; n + 4 <= samples; n += 4) {
+            __m128i taps[4];
+            __m128i coefficients[4];
+            for (uint32_t k = 0; k < 4; ++k) {
+                coefficients[k] =
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(gState.resampleTable + 4 * (f >> 10)));
+                taps[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + index));
+                const uint32_t next = f + step;
+                index += next >> 16;
+                f = next & 0xFFFF;
+            }
+            const __m128 first = _mm_castsi128_ps(_mm_madd_epi16(
+                _mm_unpacklo_epi64(taps[0], taps[1]), _mm_unpacklo_epi64(coefficients[0], coefficients[1])));
+            const __m128 second = _mm_castsi128_ps(_mm_madd_epi16(
+                _mm_unpacklo_epi64(taps[2], taps[3]), _mm_unpacklo_epi64(coefficients[2], coefficients[3])));
+            // Taps 0+1 of each sample, then taps 2+3.
+            const __m128i front = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i sum = _mm_srai_epi32(_mm_add_epi32(front, back), 15);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(sum, sum));
+        }
+    }
+#endif
+    for (; n < samples; ++n) {
+        const int16_t* c = gState.resampleTable + 4 * (f >> 10);
+        const int16_t* t = x + index;
+        const int64_t sum =
+            int64_t{c[0]} * t[0] + int64_t{c[1]} * t[1] + int64_t{c[2]} * t[2] + int64_t{c[3]} * t[3];
+        y[n] = Sat64(sum >> 15);
+        const uint32_t next = f + step;
+        index += next >> 16;
+        f = next & 0xFFFF;
+    }
+    StoreBlock(out, y, samples);
+    at += 2 * index;
+    phase = f;
+    return true;
+}
+
+void PolyResample(const AudioListCmd* cmd, const Fields& f) {
+    if (!gState.tableSearched) {
+        SearchResamplerTable();
+    }
+    const AudioAddressEntry own = Lookup(cmd);
+    int16_t history[4] = {0, 0, 0, 0};
+    uint32_t phase = 0;
+    if ((f.b & 1) == 0 && own.pointer != nullptr) {
+        for (size_t i = 0; i < 4; ++i) {
+            history[i] = HostLoad(own, i);
+        }
+        phase = static_cast<uint16_t>(HostLoad(own, 4));
+    }
+
+    // The history goes just before the input, so the taps run straight on into it.
+    uint32_t at = gState.ioIn - 8u;
+    for (uint32_t i = 0; i < 4; ++i) {
+        St(at + 2 * i, history[i]);
+    }
+
+    const uint32_t samples = ((gState.ioCount + 15u) >> 1) & ~7u;
+    const uint32_t step = 2 * f.lo0;
+    if (gState.scalarOnly || !PolyResampleBlock(at, phase, samples, step)) {
+        uint32_t out = gState.ioOut;
+        for (uint32_t n = 0; n < samples; ++n) {
+            const int16_t* c = gState.resampleTable + 4 * (phase >> 10);
+            // Four products of up to 2^30 each: the sum needs more than 32 bits.
+            const int64_t sum = int64_t{c[0]} * Ld(at) + int64_t{c[1]} * Ld(at + 2) +
+                                int64_t{c[2]} * Ld(at + 4) + int64_t{c[3]} * Ld(at + 6);
+            St(out, Sat64(sum >> 15));
+            out += 2;
+            const uint32_t next = phase + step;
+            at += 2 * (next >> 16);
+            phase = next & 0xFFFF;
+        }
+    }
+
+    if (own.pointer != nullptr) {
+        for (uint32_t i = 0; i < 4; ++i) {
+            HostStore(own, i, Ld(at + 2 * i));
+        }
+        HostStore(own, 4, static_cast<int32_t>(phase));
+    }
+}
+
+void HoldResample(const Fields& f) {
+    const uint32_t count = gState.ioCount;
+    if (count < 2) {
+        return;
+    }
+    const uint32_t step = 2 * f.lo0;
+    uint32_t at = gState.ioIn;
+    uint32_t out = gState.ioOut;
+    uint32_t phase = f.lo1;
+    for (uint32_t n = 0; n < count / 2; ++n) {
+        St(out, Ld(at));
+        out += 2;
+        const uint32_t next = phase + step;
+        at += 2 * (next >> 16);
+        phase = next & 0xFFFF;
+    }
+}
+
+void Downsample2(const Fields& f) {
+    for (uint32_t i = 0; i < f.lo0; ++i) {
+        St(f.lo1 + 2 * i, Ld(f.hi1 + 4 * i));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 6. Filter
+
+void Fir8(const AudioListCmd* cmd, const Fields& f) {
+    if (f.b >= 2) {
+        gState.firBytes = static_cast<uint16_t>(f.lo0);
+        gState.firTable = Lookup(cmd);
+        return;
+    }
+    const AudioAddressEntry own = Lookup(cmd);
+    const AudioAddressEntry& table = gState.firTable;
+    if (table.pointer == nullptr || own.pointer == nullptr) {
+        return;
+    }
+
+    int16_t coef[8];
+    // x[0..7] is the history (oldest first), x[8..15] the block being filtered.
+    int16_t x[16] = {};
+    if (f.b == 1) {
+        for (size_t k = 0; k < 8; ++k) {
+            coef[k] = HostLoad(table, k);
+        }
+    } else {
+        // A continuing run eases into new coefficients by averaging them with the last ones.
+        for (size_t k = 0; k < 8; ++k) {
+            coef[k] = static_cast<int16_t>((HostLoad(table, k) + HostLoad(own, 8 + k)) >> 1);
+            x[k] = HostLoad(own, k);
+        }
+    }
+
+    const uint32_t samples = gState.firBytes / 2u;
+    const uint32_t blocks = (samples + 7) / 8;
+    uint32_t at = f.lo0;
+    for (uint32_t block = 0; block < blocks; ++block) {
+        for (uint32_t i = 0; i < 8; ++i) {
+            x[8 + i] = Ld(at + 2 * i);
+        }
+        for (uint32_t n = 0; n < 8; ++n) {
+            // Eight products of up to 2^30: the sum needs more than 32 bits.
+            int64_t sum = 0;
+            for (uint32_t k = 0; k < 8; ++k) {
+                sum += int64_t{coef[k]} * x[8 + n - k];
+            }
+            St(at + 2 * n, Sat64(sum >> 15));
+        }
+        std::copy_n(x + 8, 8, x);
+        at += 16;
+    }
+
+    for (size_t i = 0; i < 8; ++i) {
+        HostStore(own, i, x[i]);
+        HostStore(own, 8 + i, coef[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 7. Mixing
+
+void SatAdd(const Fields& f) {
+    const uint32_t n = f.b * 8;
+    if (!gState.scalarOnly && Flat(f.hi1, 2 * n) && Flat(f.lo1, 2 * n) && ApartOrSame(f.hi1, f.lo1, 2 * n)) {
+#if KORVANE_AUDIO_SSE2
+        for (uint32_t at = 0; at < 2 * n; at += 16) {
+            Store8(f.lo1 + at, _mm_adds_epi16(Load8(f.lo1 + at), Load8(f.hi1 + at)));
+        }
+        return;
+#endif
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        St(f.lo1 + 2 * i, Sat(Ld(f.lo1 + 2 * i) + Ld(f.hi1 + 2 * i)));
+    }
+}
+
+void GainMix(const Fields& f) {
+    const int32_t gain = static_cast<int16_t>(f.lo0);
+    for (uint32_t i = 0; i < f.b * 8; ++i) {
+        const int32_t p = gain * Ld(f.hi1 + 2 * i);
+        // -32768 x -32768 would round to +32768.
+        const int32_t v = p >= 0x3FFF4000 ? 0x7FFF : (p + 0x4000) >> 15;
+        St(f.lo1 + 2 * i, Sat(Ld(f.lo1 + 2 * i) + v));
+    }
+}
+
+void GainShift(const Fields& f) {
+    const auto gain = static_cast<int32_t>(f.b);
+    const uint32_t n = f.lo0 / 2;
+    if (!gState.scalarOnly && Flat(f.hi1, 2 * n)) {
+        int16_t* y = gState.blockOut;
+        LoadBlock(f.hi1, y, n);
+        for (uint32_t i = 0; i < n; ++i) {
+            y[i] = Sat((gain * y[i]) >> 4);
+        }
+        StoreBlock(f.hi1, y, n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        St(f.hi1 + 2 * i, Sat((gain * Ld(f.hi1 + 2 * i)) >> 4));
+    }
+}
+
+void RampStep(const Fields& f) {
+    gState.rampWet = static_cast<uint16_t>(f.b << 8);
+    gState.stepWet = static_cast<uint16_t>(f.lo0);
+    gState.stepLeft = static_cast<uint16_t>(f.hi1);
+    gState.stepRight = static_cast<uint16_t>(f.lo1);
+}
+
+void RampVol(const Fields& f) {
+    gState.rampLeft = static_cast<uint16_t>(f.hi1);
+    gState.rampRight = static_cast<uint16_t>(f.lo1);
+}
+
+struct RampMixJob {
+    uint32_t count;
+    uint32_t in;
+    // Dry left, dry right, wet left, wet right: the order the contributions are added in.
+    uint32_t dest[4];
+    // All ones where the contribution is complemented.
+    int32_t flip[4];
+};
+
+void RampMixScalar(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16_t& wet) {
+    uint32_t in = job.in;
+    uint32_t dryLeft = job.dest[0];
+    uint32_t dryRight = job.dest[1];
+    uint32_t wetLeft = job.dest[2];
+    uint32_t wetRight = job.dest[3];
+    for (uint32_t block = 0; block < job.count / 8; ++block) {
+        for (uint32_t i = 0; i < 8; ++i) {
+            const int32_t x = Ld(in);
+            const int32_t dl = ((x * left) >> 16) ^ job.flip[0];
+            St(dryLeft, Sat(Ld(dryLeft) + dl));
+            const int32_t dr = ((x * right) >> 16) ^ job.flip[1];
+            St(dryRight, Sat(Ld(dryRight) + dr));
+            const int32_t wl = static_cast<int16_t>(static_cast<uint16_t>((dl * wet) >> 16)) ^ job.flip[2];
+            St(wetLeft, Sat(Ld(wetLeft) + wl));
+            const int32_t wr = static_cast<int16_t>(static_cast<uint16_t>((dr * wet) >> 16)) ^ job.flip[3];
+            St(wetRight, Sat(Ld(wetRight) + wr));
+            in += 2;
+            dryLeft += 2;
+            dryRight += 2;
+            wetLeft += 2;
+            wetRight += 2;
+        }
+        left = static_cast<uint16_t>(left + gState.stepLeft);
+        right = static_cast<uint16_t>(right + gState.stepRight);
+        wet = static_cast<uint16_t>(wet + gState.stepWet);
+    }
+}
+
+// Eight samples at a time. Each byte a destination touches gets its contributions in the per-sample
+// order only when the ranges are apart or the same; the block's input is read before any of its
+// destinations is written.
+bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16_t& wet) {
+#if KORVANE_AUDIO_SSE2
+    const uint32_t bytes = 2 * job.count;
+    if (!Flat(job.in, bytes)) {
+        return false;
+    }
+    for (uint32_t d = 0; d < 4; ++d) {
+        if (!Flat(job.dest[d], bytes) || !ApartOrSame(job.in, job.dest[d], bytes)) {
+            return false;
+        }
+        for (uint32_t e = 0; e < d; ++e) {
+            if (!ApartOrSame(job.dest[e], job.dest[d], bytes)) {
+                return false;
+            }
+        }
+    }
+    __m128i flip[4];
+    for (uint32_t d = 0; d < 4; ++d) {
+        flip[d] = _mm_set1_epi16(static_cast<int16_t>(job.flip[d]));
+    }
+    for (uint32_t at = 0; at < bytes; at += 16) {
+        const __m128i x = Load8(job.in + at);
+        const __m128i dl = _mm_xor_si128(MulHiSignedUnsigned(x, left), flip[0]);
+        const __m128i dr = _mm_xor_si128(MulHiSignedUnsigned(x, right), flip[1]);
+        const __m128i wl = _mm_xor_si128(MulHiSignedUnsigned(dl, wet), flip[2]);
+        const __m128i wr = _mm_xor_si128(MulHiSignedUnsigned(dr, wet), flip[3]);
+        const __m128i add[4] = {dl, dr, wl, wr};
+        for (uint32_t d = 0; d < 4; ++d) {
+            const uint32_t target = job.dest[d] + at;
+            Store8(target, _mm_adds_epi16(Load8(target), add[d]));
+        }
+        left = static_cast<uint16_t>(left + gState.stepLeft);
+        right = static_cast<uint16_t>(right + gState.stepRight);
+        wet = static_cast<uint16_t>(wet + gState.stepWet);
+    }
+    return true;
+#else
+    (void)job;
+    (void)left;
+    (void)right;
+    (void)wet;
+    return false;
+#endif
+}
+
+void RampMix(const Fields& f) {
+    RampMixJob job{};
+    job.count = (((f.w0 >> 8) & 0xFF) + 7u) & ~7u;
+    if (job.count == 0) {
+        return;
+    }
+    job.in = f.b * 16;
+    job.dest[0] = (f.w1 >> 24) * 16;
+    job.dest[1] = ((f.w1 >> 16) & 0xFF) * 16;
+    job.dest[2] = ((f.w1 >> 8) & 0xFF) * 16;
+    job.dest[3] = (f.w1 & 0xFF) * 16;
+    if ((f.w0 & 0x10) != 0) {
+        std::swap(job.dest[2], job.dest[3]);
+    }
+    // Complementing is an exclusive or with all ones.
+    job.flip[0] = (f.w0 & 2) != 0 ? -1 : 0;
+    job.flip[1] = (f.w0 & 1) != 0 ? -1 : 0;
+    job.flip[2] = (f.w0 & 8) != 0 ? -1 : 0;
+    job.flip[3] = (f.w0 & 4) != 0 ? -1 : 0;
+
+    uint16_t left = gState.rampLeft;
+    uint16_t right = gState.rampRight;
+    uint16_t wet = gState.rampWet;
+    if (gState.scalarOnly || !RampMixBlock(job, left, right, wet)) {
+        RampMixScalar(job, left, right, wet);
+    }
+    gState.rampLeft = left;
+    gState.rampRight = right;
+    gState.rampWet = wet;
+}
+
+void StereoPack(const Fields& f) {
+    const uint32_t pairs = f.b * 8;
+#if KORVANE_AUDIO_SSE2
+    // Block by block is the same as reading everything first when the output touches no input.
+    if (!gState.scalarOnly && Flat(f.hi1, 2 * pairs) && Flat(f.lo1, 2 * pairs) && Flat(f.lo0, 4 * pairs) &&
+        Apart(f.lo0, 4 * pairs, f.hi1, 2 * pairs) && Apart(f.lo0, 4 * pairs, f.lo1, 2 * pairs)) {
+        // Interleaving big-endian words is the same on either byte order: no swap needed.
+        for (uint32_t i = 0; i < pairs; i += 8) {
+            const __m128i l =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(f.hi1 + 2 * i)));
+            const __m128i r =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(f.lo1 + 2 * i)));
+            uint8_t* out = gState.mem + Offset(f.lo0 + 4 * i);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(l, r));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(l, r));
+        }
+        return;
+    }
+#endif
+    for (uint32_t i = 0; i < pairs; ++i) {
+        gState.packLeft[i] = Ld(f.hi1 + 2 * i);
+        gState.packRight[i] = Ld(f.lo1 + 2 * i);
+    }
+    for (uint32_t i = 0; i < pairs; ++i) {
+        St(f.lo0 + 4 * i, gState.packLeft[i]);
+        St(f.lo0 + 4 * i + 2, gState.packRight[i]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 8. Moves
+
+void ZeroBuf(const Fields& f) {
+    const uint32_t bytes = (f.lo1 + 15u) & ~15u;
+    if (bytes >= kMemSize) {
+        std::memset(gState.mem, 0, kMemSize);
+        return;
+    }
+    uint32_t at = f.lo0 & kByteMask;
+    const uint32_t first = std::min(bytes, kMemSize - at);
+    std::memset(gState.mem + at, 0, first);
+    std::memset(gState.mem, 0, bytes - first);
+}
+
+void CopyBuf(const Fields& f) {
+    if (f.lo1 == 0) {
+        return;
+    }
+    const uint32_t bytes = std::min((f.lo1 + 15u) & ~15u, kMemSize);
+    CopyFromMem(f.lo0, gState.copyScratch, bytes);
+    CopyToMem(f.hi1, gState.copyScratch, bytes);
+}
+
+// Both ends are 8-byte aligned, so 16-bit words never straddle the end of working memory.
+const AudioAddressEntry* BufferTarget(const AudioListCmd* cmd, AudioAddressEntry& e, const char* missing,
+                                      const Fields& f) {
+    if (!Port_LookupAudioAddress(cmd, &e)) {
+        ReportError(missing, f);
+        return nullptr;
+    }
+    e.pointer = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(e.pointer) & ~uintptr_t{7});
+    return &e;
+}
+
+inline void SwapPairs(uint8_t* p, uint32_t bytes) {
+    uint32_t i = 0;
+#if KORVANE_AUDIO_SSE2
+    for (; i + 16 <= bytes; i += 16) {
+        auto* v = reinterpret_cast<__m128i*>(p + i);
+        _mm_storeu_si128(v, Swap16(_mm_loadu_si128(v)));
+    }
+#endif
+    for (; i < bytes; i += 2) {
+        std::swap(p[i], p[i + 1]);
+    }
+}
+
+void LoadBuff(const AudioListCmd* cmd, const Fields& f) {
+    AudioAddressEntry e{nullptr, 0};
+    if (BufferTarget(cmd, e, "LOADBUFF without address", f) == nullptr) {
+        return;
+    }
+    const uint32_t bytes = f.b * 16;
+    const auto* src = static_cast<const uint8_t*>(e.pointer);
+    uint32_t at = f.lo0 & ~7u & kByteMask;
+    uint32_t done = 0;
+    while (done < bytes) {
+        const uint32_t n = std::min(bytes - done, kMemSize - at);
+        std::memcpy(gState.mem + at, src + done, n);
+        if (e.bigEndian == 0) {
+            SwapPairs(gState.mem + at, n); // host samples become big-endian
+        }
+        done += n;
+        at = (at + n) & kByteMask;
+    }
+}
+
+void SaveBuff(const AudioListCmd* cmd, const Fields& f) {
+    AudioAddressEntry e{nullptr, 0};
+    if (BufferTarget(cmd, e, "SAVEBUFF without address", f) == nullptr) {
+        return;
+    }
+    const uint32_t bytes = f.b * 16;
+    auto* dst = static_cast<uint8_t*>(e.pointer);
+    uint32_t at = f.lo0 & ~7u & kByteMask;
+    uint32_t done = 0;
+    while (done < bytes) {
+        const uint32_t n = std::min(bytes - done, kMemSize - at);
+        std::memcpy(dst + done, gState.mem + at, n);
+        if (e.bigEndian == 0) {
+            SwapPairs(dst + done, n);
+        }
+        done += n;
+        at = (at + n) & kByteMask;
+    }
+}
+
+void LoadBook(const AudioListCmd* cmd, const Fields& f) {
+    AudioAddressEntry e{nullptr, 0};
+    if (!Port_LookupAudioAddress(cmd, &e)) {
+        return;
+    }
+    const uint32_t entries = std::min(f.lo0 / 2, 256u);
+    for (uint32_t i = 0; i < entries; ++i) {
+        gState.book[i] = HostLoad(e, i);
+    }
+    if (entries > 0) {
+        gState.adpcmMatrixValid = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// 9. Dispatch
+
+void RunCommand(const AudioListCmd* cmd) {
+    const Fields f = Decode(*cmd);
+    switch (f.w0 >> 24) {
+    case ACMD_NOOP:
+        break;
+    case ACMD_ADPCMDEC:
+        AdpcmDecode(cmd, f);
+        break;
+    case ACMD_ZEROBUF:
+        ZeroBuf(f);
+        break;
+    case ACMD_SATADD:
+        SatAdd(f);
+        break;
+    case ACMD_POLYRESAMPLE:
+        PolyResample(cmd, f);
+        break;
+    case ACMD_HOLDRESAMPLE:
+        HoldResample(f);
+        break;
+    case ACMD_FIR8:
+        Fir8(cmd, f);
+        break;
+    case ACMD_SETIO:
+        gState.ioIn = static_cast<uint16_t>(f.lo0);
+        gState.ioOut = static_cast<uint16_t>(f.hi1);
+        gState.ioCount = static_cast<uint16_t>(f.lo1);
+        break;
+    case ACMD_COPYBUF:
+        CopyBuf(f);
+        break;
+    case ACMD_LOADBOOK:
+        LoadBook(cmd, f);
+        break;
+    case ACMD_GAINMIX:
+        GainMix(f);
+        break;
+    case ACMD_STEREOPACK:
+        StereoPack(f);
+        break;
+    case ACMD_GAINSHIFT:
+        GainShift(f);
+        break;
+    case ACMD_LOOPSTATE:
+        // Unregistered: no loop state, and big-endian like the console's data.
+        gState.loopState = Lookup(cmd, AudioAddressEntry{nullptr, 1});
+        break;
+    case ACMD_DOWNSAMPLE2:
+        Downsample2(f);
+        break;
+    case ACMD_RAMPSTEP:
+        RampStep(f);
+        break;
+    case ACMD_RAMPMIX:
+        RampMix(f);
+        break;
+    case ACMD_LOADBUFF:
+        LoadBuff(cmd, f);
+        break;
+    case ACMD_SAVEBUFF:
+        SaveBuff(cmd, f);
+        break;
+    case ACMD_RAMPVOL:
+        RampVol(f);
+        break;
+    case ACMD_PCM8DEC:
+        Pcm8Decode(cmd, f);
+        break;
+    default:
+        ReportError("unknown audio command", f);
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" void Port_RunAudioTask(const AudioListCmd* list, uint32_t bytes) {
+    if (!gState.traceRead) {
+        ReadTraceSwitch();
+    }
+    const bool tracing = TaskTraced(gState.tasksRun);
+    ++gState.tasksRun;
+    if (list == nullptr) {
+        return;
+    }
+    const uint32_t commands = bytes / 8;
+    for (uint32_t i = 0; i < commands; ++i) {
+        if (tracing) {
+            TraceCommand(list + i);
+        }
+        RunCommand(list + i);
+    }
+}
+
+extern "C" void Port_ResetAudioTaskInterpreterForTests(void) {
+    gState = InterpreterState{};
+}
+
+extern "C" void Port_SetAudioTaskScalarOnlyForTests(int scalarOnly) {
+    gState.scalarOnly = scalarOnly != 0;
+}
+
+extern "C" uint8_t* Port_AudioWorkMemoryForTests(void) {
+    return gState.mem;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+// The state behind the thread and message calls, all under one lock (the OS lock): the thread
+// table and the run token, the queues' wait lists and message stores, and the event table. One
+// object for the process, so a reset for tests puts all of it back at once.
+//
+// Sections: the host thread record, wait lists, the state object (token algorithms, wait lists),
+// the load offset for "@stack" lines.
+
+#include "port/runtime/MessageQueues.h"
+#include "port/runtime/OsRecords.h"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace Port {
+
+enum ThreadState : std::int32_t {
+    kThreadStopped = 0, // never started, stopped, ended or destroyed
+    kThreadReady = 1,   // the holder of the token is always ready
+    kThreadWaiting = 2, // blocked on a message queue
+};
+
+inline constexpr int kSavedFrameCapacity = 16;
+
+// The host record of one game thread; the game's ThreadRecord is never read back. Kept until a
+// reset for tests, since its host thread may still run on it.
+struct Thread {
+    ThreadRecord* record = nullptr;
+    std::int32_t id = 0;
+    std::int32_t priority = 0;
+    std::int32_t state = kThreadStopped;
+    PortThreadEntry entry = nullptr;
+    void* argument = nullptr;
+    bool started = false;
+    bool dead = false;
+    // Orders threads of equal priority: the one that became ready first runs first.
+    std::uint64_t readySequence = 0;
+    std::condition_variable wake;
+    MessageQueue* waitingOn = nullptr;
+    std::array<void*, kSavedFrameCapacity> savedFrames{};
+    std::int32_t savedFrameCount = 0;
+    std::uint64_t blocks = 0;
+};
+
+// Threads blocked on one queue, each list in the order they blocked.
+struct WaitLists {
+    std::deque<Thread*> receivers;
+    std::deque<Thread*> senders;
+};
+
+struct EventBinding {
+    MessageQueue* queue = nullptr;
+    std::uint64_t message = 0;
+};
+
+class OsState {
+  public:
+    static OsState& Get();
+
+    std::mutex& Lock() { return mLock; }
+
+    // The calling host thread's game thread, or null on a host thread that is not a game thread.
+    static Thread* Current();
+    static void SetCurrent(Thread* thread);
+
+    // Everything below needs the OS lock held.
+
+    // Null selects the caller; an unknown record selects nothing.
+    Thread* Find(ThreadRecord* record) const;
+    Thread* Create(ThreadRecord* record);
+    Thread* Holder() const { return mHolder; }
+    void SetHolder(Thread* thread) { mHolder = thread; }
+    const std::unordered_map<ThreadRecord*, Thread*>& Table() const { return mTable; }
+
+    std::uint64_t NextReadyStamp() { return ++mReadyCounter; }
+    // Highest priority, then the earliest ready stamp; null when no thread is ready.
+    Thread* BestReady() const;
+    // Gives a free token to the best ready thread; with preempt also hands a held token to a
+    // strictly better one.
+    void Reschedule(bool preempt);
+    void Fill() { Reschedule(false); }
+    void WaitForToken(std::unique_lock<std::mutex>& lock, Thread* thread);
+    // The end of every call that can change readiness: a game thread reschedules with preemption
+    // and waits for the token; any other host thread only fills.
+    void GiveWay(std::unique_lock<std::mutex>& lock);
+    // Blocks for good: the thread waits on its condition variable forever.
+    [[noreturn]] void WaitForever(std::unique_lock<std::mutex>& lock, Thread* thread);
+
+    WaitLists& ListsOf(MessageQueue* queue) { return mWaitLists[queue]; }
+    void DropWaitLists(MessageQueue* queue) { mWaitLists.erase(queue); }
+    // A thread that leaves the waiting state other than by a message comes off its queue's list, so
+    // no message readies a stopped thread or is spent on a dead one.
+    void LeaveWaitList(Thread* thread);
+    // Readies the waiting thread of highest priority, the first appended among equals.
+    void WakeOne(std::deque<Thread*>& list);
+    std::vector<std::uint64_t>& StoreOf(MessageQueue* queue) { return mStores[queue]; }
+    std::array<EventBinding, PORT_SYSTEM_EVENT_COUNT>& Events() { return mEvents; }
+
+    // Host threads running a game thread.
+    void NoteHostThreadStarted() { ++mLiveHostThreads; }
+    void NoteHostThreadEnded();
+    bool WaitForHostThreadsToEnd(std::chrono::steady_clock::time_point deadline);
+
+    void ResetForTests();
+
+  private:
+    std::mutex mLock;
+    std::unordered_map<ThreadRecord*, Thread*> mTable;
+    std::vector<std::unique_ptr<Thread>> mAllThreads;
+    Thread* mHolder = nullptr;
+    std::uint64_t mReadyCounter = 0;
+    std::unordered_map<MessageQueue*, WaitLists> mWaitLists;
+    std::unordered_map<MessageQueue*, std::vector<std::uint64_t>> mStores;
+    std::array<EventBinding, PORT_SYSTEM_EVENT_COUNT> mEvents{};
+    int mLiveHostThreads = 0;
+    std::condition_variable mHostThreadEnded;
+};
+
+// Where the program image was loaded, so that "@stack" addresses map back to it.
+unsigned long ImageLoadOffset();
+
+} // namespace Port

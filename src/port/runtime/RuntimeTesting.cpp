@@ -1,0 +1,32 @@
+#include "port/runtime/RuntimeTesting.h"
+
+#include "OsState.h"
+#include "RuntimeSwitches.h"
+#include "TimeBase.h"
+
+#include "port/runtime/ActivityMonitor.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Port {
+
+bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    return OsState::Get().WaitForHostThreadsToEnd(until) && TimeBase::Get().WaitForTimerThreadsToEnd(until);
+}
+
+void ResetRuntimeForTests() {
+    if (!WaitForHostThreadsToEnd(std::chrono::seconds(10))) {
+        std::fprintf(stderr, "ResetRuntimeForTests: game or timer threads are still running; a test that "
+                             "parks or blocks a thread for good must run in a subprocess\n");
+        std::abort();
+    }
+    OsState::Get().ResetForTests();
+    TimeBase::Get().ResetForTests();
+    GetActivityMonitor().ResetForTests();
+    StoreRetraceCount(0);
+    RuntimeSwitches::ResetForTests();
+}
+
+} // namespace Port

@@ -1,0 +1,54 @@
+#include "port/audio/AudioAddressRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+class AudioAddressRegistryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Port_ResetAudioAddressesForTests(); }
+    void TearDown() override { Port_ResetAudioAddressesForTests(); }
+
+    int mKeys[3] = {};
+    char mBuffers[2][8] = {};
+};
+
+TEST_F(AudioAddressRegistryTest, RegisteringAgainKeepsOnlyTheSecondPointerAndFlag) {
+    Port_RegisterAudioAddress(&mKeys[0], mBuffers[0], 1);
+    const uint32_t low = Port_RegisterAudioAddress(&mKeys[0], mBuffers[1], 0);
+    EXPECT_EQ(low, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(mBuffers[1])));
+
+    AudioAddressEntry e{nullptr, -7};
+    ASSERT_TRUE(Port_LookupAudioAddress(&mKeys[0], &e));
+    EXPECT_EQ(e.pointer, mBuffers[1]);
+    EXPECT_EQ(e.bigEndian, 0);
+}
+
+TEST_F(AudioAddressRegistryTest, NullPointerFillsTheEntryButAnswersFalseAndAbsentKeysLeaveItAlone) {
+    EXPECT_EQ(Port_RegisterAudioAddress(&mKeys[1], nullptr, 1), 0u);
+
+    AudioAddressEntry e{mBuffers[0], 0};
+    EXPECT_FALSE(Port_LookupAudioAddress(&mKeys[1], &e));
+    EXPECT_EQ(e.pointer, nullptr);
+    EXPECT_EQ(e.bigEndian, 1);
+
+    AudioAddressEntry untouched{mBuffers[0], 5};
+    EXPECT_FALSE(Port_LookupAudioAddress(&mKeys[2], &untouched));
+    EXPECT_EQ(untouched.pointer, mBuffers[0]);
+    EXPECT_EQ(untouched.bigEndian, 5);
+}
+
+TEST_F(AudioAddressRegistryTest, KeysAreComparedAsAddresses) {
+    Port_RegisterAudioAddress(&mKeys[0], mBuffers[0], 0);
+    Port_RegisterAudioAddress(&mKeys[1], mBuffers[1], 1);
+    AudioAddressEntry a{}, b{};
+    ASSERT_TRUE(Port_LookupAudioAddress(&mKeys[0], &a));
+    ASSERT_TRUE(Port_LookupAudioAddress(&mKeys[1], &b));
+    EXPECT_EQ(a.pointer, mBuffers[0]);
+    EXPECT_EQ(b.pointer, mBuffers[1]);
+    EXPECT_EQ(b.bigEndian, 1);
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "port/runtime/Threads.h"
+#include "port/runtime/Activity.h"
+#include "port/runtime/ActivityMonitor.h"
+#include "port/runtime/MessageQueues.h"
+
+#include "support/GameThreadHarness.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace KorvaneTest;
+using Steps = std::vector<std::string>;
+constexpr int kSelf = ScriptStep::kSelf;
+
+// Whether the text holds a line that starts with the prefix, goes on with a hexadecimal load
+// offset and ":" and lists at least one code address.
+bool HasStackLine(const std::string& text, const std::string& prefix) {
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at + prefix.size(), end - at - prefix.size());
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos && colon > 0 && line.find_first_not_of("0123456789abcdef") == colon &&
+            line.find(" 0x", colon) == colon + 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Scenarios that end with every body returned, run in this process.
+class RunTokenScenario : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(RunTokenScenario, RunsInTheExpectedOrder) {
+    const Scenario& scenario = GetParam();
+    EXPECT_EQ(JoinSteps(RunScenario(scenario)), JoinSteps(scenario.expected));
+}
+
+// Thread indices: the order of Scenario::threads.
+const Scenario kRunTokenScenarios[] = {
+    {"EqualPriorityFirstReadyRunsAndIsNotDisplaced",
+     {},
+     {{10, 10, {Log("a1"), Log("a2")}}, {11, 10, {Log("b1")}}},
+     {0, 1},
+     {},
+     {"a1", "a2", "b1"}},
+    {"YieldPassesToAnEqualPriorityThread",
+     {},
+     {{10, 10, {Log("a1"), Yield("a yielded")}}, {11, 10, {Log("b1")}}},
+     {0, 1},
+     {},
+     {"a1", "b1", "a yielded"}},
+    {"YieldWithoutAnEqualContinuesAtOnce",
+     {},
+     {{10, 10, {Log("a1"), Yield("a yielded")}}, {11, 5, {Log("low")}}},
+     {0, 1},
+     {},
+     {"a1", "a yielded", "low"}},
+    {"StartingAHigherThreadStopsAtTheStart",
+     {},
+     {{10, 10, {Log("a1"), Start(1, "a started h")}}, {11, 20, {Log("h1")}}},
+     {0},
+     {},
+     {"a1", "h1", "a started h"}},
+    {"StartingAnEqualOrLowerThreadReturnsAtOnce",
+     {},
+     {{10, 10, {Start(1, "a started e"), Start(2, "a started l")}},
+      {11, 10, {Log("e1")}},
+      {12, 5, {Log("l1")}}},
+     {0},
+     {},
+     {"a started e", "a started l", "e1", "l1"}},
+    {"StartingTwiceRenewsTheReadyStampWithoutASecondRun",
+     {},
+     {{10, 10, {Log("a")}}, {11, 10, {Log("b")}}},
+     {0, 1, 0},
+     {},
+     {"b", "a"}},
+    {"StartingADeadThreadDoesNothing",
+     {},
+     {{10, 10, {Log("a")}}},
+     {0},
+     {Start(0, "restarted")},
+     {"a", "restarted"}},
+    {"LoweringOwnPriorityHandsTheTokenOver",
+     {},
+     {{10, 20, {Log("a1"), SetPri(kSelf, 5, "a lowered")}}, {11, 10, {Log("b1")}}},
+     {0, 1},
+     {},
+     {"a1", "b1", "a lowered"}},
+    {"RaisingAnotherThreadDoesNotTakeTheToken",
+     {},
+     {{10, 20, {SetPri(1, 30, "b raised"), Log("a2")}}, {11, 10, {Log("b1")}}},
+     {0, 1},
+     {},
+     {"b raised", "a2", "b1"}},
+    {"AnotherThreadLoweringItselfToZeroOnlyReschedules",
+     {},
+     {{7, 10, {Log("x1"), SetPri(kSelf, 0, "x continued")}}, {11, 5, {Log("b1")}}},
+     {0, 1},
+     {},
+     {"x1", "b1", "x continued"}},
+    {"StoppingOneselfReturnsWhenStartedAgain",
+     {},
+     {{10, 10, {Log("a1"), Stop(kSelf, "a resumed")}}, {11, 5, {Log("b1"), Start(0, "b started a")}}},
+     {0, 1},
+     {},
+     {"a1", "b1", "a resumed", "b started a"}},
+    {"StoppingAReadyThreadKeepsItFromRunning",
+     {},
+     {{10, 20, {Stop(1, "a stopped b"), Log("a2")}}, {11, 10, {Log("b1")}}},
+     {0, 1},
+     {Start(1)},
+     {"a stopped b", "a2", "b1"}},
+    {"DestroyingAThreadThatNeverRanEndsIt",
+     {},
+     {{10, 20, {Destroy(1, "a destroyed b"), Log("a2")}}, {11, 10, {Log("b1")}}},
+     {0, 1},
+     {Start(1, "outside started b")},
+     {"a destroyed b", "a2", "outside started b"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RunTokenScenario, ::testing::ValuesIn(kRunTokenScenarios),
+                         [](const auto& param) { return param.param.name; });
+
+// Scenarios that leave a thread parked or blocked for good: each in its own process.
+TEST(RunTokenForGood, IdleThreadLoweringItselfToZeroParks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Scenario scenario{"IdleParks",
+                            {},
+                            {{1, 100, {Start(1, "idle started main"), SetPri(kSelf, 0, "idle returned")}},
+                             {6, 20, {Log("main runs")}}},
+                            {0},
+                            {},
+                            {"idle started main", "main runs"}};
+    EXPECT_EXIT(RunScenarioInChild(scenario), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RunTokenForGood, DestroyingOneselfNeverReturns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Scenario scenario{
+        "DestroySelf", {}, {{10, 10, {Log("a1"), Destroy(kSelf, "a returned")}}, {11, 5, {Log("b1")}}},
+        {0, 1},        {}, {"a1", "b1"}};
+    EXPECT_EXIT(RunScenarioInChild(scenario), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RunToken, AHostThreadStartingAThreadWhileTheTokenIsHeldDoesNotPreempt) {
+    GameThreadHarness harness;
+    std::latch running(1);
+    std::latch started(1);
+    const int high = harness.AddThread(11, 50, [](GameThreadHarness& h) { h.Log("h1"); });
+    const int low = harness.AddThread(10, 10, [&](GameThreadHarness& h) {
+        h.Log("a1");
+        running.count_down();
+        started.wait(); // holds the token while the outside start happens
+        h.Log("a2");
+    });
+    port_osStartThread(harness.Record(low));
+    running.wait();
+    port_osStartThread(harness.Record(high));
+    started.count_down();
+    harness.WaitUntilIdle();
+    EXPECT_EQ(JoinSteps(harness.Steps()), "a1, a2, h1");
+}
+
+TEST(RunToken, AReturningBodyWithNothingReadyNotesActivity) {
+    GameThreadHarness harness;
+    Port::ActivityMonitor& activity = Port::GetActivityMonitor();
+    std::uint64_t before = 0;
+    {
+        std::lock_guard lock(activity.Mutex());
+        before = activity.Counter();
+    }
+    const int only = harness.AddThread(10, 10, [](GameThreadHarness& h) { h.Log("a"); });
+    port_osStartThread(harness.Record(only));
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(harness.WaitUntilEnded());
+    EXPECT_TRUE(Port_IsGameIdle());
+    // Never the OS lock under the activity mutex.
+    std::lock_guard lock(activity.Mutex());
+    EXPECT_GT(activity.Counter(), before);
+}
+
+TEST(ThreadRecords, PriorityIdAndStateAreWrittenAtCreationAndPriorityOnEachChange) {
+    GameThreadHarness harness;
+    const int other = harness.AddThread(43, 7, [](GameThreadHarness& h) { h.Log("never started"); });
+    const int changer = harness.AddThread(42, 12, [&](GameThreadHarness& h) {
+        port_osSetThreadPri(h.Record(other), 33);
+        port_osSetThreadPri(nullptr, 14);
+        h.Log("changed");
+    });
+    ThreadRecord* record = harness.Record(changer);
+    EXPECT_EQ(record->priority, 12);
+    EXPECT_EQ(record->id, 42);
+    EXPECT_EQ(record->state, 1);
+    port_osStartThread(record);
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(harness.WaitUntilEnded());
+    EXPECT_EQ(JoinSteps(harness.Steps()), "changed");
+    EXPECT_EQ(harness.Record(other)->priority, 33);
+    EXPECT_EQ(record->priority, 14);
+    // Written once: an ended thread's record still says 1.
+    EXPECT_EQ(record->state, 1);
+}
+
+TEST(ThreadRecords, UnknownRecordsAndNonGameCallersDoNothing) {
+    GameThreadHarness harness;
+    ThreadRecord unknown{};
+    port_osStartThread(&unknown);
+    port_osStopThread(&unknown);
+    port_osDestroyThread(&unknown);
+    port_osSetThreadPri(&unknown, 3);
+    port_osSetThreadPri(nullptr, 3);
+    port_osYieldThread();
+    EXPECT_EQ(unknown.priority, 0);
+    EXPECT_EQ(port_osGetActiveThreads(), nullptr);
+    EXPECT_TRUE(Port_IsGameIdle());
+}
+
+TEST(ThreadDiagnostics, TraceLinesAndTheDumpHaveTheirFormat) {
+    ScopedEnv trace("PORT_TRACE", "1");
+    GameThreadHarness harness;
+    const int queue = harness.AddQueue(1);
+    MessageQueue* q = harness.Queue(queue);
+    ::testing::internal::CaptureStderr();
+    const int waiter =
+        harness.AddThread(9, 15, [&](GameThreadHarness& h) { Port_RecvMesg64(h.Queue(queue), nullptr, 1); });
+    port_osStartThread(harness.Record(waiter));
+    harness.WaitUntilIdle();
+    Port_DumpThreads();
+    Port_SendMesgNoBlock(q, 1);
+    harness.WaitUntilIdle();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    char queueText[32];
+    std::snprintf(queueText, sizeof queueText, "%p", static_cast<void*>(q));
+    EXPECT_NE(err.find("[os] create thread id=9 pri=15\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[os] start thread id=9 (from -1)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("[os] thread 9 blocks on recv ") + queueText + "\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("[threads] token: -1\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("  id=9 pri=15 state=2 dead=0 waitingOn=") + queueText +
+                       " (queue 0/1) blocks=1\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(HasStackLine(err, "@stack thread=9 slide=0x")) << err;
+}
+
+TEST(ThreadDiagnostics, DeepTraceStacksEveryBlockingReceive) {
+    ScopedEnv trace("PORT_TRACE", "2");
+    GameThreadHarness harness;
+    const int queue = harness.AddQueue(1);
+    ::testing::internal::CaptureStderr();
+    const int waiter =
+        harness.AddThread(9, 15, [&](GameThreadHarness& h) { Port_RecvMesg64(h.Queue(queue), nullptr, 1); });
+    port_osStartThread(harness.Record(waiter));
+    harness.WaitUntilIdle();
+    Port_SendMesgNoBlock(harness.Queue(queue), 1);
+    harness.WaitUntilIdle();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(HasStackLine(err, "@stack recv thread=9 slide=0x")) << err;
+}
+
+} // namespace
+
+extern "C" int32_t OsRoundTripFromC(void);
+
+namespace {
+
+TEST(OsRecordsFromC, TheGamesCCodeSeesTheSameRecordsAndCalls) {
+    KorvaneTest::GameThreadHarness harness;
+    EXPECT_EQ(OsRoundTripFromC(), 0);
+    EXPECT_EQ(offsetof(ThreadRecord, priority), 8u);
+    EXPECT_EQ(offsetof(ThreadRecord, state), 32u);
+    EXPECT_EQ(offsetof(ThreadRecord, id), 36u);
+}
+
+} // namespace

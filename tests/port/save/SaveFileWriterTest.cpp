@@ -1,0 +1,173 @@
+#include "port/save/SaveFileWriter.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveFileWriter : public ::testing::Test {
+  protected:
+    void SetUp() override { Port::ResetSaveFileWriterForTests(); }
+    void TearDown() override { Port::ResetSaveFileWriterForTests(); }
+
+    bool Write(const fs::path& path, const std::string& bytes, std::string* error = nullptr) {
+        std::string local;
+        std::string& e = error ? *error : local;
+        return Port::WriteFileAtomic(path.string(), bytes.data(), bytes.size(), e);
+    }
+
+    std::vector<std::string> Names(const fs::path& folder) {
+        std::vector<std::string> names;
+        if (fs::exists(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    KorvaneTest::TempDir mDir;
+};
+
+TEST_F(SaveFileWriter, NewTargetIsCreatedWithoutBackupsAndNeverBackedUpLater) {
+    const fs::path target = mDir / "saves/korvane.flash";
+    ASSERT_TRUE(Write(target, "first"));
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), "first");
+    ASSERT_TRUE(Write(target, "second"));
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), "second");
+    EXPECT_EQ(Names(mDir / "saves"), std::vector<std::string>{"korvane.flash"}) << "no temporary or backups left";
+}
+
+TEST_F(SaveFileWriter, ExistingTargetGetsOneBackupOfItsOldContentsPerRun) {
+    mDir.Write("saves/korvane.flash", "from last run");
+    const fs::path target = mDir / "saves/korvane.flash";
+    ASSERT_TRUE(Write(target, "one"));
+    ASSERT_TRUE(Write(mDir / "saves/../saves/korvane.flash", "two")) << "the same target, normalised";
+    const auto copies = Names(mDir / "saves/korvane.flash.backups");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(mDir.Read("saves/korvane.flash.backups/" + copies[0]), "from last run");
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), "two");
+}
+
+TEST_F(SaveFileWriter, KeepsTheFiveNewestBakFilesAndLeavesOthersAlone) {
+    mDir.Write("s/f", "old");
+    const char* stale[] = {"1000000000000000000-0.bak", "1000000000000000000-1.bak", "1000000000000000000-2.bak",
+                           "1700000000000000000-0.bak", "1700000000000000000-1.bak", "1700000000000000000-2.bak",
+                           "1700000000000000000-3.bak"};
+    for (const char* name : stale) {
+        mDir.Write(std::string("s/f.backups/") + name, name);
+    }
+    mDir.Write("s/f.backups/0000-0.BAK", "x");
+    mDir.Write("s/f.backups/0000-1.bak.old", "x");
+    fs::create_directories(mDir / "s/f.backups/0000-2.bak.dir");
+    ASSERT_TRUE(Write(mDir / "s/f", "new"));
+
+    std::vector<std::string> names = Names(mDir / "s/f.backups");
+    std::vector<std::string> bak;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(bak),
+                 [](const std::string& n) { return fs::path(n).extension() == ".bak"; });
+    ASSERT_EQ(bak.size(), 5u);
+    EXPECT_EQ(bak[0], "1700000000000000000-0.bak") << "the three that sort first are gone";
+    EXPECT_EQ(bak[3], "1700000000000000000-3.bak");
+    EXPECT_EQ(mDir.Read("s/f.backups/" + bak[4]), "old") << "the new copy sorts last";
+    EXPECT_TRUE(fs::exists(mDir / "s/f.backups/0000-0.BAK"));
+    EXPECT_TRUE(fs::exists(mDir / "s/f.backups/0000-1.bak.old"));
+    EXPECT_TRUE(fs::exists(mDir / "s/f.backups/0000-2.bak.dir"));
+}
+
+TEST_F(SaveFileWriter, FailuresKeepTheTargetAndLeaveNoTemporaryFile) {
+    fs::create_directories(mDir / "d/target");
+    std::string error;
+    EXPECT_FALSE(Write(mDir / "d/target", "x", &error));
+    EXPECT_EQ(error.rfind("Cannot back up the existing save; it was kept unchanged: ", 0), 0u) << error;
+    for (const std::string& name : Names(mDir / "d")) {
+        EXPECT_EQ(name.find(".korvane-save-"), std::string::npos) << name;
+    }
+
+    mDir.Write("blocked", "a file where a folder should be");
+    EXPECT_FALSE(Write(mDir / "blocked/save", "x", &error));
+    EXPECT_EQ(error.rfind("Cannot create save folder: ", 0), 0u) << error;
+
+    if (::geteuid() != 0) { // root may write anywhere
+        fs::create_directories(mDir / "ro");
+        mDir.Write("ro/save", "kept");
+        ::chmod((mDir / "ro").c_str(), 0555);
+        EXPECT_FALSE(Write(mDir / "ro/save", "x", &error));
+        EXPECT_EQ(error.rfind("Cannot create file: ", 0), 0u) << error;
+        ::chmod((mDir / "ro").c_str(), 0755);
+        EXPECT_EQ(mDir.Read("ro/save"), "kept");
+    }
+
+    std::string untouched = "unchanged";
+    EXPECT_TRUE(Port::WriteFileAtomic((mDir / "ok").string(), "", 0, untouched));
+    EXPECT_EQ(untouched, "unchanged") << "success leaves the message alone";
+    EXPECT_EQ(fs::file_size(mDir / "ok"), 0u) << "a size of 0 writes an empty file";
+}
+
+TEST_F(SaveFileWriter, FirstFailureWinsUntilTaken) {
+    Port::RecordSaveFailure("");
+    EXPECT_EQ(Port::TakeSaveFailure(), "");
+    Port::RecordSaveFailure("disk full");
+    Port::RecordSaveFailure("second");
+    EXPECT_EQ(Port::TakeSaveFailure(), "disk full");
+    EXPECT_EQ(Port::TakeSaveFailure(), "");
+}
+
+TEST(SaveFileStamp, OrdersByTimeThenCounter) {
+    const std::string a = Port::MakeFileStamp();
+    const std::string b = Port::MakeFileStamp();
+    EXPECT_LT(a, b);
+    EXPECT_EQ(a.find('-'), 19u);
+}
+
+} // namespace
+
+#include "support/KillHarness.h"
+
+namespace {
+
+// A killed writer leaves the old save or the new one, never a mixture, an empty file or a
+// half-written one; leftover temporary files never stand in the way of the next write.
+TEST(SaveFileWriterKill, KilledWritesLeaveAWholeFile) {
+    KorvaneTest::TempDir dir;
+    const std::string target = (dir / "saves/korvane.flash").string();
+    const std::string a(131072, 'A');
+    const std::string b(131072, 'B');
+    std::string error;
+    ASSERT_TRUE(Port::WriteFileAtomic(target, a.data(), a.size(), error));
+
+    int checked = 0;
+    const int rounds = KorvaneTest::RunKilledWriters(
+        200, 20261219, 3000,
+        [&] {
+            for (int i = 0;; ++i) {
+                const std::string& doc = i % 2 ? a : b;
+                std::string e;
+                Port::WriteFileAtomic(target, doc.data(), doc.size(), e);
+            }
+        },
+        [&](int) {
+            const std::string now = dir.Read("saves/korvane.flash");
+            ++checked;
+            EXPECT_TRUE(now == a || now == b) << "size " << now.size();
+            return now == a || now == b;
+        });
+    EXPECT_EQ(rounds, 200);
+    EXPECT_EQ(checked, 200);
+    std::string e;
+    EXPECT_TRUE(Port::WriteFileAtomic(target, b.data(), b.size(), e)) << e;
+    EXPECT_EQ(dir.Read("saves/korvane.flash"), b);
+}
+
+} // namespace

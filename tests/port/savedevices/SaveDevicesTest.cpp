@@ -1,0 +1,247 @@
+#include "port/runtime/MessageQueues.h"
+#include "port/runtime/RomImage.h"
+#include "port/runtime/RuntimeTesting.h"
+#include "port/runtime/SaveDevices.h"
+#include "port/save/SaveFileWriter.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveDevices : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Port::ResetSaveDevicesForTests();
+        Port::ResetSaveFileWriterForTests();
+        Port::ResetRuntimeForTests();
+        port_osCreateMesgQueue(&mQueue, mMessages, 8);
+        mFlashHandle.type = PORT_PI_TYPE_FLASH;
+        mSramHandle.type = PORT_PI_TYPE_SRAM;
+    }
+    void TearDown() override {
+        Port::ResetSaveDevicesForTests();
+        Port::SetRomImageForTests({});
+        (void)Port::TakeSaveFailure();
+    }
+
+    void Dma(PiHandle* handle, void* ram, std::uint32_t device, std::uint64_t size, int direction) {
+        mRequest = IoRequest{};
+        mRequest.header.returnQueue = &mQueue;
+        mRequest.dramAddress = ram;
+        mRequest.deviceAddress = device;
+        mRequest.size = size;
+        port_osEPiStartDma(handle, &mRequest, direction);
+    }
+    void Command(std::uint32_t data) { port_osEPiWriteIo(&mFlashHandle, 0x08010000, data); }
+    std::uint32_t Status() {
+        std::uint32_t value = 0xDEAD;
+        port_osEPiReadIo(&mFlashHandle, 0x08000000, &value);
+        return value;
+    }
+    void ProgramPage(std::uint16_t page, std::uint8_t value) {
+        std::vector<std::uint8_t> buffer(128, value);
+        Command(0xB4000000);
+        Dma(&mFlashHandle, buffer.data(), 0, 128, 1);
+        Command(0xA5000000 | page);
+    }
+    std::vector<std::uint8_t> ReadFlash(std::uint32_t device, std::size_t size) {
+        Command(0xF0000000);
+        std::vector<std::uint8_t> out(size, 0x11);
+        Dma(&mFlashHandle, out.data(), device, size, 0);
+        return out;
+    }
+
+    KorvaneTest::TempDir mDir;
+    KorvaneTest::ScopedEnv mFlashFile{"PORT_FLASH_FILE", (mDir / "saves/korvane.flash").string()};
+    KorvaneTest::ScopedEnv mHome{"KIT_HOME", mDir.Path().string()};
+    // The DMA completions the game's DMA thread would wait for.
+    std::vector<std::uint64_t> Posts() {
+        std::vector<std::uint64_t> posts;
+        std::uint64_t message = 0;
+        while (Port_RecvMesg64(&mQueue, &message, 0) == 0) {
+            posts.push_back(message);
+        }
+        return posts;
+    }
+
+    MessageQueue mQueue{};
+    std::uint64_t mMessages[8] = {};
+    PiHandle mFlashHandle{};
+    PiHandle mSramHandle{};
+    IoRequest mRequest{};
+};
+
+TEST_F(SaveDevices, RomImageAndRomDma) {
+    EXPECT_FALSE(Port_ReadRom((mDir / "missing.z64").c_str()));
+    EXPECT_EQ(Port_RomDataOrNull(), nullptr);
+    std::string bytes(4096, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7);
+    }
+    ASSERT_TRUE(Port_ReadRom(mDir.Write("rom.z64", bytes).c_str()));
+    ASSERT_EQ(Port_RomSize(), 4096u);
+    EXPECT_EQ(Port_RomImageSize(), 4096u);
+
+    PiHandle* rom = port_osCartRomInit();
+    EXPECT_EQ(rom->baseAddress, 0xB0000000u);
+    std::vector<std::uint8_t> out(64, 0xEE);
+    Dma(rom, out.data(), 0xB0000FF0u, 64, 0); // 16 bytes lie inside
+    EXPECT_EQ(out[0], static_cast<std::uint8_t>(0xFF0 * 7));
+    EXPECT_EQ(out[15], static_cast<std::uint8_t>(0xFFF * 7));
+    EXPECT_EQ(out[16], 0xEE);
+    EXPECT_EQ(Posts(), std::vector<std::uint64_t>{reinterpret_cast<std::uintptr_t>(&mRequest)});
+}
+
+TEST_F(SaveDevices, ConsoleAddressesAreRefusedButStillPosted) {
+    Port::SetRomImageForTests(std::vector<std::uint8_t>(256, 1));
+    testing::internal::CaptureStderr();
+    std::size_t posted = 0;
+    for (int i = 0; i < 6; ++i) {
+        Dma(port_osCartRomInit(), reinterpret_cast<void*>(0x80200000), 0, 16, 0);
+        posted += Posts().size();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = err.find("[dma-bad] dram=", at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 4u);
+    EXPECT_EQ(posted, 6u);
+}
+
+TEST_F(SaveDevices, FlashProgramsEraseAndModes) {
+    ProgramPage(3, 0xF0);
+    ProgramPage(3, 0x3C); // over programmed bytes: the AND
+    EXPECT_EQ(ReadFlash(3 * 64, 128), std::vector<std::uint8_t>(128, 0x30));
+    EXPECT_EQ(Status(), 0u) << "status reads 0 outside status mode";
+    Command(0xD2000000);
+    EXPECT_EQ(Status(), 4u);
+
+    Command(0x4B000000 | 896); // the last sector
+    Command(0x78000000);
+    EXPECT_EQ(Status(), 8u);
+    ProgramPage(1023, 0x00);
+    Command(0x4B000000 | 897); // would pass the end: nothing erased, still status and save
+    Command(0x78000000);
+    Command(0xD2000000);
+    EXPECT_EQ(Status(), 8u);
+    EXPECT_EQ(ReadFlash(1023 * 64, 128), std::vector<std::uint8_t>(128, 0x00));
+
+    Command(0xE1000000);
+    std::uint32_t id[2] = {};
+    Dma(&mFlashHandle, id, 0, 4, 0);
+    EXPECT_EQ(id[0], 0x11118001u);
+    EXPECT_EQ(id[1], 0u);
+    Dma(&mFlashHandle, id, 0, 8, 0);
+    EXPECT_EQ(id[1], 0x00C2001Eu);
+
+    // Device 0x8000 is offset 0x10000: half of a full-size read lies inside.
+    const auto tail = ReadFlash(0x8000, 0x20000);
+    EXPECT_EQ(tail[0xFF7F], 0xFF);
+    EXPECT_EQ(tail[0xFFFF], 0x00) << "page 1023";
+    EXPECT_EQ(tail[0x10000], 0x11);
+
+    // Writes outside the command register are no commands.
+    Command(0xF0000000);
+    port_osEPiWriteIo(&mFlashHandle, 0x0000FFFF, 0xD2000000);
+    EXPECT_EQ(Status(), 0u);
+}
+
+TEST_F(SaveDevices, FlashFileIsLoadedOnceAndABatchSavesOnce) {
+    std::string initial(131072, '\xFF');
+    initial[0] = 0x42;
+    mDir.Write("saves/korvane.flash", initial);
+    const fs::path file = mDir / "saves/korvane.flash";
+
+    Port_FlashBeginBatch();
+    ProgramPage(0, 0x0F);
+    ProgramPage(1, 0x0F);
+    ProgramPage(2, 0x0F);
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), initial) << "nothing written inside the batch";
+    Port_FlashEndBatch();
+    const std::string saved = mDir.Read("saves/korvane.flash");
+    ASSERT_EQ(saved.size(), 131072u);
+    EXPECT_EQ(saved[0], 0x42 & 0x0F);
+    EXPECT_EQ(static_cast<std::uint8_t>(saved[2 * 128]), 0x0F);
+    EXPECT_EQ(std::distance(fs::directory_iterator(mDir / "saves/korvane.flash.backups"), fs::directory_iterator()), 1);
+
+    // Changing the file behind the chip's back changes nothing: it was read once.
+    mDir.Write("saves/korvane.flash", std::string(131072, '\0'));
+    EXPECT_EQ(ReadFlash(0, 1)[0], 0x42 & 0x0F);
+}
+
+TEST_F(SaveDevices, UnreadableFlashFileIsNeverSavedOver) {
+    fs::create_directories(mDir / "saves/korvane.flash"); // exists, cannot be read as a file
+    testing::internal::CaptureStderr();
+    ProgramPage(0, 0x00);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[flash] Cannot read the save file"), std::string::npos) << err;
+    EXPECT_NE(Port::TakeSaveFailure().find("nothing is saved"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(mDir / "saves/korvane.flash"));
+    EXPECT_FALSE(fs::exists(mDir / "saves/korvane.flash.backups"));
+}
+
+TEST_F(SaveDevices, SramWritesOnlyChangesAndReadsBack) {
+    KorvaneTest::ScopedEnv sram("PORT_SRAM_FILE", (mDir / "game.sra").string());
+    std::vector<std::uint8_t> data(100, 0x5A);
+    Dma(&mSramHandle, data.data(), 0x08000000u | 0x7FC0, data.size(), 1); // 64 bytes fit
+    const std::string saved = mDir.Read("game.sra");
+    ASSERT_EQ(saved.size(), 32768u);
+    EXPECT_EQ(static_cast<std::uint8_t>(saved[0x7FC0]), 0x5A);
+    std::vector<std::uint8_t> back(64, 0);
+    Dma(&mSramHandle, back.data(), 0x7FC0, 64, 0);
+    EXPECT_EQ(back, std::vector<std::uint8_t>(64, 0x5A));
+}
+
+TEST(SaveDevicePaths, SramPathFollowsTheFlashPath) {
+    struct Case {
+        const char* flash;
+        const char* sram;
+    };
+    const Case cases[] = {
+        {"korvane.flash", "korvane.sra"},
+        {"saves/game.flash.bin", "saves/game.flash.sra"},
+        {"a.b/save", "a.b/save.sra"},
+        {"a.b\\save", "a.b\\save.sra"},
+        {"plain", "plain.sra"},
+    };
+    for (const Case& c : cases) {
+        KorvaneTest::ScopedEnv flash("PORT_FLASH_FILE", c.flash);
+        KorvaneTest::ScopedEnv sram("PORT_SRAM_FILE", std::nullopt);
+        EXPECT_EQ(Port_SramFilePath(), c.sram) << c.flash;
+    }
+    KorvaneTest::ScopedEnv flash("PORT_FLASH_FILE", std::nullopt);
+    EXPECT_EQ(Port_FlashFilePath(), "korvane.flash");
+    EXPECT_STREQ(Port_FlashFilePathCString(), "korvane.flash");
+}
+
+TEST_F(SaveDevices, EepromBlocksAndRefusals) {
+    std::uint8_t out[16] = {};
+    EXPECT_EQ(Port_EepromRead(nullptr, 0, out, 8), -1) << "no file yet";
+    const std::uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(Port_EepromWrite(nullptr, 2, block, 8), 0);
+    ASSERT_EQ(Port_EepromRead(nullptr, 2, out, 8), 0);
+    EXPECT_EQ(std::memcmp(out, block, 8), 0);
+    const std::string before = mDir.Read("default.sav");
+    ASSERT_EQ(before.size(), 512u);
+
+    std::memset(out, 0x77, sizeof out);
+    EXPECT_EQ(Port_EepromRead(nullptr, 63, out, 16), -1) << "past the 512 bytes";
+    EXPECT_EQ(out[0], 0x77) << "destination untouched";
+    EXPECT_EQ(Port_EepromWrite(nullptr, 63, block, 16), -1);
+    EXPECT_EQ(Port_EepromWrite(nullptr, 0, block, -8), -1);
+    EXPECT_EQ(Port_EepromRead(nullptr, 256, out, 8), -1);
+    EXPECT_EQ(mDir.Read("default.sav"), before) << "file untouched";
+    EXPECT_EQ(Port_EepromProbe(), 1);
+}
+
+} // namespace
