@@ -155,6 +155,9 @@ class GfxRenderingAPI {
     // The console's primitive depth / 32767.
     virtual void SetPrimDepth(float depth) = 0;
 
+    // Whether EnableSrgbOutput was called: programs built from now on encode to sRGB.
+    bool IsSrgbOutputEnabled() const { return mSrgbMode; }
+
   protected:
     // Shared state both backends keep: stored by the setters, applied at the next draw.
     bool mDepthTest = false;
