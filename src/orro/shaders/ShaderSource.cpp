@@ -139,6 +139,9 @@ struct TemplateRun {
     const char* missingMessage;
     bool missingIsCritical;
     void (*beforeExpand)() = nullptr;
+    // The other stage's table: a custom template must expand for it too, or the two stages of one
+    // program would come from different templates.
+    const prism::Variables* companion = nullptr;
 };
 
 [[noreturn]] void AbortMissing(const TemplateRun& run) {
@@ -185,6 +188,11 @@ std::string RunTemplate(const TemplateRun& run) {
         return ExpandBuiltInDefault(run);
     }
     try {
+        if (run.companion != nullptr && path != run.defaultPath) {
+            const int floats = GetShaderVertexFloatCount();
+            (void)Expand(*text, *run.companion, run.withIncludes, nullptr);
+            SetShaderVertexFloatCount(floats);
+        }
         return Expand(*text, *run.variables, run.withIncludes, run.beforeExpand);
     } catch (const std::bad_alloc&) {
         throw;
@@ -380,8 +388,17 @@ prism::Variables MakeVulkanVariables(const ShaderFeatures& f, bool vertexStage, 
 std::string BuildFsShader(GfxRenderingAPI& backend, Kit::ResourceManager* resources, const ShaderFeatures& features) {
     const prism::Variables variables = MakeGlFragmentVariables(
         features, backend.GetTextureFilter() == kFilterThreePoint, backend.IsSrgbOutputEnabled());
-    return RunTemplate({resources, kOpenGlShaderTemplate, GlTemplateFor(features), &variables, true,
-                        "Failed to load default fragment shader, missing o3d.vek?", false});
+    const std::string custom = GlTemplateFor(features);
+    TemplateRun run{resources, kOpenGlShaderTemplate, custom, &variables, true,
+                    "Failed to load default fragment shader, missing o3d.vek?", false};
+    // The fragment stage is built first: a custom template that fails for the vertex stage is
+    // rejected here already, so both stages come from the default.
+    prism::Variables vertexVariables;
+    if (!custom.empty()) {
+        vertexVariables = MakeGlVertexVariables(features);
+        run.companion = &vertexVariables;
+    }
+    return RunTemplate(run);
 }
 
 std::string BuildVsShader(GfxRenderingAPI&, Kit::ResourceManager* resources, const ShaderFeatures& features) {
