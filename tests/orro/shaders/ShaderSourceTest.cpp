@@ -350,14 +350,20 @@ TEST_F(ShaderSourceFixture, ShaderDumps) {
               "// vertex\nvertex text\n// fragment\nfragment text\n");
     EXPECT_EQ(mDir.Read("0000000000000002_0000000000000003.glsl"), "// vertex\nv\n// fragment\nf\n");
 
-    // A path beyond 1,024 bytes, or a folder that does not exist, is skipped.
+    // A path beyond 1,024 bytes is skipped even when its folder exists; so is a missing folder.
+    std::filesystem::path deep = mDir.Path();
+    for (int i = 0; i < 5; ++i) {
+        deep /= std::string(200, static_cast<char>('a' + i));
+    }
+    std::filesystem::create_directories(deep);
     Orro::ResetShaderSourceStateForTests();
-    ScopedEnv longDump("PORT_GL_DUMP_SHADERS", mDir.Path().string() + "/" + std::string(1000, 'd'));
+    ScopedEnv longDump("PORT_GL_DUMP_SHADERS", deep.string());
     Orro::WriteGlShaderDump(0x4, 0x5, "v", "f");
+    EXPECT_TRUE(std::filesystem::is_empty(deep));
     Orro::ResetShaderSourceStateForTests();
     ScopedEnv missing("PORT_GL_DUMP_SHADERS", (mDir / "no/such/folder").string());
     Orro::WriteGlShaderDump(0x4, 0x5, "v", "f");
-    SUCCEED();
+    EXPECT_FALSE(std::filesystem::exists(mDir / "no"));
 }
 
 } // namespace
