@@ -181,6 +181,9 @@ class GfxRenderingAPI {
     // Stores only, like the depth setters (StorePrimDepth).
     virtual void SetPrimDepth(float depth) = 0;
 
+    // Whether EnableSrgbOutput was called: programs built from now on encode to sRGB.
+    bool IsSrgbOutputEnabled() const { return mSrgbMode; }
+
   protected:
     // Shared state both backends keep: stored by the setters, applied at the next draw.
     bool mDepthTest = false;

@@ -1,0 +1,191 @@
+#include "orro/shaders/ShaderDiskCache.h"
+
+#include "kit/core/Context.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace Orro {
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+constexpr char kMagic[8] = {'V', 'L', 'D', 'S', 'H', 'D', 'R', '1'};
+
+std::uint64_t FnvBytes(std::uint64_t hash, const void* bytes, std::size_t length) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < length; ++i) {
+        hash ^= p[i];
+        hash *= kFnvPrime;
+    }
+    return hash;
+}
+
+std::uint64_t FnvLength(std::uint64_t hash, std::uint64_t length) {
+    unsigned char le[8];
+    for (int i = 0; i < 8; ++i) {
+        le[i] = static_cast<unsigned char>(length >> (8 * i));
+    }
+    return FnvBytes(hash, le, sizeof le);
+}
+
+void PutLe64(unsigned char* out, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        out[i] = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+std::uint64_t GetLe64(const unsigned char* in) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) {
+        value = (value << 8) | in[i];
+    }
+    return value;
+}
+
+bool IsEnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// -1 unread, else 0 or 1.
+std::atomic<int> sTraceState{-1};
+// Distinguishes the temporary files of one process's stores.
+std::atomic<std::uint64_t> sTempCounter{0};
+
+std::string BackendName(const std::string& folder) {
+    return std::filesystem::path(folder).filename().string();
+}
+
+} // namespace
+
+std::uint64_t HashTextParts(const std::string_view* parts, std::size_t count) {
+    std::uint64_t hash = kFnvOffset;
+    for (std::size_t i = 0; i < count; ++i) {
+        hash = FnvLength(hash, parts[i].size());
+        hash = FnvBytes(hash, parts[i].data(), parts[i].size());
+    }
+    return hash;
+}
+
+std::uint64_t ShaderCacheChecksum(const void* bytes, std::size_t length) {
+    return FnvBytes(FnvLength(kFnvOffset, length), bytes, length);
+}
+
+bool IsShaderCacheTraceOn() {
+    int state = sTraceState.load(std::memory_order_acquire);
+    if (state < 0) {
+        state = IsEnvSet("PORT_TRACE_SHADER_CACHE") ? 1 : 0;
+        sTraceState.store(state, std::memory_order_release);
+    }
+    return state == 1;
+}
+
+void ResetShaderCacheTraceForTests() {
+    sTraceState.store(-1);
+}
+
+void ShaderDiskCache::Init(const std::string& backendName) {
+    std::lock_guard lock(mMutex);
+    mFolder.clear();
+    if (IsEnvSet("PORT_NO_SHADER_DISK_CACHE") || backendName.empty()) {
+        return;
+    }
+    std::string folder;
+    try {
+        folder = Kit::Context::GetPathRelativeToAppDirectory("shadercache") + "/" + backendName;
+    } catch (const std::exception&) {
+        return; // no application folder: run without the cache
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        return;
+    }
+    mFolder = std::move(folder);
+}
+
+bool ShaderDiskCache::IsEnabled() const {
+    std::lock_guard lock(mMutex);
+    return !mFolder.empty();
+}
+
+std::string ShaderDiskCache::GetFolder() const {
+    std::lock_guard lock(mMutex);
+    return mFolder;
+}
+
+std::string ShaderDiskCache::PathFor(std::uint64_t key) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", key);
+    return GetFolder() + "/" + name;
+}
+
+std::vector<std::uint8_t> ShaderDiskCache::Load(std::uint64_t key) const {
+    const std::string folder = GetFolder();
+    if (folder.empty()) {
+        return {};
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", key);
+    std::ifstream in(folder + "/" + name, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return {};
+    }
+    const std::streamoff size = in.tellg();
+    if (size < static_cast<std::streamoff>(kHeaderSize + 1) ||
+        size > static_cast<std::streamoff>(kHeaderSize + kMaxPayloadSize)) {
+        return {};
+    }
+    unsigned char header[kHeaderSize];
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(header), kHeaderSize);
+    std::vector<std::uint8_t> payload(static_cast<std::size_t>(size) - kHeaderSize);
+    in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    if (!in || std::memcmp(header, kMagic, sizeof kMagic) != 0 || GetLe64(header + 8) != key ||
+        GetLe64(header + 16) != ShaderCacheChecksum(payload.data(), payload.size())) {
+        return {};
+    }
+    if (IsShaderCacheTraceOn()) {
+        std::fprintf(stderr, "[shader-cache] %s hit %016" PRIx64 "\n", BackendName(folder).c_str(), key);
+    }
+    return payload;
+}
+
+void ShaderDiskCache::Store(std::uint64_t key, const void* bytes, std::size_t length) const {
+    const std::string folder = GetFolder();
+    if (folder.empty() || bytes == nullptr || length < 1 || length > kMaxPayloadSize) {
+        return;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", key);
+    const std::string finalPath = folder + "/" + name;
+    // Each store writes its own temporary file, so two writers of one key never share one.
+    const std::string tempPath = finalPath + "." + std::to_string(::getpid()) + "." +
+                                 std::to_string(sTempCounter.fetch_add(1)) + ".tmp";
+
+    std::vector<unsigned char> file(kHeaderSize + length);
+    std::memcpy(file.data(), kMagic, sizeof kMagic);
+    PutLe64(file.data() + 8, key);
+    PutLe64(file.data() + 16, ShaderCacheChecksum(bytes, length));
+    std::memcpy(file.data() + kHeaderSize, bytes, length);
+    if (Kit::WriteFileAtomicallyThrough(finalPath, tempPath, file.data(), file.size()) !=
+        Kit::AtomicWriteStatus::Written) {
+        return;
+    }
+    if (IsShaderCacheTraceOn()) {
+        std::fprintf(stderr, "[shader-cache] %s stored %016" PRIx64 " (%zu bytes)\n",
+                     BackendName(folder).c_str(), key, length);
+    }
+}
+
+} // namespace Orro

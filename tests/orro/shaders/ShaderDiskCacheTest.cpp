@@ -1,0 +1,228 @@
+#include "orro/shaders/ShaderDiskCache.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using KorvaneTest::ScopedEnv;
+using KorvaneTest::TempDir;
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Payload(std::size_t size, std::uint8_t seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+    }
+    return bytes;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Le64(std::uint64_t value) {
+    std::string bytes(8, '\0');
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<char>(value >> (8 * i));
+    }
+    return bytes;
+}
+
+// A cache file as the format lays it out.
+std::string CacheFile(std::uint64_t key, const std::string& payload) {
+    return "VLDSHDR1" + Le64(key) + Le64(Orro::ShaderCacheChecksum(payload.data(), payload.size())) + payload;
+}
+
+class ShaderDiskCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Orro::ResetShaderCacheTraceForTests(); }
+    void TearDown() override { Orro::ResetShaderCacheTraceForTests(); }
+
+    fs::path Folder(const std::string& backend) const { return mHome / "shadercache" / backend; }
+
+    TempDir mHome;
+    ScopedEnv mKitHome{"KIT_HOME", mHome.Path().string()};
+    ScopedEnv mNoCache{"PORT_NO_SHADER_DISK_CACHE", std::nullopt};
+    ScopedEnv mTrace{"PORT_TRACE_SHADER_CACHE", std::nullopt};
+};
+
+TEST_F(ShaderDiskCacheTest, InitMakesTheBackendFolderAndStoreLoadRoundTrips) {
+    Orro::ShaderDiskCache cache;
+    cache.Init("vulkan-spirv");
+    ASSERT_TRUE(cache.IsEnabled());
+    EXPECT_TRUE(fs::is_directory(Folder("vulkan-spirv")));
+    EXPECT_EQ(cache.PathFor(0xabcull), (Folder("vulkan-spirv") / "0000000000000abc.bin").string());
+
+    const std::vector<std::uint8_t> payload = Payload(1000, 3);
+    cache.Store(0x0123456789abcdefull, payload.data(), payload.size());
+    EXPECT_EQ(cache.Load(0x0123456789abcdefull), payload);
+    EXPECT_TRUE(cache.Load(0x42).empty());
+
+    // The layout on disk: magic, key and checksum little-endian, then the payload.
+    const std::string file = ReadAll(cache.PathFor(0x0123456789abcdefull));
+    EXPECT_EQ(file, CacheFile(0x0123456789abcdefull, std::string(payload.begin(), payload.end())));
+    // Nothing but the final file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder("vulkan-spirv")), fs::directory_iterator()), 1);
+}
+
+TEST_F(ShaderDiskCacheTest, FilesThatAreNotExactlyRightAreMisses) {
+    Orro::ShaderDiskCache cache;
+    cache.Init("opengl");
+    const std::uint64_t key = 0x1122334455667788ull;
+    const std::string payload = "program binary";
+    const std::string good = CacheFile(key, payload);
+    std::string flipped = good;
+    flipped[30] ^= 0x04;
+    std::string badMagic = good;
+    badMagic[7] = '2';
+    const std::string maxPayload(Orro::ShaderDiskCache::kMaxPayloadSize, 'x');
+
+    struct FileCase {
+        const char* name;
+        std::function<std::string()> bytes;
+        bool hit;
+    };
+    const FileCase cases[] = {
+        {"well formed", [&] { return good; }, true},
+        {"one payload byte", [&] { return CacheFile(key, "p"); }, true},
+        {"32 MiB payload", [&] { return CacheFile(key, maxPayload); }, true},
+        {"header only", [&] { return good.substr(0, 24); }, false},
+        {"one byte over 32 MiB", [&] { return CacheFile(key, maxPayload + "y"); }, false},
+        {"stored key differs from the name", [&] { return CacheFile(key + 1, payload); }, false},
+        {"payload bit flipped", [&] { return flipped; }, false},
+        {"one byte appended", [&] { return good + "z"; }, false},
+        {"one byte cut", [&] { return good.substr(0, good.size() - 1); }, false},
+        {"other magic", [&] { return badMagic; }, false},
+        {"empty file", [] { return std::string(); }, false},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.bytes();
+        WriteAll(cache.PathFor(key), bytes);
+        const std::vector<std::uint8_t> loaded = cache.Load(key);
+        if (c.hit) {
+            EXPECT_EQ(std::string(loaded.begin(), loaded.end()), bytes.substr(24));
+        } else {
+            EXPECT_TRUE(loaded.empty());
+        }
+    }
+}
+
+TEST_F(ShaderDiskCacheTest, StoresOutsideTheSizeRangeWriteNothing) {
+    Orro::ShaderDiskCache cache;
+    cache.Init("opengl");
+    const std::vector<std::uint8_t> big(Orro::ShaderDiskCache::kMaxPayloadSize + 1, 1);
+    cache.Store(1, big.data(), 0);
+    cache.Store(2, big.data(), big.size());
+    EXPECT_FALSE(fs::exists(cache.PathFor(1)));
+    EXPECT_FALSE(fs::exists(cache.PathFor(2)));
+    EXPECT_TRUE(fs::is_empty(Folder("opengl")));
+}
+
+TEST_F(ShaderDiskCacheTest, SwitchedOffOrWithoutAFolderNothingIsReadOrWritten) {
+    {
+        ScopedEnv off("PORT_NO_SHADER_DISK_CACHE", "1");
+        Orro::ShaderDiskCache cache;
+        cache.Init("opengl");
+        EXPECT_FALSE(cache.IsEnabled());
+        const std::uint8_t byte = 7;
+        cache.Store(5, &byte, 1);
+        EXPECT_TRUE(cache.Load(5).empty());
+        EXPECT_FALSE(fs::exists(mHome / "shadercache"));
+    }
+    // The switch is looked at on every Init.
+    Orro::ShaderDiskCache cache;
+    cache.Init("opengl");
+    EXPECT_TRUE(cache.IsEnabled());
+
+    // A file where the folder should be: the cache stays off, silently.
+    mHome.Write("blocked/shadercache", "not a folder");
+    ScopedEnv home("KIT_HOME", (mHome / "blocked").string());
+    cache.Init("opengl");
+    EXPECT_FALSE(cache.IsEnabled());
+    const std::uint8_t byte = 7;
+    cache.Store(5, &byte, 1);
+    EXPECT_TRUE(cache.Load(5).empty());
+}
+
+TEST_F(ShaderDiskCacheTest, TraceLinesForHitsAndStores) {
+    ScopedEnv trace("PORT_TRACE_SHADER_CACHE", "1");
+    Orro::ResetShaderCacheTraceForTests();
+    Orro::ShaderDiskCache cache;
+    cache.Init("opengl");
+    const std::vector<std::uint8_t> payload = Payload(12, 1);
+    ::testing::internal::CaptureStderr();
+    cache.Store(0xfeedull, payload.data(), payload.size());
+    (void)cache.Load(0xfeedull);
+    (void)cache.Load(0xbeefull);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[shader-cache] opengl stored 000000000000feed (12 bytes)\n"
+              "[shader-cache] opengl hit 000000000000feed\n");
+}
+
+TEST_F(ShaderDiskCacheTest, ConcurrentStoresOfOneKeyLeaveOneWholePayload) {
+    Orro::ShaderDiskCache cache;
+    cache.Init("vulkan-spirv");
+    constexpr int kThreads = 8;
+    std::vector<std::vector<std::uint8_t>> payloads;
+    for (int t = 0; t < kThreads; ++t) {
+        payloads.push_back(Payload(64 * 1024 + t, static_cast<std::uint8_t>(t)));
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                cache.Store(0x77, payloads[t].data(), payloads[t].size());
+                cache.Store(0x100 + t, payloads[t].data(), payloads[t].size());
+                const std::vector<std::uint8_t> seen = cache.Load(0x77);
+                // A reader sees a whole file of one writer or nothing yet, never a mixture.
+                if (!seen.empty()) {
+                    const std::size_t writer = seen.size() - 64 * 1024;
+                    ASSERT_LT(writer, payloads.size());
+                    EXPECT_EQ(seen, payloads[writer]);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const std::vector<std::uint8_t> last = cache.Load(0x77);
+    ASSERT_GE(last.size(), 64u * 1024u);
+    EXPECT_EQ(last, payloads[last.size() - 64 * 1024]);
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(cache.Load(0x100 + t), payloads[t]);
+    }
+    for (const auto& entry : fs::directory_iterator(Folder("vulkan-spirv"))) {
+        EXPECT_EQ(entry.path().extension(), ".bin") << entry.path();
+    }
+}
+
+TEST(HashTextParts, HashesEachPieceWithItsLength) {
+    EXPECT_EQ(Orro::HashTextParts(nullptr, 0), 0xcbf29ce484222325ull);
+    const std::string_view one[] = {"a"};
+    EXPECT_EQ(Orro::HashTextParts(one, 1), 0x529a4ddc8ff56bbfull);
+    const std::string_view abC[] = {"ab", "c"};
+    const std::string_view aBc[] = {"a", "bc"};
+    EXPECT_EQ(Orro::HashTextParts(abC, 2), 0x7e60470bf599cad6ull);
+    EXPECT_NE(Orro::HashTextParts(abC, 2), Orro::HashTextParts(aBc, 2));
+    EXPECT_EQ(Orro::ShaderCacheChecksum("xyz", 3), 0x880076d2c22c9439ull);
+}
+
+} // namespace
