@@ -53,10 +53,12 @@ namespace Detail {
 AudioStreamDevice& CurrentAudioDevice();
 std::uint64_t CurrentRetraceCount();
 double CurrentSpeed();
-// Formatted to standard output and flushed, so the lines keep their order with the game's.
+// A diagnostic line, formatted to standard error and flushed.
 void PrintAudioLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // -1 when the variable is unset or empty, else 1 when it reads as a non-zero decimal number, 0 when not.
 int ReadSwitchNumber(const char* name);
+// A diagnostic switch: set to anything but empty or "0".
+bool ReadSwitchFlag(const char* name);
 // The variable's text, empty when unset.
 std::string ReadSwitchText(const char* name);
 void ResetMainOutput();

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 // Provided by the host runtime. Weak, so the output works (at retrace 0 and speed 1) in programs
 // and tests that do not link it.
@@ -123,9 +124,9 @@ double CurrentSpeed() {
 void PrintAudioLine(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    std::vfprintf(stderr, format, args);
     va_end(args);
-    std::fflush(stdout);
+    std::fflush(stderr);
 }
 
 int ReadSwitchNumber(const char* name) {
@@ -134,6 +135,11 @@ int ReadSwitchNumber(const char* name) {
         return -1;
     }
     return std::strtoll(value, nullptr, 10) != 0 ? 1 : 0;
+}
+
+bool ReadSwitchFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
 }
 
 std::string ReadSwitchText(const char* name) {

@@ -49,7 +49,7 @@ struct LumoOutput {
                       Port::Detail::ReadSwitchText("PORT_SPEED") != "max";
         }
         wavPath = Port::Detail::ReadSwitchText("PORT_LUMO_WAV");
-        trace = Port::Detail::ReadSwitchNumber("PORT_TRACE_LUMO_AUDIO") > 0;
+        trace = Port::Detail::ReadSwitchFlag("PORT_TRACE_LUMO_AUDIO");
     }
 
     std::int32_t RateOrDefault() const { return rate > 0 ? rate : kDefaultRate; }

@@ -44,7 +44,7 @@ struct MainOutput {
         }
         switchesRead = true;
         dumpPath = Port::Detail::ReadSwitchText("PORT_AUDIO_DUMP");
-        trace = Port::Detail::ReadSwitchNumber("PORT_TRACE_AUDIO_OUT") > 0;
+        trace = Port::Detail::ReadSwitchFlag("PORT_TRACE_AUDIO_OUT");
     }
 
     bool OutputOn() {

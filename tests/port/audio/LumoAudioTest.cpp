@@ -96,9 +96,9 @@ TEST_F(LumoAudioTest, TheTargetComesFromTheDeviceBufferAndTheDelayMode) {
         device.mDeviceFrames = c.frames;
         SoundSettings settings{100, 100, 100, 100, 100, true, false, c.mode};
         Port_SetSoundSettings(&settings);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         Port_QueueLumoAudio(mPcm.data(), 1024);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
     }
 }
 
@@ -106,14 +106,14 @@ TEST_F(LumoAudioTest, TheMainRateIsHandedOnAsAskedAndReopensAnOpenStream) {
     KorvaneTest::TempDir dir;
     ScopedEnv wav("PORT_LUMO_WAV", (dir / "lumo.raw").string());
     Port::ResetAudioOutput();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     // Not open yet: the rate is only stored.
     EXPECT_EQ(Port_SetAudioRate(22050), 22047);
     Port_QueueLumoAudio(mPcm.data(), 16);
     Port_SetLumoAudioRate(0);
     EXPECT_EQ(Port_SetAudioRate(32000), 32006);
     Port_QueueLumoAudio(mPcm.data(), 8);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[lumosound] rate 22050\n[lumosound] rate 0\n[lumosound] rate 32000\n");
     EXPECT_EQ(mDevice.mOpenedRates, (std::vector<int>{22050, 32000}));
     EXPECT_EQ(dir.Read("lumo.raw"), std::string(24, '\x22'));
@@ -126,7 +126,7 @@ TEST_F(LumoAudioTest, AnyQuickStarvationRaisesTheTargetAndIsCounted) {
     ScopedEnv trace("PORT_TRACE_LUMO_AUDIO", "1");
     Port::ResetAudioOutput();
     // 70 ms at 48000 Hz is 13440 bytes.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 4; ++i) {
         Port_QueueLumoAudio(mPcm.data(), 4000);
     }
@@ -134,7 +134,7 @@ TEST_F(LumoAudioTest, AnyQuickStarvationRaisesTheTargetAndIsCounted) {
     mDevice.Last().queued = 0;
     mDevice.AdvanceSeconds(0.02);
     Port_QueueLumoAudio(mPcm.data(), 4000);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("[lumo-audio] rebuffering (empty queue)\n"), std::string::npos);
     EXPECT_NE(out.find("[lumo-audio] queue target raised to 105.0 ms\n"), std::string::npos);
     EXPECT_TRUE(mDevice.Last().paused);
@@ -143,13 +143,13 @@ TEST_F(LumoAudioTest, AnyQuickStarvationRaisesTheTargetAndIsCounted) {
 TEST_F(LumoAudioTest, StatisticsAreTracedEveryTwoSecondsWithTheDryCount) {
     ScopedEnv trace("PORT_TRACE_LUMO_AUDIO", "1");
     Port::ResetAudioOutput();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 300; ++i) {
         mDevice.AdvanceSeconds(0.01);
         Port_QueueLumoAudio(mPcm.data(), 1920);
         mDevice.Last().queued = std::min(mDevice.Last().queued, 14000);
     }
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     std::size_t lines = 0;
     for (std::size_t at = out.find("[lumo-audio] queued "); at != std::string::npos;
          at = out.find("[lumo-audio] queued ", at + 1)) {
@@ -161,10 +161,10 @@ TEST_F(LumoAudioTest, StatisticsAreTracedEveryTwoSecondsWithTheDryCount) {
 
 TEST_F(LumoAudioTest, AFailedOpenTurnsTheHandheldSoundOffQuietly) {
     mDevice.mOpenFails = true;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Port_QueueLumoAudio(mPcm.data(), 4000);
     Port_QueueLumoAudio(mPcm.data(), 4000);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(Port_LumoSoundEnabled());
     EXPECT_EQ(mDevice.mOpenedRates.size(), 1u);
     EXPECT_EQ(Port_GetLumoAudioPending(), 8000u);

@@ -138,7 +138,7 @@ TEST_F(PcmOutputTest, TheDumpHoldsEveryAcceptedBufferAndAnIndexOfThem) {
     ScopedEnv sound("PORT_SOUND", "0");
     Port::ResetAudioOutput();
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     sFakeRetrace = 5;
     ASSERT_EQ(Port_SetAudioRate(kAsked), 32006);
     std::vector<std::uint8_t> first(16, 0xAB);
@@ -146,7 +146,7 @@ TEST_F(PcmOutputTest, TheDumpHoldsEveryAcceptedBufferAndAnIndexOfThem) {
     EXPECT_EQ(Port_QueueAudioBuffer(first.data(), 16), 0);
     sFakeRetrace = 6;
     EXPECT_EQ(Port_QueueAudioBuffer(second.data(), 21), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(out, "[audio] rate 32006 (asked 32000) at frame 5\n");
     EXPECT_EQ(dir.Read("a.pcm"), std::string(16, '\xAB') + std::string(16, '\xCD'));
@@ -166,12 +166,12 @@ TEST_F(PcmOutputTest, AFailedStartSaysSoOnceAndLeavesTheClockRunning) {
         device.mInitFails = c.initFails;
         device.mOpenFails = !c.initFails;
         ASSERT_GT(Port_SetAudioRate(kAsked), 0);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         for (int i = 0; i < 3; ++i) {
             ++sFakeRetrace;
             EXPECT_EQ(Port_QueueAudioBuffer(mPcm.data(), 4000), 0);
         }
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         EXPECT_EQ(device.mInitCalls, 1);
         EXPECT_EQ(device.StreamCount(), 0u);
         sFakeRetrace += 1;
@@ -198,7 +198,7 @@ TEST_F(PcmOutputTest, QuickStarvationsAfterStartUpRaiseTheTargetUpTo120Milliseco
     Port::ResetAudioOutput();
     ASSERT_GT(Port_SetAudioRate(kAsked), 0);
     sFakeRetrace = 1000;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     std::vector<std::string> raised;
     for (const int expectedTargetBytes : {8962, 13443, 15363, 15363}) {
         FillUntilRunning();
@@ -210,7 +210,7 @@ TEST_F(PcmOutputTest, QuickStarvationsAfterStartUpRaiseTheTargetUpTo120Milliseco
         Feed();
         EXPECT_TRUE(mDevice.Last().paused);
     }
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("[audio-out] queue target 70.0 ms\n"), std::string::npos);
     EXPECT_NE(out.find("rebuffering (empty queue)\n"), std::string::npos);
     EXPECT_NE(out.find("[audio-out] queue target raised to 105.0 ms\n"), std::string::npos);
@@ -254,10 +254,10 @@ TEST_F(PcmOutputTest, MoreThan280MillisecondsQueuedStartsThePreBufferOver) {
     ASSERT_GT(Port_SetAudioRate(kAsked), 0);
     sFakeRetrace = 1000;
     FillUntilRunning();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     mDevice.Last().queued = static_cast<int>(0.28 * kBytesPerSecond) + 1;
     Feed();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("[audio-out] frame 1006 rebuffering (excess backlog)\n"), std::string::npos);
     EXPECT_EQ(out.find("raised"), std::string::npos);
     EXPECT_TRUE(mDevice.Last().paused);
@@ -319,9 +319,9 @@ TEST_F(PcmOutputTest, TheDelayModeSetsTheTargetOnceAtEachOpening) {
         Port_SetSoundSettings(&settings);
         for (const std::uint32_t asked : {32000u, 48000u, 32000u}) {
             ASSERT_GT(Port_SetAudioRate(asked), 0);
-            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
             Feed();
-            EXPECT_EQ(TargetLine(testing::internal::GetCapturedStdout()), c.target) << c.mode << " " << asked;
+            EXPECT_EQ(TargetLine(testing::internal::GetCapturedStderr()), c.target) << c.mode << " " << asked;
         }
         EXPECT_EQ(device.mOpenedRates, (std::vector<int>{32006, 48009, 32006}));
         EXPECT_EQ(device.StreamCount(), 3u);
@@ -339,23 +339,23 @@ TEST_F(PcmOutputTest, AReopenedStreamKeepsWhatStarvationTaughtIt) {
     mDevice.Last().queued = 0;
     Feed();
     ASSERT_GT(Port_SetAudioRate(48000), 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Feed();
     // 70 ms raised to 105, then the mode's 0.6: 63 ms, as the first stream ended up with.
-    EXPECT_EQ(TargetLine(testing::internal::GetCapturedStdout()), "63.0 ms");
+    EXPECT_EQ(TargetLine(testing::internal::GetCapturedStderr()), "63.0 ms");
 }
 
 TEST_F(PcmOutputTest, StatisticsAreTracedAtMostEvery120Retraces) {
     ScopedEnv trace("PORT_TRACE_AUDIO_OUT", "1");
     Port::ResetAudioOutput();
     ASSERT_GT(Port_SetAudioRate(kAsked), 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 250; ++i) {
         mDevice.AdvanceSeconds(1.0 / 60);
         Feed();
         mDevice.Last().queued = std::min(mDevice.Last().queued, 9000);
     }
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     std::size_t lines = 0;
     for (std::size_t at = out.find("[audio-out] t "); at != std::string::npos; at = out.find("[audio-out] t ", at + 1)) {
         ++lines;
@@ -371,19 +371,19 @@ TEST_F(PcmOutputTest, TheRealDeviceOpensOnSdlsDummyDriverAndAMissingDriverTurnsT
     {
         KorvaneTest::ScopedAudioDriver driver("dummy");
         ASSERT_GT(Port_SetAudioRate(kAsked), 0);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         Feed();
         Feed();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         Port::ResetAudioOutput();
     }
     {
         KorvaneTest::ScopedAudioDriver driver("no-such-driver");
         ASSERT_GT(Port_SetAudioRate(kAsked), 0);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         Feed();
         Feed();
-        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("[audio] SDL audio init failed: ", 0), 0u);
+        EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("[audio] SDL audio init failed: ", 0), 0u);
         Port::ResetAudioOutput();
     }
 }
