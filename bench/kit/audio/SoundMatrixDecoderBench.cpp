@@ -36,8 +36,9 @@ static void BM_SoundMatrixDecoderDecode(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
+    const std::int64_t allocations = AllocationCount() - before;
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs after first call"] = static_cast<double>(AllocationCount() - before);
+    state.counters["allocs after first call"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_SoundMatrixDecoderDecode)->Arg(800)->Arg(4096);
