@@ -15,8 +15,10 @@ namespace {
 std::vector<std::int16_t> Buffer(int frames) {
     std::vector<std::int16_t> stereo;
     for (int i = 0; i < frames; ++i) {
-        stereo.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * 220.0 * i / 48000)));
-        stereo.push_back(static_cast<std::int16_t>(9000 * std::sin(2 * std::numbers::pi * 1330.0 * i / 48000)));
+        stereo.push_back(
+            static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * 220.0 * i / 48000)));
+        stereo.push_back(
+            static_cast<std::int16_t>(9000 * std::sin(2 * std::numbers::pi * 1330.0 * i / 48000)));
     }
     return stereo;
 }
@@ -37,8 +39,8 @@ static void BM_SoundMatrixDecoderDecode(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const std::int64_t allocations = AllocationCount() - before;
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] = benchmark::Counter(
+        static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs after first call"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_SoundMatrixDecoderDecode)->Arg(800)->Arg(4096);

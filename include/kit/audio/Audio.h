@@ -39,7 +39,9 @@ class Audio : public Component {
 
     AudioBackend GetAudioBackend() const { return mAudioBackend; }
     std::shared_ptr<AudioPlayer> GetAudioPlayer() const { return mAudioPlayer; }
-    std::shared_ptr<std::vector<AudioBackend>> GetAvailableAudioBackends() const { return mAvailableAudioBackends; }
+    std::shared_ptr<std::vector<AudioBackend>> GetAvailableAudioBackends() const {
+        return mAvailableAudioBackends;
+    }
     std::int32_t GetAudioChannels() const { return mAudioSettings.ChannelSetting; }
 
     // Throws std::runtime_error when the settings are missing or not initialised.

@@ -37,7 +37,8 @@ class AudioStreamPacer {
     std::uint64_t TimesRanDry() const { return mTimesRanDry; }
 
   private:
-    void TraceStatistics(AudioStreamDevice& device, std::uint64_t now, std::uint64_t retracePosition, int queued);
+    void TraceStatistics(AudioStreamDevice& device, std::uint64_t now, std::uint64_t retracePosition,
+                         int queued);
 
     bool mHandheld;
     SDL_AudioStream* mStream = nullptr;

@@ -53,8 +53,8 @@ std::shared_ptr<Config> Audio::GetConfig() const {
 }
 
 void Audio::OnInit(const nlohmann::json&) {
-    mAvailableAudioBackends =
-        std::make_shared<std::vector<AudioBackend>>(std::vector<AudioBackend>{AudioBackend::Sdl, AudioBackend::Null});
+    mAvailableAudioBackends = std::make_shared<std::vector<AudioBackend>>(
+        std::vector<AudioBackend>{AudioBackend::Sdl, AudioBackend::Null});
     const std::int32_t channels = GetSavedAudioChannels();
     if (channels != mAudioSettings.ChannelSetting) {
         mAudioSettings.ChannelSetting = channels;
@@ -98,8 +98,9 @@ AudioBackend Audio::GetSavedAudioBackend() {
     if (stored == "coreaudio") {
         return AudioBackend::CoreAudio;
     }
-    KIT_LOG_TRACE("Could not find AudioBackend matching value from config file ({}). Returning default AudioBackend.",
-                  stored);
+    KIT_LOG_TRACE(
+        "Could not find AudioBackend matching value from config file ({}). Returning default AudioBackend.",
+        stored);
     return AudioBackend::Sdl;
 }
 

@@ -70,14 +70,16 @@ void AudioPlayer::Play(const std::uint8_t* buffer, std::uint32_t bytes) {
         KIT_LOG_ERROR("AudioPlayer: Matrix 5.1 mode enabled but SoundMatrixDecoder is not initialized");
         return;
     }
-    const auto [samples, outputBytes] =
-        mDecoder->Decode(reinterpret_cast<const std::int16_t*>(buffer), buffer == nullptr ? 0 : (bytes & ~3u));
+    const auto [samples, outputBytes] = mDecoder->Decode(reinterpret_cast<const std::int16_t*>(buffer),
+                                                         buffer == nullptr ? 0 : (bytes & ~3u));
     DoPlay(reinterpret_cast<const std::uint8_t*>(samples), static_cast<std::uint32_t>(outputBytes));
 }
 
 std::int32_t AudioPlayer::GetOutputChannelCount() const {
-    return mSettings.ChannelSetting == kAudioChannelsMatrix51 || mSettings.ChannelSetting == kAudioChannelsRaw51 ? 6
-                                                                                                                : 2;
+    return mSettings.ChannelSetting == kAudioChannelsMatrix51 ||
+                   mSettings.ChannelSetting == kAudioChannelsRaw51
+               ? 6
+               : 2;
 }
 
 } // namespace Kit

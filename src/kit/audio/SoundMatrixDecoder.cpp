@@ -122,7 +122,7 @@ float SoundMatrixDecoder::StepDelay(DelayLine& line, float x) {
 }
 
 std::pair<const std::int16_t*, std::size_t> SoundMatrixDecoder::Decode(const std::int16_t* input,
-                                                                      std::size_t inputBytes) {
+                                                                       std::size_t inputBytes) {
     const std::size_t frames = input == nullptr ? 0 : inputBytes / 4;
     if (mOutput.size() < frames * 6) {
         mOutput.resize(frames * 6);
@@ -136,14 +136,18 @@ std::pair<const std::int16_t*, std::size_t> SoundMatrixDecoder::Decode(const std
         const float centreHigh = static_cast<float>(Filter(mCentreHighPass, mMemories[0], mid));
         const double centre = Filter(mCentreLowPass, mMemories[1], centreHigh);
 
-        const float rightIntoLeft = static_cast<float>(Filter(mSurroundHighPass, mMemories[3], right * 0.2449f));
-        const float leftIntoLeft = static_cast<float>(Filter(mSurroundHighPass, mMemories[2], left * 0.4359f));
+        const float rightIntoLeft =
+            static_cast<float>(Filter(mSurroundHighPass, mMemories[3], right * 0.2449f));
+        const float leftIntoLeft =
+            static_cast<float>(Filter(mSurroundHighPass, mMemories[2], left * 0.4359f));
         const double sl1 = StepChain(mChains[1], rightIntoLeft);
         const double sl0 = StepChain(mChains[0], leftIntoLeft);
         const float surroundLeft = StepDelay(mDelays[0], static_cast<float>(sl1) - static_cast<float>(sl0));
 
-        const float rightIntoRight = static_cast<float>(Filter(mSurroundHighPass, mMemories[4], right * 0.4359f));
-        const float leftIntoRight = static_cast<float>(Filter(mSurroundHighPass, mMemories[5], left * 0.2449f));
+        const float rightIntoRight =
+            static_cast<float>(Filter(mSurroundHighPass, mMemories[4], right * 0.4359f));
+        const float leftIntoRight =
+            static_cast<float>(Filter(mSurroundHighPass, mMemories[5], left * 0.2449f));
         const double sr2 = StepChain(mChains[2], rightIntoRight);
         const double sr3 = StepChain(mChains[3], leftIntoRight);
         const float surroundRight = StepDelay(mDelays[1], static_cast<float>(sr2) - static_cast<float>(sr3));

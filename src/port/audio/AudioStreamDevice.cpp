@@ -36,7 +36,8 @@ class SdlAudioStreamDevice final : public AudioStreamDevice {
         spec.format = SDL_AUDIO_S16LE;
         spec.channels = 2;
         spec.freq = rate;
-        SDL_AudioStream* stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, nullptr, nullptr);
+        SDL_AudioStream* stream =
+            SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, nullptr, nullptr);
         if (stream == nullptr) {
             error = SDL_GetError();
         }
@@ -108,7 +109,7 @@ AudioStreamDevice& CurrentAudioDevice() {
 }
 
 std::uint64_t CurrentRetraceCount() {
-    if (std::uint64_t (*hook)() = sRetraceCount.load()) {
+    if (std::uint64_t(*hook)() = sRetraceCount.load()) {
         return hook();
     }
     return Port_GetRetraceCount != nullptr ? Port_GetRetraceCount() : 0;

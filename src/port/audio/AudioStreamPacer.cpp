@@ -47,9 +47,11 @@ void AudioStreamPacer::Push(AudioStreamDevice& device, const void* pcm, std::uin
     const double bytesPerSecond = mStreamRate * 4.0;
     int queued = device.Queued(mStream);
     const std::uint64_t now = device.TicksNs();
-    const double dt = mHasPreviousTicks && now > mPreviousTicks ? static_cast<double>(now - mPreviousTicks) / 1e9 : 0.0;
+    const double dt =
+        mHasPreviousTicks && now > mPreviousTicks ? static_cast<double>(now - mPreviousTicks) / 1e9 : 0.0;
 
-    const bool starved = mRunning && queued >= 0 && static_cast<std::int64_t>(queued) < static_cast<std::int64_t>(bytes) &&
+    const bool starved = mRunning && queued >= 0 &&
+                         static_cast<std::int64_t>(queued) < static_cast<std::int64_t>(bytes) &&
                          device.Available(mStream) == 0;
     if (starved) {
         ++mTimesRanDry;
@@ -60,7 +62,8 @@ void AudioStreamPacer::Push(AudioStreamDevice& device, const void* pcm, std::uin
             if (mHandheld) {
                 Detail::PrintAudioLine("[lumo-audio] rebuffering (%s)\n", reason);
             } else {
-                Detail::PrintAudioLine("[audio-out] frame %" PRIu64 " rebuffering (%s)\n", retracePosition, reason);
+                Detail::PrintAudioLine("[audio-out] frame %" PRIu64 " rebuffering (%s)\n", retracePosition,
+                                       reason);
             }
         }
         const bool settled = mHandheld || retracePosition > kSettledRetrace;
@@ -88,7 +91,8 @@ void AudioStreamPacer::Push(AudioStreamDevice& device, const void* pcm, std::uin
         mLevel += std::min(2.0 * step, 1.0) * (level - mLevel);
         mIntegral = std::clamp(mIntegral + 0.01 * (mLevel - mTarget) * step, -0.03, 0.03);
         // Above 1 plays faster and drains the queue.
-        mRatio = std::clamp(1.0 + mIntegral + std::clamp(0.16 * (mLevel - mTarget), -0.005, 0.005), 0.97, 1.03);
+        mRatio =
+            std::clamp(1.0 + mIntegral + std::clamp(0.16 * (mLevel - mTarget), -0.005, 0.005), 0.97, 1.03);
         device.SetFrequencyRatio(mStream, static_cast<float>(mRatio));
     }
 
@@ -110,8 +114,8 @@ void AudioStreamPacer::Push(AudioStreamDevice& device, const void* pcm, std::uin
     }
 }
 
-void AudioStreamPacer::TraceStatistics(AudioStreamDevice& device, std::uint64_t now, std::uint64_t retracePosition,
-                                       int queued) {
+void AudioStreamPacer::TraceStatistics(AudioStreamDevice& device, std::uint64_t now,
+                                       std::uint64_t retracePosition, int queued) {
     const double bytesPerSecond = mStreamRate * 4.0;
     if (!mHasStatistics) {
         mHasStatistics = true;
@@ -124,10 +128,9 @@ void AudioStreamPacer::TraceStatistics(AudioStreamDevice& device, std::uint64_t 
             return;
         }
         mLastStatisticsTicks = now;
-        Detail::PrintAudioLine("[lumo-audio] queued %.1f ms (avg %.1f, target %.1f) ratio %.4f, ran dry %" PRIu64
-                               " times\n",
-                               queued / bytesPerSecond * 1000.0, mLevel * 1000.0, mTarget * 1000.0, mRatio,
-                               mTimesRanDry);
+        Detail::PrintAudioLine(
+            "[lumo-audio] queued %.1f ms (avg %.1f, target %.1f) ratio %.4f, ran dry %" PRIu64 " times\n",
+            queued / bytesPerSecond * 1000.0, mLevel * 1000.0, mTarget * 1000.0, mRatio, mTimesRanDry);
         return;
     }
     if (retracePosition < mLastStatisticsRetrace + kMainStatisticsRetraces) {
@@ -135,10 +138,13 @@ void AudioStreamPacer::TraceStatistics(AudioStreamDevice& device, std::uint64_t 
     }
     const int stillQueued = std::max(device.Queued(mStream), 0);
     const std::uint64_t played = mTotalBytes - std::min<std::uint64_t>(mTotalBytes, stillQueued);
-    const double seconds = now > mLastStatisticsTicks ? static_cast<double>(now - mLastStatisticsTicks) / 1e9 : 0.0;
-    const double playedHz =
-        seconds > 0.0 && played >= mLastStatisticsPlayed ? (played - mLastStatisticsPlayed) / 4.0 / seconds : 0.0;
-    Detail::PrintAudioLine("[audio-out] t %.3f frame %" PRIu64 " queued %.1f ms (avg %.1f) ratio %.4f, played %.0f Hz\n",
+    const double seconds =
+        now > mLastStatisticsTicks ? static_cast<double>(now - mLastStatisticsTicks) / 1e9 : 0.0;
+    const double playedHz = seconds > 0.0 && played >= mLastStatisticsPlayed
+                                ? (played - mLastStatisticsPlayed) / 4.0 / seconds
+                                : 0.0;
+    Detail::PrintAudioLine("[audio-out] t %.3f frame %" PRIu64
+                           " queued %.1f ms (avg %.1f) ratio %.4f, played %.0f Hz\n",
                            static_cast<double>(now / 1'000'000) / 1000.0, retracePosition,
                            queued / bytesPerSecond * 1000.0, mLevel * 1000.0, mRatio, playedHz);
     mLastStatisticsTicks = now;

@@ -91,11 +91,13 @@ struct LumoOutput {
         int bufferFrames = 0;
         if (device.GetDeviceFormat(stream, frequency, bufferFrames) && frequency > 0 && bufferFrames > 0) {
             // One device buffer and one console frame of margin is enough for this small stream.
-            target = std::clamp(static_cast<double>(bufferFrames) / frequency + kConsoleFrameSeconds, 0.023, 0.07);
+            target =
+                std::clamp(static_cast<double>(bufferFrames) / frequency + kConsoleFrameSeconds, 0.023, 0.07);
         }
         target = Port_AdjustQueueTarget(target);
         if (trace) {
-            Port::Detail::PrintAudioLine("[lumo-audio] %d Hz, queue target %.1f ms\n", streamRate, target * 1000.0);
+            Port::Detail::PrintAudioLine("[lumo-audio] %d Hz, queue target %.1f ms\n", streamRate,
+                                         target * 1000.0);
         }
         pacer.Opened(stream, streamRate, target);
     }

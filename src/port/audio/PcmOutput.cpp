@@ -88,7 +88,8 @@ struct MainOutput {
                 dumpPcm = std::fopen(dumpPath.c_str(), "wb");
                 dumpFrames = std::fopen((dumpPath + ".frames").c_str(), "w");
                 if (dumpPcm == nullptr || dumpFrames == nullptr) {
-                    Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s\n", dumpPath.c_str());
+                    Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s\n",
+                                                 dumpPath.c_str());
                 }
             }
         }

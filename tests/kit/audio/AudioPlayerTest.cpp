@@ -5,8 +5,8 @@
 #include "support/AudioDriver.h"
 #include "support/LogCapture.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#include <SDL3/SDL.h>
 
 #include <cstdint>
 #include <vector>
@@ -52,8 +52,8 @@ TEST(AudioPlayer, OutputChannelsAndNamesFollowTheChannelSetting) {
         std::int32_t channels;
         const char* name;
     };
-    for (const Case c : {Case{0, 2, "Stereo"}, Case{1, 6, "5.1 Matrix"}, Case{2, 6, "5.1 Raw"}, Case{3, 2, "Unknown"},
-                         Case{-1, 2, "Unknown"}}) {
+    for (const Case c : {Case{0, 2, "Stereo"}, Case{1, 6, "5.1 Matrix"}, Case{2, 6, "5.1 Raw"},
+                         Case{3, 2, "Unknown"}, Case{-1, 2, "Unknown"}}) {
         RecordingPlayer player(Settings(c.setting));
         EXPECT_EQ(player.GetOutputChannelCount(), c.channels) << c.setting;
         EXPECT_STREQ(Kit::AudioChannelsName(c.setting), c.name);

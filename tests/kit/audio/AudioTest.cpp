@@ -78,11 +78,13 @@ TEST_F(AudioTest, TheStoredBackendChoosesThePlayerAndIsWrittenBack) {
         const std::shared_ptr<Kit::Audio> audio = Start(MakeConfig(contents));
         EXPECT_EQ(audio->GetAudioBackend(), c.backend);
         ASSERT_NE(audio->GetAudioPlayer(), nullptr);
-        EXPECT_EQ(std::dynamic_pointer_cast<Kit::SDLAudioPlayer>(audio->GetAudioPlayer()) != nullptr, c.sdlPlayer);
+        EXPECT_EQ(std::dynamic_pointer_cast<Kit::SDLAudioPlayer>(audio->GetAudioPlayer()) != nullptr,
+                  c.sdlPlayer);
         EXPECT_TRUE(audio->GetAudioPlayer()->IsInitialized());
         EXPECT_EQ(StoredBackend(), c.storedAfter);
         ASSERT_NE(audio->GetAvailableAudioBackends(), nullptr);
-        EXPECT_EQ(*audio->GetAvailableAudioBackends(), (std::vector<AudioBackend>{AudioBackend::Sdl, AudioBackend::Null}));
+        EXPECT_EQ(*audio->GetAvailableAudioBackends(),
+                  (std::vector<AudioBackend>{AudioBackend::Sdl, AudioBackend::Null}));
     }
 }
 
@@ -99,8 +101,8 @@ TEST_F(AudioTest, AnUnknownBackendIsTracedWithItsStoredText) {
     const auto config = MakeConfig({{"Window", {{"AudioBackend", "alsa"}}}});
     Kit::Audio audio(Kit::AudioSettings{}, config);
     EXPECT_EQ(audio.GetSavedAudioBackend(), AudioBackend::Sdl);
-    EXPECT_TRUE(log.HasLine(
-        "trace", "Could not find AudioBackend matching value from config file (alsa). Returning default AudioBackend."));
+    EXPECT_TRUE(log.HasLine("trace", "Could not find AudioBackend matching value from config file (alsa). "
+                                     "Returning default AudioBackend."));
 }
 
 TEST_F(AudioTest, TheStoredChannelSettingIsReadWithStereoForEverythingUnknown) {
@@ -112,7 +114,7 @@ TEST_F(AudioTest, TheStoredChannelSettingIsReadWithStereoForEverythingUnknown) {
     };
     const Case cases[] = {
         {std::nullopt, 0, false, 2}, {0, 0, false, 2}, {3, 0, false, 2}, {7, 0, false, 2},
-        {-1, 0, false, 2},          {1, 1, true, 6},   {2, 2, false, 6},
+        {-1, 0, false, 2},           {1, 1, true, 6},  {2, 2, false, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or(-100));

@@ -24,7 +24,8 @@ std::vector<std::int16_t> Decode(SoundMatrixDecoder& decoder, const std::vector<
 std::vector<std::int16_t> Sine(double frequency, double amplitude, int rate, int frames) {
     std::vector<std::int16_t> stereo;
     for (int i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int16_t>(amplitude * std::sin(2.0 * std::numbers::pi * frequency * i / rate));
+        const auto v =
+            static_cast<std::int16_t>(amplitude * std::sin(2.0 * std::numbers::pi * frequency * i / rate));
         stereo.push_back(v);
         stereo.push_back(v);
     }
@@ -81,7 +82,8 @@ TEST(SoundMatrixDecoder, FrontChannelsAreHalfTheInputTruncatedTowardZero) {
         std::int16_t out;
     };
     SoundMatrixDecoder decoder(48000);
-    for (const Case c : {Case{32767, 16383}, Case{-32768, -16384}, Case{-3, -1}, Case{3, 1}, Case{1, 0}, Case{-1, 0}}) {
+    for (const Case c :
+         {Case{32767, 16383}, Case{-32768, -16384}, Case{-3, -1}, Case{3, 1}, Case{1, 0}, Case{-1, 0}}) {
         const std::vector<std::int16_t> out = Decode(decoder, {c.in, 0, 0, c.in});
         EXPECT_EQ(out[FrontLeft], c.out) << c.in;
         EXPECT_EQ(out[FrontRight], 0);
@@ -137,8 +139,8 @@ TEST(SoundMatrixDecoder, DecodingInPiecesEqualsDecodingAtOnce) {
     SoundMatrixDecoder pieces(44100);
     std::vector<std::int16_t> got;
     std::size_t at = 0;
-    for (const std::size_t frames : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{0},
-                                     std::size_t{2000}}) {
+    for (const std::size_t frames :
+         {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{0}, std::size_t{2000}}) {
         const std::vector<std::int16_t> part(stereo.begin() + static_cast<std::ptrdiff_t>(at * 2),
                                              stereo.begin() + static_cast<std::ptrdiff_t>((at + frames) * 2));
         const std::vector<std::int16_t> out = Decode(pieces, part);

@@ -50,8 +50,8 @@ TEST_F(LumoAudioTest, TheSwitchFollowsItsOwnVariableThenPortSoundThenReplayAndSp
         ScopedEnv replay("PORT_REPLAY", c.replay);
         ScopedEnv speed("PORT_SPEED", c.speed);
         Port::ResetAudioOutput();
-        EXPECT_EQ(Port_LumoSoundEnabled(), c.enabled)
-            << c.lumo.value_or("-") << c.sound.value_or("-") << c.replay.value_or("-") << c.speed.value_or("-");
+        EXPECT_EQ(Port_LumoSoundEnabled(), c.enabled) << c.lumo.value_or("-") << c.sound.value_or("-")
+                                                      << c.replay.value_or("-") << c.speed.value_or("-");
     }
 }
 

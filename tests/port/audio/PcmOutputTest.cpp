@@ -42,7 +42,8 @@ class PcmOutputTest : public testing::Test {
     static std::string TargetLine(const std::string& out) {
         const std::string key = "[audio-out] queue target ";
         const std::size_t at = out.find(key);
-        return at == std::string::npos ? "" : out.substr(at + key.size(), out.find('\n', at) - at - key.size());
+        return at == std::string::npos ? ""
+                                       : out.substr(at + key.size(), out.find('\n', at) - at - key.size());
     }
 
     FakeAudioDevice mDevice;
@@ -55,9 +56,9 @@ TEST_F(PcmOutputTest, RatesComeFromTheNearestDivisorOfTheConsoleClock) {
         std::uint32_t asked;
         std::int32_t rate;
     };
-    for (const Case c : {Case{32000, 32006}, Case{48000, 48009}, Case{22050, 22047}, Case{370000, 368801},
-                         Case{1, 1}, Case{0, -1}, Case{370300, -1}, Case{400000, -1},
-                         Case{0xffffffffu, -1}}) {
+    for (const Case c :
+         {Case{32000, 32006}, Case{48000, 48009}, Case{22050, 22047}, Case{370000, 368801}, Case{1, 1},
+          Case{0, -1}, Case{370300, -1}, Case{400000, -1}, Case{0xffffffffu, -1}}) {
         EXPECT_EQ(Port_SetAudioRate(c.asked), c.rate) << c.asked;
     }
 }
@@ -357,7 +358,8 @@ TEST_F(PcmOutputTest, StatisticsAreTracedAtMostEvery120Retraces) {
     }
     const std::string out = testing::internal::GetCapturedStderr();
     std::size_t lines = 0;
-    for (std::size_t at = out.find("[audio-out] t "); at != std::string::npos; at = out.find("[audio-out] t ", at + 1)) {
+    for (std::size_t at = out.find("[audio-out] t "); at != std::string::npos;
+         at = out.find("[audio-out] t ", at + 1)) {
         ++lines;
     }
     EXPECT_EQ(lines, 2u);

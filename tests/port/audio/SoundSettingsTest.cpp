@@ -9,7 +9,8 @@ class SoundSettingsTest : public testing::Test {
     void SetUp() override { Port::ResetSoundSettings(); }
     void TearDown() override { Port::ResetSoundSettings(); }
 
-    static void Set(int master, int music, int effects, int voices, int handheld, bool on, bool mute, int delay) {
+    static void Set(int master, int music, int effects, int voices, int handheld, bool on, bool mute,
+                    int delay) {
         const SoundSettings settings{master, music, effects, voices, handheld, on, mute, delay};
         Port_SetSoundSettings(&settings);
     }
@@ -77,10 +78,10 @@ TEST_F(SoundSettingsTest, OutputGainsAreSquaredAndSilentWhenOffOrMutedInTheBackg
         float lumo;
     };
     const Case cases[] = {
-        {50, 100, true, false, true, 0.25f, 0.25f},  {50, 50, true, false, true, 0.25f, 0.0625f},
-        {100, 0, true, false, true, 1.0f, 0.0f},     {100, 100, false, false, true, 0.0f, 0.0f},
-        {100, 100, true, true, false, 0.0f, 0.0f},   {100, 100, true, true, true, 1.0f, 1.0f},
-        {100, 100, true, false, false, 1.0f, 1.0f},  {0, 100, true, false, true, 0.0f, 0.0f},
+        {50, 100, true, false, true, 0.25f, 0.25f}, {50, 50, true, false, true, 0.25f, 0.0625f},
+        {100, 0, true, false, true, 1.0f, 0.0f},    {100, 100, false, false, true, 0.0f, 0.0f},
+        {100, 100, true, true, false, 0.0f, 0.0f},  {100, 100, true, true, true, 1.0f, 1.0f},
+        {100, 100, true, false, false, 1.0f, 1.0f}, {0, 100, true, false, true, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         Set(c.master, 100, 100, 100, c.handheld, c.on, c.mute, 0);
