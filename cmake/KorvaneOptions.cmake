@@ -15,9 +15,9 @@ endif()
 # Source locations in log lines and diagnostics read relative to the project (src/kit/...), not as
 # paths of the machine that built them.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
-# ccache with a base folder hands the compiler relative source paths (../../src/kit/...).
-file(RELATIVE_PATH _korvane_source_from_build ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-string(REGEX REPLACE "/$" "" _korvane_source_from_build "${_korvane_source_from_build}")
+# ccache with a base folder hands the compiler the sources by relative path; map that form too.
+file(RELATIVE_PATH _korvane_source_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" _korvane_source_from_build "${_korvane_source_from_build}")
 if(_korvane_source_from_build)
   add_compile_options(-fmacro-prefix-map=${_korvane_source_from_build}/=)
 endif()
