@@ -6,18 +6,27 @@ target_compile_options(korvane_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
 
+if(KORVANE_SANITIZE AND KORVANE_SANITIZE_THREAD)
+  message(FATAL_ERROR "KORVANE_SANITIZE and KORVANE_SANITIZE_THREAD cannot be combined: "
+    "ThreadSanitizer runs without AddressSanitizer (scripts/test builds them in build/test and build/tsan)")
+endif()
 if(KORVANE_SANITIZE)
   # Applied to everything built here (ImGui too) so that container overflow checks stay consistent.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+if(KORVANE_SANITIZE_THREAD)
+  # Everything built here is instrumented, so that a race through ImGui or a test's own code is seen.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # Source locations in log lines and diagnostics read relative to the project (src/kit/...), not as
-# paths of the machine that built them.
-add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
-# ccache with a base folder hands the compiler the sources by relative path; map that form too.
-file(RELATIVE_PATH _korvane_source_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+# paths of the machine that built them. A compiler cache with a base folder hands the compiler
+# source paths relative to the build tree (../../src/...), so that form is mapped too.
+file(RELATIVE_PATH _korvane_source_from_build ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 string(REGEX REPLACE "/+$" "" _korvane_source_from_build "${_korvane_source_from_build}")
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(_korvane_source_from_build)
   add_compile_options(-fmacro-prefix-map=${_korvane_source_from_build}/=)
 endif()

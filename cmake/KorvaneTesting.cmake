@@ -1,17 +1,35 @@
-# korvane_add_test(<name> SOURCES ... [LIBS ...] [LABELS unit|window|gl|vulkan ...])
+# korvane_add_test(<name> SOURCES ... [LIBS ...] [LABELS unit|window|gl|vulkan|concurrency ...])
 #
 # One GoogleTest binary; every test case becomes its own CTest test so the suite runs in parallel.
 # Labels say what a test needs: unit (nothing), window (a display), gl (an OpenGL driver),
-# vulkan (a Vulkan device).
+# vulkan (a Vulkan device); concurrency marks binaries whose code is shared between threads, the
+# only ones the ThreadSanitizer tree (KORVANE_SANITIZE_THREAD) builds and runs.
+#
+# Each binary is also run whole as the test Shuffled.<name>: every case in one process, in a random
+# order, twice, so that a case depending on what another left behind fails. GoogleTest prints the
+# seed; GTEST_RANDOM_SEED=<seed> repeats that order.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+
+# Everything the ThreadSanitizer run needs: scripts/test builds only this target in that tree.
+add_custom_target(korvane_concurrency_tests)
 
 function(korvane_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
-  add_executable(${name} ${T_SOURCES})
+  # The ThreadSanitizer tree defines every binary (a group may set more on its target) but builds
+  # only the concurrency ones.
+  if(KORVANE_SANITIZE_THREAD AND NOT "concurrency" IN_LIST T_LABELS)
+    set(_exclude EXCLUDE_FROM_ALL)
+  else()
+    set(_exclude "")
+  endif()
+  add_executable(${name} ${_exclude} ${T_SOURCES})
+  if("concurrency" IN_LIST T_LABELS)
+    add_dependencies(korvane_concurrency_tests ${name})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support korvane_keep_modules GTest::gmock GTest::gtest_main korvane_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
@@ -26,4 +44,12 @@ function(korvane_add_test name)
   file(WRITE ${_labels_script}
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_script})
+
+  if(NOT KORVANE_SANITIZE_THREAD)
+    set(_shuffled_labels ${T_LABELS})
+    list(REMOVE_ITEM _shuffled_labels concurrency)
+    add_test(NAME Shuffled.${name} COMMAND ${name} --gtest_shuffle --gtest_repeat=2
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    set_tests_properties(Shuffled.${name} PROPERTIES LABELS "${_shuffled_labels};shuffled" TIMEOUT 900)
+  endif()
 endfunction()

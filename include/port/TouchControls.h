@@ -67,6 +67,9 @@ class TouchControls {
     // The instance behind Port_UpdateTouchControls, Port_TouchEventWatch and Port_TouchHitTest; it
     // lives for the rest of the process.
     static TouchControls& Process();
+    // For tests: the process's instance starts over as if never updated (its event watch removed,
+    // its switch read again, its window made again for the next GUI host).
+    static void ResetProcessForTests();
 
   private:
     struct Impl;

@@ -416,6 +416,19 @@ TouchControls& TouchControls::Process() {
     return *sProcess;
 }
 
+void TouchControls::ResetProcessForTests() {
+    TouchControls& process = Process();
+    if (process.mImpl->Created) {
+        SDL_RemoveEventWatch(Port_TouchEventWatch, nullptr);
+    }
+    // A window left in an earlier GUI host holds only a weak reference to the old state.
+    auto fresh = std::make_shared<Impl>();
+    fresh->Now = process.mImpl->Now;
+    fresh->Fingers = process.mImpl->Fingers;
+    fresh->IsProcess = true;
+    process.mImpl = std::move(fresh);
+}
+
 } // namespace Port
 
 void Port_UpdateTouchControls(ControllerPad* pads, Kit::Gui* gui) {

@@ -22,6 +22,10 @@ int64_t ConsoleTicksFromNanoseconds(int64_t nanoseconds);
 using ConsoleMonotonicClock = int64_t (*)();
 void ConsoleSetMonotonicClock(ConsoleMonotonicClock clock);
 
+/* For tests: forgets the control deck of the last osContInit, restores the system's clock and puts
+ * the time base back to 0, as in a fresh process. */
+void ConsoleResetForTests();
+
 extern "C" {
 #endif
 

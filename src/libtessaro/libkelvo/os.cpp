@@ -53,6 +53,12 @@ void ConsoleSetMonotonicClock(ConsoleMonotonicClock clock) {
     sClock.store(clock != nullptr ? clock : SystemMonotonicNanoseconds);
 }
 
+void ConsoleResetForTests() {
+    HeldDeck::Store(nullptr);
+    ConsoleSetMonotonicClock(nullptr);
+    sTimeBase.store(0, std::memory_order_relaxed);
+}
+
 extern "C" {
 
 int osContInit(void* /*queue*/, uint8_t* controllerBits, void* statusRecords) {

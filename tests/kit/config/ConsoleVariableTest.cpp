@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -309,9 +310,12 @@ TEST_F(ConsoleVariableTest, ConcurrentReadersAndWritersSeeWholeValues) {
     auto variables = MakeVariables();
     variables->SetString("gShared", "start");
     constexpr int kRounds = 2000;
+    // Every thread starts at once, so readers and writers overlap from the first round.
+    std::latch start(5);
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t) {
         threads.emplace_back([&, t] {
+            start.arrive_and_wait();
             for (int i = 0; i < kRounds; ++i) {
                 variables->SetString("gShared",
                                      (std::string(t == 0 ? "a" : "b") + std::to_string(i % 10)).c_str());
@@ -325,6 +329,7 @@ TEST_F(ConsoleVariableTest, ConcurrentReadersAndWritersSeeWholeValues) {
     }
     for (int t = 0; t < 3; ++t) {
         threads.emplace_back([&] {
+            start.arrive_and_wait();
             for (int i = 0; i < kRounds; ++i) {
                 const char* text = variables->GetString("gShared", "none");
                 const std::size_t length = std::strlen(text);

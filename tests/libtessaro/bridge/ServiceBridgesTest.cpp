@@ -184,6 +184,7 @@ void Hear(std::uintptr_t payload) {
 } // namespace
 
 TEST_F(ServiceBridges, EventCallsReachTheRegistryAndARefusedListenerNeverThrowsIntoTheCaller) {
+    sHeard.clear();
     auto events = std::make_shared<Kit::Events>();
     EventsBridgeSetEvents(events);
     EXPECT_EQ(EventsBridgeGetEvents(), events);

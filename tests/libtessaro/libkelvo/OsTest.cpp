@@ -50,7 +50,7 @@ class ConsoleLibrary : public ::testing::Test {
   protected:
     ~ConsoleLibrary() override {
         ControllerBridgeSetControlDeck(nullptr);
-        ConsoleSetMonotonicClock(nullptr);
+        ConsoleResetForTests();
         SDL_Quit();
     }
 
@@ -99,6 +99,11 @@ TEST_F(ConsoleLibrary, ContInitLoadsTheMappingsWhenPresentAndGoesOnWithoutThem) 
 }
 
 TEST_F(ConsoleLibrary, WithoutAControlDeckPadsStayZeroAndInitAndRumbleFail) {
+    // The deck of an earlier osContInit is forgotten by the reset, as in a fresh process.
+    InitWithDeck();
+    ControllerBridgeSetControlDeck(nullptr);
+    ConsoleResetForTests();
+
     LogCapture log;
     Pads pads;
     for (int call = 0; call < 2; ++call) {
@@ -161,7 +166,12 @@ TEST_F(ConsoleLibrary, MotorAccessSwitchesTheRumbleOfItsChannelAndRefusesOtherCh
     EXPECT_EQ(__osMotorAccess(port1.data(), 1), -1);
 }
 
-TEST(ConsoleClock, TicksAreThreeSixtyFourthsOfNanosecondsRoundedTowardZero) {
+class ConsoleClock : public ::testing::Test {
+  protected:
+    ~ConsoleClock() override { ConsoleResetForTests(); }
+};
+
+TEST_F(ConsoleClock, TicksAreThreeSixtyFourthsOfNanosecondsRoundedTowardZero) {
     struct Case {
         std::int64_t nanoseconds;
         std::int64_t ticks;
@@ -184,10 +194,9 @@ TEST(ConsoleClock, TicksAreThreeSixtyFourthsOfNanosecondsRoundedTowardZero) {
             EXPECT_EQ(ConsoleCounterGet(), static_cast<std::uint64_t>(c.ticks)) << c.nanoseconds;
         }
     }
-    ConsoleSetMonotonicClock(nullptr);
 }
 
-TEST(ConsoleClock, TimeCountsOnFromTheValueItWasSetTo) {
+TEST_F(ConsoleClock, TimeCountsOnFromTheValueItWasSetTo) {
     ConsoleSetMonotonicClock(FakeNow);
     sNowNanoseconds = 10'000'000'000;
     EXPECT_EQ(ConsoleTimeGet(), 468'750'000); // the time base starts at 0

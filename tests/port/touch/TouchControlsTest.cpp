@@ -53,6 +53,7 @@ class TouchControlsTest : public ::testing::Test {
     void TearDown() override {
         mControls.reset();
         mHarness.reset();
+        TouchControls::ResetProcessForTests();
         SDL_Quit();
     }
 

@@ -98,7 +98,8 @@ class Gui : public Component {
     void SaveConsoleVariablesIfRequested();
     bool IsConsoleVariableSaveRequested() const { return mNeedsConsoleVariableSave; }
 
-    // The GUI library's id of "Main Game", 0 until that window exists; kept once found.
+    // The GUI library's id of "Main Game" in the current GUI context, 0 until that window exists
+    // there (and without a context); kept for the context once found.
     static ImGuiID GetMainGameWindowId();
     static bool IsAnyItemHovered();
     // Whether the hovered window is the window of the topmost open popup.

@@ -39,8 +39,20 @@ constexpr const char* kGameViewName = "Main Game";
 constexpr float kIconFontPixels = 13.0f * 2.0f / 3.0f;
 constexpr ImWchar kIconGlyphRanges[] = {0xf000, 0xf2e0, 0};
 
-// One id for the whole process: "Main Game" has the same id in every context.
-ImGuiID sMainGameWindowId = 0;
+// The id of "Main Game" once found, for the GUI library's context it was found in: a fresh context
+// has no such window until its first frame, whatever an earlier context had.
+struct GameViewId {
+    const ImGuiContext* context = nullptr;
+    ImGuiID id = 0;
+};
+GameViewId sMainGameWindowId;
+
+// Before a context goes, so that a later one made at the same address starts without the id.
+void ForgetGameViewId(const ImGuiContext* context) {
+    if (sMainGameWindowId.context == context) {
+        sMainGameWindowId = {};
+    }
+}
 
 } // namespace
 
@@ -68,6 +80,7 @@ Gui::~Gui() {
     KIT_LOG_TRACE("destruct gui");
     // The library's I/O record points into this object: its context must not outlive it.
     if (mImGuiContext != nullptr) {
+        ForgetGameViewId(mImGuiContext);
         ImGui::DestroyContext(mImGuiContext);
     }
 }
@@ -312,12 +325,19 @@ void Gui::SaveConsoleVariablesIfRequested() {
 }
 
 ImGuiID Gui::GetMainGameWindowId() {
-    if (sMainGameWindowId == 0 && ImGui::GetCurrentContext() != nullptr) {
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr) {
+        return 0;
+    }
+    if (sMainGameWindowId.context != context) {
+        sMainGameWindowId = {context, 0};
+    }
+    if (sMainGameWindowId.id == 0) {
         if (const ImGuiWindow* window = ImGui::FindWindowByName(kGameViewName)) {
-            sMainGameWindowId = window->ID;
+            sMainGameWindowId.id = window->ID;
         }
     }
-    return sMainGameWindowId;
+    return sMainGameWindowId.id;
 }
 
 bool Gui::IsAnyItemHovered() {
@@ -358,6 +378,7 @@ void Gui::ShutDownImGui() {
     PlatformShutdown();
     RendererShutdown();
     if (mImGuiContext != nullptr) {
+        ForgetGameViewId(mImGuiContext);
         ImGui::DestroyContext(mImGuiContext);
         mImGuiContext = nullptr;
         mImGuiIo = nullptr;

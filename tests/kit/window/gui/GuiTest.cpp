@@ -223,15 +223,19 @@ TEST(Gui, MenusAreInitialisedWhenSetAndCountWhenVisible) {
 }
 
 TEST(Gui, TheGameViewIdIsZeroUntilTheGameViewExists) {
-    GuiHarness harness;
-    harness.Init();
-    EXPECT_EQ(Kit::Gui::GetMainGameWindowId(), 0u);
-    harness.Frame();
-    const ImGuiID id = Kit::Gui::GetMainGameWindowId();
-    EXPECT_NE(id, 0u);
-    EXPECT_EQ(id, ImGui::FindWindowByName("Main Game")->ID);
-    harness.Frame();
-    EXPECT_EQ(Kit::Gui::GetMainGameWindowId(), id);
+    // A second host's fresh context has no game view before its first frame, whatever the first had.
+    for (int host = 0; host < 2; ++host) {
+        SCOPED_TRACE(host);
+        GuiHarness harness;
+        harness.Init();
+        EXPECT_EQ(Kit::Gui::GetMainGameWindowId(), 0u);
+        harness.Frame();
+        const ImGuiID id = Kit::Gui::GetMainGameWindowId();
+        EXPECT_NE(id, 0u);
+        EXPECT_EQ(id, ImGui::FindWindowByName("Main Game")->ID);
+        harness.Frame();
+        EXPECT_EQ(Kit::Gui::GetMainGameWindowId(), id);
+    }
 }
 
 TEST(Gui, APopupCountsAsHoveredOnlyUnderThePointer) {
