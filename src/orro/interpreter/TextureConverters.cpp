@@ -134,7 +134,7 @@ SourceBytes SourceOf(const Interpreter& in, bool blended) {
 
 // Conversion buffer room for width x height; logs and says false when there is none.
 static bool Fits(Interpreter& in, const char* converter, std::uint32_t width, std::uint32_t height) {
-    if (in.mPixelBuffer == nullptr) {
+    if (in.mPixelBuffer == nullptr || in.mPixelBufferBytes == 0) {
         in.AllocatePixelBuffer();
     }
     if (static_cast<std::uint64_t>(width) * height * 4 > in.mPixelBufferBytes) {
@@ -444,7 +444,7 @@ void Interpreter::ImportTextureRaw(std::uint8_t tile, bool blended) {
     if (slot.size > r) {
         rowLength = stride = r;
     }
-    if (mPixelBuffer == nullptr) {
+    if (mPixelBuffer == nullptr || mPixelBufferBytes == 0) {
         AllocatePixelBuffer();
     }
     const std::uint64_t written = std::max(n, slot.size);

@@ -442,7 +442,7 @@ void Interpreter::ImportBlendMask(int unit, std::uint8_t tile) {
     }
     const std::uint32_t rows = slot.loadedSize / t.line;
     const std::size_t texels = static_cast<std::size_t>(perRow) * rows;
-    if (mPixelBuffer == nullptr) {
+    if (mPixelBuffer == nullptr || mPixelBufferBytes == 0) {
         AllocatePixelBuffer();
     }
     if (texels * 4 > mPixelBufferBytes) {

@@ -704,11 +704,18 @@ const std::uint8_t* Interpreter::CopyToTmem(std::uint32_t tmemWord, const std::u
 
 void Interpreter::EraseTmemRange(std::uint32_t start, std::uint32_t length) {
     const std::uint64_t end = static_cast<std::uint64_t>(start) + length;
+    const auto overlaps = [&](const TmemLoadRecord& record) {
+        return record.start < end && start < static_cast<std::uint64_t>(record.start) + record.length;
+    };
+    // Most loads land on memory no record holds: nothing to rebuild.
+    if (std::none_of(mTmemRecords.begin(), mTmemRecords.end(), overlaps)) {
+        return;
+    }
     TmemLoadRecords survivors;
     TmemLoadRecords untouched;
     for (TmemLoadRecord& record : mTmemRecords) {
         const std::uint64_t recordEnd = static_cast<std::uint64_t>(record.start) + record.length;
-        if (!(record.start < end && start < recordEnd)) {
+        if (!overlaps(record)) {
             untouched.push_back(std::move(record));
             continue;
         }

@@ -397,5 +397,18 @@ TEST_F(TextureResources, LoadsFromAResourceScaleTheirCountsAndReferenceThePixels
     EXPECT_TRUE(mInterpreter->mTmemRecords.empty());
 }
 
+TEST(TextureResource, CodeWithoutARendererReadsItsSizesThroughTheKitInterface) {
+    auto texture = MakeTexture("tex/sizes", Orro::TextureType::GrayscaleAlpha8bpp, 16, 8, Ramp(128));
+    std::shared_ptr<Kit::IResource> resource = texture;
+    const auto* sizes = dynamic_cast<const Kit::ITextureResource*>(resource.get());
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(sizes->GetTextureWidth(), 16);
+    EXPECT_EQ(sizes->GetTextureHeight(), 8);
+    EXPECT_EQ(sizes->GetTextureImageSize(), 128u);
+    EXPECT_EQ(resource->GetRawPointer(), texture->ImageData);
+    EXPECT_EQ(resource->GetPointerSize(), 128u);
+    EXPECT_EQ(resource->GetInitData()->Identifier.GetPath(), "tex/sizes");
+}
+
 } // namespace
 } // namespace KorvaneTest
