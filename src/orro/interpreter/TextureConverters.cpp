@@ -127,6 +127,11 @@ SourceBytes SourceOf(const Interpreter& in, bool blended) {
             return {registration->replacement, registration->replacementBytes};
         }
     }
+    // A console address left by a load that could not be copied is not readable here.
+    const auto value = reinterpret_cast<std::uintptr_t>(slot.data);
+    if (value <= 0xFFFFFFFFull || value >= 0xFFFFFFFF00000000ull) {
+        return {};
+    }
     return {slot.data, slot.readableBytes};
 }
 

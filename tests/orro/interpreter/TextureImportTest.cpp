@@ -257,6 +257,17 @@ TEST_F(TextureImport, AnEmptySlotFallsBackToTheOtherOne) {
     EXPECT_EQ(LastUpload().width, 4);
 }
 
+TEST_F(TextureImport, ALoadFromAnAddressThatCannotBeReadImportsNothing) {
+    LogCapture log;
+    Image(reinterpret_cast<const void*>(0x80001000ull), 2, 4);
+    Tile(7, 0, 2, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 3, 0x100);
+    Tile(0, 0, 2, 1, 0, 4, 1);
+    In().ImportTexture(0, 0, false);
+    EXPECT_TRUE(mCapture.Uploads.empty());
+    EXPECT_TRUE(log.HasLine("error", "ImportTextureRgba16: null texture address for tile 0"));
+}
+
 TEST_F(TextureImport, ATextureTooLargeForTheBufferIsNotUploaded) {
     mCapture.MaxTextureSize = 16;
     In().AllocatePixelBuffer();
