@@ -41,7 +41,8 @@ struct Harness {
         i.SetTile(format, size, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0);
         i.LoadBlock(7, 0, 0, static_cast<std::uint32_t>(bytes.size() * 8 / bits) - 1, 0x100);
         i.SetTile(format, size, static_cast<std::uint16_t>(lineBytes / 8), 0, 0, 0, 2, 0, 0, 2, 0, 0);
-        i.SetTileSize(0, 0, 0, static_cast<std::uint16_t>((side - 1) * 4), static_cast<std::uint16_t>((rows - 1) * 4));
+        i.SetTileSize(0, 0, 0, static_cast<std::uint16_t>((side - 1) * 4),
+                      static_cast<std::uint16_t>((rows - 1) * 4));
         i.mDisplay->otherModeH = 0x8000; // a palette mode, point sampling
         i.ResolveTileFromTmem(0);
         i.mImportSlot = 0;

@@ -25,7 +25,7 @@ enum class TextureType : std::uint32_t {
 };
 
 // Texture flags.
-inline constexpr std::uint32_t kTextureFlagLoadAsRaw = 1u << 0; // already 32-bit RGBA
+inline constexpr std::uint32_t kTextureFlagLoadAsRaw = 1u << 0;   // already 32-bit RGBA
 inline constexpr std::uint32_t kTextureFlagLoadAsImage = 1u << 1; // uploaded as it is
 
 // A texture that stands in for one the game keeps in console memory. It may hold more pixels than

@@ -143,8 +143,8 @@ static bool Fits(Interpreter& in, const char* converter, std::uint32_t width, st
         in.AllocatePixelBuffer();
     }
     if (static_cast<std::uint64_t>(width) * height * 4 > in.mPixelBufferBytes) {
-        KIT_LOG_ERROR("{}: a {}x{} texture does not fit the conversion buffer; not uploaded", converter, width,
-                      height);
+        KIT_LOG_ERROR("{}: a {}x{} texture does not fit the conversion buffer; not uploaded", converter,
+                      width, height);
         return false;
     }
     return true;
@@ -172,7 +172,8 @@ void Interpreter::ImportTextureRgba16(std::uint8_t tile, bool blended) {
         return;
     }
     const std::size_t stride =
-        (slot.fullImageLineSize == slot.size ? std::size_t{cut.width} * 2 : slot.fullImageLineSize) & ~std::size_t{1};
+        (slot.fullImageLineSize == slot.size ? std::size_t{cut.width} * 2 : slot.fullImageLineSize) &
+        ~std::size_t{1};
     std::uint8_t* out = mPixelBuffer.get();
     for (std::uint32_t y = 0; y < cut.height; ++y) {
         const std::uint8_t* row = src.Row(y * stride, std::size_t{cut.width} * 2);
@@ -208,7 +209,8 @@ void Interpreter::ImportTextureRgba32(std::uint8_t tile, bool blended) {
         return;
     }
     const std::size_t stride =
-        (slot.fullImageLineSize == slot.size ? std::size_t{cut.width} * 4 : slot.fullImageLineSize) & ~std::size_t{3};
+        (slot.fullImageLineSize == slot.size ? std::size_t{cut.width} * 4 : slot.fullImageLineSize) &
+        ~std::size_t{3};
     std::uint8_t* out = mPixelBuffer.get();
     const std::size_t rowBytes = std::size_t{cut.width} * 4;
     for (std::uint32_t y = 0; y < cut.height; ++y) {
@@ -247,7 +249,8 @@ void Interpreter::ImportTextureCi4(std::uint8_t tile, bool blended) {
         UploadTexture(mPixelBuffer.get(), cut.width, 0);
         return;
     }
-    const std::size_t strideTexels = 2 * std::size_t{slot.fullImageLineSize == slot.size ? o : slot.fullImageLineSize};
+    const std::size_t strideTexels =
+        2 * std::size_t{slot.fullImageLineSize == slot.size ? o : slot.fullImageLineSize};
     std::uint8_t* out = mPixelBuffer.get();
     for (std::uint32_t y = 0; y < cut.height; ++y) {
         const std::size_t first = y * strideTexels;
@@ -345,7 +348,9 @@ static void ConvertIntensity(Interpreter& in, Ia kind, std::uint8_t tile, bool b
         stride = (slot.fullImageLineSize == slot.size ? std::size_t{width} * 2 : slot.fullImageLineSize) &
                  ~std::size_t{1};
     }
-    const std::size_t rowBytes = fourBit ? (width + 1) / 2 : kind == Ia::IA16 ? std::size_t{width} * 2 : width;
+    const std::size_t rowBytes = fourBit            ? (width + 1) / 2
+                                 : kind == Ia::IA16 ? std::size_t{width} * 2
+                                                    : width;
     const std::int32_t ciAsI = in.mImportCiAsI;
     std::uint8_t* out = in.mPixelBuffer.get();
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -409,8 +414,8 @@ void Interpreter::ImportTextureImg(std::uint8_t tile, bool blended) {
     }
     const std::uint32_t width = slot.info.width, height = slot.info.height;
     if (static_cast<std::uint64_t>(width) * height * 4 > src.readable) {
-        KIT_LOG_ERROR("ImportTextureImg: the image holds fewer bytes than a {}x{} texture; not uploaded", width,
-                      height);
+        KIT_LOG_ERROR("ImportTextureImg: the image holds fewer bytes than a {}x{} texture; not uploaded",
+                      width, height);
         return;
     }
     UploadTexture(src.data, width, height);
@@ -433,11 +438,15 @@ void Interpreter::ImportTextureRaw(std::uint8_t tile, bool blended) {
         return;
     }
     const std::uint32_t lineBytes = t.size == 3 ? t.line * 2 : t.line;
-    const auto m = static_cast<std::uint32_t>(std::trunc(lineBytes * static_cast<double>(slot.info.horizontalScale)));
+    const auto m =
+        static_cast<std::uint32_t>(std::trunc(lineBytes * static_cast<double>(slot.info.horizontalScale)));
     const auto o = static_cast<std::uint32_t>(
-        lineBytes != 0 ? std::trunc(static_cast<double>(slot.loadedSize / lineBytes) * slot.info.verticalScale) : 0);
+        lineBytes != 0
+            ? std::trunc(static_cast<double>(slot.loadedSize / lineBytes) * slot.info.verticalScale)
+            : 0);
     const std::uint32_t resourceW = slot.info.width, resourceH = slot.info.height;
-    if (resourceW * 4u == m && o == resourceH && static_cast<std::uint64_t>(resourceW) * o * 4 <= src.readable) {
+    if (resourceW * 4u == m && o == resourceH &&
+        static_cast<std::uint64_t>(resourceW) * o * 4 <= src.readable) {
         UploadTexture(src.data, resourceW, o);
         return;
     }

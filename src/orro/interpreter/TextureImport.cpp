@@ -46,7 +46,8 @@ bool IsMarkedPath(std::uint64_t value, std::uint64_t lowest) {
 }
 
 std::uint64_t FloatPair(float high, float low) {
-    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(high)) << 32 | std::bit_cast<std::uint32_t>(low);
+    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(high)) << 32 |
+           std::bit_cast<std::uint32_t>(low);
 }
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
@@ -87,7 +88,8 @@ std::size_t TextureKeyHash::operator()(const TextureKey& key) const noexcept {
     h = Mix(h, key.address);
     h = Mix(h, reinterpret_cast<std::uintptr_t>(key.paletteSources[0]));
     h = Mix(h, reinterpret_cast<std::uintptr_t>(key.paletteSources[1]));
-    h = Mix(h, static_cast<std::uint64_t>(key.format) << 16 | static_cast<std::uint64_t>(key.size) << 8 | key.palette);
+    h = Mix(h, static_cast<std::uint64_t>(key.format) << 16 | static_cast<std::uint64_t>(key.size) << 8 |
+                   key.palette);
     h = Mix(h, key.loadedSize);
     h = Mix(h, key.contentHash);
     h = Mix(h, key.layoutHash);
@@ -133,7 +135,8 @@ void Interpreter::ImportTexture(int unit, std::uint8_t tile, bool blended) {
     }
     if (d == nullptr) {
         const std::uint8_t other = slotIndex ^ 1;
-        KIT_LOG_WARN("ImportTexture: tile {} TMEM slot {} empty, falling back to slot {}", tile, slotIndex, other);
+        KIT_LOG_WARN("ImportTexture: tile {} TMEM slot {} empty, falling back to slot {}", tile, slotIndex,
+                     other);
         slotIndex = other;
         slot = &dp.tmem[slotIndex];
         d = slot->data;
@@ -159,7 +162,8 @@ void Interpreter::ImportTexture(int unit, std::uint8_t tile, bool blended) {
     }
     std::uint64_t hash = kHashSeed;
     if (IsHostPointer(d)) {
-        hash = HashTextureBytes(hash, d, std::min({static_cast<std::size_t>(loadedSize), kMaxHashedBytes, readable}));
+        hash = HashTextureBytes(hash, d,
+                                std::min({static_cast<std::size_t>(loadedSize), kMaxHashedBytes, readable}));
     }
     if (format == 2 && size == 0) {
         if (const std::uint8_t* p = dp.palettes[palette / 8]) {
@@ -222,26 +226,50 @@ void Interpreter::ImportTexture(int unit, std::uint8_t tile, bool blended) {
             break;
         case 2:
             switch (size) {
-            case 0: ImportTextureCi4(tile, blended); break;
-            case 1: ImportTextureCi8(tile, blended); break;
-            case 2: ImportTextureRgba16(tile, blended); break;
-            case 3: ImportTextureRgba32(tile, blended); break;
-            default: KIT_LOG_ERROR("CI Texture with unexpected size = {}", size); break;
+            case 0:
+                ImportTextureCi4(tile, blended);
+                break;
+            case 1:
+                ImportTextureCi8(tile, blended);
+                break;
+            case 2:
+                ImportTextureRgba16(tile, blended);
+                break;
+            case 3:
+                ImportTextureRgba32(tile, blended);
+                break;
+            default:
+                KIT_LOG_ERROR("CI Texture with unexpected size = {}", size);
+                break;
             }
             break;
         case 3:
             switch (size) {
-            case 0: ImportTextureIA4(tile, blended); break;
-            case 1: ImportTextureIA8(tile, blended); break;
-            case 2: ImportTextureIA16(tile, blended); break;
-            default: KIT_LOG_ERROR("IA Texture that isn't 4, 8, or 16 bit. Size = {}", size); break;
+            case 0:
+                ImportTextureIA4(tile, blended);
+                break;
+            case 1:
+                ImportTextureIA8(tile, blended);
+                break;
+            case 2:
+                ImportTextureIA16(tile, blended);
+                break;
+            default:
+                KIT_LOG_ERROR("IA Texture that isn't 4, 8, or 16 bit. Size = {}", size);
+                break;
             }
             break;
         case 4:
             switch (size) {
-            case 0: ImportTextureI4(tile, blended); break;
-            case 1: ImportTextureI8(tile, blended); break;
-            default: KIT_LOG_ERROR("I Texture that isn't 4 or 8 bit. Size = {}", size); break;
+            case 0:
+                ImportTextureI4(tile, blended);
+                break;
+            case 1:
+                ImportTextureI8(tile, blended);
+                break;
+            default:
+                KIT_LOG_ERROR("I Texture that isn't 4 or 8 bit. Size = {}", size);
+                break;
             }
             break;
         default:
@@ -384,7 +412,8 @@ void Interpreter::RegisterBlendedTexture(const char* path, const std::uint8_t* m
     entry.mask = mask;
     entry.replacement = replacement;
     if (IsMarkedPath(reinterpret_cast<std::uintptr_t>(replacement), 0x10000)) {
-        std::shared_ptr<Kit::IResource> resource = LoadTextureResource(reinterpret_cast<const char*>(replacement));
+        std::shared_ptr<Kit::IResource> resource =
+            LoadTextureResource(reinterpret_cast<const char*>(replacement));
         auto* texture = dynamic_cast<TextureResource*>(resource.get());
         entry.replacement = texture != nullptr ? texture->ImageData : nullptr;
         entry.replacementBytes = texture != nullptr ? texture->ImageDataSize : 0;
@@ -435,10 +464,18 @@ void Interpreter::ImportBlendMask(int unit, std::uint8_t tile) {
     }
     std::uint32_t perRow = 0;
     switch (t.size) {
-    case 3: perRow = t.line / 4; break;
-    case 2: perRow = t.line / 2; break;
-    case 1: perRow = t.line; break;
-    default: perRow = t.line * 2; break;
+    case 3:
+        perRow = t.line / 4;
+        break;
+    case 2:
+        perRow = t.line / 2;
+        break;
+    case 1:
+        perRow = t.line;
+        break;
+    default:
+        perRow = t.line * 2;
+        break;
     }
     const std::uint32_t rows = slot.loadedSize / t.line;
     const std::size_t texels = static_cast<std::size_t>(perRow) * rows;

@@ -18,8 +18,8 @@
 #include "orro/resource/TextureResource.h"
 
 #include "kit/log/Log.h"
-#include "kit/resource/ResourceManager.h"
 #include "kit/resource/archive/ArchiveManager.h"
+#include "kit/resource/ResourceManager.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
 
 #include <dlfcn.h>
@@ -103,7 +103,8 @@ void DumpAround(const DisplayCommand* cmd, int from, int to, const char* format)
             continue;
         }
         const DisplayCommand& c = cmd[k];
-        std::fprintf(stderr, format, k, static_cast<unsigned>(c.w0 & 0xFFFFFFFFu), static_cast<unsigned long>(c.w1));
+        std::fprintf(stderr, format, k, static_cast<unsigned>(c.w0 & 0xFFFFFFFFu),
+                     static_cast<unsigned long>(c.w1));
         if (k >= 0 && (OpcodeOf(c) == 0xDF || OpcodeOf(c) == 0xB8)) {
             break;
         }
@@ -245,7 +246,8 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
         }
         if (texture->ImageData != nullptr) {
             cmd->w1 = reinterpret_cast<std::uintptr_t>(texture->ImageData);
-            SetTextureImage(format, size, width, texture->Flags, InfoOf(resource, *texture), texture->ImageData);
+            SetTextureImage(format, size, width, texture->Flags, InfoOf(resource, *texture),
+                            texture->ImageData);
         }
         return false;
     }
@@ -254,7 +256,8 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
         if (cmd->w1 == 0) {
             return false;
         }
-        std::shared_ptr<Kit::IResource> resource = LoadTextureResource(reinterpret_cast<const char*>(cmd->w1));
+        std::shared_ptr<Kit::IResource> resource =
+            LoadTextureResource(reinterpret_cast<const char*>(cmd->w1));
         auto* texture = dynamic_cast<TextureResource*>(resource.get());
         if (texture == nullptr) {
             KIT_LOG_ERROR("G_SETTIMG_TESH_FILEPATH: Texture is null");
@@ -270,8 +273,9 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
     mLastSetImage = cmd;
     const DisplayCommand* list = CurrentListStart();
     if (IsFrameDrawLogOn()) {
-        std::fprintf(stderr, "[timg] w1=0x%lx -> %p fmt=%u siz=%u from list %p\n", static_cast<unsigned long>(w1),
-                     reinterpret_cast<const void*>(resolved), format, size, static_cast<const void*>(list));
+        std::fprintf(stderr, "[timg] w1=0x%lx -> %p fmt=%u siz=%u from list %p\n",
+                     static_cast<unsigned long>(w1), reinterpret_cast<const void*>(resolved), format, size,
+                     static_cast<const void*>(list));
         if (sDrawLogSeq.IsSet()) {
             TraceFollowing(cmd);
         }
@@ -300,8 +304,8 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
     if (!IsHostPointer(resolved)) {
         if (resolved <= 0xFFFFFFFFull && sCounters.badAddress < 5) {
             ++sCounters.badAddress;
-            std::fprintf(stderr, "[timg] bad address 0x%lx from w1=0x%lx\n", static_cast<unsigned long>(resolved),
-                         static_cast<unsigned long>(w1));
+            std::fprintf(stderr, "[timg] bad address 0x%lx from w1=0x%lx\n",
+                         static_cast<unsigned long>(resolved), static_cast<unsigned long>(w1));
             if (sBadTimgCtx.IsSet() && sCounters.badContext < 2) {
                 ++sCounters.badContext;
                 DumpAround(cmd, -12, 4, "  [badctx] %+3d: %08x %016lx\n");
@@ -314,7 +318,8 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
     TextureResourceInfo info;
     std::uint32_t flags = 0;
     if (IsResourcePath(resolved)) {
-        std::shared_ptr<Kit::IResource> resource = LoadTextureResource(reinterpret_cast<const char*>(resolved));
+        std::shared_ptr<Kit::IResource> resource =
+            LoadTextureResource(reinterpret_cast<const char*>(resolved));
         auto* texture = dynamic_cast<TextureResource*>(resource.get());
         if (texture == nullptr) {
             // The command after it would load from a picture that is not there.
@@ -362,7 +367,8 @@ void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t 
                           std::uint8_t tile, std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt,
                           std::uint8_t shiftt, std::uint8_t cms, std::uint8_t masks, std::uint8_t shifts) {
     if (sTexLog.IsSet()) {
-        std::fprintf(stderr, "[tex] tile%u fmt=%u siz=%u line=%u tmem=%u pal=%u cms=%u masks=%u cmt=%u maskt=%u\n",
+        std::fprintf(stderr,
+                     "[tex] tile%u fmt=%u siz=%u line=%u tmem=%u pal=%u cms=%u masks=%u cmt=%u maskt=%u\n",
                      tile, format, size, line, tmem, palette, cms, masks, cmt, maskt);
     }
     TileDescriptor& t = mDisplay->tiles[tile & 7];
@@ -382,11 +388,13 @@ void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t 
     mDisplay->texturesChanged[0] = true;
     mDisplay->texturesChanged[1] = true;
     if (IsFrameDrawLogOn()) {
-        std::fprintf(stderr, "[seq] settile %u fmt=%u siz=%u line=%u tmem=%u\n", tile, format, size, line, tmem);
+        std::fprintf(stderr, "[seq] settile %u fmt=%u siz=%u line=%u tmem=%u\n", tile, format, size, line,
+                     tmem);
     }
     if (sTile1Log.IsSet() && (tmem != 0 || tile == 1) && sCounters.tile1SetTile < 400) {
         ++sCounters.tile1SetTile;
-        std::fprintf(stderr, "[tile1] settile %u fmt=%u siz=%u line=%u tmem=%u\n", tile, format, size, line, tmem);
+        std::fprintf(stderr, "[tile1] settile %u fmt=%u siz=%u line=%u tmem=%u\n", tile, format, size, line,
+                     tmem);
     }
 }
 
@@ -506,7 +514,8 @@ void Interpreter::LoadBlock(std::uint8_t tile, std::uint16_t, std::uint16_t, std
         const long wanted = sTexDumpDxt.IsSet() ? std::strtol(sTexDumpDxt.Value().c_str(), nullptr, 10) : 64;
         if (dxt == wanted) {
             char path[4096];
-            std::snprintf(path, sizeof path, "%s/tex_%02d.bin", sTexDump.Value().c_str(), sCounters.dumps % 40);
+            std::snprintf(path, sizeof path, "%s/tex_%02d.bin", sTexDump.Value().c_str(),
+                          sCounters.dumps % 40);
             ++sCounters.dumps;
             Kit::WriteFileAtomically(path, image.address, 4096);
         }
@@ -524,16 +533,24 @@ void Interpreter::LoadBlock(std::uint8_t tile, std::uint16_t, std::uint16_t, std
     const std::uint64_t texels = static_cast<std::uint64_t>(lrs) + 1;
     std::uint64_t b = 0;
     switch (image.size) {
-    case 0: b = texels / 2; break;
-    case 1: b = texels; break;
-    case 2: b = texels * 2; break;
-    default: b = texels * 4; break;
+    case 0:
+        b = texels / 2;
+        break;
+    case 1:
+        b = texels;
+        break;
+    case 2:
+        b = texels * 2;
+        break;
+    default:
+        b = texels * 4;
+        break;
     }
     const TextureResourceInfo& info = image.info;
     std::uint64_t s = b;
     if (!UnitScales(info)) {
-        s = static_cast<std::uint64_t>(std::trunc(std::trunc(static_cast<double>(b) * info.horizontalScale) *
-                                                  info.verticalScale));
+        s = static_cast<std::uint64_t>(
+            std::trunc(std::trunc(static_cast<double>(b) * info.horizontalScale) * info.verticalScale));
     }
     const TileDescriptor& t = dp.tiles[tile & 7];
     TmemSlot& slot = dp.tmem[t.slot];
@@ -547,10 +564,18 @@ void Interpreter::LoadBlock(std::uint8_t tile, std::uint16_t, std::uint16_t, std
         } else {
             std::uint64_t w = 0;
             switch (image.size) {
-            case 0: w = (image.width + 1) / 2; break;
-            case 1: w = image.width; break;
-            case 2: w = static_cast<std::uint64_t>(image.width) * 2; break;
-            default: w = static_cast<std::uint64_t>(image.width) * 4; break;
+            case 0:
+                w = (image.width + 1) / 2;
+                break;
+            case 1:
+                w = image.width;
+                break;
+            case 2:
+                w = static_cast<std::uint64_t>(image.width) * 2;
+                break;
+            default:
+                w = static_cast<std::uint64_t>(image.width) * 4;
+                break;
             }
             line = (w != 0 && w < s && s % w == 0) ? w : s;
         }
@@ -563,10 +588,12 @@ void Interpreter::LoadBlock(std::uint8_t tile, std::uint16_t, std::uint16_t, std
     slot.keepAlive.reset();
 
     if (!info.resource) {
-        slot.data = CopyToTmem(t.tmem, image.address, static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s), 1);
+        slot.data = CopyToTmem(t.tmem, image.address, static_cast<std::uint32_t>(s),
+                               static_cast<std::uint32_t>(s), 1);
         PointSlotAtCopy(slot, mTmemRecords, slot.data);
         if (dxt == 0) {
-            if (TmemLoadRecord* record = NewestRecordAt(mTmemRecords, static_cast<std::uint32_t>(t.tmem) * 8)) {
+            if (TmemLoadRecord* record =
+                    NewestRecordAt(mTmemRecords, static_cast<std::uint32_t>(t.tmem) * 8)) {
                 record->interleavePending = 1;
             }
         }
@@ -620,8 +647,8 @@ void Interpreter::LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t u
         slot.readableBytes = info.pixelBytes > t ? info.pixelBytes - t : 0;
     }
     if (!info.resource && l != 0) {
-        slot.data = CopyToTmem(td.tmem, slot.data, static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(o),
-                               static_cast<std::uint32_t>(u / l));
+        slot.data = CopyToTmem(td.tmem, slot.data, static_cast<std::uint32_t>(l),
+                               static_cast<std::uint32_t>(o), static_cast<std::uint32_t>(u / l));
         PointSlotAtCopy(slot, mTmemRecords, slot.data);
         slot.fullImageLineSize = static_cast<std::uint32_t>(l);
     }
@@ -636,7 +663,8 @@ void Interpreter::LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t u
 // ---- 5. Load records -------------------------------------------------------------------------
 
 const std::uint8_t* Interpreter::CopyToTmem(std::uint32_t tmemWord, const std::uint8_t* source,
-                                            std::uint32_t lineBytes, std::uint32_t stride, std::uint32_t lines) {
+                                            std::uint32_t lineBytes, std::uint32_t stride,
+                                            std::uint32_t lines) {
     const std::uint32_t start = tmemWord * 8;
     const std::uint64_t length = static_cast<std::uint64_t>(lineBytes) * lines;
     const auto len32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, 0xFFFFFFFFu));
@@ -674,7 +702,8 @@ const std::uint8_t* Interpreter::CopyToTmem(std::uint32_t tmemWord, const std::u
             sCounters.badLoad < 3) {
             ++sCounters.badLoad;
             std::fprintf(stderr, "[badload] src=%p tmem=%u len=%u, last settimg at %p:\n",
-                         static_cast<const void*>(source), tmemWord, len32, static_cast<const void*>(mLastSetImage));
+                         static_cast<const void*>(source), tmemWord, len32,
+                         static_cast<const void*>(mLastSetImage));
             if (mLastSetImage >= CurrentListStart()) {
                 DumpAround(mLastSetImage, -6, 4, "    %+3d: %08x %016lx\n");
             }
@@ -794,8 +823,9 @@ int FindWordArray(const void* address, std::size_t* offset) {
         registry.sorted = true;
     }
     const auto a = reinterpret_cast<std::uintptr_t>(address);
-    auto it = std::upper_bound(registry.arrays.begin(), registry.arrays.end(), a,
-                               [](std::uintptr_t value, const WordArray& entry) { return value < entry.begin; });
+    auto it =
+        std::upper_bound(registry.arrays.begin(), registry.arrays.end(), a,
+                         [](std::uintptr_t value, const WordArray& entry) { return value < entry.begin; });
     if (it == registry.arrays.begin()) {
         return 0;
     }

@@ -26,8 +26,9 @@ class UploadCapturingApi : public NullRenderingAPI {
     void UploadTexture(const std::uint8_t* rgba8, int width, int height) override {
         NullRenderingAPI::UploadTexture(rgba8, width, height);
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        Uploads.push_back({width, height, rgba8 != nullptr ? std::vector<std::uint8_t>(rgba8, rgba8 + bytes)
-                                                           : std::vector<std::uint8_t>{}});
+        Uploads.push_back({width, height,
+                           rgba8 != nullptr ? std::vector<std::uint8_t>(rgba8, rgba8 + bytes)
+                                            : std::vector<std::uint8_t>{}});
     }
 };
 

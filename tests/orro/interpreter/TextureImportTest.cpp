@@ -63,11 +63,26 @@ TEST_F(TextureImport, ConvertersTurnConsoleTexelsIntoRgba) {
         std::vector<Texel> first;
     };
     const std::vector<Case> cases = {
-        {"RGBA16", 0, 2, 0, 0, {0xF8, 0x01, 0x07, 0xC0, 0x00, 0x3E, 0x08, 0x43},
+        {"RGBA16",
+         0,
+         2,
+         0,
+         0,
+         {0xF8, 0x01, 0x07, 0xC0, 0x00, 0x3E, 0x08, 0x43},
          {{255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 0}, {8, 8, 8, 255}}},
-        {"RGBA32", 0, 3, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+        {"RGBA32",
+         0,
+         3,
+         0,
+         0,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
          {{1, 2, 3, 4}, {5, 6, 7, 8}}},
-        {"IA4", 3, 0, 0, 0, {0xF0, 0x3A, 0, 0, 0, 0, 0, 0},
+        {"IA4",
+         3,
+         0,
+         0,
+         0,
+         {0xF0, 0x3A, 0, 0, 0, 0, 0, 0},
          {{252, 252, 252, 255}, {0, 0, 0, 0}, {36, 36, 36, 255}, {180, 180, 180, 0}}},
         {"IA8", 3, 1, 0, 0, {0x5A, 0xF0, 0, 0, 0, 0, 0, 0}, {{85, 85, 85, 170}, {255, 255, 255, 0}}},
         {"IA16", 3, 2, 0, 0, {0x80, 0x40, 0x01, 0xFF, 0, 0, 0, 0}, {{128, 128, 128, 64}, {1, 1, 1, 255}}},
@@ -75,10 +90,20 @@ TEST_F(TextureImport, ConvertersTurnConsoleTexelsIntoRgba) {
         {"I8", 4, 1, 0, 0, {0x7B, 0, 0, 0, 0, 0, 0, 0}, {{0x7B, 0x7B, 0x7B, 0x7B}}},
         {"CI8 with a palette mode", 2, 1, 0, 0x8000, {0x81, 0x05, 0, 0, 0, 0, 0, 0}, {Entry(0x81), Entry(5)}},
         {"CI4 palette 1", 2, 0, 1, 0x8000, {0x2F, 0, 0, 0, 0, 0, 0, 0}, {Entry(16 + 2), Entry(16 + 15)}},
-        {"CI4 palette 9 reads the second half", 2, 0, 9, 0x8000, {0x10, 0, 0, 0, 0, 0, 0, 0},
+        {"CI4 palette 9 reads the second half",
+         2,
+         0,
+         9,
+         0x8000,
+         {0x10, 0, 0, 0, 0, 0, 0, 0},
          {Entry(128 + 16 + 1), Entry(128 + 16)}},
-        {"CI4 without a palette mode is I4 with the palette as high nibble", 2, 0, 2, 0,
-         {0x3F, 0, 0, 0, 0, 0, 0, 0}, {{35, 35, 35, 35}, {47, 47, 47, 47}}},
+        {"CI4 without a palette mode is I4 with the palette as high nibble",
+         2,
+         0,
+         2,
+         0,
+         {0x3F, 0, 0, 0, 0, 0, 0, 0},
+         {{35, 35, 35, 35}, {47, 47, 47, 47}}},
         {"CI8 without a palette mode is I8", 2, 1, 3, 0, {0x3F, 0, 0, 0, 0, 0, 0, 0}, {{63, 63, 63, 63}}},
     };
     for (const Case& c : cases) {
@@ -89,7 +114,10 @@ TEST_F(TextureImport, ConvertersTurnConsoleTexelsIntoRgba) {
         LoadAndImport(c.format, c.size, c.bytes, c.palette);
         ASSERT_EQ(mCapture.Uploads.size(), 1u);
         const auto& u = LastUpload();
-        EXPECT_EQ(u.width, static_cast<int>(64 / (c.size == 0 ? 4 : c.size == 1 ? 8 : c.size == 2 ? 16 : 32)));
+        EXPECT_EQ(u.width, static_cast<int>(64 / (c.size == 0   ? 4
+                                                  : c.size == 1 ? 8
+                                                  : c.size == 2 ? 16
+                                                                : 32)));
         for (std::size_t i = 0; i < c.first.size(); ++i) {
             EXPECT_EQ(At(u, static_cast<int>(i), 0), c.first[i]) << i;
         }
@@ -146,8 +174,8 @@ TEST_F(TextureImport, TheUploadIsCutToWhatTheTileUses) {
         EXPECT_EQ(u.width, c.width);
         EXPECT_EQ(u.height, c.height);
         EXPECT_EQ(At(u, 5, 3), (Texel{Expand5(3), Expand5(5), 0, 255}));
-        EXPECT_EQ(At(u, c.width - 1, 31), (Texel{Expand5(31), Expand5((c.width - 1) & 31),
-                                                    Expand5((c.width - 1) >> 5), 255}));
+        EXPECT_EQ(At(u, c.width - 1, 31),
+                  (Texel{Expand5(31), Expand5((c.width - 1) & 31), Expand5((c.width - 1) >> 5), 255}));
     }
 }
 
@@ -245,7 +273,8 @@ TEST_F(TextureImport, AnEmptySlotFallsBackToTheOtherOne) {
     LogCapture log;
     Tile(0, 0, 2, 1, 0, 4, 1);
     In().ImportTexture(0, 0, false);
-    EXPECT_TRUE(log.HasLine("warning", "ImportTexture: null texture address for tile 0 (both TMEM slots empty)"));
+    EXPECT_TRUE(
+        log.HasLine("warning", "ImportTexture: null texture address for tile 0 (both TMEM slots empty)"));
     EXPECT_TRUE(mCapture.Uploads.empty());
 
     Image(bytes.data(), 2, 4);
@@ -299,7 +328,8 @@ TEST_F(TextureImport, AResourceWithFewerPixelsThanTheLoadReadsZeroPastThem) {
 TEST_F(TextureImport, RawAndImageResourcesAreUploadedAsTheyAre) {
     std::vector<std::uint8_t> pixels(32);
     std::iota(pixels.begin(), pixels.end(), 1);
-    auto raw = MakeTexture("tex/raw", Orro::TextureType::RGBA32bpp, 4, 2, pixels, Orro::kTextureFlagLoadAsRaw);
+    auto raw =
+        MakeTexture("tex/raw", Orro::TextureType::RGBA32bpp, 4, 2, pixels, Orro::kTextureFlagLoadAsRaw);
     In().SetTextureImage(0, 3, 4, 1, Orro::TextureResourceInfo{4, 2, 1.0f, 1.0f, raw, 1, 32}, raw->ImageData);
     Tile(7, 0, 3, 0, 0, 1, 1);
     In().LoadBlock(7, 0, 0, 7, 0x100);
@@ -312,7 +342,8 @@ TEST_F(TextureImport, RawAndImageResourcesAreUploadedAsTheyAre) {
 
     auto image = MakeTexture("tex/img", Orro::TextureType::RGBA32bpp, 2, 2, std::vector<std::uint8_t>(16, 9),
                              Orro::kTextureFlagLoadAsImage);
-    In().SetTextureImage(0, 3, 2, 2, Orro::TextureResourceInfo{2, 2, 1.0f, 1.0f, image, 1, 16}, image->ImageData);
+    In().SetTextureImage(0, 3, 2, 2, Orro::TextureResourceInfo{2, 2, 1.0f, 1.0f, image, 1, 16},
+                         image->ImageData);
     In().LoadBlock(7, 0, 0, 3, 0x100);
     In().ImportTexture(0, 0, false);
     ASSERT_EQ(mCapture.Uploads.size(), 2u);
@@ -321,7 +352,8 @@ TEST_F(TextureImport, RawAndImageResourcesAreUploadedAsTheyAre) {
 }
 
 TEST_F(TextureImport, BlendedTexturesImportTheirMaskAndReplacement) {
-    auto texture = MakeTexture("tex/blend", Orro::TextureType::RGBA16bpp, 4, 1, std::vector<std::uint8_t>(8, 0));
+    auto texture =
+        MakeTexture("tex/blend", Orro::TextureType::RGBA16bpp, 4, 1, std::vector<std::uint8_t>(8, 0));
     static const char kPath[] = "__TESH__tex/blend";
     static const std::uint8_t kMask[4] = {0, 1, 0, 7};
     static const std::uint8_t kReplacement[8] = {0xF8, 0x01, 0xF8, 0x01, 0xF8, 0x01, 0xF8, 0x01};
@@ -337,7 +369,8 @@ TEST_F(TextureImport, BlendedTexturesImportTheirMaskAndReplacement) {
     EXPECT_TRUE(log.HasLine("error", "Texture is not a valid TESH resource name"));
     ASSERT_EQ(In().mBlendedTextures.count("tex/blend"), 1u);
 
-    In().SetTextureImage(0, 2, 4, 0, Orro::TextureResourceInfo{4, 1, 1.0f, 1.0f, texture, 2, 8}, texture->ImageData);
+    In().SetTextureImage(0, 2, 4, 0, Orro::TextureResourceInfo{4, 1, 1.0f, 1.0f, texture, 2, 8},
+                         texture->ImageData);
     Tile(7, 0, 2, 0, 0, 1, 1);
     In().LoadBlock(7, 0, 0, 3, 0x100);
     EXPECT_EQ(Dp().tmem[0].blended, 1);

@@ -84,11 +84,11 @@ TEST_F(TextureMemory, EraseKeepsTheHeadAndTailOfEachRecordItCuts) {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> left; // (start, length), front first
     };
     const std::vector<Case> cases = {
-        {0, 16, {{16, 48}}},               // cuts the front
-        {48, 100, {{0, 48}}},              // cuts the back
-        {16, 16, {{0, 16}, {32, 32}}},     // cuts a hole
-        {64, 8, {{0, 64}}},                // touches nothing
-        {0, 64, {}},                       // removes it whole
+        {0, 16, {{16, 48}}},           // cuts the front
+        {48, 100, {{0, 48}}},          // cuts the back
+        {16, 16, {{0, 16}, {32, 32}}}, // cuts a hole
+        {64, 8, {{0, 64}}},            // touches nothing
+        {0, 64, {}},                   // removes it whole
     };
     const auto bytes = Ramp(64);
     for (const Case& c : cases) {
@@ -117,7 +117,10 @@ TEST_F(TextureMemory, LoadsThatCannotBeCopiedOnlyClearTheirRange) {
     };
     const Case cases[] = {
         {"console address", reinterpret_cast<const std::uint8_t*>(0x80001000ull), 8, {{0, 16}, {24, 40}}},
-        {"sign-extended", reinterpret_cast<const std::uint8_t*>(0xFFFFFFFF80001000ull), 8, {{0, 16}, {24, 40}}},
+        {"sign-extended",
+         reinterpret_cast<const std::uint8_t*>(0xFFFFFFFF80001000ull),
+         8,
+         {{0, 16}, {24, 40}}},
         {"empty: 8 bytes", bytes.data(), 0, {{0, 16}, {24, 40}}},
         {"above 4 MiB", big.data(), 0x400008, {{0, 16}}},
     };
@@ -166,7 +169,8 @@ TEST_F(TextureMemory, PalettesLandWhereTheirTmemAddressPutsThem) {
         std::uint32_t offset; // where in it
         std::uint32_t bytes;
     };
-    const Case cases[] = {{272, 15, 0, 32, 32}, {384, 3, 1, 0, 8}, {500, 63, 1, 232, 24}, {256, 127, 0, 0, 256}};
+    const Case cases[] = {
+        {272, 15, 0, 32, 32}, {384, 3, 1, 0, 8}, {500, 63, 1, 232, 24}, {256, 127, 0, 0, 256}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tmem);
         std::memset(Dp().paletteBuffers, 0xEE, sizeof Dp().paletteBuffers);
@@ -231,7 +235,8 @@ TEST_F(TextureMemory, OddRowInterleaveIsAppliedForTheTilesLineAndUndoneBeforeAno
     In().ResolveTileFromTmem(0);
     expected = bytes;
     for (std::size_t unit = 0; unit < 32; unit += 8) {
-        std::swap_ranges(expected.begin() + 32 + unit, expected.begin() + 36 + unit, expected.begin() + 36 + unit);
+        std::swap_ranges(expected.begin() + 32 + unit, expected.begin() + 36 + unit,
+                         expected.begin() + 36 + unit);
     }
     EXPECT_EQ(std::vector<std::uint8_t>(r, r + 64), expected);
 }
@@ -298,7 +303,8 @@ TEST_F(TextureMemory, BadAddressLineIsPrintedForTheFirstFiveOnly) {
     Run(list);
     const std::string err = testing::internal::GetCapturedStderr();
     std::size_t lines = 0;
-    for (std::size_t at = err.find("[timg] bad"); at != std::string::npos; at = err.find("[timg] bad", at + 1)) {
+    for (std::size_t at = err.find("[timg] bad"); at != std::string::npos;
+         at = err.find("[timg] bad", at + 1)) {
         ++lines;
     }
     EXPECT_EQ(lines, 5u);
@@ -384,8 +390,7 @@ TEST_F(TextureResources, HashAndPathFormsLoadTheResourceAndEndWhereTheyShould) {
 }
 
 TEST_F(TextureResources, LoadsFromAResourceScaleTheirCountsAndReferenceThePixels) {
-    mInterpreter->SetTextureImage(0, 2, 2, 0,
-                                  Orro::TextureResourceInfo{4, 2, 2.0f, 1.0f, mTexture, 2, 16},
+    mInterpreter->SetTextureImage(0, 2, 2, 0, Orro::TextureResourceInfo{4, 2, 2.0f, 1.0f, mTexture, 2, 16},
                                   mTexture->ImageData);
     mInterpreter->SetTile(0, 2, 1, 0, 7, 0, 0, 0, 0, 0, 0, 0);
     mInterpreter->LoadBlock(7, 0, 0, 3, 0);
