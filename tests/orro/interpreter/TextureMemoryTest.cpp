@@ -7,6 +7,7 @@
 
 #include "support/LogCapture.h"
 #include "support/ResourceManagerFixture.h"
+#include "support/TempDir.h"
 
 #include <numeric>
 
@@ -270,6 +271,41 @@ TEST_F(TextureMemory, AnErasedRecordStaysReadableThroughTheSlotThatPointsAtIt) {
     ASSERT_FALSE(mCapture.Uploads.empty());
     EXPECT_EQ(Dp().tmem[0].data, data);
     EXPECT_EQ(LastUpload().width, 8);
+}
+
+TEST_F(TextureMemory, TheDrawLogTracesTilesPalettesAndLoads) {
+    const auto bytes = Ramp(64);
+    Image(bytes.data(), 2, 32);
+    Orro::SetFrameDrawLog(true);
+    testing::internal::CaptureStderr();
+    In().SetTile(0, 2, 2, 256, 7, 0, 0, 0, 0, 0, 0, 0);
+    In().LoadTlut(7, 15);
+    In().LoadBlock(7, 0, 0, 31, 0x100);
+    const std::string err = testing::internal::GetCapturedStderr();
+    Orro::SetFrameDrawLog(false);
+    char tlut[96];
+    std::snprintf(tlut, sizeof tlut, "[seq] tlut tmem=2048 entries=16 src=%p\n",
+                  static_cast<const void*>(bytes.data()));
+    EXPECT_NE(err.find("[seq] settile 7 fmt=0 siz=2 line=2 tmem=256\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(tlut), std::string::npos) << err;
+    EXPECT_NE(err.find("[seq] load tmem=256 len=64 src="), std::string::npos) << err;
+}
+
+TEST_F(TextureMemory, TextureDumpsWriteTheBlockAndNeverReadWithoutAnImage) {
+    TempDir dir;
+    ScopedEnv dump("PORT_TEXDUMP", dir.Path().string());
+    ScopedEnv dxt("PORT_TEXDUMP_DXT", "32");
+    Orro::EnvSwitch::ResetAllForTests();
+    Tile(7, 0, 2, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 2047, 32); // no image yet: nothing to dump
+    EXPECT_FALSE(std::filesystem::exists(dir / "tex_00.bin"));
+    const auto bytes = Ramp(4096);
+    Image(bytes.data(), 2, 64);
+    In().LoadBlock(7, 0, 0, 2047, 64);
+    EXPECT_FALSE(std::filesystem::exists(dir / "tex_00.bin"));
+    In().LoadBlock(7, 0, 0, 2047, 32);
+    EXPECT_EQ(dir.Read("tex_00.bin"), std::string(bytes.begin(), bytes.end()));
+    Orro::EnvSwitch::ResetAllForTests();
 }
 
 // ---- G_SETTIMG ----------------------------------------------------------------------------
