@@ -587,7 +587,10 @@ void Interpreter::LoadBlock(std::uint8_t tile, std::uint16_t, std::uint16_t, std
     slot.readableBytes = imageBytes;
     slot.keepAlive.reset();
 
-    if (!info.resource) {
+    if (info.resource) {
+        // The resource is read in place; an older record there must not shadow it at import.
+        EraseTmemRange(static_cast<std::uint32_t>(t.tmem) * 8, std::max<std::uint32_t>(slot.loadedSize, 8));
+    } else {
         slot.data = CopyToTmem(t.tmem, image.address, static_cast<std::uint32_t>(s),
                                static_cast<std::uint32_t>(s), 1);
         PointSlotAtCopy(slot, mTmemRecords, slot.data);
@@ -645,6 +648,7 @@ void Interpreter::LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t u
     slot.readableBytes = SIZE_MAX;
     if (info.resource) {
         slot.readableBytes = info.pixelBytes > t ? info.pixelBytes - t : 0;
+        EraseTmemRange(static_cast<std::uint32_t>(td.tmem) * 8, std::max<std::uint32_t>(slot.loadedSize, 8));
     }
     if (!info.resource && l != 0) {
         slot.data = CopyToTmem(td.tmem, slot.data, static_cast<std::uint32_t>(l),

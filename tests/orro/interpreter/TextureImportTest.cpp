@@ -351,6 +351,22 @@ TEST_F(TextureImport, RawAndImageResourcesAreUploadedAsTheyAre) {
     EXPECT_EQ(LastUpload().rgba, std::vector<std::uint8_t>(16, 9));
 }
 
+TEST_F(TextureImport, AResourceLoadIsNotShadowedByAnOlderLoadAtItsAddress) {
+    const std::vector<std::uint8_t> old(8, 0);
+    Image(old.data(), 2, 4);
+    Tile(7, 0, 2, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 3, 0x100);
+    auto texture = MakeTexture("tex/red", Orro::TextureType::RGBA16bpp, 4, 1,
+                               {0xF8, 0x01, 0xF8, 0x01, 0xF8, 0x01, 0xF8, 0x01});
+    In().SetTextureImage(0, 2, 4, 0, Orro::TextureResourceInfo{4, 1, 1.0f, 1.0f, texture, 2, 8},
+                         texture->ImageData);
+    In().LoadBlock(7, 0, 0, 3, 0x100);
+    Tile(0, 0, 2, 1, 0, 4, 1);
+    In().ImportTexture(0, 0, false);
+    ASSERT_EQ(mCapture.Uploads.size(), 1u);
+    EXPECT_EQ(At(LastUpload(), 3, 0), (Texel{255, 0, 0, 255}));
+}
+
 TEST_F(TextureImport, BlendedTexturesImportTheirMaskAndReplacement) {
     auto texture =
         MakeTexture("tex/blend", Orro::TextureType::RGBA16bpp, 4, 1, std::vector<std::uint8_t>(8, 0));
