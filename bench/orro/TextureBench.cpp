@@ -95,6 +95,36 @@ void BM_ContentKeyedHit4KiB(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentKeyedHit4KiB);
 
+// The texture work of a frame of 4,096 triangles that changes texture every 64: 64 image, load,
+// tile and import sequences over 64 textures of 32 x 32 texels, all in the cache after the first
+// frame. The triangles themselves are not drawn here.
+void BM_FrameTextureChangesEvery64Triangles(benchmark::State& state) {
+    Harness h;
+    std::vector<std::vector<std::uint8_t>> textures(64, std::vector<std::uint8_t>(2048));
+    for (std::size_t t = 0; t < textures.size(); ++t) {
+        for (std::size_t i = 0; i < 2048; ++i) {
+            textures[t][i] = static_cast<std::uint8_t>(i * 7 + t * 13);
+        }
+    }
+    Orro::Interpreter& in = h.in();
+    auto frame = [&] {
+        for (const auto& texture : textures) {
+            in.SetTextureImage(0, 2, 32, 0, {}, texture.data());
+            in.SetTile(0, 2, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0);
+            in.LoadBlock(7, 0, 0, 1023, 0x100);
+            in.SetTile(0, 2, 8, 0, 0, 0, 2, 0, 0, 2, 0, 0);
+            in.SetTileSize(0, 0, 0, 31 * 4, 31 * 4);
+            in.ImportTexture(0, 0, false);
+        }
+    };
+    frame();
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["uploads"] = static_cast<double>(in.mTextureCache.map.size());
+}
+BENCHMARK(BM_FrameTextureChangesEvery64Triangles)->Unit(benchmark::kMicrosecond);
+
 void BM_Xxh64OneMiB(benchmark::State& state) {
     std::vector<std::uint8_t> bytes(1u << 20, 0xA5);
     std::uint64_t hash = 0;
