@@ -351,6 +351,23 @@ TEST_F(TextureImport, RawAndImageResourcesAreUploadedAsTheyAre) {
     EXPECT_EQ(LastUpload().rgba, std::vector<std::uint8_t>(16, 9));
 }
 
+TEST_F(TextureImport, RawPixelsOfAnotherLayoutAreCopiedRowByRowWithinTheResource) {
+    std::vector<std::uint8_t> pixels(16);
+    std::iota(pixels.begin(), pixels.end(), 1);
+    // 32 bytes loaded from a resource that holds 16: the rows are cut to what it holds.
+    auto raw =
+        MakeTexture("tex/raw2", Orro::TextureType::RGBA32bpp, 2, 2, pixels, Orro::kTextureFlagLoadAsRaw);
+    In().SetTextureImage(0, 3, 4, 1, Orro::TextureResourceInfo{2, 2, 1.0f, 1.0f, raw, 1, 16}, raw->ImageData);
+    Tile(7, 0, 3, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 7, 0x100);
+    Tile(0, 0, 3, 1, 0, 4, 2);
+    In().ImportTexture(0, 0, false);
+    ASSERT_EQ(mCapture.Uploads.size(), 1u);
+    EXPECT_EQ(LastUpload().width, 4);
+    EXPECT_EQ(LastUpload().height, 1);
+    EXPECT_EQ(LastUpload().rgba, pixels);
+}
+
 TEST_F(TextureImport, AResourceLoadIsNotShadowedByAnOlderLoadAtItsAddress) {
     const std::vector<std::uint8_t> old(8, 0);
     Image(old.data(), 2, 4);
