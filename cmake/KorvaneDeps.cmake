@@ -34,6 +34,7 @@ find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 message(STATUS "spdlog ${spdlog_VERSION}, fmt ${fmt_VERSION}, libzip ${LIBZIP_VERSION}, glslang ${glslang_VERSION}, Vulkan headers ${Vulkan_VERSION}")
 
 # volk ships as one source file beside its header.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -27,9 +28,15 @@ struct ColourRGBA {
 // Where a texture's pixels came from when a resource stands in for console memory; the scales turn
 // console byte counts into the resource's.
 struct TextureResourceInfo {
-    std::shared_ptr<Kit::IResource> resource;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
     float horizontalScale = 1.0f;
     float verticalScale = 1.0f;
+    std::shared_ptr<Kit::IResource> resource;
+    // 3 and 4: the pixels are colour indices; 0 without a resource.
+    std::uint32_t type = 0;
+    // The resource's pixel byte count, so loads from it never read past its pixels.
+    std::uint32_t pixelBytes = 0;
 };
 
 // The image the next texture loads read from (texture memory fills in the loads).
@@ -53,6 +60,12 @@ struct TmemSlot {
     TextureResourceInfo info;
     std::uint8_t blended = 0;
     std::uint8_t replacementPresent = 0;
+    // How many bytes can be read at data (a load record's copy, a resource's pixels); SIZE_MAX when
+    // the bytes are the game's own memory and their extent is not known.
+    std::size_t readableBytes = SIZE_MAX;
+    // The load record copy data points into stays alive while the slot reads it, even after a later
+    // load erased the record.
+    std::shared_ptr<const std::uint8_t[]> keepAlive;
 };
 
 struct TileDescriptor {
@@ -71,6 +84,12 @@ struct TileDescriptor {
 
 // The emulated display processor. Value-initialised, so every number starts at zero.
 struct DisplayProcessorState {
+    // Palettes: what colour-index lookups read for entries 0-127 and 128-255, where those bytes were
+    // loaded from (part of the texture cache key), and the buffers loads copy them into (128
+    // big-endian 16-bit entries each).
+    const std::uint8_t* palettes[2] = {nullptr, nullptr};
+    const std::uint8_t* paletteSources[2] = {nullptr, nullptr};
+    std::uint8_t paletteBuffers[2][256] = {};
     TextureImage textureImage;
     TmemSlot tmem[2];
     TileDescriptor tiles[8];

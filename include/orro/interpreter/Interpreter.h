@@ -6,6 +6,7 @@
 #include "orro/interpreter/FramebufferInfo.h"
 #include "orro/interpreter/GeometryState.h"
 #include "orro/interpreter/ShaderIdPair.h"
+#include "orro/interpreter/TextureMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -142,7 +143,46 @@ class Interpreter {
     void ResetTargetRunMarks();
     void ResetRectangleRunMarks();
     void ReadBackTargets();
+    // Whether a render target whose read-back is pending covers bytes of [begin, end).
+    bool PendingReadbackOverlaps(std::uintptr_t begin, std::uintptr_t end);
     void FinishGamePicture();
+
+    // --- Texture memory: image, tiles, loads ---------------------------------------------------
+    void SetTextureImage(std::uint8_t format, std::uint8_t size, std::uint32_t width, std::uint32_t flags,
+                         const TextureResourceInfo& info, const std::uint8_t* address);
+    // Records a copy of the lines at a TMEM word address; returns the copy, or the source itself
+    // when nothing was recorded.
+    const std::uint8_t* CopyToTmem(std::uint32_t tmemWord, const std::uint8_t* source, std::uint32_t lineBytes,
+                                   std::uint32_t stride, std::uint32_t lines);
+    void EraseTmemRange(std::uint32_t start, std::uint32_t length);
+    void ResolveTileFromTmem(std::uint8_t tile);
+    // ReadBackTargets when a pending read-back covers any of the bytes about to be read.
+    void CompletePendingReadbacks(const void* begin, std::size_t length);
+
+    // --- Texture import and cache --------------------------------------------------------------
+    // The conversion buffer; Init makes it, the importer when Init has not run.
+    void AllocatePixelBuffer();
+    void ImportTexture(int unit, std::uint8_t tile, bool blended);
+    void ImportBlendMask(int unit, std::uint8_t tile);
+    void ImportTextureRgba16(std::uint8_t tile, bool blended);
+    void ImportTextureRgba32(std::uint8_t tile, bool blended);
+    void ImportTextureIA4(std::uint8_t tile, bool blended);
+    void ImportTextureIA8(std::uint8_t tile, bool blended);
+    void ImportTextureIA16(std::uint8_t tile, bool blended);
+    void ImportTextureI4(std::uint8_t tile, bool blended);
+    void ImportTextureI8(std::uint8_t tile, bool blended);
+    void ImportTextureCi4(std::uint8_t tile, bool blended);
+    void ImportTextureCi8(std::uint8_t tile, bool blended);
+    void ImportTextureImg(std::uint8_t tile, bool blended);
+    void ImportTextureRaw(std::uint8_t tile, bool blended);
+    void BleedAlpha(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height);
+    void UploadTexture(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height);
+    // True on a hit; either way the entry is selected on the unit and is its current one.
+    bool LookupOrCreateTexture(int unit, const TextureKey& key);
+    void RegisterBlendedTexture(const char* path, const std::uint8_t* mask, const std::uint8_t* replacement);
+    void UnregisterBlendedTexture(const char* path);
+    // The registration of a slot's resource texture, or null.
+    const BlendedTexture* FindBlendedTexture(const TextureResourceInfo& info) const;
 
     // --- State, in the record's order ----------------------------------------------------------
     std::int32_t mFramesStarted = 0;
@@ -220,6 +260,22 @@ class Interpreter {
     std::int64_t mRunStart = 0;
     std::int64_t mListStart = 0;
     std::int64_t mLastRunStart = 0;
+
+    // Texture memory and the texture cache. The load records and the cache live as long as the
+    // interpreter; neither is cleared per frame.
+    TmemLoadRecords mTmemRecords;
+    TextureCache mTextureCache;
+    BlendedTextureRegistry mBlendedTextures;
+    std::uint8_t mPaletteScratch[512] = {};
+    std::size_t mPixelBufferBytes = 0;
+    // The last G_SETTIMG, for the load traces.
+    const DisplayCommand* mLastSetImage = nullptr;
+    // The import in progress: the slot it reads (the tile's, or the other one it fell back to), the
+    // palette number of a colour-indexed texture read as intensity (-1 otherwise) and the entry
+    // uploads go to.
+    std::uint8_t mImportSlot = 0;
+    std::int32_t mImportCiAsI = -1;
+    TextureCacheEntry* mImportEntry = nullptr;
 };
 
 // The interpreter the command handlers work on.

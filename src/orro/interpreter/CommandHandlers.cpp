@@ -766,7 +766,12 @@ bool SetTextureImageHash(DisplayCommand** slot) {
 }
 
 bool InvalTexCache(DisplayCommand** slot) {
-    Running().InvalidateTexture(static_cast<std::uintptr_t>((*slot)->w1));
+    const auto address = static_cast<std::uintptr_t>((*slot)->w1);
+    if (address == 0) {
+        ResetTextureCache();
+    } else {
+        Running().InvalidateTexture(address);
+    }
     return false;
 }
 

@@ -1,4 +1,4 @@
-// The interpreter's calls into the triangle assembly, texture memory, render targets, rectangles,
+// The interpreter's calls into the triangle assembly, render targets, rectangles,
 // frame analysis and frame lifecycle. Each body here is the least its caller needs until that code
 // is in place: it keeps the command stream in step (multi-command forms move past their extra
 // commands) and reports the decoded call to the test probe.
@@ -17,7 +17,6 @@ void NoteSeam(const SeamCall& call);
 
 namespace {
 
-EnvSwitch sTexLog("PORT_TEXLOG");
 EnvSwitch sNativeWidth("PORT_NATIVE_W");
 
 void Note(const char* name, std::initializer_list<std::int64_t> args) {
@@ -35,68 +34,6 @@ void Note(const char* name, std::initializer_list<std::int64_t> args) {
 // Drawn by the triangle assembly.
 void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     Note("EmitTriangle", {a, b, c, isRectangle});
-}
-
-// Texture memory: the scales belong to the geometry state, which the vertex loads read.
-void Interpreter::SetTextureScale(std::uint16_t scaleS, std::uint16_t scaleT, std::uint8_t tile,
-                                  std::uint8_t on) {
-    if (sTexLog.IsSet()) {
-        std::fprintf(stderr, "[tex] texture sc=%x tc=%x tile=%u on=%u\n", scaleS, scaleT, tile, on);
-    }
-    mGeometry->textureScaleS = scaleS;
-    mGeometry->textureScaleT = scaleT;
-    if (tile != mDisplay->firstTile) {
-        mDisplay->texturesChanged[0] = true;
-        mDisplay->texturesChanged[1] = true;
-    }
-    mDisplay->firstTile = tile;
-}
-
-// Texture memory.
-void Interpreter::SetTileSize(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
-                              std::uint16_t lrt) {
-    Note("SetTileSize", {tile, uls, ult, lrs, lrt});
-}
-
-void Interpreter::LoadBlock(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint32_t lrs,
-                            std::uint16_t dxt) {
-    Note("LoadBlock", {tile, uls, ult, lrs, dxt});
-}
-
-void Interpreter::LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
-                           std::uint16_t lrt) {
-    Note("LoadTile", {tile, uls, ult, lrs, lrt});
-}
-
-void Interpreter::LoadTlut(std::uint8_t tile, std::uint16_t highIndex) {
-    Note("LoadTlut", {tile, highIndex});
-}
-
-void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t line, std::uint16_t tmem,
-                          std::uint8_t tile, std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt,
-                          std::uint8_t shiftt, std::uint8_t cms, std::uint8_t masks, std::uint8_t shifts) {
-    Note("SetTile", {format, size, line, tmem, tile, palette, cmt, maskt, shiftt, cms, masks, shifts});
-}
-
-// Texture cache: 0 empties it.
-void Interpreter::InvalidateTexture(std::uintptr_t address) {
-    Note("InvalidateTexture", {static_cast<std::int64_t>(address)});
-}
-
-bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
-    DisplayCommand* cmd = *slot;
-    Note("TextureImage", {OpcodeOf(*cmd), static_cast<std::int64_t>(cmd->w1)});
-    if (OpcodeOf(*cmd) == 0x20) {
-        *slot = cmd + 1;
-    }
-    return false;
-}
-
-bool Interpreter::HandleBlendedTextureCommand(DisplayCommand** slot) {
-    SubmitVertexBuffer();
-    Note("BlendedTexture", {static_cast<std::int64_t>((*slot)->w1)});
-    *slot += 1;
-    return false;
 }
 
 // Render targets: what the colour image itself is and the native size it implies. Creating and
@@ -142,6 +79,9 @@ bool Interpreter::HandleFramebufferCommand(DisplayCommand** slot) {
 }
 
 void Interpreter::ReadBackTargets() {}
+bool Interpreter::PendingReadbackOverlaps(std::uintptr_t, std::uintptr_t) {
+    return false;
+}
 void Interpreter::ResetTargetRunMarks() {}
 
 // Rectangles and backgrounds.

@@ -30,6 +30,14 @@ struct Row {
 alignas(8) const std::uint16_t sObject[8] = {8, 1024, 32 << 5, 0, 12, 2048, 16 << 5, 0};
 
 std::uint8_t sZImage[16];
+// Byte n is n & 0xFF.
+const std::uint8_t* const sPalette = [] {
+    static std::uint8_t bytes[512];
+    for (int i = 0; i < 512; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i);
+    }
+    return bytes;
+}();
 const auto kZ = reinterpret_cast<std::uint64_t>(sZImage);
 
 std::vector<Row> Rows() {
@@ -63,26 +71,74 @@ std::vector<Row> Rows() {
         {"G_SETTILESIZE",
          4,
          {{Op(0xF2, 0x123 << 12 | 0x456), 3 << 24 | 0x789 << 12 | 0xABC}},
-         {S{"SetTileSize", {3, 0x123, 0x456, 0x789, 0xABC}}}},
+         {},
+         nullptr,
+         [](const Interpreter& in) {
+             const auto& t = in.mDisplay->tiles[3];
+             EXPECT_EQ(std::vector<float>({t.uls, t.ult, t.lrs, t.lrt}),
+                       std::vector<float>({0x123, 0x456, 0x789, 0xABC}));
+         }},
         {"G_LOADTILE",
          4,
          {{Op(0xF4, 0x001 << 12 | 0x002), 7 << 24 | 0x003 << 12 | 0x004}},
-         {S{"LoadTile", {7, 1, 2, 3, 4}}}},
+         {},
+         nullptr,
+         [](const Interpreter& in) {
+             const auto& t = in.mDisplay->tiles[7];
+             EXPECT_EQ(std::vector<float>({t.uls, t.ult, t.lrs, t.lrt}), std::vector<float>({1, 2, 3, 4}));
+         }},
+        // 4-bit texels: half a byte each.
         {"G_LOADBLOCK",
          4,
          {{Op(0xF3, 0xFFFFFF), 2 << 24 | 0x7FF << 12 | 0x100}},
-         {S{"LoadBlock", {2, 0, 0, 0x7FF, 0x100}}}},
+         {},
+         nullptr,
+         [](const Interpreter& in) { EXPECT_EQ(in.mDisplay->tmem[0].loadedSize, 0x400u); }},
         {"G_LOADBLOCK_WIDE",
          4,
          {{Op(0x47, 5), 0x12345}, {0, 0xFFFF0ABC}},
-         {S{"LoadBlock", {5, 0, 0, 0x12345, 0xABC}}}},
-        {"G_LOADTLUT", 4, {{Op(0xF0), 6 << 24 | 255 << 14}}, {S{"LoadTlut", {6, 255}}}},
+         {},
+         nullptr,
+         [](const Interpreter& in) { EXPECT_EQ(in.mDisplay->tmem[0].loadedSize, 0x12346u / 2); }},
+        {"G_LOADTLUT",
+         4,
+         {{Op(0xF0), 6 << 24 | 255 << 14}},
+         {},
+         [](Interpreter& in) {
+             in.mDisplay->textureImage.address = sPalette;
+             in.mDisplay->tiles[6].tmem = 256;
+         },
+         [](const Interpreter& in) {
+             EXPECT_EQ(in.mDisplay->paletteBuffers[0][0], 0);
+             EXPECT_EQ(in.mDisplay->paletteBuffers[1][255], 255);
+         }},
         {"G_SETTILE",
          4,
          {{Op(0xF5, 2 << 21 | 1 << 19 | 3 << 9 | 0x100),
            7 << 24 | 5 << 20 | 2 << 18 | 4 << 14 | 3 << 10 | 1 << 8 | 5 << 4 | 6}},
-         {S{"SetTile", {2, 1, 3, 0x100, 7, 5, 2, 4, 3, 1, 5, 6}}}},
-        {"G_INVALTEXCACHE", 4, {{Op(0x34), 0x1234}}, {S{"InvalidateTexture", {0x1234}}}},
+         {},
+         nullptr,
+         [](const Interpreter& in) {
+             const auto& t = in.mDisplay->tiles[7];
+             EXPECT_EQ(std::vector<int>({t.format, t.size, static_cast<int>(t.line), t.tmem, t.palette, t.cmT,
+                                         t.maskT, t.shiftT, t.cmS, t.maskS, t.shiftS, t.slot}),
+                       std::vector<int>({2, 1, 24, 0x100, 5, 2, 4, 3, 1, 5, 6, 1}));
+         }},
+        {"G_INVALTEXCACHE",
+         4,
+         {{Op(0x34), 0x1234}},
+         {},
+         [](Interpreter& in) {
+             Orro::TextureKey key;
+             key.address = 0x1234;
+             in.LookupOrCreateTexture(0, key);
+             key.address = 0x5678;
+             in.LookupOrCreateTexture(0, key);
+         },
+         [](const Interpreter& in) {
+             ASSERT_EQ(in.mTextureCache.map.size(), 1u);
+             EXPECT_EQ(in.mTextureCache.map.begin()->first.address, 0x5678u);
+         }},
 
         // Rectangles.
         {"G_FILLRECT",
@@ -413,7 +469,7 @@ std::vector<Row> Rows() {
           {Op(0x45, 4 << 12 | 8), 1 << 24 | 12 << 12 | 16},
           {0x3F800000, 0x40000000},
           {0x40400000, 0x40800000}},
-         {S{"SetTileSize", {1, 4, 8, 12, 16}}},
+         {},
          nullptr,
          [](const Interpreter& in) {
              const auto& t = in.mDisplay->tiles[1];

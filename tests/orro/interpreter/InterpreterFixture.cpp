@@ -1,5 +1,7 @@
 #include "InterpreterFixture.h"
 
+#include "orro/interpreter/TextureMemory.h"
+
 namespace KorvaneTest {
 namespace {
 
@@ -20,6 +22,7 @@ void ResetInterpreterProcessState() {
     Orro::ResetRunLoopDiagnosticsForTests();
     Orro::ResetHostRuntimeServicesForTests();
     Orro::ResetCustomShadersForTests();
+    Orro::ResetTextureDiagnosticsForTests();
     Orro::SetAddressResolver(nullptr);
     Orro::SetMonotonicClock(nullptr);
     Orro::SetProgramCreatedHook(nullptr);
