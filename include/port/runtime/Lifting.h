@@ -42,7 +42,7 @@ void Port_LiftedStorageRange(const uint8_t** start, const uint8_t** end);
 
 namespace Port {
 /* Where the word arrays of lifted data (16- or 32-bit words kept in host order) are announced:
- * the renderer's registry, set by the start-up. Without one nothing is announced. */
+ * the renderer's registry (null restores it; tests watch the announcements instead). */
 void SetWordArrayRegistrar(void (*registrar)(const void* begin, std::size_t length, int unit));
 /* The end of the symbol storage or unnamed block holding the pointer, or null. */
 const uint8_t* ImageDataEnd(const void* host);

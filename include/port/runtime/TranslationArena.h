@@ -30,8 +30,8 @@ namespace Port {
 /* The one mutex over display-list, vertex, matrix and descriptor translation and the arena. */
 std::recursive_mutex& TranslationMutex();
 /* Whether game threads are kept from running game code now (the release pass reads game memory
- * without the mutex). The start-up installs the runtime's answer; without one the pass runs only
- * while no game code is installed. */
+ * without the mutex): the frame runner answers true while it runs a graphics task whose submitter
+ * waits. Without an answer installed the pass runs only while no game thread runs or is ready. */
 void SetGameQuiescentQuery(bool (*query)());
 
 struct ArenaStatistics {

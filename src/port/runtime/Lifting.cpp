@@ -2,6 +2,8 @@
 #include "port/runtime/GameTables.h"
 #include "port/runtime/Overlays.h"
 
+#include "orro/interpreter/HostRuntimeServices.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -527,10 +529,11 @@ void* Lift(std::uint32_t address, std::int32_t hint) {
 
 namespace Port {
 namespace {
-void (*sRegisterWordArray)(const void*, std::size_t, int) = nullptr;
+// The renderer keeps the registry; tests may watch the announcements instead.
+void (*sRegisterWordArray)(const void*, std::size_t, int) = &RegisterWordArray;
 }
 void SetWordArrayRegistrar(void (*registrar)(const void* begin, std::size_t length, int unit)) {
-    sRegisterWordArray = registrar;
+    sRegisterWordArray = registrar != nullptr ? registrar : &RegisterWordArray;
 }
 const std::uint8_t* ImageDataEnd(const void* host) {
     std::lock_guard lock(L().mutex);

@@ -2,6 +2,7 @@
 #include "port/runtime/GameInterface.h"
 #include "port/runtime/GameTables.h"
 #include "port/runtime/Lifting.h"
+#include "port/runtime/Threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -77,7 +78,8 @@ bool MayScanGameMemory() {
     if (auto query = sQuiescent.load(std::memory_order_acquire)) {
         return query();
     }
-    return Port_HasGameCode() == 0;
+    // Without the frame runner's own answer: only while no game thread runs or is ready.
+    return Port_HasGameCode() == 0 || Port_IsGameIdle();
 }
 
 struct Record {

@@ -86,6 +86,7 @@ struct LiftFixture : ::testing::Test {
         Port::SetRomImageForTests(rom);
         Port_InstallGameTables(&tables);
         Port::ResetLiftingForTests();
+        Port::SetWordArrayRegistrar([](const void*, std::size_t, int) {});
         Port_BuildLiftImages(0);
         Port_BuildLiftImages(2);
     }
