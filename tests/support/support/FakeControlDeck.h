@@ -76,7 +76,8 @@ class FakeControlDeck : public Kit::ControlDeck {
     // from them.
     void UseConsoleVariables(std::shared_ptr<Kit::ConsoleVariable> consoleVariables) {
         mConsoleVariables = consoleVariables;
-        mGlobalSDLDeviceSettings = std::make_shared<Kit::GlobalSDLDeviceSettings>(std::move(consoleVariables));
+        mGlobalSDLDeviceSettings =
+            std::make_shared<Kit::GlobalSDLDeviceSettings>(std::move(consoleVariables));
     }
     void SetConnectedPhysicalDeviceManager(std::shared_ptr<Kit::ConnectedPhysicalDeviceManager> manager) {
         mConnectedPhysicalDeviceManager = std::move(manager);

@@ -54,7 +54,8 @@ class VirtualGamepads {
     VirtualGamepads(const VirtualGamepads&) = delete;
     VirtualGamepads& operator=(const VirtualGamepads&) = delete;
 
-    SDL_JoystickID Attach(const VirtualGamepadFeatures& features = {}, const char* name = "Korvane test gamepad") {
+    SDL_JoystickID Attach(const VirtualGamepadFeatures& features = {},
+                          const char* name = "Korvane test gamepad") {
         auto pad = std::make_unique<Pad>();
         SDL_VirtualJoystickDesc desc;
         SDL_INIT_INTERFACE(&desc);
@@ -114,7 +115,8 @@ class VirtualGamepads {
         ASSERT_NE(gamepad, nullptr) << "the gamepad must be open";
         SDL_SetGamepadSensorEnabled(gamepad, SDL_SENSOR_GYRO, true);
         const float data[3] = {pitch, yaw, roll};
-        EXPECT_TRUE(SDL_SendJoystickVirtualSensorData(Get(id).Joystick, SDL_SENSOR_GYRO, SDL_GetTicksNS(), data, 3))
+        EXPECT_TRUE(
+            SDL_SendJoystickVirtualSensorData(Get(id).Joystick, SDL_SENSOR_GYRO, SDL_GetTicksNS(), data, 3))
             << SDL_GetError();
         SDL_UpdateJoysticks();
     }

@@ -22,7 +22,9 @@ class GlobalSDLDeviceSettings {
     std::int32_t GetStickAxisThresholdPercentage() const { return mStickAxisThresholdPercentage; }
     std::int32_t GetTriggerAxisThresholdPercentage() const { return mTriggerAxisThresholdPercentage; }
     // Store only; WriteSettings persists them.
-    void SetStickAxisThresholdPercentage(std::int32_t percentage) { mStickAxisThresholdPercentage = percentage; }
+    void SetStickAxisThresholdPercentage(std::int32_t percentage) {
+        mStickAxisThresholdPercentage = percentage;
+    }
     void SetTriggerAxisThresholdPercentage(std::int32_t percentage) {
         mTriggerAxisThresholdPercentage = percentage;
     }

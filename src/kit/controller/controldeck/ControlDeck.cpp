@@ -18,7 +18,8 @@ ControlDeck::ControlDeck() : ControlDeck(nullptr, nullptr) {}
 
 ControlDeck::ControlDeck(std::shared_ptr<ControllerDefaultMappings> defaultMappings,
                          std::shared_ptr<Window> window)
-    : Component("ControlDeck"), mConnectedPhysicalDeviceManager(std::make_shared<ConnectedPhysicalDeviceManager>()),
+    : Component("ControlDeck"),
+      mConnectedPhysicalDeviceManager(std::make_shared<ConnectedPhysicalDeviceManager>()),
       mGlobalSDLDeviceSettings(std::make_shared<GlobalSDLDeviceSettings>(mConsoleVariables)),
       mControllerDefaultMappings(defaultMappings ? std::move(defaultMappings)
                                                  : std::make_shared<ControllerDefaultMappings>()),

@@ -85,8 +85,8 @@ void ConnectedPhysicalDeviceManager::RefreshConnectedSDLGamepads() {
         }
         const SDL_GUID guid = GetJoystickGUID(id);
         if (IsZeroGUID(guid)) {
-            KIT_LOG_WARN("SDL_GetJoystickGUIDForID returned a zero GUID for joystick instance {:d}; skipping it.",
-                         id);
+            KIT_LOG_WARN(
+                "SDL_GetJoystickGUIDForID returned a zero GUID for joystick instance {:d}; skipping it.", id);
             continue;
         }
         char guidText[33] = {};
@@ -118,7 +118,8 @@ void ConnectedPhysicalDeviceManager::RefreshConnectedSDLGamepads() {
     SDL_free(joysticks);
 }
 
-ConnectedPhysicalDeviceManager::GamepadTable ConnectedPhysicalDeviceManager::GetGamepadsForPort(std::uint8_t port) {
+ConnectedPhysicalDeviceManager::GamepadTable
+ConnectedPhysicalDeviceManager::GetGamepadsForPort(std::uint8_t port) {
     std::lock_guard lock(mMutex);
     GamepadTable result;
     for (const auto& [id, gamepad] : mConnectedSDLGamepads) {
@@ -144,7 +145,8 @@ void ConnectedPhysicalDeviceManager::AllowGamepadForPort(std::uint8_t port, SDL_
     mIgnoredInstanceIds[port].erase(instanceId);
 }
 
-ConnectedPhysicalDeviceManager::IdSet ConnectedPhysicalDeviceManager::GetIgnoredGamepadsForPort(std::uint8_t port) {
+ConnectedPhysicalDeviceManager::IdSet
+ConnectedPhysicalDeviceManager::GetIgnoredGamepadsForPort(std::uint8_t port) {
     std::lock_guard lock(mMutex);
     return mIgnoredInstanceIds[port];
 }

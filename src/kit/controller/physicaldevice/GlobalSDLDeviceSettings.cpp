@@ -6,8 +6,10 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kStickThresholdKey = "gControllers.GlobalSDLDeviceSettings.StickAxisThresholdPercentage";
-constexpr const char* kTriggerThresholdKey = "gControllers.GlobalSDLDeviceSettings.TriggerAxisThresholdPercentage";
+constexpr const char* kStickThresholdKey =
+    "gControllers.GlobalSDLDeviceSettings.StickAxisThresholdPercentage";
+constexpr const char* kTriggerThresholdKey =
+    "gControllers.GlobalSDLDeviceSettings.TriggerAxisThresholdPercentage";
 
 } // namespace
 
@@ -16,7 +18,8 @@ GlobalSDLDeviceSettings::GlobalSDLDeviceSettings(std::shared_ptr<ConsoleVariable
     if (!mConsoleVariables) {
         return;
     }
-    mStickAxisThresholdPercentage = mConsoleVariables->GetInteger(kStickThresholdKey, kDefaultThresholdPercentage);
+    mStickAxisThresholdPercentage =
+        mConsoleVariables->GetInteger(kStickThresholdKey, kDefaultThresholdPercentage);
     mTriggerAxisThresholdPercentage =
         mConsoleVariables->GetInteger(kTriggerThresholdKey, kDefaultThresholdPercentage);
 }

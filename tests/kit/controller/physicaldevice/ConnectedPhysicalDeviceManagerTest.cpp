@@ -130,10 +130,11 @@ TEST_F(ConnectedPhysicalDeviceManagerTest, AJoystickWithoutAGamepadMappingIsNeve
     mManager->HandleGamepadRemoved(pad);
 
     EXPECT_EQ(Ids(mManager->GetGamepadsForPort(0)), (std::set{pad}));
-    const std::string warning = "SDL Joystick (GUID: " + GuidText(stick) +
-                                ") not recognized as gamepad.This is likely due to a missing mapping string in "
-                                "gamecontrollerdb.txt.Refer to https://github.com/mdqinc/SDL_GameControllerDB "
-                                "for more information.";
+    const std::string warning =
+        "SDL Joystick (GUID: " + GuidText(stick) +
+        ") not recognized as gamepad.This is likely due to a missing mapping string in "
+        "gamecontrollerdb.txt.Refer to https://github.com/mdqinc/SDL_GameControllerDB "
+        "for more information.";
     EXPECT_TRUE(log.HasLine("warning", warning)) << log.Text();
     EXPECT_EQ(Count(log.Text(), "not recognized as gamepad"), 2);
     EXPECT_TRUE(log.Contains("src/kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.cpp"));
@@ -148,10 +149,12 @@ TEST_F(ConnectedPhysicalDeviceManagerTest, AZeroGuidOrAFailedOpenSkipsTheJoystic
     mManager->mFailOpenFor = b;
     mManager->RefreshConnectedSDLGamepads();
     EXPECT_TRUE(mManager->GetGamepadsForPort(0).empty());
-    EXPECT_TRUE(log.HasLine("warning", "SDL_GetJoystickGUIDForID returned a zero GUID for joystick instance " +
-                                           std::to_string(a) + "; skipping it."))
+    EXPECT_TRUE(
+        log.HasLine("warning", "SDL_GetJoystickGUIDForID returned a zero GUID for joystick instance " +
+                                   std::to_string(a) + "; skipping it."))
         << log.Text();
-    EXPECT_TRUE(log.HasLine("error", "SDL_OpenGamepad error (GUID: " + GuidText(b) + "): the test refuses it"))
+    EXPECT_TRUE(
+        log.HasLine("error", "SDL_OpenGamepad error (GUID: " + GuidText(b) + "): the test refuses it"))
         << log.Text();
 
     mManager->mZeroGuidFor.reset();

@@ -69,7 +69,8 @@ TEST_F(GlobalSDLDeviceSettingsTest, ValuesAreReadOnceAndWrittenOnlyWhenAsked) {
     settings.SetTriggerAxisThresholdPercentage(10);
     EXPECT_EQ(mVariables->GetInteger(kStick, 0), 60);
     settings.WriteSettings();
-    EXPECT_EQ(Saved(), (nlohmann::json{{"StickAxisThresholdPercentage", 40}, {"TriggerAxisThresholdPercentage", 10}}));
+    EXPECT_EQ(Saved(),
+              (nlohmann::json{{"StickAxisThresholdPercentage", 40}, {"TriggerAxisThresholdPercentage", 10}}));
 
     settings.ClearSettings();
     EXPECT_EQ(Saved(), nlohmann::json::object());

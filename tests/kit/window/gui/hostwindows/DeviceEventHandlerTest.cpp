@@ -118,7 +118,8 @@ TEST_F(DeviceEventHandlerTest, GamepadsConnectedInOneFrameAreEachReportedWithOne
     EXPECT_EQ(mDeck->Devices->Calls, added);
     EXPECT_EQ(mDeck->Devices->Refreshes, 3);
     EXPECT_EQ(mGui->Refreshes, 1);
-    EXPECT_TRUE(mDeck->Devices->IsOpen(first) && mDeck->Devices->IsOpen(second) && mDeck->Devices->IsOpen(third));
+    EXPECT_TRUE(mDeck->Devices->IsOpen(first) && mDeck->Devices->IsOpen(second) &&
+                mDeck->Devices->IsOpen(third));
 
     // A frame without gamepad events asks for nothing.
     mHarness->Frame();

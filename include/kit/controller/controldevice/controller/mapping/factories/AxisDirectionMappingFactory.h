@@ -41,7 +41,8 @@ class AxisDirectionMappingFactory {
     // A mapping from the first held button or far-pushed axis on the port's gamepads, or empty.
     static std::shared_ptr<ControllerAxisDirectionMapping>
     CreateFromGamepadInput(std::uint8_t port, StickId stick, StickDirection direction,
-                           std::shared_ptr<ConsoleVariable> settings, std::shared_ptr<ControlDeck> controlDeck);
+                           std::shared_ptr<ConsoleVariable> settings,
+                           std::shared_ptr<ControlDeck> controlDeck);
 
     // A mapping from this update's wheel movement (horizontal first), or empty; lets the deck's
     // error pass when it has no wheel handler.

@@ -41,14 +41,15 @@ class ButtonMappingFactory {
 
     // A mapping from the first held button or far-pushed axis on the port's gamepads, or empty.
     static std::shared_ptr<ControllerButtonMapping>
-    CreateFromGamepadInput(std::uint8_t port, std::uint16_t buttonBits, std::shared_ptr<ConsoleVariable> settings,
+    CreateFromGamepadInput(std::uint8_t port, std::uint16_t buttonBits,
+                           std::shared_ptr<ConsoleVariable> settings,
                            std::shared_ptr<ControlDeck> controlDeck);
 
     // A mapping from this update's wheel movement (horizontal first), or empty; lets the deck's
     // error pass when it has no wheel handler.
     static std::shared_ptr<ControllerButtonMapping>
-    CreateFromWheelInput(std::uint8_t port, std::uint16_t buttonBits, std::shared_ptr<ConsoleVariable> settings,
-                         std::shared_ptr<ControlDeck> controlDeck);
+    CreateFromWheelInput(std::uint8_t port, std::uint16_t buttonBits,
+                         std::shared_ptr<ConsoleVariable> settings, std::shared_ptr<ControlDeck> controlDeck);
 };
 
 } // namespace Kit

@@ -24,9 +24,9 @@ class LEDMappingFactory {
                                                                     std::shared_ptr<ControlDeck> controlDeck);
     // For the first gamepad of the port with an RGB light on which a button is held or an axis
     // pushed far: a mapping with the light off and a black saved colour. Empty otherwise.
-    static std::shared_ptr<ControllerLEDMapping> CreateFromGamepadInput(std::uint8_t port,
-                                                                        std::shared_ptr<ConsoleVariable> settings,
-                                                                        std::shared_ptr<ControlDeck> controlDeck);
+    static std::shared_ptr<ControllerLEDMapping>
+    CreateFromGamepadInput(std::uint8_t port, std::shared_ptr<ConsoleVariable> settings,
+                           std::shared_ptr<ControlDeck> controlDeck);
 };
 
 } // namespace Kit

@@ -16,8 +16,9 @@ class ControlDeck;
 // threshold (the stick or the trigger threshold, in percent of full travel).
 class SDLAxisDirectionToButtonMapping : public ControllerButtonMapping, public SDLAxisDirectionToAnyMapping {
   public:
-    SDLAxisDirectionToButtonMapping(std::uint8_t port, std::uint16_t buttonBits, std::int32_t sdlControllerAxis,
-                                    AxisDirection axisDirection, std::shared_ptr<ControlDeck> controlDeck,
+    SDLAxisDirectionToButtonMapping(std::uint8_t port, std::uint16_t buttonBits,
+                                    std::int32_t sdlControllerAxis, AxisDirection axisDirection,
+                                    std::shared_ptr<ControlDeck> controlDeck,
                                     std::shared_ptr<ConsoleVariable> consoleVariables);
     ~SDLAxisDirectionToButtonMapping() override;
 

@@ -17,7 +17,8 @@ class ControlDeck;
 class SDLButtonToAxisDirectionMapping : public ControllerAxisDirectionMapping, public SDLButtonToAnyMapping {
   public:
     SDLButtonToAxisDirectionMapping(std::uint8_t port, StickId stick, StickDirection direction,
-                                    std::int32_t sdlControllerButton, std::shared_ptr<ControlDeck> controlDeck,
+                                    std::int32_t sdlControllerButton,
+                                    std::shared_ptr<ControlDeck> controlDeck,
                                     std::shared_ptr<ConsoleVariable> consoleVariables);
     ~SDLButtonToAxisDirectionMapping() override;
 

@@ -16,7 +16,8 @@ class ControlDeck;
 class SDLLEDMapping : public ControllerLEDMapping {
   public:
     SDLLEDMapping(std::uint8_t port, LedColorSource colorSource, RgbColor savedColor,
-                  std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<ConsoleVariable> consoleVariables);
+                  std::shared_ptr<ControlDeck> controlDeck,
+                  std::shared_ptr<ConsoleVariable> consoleVariables);
     ~SDLLEDMapping() override;
 
     // "SDL Gamepad".

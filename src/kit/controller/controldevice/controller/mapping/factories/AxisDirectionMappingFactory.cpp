@@ -20,8 +20,15 @@ constexpr const char* kOwner = "AxisDirectionMappingFactory";
 
 // Every field any stick-direction class writes, for clearing a refused entry completely.
 const std::vector<const char*> kStoredFields = {
-    "AxisDirectionMappingClass", "Stick",         "Direction",           "KeyboardScancode",  "MouseButton",
-    "WheelDirection",            "SDLControllerButton", "SDLControllerAxis", "AxisDirection",
+    "AxisDirectionMappingClass",
+    "Stick",
+    "Direction",
+    "KeyboardScancode",
+    "MouseButton",
+    "WheelDirection",
+    "SDLControllerButton",
+    "SDLControllerAxis",
+    "AxisDirection",
 };
 
 // Negative values fail too.
@@ -35,11 +42,9 @@ bool IsAxisDirection(std::int32_t axisDirection) {
 
 } // namespace
 
-std::shared_ptr<ControllerAxisDirectionMapping>
-AxisDirectionMappingFactory::CreateFromSettings(std::uint8_t port, StickId stick, const std::string& id,
-                                                std::shared_ptr<ConsoleVariable> settings,
-                                                std::shared_ptr<ControlDeck> controlDeck,
-                                                std::shared_ptr<Window> window) {
+std::shared_ptr<ControllerAxisDirectionMapping> AxisDirectionMappingFactory::CreateFromSettings(
+    std::uint8_t port, StickId stick, const std::string& id, std::shared_ptr<ConsoleVariable> settings,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<Window> window) {
     // An empty id (two commas in a stored list) names no entry; its key would be the bare prefix.
     if (id.empty()) {
         return nullptr;
@@ -59,8 +64,8 @@ AxisDirectionMappingFactory::CreateFromSettings(std::uint8_t port, StickId stick
         if (!IsStickDirection(direction)) {
             return refuse();
         }
-        return std::make_shared<KeyboardKeyToAxisDirectionMapping>(port, stick, static_cast<StickDirection>(direction),
-                                                                   scancode, controlDeck, window, settings);
+        return std::make_shared<KeyboardKeyToAxisDirectionMapping>(
+            port, stick, static_cast<StickDirection>(direction), scancode, controlDeck, window, settings);
     }
     if (className == "MouseButtonToAxisDirectionMapping") {
         const std::int32_t direction = variables.GetInteger(field("Direction").c_str(), -1);
@@ -68,9 +73,9 @@ AxisDirectionMappingFactory::CreateFromSettings(std::uint8_t port, StickId stick
         if (!IsStickDirection(direction)) {
             return refuse();
         }
-        return std::make_shared<MouseButtonToAxisDirectionMapping>(port, stick, static_cast<StickDirection>(direction),
-                                                                   static_cast<MouseButton>(button), controlDeck,
-                                                                   settings);
+        return std::make_shared<MouseButtonToAxisDirectionMapping>(
+            port, stick, static_cast<StickDirection>(direction), static_cast<MouseButton>(button),
+            controlDeck, settings);
     }
     if (className == "MouseWheelToAxisDirectionMapping") {
         const std::int32_t direction = variables.GetInteger(field("Direction").c_str(), -1);
@@ -78,9 +83,9 @@ AxisDirectionMappingFactory::CreateFromSettings(std::uint8_t port, StickId stick
         if (!IsStickDirection(direction)) {
             return refuse();
         }
-        return std::make_shared<MouseWheelToAxisDirectionMapping>(port, stick, static_cast<StickDirection>(direction),
-                                                                  static_cast<WheelDirection>(wheelDirection),
-                                                                  controlDeck, settings);
+        return std::make_shared<MouseWheelToAxisDirectionMapping>(
+            port, stick, static_cast<StickDirection>(direction), static_cast<WheelDirection>(wheelDirection),
+            controlDeck, settings);
     }
     if (className == "SDLButtonToAxisDirectionMapping") {
         const std::int32_t direction = variables.GetInteger(field("Direction").c_str(), -1);
@@ -88,8 +93,8 @@ AxisDirectionMappingFactory::CreateFromSettings(std::uint8_t port, StickId stick
         if (!IsStickDirection(direction) || button == -1) {
             return refuse();
         }
-        return std::make_shared<SDLButtonToAxisDirectionMapping>(port, stick, static_cast<StickDirection>(direction),
-                                                                 button, controlDeck, settings);
+        return std::make_shared<SDLButtonToAxisDirectionMapping>(
+            port, stick, static_cast<StickDirection>(direction), button, controlDeck, settings);
     }
     if (className == "SDLAxisDirectionToAxisDirectionMapping") {
         const std::int32_t direction = variables.GetInteger(field("Direction").c_str(), -1);
@@ -99,8 +104,8 @@ AxisDirectionMappingFactory::CreateFromSettings(std::uint8_t port, StickId stick
             return refuse();
         }
         return std::make_shared<SDLAxisDirectionToAxisDirectionMapping>(
-            port, stick, static_cast<StickDirection>(direction), axis, static_cast<AxisDirection>(axisDirection),
-            controlDeck, settings);
+            port, stick, static_cast<StickDirection>(direction), axis,
+            static_cast<AxisDirection>(axisDirection), controlDeck, settings);
     }
     return nullptr;
 }
@@ -119,8 +124,8 @@ AxisDirectionMappingFactory::CreateDefaultKeyboardMappings(std::uint8_t port, St
     const KeyToStickDefaults table = defaults->GetKeyToStickDefaults();
     if (const auto entry = table.find(stick); entry != table.end()) {
         for (const auto& [direction, scancode] : entry->second) {
-            mappings.push_back(std::make_shared<KeyboardKeyToAxisDirectionMapping>(port, stick, direction, scancode,
-                                                                                   controlDeck, window, settings));
+            mappings.push_back(std::make_shared<KeyboardKeyToAxisDirectionMapping>(
+                port, stick, direction, scancode, controlDeck, window, settings));
         }
     }
     return mappings;
@@ -147,23 +152,23 @@ AxisDirectionMappingFactory::CreateDefaultGamepadMappings(std::uint8_t port, Sti
     if (const auto entry = axes.find(stick); entry != axes.end()) {
         for (const auto& [direction, axis, axisDirection] : entry->second) {
             mappings.push_back(std::make_shared<SDLAxisDirectionToAxisDirectionMapping>(
-                port, stick, direction, static_cast<std::int32_t>(axis), axisDirection, controlDeck, settings));
+                port, stick, direction, static_cast<std::int32_t>(axis), axisDirection, controlDeck,
+                settings));
         }
     }
     return mappings;
 }
 
-std::shared_ptr<ControllerAxisDirectionMapping>
-AxisDirectionMappingFactory::CreateFromGamepadInput(std::uint8_t port, StickId stick, StickDirection direction,
-                                                    std::shared_ptr<ConsoleVariable> settings,
-                                                    std::shared_ptr<ControlDeck> controlDeck) {
+std::shared_ptr<ControllerAxisDirectionMapping> AxisDirectionMappingFactory::CreateFromGamepadInput(
+    std::uint8_t port, StickId stick, StickDirection direction, std::shared_ptr<ConsoleVariable> settings,
+    std::shared_ptr<ControlDeck> controlDeck) {
     const std::optional<DetectedGamepadInput> input = DetectGamepadInput(controlDeck, port);
     if (!input) {
         return nullptr;
     }
     if (input->InputKind == DetectedGamepadInput::Kind::Button) {
-        return std::make_shared<SDLButtonToAxisDirectionMapping>(port, stick, direction, input->Number, controlDeck,
-                                                                 settings);
+        return std::make_shared<SDLButtonToAxisDirectionMapping>(port, stick, direction, input->Number,
+                                                                 controlDeck, settings);
     }
     return std::make_shared<SDLAxisDirectionToAxisDirectionMapping>(port, stick, direction, input->Number,
                                                                     input->Direction, controlDeck, settings);
@@ -182,8 +187,8 @@ AxisDirectionMappingFactory::CreateFromWheelInput(std::uint8_t port, StickId sti
     if (wheelDirection == WheelDirection::None) {
         return nullptr;
     }
-    return std::make_shared<MouseWheelToAxisDirectionMapping>(port, stick, direction, wheelDirection, controlDeck,
-                                                              settings);
+    return std::make_shared<MouseWheelToAxisDirectionMapping>(port, stick, direction, wheelDirection,
+                                                              controlDeck, settings);
 }
 
 } // namespace Kit

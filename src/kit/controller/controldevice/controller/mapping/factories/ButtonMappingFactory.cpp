@@ -20,8 +20,8 @@ constexpr const char* kOwner = "ButtonMappingFactory";
 
 // Every field any button class writes, for clearing a refused entry completely.
 const std::vector<const char*> kStoredFields = {
-    "ButtonMappingClass",  "Bitmask",           "KeyboardScancode", "MouseButton",
-    "WheelDirection",      "SDLControllerButton", "SDLControllerAxis", "AxisDirection",
+    "ButtonMappingClass",  "Bitmask",           "KeyboardScancode", "MouseButton", "WheelDirection",
+    "SDLControllerButton", "SDLControllerAxis", "AxisDirection",
 };
 
 bool IsAxisDirection(std::int32_t axisDirection) {
@@ -30,10 +30,9 @@ bool IsAxisDirection(std::int32_t axisDirection) {
 
 } // namespace
 
-std::shared_ptr<ControllerButtonMapping>
-ButtonMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
-                                         std::shared_ptr<ConsoleVariable> settings,
-                                         std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<Window> window) {
+std::shared_ptr<ControllerButtonMapping> ButtonMappingFactory::CreateFromSettings(
+    std::uint8_t port, const std::string& id, std::shared_ptr<ConsoleVariable> settings,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<Window> window) {
     // An empty id (two commas in a stored list) names no entry; its key would be the bare prefix.
     if (id.empty()) {
         return nullptr;
@@ -49,26 +48,26 @@ ButtonMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& i
 
     // Only the console's 16 button bits count; an entry pressing none of them is refused whatever
     // its class.
-    const auto buttonBits =
-        static_cast<std::uint16_t>(static_cast<std::uint32_t>(variables.GetInteger(field("Bitmask").c_str(), 0)));
+    const auto buttonBits = static_cast<std::uint16_t>(
+        static_cast<std::uint32_t>(variables.GetInteger(field("Bitmask").c_str(), 0)));
     if (buttonBits == 0) {
         return refuse();
     }
 
     if (className == "KeyboardKeyToButtonMapping") {
         const std::int32_t scancode = variables.GetInteger(field("KeyboardScancode").c_str(), 0);
-        return std::make_shared<KeyboardKeyToButtonMapping>(port, buttonBits, scancode, controlDeck, window, settings);
+        return std::make_shared<KeyboardKeyToButtonMapping>(port, buttonBits, scancode, controlDeck, window,
+                                                            settings);
     }
     if (className == "MouseButtonToButtonMapping") {
         const std::int32_t button = variables.GetInteger(field("MouseButton").c_str(), 0);
-        return std::make_shared<MouseButtonToButtonMapping>(port, buttonBits, static_cast<MouseButton>(button),
-                                                            controlDeck, settings);
+        return std::make_shared<MouseButtonToButtonMapping>(
+            port, buttonBits, static_cast<MouseButton>(button), controlDeck, settings);
     }
     if (className == "MouseWheelToButtonMapping") {
         const std::int32_t wheelDirection = variables.GetInteger(field("WheelDirection").c_str(), 0);
-        return std::make_shared<MouseWheelToButtonMapping>(port, buttonBits,
-                                                           static_cast<WheelDirection>(wheelDirection), controlDeck,
-                                                           settings);
+        return std::make_shared<MouseWheelToButtonMapping>(
+            port, buttonBits, static_cast<WheelDirection>(wheelDirection), controlDeck, settings);
     }
     if (className == "SDLButtonToButtonMapping") {
         const std::int32_t button = variables.GetInteger(field("SDLControllerButton").c_str(), -1);
@@ -89,11 +88,9 @@ ButtonMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& i
     return nullptr;
 }
 
-std::vector<std::shared_ptr<ControllerButtonMapping>>
-ButtonMappingFactory::CreateDefaultKeyboardMappings(std::uint8_t port, std::uint16_t buttonBits,
-                                                    std::shared_ptr<ConsoleVariable> settings,
-                                                    std::shared_ptr<ControlDeck> controlDeck,
-                                                    std::shared_ptr<Window> window) {
+std::vector<std::shared_ptr<ControllerButtonMapping>> ButtonMappingFactory::CreateDefaultKeyboardMappings(
+    std::uint8_t port, std::uint16_t buttonBits, std::shared_ptr<ConsoleVariable> settings,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<Window> window) {
     std::vector<std::shared_ptr<ControllerButtonMapping>> mappings;
     const std::shared_ptr<ControllerDefaultMappings> defaults =
         RequireFactoryControlDeck(controlDeck, kOwner).GetControllerDefaultMappings();
@@ -103,8 +100,8 @@ ButtonMappingFactory::CreateDefaultKeyboardMappings(std::uint8_t port, std::uint
     const KeyToButtonDefaults table = defaults->GetKeyToButtonDefaults();
     if (const auto entry = table.find(buttonBits); entry != table.end()) {
         for (const std::int32_t scancode : entry->second) {
-            mappings.push_back(
-                std::make_shared<KeyboardKeyToButtonMapping>(port, buttonBits, scancode, controlDeck, window, settings));
+            mappings.push_back(std::make_shared<KeyboardKeyToButtonMapping>(port, buttonBits, scancode,
+                                                                            controlDeck, window, settings));
         }
     }
     return mappings;
@@ -146,10 +143,11 @@ ButtonMappingFactory::CreateFromGamepadInput(std::uint8_t port, std::uint16_t bu
         return nullptr;
     }
     if (input->InputKind == DetectedGamepadInput::Kind::Button) {
-        return std::make_shared<SDLButtonToButtonMapping>(port, buttonBits, input->Number, controlDeck, settings);
+        return std::make_shared<SDLButtonToButtonMapping>(port, buttonBits, input->Number, controlDeck,
+                                                          settings);
     }
-    return std::make_shared<SDLAxisDirectionToButtonMapping>(port, buttonBits, input->Number, input->Direction,
-                                                             controlDeck, settings);
+    return std::make_shared<SDLAxisDirectionToButtonMapping>(port, buttonBits, input->Number,
+                                                             input->Direction, controlDeck, settings);
 }
 
 std::shared_ptr<ControllerButtonMapping>
@@ -165,7 +163,8 @@ ButtonMappingFactory::CreateFromWheelInput(std::uint8_t port, std::uint16_t butt
     if (wheelDirection == WheelDirection::None) {
         return nullptr;
     }
-    return std::make_shared<MouseWheelToButtonMapping>(port, buttonBits, wheelDirection, controlDeck, settings);
+    return std::make_shared<MouseWheelToButtonMapping>(port, buttonBits, wheelDirection, controlDeck,
+                                                       settings);
 }
 
 } // namespace Kit

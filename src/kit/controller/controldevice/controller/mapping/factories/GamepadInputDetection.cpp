@@ -27,12 +27,14 @@ std::optional<DetectedGamepadInput> DetectGamepadInput(const std::shared_ptr<Con
         }
         for (int button = 0; button < kDetectedButtons; ++button) {
             if (SDL_GetGamepadButton(gamepad, static_cast<SDL_GamepadButton>(button))) {
-                return DetectedGamepadInput{DetectedGamepadInput::Kind::Button, button, AxisDirection::Positive};
+                return DetectedGamepadInput{DetectedGamepadInput::Kind::Button, button,
+                                            AxisDirection::Positive};
             }
         }
         for (int axis = 0; axis < kDetectedAxes; ++axis) {
             const float position =
-                static_cast<float>(SDL_GetGamepadAxis(gamepad, static_cast<SDL_GamepadAxis>(axis))) / 32767.0f;
+                static_cast<float>(SDL_GetGamepadAxis(gamepad, static_cast<SDL_GamepadAxis>(axis))) /
+                32767.0f;
             if (position < -kDetectionThreshold) {
                 return DetectedGamepadInput{DetectedGamepadInput::Kind::Axis, axis, AxisDirection::Negative};
             }
@@ -44,7 +46,8 @@ std::optional<DetectedGamepadInput> DetectGamepadInput(const std::shared_ptr<Con
     return std::nullopt;
 }
 
-void ClearStoredMapping(ConsoleVariable& settings, const std::string& key, const std::vector<const char*>& fields) {
+void ClearStoredMapping(ConsoleVariable& settings, const std::string& key,
+                        const std::vector<const char*>& fields) {
     settings.ClearVariable(key.c_str());
     for (const char* field : fields) {
         settings.ClearVariable((key + "." + field).c_str());

@@ -36,7 +36,8 @@ DetectGamepadInput(const std::shared_ptr<ControlDeck>& controlDeck, std::uint8_t
 // A stored mapping the factory will not build: removes the key and every field the factory's
 // classes may have written under it, then saves. Clearing the key alone would leave the fields in
 // memory, and the next save would write the entry back, to be refused again at every load.
-void ClearStoredMapping(ConsoleVariable& settings, const std::string& key, const std::vector<const char*>& fields);
+void ClearStoredMapping(ConsoleVariable& settings, const std::string& key,
+                        const std::vector<const char*>& fields);
 
 // The deck, or std::runtime_error "<owner> requires ControlDeck dependency".
 ControlDeck& RequireFactoryControlDeck(const std::shared_ptr<ControlDeck>& controlDeck, const char* owner);

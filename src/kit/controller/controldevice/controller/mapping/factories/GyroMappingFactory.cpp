@@ -12,14 +12,15 @@ namespace Kit {
 namespace {
 
 constexpr const char* kOwner = "GyroMappingFactory";
-const std::vector<const char*> kStoredFields = {"GyroMappingClass", "Sensitivity", "NeutralPitch", "NeutralYaw",
-                                                "NeutralRoll"};
+const std::vector<const char*> kStoredFields = {"GyroMappingClass", "Sensitivity", "NeutralPitch",
+                                                "NeutralYaw", "NeutralRoll"};
 
 } // namespace
 
-std::shared_ptr<ControllerGyroMapping> GyroMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
-                                                                              std::shared_ptr<ConsoleVariable> settings,
-                                                                              std::shared_ptr<ControlDeck> controlDeck) {
+std::shared_ptr<ControllerGyroMapping>
+GyroMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
+                                       std::shared_ptr<ConsoleVariable> settings,
+                                       std::shared_ptr<ControlDeck> controlDeck) {
     // An empty id (two commas in a stored list) names no entry.
     if (id.empty()) {
         return nullptr;
@@ -40,8 +41,8 @@ std::shared_ptr<ControllerGyroMapping> GyroMappingFactory::CreateFromSettings(st
     const float neutralPitch = variables.GetFloat(field("NeutralPitch").c_str(), 0.0f);
     const float neutralYaw = variables.GetFloat(field("NeutralYaw").c_str(), 0.0f);
     const float neutralRoll = variables.GetFloat(field("NeutralRoll").c_str(), 0.0f);
-    return std::make_shared<SDLGyroMapping>(port, controlDeck, settings, sensitivity, neutralPitch, neutralYaw,
-                                            neutralRoll);
+    return std::make_shared<SDLGyroMapping>(port, controlDeck, settings, sensitivity, neutralPitch,
+                                            neutralYaw, neutralRoll);
 }
 
 std::shared_ptr<ControllerGyroMapping>
@@ -51,7 +52,8 @@ GyroMappingFactory::CreateFromGamepadInput(std::uint8_t port, std::shared_ptr<Co
     if (!DetectGamepadInput(controlDeck, port, hasGyro)) {
         return nullptr;
     }
-    const auto mapping = std::make_shared<SDLGyroMapping>(port, controlDeck, settings, 1.0f, 0.0f, 0.0f, 0.0f);
+    const auto mapping =
+        std::make_shared<SDLGyroMapping>(port, controlDeck, settings, 1.0f, 0.0f, 0.0f, 0.0f);
     mapping->Calibrate();
     return mapping;
 }

@@ -17,9 +17,10 @@ const std::vector<const char*> kStoredFields = {"LEDMappingClass", "ColorSource"
 
 } // namespace
 
-std::shared_ptr<ControllerLEDMapping> LEDMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
-                                                                            std::shared_ptr<ConsoleVariable> settings,
-                                                                            std::shared_ptr<ControlDeck> controlDeck) {
+std::shared_ptr<ControllerLEDMapping>
+LEDMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
+                                      std::shared_ptr<ConsoleVariable> settings,
+                                      std::shared_ptr<ControlDeck> controlDeck) {
     // An empty id (two commas in a stored list) names no entry.
     if (id.empty()) {
         return nullptr;
@@ -38,20 +39,22 @@ std::shared_ptr<ControllerLEDMapping> LEDMappingFactory::CreateFromSettings(std:
     if (className != "SDLLEDMapping") {
         return nullptr;
     }
-    return std::make_shared<SDLLEDMapping>(port, static_cast<LedColorSource>(colorSource), savedColor, controlDeck,
-                                           settings);
+    return std::make_shared<SDLLEDMapping>(port, static_cast<LedColorSource>(colorSource), savedColor,
+                                           controlDeck, settings);
 }
 
 std::shared_ptr<ControllerLEDMapping>
 LEDMappingFactory::CreateFromGamepadInput(std::uint8_t port, std::shared_ptr<ConsoleVariable> settings,
                                           std::shared_ptr<ControlDeck> controlDeck) {
     const auto hasLight = [](SDL_Gamepad* gamepad) {
-        return SDL_GetBooleanProperty(SDL_GetGamepadProperties(gamepad), SDL_PROP_GAMEPAD_CAP_RGB_LED_BOOLEAN, false);
+        return SDL_GetBooleanProperty(SDL_GetGamepadProperties(gamepad), SDL_PROP_GAMEPAD_CAP_RGB_LED_BOOLEAN,
+                                      false);
     };
     if (!DetectGamepadInput(controlDeck, port, hasLight)) {
         return nullptr;
     }
-    return std::make_shared<SDLLEDMapping>(port, LedColorSource::Off, RgbColor{0, 0, 0}, controlDeck, settings);
+    return std::make_shared<SDLLEDMapping>(port, LedColorSource::Off, RgbColor{0, 0, 0}, controlDeck,
+                                           settings);
 }
 
 } // namespace Kit

@@ -44,8 +44,8 @@ RumbleMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& i
     if (className != "SDLRumbleMapping") {
         return nullptr;
     }
-    return std::make_shared<SDLRumbleMapping>(port, static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high),
-                                              controlDeck, settings);
+    return std::make_shared<SDLRumbleMapping>(port, static_cast<std::uint8_t>(low),
+                                              static_cast<std::uint8_t>(high), controlDeck, settings);
 }
 
 std::vector<std::shared_ptr<ControllerRumbleMapping>>
@@ -54,9 +54,9 @@ RumbleMappingFactory::CreateDefaultMappings(DeviceKind deviceKind, std::uint8_t 
                                             std::shared_ptr<ControlDeck> controlDeck) {
     std::vector<std::shared_ptr<ControllerRumbleMapping>> mappings;
     if (deviceKind == DeviceKind::Gamepad) {
-        mappings.push_back(std::make_shared<SDLRumbleMapping>(port, ControllerRumbleMapping::kDefaultIntensityPercent,
-                                                              ControllerRumbleMapping::kDefaultIntensityPercent,
-                                                              controlDeck, settings));
+        mappings.push_back(std::make_shared<SDLRumbleMapping>(
+            port, ControllerRumbleMapping::kDefaultIntensityPercent,
+            ControllerRumbleMapping::kDefaultIntensityPercent, controlDeck, settings));
     }
     return mappings;
 }
@@ -65,13 +65,15 @@ std::shared_ptr<ControllerRumbleMapping>
 RumbleMappingFactory::CreateFromGamepadInput(std::uint8_t port, std::shared_ptr<ConsoleVariable> settings,
                                              std::shared_ptr<ControlDeck> controlDeck) {
     const auto hasRumble = [](SDL_Gamepad* gamepad) {
-        return SDL_GetBooleanProperty(SDL_GetGamepadProperties(gamepad), SDL_PROP_GAMEPAD_CAP_RUMBLE_BOOLEAN, false);
+        return SDL_GetBooleanProperty(SDL_GetGamepadProperties(gamepad), SDL_PROP_GAMEPAD_CAP_RUMBLE_BOOLEAN,
+                                      false);
     };
     if (!DetectGamepadInput(controlDeck, port, hasRumble)) {
         return nullptr;
     }
     return std::make_shared<SDLRumbleMapping>(port, ControllerRumbleMapping::kDefaultIntensityPercent,
-                                              ControllerRumbleMapping::kDefaultIntensityPercent, controlDeck, settings);
+                                              ControllerRumbleMapping::kDefaultIntensityPercent, controlDeck,
+                                              settings);
 }
 
 } // namespace Kit

@@ -1,11 +1,11 @@
 #include "kit/controller/controldevice/controller/mapping/sdl/SDLAxisDirectionToAxisDirectionMapping.h"
 
 #include "GamepadReads.h"
-#include "PortGamepads.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerMappingSettings.h"
 #include "kit/utils/StringHelper.h"
+#include "PortGamepads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,8 @@ void SDLAxisDirectionToAxisDirectionMapping::WriteSettings() {
     const std::string id = BuildMappingId();
     const char* prefix = AxisDirectionMappingsSettingsPrefix;
     variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(), static_cast<std::int32_t>(mStick));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
+                         static_cast<std::int32_t>(mStick));
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
                          static_cast<std::int32_t>(mDirection));
     variables.SetInteger(GetMappingSettingKey(prefix, id, "SDLControllerAxis").c_str(), mControllerAxis);

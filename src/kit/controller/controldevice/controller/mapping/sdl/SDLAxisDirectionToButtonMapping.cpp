@@ -1,12 +1,12 @@
 #include "kit/controller/controldevice/controller/mapping/sdl/SDLAxisDirectionToButtonMapping.h"
 
 #include "GamepadReads.h"
-#include "PortGamepads.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerMappingSettings.h"
 #include "kit/controller/physicaldevice/GlobalSDLDeviceSettings.h"
 #include "kit/utils/StringHelper.h"
+#include "PortGamepads.h"
 
 namespace Kit {
 
@@ -17,11 +17,9 @@ constexpr float kAxisMaximum = 32767.0f;
 
 } // namespace
 
-SDLAxisDirectionToButtonMapping::SDLAxisDirectionToButtonMapping(std::uint8_t port, std::uint16_t buttonBits,
-                                                                 std::int32_t sdlControllerAxis,
-                                                                 AxisDirection axisDirection,
-                                                                 std::shared_ptr<ControlDeck> controlDeck,
-                                                                 std::shared_ptr<ConsoleVariable> consoleVariables)
+SDLAxisDirectionToButtonMapping::SDLAxisDirectionToButtonMapping(
+    std::uint8_t port, std::uint16_t buttonBits, std::int32_t sdlControllerAxis, AxisDirection axisDirection,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<ConsoleVariable> consoleVariables)
     : ControllerInputMapping(DeviceKind::Gamepad),
       ControllerButtonMapping(DeviceKind::Gamepad, port, buttonBits, controlDeck),
       SDLAxisDirectionToAnyMapping(sdlControllerAxis, axisDirection),
@@ -43,7 +41,8 @@ void SDLAxisDirectionToButtonMapping::ApplyToButtons(std::uint16_t& buttons) {
         return;
     }
     std::int32_t percent = GlobalSDLDeviceSettings::kDefaultThresholdPercentage;
-    if (const std::shared_ptr<GlobalSDLDeviceSettings> settings = mControlDeck->GetGlobalSDLDeviceSettings()) {
+    if (const std::shared_ptr<GlobalSDLDeviceSettings> settings =
+            mControlDeck->GetGlobalSDLDeviceSettings()) {
         if (AxisIsStick()) {
             percent = settings->GetStickAxisThresholdPercentage();
         } else if (AxisIsTrigger()) {

@@ -1,11 +1,11 @@
 #include "kit/controller/controldevice/controller/mapping/sdl/SDLButtonToAxisDirectionMapping.h"
 
 #include "GamepadReads.h"
-#include "PortGamepads.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerMappingSettings.h"
 #include "kit/utils/StringHelper.h"
+#include "PortGamepads.h"
 
 namespace Kit {
 
@@ -16,11 +16,9 @@ constexpr float kFullDeflection = 85.0f;
 
 } // namespace
 
-SDLButtonToAxisDirectionMapping::SDLButtonToAxisDirectionMapping(std::uint8_t port, StickId stick,
-                                                                 StickDirection direction,
-                                                                 std::int32_t sdlControllerButton,
-                                                                 std::shared_ptr<ControlDeck> controlDeck,
-                                                                 std::shared_ptr<ConsoleVariable> consoleVariables)
+SDLButtonToAxisDirectionMapping::SDLButtonToAxisDirectionMapping(
+    std::uint8_t port, StickId stick, StickDirection direction, std::int32_t sdlControllerButton,
+    std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<ConsoleVariable> consoleVariables)
     : ControllerInputMapping(DeviceKind::Gamepad),
       ControllerAxisDirectionMapping(DeviceKind::Gamepad, port, stick, direction, controlDeck),
       SDLButtonToAnyMapping(sdlControllerButton), mConsoleVariables(std::move(consoleVariables)),
@@ -59,7 +57,8 @@ void SDLButtonToAxisDirectionMapping::WriteSettings() {
     const std::string id = BuildMappingId();
     const char* prefix = AxisDirectionMappingsSettingsPrefix;
     variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(), static_cast<std::int32_t>(mStick));
+    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
+                         static_cast<std::int32_t>(mStick));
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
                          static_cast<std::int32_t>(mDirection));
     variables.SetInteger(GetMappingSettingKey(prefix, id, "SDLControllerButton").c_str(), mControllerButton);

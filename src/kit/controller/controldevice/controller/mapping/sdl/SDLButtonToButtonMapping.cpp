@@ -1,11 +1,11 @@
 #include "kit/controller/controldevice/controller/mapping/sdl/SDLButtonToButtonMapping.h"
 
 #include "GamepadReads.h"
-#include "PortGamepads.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerMappingSettings.h"
 #include "kit/utils/StringHelper.h"
+#include "PortGamepads.h"
 
 namespace Kit {
 

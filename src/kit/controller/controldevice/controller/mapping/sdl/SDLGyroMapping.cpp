@@ -1,10 +1,10 @@
 #include "kit/controller/controldevice/controller/mapping/sdl/SDLGyroMapping.h"
 
-#include "PortGamepads.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerMappingSettings.h"
 #include "kit/utils/StringHelper.h"
+#include "PortGamepads.h"
 
 #include <SDL3/SDL_gamepad.h>
 
@@ -38,7 +38,8 @@ std::optional<std::array<float, 3>> ReadFirstGyro(const std::shared_ptr<ControlD
 SDLGyroMapping::SDLGyroMapping(std::uint8_t port, std::shared_ptr<ControlDeck> controlDeck,
                                std::shared_ptr<ConsoleVariable> consoleVariables, float sensitivity,
                                float neutralPitch, float neutralYaw, float neutralRoll)
-    : ControllerInputMapping(DeviceKind::Gamepad), ControllerGyroMapping(DeviceKind::Gamepad, port, sensitivity),
+    : ControllerInputMapping(DeviceKind::Gamepad),
+      ControllerGyroMapping(DeviceKind::Gamepad, port, sensitivity),
       mConsoleVariables(std::move(consoleVariables)), mControlDeck(std::move(controlDeck)),
       mNeutralPitch(neutralPitch), mNeutralYaw(neutralYaw), mNeutralRoll(neutralRoll) {}
 

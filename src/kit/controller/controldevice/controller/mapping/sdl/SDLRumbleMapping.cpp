@@ -1,10 +1,10 @@
 #include "kit/controller/controldevice/controller/mapping/sdl/SDLRumbleMapping.h"
 
-#include "PortGamepads.h"
 #include "kit/config/ConsoleVariable.h"
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerMappingSettings.h"
 #include "kit/utils/StringHelper.h"
+#include "PortGamepads.h"
 
 #include <SDL3/SDL_gamepad.h>
 

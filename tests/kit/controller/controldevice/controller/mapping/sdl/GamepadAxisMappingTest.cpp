@@ -55,12 +55,14 @@ TEST_F(GamepadAxisMapping, AButtonIsPressedStrictlyPastTheThreshold) {
         {"default, just short", std::nullopt, std::nullopt, kLeftX, AxisDirection::Positive, 8191, false},
         {"default, just past", std::nullopt, std::nullopt, kLeftX, AxisDirection::Positive, 8192, true},
         {"default, negative half", std::nullopt, std::nullopt, kLeftX, AxisDirection::Negative, -8192, true},
-        {"default, negative short", std::nullopt, std::nullopt, kLeftX, AxisDirection::Negative, -8191, false},
+        {"default, negative short", std::nullopt, std::nullopt, kLeftX, AxisDirection::Negative, -8191,
+         false},
         {"the other half", std::nullopt, std::nullopt, kLeftX, AxisDirection::Negative, 30000, false},
         {"stick at 50", 50, std::nullopt, kLeftY, AxisDirection::Positive, 16383, false},
         {"stick at 50, past", 50, std::nullopt, kLeftY, AxisDirection::Positive, 16384, true},
         {"the stick threshold is not the trigger's", 90, 0, kLeftY, AxisDirection::Positive, 16384, false},
-        {"trigger released", std::nullopt, 0, kRightTrigger, AxisDirection::Positive, kTriggerReleased, false},
+        {"trigger released", std::nullopt, 0, kRightTrigger, AxisDirection::Positive, kTriggerReleased,
+         false},
         {"trigger at 60 percent", 0, 60, kRightTrigger, AxisDirection::Positive, 0, false},
         {"trigger past 40 percent", std::nullopt, 40, kRightTrigger, AxisDirection::Positive, 0, true},
     };
@@ -68,14 +70,15 @@ TEST_F(GamepadAxisMapping, AButtonIsPressedStrictlyPastTheThreshold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mConsoleVariables->ClearVariable("gControllers.GlobalSDLDeviceSettings.StickAxisThresholdPercentage");
-        mConsoleVariables->ClearVariable("gControllers.GlobalSDLDeviceSettings.TriggerAxisThresholdPercentage");
+        mConsoleVariables->ClearVariable(
+            "gControllers.GlobalSDLDeviceSettings.TriggerAxisThresholdPercentage");
         if (c.stickPercent) {
             mConsoleVariables->SetInteger("gControllers.GlobalSDLDeviceSettings.StickAxisThresholdPercentage",
                                           *c.stickPercent);
         }
         if (c.triggerPercent) {
-            mConsoleVariables->SetInteger("gControllers.GlobalSDLDeviceSettings.TriggerAxisThresholdPercentage",
-                                          *c.triggerPercent);
+            mConsoleVariables->SetInteger(
+                "gControllers.GlobalSDLDeviceSettings.TriggerAxisThresholdPercentage", *c.triggerPercent);
         }
         ReloadThresholds();
         mPads.SetAxis(pad, c.axis, c.raw);

@@ -42,8 +42,8 @@ TEST_F(GamepadButtonMapping, HeldOnEitherGamepadOfThePortPresses) {
 
 TEST_F(GamepadButtonMapping, AButtonOnAStickIsAllOrNothing) {
     const SDL_JoystickID pad = Connect();
-    Kit::SDLButtonToAxisDirectionMapping mapping(0, StickId::Left, StickDirection::Up, SDL_GAMEPAD_BUTTON_DPAD_UP,
-                                                 mDeck, mConsoleVariables);
+    Kit::SDLButtonToAxisDirectionMapping mapping(0, StickId::Left, StickDirection::Up,
+                                                 SDL_GAMEPAD_BUTTON_DPAD_UP, mDeck, mConsoleVariables);
     EXPECT_EQ(mapping.GetDirectionValue(), 0.0f);
     mPads.SetButton(pad, SDL_GAMEPAD_BUTTON_DPAD_UP, true);
     EXPECT_EQ(mapping.GetDirectionValue(), 85.0f);
@@ -55,8 +55,8 @@ TEST_F(GamepadButtonMapping, BlockedOrIgnoredGamepadsContributeNothing) {
     const SDL_JoystickID pad = Connect();
     mPads.SetButton(pad, SDL_GAMEPAD_BUTTON_START, true);
     Kit::SDLButtonToButtonMapping button(0, 0x1000, SDL_GAMEPAD_BUTTON_START, mDeck, mConsoleVariables);
-    Kit::SDLButtonToAxisDirectionMapping stick(0, StickId::Right, StickDirection::Left, SDL_GAMEPAD_BUTTON_START,
-                                               mDeck, mConsoleVariables);
+    Kit::SDLButtonToAxisDirectionMapping stick(0, StickId::Right, StickDirection::Left,
+                                               SDL_GAMEPAD_BUTTON_START, mDeck, mConsoleVariables);
     Kit::SDLButtonToButtonMapping secondPort(1, 0x1000, SDL_GAMEPAD_BUTTON_START, mDeck, mConsoleVariables);
     EXPECT_EQ(Apply(button), 0x1001);
     EXPECT_EQ(Apply(secondPort), 0x0001);

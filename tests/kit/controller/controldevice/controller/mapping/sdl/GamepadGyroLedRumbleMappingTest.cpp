@@ -12,9 +12,9 @@
 
 namespace {
 
-using KorvaneTest::VirtualGamepadFeatures;
 using Kit::LedColorSource;
 using Kit::RgbColor;
+using KorvaneTest::VirtualGamepadFeatures;
 using Led = std::array<Uint8, 3>;
 using Rumble = std::pair<Uint16, Uint16>;
 
@@ -27,7 +27,8 @@ class GamepadGyroLedRumble : public KorvaneTest::GamepadMappingTest {
         return {x, y};
     }
     std::shared_ptr<Kit::SDLGyroMapping> GyroMapping(float sensitivity, float pitch, float yaw, float roll) {
-        return std::make_shared<Kit::SDLGyroMapping>(0, mDeck, mConsoleVariables, sensitivity, pitch, yaw, roll);
+        return std::make_shared<Kit::SDLGyroMapping>(0, mDeck, mConsoleVariables, sensitivity, pitch, yaw,
+                                                     roll);
     }
 };
 

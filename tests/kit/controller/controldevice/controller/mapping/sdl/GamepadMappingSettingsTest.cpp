@@ -43,8 +43,8 @@ struct Row {
 const Row kRows[] = {
     {"axis to button",
      [](KorvaneTest::MappingTest& t) {
-         return Persist(std::make_shared<Kit::SDLAxisDirectionToButtonMapping>(0, 16, 5, AxisDirection::Positive,
-                                                                               t.mDeck, t.mConsoleVariables));
+         return Persist(std::make_shared<Kit::SDLAxisDirectionToButtonMapping>(
+             0, 16, 5, AxisDirection::Positive, t.mDeck, t.mConsoleVariables));
      },
      "P0-B16-SDLA5-ADP",
      "gControllers.ButtonMappings.",
@@ -55,7 +55,8 @@ const Row kRows[] = {
     {"axis to stick",
      [](KorvaneTest::MappingTest& t) {
          return Persist(std::make_shared<Kit::SDLAxisDirectionToAxisDirectionMapping>(
-             1, StickId::Right, StickDirection::Up, 3, AxisDirection::Negative, t.mDeck, t.mConsoleVariables));
+             1, StickId::Right, StickDirection::Up, 3, AxisDirection::Negative, t.mDeck,
+             t.mConsoleVariables));
      },
      "P1-S1-D2-SDLA3-ADN",
      "gControllers.AxisDirectionMappings.",
@@ -85,8 +86,8 @@ const Row kRows[] = {
       {"SDLControllerButton", 14}}},
     {"gyro",
      [](KorvaneTest::MappingTest& t) {
-         return Persist(
-             std::make_shared<Kit::SDLGyroMapping>(1, t.mDeck, t.mConsoleVariables, 0.5f, 0.25f, -1.5f, 2.0f));
+         return Persist(std::make_shared<Kit::SDLGyroMapping>(1, t.mDeck, t.mConsoleVariables, 0.5f, 0.25f,
+                                                              -1.5f, 2.0f));
      },
      "P1",
      "gControllers.GyroMappings.",
@@ -97,8 +98,8 @@ const Row kRows[] = {
       {"NeutralRoll", 2.0}}},
     {"LED",
      [](KorvaneTest::MappingTest& t) {
-         return Persist(std::make_shared<Kit::SDLLEDMapping>(2, Kit::LedColorSource::Saved, Kit::RgbColor{1, 2, 3},
-                                                             t.mDeck, t.mConsoleVariables));
+         return Persist(std::make_shared<Kit::SDLLEDMapping>(
+             2, Kit::LedColorSource::Saved, Kit::RgbColor{1, 2, 3}, t.mDeck, t.mConsoleVariables));
      },
      "P2",
      "gControllers.LEDMappings.",
@@ -113,7 +114,9 @@ const Row kRows[] = {
      },
      "P3",
      "gControllers.RumbleMappings.",
-     {{"RumbleMappingClass", "SDLRumbleMapping"}, {"LowFrequencyIntensity", 40}, {"HighFrequencyIntensity", 90}}},
+     {{"RumbleMappingClass", "SDLRumbleMapping"},
+      {"LowFrequencyIntensity", 40},
+      {"HighFrequencyIntensity", 90}}},
 };
 
 class GamepadMappingSettings : public KorvaneTest::MappingTest {};
@@ -175,22 +178,41 @@ TEST_F(GamepadMappingSettings, AxisLabelsNameTheStickHalfWithTheIconGlyphs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Kit::SDLAxisDirectionToButtonMapping button(0, 1, c.axis, c.direction, mDeck, mConsoleVariables);
-        Kit::SDLAxisDirectionToAxisDirectionMapping stick(0, StickId::Left, StickDirection::Up, c.axis, c.direction,
-                                                          mDeck, mConsoleVariables);
+        Kit::SDLAxisDirectionToAxisDirectionMapping stick(0, StickId::Left, StickDirection::Up, c.axis,
+                                                          c.direction, mDeck, mConsoleVariables);
         EXPECT_EQ(button.GetInputLabel(), c.label);
         EXPECT_EQ(stick.GetInputLabel(), c.label);
         EXPECT_EQ(button.GetSource(), Kit::MappingSource::Gamepad);
         EXPECT_EQ(stick.GetDeviceKind(), Kit::DeviceKind::Gamepad);
     }
-    Kit::SDLAxisDirectionToButtonMapping negative(0, 1, -1, AxisDirection::Positive, mDeck, mConsoleVariables);
+    Kit::SDLAxisDirectionToButtonMapping negative(0, 1, -1, AxisDirection::Positive, mDeck,
+                                                  mConsoleVariables);
     EXPECT_FALSE(negative.AxisIsStick());
     EXPECT_FALSE(negative.AxisIsTrigger());
 }
 
 TEST_F(GamepadMappingSettings, ButtonLabelsAreThoseOfAnXboxStylePad) {
-    const char* labels[] = {"A",  "B",  "X",  "Y",  "View", "Xbox", "\xEF\x83\x89", "LS", "RS", "LB", "RB",
-                            "D-Pad \xEF\x81\xA2", "D-Pad \xEF\x81\xA3", "D-Pad \xEF\x81\xA0", "D-Pad \xEF\x81\xA1",
-                            "Share", "P1", "P2", "P3", "P4", "B20"};
+    const char* labels[] = {"A",
+                            "B",
+                            "X",
+                            "Y",
+                            "View",
+                            "Xbox",
+                            "\xEF\x83\x89",
+                            "LS",
+                            "RS",
+                            "LB",
+                            "RB",
+                            "D-Pad \xEF\x81\xA2",
+                            "D-Pad \xEF\x81\xA3",
+                            "D-Pad \xEF\x81\xA0",
+                            "D-Pad \xEF\x81\xA1",
+                            "Share",
+                            "P1",
+                            "P2",
+                            "P3",
+                            "P4",
+                            "B20"};
     for (int button = 0; button < static_cast<int>(std::size(labels)); ++button) {
         SCOPED_TRACE(button);
         Kit::SDLButtonToButtonMapping mapping(0, 1, button, mDeck, mConsoleVariables);
