@@ -338,6 +338,19 @@ TEST(GameOverlay, FontsAreLoadedSelectedAndMeasured) {
     add("fonts/garbage.ttf", std::string(4096, '\x5A'));
     // A font's signature and nothing behind it.
     add("fonts/tiny.ttf", std::string("\x00\x01\x00\x00", 4) + std::string(60, '\0'));
+    // Crafted files whose counts and offsets send the font parser past the end of the bytes.
+    const auto craft = [](std::string head) {
+        head.resize(200, '\0');
+        return head;
+    };
+    add("fonts/tablecount.ttf", craft(std::string("\x00\x01\x00\x00\xFF\xFF", 6)));
+    add("fonts/collection.ttc", craft(std::string("ttcf\x00\x01\x00\x00\x00\x00\x00\x01\x7F\xFF\xFF\xF0", 16)));
+    std::string farTables("\x00\x01\x00\x00\x00\x06", 6);
+    farTables.resize(12, '\0');
+    for (const char* tag : {"cmap", "glyf", "head", "hhea", "hmtx", "loca"}) {
+        farTables += std::string(tag, 4) + std::string("\0\0\0\0\x10\x00\x00\x00\x00\x00\x00\x04", 12);
+    }
+    add("fonts/fartables.ttf", craft(farTables));
     Kit::GameOverlay& overlay = fixture.Overlay();
 
     // "Default" needs no font of that name.
@@ -348,7 +361,8 @@ TEST(GameOverlay, FontsAreLoadedSelectedAndMeasured) {
     EXPECT_GT(overlay.MeasureTextRange("Save##menu", nullptr, false, -1.0f).x, overlay.MeasureText("Save").x);
 
     // Files that are missing or no fonts leave the overlay as it was.
-    for (const char* path : {"fonts/missing.ttf", "fonts/empty.ttf", "fonts/garbage.ttf", "fonts/tiny.ttf"}) {
+    for (const char* path : {"fonts/missing.ttf", "fonts/empty.ttf", "fonts/garbage.ttf", "fonts/tiny.ttf",
+                             "fonts/tablecount.ttf", "fonts/collection.ttc", "fonts/fartables.ttf"}) {
         SCOPED_TRACE(path);
         LogCapture log;
         overlay.LoadFont("Broken", std::string(path), 20.0f);
