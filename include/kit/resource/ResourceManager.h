@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -176,6 +177,11 @@ class ResourceManager : public Component, public IResourceManager {
 
     ResourceIdentifier DefaultIdentifier(const std::string& path) const;
     ResourceIdentifier DefaultIdentifier(std::uint64_t hash) const;
+    ResourceIdentifierView DefaultView(std::string_view path) const;
+    ResourceCacheEntry FindCacheEntry(const ResourceIdentifierView& identifier);
+    // LoadResourceByPath, answering a cache hit without copying the path.
+    std::shared_ptr<IResource> LoadResourceByPathView(std::string_view path, bool loadExact,
+                                                      std::shared_ptr<ResourceInitData> initData);
     ResourceFilter MaskFilter(const std::string& mask) const;
     // The identifier's path, or the path registered for its hash; empty when there is none.
     std::string KnownPath(const ResourceIdentifier& identifier) const;
@@ -186,7 +192,9 @@ class ResourceManager : public Component, public IResourceManager {
     std::shared_ptr<std::vector<std::string>> ListPaths(const ResourceFilter& filter) const;
     void StoreLoadFailed(const ResourceIdentifier& identifier);
 
-    std::unordered_map<ResourceIdentifier, ResourceCacheEntry> mResourceCache;
+    // Hits through the path forms look up a borrowed key and copy nothing.
+    std::unordered_map<ResourceIdentifier, ResourceCacheEntry, ResourceIdentifierHash, ResourceIdentifierEqual>
+        mResourceCache;
     std::shared_ptr<ResourceLoader> mResourceLoader;
     std::shared_ptr<ArchiveManager> mArchiveManager;
     // Guards mResourceCache and nothing else; never held while files are read or decoded.

@@ -1,3 +1,4 @@
+#include "support/AllocationCount.h"
 #include "support/ResourceManagerFixture.h"
 
 #include "kit/utils/Crc64.h"
@@ -65,6 +66,43 @@ TEST_F(ResourceManagerTest, RepeatedLoadReturnsTheCachedObjectWithoutATask) {
     EXPECT_EQ(mManager->LoadResourceProcessByPath("a.test"), first);
     EXPECT_EQ(mFactory->Decodes, 1);
     mPool->Unpause();
+}
+
+TEST_F(ResourceManagerTest, CacheHitsThroughThePathFormsAllocateNothing) {
+    if (!KorvaneTest::AllocationCount::Available()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizers' hooks";
+    }
+    // Longer than a string keeps without allocating.
+    const std::string path = "shaders/opengl/default.shader.glsl";
+    Start({{{path, TestFile("shader")}}});
+    const auto loaded = mManager->LoadResourceByPath(path);
+    ASSERT_NE(loaded, nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<bool()> hit;
+    };
+    const Case cases[] = {
+        {"LoadResourceByPath", [&] { return mManager->LoadResourceByPath(path) == loaded; }},
+        {"LoadResourceProcessByPath", [&] { return mManager->LoadResourceProcessByPath(path) == loaded; }},
+        {"GetCachedResourceByPath", [&] { return mManager->GetCachedResourceByPath(path) == loaded; }},
+        {"CheckCacheByPath",
+         [&] { return std::get<std::shared_ptr<Kit::IResource>>(mManager->CheckCacheByPath(path)) == loaded; }},
+        {"GetResourceDataByName",
+         [&] { return mManager->GetResourceDataByName(path.c_str()) == loaded->GetRawPointer(); }},
+    };
+    for (const Case& c : cases) {
+        bool hit = false;
+        std::int64_t allocations = 0;
+        {
+            KorvaneTest::AllocationCount count;
+            hit = c.hit();
+            allocations = count.Count();
+        }
+        EXPECT_TRUE(hit) << c.name;
+        EXPECT_EQ(allocations, 0) << c.name;
+    }
+    EXPECT_EQ(mFactory->Decodes, 1);
 }
 
 TEST_F(ResourceManagerTest, CacheKeysSeparatePathHashOwnerAndParentButNotTheMarker) {
