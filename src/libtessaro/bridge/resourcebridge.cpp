@@ -30,7 +30,7 @@ constexpr std::size_t kNoTextureImageSize = SIZE_MAX;
 void LogError(const char* function, int line, const char* text, const char* detail) {
     if (spdlog::logger* logger = spdlog::default_logger_raw();
         logger != nullptr && logger->should_log(spdlog::level::err)) {
-        const spdlog::source_loc location{__FILE__, line, function};
+        const spdlog::source_loc location{Kit::Detail::ProjectRelativeFile(__FILE__), line, function};
         if (detail != nullptr) {
             logger->log(location, spdlog::level::err, "{}: {}", text, detail);
         } else {
