@@ -13,8 +13,8 @@
 #include <stb_truetype.h>
 
 #include <cfloat>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>

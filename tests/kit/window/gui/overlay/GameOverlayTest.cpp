@@ -344,7 +344,8 @@ TEST(GameOverlay, FontsAreLoadedSelectedAndMeasured) {
         return head;
     };
     add("fonts/tablecount.ttf", craft(std::string("\x00\x01\x00\x00\xFF\xFF", 6)));
-    add("fonts/collection.ttc", craft(std::string("ttcf\x00\x01\x00\x00\x00\x00\x00\x01\x7F\xFF\xFF\xF0", 16)));
+    add("fonts/collection.ttc",
+        craft(std::string("ttcf\x00\x01\x00\x00\x00\x00\x00\x01\x7F\xFF\xFF\xF0", 16)));
     std::string farTables("\x00\x01\x00\x00\x00\x06", 6);
     farTables.resize(12, '\0');
     for (const char* tag : {"cmap", "glyf", "head", "hhea", "hmtx", "loca"}) {
