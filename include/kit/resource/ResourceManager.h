@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <list>
 #include <memory>
@@ -122,6 +123,12 @@ class ResourceManager : public Component, public IResourceManager {
     void UnloadResourceByPath(const std::string& path);
     void AddResource(const std::string& path, std::shared_ptr<IResource> resource);
 
+    // A seam for tests: runs after a load has decoded its resource and before it stores it, so that a
+    // test can let another load of the identifier store first. Set it before loads start.
+    void SetBeforeStoreHook(std::function<void(const ResourceIdentifier&)> hook) {
+        mBeforeStore = std::move(hook);
+    }
+
     // Whether the text begins with "__TESH__". False for null.
     static bool HasResourcePathPrefix(const char* text);
 
@@ -193,7 +200,8 @@ class ResourceManager : public Component, public IResourceManager {
     void StoreLoadFailed(const ResourceIdentifier& identifier);
 
     // Hits through the path forms look up a borrowed key and copy nothing.
-    std::unordered_map<ResourceIdentifier, ResourceCacheEntry, ResourceIdentifierHash, ResourceIdentifierEqual>
+    std::unordered_map<ResourceIdentifier, ResourceCacheEntry, ResourceIdentifierHash,
+                       ResourceIdentifierEqual>
         mResourceCache;
     std::shared_ptr<ResourceLoader> mResourceLoader;
     std::shared_ptr<ArchiveManager> mArchiveManager;
@@ -208,6 +216,7 @@ class ResourceManager : public Component, public IResourceManager {
     std::size_t mBuiltInArchiveSize = 0;
     // Whether a failed OnInit paused the pool, for a later successful one to resume it.
     bool mPausedThreadPool = false;
+    std::function<void(const ResourceIdentifier&)> mBeforeStore;
 };
 
 } // namespace Kit

@@ -293,6 +293,9 @@ std::shared_ptr<IResource> ResourceManager::LoadResourceProcess(const ResourceId
     }
 
     std::shared_ptr<IResource> loaded = mResourceLoader->LoadResource(identifier, file, initData);
+    if (mBeforeStore) {
+        mBeforeStore(identifier);
+    }
     std::shared_ptr<IResource> result;
     {
         // Looked at and stored under one lock, so that of two loads of one identifier running at once
@@ -382,8 +385,9 @@ std::shared_ptr<IResource> ResourceManager::LoadResourceByPath(const std::string
     return LoadResourceByPathView(path, loadExact, std::move(initData));
 }
 
-std::shared_ptr<IResource> ResourceManager::LoadResourceByPathView(std::string_view path, bool loadExact,
-                                                                   std::shared_ptr<ResourceInitData> initData) {
+std::shared_ptr<IResource>
+ResourceManager::LoadResourceByPathView(std::string_view path, bool loadExact,
+                                        std::shared_ptr<ResourceInitData> initData) {
     // LoadResource's own cache check, without copying the path into an identifier.
     if (IsInitialized() && !path.starts_with(kPathPrefix) &&
         !UsesAltAssetsForPath(mAltAssetsEnabled, path, loadExact)) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -87,7 +88,9 @@ TEST_F(ResourceManagerTest, CacheHitsThroughThePathFormsAllocateNothing) {
         {"LoadResourceProcessByPath", [&] { return mManager->LoadResourceProcessByPath(path) == loaded; }},
         {"GetCachedResourceByPath", [&] { return mManager->GetCachedResourceByPath(path) == loaded; }},
         {"CheckCacheByPath",
-         [&] { return std::get<std::shared_ptr<Kit::IResource>>(mManager->CheckCacheByPath(path)) == loaded; }},
+         [&] {
+             return std::get<std::shared_ptr<Kit::IResource>>(mManager->CheckCacheByPath(path)) == loaded;
+         }},
         {"GetResourceDataByName",
          [&] { return mManager->GetResourceDataByName(path.c_str()) == loaded->GetRawPointer(); }},
     };
@@ -224,6 +227,54 @@ TEST_F(ResourceManagerTest, ConcurrentLoadsOfOneIdentifierBothDecodeAndReturnThe
     ASSERT_NE(results[0], nullptr);
     EXPECT_EQ(results[0], results[1]);
     EXPECT_EQ(mManager->GetCachedResourceByPath("a.test"), results[0]);
+}
+
+TEST_F(ResourceManagerTest, TheFirstStoredObjectWinsOverAnEarlierDecodeStoredLater) {
+    Start({{{"a.test", TestFile("A")}}});
+    // The first load is held between its decode and its store until the second has stored.
+    std::promise<void> firstDecoded;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> stores{0};
+    mManager->SetBeforeStoreHook([&](const ResourceIdentifier&) {
+        if (stores++ == 0) {
+            firstDecoded.set_value();
+            gate.wait();
+        }
+    });
+    std::shared_ptr<Kit::IResource> early;
+    std::thread first([&] { early = mManager->LoadResourceProcessByPath("a.test"); });
+    firstDecoded.get_future().wait();
+    const auto stored = mManager->LoadResourceProcessByPath("a.test");
+    release.set_value();
+    first.join();
+
+    EXPECT_EQ(mFactory->Decodes, 2);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(early, stored) << "the earlier decode gives up its own object";
+    EXPECT_EQ(mManager->GetCachedResourceByPath("a.test"), stored);
+    mManager->SetBeforeStoreHook(nullptr);
+}
+
+TEST_F(ResourceManagerTest, QueuedTasksThatOutliveTheirManagerDoNothing) {
+    Start({{{"a.test", TestFile("A")}, {"b.test", TestFile("B")}}}, 1);
+    ASSERT_NE(mManager->LoadResourceByPath("b.test"), nullptr);
+    mPool->Pause();
+    const auto single = mManager->LoadResourceAsyncByPath("a.test");
+    const auto bulk = mManager->LoadResourcesAsync("*.test", Kit::kNormalTaskPriority);
+    mManager->DirtyResources("*.test");
+    mManager->UnloadResourcesAsync("*.test", Kit::kNormalTaskPriority);
+    EXPECT_EQ(mPool->GetThreadPool()->GetTasksQueued(), 4U);
+
+    const std::weak_ptr<Kit::ResourceManager> weak = mManager;
+    mManager.reset();
+    EXPECT_TRUE(weak.expired()) << "a queued task never keeps its manager";
+    mPool->Unpause();
+    EXPECT_EQ(single.get(), nullptr);
+    ASSERT_NE(bulk.get(), nullptr);
+    EXPECT_TRUE(bulk.get()->empty());
+    mPool->GetThreadPool()->Wait();
+    EXPECT_EQ(mFactory->Decodes, 1);
 }
 
 TEST_F(ResourceManagerTest, AlternateAssetsAreTriedFirstAndAFailedOverrideIsNotLookedForAgain) {
