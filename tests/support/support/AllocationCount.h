@@ -22,6 +22,7 @@ class AllocationCount {
     AllocationCount() {
         Install();
         sCounted = 0;
+        sFreed = 0;
         sCounting = true;
     }
     ~AllocationCount() { sCounting = false; }
@@ -29,7 +30,9 @@ class AllocationCount {
     AllocationCount& operator=(const AllocationCount&) = delete;
 
     static bool Available() { return KORVANE_TEST_COUNTS_ALLOCATIONS != 0 && Install(); }
+    // Allocations made, and those of them and of earlier ones freed, by this thread meanwhile.
     std::int64_t Count() const { return sCounted; }
+    std::int64_t Freed() const { return sFreed; }
 
   private:
     static bool Install() {
@@ -46,10 +49,15 @@ class AllocationCount {
             ++sCounted;
         }
     }
-    static void OnFree(const volatile void*) {}
+    static void OnFree(const volatile void*) {
+        if (sCounting) {
+            ++sFreed;
+        }
+    }
 
     static inline thread_local bool sCounting = false;
     static inline thread_local std::int64_t sCounted = 0;
+    static inline thread_local std::int64_t sFreed = 0;
 };
 
 } // namespace KorvaneTest
