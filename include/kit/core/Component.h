@@ -70,6 +70,10 @@ class Component : public Part, public std::enable_shared_from_this<Component> {
     // their set-up has succeeded.
     void MarkInitialized() { mIsInitialized.store(true, std::memory_order_release); }
 
+    // Fills the self cache with the owner the component was created under, for classes whose
+    // shared-from-this bases std::make_shared cannot hook up.
+    void AdoptSharedSelf(const std::shared_ptr<Component>& self) noexcept { mSelf = self; }
+
     // Extension points for subclasses that are reached through more than one owning base.
     // Further owners of this object, tried by GetSharedSelf after its own shared-from-this base.
     virtual std::shared_ptr<Component> GetSharedSelfFromOtherBases() noexcept { return nullptr; }

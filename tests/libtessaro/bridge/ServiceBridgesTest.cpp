@@ -203,7 +203,7 @@ void Hear(std::uintptr_t payload) {
 } // namespace
 
 TEST_F(ServiceBridges, EventCallsReachTheRegistryAndARefusedListenerNeverThrowsIntoTheCaller) {
-    auto events = std::make_shared<Kit::Events>();
+    auto events = Kit::TickableComponent::Create<Kit::Events>();
     EventsBridgeSetEvents(events);
     EXPECT_EQ(EventsBridgeGetEvents(), events);
 
