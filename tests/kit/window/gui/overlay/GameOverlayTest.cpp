@@ -235,13 +235,18 @@ TEST(GameOverlay, EveryNotificationKeepsItsOwnEntry) {
     overlay.PostNotification(1.0f, true, "Second");
     fixture.Harness.Frame();
     overlay.PostNotification(1.0f, true, "Third");
-    std::multiset<std::string> texts;
+    // Keys count the posts of this overlay, so every post has a key of its own, in posting order;
+    // the one that ended has taken its key with it.
+    std::map<std::string, std::string> texts;
     for (const auto& [key, entry] : overlay.GetEntries()) {
-        EXPECT_EQ(key.rfind("NotificationID:", 0), 0u) << key;
-        texts.insert(entry.Text);
+        texts.emplace(key, entry.Text);
     }
-    EXPECT_EQ(texts, (std::multiset<std::string>{"Same text", "Same text", "Same text", "First", "Second",
-                                                 "Third"}));
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"NotificationID:0", "Same text"},
+                                                         {"NotificationID:1", "Same text"},
+                                                         {"NotificationID:2", "Same text"},
+                                                         {"NotificationID:4", "First"},
+                                                         {"NotificationID:5", "Second"},
+                                                         {"NotificationID:6", "Third"}}));
     fixture.Harness.Frame();
     EXPECT_EQ(OverlayRuns().at(White(0.9f)).Vertices,
               4 * (3 * VisibleGlyphs("Same text") + VisibleGlyphs("First")));
