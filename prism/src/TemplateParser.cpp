@@ -194,6 +194,10 @@ class TemplateParser {
         if (mIncludeEnds.size() >= kMaxIncludeDepth) {
             throw RuntimeError("Includes nested too deeply");
         }
+        if (mIncludes >= kMaxIncludes) {
+            throw RuntimeError("Too many includes");
+        }
+        ++mIncludes;
         const auto expression = ParseParenthesisedExpression(mText, pos, mEnd);
         const Value pathValue = Evaluate(mProcessor, *expression);
         const std::string& path = std::get<std::string>(pathValue);
@@ -202,6 +206,9 @@ class TemplateParser {
             throw SyntaxError("Failed to load include from" + path);
         }
         const std::string body = Preprocess(*loaded);
+        if (body.size() > kMaxWorkingText - std::min(mText.size(), kMaxWorkingText)) {
+            throw RuntimeError("Included text too large");
+        }
         mText.insert(pos, body);
         mEnd += body.size();
         for (std::size_t& end : mIncludeEnds) {
@@ -222,6 +229,7 @@ class TemplateParser {
     bool mOneLine = false;
     bool mNonSpace = false;
     std::vector<std::size_t> mIncludeEnds;
+    std::size_t mIncludes = 0;
 };
 
 // Reads from `pos` until the brackets balance; returns where the run started.

@@ -63,11 +63,33 @@ std::string IncludeChain(int level) {
     return level == 0 ? std::string("bottom\n") : "@include(\"d" + std::to_string(level - 1) + "\")\n";
 }
 
+// "wN" includes "w(N-1)" three times: the copies grow as 3^N while the depth stays at N.
+std::string IncludeFan(int level) {
+    if (level == 0) {
+        return "x\n";
+    }
+    const std::string line = "@include(\"w" + std::to_string(level - 1) + "\")\n";
+    return line + line + line;
+}
+
+// Stops an unbounded expansion long before it would exhaust the machine.
+int gIncludeCalls = 0;
+constexpr int kIncludeCallLimit = 100000;
+
 // "dN" includes "d(N-1)" down to "d0"; the other files are fixed.
 std::optional<std::string> LoadInclude(const std::string& path) {
+    if (++gIncludeCalls > kIncludeCallLimit) {
+        throw std::length_error("the include expansion has no bound");
+    }
     const std::string header = "@prism(type='include')\n";
     if (path.size() > 1 && path[0] == 'd') {
         return header + IncludeChain(std::stoi(path.substr(1)));
+    }
+    if (path.size() > 1 && path[0] == 'w') {
+        return header + IncludeFan(std::stoi(path.substr(1)));
+    }
+    if (path == "inc/mebibyte") {
+        return header + std::string((std::size_t{1} << 20) - 1, 'a') + "\n";
     }
     if (path == "inc/a") {
         return header + "A @{one}\n";
@@ -99,6 +121,7 @@ struct Input {
 };
 
 std::string Expand(const Input& input) {
+    gIncludeCalls = 0;
     Processor processor;
     Variables vars = BaseVariables();
     for (const auto& [key, value] : input.extra) {
@@ -209,6 +232,7 @@ std::vector<TextCase> TextCases() {
         {"NestedInclude", {H("@include(\"inc/nested\")\n")}, "N A 1\n"},
         {"IncludeOpensBlockIncluderCloses", {H("@include(\"inc/open\")\nyes\n@end\n")}, "yes\n"},
         {"IncludesSixteenDeep", {H("@include(\"d15\")\n")}, "bottom\n"},
+        {"IncludesSeveralTimesPerLevel", {H("@include(\"w2\")\n")}, "x\nx\nx\nx\nx\nx\nx\nx\nx\n"},
     };
 }
 
@@ -275,6 +299,13 @@ std::vector<ErrorCase> ErrorCases() {
         {"IncludeWithoutHeader", {H("@include(\"inc/noheader\")\n")}, Syntax, "Invalid prism file"},
         {"IncludeOfItself", {H("@include(\"inc/self\")\n")}, Runtime, "Includes nested too deeply"},
         {"IncludesSeventeenDeep", {H("@include(\"d16\")\n")}, Runtime, "Includes nested too deeply"},
+        // Sixteen files each including the next three times: 3^15 copies within the depth bound.
+        {"IncludesExpandingWithoutBound", {H("@include(\"w15\")\n")}, Runtime, "Too many includes"},
+        {"IncludesGrowingTheTextWithoutBound",
+         {H("@include(\"inc/mebibyte\")\n@include(\"inc/mebibyte\")\n@include(\"inc/mebibyte\")\n"
+            "@include(\"inc/mebibyte\")\n@include(\"inc/mebibyte\")\n")},
+         Runtime,
+         "Included text too large"},
         // Expression language.
         {"SingleAmpersand", {H("@{one & two}")}, Syntax, "Unexpected character &"},
         {"SinglePipe", {H("@{one | two}")}, Syntax, "Unexpected character |"},
@@ -364,7 +395,7 @@ TEST_P(TemplateError, Throws) {
     const ErrorCase& c = GetParam();
     try {
         const std::string text = Expand(c.input);
-        FAIL() << "expanded to: " << text;
+        FAIL() << "expanded to " << text.size() << " characters: " << text.substr(0, 200);
     } catch (const std::exception& e) {
         EXPECT_TRUE(IsKind(e, c.kind)) << "thrown: " << typeid(e).name() << ": " << e.what();
         if (c.message != nullptr) {

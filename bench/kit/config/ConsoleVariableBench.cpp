@@ -46,7 +46,8 @@ static void BM_ConsoleVariableSetInteger(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsoleVariableSetInteger);
 
-// A raw settings lookup rebuilds the nested form each time, so its cost grows with the settings.
+// A raw settings lookup walks the nested form kept since the last change: its cost does not grow
+// with the settings.
 static void BM_ConfigGetInt(benchmark::State& state) {
     Kit::Config config("None", nullptr);
     for (int i = 0; i < state.range(0); ++i) {

@@ -70,6 +70,7 @@ class Manager {
         for (int i = 0; i < files; ++i) {
             entries.emplace_back(Path(i), JsonFile(i));
         }
+        entries.emplace_back(kLongPath, JsonFile(files));
         mImage = ZipImage(entries);
         mPool = std::make_shared<Kit::ThreadPool>(workers);
         mManager = std::make_shared<Kit::ResourceManager>(mPool);
@@ -79,6 +80,8 @@ class Manager {
     ~Manager() { mPool->GetThreadPool()->Wait(); }
 
     static std::string Path(int i) { return "data/" + std::to_string(i) + ".json"; }
+    // A path of the length the renderer asks for, too long for a string's inline buffer.
+    static constexpr const char* kLongPath = "shaders/opengl/default.shader.glsl";
     Kit::ResourceManager& operator*() { return *mManager; }
     Kit::ResourceManager* operator->() { return mManager.get(); }
 
@@ -88,11 +91,11 @@ class Manager {
     std::shared_ptr<Kit::ResourceManager> mManager;
 };
 
-// The synchronous load most callers make, answered from the cache: a lock, a map lookup and a ready
-// future, with no pool task.
+// The synchronous load most callers make, answered from the cache: a lock and a map lookup through
+// the borrowed path, with no pool task and no allocation.
 void BM_ResourceCacheHitByPath(benchmark::State& state) {
     Manager manager(1, 1);
-    const std::string path = Manager::Path(0);
+    const std::string path = Manager::kLongPath;
     if (!manager->LoadResourceByPath(path)) {
         state.SkipWithError("the resource did not load");
         return;
@@ -109,16 +112,35 @@ BENCHMARK(BM_ResourceCacheHitByPath);
 // The same hit in the calling thread, as the display-list interpreter loads.
 void BM_ResourceCacheHitProcessByPath(benchmark::State& state) {
     Manager manager(1, 1);
-    const std::string path = Manager::Path(0);
+    const std::string path = Manager::kLongPath;
     if (!manager->LoadResourceProcessByPath(path)) {
         state.SkipWithError("the resource did not load");
         return;
     }
+    const std::int64_t before = AllocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(manager->LoadResourceProcessByPath(path));
     }
+    state.counters["allocs/load"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
+                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ResourceCacheHitProcessByPath);
+
+// The game's look-up by a C string, as the resource bridge makes it.
+void BM_ResourceCacheHitByName(benchmark::State& state) {
+    Manager manager(1, 1);
+    if (manager->GetResourceDataByName(Manager::kLongPath) == nullptr) {
+        state.SkipWithError("the resource did not load");
+        return;
+    }
+    const std::int64_t before = AllocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(manager->GetResourceDataByName(Manager::kLongPath));
+    }
+    state.counters["allocs/load"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
+                                                       static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ResourceCacheHitByName);
 
 // A miss: the alias look-up, the entry inflated from the in-memory zip, the header read and the
 // document parsed, through a pool task as LoadResource does. Wall time: the work runs on a worker.

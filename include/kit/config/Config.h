@@ -89,10 +89,15 @@ class Config : public Component {
     // Walks the dotted key through the nested form and stores (or with an empty value removes) the
     // member at its end, then flattens the result back and saves.
     void ChangeBlock(const std::string& key, const nlohmann::json* value);
+    // The nested form of the current leaves, rebuilt only after they changed. Under the lock.
+    const nlohmann::json& ReadForm() const;
 
     mutable std::mutex mMutex;
     nlohmann::json mFlattenedJson;
     nlohmann::json mNestedJson;
+    // What reads look values up in: the leaves nested, kept until a leaf changes.
+    mutable nlohmann::json mReadForm;
+    mutable bool mReadFormValid = false;
     const std::string mPath;
     std::map<std::uint32_t, std::shared_ptr<ConfigVersionUpdater>> mVersionUpdaters;
     std::shared_ptr<Window> mWindow;

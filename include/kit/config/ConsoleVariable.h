@@ -46,7 +46,8 @@ class CVar {
     friend struct CVarAccess;
 
     std::shared_ptr<const std::string> mText;
-    // The text as handed out by GetString, valid for the rest of the process; set on first use.
+    // The current text as GetString handed it out (see ConsoleVariable::kKeptTexts); set on first
+    // use, never copied with the record.
     mutable std::atomic<const char*> mPersistentText = nullptr;
 };
 
@@ -54,10 +55,17 @@ class CVar {
 // file. Setting changes memory only; Save writes the file.
 //
 // One lock guards the table, so any thread may read and set variables while others do. Get hands
-// out a copy of the record as it was; GetString hands out text that stays valid for the rest of the
-// process, however the variable changes afterwards.
+// out a copy of the record as it was.
+//
+// GetString hands out text that stays valid while the caller uses it, however the variable changes
+// meanwhile: the last kKeptTexts distinct texts handed out for each variable name are kept, for the
+// rest of the process (past clearing the variable, reloading and destroying this component). A text
+// goes only once kKeptTexts other texts of that name have been handed out after it; a caller that
+// keeps a text for long copies it.
 class ConsoleVariable : public Component {
   public:
+    static constexpr std::size_t kKeptTexts = 32;
+
     // The settings may be empty: then loading, saving and clearing do nothing.
     explicit ConsoleVariable(std::shared_ptr<Config> config);
     ~ConsoleVariable() override;
@@ -69,6 +77,7 @@ class ConsoleVariable : public Component {
     // the other way round), otherwise the default.
     std::int32_t GetInteger(const char* name, std::int32_t defaultValue) const;
     float GetFloat(const char* name, float defaultValue) const;
+    // See above for how long the text lives.
     const char* GetString(const char* name, const char* defaultValue) const;
     RgbaColor GetColor(const char* name, RgbaColor defaultValue) const;
     RgbColor GetColor24(const char* name, RgbColor defaultValue) const;

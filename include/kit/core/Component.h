@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -37,7 +38,9 @@ class Component : public Part, public std::enable_shared_from_this<Component> {
     // uninitialised and a later Init tries again. Add the component to its parent first, so that
     // OnInit already sees the Context.
     void Init(const nlohmann::json& initJson);
-    bool IsInitialized() const { return mIsInitialized; }
+    // Read by other threads (pool workers, game threads) while Init may run: what OnInit set up is
+    // visible to a thread that sees true.
+    bool IsInitialized() const { return mIsInitialized.load(std::memory_order_acquire); }
 
     // A shared pointer to this component, or empty when nothing owns it (or it is being destroyed).
     // Looks at the cached pointer, then the shared-from-this base, then the subclass's further
@@ -65,7 +68,11 @@ class Component : public Part, public std::enable_shared_from_this<Component> {
 
     // For components that need no separate initialisation step, or that decide themselves when
     // their set-up has succeeded.
-    void MarkInitialized() { mIsInitialized = true; }
+    void MarkInitialized() { mIsInitialized.store(true, std::memory_order_release); }
+
+    // Fills the self cache with the owner the component was created under, for classes whose
+    // shared-from-this bases std::make_shared cannot hook up.
+    void AdoptSharedSelf(const std::shared_ptr<Component>& self) noexcept { mSelf = self; }
 
     // Extension points for subclasses that are reached through more than one owning base.
     // Further owners of this object, tried by GetSharedSelf after its own shared-from-this base.
@@ -85,7 +92,7 @@ class Component : public Part, public std::enable_shared_from_this<Component> {
 
     std::string mName;
     std::weak_ptr<Component> mSelf;
-    bool mIsInitialized = false;
+    std::atomic<bool> mIsInitialized = false;
     ParentsList mParents;
     ChildrenList mChildren;
 };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Kit {
@@ -16,13 +18,21 @@ class Context;
 // entries by (priority, order); it joins that list when it gains its first parent while it knows
 // its Context, and leaves it when it loses its last.
 //
-// Note that std::make_shared hooks up none of the three shared-from-this bases here (they are
-// ambiguous to it), so the component finds its own shared pointer through its parents or through the
-// Context's tickable list; one that is in neither has none.
+// std::make_shared hooks up none of the three shared-from-this bases here (they are ambiguous to
+// it): make tickable components with Create, which gives the new component its own shared pointer.
+// One made otherwise finds itself only through its parents or the Context's tickable list.
 class TickableComponent : public Tickable,
                           public Component,
                           public std::enable_shared_from_this<TickableComponent> {
   public:
+    template <typename T, typename... Args>
+    static std::shared_ptr<T> Create(Args&&... args) {
+        static_assert(std::is_base_of_v<TickableComponent, T>, "Create makes tickable components");
+        std::shared_ptr<T> component = std::make_shared<T>(std::forward<Args>(args)...);
+        component->AdoptSharedSelf(std::static_pointer_cast<Component>(component));
+        return component;
+    }
+
     TickableComponent(const std::string& name, const std::shared_ptr<Context>& context, int priority,
                       int order, const std::vector<int>& eventIds);
     TickableComponent(const std::string& name, const std::shared_ptr<Context>& context, int priority,

@@ -14,7 +14,8 @@ namespace Kit {
 // callback's text), show a message box (ShowErrorMessageBox), log the report at critical level and end the
 // process with status 1; SIGINT, SIGTERM and SIGQUIT ask the window system's event loop to quit. The handlers
 // use the crash handler most recently added to a component list; with none alive a fault ends the process at
-// once with status 1 and no report. Handlers stay installed after the component is gone.
+// once with status 1 and no report. When the last crash handler alive is destroyed, the handlers the
+// process had before the first one are put back (a handler someone installed over ours stays).
 class CrashHandler : public Component {
   public:
     // The report holds at most this many characters; the byte after the last one is always zero.
@@ -51,6 +52,7 @@ class CrashHandler : public Component {
     friend struct CrashReport;
 
     void InstallHandlers();
+    void RestoreHandlers();
     void AppendChar(char c);
 
     CrashHandlerCallback mCallback = nullptr;

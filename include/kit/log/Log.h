@@ -2,6 +2,25 @@
 
 #include <spdlog/spdlog.h>
 
+namespace Kit::Detail {
+
+// Source locations read relative to the project (src/kit/...). The build's prefix map takes the
+// machine's folder off absolute paths; a compiler cache with a base folder hands the compiler paths
+// relative to the build tree instead, whose leading "../" steps are skipped here.
+constexpr const char* ProjectRelativeFile(const char* file) {
+    for (;;) {
+        if (file[0] == '.' && file[1] == '/') {
+            file += 2;
+        } else if (file[0] == '.' && file[1] == '.' && file[2] == '/') {
+            file += 3;
+        } else {
+            return file;
+        }
+    }
+}
+
+} // namespace Kit::Detail
+
 // Every log call of the kit goes to the default logger with its level and source location (for the
 // "%@" of the pattern). The level is checked before the arguments are evaluated or anything is
 // formatted, and a call made while there is no default logger (after shutdown) does nothing.
@@ -9,9 +28,9 @@
     do {                                                                                                     \
         if (::spdlog::logger* kitLogger_ = ::spdlog::default_logger_raw();                                   \
             kitLogger_ != nullptr && kitLogger_->should_log(level)) {                                        \
-            kitLogger_->log(                                                                                 \
-                ::spdlog::source_loc{__FILE__, __LINE__, static_cast<const char*>(__FUNCTION__)}, level,     \
-                __VA_ARGS__);                                                                                \
+            kitLogger_->log(::spdlog::source_loc{::Kit::Detail::ProjectRelativeFile(__FILE__), __LINE__,     \
+                                                 static_cast<const char*>(__FUNCTION__)},                    \
+                            level, __VA_ARGS__);                                                             \
         }                                                                                                    \
     } while (false)
 

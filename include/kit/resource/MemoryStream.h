@@ -39,7 +39,9 @@ class MemoryStream : public Stream {
     void CheckRead(std::uint64_t length) const;
 
     std::shared_ptr<std::vector<char>> mBuffer;
-    // The size a seek from the end counts from.
+    // The size a seek from the end counts from: the vector's size at construction; a write that
+    // reaches the end adds its length (not the gap before it), and a byte written at or past the end
+    // makes it that byte's position.
     std::uint64_t mRecordedSize = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace Kit {
@@ -39,6 +40,34 @@ struct ResourceIdentifier {
     std::uintptr_t Owner = 0;
     // When set, files are read from this archive only; otherwise from the archive serving the path.
     std::shared_ptr<Archive> Parent;
+};
+
+// An identifier that borrows its path and its archive, for looking an entry up without copying the
+// path (a path longer than the string's inline buffer would be allocated).
+struct ResourceIdentifierView {
+    ResourceIdentifierView(std::string_view path, std::uintptr_t owner, const Archive* parent)
+        : Key(path), Owner(owner), Parent(parent) {}
+    ResourceIdentifierView(const ResourceIdentifier& identifier); // NOLINT: views convert implicitly
+
+    bool operator==(const ResourceIdentifierView& other) const = default;
+
+    std::variant<std::string_view, std::uint64_t> Key;
+    std::uintptr_t Owner;
+    const Archive* Parent;
+};
+
+// Hash and equality of maps keyed by ResourceIdentifier that are looked up by views as well. The hash
+// of a view equals the hash of the identifier it views.
+struct ResourceIdentifierHash {
+    using is_transparent = void;
+    std::size_t operator()(const ResourceIdentifierView& identifier) const noexcept;
+};
+
+struct ResourceIdentifierEqual {
+    using is_transparent = void;
+    bool operator()(const ResourceIdentifierView& a, const ResourceIdentifierView& b) const noexcept {
+        return a == b;
+    }
 };
 
 } // namespace Kit

@@ -12,11 +12,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -121,6 +123,12 @@ class ResourceManager : public Component, public IResourceManager {
     void UnloadResourceByPath(const std::string& path);
     void AddResource(const std::string& path, std::shared_ptr<IResource> resource);
 
+    // A seam for tests: runs after a load has decoded its resource and before it stores it, so that a
+    // test can let another load of the identifier store first. Set it before loads start.
+    void SetBeforeStoreHook(std::function<void(const ResourceIdentifier&)> hook) {
+        mBeforeStore = std::move(hook);
+    }
+
     // Whether the text begins with "__TESH__". False for null.
     static bool HasResourcePathPrefix(const char* text);
 
@@ -176,6 +184,11 @@ class ResourceManager : public Component, public IResourceManager {
 
     ResourceIdentifier DefaultIdentifier(const std::string& path) const;
     ResourceIdentifier DefaultIdentifier(std::uint64_t hash) const;
+    ResourceIdentifierView DefaultView(std::string_view path) const;
+    ResourceCacheEntry FindCacheEntry(const ResourceIdentifierView& identifier);
+    // LoadResourceByPath, answering a cache hit without copying the path.
+    std::shared_ptr<IResource> LoadResourceByPathView(std::string_view path, bool loadExact,
+                                                      std::shared_ptr<ResourceInitData> initData);
     ResourceFilter MaskFilter(const std::string& mask) const;
     // The identifier's path, or the path registered for its hash; empty when there is none.
     std::string KnownPath(const ResourceIdentifier& identifier) const;
@@ -186,7 +199,10 @@ class ResourceManager : public Component, public IResourceManager {
     std::shared_ptr<std::vector<std::string>> ListPaths(const ResourceFilter& filter) const;
     void StoreLoadFailed(const ResourceIdentifier& identifier);
 
-    std::unordered_map<ResourceIdentifier, ResourceCacheEntry> mResourceCache;
+    // Hits through the path forms look up a borrowed key and copy nothing.
+    std::unordered_map<ResourceIdentifier, ResourceCacheEntry, ResourceIdentifierHash,
+                       ResourceIdentifierEqual>
+        mResourceCache;
     std::shared_ptr<ResourceLoader> mResourceLoader;
     std::shared_ptr<ArchiveManager> mArchiveManager;
     // Guards mResourceCache and nothing else; never held while files are read or decoded.
@@ -200,6 +216,7 @@ class ResourceManager : public Component, public IResourceManager {
     std::size_t mBuiltInArchiveSize = 0;
     // Whether a failed OnInit paused the pool, for a later successful one to resume it.
     bool mPausedThreadPool = false;
+    std::function<void(const ResourceIdentifier&)> mBeforeStore;
 };
 
 } // namespace Kit

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -23,6 +21,14 @@ inline constexpr TaskPriority kHighestTaskPriority = INT16_MAX;
 // task; tasks already running finish. On destruction the pool waits until no task runs and, unless
 // it is paused, the queue is empty; tasks still queued then are dropped, and their futures report
 // std::future_errc::broken_promise. A task's result or exception reaches its future.
+//
+// A pool may be destroyed by one of its own tasks (one that held the last reference to its owner):
+// that worker then runs what is left of the queue itself, waits for the other workers' tasks, and
+// finishes its own loop after the pool is gone instead of waiting for itself.
+//
+// Workers are woken only as the queue needs them: a worker that runs out of work looks for more
+// for a short while before it sleeps, and while one looks nobody else is woken. A stream of small
+// tasks is therefore served by one busy worker instead of every worker taking turns on the queue.
 class WorkerPool {
   public:
     // 0 threads means one per processor online (at least one).
@@ -62,24 +68,16 @@ class WorkerPool {
         std::packaged_task<R()> mTask;
     };
 
-    struct QueuedTask {
-        TaskPriority priority;
-        std::uint64_t sequence;
-        std::unique_ptr<TaskBase> task;
-    };
+    // The queue and its bookkeeping, shared with the worker threads so that a worker can finish its
+    // loop after the pool object is gone.
+    struct State;
 
     void Enqueue(std::unique_ptr<TaskBase> task, TaskPriority priority);
-    void WorkerLoop();
+    struct Sleeper;
+    static void WorkerLoop(State& state, Sleeper& me);
     void StopWorkers();
 
-    mutable std::mutex mMutex;
-    std::condition_variable mTaskAvailable;
-    std::condition_variable mTasksDone;
-    std::vector<QueuedTask> mQueue; // a heap: the next task to run is at the front
-    std::uint64_t mNextSequence = 0;
-    std::size_t mRunning = 0;
-    bool mPaused = false;
-    bool mStopping = false;
+    std::shared_ptr<State> mState;
     std::vector<std::thread> mWorkers;
 };
 

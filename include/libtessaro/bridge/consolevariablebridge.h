@@ -3,7 +3,9 @@
 /* Console variables for code that holds no component, the game's C code among it. Every function
  * works before the start-up has handed over the console variables: getters then answer the caller's
  * default and the others do nothing. Names must not be null. A text from CVarGetString stays valid
- * for the rest of the process. */
+ * while the caller uses it, whatever happens to the variable meanwhile: it goes only once 32 other
+ * texts of that variable name have been handed out after it (Kit::ConsoleVariable::kKeptTexts). Copy
+ * a text to keep it for long. */
 
 #include "kit/config/Color.h"
 

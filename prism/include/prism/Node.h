@@ -51,6 +51,10 @@ struct Node {
 
 // Included files may nest this deep; a deeper include raises RuntimeError.
 inline constexpr std::size_t kMaxIncludeDepth = 16;
+// Bounds on the whole expansion of one Parse, so that files including each other several times
+// cannot grow the text exponentially within the depth bound. Each raises its own RuntimeError.
+inline constexpr std::size_t kMaxIncludes = 1024;
+inline constexpr std::size_t kMaxWorkingText = std::size_t{4} << 20;
 
 // Parses a template body into a tree whose root is a Block. `text` is the working copy of the
 // body: includes are spliced into it.

@@ -115,12 +115,14 @@ void Config::Reload() {
     if (mPath == "None") {
         std::lock_guard lock(mMutex);
         mFlattenedJson = Json::object();
+        mReadFormValid = false;
         return;
     }
     // Errors other than "not found" (no permission on a folder of the path, say) reach the caller.
     if (!std::filesystem::is_regular_file(std::filesystem::status(mPath))) {
         std::lock_guard lock(mMutex);
         mFlattenedJson = Json::object();
+        mReadFormValid = false;
         return;
     }
     Json nested = Json::object();
@@ -141,6 +143,7 @@ void Config::Reload() {
     std::lock_guard lock(mMutex);
     mNestedJson = std::move(nested);
     mFlattenedJson = std::move(flattened);
+    mReadFormValid = false;
 }
 
 bool Config::Save() {
@@ -148,7 +151,7 @@ bool Config::Save() {
     std::string text;
     {
         std::lock_guard lock(mMutex);
-        mNestedJson = Unflatten(mFlattenedJson);
+        mNestedJson = ReadForm();
         if (mPath == "None") {
             return false;
         }
@@ -176,20 +179,25 @@ bool Config::Save() {
     return false;
 }
 
+const Json& Config::ReadForm() const {
+    if (!mReadFormValid) {
+        mReadForm = Unflatten(mFlattenedJson);
+        mReadFormValid = true;
+    }
+    return mReadForm;
+}
+
 Json Config::GetNestedJson(const std::string& key) const {
     const std::vector<std::string> pieces = SplitString(key, ".");
-    Json working;
-    {
-        std::lock_guard lock(mMutex);
-        if (!mFlattenedJson.is_object()) {
-            return mFlattenedJson;
-        }
-        working = Unflatten(mFlattenedJson);
+    std::lock_guard lock(mMutex);
+    if (!mFlattenedJson.is_object()) {
+        return mFlattenedJson;
     }
+    const Json& working = ReadForm();
     if (pieces.size() <= 1) {
         if (working.is_object()) {
             if (auto it = working.find(key); it != working.end()) {
-                return std::move(*it);
+                return *it;
             }
         }
         return nullptr;
@@ -291,13 +299,14 @@ void Config::SetLeaf(const std::string& key, Json value) {
         leaves.erase(pointer.substr(0, slash));
     }
     leaves[pointer] = std::move(value);
+    mReadFormValid = false;
 }
 
 void Config::Erase(const std::string& key) {
     const std::string pointer = FormatNestedKey(key);
     std::lock_guard lock(mMutex);
-    if (mFlattenedJson.is_object()) {
-        mFlattenedJson.erase(pointer);
+    if (mFlattenedJson.is_object() && mFlattenedJson.erase(pointer) > 0) {
+        mReadFormValid = false;
     }
 }
 
@@ -312,7 +321,7 @@ void Config::EraseBlock(const std::string& key) {
 void Config::ChangeBlock(const std::string& key, const Json* value) {
     {
         std::lock_guard lock(mMutex);
-        Json working = Unflatten(mFlattenedJson);
+        Json working = ReadForm();
         Json* parent = &working;
         std::string member = key;
         bool reached = true;
@@ -334,6 +343,7 @@ void Config::ChangeBlock(const std::string& key, const Json* value) {
             parent->erase(member);
         }
         mFlattenedJson = working.flatten();
+        mReadFormValid = false;
     }
     Save();
 }

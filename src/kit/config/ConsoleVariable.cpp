@@ -7,15 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,7 +37,7 @@ struct CVarAccess {
         record.mText = std::move(text);
     }
 
-    static const char* PersistentText(const CVar& record);
+    static const char* PersistentText(const CVar& record, std::string_view name);
 };
 
 namespace {
@@ -51,22 +53,38 @@ struct TextHash {
     }
 };
 
-// Every text GetString has handed out, once per distinct content. A caller of GetString (C code of
-// the game among them) cannot tell when it is done with the pointer, so the text is kept for the rest
-// of the process, whatever happens to the variable. The pool is never destroyed, which keeps it
-// valid for code running during static destruction too.
-const char* InternText(std::string_view text) {
-    struct Pool {
+// The texts GetString has handed out: for each variable name the last kKeptTexts distinct ones,
+// the most recently handed out last. A caller of GetString (C code of the game among them) cannot
+// tell when it is done with the pointer, so a text is kept while the name hands out fewer than
+// kKeptTexts others, whatever happens to the variable meanwhile; the bound keeps a variable that
+// changes all the time from growing memory. Never destroyed, which keeps the texts valid for code
+// running during static destruction too.
+const char* KeepHandedOutText(std::string_view name, const std::shared_ptr<const std::string>& text) {
+    struct Kept {
         std::mutex mutex;
-        std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
+        std::unordered_map<std::string, std::deque<std::shared_ptr<const std::string>>, TextHash,
+                           std::equal_to<>>
+            byName;
     };
-    static Pool* sPool = new Pool();
-    std::lock_guard lock(sPool->mutex);
-    auto it = sPool->texts.find(text);
-    if (it == sPool->texts.end()) {
-        it = sPool->texts.emplace(text).first;
+    static Kept* sKept = new Kept();
+    std::lock_guard lock(sKept->mutex);
+    auto it = sKept->byName.find(name);
+    if (it == sKept->byName.end()) {
+        it = sKept->byName.emplace(std::string(name), std::deque<std::shared_ptr<const std::string>>()).first;
     }
-    return it->c_str();
+    std::deque<std::shared_ptr<const std::string>>& texts = it->second;
+    const auto same =
+        std::find_if(texts.begin(), texts.end(),
+                     [&](const std::shared_ptr<const std::string>& kept) { return *kept == *text; });
+    std::shared_ptr<const std::string> handedOut = same != texts.end() ? *same : text;
+    if (same != texts.end()) {
+        texts.erase(same);
+    }
+    texts.push_back(handedOut);
+    if (texts.size() > ConsoleVariable::kKeptTexts) {
+        texts.pop_front();
+    }
+    return handedOut->c_str();
 }
 
 std::shared_ptr<const std::string> MakeText(std::string_view text) {
@@ -236,11 +254,12 @@ std::size_t ImportLegacyLines(Table& table, const std::string& text) {
 
 } // namespace
 
-const char* CVarAccess::PersistentText(const CVar& record) {
+const char* CVarAccess::PersistentText(const CVar& record, std::string_view name) {
     if (const char* text = record.mPersistentText.load(std::memory_order_acquire)) {
         return text;
     }
-    const char* text = InternText(record.mText ? std::string_view(*record.mText) : std::string_view());
+    static const auto kNoText = std::make_shared<const std::string>();
+    const char* text = KeepHandedOutText(name, record.mText ? record.mText : kNoText);
     record.mPersistentText.store(text, std::memory_order_release);
     return text;
 }
@@ -255,8 +274,8 @@ CVar& CVar::operator=(const CVar& other) {
         std::memcpy(static_cast<void*>(&StringValue), static_cast<const void*>(&other.StringValue),
                     sizeof(StringValue));
         mText = other.mText;
-        mPersistentText.store(other.mPersistentText.load(std::memory_order_acquire),
-                              std::memory_order_release);
+        // A copy hands out its text anew: the one cached belongs to the source's name.
+        mPersistentText.store(nullptr, std::memory_order_relaxed);
     }
     return *this;
 }
@@ -300,7 +319,7 @@ const char* ConsoleVariable::GetString(const char* name, const char* defaultValu
     std::shared_lock lock(mMutex);
     const CVar* record = Find(name);
     return record != nullptr && record->Type == ConsoleVariableType::String
-               ? CVarAccess::PersistentText(*record)
+               ? CVarAccess::PersistentText(*record, name)
                : defaultValue;
 }
 

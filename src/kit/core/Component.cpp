@@ -19,13 +19,13 @@ Component::~Component() {
 }
 
 void Component::Init(const nlohmann::json& initJson) {
-    if (mIsInitialized) {
+    if (IsInitialized()) {
         return;
     }
     // Fills the self cache while an owner exists, so OnInit's helpers can find it.
     (void)GetSharedSelf();
     OnInit(initJson);
-    mIsInitialized = true;
+    MarkInitialized();
 }
 
 void Component::OnInit(const nlohmann::json&) {}

@@ -199,7 +199,7 @@ Context::CreateDefaultInstance(const std::string& name, const std::string& short
     children.Add(window);
     auto audio = std::make_shared<Audio>(audioSettings, config);
     children.Add(audio);
-    children.Add(std::make_shared<Events>());
+    children.Add(TickableComponent::Create<Events>());
     auto fileDrop = std::make_shared<FileDrop>(window);
     children.Add(fileDrop);
 

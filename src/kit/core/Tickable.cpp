@@ -54,7 +54,7 @@ bool Tickable::Stop(bool force) {
 
 void Tickable::WarnForced(const char* what) const {
     // The log location names the operation that was forced, not this helper.
-    const spdlog::source_loc location{__FILE__, __LINE__, what};
+    const spdlog::source_loc location{Detail::ProjectRelativeFile(__FILE__), __LINE__, what};
     spdlog::logger* logger = spdlog::default_logger_raw();
     if (logger == nullptr || !logger->should_log(spdlog::level::warn)) {
         return;

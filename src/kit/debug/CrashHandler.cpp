@@ -21,6 +21,7 @@
 #include <thread>
 #include <ucontext.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Kit {
 namespace {
@@ -35,6 +36,27 @@ std::atomic<pid_t> sReportingThread{0};
 // signal handler must not do, so a thread of our own pushes it.
 int sQuitPipe[2] = {-1, -1};
 std::once_flag sProcessSetUp;
+
+constexpr int kFaultSignals[] = {SIGILL, SIGABRT, SIGFPE, SIGSEGV};
+// SIGKILL is asked for too; the system refuses it, which is expected.
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGKILL};
+
+// The handlers are the process's while at least one crash handler lives; the last to go puts back
+// what was there before the first came (unless someone has replaced ours meanwhile).
+struct InstalledHandlers {
+    std::mutex mutex;
+    int holders = 0;
+    struct Saved {
+        int signalNumber;
+        struct sigaction previous;
+    };
+    std::vector<Saved> saved;
+};
+
+InstalledHandlers& Installed() {
+    static InstalledHandlers* sInstalled = new InstalledHandlers();
+    return *sInstalled;
+}
 
 // A small fixed field that a line is formatted into, as snprintf would into a buffer of N bytes, but
 // without the C library's locale and allocation paths.
@@ -259,27 +281,54 @@ CrashHandler::CrashHandler(CrashHandlerCallback callback) : CrashHandler() {
 
 CrashHandler::~CrashHandler() {
     KIT_LOG_TRACE("destruct crash handler");
+    RestoreHandlers();
 }
 
 void CrashHandler::InstallHandlers() {
     std::call_once(sProcessSetUp, SetUpProcessOnce);
 
-    struct sigaction fault {};
-    sigemptyset(&fault.sa_mask);
-    fault.sa_flags = SA_SIGINFO;
-    fault.sa_sigaction = CrashReport::FaultHandler;
-    for (const int signalNumber : {SIGILL, SIGABRT, SIGFPE, SIGSEGV}) {
-        ::sigaction(signalNumber, &fault, nullptr);
+    InstalledHandlers& installed = Installed();
+    std::lock_guard lock(installed.mutex);
+    if (installed.holders++ > 0) {
+        return;
     }
+    const auto install = [&installed](int signalNumber, void (*handler)(int, siginfo_t*, void*)) {
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO;
+        action.sa_sigaction = handler;
+        InstalledHandlers::Saved saved{signalNumber, {}};
+        if (::sigaction(signalNumber, &action, &saved.previous) == 0) {
+            installed.saved.push_back(saved);
+        }
+    };
+    for (const int signalNumber : kFaultSignals) {
+        install(signalNumber, CrashReport::FaultHandler);
+    }
+    for (const int signalNumber : kQuitSignals) {
+        install(signalNumber, QuitHandler);
+    }
+}
 
-    struct sigaction quit {};
-    sigemptyset(&quit.sa_mask);
-    quit.sa_flags = SA_SIGINFO;
-    quit.sa_sigaction = QuitHandler;
-    // The system refuses SIGKILL; that is expected.
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGQUIT, SIGKILL}) {
-        ::sigaction(signalNumber, &quit, nullptr);
+void CrashHandler::RestoreHandlers() {
+    InstalledHandlers& installed = Installed();
+    std::lock_guard lock(installed.mutex);
+    if (--installed.holders > 0) {
+        return;
     }
+    for (const InstalledHandlers::Saved& saved : installed.saved) {
+        struct sigaction current {};
+        if (::sigaction(saved.signalNumber, nullptr, &current) != 0) {
+            continue;
+        }
+        const bool ours =
+            (current.sa_flags & SA_SIGINFO) != 0 &&
+            (current.sa_sigaction == CrashReport::FaultHandler || current.sa_sigaction == QuitHandler);
+        if (ours) {
+            ::sigaction(saved.signalNumber, &saved.previous, nullptr);
+        }
+    }
+    installed.saved.clear();
 }
 
 void CrashHandler::OnAdded(bool forced) {

@@ -1,6 +1,5 @@
 #include "kit/resource/MemoryStream.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -71,11 +70,16 @@ char MemoryStream::ReadByte() {
 }
 
 void MemoryStream::Write(const char* source, std::uint64_t length) {
+    const std::uint64_t size = mBuffer->size();
     const std::uint64_t end = mPosition + length;
-    if (end > mBuffer->size()) {
+    // The recorded size grows by the length written whenever the write reaches the end, wherever
+    // it starts: a write past a gap does not count the gap.
+    if (end >= size) {
+        mRecordedSize += length;
+    }
+    if (end > size) {
         mBuffer->resize(end);
     }
-    mRecordedSize = std::max(mRecordedSize, end);
     if (length != 0) {
         std::memcpy(mBuffer->data() + mPosition, source, length);
     }
@@ -83,7 +87,12 @@ void MemoryStream::Write(const char* source, std::uint64_t length) {
 }
 
 void MemoryStream::WriteByte(char value) {
-    Write(&value, 1);
+    if (mPosition >= mBuffer->size()) {
+        mBuffer->resize(mPosition + 1);
+        mRecordedSize = mPosition;
+    }
+    (*mBuffer)[mPosition] = value;
+    ++mPosition;
 }
 
 std::vector<char> MemoryStream::ToVector() {

@@ -1,5 +1,7 @@
 #include "kit/resource/ResourceLoader.h"
 
+#include "JsonInteger.h"
+
 #include "kit/log/Log.h"
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/BinaryReader.h"
@@ -226,7 +228,7 @@ ResourceLoader::ReadResourceInitData(const std::string& path, std::shared_ptr<Fi
                 ? ResourceFormat::XML
                 : ResourceFormat::Binary;
         initData->Type = GetResourceTypeFromManager(document.at("type").get<std::string>());
-        initData->Version = document.at("version").get<std::int32_t>();
+        initData->Version = JsonInteger::Get<std::int32_t>(document.at("version"));
         initData->IsCustom = document.value("isCustom", false);
     } catch (const nlohmann::json::exception& e) {
         KIT_LOG_ERROR("Failed to read resource init data for {}: {}", path, e.what());

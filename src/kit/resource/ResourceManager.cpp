@@ -36,6 +36,11 @@ bool StartsWithAlt(const ResourceIdentifier& identifier) {
     return identifier.IsPath() && identifier.GetPath().starts_with(kAltPrefix);
 }
 
+// Whether a request for the path tries "alt/" + path first.
+bool UsesAltAssetsForPath(bool enabled, std::string_view path, bool loadExact) {
+    return enabled && !loadExact && !path.starts_with(kAltPrefix);
+}
+
 void LogNoFile(spdlog::level::level_enum level, const ResourceIdentifier& identifier) {
     if (identifier.IsPath()) {
         KIT_LOG_AT(level, "Failed to load resource file at path {}", identifier.GetPath());
@@ -110,6 +115,10 @@ ResourceIdentifier ResourceManager::DefaultIdentifier(const std::string& path) c
 
 ResourceIdentifier ResourceManager::DefaultIdentifier(std::uint64_t hash) const {
     return ResourceIdentifier(hash, mDefaultCacheOwner, mDefaultCacheArchive);
+}
+
+ResourceIdentifierView ResourceManager::DefaultView(std::string_view path) const {
+    return ResourceIdentifierView(path, mDefaultCacheOwner, mDefaultCacheArchive.get());
 }
 
 bool ResourceManager::UsesAltAssets(const ResourceIdentifier& identifier, bool loadExact) const {
@@ -199,13 +208,20 @@ ResourceCacheEntry ResourceManager::CheckCache(const ResourceIdentifier& identif
             return alt;
         }
     }
+    return FindCacheEntry(identifier);
+}
+
+ResourceCacheEntry ResourceManager::FindCacheEntry(const ResourceIdentifierView& identifier) {
     std::lock_guard lock(mMutex);
     const auto it = mResourceCache.find(identifier);
     return it != mResourceCache.end() ? it->second : ResourceCacheEntry(ResourceLoadError::NotCached);
 }
 
 ResourceCacheEntry ResourceManager::CheckCacheByPath(const std::string& path, bool loadExact) {
-    return CheckCache(DefaultIdentifier(path), loadExact);
+    if (UsesAltAssetsForPath(mAltAssetsEnabled, path, loadExact)) {
+        return CheckCache(DefaultIdentifier(path), loadExact);
+    }
+    return FindCacheEntry(DefaultView(path));
 }
 
 std::shared_ptr<IResource> ResourceManager::GetCachedResource(const ResourceCacheEntry& entry) {
@@ -219,7 +235,7 @@ std::shared_ptr<IResource> ResourceManager::GetCachedResource(const ResourceIden
 }
 
 std::shared_ptr<IResource> ResourceManager::GetCachedResourceByPath(const std::string& path, bool loadExact) {
-    return GetCachedResource(DefaultIdentifier(path), loadExact);
+    return GetCachedResource(CheckCacheByPath(path, loadExact));
 }
 
 void ResourceManager::StoreLoadFailed(const ResourceIdentifier& identifier) {
@@ -277,6 +293,9 @@ std::shared_ptr<IResource> ResourceManager::LoadResourceProcess(const ResourceId
     }
 
     std::shared_ptr<IResource> loaded = mResourceLoader->LoadResource(identifier, file, initData);
+    if (mBeforeStore) {
+        mBeforeStore(identifier);
+    }
     std::shared_ptr<IResource> result;
     {
         // Looked at and stored under one lock, so that of two loads of one identifier running at once
@@ -303,6 +322,13 @@ std::shared_ptr<IResource> ResourceManager::LoadResourceProcess(const ResourceId
 std::shared_ptr<IResource>
 ResourceManager::LoadResourceProcessByPath(const std::string& path, bool loadExact,
                                            std::shared_ptr<ResourceInitData> initData) {
+    // A hit answers as LoadResourceProcess would, without copying the path into an identifier.
+    if (!initData && IsInitialized() && !path.starts_with(kPathPrefix) &&
+        !UsesAltAssetsForPath(mAltAssetsEnabled, path, loadExact)) {
+        if (std::shared_ptr<IResource> cached = GetCachedResource(FindCacheEntry(DefaultView(path)))) {
+            return cached;
+        }
+    }
     return LoadResourceProcess(DefaultIdentifier(path), loadExact, std::move(initData));
 }
 
@@ -356,7 +382,20 @@ std::shared_ptr<IResource> ResourceManager::LoadResource(const ResourceIdentifie
 
 std::shared_ptr<IResource> ResourceManager::LoadResourceByPath(const std::string& path, bool loadExact,
                                                                std::shared_ptr<ResourceInitData> initData) {
-    return LoadResource(DefaultIdentifier(path), loadExact, std::move(initData));
+    return LoadResourceByPathView(path, loadExact, std::move(initData));
+}
+
+std::shared_ptr<IResource>
+ResourceManager::LoadResourceByPathView(std::string_view path, bool loadExact,
+                                        std::shared_ptr<ResourceInitData> initData) {
+    // LoadResource's own cache check, without copying the path into an identifier.
+    if (IsInitialized() && !path.starts_with(kPathPrefix) &&
+        !UsesAltAssetsForPath(mAltAssetsEnabled, path, loadExact)) {
+        if (std::shared_ptr<IResource> cached = GetCachedResource(FindCacheEntry(DefaultView(path)))) {
+            return cached;
+        }
+    }
+    return LoadResource(DefaultIdentifier(std::string(path)), loadExact, std::move(initData));
 }
 
 std::shared_ptr<IResource> ResourceManager::LoadResourceByCrc(std::uint64_t hash, bool loadExact,

@@ -183,15 +183,15 @@ bool ResourceManager::GetResourceIsCustom(const std::shared_ptr<IResource>& reso
 
 // A null name is no path: it loads nothing.
 std::size_t ResourceManager::GetResourceSizeByName(const char* path) {
-    return path != nullptr ? GetResourceSize(LoadResourceByPath(path)) : 0;
+    return path != nullptr ? GetResourceSize(LoadResourceByPathView(path, false, nullptr)) : 0;
 }
 
 void* ResourceManager::GetResourceDataByName(const char* path) {
-    return path != nullptr ? GetResourceData(LoadResourceByPath(path)) : nullptr;
+    return path != nullptr ? GetResourceData(LoadResourceByPathView(path, false, nullptr)) : nullptr;
 }
 
 bool ResourceManager::GetResourceIsCustomByName(const char* path) {
-    return path != nullptr && GetResourceIsCustom(LoadResourceByPath(path));
+    return path != nullptr && GetResourceIsCustom(LoadResourceByPathView(path, false, nullptr));
 }
 
 std::size_t ResourceManager::GetResourceSizeByCrc(std::uint64_t hash) {

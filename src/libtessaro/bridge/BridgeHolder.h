@@ -13,7 +13,7 @@
 // The calling entry point, for the log line of a failure: its file, line and name.
 #define KVT_ENTRY_POINT                                                                                      \
     ::spdlog::source_loc {                                                                                   \
-        __FILE__, __LINE__, static_cast<const char*>(__func__)                                               \
+        ::Kit::Detail::ProjectRelativeFile(__FILE__), __LINE__, static_cast<const char*>(__func__)           \
     }
 
 namespace KVT::Detail {

@@ -21,7 +21,8 @@
 namespace {
 
 // Set once at start-up; every call works on its own copy, so a manager replaced meanwhile stays alive
-// until the call ends.
+// until the call ends. A call that throws (a failing factory, archive or allocation) is logged at its
+// entry point and answered with the failure value: nothing reaches the game's code.
 using HeldManager = KVT::Detail::HeldComponent<Kit::ResourceManager>;
 
 constexpr std::uint16_t kNoTextureDimension = 0xFFFF;
@@ -30,38 +31,13 @@ constexpr std::size_t kNoTextureImageSize = SIZE_MAX;
 void LogError(const char* function, int line, const char* text, const char* detail) {
     if (spdlog::logger* logger = spdlog::default_logger_raw();
         logger != nullptr && logger->should_log(spdlog::level::err)) {
-        const spdlog::source_loc location{__FILE__, line, function};
+        const spdlog::source_loc location{Kit::Detail::ProjectRelativeFile(__FILE__), line, function};
         if (detail != nullptr) {
             logger->log(location, spdlog::level::err, "{}: {}", text, detail);
         } else {
             logger->log(location, spdlog::level::err, "{}", text);
         }
     }
-}
-
-// Runs the body on a copy of the held manager, or answers the fallback without one. An exception
-// (a failing factory, archive or allocation) is logged and answered with the fallback: it must not
-// reach the game's code.
-template <typename F, typename R = std::invoke_result_t<F&, Kit::ResourceManager&>>
-R WithManager(const char* function, R fallback, F&& body) noexcept {
-    try {
-        if (std::shared_ptr<Kit::ResourceManager> manager = HeldManager::Load()) {
-            return body(*manager);
-        }
-    } catch (const std::exception& e) {
-        LogError(function, __LINE__, "Resource bridge call failed", e.what());
-    } catch (...) {
-        LogError(function, __LINE__, "Resource bridge call failed", "unknown exception");
-    }
-    return fallback;
-}
-
-template <typename F>
-void WithManager(const char* function, F&& body) noexcept {
-    WithManager(function, false, [&](Kit::ResourceManager& manager) {
-        body(manager);
-        return true;
-    });
 }
 
 template <typename T>
@@ -104,14 +80,15 @@ bool ResourceIsManagerInitialized(void) {
 }
 
 std::shared_ptr<Kit::IResource> ResourceLoadByName(const char* path) {
-    return WithManager(__func__, std::shared_ptr<Kit::IResource>(), [&](Kit::ResourceManager& manager) {
-        return manager.LoadResourceByPath(std::string(path));
-    });
+    return HeldManager::Forward(
+        KVT_ENTRY_POINT, std::shared_ptr<Kit::IResource>(),
+        [&](Kit::ResourceManager& manager) { return manager.LoadResourceByPath(std::string(path)); });
 }
 
 std::shared_ptr<Kit::IResource> ResourceLoadByCrc(uint64_t crc) {
-    return WithManager(__func__, std::shared_ptr<Kit::IResource>(),
-                       [&](Kit::ResourceManager& manager) { return manager.LoadResourceByCrc(crc); });
+    return HeldManager::Forward(
+        KVT_ENTRY_POINT, std::shared_ptr<Kit::IResource>(),
+        [&](Kit::ResourceManager& manager) { return manager.LoadResourceByCrc(crc); });
 }
 
 uint64_t ResourceGetCrcByName(const char* path) {
@@ -119,47 +96,54 @@ uint64_t ResourceGetCrcByName(const char* path) {
 }
 
 const char* ResourceGetNameByCrc(uint64_t crc) {
-    return WithManager(__func__, static_cast<const char*>(nullptr), [&](Kit::ResourceManager& manager) {
-        const std::shared_ptr<Kit::ArchiveManager> archives = manager.GetArchiveManager();
-        return archives ? archives->HashToCString(crc) : nullptr;
-    });
+    return HeldManager::Forward(
+        KVT_ENTRY_POINT, static_cast<const char*>(nullptr), [&](Kit::ResourceManager& manager) {
+            const std::shared_ptr<Kit::ArchiveManager> archives = manager.GetArchiveManager();
+            return archives ? archives->HashToCString(crc) : nullptr;
+        });
 }
 
 size_t ResourceGetSizeByName(const char* path) {
-    return WithManager(__func__, std::size_t{0},
-                       [&](Kit::ResourceManager& manager) { return manager.GetResourceSizeByName(path); });
+    return HeldManager::Forward(KVT_ENTRY_POINT, std::size_t{0}, [&](Kit::ResourceManager& manager) {
+        return manager.GetResourceSizeByName(path);
+    });
 }
 
 size_t ResourceGetSizeByCrc(uint64_t crc) {
-    return WithManager(__func__, std::size_t{0},
-                       [&](Kit::ResourceManager& manager) { return manager.GetResourceSizeByCrc(crc); });
+    return HeldManager::Forward(KVT_ENTRY_POINT, std::size_t{0}, [&](Kit::ResourceManager& manager) {
+        return manager.GetResourceSizeByCrc(crc);
+    });
 }
 
 bool ResourceGetIsCustomByName(const char* path) {
-    return WithManager(__func__, false, [&](Kit::ResourceManager& manager) {
+    return HeldManager::Forward(KVT_ENTRY_POINT, false, [&](Kit::ResourceManager& manager) {
         return manager.GetResourceIsCustomByName(path);
     });
 }
 
 bool ResourceGetIsCustomByCrc(uint64_t crc) {
-    return WithManager(__func__, false,
-                       [&](Kit::ResourceManager& manager) { return manager.GetResourceIsCustomByCrc(crc); });
+    return HeldManager::Forward(KVT_ENTRY_POINT, false, [&](Kit::ResourceManager& manager) {
+        return manager.GetResourceIsCustomByCrc(crc);
+    });
 }
 
 void* ResourceGetDataByName(const char* path) {
-    return WithManager(__func__, static_cast<void*>(nullptr),
-                       [&](Kit::ResourceManager& manager) { return manager.GetResourceDataByName(path); });
+    return HeldManager::Forward(
+        KVT_ENTRY_POINT, static_cast<void*>(nullptr),
+        [&](Kit::ResourceManager& manager) { return manager.GetResourceDataByName(path); });
 }
 
 void* ResourceGetDataByCrc(uint64_t crc) {
-    return WithManager(__func__, static_cast<void*>(nullptr),
-                       [&](Kit::ResourceManager& manager) { return manager.GetResourceDataByCrc(crc); });
+    return HeldManager::Forward(
+        KVT_ENTRY_POINT, static_cast<void*>(nullptr),
+        [&](Kit::ResourceManager& manager) { return manager.GetResourceDataByCrc(crc); });
 }
 
 namespace {
 
-std::vector<std::uint32_t> GameVersions(const char* function) {
-    return WithManager(function, std::vector<std::uint32_t>(), [](Kit::ResourceManager& manager) {
+// A failure is logged at the entry point that asked.
+std::vector<std::uint32_t> GameVersions(const spdlog::source_loc& where) {
+    return HeldManager::Forward(where, std::vector<std::uint32_t>(), [](Kit::ResourceManager& manager) {
         const std::shared_ptr<Kit::ArchiveManager> archives = manager.GetArchiveManager();
         return archives ? archives->GetGameVersions() : std::vector<std::uint32_t>();
     });
@@ -169,7 +153,7 @@ std::vector<std::uint32_t> GameVersions(const char* function) {
 
 void ResourceGetGameVersions(void* buffer, size_t bufferSize, size_t* count) {
     // One copy serves both answers, so the count and the bytes belong to the same list.
-    const std::vector<std::uint32_t> versions = GameVersions(__func__);
+    const std::vector<std::uint32_t> versions = GameVersions(KVT_ENTRY_POINT);
     const std::size_t bytes = std::min(versions.size() * sizeof(std::uint32_t), bufferSize);
     if (bytes > 0) {
         std::memcpy(buffer, versions.data(), bytes);
@@ -180,27 +164,30 @@ void ResourceGetGameVersions(void* buffer, size_t bufferSize, size_t* count) {
 }
 
 bool ResourceHasGameVersion(uint32_t gameVersion) {
-    const std::vector<std::uint32_t> versions = GameVersions(__func__);
+    const std::vector<std::uint32_t> versions = GameVersions(KVT_ENTRY_POINT);
     return std::find(versions.begin(), versions.end(), gameVersion) != versions.end();
 }
 
 void ResourceLoadDirectoryAsync(const char* mask) {
-    WithManager(__func__, [&](Kit::ResourceManager& manager) {
+    HeldManager::Forward(KVT_ENTRY_POINT, [&](Kit::ResourceManager& manager) {
         (void)manager.LoadResourcesAsync(std::string(mask), Kit::kNormalTaskPriority);
     });
 }
 
 void ResourceLoadDirectory(const char* mask) {
-    WithManager(__func__,
-                [&](Kit::ResourceManager& manager) { (void)manager.LoadResources(std::string(mask)); });
+    HeldManager::Forward(KVT_ENTRY_POINT, [&](Kit::ResourceManager& manager) {
+        (void)manager.LoadResources(std::string(mask));
+    });
 }
 
 void ResourceDirtyDirectory(const char* mask) {
-    WithManager(__func__, [&](Kit::ResourceManager& manager) { manager.DirtyResources(std::string(mask)); });
+    HeldManager::Forward(KVT_ENTRY_POINT,
+                         [&](Kit::ResourceManager& manager) { manager.DirtyResources(std::string(mask)); });
 }
 
 void ResourceUnloadDirectory(const char* mask) {
-    WithManager(__func__, [&](Kit::ResourceManager& manager) { manager.UnloadResources(std::string(mask)); });
+    HeldManager::Forward(KVT_ENTRY_POINT,
+                         [&](Kit::ResourceManager& manager) { manager.UnloadResources(std::string(mask)); });
 }
 
 void ResourceDirtyByName(const char* path) {
@@ -216,8 +203,9 @@ void ResourceDirtyByCrc(uint64_t crc) {
 }
 
 void ResourceUnloadByName(const char* path) {
-    WithManager(__func__,
-                [&](Kit::ResourceManager& manager) { manager.UnloadResourceByPath(std::string(path)); });
+    HeldManager::Forward(KVT_ENTRY_POINT, [&](Kit::ResourceManager& manager) {
+        manager.UnloadResourceByPath(std::string(path));
+    });
 }
 
 void ResourceUnloadByCrc(uint64_t crc) {

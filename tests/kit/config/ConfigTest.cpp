@@ -324,6 +324,36 @@ TEST(Config, BlocksChangeOnlyWhereTheirPathExistsAndSave) {
     EXPECT_EQ(reread->GetJson(), Json::parse(R"({"CVars": {"gKeep": 2, "gNew": {"X": {"Y": 3}}}})"));
 }
 
+// Reads answer from a nested form kept between changes: every kind of change must show in the next read.
+TEST(Config, EveryChangeShowsInTheNextRead) {
+    KorvaneTest::TempDir dir;
+    const fs::path path = dir / "korvane.cfg.json";
+    auto config = MakeConfig(path);
+    const auto read = [&] { return config->GetNestedJson("Game"); };
+    EXPECT_TRUE(read().is_null());
+    config->SetInt("Game.Level", 3);
+    EXPECT_EQ(read(), Json({{"Level", 3}}));
+    config->SetString("Game.Name", "x");
+    EXPECT_EQ(config->GetString("Game.Name"), "x");
+    config->Erase("Game.Name");
+    EXPECT_EQ(read(), Json({{"Level", 3}}));
+    config->Copy("Game.Level", "Game.Copy");
+    EXPECT_EQ(config->GetInt("Game.Copy"), 3);
+    config->SetInt("Game.Level.Deeper", 4); // replaces the leaf it cannot nest with
+    EXPECT_EQ(read(), Json({{"Copy", 3}, {"Level", {{"Deeper", 4}}}}));
+    config->SetBlock("Game.Level", Json({{"Other", 5}}));
+    EXPECT_EQ(config->GetInt("Game.Level.Other"), 5);
+    EXPECT_EQ(config->GetInt("Game.Level.Deeper", -1), -1);
+    config->EraseBlock("Game.Level");
+    EXPECT_EQ(read(), Json({{"Copy", 3}}));
+    config->SetInt("Game.Unsaved", 1);
+    EXPECT_EQ(config->GetInt("Game.Unsaved", -1), 1);
+    config->Reload();
+    EXPECT_EQ(config->GetInt("Game.Unsaved", -1), -1);
+    EXPECT_EQ(read(), Json({{"Copy", 3}}));
+    EXPECT_EQ(config->GetJson(), Json({{"Game", {{"Copy", 3}}}}));
+}
+
 TEST(Config, ANewerLeafReplacesValuesItCannotNestWith) {
     TempDir dir;
     const fs::path path = dir / "korvane.cfg.json";

@@ -1,5 +1,6 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/config/Config.h"
+#include "support/AllocationCount.h"
 
 #include "support/TempDir.h"
 
@@ -161,7 +162,7 @@ TEST_F(ConsoleVariableTest, GettersAnswerOnlyTheirTypeAndRegisterNeverOverwrites
     EXPECT_EQ(variables->GetInteger("gText", 0), 3);
 }
 
-TEST_F(ConsoleVariableTest, HandedOutTextOutlivesEveryChangeOfTheVariable) {
+TEST_F(ConsoleVariableTest, HandedOutTextOutlivesChangesClearingAndTheComponent) {
     auto variables = MakeVariables();
     variables->SetString("gPort.TextLanguage", "english");
     const char* text = variables->GetString("gPort.TextLanguage", "");
@@ -174,10 +175,51 @@ TEST_F(ConsoleVariableTest, HandedOutTextOutlivesEveryChangeOfTheVariable) {
     variables.reset();
     EXPECT_STREQ(text, "english");
     EXPECT_STREQ(second, "german");
-    // The same text is kept once.
+
+    // A text of the name is kept once, and a copied variable hands out texts of its own name.
     auto other = MakeVariables();
-    other->SetString("gAgain", "english");
-    EXPECT_EQ(other->GetString("gAgain", ""), text);
+    other->SetString("gPort.TextLanguage", "english");
+    EXPECT_EQ(other->GetString("gPort.TextLanguage", ""), text);
+    other->CopyVariable("gPort.TextLanguage", "gCopy");
+    const char* copied = other->GetString("gCopy", "");
+    EXPECT_STREQ(copied, "english");
+    EXPECT_NE(copied, text);
+
+    // The last texts handed out stay valid however many others were set but never handed out.
+    for (int i = 0; i < 100; ++i) {
+        other->SetString("gPort.TextLanguage", ("unread " + std::to_string(i)).c_str());
+    }
+    for (std::size_t i = 1; i < Kit::ConsoleVariable::kKeptTexts; ++i) {
+        other->SetString("gPort.TextLanguage", ("read " + std::to_string(i)).c_str());
+        (void)other->GetString("gPort.TextLanguage", "");
+    }
+    EXPECT_STREQ(text, "english");
+}
+
+// A variable that changes all the time must not grow memory with every text it hands out.
+TEST_F(ConsoleVariableTest, KeptTextsAreBoundedPerVariable) {
+    if (!KorvaneTest::AllocationCount::Available()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizers' hooks";
+    }
+    auto variables = MakeVariables();
+    const auto handOut = [&](int i) {
+        // Longer than a string keeps without allocating.
+        variables->SetString("gClock", ("the time is now " + std::to_string(i)).c_str());
+        return variables->GetString("gClock", "");
+    };
+    for (int i = 0; i < 2 * static_cast<int>(Kit::ConsoleVariable::kKeptTexts); ++i) {
+        (void)handOut(i);
+    }
+    constexpr int kRounds = 2000;
+    std::int64_t kept = 0;
+    {
+        KorvaneTest::AllocationCount count;
+        for (int i = 0; i < kRounds; ++i) {
+            EXPECT_STREQ(handOut(1000 + i), ("the time is now " + std::to_string(1000 + i)).c_str());
+        }
+        kept = count.Count() - count.Freed();
+    }
+    EXPECT_LT(kept, kRounds / 10) << "allocations still held after " << kRounds << " texts";
 }
 
 TEST_F(ConsoleVariableTest, ClearVariableRemovesTheVariableAndItsStoredKeys) {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <typeinfo>
 
 using KorvaneTest::ProbeComponent;
@@ -74,6 +75,20 @@ TEST(Component, InitRunsOnInitOnceAndRetriesAfterAThrow) {
     marked->Init(nlohmann::json::object());
     EXPECT_TRUE(marked->IsInitialized());
     EXPECT_EQ(marked->initRuns, 0);
+}
+
+// Other threads (pool workers, game threads) ask whether a component is ready while Init runs; one
+// that sees true must see what OnInit set up. The thread sanitizer's run checks this.
+TEST(Component, AnotherThreadThatSeesItInitialisedSeesWhatOnInitSetUp) {
+    const auto component = Make("C");
+    std::thread reader([&] {
+        while (!component->IsInitialized()) {
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(component->lastInit.value("value", 0), 7);
+    });
+    component->Init({{"value", 7}});
+    reader.join();
 }
 
 TEST(Component, SharedSelfOfAnOwnedComponentSharesTheOwnership) {

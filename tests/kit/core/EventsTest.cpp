@@ -52,7 +52,7 @@ void Thrower(std::uintptr_t) {
 class EventsTest : public testing::Test {
   protected:
     void SetUp() override { sJournal.clear(); }
-    std::shared_ptr<Kit::Events> events = std::make_shared<Kit::Events>();
+    std::shared_ptr<Kit::Events> events = Kit::TickableComponent::Create<Kit::Events>();
 };
 
 std::vector<std::pair<int, std::uint64_t>> IndexOrder(const Kit::EventActionList& list, int eventId) {

@@ -335,6 +335,25 @@ TEST(TickableComponent, RegisterWithContextCreatesForwardingActionsAndEntersTheL
     EXPECT_TRUE(context->GetTickableList().Get()->empty());
 }
 
+TEST(TickableComponent, ACreatedComponentFindsItselfAndRegistersAtOnce) {
+    const Journal journal = NewJournal();
+    auto context = Kit::Context::CreateInstance("Korvane", "korvane");
+    auto component = Kit::TickableComponent::Create<ProbeTickableComponent>("T", context, 0, 0,
+                                                                            std::vector<int>{4}, journal);
+    EXPECT_EQ(component->GetSharedSelf(), component);
+    EXPECT_EQ(component->SharedFromThis(), component);
+    ASSERT_TRUE(component->RegisterWithContext());
+    EXPECT_EQ(Names(context->GetTickableList()), std::vector<std::string>{"T"});
+    EXPECT_TRUE(component->HandleEvent(4));
+    EXPECT_EQ(*journal, std::vector<std::string>{"T:4"});
+
+    // The self reference does not keep it alive.
+    const std::weak_ptr<ProbeTickableComponent> weak = component;
+    component->UnregisterWithContext();
+    component.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST(TickableComponent, RegisterWithContextAddsTheInitialActionsOnce) {
     const Journal journal = NewJournal();
     auto action = std::make_shared<ScriptedAction>(1, "initial", journal, true);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <ucontext.h>
@@ -302,4 +303,56 @@ TEST(CrashHandler, AQuitSignalPutsOneQuitEventInTheQueueAndWritesNoReport) {
     EXPECT_EQ(handler->GetReportLength(), 0u);
     EXPECT_FALSE(log.Contains("critical|"));
     SDL_Quit();
+}
+
+namespace {
+
+void StandInHandler(int) {}
+
+// The handler a signal has now, as one pointer whatever form it was installed in.
+const void* HandlerOf(int signalNumber) {
+    struct sigaction action {};
+    sigaction(signalNumber, nullptr, &action);
+    return (action.sa_flags & SA_SIGINFO) != 0 ? reinterpret_cast<const void*>(action.sa_sigaction)
+                                               : reinterpret_cast<const void*>(action.sa_handler);
+}
+
+} // namespace
+
+// The process's own handlers (the sanitizers' among them) come back with the last crash handler, so a
+// later fault is reported as before and Ctrl+C works again.
+TEST(CrashHandler, TheLastToGoPutsBackTheHandlersThatWereThereBefore) {
+    struct sigaction standIn {};
+    sigemptyset(&standIn.sa_mask);
+    standIn.sa_handler = &StandInHandler;
+    struct sigaction termBefore {};
+    ASSERT_EQ(sigaction(SIGTERM, &standIn, &termBefore), 0);
+    const void* segvBefore = HandlerOf(SIGSEGV);
+    struct sigaction intBefore {};
+    ASSERT_EQ(sigaction(SIGINT, nullptr, &intBefore), 0);
+    const void* standInPointer = reinterpret_cast<const void*>(&StandInHandler);
+
+    auto first = std::make_unique<Kit::CrashHandler>();
+    auto second = std::make_unique<Kit::CrashHandler>();
+    EXPECT_NE(HandlerOf(SIGTERM), standInPointer);
+    EXPECT_NE(HandlerOf(SIGSEGV), segvBefore);
+    first.reset();
+    EXPECT_NE(HandlerOf(SIGTERM), standInPointer) << "a crash handler still lives";
+    // A handler installed over ours is left alone.
+    struct sigaction intOurs {};
+    ASSERT_EQ(sigaction(SIGINT, &standIn, &intOurs), 0);
+    second.reset();
+    EXPECT_EQ(HandlerOf(SIGTERM), standInPointer);
+    EXPECT_EQ(HandlerOf(SIGSEGV), segvBefore);
+    EXPECT_EQ(HandlerOf(SIGINT), standInPointer);
+
+    // A new crash handler installs its handlers again.
+    {
+        Kit::CrashHandler again;
+        EXPECT_NE(HandlerOf(SIGTERM), standInPointer);
+    }
+    EXPECT_EQ(HandlerOf(SIGTERM), standInPointer);
+
+    sigaction(SIGINT, &intBefore, nullptr);
+    sigaction(SIGTERM, &termBefore, nullptr);
 }

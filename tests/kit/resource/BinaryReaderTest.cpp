@@ -189,12 +189,20 @@ TEST(MemoryStream, WritesGrowTheContentAndTheSizeSeekedFrom) {
     stream.Seek(0, Kit::SeekOffsetType::End);
     EXPECT_EQ(stream.GetPosition(), 3u);
 
+    // A byte written past the end makes its position the size seeked from.
     stream.Seek(6, Kit::SeekOffsetType::Start);
     stream.WriteByte('z');
     const std::vector<char> content = stream.ToVector();
     EXPECT_EQ(std::string(content.begin(), content.end()), std::string("ABcd\0\0z", 7));
     stream.Seek(0, Kit::SeekOffsetType::End);
-    EXPECT_EQ(stream.GetPosition(), 6u);
+    EXPECT_EQ(stream.GetPosition(), 5u);
     stream.Seek(0, Kit::SeekOffsetType::Start);
     EXPECT_EQ(std::string(stream.Read(7).get(), 7), std::string("ABcd\0\0z", 7));
+
+    // A write reaching the end adds its own length only, not the gap before it.
+    stream.Seek(9, Kit::SeekOffsetType::Start);
+    stream.Write("xy", 2);
+    EXPECT_EQ(stream.GetLength(), 11u);
+    stream.Seek(0, Kit::SeekOffsetType::End);
+    EXPECT_EQ(stream.GetPosition(), 7u);
 }

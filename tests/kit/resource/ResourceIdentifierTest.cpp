@@ -57,6 +57,28 @@ TEST(ResourceIdentifier, ServesAsAnUnorderedMapKey) {
     EXPECT_EQ(map.at(Kit::ResourceIdentifier(path)), 10);
     EXPECT_EQ(map.at(Kit::ResourceIdentifier(Kit::Crc64String(path.c_str()))), 2);
     EXPECT_EQ(map.at(Kit::ResourceIdentifier(path, 0, archive)), 4);
+
+    // A map with the transparent hash finds the same entries through borrowed keys.
+    std::unordered_map<Kit::ResourceIdentifier, int, Kit::ResourceIdentifierHash,
+                       Kit::ResourceIdentifierEqual>
+        viewed(map.begin(), map.end());
+    struct Case {
+        Kit::ResourceIdentifierView view;
+        int expected; // 0: no entry
+    };
+    const Case cases[] = {
+        {{path, 0, nullptr}, 10},      {{path, 5, nullptr}, 3},
+        {{path, 0, archive.get()}, 4}, {Kit::ResourceIdentifier(Kit::Crc64String(path.c_str())), 2},
+        {{path, 6, nullptr}, 0},       {{"shaders/b.glsl", 0, nullptr}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto it = viewed.find(c.view);
+        EXPECT_EQ(it != viewed.end() ? it->second : 0, c.expected);
+    }
+    for (const auto& [identifier, value] : map) {
+        EXPECT_EQ(Kit::ResourceIdentifierHash{}(identifier),
+                  std::hash<Kit::ResourceIdentifier>{}(identifier));
+    }
 }
 
 TEST(ResourceIdentifier, EmptyAndDescribed) {

@@ -176,6 +176,8 @@ TEST_F(ResourceLoaderTest, DescriptionDocuments) {
         {R"({"type": "Nothing", "version": true, "format": 3})", Kit::ResourceFormat::Binary, 0, 1, false},
         {R"({"type": "Json", "version": -1.5})", Kit::ResourceFormat::Binary, Kit::kResourceTypeJson, -1,
          false},
+        {R"({"type": "Json", "version": 2147483647.9})", Kit::ResourceFormat::Binary, Kit::kResourceTypeJson,
+         2147483647, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -213,6 +215,9 @@ TEST_F(ResourceLoaderTest, MalformedDescriptionsAreRefused) {
         R"({"path": 1, "type": "Json", "version": 0})",
         R"({"type": "Json", "version": 0, "isCustom": 1})",
         R"({"type": "Json", "version": 0} // comments are not allowed)",
+        // Floating-point versions that no 32-bit integer holds.
+        R"({"type": "Json", "version": 1e10})",
+        R"({"type": "Json", "version": -2147483649.0})",
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <latch>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,6 +157,40 @@ TEST(WorkerPool, DestroyingARunningPoolFinishesTheQueue) {
         }
     }
     EXPECT_EQ(count, 50);
+}
+
+// What a task holding the last reference to its owner does: the pool goes when the task's captures do.
+struct LastOwner {
+    std::shared_ptr<Kit::WorkerPool> pool;
+    std::promise<void>* released;
+    LastOwner(std::shared_ptr<Kit::WorkerPool> p, std::promise<void>* r) : pool(std::move(p)), released(r) {}
+    LastOwner(LastOwner&& other) noexcept
+        : pool(std::move(other.pool)), released(std::exchange(other.released, nullptr)) {}
+    ~LastOwner() {
+        if (released != nullptr) {
+            pool.reset();
+            released->set_value();
+        }
+    }
+};
+
+TEST(WorkerPool, DestroyedByItsOwnTaskFinishesWithoutWaitingForItself) {
+    for (const std::size_t workers : {std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(workers);
+        auto pool = std::make_shared<Kit::WorkerPool>(workers);
+        std::promise<void> released;
+        std::future<void> destroyed = released.get_future();
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        (void)pool->Submit([owner = LastOwner(pool, &released), opened] { opened.wait(); });
+        // Still queued when the pool goes: it runs before the pool is gone.
+        std::future<int> queued = pool->Submit([] { return 7; }, Kit::kLowestTaskPriority);
+        pool.reset();
+        gate.set_value();
+        // A pool that waited for itself would never get here; the bound only keeps the run from hanging.
+        ASSERT_EQ(destroyed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(queued.get(), 7);
+    }
 }
 
 TEST(WorkerPool, ZeroThreadsMeansOnePerProcessor) {

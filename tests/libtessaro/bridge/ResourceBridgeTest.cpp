@@ -178,8 +178,14 @@ TEST_F(ResourceBridgeTest, ExceptionsOfALoadDoNotLeaveTheBridge) {
     EXPECT_EQ(ResourceGetSizeByName("bad.test"), 0U);
     EXPECT_EQ(ResourceGetTexWidthByName("bad.test"), 0xFFFF);
     ResourceLoadDirectory("*");
-    EXPECT_TRUE(mLog.HasLine("error", "Resource bridge call failed: test factory refuses bad.test"))
-        << mLog.Text();
+    // Each failure is logged at the entry point the game's code called.
+    for (const char* entry : {"ResourceLoadByName", "ResourceGetSizeByName", "ResourceLoadDirectory"}) {
+        EXPECT_TRUE(mLog.HasLine("error", std::string(entry) + " failed: test factory refuses bad.test"))
+            << entry << "\n"
+            << mLog.Text();
+        EXPECT_TRUE(mLog.Contains("|src/libtessaro/bridge/resourcebridge.cpp:"));
+        EXPECT_TRUE(mLog.Contains(std::string("|") + entry + "|" + entry + " failed: ")) << entry;
+    }
 }
 
 } // namespace

@@ -185,7 +185,7 @@ void Hear(std::uintptr_t payload) {
 
 TEST_F(ServiceBridges, EventCallsReachTheRegistryAndARefusedListenerNeverThrowsIntoTheCaller) {
     sHeard.clear();
-    auto events = std::make_shared<Kit::Events>();
+    auto events = Kit::TickableComponent::Create<Kit::Events>();
     EventsBridgeSetEvents(events);
     EXPECT_EQ(EventsBridgeGetEvents(), events);
 

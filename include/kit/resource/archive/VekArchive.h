@@ -18,6 +18,10 @@ namespace Kit {
 // an entry and saves the zip; an archive over a memory image is read-only.
 class VekArchive : public virtual Archive {
   public:
+    // The largest uncompressed size an entry may declare. The whole entry is read into memory at
+    // once, so a damaged or hostile zip could otherwise make a load allocate whatever it claims.
+    static constexpr std::uint64_t kMaxEntrySize = std::uint64_t{512} << 20;
+
     VekArchive(const std::string& path, std::shared_ptr<IResourceManager> resourceManager);
     // The image is neither copied nor owned: it must stay alive and unchanged as long as the archive.
     VekArchive(const std::string& name, const void* image, std::size_t imageSize,

@@ -1,5 +1,6 @@
 #include "kit/resource/archive/Archive.h"
 
+#include "../JsonInteger.h"
 #include "kit/log/Log.h"
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/archive/GlobMatch.h"
@@ -107,8 +108,8 @@ std::uint32_t Archive::ReadManifest(const File& entry) {
     m.website = document.value("website", std::string(kDefaultWebsite));
     m.description = document.value("description", std::string("No description provided."));
     m.license = document.value("license", std::string("All rights reserved"));
-    m.code_version = document.value("code_version", std::int32_t{1});
-    m.game_version = document.value("game_version", kNoGameVersion);
+    m.code_version = JsonInteger::Value(document, "code_version", std::int32_t{1});
+    m.game_version = JsonInteger::Value(document, "game_version", kNoGameVersion);
     m.main = document.value("main", std::string());
     m.binaries = document.value("binaries", std::unordered_map<std::string, std::string>());
     m.dependencies = document.value("dependencies", std::vector<std::string>());

@@ -106,6 +106,12 @@ std::shared_ptr<File> VekArchive::LoadFile(const std::string& path) {
         KIT_LOG_TRACE("Failed to load file {}; filesize 0", path);
         return nullptr;
     }
+    if (stat.size > kMaxEntrySize) {
+        KIT_LOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes, more than the {} bytes an "
+                      "entry may hold; the archive may be damaged",
+                      path, GetPath(), stat.size, kMaxEntrySize);
+        return nullptr;
+    }
     zip_file_t* entry = zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0);
     if (entry == nullptr) {
         KIT_LOG_TRACE("Failed to open file {} in zip archive  {}.", path, GetPath());

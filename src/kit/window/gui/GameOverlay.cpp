@@ -14,6 +14,7 @@
 
 #include <cfloat>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -25,6 +26,79 @@ static_assert(GameOverlay::kWindowFlags == 0x3038F);
 
 namespace {
 
+std::uint32_t ReadU16(const unsigned char* at) {
+    return (std::uint32_t{at[0]} << 8) | at[1];
+}
+
+std::uint32_t ReadU32(const unsigned char* at) {
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+}
+
+bool HasTag(const unsigned char* at, const char* tag) {
+    return std::memcmp(at, tag, 4) == 0;
+}
+
+// The font parser trusts every count and offset in the file, so before it sees the bytes their
+// table directory, the tables it lists and the parts of them the parser reads when it opens a font
+// must all lie inside the data.
+bool IsFontDirectoryInside(const unsigned char* bytes, std::uint64_t size) {
+    if (size < 12) {
+        return false;
+    }
+    std::uint64_t start = 0;
+    if (HasTag(bytes, "ttcf")) {
+        const std::uint32_t version = ReadU32(bytes + 4);
+        if (size < 16 || (version != 0x00010000 && version != 0x00020000) || ReadU32(bytes + 8) == 0 ||
+            ReadU32(bytes + 8) > 0x7FFFFFFF) {
+            return false;
+        }
+        start = ReadU32(bytes + 12);
+    } else if (!HasTag(bytes, "1\0\0\0") && !HasTag(bytes, "typ1") && !HasTag(bytes, "OTTO") &&
+               !HasTag(bytes, "\0\1\0\0")) {
+        return false;
+    }
+    if (start > size || size - start < 12) {
+        return false;
+    }
+    const std::uint64_t tableCount = ReadU16(bytes + start + 4);
+    const std::uint64_t directory = start + 12;
+    if (tableCount * 16 > size - directory) {
+        return false;
+    }
+    for (std::uint64_t i = 0; i < tableCount; ++i) {
+        const unsigned char* record = bytes + directory + 16 * i;
+        const std::uint64_t offset = ReadU32(record + 8);
+        const std::uint64_t length = ReadU32(record + 12);
+        if (offset > size || length > size - offset) {
+            return false;
+        }
+        // What opening the font reads of these tables without looking at their lengths.
+        std::uint64_t needed = 0;
+        if (HasTag(record, "head")) {
+            needed = 54;
+        } else if (HasTag(record, "hhea")) {
+            needed = 36;
+        } else if (HasTag(record, "maxp")) {
+            needed = 6;
+        } else if (HasTag(record, "cmap")) {
+            if (length < 4) {
+                return false;
+            }
+            const std::uint64_t encodings = ReadU16(bytes + offset + 2);
+            needed = 4 + 8 * encodings;
+            for (std::uint64_t e = 0; e < encodings && needed <= length; ++e) {
+                if (ReadU32(bytes + offset + 4 + 8 * e + 4) >= length) {
+                    return false;
+                }
+            }
+        }
+        if (length < needed) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether the bytes hold a font the GUI library can make glyphs from. The library takes anything
 // else for a programming error (an assertion, or a read past the bytes where assertions are off), so
 // a bad font file is turned away here instead. It wants more than 100 bytes in any case.
@@ -33,6 +107,9 @@ bool IsUsableFont(const std::vector<char>& data) {
         return false;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    if (!IsFontDirectoryInside(bytes, data.size())) {
+        return false;
+    }
     const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset < 0) {
         return false;

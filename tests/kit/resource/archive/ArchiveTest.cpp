@@ -136,6 +136,17 @@ TEST_F(ArchiveTest, BrokenManifestIsLoggedAndLoadingGoesOn) {
     for (const char* text : {"not json", "[1]", R"({"name": "N"} /* comment */)"}) {
         EXPECT_TRUE(Loaded({{"manifest.json", text}})->IsLoaded()) << text;
     }
+
+    // Floating-point numbers that the fields cannot hold are values of the wrong kind.
+    for (const char* text : {R"({"name": "N", "code_version": 1e10})", R"({"name": "N", "game_version": 5e9})",
+                             R"({"name": "N", "game_version": -1.0})"}) {
+        SCOPED_TRACE(text);
+        KorvaneTest::LogCapture log;
+        const auto archive = Loaded({{"manifest.json", text}});
+        EXPECT_TRUE(archive->IsLoaded());
+        EXPECT_FALSE(archive->HasGameVersion());
+        EXPECT_TRUE(log.HasLine("error", "does not fit an integer field")) << log.Text();
+    }
 }
 
 TEST_F(ArchiveTest, FailedOpenIsNotLoaded) {

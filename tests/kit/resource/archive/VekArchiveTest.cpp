@@ -73,6 +73,33 @@ TEST_F(VekArchiveTest, DamagedEntryIsNotLoaded) {
     EXPECT_TRUE(mLog.HasLine("trace", "Error reading file data.bin in zip archive  ")) << mLog.Text();
 }
 
+TEST_F(VekArchiveTest, EntryDeclaringMoreThanAnEntryMayHoldIsRefused) {
+    const auto path = mDir / "declared.zip";
+    KorvaneTest::WriteZip(path, {{"big.bin", "claims far more than it holds"}, {"small.bin", "s"}}, true);
+    // The uncompressed size of the first entry, in its local header and its central directory record.
+    std::vector<char> zip = KorvaneTest::ReadBytes(path);
+    const auto patch = [&](const std::string& signature, std::size_t sizeAt) {
+        const auto at = std::search(zip.begin(), zip.end(), signature.begin(), signature.end());
+        ASSERT_NE(at, zip.end());
+        const std::uint32_t size = static_cast<std::uint32_t>(Kit::VekArchive::kMaxEntrySize + 1);
+        for (std::size_t b = 0; b < 4; ++b) {
+            at[static_cast<std::ptrdiff_t>(sizeAt + b)] = static_cast<char>(size >> (8 * b));
+        }
+    };
+    patch(std::string("PK\x03\x04", 4), 22);
+    patch(std::string("PK\x01\x02", 4), 24);
+    mDir.Write("declared.zip", std::string(zip.begin(), zip.end()));
+
+    auto archive = std::make_shared<Kit::VekArchive>(path.string(), mFake);
+    archive->Load();
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->LoadFile("big.bin"), nullptr);
+    EXPECT_TRUE(mLog.HasLine("error", "Refusing file big.bin in zip archive " + path.string() + ": it declares " +
+                                          std::to_string(Kit::VekArchive::kMaxEntrySize + 1) + " bytes"))
+        << mLog.Text();
+    EXPECT_EQ(Content(archive->LoadFile("small.bin")), "s");
+}
+
 TEST_F(VekArchiveTest, PoolLendsTheHandleReturnedLast) {
     const auto archive = OpenZip({{"a", "1"}});
     zip* first = archive->TakePooledHandle();

@@ -1,9 +1,11 @@
+#include "support/AllocationCount.h"
 #include "support/ResourceManagerFixture.h"
 
 #include "kit/utils/Crc64.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -65,6 +67,45 @@ TEST_F(ResourceManagerTest, RepeatedLoadReturnsTheCachedObjectWithoutATask) {
     EXPECT_EQ(mManager->LoadResourceProcessByPath("a.test"), first);
     EXPECT_EQ(mFactory->Decodes, 1);
     mPool->Unpause();
+}
+
+TEST_F(ResourceManagerTest, CacheHitsThroughThePathFormsAllocateNothing) {
+    if (!KorvaneTest::AllocationCount::Available()) {
+        GTEST_SKIP() << "allocations are counted through the sanitizers' hooks";
+    }
+    // Longer than a string keeps without allocating.
+    const std::string path = "shaders/opengl/default.shader.glsl";
+    Start({{{path, TestFile("shader")}}});
+    const auto loaded = mManager->LoadResourceByPath(path);
+    ASSERT_NE(loaded, nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<bool()> hit;
+    };
+    const Case cases[] = {
+        {"LoadResourceByPath", [&] { return mManager->LoadResourceByPath(path) == loaded; }},
+        {"LoadResourceProcessByPath", [&] { return mManager->LoadResourceProcessByPath(path) == loaded; }},
+        {"GetCachedResourceByPath", [&] { return mManager->GetCachedResourceByPath(path) == loaded; }},
+        {"CheckCacheByPath",
+         [&] {
+             return std::get<std::shared_ptr<Kit::IResource>>(mManager->CheckCacheByPath(path)) == loaded;
+         }},
+        {"GetResourceDataByName",
+         [&] { return mManager->GetResourceDataByName(path.c_str()) == loaded->GetRawPointer(); }},
+    };
+    for (const Case& c : cases) {
+        bool hit = false;
+        std::int64_t allocations = 0;
+        {
+            KorvaneTest::AllocationCount count;
+            hit = c.hit();
+            allocations = count.Count();
+        }
+        EXPECT_TRUE(hit) << c.name;
+        EXPECT_EQ(allocations, 0) << c.name;
+    }
+    EXPECT_EQ(mFactory->Decodes, 1);
 }
 
 TEST_F(ResourceManagerTest, CacheKeysSeparatePathHashOwnerAndParentButNotTheMarker) {
@@ -186,6 +227,54 @@ TEST_F(ResourceManagerTest, ConcurrentLoadsOfOneIdentifierBothDecodeAndReturnThe
     ASSERT_NE(results[0], nullptr);
     EXPECT_EQ(results[0], results[1]);
     EXPECT_EQ(mManager->GetCachedResourceByPath("a.test"), results[0]);
+}
+
+TEST_F(ResourceManagerTest, TheFirstStoredObjectWinsOverAnEarlierDecodeStoredLater) {
+    Start({{{"a.test", TestFile("A")}}});
+    // The first load is held between its decode and its store until the second has stored.
+    std::promise<void> firstDecoded;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> stores{0};
+    mManager->SetBeforeStoreHook([&](const ResourceIdentifier&) {
+        if (stores++ == 0) {
+            firstDecoded.set_value();
+            gate.wait();
+        }
+    });
+    std::shared_ptr<Kit::IResource> early;
+    std::thread first([&] { early = mManager->LoadResourceProcessByPath("a.test"); });
+    firstDecoded.get_future().wait();
+    const auto stored = mManager->LoadResourceProcessByPath("a.test");
+    release.set_value();
+    first.join();
+
+    EXPECT_EQ(mFactory->Decodes, 2);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(early, stored) << "the earlier decode gives up its own object";
+    EXPECT_EQ(mManager->GetCachedResourceByPath("a.test"), stored);
+    mManager->SetBeforeStoreHook(nullptr);
+}
+
+TEST_F(ResourceManagerTest, QueuedTasksThatOutliveTheirManagerDoNothing) {
+    Start({{{"a.test", TestFile("A")}, {"b.test", TestFile("B")}}}, 1);
+    ASSERT_NE(mManager->LoadResourceByPath("b.test"), nullptr);
+    mPool->Pause();
+    const auto single = mManager->LoadResourceAsyncByPath("a.test");
+    const auto bulk = mManager->LoadResourcesAsync("*.test", Kit::kNormalTaskPriority);
+    mManager->DirtyResources("*.test");
+    mManager->UnloadResourcesAsync("*.test", Kit::kNormalTaskPriority);
+    EXPECT_EQ(mPool->GetThreadPool()->GetTasksQueued(), 4U);
+
+    const std::weak_ptr<Kit::ResourceManager> weak = mManager;
+    mManager.reset();
+    EXPECT_TRUE(weak.expired()) << "a queued task never keeps its manager";
+    mPool->Unpause();
+    EXPECT_EQ(single.get(), nullptr);
+    ASSERT_NE(bulk.get(), nullptr);
+    EXPECT_TRUE(bulk.get()->empty());
+    mPool->GetThreadPool()->Wait();
+    EXPECT_EQ(mFactory->Decodes, 1);
 }
 
 TEST_F(ResourceManagerTest, AlternateAssetsAreTriedFirstAndAFailedOverrideIsNotLookedForAgain) {

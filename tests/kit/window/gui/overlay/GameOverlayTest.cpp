@@ -235,13 +235,18 @@ TEST(GameOverlay, EveryNotificationKeepsItsOwnEntry) {
     overlay.PostNotification(1.0f, true, "Second");
     fixture.Harness.Frame();
     overlay.PostNotification(1.0f, true, "Third");
-    std::multiset<std::string> texts;
+    // Keys count the posts of this overlay, so every post has a key of its own, in posting order;
+    // the one that ended has taken its key with it.
+    std::map<std::string, std::string> texts;
     for (const auto& [key, entry] : overlay.GetEntries()) {
-        EXPECT_EQ(key.rfind("NotificationID:", 0), 0u) << key;
-        texts.insert(entry.Text);
+        texts.emplace(key, entry.Text);
     }
-    EXPECT_EQ(texts, (std::multiset<std::string>{"Same text", "Same text", "Same text", "First", "Second",
-                                                 "Third"}));
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"NotificationID:0", "Same text"},
+                                                         {"NotificationID:1", "Same text"},
+                                                         {"NotificationID:2", "Same text"},
+                                                         {"NotificationID:4", "First"},
+                                                         {"NotificationID:5", "Second"},
+                                                         {"NotificationID:6", "Third"}}));
     fixture.Harness.Frame();
     EXPECT_EQ(OverlayRuns().at(White(0.9f)).Vertices,
               4 * (3 * VisibleGlyphs("Same text") + VisibleGlyphs("First")));
@@ -338,6 +343,20 @@ TEST(GameOverlay, FontsAreLoadedSelectedAndMeasured) {
     add("fonts/garbage.ttf", std::string(4096, '\x5A'));
     // A font's signature and nothing behind it.
     add("fonts/tiny.ttf", std::string("\x00\x01\x00\x00", 4) + std::string(60, '\0'));
+    // Crafted files whose counts and offsets send the font parser past the end of the bytes.
+    const auto craft = [](std::string head) {
+        head.resize(200, '\0');
+        return head;
+    };
+    add("fonts/tablecount.ttf", craft(std::string("\x00\x01\x00\x00\xFF\xFF", 6)));
+    add("fonts/collection.ttc",
+        craft(std::string("ttcf\x00\x01\x00\x00\x00\x00\x00\x01\x7F\xFF\xFF\xF0", 16)));
+    std::string farTables("\x00\x01\x00\x00\x00\x06", 6);
+    farTables.resize(12, '\0');
+    for (const char* tag : {"cmap", "glyf", "head", "hhea", "hmtx", "loca"}) {
+        farTables += std::string(tag, 4) + std::string("\0\0\0\0\x10\x00\x00\x00\x00\x00\x00\x04", 12);
+    }
+    add("fonts/fartables.ttf", craft(farTables));
     Kit::GameOverlay& overlay = fixture.Overlay();
 
     // "Default" needs no font of that name.
@@ -348,7 +367,8 @@ TEST(GameOverlay, FontsAreLoadedSelectedAndMeasured) {
     EXPECT_GT(overlay.MeasureTextRange("Save##menu", nullptr, false, -1.0f).x, overlay.MeasureText("Save").x);
 
     // Files that are missing or no fonts leave the overlay as it was.
-    for (const char* path : {"fonts/missing.ttf", "fonts/empty.ttf", "fonts/garbage.ttf", "fonts/tiny.ttf"}) {
+    for (const char* path : {"fonts/missing.ttf", "fonts/empty.ttf", "fonts/garbage.ttf", "fonts/tiny.ttf",
+                             "fonts/tablecount.ttf", "fonts/collection.ttc", "fonts/fartables.ttf"}) {
         SCOPED_TRACE(path);
         LogCapture log;
         overlay.LoadFont("Broken", std::string(path), 20.0f);
