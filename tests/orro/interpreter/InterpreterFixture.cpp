@@ -24,6 +24,8 @@ void ResetInterpreterProcessState() {
     Orro::SetMonotonicClock(nullptr);
     Orro::SetProgramCreatedHook(nullptr);
     Orro::SetSeamProbeForTests(nullptr);
+    Orro::ResetTriangleAssemblyForTests();
+    Orro::ResetFrameLifecycleForTests();
     RecordedSeams().clear();
 }
 
