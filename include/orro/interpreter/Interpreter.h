@@ -279,6 +279,9 @@ class Interpreter {
     std::set<std::pair<float, float>> mDepthRequests;
     std::unordered_map<std::pair<float, float>, std::uint16_t, DepthPointHash> mDepthResults;
 
+    // Whether the rendering API offers the 16-bit blend store, and for which API it was asked.
+    const GfxRenderingAPI* mBlendStoreApi = nullptr;
+    bool mBlendStoreOffered = false;
     std::map<CombinerKey, CombinerRecord> mCombiners;
     std::map<CombinerKey, CombinerRecord>::iterator mLastCombiner;
 

@@ -285,8 +285,13 @@ Interpreter::DrawFeatures Interpreter::DeriveDrawFeatures() {
             o |= kFeatureStandardBlendAlpha | static_cast<std::uint64_t>((H >> 4) & 7) << kFeatureStandardDitherShift;
         }
     }
-    const char* apiName = mRenderingApi->GetName();
-    const bool storeApi = std::strcmp(apiName, "Metal") == 0 || std::strcmp(apiName, "OpenGL") == 0;
+    if (mBlendStoreApi != mRenderingApi) {
+        // The name is asked once per backend, not per draw.
+        const char* apiName = mRenderingApi->GetName();
+        mBlendStoreApi = mRenderingApi;
+        mBlendStoreOffered = std::strcmp(apiName, "Metal") == 0 || std::strcmp(apiName, "OpenGL") == 0;
+    }
+    const bool storeApi = mBlendStoreOffered;
     if (storeApi && !mDrawingToFramebuffer && (mMsaaLevel == 1 || mMsaaLevel == 2 || mMsaaLevel == 4) &&
         !f.invisible && mCustomShaderStack.empty() && !sNoBlendStore.IsSet() && dp.colourImageFormat == 0 &&
         dp.colourImageSize == 2 && twoCycle && ((H >> 6) & 3) != 2 && ((H >> 4) & 3) != 2 &&

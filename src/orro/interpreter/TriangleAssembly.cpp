@@ -199,7 +199,10 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
             return;
         }
         if ((c0 | c1 | c2) != 0) {
-            TransformedVertex poly[kMaxClipVertices] = {*v[0], *v[1], *v[2]};
+            TransformedVertex poly[kMaxClipVertices];
+            poly[0] = *v[0];
+            poly[1] = *v[1];
+            poly[2] = *v[2];
             const int count = ClipPolygon(poly, 3);
             if (count < 3) {
                 return;

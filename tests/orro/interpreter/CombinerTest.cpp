@@ -78,6 +78,7 @@ TEST_F(Combiner, ShaderIdPairsMatchTheGoldenTable) {
     for (const GoldenRow& row : rows) {
         SCOPED_TRACE(row.what);
         mApi.Name = row.apiName;
+        mInterpreter->mBlendStoreApi = nullptr; // a real backend keeps its name
         mInterpreter->mDisplay->colourImageFormat = 0;
         mInterpreter->mDisplay->colourImageSize = 2;
         const auto features = Derive(row.combine, row.otherModeL, row.otherModeH);
