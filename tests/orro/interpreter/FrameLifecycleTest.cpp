@@ -5,6 +5,7 @@
 
 #include "support/FakeWindowBackend.h"
 
+#include "kit/config/ConsoleVariable.h"
 #include "kit/core/Component.h"
 
 #include <cstdlib>
@@ -52,6 +53,24 @@ TEST_F(FrameLifecycle, InitOpensTheWindowSetsUpTheBackendAndTheNativeSize) {
     EXPECT_EQ(in.mNativeHeight, 240);
     EXPECT_EQ(in.mPixelBufferBytes, 8192ull * 8192 * 4);
     EXPECT_EQ(Orro::GetMicrocodeIndex(), 4u);
+}
+
+TEST_F(FrameLifecycle, InitReadsResolutionAndMsaaAndDestroyReleasesTheBuffers) {
+    auto variables = std::make_shared<Kit::ConsoleVariable>(nullptr);
+    variables->SetFloat("gInternalResolution", 2.0f);
+    variables->SetInteger("gMSAAValue", 4);
+    mInterpreter->Init(&mWindow, &mApi, "Korvane", true, 640, 480, 0, 0, variables, nullptr);
+    EXPECT_TRUE(mWindow.InitFullscreen);
+    EXPECT_EQ(mInterpreter->mResolutionMultiplier, 2.0f);
+    EXPECT_EQ(mInterpreter->mMsaaLevel, 4);
+    EXPECT_EQ(mInterpreter->mConsoleVariables, variables);
+    EXPECT_EQ(mInterpreter->mPixelBufferBytes, 4096ull * 4096 * 4);
+
+    mWindow.Calls.clear();
+    mApi.Calls.clear();
+    mInterpreter->Destroy();
+    EXPECT_EQ(mInterpreter->mPixelBuffer, nullptr);
+    EXPECT_EQ(mApi.Calls, std::vector<std::string>{"Window.Destroy"});
 }
 
 TEST_F(FrameLifecycle, NativeSizeFromTheEnvironmentBelow2CountsAsUnset) {
