@@ -21,7 +21,8 @@ constexpr int kGroups = 157; // 32 triangles each: 5,024 a frame
 // One-cycle combiners: shade alone, or primitive x shade (another program).
 void SetCombine(DisplayListBuilder& list, bool primTimesShade) {
     if (!primTimesShade) {
-        list.Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9, 15ull << 28 | 4u << 15 | 7u << 12 | 4u << 9);
+        list.Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9,
+                15ull << 28 | 4u << 15 | 7u << 12 | 4u << 9);
     } else {
         list.Op(0xFC, 3u << 20 | 4u << 15 | 3u << 12 | 4u << 9, 15ull << 28 | 7u << 15 | 7u << 12 | 7u << 9);
     }

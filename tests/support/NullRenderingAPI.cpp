@@ -152,7 +152,8 @@ void NullRenderingAPI::SetUseAlpha(bool useAlpha) {
     Log("SetUseAlpha", useAlpha);
 }
 
-void NullRenderingAPI::DrawTriangles(const float* buffer, std::size_t bufferLength, std::size_t triangleCount) {
+void NullRenderingAPI::DrawTriangles(const float* buffer, std::size_t bufferLength,
+                                     std::size_t triangleCount) {
     if (OnDraw) {
         OnDraw();
     }

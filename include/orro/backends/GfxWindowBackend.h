@@ -28,7 +28,8 @@ class GfxWindowBackend {
     virtual void Init(const char* title, const char* apiName, bool startFullscreen, std::uint32_t width,
                       std::uint32_t height, std::int32_t x, std::int32_t y) = 0;
     virtual void Close() = 0;
-    virtual void SetKeyboardCallbacks(KeyCallback keyDown, KeyCallback keyUp, AllKeysUpCallback allKeysUp) = 0;
+    virtual void SetKeyboardCallbacks(KeyCallback keyDown, KeyCallback keyUp,
+                                      AllKeysUpCallback allKeysUp) = 0;
     virtual void SetMouseCallbacks(MouseButtonCallback buttonDown, MouseButtonCallback buttonUp) = 0;
     virtual void SetFullscreenChangedCallback(FullscreenChangedCallback callback) = 0;
     virtual void SetFullscreen(bool on) = 0;

@@ -103,7 +103,18 @@ class InputNumbering {
 
 bool IsColourInputSource(std::uint8_t s) {
     switch (s) {
-    case 3: case 4: case 5: case 10: case 11: case 12: case 13: case 14: case 20: case 21: case 22: case 23:
+    case 3:
+    case 4:
+    case 5:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
         return true;
     default:
         return false;
@@ -282,7 +293,8 @@ Interpreter::DrawFeatures Interpreter::DeriveDrawFeatures() {
         if ((L & 0xFFFF4000u) == 0x00504000u) {
             o |= kFeatureBlendAlphaTwice;
         } else if ((L & 0x33334000u) == 0x00104000u) {
-            o |= kFeatureStandardBlendAlpha | static_cast<std::uint64_t>((H >> 4) & 7) << kFeatureStandardDitherShift;
+            o |= kFeatureStandardBlendAlpha | static_cast<std::uint64_t>((H >> 4) & 7)
+                                                  << kFeatureStandardDitherShift;
         }
     }
     if (mBlendStoreApi != mRenderingApi) {

@@ -79,8 +79,8 @@ std::int32_t NativeSizeFromEnvironment(const char* name, std::int32_t fallback) 
 }
 
 void Interpreter::Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderingApi, const char* title,
-                       bool fullscreen, std::uint32_t width, std::uint32_t height, std::int32_t x, std::int32_t y,
-                       std::shared_ptr<Kit::ConsoleVariable> consoleVariables,
+                       bool fullscreen, std::uint32_t width, std::uint32_t height, std::int32_t x,
+                       std::int32_t y, std::shared_ptr<Kit::ConsoleVariable> consoleVariables,
                        std::shared_ptr<Kit::ResourceManager> resourceManager) {
     mWindowBackend = windowBackend;
     mRenderingApi = renderingApi;
@@ -91,7 +91,8 @@ void Interpreter::Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderi
     mRenderingApi->Init();
     mRenderingApi->UpdateFramebufferParameters(0, width, height, 1, false, true, true, true);
 
-    mResolutionMultiplier = mConsoleVariables ? mConsoleVariables->GetFloat("gInternalResolution", 1.0f) : 1.0f;
+    mResolutionMultiplier =
+        mConsoleVariables ? mConsoleVariables->GetFloat("gInternalResolution", 1.0f) : 1.0f;
     mMsaaLevel = mConsoleVariables ? mConsoleVariables->GetInteger("gMSAAValue", 1) : 1;
     mPictureWidth = width;
     mPictureHeight = height;
@@ -104,7 +105,8 @@ void Interpreter::Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderi
 
     std::fill(std::begin(mSegments), std::end(mSegments), 0);
     if (!mPixelBuffer) {
-        const std::size_t side = static_cast<std::size_t>(std::clamp(mRenderingApi->GetMaxTextureSize(), 1, 8192));
+        const std::size_t side =
+            static_cast<std::size_t>(std::clamp(mRenderingApi->GetMaxTextureSize(), 1, 8192));
         mPixelBuffer.reset(new std::uint8_t[side * side * 4]);
         mPixelBufferBytes = side * side * 4;
     }
@@ -195,12 +197,12 @@ void Interpreter::StartFrame() {
             h = mWindowHeight;
             invertY = mMsaaLevel < 2;
         }
-        api.UpdateFramebufferParameters(fb.id, w, h, static_cast<std::uint32_t>(mMsaaLevel), invertY, true, fb.depth,
-                                        fb.depth);
+        api.UpdateFramebufferParameters(fb.id, w, h, static_cast<std::uint32_t>(mMsaaLevel), invertY, true,
+                                        fb.depth, fb.depth);
     }
     if (mMsaaLevel > 1 && !pictureFillsOutput) {
-        api.UpdateFramebufferParameters(mMsaaResolveFramebuffer, mPictureWidth, mPictureHeight, 1, false, false,
-                                        false, false);
+        api.UpdateFramebufferParameters(mMsaaResolveFramebuffer, mPictureWidth, mPictureHeight, 1, false,
+                                        false, false, false);
     }
     mDrawingToFramebuffer = 0;
 }
@@ -232,7 +234,8 @@ void Interpreter::DrawBlankFrame() {
     ResetGeometryState();
     mDepthRequests.clear();
     mDepthResults.clear();
-    api.UpdateFramebufferParameters(0, mWindowWidth, mWindowHeight, 1, false, true, true, !mRendersToFramebuffer);
+    api.UpdateFramebufferParameters(0, mWindowWidth, mWindowHeight, 1, false, true, true,
+                                    !mRendersToFramebuffer);
     api.StartFrame();
     const float noiseScale =
         mNativeHeight != 0 ? static_cast<float>(mPictureHeight) / static_cast<float>(mNativeHeight) : 1.0f;
@@ -267,12 +270,12 @@ void Interpreter::EndFrame() {
     const double swapWait = Ms(d, now);
     const auto frame = static_cast<unsigned long long>(GetRetraceCount());
     if (sTraceRenderTiming.IsSet()) {
-        std::fprintf(stderr, "[render-end] frame %llu submit=%.2f present=%.2f swap_wait=%.2f\n", frame, submit,
-                     present, swapWait);
+        std::fprintf(stderr, "[render-end] frame %llu submit=%.2f present=%.2f swap_wait=%.2f\n", frame,
+                     submit, present, swapWait);
     }
     if (sTraceRenderSpikes.IsSet() && submit + present > RenderSpikeThresholdForTests()) {
-        std::fprintf(stderr, "[render-present-spike] frame %llu submit=%.2f present=%.2f swap_wait=%.2f\n", frame,
-                     submit, present, swapWait);
+        std::fprintf(stderr, "[render-present-spike] frame %llu submit=%.2f present=%.2f swap_wait=%.2f\n",
+                     frame, submit, present, swapWait);
     }
 }
 

@@ -105,11 +105,13 @@ std::shared_ptr<Kit::Component> GetInterpreterOwner() {
 }
 
 std::int32_t CreateFramebufferTarget(std::uint32_t width, std::uint32_t height, std::uint32_t nativeWidth,
-                                     std::uint32_t nativeHeight, bool resizeWithWindow, bool keepProportions) {
+                                     std::uint32_t nativeHeight, bool resizeWithWindow,
+                                     bool keepProportions) {
     if (sCurrent == nullptr) {
         return -1;
     }
-    return sCurrent->CreateFramebuffer(width, height, nativeWidth, nativeHeight, resizeWithWindow, keepProportions);
+    return sCurrent->CreateFramebuffer(width, height, nativeWidth, nativeHeight, resizeWithWindow,
+                                       keepProportions);
 }
 
 void SetProgramCreatedHook(ProgramCreatedHookFn hook) {

@@ -168,21 +168,22 @@ bool Interpreter::HandleFramebufferCommand(DisplayCommand** slot) {
     return false;
 }
 
-std::int32_t Interpreter::CreateFramebuffer(std::uint32_t width, std::uint32_t height, std::uint32_t nativeWidth,
-                                           std::uint32_t nativeHeight, bool resizeWithWindow, bool keepProportions) {
+std::int32_t Interpreter::CreateFramebuffer(std::uint32_t width, std::uint32_t height,
+                                            std::uint32_t nativeWidth, std::uint32_t nativeHeight,
+                                            bool resizeWithWindow, bool keepProportions) {
     std::uint32_t appliedWidth = width;
     std::uint32_t appliedHeight = height;
     if (resizeWithWindow) {
         // A native size below 2 would divide by zero; such a target keeps its requested size.
         if (nativeWidth >= 2) {
             appliedWidth = static_cast<std::uint32_t>(std::max(
-                1.0f, std::round(static_cast<float>(mPictureWidth) / static_cast<float>((nativeWidth / 2) * 2) *
-                                 static_cast<float>(width))));
+                1.0f, std::round(static_cast<float>(mPictureWidth) /
+                                 static_cast<float>((nativeWidth / 2) * 2) * static_cast<float>(width))));
         }
         if (nativeHeight >= 2) {
             appliedHeight = static_cast<std::uint32_t>(std::max(
-                1.0f, std::round(static_cast<float>(mPictureHeight) / static_cast<float>((nativeHeight / 2) * 2) *
-                                 static_cast<float>(height))));
+                1.0f, std::round(static_cast<float>(mPictureHeight) /
+                                 static_cast<float>((nativeHeight / 2) * 2) * static_cast<float>(height))));
         }
     }
     const int id = mRenderingApi->CreateFramebuffer();

@@ -176,8 +176,10 @@ CombinerRecord* Interpreter::ApplyTexturePrecision(const CombinerRecord& record,
             continue;
         }
         const TileDescriptor& tile = dp.tiles[t.tile];
-        const std::uint64_t s = TexturePrecisionCode(tile.shiftS, static_cast<std::int32_t>(tile.uls), filtered);
-        const std::uint64_t u = TexturePrecisionCode(tile.shiftT, static_cast<std::int32_t>(tile.ult), filtered);
+        const std::uint64_t s =
+            TexturePrecisionCode(tile.shiftS, static_cast<std::int32_t>(tile.uls), filtered);
+        const std::uint64_t u =
+            TexturePrecisionCode(tile.shiftT, static_cast<std::int32_t>(tile.ult), filtered);
         codes |= s << kFeaturePrecisionShift[i][0] | u << kFeaturePrecisionShift[i][1];
     }
     if (codes == 0) {
@@ -227,9 +229,10 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
             ++sTriangleLog.clipped;
         }
         if (sTriangleLog.total % 50 == 0) {
-            std::fprintf(stderr, "[tri] total=%d clipped=%d v1=(%.1f %.1f %.1f w=%.1f) rej=%x\n", sTriangleLog.total,
-                         sTriangleLog.clipped, static_cast<double>(v[0]->x), static_cast<double>(v[0]->y),
-                         static_cast<double>(v[0]->z), static_cast<double>(v[0]->w), v[0]->clipReject);
+            std::fprintf(stderr, "[tri] total=%d clipped=%d v1=(%.1f %.1f %.1f w=%.1f) rej=%x\n",
+                         sTriangleLog.total, sTriangleLog.clipped, static_cast<double>(v[0]->x),
+                         static_cast<double>(v[0]->y), static_cast<double>(v[0]->z),
+                         static_cast<double>(v[0]->w), v[0]->clipReject);
         }
     }
 
@@ -259,7 +262,8 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
         if (ext > 4.0f && sBigTriangleLines < 12) {
             ++sBigTriangleLines;
             std::fprintf(stderr,
-                         "[bigtri] ext=%.1f tex=%p v=(%.0f %.0f %.0f %.1f) (%.0f %.0f %.0f %.1f) (%.0f %.0f %.0f %.1f)\n",
+                         "[bigtri] ext=%.1f tex=%p v=(%.0f %.0f %.0f %.1f) (%.0f %.0f %.0f %.1f) (%.0f %.0f "
+                         "%.0f %.1f)\n",
                          static_cast<double>(ext), static_cast<const void*>(dp.tmem[0].source),
                          static_cast<double>(original[0]->x), static_cast<double>(original[0]->y),
                          static_cast<double>(original[0]->z), static_cast<double>(original[0]->w),
@@ -326,16 +330,16 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     if (IsFrameDrawLogOn() && isRectangle && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
         mActiveFramebuffer->requestedWidth == 76 && sOffDrawLines < 40) {
         ++sOffDrawLines;
-        std::fprintf(stderr,
-                     "[offdraw] vp=(%.0f,%.0f %.0fx%.0f) sc=(%.0f,%.0f %.0fx%.0f) v1=(%.1f,%.1f,%.1f,w=%.1f) rej=%x "
-                     "cc=%llx\n",
-                     static_cast<double>(dp.viewport.x), static_cast<double>(dp.viewport.y),
-                     static_cast<double>(dp.viewport.width), static_cast<double>(dp.viewport.height),
-                     static_cast<double>(dp.scissor.x), static_cast<double>(dp.scissor.y),
-                     static_cast<double>(dp.scissor.width), static_cast<double>(dp.scissor.height),
-                     static_cast<double>(v[0]->x), static_cast<double>(v[0]->y), static_cast<double>(v[0]->z),
-                     static_cast<double>(v[0]->w), v[0]->clipReject,
-                     static_cast<unsigned long long>(dp.combineWord));
+        std::fprintf(
+            stderr,
+            "[offdraw] vp=(%.0f,%.0f %.0fx%.0f) sc=(%.0f,%.0f %.0fx%.0f) v1=(%.1f,%.1f,%.1f,w=%.1f) rej=%x "
+            "cc=%llx\n",
+            static_cast<double>(dp.viewport.x), static_cast<double>(dp.viewport.y),
+            static_cast<double>(dp.viewport.width), static_cast<double>(dp.viewport.height),
+            static_cast<double>(dp.scissor.x), static_cast<double>(dp.scissor.y),
+            static_cast<double>(dp.scissor.width), static_cast<double>(dp.scissor.height),
+            static_cast<double>(v[0]->x), static_cast<double>(v[0]->y), static_cast<double>(v[0]->z),
+            static_cast<double>(v[0]->w), v[0]->clipReject, static_cast<unsigned long long>(dp.combineWord));
     }
 
     // 12. Textures.
@@ -354,8 +358,9 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     if (slot == nullptr) {
         // Building a program makes it current in the backend: the batch so far is drawn first.
         SubmitVertexBuffer();
-        slot = FindOrBuildProgram(record->id0, record->id1 | static_cast<std::uint64_t>(textures.clampBits & 15)
-                                                                   << kFeatureClampShift);
+        slot =
+            FindOrBuildProgram(record->id0, record->id1 | static_cast<std::uint64_t>(textures.clampBits & 15)
+                                                              << kFeatureClampShift);
     }
     ShaderProgram* program = slot;
     if (program != mApiState.currentProgram) {
@@ -384,7 +389,8 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     int cappedSource = -1;
     if (!features.invisible && !dp.grayscale && mCustomShaderStack.empty() && !fog && !features.textureEdge &&
         dp.colourImageFormat == 0 && dp.colourImageSize == 2 && twoCycle && (L >> 16) == 0x0C18u &&
-        ColourReducesToD(cc, 0) && AlphaReducesToD(cc, 0) && ColourReducesToD(cc, 28) && AlphaReducesToD(cc, 28)) {
+        ColourReducesToD(cc, 0) && AlphaReducesToD(cc, 0) && ColourReducesToD(cc, 28) &&
+        AlphaReducesToD(cc, 28)) {
         const std::uint32_t d0 = (cc >> 13) & 7, ad0 = (cc >> 25) & 7;
         const std::uint32_t d1 = (cc >> 41) & 7, ad1 = (cc >> 53) & 7;
         if (d0 == ad0 && (d0 == 3 || d0 == 5) && d1 == 0 && ad1 == 0) {
@@ -405,7 +411,8 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     std::size_t recordFloats = 4;
     for (int i = 0; i < 2; ++i) {
         if (sampled[i]) {
-            recordFloats += 2 + ((textures.clampBits >> (2 * i)) & 1) + ((textures.clampBits >> (2 * i + 1)) & 1);
+            recordFloats +=
+                2 + ((textures.clampBits >> (2 * i)) & 1) + ((textures.clampBits >> (2 * i + 1)) & 1);
         }
     }
     recordFloats += fog ? 4 : 0;

@@ -52,28 +52,30 @@ class Combiner : public InterpreterTest {
 TEST_F(Combiner, ShaderIdPairsMatchTheGoldenTable) {
     const GoldenRow rows[] = {
         {"one-cycle shade", Combine(kShade, kShade), 0, 0, "Null", 0x10001000ull, kNoCustom},
-        {"one-cycle texel 0 x shade", Combine(kTexel0Shade, kTexel0Shade), 0, 0, "Null", 0x01080108ull, kNoCustom},
-        {"one-cycle texel 1 reads as texel 0", Combine(kTexel1Shade, kTexel1Shade), 0, 0, "Null", 0x01080108ull,
+        {"one-cycle texel 0 x shade", Combine(kTexel0Shade, kTexel0Shade), 0, 0, "Null", 0x01080108ull,
          kNoCustom},
-        {"A equal to B zeroes A, B and C", Combine(kPrimMinusPrimEnvShade, kShade), 0, 0, "Null", 0x10001000ull,
-         kNoCustom},
-        {"two-cycle alpha blend, fog and standard blend dither", Combine(kTexel0Shade, kCombinedPrim), 0xC0504000u,
-         kTwoCycle | 0x30, "Null", 0x020D020D01080108ull, 0x13 | kNoCustom | 1ull << 34 | 3ull << 35},
+        {"one-cycle texel 1 reads as texel 0", Combine(kTexel1Shade, kTexel1Shade), 0, 0, "Null",
+         0x01080108ull, kNoCustom},
+        {"A equal to B zeroes A, B and C", Combine(kPrimMinusPrimEnvShade, kShade), 0, 0, "Null",
+         0x10001000ull, kNoCustom},
+        {"two-cycle alpha blend, fog and standard blend dither", Combine(kTexel0Shade, kCombinedPrim),
+         0xC0504000u, kTwoCycle | 0x30, "Null", 0x020D020D01080108ull,
+         0x13 | kNoCustom | 1ull << 34 | 3ull << 35},
         {"invisible with coverage x alpha", Combine(kShade, kShade), 0x03101000u, 0, "Null", 0x10001000ull,
          0x61 | kNoCustom},
         {"combined alpha in cycle 1 without blending makes alpha 1",
          Combine(kShade, kCombinedTimesCombinedAlpha), 0, kTwoCycle, "Null", 0xC0000F0D10001000ull,
          0x11 | kNoCustom},
-        {"blend alpha twice; cycle 1 never reads combined", Combine(kShade, kShade), 0x00504000u, kTwoCycle, "Null",
-         0x1000100000000000ull, 0x11 | kNoCustom | 1ull << 33},
+        {"blend alpha twice; cycle 1 never reads combined", Combine(kShade, kShade), 0x00504000u, kTwoCycle,
+         "Null", 0x1000100000000000ull, 0x11 | kNoCustom | 1ull << 33},
         {"16-bit blend store on OpenGL", Combine(kShade, kShade), 0x0C184000u, kTwoCycle | 0x40, "OpenGL",
          0x1000100000000000ull, 0x0C000025FFFE0011ull},
         {"no blend store on Vulkan", Combine(kShade, kShade), 0x0C184000u, kTwoCycle | 0x40, "Vulkan",
          0x1000100000000000ull, 0x25FFFE0011ull},
         {"alpha compare 3 is noise; depth from the primitive", Combine(kShade, kShade), 0x7u, 0, "Null",
          0x10001000ull, 0x08 | kNoCustom | 1ull << 16},
-        {"copy mode with alpha compare 1 blends", Combine(kShade, kShade), 0x1u, 2u << 20, "Null", 0x10001000ull,
-         0x21 | kNoCustom},
+        {"copy mode with alpha compare 1 blends", Combine(kShade, kShade), 0x1u, 2u << 20, "Null",
+         0x10001000ull, 0x21 | kNoCustom},
     };
     for (const GoldenRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -154,8 +156,8 @@ TEST(TexturePrecision, CodesFollowTheShiftAndTheUpperLeftCorner) {
         std::uint32_t code;
     };
     const Case cases[] = {
-        {10, 0, true, 0}, {11, 0, true, 1 | 2 << 3}, {11, 3, false, 1 | 1 << 3}, {12, 1, true, 2 | 1 << 3},
-        {12, 0, false, 2}, {13, 7, true, 3},      {15, 1, true, 5},          {0, 0, true, 0},
+        {10, 0, true, 0},  {11, 0, true, 1 | 2 << 3}, {11, 3, false, 1 | 1 << 3}, {12, 1, true, 2 | 1 << 3},
+        {12, 0, false, 2}, {13, 7, true, 3},          {15, 1, true, 5},           {0, 0, true, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Orro::TexturePrecisionCode(c.shift, c.upperLeft, c.filtered), c.code)

@@ -40,7 +40,8 @@ TEST_F(FrameLifecycle, InitOpensTheWindowSetsUpTheBackendAndTheNativeSize) {
     Init();
     EXPECT_EQ(mWindow.InitTitle, "Korvane");
     EXPECT_EQ(mWindow.InitApiName, "Null");
-    const std::vector<std::string> expected = {"Window.Init", "Init", "UpdateFramebufferParameters 0 640 480 1 0 1 1 1",
+    const std::vector<std::string> expected = {"Window.Init", "Init",
+                                               "UpdateFramebufferParameters 0 640 480 1 0 1 1 1",
                                                "CreateFramebuffer", "CreateFramebuffer"};
     EXPECT_EQ(mApi.Calls, expected);
     Orro::Interpreter& in = *mInterpreter;
@@ -157,14 +158,25 @@ TEST_F(FrameLifecycle, FinishingThePictureWithMsaa) {
         std::int32_t framebuffer;
     };
     const Case cases[] = {
-        {"no MSAA: the game framebuffer", 1, 640,
-         {"StartDrawToFramebuffer 0 1", "ClearFramebuffer 1 1", "GetFramebufferTextureId 1"}, 1001, 1},
-        {"MSAA, picture fills the output: straight to the window", 4, 640,
-         {"StartDrawToFramebuffer 0 1", "ClearFramebuffer 1 1", "ResolveMSAAColorBuffer 0 1"}, 0, -1},
-        {"MSAA, smaller picture: the resolve framebuffer", 4, 800,
+        {"no MSAA: the game framebuffer",
+         1,
+         640,
+         {"StartDrawToFramebuffer 0 1", "ClearFramebuffer 1 1", "GetFramebufferTextureId 1"},
+         1001,
+         1},
+        {"MSAA, picture fills the output: straight to the window",
+         4,
+         640,
+         {"StartDrawToFramebuffer 0 1", "ClearFramebuffer 1 1", "ResolveMSAAColorBuffer 0 1"},
+         0,
+         -1},
+        {"MSAA, smaller picture: the resolve framebuffer",
+         4,
+         800,
          {"StartDrawToFramebuffer 0 1", "ClearFramebuffer 1 1", "ResolveMSAAColorBuffer 2 1",
           "GetFramebufferTextureId 2"},
-         1002, 2},
+         1002,
+         2},
     };
     Init();
     for (const Case& c : cases) {
@@ -216,9 +228,13 @@ TEST_F(FrameLifecycle, BlankFrameClearsAndFinishesThePicture) {
     in.mDepthResults[{1.0f, 2.0f}] = 5;
     mApi.LogCalls = true;
     in.DrawBlankFrame();
-    const std::vector<std::string> expected = {
-        "UpdateFramebufferParameters 0 640 480 1 0 1 1 0", "StartFrame", "StartDrawToFramebuffer 1 2",
-        "ClearFramebuffer 1 1", "StartDrawToFramebuffer 0 1", "ClearFramebuffer 1 1", "GetFramebufferTextureId 1"};
+    const std::vector<std::string> expected = {"UpdateFramebufferParameters 0 640 480 1 0 1 1 0",
+                                               "StartFrame",
+                                               "StartDrawToFramebuffer 1 2",
+                                               "ClearFramebuffer 1 1",
+                                               "StartDrawToFramebuffer 0 1",
+                                               "ClearFramebuffer 1 1",
+                                               "GetFramebufferTextureId 1"};
     EXPECT_EQ(mApi.Calls, expected);
     EXPECT_TRUE(in.mDepthRequests.empty());
     EXPECT_TRUE(in.mDepthResults.empty());
@@ -255,8 +271,10 @@ TEST_F(FrameLifecycle, EndFramePresentsInOrderAndTracesItsTimes) {
     EXPECT_EQ(mInterpreter->mFramesStarted, 0);
     EXPECT_TRUE(Orro::GetSkipReadback());
     // a = 1, b = 2, d = 3, now = 4 ms.
-    EXPECT_NE(err.find("[render-end] frame 0 submit=1.00 present=2.00 swap_wait=1.00\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("[render-present-spike] frame 0 submit=1.00 present=2.00 swap_wait=1.00\n"), std::string::npos)
+    EXPECT_NE(err.find("[render-end] frame 0 submit=1.00 present=2.00 swap_wait=1.00\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("[render-present-spike] frame 0 submit=1.00 present=2.00 swap_wait=1.00\n"),
+              std::string::npos)
         << err;
 
     mInterpreter->mInBetweenCompanion = 1;

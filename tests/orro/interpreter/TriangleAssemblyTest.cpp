@@ -224,10 +224,10 @@ TEST_F(TriangleAssembly, RecordsFollowTheClipConventionsFogGrayscaleAndInputs) {
     Emit(0, 1, 2);
     const std::vector<float> drawn = Drawn();
     const std::vector<float> first(drawn.begin(), drawn.begin() + 16);
-    const std::vector<float> expected = {0.25f, -0.5f, 0.6f, 1.0f,                // position
-                                         0.2f,  0.4f,  0.6f, 0.2f,                // fog, factor from the vertex
-                                         1.0f,  0.0f,  0.2f, 1.0f,                // grayscale
-                                         1.0f,  0.0f,  0.4f, 1.0f};               // shade, alpha 1 under fog
+    const std::vector<float> expected = {0.25f, -0.5f, 0.6f, 1.0f,  // position
+                                         0.2f,  0.4f,  0.6f, 0.2f,  // fog, factor from the vertex
+                                         1.0f,  0.0f,  0.2f, 1.0f,  // grayscale
+                                         1.0f,  0.0f,  0.4f, 1.0f}; // shade, alpha 1 under fog
     ASSERT_EQ(drawn.size(), 3u * 16);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(first[i], expected[i], 1e-6f) << "float " << i;

@@ -12,7 +12,8 @@ namespace KorvaneTest {
 // interpreter makes to a log, which can be the rendering API stand-in's so both show in order.
 class FakeWindowBackend : public Orro::GfxWindowBackend {
   public:
-    explicit FakeWindowBackend(std::vector<std::string>* log = nullptr) : mLog(log != nullptr ? log : &Calls) {}
+    explicit FakeWindowBackend(std::vector<std::string>* log = nullptr)
+        : mLog(log != nullptr ? log : &Calls) {}
 
     std::vector<std::string> Calls;
     std::uint32_t Width = 320, Height = 240;
@@ -46,7 +47,8 @@ class FakeWindowBackend : public Orro::GfxWindowBackend {
     bool GetMouseState(std::uint32_t) override { return false; }
     void SetMouseCapture(bool) override {}
     bool IsMouseCaptured() override { return false; }
-    void GetDimensions(std::uint32_t* width, std::uint32_t* height, std::int32_t* x, std::int32_t* y) override {
+    void GetDimensions(std::uint32_t* width, std::uint32_t* height, std::int32_t* x,
+                       std::int32_t* y) override {
         *width = Width;
         *height = Height;
         *x = X;
