@@ -327,7 +327,8 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     CombinerRecord* record = &FindOrAddCombiner(features.key);
 
     // 11. Draw-log traces.
-    if (IsFrameDrawLogOn() && isRectangle && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
+    // The target code's own target-active flag joins this test when it comes.
+    if (IsFrameDrawLogOn() && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
         mActiveFramebuffer->requestedWidth == 76 && sOffDrawLines < 40) {
         ++sOffDrawLines;
         std::fprintf(
