@@ -45,13 +45,10 @@ float PlaneDistance(const TransformedVertex& v, int plane) {
 }
 
 std::uint8_t ClipCodes(const TransformedVertex& v) {
-    std::uint8_t code = 0;
-    for (int plane = 0; plane < 5; ++plane) {
-        if (PlaneDistance(v, plane) < 0.0f) {
-            code |= static_cast<std::uint8_t>(1u << plane);
-        }
-    }
-    return code;
+    const float w2 = 2.0f * v.w;
+    return static_cast<std::uint8_t>((v.x + w2 < 0.0f ? 0x01 : 0) | (w2 - v.x < 0.0f ? 0x02 : 0) |
+                                     (v.y + w2 < 0.0f ? 0x04 : 0) | (w2 - v.y < 0.0f ? 0x08 : 0) |
+                                     (v.z + v.w < 0.0f ? 0x10 : 0));
 }
 
 std::uint8_t LerpByte(std::uint8_t p, std::uint8_t q, float t) {
