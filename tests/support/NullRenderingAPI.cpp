@@ -152,9 +152,13 @@ void NullRenderingAPI::SetUseAlpha(bool useAlpha) {
     Log("SetUseAlpha", useAlpha);
 }
 
-void NullRenderingAPI::DrawTriangles(const float*, std::size_t bufferLength, std::size_t triangleCount) {
+void NullRenderingAPI::DrawTriangles(const float* buffer, std::size_t bufferLength,
+                                     std::size_t triangleCount) {
     if (OnDraw) {
         OnDraw();
+    }
+    if (KeepBatches) {
+        Batches.emplace_back(buffer, buffer + bufferLength);
     }
     ++DrawCalls;
     DrawnTriangles += triangleCount;
@@ -220,6 +224,9 @@ void NullRenderingAPI::ResolveMSAAColorBuffer(int fbIdDst, int fbIdSrc) {
 
 Orro::DepthValues NullRenderingAPI::GetPixelDepth(int fbId, const Orro::DepthPoints& coordinates) {
     Log("GetPixelDepth", fbId, static_cast<unsigned long>(coordinates.size()));
+    if (DepthReader) {
+        return DepthReader(coordinates);
+    }
     Orro::DepthValues values;
     for (const auto& point : coordinates) {
         values[point] = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orro/interpreter/ApiStateCache.h"
+#include "orro/interpreter/CombinerRecord.h"
 #include "orro/interpreter/DisplayCommand.h"
 #include "orro/interpreter/DisplayProcessorState.h"
 #include "orro/interpreter/FramebufferInfo.h"
@@ -42,6 +43,35 @@ using MatrixOverrideMap = std::unordered_map<std::uintptr_t, MatrixF>;
 inline constexpr std::size_t kVertexBufferFloats = 24576;
 inline constexpr std::size_t kMaxBatchTriangles = 256;
 
+// A history framebuffer of incremental pictures: msaa 0 while unused (shrunk); lastUse is the
+// start-of-frame count of its last use.
+struct HistoryFramebuffer {
+    std::int32_t id = 0;
+    std::int32_t msaa = 0;
+    std::uint64_t lastUse = 0;
+};
+
+// The per-draw values of texture i (0, 1) that the vertex records are built from.
+struct DrawTexture {
+    std::uint8_t tile = 0;
+    // Texels; never 0, so the coordinates stay finite.
+    float width = 1.0f;
+    float height = 1.0f;
+    float tileWidth = 0.0f;
+    float tileHeight = 0.0f;
+    // Texture 0 only: the texture is a render target at this column and row.
+    bool renderTarget = false;
+    float columnOffset = 0.0f;
+    float rowOffset = 0.0f;
+    // The values were computed for this draw (the combiner reads the texture).
+    bool prepared = false;
+};
+struct DrawTextures {
+    DrawTexture texture[2];
+    // Bit 2i: texture i clamps in S in the program, bit 2i + 1 in T.
+    std::uint8_t clampBits = 0;
+};
+
 struct DepthPointHash {
     std::size_t operator()(const std::pair<float, float>& p) const noexcept {
         return std::hash<float>()(p.first) * 31u ^ std::hash<float>()(p.second);
@@ -58,6 +88,28 @@ class Interpreter {
     ~Interpreter();
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
+
+    // --- Frame lifecycle ------------------------------------------------------------------------
+    void Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderingApi, const char* title,
+              bool fullscreen, std::uint32_t width, std::uint32_t height, std::int32_t x, std::int32_t y,
+              std::shared_ptr<Kit::ConsoleVariable> consoleVariables,
+              std::shared_ptr<Kit::ResourceManager> resourceManager);
+    void Destroy();
+    void StartFrame();
+    void DrawBlankFrame();
+    void EndFrame();
+    void GetDimensions(std::uint32_t* width, std::uint32_t* height) const;
+    void SetResolutionMultiplier(float multiplier) { mResolutionMultiplier = multiplier; }
+    void SetMsaaLevel(std::int32_t level) { mMsaaLevel = level; }
+    // Points in native picture coordinates. A read asks the backend once for every point
+    // requested since the last read; 0 for a point the backend did not answer.
+    void RequestPixelDepth(float x, float y);
+    std::uint16_t ReadPixelDepth(float x, float y);
+    // A point in native picture coordinates in those of the framebuffer holding the picture.
+    std::pair<float, float> DepthPoint(float x, float y) const;
+    // A framebuffer of its own for other parts of the program; returns its id.
+    std::int32_t CreateFramebuffer(std::uint32_t width, std::uint32_t height, std::uint32_t nativeWidth,
+                                   std::uint32_t nativeHeight, bool resizeWithWindow, bool keepProportions);
 
     // --- Window-facing set-up ------------------------------------------------------------------
     // The size of the game's own screen, truncated to whole pixels.
@@ -108,8 +160,33 @@ class Interpreter {
     // Start of every run: stack depth 1, two lights, the default look-at directions.
     void ResetGeometryState();
 
-    // --- Work of the triangle, texture, target and rectangle code ------------------------------
+    // --- Combiner and triangles -----------------------------------------------------------------
+    struct DrawFeatures {
+        CombinerKey key;
+        bool alphaBlend = false;
+        bool invisible = false;
+        bool textureEdge = false;
+    };
+    // The combiner key of a draw and the blend decisions it implies, from the current state.
+    DrawFeatures DeriveDrawFeatures();
+    CombinerRecord& FindOrAddCombiner(const CombinerKey& key);
+    // The draw's texture precision codes; the record of the extended key when any is not 0.
+    CombinerRecord* ApplyTexturePrecision(const CombinerRecord& record, DrawFeatures& features,
+                                          const DrawTextures& textures);
     void EmitTriangle(int a, int b, int c, bool isRectangle);
+    // Sends the state's viewport and scissor when they differ from what the API has.
+    void UpdateViewportAndScissor(bool isRectangle, bool clip2d);
+
+    // --- Work of the texture, target and rectangle code ----------------------------------------
+    // Stretched backdrops: may fill copies (and point v at them); returns the 2D-clip decision.
+    bool DecideBackdrop(const TransformedVertex* (&v)[3], TransformedVertex (&copies)[3]);
+    // Imports and binds the textures the record uses and computes their per-draw values.
+    void PrepareDrawTextures(const CombinerRecord& record, DrawTextures& textures);
+    // The texture cache: room for entries, and emptied with its resource handles at shutdown.
+    void ReserveTextureCache(std::size_t entries);
+    void ReleaseTextureResources();
+    // Texture i's bound texture was made for this draw's size (the precision codes apply).
+    bool TextureMatchesDraw(int i, const DrawTextures& textures) const;
     void SetTextureScale(std::uint16_t scaleS, std::uint16_t scaleT, std::uint8_t tile, std::uint8_t on);
     void SetTileSize(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
                      std::uint16_t lrt);
@@ -235,8 +312,18 @@ class Interpreter {
     std::map<std::int32_t, FramebufferInfo> mFramebuffers;
     std::int32_t mGameFramebuffer = 0;
     std::int32_t mMsaaResolveFramebuffer = 0;
+    // On-screen colour images and their framebuffers in game-view mode, and the history
+    // framebuffers of incremental pictures.
+    std::map<std::uintptr_t, std::int32_t> mColourImageFramebuffers;
+    std::vector<HistoryFramebuffer> mHistoryFramebuffers;
     std::set<std::pair<float, float>> mDepthRequests;
     std::unordered_map<std::pair<float, float>, std::uint16_t, DepthPointHash> mDepthResults;
+
+    // Whether the rendering API offers the 16-bit blend store, and for which API it was asked.
+    const GfxRenderingAPI* mBlendStoreApi = nullptr;
+    bool mBlendStoreOffered = false;
+    std::map<CombinerKey, CombinerRecord> mCombiners;
+    std::map<CombinerKey, CombinerRecord>::iterator mLastCombiner;
 
     const MatrixOverrideMap* mMatrixOverrides = nullptr;
     std::vector<std::uint64_t> mCustomShaderStack;
@@ -246,6 +333,7 @@ class Interpreter {
     float mLerpFactor = 1.0f;
 
     std::unique_ptr<std::uint8_t[]> mPixelBuffer;
+    std::size_t mPixelBufferBytes = 0;
 
     // Kept between commands by the handlers and the run loop.
     bool mMarkerSet = false;
@@ -278,6 +366,20 @@ class Interpreter {
     TextureCacheEntry* mImportEntry = nullptr;
 };
 
+// Grows by one at every start of frame, for the whole process.
+std::uint64_t GetStartOfFrameCount();
+// Set at the end of a frame for an in-between picture: the backend leaves out its read-back copy.
+bool GetSkipReadback();
+// The owner of the current interpreter; empty when either is gone.
+std::shared_ptr<Kit::Component> GetInterpreterOwner();
+// The current interpreter's CreateFramebuffer; -1 without a current interpreter.
+std::int32_t CreateFramebufferTarget(std::uint32_t width, std::uint32_t height, std::uint32_t nativeWidth,
+                                     std::uint32_t nativeHeight, bool resizeWithWindow, bool keepProportions);
+// PORT_NATIVE_W / PORT_NATIVE_H as a native size: the default when unset or below 2.
+std::int32_t NativeSizeFromEnvironment(const char* name, std::int32_t fallback);
+// A native size as such a switch gives it: decimal, fallback for no number or a value below 2.
+std::int32_t NativeSizeFromText(const char* text, std::int32_t fallback);
+
 // The interpreter the command handlers work on.
 void SetCurrentInterpreter(const std::shared_ptr<Interpreter>& interpreter);
 Interpreter* GetCurrentInterpreter();
@@ -286,6 +388,11 @@ Kit::ResourceManager* GetInterpreterResourceManager();
 // Called with (id0, id1) for every program built during play.
 using ProgramCreatedHookFn = std::function<void(std::uint64_t, std::uint64_t)>;
 void SetProgramCreatedHook(ProgramCreatedHookFn hook);
+
+// The triangle log's counts and the once-limited traces back to their start.
+void ResetTriangleAssemblyForTests();
+// The start-of-frame count and the skip-readback flag back to 0.
+void ResetFrameLifecycleForTests();
 
 // What the work of the later parts is told while it is not there yet, for tests of the decoding.
 struct SeamCall {

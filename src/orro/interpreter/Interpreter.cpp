@@ -96,6 +96,24 @@ Kit::ResourceManager* GetInterpreterResourceManager() {
     return sResourceManager;
 }
 
+std::shared_ptr<Kit::Component> GetInterpreterOwner() {
+    const std::shared_ptr<Interpreter> interpreter = sCurrentWeak.lock();
+    if (!interpreter) {
+        return nullptr;
+    }
+    return interpreter->mOwner.lock();
+}
+
+std::int32_t CreateFramebufferTarget(std::uint32_t width, std::uint32_t height, std::uint32_t nativeWidth,
+                                     std::uint32_t nativeHeight, bool resizeWithWindow,
+                                     bool keepProportions) {
+    if (sCurrent == nullptr) {
+        return -1;
+    }
+    return sCurrent->CreateFramebuffer(width, height, nativeWidth, nativeHeight, resizeWithWindow,
+                                       keepProportions);
+}
+
 void SetProgramCreatedHook(ProgramCreatedHookFn hook) {
     sProgramCreatedHook = std::move(hook);
 }
@@ -116,7 +134,7 @@ void NoteSeam(const SeamCall& call) {
 
 Interpreter::Interpreter()
     : mGeometry(std::make_unique<GeometryState>()), mDisplay(std::make_unique<DisplayProcessorState>()),
-      mVertexBuffer(new float[kVertexBufferFloats]) {
+      mVertexBuffer(new float[kVertexBufferFloats]), mLastCombiner(mCombiners.end()) {
     // make_unique value-initialises: the geometry record is all zero, every vertex slot's
     // orthographic flag and edge x included; the display record's resource scales start at 1.
 }

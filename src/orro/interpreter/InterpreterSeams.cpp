@@ -5,8 +5,11 @@
 
 #include "orro/interpreter/Interpreter.h"
 
+#include "orro/backends/GfxRenderingAPI.h"
 #include "orro/interpreter/EnvSwitch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -31,9 +34,32 @@ void Note(const char* name, std::initializer_list<std::int64_t> args) {
 
 } // namespace
 
-// Drawn by the triangle assembly.
-void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
-    Note("EmitTriangle", {a, b, c, isRectangle});
+// Widescreen adaptation: triangles are drawn as they are and never clipped to 4:3.
+bool Interpreter::DecideBackdrop(const TransformedVertex* (&)[3], TransformedVertex (&)[3]) {
+    return false;
+}
+
+// Texture memory: the tile each used texture reads; importing, sizes and samplers come with the
+// texture code, so the coordinates are left in texels of a 1 x 1 texture.
+void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures& textures) {
+    const std::uint8_t first = mDisplay->firstTile;
+    textures.texture[0].tile = first;
+    textures.texture[1].tile = static_cast<std::uint8_t>(first <= 1 ? first + 1 : first);
+    if (record.textureUsed[0] || record.textureUsed[1]) {
+        Note("PrepareDrawTextures", {record.textureUsed[0], record.textureUsed[1]});
+    }
+}
+
+void Interpreter::ReserveTextureCache(std::size_t) {}
+
+void Interpreter::ReleaseTextureResources() {
+    mDisplay->textureImage.info.resource.reset();
+    mDisplay->tmem[0].info.resource.reset();
+    mDisplay->tmem[1].info.resource.reset();
+}
+
+bool Interpreter::TextureMatchesDraw(int, const DrawTextures&) const {
+    return false;
 }
 
 // Render targets: what the colour image itself is and the native size it implies. Creating and
@@ -46,7 +72,8 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
     mDisplay->colourImageSize = size;
     mColourImageWidth = width;
     mColourImageTexelSize = size;
-    if (!sNativeWidth.IsSet() && !mDrawingToFramebuffer && address != mDisplay->depthImage) {
+    const bool fixedWidth = sNativeWidth.IsSet() && NativeSizeFromText(sNativeWidth.Value().c_str(), 0) != 0;
+    if (!fixedWidth && !mDrawingToFramebuffer && address != mDisplay->depthImage) {
         mNativeWidth = width >= 401 ? 640 : 320;
         mNativeHeight = width >= 401 ? 480 : 240;
     }
@@ -76,6 +103,31 @@ bool Interpreter::HandleFramebufferCommand(DisplayCommand** slot) {
         *slot = cmd + 1;
     }
     return false;
+}
+
+std::int32_t Interpreter::CreateFramebuffer(std::uint32_t width, std::uint32_t height,
+                                            std::uint32_t nativeWidth, std::uint32_t nativeHeight,
+                                            bool resizeWithWindow, bool keepProportions) {
+    std::uint32_t appliedWidth = width;
+    std::uint32_t appliedHeight = height;
+    if (resizeWithWindow) {
+        // A native size below 2 would divide by zero; such a target keeps its requested size.
+        if (nativeWidth >= 2) {
+            appliedWidth = static_cast<std::uint32_t>(std::max(
+                1.0f, std::round(static_cast<float>(mPictureWidth) /
+                                 static_cast<float>((nativeWidth / 2) * 2) * static_cast<float>(width))));
+        }
+        if (nativeHeight >= 2) {
+            appliedHeight = static_cast<std::uint32_t>(std::max(
+                1.0f, std::round(static_cast<float>(mPictureHeight) /
+                                 static_cast<float>((nativeHeight / 2) * 2) * static_cast<float>(height))));
+        }
+    }
+    const int id = mRenderingApi->CreateFramebuffer();
+    mRenderingApi->UpdateFramebufferParameters(id, appliedWidth, appliedHeight, 1, true, true, true, true);
+    mFramebuffers[id] = FramebufferInfo{width,       height,       appliedWidth,     appliedHeight,
+                                        nativeWidth, nativeHeight, resizeWithWindow, keepProportions};
+    return id;
 }
 
 void Interpreter::ReadBackTargets() {}
@@ -115,10 +167,5 @@ bool Interpreter::CheckRepaint(const DisplayCommand*) {
     return false;
 }
 void Interpreter::HandOnElementPositions(bool) {}
-
-// Frame lifecycle.
-void Interpreter::FinishGamePicture() {
-    Note("FinishGamePicture", {});
-}
 
 } // namespace Orro

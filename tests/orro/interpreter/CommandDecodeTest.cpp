@@ -526,15 +526,22 @@ TEST_F(CommandDecode, EveryRowDecodesItsFields) {
         SCOPED_TRACE(row.what);
         ResetInterpreterProcessState();
         Orro::SetSeamProbeForTests([](const Orro::SeamCall& call) {
-            if (std::string(call.name) != "FinishGamePicture") {
-                RecordedSeams().push_back(
-                    RecordedSeam{call.name, std::vector<std::int64_t>(call.args, call.args + call.count)});
-            }
+            RecordedSeams().push_back(
+                RecordedSeam{call.name, std::vector<std::int64_t>(call.args, call.args + call.count)});
         });
         mInterpreter = std::make_shared<Interpreter>();
         mInterpreter->SetRenderingApi(&mApi);
         mInterpreter->mPictureWidth = mInterpreter->mOutputWidth = mInterpreter->mWindowWidth = 320;
         mInterpreter->mPictureHeight = mInterpreter->mOutputHeight = mInterpreter->mWindowHeight = 240;
+        // Every slot's x names the slot, so the drawn batch tells which triangles were emitted.
+        for (int slot = 0; slot < Orro::kTransformedVertexSlots; ++slot) {
+            Orro::TransformedVertex& v = mInterpreter->mGeometry->vertices[slot];
+            v.x = static_cast<float>(slot) / 128.0f;
+            v.w = 1.0f;
+        }
+        mApi.InputCount = 0;
+        mApi.KeepBatches = true;
+        mApi.Batches.clear();
         if (row.preset) {
             row.preset(*mInterpreter);
         }
@@ -545,7 +552,16 @@ TEST_F(CommandDecode, EveryRowDecodesItsFields) {
         }
         list.Op(row.microcode <= 3 ? 0xB8 : 0xDF);
         Run(list);
-        EXPECT_EQ(RecordedSeams(), row.seams);
+        std::vector<RecordedSeam> seen = RecordedSeams();
+        for (const std::vector<float>& batch : mApi.Batches) {
+            // Records of 4 floats (position only), three a triangle.
+            for (std::size_t i = 0; i + 12 <= batch.size(); i += 12) {
+                seen.push_back(RecordedSeam{"EmitTriangle",
+                                            {std::lround(batch[i] * 128), std::lround(batch[i + 4] * 128),
+                                             std::lround(batch[i + 8] * 128), 0}});
+            }
+        }
+        EXPECT_EQ(seen, row.seams);
         if (row.check) {
             row.check(*mInterpreter);
         }
@@ -620,13 +636,14 @@ TEST_F(CommandDecode, CustomShadersPushTheSameIdForTheSameNameAndRefuseOtherText
         .Op(0x43, 0, reinterpret_cast<std::uintptr_t>(kPlain))
         .Op(0x43, 0, 0x10)
         .Op(0x44)
+        .Op(0xF6)
         .EndDl();
     LogCapture log;
     // The stack is emptied by the run's reset, so look at it from the last command's seam.
     static std::vector<std::uint64_t> seen;
     seen.clear();
     Orro::SetSeamProbeForTests([](const Orro::SeamCall& call) {
-        if (std::string(call.name) == "FinishGamePicture") {
+        if (std::string(call.name) == "FillRectangle") {
             seen = Orro::GetCurrentInterpreter()->mCustomShaderStack;
         }
     });

@@ -27,6 +27,8 @@ void ResetInterpreterProcessState() {
     Orro::SetMonotonicClock(nullptr);
     Orro::SetProgramCreatedHook(nullptr);
     Orro::SetSeamProbeForTests(nullptr);
+    Orro::ResetTriangleAssemblyForTests();
+    Orro::ResetFrameLifecycleForTests();
     RecordedSeams().clear();
 }
 

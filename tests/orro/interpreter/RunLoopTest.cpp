@@ -123,7 +123,7 @@ TEST_F(RunLoop, MicrocodeSwitchKeepsFogForTheObjectMicrocodeAndAnInvalidIndexSki
     LogCapture log;
     Run(invalid);
     EXPECT_EQ(Fills(), (std::vector<std::int64_t>{1, 2}));
-    EXPECT_TRUE(SeamsNamed("EmitTriangle").empty());
+    EXPECT_EQ(mApi.DrawnTriangles, 0u);
     EXPECT_TRUE(log.HasLine("critical", "Unhandled OP code: 0x5, invalid ucode: 7")) << log.Text();
     EXPECT_EQ(mInterpreter->mGeometry->fogMultiplier, 0);
     EXPECT_EQ(mInterpreter->mGeometry->fogOffset, 0);
@@ -204,15 +204,19 @@ TEST_F(RunLoop, ARunStartsTheFrameOnceAndEndsByDrawingTheBatch) {
     DisplayListBuilder root;
     root.EndDl();
     Run(root);
-    Run(root);
-    EXPECT_EQ(mApi.CountOf("StartFrame"), 1u);
     EXPECT_TRUE(mApi.Logged("UpdateFramebufferParameters 0 320 240 1 0 1 1 1"));
     EXPECT_TRUE(mApi.Logged("StartDrawToFramebuffer 0 1"));
     EXPECT_TRUE(mApi.Logged("ClearFramebuffer 1 1"));
-    EXPECT_EQ(SeamsNamed("FinishGamePicture").size(), 2u);
+    // Drawn off-screen, each finished picture names the game framebuffer's texture.
+    mInterpreter->mRendersToFramebuffer = 1;
+    mInterpreter->mGameFramebuffer = 1;
+    Run(root);
+    Run(root);
+    EXPECT_EQ(mApi.CountOf("StartFrame"), 1u);
+    EXPECT_EQ(mApi.CountOf("GetFramebufferTextureId 1"), 2u);
     mInterpreter->mInsideCommandRunner = 1;
     Run(root);
-    EXPECT_EQ(SeamsNamed("FinishGamePicture").size(), 2u);
+    EXPECT_EQ(mApi.CountOf("GetFramebufferTextureId 1"), 2u);
     EXPECT_EQ(mInterpreter->mPictureFramebuffer, -1);
 }
 

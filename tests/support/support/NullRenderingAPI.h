@@ -40,6 +40,12 @@ class NullRenderingAPI : public Orro::GfxRenderingAPI {
     std::function<void(const Orro::ShaderIdPair&)> OnCreateShader;
     std::function<void()> OnDraw;
 
+    // With KeepBatches, every DrawTriangles' floats, one entry a call.
+    bool KeepBatches = false;
+    std::vector<std::vector<float>> Batches;
+    // What GetPixelDepth answers when set; otherwise 0 for every point asked.
+    std::function<Orro::DepthValues(const Orro::DepthPoints&)> DepthReader;
+
     std::size_t DrawCalls = 0;
     std::size_t DrawnTriangles = 0;
     std::size_t DrawnFloats = 0;
