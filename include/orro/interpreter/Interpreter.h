@@ -355,7 +355,6 @@ class Interpreter {
     TextureCache mTextureCache;
     BlendedTextureRegistry mBlendedTextures;
     std::uint8_t mPaletteScratch[512] = {};
-    std::size_t mPixelBufferBytes = 0;
     // The last G_SETTIMG, for the load traces.
     const DisplayCommand* mLastSetImage = nullptr;
     // The import in progress: the slot it reads (the tile's, or the other one it fell back to), the

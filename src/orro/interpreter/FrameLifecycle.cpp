@@ -105,10 +105,7 @@ void Interpreter::Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderi
 
     std::fill(std::begin(mSegments), std::end(mSegments), 0);
     if (!mPixelBuffer) {
-        const std::size_t side =
-            static_cast<std::size_t>(std::clamp(mRenderingApi->GetMaxTextureSize(), 1, 8192));
-        mPixelBuffer.reset(new std::uint8_t[side * side * 4]);
-        mPixelBufferBytes = side * side * 4;
+        AllocatePixelBuffer();
     }
     SetMicrocodeIndex(4);
     ReserveTextureCache(1024);

@@ -427,3 +427,50 @@ TEST_F(TextureImport, BlendedTexturesImportTheirMaskAndReplacement) {
 
 } // namespace
 } // namespace KorvaneTest
+
+namespace KorvaneTest {
+namespace {
+
+// A triangle whose combiner reads texture 0 imports the loaded texels, sizes the texture from its
+// tile and sets the sampler: the texture side of triangle assembly.
+TEST_F(TextureImport, ATexturedTriangleUploadsItsTexelsAndSetsTheSampler) {
+    // 4 x 2 RGBA16 texels: red, green, blue, grey in each row.
+    const std::vector<std::uint8_t> texels = {0xF8, 0x01, 0x07, 0xC1, 0x00, 0x3F, 0x84, 0x21,
+                                              0xF8, 0x01, 0x07, 0xC1, 0x00, 0x3F, 0x84, 0x21};
+    Image(texels.data(), 2, 4);
+    Tile(7, 0, 2, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 7, 0x800);
+    Tile(0, 0, 2, 1, 0, 4, 2, 0);
+    Dp().otherModeH = 0x2000; // bilinear
+    mCapture.UsedTextures[0] = true;
+    mCapture.KeepBatches = true;
+    for (int i = 0; i < 3; ++i) {
+        Orro::TransformedVertex& v = In().mGeometry->vertices[i];
+        v = Orro::TransformedVertex{};
+        v.x = i == 1 ? 0.5f : 0.0f;
+        v.y = i == 2 ? 0.5f : 0.0f;
+        v.w = 1.0f;
+        v.edgeX = NAN;
+    }
+    In().EmitTriangle(0, 1, 2, false);
+    In().SubmitVertexBuffer();
+
+    ASSERT_FALSE(mCapture.Uploads.empty());
+    const auto& upload = mCapture.Uploads.back();
+    EXPECT_EQ(upload.width, 4);
+    EXPECT_EQ(upload.height, 2);
+    const Texel red = {upload.rgba[0], upload.rgba[1], upload.rgba[2], upload.rgba[3]};
+    const Texel grey = {upload.rgba[12], upload.rgba[13], upload.rgba[14], upload.rgba[15]};
+    EXPECT_EQ(red, (Texel{255, 0, 0, 255}));
+    EXPECT_EQ(grey, (Texel{132, 132, 132, 255}));
+    EXPECT_FALSE(Dp().texturesChanged[0]) << "imported once for the draw";
+    ASSERT_NE(In().mApiState.boundTextures[0], nullptr);
+    EXPECT_TRUE(In().mApiState.boundTextures[0]->linear) << "the sampler follows the filter";
+
+    const std::size_t uploads = mCapture.Uploads.size();
+    In().EmitTriangle(0, 1, 2, false);
+    EXPECT_EQ(mCapture.Uploads.size(), uploads) << "an unchanged texture is not imported again";
+}
+
+} // namespace
+} // namespace KorvaneTest
