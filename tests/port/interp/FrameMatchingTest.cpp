@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,6 +103,23 @@ TEST_F(FrameMatchingTest, JumpDistanceComesFromItsSwitch) {
     float out[16];
     EXPECT_TRUE(Port_InterpBlendMatrix(Affine(0, 0, 0, 0).data(), Affine(0, 400, 0, 0).data(), 0.5f, out, stats));
     EXPECT_EQ(stats.move, 0);
+}
+
+TEST_F(FrameMatchingTest, LogLinesNameTheReorderedGroupAndTheJump) {
+    KorvaneTest::ScopedEnv log("PORT_INTERP_LOG", "2");
+    Port::ResetInterpMatchingForTests();
+    // Far from the origin, so that the crosswise pairs checked for diagnostics print no jump.
+    const Port::Frame older = MakeFrame({{0xAB, Affine(0, 5000, 0, 0)}, {0xAB, Affine(0, 5100, 0, 0)}});
+    const Port::Frame newer = MakeFrame({{0xAB, Affine(0, 5101, 2, 3)}, {0xAB, Affine(0, 5001, 0, 0)}});
+    ::testing::internal::CaptureStderr();
+    Port_InterpMatchFrames(older, newer);
+    Port::InterpStats stats;
+    float out[16];
+    Port_InterpBlendMatrix(Affine(0, 0, 0, 0).data(), Affine(0, 400, 0, 0).data(), 0.5f, out, stats);
+    const std::string lines = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines, "[interp]   group 00000000000000ab: 2 -> 2 matrices, not in the same order: (5101 2 3) (5001 0 0) "
+                     "was (5000 0 0) (5100 0 0)\n"
+                     "[interp]   jump 400.0 from 0.0 0.0 0.0 to 400.0 0.0 0.0\n");
 }
 
 struct MatchCase {
