@@ -30,8 +30,22 @@ void MakeFrames(Port::Frame& older, Port::Frame& newer) {
         std::vector<std::array<float, 16>> group(n);
         for (auto& m : group) {
             const float angle = coord(rng) * 0.001f;
-            m = {std::cos(angle), std::sin(angle), 0, 0, -std::sin(angle), std::cos(angle), 0, 0, 0, 0, 1, 0,
-                 coord(rng), coord(rng), coord(rng), 1};
+            m = {std::cos(angle),
+                 std::sin(angle),
+                 0,
+                 0,
+                 -std::sin(angle),
+                 std::cos(angle),
+                 0,
+                 0,
+                 0,
+                 0,
+                 1,
+                 0,
+                 coord(rng),
+                 coord(rng),
+                 coord(rng),
+                 1};
             older.AddMatrix(address, key, m.data());
             address += 64;
         }

@@ -21,27 +21,18 @@ void ConvertFixedMatrix(const std::uint32_t words[16], float out[16]);
 /* One game frame's record: raw addresses while it is built, converted matrices and key groups once
  * finished. Held by shared pointer; finished records belong to the main thread. */
 class Frame {
-public:
+  public:
     struct RawEntry {
         std::uint64_t matrix;
         std::uint64_t key;
     };
 
-    Frame(const void* buffer, std::uint64_t serial) : mBuffer(buffer), mSerial(serial) {
-    }
+    Frame(const void* buffer, std::uint64_t serial) : mBuffer(buffer), mSerial(serial) {}
 
-    const void* Buffer() const {
-        return mBuffer;
-    }
-    std::uint64_t Serial() const {
-        return mSerial;
-    }
-    bool HasRawEntries() const {
-        return !mRawEntries.empty();
-    }
-    void AppendRaw(std::uint64_t matrix, std::uint64_t key) {
-        mRawEntries.push_back({matrix, key});
-    }
+    const void* Buffer() const { return mBuffer; }
+    std::uint64_t Serial() const { return mSerial; }
+    bool HasRawEntries() const { return !mRawEntries.empty(); }
+    void AppendRaw(std::uint64_t matrix, std::uint64_t key) { mRawEntries.push_back({matrix, key}); }
 
     /* Reads and converts every raw entry's matrix now, while the game's buffer still holds it. */
     void Finish();
@@ -49,14 +40,10 @@ public:
     /* Adds an already converted matrix (finished records built directly, e.g. by tools). */
     void AddMatrix(std::uint64_t address, std::uint64_t key, const float m[16]);
 
-    const std::vector<InterpMatrix>& Matrices() const {
-        return mMatrices;
-    }
-    const std::unordered_map<std::uint64_t, std::vector<std::int32_t>>& Groups() const {
-        return mGroups;
-    }
+    const std::vector<InterpMatrix>& Matrices() const { return mMatrices; }
+    const std::unordered_map<std::uint64_t, std::vector<std::int32_t>>& Groups() const { return mGroups; }
 
-private:
+  private:
     const void* mBuffer;
     std::uint64_t mSerial;
     std::vector<RawEntry> mRawEntries;

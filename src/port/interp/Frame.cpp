@@ -19,7 +19,8 @@ void Frame::Finish() {
     mMatrices.reserve(mMatrices.size() + mRawEntries.size());
     for (const RawEntry& raw : mRawEntries) {
         std::uint32_t words[16];
-        std::memcpy(words, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(raw.matrix)), sizeof(words));
+        std::memcpy(words, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(raw.matrix)),
+                    sizeof(words));
         InterpMatrix& m = mMatrices.emplace_back();
         m.address = raw.matrix;
         m.key = raw.key;

@@ -74,7 +74,8 @@ void ResetInterpMatchingForTests() {
 
 // --- blend rule -------------------------------------------------------------------------------
 
-bool Port_InterpBlendMatrix(const float a[16], const float b[16], float t, float out[16], Port::InterpStats& stats) {
+bool Port_InterpBlendMatrix(const float a[16], const float b[16], float t, float out[16],
+                            Port::InterpStats& stats) {
     if (std::memcmp(a, b, 16 * sizeof(float)) == 0) {
         return false;
     }
@@ -134,8 +135,8 @@ bool Port_InterpBlendMatrix(const float a[16], const float b[16], float t, float
             stats.move += 1;
             stats.cuts += 1;
             if (Switches().log >= 2) {
-                std::fprintf(stderr, "[interp]   jump %.1f from %.1f %.1f %.1f to %.1f %.1f %.1f\n", d, a[12], a[13],
-                             a[14], b[12], b[13], b[14]);
+                std::fprintf(stderr, "[interp]   jump %.1f from %.1f %.1f %.1f to %.1f %.1f %.1f\n", d, a[12],
+                             a[13], a[14], b[12], b[13], b[14]);
             }
             return false;
         }
@@ -366,8 +367,8 @@ Port::InterpMatchResult Port_InterpMatchFrames(const Port::Frame& older, const P
             entry.blendable = false;
         }
     } else {
-        stats.blended = static_cast<std::int32_t>(
-            std::count_if(result.blends.begin(), result.blends.end(), [](const auto& e) { return e.blendable; }));
+        stats.blended = static_cast<std::int32_t>(std::count_if(result.blends.begin(), result.blends.end(),
+                                                                [](const auto& e) { return e.blendable; }));
     }
     return result;
 }
@@ -381,7 +382,8 @@ Port::MatrixOverrides Port_InterpBuildOverrides(const std::vector<Port::InterpBl
     for (const Port::InterpBlend& entry : blends) {
         Orro::MatrixF matrix;
         float* out = &matrix.m[0][0];
-        if (!(t < 1.0f && entry.blendable && Port_InterpBlendMatrix(entry.from, entry.to, t, out, scratchStats))) {
+        if (!(t < 1.0f && entry.blendable &&
+              Port_InterpBlendMatrix(entry.from, entry.to, t, out, scratchStats))) {
             std::memcpy(out, entry.to, sizeof(entry.to));
         }
         map.insert_or_assign(static_cast<std::uintptr_t>(entry.address), matrix);

@@ -43,13 +43,9 @@ Port::Frame MakeFrame(const std::vector<Entry>& entries) {
 }
 
 class FrameMatchingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Port::ResetInterpMatchingForTests();
-    }
-    void TearDown() override {
-        Port::ResetInterpMatchingForTests();
-    }
+  protected:
+    void SetUp() override { Port::ResetInterpMatchingForTests(); }
+    void TearDown() override { Port::ResetInterpMatchingForTests(); }
 };
 
 TEST_F(FrameMatchingTest, BlendRuleDecidesEachPair) {
@@ -69,8 +65,8 @@ TEST_F(FrameMatchingTest, BlendRuleDecidesEachPair) {
         {"a 70 degree turn", Affine(0, 10, 0, 0), Affine(70, 10, 0, 0), false, 1, 0, 0, -1, 0},
         {"scale grows along the turn", Affine(0, 0, 0, 0, 1), Affine(0, 0, 0, 0, 3), true, 0, 0, 0, 10, 2.0f},
         {"a 400 unit jump near the origin", Affine(0, 0, 0, 0), Affine(0, 400, 0, 0), false, 0, 1, 0, -1, 0},
-        {"a 400 unit jump far from the origin", Affine(0, 1000, 0, 0), Affine(0, 1400, 0, 0), true, 0, 0, 0, 12,
-         1200.0f},
+        {"a 400 unit jump far from the origin", Affine(0, 1000, 0, 0), Affine(0, 1400, 0, 0), true, 0, 0, 0,
+         12, 1200.0f},
         {"a projection change", Perspective(1.0f), Perspective(2.5f), false, 0, 0, 1, -1, 0},
         {"a small projection change", Perspective(1.0f), Perspective(1.2f), true, 0, 0, 0, 0, 1.1f},
         {"affine to projection", Affine(0, 0, 0, 0), Perspective(1.0f), false, 0, 0, 0, -1, 0},
@@ -101,7 +97,8 @@ TEST_F(FrameMatchingTest, JumpDistanceComesFromItsSwitch) {
     Port::ResetInterpMatchingForTests();
     Port::InterpStats stats;
     float out[16];
-    EXPECT_TRUE(Port_InterpBlendMatrix(Affine(0, 0, 0, 0).data(), Affine(0, 400, 0, 0).data(), 0.5f, out, stats));
+    EXPECT_TRUE(
+        Port_InterpBlendMatrix(Affine(0, 0, 0, 0).data(), Affine(0, 400, 0, 0).data(), 0.5f, out, stats));
     EXPECT_EQ(stats.move, 0);
 }
 
@@ -117,9 +114,11 @@ TEST_F(FrameMatchingTest, LogLinesNameTheReorderedGroupAndTheJump) {
     float out[16];
     Port_InterpBlendMatrix(Affine(0, 0, 0, 0).data(), Affine(0, 400, 0, 0).data(), 0.5f, out, stats);
     const std::string lines = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lines, "[interp]   group 00000000000000ab: 2 -> 2 matrices, not in the same order: (5101 2 3) (5001 0 0) "
-                     "was (5000 0 0) (5100 0 0)\n"
-                     "[interp]   jump 400.0 from 0.0 0.0 0.0 to 400.0 0.0 0.0\n");
+    EXPECT_EQ(
+        lines,
+        "[interp]   group 00000000000000ab: 2 -> 2 matrices, not in the same order: (5101 2 3) (5001 0 0) "
+        "was (5000 0 0) (5100 0 0)\n"
+        "[interp]   jump 400.0 from 0.0 0.0 0.0 to 400.0 0.0 0.0\n");
 }
 
 struct MatchCase {
@@ -134,36 +133,63 @@ TEST_F(FrameMatchingTest, GroupsPairByPositionOrTranslation) {
     const MatchCase cases[] = {
         {"a group grows from 3 to 4",
          {{7, Affine(0, 0, 0, 0)}, {7, Affine(0, 100, 0, 0)}, {7, Affine(0, 200, 0, 0)}},
-         {{7, Affine(0, 500, 0, 0)}, {7, Affine(0, 1, 0, 0)}, {7, Affine(0, 101, 0, 0)}, {7, Affine(0, 201, 0, 0)}},
+         {{7, Affine(0, 500, 0, 0)},
+          {7, Affine(0, 1, 0, 0)},
+          {7, Affine(0, 101, 0, 0)},
+          {7, Affine(0, 201, 0, 0)}},
          {-1, 0, 1, 2},
-         1, 1, 1, 0},
+         1,
+         1,
+         1,
+         0},
         {"a swapped pair far apart",
          {{7, Affine(0, 0, 0, 0)}, {7, Affine(0, 1000, 0, 0)}},
          {{7, Affine(0, 1001, 0, 0)}, {7, Affine(0, 1, 0, 0)}},
          {1, 0},
-         0, 1, 0, 0},
+         0,
+         1,
+         0,
+         0},
         {"a swapped pair whose index pairs would blend",
          {{7, Affine(0, 5000, 0, 0)}, {7, Affine(0, 5100, 0, 0)}},
          {{7, Affine(0, 5101, 0, 0)}, {7, Affine(0, 5001, 0, 0)}},
          {1, 0},
-         0, 1, 0, 2},
-        {"an ambiguous pair", {{7, Affine(0, 0, 0, 0)}, {7, Affine(0, 10, 0, 0)}}, {{7, Affine(0, 4.9f, 0, 0)}}, {-1},
-         1, 1, 1, 0},
+         0,
+         1,
+         0,
+         2},
+        {"an ambiguous pair",
+         {{7, Affine(0, 0, 0, 0)}, {7, Affine(0, 10, 0, 0)}},
+         {{7, Affine(0, 4.9f, 0, 0)}},
+         {-1},
+         1,
+         1,
+         1,
+         0},
         {"the same order with small moves",
          {{7, Affine(0, 0, 0, 0)}, {7, Affine(0, 10, 0, 0)}},
          {{7, Affine(0, 5, 0, 0)}, {7, Affine(0, 14, 0, 0)}},
          {0, 1},
-         0, 0, 0, 0},
+         0,
+         0,
+         0,
+         0},
         {"keys pair only with their own group",
          {{1, Affine(0, 0, 0, 0)}, {2, Affine(0, 50, 0, 0)}},
          {{2, Affine(0, 51, 0, 0)}, {3, Affine(0, 1, 0, 0)}, {1, Affine(0, 2, 0, 0)}},
          {1, -1, 0},
-         0, 0, 0, 0},
+         0,
+         0,
+         0,
+         0},
         {"a projection group is paired by position",
          {{7, Perspective(1)}, {7, Perspective(2)}},
          {{7, Perspective(2)}, {7, Perspective(1)}},
          {0, 1},
-         0, 0, 0, 0},
+         0,
+         0,
+         0,
+         0},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,8 +223,11 @@ TEST_F(FrameMatchingTest, GroupsPairByPositionOrTranslation) {
 TEST_F(FrameMatchingTest, IndexMatchingPairsOnlyEqualSizes) {
     KorvaneTest::ScopedEnv match("PORT_INTERP_MATCH", "index");
     Port::ResetInterpMatchingForTests();
-    const Port::Frame older = MakeFrame({{7, Affine(0, 0, 0, 0)}, {7, Affine(0, 1000, 0, 0)}, {8, Affine(0, 9, 0, 0)}});
-    const Port::Frame newer = MakeFrame({{7, Affine(0, 1001, 0, 0)}, {7, Affine(0, 1, 0, 0)}, {8, Affine(0, 8, 0, 0)},
+    const Port::Frame older =
+        MakeFrame({{7, Affine(0, 0, 0, 0)}, {7, Affine(0, 1000, 0, 0)}, {8, Affine(0, 9, 0, 0)}});
+    const Port::Frame newer = MakeFrame({{7, Affine(0, 1001, 0, 0)},
+                                         {7, Affine(0, 1, 0, 0)},
+                                         {8, Affine(0, 8, 0, 0)},
                                          {8, Affine(0, 10, 0, 0)}});
     const Port::InterpMatchResult r = Port_InterpMatchFrames(older, newer);
     EXPECT_EQ(r.stats.matched, 2); // the swapped pair, by position; the grown group not at all
@@ -212,9 +241,9 @@ TEST_F(FrameMatchingTest, IndexMatchingPairsOnlyEqualSizes) {
 TEST_F(FrameMatchingTest, SceneCutRules) {
     struct CutCase {
         const char* name;
-        int moving;    // matrices paired and moved a little
-        int turned;    // paired and turned 90 degrees
-        int unpaired;  // new keys
+        int moving;   // matrices paired and moved a little
+        int turned;   // paired and turned 90 degrees
+        int unpaired; // new keys
         bool projectionCut;
         bool cut;
     };

@@ -1,5 +1,5 @@
-#include "port/interp/Frame.h"
 #include "port/interp/InterpRecords.h"
+#include "port/interp/Frame.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,9 @@ constexpr std::uintptr_t kSiteA = 0x401000;
 constexpr std::uintptr_t kSiteB = 0x402000;
 
 class InterpRecordsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Port::ResetInterpRecordsForTests();
-    }
-    void TearDown() override {
-        Port::ResetInterpRecordsForTests();
-    }
+  protected:
+    void SetUp() override { Port::ResetInterpRecordsForTests(); }
+    void TearDown() override { Port::ResetInterpRecordsForTests(); }
 
     // The game's threads run one at a time; a single thread of our own stands for them.
     static void PlayGame(const std::function<void()>& body) {
@@ -66,8 +62,10 @@ void PlaySteps(const std::vector<Step>& steps) {
             Port_InterpRecordMatrix(gMatrices[s.arg], kSiteA);
             break;
         case Op::ConsoleMatrix:
-            Port_InterpRecordMatrix(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(0x80012340u)), kSiteA);
-            Port_InterpRecordMatrix(reinterpret_cast<const void*>(std::uintptr_t{0xFFFFFFFF80012340ull}), kSiteA);
+            Port_InterpRecordMatrix(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(0x80012340u)),
+                                    kSiteA);
+            Port_InterpRecordMatrix(reinterpret_cast<const void*>(std::uintptr_t{0xFFFFFFFF80012340ull}),
+                                    kSiteA);
             break;
         }
     }
@@ -75,8 +73,8 @@ void PlaySteps(const std::vector<Step>& steps) {
 
 // Four frames b0..b3, each with one matrix, then the switch to b4.
 std::vector<Step> FourWaiting() {
-    return {{Op::Record}, {Op::End, 0}, {Op::Matrix}, {Op::End, 1}, {Op::Matrix},  {Op::End, 2},
-            {Op::Matrix}, {Op::End, 3}, {Op::Matrix}, {Op::End, 4}};
+    return {{Op::Record}, {Op::End, 0}, {Op::Matrix}, {Op::End, 1}, {Op::Matrix},
+            {Op::End, 2}, {Op::Matrix}, {Op::End, 3}, {Op::Matrix}, {Op::End, 4}};
 }
 
 TEST_F(InterpRecordsTest, HistoryAndTakingFollowTheFrameChanges) {
@@ -90,7 +88,13 @@ TEST_F(InterpRecordsTest, HistoryAndTakingFollowTheFrameChanges) {
          {{Op::Record}, {Op::End, 1}, {Op::Matrix}, {Op::End, 0}, {Op::Matrix, 1}, {Op::Matrix, 2}},
          {{0, 2, 2}, {1, 0}}},
         {"console addresses and a clear flag record nothing",
-         {{Op::Record}, {Op::End, 0}, {Op::ConsoleMatrix}, {Op::Stop}, {Op::Matrix}, {Op::Record}, {Op::End, 1}},
+         {{Op::Record},
+          {Op::End, 0},
+          {Op::ConsoleMatrix},
+          {Op::Stop},
+          {Op::Matrix},
+          {Op::Record},
+          {Op::End, 1}},
          {{0, 0}, {1, 2, 0}}},
         {"recording stops at the frame change after the flag clears",
          {{Op::Record}, {Op::End, 0}, {Op::Matrix}, {Op::Stop}, {Op::End, 1}, {Op::Matrix}, {Op::End, 2}},
@@ -194,8 +198,8 @@ TEST_F(InterpRecordsTest, KeysNameCallSiteObjectAndElementAlike) {
 
     const std::uint64_t site = RefMix(kSiteA + 0x9E3779B97F4A7C15ull);
     const auto objectBits = reinterpret_cast<std::uintptr_t>(&object);
-    const std::uint64_t sub =
-        RefCombine(RefCombine(RefCombine(1, reinterpret_cast<std::uintptr_t>(&element)), 0x1122334455667788ull), 0xBEEF);
+    const std::uint64_t sub = RefCombine(
+        RefCombine(RefCombine(1, reinterpret_cast<std::uintptr_t>(&element)), 0x1122334455667788ull), 0xBEEF);
     const std::uint64_t expected[5] = {
         RefCombine(site, 0),
         RefCombine(site, objectBits),
@@ -207,7 +211,9 @@ TEST_F(InterpRecordsTest, KeysNameCallSiteObjectAndElementAlike) {
         SCOPED_TRACE(i);
         EXPECT_EQ(first->Matrices()[i].key, expected[i]);
         EXPECT_EQ(second->Matrices()[i].key, expected[i]);
-        EXPECT_EQ(first->Matrices()[i].address, reinterpret_cast<std::uintptr_t>(gMatrices[i == 0 ? 0 : i < 3 ? 1 : i - 1]));
+        EXPECT_EQ(first->Matrices()[i].address, reinterpret_cast<std::uintptr_t>(gMatrices[i == 0  ? 0
+                                                                                           : i < 3 ? 1
+                                                                                                   : i - 1]));
     }
     // Same key, same group, in recording order.
     const auto& group = first->Groups().at(expected[1]);
