@@ -9,6 +9,10 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+/* Each host matrix resolved is recorded for frame interpolation under its call site, and every
+ * change of translated memory bumps the interpolation generation. */
+#include "port/interp/InterpRecords.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -31,11 +35,6 @@ void* Port_ResolveMatrix(uint64_t matrix);
 void* Port_ResolveDescriptorElement(uint64_t array, uint32_t index, uint64_t hostStride);
 void* Port_ConvertRawDescriptor(uint64_t descriptor);
 void* Port_ResolveTripleElement(uint64_t array, uint32_t index);
-
-/* Frame interpolation's hooks: each host matrix resolved is recorded under its call site, and
- * every change of translated memory bumps the generation. */
-void Port_InterpRecordMatrix(const void* matrix, uintptr_t callSite);
-void Port_BumpGeneration(void);
 
 #ifdef __cplusplus
 }
