@@ -9,7 +9,8 @@ namespace Port {
 bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline);
 
 // Puts the threads, queues, events, clock, timers, activity counter, retrace count and cached
-// switches back to their start. Only when no game thread or timer thread runs: it aborts the process
+// switches back to their start, with the retrace manager, task queue, video state, processor
+// frames, controller requests, pad states and frame hooks. Only when no game thread or timer thread runs: it aborts the process
 // when one is still running after a few seconds, since their records would be freed under them.
 void ResetRuntimeForTests();
 

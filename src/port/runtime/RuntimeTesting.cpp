@@ -5,6 +5,13 @@
 #include "TimeBase.h"
 
 #include "port/runtime/ActivityMonitor.h"
+#include "port/runtime/ControllerRequests.h"
+#include "port/runtime/FrameHooks.h"
+#include "port/runtime/PadStates.h"
+#include "port/runtime/ProcessorFrames.h"
+#include "port/runtime/RetraceManager.h"
+#include "port/runtime/TaskRunner.h"
+#include "port/runtime/VideoInterface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +34,13 @@ void ResetRuntimeForTests() {
     GetActivityMonitor().ResetForTests();
     StoreRetraceCount(0);
     RuntimeSwitches::ResetForTests();
+    ResetRetraceManagerForTests();
+    ResetTaskRunnerForTests();
+    ResetVideoInterfaceForTests();
+    ResetProcessorFramesForTests();
+    ResetControllerRequestsForTests();
+    ResetPadStatesForTests();
+    ResetFrameHooksForTests();
 }
 
 } // namespace Port
