@@ -79,6 +79,8 @@ void SetStopFrame(std::uint64_t frame);
 /* One more retrace held at a sync point. */
 void AddSyncWait();
 
+/* Tests only: the lag the frame runner's skipping reads. */
+void SetRetraceLagForTests(std::int64_t lag);
 void ResetRetraceManagerForTests();
 
 } // namespace Port

@@ -253,6 +253,10 @@ void AddSyncWait() {
     sSyncWaits.fetch_add(1, std::memory_order_acq_rel);
 }
 
+void SetRetraceLagForTests(std::int64_t lag) {
+    sLag.store(lag);
+}
+
 void ResetRetraceManagerForTests() {
     sCreated.store(false);
     sSyncWaits.store(0);

@@ -6,7 +6,6 @@
 
 #include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/ControllerRequests.h"
-#include "port/runtime/FrameHooks.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/ProcessorFrames.h"
 #include "port/runtime/RetraceManager.h"
@@ -40,7 +39,6 @@ void ResetRuntimeForTests() {
     ResetProcessorFramesForTests();
     ResetControllerRequestsForTests();
     ResetPadStatesForTests();
-    ResetFrameHooksForTests();
 }
 
 } // namespace Port
