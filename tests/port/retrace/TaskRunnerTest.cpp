@@ -132,8 +132,9 @@ TEST(FrameRunner, GraphicsTasksPostEventNineThenFourAndOtherTasksFour) {
         }
     });
     port_osStartThread(harness.Record(scheduler));
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(Port_WaitTasks(20000));
+    // One pass may run several tasks: the scheduler queues the next as soon as one is done.
+    while (Port::SnapshotTaskQueue().completed < 4) {
+        Port_WaitTasks(1);
         Port_RunPendingTasks();
     }
     ASSERT_TRUE(harness.WaitUntilEnded());
