@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <latch>
 #include <atomic>
 #include <cstdlib>
 #include <optional>
@@ -256,6 +257,71 @@ TEST(RetraceDriver, EachSwapIsTakenBeforeTheNextRetrace) {
     EXPECT_EQ(harness.Steps(), (std::vector<std::string>{"shown", "shown", "shown"}));
     ASSERT_EQ(fake.drawnLists.size(), 3u);
     EXPECT_EQ(fake.drawnLists[2][1].w1, reinterpret_cast<uintptr_t>(buffers[0].data()));
+}
+
+std::atomic<int> sNowCalls{0};
+int64_t CountedNow() {
+    ++sNowCalls;
+    return sNow.load();
+}
+
+struct ClockWarningCase {
+    const char* name;
+    std::optional<std::string> tracePacing;
+    int64_t busyMs;
+    const char* line; // null: no warning
+};
+
+// A game thread holds the token while the test moves the retrace clock on.
+TEST(RetraceDriver, AGameThatStaysBusyIsReportedOncePerRetrace) {
+    const ClockWarningCase cases[] = {
+        {"3 s", std::nullopt, 3001, "[clock] frame 0: game not idle for 3000 ms (tasks drained: 1)\n"},
+        {"under 3 s", std::nullopt, 2999, nullptr},
+        {"150 ms while tracing the pacing", "1", 151, "[clock] frame 0: game not idle for 150 ms (tasks drained: 1)\n"},
+    };
+    for (const ClockWarningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv speed{"PORT_SPEED", "max"};
+        ScopedEnv pacing{"PORT_TRACE_PACING", c.tracePacing};
+        GameThreadHarness harness;
+        sNow = 1000;
+        Port::SetRetraceClockForTests(CountedNow, FakeSleepUntil);
+        std::latch release(1);
+        std::latch running(1);
+        const int busy = harness.AddThread(10, 10, [&](GameThreadHarness&) {
+            running.count_down();
+            release.wait();
+        });
+        port_osStartThread(harness.Record(busy));
+        running.wait();
+        testing::internal::CaptureStderr();
+        std::thread driver(Port_RetraceDriver);
+        sNowCalls = 0;
+        while (sNowCalls < 2) {
+            std::this_thread::yield();
+        }
+        sNow += c.busyMs * 1000000;
+        // Several passes of the idle wait with the clock moved on.
+        const int seen = sNowCalls.load();
+        while (sNowCalls < seen + 5) {
+            std::this_thread::yield();
+        }
+        release.count_down();
+        ASSERT_TRUE(harness.WaitUntilEnded());
+        Port_RequestQuit();
+        driver.join();
+        const std::string err = testing::internal::GetCapturedStderr();
+        Port::SetRetraceClockForTests(nullptr, nullptr);
+        const size_t first = err.find("[clock]");
+        if (c.line == nullptr) {
+            EXPECT_EQ(first, std::string::npos) << err;
+            continue;
+        }
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.substr(first, std::string(c.line).size()), c.line);
+        EXPECT_EQ(err.find("[clock]", first + 1), std::string::npos) << err;
+        EXPECT_NE(err.find("[threads]"), std::string::npos) << err; // the thread dump follows
+    }
 }
 
 // ---- the set-up and the exits, in their own processes ---------------------------------------------
