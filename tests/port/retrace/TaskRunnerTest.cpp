@@ -42,6 +42,7 @@ struct FrameCase {
     int64_t lag;
     bool mustDraw;
     std::vector<std::string> frames; // the runner's calls for each graphics task
+    std::vector<uint64_t> retraces = {}; // the retrace count of each; frame i at i + 1 when empty
 };
 
 // A game thread submits one graphics task after another; the test's thread runs each at its own
@@ -69,7 +70,7 @@ std::vector<std::string> RunFrames(const FrameCase& c) {
     std::vector<std::string> got;
     for (int i = 0; i < frames; ++i) {
         Port_SendMesgNoBlock(harness.Queue(go), 1);
-        Port::StoreRetraceCount(static_cast<uint64_t>(i) + 1);
+        Port::StoreRetraceCount(c.retraces.empty() ? static_cast<uint64_t>(i) + 1 : c.retraces[i]);
         Port::SetRetraceLagForTests(c.lag);
         EXPECT_TRUE(Port_WaitTasks(20000));
         const size_t before = fake.calls.size();
@@ -107,6 +108,16 @@ TEST(FrameRunner, RenderEveryAndFrameSkipsDecideWhichFramesAreDrawn) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RunFrames(c), c.frames);
     }
+}
+
+TEST(FrameRunner, ThePaceReportCountsDrawnAndSkippedFramesOverSixHundredRetraces) {
+    const FrameCase c{"late", {{"PORT_TRACE_PACING", "1"}}, kLate, false, {"must", "must", "interp"}, {1, 2, 600}};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunFrames(c), c.frames);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[pace] last 600 retraces: 1 game frames drawn, 2 skipped to catch up (lag now 20.0 ms)\n"),
+              std::string::npos)
+        << err;
 }
 
 TEST(FrameRunner, GraphicsTasksPostEventNineThenFourAndOtherTasksFour) {
