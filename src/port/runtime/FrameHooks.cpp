@@ -27,9 +27,9 @@ FrameHooks& Table() {
 
 FrameHooks DefaultFrameHooks() {
     return FrameHooks{
-        Port_InterpolateFrames, Port_InterpReset,      Port_MustDrawFrame,
-        Port_DrawGameFrame,     Port_RequestStopShot,  RendererStamp,
-        RendererLastFrameWide,  Port_RunJpegTask,      Port_RunAudioTask,
+        Port_InterpolateFrames, Port_InterpReset,     Port_MustDrawFrame,
+        Port_DrawGameFrame,     Port_RequestStopShot, RendererStamp,
+        RendererLastFrameWide,  Port_RunJpegTask,     Port_RunAudioTask,
     };
 }
 

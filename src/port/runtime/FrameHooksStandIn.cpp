@@ -5,11 +5,9 @@
 
 extern "C" {
 
-void Port_InterpolateFrames(Orro::DisplayCommand* /*displayList*/, bool /*force*/) {
-}
+void Port_InterpolateFrames(Orro::DisplayCommand* /*displayList*/, bool /*force*/) {}
 
-void Port_InterpReset(void) {
-}
+void Port_InterpReset(void) {}
 
 bool Port_MustDrawFrame(Orro::DisplayCommand* /*displayList*/) {
     return false;
@@ -19,7 +17,6 @@ bool Port_DrawGameFrame(Orro::DisplayCommand* /*displayList*/) {
     return false;
 }
 
-void Port_RequestStopShot(std::uint64_t /*frame*/) {
-}
+void Port_RequestStopShot(std::uint64_t /*frame*/) {}
 
 } // extern "C"

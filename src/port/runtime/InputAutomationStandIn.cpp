@@ -5,16 +5,12 @@
 
 extern "C" {
 
-void Port_InputSetUp(void) {
-}
+void Port_InputSetUp(void) {}
 
-void Port_InputBeforePads(void) {
-}
+void Port_InputBeforePads(void) {}
 
-void Port_InputOnPads(ControllerPad* /*pads*/) {
-}
+void Port_InputOnPads(ControllerPad* /*pads*/) {}
 
-void Port_RecordingEnd(void) {
-}
+void Port_RecordingEnd(void) {}
 
 } // extern "C"

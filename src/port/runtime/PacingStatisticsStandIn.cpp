@@ -13,7 +13,6 @@ std::int64_t Port_NowNs(void) {
         .count();
 }
 
-void Port_PacingReport(std::uint32_t /*kind*/, std::int64_t /*time*/) {
-}
+void Port_PacingReport(std::uint32_t /*kind*/, std::int64_t /*time*/) {}
 
 } // extern "C"

@@ -79,7 +79,8 @@ bool OneColour(const std::uint16_t* buffer, int count) {
 // ---- presentation ---------------------------------------------------------------------------------
 
 [[noreturn]] void StopAfterPicture() {
-    std::fprintf(stderr, "[stop] reached frame %llu\n", static_cast<unsigned long long>(Port_GetRetraceCount()));
+    std::fprintf(stderr, "[stop] reached frame %llu\n",
+                 static_cast<unsigned long long>(Port_GetRetraceCount()));
     Port_RecordingEnd();
     std::fflush(stderr);
     _exit(0);
@@ -172,7 +173,8 @@ void Port_PresentCpuFrame(void) {
             candidate = static_cast<const std::uint16_t*>(vi.currentFrameBuffer);
             kind = Port::Kind::Swap;
         } else if (vi.pendingSwap == nullptr && !graphicsQueued && vi.currentFrameBuffer != nullptr &&
-                   state.processorMode && !vi.repeatLine && Port_GetRetraceCount() != state.lastHashedRetrace) {
+                   state.processorMode && !vi.repeatLine &&
+                   Port_GetRetraceCount() != state.lastHashedRetrace) {
             // Once a retrace: the game may keep changing the shown buffer in place.
             state.lastHashedRetrace = Port_GetRetraceCount();
             const auto* shown = static_cast<const std::uint16_t*>(vi.currentFrameBuffer);
@@ -192,8 +194,8 @@ void Port_PresentCpuFrame(void) {
     const auto remembered = state.stamps.find(candidate);
     if (kind == Port::Kind::Swap) {
         if (Port::GetRetraceSwitches().traceVi) {
-            std::fprintf(stderr, "[vi] swap %p stamp %llu last %lld frame %llu\n", static_cast<const void*>(candidate),
-                         static_cast<unsigned long long>(stamp),
+            std::fprintf(stderr, "[vi] swap %p stamp %llu last %lld frame %llu\n",
+                         static_cast<const void*>(candidate), static_cast<unsigned long long>(stamp),
                          remembered != state.stamps.end() ? static_cast<long long>(remembered->second) : -1ll,
                          static_cast<unsigned long long>(Port_GetRetraceCount()));
         }
@@ -250,8 +252,8 @@ void Port_DrawCpuFrameBuffer(const uint16_t* buffer, bool blackout, bool repeat,
     const bool oneColour = Port::OneColour(buffer, count);
     const bool fill = wide && !blackout && oneColour;
     if (Port::GetRetraceSwitches().traceVi) {
-        std::fprintf(stderr, "[vi] wide fill %d (last frame wide %d, one colour %d, repeat %d)\n", fill ? 1 : 0,
-                     wide ? 1 : 0, oneColour ? 1 : 0, repeat ? 1 : 0);
+        std::fprintf(stderr, "[vi] wide fill %d (last frame wide %d, one colour %d, repeat %d)\n",
+                     fill ? 1 : 0, wide ? 1 : 0, oneColour ? 1 : 0, repeat ? 1 : 0);
     }
     if (fill) {
         // All texture steps 0: the whole screen takes the first pixel's colour.
@@ -268,10 +270,11 @@ void Port_DrawCpuFrameBuffer(const uint16_t* buffer, bool blackout, bool repeat,
         const auto scaled = static_cast<std::uint64_t>(static_cast<double>(scale) * 320.0 + 0.5);
         const std::uint64_t step = scaled * 1024 / 320;
         for (int k = 0; k < Port::kStrips; ++k) {
-            const void* texture = blackout ? static_cast<const void*>(Port::sBlackStrip.data())
-                                  : repeat ? static_cast<const void*>(Port::sRepeatStrip.data())
-                                           : static_cast<const void*>(reinterpret_cast<const std::uint8_t*>(buffer) +
-                                                                      Port::kStripBytes * k);
+            const void* texture =
+                blackout ? static_cast<const void*>(Port::sBlackStrip.data())
+                : repeat ? static_cast<const void*>(Port::sRepeatStrip.data())
+                         : static_cast<const void*>(reinterpret_cast<const std::uint8_t*>(buffer) +
+                                                    Port::kStripBytes * k);
             at = Port::AppendStripHead(at, texture);
             const auto top = static_cast<std::uint64_t>(24 * k);
             sList[at++] = {0xE4500000 | (top + 24), top};

@@ -391,7 +391,8 @@ void Port_RetraceDriver(void) {
             const double elapsedMs =
                 driver.lastPacePass == 0 ? 0.0 : static_cast<double>(now - driver.lastPacePass) / 1e6;
             if (elapsedMs > driver.paceThresholdMs) {
-                std::fprintf(stderr, "[pace] frame %llu: %.1f ms since the last retrace (game busy %.1f ms)\n",
+                std::fprintf(stderr,
+                             "[pace] frame %llu: %.1f ms since the last retrace (game busy %.1f ms)\n",
                              static_cast<unsigned long long>(count), elapsedMs,
                              static_cast<double>(now - driver.busySince) / 1e6);
             }

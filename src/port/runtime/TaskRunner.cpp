@@ -82,7 +82,8 @@ void CompleteTask() {
 // ---- the frame runner -----------------------------------------------------------------------------
 
 [[noreturn]] void StopAtThisFrame() {
-    std::fprintf(stderr, "[stop] reached frame %llu\n", static_cast<unsigned long long>(Port_GetRetraceCount()));
+    std::fprintf(stderr, "[stop] reached frame %llu\n",
+                 static_cast<unsigned long long>(Port_GetRetraceCount()));
     Port_RecordingEnd();
     std::fflush(stderr);
     _exit(0);
@@ -117,13 +118,14 @@ void RunGraphicsTask(SpTask& task) {
         const std::uint64_t count = Port_GetRetraceCount();
         if (switches.tracePacing && count >= sRunner.windowStart + kPaceWindow) {
             if (sRunner.skipped != 0) {
-                std::fprintf(stderr,
-                             "[pace] last %llu retraces: %llu game frames drawn, %llu skipped to catch up (lag "
-                             "now %.1f ms)\n",
-                             static_cast<unsigned long long>(count - sRunner.windowStart),
-                             static_cast<unsigned long long>(sRunner.drawn),
-                             static_cast<unsigned long long>(sRunner.skipped),
-                             static_cast<double>(Port_GetRetraceLag()) / 1e6);
+                std::fprintf(
+                    stderr,
+                    "[pace] last %llu retraces: %llu game frames drawn, %llu skipped to catch up (lag "
+                    "now %.1f ms)\n",
+                    static_cast<unsigned long long>(count - sRunner.windowStart),
+                    static_cast<unsigned long long>(sRunner.drawn),
+                    static_cast<unsigned long long>(sRunner.skipped),
+                    static_cast<double>(Port_GetRetraceLag()) / 1e6);
             }
             sRunner.drawn = 0;
             sRunner.skipped = 0;
@@ -142,8 +144,8 @@ void NoteTaskTime(std::uint32_t type, std::int64_t t0) {
         for (int slot = 0; slot < kTimingSlots; ++slot) {
             if (sRunner.slotMs[slot] > 30.0 || sRunner.slotCount[slot] > 20) {
                 std::fprintf(stderr, "[task] frame %llu: %d tasks of type %d took %.1f ms\n",
-                             static_cast<unsigned long long>(sRunner.slotRetrace), sRunner.slotCount[slot], slot,
-                             sRunner.slotMs[slot]);
+                             static_cast<unsigned long long>(sRunner.slotRetrace), sRunner.slotCount[slot],
+                             slot, sRunner.slotMs[slot]);
             }
         }
         sRunner.slotMs.fill(0.0);
@@ -257,8 +259,9 @@ int32_t port_osSpTaskStartGo(SpTask* task) {
     if (Port::RuntimeSwitches::Trace()) {
         std::fprintf(stderr, "[sp] task type=%u flags=0x%x data=%p\n", task->type, task->flags, task->data);
     }
-    if (task->type == PORT_TASK_JPEG && !switches.jpegOnWindowThread && !switches.asyncTasks && deterministic &&
-        tasks.queue.empty() && tasks.completed.load(std::memory_order_relaxed) == tasks.submitted) {
+    if (task->type == PORT_TASK_JPEG && !switches.jpegOnWindowThread && !switches.asyncTasks &&
+        deterministic && tasks.queue.empty() &&
+        tasks.completed.load(std::memory_order_relaxed) == tasks.submitted) {
         // Nothing to keep in order with: decode on this thread, without a handover.
         tasks.submitted += 1;
         lock.unlock();
@@ -283,8 +286,7 @@ int32_t port_osSpTaskStartGo(SpTask* task) {
     return 0;
 }
 
-void port_osSpTaskYield(void) {
-}
+void port_osSpTaskYield(void) {}
 
 uint32_t port_osSpTaskYielded(SpTask* /*task*/) {
     return 0;
@@ -311,9 +313,8 @@ void Port_RunPendingTasks(void) {
 
 bool Port_WaitTasks(uint32_t ms) {
     std::unique_lock lock(Port::Tasks().mutex);
-    Port::Tasks().queued.wait_for(lock, std::chrono::milliseconds(ms), [] {
-        return !Port::Tasks().queue.empty() || Port::QuitRequested();
-    });
+    Port::Tasks().queued.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [] { return !Port::Tasks().queue.empty() || Port::QuitRequested(); });
     return !Port::Tasks().queue.empty() && !Port::QuitRequested();
 }
 

@@ -97,8 +97,7 @@ void port_osViSetYScale(float y) {
     Port::Vi().state.yScale = y > 0.1f && y < 1.0f ? y : 1.0f;
 }
 
-void port_osViSetXScale(float /*x*/) {
-}
+void port_osViSetXScale(float /*x*/) {}
 
 int32_t Port_IsSwapFramebuffer(const void* pointer) {
     std::lock_guard lock(Port::Vi().registryMutex);

@@ -62,8 +62,8 @@ TEST(ControllerRequests, PortPadsDecidesThePresentPortsOnlyForOneToFour) {
     ScopedEnv kitHome{"KIT_HOME", home.Path().string()};
     // The deck marks port 1 present.
     const PadsCase cases[] = {
-        {std::nullopt, 0x1}, {"2", 0x3}, {"4", 0xF}, {"1", 0x1}, {"3 pads", 0x7},
-        {"0", 0x1},          {"5", 0x1}, {"two", 0x1},
+        {std::nullopt, 0x1}, {"2", 0x3}, {"4", 0xF}, {"1", 0x1},
+        {"3 pads", 0x7},     {"0", 0x1}, {"5", 0x1}, {"two", 0x1},
     };
     for (const PadsCase& c : cases) {
         SCOPED_TRACE(c.pads.value_or("unset"));

@@ -49,7 +49,8 @@ void Audio(const AudioListCmd*, std::uint32_t bytes) {
 
 FakeFrameHooks::FakeFrameHooks() {
     sFake = this;
-    Port::SetFrameHooksForTests(Port::FrameHooks{Interpolate, Reset, Must, Draw, StopShot, Stamp, Wide, Jpeg, Audio});
+    Port::SetFrameHooksForTests(
+        Port::FrameHooks{Interpolate, Reset, Must, Draw, StopShot, Stamp, Wide, Jpeg, Audio});
 }
 
 FakeFrameHooks::~FakeFrameHooks() {

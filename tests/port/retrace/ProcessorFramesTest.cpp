@@ -30,14 +30,14 @@ uint64_t Host(const void* pointer) {
 }
 
 const std::vector<std::pair<uint64_t, uint64_t>> kHead = {
-    {0xE7000000, 0},          {0xFF10013F, 0 /* the buffer */}, {0xED000000, 0x005003C0},
-    {0xE3000A01, 0},          {0xE200001C, 0x0F0A4000},         {0xFCFFFFFF, 0xFFFCF279},
-    {0xE3000C00, 0},          {0xE3001201, 0},                  {0xE3001001, 0},
+    {0xE7000000, 0},          {0xFF10013F, 0 /* the buffer */}, {0xED000000, 0x005003C0}, {0xE3000A01, 0},
+    {0xE200001C, 0x0F0A4000}, {0xFCFFFFFF, 0xFFFCF279},         {0xE3000C00, 0},          {0xE3001201, 0},
+    {0xE3001001, 0},
 };
 
 std::vector<std::pair<uint64_t, uint64_t>> StripHead(uint64_t texture) {
-    return {{0xFD10013F, texture}, {0xF510A000, 0x07080200}, {0xE6000000, 0},
-            {0xF4000000, 0x074FC014}, {0xE7000000, 0},       {0xF510A000, 0x00080200},
+    return {{0xFD10013F, texture},    {0xF510A000, 0x07080200}, {0xE6000000, 0},
+            {0xF4000000, 0x074FC014}, {0xE7000000, 0},          {0xF510A000, 0x00080200},
             {0xF2000000, 0x004FC014}};
 }
 
@@ -108,7 +108,8 @@ TEST(ProcessorFrames, TheListIsTheHeadThenOneFillOrFortyStrips) {
             }
             ExpectCommands(list, at, StripHead(texture));
             const uint64_t top = 24 * static_cast<uint64_t>(k);
-            ExpectCommands(list, at + 7, {{0xE4500000 | (top + 24), top}, {0xE1000000, 0}, {0xF1000000, c.step}});
+            ExpectCommands(list, at + 7,
+                           {{0xE4500000 | (top + 24), top}, {0xE1000000, 0}, {0xF1000000, c.step}});
         }
         const auto* strip = reinterpret_cast<const uint16_t*>(firstTexture);
         if (c.blackout) {
@@ -152,7 +153,7 @@ TEST_F(Presentation, AProcessorPictureIsShownAgainOnlyWhenItChangesAndAtMostOnce
     NextRetrace();
     Port_PresentCpuFrame(); // unchanged
     EXPECT_EQ(Drawn(), 1u);
-    mBuffer[100] = 7; // changed in place, without a swap
+    mBuffer[100] = 7;       // changed in place, without a swap
     Port_PresentCpuFrame(); // the same retrace: not looked at again
     EXPECT_EQ(Drawn(), 1u);
     NextRetrace();

@@ -1,8 +1,8 @@
-#include "port/runtime/RetraceManager.h"
 #include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/ProcessorFrames.h"
+#include "port/runtime/RetraceManager.h"
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/runtime/Threads.h"
@@ -21,10 +21,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <latch>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <latch>
 #include <optional>
 #include <string>
 #include <thread>
@@ -216,9 +216,9 @@ TEST(RetraceDriver, RetracesWaitForIdlenessAndTimersFireOneAtATimeInDueOrder) {
     driver.join();
     ASSERT_TRUE(harness.WaitUntilEnded());
     const std::vector<std::string> expected = {
-        "message 100", "retrace 1", "task done", "message 144", "message 64", "message 101",
-        "retrace 2",   "task done", "message 144", "message 64", "retrace 3", "task done",
-        "message 144", "message 64", "retrace 4", "task done",
+        "message 100", "retrace 1",  "task done",   "message 144", "message 64", "message 101",
+        "retrace 2",   "task done",  "message 144", "message 64",  "retrace 3",  "task done",
+        "message 144", "message 64", "retrace 4",   "task done",
     };
     EXPECT_EQ(harness.Steps(), expected) << JoinSteps(harness.Steps());
     EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "interp"), kRetraces);
@@ -277,7 +277,8 @@ TEST(RetraceDriver, AGameThatStaysBusyIsReportedOncePerRetrace) {
     const ClockWarningCase cases[] = {
         {"3 s", std::nullopt, 3001, "[clock] frame 0: game not idle for 3000 ms (tasks drained: 1)\n"},
         {"under 3 s", std::nullopt, 2999, nullptr},
-        {"150 ms while tracing the pacing", "1", 151, "[clock] frame 0: game not idle for 150 ms (tasks drained: 1)\n"},
+        {"150 ms while tracing the pacing", "1", 151,
+         "[clock] frame 0: game not idle for 150 ms (tasks drained: 1)\n"},
     };
     for (const ClockWarningCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -444,8 +445,9 @@ TEST(RetraceManagerExits, PortStopAtEndsTheRunAtThatGraphicsFrameWithStatusZero)
 // picture, the only way it can end here.
 TEST(RetraceManagerExits, AStopFrameReachedOnAProcessorPictureEndsAfterThatPicture) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(SwapAProcessorPictureAtEachRetrace(), ::testing::ExitedWithCode(0),
-                "\\[vi\\] CPU present 0x[0-9a-f]+ black 0 frame [0-9]+\n(.|\n)*\\[stop\\] reached frame [0-9]+\n$");
+    EXPECT_EXIT(
+        SwapAProcessorPictureAtEachRetrace(), ::testing::ExitedWithCode(0),
+        "\\[vi\\] CPU present 0x[0-9a-f]+ black 0 frame [0-9]+\n(.|\n)*\\[stop\\] reached frame [0-9]+\n$");
 }
 
 } // namespace

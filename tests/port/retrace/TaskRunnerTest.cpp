@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <atomic>
+#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -41,7 +41,7 @@ struct FrameCase {
     std::vector<std::pair<const char*, std::optional<std::string>>> env;
     int64_t lag;
     bool mustDraw;
-    std::vector<std::string> frames; // the runner's calls for each graphics task
+    std::vector<std::string> frames;     // the runner's calls for each graphics task
     std::vector<uint64_t> retraces = {}; // the retrace count of each; frame i at i + 1 when empty
 };
 
@@ -87,21 +87,45 @@ TEST(FrameRunner, RenderEveryAndFrameSkipsDecideWhichFramesAreDrawn) {
     const std::string forced = "must, reset, draw";
     const FrameCase cases[] = {
         {"on time", {}, 0, false, {drawn, drawn, drawn}},
-        {"every 3rd", {{"PORT_RENDER_EVERY", "3"}}, 0, false, {drawn, skipped, skipped, drawn, skipped, skipped, drawn}},
-        {"every 3rd, the others must be drawn", {{"PORT_RENDER_EVERY", "3"}}, 0, true, {drawn, forced, forced, drawn}},
+        {"every 3rd",
+         {{"PORT_RENDER_EVERY", "3"}},
+         0,
+         false,
+         {drawn, skipped, skipped, drawn, skipped, skipped, drawn}},
+        {"every 3rd, the others must be drawn",
+         {{"PORT_RENDER_EVERY", "3"}},
+         0,
+         true,
+         {drawn, forced, forced, drawn}},
         {"render every under 2 is 1", {{"PORT_RENDER_EVERY", "0"}}, 0, false, {drawn, drawn}},
-        {"late at speed 1: at most two skips in a row", {}, kLate, false,
+        {"late at speed 1: at most two skips in a row",
+         {},
+         kLate,
+         false,
          {skipped, skipped, drawn, skipped, skipped, drawn}},
         {"a skipped frame drawn all the same breaks the run", {}, kLate, true, {forced, forced, forced}},
         {"exactly one frame late is on time", {}, 16666667, false, {drawn, drawn}},
         {"no frame skip 1", {{"PORT_NO_FRAME_SKIP", "1"}}, kLate, false, {drawn, drawn, drawn}},
-        {"no frame skip 0 allows skips", {{"PORT_NO_FRAME_SKIP", "0"}}, kLate, false, {skipped, skipped, drawn}},
-        {"speed 2 thins out instead of skipping", {{"PORT_SPEED", "2"}}, kLate, false,
+        {"no frame skip 0 allows skips",
+         {{"PORT_NO_FRAME_SKIP", "0"}},
+         kLate,
+         false,
+         {skipped, skipped, drawn}},
+        {"speed 2 thins out instead of skipping",
+         {{"PORT_SPEED", "2"}},
+         kLate,
+         false,
          {drawn, skipped, drawn, skipped}},
         {"speed 2.5 draws every 2nd", {{"PORT_SPEED", "2.5"}}, 0, false, {drawn, skipped, drawn}},
-        {"speed max draws every 10th", {{"PORT_SPEED", "max"}}, 0, false,
+        {"speed max draws every 10th",
+         {{"PORT_SPEED", "max"}},
+         0,
+         false,
          {drawn, skipped, skipped, skipped, skipped, skipped, skipped, skipped, skipped, skipped, drawn}},
-        {"a shot frame is drawn whatever the phase", {{"PORT_RENDER_EVERY", "3"}, {"PORT_SHOT_AT", "2"}}, 0, false,
+        {"a shot frame is drawn whatever the phase",
+         {{"PORT_RENDER_EVERY", "3"}, {"PORT_SHOT_AT", "2"}},
+         0,
+         false,
          {drawn, "stopshot 2, interp force", skipped}},
     };
     for (const FrameCase& c : cases) {
@@ -111,12 +135,14 @@ TEST(FrameRunner, RenderEveryAndFrameSkipsDecideWhichFramesAreDrawn) {
 }
 
 TEST(FrameRunner, ThePaceReportCountsDrawnAndSkippedFramesOverSixHundredRetraces) {
-    const FrameCase c{"late", {{"PORT_TRACE_PACING", "1"}}, kLate, false, {"must", "must", "interp"}, {1, 2, 600}};
+    const FrameCase c{"late", {{"PORT_TRACE_PACING", "1"}}, kLate,
+                      false,  {"must", "must", "interp"},   {1, 2, 600}};
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunFrames(c), c.frames);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("[pace] last 600 retraces: 1 game frames drawn, 2 skipped to catch up (lag now 20.0 ms)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("[pace] last 600 retraces: 1 game frames drawn, 2 skipped to catch up (lag now 20.0 ms)\n"),
+        std::string::npos)
         << err;
 }
 
@@ -273,7 +299,8 @@ std::array<uint8_t, 64> sSegmentMemory{};
 std::array<uint8_t, 64> sSlotMemory{};
 
 uint64_t FakeFragmentToHost(uint32_t address) {
-    return address >> 20 == 0x810 ? reinterpret_cast<uintptr_t>(sSlotMemory.data()) + (address & 0xFFFFF) : address;
+    return address >> 20 == 0x810 ? reinterpret_cast<uintptr_t>(sSlotMemory.data()) + (address & 0xFFFFF)
+                                  : address;
 }
 
 TEST(Resolver, GameSegmentsOverlaySlotsAndBlobsOrNullWhenUnchanged) {
