@@ -5,6 +5,12 @@
 #include "TimeBase.h"
 
 #include "port/runtime/ActivityMonitor.h"
+#include "port/runtime/ControllerRequests.h"
+#include "port/runtime/PadStates.h"
+#include "port/runtime/ProcessorFrames.h"
+#include "port/runtime/RetraceManager.h"
+#include "port/runtime/TaskRunner.h"
+#include "port/runtime/VideoInterface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +33,12 @@ void ResetRuntimeForTests() {
     GetActivityMonitor().ResetForTests();
     StoreRetraceCount(0);
     RuntimeSwitches::ResetForTests();
+    ResetRetraceManagerForTests();
+    ResetTaskRunnerForTests();
+    ResetVideoInterfaceForTests();
+    ResetProcessorFramesForTests();
+    ResetControllerRequestsForTests();
+    ResetPadStatesForTests();
 }
 
 } // namespace Port

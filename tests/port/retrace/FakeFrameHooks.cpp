@@ -1,0 +1,61 @@
+#include "FakeFrameHooks.h"
+
+namespace KorvaneTest {
+
+namespace {
+
+FakeFrameHooks* sFake = nullptr;
+
+void Interpolate(Orro::DisplayCommand*, bool force) {
+    sFake->calls.push_back(force ? "interp force" : "interp");
+}
+void Reset() {
+    sFake->calls.push_back("reset");
+}
+bool Must(Orro::DisplayCommand*) {
+    sFake->calls.push_back("must");
+    return sFake->mustDraw;
+}
+bool Draw(Orro::DisplayCommand* list) {
+    sFake->calls.push_back("draw");
+    std::vector<Orro::DisplayCommand> copy;
+    for (const Orro::DisplayCommand* at = list; at != nullptr; ++at) {
+        copy.push_back(*at);
+        if (Orro::OpcodeOf(*at) == 0xDF || copy.size() > 1000) {
+            break;
+        }
+    }
+    sFake->drawnLists.push_back(std::move(copy));
+    return true;
+}
+void StopShot(std::uint64_t frame) {
+    sFake->calls.push_back("stopshot " + std::to_string(frame));
+}
+std::uint64_t Stamp(const void* buffer) {
+    const auto it = sFake->stamps.find(buffer);
+    return it != sFake->stamps.end() ? it->second : 0;
+}
+bool Wide() {
+    return sFake->lastFrameWide;
+}
+void Jpeg(JpegTaskParams*) {
+    sFake->calls.push_back("jpeg");
+}
+void Audio(const AudioListCmd*, std::uint32_t bytes) {
+    sFake->calls.push_back("audio " + std::to_string(bytes));
+}
+
+} // namespace
+
+FakeFrameHooks::FakeFrameHooks() {
+    sFake = this;
+    Port::SetFrameHooksForTests(
+        Port::FrameHooks{Interpolate, Reset, Must, Draw, StopShot, Stamp, Wide, Jpeg, Audio});
+}
+
+FakeFrameHooks::~FakeFrameHooks() {
+    Port::ResetFrameHooksForTests();
+    sFake = nullptr;
+}
+
+} // namespace KorvaneTest
