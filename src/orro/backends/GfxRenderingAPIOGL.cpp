@@ -892,6 +892,12 @@ void GfxRenderingAPIOGL::KeepPictureOnResize(int fbId, FramebufferGL& fb, std::u
         glBindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
         return;
     }
+    // The old-size depth buffer would crop the clear and the blit to the old size; the depth step
+    // attaches the new-size one afterwards.
+    if (fb.attachedDepth != 0) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        fb.attachedDepth = 0;
+    }
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     const double nw = newWidth;

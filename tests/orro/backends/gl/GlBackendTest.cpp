@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ResizeKeepTest,
                                            ResizeCase{"shrink", 320, 240, 160, 120, false, 0, 159},
                                            ResizeCase{"from1x1", 1, 1, 320, 240, false, -1, -1},
                                            ResizeCase{"switchOff", 320, 240, 640, 480, true, -1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GlBackendTest, StorageChangesOnlyWithSizeOrSamplesAndThePoolFreesLazily) {
     Start();
@@ -519,7 +519,9 @@ TEST_F(GlBackendTest, ProgramThatFailsToCompileIsReportedAndItsDrawsSkipped) {
     ASSERT_GE(fd, 0);
     const int saved = dup(2);
     dup2(fd, 2);
+    gErrorsExpected = true; // the driver reports the compile failure as a debug message too
     Orro::ShaderProgram* program = mApi->CreateAndLoadNewShader(kShadeId0, kNoCustom);
+    gErrorsExpected = false;
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);
@@ -550,11 +552,10 @@ TEST_F(GlBackendTest, GlCheckPrintsTheFirstTwentyErrorCodesOfTheProcess) {
     ASSERT_GE(fd, 0);
     const int saved = dup(2);
     dup2(fd, 2);
-    // GL keeps one flag per code: two codes a frame over 13 frames.
-    for (int frame = 0; frame < 13; ++frame) {
+    // Drivers may keep only the first error until it is taken: one a frame over 25 frames.
+    for (int frame = 0; frame < 25; ++frame) {
         mApi->StartFrame();
-        glEnable(0xFFFF);             // invalid enum
-        glViewport(0, 0, -1, -1);     // invalid value
+        glEnable(0xFFFF); // invalid enum
         mApi->EndFrame();
     }
     std::fflush(stderr);
@@ -571,7 +572,7 @@ TEST_F(GlBackendTest, GlCheckPrintsTheFirstTwentyErrorCodesOfTheProcess) {
         }
     }
     std::remove(path);
-    EXPECT_EQ(lines, 20);
+    EXPECT_EQ(lines, 20) << lines;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
