@@ -6,6 +6,7 @@
 #include "kit/resource/ResourceManager.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/ShaderFeatures.h"
+#include "orro/interpreter/TextureMemory.h"
 #include "orro/shaders/ShaderFormula.h"
 #include "orro/shaders/ShaderSource.h"
 
@@ -14,8 +15,6 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
-#include "orro/interpreter/TextureMemory.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
