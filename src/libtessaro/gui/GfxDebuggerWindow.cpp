@@ -508,7 +508,10 @@ void GfxDebuggerWindow::DrawTextureEntry(const char* label, const std::string& g
         mGui->UnloadTexture(guiName);
         mGui->LoadGuiTexture(guiName, record.texture, ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
     }
-    ImGui::Image(mGui->GetTextureByName(guiName), ImVec2(100.0f, 100.0f), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f));
+    // Nothing uploaded under the name yet (no record had a texture): no picture rather than a null one.
+    if (const ImTextureID texture = mGui->GetTextureByName(guiName); texture != ImTextureID{}) {
+        ImGui::Image(texture, ImVec2(100.0f, 100.0f), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f));
+    }
 }
 
 } // namespace KVT
