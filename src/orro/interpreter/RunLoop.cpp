@@ -600,6 +600,10 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
 
     // The debugger may be absent outside the render window (tools, tests): no debugging then.
     const std::shared_ptr<GfxDebugger> debugger = in.mGfxDebugger;
+    // A requested break begins on the frame's root list, so "Debug" stops the very next frame.
+    if (debugger && debugger->IsBreakRequested()) {
+        debugger->BeginBreak(root);
+    }
     DisplayListStack& stack = GetDisplayListStack();
     const OpcodeTable& extension = ExtensionOpcodeTable();
     const OpcodeTable& displayProcessor = DisplayProcessorOpcodeTable();
@@ -630,9 +634,9 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
             continue;
         }
         sDiagnostics.lastAccepted = cmd;
-        if (debugger && debugger->IsDebugging()) {
+        if (debugger && debugger->IsBreakActive()) {
             stack.callPath.push_back(cmd);
-            if (debugger->HasBreakpoint(stack.callPath)) {
+            if (debugger->MatchesBreakPath(stack.callPath)) {
                 if (in.mDrawingToFramebuffer) {
                     in.mDrawingToFramebuffer = 0;
                     in.mRenderingApi->StartDrawToFramebuffer(MainTarget(in), 1.0f);

@@ -179,8 +179,8 @@ TEST_F(RunLoop, TheDebuggerStopsBeforeTheCommandAtItsBreakpoint) {
     root.Dl(a.Data());
     Fill(root, 3).EndDl();
     auto debugger = std::make_shared<Orro::GfxDebugger>();
-    debugger->SetDebugging(true);
-    debugger->SetBreakpoint({root.Data(), a.Data() + 1});
+    debugger->BeginBreak(root.Data());
+    debugger->SetBreakPath({root.Data(), a.Data() + 1});
     mInterpreter->SetGfxDebugger(debugger);
     Run(root);
     EXPECT_EQ(Fills(), (std::vector<std::int64_t>{1}));
@@ -188,15 +188,38 @@ TEST_F(RunLoop, TheDebuggerStopsBeforeTheCommandAtItsBreakpoint) {
     // A break while drawing into another target goes back to the main target first.
     mApi.LogCalls = true;
     mInterpreter->mDrawingToFramebuffer = 1;
-    debugger->SetBreakpoint({root.Data()});
+    debugger->SetBreakPath({root.Data()});
     Run(root);
     EXPECT_EQ(mInterpreter->mDrawingToFramebuffer, 0);
     EXPECT_EQ(mApi.CountOf("StartDrawToFramebuffer 0 1"), 2u);
 
-    debugger->SetDebugging(false);
+    debugger->Resume();
     RecordedSeams().clear();
     Run(root);
     EXPECT_EQ(Fills(), (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST_F(RunLoop, ARequestedBreakBeginsOnTheNextRootListAndStopsBeforeItsFirstCommand) {
+    DisplayListBuilder root;
+    Fill(root, 1);
+    Fill(root, 2).EndDl();
+    auto debugger = std::make_shared<Orro::GfxDebugger>();
+    mInterpreter->SetGfxDebugger(debugger);
+    debugger->RequestBreak();
+    Run(root);
+    EXPECT_TRUE(debugger->IsBreakActive());
+    EXPECT_FALSE(debugger->IsBreakRequested());
+    EXPECT_EQ(debugger->GetRecordedList(), root.Data());
+    EXPECT_TRUE(Fills().empty());
+
+    // A break path whose addresses no longer occur draws whole frames while the break stays on.
+    DisplayListBuilder elsewhere;
+    elsewhere.EndDl();
+    debugger->SetBreakPath({elsewhere.Data()});
+    RecordedSeams().clear();
+    Run(root);
+    EXPECT_EQ(Fills(), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_TRUE(debugger->IsBreakActive());
 }
 
 TEST_F(RunLoop, ARunStartsTheFrameOnceAndEndsByDrawingTheBatch) {
