@@ -1,9 +1,11 @@
 #pragma once
 
+#include "orro/backends/vulkan/VulkanPrograms.h"
 #include "orro/shaders/ShaderDiskCache.h"
 
 #include <volk.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@ struct SDL_Window;
 
 namespace Kit {
 class ConsoleVariable;
+class ResourceManager;
 }
 
 namespace Orro {
@@ -97,6 +100,14 @@ class VulkanBackendCore {
     void CheckSwapchainResult(VkResult result, const char* name);
     void DestroySwapchainTargets();
 
+    // Programs: SPIR-V modules and vertex layout of a shader id pair, and its pipelines by key.
+    BuiltProgram BuildProgram(std::uint64_t id0, std::uint64_t id1, bool threePoint, bool srgb);
+    VkPipeline CreatePipeline(const BuiltProgram& built, std::uint32_t key);
+    void DestroyProgramNow(BuiltProgram& built);
+    // The shader templates come from here; null uses the built-in archive.
+    void SetResourceManager(Kit::ResourceManager* resources) { mResources = resources; }
+    std::uint64_t GetPipelinesCreated() const { return mPipelinesCreated.load(); }
+
     // Read access for the drawing code and tests.
     VkInstance GetInstance() const { return mInstance; }
     VkDevice GetDevice() const { return mDevice; }
@@ -170,6 +181,10 @@ class VulkanBackendCore {
     VkSampler mImGuiSampler = VK_NULL_HANDLE;
     VkSampler mImGuiSamplerNearest = VK_NULL_HANDLE;
     bool mImGuiInitialized = false;
+
+    Kit::ResourceManager* mResources = nullptr;
+    std::atomic<std::uint64_t> mPipelinesCreated{0};
+    std::atomic<std::uint64_t> mPipelineCacheHits{0};
 
     // Statistics of the frame code.
     std::uint64_t mStatCommandBuffers = 0;

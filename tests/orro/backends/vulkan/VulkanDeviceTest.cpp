@@ -5,6 +5,10 @@
 #include "orro/backends/vulkan/VulkanBackendCore.h"
 #include "orro/backends/vulkan/VulkanProbe.h"
 
+#include "kit/resource/BuiltInArchive.h"
+#include "kit/resource/ResourceManager.h"
+#include "kit/utils/ThreadPool.h"
+#include "orro/interpreter/ShaderFeatures.h"
 #include "support/LogCapture.h"
 #include "support/Requirements.h"
 #include "support/TempDir.h"
@@ -12,6 +16,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +150,31 @@ TEST_F(VulkanDeviceTest, PoolsAndStagingGrowWhenFull) {
     EXPECT_TRUE(log.HasLine("info", "Vulkan: grew staging buffer to 50 MB"));
     EXPECT_EQ(vk.ClampSampleCount(4), 4u);
     EXPECT_EQ(vk.ClampSampleCount(64), vk.ClampSampleCount(8));
+}
+
+TEST_F(VulkanDeviceTest, AGeneratedProgramGetsPipelines) {
+    auto pool = std::make_shared<Kit::ThreadPool>(2);
+    auto manager = std::make_shared<Kit::ResourceManager>(pool);
+    Kit::RegisterBuiltInArchive(*manager);
+    manager->Init({{"archivePaths", nlohmann::json::array()}, {"validHashes", nlohmann::json::array()}});
+    TestBackend& vk = Init();
+    vk.SetResourceManager(manager.get());
+    namespace B = Orro::ShaderFeatureBits;
+    // texel 0 times shade, with alpha: colour and alpha (a - b) * c + d = (texel0 - 0) * shade + 0
+    const std::uint64_t cycle = 8 | 1ull << 8 | 8ull << 16 | 1ull << 24;
+    const std::uint64_t id1 = B::kAlpha | 0xFFFFull << B::kCustomShaderShift;
+    Orro::BuiltProgram built = vk.BuildProgram(cycle, id1, true, false);
+    ASSERT_NE(built.vs, VK_NULL_HANDLE);
+    ASSERT_NE(built.fs, VK_NULL_HANDLE);
+    EXPECT_EQ(built.blend, 1u);
+    for (std::uint32_t key : {0x31u, 0x71u, 0xB1u, 0x01u, 0x14u}) {
+        const VkPipeline pipeline = vk.CreatePipeline(built, key);
+        EXPECT_NE(pipeline, VK_NULL_HANDLE) << std::hex << key;
+        built.pipelines[key] = pipeline;
+    }
+    EXPECT_EQ(vk.GetPipelinesCreated(), 5u);
+    vk.DestroyProgramNow(built);
+    pool->GetThreadPool()->Wait();
 }
 
 TEST_F(VulkanDeviceTest, ProbeFindsTheDriverUnlessSwitchedOff) {
