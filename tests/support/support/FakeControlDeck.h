@@ -3,6 +3,8 @@
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/Controller.h"
 #include "kit/controller/controldevice/controller/ControllerRumble.h"
+#include "kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
+#include "kit/controller/physicaldevice/GlobalSDLDeviceSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -30,8 +32,8 @@ class FakeController : public Kit::Controller {
 
 // A deck of four ports, each with a controller and its rumble. Its pad write puts the port number
 // plus one into the first byte of each port's record, unless game input is blocked. Given a window,
-// its Init makes a wheel handler from it. The keyboard and mouse blocked tests answer as told once
-// told, and as the kit's deck does (from the GUI state) until then.
+// its Init makes a wheel handler from it. The keyboard, mouse and gamepad blocked tests answer as
+// told once told, and as the kit's deck does (from the GUI state) until then.
 class FakeControlDeck : public Kit::ControlDeck {
   public:
     static constexpr int kPorts = 4;
@@ -66,6 +68,20 @@ class FakeControlDeck : public Kit::ControlDeck {
     bool MouseGameInputBlocked() override {
         return mMouseBlocked ? *mMouseBlocked : Kit::ControlDeck::MouseGameInputBlocked();
     }
+    bool GamepadGameInputBlocked() override {
+        return mGamepadBlocked ? *mGamepadBlocked : Kit::ControlDeck::GamepadGameInputBlocked();
+    }
+
+    // The console variables the deck reads "gControlNav" from, and new gamepad thresholds read
+    // from them.
+    void UseConsoleVariables(std::shared_ptr<Kit::ConsoleVariable> consoleVariables) {
+        mConsoleVariables = consoleVariables;
+        mGlobalSDLDeviceSettings =
+            std::make_shared<Kit::GlobalSDLDeviceSettings>(std::move(consoleVariables));
+    }
+    void SetConnectedPhysicalDeviceManager(std::shared_ptr<Kit::ConnectedPhysicalDeviceManager> manager) {
+        mConnectedPhysicalDeviceManager = std::move(manager);
+    }
 
     std::uint8_t* GetControllerBits() const { return mControllerBits; }
     // Init with a byte of its own, for tests that need an initialised deck and nothing else.
@@ -73,6 +89,7 @@ class FakeControlDeck : public Kit::ControlDeck {
 
     std::optional<bool> mKeyboardBlocked;
     std::optional<bool> mMouseBlocked;
+    std::optional<bool> mGamepadBlocked;
     std::uint8_t mOwnControllerBits = 0;
 
     std::array<std::shared_ptr<FakeRumble>, kPorts> mRumbles;

@@ -10,8 +10,10 @@
 namespace Kit {
 
 class ConnectedPhysicalDeviceManager;
+class ConsoleVariable;
 class Controller;
 class ControllerDefaultMappings;
+class GlobalSDLDeviceSettings;
 class WheelHandler;
 class Window;
 
@@ -22,7 +24,8 @@ class ControlDeck : public Component {
     // No window and the kit's own default mappings.
     ControlDeck();
     // Without default mappings the deck makes the kit's own. The window may be empty; the deck then
-    // has no wheel handler.
+    // has no wheel handler. Makes the gamepad manager, and the gamepad thresholds from the deck's
+    // console variables (none yet here, so both thresholds stay at their default).
     ControlDeck(std::shared_ptr<ControllerDefaultMappings> defaultMappings, std::shared_ptr<Window> window);
     ~ControlDeck() override;
 
@@ -53,6 +56,10 @@ class ControlDeck : public Component {
     // mouse, or game input is blocked, or the window under the mouse is not the game view. The mouse
     // and wheel mappings ask before every contribution. Main thread only.
     virtual bool MouseGameInputBlocked();
+    // Whether gamepad buttons, axes and the gyro must not reach the game now: game input is blocked,
+    // or the GUI shows its menu bar or menu while controller navigation ("gControlNav") is on, so
+    // the pad drives the menu. The gamepad mappings ask before every contribution. Main thread only.
+    virtual bool GamepadGameInputBlocked();
     // The wheel state the wheel mappings read; std::runtime_error while the deck has none.
     virtual std::shared_ptr<WheelHandler> GetWheelHandler();
 
@@ -61,6 +68,10 @@ class ControlDeck : public Component {
     std::shared_ptr<ConnectedPhysicalDeviceManager> GetConnectedPhysicalDeviceManager() const {
         return mConnectedPhysicalDeviceManager;
     }
+    // The deck-wide axis thresholds of the gamepad axis-to-button mappings.
+    std::shared_ptr<GlobalSDLDeviceSettings> GetGlobalSDLDeviceSettings() const {
+        return mGlobalSDLDeviceSettings;
+    }
     // The tables the mapping factories take a port's defaults from.
     std::shared_ptr<ControllerDefaultMappings> GetControllerDefaultMappings() const {
         return mControllerDefaultMappings;
@@ -68,7 +79,10 @@ class ControlDeck : public Component {
 
   protected:
     std::uint8_t* mControllerBits = nullptr;
+    // Empty until the deck is given its console variables; "gControlNav" then reads as 0.
+    std::shared_ptr<ConsoleVariable> mConsoleVariables;
     std::shared_ptr<ConnectedPhysicalDeviceManager> mConnectedPhysicalDeviceManager;
+    std::shared_ptr<GlobalSDLDeviceSettings> mGlobalSDLDeviceSettings;
     std::shared_ptr<ControllerDefaultMappings> mControllerDefaultMappings;
     std::shared_ptr<Window> mWindow;
     // Empty until Init.

@@ -1,8 +1,12 @@
 #include "kit/controller/controldeck/ControlDeck.h"
 
+#include "kit/config/ConsoleVariable.h"
+
 #include "kit/controller/controldevice/controller/Controller.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerDefaultMappings.h"
 #include "kit/controller/controldevice/controller/mapping/mousewheel/WheelHandler.h"
+#include "kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
+#include "kit/controller/physicaldevice/GlobalSDLDeviceSettings.h"
 #include "kit/window/gui/Gui.h"
 #include "kit/window/Window.h"
 
@@ -15,6 +19,8 @@ ControlDeck::ControlDeck() : ControlDeck(nullptr, nullptr) {}
 ControlDeck::ControlDeck(std::shared_ptr<ControllerDefaultMappings> defaultMappings,
                          std::shared_ptr<Window> window)
     : Component("ControlDeck"),
+      mConnectedPhysicalDeviceManager(std::make_shared<ConnectedPhysicalDeviceManager>()),
+      mGlobalSDLDeviceSettings(std::make_shared<GlobalSDLDeviceSettings>(mConsoleVariables)),
       mControllerDefaultMappings(defaultMappings ? std::move(defaultMappings)
                                                  : std::make_shared<ControllerDefaultMappings>()),
       mWindow(std::move(window)) {}
@@ -68,6 +74,17 @@ bool ControlDeck::MouseGameInputBlocked() {
         return true;
     }
     return hoveredWindow != Gui::GetMainGameWindowId();
+}
+
+bool ControlDeck::GamepadGameInputBlocked() {
+    if (IsBlockingGameInput()) {
+        return true;
+    }
+    const std::shared_ptr<Gui> gui = mWindow ? mWindow->GetGui() : nullptr;
+    if (!gui || !gui->IsAnyMenuVisible()) {
+        return false;
+    }
+    return mConsoleVariables && mConsoleVariables->GetInteger("gControlNav", 0) != 0;
 }
 
 std::shared_ptr<WheelHandler> ControlDeck::GetWheelHandler() {

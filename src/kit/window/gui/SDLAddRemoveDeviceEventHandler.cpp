@@ -39,8 +39,8 @@ void SDLAddRemoveDeviceEventHandler::UpdateElement() {
             changed = true;
         }
     };
-    drain(SDL_EVENT_GAMEPAD_ADDED, &ConnectedPhysicalDeviceManager::OnGamepadAdded);
-    drain(SDL_EVENT_GAMEPAD_REMOVED, &ConnectedPhysicalDeviceManager::OnGamepadRemoved);
+    drain(SDL_EVENT_GAMEPAD_ADDED, &ConnectedPhysicalDeviceManager::HandleGamepadAdded);
+    drain(SDL_EVENT_GAMEPAD_REMOVED, &ConnectedPhysicalDeviceManager::HandleGamepadRemoved);
     if (!changed) {
         return;
     }

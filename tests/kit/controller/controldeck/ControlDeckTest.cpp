@@ -1,4 +1,5 @@
 #include "kit/controller/controldeck/ControlDeck.h"
+#include "kit/config/ConsoleVariable.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerDefaultMappings.h"
 #include "kit/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToButtonMapping.h"
 #include "kit/controller/controldevice/controller/mapping/mouse/MouseButtonToAxisDirectionMapping.h"
@@ -180,13 +181,44 @@ TEST_F(ControlDeckInput, AModalPopupTakesTheKeyboard) {
     EXPECT_FALSE(mDeck->KeyboardGameInputBlocked());
 }
 
+TEST_F(ControlDeckInput, ControllerNavigationOverAShownMenuTakesTheGamepad) {
+    const auto menu = std::make_shared<ToolWindow>();
+    mHarness.Gui->SetMenu(menu);
+    mHarness.Frame();
+    // Without console variables navigation reads as off.
+    EXPECT_FALSE(mDeck->GamepadGameInputBlocked());
+
+    mDeck->UseConsoleVariables(mHarness.ConsoleVariables);
+    EXPECT_FALSE(mDeck->GamepadGameInputBlocked());
+    mHarness.ConsoleVariables->SetInteger("gControlNav", 1);
+    EXPECT_TRUE(mDeck->GamepadGameInputBlocked());
+    menu->Hide();
+    EXPECT_FALSE(mDeck->GamepadGameInputBlocked());
+    mDeck->BlockGameInput(3);
+    EXPECT_TRUE(mDeck->GamepadGameInputBlocked());
+    mDeck->UnblockGameInput(3);
+    menu->Show();
+    mHarness.ConsoleVariables->SetInteger("gControlNav", 0);
+    EXPECT_FALSE(mDeck->GamepadGameInputBlocked());
+}
+
 TEST(ControlDeck, WithoutAGuiTheKeyboardIsFreeAndTheMouseIsNot) {
     ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
     FakeControlDeck deck;
     EXPECT_FALSE(deck.KeyboardGameInputBlocked());
     EXPECT_TRUE(deck.MouseGameInputBlocked());
+    EXPECT_FALSE(deck.GamepadGameInputBlocked());
     deck.BlockGameInput(2);
     EXPECT_TRUE(deck.KeyboardGameInputBlocked());
+    EXPECT_TRUE(deck.GamepadGameInputBlocked());
+}
+
+TEST(ControlDeck, MakesItsGamepadManagerAndThresholds) {
+    FakeControlDeck deck;
+    ASSERT_NE(deck.GetConnectedPhysicalDeviceManager(), nullptr);
+    ASSERT_NE(deck.GetGlobalSDLDeviceSettings(), nullptr);
+    EXPECT_EQ(deck.GetGlobalSDLDeviceSettings()->GetStickAxisThresholdPercentage(), 25);
+    EXPECT_TRUE(deck.GetConnectedPhysicalDeviceManager()->GetGamepadNames().empty());
 }
 
 TEST(ControlDeck, InitMakesTheWheelHandlerFromAnInitialisedWindow) {

@@ -17,18 +17,22 @@ namespace {
 
 using KorvaneTest::GuiHarness;
 
-// Notes what it is told and how often it re-enumerates.
+// The real manager, noting what it is told and how often it re-enumerates.
 class RecordingDevices : public Kit::ConnectedPhysicalDeviceManager {
   public:
-    void OnGamepadAdded(SDL_JoystickID id) override {
+    void HandleGamepadAdded(SDL_JoystickID id) override {
         Calls.push_back("added " + std::to_string(id));
-        ConnectedPhysicalDeviceManager::OnGamepadAdded(id);
+        ConnectedPhysicalDeviceManager::HandleGamepadAdded(id);
     }
-    void OnGamepadRemoved(SDL_JoystickID id) override {
+    void HandleGamepadRemoved(SDL_JoystickID id) override {
         Calls.push_back("removed " + std::to_string(id));
-        ConnectedPhysicalDeviceManager::OnGamepadRemoved(id);
+        ConnectedPhysicalDeviceManager::HandleGamepadRemoved(id);
     }
-    void RefreshConnectedSDLGamepads() override { ++Refreshes; }
+    void RefreshConnectedSDLGamepads() override {
+        ++Refreshes;
+        ConnectedPhysicalDeviceManager::RefreshConnectedSDLGamepads();
+    }
+    bool IsOpen(SDL_JoystickID id) { return GetGamepadNames().contains(id); }
 
     std::vector<std::string> Calls;
     int Refreshes = 0;
@@ -114,6 +118,8 @@ TEST_F(DeviceEventHandlerTest, GamepadsConnectedInOneFrameAreEachReportedWithOne
     EXPECT_EQ(mDeck->Devices->Calls, added);
     EXPECT_EQ(mDeck->Devices->Refreshes, 3);
     EXPECT_EQ(mGui->Refreshes, 1);
+    EXPECT_TRUE(mDeck->Devices->IsOpen(first) && mDeck->Devices->IsOpen(second) &&
+                mDeck->Devices->IsOpen(third));
 
     // A frame without gamepad events asks for nothing.
     mHarness->Frame();
@@ -129,6 +135,9 @@ TEST_F(DeviceEventHandlerTest, GamepadsConnectedInOneFrameAreEachReportedWithOne
     EXPECT_EQ(mDeck->Devices->Calls, all);
     EXPECT_EQ(mDeck->Devices->Refreshes, 5);
     EXPECT_EQ(mGui->Refreshes, 2);
+    EXPECT_FALSE(mDeck->Devices->IsOpen(first));
+    EXPECT_TRUE(mDeck->Devices->IsOpen(second));
+    EXPECT_FALSE(mDeck->Devices->IsOpen(third));
 }
 
 TEST_F(DeviceEventHandlerTest, OnlyGamepadEventsLeaveTheQueue) {

@@ -15,7 +15,7 @@ class ControllerGyroMapping : virtual public ControllerInputMapping {
     ControllerGyroMapping(DeviceKind deviceKind, std::uint8_t port, float sensitivity);
     ~ControllerGyroMapping() override;
 
-    // Adds this mapping's scaled gyro reading to the controller's values.
+    // Sets the controller's gyro values from this mapping's scaled reading.
     virtual void ApplyToGyro(float& x, float& y) = 0;
     // Writes every value the mapping factories need under "gControllers.GyroMappings.<id>." and
     // saves the console variables.

@@ -10,6 +10,9 @@ class ConsoleVariable;
 
 inline constexpr const char* ButtonMappingsSettingsPrefix = "gControllers.ButtonMappings.";
 inline constexpr const char* AxisDirectionMappingsSettingsPrefix = "gControllers.AxisDirectionMappings.";
+inline constexpr const char* GyroMappingsSettingsPrefix = "gControllers.GyroMappings.";
+inline constexpr const char* LEDMappingsSettingsPrefix = "gControllers.LEDMappings.";
+inline constexpr const char* RumbleMappingsSettingsPrefix = "gControllers.RumbleMappings.";
 
 // The console variable holding one field of a mapping: prefix, id, a dot and the field, as in
 // "gControllers.ButtonMappings.P0-B32768-KB45.Bitmask".
