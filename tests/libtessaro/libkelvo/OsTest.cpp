@@ -156,7 +156,7 @@ TEST_F(ConsoleLibrary, MotorAccessSwitchesTheRumbleOfItsChannelAndRefusesOtherCh
         EXPECT_EQ(deck->mRumbles[port]->mCalls.size(), port == 2 ? 2u : 0u) << port;
     }
 
-    deck->mControllers[1] = nullptr;
+    deck->Unplug(1);
     auto port1 = MotorRecord(1);
     EXPECT_EQ(__osMotorAccess(port1.data(), 1), -1);
 }
