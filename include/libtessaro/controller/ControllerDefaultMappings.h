@@ -2,6 +2,8 @@
 
 #include "kit/controller/controldevice/controller/mapping/ControllerDefaultMappings.h"
 
+#include <memory>
+
 namespace KVT {
 
 // The port's default tables: the keyboard, gamepad-button and gamepad-axis tables to buttons fall

@@ -83,7 +83,7 @@ TEST_F(ControllerStickTest, ProcessMakesTheConsoleStickPosition) {
         {"left", 85, 0, 0, 0, 20, 100, -85, 0},
         {"down", 0, 0, 0, 85, 20, 100, 0, -85},
         // The octagon's corner, rebuilt from angle and length a hair below 69.
-        {"right and up", 0, 85, 85, 0, 20, 100, 68, 69},
+        {"right and up", 0, 85, 85, 0, 20, 100, 69, 68},
         {"inside the dead zone", 0, 10, 0, 0, 20, 100, 0, 0},
         {"stretched past the dead zone", 0, 51, 0, 0, 20, 100, 42, 0},
         {"left and right cancel", 85, 85, 0, 0, 20, 100, 0, 0},

@@ -50,6 +50,10 @@ class ConsoleLibrary : public ::testing::Test {
   protected:
     ~ConsoleLibrary() override {
         ControllerBridgeSetControlDeck(nullptr);
+        // osContInit keeps the deck it found; one more call without a deck lets the last test's go.
+        std::uint8_t bits = 0;
+        std::array<std::uint8_t, 16> status{};
+        osContInit(nullptr, &bits, status.data());
         ConsoleSetMonotonicClock(nullptr);
         SDL_Quit();
     }

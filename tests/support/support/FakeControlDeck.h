@@ -98,17 +98,19 @@ class FakeControlDeck : public Kit::ControlDeck {
     void Unplug(int port) { mPorts.at(static_cast<std::size_t>(port))->Disconnect(); }
 
     std::uint8_t* GetControllerBits() const { return mControllerBits; }
-    // A light Init with a byte of its own, for tests that need an initialised deck and nothing else:
-    // marks controller 1 present and makes the wheel handler when the deck has a window (which must
-    // be initialised); no controller is touched and no shared owner is needed.
-    void InitForTest() {
-        mControllerBits = &mOwnControllerBits;
-        mOwnControllerBits |= 1;
+    // A light Init: marks controller 1 present and makes the wheel handler when the deck has a window
+    // (which must be initialised); no controller is touched and no shared owner is needed.
+    using Kit::ControlDeck::Init;
+    void Init(std::uint8_t* controllerBits) override {
+        mControllerBits = controllerBits;
+        *mControllerBits |= 1;
         if (mWindow) {
             mWheelHandler = std::make_shared<Kit::WheelHandler>(GetWindow());
         }
         MarkInitialized();
     }
+    // Init with a byte of its own, for tests that need an initialised deck and nothing else.
+    void InitForTest() { Init(&mOwnControllerBits); }
 
     std::optional<bool> mKeyboardBlocked;
     std::optional<bool> mMouseBlocked;

@@ -38,8 +38,9 @@ class ControlDeck : public Component {
     // Keeps the game's byte of present controllers and marks controller 1 present, makes the wheel
     // handler, hands the deck to every controller, reloads every port that has its own settings and
     // gives port 1 the keyboard, mouse and gamepad defaults when it has none. Throws the window's
-    // dependency errors; the deck must be owned by a shared pointer.
-    void Init(std::uint8_t* controllerBits);
+    // dependency errors; the deck must be owned by a shared pointer. Virtual so test decks can do
+    // less.
+    virtual void Init(std::uint8_t* controllerBits);
 
     // Lets each port's controller fill its 20-byte record at pads + port * 20; writes nothing while
     // game input is blocked.
