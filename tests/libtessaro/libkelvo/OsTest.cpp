@@ -193,8 +193,11 @@ TEST(ConsoleClock, TicksAreThreeSixtyFourthsOfNanosecondsRoundedTowardZero) {
 
 TEST(ConsoleClock, TimeCountsOnFromTheValueItWasSetTo) {
     ConsoleSetMonotonicClock(FakeNow);
+    // A run before this one in the same process may have moved the time base.
+    sNowNanoseconds = 0;
+    ConsoleTimeSet(0);
     sNowNanoseconds = 10'000'000'000;
-    EXPECT_EQ(ConsoleTimeGet(), 468'750'000); // the time base starts at 0
+    EXPECT_EQ(ConsoleTimeGet(), 468'750'000);
     ConsoleTimeSet(0);
     EXPECT_EQ(ConsoleTimeGet(), 0);
     sNowNanoseconds += 1'000'000'000;
