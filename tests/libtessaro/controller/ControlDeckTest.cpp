@@ -1,6 +1,7 @@
 #include "libtessaro/controller/ControlDeck.h"
 
 #include "kit/config/ConsoleVariable.h"
+#include "kit/controller/controldeck/ControlPort.h"
 #include "kit/controller/controldevice/controller/ControllerButton.h"
 #include "kit/controller/controldevice/controller/ControllerStick.h"
 #include "kit/controller/controldevice/controller/mapping/ControllerButtonMapping.h"
@@ -31,6 +32,18 @@ constexpr std::int32_t kKeyD = 0x20;
 
 using Pads = std::array<ControllerPad, kControllerPadPorts>;
 
+// Once initialised, the deck and its controllers' mappings hold each other, as the program keeps
+// the deck to the end; the test lets go by unplugging the controllers.
+class TestDeck : public KVT::ControlDeck {
+  public:
+    using KVT::ControlDeck::ControlDeck;
+    void UnplugAll() {
+        for (const auto& port : mPorts) {
+            port->Disconnect();
+        }
+    }
+};
+
 // The deck as the program's start-up builds it, on a fresh settings file.
 class StartupDeck : public ::testing::Test {
   protected:
@@ -38,10 +51,12 @@ class StartupDeck : public ::testing::Test {
         mHarness.Init();
         auto names = KVT::ControlDeck::ConsoleButtonNames();
         names[kPadButtonLZ] = "LZ";
-        mDeck = std::make_shared<KVT::ControlDeck>(std::vector<std::uint16_t>{},
+        mDeck = std::make_shared<TestDeck>(std::vector<std::uint16_t>{},
                                                    KVT::ControllerDefaultMappings::CreateStartupDefaults(), names,
                                                    mHarness.Window, mHarness.ConsoleVariables);
     }
+
+    ~StartupDeck() override { mDeck->UnplugAll(); }
 
     Pads Read() {
         Pads pads;
@@ -59,7 +74,7 @@ class StartupDeck : public ::testing::Test {
     }
 
     KorvaneTest::GuiHarness mHarness;
-    std::shared_ptr<KVT::ControlDeck> mDeck;
+    std::shared_ptr<TestDeck> mDeck;
     std::uint8_t mBits = 0x0C;
 };
 
@@ -110,13 +125,14 @@ TEST_F(StartupDeck, APortWithItsOwnSettingsReloadsThemAtInit) {
         mDeck->GetControllerByPort(2)->GetButton(kPadButtonA)->AddDefaultMappings(Kit::DeviceKind::Keyboard);
         mHarness.ConsoleVariables->SetInteger("gControllers.Port3.HasConfig", 1);
     }
-    auto again = std::make_shared<KVT::ControlDeck>(mHarness.Window, mHarness.ConsoleVariables);
+    auto again = std::make_shared<TestDeck>(mHarness.Window, mHarness.ConsoleVariables);
     again->Init(&mBits);
     const auto a = again->GetControllerByPort(2)->GetButton(kPadButtonA)->GetAllMappings();
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a.begin()->first, "P2-B32768-KB45");
     // Port 1 reloaded its defaults rather than getting the short deck's fallback ones.
     EXPECT_TRUE(again->GetControllerByPort(0)->GetButton(kPadButtonA)->GetAllMappings().contains("P0-B32768-KB45"));
+    again->UnplugAll();
 }
 
 TEST_F(StartupDeck, WritingNeedsInitAndABlockLeavesTheRecordsAlone) {
