@@ -1,6 +1,6 @@
 #pragma once
 
-#include "port/ControllerPad.h"
+#include "libtessaro/ControllerPad.h"
 
 #include <SDL3/SDL_events.h>
 #include <SDL3/SDL_touch.h>

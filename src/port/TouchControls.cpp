@@ -287,8 +287,8 @@ void TouchControls::Impl::Step(ControllerPad* pads) {
     pads[0].button |= buttons;
     if (StickActive) {
         // Up on the screen is up on the stick.
-        pads[0].stick_x = static_cast<std::int8_t>(std::lround(kStickRange * StickX));
-        pads[0].stick_y = static_cast<std::int8_t>(std::lround(-kStickRange * StickY));
+        pads[0].stickX = static_cast<std::int8_t>(std::lround(kStickRange * StickX));
+        pads[0].stickY = static_cast<std::int8_t>(std::lround(-kStickRange * StickY));
     }
 }
 

@@ -117,7 +117,7 @@ int __osMotorAccess(void* motorRecord, int on) {
             KIT_LOG_ERROR("__osMotorAccess: channel {} is not a controller port (0 to 3)", channel);
             return -1;
         }
-        const std::shared_ptr<Kit::Controller> controller = deck->GetControllerByPort(channel);
+        const std::shared_ptr<Kit::Controller> controller = deck->GetControllerByPort(static_cast<std::uint8_t>(channel));
         const std::shared_ptr<Kit::ControllerRumble> rumble = controller ? controller->GetRumble() : nullptr;
         if (!rumble) {
             KIT_LOG_ERROR("__osMotorAccess: no controller with rumble on port {}", channel);

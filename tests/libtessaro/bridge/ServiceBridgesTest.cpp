@@ -78,19 +78,19 @@ TEST_F(ServiceBridges, BlockersAreKeptOncePerIdAndEveryIdNeedsItsUnblock) {
     EXPECT_EQ(ControllerBridgeGetControlDeck(), deck);
 
     ControllerUnblockGameInput(3); // never blocked: nothing changes
-    EXPECT_FALSE(deck->IsBlockingGameInput());
+    EXPECT_FALSE(deck->AllGameInputBlocked());
     ControllerBlockGameInput(3);
     ControllerBlockGameInput(3);
     ControllerUnblockGameInput(3);
-    EXPECT_FALSE(deck->IsBlockingGameInput());
+    EXPECT_FALSE(deck->AllGameInputBlocked());
 
     ControllerBlockGameInput(1);
     ControllerBlockGameInput(0xFFFF);
     ControllerUnblockGameInput(1);
-    EXPECT_TRUE(deck->IsBlockingGameInput());
+    EXPECT_TRUE(deck->AllGameInputBlocked());
     // The 16-bit id reaches the deck unsigned.
     deck->UnblockGameInput(65535);
-    EXPECT_FALSE(deck->IsBlockingGameInput());
+    EXPECT_FALSE(deck->AllGameInputBlocked());
 }
 
 TEST_F(ServiceBridges, ARegisteredCallbackReplacesTheEarlierOneAndNullRemovesIt) {

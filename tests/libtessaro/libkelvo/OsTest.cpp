@@ -161,7 +161,7 @@ TEST_F(ConsoleLibrary, MotorAccessSwitchesTheRumbleOfItsChannelAndRefusesOtherCh
         EXPECT_EQ(deck->mRumbles[port]->mCalls.size(), port == 2 ? 2u : 0u) << port;
     }
 
-    deck->mControllers[1] = nullptr;
+    deck->Unplug(1);
     auto port1 = MotorRecord(1);
     EXPECT_EQ(__osMotorAccess(port1.data(), 1), -1);
 }
@@ -198,8 +198,11 @@ TEST_F(ConsoleClock, TicksAreThreeSixtyFourthsOfNanosecondsRoundedTowardZero) {
 
 TEST_F(ConsoleClock, TimeCountsOnFromTheValueItWasSetTo) {
     ConsoleSetMonotonicClock(FakeNow);
+    // A run before this one in the same process may have moved the time base.
+    sNowNanoseconds = 0;
+    ConsoleTimeSet(0);
     sNowNanoseconds = 10'000'000'000;
-    EXPECT_EQ(ConsoleTimeGet(), 468'750'000); // the time base starts at 0
+    EXPECT_EQ(ConsoleTimeGet(), 468'750'000);
     ConsoleTimeSet(0);
     EXPECT_EQ(ConsoleTimeGet(), 0);
     sNowNanoseconds += 1'000'000'000;

@@ -40,8 +40,8 @@ Pads DeckPads() {
     Pads pads;
     std::memset(pads.data(), 0x5A, sizeof(pads));
     pads[0].button = kPadButtonB;
-    pads[0].stick_x = 7;
-    pads[0].stick_y = -3;
+    pads[0].stickX = 7;
+    pads[0].stickY = -3;
     return pads;
 }
 
@@ -225,8 +225,8 @@ TEST_F(TouchControlsTest, TheStickFollowsItsFingerToItsRim) {
         Hold(mFingers, 1, kStickX + row.dx, kStickY + row.dy);
         const Pads pads = Step();
         EXPECT_TRUE(mControls->IsStickActive());
-        EXPECT_EQ(pads[0].stick_x, row.stickX);
-        EXPECT_EQ(pads[0].stick_y, row.stickY);
+        EXPECT_EQ(pads[0].stickX, row.stickX);
+        EXPECT_EQ(pads[0].stickY, row.stickY);
         EXPECT_EQ(pads[0].button, kPadButtonB);
     }
 }
@@ -238,8 +238,8 @@ TEST_F(TouchControlsTest, AFingerKeepsTheStickUntilItIsLifted) {
     Pads pads = Step();
     EXPECT_FALSE(mControls->IsStickActive());
     EXPECT_EQ(pads[0].button, kPadButtonA | kPadButtonB);
-    EXPECT_EQ(pads[0].stick_x, 7);
-    EXPECT_EQ(pads[0].stick_y, -3);
+    EXPECT_EQ(pads[0].stickX, 7);
+    EXPECT_EQ(pads[0].stickY, -3);
 
     // Taken near its centre, the stick goes wherever the finger goes, A included, without pressing A.
     mFingers.clear();
@@ -250,8 +250,8 @@ TEST_F(TouchControlsTest, AFingerKeepsTheStickUntilItIsLifted) {
     pads = Step();
     EXPECT_TRUE(mControls->IsStickActive());
     EXPECT_EQ(pads[0].button, kPadButtonB);
-    EXPECT_EQ(pads[0].stick_x, 80);
-    EXPECT_EQ(pads[0].stick_y, -2);
+    EXPECT_EQ(pads[0].stickX, 80);
+    EXPECT_EQ(pads[0].stickY, -2);
     EXPECT_NEAR(mControls->GetStickX() * mControls->GetStickX() +
                     mControls->GetStickY() * mControls->GetStickY(),
                 1.0f, 1e-5f);
@@ -260,9 +260,9 @@ TEST_F(TouchControlsTest, AFingerKeepsTheStickUntilItIsLifted) {
     Hold(mFingers, 3, 640.0f, 669.6f);
     pads = Step();
     EXPECT_EQ(pads[0].button, kPadButtonB | kPadButtonStart);
-    EXPECT_EQ(pads[0].stick_x, 80);
+    EXPECT_EQ(pads[0].stickX, 80);
     const Pads deck = DeckPads();
-    EXPECT_EQ(std::memcmp(pads[0].other, deck[0].other, sizeof(deck[0].other)), 0);
+    EXPECT_EQ(std::memcmp(&pads[0].reserved0, &deck[0].reserved0, sizeof(ControllerPad) - 4), 0);
     EXPECT_EQ(std::memcmp(&pads[1], &deck[1], 3 * sizeof(ControllerPad)), 0);
 
     // Lifted: the deck's stick again.
@@ -270,8 +270,8 @@ TEST_F(TouchControlsTest, AFingerKeepsTheStickUntilItIsLifted) {
     pads = Step();
     EXPECT_FALSE(mControls->IsStickActive());
     EXPECT_EQ(mControls->GetStickX(), 0.0f);
-    EXPECT_EQ(pads[0].stick_x, 7);
-    EXPECT_EQ(pads[0].stick_y, -3);
+    EXPECT_EQ(pads[0].stickX, 7);
+    EXPECT_EQ(pads[0].stickY, -3);
 }
 
 TEST_F(TouchControlsTest, TheLayoutIsDrawnWithWhatIsPressed) {

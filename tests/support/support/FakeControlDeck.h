@@ -2,7 +2,11 @@
 
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/controller/controldevice/controller/Controller.h"
+#include "kit/controller/controldeck/ControlPort.h"
 #include "kit/controller/controldevice/controller/ControllerRumble.h"
+#include "kit/controller/controldevice/controller/mapping/ControllerRumbleMapping.h"
+#include "kit/controller/controldevice/controller/mapping/mousewheel/WheelHandler.h"
+#include "kit/window/Window.h"
 #include "kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "kit/controller/physicaldevice/GlobalSDLDeviceSettings.h"
 
@@ -16,18 +20,27 @@
 
 namespace KorvaneTest {
 
-// Records every start and stop it is asked for.
-class FakeRumble : public Kit::ControllerRumble {
+// A rumble mapping that records every start and stop its port's rumble asks for.
+class FakeRumble : public Kit::ControllerRumbleMapping {
   public:
-    void StartRumble() override { mCalls.push_back("start"); }
-    void StopRumble() override { mCalls.push_back("stop"); }
+    explicit FakeRumble(std::uint8_t port) : ControllerRumbleMapping(Kit::DeviceKind::Gamepad, port, 50, 50) {}
+    void RumbleOn() override { mCalls.push_back("start"); }
+    void RumbleOff() override { mCalls.push_back("stop"); }
+    std::string BuildMappingId() override { return "FakeRumble" + std::to_string(mPort); }
+    void WriteSettings() override {}
+    void ClearSettings() override {}
 
     std::vector<std::string> mCalls;
 };
 
+// A controller without buttons whose rumble part holds one FakeRumble; it reads nothing.
 class FakeController : public Kit::Controller {
   public:
-    explicit FakeController(std::shared_ptr<Kit::ControllerRumble> rumble) { mRumble = std::move(rumble); }
+    FakeController(std::uint8_t port, std::shared_ptr<FakeRumble> rumble)
+        : Kit::Controller(port, {}, nullptr, nullptr, nullptr) {
+        mRumble->AddRumbleMapping(std::move(rumble));
+    }
+    void ReadToPad(ControllerPad*) override {}
 };
 
 // A deck of four ports, each with a controller and its rumble. Its pad write puts the port number
@@ -41,25 +54,23 @@ class FakeControlDeck : public Kit::ControlDeck {
 
     explicit FakeControlDeck(std::shared_ptr<Kit::Window> window = nullptr,
                              std::shared_ptr<Kit::ControllerDefaultMappings> defaultMappings = nullptr)
-        : Kit::ControlDeck(std::move(defaultMappings), std::move(window)) {
+        : Kit::ControlDeck({}, std::move(defaultMappings), {}, std::move(window), nullptr) {
         for (int port = 0; port < kPorts; ++port) {
-            mRumbles[port] = std::make_shared<FakeRumble>();
-            mControllers[port] = std::make_shared<FakeController>(mRumbles[port]);
+            const auto index = static_cast<std::uint8_t>(port);
+            mRumbles[port] = std::make_shared<FakeRumble>(index);
+            mControllers[port] = std::make_shared<FakeController>(index, mRumbles[port]);
+            mPorts.push_back(std::make_shared<Kit::ControlPort>(index, mControllers[port]));
         }
     }
 
     void WriteToPad(void* pads) override {
         ++mWrites;
-        if (IsBlockingGameInput()) {
+        if (AllGameInputBlocked()) {
             return;
         }
         for (int port = 0; port < kPorts; ++port) {
             static_cast<std::uint8_t*>(pads)[port * kRecordSize] = static_cast<std::uint8_t>(port + 1);
         }
-    }
-
-    std::shared_ptr<Kit::Controller> GetControllerByPort(int port) override {
-        return mControllers.at(static_cast<std::size_t>(port));
     }
 
     bool KeyboardGameInputBlocked() override {
@@ -83,7 +94,21 @@ class FakeControlDeck : public Kit::ControlDeck {
         mConnectedPhysicalDeviceManager = std::move(manager);
     }
 
+    // Empties the port; its controller stays in mControllers.
+    void Unplug(int port) { mPorts.at(static_cast<std::size_t>(port))->Disconnect(); }
+
     std::uint8_t* GetControllerBits() const { return mControllerBits; }
+    // A light Init: marks controller 1 present and makes the wheel handler when the deck has a window
+    // (which must be initialised); no controller is touched and no shared owner is needed.
+    using Kit::ControlDeck::Init;
+    void Init(std::uint8_t* controllerBits) override {
+        mControllerBits = controllerBits;
+        *mControllerBits |= 1;
+        if (mWindow) {
+            mWheelHandler = std::make_shared<Kit::WheelHandler>(GetWindow());
+        }
+        MarkInitialized();
+    }
     // Init with a byte of its own, for tests that need an initialised deck and nothing else.
     void InitForTest() { Init(&mOwnControllerBits); }
 
