@@ -135,7 +135,9 @@ TEST(RetraceDriver, AtSpeedMaxThereIsNoFrameDeadline) {
     port_osViSetEvent(harness.Queue(queue), 1, 0);
     FakeRetraceClock clock(10);
     std::thread retraces(Port_RetraceThread);
-    while (harness.Queue(queue)->validCount == 0) {
+    // The queue is read under the runtime's lock, as the retrace thread writes it.
+    std::uint64_t message = 0;
+    while (Port_RecvMesg64(harness.Queue(queue), &message, 0) != 0) {
         std::this_thread::yield();
     }
     Port_RequestQuit();
@@ -160,7 +162,9 @@ TEST(RetraceDriver, LivePadsBecomeThePacedPadsAtEachRetrace) {
     const int queue = harness.AddQueue(1);
     port_osViSetEvent(harness.Queue(queue), 1, 1);
     std::thread driver(Port_RetraceDriver);
-    while (harness.Queue(queue)->validCount == 0) {
+    // The queue is read under the runtime's lock, as the retrace thread writes it.
+    std::uint64_t message = 0;
+    while (Port_RecvMesg64(harness.Queue(queue), &message, 0) != 0) {
         std::this_thread::yield();
     }
     Port_RequestQuit();
