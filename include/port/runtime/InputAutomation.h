@@ -3,7 +3,7 @@
 // The retrace driver's calls into input recording, replay, sync points and the script pipes, in
 // the order the driver makes them.
 
-#include "port/ControllerPad.h"
+#include "libtessaro/ControllerPad.h"
 
 extern "C" {
 // Deterministic set-up: replay file, recording file, sync points.

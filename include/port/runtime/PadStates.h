@@ -4,7 +4,7 @@
 // a retrace into the paced state, and the game's pad read takes the paced state (deterministic) or
 // the live one (real time). Both are four ControllerPad records under the input mutex.
 
-#include "port/ControllerPad.h"
+#include "libtessaro/ControllerPad.h"
 
 #include <mutex>
 

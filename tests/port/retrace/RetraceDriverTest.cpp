@@ -151,8 +151,8 @@ TEST(RetraceDriver, LivePadsBecomeThePacedPadsAtEachRetrace) {
     GameThreadHarness harness;
     std::array<ControllerPad, 4> live{};
     live[0].button = kPadButtonA;
-    live[2].stick_x = -80;
-    live[3].other[15] = 9;
+    live[2].stickX = -80;
+    live[3].rightStickY = 9;
     Port_StoreLivePads(live.data());
     std::array<ControllerPad, 4> paced{};
     Port::CopyPacedPads(paced.data());
