@@ -442,6 +442,8 @@ TEST_F(TextureImport, ATexturedTriangleUploadsItsTexelsAndSetsTheSampler) {
     In().LoadBlock(7, 0, 0, 7, 0x800);
     Tile(0, 0, 2, 1, 0, 4, 2, 0);
     Dp().otherModeH = 0x2000; // bilinear
+    // The combiner draws texel 0's colour and alpha in both cycles.
+    Dp().combineWord = 1ull << 13 | 1ull << 25 | 1ull << 41 | 1ull << 53;
     mCapture.UsedTextures[0] = true;
     mCapture.KeepBatches = true;
     for (int i = 0; i < 3; ++i) {
@@ -462,7 +464,7 @@ TEST_F(TextureImport, ATexturedTriangleUploadsItsTexelsAndSetsTheSampler) {
     const Texel red = {upload.rgba[0], upload.rgba[1], upload.rgba[2], upload.rgba[3]};
     const Texel grey = {upload.rgba[12], upload.rgba[13], upload.rgba[14], upload.rgba[15]};
     EXPECT_EQ(red, (Texel{255, 0, 0, 255}));
-    EXPECT_EQ(grey, (Texel{132, 132, 132, 255}));
+    EXPECT_EQ(grey, (Texel{131, 131, 131, 255})); // 16 of 31
     EXPECT_FALSE(Dp().texturesChanged[0]) << "imported once for the draw";
     ASSERT_NE(In().mApiState.boundTextures[0], nullptr);
     EXPECT_TRUE(In().mApiState.boundTextures[0]->linear) << "the sampler follows the filter";

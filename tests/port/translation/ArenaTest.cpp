@@ -75,7 +75,8 @@ TEST_F(ArenaFixture, ABigArenaIsRetiredAtTheEndOfItsFrame) {
 }
 
 TEST_F(ArenaFixture, ThePassWaitsWhileGameThreadsMayRun) {
-    static bool quiet = false;
+    static bool quiet;
+    quiet = false; // set anew: the test may run again in the same process
     Port::SetGameQuiescentQuery([] { return quiet; });
     Port_ArenaAlloc(16);
     Port_ClearTranslationCaches();
