@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -22,5 +24,20 @@ std::string GetMappingSettingKey(const char* prefix, const std::string& mappingI
 // the mapping was made without them.
 ConsoleVariable& RequireMappingConsoleVariables(const std::shared_ptr<ConsoleVariable>& consoleVariables,
                                                 const char* owner);
+
+// One integer field of a mapping's source (the key, button or axis it reads).
+struct MappingSettingField {
+    const char* field;
+    std::int32_t value;
+};
+
+// Stores an axis-direction mapping: its class first, then stick, direction and the source's fields,
+// then saves.
+void WriteAxisDirectionMappingSettings(ConsoleVariable& variables, const std::string& mappingId,
+                                       const char* className, std::int32_t stick, std::int32_t direction,
+                                       std::initializer_list<MappingSettingField> source);
+// Removes stick and direction, then the class, then the source's fields, then saves.
+void ClearAxisDirectionMappingSettings(ConsoleVariable& variables, const std::string& mappingId,
+                                       std::initializer_list<const char*> sourceFields);
 
 } // namespace Kit

@@ -48,28 +48,15 @@ MappingSource MouseWheelToAxisDirectionMapping::GetSource() {
 }
 
 void MouseWheelToAxisDirectionMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
-    const std::string id = BuildMappingId();
-    const char* prefix = AxisDirectionMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
-                         static_cast<std::int32_t>(mStick));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
-                         static_cast<std::int32_t>(mDirection));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "WheelDirection").c_str(),
-                         static_cast<std::int32_t>(mWheelDirection));
-    variables.Save();
+    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
+                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
+                                      static_cast<std::int32_t>(mDirection),
+                                      {{"WheelDirection", static_cast<std::int32_t>(mWheelDirection)}});
 }
 
 void MouseWheelToAxisDirectionMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
-    const std::string id = BuildMappingId();
-    const char* prefix = AxisDirectionMappingsSettingsPrefix;
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "Stick").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "Direction").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "WheelDirection").c_str());
-    variables.Save();
+    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
+                                      BuildMappingId(), {"WheelDirection"});
 }
 
 } // namespace Kit

@@ -62,30 +62,16 @@ std::string SDLAxisDirectionToAxisDirectionMapping::BuildMappingId() {
 }
 
 void SDLAxisDirectionToAxisDirectionMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
-    const std::string id = BuildMappingId();
-    const char* prefix = AxisDirectionMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
-                         static_cast<std::int32_t>(mStick));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
-                         static_cast<std::int32_t>(mDirection));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "SDLControllerAxis").c_str(), mControllerAxis);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "AxisDirection").c_str(),
-                         static_cast<std::int32_t>(mAxisDirection));
-    variables.Save();
+    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
+                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
+                                      static_cast<std::int32_t>(mDirection),
+                                      {{"SDLControllerAxis", mControllerAxis},
+                                       {"AxisDirection", static_cast<std::int32_t>(mAxisDirection)}});
 }
 
 void SDLAxisDirectionToAxisDirectionMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
-    const std::string id = BuildMappingId();
-    const char* prefix = AxisDirectionMappingsSettingsPrefix;
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "Stick").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "Direction").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "SDLControllerAxis").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "AxisDirection").c_str());
-    variables.Save();
+    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
+                                      BuildMappingId(), {"SDLControllerAxis", "AxisDirection"});
 }
 
 } // namespace Kit

@@ -53,27 +53,15 @@ std::string SDLButtonToAxisDirectionMapping::BuildMappingId() {
 }
 
 void SDLButtonToAxisDirectionMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
-    const std::string id = BuildMappingId();
-    const char* prefix = AxisDirectionMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str(), kClassName);
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Stick").c_str(),
-                         static_cast<std::int32_t>(mStick));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "Direction").c_str(),
-                         static_cast<std::int32_t>(mDirection));
-    variables.SetInteger(GetMappingSettingKey(prefix, id, "SDLControllerButton").c_str(), mControllerButton);
-    variables.Save();
+    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
+                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
+                                      static_cast<std::int32_t>(mDirection),
+                                      {{"SDLControllerButton", mControllerButton}});
 }
 
 void SDLButtonToAxisDirectionMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
-    const std::string id = BuildMappingId();
-    const char* prefix = AxisDirectionMappingsSettingsPrefix;
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "Stick").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "Direction").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "AxisDirectionMappingClass").c_str());
-    variables.ClearVariable(GetMappingSettingKey(prefix, id, "SDLControllerButton").c_str());
-    variables.Save();
+    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
+                                      BuildMappingId(), {"SDLControllerButton"});
 }
 
 } // namespace Kit
