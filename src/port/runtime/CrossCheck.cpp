@@ -1,6 +1,7 @@
 #include "port/runtime/CrossCheck.h"
 
 #include "port/runtime/GameLibrary.h"
+#include "port/runtime/InputAutomation.h"
 #include "port/runtime/Overlays.h"
 
 #include <cstdarg>
@@ -148,6 +149,9 @@ uint32_t Port_XcheckRandom(uint32_t stream, const char* name, uint32_t value) {
     const std::uint32_t result = Port_XcheckStreamValue(stream, count);
     Line(true, "R %s %u 0 %u\n", name != nullptr ? name : "", count, result);
     sState.streams[stream] = count + 1;
+    if (stream >= 5) {
+        Port_MarkPhase("seed");
+    }
     return result;
 }
 
@@ -217,6 +221,7 @@ void Port_XcheckFragmentLoad(uint32_t fragment) {
     if (fragment == 49) {
         Port_XcheckRetraceSegment(fragment);
     } else if (fragment >= 80 && fragment <= 91) {
+        Port_MarkPhase("load");
         Port_XcheckRetraceSegment(fragment);
         if (sState.seedSet) {
             Reseed();
