@@ -6,8 +6,11 @@
 #include "port/runtime/RecordingEnd.h"
 #include "port/runtime/RetraceManager.h"
 #include "port/runtime/RuntimeTesting.h"
+#include "port/runtime/Threads.h"
+#include "port/runtime/TimerDriver.h"
 #include "port/runtime/Timers.h"
 
+#include "support/GameThreadHarness.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -503,6 +506,47 @@ TEST_F(InputAutomation, ThePlannerSchedulesPressesOfPadOneAndIsAskedWhenIdleOnPo
     EXPECT_THAT(messages, HasSubstr("[planner] unknown reply: what\n"));
     EXPECT_THAT(messages, HasSubstr("[planner] press at 3 is not after frame 8\n"));
     EXPECT_THAT(messages, HasSubstr("[planner] the script closed its pipe\n"));
+}
+
+// ---- frame waits ------------------------------------------------------------------------------
+
+struct WaitCase {
+    const char* name;
+    const char* clnkTiming;
+    std::function<void()> wait;
+    bool waits;
+    std::uint64_t countdown; // ticks of the wait's timer
+};
+
+TEST(FrameWaits, TheGameClockTimesTheWaitsOfADeterministicRun) {
+    const WaitCase cases[] = {
+        {"one frame", nullptr, Port_SleepOneFrame, true, PORT_TICKS_PER_RETRACE},
+        {"accessory timing", "1", Port_CartlinkTimingWait, true, 8192},
+        {"accessory timing off", "0", Port_CartlinkTimingWait, false, 0},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv replay{"PORT_REPLAY", std::nullopt};
+        ScopedEnv clnk{"PORT_CLNK_TIMING", c.clnkTiming ? std::optional<std::string>(c.clnkTiming) : std::nullopt};
+        GameThreadHarness harness;
+        const int thread = harness.AddThread(7, 10, [&c](GameThreadHarness& h) {
+            h.Log("before");
+            c.wait();
+            h.Log("after");
+        });
+        port_osStartThread(harness.Record(thread));
+        harness.WaitUntilIdle();
+        if (!c.waits) {
+            EXPECT_EQ(harness.Steps(), (std::vector<std::string>{"before", "after"}));
+            continue;
+        }
+        EXPECT_EQ(harness.Steps(), (std::vector<std::string>{"before"}));
+        // The clock has moved a little since the game started: the timer is due just after its countdown.
+        EXPECT_FALSE(Port::FireDueTimer(c.countdown - 1));
+        EXPECT_TRUE(Port::FireDueTimer(c.countdown + 100000));
+        harness.WaitUntilIdle();
+        EXPECT_EQ(harness.Steps(), (std::vector<std::string>{"before", "after"}));
+    }
 }
 
 // ---- boot scene of a replay -------------------------------------------------------------------
