@@ -1,6 +1,6 @@
 // Whole pictures through the render window on the machine's OpenGL driver: the SDL window at
-// 1280 x 720, vsync off and no frame limit, the GUI host and a synthetic frame of 5,024 lit
-// triangles in 157 batches. Needs a display. Run with PORT_TRACE_FRAMETIME=1 for the per-stage split
+// 1280 x 720, vsync off and no frame limit, the GUI host and the synthetic frame of 5,024 lit
+// triangles in 157 batches (support/TriangleFrame.h). Needs a display. Run with PORT_TRACE_FRAMETIME=1 for the per-stage split
 // (wait, run, gui, submit, cpu) on standard error.
 #include "kit/config/Config.h"
 #include "kit/config/ConsoleVariable.h"
@@ -12,77 +12,20 @@
 #include "orro/Orro3dWindow.h"
 #include "orro/interpreter/Interpreter.h"
 
-#include "support/DisplayListBuilder.h"
 #include "support/FakeControlDeck.h"
+#include "support/TriangleFrame.h"
 
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-using KorvaneTest::DisplayListBuilder;
-
-constexpr int kGroups = 157; // 32 triangles each
-
-struct Scene {
-    std::array<std::uint32_t, 16> projection;
-    std::array<std::uint32_t, 16> modelview;
-    std::vector<KorvaneTest::ConsoleVertex> vertices;
-    alignas(8) std::uint8_t light[16] = {200, 150, 100, 0, 200, 150, 100, 0, 20, 90, 90, 0};
-    alignas(8) std::uint8_t ambient[16] = {30, 30, 30, 0, 30, 30, 30, 0};
-    DisplayListBuilder list;
-
-    // scale: of the model; 0.01 spreads the strip over much of the picture (fill-heavy), 0.001
-    // keeps every triangle small (the per-triangle work alone).
-    explicit Scene(float scale) {
-        const float n = 1.0f, f = 1000.0f;
-        const float perspective[4][4] = {
-            {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -(f + n) / (f - n), -1}, {0, 0, -2 * f * n / (f - n), 0}};
-        const float view[4][4] = {{scale, 0, 0, 0}, {0, scale, 0, 0}, {0, 0, 0.01f, 0}, {0, 0, -5.0f, 1}};
-        projection = KorvaneTest::ConsoleMatrix(perspective);
-        modelview = KorvaneTest::ConsoleMatrix(view);
-        vertices.resize(32);
-        for (int i = 0; i < 32; ++i) {
-            // The interpreter benchmark's strip: every eighth vertex lies behind the near plane, so a
-            // share of the triangles is clipped.
-            const bool behind = i % 8 == 7;
-            vertices[i] = {static_cast<std::int16_t>((i % 2 == 0 ? -1 : 1) * (50 + i * 12)),
-                           static_cast<std::int16_t>(i * 9 - 150),
-                           static_cast<std::int16_t>(behind ? 460 : -i * 3),
-                           0,
-                           static_cast<std::int16_t>(i * 32),
-                           64,
-                           static_cast<std::uint8_t>(i * 8),
-                           80,
-                           100,
-                           255};
-        }
-        list.Mtx(projection.data(), 0x4 | 0x2).Mtx(modelview.data(), 0x2);
-        list.Op(0xD9, 0xFFFFFF, 0x20000) // lighting
-            .MoveMem(10, (48 / 8) << 8, light)
-            .MoveMem(10, (72 / 8) << 8, ambient)
-            .MoveWord(2, 0, 24);
-        // One cycle, colour = shade.
-        list.Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9, 15ull << 28 | 4u << 15 | 7u << 12 | 4u << 9);
-        for (int g = 0; g < kGroups; ++g) {
-            list.Vtx(vertices.data(), 32, 0);
-            for (std::uint32_t t = 0; t < 32; t += 2) {
-                const std::uint32_t a = t % 30, b = a + 1, c = a + 2;
-                list.Op(0x06, a << 17 | b << 9 | c << 1, (b << 17 | c << 9 | (c + 1) << 1));
-            }
-        }
-        list.EndDl();
-    }
-};
 
 struct RenderWindowSetup {
     RenderWindowSetup() {
@@ -142,14 +85,14 @@ void DrawFrames(benchmark::State& state, float scale) {
         state.SkipWithError("no display or OpenGL driver");
         return;
     }
-    Scene scene(scale);
+    KorvaneTest::TriangleFrame scene(scale);
     const Orro::MatrixOverrideMap none;
     // The first picture builds the program.
     setup.window->HandleEvents();
-    setup.window->DrawFrame(scene.list.Data(), none);
+    setup.window->DrawFrame(scene.List(), none);
     for (auto _ : state) {
         setup.window->HandleEvents();
-        setup.window->DrawFrame(scene.list.Data(), none);
+        setup.window->DrawFrame(scene.List(), none);
     }
     state.counters["pictures_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -9,13 +9,16 @@
 #include "kit/resource/BuiltInArchive.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/ThreadPool.h"
+#include "orro/FrameTimeStats.h"
 #include "orro/backends/GfxRenderingAPIOGL.h"
 #include "orro/backends/GfxWindowBackendSDL.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/Interpreter.h"
+#include "orro/interpreter/RenderTiming.h"
 #include "orro/shaders/ShaderSource.h"
 #include "support/FakeControlDeck.h"
 #include "support/Requirements.h"
+#include "support/TriangleFrame.h"
 #include "support/TempDir.h"
 
 #include <GL/gl.h>
@@ -25,6 +28,7 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -142,6 +146,39 @@ TEST_F(RenderWindowGl, AGuiOnlyPictureDrawsTheGameViewWithoutGlErrors) {
     mWindow->RunCommands(list, {});
     mWindow->EndFrame();
     mWindow->EndFrame();
+}
+
+int sClockCalls = 0;
+std::int64_t CountingClock() {
+    return ++sClockCalls * 1000;
+}
+
+TEST_F(RenderWindowGl, TrianglesRunThroughThePictureAndOnlyTheSwitchTimesThem) {
+    KorvaneTest::TriangleFrame frame;
+    sClockCalls = 0;
+    Orro::SetMonotonicClock(CountingClock);
+    ASSERT_TRUE(mWindow->DrawFrame(frame.List(), {}));
+    EXPECT_EQ(sClockCalls, 0);
+    Orro::SetMonotonicClock(nullptr);
+
+    // The game's picture holds the lit strip.
+    const auto interpreter = mWindow->GetInterpreterWeak().lock();
+    ASSERT_GE(interpreter->mPictureFramebuffer, 0);
+    const std::uint32_t w = interpreter->mPictureWidth;
+    const std::uint32_t h = interpreter->mPictureHeight;
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    mWindow->GetRenderingApi()->ReadFramebufferToCPU(interpreter->mPictureFramebuffer, w, h, pixels.data());
+    const auto lit = std::count_if(pixels.begin(), pixels.end(), [](std::uint16_t p) { return (p & 0xFFFE) != 0; });
+    EXPECT_GT(lit, static_cast<std::ptrdiff_t>(pixels.size() / 20));
+
+    KorvaneTest::ScopedEnv trace("PORT_TRACE_FRAMETIME", "1");
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::SetMonotonicClock(CountingClock);
+    ASSERT_TRUE(mWindow->DrawFrame(frame.List(), {}));
+    Orro::SetMonotonicClock(nullptr);
+    // The five time points, and the record's creation and report check.
+    EXPECT_EQ(sClockCalls, 7);
+    Orro::ResetFrameTimeStatsForTests();
 }
 
 TEST_F(RenderWindowGl, EventsReachTheShortcutsAndLeaveGamepadDevicesQueued) {
