@@ -65,6 +65,7 @@ class Orro3dWindow : public Kit::Window {
         const std::shared_ptr<Orro3dWindow>& renderWindow, std::shared_ptr<GfxDebugger> debugger,
         std::shared_ptr<Kit::ResourceManager> resourceManager);
     static void SetGfxDebuggerWindowMaker(GfxDebuggerWindowMaker maker);
+    static GfxDebuggerWindowMaker GetGfxDebuggerWindowMaker();
     void SetTextureFilter(std::int32_t mode);
     std::int32_t GetTargetFps();
     void SetTargetFps(std::int32_t fps);

@@ -187,6 +187,10 @@ void Orro3dWindow::SetGfxDebuggerWindowMaker(GfxDebuggerWindowMaker maker) {
     sGfxDebuggerWindowMaker = maker;
 }
 
+Orro3dWindow::GfxDebuggerWindowMaker Orro3dWindow::GetGfxDebuggerWindowMaker() {
+    return sGfxDebuggerWindowMaker;
+}
+
 void Orro3dWindow::InitWindowManager() {
     const std::int32_t saved = RequireConfig().GetInt("Window.Backend.Id", -1);
     if (saved == static_cast<std::int32_t>(Kit::WindowBackend::Vulkan) && ProbeVulkan()) {
