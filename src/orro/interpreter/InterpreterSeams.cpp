@@ -279,10 +279,4 @@ void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
 
 void Interpreter::ResetRectangleRunMarks() {}
 
-// Frame analysis and interpolation.
-bool Interpreter::CheckRepaint(const DisplayCommand*) {
-    return false;
-}
-void Interpreter::HandOnElementPositions(bool) {}
-
 } // namespace Orro
