@@ -1,5 +1,7 @@
 #include "InterpreterFixture.h"
 
+#include "orro/interpreter/ElementTracking.h"
+#include "orro/interpreter/FrameAnalysis.h"
 #include "orro/interpreter/TextureMemory.h"
 
 namespace KorvaneTest {
@@ -29,6 +31,8 @@ void ResetInterpreterProcessState() {
     Orro::SetSeamProbeForTests(nullptr);
     Orro::ResetTriangleAssemblyForTests();
     Orro::ResetFrameLifecycleForTests();
+    Orro::ResetFrameAnalysisForTests();
+    Orro::ResetElementTrackingForTests();
     RecordedSeams().clear();
 }
 
