@@ -100,19 +100,6 @@ constexpr bool IsDepthImage(std::uintptr_t colourImage, std::uintptr_t depthImag
     return colourImage != 0 && colourImage == depthImage;
 }
 
-// The video interface's frame buffers decide this; until the target code answers, every image
-// counts as on screen.
-bool OffscreenColorImage(Interpreter&, std::uint32_t, std::uintptr_t) {
-    return false;
-}
-
-// The key the colour-image serials use: the console address the game names.
-std::uint32_t StampKey(std::uint64_t w1, std::uintptr_t resolved) {
-    if ((w1 >> 32) == 0xFFFFFFFFu || w1 <= 0xFFFFFFFFu) {
-        return static_cast<std::uint32_t>(w1);
-    }
-    return static_cast<std::uint32_t>(resolved);
-}
 
 // A fill rectangle from (0, 0) over the whole picture (whole pixels).
 bool IsFullScreenFill(const DisplayCommand& cmd, std::uint32_t width, bool depth) {
@@ -152,11 +139,12 @@ bool Interpreter::MustDrawFrame(const DisplayCommand* list) {
                     return Detail::WalkStep::Stop;
                 }
                 const std::uintptr_t address = ResolveSegmentedAddress(this, cmd.w1);
-                if (OffscreenColorImage(*this, field + 1, address)) {
+                if (IsOffscreenColorImage(field + 1, address)) {
                     answerAtOnce = true;
                     return Detail::WalkStep::Stop;
                 }
-                StampColorImage(StampKey(cmd.w1, address));
+                // Keyed as the colour-image change keys it.
+                StampColorImage(static_cast<std::uint32_t>(address));
                 width = field + 1;
                 colourImage = address;
                 break;
@@ -349,7 +337,7 @@ struct RepaintWalk {
             if (cmd.w1 != 0 && field != 639 && field != 319) {
                 offscreen = true;
             } else {
-                offscreen = OffscreenColorImage(in, width, colourImage);
+                offscreen = in.IsOffscreenColorImage(width, colourImage);
                 if (!offscreen && (!tracking || colourImage != tracked)) {
                     Track(colourImage);
                 }

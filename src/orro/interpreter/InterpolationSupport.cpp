@@ -59,8 +59,6 @@ struct ReplaySnapshot {
 };
 
 struct InterpolationState {
-    ElementTables tables;
-    int replayMark = 0;
     std::unique_ptr<ReplaySnapshot> snapshot;
     // The live state while the element tracking runs the texture commands of the list.
     ReplayableState tracking;
@@ -73,24 +71,12 @@ InterpolationState& State() {
 
 } // namespace
 
-ElementTables& GetElementTables() {
-    return State().tables;
-}
-
 bool ElementInterpolationEnabled() {
     return !SwitchedOff(sInterp2d);
 }
 
-int GetReplayMark() {
-    return State().replayMark;
-}
-
-bool IsReplayRunning() {
-    const ReplaySnapshot* snapshot = State().snapshot.get();
-    return snapshot != nullptr && snapshot->liveStateSaved;
-}
-
 void ResetElementTrackingForTests() {
+    ResetElementTablesForTests();
     State() = InterpolationState{};
 }
 
@@ -184,9 +170,9 @@ void RestoreLiveMove(Interpreter& in, ReplayableState& from) {
 
 void Interpreter::SaveReplaySnapshot(int mark) {
     InterpolationState& state = State();
-    state.replayMark = mark;
+    SetReplayMark(mark);
     // The colour images of the new game frame get history framebuffers afresh.
-    mHistoryFramebuffers.clear();
+    mColourImageHistory.clear();
     if (!state.snapshot) {
         state.snapshot = std::make_unique<ReplaySnapshot>();
     }
@@ -220,13 +206,13 @@ void Interpreter::ExitReplay() {
     snapshot->frameStart.records.clear();
     snapshot->holdsSnapshot = false;
     snapshot->liveStateSaved = false;
-    state.replayMark = 0;
+    SetReplayMark(0);
 }
 
 // ---- 4. Hand-over at run start, InterpolateIncremental, CoveringRectMoves ------------------
 
 void Interpreter::HandOnElementPositions(bool previousRunWasReal) {
-    ElementTables& tables = State().tables;
+    ElementTables& tables = GetElementTables();
     if (previousRunWasReal) {
         std::swap(tables.previous, tables.current);
     }
@@ -243,7 +229,7 @@ bool Interpreter::CoveringRectMoves() const {
         return false;
     }
     const std::vector<OpaqueRect>& opaque = GetRepaintOpaqueRects();
-    for (const MovingRect& m : State().tables.moving) {
+    for (const ElementRect& m : GetElementTables().moving) {
         for (const OpaqueRect& o : opaque) {
             if (m.x0 == o.ulx && m.y0 == o.uly && m.x1 == o.lrx && m.y1 == o.lry) {
                 return true;
@@ -367,6 +353,10 @@ ElementDisplacement Difference(const ElementPosition& next, const ElementPositio
     return ElementDisplacement{static_cast<std::int32_t>(next.x - old.x), static_cast<std::int32_t>(next.y - old.y)};
 }
 
+bool SamePosition(const ElementPosition& a, const ElementPosition& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
 bool WithinMoveLimit(const ElementDisplacement& d) {
     return d.dx >= -kMoveLimit && d.dx <= kMoveLimit && d.dy >= -kMoveLimit && d.dy <= kMoveLimit;
 }
@@ -386,7 +376,7 @@ bool Overlaps(const Element& a, const Element& b) {
 } // namespace
 
 void Interpreter::TrackFrameElements(const DisplayCommand* list) {
-    ElementTables& tables = State().tables;
+    ElementTables& tables = GetElementTables();
     tables.displacements.clear();
     tables.moving.clear();
     if (!ElementInterpolationEnabled()) {
@@ -433,7 +423,7 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
         m.oldMatched.assign(old.size(), 0);
         for (std::size_t i = 0; i < positions.size(); ++i) {
             for (std::size_t j = 0; j < old.size(); ++j) {
-                if (!m.oldMatched[j] && old[j] == positions[i]) {
+                if (!m.oldMatched[j] && SamePosition(old[j], positions[i])) {
                     m.nextMatched[i] = m.oldMatched[j] = 1;
                     break;
                 }
@@ -500,7 +490,8 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
                     continue;
                 }
                 for (std::size_t j = 0; j < old.size(); ++j) {
-                    if (!m.oldMatched[j] && Difference(next[i], old[j]) == d) {
+                    const ElementDisplacement e = Difference(next[i], old[j]);
+                    if (!m.oldMatched[j] && e.dx == d.dx && e.dy == d.dy) {
                         m.nextMatched[i] = m.oldMatched[j] = 1;
                         m.displacement[i] = d;
                         break;
@@ -553,7 +544,7 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
     // 8. What is still moving, and the displacements the in-between pictures apply.
     for (const Element& e : elements) {
         if (e.moving) {
-            tables.moving.push_back(MovingRect{static_cast<std::int32_t>(e.x0), static_cast<std::int32_t>(e.y0),
+            tables.moving.push_back(ElementRect{static_cast<std::int32_t>(e.x0), static_cast<std::int32_t>(e.y0),
                                                static_cast<std::int32_t>(e.x1), static_cast<std::int32_t>(e.y1)});
         }
     }

@@ -21,7 +21,6 @@ void NoteSeam(const SeamCall& call);
 
 namespace {
 
-EnvSwitch sNativeWidth("PORT_NATIVE_W");
 
 void Note(const char* name, std::initializer_list<std::int64_t> args) {
     SeamCall call{name, {}, 0};
@@ -179,80 +178,6 @@ bool Interpreter::TextureMatchesDraw(int i, const DrawTextures& textures) const 
            static_cast<float>(e->height) == t.height;
 }
 
-// Render targets: what the colour image itself is and the native size it implies. Creating and
-// binding targets, the skip-drawing mark and the margin clear come with the target code.
-void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uint32_t widthMinusOne,
-                                std::uintptr_t address) {
-    const std::uint32_t width = widthMinusOne + 1;
-    mDisplay->colourImage = address;
-    mDisplay->colourImageFormat = format;
-    mDisplay->colourImageSize = size;
-    mColourImageWidth = width;
-    mColourImageTexelSize = size;
-    const bool fixedWidth = sNativeWidth.IsSet() && NativeSizeFromText(sNativeWidth.Value().c_str(), 0) != 0;
-    if (!fixedWidth && !mDrawingToFramebuffer && address != mDisplay->depthImage) {
-        mNativeWidth = width >= 401 ? 640 : 320;
-        mNativeHeight = width >= 401 ? 480 : 240;
-    }
-    Note("SetColorImage", {format, size, widthMinusOne, static_cast<std::int64_t>(address)});
-}
-
-// Render targets: a pending target is created here by the target code; the scissor itself is the
-// interpreter's own.
-void Interpreter::SetScissor(int mode, std::int32_t ulx, std::int32_t uly, std::int32_t lrx,
-                             std::int32_t lry) {
-    ScreenRect& scissor = mDisplay->scissor;
-    scissor.x = static_cast<std::int16_t>(ulx / 4);
-    scissor.y = static_cast<std::int16_t>(lry / 4);
-    const float width = static_cast<float>(lrx - ulx) * 0.25f;
-    const float height = static_cast<float>(lry - uly) * 0.25f;
-    scissor.width = width > 0.0f ? static_cast<std::uint32_t>(width) : 0;
-    scissor.height = height > 0.0f ? static_cast<std::uint32_t>(height) : 0;
-    MapRectToTarget(scissor);
-    mDisplay->viewportOrScissorChanged = true;
-    Note("SetScissor", {mode, ulx, uly, lrx, lry});
-}
-
-bool Interpreter::HandleFramebufferCommand(DisplayCommand** slot) {
-    DisplayCommand* cmd = *slot;
-    Note("FramebufferCommand", {OpcodeOf(*cmd), static_cast<std::int64_t>(cmd->w1)});
-    if (OpcodeOf(*cmd) == 0x3E) {
-        *slot = cmd + 1;
-    }
-    return false;
-}
-
-std::int32_t Interpreter::CreateFramebuffer(std::uint32_t width, std::uint32_t height,
-                                            std::uint32_t nativeWidth, std::uint32_t nativeHeight,
-                                            bool resizeWithWindow, bool keepProportions) {
-    std::uint32_t appliedWidth = width;
-    std::uint32_t appliedHeight = height;
-    if (resizeWithWindow) {
-        // A native size below 2 would divide by zero; such a target keeps its requested size.
-        if (nativeWidth >= 2) {
-            appliedWidth = static_cast<std::uint32_t>(std::max(
-                1.0f, std::round(static_cast<float>(mPictureWidth) /
-                                 static_cast<float>((nativeWidth / 2) * 2) * static_cast<float>(width))));
-        }
-        if (nativeHeight >= 2) {
-            appliedHeight = static_cast<std::uint32_t>(std::max(
-                1.0f, std::round(static_cast<float>(mPictureHeight) /
-                                 static_cast<float>((nativeHeight / 2) * 2) * static_cast<float>(height))));
-        }
-    }
-    const int id = mRenderingApi->CreateFramebuffer();
-    mRenderingApi->UpdateFramebufferParameters(id, appliedWidth, appliedHeight, 1, true, true, true, true);
-    mFramebuffers[id] = FramebufferInfo{width,       height,       appliedWidth,     appliedHeight,
-                                        nativeWidth, nativeHeight, resizeWithWindow, keepProportions};
-    return id;
-}
-
-void Interpreter::ReadBackTargets() {}
-bool Interpreter::PendingReadbackOverlaps(std::uintptr_t, std::uintptr_t) {
-    return false;
-}
-void Interpreter::ResetTargetRunMarks() {}
-
 // Rectangles and backgrounds.
 void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry) {
     Note("FillRectangle", {ulx, uly, lrx, lry});
@@ -278,5 +203,10 @@ void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
 }
 
 void Interpreter::ResetRectangleRunMarks() {}
+
+void Interpreter::InterpolateRectangle(const ElementKey&, std::int32_t&, std::int32_t&, std::int32_t&,
+                                       std::int32_t&, float) {}
+void Interpreter::DrawRectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void Interpreter::DrawObjectSprite(std::uintptr_t) {}
 
 } // namespace Orro
