@@ -104,7 +104,7 @@ void CopyRecords(TmemLoadRecords& to, const TmemLoadRecords& from, DisplayProces
     for (const TmemLoadRecord& record : from) {
         TmemLoadRecord copy = record;
         if (record.bytes) {
-            copy.bytes = std::make_shared<std::uint8_t[]>(record.length);
+            copy.bytes = std::make_shared_for_overwrite<std::uint8_t[]>(record.length);
             std::memcpy(copy.bytes.get(), record.bytes.get(), record.length);
         }
         for (int i = 0; i < 2; ++i) {
@@ -361,6 +361,43 @@ bool WithinMoveLimit(const ElementDisplacement& d) {
     return d.dx >= -kMoveLimit && d.dx <= kMoveLimit && d.dy >= -kMoveLimit && d.dy <= kMoveLimit;
 }
 
+// Votes per difference within the move limit, and whether it is a single move; only the touched
+// cells are cleared again.
+struct DifferenceGrid {
+    static constexpr std::uint32_t kSide = 2 * kMoveLimit + 1;
+    static constexpr std::uint32_t kSingle = 0x80000000u;
+    std::vector<std::uint32_t> cells = std::vector<std::uint32_t>(kSide * kSide, 0);
+    std::vector<std::uint32_t> touched;
+
+    static std::uint32_t Index(const ElementDisplacement& d) {
+        return static_cast<std::uint32_t>(d.dy + kMoveLimit) * kSide + static_cast<std::uint32_t>(d.dx + kMoveLimit);
+    }
+    static ElementDisplacement At(std::uint32_t index) {
+        return ElementDisplacement{static_cast<std::int32_t>(index % kSide) - kMoveLimit,
+                                   static_cast<std::int32_t>(index / kSide) - kMoveLimit};
+    }
+    std::uint32_t& Cell(const ElementDisplacement& d) {
+        std::uint32_t& cell = cells[Index(d)];
+        if (cell == 0) {
+            touched.push_back(Index(d));
+        }
+        return cell;
+    }
+    void Vote(const ElementDisplacement& d) { ++Cell(d); }
+    void MarkSingle(const ElementDisplacement& d) { Cell(d) |= kSingle; }
+    void Clear() {
+        for (const std::uint32_t at : touched) {
+            cells[at] = 0;
+        }
+        touched.clear();
+    }
+};
+
+DifferenceGrid& Grid() {
+    static DifferenceGrid grid;
+    return grid;
+}
+
 struct Element {
     std::int64_t x0, y0, x1, y1;
     KeyMatch* match;
@@ -406,8 +443,7 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
             fillPositions += positions.size();
         }
     }
-    std::unordered_map<std::uint64_t, std::uint32_t> votes;
-    std::unordered_map<std::uint64_t, bool> singles;
+    DifferenceGrid& grid = Grid();
     for (const auto& [key, positions] : found) {
         KeyMatch& m = matches.emplace_back();
         m.key = &key;
@@ -436,7 +472,7 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
         if (positions.size() == 1 && old.size() == 1 && !m.nextMatched[0]) {
             const ElementDisplacement d = Difference(positions[0], old[0]);
             if (WithinMoveLimit(d)) {
-                singles[PackDifference(d.dx, d.dy)] = true;
+                grid.MarkSingle(d);
             }
         }
         if (positions.size() <= kVoteLimit && old.size() <= kVoteLimit) {
@@ -450,7 +486,7 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
                     }
                     const ElementDisplacement d = Difference(positions[i], old[j]);
                     if (WithinMoveLimit(d)) {
-                        ++votes[PackDifference(d.dx, d.dy)];
+                        grid.Vote(d);
                     }
                 }
             }
@@ -463,17 +499,16 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
         std::uint64_t score;
     };
     std::vector<Candidate> candidates;
-    for (const auto& [difference, count] : votes) {
-        const bool single = singles.count(difference) != 0;
+    for (const std::uint32_t at : grid.touched) {
+        const std::uint32_t cell = grid.cells[at];
+        const std::uint32_t count = cell & ~DifferenceGrid::kSingle;
+        const bool single = (cell & DifferenceGrid::kSingle) != 0;
         if (count >= 4 || single) {
-            candidates.push_back(Candidate{difference, count + (single ? 1000000ull : 0ull)});
+            const ElementDisplacement d = DifferenceGrid::At(at);
+            candidates.push_back(Candidate{PackDifference(d.dx, d.dy), count + (single ? 1000000ull : 0ull)});
         }
     }
-    for (const auto& [difference, unused] : singles) {
-        if (votes.count(difference) == 0) {
-            candidates.push_back(Candidate{difference, 1000000ull});
-        }
-    }
+    grid.Clear();
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     for (const Candidate& c : candidates) {

@@ -46,8 +46,8 @@ void Fill(DisplayListBuilder& list, std::uint32_t ulx, std::uint32_t uly, std::u
 void TexRect(DisplayListBuilder& list, std::uint32_t ulx, std::uint32_t uly, std::uint32_t lrx, std::uint32_t lry,
              std::uint32_t st = 0) {
     list.Op(0xE4, lrx << 12 | lry, ulx << 12 | uly);
-    list.Op(0xB4, 0, st);
-    list.Op(0xB3, 0, 0x04000400);
+    list.Op(0xE1, 0, st);
+    list.Op(0xF1, 0, 0x04000400);
 }
 void Scissor(DisplayListBuilder& list, std::uint32_t lrx, std::uint32_t lry) {
     list.Op(0xED, 0, lrx << 12 | lry);

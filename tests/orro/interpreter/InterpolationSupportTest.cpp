@@ -134,8 +134,8 @@ void ColourImage(DisplayListBuilder& list) {
 void TexRect(DisplayListBuilder& list, std::uint32_t ulx, std::uint32_t uly, std::uint32_t size,
              std::uint32_t st = 0x00100020) {
     list.Op(0xE4, (ulx + size) << 12 | (uly + size), ulx << 12 | uly);
-    list.Op(0xB4, 0, st);
-    list.Op(0xB3, 0, 0x04000400);
+    list.Op(0xE1, 0, st);
+    list.Op(0xF1, 0, 0x04000400);
 }
 ElementKey SpriteKey(std::int32_t size = 64, std::uint64_t identity = 0) {
     return ElementKey{identity, size, size, 0x00100020, 0};
@@ -456,8 +456,8 @@ TEST_F(InterpolationSupportTest, CoveringRectangleThatMovesIsReported) {
     list.Op(0xED, 0, 1280u << 12 | 960);
     list.Op(0xEF, 0, 0);
     list.Op(0xE4, 1280u << 12 | 960, 0);
-    list.Op(0xB4, 0, 0x00100020);
-    list.Op(0xB3, 0, 0x04000400);
+    list.Op(0xE1, 0, 0x00100020);
+    list.Op(0xF1, 0, 0x04000400);
     list.EndDl();
     In().mDisplay->otherModeL = In().mDisplay->otherModeH = 0;
     EXPECT_FALSE(In().CoveringRectMoves()) << "no analysis yet";
@@ -480,7 +480,7 @@ TEST_F(InterpolationSupportTest, CallingOrderOfAGameFrameInThreePictures) {
     frame.Op(0xED, 0, 1280u << 12 | 960).Op(0xEF, 0, 0);
     frame.Op(0xFD, 2u << 19 | 15, reinterpret_cast<std::uintptr_t>(texels));
     frame.Op(0xF5, 2u << 19 | 4u << 9, 7u << 24).Op(0xF3, 0, 7u << 24 | 255u << 12);
-    frame.Op(0xE4, 1280u << 12 | 960, 0).Op(0xB4, 0, 0).Op(0xB3, 0, 0x04000400);
+    frame.Op(0xE4, 1280u << 12 | 960, 0).Op(0xE1, 0, 0).Op(0xF1, 0, 0x04000400);
     frame.EndDl();
     Orro::Interpreter& in = In();
 
