@@ -29,6 +29,10 @@ void ResetInterpreterProcessState() {
     Orro::SetSeamProbeForTests(nullptr);
     Orro::ResetTriangleAssemblyForTests();
     Orro::ResetFrameLifecycleForTests();
+    Orro::ResetWidescreenForTests();
+    Orro::ResetElementTablesForTests();
+    Orro::ResetRenderTargetQueueForTests();
+    Orro::GetCommandMarks() = Orro::CommandMarks{};
     RecordedSeams().clear();
 }
 
