@@ -176,8 +176,11 @@ class Interpreter {
     CombinerRecord* ApplyTexturePrecision(const CombinerRecord& record, DrawFeatures& features,
                                           const DrawTextures& textures);
     void EmitTriangle(int a, int b, int c, bool isRectangle);
-    // Sends the state's viewport and scissor when they differ from what the API has.
+    // Sends the state's viewport and scissor, adapted to a wide picture, when they differ from what
+    // the API has.
     void UpdateViewportAndScissor(bool isRectangle, bool clip2d);
+    // (4/3) / (picture width / height) below 0.999.
+    bool PictureWiderThan43() const;
 
     // --- Work of the texture, target and rectangle code ----------------------------------------
     // Stretched backdrops: may fill copies (and point v at them); returns the 2D-clip decision.
@@ -278,6 +281,12 @@ class Interpreter {
                                    std::uint32_t stride, std::uint32_t lines);
     void EraseTmemRange(std::uint32_t start, std::uint32_t length);
     void ResolveTileFromTmem(std::uint8_t tile);
+    // The texture image a pointer names: the picture of a resource path, else the bytes at it (flags
+    // 0). False when a path names no picture.
+    bool ResolveTexturePointer(std::uintptr_t value, const std::uint8_t*& address, std::uint32_t& flags,
+                               TextureResourceInfo& info);
+    // Where the newest load covering a TMEM byte address read from; null when none covers it.
+    const std::uint8_t* NewestTmemSource(std::uint32_t tmemByte);
     // ReadBackTargets when a pending read-back covers any of the bytes about to be read.
     void CompletePendingReadbacks(const void* begin, std::size_t length);
 
@@ -454,6 +463,8 @@ void SetProgramCreatedHook(ProgramCreatedHookFn hook);
 
 // The triangle log's counts and the once-limited traces back to their start.
 void ResetTriangleAssemblyForTests();
+// The widescreen decisions of the last draw back to their start.
+void ResetWidescreenForTests();
 // The start-of-frame count and the skip-readback flag back to 0.
 void ResetFrameLifecycleForTests();
 

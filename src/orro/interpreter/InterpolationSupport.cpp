@@ -36,9 +36,15 @@ namespace {
 EnvSwitch sInterp2d("PORT_INTERP_2D");
 EnvSwitch sInterpIncremental("PORT_INTERP_INCREMENTAL");
 
-// Set to a value whose integer is 0.
+// Set to a value that reads as the number 0 (as the rectangle code reads PORT_INTERP_2D).
 bool SwitchedOff(EnvSwitch& sw) {
-    return sw.IsSet() && std::atoi(sw.Value().c_str()) == 0;
+    if (!sw.IsSet()) {
+        return false;
+    }
+    const char* text = sw.Value().c_str();
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && value == 0;
 }
 
 // What one run of a list starts from and changes.

@@ -1,7 +1,5 @@
-// The interpreter's calls into the triangle assembly, render targets, rectangles,
-// frame analysis and frame lifecycle. Each body here is the least its caller needs until that code
-// is in place: it keeps the command stream in step (multi-command forms move past their extra
-// commands) and reports the decoded call to the test probe.
+// The texture steps of triangle assembly, and the frame analysis's calls from the run loop. The
+// frame-analysis bodies here are the least the run loop needs until that code is in place.
 
 #include "orro/interpreter/Interpreter.h"
 
@@ -15,33 +13,14 @@
 #include <initializer_list>
 
 namespace Orro {
-namespace Detail {
-void NoteSeam(const SeamCall& call);
-} // namespace Detail
-
 namespace {
 
-
-void Note(const char* name, std::initializer_list<std::int64_t> args) {
-    SeamCall call{name, {}, 0};
-    for (std::int64_t a : args) {
-        if (call.count < 12) {
-            call.args[call.count++] = a;
-        }
-    }
-    Detail::NoteSeam(call);
-}
+EnvSwitch sTexLog("PORT_TEXLOG");
 
 } // namespace
 
-// Widescreen adaptation: triangles are drawn as they are and never clipped to 4:3.
-bool Interpreter::DecideBackdrop(const TransformedVertex* (&)[3], TransformedVertex (&)[3]) {
-    return false;
-}
-
 // Textures of a draw: import what changed, then the sizes, clamp bits and sampler of each texture
-// the combiner reads. Render targets as textures come with the target code; until then no tile's
-// data is found inside one.
+// the combiner reads. Texture 0 read from a render target's memory samples the target itself.
 void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures& textures) {
     DisplayProcessorState& dp = *mDisplay;
     const std::uint8_t first = dp.firstTile;
@@ -56,10 +35,28 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
         const TileDescriptor& tile = dp.tiles[t.tile];
         const TmemSlot& slot = dp.tmem[tile.slot & 1];
 
+        // The render target holding texture 0's memory, asked only while no target is drawn into.
+        RenderTarget target;
+        float row = 0.0f, column = 0.0f;
+        const std::uint8_t* memory = slot.source != nullptr ? slot.source : slot.data;
+        const bool fromTarget =
+            i == 0 && !mTargetActive && SampleRenderTarget(reinterpret_cast<std::uintptr_t>(memory), target, row, column);
+
         // b. Import what changed.
         if (dp.texturesChanged[i]) {
             SubmitVertexBuffer();
-            ImportTexture(i, t.tile, false);
+            if (fromTarget) {
+                if (sTexLog.IsSet()) {
+                    std::fprintf(stderr, "[rtt] bind fb %d (%ux%u) for %p row %.0f\n", target.framebuffer,
+                                 target.width, target.height, static_cast<const void*>(memory),
+                                 static_cast<double>(row));
+                }
+                mRenderingApi->SelectTextureFb(target.framebuffer);
+                // The unit no longer holds a cache entry's texture.
+                mApiState.boundTextures[0] = nullptr;
+            } else {
+                ImportTexture(i, t.tile, false);
+            }
             if (slot.blended) {
                 ImportBlendMask(i + 2, t.tile);
             }
@@ -122,6 +119,15 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
             }
         }
 
+        // g.
+        if (fromTarget) {
+            width = target.width;
+            height = target.height;
+            t.renderTarget = true;
+            t.columnOffset = column;
+            t.rowOffset = row;
+        }
+
         // h. Clamping done by the program.
         std::uint32_t modeS = tile.cmS, modeT = tile.cmT;
         if ((modeS & 2) && ((modeS & 1) || width != tw)) {
@@ -177,36 +183,5 @@ bool Interpreter::TextureMatchesDraw(int i, const DrawTextures& textures) const 
     return t.prepared && e != nullptr && static_cast<float>(e->width) == t.width &&
            static_cast<float>(e->height) == t.height;
 }
-
-// Rectangles and backgrounds.
-void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry) {
-    Note("FillRectangle", {ulx, uly, lrx, lry});
-}
-
-void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry,
-                                   std::uint8_t tile, std::int16_t s, std::int16_t t, std::int16_t dsdx,
-                                   std::int16_t dtdy, bool flip) {
-    Note("TextureRectangle", {ulx, uly, lrx, lry, tile, s, t, dsdx, dtdy, flip});
-}
-
-void Interpreter::ImageRectangle(std::uint8_t tile, const std::int16_t values[10]) {
-    Note("ImageRectangle", {tile, values[0], values[1], values[2], values[3], values[4], values[5], values[6],
-                            values[7], values[8], values[9]});
-}
-
-void Interpreter::DrawBackground1Cycle(std::uintptr_t background) {
-    Note("DrawBackground1Cycle", {static_cast<std::int64_t>(background)});
-}
-
-void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
-    Note("DrawBackgroundCopy", {static_cast<std::int64_t>(background)});
-}
-
-void Interpreter::ResetRectangleRunMarks() {}
-
-void Interpreter::InterpolateRectangle(const ElementKey&, std::int32_t&, std::int32_t&, std::int32_t&,
-                                       std::int32_t&, float) {}
-void Interpreter::DrawRectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void Interpreter::DrawObjectSprite(std::uintptr_t) {}
 
 } // namespace Orro

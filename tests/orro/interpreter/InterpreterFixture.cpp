@@ -31,6 +31,10 @@ void ResetInterpreterProcessState() {
     Orro::SetSeamProbeForTests(nullptr);
     Orro::ResetTriangleAssemblyForTests();
     Orro::ResetFrameLifecycleForTests();
+    Orro::ResetWidescreenForTests();
+    Orro::ResetElementTablesForTests();
+    Orro::ResetRenderTargetQueueForTests();
+    Orro::GetCommandMarks() = Orro::CommandMarks{};
     Orro::ResetFrameAnalysisForTests();
     Orro::ResetElementTrackingForTests();
     RecordedSeams().clear();
