@@ -505,3 +505,56 @@ TEST_F(InterpolationSupportTest, CallingOrderOfAGameFrameInThreePictures) {
 
 } // namespace
 } // namespace KorvaneTest
+
+namespace KorvaneTest {
+namespace {
+
+// Two real frames of a sprite on a filled picture, then the next game frame in two pictures: the
+// in-between one draws the sprite half-way.
+TEST_F(InterpolationSupportTest, SpriteOfTwoRealFramesIsDrawnHalfWay) {
+    const auto frame = [](std::uint32_t x) {
+        DisplayListBuilder list;
+        ColourImage(list);
+        list.Op(0xED, 0, 1280u << 12 | 960);
+        list.Op(0xEF, 3u << 20, 0);
+        list.Op(0xF6, 1276u << 12 | 956, 0);
+        list.Op(0xEF, 0, 0);
+        TexRect(list, x, 40, 64);
+        list.EndDl();
+        return list;
+    };
+    const auto drawnX = [this] {
+        // The rectangle's upper-left vertex, back in quarter pixels of the 320-wide picture.
+        return std::lround((In().mGeometry->vertices[64].x + 1.0f) * 640.0f);
+    };
+    Orro::Interpreter& in = In();
+    DisplayListBuilder before = frame(40);
+    Run(before);
+    ASSERT_EQ(drawnX(), 40);
+
+    DisplayListBuilder now = frame(48);
+    ASSERT_TRUE(in.CheckRepaint(now.Data()));
+    in.TrackFrameElements(now.Data());
+    ASSERT_FALSE(in.CoveringRectMoves());
+    in.SaveReplaySnapshot(0);
+    in.mInterpolationFactor = 0.5f;
+    in.mInBetweenPicture = 1;
+    Run(now);
+    EXPECT_EQ(drawnX(), 44) << "one pixel back from its new place";
+    in.EnterReplay();
+    in.mInterpolationFactor = 1.0f;
+    in.mInBetweenPicture = 0;
+    Run(now);
+    EXPECT_EQ(drawnX(), 48);
+    in.ExitReplay();
+
+    // The real picture recorded the new place: the next frame is matched against it.
+    DisplayListBuilder next = frame(56);
+    in.TrackFrameElements(next.Data());
+    const auto d = Displacements(SpriteKey());
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_TRUE(Equal(d[0], {8, 0}));
+}
+
+} // namespace
+} // namespace KorvaneTest
