@@ -101,8 +101,8 @@ void BM_TrackFrameElements(benchmark::State& state) {
     const Orro::ElementKey hud{reinterpret_cast<std::uintptr_t>(sTexels), 48, 48, 0, 0};
     const Orro::ElementKey backdrop{reinterpret_cast<std::uintptr_t>(sTexels), 1280, 960, 0, 0};
     for (int r = 0; r < kHudRects; ++r) {
-        tables.current[hud].push_back({static_cast<std::uint32_t>(60 + (r % 16) * 64),
-                                       static_cast<std::uint32_t>(32 + (r / 16) * 64)});
+        tables.current[hud].push_back(
+            {static_cast<std::uint32_t>(60 + (r % 16) * 64), static_cast<std::uint32_t>(32 + (r / 16) * 64)});
     }
     tables.current[backdrop].push_back({0, 0});
     f.interpreter->mPreviousRunWasReal = true;

@@ -100,7 +100,6 @@ constexpr bool IsDepthImage(std::uintptr_t colourImage, std::uintptr_t depthImag
     return colourImage != 0 && colourImage == depthImage;
 }
 
-
 // A fill rectangle from (0, 0) over the whole picture (whole pixels).
 bool IsFullScreenFill(const DisplayCommand& cmd, std::uint32_t width, bool depth) {
     return Bits(cmd.w1, 14, 23) == 0 && Bits(cmd.w1, 2, 11) == 0 && !depth &&
@@ -353,9 +352,10 @@ struct RepaintWalk {
                 full = true;
             }
             if (OnTrackedImage() && IsOpaqueBlend(l)) {
-                Add(static_cast<std::int32_t>(Bits(cmd.w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd.w1, 0, 11)),
-                    static_cast<std::int32_t>(Bits(cmd.w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd.w0, 0, 11)),
-                    fillCycle ? 4 : 0);
+                Add(static_cast<std::int32_t>(Bits(cmd.w1, 12, 23)),
+                    static_cast<std::int32_t>(Bits(cmd.w1, 0, 11)),
+                    static_cast<std::int32_t>(Bits(cmd.w0, 12, 23)),
+                    static_cast<std::int32_t>(Bits(cmd.w0, 0, 11)), fillCycle ? 4 : 0);
             }
             break;
         }
@@ -363,9 +363,10 @@ struct RepaintWalk {
         case 0xE5: {
             const std::uint32_t cycle = (h >> 20) & 3;
             if (OnTrackedImage() && IsOpaqueBlend(l) && cycle != 3) {
-                Add(static_cast<std::int32_t>(Bits(cmd.w1, 12, 23)), static_cast<std::int32_t>(Bits(cmd.w1, 0, 11)),
-                    static_cast<std::int32_t>(Bits(cmd.w0, 12, 23)), static_cast<std::int32_t>(Bits(cmd.w0, 0, 11)),
-                    cycle == 2 ? 4 : 0);
+                Add(static_cast<std::int32_t>(Bits(cmd.w1, 12, 23)),
+                    static_cast<std::int32_t>(Bits(cmd.w1, 0, 11)),
+                    static_cast<std::int32_t>(Bits(cmd.w0, 12, 23)),
+                    static_cast<std::int32_t>(Bits(cmd.w0, 0, 11)), cycle == 2 ? 4 : 0);
             }
             return Detail::WalkStep::SkipTwo;
         }
@@ -397,7 +398,8 @@ bool RunRepaintAnalysis(Interpreter& in, const DisplayCommand* list) {
     std::memcpy(in.mSegments, segments, sizeof segments);
 
     // The bounding box of the pixels left uncovered.
-    std::int32_t minX = static_cast<std::int32_t>(walk.bitmapWidth), minY = static_cast<std::int32_t>(walk.bitmapHeight);
+    std::int32_t minX = static_cast<std::int32_t>(walk.bitmapWidth),
+                 minY = static_cast<std::int32_t>(walk.bitmapHeight);
     std::int32_t maxX = -1, maxY = -1;
     if (walk.tracking) {
         const std::uint8_t* bitmap = state.bitmap.get();
@@ -421,10 +423,11 @@ bool RunRepaintAnalysis(Interpreter& in, const DisplayCommand* list) {
     const bool covered = walk.tracking && !walk.mainFrameBufferTexture && !walk.extensionOpcode && maxY < 0;
     state.coveredWithoutFill = covered && !walk.full;
     if (trace) {
-        std::fprintf(stderr, "[repaint] fill %d covered %d: %d opaque rects on %ux%u, uncovered (%d,%d)-(%d,%d)%s%s\n",
-                     walk.full ? 1 : 0, covered ? 1 : 0, walk.added, walk.bitmapWidth, walk.bitmapHeight, minX,
-                     minY, maxX, maxY, walk.mainFrameBufferTexture ? ", main frame buffer texture" : "",
-                     walk.extensionOpcode ? ", TESH opcode" : "");
+        std::fprintf(
+            stderr, "[repaint] fill %d covered %d: %d opaque rects on %ux%u, uncovered (%d,%d)-(%d,%d)%s%s\n",
+            walk.full ? 1 : 0, covered ? 1 : 0, walk.added, walk.bitmapWidth, walk.bitmapHeight, minX, minY,
+            maxX, maxY, walk.mainFrameBufferTexture ? ", main frame buffer texture" : "",
+            walk.extensionOpcode ? ", TESH opcode" : "");
     }
     return walk.full || covered;
 }

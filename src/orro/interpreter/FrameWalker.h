@@ -16,9 +16,9 @@
 namespace Orro::Detail {
 
 enum class WalkStep {
-    Next,     // go on with the next command
-    SkipTwo,  // the next two commands are operands of this one
-    Stop,     // the pass has its answer
+    Next,    // go on with the next command
+    SkipTwo, // the next two commands are operands of this one
+    Stop,    // the pass has its answer
 };
 
 inline bool IsWalkListEnd(std::uint8_t op) {
@@ -46,7 +46,8 @@ bool WalkFrameList(Interpreter& in, const DisplayCommand* list, Visit&& visit) {
         }
         const std::uint8_t op = OpcodeOf(*cmd);
         if (op == 0xDE) {
-            const auto* target = reinterpret_cast<const DisplayCommand*>(ResolveSegmentedAddress(&in, cmd->w1));
+            const auto* target =
+                reinterpret_cast<const DisplayCommand*>(ResolveSegmentedAddress(&in, cmd->w1));
             if ((cmd->w0 & 0xFF0000) != 0) {
                 if (target == nullptr) {
                     --depth;

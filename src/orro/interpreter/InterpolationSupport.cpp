@@ -310,9 +310,10 @@ void CollectElements(Interpreter& in, const DisplayCommand* list, PositionTable&
                 const std::uint32_t ulx = Bits(cmd.w1, 12, 23), uly = Bits(cmd.w1, 0, 11);
                 const std::uint32_t lrx = Bits(cmd.w0, 12, 23), lry = Bits(cmd.w0, 0, 11);
                 const TileDescriptor& tile = in.mDisplay->tiles[Bits(cmd.w1, 24, 26)];
-                const ElementKey key{RecordSourceAt(in.mTmemRecords, static_cast<std::uint32_t>(tile.tmem) * 8),
-                                     static_cast<std::int32_t>(lrx - ulx), static_cast<std::int32_t>(lry - uly),
-                                     static_cast<std::uint32_t>((&cmd)[1].w1), 0};
+                const ElementKey key{
+                    RecordSourceAt(in.mTmemRecords, static_cast<std::uint32_t>(tile.tmem) * 8),
+                    static_cast<std::int32_t>(lrx - ulx), static_cast<std::int32_t>(lry - uly),
+                    static_cast<std::uint32_t>((&cmd)[1].w1), 0};
                 found[key].push_back(ElementPosition{ulx, uly});
             }
             return Detail::WalkStep::SkipTwo;
@@ -322,10 +323,11 @@ void CollectElements(Interpreter& in, const DisplayCommand* list, PositionTable&
                 const std::uint32_t ulx = Bits(cmd.w1, 12, 23), uly = Bits(cmd.w1, 0, 11);
                 const std::uint32_t lrx = Bits(cmd.w0, 12, 23), lry = Bits(cmd.w0, 0, 11);
                 const ColourRGBA& c = in.mDisplay->fillColour;
-                const ElementKey key{0, static_cast<std::int32_t>(lrx - ulx), static_cast<std::int32_t>(lry - uly),
-                                     static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
-                                         static_cast<std::uint32_t>(c.b) << 8 | c.a,
-                                     1};
+                const ElementKey key{
+                    0, static_cast<std::int32_t>(lrx - ulx), static_cast<std::int32_t>(lry - uly),
+                    static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+                        static_cast<std::uint32_t>(c.b) << 8 | c.a,
+                    1};
                 found[key].push_back(ElementPosition{ulx, uly});
             }
             break;
@@ -356,7 +358,8 @@ std::uint64_t PackDifference(std::int32_t dx, std::int32_t dy) {
 }
 
 ElementDisplacement Difference(const ElementPosition& next, const ElementPosition& old) {
-    return ElementDisplacement{static_cast<std::int32_t>(next.x - old.x), static_cast<std::int32_t>(next.y - old.y)};
+    return ElementDisplacement{static_cast<std::int32_t>(next.x - old.x),
+                               static_cast<std::int32_t>(next.y - old.y)};
 }
 
 bool SamePosition(const ElementPosition& a, const ElementPosition& b) {
@@ -376,7 +379,8 @@ struct DifferenceGrid {
     std::vector<std::uint32_t> touched;
 
     static std::uint32_t Index(const ElementDisplacement& d) {
-        return static_cast<std::uint32_t>(d.dy + kMoveLimit) * kSide + static_cast<std::uint32_t>(d.dx + kMoveLimit);
+        return static_cast<std::uint32_t>(d.dy + kMoveLimit) * kSide +
+               static_cast<std::uint32_t>(d.dx + kMoveLimit);
     }
     static ElementDisplacement At(std::uint32_t index) {
         return ElementDisplacement{static_cast<std::int32_t>(index % kSide) - kMoveLimit,
@@ -550,8 +554,8 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
             const ElementPosition& p = (*m.next)[i];
             const std::int64_t x = p.x, y = p.y;
             const ElementDisplacement& d = m.displacement[i];
-            elements.push_back(Element{x, y, x + key.width + 4 * key.kind, y + key.height + 4 * key.kind, &m, i,
-                                       d.dx != 0 || d.dy != 0, !m.nextMatched[i]});
+            elements.push_back(Element{x, y, x + key.width + 4 * key.kind, y + key.height + 4 * key.kind, &m,
+                                       i, d.dx != 0 || d.dy != 0, !m.nextMatched[i]});
         }
     }
 
@@ -585,8 +589,9 @@ void Interpreter::TrackFrameElements(const DisplayCommand* list) {
     // 8. What is still moving, and the displacements the in-between pictures apply.
     for (const Element& e : elements) {
         if (e.moving) {
-            tables.moving.push_back(ElementRect{static_cast<std::int32_t>(e.x0), static_cast<std::int32_t>(e.y0),
-                                               static_cast<std::int32_t>(e.x1), static_cast<std::int32_t>(e.y1)});
+            tables.moving.push_back(
+                ElementRect{static_cast<std::int32_t>(e.x0), static_cast<std::int32_t>(e.y0),
+                            static_cast<std::int32_t>(e.x1), static_cast<std::int32_t>(e.y1)});
         }
     }
     for (KeyMatch& m : matches) {

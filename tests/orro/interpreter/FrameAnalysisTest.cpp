@@ -39,12 +39,13 @@ void ColourImage(DisplayListBuilder& list, std::uint32_t widthField, std::uint64
     list.Op(0xFF, 2u << 19 | widthField, address);
 }
 // G_FILLRECT in whole pixels, lower-right inclusive as the console gives it.
-void Fill(DisplayListBuilder& list, std::uint32_t ulx, std::uint32_t uly, std::uint32_t lrx, std::uint32_t lry) {
+void Fill(DisplayListBuilder& list, std::uint32_t ulx, std::uint32_t uly, std::uint32_t lrx,
+          std::uint32_t lry) {
     list.Op(0xF6, lrx << 14 | lry << 2, ulx << 14 | uly << 2);
 }
 // G_TEXRECT in quarter pixels with its two operand commands.
-void TexRect(DisplayListBuilder& list, std::uint32_t ulx, std::uint32_t uly, std::uint32_t lrx, std::uint32_t lry,
-             std::uint32_t st = 0) {
+void TexRect(DisplayListBuilder& list, std::uint32_t ulx, std::uint32_t uly, std::uint32_t lrx,
+             std::uint32_t lry, std::uint32_t st = 0) {
     list.Op(0xE4, lrx << 12 | lry, ulx << 12 | uly);
     list.Op(0xE1, 0, st);
     list.Op(0xF1, 0, 0x04000400);
@@ -74,7 +75,7 @@ class FrameAnalysisTest : public InterpreterTest {
 TEST_F(FrameAnalysisTest, MustDrawFrameAnswersByDrawCountsAndFullFills) {
     struct Frame {
         const char* what;
-        int fills;       // a full-screen fill first
+        int fills; // a full-screen fill first
         int triangles;
         bool must;
     };
@@ -107,8 +108,8 @@ TEST_F(FrameAnalysisTest, FullFillNeedsTheWholePictureOfTheImageWidth) {
         bool full;
     };
     const Case cases[] = {
-        {319, 319, 239, true},  {319, 318, 239, false}, {319, 319, 238, false},
-        {639, 639, 479, true},  {639, 639, 239, false}, {319, 400, 300, true},
+        {319, 319, 239, true}, {319, 318, 239, false}, {319, 319, 238, false},
+        {639, 639, 479, true}, {639, 639, 239, false}, {319, 400, 300, true},
     };
     for (const Case& c : cases) {
         ResetInterpreterProcessState();
@@ -208,7 +209,10 @@ TEST_F(FrameAnalysisTest, WalkFollowsCallsAndBranchesAndEndsListsLikeTheDefaultM
     }
     {
         DisplayListBuilder l;
-        l.Tri1(0, 1, 2).Op(0xDE, 0x200000, reinterpret_cast<std::uintptr_t>(leaf.Data())).Tri1(0, 1, 2).EndDl();
+        l.Tri1(0, 1, 2)
+            .Op(0xDE, 0x200000, reinterpret_cast<std::uintptr_t>(leaf.Data()))
+            .Tri1(0, 1, 2)
+            .EndDl();
         cases.push_back({l, {"any of bits 16-23 makes a branch", 3}});
     }
     {

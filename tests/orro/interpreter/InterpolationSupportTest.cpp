@@ -41,7 +41,8 @@ std::vector<std::uint8_t> Bytes(const void* p, std::size_t n) {
     return std::vector<std::uint8_t>(b, b + n);
 }
 
-Orro::TmemLoadRecord Record(std::uint32_t start, std::uint32_t length, std::uint8_t fill, const std::uint8_t* source) {
+Orro::TmemLoadRecord Record(std::uint32_t start, std::uint32_t length, std::uint8_t fill,
+                            const std::uint8_t* source) {
     Orro::TmemLoadRecord r;
     r.start = start;
     r.length = length;
@@ -182,10 +183,12 @@ TEST_F(InterpolationSupportTest, ReplayRoundTripRestoresEveryByte) {
 
     for (int picture = 2; picture <= 3; ++picture) {
         in.EnterReplay();
-        StateImage::Of(in).ExpectSameContents(frameStart, "each in-between picture starts from the frame's start");
+        StateImage::Of(in).ExpectSameContents(frameStart,
+                                              "each in-between picture starts from the frame's start");
         // Slots read the live copies, not the snapshot's or the put-aside ones.
         for (int i = 0; i < 2; ++i) {
-            const std::uint8_t* b = in.mTmemRecords[static_cast<std::size_t>(frameStart.slotRecord[i])].bytes.get();
+            const std::uint8_t* b =
+                in.mTmemRecords[static_cast<std::size_t>(frameStart.slotRecord[i])].bytes.get();
             EXPECT_EQ(dp.tmem[i].data, b + frameStart.slotOffset[i]);
             EXPECT_EQ(dp.tmem[i].keepAlive.get(), b);
         }
