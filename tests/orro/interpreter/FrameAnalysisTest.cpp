@@ -63,6 +63,8 @@ void Triangles(DisplayListBuilder& list, int count) {
     }
 }
 
+// A 320 x 240 picture of 16 opaque 80 x 60 tiles, one of them possibly under a translucent blender.
+DisplayListBuilder TiledFrame(int translucentTile = -1, std::uint32_t scissorLrx = 1280);
 class FrameAnalysisTest : public InterpreterTest {
   protected:
     Orro::Interpreter& In() { return *mInterpreter; }
@@ -141,6 +143,24 @@ TEST_F(FrameAnalysisTest, OddColourImageWidthIsDrawnAtOnce) {
     // The walk ended there: no count was kept.
     EXPECT_EQ(Orro::GetFillTrackedDraws(0), 0u);
     EXPECT_EQ(Orro::GetFillTrackedDraws(kFrameBuffer), 0u);
+}
+
+// The video interface knows two frame buffers, and the image is neither.
+std::int32_t NoneOfTheShownOnes(const void*) {
+    return 0;
+}
+
+TEST_F(FrameAnalysisTest, OffscreenColourImageIsDrawnAtOnceAndNeverTracked) {
+    Orro::SetViFrameBufferQuery(NoneOfTheShownOnes);
+    DisplayListBuilder list;
+    ColourImage(list, 319);
+    Fill(list, 0, 0, 319, 239);
+    list.EndDl();
+    EXPECT_TRUE(MustDraw(list));
+    EXPECT_TRUE(MustDraw(list));
+    In().mDisplay->otherModeL = In().mDisplay->otherModeH = 0;
+    DisplayListBuilder tiles = TiledFrame();
+    EXPECT_FALSE(Repaint(tiles));
 }
 
 TEST_F(FrameAnalysisTest, SkipIncrementalNeverAsksForADraw) {
@@ -278,8 +298,7 @@ TEST_F(FrameAnalysisTest, NoHostListIsNeitherDrawnNorRepainted) {
 
 // ---- CheckRepaint ----------------------------------------------------------------------------
 
-// A 320 x 240 picture of 16 opaque 80 x 60 tiles, one of them possibly under a translucent blender.
-DisplayListBuilder TiledFrame(int translucentTile = -1, std::uint32_t scissorLrx = 1280) {
+DisplayListBuilder TiledFrame(int translucentTile, std::uint32_t scissorLrx) {
     DisplayListBuilder list;
     ColourImage(list, 319);
     Scissor(list, scissorLrx, 960);
