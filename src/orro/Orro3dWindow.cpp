@@ -46,13 +46,6 @@ bool ProbeVulkan() {
     return sVulkanProbe != nullptr ? sVulkanProbe() : Vulkan_IsSupported();
 }
 
-// Whether a frame that would be dropped must be drawn all the same because later pictures build
-// on it. The interpreter's frame analysis answers this once it exists; until then nothing forces a
-// draw (the question is asked only while frame dropping is switched on).
-bool InterpreterMustDrawFrame(Interpreter& /*interpreter*/, DisplayCommand* /*list*/) {
-    return false;
-}
-
 std::shared_ptr<Orro3dWindow> OwnerWindow() {
     return std::dynamic_pointer_cast<Orro3dWindow>(GetInterpreterOwner());
 }
@@ -253,7 +246,7 @@ void Orro3dWindow::EndFrame() {
 }
 
 bool Orro3dWindow::DrawFrame(DisplayCommand* list, const MatrixOverrideMap& replacements) {
-    if (!mFrameStarted && !IsReadyForFrame() && !InterpreterMustDrawFrame(*mInterpreter, list)) {
+    if (!mFrameStarted && !IsReadyForFrame() && !mInterpreter->MustDrawFrame(list)) {
         return false;
     }
     const bool timed = FrameTimeStatsEnabled();

@@ -4,9 +4,11 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
 #include "kit/window/MouseStateManager.h"
-#include "orro/OrroMouseStateManager.h"
 #include "orro/interpreter/EnvSwitch.h"
+#include "orro/interpreter/FrameAnalysis.h"
+#include "orro/interpreter/HostRuntimeServices.h"
 #include "orro/interpreter/Interpreter.h"
+#include "orro/OrroMouseStateManager.h"
 #include "support/FakeControlDeck.h"
 #include "support/FakeWindowBackend.h"
 #include "support/NullRenderingAPI.h"
@@ -128,7 +130,8 @@ class RenderWindowTest : public ::testing::Test {
     ScopedEnv mDesktop{"XDG_CURRENT_DESKTOP", std::nullopt};
     std::string mOsRelease;
     std::shared_ptr<Kit::Context> mContext = Kit::Context::CreateInstance("Korvane", "korvane");
-    std::shared_ptr<Kit::Config> mConfig = std::make_shared<Kit::Config>((mDir / "korvane.cfg.json").string(), nullptr);
+    std::shared_ptr<Kit::Config> mConfig =
+        std::make_shared<Kit::Config>((mDir / "korvane.cfg.json").string(), nullptr);
     std::shared_ptr<Kit::ConsoleVariable> mCvars = std::make_shared<Kit::ConsoleVariable>(mConfig);
     std::shared_ptr<KorvaneTest::FakeControlDeck> mDeck;
     std::shared_ptr<TestWindow> mWindow;
@@ -162,7 +165,8 @@ TEST_F(RenderWindowTest, OpenGlIsChosenAndSavedWhateverTheSettingsAsk) {
         EXPECT_EQ(sProbeCalls, c.probeCalls) << c.what;
         const auto& available = *window.GetAvailableWindowBackends();
         EXPECT_EQ(available.front(), Kit::WindowBackend::OpenGl) << c.what;
-        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan), c.vulkanOffered ? 1 : 0)
+        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan),
+                  c.vulkanOffered ? 1 : 0)
             << c.what;
         EXPECT_EQ(mConfig->GetInt("Window.Backend.Id", -1), 2) << c.what;
         EXPECT_EQ(mConfig->GetString("Window.Backend.Name"), "OpenGL") << c.what;
@@ -191,8 +195,8 @@ TEST_F(RenderWindowTest, TheWindowOpensAtTheSizeOfItsMode) {
     };
     for (const auto& c : cases) {
         CloseWindow();
-        for (const char* key : {"Window.Width", "Window.Height", "Window.Fullscreen.Width", "Window.Fullscreen.Height",
-                                "Window.PositionX", "Window.PositionY"}) {
+        for (const char* key : {"Window.Width", "Window.Height", "Window.Fullscreen.Width",
+                                "Window.Fullscreen.Height", "Window.PositionX", "Window.PositionY"}) {
             mConfig->Erase(key);
         }
         mConfig->SetBool("Window.Fullscreen.Enabled", c.fullscreen);
@@ -205,7 +209,8 @@ TEST_F(RenderWindowTest, TheWindowOpensAtTheSizeOfItsMode) {
             mConfig->SetInt("Window.PositionY", 40);
         }
         WriteOsRelease(c.handheld ? "VARIANT_ID=steamdeck\n" : "VARIANT_ID=workstation\n");
-        ScopedEnv desktop("XDG_CURRENT_DESKTOP", c.handheld ? std::optional<std::string>("gamescope") : std::nullopt);
+        ScopedEnv desktop("XDG_CURRENT_DESKTOP",
+                          c.handheld ? std::optional<std::string>("gamescope") : std::nullopt);
         TestWindow& window = Open();
         ASSERT_NE(window.Backend, nullptr);
         EXPECT_EQ(window.Backend->InitTitle, "Korvane") << c.what;
@@ -286,7 +291,8 @@ TEST_F(RenderWindowTest, CallbacksNeedTheDeckAndDoNothingOnceTheWindowIsGone) {
         Orro::OnKeyDown(30);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Component 'Window' requires dependency 'ControlDeck' to exist before use");
+        EXPECT_STREQ(error.what(),
+                     "Component 'Window' requires dependency 'ControlDeck' to exist before use");
     }
     CloseWindow();
     EXPECT_FALSE(Orro::OnKeyDown(30));
@@ -317,6 +323,31 @@ TEST_F(RenderWindowTest, ADroppedPictureDrawsNothing) {
     Orro::EnvSwitch::ResetAllForTests();
 }
 
+// A picture that could be dropped is dropped only when the frame analysis agrees: here the frame
+// draws what the last one drew, and the walk of the analysis stamps its colour image.
+TEST_F(RenderWindowTest, ADroppedPictureIsAskedOfTheFrameAnalysis) {
+    TestWindow& window = Open();
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::ResetFrameAnalysisForTests();
+    Orro::ResetHostRuntimeServicesForTests();
+    {
+        ScopedEnv allowDrop("PORT_ALLOW_FRAME_DROP", "1");
+        window.Backend->Ready = false;
+        Orro::DisplayCommand list[3] = {{0xFF000000ull | 2u << 19 | 319, 0x80200000},
+                                        {0xF6000000ull | 40u << 12 | 40, 0},
+                                        {0xDF000000ull, 0}};
+        const std::shared_ptr<Orro::Interpreter> interpreter = window.GetInterpreterWeak().lock();
+        ASSERT_NE(interpreter, nullptr);
+        ASSERT_TRUE(interpreter->MustDrawFrame(list)) << "the first frame of that image";
+        window.Api->Calls.clear();
+        EXPECT_FALSE(window.DrawFrame(list, {}));
+        EXPECT_TRUE(window.Api->Calls.empty());
+        EXPECT_EQ(Port_ColorImageStamp(0x80200000), 2u);
+    }
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::ResetHostRuntimeServicesForTests();
+}
+
 TEST_F(RenderWindowTest, EndingAPictureThatWasNotBegunDoesNothing) {
     TestWindow& window = Open();
     window.Backend->Calls.clear();
@@ -325,7 +356,8 @@ TEST_F(RenderWindowTest, EndingAPictureThatWasNotBegunDoesNothing) {
     EXPECT_TRUE(window.Backend->Calls.empty());
     // The plain presentation always presents.
     window.PresentFrame();
-    EXPECT_EQ(window.Backend->Calls, (std::vector<std::string>{"Window.SwapBuffersBegin", "Window.SwapBuffersEnd"}));
+    EXPECT_EQ(window.Backend->Calls,
+              (std::vector<std::string>{"Window.SwapBuffersBegin", "Window.SwapBuffersEnd"}));
 }
 
 TEST_F(RenderWindowTest, TheCursorHidesAfterItsDelayInSecondsAtTheTargetRate) {
