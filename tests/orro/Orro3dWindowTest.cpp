@@ -4,11 +4,11 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
 #include "kit/window/MouseStateManager.h"
+#include "orro/OrroMouseStateManager.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/FrameAnalysis.h"
 #include "orro/interpreter/HostRuntimeServices.h"
 #include "orro/interpreter/Interpreter.h"
-#include "orro/OrroMouseStateManager.h"
 #include "support/FakeControlDeck.h"
 #include "support/FakeWindowBackend.h"
 #include "support/NullRenderingAPI.h"
@@ -130,8 +130,7 @@ class RenderWindowTest : public ::testing::Test {
     ScopedEnv mDesktop{"XDG_CURRENT_DESKTOP", std::nullopt};
     std::string mOsRelease;
     std::shared_ptr<Kit::Context> mContext = Kit::Context::CreateInstance("Korvane", "korvane");
-    std::shared_ptr<Kit::Config> mConfig =
-        std::make_shared<Kit::Config>((mDir / "korvane.cfg.json").string(), nullptr);
+    std::shared_ptr<Kit::Config> mConfig = std::make_shared<Kit::Config>((mDir / "korvane.cfg.json").string(), nullptr);
     std::shared_ptr<Kit::ConsoleVariable> mCvars = std::make_shared<Kit::ConsoleVariable>(mConfig);
     std::shared_ptr<KorvaneTest::FakeControlDeck> mDeck;
     std::shared_ptr<TestWindow> mWindow;
@@ -165,8 +164,7 @@ TEST_F(RenderWindowTest, OpenGlIsChosenAndSavedWhateverTheSettingsAsk) {
         EXPECT_EQ(sProbeCalls, c.probeCalls) << c.what;
         const auto& available = *window.GetAvailableWindowBackends();
         EXPECT_EQ(available.front(), Kit::WindowBackend::OpenGl) << c.what;
-        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan),
-                  c.vulkanOffered ? 1 : 0)
+        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan), c.vulkanOffered ? 1 : 0)
             << c.what;
         EXPECT_EQ(mConfig->GetInt("Window.Backend.Id", -1), 2) << c.what;
         EXPECT_EQ(mConfig->GetString("Window.Backend.Name"), "OpenGL") << c.what;
@@ -195,8 +193,8 @@ TEST_F(RenderWindowTest, TheWindowOpensAtTheSizeOfItsMode) {
     };
     for (const auto& c : cases) {
         CloseWindow();
-        for (const char* key : {"Window.Width", "Window.Height", "Window.Fullscreen.Width",
-                                "Window.Fullscreen.Height", "Window.PositionX", "Window.PositionY"}) {
+        for (const char* key : {"Window.Width", "Window.Height", "Window.Fullscreen.Width", "Window.Fullscreen.Height",
+                                "Window.PositionX", "Window.PositionY"}) {
             mConfig->Erase(key);
         }
         mConfig->SetBool("Window.Fullscreen.Enabled", c.fullscreen);
@@ -209,8 +207,7 @@ TEST_F(RenderWindowTest, TheWindowOpensAtTheSizeOfItsMode) {
             mConfig->SetInt("Window.PositionY", 40);
         }
         WriteOsRelease(c.handheld ? "VARIANT_ID=steamdeck\n" : "VARIANT_ID=workstation\n");
-        ScopedEnv desktop("XDG_CURRENT_DESKTOP",
-                          c.handheld ? std::optional<std::string>("gamescope") : std::nullopt);
+        ScopedEnv desktop("XDG_CURRENT_DESKTOP", c.handheld ? std::optional<std::string>("gamescope") : std::nullopt);
         TestWindow& window = Open();
         ASSERT_NE(window.Backend, nullptr);
         EXPECT_EQ(window.Backend->InitTitle, "Korvane") << c.what;
@@ -291,8 +288,7 @@ TEST_F(RenderWindowTest, CallbacksNeedTheDeckAndDoNothingOnceTheWindowIsGone) {
         Orro::OnKeyDown(30);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "Component 'Window' requires dependency 'ControlDeck' to exist before use");
+        EXPECT_STREQ(error.what(), "Component 'Window' requires dependency 'ControlDeck' to exist before use");
     }
     CloseWindow();
     EXPECT_FALSE(Orro::OnKeyDown(30));
@@ -356,8 +352,7 @@ TEST_F(RenderWindowTest, EndingAPictureThatWasNotBegunDoesNothing) {
     EXPECT_TRUE(window.Backend->Calls.empty());
     // The plain presentation always presents.
     window.PresentFrame();
-    EXPECT_EQ(window.Backend->Calls,
-              (std::vector<std::string>{"Window.SwapBuffersBegin", "Window.SwapBuffersEnd"}));
+    EXPECT_EQ(window.Backend->Calls, (std::vector<std::string>{"Window.SwapBuffersBegin", "Window.SwapBuffersEnd"}));
 }
 
 TEST_F(RenderWindowTest, TheCursorHidesAfterItsDelayInSecondsAtTheTargetRate) {
