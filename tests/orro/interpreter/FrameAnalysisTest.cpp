@@ -175,14 +175,16 @@ TEST_F(FrameAnalysisTest, SkipIncrementalNeverAsksForADraw) {
 
 TEST_F(FrameAnalysisTest, FillTraceLines) {
     ScopedSwitch trace("PORT_TRACE_FILL", "1");
+    ScopedSwitch tile1("PORT_TILE1LOG", "1");
     DisplayListBuilder list;
     ColourImage(list, 319);
     Fill(list, 0, 0, 319, 239);
     list.EndDl();
     ::testing::internal::CaptureStderr();
     MustDraw(list);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[fill] 0,0-319,239 cimgW=320 z=0\n[fill] frame full=1 draws=1 must=0\n");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "[tile1] -- track begin\n[fill] 0,0-319,239 cimgW=320 z=0\n[fill] frame full=1 draws=1 must=0\n");
 }
 
 TEST_F(FrameAnalysisTest, TextureLoadsRunOnTheLiveState) {
