@@ -46,6 +46,12 @@ bool ProbeVulkan() {
     return sVulkanProbe != nullptr ? sVulkanProbe() : Vulkan_IsSupported();
 }
 
+// Whether a frame that would be dropped must be drawn all the same because later pictures build
+// on it (asked only while frame dropping is switched on).
+bool InterpreterMustDrawFrame(Interpreter& interpreter, DisplayCommand* list) {
+    return interpreter.MustDrawFrame(list);
+}
+
 std::shared_ptr<Orro3dWindow> OwnerWindow() {
     return std::dynamic_pointer_cast<Orro3dWindow>(GetInterpreterOwner());
 }
@@ -246,7 +252,7 @@ void Orro3dWindow::EndFrame() {
 }
 
 bool Orro3dWindow::DrawFrame(DisplayCommand* list, const MatrixOverrideMap& replacements) {
-    if (!mFrameStarted && !IsReadyForFrame() && !mInterpreter->MustDrawFrame(list)) {
+    if (!mFrameStarted && !IsReadyForFrame() && !InterpreterMustDrawFrame(*mInterpreter, list)) {
         return false;
     }
     const bool timed = FrameTimeStatsEnabled();
