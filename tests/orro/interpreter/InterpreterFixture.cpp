@@ -1,5 +1,6 @@
 #include "InterpreterFixture.h"
 
+#include "orro/interpreter/DrawTraces.h"
 #include "orro/interpreter/ElementTracking.h"
 #include "orro/interpreter/FrameAnalysis.h"
 #include "orro/interpreter/TextureMemory.h"
@@ -30,6 +31,7 @@ void ResetInterpreterProcessState() {
     Orro::SetProgramCreatedHook(nullptr);
     Orro::SetSeamProbeForTests(nullptr);
     Orro::ResetTriangleAssemblyForTests();
+    Orro::ResetDrawTracesForTests();
     Orro::ResetFrameLifecycleForTests();
     Orro::ResetWidescreenForTests();
     Orro::ResetElementTablesForTests();
