@@ -435,7 +435,8 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
     }
     DisplayProcessorState& dp = *mDisplay;
     const ColourRGBA fill = dp.fillColour;
-    const bool depthImage = dp.colourImage == dp.depthImage;
+    // Before the game names any image both are null; that is no depth image.
+    const bool depthImage = dp.colourImage != 0 && dp.colourImage == dp.depthImage;
 
     // 2.
     if (!mDrawingToFramebuffer && !depthImage) {
