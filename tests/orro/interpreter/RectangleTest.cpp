@@ -100,8 +100,8 @@ TEST_F(Rectangles, TheNinePiecesSampleTheEdgeTexelCentres) {
     // The last piece drawn is the lower-right corner: its coordinates are those of the last texel.
     EXPECT_EQ(V(0).u, 320 - 16);
     EXPECT_EQ(V(2).u, 320 - 16);
-    EXPECT_EQ(V(0).x, NdcX(78));
-    EXPECT_EQ(V(2).x, NdcX(80));
+    EXPECT_FLOAT_EQ(V(0).x, NdcX(78));
+    EXPECT_FLOAT_EQ(V(2).x, NdcX(80));
 }
 
 TEST_F(Rectangles, FullWidthBackgroundsWidenAndPatternsStayInPhase) {

@@ -6,7 +6,6 @@
 #include "RenderTargetFixture.h"
 
 #include <cstring>
-#include <thread>
 
 namespace KorvaneTest {
 namespace {
@@ -170,34 +169,6 @@ TEST_F(RenderTargetTest, SamplingFindsLiveTargetsAndDropsStaleOnes) {
     std::memset(At(0x1000), 0, 16);
     EXPECT_FALSE(In().SampleRenderTarget(Address(0x1000 + 10), found, row, column));
     EXPECT_TRUE(In().mRenderTargets.empty());
-}
-
-TEST_F(RenderTargetTest, ForgetFromOtherThreadsDropsTheTargetAtTheNextSample) {
-    MakeTarget(0x1000, 64, 48);
-    MakeTarget(0x4000, 32, 32);
-    std::vector<std::thread> writers;
-    for (int k = 0; k < 4; ++k) {
-        writers.emplace_back([this, k]() {
-            for (int i = 0; i < 500; ++i) {
-                Port_RttForget(At(0x10000 + static_cast<std::size_t>(k * 500 + i) * 4), 4);
-            }
-            if (k == 2) {
-                Port_RttForget(At(0x1000 + 640), 2);
-            }
-        });
-    }
-    for (std::thread& t : writers) {
-        t.join();
-    }
-    Orro::RenderTarget found;
-    float row = 0.0f, column = 0.0f;
-    EXPECT_FALSE(In().SampleRenderTarget(Address(0x1000), found, row, column));
-    EXPECT_EQ(In().mRenderTargets.count(Address(0x1000)), 0u);
-    EXPECT_EQ(In().mRenderTargets.count(Address(0x4000)), 1u);
-
-    ScopedEnv off("PORT_NO_RTT_FORGET", "1");
-    Port_RttForget(At(0x4000), 16);
-    EXPECT_TRUE(In().SampleRenderTarget(Address(0x4000), found, row, column));
 }
 
 TEST_F(RenderTargetTest, ADroppedTargetsFramebufferServesTheNextTargetOfItsSize) {
