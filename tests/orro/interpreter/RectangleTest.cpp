@@ -171,7 +171,7 @@ TEST_F(Rectangles, MostlyTwoDimensionalFramesLockAsTwoDimensionalScreens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<ScopedEnv> env = c.envSwitch ? std::make_unique<ScopedEnv>(c.envSwitch, "1") : nullptr;
+        std::unique_ptr<ScopedSwitch> env = c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         Orro::GetCommandMarks() = Orro::CommandMarks{};
         Orro::GetCommandMarks().sceneMark3d = c.scene3d;
         In().ResetRectangleRunMarks();
@@ -241,7 +241,7 @@ TEST_F(Rectangles, InBetweenPicturesMoveRectanglesBackAlongTheirMotion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<ScopedEnv> env = c.envValue ? std::make_unique<ScopedEnv>("PORT_INTERP_2D", c.envValue) : nullptr;
+        std::unique_ptr<ScopedSwitch> env = c.envValue ? std::make_unique<ScopedSwitch>("PORT_INTERP_2D", c.envValue) : nullptr;
         In().ResetRectangleRunMarks();
         tables.displacements[key] = {{10, 0}, {0, 0}};
         In().mInterpolationFactor = c.fraction;
@@ -274,7 +274,7 @@ TEST_F(Rectangles, CopiesOfTheColourImageOntoItselfAreSkipped) {
     EXPECT_EQ(Triangles(), 0u);
     Rect(36, 16, 100, 48);
     EXPECT_EQ(Triangles(), 2u) << "another place";
-    ScopedEnv draw("PORT_DRAW_FB_SELF_COPIES", "1");
+    ScopedSwitch draw("PORT_DRAW_FB_SELF_COPIES", "1");
     Rect(32, 16, 96, 48);
     EXPECT_EQ(Triangles(), 4u);
 }

@@ -37,7 +37,7 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
         if (c.screensKnown) {
             KnowScreens();
         }
-        std::unique_ptr<ScopedEnv> env = c.envSwitch != nullptr ? std::make_unique<ScopedEnv>(c.envSwitch, "1") : nullptr;
+        std::unique_ptr<ScopedSwitch> env = c.envSwitch != nullptr ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         In().mPendingTarget = Orro::PendingTarget{};
         const std::uintptr_t address = c.where == 0 ? 0 : c.where == 1 ? Address(0x80000) : Address(0x1000);
         In().SetColorImage(0, 2, c.width - 1, address);
@@ -123,7 +123,7 @@ TEST_F(RenderTargetTest, ReadBacksGiveWayToWhatTheProcessorWrote) {
 }
 
 TEST_F(RenderTargetTest, WithSyncReadBacksThePixelsAreInMemoryAfterTheColourImageChange) {
-    ScopedEnv sync("PORT_RTT_READBACK_SYNC", "1");
+    ScopedSwitch sync("PORT_RTT_READBACK_SYNC", "1");
     KnowScreens();
     MakeTarget(0x1000, 64, 48);
     OnScreen();
@@ -148,7 +148,7 @@ TEST_F(RenderTargetTest, ATargetTheProcessorOverwroteIsReloadedAndStampedAgain) 
 
     mApi.Calls.clear();
     {
-        ScopedEnv noRestamp("PORT_NO_RTT_RESTAMP", "1");
+        ScopedSwitch noRestamp("PORT_NO_RTT_RESTAMP", "1");
         std::memset(At(0x1000), 0x42, 16);
         ColourImage(0x1000, 64);
         EXPECT_EQ(mApi.CountOf("WriteFramebufferPixels"), 0u);
@@ -239,7 +239,7 @@ TEST_F(RenderTargetTest, GameViewColourImagesHaveFramebuffersSerialsAndOneMargin
     In().SubmitVertexBuffer();
     EXPECT_EQ(mApi.DrawnTriangles, 8u);
     In().ResetTargetRunMarks();
-    ScopedEnv off("PORT_NO_MARGIN_CLEAR", "1");
+    ScopedSwitch off("PORT_NO_MARGIN_CLEAR", "1");
     ColourImage(0x80000, 320);
     In().SubmitVertexBuffer();
     EXPECT_EQ(mApi.DrawnTriangles, 8u);

@@ -37,7 +37,7 @@ TEST_F(RenderTargetTest, ForgetFromOtherThreadsDropsTheTargetAtTheNextSample) {
     EXPECT_EQ(In().mRenderTargets.count(Address(0x1000)), 0u);
     EXPECT_EQ(In().mRenderTargets.count(Address(0x4000)), 1u);
 
-    ScopedEnv off("PORT_NO_RTT_FORGET", "1");
+    ScopedSwitch off("PORT_NO_RTT_FORGET", "1");
     Port_RttForget(At(0x4000), 16);
     EXPECT_TRUE(In().SampleRenderTarget(Address(0x4000), found, row, column));
 }
