@@ -697,6 +697,8 @@ bool Interpreter::HandleFramebufferCommand(DisplayCommand** slot) {
         break;
     case 0x23: // G_SETTIMG_FB
         api.SelectTextureFb(static_cast<int>(cmd->w1));
+        // Unit 0 holds no cache entry's texture now; sampler changes must not be booked to one.
+        mApiState.boundTextures[0] = nullptr;
         mDisplay->texturesChanged[0] = false;
         mDisplay->texturesChanged[1] = false;
         break;
