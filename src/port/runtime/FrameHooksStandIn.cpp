@@ -5,15 +5,9 @@
 
 extern "C" {
 
-void Port_InterpolateFrames(Orro::DisplayCommand* /*displayList*/, bool /*force*/) {}
-
 void Port_InterpReset(void) {}
 
 bool Port_MustDrawFrame(Orro::DisplayCommand* /*displayList*/) {
-    return false;
-}
-
-bool Port_DrawGameFrame(Orro::DisplayCommand* /*displayList*/) {
     return false;
 }
 

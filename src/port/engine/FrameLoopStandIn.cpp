@@ -1,0 +1,38 @@
+// The main-loop step, frame drawing, interpolation and the aspect settings are not built yet.
+// These plain versions keep the program's loop turning: each step services the window's events
+// and the game threads' controller requests, and a game frame is drawn as one plain picture.
+// The frame-loop and interpolation code replaces this whole file.
+
+#include "orro/Orro3dWindow.h"
+#include "orro/interpreter/Interpreter.h"
+#include "port/engine/EngineStartup.h"
+#include "port/engine/FrameLoop.h"
+#include "port/runtime/ControllerRequests.h"
+#include "port/runtime/FrameHooks.h"
+
+extern "C" {
+
+bool Port_MainLoopStep(void) {
+    const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
+    if (!window) {
+        return false;
+    }
+    window->HandleEvents();
+    Port_ServiceControllerRequests();
+    return window->IsRunning();
+}
+
+// PENDING-W19: the render window's whole-picture entry.
+bool Port_DrawGameFrame(Orro::DisplayCommand* /*displayList*/) {
+    return false;
+}
+
+void Port_InterpolateFrames(Orro::DisplayCommand* displayList, bool /*force*/) {
+    Port_DrawGameFrame(displayList);
+}
+
+void Port_InterpHoldCheck(void) {}
+
+void Port_ApplyAspectSettings(void) {}
+
+} // extern "C"
