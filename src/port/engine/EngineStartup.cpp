@@ -279,7 +279,9 @@ void MigrateControllerSettings(Kit::ConsoleVariable& cvars) {
             MoveZMappingsToLz(cvars, port);
         }
     } else {
-        // Mappings from before the versioned layout cannot be read: back to the defaults.
+        // Mappings from before the versioned layout cannot be read: back to the defaults. Clearing
+        // reloads the variables from the file, so what the start-up changed so far is saved first.
+        cvars.Save();
         cvars.ClearBlock("gControllers");
     }
     cvars.SetInteger("gPort.ControlsVersion", 2);
