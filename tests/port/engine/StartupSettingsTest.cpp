@@ -159,8 +159,9 @@ TEST(StartupSettings, SpeedTurnsVsyncOffAndTheNextNormalStartRestoresIt) {
     Port::ApplySpeedVsync(*next.cvars, 1.0);
     const json saved = next.Saved()["CVars"];
     EXPECT_EQ(saved["gVsyncEnabled"], 1);
-    EXPECT_FALSE(saved["gPort"].contains("VsyncOverridden"));
-    EXPECT_FALSE(saved["gPort"].contains("VsyncSaved"));
+    const json port = saved.value("gPort", json::object());
+    EXPECT_FALSE(port.contains("VsyncOverridden"));
+    EXPECT_FALSE(port.contains("VsyncSaved"));
 }
 
 TEST(StartupSettings, BattleResolutionAndSafeMode) {
