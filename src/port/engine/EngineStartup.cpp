@@ -334,7 +334,12 @@ bool Init() {
     Kit::Component::ChildrenList& children = sContext->GetChildren();
     auto logger = std::make_shared<Kit::Logger>("Korvane", Port_AppFilePath("logs/korvane.log"));
     children.Add(logger);
-    logger->Init(empty);
+    try {
+        logger->Init(empty);
+    } catch (const std::exception& e) {
+        // Without its file the program still runs; the messages go to the console only.
+        std::fprintf(stderr, "Korvane could not open its log file: %s\n", e.what());
+    }
 
     // 4. The gamepad mapping database.
     Port::EnsureMappingDatabase();

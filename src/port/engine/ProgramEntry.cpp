@@ -41,6 +41,22 @@ constexpr const char kNoGameCode[] =
     "This build of Korvane has no game code yet, so there is no game to start. The ROM was read and "
     "checked, and the window, the settings and the shaders work.";
 
+// Init, with any failure it does not report itself turned into a message and status 1 rather than a
+// crash report. A Vulkan failure goes on to the fallback.
+bool StartEngine() {
+    try {
+        return Init();
+    } catch (const Orro::VulkanFatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        const std::string text = std::string("Korvane could not start: ") + e.what();
+        KIT_LOG_CRITICAL("{}", text);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        Kit::ShowErrorMessageBox("Korvane", text.c_str());
+        return false;
+    }
+}
+
 } // namespace
 
 namespace Port {
@@ -172,7 +188,7 @@ int Port_Main(int argc, char** argv) {
             }
         }
 
-        if (!Init()) {
+        if (!StartEngine()) {
             return 1;
         }
         // The kit's crash handler installed its own handlers; ours must be the ones in force.
