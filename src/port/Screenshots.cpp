@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +76,17 @@ int ShotScale() {
     return scale < 2 ? 1 : static_cast<int>(std::min<std::int64_t>(scale, 1 << 16));
 }
 
+// A 5-bit channel scaled to 8 bits, rounded down.
+constexpr std::array<std::uint8_t, 32> kExpand5 = [] {
+    std::array<std::uint8_t, 32> table{};
+    for (unsigned value = 0; value < 32; ++value) {
+        table[value] = static_cast<std::uint8_t>(value * 255 / 31);
+    }
+    return table;
+}();
+
 std::uint8_t Expand5(unsigned value) {
-    return static_cast<std::uint8_t>(value * 255 / 31);
+    return kExpand5[value & 31];
 }
 
 bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
