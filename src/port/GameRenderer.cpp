@@ -16,11 +16,28 @@ namespace {
 class RenderWindowRenderer final : public GameRenderer {
   public:
     bool HasInterpreter() override { return Interpreter() != nullptr; }
-    bool IsFrameStarted() override { return false; }
-    bool DrawFrame(Orro::DisplayCommand*, const Orro::MatrixOverrideMap&) override { return false; }
-    bool RunCommands(Orro::DisplayCommand*, const Orro::MatrixOverrideMap&) override { return false; }
-    void EndFrame() override {}
-    void SetTargetFps(int) override {}
+    bool IsFrameStarted() override {
+        const std::shared_ptr<Orro::Orro3dWindow> window = Window();
+        return window != nullptr && window->IsFrameStarted();
+    }
+    bool DrawFrame(Orro::DisplayCommand* list, const Orro::MatrixOverrideMap& overrides) override {
+        const std::shared_ptr<Orro::Orro3dWindow> window = Window();
+        return window != nullptr && window->DrawFrame(list, overrides);
+    }
+    bool RunCommands(Orro::DisplayCommand* list, const Orro::MatrixOverrideMap& overrides) override {
+        const std::shared_ptr<Orro::Orro3dWindow> window = Window();
+        return window != nullptr && window->RunCommands(list, overrides);
+    }
+    void EndFrame() override {
+        if (const std::shared_ptr<Orro::Orro3dWindow> window = Window()) {
+            window->EndFrame();
+        }
+    }
+    void SetTargetFps(int fps) override {
+        if (const std::shared_ptr<Orro::Orro3dWindow> window = Window()) {
+            window->SetTargetFps(fps);
+        }
+    }
     bool MustDrawFrame(Orro::DisplayCommand*) override { return false; }
     bool GetPictureSize(std::uint32_t* width, std::uint32_t* height) override {
         const std::shared_ptr<Orro::Interpreter> interpreter = Interpreter();
