@@ -14,12 +14,12 @@
 #include "port/GameRenderer.h"
 #include "port/HostWindows.h"
 #include "port/Resolution.h"
-#include "port/Screenshots.h"
 #include "port/runtime/FrameHooks.h"
 #include "port/runtime/PacingStatistics.h"
 #include "port/runtime/RetraceManager.h"
 #include "port/runtime/Timers.h"
 #include "port/runtime/TranslationArena.h"
+#include "port/Screenshots.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -94,7 +94,8 @@ void DebugMinimize(std::uint64_t frame) {
     }
     if (!state.parsed) {
         state.parsed = true;
-        state.usable = std::sscanf(sDebugMinimize.Value().c_str(), "%llu:%llu", &state.at, &state.restoreAt) == 2;
+        state.usable =
+            std::sscanf(sDebugMinimize.Value().c_str(), "%llu:%llu", &state.at, &state.restoreAt) == 2;
         if (!state.usable) {
             std::fprintf(stderr, "[minimize] PORT_DEBUG_MINIMIZE=<frame>:<restore frame>\n");
         }
@@ -110,11 +111,13 @@ void DebugMinimize(std::uint64_t frame) {
     if (!state.minimised && frame >= state.at) {
         windows.Minimize(first);
         state.minimised = true;
-        std::fprintf(stderr, "[minimize] window minimized at frame %llu\n", static_cast<unsigned long long>(frame));
+        std::fprintf(stderr, "[minimize] window minimized at frame %llu\n",
+                     static_cast<unsigned long long>(frame));
     } else if (state.minimised && frame >= state.restoreAt) {
         windows.Restore(first);
         state.done = true;
-        std::fprintf(stderr, "[minimize] window restored at frame %llu\n", static_cast<unsigned long long>(frame));
+        std::fprintf(stderr, "[minimize] window restored at frame %llu\n",
+                     static_cast<unsigned long long>(frame));
     }
 }
 
@@ -131,7 +134,8 @@ void DebugResize(Kit::Window& window, std::uint64_t frame) {
     int width = 0;
     int height = 0;
     const char* entry = list.c_str() + sDraw.resizeCursor;
-    if (std::sscanf(entry, "%llu:%dx%d", &at, &width, &height) != 3 || width <= 0 || height <= 0 || frame < at) {
+    if (std::sscanf(entry, "%llu:%dx%d", &at, &width, &height) != 3 || width <= 0 || height <= 0 ||
+        frame < at) {
         return;
     }
     const std::size_t comma = list.find(',', sDraw.resizeCursor);
@@ -278,8 +282,8 @@ void CheckList(const Orro::DisplayCommand* commands, int depth) {
         }
         if (opcode == 0xDE && w1 == 0) {
             if (TakeCheckLine()) {
-                std::fprintf(stderr, "[dlcheck] G_DL to NULL at %p depth %d\n", static_cast<const void*>(command),
-                             depth);
+                std::fprintf(stderr, "[dlcheck] G_DL to NULL at %p depth %d\n",
+                             static_cast<const void*>(command), depth);
             }
             return;
         }
@@ -288,7 +292,8 @@ void CheckList(const Orro::DisplayCommand* commands, int depth) {
         }
         if (!Readable(reinterpret_cast<const void*>(w1), 8)) {
             if (TakeCheckLine()) {
-                std::fprintf(stderr, "[dlcheck] unreadable pointer %p in cmd %02x (w0=%08x) at %p depth %d (%s)\n",
+                std::fprintf(stderr,
+                             "[dlcheck] unreadable pointer %p in cmd %02x (w0=%08x) at %p depth %d (%s)\n",
                              reinterpret_cast<void*>(w1), opcode, static_cast<unsigned>(w0 & 0xFFFFFFFFu),
                              static_cast<const void*>(command), depth, "frame");
             }
@@ -354,7 +359,8 @@ void Port_UpdateFpsTitle(void) {
         return;
     }
     char title[96];
-    std::snprintf(title, sizeof title, "Korvane - %.1f FPS", static_cast<double>(Port::sDraw.titleFrames) / seconds);
+    std::snprintf(title, sizeof title, "Korvane - %.1f FPS",
+                  static_cast<double>(Port::sDraw.titleFrames) / seconds);
     Port::CurrentHostWindows().SetTitles(title);
     Port::sDraw.titleFrames = 0;
     Port::sDraw.titleStart = now;
@@ -462,7 +468,8 @@ bool Port_DrawAndPresent(Orro::DisplayCommand* displayList, const Orro::MatrixOv
     renderer.SetDrawLog(drawLog);
     if (drawLog) {
         Port::sDraw.drawLogCount += 1;
-        std::fprintf(stderr, "[draw-frame] route=%llu vi=%llu\n", static_cast<unsigned long long>(Port_GetGameFrame()),
+        std::fprintf(stderr, "[draw-frame] route=%llu vi=%llu\n",
+                     static_cast<unsigned long long>(Port_GetGameFrame()),
                      static_cast<unsigned long long>(retrace));
     }
 

@@ -1,9 +1,9 @@
 #include "port/GameRenderer.h"
 
-#include "orro/Orro3dWindow.h"
+#include "libtessaro/bridge/windowbridge.h"
 #include "orro/backends/GfxRenderingAPI.h"
 #include "orro/interpreter/CommandMarks.h"
-#include "libtessaro/bridge/windowbridge.h"
+#include "orro/Orro3dWindow.h"
 
 #include <atomic>
 #include <memory>
@@ -38,7 +38,10 @@ class RenderWindowRenderer final : public GameRenderer {
             window->SetTargetFps(fps);
         }
     }
-    bool MustDrawFrame(Orro::DisplayCommand*) override { return false; }
+    bool MustDrawFrame(Orro::DisplayCommand* list) override {
+        const std::shared_ptr<Orro::Interpreter> interpreter = Interpreter();
+        return interpreter != nullptr && interpreter->MustDrawFrame(list);
+    }
     bool GetPictureSize(std::uint32_t* width, std::uint32_t* height) override {
         const std::shared_ptr<Orro::Interpreter> interpreter = Interpreter();
         if (interpreter == nullptr) {

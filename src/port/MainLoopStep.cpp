@@ -3,19 +3,19 @@
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/utils/MessageBox.h"
 #include "kit/window/Window.h"
-#include "libtessaro/ControllerPad.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "libtessaro/bridge/windowbridge.h"
+#include "libtessaro/ControllerPad.h"
 #include "orro/interpreter/EnvSwitch.h"
-#include "port/HostWindows.h"
-#include "port/TouchControls.h"
 #include "port/audio/SoundSettings.h"
+#include "port/HostWindows.h"
 #include "port/runtime/ControllerRequests.h"
 #include "port/runtime/PacingStatistics.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/RetraceManager.h"
 #include "port/runtime/Timers.h"
 #include "port/save/SaveFileWriter.h"
+#include "port/TouchControls.h"
 
 #include <cmath>
 #include <cstdio>
@@ -61,9 +61,9 @@ void ShowSaveFailureOnce() {
         return;
     }
     sStep.saveFailureShown = true;
-    const std::string text = failure +
-                             "\n\nProgress could not be saved. Free disk space or restore write access before "
-                             "continuing. The previous on-disk save was preserved.";
+    const std::string text =
+        failure + "\n\nProgress could not be saved. Free disk space or restore write access before "
+                  "continuing. The previous on-disk save was preserved.";
     Kit::ShowErrorMessageBox("Save failed", text.c_str());
 }
 
@@ -86,7 +86,8 @@ void Autostart(ControllerPad* pads) {
         return;
     }
     if ((elapsed / 1'000'000) % AutostartPeriodMs() <= kAutostartPressMs) {
-        pads[0].button |= sAutoA.IsSet() ? static_cast<std::uint16_t>(kPadButtonStart | kPadButtonA) : kPadButtonStart;
+        pads[0].button |=
+            sAutoA.IsSet() ? static_cast<std::uint16_t>(kPadButtonStart | kPadButtonA) : kPadButtonStart;
     }
 }
 
@@ -145,7 +146,8 @@ bool Port_MainLoopStep(void) {
         return false;
     }
     const std::int64_t now = Port_NowNs();
-    if (!Port::IsWindowServiceDue(now, Port::sStep.lastService, Port_NextFrameDeadline().deadline, Port_GetSpeed())) {
+    if (!Port::IsWindowServiceDue(now, Port::sStep.lastService, Port_NextFrameDeadline().deadline,
+                                  Port_GetSpeed())) {
         return running;
     }
     Port::sStep.lastService = now;

@@ -191,7 +191,8 @@ std::string Port_ResolutionLabel(int32_t mode, int32_t value) {
         } else {
             char multiple[16];
             std::snprintf(multiple, sizeof multiple, "%dx", value);
-            std::snprintf(label, sizeof label, "%s %d x %d", multiple, value * perMultiple, value * Port::kLines);
+            std::snprintf(label, sizeof label, "%s %d x %d", multiple, value * perMultiple,
+                          value * Port::kLines);
         }
         return label;
     }

@@ -172,8 +172,8 @@ void BuildPpm(std::vector<std::uint8_t>& out, int width, int height, const std::
         *dst++ = static_cast<std::uint8_t>(header[i]);
     }
     for (int y = 0; y < outHeight; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(scale) *
-                                static_cast<std::size_t>(width);
+        const std::size_t row =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(scale) * static_cast<std::size_t>(width);
         for (int x = 0; x < outWidth; ++x) {
             const std::size_t i = row + static_cast<std::size_t>(x) * static_cast<std::size_t>(scale);
             if (bgra != nullptr) {
@@ -261,8 +261,10 @@ void RunScreenshotStep() {
             WritePicture(path, width, height, sShots.pixels.data(), false, 1);
         } else if (!sShots.budgetSaid) {
             sShots.budgetSaid = true;
-            std::fprintf(stderr, "[shot] PORT_SCREENSHOT_MAX_MB reached (%llu MB written), no more changed frames saved\n",
-                         static_cast<unsigned long long>(sShots.bytesWritten >> 20));
+            std::fprintf(
+                stderr,
+                "[shot] PORT_SCREENSHOT_MAX_MB reached (%llu MB written), no more changed frames saved\n",
+                static_cast<unsigned long long>(sShots.bytesWritten >> 20));
         }
     } else if (sShots.counter - sShots.lastChangeCounter > StuckLimit() && !sNoStop.IsSet()) {
         StopUnchanged(sShots.lastChangeCounter);

@@ -2,8 +2,8 @@
 #include "port/FrameDrawing.h"
 #include "port/GameRenderer.h"
 #include "port/HostWindows.h"
-#include "port/Screenshots.h"
 #include "port/runtime/TranslationArena.h"
+#include "port/Screenshots.h"
 
 #include "support/FakeWindow.h"
 

@@ -2,22 +2,21 @@
 
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/FrameDrawing.h"
-#include "port/Screenshots.h"
 #include "port/interp/PictureScheduling.h"
 #include "port/runtime/FrameHooks.h"
 #include "port/runtime/PacingStatistics.h"
 #include "port/runtime/RetraceManager.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/runtime/Timers.h"
+#include "port/Screenshots.h"
 
 namespace Port {
 
 InterpSchedulingServices DefaultInterpSchedulingServices() {
     InterpSchedulingServices s;
     // Without an interpreter target no series starts, so in-between pictures are never asked for.
-    s.drawAndPresent = [](Orro::DisplayCommand* dl, const MatrixOverrides* overrides, bool inBetween, bool capture) {
-        Port_DrawAndPresent(dl, overrides, inBetween, capture);
-    };
+    s.drawAndPresent = [](Orro::DisplayCommand* dl, const MatrixOverrides* overrides, bool inBetween,
+                          bool capture) { Port_DrawAndPresent(dl, overrides, inBetween, capture); };
     s.drawGameFrame = [](Orro::DisplayCommand* dl) { return Port_DrawGameFrame(dl); };
     s.runFrameCommands = [](Orro::DisplayCommand* dl, const MatrixOverrides* overrides) {
         Port_RunFrameCommands(dl, overrides);

@@ -97,17 +97,20 @@ void Report(const char* label, const PacingKind& kind, const PacingStats& stats)
         if (count == 0 || used >= sizeof histogram) {
             continue;
         }
-        const int written = std::snprintf(histogram + used, sizeof histogram - used, " %s%d:%.1f%%",
-                                          j < 5 ? "" : ">=", j,
-                                          static_cast<double>(count) * 100.0 / static_cast<double>(n));
-        used = written < 0 ? sizeof histogram : std::min(sizeof histogram, used + static_cast<std::size_t>(written));
+        const int written =
+            std::snprintf(histogram + used, sizeof histogram - used, " %s%d:%.1f%%", j < 5 ? "" : ">=", j,
+                          static_cast<double>(count) * 100.0 / static_cast<double>(n));
+        used = written < 0 ? sizeof histogram
+                           : std::min(sizeof histogram, used + static_cast<std::size_t>(written));
     }
-    std::fprintf(stderr,
-                 "[pacing] %-6s %-7s n %5zu  p50 %5.1f  p95 %5.1f  p99 %5.1f  max %6.1f ms  off-grid %5.1f%%  "
-                 "rhythm breaks %5.1f%%  frames%s\n",
-                 label, kind.name, n, quantile(0.5), quantile(0.95), quantile(0.99),
-                 static_cast<double>(sorted.back()), static_cast<double>(stats.offGrid) * 100.0 / static_cast<double>(n),
-                 static_cast<double>(stats.rhythmBreaks) * 100.0 / static_cast<double>(n), histogram);
+    std::fprintf(
+        stderr,
+        "[pacing] %-6s %-7s n %5zu  p50 %5.1f  p95 %5.1f  p99 %5.1f  max %6.1f ms  off-grid %5.1f%%  "
+        "rhythm breaks %5.1f%%  frames%s\n",
+        label, kind.name, n, quantile(0.5), quantile(0.95), quantile(0.99),
+        static_cast<double>(sorted.back()),
+        static_cast<double>(stats.offGrid) * 100.0 / static_cast<double>(n),
+        static_cast<double>(stats.rhythmBreaks) * 100.0 / static_cast<double>(n), histogram);
 }
 
 } // namespace
@@ -178,7 +181,8 @@ void Port_PacingReport(std::uint32_t kind, std::int64_t time) {
         entry.lastTime = time;
     }
     if (kind == 0 && ++pacing.retraceEvents % Port::kReportEvery == 0) {
-        std::fprintf(stderr, "[pacing] frame %llu:\n", static_cast<unsigned long long>(Port_GetRetraceCount()));
+        std::fprintf(stderr, "[pacing] frame %llu:\n",
+                     static_cast<unsigned long long>(Port_GetRetraceCount()));
         for (Port::PacingKind& each : pacing.kinds) {
             Port::Report("10s", each, each.window);
             each.window.Clear();

@@ -52,7 +52,10 @@ TEST_F(DisplayListCheck, ASoundListPrintsNothing) {
     DisplayListBuilder inner;
     inner.Op(0xE7).EndDl();
     DisplayListBuilder outer;
-    outer.Op(0xFD, 0, reinterpret_cast<std::uintptr_t>(&inner)).Dl(inner.Data()).Op(0x01, 0, 0x06000000).EndDl();
+    outer.Op(0xFD, 0, reinterpret_cast<std::uintptr_t>(&inner))
+        .Dl(inner.Data())
+        .Op(0x01, 0, 0x06000000)
+        .EndDl();
     EXPECT_EQ(Check(outer.Data()), "");
 }
 
@@ -61,7 +64,8 @@ TEST_F(DisplayListCheck, ReportsInvalidOpcodesCallsToNullAndUnreadablePointers) 
     DisplayListBuilder invalid;
     invalid.Noop().Cmd(0x12345678, 0x9).EndDl();
     const std::string invalidLine = Check(invalid.Data());
-    EXPECT_TRUE(invalidLine.starts_with("[dlcheck] invalid opcode 12 (w0=12345678 w1=0x9) at ")) << invalidLine;
+    EXPECT_TRUE(invalidLine.starts_with("[dlcheck] invalid opcode 12 (w0=12345678 w1=0x9) at "))
+        << invalidLine;
     EXPECT_TRUE(invalidLine.ends_with(" depth 0\n")) << invalidLine;
 
     DisplayListBuilder toNull;

@@ -36,8 +36,9 @@ TEST_F(FrameDrawing, DrawsWhenStartedReadyOrNeededAndEndsTheArenaFrameEitherWay)
         bool drawn;
     };
     const Case cases[] = {
-        {false, true, true, false, true},   {true, false, true, false, true},  {false, false, true, true, true},
-        {false, false, true, false, false}, {false, false, false, true, false},
+        {false, true, true, false, true},   {true, false, true, false, true},
+        {false, false, true, true, true},   {false, false, true, false, false},
+        {false, false, false, true, false},
     };
     for (const Case& c : cases) {
         renderer.calls.clear();
@@ -146,7 +147,8 @@ TEST_F(FrameDrawing, MinimisesAndRestoresTheFirstWindowOrSaysHowToUseTheSwitch) 
     testing::internal::CaptureStderr();
     DrawAt(1);
     DrawAt(2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[minimize] PORT_DEBUG_MINIMIZE=<frame>:<restore frame>\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[minimize] PORT_DEBUG_MINIMIZE=<frame>:<restore frame>\n");
     EXPECT_TRUE(hostWindows.calls.empty());
 }
 

@@ -4,26 +4,26 @@
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/windowbridge.h"
+#include "port/audio/SoundSettings.h"
 #include "port/FrameDrawing.h"
 #include "port/GameRenderer.h"
 #include "port/HostWindows.h"
 #include "port/MainLoopStep.h"
-#include "port/Screenshots.h"
+#include "port/Resolution.h"
 #include "port/runtime/PacingStatistics.h"
 #include "port/runtime/RuntimeTesting.h"
-#include "port/Resolution.h"
-#include "port/audio/SoundSettings.h"
+#include "port/Screenshots.h"
 
 #include "support/FakeWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,8 @@ class FakeRenderer : public Port::GameRenderer {
     bool HasInterpreter() override { return interpreter; }
     bool IsFrameStarted() override { return frameStarted; }
     bool DrawFrame(Orro::DisplayCommand* list, const Orro::MatrixOverrideMap&) override {
-        calls.push_back("draw" + std::string(inBetween ? " between" : "") + std::string(capture ? " capture" : ""));
+        calls.push_back("draw" + std::string(inBetween ? " between" : "") +
+                        std::string(capture ? " capture" : ""));
         drawnLists.push_back(list);
         if (onDraw) {
             onDraw();

@@ -99,10 +99,11 @@ TEST_F(MainLoopStep, ShowsASaveFailureOnceWithItsAdvice) {
     Port::RecordSaveFailure("one more");
     ServicedStep();
     ASSERT_EQ(sBoxes.size(), 1u);
-    EXPECT_EQ(sBoxes[0],
-              "Save failed|Could not write saves/korvane.flash: No space left on device\n\nProgress could not be "
-              "saved. Free disk space or restore write access before continuing. The previous on-disk save was "
-              "preserved.");
+    EXPECT_EQ(
+        sBoxes[0],
+        "Save failed|Could not write saves/korvane.flash: No space left on device\n\nProgress could not be "
+        "saved. Free disk space or restore write access before continuing. The previous on-disk save was "
+        "preserved.");
 }
 
 TEST_F(MainLoopStep, WritesThePadsFromTheDeckAndKeepsThemWhenTheDeckThrows) {
@@ -152,9 +153,9 @@ TEST_F(MainLoopStep, KeyTestPressesTheFiveKeysInTurn) {
         ServicedStep();
     }
     const std::vector<std::string> expected = {
-        "down 82 window 7", "up 82 window 7", "down 80 window 7", "up 80 window 7", "down 79 window 7",
-        "up 79 window 7",   "down 81 window 7", "up 81 window 7", "down 27 window 7", "up 27 window 7",
-        "down 82 window 7", "up 82 window 7",
+        "down 82 window 7", "up 82 window 7", "down 80 window 7", "up 80 window 7",
+        "down 79 window 7", "up 79 window 7", "down 81 window 7", "up 81 window 7",
+        "down 27 window 7", "up 27 window 7", "down 82 window 7", "up 82 window 7",
     };
     EXPECT_EQ(hostWindows.calls, expected);
 }
@@ -195,9 +196,14 @@ TEST_F(MainLoopStep, AutostartPressesStartOnlyInRealTimeAfterEightSeconds) {
     };
     // The first evaluation notes the start; "0" is the period of 5,000 ms. Steps lie 33 ms apart
     // at least, so each one is serviced.
-    const Case cases[] = {{nullptr, 0, 0},         {nullptr, 8'000, 0},      {nullptr, 10'000, 0x1000},
-                          {nullptr, 10'149, 0x1000}, {nullptr, 10'200, 0},   {nullptr, 15'100, 0x1000},
-                          {"1", 0, 0},             {"1", 20'000, 0x9000}};
+    const Case cases[] = {{nullptr, 0, 0},
+                          {nullptr, 8'000, 0},
+                          {nullptr, 10'000, 0x1000},
+                          {nullptr, 10'149, 0x1000},
+                          {nullptr, 10'200, 0},
+                          {nullptr, 15'100, 0x1000},
+                          {"1", 0, 0},
+                          {"1", 20'000, 0x9000}};
     {
         ScopedEnv autostart("PORT_AUTOSTART", "0");
         Port::ResetMainLoopStepForTests();
@@ -208,7 +214,8 @@ TEST_F(MainLoopStep, AutostartPressesStartOnlyInRealTimeAfterEightSeconds) {
     ScopedEnv realtime("PORT_REALTIME", "1");
     Port::ResetRuntimeForTests();
     for (const Case& c : cases) {
-        ScopedEnv autoA("PORT_AUTOA", c.autoA == nullptr ? std::nullopt : std::optional<std::string>(c.autoA));
+        ScopedEnv autoA("PORT_AUTOA",
+                        c.autoA == nullptr ? std::nullopt : std::optional<std::string>(c.autoA));
         if (c.elapsedMs == 0) {
             Port::ResetMainLoopStepForTests();
             sNow = start;

@@ -5,8 +5,8 @@
 
 #include "support/TempDir.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#include <SDL3/SDL.h>
 
 #include <string>
 #include <vector>
@@ -65,20 +65,23 @@ TEST_F(PacingStatistics, SteadyRetracesAndAlternatingPictures) {
     const std::vector<std::string> lines = Lines(Report(alternating));
     ASSERT_EQ(lines.size(), 5u) << testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "[pacing] frame 600:");
-    EXPECT_EQ(lines[1],
-              "[pacing] 10s    retrace n   599  p50  16.7  p95  16.7  p99  16.7  max   16.7 ms  off-grid   0.0%  "
-              "rhythm breaks   0.0%  frames 1:100.0%");
+    EXPECT_EQ(
+        lines[1],
+        "[pacing] 10s    retrace n   599  p50  16.7  p95  16.7  p99  16.7  max   16.7 ms  off-grid   0.0%  "
+        "rhythm breaks   0.0%  frames 1:100.0%");
     // Nine intervals: 33.3, 16.7, ... each after the first breaks the rhythm.
-    EXPECT_EQ(lines[2],
-              "[pacing] 10s    drawn   n     9  p50  33.3  p95  33.3  p99  33.3  max   33.3 ms  off-grid   0.0%  "
-              "rhythm breaks  88.9%  frames 1:44.4% 2:55.6%");
+    EXPECT_EQ(
+        lines[2],
+        "[pacing] 10s    drawn   n     9  p50  33.3  p95  33.3  p99  33.3  max   33.3 ms  off-grid   0.0%  "
+        "rhythm breaks  88.9%  frames 1:44.4% 2:55.6%");
     EXPECT_EQ(lines[3].substr(0, 31), "[pacing] total  retrace n   599");
     EXPECT_EQ(lines[4].substr(0, 31), "[pacing] total  drawn   n     9");
 
     // The windows were emptied; the totals go on.
     const std::vector<std::string> next = Lines(Report({}));
     ASSERT_EQ(next.size(), 3u) << testing::PrintToString(next);
-    EXPECT_EQ(next[1].substr(0, 31), "[pacing] total  retrace n   599") << "times before the last add nothing";
+    EXPECT_EQ(next[1].substr(0, 31), "[pacing] total  retrace n   599")
+        << "times before the last add nothing";
     EXPECT_EQ(next[2].substr(0, 31), "[pacing] total  drawn   n     9");
 }
 
@@ -86,17 +89,20 @@ TEST_F(PacingStatistics, ShortLongAndSingleIntervals) {
     ScopedEnv trace("PORT_TRACE_PACING", "1");
     // 10 ms: one frame, off the grid; 5 ms: no frame, off the grid, a rhythm break; 1.5 s: a gap,
     // no sample, and the next interval breaks no rhythm.
-    const std::vector<std::string> lines = Lines(Report({10'000'000, 5'000'000, 1'500'000'000, 33'333'333, 0}));
+    const std::vector<std::string> lines =
+        Lines(Report({10'000'000, 5'000'000, 1'500'000'000, 33'333'333, 0}));
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[2],
-              "[pacing] 10s    drawn   n     3  p50  10.0  p95  33.3  p99  33.3  max   33.3 ms  off-grid  66.7%  "
-              "rhythm breaks  33.3%  frames 1:33.3% 2:33.3%");
+    EXPECT_EQ(
+        lines[2],
+        "[pacing] 10s    drawn   n     3  p50  10.0  p95  33.3  p99  33.3  max   33.3 ms  off-grid  66.7%  "
+        "rhythm breaks  33.3%  frames 1:33.3% 2:33.3%");
     Port::ResetPacingStatisticsForTests();
     const std::vector<std::string> single = Lines(Report({40'000'000, 0}));
     ASSERT_GE(single.size(), 3u);
-    EXPECT_EQ(single[2],
-              "[pacing] 10s    drawn   n     1  p50  40.0  p95  40.0  p99  40.0  max   40.0 ms  off-grid 100.0%  "
-              "rhythm breaks   0.0%  frames 2:100.0%");
+    EXPECT_EQ(
+        single[2],
+        "[pacing] 10s    drawn   n     1  p50  40.0  p95  40.0  p99  40.0  max   40.0 ms  off-grid 100.0%  "
+        "rhythm breaks   0.0%  frames 2:100.0%");
 }
 
 TEST_F(PacingStatistics, PerEventLinesWithTwo) {

@@ -36,7 +36,15 @@ TEST_F(Resolution, SettingsAndOverridesBecomeTheGameViewsVariables) {
         {"match the window, wide", 0, 1, 1080, 2, 1, nullptr, nullptr, {16, 9, 0, 777, 0, 0, 1, 1.0f}},
         {"1080 lines wide", 2, 1, 1080, 2, 1, nullptr, nullptr, {1920, 1080, 1, 1080, 0, 0, 0, 1.0f}},
         {"720 lines wide", 2, 1, 720, 2, 1, nullptr, nullptr, {1280, 720, 1, 720, 0, 0, 0, 1.0f}},
-        {"1000 lines wide keeps the 4:3 parity", 2, 1, 1000, 0, 1, nullptr, nullptr, {1779, 1000, 1, 1000, 1, 1, 0, 1.0f}},
+        {"1000 lines wide keeps the 4:3 parity",
+         2,
+         1,
+         1000,
+         0,
+         1,
+         nullptr,
+         nullptr,
+         {1779, 1000, 1, 1000, 1, 1, 0, 1.0f}},
         {"1000 lines 4:3", 2, 1, 1000, 1, 0, nullptr, nullptr, {1333, 1000, 1, 1000, 0, 1, 0, 1.0f}},
         {"3x 4:3", 0, 1, 1080, 2, 0, "3x", nullptr, {960, 720, 1, 720, 0, 0, 0, 1.0f}},
         {"3x 16:9", 0, 1, 1080, 2, 1, "3x", nullptr, {1278, 720, 1, 720, 0, 0, 0, 1.0f}},
@@ -46,7 +54,15 @@ TEST_F(Resolution, SettingsAndOverridesBecomeTheGameViewsVariables) {
         {"window:150", 1, 2, 1080, 2, 0, "window:150", nullptr, {4, 3, 0, 777, 0, 0, 1, 1.5f}},
         {"window:10 is clamped", 1, 2, 1080, 2, 0, "window:10", nullptr, {4, 3, 0, 777, 0, 0, 1, 0.25f}},
         {"window alone", 1, 2, 1080, 2, 0, "window", nullptr, {4, 3, 0, 777, 0, 0, 1, 1.0f}},
-        {"unusable values leave the settings", 1, 2, 1080, 2, 0, "100p", nullptr, {640, 480, 1, 480, 0, 0, 0, 1.0f}},
+        {"unusable values leave the settings",
+         1,
+         2,
+         1080,
+         2,
+         0,
+         "100p",
+         nullptr,
+         {640, 480, 1, 480, 0, 0, 0, 1.0f}},
         {"one character", 1, 2, 1080, 2, 0, "x", nullptr, {640, 480, 1, 480, 0, 0, 0, 1.0f}},
         {"0x", 1, 2, 1080, 2, 0, "0x", nullptr, {640, 480, 1, 480, 0, 0, 0, 1.0f}},
         {"multiple 0 reads as 1", 1, 0, 1080, 2, 0, nullptr, nullptr, {320, 240, 1, 240, 0, 0, 0, 1.0f}},
@@ -61,7 +77,8 @@ TEST_F(Resolution, SettingsAndOverridesBecomeTheGameViewsVariables) {
         CVarSetInteger("gPort.Aspect", c.aspect);
         ScopedEnv resolution("PORT_RESOLUTION",
                              c.resolution ? std::optional<std::string>(c.resolution) : std::nullopt);
-        ScopedEnv upscale("PORT_UPSCALE", c.upscaleEnv ? std::optional<std::string>(c.upscaleEnv) : std::nullopt);
+        ScopedEnv upscale("PORT_UPSCALE",
+                          c.upscaleEnv ? std::optional<std::string>(c.upscaleEnv) : std::nullopt);
         Port_ApplyAspectSettings();
         const Written w = ReadWritten(*window);
         const Written& e = c.expected;
@@ -101,9 +118,11 @@ TEST_F(Resolution, LabelsFollowTheAspect) {
         const char* label;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, "Match window"},      {1, 0, 1, 1, "Native 426 x 240"}, {0, 0, 1, 1, "Native 320 x 240"},
-        {0, 0, 1, 2, "2x 640 x 480"},      {1, 0, 1, 3, "3x 1278 x 720"},    {0, 0, 2, 720, "720p 960 x 720"},
-        {1, 0, 2, 1080, "1080p 1920 x 1080"}, {1, 1, 1, 1, "Native 320 x 240"}, {1, 1, 2, 720, "720p 960 x 720"},
+        {0, 0, 0, 0, "Match window"},         {1, 0, 1, 1, "Native 426 x 240"},
+        {0, 0, 1, 1, "Native 320 x 240"},     {0, 0, 1, 2, "2x 640 x 480"},
+        {1, 0, 1, 3, "3x 1278 x 720"},        {0, 0, 2, 720, "720p 960 x 720"},
+        {1, 0, 2, 1080, "1080p 1920 x 1080"}, {1, 1, 1, 1, "Native 320 x 240"},
+        {1, 1, 2, 720, "720p 960 x 720"},
     };
     for (const Case& c : cases) {
         CVarSetInteger("gPort.Aspect", c.aspect);

@@ -52,14 +52,16 @@ TEST(PictureHashes, SampleEverySeventhPixelAndTheFreezeHashKeepsTheTopColourBits
     const std::uint64_t freeze = ((start ^ 0xE738u) * prime ^ (0x1234u & 0xE738u)) * prime;
     EXPECT_EQ(Port::PictureHash(picture.data(), picture.size()), freeze);
     std::size_t nonzero = 0;
-    EXPECT_EQ(Port::ChangeHash(picture.data(), picture.size(), &nonzero), ((start ^ 0xFFFFu) * prime ^ 0x1234u) * prime);
+    EXPECT_EQ(Port::ChangeHash(picture.data(), picture.size(), &nonzero),
+              ((start ^ 0xFFFFu) * prime ^ 0x1234u) * prime);
     EXPECT_EQ(nonzero, 2u);
 
     picture[3] = 0x7777; // not sampled
     EXPECT_EQ(Port::PictureHash(picture.data(), picture.size()), freeze);
     picture[7] = 0x1234 ^ 0x18C7; // below the kept bits of every channel
     EXPECT_EQ(Port::PictureHash(picture.data(), picture.size()), freeze);
-    EXPECT_NE(Port::ChangeHash(picture.data(), picture.size(), nullptr), ((start ^ 0xFFFFu) * prime ^ 0x1234u) * prime);
+    EXPECT_NE(Port::ChangeHash(picture.data(), picture.size(), nullptr),
+              ((start ^ 0xFFFFu) * prime ^ 0x1234u) * prime);
 }
 
 class Screenshots : public FrameTest::FrameFixture {
@@ -98,14 +100,17 @@ TEST_F(Screenshots, ScaledShotsKeepTheTopLeftPixelOfEachBlock) {
     hostWindows.hasWindow = true;
     hostWindows.pixelWidth = 641;
     hostWindows.pixelHeight = 481;
-    renderer.picture = [](std::uint32_t x, std::uint32_t y) { return Pixel(x % 32, y % 32, (x / 2 + y) % 32); };
+    renderer.picture = [](std::uint32_t x, std::uint32_t y) {
+        return Pixel(x % 32, y % 32, (x / 2 + y) % 32);
+    };
     const fs::path path = dir.Path() / "shot.ppm";
     Port_SaveScreenshotPpm(path.c_str());
     const std::vector<std::uint8_t> file = ReadFile(path);
     const std::string header = "P6\n320 240\n255\n";
     ASSERT_EQ(Header(file, header.size()), header);
     ASSERT_EQ(file.size(), header.size() + 320 * 240 * 3);
-    for (const auto& [x, y] : std::vector<std::pair<unsigned, unsigned>>{{0, 0}, {1, 0}, {5, 7}, {319, 239}}) {
+    for (const auto& [x, y] :
+         std::vector<std::pair<unsigned, unsigned>>{{0, 0}, {1, 0}, {5, 7}, {319, 239}}) {
         const std::size_t at = header.size() + (y * 320 + x) * 3;
         EXPECT_EQ(file[at], (2 * x % 32) * 255 / 31) << x << "," << y;
         EXPECT_EQ(file[at + 1], (2 * y % 32) * 255 / 31) << x << "," << y;
@@ -144,9 +149,10 @@ TEST_F(Screenshots, FolderShotsAreWrittenEveryFifteenthStepWhenTheScreenChanged)
     for (int i = 0; i < 30; ++i) {
         Port::RunScreenshotStep();
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[shot] frame 42 changed (nonzero samples 43886)\n[shot] frame 42 changed (nonzero samples 43886)\n"
-              "[shot] frame 42 changed (nonzero samples 0)\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "[shot] frame 42 changed (nonzero samples 43886)\n[shot] frame 42 changed (nonzero samples 43886)\n"
+        "[shot] frame 42 changed (nonzero samples 0)\n");
     EXPECT_EQ(Files(), std::vector<std::string>{"frame_00042.ppm"});
     EXPECT_EQ(Header(ReadFile(Shots() / "frame_00042.ppm"), 15), "P6\n640 480\n255\n");
 
@@ -166,9 +172,8 @@ TEST_F(Screenshots, TheBudgetRefusesChangedFramesOnceButNotStopShots) {
     testing::internal::CaptureStderr();
     ChangingSteps(45);
     const std::string lines = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lines,
-              "[shot] frame 15 changed (nonzero samples 43886)\n"
-              "[shot] PORT_SCREENSHOT_MAX_MB reached (0 MB written), no more changed frames saved\n");
+    EXPECT_EQ(lines, "[shot] frame 15 changed (nonzero samples 43886)\n"
+                     "[shot] PORT_SCREENSHOT_MAX_MB reached (0 MB written), no more changed frames saved\n");
     Port_RequestStopShot(1);
     ChangingSteps(1);
     EXPECT_EQ(Files(), (std::vector<std::string>{"frame_00015.ppm", "stop_00046.ppm"}));
