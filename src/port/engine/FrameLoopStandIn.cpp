@@ -1,7 +1,7 @@
-// The main-loop step, frame drawing, interpolation and the aspect settings are not built yet.
-// These plain versions keep the program's loop turning: each step services the window's events
-// and the game threads' controller requests, and a game frame is drawn as one plain picture.
-// The frame-loop and interpolation code replaces this whole file.
+// The main-loop step, frame drawing and the aspect settings are not built yet. These plain
+// versions keep the program's loop turning: each step services the window's events and the game
+// threads' controller requests, and a game frame is drawn as one plain picture. The frame-loop
+// code replaces this whole file.
 
 #include "orro/Orro3dWindow.h"
 #include "orro/interpreter/Interpreter.h"
@@ -26,12 +26,6 @@ bool Port_MainLoopStep(void) {
 bool Port_DrawGameFrame(Orro::DisplayCommand* /*displayList*/) {
     return false;
 }
-
-void Port_InterpolateFrames(Orro::DisplayCommand* displayList, bool /*force*/) {
-    Port_DrawGameFrame(displayList);
-}
-
-void Port_InterpHoldCheck(void) {}
 
 void Port_ApplyAspectSettings(void) {}
 
