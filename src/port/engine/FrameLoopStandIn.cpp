@@ -22,9 +22,10 @@ bool Port_MainLoopStep(void) {
     return window->IsRunning();
 }
 
-// PENDING-W19: the render window's whole-picture entry.
-bool Port_DrawGameFrame(Orro::DisplayCommand* /*displayList*/) {
-    return false;
+bool Port_DrawGameFrame(Orro::DisplayCommand* displayList) {
+    static const Orro::MatrixOverrideMap kNoReplacements;
+    const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
+    return window && window->DrawFrame(displayList, kNoReplacements);
 }
 
 void Port_ApplyAspectSettings(void) {}

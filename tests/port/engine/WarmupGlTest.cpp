@@ -47,6 +47,14 @@ Orro::GfxRenderingAPIOGL* GlApi() {
     return interpreter ? dynamic_cast<Orro::GfxRenderingAPIOGL*>(interpreter->GetRenderingApi()) : nullptr;
 }
 
+// The render window as the program makes it; the test lets go of the deck it looked up on a key
+// event, which holds the window in turn (the program keeps both to the end).
+class ReleasableWindow : public Orro::Orro3dWindow {
+  public:
+    using Orro::Orro3dWindow::Orro3dWindow;
+    void ForgetControlDeck() { mControlDeck.reset(); }
+};
+
 TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     KORVANE_REQUIRE_DISPLAY();
     TempDir home;
@@ -56,6 +64,11 @@ TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     ScopedEnv backend("PORT_SAFE_MODE", "1"); // OpenGL whatever the machine offers
     Kit::SetMessageBoxFunction(QuietBox);
     Port::ResetShaderWarmupForTests();
+    std::shared_ptr<ReleasableWindow> window;
+    Port::SetWindowFactoryForTests([&](std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> cvars) {
+        window = std::make_shared<ReleasableWindow>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, config, cvars);
+        return window;
+    });
     ASSERT_TRUE(Init());
     Orro::GfxRenderingAPIOGL* api = GlApi();
     ASSERT_NE(api, nullptr);
@@ -87,12 +100,13 @@ TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     {
         SCOPED_TRACE("three programs are built while the window draws its warm-up screen");
         Port::ResetShaderWarmupForTests();
-        const std::uint32_t compiled = api->CompiledProgramCount();
+        // Built: compiled, or loaded from the program binary cache of this folder.
+        const std::uint32_t built = api->CompiledProgramCount() + api->LoadedProgramCount();
         const std::uint64_t frames = Orro::GetStartOfFrameCount();
         testing::internal::CaptureStderr();
         EXPECT_TRUE(Port_ShaderWarmup());
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(api->CompiledProgramCount() - compiled, 3u);
+        EXPECT_EQ(api->CompiledProgramCount() + api->LoadedProgramCount() - built, 3u);
         EXPECT_GT(Orro::GetStartOfFrameCount(), frames);
         EXPECT_NE(err.find("[shader] warm-up: 3 programs (0 shipped, 3 from " + (home / "shaders.txt").string() +
                            ")\n"),
@@ -105,14 +119,17 @@ TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     {
         SCOPED_TRACE("a second warm-up finds every program built");
         Port::ResetShaderWarmupForTests();
-        const std::uint32_t compiled = api->CompiledProgramCount();
+        const std::uint32_t built = api->CompiledProgramCount() + api->LoadedProgramCount();
         EXPECT_TRUE(Port_ShaderWarmup());
-        EXPECT_EQ(api->CompiledProgramCount(), compiled);
+        EXPECT_EQ(api->CompiledProgramCount() + api->LoadedProgramCount(), built);
     }
     EXPECT_EQ(home.Read("shaders.txt"), text) << "nothing new was recorded";
 
     Port::ResetShaderWarmupForTests();
+    window->ForgetControlDeck();
+    window.reset();
     Port::ResetStartupForTests();
+    Port::SetWindowFactoryForTests(nullptr);
     Kit::SetMessageBoxFunction(nullptr);
 }
 
