@@ -5,8 +5,6 @@
 extern "C" {
 // One main-loop turn's window, GUI and pad work; false once the program must end.
 bool Port_MainLoopStep(void);
-// After each frame-runner pass: ends a held series of in-between pictures when its time is up.
-void Port_InterpHoldCheck(void);
 // Turns the aspect and resolution settings into the GUI's view variables and the renderer's scale.
 void Port_ApplyAspectSettings(void);
 }

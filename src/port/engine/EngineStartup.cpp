@@ -16,6 +16,7 @@
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/utils/MessageBox.h"
 #include "kit/utils/ThreadPool.h"
+#include "kit/window/gui/Gui.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "libtessaro/bridge/crashbridge.h"
@@ -167,11 +168,6 @@ void ApplyWindowSwitches() {
     SDL_free(windows);
 }
 
-// PENDING-W19: the render window.
-std::shared_ptr<Orro::Orro3dWindow> MakeRenderWindow(std::shared_ptr<Kit::Config>, std::shared_ptr<Kit::ConsoleVariable>) {
-    return nullptr;
-}
-
 void ReportResourceFailure(const std::string& reason) {
     const std::string text = "The game's resources could not be loaded (" + reason + ").";
     KIT_LOG_CRITICAL("{}", text);
@@ -316,6 +312,10 @@ void ResetStartupForTests() {
     ControllerBridgeSetControlDeck(nullptr);
     CrashHandlerBridgeSetCrashHandler(nullptr);
     EventsBridgeSetEvents(nullptr);
+    // The GUI host's windows hold the deck, which holds the window.
+    if (sWindow && sWindow->GetGui()) {
+        sWindow->GetGui()->RemoveAllGuiWindows();
+    }
     sWindow.reset();
     sContext.reset();
 }
@@ -359,7 +359,7 @@ bool Init() {
     if (sWindowFactory) {
         sWindow = sWindowFactory(config, cvars);
     } else {
-        sWindow = MakeRenderWindow(config, cvars);
+        sWindow = std::make_shared<Orro::Orro3dWindow>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, config, cvars);
     }
 
     // 13-14. Workers and resources.

@@ -16,6 +16,7 @@
 #include "port/engine/SignalHandlers.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/enhancements/Enhancements.h"
+#include "port/interp/PictureScheduling.h"
 #include "port/language/Language.h"
 #include "port/launcher/Launcher.h"
 #include "port/runtime/Boot.h"

@@ -96,9 +96,10 @@ std::shared_ptr<Orro::Interpreter> WindowInterpreter(const std::shared_ptr<Orro:
     return window ? window->GetInterpreterWeak().lock() : nullptr;
 }
 
-// PENDING-W19: the render window's whole-picture entry.
-bool DrawWarmupFrame(Orro::Orro3dWindow&, Orro::DisplayCommand*) {
-    return false;
+// A picture of the GUI alone: the list ends at once.
+bool DrawWarmupFrame(Orro::Orro3dWindow& window, Orro::DisplayCommand* list) {
+    static const Orro::MatrixOverrideMap kNoReplacements;
+    return window.DrawFrame(list, kNoReplacements);
 }
 
 } // namespace
@@ -175,7 +176,8 @@ void Port_ShaderWarmupBegin() {
     }
     const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
     const std::shared_ptr<Orro::Interpreter> interpreter = Port::WindowInterpreter(window);
-    if (!interpreter) {
+    // A window that did not open has no rendering backend to build with.
+    if (!interpreter || interpreter->GetRenderingApi() == nullptr) {
         return;
     }
     interpreter->SetWarmupShaders(list);

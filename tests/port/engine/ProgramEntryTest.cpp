@@ -120,6 +120,8 @@ TEST_F(ProgramEntry, WrongRomOfTheRightSizeIsRefusedWithItsDigestAndABox) {
                 "is not the original Zantrel Velodra 2 \\(USA\\) ROM.*\n*SHA-1 " + digest +
                     " \\(67108864 bytes\\)\nexpected unknown to this build.*\\(67108864 bytes, .z64\\)(.|\n)*"
                     "\\[box\\] Korvane: wrong ROM: ");
+    // Nothing of the start-up ran: no settings, no log, no mapping database.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mHome.Path()), {}), 1);
 }
 
 TEST_F(ProgramEntry, WrongRomTextNamesTheAcceptedDigestAndIsCut) {
