@@ -118,7 +118,10 @@ TEST_F(FrameDrawingGl, AFillFrameDrawnAsAGameFrameShowsInItsScreenshot) {
                                          std::istreambuf_iterator<char>()};
     int width = 0;
     int height = 0;
-    SDL_GetWindowSizeInPixels(SDL_GetWindows(nullptr)[0], &width, &height);
+    SDL_Window** windows = SDL_GetWindows(nullptr);
+    ASSERT_NE(windows, nullptr);
+    SDL_GetWindowSizeInPixels(windows[0], &width, &height);
+    SDL_free(windows);
     const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
     ASSERT_GE(file.size(), header.size());
     ASSERT_EQ(std::string(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
