@@ -9,6 +9,7 @@
 #include <SDL3/SDL.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -113,6 +114,28 @@ TEST_F(PacingStatistics, PerEventLinesWithTwo) {
     Port_PacingReport(1, 2'010'000'000); // older: nothing
     Port_PacingReport(7, 2'100'000'000); // no such kind
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[pacing] drawn 16.67 phase -1.00 at 2016.667\n");
+}
+
+TEST_F(PacingStatistics, RetracesAndPicturesFromTwoThreadsAddUp) {
+    ScopedEnv trace("PORT_TRACE_PACING", "1");
+    testing::internal::CaptureStderr();
+    std::thread pictures([] {
+        for (int i = 1; i <= 1199; ++i) {
+            Port_PacingReport(1, kStart + i * 16'666'667ll);
+        }
+    });
+    for (int i = 1; i <= 1200; ++i) {
+        Port_PacingReport(0, kStart + i * 16'666'667ll);
+    }
+    pictures.join();
+    // Older times add no interval but count: the 1,800th retrace reports the totals of all of them.
+    for (int i = 0; i < 600; ++i) {
+        Port_PacingReport(0, kStart);
+    }
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 31), "[pacing] total  retrace n  1199");
+    EXPECT_EQ(lines.back().substr(0, 31), "[pacing] total  drawn   n  1198");
 }
 
 std::int64_t sClock = 0;
