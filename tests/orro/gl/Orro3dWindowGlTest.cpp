@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,57 @@ TEST_F(RenderWindowGl, EventsReachTheShortcutsAndLeaveGamepadDevicesQueued) {
     Push(ownClose);
     mWindow->HandleEvents();
     EXPECT_FALSE(mWindow->IsRunning());
+}
+
+std::vector<std::string> sInput;
+bool NoteKeyDown(int key) {
+    sInput.push_back("key down " + std::to_string(key));
+    return false;
+}
+bool NoteKeyUp(int key) {
+    sInput.push_back("key up " + std::to_string(key));
+    return false;
+}
+bool NoteButtonDown(int button) {
+    sInput.push_back("button down " + std::to_string(button));
+    return false;
+}
+bool NoteButtonUp(int button) {
+    sInput.push_back("button up " + std::to_string(button));
+    return false;
+}
+
+TEST_F(RenderWindowGl, TheBackendHandsOnKeysAndTheFirstFiveMouseButtons) {
+    sInput.clear();
+    mBackend->SetKeyboardCallbacks(NoteKeyDown, NoteKeyUp, nullptr);
+    mBackend->SetMouseCallbacks(NoteButtonDown, NoteButtonUp);
+    Push(Key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_KP_ENTER));
+    Push(Key(SDL_EVENT_KEY_UP, static_cast<SDL_Scancode>(600)));
+    const Uint32 id = SDL_GetWindowID(mBackend->GetSdlWindow());
+    for (const auto& [type, button] : {std::pair{SDL_EVENT_MOUSE_BUTTON_DOWN, 5}, std::pair{SDL_EVENT_MOUSE_BUTTON_DOWN, 6},
+                                       std::pair{SDL_EVENT_MOUSE_BUTTON_UP, 1}, std::pair{SDL_EVENT_MOUSE_BUTTON_UP, 6}}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = id;
+        event.button.button = static_cast<Uint8>(button);
+        event.button.down = type == SDL_EVENT_MOUSE_BUTTON_DOWN;
+        Push(event);
+    }
+    for (const float y : {1.0f, -2.0f}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_EVENT_MOUSE_WHEEL;
+        wheel.wheel.windowID = id;
+        wheel.wheel.x = 0.5f;
+        wheel.wheel.y = y;
+        Push(wheel);
+    }
+    mWindow->HandleEvents();
+    EXPECT_EQ(sInput, (std::vector<std::string>{"key down 284", "key up 0", "button down 4", "button up 0"}));
+    // The last wheel event counts, and reading takes it.
+    const Kit::CoordsF wheel = mWindow->GetMouseWheel();
+    EXPECT_FLOAT_EQ(wheel.x, 0.5f);
+    EXPECT_FLOAT_EQ(wheel.y, -2.0f);
+    EXPECT_FLOAT_EQ(mWindow->GetMouseWheel().y, 0.0f);
 }
 
 } // namespace
