@@ -129,6 +129,15 @@ class Orro3dWindow : public Kit::Window {
     // Null when the id has no rendering backend yet.
     virtual GfxRenderingAPI* CreateRenderingApi(Kit::WindowBackend id);
 
+    struct WindowDimensions {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
+    // The window backend's size and position; zeros before the window opens.
+    WindowDimensions Dimensions();
+
     bool mFrameStarted = false;
     GfxRenderingAPI* mRenderingApi = nullptr;
     GfxWindowBackend* mWindowBackend = nullptr;

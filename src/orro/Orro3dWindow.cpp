@@ -353,6 +353,15 @@ bool Orro3dWindow::HasBackendCapability() {
 // ---------------------------------------------------------------------------------------------------
 // 5. Kit::Window operations
 
+Orro3dWindow::WindowDimensions Orro3dWindow::Dimensions() {
+    WindowDimensions d;
+    // The Context saves the window's state when it goes, also when the window never opened.
+    if (mWindowBackend != nullptr) {
+        mWindowBackend->GetDimensions(&d.width, &d.height, &d.x, &d.y);
+    }
+    return d;
+}
+
 void Orro3dWindow::Close() {
     mWindowBackend->Close();
 }
@@ -378,21 +387,11 @@ void Orro3dWindow::SetCursorVisibility(bool visible) {
 }
 
 std::uint32_t Orro3dWindow::GetWidth() {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    mWindowBackend->GetDimensions(&width, &height, &x, &y);
-    return width;
+    return Dimensions().width;
 }
 
 std::uint32_t Orro3dWindow::GetHeight() {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    mWindowBackend->GetDimensions(&width, &height, &x, &y);
-    return height;
+    return Dimensions().height;
 }
 
 float Orro3dWindow::GetRenderAspectRatio() {
@@ -400,21 +399,11 @@ float Orro3dWindow::GetRenderAspectRatio() {
 }
 
 std::int32_t Orro3dWindow::GetPosX() {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    mWindowBackend->GetDimensions(&width, &height, &x, &y);
-    return x;
+    return Dimensions().x;
 }
 
 std::int32_t Orro3dWindow::GetPosY() {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    mWindowBackend->GetDimensions(&width, &height, &x, &y);
-    return y;
+    return Dimensions().y;
 }
 
 void Orro3dWindow::SetMousePos(Kit::Coords pos) {
@@ -480,7 +469,7 @@ void Orro3dWindow::SetFullscreen(bool fullscreen) {
 }
 
 bool Orro3dWindow::IsFullscreen() {
-    return mWindowBackend->IsFullscreen();
+    return mWindowBackend != nullptr && mWindowBackend->IsFullscreen();
 }
 
 bool Orro3dWindow::IsRunning() {

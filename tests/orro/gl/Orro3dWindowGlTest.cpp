@@ -9,13 +9,16 @@
 #include "kit/resource/BuiltInArchive.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/ThreadPool.h"
+#include "orro/FrameTimeStats.h"
 #include "orro/backends/GfxRenderingAPIOGL.h"
 #include "orro/backends/GfxWindowBackendSDL.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/Interpreter.h"
+#include "orro/interpreter/RenderTiming.h"
 #include "orro/shaders/ShaderSource.h"
 #include "support/FakeControlDeck.h"
 #include "support/Requirements.h"
+#include "support/TriangleFrame.h"
 #include "support/TempDir.h"
 
 #include <GL/gl.h>
@@ -25,8 +28,10 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -144,6 +149,39 @@ TEST_F(RenderWindowGl, AGuiOnlyPictureDrawsTheGameViewWithoutGlErrors) {
     mWindow->EndFrame();
 }
 
+int sClockCalls = 0;
+std::int64_t CountingClock() {
+    return ++sClockCalls * 1000;
+}
+
+TEST_F(RenderWindowGl, TrianglesRunThroughThePictureAndOnlyTheSwitchTimesThem) {
+    KorvaneTest::TriangleFrame frame;
+    sClockCalls = 0;
+    Orro::SetMonotonicClock(CountingClock);
+    ASSERT_TRUE(mWindow->DrawFrame(frame.List(), {}));
+    EXPECT_EQ(sClockCalls, 0);
+    Orro::SetMonotonicClock(nullptr);
+
+    // The game's picture holds the lit strip.
+    const auto interpreter = mWindow->GetInterpreterWeak().lock();
+    ASSERT_GE(interpreter->mPictureFramebuffer, 0);
+    const std::uint32_t w = interpreter->mPictureWidth;
+    const std::uint32_t h = interpreter->mPictureHeight;
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    mWindow->GetRenderingApi()->ReadFramebufferToCPU(interpreter->mPictureFramebuffer, w, h, pixels.data());
+    const auto lit = std::count_if(pixels.begin(), pixels.end(), [](std::uint16_t p) { return (p & 0xFFFE) != 0; });
+    EXPECT_GT(lit, static_cast<std::ptrdiff_t>(pixels.size() / 20));
+
+    KorvaneTest::ScopedEnv trace("PORT_TRACE_FRAMETIME", "1");
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::SetMonotonicClock(CountingClock);
+    ASSERT_TRUE(mWindow->DrawFrame(frame.List(), {}));
+    Orro::SetMonotonicClock(nullptr);
+    // The five time points, and the record's creation and report check.
+    EXPECT_EQ(sClockCalls, 7);
+    Orro::ResetFrameTimeStatsForTests();
+}
+
 TEST_F(RenderWindowGl, EventsReachTheShortcutsAndLeaveGamepadDevicesQueued) {
     mConfig->Erase("Window.Width");
     Push(Key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_F11));
@@ -175,6 +213,57 @@ TEST_F(RenderWindowGl, EventsReachTheShortcutsAndLeaveGamepadDevicesQueued) {
     Push(ownClose);
     mWindow->HandleEvents();
     EXPECT_FALSE(mWindow->IsRunning());
+}
+
+std::vector<std::string> sInput;
+bool NoteKeyDown(int key) {
+    sInput.push_back("key down " + std::to_string(key));
+    return false;
+}
+bool NoteKeyUp(int key) {
+    sInput.push_back("key up " + std::to_string(key));
+    return false;
+}
+bool NoteButtonDown(int button) {
+    sInput.push_back("button down " + std::to_string(button));
+    return false;
+}
+bool NoteButtonUp(int button) {
+    sInput.push_back("button up " + std::to_string(button));
+    return false;
+}
+
+TEST_F(RenderWindowGl, TheBackendHandsOnKeysAndTheFirstFiveMouseButtons) {
+    sInput.clear();
+    mBackend->SetKeyboardCallbacks(NoteKeyDown, NoteKeyUp, nullptr);
+    mBackend->SetMouseCallbacks(NoteButtonDown, NoteButtonUp);
+    Push(Key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_KP_ENTER));
+    Push(Key(SDL_EVENT_KEY_UP, static_cast<SDL_Scancode>(600)));
+    const Uint32 id = SDL_GetWindowID(mBackend->GetSdlWindow());
+    for (const auto& [type, button] : {std::pair{SDL_EVENT_MOUSE_BUTTON_DOWN, 5}, std::pair{SDL_EVENT_MOUSE_BUTTON_DOWN, 6},
+                                       std::pair{SDL_EVENT_MOUSE_BUTTON_UP, 1}, std::pair{SDL_EVENT_MOUSE_BUTTON_UP, 6}}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = id;
+        event.button.button = static_cast<Uint8>(button);
+        event.button.down = type == SDL_EVENT_MOUSE_BUTTON_DOWN;
+        Push(event);
+    }
+    for (const float y : {1.0f, -2.0f}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_EVENT_MOUSE_WHEEL;
+        wheel.wheel.windowID = id;
+        wheel.wheel.x = 0.5f;
+        wheel.wheel.y = y;
+        Push(wheel);
+    }
+    mWindow->HandleEvents();
+    EXPECT_EQ(sInput, (std::vector<std::string>{"key down 284", "key up 0", "button down 4", "button up 0"}));
+    // The last wheel event counts, and reading takes it.
+    const Kit::CoordsF wheel = mWindow->GetMouseWheel();
+    EXPECT_FLOAT_EQ(wheel.x, 0.5f);
+    EXPECT_FLOAT_EQ(wheel.y, -2.0f);
+    EXPECT_FLOAT_EQ(mWindow->GetMouseWheel().y, 0.0f);
 }
 
 } // namespace
