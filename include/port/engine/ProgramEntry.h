@@ -21,6 +21,10 @@ CommandLineAction ClassifyFirstArgument(int argc, const char* const* argv);
 // without destructors, so nobody else would), output is flushed, then _exit(status).
 [[noreturn]] void EndProgram(int status);
 
+// What this build cannot do yet, in a box titled "Korvane"; none for a hidden or headless window
+// (PORT_HIDDEN_WINDOW, PORT_HEADLESS), whose runs nobody watches.
+void ShowMissingFeatureBox(const char* text);
+
 // Runs the main loop until the window closes, the game quits or a quit signal arrives.
 void RunMainLoop();
 

@@ -100,6 +100,12 @@ void EndProgram(int status) {
     ::_exit(status);
 }
 
+void ShowMissingFeatureBox(const char* text) {
+    if (std::getenv("PORT_HIDDEN_WINDOW") == nullptr && std::getenv("PORT_HEADLESS") == nullptr) {
+        Kit::ShowErrorMessageBox("Korvane", text);
+    }
+}
+
 void RunMainLoop() {
     while (!QuitSignalReceived() && Port_MainLoopStep()) {
         const std::int64_t start = Port_NowNs();
@@ -246,7 +252,7 @@ int Port_Main(int argc, char** argv) {
         Port_LiftAudit();
         if (Boot_Start() != 0) {
             std::fprintf(stderr, "%s\n", kNoGameCode);
-            Kit::ShowErrorMessageBox("Korvane", kNoGameCode);
+            Port::ShowMissingFeatureBox(kNoGameCode);
             Port::EndProgram(1);
         }
 

@@ -5,7 +5,6 @@
 
 #include "port/launcher/Launcher.h"
 
-#include "kit/utils/MessageBox.h"
 #include "port/engine/ProgramEntry.h"
 
 #include <nlohmann/json.hpp>
@@ -55,7 +54,7 @@ void EnsureFonts() {}
 std::string Run(const std::shared_ptr<Orro::Orro3dWindow>& /*window*/, bool& restart) {
     restart = false;
     std::fprintf(stderr, "%s\n", kNoLauncher);
-    Kit::ShowErrorMessageBox("Korvane", kNoLauncher);
+    Port::ShowMissingFeatureBox(kNoLauncher);
     Port::EndProgram(1);
 }
 

@@ -70,6 +70,12 @@ TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
         return window;
     });
     ASSERT_TRUE(Init());
+    // The window opened on OpenGL as the ninth of the ten components.
+    const auto children = Port::GetContext()->GetChildren().Get();
+    ASSERT_EQ(children->size(), 10u);
+    EXPECT_EQ((*children)[8], window);
+    EXPECT_TRUE(window->IsRunning());
+    EXPECT_EQ(window->GetWindowBackend(), Kit::WindowBackend::OpenGl);
     Orro::GfxRenderingAPIOGL* api = GlApi();
     ASSERT_NE(api, nullptr);
 
