@@ -235,6 +235,8 @@ class Interpreter {
     // The common emitter: two triangles of the rectangle vertices 64-67.
     void DrawRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
     void DrawObjectSprite(std::uintptr_t sprite);
+    // The whole width x height screen as the rectangles' viewport, in pixels of the target.
+    ScreenRect RectangleViewport(std::int32_t width, std::int32_t height);
     void FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
     void TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry,
                           std::uint8_t tile, std::int16_t s, std::int16_t t, std::int16_t dsdx,
@@ -421,6 +423,28 @@ class Interpreter {
     // Rectangles: the 2D area of this frame in native pixels, the self-copy test's colour image
     // width and size live above.
     std::uint64_t m2dArea = 0;
+    // MapRectToTarget of a rectangle the draws ask for again and again, with what the mapping read.
+    struct MappingKey {
+        ScreenRect rect;
+        const FramebufferInfo* framebuffer;
+        std::uint32_t requestedWidth, requestedHeight, appliedWidth, appliedHeight;
+        bool resize;
+        std::uint16_t clip;
+        std::int32_t nativeWidth, nativeHeight;
+        std::uint32_t pictureWidth, pictureHeight, outputWidth, outputHeight, windowHeight;
+        std::int16_t offsetX, offsetY;
+        std::int32_t msaa;
+        std::uint8_t offscreen;
+        friend bool operator==(const MappingKey&, const MappingKey&) = default;
+    };
+    struct MappingCache {
+        MappingKey key{};
+        ScreenRect mapped;
+        bool valid = false;
+    };
+    ScreenRect MapRectCached(MappingCache& cache, const ScreenRect& rect);
+    MappingCache mScreenMapping;
+    MappingCache mBoxMapping;
 
     // Texture memory and the texture cache. The load records and the cache live as long as the
     // interpreter; neither is cleared per frame.

@@ -3,7 +3,7 @@
 // to the next.
 //
 // Index
-//   1. Process-wide state: element tables, replay mark, snapshot
+//   1. Process-wide state: switches, the snapshot
 //   2. Replayable state copies
 //   3. SaveReplaySnapshot, EnterReplay, ExitReplay
 //   4. Hand-over at run start, InterpolateIncremental, CoveringRectMoves

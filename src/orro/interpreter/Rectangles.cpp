@@ -25,6 +25,7 @@
 
 namespace Orro {
 namespace Detail {
+bool SeamProbeSet();
 void NoteSeam(const SeamCall& call);
 } // namespace Detail
 
@@ -49,7 +50,11 @@ constexpr std::uint64_t kCombineShade = (4ull << 13) | (4ull << 25);
 // Occurrence counts are zeroed at each run; past this many keys the table is emptied instead.
 constexpr std::size_t kMaxKeptOccurrenceKeys = 4096;
 
+// The calls as a test probe sees them.
 void Note(const char* name, std::initializer_list<std::int64_t> args) {
+    if (!Detail::SeamProbeSet()) {
+        return;
+    }
     SeamCall call{name, {}, 0};
     for (std::int64_t a : args) {
         if (call.count < 12) {
@@ -111,11 +116,8 @@ void Interpreter::DrawRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
     }
     const float xScale = static_cast<float>(std::max(W / 2, 1) * 4);
     const float yScale = static_cast<float>(std::max(H / 2, 1) * 4);
-    const bool correct = !GetCommandMarks().noopMark50;
-    const auto nx = [&](std::int32_t c) {
-        const float x = static_cast<float>(c) / xScale - 1.0f;
-        return correct ? AspectAdjustX(x) : x;
-    };
+    const float aspect = GetCommandMarks().noopMark50 ? 1.0f : AspectAdjustX(1.0f);
+    const auto nx = [&](std::int32_t c) { return (static_cast<float>(c) / xScale - 1.0f) * aspect; };
     const auto ny = [&](std::int32_t c) { return 1.0f - static_cast<float>(c) / yScale; };
     const float x0 = nx(ulx), x1 = nx(lrx), y0 = ny(uly), y1 = ny(lry);
 
@@ -135,8 +137,7 @@ void Interpreter::DrawRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
     // 5. The whole native screen as viewport, no geometry modes.
     const ScreenRect viewport = dp.viewport;
     const std::uint32_t geometryMode = g.geometryMode;
-    ScreenRect screen{0, static_cast<std::int16_t>(H), static_cast<std::uint32_t>(W), static_cast<std::uint32_t>(H)};
-    MapRectToTarget(screen);
+    const ScreenRect screen = RectangleViewport(W, H);
     if (!(screen == dp.viewport)) {
         dp.viewport = screen;
         dp.viewportOrScissorChanged = true;
@@ -150,6 +151,43 @@ void Interpreter::DrawRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
         dp.viewportOrScissorChanged = true;
     }
     dp.otherModeH = otherH;
+}
+
+ScreenRect Interpreter::MapRectCached(MappingCache& cache, const ScreenRect& rect) {
+    const FramebufferInfo* fb = mDrawingToFramebuffer != 0 ? mActiveFramebuffer : nullptr;
+    const MappingKey key{rect,
+                         fb,
+                         fb != nullptr ? fb->requestedWidth : 0,
+                         fb != nullptr ? fb->requestedHeight : 0,
+                         fb != nullptr ? fb->appliedWidth : 0,
+                         fb != nullptr ? fb->appliedHeight : 0,
+                         fb != nullptr && fb->resizeWithWindow,
+                         mRenderingApi->GetClipParameters(),
+                         mNativeWidth,
+                         mNativeHeight,
+                         mPictureWidth,
+                         mPictureHeight,
+                         mOutputWidth,
+                         mOutputHeight,
+                         mWindowHeight,
+                         mPictureOffsetX,
+                         mPictureOffsetY,
+                         mMsaaLevel,
+                         mRendersToFramebuffer};
+    if (!cache.valid || !(key == cache.key)) {
+        ScreenRect mapped = rect;
+        MapRectToTarget(mapped);
+        cache.key = key;
+        cache.mapped = mapped;
+        cache.valid = true;
+    }
+    return cache.mapped;
+}
+
+ScreenRect Interpreter::RectangleViewport(std::int32_t width, std::int32_t height) {
+    return MapRectCached(mScreenMapping, ScreenRect{0, static_cast<std::int16_t>(height),
+                                                    static_cast<std::uint32_t>(width),
+                                                    static_cast<std::uint32_t>(height)});
 }
 
 void Interpreter::InterpolateRectangle(const ElementKey& key, std::int32_t& ulx, std::int32_t& uly,
@@ -285,6 +323,7 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     // 6. Wide pictures.
     const std::int32_t W = mNativeWidth, H = mNativeHeight;
     const std::int32_t height = lry - uly;
+    const bool wider = PictureWiderThan43();
     std::int32_t sStart = s;
     bool widened = false;
     bool fullScreenAfter3d = false;
@@ -304,7 +343,7 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     } else {
         const std::int32_t period = (32 << td.maskS) * ((td.cmS & 1) != 0 ? 2 : 1);
         if (!toFramebuffer && !flip && stepS > 0 && !sNoWidePattern.IsSet() && ulx <= 0 && lrx >= 4 * W - 4 &&
-            height >= 2 * H && PictureWiderThan43() && (td.cmS & 2) == 0 && td.maskS != 0 &&
+            height >= 2 * H && wider && (td.cmS & 2) == 0 && td.maskS != 0 &&
             ((static_cast<std::int64_t>(stepS) * (lrx - ulx)) >> 7) >= 2 * period) {
             // c. A repeating pattern continues to the window's edges, in phase.
             const std::int32_t oldUlx = ulx;
@@ -314,7 +353,7 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
             sStart = static_cast<std::int16_t>(sStart);
             widened = true;
             SetWidePatternUsed(true);
-        } else if (!flip && !marks.noopMark50 && !toFramebuffer && !marks.screen2dLock && PictureWiderThan43()) {
+        } else if (!flip && !marks.noopMark50 && !toFramebuffer && !marks.screen2dLock && wider) {
             // d. Side margins.
             const std::int32_t m = (W / 80) * 4;
             if ((lrx <= m || (lrx > m && ulx >= 4 * W - m)) && marks.hudAnchor != 2) {
@@ -435,7 +474,8 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
     }
     DisplayProcessorState& dp = *mDisplay;
     const ColourRGBA fill = dp.fillColour;
-    const bool depthImage = dp.colourImage == dp.depthImage;
+    // Before the game names any image both are null; that is no depth image.
+    const bool depthImage = dp.colourImage != 0 && dp.colourImage == dp.depthImage;
 
     // 2.
     if (!mDrawingToFramebuffer && !depthImage) {

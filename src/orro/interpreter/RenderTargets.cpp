@@ -27,6 +27,7 @@
 
 namespace Orro {
 namespace Detail {
+bool SeamProbeSet();
 void NoteSeam(const SeamCall& call);
 } // namespace Detail
 
@@ -69,7 +70,11 @@ std::vector<ForgetRange>& DrainScratch() {
     return scratch;
 }
 
+// The calls as a test probe sees them.
 void Note(const char* name, std::initializer_list<std::int64_t> args) {
+    if (!Detail::SeamProbeSet()) {
+        return;
+    }
     SeamCall call{name, {}, 0};
     for (std::int64_t a : args) {
         if (call.count < 12) {
@@ -692,6 +697,8 @@ bool Interpreter::HandleFramebufferCommand(DisplayCommand** slot) {
         break;
     case 0x23: // G_SETTIMG_FB
         api.SelectTextureFb(static_cast<int>(cmd->w1));
+        // Unit 0 holds no cache entry's texture now; sampler changes must not be booked to one.
+        mApiState.boundTextures[0] = nullptr;
         mDisplay->texturesChanged[0] = false;
         mDisplay->texturesChanged[1] = false;
         break;

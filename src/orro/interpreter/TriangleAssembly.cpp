@@ -304,8 +304,7 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     CombinerRecord* record = &FindOrAddCombiner(features.key);
 
     // 11. Draw-log traces.
-    // The target code's own target-active flag joins this test when it comes.
-    if (IsFrameDrawLogOn() && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
+    if (IsFrameDrawLogOn() && mTargetActive && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
         mActiveFramebuffer->requestedWidth == 76 && sOffDrawLines < 40) {
         ++sOffDrawLines;
         std::fprintf(

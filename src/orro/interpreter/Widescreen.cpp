@@ -55,10 +55,11 @@ void ResetWidescreenForTests() {
 }
 
 bool Interpreter::PictureWiderThan43() const {
-    if (mPictureWidth == 0 || mPictureHeight == 0) {
+    if (mPictureHeight == 0) {
         return false;
     }
-    return (4.0f / 3.0f) / (static_cast<float>(mPictureWidth) / static_cast<float>(mPictureHeight)) < 0.999f;
+    // (4/3) / (w / h) < 0.999, without the divisions.
+    return 4.0f * static_cast<float>(mPictureHeight) < 0.999f * 3.0f * static_cast<float>(mPictureWidth);
 }
 
 bool Interpreter::DecideBackdrop(const TransformedVertex* (&v)[3], TransformedVertex (&copies)[3]) {
@@ -120,13 +121,14 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
 
     // 1-3.
     const std::int32_t h = onMain && wider ? marks.hudAnchor : 0;
-    ScreenRect full{0, static_cast<std::int16_t>(mNativeHeight), static_cast<std::uint32_t>(mNativeWidth),
-                    static_cast<std::uint32_t>(mNativeHeight)};
-    MapRectToTarget(full);
-    const bool fullWidthViewport = dp.viewport.x == full.x && dp.viewport.width == full.width;
+    // The full screen matters only to the 4:3 scissor, which only a wide picture has.
+    ScreenRect full;
     bool q = !sNoRectScissor43.IsSet() && onMain && !marks.noopMark50 && !marks.rectWidened && h == 0 && wider;
+    if (q) {
+        full = RectangleViewport(mNativeWidth, mNativeHeight);
+    }
     if (!isRectangle) {
-        q = q && clip2d && fullWidthViewport;
+        q = q && clip2d && dp.viewport.x == full.x && dp.viewport.width == full.width;
     }
 
     // 4.
@@ -136,9 +138,11 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
     // 5.
     sLast.scissor43 = q;
     sLast.hudMode = h;
-    const float a = AspectAdjustX(1.0f);
+    // Only a wide picture shifts or squeezes; the 4:3 box below asks for itself.
+    const float a = wider ? AspectAdjustX(1.0f) : 1.0f;
     const std::int32_t o =
-        (h == 2 ? 0 : h) * static_cast<std::int32_t>(std::lroundf((1.0f - a) * static_cast<float>(mPictureWidth) * 0.5f));
+        h == 1 || h == -1 ? h * static_cast<std::int32_t>(std::lroundf((1.0f - a) * static_cast<float>(mPictureWidth) * 0.5f))
+                          : 0;
 
     // 6.
     ScreenRect viewport = dp.viewport;
@@ -170,11 +174,11 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
         mPictureHeight != 0) {
         const float nativeHalf = static_cast<float>(mNativeWidth / 2);
         const float pictureAspect = static_cast<float>(mPictureWidth) / static_cast<float>(mPictureHeight);
-        ScreenRect box{static_cast<std::int16_t>(std::lroundf(nativeHalf - (4.0f / 3.0f) * nativeHalf / pictureAspect)),
+        const ScreenRect native{static_cast<std::int16_t>(std::lroundf(nativeHalf - (4.0f / 3.0f) * nativeHalf / pictureAspect)),
                        static_cast<std::int16_t>(mNativeHeight),
-                       static_cast<std::uint32_t>(std::lroundf(static_cast<float>(mNativeWidth) * a)),
+                       static_cast<std::uint32_t>(std::lroundf(static_cast<float>(mNativeWidth) * AspectAdjustX(1.0f))),
                        static_cast<std::uint32_t>(mNativeHeight)};
-        MapRectToTarget(box);
+        const ScreenRect box = MapRectCached(mBoxMapping, native);
         const std::int64_t x0 = std::max<std::int64_t>(s.x, box.x);
         const std::int64_t y0 = std::max<std::int64_t>(s.y, box.y);
         const std::int64_t x1 = std::min<std::int64_t>(static_cast<std::int64_t>(s.x) + s.width,

@@ -63,6 +63,8 @@ void Triangles(DisplayListBuilder& list, int count) {
     }
 }
 
+// A 320 x 240 picture of 16 opaque 80 x 60 tiles, one of them possibly under a translucent blender.
+DisplayListBuilder TiledFrame(int translucentTile = -1, std::uint32_t scissorLrx = 1280);
 class FrameAnalysisTest : public InterpreterTest {
   protected:
     Orro::Interpreter& In() { return *mInterpreter; }
@@ -143,6 +145,24 @@ TEST_F(FrameAnalysisTest, OddColourImageWidthIsDrawnAtOnce) {
     EXPECT_EQ(Orro::GetFillTrackedDraws(kFrameBuffer), 0u);
 }
 
+// The video interface knows two frame buffers, and the image is neither.
+std::int32_t NoneOfTheShownOnes(const void*) {
+    return 0;
+}
+
+TEST_F(FrameAnalysisTest, OffscreenColourImageIsDrawnAtOnceAndNeverTracked) {
+    Orro::SetViFrameBufferQuery(NoneOfTheShownOnes);
+    DisplayListBuilder list;
+    ColourImage(list, 319);
+    Fill(list, 0, 0, 319, 239);
+    list.EndDl();
+    EXPECT_TRUE(MustDraw(list));
+    EXPECT_TRUE(MustDraw(list));
+    In().mDisplay->otherModeL = In().mDisplay->otherModeH = 0;
+    DisplayListBuilder tiles = TiledFrame();
+    EXPECT_FALSE(Repaint(tiles));
+}
+
 TEST_F(FrameAnalysisTest, SkipIncrementalNeverAsksForADraw) {
     ScopedSwitch skip("PORT_SKIP_INCREMENTAL", "1");
     DisplayListBuilder list;
@@ -155,14 +175,16 @@ TEST_F(FrameAnalysisTest, SkipIncrementalNeverAsksForADraw) {
 
 TEST_F(FrameAnalysisTest, FillTraceLines) {
     ScopedSwitch trace("PORT_TRACE_FILL", "1");
+    ScopedSwitch tile1("PORT_TILE1LOG", "1");
     DisplayListBuilder list;
     ColourImage(list, 319);
     Fill(list, 0, 0, 319, 239);
     list.EndDl();
     ::testing::internal::CaptureStderr();
     MustDraw(list);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[fill] 0,0-319,239 cimgW=320 z=0\n[fill] frame full=1 draws=1 must=0\n");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "[tile1] -- track begin\n[fill] 0,0-319,239 cimgW=320 z=0\n[fill] frame full=1 draws=1 must=0\n");
 }
 
 TEST_F(FrameAnalysisTest, TextureLoadsRunOnTheLiveState) {
@@ -278,8 +300,7 @@ TEST_F(FrameAnalysisTest, NoHostListIsNeitherDrawnNorRepainted) {
 
 // ---- CheckRepaint ----------------------------------------------------------------------------
 
-// A 320 x 240 picture of 16 opaque 80 x 60 tiles, one of them possibly under a translucent blender.
-DisplayListBuilder TiledFrame(int translucentTile = -1, std::uint32_t scissorLrx = 1280) {
+DisplayListBuilder TiledFrame(int translucentTile, std::uint32_t scissorLrx) {
     DisplayListBuilder list;
     ColourImage(list, 319);
     Scissor(list, scissorLrx, 960);

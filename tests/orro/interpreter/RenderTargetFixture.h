@@ -14,18 +14,18 @@
 namespace KorvaneTest {
 
 // An environment switch for one scope; every switch is read again on both sides of it.
-class ScopedEnv {
+class ScopedSwitch {
   public:
-    ScopedEnv(const char* name, const char* value) : mName(name) {
+    ScopedSwitch(const char* name, const char* value) : mName(name) {
         setenv(name, value, 1);
         Orro::EnvSwitch::ResetAllForTests();
     }
-    ~ScopedEnv() {
+    ~ScopedSwitch() {
         unsetenv(mName.c_str());
         Orro::EnvSwitch::ResetAllForTests();
     }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ScopedSwitch(const ScopedSwitch&) = delete;
+    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
 
   private:
     std::string mName;

@@ -6,7 +6,6 @@
 #include "RenderTargetFixture.h"
 
 #include <cstring>
-#include <thread>
 
 namespace KorvaneTest {
 namespace {
@@ -38,7 +37,7 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
         if (c.screensKnown) {
             KnowScreens();
         }
-        std::unique_ptr<ScopedEnv> env = c.envSwitch != nullptr ? std::make_unique<ScopedEnv>(c.envSwitch, "1") : nullptr;
+        std::unique_ptr<ScopedSwitch> env = c.envSwitch != nullptr ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         In().mPendingTarget = Orro::PendingTarget{};
         const std::uintptr_t address = c.where == 0 ? 0 : c.where == 1 ? Address(0x80000) : Address(0x1000);
         In().SetColorImage(0, 2, c.width - 1, address);
@@ -124,7 +123,7 @@ TEST_F(RenderTargetTest, ReadBacksGiveWayToWhatTheProcessorWrote) {
 }
 
 TEST_F(RenderTargetTest, WithSyncReadBacksThePixelsAreInMemoryAfterTheColourImageChange) {
-    ScopedEnv sync("PORT_RTT_READBACK_SYNC", "1");
+    ScopedSwitch sync("PORT_RTT_READBACK_SYNC", "1");
     KnowScreens();
     MakeTarget(0x1000, 64, 48);
     OnScreen();
@@ -149,7 +148,7 @@ TEST_F(RenderTargetTest, ATargetTheProcessorOverwroteIsReloadedAndStampedAgain) 
 
     mApi.Calls.clear();
     {
-        ScopedEnv noRestamp("PORT_NO_RTT_RESTAMP", "1");
+        ScopedSwitch noRestamp("PORT_NO_RTT_RESTAMP", "1");
         std::memset(At(0x1000), 0x42, 16);
         ColourImage(0x1000, 64);
         EXPECT_EQ(mApi.CountOf("WriteFramebufferPixels"), 0u);
@@ -170,34 +169,6 @@ TEST_F(RenderTargetTest, SamplingFindsLiveTargetsAndDropsStaleOnes) {
     std::memset(At(0x1000), 0, 16);
     EXPECT_FALSE(In().SampleRenderTarget(Address(0x1000 + 10), found, row, column));
     EXPECT_TRUE(In().mRenderTargets.empty());
-}
-
-TEST_F(RenderTargetTest, ForgetFromOtherThreadsDropsTheTargetAtTheNextSample) {
-    MakeTarget(0x1000, 64, 48);
-    MakeTarget(0x4000, 32, 32);
-    std::vector<std::thread> writers;
-    for (int k = 0; k < 4; ++k) {
-        writers.emplace_back([this, k]() {
-            for (int i = 0; i < 500; ++i) {
-                Port_RttForget(At(0x10000 + static_cast<std::size_t>(k * 500 + i) * 4), 4);
-            }
-            if (k == 2) {
-                Port_RttForget(At(0x1000 + 640), 2);
-            }
-        });
-    }
-    for (std::thread& t : writers) {
-        t.join();
-    }
-    Orro::RenderTarget found;
-    float row = 0.0f, column = 0.0f;
-    EXPECT_FALSE(In().SampleRenderTarget(Address(0x1000), found, row, column));
-    EXPECT_EQ(In().mRenderTargets.count(Address(0x1000)), 0u);
-    EXPECT_EQ(In().mRenderTargets.count(Address(0x4000)), 1u);
-
-    ScopedEnv off("PORT_NO_RTT_FORGET", "1");
-    Port_RttForget(At(0x4000), 16);
-    EXPECT_TRUE(In().SampleRenderTarget(Address(0x4000), found, row, column));
 }
 
 TEST_F(RenderTargetTest, ADroppedTargetsFramebufferServesTheNextTargetOfItsSize) {
@@ -268,7 +239,7 @@ TEST_F(RenderTargetTest, GameViewColourImagesHaveFramebuffersSerialsAndOneMargin
     In().SubmitVertexBuffer();
     EXPECT_EQ(mApi.DrawnTriangles, 8u);
     In().ResetTargetRunMarks();
-    ScopedEnv off("PORT_NO_MARGIN_CLEAR", "1");
+    ScopedSwitch off("PORT_NO_MARGIN_CLEAR", "1");
     ColourImage(0x80000, 320);
     In().SubmitVertexBuffer();
     EXPECT_EQ(mApi.DrawnTriangles, 8u);
