@@ -1,22 +1,30 @@
 // The scheduling's default services: the frame drawing, the host runtime's clock and tasks.
 
 #include "libtessaro/bridge/consolevariablebridge.h"
+#include "port/FrameDrawing.h"
 #include "port/interp/PictureScheduling.h"
 #include "port/runtime/FrameHooks.h"
 #include "port/runtime/PacingStatistics.h"
 #include "port/runtime/RetraceManager.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/runtime/Timers.h"
+#include "port/Screenshots.h"
 
 namespace Port {
 
 InterpSchedulingServices DefaultInterpSchedulingServices() {
     InterpSchedulingServices s;
-    // Until the frame drawing takes matrix overrides, a picture is the plain frame; without an
-    // interpreter target no series starts, so in-between pictures are never asked for.
-    s.drawAndPresent = [](Orro::DisplayCommand* dl, const MatrixOverrides*, bool, bool) { Port_DrawGameFrame(dl); };
+    // Without an interpreter target no series starts, so in-between pictures are never asked for.
+    s.drawAndPresent = [](Orro::DisplayCommand* dl, const MatrixOverrides* overrides, bool inBetween,
+                          bool capture) { Port_DrawAndPresent(dl, overrides, inBetween, capture); };
     s.drawGameFrame = [](Orro::DisplayCommand* dl) { return Port_DrawGameFrame(dl); };
-    s.runFrameCommands = [](Orro::DisplayCommand*, const MatrixOverrides*) {};
+    s.runFrameCommands = [](Orro::DisplayCommand* dl, const MatrixOverrides* overrides) {
+        Port_RunFrameCommands(dl, overrides);
+    };
+    s.saveScreenshotPpm = [](const char* path) {
+        Port_SaveScreenshotPpm(path);
+        return true;
+    };
     s.retraceCount = [] { return static_cast<std::uint64_t>(Port_GetRetraceCount()); };
     s.speed = [] { return Port_GetSpeed(); };
     s.retraceLag = [] { return static_cast<std::int64_t>(Port_GetRetraceLag()); };
