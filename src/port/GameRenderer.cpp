@@ -50,9 +50,11 @@ class RenderWindowRenderer final : public GameRenderer {
         interpreter->GetDimensions(width, height);
         return true;
     }
-    void SetPictureMarkers(bool inBetween, bool /*capture*/) override {
+    void SetPictureMarkers(bool inBetween, bool capture) override {
         if (const std::shared_ptr<Orro::Interpreter> interpreter = Interpreter()) {
             interpreter->mInBetweenPicture = inBetween ? 1 : 0;
+            // A captured in-between picture keeps the backend's read-back copy.
+            interpreter->mInBetweenCompanion = inBetween && capture ? 1 : 0;
         }
     }
     void SetDrawLog(bool on) override { Orro::SetFrameDrawLog(on); }
