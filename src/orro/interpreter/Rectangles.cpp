@@ -623,12 +623,14 @@ struct BackgroundRecord {
 };
 static_assert(sizeof(BackgroundRecord) == 32);
 
+// An empty image would make the block load wrap round to its largest size.
 bool ReadBackground(std::uintptr_t address, BackgroundRecord& record) {
     if (!IsHostRecord(address)) {
         return false;
     }
     std::memcpy(&record, reinterpret_cast<const void*>(address), sizeof record);
-    return true;
+    return record.imageWidth != 0 && record.imageHeight != 0 &&
+           static_cast<std::uint32_t>(record.imageHeight) * record.imageWidth >= 16;
 }
 
 } // namespace

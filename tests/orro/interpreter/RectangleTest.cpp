@@ -335,6 +335,10 @@ TEST_F(Rectangles, BackgroundsBecomeTextureRectangles) {
         EXPECT_EQ(rects[0], c.rectangle);
         EXPECT_EQ(Dp().textureImage.address, pixels.data());
     }
+    RecordedSeams().clear();
+    bg.imageH = 0;
+    In().DrawBackgroundCopy(reinterpret_cast<std::uintptr_t>(&bg));
+    EXPECT_TRUE(SeamsNamed("TextureRectangle").empty()) << "an empty image draws nothing";
 }
 
 TEST_F(Rectangles, ObjectSpritesScaleInFloatsAndAZeroScaleDrawsNothing) {
