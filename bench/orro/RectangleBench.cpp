@@ -110,7 +110,8 @@ void BM_RectangleFrameWithTargetReadBack(benchmark::State& state) {
         frame();
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["triangles_per_frame"] = static_cast<double>(api.DrawnTriangles - trianglesBefore) / frames;
+    state.counters["triangles_per_frame"] =
+        static_cast<double>(api.DrawnTriangles - trianglesBefore) / frames;
     state.counters["draw_calls_per_frame"] = static_cast<double>(api.DrawCalls - callsBefore) / frames;
     state.counters["read_backs_per_frame"] = static_cast<double>(readBacks - readBacksBefore) / frames;
     state.counters["allocations_per_frame"] =
