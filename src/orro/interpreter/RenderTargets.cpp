@@ -199,9 +199,12 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
     mColourImageWidth = width;
     mColourImageTexelSize = size;
 
-    // 3. Off screen?
+    // 3. Off screen? The depth image is set as colour image only to clear depth with fills: as a
+    // target it would be stamped and read back over the depth buffer every frame.
     bool offscreen = false;
-    if (address != 0 && width != 320 && width != 640) {
+    if (address != 0 && address == dp.depthImage) {
+        offscreen = false;
+    } else if (address != 0 && width != 320 && width != 640) {
         offscreen = !sNoRtt.IsSet();
     } else {
         offscreen = IsOffscreenColorImage(width, address);

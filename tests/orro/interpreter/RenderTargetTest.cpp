@@ -14,7 +14,7 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
     struct Case {
         const char* what;
         std::uint32_t width;
-        int where; // 0 null, 1 a shown frame buffer, 2 other memory
+        int where; // 0 null, 1 a shown frame buffer, 2 other memory, 3 the depth image
         bool screensKnown;
         const char* envSwitch;
         bool offscreen;
@@ -28,6 +28,7 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
         {"a 320-wide image before two screens are known", 320, 2, false, nullptr, false},
         {"the frame-buffer check switched off", 320, 2, true, "PORT_NO_VIFB_CHECK", false},
         {"no address", 320, 0, true, nullptr, false},
+        {"the depth image", 320, 3, true, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -40,10 +41,14 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
         std::unique_ptr<ScopedSwitch> env =
             c.envSwitch != nullptr ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         In().mPendingTarget = Orro::PendingTarget{};
-        const std::uintptr_t address = c.where == 0 ? 0 : c.where == 1 ? Address(0x80000) : Address(0x1000);
+        const std::uintptr_t address = c.where == 0   ? 0
+                                       : c.where == 1 ? Address(0x80000)
+                                       : c.where == 2 ? Address(0x1000)
+                                                      : Address(0x40000);
+        In().mDisplay->depthImage = Address(0x40000);
         In().SetColorImage(0, 2, c.width - 1, address);
         EXPECT_EQ(In().mPendingTarget.address != 0, c.offscreen);
-        if (c.width == 320 || c.width == 640) {
+        if ((c.width == 320 || c.width == 640) && c.where != 3) {
             EXPECT_EQ(In().IsOffscreenColorImage(c.width, address), c.offscreen);
         }
     }
