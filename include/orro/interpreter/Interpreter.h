@@ -249,9 +249,24 @@ class Interpreter {
     bool HandleFramebufferCommand(DisplayCommand** slot);
     bool HandleTextureImageCommand(DisplayCommand** slot);
     bool HandleBlendedTextureCommand(DisplayCommand** slot);
-    // Run-loop steps of the frame analysis, interpolation, targets, rectangles and frame lifecycle.
+    // --- Frame analysis and interpolation support -----------------------------------------------
+    // Whether a frame that could be dropped must be drawn: it builds on the previous picture.
+    bool MustDrawFrame(const DisplayCommand* list);
+    // Whether the frame paints the whole picture itself (one full fill, or opaque rectangles).
     bool CheckRepaint(const DisplayCommand* list);
+    // Matches the frame's 2D elements with the last real frame's: displacements, moving rectangles.
+    void TrackFrameElements(const DisplayCommand* list);
+    bool CoveringRectMoves() const;
+    bool InterpolateIncremental();
+    // One list run several times from the same start: the state at the frame's start is kept, each
+    // later picture starts from it, and the live state comes back at the end.
+    void SaveReplaySnapshot(int mark);
+    void EnterReplay();
+    void ExitReplay();
+    // Start of a run: the last real frame's positions become the previous ones.
     void HandOnElementPositions(bool previousRunWasReal);
+
+    // Run-loop steps of targets, rectangles and frame lifecycle.
     void ResetTargetRunMarks();
     void ResetRectangleRunMarks();
     void ReadBackTargets();

@@ -195,10 +195,4 @@ bool Interpreter::TextureMatchesDraw(int i, const DrawTextures& textures) const 
            static_cast<float>(e->height) == t.height;
 }
 
-// Frame analysis and interpolation.
-bool Interpreter::CheckRepaint(const DisplayCommand*) {
-    return false;
-}
-void Interpreter::HandOnElementPositions(bool) {}
-
 } // namespace Orro
