@@ -1,7 +1,6 @@
 // A 2D frame on the null rendering API: a picture drawn into a render target and read back, then
 // 2,500 texture rectangles on screen, the last 10 of them filtered and split in nine.
 
-#include "orro/interpreter/ElementTables.h"
 #include "orro/interpreter/HostRuntimeServices.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/RunLoop.h"
@@ -90,12 +89,7 @@ void BM_RectangleFrameWithTargetReadBack(benchmark::State& state) {
 
     std::size_t readBacks = 0;
     api.PixelReader = [&readBacks](int, std::uint32_t, std::uint32_t, std::uint16_t*) { ++readBacks; };
-    Orro::ElementTables& tables = Orro::GetElementTables();
     auto frame = [&] {
-        // The frame analysis hands the positions on at each run; here they are only emptied.
-        for (auto& positions : tables.current) {
-            positions.second.clear();
-        }
         interpreter->StartFrame();
         Orro::gfx_step(interpreter.get(), list.Data(), nullptr);
         interpreter->EndFrame();
@@ -110,7 +104,8 @@ void BM_RectangleFrameWithTargetReadBack(benchmark::State& state) {
         frame();
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["triangles_per_frame"] = static_cast<double>(api.DrawnTriangles - trianglesBefore) / frames;
+    state.counters["triangles_per_frame"] =
+        static_cast<double>(api.DrawnTriangles - trianglesBefore) / frames;
     state.counters["draw_calls_per_frame"] = static_cast<double>(api.DrawCalls - callsBefore) / frames;
     state.counters["read_backs_per_frame"] = static_cast<double>(readBacks - readBacksBefore) / frames;
     state.counters["allocations_per_frame"] =

@@ -25,8 +25,9 @@ struct ElementKeyHash {
     std::size_t operator()(const ElementKey& key) const noexcept {
         const auto width = static_cast<std::uint64_t>(static_cast<std::int64_t>(key.width));
         const auto height = static_cast<std::uint64_t>(static_cast<std::int64_t>(key.height));
-        const std::uint64_t h = key.identity ^ height * 19349663u ^ static_cast<std::uint64_t>(key.extra) * 83492791u ^
-                                width * 73856093u ^ key.kind;
+        const std::uint64_t h = key.identity ^ height * 19349663u ^
+                                static_cast<std::uint64_t>(key.extra) * 83492791u ^ width * 73856093u ^
+                                key.kind;
         return static_cast<std::size_t>(h);
     }
 };

@@ -15,7 +15,9 @@ class EnvSwitch {
     // Set: present in the environment (any value). Inline: the draw paths ask many per draw.
     bool IsSet() { return mLoaded.load(std::memory_order_acquire) ? mState.set : Load().set; }
     // The value, empty when unset.
-    const std::string& Value() { return mLoaded.load(std::memory_order_acquire) ? mState.value : Load().value; }
+    const std::string& Value() {
+        return mLoaded.load(std::memory_order_acquire) ? mState.value : Load().value;
+    }
 
     // Every switch is read again at its next use (tests only).
     static void ResetAllForTests();

@@ -279,8 +279,8 @@ class Interpreter {
                          const TextureResourceInfo& info, const std::uint8_t* address);
     // Records a copy of the lines at a TMEM word address; returns the copy, or the source itself
     // when nothing was recorded.
-    const std::uint8_t* CopyToTmem(std::uint32_t tmemWord, const std::uint8_t* source, std::uint32_t lineBytes,
-                                   std::uint32_t stride, std::uint32_t lines);
+    const std::uint8_t* CopyToTmem(std::uint32_t tmemWord, const std::uint8_t* source,
+                                   std::uint32_t lineBytes, std::uint32_t stride, std::uint32_t lines);
     void EraseTmemRange(std::uint32_t start, std::uint32_t length);
     void ResolveTileFromTmem(std::uint8_t tile);
     // The texture image a pointer names: the picture of a resource path, else the bytes at it (flags

@@ -40,7 +40,8 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
         float row = 0.0f, column = 0.0f;
         const std::uint8_t* memory = slot.source != nullptr ? slot.source : slot.data;
         const bool fromTarget =
-            i == 0 && !mTargetActive && SampleRenderTarget(reinterpret_cast<std::uintptr_t>(memory), target, row, column);
+            i == 0 && !mTargetActive &&
+            SampleRenderTarget(reinterpret_cast<std::uintptr_t>(memory), target, row, column);
 
         // b. Import what changed.
         if (dp.texturesChanged[i]) {
@@ -78,15 +79,25 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
         }
         std::uint32_t width = 0;
         switch (tile.size) {
-        case 0: width = bytesPerLine * 2; break;
-        case 1: width = bytesPerLine; break;
-        case 2: width = bytesPerLine / 2; break;
-        default: width = bytesPerLine / 4; break;
+        case 0:
+            width = bytesPerLine * 2;
+            break;
+        case 1:
+            width = bytesPerLine;
+            break;
+        case 2:
+            width = bytesPerLine / 2;
+            break;
+        default:
+            width = bytesPerLine / 4;
+            break;
         }
 
         // d. The tile rectangle, in quarter texels.
-        const float tileWidth = tile.lrs > tile.uls ? static_cast<float>(std::lroundf((tile.lrs - tile.uls + 4) * 0.25f)) : 0.0f;
-        const float tileHeight = tile.lrt > tile.ult ? static_cast<float>(std::lroundf((tile.lrt - tile.ult + 4) * 0.25f)) : 0.0f;
+        const float tileWidth =
+            tile.lrs > tile.uls ? static_cast<float>(std::lroundf((tile.lrs - tile.uls + 4) * 0.25f)) : 0.0f;
+        const float tileHeight =
+            tile.lrt > tile.ult ? static_cast<float>(std::lroundf((tile.lrt - tile.ult + 4) * 0.25f)) : 0.0f;
         const auto tw = static_cast<std::uint32_t>(tileWidth);
         const auto th = static_cast<std::uint32_t>(tileHeight);
 

@@ -185,9 +185,9 @@ ScreenRect Interpreter::MapRectCached(MappingCache& cache, const ScreenRect& rec
 }
 
 ScreenRect Interpreter::RectangleViewport(std::int32_t width, std::int32_t height) {
-    return MapRectCached(mScreenMapping, ScreenRect{0, static_cast<std::int16_t>(height),
-                                                    static_cast<std::uint32_t>(width),
-                                                    static_cast<std::uint32_t>(height)});
+    return MapRectCached(mScreenMapping,
+                         ScreenRect{0, static_cast<std::int16_t>(height), static_cast<std::uint32_t>(width),
+                                    static_cast<std::uint32_t>(height)});
 }
 
 void Interpreter::InterpolateRectangle(const ElementKey& key, std::int32_t& ulx, std::int32_t& uly,
@@ -198,7 +198,8 @@ void Interpreter::InterpolateRectangle(const ElementKey& key, std::int32_t& ulx,
     ElementTables& tables = GetElementTables();
     const std::uint32_t occurrence = tables.occurrences[key]++;
     if (fraction >= 0.999f) {
-        tables.current[key].push_back(ElementPosition{static_cast<std::uint32_t>(ulx), static_cast<std::uint32_t>(uly)});
+        tables.current[key].push_back(
+            ElementPosition{static_cast<std::uint32_t>(ulx), static_cast<std::uint32_t>(uly)});
         return;
     }
     const auto it = tables.displacements.find(key);
@@ -244,27 +245,28 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
 
     // 1.
     if (!toFramebuffer) {
-        const ElementKey key{reinterpret_cast<std::uintptr_t>(NewestTmemSource(static_cast<std::uint32_t>(td.tmem) * 8)),
-                             lrx - ulx, lry - uly,
-                             static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)) << 16 |
-                                 static_cast<std::uint16_t>(t),
-                             0};
+        const ElementKey key{
+            reinterpret_cast<std::uintptr_t>(NewestTmemSource(static_cast<std::uint32_t>(td.tmem) * 8)),
+            lrx - ulx, lry - uly,
+            static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)) << 16 | static_cast<std::uint16_t>(t),
+            0};
         InterpolateRectangle(key, ulx, uly, lrx, lry, mInterpolationFactor);
     }
 
     // 2.
     if (sTexLog.IsSet()) {
-        std::fprintf(stderr, "[rect] %d,%d - %d,%d tile=%u st=%d,%d d=%d,%d flip=%d\n", ulx, uly, lrx, lry, tile, s, t,
-                     dsdx, dtdy, flip ? 1 : 0);
+        std::fprintf(stderr, "[rect] %d,%d - %d,%d tile=%u st=%d,%d d=%d,%d flip=%d\n", ulx, uly, lrx, lry,
+                     tile, s, t, dsdx, dtdy, flip ? 1 : 0);
     }
     if (IsFrameDrawLogOn() && sRectLog.IsSet()) {
-        std::fprintf(stderr,
-                     "[trect] %d,%d-%d,%d cc=%016llx omh=%08x oml=%08x fmt=%u siz=%u pal=%u prim=%02x%02x%02x%02x "
-                     "env=%02x%02x%02x%02x tex=%p\n",
-                     ulx / 4, uly / 4, lrx / 4, lry / 4, static_cast<unsigned long long>(dp.combineWord), dp.otherModeH,
-                     dp.otherModeL, td.format, td.size, td.palette, dp.primColour.r, dp.primColour.g, dp.primColour.b,
-                     dp.primColour.a, dp.envColour.r, dp.envColour.g, dp.envColour.b, dp.envColour.a,
-                     static_cast<const void*>(dp.tmem[td.slot & 1].source));
+        std::fprintf(
+            stderr,
+            "[trect] %d,%d-%d,%d cc=%016llx omh=%08x oml=%08x fmt=%u siz=%u pal=%u prim=%02x%02x%02x%02x "
+            "env=%02x%02x%02x%02x tex=%p\n",
+            ulx / 4, uly / 4, lrx / 4, lry / 4, static_cast<unsigned long long>(dp.combineWord),
+            dp.otherModeH, dp.otherModeL, td.format, td.size, td.palette, dp.primColour.r, dp.primColour.g,
+            dp.primColour.b, dp.primColour.a, dp.envColour.r, dp.envColour.g, dp.envColour.b, dp.envColour.a,
+            static_cast<const void*>(dp.tmem[td.slot & 1].source));
     }
 
     // 3. The copy cycle's lower-right corner is inclusive.
@@ -276,8 +278,8 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     }
 
     // 4. Copying the colour image onto itself in place changes nothing.
-    if (!sDrawSelfCopies.IsSet() && !toFramebuffer && dp.colourImage != 0 && s == 0 && t == 0 && dtdy == 1024 &&
-        !flip) {
+    if (!sDrawSelfCopies.IsSet() && !toFramebuffer && dp.colourImage != 0 && s == 0 && t == 0 &&
+        dtdy == 1024 && !flip) {
         const std::uint64_t cc = dp.combineWord;
         const bool passThrough = (cc & 0xF) == ((cc >> 4) & 0xF) && ((cc >> 13) & 7) == 1 &&
                                  ((cc >> 16) & 7) == ((cc >> 19) & 7) && ((cc >> 25) & 7) == 1;
@@ -349,7 +351,8 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
             const std::int32_t oldUlx = ulx;
             ulx = -4 * W;
             lrx = 8 * W;
-            sStart -= static_cast<std::int32_t>(((static_cast<std::int64_t>(stepS) * (oldUlx + 4 * W)) >> 7) % period);
+            sStart -= static_cast<std::int32_t>(((static_cast<std::int64_t>(stepS) * (oldUlx + 4 * W)) >> 7) %
+                                                period);
             sStart = static_cast<std::int16_t>(sStart);
             widened = true;
             SetWidePatternUsed(true);
@@ -374,8 +377,10 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
 
     // 7. Frames mostly drawn with rectangles before any 3D are 2D screens.
     if (!sNo2dLock.IsSet() && !toFramebuffer && !marks.sceneMark3d && !marks.screen2dLock) {
-        const std::int64_t x0 = std::clamp<std::int64_t>(ulx / 4, 0, W), x1 = std::clamp<std::int64_t>(lrx / 4, 0, W);
-        const std::int64_t y0 = std::clamp<std::int64_t>(uly / 4, 0, H), y1 = std::clamp<std::int64_t>(lry / 4, 0, H);
+        const std::int64_t x0 = std::clamp<std::int64_t>(ulx / 4, 0, W),
+                           x1 = std::clamp<std::int64_t>(lrx / 4, 0, W);
+        const std::int64_t y0 = std::clamp<std::int64_t>(uly / 4, 0, H),
+                           y1 = std::clamp<std::int64_t>(lry / 4, 0, H);
         if (x1 > x0 && y1 > y0) {
             m2dArea += static_cast<std::uint64_t>((x1 - x0) * (y1 - y0));
         }
@@ -390,12 +395,14 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     const std::int32_t mm = flip ? lrx - ulx : lry - uly;
     const std::int32_t s0 = sStart + (stepS == 0 ? 16 : 0);
     const std::int32_t t0 = t + (dtdy == 0 ? 16 : 0);
-    const std::int32_t s1 = static_cast<std::int32_t>((static_cast<std::int64_t>(sStart) * 128 +
-                                                       static_cast<std::int64_t>(stepS) * l) >> 7) +
-                            (stepS == 0 ? 16 : 0);
-    const std::int32_t t1 = static_cast<std::int32_t>((static_cast<std::int64_t>(t) * 128 +
-                                                       static_cast<std::int64_t>(dtdy) * mm) >> 7) +
-                            (dtdy == 0 ? 16 : 0);
+    const std::int32_t s1 =
+        static_cast<std::int32_t>(
+            (static_cast<std::int64_t>(sStart) * 128 + static_cast<std::int64_t>(stepS) * l) >> 7) +
+        (stepS == 0 ? 16 : 0);
+    const std::int32_t t1 =
+        static_cast<std::int32_t>(
+            (static_cast<std::int64_t>(t) * 128 + static_cast<std::int64_t>(dtdy) * mm) >> 7) +
+        (dtdy == 0 ? 16 : 0);
     TransformedVertex* v = &mGeometry->vertices[kRectangleVertexSlot];
     SetTexCoords(v[0], s0, t0);
     SetTexCoords(v[2], s1, t1);
@@ -480,7 +487,8 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
     // 2.
     if (!mDrawingToFramebuffer && !depthImage) {
         const ElementKey key{0, lrx - ulx, lry - uly,
-                             static_cast<std::uint32_t>(fill.r) << 24 | static_cast<std::uint32_t>(fill.g) << 16 |
+                             static_cast<std::uint32_t>(fill.r) << 24 |
+                                 static_cast<std::uint32_t>(fill.g) << 16 |
                                  static_cast<std::uint32_t>(fill.b) << 8 | fill.a,
                              1};
         InterpolateRectangle(key, ulx, uly, lrx, lry, mInterpolationFactor);
@@ -493,7 +501,8 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
                      "env=%02x%02x%02x%02x\n",
                      ulx, uly, lrx, lry, fill.r, fill.g, fill.b, fill.a, dp.otherModeH,
                      static_cast<unsigned long long>(dp.combineWord), dp.primColour.r, dp.primColour.g,
-                     dp.primColour.b, dp.primColour.a, dp.envColour.r, dp.envColour.g, dp.envColour.b, dp.envColour.a);
+                     dp.primColour.b, dp.primColour.a, dp.envColour.r, dp.envColour.g, dp.envColour.b,
+                     dp.envColour.a);
     }
 
     const std::int32_t W = mNativeWidth, H = mNativeHeight;
@@ -511,14 +520,16 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
                         static_cast<std::uint32_t>(std::max(0L, std::lroundf(width))),
                         static_cast<std::uint32_t>(std::max(0, (lry - uly + 4) / 4))};
         MapRectToTarget(area);
-        mRenderingApi->ClearDepthRegion(area.x, area.y, static_cast<int>(area.width), static_cast<int>(area.height));
+        mRenderingApi->ClearDepthRegion(area.x, area.y, static_cast<int>(area.width),
+                                        static_cast<int>(area.height));
         return;
     }
 
     const std::uint32_t cycle = CycleType(dp);
     // 5. A fill over a whole render target is one clear, alpha included.
-    if (cycle == kCycleFill && mTargetActive && mActiveFramebuffer != nullptr && !sNoRttFillAlpha.IsSet() && ulx <= 0 &&
-        uly <= 0 && static_cast<std::int64_t>(lrx / 4 + 1) >= mActiveFramebuffer->requestedWidth &&
+    if (cycle == kCycleFill && mTargetActive && mActiveFramebuffer != nullptr && !sNoRttFillAlpha.IsSet() &&
+        ulx <= 0 && uly <= 0 &&
+        static_cast<std::int64_t>(lrx / 4 + 1) >= mActiveFramebuffer->requestedWidth &&
         static_cast<std::int64_t>(lry / 4 + 1) >= mActiveFramebuffer->requestedHeight) {
         SubmitVertexBuffer();
         if (sTexLog.IsSet()) {
@@ -526,7 +537,8 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
                          reinterpret_cast<const void*>(mLastTarget), mActiveFramebuffer->requestedWidth,
                          mActiveFramebuffer->requestedHeight, fill.r, fill.g, fill.b, fill.a);
         }
-        if (mRenderingApi->ClearColorBuffer(fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, fill.a / 255.0f)) {
+        if (mRenderingApi->ClearColorBuffer(fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f,
+                                            fill.a / 255.0f)) {
             return;
         }
     }
@@ -623,12 +635,14 @@ struct BackgroundRecord {
 };
 static_assert(sizeof(BackgroundRecord) == 32);
 
+// An empty image would make the block load wrap round to its largest size.
 bool ReadBackground(std::uintptr_t address, BackgroundRecord& record) {
     if (!IsHostRecord(address)) {
         return false;
     }
     std::memcpy(&record, reinterpret_cast<const void*>(address), sizeof record);
-    return true;
+    return record.imageWidth != 0 && record.imageHeight != 0 &&
+           static_cast<std::uint32_t>(record.imageHeight) * record.imageWidth >= 16;
 }
 
 } // namespace
@@ -655,7 +669,8 @@ void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
             static_cast<std::uint8_t>(bg.imagePalette), 0, 0, 0, 0, 0, 0);
     SetTileSize(0, 0, 0, bg.imageWidth, bg.imageHeight);
     TextureRectangle(bg.frameX, bg.frameY, bg.frameX + bg.imageWidth - 4, bg.frameY + bg.imageHeight - 4, 0,
-                     static_cast<std::int16_t>(s * 8), static_cast<std::int16_t>(bg.imageY * 8), dsdx, 1024, false);
+                     static_cast<std::int16_t>(s * 8), static_cast<std::int16_t>(bg.imageY * 8), dsdx, 1024,
+                     false);
 }
 
 void Interpreter::DrawBackground1Cycle(std::uintptr_t background) {
@@ -679,7 +694,8 @@ void Interpreter::DrawBackground1Cycle(std::uintptr_t background) {
     SetTile(bg.imageFormat, size, 0, 0, 7, palette, 0, 0, 0, 0, 0, 0);
     LoadBlock(7, 0, 0, static_cast<std::uint32_t>(bg.imageHeight) * bg.imageWidth / 16 - 1, 0);
     const std::int32_t line = ((bg.imageWidth / 4 - bg.imageX / 4) * size + 7) >> 3;
-    SetTile(bg.imageFormat, size, static_cast<std::uint16_t>(std::max(line, 0)), 0, 0, palette, 0, 0, 0, 0, 0, 0);
+    SetTile(bg.imageFormat, size, static_cast<std::uint16_t>(std::max(line, 0)), 0, 0, palette, 0, 0, 0, 0, 0,
+            0);
     SetTileSize(0, 0, 0, bg.imageWidth, bg.imageHeight);
     TextureRectangle(bg.frameX, bg.frameY, bg.frameWidth, bg.frameHeight, 0, static_cast<std::int16_t>(s * 8),
                      static_cast<std::int16_t>(bg.imageY * 8), dsdx, 1024, false);
@@ -700,8 +716,12 @@ void Interpreter::DrawObjectSprite(std::uintptr_t sprite) {
     }
     const float scaleX = static_cast<float>(scaleXRaw) / 1024.0f;
     const float scaleY = static_cast<float>(scaleYRaw) / 1024.0f;
-    const auto lrx = static_cast<std::int32_t>(static_cast<float>(imageWidth >> 5) / scaleX + static_cast<float>(x >> 2)) * 4;
-    const auto lry = static_cast<std::int32_t>(static_cast<float>(imageHeight >> 5) / scaleY + static_cast<float>(y >> 2)) * 4;
+    const auto lrx =
+        static_cast<std::int32_t>(static_cast<float>(imageWidth >> 5) / scaleX + static_cast<float>(x >> 2)) *
+        4;
+    const auto lry = static_cast<std::int32_t>(static_cast<float>(imageHeight >> 5) / scaleY +
+                                               static_cast<float>(y >> 2)) *
+                     4;
     const TileDescriptor& tile0 = mDisplay->tiles[0];
     TextureRectangle(x & ~3, y & ~3, lrx, lry, 0,
                      static_cast<std::int16_t>(static_cast<std::int32_t>(tile0.uls) << 3),

@@ -111,7 +111,8 @@ void WriteStamp(std::uintptr_t address, std::int32_t id, std::uint32_t width, st
 
 bool StartsWith(std::uintptr_t address, const std::uint8_t* fingerprint, std::uint32_t width,
                 std::uint32_t height) {
-    return std::memcmp(reinterpret_cast<const void*>(address), fingerprint, TargetStampBytes(width, height)) == 0;
+    return std::memcmp(reinterpret_cast<const void*>(address), fingerprint,
+                       TargetStampBytes(width, height)) == 0;
 }
 
 void KeepFirstBytes(std::uintptr_t address, std::uint32_t width, std::uint32_t height,
@@ -151,8 +152,9 @@ bool Interpreter::RendersAtGameViewSize() const {
 namespace {
 
 float MainNoiseScale(const Interpreter& in) {
-    return in.mNativeHeight != 0 ? static_cast<float>(in.mPictureHeight) / static_cast<float>(in.mNativeHeight)
-                                 : 1.0f;
+    return in.mNativeHeight != 0
+               ? static_cast<float>(in.mPictureHeight) / static_cast<float>(in.mNativeHeight)
+               : 1.0f;
 }
 
 void ForgetApiViewport(Interpreter& in) {
@@ -197,9 +199,12 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
     mColourImageWidth = width;
     mColourImageTexelSize = size;
 
-    // 3. Off screen?
+    // 3. Off screen? The depth image is set as colour image only to clear depth with fills: as a
+    // target it would be stamped and read back over the depth buffer every frame.
     bool offscreen = false;
-    if (address != 0 && width != 320 && width != 640) {
+    if (address != 0 && address == dp.depthImage) {
+        offscreen = false;
+    } else if (address != 0 && width != 320 && width != 640) {
         offscreen = !sNoRtt.IsSet();
     } else {
         offscreen = IsOffscreenColorImage(width, address);
@@ -233,7 +238,8 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
             RenderTarget& target = it->second;
             const std::size_t bytes = static_cast<std::size_t>(target.width) * target.height * 2;
             CompletePendingReadbacks(reinterpret_cast<const void*>(address), bytes);
-            if (!sNoRestamp.IsSet() && !StartsWith(address, target.fingerprint, target.width, target.height)) {
+            if (!sNoRestamp.IsSet() &&
+                !StartsWith(address, target.fingerprint, target.width, target.height)) {
                 if (sTexLog.IsSet()) {
                     std::fprintf(stderr, "[rtt] target at %p overwritten by the CPU: reloaded\n",
                                  reinterpret_cast<const void*>(address));
@@ -279,7 +285,8 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
     }
 
     // 9. Once per frame, the margins beside the 4:3 picture are painted black.
-    if (!offscreen && mRendersToFramebuffer && address != 0 && address != dp.depthImage && !mMarginClearDone) {
+    if (!offscreen && mRendersToFramebuffer && address != 0 && address != dp.depthImage &&
+        !mMarginClearDone) {
         mMarginClearDone = true;
         if (!sNoMarginClear.IsSet() && mPictureHeight != 0 &&
             static_cast<float>(mPictureWidth) / static_cast<float>(mPictureHeight) > 1.3466667f) {
@@ -300,10 +307,9 @@ void Interpreter::UseColourImageFramebuffer(std::uintptr_t address, bool replay)
         } else {
             fb = api.CreateFramebuffer();
             const bool atView = RendersAtGameViewSize();
-            api.UpdateFramebufferParameters(fb, atView ? mOutputWidth : mPictureWidth,
-                                            atView ? mOutputHeight : mPictureHeight,
-                                            static_cast<std::uint32_t>(mMsaaLevel), atView ? mMsaaLevel < 2 : true,
-                                            true, true, true);
+            api.UpdateFramebufferParameters(
+                fb, atView ? mOutputWidth : mPictureWidth, atView ? mOutputHeight : mPictureHeight,
+                static_cast<std::uint32_t>(mMsaaLevel), atView ? mMsaaLevel < 2 : true, true, true, true);
         }
         mColourImageFramebuffers.emplace(address, fb);
     }
@@ -411,7 +417,8 @@ void Interpreter::CreatePendingTarget(std::uint32_t height) {
     // a. A framebuffer a dropped target left behind when one of this size waits.
     std::int32_t id = 0;
     bool reused = false;
-    if (const auto freeIt = mFreeTargetFramebuffers.find({width, height}); freeIt != mFreeTargetFramebuffers.end()) {
+    if (const auto freeIt = mFreeTargetFramebuffers.find({width, height});
+        freeIt != mFreeTargetFramebuffers.end()) {
         id = freeIt->second;
         mFreeTargetFramebuffers.erase(freeIt);
         reused = true;
@@ -484,8 +491,8 @@ std::int32_t Interpreter::CreateFramebuffer(std::uint32_t width, std::uint32_t h
     return id;
 }
 
-void Interpreter::InitTargetFromMemory(std::int32_t framebuffer, const std::uint8_t* pixels, std::uint32_t width,
-                                       std::uint32_t height) {
+void Interpreter::InitTargetFromMemory(std::int32_t framebuffer, const std::uint8_t* pixels,
+                                       std::uint32_t width, std::uint32_t height) {
     if (pixels == nullptr || width == 0 || height == 0) {
         return;
     }
@@ -497,7 +504,8 @@ void Interpreter::InitTargetFromMemory(std::int32_t framebuffer, const std::uint
     for (std::size_t i = 0; i < count; ++i) {
         ExpandRgba5551(out + i * 4, pixels[i * 2], pixels[i * 2 + 1]);
     }
-    mRenderingApi->WriteFramebufferPixels(framebuffer, static_cast<int>(width), static_cast<int>(height), out);
+    mRenderingApi->WriteFramebufferPixels(framebuffer, static_cast<int>(width), static_cast<int>(height),
+                                          out);
     if (trace) {
         std::fprintf(stderr, "[rtt-init] %ux%u %.3f ms\n", width, height,
                      static_cast<double>(MonotonicNanoseconds() - t0) / 1000000.0);
@@ -512,14 +520,15 @@ void Interpreter::InitTargetFromMemory(std::int32_t framebuffer, const std::uint
             const auto expected = static_cast<std::uint16_t>(pixels[i * 2] << 8 | pixels[i * 2 + 1]);
             if (mReadbackPixels[i] != expected) {
                 if (mismatches == 0) {
-                    std::fprintf(stderr, "[rtt-init-check] first difference at %zu: expected %04x, got %04x\n", i,
+                    std::fprintf(stderr,
+                                 "[rtt-init-check] first difference at %zu: expected %04x, got %04x\n", i,
                                  expected, mReadbackPixels[i]);
                 }
                 ++mismatches;
             }
         }
-        std::fprintf(stderr, "[rtt-init-check] %ux%u: %zu mismatches of %zu pixels\n", width, height, mismatches,
-                     count);
+        std::fprintf(stderr, "[rtt-init-check] %ux%u: %zu mismatches of %zu pixels\n", width, height,
+                     mismatches, count);
     }
 }
 
@@ -554,7 +563,8 @@ void Interpreter::DrainForgetQueue() {
     taken.clear();
 }
 
-bool Interpreter::SampleRenderTarget(std::uintptr_t address, RenderTarget& target, float& row, float& column) {
+bool Interpreter::SampleRenderTarget(std::uintptr_t address, RenderTarget& target, float& row,
+                                     float& column) {
     const bool off = sNoRtt.IsSet() || sNoSample.IsSet();
     if (!mPendingReadbacks.empty()) {
         if ((address != 0 && PendingReadbackOverlaps(address, address + 1)) ||

@@ -334,8 +334,8 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
     return false;
 }
 
-bool Interpreter::ResolveTexturePointer(std::uintptr_t value, const std::uint8_t*& address, std::uint32_t& flags,
-                                        TextureResourceInfo& info) {
+bool Interpreter::ResolveTexturePointer(std::uintptr_t value, const std::uint8_t*& address,
+                                        std::uint32_t& flags, TextureResourceInfo& info) {
     address = reinterpret_cast<const std::uint8_t*>(value);
     flags = 0;
     info = TextureResourceInfo{};

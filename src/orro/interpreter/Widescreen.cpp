@@ -93,7 +93,8 @@ bool Interpreter::DecideBackdrop(const TransformedVertex* (&v)[3], TransformedVe
     }
 
     bool wide = false;
-    if (copied && !sNoWidePattern.IsSet() && ((dp.otherModeH >> 20) & 3) == 1 && !CombinerReadsTexture(dp.combineWord)) {
+    if (copied && !sNoWidePattern.IsSet() && ((dp.otherModeH >> 20) & 3) == 1 &&
+        !CombinerReadsTexture(dp.combineWord)) {
         bool allEdges = true, left = false, right = false;
         for (const TransformedVertex* p : v) {
             allEdges = allEdges && !std::isnan(p->edgeX);
@@ -123,7 +124,8 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
     const std::int32_t h = onMain && wider ? marks.hudAnchor : 0;
     // The full screen matters only to the 4:3 scissor, which only a wide picture has.
     ScreenRect full;
-    bool q = !sNoRectScissor43.IsSet() && onMain && !marks.noopMark50 && !marks.rectWidened && h == 0 && wider;
+    bool q =
+        !sNoRectScissor43.IsSet() && onMain && !marks.noopMark50 && !marks.rectWidened && h == 0 && wider;
     if (q) {
         full = RectangleViewport(mNativeWidth, mNativeHeight);
     }
@@ -140,9 +142,9 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
     sLast.hudMode = h;
     // Only a wide picture shifts or squeezes; the 4:3 box below asks for itself.
     const float a = wider ? AspectAdjustX(1.0f) : 1.0f;
-    const std::int32_t o =
-        h == 1 || h == -1 ? h * static_cast<std::int32_t>(std::lroundf((1.0f - a) * static_cast<float>(mPictureWidth) * 0.5f))
-                          : 0;
+    const std::int32_t o = h == 1 || h == -1 ? h * static_cast<std::int32_t>(std::lroundf(
+                                                       (1.0f - a) * static_cast<float>(mPictureWidth) * 0.5f))
+                                             : 0;
 
     // 6.
     ScreenRect viewport = dp.viewport;
@@ -174,10 +176,11 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
         mPictureHeight != 0) {
         const float nativeHalf = static_cast<float>(mNativeWidth / 2);
         const float pictureAspect = static_cast<float>(mPictureWidth) / static_cast<float>(mPictureHeight);
-        const ScreenRect native{static_cast<std::int16_t>(std::lroundf(nativeHalf - (4.0f / 3.0f) * nativeHalf / pictureAspect)),
-                       static_cast<std::int16_t>(mNativeHeight),
-                       static_cast<std::uint32_t>(std::lroundf(static_cast<float>(mNativeWidth) * AspectAdjustX(1.0f))),
-                       static_cast<std::uint32_t>(mNativeHeight)};
+        const ScreenRect native{
+            static_cast<std::int16_t>(std::lroundf(nativeHalf - (4.0f / 3.0f) * nativeHalf / pictureAspect)),
+            static_cast<std::int16_t>(mNativeHeight),
+            static_cast<std::uint32_t>(std::lroundf(static_cast<float>(mNativeWidth) * AspectAdjustX(1.0f))),
+            static_cast<std::uint32_t>(mNativeHeight)};
         const ScreenRect box = MapRectCached(mBoxMapping, native);
         const std::int64_t x0 = std::max<std::int64_t>(s.x, box.x);
         const std::int64_t y0 = std::max<std::int64_t>(s.y, box.y);

@@ -171,7 +171,8 @@ TEST_F(Rectangles, MostlyTwoDimensionalFramesLockAsTwoDimensionalScreens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<ScopedSwitch> env = c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
+        std::unique_ptr<ScopedSwitch> env =
+            c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         Orro::GetCommandMarks() = Orro::CommandMarks{};
         Orro::GetCommandMarks().sceneMark3d = c.scene3d;
         In().ResetRectangleRunMarks();
@@ -241,7 +242,8 @@ TEST_F(Rectangles, InBetweenPicturesMoveRectanglesBackAlongTheirMotion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<ScopedSwitch> env = c.envValue ? std::make_unique<ScopedSwitch>("PORT_INTERP_2D", c.envValue) : nullptr;
+        std::unique_ptr<ScopedSwitch> env =
+            c.envValue ? std::make_unique<ScopedSwitch>("PORT_INTERP_2D", c.envValue) : nullptr;
         In().ResetRectangleRunMarks();
         tables.displacements[key] = {{10, 0}, {0, 0}};
         In().mInterpolationFactor = c.fraction;
@@ -307,7 +309,8 @@ TEST_F(Rectangles, BackgroundsBecomeTextureRectangles) {
     };
     static_assert(sizeof(Record) == 32);
     std::vector<std::uint8_t> pixels(64 * 32 * 2, 0);
-    Record bg{8, 256, 16, 640, 4, 128, 20, 400, reinterpret_cast<std::uintptr_t>(pixels.data()), 0, 0, 2, 0, 0};
+    Record bg{8, 256, 16, 640, 4, 128, 20, 400, reinterpret_cast<std::uintptr_t>(pixels.data()),
+              0, 0,   2,  0,   0};
 
     struct Case {
         const char* what;
@@ -317,8 +320,14 @@ TEST_F(Rectangles, BackgroundsBecomeTextureRectangles) {
     };
     const Case cases[] = {
         {"copy", true, false, {16, 20, 16 + 256 - 4, 20 + 128 - 4, 0, 64, 32, 4096, 1024, 0}},
-        {"copy, flipped", true, true, {16, 20, 16 + 256 - 4, 20 + 128 - 4, 0, (256 - 8) * 8, 32, -4096, 1024, 0}},
-        {"one cycle: the frame fields are the corner", false, false, {16, 20, 640, 400, 0, 64, 32, 1024, 1024, 0}},
+        {"copy, flipped",
+         true,
+         true,
+         {16, 20, 16 + 256 - 4, 20 + 128 - 4, 0, (256 - 8) * 8, 32, -4096, 1024, 0}},
+        {"one cycle: the frame fields are the corner",
+         false,
+         false,
+         {16, 20, 640, 400, 0, 64, 32, 1024, 1024, 0}},
         {"one cycle, flipped", false, true, {16, 20, 640, 400, 0, (256 - 8) * 8, 32, -1024, 1024, 0}},
     };
     for (const Case& c : cases) {
@@ -335,6 +344,10 @@ TEST_F(Rectangles, BackgroundsBecomeTextureRectangles) {
         EXPECT_EQ(rects[0], c.rectangle);
         EXPECT_EQ(Dp().textureImage.address, pixels.data());
     }
+    RecordedSeams().clear();
+    bg.imageH = 0;
+    In().DrawBackgroundCopy(reinterpret_cast<std::uintptr_t>(&bg));
+    EXPECT_TRUE(SeamsNamed("TextureRectangle").empty()) << "an empty image draws nothing";
 }
 
 TEST_F(Rectangles, ObjectSpritesScaleInFloatsAndAZeroScaleDrawsNothing) {

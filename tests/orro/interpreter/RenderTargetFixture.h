@@ -69,7 +69,9 @@ class RenderTargetTest : public InterpreterTest {
         FakeViRegistry::Buffers().insert(At(0x80000));
         FakeViRegistry::Buffers().insert(At(0xC0000));
     }
-    void ColourImage(std::size_t offset, std::uint32_t width) { In().SetColorImage(0, 2, width - 1, Address(offset)); }
+    void ColourImage(std::size_t offset, std::uint32_t width) {
+        In().SetColorImage(0, 2, width - 1, Address(offset));
+    }
     void Scissor(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry) {
         In().SetScissor(0, ulx, uly, lrx, lry);
     }

@@ -14,7 +14,7 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
     struct Case {
         const char* what;
         std::uint32_t width;
-        int where; // 0 null, 1 a shown frame buffer, 2 other memory
+        int where; // 0 null, 1 a shown frame buffer, 2 other memory, 3 the depth image
         bool screensKnown;
         const char* envSwitch;
         bool offscreen;
@@ -28,6 +28,7 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
         {"a 320-wide image before two screens are known", 320, 2, false, nullptr, false},
         {"the frame-buffer check switched off", 320, 2, true, "PORT_NO_VIFB_CHECK", false},
         {"no address", 320, 0, true, nullptr, false},
+        {"the depth image", 320, 3, true, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,12 +38,17 @@ TEST_F(RenderTargetTest, ColourImageDecisions) {
         if (c.screensKnown) {
             KnowScreens();
         }
-        std::unique_ptr<ScopedSwitch> env = c.envSwitch != nullptr ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
+        std::unique_ptr<ScopedSwitch> env =
+            c.envSwitch != nullptr ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         In().mPendingTarget = Orro::PendingTarget{};
-        const std::uintptr_t address = c.where == 0 ? 0 : c.where == 1 ? Address(0x80000) : Address(0x1000);
+        const std::uintptr_t address = c.where == 0   ? 0
+                                       : c.where == 1 ? Address(0x80000)
+                                       : c.where == 2 ? Address(0x1000)
+                                                      : Address(0x40000);
+        In().mDisplay->depthImage = Address(0x40000);
         In().SetColorImage(0, 2, c.width - 1, address);
         EXPECT_EQ(In().mPendingTarget.address != 0, c.offscreen);
-        if (c.width == 320 || c.width == 640) {
+        if ((c.width == 320 || c.width == 640) && c.where != 3) {
             EXPECT_EQ(In().IsOffscreenColorImage(c.width, address), c.offscreen);
         }
     }
@@ -163,7 +169,8 @@ TEST_F(RenderTargetTest, SamplingFindsLiveTargetsAndDropsStaleOnes) {
     EXPECT_EQ(found.width, 64u);
     EXPECT_EQ(row, 3.0f);
     EXPECT_EQ(column, 5.0f);
-    EXPECT_FALSE(In().SampleRenderTarget(Address(0x1000 + 64 * 48 * 2), found, row, column)) << "past its end";
+    EXPECT_FALSE(In().SampleRenderTarget(Address(0x1000 + 64 * 48 * 2), found, row, column))
+        << "past its end";
     EXPECT_FALSE(In().SampleRenderTarget(0, found, row, column));
 
     std::memset(At(0x1000), 0, 16);
@@ -257,18 +264,19 @@ TEST_F(RenderTargetTest, UnderTheReplayMarkEachPictureStartsFromTheColourImagesH
     ColourImage(0x80000, 320);
     ASSERT_EQ(In().mHistoryFramebuffers.size(), 1u);
     const int history = In().mHistoryFramebuffers[0].id;
-    const std::string saved = "CopyWholeFramebuffer " + std::to_string(game) + " " + std::to_string(history) + " " +
-                              std::to_string(game) + " 320 240";
+    const std::string saved = "CopyWholeFramebuffer " + std::to_string(game) + " " + std::to_string(history) +
+                              " " + std::to_string(game) + " 320 240";
     EXPECT_TRUE(mApi.Logged(saved));
     EXPECT_EQ(In().mHistoryFramebuffers[0].msaa, 1);
 
     In().mInBetweenPicture = 1;
     const std::uint64_t serial = Port_ColorImageStamp(static_cast<std::uint32_t>(Address(0x80000)));
     ColourImage(0x80000, 320);
-    const std::string restored = "CopyWholeFramebuffer " + std::to_string(game) + " " + std::to_string(game) + " " +
-                                 std::to_string(history) + " 320 240";
+    const std::string restored = "CopyWholeFramebuffer " + std::to_string(game) + " " + std::to_string(game) +
+                                 " " + std::to_string(history) + " 320 240";
     EXPECT_TRUE(mApi.Logged(restored));
-    EXPECT_EQ(Port_ColorImageStamp(static_cast<std::uint32_t>(Address(0x80000))), serial) << "replays stamp nothing";
+    EXPECT_EQ(Port_ColorImageStamp(static_cast<std::uint32_t>(Address(0x80000))), serial)
+        << "replays stamp nothing";
 
     // A new game frame hands the history framebuffers out again in order of first use.
     In().mColourImageHistory.clear();
@@ -304,9 +312,12 @@ TEST_F(RenderTargetTest, FramebufferCommands) {
     list.Op(0x21, 0, static_cast<std::uint64_t>(own));
     list.Op(0x22);
     // Copy the game framebuffer into ours once.
-    list.Op(0x3B, (1u << 22) | (static_cast<std::uint32_t>(own) << 11), reinterpret_cast<std::uintptr_t>(&done));
-    list.Op(0x3B, (1u << 22) | (static_cast<std::uint32_t>(own) << 11), reinterpret_cast<std::uintptr_t>(&done));
-    list.Op(0x3E, (1u << 8) | static_cast<std::uint32_t>(own), reinterpret_cast<std::uintptr_t>(pixels.data()));
+    list.Op(0x3B, (1u << 22) | (static_cast<std::uint32_t>(own) << 11),
+            reinterpret_cast<std::uintptr_t>(&done));
+    list.Op(0x3B, (1u << 22) | (static_cast<std::uint32_t>(own) << 11),
+            reinterpret_cast<std::uintptr_t>(&done));
+    list.Op(0x3E, (1u << 8) | static_cast<std::uint32_t>(own),
+            reinterpret_cast<std::uintptr_t>(pixels.data()));
     list.Cmd(0, (1u << 16) | 4u);
     list.Op(0x23, 0, static_cast<std::uint64_t>(own));
     list.Op(0xDF);

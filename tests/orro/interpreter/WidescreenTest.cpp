@@ -85,7 +85,8 @@ TEST_F(Widescreen, BackdropsStretchToTheWindowEdgesOnlyWhenWide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<ScopedSwitch> env = c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
+        std::unique_ptr<ScopedSwitch> env =
+            c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         Picture(c.width, c.height);
         Backdrop();
         const std::vector<float> drawn = Emit();
@@ -116,7 +117,8 @@ TEST_F(Widescreen, TwoDimensionalTrianglesAndHudAnchorsSetViewportAndScissor) {
         SCOPED_TRACE(c.what);
         ResetInterpreterProcessState();
         mInterpreter->mApiState = Orro::ApiStateCache{};
-        std::unique_ptr<ScopedSwitch> env = c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
+        std::unique_ptr<ScopedSwitch> env =
+            c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         Orro::GetCommandMarks().hudAnchor = c.hud;
         Picture(640, 360);
         Small();

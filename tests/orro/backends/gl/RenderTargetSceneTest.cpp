@@ -17,9 +17,9 @@
 #include "support/Requirements.h"
 #include "support/TempDir.h"
 
-#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <SDL3/SDL.h>
 
 #include <cstdint>
 #include <memory>
