@@ -13,6 +13,9 @@
 #include "orro/Orro3dWindow.h"
 #include "orro/shaders/ShaderSource.h"
 #include "port/FrameDrawing.h"
+#include "port/interp/FrameMatching.h"
+#include "port/interp/InterpRecords.h"
+#include "port/interp/PictureScheduling.h"
 #include "port/runtime/FrameHooks.h"
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/TranslationArena.h"
@@ -27,6 +30,7 @@
 #include <nlohmann/json.hpp>
 #include <SDL3/SDL.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -131,6 +135,100 @@ TEST_F(FrameDrawingGl, AFillFrameDrawnAsAGameFrameShowsInItsScreenshot) {
     EXPECT_NEAR(file[middle], 255, 8);
     EXPECT_NEAR(file[middle + 1], 8 * 255 / 31, 8);
     EXPECT_NEAR(file[middle + 2], 0, 8);
+}
+
+// A quad moved by its matrix between two game frames two retraces apart: the first picture of the
+// second frame is the in-between one, with the quad halfway, and the next one has it at its place.
+TEST_F(FrameDrawingGl, TheInBetweenPictureShowsAQuadHalfwayAlongItsMove) {
+    Port::ResetInterpSchedulingForTests();
+    Port::ResetInterpRecordsForTests();
+    Port::ResetInterpMatchingForTests();
+    std::uint64_t retrace = 10;
+    std::int64_t now = 1000000000;
+    Port::InterpSchedulingServices services = Port::DefaultInterpSchedulingServices();
+    services.retraceCount = [&] { return retrace; };
+    services.nowNs = [&] { return now; };
+    services.retraceLag = [] { return std::int64_t{0}; };
+    services.tasksPending = [] { return false; };
+    services.speed = [] { return 1.0; };
+    services.interpolateSetting = [] { return 1; };
+    Port::SetInterpSchedulingServices(services);
+    Port::InterpExchangeRecording(true);
+
+    const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const std::array<std::uint32_t, 16> projection = KorvaneTest::ConsoleMatrix(identity);
+    // The quad's centre at x = -0.5 of the picture in the first frame, +0.5 in the second.
+    const auto modelview = [](float x) {
+        const float m[4][4] = {{0.01f, 0, 0, 0}, {0, 0.01f, 0, 0}, {0, 0, 1, 0}, {x, 0, 0, 1}};
+        return KorvaneTest::ConsoleMatrix(m);
+    };
+    std::array<std::uint32_t, 16> matrices[2] = {modelview(-0.5f), modelview(0.5f)};
+    const KorvaneTest::ConsoleVertex quad[4] = {{-20, -20, 0, 0, 0, 0, 255, 255, 255, 255},
+                                                {20, -20, 0, 0, 0, 0, 255, 255, 255, 255},
+                                                {20, 20, 0, 0, 0, 0, 255, 255, 255, 255},
+                                                {-20, 20, 0, 0, 0, 0, 255, 255, 255, 255}};
+    const std::uint32_t black = 1u;
+    // The whole 320 x 240 screen, in quarter pixels.
+    alignas(8) const std::int16_t viewport[8] = {640, 480, 511, 0, 640, 480, 511, 0};
+    KorvaneTest::DisplayListBuilder lists[2];
+    for (int f = 0; f < 2; ++f) {
+        lists[f]
+            .Op(0xE7)
+            .Op(0xFF, 2u << 19 | 319, 0x80200000)
+            .Op(0xEF, 3u << 20, 0)
+            .Op(0xED, 0, (320u * 4) << 12 | (240u * 4))
+            .Op(0xF7, 0, black << 16 | black)
+            .Op(0xF6, 319u << 14 | 239u << 2, 0)
+            .Op(0xE7)
+            .Op(0xEF, 0, 0)
+            .Op(0xD9, 0, 0x200004) // shade, smooth
+            .MoveMem(8, 0, viewport)
+            .Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9, 15ull << 28 | 4u << 15 | 7u << 12 | 4u << 9)
+            .Mtx(projection.data(), 0x4 | 0x2)
+            .Mtx(matrices[f].data(), 0x2)
+            .Vtx(quad, 4, 0)
+            .Op(0x06, 0u << 17 | 1u << 9 | 2u << 1, 0u << 17 | 2u << 9 | 3u << 1)
+            .EndDl();
+    }
+    // The game builds each frame, noting the matrix it refers to.
+    const auto build = [&](int f) {
+        Port_InterpEndGameFrame(lists[f].Data());
+        Port_InterpRecordMatrix(matrices[f].data(), 0x401000);
+        Port_InterpEndGameFrame(lists[1 - f].Data());
+    };
+    const auto whiteAt = [&](float fraction) {
+        const std::filesystem::path path = mDir / "interp.ppm";
+        Port_SaveScreenshotPpm(path.c_str());
+        std::ifstream in(path, std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        in >> magic >> width >> height >> maximum;
+        in.get();
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+        in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+        const std::size_t at =
+            (static_cast<std::size_t>(height / 2) * width + static_cast<std::size_t>(width * fraction)) * 3;
+        return rgb[at] > 200 && rgb[at + 1] > 200 && rgb[at + 2] > 200;
+    };
+
+    build(0);
+    Port_InterpolateFrames(lists[0].Data(), false);
+    EXPECT_TRUE(whiteAt(0.25f));
+    EXPECT_FALSE(whiteAt(0.5f));
+
+    build(1);
+    retrace += 2;
+    Port_InterpolateFrames(lists[1].Data(), false);
+    EXPECT_TRUE(whiteAt(0.5f)) << "halfway in the in-between picture";
+    EXPECT_FALSE(whiteAt(0.25f));
+    EXPECT_FALSE(whiteAt(0.75f));
+
+    now += 16666667;
+    Port_InterpHoldCheck();
+    EXPECT_TRUE(whiteAt(0.75f)) << "the exact frame one retrace later";
+    EXPECT_FALSE(whiteAt(0.5f));
+    Port::ResetInterpSchedulingForTests();
+    Port::ResetInterpRecordsForTests();
 }
 
 } // namespace
