@@ -58,6 +58,14 @@ class Orro3dWindow : public Kit::Window {
     // Looked up in the Context on first use; std::runtime_error when there is none.
     std::shared_ptr<Kit::ControlDeck> GetControlDeck();
     std::shared_ptr<GfxDebugger> GetGfxDebugger() const { return mGfxDebugger; }
+    // Makes the "Gfx Debugger" tool window. Its class sits above the renderer, so that layer
+    // registers the maker before the window is initialised; without one no debugger window opens.
+    using GfxDebuggerWindowMaker = std::shared_ptr<Kit::GuiWindow> (*)(
+        const std::string& visibilityConsoleVariable, const std::string& name,
+        const std::shared_ptr<Orro3dWindow>& renderWindow, std::shared_ptr<GfxDebugger> debugger,
+        std::shared_ptr<Kit::ResourceManager> resourceManager);
+    static void SetGfxDebuggerWindowMaker(GfxDebuggerWindowMaker maker);
+    static GfxDebuggerWindowMaker GetGfxDebuggerWindowMaker();
     void SetTextureFilter(std::int32_t mode);
     std::int32_t GetTargetFps();
     void SetTargetFps(std::int32_t fps);

@@ -16,6 +16,8 @@
 #include "kit/resource/ResourceManager.h"
 #include "kit/window/FileDrop.h"
 #include "kit/window/MouseStateManager.h"
+#include "kit/window/gui/Gui.h"
+#include "kit/window/gui/GuiWindow.h"
 #include "orro/FrameTimeStats.h"
 #include "orro/Orro3dGui.h"
 #include "orro/OrroMouseStateManager.h"
@@ -41,6 +43,7 @@ namespace {
 EnvSwitch sAllowFrameDrop("PORT_ALLOW_FRAME_DROP");
 
 VulkanProbeFn sVulkanProbe = nullptr;
+Orro3dWindow::GfxDebuggerWindowMaker sGfxDebuggerWindowMaker = nullptr;
 
 bool ProbeVulkan() {
     return sVulkanProbe != nullptr ? sVulkanProbe() : Vulkan_IsSupported();
@@ -152,8 +155,9 @@ void Orro3dWindow::OnInit(const nlohmann::json& initJson) {
 
     InitWindowManager();
 
-    // The graphics debugger's state and its tool window are set up here once the debugger is wired
-    // to the window (its state is handed to the interpreter before the interpreter's Init).
+    // The interpreter checks the debugger's break state on every run, from the first one on.
+    mGfxDebugger = std::make_shared<GfxDebugger>();
+    mInterpreter->SetGfxDebugger(mGfxDebugger);
 
     const std::shared_ptr<Kit::Context> context = GetContext();
     const std::string appName = context ? context->GetName() : GetName();
@@ -169,7 +173,22 @@ void Orro3dWindow::OnInit(const nlohmann::json& initJson) {
 
     mRenderingApi->SetTextureFilter(GetConsoleVariables()->GetInteger("gTextureFilter", 0));
 
-    // The graphics debugger's tool window ("Gfx Debugger") joins the GUI here.
+    const std::shared_ptr<Kit::Gui> gui = GetGui();
+    if (gui && sGfxDebuggerWindowMaker != nullptr && !gui->GetGuiWindow("Gfx Debugger")) {
+        std::shared_ptr<Kit::ResourceManager> resources = RequireDependency(
+            context ? context->GetChildren().Get<Kit::ResourceManager>() : nullptr, "ResourceManager");
+        gui->AddGuiWindow(sGfxDebuggerWindowMaker("gGfxDebuggerEnabled", "Gfx Debugger",
+                                                  std::static_pointer_cast<Orro3dWindow>(SharedFromThis()),
+                                                  mGfxDebugger, std::move(resources)));
+    }
+}
+
+void Orro3dWindow::SetGfxDebuggerWindowMaker(GfxDebuggerWindowMaker maker) {
+    sGfxDebuggerWindowMaker = maker;
+}
+
+Orro3dWindow::GfxDebuggerWindowMaker Orro3dWindow::GetGfxDebuggerWindowMaker() {
+    return sGfxDebuggerWindowMaker;
 }
 
 void Orro3dWindow::InitWindowManager() {
