@@ -50,10 +50,9 @@ bool ProbeVulkan() {
 }
 
 // Whether a frame that would be dropped must be drawn all the same because later pictures build
-// on it. The interpreter's frame analysis answers this once it exists; until then nothing forces a
-// draw (the question is asked only while frame dropping is switched on).
-bool InterpreterMustDrawFrame(Interpreter& /*interpreter*/, DisplayCommand* /*list*/) {
-    return false;
+// on it (asked only while frame dropping is switched on).
+bool InterpreterMustDrawFrame(Interpreter& interpreter, DisplayCommand* list) {
+    return interpreter.MustDrawFrame(list);
 }
 
 std::shared_ptr<Orro3dWindow> OwnerWindow() {
