@@ -51,6 +51,8 @@ class Orro3dWindow : public Kit::Window {
     // A whole picture; false when it was skipped (only with PORT_ALLOW_FRAME_DROP). A list of one
     // 0xDF000000 command draws a picture of the GUI alone.
     bool DrawFrame(DisplayCommand* list, const MatrixOverrideMap& replacements);
+    // RunCommands began a picture that EndFrame has not yet ended.
+    bool IsFrameStarted() const { return mFrameStarted; }
 
     // --- Render window operations ---------------------------------------------------------------
     std::weak_ptr<Interpreter> GetInterpreterWeak() const { return mInterpreter; }
