@@ -3,6 +3,7 @@
 // The korvane program: its command line, the start-up sequence, the main loop and the ways the
 // process ends. main() only calls Port_Main, so tests can run the whole program in a death test.
 
+#include <cstdint>
 #include <string>
 
 namespace Port {
@@ -25,8 +26,19 @@ CommandLineAction ClassifyFirstArgument(int argc, const char* const* argv);
 // (PORT_HIDDEN_WINDOW, PORT_HEADLESS), whose runs nobody watches.
 void ShowMissingFeatureBox(const char* text);
 
-// Runs the main loop until the window closes, the game quits or a quit signal arrives.
-void RunMainLoop();
+// What one main-loop turn calls; the defaults are the frame loop's and the host runtime's.
+struct MainLoopServices {
+    bool (*step)();
+    void (*runTasks)();
+    void (*holdCheck)();
+    bool (*waitTasks)(std::uint32_t ms);
+    std::int64_t (*nowNs)();
+};
+MainLoopServices DefaultMainLoopServices();
+
+// Runs the main loop until the step says to end or a quit signal arrives. After each step the
+// frame runner runs again while tasks keep coming, but for no longer than 4 ms.
+void RunMainLoop(const MainLoopServices& services = DefaultMainLoopServices());
 
 } // namespace Port
 

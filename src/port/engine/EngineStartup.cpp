@@ -25,6 +25,7 @@
 #include "libtessaro/bridge/windowbridge.h"
 #include "libtessaro/controller/ControlDeck.h"
 #include "libtessaro/controller/ControllerDefaultMappings.h"
+#include "libtessaro/gui/GfxDebuggerWindow.h"
 #include "orro/Orro3dWindow.h"
 #include "orro/interpreter/RunLoop.h"
 #include "port/audio/SoundSettings.h"
@@ -416,6 +417,8 @@ bool Init() {
     // 22-23. The window opens.
     children.Add(sWindow);
     WindowBridgeSetWindow(sWindow);
+    // The window makes its "Gfx Debugger" window through the maker the debugger's layer registers.
+    KVT::RegisterGfxDebuggerWindow();
     sWindow->Init(empty);
     sWindow->SetCursorAutoHideSuppressed(true);
     Port_ApplyAspectSettings();

@@ -106,13 +106,18 @@ void ShowMissingFeatureBox(const char* text) {
     }
 }
 
-void RunMainLoop() {
-    while (!QuitSignalReceived() && Port_MainLoopStep()) {
-        const std::int64_t start = Port_NowNs();
+MainLoopServices DefaultMainLoopServices() {
+    return MainLoopServices{Port_MainLoopStep, Port_RunPendingTasks, Port_InterpHoldCheck, Port_WaitTasks,
+                            Port_NowNs};
+}
+
+void RunMainLoop(const MainLoopServices& services) {
+    while (!QuitSignalReceived() && services.step()) {
+        const std::int64_t start = services.nowNs();
         do {
-            Port_RunPendingTasks();
-            Port_InterpHoldCheck();
-        } while (Port_WaitTasks(1) && Port_NowNs() - start < kTaskTurnNs && !QuitSignalReceived());
+            services.runTasks();
+            services.holdCheck();
+        } while (services.waitTasks(1) && services.nowNs() - start < kTaskTurnNs && !QuitSignalReceived());
     }
 }
 

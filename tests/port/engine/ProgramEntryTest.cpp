@@ -143,6 +143,63 @@ TEST_F(ProgramEntry, AcceptedImageIdentityNeedsNoMessage) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// A scripted main loop: a clock that each task run moves on, waits that report work as told, and
+// a log of the calls.
+struct ScriptedLoop {
+    static inline std::string log;
+    static inline std::int64_t now = 0;
+    static inline int steps = 0;
+    static inline int stepsBeforeClose = 0;
+    static inline std::int64_t taskNs = 0;
+    static inline bool workKeepsComing = false;
+
+    static bool Step() {
+        log += "S";
+        return ++steps <= stepsBeforeClose;
+    }
+    static void RunTasks() {
+        log += "r";
+        now += taskNs;
+    }
+    static void HoldCheck() { log += "h"; }
+    static bool WaitTasks(std::uint32_t ms) {
+        EXPECT_EQ(ms, 1u);
+        return workKeepsComing;
+    }
+    static std::int64_t Now() { return now; }
+
+    static std::string Run(int stepsOpen, std::int64_t taskTime, bool work) {
+        log.clear();
+        now = 0;
+        steps = 0;
+        stepsBeforeClose = stepsOpen;
+        taskNs = taskTime;
+        workKeepsComing = work;
+        Port::RunMainLoop({Step, RunTasks, HoldCheck, WaitTasks, Now});
+        return log;
+    }
+};
+
+TEST_F(ProgramEntry, MainLoopRunsTheTasksAgainForAtMostFourMillisecondsAfterEachStep) {
+    struct Case {
+        const char* name;
+        int stepsOpen;
+        std::int64_t taskNs;
+        bool work;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"closed at once", 0, 0, false, "S"},
+        {"no further work: one run a step", 2, 1000, false, "SrhSrhS"},
+        // 1.5 ms a run: after the third run 4.5 ms have passed, so the step comes back.
+        {"work keeps coming", 2, 1500000, true, "SrhrhrhSrhrhrhS"},
+        {"a run longer than the turn", 1, 5000000, true, "SrhS"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScriptedLoop::Run(c.stepsOpen, c.taskNs, c.work), c.calls) << c.name;
+    }
+}
+
 TEST_F(ProgramEntry, CrashReportsTheFaultClosesTheRecordingAndEndsWith139) {
     const std::string recording = (mHome / "input.rec").string();
     EXPECT_EXIT(

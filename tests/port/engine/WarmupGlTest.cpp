@@ -76,6 +76,7 @@ TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     EXPECT_EQ((*children)[8], window);
     EXPECT_TRUE(window->IsRunning());
     EXPECT_EQ(window->GetWindowBackend(), Kit::WindowBackend::OpenGl);
+    EXPECT_NE(window->GetGui()->GetGuiWindow("Gfx Debugger"), nullptr);
     Orro::GfxRenderingAPIOGL* api = GlApi();
     ASSERT_NE(api, nullptr);
 

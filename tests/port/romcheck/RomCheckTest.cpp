@@ -65,8 +65,8 @@ TEST_F(RomCheck, IncrementalAndFileDigestsAgreeWithOneShot) {
 }
 
 // The file digest against the buffer digest and the scalar compression at the edges of the
-// 64-byte blocks and of the 1 MiB reading pieces, and the FIPS 180-4 messages read from files.
-TEST_F(RomCheck, FileDigestsAtBlockAndPieceEdges) {
+// 64-byte blocks and of the 1 MiB reads, and the FIPS 180-4 messages read from files.
+TEST_F(RomCheck, FileDigestsAtBlockAndReadEdges) {
     KorvaneTest::TempDir dir;
     const struct {
         std::string message;
