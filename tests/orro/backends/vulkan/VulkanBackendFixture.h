@@ -87,6 +87,8 @@ class TestVk : public Orro::GfxRenderingAPIVK {
     using Orro::VulkanBackendCore::mFrameSlots;
     using Orro::VulkanBackendCore::mPipelineCachePath;
     using Orro::VulkanBackendCore::mPipelineCacheDirty;
+    using Orro::VulkanBackendCore::mProgramKeys;
+    using Orro::VulkanBackendCore::mSeenPipelines;
     using Orro::VulkanBackendCore::mSwapchainFormat;
     using Orro::VulkanBackendCore::mWindow;
 };

@@ -3,6 +3,7 @@
 // backends hand the same RGBA 5-5-5-1 values back to console memory.
 #include "VulkanBackendFixture.h"
 
+#include "orro/backends/VulkanErrors.h"
 #include "orro/interpreter/Interpreter.h"
 
 #include <imgui_impl_vulkan.h>
@@ -395,6 +396,14 @@ TEST_F(VulkanBackendTest, FramesRunThroughTheSlotsWithAnEmptyScreenAndTheGui) {
     vk.EndFrame();
     vk.ShutdownGuiRenderer();
     EXPECT_FALSE(vk.IsImGuiInitialized());
+}
+
+TEST_F(VulkanBackendTest, InitWithoutADeviceThrowsForTheEntryToFallBack) {
+    TestVk vk(mCvars, nullptr);
+    KorvaneTest::LogCapture log;
+    EXPECT_THROW(vk.Init(), Orro::VulkanFatalError);
+    EXPECT_TRUE(log.HasLine("critical", "Vulkan: the device could not be created (see the errors above)"))
+        << log.Text();
 }
 
 TEST_F(VulkanBackendTest, TheFrameCounterWrapsAfter150) {

@@ -216,6 +216,21 @@ TEST_F(VulkanBackendTest, APrebuiltProgramMadeForAnotherFilterIsBuiltAgain) {
     EXPECT_FALSE(vk.PrebuildShadersAsync({{kShadeId0, kNoCustom}}));
 }
 
+TEST_F(VulkanBackendTest, TheArchiveListIsRememberedWithItsSampleBitsCleared) {
+    KorvaneTest::ScopedEnv threads("PORT_SHADER_THREADS", "1");
+    char text[256];
+    std::snprintf(text, sizeof text, "# a comment\n%016llx %016llx 14\nnot a line\n%016llx %016llx 11\n",
+                  static_cast<unsigned long long>(kShadeId0), static_cast<unsigned long long>(kNoCustom),
+                  static_cast<unsigned long long>(kShadeId0), static_cast<unsigned long long>(kNoCustom));
+    TestVk& vk = Start({{"port/vulkan_pipeline_warmup.txt", text}});
+    ASSERT_TRUE(vk.PrebuildShadersAsync({}));
+    vk.WaitForPrebuildWorkers();
+    EXPECT_EQ(vk.mProgramKeys.at({kShadeId0, kNoCustom}), (std::vector<std::uint32_t>{0x10, 0x11}));
+    EXPECT_TRUE(vk.mSeenPipelines.empty()) << "the archive list is no record of drawn pipelines";
+    EXPECT_EQ(vk.GetPrebuildProgress(), 1.0f) << "nothing of it belongs to the start-up part";
+    EXPECT_EQ(vk.GetPipelinesCreated(), 1u) << "0x10 and 0x11 are one pipeline with one sample";
+}
+
 // ---- rules without a device ---------------------------------------------------------------------
 
 class TestCore : public Orro::VulkanBackendCore {
