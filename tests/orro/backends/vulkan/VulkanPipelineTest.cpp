@@ -124,7 +124,6 @@ TEST_F(VulkanBackendTest, ASecondLaunchFindsThePipelineCacheAndCompilesNoSpirv) 
     EXPECT_TRUE(std::filesystem::exists(mHome.Path() / "vulkan_pipeline_cache.bin"));
     EXPECT_FALSE(std::filesystem::exists(mHome.Path() / "vulkan_pipeline_cache.bin.tmp"));
     Orro::ResetSpirvCountersForTests();
-    KorvaneTest::ScopedEnv trace("PORT_TRACE_SHADERS", "1");
     TestVk& vk = Start();
     EXPECT_EQ(vk.GetPipelineCacheStatus(), "matches this driver");
     EXPECT_GE(vk.GetInitialCacheBytes(), 32u);
