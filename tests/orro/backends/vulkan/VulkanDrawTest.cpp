@@ -406,6 +406,61 @@ TEST_F(VulkanBackendTest, InitWithoutADeviceThrowsForTheEntryToFallBack) {
         << log.Text();
 }
 
+TEST_F(VulkanBackendTest, TheScreenDepthBufferStaysWithTheExtentAndGoesWithAResize) {
+    TestVk& vk = Start();
+    Frame();
+    vk.EndFrame();
+    const VkImage depth = vk.Framebuffer(0).depthImage;
+    ASSERT_NE(depth, VK_NULL_HANDLE);
+    mCvars->SetInteger("gVsyncEnabled", 0);
+    vk.OnResize();
+    Frame();
+    vk.EndFrame();
+    EXPECT_EQ(vk.Framebuffer(0).depthImage, depth) << "same extent: kept";
+    SDL_SetWindowSize(mWindow, 80, 60);
+    SDL_SyncWindow(mWindow);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSizeInPixels(mWindow, &w, &h);
+    if (w != 80 || h != 60) {
+        GTEST_SKIP() << "the window system kept the size";
+    }
+    Frame();
+    ASSERT_TRUE(vk.IsFrameAcquired());
+    EXPECT_EQ(vk.GetSwapchainExtent().width, 80u);
+    EXPECT_EQ(vk.Framebuffer(0).width, 80u);
+    EXPECT_EQ(vk.Texture(vk.Framebuffer(0).textureId).height, 60u);
+    vk.EndFrame();
+}
+
+TEST_F(VulkanBackendTest, DrawingTakesProgramsWhileWorkersStillBuildThem) {
+    KorvaneTest::ScopedEnv threads("PORT_SHADER_THREADS", "4");
+    TestVk& vk = Start();
+    std::vector<Orro::ShaderIdPair> list;
+    for (int a = 1; a <= 4; ++a) {
+        for (int c = 1; c <= 4; ++c) {
+            list.push_back({Cycle(a, 0, c, 0, a, 0, c, 0), kNoCustom});
+        }
+    }
+    ASSERT_TRUE(vk.PrebuildShadersAsync(list));
+    const int fb = Target(8, 8);
+    Frame();
+    DrawTo(fb, 8, 8);
+    // In the list's order, as the first frames ask for them: each is waited for, taken or built here.
+    for (const Orro::ShaderIdPair& pair : list) {
+        Use(pair.id0, pair.id1);
+        const auto* program = reinterpret_cast<const Orro::VulkanProgram*>(vk.LookupShader(pair.id0, pair.id1));
+        ASSERT_NE(program, nullptr);
+        EXPECT_NE(program->built.vs, VK_NULL_HANDLE);
+        std::vector<float> v = Quad(-1, -1, 1, 1, 0, std::vector<float>(mFloats - 4, 1.0f));
+        Draw(v);
+    }
+    vk.EndFrame();
+    vk.WaitForPrebuildWorkers();
+    EXPECT_EQ(vk.GetPrebuildProgress(), 1.0f);
+    EXPECT_EQ(vk.GetProgramCount(), list.size());
+}
+
 TEST_F(VulkanBackendTest, TheFrameCounterWrapsAfter150) {
     TestVk& vk = Start();
     for (int i = 0; i < 150; ++i) {
@@ -436,6 +491,33 @@ TEST_F(VulkanBackendTest, ABatchLargerThanTwiceTheVertexBufferGrowsItToExactlyWh
     EXPECT_EQ(vk.GetVertexWriteOffset(), many.size() * 4);
     EXPECT_TRUE(log.Contains("Vulkan: grew the vertex buffer to ")) << log.Text();
     vk.EndFrame();
+}
+
+// The statistics switch is read once per process: its lines are looked for in a process of their own.
+using VulkanBackendDeathTest = VulkanBackendTest;
+
+TEST_F(VulkanBackendDeathTest, StatisticsArePrintedEverySixtiethPicture) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("PORT_VK_STATS", "1", 1);
+            TestVk& vk = Start();
+            Use(kShadeId0);
+            const int fb = Target(8, 8);
+            for (int i = 0; i < 60; ++i) {
+                Frame();
+                DrawTo(fb, 8, 8);
+                Draw(Quad(-1, -1, 1, 1, 0, {1, 0, 0}));
+                vk.FinishRender();
+                vk.EndFrame();
+            }
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "\\[vkcache\\] pipeline built on first draw: [0-9a-f]{16} [0-9a-f]{16} 11 in (.|\n)*"
+        "\\[vkstats\\] 60 frames: 1 programs \\(0 prebuilt\\) [0-9]+ ms, 1 pipelines [0-9]+ ms, 0 sync submits(.|\n)*"
+        "\\[vkstats\\] per picture: 1\\.0 draws, ");
 }
 
 } // namespace
