@@ -285,8 +285,7 @@ bool VulkanBackendCore::PrebuildShadersAsync(const std::vector<ShaderIdPair>& sh
         EnqueuePrebuild(queued, pair.id0, pair.id1);
     }
     mStartupCount = mPrebuildQueue.size();
-    const std::map<PairKey, std::vector<std::uint32_t>> known = mProgramKeys;
-    for (const auto& [pair, states] : known) {
+    for (const auto& [pair, states] : mProgramKeys) {
         EnqueuePrebuild(queued, pair.first, pair.second);
     }
     mPrebuildThreePoint = mTextureFilter == 0;

@@ -326,6 +326,10 @@ void GfxRenderingAPIVK::UpdateFramebufferParameters(int fbId, std::uint32_t widt
         (fb.renderTarget != 0) == renderTarget) {
         return;
     }
+    if (mFrameAcquired) {
+        // Commands recorded this frame may use the images about to go; they run first.
+        FlushFramebufferNow(fbId);
+    }
     vkDeviceWaitIdle(mDevice);
     VulkanTexture& texture = mTextures[fb.textureId];
     const std::uint32_t oldW = texture.width;
@@ -438,6 +442,9 @@ void GfxRenderingAPIVK::UpdateFramebufferParameters(int fbId, std::uint32_t widt
     }
     fb.width = width;
     fb.height = height;
+    if (fbId == mCurrentFramebuffer) {
+        mCurrentFramebufferHeight = height;
+    }
     fb.samples = samples;
     fb.hasDepth = hasDepthBuffer ? 1 : 0;
     fb.renderTarget = renderTarget ? 1 : 0;

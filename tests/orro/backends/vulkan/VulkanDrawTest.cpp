@@ -307,6 +307,20 @@ INSTANTIATE_TEST_SUITE_P(Table, VulkanResizeTest,
                                            ResizeCase{"switchOff", 320, 240, 640, 480, 1, true, -1, -1}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(VulkanBackendTest, AResizeInTheMiddleOfAFrameCarriesOverWhatTheFrameDrew) {
+    TestVk& vk = Start();
+    const int fb = Target(320, 240);
+    Frame();
+    DrawTo(fb, 320, 240);
+    vk.ClearColorBuffer(1, 1, 1, 1);
+    vk.UpdateFramebufferParameters(fb, 640, 480, 1, true, true, true, true);
+    DrawTo(fb, 640, 480);
+    vk.EndFrame();
+    const auto px = Read(fb, 640, 480);
+    EXPECT_EQ(px[240 * 640], kWhite5551);
+    EXPECT_EQ(px[240 * 640 + 639], kWhite5551);
+}
+
 TEST_F(VulkanBackendTest, MultisampledTargetsResolveAndCopy) {
     TestVk& vk = Start();
     if (vk.ClampSampleCount(4) != 4) {
