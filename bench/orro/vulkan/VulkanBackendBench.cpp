@@ -114,11 +114,12 @@ void BM_VulkanCreatePipelineWarmCache(benchmark::State& state) {
 }
 BENCHMARK(BM_VulkanCreatePipelineWarmCache)->Unit(benchmark::kMillisecond);
 
-// 5,000 shaded triangles in batches of 256 (the interpreter's limit), presented; items are pictures.
-void BM_VulkanPicture5000Triangles1280x720(benchmark::State& state) {
+// Shaded triangles in batches of 256 (the interpreter's limit), presented; items are pictures. With
+// 0 triangles it is the cost of the frame itself: acquire, clear, submit and present.
+void BM_VulkanPicture1280x720(benchmark::State& state) {
     auto vk = TheHost().Backend();
     vk->CreateAndLoadNewShader(kShadeId0, kNoCustom);
-    constexpr std::size_t kTriangles = 5000;
+    const auto kTriangles = static_cast<std::size_t>(state.range(0));
     std::vector<float> vertices;
     vertices.reserve(kTriangles * 3 * 7);
     for (std::size_t t = 0; t < kTriangles; ++t) {
@@ -147,7 +148,7 @@ void BM_VulkanPicture5000Triangles1280x720(benchmark::State& state) {
     vkDeviceWaitIdle(vk->GetDevice());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_VulkanPicture5000Triangles1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VulkanPicture1280x720)->ArgName("triangles")->Arg(5000)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A new backend per round with a fresh data folder, so every program compiles and every pipeline is made.
 void BM_VulkanPrebuild24Programs(benchmark::State& state) {

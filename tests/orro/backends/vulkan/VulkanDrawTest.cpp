@@ -96,6 +96,26 @@ TEST_F(VulkanBackendTest, DecalDrawsOverEqualDepthAndDepthReadsBackScaledBy65532
     vk.EndFrame();
 }
 
+TEST_F(VulkanBackendTest, ProgramsWithAlphaBlendOverWhatIsThere) {
+    TestVk& vk = Start();
+    Use(kShadeId0, B::kAlpha | kNoCustom);
+    ASSERT_EQ(mFloats, 8u);
+    const int fb = Target(8, 8);
+    Frame();
+    DrawTo(fb, 8, 8);
+    Draw(Quad(-1, -1, 1, 1, 0, {1, 0, 0, 1}));
+    Draw(Quad(-1, -1, 1, 1, 0, {0, 0, 1, 0.5f}));
+    const std::uint16_t px = Read(fb, 8, 8)[0];
+    vk.EndFrame();
+    const int r = px >> 11;
+    const int g = (px >> 6) & 31;
+    const int b = (px >> 1) & 31;
+    EXPECT_TRUE(r == 15 || r == 16) << r;
+    EXPECT_EQ(g, 0);
+    EXPECT_TRUE(b == 15 || b == 16) << b;
+    EXPECT_EQ(px & 1, 1);
+}
+
 TEST_F(VulkanBackendTest, DecalSlopeFollowsTheZFightingMode) {
     TestVk& vk = Start();
     Use(kShadeId0);
