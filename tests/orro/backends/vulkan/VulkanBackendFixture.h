@@ -148,7 +148,8 @@ class VulkanBackendTest : public ::testing::Test {
     }
 
     // A backend brought up as the render window does: VulkanInit from the GUI host, then Init.
-    TestVk& Start(const std::map<std::string, std::string>& userFiles = {}) {
+    // Without `init` the caller (the interpreter) runs Init.
+    TestVk& Start(const std::map<std::string, std::string>& userFiles = {}, bool init = true) {
         if (!mManager) {
             mManager = std::make_shared<Kit::ResourceManager>(mPool);
             Kit::RegisterBuiltInArchive(*mManager);
@@ -161,7 +162,9 @@ class VulkanBackendTest : public ::testing::Test {
         }
         mVk = std::make_unique<TestVk>(mCvars, mManager);
         mVk->RendererInit(mWindow);
-        mVk->Init();
+        if (init) {
+            mVk->Init();
+        }
         return *mVk;
     }
 
