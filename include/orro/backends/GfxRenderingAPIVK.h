@@ -222,6 +222,10 @@ class GfxRenderingAPIVK : public GfxRenderingAPI, public VulkanBackendCore {
 
     // Frame state.
     bool mFrameAcquired = false;
+    // The acquired image left the present layout in this frame's commands; a synchronous read of the
+    // screen already made a submission wait for the image.
+    bool mScreenInGeneral = false;
+    bool mScreenWaitedForImage = false;
     std::uint64_t mVertexOffset = 0;
     std::uint64_t mStagingOffset = 0;
     float mNoiseScale = 1.0f;

@@ -200,8 +200,9 @@ void GfxRenderingAPIVK::BeginFramebufferPass(int fbId) {
             VkImageMemoryBarrier barrier{};
             barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
             barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
-            barrier.oldLayout =
-                mSwapchainImageInitialized[mImageIndex] ? VK_IMAGE_LAYOUT_PRESENT_SRC_KHR : VK_IMAGE_LAYOUT_UNDEFINED;
+            barrier.oldLayout = mScreenInGeneral                         ? VK_IMAGE_LAYOUT_GENERAL
+                                : mSwapchainImageInitialized[mImageIndex] ? VK_IMAGE_LAYOUT_PRESENT_SRC_KHR
+                                                                          : VK_IMAGE_LAYOUT_UNDEFINED;
             barrier.newLayout = VK_IMAGE_LAYOUT_GENERAL;
             barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
             barrier.image = mSwapchainImages[mImageIndex];
@@ -209,6 +210,7 @@ void GfxRenderingAPIVK::BeginFramebufferPass(int fbId) {
             vkCmdPipelineBarrier(fb.mCommandBuffer, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT,
                                  VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
             mSwapchainImageInitialized[mImageIndex] = true;
+            mScreenInGeneral = true;
         }
     }
     if (fb.mFramebuffer == VK_NULL_HANDLE || fb.renderPass == VK_NULL_HANDLE) {
@@ -487,7 +489,7 @@ void GfxRenderingAPIVK::EndFrame() {
     const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;
     VkSubmitInfo si{};
     si.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
-    si.waitSemaphoreCount = 1;
+    si.waitSemaphoreCount = mScreenWaitedForImage ? 0 : 1;
     si.pWaitSemaphores = &slot.imageAvailable;
     si.pWaitDstStageMask = &waitStage;
     si.commandBufferCount = static_cast<std::uint32_t>(taken.size());
@@ -522,6 +524,8 @@ void GfxRenderingAPIVK::EndFrame() {
     }
     mUsedFramebuffers.clear();
     mFrameAcquired = false;
+    mScreenInGeneral = false;
+    mScreenWaitedForImage = false;
     mCurrentSlot = (mCurrentSlot + 1) % kFrameSlots;
 
     if (mPipelineCacheDirty.load() && NowMs() - mLastCacheSave.load() > 5000.0) {

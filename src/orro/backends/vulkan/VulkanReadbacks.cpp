@@ -191,16 +191,31 @@ void GfxRenderingAPIVK::FlushFramebufferNow(int fbId) {
     const double start = VulkanDetail::NowMs();
     std::vector<VkCommandBuffer> taken;
     TakeFramebufferCommands(taken);
+    FrameSlot& slot = mFrameSlots[mCurrentSlot];
+    const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;
+    bool waitForImage = false;
+    VulkanFramebuffer& screen = mFramebuffers[0];
+    if (fbId == 0 && screen.mCommandBuffer != VK_NULL_HANDLE) {
+        // The screen's commands write the acquired image: they wait for it, once a frame.
+        EndFramebufferPass(screen);
+        VK_CHECKED(vkEndCommandBuffer(screen.mCommandBuffer), 118);
+        taken.push_back(screen.mCommandBuffer);
+        screen.mCommandBuffer = VK_NULL_HANDLE;
+        waitForImage = !mScreenWaitedForImage;
+        mScreenWaitedForImage = true;
+    }
     if (!taken.empty()) {
         VkSubmitInfo si{};
         si.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+        si.waitSemaphoreCount = waitForImage ? 1 : 0;
+        si.pWaitSemaphores = &slot.imageAvailable;
+        si.pWaitDstStageMask = &waitStage;
         si.commandBufferCount = static_cast<std::uint32_t>(taken.size());
         si.pCommandBuffers = taken.data();
         VK_CHECKED(vkQueueSubmit(mQueue, 1, &si, mReadbackFence), 112);
         VK_CHECKED(vkWaitForFences(mDevice, 1, &mReadbackFence, VK_TRUE, UINT64_MAX), 113);
         VK_CHECKED(vkResetFences(mDevice, 1, &mReadbackFence), 114);
     }
-    FrameSlot& slot = mFrameSlots[mCurrentSlot];
     if (slot.earlyFencePending) {
         VK_CHECKED(vkWaitForFences(mDevice, 1, &slot.earlyFence, VK_TRUE, UINT64_MAX), 115);
         VK_CHECKED(vkResetFences(mDevice, 1, &slot.earlyFence), 116);

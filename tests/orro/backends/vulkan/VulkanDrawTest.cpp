@@ -116,6 +116,25 @@ TEST_F(VulkanBackendTest, ProgramsWithAlphaBlendOverWhatIsThere) {
     EXPECT_EQ(px & 1, 1);
 }
 
+TEST_F(VulkanBackendTest, TheScreensDepthIsReadInTheMiddleOfAFrameAndTheFrameStillPresents) {
+    TestVk& vk = Start();
+    Use(kShadeId0);
+    Frame();
+    DrawTo(0, kWindowW, kWindowH);
+    vk.ClearFramebuffer(true, true);
+    vk.SetDepthTestAndMask(true, true);
+    Draw(Quad(-1, -1, 1, 1, 0.25f, {1, 0, 0}));
+    const auto depths = vk.GetPixelDepth(0, {{1.0f, 1.0f}});
+    ASSERT_EQ(depths.size(), 1u);
+    EXPECT_EQ(depths.begin()->second, static_cast<std::uint16_t>(0.25f * 65532));
+    Draw(Quad(-1, -1, 1, 1, 0.5f, {0, 1, 0})); // behind: not drawn
+    Read(0, kWindowW, kWindowH);
+    vk.EndFrame();
+    Frame();
+    EXPECT_EQ(Read(0, kWindowW, kWindowH)[0], kRed5551);
+    vk.EndFrame();
+}
+
 TEST_F(VulkanBackendTest, DecalSlopeFollowsTheZFightingMode) {
     TestVk& vk = Start();
     Use(kShadeId0);
