@@ -3,6 +3,7 @@
 
 #include "orro/backends/GfxRenderingAPI.h"
 #include "orro/interpreter/CommandMarks.h"
+#include "orro/interpreter/DrawTraces.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/RunLoop.h"
@@ -339,6 +340,8 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
             static_cast<double>(v[0]->x), static_cast<double>(v[0]->y), static_cast<double>(v[0]->z),
             static_cast<double>(v[0]->w), v[0]->clipReject, static_cast<unsigned long long>(dp.combineWord));
     }
+
+    TraceTriangleDraw(*this, v, *record);
 
     // 12. Textures.
     DrawTextures textures;

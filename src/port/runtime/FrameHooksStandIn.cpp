@@ -1,13 +1,9 @@
-// Frame drawing and interpolation are not built yet: these stand-ins draw nothing and report so,
+// Frame drawing is not built yet: these stand-ins draw nothing and report so,
 // and a stop or shot request has no picture to keep. The frame-drawing code replaces this file.
 
 #include "port/runtime/FrameHooks.h"
 
 extern "C" {
-
-void Port_InterpolateFrames(Orro::DisplayCommand* /*displayList*/, bool /*force*/) {}
-
-void Port_InterpReset(void) {}
 
 bool Port_MustDrawFrame(Orro::DisplayCommand* /*displayList*/) {
     return false;

@@ -1,5 +1,6 @@
 #include "InterpreterFixture.h"
 
+#include "orro/interpreter/DrawTraces.h"
 #include "orro/interpreter/TextureMemory.h"
 
 namespace KorvaneTest {
@@ -28,6 +29,7 @@ void ResetInterpreterProcessState() {
     Orro::SetProgramCreatedHook(nullptr);
     Orro::SetSeamProbeForTests(nullptr);
     Orro::ResetTriangleAssemblyForTests();
+    Orro::ResetDrawTracesForTests();
     Orro::ResetFrameLifecycleForTests();
     RecordedSeams().clear();
 }

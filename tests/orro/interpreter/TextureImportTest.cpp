@@ -474,5 +474,100 @@ TEST_F(TextureImport, ATexturedTriangleUploadsItsTexelsAndSetsTheSampler) {
     EXPECT_EQ(mCapture.Uploads.size(), uploads) << "an unchanged texture is not imported again";
 }
 
+// The clamp bits of a draw pick the record's program slot: the same combiner drawn with and without
+// an S clamp gets two programs, the second asked for with the clamp bit in the second word.
+TEST_F(TextureImport, EachSetOfClampBitsOfOneCombinerGetsItsOwnProgram) {
+    const std::vector<std::uint8_t> texels(16, 0x55);
+    Image(texels.data(), 2, 4);
+    Tile(7, 0, 2, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 7, 0x800);
+    Tile(0, 0, 2, 1, 0, 4, 2, 0);
+    Dp().combineWord = 1ull << 13 | 1ull << 25 | 1ull << 41 | 1ull << 53;
+    mCapture.UsedTextures[0] = true;
+    std::vector<Orro::ShaderIdPair> created;
+    mCapture.OnCreateShader = [&](const Orro::ShaderIdPair& pair) { created.push_back(pair); };
+    for (int i = 0; i < 3; ++i) {
+        Orro::TransformedVertex& v = In().mGeometry->vertices[i];
+        v = Orro::TransformedVertex{};
+        v.x = i == 1 ? 0.5f : 0.0f;
+        v.y = i == 2 ? 0.5f : 0.0f;
+        v.w = 1.0f;
+        v.edgeX = NAN;
+    }
+    In().EmitTriangle(0, 1, 2, false);
+    Dp().tiles[0].cmS = 3; // clamp and mirror: a clamp bit whatever the sizes
+    In().EmitTriangle(0, 1, 2, false);
+    In().EmitTriangle(0, 1, 2, false);
+
+    ASSERT_EQ(created.size(), 2u) << "one program per set of clamp bits, each built once";
+    EXPECT_EQ(created[0].id0, created[1].id0);
+    EXPECT_EQ(created[1].id1, created[0].id1 | 1ull << Orro::kFeatureClampShift);
+    ASSERT_EQ(In().mCombiners.size(), 1u);
+    const Orro::CombinerRecord& record = In().mCombiners.begin()->second;
+    EXPECT_NE(record.programs[0], nullptr);
+    EXPECT_NE(record.programs[1], nullptr);
+    EXPECT_NE(record.programs[0], record.programs[1]);
+}
+
+// The draw log describes each distinct draw once a frame, the floor draws with their tile-1 region,
+// and what texture 1 reads.
+TEST_F(TextureImport, TheDrawLogDescribesEachDistinctDrawOncePerFrame) {
+    const std::vector<std::uint8_t> texels(32, 0xAB);
+    Image(texels.data(), 2, 4);
+    Tile(7, 0, 2, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 15, 0x800);
+    Tile(0, 0, 2, 1, 0, 4, 2, 0);
+    Tile(1, 0, 2, 1, 0, 4, 2, 0);
+    // A two-cycle draw: texel 1 x shade, then combined x primitive.
+    Dp().otherModeH = 1u << 20;
+    const std::uint64_t cycle0 = 2 | 15 << 4 | 4 << 8 | 7 << 13 | 2 << 16 | 7 << 19 | 4 << 22 | 7 << 25;
+    const std::uint64_t cycle1 = 0 | 15 << 4 | 3 << 8 | 7 << 13 | 0 << 16 | 7 << 19 | 3 << 22 | 7 << 25;
+    const std::uint64_t texel1 = cycle0 | cycle1 << 28;
+    mCapture.UsedTextures[0] = true;
+    for (int i = 0; i < 3; ++i) {
+        Orro::TransformedVertex& v = In().mGeometry->vertices[i];
+        v = Orro::TransformedVertex{};
+        v.x = i == 1 ? 0.5f : 0.0f;
+        v.y = i == 2 ? 0.5f : 0.0f;
+        v.w = 1.0f;
+        v.edgeX = NAN;
+    }
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+
+    Dp().combineWord = texel1;
+    Orro::SetFrameDrawLog(true);
+    testing::internal::CaptureStderr();
+    In().EmitTriangle(0, 1, 2, false);
+    In().EmitTriangle(0, 1, 2, false);
+    ++In().mFramesStarted;
+    In().EmitTriangle(0, 1, 2, false);
+    Dp().combineWord = 0x1FFE3507FF8CF1ull;
+    In().EmitTriangle(0, 1, 2, false);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(err, "[draw] cc="), 3u) << err;
+    EXPECT_EQ(count(err, "[tex1] cc="), 2u) << "once per frame for one region and combine word\n" << err;
+    EXPECT_NE(err.find("        tile1 tmem=0 region: yes start=0 len=32 raw="), std::string::npos) << err;
+    EXPECT_NE(err.find("          region bytes: ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(count(err, "[seq] FLOOR draw cc=1ffe3507ff8cf1 tile1 tmem=0 fmt=0 siz=2 line=8 region=yes start=0 "
+                         "len=32 raw="),
+              1u)
+        << err;
+
+    // Off, the draw log prints nothing.
+    Orro::SetFrameDrawLog(false);
+    testing::internal::CaptureStderr();
+    In().EmitTriangle(0, 1, 2, false);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("[draw]"), std::string::npos) << err;
+}
+
 } // namespace
 } // namespace KorvaneTest
