@@ -178,6 +178,7 @@ class GfxRenderingAPIVK : public GfxRenderingAPI, public VulkanBackendCore {
     bool IsFreshFramebuffer(int fbId) const;
     std::uint64_t GetSlotVertexCapacity() const { return mFrameSlots[mCurrentSlot].vertexCapacity; }
     std::uint64_t GetVertexWriteOffset() const { return mVertexOffset; }
+    std::uint64_t GetStagingWriteOffset() const { return mStagingOffset; }
     float GetCurrentDepthBias() const;
     std::uint64_t GetEarlySubmitCount() const { return mEarlySubmits; }
     std::size_t GetProgramCount() const { return mProgramTable.size(); }

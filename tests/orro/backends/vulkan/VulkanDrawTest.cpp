@@ -55,6 +55,9 @@ TEST_F(VulkanBackendTest, TexturedQuadSamplesTheUploadedTexels) {
     vk.UploadTexture(texels, 2, 2); // inside a frame: a new image, the old one retired with the slot
     EXPECT_NE(vk.Texture(tex).image, first);
     EXPECT_EQ(vk.mFrameSlots[vk.GetCurrentSlotIndex()].retiredImages.size(), 1u);
+    EXPECT_EQ(vk.GetStagingWriteOffset(), 256u) << "uploads of a frame sit at 256-byte steps";
+    vk.UploadTexture(texels, 2, 2);
+    EXPECT_EQ(vk.GetStagingWriteOffset(), 512u);
     DrawTo(fb, 16, 16);
     Draw(TexturedQuad());
     const auto px = Read(fb, 16, 16);
