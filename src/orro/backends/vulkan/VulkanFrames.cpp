@@ -457,6 +457,9 @@ void GfxRenderingAPIVK::EndFrame() {
     EndFramebufferPass(screen);
     if (screen.mCommandBuffer != VK_NULL_HANDLE) {
         const VkImage image = mSwapchainImages[mImageIndex];
+        // The swapchain may have been made anew since the request.
+        mCaptureWidth = std::min(mCaptureWidth, mSwapchainExtent.width);
+        mCaptureHeight = std::min(mCaptureHeight, mSwapchainExtent.height);
         if (mCaptureRequested && !GetSkipReadback() && mCaptureWidth != 0 && mCaptureHeight != 0) {
             EnsureReadbackBuffer(mCaptureBuffer, 4ull * mCaptureWidth * mCaptureHeight);
             if (mCaptureBuffer.buffer != VK_NULL_HANDLE) {
