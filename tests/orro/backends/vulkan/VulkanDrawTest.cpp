@@ -66,8 +66,15 @@ TEST_F(VulkanBackendTest, TexturedQuadSamplesTheUploadedTexels) {
     EXPECT_EQ(px[15 * 16], kBlue5551);
     EXPECT_EQ(px[15 * 16 + 15], kWhite5551);
     vk.EndFrame();
+    // The GUI's handles: one per sampler, made on first request and gone with the image.
+    const Orro::TextureHandle gui = vk.GetGuiTextureHandle(tex);
+    EXPECT_NE(gui, 0u);
+    EXPECT_EQ(vk.GetGuiTextureHandle(tex), gui);
+    EXPECT_EQ(vk.GetGuiTextureHandle(vk.NewTexture()), 0u) << "no image yet";
     vk.DeleteTexture(tex);
     EXPECT_EQ(vk.Texture(tex).image, VK_NULL_HANDLE);
+    EXPECT_EQ(vk.Texture(tex).guiHandle, VK_NULL_HANDLE);
+    EXPECT_EQ(vk.GetGuiTextureHandle(tex), 0u);
 }
 
 TEST_F(VulkanBackendTest, DecalDrawsOverEqualDepthAndDepthReadsBackScaledBy65532) {

@@ -182,8 +182,10 @@ TEST_F(VulkanBackendTest, PrebuildWorkersBuildTheListAheadAndDrawingTakesTheirPr
     TestVk& vk = Start();
     EXPECT_EQ(vk.GetPrebuildProgress(), 1.0f);
     vk.SetTextureFilter(0);
+    KorvaneTest::LogCapture log;
     ASSERT_TRUE(vk.PrebuildShadersAsync({{kTexelId0, kNoCustom}, {kTexelId0, kNoCustom}}));
     vk.WaitForPrebuildWorkers();
+    EXPECT_TRUE(log.HasLine("info", "Vulkan warm-up: 2 programs, 2 built ahead, ")) << log.Text();
     EXPECT_EQ(vk.GetPrebuildProgress(), 1.0f);
     // The listed program's 0x30 and 0x31 both become 0x31 with one sample.
     EXPECT_EQ(vk.GetPipelinesCreated(), 1u);
