@@ -31,6 +31,9 @@ using VulkanDetail::NowMs;
 
 void GfxRenderingAPIVK::Init() {
     SetVulkanRenderThread();
+    if (!mFramebuffers.empty()) {
+        return; // the screen and its targets exist already
+    }
     if (mDevice == VK_NULL_HANDLE) {
         // The program's entry catches this and picks OpenGL for the next launch.
         KIT_LOG_CRITICAL("Vulkan: the device could not be created (see the errors above)");
@@ -249,8 +252,9 @@ void GfxRenderingAPIVK::SetViewport(int x, int y, int width, int height) {
         return;
     }
     const auto h = static_cast<float>(mCurrentFramebufferHeight);
-    fb->viewport = {static_cast<float>(x), h - static_cast<float>(y), static_cast<float>(width),
-                    -static_cast<float>(height), 0.0f, 1.0f};
+    // The driver takes no empty viewport; a degenerate one of the game's covers one pixel instead.
+    fb->viewport = {static_cast<float>(x), h - static_cast<float>(y), static_cast<float>(std::max(width, 1)),
+                    -static_cast<float>(std::max(height, 1)), 0.0f, 1.0f};
     if (fb->passOpen) {
         vkCmdSetViewport(fb->mCommandBuffer, 0, 1, &fb->viewport);
     }

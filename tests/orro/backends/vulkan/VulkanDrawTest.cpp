@@ -8,6 +8,8 @@
 
 #include <imgui_impl_vulkan.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace VulkanTest;
@@ -522,6 +524,20 @@ TEST_F(VulkanBackendTest, DrawingTakesProgramsWhileWorkersStillBuildThem) {
     vk.WaitForPrebuildWorkers();
     EXPECT_EQ(vk.GetPrebuildProgress(), 1.0f);
     EXPECT_EQ(vk.GetProgramCount(), list.size());
+}
+
+TEST_F(VulkanBackendTest, AnEmptyViewportDrawsNothingAndUpsetsNoDriver) {
+    TestVk& vk = Start();
+    vk.Init(); // a second Init keeps what the first made
+    Use(kShadeId0);
+    const int fb = Target(8, 8);
+    Frame();
+    DrawTo(fb, 8, 8);
+    vk.SetViewport(4, 4, 0, 0);
+    Draw(Quad(-1, -1, 1, 1, 0, {1, 0, 0}));
+    const auto px = Read(fb, 8, 8);
+    vk.EndFrame();
+    EXPECT_EQ(std::count(px.begin(), px.end(), kRed5551), 1) << "one pixel at most";
 }
 
 TEST_F(VulkanBackendTest, TheFrameCounterWrapsAfter150) {
