@@ -166,7 +166,6 @@ class Window : public Component {
     std::int32_t mFullscreenScancode = 0;
     std::int32_t mMouseCaptureScancode = 0;
 
-  private:
     // The settings, checked: throws std::runtime_error when missing or not initialised.
     Config& RequireConfig() const;
 };

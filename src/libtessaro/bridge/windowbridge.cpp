@@ -44,14 +44,14 @@ void GfxSetNativeDimensions(uint32_t width, uint32_t height) {
 
 void GfxPrepareDepthRead(float x, float y) {
     ForwardToRenderWindow(KVT_ENTRY_POINT, 0, [&](Orro::Orro3dWindow& window) {
-        window.PrepareDepthRead(x, y);
+        window.RequestPixelDepth(x, y);
         return 0;
     });
 }
 
 uint16_t GfxReadDepth(float x, float y) {
     return ForwardToRenderWindow(KVT_ENTRY_POINT, uint16_t{0},
-                                 [&](Orro::Orro3dWindow& window) { return window.ReadDepth(x, y); });
+                                 [&](Orro::Orro3dWindow& window) { return window.ReadPixelDepth(x, y); });
 }
 
 } // extern "C"

@@ -1151,8 +1151,9 @@ void GfxRenderingAPIOGL::ReadFramebufferToCPU(int fbId, std::uint32_t width, std
         store.picture.height = static_cast<int>(height);
     }
     Detail::ConvertRgba8ToRgba5551(pixels.data(), static_cast<std::size_t>(width) * height, rgba16);
-    glReadBuffer(mCurrentFramebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    // The read buffer names a buffer of the bound framebuffer: bind the current one first.
     BindCurrentFramebuffer();
+    glReadBuffer(mCurrentFramebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
 }
 
 DepthValues GfxRenderingAPIOGL::GetPixelDepth(int fbId, const DepthPoints& coordinates) {

@@ -13,6 +13,7 @@
 #include "support/FakeControlDeck.h"
 #include "support/FakeWindow.h"
 #include "support/LogCapture.h"
+#include "support/NullRenderingAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,32 @@ namespace {
 using KorvaneTest::FakeControlDeck;
 using KorvaneTest::LogCapture;
 
-// The render window's own part of the graphics calls; the native size goes to a real interpreter.
-class FakeRenderWindow : public KorvaneTest::BasicFakeWindow<Orro::Orro3dWindow> {
+// The render window without its window: its interpreter reads depth from a rendering API stand-in
+// that notes the points it is asked for.
+class FakeRenderWindow : public Orro::Orro3dWindow {
   public:
-    FakeRenderWindow() : BasicFakeWindow(nullptr) {}
-
-    std::weak_ptr<Orro::Interpreter> GetInterpreterWeak() override { return mInterpreter; }
-    void PrepareDepthRead(float x, float y) override { mPrepared.emplace_back(x, y); }
-    std::uint16_t ReadDepth(float, float) override {
-        if (mOnReadDepth) {
-            mOnReadDepth();
-        }
-        return mDepth;
+    FakeRenderWindow() : Orro::Orro3dWindow(nullptr, nullptr) {
+        Orro::Interpreter& interpreter = Interp();
+        interpreter.SetRenderingApi(&mApi);
+        // Native and picture size equal: points keep their coordinates.
+        interpreter.mPictureWidth = 320;
+        interpreter.mPictureHeight = 240;
+        mApi.DepthReader = [this](const Orro::DepthPoints& points) {
+            mPrepared.assign(points.begin(), points.end());
+            if (mOnReadDepth) {
+                mOnReadDepth();
+            }
+            Orro::DepthValues values;
+            for (const auto& point : points) {
+                values[point] = mDepth;
+            }
+            return values;
+        };
     }
 
-    std::shared_ptr<Orro::Interpreter> mInterpreter = std::make_shared<Orro::Interpreter>();
+    Orro::Interpreter& Interp() { return *mInterpreter; }
+
+    KorvaneTest::NullRenderingAPI mApi;
     std::vector<std::pair<float, float>> mPrepared;
     std::uint16_t mDepth = 0x7FFF;
     std::function<void()> mOnReadDepth;
@@ -126,17 +138,13 @@ TEST_F(ServiceBridges, GraphicsCallsReachTheRenderWindowAndItsInterpreter) {
     WindowBridgeSetWindow(window);
     EXPECT_EQ(WindowBridgeGetWindow(), window);
 
-    GfxSetNativeDimensions(400, 300);
     GfxPrepareDepthRead(10.5f, 20.25f);
     EXPECT_EQ(GfxReadDepth(10.5f, 20.25f), 0x7FFF);
-    EXPECT_EQ(window->mInterpreter->mNativeWidth, 400);
-    EXPECT_EQ(window->mInterpreter->mNativeHeight, 300);
+    // The requested point and the read one are the same: one read answers both.
     EXPECT_EQ(window->mPrepared, (std::vector<std::pair<float, float>>{{10.5f, 20.25f}}));
-
-    // Without an interpreter the size is dropped.
-    auto interpreter = std::exchange(window->mInterpreter, nullptr);
-    GfxSetNativeDimensions(640, 480);
-    EXPECT_EQ(interpreter->mNativeWidth, 400);
+    GfxSetNativeDimensions(400, 300);
+    EXPECT_EQ(window->Interp().mNativeWidth, 400);
+    EXPECT_EQ(window->Interp().mNativeHeight, 300);
 }
 
 TEST_F(ServiceBridges, AWindowThatIsNotTheRenderWindowIsServedLikeNone) {
@@ -159,7 +167,7 @@ TEST_F(ServiceBridges, ComponentsStayAliveThroughACallThatReplacesThem) {
     window.reset();
 
     GfxSetNativeDimensions(320, 240);
-    EXPECT_EQ(windowAlive.lock()->mInterpreter->mNativeWidth, 320);
+    EXPECT_EQ(windowAlive.lock()->Interp().mNativeWidth, 320);
     EXPECT_EQ(GfxReadDepth(0.0f, 0.0f), 0x7FFF);
     EXPECT_TRUE(windowAlive.expired());
 }

@@ -19,13 +19,11 @@ namespace {
 
 using Orro::DisplayCommand;
 
-class FakeRenderWindow : public BasicFakeWindow<Orro::Orro3dWindow> {
+// The render window without its window: only its interpreter is used.
+class FakeRenderWindow : public Orro::Orro3dWindow {
   public:
-    using BasicFakeWindow<Orro::Orro3dWindow>::BasicFakeWindow;
-    std::weak_ptr<Orro::Interpreter> GetInterpreterWeak() override { return Interpreter; }
-    void PrepareDepthRead(float, float) override {}
-    std::uint16_t ReadDepth(float, float) override { return 0; }
-    std::shared_ptr<Orro::Interpreter> Interpreter = std::make_shared<Orro::Interpreter>();
+    FakeRenderWindow() : Orro::Orro3dWindow(nullptr, nullptr) {}
+    std::shared_ptr<Orro::Interpreter> Interpreter = GetInterpreterWeak().lock();
 };
 
 std::uint64_t Op(std::uint8_t opcode, std::uint32_t low = 0) {
@@ -44,7 +42,7 @@ class GfxDebuggerWindowTest : public ::testing::Test {
     }
     ~GfxDebuggerWindowTest() override { Orro::SetMicrocodeIndex(4); }
 
-    std::shared_ptr<FakeRenderWindow> mRenderWindow = std::make_shared<FakeRenderWindow>(nullptr);
+    std::shared_ptr<FakeRenderWindow> mRenderWindow = std::make_shared<FakeRenderWindow>();
     std::shared_ptr<Orro::GfxDebugger> mDebugger = std::make_shared<Orro::GfxDebugger>();
     KVT::GfxDebuggerWindow mWindow{"gGfxDebuggerEnabled", "Gfx Debugger", mRenderWindow, mDebugger, nullptr};
 };
@@ -145,7 +143,7 @@ TEST(GfxDebuggerWindowTypes, NamesTheNineTextureTypes) {
 
 TEST(GfxDebuggerWindowGui, DrawsBothStatesOnTheGuiHost) {
     GuiHarness harness;
-    auto renderWindow = std::make_shared<FakeRenderWindow>(nullptr);
+    auto renderWindow = std::make_shared<FakeRenderWindow>();
     auto debugger = std::make_shared<Orro::GfxDebugger>();
     auto window = std::make_shared<KVT::GfxDebuggerWindow>("gGfxDebuggerEnabled", "Gfx Debugger", renderWindow,
                                                            debugger, harness.ResourceManager);

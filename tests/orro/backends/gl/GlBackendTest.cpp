@@ -225,6 +225,21 @@ TEST_F(GlBackendTest, FillReadsBackAsRgba5551TopRowFirstOnBothStorageOrders) {
     }
 }
 
+TEST_F(GlBackendTest, ATargetReadsBackWhileTheWindowIsBeingDrawn) {
+    Start();
+    Use(kShadeId0, kNoCustom);
+    const int fb = Target(16, 16);
+    DrawTo(fb, 16, 16);
+    mApi->ClearFramebuffer(true, true);
+    Draw(Quad(-1, -1, 1, 1, 0, {0, 1, 0}));
+    // As a screenshot of the game's picture does after the frame went to the window; the window's
+    // read buffer is put back once the window is bound again (the debug output fails the test).
+    DrawTo(0, kWindowW, kWindowH);
+    EXPECT_EQ(Read(fb, 16, 16)[0], kGreen5551);
+    mApi->ClearFramebuffer(true, true);
+    EXPECT_EQ(Read(0, kWindowW, kWindowH)[0], kBlack5551);
+}
+
 TEST_F(GlBackendTest, WindowReadFillsTheLastScreenPictureInBgraOrder) {
     Start();
     Use(kShadeId0, kNoCustom);
