@@ -20,6 +20,7 @@
 #include "orro/Orro3dGui.h"
 #include "orro/OrroMouseStateManager.h"
 #include "orro/backends/GfxRenderingAPIOGL.h"
+#include "orro/backends/GfxRenderingAPIVK.h"
 #include "orro/backends/GfxWindowBackendSDL.h"
 #include "orro/backends/vulkan/VulkanProbe.h"
 #include "orro/interpreter/EnvSwitch.h"
@@ -186,12 +187,6 @@ void Orro3dWindow::InitWindowManager() {
     }
     mWindowBackend = CreateWindowBackend();
     mRenderingApi = CreateRenderingApi(id);
-    if (mRenderingApi == nullptr && id == Kit::WindowBackend::Vulkan) {
-        // The Vulkan backend does not draw frames yet: OpenGL it is, and the settings say so.
-        KIT_LOG_WARN("The Vulkan renderer cannot draw yet; using OpenGL");
-        SetWindowBackend(Kit::WindowBackend::OpenGl);
-        mRenderingApi = CreateRenderingApi(Kit::WindowBackend::OpenGl);
-    }
     if (mRenderingApi == nullptr) {
         KIT_LOG_ERROR("Could not load the correct rendering backend");
         throw std::runtime_error("Could not load the correct rendering backend");
@@ -206,13 +201,18 @@ GfxWindowBackend* Orro3dWindow::CreateWindowBackend() {
 }
 
 GfxRenderingAPI* Orro3dWindow::CreateRenderingApi(Kit::WindowBackend id) {
-    if (id != Kit::WindowBackend::OpenGl) {
-        return nullptr;
-    }
     const std::shared_ptr<Kit::Context> context = GetContext();
     std::shared_ptr<Kit::ResourceManager> resourceManager =
         context ? context->GetChildren().Get<Kit::ResourceManager>() : nullptr;
-    return new GfxRenderingAPIOGL(GetConsoleVariables(), std::move(resourceManager));
+    switch (id) {
+    case Kit::WindowBackend::OpenGl:
+        return new GfxRenderingAPIOGL(GetConsoleVariables(), std::move(resourceManager));
+    case Kit::WindowBackend::Vulkan:
+        // Its device comes up with the GUI's renderer (Orro3dGui::RendererInit).
+        return new GfxRenderingAPIVK(GetConsoleVariables(), std::move(resourceManager));
+    default:
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

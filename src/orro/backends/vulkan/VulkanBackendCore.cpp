@@ -442,10 +442,11 @@ void VulkanBackendCore::Shutdown() {
             DestroyProgramNow(built);
         }
         mPrograms.clear();
-        if (mImGuiInitialized) {
+        // Without the GUI context the renderer's data went with it.
+        if (mImGuiInitialized && ImGui::GetCurrentContext() != nullptr) {
             ImGui_ImplVulkan_Shutdown();
-            mImGuiInitialized = false;
         }
+        mImGuiInitialized = false;
         DestroySwapchainTargets();
         if (mSwapchain != VK_NULL_HANDLE) {
             vkDestroySwapchainKHR(mDevice, mSwapchain, nullptr);

@@ -598,7 +598,7 @@ void GfxRenderingAPIVK::RenderGuiDrawData(ImDrawData* drawData) {
 }
 
 void GfxRenderingAPIVK::ShutdownGuiRenderer() {
-    if (!mImGuiInitialized) {
+    if (!mImGuiInitialized || ImGui::GetCurrentContext() == nullptr) {
         return;
     }
     vkDeviceWaitIdle(mDevice);

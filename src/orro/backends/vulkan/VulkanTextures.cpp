@@ -12,6 +12,7 @@
 
 #include "VulkanSwitches.h"
 
+#include <imgui.h>
 #include <imgui_impl_vulkan.h>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void GfxRenderingAPIVK::SelectTexture(int unit, std::uint32_t textureId) {
 
 void GfxRenderingAPIVK::RemoveGuiHandles(VulkanTexture& texture) {
     for (VkDescriptorSet* handle : {&texture.guiHandle, &texture.guiHandleNearest}) {
-        if (*handle != VK_NULL_HANDLE && mImGuiInitialized) {
+        if (*handle != VK_NULL_HANDLE && mImGuiInitialized && ImGui::GetCurrentContext() != nullptr) {
             ImGui_ImplVulkan_RemoveTexture(*handle);
         }
         *handle = VK_NULL_HANDLE;
