@@ -97,11 +97,17 @@ Orro3dWindow::~Orro3dWindow() {
     if (mGui) {
         mGui->ShutDownImGui();
     }
+    // The rendering backend goes before the window: the Vulkan one releases its surface and device
+    // while the SDL window and the Vulkan loader still exist (the interpreter's Destroy closes the
+    // window and quits SDL, which unloads the loader).
+    delete mRenderingApi;
+    mRenderingApi = nullptr;
+    if (mInterpreter) {
+        mInterpreter->SetRenderingApi(nullptr);
+    }
     if (mWindowBackend != nullptr) {
         mInterpreter->Destroy();
     }
-    delete mRenderingApi;
-    mRenderingApi = nullptr;
     delete mWindowBackend;
     mWindowBackend = nullptr;
     if (GetCurrentInterpreter() == mInterpreter.get()) {
