@@ -51,6 +51,8 @@ class Orro3dWindow : public Kit::Window {
     // A whole picture; false when it was skipped (only with PORT_ALLOW_FRAME_DROP). A list of one
     // 0xDF000000 command draws a picture of the GUI alone.
     bool DrawFrame(DisplayCommand* list, const MatrixOverrideMap& replacements);
+    // RunCommands began a picture that EndFrame has not yet ended.
+    bool IsFrameStarted() const { return mFrameStarted; }
 
     // --- Render window operations ---------------------------------------------------------------
     std::weak_ptr<Interpreter> GetInterpreterWeak() const { return mInterpreter; }
@@ -58,6 +60,14 @@ class Orro3dWindow : public Kit::Window {
     // Looked up in the Context on first use; std::runtime_error when there is none.
     std::shared_ptr<Kit::ControlDeck> GetControlDeck();
     std::shared_ptr<GfxDebugger> GetGfxDebugger() const { return mGfxDebugger; }
+    // Makes the "Gfx Debugger" tool window. Its class sits above the renderer, so that layer
+    // registers the maker before the window is initialised; without one no debugger window opens.
+    using GfxDebuggerWindowMaker = std::shared_ptr<Kit::GuiWindow> (*)(
+        const std::string& visibilityConsoleVariable, const std::string& name,
+        const std::shared_ptr<Orro3dWindow>& renderWindow, std::shared_ptr<GfxDebugger> debugger,
+        std::shared_ptr<Kit::ResourceManager> resourceManager);
+    static void SetGfxDebuggerWindowMaker(GfxDebuggerWindowMaker maker);
+    static GfxDebuggerWindowMaker GetGfxDebuggerWindowMaker();
     void SetTextureFilter(std::int32_t mode);
     std::int32_t GetTargetFps();
     void SetTargetFps(std::int32_t fps);

@@ -16,6 +16,8 @@
 #include "kit/resource/ResourceManager.h"
 #include "kit/window/FileDrop.h"
 #include "kit/window/MouseStateManager.h"
+#include "kit/window/gui/Gui.h"
+#include "kit/window/gui/GuiWindow.h"
 #include "orro/FrameTimeStats.h"
 #include "orro/Orro3dGui.h"
 #include "orro/OrroMouseStateManager.h"
@@ -42,16 +44,16 @@ namespace {
 EnvSwitch sAllowFrameDrop("PORT_ALLOW_FRAME_DROP");
 
 VulkanProbeFn sVulkanProbe = nullptr;
+Orro3dWindow::GfxDebuggerWindowMaker sGfxDebuggerWindowMaker = nullptr;
 
 bool ProbeVulkan() {
     return sVulkanProbe != nullptr ? sVulkanProbe() : Vulkan_IsSupported();
 }
 
 // Whether a frame that would be dropped must be drawn all the same because later pictures build
-// on it. The interpreter's frame analysis answers this once it exists; until then nothing forces a
-// draw (the question is asked only while frame dropping is switched on).
-bool InterpreterMustDrawFrame(Interpreter& /*interpreter*/, DisplayCommand* /*list*/) {
-    return false;
+// on it (asked only while frame dropping is switched on).
+bool InterpreterMustDrawFrame(Interpreter& interpreter, DisplayCommand* list) {
+    return interpreter.MustDrawFrame(list);
 }
 
 std::shared_ptr<Orro3dWindow> OwnerWindow() {
@@ -159,8 +161,9 @@ void Orro3dWindow::OnInit(const nlohmann::json& initJson) {
 
     InitWindowManager();
 
-    // The graphics debugger's state and its tool window are set up here once the debugger is wired
-    // to the window (its state is handed to the interpreter before the interpreter's Init).
+    // The interpreter checks the debugger's break state on every run, from the first one on.
+    mGfxDebugger = std::make_shared<GfxDebugger>();
+    mInterpreter->SetGfxDebugger(mGfxDebugger);
 
     const std::shared_ptr<Kit::Context> context = GetContext();
     const std::string appName = context ? context->GetName() : GetName();
@@ -176,7 +179,22 @@ void Orro3dWindow::OnInit(const nlohmann::json& initJson) {
 
     mRenderingApi->SetTextureFilter(GetConsoleVariables()->GetInteger("gTextureFilter", 0));
 
-    // The graphics debugger's tool window ("Gfx Debugger") joins the GUI here.
+    const std::shared_ptr<Kit::Gui> gui = GetGui();
+    if (gui && sGfxDebuggerWindowMaker != nullptr && !gui->GetGuiWindow("Gfx Debugger")) {
+        std::shared_ptr<Kit::ResourceManager> resources = RequireDependency(
+            context ? context->GetChildren().Get<Kit::ResourceManager>() : nullptr, "ResourceManager");
+        gui->AddGuiWindow(sGfxDebuggerWindowMaker("gGfxDebuggerEnabled", "Gfx Debugger",
+                                                  std::static_pointer_cast<Orro3dWindow>(SharedFromThis()),
+                                                  mGfxDebugger, std::move(resources)));
+    }
+}
+
+void Orro3dWindow::SetGfxDebuggerWindowMaker(GfxDebuggerWindowMaker maker) {
+    sGfxDebuggerWindowMaker = maker;
+}
+
+Orro3dWindow::GfxDebuggerWindowMaker Orro3dWindow::GetGfxDebuggerWindowMaker() {
+    return sGfxDebuggerWindowMaker;
 }
 
 void Orro3dWindow::InitWindowManager() {

@@ -6,6 +6,8 @@
 #include "kit/window/MouseStateManager.h"
 #include "orro/OrroMouseStateManager.h"
 #include "orro/interpreter/EnvSwitch.h"
+#include "orro/interpreter/FrameAnalysis.h"
+#include "orro/interpreter/HostRuntimeServices.h"
 #include "orro/interpreter/Interpreter.h"
 #include "support/FakeControlDeck.h"
 #include "support/FakeWindowBackend.h"
@@ -320,6 +322,31 @@ TEST_F(RenderWindowTest, ADroppedPictureDrawsNothing) {
     window.Backend->Ready = false;
     EXPECT_TRUE(window.IsReadyForFrame());
     Orro::EnvSwitch::ResetAllForTests();
+}
+
+// A picture that could be dropped is dropped only when the frame analysis agrees: here the frame
+// draws what the last one drew, and the walk of the analysis stamps its colour image.
+TEST_F(RenderWindowTest, ADroppedPictureIsAskedOfTheFrameAnalysis) {
+    TestWindow& window = Open();
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::ResetFrameAnalysisForTests();
+    Orro::ResetHostRuntimeServicesForTests();
+    {
+        ScopedEnv allowDrop("PORT_ALLOW_FRAME_DROP", "1");
+        window.Backend->Ready = false;
+        Orro::DisplayCommand list[3] = {{0xFF000000ull | 2u << 19 | 319, 0x80200000},
+                                        {0xF6000000ull | 40u << 12 | 40, 0},
+                                        {0xDF000000ull, 0}};
+        const std::shared_ptr<Orro::Interpreter> interpreter = window.GetInterpreterWeak().lock();
+        ASSERT_NE(interpreter, nullptr);
+        ASSERT_TRUE(interpreter->MustDrawFrame(list)) << "the first frame of that image";
+        window.Api->Calls.clear();
+        EXPECT_FALSE(window.DrawFrame(list, {}));
+        EXPECT_TRUE(window.Api->Calls.empty());
+        EXPECT_EQ(Port_ColorImageStamp(0x80200000), 2u);
+    }
+    Orro::EnvSwitch::ResetAllForTests();
+    Orro::ResetHostRuntimeServicesForTests();
 }
 
 TEST_F(RenderWindowTest, EndingAPictureThatWasNotBegunDoesNothing) {

@@ -216,6 +216,9 @@ void NullRenderingAPI::ReadFramebufferToCPU(int fbId, std::uint32_t width, std::
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
         rgba16[i] = 0;
     }
+    if (PixelReader) {
+        PixelReader(fbId, width, height, rgba16);
+    }
 }
 
 void NullRenderingAPI::ResolveMSAAColorBuffer(int fbIdDst, int fbIdSrc) {

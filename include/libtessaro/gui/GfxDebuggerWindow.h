@@ -82,4 +82,8 @@ class GfxDebuggerWindow : public Kit::GuiWindow {
     std::shared_ptr<Kit::ResourceManager> mResourceManager;
 };
 
+// Lets the render window make this window when it is initialised (the renderer cannot name the
+// class itself). Call it before the render window's Init.
+void RegisterGfxDebuggerWindow();
+
 } // namespace KVT

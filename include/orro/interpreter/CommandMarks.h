@@ -11,6 +11,10 @@ struct CommandMarks {
     bool noopMark51 = false;
     std::int32_t hudAnchor = 0;
     bool sceneMark3d = false;
+    // Rectangles covered 90 % of the native screen before any 3D scene: the frame is a 2D screen.
+    bool screen2dLock = false;
+    // Set only while a rectangle widened over the whole window is drawn.
+    bool rectWidened = false;
 };
 CommandMarks& GetCommandMarks();
 

@@ -12,10 +12,12 @@ class EnvSwitch {
     explicit EnvSwitch(const char* name) : mName(name) {}
 
     const char* Name() const { return mName; }
-    // Set: present in the environment (any value).
-    bool IsSet() { return Load().set; }
+    // Set: present in the environment (any value). Inline: the draw paths ask many per draw.
+    bool IsSet() { return mLoaded.load(std::memory_order_acquire) ? mState.set : Load().set; }
     // The value, empty when unset.
-    const std::string& Value() { return Load().value; }
+    const std::string& Value() {
+        return mLoaded.load(std::memory_order_acquire) ? mState.value : Load().value;
+    }
 
     // Every switch is read again at its next use (tests only).
     static void ResetAllForTests();

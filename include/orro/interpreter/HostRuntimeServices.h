@@ -31,6 +31,12 @@ using RetraceCountSource = std::uint64_t (*)();
 void SetRetraceCountSource(RetraceCountSource source);
 std::uint64_t GetRetraceCount();
 
+// Whether a host address is one of the frame buffers the game handed to the video interface: 1
+// yes, 0 no, any other value while fewer than two are known. Unregistered: none known.
+using ViFrameBufferQuery = std::int32_t (*)(const void* pointer);
+void SetViFrameBufferQuery(ViFrameBufferQuery query);
+std::int32_t QueryViFrameBuffer(const void* pointer);
+
 // Empties the word arrays, the serials and the wide mark (tests only).
 void ResetHostRuntimeServicesForTests();
 
@@ -43,4 +49,6 @@ void RegisterWordArray(const void* start, std::size_t lengthBytes, int elementSi
 std::uint64_t Port_ColorImageStamp(std::uint32_t consoleAddress);
 // Whether the last run drew a widened backdrop.
 bool Port_LastFrameWide();
+// The game's code wrote [pointer, pointer + length): render targets there are dropped. Any thread.
+void Port_RttForget(const void* pointer, std::size_t length);
 }

@@ -4,8 +4,10 @@
 #include "orro/interpreter/CombinerRecord.h"
 #include "orro/interpreter/DisplayCommand.h"
 #include "orro/interpreter/DisplayProcessorState.h"
+#include "orro/interpreter/ElementTables.h"
 #include "orro/interpreter/FramebufferInfo.h"
 #include "orro/interpreter/GeometryState.h"
+#include "orro/interpreter/RenderTargets.h"
 #include "orro/interpreter/ShaderIdPair.h"
 #include "orro/interpreter/TextureMemory.h"
 
@@ -174,8 +176,11 @@ class Interpreter {
     CombinerRecord* ApplyTexturePrecision(const CombinerRecord& record, DrawFeatures& features,
                                           const DrawTextures& textures);
     void EmitTriangle(int a, int b, int c, bool isRectangle);
-    // Sends the state's viewport and scissor when they differ from what the API has.
+    // Sends the state's viewport and scissor, adapted to a wide picture, when they differ from what
+    // the API has.
     void UpdateViewportAndScissor(bool isRectangle, bool clip2d);
+    // (4/3) / (picture width / height) below 0.999.
+    bool PictureWiderThan43() const;
 
     // --- Work of the texture, target and rectangle code ----------------------------------------
     // Stretched backdrops: may fill copies (and point v at them); returns the 2D-clip decision.
@@ -199,9 +204,39 @@ class Interpreter {
                  std::uint8_t tile, std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt,
                  std::uint8_t shiftt, std::uint8_t cms, std::uint8_t masks, std::uint8_t shifts);
     void InvalidateTexture(std::uintptr_t address);
+
+    // --- Colour images and render targets ------------------------------------------------------
+    // Whether a screen-sized colour image is not one of the frame buffers the game shows.
+    bool IsOffscreenColorImage(std::uint32_t width, std::uintptr_t address);
+    // The render size equals the game view's size.
+    bool RendersAtGameViewSize() const;
     void SetColorImage(std::uint8_t format, std::uint8_t size, std::uint32_t widthMinusOne,
                        std::uintptr_t address);
     void SetScissor(int mode, std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
+    // Drops the targets whose memory overlaps [begin, end); their framebuffers are kept for reuse.
+    void ForgetTargets(std::uintptr_t begin, std::uintptr_t end);
+    // Uploads width x height big-endian RGBA 5-5-5-1 console pixels into the framebuffer.
+    void InitTargetFromMemory(std::int32_t framebuffer, const std::uint8_t* pixels, std::uint32_t width,
+                              std::uint32_t height);
+    // True when a live target holds the address: the target, and the address's row and column in it.
+    bool SampleRenderTarget(std::uintptr_t address, RenderTarget& target, float& row, float& column);
+    void RequestTargetReadback();
+    // Takes the forget queue whole and forgets its ranges.
+    void DrainForgetQueue();
+    // Steps of the colour-image change and the scissor.
+    void UseColourImageFramebuffer(std::uintptr_t address, bool replay);
+    void ClearMargins();
+    void CreatePendingTarget(std::uint32_t height);
+
+    // --- Rectangles and backgrounds -----------------------------------------------------------
+    // Moves a rectangle of an in-between picture by its element's motion; a real frame records it.
+    void InterpolateRectangle(const ElementKey& key, std::int32_t& ulx, std::int32_t& uly, std::int32_t& lrx,
+                              std::int32_t& lry, float fraction);
+    // The common emitter: two triangles of the rectangle vertices 64-67.
+    void DrawRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
+    void DrawObjectSprite(std::uintptr_t sprite);
+    // The whole width x height screen as the rectangles' viewport, in pixels of the target.
+    ScreenRect RectangleViewport(std::int32_t width, std::int32_t height);
     void FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry);
     void TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry,
                           std::uint8_t tile, std::int16_t s, std::int16_t t, std::int16_t dsdx,
@@ -214,9 +249,24 @@ class Interpreter {
     bool HandleFramebufferCommand(DisplayCommand** slot);
     bool HandleTextureImageCommand(DisplayCommand** slot);
     bool HandleBlendedTextureCommand(DisplayCommand** slot);
-    // Run-loop steps of the frame analysis, interpolation, targets, rectangles and frame lifecycle.
+    // --- Frame analysis and interpolation support -----------------------------------------------
+    // Whether a frame that could be dropped must be drawn: it builds on the previous picture.
+    bool MustDrawFrame(const DisplayCommand* list);
+    // Whether the frame paints the whole picture itself (one full fill, or opaque rectangles).
     bool CheckRepaint(const DisplayCommand* list);
+    // Matches the frame's 2D elements with the last real frame's: displacements, moving rectangles.
+    void TrackFrameElements(const DisplayCommand* list);
+    bool CoveringRectMoves() const;
+    bool InterpolateIncremental();
+    // One list run several times from the same start: the state at the frame's start is kept, each
+    // later picture starts from it, and the live state comes back at the end.
+    void SaveReplaySnapshot(int mark);
+    void EnterReplay();
+    void ExitReplay();
+    // Start of a run: the last real frame's positions become the previous ones.
     void HandOnElementPositions(bool previousRunWasReal);
+
+    // Run-loop steps of targets, rectangles and frame lifecycle.
     void ResetTargetRunMarks();
     void ResetRectangleRunMarks();
     void ReadBackTargets();
@@ -229,10 +279,16 @@ class Interpreter {
                          const TextureResourceInfo& info, const std::uint8_t* address);
     // Records a copy of the lines at a TMEM word address; returns the copy, or the source itself
     // when nothing was recorded.
-    const std::uint8_t* CopyToTmem(std::uint32_t tmemWord, const std::uint8_t* source, std::uint32_t lineBytes,
-                                   std::uint32_t stride, std::uint32_t lines);
+    const std::uint8_t* CopyToTmem(std::uint32_t tmemWord, const std::uint8_t* source,
+                                   std::uint32_t lineBytes, std::uint32_t stride, std::uint32_t lines);
     void EraseTmemRange(std::uint32_t start, std::uint32_t length);
     void ResolveTileFromTmem(std::uint8_t tile);
+    // The texture image a pointer names: the picture of a resource path, else the bytes at it (flags
+    // 0). False when a path names no picture.
+    bool ResolveTexturePointer(std::uintptr_t value, const std::uint8_t*& address, std::uint32_t& flags,
+                               TextureResourceInfo& info);
+    // Where the newest load covering a TMEM byte address read from; null when none covers it.
+    const std::uint8_t* NewestTmemSource(std::uint32_t tmemByte);
     // ReadBackTargets when a pending read-back covers any of the bytes about to be read.
     void CompletePendingReadbacks(const void* begin, std::size_t length);
 
@@ -316,6 +372,9 @@ class Interpreter {
     // framebuffers of incremental pictures.
     std::map<std::uintptr_t, std::int32_t> mColourImageFramebuffers;
     std::vector<HistoryFramebuffer> mHistoryFramebuffers;
+    // Colour-image address -> its entry in mHistoryFramebuffers. Emptied for each game frame made
+    // incrementally, so entries are handed out again in order of first use.
+    std::map<std::uintptr_t, std::size_t> mColourImageHistory;
     std::set<std::pair<float, float>> mDepthRequests;
     std::unordered_map<std::pair<float, float>, std::uint16_t, DepthPointHash> mDepthResults;
 
@@ -348,6 +407,44 @@ class Interpreter {
     std::int64_t mRunStart = 0;
     std::int64_t mListStart = 0;
     std::int64_t mLastRunStart = 0;
+
+    // Render targets. Framebuffers of dropped targets wait in the free list for a target of their
+    // size, since the backend never deletes a framebuffer.
+    std::unordered_map<std::uintptr_t, RenderTarget> mRenderTargets;
+    std::vector<TargetReadback> mPendingReadbacks;
+    std::vector<TargetReadback> mReadbacksInProgress;
+    std::multimap<std::pair<std::uint32_t, std::uint32_t>, std::int32_t> mFreeTargetFramebuffers;
+    PendingTarget mPendingTarget;
+    std::uintptr_t mLastTarget = 0;
+    bool mTargetActive = false;
+    bool mMarginClearDone = false;
+    std::vector<std::uint16_t> mReadbackPixels;
+    std::vector<std::uint8_t> mTargetPixels;
+    // Rectangles: the 2D area of this frame in native pixels, the self-copy test's colour image
+    // width and size live above.
+    std::uint64_t m2dArea = 0;
+    // MapRectToTarget of a rectangle the draws ask for again and again, with what the mapping read.
+    struct MappingKey {
+        ScreenRect rect;
+        const FramebufferInfo* framebuffer;
+        std::uint32_t requestedWidth, requestedHeight, appliedWidth, appliedHeight;
+        bool resize;
+        std::uint16_t clip;
+        std::int32_t nativeWidth, nativeHeight;
+        std::uint32_t pictureWidth, pictureHeight, outputWidth, outputHeight, windowHeight;
+        std::int16_t offsetX, offsetY;
+        std::int32_t msaa;
+        std::uint8_t offscreen;
+        friend bool operator==(const MappingKey&, const MappingKey&) = default;
+    };
+    struct MappingCache {
+        MappingKey key{};
+        ScreenRect mapped;
+        bool valid = false;
+    };
+    ScreenRect MapRectCached(MappingCache& cache, const ScreenRect& rect);
+    MappingCache mScreenMapping;
+    MappingCache mBoxMapping;
 
     // Texture memory and the texture cache. The load records and the cache live as long as the
     // interpreter; neither is cleared per frame.
@@ -390,6 +487,8 @@ void SetProgramCreatedHook(ProgramCreatedHookFn hook);
 
 // The triangle log's counts and the once-limited traces back to their start.
 void ResetTriangleAssemblyForTests();
+// The widescreen decisions of the last draw back to their start.
+void ResetWidescreenForTests();
 // The start-of-frame count and the skip-readback flag back to 0.
 void ResetFrameLifecycleForTests();
 

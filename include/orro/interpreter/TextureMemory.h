@@ -92,6 +92,9 @@ std::uint64_t HashTextureBytes(std::uint64_t runningHash, const void* bytes, std
 // offset from the array's start; 0 when none holds it.
 int FindWordArray(const void* address, std::size_t* offset);
 
+// One big-endian RGBA 5-5-5-1 pixel (high byte, low byte) as RGBA8, as 16-bit textures convert.
+void ExpandRgba5551(std::uint8_t* out, std::uint8_t hi, std::uint8_t lo);
+
 // The counters of the once-printed texture messages (tests only).
 void ResetTextureDiagnosticsForTests();
 

@@ -73,3 +73,6 @@ void SetInterpSchedulingServices(InterpSchedulingServices services);
 void ResetInterpSchedulingForTests();
 
 } // namespace Port
+
+/* The render window's interpreter; null when the window or its interpreter is gone. */
+std::shared_ptr<Orro::Interpreter> Port_GetInterpreter();

@@ -3,6 +3,8 @@
 /* Cross-check trace and the game-state snapshot. The hooks do nothing (and hand back the game's
  * value) unless their PORT_XCHECK* switches are set; the switches are read on the first call. */
 
+#include "port/runtime/CrossCheckRecords.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -28,14 +30,41 @@ void Port_XcheckRetraceSegment(uint32_t fragment);
 uint32_t Port_XcheckRetraceValue(uint32_t value);
 int32_t Port_XcheckInRetraceWindow(void);
 
+/* Battle rules and visuals. The two sides given to the overrides are also the ones the S and Q
+ * lines read, until the next battle's overrides. */
+void Port_XcheckApplyOverrides(BattleSide** sides);
+void Port_XcheckBattleState(const char* event, uint32_t side, uint32_t move);
+void Port_XcheckMoveExecute(uint32_t move);
+void Port_XcheckMoveChoice(uint32_t flag, uint32_t move);
+void Port_XcheckCommandPhase(void);
+void Port_XcheckPartyPhase(uint32_t flag);
+void Port_XcheckPartyChoice(uint32_t flag);
+void Port_XcheckEffectClock(uint32_t flag);
+void Port_XcheckMoveLoad(uint32_t ready);
+/* a: five words, b: three, c: six. */
+void Port_XcheckVisualState(uint32_t side, const uint32_t* a, const uint32_t* b, const uint32_t* c);
+/* Two matrices of sixteen words each. */
+void Port_XcheckMatrices(const uint32_t* a, const uint32_t* b);
+void Port_XcheckWorldMatrix(const uint32_t* matrix, const XcheckVertex* quad);
+void Port_XcheckHeightSample(uint32_t index, float x, float z, float height);
+/* rotation: three 16-bit values; f and g: three words each. */
+void Port_XcheckMesh(uint32_t id, uint32_t flags, uint32_t anim, const int16_t* rotation, const uint32_t* f,
+                     const uint32_t* g);
+void Port_XcheckActor(uint32_t side);
+void Port_XcheckVisualProbe(uint32_t update, uint32_t draw, uint32_t script, uint32_t pending, uint32_t particles,
+                            uint32_t spawns);
+int32_t Port_XcheckVisualOn(void);
+
 /* JSON members without the braces; returns the length written, at most size - 1. */
 size_t Snapshot_Write(char* buffer, size_t size);
 
 /* Where the hooks learn the game frame and reseed the game's own generator until those parts are
- * linked; null restores the defaults (frame 0, no generator). */
+ * linked; null restores the defaults (the runtime's game frame, no generator). */
 typedef uint64_t (*XcheckGameFrameFn)(void);
 typedef void (*XcheckSetGameSeedFn)(uint32_t seed);
 void Port_XcheckSetGameHooks(XcheckGameFrameFn gameFrame, XcheckSetGameSeedFn setGameSeed);
+/* The battle engine's, visuals' and drawing code's state (copied); null forgets it. */
+void Port_XcheckSetBattleHooks(const XcheckBattleHooks* hooks);
 
 #ifdef __cplusplus
 }

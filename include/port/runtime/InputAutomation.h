@@ -1,12 +1,16 @@
 #pragma once
 
-// The retrace driver's calls into input recording, replay, sync points and the script pipes, in
-// the order the driver makes them.
+// Input recording, replay, sync points and the script pipes (bot and planner), with the pad read
+// of the game and the frame waits. The retrace driver calls the first three entries in the order
+// given; everything but the pad read, the phase marks and the frame waits runs on its thread.
 
 #include "libtessaro/ControllerPad.h"
 
+#include <stdbool.h>
+#include <stdint.h>
+
 extern "C" {
-// Deterministic set-up: replay file, recording file, sync points.
+// Deterministic set-up: replay file, planner pipes, recording file, sync points.
 void Port_InputSetUp(void);
 // After the retrace count moved: sync points, then the planner's poll and idle requests.
 void Port_InputBeforePads(void);
@@ -14,4 +18,58 @@ void Port_InputBeforePads(void);
 void Port_InputOnPads(ControllerPad* pads);
 // Ends an open input recording with its "# end" line; before every orderly end of the process.
 void Port_RecordingEnd(void);
+
+// The game's pad read: the paced pads (deterministic) or the live ones (real time), with the extra
+// button turned into Z unless the enhancements hold it back.
+void Port_ReadPads(ControllerPad* pads);
+// 1 when the extra button of port 0..3 went down at the last pad read.
+uint8_t Port_ExtraButtonPressed(int32_t port);
+// The game reached a named phase: releases a sync point of that name, tells the planner.
+void Port_MarkPhase(const char* name);
+
+// The accessory timing setting, and the waits that use the game clock in deterministic mode.
+bool Port_CartlinkTimingEnabled(void);
+void Port_CartlinkTimingWait(void);
+void Port_SleepOneFrame(void);
+
+// A setting carried through recordings: the switch as an integer when set; else on without a
+// replay; else on only when the replayed file has the line (read once per switch).
+bool Port_RecordedSetting(const char* switchName, const char* line, const char* label);
+// Plugged ports, bit n - 1 for port n; port 1 always.
+uint32_t Port_PluggedControllerMask(void);
+
+// Opens the planner pipes once; true when the planner is on.
+bool Port_PlannerOpen(void);
+// A planned press of pad 1 (and its release at frame + duration) in the replay list, in frame order.
+void Port_InsertPlannedPress(uint64_t frame, uint16_t buttons, uint64_t duration);
 }
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Port {
+
+// One input change of a recording: the game frame and the four pads' buttons and sticks.
+struct ReplayRecord {
+    std::uint64_t frame = 0;
+    ControllerPad pads[kControllerPadPorts] = {};
+};
+
+struct ParsedRecording {
+    std::vector<ReplayRecord> records;
+    // The value of the last "# end" line; 0 without one.
+    std::uint64_t endLine = 0;
+    std::optional<std::string> bootScene;
+    std::optional<std::string> controllers; // what follows the last "# controllers " prefix
+    std::vector<std::string> comments;      // every "#" line, for the recorded settings
+};
+
+// A recording's text, from any bytes: unparseable lines and unknown "#" lines are skipped.
+ParsedRecording ParseRecording(const void* data, std::size_t size);
+
+// Closes the files and pipes and forgets the switches and lists.
+void ResetInputAutomationForTests();
+
+} // namespace Port

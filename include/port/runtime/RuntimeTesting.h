@@ -10,7 +10,7 @@ bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline);
 
 // Puts the threads, queues, events, clock, timers, activity counter, retrace count and cached
 // switches back to their start, with the retrace manager, task queue, video state, processor
-// frames, controller requests and pad states. The frame hooks
+// frames, controller requests, pad states and the input recording, replay and script pipes. The frame hooks
 // are left alone: whoever replaces them puts them back. Only when no game thread or timer thread runs: it
 // aborts the process when one is still running after a few seconds, since their records would be freed under
 // them.

@@ -514,4 +514,14 @@ void GfxDebuggerWindow::DrawTextureEntry(const char* label, const std::string& g
     }
 }
 
+void RegisterGfxDebuggerWindow() {
+    Orro::Orro3dWindow::SetGfxDebuggerWindowMaker(
+        [](const std::string& visibilityConsoleVariable, const std::string& name,
+           const std::shared_ptr<Orro::Orro3dWindow>& renderWindow, std::shared_ptr<Orro::GfxDebugger> debugger,
+           std::shared_ptr<Kit::ResourceManager> resourceManager) -> std::shared_ptr<Kit::GuiWindow> {
+            return std::make_shared<GfxDebuggerWindow>(visibilityConsoleVariable, name, renderWindow,
+                                                       std::move(debugger), std::move(resourceManager));
+        });
+}
+
 } // namespace KVT

@@ -834,33 +834,9 @@ bool ImageRect(DisplayCommand** slot) {
 
 bool ObjRectangle(DisplayCommand** slot) {
     Interpreter& interpreter = Running();
-    const std::uint64_t w1 = (*slot)->w1;
-    if (interpreter.mMarkerSet || w1 < 0x10000) {
-        return false;
+    if (!interpreter.mMarkerSet) {
+        interpreter.DrawObjectSprite(static_cast<std::uintptr_t>((*slot)->w1));
     }
-    const auto* record = reinterpret_cast<const std::uint8_t*>(w1);
-    const auto read16 = [record](int at) {
-        std::uint16_t v;
-        std::memcpy(&v, record + at, 2);
-        return v;
-    };
-    const std::int16_t x = static_cast<std::int16_t>(read16(0));
-    const std::uint16_t scaleWRaw = read16(2), imageW = read16(4);
-    const std::int16_t y = static_cast<std::int16_t>(read16(8));
-    const std::uint16_t scaleHRaw = read16(10), imageH = read16(12);
-    // A zero scale would make the rectangle endless.
-    if (scaleWRaw == 0 || scaleHRaw == 0) {
-        return false;
-    }
-    const float scaleW = scaleWRaw / 1024.0f, scaleH = scaleHRaw / 1024.0f;
-    const std::int32_t lrx = static_cast<std::int32_t>((imageW >> 5) / scaleW + (x >> 2)) << 2;
-    const std::int32_t lry = static_cast<std::int32_t>((imageH >> 5) / scaleH + (y >> 2)) << 2;
-    const TileDescriptor& tile0 = interpreter.mDisplay->tiles[0];
-    const auto s16 = [](float v) { return static_cast<std::int16_t>(static_cast<std::int32_t>(v)); };
-    interpreter.TextureRectangle(x & ~3, y & ~3, lrx, lry, 0,
-                                 static_cast<std::int16_t>(static_cast<std::int32_t>(tile0.uls) << 3),
-                                 static_cast<std::int16_t>(static_cast<std::int32_t>(tile0.ult) << 3),
-                                 s16(scaleW * 1024.0f), s16(scaleH * 1024.0f), false);
     return false;
 }
 

@@ -15,6 +15,18 @@ namespace Detail {
 
 // The interpreter of the running list.
 Interpreter& Running();
+// Makes an interpreter the handlers' one for a scope (a run, or a pass that runs some handlers
+// outside a run); the previous one comes back at its end.
+class RunningScope {
+  public:
+    explicit RunningScope(Interpreter* running);
+    ~RunningScope();
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+  private:
+    Interpreter* mPrevious;
+};
 // Prints the commands at -6..+2 around cmd, one line each in lineFormat ("%+d", w0, w1); never
 // reads before the start of the current list or past its end.
 void DumpContext(const DisplayCommand* cmd, const char* lineFormat, bool lowWordOnly);

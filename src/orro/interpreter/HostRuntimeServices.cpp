@@ -19,6 +19,7 @@ ColourImageSerials& Serials() {
 bool sWidePatternUsed = false;
 bool sSkipDrawing = false;
 RetraceCountSource sRetraceSource = nullptr;
+ViFrameBufferQuery sViQuery = nullptr;
 
 } // namespace
 
@@ -53,12 +54,20 @@ std::uint64_t GetRetraceCount() {
     return sRetraceSource != nullptr ? sRetraceSource() : 0;
 }
 
+void SetViFrameBufferQuery(ViFrameBufferQuery query) {
+    sViQuery = query;
+}
+std::int32_t QueryViFrameBuffer(const void* pointer) {
+    return sViQuery != nullptr ? sViQuery(pointer) : -1;
+}
+
 void ResetHostRuntimeServicesForTests() {
     GetWordArrayRegistry() = WordArrayRegistry{};
     Serials() = ColourImageSerials{};
     sWidePatternUsed = false;
     sSkipDrawing = false;
     sRetraceSource = nullptr;
+    sViQuery = nullptr;
 }
 
 } // namespace Orro

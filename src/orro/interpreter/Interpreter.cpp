@@ -123,6 +123,9 @@ void SetSeamProbeForTests(SeamProbe probe) {
 }
 
 namespace Detail {
+bool SeamProbeSet() {
+    return sSeamProbe != nullptr;
+}
 void NoteSeam(const SeamCall& call) {
     if (sSeamProbe != nullptr) {
         sSeamProbe(call);

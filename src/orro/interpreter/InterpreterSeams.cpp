@@ -1,7 +1,5 @@
-// The interpreter's calls into the triangle assembly, render targets, rectangles,
-// frame analysis and frame lifecycle. Each body here is the least its caller needs until that code
-// is in place: it keeps the command stream in step (multi-command forms move past their extra
-// commands) and reports the decoded call to the test probe.
+// The texture steps of triangle assembly, and the frame analysis's calls from the run loop. The
+// frame-analysis bodies here are the least the run loop needs until that code is in place.
 
 #include "orro/interpreter/Interpreter.h"
 
@@ -15,34 +13,14 @@
 #include <initializer_list>
 
 namespace Orro {
-namespace Detail {
-void NoteSeam(const SeamCall& call);
-} // namespace Detail
-
 namespace {
 
-EnvSwitch sNativeWidth("PORT_NATIVE_W");
-
-void Note(const char* name, std::initializer_list<std::int64_t> args) {
-    SeamCall call{name, {}, 0};
-    for (std::int64_t a : args) {
-        if (call.count < 12) {
-            call.args[call.count++] = a;
-        }
-    }
-    Detail::NoteSeam(call);
-}
+EnvSwitch sTexLog("PORT_TEXLOG");
 
 } // namespace
 
-// Widescreen adaptation: triangles are drawn as they are and never clipped to 4:3.
-bool Interpreter::DecideBackdrop(const TransformedVertex* (&)[3], TransformedVertex (&)[3]) {
-    return false;
-}
-
 // Textures of a draw: import what changed, then the sizes, clamp bits and sampler of each texture
-// the combiner reads. Render targets as textures come with the target code; until then no tile's
-// data is found inside one.
+// the combiner reads. Texture 0 read from a render target's memory samples the target itself.
 void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures& textures) {
     DisplayProcessorState& dp = *mDisplay;
     const std::uint8_t first = dp.firstTile;
@@ -57,10 +35,29 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
         const TileDescriptor& tile = dp.tiles[t.tile];
         const TmemSlot& slot = dp.tmem[tile.slot & 1];
 
+        // The render target holding texture 0's memory, asked only while no target is drawn into.
+        RenderTarget target;
+        float row = 0.0f, column = 0.0f;
+        const std::uint8_t* memory = slot.source != nullptr ? slot.source : slot.data;
+        const bool fromTarget =
+            i == 0 && !mTargetActive &&
+            SampleRenderTarget(reinterpret_cast<std::uintptr_t>(memory), target, row, column);
+
         // b. Import what changed.
         if (dp.texturesChanged[i]) {
             SubmitVertexBuffer();
-            ImportTexture(i, t.tile, false);
+            if (fromTarget) {
+                if (sTexLog.IsSet()) {
+                    std::fprintf(stderr, "[rtt] bind fb %d (%ux%u) for %p row %.0f\n", target.framebuffer,
+                                 target.width, target.height, static_cast<const void*>(memory),
+                                 static_cast<double>(row));
+                }
+                mRenderingApi->SelectTextureFb(target.framebuffer);
+                // The unit no longer holds a cache entry's texture.
+                mApiState.boundTextures[0] = nullptr;
+            } else {
+                ImportTexture(i, t.tile, false);
+            }
             if (slot.blended) {
                 ImportBlendMask(i + 2, t.tile);
             }
@@ -82,15 +79,25 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
         }
         std::uint32_t width = 0;
         switch (tile.size) {
-        case 0: width = bytesPerLine * 2; break;
-        case 1: width = bytesPerLine; break;
-        case 2: width = bytesPerLine / 2; break;
-        default: width = bytesPerLine / 4; break;
+        case 0:
+            width = bytesPerLine * 2;
+            break;
+        case 1:
+            width = bytesPerLine;
+            break;
+        case 2:
+            width = bytesPerLine / 2;
+            break;
+        default:
+            width = bytesPerLine / 4;
+            break;
         }
 
         // d. The tile rectangle, in quarter texels.
-        const float tileWidth = tile.lrs > tile.uls ? static_cast<float>(std::lroundf((tile.lrs - tile.uls + 4) * 0.25f)) : 0.0f;
-        const float tileHeight = tile.lrt > tile.ult ? static_cast<float>(std::lroundf((tile.lrt - tile.ult + 4) * 0.25f)) : 0.0f;
+        const float tileWidth =
+            tile.lrs > tile.uls ? static_cast<float>(std::lroundf((tile.lrs - tile.uls + 4) * 0.25f)) : 0.0f;
+        const float tileHeight =
+            tile.lrt > tile.ult ? static_cast<float>(std::lroundf((tile.lrt - tile.ult + 4) * 0.25f)) : 0.0f;
         const auto tw = static_cast<std::uint32_t>(tileWidth);
         const auto th = static_cast<std::uint32_t>(tileHeight);
 
@@ -121,6 +128,15 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
             if (th != 0) {
                 height = std::min(height, th);
             }
+        }
+
+        // g.
+        if (fromTarget) {
+            width = target.width;
+            height = target.height;
+            t.renderTarget = true;
+            t.columnOffset = column;
+            t.rowOffset = row;
         }
 
         // h. Clamping done by the program.
@@ -178,111 +194,5 @@ bool Interpreter::TextureMatchesDraw(int i, const DrawTextures& textures) const 
     return t.prepared && e != nullptr && static_cast<float>(e->width) == t.width &&
            static_cast<float>(e->height) == t.height;
 }
-
-// Render targets: what the colour image itself is and the native size it implies. Creating and
-// binding targets, the skip-drawing mark and the margin clear come with the target code.
-void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uint32_t widthMinusOne,
-                                std::uintptr_t address) {
-    const std::uint32_t width = widthMinusOne + 1;
-    mDisplay->colourImage = address;
-    mDisplay->colourImageFormat = format;
-    mDisplay->colourImageSize = size;
-    mColourImageWidth = width;
-    mColourImageTexelSize = size;
-    const bool fixedWidth = sNativeWidth.IsSet() && NativeSizeFromText(sNativeWidth.Value().c_str(), 0) != 0;
-    if (!fixedWidth && !mDrawingToFramebuffer && address != mDisplay->depthImage) {
-        mNativeWidth = width >= 401 ? 640 : 320;
-        mNativeHeight = width >= 401 ? 480 : 240;
-    }
-    Note("SetColorImage", {format, size, widthMinusOne, static_cast<std::int64_t>(address)});
-}
-
-// Render targets: a pending target is created here by the target code; the scissor itself is the
-// interpreter's own.
-void Interpreter::SetScissor(int mode, std::int32_t ulx, std::int32_t uly, std::int32_t lrx,
-                             std::int32_t lry) {
-    ScreenRect& scissor = mDisplay->scissor;
-    scissor.x = static_cast<std::int16_t>(ulx / 4);
-    scissor.y = static_cast<std::int16_t>(lry / 4);
-    const float width = static_cast<float>(lrx - ulx) * 0.25f;
-    const float height = static_cast<float>(lry - uly) * 0.25f;
-    scissor.width = width > 0.0f ? static_cast<std::uint32_t>(width) : 0;
-    scissor.height = height > 0.0f ? static_cast<std::uint32_t>(height) : 0;
-    MapRectToTarget(scissor);
-    mDisplay->viewportOrScissorChanged = true;
-    Note("SetScissor", {mode, ulx, uly, lrx, lry});
-}
-
-bool Interpreter::HandleFramebufferCommand(DisplayCommand** slot) {
-    DisplayCommand* cmd = *slot;
-    Note("FramebufferCommand", {OpcodeOf(*cmd), static_cast<std::int64_t>(cmd->w1)});
-    if (OpcodeOf(*cmd) == 0x3E) {
-        *slot = cmd + 1;
-    }
-    return false;
-}
-
-std::int32_t Interpreter::CreateFramebuffer(std::uint32_t width, std::uint32_t height,
-                                            std::uint32_t nativeWidth, std::uint32_t nativeHeight,
-                                            bool resizeWithWindow, bool keepProportions) {
-    std::uint32_t appliedWidth = width;
-    std::uint32_t appliedHeight = height;
-    if (resizeWithWindow) {
-        // A native size below 2 would divide by zero; such a target keeps its requested size.
-        if (nativeWidth >= 2) {
-            appliedWidth = static_cast<std::uint32_t>(std::max(
-                1.0f, std::round(static_cast<float>(mPictureWidth) /
-                                 static_cast<float>((nativeWidth / 2) * 2) * static_cast<float>(width))));
-        }
-        if (nativeHeight >= 2) {
-            appliedHeight = static_cast<std::uint32_t>(std::max(
-                1.0f, std::round(static_cast<float>(mPictureHeight) /
-                                 static_cast<float>((nativeHeight / 2) * 2) * static_cast<float>(height))));
-        }
-    }
-    const int id = mRenderingApi->CreateFramebuffer();
-    mRenderingApi->UpdateFramebufferParameters(id, appliedWidth, appliedHeight, 1, true, true, true, true);
-    mFramebuffers[id] = FramebufferInfo{width,       height,       appliedWidth,     appliedHeight,
-                                        nativeWidth, nativeHeight, resizeWithWindow, keepProportions};
-    return id;
-}
-
-void Interpreter::ReadBackTargets() {}
-bool Interpreter::PendingReadbackOverlaps(std::uintptr_t, std::uintptr_t) {
-    return false;
-}
-void Interpreter::ResetTargetRunMarks() {}
-
-// Rectangles and backgrounds.
-void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry) {
-    Note("FillRectangle", {ulx, uly, lrx, lry});
-}
-
-void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t lrx, std::int32_t lry,
-                                   std::uint8_t tile, std::int16_t s, std::int16_t t, std::int16_t dsdx,
-                                   std::int16_t dtdy, bool flip) {
-    Note("TextureRectangle", {ulx, uly, lrx, lry, tile, s, t, dsdx, dtdy, flip});
-}
-
-void Interpreter::ImageRectangle(std::uint8_t tile, const std::int16_t values[10]) {
-    Note("ImageRectangle", {tile, values[0], values[1], values[2], values[3], values[4], values[5], values[6],
-                            values[7], values[8], values[9]});
-}
-
-void Interpreter::DrawBackground1Cycle(std::uintptr_t background) {
-    Note("DrawBackground1Cycle", {static_cast<std::int64_t>(background)});
-}
-
-void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
-    Note("DrawBackgroundCopy", {static_cast<std::int64_t>(background)});
-}
-
-void Interpreter::ResetRectangleRunMarks() {}
-
-// Frame analysis and interpolation.
-bool Interpreter::CheckRepaint(const DisplayCommand*) {
-    return false;
-}
-void Interpreter::HandOnElementPositions(bool) {}
 
 } // namespace Orro

@@ -126,6 +126,12 @@ namespace Detail {
 Interpreter& Running() {
     return sRunning != nullptr ? *sRunning : *GetCurrentInterpreter();
 }
+RunningScope::RunningScope(Interpreter* running) : mPrevious(sRunning) {
+    sRunning = running;
+}
+RunningScope::~RunningScope() {
+    sRunning = mPrevious;
+}
 } // namespace Detail
 
 // ---- 2. Opcode tables ----------------------------------------------------------------------
@@ -587,13 +593,8 @@ double RenderSpikeThresholdForTests() {
 
 void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverrideMap* matrixOverrides) {
     Interpreter& in = *interpreter;
-    // The handlers' interpreter, also cleared when a backend call throws out of the run.
-    struct RunningScope {
-        explicit RunningScope(Interpreter* running) { sRunning = running; }
-        ~RunningScope() { sRunning = nullptr; }
-        RunningScope(const RunningScope&) = delete;
-        RunningScope& operator=(const RunningScope&) = delete;
-    } runningScope(interpreter);
+    // The handlers' interpreter, also put back when a backend call throws out of the run.
+    const Detail::RunningScope runningScope(interpreter);
     const bool timing = RenderTimingEnabled();
     const bool opLog = sOpLog.IsSet();
     StartRun(in, root, matrixOverrides, timing);

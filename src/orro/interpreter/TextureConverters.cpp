@@ -36,6 +36,14 @@ inline void Rgba5551(std::uint8_t* out, std::uint8_t hi, std::uint8_t lo) {
     out[3] = (v & 1) ? 255 : 0;
 }
 
+} // namespace
+
+void ExpandRgba5551(std::uint8_t* out, std::uint8_t hi, std::uint8_t lo) {
+    Rgba5551(out, hi, lo);
+}
+
+namespace {
+
 // The bytes a converter reads, with how many of them exist.
 struct SourceBytes {
     const std::uint8_t* data = nullptr;

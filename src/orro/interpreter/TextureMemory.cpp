@@ -334,6 +334,25 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
     return false;
 }
 
+bool Interpreter::ResolveTexturePointer(std::uintptr_t value, const std::uint8_t*& address,
+                                        std::uint32_t& flags, TextureResourceInfo& info) {
+    address = reinterpret_cast<const std::uint8_t*>(value);
+    flags = 0;
+    info = TextureResourceInfo{};
+    if (!IsResourcePath(value)) {
+        return true;
+    }
+    std::shared_ptr<Kit::IResource> resource = LoadTextureResource(reinterpret_cast<const char*>(value));
+    auto* texture = dynamic_cast<TextureResource*>(resource.get());
+    if (texture == nullptr || texture->ImageData == nullptr) {
+        return false;
+    }
+    address = texture->ImageData;
+    flags = texture->Flags;
+    info = InfoOf(resource, *texture);
+    return true;
+}
+
 void Interpreter::SetTextureImage(std::uint8_t format, std::uint8_t size, std::uint32_t width,
                                   std::uint32_t flags, const TextureResourceInfo& info,
                                   const std::uint8_t* address) {
@@ -841,6 +860,11 @@ int FindWordArray(const void* address, std::size_t* offset) {
         *offset = a - it->begin;
     }
     return it->unit;
+}
+
+const std::uint8_t* Interpreter::NewestTmemSource(std::uint32_t tmemByte) {
+    const TmemLoadRecord* record = NewestRecordAt(mTmemRecords, tmemByte);
+    return record != nullptr ? record->source : nullptr;
 }
 
 } // namespace Orro

@@ -138,27 +138,6 @@ void ResetTriangleAssemblyForTests() {
     sOffDrawLines = 0;
 }
 
-// The plain viewport and scissor step: what the state holds goes to the API when it differs.
-void Interpreter::UpdateViewportAndScissor(bool, bool) {
-    DisplayProcessorState& dp = *mDisplay;
-    if (!dp.viewportOrScissorChanged) {
-        return;
-    }
-    if (!(dp.viewport == mApiState.viewport)) {
-        SubmitVertexBuffer();
-        mRenderingApi->SetViewport(dp.viewport.x, dp.viewport.y, static_cast<int>(dp.viewport.width),
-                                   static_cast<int>(dp.viewport.height));
-        mApiState.viewport = dp.viewport;
-    }
-    if (!(dp.scissor == mApiState.scissor)) {
-        SubmitVertexBuffer();
-        mRenderingApi->SetScissor(dp.scissor.x, dp.scissor.y, static_cast<int>(dp.scissor.width),
-                                  static_cast<int>(dp.scissor.height));
-        mApiState.scissor = dp.scissor;
-    }
-    dp.viewportOrScissorChanged = false;
-}
-
 CombinerRecord* Interpreter::ApplyTexturePrecision(const CombinerRecord& record, DrawFeatures& features,
                                                    const DrawTextures& textures) {
     const DisplayProcessorState& dp = *mDisplay;
@@ -325,8 +304,7 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
     CombinerRecord* record = &FindOrAddCombiner(features.key);
 
     // 11. Draw-log traces.
-    // The target code's own target-active flag joins this test when it comes.
-    if (IsFrameDrawLogOn() && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
+    if (IsFrameDrawLogOn() && mTargetActive && mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
         mActiveFramebuffer->requestedWidth == 76 && sOffDrawLines < 40) {
         ++sOffDrawLines;
         std::fprintf(

@@ -6,6 +6,7 @@
 
 #include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/ControllerRequests.h"
+#include "port/runtime/InputAutomation.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/ProcessorFrames.h"
 #include "port/runtime/RetraceManager.h"
@@ -39,6 +40,7 @@ void ResetRuntimeForTests() {
     ResetProcessorFramesForTests();
     ResetControllerRequestsForTests();
     ResetPadStatesForTests();
+    ResetInputAutomationForTests();
 }
 
 } // namespace Port

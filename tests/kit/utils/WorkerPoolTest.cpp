@@ -21,8 +21,11 @@ class Blocker {
   public:
     explicit Blocker(Kit::WorkerPool& pool)
         : mDone(pool.Submit([this] {
+              // The future is taken before the start is announced: once it is, the blocker may be
+              // released and destroyed at any moment.
+              std::future<void> release = mRelease.get_future();
               mStarted.count_down();
-              mRelease.get_future().wait();
+              release.wait();
           })) {
         mStarted.wait();
     }

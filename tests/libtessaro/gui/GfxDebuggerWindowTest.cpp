@@ -47,6 +47,20 @@ class GfxDebuggerWindowTest : public ::testing::Test {
     KVT::GfxDebuggerWindow mWindow{"gGfxDebuggerEnabled", "Gfx Debugger", mRenderWindow, mDebugger, nullptr};
 };
 
+TEST(GfxDebuggerWindowRegistration, TheRenderWindowsMakerMakesThisWindowWithWhatItIsGiven) {
+    Orro::Orro3dWindow::SetGfxDebuggerWindowMaker(nullptr);
+    KVT::RegisterGfxDebuggerWindow();
+    const Orro::Orro3dWindow::GfxDebuggerWindowMaker maker = Orro::Orro3dWindow::GetGfxDebuggerWindowMaker();
+    ASSERT_NE(maker, nullptr);
+    const auto renderWindow = std::make_shared<FakeRenderWindow>();
+    const auto debugger = std::make_shared<Orro::GfxDebugger>();
+    const std::shared_ptr<Kit::GuiWindow> window =
+        maker("gGfxDebuggerEnabled", "Gfx Debugger", renderWindow, debugger, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KVT::GfxDebuggerWindow>(window), nullptr);
+    EXPECT_EQ(window->GetName(), "Gfx Debugger");
+    Orro::Orro3dWindow::SetGfxDebuggerWindowMaker(nullptr);
+}
+
 TEST_F(GfxDebuggerWindowTest, LabelsAndSlotCountsFollowTheOpcode) {
     static const char kFile[] = "z_scene.c";
     static const char kPath[] = "__TESH__objects/gameplay_keep";

@@ -9,10 +9,13 @@
 #include "kit/resource/BuiltInArchive.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/ThreadPool.h"
+#include "kit/window/gui/Gui.h"
+#include "kit/window/gui/GuiWindow.h"
 #include "orro/FrameTimeStats.h"
 #include "orro/backends/GfxRenderingAPIOGL.h"
 #include "orro/backends/GfxWindowBackendSDL.h"
 #include "orro/interpreter/EnvSwitch.h"
+#include "orro/interpreter/GfxDebugger.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/RenderTiming.h"
 #include "orro/shaders/ShaderSource.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -180,6 +184,117 @@ TEST_F(RenderWindowGl, TrianglesRunThroughThePictureAndOnlyTheSwitchTimesThem) {
     // The five time points, and the record's creation and report check.
     EXPECT_EQ(sClockCalls, 7);
     Orro::ResetFrameTimeStatsForTests();
+}
+
+// Pixels of the game's picture that are not black: the finished picture, or the target the run drew
+// into when the picture is still open (the step-wise path).
+std::ptrdiff_t LitPixels(Orro::Orro3dWindow& window) {
+    const auto interpreter = window.GetInterpreterWeak().lock();
+    if (interpreter == nullptr) {
+        return -1;
+    }
+    const int framebuffer = interpreter->mPictureFramebuffer >= 0 ? interpreter->mPictureFramebuffer
+                            : interpreter->mRendersToFramebuffer ? interpreter->mGameFramebuffer
+                                                                 : -1;
+    if (framebuffer < 0) {
+        return -1;
+    }
+    const std::uint32_t w = interpreter->mPictureWidth;
+    const std::uint32_t h = interpreter->mPictureHeight;
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    window.GetRenderingApi()->ReadFramebufferToCPU(framebuffer, w, h, pixels.data());
+    return std::count_if(pixels.begin(), pixels.end(), [](std::uint16_t p) { return (p & 0xFFFE) != 0; });
+}
+
+TEST_F(RenderWindowGl, ADebugRequestStopsTheNextPictureBeforeItsListsFirstCommand) {
+    const std::shared_ptr<Orro::GfxDebugger> debugger = mWindow->GetGfxDebugger();
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_EQ(mWindow->GetInterpreterWeak().lock()->mGfxDebugger, debugger);
+    KorvaneTest::TriangleFrame frame;
+    struct EntryPoint {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const EntryPoint entries[] = {
+        {"DrawFrame", [&] { ASSERT_TRUE(mWindow->DrawFrame(frame.List(), {})); }},
+        {"RunCommands", [&] { ASSERT_TRUE(mWindow->RunCommands(frame.List(), {})); }},
+    };
+    for (const EntryPoint& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        debugger->Resume();
+        debugger->RequestBreak(); // the window's "Debug"
+        entry.draw();
+        EXPECT_TRUE(debugger->IsBreakActive());
+        EXPECT_FALSE(debugger->IsBreakRequested());
+        EXPECT_EQ(debugger->GetRecordedList(), frame.List());
+        ASSERT_EQ(debugger->GetBreakPath().size(), 1u);
+        EXPECT_EQ(debugger->GetBreakPath()[0], frame.List());
+        EXPECT_EQ(LitPixels(*mWindow), 0); // not one triangle of the list
+        mWindow->EndFrame();
+    }
+    debugger->Resume();
+    ASSERT_TRUE(mWindow->DrawFrame(frame.List(), {}));
+    EXPECT_GT(LitPixels(*mWindow), 0);
+}
+
+// What the render window handed to the debugger window's maker.
+struct MadeDebuggerWindow {
+    int calls = 0;
+    std::string visibility;
+    std::string name;
+    std::shared_ptr<Orro::Orro3dWindow> renderWindow;
+    std::shared_ptr<Orro::GfxDebugger> debugger;
+    std::shared_ptr<Kit::ResourceManager> resources;
+    std::shared_ptr<Kit::GuiWindow> window;
+};
+MadeDebuggerWindow sMade;
+
+class ProbeGuiWindow : public Kit::GuiWindow {
+  public:
+    using Kit::GuiWindow::GuiWindow;
+
+  protected:
+    void DrawElement() override {}
+    void UpdateElement() override {}
+};
+
+std::shared_ptr<Kit::GuiWindow> MakeProbeWindow(const std::string& visibility, const std::string& name,
+                                                const std::shared_ptr<Orro::Orro3dWindow>& renderWindow,
+                                                std::shared_ptr<Orro::GfxDebugger> debugger,
+                                                std::shared_ptr<Kit::ResourceManager> resources) {
+    ++sMade.calls;
+    sMade.visibility = visibility;
+    sMade.name = name;
+    sMade.renderWindow = renderWindow;
+    sMade.debugger = std::move(debugger);
+    sMade.resources = std::move(resources);
+    sMade.window = std::make_shared<ProbeGuiWindow>(visibility, name);
+    return sMade.window;
+}
+
+class RenderWindowGlWithDebuggerWindow : public RenderWindowGl {
+  protected:
+    void SetUp() override {
+        sMade = {};
+        Orro::Orro3dWindow::SetGfxDebuggerWindowMaker(MakeProbeWindow);
+        RenderWindowGl::SetUp();
+    }
+    void TearDown() override {
+        RenderWindowGl::TearDown();
+        Orro::Orro3dWindow::SetGfxDebuggerWindowMaker(nullptr);
+        sMade = {};
+    }
+};
+
+TEST_F(RenderWindowGlWithDebuggerWindow, InitialisingMakesTheDebuggerWindowOnceWithTheWindowsDebugger) {
+    EXPECT_EQ(sMade.calls, 1);
+    EXPECT_EQ(sMade.visibility, "gGfxDebuggerEnabled");
+    EXPECT_EQ(sMade.name, "Gfx Debugger");
+    EXPECT_EQ(sMade.renderWindow, mWindow);
+    EXPECT_EQ(sMade.debugger, mWindow->GetGfxDebugger());
+    EXPECT_EQ(sMade.resources, mResources);
+    EXPECT_EQ(mWindow->GetGui()->GetGuiWindow("Gfx Debugger"), sMade.window);
+    sMade.renderWindow.reset(); // the window goes in the fixture's tear-down
 }
 
 TEST_F(RenderWindowGl, EventsReachTheShortcutsAndLeaveGamepadDevicesQueued) {

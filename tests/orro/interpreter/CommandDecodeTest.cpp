@@ -553,7 +553,11 @@ TEST_F(CommandDecode, EveryRowDecodesItsFields) {
         list.Op(row.microcode <= 3 ? 0xB8 : 0xDF);
         Run(list);
         std::vector<RecordedSeam> seen = RecordedSeams();
-        for (const std::vector<float>& batch : mApi.Batches) {
+        // Rectangles draw triangles of their own; their rows check the decoded call.
+        const bool rectangleRow = std::any_of(row.seams.begin(), row.seams.end(), [](const RecordedSeam& s) {
+            return s.name.find("Rectangle") != std::string::npos || s.name.find("Background") != std::string::npos;
+        });
+        for (const std::vector<float>& batch : rectangleRow ? std::vector<std::vector<float>>{} : mApi.Batches) {
             // Records of 4 floats (position only), three a triangle.
             for (std::size_t i = 0; i + 12 <= batch.size(); i += 12) {
                 seen.push_back(RecordedSeam{"EmitTriangle",

@@ -1,6 +1,8 @@
 #include "InterpreterFixture.h"
 
 #include "orro/interpreter/DrawTraces.h"
+#include "orro/interpreter/ElementTracking.h"
+#include "orro/interpreter/FrameAnalysis.h"
 #include "orro/interpreter/TextureMemory.h"
 
 namespace KorvaneTest {
@@ -31,6 +33,12 @@ void ResetInterpreterProcessState() {
     Orro::ResetTriangleAssemblyForTests();
     Orro::ResetDrawTracesForTests();
     Orro::ResetFrameLifecycleForTests();
+    Orro::ResetWidescreenForTests();
+    Orro::ResetElementTablesForTests();
+    Orro::ResetRenderTargetQueueForTests();
+    Orro::GetCommandMarks() = Orro::CommandMarks{};
+    Orro::ResetFrameAnalysisForTests();
+    Orro::ResetElementTrackingForTests();
     RecordedSeams().clear();
 }
 

@@ -123,7 +123,7 @@ TEST_F(RunLoop, MicrocodeSwitchKeepsFogForTheObjectMicrocodeAndAnInvalidIndexSki
     LogCapture log;
     Run(invalid);
     EXPECT_EQ(Fills(), (std::vector<std::int64_t>{1, 2}));
-    EXPECT_EQ(mApi.DrawnTriangles, 0u);
+    EXPECT_EQ(mApi.DrawnTriangles, 4u) << "the two fills' only: the triangle under the invalid microcode is skipped";
     EXPECT_TRUE(log.HasLine("critical", "Unhandled OP code: 0x5, invalid ucode: 7")) << log.Text();
     EXPECT_EQ(mInterpreter->mGeometry->fogMultiplier, 0);
     EXPECT_EQ(mInterpreter->mGeometry->fogOffset, 0);

@@ -1,4 +1,5 @@
 #include "port/runtime/ActivityMonitor.h"
+#include "port/runtime/InputAutomation.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/ProcessorFrames.h"
@@ -171,6 +172,33 @@ TEST(RetraceDriver, LivePadsBecomeThePacedPadsAtEachRetrace) {
     driver.join();
     Port::CopyPacedPads(paced.data());
     EXPECT_EQ(std::memcmp(paced.data(), live.data(), sizeof(live)), 0);
+}
+
+TEST(RetraceDriver, EachRetraceReplaysAndRecordsThePadsBeforeTheyArePaced) {
+    TempDir dir;
+    ScopedEnv home{"KIT_HOME", dir.Path().string()};
+    ScopedEnv replay{"PORT_REPLAY", dir.Write("in.rec", "# end 3\n2 32768 0 0 0 0 0 0 0 0 0 0 0\n").string()};
+    ScopedEnv record{"PORT_RECORD", (dir / "out.rec").string()};
+    GameThreadHarness harness;
+    testing::internal::CaptureStderr();
+    Port_InputSetUp();
+    std::array<ControllerPad, 4> live{};
+    live[0].button = kPadButtonB; // overridden by the replay
+    Port_StoreLivePads(live.data());
+    {
+        FakeRetraceClock clock(0, 3);
+        std::thread driver(Port_RetraceDriver);
+        driver.join();
+    }
+    Port_RecordingEnd();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Port_GetRetraceCount(), 3u);
+    std::array<ControllerPad, 4> paced{};
+    Port::CopyPacedPads(paced.data());
+    EXPECT_EQ(paced[0].button, 32768);
+    const std::string text = dir.Read("out.rec");
+    EXPECT_NE(text.find("\n1 0 0 0 0 0 0 0 0 0 0 0 0\n2 32768 0 0 0 0 0 0 0 0 0 0 0\n# end 3\n"), std::string::npos)
+        << text;
 }
 
 // The game's task scheduler: binds the done events and the retrace event to its queue, submits a

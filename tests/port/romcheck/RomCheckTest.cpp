@@ -64,6 +64,39 @@ TEST_F(RomCheck, IncrementalAndFileDigestsAgreeWithOneShot) {
     EXPECT_EQ(Port_Sha1File((dir / "missing").string()), "");
 }
 
+// The file digest against the buffer digest and the scalar compression at the edges of the
+// 64-byte blocks and of the 1 MiB reading pieces, and the FIPS 180-4 messages read from files.
+TEST_F(RomCheck, FileDigestsAtBlockAndPieceEdges) {
+    KorvaneTest::TempDir dir;
+    const struct {
+        std::string message;
+        const char* digest;
+    } fips[] = {
+        {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+    };
+    for (const auto& c : fips) {
+        const std::string path = dir.Write("fips.bin", c.message).string();
+        EXPECT_EQ(Port_Sha1File(path), c.digest) << c.message.size() << " bytes";
+    }
+
+    const std::size_t sizes[] = {0, 55, 56, 63, 64, 65, 119, 120, 128,
+                                 1048575, 1048576, 1048577, 2 * 1048576, 2 * 1048576 + 63};
+    std::string bytes(2 * 1048576 + 63, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7 + (i >> 11));
+    }
+    for (std::size_t size : sizes) {
+        const std::string path = dir.Write("edge.bin", std::string_view(bytes.data(), size)).string();
+        Port::UseScalarSha1ForTests(true);
+        const std::string scalar = Port_Sha1(bytes.data(), size);
+        Port::UseScalarSha1ForTests(false);
+        EXPECT_EQ(Port_Sha1(bytes.data(), size), scalar) << size;
+        EXPECT_EQ(Port_Sha1File(path), scalar) << size;
+    }
+}
+
 TEST_F(RomCheck, Verdicts) {
     KorvaneTest::TempDir dir;
     const std::string empty = dir.Write("empty.z64", "").string();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace KorvaneTest {
 namespace {
@@ -111,6 +112,173 @@ TEST_F(CrossCheck, RetraceRecordingsReplaceTheCountsOfEachMiniGame) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[xcheck] PORT_RETRACES: cannot read " + (mDir / "none.txt").string() + "\n");
     EXPECT_EQ(Port_XcheckRetraceValue(3), 3u);
+}
+
+// A battle of two sides with one monster in play each, built field by field.
+struct SyntheticBattle {
+    BattleSide sides[2] = {};
+    BattleSide* pair[2] = {&sides[0], &sides[1]};
+
+    SyntheticBattle() {
+        for (int s = 0; s < 2; ++s) {
+            BattleSide& side = sides[s];
+            side.memberCount = 3;
+            side.inPlay = 1;
+            for (int i = 0; i < 3; ++i) {
+                MonRecord& mon = side.roster[i];
+                mon.species = static_cast<std::uint8_t>(10 * (s + 1) + i);
+                mon.maxHp = static_cast<std::uint16_t>(101 + i);
+                mon.hp = mon.maxHp;
+                mon.moves[0] = 33;
+                mon.moves[1] = 45;
+                mon.pp[0] = 35;
+                mon.pp[1] = 40;
+                mon.status = 0;
+            }
+            Battler& b = side.battler;
+            auto* bytes = reinterpret_cast<std::uint8_t*>(&b);
+            for (int i = 0; i < 84; ++i) {
+                bytes[i] = static_cast<std::uint8_t>(i + s);
+            }
+            b.displaySpecies = static_cast<std::uint16_t>(300 + s);
+            for (int i = 0; i < 5; ++i) {
+                b.sentOutStats[i] = static_cast<std::uint16_t>(1000 + i);
+                b.stats[i] = static_cast<std::uint16_t>(2000 + i);
+            }
+        }
+    }
+};
+
+TEST_F(CrossCheck, OverridesSetMovesHitPointsStatusSpeciesAndItemsOfEachSide) {
+    ScopedEnv trace("PORT_XCHECK", mTrace.string());
+    ScopedEnv moves("PORT_XCHECK_MOVES1", "0x10,0,7");
+    ScopedEnv hp("PORT_XCHECK_HP1", "50");
+    ScopedEnv status("PORT_XCHECK_STATUS1", "8");
+    ScopedEnv species("PORT_XCHECK_SPECIES1", "0,99");
+    ScopedEnv item("PORT_XCHECK_ITEM1", "0x20");
+    ScopedEnv hp2("PORT_XCHECK_HP2", "1");
+    SyntheticBattle battle;
+    battle.sides[1].roster[0].maxHp = 0;
+    battle.sides[1].roster[0].hp = 0;
+    battle.sides[1].roster[1].maxHp = 50; // 1 % of 50 rounds to 0, raised to 1
+    Port_XcheckApplyOverrides(battle.pair);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const MonRecord& mon = battle.sides[0].roster[i];
+        EXPECT_EQ(mon.moves[0], 0x10);
+        EXPECT_EQ(mon.moves[1], 0);
+        EXPECT_EQ(mon.moves[2], 7);
+        EXPECT_EQ(mon.pp[0], 5);
+        EXPECT_EQ(mon.pp[1], 0);
+        EXPECT_EQ(mon.pp[2], 5);
+        EXPECT_EQ(mon.hp, (101 + i) / 2); // half, rounded down
+        EXPECT_EQ(mon.status, 8);
+        EXPECT_EQ(mon.species, i == 1 ? 99 : 10 + i);
+        EXPECT_EQ(mon.heldItem, 0x20);
+    }
+    EXPECT_EQ(battle.sides[1].roster[0].hp, 0);
+    EXPECT_EQ(battle.sides[1].roster[1].hp, 1);
+    EXPECT_EQ(battle.sides[1].roster[2].hp, 1);
+    EXPECT_EQ(battle.sides[1].roster[0].moves[0], 33); // no move override for side 2
+    EXPECT_EQ(ReadAll(mTrace), "M side=1 count=3\nM side=2 count=3\n");
+}
+
+TEST_F(CrossCheck, BattleStateLinesShowTheMonstersInPlayAndTheirBattlers) {
+    ScopedEnv trace("PORT_XCHECK", mTrace.string());
+    sFrame = 42;
+    Port_XcheckBattleState("cmd", 1, 0); // no sides known yet
+    SyntheticBattle battle;
+    battle.sides[1].inPlay = 2;
+    Port_XcheckApplyOverrides(battle.pair);
+    Port_XcheckBattleState("execute", 2, 33);
+    std::string b1 = " b1=0,1,2,5,6,7,8,9,10,11,12,30,31,32,33,34,35,36,300,1000,1001,1002,1003,1004,2000,2001,2002,"
+                     "2003,2004 flags1=13,14,15,16,17";
+    std::string b2 = " b2=1,2,3,6,7,8,9,10,11,12,13,31,32,33,34,35,36,37,301,1000,1001,1002,1003,1004,2000,2001,2002,"
+                     "2003,2004 flags2=14,15,16,17,18";
+    EXPECT_EQ(ReadAll(mTrace), "S event=cmd side=1 move=0 frame=42 p1=none p2=none\n"
+                               "Q event=cmd side=1 move=0 b1=none b2=none\n"
+                               "S event=execute side=2 move=33 frame=42 p1=11,102,102,0,33,45,0,0,35,40,0,0"
+                               " p2=22,103,103,0,33,45,0,0,35,40,0,0\n"
+                               "Q event=execute side=2 move=33" +
+                                   b1 + b2 + "\n");
+}
+
+TEST_F(CrossCheck, BattlePhasesWriteTheirLinesAndStates) {
+    ScopedEnv trace("PORT_XCHECK", mTrace.string());
+    ScopedEnv seed("PORT_XCHECK_RNG", "3");
+    ScopedEnv clock("PORT_XCHECK_EFFECT_CLOCK", "0x40");
+    ScopedEnv ready("PORT_XCHECK_EFFECT_CLOCK_READY", "9");
+    ScopedEnv load("PORT_XCHECK_LOAD", "1");
+    ScopedEnv visual("PORT_XCHECK_VISUAL", "1");
+    static std::uint32_t sClock = 0;
+    static std::uint32_t sVisualsClock = 0;
+    static int sPhases = 0;
+    sClock = 7;
+    sVisualsClock = 0;
+    sPhases = 0;
+    XcheckBattleHooks hooks{};
+    hooks.actingSide = [] { return 1u; };
+    hooks.visualsMove = [] { return 57u; };
+    hooks.effectClock = [] { return sClock; };
+    hooks.setEffectClock = [](std::uint32_t value) { sClock = value; };
+    hooks.setVisualsClock = [](std::uint32_t value) { sVisualsClock = value; };
+    hooks.updateEffectPhases = [] { ++sPhases; };
+    hooks.gameSeed = [] { return 0xABCDu; };
+    Port_XcheckSetBattleHooks(&hooks);
+    sFrame = 5;
+    Port_XcheckBattleStart();
+    Port_XcheckCommandPhase();
+    Port_XcheckPartyPhase(0); // nothing executed yet
+    Port_XcheckMoveExecute(57);
+    Port_XcheckMoveChoice(1, 56);
+    Port_XcheckMoveChoice(1, 251); // out of range
+    Port_XcheckEffectClock(1);
+    EXPECT_EQ(sClock, 0x40u);
+    EXPECT_EQ(sVisualsClock, 0x40u);
+    Port_XcheckMoveLoad(1);
+    EXPECT_EQ(sClock, 9u);
+    EXPECT_EQ(sPhases, 1);
+    Port_XcheckActor(1);
+    Port_XcheckActor(2);
+    Port_XcheckVisualProbe(1, 0, 0, 0, 0, 0);
+    Port_XcheckVisualProbe(1, 0, 0, 0, 0, 0); // unchanged: no line
+    Port_XcheckVisualProbe(0, 0, 0, 0, 0, 0); // idle after busy with both actors: the visuals ended
+    Port_XcheckPartyPhase(0);
+    Port_XcheckPartyChoice(0);
+    Port_XcheckPartyChoice(0); // once
+    const std::string text = ReadAll(mTrace);
+    std::vector<std::string> heads;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        // S lines without their frame and monsters: those have a test of their own.
+        heads.push_back(line.rfind("S ", 0) == 0 ? line.substr(0, line.find(" frame")) : line);
+    }
+    const std::vector<std::string> expected = {
+        "B",
+        "S event=cmd side=1 move=0",
+        "Q event=cmd side=1 move=0 b1=none b2=none",
+        "E side=2 move=57",
+        "S event=execute side=2 move=57",
+        "Q event=execute side=2 move=57 b1=none b2=none",
+        "V side=1 move=57",
+        "K effect_clock=7 reset=0x40",
+        "A side=1 move=57",
+        "S event=present side=1 move=57",
+        "Q event=present side=1 move=57 b1=none b2=none",
+        "K effect_clock_ready=64 reset=9",
+        "LOAD frame=5 side=2 move=57 ready=1 clock=9 gu=0a6b99cd lcg=0000abcd",
+        "VACTOR frame=5 side=1 move=57",
+        "VACTOR frame=5 side=2 move=57",
+        "VPROBE frame=5 move=57 update=1 draw=0 script=0 pending=0 particles=0 spawns=0",
+        "S event=visual_end side=1 move=57",
+        "Q event=visual_end side=1 move=57 b1=none b2=none",
+        "VPROBE frame=5 move=57 update=0 draw=0 script=0 pending=0 particles=0 spawns=0",
+        "S event=party side=1 move=0",
+        "Q event=party side=1 move=0 b1=none b2=none",
+        "S event=party_choice side=1 move=0",
+        "Q event=party_choice side=1 move=0 b1=none b2=none",
+    };
+    EXPECT_EQ(heads, expected) << text;
 }
 
 TEST(GameSnapshot, StopsBeforeTheRoomRunsOutAndStaysTerminatedInTheBuffer) {

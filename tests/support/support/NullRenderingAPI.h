@@ -43,6 +43,8 @@ class NullRenderingAPI : public Orro::GfxRenderingAPI {
     // With KeepBatches, every DrawTriangles' floats, one entry a call.
     bool KeepBatches = false;
     std::vector<std::vector<float>> Batches;
+    // Fills colour read-backs (id, width, height, pixels) when set; otherwise they read as 0.
+    std::function<void(int, std::uint32_t, std::uint32_t, std::uint16_t*)> PixelReader;
     // What GetPixelDepth answers when set; otherwise 0 for every point asked.
     std::function<Orro::DepthValues(const Orro::DepthPoints&)> DepthReader;
 

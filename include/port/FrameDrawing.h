@@ -1,0 +1,45 @@
+#pragma once
+
+// Drawing a finished display list and presenting it, with the per-frame duties of a presented game
+// frame: window events, the debugging switches that resize, minimise or close the window at given
+// retraces, the display-list check, the aspect and the frame-rate target, the present trace, the
+// translation arena's end of frame, screenshots and the frame rate in the title. Main thread only.
+// Port_DrawGameFrame, Port_MustDrawFrame and Port_RequestStopShot are declared with the frame
+// runner's hooks (port/runtime/FrameHooks.h).
+
+#include "orro/interpreter/DisplayCommand.h"
+#include "orro/interpreter/Interpreter.h"
+
+#include <cstdint>
+
+extern "C" {
+// One picture. overrides may be null. An in-between picture of a series draws only the picture;
+// capture says whether it must stay readable for a screenshot. False when the window no longer
+// runs or, for an in-between picture, when there is no interpreter; otherwise true, also when a
+// game frame was not drawn.
+bool Port_DrawAndPresent(Orro::DisplayCommand* displayList, const Orro::MatrixOverrideMap* overrides,
+                         bool inBetween, bool capture);
+// Runs the list into a started frame without presenting it; true when it ran.
+bool Port_RunFrameCommands(Orro::DisplayCommand* displayList, const Orro::MatrixOverrideMap* overrides);
+// Ends and presents a frame that Port_RunFrameCommands started.
+void Port_EndStartedFrame(void);
+// The interpreter's picture size; 0, 0 without one.
+void Port_GetGamePictureSize(int* width, int* height);
+// PORT_VALIDATE_DL: walks host display lists and reports invalid opcodes, calls to null and
+// unreadable pointers ("[dlcheck]", 20 lines a run) without ever reading unreadable memory.
+void Port_CheckDisplayList(const Orro::DisplayCommand* commands, int depth);
+// PORT_DEBUG_DRAW_MS: sleeps that long, resuming after signals.
+void Port_DebugDrawDelay(void);
+// Counts a picture and puts the frame rate into the window titles at most twice a second.
+void Port_UpdateFpsTitle(void);
+}
+
+namespace Port {
+
+// The renderer's frame-rate target at a game speed: 60, or 60 x speed when faster, at most 10^6.
+int TargetFpsForSpeed(double speed);
+
+// Everything back to the start, switches read again (tests only).
+void ResetFrameDrawingForTests();
+
+} // namespace Port

@@ -1,0 +1,27 @@
+#pragma once
+
+// The program's own fatal-signal and quit-signal handlers. The crash handler reports through
+// descriptor writes only: no stdio and no heap, since the fault may have hit either.
+
+#include <csignal>
+
+extern "C" {
+void Port_CrashSignalHandler(int signal, siginfo_t* information, void* context);
+void Port_QuitSignalHandler(int signal);
+}
+
+namespace Port {
+
+// A 64 KiB alternate stack (once per process; kept for good), then the crash handler for SIGSEGV,
+// SIGBUS, SIGABRT, SIGTRAP and SIGILL on that stack and the quit handler for SIGTERM and SIGINT.
+// Safe to call again: the kit's crash handler installs its own, ours must be the ones in force.
+void InstallSignalHandlers();
+
+// From the moment start-up is done, the first SIGTERM or SIGINT only asks the loops to end as if
+// the window were closed; before that, or for a second one, the process ends at once with 0.
+void MarkStartupDone();
+bool QuitSignalReceived();
+// Back to before start-up and no signal received (tests only).
+void ResetQuitSignalForTests();
+
+} // namespace Port

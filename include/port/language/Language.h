@@ -1,0 +1,14 @@
+#pragma once
+
+// The game's languages: text from another region's cartridge image, translation tables, and the
+// announcer's voices. Error texts are empty on success, else a short reason for the user.
+
+#include <string>
+
+std::string Lang_LoadLanguageRom(const std::string& path);
+void Lang_SetUpAnnouncer(const std::string& romPath);
+bool Lang_LanguageRomActive();
+// The empty code means English.
+std::string Lang_SetTextLanguage(const std::string& language);
+// After the game's data images are lifted.
+void Lang_ApplyToGameData();

@@ -1,0 +1,267 @@
+// The program's entry. Sections: command line; ROM identity; ends of the process and relaunch;
+// the main loop; Port_Main, the start-up sequence itself.
+
+#include "port/engine/ProgramEntry.h"
+
+#include "kit/config/Config.h"
+#include "kit/core/Context.h"
+#include "kit/log/Log.h"
+#include "kit/utils/MessageBox.h"
+#include "libtessaro/bridge/consolevariablebridge.h"
+#include "orro/Orro3dWindow.h"
+#include "orro/backends/VulkanErrors.h"
+#include "port/RomCheck.h"
+#include "port/engine/EngineStartup.h"
+#include "port/engine/FrameLoop.h"
+#include "port/engine/SignalHandlers.h"
+#include "port/engine/VulkanFallback.h"
+#include "port/enhancements/Enhancements.h"
+#include "port/interp/PictureScheduling.h"
+#include "port/language/Language.h"
+#include "port/launcher/Launcher.h"
+#include "port/runtime/Boot.h"
+#include "port/runtime/InputAutomation.h"
+#include "port/runtime/Lifting.h"
+#include "port/runtime/PacingStatistics.h"
+#include "port/runtime/RomImage.h"
+#include "port/runtime/TaskRunner.h"
+#include "port/shader_warmup/ShaderWarmup.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t kTaskTurnNs = 4000000;
+
+constexpr const char kNoGameCode[] =
+    "This build of Korvane has no game code yet, so there is no game to start. The ROM was read and "
+    "checked, and the window, the settings and the shaders work.";
+
+// Init, with any failure it does not report itself turned into a message and status 1 rather than a
+// crash report. A Vulkan failure goes on to the fallback.
+bool StartEngine() {
+    try {
+        return Init();
+    } catch (const Orro::VulkanFatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        const std::string text = std::string("Korvane could not start: ") + e.what();
+        KIT_LOG_CRITICAL("{}", text);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        Kit::ShowErrorMessageBox("Korvane", text.c_str());
+        return false;
+    }
+}
+
+} // namespace
+
+namespace Port {
+
+CommandLineAction ClassifyFirstArgument(int argc, const char* const* argv) {
+    if (argc < 2 || argv[1] == nullptr) {
+        return CommandLineAction::None;
+    }
+    const std::string first = argv[1];
+    if (first == "--help") {
+        return CommandLineAction::Help;
+    }
+    if (first == "--launcher") {
+        return CommandLineAction::Launcher;
+    }
+    if (first == "--safe-mode") {
+        return CommandLineAction::SafeMode;
+    }
+    return CommandLineAction::RomPath;
+}
+
+void EndProgram(int status) {
+    // The process ends without destructors, so the context never saves what it holds: do it here.
+    if (const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow()) {
+        try {
+            window->SaveWindowToConfig();
+        } catch (const std::exception& e) {
+            KIT_LOG_ERROR("Could not keep the window's size and position: {}", e.what());
+        }
+    }
+    if (const std::shared_ptr<Kit::Context> context = GetContext()) {
+        if (const std::shared_ptr<Kit::Config> config = context->GetChildren().Get<Kit::Config>()) {
+            config->Save();
+        }
+    }
+    if (spdlog::logger* logger = spdlog::default_logger_raw()) {
+        logger->flush();
+    }
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+void ShowMissingFeatureBox(const char* text) {
+    if (std::getenv("PORT_HIDDEN_WINDOW") == nullptr && std::getenv("PORT_HEADLESS") == nullptr) {
+        Kit::ShowErrorMessageBox("Korvane", text);
+    }
+}
+
+void RunMainLoop() {
+    while (!QuitSignalReceived() && Port_MainLoopStep()) {
+        const std::int64_t start = Port_NowNs();
+        do {
+            Port_RunPendingTasks();
+            Port_InterpHoldCheck();
+        } while (Port_WaitTasks(1) && Port_NowNs() - start < kTaskTurnNs && !QuitSignalReceived());
+    }
+}
+
+} // namespace Port
+
+std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size) {
+    const std::vector<std::string>& accepted = Port::AcceptedRomDigests();
+    const std::string expected =
+        accepted.empty() ? std::string("unknown to this build (see KORVANE_ROM_SHA1 in the README)") : accepted[0];
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\nSHA-1 %s (%llu bytes)\nexpected %s (%llu "
+                  "bytes, .z64)\n\nA different revision, a patched or translated ROM or a damaged dump does not work "
+                  "with the port.",
+                  path.c_str(), digest.c_str(), size, expected.c_str(),
+                  static_cast<unsigned long long>(Port::kExpectedRomSize));
+    return text;
+}
+
+bool Port_CheckRomIdentity(const std::string& path) {
+    const std::string verdict = Port_CheckRomBuffer(Port_RomData(), Port_RomSize());
+    if (verdict.empty()) {
+        return true;
+    }
+    const std::string text =
+        Port_WrongRomText(path, Port_Sha1(Port_RomData(), Port_RomSize()), Port_RomSize());
+    std::fprintf(stderr, "%s\n", text.c_str());
+    Kit::ShowErrorMessageBox("Korvane: wrong ROM", text.c_str());
+    return false;
+}
+
+void Port_Relaunch() {
+    std::fflush(nullptr);
+    // A safe-mode start does not carry over to the restart.
+    ::unsetenv("PORT_SAFE_MODE");
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length < 0) {
+        std::strcpy(path, "/proc/self/exe");
+    } else {
+        path[length] = '\0';
+    }
+    char launcher[] = "--launcher";
+    char* arguments[] = {path, launcher, nullptr};
+    ::execv(path, arguments);
+    std::fprintf(stderr, "[launcher] restart failed: %s\n", std::strerror(errno));
+}
+
+int Port_Main(int argc, char** argv) {
+    const Port::CommandLineAction action = Port::ClassifyFirstArgument(argc, argv);
+    if (action == Port::CommandLineAction::Help) {
+        std::printf("%s\n", Port::kUsageText);
+        return 0;
+    }
+    if (action == Port::CommandLineAction::Launcher || action == Port::CommandLineAction::SafeMode) {
+        ::setenv("PORT_FORCE_LAUNCHER", "1", 1);
+    }
+    if (action == Port::CommandLineAction::SafeMode) {
+        ::setenv("PORT_SAFE_MODE", "1", 1);
+    }
+
+    try {
+        Port::InstallSignalHandlers();
+        std::string path = action == Port::CommandLineAction::RomPath ? argv[1] : "";
+
+        if (!path.empty()) {
+            if (!Port_ReadRom(path.c_str())) {
+                std::fprintf(stderr, "Could not read ROM '%s'\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n",
+                             path.c_str());
+                return 1;
+            }
+            if (!Port_CheckRomIdentity(path)) {
+                return 1;
+            }
+        } else {
+            Port::Launcher::ExportFlashFilePath();
+            const std::string message = Port::Launcher::LoadConfigWithRecovery(Port_AppFilePath("korvane.cfg.json"));
+            if (!message.empty()) {
+                std::fprintf(stderr, "[config] %s\n", message.c_str());
+            }
+        }
+
+        if (!StartEngine()) {
+            return 1;
+        }
+        // The kit's crash handler installed its own handlers; ours must be the ones in force.
+        Port::InstallSignalHandlers();
+        Port::MarkStartupDone();
+
+        // From here on the process always ends through EndProgram: threads run, and destructors
+        // of the components must not.
+        if (path.empty()) {
+            bool restart = false;
+            path = Port::Launcher::Run(Port_GetWindow(), restart);
+            if (path.empty()) {
+                if (restart) {
+                    Port_Relaunch();
+                }
+                Port::EndProgram(0);
+            }
+            if (!Port_ReadRom(path.c_str())) {
+                std::fprintf(stderr, "Could not read ROM '%s'\n", path.c_str());
+                Port::EndProgram(1);
+            }
+            if (!Port_CheckRomIdentity(path)) {
+                Port::EndProgram(1);
+            }
+        }
+
+        if (const char* languageRom = std::getenv("PORT_LANGUAGE_ROM"); languageRom != nullptr && *languageRom != '\0') {
+            const std::string result = Lang_LoadLanguageRom(languageRom);
+            if (!result.empty()) {
+                std::fprintf(stderr, "[language] %s %s: the game stays in English\n", languageRom, result.c_str());
+            }
+        }
+        Lang_SetUpAnnouncer(path);
+        if (!Lang_LanguageRomActive()) {
+            const char* fromEnvironment = std::getenv("PORT_TEXT_LANGUAGE");
+            const std::string language =
+                fromEnvironment != nullptr ? fromEnvironment : CVarGetString("gPort.TextLanguage", "");
+            const std::string result = Lang_SetTextLanguage(language);
+            if (!result.empty()) {
+                std::fprintf(stderr, "[language] text %s: %s; English instead\n", language.c_str(), result.c_str());
+                Lang_SetTextLanguage("");
+            }
+        }
+
+        Port::Launcher::EnsureFonts();
+        Port::Enhancements::CreateWindows(Port_GetWindow()->GetGui());
+
+        if (!Port_ShaderWarmup()) {
+            Port::EndProgram(0);
+        }
+
+        Port_BuildLiftImages(0);
+        Lang_ApplyToGameData();
+        Port_LiftAudit();
+        if (Boot_Start() != 0) {
+            std::fprintf(stderr, "%s\n", kNoGameCode);
+            Port::ShowMissingFeatureBox(kNoGameCode);
+            Port::EndProgram(1);
+        }
+
+        Port::RunMainLoop();
+
+        Port_RequestQuit();
+        Port_RecordingEnd();
+        Port::EndProgram(0);
+    } catch (const Orro::VulkanFatalError& e) {
+        ExitAfterVulkanFailure(e.what());
+    }
+}

@@ -1,0 +1,10 @@
+// The enhancements are not built yet, so there are no overlay windows to add. Their code replaces
+// this file.
+
+#include "port/enhancements/Enhancements.h"
+
+namespace Port::Enhancements {
+
+void CreateWindows(const std::shared_ptr<Kit::Gui>& /*gui*/) {}
+
+} // namespace Port::Enhancements

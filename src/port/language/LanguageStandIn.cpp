@@ -1,0 +1,20 @@
+// Other regions' ROMs, translation tables and the announcer choice are not built yet: the game
+// stays in English, and asking for anything else says so. The language code replaces this file.
+
+#include "port/language/Language.h"
+
+std::string Lang_LoadLanguageRom(const std::string& /*path*/) {
+    return "this build cannot read other regions' ROMs yet";
+}
+
+void Lang_SetUpAnnouncer(const std::string& /*romPath*/) {}
+
+bool Lang_LanguageRomActive() {
+    return false;
+}
+
+std::string Lang_SetTextLanguage(const std::string& language) {
+    return language.empty() ? std::string() : std::string("this build has no translations yet");
+}
+
+void Lang_ApplyToGameData() {}

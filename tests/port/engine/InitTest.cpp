@@ -1,0 +1,221 @@
+// The start-up and the program around it with a render window that opens nothing.
+
+#include "port/engine/EngineStartup.h"
+
+#include "kit/config/Config.h"
+#include "kit/config/ConsoleVariable.h"
+#include "kit/core/Context.h"
+#include "kit/core/Events.h"
+#include "kit/debug/Console.h"
+#include "kit/debug/CrashHandler.h"
+#include "kit/log/Logger.h"
+#include "kit/resource/ResourceManager.h"
+#include "kit/utils/MessageBox.h"
+#include "kit/utils/ThreadPool.h"
+#include "libtessaro/bridge/controllerbridge.h"
+#include "libtessaro/bridge/resourcebridge.h"
+#include "libtessaro/bridge/windowbridge.h"
+#include "libtessaro/controller/ControlDeck.h"
+#include "orro/Orro3dWindow.h"
+#include "orro/backends/VulkanErrors.h"
+#include "orro/interpreter/RunLoop.h"
+#include "port/RomCheck.h"
+#include "port/engine/ProgramEntry.h"
+#include "port/engine/SignalHandlers.h"
+#include "port/runtime/TaskRunner.h"
+#include "support/TempDir.h"
+#include "support/ZipBuilder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KorvaneTest::ScopedEnv;
+using KorvaneTest::TempDir;
+using nlohmann::json;
+
+void BoxToStderr(const char* title, const char* text) {
+    std::fprintf(stderr, "[box] %s: %s\n", title, text);
+}
+
+// A render window whose OnInit opens nothing; a test may make it fail there.
+class QuietRenderWindow : public Orro::Orro3dWindow {
+  public:
+    QuietRenderWindow(std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> cvars,
+                      std::function<void()> onInit)
+        : Orro::Orro3dWindow(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, std::move(config), std::move(cvars)),
+          mOnInit(std::move(onInit)) {}
+
+    std::uint32_t GetWidth() override { return 800; }
+    std::uint32_t GetHeight() override { return 600; }
+    std::int32_t GetPosX() override { return 40; }
+    std::int32_t GetPosY() override { return 30; }
+    bool IsFullscreen() override { return false; }
+    bool IsRunning() override { return true; }
+    void HandleEvents() override {}
+
+    bool mInitRan = false;
+
+  protected:
+    void OnInit(const json& initJson) override {
+        Kit::Window::OnInit(initJson);
+        mInitRan = true;
+        if (mOnInit) {
+            mOnInit();
+        }
+    }
+
+  private:
+    std::function<void()> mOnInit;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Startup : public ::testing::Test {
+  protected:
+    Startup() { GTEST_FLAG_SET(death_test_style, "fast"); }
+    void SetUp() override {
+        Kit::SetMessageBoxFunction(BoxToStderr);
+        Port::ResetQuitSignalForTests();
+        UseWindow({});
+    }
+    void TearDown() override {
+        Port::ResetStartupForTests();
+        Port::SetWindowFactoryForTests(nullptr);
+        Port::SetBuiltInArchiveForTests(nullptr, 0);
+        Kit::SetMessageBoxFunction(nullptr);
+        Port::SetAcceptedRomDigestsForTests({});
+    }
+
+    void UseWindow(std::function<void()> onInit) {
+        Port::SetWindowFactoryForTests([this, onInit](std::shared_ptr<Kit::Config> config,
+                                                      std::shared_ptr<Kit::ConsoleVariable> cvars) {
+            mWindow = std::make_shared<QuietRenderWindow>(std::move(config), std::move(cvars), onInit);
+            return mWindow;
+        });
+    }
+
+    // Runs the whole program on a small image accepted through PORT_ANY_ROM.
+    static int RunWithRom(const std::string& rom) {
+        Port::SetAcceptedRomDigestsForTests({});
+        std::string path = rom;
+        char name[] = "korvane";
+        char* argv[] = {name, path.data(), nullptr};
+        return Port_Main(2, argv);
+    }
+
+    json Settings() const { return json::parse(ReadFile(mHome / "korvane.cfg.json")); }
+
+    TempDir mHome;
+    ScopedEnv mKitHome{"KIT_HOME", mHome.Path().string()};
+    ScopedEnv mAnyRom{"PORT_ANY_ROM", "1"};
+    ScopedEnv mSafeMode{"PORT_SAFE_MODE", std::nullopt};
+    std::shared_ptr<QuietRenderWindow> mWindow;
+};
+
+TEST_F(Startup, TenComponentsInOrderWithTheBridgesAndTheResolver) {
+    ASSERT_TRUE(Init());
+    const auto children = Port::GetContext()->GetChildren().Get();
+    ASSERT_EQ(children->size(), 10u);
+    const std::vector<std::function<bool(const std::shared_ptr<Kit::Component>&)>> kinds = {
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::Logger>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::Config>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::ConsoleVariable>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::ThreadPool>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::ResourceManager>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<KVT::ControlDeck>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::Console>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::CrashHandler>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Orro::Orro3dWindow>(c) != nullptr; },
+        [](auto& c) { return std::dynamic_pointer_cast<Kit::Events>(c) != nullptr; },
+    };
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_TRUE(kinds[i]((*children)[i])) << "component " << i << " is " << (*children)[i]->GetName();
+    }
+    EXPECT_EQ(Port_GetWindow(), mWindow);
+    EXPECT_TRUE(mWindow->mInitRan);
+    EXPECT_TRUE(mWindow->IsCursorAutoHideSuppressed());
+    EXPECT_EQ(WindowBridgeGetWindow(), mWindow);
+    EXPECT_EQ(ControllerBridgeGetControlDeck(), (*children)[5]);
+    EXPECT_EQ(ResourceBridgeGetResourceManager(), (*children)[4]);
+    EXPECT_EQ(Orro::GetAddressResolver(), &Port_ResolveForInterpreter);
+    EXPECT_EQ(ReadFile(mHome / "gamecontrollerdb.txt"), Port::kMappingDatabaseHeader);
+    // A first start stores the migrations' results.
+    const json cvars = Settings()["CVars"];
+    EXPECT_EQ(cvars["gPort"]["ControlsVersion"], 2);
+    EXPECT_EQ(cvars["gPort"]["Resolution"]["Height"], 1080);
+}
+
+TEST_F(Startup, ArchiveWithoutTheShaderListStopsBeforeTheWindowOpens) {
+    const std::filesystem::path zip = mHome / "built-in.zip";
+    KorvaneTest::WriteZip(zip, {{"portVersion", "1"}, {"port/other.txt", "x"}});
+    const std::string bytes = ReadFile(zip);
+    Port::SetBuiltInArchiveForTests(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Init());
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string text = "The game's resources could not be loaded (the resource archive has no shader list).";
+    EXPECT_NE(err.find(text + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[box] Korvane: " + text), std::string::npos) << err;
+    EXPECT_FALSE(mWindow->mInitRan);
+    EXPECT_EQ(Port::GetContext()->GetChildren().Get()->size(), 6u) << "nothing after the control deck";
+}
+
+TEST_F(Startup, VulkanFailureWhileTheWindowOpensChoosesOpenGlForTheNextLaunch) {
+    const std::string rom = mHome.Write("rom.z64", "not a real image").string();
+    UseWindow([] { throw Orro::VulkanFatalError("vkCreateDevice failed: VK_ERROR_INITIALIZATION_FAILED"); });
+    EXPECT_EXIT(RunWithRom(rom), testing::ExitedWithCode(1),
+                "The Vulkan renderer stopped working.\n\nvkCreateDevice failed: VK_ERROR_INITIALIZATION_FAILED\n\n"
+                "OpenGL has been selected for the next launch. Please restart the game.\n"
+                "(.|\n)*\\[box\\] Korvane: Vulkan error: The Vulkan renderer");
+    const json settings = Settings();
+    EXPECT_EQ(settings["Window"]["Backend"]["Id"], 2);
+    EXPECT_EQ(settings["Window"]["Backend"]["Name"], "OpenGL");
+    EXPECT_EQ(settings["CVars"]["gLauncher"]["Renderer"], 2);
+}
+
+TEST_F(Startup, VulkanFallbackThatCannotSaveSaysWhatToDoByHand) {
+    const std::string rom = mHome.Write("rom.z64", "not a real image").string();
+    std::filesystem::create_directory(mHome / "korvane.cfg.json");
+    ScopedEnv hidden("PORT_HIDDEN_WINDOW", "1");
+    UseWindow([] { throw Orro::VulkanSwapchainError("swapchain lost"); });
+    // Hidden: no box, the text on standard error only.
+    EXPECT_EXIT(RunWithRom(rom), testing::ExitedWithCode(1),
+                "Could not save the renderer fallback: .*\n(.|\n)*swapchain lost\n\n"
+                "Please select OpenGL in korvane.cfg.json before restarting.\n$");
+}
+
+TEST_F(Startup, WithoutGameCodeTheProgramSaysSoAndKeepsTheWindowSettings) {
+    const std::string rom = mHome.Write("rom.z64", "not a real image").string();
+    ScopedEnv noWarmup("PORT_NO_SHADER_WARMUP", "1");
+    EXPECT_EXIT(RunWithRom(rom), testing::ExitedWithCode(1),
+                "has no game code yet(.|\n)*\\[box\\] Korvane: This build of Korvane has no game code");
+    const json settings = Settings();
+    EXPECT_EQ(settings["Window"]["Width"], 800);
+    EXPECT_EQ(settings["Window"]["PositionY"], 30);
+}
+
+TEST_F(Startup, WithoutRomTheStandInLauncherNeedsAPathAndDamagedSettingsAreSetAside) {
+    mHome.Write("korvane.cfg.json", "{\"Window\": ");
+    char name[] = "korvane";
+    char launcher[] = "--launcher";
+    char* argv[] = {name, launcher, nullptr};
+    EXPECT_EXIT(Port_Main(2, argv), testing::ExitedWithCode(1),
+                "\\[config\\] .*korvane.cfg.json is damaged; it was set aside as .*korvane.cfg.json.broken(.|\n)*"
+                "has no launcher yet. Start it with the path");
+    EXPECT_EQ(ReadFile(mHome / "korvane.cfg.json.broken"), "{\"Window\": ");
+}
+
+} // namespace

@@ -1,0 +1,569 @@
+#include "port/runtime/InputAutomation.h"
+
+#include "port/enhancements/AnalogToDigital.h"
+#include "port/runtime/ActivityMonitor.h"
+#include "port/runtime/PadStates.h"
+#include "port/runtime/RecordingEnd.h"
+#include "port/runtime/RetraceManager.h"
+#include "port/runtime/RuntimeTesting.h"
+#include "port/runtime/Threads.h"
+#include "port/runtime/TimerDriver.h"
+#include "port/runtime/Timers.h"
+
+#include "support/GameThreadHarness.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+constexpr const char* kHeader =
+    "# zantvelodra input recording v1: frame, then button stick_x stick_y for pads 1-4\n";
+
+struct Pads {
+    ControllerPad pad[kControllerPadPorts] = {};
+};
+
+Pads PadOne(std::uint16_t buttons, std::int8_t x = 0, std::int8_t y = 0) {
+    Pads pads;
+    pads.pad[0].button = buttons;
+    pads.pad[0].stickX = x;
+    pads.pad[0].stickY = y;
+    return pads;
+}
+
+// Every switch these tests or a developer's shell might set, unset for the test.
+class InputAutomation : public ::testing::Test {
+  protected:
+    InputAutomation() { Port::ResetRuntimeForTests(); }
+    ~InputAutomation() override { Port::ResetRuntimeForTests(); }
+
+    // One retrace as the driver makes it: the count moves, sync points and planner, the live copy,
+    // autostart, replay, bot and recording, then the paced state.
+    Pads Retrace(const Pads& live = {}) {
+        Port::StoreRetraceCount(Port_GetRetraceCount() + 1);
+        Port_StoreLivePads(live.pad);
+        Port_InputBeforePads();
+        Pads pads;
+        Port::CopyLivePads(pads.pad);
+        Port_InputOnPads(pads.pad);
+        Port::PublishPacedPads(pads.pad);
+        return pads;
+    }
+    void RetraceTo(std::uint64_t count, const Pads& live = {}) {
+        while (Port_GetRetraceCount() < count) {
+            Retrace(live);
+        }
+    }
+
+    TempDir mDir;
+    ScopedEnv mHome{"KIT_HOME", mDir.Path().string()};
+    ScopedEnv mRecord{"PORT_RECORD", std::nullopt};
+    ScopedEnv mReplay{"PORT_REPLAY", std::nullopt};
+    ScopedEnv mSync{"PORT_SYNC", std::nullopt};
+    ScopedEnv mSyncLog{"PORT_SYNC_LOG", std::nullopt};
+    ScopedEnv mControllers{"PORT_CONTROLLERS", std::nullopt};
+    ScopedEnv mAutostart{"PORT_AUTOSTART", std::nullopt};
+    ScopedEnv mAutoA{"PORT_AUTOA", std::nullopt};
+    ScopedEnv mBotOut{"PORT_BOT_OUT", std::nullopt};
+    ScopedEnv mBotIn{"PORT_BOT_IN", std::nullopt};
+    ScopedEnv mPlannerOut{"PORT_PLANNER_OUT", std::nullopt};
+    ScopedEnv mPlannerIn{"PORT_PLANNER_IN", std::nullopt};
+    ScopedEnv mClnk{"PORT_CLNK_TIMING", std::nullopt};
+    ScopedEnv mAudio{"PORT_GAME_AUDIO", std::nullopt};
+    ScopedEnv mWaits{"PORT_LOAD_WAITS", std::nullopt};
+    ScopedEnv mPaced{"PORT_PACED_LOGO_HOLD", std::nullopt};
+    ScopedEnv mZero{"PORT_ZERO_LOGO_HOLD", std::nullopt};
+    ScopedEnv mRealtime{"PORT_REALTIME", std::nullopt};
+};
+
+// ---- recording and replay --------------------------------------------------------------------
+
+TEST_F(InputAutomation, ARecordingReplaysToTheSamePadsAndHandsBackToLiveInputAtItsEnd) {
+    const std::string path = (mDir / "run.rec").string();
+    {
+        ScopedEnv record{"PORT_RECORD", path};
+        ScopedEnv controllers{"PORT_CONTROLLERS", "1,3"};
+        Port_InputSetUp();
+        RetraceTo(1233);
+        Retrace(PadOne(36864, -80));
+        Retrace(PadOne(36864, -80)); // unchanged: no line
+        Port_RecordingEnd();
+    }
+    const std::string text = mDir.Read("run.rec");
+    EXPECT_EQ(text, std::string(kHeader) +
+                        "# game audio\n# load waits\n# paced logo hold\n# zero logo hold\n# clnk timing\n"
+                        "# controllers 1 3\n"
+                        "1 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                        "# end 600\n# end 1200\n"
+                        "1234 36864 -80 0 0 0 0 0 0 0 0 0 0\n"
+                        "# end 1235\n");
+
+    Port::ResetRuntimeForTests();
+    ScopedEnv replay{"PORT_REPLAY", path};
+    CaptureStderr();
+    Port_InputSetUp();
+    RetraceTo(1233, PadOne(0x0001)); // live input is overridden
+    const Pads at1234 = Retrace(PadOne(0x0001));
+    const Pads at1235 = Retrace(PadOne(0x0001));
+    const Pads at1236 = Retrace(PadOne(0x0001));
+    const std::string messages = GetCapturedStderr();
+    EXPECT_EQ(at1234.pad[0].button, 36864);
+    EXPECT_EQ(at1234.pad[0].stickX, -80);
+    EXPECT_EQ(at1235.pad[0].button, 36864); // the end line's retrace 1235 is still replayed
+    EXPECT_EQ(at1236.pad[0].button, 0x0001);
+    EXPECT_THAT(messages, HasSubstr("[input] replaying 2 input changes from " + path + " (until frame 1235)\n"));
+    EXPECT_THAT(messages, HasSubstr("[input] replay finished at frame 1235, live input from here\n"));
+    EXPECT_EQ(Port_PluggedControllerMask(), 0b101u); // from the replayed "# controllers" line
+}
+
+TEST_F(InputAutomation, ReplayingTheDefaultRecordingContinuesInAFileOfItsOwn) {
+    const std::string original = std::string(kHeader) + "5 4096 0 0 0 0 0 0 0 0 0 0 0\n";
+    mDir.Write("last_input.rec", original);
+    ScopedEnv replay{"PORT_REPLAY", (mDir / "last_input.rec").string()};
+    CaptureStderr();
+    Port_InputSetUp();
+    RetraceTo(6);
+    Port_RecordingEnd();
+    GetCapturedStderr();
+    EXPECT_EQ(mDir.Read("last_input.rec"), original);
+    const std::string continued = mDir.Read("last_input_continued.rec");
+    EXPECT_THAT(continued, HasSubstr("5 4096 0 0 0 0 0 0 0 0 0 0 0\n"));
+    EXPECT_THAT(continued, HasSubstr("# end 6\n"));
+}
+
+TEST_F(InputAutomation, AnEmptyRecordSwitchRecordsNothing) {
+    ScopedEnv record{"PORT_RECORD", ""};
+    Port_InputSetUp();
+    RetraceTo(3, PadOne(kPadButtonA));
+    Port_RecordingEnd();
+    EXPECT_FALSE(std::filesystem::exists(mDir / "last_input.rec"));
+    EXPECT_EQ(Port_GetRecordingCrashDescriptor(), -1);
+}
+
+TEST_F(InputAutomation, TheCrashPathEndsTheOpenRecordingThroughItsDescriptor) {
+    ScopedEnv record{"PORT_RECORD", (mDir / "crash.rec").string()};
+    Port_InputSetUp();
+    RetraceTo(2, PadOne(kPadButtonB));
+    EXPECT_EQ(Port_RecordingEndOnCrash(Port_GetRetraceCount()), 0);
+    EXPECT_THAT(mDir.Read("crash.rec"), HasSubstr("1 16384 0 0 0 0 0 0 0 0 0 0 0\n# end 2\n"));
+}
+
+struct SettingCase {
+    const char* name;
+    const char* fileLines;                // after the header
+    std::optional<const char*> clnkSwitch; // PORT_CLNK_TIMING
+    bool on;
+    bool message;
+};
+
+TEST_F(InputAutomation, RecordedSettingsFollowTheReplayedFileUnlessTheirSwitchIsSet) {
+    const SettingCase cases[] = {
+        {"the recording has the line", "# clnk timing\n", std::nullopt, true, false},
+        {"the recording predates it", "# game audio\n", std::nullopt, false, true},
+        {"the switch wins", "", "1", true, false},
+        {"the switch turns it off", "# clnk timing\n", "0", false, false},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Port::ResetRuntimeForTests();
+        mDir.Write("old.rec", std::string(kHeader) + c.fileLines);
+        ScopedEnv replay{"PORT_REPLAY", (mDir / "old.rec").string()};
+        ScopedEnv clnk{"PORT_CLNK_TIMING", c.clnkSwitch ? std::optional<std::string>(*c.clnkSwitch) : std::nullopt};
+        CaptureStderr();
+        EXPECT_EQ(Port_CartlinkTimingEnabled(), c.on);
+        EXPECT_EQ(Port_CartlinkTimingEnabled(), c.on); // read once: no second message
+        const std::string messages = GetCapturedStderr();
+        const std::string line = "[replay] Cartlink timing off (the replayed recording predates it)\n";
+        EXPECT_EQ(messages, c.message ? line : "");
+    }
+}
+
+TEST_F(InputAutomation, AnUnreadableReplayIsReportedAndCountsAsARecordingWithoutSettings) {
+    ScopedEnv replay{"PORT_REPLAY", (mDir / "missing.rec").string()};
+    ScopedEnv record{"PORT_RECORD", (mDir / "new.rec").string()};
+    CaptureStderr();
+    Port_InputSetUp();
+    const std::string messages = GetCapturedStderr();
+    EXPECT_THAT(messages, HasSubstr("[input] cannot read replay file " + (mDir / "missing.rec").string() + "\n"));
+    EXPECT_THAT(messages, HasSubstr("[replay] the Vantix logo's one-second hold off"));
+    EXPECT_EQ(mDir.Read("new.rec"), kHeader);
+}
+
+// ---- the parser, on outside bytes -------------------------------------------------------------
+
+TEST(RecordingParser, SkipsWhatDoesNotParseAndTruncatesWhatDoes) {
+    const std::string text = std::string(kHeader) +
+                             "# boot scene state:5\r\n"
+                             "# controllers 2 9 4\n"
+                             "# end 77\n"
+                             "# end 12\n"
+                             "# something newer\n"
+                             "10 65537 200 -129 1 2 3 4 5 6 7 8 9\n"           // truncated to 16 and 8 bits
+                             "11 1 2 3\n"                                     // too few numbers
+                             "12 99999999999999999999999 0 0 0 0 0 0 0 0 0 0 0\n" // saturates, then truncates
+                             "x 1 2 3 4 5 6 7 8 9 10 11 12\n"
+                             "13 1 0 0 0 0 0 0 0 0 0 0 0 trailing words\n"
+                             "14 1 0 0" + std::string(1, '\0') + " 0 0 0 0 0 0 0 0 0\n" +
+                             "15 -1 0 0 0 0 0 0 0 0 0 0 0";
+    const Port::ParsedRecording parsed = Port::ParseRecording(text.data(), text.size());
+    ASSERT_EQ(parsed.records.size(), 4u);
+    EXPECT_EQ(parsed.records[0].frame, 10u);
+    EXPECT_EQ(parsed.records[0].pads[0].button, 1);
+    EXPECT_EQ(parsed.records[0].pads[0].stickX, -56);
+    EXPECT_EQ(parsed.records[0].pads[0].stickY, 127);
+    EXPECT_EQ(parsed.records[0].pads[3].stickY, 9);
+    EXPECT_EQ(parsed.records[1].frame, 12u);
+    EXPECT_EQ(parsed.records[1].pads[0].button, 0xFFFF);
+    EXPECT_EQ(parsed.records[2].frame, 13u);
+    EXPECT_EQ(parsed.records[3].frame, 15u);
+    EXPECT_EQ(parsed.records[3].pads[0].button, 0xFFFF);
+    EXPECT_EQ(parsed.endLine, 12u);
+    EXPECT_EQ(parsed.bootScene, "state:5");
+    EXPECT_EQ(parsed.controllers, "2 9 4");
+    EXPECT_EQ(parsed.comments.size(), 6u);
+
+    EXPECT_TRUE(Port::ParseRecording(nullptr, 10).records.empty());
+    EXPECT_TRUE(Port::ParseRecording("", 0).records.empty());
+}
+
+// ---- sync points ------------------------------------------------------------------------------
+
+struct SyncCase {
+    const char* name;
+    std::int64_t markAfterRetrace; // -1: never
+    const char* markName;
+    std::uint64_t retraces;
+    std::uint64_t gameFrame;
+    const char* logLine;
+};
+
+TEST_F(InputAutomation, SyncPointsHoldTheGameFrameUntilThePhaseIsMarkedOrTheWaitTimesOut) {
+    const SyncCase cases[] = {
+        {"marked during the hold", 150, "cmd", 151, 101, "sync 0 cmd 100 waited 51\n"},
+        {"held while unmarked", 150, "cmd", 150, 100, ""},
+        {"marked before the hold", 0, "cmd", 101, 101, "sync 0 cmd 100 waited 1\n"},
+        {"another phase's mark", 150, "move", 200, 100, ""},
+        {"timed out", -1, "", 6101, 101, "sync 0 cmd 100 waited 6001 timeout\n"},
+        {"held up to the timeout", -1, "", 6100, 100, ""},
+    };
+    for (const SyncCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Port::ResetRuntimeForTests();
+        ScopedEnv sync{"PORT_SYNC", "junk,100:cmd"};
+        ScopedEnv log{"PORT_SYNC_LOG", (mDir / "sync.log").string()};
+        ScopedEnv record{"PORT_RECORD", ""};
+        CaptureStderr();
+        Port_InputSetUp();
+        if (c.markAfterRetrace == 0) {
+            Port_MarkPhase(c.markName);
+        }
+        while (Port_GetRetraceCount() < c.retraces) {
+            Retrace();
+            if (static_cast<std::int64_t>(Port_GetRetraceCount()) == c.markAfterRetrace) {
+                Port_MarkPhase(c.markName);
+            }
+        }
+        EXPECT_EQ(GetCapturedStderr(), "[sync] 1 sync points\n");
+        EXPECT_EQ(Port_GetGameFrame(), c.gameFrame);
+        Port::ResetRuntimeForTests(); // closes the log
+        EXPECT_EQ(mDir.Read("sync.log"), c.logLine);
+    }
+}
+
+// ---- autostart --------------------------------------------------------------------------------
+
+TEST_F(InputAutomation, AutostartPressesStartFor150MsOfEveryPeriodFromFrame481On) {
+    struct Case {
+        std::uint64_t frame;
+        const char* autoA;
+        std::uint16_t buttons;
+    };
+    const Case cases[] = {
+        {1, nullptr, 0},            // 16 ms, before frame 481
+        {480, nullptr, 0},          // 8,000 ms
+        {600, nullptr, 0x1000},     // 10,000 ms
+        {608, nullptr, 0x1000},     // 10,133 ms
+        {609, nullptr, 0},          // 10,150 ms
+        {900, nullptr, 0x1000},     // 15,000 ms
+        {600, "1", 0x9000},         // Start and A
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Port::ResetRuntimeForTests();
+        ScopedEnv autostart{"PORT_AUTOSTART", "0"};
+        ScopedEnv autoA{"PORT_AUTOA", c.autoA ? std::optional<std::string>(c.autoA) : std::nullopt};
+        Port::StoreRetraceCount(c.frame - 1);
+        EXPECT_EQ(Retrace().pad[0].button, c.buttons);
+    }
+}
+
+// ---- pad read ---------------------------------------------------------------------------------
+
+TEST_F(InputAutomation, ThePadReadTurnsTheExtraButtonIntoZAndKeepsItsPressEdge) {
+    struct Step {
+        const char* name;
+        std::uint16_t paced;
+        bool holdBack; // the enhancements keep the extra button for themselves
+        std::uint16_t read;
+        std::uint8_t edge;
+    };
+    const Step steps[] = {
+        {"pressed", 0x8040, false, 0xA000, 1},
+        {"held", 0x8040, false, 0xA000, 0},
+        {"released", 0x8000, false, 0x8000, 0},
+        {"pressed, held back", 0x0040, true, 0x0000, 1},
+        {"held, still held back", 0x0040, false, 0x0000, 0}, // the countdown runs two reads
+        {"held, no longer held back", 0x0040, false, 0x2000, 0},
+        {"released again", 0x0000, false, 0x0000, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        Pads paced = PadOne(s.paced);
+        paced.pad[2].button = s.paced; // the ports are independent
+        Port::PublishPacedPads(paced.pad);
+        if (s.holdBack) {
+            Enh_SuspendExtraButtonZ();
+        }
+        Pads read;
+        Port_ReadPads(read.pad);
+        EXPECT_EQ(read.pad[0].button, s.read);
+        EXPECT_EQ(Port_ExtraButtonPressed(0), s.edge);
+        EXPECT_EQ(Port_ExtraButtonPressed(2), s.edge);
+        EXPECT_EQ(Port_ExtraButtonPressed(1), 0);
+    }
+    EXPECT_EQ(Port_ExtraButtonPressed(-1), 0);
+    EXPECT_EQ(Port_ExtraButtonPressed(4), 0);
+}
+
+TEST_F(InputAutomation, InRealTimeThePadReadTakesTheLivePads) {
+    ScopedEnv realtime{"PORT_REALTIME", "1"};
+    Port_StoreLivePads(PadOne(kPadButtonStart, 5).pad);
+    Port::PublishPacedPads(PadOne(kPadButtonA).pad);
+    Pads read;
+    Port_ReadPads(read.pad);
+    EXPECT_EQ(read.pad[0].button, kPadButtonStart);
+    EXPECT_EQ(read.pad[0].stickX, 5);
+}
+
+// ---- bot and planner over pipes ---------------------------------------------------------------
+
+// The far end of a pair of pipes: reads the system's lines and answers each request with the
+// next reply of its list; an empty optional closes the pipe instead.
+class ScriptThread {
+  public:
+    using Replies = std::vector<std::optional<std::string>>;
+
+    ScriptThread(std::filesystem::path out, std::filesystem::path in, Replies replies)
+        : mOut(std::move(out)), mIn(std::move(in)) {
+        EXPECT_EQ(::mkfifo(mOut.c_str(), 0600), 0);
+        EXPECT_EQ(::mkfifo(mIn.c_str(), 0600), 0);
+        mThread = std::thread([this, replies = std::move(replies)] { Run(replies); });
+    }
+    ~ScriptThread() {
+        if (mThread.joinable()) {
+            mThread.join();
+        }
+    }
+    // Everything the system wrote, once the script has ended.
+    std::vector<std::string> Lines() {
+        mThread.join();
+        return mLines;
+    }
+
+  private:
+    void Run(const Replies& replies) {
+        // The system opens its output first, then its input.
+        std::FILE* fromSystem = std::fopen(mOut.c_str(), "r");
+        std::FILE* toSystem = std::fopen(mIn.c_str(), "w");
+        char line[16384];
+        for (const std::optional<std::string>& reply : replies) {
+            // A request ends with its frame line (bot) or its "?" line (planner).
+            while (std::fgets(line, sizeof(line), fromSystem) != nullptr) {
+                mLines.emplace_back(line);
+                if (line[0] == '{' || std::strcmp(line, "?\n") == 0) {
+                    break;
+                }
+            }
+            if (!reply) {
+                break;
+            }
+            std::fputs(reply->c_str(), toSystem);
+            std::fflush(toSystem);
+        }
+        std::fclose(toSystem);
+        while (std::fgets(line, sizeof(line), fromSystem) != nullptr) {
+            mLines.emplace_back(line);
+        }
+        std::fclose(fromSystem);
+    }
+
+    std::filesystem::path mOut;
+    std::filesystem::path mIn;
+    std::vector<std::string> mLines;
+    std::thread mThread;
+};
+
+TEST_F(InputAutomation, TheBotSeesEachFrameAndDrivesThePadsUntilItClosesItsPipe) {
+    ScopedEnv out{"PORT_BOT_OUT", (mDir / "bot.out").string()};
+    ScopedEnv in{"PORT_BOT_IN", (mDir / "bot.in").string()};
+    ScopedEnv from{"PORT_BOT_FROM", "2"};
+    ScopedEnv record{"PORT_RECORD", ""};
+    ScriptThread script(mDir / "bot.out", mDir / "bot.in",
+                        {"pad 1 32768 10 -10\npad 4 4096 0 0\nok\n",
+                         "pad 5 1 2 3\nhello\nok\n", // unknown replies; the live pads are released
+                         "stop\nok\n",
+                         std::nullopt});
+    CaptureStderr();
+    Port_InputSetUp();
+    const Pads live = PadOne(kPadButtonB);
+    const Pads first = Retrace(live); // before the bot's first frame: live input
+    const Pads second = Retrace(live);
+    const Pads third = Retrace(live);
+    Retrace(live);
+    const Pads closed = Retrace(live); // the script closed its pipe: cleared this retrace
+    const Pads after = Retrace(live);
+    const std::uint64_t stopFrame = Port::StopFrame();
+    Port::ResetRuntimeForTests(); // closes the system's ends, so the script sees the end of its input
+    const std::vector<std::string> lines = script.Lines();
+    const std::string messages = GetCapturedStderr();
+
+    EXPECT_EQ(first.pad[0].button, kPadButtonB);
+    EXPECT_EQ(second.pad[0].button, 32768);
+    EXPECT_EQ(second.pad[0].stickX, 10);
+    EXPECT_EQ(second.pad[0].stickY, -10);
+    EXPECT_EQ(second.pad[3].button, 4096);
+    EXPECT_EQ(third.pad[0].button, 0);
+    EXPECT_EQ(stopFrame, 5u);
+    EXPECT_EQ(closed.pad[0].button, 0);
+    EXPECT_EQ(after.pad[0].button, kPadButtonB);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("{\"frame\":2,\"v\":{\"D_8650C5E4\":0,", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 3), "}}\n");
+    EXPECT_EQ(lines[0].find(' '), std::string::npos);
+    EXPECT_THAT(messages, HasSubstr("[bot] on, from frame 2\n"));
+    EXPECT_THAT(messages, HasSubstr("[bot] unknown reply: pad 5 1 2 3\n[bot] unknown reply: hello\n"));
+    EXPECT_THAT(messages, HasSubstr("[bot] the script closed its pipe\n"));
+}
+
+TEST_F(InputAutomation, ABotThatCannotBeOpenedSaysSoAndStaysOff) {
+    ScopedEnv out{"PORT_BOT_OUT", (mDir / "no" / "such" / "out").string()};
+    ScopedEnv in{"PORT_BOT_IN", (mDir / "in").string()};
+    ScopedEnv record{"PORT_RECORD", ""};
+    CaptureStderr();
+    Port_InputSetUp();
+    EXPECT_EQ(Retrace(PadOne(kPadButtonA)).pad[0].button, kPadButtonA);
+    EXPECT_THAT(GetCapturedStderr(), HasSubstr("[bot] cannot open " + (mDir / "no" / "such" / "out").string() +
+                                               " / " + (mDir / "in").string() + "\n"));
+}
+
+TEST_F(InputAutomation, ThePlannerSchedulesPressesOfPadOneAndIsAskedWhenIdleOnPollsAndAtCommands) {
+    ScopedEnv out{"PORT_PLANNER_OUT", (mDir / "plan.out").string()};
+    ScopedEnv in{"PORT_PLANNER_IN", (mDir / "plan.in").string()};
+    ScopedEnv idle{"PORT_PLANNER_IDLE", "5"};
+    ScopedEnv record{"PORT_RECORD", ""};
+    ScriptThread script(mDir / "plan.out", mDir / "plan.in",
+                        {"p 10 32768 3\npoll 8\nwhat\nok\n", // idle 5
+                         "p 3 16384 2\nstop 40\nok\n",       // poll 8: a late press
+                         "ok\n",                              // cmd 11
+                         std::nullopt});                      // idle 16
+    CaptureStderr();
+    Port_InputSetUp();
+    std::vector<std::uint16_t> buttons;
+    for (int frame = 1; frame <= 16; ++frame) {
+        buttons.push_back(Retrace(PadOne(kPadButtonB)).pad[0].button);
+        if (frame == 11) {
+            Port_MarkPhase("cmd");
+            Port_MarkPhase("move");
+        }
+    }
+    const std::uint64_t stopFrame = Port::StopFrame();
+    Port::ResetRuntimeForTests();
+    const std::vector<std::string> lines = script.Lines();
+    const std::string messages = GetCapturedStderr();
+    // Planned presses replace live input all along; 10..12 hold A.
+    EXPECT_EQ(buttons, (std::vector<std::uint16_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 32768, 32768, 32768, 0, 0, 0, 0}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"idle 5\n", "?\n", "poll 8\n", "?\n", "cmd 11\n", "?\n", "move 11\n",
+                                               "idle 16\n", "?\n"}));
+    EXPECT_EQ(stopFrame, 40u);
+    EXPECT_THAT(messages, HasSubstr("[planner] on\n"));
+    EXPECT_THAT(messages, HasSubstr("[planner] unknown reply: what\n"));
+    EXPECT_THAT(messages, HasSubstr("[planner] press at 3 is not after frame 8\n"));
+    EXPECT_THAT(messages, HasSubstr("[planner] the script closed its pipe\n"));
+}
+
+// ---- frame waits ------------------------------------------------------------------------------
+
+struct WaitCase {
+    const char* name;
+    const char* clnkTiming;
+    std::function<void()> wait;
+    bool waits;
+    std::uint64_t countdown; // ticks of the wait's timer
+};
+
+TEST(FrameWaits, TheGameClockTimesTheWaitsOfADeterministicRun) {
+    const WaitCase cases[] = {
+        {"one frame", nullptr, Port_SleepOneFrame, true, PORT_TICKS_PER_RETRACE},
+        {"accessory timing", "1", Port_CartlinkTimingWait, true, 8192},
+        {"accessory timing off", "0", Port_CartlinkTimingWait, false, 0},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv replay{"PORT_REPLAY", std::nullopt};
+        ScopedEnv clnk{"PORT_CLNK_TIMING", c.clnkTiming ? std::optional<std::string>(c.clnkTiming) : std::nullopt};
+        GameThreadHarness harness;
+        const int thread = harness.AddThread(7, 10, [&c](GameThreadHarness& h) {
+            h.Log("before");
+            c.wait();
+            h.Log("after");
+        });
+        port_osStartThread(harness.Record(thread));
+        harness.WaitUntilIdle();
+        if (!c.waits) {
+            EXPECT_EQ(harness.Steps(), (std::vector<std::string>{"before", "after"}));
+            continue;
+        }
+        EXPECT_EQ(harness.Steps(), (std::vector<std::string>{"before"}));
+        // The clock has moved a little since the game started: the timer is due just after its countdown.
+        EXPECT_FALSE(Port::FireDueTimer(c.countdown - 1));
+        EXPECT_TRUE(Port::FireDueTimer(c.countdown + 100000));
+        harness.WaitUntilIdle();
+        EXPECT_EQ(harness.Steps(), (std::vector<std::string>{"before", "after"}));
+    }
+}
+
+// ---- boot scene of a replay -------------------------------------------------------------------
+
+TEST_F(InputAutomation, AReplayFromAnotherBootSceneEndsTheRunUnlessTheCheckIsOff) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    mDir.Write("scene.rec", std::string(kHeader) + "# boot scene state:5\n");
+    ScopedEnv replay{"PORT_REPLAY", (mDir / "scene.rec").string()};
+    ScopedEnv record{"PORT_RECORD", ""};
+    EXPECT_EXIT(Port_InputSetUp(), ::testing::ExitedWithCode(2),
+                "\\[boot-scene\\] ERROR: .*scene.rec recorded with PORT_BOOT_SCENE=state:5 but this run has "
+                "\\(none\\): set PORT_BOOT_SCENE to the recorded value");
+    ScopedEnv check{"PORT_BOOT_SCENE_CHECK", "0"};
+    CaptureStderr();
+    Port_InputSetUp();
+    EXPECT_THAT(GetCapturedStderr(), HasSubstr("[boot-scene] WARNING: "));
+}
+
+} // namespace
+} // namespace KorvaneTest
