@@ -1,4 +1,4 @@
-// Whole pictures through the render window on the machine's OpenGL driver: the SDL window at
+// Whole pictures through the render window on the machine's OpenGL or Vulkan driver: the SDL window at
 // 1280 x 720, vsync off and no frame limit, the GUI host and the synthetic frame of 5,024 lit
 // triangles in 157 batches (support/TriangleFrame.h). Needs a display. Run with PORT_TRACE_FRAMETIME=1 for the per-stage split
 // (wait, run, gui, submit, cpu) on standard error.
@@ -27,8 +27,11 @@
 
 namespace {
 
+constexpr std::int32_t kOpenGl = 2;
+constexpr std::int32_t kVulkan = 4;
+
 struct RenderWindowSetup {
-    RenderWindowSetup() {
+    explicit RenderWindowSetup(std::int32_t backendId = kOpenGl) {
         spdlog::set_level(spdlog::level::warn);
         char home[] = "/tmp/korvane-windowbench-XXXXXX";
         if (mkdtemp(home) == nullptr) {
@@ -53,6 +56,7 @@ struct RenderWindowSetup {
         cvars->SetInteger("gVsyncEnabled", 0);
         config->SetInt("Window.Width", 1280);
         config->SetInt("Window.Height", 720);
+        config->SetInt("Window.Backend.Id", backendId);
         window = std::make_shared<Orro::Orro3dWindow>(config, cvars);
         context->GetChildren().Add(window);
         window->Init(nlohmann::json::object());
@@ -79,10 +83,14 @@ struct RenderWindowSetup {
     std::shared_ptr<Orro::Orro3dWindow> window;
 };
 
-void DrawFrames(benchmark::State& state, float scale) {
-    RenderWindowSetup setup;
+void DrawFrames(benchmark::State& state, float scale, std::int32_t backendId = kOpenGl) {
+    RenderWindowSetup setup(backendId);
     if (!setup.window || setup.window->GetWidth() == 0) {
-        state.SkipWithError("no display or OpenGL driver");
+        state.SkipWithError("no display or driver");
+        return;
+    }
+    if (setup.window->GetWindowBackend() != static_cast<Kit::WindowBackend>(backendId)) {
+        state.SkipWithError("the window chose another backend");
         return;
     }
     KorvaneTest::TriangleFrame scene(scale);
@@ -107,6 +115,15 @@ void BM_DrawFrame5000SmallTriangles1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame5000Triangles1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_DrawFrame5000SmallTriangles1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+void BM_DrawFrame5000Triangles1280x720Vulkan(benchmark::State& state) {
+    DrawFrames(state, 0.01f, kVulkan);
+}
+void BM_DrawFrame5000SmallTriangles1280x720Vulkan(benchmark::State& state) {
+    DrawFrames(state, 0.001f, kVulkan);
+}
+BENCHMARK(BM_DrawFrame5000Triangles1280x720Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_DrawFrame5000SmallTriangles1280x720Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 void BM_DrawFrameGuiOnly1280x720(benchmark::State& state) {
     RenderWindowSetup setup;

@@ -20,6 +20,7 @@ class IResource;
 namespace Orro {
 
 class GfxRenderingAPI;
+class GfxRenderingAPIVK;
 class Interpreter;
 class TextureResource;
 
@@ -76,6 +77,8 @@ class Orro3dGui : public Kit::Gui {
   protected:
     // The interpreter's rendering backend, or null.
     GfxRenderingAPI* RenderingApi() const;
+    // The backend when the window draws through Vulkan, else null.
+    GfxRenderingAPIVK* VulkanApi() const;
     bool IsOpenGl() const;
 
     std::weak_ptr<Interpreter> mInterpreterWeak;

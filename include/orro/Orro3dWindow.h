@@ -26,8 +26,8 @@ struct MatrixF;
 using MatrixOverrideMap = std::unordered_map<std::uintptr_t, MatrixF>;
 
 // The render window: the program's window component ("Window"). It owns the display-list
-// interpreter, chooses and owns the window backend (SDL) and the rendering backend (OpenGL; Vulkan
-// once it draws), creates its GUI host and mouse state manager, turns the window's keyboard and
+// interpreter, chooses and owns the window backend (SDL) and the rendering backend (OpenGL, or
+// Vulkan when asked for and a driver with a device exists), creates its GUI host and mouse state manager, turns the window's keyboard and
 // mouse events into control-deck events and the two window shortcuts, and offers the frame loop
 // and the launcher its per-picture entry points. Main thread only.
 //

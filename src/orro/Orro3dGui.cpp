@@ -17,6 +17,7 @@
 #include "kit/window/gui/resource/GuiTexture.h"
 #include "orro/Orro3dWindow.h"
 #include "orro/backends/GfxRenderingAPI.h"
+#include "orro/backends/GfxRenderingAPIVK.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/resource/TextureResource.h"
 
@@ -192,9 +193,15 @@ void Orro3dGui::RenderPlatformWindows() {
     // Platform windows exist only with multi-viewports, which this GUI library does not have.
 }
 
+GfxRenderingAPIVK* Orro3dGui::VulkanApi() const {
+    return mBackendId == Kit::WindowBackend::Vulkan ? dynamic_cast<GfxRenderingAPIVK*>(RenderingApi()) : nullptr;
+}
+
 void Orro3dGui::RendererNewFrame() {
     if (IsOpenGl()) {
         ImGui_ImplOpenGL3_NewFrame();
+    } else if (GfxRenderingAPIVK* vulkan = VulkanApi()) {
+        vulkan->NewFrame();
     }
 }
 
@@ -234,21 +241,29 @@ void Orro3dGui::PlatformShutdown() {
 }
 
 void Orro3dGui::RendererInit() {
-    // The Vulkan GUI renderer comes with the Vulkan backend's frames.
     if (IsOpenGl()) {
         ImGui_ImplOpenGL3_Init("#version 120");
+    } else if (GfxRenderingAPIVK* vulkan = VulkanApi()) {
+        // The device and the GUI's Vulkan renderer come up together. A failure throws
+        // Orro::VulkanFatalError with the failed step's message; the program's entry then picks
+        // OpenGL for the next launch.
+        vulkan->RendererInit(mSdlWindow);
     }
 }
 
 void Orro3dGui::RendererShutdown() {
     if (IsOpenGl() && ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().BackendRendererUserData != nullptr) {
         ImGui_ImplOpenGL3_Shutdown();
+    } else if (GfxRenderingAPIVK* vulkan = VulkanApi()) {
+        vulkan->ShutdownGuiRenderer();
     }
 }
 
 void Orro3dGui::RenderDrawData(ImDrawData* data) {
     if (IsOpenGl()) {
         ImGui_ImplOpenGL3_RenderDrawData(data);
+    } else if (GfxRenderingAPIVK* vulkan = VulkanApi()) {
+        vulkan->RenderGuiDrawData(data);
     }
 }
 
@@ -379,11 +394,17 @@ void Orro3dGui::DrawGameView() {
         ReadSettings(mConsoleVariables.get(), interpreter ? interpreter->mResolutionMultiplier : 1.0f);
     const GameView::Box box = GameView::ComputeBox(size, interpreter ? interpreter->mPictureWidth : 0,
                                                    interpreter ? interpreter->mPictureHeight : 0, settings);
-    const Kit::GuiTextureId texture = window ? window->GetGameFrameBufferTexture() : 0;
+    Kit::GuiTextureId texture = window ? window->GetGameFrameBufferTexture() : 0;
     if (texture != 0) {
         const bool nearest = mConsoleVariables &&
                              mConsoleVariables->GetInteger("gAdvancedResolution.NearestUpscale", 0) != 0 &&
                              interpreter && interpreter->mPictureFramebuffer >= 0;
+        if (GfxRenderingAPIVK* vulkan = nearest ? VulkanApi() : nullptr) {
+            // Vulkan has a handle of the picture with a nearest sampler of its own.
+            if (const TextureHandle handle = vulkan->GetFramebufferGuiTexture(interpreter->mPictureFramebuffer)) {
+                texture = static_cast<Kit::GuiTextureId>(handle);
+            }
+        }
         ImGui::SetCursorPos(box.placement);
         const bool nearestGl = nearest && IsOpenGl();
         if (nearestGl) {

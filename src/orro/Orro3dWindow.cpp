@@ -22,6 +22,7 @@
 #include "orro/Orro3dGui.h"
 #include "orro/OrroMouseStateManager.h"
 #include "orro/backends/GfxRenderingAPIOGL.h"
+#include "orro/backends/GfxRenderingAPIVK.h"
 #include "orro/backends/GfxWindowBackendSDL.h"
 #include "orro/backends/vulkan/VulkanProbe.h"
 #include "orro/interpreter/EnvSwitch.h"
@@ -98,11 +99,17 @@ Orro3dWindow::~Orro3dWindow() {
     if (mGui) {
         mGui->ShutDownImGui();
     }
+    // The rendering backend goes before the window: the Vulkan one releases its surface and device
+    // while the SDL window and the Vulkan loader still exist (the interpreter's Destroy closes the
+    // window and quits SDL, which unloads the loader).
+    delete mRenderingApi;
+    mRenderingApi = nullptr;
+    if (mInterpreter) {
+        mInterpreter->SetRenderingApi(nullptr);
+    }
     if (mWindowBackend != nullptr) {
         mInterpreter->Destroy();
     }
-    delete mRenderingApi;
-    mRenderingApi = nullptr;
     delete mWindowBackend;
     mWindowBackend = nullptr;
     if (GetCurrentInterpreter() == mInterpreter.get()) {
@@ -204,12 +211,6 @@ void Orro3dWindow::InitWindowManager() {
     }
     mWindowBackend = CreateWindowBackend();
     mRenderingApi = CreateRenderingApi(id);
-    if (mRenderingApi == nullptr && id == Kit::WindowBackend::Vulkan) {
-        // The Vulkan backend does not draw frames yet: OpenGL it is, and the settings say so.
-        KIT_LOG_WARN("The Vulkan renderer cannot draw yet; using OpenGL");
-        SetWindowBackend(Kit::WindowBackend::OpenGl);
-        mRenderingApi = CreateRenderingApi(Kit::WindowBackend::OpenGl);
-    }
     if (mRenderingApi == nullptr) {
         KIT_LOG_ERROR("Could not load the correct rendering backend");
         throw std::runtime_error("Could not load the correct rendering backend");
@@ -224,13 +225,18 @@ GfxWindowBackend* Orro3dWindow::CreateWindowBackend() {
 }
 
 GfxRenderingAPI* Orro3dWindow::CreateRenderingApi(Kit::WindowBackend id) {
-    if (id != Kit::WindowBackend::OpenGl) {
-        return nullptr;
-    }
     const std::shared_ptr<Kit::Context> context = GetContext();
     std::shared_ptr<Kit::ResourceManager> resourceManager =
         context ? context->GetChildren().Get<Kit::ResourceManager>() : nullptr;
-    return new GfxRenderingAPIOGL(GetConsoleVariables(), std::move(resourceManager));
+    switch (id) {
+    case Kit::WindowBackend::OpenGl:
+        return new GfxRenderingAPIOGL(GetConsoleVariables(), std::move(resourceManager));
+    case Kit::WindowBackend::Vulkan:
+        // Its device comes up with the GUI's renderer (Orro3dGui::RendererInit).
+        return new GfxRenderingAPIVK(GetConsoleVariables(), std::move(resourceManager));
+    default:
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -67,10 +67,13 @@ class TestWindow : public Orro::Orro3dWindow {
         return Backend;
     }
     Orro::GfxRenderingAPI* CreateRenderingApi(Kit::WindowBackend id) override {
-        if (id != Kit::WindowBackend::OpenGl) {
+        if (id != Kit::WindowBackend::OpenGl && id != Kit::WindowBackend::Vulkan) {
             return nullptr;
         }
         Api = new KorvaneTest::NullRenderingAPI();
+        if (id == Kit::WindowBackend::Vulkan) {
+            Api->Name = "Vulkan";
+        }
         // A small conversion buffer: the interpreter sizes it from this.
         Api->MaxTextureSize = 64;
         Api->LogCalls = true;
@@ -136,18 +139,17 @@ class RenderWindowTest : public ::testing::Test {
     std::shared_ptr<TestWindow> mWindow;
 };
 
-TEST_F(RenderWindowTest, OpenGlIsChosenAndSavedWhateverTheSettingsAsk) {
+TEST_F(RenderWindowTest, VulkanIsChosenOnlyWhenAskedForAndADeviceExists) {
     const struct {
         const char* what;
         std::optional<std::int32_t> saved;
         bool probe;
         int probeCalls;
-        bool vulkanOffered;
+        bool vulkan;
     } cases[] = {
         {"no setting", std::nullopt, true, 0, false},
         {"OpenGL", 2, true, 0, false},
         {"Vulkan without a device", 4, false, 1, false},
-        // Offered, but Vulkan draws no frames yet: OpenGL stands in and is saved.
         {"Vulkan with a device", 4, true, 1, true},
         {"an unknown id", 7, true, 0, false},
     };
@@ -160,18 +162,21 @@ TEST_F(RenderWindowTest, OpenGlIsChosenAndSavedWhateverTheSettingsAsk) {
         sProbeCalls = 0;
         sProbeAnswer = c.probe;
         TestWindow& window = Open();
-        EXPECT_EQ(window.GetWindowBackend(), Kit::WindowBackend::OpenGl) << c.what;
+        const Kit::WindowBackend expected = c.vulkan ? Kit::WindowBackend::Vulkan : Kit::WindowBackend::OpenGl;
+        const char* name = c.vulkan ? "Vulkan" : "OpenGL";
+        EXPECT_EQ(window.GetWindowBackend(), expected) << c.what;
         EXPECT_EQ(sProbeCalls, c.probeCalls) << c.what;
         const auto& available = *window.GetAvailableWindowBackends();
         EXPECT_EQ(available.front(), Kit::WindowBackend::OpenGl) << c.what;
-        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan), c.vulkanOffered ? 1 : 0)
+        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan), c.vulkan ? 1 : 0)
             << c.what;
-        EXPECT_EQ(mConfig->GetInt("Window.Backend.Id", -1), 2) << c.what;
-        EXPECT_EQ(mConfig->GetString("Window.Backend.Name"), "OpenGL") << c.what;
-        EXPECT_TRUE(window.IsOpenGlBackend()) << c.what;
-        EXPECT_EQ(window.GetWindowBackendName(), "OpenGL") << c.what;
+        EXPECT_EQ(mConfig->GetInt("Window.Backend.Id", -1), static_cast<std::int32_t>(expected)) << c.what;
+        EXPECT_EQ(mConfig->GetString("Window.Backend.Name"), name) << c.what;
+        EXPECT_EQ(window.IsOpenGlBackend(), !c.vulkan) << c.what;
+        EXPECT_EQ(window.GetWindowBackendName(), name) << c.what;
+        EXPECT_EQ(window.Api->Name == "Vulkan", c.vulkan) << c.what << ": the backend of that id was made";
     }
-    // The choice is on disk.
+    // The last choice is on disk.
     Kit::Config reread((mDir / "korvane.cfg.json").string(), nullptr);
     EXPECT_EQ(reread.GetInt("Window.Backend.Id", -1), 2);
 }

@@ -5,6 +5,15 @@
 #include <string>
 #include <string_view>
 
+// Checks a Vulkan call's result; a failure goes to VkCheckFailed with the call as written.
+#define VK_CHECKED(call, site)                                                                                         \
+    do {                                                                                                               \
+        const VkResult vkCheckedResult_ = (call);                                                                      \
+        if (vkCheckedResult_ != VK_SUCCESS) {                                                                          \
+            ::Orro::VkCheckFailed(vkCheckedResult_, #call, site);                                                              \
+        }                                                                                                              \
+    } while (false)
+
 namespace Orro {
 
 // Logs "Vulkan error {} at {}: {}" for every failed checked call. The four results the renderer cannot

@@ -5,12 +5,19 @@
 
 #include <volk.h>
 
+#include "orro/interpreter/ShaderIdPair.h"
+
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -50,6 +57,36 @@ struct FrameSlot {
     std::vector<VkPipeline> retiredPipelines;
     std::vector<VkShaderModule> retiredShaderModules;
 };
+
+// A host-visible buffer that GPU copies land in for the CPU to read; grows to the largest size asked.
+struct ReadbackBuffer {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    void* mapped = nullptr;
+    std::uint64_t capacity = 0;
+    bool coherent = false;
+};
+
+// One program the prebuild workers are to build, with the render states to make pipelines for.
+struct PrebuildItem {
+    std::uint64_t id0 = 0;
+    std::uint64_t id1 = 0;
+    std::vector<std::uint32_t> keys;
+};
+
+// What became of the pipeline cache file at start-up.
+struct PipelineCacheCheck {
+    const char* status = "none";
+    bool keep = false;
+};
+// "none", "unreadable (started empty)", "from another driver or device (started empty)" or
+// "matches this driver": the header must name this device's vendor, device and cache UUID.
+PipelineCacheCheck CheckPipelineCacheData(const std::vector<std::uint8_t>& data,
+                                          const VkPhysicalDeviceProperties& device);
+// An id1 with its 31 top bits set is cut to its low 33 bits; any other stays.
+std::uint64_t NormalizeListId1(std::uint64_t id1);
+// PORT_SHADER_THREADS (null when unset) within 1..32; else half the processors within 2..6.
+std::uint32_t PrebuildWorkerCount(const char* shaderThreads, unsigned processors);
 
 // The device side of the Vulkan renderer: start-up, the helpers every drawing step uses and the
 // swapchain. The rendering interface (frames, textures, framebuffers) is built on top of it.
@@ -95,10 +132,39 @@ class VulkanBackendCore {
     void GrowStaging(FrameSlot& slot, std::uint64_t needed);
     std::uint32_t ClampSampleCount(std::uint32_t requested) const;
 
+    void EnsureReadbackBuffer(ReadbackBuffer& rb, std::uint64_t size);
+    void* MapReadbackBuffer(ReadbackBuffer& rb);
+    void DestroyReadbackBuffer(ReadbackBuffer& rb);
+
     // Swapchain.
     void CreateSwapchain(std::uint32_t width, std::uint32_t height);
     void CheckSwapchainResult(VkResult result, const char* name);
+    // The depth buffer and per-image framebuffers of the screen; nothing until the screen exists.
+    virtual void CreateSwapchainTargets() {}
     void DestroySwapchainTargets();
+
+    // Pipeline cache file, pipeline list and prebuild workers.
+    void LoadPipelineCache();
+    void ReadPipelineList();
+    void RecordPipelineKey(std::uint64_t id0, std::uint64_t id1, std::uint32_t state);
+    void RememberPipelineKey(std::uint64_t id0, std::uint64_t id1, std::uint32_t state);
+    void AppendPipelineListLine(std::uint64_t id0, std::uint64_t id1, std::uint32_t state);
+    std::uint32_t NormalizeRenderState(std::uint32_t state) const;
+    std::vector<std::uint32_t> MakeWarmupKeys(const std::vector<std::uint32_t>& states) const;
+    void EnqueuePrebuild(std::set<std::pair<std::uint64_t, std::uint64_t>>& queued, std::uint64_t id0,
+                         std::uint64_t id1);
+    bool PrebuildShadersAsync(const std::vector<ShaderIdPair>& shaders);
+    float GetPrebuildProgress();
+    void SavePipelineCache(bool wait);
+    void MaybeSavePipelineCache();
+    // Stops the workers after the program in hand and joins them.
+    void StopPrebuildWorkers();
+    const std::string& GetPipelineCacheStatus() const { return mPipelineCacheStatus; }
+    std::uint64_t GetInitialCacheBytes() const { return mInitialCacheBytes; }
+    std::uint32_t GetCacheSaves() const { return mCacheSaves.load(); }
+    void SetSrgbBuild(bool srgb) { mSrgbOutput = srgb; }
+    // Waits until every worker has finished (tests and benchmarks).
+    void WaitForPrebuildWorkers();
 
     // Programs: SPIR-V modules and vertex layout of a shader id pair, and its pipelines by key.
     BuiltProgram BuildProgram(std::uint64_t id0, std::uint64_t id1, bool threePoint, bool srgb);
@@ -129,6 +195,7 @@ class VulkanBackendCore {
   protected:
     bool Fail(const std::string& message);
     void SelfTest();
+    void PrebuildWorker();
 
     std::shared_ptr<Kit::ConsoleVariable> mConsoleVariables;
     SDL_Window* mWindow = nullptr;
@@ -185,6 +252,37 @@ class VulkanBackendCore {
     Kit::ResourceManager* mResources = nullptr;
     std::atomic<std::uint64_t> mPipelinesCreated{0};
     std::atomic<std::uint64_t> mPipelineCacheHits{0};
+    bool mSrgbOutput = false;
+
+    // Pipeline cache file and lists.
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    std::string mPipelineCacheStatus = "none";
+    std::uint64_t mInitialCacheBytes = 0;
+    std::atomic<bool> mPipelineCacheDirty{false};
+    std::atomic<double> mLastCacheSave{0.0};
+    std::mutex mCacheSaveMutex;
+    std::atomic<std::uint32_t> mCacheSaves{0};
+    std::set<std::tuple<std::uint64_t, std::uint64_t, std::uint32_t>> mSeenPipelines;
+    std::map<PairKey, std::vector<std::uint32_t>> mProgramKeys;
+
+    // Prebuild workers; mPrebuildMutex guards everything down to mPrebuildStart.
+    std::mutex mPrebuildMutex;
+    std::condition_variable mPrebuildCond;
+    std::vector<PrebuildItem> mPrebuildQueue;
+    std::uint64_t mPrebuildNext = 0;
+    std::uint64_t mStartupCount = 0;
+    std::uint64_t mStartupDone = 0;
+    std::uint32_t mPrebuildSamples = 1;
+    bool mPrebuildThreePoint = false;
+    bool mPrebuildSrgb = false;
+    std::map<PairKey, BuiltProgram> mPrograms;
+    std::set<PairKey> mProgramsInProgress;
+    std::set<PairKey> mProgramsBuiltByDraw;
+    std::vector<std::thread> mWorkers;
+    std::atomic<bool> mStopWorkers{false};
+    std::uint32_t mWorkersRunning = 0;
+    std::uint64_t mBuiltAhead = 0;
+    std::int64_t mPrebuildStart = 0;
 
     // Statistics of the frame code.
     std::uint64_t mStatCommandBuffers = 0;

@@ -41,13 +41,6 @@ std::uint64_t DebugOomRequest() {
     return value;
 }
 
-#define VK_CHECKED(call, site)                                                                                         \
-    do {                                                                                                               \
-        const VkResult vkCheckedResult_ = (call);                                                                      \
-        if (vkCheckedResult_ != VK_SUCCESS) {                                                                          \
-            VkCheckFailed(vkCheckedResult_, #call, site);                                                              \
-        }                                                                                                              \
-    } while (false)
 
 PFN_vkVoidFunction LoadImGuiFunction(const char* name, void* instance) {
     return vkGetInstanceProcAddr(static_cast<VkInstance>(instance), name);
@@ -279,14 +272,11 @@ bool VulkanBackendCore::VulkanInit(SDL_Window* window) {
         return false;
     }
 
-    // 18: the pipeline cache file and list belong to the prebuild side; this starts an empty cache.
-    mPipelineCachePath = Kit::Context::GetPathRelativeToAppDirectory("vulkan_pipeline_cache.bin");
+    mPipelineCachePath = Kit::Context::GetPathRelativeToAppDirectory("vulkan_pipeline_cache.bin"); // 18
     mPipelineListPath = Kit::Context::GetPathRelativeToAppDirectory("vulkan_pipelines.txt");
-    VkPipelineCacheCreateInfo pcci{};
-    pcci.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
-    if (!created(vkCreatePipelineCache(mDevice, &pcci, nullptr, &mPipelineCache),
-                 "vkCreatePipelineCache(mDevice, &pcci, nullptr, &mPipelineCache)", 3)) {
-        return false;
+    LoadPipelineCache();
+    if (mPipelineCache == VK_NULL_HANDLE) {
+        return Fail("Vulkan: vkCreatePipelineCache failed");
     }
 
     VkFenceCreateInfo fci{};                                               // 19
@@ -443,12 +433,20 @@ void VulkanBackendCore::SelfTest() {
 }
 
 void VulkanBackendCore::Shutdown() {
+    StopPrebuildWorkers();
+    mWorkers.clear();
     if (mDevice != VK_NULL_HANDLE) {
+        SavePipelineCache(true);
         vkDeviceWaitIdle(mDevice);
-        if (mImGuiInitialized) {
-            ImGui_ImplVulkan_Shutdown();
-            mImGuiInitialized = false;
+        for (auto& [pair, built] : mPrograms) {
+            DestroyProgramNow(built);
         }
+        mPrograms.clear();
+        // Without the GUI context the renderer's data went with it.
+        if (mImGuiInitialized && ImGui::GetCurrentContext() != nullptr) {
+            ImGui_ImplVulkan_Shutdown();
+        }
+        mImGuiInitialized = false;
         DestroySwapchainTargets();
         if (mSwapchain != VK_NULL_HANDLE) {
             vkDestroySwapchainKHR(mDevice, mSwapchain, nullptr);
@@ -995,8 +993,87 @@ void VulkanBackendCore::CreateSwapchain(std::uint32_t width, std::uint32_t heigh
     }
     mSwapchainImageInitialized.assign(mSwapchainImages.size(), false);
     mSwapchainDirty = false;
-    // The targets of framebuffer 0 (its shared depth buffer and one framebuffer per image) are made
-    // by the frame code once framebuffer 0 exists.
+    CreateSwapchainTargets();
+}
+
+void VulkanBackendCore::EnsureReadbackBuffer(ReadbackBuffer& rb, std::uint64_t size) {
+    if (rb.capacity >= size) {
+        return;
+    }
+    if (rb.buffer != VK_NULL_HANDLE) {
+        vkDeviceWaitIdle(mDevice);
+        DestroyReadbackBuffer(rb);
+    }
+    VkBufferCreateInfo bi{};
+    bi.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
+    bi.size = size;
+    bi.usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    bi.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    if (const VkResult r = vkCreateBuffer(mDevice, &bi, nullptr, &rb.buffer); r != VK_SUCCESS) {
+        rb.buffer = VK_NULL_HANDLE;
+        VkCheckFailed(r, "vkCreateBuffer(mDevice, &bi, nullptr, &rb.buffer)", 70);
+        return;
+    }
+    VkMemoryRequirements req;
+    vkGetBufferMemoryRequirements(mDevice, rb.buffer, &req);
+    VkPhysicalDeviceMemoryProperties props;
+    vkGetPhysicalDeviceMemoryProperties(mPhysicalDevice, &props);
+    const VkMemoryPropertyFlags visible = VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
+    const VkMemoryPropertyFlags wanted[3] = {
+        visible | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT | VK_MEMORY_PROPERTY_HOST_CACHED_BIT,
+        visible | VK_MEMORY_PROPERTY_HOST_CACHED_BIT, visible | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT};
+    std::uint32_t type = props.memoryTypeCount;
+    for (const VkMemoryPropertyFlags flags : wanted) {
+        for (std::uint32_t i = 0; i < props.memoryTypeCount && type == props.memoryTypeCount; ++i) {
+            if ((req.memoryTypeBits & (1u << i)) != 0 && (props.memoryTypes[i].propertyFlags & flags) == flags) {
+                type = i;
+            }
+        }
+    }
+    if (type == props.memoryTypeCount) {
+        type = FindMemoryType(req.memoryTypeBits, visible);
+    }
+    rb.coherent = (props.memoryTypes[type].propertyFlags & VK_MEMORY_PROPERTY_HOST_COHERENT_BIT) != 0;
+    VkMemoryAllocateInfo ai{};
+    ai.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
+    ai.allocationSize = req.size;
+    ai.memoryTypeIndex = type;
+    if (const VkResult r = vkAllocateMemory(mDevice, &ai, nullptr, &rb.memory); r != VK_SUCCESS) {
+        rb.memory = VK_NULL_HANDLE;
+        VkCheckFailed(r, "vkAllocateMemory(mDevice, &ai, nullptr, &rb.memory)", 71);
+        DestroyReadbackBuffer(rb);
+        return;
+    }
+    VK_CHECKED(vkBindBufferMemory(mDevice, rb.buffer, rb.memory, 0), 72);
+    if (const VkResult r = vkMapMemory(mDevice, rb.memory, 0, VK_WHOLE_SIZE, 0, &rb.mapped); r != VK_SUCCESS) {
+        rb.mapped = nullptr;
+        VkCheckFailed(r, "vkMapMemory(mDevice, rb.memory, 0, VK_WHOLE_SIZE, 0, &rb.mapped)", 73);
+        DestroyReadbackBuffer(rb);
+        return;
+    }
+    rb.capacity = size;
+}
+
+void* VulkanBackendCore::MapReadbackBuffer(ReadbackBuffer& rb) {
+    if (!rb.coherent && rb.memory != VK_NULL_HANDLE) {
+        VkMappedMemoryRange range{};
+        range.sType = VK_STRUCTURE_TYPE_MAPPED_MEMORY_RANGE;
+        range.memory = rb.memory;
+        range.offset = 0;
+        range.size = VK_WHOLE_SIZE;
+        VK_CHECKED(vkInvalidateMappedMemoryRanges(mDevice, 1, &range), 74);
+    }
+    return rb.mapped;
+}
+
+void VulkanBackendCore::DestroyReadbackBuffer(ReadbackBuffer& rb) {
+    if (rb.buffer != VK_NULL_HANDLE) {
+        vkDestroyBuffer(mDevice, rb.buffer, nullptr);
+    }
+    if (rb.memory != VK_NULL_HANDLE) {
+        vkFreeMemory(mDevice, rb.memory, nullptr);
+    }
+    rb = ReadbackBuffer{};
 }
 
 } // namespace Orro
