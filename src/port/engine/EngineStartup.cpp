@@ -27,9 +27,11 @@
 #include "libtessaro/controller/ControllerDefaultMappings.h"
 #include "libtessaro/gui/GfxDebuggerWindow.h"
 #include "orro/Orro3dWindow.h"
+#include "orro/interpreter/HostRuntimeServices.h"
 #include "orro/interpreter/RunLoop.h"
 #include "port/audio/SoundSettings.h"
 #include "port/engine/FrameLoop.h"
+#include "port/runtime/VideoInterface.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/runtime/Timers.h"
 
@@ -326,8 +328,10 @@ void ResetStartupForTests() {
 bool Init() {
     const nlohmann::json empty = nlohmann::json::object();
 
-    // 1. Console addresses in display lists are translated by the host runtime.
+    // 1. Console addresses in display lists are translated by the host runtime, which also knows
+    // which colour images are the frame buffers the video interface shows.
     Orro::SetAddressResolver(Port_ResolveForInterpreter);
+    Orro::SetViFrameBufferQuery(Port_IsSwapFramebuffer);
 
     // 2-3. The context, then the logger, so that everything after it can log.
     sContext = Kit::Context::CreateInstance("Korvane", "korvane");
