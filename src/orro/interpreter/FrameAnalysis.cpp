@@ -168,25 +168,8 @@ bool Interpreter::MustDrawFrame(const DisplayCommand* list) {
                 }
                 break;
             }
-            case 0xF0:
-                Handlers::LoadTlut(&slot);
-                break;
-            case 0xF4:
-                Handlers::LoadTile(&slot);
-                break;
-            case 0xF5:
-                Handlers::SetTile(&slot);
-                break;
-            case 0xFD:
-                Handlers::SetTextureImage(&slot);
-                break;
-            case 0xF2:
-                Handlers::SetTileSize(&slot);
-                break;
-            case 0xF3:
-                Handlers::LoadBlock(&slot);
-                break;
             default:
+                Detail::RunTextureCommand(OpcodeOf(cmd), &slot);
                 break;
             }
             return Detail::WalkStep::Next;

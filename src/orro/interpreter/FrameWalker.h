@@ -5,6 +5,8 @@
 // branches with a stack of its own and ends a list at G_ENDDL and at every opcode from 0x08 to
 // 0xD2, which holds the extension commands and most commands of the other microcodes.
 
+#include "CommandHandlers.h"
+
 #include "orro/interpreter/DisplayCommand.h"
 #include "orro/interpreter/FrameAnalysis.h"
 #include "orro/interpreter/Interpreter.h"
@@ -20,6 +22,33 @@ enum class WalkStep {
     SkipTwo, // the next two commands are operands of this one
     Stop,    // the pass has its answer
 };
+
+// The texture-memory commands a pass runs on the live state, so texture memory is the frame's;
+// false for any other opcode.
+inline bool RunTextureCommand(std::uint8_t op, DisplayCommand** slot) {
+    switch (op) {
+    case 0xF0:
+        Handlers::LoadTlut(slot);
+        return true;
+    case 0xF4:
+        Handlers::LoadTile(slot);
+        return true;
+    case 0xF5:
+        Handlers::SetTile(slot);
+        return true;
+    case 0xFD:
+        Handlers::SetTextureImage(slot);
+        return true;
+    case 0xF2:
+        Handlers::SetTileSize(slot);
+        return true;
+    case 0xF3:
+        Handlers::LoadBlock(slot);
+        return true;
+    default:
+        return false;
+    }
+}
 
 inline bool IsWalkListEnd(std::uint8_t op) {
     return op == 0xDF || (op >= 0x08 && op <= 0xD2);

@@ -277,24 +277,6 @@ void CollectElements(Interpreter& in, const DisplayCommand* list, PositionTable&
         case 0xF7:
             Handlers::SetFillColor(&slot);
             break;
-        case 0xF0:
-            Handlers::LoadTlut(&slot);
-            break;
-        case 0xF4:
-            Handlers::LoadTile(&slot);
-            break;
-        case 0xF5:
-            Handlers::SetTile(&slot);
-            break;
-        case 0xFD:
-            Handlers::SetTextureImage(&slot);
-            break;
-        case 0xF2:
-            Handlers::SetTileSize(&slot);
-            break;
-        case 0xF3:
-            Handlers::LoadBlock(&slot);
-            break;
         case 0xFE:
             depthImage = ResolveSegmentedAddress(&in, cmd.w1);
             break;
@@ -332,6 +314,7 @@ void CollectElements(Interpreter& in, const DisplayCommand* list, PositionTable&
             }
             break;
         default:
+            Detail::RunTextureCommand(OpcodeOf(cmd), &slot);
             break;
         }
         return Detail::WalkStep::Next;

@@ -474,6 +474,18 @@ TEST_F(TextureImport, ATexturedTriangleUploadsItsTexelsAndSetsTheSampler) {
     EXPECT_EQ(mCapture.Uploads.size(), uploads) << "an unchanged texture is not imported again";
 }
 
+// Slots 0-2 hold a small triangle in the picture's middle.
+void UnitTriangleInSlots0To2(Orro::Interpreter& in) {
+    for (int i = 0; i < 3; ++i) {
+        Orro::TransformedVertex& v = in.mGeometry->vertices[i];
+        v = Orro::TransformedVertex{};
+        v.x = i == 1 ? 0.5f : 0.0f;
+        v.y = i == 2 ? 0.5f : 0.0f;
+        v.w = 1.0f;
+        v.edgeX = NAN;
+    }
+}
+
 // The clamp bits of a draw pick the record's program slot: the same combiner drawn with and without
 // an S clamp gets two programs, the second asked for with the clamp bit in the second word.
 TEST_F(TextureImport, EachSetOfClampBitsOfOneCombinerGetsItsOwnProgram) {
@@ -486,14 +498,7 @@ TEST_F(TextureImport, EachSetOfClampBitsOfOneCombinerGetsItsOwnProgram) {
     mCapture.UsedTextures[0] = true;
     std::vector<Orro::ShaderIdPair> created;
     mCapture.OnCreateShader = [&](const Orro::ShaderIdPair& pair) { created.push_back(pair); };
-    for (int i = 0; i < 3; ++i) {
-        Orro::TransformedVertex& v = In().mGeometry->vertices[i];
-        v = Orro::TransformedVertex{};
-        v.x = i == 1 ? 0.5f : 0.0f;
-        v.y = i == 2 ? 0.5f : 0.0f;
-        v.w = 1.0f;
-        v.edgeX = NAN;
-    }
+    UnitTriangleInSlots0To2(In());
     In().EmitTriangle(0, 1, 2, false);
     Dp().tiles[0].cmS = 3; // clamp and mirror: a clamp bit whatever the sizes
     In().EmitTriangle(0, 1, 2, false);
@@ -524,14 +529,7 @@ TEST_F(TextureImport, TheDrawLogDescribesEachDistinctDrawOncePerFrame) {
     const std::uint64_t cycle1 = 0 | 15 << 4 | 3 << 8 | 7 << 13 | 0 << 16 | 7 << 19 | 3 << 22 | 7 << 25;
     const std::uint64_t texel1 = cycle0 | cycle1 << 28;
     mCapture.UsedTextures[0] = true;
-    for (int i = 0; i < 3; ++i) {
-        Orro::TransformedVertex& v = In().mGeometry->vertices[i];
-        v = Orro::TransformedVertex{};
-        v.x = i == 1 ? 0.5f : 0.0f;
-        v.y = i == 2 ? 0.5f : 0.0f;
-        v.w = 1.0f;
-        v.edgeX = NAN;
-    }
+    UnitTriangleInSlots0To2(In());
     const auto count = [](const std::string& text, const std::string& what) {
         std::size_t n = 0;
         for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
