@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    const std::vector<std::uint8_t> original(data + 1, data + std::min<std::size_t>(size, 1 + 8192));
+    // The test encoder searches its whole window for every byte: a kilobyte keeps it quick.
+    const std::vector<std::uint8_t> original(data + 1, data + std::min<std::size_t>(size, 1 + 1024));
     const std::vector<std::uint8_t> stream = KorvaneTest::EncodeBlock(original);
     std::vector<std::uint8_t> output(original.size());
     const std::uint32_t written = Port::ExpandBlock(stream.data(), output.data(), output.size(), stream.size());
