@@ -183,10 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view rest = input.Take(kDataWindow);
     std::memcpy(area.get(), rest.data(), rest.size());
 
-    // The list ends with its end command, and a few more for the commands that read the words after
-    // their own.
+    // The list ends with its end command, after as many more as the longest command reads beyond
+    // its own word (the in-between tile size takes four), so the end is always reached.
     const std::uint64_t end = IsLegacy(microcode) ? 0xB8000000u : 0xDF000000u;
-    list.assign(words.size() + 4, Orro::DisplayCommand{end, 0});
+    list.assign(words.size() + 8, Orro::DisplayCommand{end, 0});
     for (std::size_t i = 0; i < words.size(); ++i) {
         auto [w0, w1] = words[i];
         const std::uint32_t op = w0 >> 24;
