@@ -681,6 +681,12 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
         } else if ((handler = displayProcessor[op].handler) == nullptr) {
             const OpcodeEntry* table = MicrocodeOpcodeTable(sMicrocodeIndex);
             if (table == nullptr) {
+                // Skipped until a valid microcode is loaded again, except the end of every
+                // microcode's lists: skipping it too would run on past the list's last command.
+                if (op == 0xDF || op == 0xB8) {
+                    PopDisplayList();
+                    continue;
+                }
                 KIT_LOG_CRITICAL("Unhandled OP code: 0x{:X}, invalid ucode: {}", op, sMicrocodeIndex);
                 ++*slot;
                 continue;

@@ -147,6 +147,13 @@ TEST_F(RunLoop, MicrocodeSwitchKeepsFogForTheObjectMicrocodeAndAnInvalidIndexSki
     EXPECT_TRUE(log.HasLine("critical", "Unhandled OP code: 0x5, invalid ucode: 7")) << log.Text();
     EXPECT_EQ(mInterpreter->mGeometry->fogMultiplier, 0);
     EXPECT_EQ(mInterpreter->mGeometry->fogOffset, 0);
+
+    // Without a valid microcode to the end, the list still ends at its end command.
+    DisplayListBuilder unended;
+    unended.Microcode(9).Tri1(0, 1, 2).EndDl();
+    Run(unended);
+    EXPECT_TRUE(Orro::GetDisplayListStack().levels.empty());
+    Orro::SetMicrocodeIndex(4);
 }
 
 TEST_F(RunLoop, StringCommandsWithoutAPlausibleHostPointerAreSkippedUnrun) {
