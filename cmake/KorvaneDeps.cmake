@@ -92,6 +92,6 @@ target_link_libraries(korvane_deps INTERFACE
 # glslang is built without RTTI, so code calling it cannot carry UBSan's vptr checks.
 add_library(korvane_glslang INTERFACE)
 target_link_libraries(korvane_glslang INTERFACE glslang::glslang glslang::SPIRV glslang::glslang-default-resource-limits)
-if(KORVANE_SANITIZE)
+if(KORVANE_SANITIZE OR KORVANE_FUZZ)
   target_compile_options(korvane_glslang INTERFACE -fno-sanitize=vptr)
 endif()

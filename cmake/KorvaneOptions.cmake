@@ -3,12 +3,26 @@
 # Warnings apply to the project's own code only: link korvane_warnings privately.
 add_library(korvane_warnings INTERFACE)
 target_compile_options(korvane_warnings INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wshadow=local>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
 
 if(KORVANE_SANITIZE AND KORVANE_SANITIZE_THREAD)
   message(FATAL_ERROR "KORVANE_SANITIZE and KORVANE_SANITIZE_THREAD cannot be combined: "
     "ThreadSanitizer runs without AddressSanitizer (scripts/test builds them in build/test and build/tsan)")
+endif()
+if((KORVANE_SANITIZE OR KORVANE_SANITIZE_THREAD) AND KORVANE_FUZZ)
+  message(FATAL_ERROR "KORVANE_FUZZ brings its own sanitizers: configure it in a tree of its own (build/fuzz)")
+endif()
+if(KORVANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KORVANE_FUZZ needs clang and its libFuzzer runtime: configure with "
+      "-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 (scripts/fuzz does)")
+  endif()
+  # Every layer carries the coverage counters and the sanitizers; only the fuzz targets link the
+  # fuzzer's own main (korvane_add_fuzzer).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 if(KORVANE_SANITIZE)
   # Applied to everything built here (ImGui too) so that container overflow checks stay consistent.

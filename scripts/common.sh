@@ -15,3 +15,14 @@ configure_tree() {
     cmake -S "$root" -B "$dir" -G Ninja -DKORVANE_DEPS_DIR="$KORVANE_DEPS_DIR" "$@"
   fi
 }
+
+# configure_fuzz_tree <dir>: the fuzz tree, with clang and its libFuzzer runtime, through the compiler
+# cache when there is one.
+configure_fuzz_tree() {
+  local dir=$1 launcher=()
+  if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  configure_tree "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKORVANE_FUZZ=ON "${launcher[@]}"
+}

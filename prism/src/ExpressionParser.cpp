@@ -57,6 +57,16 @@ class ExpressionParser {
     }
 
     NodePtr ParsePrimary() {
+        // Every way down into a nested expression passes here: bound it, so that a template of
+        // nothing but "(((" is refused instead of running out of stack.
+        if (mDepth >= kMaxNesting) {
+            throw SyntaxError("Expression nested too deeply");
+        }
+        struct Nesting {
+            int& depth;
+            explicit Nesting(int& d) : depth(d) { ++depth; }
+            ~Nesting() { --depth; }
+        } nesting(mDepth);
         const Token& token = Current();
         switch (token.kind) {
         case TokenKind::LeftParen: {
@@ -180,8 +190,11 @@ class ExpressionParser {
         }
     }
 
+    static constexpr int kMaxNesting = 200;
+
     const std::vector<Token>& mTokens;
     std::size_t mPos = 0;
+    int mDepth = 0;
 };
 
 } // namespace

@@ -7,5 +7,8 @@ template <typename... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for compilers without class template argument deduction for aggregates (clang 14).
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace prism::detail

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cpuid.h>
 #include <cstring>
 #include <immintrin.h>
 #include <memory>
@@ -145,9 +146,21 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressShaNi(std::uint32_t sta
 
 using CompressFunction = void (*)(std::uint32_t[5], const std::uint8_t*, std::size_t);
 
+// Asked of the processor itself: not every compiler knows "sha" as a feature name of
+// __builtin_cpu_supports.
+bool HasShaInstructions() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_SSE4_1) == 0) {
+        return false;
+    }
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) {
+        return false;
+    }
+    return (ebx & bit_SHA) != 0;
+}
+
 CompressFunction BestCompressor() {
-    __builtin_cpu_init();
-    return (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1")) ? CompressShaNi : CompressScalar;
+    return HasShaInstructions() ? CompressShaNi : CompressScalar;
 }
 
 std::atomic<CompressFunction> sCompressor{BestCompressor()};

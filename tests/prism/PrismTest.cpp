@@ -355,6 +355,11 @@ std::vector<ErrorCase> ErrorCases() {
         {"InWithoutName", {H("@for(1 in flags)\n@end\n")}, BadVariant, nullptr},
         {"FloatRange", {H("@{0.5..2}")}, Syntax, "Invalid range"},
         {"NotFloat", {H("@{!half}")}, Syntax, "Invalid NOT operation"},
+        {"DeepParentheses",
+         {H("@{" + std::string(5000, '(') + "1" + std::string(5000, ')') + "}\n")},
+         Syntax,
+         "Expression nested too deeply"},
+        {"DeepNot", {H("@{" + std::string(5000, '!') + "one}\n")}, Syntax, "Expression nested too deeply"},
         // Execution.
         {"OutputArray", {H("@{flags}")}, Syntax, "Unsupported type"},
         {"ForWithoutIn", {H("@for(0..2)\nx\n@end\n")}, BadVariant, nullptr},

@@ -675,6 +675,12 @@ bool SetTileSize(DisplayCommand** slot) {
     return false;
 }
 
+// An in-between tile coordinate, held to what the 12-bit field of the plain command can name; a NaN
+// or infinite value from damaged words would otherwise reach integer conversions later.
+float TileCoordinate(float value) {
+    return value >= 0.0f ? std::min(value, 4095.0f) : 0.0f;
+}
+
 bool SetTileSizeInterp(DisplayCommand** slot) {
     DisplayCommand* cmd = *slot;
     *slot = cmd + 2;
@@ -684,10 +690,10 @@ bool SetTileSizeInterp(DisplayCommand** slot) {
     }
     SetTileSizeFrom(*cmd);
     TileDescriptor& tile = interpreter.mDisplay->tiles[Bits(cmd->w1, 24, 26)];
-    tile.uls = FloatBits(cmd[1].w0);
-    tile.ult = FloatBits(cmd[1].w1);
-    tile.lrs = FloatBits(cmd[2].w0);
-    tile.lrt = FloatBits(cmd[2].w1);
+    tile.uls = TileCoordinate(FloatBits(cmd[1].w0));
+    tile.ult = TileCoordinate(FloatBits(cmd[1].w1));
+    tile.lrs = TileCoordinate(FloatBits(cmd[2].w0));
+    tile.lrt = TileCoordinate(FloatBits(cmd[2].w1));
     return false;
 }
 
@@ -702,10 +708,10 @@ bool SetTileSizeLerp(DisplayCommand** slot) {
                         FloatBits(cmd[4].w1)};
     DisplayProcessorState& dp = *interpreter.mDisplay;
     TileDescriptor& tile = dp.tiles[Bits(cmd->w1, 24, 26)];
-    tile.uls = a[0] + f * (b[0] - a[0]);
-    tile.ult = a[1] + f * (b[1] - a[1]);
-    tile.lrs = a[2] + f * (b[2] - a[2]);
-    tile.lrt = a[3] + f * (b[3] - a[3]);
+    tile.uls = TileCoordinate(a[0] + f * (b[0] - a[0]));
+    tile.ult = TileCoordinate(a[1] + f * (b[1] - a[1]));
+    tile.lrs = TileCoordinate(a[2] + f * (b[2] - a[2]));
+    tile.lrt = TileCoordinate(a[3] + f * (b[3] - a[3]));
     dp.texturesChanged[0] = true;
     dp.texturesChanged[1] = true;
     return false;

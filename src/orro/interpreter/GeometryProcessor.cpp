@@ -18,6 +18,12 @@
 namespace Orro {
 namespace {
 
+// std::clamp lets a NaN through, and converting one to an integer is undefined. Degenerate matrices
+// (damaged data, products that overflow) do make NaNs here; they read as the lower bound.
+float ClampNumber(float value, float low, float high) {
+    return value > low ? (value < high ? value : high) : low;
+}
+
 EnvSwitch sMtxLog("PORT_MTXLOG");
 EnvSwitch sTexLog("PORT_TEXLOG");
 
@@ -317,7 +323,9 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
                 }
                 if (intensity > 0.0f) {
                     for (int k = 0; k < 3; ++k) {
-                        sum[k] = static_cast<int>(static_cast<float>(sum[k]) + light.colour[k] * intensity);
+                        // Held at 255 before the conversion: the sum is cut there anyway.
+                        sum[k] = static_cast<int>(
+                            ClampNumber(static_cast<float>(sum[k]) + light.colour[k] * intensity, 0.0f, 255.0f));
                     }
                 }
             }
@@ -328,8 +336,8 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
             if (textureGen) {
                 const float* lx = g.lookAtCoefficients[0];
                 const float* ly = g.lookAtCoefficients[1];
-                const float dx = std::clamp((nx * lx[0] + ny * lx[1] + nz * lx[2]) / 127.0f, -1.0f, 1.0f);
-                const float dy = std::clamp((nx * ly[0] + ny * ly[1] + nz * ly[2]) / 127.0f, -1.0f, 1.0f);
+                const float dx = ClampNumber((nx * lx[0] + ny * lx[1] + nz * lx[2]) / 127.0f, -1.0f, 1.0f);
+                const float dy = ClampNumber((nx * ly[0] + ny * ly[1] + nz * ly[2]) / 127.0f, -1.0f, 1.0f);
                 float gu, gv;
                 if (linearGen) {
                     gu = std::acos(-dx) * 0.159155f;
@@ -349,7 +357,7 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
             if (iw < 0.0f) {
                 iw = 32767.0f;
             }
-            const float f = std::clamp(g.fogOffset + g.fogMultiplier * (iw * z), 0.0f, 255.0f);
+            const float f = ClampNumber(g.fogOffset + g.fogMultiplier * (iw * z), 0.0f, 255.0f);
             a = static_cast<std::uint8_t>(f);
         }
 

@@ -51,6 +51,7 @@ struct Diagnostics {
     const DisplayCommand* lastAccepted = nullptr;
     int badCommands = 0;
     int badOpcodeDumps = 0;
+    int endlessRuns = 0;
     std::uint32_t opCounts[256] = {};
     int opRuns = 0;
     bool depthBoundSaid = false;
@@ -609,7 +610,20 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
     const OpcodeTable& extension = ExtensionOpcodeTable();
     const OpcodeTable& displayProcessor = DisplayProcessorOpcodeTable();
 
+    // A list that branches back into itself never ends, and no frame comes near this many commands:
+    // the run stops there instead of hanging the game.
+    constexpr std::uint64_t kMaxCommandsPerRun = std::uint64_t{1} << 18;
+    std::uint64_t commandsRun = 0;
     while (!stack.levels.empty()) {
+        if (++commandsRun > kMaxCommandsPerRun) {
+            if (sDiagnostics.endlessRuns++ == 0) {
+                std::fprintf(stderr, "[dl] a display list ran past %llu commands; the rest of the frame is dropped\n",
+                             static_cast<unsigned long long>(kMaxCommandsPerRun));
+            }
+            stack.levels.clear();
+            stack.listStarts.clear();
+            break;
+        }
         DisplayCommand** slot = &stack.levels.back();
         DisplayCommand* cmd = *slot;
         if (cmd == nullptr) {
@@ -668,6 +682,12 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
         } else if ((handler = displayProcessor[op].handler) == nullptr) {
             const OpcodeEntry* table = MicrocodeOpcodeTable(sMicrocodeIndex);
             if (table == nullptr) {
+                // Skipped until a valid microcode is loaded again, except the end of every
+                // microcode's lists: skipping it too would run on past the list's last command.
+                if (op == 0xDF || op == 0xB8) {
+                    PopDisplayList();
+                    continue;
+                }
                 KIT_LOG_CRITICAL("Unhandled OP code: 0x{:X}, invalid ucode: {}", op, sMicrocodeIndex);
                 ++*slot;
                 continue;

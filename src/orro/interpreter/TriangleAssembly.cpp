@@ -400,7 +400,9 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
 
     float lodFraction = 1.0f;
     if ((L & 0x10000u) != 0) {
-        const float t = std::clamp((v[0]->w - 3000.0f) / 3000.0f, 0.0f, 1.0f);
+        // Written so that a w of NaN (a degenerate matrix) gives 0, not an undefined conversion.
+        const float raw = (v[0]->w - 3000.0f) / 3000.0f;
+        const float t = raw > 0.0f ? (raw < 1.0f ? raw : 1.0f) : 0.0f;
         lodFraction = static_cast<float>(static_cast<int>(t * 255.0f)) / 255.0f;
     }
     float* out = ReserveTriangle(recordFloats);

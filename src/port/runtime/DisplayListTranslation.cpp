@@ -177,6 +177,12 @@ void* Resolve(std::uint32_t address, bool* ok) {
             return nullptr;
         }
         candidate = reinterpret_cast<std::uintptr_t>(base) + (address & 0xFFFFFF);
+        // An offset at or past the end of the console data the segment is bound to names nothing;
+        // handed on, it would be read as host memory beyond that data.
+        const std::uint8_t* end = nullptr;
+        if (RawRegion(base, &end, false) && candidate >= reinterpret_cast<std::uintptr_t>(end)) {
+            return nullptr;
+        }
     } else if (address >= 0x30000000u && address <= 0x4FFFFFFFu) {
         candidate = reinterpret_cast<std::uintptr_t>(Port_VblobToHost(address));
         if (candidate == 0) {

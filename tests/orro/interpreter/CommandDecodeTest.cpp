@@ -475,6 +475,15 @@ std::vector<Row> Rows() {
              const auto& t = in.mDisplay->tiles[1];
              EXPECT_EQ(std::vector<float>({t.uls, t.ult, t.lrs, t.lrt}), std::vector<float>({1, 2, 3, 4}));
          }},
+        {"G_SETTILESIZE_INTERP of NaN, infinity, below 0 and past 12 bits",
+         4,
+         {{Op(0x46), 0}, {Op(0x45), 1 << 24}, {0x7FC00000, 0x7F800000}, {0xC1200000, 0x46000000}},
+         {},
+         nullptr,
+         [](const Interpreter& in) {
+             const auto& t = in.mDisplay->tiles[1];
+             EXPECT_EQ(std::vector<float>({t.uls, t.ult, t.lrs, t.lrt}), std::vector<float>({0, 4095, 0, 4095}));
+         }},
         {"G_SETTILESIZE_LERP",
          4,
          {{Op(0x4A), 2 << 24}, {0x3F800000, 0x40000000}, {0x40400000, 0x40800000}, {0x41200000, 0}, {0, 0}},

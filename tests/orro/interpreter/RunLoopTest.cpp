@@ -52,6 +52,26 @@ TEST_F(RunLoop, ACallReturnsAfterTheCallingCommandAndABranchReturnsToTheCallersC
     EXPECT_TRUE(Orro::GetDisplayListStack().callPath.empty());
 }
 
+// A list calling itself twice would run 2 to the power of the nesting bound commands, which is
+// forever: the run stops after its command budget, says so once, and the next run starts afresh.
+TEST_F(RunLoop, AListThatWouldRunForeverStopsTheRun) {
+    DisplayListBuilder loop;
+    loop.Op(0xDE).Op(0xDE).EndDl(); // the call targets are set once the list stands still
+    loop[0].w1 = loop[1].w1 = reinterpret_cast<std::uintptr_t>(loop.Data());
+    testing::internal::CaptureStderr();
+    Run(loop);
+    Run(loop);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "[dl] a display list ran past 262144 commands; the rest of the frame is dropped"), 1u)
+        << err;
+    EXPECT_TRUE(Orro::GetDisplayListStack().levels.empty());
+
+    DisplayListBuilder plain;
+    Fill(plain, 7).EndDl();
+    Run(plain);
+    EXPECT_EQ(Fills(), (std::vector<std::int64_t>{7}));
+}
+
 // The stack and call path as a fill inside the branch target sees them.
 std::vector<std::pair<std::size_t, std::size_t>> sDepths;
 void RecordDepths(const Orro::SeamCall& call) {
@@ -127,6 +147,13 @@ TEST_F(RunLoop, MicrocodeSwitchKeepsFogForTheObjectMicrocodeAndAnInvalidIndexSki
     EXPECT_TRUE(log.HasLine("critical", "Unhandled OP code: 0x5, invalid ucode: 7")) << log.Text();
     EXPECT_EQ(mInterpreter->mGeometry->fogMultiplier, 0);
     EXPECT_EQ(mInterpreter->mGeometry->fogOffset, 0);
+
+    // Without a valid microcode to the end, the list still ends at its end command.
+    DisplayListBuilder unended;
+    unended.Microcode(9).Tri1(0, 1, 2).EndDl();
+    Run(unended);
+    EXPECT_TRUE(Orro::GetDisplayListStack().levels.empty());
+    Orro::SetMicrocodeIndex(4);
 }
 
 TEST_F(RunLoop, StringCommandsWithoutAPlausibleHostPointerAreSkippedUnrun) {

@@ -4,6 +4,7 @@
 #include "port/runtime/SaveDevices.h"
 #include "port/save/SaveFileWriter.h"
 
+#include "support/KillHarness.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,55 @@ TEST_F(SaveDevices, EepromBlocksAndRefusals) {
     EXPECT_EQ(Port_EepromRead(nullptr, 256, out, 8), -1);
     EXPECT_EQ(mDir.Read("default.sav"), before) << "file untouched";
     EXPECT_EQ(Port_EepromProbe(), 1);
+}
+
+// A game saving over and over is killed at random moments: the flash file and the EEPROM file are
+// each the old image or the new one after every kill, never a mixture, a part or an empty file.
+TEST_F(SaveDevices, KilledSavesLeaveWholeFlashAndEepromFiles) {
+    const std::vector<std::string> flashImages = {std::string(131072, '\xA5'), std::string(131072, '\x5A')};
+    mDir.Write("saves/korvane.flash", flashImages[0]);
+    int rounds = KorvaneTest::RunKilledWriters(
+        100, 20261219, 20000,
+        [&] {
+            for (int i = 1;; ++i) {
+                const auto value = static_cast<std::uint8_t>(flashImages[i % 2][0]);
+                Port_FlashBeginBatch();
+                for (std::uint32_t sector = 0; sector < 8; ++sector) {
+                    Command(0x4B000000 | sector * 128);
+                    Command(0x78000000);
+                }
+                for (std::uint16_t page = 0; page < 1024; ++page) {
+                    ProgramPage(page, value);
+                }
+                Port_FlashEndBatch();
+            }
+        },
+        [&](int round) {
+            const int found = KorvaneTest::WhichDocument(mDir / "saves/korvane.flash", flashImages);
+            EXPECT_GE(found, 0) << "flash, round " << round;
+            return found >= 0;
+        });
+    EXPECT_EQ(rounds, 100);
+
+    const std::vector<std::string> eepromImages = {std::string(512, '\x11'), std::string(512, '\x22')};
+    mDir.Write("default.sav", eepromImages[0]);
+    rounds = KorvaneTest::RunKilledWriters(
+        100, 20261220, 3000,
+        [&] {
+            for (int i = 1;; ++i) {
+                const std::string& image = eepromImages[i % 2];
+                Port_EepromWrite(nullptr, 0, reinterpret_cast<const std::uint8_t*>(image.data()), 512);
+            }
+        },
+        [&](int round) {
+            const int found = KorvaneTest::WhichDocument(mDir / "default.sav", eepromImages);
+            EXPECT_GE(found, 0) << "EEPROM, round " << round;
+            return found >= 0;
+        });
+    EXPECT_EQ(rounds, 100);
+    std::uint8_t block[8] = {};
+    ASSERT_EQ(Port_EepromRead(nullptr, 0, block, 8), 0) << "the next start reads the file";
+    EXPECT_TRUE(block[0] == 0x11 || block[0] == 0x22);
 }
 
 } // namespace

@@ -127,6 +127,30 @@ TEST_F(TranslationFixture, VerticesPastTheirRegionAreZero) {
     EXPECT_EQ(Port_ResolveDisplayList(0x09000000), reinterpret_cast<DisplayCommand*>(0x09000000)) << "unbound segment";
 }
 
+// An offset at or past the end of a segment's data names nothing: the command keeps its console
+// address, which the interpreter's resolver refuses too, instead of a host pointer past the data.
+TEST_F(TranslationFixture, AddressesPastTheirSegmentDoNotResolve) {
+    Cmd(seg6, 0, 0xDE000000, 0x07000100); // call exactly at segment 7's end
+    Cmd(seg6, 1, 0x01001002, 0x070000F8); // one vertex that starts inside: kept, its tail zero
+    Cmd(seg6, 2, 0xDA380003, 0x07FFFFF0); // a matrix far past the end
+    Cmd(seg6, 3, 0xDB060018, 0x07000080); // segment 6 := the middle of segment 7
+    Cmd(seg6, 4, 0xDE010000, 0x06000080); // branch past what that leaves of segment 7
+    DisplayCommand* list = Port_ResolveDisplayList(0x06000000);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list[0].w1, 0x07000100u);
+    EXPECT_GT(list[1].w1, 0xFFFFFFFFu);
+    EXPECT_EQ(list[2].w1, 0x07FFFFF0u);
+    EXPECT_EQ(list[4].w1, 0x06000080u);
+    for (const std::uint32_t address : {0x07000100u, 0x07FFFFF0u, 0x06000400u}) {
+        bool ok = true;
+        EXPECT_EQ(Port_ResolveGameAddress(address, &ok), nullptr) << std::hex << address;
+        EXPECT_FALSE(ok);
+    }
+    bool ok = false;
+    EXPECT_EQ(Port_ResolveGameAddress(0x070000FF, &ok), seg7.data() + 0xFF);
+    EXPECT_TRUE(ok);
+}
+
 TEST_F(TranslationFixture, DescriptorsAndTriples) {
     const std::uint8_t descriptor[12] = {1, 2, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x80, 0x10, 0x20, 0x30};
     std::memcpy(seg6.data() + 12, descriptor, 12);

@@ -2,8 +2,13 @@
 
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -38,6 +43,22 @@ inline int RunKilledWriters(int rounds, std::uint32_t seed, int maxDelayMicros, 
         }
     }
     return rounds;
+}
+
+// What a killed writer left at a path: -1 when the file is missing, else the index of the one of
+// `documents` it holds byte for byte, or -2 for anything else (a mixture, a part, an empty file).
+inline int WhichDocument(const std::filesystem::path& path, const std::vector<std::string>& documents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return -1;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (bytes == documents[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -2;
 }
 
 } // namespace KorvaneTest

@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Kit {
@@ -39,6 +40,10 @@ zip_t* VekArchive::OpenZipHandle(int flags) {
 }
 
 bool VekArchive::Open() {
+    // Opening an open archive starts it afresh; the handle it had would otherwise be lost.
+    if (mMainHandle != nullptr) {
+        Close();
+    }
     mMainHandle = OpenZipHandle(ZIP_CREATE);
     if (mMainHandle == nullptr) {
         KIT_LOG_ERROR("Failed to load zip file \"{}\"", GetPath());
@@ -119,13 +124,28 @@ std::shared_ptr<File> VekArchive::LoadFile(const std::string& path) {
     }
 
     auto file = std::make_shared<File>();
-    file->Buffer = std::make_shared<std::vector<char>>(stat.size);
-    const zip_int64_t read = zip_fread(entry, file->Buffer->data(), stat.size);
+    file->Buffer = std::make_shared<std::vector<char>>();
+    // Read piece by piece: the buffer grows with the bytes that really arrive, so a damaged entry
+    // declaring far more than it holds costs neither the memory nor the time of its claim.
+    constexpr zip_uint64_t kPiece = zip_uint64_t{1} << 20;
+    std::vector<char>& buffer = *file->Buffer;
+    zip_uint64_t total = 0;
+    bool pieceOk = true;
+    while (total < stat.size) {
+        const zip_uint64_t want = std::min(stat.size - total, kPiece);
+        buffer.resize(static_cast<std::size_t>(total + want));
+        const zip_int64_t got = zip_fread(entry, buffer.data() + total, want);
+        if (got <= 0) {
+            pieceOk = false;
+            break;
+        }
+        total += static_cast<zip_uint64_t>(got);
+    }
+    buffer.resize(static_cast<std::size_t>(total));
     // libzip checks the entry's checksum when a read reaches the end, so one more read must find
     // exactly that end. A short, failed or damaged read is no file.
     char beyond = 0;
-    const bool readOk =
-        read >= 0 && static_cast<zip_uint64_t>(read) == stat.size && zip_fread(entry, &beyond, 1) == 0;
+    const bool readOk = pieceOk && total == stat.size && zip_fread(entry, &beyond, 1) == 0;
     if (!readOk) {
         KIT_LOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
     }

@@ -100,6 +100,36 @@ TEST_F(VekArchiveTest, EntryDeclaringMoreThanAnEntryMayHoldIsRefused) {
     EXPECT_EQ(Content(archive->LoadFile("small.bin")), "s");
 }
 
+// An entry claiming far more bytes than it holds, but no more than an entry may: the load fails
+// on the missing bytes, after reading only those that are there (no buffer of the claimed size).
+TEST_F(VekArchiveTest, EntryDeclaringMoreThanItHoldsIsNotLoaded) {
+    const auto path = mDir / "short.zip";
+    KorvaneTest::WriteZip(path, {{"big.bin", "holds only this"}}, true);
+    std::vector<char> zip = KorvaneTest::ReadBytes(path);
+    const std::uint32_t claimed = static_cast<std::uint32_t>(Kit::VekArchive::kMaxEntrySize - 1);
+    for (const auto& [signature, sizeAt] : {std::pair{std::string("PK\x03\x04", 4), std::size_t{22}},
+                                            std::pair{std::string("PK\x01\x02", 4), std::size_t{24}}}) {
+        const auto at = std::search(zip.begin(), zip.end(), signature.begin(), signature.end());
+        ASSERT_NE(at, zip.end());
+        for (std::size_t b = 0; b < 4; ++b) {
+            at[static_cast<std::ptrdiff_t>(sizeAt + b)] = static_cast<char>(claimed >> (8 * b));
+        }
+    }
+    auto archive = std::make_shared<Kit::VekArchive>("short", zip.data(), zip.size(), mFake);
+    ASSERT_TRUE(archive->Open());
+    EXPECT_EQ(archive->LoadFile("big.bin"), nullptr);
+    EXPECT_TRUE(mLog.HasLine("trace", "Error reading file big.bin in zip archive  short.")) << mLog.Text();
+}
+
+// Opening an open archive starts it afresh; the sanitizer's leak check sees a lost handle.
+TEST_F(VekArchiveTest, OpeningTwiceKeepsOneHandle) {
+    const auto archive = OpenZip({{"a.txt", "a"}});
+    ASSERT_TRUE(archive->IsLoaded());
+    ASSERT_TRUE(archive->Open());
+    EXPECT_EQ(Content(archive->LoadFile("a.txt")), "a");
+    EXPECT_TRUE(archive->Close());
+}
+
 TEST_F(VekArchiveTest, PoolLendsTheHandleReturnedLast) {
     const auto archive = OpenZip({{"a", "1"}});
     zip* first = archive->TakePooledHandle();
