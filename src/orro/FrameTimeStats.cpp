@@ -59,7 +59,7 @@ bool FrameTimeStats::ReportIfDue(std::int64_t nowNs, bool perPass, std::FILE* ou
     }
     char text[512];
     std::size_t used = 0;
-    auto append = [&text, &used](int written) {
+    auto append = [&used](int written) {
         if (written > 0) {
             used = std::min(sizeof(text) - 1, used + static_cast<std::size_t>(written));
         }

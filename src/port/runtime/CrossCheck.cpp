@@ -557,6 +557,7 @@ void Port_XcheckMoveLoad(uint32_t ready) {
 }
 
 // ---- 6. Visuals and drawing ---------------------------------------------------------------------
+extern "C++" {
 namespace {
 
 std::uint32_t FloatBits(float value) {
@@ -584,6 +585,7 @@ bool VisualOn() {
 }
 
 } // namespace
+} // extern "C++"
 
 void Port_XcheckVisualState(uint32_t side, const uint32_t* a, const uint32_t* b, const uint32_t* c) {
     Port_XcheckInit();
