@@ -81,6 +81,13 @@ struct BlendedTexture {
 };
 using BlendedTextureRegistry = std::map<std::string, BlendedTexture, std::less<>>;
 
+// Whether a value from a display list or a record can be read on the host: console addresses (32
+// bits, or sign-extended) cannot, and neither can anything past the user half of the address space
+// (damaged data), which no process of this system can have mapped.
+inline bool IsReadableHostAddress(std::uintptr_t value) {
+    return value > 0xFFFFFFFFull && value < (1ull << 47);
+}
+
 // Empties the current interpreter's texture cache (the texture filter changed): the ids become free
 // and both textures are imported again at the next draw.
 void ResetTextureCache();

@@ -86,7 +86,7 @@ std::uint16_t Read16(const std::uint8_t* at) {
 
 // The records come as raw host pointers; console addresses (32 bits or sign-extended) are not ones.
 bool IsHostRecord(std::uintptr_t value) {
-    return value > 0xFFFFFFFFull && value < 0xFFFFFFFF00000000ull;
+    return IsReadableHostAddress(value);
 }
 
 void SetTexCoords(TransformedVertex& v, std::int32_t s, std::int32_t t) {

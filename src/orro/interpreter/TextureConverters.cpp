@@ -137,7 +137,7 @@ SourceBytes SourceOf(const Interpreter& in, bool blended) {
     }
     // A console address left by a load that could not be copied is not readable here.
     const auto value = reinterpret_cast<std::uintptr_t>(slot.data);
-    if (value <= 0xFFFFFFFFull || value >= 0xFFFFFFFF00000000ull) {
+    if (!IsReadableHostAddress(value)) {
         return {};
     }
     return {slot.data, slot.readableBytes};

@@ -36,8 +36,7 @@ constexpr std::size_t kMaxHashedBytes = 1u << 20;
 constexpr std::string_view kPathMarker = "__TESH__";
 
 bool IsHostPointer(const void* pointer) {
-    const auto value = reinterpret_cast<std::uintptr_t>(pointer);
-    return value > 0xFFFFFFFFull && value < 0xFFFFFFFF00000000ull;
+    return IsReadableHostAddress(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 bool IsMarkedPath(std::uint64_t value, std::uint64_t lowest) {

@@ -69,10 +69,8 @@ constexpr std::uint32_t Bits(std::uint64_t word, int low, int high) {
     return static_cast<std::uint32_t>((word >> low) & ((1ull << (high - low + 1)) - 1));
 }
 
-// A value at or below 0xFFFFFFFF is a console address, one at or above 0xFFFFFFFF00000000 a
-// sign-extended console address; neither can be read on the host.
 bool IsHostPointer(std::uintptr_t value) {
-    return value > 0xFFFFFFFFull && value < 0xFFFFFFFF00000000ull;
+    return IsReadableHostAddress(value);
 }
 bool IsHostPointer(const void* pointer) {
     return IsHostPointer(reinterpret_cast<std::uintptr_t>(pointer));

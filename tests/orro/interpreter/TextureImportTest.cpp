@@ -567,5 +567,20 @@ TEST_F(TextureImport, TheDrawLogDescribesEachDistinctDrawOncePerFrame) {
     EXPECT_EQ(err.find("[draw]"), std::string::npos) << err;
 }
 
+// A texture image taken from damaged data may hold a value no process can have mapped: the draw
+// goes on without reading it.
+TEST_F(TextureImport, AnImageAddressPastTheUserAddressSpaceIsNeverRead) {
+    Image(reinterpret_cast<const void*>(std::uintptr_t{0xA99C938675685F52ull}), 2, 4);
+    Tile(7, 0, 2, 0, 0, 1, 1);
+    In().LoadBlock(7, 0, 0, 7, 0x800);
+    Tile(0, 0, 2, 1, 0, 4, 2, 0);
+    Dp().combineWord = 1ull << 13 | 1ull << 25 | 1ull << 41 | 1ull << 53;
+    mCapture.UsedTextures[0] = true;
+    UnitTriangleInSlots0To2(In());
+    In().EmitTriangle(0, 1, 2, false);
+    In().SubmitVertexBuffer();
+    EXPECT_FALSE(Dp().texturesChanged[0]) << "the draw went on";
+}
+
 } // namespace
 } // namespace KorvaneTest
