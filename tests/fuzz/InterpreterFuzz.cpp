@@ -194,9 +194,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (OperandOf(microcode, op, w0)) {
         case Operand::Value:
             break;
-        case Operand::Address:
-            operand = reinterpret_cast<std::uintptr_t>(area.get() + (w1 % kDataWindow & ~std::size_t{7}));
+        case Operand::Address: {
+            std::uint8_t* record = area.get() + (w1 % kDataWindow & ~std::size_t{7});
+            operand = reinterpret_cast<std::uintptr_t>(record);
+            if (microcode == 5 && (op == 0x09 || op == 0x0A)) {
+                // A background record holds its image as a host pointer, which the game's own code
+                // writes: one of the fuzzed size is pointed into the data area, as command operands
+                // are. Console addresses stay as they are.
+                std::uint64_t image = 0;
+                std::memcpy(&image, record + 16, sizeof image);
+                if (image > 0xFFFFFFFFull) {
+                    image = reinterpret_cast<std::uintptr_t>(area.get() + (image % kDataWindow & ~std::uint64_t{7}));
+                    std::memcpy(record + 16, &image, sizeof image);
+                }
+            }
             break;
+        }
         case Operand::List:
             operand = reinterpret_cast<std::uintptr_t>(list.data() + w1 % list.size());
             break;
