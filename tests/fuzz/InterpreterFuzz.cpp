@@ -206,6 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (image > 0xFFFFFFFFull) {
                     image = reinterpret_cast<std::uintptr_t>(area.get() + (image % kDataWindow & ~std::uint64_t{7}));
                     std::memcpy(record + 16, &image, sizeof image);
+                    // The image is as large as the record says; the game's images fit what it has,
+                    // so its size (quarter texels) is held to what the data area holds.
+                    for (const std::size_t field : {std::size_t{2}, std::size_t{10}}) {
+                        std::uint16_t size = 0;
+                        std::memcpy(&size, record + field, sizeof size);
+                        size = static_cast<std::uint16_t>(size % (field == 2 ? 4096u * 4 : 1024u * 4));
+                        std::memcpy(record + field, &size, sizeof size);
+                    }
                 }
             }
             break;
