@@ -30,6 +30,19 @@ struct TmemLoadRecord {
 // Newest at the back.
 using TmemLoadRecords = std::vector<TmemLoadRecord>;
 
+// The newest record holding a TMEM byte address, or null.
+inline TmemLoadRecord* NewestRecordAt(TmemLoadRecords& records, std::uint32_t address) {
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (address >= it->start && address - it->start < it->length) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+inline const TmemLoadRecord* NewestRecordAt(const TmemLoadRecords& records, std::uint32_t address) {
+    return NewestRecordAt(const_cast<TmemLoadRecords&>(records), address);
+}
+
 struct TextureKey {
     // 0 for entries keyed by content.
     std::uintptr_t address = 0;

@@ -6,6 +6,7 @@
 #include "orro/interpreter/CommandMarks.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/Interpreter.h"
+#include "orro/interpreter/TextureMemory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,15 +33,6 @@ struct TraceState {
 };
 TraceState sTraces;
 
-const TmemLoadRecord* RecordAt(const TmemLoadRecords& records, std::uint32_t address) {
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (address >= it->start && address - it->start < it->length) {
-            return &*it;
-        }
-    }
-    return nullptr;
-}
-
 // Up to count bytes of the record from a TMEM byte address; never past what the record holds.
 void PrintRecordBytes(const TmemLoadRecord& record, std::uint32_t address, std::size_t count) {
     const std::size_t offset = address - record.start;
@@ -57,7 +49,7 @@ bool IsFloorDraw(std::uint64_t cc) {
 void TraceFloor(const Interpreter& in, const TransformedVertex& v0) {
     const DisplayProcessorState& dp = *in.mDisplay;
     const TileDescriptor& tile = dp.tiles[1];
-    const TmemLoadRecord* r = RecordAt(in.mTmemRecords, static_cast<std::uint32_t>(tile.tmem) * 8);
+    const TmemLoadRecord* r = NewestRecordAt(in.mTmemRecords, static_cast<std::uint32_t>(tile.tmem) * 8);
     std::fprintf(stderr,
                  "[seq] FLOOR draw cc=%llx tile1 tmem=%u fmt=%u siz=%u line=%u region=%s start=%u len=%u "
                  "raw=%p v=(%.0f,%.0f)\n",
@@ -97,7 +89,7 @@ void TraceDraw(const Interpreter& in, const TransformedVertex& v0) {
     for (const std::uint8_t index : {first, next}) {
         const TileDescriptor& tile = dp.tiles[index];
         const std::uint32_t address = static_cast<std::uint32_t>(tile.tmem) * 8;
-        const TmemLoadRecord* r = RecordAt(in.mTmemRecords, address);
+        const TmemLoadRecord* r = NewestRecordAt(in.mTmemRecords, address);
         std::fprintf(stderr, "        tile%d tmem=%u region: %s start=%u len=%u raw=%p\n", index, tile.tmem,
                      r != nullptr ? "yes" : "none", r != nullptr ? r->start : 0u, r != nullptr ? r->length : 0u,
                      static_cast<const void*>(r != nullptr ? r->source : nullptr));
@@ -128,7 +120,7 @@ void TraceTexture1(const Interpreter& in, const CombinerRecord& record, const Tr
     const std::uint8_t index = first <= 1 ? static_cast<std::uint8_t>(first + 1) : first;
     const TileDescriptor& tile = dp.tiles[index];
     const std::uint32_t address = static_cast<std::uint32_t>(tile.tmem) * 8;
-    const TmemLoadRecord* r = RecordAt(in.mTmemRecords, address);
+    const TmemLoadRecord* r = NewestRecordAt(in.mTmemRecords, address);
     const Texture1Key key{r != nullptr ? r->source : nullptr, tile.tmem, dp.combineWord};
     if (!sTraces.textures1.insert(key).second) {
         return;
@@ -170,7 +162,7 @@ void TraceTriangleDraw(Interpreter& interpreter, const TransformedVertex* const 
         ++sTraces.tile1Lines;
         const std::uint32_t address = static_cast<std::uint32_t>(interpreter.mDisplay->tiles[1].tmem) * 8;
         std::fprintf(stderr, "[tile1] FLOOR region=%d\n",
-                     RecordAt(interpreter.mTmemRecords, address) != nullptr ? 1 : 0);
+                     NewestRecordAt(interpreter.mTmemRecords, address) != nullptr ? 1 : 0);
     }
     if (!IsFrameDrawLogOn()) {
         return;

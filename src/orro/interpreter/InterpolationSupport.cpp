@@ -255,12 +255,8 @@ constexpr std::uint32_t Bits(std::uint64_t word, int low, int high) {
 
 // The source of the newest load record holding a TMEM byte address.
 std::uint64_t RecordSourceAt(const TmemLoadRecords& records, std::uint32_t address) {
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (address >= it->start && address - it->start < it->length) {
-            return reinterpret_cast<std::uintptr_t>(it->source);
-        }
-    }
-    return 0;
+    const TmemLoadRecord* record = NewestRecordAt(records, address);
+    return record != nullptr ? reinterpret_cast<std::uintptr_t>(record->source) : 0;
 }
 
 using PositionTable = ElementMap<std::vector<ElementPosition>>;

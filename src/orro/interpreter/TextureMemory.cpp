@@ -500,16 +500,6 @@ void MarkBlended(const Interpreter& in, TmemSlot& slot) {
     slot.replacementPresent = blended != nullptr && blended->replacement != nullptr ? 1 : 0;
 }
 
-// The newest record holding a TMEM byte address, or null.
-TmemLoadRecord* NewestRecordAt(TmemLoadRecords& records, std::uint32_t address) {
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (address >= it->start && address - it->start < it->length) {
-            return &*it;
-        }
-    }
-    return nullptr;
-}
-
 void PointSlotAtCopy(TmemSlot& slot, const TmemLoadRecords& records, const std::uint8_t* copy) {
     if (!records.empty() && copy == records.back().bytes.get()) {
         slot.readableBytes = records.back().length;
