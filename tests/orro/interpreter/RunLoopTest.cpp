@@ -62,7 +62,7 @@ TEST_F(RunLoop, AListThatWouldRunForeverStopsTheRun) {
     Run(loop);
     Run(loop);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Count(err, "[dl] a display list ran past 262144 commands; the rest of the frame is dropped"), 1u)
+    EXPECT_EQ(Count(err, "[dl] a display list ran past 131072 commands; the rest of the frame is dropped"), 1u)
         << err;
     EXPECT_TRUE(Orro::GetDisplayListStack().levels.empty());
 
