@@ -101,6 +101,10 @@ inline bool IsReadableHostAddress(std::uintptr_t value) {
     return value > 0xFFFFFFFFull && value < (1ull << 47);
 }
 
+// Whether a value where the game passes a data pointer is a resource path instead: an even, readable
+// host address whose bytes begin with the resource-path marker. Nothing else is read.
+bool IsResourcePathAddress(std::uint64_t value);
+
 // Empties the current interpreter's texture cache (the texture filter changed): the ids become free
 // and both textures are imported again at the next draw.
 void ResetTextureCache();

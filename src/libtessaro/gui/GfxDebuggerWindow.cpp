@@ -7,6 +7,7 @@
 #include "orro/interpreter/DisplayProcessorState.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/RunLoop.h"
+#include "orro/interpreter/TextureMemory.h"
 
 #include <SDL3/SDL_clipboard.h>
 #include <imgui.h>
@@ -54,7 +55,7 @@ std::string Pointer(std::uintptr_t value) {
 // A word that may point to a text: only host addresses are read, as the interpreter does, since a
 // bad word would crash the program when the tree opens.
 bool IsTextAddress(std::uint64_t w1) {
-    return w1 >= 0x10000 && w1 <= 0xFFFFFFFFFFFFull;
+    return Orro::IsReadableHostAddress(static_cast<std::uintptr_t>(w1));
 }
 
 const char* TextAt(std::uint64_t w1) {
@@ -234,7 +235,7 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
     case 0x34:
         if (w1 == 0) {
             info.label = "G_INVALTEXCACHE: clear all entries";
-        } else if ((w1 & 1) == 0 && IsTextAddress(w1) && Kit::ResourceManager::HasResourcePathPrefix(TextAt(w1))) {
+        } else if (Orro::IsResourcePathAddress(w1)) {
             info.label = fmt::format("G_INVALTEXCACHE: {}", TextAt(w1));
         } else {
             info.label = fmt::format("G_INVALTEXCACHE: 0x{:x}", w1);
@@ -296,7 +297,7 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
         break;
     case 0x3F: {
         std::string source;
-        if (IsTextAddress(w1) && Kit::ResourceManager::HasResourcePathPrefix(TextAt(w1))) {
+        if (Orro::IsResourcePathAddress(w1)) {
             source = TextAt(w1) + kResourcePathMarkerLength;
         } else {
             source = Pointer(static_cast<std::uintptr_t>(w1));

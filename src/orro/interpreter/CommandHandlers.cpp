@@ -19,6 +19,7 @@
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/RunLoop.h"
+#include "orro/interpreter/TextureMemory.h"
 
 #include "kit/log/Log.h"
 #include "kit/resource/ResourceManager.h"
@@ -65,10 +66,6 @@ constexpr std::size_t kPathMarkerLength = sizeof kPathMarker - 1;
 
 std::uintptr_t Resolve(std::uint64_t value) {
     return ResolveSegmentedAddress(&Running(), value);
-}
-
-bool IsPlausibleHostPointer(std::uint64_t value) {
-    return value >= 0x10000 && value <= 0xFFFFFFFFFFFFull && (value & 1) == 0;
 }
 
 std::uintptr_t DataByPath(std::uint64_t pathPointer) {
@@ -941,8 +938,7 @@ bool Noop(DisplayCommand** slot) {
 
 bool PushShader(DisplayCommand** slot) {
     const std::uintptr_t name = Resolve((*slot)->w1);
-    if (!IsPlausibleHostPointer(name) ||
-        !Kit::ResourceManager::HasResourcePathPrefix(reinterpret_cast<const char*>(name))) {
+    if (!IsResourcePathAddress(name)) {
         KIT_LOG_ERROR(
             "G_PUSH_SHADER: Shader is not a valid TESH resource name, unable to register push shader");
         return false;
@@ -974,7 +970,7 @@ bool PushCd(DisplayCommand** slot) {
         return false;
     }
     const char* path = reinterpret_cast<const char*>(w1);
-    if (IsPlausibleHostPointer(w1) && Kit::ResourceManager::HasResourcePathPrefix(path)) {
+    if (IsResourcePathAddress(w1)) {
         path += kPathMarkerLength;
     }
     std::string directory(path);

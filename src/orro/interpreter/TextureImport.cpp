@@ -39,9 +39,8 @@ bool IsHostPointer(const void* pointer) {
     return IsReadableHostAddress(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-bool IsMarkedPath(std::uint64_t value, std::uint64_t lowest) {
-    return value >= lowest && value < (1ull << 48) && (value & 1) == 0 &&
-           Kit::ResourceManager::HasResourcePathPrefix(reinterpret_cast<const char*>(value));
+bool IsMarkedPath(std::uint64_t value) {
+    return IsResourcePathAddress(value);
 }
 
 std::uint64_t FloatPair(float high, float low) {
@@ -410,7 +409,7 @@ void Interpreter::RegisterBlendedTexture(const char* path, const std::uint8_t* m
     BlendedTexture entry;
     entry.mask = mask;
     entry.replacement = replacement;
-    if (IsMarkedPath(reinterpret_cast<std::uintptr_t>(replacement), 0x10000)) {
+    if (IsMarkedPath(reinterpret_cast<std::uintptr_t>(replacement))) {
         std::shared_ptr<Kit::IResource> resource =
             LoadTextureResource(reinterpret_cast<const char*>(replacement));
         auto* texture = dynamic_cast<TextureResource*>(resource.get());
@@ -434,7 +433,7 @@ bool Interpreter::HandleBlendedTextureCommand(DisplayCommand** slot) {
     const DisplayCommand& second = cmd[1];
     *slot = cmd + 1;
     const std::uint64_t path = cmd->w1;
-    if (!IsMarkedPath(path, 0x10000)) {
+    if (!IsMarkedPath(path)) {
         KIT_LOG_ERROR("TESH_G_REGBLENDEDTEX: Texture is not a valid TESH resource name, unable to register "
                       "blended texture");
         return false;

@@ -77,8 +77,7 @@ bool IsHostPointer(const void* pointer) {
 }
 
 bool IsResourcePath(std::uint64_t value) {
-    return value >= 0x10000 && value < (1ull << 48) && (value & 1) == 0 &&
-           Kit::ResourceManager::HasResourcePathPrefix(reinterpret_cast<const char*>(value));
+    return IsResourcePathAddress(value);
 }
 
 bool UnitScales(const TextureResourceInfo& info) {
@@ -728,7 +727,7 @@ const std::uint8_t* Interpreter::CopyToTmem(std::uint32_t tmemWord, const std::u
     record.start = start;
     record.length = len32;
     record.source = source;
-    record.bytes = std::make_shared<std::uint8_t[]>(len32);
+    record.bytes = std::make_shared_for_overwrite<std::uint8_t[]>(len32);
     std::size_t arrayOffset = 0;
     const int unit = FindWordArray(source, &arrayOffset);
     for (std::uint32_t i = 0; i < lines; ++i) {
@@ -764,7 +763,7 @@ void Interpreter::EraseTmemRange(std::uint32_t start, std::uint32_t length) {
             head.start = record.start;
             head.length = start - record.start;
             head.source = record.source;
-            head.bytes = std::make_shared<std::uint8_t[]>(head.length);
+            head.bytes = std::make_shared_for_overwrite<std::uint8_t[]>(head.length);
             std::memcpy(head.bytes.get(), record.bytes.get(), head.length);
             survivors.push_back(std::move(head));
         }
@@ -774,7 +773,7 @@ void Interpreter::EraseTmemRange(std::uint32_t start, std::uint32_t length) {
             tail.start = static_cast<std::uint32_t>(end);
             tail.length = static_cast<std::uint32_t>(recordEnd - end);
             tail.source = record.source != nullptr ? record.source + cut : nullptr;
-            tail.bytes = std::make_shared<std::uint8_t[]>(tail.length);
+            tail.bytes = std::make_shared_for_overwrite<std::uint8_t[]>(tail.length);
             std::memcpy(tail.bytes.get(), record.bytes.get() + cut, tail.length);
             survivors.push_back(std::move(tail));
         }
@@ -822,6 +821,12 @@ void Interpreter::ResolveTileFromTmem(std::uint8_t tile) {
     slot.replacementPresent = 0;
     slot.readableBytes = record->length - f;
     slot.keepAlive = record->bytes;
+}
+
+bool IsResourcePathAddress(std::uint64_t value) {
+    // Values from damaged lists land anywhere; console addresses and unmappable ones are never read.
+    return (value & 1) == 0 && IsReadableHostAddress(static_cast<std::uintptr_t>(value)) &&
+           Kit::ResourceManager::HasResourcePathPrefix(reinterpret_cast<const char*>(value));
 }
 
 // ---- 6. Word arrays --------------------------------------------------------------------------
