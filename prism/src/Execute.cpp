@@ -14,6 +14,18 @@ namespace {
 
 using detail::Overloaded;
 
+void Step(Processor& processor) {
+    if (++processor.steps > Processor::kMaxSteps) {
+        throw RuntimeError("Template runs too long");
+    }
+}
+
+void CheckOutputSize(Processor& processor) {
+    if (static_cast<std::uint64_t>(processor.output.tellp()) > Processor::kMaxOutputBytes) {
+        throw RuntimeError("Template output too large");
+    }
+}
+
 void Write(std::ostringstream& out, const Value& value) {
     char buffer[64];
     std::visit(Overloaded{
@@ -81,6 +93,7 @@ void ExecuteFor(Processor& processor, const Node::For& node) {
                        }
                        for (auto v = static_cast<uint64_t>(range.start);
                             v != static_cast<uint64_t>(range.end); ++v) {
+                           Step(processor);
                            processor.variables[binding.name] =
                                Value(static_cast<int32_t>(static_cast<uint32_t>(v)));
                            Execute(processor, node.children);
@@ -89,6 +102,7 @@ void ExecuteFor(Processor& processor, const Node::For& node) {
                    [&](const auto& array) {
                        const uint64_t steps = LoopSteps(array);
                        for (uint64_t i = 0; i < steps; ++i) {
+                           Step(processor);
                            processor.variables[binding.name] = detail::ElementAt(array, i);
                            Execute(processor, node.children);
                        }
@@ -102,10 +116,17 @@ void ExecuteFor(Processor& processor, const Node::For& node) {
 
 void Execute(Processor& processor, const NodeList& nodes) {
     for (const auto& node : nodes) {
+        Step(processor);
         std::visit(
             Overloaded{
-                [&](const Node::Text& n) { processor.output << n.text; },
-                [&](const Node::Output& n) { Write(processor.output, Evaluate(processor, *n.expression)); },
+                [&](const Node::Text& n) {
+                    processor.output << n.text;
+                    CheckOutputSize(processor);
+                },
+                [&](const Node::Output& n) {
+                    Write(processor.output, Evaluate(processor, *n.expression));
+                    CheckOutputSize(processor);
+                },
                 [&](const Node::If& n) { ExecuteIf(processor, n); },
                 [&](const Node::For& n) { ExecuteFor(processor, n); },
                 // Else-ifs and elses run through their If.

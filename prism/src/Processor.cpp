@@ -62,6 +62,7 @@ void Processor::Load(const std::string& text) {
 std::string Processor::Process() {
     std::string working = source;
     const std::shared_ptr<Node> root = Parse(*this, working);
+    steps = 0;
     Execute(*this, std::get<Node::Block>(root->content).children);
     return Normalise(output.view());
 }

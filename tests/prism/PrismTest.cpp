@@ -371,6 +371,16 @@ std::vector<ErrorCase> ErrorCases() {
          {H("@for(i in 0..1)\n@end\n@{i}\n"), {{"i", 9}}},
          Syntax,
          "Unknown variable i"},
+        // Templates that would run for minutes or write gigabytes stop with an error.
+        {"NestedLoopsRunningOn",
+         {H("@for(a in 0..100)\n@for(b in 0..100)\n@for(c in 0..100)\nx\n@end\n@end\n@end\n")},
+         Runtime,
+         "Template runs too long"},
+        {"EmptyLoopRunningOn", {H("@for(a in 0..2000000000)\n@end\n")}, Runtime, "Template runs too long"},
+        {"OutputGrowingOn",
+         {H("@for(a in 0..40)\n" + std::string(1 << 19, 'x') + "\n@end\n")},
+         Runtime,
+         "Template output too large"},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "prism/Errors.h"
 #include "prism/Value.h"
 
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,10 +32,18 @@ class Processor {
     // ending in "\n". The output is not cleared between calls.
     std::string Process();
 
+    // A damaged or hostile template (nested loops, say) must not run on: one Process executes at
+    // most this many nodes and loop steps, and the output never grows past this many bytes. The
+    // shipped templates take a few hundred steps and some kilobytes.
+    static constexpr std::uint64_t kMaxSteps = 100000;
+    static constexpr std::uint64_t kMaxOutputBytes = 16u << 20;
+
     Variables variables;
     std::ostringstream output;
     std::string source;
     IncludeLoader includeLoader = nullptr;
+    // Steps taken by the running Process.
+    std::uint64_t steps = 0;
 };
 
 } // namespace prism
