@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,7 +9,9 @@ namespace KorvaneTest {
 
 // Encodes bytes into the console's compressed block stream (magic, expanded size, back-reference
 // stream offset, literal stream offset, control words from 16), greedily finding the longest
-// earlier match within 4,096 bytes. Good enough to make test data; not a fast or tight encoder.
+// earlier match within 4,096 bytes (the nearest of equal length). Good enough to make test data;
+// not a tight encoder. Candidates come from chains of earlier positions with the same first three
+// bytes, so a fuzz target can encode thousands of inputs a second.
 inline std::vector<std::uint8_t> EncodeBlock(const std::vector<std::uint8_t>& data, std::uint32_t magic = 0x4D494F30) {
     std::vector<std::uint32_t> control;
     std::vector<std::uint8_t> backRefs;
@@ -24,19 +27,43 @@ inline std::vector<std::uint8_t> EncodeBlock(const std::vector<std::uint8_t>& da
         }
     };
 
+    // head[h]: the latest position whose three bytes hash to h; previous[p]: the one before p.
+    constexpr std::size_t kNone = SIZE_MAX;
+    std::vector<std::size_t> head(1 << 12, kNone);
+    std::vector<std::size_t> previous(data.size(), kNone);
+    std::size_t chained = 0; // positions below this are in the chains
+    const auto hashAt = [&](std::size_t p) {
+        return (data[p] << 4 ^ data[p + 1] << 2 ^ data[p + 2] * 0x9Du) & 0xFFFu;
+    };
+    const auto chainUpTo = [&](std::size_t end) {
+        for (; chained < end && chained + 3 <= data.size(); ++chained) {
+            const std::size_t h = hashAt(chained);
+            previous[chained] = head[h];
+            head[h] = chained;
+        }
+        chained = std::max(chained, end);
+    };
+
     std::size_t pos = 0;
     while (pos < data.size()) {
         std::size_t bestLength = 0;
         std::size_t bestDistance = 0;
-        const std::size_t window = pos < 4096 ? pos : 4096;
-        for (std::size_t distance = 1; distance <= window; ++distance) {
-            std::size_t length = 0;
-            while (length < 273 && pos + length < data.size() && data[pos + length] == data[pos + length - distance]) {
-                ++length;
-            }
-            if (length > bestLength) {
-                bestLength = length;
-                bestDistance = distance;
+        chainUpTo(pos);
+        const std::size_t longest = std::min<std::size_t>(273, data.size() - pos);
+        if (longest >= 3) {
+            for (std::size_t at = head[hashAt(pos)]; at != kNone && pos - at <= 4096; at = previous[at]) {
+                const std::size_t distance = pos - at;
+                std::size_t length = 0;
+                while (length < longest && data[pos + length] == data[pos + length - distance]) {
+                    ++length;
+                }
+                if (length > bestLength) {
+                    bestLength = length;
+                    bestDistance = distance;
+                    if (length == longest) {
+                        break;
+                    }
+                }
             }
         }
         if (bestLength >= 3) {
