@@ -6,6 +6,7 @@
 #include "support/DisplayListBuilder.h"
 #include "support/FakeWindowBackend.h"
 #include "support/NullRenderingAPI.h"
+#include "support/TriangleFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 using KorvaneTest::DisplayListBuilder;
 
-constexpr int kGroups = 157; // 32 triangles each: 5,024 a frame
+constexpr int kGroups = KorvaneTest::TriangleFrame::kGroups; // 32 triangles each: 5,024 a frame
 
 // One-cycle combiners: shade alone, or primitive x shade (another program).
 void SetCombine(DisplayListBuilder& list, bool primTimesShade) {
@@ -28,58 +29,39 @@ void SetCombine(DisplayListBuilder& list, bool primTimesShade) {
     }
 }
 
-void Frames(benchmark::State& state, bool switchCombiner) {
+// An interpreter at 640 x 480 on the null API, and the lit strip of the synthetic frame.
+struct Scene {
+    Scene() {
+        Orro::SetCurrentInterpreter(interpreter);
+        interpreter->Init(&window, &api, "bench", false, 640, 480, 0, 0, nullptr, nullptr);
+        interpreter->mOutputWidth = 640;
+        interpreter->mOutputHeight = 480;
+        interpreter->mAspect = 640.0f / 480.0f;
+    }
+    ~Scene() { Orro::SetCurrentInterpreter(nullptr); }
+
+    void Begin(DisplayListBuilder& list) const { frame.Begin(list); }
+    void Strip(DisplayListBuilder& list) const { frame.Strip(list); }
+
     KorvaneTest::NullRenderingAPI api;
     KorvaneTest::FakeWindowBackend window;
-    auto interpreter = std::make_shared<Orro::Interpreter>();
-    Orro::SetCurrentInterpreter(interpreter);
-    interpreter->Init(&window, &api, "bench", false, 640, 480, 0, 0, nullptr, nullptr);
-    interpreter->mOutputWidth = 640;
-    interpreter->mOutputHeight = 480;
-    interpreter->mAspect = 640.0f / 480.0f;
+    std::shared_ptr<Orro::Interpreter> interpreter = std::make_shared<Orro::Interpreter>();
+    const KorvaneTest::TriangleFrame frame;
+};
 
-    // Perspective with the near plane at 1: w = -z of the view.
-    const float n = 1.0f, f = 1000.0f;
-    const float perspective[4][4] = {
-        {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -(f + n) / (f - n), -1}, {0, 0, -2 * f * n / (f - n), 0}};
-    const float view[4][4] = {{0.01f, 0, 0, 0}, {0, 0.01f, 0, 0}, {0, 0, 0.01f, 0}, {0, 0, -5.0f, 1}};
-    const auto projection = KorvaneTest::ConsoleMatrix(perspective);
-    const auto modelview = KorvaneTest::ConsoleMatrix(view);
-    std::vector<KorvaneTest::ConsoleVertex> vertices(32);
-    for (int i = 0; i < 32; ++i) {
-        // A strip across the view; every eighth vertex lies behind the near plane, some past the
-        // guard band, so a share of the triangles is clipped.
-        const bool behind = i % 8 == 7;
-        vertices[i] = {static_cast<std::int16_t>((i % 2 == 0 ? -1 : 1) * (50 + i * 12)),
-                       static_cast<std::int16_t>(i * 9 - 150),
-                       static_cast<std::int16_t>(behind ? 460 : -i * 3),
-                       0,
-                       static_cast<std::int16_t>(i * 32),
-                       64,
-                       static_cast<std::uint8_t>(i * 8),
-                       80,
-                       100,
-                       255};
-    }
-    alignas(8) const std::uint8_t light[16] = {200, 150, 100, 0, 200, 150, 100, 0, 20, 90, 90, 0};
-    alignas(8) const std::uint8_t ambient[16] = {30, 30, 30, 0, 30, 30, 30, 0};
+void Frames(benchmark::State& state, bool switchCombiner) {
+    Scene scene;
+    auto& interpreter = scene.interpreter;
+    auto& api = scene.api;
 
     DisplayListBuilder list;
-    list.Mtx(projection.data(), 0x4 | 0x2).Mtx(modelview.data(), 0x2);
-    list.Op(0xD9, 0xFFFFFF, 0x20000) // lighting
-        .MoveMem(10, (48 / 8) << 8, light)
-        .MoveMem(10, (72 / 8) << 8, ambient)
-        .MoveWord(2, 0, 24);
+    scene.Begin(list);
     SetCombine(list, false);
     for (int g = 0; g < kGroups; ++g) {
         if (switchCombiner) {
             SetCombine(list, g % 2 == 1);
         }
-        list.Vtx(vertices.data(), 32, 0);
-        for (std::uint32_t t = 0; t < 32; t += 2) {
-            const std::uint32_t a = t % 30, b = a + 1, c = a + 2;
-            list.Op(0x06, a << 17 | b << 9 | c << 1, (b << 17 | c << 9 | (c + 1) << 1));
-        }
+        scene.Strip(list);
     }
     list.EndDl();
 
@@ -99,7 +81,40 @@ void Frames(benchmark::State& state, bool switchCombiner) {
     state.counters["draw_calls_per_frame"] = static_cast<double>(api.DrawCalls - callsBefore) / frames;
     state.counters["triangles_per_frame"] = triangles / frames;
     state.counters["triangles_per_s"] = benchmark::Counter(triangles, benchmark::Counter::kIsRate);
-    Orro::SetCurrentInterpreter(nullptr);
+}
+
+// A damaged list that never ends, loading and drawing a 32 x 32 texture on every pass: the run
+// stops at its command cap, and this is what such a frame costs.
+void BM_EndlessTexturedListStopsAtTheCap(benchmark::State& state) {
+    Scene scene;
+    std::vector<std::uint16_t> texels(32 * 32, 0xF801);
+    DisplayListBuilder list;
+    scene.Begin(list);
+    list.Op(0xFC, 0x121824, 0xFF33FFFF) // texel x shade
+        .Op(0xE3, 0x001001, 0x8000)     // one cycle, bilinear
+        .Op(0xFD, 0x100000, reinterpret_cast<std::uintptr_t>(texels.data()))
+        .Op(0xF5, 0x100000, 0x07000000) // load tile
+        .Op(0xF3, 0, 0x073FF100)        // load 1,024 texels
+        .Op(0xF5, 0x101000, 0x00014050) // render tile
+        .Op(0xF2, 0, 0x0007C07C)        // 32 x 32
+        .Op(0xD7, 0x000002, 0xFFFFFFFF); // texture on
+    scene.Strip(list);
+    // Calling itself twice: a branch back would end at the nesting bound, this only at the cap.
+    list.Dl(nullptr).Dl(nullptr).EndDl();
+    list[list.Size() - 3].w1 = list[list.Size() - 2].w1 = reinterpret_cast<std::uintptr_t>(list.Data());
+
+    auto frame = [&] {
+        scene.interpreter->StartFrame();
+        Orro::gfx_step(scene.interpreter.get(), list.Data(), nullptr);
+        scene.interpreter->EndFrame();
+    };
+    frame();
+    const std::size_t trianglesBefore = scene.api.DrawnTriangles;
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["triangles_per_frame"] =
+        static_cast<double>(scene.api.DrawnTriangles - trianglesBefore) / static_cast<double>(state.iterations());
 }
 
 void BM_TriangleFrame(benchmark::State& state) {
@@ -110,5 +125,6 @@ void BM_TriangleFrameCombinerSwitchEvery32(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriangleFrameCombinerSwitchEvery32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndlessTexturedListStopsAtTheCap)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -610,9 +610,9 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
     const OpcodeTable& extension = ExtensionOpcodeTable();
     const OpcodeTable& displayProcessor = DisplayProcessorOpcodeTable();
 
-    // A list that branches back into itself never ends, and no frame comes near this many commands
-    // (the game's largest list buffer holds under 50,000, with the lists it calls): the run stops
-    // there instead of hanging the game, and a damaged list costs a frame or two, not several.
+    // A list that calls itself twice never ends, and no frame comes near this many commands (the
+    // game's largest list buffer holds under 50,000, with the lists it calls): the run stops there,
+    // so a damaged list costs a few frames' time instead of hanging the game.
     constexpr std::uint64_t kMaxCommandsPerRun = std::uint64_t{1} << 17;
     std::uint64_t commandsRun = 0;
     while (!stack.levels.empty()) {

@@ -37,19 +37,11 @@ class TriangleFrame {
                             100,
                             255};
         }
-        mList.Mtx(mProjection.data(), 0x4 | 0x2).Mtx(mModelview.data(), 0x2);
-        mList.Op(0xD9, 0xFFFFFF, 0x20000) // lighting
-            .MoveMem(10, (48 / 8) << 8, mLight)
-            .MoveMem(10, (72 / 8) << 8, mAmbient)
-            .MoveWord(2, 0, 24);
+        Begin(mList);
         // One cycle, colour = shade.
         mList.Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9, 15ull << 28 | 4u << 15 | 7u << 12 | 4u << 9);
         for (int g = 0; g < kGroups; ++g) {
-            mList.Vtx(mVertices.data(), 32, 0);
-            for (std::uint32_t t = 0; t < 32; t += 2) {
-                const std::uint32_t a = t % 30, b = a + 1, c = a + 2;
-                mList.Op(0x06, a << 17 | b << 9 | c << 1, (b << 17 | c << 9 | (c + 1) << 1));
-            }
+            Strip(mList);
         }
         mList.EndDl();
     }
@@ -57,6 +49,23 @@ class TriangleFrame {
     TriangleFrame& operator=(const TriangleFrame&) = delete;
 
     Orro::DisplayCommand* List() { return mList.Data(); }
+
+    // The pieces, for lists of other shapes over the same scene: projection, view and light, then
+    // any number of strips (the 32 vertices and 32 triangles over them).
+    void Begin(DisplayListBuilder& list) const {
+        list.Mtx(mProjection.data(), 0x4 | 0x2).Mtx(mModelview.data(), 0x2);
+        list.Op(0xD9, 0xFFFFFF, 0x20000) // lighting
+            .MoveMem(10, (48 / 8) << 8, mLight)
+            .MoveMem(10, (72 / 8) << 8, mAmbient)
+            .MoveWord(2, 0, 24);
+    }
+    void Strip(DisplayListBuilder& list) const {
+        list.Vtx(mVertices.data(), 32, 0);
+        for (std::uint32_t t = 0; t < 32; t += 2) {
+            const std::uint32_t a = t % 30, b = a + 1, c = a + 2;
+            list.Op(0x06, a << 17 | b << 9 | c << 1, (b << 17 | c << 9 | (c + 1) << 1));
+        }
+    }
 
   private:
     std::array<std::uint32_t, 16> mProjection{};
