@@ -418,6 +418,8 @@ class Interpreter {
     std::uintptr_t mLastTarget = 0;
     bool mTargetActive = false;
     bool mMarginClearDone = false;
+    // Pixels of the read-backs asked for in this run (kMaxReadbackPixelsPerRun).
+    std::uint64_t mReadbackPixelsThisRun = 0;
     std::vector<std::uint16_t> mReadbackPixels;
     std::vector<std::uint8_t> mTargetPixels;
     // Rectangles: the 2D area of this frame in native pixels, the self-copy test's colour image

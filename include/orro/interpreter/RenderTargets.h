@@ -19,6 +19,11 @@ struct RenderTarget {
     std::uint8_t fingerprint[kTargetFingerprintBytes] = {};
 };
 
+// Pixels one run reads back at most, some 13 pictures of 640 x 480: a frame reads back a few
+// targets, while a damaged list that loops through a target would read it back thousands of times.
+// Later targets of the run stay on the backend only.
+inline constexpr std::uint64_t kMaxReadbackPixelsPerRun = std::uint64_t{1} << 22;
+
 // A read-back of a target into console memory, begun on leaving the target and finished lazily.
 struct TargetReadback {
     std::uintptr_t address = 0;

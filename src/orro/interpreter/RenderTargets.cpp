@@ -48,6 +48,8 @@ EnvSwitch sNoSample("PORT_NO_RTT_SAMPLE");
 EnvSwitch sNoReadback("PORT_NO_RTT_READBACK");
 EnvSwitch sReadbackSync("PORT_RTT_READBACK_SYNC");
 EnvSwitch sNoMarginClear("PORT_NO_MARGIN_CLEAR");
+// The read-back budget's notice, once a process.
+bool sReadbackBudgetSaid = false;
 
 struct ForgetRange {
     std::uintptr_t begin;
@@ -616,6 +618,16 @@ void Interpreter::RequestTargetReadback() {
     if (!StartsWith(mLastTarget, t.fingerprint, t.width, t.height)) {
         return;
     }
+    const std::uint64_t pixels = static_cast<std::uint64_t>(t.width) * t.height;
+    if (mReadbackPixelsThisRun + pixels > kMaxReadbackPixelsPerRun) {
+        if (!sReadbackBudgetSaid) {
+            sReadbackBudgetSaid = true;
+            std::fprintf(stderr, "[rtt] a frame read back more than %llu pixels; its later targets are not read back\n",
+                         static_cast<unsigned long long>(kMaxReadbackPixelsPerRun));
+        }
+        return;
+    }
+    mReadbackPixelsThisRun += pixels;
     TargetReadback readback;
     readback.address = mLastTarget;
     readback.width = t.width;
@@ -674,6 +686,7 @@ void Interpreter::ReadBackTargets() {
 
 void Interpreter::ResetTargetRunMarks() {
     mMarginClearDone = false;
+    mReadbackPixelsThisRun = 0;
 }
 
 // ---- 5. Frame-buffer commands ----------------------------------------------------------------

@@ -118,6 +118,32 @@ TEST_F(RenderTargetTest, LeavingATargetReadsItBackBigEndianWhenItsMemoryIsRead) 
     EXPECT_EQ(In().mRenderTargets.size(), 1u);
 }
 
+// A damaged list looping through a target would read it back thousands of times a frame: a run
+// reads back at most its budget of pixels, says so once, and the next run starts afresh.
+TEST_F(RenderTargetTest, ARunReadsBackAtMostItsBudgetOfPixels) {
+    KnowScreens();
+    In().ResetTargetRunMarks();
+    const std::uint64_t fit = Orro::kMaxReadbackPixelsPerRun / (64 * 48);
+    testing::internal::CaptureStderr();
+    for (std::uint64_t i = 0; i <= fit; ++i) {
+        MakeTarget(0x1000, 64, 48);
+        OnScreen();
+        ASSERT_EQ(In().mPendingReadbacks.size(), i < fit ? 1u : 0u) << i;
+        In().ReadBackTargets();
+    }
+    MakeTarget(0x1000, 64, 48);
+    OnScreen();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mApi.CountOf("ReadFramebufferToCPU"), fit);
+    EXPECT_EQ(err, "[rtt] a frame read back more than 4194304 pixels; its later targets are not read back\n");
+
+    In().ResetTargetRunMarks();
+    MakeTarget(0x1000, 64, 48);
+    OnScreen();
+    EXPECT_EQ(In().mPendingReadbacks.size(), 1u) << "a new run reads back again";
+    In().ReadBackTargets();
+}
+
 TEST_F(RenderTargetTest, ReadBacksGiveWayToWhatTheProcessorWrote) {
     KnowScreens();
     MakeTarget(0x1000, 64, 48);
