@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <tuple>
 
 namespace {
@@ -37,6 +38,9 @@ struct Switch {
 
 struct VblobState {
     std::array<VblobSlot, kVblobSlots> slots{};
+    // Slots from this index on are all free: the lookups by host address, which translation makes
+    // for every command, scan only the slots in use.
+    int liveEnd = 0;
     Switch traceAlloc{"PORT_TRACE_VBLOB"};
     Switch traceForget{"PORT_TRACE_VBLOB"};
     Switch traceFree{"PORT_TRACE_VBLOB"};
@@ -82,11 +86,22 @@ const VblobSlot* LiveSlot(std::uint64_t linkAddress, std::uint32_t* offset) {
     return &slot;
 }
 
+std::span<const VblobSlot> LiveSlots() {
+    const VblobState& v = V();
+    return {v.slots.data(), static_cast<std::size_t>(v.liveEnd)};
+}
+
+void ShrinkLiveEnd(VblobState& v) {
+    while (v.liveEnd > 0 && v.slots[v.liveEnd - 1].host == nullptr) {
+        --v.liveEnd;
+    }
+}
+
 // Clears every live slot overlapping [host, host + length); true when one was.
 bool ForgetOverlapping(const std::uint8_t* host, std::uint64_t length) {
     bool any = false;
     VblobState& v = V();
-    for (int i = 0; i < kVblobSlots; ++i) {
+    for (int i = 0; i < v.liveEnd; ++i) {
         VblobSlot& slot = v.slots[i];
         if (slot.host != nullptr && slot.host < host + length && host < slot.host + slot.size) {
             if (v.traceForget.On()) {
@@ -96,6 +111,7 @@ bool ForgetOverlapping(const std::uint8_t* host, std::uint64_t length) {
             any = true;
         }
     }
+    ShrinkLiveEnd(v);
     return any;
 }
 
@@ -212,6 +228,7 @@ std::uint32_t Port_VblobAlloc(void* host, std::uint32_t size, std::uint32_t link
     for (int i = 0; i < kVblobSlots; ++i) {
         if (v.slots[i].host == nullptr) {
             v.slots[i] = VblobSlot{bytes, size, linkBase};
+            v.liveEnd = std::max(v.liveEnd, i + 1);
             if (v.traceAlloc.On()) {
                 std::fprintf(stderr, "[vblob] alloc slot %d host %p size 0x%x link 0x%08x\n", i, host, size, linkBase);
             }
@@ -223,7 +240,7 @@ std::uint32_t Port_VblobAlloc(void* host, std::uint32_t size, std::uint32_t link
 
 void Port_VblobFree(void* host) {
     VblobState& v = V();
-    for (int i = 0; i < kVblobSlots; ++i) {
+    for (int i = 0; i < v.liveEnd; ++i) {
         if (v.slots[i].host == host && host != nullptr) {
             if (v.traceFree.On()) {
                 std::fprintf(stderr, "[vblob] free slot %d host %p\n", i, host);
@@ -231,6 +248,7 @@ void Port_VblobFree(void* host) {
             v.slots[i] = VblobSlot{};
         }
     }
+    ShrinkLiveEnd(v);
     Port_InvalidateDisplayListCache();
 }
 
@@ -248,7 +266,7 @@ void* Port_VblobToHost(std::uint64_t linkAddress) {
 
 bool Port_VblobContains(const void* host) {
     const auto* p = static_cast<const std::uint8_t*>(host);
-    for (const VblobSlot& slot : V().slots) {
+    for (const VblobSlot& slot : LiveSlots()) {
         if (slot.host != nullptr && p >= slot.host && p < slot.host + slot.size) {
             return true;
         }
@@ -263,7 +281,7 @@ std::uint32_t Port_VblobOffset(std::uint64_t linkAddress) {
 }
 
 std::uint32_t Port_VblobHostToLink(const void* blob, std::uint32_t consoleAddress) {
-    for (int i = kVblobSlots - 1; i >= 0; --i) {
+    for (int i = V().liveEnd - 1; i >= 0; --i) {
         if (V().slots[i].host == blob && blob != nullptr) {
             return kVblobBase + static_cast<std::uint32_t>(i) * kSlotSize + (consoleAddress & 0xFFFFF);
         }
@@ -276,7 +294,7 @@ std::uint32_t Port_VblobHostToLink(const void* blob, std::uint32_t consoleAddres
 namespace Port {
 const std::uint8_t* VblobEnd(const void* host) {
     const auto* p = static_cast<const std::uint8_t*>(host);
-    for (const VblobSlot& slot : V().slots) {
+    for (const VblobSlot& slot : LiveSlots()) {
         if (slot.host != nullptr && p >= slot.host && p < slot.host + slot.size) {
             return slot.host + slot.size;
         }

@@ -40,6 +40,19 @@ TEST_F(CodeAddresses, VblobRanges) {
     EXPECT_EQ(Port_VblobAlloc(a, 0x100001, 0), 0u) << "more than a megabyte";
     Port_VblobFree(b + 8);
     EXPECT_EQ(Port_VblobToHost(0x30100000), nullptr);
+
+    // Freeing a lower slot keeps the blobs above it found; freeing the last one leaves none.
+    std::uint8_t c[64] = {}, d[64] = {};
+    EXPECT_EQ(Port_VblobAlloc(c, 16, 0x80700000), 0x30000000u);
+    EXPECT_EQ(Port_VblobAlloc(d, 16, 0x80800000), 0x30100000u);
+    Port_VblobFree(c);
+    EXPECT_TRUE(Port_VblobContains(d + 15));
+    EXPECT_EQ(Port_VblobHostToLink(d, 0x80800004), 0x30100004u);
+    Port_VblobFree(d);
+    EXPECT_FALSE(Port_VblobContains(d));
+    EXPECT_EQ(Port_VblobAlloc(d, 16, 0x80800000), 0x30000000u) << "the lowest free slot";
+    EXPECT_TRUE(Port_VblobContains(d));
+    Port_VblobFree(d);
 }
 
 TEST_F(CodeAddresses, ResolvesByTheSlotsOverlayAndFollowsStubs) {
