@@ -46,7 +46,7 @@ inline std::size_t TargetStampBytes(std::uint32_t width, std::uint32_t height) {
     return bytes < kTargetFingerprintBytes ? bytes : kTargetFingerprintBytes;
 }
 
-// Empties the forget queue (tests only).
+// Empties the forget queue and forgets that the read-back budget's notice was given (tests only).
 void ResetRenderTargetQueueForTests();
 
 } // namespace Orro

@@ -135,6 +135,7 @@ void ResetRenderTargetQueueForTests() {
     q.ranges.clear();
     q.nonEmpty = false;
     DrainScratch().clear();
+    sReadbackBudgetSaid = false;
 }
 
 // ---- 2. Colour images ------------------------------------------------------------------------
