@@ -44,6 +44,11 @@ class Config : public Component {
     // "A.B.C" -> "/A/B/C". Nothing is escaped.
     static std::string FormatNestedKey(const std::string& key);
 
+    // Levels a setting nests at most. The file is written indented, so its size grows with the
+    // square of the depth: a two-kilobyte legacy file of slashes once made fifteen megabytes. Deeper
+    // settings are neither stored nor loaded (with a warning); the real ones nest a few levels.
+    static constexpr std::size_t kMaxDepth = 32;
+
     const std::string& GetPath() const { return mPath; }
 
     // Reads the file again; what was not saved is lost.

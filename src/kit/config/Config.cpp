@@ -4,6 +4,7 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/StringHelper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -73,6 +74,15 @@ Json& ChildForToken(Json& node, const std::string& token, std::size_t maxIndex) 
     return node[token];
 }
 
+std::size_t PointerDepth(const std::string& pointer) {
+    return static_cast<std::size_t>(std::count(pointer.begin(), pointer.end(), '/'));
+}
+
+// What a warning shows of a key that may be kilobytes long.
+std::string Shown(const std::string& key) {
+    return key.size() <= 80 ? key : key.substr(0, 80) + "...";
+}
+
 // Flattened keys are sorted, so a parent always comes before its leaves.
 Json Unflatten(const Json& flattened) {
     Json result;
@@ -131,6 +141,20 @@ void Config::Reload() {
         std::ifstream in(mPath, std::ios::binary);
         nested = Json::parse(in, nullptr, true, false);
         flattened = nested.flatten();
+        std::size_t dropped = 0;
+        for (auto it = flattened.begin(); it != flattened.end();) {
+            if (PointerDepth(it.key()) > kMaxDepth) {
+                it = flattened.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+        }
+        if (dropped > 0) {
+            KIT_LOG_WARN("Config file {}: {} settings nest deeper than {} levels and were not loaded", mPath,
+                         dropped, kMaxDepth);
+            nested = Unflatten(flattened);
+        }
     } catch (const Json::exception& e) {
         KIT_LOG_ERROR("Failed to parse config file {}: {}", mPath, e.what());
         nested = Json::object();
@@ -283,6 +307,10 @@ void Config::SetUInt(const std::string& key, std::uint32_t value) {
 
 void Config::SetLeaf(const std::string& key, Json value) {
     const std::string pointer = FormatNestedKey(key);
+    if (PointerDepth(pointer) > kMaxDepth) {
+        KIT_LOG_WARN("Setting {} not stored: settings nest at most {} levels", Shown(key), kMaxDepth);
+        return;
+    }
     std::lock_guard lock(mMutex);
     if (!mFlattenedJson.is_object()) {
         mFlattenedJson = Json::object();

@@ -379,6 +379,37 @@ TEST(Config, ArraysAndOddNamesSurviveARoundTrip) {
     EXPECT_EQ(MakeConfig(path)->GetJson(), expected);
 }
 
+// The file is written indented, so a setting a thousand levels deep would make megabytes of it:
+// settings nest at most kMaxDepth levels, whether set, imported or loaded.
+TEST(Config, SettingsNestAtMostTheirDepthBound) {
+    TempDir dir;
+    const fs::path path = dir / "korvane.cfg.json";
+    auto config = MakeConfig(path);
+    std::string deepest = "A", tooDeep = "A/B"; // a slash is a level too
+    for (std::size_t level = 1; level < Kit::Config::kMaxDepth; ++level) {
+        deepest += ".x";
+        tooDeep += ".x";
+    }
+    LogCapture log;
+    config->SetInt(deepest, 1);
+    config->SetInt(tooDeep, 2);
+    EXPECT_EQ(config->GetInt(deepest, 0), 1);
+    EXPECT_EQ(config->GetInt(tooDeep, 0), 0);
+    EXPECT_TRUE(log.Contains("settings nest at most 32 levels")) << log.Text();
+    ASSERT_TRUE(config->Save());
+
+    // A file edited by hand may nest deeper: those leaves are dropped, the others load.
+    std::string text = "{\"Kept\": 1, \"Deep\": ";
+    for (std::size_t level = 0; level <= Kit::Config::kMaxDepth; ++level) {
+        text += "{\"x\": ";
+    }
+    text += "1" + std::string(Kit::Config::kMaxDepth + 1, '}') + "}";
+    const fs::path edited = dir.Write("edited.cfg.json", text);
+    auto loaded = MakeConfig(edited);
+    EXPECT_EQ(loaded->GetJson(), Json::parse(R"({"Kept": 1})"));
+    EXPECT_TRUE(log.Contains("1 settings nest deeper than 32 levels and were not loaded")) << log.Text();
+}
+
 TEST(Config, VersionUpdatersRunInOrderFromTheStoredVersion) {
     TempDir dir;
     const fs::path path = dir.Write("korvane.cfg.json", R"({"ConfigVersion": 2})");
