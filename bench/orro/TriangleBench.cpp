@@ -93,10 +93,10 @@ void BM_EndlessTexturedListStopsAtTheCap(benchmark::State& state) {
     list.Op(0xFC, 0x121824, 0xFF33FFFF) // texel x shade
         .Op(0xE3, 0x001001, 0x8000)     // one cycle, bilinear
         .Op(0xFD, 0x100000, reinterpret_cast<std::uintptr_t>(texels.data()))
-        .Op(0xF5, 0x100000, 0x07000000) // load tile
-        .Op(0xF3, 0, 0x073FF100)        // load 1,024 texels
-        .Op(0xF5, 0x101000, 0x00014050) // render tile
-        .Op(0xF2, 0, 0x0007C07C)        // 32 x 32
+        .Op(0xF5, 0x100000, 0x07000000)  // load tile
+        .Op(0xF3, 0, 0x073FF100)         // load 1,024 texels
+        .Op(0xF5, 0x101000, 0x00014050)  // render tile
+        .Op(0xF2, 0, 0x0007C07C)         // 32 x 32
         .Op(0xD7, 0x000002, 0xFFFFFFFF); // texture on
     scene.Strip(list);
     // Calling itself twice: a branch back would end at the nesting bound, this only at the cap.
@@ -113,8 +113,8 @@ void BM_EndlessTexturedListStopsAtTheCap(benchmark::State& state) {
     for (auto _ : state) {
         frame();
     }
-    state.counters["triangles_per_frame"] =
-        static_cast<double>(scene.api.DrawnTriangles - trianglesBefore) / static_cast<double>(state.iterations());
+    state.counters["triangles_per_frame"] = static_cast<double>(scene.api.DrawnTriangles - trianglesBefore) /
+                                            static_cast<double>(state.iterations());
 }
 
 void BM_TriangleFrame(benchmark::State& state) {

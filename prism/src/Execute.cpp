@@ -117,22 +117,21 @@ void ExecuteFor(Processor& processor, const Node::For& node) {
 void Execute(Processor& processor, const NodeList& nodes) {
     for (const auto& node : nodes) {
         Step(processor);
-        std::visit(
-            Overloaded{
-                [&](const Node::Text& n) {
-                    processor.output << n.text;
-                    CheckOutputSize(processor);
-                },
-                [&](const Node::Output& n) {
-                    Write(processor.output, Evaluate(processor, *n.expression));
-                    CheckOutputSize(processor);
-                },
-                [&](const Node::If& n) { ExecuteIf(processor, n); },
-                [&](const Node::For& n) { ExecuteFor(processor, n); },
-                // Else-ifs and elses run through their If.
-                [](const auto&) {},
-            },
-            node->content);
+        std::visit(Overloaded{
+                       [&](const Node::Text& n) {
+                           processor.output << n.text;
+                           CheckOutputSize(processor);
+                       },
+                       [&](const Node::Output& n) {
+                           Write(processor.output, Evaluate(processor, *n.expression));
+                           CheckOutputSize(processor);
+                       },
+                       [&](const Node::If& n) { ExecuteIf(processor, n); },
+                       [&](const Node::For& n) { ExecuteFor(processor, n); },
+                       // Else-ifs and elses run through their If.
+                       [](const auto&) {},
+                   },
+                   node->content);
     }
 }
 

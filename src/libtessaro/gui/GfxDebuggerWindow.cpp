@@ -2,15 +2,15 @@
 
 #include "kit/resource/ResourceManager.h"
 #include "libtessaro/bridge/resourcebridge.h"
-#include "orro/Orro3dGui.h"
-#include "orro/Orro3dWindow.h"
 #include "orro/interpreter/DisplayProcessorState.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/RunLoop.h"
 #include "orro/interpreter/TextureMemory.h"
+#include "orro/Orro3dGui.h"
+#include "orro/Orro3dWindow.h"
 
-#include <SDL3/SDL_clipboard.h>
 #include <imgui.h>
+#include <SDL3/SDL_clipboard.h>
 #include <spdlog/fmt/fmt.h>
 
 #include <cstdint>
@@ -83,8 +83,8 @@ std::string OpcodeLabel(std::uint8_t opcode) {
     if (const char* name = Orro::GfxGetOpcodeName(opcode)) {
         return fmt::format("{}", name);
     }
-    return fmt::format("UNK: 0x{:X}",
-                       static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(opcode))));
+    return fmt::format("UNK: 0x{:X}", static_cast<std::uint32_t>(
+                                          static_cast<std::int32_t>(static_cast<std::int8_t>(opcode))));
 }
 
 // The interpreter's texture image and the two loaded units, as the texture lines show them.
@@ -132,11 +132,12 @@ GfxDebuggerWindow::GfxDebuggerWindow(const std::string& visibilityConsoleVariabl
                                      const std::shared_ptr<Orro::Orro3dWindow>& renderWindow,
                                      std::shared_ptr<Orro::GfxDebugger> debugger,
                                      std::shared_ptr<Kit::ResourceManager> resourceManager)
-    : GfxDebuggerWindow(visibilityConsoleVariable, name, ImVec2(-1.0f, -1.0f), renderWindow, std::move(debugger),
-                        std::move(resourceManager)) {}
+    : GfxDebuggerWindow(visibilityConsoleVariable, name, ImVec2(-1.0f, -1.0f), renderWindow,
+                        std::move(debugger), std::move(resourceManager)) {}
 
 GfxDebuggerWindow::GfxDebuggerWindow(const std::string& visibilityConsoleVariable, const std::string& name,
-                                     ImVec2 originalSize, const std::shared_ptr<Orro::Orro3dWindow>& renderWindow,
+                                     ImVec2 originalSize,
+                                     const std::shared_ptr<Orro::Orro3dWindow>& renderWindow,
                                      std::shared_ptr<Orro::GfxDebugger> debugger,
                                      std::shared_ptr<Kit::ResourceManager> resourceManager)
     : Kit::GuiWindow(visibilityConsoleVariable, name, originalSize), mDebugger(std::move(debugger)),
@@ -150,7 +151,8 @@ GfxDebuggerWindow::GfxDebuggerWindow(const std::string& visibilityConsoleVariabl
 GfxDebuggerWindow::~GfxDebuggerWindow() = default;
 
 const char* GfxDebuggerWindow::TextureTypeName(std::uint32_t type) {
-    static constexpr const char* kNames[] = {"RGBA32", "RGBA16", "CI4", "CI8", "I4", "I8", "IA4", "IA8", "IA16"};
+    static constexpr const char* kNames[] = {"RGBA32", "RGBA16", "CI4", "CI8", "I4",
+                                             "I8",     "IA4",    "IA8", "IA16"};
     return type >= 1 && type <= 9 ? kNames[type - 1] : "UNKNOWN";
 }
 
@@ -171,8 +173,9 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
     case 0x00: {
         const std::uint32_t kind = Bits(w0, 16, 8);
         if (kind == 7 || kind == 8) {
-            info.label = fmt::format(fmt::runtime(kind == 7 ? "gDPNoOpOpenDisp(): {}:{}" : "gDPNoOpCloseDisp(): {}:{}"),
-                                     TextOrHex(w1), Bits(w0, 0, 16));
+            info.label = fmt::format(
+                fmt::runtime(kind == 7 ? "gDPNoOpOpenDisp(): {}:{}" : "gDPNoOpCloseDisp(): {}:{}"),
+                TextOrHex(w1), Bits(w0, 0, 16));
         } else {
             info.label = OpcodeLabel(opcode);
         }
@@ -206,8 +209,9 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
         const void* data = IsTextAddress(w1) ? ResourceGetDataByName(TextAt(w1)) : nullptr;
         info.subList = static_cast<const DisplayCommand*>(data);
         info.endsList = branchBit || data == nullptr;
-        info.label = fmt::format(fmt::runtime(info.endsList ? "G_DL_TESH_HASH (branch): {}" : "G_DL_TESH_HASH: {}"),
-                                 TextOrHex(w1));
+        info.label =
+            fmt::format(fmt::runtime(info.endsList ? "G_DL_TESH_HASH (branch): {}" : "G_DL_TESH_HASH: {}"),
+                        TextOrHex(w1));
         break;
     }
     case 0x28:
@@ -219,8 +223,9 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
     case 0x31:
         // Its branch form ends the list like every other branch.
         info.endsList = branchBit;
-        info.label = fmt::format(fmt::runtime(branchBit ? "G_DL_TESH_HASH (branch): {}" : "G_DL_TESH_HASH: {}"),
-                                 PathOfHash(HashOf(cmd)));
+        info.label =
+            fmt::format(fmt::runtime(branchBit ? "G_DL_TESH_HASH (branch): {}" : "G_DL_TESH_HASH: {}"),
+                        PathOfHash(HashOf(cmd)));
         info.subList = static_cast<const DisplayCommand*>(ResourceGetDataByCrc(HashOf(cmd)));
         info.slots = 2;
         break;
@@ -254,8 +259,9 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
     case 0x37:
         info.label = fmt::format(
             "G_TEXRECT_WIDE: ulx {}, uly {}, lrx {}, lry {}, tile {}, s {}, t {}, dsdx {}, dtdy {}",
-            SignExtend24(cmd[1].w0), SignExtend24(cmd[1].w1), SignExtend24(w0), SignExtend24(w1), Bits(w1, 24, 3),
-            Bits(cmd[2].w0, 16, 16), Bits(cmd[2].w0, 0, 16), Bits(cmd[2].w1, 16, 16), Bits(cmd[2].w1, 0, 16));
+            SignExtend24(cmd[1].w0), SignExtend24(cmd[1].w1), SignExtend24(w0), SignExtend24(w1),
+            Bits(w1, 24, 3), Bits(cmd[2].w0, 16, 16), Bits(cmd[2].w0, 0, 16), Bits(cmd[2].w1, 16, 16),
+            Bits(cmd[2].w1, 0, 16));
         info.slots = 3;
         break;
     case 0x38:
@@ -280,19 +286,22 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
         break;
     case 0x3D: {
         const std::uint32_t low = Bits(w1, 0, 32);
-        std::uint64_t address = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(low)));
+        std::uint64_t address =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(low)));
         address = (address & ~std::uint64_t{0xFFFFFF}) | ((std::uint64_t{low} * 16) & 0x0FFFFFF0u) | 1;
         const std::uintptr_t target = Resolve(address);
         info.endsList = branchBit;
-        info.label = fmt::format(fmt::runtime(branchBit ? "G_DL_INDEX (branch): 0x{:x} -> {}" : "G_DL_INDEX: 0x{:x} -> {}"),
-                                 address, Pointer(target));
+        info.label = fmt::format(
+            fmt::runtime(branchBit ? "G_DL_INDEX (branch): 0x{:x} -> {}" : "G_DL_INDEX: 0x{:x} -> {}"),
+            address, Pointer(target));
         info.subList = HostList(target);
         break;
     }
     case 0x3E:
-        info.label = fmt::format("G_READFB: src FB {}, byteswap {}, ulx {}, uly {}, width {}, height {}",
-                                 Bits(w0, 0, 8), Bits(w0, 8, 1) != 0 ? "true" : "false", Bits(cmd[1].w0, 0, 16),
-                                 Bits(cmd[1].w0, 16, 16), Bits(cmd[1].w1, 0, 16), Bits(cmd[1].w1, 16, 16));
+        info.label =
+            fmt::format("G_READFB: src FB {}, byteswap {}, ulx {}, uly {}, width {}, height {}",
+                        Bits(w0, 0, 8), Bits(w0, 8, 1) != 0 ? "true" : "false", Bits(cmd[1].w0, 0, 16),
+                        Bits(cmd[1].w0, 16, 16), Bits(cmd[1].w1, 0, 16), Bits(cmd[1].w1, 16, 16));
         info.slots = 2;
         break;
     case 0x3F: {
@@ -337,7 +346,8 @@ GfxDebuggerWindow::CommandInfo GfxDebuggerWindow::DescribeCommand(const DisplayC
         const std::uintptr_t target = Resolve(w1);
         info.endsList = branchBit;
         info.label =
-            fmt::format(fmt::runtime(branchBit ? "G_DL (branch): 0x{:x} -> {}" : "G_DL: 0x{:x} -> {}"), w1, Pointer(target));
+            fmt::format(fmt::runtime(branchBit ? "G_DL (branch): 0x{:x} -> {}" : "G_DL: 0x{:x} -> {}"), w1,
+                        Pointer(target));
         info.subList = HostList(target);
         break;
     }
@@ -388,7 +398,8 @@ void GfxDebuggerWindow::DrawBreakState() {
         ImGui::BeginChild("### Disp Stack", ImVec2(400.0f, 0.0f), ImGuiChildFlags_Borders,
                           ImGuiWindowFlags_HorizontalScrollbar);
         for (const Orro::OpenDisp& entry : Orro::GetDisplayListStack().openDisps) {
-            const std::string line = fmt::format("{}:{}", entry.name != nullptr ? entry.name : "", entry.line);
+            const std::string line =
+                fmt::format("{}:{}", entry.name != nullptr ? entry.name : "", entry.line);
             ImGui::TextUnformatted(line.c_str());
         }
         ImGui::EndChild();
@@ -401,10 +412,10 @@ void GfxDebuggerWindow::DrawBreakState() {
         ImGui::Text("Loaded Textures");
         if (interpreter && interpreter->mDisplay) {
             const Orro::DisplayProcessorState& display = *interpreter->mDisplay;
-            DrawTextureEntry("0", fmt::format("GfxDebuggerWindowLoadedTexture{}", 0), LoadedTexture(display, 0),
-                             reload);
-            DrawTextureEntry("1", fmt::format("GfxDebuggerWindowLoadedTexture{}", 1), LoadedTexture(display, 1),
-                             reload);
+            DrawTextureEntry("0", fmt::format("GfxDebuggerWindowLoadedTexture{}", 0),
+                             LoadedTexture(display, 0), reload);
+            DrawTextureEntry("1", fmt::format("GfxDebuggerWindowLoadedTexture{}", 1),
+                             LoadedTexture(display, 1), reload);
             ImGui::Text("Texture To Load");
             DrawTextureEntry(nullptr, "GfxDebuggerWindowTextureToLoad", TextureToLoad(display), reload);
         } else {
@@ -427,7 +438,8 @@ void GfxDebuggerWindow::DrawBreakState() {
                                                      "Grayscale Color"};
         for (int i = 0; i < 5; ++i) {
             ImVec4 copy = Swatch(colours[i]);
-            ImGui::ColorEdit3(kSwatches[i], &copy.x, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha);
+            ImGui::ColorEdit3(kSwatches[i], &copy.x,
+                              ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha);
         }
         ImGui::EndGroup();
     }
@@ -468,8 +480,9 @@ void GfxDebuggerWindow::DrawCommandNode(const DisplayCommand* cmd, std::size_t i
     if (selected) {
         flags |= ImGuiTreeNodeFlags_Selected;
     }
-    const bool open = ImGui::TreeNodeEx(static_cast<const void*>(cmd), flags, "%p:%4d: %s",
-                                        static_cast<const void*>(cmd), static_cast<int>(index), info.label.c_str());
+    const bool open =
+        ImGui::TreeNodeEx(static_cast<const void*>(cmd), flags, "%p:%4d: %s", static_cast<const void*>(cmd),
+                          static_cast<int>(index), info.label.c_str());
     if (ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
         mDebugger->SetBreakPath(path);
     }
@@ -518,7 +531,8 @@ void GfxDebuggerWindow::DrawTextureEntry(const char* label, const std::string& g
 void RegisterGfxDebuggerWindow() {
     Orro::Orro3dWindow::SetGfxDebuggerWindowMaker(
         [](const std::string& visibilityConsoleVariable, const std::string& name,
-           const std::shared_ptr<Orro::Orro3dWindow>& renderWindow, std::shared_ptr<Orro::GfxDebugger> debugger,
+           const std::shared_ptr<Orro::Orro3dWindow>& renderWindow,
+           std::shared_ptr<Orro::GfxDebugger> debugger,
            std::shared_ptr<Kit::ResourceManager> resourceManager) -> std::shared_ptr<Kit::GuiWindow> {
             return std::make_shared<GfxDebuggerWindow>(visibilityConsoleVariable, name, renderWindow,
                                                        std::move(debugger), std::move(resourceManager));

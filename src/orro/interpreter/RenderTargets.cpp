@@ -623,8 +623,10 @@ void Interpreter::RequestTargetReadback() {
     if (mReadbackPixelsThisRun + pixels > kMaxReadbackPixelsPerRun) {
         if (!sReadbackBudgetSaid) {
             sReadbackBudgetSaid = true;
-            std::fprintf(stderr, "[rtt] a frame read back more than %llu pixels; its later targets are not read back\n",
-                         static_cast<unsigned long long>(kMaxReadbackPixelsPerRun));
+            std::fprintf(
+                stderr,
+                "[rtt] a frame read back more than %llu pixels; its later targets are not read back\n",
+                static_cast<unsigned long long>(kMaxReadbackPixelsPerRun));
         }
         return;
     }

@@ -618,7 +618,8 @@ void gfx_step(Interpreter* interpreter, DisplayCommand* root, const MatrixOverri
     while (!stack.levels.empty()) {
         if (++commandsRun > kMaxCommandsPerRun) {
             if (sDiagnostics.endlessRuns++ == 0) {
-                std::fprintf(stderr, "[dl] a display list ran past %llu commands; the rest of the frame is dropped\n",
+                std::fprintf(stderr,
+                             "[dl] a display list ran past %llu commands; the rest of the frame is dropped\n",
                              static_cast<unsigned long long>(kMaxCommandsPerRun));
             }
             stack.levels.clear();

@@ -39,10 +39,6 @@ bool IsHostPointer(const void* pointer) {
     return IsReadableHostAddress(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-bool IsMarkedPath(std::uint64_t value) {
-    return IsResourcePathAddress(value);
-}
-
 std::uint64_t FloatPair(float high, float low) {
     return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(high)) << 32 |
            std::bit_cast<std::uint32_t>(low);
@@ -409,7 +405,7 @@ void Interpreter::RegisterBlendedTexture(const char* path, const std::uint8_t* m
     BlendedTexture entry;
     entry.mask = mask;
     entry.replacement = replacement;
-    if (IsMarkedPath(reinterpret_cast<std::uintptr_t>(replacement))) {
+    if (IsResourcePathAddress(reinterpret_cast<std::uintptr_t>(replacement))) {
         std::shared_ptr<Kit::IResource> resource =
             LoadTextureResource(reinterpret_cast<const char*>(replacement));
         auto* texture = dynamic_cast<TextureResource*>(resource.get());
@@ -433,7 +429,7 @@ bool Interpreter::HandleBlendedTextureCommand(DisplayCommand** slot) {
     const DisplayCommand& second = cmd[1];
     *slot = cmd + 1;
     const std::uint64_t path = cmd->w1;
-    if (!IsMarkedPath(path)) {
+    if (!IsResourcePathAddress(path)) {
         KIT_LOG_ERROR("TESH_G_REGBLENDEDTEX: Texture is not a valid TESH resource name, unable to register "
                       "blended texture");
         return false;

@@ -76,10 +76,6 @@ bool IsHostPointer(const void* pointer) {
     return IsHostPointer(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-bool IsResourcePath(std::uint64_t value) {
-    return IsResourcePathAddress(value);
-}
-
 bool UnitScales(const TextureResourceInfo& info) {
     return info.horizontalScale == 1.0f && info.verticalScale == 1.0f;
 }
@@ -314,7 +310,7 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
     const auto* address = reinterpret_cast<const std::uint8_t*>(resolved);
     TextureResourceInfo info;
     std::uint32_t flags = 0;
-    if (IsResourcePath(resolved)) {
+    if (IsResourcePathAddress(resolved)) {
         std::shared_ptr<Kit::IResource> resource =
             LoadTextureResource(reinterpret_cast<const char*>(resolved));
         auto* texture = dynamic_cast<TextureResource*>(resource.get());
@@ -336,7 +332,7 @@ bool Interpreter::ResolveTexturePointer(std::uintptr_t value, const std::uint8_t
     address = reinterpret_cast<const std::uint8_t*>(value);
     flags = 0;
     info = TextureResourceInfo{};
-    if (!IsResourcePath(value)) {
+    if (!IsResourcePathAddress(value)) {
         return true;
     }
     std::shared_ptr<Kit::IResource> resource = LoadTextureResource(reinterpret_cast<const char*>(value));

@@ -3,9 +3,9 @@
 #include "port/runtime/GameTables.h"
 #include "port/runtime/Overlays.h"
 
-#include <cstdint>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,10 +127,11 @@ std::uint64_t Translate(std::uint64_t address) {
     }
     const GameTables& t = *Port_GetGameTables();
     const CodeAddressEntry* end = t.codeAddresses + t.codeAddressCount;
-    const CodeAddressEntry* it = std::lower_bound(t.codeAddresses, end, std::make_pair(rom, link),
-                                                  [](const CodeAddressEntry& e, std::pair<std::uint32_t, std::uint32_t> k) {
-                                                      return std::tie(e.romOffset, e.consoleAddress) < std::tie(k.first, k.second);
-                                                  });
+    const CodeAddressEntry* it =
+        std::lower_bound(t.codeAddresses, end, std::make_pair(rom, link),
+                         [](const CodeAddressEntry& e, std::pair<std::uint32_t, std::uint32_t> k) {
+                             return std::tie(e.romOffset, e.consoleAddress) < std::tie(k.first, k.second);
+                         });
     if (it != end && it->romOffset == rom && it->consoleAddress == link) {
         return reinterpret_cast<std::uintptr_t>(it->function);
     }
@@ -153,8 +154,8 @@ std::uint64_t Translate(std::uint64_t address) {
         }
     }
     if (V().traceGeo.On()) {
-        std::fprintf(stderr, "[code] unresolved %08lx (link %08lx, slot rom 0x%x)\n", static_cast<unsigned long>(address),
-                     static_cast<unsigned long>(link), rom);
+        std::fprintf(stderr, "[code] unresolved %08lx (link %08lx, slot rom 0x%x)\n",
+                     static_cast<unsigned long>(address), static_cast<unsigned long>(link), rom);
     }
     return 0;
 }
@@ -192,7 +193,8 @@ std::uint32_t Port_StrpBlobLoad(std::uint8_t* blob) {
     // only entries whose word lies inside it.
     if (static_cast<std::uint64_t>(relocations) + 4 <= memorySize) {
         const std::uint32_t count = ReadBe32(blob + relocations);
-        if (static_cast<std::uint64_t>(relocations) + 4 + static_cast<std::uint64_t>(count) * 4 <= memorySize) {
+        if (static_cast<std::uint64_t>(relocations) + 4 + static_cast<std::uint64_t>(count) * 4 <=
+            memorySize) {
             for (std::uint32_t i = 0; i < count; ++i) {
                 const std::uint8_t* entry = blob + relocations + 4 + 4 * static_cast<std::uint64_t>(i);
                 const int type = static_cast<std::int8_t>(static_cast<std::uint8_t>(entry[0] << 1)) >> 1;
@@ -207,7 +209,8 @@ std::uint32_t Port_StrpBlobLoad(std::uint8_t* blob) {
                 }
             }
         } else {
-            std::fprintf(stderr, "[vblob] relocation table of %u entries does not fit the blob; not applied\n", count);
+            std::fprintf(
+                stderr, "[vblob] relocation table of %u entries does not fit the blob; not applied\n", count);
         }
     }
     if (relocations < memorySize) {
@@ -230,7 +233,8 @@ std::uint32_t Port_VblobAlloc(void* host, std::uint32_t size, std::uint32_t link
             v.slots[i] = VblobSlot{bytes, size, linkBase};
             v.liveEnd = std::max(v.liveEnd, i + 1);
             if (v.traceAlloc.On()) {
-                std::fprintf(stderr, "[vblob] alloc slot %d host %p size 0x%x link 0x%08x\n", i, host, size, linkBase);
+                std::fprintf(stderr, "[vblob] alloc slot %d host %p size 0x%x link 0x%08x\n", i, host, size,
+                             linkBase);
             }
             return kVblobBase + static_cast<std::uint32_t>(i) * kSlotSize;
         }

@@ -352,7 +352,8 @@ TEST_F(Rectangles, BackgroundsBecomeTextureRectangles) {
     // Damaged data may hold a console address, or one no process maps, where the image should be:
     // it is never read as a resource path (or as anything else).
     bg.imageH = 128;
-    for (const std::uint64_t image : {std::uint64_t{0x350900}, std::uint64_t{0x10000}, std::uint64_t{0x0000900000000000}}) {
+    for (const std::uint64_t image :
+         {std::uint64_t{0x350900}, std::uint64_t{0x10000}, std::uint64_t{0x0000900000000000}}) {
         SCOPED_TRACE(image);
         bg.image = image;
         In().DrawBackground1Cycle(reinterpret_cast<std::uintptr_t>(&bg));

@@ -62,7 +62,8 @@ TEST_F(RunLoop, AListThatWouldRunForeverStopsTheRun) {
     Run(loop);
     Run(loop);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Count(err, "[dl] a display list ran past 131072 commands; the rest of the frame is dropped"), 1u)
+    EXPECT_EQ(Count(err, "[dl] a display list ran past 131072 commands; the rest of the frame is dropped"),
+              1u)
         << err;
     EXPECT_TRUE(Orro::GetDisplayListStack().levels.empty());
 
@@ -143,7 +144,8 @@ TEST_F(RunLoop, MicrocodeSwitchKeepsFogForTheObjectMicrocodeAndAnInvalidIndexSki
     LogCapture log;
     Run(invalid);
     EXPECT_EQ(Fills(), (std::vector<std::int64_t>{1, 2}));
-    EXPECT_EQ(mApi.DrawnTriangles, 4u) << "the two fills' only: the triangle under the invalid microcode is skipped";
+    EXPECT_EQ(mApi.DrawnTriangles, 4u)
+        << "the two fills' only: the triangle under the invalid microcode is skipped";
     EXPECT_TRUE(log.HasLine("critical", "Unhandled OP code: 0x5, invalid ucode: 7")) << log.Text();
     EXPECT_EQ(mInterpreter->mGeometry->fogMultiplier, 0);
     EXPECT_EQ(mInterpreter->mGeometry->fogOffset, 0);

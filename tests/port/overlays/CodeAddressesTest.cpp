@@ -98,7 +98,8 @@ TEST_F(CodeAddresses, BlobsRelocateIntoTheirSlot) {
     const std::uint32_t link = Port_StrpBlobLoad(blob.data());
     ASSERT_EQ(link, 0x30000000u);
     auto word = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(blob[at]) << 24 | blob[at + 1] << 16 | blob[at + 2] << 8 | blob[at + 3];
+        return static_cast<std::uint32_t>(blob[at]) << 24 | blob[at + 1] << 16 | blob[at + 2] << 8 |
+               blob[at + 3];
     };
     EXPECT_EQ(word(0x40), 0x30000120u);
     EXPECT_EQ(word(0x44), 0x80500120u) << "another megabyte stays";
@@ -112,7 +113,8 @@ TEST_F(CodeAddresses, ATableThatDoesNotFitIsNotApplied) {
     OverlayImage overlay;
     overlay.words = {{0x40, 0x80400120}};
     overlay.relocationOffset = 0x3F8;
-    overlay.relocations = {AddressRelocation(0x40), AddressRelocation(0x40)}; // 4 + 8 bytes from 0x3F8 pass 0x400
+    overlay.relocations = {AddressRelocation(0x40),
+                           AddressRelocation(0x40)}; // 4 + 8 bytes from 0x3F8 pass 0x400
     std::vector<std::uint8_t> blob = overlay.Build();
     blob.resize(0x400);
     testing::internal::CaptureStderr();

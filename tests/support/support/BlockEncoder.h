@@ -12,7 +12,8 @@ namespace KorvaneTest {
 // earlier match within 4,096 bytes (the nearest of equal length). Good enough to make test data;
 // not a tight encoder. Candidates come from chains of earlier positions with the same first three
 // bytes, so a fuzz target can encode thousands of inputs a second.
-inline std::vector<std::uint8_t> EncodeBlock(const std::vector<std::uint8_t>& data, std::uint32_t magic = 0x4D494F30) {
+inline std::vector<std::uint8_t> EncodeBlock(const std::vector<std::uint8_t>& data,
+                                             std::uint32_t magic = 0x4D494F30) {
     std::vector<std::uint32_t> control;
     std::vector<std::uint8_t> backRefs;
     std::vector<std::uint8_t> literals;

@@ -39,7 +39,8 @@ class TriangleFrame {
         }
         Begin(mList);
         // One cycle, colour = shade.
-        mList.Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9, 15ull << 28 | 4u << 15 | 7u << 12 | 4u << 9);
+        mList.Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9,
+                 15ull << 28 | 4u << 15 | 7u << 12 | 4u << 9);
         for (int g = 0; g < kGroups; ++g) {
             Strip(mList);
         }
