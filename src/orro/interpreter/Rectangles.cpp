@@ -645,24 +645,40 @@ bool ReadBackground(std::uintptr_t address, BackgroundRecord& record) {
            static_cast<std::uint32_t>(record.imageHeight) * record.imageWidth >= 16;
 }
 
+// A background record with its image's pixels (a resource's when the pointer is a resource path)
+// and the first texel column, counted from the right when the image is flipped.
+struct Background {
+    BackgroundRecord record;
+    const std::uint8_t* pixels = nullptr;
+    std::uint32_t flags = 0;
+    TextureResourceInfo info;
+    bool flipped = false;
+    std::int32_t firstS = 0;
+};
+
+bool ReadBackgroundImage(Interpreter& in, std::uintptr_t address, Background& bg) {
+    if (!ReadBackground(address, bg.record) ||
+        !in.ResolveTexturePointer(static_cast<std::uintptr_t>(bg.record.imagePointer), bg.pixels, bg.flags,
+                                  bg.info)) {
+        return false;
+    }
+    bg.flipped = bg.record.imageFlip == 1;
+    bg.firstS = bg.flipped ? bg.record.imageWidth - bg.record.imageX : bg.record.imageX;
+    return true;
+}
+
 } // namespace
 
 void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
     Note("DrawBackgroundCopy", {static_cast<std::int64_t>(background)});
-    BackgroundRecord bg;
-    if (!ReadBackground(background, bg)) {
+    Background image;
+    if (!ReadBackgroundImage(*this, background, image)) {
         return;
     }
-    const std::uint8_t* pixels = nullptr;
-    std::uint32_t flags = 0;
-    TextureResourceInfo info;
-    if (!ResolveTexturePointer(static_cast<std::uintptr_t>(bg.imagePointer), pixels, flags, info)) {
-        return;
-    }
-    const bool flipped = bg.imageFlip == 1;
-    const std::int32_t s = flipped ? bg.imageWidth - bg.imageX : bg.imageX;
-    const std::int16_t dsdx = flipped ? -4096 : 4096;
-    SetTextureImage(0, 2, 0, flags, info, pixels);
+    const BackgroundRecord& bg = image.record;
+    const std::int32_t s = image.firstS;
+    const std::int16_t dsdx = image.flipped ? -4096 : 4096;
+    SetTextureImage(0, 2, 0, image.flags, image.info, image.pixels);
     SetTile(0, 2, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0);
     LoadBlock(7, 0, 0, static_cast<std::uint32_t>(bg.imageHeight) * bg.imageWidth / 16 - 1, 0);
     SetTile(bg.imageFormat, 2, static_cast<std::uint16_t>(bg.imageWidth >> 4), 0, 0,
@@ -675,22 +691,16 @@ void Interpreter::DrawBackgroundCopy(std::uintptr_t background) {
 
 void Interpreter::DrawBackground1Cycle(std::uintptr_t background) {
     Note("DrawBackground1Cycle", {static_cast<std::int64_t>(background)});
-    BackgroundRecord bg;
-    if (!ReadBackground(background, bg)) {
+    Background image;
+    if (!ReadBackgroundImage(*this, background, image)) {
         return;
     }
-    const std::uint8_t* pixels = nullptr;
-    std::uint32_t flags = 0;
-    TextureResourceInfo info;
-    if (!ResolveTexturePointer(static_cast<std::uintptr_t>(bg.imagePointer), pixels, flags, info)) {
-        return;
-    }
-    const bool flipped = bg.imageFlip == 1;
-    const std::int32_t s = flipped ? bg.imageWidth - bg.imageX : bg.imageX;
-    const std::int16_t dsdx = flipped ? -1024 : 1024;
+    const BackgroundRecord& bg = image.record;
+    const std::int32_t s = image.firstS;
+    const std::int16_t dsdx = image.flipped ? -1024 : 1024;
     const std::uint8_t size = bg.imageSize & 3;
     const auto palette = static_cast<std::uint8_t>(bg.imagePalette);
-    SetTextureImage(bg.imageFormat, size, bg.imageWidth / 4u, flags, info, pixels);
+    SetTextureImage(bg.imageFormat, size, bg.imageWidth / 4u, image.flags, image.info, image.pixels);
     SetTile(bg.imageFormat, size, 0, 0, 7, palette, 0, 0, 0, 0, 0, 0);
     LoadBlock(7, 0, 0, static_cast<std::uint32_t>(bg.imageHeight) * bg.imageWidth / 16 - 1, 0);
     const std::int32_t line = ((bg.imageWidth / 4 - bg.imageX / 4) * size + 7) >> 3;

@@ -14,24 +14,6 @@ namespace {
 
 using Orro::DisplayCommand;
 
-// A PORT_* switch set for one test; every switch is read again.
-class ScopedSwitch {
-  public:
-    ScopedSwitch(const char* name, const char* value) : mName(name) {
-        setenv(name, value, 1);
-        Orro::EnvSwitch::ResetAllForTests();
-    }
-    ~ScopedSwitch() {
-        unsetenv(mName);
-        Orro::EnvSwitch::ResetAllForTests();
-    }
-    ScopedSwitch(const ScopedSwitch&) = delete;
-    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
-
-  private:
-    const char* mName;
-};
-
 constexpr std::uint64_t kFrameBuffer = 0x80200000;
 
 // G_SETCIMG with a width field (width - 1).

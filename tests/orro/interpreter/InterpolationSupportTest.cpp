@@ -19,23 +19,6 @@ using Orro::ElementKey;
 using Orro::ElementPosition;
 using Orro::ElementRect;
 
-class ScopedSwitch {
-  public:
-    ScopedSwitch(const char* name, const char* value) : mName(name) {
-        setenv(name, value, 1);
-        Orro::EnvSwitch::ResetAllForTests();
-    }
-    ~ScopedSwitch() {
-        unsetenv(mName);
-        Orro::EnvSwitch::ResetAllForTests();
-    }
-    ScopedSwitch(const ScopedSwitch&) = delete;
-    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
-
-  private:
-    const char* mName;
-};
-
 std::vector<std::uint8_t> Bytes(const void* p, std::size_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
     return std::vector<std::uint8_t>(b, b + n);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -41,6 +42,24 @@ inline std::ostream& operator<<(std::ostream& out, const RecordedSeam& s) {
     }
     return out << ")";
 }
+
+// An environment switch for one scope; every switch is read again on both sides of it.
+class ScopedSwitch {
+  public:
+    ScopedSwitch(const char* name, const char* value) : mName(name) {
+        setenv(name, value, 1);
+        Orro::EnvSwitch::ResetAllForTests();
+    }
+    ~ScopedSwitch() {
+        unsetenv(mName.c_str());
+        Orro::EnvSwitch::ResetAllForTests();
+    }
+    ScopedSwitch(const ScopedSwitch&) = delete;
+    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
+
+  private:
+    std::string mName;
+};
 
 // A current interpreter on the null rendering API with a 320 x 240 picture in a 320 x 240 window.
 class InterpreterTest : public ::testing::Test {

@@ -13,24 +13,6 @@
 
 namespace KorvaneTest {
 
-// An environment switch for one scope; every switch is read again on both sides of it.
-class ScopedSwitch {
-  public:
-    ScopedSwitch(const char* name, const char* value) : mName(name) {
-        setenv(name, value, 1);
-        Orro::EnvSwitch::ResetAllForTests();
-    }
-    ~ScopedSwitch() {
-        unsetenv(mName.c_str());
-        Orro::EnvSwitch::ResetAllForTests();
-    }
-    ScopedSwitch(const ScopedSwitch&) = delete;
-    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
-
-  private:
-    std::string mName;
-};
-
 // The video interface's frame buffers as the host runtime would report them.
 struct FakeViRegistry {
     static std::set<const void*>& Buffers() {
