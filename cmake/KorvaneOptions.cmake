@@ -35,6 +35,13 @@ if(KORVANE_SANITIZE_THREAD)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Debug trees compress their debug sections: a sanitizer tree links some ninety test binaries, each
+# with its own copy of the layers' debug information, and takes a third less disk this way.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-gz=zlib)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 # Source locations in log lines and diagnostics read relative to the project (src/kit/...), not as
 # paths of the machine that built them. A compiler cache with a base folder hands the compiler
 # source paths relative to the build tree (../../src/...), so that form is mapped too.
