@@ -6,12 +6,13 @@
 #include "kit/core/Context.h"
 #include "kit/utils/MessageBox.h"
 #include "kit/window/gui/Gui.h"
-#include "orro/Orro3dWindow.h"
 #include "orro/backends/GfxRenderingAPIOGL.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/ShaderFeatures.h"
+#include "orro/Orro3dWindow.h"
 #include "port/engine/SignalHandlers.h"
 #include "support/Requirements.h"
+#include "support/StartupRenderWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,6 @@ using KorvaneTest::ScopedEnv;
 using KorvaneTest::TempDir;
 
 namespace B = Orro::ShaderFeatureBits;
-
-void QuietBox(const char* title, const char* text) {
-    std::fprintf(stderr, "[box] %s: %s\n", title, text);
-}
 
 constexpr std::uint64_t Cycle(int ca, int cb, int cc, int cd, int aa, int ab, int ac, int ad) {
     return std::uint64_t(ca) | std::uint64_t(cb) << 4 | std::uint64_t(cc) << 8 | std::uint64_t(cd) << 12 |
@@ -47,14 +44,6 @@ Orro::GfxRenderingAPIOGL* GlApi() {
     return interpreter ? dynamic_cast<Orro::GfxRenderingAPIOGL*>(interpreter->GetRenderingApi()) : nullptr;
 }
 
-// The render window as the program makes it; the test lets go of the deck it looked up on a key
-// event, which holds the window in turn (the program keeps both to the end).
-class ReleasableWindow : public Orro::Orro3dWindow {
-  public:
-    using Orro::Orro3dWindow::Orro3dWindow;
-    void ForgetControlDeck() { mControlDeck.reset(); }
-};
-
 TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     KORVANE_REQUIRE_DISPLAY();
     TempDir home;
@@ -62,14 +51,10 @@ TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     ScopedEnv list("PORT_SHADER_LIST", (home / "shaders.txt").string());
     ScopedEnv trace("PORT_TRACE_SHADERS", "1");
     ScopedEnv backend("PORT_SAFE_MODE", "1"); // OpenGL whatever the machine offers
-    Kit::SetMessageBoxFunction(QuietBox);
     Port::ResetShaderWarmupForTests();
-    std::shared_ptr<ReleasableWindow> window;
-    Port::SetWindowFactoryForTests([&](std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> cvars) {
-        window = std::make_shared<ReleasableWindow>(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, config, cvars);
-        return window;
-    });
+    KorvaneTest::StartupRenderWindow startup;
     ASSERT_TRUE(Init());
+    const auto& window = startup.Window;
     // The window opened on OpenGL as the ninth of the ten components.
     const auto children = Port::GetContext()->GetChildren().Get();
     ASSERT_EQ(children->size(), 10u);
@@ -133,11 +118,6 @@ TEST(ShaderWarmupGl, WarmsUpBehindTheWindowOnceAndAnEmptyListDrawsNothing) {
     EXPECT_EQ(home.Read("shaders.txt"), text) << "nothing new was recorded";
 
     Port::ResetShaderWarmupForTests();
-    window->ForgetControlDeck();
-    window.reset();
-    Port::ResetStartupForTests();
-    Port::SetWindowFactoryForTests(nullptr);
-    Kit::SetMessageBoxFunction(nullptr);
 }
 
 } // namespace

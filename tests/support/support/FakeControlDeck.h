@@ -33,11 +33,13 @@ class FakeRumble : public Kit::ControllerRumbleMapping {
     std::vector<std::string> mCalls;
 };
 
-// A controller without buttons whose rumble part holds one FakeRumble; it reads nothing.
+// A controller without buttons whose rumble part holds one FakeRumble; it reads nothing. Given
+// console variables, it keeps its settings there.
 class FakeController : public Kit::Controller {
   public:
-    FakeController(std::uint8_t port, std::shared_ptr<FakeRumble> rumble)
-        : Kit::Controller(port, {}, nullptr, nullptr, nullptr) {
+    FakeController(std::uint8_t port, std::shared_ptr<FakeRumble> rumble,
+                   std::shared_ptr<Kit::ConsoleVariable> settings = nullptr)
+        : Kit::Controller(port, {}, std::move(settings), nullptr, nullptr) {
         mRumble->AddRumbleMapping(std::move(rumble));
     }
     void ReadToPad(ControllerPad*) override {}
@@ -89,6 +91,24 @@ class FakeControlDeck : public Kit::ControlDeck {
         mConsoleVariables = consoleVariables;
         mGlobalSDLDeviceSettings =
             std::make_shared<Kit::GlobalSDLDeviceSettings>(std::move(consoleVariables));
+    }
+    // Plugs a fresh controller into every port that keeps its settings in these console variables and
+    // knows this deck, as the kit's Init hands it out, so that default mappings can be added to it.
+    // The deck and its controllers then hold each other: ReleaseControllers lets go. The deck must be
+    // owned by a shared pointer.
+    void UseControllerSettings(const std::shared_ptr<Kit::ConsoleVariable>& settings) {
+        const auto self = std::dynamic_pointer_cast<Kit::ControlDeck>(SharedFromThis());
+        mPorts.clear();
+        for (int port = 0; port < kPorts; ++port) {
+            const auto index = static_cast<std::uint8_t>(port);
+            mControllers[port] = std::make_shared<FakeController>(index, mRumbles[port], settings);
+            mControllers[port]->SetControlDeck(self);
+            mPorts.push_back(std::make_shared<Kit::ControlPort>(index, mControllers[port]));
+        }
+    }
+    void ReleaseControllers() {
+        mPorts.clear();
+        mControllers = {};
     }
     void SetConnectedPhysicalDeviceManager(std::shared_ptr<Kit::ConnectedPhysicalDeviceManager> manager) {
         mConnectedPhysicalDeviceManager = std::move(manager);

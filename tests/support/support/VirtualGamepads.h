@@ -20,6 +20,9 @@ struct VirtualGamepadFeatures {
     bool Rumble = false;
     // Not a gamepad: SDL lists it as a joystick without a gamepad mapping.
     bool PlainJoystick = false;
+    // USB ids, from which SDL tells the gamepad's type (0x054C and 0x0268: a PlayStation 3 pad).
+    Uint16 VendorId = 0;
+    Uint16 ProductId = 0;
 };
 
 // SDL's gamepad subsystem, headless, with virtual gamepads the test attaches and moves. Each
@@ -60,6 +63,8 @@ class VirtualGamepads {
         SDL_VirtualJoystickDesc desc;
         SDL_INIT_INTERFACE(&desc);
         desc.type = features.PlainJoystick ? SDL_JOYSTICK_TYPE_UNKNOWN : SDL_JOYSTICK_TYPE_GAMEPAD;
+        desc.vendor_id = features.VendorId;
+        desc.product_id = features.ProductId;
         desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
         desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
         desc.name = name;
