@@ -4,8 +4,8 @@
 // frame: window events, the debugging switches that resize, minimise or close the window at given
 // retraces, the display-list check, the aspect and the frame-rate target, the present trace, the
 // translation arena's end of frame, screenshots and the frame rate in the title. Main thread only.
-// Port_DrawGameFrame, Port_MustDrawFrame and Port_RequestStopShot are declared with the frame
-// runner's hooks (port/runtime/FrameHooks.h).
+// The frame runner reaches Port_DrawGameFrame, Port_MustDrawFrame and Port_RequestStopShot through
+// the hooks the application installs (port/runtime/FrameHooks.h).
 
 #include "orro/interpreter/DisplayCommand.h"
 #include "orro/interpreter/Interpreter.h"
@@ -13,6 +13,12 @@
 #include <cstdint>
 
 extern "C" {
+// Whether a frame the runner would skip must be drawn all the same (it builds on the last picture).
+bool Port_MustDrawFrame(Orro::DisplayCommand* displayList);
+// Draws and presents the list plainly; false when nothing was drawn.
+bool Port_DrawGameFrame(Orro::DisplayCommand* displayList);
+// The next presented picture is kept as the stop or shot picture of this game frame.
+void Port_RequestStopShot(std::uint64_t frame);
 // One picture. overrides may be null. An in-between picture of a series draws only the picture;
 // capture says whether it must stay readable for a screenshot. False when the window no longer
 // runs or, for an in-between picture, when there is no interpreter; otherwise true, also when a

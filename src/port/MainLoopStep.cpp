@@ -13,8 +13,8 @@
 #include "port/runtime/PacingStatistics.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/RetraceManager.h"
+#include "port/runtime/SaveFileWriter.h"
 #include "port/runtime/Timers.h"
-#include "port/save/SaveFileWriter.h"
 #include "port/TouchControls.h"
 
 #include <cmath>

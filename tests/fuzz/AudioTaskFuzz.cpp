@@ -6,9 +6,9 @@
 // host buffer starts zeroed; what follows the commands (after a zero count byte) fills it.
 #include "FuzzSeeds.h"
 
-#include "port/audio/AudioAddressRegistry.h"
-#include "port/audio/AudioTask.h"
-#include "port/audio/AudioTaskInterpreter.h"
+#include "port/runtime/AudioAddressRegistry.h"
+#include "port/runtime/AudioTask.h"
+#include "port/runtime/AudioTaskInterpreter.h"
 #include "support/AudioListBuilder.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "port/audio/AudioTaskInterpreter.h"
+#include "port/runtime/AudioTaskInterpreter.h"
 #include "port/runtime/RomImage.h"
 
 #include "AllocationCounter.h"

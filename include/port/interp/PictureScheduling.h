@@ -13,6 +13,11 @@
 #include <memory>
 
 extern "C" {
+/* Draws a game frame, alone or as the first picture of a series; force when the run stops at this
+ * frame or a shot is wanted (a hook of the frame runner). */
+void Port_InterpolateFrames(Orro::DisplayCommand* displayList, bool force);
+/* Finishes a running series of in-between pictures before a frame drawn outside interpolation. */
+void Port_InterpReset(void);
 /* After each frame-runner pass: the next picture of a running series when it is due. */
 void Port_InterpHoldCheck(void);
 /* Draws the next picture of the running series. */

@@ -9,10 +9,6 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-/* Each host matrix resolved is recorded for frame interpolation under its call site, and every
- * change of translated memory bumps the interpolation generation. */
-#include "port/interp/InterpRecords.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -31,6 +31,7 @@
 #include "orro/interpreter/RunLoop.h"
 #include "port/audio/SoundSettings.h"
 #include "port/engine/FrameLoop.h"
+#include "port/engine/HookInstallation.h"
 #include "port/runtime/VideoInterface.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/runtime/Timers.h"
@@ -328,8 +329,10 @@ void ResetStartupForTests() {
 bool Init() {
     const nlohmann::json empty = nlohmann::json::object();
 
-    // 1. Console addresses in display lists are translated by the host runtime, which also knows
+    // 1. The host runtime and the game's code reach the application through the hooks it hands
+    // them. Console addresses in display lists are translated by the host runtime, which also knows
     // which colour images are the frame buffers the video interface shows.
+    Port::InstallApplicationHooks();
     Orro::SetAddressResolver(Port_ResolveForInterpreter);
     Orro::SetViFrameBufferQuery(Port_IsSwapFramebuffer);
 

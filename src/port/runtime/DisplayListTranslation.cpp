@@ -1,4 +1,5 @@
 #include "port/runtime/DisplayListTranslation.h"
+#include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/CodeAddresses.h"
 #include "port/runtime/GameInterface.h"
 #include "port/runtime/Lifting.h"
@@ -635,7 +636,7 @@ void* Port_ResolveMatrix(std::uint64_t matrix) {
         }
         return converted;
     }
-    Port_InterpRecordMatrix(host, callSite);
+    Port_ApplicationHooks()->interpRecordMatrix(host, callSite);
     return host;
 }
 

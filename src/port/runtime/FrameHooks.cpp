@@ -1,9 +1,7 @@
 #include "port/runtime/FrameHooks.h"
 
 #include "orro/interpreter/HostRuntimeServices.h"
-#include "port/audio/AudioTaskInterpreter.h"
-
-#include <atomic>
+#include "port/runtime/AudioTaskInterpreter.h"
 
 namespace Port {
 
@@ -18,19 +16,51 @@ bool RendererLastFrameWide() {
     return Port_LastFrameWide();
 }
 
+// Without the application nothing is drawn.
+void NoInterpolation(Orro::DisplayCommand*, bool) {}
+void NoInterpReset() {}
+bool NoMustDraw(Orro::DisplayCommand*) {
+    return false;
+}
+bool NoDraw(Orro::DisplayCommand*) {
+    return false;
+}
+void NoStopShot(std::uint64_t) {}
+
 FrameHooks& Table() {
-    static FrameHooks sHooks = DefaultFrameHooks();
+    static FrameHooks sHooks = RuntimeFrameHooks();
     return sHooks;
+}
+
+template <typename F>
+void KeepOwn(F& entry, F own) {
+    if (entry == nullptr) {
+        entry = own;
+    }
 }
 
 } // namespace
 
-FrameHooks DefaultFrameHooks() {
+FrameHooks RuntimeFrameHooks() {
     return FrameHooks{
-        Port_InterpolateFrames, Port_InterpReset,     Port_MustDrawFrame,
-        Port_DrawGameFrame,     Port_RequestStopShot, RendererStamp,
-        RendererLastFrameWide,  Port_RunJpegTask,     Port_RunAudioTask,
+        NoInterpolation,       NoInterpReset,    NoMustDraw,        NoDraw, NoStopShot, RendererStamp,
+        RendererLastFrameWide, Port_RunJpegTask, Port_RunAudioTask,
     };
+}
+
+void InstallFrameHooks(const FrameHooks& hooks) {
+    const FrameHooks own = RuntimeFrameHooks();
+    FrameHooks table = hooks;
+    KeepOwn(table.interpolateFrames, own.interpolateFrames);
+    KeepOwn(table.interpReset, own.interpReset);
+    KeepOwn(table.mustDrawFrame, own.mustDrawFrame);
+    KeepOwn(table.drawGameFrame, own.drawGameFrame);
+    KeepOwn(table.requestStopShot, own.requestStopShot);
+    KeepOwn(table.renderStamp, own.renderStamp);
+    KeepOwn(table.lastFrameWide, own.lastFrameWide);
+    KeepOwn(table.runJpegTask, own.runJpegTask);
+    KeepOwn(table.runAudioTask, own.runAudioTask);
+    Table() = table;
 }
 
 const FrameHooks& GetFrameHooks() {
@@ -42,7 +72,7 @@ void SetFrameHooksForTests(const FrameHooks& hooks) {
 }
 
 void ResetFrameHooksForTests() {
-    Table() = DefaultFrameHooks();
+    Table() = RuntimeFrameHooks();
 }
 
 } // namespace Port

@@ -8,7 +8,7 @@
 
 #include "port/runtime/InputAutomation.h"
 
-#include "port/enhancements/AnalogToDigital.h"
+#include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/BootScene.h"
 #include "port/runtime/CrossCheck.h"
 #include "port/runtime/MessageQueues.h"
@@ -858,7 +858,7 @@ void Port_MarkPhase(const char* name) {
 // ---- 10. pad read ----------------------------------------------------------------------------------
 
 void Port_ReadPads(ControllerPad* pads) {
-    const bool keepExtra = Enh_TickAnalogToDigital() != 0;
+    const bool keepExtra = Port_ApplicationHooks()->tickAnalogToDigital() != 0;
     if (Port_IsDeterministic() != 0) {
         Port::CopyPacedPads(pads);
     } else {
@@ -973,7 +973,6 @@ void ResetInputAutomationForTests() {
         std::lock_guard lock(Settings().mutex);
         Settings().values.clear();
     }
-    ResetAnalogToDigitalForTests();
 }
 
 } // namespace Port

@@ -1,8 +1,8 @@
 #include "port/runtime/SaveDevices.h"
-#include "port/language/RomExtension.h"
+#include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/RomImage.h"
-#include "port/save/SaveFileWriter.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include "kit/core/Context.h"
 
@@ -179,7 +179,7 @@ void FlashDma(IoRequest* request, std::int32_t direction) {
 
 void RomDma(IoRequest* request) {
     const std::uint64_t offset = request->deviceAddress & 0x0FFFFFFFu;
-    if (Lang_ReadRomExtension(offset, request->dramAddress, request->size)) {
+    if (Port_ApplicationHooks()->readRomExtension(offset, request->dramAddress, request->size)) {
         return;
     }
     const std::uint64_t romSize = Port_RomSize();

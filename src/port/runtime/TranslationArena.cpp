@@ -1,4 +1,5 @@
 #include "port/runtime/TranslationArena.h"
+#include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/GameInterface.h"
 #include "port/runtime/GameTables.h"
 #include "port/runtime/Lifting.h"
@@ -11,9 +12,6 @@
 #include <cstring>
 #include <deque>
 #include <vector>
-
-// Frame interpolation counts every change of translated memory.
-extern "C" void Port_BumpGeneration(void);
 
 namespace Port {
 void ClearTranslationCacheMaps();
@@ -226,7 +224,8 @@ void Port_ClearTranslationCaches(void) {
 }
 
 void Port_InvalidateDisplayListCache(void) {
-    Port_BumpGeneration();
+    // Frame interpolation counts every change of translated memory.
+    Port_ApplicationHooks()->interpBumpGeneration();
     Port_ClearTranslationCaches();
 }
 

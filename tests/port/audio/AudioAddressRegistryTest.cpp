@@ -1,4 +1,4 @@
-#include "port/audio/AudioAddressRegistry.h"
+#include "port/runtime/AudioAddressRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "port/audio/AudioTaskInterpreter.h"
+#include "port/runtime/AudioTaskInterpreter.h"
 
-#include "port/audio/AudioAddressRegistry.h"
+#include "port/runtime/AudioAddressRegistry.h"
 #include "port/runtime/RomImage.h"
 
 #include "support/AudioListBuilder.h"

@@ -1,7 +1,7 @@
 #include "port/runtime/FlashLibrary.h"
 #include "port/runtime/MessageQueues.h"
+#include "port/runtime/SaveFileWriter.h"
 #include "port/runtime/TimerDriver.h"
-#include "port/save/SaveFileWriter.h"
 
 #include "support/GameThreadHarness.h"
 #include "support/TempDir.h"

@@ -1,6 +1,9 @@
 #include "FrameFakes.h"
 
+#include "game/Application.h"
+#include "port/engine/HookInstallation.h"
 #include "port/runtime/ActivityMonitor.h"
+#include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/FrameHooks.h"
 #include "port/runtime/TranslationArena.h"
 
@@ -184,11 +187,18 @@ TEST_F(FrameDrawing, LogsTheDrawOfAPendingStopShot) {
     EXPECT_EQ(renderer.drawLog, (std::vector<bool>{false, false, true, false}));
 }
 
-TEST_F(FrameDrawing, TheFrameRunnersHooksAreTheseFunctions) {
-    const Port::FrameHooks hooks = Port::DefaultFrameHooks();
+TEST_F(FrameDrawing, TheApplicationInstallsTheseFunctionsAsTheFrameRunnersHooks) {
+    Port::ResetFrameHooksForTests();
+    EXPECT_NE(Port::GetFrameHooks().drawGameFrame, &Port_DrawGameFrame);
+    Port::InstallApplicationHooks();
+    const Port::FrameHooks hooks = Port::GetFrameHooks();
+    Port::ResetFrameHooksForTests();
+    Port_InstallApplicationHooks(nullptr);
+    Game_InstallApplication(nullptr);
     EXPECT_EQ(hooks.drawGameFrame, &Port_DrawGameFrame);
     EXPECT_EQ(hooks.mustDrawFrame, &Port_MustDrawFrame);
     EXPECT_EQ(hooks.requestStopShot, &Port_RequestStopShot);
+    EXPECT_EQ(hooks.runJpegTask, Port::RuntimeFrameHooks().runJpegTask);
     renderer.mustDraw = true;
     EXPECT_TRUE(Port_MustDrawFrame(list.Data()));
     renderer.interpreter = false;

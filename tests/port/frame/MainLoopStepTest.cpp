@@ -3,7 +3,7 @@
 #include "kit/utils/MessageBox.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "port/runtime/PadStates.h"
-#include "port/save/SaveFileWriter.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include "support/FakeControlDeck.h"
 

@@ -1,7 +1,7 @@
 #include "port/runtime/InputAutomation.h"
 
-#include "port/enhancements/AnalogToDigital.h"
 #include "port/runtime/ActivityMonitor.h"
+#include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/RecordingEnd.h"
 #include "port/runtime/RetraceManager.h"
@@ -52,7 +52,10 @@ Pads PadOne(std::uint16_t buttons, std::int8_t x = 0, std::int8_t y = 0) {
 class InputAutomation : public ::testing::Test {
   protected:
     InputAutomation() { Port::ResetRuntimeForTests(); }
-    ~InputAutomation() override { Port::ResetRuntimeForTests(); }
+    ~InputAutomation() override {
+        Port::ResetRuntimeForTests();
+        Port_InstallApplicationHooks(nullptr);
+    }
 
     // One retrace as the driver makes it: the count moves, sync points and planner, the live copy,
     // autostart, replay, bot and recording, then the paced state.
@@ -316,7 +319,21 @@ TEST_F(InputAutomation, AutostartPressesStartFor150MsOfEveryPeriodFromFrame481On
 
 // ---- pad read ---------------------------------------------------------------------------------
 
+// The enhancement above the runtime holds the extra button back for two reads after a screen asks.
+int sExtraHeldBack = 0;
+std::uint8_t FakeTickAnalogToDigital() {
+    if (sExtraHeldBack == 0) {
+        return 0;
+    }
+    --sExtraHeldBack;
+    return 1;
+}
+
 TEST_F(InputAutomation, ThePadReadTurnsTheExtraButtonIntoZAndKeepsItsPressEdge) {
+    ApplicationHooks hooks{};
+    hooks.tickAnalogToDigital = FakeTickAnalogToDigital;
+    Port_InstallApplicationHooks(&hooks);
+    sExtraHeldBack = 0;
     struct Step {
         const char* name;
         std::uint16_t paced;
@@ -339,7 +356,7 @@ TEST_F(InputAutomation, ThePadReadTurnsTheExtraButtonIntoZAndKeepsItsPressEdge) 
         paced.pad[2].button = s.paced; // the ports are independent
         Port::PublishPacedPads(paced.pad);
         if (s.holdBack) {
-            Enh_SuspendExtraButtonZ();
+            sExtraHeldBack = 2;
         }
         Pads read;
         Port_ReadPads(read.pad);

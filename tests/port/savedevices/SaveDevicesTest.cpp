@@ -2,7 +2,7 @@
 #include "port/runtime/RomImage.h"
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/SaveDevices.h"
-#include "port/save/SaveFileWriter.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include "support/KillHarness.h"
 #include "support/TempDir.h"

@@ -7,8 +7,8 @@
 // is registered with a null pointer (which reads as unregistered): a list rebuilt at the same
 // address never finds an earlier list's pointer. Header-only; link the port layer.
 
-#include "port/audio/AudioAddressRegistry.h"
-#include "port/audio/AudioTask.h"
+#include "port/runtime/AudioAddressRegistry.h"
+#include "port/runtime/AudioTask.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "port/audio/AudioAddressRegistry.h"
+#include "port/runtime/AudioAddressRegistry.h"
 
 #include <cstdint>
 #include <mutex>

@@ -11,7 +11,7 @@
 
 #include <stdint.h>
 
-#include "port/audio/AudioTask.h"
+#include "port/runtime/AudioTask.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,4 +1,4 @@
-#include "port/save/SaveFileWriter.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include <algorithm>
 #include <atomic>

@@ -13,9 +13,9 @@
 //
 // Nothing here allocates or prints per command unless the trace is on or a command is faulty.
 
-#include "port/audio/AudioTaskInterpreter.h"
+#include "port/runtime/AudioTaskInterpreter.h"
 
-#include "port/audio/AudioAddressRegistry.h"
+#include "port/runtime/AudioAddressRegistry.h"
 #include "port/runtime/RomImage.h"
 
 #include <algorithm>

@@ -1,0 +1,75 @@
+#pragma once
+
+/* What the game's code calls of the application above it: frame interpolation, the forced 4:3
+ * picture, other languages and subtitles, the enhancements and the host's debug entries. The game
+ * declares its needs here and the application fills the table at start-up (the game's tests
+ * install fakes); until then every entry is null and the game's code goes on without it. An
+ * entry's argument types are settled by the first game code that calls it; entries for further
+ * needs are added the same way. */
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct GameApplication {
+    /* Frame interpolation and the picture. */
+    /* At every display-list buffer swap, with the start of the buffer about to be written. */
+    void (*Port_InterpEndGameFrame)(void* displayList);
+    /* The object whose geometry is drawn next. */
+    void (*Port_InterpSetObject)(const void* object);
+    /* 1 forces the 4:3 picture until it is called with 0. */
+    void (*Port_SetForcedAspect)(int32_t on);
+
+    /* Languages and subtitles. */
+    void (*Lang_PatchRomAssetTable)(void* table, uint32_t count);
+    /* The other language's text ROM address for index 0..2, else the default. */
+    uint32_t (*Lang_GetTextRomAddress)(uint32_t index, uint32_t defaultAddress);
+    bool (*Lang_TextNeedsPortFont)(void);
+    /* The code point of an extension pair, 0 outside the table. */
+    uint32_t (*Lang_DecodeExtendedChar)(uint8_t lead, uint8_t second);
+    int32_t (*Lang_IsEnglish)(void);
+    /* 1 when the translated message group was copied over the table. */
+    int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table);
+    /* Appends the current subtitle at the display-list cursor. */
+    void (*Subtitles_Draw)(void* cursor, int32_t highRes);
+
+    /* Enhancements. */
+    /* Bit 0: the horizontal stick axis goes to the d-pad, bit 1: the vertical one. */
+    uint8_t (*Enh_GetAnalogToDigitalMask)(void);
+    /* A screen that reads the stick or the extra button itself pauses the conversion. */
+    void (*Enh_SuspendAnalogToDigital)(uint32_t mask);
+    void (*Enh_SuspendExtraButtonZ)(void);
+    int32_t (*Enh_GetMobileVelodra)(void);
+    int32_t (*Enh_GetWdcContinues)(void);
+    int32_t (*Enh_IsWdcCupMode)(void);
+    int32_t (*Enh_GetWdcTableIndex)(int32_t modeCode, int32_t room, int32_t flag);
+    int32_t (*Enh_MapWdcCastleIndex)(int32_t castleResult);
+    int32_t (*Enh_GetWdcExtraTrainer)(int32_t category, int32_t room, int32_t row);
+    int32_t (*Enh_GetWdcCategory)(int32_t category, int32_t room, int32_t row);
+    int32_t (*Enh_GetWdcSceneValues)(int32_t room, int32_t row, int32_t* first, int32_t* second);
+    void (*Enh_NoteBattleCategory)(int32_t category);
+    int32_t (*Enh_WdcCupCleared)(int32_t room, int32_t flag);
+    int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
+    void (*Enh_SetWdcCupFourFlag)(int32_t flag);
+    void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
+    /* The port's text in place of a game message, null for the game's own. */
+    const char* (*Enh_GetMentorText)(int32_t group, int32_t index);
+    int32_t (*Enh_GetPortMessageGroupSize)(int32_t group);
+    void* (*Enh_BuildMentorPicture)(void* buffer, int32_t group, int32_t zero, int32_t* handled);
+
+    /* The host's entries on the game's debug select screen. */
+    int32_t (*PortDebug_GetEntryCount)(void);
+    void (*PortDebug_RunEntry)(int32_t entry);
+} GameApplication;
+
+/* Copies the table (null: every entry null again). */
+void Game_InstallApplication(const GameApplication* application);
+/* Never null. */
+const GameApplication* Game_Application(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,39 @@
+#include "port/engine/HookInstallation.h"
+
+#include "game/Application.h"
+#include "port/enhancements/AnalogToDigital.h"
+#include "port/FrameDrawing.h"
+#include "port/interp/InterpRecords.h"
+#include "port/interp/PictureScheduling.h"
+#include "port/language/RomExtension.h"
+#include "port/Resolution.h"
+#include "port/runtime/ApplicationHooks.h"
+#include "port/runtime/FrameHooks.h"
+
+namespace Port {
+
+void InstallApplicationHooks() {
+    FrameHooks frame{};
+    frame.interpolateFrames = Port_InterpolateFrames;
+    frame.interpReset = Port_InterpReset;
+    frame.mustDrawFrame = Port_MustDrawFrame;
+    frame.drawGameFrame = Port_DrawGameFrame;
+    frame.requestStopShot = Port_RequestStopShot;
+    InstallFrameHooks(frame);
+
+    const ApplicationHooks runtime{Port_InterpRecordMatrix, Port_BumpGeneration, Lang_ReadRomExtension,
+                                   Enh_TickAnalogToDigital};
+    Port_InstallApplicationHooks(&runtime);
+
+    // Languages, subtitles, the castle options and the host's debug entries are not built yet:
+    // their entries stay null and the game's code goes on without them.
+    GameApplication game{};
+    game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
+    game.Port_InterpSetObject = Port_InterpSetObject;
+    game.Port_SetForcedAspect = Port_SetForcedAspect;
+    game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
+    game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
+    Game_InstallApplication(&game);
+}
+
+} // namespace Port
