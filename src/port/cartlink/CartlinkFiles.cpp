@@ -17,7 +17,8 @@ CartlinkFileRead ReadCartlinkFile(const std::string& path, std::size_t maxBytes,
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = std::strerror(errno);
-        return errno == ENOENT ? CartlinkFileRead::Missing : CartlinkFileRead::CannotOpen;
+        // A path through a file names nothing that could exist.
+        return errno == ENOENT || errno == ENOTDIR ? CartlinkFileRead::Missing : CartlinkFileRead::CannotOpen;
     }
     CartlinkFileRead result = CartlinkFileRead::Read;
     struct stat info {};

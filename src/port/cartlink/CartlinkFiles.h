@@ -9,7 +9,7 @@ namespace Port::Detail {
 
 enum class CartlinkFileRead {
     Read,       // bytes hold the file (at most the limit)
-    Missing,    // no such file
+    Missing,    // no such file (nor its folder)
     CannotOpen, // it exists but could not be opened
     ReadFailed, // it opened but could not be read (a folder, an I/O error, no memory)
 };

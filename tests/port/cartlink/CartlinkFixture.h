@@ -100,11 +100,14 @@ class CartlinkTest : public ::testing::Test {
         EXPECT_EQ(port_CartlinkReadWrite(&handle, 0, address, bytes.data(), size), 0);
         return bytes;
     }
-    // The file's bytes; empty when it is not there.
-    std::string FileText(const std::string& path) const {
+    // The file's bytes (empty when it is not there), as a vector so that a failure prints little.
+    std::vector<std::uint8_t> FileBytes(const std::string& path) const {
         std::error_code ec;
-        return std::filesystem::is_regular_file(path, ec) ? mDir.Read(path) : std::string();
+        const std::string bytes =
+            std::filesystem::is_regular_file(path, ec) ? mDir.Read(path) : std::string();
+        return {bytes.begin(), bytes.end()};
     }
+    static std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
     KorvaneTest::TempDir mDir;
     std::vector<std::unique_ptr<KorvaneTest::ScopedEnv>> mEnv;
