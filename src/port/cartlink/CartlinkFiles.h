@@ -11,7 +11,7 @@ enum class CartlinkFileRead {
     Read,       // bytes hold the file (at most the limit)
     Missing,    // no such file (nor its folder)
     CannotOpen, // it exists but could not be opened
-    ReadFailed, // it opened but could not be read (a folder, an I/O error, no memory)
+    ReadFailed, // it is no regular file, or it could not be read (an I/O error, no memory)
 };
 
 // Reads at most maxBytes of the file; reason holds the system's words on a failure.
