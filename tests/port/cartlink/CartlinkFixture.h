@@ -60,10 +60,11 @@ class CartlinkTest : public ::testing::Test {
     }
 
     // Writes the ROM below the folder and names it for the controller (1..4); its full path.
-    std::string PlugRom(int controller, const KorvaneTest::LumoRomSpec& spec, const std::string& name = "") {
+    std::string PlugRom(int controller, const KorvaneTest::LumoRomOptions& options,
+                        const std::string& name = "") {
         const std::string file = name.empty() ? "cart" + std::to_string(controller) + ".gb" : name;
         const std::filesystem::path path =
-            mDir.Write(file, KorvaneTest::AsString(KorvaneTest::MakeLumoRom(spec)));
+            mDir.Write(file, KorvaneTest::AsString(KorvaneTest::MakeLumoRom(options)));
         SetEnv(RomVariable(controller), path.string());
         return path.string();
     }

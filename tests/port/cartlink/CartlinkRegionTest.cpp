@@ -7,7 +7,7 @@
 namespace {
 
 using CartlinkTesting::CartlinkTest;
-using KorvaneTest::LumoRomSpec;
+using KorvaneTest::LumoRomOptions;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -81,12 +81,12 @@ class CartlinkRegion : public CartlinkTest {
 
     // Controller 1 with a 32 KiB save whose byte i is i * 7 (mod 256).
     std::string Plug(const char* title, std::uint8_t type = 0x03, std::uint8_t ramCode = 3) {
-        LumoRomSpec spec;
-        spec.title = title;
-        spec.destination = 0;
-        spec.cartridgeType = type;
-        spec.ramSizeCode = ramCode;
-        PlugRom(1, spec);
+        LumoRomOptions options;
+        options.title = title;
+        options.destination = 0;
+        options.cartridgeType = type;
+        options.ramSizeCode = ramCode;
+        PlugRom(1, options);
         mRam.assign(ramCode == 5 ? 0x10000 : 0x8000, 0);
         for (std::size_t i = 0; i < mRam.size(); ++i) {
             mRam[i] = static_cast<std::uint8_t>(i * 7);

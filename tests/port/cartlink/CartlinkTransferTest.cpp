@@ -10,7 +10,7 @@
 namespace {
 
 using CartlinkTesting::CartlinkTest;
-using KorvaneTest::LumoRomSpec;
+using KorvaneTest::LumoRomOptions;
 using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
@@ -80,14 +80,14 @@ TEST_F(CartlinkTest, CallsWithoutACartridgeFailAndClearTheirOutValues) {
 }
 
 TEST_F(CartlinkTest, HandlesStatusAndHeaderFollowTheAccessory) {
-    LumoRomSpec spec;
-    spec.title = "HEADER TEST";
-    spec.licensee = "01";
-    spec.cartridgeType = 0x1B;
-    spec.ramSizeCode = 3;
-    spec.destination = 1;
-    const std::vector<std::uint8_t> rom = KorvaneTest::MakeLumoRom(spec);
-    PlugRom(3, spec);
+    LumoRomOptions options;
+    options.title = "HEADER TEST";
+    options.licensee = "01";
+    options.cartridgeType = 0x1B;
+    options.ramSizeCode = 3;
+    options.destination = 1;
+    const std::vector<std::uint8_t> rom = KorvaneTest::MakeLumoRom(options);
+    PlugRom(3, options);
     std::uint8_t mask = 0;
     Open(&mask);
     EXPECT_EQ(mask, 0x04);

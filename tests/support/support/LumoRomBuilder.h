@@ -11,7 +11,7 @@ namespace KorvaneTest {
 
 // A synthetic Lumetta ROM: every byte outside the header tells its 16 KiB bank and place
 // (LumoRomByte), the header holds what the test asks for and both checksums are right.
-struct LumoRomSpec {
+struct LumoRomOptions {
     std::size_t size = 0x8000;
     std::string title = "SYNTHETIC";
     std::string licensee = "01";
@@ -25,8 +25,8 @@ inline std::uint8_t LumoRomByte(std::size_t offset) {
     return static_cast<std::uint8_t>(bank * 37 + (bank >> 8) * 101 + offset);
 }
 
-inline std::vector<std::uint8_t> MakeLumoRom(const LumoRomSpec& spec) {
-    std::vector<std::uint8_t> rom(spec.size);
+inline std::vector<std::uint8_t> MakeLumoRom(const LumoRomOptions& options) {
+    std::vector<std::uint8_t> rom(options.size);
     for (std::size_t i = 0; i < rom.size(); ++i) {
         rom[i] = LumoRomByte(i);
     }
@@ -34,11 +34,11 @@ inline std::vector<std::uint8_t> MakeLumoRom(const LumoRomSpec& spec) {
         return rom;
     }
     std::memset(&rom[0x134], 0, 16);
-    std::memcpy(&rom[0x134], spec.title.data(), std::min<std::size_t>(spec.title.size(), 16));
-    std::memcpy(&rom[0x144], spec.licensee.data(), std::min<std::size_t>(spec.licensee.size(), 2));
-    rom[0x147] = spec.cartridgeType;
-    rom[0x149] = spec.ramSizeCode;
-    rom[0x14A] = spec.destination;
+    std::memcpy(&rom[0x134], options.title.data(), std::min<std::size_t>(options.title.size(), 16));
+    std::memcpy(&rom[0x144], options.licensee.data(), std::min<std::size_t>(options.licensee.size(), 2));
+    rom[0x147] = options.cartridgeType;
+    rom[0x149] = options.ramSizeCode;
+    rom[0x14A] = options.destination;
     std::uint8_t header = 0;
     for (std::size_t i = 0x134; i <= 0x14C; ++i) {
         header = static_cast<std::uint8_t>(header - rom[i] - 1);
