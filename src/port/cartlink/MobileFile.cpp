@@ -1,0 +1,155 @@
+// The Mobile Velodra file "<save>.mobile" beside a cartridge's battery save: what the mobile mode
+// keeps that does not fit in the cartridge.
+//
+//   offset 0 "QDVK", 4 version 1, 8 n1, 12 n2 (little-endian), 16 the port's byte, 20 CRC-32 of
+//   the payload, 64 block 1, 64 + n1 block 2; exactly 64 + n1 + n2 bytes.
+
+#include "CartlinkAdapter.h"
+#include "CartlinkFiles.h"
+
+#include "port/runtime/SaveFileWriter.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 64;
+constexpr std::uint32_t kVersion = 1;
+
+void PutLittle32(std::uint8_t* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+std::uint32_t GetLittle32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+std::uint32_t PayloadCrc(const std::uint8_t* payload, std::size_t size) {
+    return static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), payload, size));
+}
+
+std::string MobilePath(const CartlinkPort& port) {
+    return port.savePath + ".mobile";
+}
+
+// The port when the mobile file applies to it: a cartridge with a save path. The lock is held.
+CartlinkPort* MobilePort(std::int32_t port) {
+    CartlinkPort* record = Port::Detail::LoadedCartlinkPort(port);
+    return record != nullptr && !record->savePath.empty() ? record : nullptr;
+}
+
+// A file that exists but cannot be read is kept: nothing is saved over it in this run.
+void BlockUnreadable(CartlinkPort& port, int controller, const std::string& reason) {
+    port.mobileUnreadable = 1;
+    const std::string path = MobilePath(port);
+    std::fprintf(
+        stderr,
+        "[lumopak] controller %d: cannot read %s (%s); it is kept as it is and the mobile data is not "
+        "saved this run\n",
+        controller, path.c_str(), reason.c_str());
+    Port::RecordSaveFailure(
+        "Cannot read the Mobile Velodra file " + path + " (" + reason +
+        "): it is kept, and the mobile data is not saved this run. Check the file, then start "
+        "again.");
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t port_CartlinkLoadMobile(int32_t port, uint8_t* block1, uint32_t n1, uint8_t* block2, uint32_t n2,
+                                uint8_t* byte) {
+    std::lock_guard lock(Port::Detail::Cartlink().mutex);
+    CartlinkPort* record = MobilePort(port);
+    if (record == nullptr || record->mobileUnreadable != 0) {
+        return 0;
+    }
+    record->mobileChecked = 1;
+    const std::size_t expected = kHeaderSize + std::size_t{n1} + n2;
+    std::vector<std::uint8_t> file;
+    std::string reason;
+    // One byte more than expected, so that a longer file is told apart.
+    switch (Port::Detail::ReadCartlinkFile(MobilePath(*record), expected + 1, file, reason)) {
+    case Port::Detail::CartlinkFileRead::Missing:
+        return 0;
+    case Port::Detail::CartlinkFileRead::CannotOpen:
+    case Port::Detail::CartlinkFileRead::ReadFailed:
+        BlockUnreadable(*record, port + 1, reason);
+        return 0;
+    case Port::Detail::CartlinkFileRead::Read:
+        break;
+    }
+    const bool valid = file.size() == expected && std::memcmp(file.data(), "QDVK", 4) == 0 &&
+                       GetLittle32(&file[4]) == kVersion && GetLittle32(&file[8]) == n1 &&
+                       GetLittle32(&file[12]) == n2 &&
+                       PayloadCrc(file.data() + kHeaderSize, std::size_t{n1} + n2) == GetLittle32(&file[20]);
+    if (!valid) {
+        std::fprintf(
+            stderr,
+            "[lumopak] controller %d: %s.mobile is not a valid Mobile Velodra file; starting a new one\n",
+            port + 1, record->savePath.c_str());
+        return 0;
+    }
+    if (n1 > 0) {
+        std::memcpy(block1, file.data() + kHeaderSize, n1);
+    }
+    if (n2 > 0) {
+        std::memcpy(block2, file.data() + kHeaderSize + n1, n2);
+    }
+    if (byte != nullptr) {
+        *byte = file[16];
+    }
+    return 1;
+}
+
+void port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2,
+                             uint32_t n2, uint8_t byte) {
+    std::lock_guard lock(Port::Detail::Cartlink().mutex);
+    CartlinkPort* record = MobilePort(port);
+    if (record == nullptr) {
+        return;
+    }
+    if (record->mobileChecked == 0) {
+        // Saved before any load: make sure an unreadable file is not replaced unseen.
+        record->mobileChecked = 1;
+        std::vector<std::uint8_t> probe;
+        std::string reason;
+        const Port::Detail::CartlinkFileRead found =
+            Port::Detail::ReadCartlinkFile(MobilePath(*record), 1, probe, reason);
+        if (found == Port::Detail::CartlinkFileRead::CannotOpen ||
+            found == Port::Detail::CartlinkFileRead::ReadFailed) {
+            BlockUnreadable(*record, port + 1, reason);
+        }
+    }
+    if (record->mobileUnreadable != 0) {
+        return;
+    }
+    std::vector<std::uint8_t> image(kHeaderSize + std::size_t{n1} + n2, 0);
+    std::memcpy(image.data(), "QDVK", 4);
+    PutLittle32(&image[4], kVersion);
+    PutLittle32(&image[8], n1);
+    PutLittle32(&image[12], n2);
+    image[16] = byte;
+    if (n1 > 0) {
+        std::memcpy(&image[kHeaderSize], block1, n1);
+    }
+    if (n2 > 0) {
+        std::memcpy(&image[kHeaderSize + n1], block2, n2);
+    }
+    PutLittle32(&image[20], PayloadCrc(&image[kHeaderSize], std::size_t{n1} + n2));
+    std::string error;
+    if (Port::WriteFileAtomic(MobilePath(*record), image.data(), image.size(), error)) {
+        Port::NoteSaveSucceeded();
+        return;
+    }
+    Port::RecordSaveFailure(error);
+    std::fprintf(stderr, "[lumopak] MOBILE SAVE FAILED: %s\n", error.c_str());
+}
+
+} // extern "C"

@@ -1,0 +1,264 @@
+#include "CartlinkFixture.h"
+
+#include "port/cartlink/RegionTranslation.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using CartlinkTesting::CartlinkTest;
+using KorvaneTest::LumoRomOptions;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+// A translation that logs its calls: titles "JP1" are Japanese first-generation cartridges, "KR2"
+// Korean second-generation ones, "JP3" the Japanese Quartzel kind. The presented image is the
+// stored one XOR 0x5A (first generation) or plus 1 (second), and folds back the same way.
+std::vector<std::string> sCalls;
+
+bool TitleIs(const std::uint8_t* rom, const char* title) {
+    return std::memcmp(rom + 0x134, title, 3) == 0;
+}
+
+const Port::CartlinkRegionCalls kFake = {
+    [](const std::uint8_t* rom, std::size_t size) {
+        sCalls.push_back("isJapaneseGen1 " + std::to_string(size));
+        return TitleIs(rom, "JP1");
+    },
+    [](const LumoBytes& rom) {
+        sCalls.push_back("presentGen1Rom");
+        LumoBytes presented = rom;
+        presented.insert(presented.end(), rom.begin(), rom.end());
+        presented[0x147] = 0x13;
+        return presented;
+    },
+    [](const std::uint8_t* rom, std::size_t size) -> std::int32_t {
+        sCalls.push_back("detectGen2Kind " + std::to_string(size));
+        return TitleIs(rom, "KR2") ? 2 : TitleIs(rom, "JP3") ? 3 : 0;
+    },
+    [](const LumoBytes& rom) {
+        sCalls.push_back("presentGen2Rom");
+        return rom;
+    },
+    [](std::int32_t kind) {
+        return kind == 2 ? "Korean Aurix/Argolin" : kind == 3 ? "Japanese Quartzel" : "western";
+    },
+    [](const LumoBytes& ram, LumoBytes& presented, Gen1TranslationState&) {
+        sCalls.push_back("buildGen1Image " + std::to_string(presented.size()));
+        for (std::size_t i = 0; i < presented.size(); ++i) {
+            presented[i] = static_cast<std::uint8_t>(ram[i] ^ 0x5A);
+        }
+    },
+    [](std::int32_t kind, const LumoBytes& ram, LumoBytes& presented, Gen2TranslationState&) {
+        sCalls.push_back("buildBoxList " + std::to_string(kind) + " " + std::to_string(ram.size()));
+        for (std::size_t i = 0; i < presented.size(); ++i) {
+            presented[i] = static_cast<std::uint8_t>(ram[i] + 1);
+        }
+    },
+    [](const LumoBytes& presented, LumoBytes& ram, Gen1TranslationState&) {
+        sCalls.push_back("decodeGen1Changes");
+        for (std::size_t i = 0; i < presented.size(); ++i) {
+            ram[i] = static_cast<std::uint8_t>(presented[i] ^ 0x5A);
+        }
+    },
+    [](const LumoBytes& presented, LumoBytes& ram, Gen2TranslationState&) {
+        sCalls.push_back("decodeSaveChanges");
+        for (std::size_t i = 0; i < presented.size(); ++i) {
+            ram[i] = static_cast<std::uint8_t>(presented[i] - 1);
+        }
+    },
+};
+
+class CartlinkRegion : public CartlinkTest {
+  protected:
+    void SetUp() override {
+        CartlinkTest::SetUp();
+        sCalls.clear();
+        Port::SetCartlinkRegionForTests(&kFake);
+    }
+
+    // Controller 1 with a 32 KiB save whose byte i is i * 7 (mod 256).
+    std::string Plug(const char* title, std::uint8_t type = 0x03, std::uint8_t ramCode = 3) {
+        LumoRomOptions options;
+        options.title = title;
+        options.destination = 0;
+        options.cartridgeType = type;
+        options.ramSizeCode = ramCode;
+        PlugRom(1, options);
+        mRam.assign(ramCode == 5 ? 0x10000 : 0x8000, 0);
+        for (std::size_t i = 0; i < mRam.size(); ++i) {
+            mRam[i] = static_cast<std::uint8_t>(i * 7);
+        }
+        // Valid checksums, so that the carried-over validity changes no presented byte.
+        Seal(0x2598, 0x3593, 0x3594, true);
+        Seal(0x4000, 0x5597, 0x5598, true);
+        Seal(0x6000, 0x7597, 0x7598, true);
+        mSave = SetSave(1, "region.sav");
+        return mSave;
+    }
+    // The handheld game's checksum of [first, last], stored at `at`; a wrong one when not valid.
+    void Seal(std::size_t first, std::size_t last, std::size_t at, bool valid) {
+        std::uint8_t sum = 0;
+        for (std::size_t i = first; i <= last; ++i) {
+            sum = static_cast<std::uint8_t>(sum + mRam[i]);
+        }
+        mRam[at] = static_cast<std::uint8_t>(~sum ^ (valid ? 0 : 1));
+    }
+    void WriteSave() { mDir.Write(mSave, KorvaneTest::AsString(mRam)); }
+    std::uint8_t ReadRam(CartlinkDriverPort& handle, std::size_t offset) {
+        WriteRegister(handle, 0x4000, static_cast<std::uint8_t>(offset >> 13));
+        return Read(handle, static_cast<std::uint16_t>(0xA000 + (offset & 0x1FFF)), 1)[0];
+    }
+
+    std::vector<std::uint8_t> mRam;
+    std::string mSave;
+};
+
+TEST_F(CartlinkRegion, AJapaneseFirstGenerationCartridgeIsSeenThroughTheWesternImage) {
+    Plug("JP1");
+    WriteSave();
+    const std::string text = Open();
+    EXPECT_THAT(text,
+                HasSubstr("[lumopak] controller 1: Japanese cartridge, presented as a western one (64 KB ROM "
+                          "image, save in the western layout; PORT_LUMO_REGION_COMPAT=0 to turn off)\n"));
+    EXPECT_THAT(text, HasSubstr(", KVX3, ROM 64 KB, RAM 32 KB\n")) << "type 0x13 in the presented ROM";
+    EXPECT_THAT(sCalls, ElementsAre("isJapaneseGen1 32768", "presentGen1Rom"));
+
+    CartlinkDriverPort handle = Handle(0);
+    WriteRegister(handle, 0x0000, 0x0A);
+    sCalls.clear();
+    EXPECT_EQ(ReadRam(handle, 0x0010), mRam[0x10] ^ 0x5A);
+    EXPECT_EQ(ReadRam(handle, 0x6011), mRam[0x6011] ^ 0x5A);
+    EXPECT_THAT(sCalls, ElementsAre("buildGen1Image 32768")) << "built once, on first use";
+
+    // A write into the presented image is folded back once per transfer and saved.
+    sCalls.clear();
+    WriteRegister(handle, 0x4000, 0);
+    Write(handle, 0xA020, {0x01, 0x02, 0x03});
+    EXPECT_THAT(sCalls, ElementsAre("decodeGen1Changes"));
+    std::vector<std::uint8_t> expected = mRam;
+    expected[0x20] = 0x01 ^ 0x5A;
+    expected[0x21] = 0x02 ^ 0x5A;
+    expected[0x22] = 0x03 ^ 0x5A;
+    EXPECT_EQ(FileBytes(mSave), expected);
+    // One that folds back to the same stored bytes writes no file.
+    fs::remove(mSave);
+    Write(handle, 0xA020, {0x01});
+    EXPECT_FALSE(fs::exists(mSave));
+
+    // The raw handle sees and writes the stored image; its write makes the image stale.
+    CartlinkDriverPort raw = Handle(0);
+    port_CartlinkRegisterRawHandle(&raw);
+    EXPECT_EQ(ReadRam(raw, 0x0021), 0x02 ^ 0x5A);
+    EXPECT_EQ(port_CartlinkFetchByte(0, 0xA022), 0x03 ^ 0x5A);
+    sCalls.clear();
+    WriteRegister(raw, 0x4000, 0);
+    Write(raw, 0xA030, {0xEE});
+    expected[0x30] = 0xEE;
+    EXPECT_EQ(FileBytes(mSave), expected);
+    EXPECT_EQ(ReadRam(handle, 0x0030), 0xEE ^ 0x5A);
+    EXPECT_THAT(sCalls, ElementsAre("buildGen1Image 32768"));
+}
+
+TEST_F(CartlinkRegion, ChecksumValidityOfTheStoredSaveCarriesOver) {
+    struct Case {
+        bool mainValid;
+        bool boxesInUse; // bit 7 of 0x2842
+        bool box1Valid;
+        bool box2Valid;
+    };
+    const Case cases[] = {
+        {true, false, false, false}, {false, false, false, false}, {true, true, true, true},
+        {true, true, false, true},   {false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Forget();
+        sCalls.clear();
+        Port::SetCartlinkRegionForTests(&kFake);
+        Plug("JP1");
+        mRam[0x2842] = c.boxesInUse ? 0x81 : 0x01;
+        Seal(0x2598, 0x3593, 0x3594, c.mainValid);
+        Seal(0x4000, 0x5597, 0x5598, c.box1Valid);
+        Seal(0x6000, 0x7597, 0x7598, c.box2Valid);
+        WriteSave();
+        Open();
+        CartlinkDriverPort handle = Handle(0);
+        WriteRegister(handle, 0x0000, 0x0A);
+        const auto flipped = [&](std::size_t offset) {
+            return (ReadRam(handle, offset) ^ 0x5A) != mRam[offset];
+        };
+        EXPECT_EQ(flipped(0x3523), !c.mainValid);
+        EXPECT_EQ(flipped(0x5A4C), c.boxesInUse && !c.box1Valid);
+        EXPECT_EQ(flipped(0x7A4C), c.boxesInUse && !c.box2Valid);
+        EXPECT_FALSE(flipped(0x3524));
+    }
+}
+
+TEST_F(CartlinkRegion, SecondGenerationKindsUseTheBoxList) {
+    struct Case {
+        const char* title;
+        std::uint8_t ramCode;
+        std::vector<std::string> calls;
+        const char* kindName; // null: used as stored
+        int kind;
+    };
+    const Case cases[] = {
+        {"KR2",
+         3,
+         {"isJapaneseGen1 32768", "detectGen2Kind 32768", "presentGen2Rom"},
+         "Korean Aurix/Argolin",
+         2},
+        {"JP3", 5, {"detectGen2Kind 32768", "presentGen2Rom"}, "Japanese Quartzel", 3},
+        {"KR2", 2, {}, nullptr, 0},
+        {"KR2", 4, {}, nullptr, 0},
+        {"XYZ", 3, {"isJapaneseGen1 32768", "detectGen2Kind 32768"}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        Forget();
+        sCalls.clear();
+        Port::SetCartlinkRegionForTests(&kFake);
+        Plug(c.title, 0x10, c.ramCode);
+        WriteSave();
+        const std::string text = Open();
+        EXPECT_EQ(sCalls, c.calls) << c.title << " RAM code " << int(c.ramCode);
+        if (c.kindName == nullptr) {
+            EXPECT_THAT(text, ::testing::Not(HasSubstr("presented as a western one"))) << c.title;
+            continue;
+        }
+        EXPECT_THAT(text, HasSubstr("[lumopak] controller 1: " + std::string(c.kindName) +
+                                    " cartridge, presented as a western one (save in the western layout; "
+                                    "PORT_LUMO_REGION_COMPAT=0 to turn off)\n"));
+        CartlinkDriverPort handle = Handle(0);
+        WriteRegister(handle, 0x0000, 0x0A);
+        sCalls.clear();
+        EXPECT_EQ(ReadRam(handle, 0x2001), static_cast<std::uint8_t>(mRam[0x2001] + 1)) << c.title;
+        Write(handle, 0xA001, {0x40});
+        EXPECT_THAT(sCalls,
+                    ElementsAre("buildBoxList " + std::to_string(c.kind) + " " + std::to_string(mRam.size()),
+                                "decodeSaveChanges"));
+        EXPECT_EQ(static_cast<std::uint8_t>(FileBytes(mSave).at(0x2001)), 0x3F) << c.title;
+    }
+}
+
+TEST_F(CartlinkRegion, CompatOffUsesTheCartridgeAsStored) {
+    SetEnv("PORT_LUMO_REGION_COMPAT", "0");
+    Plug("JP1");
+    WriteSave();
+    EXPECT_THAT(Open(), HasSubstr(", KVX1, ROM 32 KB, RAM 32 KB\n"));
+    CartlinkDriverPort handle = Handle(0);
+    WriteRegister(handle, 0x0000, 0x0A);
+    EXPECT_EQ(Read(handle, 0xA005, 1)[0], mRam[5]);
+    EXPECT_TRUE(sCalls.empty());
+}
+
+TEST_F(CartlinkTest, UntilTheTranslationIsBuiltEveryCartridgeIsUsedAsStored) {
+    PlugRom(1, {.title = "ZANTREL MORVIC", .cartridgeType = 0x03, .ramSizeCode = 3, .destination = 0});
+    const std::string text = Open();
+    EXPECT_THAT(text, HasSubstr("cannot present Japanese or Korean cartridges as western ones yet"));
+    EXPECT_THAT(text, HasSubstr(", KVX1, ROM 32 KB, RAM 32 KB\n"));
+    EXPECT_STREQ(port_CartlinkRegionKindName(1), "western");
+}
+
+} // namespace
