@@ -1,0 +1,37 @@
+#pragma once
+
+// What the codec tests compare: bytes as hex, and a call's outcome as one text, so that a table holds
+// successes and failures side by side.
+
+#include "port/save_codec/Error.h"
+#include "port/save_codec/Values.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace SaveCodecTest {
+
+inline velodra_save::Bytes Hex(const std::string& text) {
+    return velodra_save::FromHex(text);
+}
+
+inline std::string HexOf(const velodra_save::Bytes& bytes) {
+    return velodra_save::ToHex(bytes.data(), bytes.size());
+}
+
+// The bytes a call returns in hex, the codec's message, or the kind of the JSON library's error.
+template <typename Call>
+std::string Result(Call&& call) {
+    try {
+        return HexOf(call());
+    } catch (const velodra_save::Error& error) {
+        return error.what();
+    } catch (const nlohmann::json::out_of_range&) {
+        return "json key not found";
+    } catch (const nlohmann::json::type_error& error) {
+        return std::string("json type error: ") + error.what();
+    }
+}
+
+} // namespace SaveCodecTest
