@@ -7,6 +7,8 @@
  * entry's argument types are settled by the first game code that calls it; entries for further
  * needs are added the same way. */
 
+#include "port/runtime/DisplayListTranslation.h"
+
 #include <stdbool.h>
 #include <stdint.h>
 
@@ -33,8 +35,8 @@ typedef struct GameApplication {
     int32_t (*Lang_IsEnglish)(void);
     /* 1 when the translated message group was copied over the table. */
     int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table);
-    /* Appends the current subtitle at the display-list cursor. */
-    void (*Subtitles_Draw)(void* cursor, int32_t highRes);
+    /* Appends the current subtitle at the display-list cursor, which moves on. */
+    void (*Subtitles_Draw)(DisplayCommand** cursor, int32_t highRes);
 
     /* Enhancements. */
     /* Bit 0: the horizontal stick axis goes to the d-pad, bit 1: the vertical one. */

@@ -3,14 +3,14 @@
 
 #include "port/engine/ProgramEntry.h"
 
+#include "game/Game.h"
 #include "kit/config/Config.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
 #include "kit/utils/MessageBox.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
-#include "orro/Orro3dWindow.h"
 #include "orro/backends/VulkanErrors.h"
-#include "port/RomCheck.h"
+#include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/FrameLoop.h"
 #include "port/engine/SignalHandlers.h"
@@ -19,6 +19,7 @@
 #include "port/interp/PictureScheduling.h"
 #include "port/language/Language.h"
 #include "port/launcher/Launcher.h"
+#include "port/RomCheck.h"
 #include "port/runtime/Boot.h"
 #include "port/runtime/InputAutomation.h"
 #include "port/runtime/Lifting.h"
@@ -252,6 +253,8 @@ int Port_Main(int argc, char** argv) {
             Port::EndProgram(0);
         }
 
+        // The game's heap, tables and address conversion serve the lifting and everything after.
+        Game_InstallInterface();
         Port_BuildLiftImages(0);
         Lang_ApplyToGameData();
         Port_LiftAudit();

@@ -1,0 +1,42 @@
+#include "game/Game.h"
+
+#include "game/Heap.h"
+#include "game/Segments.h"
+
+#include "port/runtime/GameInterface.h"
+
+#include <cstdint>
+
+namespace {
+
+// Untouched pages of the buffer cost no memory until the heap hands them out.
+alignas(16) std::uint8_t sHeapBuffer[GAME_HEAP_BUFFER_SIZE];
+
+GameInterface MakeInterface() {
+    GameInterface g{};
+    g.Heap_Free = Heap_Free;
+    g.Heap_GetBlockSize = Heap_GetBlockSizeChecked;
+    g.Addr_ToHost = Addr_ToHost;
+    g.Fragment_ToHost = Fragment_ToHost;
+    g.segments = gSegments;
+    g.fragments = gFragmentSlots;
+    g.heap = sHeapBuffer;
+    g.heapSize = sizeof sHeapBuffer;
+    return g;
+}
+
+const GameInterface sInterface = MakeInterface();
+
+} // namespace
+
+extern "C" {
+
+void Game_InstallInterface(void) {
+    Port_InstallGameInterface(&sInterface);
+}
+
+uint8_t* Game_HeapBuffer(void) {
+    return sHeapBuffer;
+}
+
+} // extern "C"

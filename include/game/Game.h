@@ -1,0 +1,21 @@
+#pragma once
+
+/* The game's side of the host runtime's GameInterface. */
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The heap buffer the boot lays the heap over: 96 MiB. */
+#define GAME_HEAP_BUFFER_SIZE 0x6000000u
+
+/* Hands the runtime the game's heap, tables and address conversion. The boot entries stay null
+ * until the game's boot code is linked in. */
+void Game_InstallInterface(void);
+uint8_t* Game_HeapBuffer(void);
+
+#ifdef __cplusplus
+}
+#endif

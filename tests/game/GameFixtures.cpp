@@ -1,0 +1,53 @@
+#include "GameFixtures.h"
+
+#include "orro/interpreter/RenderTargets.h"
+#include "port/runtime/ApplicationHooks.h"
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/DisplayListTranslation.h"
+#include "port/runtime/Lifting.h"
+#include "port/runtime/Overlays.h"
+#include "port/runtime/TranslationArena.h"
+
+namespace KorvaneTest {
+
+namespace {
+int sDrops = 0;
+void CountDrop() {
+    ++sDrops;
+}
+} // namespace
+
+TestHeap::TestHeap(std::size_t size, std::size_t skew) : mBuffer(size + skew + 16), mSize(size), mSkew(skew) {
+    Heap_Init(Start(), End());
+}
+
+TestHeap::~TestHeap() {
+    Heap_Init(nullptr, nullptr);
+    // The heap told the renderer of every block; nothing drains that queue here.
+    Orro::ResetRenderTargetQueueForTests();
+    Port::ResetVblobsForTests();
+}
+
+TranslationDrops::TranslationDrops() {
+    ApplicationHooks hooks{};
+    hooks.interpBumpGeneration = CountDrop;
+    Port_InstallApplicationHooks(&hooks);
+    sDrops = 0;
+}
+
+TranslationDrops::~TranslationDrops() {
+    Port_InstallApplicationHooks(nullptr);
+    Port::ResetVblobsForTests();
+    Port::ResetOverlaysForTests();
+    Port::ResetArenaForTests();
+    Port::ResetTranslationForTests();
+    Port::ResetLiftingForTests();
+}
+
+int TranslationDrops::Take() {
+    const int drops = sDrops;
+    sDrops = 0;
+    return drops;
+}
+
+} // namespace KorvaneTest

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the tests of the game's resident code share: a heap over a buffer of the test's own, and a
+// count of the times the host's translated display lists were dropped.
+
+#include "game/Heap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace KorvaneTest {
+
+// Lays the game heap over [start + skew, start + skew + size) of a buffer of its own; the heap is
+// left empty again at the end.
+class TestHeap {
+  public:
+    explicit TestHeap(std::size_t size = 64 * 1024, std::size_t skew = 0);
+    ~TestHeap();
+    TestHeap(const TestHeap&) = delete;
+    TestHeap& operator=(const TestHeap&) = delete;
+
+    std::uint8_t* Start() { return mBuffer.data() + mSkew; }
+    std::uint8_t* End() { return Start() + mSize; }
+
+  private:
+    std::vector<std::uint8_t> mBuffer;
+    std::size_t mSize;
+    std::size_t mSkew;
+};
+
+// Counts the drops of the translated display lists (the host tells the application of each one)
+// while it lives; also resets the host's blob windows, translation and lifting state around it.
+class TranslationDrops {
+  public:
+    TranslationDrops();
+    ~TranslationDrops();
+    TranslationDrops(const TranslationDrops&) = delete;
+    TranslationDrops& operator=(const TranslationDrops&) = delete;
+
+    int Take();
+};
+
+} // namespace KorvaneTest

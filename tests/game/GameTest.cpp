@@ -1,0 +1,60 @@
+#include "game/Game.h"
+
+#include "game/Heap.h"
+#include "game/Segments.h"
+#include "GameFixtures.h"
+
+#include "port/runtime/DisplayListTranslation.h"
+#include "port/runtime/GameInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace KorvaneTest {
+namespace {
+
+class GameInstall : public ::testing::Test {
+  protected:
+    ~GameInstall() override {
+        Port_InstallGameInterface(nullptr);
+        gSegments[6] = SegmentEntry{};
+    }
+    TranslationDrops mDrops;
+};
+
+TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesAndConversionsButNoBootEntries) {
+    Game_InstallInterface();
+    const GameInterface* g = Port_Game();
+    EXPECT_EQ(g->Heap_Free, &Heap_Free);
+    EXPECT_EQ(g->Heap_GetBlockSize, &Heap_GetBlockSizeChecked);
+    EXPECT_EQ(g->Addr_ToHost, &Addr_ToHost);
+    EXPECT_EQ(g->Fragment_ToHost, &Fragment_ToHost);
+    EXPECT_EQ(g->segments, gSegments);
+    EXPECT_EQ(g->fragments, gFragmentSlots);
+    EXPECT_EQ(g->heap, Game_HeapBuffer());
+    EXPECT_EQ(g->heapSize, GAME_HEAP_BUFFER_SIZE);
+    EXPECT_EQ(Port_HasGameCode(), 0);
+}
+
+// The runtime's display-list translation reads the game's segment table and bounds a segment by its
+// heap block: a list bound with a larger size than its block ends where the block does.
+TEST_F(GameInstall, TheRuntimeTranslatesThroughTheGamesSegmentsAndHeap) {
+    Game_InstallInterface();
+    TestHeap heap;
+    auto* block = static_cast<std::uint8_t*>(Heap_Alloc(16, 0));
+    const std::uint8_t endList[8] = {0xDF, 0, 0, 0, 0, 0, 0, 0};
+    std::memcpy(block, endList, sizeof endList);
+    std::memcpy(block + 8, endList, sizeof endList);
+    Segment_Set(6, block, 0x1000);
+
+    const DisplayCommand* list = Port_ResolveDisplayList(0x06000000);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list[0].w0 >> 24, 0xDFu);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Port_ResolveDisplayList(0x06000040)), 0x06000040u)
+        << "past the heap block: left unresolved";
+}
+
+} // namespace
+} // namespace KorvaneTest
