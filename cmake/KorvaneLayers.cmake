@@ -5,6 +5,15 @@
 # file belongs to the first layer that takes it: a layer whose folders hold another layer's folder
 # (the application around the host runtime) leaves that layer's files out. LIBS are linked
 # publicly: the layers below and the libraries it builds on.
+#
+# Sanitizer trees build the layers as shared libraries (KORVANE_SHARED_LAYERS): some ninety test
+# binaries, each with its own copy of every layer, glslang and ImGui, made a tree of 14 GB.
+set(_korvane_shared_default OFF)
+if(KORVANE_SANITIZE OR KORVANE_SANITIZE_THREAD)
+  set(_korvane_shared_default ON)
+endif()
+option(KORVANE_SHARED_LAYERS "Build the layers as shared libraries" ${_korvane_shared_default})
+
 function(korvane_add_layer name)
   cmake_parse_arguments(L "" "" "FOLDERS;INCLUDES;LIBS" ${ARGN})
   if(NOT L_FOLDERS)
@@ -24,7 +33,11 @@ function(korvane_add_layer name)
     return()
   endif()
   set_property(GLOBAL APPEND PROPERTY KORVANE_LAYER_SOURCES ${_sources})
-  add_library(${name} STATIC ${_sources})
+  if(KORVANE_SHARED_LAYERS)
+    add_library(${name} SHARED ${_sources})
+  else()
+    add_library(${name} STATIC ${_sources})
+  endif()
   target_include_directories(${name} PUBLIC ${L_INCLUDES})
   target_link_libraries(${name} PUBLIC ${L_LIBS} PRIVATE korvane_warnings)
 endfunction()
