@@ -1,12 +1,16 @@
 #include "libtessaro/bridge/controllerbridge.h"
 #include "port/launcher/GraphicsRecommendation.h"
 #include "port/launcher/PadPlayers.h"
+#include "port/launcher/SettingsRecovery.h"
 
 #include "support/FakeControlDeck.h"
 
 #include <benchmark/benchmark.h>
 #include <SDL3/SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,5 +84,36 @@ void BM_PrintGraphicsCalibration(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrintGraphicsCalibration)->Iterations(1);
+
+// The start-up's check of a good 64 KiB settings file whose backup is already its copy: two reads,
+// one parse, nothing written.
+void BM_LoadConfigWithRecoveryGoodFileIdenticalBackup(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    std::string text = "{\"CVars\": {";
+    for (int i = 0; text.size() < 65536 - 64; ++i) {
+        text += (i == 0 ? "" : ", ") + ("\"gBench.Setting" + std::to_string(i) + "\": {\"Value\": " +
+                                        std::to_string(i * 37) + ", \"Name\": \"setting\"}");
+    }
+    text += "}}";
+    const std::string path = folder + "/korvane.cfg.json";
+    for (const std::string& file : {path, path + ".bak"}) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    const auto written = std::filesystem::last_write_time(path + ".bak");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Port::Launcher::LoadConfigWithRecovery(path));
+    }
+    if (std::filesystem::last_write_time(path + ".bak") != written) {
+        state.SkipWithError("the identical backup was rewritten");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadConfigWithRecoveryGoodFileIdenticalBackup)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,9 @@
 
 // The launcher: the start window that sets the program up when no ROM path was given.
 
+// The settings file's recovery, which the entry runs before the components are built.
+#include "port/launcher/SettingsRecovery.h"
+
 #include <memory>
 #include <string>
 
@@ -11,9 +14,6 @@ class Orro3dWindow;
 
 namespace Port::Launcher {
 
-// Reads the settings file's health before the start-up opens it: a damaged file is set aside and
-// the settings start from defaults. Returns what happened for the user, empty when all was well.
-std::string LoadConfigWithRecovery(const std::string& path);
 // Builds the launcher's font set when it does not exist yet.
 void EnsureFonts();
 // Runs the launcher's own frame loop; the ROM path the user chose, empty when the launcher was

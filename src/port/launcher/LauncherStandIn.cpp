@@ -1,19 +1,11 @@
-// The launcher is not built yet. What stands in for it: the settings file's recovery only sets a
-// damaged file aside (so the start-up's saves do not overwrite what the user may want back), and
-// Run tells the user that this build needs the ROM's path on the command line. The launcher's own
-// code replaces this file.
+// The launcher window is not built yet. What stands in for it: Run tells the user that this build
+// needs the ROM's path on the command line. The launcher window's own code replaces this file.
 
 #include "port/launcher/Launcher.h"
 
 #include "port/engine/ProgramEntry.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 namespace Port::Launcher {
 
@@ -24,30 +16,6 @@ constexpr const char kNoLauncher[] =
     "ROM:\n  korvane <path to the .z64 file>";
 
 } // namespace
-
-std::string LoadConfigWithRecovery(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return {};
-    }
-    const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_object()) {
-        return {};
-    }
-    const std::string aside = path + ".broken";
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        return path + " is damaged and could not be set aside (" + error.message() +
-               "); the settings start from defaults and will replace it";
-    }
-    return path + " is damaged; it was set aside as " + aside + " and the settings start from defaults";
-}
 
 void EnsureFonts() {}
 

@@ -213,7 +213,9 @@ TEST_F(Startup, WithoutRomTheStandInLauncherNeedsAPathAndDamagedSettingsAreSetAs
     char launcher[] = "--launcher";
     char* argv[] = {name, launcher, nullptr};
     EXPECT_EXIT(Port_Main(2, argv), testing::ExitedWithCode(1),
-                "\\[config\\] .*korvane.cfg.json is damaged; it was set aside as .*korvane.cfg.json.broken(.|\n)*"
+                "\\[config\\] korvane.cfg.json is 11 bytes, not valid JSON \\(.*\\); kept it as "
+                "korvane.cfg.json.broken; "
+                "no korvane.cfg.json.bak, starting with default settings.\n(.|\n)*"
                 "has no launcher yet. Start it with the path");
     EXPECT_EQ(ReadFile(mHome / "korvane.cfg.json.broken"), "{\"Window\": ");
 }

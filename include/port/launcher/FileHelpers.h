@@ -1,0 +1,60 @@
+#pragma once
+
+// The path and file operations the launcher's services share: stored paths and back, whole-file
+// reads under a limit, unique file-name suffixes, new files forced to disk and the writability
+// test. None throws for a file-system failure: each says so through its result and, where it has
+// one, a fixed English message naming the path as the caller gave it.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Port::Launcher {
+
+// The full, lexically normalised path of a path text kept in the settings: a relative text is
+// taken inside `base`. Empty text stays empty.
+std::string ResolveStoredPath(const std::string& text, const std::filesystem::path& base);
+// The text to keep in the settings for a path: relative with "/" inside `base` ("." for the base
+// itself), else the full normalised path. Lexical only; empty text stays empty.
+std::string StorablePath(const std::string& text, const std::filesystem::path& base);
+
+// Reads the whole file when it holds at most `limit` bytes. After false the buffer is not to be used.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::uintmax_t limit);
+
+// Nanoseconds since 1970 (UTC), "-", and a process-wide counter from 0: never the same twice in a run.
+std::string UniqueSuffix();
+
+// How an exclusive creation of a new file ended.
+enum class NewFileResult {
+    Written,
+    // Something already exists at the path; it was not touched.
+    Exists,
+    // The file could not be created for another reason; nothing was created.
+    NotCreated,
+    // Writing, flushing or forcing it to disk failed; the file was removed again.
+    NotFinished,
+};
+// Creates the file exclusively, writes the bytes, and flushes them to disk before closing.
+NewFileResult CreateSyncedFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// A new file with exactly these bytes, forced to disk; nothing existing is ever overwritten. On
+// false the message is "Cannot create file: " or "Could not finish writing: " and the path.
+bool WriteNewFileSynced(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                        std::string& message);
+
+// Creates the folder and its missing parents; on false the message is `failure` followed by the
+// system's text for the error.
+bool CreateFolder(const std::filesystem::path& folder, const std::string& failure, std::string& message);
+// A new file "<prefix><unique suffix><ending>" in an existing folder, through WriteNewFileSynced;
+// true with its path.
+bool WriteUniquelyNamedFile(const std::filesystem::path& folder, const std::string& prefix,
+                            const std::string& ending, std::span<const std::uint8_t> bytes,
+                            std::string& newPath, std::string& message);
+
+// Whether the file at the path can be written or created and its folder takes new files; creates
+// the folder when missing. The message is set only on false.
+bool CheckWritable(const std::filesystem::path& path, std::string& message);
+
+} // namespace Port::Launcher

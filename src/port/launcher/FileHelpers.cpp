@@ -1,0 +1,169 @@
+#include "port/launcher/FileHelpers.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Port::Launcher {
+
+namespace {
+
+// Apart from the save writer's stamps, so that each sequence starts at 0 on its own.
+std::atomic<std::uint32_t> sSuffixCounter{0};
+
+// Lexically normal, without the trailing separator the standard form keeps for "a/." and "a/":
+// the base folder and its stored "." come back as the same text.
+fs::path Normal(const fs::path& path) {
+    fs::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) {
+        normal = normal.parent_path();
+    }
+    return normal;
+}
+
+void RemoveQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+} // namespace
+
+std::string ResolveStoredPath(const std::string& text, const fs::path& base) {
+    if (text.empty()) {
+        return {};
+    }
+    const fs::path path(text);
+    const fs::path full = path.has_root_directory() ? path : base / path;
+    return Normal(full).native();
+}
+
+std::string StorablePath(const std::string& text, const fs::path& base) {
+    if (text.empty()) {
+        return {};
+    }
+    const fs::path path = Normal(text);
+    const fs::path relative = path.lexically_relative(Normal(base));
+    if (!relative.empty() && *relative.begin() != "..") {
+        return relative.generic_string();
+    }
+    return path.native();
+}
+
+bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::uintmax_t limit) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uintmax_t>(size) > limit) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size == 0) {
+        return true;
+    }
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    return in.gcount() == size;
+}
+
+std::string UniqueSuffix() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    const std::uint32_t counter = sSuffixCounter.fetch_add(1);
+    return std::to_string(nanoseconds) + "-" + std::to_string(counter);
+}
+
+NewFileResult CreateSyncedFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file == nullptr) {
+        return errno == EEXIST ? NewFileResult::Exists : NewFileResult::NotCreated;
+    }
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ok && ::fsync(fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        RemoveQuietly(path);
+        return NewFileResult::NotFinished;
+    }
+    return NewFileResult::Written;
+}
+
+bool WriteNewFileSynced(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& message) {
+    switch (CreateSyncedFile(path, bytes)) {
+    case NewFileResult::Written:
+        return true;
+    case NewFileResult::Exists:
+    case NewFileResult::NotCreated:
+        message = "Cannot create file: " + path.native();
+        return false;
+    case NewFileResult::NotFinished:
+        break;
+    }
+    message = "Could not finish writing: " + path.native();
+    return false;
+}
+
+bool CreateFolder(const fs::path& folder, const std::string& failure, std::string& message) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        message = failure + error.message();
+        return false;
+    }
+    return true;
+}
+
+bool WriteUniquelyNamedFile(const fs::path& folder, const std::string& prefix, const std::string& ending,
+                            std::span<const std::uint8_t> bytes, std::string& newPath, std::string& message) {
+    const fs::path target = folder / (prefix + UniqueSuffix() + ending);
+    if (!WriteNewFileSynced(target, bytes, message)) {
+        return false;
+    }
+    newPath = target.native();
+    return true;
+}
+
+bool CheckWritable(const fs::path& path, std::string& message) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        message = "Cannot create folder: " + folder.native();
+        return false;
+    }
+    const fs::file_status status = fs::status(path, error);
+    if (!error && fs::exists(status)) {
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        if (file == nullptr) {
+            message = "File is not writable: " + path.native();
+            return false;
+        }
+        struct stat opened {};
+        const bool regular = ::fstat(fileno(file), &opened) == 0 && S_ISREG(opened.st_mode);
+        std::fclose(file);
+        if (!regular) {
+            message = "File is not writable: " + path.native();
+            return false;
+        }
+    }
+    const fs::path probe = folder / (".korvane-write-check-" + UniqueSuffix());
+    if (!WriteNewFileSynced(probe, {}, message)) {
+        return false;
+    }
+    if (!fs::remove(probe, error) || error) {
+        message = "Cannot remove temporary file in: " + folder.native();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Port::Launcher

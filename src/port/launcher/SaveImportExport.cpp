@@ -1,0 +1,94 @@
+#include "port/launcher/SaveImportExport.h"
+
+#include "port/launcher/FileHelpers.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace Port::Launcher {
+
+namespace {
+
+// Enough for every attempt a user makes by hand; beyond it the name itself is the trouble.
+constexpr int kImportAttempts = 10000;
+
+} // namespace
+
+bool AcceptRawFlashSave(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& image,
+                        std::string& message) {
+    image.clear();
+    message.clear();
+    if (bytes.size() != kRawFlashSaveSize) {
+        message =
+            "Choose a raw 128 KiB Zantrel Velodra 2 (USA) cartridge save, not a save state or Memblet file.";
+        return false;
+    }
+    image.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool ImportRawSave(const fs::path& source, const fs::path& appFolder, std::string& newPath,
+                   std::string& message) {
+    newPath.clear();
+    std::ifstream in(source, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() != static_cast<std::streamoff>(kRawFlashSaveSize)) {
+        message = "Cannot read a raw 128 KiB Velodra 2 cartridge save from that file.";
+        return false;
+    }
+    std::vector<std::uint8_t> image(kRawFlashSaveSize);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    if (in.gcount() != static_cast<std::streamsize>(image.size())) {
+        message = "Could not read the complete save file.";
+        return false;
+    }
+    message.clear();
+
+    const fs::path saves = appFolder / "saves";
+    if (!CreateFolder(saves, "Cannot create the saves folder beside the launcher: ", message)) {
+        return false;
+    }
+    const std::string stem = source.stem().native();
+    for (int attempt = 1; attempt <= kImportAttempts; ++attempt) {
+        const std::string number = attempt == 1 ? "" : "-" + std::to_string(attempt);
+        const fs::path target = saves / (stem + "-imported" + number + ".flash");
+        // Forced to disk before it becomes the chosen save: a power loss must not leave it empty.
+        switch (CreateSyncedFile(target, image)) {
+        case NewFileResult::Written:
+            newPath = target.native();
+            return true;
+        case NewFileResult::Exists:
+            continue;
+        case NewFileResult::NotCreated:
+            message = "Cannot write the imported save beside the launcher.";
+            return false;
+        case NewFileResult::NotFinished:
+            message = "Could not finish writing the imported save.";
+            return false;
+        }
+    }
+    message = "Too many imports with this name. Choose another save filename.";
+    return false;
+}
+
+bool ExportRawSave(const fs::path& source, const fs::path& appFolder, std::string& newPath,
+                   std::string& message) {
+    newPath.clear();
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(source, bytes, kRawFlashSaveSize)) {
+        if (message.empty()) {
+            message = "No readable Velodra 2 cartridge save to export yet.";
+        }
+        return false;
+    }
+    std::vector<std::uint8_t> image;
+    if (!AcceptRawFlashSave(bytes, image, message)) {
+        return false;
+    }
+    const fs::path exports = appFolder / "exports";
+    return CreateFolder(exports, "Cannot create exports folder: ", message) &&
+           WriteUniquelyNamedFile(exports, "velodra2-", ".fla", image, newPath, message);
+}
+
+} // namespace Port::Launcher

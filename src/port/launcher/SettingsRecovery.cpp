@@ -1,0 +1,140 @@
+#include "port/launcher/SettingsRecovery.h"
+
+#include "port/launcher/FileHelpers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Port::Launcher {
+
+namespace {
+
+// Larger than any settings file the program writes; reading it whole would only cost memory.
+constexpr std::uintmax_t kSettingsLimit = 67108864;
+constexpr const char kMissing[] = "missing";
+
+// Whether valid JSON text holds an object: its first byte after a byte-order mark and white space.
+bool IsObjectText(const std::vector<std::uint8_t>& bytes) {
+    std::size_t at = 0;
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        at = 3;
+    }
+    while (at < bytes.size() &&
+           (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\n' || bytes[at] == '\r')) {
+        ++at;
+    }
+    return at < bytes.size() && bytes[at] == '{';
+}
+
+// The reason a file's bytes cannot be had, or empty with the bytes read.
+std::string ReadSettingsBytes(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::status(path, error))) {
+        return kMissing;
+    }
+    if (!ReadWholeFile(path, bytes, kSettingsLimit)) {
+        return "cannot be read";
+    }
+    return {};
+}
+
+// The rest of the report once the broken file is dealt with: the backup put back, or why not.
+std::string Restore(const fs::path& settings, const fs::path& backup, const std::string& backupName) {
+    std::vector<std::uint8_t> bytes;
+    const std::string reason = DiagnoseSettingsFile(backup, bytes);
+    if (reason == kMissing) {
+        return "; no " + backupName + ", starting with default settings.";
+    }
+    if (!reason.empty()) {
+        return "; " + backupName + " is " + reason + ", starting with default settings.";
+    }
+    std::string message;
+    if (!ReplaceFileViaTemp(settings, bytes, message)) {
+        return "; " + backupName + " could not be restored (" + message +
+               "), starting with default settings.";
+    }
+    return "; restored the settings from " + backupName + ".";
+}
+
+} // namespace
+
+std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+    if (std::string reason = ReadSettingsBytes(path, bytes); !reason.empty()) {
+        return reason;
+    }
+    if (bytes.empty()) {
+        return "empty (0 bytes)";
+    }
+    // Checked without building the document: start-up reads the file again in the settings component.
+    if (!nlohmann::json::accept(bytes.begin(), bytes.end(), /*ignore_comments=*/false)) {
+        try {
+            // Again, only for the parser's words on what is wrong.
+            [[maybe_unused]] const nlohmann::json document = nlohmann::json::parse(
+                bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+        } catch (const nlohmann::json::parse_error& error) {
+            return std::to_string(bytes.size()) + " bytes, not valid JSON (" + error.what() + ")";
+        }
+    }
+    if (!IsObjectText(bytes)) {
+        return "not a JSON object";
+    }
+    return {};
+}
+
+bool ReplaceFileViaTemp(const fs::path& target, std::span<const std::uint8_t> bytes, std::string& message) {
+    const fs::path temp = target.parent_path() / (".korvane-config-" + UniqueSuffix());
+    if (!WriteNewFileSynced(temp, bytes, message)) {
+        return false;
+    }
+    std::error_code error;
+    fs::rename(temp, target, error);
+    if (error) {
+        fs::remove(temp, error);
+        message = "Cannot replace " + target.native();
+        return false;
+    }
+    return true;
+}
+
+std::string LoadConfigWithRecovery(const std::string& path) {
+    const fs::path settings(path);
+    std::error_code error;
+    if (!fs::exists(fs::status(settings, error)) || error) {
+        return {};
+    }
+    const std::string name = settings.filename().native();
+    const fs::path backup(path + ".bak");
+    const fs::path broken(path + ".broken");
+
+    std::vector<std::uint8_t> bytes;
+    const std::string reason = DiagnoseSettingsFile(settings, bytes);
+    if (reason.empty()) {
+        // Bytes equal to a good file's are good themselves: no need to parse the backup too.
+        std::vector<std::uint8_t> backupBytes;
+        if (!ReadSettingsBytes(backup, backupBytes).empty() || backupBytes != bytes) {
+            std::string ignored;
+            ReplaceFileViaTemp(backup, bytes, ignored);
+        }
+        return {};
+    }
+
+    // Set aside: a rename where the file system allows it, else a copy.
+    fs::remove(broken, error);
+    std::string kept = "; kept it as " + broken.filename().native();
+    fs::rename(settings, broken, error);
+    if (error) {
+        fs::copy_file(settings, broken, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            kept = "; could not keep a copy (" + error.message() + ")";
+        } else {
+            fs::remove(settings, error);
+        }
+    }
+    const std::string report = name + " is " + reason + kept;
+    return report + Restore(settings, backup, backup.filename().native());
+}
+
+} // namespace Port::Launcher

@@ -1,0 +1,231 @@
+#include "port/launcher/FileHelpers.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+#include "support/UniqueNames.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace L = Port::Launcher;
+using KorvaneTest::TempDir;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+bool HasProbe(const fs::path& folder) {
+    return KorvaneTest::HasEntryStartingWith(folder, ".korvane-write-check-");
+}
+
+TEST(LauncherFileHelpers, StoredPathsResolveAndStoreWithoutTheFileSystem) {
+    const struct {
+        const char* text;
+        const char* base;
+        const char* full;
+    } resolved[] = {
+        {"", "/home/u/app", ""},
+        {"saves/a.flash", "/home/u/app", "/home/u/app/saves/a.flash"},
+        {"/x/./y/../z", "/home/u/app", "/x/z"},
+        {"../roms//rom.z64", "/home/u/app/", "/home/u/roms/rom.z64"},
+        {"./saves/./a.flash", "/home/u/app", "/home/u/app/saves/a.flash"},
+        // No separator at the end, whatever the base or the text ends with.
+        {".", "/home/u/app/", "/home/u/app"},
+        {"/srv/roms/", "/home/u/app", "/srv/roms"},
+        {"/", "/home/u/app", "/"},
+    };
+    for (const auto& c : resolved) {
+        EXPECT_EQ(L::ResolveStoredPath(c.text, c.base), c.full) << c.text;
+    }
+
+    const struct {
+        const char* text;
+        const char* base;
+        const char* stored;
+    } stored[] = {
+        {"", "/home/u/app", ""},
+        {"/home/u/app/saves/a.flash", "/home/u/app", "saves/a.flash"},
+        {"/home/u/app//saves/x/../a.flash", "/home/u/app/", "saves/a.flash"},
+        {"/home/u/app", "/home/u/app", "."},
+        {"/home/u/app/.", "/home/u/app/", "."},
+        // Beside the base: the full normalised path, never "../".
+        {"/home/u/roms/./rom.z64", "/home/u/app", "/home/u/roms/rom.z64"},
+        {"/home/u/roms/", "/home/u/app", "/home/u/roms"},
+        {"/home/u/app/../rom.z64", "/home/u/app", "/home/u/rom.z64"},
+        // A relative text against a full base cannot be related: kept, normalised.
+        {"roms/./x/../rom.z64", "/home/u/app", "roms/rom.z64"},
+    };
+    for (const auto& c : stored) {
+        EXPECT_EQ(L::StorablePath(c.text, c.base), c.stored) << c.text;
+    }
+
+    const struct {
+        const char* path;
+        const char* full;
+    } roundTrips[] = {
+        {"/home/u/app/saves/a.flash", "/home/u/app/saves/a.flash"},
+        {"/srv/roms/../roms/rom.z64", "/srv/roms/rom.z64"},
+        {"/home/u/app", "/home/u/app"},
+        {"/home/u/app/saves/", "/home/u/app/saves"},
+    };
+    for (const auto& c : roundTrips) {
+        EXPECT_EQ(L::ResolveStoredPath(L::StorablePath(c.path, "/home/u/app"), "/home/u/app"), c.full)
+            << c.path;
+    }
+}
+
+TEST(LauncherFileHelpers, WholeFileReadsStopAtTheLimit) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::size_t size;
+        std::uintmax_t limit;
+        bool read;
+    } cases[] = {
+        {"empty", 0, 131072, true},
+        {"at the limit", 131072, 131072, true},
+        {"one byte over", 131073, 131072, false},
+        {"small", 100, 131072, true},
+    };
+    for (const auto& c : cases) {
+        std::string contents(c.size, '\0');
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            contents[i] = static_cast<char>(i * 7);
+        }
+        const fs::path path = dir.Write(c.name, contents);
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(L::ReadWholeFile(path, bytes, c.limit), c.read) << c.name;
+        if (c.read) {
+            EXPECT_EQ(bytes, Bytes(contents)) << c.name;
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(L::ReadWholeFile(dir / "missing", bytes, 131072));
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(L::ReadWholeFile(dir / "folder", bytes, 131072));
+}
+
+TEST(LauncherFileHelpers, SuffixesAreTheClockAndACounterAndNeverRepeat) {
+    const std::string a = L::UniqueSuffix();
+    const std::string b = L::UniqueSuffix();
+    ASSERT_TRUE(KorvaneTest::IsUniqueSuffix(a)) << a;
+    ASSERT_TRUE(KorvaneTest::IsUniqueSuffix(b)) << b;
+    const auto time = [](const std::string& suffix) {
+        return std::stoll(suffix.substr(0, suffix.rfind('-')));
+    };
+    const auto counter = [](const std::string& suffix) {
+        return std::stoul(suffix.substr(suffix.rfind('-') + 1));
+    };
+    EXPECT_EQ(counter(b), counter(a) + 1);
+    // Nanoseconds of the wall clock, not a coarser unit.
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    EXPECT_LE(time(a), now);
+    EXPECT_GT(time(a), now - std::int64_t{60} * 1000000000);
+
+    std::vector<std::vector<std::string>> made(4);
+    std::vector<std::thread> threads;
+    for (auto& list : made) {
+        threads.emplace_back([&list] {
+            for (int i = 0; i < 500; ++i) {
+                list.push_back(L::UniqueSuffix());
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::set<std::string> distinct;
+    for (const auto& list : made) {
+        distinct.insert(list.begin(), list.end());
+    }
+    EXPECT_EQ(distinct.size(), 2000u);
+}
+
+TEST(LauncherFileHelpers, NewFilesAreCreatedOnceAndRemovedWhenUnfinished) {
+    TempDir dir;
+    std::string message;
+    EXPECT_TRUE(L::WriteNewFileSynced(dir / "a.bin", Bytes("abc"), message));
+    EXPECT_TRUE(L::WriteNewFileSynced(dir / "empty.bin", {}, message));
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(dir.Read("a.bin"), "abc");
+    EXPECT_TRUE(fs::exists(dir / "empty.bin"));
+    EXPECT_EQ(fs::file_size(dir / "empty.bin"), 0u);
+
+    const fs::path existing = dir / "a.bin";
+    EXPECT_FALSE(L::WriteNewFileSynced(existing, Bytes("xyz"), message));
+    EXPECT_EQ(message, "Cannot create file: " + existing.native());
+    EXPECT_EQ(dir.Read("a.bin"), "abc");
+
+    const fs::path noFolder = dir / "missing" / "b.bin";
+    EXPECT_FALSE(L::WriteNewFileSynced(noFolder, Bytes("xyz"), message));
+    EXPECT_EQ(message, "Cannot create file: " + noFolder.native());
+
+    // A disk that fills up while the bytes go out, once in the write and once in the flush.
+    for (const std::size_t size : {std::size_t{200000}, std::size_t{100}}) {
+        const fs::path full = dir / ("full-" + std::to_string(size) + ".bin");
+        {
+            KorvaneTest::ScopedFileSizeLimit limit(10);
+            EXPECT_FALSE(L::WriteNewFileSynced(full, std::vector<std::uint8_t>(size, 0x5A), message)) << size;
+        }
+        EXPECT_EQ(message, "Could not finish writing: " + full.native());
+        EXPECT_FALSE(fs::exists(full)) << size;
+    }
+}
+
+TEST(LauncherFileHelpers, WritabilityIsProbedInTheFolderWithoutTouchingTheFile) {
+    TempDir dir;
+    std::string message = "untouched";
+
+    const fs::path nested = dir / "a" / "b" / "korvane.cfg.json";
+    EXPECT_TRUE(L::CheckWritable(nested, message));
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
+    EXPECT_FALSE(fs::exists(nested));
+    EXPECT_FALSE(HasProbe(dir / "a" / "b"));
+
+    const fs::path existing = dir.Write("save.flash", "keep");
+    EXPECT_TRUE(L::CheckWritable(existing, message));
+    EXPECT_EQ(dir.Read("save.flash"), "keep");
+    EXPECT_FALSE(HasProbe(dir.Path()));
+    EXPECT_EQ(message, "untouched");
+
+    fs::create_directory(dir / "folder");
+    EXPECT_FALSE(L::CheckWritable(dir / "folder", message));
+    EXPECT_EQ(message, "File is not writable: " + (dir / "folder").native());
+
+    EXPECT_FALSE(L::CheckWritable(dir / "save.flash" / "inside.sav", message));
+    EXPECT_EQ(message, "Cannot create folder: " + (dir / "save.flash").native());
+}
+
+TEST(LauncherFileHelpers, WritabilityRefusesReadOnlyFilesAndFolders) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    TempDir dir;
+    std::string message;
+    const fs::path file = dir.Write("save.flash", "keep");
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_FALSE(L::CheckWritable(file, message));
+    EXPECT_EQ(message, "File is not writable: " + file.native());
+
+    const fs::path folder = dir / "locked";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(L::CheckWritable(folder / "new.sav", message));
+    EXPECT_TRUE(message.starts_with("Cannot create file: " + (folder / ".korvane-write-check-").native()))
+        << message;
+}
+
+} // namespace

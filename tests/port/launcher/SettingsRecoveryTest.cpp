@@ -1,0 +1,230 @@
+#include "port/launcher/SettingsRecovery.h"
+
+#include "support/TempDir.h"
+#include "support/UniqueNames.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace L = Port::Launcher;
+using KorvaneTest::TempDir;
+
+// What is at one of the three paths, before or after the call.
+struct FileState {
+    enum Kind { Absent, Holds, Folder, Size } kind = Absent;
+    std::string bytes;
+    std::uintmax_t size = 0;
+};
+FileState Absent() {
+    return {};
+}
+FileState Holds(std::string bytes) {
+    return {FileState::Holds, std::move(bytes), 0};
+}
+// A folder with a file in it, which neither a rename nor a copy can replace.
+FileState Folder() {
+    return {FileState::Folder, {}, 0};
+}
+// A sparse file of that many bytes.
+FileState Size(std::uintmax_t size) {
+    return {FileState::Size, {}, size};
+}
+
+void Make(const fs::path& path, const FileState& state) {
+    if (state.kind == FileState::Folder) {
+        fs::create_directory(path);
+        std::ofstream(path / "inside") << "x";
+    } else if (state.kind != FileState::Absent) {
+        std::ofstream out(path, std::ios::binary);
+        out << state.bytes;
+        out.close();
+        if (state.kind == FileState::Size) {
+            fs::resize_file(path, state.size);
+        }
+    }
+}
+
+std::string Describe(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        return "a folder";
+    }
+    if (!fs::exists(path, error)) {
+        return "absent";
+    }
+    if (fs::file_size(path) > 4096) {
+        return std::to_string(fs::file_size(path)) + " bytes";
+    }
+    std::ifstream in(path, std::ios::binary);
+    return "\"" + std::string(std::istreambuf_iterator<char>(in), {}) + "\"";
+}
+
+std::string Expected(const FileState& state) {
+    switch (state.kind) {
+    case FileState::Absent:
+        return "absent";
+    case FileState::Holds:
+        return "\"" + state.bytes + "\"";
+    case FileState::Folder:
+        return "a folder";
+    case FileState::Size:
+        return std::to_string(state.size) + " bytes";
+    }
+    return {};
+}
+
+// The parser's own wording, which the report quotes.
+std::string ParserText(const std::string& bytes) {
+    try {
+        [[maybe_unused]] const nlohmann::json document = nlohmann::json::parse(bytes);
+    } catch (const nlohmann::json::parse_error& error) {
+        return error.what();
+    }
+    return "parsed";
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+bool HasTemporaryFile(const fs::path& folder) {
+    return KorvaneTest::HasEntryStartingWith(folder, ".korvane-config-");
+}
+
+TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
+    const std::string good = R"({"Window": {"Width": 800}})";
+    const std::string other = R"({"Window": {"Width": 801}})";
+    const std::string truncated = R"({"Window": {"Wid)";
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string commented = "{\"Window\": 1 /* width */}";
+    const std::uintmax_t tooLarge = 67108864 + 1;
+    const std::string defaults = ", starting with default settings.";
+    const std::string restored = "; restored the settings from korvane.cfg.json.bak.";
+    const std::string kept = "; kept it as korvane.cfg.json.broken";
+
+    struct Case {
+        const char* name;
+        FileState settings, backup, broken;
+        // {dir} is the folder; {E} any text of the system's.
+        std::string report;
+        FileState settingsAfter, backupAfter, brokenAfter;
+    };
+    const Case cases[] = {
+        {"no settings file, a good backup", Absent(), Holds(good), Absent(), "", Absent(), Holds(good),
+         Absent()},
+        {"good, no backup", Holds(good), Absent(), Absent(), "", Holds(good), Holds(good), Absent()},
+        {"good, an identical backup", Holds(good), Holds(good), Absent(), "", Holds(good), Holds(good),
+         Absent()},
+        {"good, a backup one byte apart", Holds(good), Holds(other), Holds("[]"), "", Holds(good),
+         Holds(good), Holds("[]")},
+        {"good, a broken backup", Holds(good), Holds("[1]"), Absent(), "", Holds(good), Holds(good),
+         Absent()},
+        {"good after a byte-order mark and white space", Holds(bom + " \r\n\t" + good), Absent(), Absent(),
+         "", Holds(bom + " \r\n\t" + good), Holds(bom + " \r\n\t" + good), Absent()},
+        {"truncated, a good backup", Holds(truncated), Holds(good), Absent(),
+         "korvane.cfg.json is " + std::to_string(truncated.size()) + " bytes, not valid JSON (" +
+             ParserText(truncated) + ")" + kept + restored,
+         Holds(good), Holds(good), Holds(truncated)},
+        {"an array, no backup", Holds(bom + " [1, 2]"), Absent(), Absent(),
+         "korvane.cfg.json is not a JSON object" + kept + "; no korvane.cfg.json.bak" + defaults, Absent(),
+         Absent(), Holds(bom + " [1, 2]")},
+        {"empty, an empty backup", Holds(""), Holds(""), Absent(),
+         "korvane.cfg.json is empty (0 bytes)" + kept + "; korvane.cfg.json.bak is empty (0 bytes)" +
+             defaults,
+         Absent(), Holds(""), Holds("")},
+        {"comments are not JSON, nor is the backup", Holds(commented), Holds("{"), Absent(),
+         "korvane.cfg.json is " + std::to_string(commented.size()) + " bytes, not valid JSON (" +
+             ParserText(commented) + ")" + kept + "; korvane.cfg.json.bak is 1 bytes, not valid JSON (" +
+             ParserText("{") + ")" + defaults,
+         Absent(), Holds("{"), Holds(commented)},
+        {"a folder at the path", Folder(), Holds(good), Absent(),
+         "korvane.cfg.json is missing" + kept + restored, Holds(good), Holds(good), Folder()},
+        {"over 64 MiB", Size(tooLarge), Absent(), Absent(),
+         "korvane.cfg.json is cannot be read" + kept + "; no korvane.cfg.json.bak" + defaults, Absent(),
+         Absent(), Size(tooLarge)},
+        {"a second broken start", Holds("[]"), Holds(good), Holds("[1]"),
+         "korvane.cfg.json is not a JSON object" + kept + restored, Holds(good), Holds(good), Holds("[]")},
+        {"cannot be kept, restored over it", Holds("[true]"), Holds(good), Folder(),
+         "korvane.cfg.json is not a JSON object; could not keep a copy ({E})" + restored, Holds(good),
+         Holds(good), Folder()},
+        {"neither kept nor restored", Folder(), Holds(good), Folder(),
+         "korvane.cfg.json is missing; could not keep a copy ({E}); korvane.cfg.json.bak could not be "
+         "restored "
+         "(Cannot replace {dir}/korvane.cfg.json)" +
+             defaults,
+         Folder(), Holds(good), Folder()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path settings = dir / "korvane.cfg.json";
+        const fs::path backup = dir / "korvane.cfg.json.bak";
+        const fs::path broken = dir / "korvane.cfg.json.broken";
+        Make(settings, c.settings);
+        Make(backup, c.backup);
+        Make(broken, c.broken);
+        const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        if (fs::is_regular_file(backup)) {
+            fs::last_write_time(backup, earlier);
+        }
+
+        const std::string report = L::LoadConfigWithRecovery(settings.native());
+
+        const std::string expected = ReplaceAll(c.report, "{dir}", dir.Path().native());
+        const std::size_t any = expected.find("{E}");
+        if (any == std::string::npos) {
+            EXPECT_EQ(report, expected);
+        } else {
+            EXPECT_TRUE(report.starts_with(expected.substr(0, any)) &&
+                        report.ends_with(expected.substr(any + 3)) && report.size() > expected.size())
+                << report;
+        }
+        EXPECT_EQ(Describe(settings), Expected(c.settingsAfter));
+        EXPECT_EQ(Describe(backup), Expected(c.backupAfter));
+        EXPECT_EQ(Describe(broken), Expected(c.brokenAfter));
+        EXPECT_FALSE(HasTemporaryFile(dir.Path()));
+        // A backup is written only when it was not the settings file's copy already.
+        if (c.backup.kind == FileState::Holds && c.backupAfter.bytes == c.backup.bytes) {
+            EXPECT_EQ(fs::last_write_time(backup), earlier);
+        }
+        if (c.backup.kind == FileState::Holds && c.backupAfter.bytes != c.backup.bytes) {
+            EXPECT_NE(fs::last_write_time(backup), earlier);
+        }
+    }
+}
+
+TEST(SettingsRecovery, ReplacementGoesThroughANewFileBesideTheTarget) {
+    TempDir dir;
+    const std::string text = "{}";
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    std::string message;
+
+    const fs::path target = dir.Write("korvane.cfg.json", "old");
+    EXPECT_TRUE(L::ReplaceFileViaTemp(target, bytes, message));
+    EXPECT_EQ(dir.Read("korvane.cfg.json"), "{}");
+
+    fs::create_directory(dir / "folder");
+    std::ofstream(dir / "folder" / "inside") << "x";
+    EXPECT_FALSE(L::ReplaceFileViaTemp(dir / "folder", bytes, message));
+    EXPECT_EQ(message, "Cannot replace " + (dir / "folder").native());
+    EXPECT_FALSE(HasTemporaryFile(dir.Path()));
+
+    EXPECT_FALSE(L::ReplaceFileViaTemp(dir / "missing" / "korvane.cfg.json", bytes, message));
+    EXPECT_TRUE(message.starts_with("Cannot create file: " + (dir / "missing" / ".korvane-config-").native()))
+        << message;
+}
+
+} // namespace
