@@ -39,6 +39,11 @@ class Orro3dWindow : public Kit::Window {
     Orro3dWindow(std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> consoleVariables);
     ~Orro3dWindow() override;
 
+    // Shuts the GUI's renderer down and deletes the rendering backend, which keeps what it learnt
+    // (the Vulkan pipeline cache); the window itself stays. For a process that ends without
+    // destructors; nothing may draw afterwards. The destructor does it too.
+    void ShutDownRenderer();
+
     // --- Per-picture entry points ---------------------------------------------------------------
     // Either RunCommands for each display list of the picture and then EndFrame, or DrawFrame for a
     // picture of one list. The replacements are read while the list runs.

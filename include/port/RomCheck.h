@@ -13,7 +13,9 @@
 std::string Port_Sha1(const void* data, std::size_t size);
 // The digest of a file read in 1 MiB pieces; empty when it cannot be opened or read.
 std::string Port_Sha1File(const std::string& path);
-std::string Port_CheckRomBuffer(const void* data, std::size_t size);
+// With `digest`, the image's digest is handed back when the verdict needed it (an image of the
+// expected size), so that a caller telling the user about a refused image need not hash it again.
+std::string Port_CheckRomBuffer(const void* data, std::size_t size, std::string* digest = nullptr);
 std::string Port_CheckRomFile(const std::string& path);
 
 namespace Port {
@@ -23,10 +25,14 @@ inline constexpr std::uint64_t kExpectedRomSize = 67108864;
 // The accepted digests: set at build time (KORVANE_ROM_SHA1, a comma-separated list), empty by
 // default, so only PORT_ANY_ROM lets an image through until the build knows the release.
 const std::vector<std::string>& AcceptedRomDigests();
+// PORT_ANY_ROM: every image is accepted.
+bool AnyRomAccepted();
 // Replaces the accepted digests and forgets PORT_ANY_ROM's cached answer (tests only).
 void SetAcceptedRomDigestsForTests(std::vector<std::string> digests);
 // Computes digests without the processor's SHA instructions, or with them again (tests only).
 void UseScalarSha1ForTests(bool scalar);
+// How many digests were finished in this process (tests only).
+std::uint64_t DigestsComputedForTests();
 
 // Incremental SHA-1 over whole 64-byte blocks, the remainder kept for the last block.
 class Sha1 {

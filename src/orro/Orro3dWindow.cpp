@@ -95,6 +95,18 @@ Orro3dWindow::Orro3dWindow(std::shared_ptr<Kit::Config> config, std::shared_ptr<
 
 Orro3dWindow::~Orro3dWindow() {
     KIT_LOG_DEBUG("destruct orro3dwindow");
+    ShutDownRenderer();
+    if (mWindowBackend != nullptr) {
+        mInterpreter->Destroy();
+    }
+    delete mWindowBackend;
+    mWindowBackend = nullptr;
+    if (GetCurrentInterpreter() == mInterpreter.get()) {
+        SetCurrentInterpreter(nullptr);
+    }
+}
+
+void Orro3dWindow::ShutDownRenderer() {
     // The GUI's renderer needs the OpenGL context, which the window backend's Destroy takes along.
     if (mGui) {
         mGui->ShutDownImGui();
@@ -106,14 +118,6 @@ Orro3dWindow::~Orro3dWindow() {
     mRenderingApi = nullptr;
     if (mInterpreter) {
         mInterpreter->SetRenderingApi(nullptr);
-    }
-    if (mWindowBackend != nullptr) {
-        mInterpreter->Destroy();
-    }
-    delete mWindowBackend;
-    mWindowBackend = nullptr;
-    if (GetCurrentInterpreter() == mInterpreter.get()) {
-        SetCurrentInterpreter(nullptr);
     }
 }
 

@@ -1,13 +1,13 @@
 #include "port/MainLoopStep.h"
 
 #include "kit/controller/controldeck/ControlDeck.h"
-#include "kit/utils/MessageBox.h"
 #include "kit/window/Window.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "libtessaro/bridge/windowbridge.h"
 #include "libtessaro/ControllerPad.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "port/audio/SoundSettings.h"
+#include "port/engine/ProgramEntry.h"
 #include "port/HostWindows.h"
 #include "port/runtime/ControllerRequests.h"
 #include "port/runtime/PacingStatistics.h"
@@ -64,7 +64,7 @@ void ShowSaveFailureOnce() {
     const std::string text =
         failure + "\n\nProgress could not be saved. Free disk space or restore write access before "
                   "continuing. The previous on-disk save was preserved.";
-    Kit::ShowErrorMessageBox("Save failed", text.c_str());
+    Port::ShowErrorBox("Save failed", text.c_str());
 }
 
 std::int64_t AutostartPeriodMs() {

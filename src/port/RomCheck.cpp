@@ -199,6 +199,7 @@ std::vector<std::string>& Digests() {
 }
 
 std::atomic<int> sAnyRom{-1};
+std::atomic<std::uint64_t> sDigestsComputed{0};
 
 bool AnyRom() {
     int cached = sAnyRom.load(std::memory_order_acquire);
@@ -227,6 +228,10 @@ Sha1::Sha1() : mState{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0
 }
 
 void Sha1::Update(const void* data, std::size_t size) {
+    // An empty piece may come with no buffer at all (an empty image or file).
+    if (size == 0) {
+        return;
+    }
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     mLength += size;
     if (mBuffered > 0) {
@@ -250,6 +255,7 @@ void Sha1::Update(const void* data, std::size_t size) {
 }
 
 std::string Sha1::Finish() {
+    sDigestsComputed.fetch_add(1, std::memory_order_relaxed);
     const std::uint64_t bits = mLength * 8;
     std::uint8_t tail[128] = {};
     std::memcpy(tail, mBuffer, mBuffered);
@@ -269,6 +275,14 @@ std::string Sha1::Finish() {
 const std::vector<std::string>& AcceptedRomDigests() {
     std::lock_guard lock(sDigestsMutex);
     return Digests();
+}
+
+bool AnyRomAccepted() {
+    return AnyRom();
+}
+
+std::uint64_t DigestsComputedForTests() {
+    return sDigestsComputed.load(std::memory_order_relaxed);
 }
 
 void UseScalarSha1ForTests(bool scalar) {
@@ -311,14 +325,19 @@ std::string Port_Sha1File(const std::string& path) {
     return failed ? std::string() : sha.Finish();
 }
 
-std::string Port_CheckRomBuffer(const void* data, std::size_t size) {
+std::string Port_CheckRomBuffer(const void* data, std::size_t size, std::string* digest) {
     if (AnyRom()) {
         return {};
     }
     if (size != Port::kExpectedRomSize) {
         return kNotOriginal;
     }
-    return IsAccepted(Port_Sha1(data, size)) ? std::string() : kNotOriginal;
+    std::string computed = Port_Sha1(data, size);
+    const bool accepted = IsAccepted(computed);
+    if (digest != nullptr) {
+        *digest = std::move(computed);
+    }
+    return accepted ? std::string() : kNotOriginal;
 }
 
 std::string Port_CheckRomFile(const std::string& path) {

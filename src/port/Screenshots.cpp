@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -291,7 +292,9 @@ void Port_SaveScreenshotPpm(const char* path) {
     if (!Port::PictureSize(true, &width, &height) || !Port::ReadBack(width, height)) {
         return;
     }
-    Port::WritePicture(path, width, height, Port::sShots.pixels.data(), true, Port::ShotScale());
+    // A scale past the picture's smaller side would leave no pixel: it keeps the top-left one.
+    const int scale = std::min({Port::ShotScale(), width, height});
+    Port::WritePicture(path, width, height, Port::sShots.pixels.data(), true, scale);
 }
 
 } // extern "C"

@@ -5,6 +5,7 @@
 //
 // Input: twelve bytes of request (list offset, vertex offset and count, element index), then the
 // bytes of segment 6; segment 7 repeats its first KiB and segment 8 is 64 bytes of it reversed.
+// Inputs go up to 64 KiB, so that lists of thousands of commands are tried.
 #include "FuzzSeeds.h"
 
 #include "port/runtime/DisplayListTranslation.h"
@@ -16,9 +17,13 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
+
+// The input cap (scripts/fuzz and CTest give libFuzzer this -max_len): room for long lists.
+constexpr std::size_t kMaxInput = 65536;
 
 volatile std::uint8_t sSink;
 
@@ -36,8 +41,12 @@ bool Resolved(const void* result, std::uint64_t given) {
            reinterpret_cast<std::uintptr_t>(result) != (given & 0xFFFFFFFFu);
 }
 
-// Walks a translated list: its commands, and the lists it calls, to their end.
-void Walk(const DisplayCommand* list, int depth) {
+// Walks a translated list: its commands, and the lists it calls, to their end. Translated lists
+// share their tails (a list ends in a branch to one already translated), so each is walked once.
+void Walk(const DisplayCommand* list, int depth, std::unordered_set<const DisplayCommand*>& visited) {
+    if (!visited.insert(list).second) {
+        return;
+    }
     for (int i = 0; i < 1 << 16; ++i) {
         const DisplayCommand& cmd = list[i];
         const std::uint32_t op = static_cast<std::uint32_t>(cmd.w0 >> 24);
@@ -45,8 +54,8 @@ void Walk(const DisplayCommand* list, int depth) {
             return;
         }
         if (op == 0xDE) {
-            if (depth < 8 && cmd.w1 > 0xFFFFFFFFu) {
-                Walk(reinterpret_cast<const DisplayCommand*>(cmd.w1), depth + 1);
+            if (depth < 64 && cmd.w1 > 0xFFFFFFFFu) {
+                Walk(reinterpret_cast<const DisplayCommand*>(cmd.w1), depth + 1, visited);
             }
             // A branch ends the list, whether it went anywhere or not.
             if ((cmd.w0 & 0x10000) != 0) {
@@ -90,6 +99,15 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("sign-extended", Request(0xFFFFFFFF, 0x060007F0, 8, 200) + bytes);
     seeds.Add("unbound-segments", Request(0x09000000, 0x0F000000, 64, 0) + bytes);
     seeds.Add("self-call", Request(0x06000010, 0x80000000, 1, 3) + std::string("\0\0\0\0\0\0\0\0\xDE\0\0\0\x06\0\0\x10", 16));
+
+    // As long as an input may be: every command calls the next, the last ends the list.
+    std::vector<std::uint8_t> chain(kMaxInput - 12, 0);
+    for (std::size_t i = 0; 8 * (i + 2) <= chain.size(); ++i) {
+        KorvaneTest::PutBe32(chain, 8 * i, 0xDE000000);
+        KorvaneTest::PutBe32(chain, 8 * i + 4, 0x06000000 + static_cast<std::uint32_t>(8 * (i + 1)));
+    }
+    KorvaneTest::PutBe32(chain, chain.size() / 8 * 8 - 8, 0xDF000000);
+    seeds.Add("long-chain", Request(0x06000000, 0x06000008, 1, 0) + std::string(chain.begin(), chain.end()));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -113,12 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Port_InstallGameInterface(&game);
     Port::ResetTranslationForTests();
 
+    std::unordered_set<const DisplayCommand*> visited;
     if (DisplayCommand* list = Port_ResolveDisplayList(listAddress); Resolved(list, listAddress)) {
-        Walk(list, 0);
+        Walk(list, 0, visited);
     }
     const std::uint64_t extended = 0xFFFFFFFF00000000ull | listAddress;
     if (DisplayCommand* list = Port_ResolveDisplayList(extended); Resolved(list, extended)) {
-        Walk(list, 0);
+        Walk(list, 0, visited);
     }
     if (void* v = Port_ResolveVertices(vertexAddress, count); Resolved(v, vertexAddress)) {
         Touch(v, std::size_t{count} * 16);

@@ -12,10 +12,13 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("empty", "");
     seeds.Add("abc", std::string("\x03", 1) + "abc");
     // A big-endian image's first words, then a little-endian and a byte-swapped one.
-    seeds.Add("header-z64", std::string("\x11\x80\x37\x12\x40\x00\x00\x00\x0F\x80\x00\x04\x00\x00\x14\x4B", 16) +
-                                std::string(64, 'Z'));
-    seeds.Add("header-n64", std::string("\x40\x40\x12\x37\x80\x0F\x00\x00\x00", 9) + std::string(55, 'N'));
-    seeds.Add("header-v64", std::string("\x7F\x37\x80\x40\x12\x00\x00\x0F\x00", 9) + std::string(119, 'V'));
+    seeds.Add("header-big-endian",
+              std::string("\x11\x80\x37\x12\x40\x00\x00\x00\x0F\x80\x00\x04\x00\x00\x14\x4B", 16) +
+                  std::string(64, 'Z'));
+    seeds.Add("header-little-endian",
+              std::string("\x40\x40\x12\x37\x80\x0F\x00\x00\x00", 9) + std::string(55, 'N'));
+    seeds.Add("header-byte-swapped",
+              std::string("\x7F\x37\x80\x40\x12\x00\x00\x0F\x00", 9) + std::string(119, 'V'));
     seeds.Add("block-edges", std::string("\x37", 1) + std::string(55, 'a') + std::string(9, 'b') + std::string(64, 'c'));
 }
 

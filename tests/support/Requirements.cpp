@@ -19,7 +19,8 @@ std::optional<std::string> MissingDisplay() {
         return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
-        return std::string("SDL cannot open the display: ") + SDL_GetError();
+        return std::string("SDL cannot open the display: ") + SDL_GetError() +
+               " (an Xvfb for the tests must run with -noreset)";
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return std::nullopt;

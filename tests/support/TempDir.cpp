@@ -1,5 +1,7 @@
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,6 +45,34 @@ std::string TempDir::Read(const std::filesystem::path& rel) const {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+DeathTestHome::DeathTestHome() {
+    // The child of a "threadsafe" death test is this binary again, told which test to run.
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty()) {
+        return;
+    }
+    if (const char* old = std::getenv("KIT_HOME")) {
+        mOld = old;
+    }
+    mDir.emplace();
+    setenv("KIT_HOME", mDir->Path().c_str(), 1);
+}
+
+DeathTestHome::~DeathTestHome() {
+    if (!mDir) {
+        return;
+    }
+    if (mOld) {
+        setenv("KIT_HOME", mOld->c_str(), 1);
+    } else {
+        unsetenv("KIT_HOME");
+    }
+}
+
+std::filesystem::path DeathTestHome::Path() const {
+    const char* home = std::getenv("KIT_HOME");
+    return home != nullptr ? std::filesystem::path(home) : std::filesystem::path();
 }
 
 ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : mName(std::move(name)) {

@@ -22,8 +22,14 @@ int64_t ConsoleTicksFromNanoseconds(int64_t nanoseconds);
 using ConsoleMonotonicClock = int64_t (*)();
 void ConsoleSetMonotonicClock(ConsoleMonotonicClock clock);
 
-/* For tests: forgets the control deck of the last osContInit, restores the system's clock and puts
- * the time base back to 0, as in a fresh process. */
+/* The pad read behind osContGetReadData: the host runtime installs its own (the pads of the last
+ * retrace, the same the game's code reads), so that the control deck is written on the main thread
+ * only. It fills the 4 pad records. Null: none. */
+using ConsolePadSource = void (*)(void* padRecords);
+void ConsoleSetPadSource(ConsolePadSource source);
+
+/* For tests: forgets the control deck of the last osContInit and the pad read, restores the
+ * system's clock and puts the time base back to 0, as in a fresh process. */
 void ConsoleResetForTests();
 
 extern "C" {
@@ -34,7 +40,8 @@ extern "C" {
  * the process with status 1 when it cannot) and initialises the control deck, which marks
  * controller 1 present. 0, or -1 without a control deck. The queue is not read. Main thread only. */
 int osContInit(void* queue, uint8_t* controllerBits, void* statusRecords);
-/* Clears the 4 pad records and lets the control deck fill them; they stay zero without a deck. */
+/* Clears the 4 pad records and fills them from the installed pad read (ConsoleSetPadSource); they
+ * stay zero, with a warning, before osContInit or without a pad read. Never calls the deck. */
 void osContGetReadData(void* padRecords);
 /* Starts (on != 0) or stops the rumble of the record's channel. 0, or -1 without a control deck or
  * for a channel that is not a port with a controller. */

@@ -18,13 +18,24 @@ inline constexpr const char kUsageText[] =
 enum class CommandLineAction { Help, Launcher, SafeMode, RomPath, None };
 CommandLineAction ClassifyFirstArgument(int argc, const char* const* argv);
 
-// The orderly end of a run: the window's state and the settings are saved (the process ends
-// without destructors, so nobody else would), output is flushed, then _exit(status).
+// The orderly end of a run: the steps of port/engine/Shutdown.h (settings and window, the
+// recording's end, the renderer's shutdown, the logger's), output is flushed, then _exit(status).
 [[noreturn]] void EndProgram(int status);
 
-// What this build cannot do yet, in a box titled "Korvane"; none for a hidden or headless window
-// (PORT_HIDDEN_WINDOW, PORT_HEADLESS), whose runs nobody watches.
+// An error box the program waits on; a quit signal meanwhile ends the program and the box.
+void ShowErrorBox(const char* title, const char* text);
+// The same, but none for a hidden or headless window (PORT_HIDDEN_WINDOW, PORT_HEADLESS), whose runs
+// nobody watches; the caller prints the text as well.
+void ShowErrorBoxUnlessHidden(const char* title, const char* text);
+// What this build cannot do yet, in a box titled "Korvane", unless hidden.
 void ShowMissingFeatureBox(const char* text);
+
+// Reads the cartridge image at `path` (Port_ReadRom) and checks it (Port_CheckRomIdentity). Refused
+// without reading it: anything but a regular file ("Could not read ROM", with the usage line when
+// the path came from the command line) and, unless PORT_ANY_ROM, a file of another size than the
+// release's (the wrong-ROM message, with the digest read from the file in pieces). False once the
+// user was told.
+bool ReadAndCheckRom(const std::string& path, bool fromCommandLine);
 
 // What one main-loop turn calls; the defaults are the frame loop's and the host runtime's.
 struct MainLoopServices {
@@ -46,8 +57,8 @@ void RunMainLoop(const MainLoopServices& services = DefaultMainLoopServices());
 int Port_Main(int argc, char** argv);
 
 // True when the image in memory is the expected release (or PORT_ANY_ROM); otherwise the user is
-// told with the image's digest and an error box "Korvane: wrong ROM". The path names the image in
-// the message.
+// told on standard error with the image's digest and, unless the window is hidden or headless, in an
+// error box "Korvane: wrong ROM". The path names the image in the message.
 bool Port_CheckRomIdentity(const std::string& path);
 // The text of that message, cut to 1023 characters.
 std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size);

@@ -21,6 +21,17 @@ void InstallSignalHandlers();
 // the window were closed; before that, or for a second one, the process ends at once with 0.
 void MarkStartupDone();
 bool QuitSignalReceived();
+
+// A wait of the main thread that does not poll the quit flag (a message box). While one lasts, a
+// quit signal ends the process at once with 0, and so does one that came just before it; a process
+// forked meanwhile (the box's own) is ended with the program.
+class BlockingWait {
+  public:
+    BlockingWait();
+    ~BlockingWait();
+    BlockingWait(const BlockingWait&) = delete;
+    BlockingWait& operator=(const BlockingWait&) = delete;
+};
 // Back to before start-up and no signal received (tests only).
 void ResetQuitSignalForTests();
 

@@ -40,6 +40,8 @@ struct ArenaStatistics {
     std::size_t pendingBlocks;
     std::size_t survivors;
     std::uint64_t frame;
+    // Bytes taken by the current arena's blocks.
+    std::uint64_t currentBytes;
 };
 ArenaStatistics GetArenaStatistics();
 /* Frees everything and forgets the stress switch (tests only). */

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <typeinfo>
 
 namespace Kit {
@@ -61,8 +64,20 @@ std::shared_ptr<Component> Component::SharedFromThis() {
     return self;
 }
 
+namespace {
+
+// "Kit::Logger" rather than the ABI's "N3Kit6LoggerE", for the log's readers.
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}
+
+} // namespace
+
 std::string Component::ToString() const {
-    return std::to_string(GetId()) + "-" + mName + "-" + typeid(*this).name();
+    return std::to_string(GetId()) + "-" + mName + "-" + ReadableTypeName(typeid(*this));
 }
 
 std::string Component::DumpTree(int depth) const {

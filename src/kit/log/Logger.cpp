@@ -26,12 +26,18 @@ Logger::Logger(const std::string& appName, const std::string& logFilePath)
 
 Logger::~Logger() {
     KIT_LOG_TRACE("destruct logger");
+    Shutdown();
+}
+
+void Logger::Shutdown() {
     // Only the logger that set logging up takes it down: one that never got that far (its file
     // could not be opened, or its name was taken) must not end another logger's output.
     if (mLogger && spdlog::default_logger_raw() != nullptr) {
-        // Drops every logger and releases the worker pool; the worker writes what is queued first.
+        // Drops every logger and releases the worker pool; the worker writes what is queued first
+        // and is joined, so every line is in the file when this returns.
         spdlog::shutdown();
     }
+    mLogger.reset();
 }
 
 void Logger::OnInit(const nlohmann::json&) {
@@ -39,14 +45,17 @@ void Logger::OnInit(const nlohmann::json&) {
         // Everything is built and registered before the global worker pool is replaced, so a
         // failure leaves a logger that is already running untouched.
         auto pool = std::make_shared<spdlog::details::thread_pool>(kQueueSize, kWorkerThreads);
+        // The terminal gets what the user must see; the file also what happened on the way.
         auto consoleSink =
             std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic);
+        consoleSink->set_level(spdlog::level::warn);
         auto fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(mLogFilePath, kMaxFileSize,
                                                                                kMaxFiles, false);
+        fileSink->set_level(spdlog::level::info);
         spdlog::sinks_init_list sinks{consoleSink, fileSink};
         auto logger = std::make_shared<spdlog::async_logger>(mAppName, sinks, pool,
                                                              spdlog::async_overflow_policy::block);
-        logger->set_level(spdlog::level::warn);
+        logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::info);
         logger->set_pattern(kPattern, spdlog::pattern_time_type::local);
         spdlog::register_logger(logger);

@@ -36,6 +36,8 @@ std::int64_t SystemMonotonicNanoseconds() {
 }
 
 std::atomic<ConsoleMonotonicClock> sClock{SystemMonotonicNanoseconds};
+// The game's one pad read (the host runtime's): the deck is written on the main thread only.
+std::atomic<ConsolePadSource> sPadSource{nullptr};
 // Written by ConsoleTimeSet on one game thread while others read the time.
 std::atomic<std::int64_t> sTimeBase{0};
 
@@ -53,8 +55,13 @@ void ConsoleSetMonotonicClock(ConsoleMonotonicClock clock) {
     sClock.store(clock != nullptr ? clock : SystemMonotonicNanoseconds);
 }
 
+void ConsoleSetPadSource(ConsolePadSource source) {
+    sPadSource.store(source);
+}
+
 void ConsoleResetForTests() {
     HeldDeck::Store(nullptr);
+    sPadSource.store(nullptr);
     ConsoleSetMonotonicClock(nullptr);
     sTimeBase.store(0, std::memory_order_relaxed);
 }
@@ -93,10 +100,14 @@ int osContInit(void* /*queue*/, uint8_t* controllerBits, void* statusRecords) {
 void osContGetReadData(void* padRecords) {
     std::memset(padRecords, 0, kPadBytes);
     KVT::Detail::Guarded(KVT_ENTRY_POINT, 0, [&] {
-        if (const std::shared_ptr<Kit::ControlDeck> deck = HeldDeck::Load()) {
-            deck->WriteToPad(padRecords);
-        } else {
+        if (!HeldDeck::Load()) {
             KIT_LOG_WARN("osContGetReadData: ControlDeck not initialized");
+        } else if (const ConsolePadSource source = sPadSource.load()) {
+            // The pads the game reads everywhere else, paced, recorded and replayed; the deck
+            // (and SDL behind it) is never touched from a game thread.
+            source(padRecords);
+        } else {
+            KIT_LOG_WARN("osContGetReadData: no pad read installed; the pads read as released");
         }
         return 0;
     });

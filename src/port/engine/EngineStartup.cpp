@@ -14,7 +14,6 @@
 #include "kit/resource/BuiltInArchive.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/resource/archive/ArchiveManager.h"
-#include "kit/utils/MessageBox.h"
 #include "kit/utils/ThreadPool.h"
 #include "kit/window/gui/Gui.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -32,6 +31,7 @@
 #include "port/audio/SoundSettings.h"
 #include "port/engine/FrameLoop.h"
 #include "port/engine/HookInstallation.h"
+#include "port/engine/ProgramEntry.h"
 #include "port/runtime/VideoInterface.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/runtime/Timers.h"
@@ -176,7 +176,7 @@ void ReportResourceFailure(const std::string& reason) {
     const std::string text = "The game's resources could not be loaded (" + reason + ").";
     KIT_LOG_CRITICAL("{}", text);
     std::fprintf(stderr, "%s\n", text.c_str());
-    Kit::ShowErrorMessageBox("Korvane", text.c_str());
+    Port::ShowErrorBox("Korvane", text.c_str());
 }
 
 } // namespace
@@ -336,7 +336,11 @@ bool Init() {
     Orro::SetAddressResolver(Port_ResolveForInterpreter);
     Orro::SetViFrameBufferQuery(Port_IsSwapFramebuffer);
 
-    // 2-3. The context, then the logger, so that everything after it can log.
+    // 2-3. The context, then the logger, so that everything after it can log. Until the log file
+    // is open the logging library's own logger prints on the terminal: only what the user must see.
+    if (spdlog::logger* early = spdlog::default_logger_raw()) {
+        early->set_level(spdlog::level::warn);
+    }
     sContext = Kit::Context::CreateInstance("Korvane", "korvane");
     sContext->Init(empty);
     Kit::Component::ChildrenList& children = sContext->GetChildren();

@@ -11,8 +11,10 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "orro/backends/VulkanErrors.h"
 #include "orro/Orro3dWindow.h"
+#include "port/engine/DisplayLoss.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/FrameLoop.h"
+#include "port/engine/Shutdown.h"
 #include "port/engine/SignalHandlers.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/enhancements/Enhancements.h"
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,9 +57,20 @@ bool StartEngine() {
         const std::string text = std::string("Korvane could not start: ") + e.what();
         KIT_LOG_CRITICAL("{}", text);
         std::fprintf(stderr, "%s\n", text.c_str());
-        Kit::ShowErrorMessageBox("Korvane", text.c_str());
+        Port::ShowErrorBox("Korvane", text.c_str());
         return false;
     }
+}
+
+void ReportUnreadableRom(const std::string& path, bool fromCommandLine) {
+    std::fprintf(stderr, "Could not read ROM '%s'\n%s", path.c_str(),
+                 fromCommandLine ? "Usage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n" : "");
+}
+
+void ReportWrongRom(const std::string& path, const std::string& digest, unsigned long long size) {
+    const std::string text = Port_WrongRomText(path, digest, size);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    Port::ShowErrorBoxUnlessHidden("Korvane: wrong ROM", text.c_str());
 }
 
 } // namespace
@@ -81,30 +95,50 @@ CommandLineAction ClassifyFirstArgument(int argc, const char* const* argv) {
 }
 
 void EndProgram(int status) {
-    // The process ends without destructors, so the context never saves what it holds: do it here.
-    if (const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow()) {
-        try {
-            window->SaveWindowToConfig();
-        } catch (const std::exception& e) {
-            KIT_LOG_ERROR("Could not keep the window's size and position: {}", e.what());
-        }
-    }
-    if (const std::shared_ptr<Kit::Context> context = GetContext()) {
-        if (const std::shared_ptr<Kit::Config> config = context->GetChildren().Get<Kit::Config>()) {
-            config->Save();
-        }
-    }
-    if (spdlog::logger* logger = spdlog::default_logger_raw()) {
-        logger->flush();
-    }
+    // The process ends without destructors, so nothing else would keep what the run holds.
+    RunShutdownSteps();
     std::fflush(nullptr);
     ::_exit(status);
 }
 
-void ShowMissingFeatureBox(const char* text) {
+void ShowErrorBox(const char* title, const char* text) {
+    const BlockingWait wait;
+    Kit::ShowErrorMessageBox(title, text);
+}
+
+void ShowErrorBoxUnlessHidden(const char* title, const char* text) {
     if (std::getenv("PORT_HIDDEN_WINDOW") == nullptr && std::getenv("PORT_HEADLESS") == nullptr) {
-        Kit::ShowErrorMessageBox("Korvane", text);
+        ShowErrorBox(title, text);
     }
+}
+
+void ShowMissingFeatureBox(const char* text) {
+    ShowErrorBoxUnlessHidden("Korvane", text);
+}
+
+bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {
+    // Only a regular file is read, and only one of the release's size unless every image is
+    // accepted: anything else is refused before a byte of it is held in memory.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        ReportUnreadableRom(path, fromCommandLine);
+        return false;
+    }
+    const auto size = static_cast<unsigned long long>(status.st_size);
+    if (!AnyRomAccepted() && size != kExpectedRomSize) {
+        const std::string digest = Port_Sha1File(path);
+        if (digest.empty()) {
+            ReportUnreadableRom(path, fromCommandLine);
+        } else {
+            ReportWrongRom(path, digest, size);
+        }
+        return false;
+    }
+    if (!Port_ReadRom(path.c_str())) {
+        ReportUnreadableRom(path, fromCommandLine);
+        return false;
+    }
+    return Port_CheckRomIdentity(path);
 }
 
 MainLoopServices DefaultMainLoopServices() {
@@ -139,14 +173,16 @@ std::string Port_WrongRomText(const std::string& path, const std::string& digest
 }
 
 bool Port_CheckRomIdentity(const std::string& path) {
-    const std::string verdict = Port_CheckRomBuffer(Port_RomData(), Port_RomSize());
+    std::string digest;
+    const std::string verdict = Port_CheckRomBuffer(Port_RomData(), Port_RomSize(), &digest);
     if (verdict.empty()) {
         return true;
     }
-    const std::string text =
-        Port_WrongRomText(path, Port_Sha1(Port_RomData(), Port_RomSize()), Port_RomSize());
-    std::fprintf(stderr, "%s\n", text.c_str());
-    Kit::ShowErrorMessageBox("Korvane: wrong ROM", text.c_str());
+    // The check hands its digest back; an image of another size was not hashed by it.
+    if (digest.empty()) {
+        digest = Port_Sha1(Port_RomData(), Port_RomSize());
+    }
+    ReportWrongRom(path, digest, Port_RomSize());
     return false;
 }
 
@@ -182,23 +218,22 @@ int Port_Main(int argc, char** argv) {
 
     try {
         Port::InstallSignalHandlers();
+        Port::WatchForDisplayLoss();
         std::string path = action == Port::CommandLineAction::RomPath ? argv[1] : "";
 
         if (!path.empty()) {
-            if (!Port_ReadRom(path.c_str())) {
-                std::fprintf(stderr, "Could not read ROM '%s'\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n",
-                             path.c_str());
-                return 1;
-            }
-            if (!Port_CheckRomIdentity(path)) {
+            if (!Port::ReadAndCheckRom(path, true)) {
                 return 1;
             }
         } else {
             Port::Launcher::ExportFlashFilePath();
-            const std::string message = Port::Launcher::LoadConfigWithRecovery(Port_AppFilePath("korvane.cfg.json"));
-            if (!message.empty()) {
-                std::fprintf(stderr, "[config] %s\n", message.c_str());
-            }
+        }
+        // With or without a path: a damaged settings file is set aside before the start-up's
+        // first save would put defaults over it.
+        const std::string message =
+            Port::Launcher::LoadConfigWithRecovery(Port_AppFilePath("korvane.cfg.json"));
+        if (!message.empty()) {
+            std::fprintf(stderr, "[config] %s\n", message.c_str());
         }
 
         if (!StartEngine()) {
@@ -206,6 +241,7 @@ int Port_Main(int argc, char** argv) {
         }
         // The kit's crash handler installed its own handlers; ours must be the ones in force.
         Port::InstallSignalHandlers();
+        Port::WatchForDisplayLoss();
         Port::MarkStartupDone();
 
         // From here on the process always ends through EndProgram: threads run, and destructors
@@ -219,11 +255,7 @@ int Port_Main(int argc, char** argv) {
                 }
                 Port::EndProgram(0);
             }
-            if (!Port_ReadRom(path.c_str())) {
-                std::fprintf(stderr, "Could not read ROM '%s'\n", path.c_str());
-                Port::EndProgram(1);
-            }
-            if (!Port_CheckRomIdentity(path)) {
+            if (!Port::ReadAndCheckRom(path, false)) {
                 Port::EndProgram(1);
             }
         }
@@ -266,8 +298,8 @@ int Port_Main(int argc, char** argv) {
 
         Port::RunMainLoop();
 
+        // The recording's end line is one of the end's steps.
         Port_RequestQuit();
-        Port_RecordingEnd();
         Port::EndProgram(0);
     } catch (const Orro::VulkanFatalError& e) {
         ExitAfterVulkanFailure(e.what());

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <execinfo.h>
 #include <link.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -20,6 +22,11 @@ constexpr int kMaxFrames = 48;
 
 std::atomic<bool> sStartupDone{false};
 std::atomic<bool> sQuitSignal{false};
+// Waits of the main thread that nothing polls the quit flag in (a message box): while one runs, a
+// quit signal ends the program at once.
+std::atomic<int> sBlockingWaits{0};
+// The process that forked, as the child of a fork sees its parent.
+std::atomic<pid_t> sForkingProcess{0};
 // Where the executable was loaded, found once at installation: the lookup is not signal-safe.
 std::uintptr_t sImageSlide = 0;
 bool sAlternateStackTried = false;
@@ -27,6 +34,23 @@ bool sAlternateStackTried = false;
 void* sAlternateStack = nullptr;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the quit flag is read in a signal handler");
+static_assert(std::atomic<int>::is_always_lock_free, "the wait count is read in a signal handler");
+
+void NoteForkingProcess() {
+    sForkingProcess.store(::getpid());
+}
+
+// A process forked during a blocking wait shows what the program waits on (SDL shows its message
+// box from such a child): it must go when the program goes, also when a quit signal ends it.
+void TieChildToBlockingWait() {
+    if (sBlockingWaits.load() > 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The program may have ended between the fork and the line above.
+        if (::getppid() != sForkingProcess.load()) {
+            ::_exit(0);
+        }
+    }
+}
 
 // The crash report's small formatter: appends to a fixed buffer, no locale, no heap.
 class ReportLine {
@@ -156,8 +180,9 @@ void Port_CrashSignalHandler(int signal, siginfo_t* information, void* context) 
 }
 
 void Port_QuitSignalHandler(int /*signal*/) {
-    // Before start-up is done there is no loop to end; a second signal means "now".
-    if (!sStartupDone.load() || sQuitSignal.exchange(true)) {
+    // Before start-up is done there is no loop to end; during a blocking wait no loop would see
+    // the flag; a second signal means "now".
+    if (!sStartupDone.load() || sBlockingWaits.load() > 0 || sQuitSignal.exchange(true)) {
         ::_exit(0);
     }
 }
@@ -181,6 +206,7 @@ void InstallSignalHandlers() {
         // The first backtrace loads the unwinder, which allocates: do it now, not in a crash.
         void* warm[1];
         ::backtrace(warm, 1);
+        pthread_atfork(NoteForkingProcess, nullptr, TieChildToBlockingWait);
     }
     for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP, SIGILL}) {
         InstallCrashHandler(signal);
@@ -196,6 +222,18 @@ void MarkStartupDone() {
 
 bool QuitSignalReceived() {
     return sQuitSignal.load();
+}
+
+BlockingWait::BlockingWait() {
+    // Counted first, so that a signal from here on ends the program; one that came before is seen.
+    sBlockingWaits.fetch_add(1);
+    if (sQuitSignal.load()) {
+        ::_exit(0);
+    }
+}
+
+BlockingWait::~BlockingWait() {
+    sBlockingWaits.fetch_sub(1);
 }
 
 void ResetQuitSignalForTests() {

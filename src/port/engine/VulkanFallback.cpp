@@ -4,9 +4,9 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
-#include "kit/utils/MessageBox.h"
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
+#include "port/engine/ProgramEntry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +63,8 @@ void ExitAfterVulkanFailure(const std::string& message) {
     KIT_LOG_ERROR("{}", text);
     std::fprintf(stderr, "%s\n", text.c_str());
     if (std::getenv("PORT_HIDDEN_WINDOW") == nullptr) {
-        Kit::ShowErrorMessageBox("Korvane: Vulkan error", text.c_str());
+        Port::ShowErrorBox("Korvane: Vulkan error", text.c_str());
     }
-    std::fflush(nullptr);
-    std::_Exit(1);
+    // The orderly end's steps, the renderer's own shutdown and the log's last lines among them.
+    Port::EndProgram(1);
 }

@@ -1,6 +1,7 @@
 #include "port/runtime/ControllerRequests.h"
 
 #include "libtessaro/libkelvo/os.h"
+#include "port/runtime/InputAutomation.h"
 #include "port/runtime/MessageQueues.h"
 
 #include <condition_variable>
@@ -43,7 +44,15 @@ int PadsOverride() {
     return end != text && value >= 1 && value <= 4 ? static_cast<int>(value) : 0;
 }
 
+// The console library's pad read hands out the runtime's: one read path for the game's pads.
+void ReadPadsForConsoleLibrary(void* padRecords) {
+    Port_ReadPads(static_cast<ControllerPad*>(padRecords));
+}
+static_assert(sizeof(ControllerPad) * kControllerPadPorts ==
+              CONSOLE_MAX_CONTROLLERS * CONSOLE_PAD_RECORD_SIZE);
+
 void Serve(ControllerInitRequest& request) {
+    ConsoleSetPadSource(ReadPadsForConsoleLibrary);
     const std::int32_t result = osContInit(request.queue, request.controllerBits, request.status);
     if (const int pads = PadsOverride(); pads != 0) {
         *request.controllerBits = static_cast<std::uint8_t>((1u << pads) - 1u);

@@ -41,9 +41,77 @@ struct FixUpCopy {
     std::uint32_t count;
 };
 
+// Every raw command of the lists translated in this cache generation, with where its translation
+// lies: a list that starts at any of them is the rest of that translation, and a walk that reaches
+// one ends in a branch to it. So each raw command is walked a bounded number of times however the
+// lists call into each other (a chain of calls, calls backwards into a list's own past), instead of
+// once for every list it is the tail of. Open addressing over pointers; cleared without freeing.
+class TranslatedCommands {
+  public:
+    DisplayCommand* Find(const void* raw) const {
+        if (mCount == 0) {
+            return nullptr;
+        }
+        for (std::size_t i = Hash(raw) & Mask();; i = (i + 1) & Mask()) {
+            if (mSlots[i].raw == raw) {
+                return mSlots[i].translated;
+            }
+            if (mSlots[i].raw == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+    // The first translation of a command stays.
+    void Insert(const void* raw, DisplayCommand* translated) {
+        if (2 * (mCount + 1) > mSlots.size()) {
+            Grow();
+        }
+        for (std::size_t i = Hash(raw) & Mask();; i = (i + 1) & Mask()) {
+            if (mSlots[i].raw == raw) {
+                return;
+            }
+            if (mSlots[i].raw == nullptr) {
+                mSlots[i] = {raw, translated};
+                ++mCount;
+                return;
+            }
+        }
+    }
+    void Clear() {
+        if (mCount != 0) {
+            std::fill(mSlots.begin(), mSlots.end(), Slot{});
+            mCount = 0;
+        }
+    }
+
+  private:
+    struct Slot {
+        const void* raw = nullptr;
+        DisplayCommand* translated = nullptr;
+    };
+    static std::size_t Hash(const void* raw) {
+        return static_cast<std::size_t>(
+            (reinterpret_cast<std::uintptr_t>(raw) >> 3) * 0x9E3779B97F4A7C15ull >> 17);
+    }
+    std::size_t Mask() const { return mSlots.size() - 1; }
+    void Grow() {
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * mSlots.size()));
+        old.swap(mSlots);
+        mCount = 0;
+        for (const Slot& slot : old) {
+            if (slot.raw != nullptr) {
+                Insert(slot.raw, slot.translated);
+            }
+        }
+    }
+
+    std::vector<Slot> mSlots;
+    std::size_t mCount = 0;
+};
+
 struct TranslationState {
     std::array<void*, 16> overrides{};
-    std::unordered_map<const void*, DisplayCommand*> lists;
+    TranslatedCommands commands;
     std::unordered_map<const void*, void*> descriptors;
     std::unordered_map<const void*, void*> triples;
     // Lifted-list fix-ups, kept for the whole run.
@@ -299,8 +367,8 @@ std::uint64_t ListTarget(std::uint8_t* target) {
 
 DisplayCommand* Translate(const std::uint8_t* raw) {
     TranslationState& x = X();
-    if (auto it = x.lists.find(raw); it != x.lists.end()) {
-        return it->second;
+    if (DisplayCommand* translated = x.commands.Find(raw)) {
+        return translated;
     }
     const std::uint8_t* end = nullptr;
     if (!RawRegion(raw, &end, false)) {
@@ -312,11 +380,22 @@ DisplayCommand* Translate(const std::uint8_t* raw) {
     std::size_t n = 0;
     x.inProgress.insert(raw);
     ++x.depth;
+    std::uint8_t previousOp = 0;
     // The walk stays inside the region the list lies in: past it the list ends as at the cap.
     for (; n < kMaxRawCommands && !last; ++n) {
         const std::uint8_t* cmd = raw + 8 * n;
         if (end != nullptr && cmd + 8 > end) {
             break;
+        }
+        // The rest of this list is translated already (a called list's tail, as in a chain of
+        // calls): branch to it instead of copying it again, which made a chain cost the square of
+        // its length. Not inside a branch half's pair.
+        if (n > 0 && previousOp != 0xE1) {
+            if (DisplayCommand* rest = x.commands.Find(cmd)) {
+                out.push_back({0xDE010000u, reinterpret_cast<std::uintptr_t>(rest)});
+                last = true;
+                break;
+            }
         }
         const std::uint32_t w0 = ReadBe32(cmd);
         const std::uint32_t rw1 = ReadBe32(cmd + 4);
@@ -410,6 +489,7 @@ DisplayCommand* Translate(const std::uint8_t* raw) {
             break;
         }
         out.push_back(c);
+        previousOp = op;
     }
     --x.depth;
     x.inProgress.erase(raw);
@@ -418,7 +498,9 @@ DisplayCommand* Translate(const std::uint8_t* raw) {
     }
     auto* block = static_cast<DisplayCommand*>(Port_ArenaAlloc(out.size() * sizeof(DisplayCommand)));
     std::memcpy(block, out.data(), out.size() * sizeof(DisplayCommand));
-    x.lists[raw] = block;
+    for (std::size_t k = 0; k < n; ++k) {
+        x.commands.Insert(raw + 8 * k, block + k);
+    }
     return block;
 }
 
@@ -541,7 +623,7 @@ void* ConvertDescriptor(const std::uint8_t* raw, const std::uint8_t* end) {
 namespace Port {
 void ClearTranslationCacheMaps() {
     TranslationState& x = X();
-    x.lists.clear();
+    x.commands.Clear();
     x.descriptors.clear();
     x.triples.clear();
 }

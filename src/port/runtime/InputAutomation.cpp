@@ -823,8 +823,9 @@ void Port_InsertPlannedPress(uint64_t frame, uint16_t buttons, uint64_t duration
     press.frame = frame;
     press.pads[0].button = buttons;
     insert(press);
+    // Saturated: a release wrapped past the last frame would land before its press.
     Port::ReplayRecord release;
-    release.frame = frame + duration;
+    release.frame = duration > UINT64_MAX - frame ? UINT64_MAX : frame + duration;
     insert(release);
 }
 

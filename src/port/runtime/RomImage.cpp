@@ -1,8 +1,12 @@
 #include "port/runtime/RomImage.h"
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,21 +22,30 @@ extern "C" {
 bool Port_ReadRom(const char* path) {
     std::vector<std::uint8_t>& image = Image();
     image.clear();
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    // Not blocking, so that a named pipe is refused below instead of waiting for a writer.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         return false;
     }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    // Only a regular file has a size to take: a folder or a device would make one up.
+    struct stat status {};
+    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0;
     if (ok) {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+        std::size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            ok = n > 0;
+            done += ok ? static_cast<std::size_t>(n) : 0;
+        }
         if (ok) {
             image.swap(bytes);
         }
     }
-    std::fclose(file);
+    ::close(descriptor);
     return ok;
 }
 

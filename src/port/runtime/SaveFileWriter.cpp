@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@ namespace {
 struct WriterState {
     std::mutex writerLock;
     std::set<fs::path> backedUp;
+    // Folders written into in this run, each swept of stale temporaries at its first write.
+    std::set<fs::path> swept;
 };
 
 WriterState& Writer() {
@@ -29,6 +32,17 @@ WriterState& Writer() {
 }
 
 std::atomic<std::uint32_t> sStampCounter{0};
+
+constexpr const char kTemporaryPrefix[] = ".korvane-save-";
+
+long long NowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// When this process started, on the stamps' clock.
+const long long sProcessStart = NowNanoseconds();
 
 std::mutex sFailureMutex;
 std::string sPendingFailure;
@@ -59,6 +73,39 @@ bool WriteAndSync(const fs::path& tempPath, const void* bytes, std::size_t size,
         ok = false;
     }
     return ok;
+}
+
+// The time part of a temporary file's name (".korvane-save-<time>-<counter>"); false for any
+// other name.
+bool TemporaryStampTime(const std::string& name, long long* time) {
+    const std::size_t prefix = sizeof kTemporaryPrefix - 1;
+    if (name.compare(0, prefix, kTemporaryPrefix) != 0) {
+        return false;
+    }
+    const char* first = name.data() + prefix;
+    const char* last = name.data() + name.size();
+    const auto [timeEnd, timeError] = std::from_chars(first, last, *time);
+    if (timeError != std::errc() || timeEnd == last || *timeEnd != '-') {
+        return false;
+    }
+    std::uint32_t counter = 0;
+    const auto [counterEnd, counterError] = std::from_chars(timeEnd + 1, last, counter);
+    return counterError == std::errc() && counterEnd == last && timeEnd + 1 != last;
+}
+
+// A write cut short between its temporary file and the rename (the program killed, a crash, a
+// power cut) leaves the temporary behind. Those made before this process started are such
+// leftovers; newer ones may be another running process's, and other files are not ours.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        long long time = 0;
+        std::error_code entryError;
+        if (TemporaryStampTime(it->path().filename().string(), &time) && time < sProcessStart &&
+            fs::is_regular_file(it->symlink_status(entryError)) && !entryError) {
+            fs::remove(it->path(), entryError);
+        }
+    }
 }
 
 // Copies the old target into the backups folder and keeps the five newest ".bak" files there.
@@ -105,8 +152,7 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
 } // namespace
 
 std::string MakeFileStamp() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    const long long nanoseconds = NowNanoseconds();
     const std::uint32_t counter = sStampCounter.fetch_add(1);
     return std::to_string(nanoseconds) + "-" + std::to_string(counter);
 }
@@ -123,12 +169,15 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
     }
     const fs::path target = absolute.lexically_normal();
     const fs::path folder = target.parent_path();
-    const fs::path tempPath = folder / (".korvane-save-" + MakeFileStamp());
+    const fs::path tempPath = folder / (kTemporaryPrefix + MakeFileStamp());
 
     fs::create_directories(folder, ec);
     if (ec) {
         error = "Cannot create save folder: " + ec.message();
         return false;
+    }
+    if (state.swept.insert(folder).second) {
+        RemoveStaleTemporaries(folder);
     }
 
     bool created = false;
@@ -183,6 +232,7 @@ void ResetSaveFileWriterForTests() {
     {
         std::lock_guard lock(Writer().writerLock);
         Writer().backedUp.clear();
+        Writer().swept.clear();
     }
     std::lock_guard lock(sFailureMutex);
     sPendingFailure.clear();

@@ -31,7 +31,7 @@ std::uint64_t CountdownMicroseconds(std::uint64_t countdown) {
     return countdown / 3000 * 64 + countdown % 3000 * 64 / 3000;
 }
 
-void TimerThread(std::uint64_t microseconds, MessageQueue* queue, std::uint64_t message) {
+void Port_TimerThread(std::uint64_t microseconds, MessageQueue* queue, std::uint64_t message) {
     if (microseconds > 0) {
         timespec remaining{static_cast<time_t>(microseconds / 1000000),
                            static_cast<long>(microseconds % 1000000 * 1000)};
@@ -175,7 +175,7 @@ int32_t port_osSetTimer(void* /*timer*/, uint64_t countdown, uint64_t /*interval
     }
     const uint64_t microseconds = Port::RealTimeTimerDelayMicroseconds(countdown);
     Port::TimeBase::Get().NoteTimerThreadStarted();
-    std::thread(Port::TimerThread, microseconds, queue, message).detach();
+    std::thread(Port::Port_TimerThread, microseconds, queue, message).detach();
     return 0;
 }
 

@@ -184,7 +184,8 @@ void SetGameQuiescentQuery(bool (*query)()) {
 ArenaStatistics GetArenaStatistics() {
     std::lock_guard lock(TranslationMutex());
     const ArenaState& a = A();
-    return {a.current.size(), a.retired.size(), a.pending.size(), a.survivors.size(), a.frame};
+    return {a.current.size(),   a.retired.size(), a.pending.size(),
+            a.survivors.size(), a.frame,          a.currentBytes};
 }
 
 void ResetArenaForTests() {

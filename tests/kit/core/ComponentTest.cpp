@@ -121,14 +121,14 @@ TEST(Component, SharedSelfIsFoundThroughAParentAndThenCached) {
     EXPECT_EQ(holder->child.GetSharedSelf(), alias); // from the cache: no parent holds it any more
 }
 
-TEST(Component, ToStringIsIdNameAndRunTimeType) {
+TEST(Component, ToStringIsIdNameAndReadableRunTimeType) {
     KorvaneTest::LogCapture log;
     auto window = std::make_shared<WindowProbe>("Window");
     const std::string id = std::to_string(window->GetId());
-    EXPECT_EQ(window->ToString(), id + "-Window-" + typeid(WindowProbe).name());
+    EXPECT_EQ(window->ToString(), id + "-Window-KorvaneTest::WindowProbe");
 
     // While the base is being built or torn down the object is only a Kit::Component.
-    const std::string baseForm = id + "-Window-" + typeid(Kit::Component).name();
+    const std::string baseForm = id + "-Window-Kit::Component";
     EXPECT_TRUE(log.Contains("info|src/kit/core/Component.cpp:")) << log.Text();
     EXPECT_TRUE(log.Contains("|Component|Constructing component " + baseForm)) << log.Text();
     window.reset();

@@ -8,6 +8,8 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -63,39 +65,66 @@ TEST(Logger, IsSetUpAsTheAsynchronousDefaultLogger) {
     EXPECT_EQ(spdlog::get("Korvane"), log);
     EXPECT_NE(std::dynamic_pointer_cast<spdlog::async_logger>(log), nullptr);
     EXPECT_EQ(log->name(), "Korvane");
-    EXPECT_EQ(log->level(), spdlog::level::warn);
+    EXPECT_EQ(log->level(), spdlog::level::info);
     EXPECT_EQ(log->flush_level(), spdlog::level::info);
     ASSERT_EQ(log->sinks().size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<spdlog::sinks::stdout_color_sink_mt>(log->sinks()[0]), nullptr);
+    EXPECT_EQ(log->sinks()[0]->level(), spdlog::level::warn);
     auto file = std::dynamic_pointer_cast<spdlog::sinks::rotating_file_sink_mt>(log->sinks()[1]);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->filename(), path);
+    EXPECT_EQ(file->level(), spdlog::level::info);
 
     logger.reset();
     EXPECT_EQ(spdlog::default_logger_raw(), nullptr);
     KIT_LOG_ERROR("after shutdown {}", 1); // no default logger: nothing happens
 }
 
-TEST(Logger, WritesWarningsToConsoleAndAppendsThemToTheFile) {
+TEST(Logger, WritesWarningsToConsoleAndAppendsInformationToo) {
     KorvaneTest::TempDir dir;
     dir.Write("logs/korvane.log", "from the last run\n");
     auto logger = std::make_shared<Kit::Logger>("Korvane", (dir / "logs/korvane.log").string());
     logger->Init(nlohmann::json::object());
 
     testing::internal::CaptureStdout();
-    KIT_LOG_INFO("not written {}", 1);
+    KIT_LOG_INFO("noted {}", 1);
     KIT_LOG_WARN("hello {}", 42);
     KIT_LOG_ERROR("failed: {}", "disk");
-    KIT_LOG_DEBUG("not written either");
+    KIT_LOG_DEBUG("not written");
     logger.reset(); // shutdown writes what is queued
     const std::string console = testing::internal::GetCapturedStdout();
 
     const std::vector<std::string> file = Lines(dir.Read("logs/korvane.log"));
-    ASSERT_EQ(file.size(), 3u) << dir.Read("logs/korvane.log");
+    ASSERT_EQ(file.size(), 4u) << dir.Read("logs/korvane.log");
     EXPECT_EQ(file[0], "from the last run");
-    EXPECT_TRUE(IsPatternLine(file[1], "warning", "hello 42")) << file[1];
-    EXPECT_TRUE(IsPatternLine(file[2], "error", "failed: disk")) << file[2];
-    EXPECT_EQ(Lines(console), (std::vector<std::string>{file[1], file[2]}));
+    EXPECT_TRUE(IsPatternLine(file[1], "info", "noted 1")) << file[1];
+    EXPECT_TRUE(IsPatternLine(file[2], "warning", "hello 42")) << file[2];
+    EXPECT_TRUE(IsPatternLine(file[3], "error", "failed: disk")) << file[3];
+    EXPECT_EQ(Lines(console), (std::vector<std::string>{file[2], file[3]}));
+}
+
+// A process that ends with _exit runs no destructor: Shutdown is its way to have every line written.
+TEST(LoggerDeathTest, ShutdownWritesTheLastLinesBeforeAnExitWithoutDestructors) {
+    // The child forks without running the test again, so it writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    KorvaneTest::TempDir dir;
+    const std::string path = (dir / "korvane.log").string();
+    EXPECT_EXIT(
+        {
+            auto logger = std::make_shared<Kit::Logger>("Korvane", path);
+            logger->Init(nlohmann::json::object());
+            for (int i = 0; i < 200; ++i) {
+                KIT_LOG_INFO("line {}", i);
+            }
+            KIT_LOG_ERROR("last words");
+            logger->Shutdown();
+            // Logging is shut down for the process.
+            ::_exit(spdlog::default_logger_raw() == nullptr && logger->GetLogger() == nullptr ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+    const std::vector<std::string> file = Lines(dir.Read("korvane.log"));
+    ASSERT_EQ(file.size(), 201u);
+    EXPECT_TRUE(IsPatternLine(file.back(), "error", "last words")) << file.back();
 }
 
 TEST(Logger, DroppedLevelsAreNotFormatted) {
@@ -103,7 +132,7 @@ TEST(Logger, DroppedLevelsAreNotFormatted) {
     auto logger = std::make_shared<Kit::Logger>("Korvane", (dir / "korvane.log").string());
     logger->Init(nlohmann::json::object());
     sEvaluations = 0;
-    KIT_LOG_INFO("{}", Counted());
+    KIT_LOG_DEBUG("{}", Counted());
     KIT_LOG_TRACE("{}", Counted());
     EXPECT_EQ(sEvaluations, 0);
     testing::internal::CaptureStdout();
@@ -149,7 +178,8 @@ TEST(Logger, ASecondLoggerOfTheSameNameFailsWithoutHarmingTheFirst) {
     KIT_LOG_WARN("still here");
     first.reset();
     testing::internal::GetCapturedStdout();
+    // Before it, the second logger's own construction and destruction lines.
     const std::vector<std::string> lines = Lines(dir.Read("first.log"));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(IsPatternLine(lines[0], "warning", "still here")) << lines[0];
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(IsPatternLine(lines.back(), "warning", "still here")) << lines.back();
 }

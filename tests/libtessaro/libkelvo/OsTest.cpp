@@ -124,21 +124,29 @@ TEST_F(ConsoleLibrary, WithoutAControlDeckPadsStayZeroAndInitAndRumbleFail) {
     EXPECT_EQ(mStatus[2] & 1, 1);
 }
 
-TEST_F(ConsoleLibrary, PadReadsClearTheRecordsAndLetTheDeckWriteThem) {
+// The game's pads have one read path: the installed pad read (the host runtime's, paced and
+// recorded). The deck is written on the main thread only, never from here.
+TEST_F(ConsoleLibrary, PadReadsClearTheRecordsAndHandOutTheInstalledPadRead) {
     auto deck = InitWithDeck();
     Pads pads;
+    {
+        LogCapture log;
+        pads.fill(0xAA);
+        osContGetReadData(pads.data());
+        EXPECT_EQ(pads, Pads{});
+        EXPECT_TRUE(
+            log.HasLine("warning", "osContGetReadData: no pad read installed; the pads read as released"));
+    }
+    ConsoleSetPadSource([](void* records) {
+        // Sees the records cleared.
+        static_cast<std::uint8_t*>(records)[CONSOLE_PAD_RECORD_SIZE] += 0x21;
+    });
     pads.fill(0xAA);
     osContGetReadData(pads.data());
     Pads expected{};
-    for (int port = 0; port < CONSOLE_MAX_CONTROLLERS; ++port) {
-        expected[port * CONSOLE_PAD_RECORD_SIZE] = static_cast<std::uint8_t>(port + 1);
-    }
+    expected[CONSOLE_PAD_RECORD_SIZE] = 0x21;
     EXPECT_EQ(pads, expected);
-
-    // The deck kept from osContInit serves the reads, whatever the bridge holds since.
-    ControllerBridgeSetControlDeck(nullptr);
-    osContGetReadData(pads.data());
-    EXPECT_EQ(deck->mWrites, 2);
+    EXPECT_EQ(deck->mWrites, 0);
 }
 
 TEST_F(ConsoleLibrary, MotorAccessSwitchesTheRumbleOfItsChannelAndRefusesOtherChannels) {

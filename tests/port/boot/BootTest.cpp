@@ -4,11 +4,13 @@
 #include "port/runtime/Threads.h"
 
 #include "support/GameThreadHarness.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -36,7 +38,14 @@ TEST(Boot, WithoutGameCodeNothingStarts) {
     EXPECT_EQ(port_osGetActiveThreads(), nullptr);
 }
 
-TEST(BootDeathTest, TheBootMakesItsCallsInOrder) {
+// The boot's retrace manager records the input into the program's data folder: one of the test's own.
+class BootDeathTest : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_TRUE(std::filesystem::exists(mHome.Path() / "last_input.rec")); }
+    KorvaneTest::DeathTestHome mHome;
+};
+
+TEST_F(BootDeathTest, TheBootMakesItsCallsInOrder) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

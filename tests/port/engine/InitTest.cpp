@@ -8,6 +8,7 @@
 #include "kit/core/Events.h"
 #include "kit/debug/Console.h"
 #include "kit/debug/CrashHandler.h"
+#include "kit/log/Log.h"
 #include "kit/log/Logger.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/MessageBox.h"
@@ -16,13 +17,14 @@
 #include "libtessaro/bridge/resourcebridge.h"
 #include "libtessaro/bridge/windowbridge.h"
 #include "libtessaro/controller/ControlDeck.h"
-#include "orro/Orro3dWindow.h"
 #include "orro/backends/VulkanErrors.h"
 #include "orro/interpreter/RunLoop.h"
-#include "port/RomCheck.h"
+#include "orro/Orro3dWindow.h"
 #include "port/engine/ProgramEntry.h"
 #include "port/engine/SignalHandlers.h"
+#include "port/RomCheck.h"
 #include "port/runtime/TaskRunner.h"
+#include "support/NullRenderingAPI.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
 
@@ -30,11 +32,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,7 +51,14 @@ void BoxToStderr(const char* title, const char* text) {
     std::fprintf(stderr, "[box] %s: %s\n", title, text);
 }
 
-// A render window whose OnInit opens nothing; a test may make it fail there.
+// A rendering backend that says when it is shut down, as the Vulkan one then saves its cache.
+class SayingRenderingApi : public KorvaneTest::NullRenderingAPI {
+  public:
+    ~SayingRenderingApi() override { std::fprintf(stderr, "the renderer shut down\n"); }
+};
+
+// A render window whose OnInit opens nothing but makes its rendering backend; a test may make it
+// fail there.
 class QuietRenderWindow : public Orro::Orro3dWindow {
   public:
     QuietRenderWindow(std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> cvars,
@@ -68,6 +79,7 @@ class QuietRenderWindow : public Orro::Orro3dWindow {
   protected:
     void OnInit(const json& initJson) override {
         Kit::Window::OnInit(initJson);
+        mRenderingApi = new SayingRenderingApi;
         mInitRan = true;
         if (mOnInit) {
             mOnInit();
@@ -173,17 +185,45 @@ TEST_F(Startup, ArchiveWithoutTheShaderListStopsBeforeTheWindowOpens) {
     EXPECT_EQ(Port::GetContext()->GetChildren().Get()->size(), 6u) << "nothing after the control deck";
 }
 
+// The fallback ends as every orderly end does: the renderer shuts down and the log keeps its line.
 TEST_F(Startup, VulkanFailureWhileTheWindowOpensChoosesOpenGlForTheNextLaunch) {
     const std::string rom = mHome.Write("rom.z64", "not a real image").string();
     UseWindow([] { throw Orro::VulkanFatalError("vkCreateDevice failed: VK_ERROR_INITIALIZATION_FAILED"); });
-    EXPECT_EXIT(RunWithRom(rom), testing::ExitedWithCode(1),
-                "The Vulkan renderer stopped working.\n\nvkCreateDevice failed: VK_ERROR_INITIALIZATION_FAILED\n\n"
-                "OpenGL has been selected for the next launch. Please restart the game.\n"
-                "(.|\n)*\\[box\\] Korvane: Vulkan error: The Vulkan renderer");
+    EXPECT_EXIT(
+        RunWithRom(rom), testing::ExitedWithCode(1),
+        "The Vulkan renderer stopped working.\n\nvkCreateDevice failed: VK_ERROR_INITIALIZATION_FAILED\n\n"
+        "OpenGL has been selected for the next launch. Please restart the game.\n"
+        "(.|\n)*\\[box\\] Korvane: Vulkan error: The Vulkan renderer(.|\n)*the renderer shut down\n$");
     const json settings = Settings();
     EXPECT_EQ(settings["Window"]["Backend"]["Id"], 2);
     EXPECT_EQ(settings["Window"]["Backend"]["Name"], "OpenGL");
     EXPECT_EQ(settings["CVars"]["gLauncher"]["Renderer"], 2);
+    EXPECT_NE(ReadFile(mHome / "logs/korvane.log").find("[error] The Vulkan renderer stopped working."),
+              std::string::npos);
+}
+
+// The process ends without destructors: the end's steps keep the window's place, shut the
+// renderer down and write the log's last lines. The log file gets the informational lines, with
+// readable names; the terminal only what the user must see.
+TEST_F(Startup, TheEndKeepsTheWindowShutsTheRendererDownAndWritesTheLastLogLines) {
+    const std::string terminal = (mHome / "terminal.txt").string();
+    EXPECT_EXIT(
+        {
+            const int out = ::open(terminal.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+            ::dup2(out, STDOUT_FILENO);
+            if (!Init()) {
+                std::_Exit(5);
+            }
+            KIT_LOG_INFO("about to end");
+            Port::EndProgram(0);
+        },
+        testing::ExitedWithCode(0), "the renderer shut down\n$");
+    const std::string log = ReadFile(mHome / "logs/korvane.log");
+    EXPECT_NE(log.find("[info] about to end"), std::string::npos) << log;
+    EXPECT_NE(log.find("-Console-Kit::Component"), std::string::npos) << log;
+    EXPECT_EQ(log.find("N3Kit"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(terminal).find("[info]"), std::string::npos) << ReadFile(terminal);
+    EXPECT_EQ(Settings()["Window"]["Width"], 800);
 }
 
 TEST_F(Startup, VulkanFallbackThatCannotSaveSaysWhatToDoByHand) {
@@ -194,7 +234,7 @@ TEST_F(Startup, VulkanFallbackThatCannotSaveSaysWhatToDoByHand) {
     // Hidden: no box, the text on standard error only.
     EXPECT_EXIT(RunWithRom(rom), testing::ExitedWithCode(1),
                 "Could not save the renderer fallback: .*\n(.|\n)*swapchain lost\n\n"
-                "Please select OpenGL in korvane.cfg.json before restarting.\n$");
+                "Please select OpenGL in korvane.cfg.json before restarting.\nthe renderer shut down\n$");
 }
 
 TEST_F(Startup, WithoutGameCodeTheProgramSaysSoAndKeepsTheWindowSettings) {
@@ -207,17 +247,31 @@ TEST_F(Startup, WithoutGameCodeTheProgramSaysSoAndKeepsTheWindowSettings) {
     EXPECT_EQ(settings["Window"]["PositionY"], 30);
 }
 
-TEST_F(Startup, WithoutRomTheStandInLauncherNeedsAPathAndDamagedSettingsAreSetAside) {
-    mHome.Write("korvane.cfg.json", "{\"Window\": ");
-    char name[] = "korvane";
-    char launcher[] = "--launcher";
-    char* argv[] = {name, launcher, nullptr};
-    EXPECT_EXIT(Port_Main(2, argv), testing::ExitedWithCode(1),
-                "\\[config\\] korvane.cfg.json is 11 bytes, not valid JSON \\(.*\\); kept it as "
-                "korvane.cfg.json.broken; "
-                "no korvane.cfg.json.bak, starting with default settings.\n(.|\n)*"
-                "has no launcher yet. Start it with the path");
-    EXPECT_EQ(ReadFile(mHome / "korvane.cfg.json.broken"), "{\"Window\": ");
+// With a ROM path as without one: the start-up would otherwise save defaults over the user's file.
+TEST_F(Startup, DamagedSettingsAreSetAsideWithOrWithoutARom) {
+    const std::string rom = mHome.Write("rom.z64", "not a real image").string();
+    ScopedEnv noWarmup("PORT_NO_SHADER_WARMUP", "1");
+    struct Case {
+        std::string argument;
+        const char* end;
+    };
+    const Case cases[] = {{"--launcher", "has no launcher yet. Start it with the path"},
+                          {rom, "has no game code yet"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(mHome / "korvane.cfg.json.broken");
+        mHome.Write("korvane.cfg.json", "{\"Window\": ");
+        std::string argument = c.argument;
+        char name[] = "korvane";
+        char* argv[] = {name, argument.data(), nullptr};
+        EXPECT_EXIT(Port_Main(2, argv), testing::ExitedWithCode(1),
+                    std::string("\\[config\\] korvane.cfg.json is 11 bytes, not valid JSON \\(.*\\); kept it as "
+                                "korvane.cfg.json.broken; no korvane.cfg.json.bak, starting with default "
+                                "settings.\n(.|\n)*") +
+                        c.end)
+            << c.argument;
+        EXPECT_EQ(ReadFile(mHome / "korvane.cfg.json.broken"), "{\"Window\": ") << c.argument;
+        EXPECT_TRUE(Settings().is_object()) << c.argument;
+    }
 }
 
 } // namespace

@@ -9,12 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -64,6 +69,16 @@ class ProgramEntry : public ::testing::Test {
         Port::ResetQuitSignalForTests();
     }
 
+    // A sparse 64 MiB file of zeros: the release's size, another digest.
+    std::string SparseZeros() const {
+        const std::string zeros = (mHome / "zeros.z64").string();
+        const int fd = ::open(zeros.c_str(), O_CREAT | O_WRONLY, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(Port::kExpectedRomSize)), 0);
+        ::close(fd);
+        return zeros;
+    }
+
     TempDir mHome;
     ScopedEnv mKitHome{"KIT_HOME", mHome.Path().string()};
     ScopedEnv mAnyRom{"PORT_ANY_ROM", std::nullopt};
@@ -109,12 +124,7 @@ TEST_F(ProgramEntry, MissingRomPrintsTheUsageLineAndFails) {
 }
 
 TEST_F(ProgramEntry, WrongRomOfTheRightSizeIsRefusedWithItsDigestAndABox) {
-    // A sparse 64 MiB file of zeros.
-    const std::string zeros = (mHome / "zeros.z64").string();
-    const int fd = ::open(zeros.c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(Port::kExpectedRomSize)), 0);
-    ::close(fd);
+    const std::string zeros = SparseZeros();
     const std::string digest = Port_Sha1File(zeros);
     EXPECT_EXIT(std::exit(RunProgram({zeros})), testing::ExitedWithCode(1),
                 "is not the original Zantrel Velodra 2 \\(USA\\) ROM.*\n*SHA-1 " + digest +
@@ -122,6 +132,78 @@ TEST_F(ProgramEntry, WrongRomOfTheRightSizeIsRefusedWithItsDigestAndABox) {
                     "\\[box\\] Korvane: wrong ROM: ");
     // Nothing of the start-up ran: no settings, no log, no mapping database.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mHome.Path()), {}), 1);
+}
+
+// Anything but a regular file is refused before any of it is held: a folder used to make up a size
+// from which the whole "image" was allocated, and a named pipe waited for a writer.
+TEST_F(ProgramEntry, OnlyARegularFileIsReadAsTheRom) {
+    const std::filesystem::path folder = mHome / "folder.z64";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path pipe = mHome / "pipe.z64";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        bool fromCommandLine;
+    };
+    const Case cases[] = {
+        {folder.string(), true}, {pipe.string(), true}, {"/dev/zero", true}, {folder.string(), false}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Port::ReadAndCheckRom(c.path, c.fromCommandLine));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Could not read ROM '" + c.path + "'\n" +
+                      (c.fromCommandLine ? "Usage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n" : ""));
+        EXPECT_EQ(Port_RomSize(), 0u) << c.path;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram({folder.string()}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not read ROM '" + folder.string() +
+                  "'\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n");
+}
+
+// A file of another size than the release's is refused by its size and its digest, read in
+// pieces from the file; none of it is read into memory (an empty file included).
+TEST_F(ProgramEntry, AFileOfAnotherSizeIsRefusedWithoutBeingRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty.z64", ""}, {"small.z64", "abcde"}, {"piece.z64", std::string(1048577, 'p')}};
+    for (const Case& c : cases) {
+        const std::string path = mHome.Write(c.name, c.bytes).string();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Port::ReadAndCheckRom(path, true));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Port_RomSize(), 0u) << c.name;
+        const std::string text =
+            Port_WrongRomText(path, Port_Sha1(c.bytes.data(), c.bytes.size()), c.bytes.size());
+        EXPECT_EQ(err, text + "\n[box] Korvane: wrong ROM: " + text + "\n") << c.name;
+    }
+}
+
+TEST_F(ProgramEntry, ARefusedImageOfTheRightSizeIsHashedOnce) {
+    const std::string zeros = SparseZeros();
+    const std::uint64_t before = Port::DigestsComputedForTests();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Port::ReadAndCheckRom(zeros, true));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Port::DigestsComputedForTests() - before, 1u);
+}
+
+// Nobody watches a hidden or headless window's run: the text goes to standard error only.
+TEST_F(ProgramEntry, TheWrongRomBoxStaysAwayFromHiddenAndHeadlessRuns) {
+    const std::string path = mHome.Write("small.z64", "abc").string();
+    for (const char* variable : {"PORT_HIDDEN_WINDOW", "PORT_HEADLESS"}) {
+        ScopedEnv hidden(variable, "1");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Port::ReadAndCheckRom(path, true));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is not the original Zantrel Velodra 2 (USA) ROM."), std::string::npos)
+            << variable;
+        EXPECT_EQ(err.find("[box]"), std::string::npos) << variable;
+    }
 }
 
 TEST_F(ProgramEntry, WrongRomTextNamesTheAcceptedDigestAndIsCut) {
@@ -233,6 +315,78 @@ TEST_F(ProgramEntry, QuitSignalBeforeStartupEndsAtOnceWithZero) {
             std::exit(7);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// A box as SDL shows one on X11: a forked process draws it while the program waits for that
+// process, the wait restarted after a signal. The box's process gives up by itself after 30 s, so a
+// quit signal that does not end the wait fails the test instead of hanging it.
+std::string sBoxProcessFile;
+
+void BoxInItsOwnProcess(const char*, const char*) {
+    const pid_t box = ::fork();
+    if (box == 0) {
+        std::FILE* file = std::fopen((sBoxProcessFile + ".part").c_str(), "w");
+        std::fprintf(file, "%d", static_cast<int>(::getpid()));
+        std::fclose(file);
+        std::rename((sBoxProcessFile + ".part").c_str(), sBoxProcessFile.c_str());
+        ::sleep(30);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(box, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Gone, or a zombie nobody reaps: either way no box on screen.
+bool ProcessEnded(pid_t pid) {
+    std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (stat == nullptr) {
+        return true;
+    }
+    char state = '?';
+    const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
+    std::fclose(stat);
+    return read == 1 && (state == 'Z' || state == 'X');
+}
+
+TEST_F(ProgramEntry, AQuitSignalDuringABoxEndsTheProgramAndTheBox) {
+    sBoxProcessFile = (mHome / "box.pid").string();
+    EXPECT_EXIT(
+        {
+            Kit::SetMessageBoxFunction(BoxInItsOwnProcess);
+            Port::InstallSignalHandlers();
+            Port::MarkStartupDone();
+            std::thread([] {
+                while (!std::filesystem::exists(sBoxProcessFile)) {
+                    std::this_thread::yield();
+                }
+                ::kill(::getpid(), SIGTERM);
+            }).detach();
+            Port::ShowErrorBox("Korvane", "waiting");
+            std::_Exit(7);
+        },
+        testing::ExitedWithCode(0), "");
+    const pid_t box = std::stoi(mHome.Read("box.pid"));
+    // The box's process is ended with the program (a signal on its way): wait for it, briefly.
+    for (int i = 0; i < 1000 && !ProcessEnded(box); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ProcessEnded(box));
+    if (!ProcessEnded(box)) {
+        ::kill(box, SIGKILL);
+    }
+}
+
+TEST_F(ProgramEntry, AQuitSignalJustBeforeABoxEndsTheProgramInsteadOfShowingIt) {
+    EXPECT_EXIT(
+        {
+            Port::InstallSignalHandlers();
+            Port::MarkStartupDone();
+            std::raise(SIGTERM);
+            Port::ShowErrorBox("Korvane", "never shown");
+            std::_Exit(7);
+        },
+        testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(ProgramEntry, FirstQuitSignalAfterStartupEndsTheLoopsSecondEndsAtOnce) {

@@ -122,6 +122,23 @@ TEST_F(Screenshots, ScaledShotsKeepTheTopLeftPixelOfEachBlock) {
     EXPECT_FALSE(fs::exists(none));
 }
 
+// netpbm refuses a picture of no pixels: a scale past the picture keeps its top-left pixel.
+TEST_F(Screenshots, AScaleBeyondThePictureStillWritesAPicture) {
+    ScopedEnv scale("PORT_SHOT_SCALE", "8");
+    hostWindows.hasWindow = true;
+    hostWindows.pixelWidth = 9;
+    hostWindows.pixelHeight = 5;
+    renderer.picture = [](std::uint32_t x, std::uint32_t y) { return Pixel(31 - x, y, 0); };
+    const fs::path path = dir.Path() / "tiny.ppm";
+    Port_SaveScreenshotPpm(path.c_str());
+    const std::vector<std::uint8_t> file = ReadFile(path);
+    const std::string header = "P6\n1 1\n255\n";
+    ASSERT_EQ(Header(file, header.size()), header);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(header.size()), file.end()),
+        (std::vector<std::uint8_t>{255, 0, 0}));
+}
+
 TEST_F(Screenshots, TheEightBitCopyIsUsedOnlyWhenItsSizeMatches) {
     const std::uint16_t pixels[2] = {Pixel(31, 0, 0), Pixel(31, 0, 0)};
     {

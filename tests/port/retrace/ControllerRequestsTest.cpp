@@ -1,8 +1,10 @@
 #include "port/runtime/ControllerRequests.h"
 #include "port/runtime/MessageQueues.h"
+#include "port/runtime/PadStates.h"
 #include "port/runtime/Threads.h"
 
 #include "libtessaro/bridge/controllerbridge.h"
+#include "libtessaro/libkelvo/os.h"
 
 #include "support/FakeControlDeck.h"
 #include "support/GameThreadHarness.h"
@@ -12,6 +14,7 @@
 #include <SDL3/SDL_init.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +30,12 @@ struct Answer {
 };
 
 // A game thread asks for the start-up; the test's thread serves it as the main-loop step does.
-Answer StartControllers(bool withDeck) {
+Answer StartControllers(bool withDeck, std::shared_ptr<FakeControlDeck>* kept = nullptr) {
     GameThreadHarness harness;
     std::shared_ptr<FakeControlDeck> deck = withDeck ? std::make_shared<FakeControlDeck>() : nullptr;
+    if (kept != nullptr) {
+        *kept = deck;
+    }
     ControllerBridgeSetControlDeck(deck);
     Answer answer;
     for (ContStatus& s : answer.status) {
@@ -97,6 +103,30 @@ TEST(ControllerRequests, WithoutADeckTheResultIsMinusOneAndNoPortIsPresentUnless
     const Answer answer = StartControllers(false);
     EXPECT_EQ(answer.result, -1);
     EXPECT_EQ(answer.bits, 0x3);
+}
+
+// The console library's pad read is the runtime's: the pads of the last retrace, never a fresh
+// read of the deck (and SDL behind it) from a game thread.
+TEST(ControllerRequests, TheConsoleLibrarysPadReadHandsOutTheRuntimesPads) {
+    TempDir home;
+    ScopedEnv kitHome{"KIT_HOME", home.Path().string()};
+    ScopedEnv pads{"PORT_PADS", std::nullopt};
+    std::shared_ptr<FakeControlDeck> deck;
+    ASSERT_EQ(StartControllers(true, &deck).result, 0);
+    std::array<ControllerPad, 4> given{};
+    given[0].button = 0x9000; // A and Start
+    given[2].stickX = -80;
+    Port_StoreLivePads(given.data());
+    Port::PublishPacedPads(given.data());
+
+    std::array<ControllerPad, 4> read{};
+    std::memset(read.data(), 0xAA, sizeof read);
+    osContGetReadData(read.data());
+    EXPECT_EQ(std::memcmp(read.data(), given.data(), sizeof read), 0);
+    EXPECT_EQ(deck->mWrites, 0);
+
+    Port::ResetPadStatesForTests();
+    ConsoleResetForTests();
 }
 
 TEST(ControllerRequests, ServingAnEmptyListReturnsAtOnce) {

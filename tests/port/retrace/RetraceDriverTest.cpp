@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <latch>
 #include <optional>
 #include <string>
@@ -359,13 +360,20 @@ TEST(RetraceDriver, AGameThatStaysBusyIsReportedOncePerRetrace) {
 
 // ---- the set-up and the exits, in their own processes ---------------------------------------------
 
+// Their set-up records the input into the program's data folder: one of the test's own.
+class RetraceManagerExits : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_TRUE(std::filesystem::exists(mHome.Path() / "last_input.rec")); }
+    DeathTestHome mHome;
+};
+
 [[noreturn]] void WaitForTheExit() {
     for (;;) {
         pause();
     }
 }
 
-TEST(RetraceManagerExits, AFrozenPictureIsReportedAndWithExitOnFreezeEndsWithStatusThree) {
+TEST_F(RetraceManagerExits, AFrozenPictureIsReportedAndWithExitOnFreezeEndsWithStatusThree) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -382,7 +390,7 @@ TEST(RetraceManagerExits, AFrozenPictureIsReportedAndWithExitOnFreezeEndsWithSta
         "\\[freeze\\] frame 7: picture unchanged since frame 0");
 }
 
-TEST(RetraceManagerExits, ANewPictureMovesTheFreezeWarningOn) {
+TEST_F(RetraceManagerExits, ANewPictureMovesTheFreezeWarningOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -403,7 +411,7 @@ TEST(RetraceManagerExits, ANewPictureMovesTheFreezeWarningOn) {
         "\\[freeze\\] frame 18: no new picture since frame 12 \\(looping over 2 pictures\\)");
 }
 
-TEST(RetraceManagerExits, SigusrOneAsksToStopAtTheNextFrameAndASecondCreateDoesNothing) {
+TEST_F(RetraceManagerExits, SigusrOneAsksToStopAtTheNextFrameAndASecondCreateDoesNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -420,7 +428,7 @@ TEST(RetraceManagerExits, SigusrOneAsksToStopAtTheNextFrameAndASecondCreateDoesN
         ::testing::ExitedWithCode(0), "stop next");
 }
 
-TEST(RetraceManagerExits, PortStopAtEndsTheRunAtThatGraphicsFrameWithStatusZero) {
+TEST_F(RetraceManagerExits, PortStopAtEndsTheRunAtThatGraphicsFrameWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -475,7 +483,7 @@ TEST(RetraceManagerExits, PortStopAtEndsTheRunAtThatGraphicsFrameWithStatusZero)
 // The taken swap releases the video thread before the picture is drawn, so the game may be a
 // retrace further when the lines print the retrace count: the run ends right after a processor
 // picture, the only way it can end here.
-TEST(RetraceManagerExits, AStopFrameReachedOnAProcessorPictureEndsAfterThatPicture) {
+TEST_F(RetraceManagerExits, AStopFrameReachedOnAProcessorPictureEndsAfterThatPicture) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         SwapAProcessorPictureAtEachRetrace(), ::testing::ExitedWithCode(0),

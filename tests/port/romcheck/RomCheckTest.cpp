@@ -41,6 +41,8 @@ TEST_F(RomCheck, Sha1Vectors) {
             EXPECT_EQ(Port_Sha1(c.message.data(), c.message.size()), c.digest)
                 << c.message.size() << " bytes, scalar " << scalar;
         }
+        // An empty image held in memory has no buffer at all.
+        EXPECT_EQ(Port_Sha1(nullptr, 0), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     }
 }
 

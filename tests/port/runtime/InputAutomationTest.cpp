@@ -495,11 +495,12 @@ TEST_F(InputAutomation, ThePlannerSchedulesPressesOfPadOneAndIsAskedWhenIdleOnPo
     ScopedEnv in{"PORT_PLANNER_IN", (mDir / "plan.in").string()};
     ScopedEnv idle{"PORT_PLANNER_IDLE", "5"};
     ScopedEnv record{"PORT_RECORD", ""};
+    // The far press's release saturates: wrapped, it would land at 11, inside the first press.
     ScriptThread script(mDir / "plan.out", mDir / "plan.in",
-                        {"p 10 32768 3\npoll 8\nwhat\nok\n", // idle 5
-                         "p 3 16384 2\nstop 40\nok\n",       // poll 8: a late press
-                         "ok\n",                              // cmd 11
-                         std::nullopt});                      // idle 16
+                        {"p 10 32768 3\np 18446744073709551611 16384 16\npoll 8\nwhat\nok\n", // idle 5
+                         "p 3 16384 2\nstop 40\nok\n", // poll 8: a late press
+                         "ok\n",                       // cmd 11
+                         std::nullopt});               // idle 16
     CaptureStderr();
     Port_InputSetUp();
     std::vector<std::uint16_t> buttons;

@@ -115,6 +115,32 @@ TEST_F(SaveFileWriter, FailuresKeepTheTargetAndLeaveNoTemporaryFile) {
     EXPECT_EQ(fs::file_size(mDir / "ok"), 0u) << "a size of 0 writes an empty file";
 }
 
+// A save killed between its temporary file and the rename leaves the temporary behind. The first
+// write into the folder removes those from before this process started, and nothing else.
+TEST_F(SaveFileWriter, TheFirstWriteIntoAFolderRemovesTemporariesLeftByEarlierRuns) {
+    const std::string old = ".korvane-save-1000000000000000000-3";    // 2001
+    const std::string future = ".korvane-save-9000000000000000000-0"; // 2255: not from an earlier run
+    for (const std::string& name :
+         {old, future, std::string(".korvane-save-draft"), std::string(".korvane-save-1000000000000000000-"),
+          std::string("notes.txt")}) {
+        mDir.Write("saves/" + name, "left over");
+    }
+    fs::create_directory(mDir / "saves/.korvane-save-1000000000000000001-0"); // not a file
+    ASSERT_TRUE(Write(mDir / "saves/korvane.flash", "first"));
+    EXPECT_EQ(
+        Names(mDir / "saves"),
+        (std::vector<std::string>{".korvane-save-1000000000000000000-", ".korvane-save-1000000000000000001-0",
+                                  future, ".korvane-save-draft", "korvane.flash", "notes.txt"}));
+
+    // Only the first write into a folder looks; another folder has its own first write.
+    mDir.Write("saves/" + old, "left over");
+    mDir.Write("other/" + old, "left over");
+    ASSERT_TRUE(Write(mDir / "saves/korvane.sram", "second"));
+    EXPECT_TRUE(fs::exists(mDir / "saves" / old));
+    ASSERT_TRUE(Write(mDir / "other/korvane.flash", "third"));
+    EXPECT_EQ(Names(mDir / "other"), std::vector<std::string>{"korvane.flash"});
+}
+
 TEST_F(SaveFileWriter, FirstFailureWinsUntilTaken) {
     Port::RecordSaveFailure("");
     EXPECT_EQ(Port::TakeSaveFailure(), "");

@@ -113,6 +113,78 @@ TEST_F(TranslationFixture, AListCallingItselfEndsTheCall) {
     EXPECT_EQ(list[1].w0, 0xDF000000u);
 }
 
+// Lists of `length` commands in segment 9 where command i (from `first` on) calls command i + step,
+// the rest doing nothing: every called list is the tail of another one.
+struct CallPattern {
+    const char* name;
+    std::size_t first;
+    int step;
+};
+
+// A chain of calls, each command calling the next, and calls back into the list's own past: the
+// tails are shared, not copied for each caller, so the cost grows with the length, not its square.
+TEST_F(TranslationFixture, ListsCallingIntoEachOthersTailsCostInProportionToTheirLength) {
+    const CallPattern patterns[] = {{"each calls the next", 0, 1}, {"each calls the one before", 1, -1}};
+    for (const CallPattern& pattern : patterns) {
+        for (const std::size_t length : {std::size_t{4096}, std::size_t{65536}}) {
+            std::vector<std::uint8_t> chain(8 * length, 0);
+            for (std::size_t i = 0; i + 1 < length; ++i) {
+                const std::size_t target = i + static_cast<std::size_t>(pattern.step);
+                Cmd(chain, i, i < pattern.first ? 0xE7000000 : 0xDE000000,
+                    i < pattern.first ? 0 : 0x09000000 + static_cast<std::uint32_t>(8 * target));
+            }
+            Cmd(chain, length - 1, 0xDF000000, 0);
+            segments[9] = {chain.data(), chain.size()};
+            Port::ResetArenaForTests();
+            Port::ResetTranslationForTests();
+
+            testing::internal::CaptureStderr(); // calls nested past the translation's depth end there
+            DisplayCommand* list =
+                Port_ResolveDisplayList(0x09000000 + static_cast<std::uint32_t>(8 * pattern.first));
+            testing::internal::GetCapturedStderr();
+            ASSERT_NE(list, nullptr);
+            ASSERT_LE(Port::GetArenaStatistics().currentBytes, 2 * 16 * length + 65536)
+                << pattern.name << ", " << length << " commands";
+            segments[9] = {};
+        }
+    }
+}
+
+// The chain's first list calls the second and then branches to it, the rest of it being the
+// second; followed call by call, the chain still reaches its end.
+TEST_F(TranslationFixture, AChainOfCallsSharesItsTails) {
+    const std::size_t length = 300;
+    std::vector<std::uint8_t> chain(8 * length, 0);
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        Cmd(chain, i, 0xDE000000, 0x09000000 + static_cast<std::uint32_t>(8 * (i + 1)));
+    }
+    Cmd(chain, length - 1, 0xDF000000, 0);
+    segments[9] = {chain.data(), chain.size()};
+    testing::internal::CaptureStderr();
+    DisplayCommand* list = Port_ResolveDisplayList(0x09000000);
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(list, nullptr);
+    const DisplayCommand* second = Port_TranslateRawDisplayList(chain.data() + 8);
+    EXPECT_EQ(list[0].w0, 0xDE000000u);
+    EXPECT_EQ(list[0].w1, Ptr(second));
+    EXPECT_EQ(list[1].w0, 0xDE010000u);
+    EXPECT_EQ(list[1].w1, Ptr(second));
+    // A list starting inside one translated already is the rest of that translation.
+    const DisplayCommand* deepest = list;
+    std::size_t calls = 0;
+    while (calls < length && deepest[0].w0 == 0xDE000000u && deepest[0].w1 > 0xFFFFFFFFu) {
+        deepest = reinterpret_cast<const DisplayCommand*>(deepest[0].w1);
+        ++calls;
+    }
+    EXPECT_EQ(Port_TranslateRawDisplayList(chain.data() + 8 * (calls + 5)), deepest + 5);
+    std::size_t n = 0;
+    while (n < length && deepest[n].w0 != 0xDF000000u) {
+        ++n;
+    }
+    EXPECT_EQ(calls + n + 1, length);
+    segments[9] = {};
+}
+
 TEST_F(TranslationFixture, VerticesPastTheirRegionAreZero) {
     for (std::size_t i = 0; i < seg7.size(); ++i) {
         seg7[i] = 0x11;

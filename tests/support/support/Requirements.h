@@ -12,6 +12,12 @@ namespace KorvaneTest {
 bool SkipsAllowed();
 
 // Each returns why the requirement is not met, or nothing when it is.
+//
+// The window fixtures open the display of DISPLAY (or WAYLAND_DISPLAY), the one scripts/test
+// starts when there is none. An X server for the tests must run with -noreset: by default Xvfb
+// resets whenever its last client leaves, and a test connecting during the reset finds no display
+// (Vulkan tests then fail at random with "No available video device"). Start your own the same
+// way: Xvfb :99 -screen 0 1280x1024x24 -nolisten tcp -noreset.
 std::optional<std::string> MissingDisplay();
 
 } // namespace KorvaneTest

@@ -26,6 +26,24 @@ class TempDir {
     std::filesystem::path mPath;
 };
 
+// The program's data folder (KIT_HOME) for a test whose death tests run the program's own set-up,
+// which writes files there (an input recording): a folder of the test's own instead of the build
+// tree. A death test's child that runs the test again from its start ("threadsafe") keeps the
+// folder its parent made, which the parent removes.
+class DeathTestHome {
+  public:
+    DeathTestHome();
+    ~DeathTestHome();
+    DeathTestHome(const DeathTestHome&) = delete;
+    DeathTestHome& operator=(const DeathTestHome&) = delete;
+
+    std::filesystem::path Path() const;
+
+  private:
+    std::optional<TempDir> mDir;
+    std::optional<std::string> mOld;
+};
+
 // Sets (or with nullopt unsets) an environment variable for the lifetime of the object.
 class ScopedEnv {
   public:
