@@ -228,9 +228,15 @@ TEST_F(Startup, TheEndKeepsTheWindowShutsTheRendererDownAndWritesTheLastLogLines
 
 TEST_F(Startup, VulkanFallbackThatCannotSaveSaysWhatToDoByHand) {
     const std::string rom = mHome.Write("rom.z64", "not a real image").string();
-    std::filesystem::create_directory(mHome / "korvane.cfg.json");
     ScopedEnv hidden("PORT_HIDDEN_WINDOW", "1");
-    UseWindow([] { throw Orro::VulkanSwapchainError("swapchain lost"); });
+    // A folder where the settings file goes, put there after the start-up's recovery would have set
+    // it aside: the fallback cannot save.
+    const std::filesystem::path settings = mHome / "korvane.cfg.json";
+    UseWindow([settings] {
+        std::filesystem::remove_all(settings);
+        std::filesystem::create_directory(settings);
+        throw Orro::VulkanSwapchainError("swapchain lost");
+    });
     // Hidden: no box, the text on standard error only.
     EXPECT_EXIT(RunWithRom(rom), testing::ExitedWithCode(1),
                 "Could not save the renderer fallback: .*\n(.|\n)*swapchain lost\n\n"
