@@ -159,6 +159,10 @@ class Interpreter {
     // Console pixels with y from the bottom -> pixels of the current target.
     void MapRectToTarget(ScreenRect& rect);
     float AspectAdjustX(float x) const;
+    // What AspectAdjustX divides by (the picture's width over its height), or 0 where it leaves x
+    // alone: a vertex load takes it once, then squeezes each x as AspectAdjustX does.
+    float AspectSqueezeRatio() const;
+    static float SqueezeX(float x, float ratio) { return ratio == 0.0f ? x : x * (4.0f / 3.0f) / ratio; }
     // Start of every run: stack depth 1, two lights, the default look-at directions.
     void ResetGeometryState();
 
