@@ -43,6 +43,7 @@ std::uint64_t Ptr(const void* p) {
 void BM_RectangleFrameWithTargetReadBack(benchmark::State& state) {
     KorvaneTest::NullRenderingAPI api;
     KorvaneTest::FakeWindowBackend window;
+    window.LogCalls = false;
     auto interpreter = std::make_shared<Orro::Interpreter>();
     Orro::SetCurrentInterpreter(interpreter);
     interpreter->Init(&window, &api, "bench", false, 640, 480, 0, 0, nullptr, nullptr);

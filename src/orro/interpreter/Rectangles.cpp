@@ -47,8 +47,6 @@ constexpr std::uint32_t kCycleOne = 0, kCycleCopy = 2, kCycleFill = 3;
 // the shade.
 constexpr std::uint64_t kCombineTexel0 = (1ull << 13) | (1ull << 25);
 constexpr std::uint64_t kCombineShade = (4ull << 13) | (4ull << 25);
-// Occurrence counts are zeroed at each run; past this many keys the table is emptied instead.
-constexpr std::size_t kMaxKeptOccurrenceKeys = 4096;
 
 // The calls as a test probe sees them.
 void Note(const char* name, std::initializer_list<std::int64_t> args) {
@@ -196,9 +194,9 @@ void Interpreter::InterpolateRectangle(const ElementKey& key, std::int32_t& ulx,
         return;
     }
     ElementTables& tables = GetElementTables();
-    const std::uint32_t occurrence = tables.occurrences[key]++;
+    const std::uint32_t occurrence = tables.Occurrences(key)++;
     if (fraction >= 0.999f) {
-        tables.current[key].push_back(
+        tables.CurrentPositions(key).push_back(
             ElementPosition{static_cast<std::uint32_t>(ulx), static_cast<std::uint32_t>(uly)});
         return;
     }
@@ -221,14 +219,7 @@ void Interpreter::InterpolateRectangle(const ElementKey& key, std::int32_t& ulx,
 
 void Interpreter::ResetRectangleRunMarks() {
     m2dArea = 0;
-    ElementMap<std::uint32_t>& occurrences = GetElementTables().occurrences;
-    if (occurrences.size() > kMaxKeptOccurrenceKeys) {
-        occurrences.clear();
-    } else {
-        for (auto& entry : occurrences) {
-            entry.second = 0;
-        }
-    }
+    GetElementTables().EmptyOccurrences();
 }
 
 // ---- 3. Texture rectangles -------------------------------------------------------------------
