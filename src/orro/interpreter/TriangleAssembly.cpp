@@ -258,7 +258,7 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
 
     // 4. A perspective triangle in the main picture marks a 3D scene.
     if (!isRectangle && !mDrawingToFramebuffer && (v[0]->w != 1.0f || v[1]->w != 1.0f || v[2]->w != 1.0f)) {
-        GetCommandMarks().sceneMark3d = true;
+        GetCommandMarks().SceneMark3d = true;
     }
 
     // 5. Stretched backdrops.

@@ -113,7 +113,7 @@ TEST_F(Rectangles, FullWidthBackgroundsWidenAndPatternsStayInPhase) {
     EXPECT_FLOAT_EQ(V(0).x, NdcX(-1280));
     EXPECT_FLOAT_EQ(V(2).x, NdcX(2560));
     EXPECT_TRUE(Orro::GetWidePatternUsed());
-    EXPECT_FALSE(Orro::GetCommandMarks().rectWidened) << "set only while it is drawn";
+    EXPECT_FALSE(Orro::GetCommandMarks().RectWidened) << "set only while it is drawn";
 
     // A wrapping 32-texel pattern keeps its phase at the new left edge.
     Orro::SetWidePatternUsed(false);
@@ -146,14 +146,14 @@ TEST_F(Rectangles, SideMarginPiecesOnAWidePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Picture(c.width, c.height);
-        Orro::GetCommandMarks().hudAnchor = c.hud;
+        Orro::GetCommandMarks().HudAnchor = c.hud;
         mApi.DrawnTriangles = 0;
         Rect(c.ulx, 100, c.lrx, 160);
         EXPECT_EQ(Triangles(), c.triangles);
     }
     // Anchor 0 cuts a piece reaching past the screen's left edge and moves s along.
     Picture(640, 360);
-    Orro::GetCommandMarks().hudAnchor = 0;
+    Orro::GetCommandMarks().HudAnchor = 0;
     Rect(-40, 100, 200, 160);
     EXPECT_FLOAT_EQ(V(0).x, NdcX(0));
     EXPECT_EQ(V(0).u, (40 * 1024) >> 7);
@@ -176,12 +176,12 @@ TEST_F(Rectangles, MostlyTwoDimensionalFramesLockAsTwoDimensionalScreens) {
         std::unique_ptr<ScopedSwitch> env =
             c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         Orro::GetCommandMarks() = Orro::CommandMarks{};
-        Orro::GetCommandMarks().sceneMark3d = c.scene3d;
+        Orro::GetCommandMarks().SceneMark3d = c.scene3d;
         In().ResetRectangleRunMarks();
         Rect(0, 0, 1280, 432);
-        EXPECT_FALSE(Orro::GetCommandMarks().screen2dLock);
+        EXPECT_FALSE(Orro::GetCommandMarks().Screen2dLock);
         Rect(0, 432, 1280, 864); // 216 of 240 rows
-        EXPECT_EQ(Orro::GetCommandMarks().screen2dLock, c.locked);
+        EXPECT_EQ(Orro::GetCommandMarks().Screen2dLock, c.locked);
     }
 }
 

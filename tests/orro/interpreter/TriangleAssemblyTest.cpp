@@ -308,16 +308,16 @@ TEST_F(TriangleAssembly, PerspectiveTrianglesInTheMainPictureMarkA3dScene) {
     Set(1, 0.5f, 0.0f, 0.0f, 1.0f);
     Set(2, 0.0f, 0.5f, 0.0f, 1.0f);
     Emit(0, 1, 2);
-    EXPECT_FALSE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_FALSE(Orro::GetCommandMarks().SceneMark3d);
     Slot(2).w = 2.0f;
     mInterpreter->mDrawingToFramebuffer = 1;
     Emit(0, 1, 2);
-    EXPECT_FALSE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_FALSE(Orro::GetCommandMarks().SceneMark3d);
     mInterpreter->mDrawingToFramebuffer = 0;
     Emit(0, 1, 2, true);
-    EXPECT_FALSE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_FALSE(Orro::GetCommandMarks().SceneMark3d);
     Emit(0, 1, 2);
-    EXPECT_TRUE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_TRUE(Orro::GetCommandMarks().SceneMark3d);
 }
 
 TEST_F(TriangleAssembly, DrawLogReportsTrianglesFarOutsideTheScreenTwelveTimesAtMost) {
