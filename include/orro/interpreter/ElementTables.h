@@ -70,8 +70,18 @@ struct ElementTables {
     void EmptyOccurrences();
     // The current positions, or the occurrence counter, of key: an entry kept aside when the key
     // has none yet, else a new one.
-    std::vector<ElementPosition>& CurrentPositions(const ElementKey& key);
-    std::uint32_t& Occurrences(const ElementKey& key);
+    std::vector<ElementPosition>& CurrentPositions(const ElementKey& key) {
+        const auto found = current.find(key);
+        return found != current.end() ? found->second : NewCurrentPositions(key);
+    }
+    std::uint32_t& Occurrences(const ElementKey& key) {
+        const auto found = occurrences.find(key);
+        return found != occurrences.end() ? found->second : NewOccurrences(key);
+    }
+
+  private:
+    std::vector<ElementPosition>& NewCurrentPositions(const ElementKey& key);
+    std::uint32_t& NewOccurrences(const ElementKey& key);
 };
 ElementTables& GetElementTables();
 

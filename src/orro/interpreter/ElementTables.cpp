@@ -17,13 +17,10 @@ void EmptyKeepingEntries(ElementMap<T>& map, std::vector<typename ElementMap<T>:
     map.clear();
 }
 
+// The entry of a key the map does not hold.
 template <typename T>
-T& EntryOf(ElementMap<T>& map, std::vector<typename ElementMap<T>::node_type>& spare, const ElementKey& key,
-           void (*empty)(T&)) {
-    const auto found = map.find(key);
-    if (found != map.end()) {
-        return found->second;
-    }
+T& NewEntry(ElementMap<T>& map, std::vector<typename ElementMap<T>::node_type>& spare, const ElementKey& key,
+            void (*empty)(T&)) {
     if (spare.empty()) {
         return map[key];
     }
@@ -44,14 +41,14 @@ void ElementTables::EmptyOccurrences() {
     EmptyKeepingEntries(occurrences, spareOccurrences);
 }
 
-std::vector<ElementPosition>& ElementTables::CurrentPositions(const ElementKey& key) {
+std::vector<ElementPosition>& ElementTables::NewCurrentPositions(const ElementKey& key) {
     // Cleared, not freed: the list keeps its storage for this run's positions.
-    return EntryOf<std::vector<ElementPosition>>(
+    return NewEntry<std::vector<ElementPosition>>(
         current, sparePositions, key, [](std::vector<ElementPosition>& positions) { positions.clear(); });
 }
 
-std::uint32_t& ElementTables::Occurrences(const ElementKey& key) {
-    return EntryOf<std::uint32_t>(occurrences, spareOccurrences, key,
+std::uint32_t& ElementTables::NewOccurrences(const ElementKey& key) {
+    return NewEntry<std::uint32_t>(occurrences, spareOccurrences, key,
                                   [](std::uint32_t& count) { count = 0; });
 }
 
