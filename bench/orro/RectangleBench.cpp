@@ -43,6 +43,7 @@ std::uint64_t Ptr(const void* p) {
 void BM_RectangleFrameWithTargetReadBack(benchmark::State& state) {
     KorvaneTest::NullRenderingAPI api;
     KorvaneTest::FakeWindowBackend window;
+    window.LogCalls = false;
     auto interpreter = std::make_shared<Orro::Interpreter>();
     Orro::SetCurrentInterpreter(interpreter);
     interpreter->Init(&window, &api, "bench", false, 640, 480, 0, 0, nullptr, nullptr);
@@ -94,8 +95,10 @@ void BM_RectangleFrameWithTargetReadBack(benchmark::State& state) {
         Orro::gfx_step(interpreter.get(), list.Data(), nullptr);
         interpreter->EndFrame();
     };
-    frame();
-    frame();
+    // The first frames size the tables and texture memory; the ones measured reuse them.
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
     const std::size_t trianglesBefore = api.DrawnTriangles;
     const std::size_t callsBefore = api.DrawCalls;
     const std::size_t readBacksBefore = readBacks;
@@ -103,13 +106,14 @@ void BM_RectangleFrameWithTargetReadBack(benchmark::State& state) {
     for (auto _ : state) {
         frame();
     }
+    // Taken before the counters below are stored: storing them allocates.
+    const std::int64_t allocations = AllocationCount() - allocationsBefore;
     const double frames = static_cast<double>(state.iterations());
     state.counters["triangles_per_frame"] =
         static_cast<double>(api.DrawnTriangles - trianglesBefore) / frames;
     state.counters["draw_calls_per_frame"] = static_cast<double>(api.DrawCalls - callsBefore) / frames;
     state.counters["read_backs_per_frame"] = static_cast<double>(readBacks - readBacksBefore) / frames;
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(AllocationCount() - allocationsBefore) / frames;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     Orro::SetViFrameBufferQuery(nullptr);
     Orro::SetCurrentInterpreter(nullptr);
 }

@@ -37,6 +37,36 @@ namespace Orro {
 
 namespace GameView {
 
+namespace {
+
+// The picture size (width x height, from the view's size and the multiplier) for the advanced
+// resolution's aspect and vertical pixel count, within 320 x 240 and 8096 x 4320.
+void ApplyAdvancedResolution(ImVec2 viewSize, const Picture& picture, const Settings& settings,
+                             std::int64_t& width, std::int64_t& height) {
+    const float w = viewSize.x;
+    const float h = viewSize.y;
+    const float ax = settings.aspectX;
+    const float ay = settings.aspectY;
+    const bool fixedAspect = ax > 0.0f && ay > 0.0f;
+    const auto n = static_cast<float>(settings.verticalPixelCount);
+    if (settings.verticalToggle) {
+        height = settings.verticalPixelCount;
+        width = fixedAspect ? std::lroundf(ax * n / ay) : std::lroundf(n * w / h);
+    } else if (fixedAspect) {
+        const float outputAspect =
+            static_cast<float>(picture.outputHeight) / static_cast<float>(picture.outputWidth);
+        if (ay / ax > outputAspect) {
+            width = std::lroundf(ax * static_cast<float>(height) / ay);
+        } else {
+            height = std::lroundf(ay * static_cast<float>(width) / ax);
+        }
+    }
+    width = std::clamp<std::int64_t>(width, 320, 8096);
+    height = std::clamp<std::int64_t>(height, 240, 4320);
+}
+
+} // namespace
+
 Picture ComputePicture(ImVec2 pos, ImVec2 size, const Settings& settings, const Picture& previous) {
     Picture picture = previous;
     const float w = size.x;
@@ -58,24 +88,7 @@ Picture ComputePicture(ImVec2 pos, ImVec2 size, const Settings& settings, const 
     auto height = static_cast<std::int64_t>(std::lroundf(h * m));
 
     if (settings.advancedResolution) {
-        const float ax = settings.aspectX;
-        const float ay = settings.aspectY;
-        const bool fixedAspect = ax > 0.0f && ay > 0.0f;
-        const auto n = static_cast<float>(settings.verticalPixelCount);
-        if (settings.verticalToggle) {
-            height = settings.verticalPixelCount;
-            width = fixedAspect ? std::lroundf(ax * n / ay) : std::lroundf(n * w / h);
-        } else if (fixedAspect) {
-            const float outputAspect =
-                static_cast<float>(picture.outputHeight) / static_cast<float>(picture.outputWidth);
-            if (ay / ax > outputAspect) {
-                width = std::lroundf(ax * static_cast<float>(height) / ay);
-            } else {
-                height = std::lroundf(ay * static_cast<float>(width) / ax);
-            }
-        }
-        width = std::clamp<std::int64_t>(width, 320, 8096);
-        height = std::clamp<std::int64_t>(height, 240, 4320);
+        ApplyAdvancedResolution(size, picture, settings, width, height);
     }
 
     switch (settings.lowResMode) {

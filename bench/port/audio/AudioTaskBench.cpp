@@ -2,35 +2,17 @@
 #include "port/runtime/RomImage.h"
 
 #include "AllocationCounter.h"
-#include "support/AudioListBuilder.h"
+#include "support/AudioSyntheticFrame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <ctime>
-#include <vector>
 
 namespace {
 
-using KorvaneTest::AudioHost;
-using KorvaneTest::AudioListBuilder;
-
-constexpr int kVoices = 8;
-// 544 samples at 32 kHz: 17 ms of audio in three updates.
-constexpr std::array<uint32_t, 3> kUpdateSamples = {184, 184, 176};
-constexpr double kFrameSeconds = 544.0 / 32000.0;
-
-// Working-memory layout of one update.
-constexpr uint32_t kDryLeft = 0x000;
-constexpr uint32_t kDryRight = 0x180;
-constexpr uint32_t kWetLeft = 0x300;
-constexpr uint32_t kWetRight = 0x480;
-constexpr uint32_t kCompressed = 0x600;
-constexpr uint32_t kDecoded = 0x700; // 16 history samples, then the decoded ones
-constexpr uint32_t kResampled = 0xA00;
-constexpr uint32_t kStereo = 0xB80;
+using KorvaneTest::AudioSyntheticFrame;
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -38,85 +20,9 @@ double ThreadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-uint32_t Lcg(uint32_t& seed) {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-}
-
-// Everything a synthetic frame reads and writes, and its command list.
-struct SyntheticFrame {
-    std::vector<uint8_t> rom;
-    std::array<std::array<uint8_t, 256>, kVoices> compressed{};
-    std::array<int16_t, 256> book{};
-    std::array<std::array<int16_t, 16>, kVoices> adpcmState{};
-    std::array<std::array<int16_t, 5>, kVoices> resampleState{};
-    std::array<int16_t, 184 * 2> reverb{};
-    std::array<int16_t, 184 * 2> output{};
-    AudioListBuilder list;
-
-    SyntheticFrame() {
-        uint32_t seed = 12345;
-        // A cartridge image with the resampler table somewhere in it.
-        rom.resize(1 << 20);
-        for (uint8_t& b : rom) {
-            b = static_cast<uint8_t>(Lcg(seed));
-        }
-        const int16_t head[8] = {0x0C39, 0x66AD, 0x0D46, -33, 0x0B39, 0x6696, 0x0E5F, -40};
-        const size_t tableAt = 0x9A000;
-        // Four taps per phase adding up to about 1.0, as an interpolation filter's do.
-        for (size_t i = 0; i < 256; ++i) {
-            const double t = static_cast<double>(i / 4) / 64.0;
-            const double taps[4] = {-1500.0 * t * (1 - t), 30000.0 * (1 - t) + 1500.0, 30000.0 * t + 1500.0,
-                                    -1500.0 * t * (1 - t)};
-            const auto v = i < 8 ? head[i] : static_cast<int16_t>(taps[i % 4]);
-            rom[tableAt + 2 * i] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-            rom[tableAt + 2 * i + 1] = static_cast<uint8_t>(v);
-        }
-        for (int16_t& e : book) {
-            e = static_cast<int16_t>((Lcg(seed) % 4096) - 2048);
-        }
-        for (auto& voice : compressed) {
-            for (size_t i = 0; i < voice.size(); ++i) {
-                voice[i] = static_cast<uint8_t>(Lcg(seed));
-            }
-            for (size_t frame = 0; frame + 9 <= voice.size(); frame += 9) {
-                voice[frame] = static_cast<uint8_t>((Lcg(seed) % 10) << 4); // scale 0-9, predictor 0
-            }
-        }
-
-        list.LoadBook(32, AudioHost::Native(book.data()));
-        for (uint32_t n : kUpdateSamples) {
-            const uint32_t bytes = n * 2;
-            list.ZeroBuf(kDryLeft, bytes).ZeroBuf(kDryRight, bytes).ZeroBuf(kWetLeft, bytes);
-            list.ZeroBuf(kWetRight, bytes);
-            list.LoadBuff(bytes / 16, kWetLeft, AudioHost::Native(reverb.data()));
-            for (int v = 0; v < kVoices; ++v) {
-                const uint32_t pitch = 0x6000 + 0x1000 * static_cast<uint32_t>(v); // 0.75 to 1.625
-                const uint32_t needed = n * pitch / 0x8000 + 4;
-                const uint32_t frames = (needed * 2 + 31) / 32;
-                list.LoadBuff((frames * 9 + 15) / 16, kCompressed, AudioHost::Native(compressed[v].data()));
-                list.SetIo(kCompressed, kDecoded, needed * 2);
-                list.AdpcmDec(0, AudioHost::Native(adpcmState[v].data()));
-                list.SetIo(kDecoded + 32, kResampled, bytes);
-                list.PolyResample(0, pitch, AudioHost::Native(resampleState[v].data()));
-                list.RampVol(0x4000 + 0x800 * static_cast<uint32_t>(v),
-                             0x6000 - 0x400 * static_cast<uint32_t>(v));
-                list.RampStep(0x30, 0x10, 0x20, static_cast<uint32_t>(-0x20) & 0xFFFF);
-                list.RampMix(0, n, kResampled, kDryLeft, kDryRight, kWetLeft, kWetRight);
-            }
-            list.SaveBuff(bytes / 16, kWetLeft, AudioHost::Native(reverb.data()));
-            list.StereoPack(n / 8, kStereo, kDryLeft, kDryRight);
-            list.SaveBuff(n * 4 / 16, kStereo, AudioHost::Native(output.data()));
-        }
-        list.Commands();
-    }
-};
-
-// One audio frame of the kind the game's sound driver writes: three updates of 8 voices, each
-// ADPCM decoding, resampling and ramp-mixing into dry and wet buffers, a reverb load and save, and
-// the stereo output saved to a host buffer.
+// The synthetic 8-voice frame (support/AudioSyntheticFrame.h), over and over.
 void BM_AudioTaskSyntheticFrame8Voices(benchmark::State& state) {
-    static SyntheticFrame frame;
+    static AudioSyntheticFrame frame;
     Port_SetRomImageForTests(frame.rom.data(), frame.rom.size());
     const AudioListCmd* commands = frame.list.Commands();
     const uint32_t bytes = frame.list.Bytes();
@@ -134,8 +40,9 @@ void BM_AudioTaskSyntheticFrame8Voices(benchmark::State& state) {
 
     state.counters["commands"] = static_cast<double>(frame.list.Size());
     // Seconds of audio made per second of processor time (17 ms of audio / CPU time per task).
-    state.counters["realtime_x"] =
-        cpuSeconds > 0 ? kFrameSeconds * static_cast<double>(state.iterations()) / cpuSeconds : 0.0;
+    state.counters["realtime_x"] = cpuSeconds > 0 ? AudioSyntheticFrame::kFrameSeconds *
+                                                        static_cast<double>(state.iterations()) / cpuSeconds
+                                                  : 0.0;
     state.counters["allocs_per_task"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }

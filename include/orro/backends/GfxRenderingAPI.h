@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -148,10 +149,11 @@ class GfxRenderingAPI {
     // the table are ignored.
     virtual void ReadFramebufferToCPU(int fbId, std::uint32_t width, std::uint32_t height,
                                       std::uint16_t* rgba16) = 0;
-    // Base: a new request holding the three values, for CompleteFramebufferRead.
+    // Base: a request holding the three values, for CompleteFramebufferRead.
     virtual FramebufferReadRequest* RequestFramebufferRead(int fbId, std::uint32_t width,
                                                            std::uint32_t height);
-    // Base: ReadFramebufferToCPU with the request's values, then frees it; a null request does nothing.
+    // Base: ReadFramebufferToCPU with the request's values, then gives the request back (kept for
+    // the next one: a read-back every frame allocates nothing); a null request does nothing.
     virtual void CompleteFramebufferRead(FramebufferReadRequest* request, std::uint16_t* rgba16);
     // A render-to-texture framebuffer is about to be drawn into. Base: nothing.
     virtual void PrepareRenderTarget(int fbId);
@@ -199,6 +201,10 @@ class GfxRenderingAPI {
 
     // The common SetPrimDepth: stores and flags only on a change (or a NaN).
     void StorePrimDepth(float depth);
+
+  private:
+    // Requests given back by the base CompleteFramebufferRead.
+    std::vector<std::unique_ptr<FramebufferReadRequest>> mSpareReadRequests;
 };
 
 // The last read of framebuffer 0: B, G, R, A bytes a pixel, top row first.

@@ -203,6 +203,11 @@ class GfxRenderingAPIVK : public GfxRenderingAPI, public VulkanBackendCore {
     void FlushFramebufferNow(int fbId);
     void RecordCapture(VkCommandBuffer cmd);
     void ConvertToRgba5551(const std::uint8_t* pixels, std::size_t count, std::uint16_t* out) const;
+    // The covered width x height pixels of a picture with rows of rowLength pixels into the first
+    // columns and rows of out (width x height); the rest of out becomes 0.
+    void ConvertRows(const std::uint8_t* pixels, std::uint32_t rowLength, std::uint32_t coveredWidth,
+                     std::uint32_t coveredHeight, std::uint32_t width, std::uint32_t height,
+                     std::uint16_t* out) const;
     void PrintFrameStatistics();
     void DestroyEverything();
 

@@ -88,6 +88,8 @@ class GfxWindowBackendSDL final : public GfxWindowBackend {
     MouseButtonCallback mOnMouseButtonDown = nullptr;
     MouseButtonCallback mOnMouseButtonUp = nullptr;
     std::int32_t mTargetFps = 60;
+    // The frame limiter's next deadline, in ticks of 100 ns (0: none yet).
+    std::uint64_t mNextFrameDeadline = 0;
     bool mFullscreen = false;
     bool mRunning = true;
     bool mVsync = true;
@@ -117,7 +119,7 @@ const FrameClock& SystemFrameClock();
 // ideal one when the wake-up came within 1 ms of it, else the time of the wake-up (a late frame
 // or a late wake-up restarts the cadence from the present). The rate must be at least 1.
 std::uint64_t LimitFrameRate(std::uint64_t previousDeadline, std::int32_t targetFps, const FrameClock& clock);
-// The window backend's process-wide deadline, back to 0, and its clock (null: the system's).
+// The clock the window backends' frame limiter runs on (null: the system's).
 void ResetFrameLimiterForTests(const FrameClock* clock = nullptr);
 
 } // namespace Orro

@@ -7,14 +7,14 @@ namespace Orro {
 // Marks the no-op commands set for triangle assembly, rectangles and the colour-image change; reset
 // at the start of every run.
 struct CommandMarks {
-    bool noopMark50 = false;
-    bool noopMark51 = false;
-    std::int32_t hudAnchor = 0;
-    bool sceneMark3d = false;
+    bool NoopMark50 = false;
+    bool NoopMark51 = false;
+    std::int32_t HudAnchor = 0;
+    bool SceneMark3d = false;
     // Rectangles covered 90 % of the native screen before any 3D scene: the frame is a 2D screen.
-    bool screen2dLock = false;
+    bool Screen2dLock = false;
     // Set only while a rectangle widened over the whole window is drawn.
-    bool rectWidened = false;
+    bool RectWidened = false;
 };
 CommandMarks& GetCommandMarks();
 

@@ -59,6 +59,29 @@ struct ElementTables {
     // One per position of the newer real frame.
     ElementMap<std::vector<ElementDisplacement>> displacements;
     std::vector<ElementRect> moving;
+
+    // The entries emptied at a run's start, kept (with their position lists' storage) for the keys
+    // of the next runs: a frame's rectangles fill the tables again without allocating.
+    std::vector<ElementMap<std::vector<ElementPosition>>::node_type> sparePositions;
+    std::vector<ElementMap<std::uint32_t>::node_type> spareOccurrences;
+
+    // Empties the current positions, or the occurrence counters, keeping their entries aside.
+    void EmptyCurrent();
+    void EmptyOccurrences();
+    // The current positions, or the occurrence counter, of key: an entry kept aside when the key
+    // has none yet, else a new one.
+    std::vector<ElementPosition>& CurrentPositions(const ElementKey& key) {
+        const auto found = current.find(key);
+        return found != current.end() ? found->second : NewCurrentPositions(key);
+    }
+    std::uint32_t& Occurrences(const ElementKey& key) {
+        const auto found = occurrences.find(key);
+        return found != occurrences.end() ? found->second : NewOccurrences(key);
+    }
+
+  private:
+    std::vector<ElementPosition>& NewCurrentPositions(const ElementKey& key);
+    std::uint32_t& NewOccurrences(const ElementKey& key);
 };
 ElementTables& GetElementTables();
 

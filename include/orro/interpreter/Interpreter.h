@@ -159,6 +159,10 @@ class Interpreter {
     // Console pixels with y from the bottom -> pixels of the current target.
     void MapRectToTarget(ScreenRect& rect);
     float AspectAdjustX(float x) const;
+    // What AspectAdjustX divides by (the picture's width over its height), or 0 where it leaves x
+    // alone: a vertex load takes it once, then squeezes each x as AspectAdjustX does.
+    float AspectSqueezeRatio() const;
+    static float SqueezeX(float x, float ratio) { return ratio == 0.0f ? x : x * (4.0f / 3.0f) / ratio; }
     // Start of every run: stack depth 1, two lights, the default look-at directions.
     void ResetGeometryState();
 
@@ -282,6 +286,9 @@ class Interpreter {
     const std::uint8_t* CopyToTmem(std::uint32_t tmemWord, const std::uint8_t* source,
                                    std::uint32_t lineBytes, std::uint32_t stride, std::uint32_t lines);
     void EraseTmemRange(std::uint32_t start, std::uint32_t length);
+    // Storage for a record of length bytes, retired storage where some fits; and the retirement.
+    std::shared_ptr<std::uint8_t[]> TmemBytes(std::uint32_t length);
+    void RetireTmemBytes(TmemLoadRecord& record);
     void ResolveTileFromTmem(std::uint8_t tile);
     // The texture image a pointer names: the picture of a resource path, else the bytes at it (flags
     // 0). False when a path names no picture.
@@ -372,6 +379,12 @@ class Interpreter {
     // framebuffers of incremental pictures.
     std::map<std::uintptr_t, std::int32_t> mColourImageFramebuffers;
     std::vector<HistoryFramebuffer> mHistoryFramebuffers;
+    // The framebuffers a frame start sizes, gathered again at every start into the same storage.
+    struct SizedFramebuffer {
+        std::int32_t id;
+        bool depth;
+    };
+    std::vector<SizedFramebuffer> mSizedFramebuffers;
     // Colour-image address -> its entry in mHistoryFramebuffers. Emptied for each game frame made
     // incrementally, so entries are handed out again in order of first use.
     std::map<std::uintptr_t, std::size_t> mColourImageHistory;
@@ -451,6 +464,12 @@ class Interpreter {
     // Texture memory and the texture cache. The load records and the cache live as long as the
     // interpreter; neither is cleared per frame.
     TmemLoadRecords mTmemRecords;
+    // Where an erase rebuilds the records, then swapped with them: a load makes no new list.
+    TmemLoadRecords mTmemRecordsScratch;
+    // The bytes of erased records, taken again by a later load of the same length once nothing
+    // else holds them (a texture slot may still point into them): the textures a frame loads
+    // again every frame reuse their storage.
+    TmemLoadRecords mRetiredTmemBytes;
     TextureCache mTextureCache;
     BlendedTextureRegistry mBlendedTextures;
     std::uint8_t mPaletteScratch[512] = {};

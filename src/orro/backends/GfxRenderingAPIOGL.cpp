@@ -1022,9 +1022,11 @@ void GfxRenderingAPIOGL::CopyFramebuffer(int fbDstId, int fbSrcId, int srcX0, in
     SetScissorTest(false);
     GLuint readFbo = src.fbo;
     bool readIsWindow = fbSrcId == 0;
-    if (src.samples > 1 && src.width != dst.width && src.height != dst.height) {
-        // A scaled blit cannot read samples: resolve into a scratch framebuffer of the source's size,
-        // leaving every framebuffer of the table as it is.
+    // GL reads samples only in a blit that neither scales nor mirrors, into a destination with one
+    // sample or as many as the source: anything else is first resolved into a scratch framebuffer
+    // of the source's size, leaving every framebuffer of the table as it is.
+    const bool oneToOne = srcX1 - srcX0 == dstX1 - dstX0 && srcY1 - srcY0 == dstY1 - dstY0;
+    if (src.samples > 1 && (!oneToOne || (dst.samples > 1 && dst.samples != src.samples))) {
         const GLuint scratch = ResolveScratch(src.width, src.height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
         glReadBuffer(GL_COLOR_ATTACHMENT0);

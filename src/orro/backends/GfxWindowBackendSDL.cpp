@@ -141,7 +141,6 @@ void SystemSleep(std::uint64_t ticks) {
 
 constexpr FrameClock kSystemClock{SystemNow, SystemSleep};
 
-std::uint64_t sNextFrameDeadline = 0;
 const FrameClock* sFrameClock = &kSystemClock;
 
 } // namespace
@@ -168,7 +167,6 @@ std::uint64_t LimitFrameRate(std::uint64_t previousDeadline, std::int32_t target
 }
 
 void ResetFrameLimiterForTests(const FrameClock* clock) {
-    sNextFrameDeadline = 0;
     sFrameClock = clock != nullptr ? clock : &kSystemClock;
 }
 
@@ -542,7 +540,7 @@ void GfxWindowBackendSDL::SwapBuffersBegin() {
         mVsync = vsync;
         SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     }
-    sNextFrameDeadline = LimitFrameRate(sNextFrameDeadline, mTargetFps, *sFrameClock);
+    mNextFrameDeadline = LimitFrameRate(mNextFrameDeadline, mTargetFps, *sFrameClock);
     // Refused for a window without OpenGL: the Vulkan backend presents its own pictures.
     if (mGlContext != nullptr) {
         SDL_GL_SwapWindow(mWindow);

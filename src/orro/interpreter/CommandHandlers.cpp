@@ -915,18 +915,18 @@ bool Noop(DisplayCommand** slot) {
         break;
     }
     case 0x50:
-        marks.noopMark50 = value != 0;
+        marks.NoopMark50 = value != 0;
         break;
     case 0x51:
-        marks.noopMark51 = value != 0;
+        marks.NoopMark51 = value != 0;
         break;
     case 0x52:
-        marks.hudAnchor = sNoHudAnchor.IsSet() ? 0 : value == 1 ? -1 : value == 2 ? 1 : value == 3 ? 2 : 0;
+        marks.HudAnchor = sNoHudAnchor.IsSet() ? 0 : value == 1 ? -1 : value == 2 ? 1 : value == 3 ? 2 : 0;
         break;
     case 0x53: {
         const Interpreter* current = &Running();
         if (value != 0 && !sNo3dSceneMark.IsSet() && !current->mDrawingToFramebuffer) {
-            marks.sceneMark3d = true;
+            marks.SceneMark3d = true;
         }
         break;
     }

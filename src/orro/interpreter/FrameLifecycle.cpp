@@ -158,14 +158,9 @@ void Interpreter::StartFrame() {
     mPrevNativeHeight = mNativeHeight;
     mRendersToFramebuffer = 1;
 
-    struct Sized {
-        std::int32_t id;
-        bool depth;
-    };
-    // At most the game framebuffer, the colour images' and the history ones; sized per start, so
-    // the list lives on the stack of the common case and grows only with many colour images.
-    std::vector<Sized> list;
-    list.reserve(1 + mColourImageFramebuffers.size() + mHistoryFramebuffers.size());
+    // The game framebuffer, the colour images' and the history ones.
+    std::vector<SizedFramebuffer>& list = mSizedFramebuffers;
+    list.clear();
     list.push_back({mGameFramebuffer, true});
     for (const auto& [address, id] : mColourImageFramebuffers) {
         if (id != mGameFramebuffer) {
@@ -185,7 +180,7 @@ void Interpreter::StartFrame() {
         }
     }
     const bool pictureFillsOutput = mPictureWidth == mOutputWidth && mPictureHeight == mOutputHeight;
-    for (const Sized& fb : list) {
+    for (const SizedFramebuffer& fb : list) {
         std::uint32_t w = mPictureWidth;
         std::uint32_t h = mPictureHeight;
         bool invertY = true;

@@ -235,6 +235,7 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
     const bool fog = (g.geometryMode & kGeometryFog) != 0;
     const bool orthographic = c[0][3] == 0.0f && c[1][3] == 0.0f && c[2][3] == 0.0f;
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float squeezeRatio = AspectSqueezeRatio();
 
     // Commands can name slots past the loadable ones (or before them); those are not loaded.
     const std::int64_t first = firstSlot;
@@ -268,7 +269,7 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
             out.orthographic = 0;
             out.edgeX = nan;
         }
-        x = AspectAdjustX(x);
+        x = SqueezeX(x, squeezeRatio);
 
         float u = static_cast<std::int16_t>(
             static_cast<std::uint32_t>(static_cast<std::int32_t>(v.s) * g.textureScaleS) >> 16);
@@ -391,15 +392,19 @@ void Interpreter::SetVertexTexCoords(std::uint32_t slot, std::uint32_t word) {
     v.v = static_cast<std::int16_t>(word & 0xFFFF);
 }
 
-float Interpreter::AspectAdjustX(float x) const {
+float Interpreter::AspectSqueezeRatio() const {
     if (mDrawingToFramebuffer && mActiveFramebuffer != nullptr &&
         (!mActiveFramebuffer->resizeWithWindow || mActiveFramebuffer->keepProportions)) {
-        return x;
+        return 0.0f;
     }
     if (mPictureWidth == 0 || mPictureHeight == 0) {
-        return x;
+        return 0.0f;
     }
-    return x * (4.0f / 3.0f) / (static_cast<float>(mPictureWidth) / static_cast<float>(mPictureHeight));
+    return static_cast<float>(mPictureWidth) / static_cast<float>(mPictureHeight);
+}
+
+float Interpreter::AspectAdjustX(float x) const {
+    return SqueezeX(x, AspectSqueezeRatio());
 }
 
 // --- Stores ---------------------------------------------------------------------------------

@@ -222,8 +222,8 @@ void Interpreter::HandOnElementPositions(bool previousRunWasReal) {
     if (previousRunWasReal) {
         std::swap(tables.previous, tables.current);
     }
-    tables.current.clear();
-    tables.occurrences.clear();
+    tables.EmptyCurrent();
+    tables.EmptyOccurrences();
 }
 
 bool Interpreter::InterpolateIncremental() {

@@ -47,8 +47,6 @@ constexpr std::uint32_t kCycleOne = 0, kCycleCopy = 2, kCycleFill = 3;
 // the shade.
 constexpr std::uint64_t kCombineTexel0 = (1ull << 13) | (1ull << 25);
 constexpr std::uint64_t kCombineShade = (4ull << 13) | (4ull << 25);
-// Occurrence counts are zeroed at each run; past this many keys the table is emptied instead.
-constexpr std::size_t kMaxKeptOccurrenceKeys = 4096;
 
 // The calls as a test probe sees them.
 void Note(const char* name, std::initializer_list<std::int64_t> args) {
@@ -116,7 +114,7 @@ void Interpreter::DrawRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
     }
     const float xScale = static_cast<float>(std::max(W / 2, 1) * 4);
     const float yScale = static_cast<float>(std::max(H / 2, 1) * 4);
-    const float aspect = GetCommandMarks().noopMark50 ? 1.0f : AspectAdjustX(1.0f);
+    const float aspect = GetCommandMarks().NoopMark50 ? 1.0f : AspectAdjustX(1.0f);
     const auto nx = [&](std::int32_t c) { return (static_cast<float>(c) / xScale - 1.0f) * aspect; };
     const auto ny = [&](std::int32_t c) { return 1.0f - static_cast<float>(c) / yScale; };
     const float x0 = nx(ulx), x1 = nx(lrx), y0 = ny(uly), y1 = ny(lry);
@@ -196,9 +194,9 @@ void Interpreter::InterpolateRectangle(const ElementKey& key, std::int32_t& ulx,
         return;
     }
     ElementTables& tables = GetElementTables();
-    const std::uint32_t occurrence = tables.occurrences[key]++;
+    const std::uint32_t occurrence = tables.Occurrences(key)++;
     if (fraction >= 0.999f) {
-        tables.current[key].push_back(
+        tables.CurrentPositions(key).push_back(
             ElementPosition{static_cast<std::uint32_t>(ulx), static_cast<std::uint32_t>(uly)});
         return;
     }
@@ -221,14 +219,7 @@ void Interpreter::InterpolateRectangle(const ElementKey& key, std::int32_t& ulx,
 
 void Interpreter::ResetRectangleRunMarks() {
     m2dArea = 0;
-    ElementMap<std::uint32_t>& occurrences = GetElementTables().occurrences;
-    if (occurrences.size() > kMaxKeptOccurrenceKeys) {
-        occurrences.clear();
-    } else {
-        for (auto& entry : occurrences) {
-            entry.second = 0;
-        }
-    }
+    GetElementTables().EmptyOccurrences();
 }
 
 // ---- 3. Texture rectangles -------------------------------------------------------------------
@@ -298,19 +289,19 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
 
     // Everything below changes state for this draw only.
     const std::uint64_t combine = dp.combineWord;
-    const bool mark50 = marks.noopMark50;
+    const bool mark50 = marks.NoopMark50;
     const std::uint8_t firstTile = dp.firstTile;
     const std::uint8_t cmS = td.cmS, cmT = td.cmT;
     const auto restore = [&]() {
         dp.combineWord = combine;
         td.cmS = cmS;
         td.cmT = cmT;
-        marks.noopMark50 = mark50;
+        marks.NoopMark50 = mark50;
         if (dp.firstTile != firstTile) {
             dp.firstTile = firstTile;
             dp.texturesChanged[0] = dp.texturesChanged[1] = true;
         }
-        marks.rectWidened = false;
+        marks.RectWidened = false;
     };
 
     // 5.
@@ -329,10 +320,10 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     std::int32_t sStart = s;
     bool widened = false;
     bool fullScreenAfter3d = false;
-    if (!toFramebuffer && !flip && marks.sceneMark3d && ulx <= 0 && uly <= 0 && lrx >= 4 * W - 4 &&
+    if (!toFramebuffer && !flip && marks.SceneMark3d && ulx <= 0 && uly <= 0 && lrx >= 4 * W - 4 &&
         lry >= 4 * H - 4) {
         // a. Stretched over the whole window.
-        marks.noopMark50 = true;
+        marks.NoopMark50 = true;
         fullScreenAfter3d = true;
     } else if (!flip && stepS == 0 && ulx <= 0 && lrx >= 4 * W - 4 && height >= 2 * H) {
         // b. One column of texels repeated across: it can span the window.
@@ -356,14 +347,14 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
             sStart = static_cast<std::int16_t>(sStart);
             widened = true;
             SetWidePatternUsed(true);
-        } else if (!flip && !marks.noopMark50 && !toFramebuffer && !marks.screen2dLock && wider) {
+        } else if (!flip && !marks.NoopMark50 && !toFramebuffer && !marks.Screen2dLock && wider) {
             // d. Side margins.
             const std::int32_t m = (W / 80) * 4;
-            if ((lrx <= m || (lrx > m && ulx >= 4 * W - m)) && marks.hudAnchor != 2) {
+            if ((lrx <= m || (lrx > m && ulx >= 4 * W - m)) && marks.HudAnchor != 2) {
                 restore();
                 return;
             }
-            if (marks.hudAnchor == 0) {
+            if (marks.HudAnchor == 0) {
                 if (ulx < 0) {
                     sStart = static_cast<std::int16_t>(sStart + ((-ulx * stepS) >> 7));
                     ulx = 0;
@@ -376,7 +367,7 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     }
 
     // 7. Frames mostly drawn with rectangles before any 3D are 2D screens.
-    if (!sNo2dLock.IsSet() && !toFramebuffer && !marks.sceneMark3d && !marks.screen2dLock) {
+    if (!sNo2dLock.IsSet() && !toFramebuffer && !marks.SceneMark3d && !marks.Screen2dLock) {
         const std::int64_t x0 = std::clamp<std::int64_t>(ulx / 4, 0, W),
                            x1 = std::clamp<std::int64_t>(lrx / 4, 0, W);
         const std::int64_t y0 = std::clamp<std::int64_t>(uly / 4, 0, H),
@@ -385,7 +376,7 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
             m2dArea += static_cast<std::uint64_t>((x1 - x0) * (y1 - y0));
         }
         if (static_cast<double>(m2dArea) >= 0.9 * W * H) {
-            marks.screen2dLock = true;
+            marks.Screen2dLock = true;
             dp.viewportOrScissorChanged = true;
         }
     }
@@ -436,7 +427,7 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     }
 
     // 11.
-    marks.rectWidened = widened;
+    marks.RectWidened = widened;
     const bool filtered = ((dp.otherModeH >> 12) & 3) != 0;
     if (filtered && !copy && !flip && !widened && !fullScreenAfter3d && stepS == 1024 && dtdy == 1024 &&
         td.shiftS == 0 && td.shiftT == 0 && ((s | t) & 31) == 0) {
@@ -512,7 +503,7 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
             return;
         }
         SubmitVertexBuffer();
-        const float a = GetCommandMarks().noopMark50 ? 1.0f : AspectAdjustX(1.0f);
+        const float a = GetCommandMarks().NoopMark50 ? 1.0f : AspectAdjustX(1.0f);
         const float half = static_cast<float>(W / 2);
         const float x = (static_cast<float>(ulx / 4) - half) * a + half;
         const float width = static_cast<float>((lrx - ulx + 4) / 4) * a;

@@ -188,8 +188,8 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
 
     // 1. The init mark belongs to this colour image only.
     CommandMarks& marks = GetCommandMarks();
-    const bool initFromMemory = marks.noopMark51;
-    marks.noopMark51 = false;
+    const bool initFromMemory = marks.NoopMark51;
+    marks.NoopMark51 = false;
     if (sTexLog.IsSet() || IsFrameDrawLogOn()) {
         std::fprintf(stderr, "[cimg] fmt=%u siz=%u w=%u addr=%p\n", format, size, widthMinusOne,
                      reinterpret_cast<const void*>(address));

@@ -723,7 +723,7 @@ const std::uint8_t* Interpreter::CopyToTmem(std::uint32_t tmemWord, const std::u
     record.start = start;
     record.length = len32;
     record.source = source;
-    record.bytes = std::make_shared_for_overwrite<std::uint8_t[]>(len32);
+    record.bytes = TmemBytes(len32);
     std::size_t arrayOffset = 0;
     const int unit = FindWordArray(source, &arrayOffset);
     for (std::uint32_t i = 0; i < lines; ++i) {
@@ -746,20 +746,21 @@ void Interpreter::EraseTmemRange(std::uint32_t start, std::uint32_t length) {
     if (std::none_of(mTmemRecords.begin(), mTmemRecords.end(), overlaps)) {
         return;
     }
-    TmemLoadRecords survivors;
-    TmemLoadRecords untouched;
+    // The pieces left of the records the range touches, then every record it did not touch: the
+    // pieces count as older than all of those.
+    TmemLoadRecords& survivors = mTmemRecordsScratch;
+    survivors.clear();
     for (TmemLoadRecord& record : mTmemRecords) {
-        const std::uint64_t recordEnd = static_cast<std::uint64_t>(record.start) + record.length;
         if (!overlaps(record)) {
-            untouched.push_back(std::move(record));
             continue;
         }
+        const std::uint64_t recordEnd = static_cast<std::uint64_t>(record.start) + record.length;
         if (record.start < start) {
             TmemLoadRecord head;
             head.start = record.start;
             head.length = start - record.start;
             head.source = record.source;
-            head.bytes = std::make_shared_for_overwrite<std::uint8_t[]>(head.length);
+            head.bytes = TmemBytes(head.length);
             std::memcpy(head.bytes.get(), record.bytes.get(), head.length);
             survivors.push_back(std::move(head));
         }
@@ -769,16 +770,44 @@ void Interpreter::EraseTmemRange(std::uint32_t start, std::uint32_t length) {
             tail.start = static_cast<std::uint32_t>(end);
             tail.length = static_cast<std::uint32_t>(recordEnd - end);
             tail.source = record.source != nullptr ? record.source + cut : nullptr;
-            tail.bytes = std::make_shared_for_overwrite<std::uint8_t[]>(tail.length);
+            tail.bytes = TmemBytes(tail.length);
             std::memcpy(tail.bytes.get(), record.bytes.get() + cut, tail.length);
             survivors.push_back(std::move(tail));
         }
+        RetireTmemBytes(record);
     }
-    // The pieces count as older than every record the erase did not touch.
-    for (TmemLoadRecord& record : untouched) {
-        survivors.push_back(std::move(record));
+    for (TmemLoadRecord& record : mTmemRecords) {
+        if (!overlaps(record)) {
+            survivors.push_back(std::move(record));
+        }
     }
-    mTmemRecords = std::move(survivors);
+    mTmemRecords.swap(survivors);
+    survivors.clear();
+}
+
+std::shared_ptr<std::uint8_t[]> Interpreter::TmemBytes(std::uint32_t length) {
+    for (auto it = mRetiredTmemBytes.begin(); it != mRetiredTmemBytes.end(); ++it) {
+        if (it->length == length && it->bytes.use_count() == 1) {
+            std::shared_ptr<std::uint8_t[]> bytes = std::move(it->bytes);
+            mRetiredTmemBytes.erase(it);
+            return bytes;
+        }
+    }
+    return std::make_shared_for_overwrite<std::uint8_t[]>(length);
+}
+
+void Interpreter::RetireTmemBytes(TmemLoadRecord& record) {
+    // A few are enough for the loads that come back frame after frame.
+    constexpr std::size_t kKept = 8;
+    if (record.bytes == nullptr) {
+        return;
+    }
+    if (mRetiredTmemBytes.size() >= kKept) {
+        mRetiredTmemBytes.erase(mRetiredTmemBytes.begin());
+    }
+    TmemLoadRecord& retired = mRetiredTmemBytes.emplace_back();
+    retired.length = record.length;
+    retired.bytes = std::move(record.bytes);
 }
 
 void Interpreter::ResolveTileFromTmem(std::uint8_t tile) {

@@ -9,6 +9,7 @@
 #include "orro/interpreter/RunLoop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -52,8 +53,19 @@ std::uint8_t ClipCodes(const TransformedVertex& v) {
                                      (v.z + v.w < 0.0f ? 0x10 : 0));
 }
 
+// std::lroundf (halves away from zero) without the library call where the answer is exact in
+// float: x - trunc(x) is exact below 2^23. Anything else, NaN included, goes to the library.
+long RoundHalfAway(float x) {
+    if (!(std::fabs(x) < 8388608.0f)) {
+        return std::lroundf(x);
+    }
+    const long i = static_cast<long>(x);
+    const float fraction = x - static_cast<float>(i);
+    return fraction >= 0.5f ? i + 1 : fraction <= -0.5f ? i - 1 : i;
+}
+
 std::uint8_t LerpByte(std::uint8_t p, std::uint8_t q, float t) {
-    return static_cast<std::uint8_t>(std::lroundf(p + (static_cast<float>(q) - p) * t));
+    return static_cast<std::uint8_t>(RoundHalfAway(p + (static_cast<float>(q) - p) * t));
 }
 
 TransformedVertex Intersect(const TransformedVertex& p, const TransformedVertex& q, float t) {
@@ -72,28 +84,42 @@ TransformedVertex Intersect(const TransformedVertex& p, const TransformedVertex&
     return r;
 }
 
-// Clips the polygon against every plane in turn; the count left (below 3: nothing to draw).
+// Clips the polygon against every plane in turn; the count left (below 3: nothing to draw). A plane
+// that has every vertex inside leaves the polygon as it is and is passed over.
 int ClipPolygon(TransformedVertex (&poly)[kMaxClipVertices], int count) {
-    TransformedVertex out[kMaxClipVertices];
+    TransformedVertex other[kMaxClipVertices];
+    TransformedVertex* in = poly;
+    TransformedVertex* out = other;
+    float distance[kMaxClipVertices];
     for (int plane = 0; plane < 5; ++plane) {
+        bool allInside = true;
+        for (int i = 0; i < count; ++i) {
+            distance[i] = PlaneDistance(in[i], plane);
+            allInside = allInside && distance[i] >= 0.0f;
+        }
+        if (allInside) {
+            continue;
+        }
         int n = 0;
         for (int i = 0; i < count; ++i) {
-            const TransformedVertex& p = poly[i];
-            const TransformedVertex& q = poly[(i + 1) % count];
-            const float dp = PlaneDistance(p, plane);
-            const float dq = PlaneDistance(q, plane);
+            const int next = i + 1 == count ? 0 : i + 1;
+            const float dp = distance[i];
+            const float dq = distance[next];
             if (dp >= 0.0f && n < kMaxClipVertices) {
-                out[n++] = p;
+                out[n++] = in[i];
             }
             if ((dp >= 0.0f) != (dq >= 0.0f) && n < kMaxClipVertices) {
-                out[n++] = Intersect(p, q, dp / (dp - dq));
+                out[n++] = Intersect(in[i], in[next], dp / (dp - dq));
             }
         }
-        std::copy(out, out + n, poly);
+        std::swap(in, out);
         count = n;
         if (count < 3) {
             return count;
         }
+    }
+    if (in != poly) {
+        std::copy(in, in + count, poly);
     }
     return count;
 }
@@ -108,8 +134,17 @@ std::uint8_t RejectBits(const TransformedVertex& v) {
     return bits;
 }
 
+// b / 255 for every byte, divided once: a table lookup in place of a division per channel.
+constexpr std::array<float, 256> kByteUnit = [] {
+    std::array<float, 256> unit{};
+    for (int b = 0; b < 256; ++b) {
+        unit[static_cast<std::size_t>(b)] = static_cast<float>(b) / 255.0f;
+    }
+    return unit;
+}();
+
 float Byte(std::uint8_t b) {
-    return static_cast<float>(b) / 255.0f;
+    return kByteUnit[b];
 }
 
 struct Rgba {
@@ -187,8 +222,11 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
                 return;
             }
             for (int i = 0; i < count; ++i) {
-                poly[i].clipReject = RejectBits(poly[i]);
-                g.vertices[kClipSlot + i] = poly[i];
+                // Set in the slot after the copy: a byte stored into the vertex just before it is
+                // copied whole would hold the copy up.
+                TransformedVertex& slot = g.vertices[kClipSlot + i];
+                slot = poly[i];
+                slot.clipReject = RejectBits(poly[i]);
             }
             mInClipFan = 1;
             for (int k = 2; k < count; ++k) {
@@ -220,16 +258,17 @@ void Interpreter::EmitTriangle(int a, int b, int c, bool isRectangle) {
 
     // 4. A perspective triangle in the main picture marks a 3D scene.
     if (!isRectangle && !mDrawingToFramebuffer && (v[0]->w != 1.0f || v[1]->w != 1.0f || v[2]->w != 1.0f)) {
-        GetCommandMarks().sceneMark3d = true;
+        GetCommandMarks().SceneMark3d = true;
     }
 
     // 5. Stretched backdrops.
-    const TransformedVertex* original[3] = {v[0], v[1], v[2]};
     TransformedVertex copies[3];
     const bool clip2d = isRectangle ? false : DecideBackdrop(v, copies);
 
     // 6. Triangles far outside the screen.
     if (IsFrameDrawLogOn()) {
+        // The vertices before any stretching.
+        const TransformedVertex* const original[3] = {&g.vertices[a], &g.vertices[b], &g.vertices[c]};
         float ext = 0.0f;
         for (const TransformedVertex* p : original) {
             if (p->w != 0.0f) {

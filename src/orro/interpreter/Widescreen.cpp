@@ -88,7 +88,7 @@ bool Interpreter::DecideBackdrop(const TransformedVertex* (&v)[3], TransformedVe
             }
             copied = true;
         } else {
-            clip2d = !sNo2dClip.IsSet() && marks.hudAnchor == 0;
+            clip2d = !sNo2dClip.IsSet() && marks.HudAnchor == 0;
         }
     }
 
@@ -121,11 +121,11 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
     const bool onMain = !mDrawingToFramebuffer;
 
     // 1-3.
-    const std::int32_t h = onMain && wider ? marks.hudAnchor : 0;
+    const std::int32_t h = onMain && wider ? marks.HudAnchor : 0;
     // The full screen matters only to the 4:3 scissor, which only a wide picture has.
     ScreenRect full;
     bool q =
-        !sNoRectScissor43.IsSet() && onMain && !marks.noopMark50 && !marks.rectWidened && h == 0 && wider;
+        !sNoRectScissor43.IsSet() && onMain && !marks.NoopMark50 && !marks.RectWidened && h == 0 && wider;
     if (q) {
         full = RectangleViewport(mNativeWidth, mNativeHeight);
     }
@@ -172,7 +172,7 @@ void Interpreter::UpdateViewportAndScissor(bool isRectangle, bool clip2d) {
         s.x = static_cast<std::int16_t>(left);
         s.width = static_cast<std::uint32_t>(std::max<std::int64_t>(x + s.width, left) - left);
     }
-    if ((marks.screen2dLock || clip2d) && h == 0 && onMain && !marks.rectWidened && !sLast.widePattern &&
+    if ((marks.Screen2dLock || clip2d) && h == 0 && onMain && !marks.RectWidened && !sLast.widePattern &&
         mPictureHeight != 0) {
         const float nativeHalf = static_cast<float>(mNativeWidth / 2);
         const float pictureAspect = static_cast<float>(mPictureWidth) / static_cast<float>(mPictureHeight);

@@ -225,10 +225,12 @@ inline void Store8(uint32_t address, __m128i v) {
 }
 
 // High half of signed x times unsigned u per lane: (x * u) >> 16, which always fits 16 bits.
-inline __m128i MulHiSignedUnsigned(__m128i x, uint16_t u) {
-    const __m128i hi = _mm_mulhi_epi16(x, _mm_set1_epi16(static_cast<int16_t>(u)));
-    // u read as signed is u - 65536 when its top bit is set: add x back.
-    return (u & 0x8000) != 0 ? _mm_add_epi16(hi, x) : hi;
+// u: the unsigned multiplier in every lane.
+inline __m128i MulHiSignedUnsigned(__m128i x, __m128i u) {
+    const __m128i hi = _mm_mulhi_epi16(x, u);
+    // u read as signed is u - 65536 when its top bit is set: add x back (without a branch, which
+    // a ramp crossing the top bit would keep mispredicting).
+    return _mm_add_epi16(hi, _mm_and_si128(x, _mm_srai_epi16(u, 15)));
 }
 #endif
 
@@ -379,6 +381,10 @@ void LoadHistory(uint32_t b, const AudioAddressEntry& own, int16_t history[16]) 
         std::fill_n(history, 16, int16_t{0});
         return;
     }
+    if (source.bigEndian == 0) {
+        std::memcpy(history, source.pointer, 16 * sizeof(int16_t));
+        return;
+    }
     for (size_t i = 0; i < 16; ++i) {
         history[i] = HostLoad(source, i);
     }
@@ -386,6 +392,10 @@ void LoadHistory(uint32_t b, const AudioAddressEntry& own, int16_t history[16]) 
 
 void StoreLast16(const AudioAddressEntry& own, const int16_t last[16]) {
     if (own.pointer == nullptr) {
+        return;
+    }
+    if (own.bigEndian == 0) {
+        std::memcpy(own.pointer, last, 16 * sizeof(int16_t));
         return;
     }
     for (size_t i = 0; i < 16; ++i) {
@@ -447,21 +457,20 @@ const AdpcmMatrixPairs& AdpcmMatrix(uint32_t predictor) {
     if ((gState.adpcmMatrixValid & (1u << predictor)) == 0) {
         const int16_t* rowA = gState.book + 16 * predictor;
         const int16_t* rowB = rowA + 8;
-        // Coefficient of term k (s-2, s-1, r0..r7) in output i.
-        auto coefficient = [&](uint32_t k, uint32_t i) -> int16_t {
-            if (k == 0) {
-                return rowA[i];
+        // Coefficient of term k (s-2, s-1, r0..r7) in output i: rowA[i] and rowB[i] for the history,
+        // 2048 for r[i] itself, rowB[i - 1 - j] for an earlier r[j], 0 for a later one.
+        int16_t coefficient[10][8];
+        for (uint32_t i = 0; i < 8; ++i) {
+            coefficient[0][i] = rowA[i];
+            coefficient[1][i] = rowB[i];
+            for (uint32_t j = 0; j < 8; ++j) {
+                coefficient[2 + j][i] = i == j ? int16_t{2048} : i > j ? rowB[i - 1 - j] : int16_t{0};
             }
-            if (k == 1) {
-                return rowB[i];
-            }
-            const uint32_t j = k - 2;
-            return i == j ? int16_t{2048} : i > j ? rowB[i - 1 - j] : int16_t{0};
-        };
+        }
         for (uint32_t pair = 0; pair < 5; ++pair) {
             for (uint32_t i = 0; i < 8; ++i) {
-                m[pair][i / 4][2 * (i % 4)] = coefficient(2 * pair, i);
-                m[pair][i / 4][2 * (i % 4) + 1] = coefficient(2 * pair + 1, i);
+                m[pair][i / 4][2 * (i % 4)] = coefficient[2 * pair][i];
+                m[pair][i / 4][2 * (i % 4) + 1] = coefficient[2 * pair + 1][i];
             }
         }
         gState.adpcmMatrixValid = static_cast<uint16_t>(gState.adpcmMatrixValid | (1u << predictor));
@@ -527,9 +536,7 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
     LoadHistory(f.b, own, last);
 
     uint32_t out = gState.ioOut;
-    for (uint32_t i = 0; i < 16; ++i) {
-        St(out + 2 * i, last[i]);
-    }
+    StoreSamples(out, last, 16);
     out += 32;
 
     const bool twoBit = (f.b & 4) != 0;
@@ -563,7 +570,12 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
             }
             in += twoBit ? 5 : 9;
             DecodeFrameBlock(AdpcmMatrix(header & 15), residual, history, last);
-            StoreSamples(out, last, 16);
+            if (Flat(out, 32)) {
+                Store8(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(last)));
+                Store8(out + 16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8)));
+            } else {
+                StoreSamples(out, last, 16);
+            }
             out += 32;
             continue;
         }
@@ -636,28 +648,36 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
 #if KORVANE_AUDIO_SSE2
     if (gState.resampleSumsFit32) {
         // Four samples at a time: each tap pair multiplies and adds in one step, in 32 bits, which
-        // the table's bound makes exact.
+        // the table's bound makes exact. Sample k of the block starts at position + k x step (16.16,
+        // below 2^29 here), so the four are found independently of each other.
+        const int16_t* table = gState.resampleTable;
+        uint32_t position = f;
+        auto taps = [x](uint32_t p) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + (p >> 16)));
+        };
+        auto coefficients = [table](uint32_t p) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + 4 * ((p >> 10) & 63)));
+        };
         for (; n + 4 <= samples; n += 4) {
-            __m128i taps[4];
-            __m128i coefficients[4];
-            for (uint32_t k = 0; k < 4; ++k) {
-                coefficients[k] =
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(gState.resampleTable + 4 * (f >> 10)));
-                taps[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + index));
-                const uint32_t next = f + step;
-                index += next >> 16;
-                f = next & 0xFFFF;
-            }
-            const __m128 first = _mm_castsi128_ps(_mm_madd_epi16(
-                _mm_unpacklo_epi64(taps[0], taps[1]), _mm_unpacklo_epi64(coefficients[0], coefficients[1])));
-            const __m128 second = _mm_castsi128_ps(_mm_madd_epi16(
-                _mm_unpacklo_epi64(taps[2], taps[3]), _mm_unpacklo_epi64(coefficients[2], coefficients[3])));
+            const uint32_t p0 = position;
+            const uint32_t p1 = position + step;
+            const uint32_t p2 = position + 2 * step;
+            const uint32_t p3 = position + 3 * step;
+            position += 4 * step;
+            const __m128 first =
+                _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(taps(p0), taps(p1)),
+                                                _mm_unpacklo_epi64(coefficients(p0), coefficients(p1))));
+            const __m128 second =
+                _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(taps(p2), taps(p3)),
+                                                _mm_unpacklo_epi64(coefficients(p2), coefficients(p3))));
             // Taps 0+1 of each sample, then taps 2+3.
             const __m128i front = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
             const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
             const __m128i sum = _mm_srai_epi32(_mm_add_epi32(front, back), 15);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(sum, sum));
         }
+        index = position >> 16;
+        f = position & 0xFFFF;
     }
 #endif
     for (; n < samples; ++n) {
@@ -914,25 +934,43 @@ bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16
             }
         }
     }
-    __m128i flip[4];
-    for (uint32_t d = 0; d < 4; ++d) {
-        flip[d] = _mm_set1_epi16(static_cast<int16_t>(job.flip[d]));
-    }
+    const __m128i flipDryLeft = _mm_set1_epi16(static_cast<int16_t>(job.flip[0]));
+    const __m128i flipDryRight = _mm_set1_epi16(static_cast<int16_t>(job.flip[1]));
+    const __m128i flipWetLeft = _mm_set1_epi16(static_cast<int16_t>(job.flip[2]));
+    const __m128i flipWetRight = _mm_set1_epi16(static_cast<int16_t>(job.flip[3]));
+    uint8_t* const dryLeft = gState.mem + Offset(job.dest[0]);
+    uint8_t* const dryRight = gState.mem + Offset(job.dest[1]);
+    uint8_t* const wetLeft = gState.mem + Offset(job.dest[2]);
+    uint8_t* const wetRight = gState.mem + Offset(job.dest[3]);
+    auto accumulate = [](uint8_t* p, __m128i add) {
+        auto* v = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(v, Swap16(_mm_adds_epi16(Swap16(_mm_loadu_si128(v)), add)));
+    };
+    // The volumes ramp in the lanes as in 16-bit words: both wrap the same way.
+    __m128i volumeLeft = _mm_set1_epi16(static_cast<int16_t>(left));
+    __m128i volumeRight = _mm_set1_epi16(static_cast<int16_t>(right));
+    __m128i volumeWet = _mm_set1_epi16(static_cast<int16_t>(wet));
+    const __m128i stepLeft = _mm_set1_epi16(static_cast<int16_t>(gState.stepLeft));
+    const __m128i stepRight = _mm_set1_epi16(static_cast<int16_t>(gState.stepRight));
+    const __m128i stepWet = _mm_set1_epi16(static_cast<int16_t>(gState.stepWet));
     for (uint32_t at = 0; at < bytes; at += 16) {
         const __m128i x = Load8(job.in + at);
-        const __m128i dl = _mm_xor_si128(MulHiSignedUnsigned(x, left), flip[0]);
-        const __m128i dr = _mm_xor_si128(MulHiSignedUnsigned(x, right), flip[1]);
-        const __m128i wl = _mm_xor_si128(MulHiSignedUnsigned(dl, wet), flip[2]);
-        const __m128i wr = _mm_xor_si128(MulHiSignedUnsigned(dr, wet), flip[3]);
-        const __m128i add[4] = {dl, dr, wl, wr};
-        for (uint32_t d = 0; d < 4; ++d) {
-            const uint32_t target = job.dest[d] + at;
-            Store8(target, _mm_adds_epi16(Load8(target), add[d]));
-        }
-        left = static_cast<uint16_t>(left + gState.stepLeft);
-        right = static_cast<uint16_t>(right + gState.stepRight);
-        wet = static_cast<uint16_t>(wet + gState.stepWet);
+        const __m128i dl = _mm_xor_si128(MulHiSignedUnsigned(x, volumeLeft), flipDryLeft);
+        const __m128i dr = _mm_xor_si128(MulHiSignedUnsigned(x, volumeRight), flipDryRight);
+        const __m128i wl = _mm_xor_si128(MulHiSignedUnsigned(dl, volumeWet), flipWetLeft);
+        const __m128i wr = _mm_xor_si128(MulHiSignedUnsigned(dr, volumeWet), flipWetRight);
+        accumulate(dryLeft + at, dl);
+        accumulate(dryRight + at, dr);
+        accumulate(wetLeft + at, wl);
+        accumulate(wetRight + at, wr);
+        volumeLeft = _mm_add_epi16(volumeLeft, stepLeft);
+        volumeRight = _mm_add_epi16(volumeRight, stepRight);
+        volumeWet = _mm_add_epi16(volumeWet, stepWet);
     }
+    const uint32_t blocks = bytes / 16;
+    left = static_cast<uint16_t>(left + blocks * gState.stepLeft);
+    right = static_cast<uint16_t>(right + blocks * gState.stepRight);
+    wet = static_cast<uint16_t>(wet + blocks * gState.stepWet);
     return true;
 #else
     (void)job;
@@ -1097,12 +1135,15 @@ void LoadBook(const AudioListCmd* cmd, const Fields& f) {
         return;
     }
     const uint32_t entries = std::min(f.lo0 / 2, 256u);
+    // Sound drivers load a book before every voice, mostly the one already there: only the
+    // predictors whose entries change need their decode matrix built again.
+    uint32_t changed = 0;
     for (uint32_t i = 0; i < entries; ++i) {
-        gState.book[i] = HostLoad(e, i);
+        const int16_t value = HostLoad(e, i);
+        changed |= static_cast<uint32_t>(value != gState.book[i]) << (i / 16);
+        gState.book[i] = value;
     }
-    if (entries > 0) {
-        gState.adpcmMatrixValid = 0;
-    }
+    gState.adpcmMatrixValid = static_cast<uint16_t>(gState.adpcmMatrixValid & ~changed);
 }
 
 // ---------------------------------------------------------------------------------------------

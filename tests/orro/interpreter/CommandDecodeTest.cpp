@@ -502,7 +502,7 @@ std::vector<Row> Rows() {
          {{Op(0x00, 0x52 << 16 | 3), 0}},
          {},
          nullptr,
-         [](const Interpreter&) { EXPECT_EQ(Orro::GetCommandMarks().hudAnchor, 2); }},
+         [](const Interpreter&) { EXPECT_EQ(Orro::GetCommandMarks().HudAnchor, 2); }},
         {"G_SPNOOP marks",
          4,
          {{Op(0xE0, 0x50 << 16 | 1), 0}, {Op(0x00, 0x51 << 16 | 1), 0}, {Op(0x00, 0x53 << 16 | 1), 0}},
@@ -510,9 +510,9 @@ std::vector<Row> Rows() {
          nullptr,
          [](const Interpreter&) {
              const auto& marks = Orro::GetCommandMarks();
-             EXPECT_TRUE(marks.noopMark50);
-             EXPECT_TRUE(marks.noopMark51);
-             EXPECT_TRUE(marks.sceneMark3d);
+             EXPECT_TRUE(marks.NoopMark50);
+             EXPECT_TRUE(marks.NoopMark51);
+             EXPECT_TRUE(marks.SceneMark3d);
          }},
         {"G_NOOP ucode 0 opens a disp",
          0,
@@ -614,7 +614,7 @@ TEST_F(CommandDecode, HudAnchorIsZeroWithItsSwitchAndCloseWithoutOpenWarns) {
     LogCapture log;
     Run(list);
     unsetenv("PORT_NO_HUD_ANCHOR");
-    EXPECT_EQ(Orro::GetCommandMarks().hudAnchor, 0);
+    EXPECT_EQ(Orro::GetCommandMarks().HudAnchor, 0);
     EXPECT_TRUE(log.HasLine("warning", "CLOSE_DISPS without matching open 8:9")) << log.Text();
 }
 

@@ -4,6 +4,8 @@
 
 #include "RenderTargetFixture.h"
 
+#include "support/AllocationCount.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -111,7 +113,7 @@ TEST_F(Rectangles, FullWidthBackgroundsWidenAndPatternsStayInPhase) {
     EXPECT_FLOAT_EQ(V(0).x, NdcX(-1280));
     EXPECT_FLOAT_EQ(V(2).x, NdcX(2560));
     EXPECT_TRUE(Orro::GetWidePatternUsed());
-    EXPECT_FALSE(Orro::GetCommandMarks().rectWidened) << "set only while it is drawn";
+    EXPECT_FALSE(Orro::GetCommandMarks().RectWidened) << "set only while it is drawn";
 
     // A wrapping 32-texel pattern keeps its phase at the new left edge.
     Orro::SetWidePatternUsed(false);
@@ -144,14 +146,14 @@ TEST_F(Rectangles, SideMarginPiecesOnAWidePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Picture(c.width, c.height);
-        Orro::GetCommandMarks().hudAnchor = c.hud;
+        Orro::GetCommandMarks().HudAnchor = c.hud;
         mApi.DrawnTriangles = 0;
         Rect(c.ulx, 100, c.lrx, 160);
         EXPECT_EQ(Triangles(), c.triangles);
     }
     // Anchor 0 cuts a piece reaching past the screen's left edge and moves s along.
     Picture(640, 360);
-    Orro::GetCommandMarks().hudAnchor = 0;
+    Orro::GetCommandMarks().HudAnchor = 0;
     Rect(-40, 100, 200, 160);
     EXPECT_FLOAT_EQ(V(0).x, NdcX(0));
     EXPECT_EQ(V(0).u, (40 * 1024) >> 7);
@@ -174,12 +176,12 @@ TEST_F(Rectangles, MostlyTwoDimensionalFramesLockAsTwoDimensionalScreens) {
         std::unique_ptr<ScopedSwitch> env =
             c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
         Orro::GetCommandMarks() = Orro::CommandMarks{};
-        Orro::GetCommandMarks().sceneMark3d = c.scene3d;
+        Orro::GetCommandMarks().SceneMark3d = c.scene3d;
         In().ResetRectangleRunMarks();
         Rect(0, 0, 1280, 432);
-        EXPECT_FALSE(Orro::GetCommandMarks().screen2dLock);
+        EXPECT_FALSE(Orro::GetCommandMarks().Screen2dLock);
         Rect(0, 432, 1280, 864); // 216 of 240 rows
-        EXPECT_EQ(Orro::GetCommandMarks().screen2dLock, c.locked);
+        EXPECT_EQ(Orro::GetCommandMarks().Screen2dLock, c.locked);
     }
 }
 
@@ -259,6 +261,57 @@ TEST_F(Rectangles, InBetweenPicturesMoveRectanglesBackAlongTheirMotion) {
     In().FillRectangle(8, 8, 16, 16);
     const Orro::ElementKey fillKey{0, 8, 8, 0x01020304u, 1};
     EXPECT_EQ(tables.current[fillKey].size(), 1u);
+}
+
+// A 2D frame as games draw their menus: a picture filled into a 64 x 64 render target and read back
+// on leaving it, then texture rectangles on screen, the last of them filtered and split in nine. Once
+// the first frames have sized the tables and texture memory, a frame allocates nothing.
+TEST_F(Rectangles, ARectangleFrameAllocatesNothingOnceRunning) {
+    if (!AllocationCount::Available()) {
+        GTEST_SKIP() << "no allocation hooks in this build";
+    }
+    // Nothing that records for the tests: the probe, the call log, the batches.
+    Orro::SetSeamProbeForTests(nullptr);
+    mApi.KeepBatches = false;
+    mApi.LogCalls = false;
+    std::size_t readBacks = 0;
+    mApi.PixelReader = [&readBacks](int, std::uint32_t, std::uint32_t, std::uint16_t*) { ++readBacks; };
+    KnowScreens();
+    alignas(8) static const std::int16_t viewport[8] = {640, 480, 511, 0, 640, 480, 511, 0};
+    DisplayListBuilder list;
+    list.Op(0xFF, 2u << 19 | 63, Address(0x1000)).Op(0xED, 0, 256u << 12 | 256);
+    list.Op(0xEF, kFill, 0).Op(0xF7, 0, 0xF801F801u).Op(0xF6, 252u << 12 | 252, 0);
+    list.Op(0xFF, 2u << 19 | 319, Address(0x80000)).Op(0xED, 0, 1280u << 12 | 960);
+    list.MoveMem(8, 0, viewport);
+    list.Op(0xEF, kOneCycle, 0);
+    list.Op(0xFC, 15u << 20 | 31u << 15 | 7u << 12 | 7u << 9, 15ull << 28 | 1u << 15 | 7u << 12 | 1u << 9);
+    // A 16 x 16 RGBA16 texture in tile 0.
+    list.Op(0xFD, 2u << 19 | 15, Address(0x40000)).Op(0xF5, 2u << 19, 7u << 24);
+    list.Op(0xF3, 0, 7u << 24 | 255u << 12 | 0x100)
+        .Op(0xF5, 2u << 19 | 4u << 9, 0)
+        .Op(0xF2, 0, 60u << 12 | 60u);
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        if (i == 30) {
+            list.Op(0xEF, kBilinear, 0);
+        }
+        const std::uint32_t x = (i * 17) % 300 * 4, y = (i * 7) % 220 * 4;
+        list.Op(0xE4, (x + 64) << 12 | (y + 64), x << 12 | y).Cmd(0, 0).Cmd(0, 1024u << 16 | 1024u);
+    }
+    list.EndDl();
+    for (int frame = 0; frame < 3; ++frame) {
+        Run(list);
+    }
+    const std::size_t readBacksBefore = readBacks;
+    const std::size_t trianglesBefore = mApi.DrawnTriangles;
+    {
+        AllocationCount count;
+        for (int frame = 0; frame < 3; ++frame) {
+            Run(list);
+        }
+        EXPECT_EQ(count.Count(), 0);
+    }
+    EXPECT_EQ(readBacks - readBacksBefore, 3u);
+    EXPECT_EQ(mApi.DrawnTriangles - trianglesBefore, 3u * (30 * 2 + 10 * 18));
 }
 
 TEST_F(Rectangles, CopiesOfTheColourImageOntoItselfAreSkipped) {

@@ -273,6 +273,23 @@ TEST_F(TextureMemory, AnErasedRecordStaysReadableThroughTheSlotThatPointsAtIt) {
     EXPECT_EQ(LastUpload().width, 8);
 }
 
+TEST_F(TextureMemory, AnErasedRecordsStorageIsTakenAgainOnlyOnceNoSlotHoldsIt) {
+    const auto first = Ramp(64), second = Ramp(64, 100), third = Ramp(64, 200);
+    Image(first.data(), 2, 32);
+    Tile(0, 0, 2, 2, 0, 8, 4);
+    In().LoadBlock(0, 0, 0, 31, 0x100);
+    const std::uint8_t* held = Dp().tmem[0].data;
+    // Loads of the same length over it: the slot keeps the first one's storage, the third load
+    // takes the second one's, which nothing holds.
+    In().CopyToTmem(0, second.data(), 64, 64, 1);
+    const std::uint8_t* secondStorage = Records().back().bytes.get();
+    In().CopyToTmem(0, third.data(), 64, 64, 1);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records().back().bytes.get(), secondStorage);
+    EXPECT_EQ(std::memcmp(secondStorage, third.data(), 64), 0);
+    EXPECT_EQ(std::memcmp(held, first.data(), 64), 0);
+}
+
 TEST_F(TextureMemory, TheDrawLogTracesTilesPalettesAndLoads) {
     const auto bytes = Ramp(64);
     Image(bytes.data(), 2, 32);

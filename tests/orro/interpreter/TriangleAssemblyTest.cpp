@@ -3,8 +3,12 @@
 
 #include "InterpreterFixture.h"
 
+#include "support/FakeWindowBackend.h"
+#include "support/TriangleFrame.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace KorvaneTest {
 namespace {
@@ -304,16 +308,16 @@ TEST_F(TriangleAssembly, PerspectiveTrianglesInTheMainPictureMarkA3dScene) {
     Set(1, 0.5f, 0.0f, 0.0f, 1.0f);
     Set(2, 0.0f, 0.5f, 0.0f, 1.0f);
     Emit(0, 1, 2);
-    EXPECT_FALSE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_FALSE(Orro::GetCommandMarks().SceneMark3d);
     Slot(2).w = 2.0f;
     mInterpreter->mDrawingToFramebuffer = 1;
     Emit(0, 1, 2);
-    EXPECT_FALSE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_FALSE(Orro::GetCommandMarks().SceneMark3d);
     mInterpreter->mDrawingToFramebuffer = 0;
     Emit(0, 1, 2, true);
-    EXPECT_FALSE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_FALSE(Orro::GetCommandMarks().SceneMark3d);
     Emit(0, 1, 2);
-    EXPECT_TRUE(Orro::GetCommandMarks().sceneMark3d);
+    EXPECT_TRUE(Orro::GetCommandMarks().SceneMark3d);
 }
 
 TEST_F(TriangleAssembly, DrawLogReportsTrianglesFarOutsideTheScreenTwelveTimesAtMost) {
@@ -336,6 +340,47 @@ TEST_F(TriangleAssembly, DrawLogReportsTrianglesFarOutsideTheScreenTwelveTimesAt
         ++lines;
     }
     EXPECT_EQ(lines, 12u) << err;
+}
+
+// The synthetic frame the triangle benchmarks draw, twice at 640 x 480: every float of every batch
+// and every call into the rendering API, folded into one digest. Work on the speed of the triangle
+// path must leave every bit of it as it is.
+TEST(TriangleFrameDigest, TheSyntheticFrameDrawsBitForBitWhatItDrewBefore) {
+    ResetInterpreterProcessState();
+    NullRenderingAPI api;
+    api.KeepBatches = true;
+    api.LogCalls = true;
+    FakeWindowBackend window;
+    auto interpreter = std::make_shared<Orro::Interpreter>();
+    Orro::SetCurrentInterpreter(interpreter);
+    interpreter->Init(&window, &api, "test", false, 640, 480, 0, 0, nullptr, nullptr);
+    interpreter->mOutputWidth = 640;
+    interpreter->mOutputHeight = 480;
+    interpreter->mAspect = 640.0f / 480.0f;
+    TriangleFrame frame;
+    for (int i = 0; i < 2; ++i) {
+        interpreter->StartFrame();
+        Orro::gfx_step(interpreter.get(), frame.List(), nullptr);
+        interpreter->EndFrame();
+    }
+    // FNV-1a over the floats' bit patterns and the call lines.
+    std::uint64_t digest = 14695981039346656037ull;
+    auto add = [&digest](const void* data, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) {
+            digest = (digest ^ static_cast<const std::uint8_t*>(data)[i]) * 1099511628211ull;
+        }
+    };
+    for (const auto& batch : api.Batches) {
+        add(batch.data(), batch.size() * sizeof(float));
+    }
+    for (const std::string& call : api.Calls) {
+        add(call.data(), call.size() + 1);
+    }
+    EXPECT_EQ(api.DrawnTriangles, 2u * 6751u);
+    EXPECT_EQ(digest, 0xa77c8ab3e2ac2359ull) << std::hex << digest;
+    Orro::SetCurrentInterpreter(nullptr);
+    interpreter.reset();
+    ResetInterpreterProcessState();
 }
 
 } // namespace

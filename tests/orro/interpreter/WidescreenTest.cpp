@@ -119,7 +119,7 @@ TEST_F(Widescreen, TwoDimensionalTrianglesAndHudAnchorsSetViewportAndScissor) {
         mInterpreter->mApiState = Orro::ApiStateCache{};
         std::unique_ptr<ScopedSwitch> env =
             c.envSwitch ? std::make_unique<ScopedSwitch>(c.envSwitch, "1") : nullptr;
-        Orro::GetCommandMarks().hudAnchor = c.hud;
+        Orro::GetCommandMarks().HudAnchor = c.hud;
         Picture(640, 360);
         Small();
         ASSERT_EQ(Emit().size(), 3u * kRecord);
@@ -176,7 +176,7 @@ TEST_F(Widescreen, UntexturedTwoCycleBackdropsReportTheWidePattern) {
 
 TEST_F(Widescreen, AFourByThreePictureIsUntouched) {
     Picture(320, 240);
-    Orro::GetCommandMarks().hudAnchor = -1;
+    Orro::GetCommandMarks().HudAnchor = -1;
     Small();
     const std::vector<float> drawn = Emit();
     ASSERT_EQ(drawn.size(), 3u * kRecord);

@@ -4,6 +4,7 @@
 #include "port/runtime/RomImage.h"
 
 #include "support/AudioListBuilder.h"
+#include "support/AudioSyntheticFrame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -917,6 +918,37 @@ TEST_F(AudioTaskInterpreterTest, BlockFormsGiveTheSameSamplesAsThePerSampleForms
         list.Run(false, rom);
         const std::vector<uint8_t> block = list.Snapshot();
         ASSERT_EQ(scalar, block) << "seed " << seed;
+    }
+}
+
+// The benchmark's 8-voice frame, four times from a fresh start, through the block forms and the
+// per-sample ones: the output, the host states and working memory, folded into one digest that work
+// on the interpreter's speed must leave as it is.
+TEST_F(AudioTaskInterpreterTest, TheSyntheticEightVoiceFrameMixesBitForBitWhatItMixedBefore) {
+    for (const bool scalarOnly : {false, true}) {
+        SCOPED_TRACE(scalarOnly ? "per-sample forms" : "block forms");
+        ResetAll();
+        Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
+        KorvaneTest::AudioSyntheticFrame frame;
+        Port_SetRomImageForTests(frame.rom.data(), frame.rom.size());
+        // FNV-1a.
+        uint64_t digest = 14695981039346656037ull;
+        auto add = [&digest](const void* data, size_t bytes) {
+            for (size_t i = 0; i < bytes; ++i) {
+                digest = (digest ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+            }
+        };
+        ::testing::internal::CaptureStderr();
+        for (int task = 0; task < 4; ++task) {
+            Port_RunAudioTask(frame.list.Commands(), frame.list.Bytes());
+            add(frame.output.data(), sizeof frame.output);
+            add(frame.reverb.data(), sizeof frame.reverb);
+            add(frame.adpcmState.data(), sizeof frame.adpcmState);
+            add(frame.resampleState.data(), sizeof frame.resampleState);
+            add(Mem(), AUDIO_WORK_MEMORY_SIZE);
+        }
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(digest, 0xa855f83fcf353f55ull) << std::hex << digest;
     }
 }
 

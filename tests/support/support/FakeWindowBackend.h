@@ -16,6 +16,8 @@ class FakeWindowBackend : public Orro::GfxWindowBackend {
         : mLog(log != nullptr ? log : &Calls) {}
 
     std::vector<std::string> Calls;
+    // Off: nothing is written (a benchmark's allocation count is then the interpreter's own).
+    bool LogCalls = true;
     std::uint32_t Width = 320, Height = 240;
     std::int32_t X = 0, Y = 0;
     std::int32_t TargetFps = 60;
@@ -76,7 +78,11 @@ class FakeWindowBackend : public Orro::GfxWindowBackend {
     bool IsFullscreen() override { return mFullscreen; }
 
   private:
-    void Log(const char* line) { mLog->push_back(line); }
+    void Log(const char* line) {
+        if (LogCalls) {
+            mLog->push_back(line);
+        }
+    }
 
     std::vector<std::string>* mLog;
     bool mFullscreen = false;

@@ -265,7 +265,10 @@ void GfxRenderingAPIVK::ReadFramebufferToCPU(int fbId, std::uint32_t width, std:
                     store.picture.width = static_cast<int>(mCapturedWidth);
                     store.picture.height = static_cast<int>(mCapturedHeight);
                 }
-                ConvertToRgba5551(pixels, std::min(static_cast<std::size_t>(width) * height, captured), rgba16);
+                // The capture's rows are as wide as it was taken, which may not be this read's width
+                // (a resize between the two): row by row, and nothing stale where it does not reach.
+                ConvertRows(pixels, mCapturedWidth, std::min(mCapturedWidth, width),
+                            std::min(mCapturedHeight, height), width, height, rgba16);
             }
             mCapturePending = false;
         }
@@ -308,11 +311,17 @@ void GfxRenderingAPIVK::ReadFramebufferToCPU(int fbId, std::uint32_t width, std:
         return;
     }
     // Only cw x ch pixels were copied; the rest of the output is zero, not an earlier read's.
+    ConvertRows(pixels, width, cw, ch, width, height, rgba16);
+}
+
+void GfxRenderingAPIVK::ConvertRows(const std::uint8_t* pixels, std::uint32_t rowLength,
+                                    std::uint32_t coveredWidth, std::uint32_t coveredHeight,
+                                    std::uint32_t width, std::uint32_t height, std::uint16_t* out) const {
     for (std::uint32_t y = 0; y < height; ++y) {
-        std::uint16_t* row = rgba16 + static_cast<std::size_t>(y) * width;
-        if (y < ch) {
-            ConvertToRgba5551(pixels + 4ull * y * width, cw, row);
-            std::fill(row + cw, row + width, std::uint16_t{0});
+        std::uint16_t* row = out + static_cast<std::size_t>(y) * width;
+        if (y < coveredHeight) {
+            ConvertToRgba5551(pixels + 4ull * y * rowLength, coveredWidth, row);
+            std::fill(row + coveredWidth, row + width, std::uint16_t{0});
         } else {
             std::fill(row, row + width, std::uint16_t{0});
         }

@@ -489,6 +489,44 @@ TEST_F(GlBackendTest, MultisampledCopyToAnotherSizeLeavesFramebufferTwoAlone) {
     mApi->CopyFramebuffer(one, 99, 0, 0, 1, 1, 0, 0, 1, 1); // ignored
 }
 
+// Copies GL can only make from a resolved picture: a 4x source scaled in one direction, or mirrored
+// (stored bottom-up into top-down). Unresolved, GL drops them with an error, which fails the test.
+TEST_F(GlBackendTest, MultisampledCopiesThatScaleOrMirrorAreResolvedFirst) {
+    struct Case {
+        const char* what;
+        std::uint32_t fromW, fromH;
+        bool fromTopDown;
+        std::uint32_t toW, toH;
+    };
+    const Case cases[] = {
+        {"640 x 480 into 640 x 240", 640, 480, true, 640, 240},
+        {"640 x 480 into 320 x 480", 640, 480, true, 320, 480},
+        {"the same size, mirrored", 64, 64, false, 64, 64},
+    };
+    Start();
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (maxSamples < 4) {
+        GTEST_SKIP() << "no 4x multisampling";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int source = Target(c.fromW, c.fromH, c.fromTopDown);
+        mApi->UpdateFramebufferParameters(source, c.fromW, c.fromH, 4, c.fromTopDown, true, true, true);
+        const int destination = Target(c.toW, c.toH);
+        DrawTo(source, c.fromW, c.fromH);
+        mApi->ClearColorBuffer(1, 0, 0, 1);
+        mApi->CopyFramebuffer(destination, source, 0, 0, static_cast<int>(c.fromW), static_cast<int>(c.fromH),
+                              0, 0, static_cast<int>(c.toW), static_cast<int>(c.toH));
+        const auto px = Read(destination, c.toW, c.toH);
+        EXPECT_EQ(px.front(), kRed5551);
+        EXPECT_EQ(px.back(), kRed5551);
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+        EXPECT_TRUE(gGlErrors.empty()) << gGlErrors.front();
+        gGlErrors.clear();
+    }
+}
+
 TEST_F(GlBackendTest, ProgramCacheIsColdThenWarmAcrossBackends) {
     Start();
     mApi->CreateAndLoadNewShader(kShadeId0, kNoCustom);

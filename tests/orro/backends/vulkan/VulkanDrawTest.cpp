@@ -284,6 +284,36 @@ TEST_F(VulkanBackendTest, TheScreenIsReadOneFrameLateIntoTheLastScreenPicture) {
     EXPECT_EQ(store.picture.bgra[3], 255);
 }
 
+// A read of the screen wider and taller than the swapchain (as after the window shrank): the
+// captured rows land row by row at the left of the output, and what they do not cover is 0, not what
+// the output held before.
+TEST_F(VulkanBackendTest, AScreenReadLargerThanTheCaptureKeepsItsRowsAndZeroesTheRest) {
+    TestVk& vk = Start();
+    Use(kShadeId0);
+    constexpr std::uint32_t kReadW = kWindowW + 32;
+    constexpr std::uint32_t kReadH = kWindowH + 8;
+    std::vector<std::uint16_t> px;
+    for (int i = 0; i < 2; ++i) {
+        Frame();
+        DrawTo(0, kWindowW, kWindowH);
+        vk.ClearFramebuffer(true, true);
+        Draw(Quad(-1, -1, 0, 1, 0, {0, 0, 1})); // the left half blue, the right half black
+        px = Read(0, kReadW, kReadH);
+        vk.EndFrame();
+    }
+    for (std::uint32_t y = 0; y < kReadH; ++y) {
+        SCOPED_TRACE(y);
+        const std::uint16_t* row = &px[static_cast<std::size_t>(y) * kReadW];
+        const bool captured = y < static_cast<std::uint32_t>(kWindowH);
+        EXPECT_EQ(row[0], captured ? kBlue5551 : 0);
+        EXPECT_EQ(row[kWindowW / 2 - 1], captured ? kBlue5551 : 0);
+        EXPECT_EQ(row[kWindowW / 2], captured ? kBlack5551 : 0);
+        EXPECT_EQ(row[kWindowW - 1], captured ? kBlack5551 : 0);
+        EXPECT_EQ(row[kWindowW], 0);
+        EXPECT_EQ(row[kReadW - 1], 0);
+    }
+}
+
 TEST_F(VulkanBackendTest, AFramebufferDrawnBeforeAndAfterTheEarlySubmitKeepsBothDraws) {
     TestVk& vk = Start();
     Use(kShadeId0);
