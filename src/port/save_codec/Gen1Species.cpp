@@ -144,7 +144,7 @@ std::string NameKey(std::string_view text, bool foldE) {
 // ---- types and internal indexes ----
 
 std::optional<std::string_view> TypeName(std::int64_t code) {
-    if (code < 0 || code >= static_cast<std::int64_t>(kTypeTableSize)) {
+    if (code < 0 || code >= static_cast<std::int64_t>(kGen1TypeTableSize)) {
         return std::nullopt;
     }
     const std::string_view name = TypeNames[static_cast<std::size_t>(code)];
@@ -159,14 +159,14 @@ std::optional<int> DexOfIndex(std::int64_t index) {
         return std::nullopt;
     }
     const int species = IndexToDex[static_cast<std::size_t>(index)];
-    if (species > kSpeciesCount) {
+    if (species > kGen1SpeciesCount) {
         return std::nullopt;
     }
     return species;
 }
 
 int IndexOfDex(std::int64_t species) {
-    if (species < 1 || species > kSpeciesCount) {
+    if (species < 1 || species > kGen1SpeciesCount) {
         return 0;
     }
     return DexToIndex[static_cast<std::size_t>(species)];
@@ -195,10 +195,10 @@ std::int64_t StatExpRoot(std::int64_t statExp) {
 }
 
 json CalcStats(std::int64_t species, std::int64_t level, const json& dvs, const json& statExp) {
-    if (species < 1 || species > kSpeciesCount) {
+    if (species < 1 || species > kGen1SpeciesCount) {
         throw Error("'NoneType' object is not subscriptable");
     }
-    const SpeciesRow& row = SpeciesRows[static_cast<std::size_t>(species)];
+    const Gen1SpeciesRow& row = SpeciesRows[static_cast<std::size_t>(species)];
     std::array<std::int64_t, StatNames.size()> values{};
     for (std::size_t stat = 1; stat < StatNames.size(); ++stat) {
         values[stat] = ToInt(dvs.at(StatNames[stat]));
@@ -207,7 +207,7 @@ json CalcStats(std::int64_t species, std::int64_t level, const json& dvs, const 
     json stats = json::object();
     for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
         const std::int64_t root = StatExpRoot(ToInt(statExp.at(StatNames[stat])));
-        const Wide inner = (Wide{row[kBaseHp + stat]} + values[stat]) * 2 + root / 4;
+        const Wide inner = (Wide{row[Gen1SpeciesColumn::kBaseHp + stat]} + values[stat]) * 2 + root / 4;
         const Wide bonus = stat == 0 ? Wide{level} + 10 : Wide{5};
         Wide product = 0;
         std::int64_t value = 999;
@@ -223,13 +223,13 @@ json CalcStats(std::int64_t species, std::int64_t level, const json& dvs, const 
 }
 
 std::int64_t ExpForLevel(std::int64_t species, std::int32_t level) {
-    if (species < 0 || species >= static_cast<std::int64_t>(kSpeciesTableSize)) {
+    if (species < 0 || species >= static_cast<std::int64_t>(kGen1SpeciesTableSize)) {
         throw Error("list index out of range");
     }
     // Six times the cube of a 32-bit level still fits the wide type.
     const Wide n = level;
     const Wide cube = n * n * n;
-    switch (SpeciesRows[static_cast<std::size_t>(species)][kGrowthGroup]) {
+    switch (SpeciesRows[static_cast<std::size_t>(species)][Gen1SpeciesColumn::kGrowthGroup]) {
     case 0:
         return Saturate(cube);
     case 3:
@@ -250,10 +250,10 @@ int LevelFromExp(std::int64_t species, std::int64_t exp) {
 }
 
 std::int64_t MaxPp(std::int64_t move, std::int64_t raises) {
-    if (move < 1 || move > kMoveCount) {
+    if (move < 1 || move > kGen1MoveCount) {
         return 0;
     }
-    const Wide base = MoveRows[static_cast<std::size_t>(move)][kBasePp];
+    const Wide base = MoveRows[static_cast<std::size_t>(move)][Gen1MoveColumn::kBasePp];
     return Saturate(std::min<Wide>(base + Wide{raises} * (base / 5), 61));
 }
 

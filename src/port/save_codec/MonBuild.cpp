@@ -42,10 +42,10 @@ namespace {
 
 constexpr std::size_t kMoveSlots = 4;
 
-json StartingMoves(const SpeciesRow& row) {
+json StartingMoves(const Gen1SpeciesRow& row) {
     json moves = json::array();
     for (std::size_t slot = 0; slot < kMoveSlots; ++slot) {
-        if (const std::uint8_t move = row[kFirstStartingMove + slot]; move != 0) {
+        if (const std::uint8_t move = row[Gen1SpeciesColumn::kFirstStartingMove + slot]; move != 0) {
             moves.push_back(move);
         }
     }
@@ -53,13 +53,13 @@ json StartingMoves(const SpeciesRow& row) {
 }
 
 json MoveEntry(std::int32_t move) {
-    if (move < 0 || move > kMoveCount) {
+    if (move < 0 || move > kGen1MoveCount) {
         throw Error("list index out of range");
     }
     const auto number = static_cast<std::size_t>(move);
     json entry = json::object();
     entry.emplace("move", MoveNames[number]);
-    entry.emplace("pp", MoveRows[number][kBasePp]);
+    entry.emplace("pp", MoveRows[number][Gen1MoveColumn::kBasePp]);
     entry.emplace("pp_up", 0);
     return entry;
 }
@@ -69,10 +69,10 @@ json MoveEntry(std::int32_t move) {
 json BuildMon(const json& species, std::int32_t level, const json& moves, const json& nickname,
               const json& otName, std::int32_t otId, const json& dvs, const json& statExp) {
     const std::int32_t number = SpeciesFromJson(species);
-    if (number < 1 || number > kSpeciesCount) {
+    if (number < 1 || number > kGen1SpeciesCount) {
         throw Error("'NoneType' object is not subscriptable");
     }
-    const SpeciesRow& row = SpeciesRows[static_cast<std::size_t>(number)];
+    const Gen1SpeciesRow& row = SpeciesRows[static_cast<std::size_t>(number)];
     json chosenDvs = Truthy(dvs) ? dvs : json{{"atk", 15}, {"def", 15}, {"spd", 15}, {"spc", 15}};
     json chosenStatExp =
         Truthy(statExp) ? statExp : json{{"hp", 0}, {"atk", 0}, {"def", 0}, {"spd", 0}, {"spc", 0}};
@@ -96,9 +96,9 @@ json BuildMon(const json& species, std::int32_t level, const json& moves, const 
     mon.emplace("level", level);
     mon.emplace("hp", std::move(stats["hp"]));
     mon.emplace("status", 0);
-    mon.emplace("type1", row[kType1]);
-    mon.emplace("type2", row[kType2]);
-    mon.emplace("catch_rate", row[kCatchRate]);
+    mon.emplace("type1", row[Gen1SpeciesColumn::kType1]);
+    mon.emplace("type2", row[Gen1SpeciesColumn::kType2]);
+    mon.emplace("catch_rate", row[Gen1SpeciesColumn::kCatchRate]);
     mon.emplace("moves", std::move(entries));
     mon.emplace("ot_id", otId);
     // A growth-group-3 species needs less than nothing at level 1, which no record can hold; the
@@ -143,7 +143,7 @@ std::vector<std::string> CheckMon(const json& mon) {
         anyMove = true;
         const json& move = entry.at("move");
         const std::int32_t number = MoveFromJson(move);
-        if (number < 1 || number > kMoveCount) {
+        if (number < 1 || number > kGen1MoveCount) {
             problems.push_back("invalid move " + move.dump(-1, ' ', false, json::error_handler_t::replace));
         }
     }

@@ -186,7 +186,7 @@ json MonCodec::Decode(const std::uint8_t* at) const {
             continue;
         }
         json entry = json::object();
-        if (move >= 1 && move <= kMoveCount) {
+        if (move >= 1 && move <= kGen1MoveCount) {
             entry.emplace("move", MoveNames[move]);
         } else {
             entry.emplace("move", move);

@@ -30,7 +30,7 @@ std::string Outcome(Lookup&& lookup, const json& value) {
 // The first species of a growth group.
 std::int64_t SpeciesOfGroup(int group) {
     for (std::size_t species = 1; species <= 151; ++species) {
-        if (SpeciesRows[species][kGrowthGroup] == group) {
+        if (SpeciesRows[species][Gen1SpeciesColumn::kGrowthGroup] == group) {
             return static_cast<std::int64_t>(species);
         }
     }
@@ -41,7 +41,7 @@ std::int64_t SpeciesOfGroup(int group) {
 // The first move whose base PP is `pp`.
 std::int64_t MoveWithPp(int pp) {
     for (std::size_t move = 1; move <= 165; ++move) {
-        if (MoveRows[move][kBasePp] == pp) {
+        if (MoveRows[move][Gen1MoveColumn::kBasePp] == pp) {
             return static_cast<std::int64_t>(move);
         }
     }
@@ -201,7 +201,7 @@ TEST(Gen1Lookups, TypesIndexesAndModes) {
         EXPECT_FALSE(DexOfIndex(index)) << index;
     }
     for (std::size_t index = 1; index <= 190; ++index) {
-        if (IndexToDex[index] == kNoSpecies) {
+        if (IndexToDex[index] == kGen1NoSpecies) {
             EXPECT_FALSE(DexOfIndex(static_cast<std::int64_t>(index))) << index;
         }
     }

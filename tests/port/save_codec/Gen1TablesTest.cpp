@@ -22,13 +22,13 @@ bool DigitsOnly(std::string_view text) {
 }
 
 TEST(Gen1Tables, HoldTheTellingRowsAndEntries) {
-    EXPECT_EQ(SpeciesRows[151], (SpeciesRow{100, 100, 100, 100, 100, 24, 24, 45, 64, 1, 0, 0, 0, 3}));
-    EXPECT_EQ(SpeciesRows[1][kFirstStartingMove], 33);
-    EXPECT_EQ(SpeciesRows[1][kFirstStartingMove + 1], 45);
-    EXPECT_EQ(SpeciesRows[1][kGrowthGroup], 3);
-    EXPECT_EQ(MoveRows[1], (MoveRow{0, 40, 0, 255, 35}));
-    EXPECT_EQ(SpeciesRows[0], SpeciesRow{});
-    EXPECT_EQ(MoveRows[0], MoveRow{});
+    EXPECT_EQ(SpeciesRows[151], (Gen1SpeciesRow{100, 100, 100, 100, 100, 24, 24, 45, 64, 1, 0, 0, 0, 3}));
+    EXPECT_EQ(SpeciesRows[1][Gen1SpeciesColumn::kFirstStartingMove], 33);
+    EXPECT_EQ(SpeciesRows[1][Gen1SpeciesColumn::kFirstStartingMove + 1], 45);
+    EXPECT_EQ(SpeciesRows[1][Gen1SpeciesColumn::kGrowthGroup], 3);
+    EXPECT_EQ(MoveRows[1], (Gen1MoveRow{0, 40, 0, 255, 35}));
+    EXPECT_EQ(SpeciesRows[0], Gen1SpeciesRow{});
+    EXPECT_EQ(MoveRows[0], Gen1MoveRow{});
     EXPECT_EQ(IndexToDex[1], 112);
     EXPECT_EQ(IndexToDex[2], 115);
     EXPECT_EQ(IndexToDex[3], 32);
@@ -42,7 +42,7 @@ TEST(Gen1Tables, HoldTheTellingRowsAndEntries) {
 TEST(Gen1Tables, IndexTablesAreInverse) {
     int without = 0;
     for (std::size_t index = 1; index <= 190; ++index) {
-        if (IndexToDex[index] == kNoSpecies) {
+        if (IndexToDex[index] == kGen1NoSpecies) {
             ++without;
             continue;
         }
@@ -58,12 +58,13 @@ TEST(Gen1Tables, IndexTablesAreInverse) {
 
 TEST(Gen1Tables, RowsHoldUsableValues) {
     for (std::size_t species = 1; species <= 151; ++species) {
-        const SpeciesRow& row = SpeciesRows[species];
-        EXPECT_TRUE(std::set<int>({0, 3, 4, 5}).count(row[kGrowthGroup])) << species;
-        EXPECT_TRUE(TypeName(row[kType1]) && TypeName(row[kType2])) << species;
-        EXPECT_NE(row[kFirstStartingMove], 0) << species;
+        const Gen1SpeciesRow& row = SpeciesRows[species];
+        EXPECT_TRUE(std::set<int>({0, 3, 4, 5}).count(row[Gen1SpeciesColumn::kGrowthGroup])) << species;
+        EXPECT_TRUE(TypeName(row[Gen1SpeciesColumn::kType1]) && TypeName(row[Gen1SpeciesColumn::kType2]))
+            << species;
+        EXPECT_NE(row[Gen1SpeciesColumn::kFirstStartingMove], 0) << species;
         for (std::size_t slot = 0; slot < 4; ++slot) {
-            EXPECT_LE(row[kFirstStartingMove + slot], 165) << species;
+            EXPECT_LE(row[Gen1SpeciesColumn::kFirstStartingMove + slot], 165) << species;
         }
     }
     int named = 0;

@@ -20,7 +20,7 @@ const json kDvs15 = {{"atk", 15}, {"def", 15}, {"spd", 15}, {"spc", 15}};
 const json kStatExp0 = {{"hp", 0}, {"atk", 0}, {"def", 0}, {"spd", 0}, {"spc", 0}};
 
 json MoveEntry(std::size_t move) {
-    return {{"move", MoveNames[move]}, {"pp", MoveRows[move][kBasePp]}, {"pp_up", 0}};
+    return {{"move", MoveNames[move]}, {"pp", MoveRows[move][Gen1MoveColumn::kBasePp]}, {"pp_up", 0}};
 }
 
 TEST(Truthy, FollowsTheValueKinds) {
@@ -81,7 +81,7 @@ TEST(BuildMon, ExperienceOfEveryLevelFitsTheRecord) {
     for (const int group : {0, 3, 4, 5}) {
         std::int64_t species = 0;
         for (std::size_t number = 1; number <= 151 && species == 0; ++number) {
-            if (SpeciesRows[number][kGrowthGroup] == group) {
+            if (SpeciesRows[number][Gen1SpeciesColumn::kGrowthGroup] == group) {
                 species = static_cast<std::int64_t>(number);
             }
         }
@@ -100,8 +100,9 @@ TEST(BuildMon, ExperienceOfEveryLevelFitsTheRecord) {
 }
 
 TEST(BuildMon, MovesNamesAndChoices) {
-    const json starting = json::array({MoveEntry(SpeciesRows[1][kFirstStartingMove]),
-                                       MoveEntry(SpeciesRows[1][kFirstStartingMove + 1]), nullptr, nullptr});
+    const json starting =
+        json::array({MoveEntry(SpeciesRows[1][Gen1SpeciesColumn::kFirstStartingMove]),
+                     MoveEntry(SpeciesRows[1][Gen1SpeciesColumn::kFirstStartingMove + 1]), nullptr, nullptr});
     const json none = json::array({nullptr, nullptr, nullptr, nullptr});
     const std::string outside = "list index out of range";
     const std::string noneType = "'NoneType' object is not subscriptable";
@@ -169,7 +170,7 @@ TEST(CheckMon, ProblemsInOrder) {
     const auto move = [](json value) { return json{{"move", std::move(value)}}; };
     std::size_t noSpecies = 0;
     for (std::size_t index = 1; index <= 190 && noSpecies == 0; ++index) {
-        if (IndexToDex[index] == kNoSpecies) {
+        if (IndexToDex[index] == kGen1NoSpecies) {
             noSpecies = index;
         }
     }

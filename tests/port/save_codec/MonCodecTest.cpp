@@ -85,7 +85,7 @@ TEST(MonCodec, ZeroRecordKeepsItsNamesRaw) {
 TEST(MonCodec, IndexWithoutSpeciesKeepsItsNumber) {
     std::vector<int> indexes = {0, 191, 200, 255};
     for (std::size_t index = 1; index <= 190; ++index) {
-        if (IndexToDex[index] == kNoSpecies) {
+        if (IndexToDex[index] == kGen1NoSpecies) {
             indexes.push_back(static_cast<int>(index));
         }
     }
@@ -120,7 +120,7 @@ TEST(MonCodec, EncodeDefaultsRangesAndMessages) {
     const std::string notFound = "json key not found";
     const std::int64_t pp40 = [] {
         for (std::size_t move = 1; move <= 165; ++move) {
-            if (MoveRows[move][kBasePp] == 40) {
+            if (MoveRows[move][Gen1MoveColumn::kBasePp] == 40) {
                 return static_cast<std::int64_t>(move);
             }
         }
@@ -168,7 +168,9 @@ TEST(MonCodec, EncodeDefaultsRangesAndMessages) {
         {with({{"type1", -1}}), {}, byteRange},
         // Moves: plain values, a missing "pp" as the maximum, and the bits each byte keeps.
         {moves({1}), {{8, "01"}, {29, "23"}}, ""},
-        {moves({nullptr, MoveNames[2]}), {{9, "02"}, {30, ByteHex(MoveRows[2][kBasePp])}}, ""},
+        {moves({nullptr, MoveNames[2]}),
+         {{9, "02"}, {30, ByteHex(MoveRows[2][Gen1MoveColumn::kBasePp])}},
+         ""},
         {moves({{{"move", 1}, {"pp_up", 3}}}), {{8, "01"}, {29, "f8"}}, ""},
         {moves({{{"move", pp40}, {"pp_up", 3}}}),
          {{8, ByteHex(static_cast<std::uint8_t>(pp40))}, {29, "fd"}},

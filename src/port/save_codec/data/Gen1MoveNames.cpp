@@ -5,7 +5,7 @@ namespace velodra_save::zantrel {
 // Stand-ins: the handheld games' own move names are their data, which this program does not carry.
 // Each name is upper case and has a matching key of its own, so a decoded move name always finds
 // its move again.
-const std::array<std::string_view, kMoveTableSize> MoveNames = {
+const std::array<std::string_view, kGen1MoveTableSize> MoveNames = {
     "",         "MOVE 1",   "MOVE 2",   "MOVE 3",   "MOVE 4",   "MOVE 5",   "MOVE 6",   "MOVE 7",
     "MOVE 8",   "MOVE 9",   "MOVE 10",  "MOVE 11",  "MOVE 12",  "MOVE 13",  "MOVE 14",  "MOVE 15",
     "MOVE 16",  "MOVE 17",  "MOVE 18",  "MOVE 19",  "MOVE 20",  "MOVE 21",  "MOVE 22",  "MOVE 23",

@@ -5,7 +5,7 @@ namespace velodra_save::zantrel {
 // Stand-ins: the handheld games' own move rows are their data, which this program does not carry.
 // The rows follow a plain pattern in the games' layout; row 1 holds the values the tests know it
 // by. PP values are multiples of 5 up to 40, as in the games.
-const std::array<MoveRow, kMoveTableSize> MoveRows = {{
+const std::array<Gen1MoveRow, kGen1MoveTableSize> MoveRows = {{
     {{0, 0, 0, 0, 0}},        {{0, 40, 0, 255, 35}},   {{14, 46, 4, 192, 35}},   {{21, 59, 7, 255, 10}},
     {{28, 72, 20, 214, 25}},  {{35, 85, 22, 225, 40}}, {{42, 0, 24, 255, 15}},   {{49, 111, 26, 247, 30}},
     {{56, 23, 1, 172, 5}},    {{3, 36, 3, 255, 20}},   {{10, 49, 5, 194, 35}},   {{17, 62, 8, 205, 10}},

@@ -6,7 +6,7 @@ namespace velodra_save::zantrel {
 // does not carry. The entries follow a plain pattern; indexes 1 to 3 and species 1 and 2 hold the
 // entries the tests know them by. The two tables are inverse on every internal index that has a
 // species; 39 indexes have none.
-const std::array<std::uint8_t, kIndexTableSize> IndexToDex = {
+const std::array<std::uint8_t, kGen1IndexTableSize> IndexToDex = {
     0,   112, 115, 32,  20,  152, 31,  38,  44,  2,   152, 59,  65,  71,  76,  152, 87,  92,  98,  103,
     152, 116, 122, 128, 133, 152, 144, 150, 6,   10,  152, 152, 25,  30,  36,  152, 47,  53,  58,  63,
     152, 74,  81,  86,  90,  152, 101, 108, 114, 120, 152, 131, 138, 143, 148, 152, 8,   14,  18,  23,
@@ -19,7 +19,7 @@ const std::array<std::uint8_t, kIndexTableSize> IndexToDex = {
     152, 94,  99,  105, 111, 152, 124, 129, 135, 141, 152, 0,
 };
 
-const std::array<std::uint8_t, kSpeciesTableSize> DexToIndex = {
+const std::array<std::uint8_t, kGen1SpeciesTableSize> DexToIndex = {
     0,   153, 9,   82,  164, 137, 28,  83,  56,  138, 29,  111, 84,  166, 57,  139, 112, 167, 58,
     113, 4,   86,  168, 59,  141, 32,  114, 87,  169, 142, 33,  6,   3,   88,  61,  143, 34,  116,
     7,   89,  171, 62,  144, 117, 8,   172, 63,  36,  118, 91,  173, 64,  146, 37,  119, 92,  174,

@@ -5,7 +5,7 @@ namespace velodra_save::zantrel {
 // Stand-ins: the handheld games' own species names are their data, which this program does not
 // carry. Each name is unique, upper case, at most ten characters of the Lumetta set and never
 // digits only; two differ only in the male and female signs, as a pair of the games' species do.
-const std::array<std::string_view, kSpeciesTableSize> SpeciesNames = {
+const std::array<std::string_view, kGen1SpeciesTableSize> SpeciesNames = {
     "",         "MON 1",   "MON 2",   "MON 3",   "MON 4",   "MON 5",   "MON 6",   "MON 7",   "MON 8",
     "MON 9",    "MON 10",  "MON 11",  "MON 12",  "MON 13",  "MON 14",  "MON 15",  "MON 16",  "MON 17",
     "MON 18",   "MON 19",  "MON 20",  "MON 21",  "MON 22",  "MON 23",  "MON 24",  "MON 25",  "MON 26",

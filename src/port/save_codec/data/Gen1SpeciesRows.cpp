@@ -6,7 +6,7 @@ namespace velodra_save::zantrel {
 // carry. The rows follow a plain pattern in the games' layout; rows 1 and 151 hold the values the
 // tests know them by. Types are codes that have a name, starting moves are moves 1..165 and the
 // growth groups are 0, 3, 4 and 5, as in the games.
-const std::array<SpeciesRow, kSpeciesTableSize> SpeciesRows = {{
+const std::array<Gen1SpeciesRow, kGen1SpeciesTableSize> SpeciesRows = {{
     {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {{50, 70, 90, 110, 39, 1, 1, 62, 69, 33, 45, 0, 0, 3}},
     {{57, 84, 111, 47, 74, 2, 2, 99, 98, 23, 40, 0, 0, 4}},
