@@ -1,5 +1,6 @@
 // Name fields and a 140-byte picture-entry structure, decoded and encoded again as a document round
 // trip does it, in ns per field.
+#include "CodecRoundTrip.h"
 #include "port/save_codec/Codec.h"
 #include "port/save_codec/LumoText.h"
 
@@ -13,16 +14,7 @@ namespace {
 using nlohmann::json;
 using velodra_save::Bytes;
 
-void RoundTrip(benchmark::State& state, const velodra_save::Codec& codec, const Bytes& bytes) {
-    for (auto _ : state) {
-        const json value = codec.Decode(bytes.data());
-        Bytes again = codec.Encode(value);
-        benchmark::DoNotOptimize(again);
-    }
-    if (codec.Encode(codec.Decode(bytes.data())) != bytes) {
-        state.SkipWithError("the field did not come back");
-    }
-}
+using SaveCodecBench::RoundTrip;
 
 // An 11-byte name that reads as a string: seven letters, the terminator, zeros.
 void BM_TextCodecName(benchmark::State& state) {

@@ -1,0 +1,263 @@
+#include "port/save_codec/MonCodec.h"
+
+#include "CodecDetail.h"
+#include "port/save_codec/Error.h"
+#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Tables.h"
+#include "port/save_codec/LumoText.h"
+#include "port/save_codec/Values.h"
+
+#include <optional>
+#include <string_view>
+
+namespace velodra_save::zantrel {
+
+using nlohmann::json;
+
+namespace {
+
+// Where the record keeps its fields.
+constexpr std::size_t kHpAt = 1;
+constexpr std::size_t kLevelAt = 3;
+constexpr std::size_t kStatusAt = 4;
+constexpr std::size_t kType1At = 5;
+constexpr std::size_t kType2At = 6;
+constexpr std::size_t kCatchRateAt = 7;
+constexpr std::size_t kMovesAt = 8;
+constexpr std::size_t kOtIdAt = 12;
+constexpr std::size_t kExpAt = 14;
+constexpr std::size_t kStatExpAt = 17;
+constexpr std::size_t kDvsAt = 27;
+constexpr std::size_t kPpAt = 29;
+constexpr std::size_t kNicknameAt = 33;
+constexpr std::size_t kOtNameAt = 44;
+constexpr std::size_t kNameLength = 11;
+constexpr std::size_t kMoveSlots = 4;
+
+// The one name codec of both name fields, kept to the end like the record codec.
+const TextCodec& NameCodec() {
+    static const TextCodec* const codec = new TextCodec(kNameLength, true);
+    return *codec;
+}
+
+std::uint64_t ReadBigEndian(const std::uint8_t* at, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        value = value << 8 | at[i];
+    }
+    return value;
+}
+
+// The species of an internal index when the index is that species' own.
+std::optional<int> SpeciesOfIndex(std::uint8_t index) {
+    const std::optional<int> species = DexOfIndex(index);
+    if (species && IndexOfDex(*species) == index) {
+        return species;
+    }
+    return std::nullopt;
+}
+
+json TypeNameOrNull(std::uint8_t code) {
+    if (const auto name = TypeName(code)) {
+        return *name;
+    }
+    return nullptr;
+}
+
+// The member of an object, or null when value is not an object or lacks it.
+const json* FindMember(const json& value, std::string_view key) {
+    if (value.is_object()) {
+        if (const auto found = value.find(key); found != value.end()) {
+            return &*found;
+        }
+    }
+    return nullptr;
+}
+
+// The defaults of absent members, made on first use like the codecs that read them.
+struct Defaults {
+    json zero = 0;
+    json one = 1;
+    json emptyArray = json::array();
+    json emptyObject = json::object();
+    json emptyText = "";
+};
+
+const Defaults& Default() {
+    static const Defaults defaults;
+    return defaults;
+}
+
+const json& MemberOr(const json& value, std::string_view key, const json& fallback) {
+    const json* member = FindMember(value, key);
+    return member ? *member : fallback;
+}
+
+// A required member, with the JSON library's key-not-found error when value is not an object either.
+const json& Required(const json& value, std::string_view key) {
+    return (value.is_object() ? value : Default().emptyObject).at(key);
+}
+
+// A number read as unsigned, so that a negative one is as far out of range as a huge one.
+std::uint64_t UnsignedValue(const json& value) {
+    return static_cast<std::uint64_t>(ToInt(value));
+}
+
+std::uint8_t ByteValue(const json& value) {
+    const std::uint64_t number = UnsignedValue(value);
+    if (number > 0xFF) {
+        throw Error("byte must be in range(0, 256)");
+    }
+    return static_cast<std::uint8_t>(number);
+}
+
+std::uint64_t FittingValue(const json& value, std::uint64_t limit) {
+    const std::uint64_t number = UnsignedValue(value);
+    if (number > limit) {
+        throw Error("int too big to convert");
+    }
+    return number;
+}
+
+void WriteBigEndian(Bytes& bytes, std::size_t at, std::size_t width, std::uint64_t value) {
+    for (std::size_t i = 0; i < width; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    }
+}
+
+void EncodeUnsigned(Bytes& bytes, std::size_t at, std::size_t width, const json& value) {
+    WriteBigEndian(bytes, at, width, FittingValue(value, (std::uint64_t{1} << (8 * width)) - 1));
+}
+
+// Move slots, in slot order while entries last: a null entry leaves its slot empty, a plain value
+// stands for {"move": value}, and a missing "pp" is the move's maximum for its raises.
+void EncodeMoves(Bytes& bytes, const json& moves) {
+    const std::size_t count = CountElements(moves);
+    for (std::size_t slot = 0; slot < kMoveSlots && slot < count; ++slot) {
+        const json& entry = moves.at(slot);
+        if (entry.is_null()) {
+            continue;
+        }
+        const std::int32_t move = MoveFromJson(entry.is_object() ? entry.at("move") : entry);
+        const std::int64_t raises = ToInt(MemberOr(entry, "pp_up", Default().zero));
+        const json* pp = FindMember(entry, "pp");
+        const std::int64_t points = pp ? ToInt(*pp) : MaxPp(move, raises);
+        if (move < 0 || move > 0xFF) {
+            throw Error("byte must be in range(0, 256)");
+        }
+        bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
+        bytes[kPpAt + slot] = static_cast<std::uint8_t>((raises & 3) << 6 | (points & 63));
+    }
+}
+
+} // namespace
+
+const MonCodec& MonCodec::Instance() {
+    static const MonCodec* const codec = new MonCodec();
+    return *codec;
+}
+
+CodecPtr MonPtr() {
+    static const CodecPtr pointer(&MonCodec::Instance(), [](const Codec*) {});
+    return pointer;
+}
+
+json MonCodec::Decode(const std::uint8_t* at) const {
+    json mon = json::object();
+    const std::optional<int> species = SpeciesOfIndex(at[0]);
+    if (species) {
+        mon.emplace("species", SpeciesNames[static_cast<std::size_t>(*species)]);
+    } else {
+        mon.emplace("species_index", at[0]);
+    }
+    mon.emplace("hp", ReadBigEndian(at + kHpAt, 2));
+    mon.emplace("level", at[kLevelAt]);
+    mon.emplace("status", at[kStatusAt]);
+    mon.emplace("type1", at[kType1At]);
+    mon.emplace("type2", at[kType2At]);
+    mon.emplace("catch_rate", at[kCatchRateAt]);
+
+    json moves = json::array();
+    for (std::size_t slot = 0; slot < kMoveSlots; ++slot) {
+        const std::uint8_t move = at[kMovesAt + slot];
+        const std::uint8_t pp = at[kPpAt + slot];
+        if (move == 0 && pp == 0) {
+            moves.push_back(nullptr);
+            continue;
+        }
+        json entry = json::object();
+        if (move >= 1 && move <= kGen1MoveCount) {
+            entry.emplace("move", MoveNames[move]);
+        } else {
+            entry.emplace("move", move);
+        }
+        entry.emplace("pp", pp & 63);
+        entry.emplace("pp_up", pp >> 6);
+        moves.push_back(std::move(entry));
+    }
+    mon.emplace("moves", std::move(moves));
+
+    mon.emplace("ot_id", ReadBigEndian(at + kOtIdAt, 2));
+    const std::uint64_t exp = ReadBigEndian(at + kExpAt, 3);
+    mon.emplace("exp", exp);
+    json statExp = json::object();
+    for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
+        statExp.emplace(StatNames[stat], ReadBigEndian(at + kStatExpAt + 2 * stat, 2));
+    }
+    json dvs = json::object();
+    dvs.emplace("atk", at[kDvsAt] >> 4);
+    dvs.emplace("def", at[kDvsAt] & 15);
+    dvs.emplace("spd", at[kDvsAt + 1] >> 4);
+    dvs.emplace("spc", at[kDvsAt + 1] & 15);
+    mon.emplace("nickname", NameCodec().Decode(at + kNicknameAt));
+    mon.emplace("ot_name", NameCodec().Decode(at + kOtNameAt));
+
+    if (species) {
+        json info = json::object();
+        info.emplace("dex", *species);
+        info.emplace("hp_dv", HpDv(dvs));
+        info.emplace("stats", CalcStats(*species, at[kLevelAt], dvs, statExp));
+        info.emplace("types", json::array({TypeNameOrNull(at[kType1At]), TypeNameOrNull(at[kType2At])}));
+        info.emplace("level_from_exp", LevelFromExp(*species, static_cast<std::int64_t>(exp)));
+        mon.emplace("_info", std::move(info));
+    }
+    mon.emplace("stat_exp", std::move(statExp));
+    mon.emplace("dvs", std::move(dvs));
+    return mon;
+}
+
+Bytes MonCodec::Encode(const json& value) const {
+    const Defaults& defaults = Default();
+    const json& zero = defaults.zero;
+    Bytes bytes(Size());
+    if (const json* index = FindMember(value, "species_index")) {
+        bytes[0] = ByteValue(*index);
+    } else {
+        bytes[0] = static_cast<std::uint8_t>(IndexOfDex(SpeciesFromJson(Required(value, "species"))));
+    }
+    EncodeUnsigned(bytes, kHpAt, 2, MemberOr(value, "hp", zero));
+    bytes[kLevelAt] = ByteValue(MemberOr(value, "level", defaults.one));
+    bytes[kStatusAt] = ByteValue(MemberOr(value, "status", zero));
+    bytes[kType1At] = ByteValue(MemberOr(value, "type1", zero));
+    bytes[kType2At] = ByteValue(MemberOr(value, "type2", zero));
+    bytes[kCatchRateAt] = ByteValue(MemberOr(value, "catch_rate", zero));
+    EncodeMoves(bytes, MemberOr(value, "moves", defaults.emptyArray));
+    EncodeUnsigned(bytes, kOtIdAt, 2, MemberOr(value, "ot_id", zero));
+    EncodeUnsigned(bytes, kExpAt, 3, MemberOr(value, "exp", zero));
+    const json& statExp = MemberOr(value, "stat_exp", defaults.emptyObject);
+    for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
+        EncodeUnsigned(bytes, kStatExpAt + 2 * stat, 2, MemberOr(statExp, StatNames[stat], zero));
+    }
+    // Each value must be a nibble: a larger one would spill into its neighbour's bits.
+    const json& dvs = MemberOr(value, "dvs", defaults.emptyObject);
+    std::uint64_t packed = 0;
+    for (std::size_t stat = 1; stat < StatNames.size(); ++stat) {
+        packed = packed << 4 | FittingValue(MemberOr(dvs, StatNames[stat], zero), 15);
+    }
+    WriteBigEndian(bytes, kDvsAt, 2, packed);
+    EncodeInto(bytes, kNicknameAt, NameCodec(), MemberOr(value, "nickname", defaults.emptyText));
+    EncodeInto(bytes, kOtNameAt, NameCodec(), MemberOr(value, "ot_name", defaults.emptyText));
+    return bytes;
+}
+
+} // namespace velodra_save::zantrel
