@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "game/Dma.h"
 #include "game/Heap.h"
 #include "game/Segments.h"
 
@@ -14,6 +15,7 @@ alignas(16) std::uint8_t sHeapBuffer[GAME_HEAP_BUFFER_SIZE];
 
 GameInterface MakeInterface() {
     GameInterface g{};
+    g.Dma_StartThread = Dma_StartThread;
     g.Heap_Free = Heap_Free;
     g.Heap_GetBlockSize = Heap_GetBlockSizeChecked;
     g.Addr_ToHost = Addr_ToHost;

@@ -26,7 +26,8 @@ typedef struct GameApplication {
     void (*Port_SetForcedAspect)(int32_t on);
 
     /* Languages and subtitles. */
-    void (*Lang_PatchRomAssetTable)(void* table, uint32_t count);
+    /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */
+    void (*Lang_PatchRomAssetTable)(uint32_t* table, uint32_t count);
     /* The other language's text ROM address for index 0..2, else the default. */
     uint32_t (*Lang_GetTextRomAddress)(uint32_t index, uint32_t defaultAddress);
     bool (*Lang_TextNeedsPortFont)(void);

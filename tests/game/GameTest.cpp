@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "game/Dma.h"
 #include "game/Heap.h"
 #include "game/Segments.h"
 #include "GameFixtures.h"
@@ -24,7 +25,7 @@ class GameInstall : public ::testing::Test {
     TranslationDrops mDrops;
 };
 
-TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesAndConversionsButNoBootEntries) {
+TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesConversionsAndDmaButNoBootEntries) {
     Game_InstallInterface();
     const GameInterface* g = Port_Game();
     EXPECT_EQ(g->Heap_Free, &Heap_Free);
@@ -35,6 +36,7 @@ TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesAndConversionsButNoBootEntries) {
     EXPECT_EQ(g->fragments, gFragmentSlots);
     EXPECT_EQ(g->heap, Game_HeapBuffer());
     EXPECT_EQ(g->heapSize, GAME_HEAP_BUFFER_SIZE);
+    EXPECT_EQ(g->Dma_StartThread, &Dma_StartThread);
     EXPECT_EQ(Port_HasGameCode(), 0);
 }
 

@@ -51,8 +51,8 @@ TEST_F(Segments, AddrToHostFollowsItsRulesInOrder) {
     FragmentSlot_Set(3, unlinked.data(), unlinked.size());
     FragmentSlot_Set(5, unassigned.data(), unassigned.size());
 
-    const FragmentRegistryEntry fragments[] = {{0x1000, 0x81200000, EntryForTests, "fragment2"},
-                                               {0, 0, nullptr, nullptr}};
+    const FragmentRegistryEntry fragments[] = {{0x1000, 0x81200000, EntryForTests, "fragment2", 0x1400},
+                                               {0, 0, nullptr, nullptr, 0}};
     const GameAddressEntry data[] = {
         {0x80200000, 0, &resident},
         {0x81200010, 0, &liftedLinked},

@@ -3,6 +3,7 @@
 // The game's languages: text from another region's cartridge image, translation tables, and the
 // announcer's voices. Error texts are empty on success, else a short reason for the user.
 
+#include <cstdint>
 #include <string>
 
 std::string Lang_LoadLanguageRom(const std::string& path);
@@ -12,3 +13,7 @@ bool Lang_LanguageRomActive();
 std::string Lang_SetTextLanguage(const std::string& language);
 // After the game's data images are lifted.
 void Lang_ApplyToGameData();
+
+// Adjusts the game's ROM asset table for another region's ROM; an entry of the game's application
+// table.
+extern "C" void Lang_PatchRomAssetTable(std::uint32_t* table, std::uint32_t count);

@@ -87,6 +87,8 @@ typedef struct FragmentRegistryEntry {
     uint32_t consoleBase;
     FragmentEntryFunction entry;
     const char* name;
+    /* Where its ROM range ends: what the game's loader reads. */
+    uint32_t romEnd;
 } FragmentRegistryEntry;
 
 typedef void (*GameFunction)(void);

@@ -5,6 +5,7 @@
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
+#include "port/language/Language.h"
 #include "port/language/RomExtension.h"
 #include "port/Resolution.h"
 #include "port/runtime/ApplicationHooks.h"
@@ -25,12 +26,13 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital};
     Port_InstallApplicationHooks(&runtime);
 
-    // Languages, subtitles, the castle options and the host's debug entries are not built yet:
-    // their entries stay null and the game's code goes on without them.
+    // The other languages' entries, subtitles, the castle options and the host's debug entries are
+    // not built yet: their entries stay null and the game's code goes on without them.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
     game.Port_SetForcedAspect = Port_SetForcedAspect;
+    game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
     Game_InstallApplication(&game);

@@ -18,3 +18,7 @@ std::string Lang_SetTextLanguage(const std::string& language) {
 }
 
 void Lang_ApplyToGameData() {}
+
+extern "C" void Lang_PatchRomAssetTable(std::uint32_t* /*table*/, std::uint32_t /*count*/) {
+    // No other region's ROM supplies the text: the table stays as the game's own ROM gives it.
+}

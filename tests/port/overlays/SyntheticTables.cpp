@@ -55,10 +55,10 @@ SyntheticTables::SyntheticTables() {
         {0x81100100, 0, reinterpret_cast<void*>(&FunctionB)},
     };
     fragments = {
-        {0x1000, 0x81100000, nullptr, "fragment2"},
-        {0x2000, 0x81200000, nullptr, "fragment20"},
-        {0x3000, 0x81300000, nullptr, "fragment25"},
-        {0, 0, nullptr, nullptr},
+        {0x1000, 0x81100000, nullptr, "fragment2", 0x1800},
+        {0x2000, 0x81200000, nullptr, "fragment20", 0x2800},
+        {0x3000, 0x81300000, nullptr, "fragment25", 0x3800},
+        {0, 0, nullptr, nullptr, 0},
     };
     codes = {
         {0, 0x80001000, &FunctionA},
