@@ -6,6 +6,8 @@
 #include "port/save_codec/Gen2MonEdit.h"
 #include "port/save_codec/Gen2Tables.h"
 
+#include "support/Gen2Lists.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -82,20 +84,12 @@ struct Entry {
 
 // A list filled with 0xEE, so that bytes the encoder must not touch stand out, holding the entries.
 Bytes MakeList(const Gen2ListLayout& layout, const std::vector<Entry>& entries) {
-    Bytes list(layout.totalSize, 0xEE);
-    list[0] = static_cast<std::uint8_t>(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Bytes record = Hex(entries[i].record);
-        const Bytes trainer = Hex(entries[i].trainer);
-        const Bytes nickname = Hex(entries[i].nickname);
-        EXPECT_EQ(record.size(), layout.recordSize);
-        list[1 + i] = entries[i].egg ? kGen2EggMark : record[0];
-        std::copy(record.begin(), record.end(), list.begin() + layout.recordsOffset + i * layout.recordSize);
-        std::copy(trainer.begin(), trainer.end(), list.begin() + layout.trainerNamesOffset + i * 11);
-        std::copy(nickname.begin(), nickname.end(), list.begin() + layout.nicknamesOffset + i * 11);
+    std::vector<KorvaneTest::Gen2ListEntry> built;
+    for (const Entry& entry : entries) {
+        EXPECT_EQ(entry.record.size(), 2 * layout.recordSize);
+        built.push_back({Hex(entry.record), Hex(entry.trainer), Hex(entry.nickname), entry.egg});
     }
-    list[1 + entries.size()] = kGen2ListEnd;
-    return list;
+    return KorvaneTest::MakeGen2List(layout, built, 0xEE);
 }
 
 std::string RecordOf(const Gen2ListLayout& layout, const Bytes& list, std::size_t i) {
