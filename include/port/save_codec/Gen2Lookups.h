@@ -53,10 +53,12 @@ std::array<int, 4> Gen2LevelUpMoves(int species, std::int64_t level);
 // determinant values are the "atk", "def", "spd" and "spc" members of dvs as they stand (0 when
 // absent or not a number), the HP one made from their lowest bits; special attack and special
 // defence both use "spc". Stat experience members are read the same way and limited to 0..65,535.
+// A species outside 1..251 counts with base values of 0.
 std::array<std::int64_t, 6> Gen2Stats(int species, std::int64_t level, const nlohmann::json& dvs,
                                       const nlohmann::json& statExp);
 
-// The experience a species needs for a level by its growth group, limited to 0..16,777,215.
+// The experience a species needs for a level by its growth group (group 0 outside 1..251), limited
+// to 0..16,777,215.
 std::int64_t Gen2ExpForLevel(int species, std::int64_t level);
 
 } // namespace velodra_save::zantrel

@@ -45,8 +45,9 @@ nlohmann::json DecodeGen2Name(const std::uint8_t* field);
 // be longer than the 11-byte field ("raw field must be 11 bytes, got N").
 Bytes EncodeGen2Name(const nlohmann::json& value, std::size_t width);
 
-// The list's monsters; an empty array when its count is above the capacity. Never fails.
-// std::invalid_argument when the bytes are fewer than the layout's total size.
+// The list's monsters; an empty array when its count is above the capacity. Never fails on the
+// bytes; fewer bytes than the layout's total size are a caller's fault (std::invalid_argument), as
+// for the encoder.
 nlohmann::json DecodeGen2MonList(const Gen2ListLayout& layout, std::span<const std::uint8_t> list);
 
 // One monster: a record of 48 bytes in the party form, else 32, and its two 11-byte names.
