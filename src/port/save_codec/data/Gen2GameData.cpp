@@ -64,9 +64,9 @@ constexpr std::array<std::uint8_t, kGen2TmHmCount> MakeTmHmMoves() {
     return moves;
 }
 
-// Nine pairs for the first species and eight for the rest, so that the pairs fill the table. Each
-// species learns its fifth pair's move once before, at its second pair, as some species relearn a
-// move they may still know.
+// Nine pairs for the lower species numbers and eight for the rest, so that the pairs fill the
+// table. Each species learns its fifth pair's move once before, at its second pair, as some species
+// relearn a move they may still know.
 constexpr Gen2LearnsetTable MakeLearnsets() {
     constexpr int kNinePairs = static_cast<int>(kGen2LearnsetPairCount) - 8 * kGen2SpeciesCount;
     Gen2LearnsetTable table{};
