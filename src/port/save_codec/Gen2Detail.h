@@ -1,0 +1,34 @@
+#pragma once
+
+// What the second-generation codec's files share: the lenient number reads of monster objects and
+// the stat formula over plain numbers.
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace velodra_save::zantrel {
+
+// The members of a "stat_exp" object in record order, and of a "dvs" object.
+inline constexpr std::array<const char*, 5> kStatExpKeys = {"hp", "atk", "def", "spd", "spc"};
+inline constexpr std::array<const char*, 4> kDvKeys = {"atk", "def", "spd", "spc"};
+
+// ToInt, with 0 where the value is no number.
+std::int64_t IntOrZero(const nlohmann::json& value);
+
+// The member's ToInt (0 where it is no number), or the fallback when the object lacks it. An object
+// that is none fails with the JSON library's type error, as its value-or-default access does.
+std::int64_t IntMember(const nlohmann::json& object, const char* key, std::int64_t fallback);
+
+// IntMember limited to lo..hi.
+std::int64_t ClampedMember(const nlohmann::json& object, const char* key, std::int64_t fallback,
+                           std::int64_t lo, std::int64_t hi);
+
+// Gen2Stats over determinant values (atk, def, spd, spc) and stat experience (hp, atk, def, spd,
+// spc) already read.
+std::array<std::int64_t, 6> Gen2StatsOf(int species, std::int64_t level,
+                                        const std::array<std::int64_t, 4>& dvs,
+                                        const std::array<std::int64_t, 5>& statExp);
+
+} // namespace velodra_save::zantrel

@@ -1,0 +1,256 @@
+// Lookups over the second-generation tables and the stat and experience formulas. Sections:
+//   number reads shared with the list codec
+//   names and numbers
+//   types, moves and items
+//   machines and learnsets
+//   stats and experience
+#include "port/save_codec/Gen2Lookups.h"
+
+#include "Gen2Detail.h"
+#include "port/save_codec/Error.h"
+#include "port/save_codec/Gen2Tables.h"
+#include "port/save_codec/Values.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace velodra_save::zantrel {
+
+using nlohmann::json;
+
+namespace {
+
+bool InRange(int number, int count) {
+    return number >= 1 && number <= count;
+}
+
+// The first number 1..251 a value names in the table, as Gen2SpeciesOf reads it.
+int NumberOf(const json& value, const std::array<std::string_view, 252>& names) {
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        return number >= 1 && number <= 251 ? static_cast<int>(number) : 0;
+    }
+    if (value.is_number_integer()) {
+        const std::int64_t number = value.get<std::int64_t>();
+        return number >= 1 && number <= 251 ? static_cast<int>(number) : 0;
+    }
+    if (value.is_string()) {
+        const std::string upper = ToUpper(value.get_ref<const std::string&>());
+        for (int i = 1; i <= 251; ++i) {
+            if (!names[i].empty() && names[i] == upper) {
+                return i;
+            }
+        }
+    }
+    return 0;
+}
+
+bool IsItem(int item) {
+    if (item < 1 || item >= kGen2ItemCount) {
+        return false;
+    }
+    const std::string_view name = Gen2ItemNames[item];
+    return !name.empty() && name != Gen2NoItemName && name != "?";
+}
+
+// The smallest r >= 0 with r * r >= value, at most 255: exact, with no floating-point root.
+std::int64_t StatExpRoot(std::int64_t value) {
+    std::int64_t root = 0;
+    while (root < 255 && root * root < value) {
+        ++root;
+    }
+    return root;
+}
+
+} // namespace
+
+// ---- number reads shared with the list codec ----
+
+std::int64_t IntOrZero(const json& value) {
+    try {
+        return ToInt(value);
+    } catch (const Error&) {
+        return 0;
+    }
+}
+
+std::int64_t IntMember(const json& object, const char* key, std::int64_t fallback) {
+    return IntOrZero(object.value(key, json(fallback)));
+}
+
+std::int64_t ClampedMember(const json& object, const char* key, std::int64_t fallback, std::int64_t lo,
+                           std::int64_t hi) {
+    return std::clamp(IntMember(object, key, fallback), lo, hi);
+}
+
+// ---- names and numbers ----
+
+int Gen2SpeciesCount() {
+    return kGen2SpeciesCount;
+}
+
+std::string_view Gen2SpeciesName(int species) {
+    return InRange(species, kGen2SpeciesCount) ? Gen2SpeciesNames[species] : std::string_view();
+}
+
+std::string_view Gen2MoveName(int move) {
+    return InRange(move, kGen2MoveCount) ? Gen2MoveNames[move] : std::string_view();
+}
+
+int Gen2SpeciesOf(const json& value) {
+    return NumberOf(value, Gen2SpeciesNames);
+}
+
+int Gen2MoveOf(const json& value) {
+    return NumberOf(value, Gen2MoveNames);
+}
+
+// ---- types, moves and items ----
+
+std::optional<std::string_view> Gen2TypeName(int type) {
+    if (type < 0 || type >= kGen2TypeCount || Gen2TypeNames[type].empty()) {
+        return std::nullopt;
+    }
+    return Gen2TypeNames[type];
+}
+
+std::optional<std::string_view> Gen2MoveTypeName(int move) {
+    if (!InRange(move, kGen2MoveCount)) {
+        return std::nullopt;
+    }
+    return Gen2TypeName(Gen2MoveTable[move][kGen2MoveType]);
+}
+
+int Gen2MovePower(int move) {
+    return InRange(move, kGen2MoveCount) ? Gen2MoveTable[move][kGen2MovePower] : 0;
+}
+
+int Gen2MaxPp(int move, int raises) {
+    const std::int64_t base = InRange(move, kGen2MoveCount) ? Gen2MoveTable[move][kGen2MoveBasePp] : 0;
+    return static_cast<int>(std::min<std::int64_t>(61, base + std::int64_t{raises} * (base / 5)));
+}
+
+std::pair<std::optional<std::string_view>, std::optional<std::string_view>> Gen2SpeciesTypes(int species) {
+    if (!InRange(species, kGen2SpeciesCount)) {
+        return {};
+    }
+    const Gen2SpeciesRow& row = Gen2SpeciesTable[species];
+    return {Gen2TypeName(row[kGen2Type1]), Gen2TypeName(row[kGen2Type2])};
+}
+
+std::string_view Gen2ItemName(int item) {
+    return IsItem(item) ? Gen2ItemNames[item] : std::string_view();
+}
+
+bool Gen2ItemIsTmHm(int item) {
+    return Gen2ItemPocket(item) == kGen2PocketTmHm;
+}
+
+int Gen2ItemPocket(int item) {
+    return IsItem(item) ? Gen2ItemPockets[item] : -1;
+}
+
+// ---- machines and learnsets ----
+
+std::string_view Gen2TmHmName(int slot) {
+    // All 57 at once, on first use, so any thread may ask.
+    static const std::array<std::string, kGen2TmHmCount> names = [] {
+        std::array<std::string, kGen2TmHmCount> built;
+        for (int i = 0; i < kGen2TmHmCount; ++i) {
+            char label[8];
+            std::snprintf(label, sizeof label, i < 50 ? "TM%02d" : "HM%02d", i < 50 ? i + 1 : i - 49);
+            built[i] = std::string(label) + " " + std::string(Gen2MoveName(Gen2TmHmMoves[i]));
+        }
+        return built;
+    }();
+    return slot >= 0 && slot < kGen2TmHmCount ? std::string_view(names[slot]) : std::string_view();
+}
+
+std::array<int, 4> Gen2LevelUpMoves(int species, std::int64_t level) {
+    std::array<int, 4> moves{};
+    if (!InRange(species, kGen2SpeciesCount)) {
+        return moves;
+    }
+    std::size_t known = 0;
+    for (std::size_t at = Gen2Learnsets.offsets[species]; at < Gen2Learnsets.offsets[species + 1]; ++at) {
+        const Gen2LearnsetPair pair = Gen2Learnsets.pairs[at];
+        if (pair.level > level) {
+            break;
+        }
+        if (std::find(moves.begin(), moves.begin() + known, pair.move) != moves.begin() + known) {
+            continue;
+        }
+        if (known == moves.size()) {
+            std::rotate(moves.begin(), moves.begin() + 1, moves.end());
+            --known;
+        }
+        moves[known++] = pair.move;
+    }
+    return moves;
+}
+
+// ---- stats and experience ----
+
+std::array<std::int64_t, 6> Gen2StatsOf(int species, std::int64_t level,
+                                        const std::array<std::int64_t, 4>& dvs,
+                                        const std::array<std::int64_t, 5>& statExp) {
+    const Gen2SpeciesRow& row = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0];
+    const std::int64_t hpDv = 8 * (dvs[0] & 1) + 4 * (dvs[1] & 1) + 2 * (dvs[2] & 1) + (dvs[3] & 1);
+    const std::array<std::int64_t, 6> values = {hpDv, dvs[0], dvs[1], dvs[2], dvs[3], dvs[3]};
+    constexpr std::array<std::size_t, 6> kStatExpOf = {0, 1, 2, 3, 4, 4};
+    std::array<std::int64_t, 6> stats{};
+    for (std::size_t k = 0; k < stats.size(); ++k) {
+        const std::int64_t root = StatExpRoot(std::clamp<std::int64_t>(statExp[kStatExpOf[k]], 0, 65535));
+        // Wide enough that determinant values and levels of any size give the exact result.
+        const __int128 scaled = (__int128{row[k]} + values[k]) * 2 + root / 4;
+        const __int128 stat = scaled * level / 100 + (k == 0 ? __int128{level} + 10 : 5);
+        stats[k] = static_cast<std::int64_t>(
+            std::clamp<__int128>(stat, std::numeric_limits<std::int64_t>::min(), 999));
+    }
+    return stats;
+}
+
+std::array<std::int64_t, 6> Gen2Stats(int species, std::int64_t level, const json& dvs, const json& statExp) {
+    std::array<std::int64_t, 4> dvValues{};
+    for (std::size_t k = 0; k < kDvKeys.size(); ++k) {
+        dvValues[k] = IntOrZero(GetOr(dvs, kDvKeys[k], 0));
+    }
+    std::array<std::int64_t, 5> statExpValues{};
+    for (std::size_t k = 0; k < kStatExpKeys.size(); ++k) {
+        statExpValues[k] = IntOrZero(GetOr(statExp, kStatExpKeys[k], 0));
+    }
+    return Gen2StatsOf(species, level, dvValues, statExpValues);
+}
+
+std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
+    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
+    // Past 2^40 every group's result is beyond either limit, and n^3 still fits.
+    const __int128 n = std::clamp<std::int64_t>(level, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
+    const __int128 cube = n * n * n;
+    __int128 exp = 0;
+    switch (group) {
+    case 0:
+        exp = cube;
+        break;
+    case 1:
+        exp = 3 * cube / 4 + 10 * n * n - 30;
+        break;
+    case 2:
+        exp = 3 * cube / 4 + 20 * n * n - 70;
+        break;
+    case 3:
+        exp = 6 * cube / 5 - 15 * n * n + 100 * n - 140;
+        break;
+    case 4:
+        exp = 4 * cube / 5;
+        break;
+    default:
+        exp = 5 * cube / 4;
+        break;
+    }
+    return static_cast<std::int64_t>(std::clamp<__int128>(exp, 0, 16777215));
+}
+
+} // namespace velodra_save::zantrel

@@ -1,0 +1,111 @@
+#include "port/save_codec/Gen2MonEdit.h"
+
+#include "Gen2Detail.h"
+#include "port/save_codec/Error.h"
+#include "port/save_codec/Gen2Lookups.h"
+#include "port/save_codec/Gen2MonList.h"
+#include "port/save_codec/Gen2Tables.h"
+#include "port/save_codec/LumoText.h"
+#include "port/save_codec/Values.h"
+
+#include <algorithm>
+#include <string>
+
+namespace velodra_save {
+
+using nlohmann::json;
+using namespace zantrel;
+
+namespace {
+
+json MovesOf(const json& form) {
+    json moves = json::array();
+    if (const auto given = form.find("moves"); given != form.end()) {
+        for (const json& element : *given) {
+            const int move = Gen2MoveOf(element.at("move"));
+            if (move == 0 || moves.size() == 4) {
+                continue;
+            }
+            const int raises = static_cast<int>(ClampedMember(element, "pp_up", 0, 0, 3));
+            moves.push_back({{"move", std::string(Gen2MoveName(move))},
+                             {"pp", Gen2MaxPp(move, raises)},
+                             {"pp_up", raises}});
+        }
+    }
+    while (moves.size() < 4) {
+        moves.push_back(nullptr);
+    }
+    return moves;
+}
+
+void CheckFits(const json& name, std::size_t bytes) {
+    std::string message;
+    if (!LumoTextFits(TextOf(name), bytes, &message)) {
+        throw Error(message);
+    }
+}
+
+} // namespace
+
+json ValidateGen2MonEdit(const json& form) {
+    const int species = Gen2SpeciesOf(form.at("species"));
+    if (species == 0) {
+        throw Error("choose a species");
+    }
+    const std::int64_t level = std::clamp<std::int64_t>(IntOrZero(form.at("level")), 1, 100);
+    const json dvs = GetOr(form, "dvs", {{"atk", 15}, {"def", 15}, {"spd", 15}, {"spc", 15}});
+    json statExp = GetOr(form, "stat_exp", json::object());
+    for (const char* key : kStatExpKeys) {
+        if (!statExp.contains(key)) {
+            statExp[key] = 0;
+        }
+    }
+    json moves = MovesOf(form);
+    // The stats the record will hold: the list encoder stores each DV limited to 0..15 and computes
+    // from the stored ones, so these must too.
+    json storedDvs = json::object();
+    for (const char* key : kDvKeys) {
+        storedDvs[key] = Gen2DvOf(dvs, key);
+    }
+    const std::array<std::int64_t, 6> stats = Gen2Stats(species, level, storedDvs, statExp);
+    json nickname = GetOr(form, "nickname", nullptr);
+    if (nickname.is_null() || TextOf(nickname).empty()) {
+        nickname = std::string(Gen2SpeciesName(species));
+    }
+    const bool anyMove = std::any_of(moves.begin(), moves.end(), [](const json& m) { return !m.is_null(); });
+
+    json mon = json::object();
+    mon["species"] = std::string(Gen2SpeciesName(species));
+    mon["egg"] = GetOr(form, "egg", false);
+    mon["item"] = IntMember(form, "item", 0);
+    mon["moves"] = std::move(moves);
+    mon["ot_id"] = ClampedMember(form, "ot_id", 0, 0, 65535);
+    mon["exp"] = Gen2ExpForLevel(species, level);
+    mon["stat_exp"] = std::move(statExp);
+    mon["dvs"] = dvs;
+    mon["happiness"] = ClampedMember(form, "happiness", 70, 0, 255);
+    mon["zantrus"] = IntMember(form, "zantrus", 0);
+    mon["caught"] = IntMember(form, "caught", 0);
+    mon["level"] = level;
+    mon["status"] = 0;
+    mon["hp"] = stats[0];
+    mon["nickname"] = std::move(nickname);
+    mon["ot_name"] = GetOr(form, "ot_name", "AURIX");
+    CheckFits(mon["nickname"], kGen2NameLength);
+    CheckFits(mon["ot_name"], 8);
+
+    json warnings = json::array();
+    if (!anyMove) {
+        warnings.push_back("a Zantrel without moves cannot battle");
+    }
+    mon["_info"] = {{"stats",
+                     {{"hp", stats[0]},
+                      {"atk", stats[1]},
+                      {"def", stats[2]},
+                      {"spd", stats[3]},
+                      {"sat", stats[4]},
+                      {"sdf", stats[5]}}}};
+    return {{"mon", std::move(mon)}, {"warnings", std::move(warnings)}};
+}
+
+} // namespace velodra_save
