@@ -3,6 +3,7 @@
 // The game's languages: text from another region's cartridge image, translation tables, and the
 // announcer's voices. Error texts are empty on success, else a short reason for the user.
 
+#include <cstdint>
 #include <string>
 
 std::string Lang_LoadLanguageRom(const std::string& path);
@@ -12,3 +13,7 @@ bool Lang_LanguageRomActive();
 std::string Lang_SetTextLanguage(const std::string& language);
 // After the game's data images are lifted.
 void Lang_ApplyToGameData();
+// The sound driver's announcer voices: the patch of its tables at its start and the later switches.
+void Lang_PatchAnnouncerTables(void* fontTable, void* sampleBankTable);
+int32_t Lang_TakeAnnouncerSwitch(uint32_t fontAddress[3], uint32_t fontSize[3], uint32_t bankAddress[3],
+                                 uint32_t bankSize[3]);

@@ -18,3 +18,11 @@ std::string Lang_SetTextLanguage(const std::string& language) {
 }
 
 void Lang_ApplyToGameData() {}
+
+// The game's own announcer: nothing to patch, never a switch.
+void Lang_PatchAnnouncerTables(void* /*fontTable*/, void* /*sampleBankTable*/) {}
+
+int32_t Lang_TakeAnnouncerSwitch(uint32_t* /*fontAddress*/, uint32_t* /*fontSize*/, uint32_t* /*bankAddress*/,
+                                 uint32_t* /*bankSize*/) {
+    return 0;
+}
