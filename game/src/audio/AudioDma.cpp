@@ -54,7 +54,7 @@ void SoundLoad_DmaSync(std::uint32_t deviceAddress, void* ram, std::uint32_t len
     while (remaining != 0) {
         const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(remaining, kSyncPiece));
         // Only a piece that was started is waited for: one that is not would never answer.
-        if (s.stopCounter <= SOUND_STATUS_STOP_TRANSFERS && handle != nullptr) {
+        if (s.stopCounter <= SOUND_STOP_FRAMES_WITH_TRANSFERS && handle != nullptr) {
             IoRequest& request = s.syncDmaRequest;
             request.header.priority = 1;
             request.header.returnQueue = &s.syncDmaQueue;

@@ -17,6 +17,8 @@
 #include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/MessageQueues.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,11 +46,12 @@ constexpr std::int16_t kInitialAiBufferLength = 160;
 // 14 x 192 bytes: the part of an AI buffer a reset clears.
 constexpr std::size_t kAiBufferClearBytes = 14 * 192;
 
+// Null when the host cannot give that much: the driver then runs with an empty heap.
 std::uint8_t* OwnHeap(std::uint64_t size) {
     if (sOwnHeap == nullptr || sOwnHeapSize < size) {
         ::operator delete[](sOwnHeap, std::align_val_t{16});
-        sOwnHeap = static_cast<std::uint8_t*>(::operator new[](size, std::align_val_t{16}));
-        sOwnHeapSize = size;
+        sOwnHeap = static_cast<std::uint8_t*>(::operator new[](size, std::align_val_t{16}, std::nothrow));
+        sOwnHeapSize = sOwnHeap != nullptr ? size : 0;
     }
     return sOwnHeap;
 }
@@ -168,12 +171,16 @@ void Audio_StartDriver(void* buffer, std::uint32_t size) {
         s.heapBuffer = static_cast<std::uint8_t*>(buffer);
         s.heapSize = size;
     } else {
-        const std::uint64_t wanted =
-            (2 * std::uint64_t{ReadBe32(gSoundHeapSize)} + kHeapMargin + 15) & ~std::uint64_t{15};
+        // The pools count in 32 bits.
+        const std::uint64_t wanted = std::min<std::uint64_t>(
+            (2 * std::uint64_t{ReadBe32(gSoundHeapSize)} + kHeapMargin + 15) & ~std::uint64_t{15},
+            INT32_MAX & ~15u);
         s.heapBuffer = OwnHeap(wanted);
-        s.heapSize = static_cast<std::uint32_t>(wanted);
+        s.heapSize = s.heapBuffer != nullptr ? static_cast<std::uint32_t>(wanted) : 0;
     }
-    std::memset(s.heapBuffer, 0, s.heapSize & ~std::uint32_t{7});
+    if (s.heapBuffer != nullptr) {
+        std::memset(s.heapBuffer, 0, s.heapSize & ~std::uint32_t{7});
+    }
     SoundHeap_SplitMainPools(initSize);
 
     // 5.

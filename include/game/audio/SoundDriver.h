@@ -52,7 +52,8 @@ typedef struct SoundProfileParams {
 #define SOUND_DECAY_TABLE_ENTRIES 256
 #define SOUND_MAX_REVERBS 3
 #define SOUND_USED_SAMPLE_CAPACITY 128
-#define SOUND_STATUS_STOP_TRANSFERS 16
+/* Audio frames after a stop during which transfers still start. */
+#define SOUND_STOP_FRAMES_WITH_TRANSFERS 16
 
 struct SampleHeader;
 struct Note;
