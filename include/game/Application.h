@@ -38,6 +38,17 @@ typedef struct GameApplication {
     int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table);
     /* Appends the current subtitle at the display-list cursor, which moves on. */
     void (*Subtitles_Draw)(DisplayCommand** cursor, int32_t highRes);
+    /* Once at the sound driver's start, with the sound font and sample-bank tables still
+     * big-endian: another region's announcer voices go into entries 5, 6 and 8. */
+    void (*Lang_PatchAnnouncerTables)(void* fontTable, void* sampleBankTable);
+    /* 1 with the new ROM addresses and sizes of fonts and banks 5, 6 and 8 when a change of
+     * announcer is due; 0 when none is or the language code is busy (never waits). */
+    int32_t (*Lang_TakeAnnouncerSwitch)(uint32_t fontAddress[3], uint32_t fontSize[3],
+                                        uint32_t bankAddress[3], uint32_t bankSize[3]);
+
+    /* Sound output. */
+    /* The output rate granted for the asked one, or -1 for an unusable request. */
+    int32_t (*Port_SetAudioRate)(uint32_t asked);
 
     /* Enhancements. */
     /* Bit 0: the horizontal stick axis goes to the d-pad, bit 1: the vertical one. */

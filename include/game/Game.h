@@ -11,6 +11,9 @@ extern "C" {
 /* The heap buffer the boot lays the heap over: 96 MiB. */
 #define GAME_HEAP_BUFFER_SIZE 0x6000000u
 
+/* The console's TV type: 1, a 60 Hz display (0 would be 50 Hz). */
+#define GAME_TV_TYPE 1
+
 /* Hands the runtime the game's heap, tables and address conversion. The boot entries stay null
  * until the game's boot code is linked in. */
 void Game_InstallInterface(void);

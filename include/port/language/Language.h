@@ -17,3 +17,8 @@ void Lang_ApplyToGameData();
 // Adjusts the game's ROM asset table for another region's ROM; an entry of the game's application
 // table.
 extern "C" void Lang_PatchRomAssetTable(std::uint32_t* table, std::uint32_t count);
+
+// The sound driver's announcer voices: the patch of its tables at its start and the later switches.
+void Lang_PatchAnnouncerTables(void* fontTable, void* sampleBankTable);
+int32_t Lang_TakeAnnouncerSwitch(uint32_t fontAddress[3], uint32_t fontSize[3], uint32_t bankAddress[3],
+                                 uint32_t bankSize[3]);

@@ -1,6 +1,7 @@
 #include "port/engine/HookInstallation.h"
 
 #include "game/Application.h"
+#include "port/audio/PcmOutput.h"
 #include "port/enhancements/AnalogToDigital.h"
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
@@ -26,8 +27,9 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital};
     Port_InstallApplicationHooks(&runtime);
 
-    // The other languages' entries, subtitles, the castle options and the host's debug entries are
-    // not built yet: their entries stay null and the game's code goes on without them.
+    // The game's text languages, subtitles, the castle options and the host's debug entries are not
+    // built yet: their entries stay null and the game's code goes on without them. The announcer's
+    // two entries are the language code's stand-ins for now.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -35,6 +37,9 @@ void InstallApplicationHooks() {
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
+    game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
+    game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
+    game.Port_SetAudioRate = Port_SetAudioRate;
     Game_InstallApplication(&game);
 }
 

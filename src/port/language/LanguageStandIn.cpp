@@ -22,3 +22,11 @@ void Lang_ApplyToGameData() {}
 extern "C" void Lang_PatchRomAssetTable(std::uint32_t* /*table*/, std::uint32_t /*count*/) {
     // No other region's ROM supplies the text: the table stays as the game's own ROM gives it.
 }
+
+// The game's own announcer: nothing to patch, never a switch.
+void Lang_PatchAnnouncerTables(void* /*fontTable*/, void* /*sampleBankTable*/) {}
+
+int32_t Lang_TakeAnnouncerSwitch(uint32_t* /*fontAddress*/, uint32_t* /*fontSize*/, uint32_t* /*bankAddress*/,
+                                 uint32_t* /*bankSize*/) {
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The driver's share of the resident data; the runtime's lifting fills it from the cartridge image.
+
+#include "game/audio/SoundData.h"
+
+extern "C" {
+
+alignas(16) uint8_t gSoundSequenceTable[SOUND_SEQUENCE_TABLE_BYTES];
+alignas(16) uint8_t gSoundFontTable[SOUND_FONT_TABLE_BYTES];
+alignas(16) uint8_t gSoundSampleBankTable[SOUND_SAMPLE_BANK_TABLE_BYTES];
+alignas(16) uint8_t gSoundSeqFontMap[SOUND_SEQ_FONT_MAP_BYTES];
+alignas(16) uint8_t gSoundProfileTable[SOUND_PROFILE_ROW_BYTES * SOUND_PROFILE_ROWS];
+uint8_t gSoundTicksPerBeat[2];
+uint8_t gSoundHeapSize[4];
+uint8_t gSoundInitPoolSize[4];
+uint8_t gSoundPermanentPoolSize[4];
+
+} // extern "C"

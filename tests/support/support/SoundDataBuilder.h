@@ -1,0 +1,216 @@
+#pragma once
+
+// Synthetic sound data for the sound driver's tests: the three sound tables, the sequence-to-font
+// map, profile rows and the fixed values, written big-endian into the driver's resident arrays as
+// the lifting would, and the entries' bytes placed in a synthetic cartridge image at the tables'
+// ROM bases. Byte i of entry id of a kind is DataByte(kind, id, i), so a copy can be checked.
+
+#include "game/audio/SoundData.h"
+#include "game/audio/SoundLoad.h"
+
+#include "port/runtime/RomImage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+
+struct SoundEntry {
+    std::uint32_t size = 0x100;
+    std::uint8_t medium = SOUND_MEDIUM_CARTRIDGE;
+    std::uint8_t policy = SOUND_POLICY_TEMPORARY;
+    // Fonts: first bank << 8 | second bank.
+    std::uint16_t word10 = 0xFFFF;
+    std::uint16_t word12 = 0;
+    std::uint16_t word14 = 0;
+    // >= 0: an alias of that id (size 0).
+    int aliasOf = -1;
+
+    static SoundEntry Alias(int id, std::uint8_t policy, std::uint8_t medium = SOUND_MEDIUM_CARTRIDGE) {
+        SoundEntry e;
+        e.size = 0;
+        e.aliasOf = id;
+        e.policy = policy;
+        e.medium = medium;
+        return e;
+    }
+    static SoundEntry Font(std::uint32_t size, std::uint8_t policy, std::uint8_t bank1 = 0xFF,
+                           std::uint8_t bank2 = 0xFF) {
+        SoundEntry e;
+        e.size = size;
+        e.policy = policy;
+        e.word10 = static_cast<std::uint16_t>(bank1 << 8 | bank2);
+        return e;
+    }
+};
+
+struct SoundProfileRow {
+    std::uint32_t sampleRate = 32000;
+    std::uint8_t retracesPerTask = 1;
+    std::uint8_t noteCount = 4;
+    std::uint8_t players = 4;
+    std::uint8_t streams = 0;
+    std::uint8_t reverbCount = 1;
+    std::uint32_t reverbSettings = 0;
+    std::uint16_t sampleDmaSize1 = 0x2D0;
+    std::uint16_t sampleDmaSize2 = 0x1000;
+    std::uint16_t profileValue = 0;
+    // Persistent sequence, font, bank; temporary sequence, font, bank; persistent and temporary
+    // sample caches.
+    std::uint32_t caches[8] = {0x2000, 0x2000, 0x4000, 0x1000, 0x1000, 0x2000, 0x1000, 0x1000};
+};
+
+class SoundDataBuilder {
+  public:
+    std::vector<SoundEntry> sequences;
+    std::vector<SoundEntry> fonts;
+    std::vector<SoundEntry> banks;
+    // Per sequence (missing ones have empty lists).
+    std::vector<std::vector<std::uint8_t>> seqFonts;
+    std::vector<SoundProfileRow> profiles{SoundProfileRow{}};
+    std::int16_t ticksPerBeat = 48;
+    std::uint32_t heapSize = 0x40000;
+    std::uint32_t initPoolSize = 0x2000;
+    std::uint32_t permanentPoolSize = 0x2000;
+
+    static std::uint8_t DataByte(int tableType, int id, std::uint32_t i) {
+        return static_cast<std::uint8_t>(tableType * 71 + id * 13 + i * 7 + (i >> 8) + 1);
+    }
+    static std::uint32_t BaseOf(int tableType) {
+        const std::uint32_t bases[3] = {SOUND_SEQUENCE_ROM_BASE, SOUND_FONT_ROM_BASE,
+                                        SOUND_SAMPLE_BANK_ROM_BASE};
+        return bases[tableType];
+    }
+    // The entry's offset from its kind's base, as written (its data lies at base + offset).
+    std::uint32_t OffsetOf(int tableType, int id) const {
+        return Offsets(tableType)[static_cast<std::size_t>(id)];
+    }
+    std::uint32_t RomAddressOf(int tableType, int id) const {
+        return BaseOf(tableType) + OffsetOf(tableType, id);
+    }
+
+    // Writes the resident arrays and replaces the cartridge image.
+    void Install() const {
+        WriteTable(gSoundSequenceTable, SOUND_TABLE_SEQUENCES, sequences);
+        WriteTable(gSoundFontTable, SOUND_TABLE_FONTS, fonts);
+        WriteTable(gSoundSampleBankTable, SOUND_TABLE_SAMPLE_BANKS, banks);
+        WriteMap();
+        std::memset(gSoundProfileTable, 0, sizeof gSoundProfileTable);
+        for (std::size_t i = 0; i < profiles.size(); ++i) {
+            WriteProfile(gSoundProfileTable + i * SOUND_PROFILE_ROW_BYTES, profiles[i]);
+        }
+        Be16(gSoundTicksPerBeat, static_cast<std::uint16_t>(ticksPerBeat));
+        Be32(gSoundHeapSize, heapSize);
+        Be32(gSoundInitPoolSize, initPoolSize);
+        Be32(gSoundPermanentPoolSize, permanentPoolSize);
+        Port::SetRomImageForTests(Rom());
+    }
+
+    // The cartridge image alone: every entry's bytes at its place.
+    std::vector<std::uint8_t> Rom() const {
+        std::vector<std::uint8_t> rom(RomSize());
+        const std::vector<SoundEntry>* kinds[3] = {&sequences, &fonts, &banks};
+        for (int type = 0; type < 3; ++type) {
+            const std::vector<std::uint32_t> offsets = Offsets(type);
+            for (std::size_t id = 0; id < kinds[type]->size(); ++id) {
+                const SoundEntry& e = (*kinds[type])[id];
+                const std::uint32_t at = BaseOf(type) + offsets[id];
+                for (std::uint32_t i = 0; e.aliasOf < 0 && i < e.size; ++i) {
+                    rom[at + i] = DataByte(type, static_cast<int>(id), i);
+                }
+            }
+        }
+        return rom;
+    }
+
+    static void Be16(std::uint8_t* p, std::uint16_t v) {
+        p[0] = static_cast<std::uint8_t>(v >> 8);
+        p[1] = static_cast<std::uint8_t>(v);
+    }
+    static void Be32(std::uint8_t* p, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+        }
+    }
+
+  private:
+    const std::vector<SoundEntry>& Kind(int tableType) const {
+        return tableType == 0 ? sequences : tableType == 1 ? fonts : banks;
+    }
+    // Entries one after the other from offset 0x100, each on 16 bytes.
+    std::vector<std::uint32_t> Offsets(int tableType) const {
+        std::vector<std::uint32_t> offsets;
+        std::uint32_t next = 0x100;
+        for (const SoundEntry& e : Kind(tableType)) {
+            offsets.push_back(e.aliasOf >= 0 ? static_cast<std::uint32_t>(e.aliasOf) : next);
+            if (e.aliasOf < 0) {
+                next += (e.size + 31) & ~15u;
+            }
+        }
+        return offsets;
+    }
+    std::size_t RomSize() const {
+        std::uint32_t end = SOUND_SEQUENCE_ROM_BASE + 0x100;
+        for (int type = 0; type < 3; ++type) {
+            const std::vector<std::uint32_t> offsets = Offsets(type);
+            for (std::size_t id = 0; id < Kind(type).size(); ++id) {
+                if (Kind(type)[id].aliasOf < 0) {
+                    end = std::max(end, BaseOf(type) + offsets[id] + Kind(type)[id].size);
+                }
+            }
+        }
+        return (end + 0xFFF) & ~0xFFFu;
+    }
+    void WriteTable(std::uint8_t* table, int tableType, const std::vector<SoundEntry>& entries) const {
+        const std::size_t bytes = tableType == 0   ? SOUND_SEQUENCE_TABLE_BYTES
+                                  : tableType == 1 ? SOUND_FONT_TABLE_BYTES
+                                                   : SOUND_SAMPLE_BANK_TABLE_BYTES;
+        std::memset(table, 0, bytes);
+        Be16(table, static_cast<std::uint16_t>(entries.size()));
+        // The start-up sets the medium parameter and the base itself.
+        Be16(table + 2, 0x7777);
+        const std::vector<std::uint32_t> offsets = Offsets(tableType);
+        for (std::size_t id = 0; id < entries.size(); ++id) {
+            std::uint8_t* e = table + SOUND_TABLE_HEADER_BYTES + id * SOUND_TABLE_ENTRY_BYTES;
+            Be32(e, offsets[id]);
+            Be32(e + 4, entries[id].aliasOf >= 0 ? 0 : entries[id].size);
+            e[8] = entries[id].medium;
+            e[9] = entries[id].policy;
+            Be16(e + 10, entries[id].word10);
+            Be16(e + 12, entries[id].word12);
+            Be16(e + 14, entries[id].word14);
+        }
+    }
+    void WriteMap() const {
+        std::memset(gSoundSeqFontMap, 0, SOUND_SEQ_FONT_MAP_BYTES);
+        std::uint32_t next = static_cast<std::uint32_t>(2 * std::max(sequences.size(), seqFonts.size()));
+        for (std::size_t seq = 0; seq < sequences.size(); ++seq) {
+            Be16(gSoundSeqFontMap + 2 * seq, static_cast<std::uint16_t>(next));
+            const std::vector<std::uint8_t> list =
+                seq < seqFonts.size() ? seqFonts[seq] : std::vector<std::uint8_t>{};
+            gSoundSeqFontMap[next++] = static_cast<std::uint8_t>(list.size());
+            for (std::uint8_t font : list) {
+                gSoundSeqFontMap[next++] = font;
+            }
+        }
+    }
+    static void WriteProfile(std::uint8_t* p, const SoundProfileRow& row) {
+        Be32(p, row.sampleRate);
+        p[4] = row.retracesPerTask;
+        p[5] = row.noteCount;
+        p[6] = row.players;
+        p[7] = row.streams;
+        p[9] = row.reverbCount;
+        Be32(p + 12, row.reverbSettings);
+        Be16(p + 16, row.sampleDmaSize1);
+        Be16(p + 18, row.sampleDmaSize2);
+        Be16(p + 20, row.profileValue);
+        for (int i = 0; i < 8; ++i) {
+            Be32(p + 24 + 4 * i, row.caches[i]);
+        }
+    }
+};
+
+} // namespace KorvaneTest
