@@ -2,6 +2,7 @@
 
 #include "game/Application.h"
 #include "port/enhancements/AnalogToDigital.h"
+#include "port/enhancements/Enhancements.h"
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
@@ -33,6 +34,7 @@ void InstallApplicationHooks() {
     game.Port_SetForcedAspect = Port_SetForcedAspect;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
+    game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
     Game_InstallApplication(&game);
 }
 
