@@ -5,6 +5,7 @@
 
 #include "LumoBusAccess.h"
 
+#include "game/fragments/lumo_tower_emulator/LumoIo.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 
@@ -61,6 +62,7 @@ void SwitchRomBank(LumoCore& core, std::uint32_t bank) {
     core.romBank = bank;
     std::uint8_t* buffer = BankBuffer(machine, bank);
     core.romWindow1 = buffer != nullptr ? buffer : BlankBank();
+    LumoBusDetail::MapPages(core);
     if (machine->romLoaded[bank] == 0) {
         machine->wantedBank = static_cast<std::uint8_t>(bank);
         machine->wantedBuffer = buffer;
@@ -174,10 +176,6 @@ void WriteClockRegister(LumoCore& core, std::uint8_t value) {
     }
 }
 
-} // namespace
-
-namespace LumoBusDetail {
-
 std::uint8_t ReadCartridgeRam(LumoCore& core, std::uint16_t address) {
     LumoMachine* machine = core.machine;
     if (core.clockSelect != 0) {
@@ -229,6 +227,109 @@ void WriteMapper(LumoCore& core, std::uint16_t address, std::uint8_t value) {
     }
 }
 
+} // namespace
+
+namespace LumoBusDetail {
+
+void MapPages(LumoCore& core) {
+    LumoMachine* m = core.machine;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        core.readPages[i] = core.romWindow0 + i * 0x1000;
+        core.readPages[4 + i] = core.romWindow1 + i * 0x1000;
+    }
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        core.readPages[8 + i] = core.writePages[8 + i] = m->vram[core.vramBank] + i * 0x1000;
+    }
+    core.readPages[0xC] = core.writePages[0xC] = m->wram[0];
+    core.readPages[0xD] = core.writePages[0xD] = m->wram[core.wramBank];
+    core.readPages[0xE] = core.writePages[0xE] = m->wram[0];
+}
+
+std::uint8_t ReadMapped(LumoCore& core, std::uint16_t address) {
+    LumoMachine* m = core.machine;
+    switch (address >> 12) {
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+        return core.romWindow0[address];
+    case 0x4:
+    case 0x5:
+    case 0x6:
+    case 0x7:
+        return core.romWindow1[address - 0x4000];
+    case 0x8:
+    case 0x9:
+        return m->vram[core.vramBank][address - 0x8000];
+    case 0xA:
+    case 0xB:
+        return ReadCartridgeRam(core, address);
+    case 0xC:
+    case 0xE:
+        return m->wram[0][address & 0x0FFF];
+    case 0xD:
+        return m->wram[core.wramBank][address & 0x0FFF];
+    default:
+        if (address < 0xFE00) {
+            return m->wram[core.wramBank][address & 0x0FFF];
+        }
+        if (address < 0xFEA0) {
+            return m->oam[address - 0xFE00];
+        }
+        if (address < 0xFF00) {
+            return 0xFF;
+        }
+        if (address < 0xFF80) {
+            return LumoIo_Read(address);
+        }
+        return m->io[address & 0xFF];
+    }
+}
+
+void WriteMapped(LumoCore& core, std::uint16_t address, std::uint8_t value) {
+    LumoMachine* m = core.machine;
+    switch (address >> 12) {
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
+    case 0x5:
+    case 0x6:
+    case 0x7:
+        WriteMapper(core, address, value);
+        return;
+    case 0x8:
+    case 0x9:
+        m->vram[core.vramBank][address - 0x8000] = value;
+        return;
+    case 0xA:
+    case 0xB:
+        WriteCartridgeRam(core, address, value);
+        return;
+    case 0xC:
+    case 0xE:
+        m->wram[0][address & 0x0FFF] = value;
+        return;
+    case 0xD:
+        m->wram[core.wramBank][address & 0x0FFF] = value;
+        return;
+    default:
+        if (address < 0xFE00) {
+            m->wram[core.wramBank][address & 0x0FFF] = value;
+        } else if (address < 0xFEA0) {
+            m->oam[address - 0xFE00] = value;
+        } else if (address < 0xFF00) {
+            // Unmapped.
+        } else if (address < 0xFF80) {
+            LumoIo_Write(address, value);
+        } else {
+            m->io[address & 0xFF] = value;
+        }
+        return;
+    }
+}
+
 } // namespace LumoBusDetail
 
 extern "C" {
@@ -262,6 +363,7 @@ void LumoBus_Reset(LumoMachine* machine) {
         core.romWindow0 = core.startBank;
     }
     core.wramBank = 1;
+    LumoBusDetail::MapPages(core);
     machine->romBankMask = core.romBankMask;
     machine->ramBankMask = core.ramBankMask;
     machine->romBankFlagCount = LUMO_ROM_BANK_FLAGS;

@@ -271,7 +271,11 @@ void Stop(LumoCore& core) {
     }
 }
 
-inline std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
+// Inlined into the loop turn, and the turn into the run loop: a call per instruction would cost as
+// much as the instruction.
+#define LUMO_HOT inline __attribute__((always_inline))
+
+LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
     switch (op) {
     case 0x00:
         return 4;
@@ -634,20 +638,26 @@ inline std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
 
 constexpr std::uint16_t kVectors[5] = {0x40, 0x48, 0x50, 0x58, 0x60};
 
-inline std::uint32_t Turn(LumoCore& core) {
+// Takes the lowest enabled request when interrupts are on: 20 cycles; 0 when none is taken.
+std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending) {
+    core.halted = 0;
+    if (core.ime == 0) {
+        return 0;
+    }
+    const std::uint32_t bit = static_cast<std::uint32_t>(__builtin_ctz(pending));
+    core.ime = 0;
+    io[kIf] &= static_cast<std::uint8_t>(~(1u << bit));
+    Push(core, core.pc);
+    core.pc = kVectors[bit];
+    return 20;
+}
+
+LUMO_HOT std::uint32_t Turn(LumoCore& core) {
     std::uint8_t* io = core.machine->io;
     const std::uint8_t pending = io[kIe] & io[kIf] & 0x1F;
-    std::uint32_t cycles = 0;
-    if (pending != 0) {
-        core.halted = 0;
-    }
-    if (pending != 0 && core.ime != 0) {
-        const std::uint32_t bit = static_cast<std::uint32_t>(__builtin_ctz(pending));
-        core.ime = 0;
-        io[kIf] &= static_cast<std::uint8_t>(~(1u << bit));
-        Push(core, core.pc);
-        core.pc = kVectors[bit];
-        cycles = 20;
+    std::uint32_t cycles = pending != 0 ? Interrupt(core, io, pending) : 0;
+    if (cycles != 0) {
+        // Taken.
     } else if (core.halted != 0) {
         cycles = 4;
     } else {

@@ -4,6 +4,7 @@
 
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
 
+#include "LumoBusAccess.h"
 #include "LumoTiming.h"
 
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
@@ -34,16 +35,15 @@ std::uint8_t ReadP1(const LumoCore& core) {
     return static_cast<std::uint8_t>((((keys >> (select >> 2)) & 0x0F) | select) ^ 0xCF);
 }
 
-void PostSoundWrite(const LumoCore& core, std::uint32_t reg, std::uint8_t value) {
-    const LumoMachine* machine = core.machine;
-    const std::uint32_t speed = std::max<std::uint32_t>(machine->speedFactor, 1);
-    const std::uint32_t stamp = (core.cycleTotal / 4 + machine->soundTimeBase) / speed;
-    LumoApu_PostRegister(static_cast<std::uint16_t>(0xFF00 | reg), value, stamp);
-}
-
 } // namespace
 
 extern "C" {
+
+uint32_t LumoIo_SoundTimeStamp(void) {
+    const LumoCore& core = gLumoCore;
+    const std::uint32_t speed = std::max<std::uint32_t>(core.machine->speedFactor, 1);
+    return (core.cycleTotal / 4 + core.machine->soundTimeBase) / speed;
+}
 
 uint16_t LumoIo_BuildKeyWord(uint16_t runnerKeys) {
     return static_cast<std::uint16_t>(LumoTowerData_KeyTable(0, runnerKeys >> 12) |
@@ -117,6 +117,7 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
         if (core.colour != 0) {
             io[kSvbk] = value & 7;
             core.wramBank = (value & 7) != 0 ? value & 7 : 1;
+            LumoBusDetail::MapPages(core);
         }
         return;
     default:
@@ -124,7 +125,7 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
     }
     if (reg >= kSoundFirst && reg <= kSoundLast) {
         io[reg] = value;
-        PostSoundWrite(core, reg, value);
+        LumoApu_PostRegister(static_cast<std::uint16_t>(0xFF00 | reg), value, LumoIo_SoundTimeStamp());
         return;
     }
     if (!LumoTiming::WriteLcdRegister(core, reg, value)) {

@@ -98,33 +98,64 @@ std::uint32_t TileRowOffset(std::uint8_t lcdc, std::uint8_t tile, std::uint32_t 
     return static_cast<std::uint32_t>(base) + row * 2;
 }
 
-std::uint8_t ColourNumber(std::uint8_t low, std::uint8_t high, std::uint32_t bit) {
-    return static_cast<std::uint8_t>(((low >> bit) & 1) | (((high >> bit) & 1) << 1));
+// A bit plane spread over eight bytes, byte i for pixel i from the left (the flipped table from the
+// right), so that a tile row's eight colour numbers are two lookups.
+struct PlaneSpread {
+    std::uint64_t normal[256];
+    std::uint64_t flipped[256];
+};
+
+constexpr PlaneSpread MakePlaneSpread() {
+    PlaneSpread spread{};
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            spread.normal[v] |= static_cast<std::uint64_t>((v >> (7 - i)) & 1) << (8 * i);
+            spread.flipped[v] |= static_cast<std::uint64_t>((v >> i) & 1) << (8 * i);
+        }
+    }
+    return spread;
+}
+
+constexpr PlaneSpread kSpread = MakePlaneSpread();
+
+std::uint64_t RowNumbers(std::uint8_t low, std::uint8_t high, bool flipped) {
+    const std::uint64_t* table = flipped ? kSpread.flipped : kSpread.normal;
+    return table[low] | table[high] << 1;
+}
+
+std::uint8_t NumberAt(std::uint64_t numbers, std::uint32_t pixel) {
+    return static_cast<std::uint8_t>((numbers >> (8 * pixel)) & 3);
 }
 
 std::uint16_t PaletteColour(const std::uint8_t* palette, std::uint32_t entry) {
     return static_cast<std::uint16_t>((palette[entry] | palette[entry + 1] << 8) & 0x7FFF);
 }
 
-// Background or window pixels from screen column `from` to 159, the first one at map column mapX.
+// Background or window pixels from screen column `from` to 159, the first one at map column mapX;
+// tile by tile.
 void DrawMonoTiles(LumoCore& core, std::uint32_t mapBase, std::uint32_t mapY, std::uint32_t from,
                    std::uint32_t mapX, std::uint8_t* shades) {
     const std::uint8_t* vram = core.machine->vram[0];
     const std::uint8_t* io = core.machine->io;
     const std::uint8_t lcdc = io[kLcdc];
     const std::uint8_t bgp = io[kBgp];
+    const std::uint8_t palette[4] = {
+        static_cast<std::uint8_t>(bgp & 3), static_cast<std::uint8_t>((bgp >> 2) & 3),
+        static_cast<std::uint8_t>((bgp >> 4) & 3), static_cast<std::uint8_t>(bgp >> 6)};
     const std::uint8_t* mapRow = vram + mapBase + (mapY >> 3) * 32;
-    std::uint8_t low = 0, high = 0;
-    for (std::uint32_t x = from; x < LUMO_SCREEN_WIDTH; ++x) {
-        const std::uint32_t px = (mapX + x - from) & 0xFF;
-        if (x == from || (px & 7) == 0) {
-            const std::uint32_t row = TileRowOffset(lcdc, mapRow[px >> 3], mapY & 7);
-            low = vram[row];
-            high = vram[row + 1];
+    std::uint32_t px = mapX & 0xFF;
+    for (std::uint32_t x = from; x < LUMO_SCREEN_WIDTH;) {
+        const std::uint32_t row = TileRowOffset(lcdc, mapRow[px >> 3], mapY & 7);
+        const std::uint64_t numbers = RowNumbers(vram[row], vram[row + 1], false);
+        const std::uint32_t first = px & 7;
+        const std::uint32_t count = std::min(8 - first, LUMO_SCREEN_WIDTH - x);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t number = NumberAt(numbers, first + i);
+            shades[x + i] = palette[number];
+            core.bgNumbers[x + i] = number;
         }
-        const std::uint8_t number = ColourNumber(low, high, 7 - (px & 7));
-        shades[x] = (bgp >> (number * 2)) & 3;
-        core.bgNumbers[x] = number;
+        x += count;
+        px = (px + count) & 0xFF;
     }
 }
 
@@ -133,23 +164,27 @@ void DrawColourTiles(LumoCore& core, std::uint32_t mapBase, std::uint32_t mapY, 
     const LumoMachine* machine = core.machine;
     const std::uint8_t lcdc = machine->io[kLcdc];
     const std::uint32_t mapRow = mapBase + (mapY >> 3) * 32;
-    std::uint8_t low = 0, high = 0, attribute = 0;
-    for (std::uint32_t x = from; x < LUMO_SCREEN_WIDTH; ++x) {
-        const std::uint32_t px = (mapX + x - from) & 0xFF;
-        if (x == from || (px & 7) == 0) {
-            const std::uint32_t at = mapRow + (px >> 3);
-            attribute = machine->vram[1][at];
-            const std::uint32_t row = (attribute & 0x40) ? 7 - (mapY & 7) : mapY & 7;
-            const std::uint8_t* bank = machine->vram[(attribute >> 3) & 1];
-            const std::uint32_t offset = TileRowOffset(lcdc, machine->vram[0][at], row);
-            low = bank[offset];
-            high = bank[offset + 1];
+    std::uint32_t px = mapX & 0xFF;
+    for (std::uint32_t x = from; x < LUMO_SCREEN_WIDTH;) {
+        const std::uint32_t at = mapRow + (px >> 3);
+        const std::uint8_t attribute = machine->vram[1][at];
+        const std::uint32_t row = (attribute & 0x40) ? 7 - (mapY & 7) : mapY & 7;
+        const std::uint8_t* bank = machine->vram[(attribute >> 3) & 1];
+        const std::uint32_t offset = TileRowOffset(lcdc, machine->vram[0][at], row);
+        const std::uint64_t numbers = RowNumbers(bank[offset], bank[offset + 1], (attribute & 0x20) != 0);
+        const std::uint8_t* entries = core.bgPalette + (attribute & 7) * 8u;
+        const std::uint16_t palette[4] = {PaletteColour(entries, 0), PaletteColour(entries, 2),
+                                          PaletteColour(entries, 4), PaletteColour(entries, 6)};
+        const std::uint32_t first = px & 7;
+        const std::uint32_t count = std::min(8 - first, LUMO_SCREEN_WIDTH - x);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t number = NumberAt(numbers, first + i);
+            colours[x + i] = palette[number];
+            core.bgNumbers[x + i] = number;
+            core.bgAttributes[x + i] = attribute;
         }
-        const std::uint32_t bit = (attribute & 0x20) ? px & 7 : 7 - (px & 7);
-        const std::uint8_t number = ColourNumber(low, high, bit);
-        colours[x] = PaletteColour(core.bgPalette, (attribute & 7) * 8u + number * 2u);
-        core.bgNumbers[x] = number;
-        core.bgAttributes[x] = attribute;
+        x += count;
+        px = (px + count) & 0xFF;
     }
 }
 
@@ -171,17 +206,16 @@ std::uint32_t ObjectsOnLine(const LumoMachine* machine, std::uint32_t y, std::ui
     return count;
 }
 
-// The object's tile row for the line: its two bit planes in video RAM bank `bank`.
-void ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y, std::uint32_t height,
-               std::uint32_t bank, std::uint8_t& low, std::uint8_t& high) {
+// The colour numbers of the object's tile row on the line, from its left column, in video RAM bank `bank`.
+std::uint64_t ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y,
+                        std::uint32_t height, std::uint32_t bank) {
     std::uint32_t row = y + 16 - entry[0];
     if (entry[3] & 0x40) {
         row = height - 1 - row;
     }
     const std::uint32_t tile = height == 16 ? entry[2] & 0xFE : entry[2];
     const std::uint32_t offset = tile * 16 + row * 2;
-    low = machine->vram[bank][offset];
-    high = machine->vram[bank][offset + 1];
+    return RowNumbers(machine->vram[bank][offset], machine->vram[bank][offset + 1], (entry[3] & 0x20) != 0);
 }
 
 void DrawMonoObjects(LumoCore& core, std::uint32_t y, std::uint8_t* shades) {
@@ -190,22 +224,27 @@ void DrawMonoObjects(LumoCore& core, std::uint32_t y, std::uint8_t* shades) {
     const std::uint32_t height = (io[kLcdc] & 0x04) ? 16 : 8;
     std::uint8_t found[kObjectsPerLine];
     const std::uint32_t count = ObjectsOnLine(machine, y, height, found);
-    // By X, equal X by OAM index; drawn from the last so that the first is on top.
-    std::stable_sort(found, found + count, [machine](std::uint8_t left, std::uint8_t right) {
-        return machine->oam[left * 4 + 1] < machine->oam[right * 4 + 1];
-    });
+    // By X, equal X by OAM index (an insertion sort keeps the order of equals); drawn from the last
+    // so that the first is on top.
+    for (std::uint32_t i = 1; i < count; ++i) {
+        const std::uint8_t index = found[i];
+        std::uint32_t j = i;
+        for (; j > 0 && machine->oam[found[j - 1] * 4 + 1] > machine->oam[index * 4 + 1]; --j) {
+            found[j] = found[j - 1];
+        }
+        found[j] = index;
+    }
     for (std::uint32_t k = count; k-- > 0;) {
         const std::uint8_t* entry = &machine->oam[found[k] * 4];
         const std::uint8_t attributes = entry[3];
         const std::uint8_t palette = (attributes & 0x10) ? io[kObp1] : io[kObp0];
-        std::uint8_t low = 0, high = 0;
-        ObjectRow(machine, entry, y, height, 0, low, high);
+        const std::uint64_t numbers = ObjectRow(machine, entry, y, height, 0);
         for (std::uint32_t column = 0; column < 8; ++column) {
             const std::int32_t sx = entry[1] - 8 + static_cast<std::int32_t>(column);
             if (sx < 0 || sx >= LUMO_SCREEN_WIDTH) {
                 continue;
             }
-            const std::uint8_t number = ColourNumber(low, high, (attributes & 0x20) ? column : 7 - column);
+            const std::uint8_t number = NumberAt(numbers, column);
             if (number == 0 || ((attributes & 0x80) && core.bgNumbers[sx] != 0)) {
                 continue;
             }
@@ -225,14 +264,13 @@ void DrawColourObjects(LumoCore& core, std::uint32_t y, std::uint16_t* colours) 
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint8_t* entry = &machine->oam[found[k] * 4];
         const std::uint8_t attributes = entry[3];
-        std::uint8_t low = 0, high = 0;
-        ObjectRow(machine, entry, y, height, (attributes >> 3) & 1, low, high);
+        const std::uint64_t numbers = ObjectRow(machine, entry, y, height, (attributes >> 3) & 1);
         for (std::uint32_t column = 0; column < 8; ++column) {
             const std::int32_t sx = entry[1] - 8 + static_cast<std::int32_t>(column);
             if (sx < 0 || sx >= LUMO_SCREEN_WIDTH) {
                 continue;
             }
-            const std::uint8_t number = ColourNumber(low, high, (attributes & 0x20) ? column : 7 - column);
+            const std::uint8_t number = NumberAt(numbers, column);
             if (number == 0 || owned[sx]) {
                 continue;
             }
@@ -329,6 +367,7 @@ bool WriteLcdRegister(LumoCore& core, std::uint32_t reg, std::uint8_t value) {
         if (core.colour != 0) {
             core.vramBank = value & 1;
             io[kVbk] = value;
+            LumoBusDetail::MapPages(core);
         }
         return true;
     case kHdma1:

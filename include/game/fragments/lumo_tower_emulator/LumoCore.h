@@ -79,6 +79,10 @@ typedef struct LumoCore {
     int32_t vramBank;
     /* 1..7: the bank at 0xD000 (bank 0 counts as 1). */
     int32_t wramBank;
+    /* 4 KiB pages the processor reads and writes directly (ROM, video and work RAM); null: through
+     * the memory map. Follow every bank switch. */
+    const uint8_t* readPages[16];
+    uint8_t* writePages[16];
     /* The 0x0000 window before the cartridge is known: the built-in start program over 0x0000..0x014F. */
     uint8_t startBank[0x4000];
 

@@ -17,6 +17,9 @@ uint8_t LumoIo_Read(uint16_t address);
 void LumoIo_Write(uint16_t address, uint8_t value);
 /* The handheld key word from the runner's key word (console controller layout) through the key tables. */
 uint16_t LumoIo_BuildKeyWord(uint16_t runnerKeys);
+/* The time stamp a sound register write made now carries: (cycle total / 4 + sound time base) over
+ * the speed factor. */
+uint32_t LumoIo_SoundTimeStamp(void);
 /* Divider, timer and serial port by the processor cycles of one instruction. */
 void LumoIo_AdvanceTimers(uint32_t cycles);
 /* The LCD by normal-speed cycles: mode changes, line rendering, LY/LYC, interrupts, frame end. */
