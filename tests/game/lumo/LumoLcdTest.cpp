@@ -426,7 +426,7 @@ TEST_F(LumoLcdTest, ColourObjectsKeepOamOrderAndYieldToBackgroundPriority) {
     Object(1, 16, 8, 2, 0x02);
     EXPECT_EQ(ColourLine(0),
               Runs<std::uint16_t>({{2, 0x33}, {2, 0x11}, {2, 0x22}, {2, 0x1001}, {152, 0x0000}}))
-        << "a hidden pixel still belongs to the first object: the second does not show there";
+        << "the background's priority bit";
     LumoBus_Write(kLcdc, 0x92);
     EXPECT_EQ(ColourLine(0), Runs<std::uint16_t>({{8, 0x1001}, {152, 0x0000}}))
         << "LCDC bit 0 clear: objects on top";
@@ -435,7 +435,7 @@ TEST_F(LumoLcdTest, ColourObjectsKeepOamOrderAndYieldToBackgroundPriority) {
     Object(0, 16, 8, 1, 0x81);
     EXPECT_EQ(ColourLine(0),
               Runs<std::uint16_t>({{2, 0x33}, {2, 0x11}, {2, 0x22}, {2, 0x1001}, {152, 0x0000}}))
-        << "the object's own priority bit";
+        << "the object's own priority bit; its hidden pixels still belong to it, so the second never shows";
 }
 
 // ---- End of frame ---------------------------------------------------------------------------
