@@ -16,6 +16,9 @@
 extern "C" {
 #endif
 
+/* Writes one cheat value into the emulated handheld's memory. */
+typedef void (*LumoCheatWriter)(uint16_t address, uint8_t value);
+
 typedef struct GameApplication {
     /* Frame interpolation and the picture. */
     /* At every display-list buffer swap, with the start of the buffer about to be written. */
@@ -73,6 +76,10 @@ typedef struct GameApplication {
     const char* (*Enh_GetMentorText)(int32_t group, int32_t index);
     int32_t (*Enh_GetPortMessageGroupSize)(int32_t group);
     void* (*Enh_BuildMentorPicture)(void* buffer, int32_t group, int32_t zero, int32_t* handled);
+
+    /* Cheats. */
+    /* Once per emulated handheld frame: the GameShark codes of Cartlink slot 0..3 through the writer. */
+    void (*Cheats_ApplyLumoCodes)(LumoCheatWriter writer, int32_t slot);
 
     /* The host's entries on the game's debug select screen. */
     int32_t (*PortDebug_GetEntryCount)(void);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Application.h"
+
 #include <memory>
 
 namespace Kit {
@@ -12,3 +14,8 @@ namespace Port::Enhancements {
 void CreateWindows(const std::shared_ptr<Kit::Gui>& gui);
 
 } // namespace Port::Enhancements
+
+extern "C" {
+// The handheld's GameShark codes of a Cartlink slot, through the writer, once per emulated frame.
+void Cheats_ApplyLumoCodes(LumoCheatWriter writer, int32_t slot);
+}

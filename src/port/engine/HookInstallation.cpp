@@ -3,6 +3,7 @@
 #include "game/Application.h"
 #include "port/audio/PcmOutput.h"
 #include "port/enhancements/AnalogToDigital.h"
+#include "port/enhancements/Enhancements.h"
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
@@ -40,6 +41,7 @@ void InstallApplicationHooks() {
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
     game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
     game.Port_SetAudioRate = Port_SetAudioRate;
+    game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
     Game_InstallApplication(&game);
 }
 

@@ -8,3 +8,6 @@ namespace Port::Enhancements {
 void CreateWindows(const std::shared_ptr<Kit::Gui>& /*gui*/) {}
 
 } // namespace Port::Enhancements
+
+// No code lists are parsed or stored yet, so there is nothing to write into the handheld.
+extern "C" void Cheats_ApplyLumoCodes(LumoCheatWriter /*writer*/, int32_t /*slot*/) {}

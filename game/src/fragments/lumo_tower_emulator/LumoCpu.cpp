@@ -1,0 +1,822 @@
+// The handheld's processor interpreter. Sections: register access and the ALU; the CB-prefixed
+// operations; the instruction table; interrupts and one loop turn; reset; the run loop; the
+// public register and cheat entry points.
+
+#include "game/fragments/lumo_tower_emulator/LumoCpu.h"
+
+#include "LumoBusAccess.h"
+#include "LumoTiming.h"
+
+#include "game/fragments/lumo_tower_emulator/LumoBus.h"
+#include "game/fragments/lumo_tower_emulator/LumoIo.h"
+#include "game/fragments/lumo_tower_emulator/LumoTv.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+LumoCore gLumoCore;
+
+namespace {
+
+using LumoBusDetail::Read;
+using LumoBusDetail::Write;
+
+constexpr std::uint8_t kZ = LUMO_FLAG_Z, kN = LUMO_FLAG_N, kH = LUMO_FLAG_H, kC = LUMO_FLAG_C;
+constexpr std::uint32_t kIe = 0xFF, kIf = 0x0F;
+
+// ---- Registers and the ALU ------------------------------------------------------------------
+
+// Where register code r (B C D E H L - A) lives in the core.
+constexpr std::size_t kRegisterOffsets[8] = {
+    offsetof(LumoCore, b),
+    offsetof(LumoCore, c),
+    offsetof(LumoCore, d),
+    offsetof(LumoCore, e),
+    offsetof(LumoCore, h),
+    offsetof(LumoCore, l),
+    0,
+    offsetof(LumoCore, a),
+};
+
+inline std::uint8_t& Reg(LumoCore& core, std::uint32_t code) {
+    return reinterpret_cast<std::uint8_t*>(&core)[kRegisterOffsets[code]];
+}
+
+inline std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
+    return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+inline std::uint16_t Hl(const LumoCore& core) {
+    return Pair(core.h, core.l);
+}
+
+inline void SetHl(LumoCore& core, std::uint16_t value) {
+    core.h = static_cast<std::uint8_t>(value >> 8);
+    core.l = static_cast<std::uint8_t>(value);
+}
+
+inline std::uint8_t Get(LumoCore& core, std::uint32_t code) {
+    return code == LUMO_REG_HL_MEMORY ? Read(core, Hl(core)) : Reg(core, code);
+}
+
+inline void Set(LumoCore& core, std::uint32_t code, std::uint8_t value) {
+    if (code == LUMO_REG_HL_MEMORY) {
+        Write(core, Hl(core), value);
+    } else {
+        Reg(core, code) = value;
+    }
+}
+
+inline std::uint8_t ZeroFlag(std::uint32_t result) {
+    return (result & 0xFF) == 0 ? kZ : 0;
+}
+
+inline void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
+    const std::uint32_t a = core.a;
+    const std::uint32_t v = value;
+    const std::uint32_t carry = (core.f & kC) ? 1 : 0;
+    std::uint32_t r = 0;
+    switch (op & 7) {
+    case 0:
+        r = a + v;
+        core.f = ZeroFlag(r) | (((a & 0xF) + (v & 0xF)) > 0xF ? kH : 0) | (r > 0xFF ? kC : 0);
+        core.a = static_cast<std::uint8_t>(r);
+        break;
+    case 1:
+        r = a + v + carry;
+        core.f = ZeroFlag(r) | (((a & 0xF) + (v & 0xF) + carry) > 0xF ? kH : 0) | (r > 0xFF ? kC : 0);
+        core.a = static_cast<std::uint8_t>(r);
+        break;
+    case 2:
+    case 7:
+        r = a - v;
+        core.f = ZeroFlag(r) | kN | ((a & 0xF) < (v & 0xF) ? kH : 0) | (a < v ? kC : 0);
+        if ((op & 7) == 2) {
+            core.a = static_cast<std::uint8_t>(r);
+        }
+        break;
+    case 3:
+        r = a - v - carry;
+        core.f = ZeroFlag(r) | kN | ((a & 0xF) < (v & 0xF) + carry ? kH : 0) | (a < v + carry ? kC : 0);
+        core.a = static_cast<std::uint8_t>(r);
+        break;
+    case 4:
+        core.a = static_cast<std::uint8_t>(a & v);
+        core.f = ZeroFlag(core.a) | kH;
+        break;
+    case 5:
+        core.a = static_cast<std::uint8_t>(a ^ v);
+        core.f = ZeroFlag(core.a);
+        break;
+    default:
+        core.a = static_cast<std::uint8_t>(a | v);
+        core.f = ZeroFlag(core.a);
+        break;
+    }
+}
+
+inline std::uint8_t Inc8(LumoCore& core, std::uint8_t v) {
+    const std::uint8_t r = static_cast<std::uint8_t>(v + 1);
+    core.f = static_cast<std::uint8_t>((core.f & kC) | ZeroFlag(r) | ((v & 0xF) == 0xF ? kH : 0));
+    return r;
+}
+
+inline std::uint8_t Dec8(LumoCore& core, std::uint8_t v) {
+    const std::uint8_t r = static_cast<std::uint8_t>(v - 1);
+    core.f = static_cast<std::uint8_t>((core.f & kC) | ZeroFlag(r) | kN | ((v & 0xF) == 0 ? kH : 0));
+    return r;
+}
+
+inline void AddHl(LumoCore& core, std::uint16_t value) {
+    const std::uint32_t hl = Hl(core);
+    const std::uint32_t r = hl + value;
+    core.f = static_cast<std::uint8_t>((core.f & kZ) | (((hl & 0xFFF) + (value & 0xFFF)) > 0xFFF ? kH : 0) |
+                                       (r > 0xFFFF ? kC : 0));
+    SetHl(core, static_cast<std::uint16_t>(r));
+}
+
+// SP plus a signed byte; H and C come from the unsigned addition of the low bytes.
+inline std::uint16_t SpPlus(LumoCore& core, std::uint8_t offset) {
+    const std::uint32_t sp = core.sp;
+    core.f = static_cast<std::uint8_t>((((sp & 0xF) + (offset & 0xF)) > 0xF ? kH : 0) |
+                                       (((sp & 0xFF) + offset) > 0xFF ? kC : 0));
+    return static_cast<std::uint16_t>(sp + static_cast<std::int8_t>(offset));
+}
+
+inline void Daa(LumoCore& core) {
+    std::uint32_t a = core.a;
+    std::uint8_t f = core.f;
+    if ((f & kN) == 0) {
+        if ((f & kC) || a > 0x99) {
+            a += 0x60;
+            f |= kC;
+        }
+        if ((f & kH) || (core.a & 0x0F) > 9) {
+            a += 0x06;
+        }
+    } else {
+        if (f & kC) {
+            a -= 0x60;
+        }
+        if (f & kH) {
+            a -= 0x06;
+        }
+    }
+    core.a = static_cast<std::uint8_t>(a);
+    core.f = static_cast<std::uint8_t>((f & (kN | kC)) | ZeroFlag(core.a));
+}
+
+inline std::uint8_t Fetch(LumoCore& core) {
+    return Read(core, core.pc++);
+}
+
+inline std::uint16_t Fetch16(LumoCore& core) {
+    const std::uint8_t low = Fetch(core);
+    return Pair(Fetch(core), low);
+}
+
+inline void Push(LumoCore& core, std::uint16_t value) {
+    Write(core, --core.sp, static_cast<std::uint8_t>(value >> 8));
+    Write(core, --core.sp, static_cast<std::uint8_t>(value));
+}
+
+inline std::uint16_t Pop(LumoCore& core) {
+    const std::uint8_t low = Read(core, core.sp++);
+    return Pair(Read(core, core.sp++), low);
+}
+
+inline bool Condition(const LumoCore& core, std::uint32_t cc) {
+    switch (cc & 3) {
+    case 0:
+        return (core.f & kZ) == 0;
+    case 1:
+        return (core.f & kZ) != 0;
+    case 2:
+        return (core.f & kC) == 0;
+    default:
+        return (core.f & kC) != 0;
+    }
+}
+
+// ---- CB prefix ------------------------------------------------------------------------------
+
+std::uint32_t ExecuteCb(LumoCore& core) {
+    const std::uint8_t op = Fetch(core);
+    const std::uint32_t code = op & 7;
+    const bool memory = code == LUMO_REG_HL_MEMORY;
+    std::uint8_t v = Get(core, code);
+    const std::uint32_t bit = (op >> 3) & 7;
+    switch (op >> 6) {
+    case 0: {
+        const std::uint8_t carryIn = (core.f & kC) ? 1 : 0;
+        std::uint8_t out = 0;
+        switch (bit) {
+        case 0: // RLC
+            out = v >> 7;
+            v = static_cast<std::uint8_t>(v << 1 | out);
+            break;
+        case 1: // RRC
+            out = v & 1;
+            v = static_cast<std::uint8_t>(v >> 1 | out << 7);
+            break;
+        case 2: // RL
+            out = v >> 7;
+            v = static_cast<std::uint8_t>(v << 1 | carryIn);
+            break;
+        case 3: // RR
+            out = v & 1;
+            v = static_cast<std::uint8_t>(v >> 1 | carryIn << 7);
+            break;
+        case 4: // SLA
+            out = v >> 7;
+            v = static_cast<std::uint8_t>(v << 1);
+            break;
+        case 5: // SRA
+            out = v & 1;
+            v = static_cast<std::uint8_t>((v >> 1) | (v & 0x80));
+            break;
+        case 6: // SWAP
+            v = static_cast<std::uint8_t>(v << 4 | v >> 4);
+            break;
+        default: // SRL
+            out = v & 1;
+            v = static_cast<std::uint8_t>(v >> 1);
+            break;
+        }
+        core.f = static_cast<std::uint8_t>(ZeroFlag(v) | (out ? kC : 0));
+        Set(core, code, v);
+        return memory ? 16 : 8;
+    }
+    case 1: // BIT
+        core.f = static_cast<std::uint8_t>((core.f & kC) | kH | ((v >> bit) & 1 ? 0 : kZ));
+        return memory ? 12 : 8;
+    case 2: // RES
+        Set(core, code, static_cast<std::uint8_t>(v & ~(1u << bit)));
+        return memory ? 16 : 8;
+    default: // SET
+        Set(core, code, static_cast<std::uint8_t>(v | 1u << bit));
+        return memory ? 16 : 8;
+    }
+}
+
+// ---- Instructions ---------------------------------------------------------------------------
+
+void Stop(LumoCore& core) {
+    ++core.pc;
+    std::uint8_t* io = core.machine->io;
+    if (core.colour != 0 && (io[0x4D] & 1) != 0) {
+        core.doubleSpeed = !core.doubleSpeed;
+        io[0x4D] = core.doubleSpeed ? 0xFE : 0x7E;
+    }
+}
+
+// Inlined into the loop turn, and the turn into the run loop: a call per instruction would cost as
+// much as the instruction.
+#define LUMO_HOT inline __attribute__((always_inline))
+
+LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
+    switch (op) {
+    case 0x00:
+        return 4;
+    case 0x01:
+        core.c = Fetch(core);
+        core.b = Fetch(core);
+        return 12;
+    case 0x11:
+        core.e = Fetch(core);
+        core.d = Fetch(core);
+        return 12;
+    case 0x21:
+        core.l = Fetch(core);
+        core.h = Fetch(core);
+        return 12;
+    case 0x31:
+        core.sp = Fetch16(core);
+        return 12;
+    case 0x02:
+        Write(core, Pair(core.b, core.c), core.a);
+        return 8;
+    case 0x12:
+        Write(core, Pair(core.d, core.e), core.a);
+        return 8;
+    case 0x0A:
+        core.a = Read(core, Pair(core.b, core.c));
+        return 8;
+    case 0x1A:
+        core.a = Read(core, Pair(core.d, core.e));
+        return 8;
+    case 0x22: {
+        const std::uint16_t hl = Hl(core);
+        Write(core, hl, core.a);
+        SetHl(core, static_cast<std::uint16_t>(hl + 1));
+        return 8;
+    }
+    case 0x32: {
+        const std::uint16_t hl = Hl(core);
+        Write(core, hl, core.a);
+        SetHl(core, static_cast<std::uint16_t>(hl - 1));
+        return 8;
+    }
+    case 0x2A: {
+        const std::uint16_t hl = Hl(core);
+        core.a = Read(core, hl);
+        SetHl(core, static_cast<std::uint16_t>(hl + 1));
+        return 8;
+    }
+    case 0x3A: {
+        const std::uint16_t hl = Hl(core);
+        core.a = Read(core, hl);
+        SetHl(core, static_cast<std::uint16_t>(hl - 1));
+        return 8;
+    }
+    case 0x03:
+    case 0x13:
+    case 0x23:
+    case 0x0B:
+    case 0x1B:
+    case 0x2B: {
+        const std::uint32_t high = (op >> 4) * 2;
+        std::uint8_t& hi = Reg(core, high);
+        std::uint8_t& lo = Reg(core, high + 1);
+        const std::uint16_t value = static_cast<std::uint16_t>(Pair(hi, lo) + ((op & 0x08) ? -1 : 1));
+        hi = static_cast<std::uint8_t>(value >> 8);
+        lo = static_cast<std::uint8_t>(value);
+        return 8;
+    }
+    case 0x33:
+        ++core.sp;
+        return 8;
+    case 0x3B:
+        --core.sp;
+        return 8;
+    case 0x09:
+        AddHl(core, Pair(core.b, core.c));
+        return 8;
+    case 0x19:
+        AddHl(core, Pair(core.d, core.e));
+        return 8;
+    case 0x29:
+        AddHl(core, Hl(core));
+        return 8;
+    case 0x39:
+        AddHl(core, core.sp);
+        return 8;
+    case 0x04:
+    case 0x0C:
+    case 0x14:
+    case 0x1C:
+    case 0x24:
+    case 0x2C:
+    case 0x3C: {
+        std::uint8_t& r = Reg(core, (op >> 3) & 7);
+        r = Inc8(core, r);
+        return 4;
+    }
+    case 0x34:
+        Write(core, Hl(core), Inc8(core, Read(core, Hl(core))));
+        return 12;
+    case 0x05:
+    case 0x0D:
+    case 0x15:
+    case 0x1D:
+    case 0x25:
+    case 0x2D:
+    case 0x3D: {
+        std::uint8_t& r = Reg(core, (op >> 3) & 7);
+        r = Dec8(core, r);
+        return 4;
+    }
+    case 0x35:
+        Write(core, Hl(core), Dec8(core, Read(core, Hl(core))));
+        return 12;
+    case 0x06:
+    case 0x0E:
+    case 0x16:
+    case 0x1E:
+    case 0x26:
+    case 0x2E:
+    case 0x3E:
+        Reg(core, (op >> 3) & 7) = Fetch(core);
+        return 8;
+    case 0x36:
+        Write(core, Hl(core), Fetch(core));
+        return 12;
+    case 0x07: {
+        const std::uint8_t out = core.a >> 7;
+        core.a = static_cast<std::uint8_t>(core.a << 1 | out);
+        core.f = out ? kC : 0;
+        return 4;
+    }
+    case 0x0F: {
+        const std::uint8_t out = core.a & 1;
+        core.a = static_cast<std::uint8_t>(core.a >> 1 | out << 7);
+        core.f = out ? kC : 0;
+        return 4;
+    }
+    case 0x17: {
+        const std::uint8_t out = core.a >> 7;
+        core.a = static_cast<std::uint8_t>(core.a << 1 | ((core.f & kC) ? 1 : 0));
+        core.f = out ? kC : 0;
+        return 4;
+    }
+    case 0x1F: {
+        const std::uint8_t out = core.a & 1;
+        core.a = static_cast<std::uint8_t>(core.a >> 1 | ((core.f & kC) ? 0x80 : 0));
+        core.f = out ? kC : 0;
+        return 4;
+    }
+    case 0x08: {
+        const std::uint16_t address = Fetch16(core);
+        Write(core, address, static_cast<std::uint8_t>(core.sp));
+        Write(core, static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(core.sp >> 8));
+        return 20;
+    }
+    case 0x10:
+        Stop(core);
+        return 4;
+    case 0x18: {
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core));
+        core.pc = static_cast<std::uint16_t>(core.pc + offset);
+        return 12;
+    }
+    case 0x20:
+    case 0x28:
+    case 0x30:
+    case 0x38: {
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core));
+        if (!Condition(core, op >> 3)) {
+            return 8;
+        }
+        core.pc = static_cast<std::uint16_t>(core.pc + offset);
+        return 12;
+    }
+    case 0x27:
+        Daa(core);
+        return 4;
+    case 0x2F:
+        core.a = static_cast<std::uint8_t>(~core.a);
+        core.f |= kN | kH;
+        return 4;
+    case 0x37:
+        core.f = static_cast<std::uint8_t>((core.f & kZ) | kC);
+        return 4;
+    case 0x3F:
+        core.f = static_cast<std::uint8_t>((core.f & kZ) | ((core.f & kC) ^ kC));
+        return 4;
+    case 0x76:
+        core.halted = 1;
+        return 4;
+    case 0xC0:
+    case 0xC8:
+    case 0xD0:
+    case 0xD8:
+        if (!Condition(core, op >> 3)) {
+            return 8;
+        }
+        core.pc = Pop(core);
+        return 20;
+    case 0xC9:
+        core.pc = Pop(core);
+        return 16;
+    case 0xD9:
+        core.pc = Pop(core);
+        core.ime = 1;
+        return 16;
+    case 0xC1: {
+        const std::uint16_t v = Pop(core);
+        core.b = static_cast<std::uint8_t>(v >> 8);
+        core.c = static_cast<std::uint8_t>(v);
+        return 12;
+    }
+    case 0xD1: {
+        const std::uint16_t v = Pop(core);
+        core.d = static_cast<std::uint8_t>(v >> 8);
+        core.e = static_cast<std::uint8_t>(v);
+        return 12;
+    }
+    case 0xE1:
+        SetHl(core, Pop(core));
+        return 12;
+    case 0xF1: {
+        const std::uint16_t v = Pop(core);
+        core.a = static_cast<std::uint8_t>(v >> 8);
+        core.f = static_cast<std::uint8_t>(v & 0xF0);
+        return 12;
+    }
+    case 0xC5:
+        Push(core, Pair(core.b, core.c));
+        return 16;
+    case 0xD5:
+        Push(core, Pair(core.d, core.e));
+        return 16;
+    case 0xE5:
+        Push(core, Hl(core));
+        return 16;
+    case 0xF5:
+        Push(core, Pair(core.a, core.f));
+        return 16;
+    case 0xC2:
+    case 0xCA:
+    case 0xD2:
+    case 0xDA: {
+        const std::uint16_t target = Fetch16(core);
+        if (!Condition(core, op >> 3)) {
+            return 12;
+        }
+        core.pc = target;
+        return 16;
+    }
+    case 0xC3:
+        core.pc = Fetch16(core);
+        return 16;
+    case 0xC4:
+    case 0xCC:
+    case 0xD4:
+    case 0xDC: {
+        const std::uint16_t target = Fetch16(core);
+        if (!Condition(core, op >> 3)) {
+            return 12;
+        }
+        Push(core, core.pc);
+        core.pc = target;
+        return 24;
+    }
+    case 0xCD: {
+        const std::uint16_t target = Fetch16(core);
+        Push(core, core.pc);
+        core.pc = target;
+        return 24;
+    }
+    case 0xC7:
+    case 0xCF:
+    case 0xD7:
+    case 0xDF:
+    case 0xE7:
+    case 0xEF:
+    case 0xF7:
+    case 0xFF:
+        Push(core, core.pc);
+        core.pc = op & 0x38;
+        return 16;
+    case 0xE0:
+        Write(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core)), core.a);
+        return 12;
+    case 0xF0:
+        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core)));
+        return 12;
+    case 0xE2:
+        Write(core, static_cast<std::uint16_t>(0xFF00 | core.c), core.a);
+        return 8;
+    case 0xF2:
+        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | core.c));
+        return 8;
+    case 0xEA:
+        Write(core, Fetch16(core), core.a);
+        return 16;
+    case 0xFA:
+        core.a = Read(core, Fetch16(core));
+        return 16;
+    case 0xE8:
+        core.sp = SpPlus(core, Fetch(core));
+        return 16;
+    case 0xF8:
+        SetHl(core, SpPlus(core, Fetch(core)));
+        return 12;
+    case 0xF9:
+        core.sp = Hl(core);
+        return 8;
+    case 0xE9:
+        core.pc = Hl(core);
+        return 4;
+    case 0xF3:
+        core.ime = 0;
+        core.eiPending = 0;
+        return 4;
+    case 0xFB:
+        core.eiPending = 1;
+        return 4;
+    case 0xCB:
+        return ExecuteCb(core);
+    case 0xC6:
+    case 0xCE:
+    case 0xD6:
+    case 0xDE:
+    case 0xE6:
+    case 0xEE:
+    case 0xF6:
+    case 0xFE:
+        Alu(core, (op >> 3) & 7, Fetch(core));
+        return 8;
+    case 0xD3:
+    case 0xDB:
+    case 0xDD:
+    case 0xE3:
+    case 0xE4:
+    case 0xEB:
+    case 0xEC:
+    case 0xED:
+    case 0xF4:
+    case 0xFC:
+    case 0xFD:
+        return 4;
+    default:
+        break;
+    }
+    // 0x40..0x7F (without HALT): loads between registers; 0x80..0xBF: the ALU with a register.
+    const std::uint32_t source = op & 7;
+    if (op < 0x80) {
+        const std::uint32_t destination = (op >> 3) & 7;
+        Set(core, destination, Get(core, source));
+        return source == LUMO_REG_HL_MEMORY || destination == LUMO_REG_HL_MEMORY ? 8 : 4;
+    }
+    Alu(core, (op >> 3) & 7, Get(core, source));
+    return source == LUMO_REG_HL_MEMORY ? 8 : 4;
+}
+
+// ---- One loop turn --------------------------------------------------------------------------
+
+constexpr std::uint16_t kVectors[5] = {0x40, 0x48, 0x50, 0x58, 0x60};
+
+// Takes the lowest enabled request when interrupts are on: 20 cycles; 0 when none is taken.
+std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending) {
+    core.halted = 0;
+    if (core.ime == 0) {
+        return 0;
+    }
+    const std::uint32_t bit = static_cast<std::uint32_t>(__builtin_ctz(pending));
+    core.ime = 0;
+    io[kIf] &= static_cast<std::uint8_t>(~(1u << bit));
+    Push(core, core.pc);
+    core.pc = kVectors[bit];
+    return 20;
+}
+
+LUMO_HOT std::uint32_t Turn(LumoCore& core) {
+    std::uint8_t* io = core.machine->io;
+    const std::uint8_t pending = io[kIe] & io[kIf] & 0x1F;
+    std::uint32_t cycles = pending != 0 ? Interrupt(core, io, pending) : 0;
+    if (cycles != 0) {
+        // Taken.
+    } else if (core.halted != 0) {
+        cycles = 4;
+    } else {
+        if (core.eiPending != 0) {
+            core.ime = 1;
+            core.eiPending = 0;
+        }
+        cycles = Execute(core, Fetch(core));
+    }
+    const std::uint32_t normal = core.doubleSpeed != 0 ? cycles / 2 : cycles;
+    core.cycleTotal += normal;
+    LumoTiming::AdvanceTimers(core, cycles);
+    LumoTiming::AdvanceLcd(core, normal);
+    if (core.frameDone != 0) {
+        LumoIo_EndFrame();
+    }
+    return cycles;
+}
+
+// The TV adapter's mask: a cancelled mask holds for the countdown, then the effective mask follows
+// the requested one; a border change waiting for the mask to lift becomes ready.
+void StepTvMask(LumoMachine* machine) {
+    if (machine->maskCountdown > 0) {
+        --machine->maskCountdown;
+        return;
+    }
+    machine->maskEffective = machine->maskRequested;
+    if (machine->maskEffective == 0 && machine->borderChangePending != 0) {
+        machine->borderChangePending = 0;
+        machine->borderReady = 1;
+    }
+}
+
+void SetPalettes(LumoCore& core) {
+    static constexpr std::uint16_t kStartColours[4] = {0x7FFF, 0x7FFF, 0x0000, 0x0000};
+    static constexpr std::uint16_t kTvColours[4] = {0x6BFF, 0x4B15, 0x222A, 0x0120};
+    for (std::uint32_t i = 0; i < 32; ++i) {
+        const std::uint16_t colour = kStartColours[i & 3];
+        core.bgPalette[i * 2] = core.objPalette[i * 2] = static_cast<std::uint8_t>(colour);
+        core.bgPalette[i * 2 + 1] = core.objPalette[i * 2 + 1] = static_cast<std::uint8_t>(colour >> 8);
+    }
+    for (auto& palette : core.tvPalettes) {
+        std::memcpy(palette, kTvColours, sizeof kTvColours);
+    }
+}
+
+void SetRegisters(LumoCore& core, LumoMachine* machine) {
+    if (core.colour != 0) {
+        core.a = 0x11, core.f = 0x80, core.b = 0x00, core.c = 0x00;
+        core.d = 0xFF, core.e = 0x56, core.h = 0x00, core.l = 0x00;
+    } else {
+        core.a = 0xFF, core.f = 0x00, core.b = 0x00, core.c = 0x13;
+        core.d = 0x00, core.e = 0xC1, core.h = 0x84, core.l = 0x03;
+    }
+    core.sp = 0xFFFE;
+    core.pc = machine->cartFlags != 0 ? 0x0100 : 0x0000;
+    machine->savedPc = core.pc;
+
+    // A restart must not keep a running timer, serial transfer or LY of the program before it.
+    std::uint8_t* io = machine->io;
+    std::memset(io, 0, 0x80);
+    io[0x00] = 0x30; // P1
+    io[0x01] = 0xFF; // SB
+    io[0x02] = 0x7E; // SC
+    io[0x0F] = 0xE0; // IF
+    io[0x40] = 0x91; // LCDC
+    io[0x41] = 0x80; // STAT
+    io[0x47] = 0xFC; // BGP
+    io[0x4D] = 0x7E; // KEY1
+    io[0x4F] = 0xFE; // VBK
+    io[0x56] = 0x3E; // RP
+    io[0x70] = 0xF8; // SVBK
+    io[kIe] = 0;
+    core.tvPlayers = 1;
+    core.tvLastP1 = 0x30;
+    machine->onePlayerRequest = 0;
+    machine->tvPlayerId = 0;
+}
+
+} // namespace
+
+extern "C" {
+
+void LumoCpu_Reset(LumoMachine* machine) {
+    LumoCore& core = gLumoCore;
+    // A screen transfer still scheduled reads this machine's video RAM before the restart.
+    if (core.machine == machine && core.ready != 0 && core.tvTransferCountdown != 0) {
+        core.tvTransferCountdown = 0;
+        LumoTv_Transfer(core.tvTransferCommand, core.tvTransferArgument);
+    }
+    std::memset(&core, 0, sizeof core);
+    core.machine = machine;
+    core.missingBank = -1;
+    core.colour = (machine->colourMode & 1) == 0;
+    LumoBus_Reset(machine);
+    SetRegisters(core, machine);
+    SetPalettes(core);
+    LumoTiming::UpdateNextEvent(core);
+    core.ready = 1;
+}
+
+void LumoCpu_ResetMachine(LumoMachine* machine) {
+    LumoCpu_Reset(machine);
+}
+
+uint32_t LumoCpu_Step(void) {
+    return Turn(gLumoCore);
+}
+
+int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
+    LumoCore& core = gLumoCore;
+    if (core.ready == 0 || core.machine != machine) {
+        LumoCpu_Reset(machine);
+    }
+    if (lines == 0) {
+        machine->savedPc = core.pc;
+        return 0;
+    }
+    machine->keys = LumoIo_BuildKeyWord(machine->runnerKeys);
+    if (core.missingBank >= 0) {
+        if (machine->romLoaded[core.missingBank] == 0) {
+            return 0;
+        }
+        core.missingBank = -1;
+    } else {
+        ++core.framesSinceReset;
+        StepTvMask(machine);
+    }
+    core.linesDone = 0;
+    core.cycleTotal = 0;
+    for (std::uint32_t i = 0; i < LUMO_RUN_ITERATION_LIMIT; ++i) {
+        Turn(core);
+        if (core.missingBank >= 0 || core.linesDone >= lines) {
+            break;
+        }
+    }
+    machine->savedPc = core.pc;
+    return 0;
+}
+
+void LumoCpu_Alu(uint32_t op, uint8_t value) {
+    Alu(gLumoCore, op, value);
+}
+
+uint8_t LumoCpu_GetReg8(uint32_t code) {
+    return Get(gLumoCore, code & 7);
+}
+
+void LumoCpu_SetReg8(uint32_t code, uint8_t value) {
+    Set(gLumoCore, code & 7, value);
+}
+
+void LumoCheat_Write(uint16_t address, uint8_t value) {
+    LumoCore& core = gLumoCore;
+    if (core.machine == nullptr || address < 0xC000 || address > 0xDFFF) {
+        return;
+    }
+    const std::uint32_t bank = address < 0xD000 ? 0 : static_cast<std::uint32_t>(core.wramBank);
+    core.machine->wram[bank][address & 0x0FFF] = value;
+}
+
+} // extern "C"

@@ -1,0 +1,144 @@
+#pragma once
+
+/* The emulated processor with its bus, timer, serial port, LCD, colour palettes and TV adapter
+ * state. There is one, gLumoCore, bound to one LumoMachine at a time; every reset clears it whole. */
+
+#include "game/fragments/lumo_tower_emulator/LumoMachine.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define LUMO_SCREEN_WIDTH 160
+#define LUMO_SCREEN_HEIGHT 144
+#define LUMO_TV_COLUMNS 20
+#define LUMO_TV_ROWS 18
+
+/* Flags in F. */
+#define LUMO_FLAG_Z 0x80u
+#define LUMO_FLAG_N 0x40u
+#define LUMO_FLAG_H 0x20u
+#define LUMO_FLAG_C 0x10u
+
+/* Register codes of LumoCpu_GetReg8 and LumoCpu_SetReg8. */
+enum {
+    LUMO_REG_B,
+    LUMO_REG_C,
+    LUMO_REG_D,
+    LUMO_REG_E,
+    LUMO_REG_H,
+    LUMO_REG_L,
+    LUMO_REG_HL_MEMORY,
+    LUMO_REG_A
+};
+
+typedef enum LumoMapperType {
+    LUMO_MAPPER_NONE = 0,
+    LUMO_MAPPER_1 = 1,
+    LUMO_MAPPER_2 = 2,
+    LUMO_MAPPER_3 = 3,
+    LUMO_MAPPER_5 = 5,
+} LumoMapperType;
+
+typedef struct LumoCore {
+    /* Processor. */
+    uint8_t a, f, b, c, d, e, h, l;
+    uint16_t sp, pc;
+    int32_t ime;
+    /* Set by EI: IME becomes 1 before the next instruction is fetched. */
+    int32_t eiPending;
+    int32_t halted;
+    /* The ROM bank switched to but not loaded, -1 when none. */
+    int32_t missingBank;
+    /* LCD lines and normal-speed cycles of the current call. */
+    uint32_t linesDone;
+    uint32_t cycleTotal;
+    int32_t colour;
+    int32_t doubleSpeed;
+    LumoMachine* machine;
+    int32_t ready;
+    uint32_t framesSinceReset;
+
+    /* Bus. */
+    const uint8_t* romWindow0;
+    const uint8_t* romWindow1;
+    uint32_t romBank;
+    uint32_t romBankMask;
+    uint32_t ramSize;
+    uint32_t ramBankMask;
+    uint32_t ramBank;
+    /* The cartridge has RAM of a non-zero size. */
+    int32_t hasRam;
+    int32_t ramEnable;
+    LumoMapperType mapperType;
+    int32_t mapperMode;
+    /* 0 or the selected clock register 8..15. */
+    int32_t clockSelect;
+    int32_t vramBank;
+    /* 1..7: the bank at 0xD000 (bank 0 counts as 1). */
+    int32_t wramBank;
+    /* 4 KiB pages the processor reads and writes directly (ROM, video and work RAM); null: through
+     * the memory map. Follow every bank switch. */
+    const uint8_t* readPages[16];
+    uint8_t* writePages[16];
+    /* The 0x0000 window before the cartridge is known: the built-in start program over 0x0000..0x014F. */
+    uint8_t startBank[0x4000];
+
+    /* Divider, timer and serial port. */
+    uint16_t divider;
+    uint32_t timerAccumulator;
+    uint32_t serialAccumulator;
+
+    /* LCD. */
+    uint32_t lineCycles;
+    uint32_t windowLine;
+    uint32_t offLines;
+    int32_t frameDone;
+    /* The next line position (80, 252 or 456) at which something happens. */
+    uint32_t lcdNextEvent;
+    uint8_t monoPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
+    uint8_t bgNumbers[LUMO_SCREEN_WIDTH];
+    uint16_t colourPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
+    uint8_t bgAttributes[LUMO_SCREEN_WIDTH];
+    /* 8 palettes of 4 little-endian 15-bit colours each. */
+    uint8_t bgPalette[64];
+    uint8_t objPalette[64];
+    uint16_t hdmaSource;
+    uint16_t hdmaDestination;
+    uint8_t hdmaBlocks;
+
+    /* TV adapter. */
+    uint8_t tvLastP1;
+    uint8_t tvReceiving;
+    uint8_t tvBitCount;
+    uint8_t tvPacketsReceived;
+    uint8_t tvPacketsExpected;
+    uint8_t tvPacket[112];
+    uint8_t tvPlayers;
+    uint8_t tvPlayerId;
+    uint16_t tvPalettes[4][4];
+    uint8_t tvAttributeMap[LUMO_TV_ROWS * LUMO_TV_COLUMNS];
+    uint8_t tvSystemPalettes[4096];
+    uint8_t tvAttributeFiles[4050];
+    uint8_t tvMaskMode;
+    uint8_t tvTransferCommand;
+    uint8_t tvTransferArgument;
+    /* Ends of frame until the scheduled screen transfer; 0 none. */
+    uint8_t tvTransferCountdown;
+
+    /* The last finished frame, for the screen side. */
+    uint16_t frameColour[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
+    uint8_t frameShades[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
+    uint8_t frameAttributeMap[LUMO_TV_ROWS * LUMO_TV_COLUMNS];
+    uint16_t framePalettes[4][4];
+    int32_t frameColourFlag;
+    int32_t frameLcdOn;
+} LumoCore;
+
+extern LumoCore gLumoCore;
+
+#ifdef __cplusplus
+}
+#endif
