@@ -32,6 +32,12 @@ function(korvane_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support korvane_keep_modules GTest::gmock GTest::gtest_main korvane_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  if(KORVANE_SANITIZE)
+    # LeakSanitizer's tracer can crash at the exit of a process that loaded a GPU driver, after its
+    # tests passed; such a run is run again (a failure of the tests stands).
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
