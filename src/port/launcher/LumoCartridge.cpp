@@ -125,38 +125,50 @@ std::vector<BankFix> FindBankFixes(Rom rom) {
     return fixes;
 }
 
-bool LooksLikePictureEntry(const std::uint8_t* entry) {
-    return entry[0] < 0x80 && entry[3] < 0x80 && InWindow(entry[2]) && InWindow(entry[5]);
+// Nonzero unless bytes 0 and 3 (banks) are below 0x80 and bytes 2 and 5 (pointers' high bytes) lie
+// in 0x40..0x7F. Without branches: the scan below runs it for every byte of the ROM.
+unsigned BadPictureEntry(const std::uint8_t* entry) {
+    return ((entry[0] | entry[3]) & 0x80u) | ((entry[2] ^ 0x40u) & 0xC0u) | ((entry[5] ^ 0x40u) & 0xC0u);
 }
 
 // Table starts from 0x4000 on whose 251 entries, but for the exempt one, all look like two bank and
-// pointer triples. One forward pass: each of the six byte lanes remembers its last two entries that
-// do not look right, so a start is judged when its last entry is read.
+// pointer triples. Each of the six byte lanes is walked on its own: a start is tested from its last
+// entry down, and the entry that does not look right rules out every later start of the lane that
+// holds it, but the one to which it is the exempt entry. So no entry is tested more than about
+// twice, and most starts are never tested at all.
 std::vector<std::size_t> FindPictureTables(Rom rom) {
-    constexpr std::size_t kSpan = (kLaterSpeciesCount - 1) * kPictureEntry;
-    constexpr std::int64_t kNone = -1;
-    std::array<std::int64_t, kPictureEntry> lastBad;
-    std::array<std::int64_t, kPictureEntry> previousBad;
-    lastBad.fill(kNone);
-    previousBad.fill(kNone);
     std::vector<std::size_t> tables;
-    for (std::size_t at = kPictureTableStart; at + kPictureEntry <= rom.size(); ++at) {
-        const std::size_t lane = at % kPictureEntry;
-        if (!LooksLikePictureEntry(rom.data() + at)) {
-            previousBad[lane] = lastBad[lane];
-            lastBad[lane] = static_cast<std::int64_t>(at);
-        }
-        if (at < kPictureTableStart + kSpan) {
-            continue;
-        }
-        const auto start = static_cast<std::int64_t>(at - kSpan);
-        const auto exempt = start + static_cast<std::int64_t>(kExemptEntry * kPictureEntry);
-        if (lastBad[lane] < start || (lastBad[lane] == exempt && previousBad[lane] < start)) {
-            tables.push_back(static_cast<std::size_t>(start));
-            if (tables.size() == kMostTableCandidates) {
-                break;
+    if (rom.size() < kPictureTableStart + kPictureTableSize) {
+        return tables;
+    }
+    const std::uint8_t* bytes = rom.data();
+    const std::size_t lastStart = rom.size() - kPictureTableSize;
+    for (std::size_t lane = 0; lane < kPictureEntry; ++lane) {
+        std::size_t found = 0;
+        for (std::size_t start = kPictureTableStart + lane;
+             start <= lastStart && found < kMostTableCandidates;) {
+            std::size_t bad = kLaterSpeciesCount;
+            for (std::size_t i = kLaterSpeciesCount; i-- > 0;) {
+                if (i != kExemptEntry && BadPictureEntry(bytes + start + i * kPictureEntry) != 0) {
+                    bad = i;
+                    break;
+                }
+            }
+            if (bad == kLaterSpeciesCount) {
+                tables.push_back(start);
+                ++found;
+                start += kPictureEntry;
+            } else if (bad > kExemptEntry) {
+                start += (bad - kExemptEntry) * kPictureEntry;
+            } else {
+                start += (bad + 1) * kPictureEntry;
             }
         }
+    }
+    // Each lane gave its first eight; the first eight of all are among them.
+    std::sort(tables.begin(), tables.end());
+    if (tables.size() > kMostTableCandidates) {
+        tables.resize(kMostTableCandidates);
     }
     return tables;
 }

@@ -269,7 +269,7 @@ TEST(LumoCoverPicture, StoredBankNumbersAreMendedByTheFirstFourFixesThenByOffset
         {"operands from 0x80 make no fix", as0x13, 0, {notAFix, notAFix, notAFix, notAFix, right}, true},
     };
     for (const auto& c : cases) {
-        T::LaterCoverRom made = T::MakeLaterCoverRom("ZANTREL_AXR", 250, 6, 0, 0x100000);
+        T::LaterCoverRom made = T::MakeLaterCoverRom("ZANTREL_AXR", 250, 6, 0, {.size = 0x100000});
         if (c.movedTo != 0) {
             std::copy(made.rom.begin() + 0x8000, made.rom.begin() + 0xC000,
                       made.rom.begin() + c.movedTo * 0x4000);

@@ -327,6 +327,25 @@ inline void PutBankFixCode(std::vector<std::uint8_t>& rom, std::size_t at, std::
 
 inline constexpr int kLaterTestSpecies[] = {1, 3, 6, 9, 157, 160};
 
+// Where a later edition's ROM holds its tables; pictures go from `pictures` up to `picturesEnd`.
+struct LaterCoverLayout {
+    std::size_t size = 0x40000;
+    std::size_t speciesTable = 0x4000;
+    std::size_t pictureTable = 0x6000;
+    std::size_t palettes = 0x6800;
+    std::size_t pictures = 0x8000;
+    std::size_t picturesEnd = 0xC000;
+};
+
+// Everything in 22 KiB: the species table and the pictures in bank 0, the picture table at the
+// first place it may stand, and room for an animation from 0x4E00.
+inline constexpr LaterCoverLayout kCompactLaterLayout = {.size = 0x5800,
+                                                         .speciesTable = 0x400,
+                                                         .pictureTable = 0x4000,
+                                                         .palettes = 0x4600,
+                                                         .pictures = 0x2400,
+                                                         .picturesEnd = 0x3FFA};
+
 // A later edition's ROM whose cover monster and six test species all decode through one picture table.
 struct LaterCoverRom {
     std::vector<std::uint8_t> rom;
@@ -334,23 +353,28 @@ struct LaterCoverRom {
     int side = 0;
     // The cover's whole expanded tile data; its first side × side tiles are the still picture.
     std::vector<std::uint8_t> coverTiles;
-    std::size_t speciesTable = 0x4000;
-    std::size_t pictureTable = 0x6000;
-    std::size_t palettes = 0x6800;
+    std::size_t speciesTable = 0;
+    std::size_t pictureTable = 0;
+    std::size_t palettes = 0;
     // Where each tested species' compressed picture lies.
     std::map<int, LumoAddress> pictures;
     // Free for a test from here to the ROM's end.
-    std::size_t free = 0xC000;
+    std::size_t free = 0;
 };
 
 inline LaterCoverRom MakeLaterCoverRom(const std::string& title, int species, int side = 6,
-                                       std::size_t extraTiles = 0, std::size_t size = 0x40000) {
+                                       std::size_t extraTiles = 0, const LaterCoverLayout& layout = {}) {
     LaterCoverRom made;
-    made.rom = MakeLumoRom({.size = size, .title = title});
+    made.rom = MakeLumoRom({.size = layout.size, .title = title});
     made.species = species;
     made.side = side;
+    made.speciesTable = layout.speciesTable;
+    made.pictureTable = layout.pictureTable;
+    made.palettes = layout.palettes;
+    made.free = std::max(
+        {layout.picturesEnd, layout.palettes + 8 + 252 * 8, layout.pictureTable + kPictureTableSize + 6});
     PutLaterSpeciesTable(made.rom, made.speciesTable, 5, {{species, side}});
-    std::size_t data = 0x8000;
+    std::size_t data = layout.pictures;
     std::vector<int> all(std::begin(kLaterTestSpecies), std::end(kLaterTestSpecies));
     all.push_back(species);
     for (const int s : all) {
@@ -365,8 +389,8 @@ inline LaterCoverRom MakeLaterCoverRom(const std::string& title, int species, in
         made.pictures[s] = LumoAddressOf(data);
         data += packed.size();
     }
-    if (data > made.free) {
-        throw std::length_error("synthetic pictures overflow their bank");
+    if (data > layout.picturesEnd) {
+        throw std::length_error("synthetic pictures overflow their room");
     }
     PutPictureTable(made.rom, made.pictureTable, made.pictures, made.pictures[1]);
     PutLaterPalettes(made.rom, made.palettes, {{species, {0x001F, 0x03E0, 0x7C00, 0x7FFF}}});
@@ -522,6 +546,24 @@ inline std::size_t PutFirstPalettes(std::vector<std::uint8_t>& rom, std::size_t 
     return number;
 }
 
+// Where a first edition's ROM holds its tables. The picture lies in `pictureBank` at `pointer`.
+struct FirstCoverLayout {
+    std::size_t size = 0x20000;
+    std::size_t chain = 0x1000;
+    std::size_t speciesTable = 0x4000;
+    std::size_t internalNumbers = 0x4800;
+    std::size_t palettes = 0x4A00;
+    std::uint8_t pictureBank = 5;
+};
+
+// Everything in 24 KiB, the picture in bank 1.
+inline constexpr FirstCoverLayout kCompactFirstLayout = {.size = 0x6000,
+                                                         .chain = 0x1000,
+                                                         .speciesTable = 0x2000,
+                                                         .internalNumbers = 0x2800,
+                                                         .palettes = 0x2A00,
+                                                         .pictureBank = 1};
+
 // A first edition's ROM: one bank chain in the first 16 KiB that leads to the picture's bank.
 struct FirstCoverRom {
     std::vector<std::uint8_t> rom;
@@ -529,34 +571,41 @@ struct FirstCoverRom {
     int widthTiles = 0;
     int heightTiles = 0;
     std::array<std::vector<std::uint8_t>, 2> planes;
-    std::size_t chain = 0x1000;
-    std::size_t speciesTable = 0x4000;
-    std::size_t internalNumbers = 0x4800;
-    std::size_t palettes = 0x4A00;
-    // The picture in bank 5 at this pointer; bank 3 at the same pointer holds no picture.
+    std::size_t chain = 0;
+    std::size_t speciesTable = 0;
+    std::size_t internalNumbers = 0;
+    std::size_t palettes = 0;
+    // Bank 3 at the same pointer holds no picture (when the ROM reaches it).
     std::uint16_t pointer = 0x4100;
     int internal = 20;
-    std::uint8_t pictureBank = 5;
+    std::uint8_t pictureBank = 0;
     std::array<std::uint16_t, 4> colours = {0x7FFF, 0x03FF, 0x001F, 0x0000};
 };
 
 inline FirstCoverRom MakeFirstCoverRom(const std::string& title, int species, int widthTiles = 6,
                                        int heightTiles = 5, int mode = 2, int first = 1,
-                                       std::size_t size = 0x20000) {
+                                       const FirstCoverLayout& layout = {}) {
     FirstCoverRom made;
-    made.rom = MakeLumoRom({.size = size, .title = title});
+    made.rom = MakeLumoRom({.size = layout.size, .title = title});
     made.species = species;
     made.widthTiles = widthTiles;
     made.heightTiles = heightTiles;
+    made.chain = layout.chain;
+    made.speciesTable = layout.speciesTable;
+    made.internalNumbers = layout.internalNumbers;
+    made.palettes = layout.palettes;
+    made.pictureBank = layout.pictureBank;
     const std::size_t planeSize = static_cast<std::size_t>(widthTiles * heightTiles * 8);
     made.planes[0] = LumoPictureBytes(planeSize, 11);
     made.planes[1] = LumoPictureBytes(planeSize, 12);
     const std::vector<std::uint8_t> packed =
         EncodeLumoSprite(widthTiles, heightTiles, made.planes, mode, first);
-    const std::size_t picture = made.pictureBank * 0x4000u + made.pointer - 0x4000u;
-    PutLumoBytes(made.rom, picture, packed);
+    PutLumoBytes(made.rom, made.pictureBank * 0x4000u + made.pointer - 0x4000u, packed);
     // No picture starts where the other banks' chains would lead.
-    made.rom.at(3 * 0x4000u + made.pointer - 0x4000u) = 0;
+    const std::size_t miss = 3 * 0x4000u + made.pointer - 0x4000u;
+    if (miss < made.rom.size()) {
+        made.rom[miss] = 0;
+    }
     // 20 is neither 1 nor 2 and not below 10, but below 30.
     PutBankChain(made.rom, made.chain,
                  {{0x28, 1, 2}, {0x28, 2, 3}, {0x38, 10, 4}, {0x38, 30, made.pictureBank}}, 6);
