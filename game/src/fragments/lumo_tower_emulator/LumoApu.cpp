@@ -555,6 +555,14 @@ void PutFrame(std::uint8_t* out, std::int32_t left, std::int32_t right) {
     std::memcpy(out, frame, sizeof frame);
 }
 
+// value / divisor for the mixer's sums (below 2^16) and divisors 1..8, by a multiplication.
+constexpr std::uint32_t Divide(std::uint32_t value, std::uint32_t divisor) {
+    constexpr std::uint64_t kReciprocals[9] = {0,          0x100000000, 0x80000000, 0x55555556, 0x40000000,
+                                               0x33333334, 0x2AAAAAAB,  0x24924925, 0x20000000};
+    return static_cast<std::uint32_t>((value * kReciprocals[divisor]) >> 32);
+}
+static_assert(Divide(65535, 3) == 21845 && Divide(65534, 7) == 9362 && Divide(34, 5) == 6);
+
 void MixFrame(Synth& synth, std::uint8_t* out) {
     const std::uint32_t channels[4] = {
         SampleSquare(synth.squares[0], true),
@@ -571,8 +579,8 @@ void MixFrame(Synth& synth, std::uint8_t* out) {
         left += ((nr51 >> (4 + i)) & 1) != 0 ? channels[i] : 0;
         right += ((nr51 >> i) & 1) != 0 ? channels[i] : 0;
     }
-    left /= 8 - ((nr50 >> 4) & 7u);
-    right /= 8 - (nr50 & 7u);
+    left = Divide(left, 8 - ((nr50 >> 4) & 7u));
+    right = Divide(right, 8 - (nr50 & 7u));
     PutFrame(out, std::min<std::int32_t>(static_cast<std::int32_t>(left), kMaxOutput),
              std::min<std::int32_t>(static_cast<std::int32_t>(right), kMaxOutput));
 }
