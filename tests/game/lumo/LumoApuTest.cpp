@@ -265,6 +265,16 @@ TEST_F(LumoApuTest, PowerOffClearsTheChannelRegistersAndIgnoresThemUntilPowerOn)
     Post(kNr14, 0x80);
     Render(1);
     EXPECT_TRUE(On(0));
+
+    // The sound's reset cuts the note without a tail and keeps what is queued.
+    Post(kNr52, 0x80);
+    Post(kNr12, 0xF0);
+    LumoApu_Reset();
+    EXPECT_FALSE(On(0));
+    EXPECT_EQ(LumoApu_ReadStatus(kNr52), 0x00);
+    const std::vector<std::int16_t> s = Render(40);
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; }));
+    EXPECT_EQ(LumoApu_ReadStatus(kNr12), 0xF0) << "the queued writes came after the reset";
 }
 
 // ---- The write queue -------------------------------------------------------------------------
