@@ -52,6 +52,10 @@ typedef struct GameApplication {
     /* Sound output. */
     /* The output rate granted for the asked one, or -1 for an unusable request. */
     int32_t (*Port_SetAudioRate)(uint32_t asked);
+    /* Appends signed 16-bit stereo frames to the handheld emulator's sound stream. */
+    void (*Port_QueueLumoAudio)(const void* pcm, uint32_t bytes);
+    /* Bytes the handheld emulator's sound stream has not played yet. */
+    uint32_t (*Port_GetLumoAudioPending)(void);
 
     /* Enhancements. */
     /* Bit 0: the horizontal stick axis goes to the d-pad, bit 1: the vertical one. */

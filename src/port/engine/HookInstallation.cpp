@@ -41,6 +41,8 @@ void InstallApplicationHooks() {
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
     game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
     game.Port_SetAudioRate = Port_SetAudioRate;
+    game.Port_QueueLumoAudio = Port_QueueLumoAudio;
+    game.Port_GetLumoAudioPending = Port_GetLumoAudioPending;
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
     Game_InstallApplication(&game);
 }

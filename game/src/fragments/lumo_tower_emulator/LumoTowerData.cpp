@@ -72,6 +72,16 @@ uint32_t LumoTowerData_RamSize(uint8_t code) {
     return code <= 5 && sizes != nullptr ? Be32(sizes + 4u * code) : 0;
 }
 
+// The seven clips (27,456, 23,280, 10,448, 6,880, 16,784, 12,896 and 7,392 samples) lie somewhere in
+// the tower segment among its data; where is not known yet, so no clip is found and the menu's
+// sounds are silent.
+const int8_t* LumoTowerData_PromptClip(uint32_t /*clip*/, uint32_t* size) {
+    if (size != nullptr) {
+        *size = 0;
+    }
+    return nullptr;
+}
+
 const uint8_t* LumoTowerData_StartProgram(int32_t colour) {
     const std::uint8_t* programs = Bytes(LUMO_TOWER_START_PROGRAMS);
     if (programs == nullptr) {

@@ -29,6 +29,13 @@ extern "C" {
 #define LUMO_CART_MAPPER3 0x40u
 #define LUMO_CART_MAPPER5 0x100u
 
+/* The TV adapter's border and stores. */
+#define LUMO_BORDER_TILES 256u
+#define LUMO_BORDER_MAP_SIDE 32u
+#define LUMO_TV_SYSTEM_PALETTE_BYTES 4096u
+#define LUMO_TV_ATTRIBUTE_FILES 45u
+#define LUMO_TV_ATTRIBUTE_FILE_BYTES 4050u
+
 /* Save page states. */
 #define LUMO_PAGE_DIRTY 0u
 #define LUMO_PAGE_WRITING 1u
@@ -123,6 +130,14 @@ typedef struct LumoMachine {
     uint8_t maskCountdown;
     uint8_t borderChangePending;
     uint8_t borderReady;
+    /* The border the cartridge sent through the TV adapter (tiles of 4 bit planes, map entries of
+     * tile and attribute byte, 15-bit little-endian colours) and copies of the system palettes and
+     * attribute files, which a restart in colour keeps. */
+    uint8_t borderTiles[LUMO_BORDER_TILES * 32];
+    uint8_t borderMap[LUMO_BORDER_MAP_SIDE * LUMO_BORDER_MAP_SIDE * 2];
+    uint8_t borderPalettes[4 * 16 * 2];
+    uint8_t tvSystemPalettes[LUMO_TV_SYSTEM_PALETTE_BYTES];
+    uint8_t tvAttributeFiles[LUMO_TV_ATTRIBUTE_FILE_BYTES];
 } LumoMachine;
 
 #ifdef __cplusplus

@@ -36,6 +36,9 @@ uint32_t LumoTowerData_CartridgeFlags(uint8_t typeCode);
 uint32_t LumoTowerData_RomSize(uint8_t code);
 /* RAM size by header byte 0x149 (codes above 5: 0). */
 uint32_t LumoTowerData_RamSize(uint8_t code);
+/* The emulator menu's sound clip 2..8 (signed 8-bit samples) and its size; null while the clips'
+ * place in the tower segment is not known. */
+const int8_t* LumoTowerData_PromptClip(uint32_t clip, uint32_t* size);
 /* The 336-byte built-in start program of the colour (1) or monochrome (0) hardware, or null. */
 const uint8_t* LumoTowerData_StartProgram(int32_t colour);
 /* Entry 0..15 of key table 0 (indexed by the buttons nibble) or 1 (by the directions nibble). */

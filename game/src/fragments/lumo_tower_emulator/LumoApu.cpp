@@ -1,0 +1,866 @@
+// The handheld's sound. Sections: tables and state; the register interpreter; the four channels,
+// one output sample at a time; the write queue and the status the I/O side reads; the render of a
+// buffer; output start, the per-retrace step and the menu's clips.
+//
+// Envelope, length and sweep steps are counted in output samples derived from the retrace rate, so
+// the sound is close to the hardware's rather than cycle-exact.
+
+#include "game/fragments/lumo_tower_emulator/LumoApu.h"
+
+#include "game/Application.h"
+#include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
+
+#include "port/runtime/MessageQueues.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// ---- Tables and state --------------------------------------------------------------------------
+
+constexpr std::uint32_t kRateDivisor = LUMO_APU_RATE / 32;
+constexpr std::uint32_t kPhaseWrap = 0x200000, kPhaseMask = kPhaseWrap - 1;
+constexpr std::uint32_t kStartBufferFrames = 160;
+constexpr std::uint32_t kBufferCount = 3;
+constexpr std::uint32_t kSoundAreaBytes = kBufferCount * LUMO_APU_BUFFER_BYTES;
+constexpr std::uint32_t kWaveStartCountdown = 320, kWaveRestartAt = 33;
+constexpr std::uint32_t kNoiseRampSamples = 95;
+constexpr std::uint32_t kNoiseLoopEnd = 16384, kNoiseTableBytes = 0x4000;
+constexpr std::int32_t kMaxOutput = 0x7FFF;
+
+constexpr std::uint8_t kVolumes[16] = {0, 1, 3, 6, 10, 14, 18, 21, 24, 26, 27, 28, 29, 30, 31, 32};
+constexpr std::uint8_t kWaveLevels[4] = {0, 32, 16, 8};
+// By NR43 bit 3: the 15-step width, then the 7-step one.
+constexpr std::uint8_t kNoiseVolumes[2][16] = {
+    {0, 6, 10, 14, 17, 22, 26, 29, 32, 34, 36, 38, 40, 43, 46, 50},
+    {0, 6, 10, 14, 17, 22, 26, 29, 32, 34, 36, 38, 41, 44, 47, 52},
+};
+constexpr std::uint32_t kNoiseRates[8] = {131072, 65536, 32768, 21845, 16384, 13107, 10922, 9362};
+// By width + 2 x shift.
+constexpr std::uint16_t kNoiseLoopStarts[32] = {
+    4384, 513,  4352, 3920, 2048, 1827, 2048, 2338, 2048, 2432, 4112, 2982, 2048, 2982, 2048, 2981,
+    2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048,
+};
+// The phase steps (of 32) inside each duty.
+constexpr std::uint32_t kDuties[4] = {0x000000F0u, 0x000000FFu, 0x0000FFFFu, 0xFFFFFF00u};
+
+// Register numbers (address & 0xFF).
+constexpr std::uint32_t kNr10 = 0x10, kNr11 = 0x11, kNr12 = 0x12, kNr13 = 0x13, kNr14 = 0x14;
+constexpr std::uint32_t kNr21 = 0x16, kNr22 = 0x17, kNr23 = 0x18, kNr24 = 0x19;
+constexpr std::uint32_t kNr30 = 0x1A, kNr31 = 0x1B, kNr32 = 0x1C, kNr33 = 0x1D, kNr34 = 0x1E;
+constexpr std::uint32_t kNr41 = 0x20, kNr42 = 0x21, kNr43 = 0x22, kNr44 = 0x23;
+constexpr std::uint32_t kNr50 = 0x24, kNr51 = 0x25, kNr52 = 0x26, kWaveFirst = 0x30, kWaveLast = 0x3F;
+constexpr std::uint32_t kFirstRegister = 0x10, kLastRegister = 0x5F, kLastChannelRegister = 0x23;
+
+struct Envelope {
+    std::uint32_t index = 0;
+    bool up = false;
+    std::uint32_t period = 0;
+    std::uint32_t counter = 0;
+};
+
+struct Length {
+    std::uint32_t value = 0;
+    std::uint32_t counter = 0;
+    bool enabled = false;
+};
+
+struct Square {
+    bool running = false;
+    std::uint32_t duty = 0;
+    std::uint32_t phase = 0;
+    std::uint32_t step = 0;
+    std::uint32_t frequency = 0;
+    Length length;
+    Envelope envelope;
+    std::uint32_t volume = 0;
+    std::uint32_t releaseLevel = 0;
+    std::uint32_t releaseStep = 0;
+    // Channel 1 only.
+    std::uint32_t sweepInterval = 0;
+    std::uint32_t sweepCounter = 0;
+    std::uint32_t sweepShift = 0;
+    bool sweepDown = false;
+};
+
+struct Wave {
+    bool running = false;
+    std::uint32_t phase = 0;
+    std::uint32_t step = 0;
+    std::uint32_t frequency = 0;
+    Length length;
+    std::uint32_t level = 0;
+    // What the last sample sounded with: a trigger lets it fade out before the new note starts at
+    // phase 0, and a stop lets it fall silent.
+    std::uint32_t soundingLevel = 0;
+    std::uint32_t soundingStep = 0;
+    std::uint32_t startCountdown = 0;
+    std::uint32_t oldLevel = 0;
+    std::uint32_t oldStep = 0;
+    std::uint32_t fadeCounter = 0;
+    std::uint32_t releaseLevel = 0;
+    std::uint32_t releaseStep = 0;
+    std::uint32_t previous = 0;
+};
+
+struct Noise {
+    bool running = false;
+    std::uint32_t width = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t position = 0;
+    std::uint32_t step = 0;
+    std::uint32_t targetStep = 0;
+    std::uint32_t glide = 1;
+    std::uint32_t loopStart = kNoiseLoopStarts[0];
+    Length length;
+    Envelope envelope;
+    std::uint32_t volume = 0;
+    std::uint32_t current = 0;
+    std::uint32_t rampCounter = 0;
+};
+
+struct Synth {
+    std::uint8_t regs[kLastRegister - kFirstRegister + 1] = {};
+    std::uint8_t wave[32] = {};
+    Square squares[2];
+    Wave waveChannel;
+    Noise noise;
+    const std::uint8_t* noiseTables = nullptr;
+    // Frames per second, processor time stamps per frame, samples per frame.
+    std::uint32_t fps = 60;
+    std::uint32_t cyclesPerFrame = 17784;
+    std::uint32_t samplesPerFrame = 800;
+};
+
+struct Clip {
+    const std::int8_t* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t position = 0;
+};
+
+struct Apu {
+    Synth synth;
+    MessageQueue queue{};
+    std::uint64_t queueBuffer[LUMO_APU_QUEUE_ENTRIES] = {};
+    bool started = false;
+    std::uint16_t newestStamp = 0;
+    std::uint8_t pending[4] = {};
+    // The writes of one render, drained from the queue.
+    std::uint32_t drained[LUMO_APU_QUEUE_ENTRIES] = {};
+
+    std::int32_t grantedRate = 0;
+    std::uint8_t* buffers[kBufferCount] = {};
+    std::uint32_t sizes[kBufferCount] = {};
+    std::uint32_t current = 0;
+    std::uint32_t nominal = 800;
+    std::uint8_t lastFrame[4] = {};
+
+    const std::int8_t* clips[LUMO_APU_CLIP_COUNT] = {};
+    std::uint32_t clipSizes[LUMO_APU_CLIP_COUNT] = {};
+    bool clipMode = false;
+    std::uint32_t queuedClip = 0;
+    Clip voices[2];
+};
+
+Apu gApu;
+alignas(16) std::uint8_t gSoundArea[kSoundAreaBytes];
+
+std::uint8_t& Reg(Synth& synth, std::uint32_t reg) {
+    return synth.regs[reg - kFirstRegister];
+}
+
+void SetFrameConstants(Synth& synth, std::uint32_t tvType) {
+    synth.fps = tvType == 0 ? 50 : 60;
+    synth.cyclesPerFrame = tvType == 0 ? 21067 : 17784;
+    synth.samplesPerFrame = LUMO_APU_RATE / synth.fps;
+}
+
+// ---- The register interpreter ------------------------------------------------------------------
+
+// 16.16 phase steps per output sample (32 phase steps a period).
+std::uint32_t SquareStep(std::uint32_t frequency) {
+    return static_cast<std::uint32_t>((std::uint64_t{131072} << 16) / ((2048 - frequency) * kRateDivisor));
+}
+
+std::uint32_t WaveStep(std::uint32_t frequency) {
+    if (frequency == 0) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>((std::uint64_t{65536} << 16) / ((2048 - frequency) * kRateDivisor));
+}
+
+void StopSquare(Square& square) {
+    if (square.running) {
+        square.running = false;
+        square.releaseLevel = square.volume;
+        square.releaseStep = square.step;
+    }
+}
+
+void StopWave(Wave& wave) {
+    if (wave.running) {
+        wave.running = false;
+        wave.releaseLevel = wave.soundingLevel;
+        wave.releaseStep = wave.soundingStep;
+        wave.startCountdown = 0;
+    }
+}
+
+void StopNoise(Noise& noise) {
+    // The ramped volume carries the stopped channel's tail down to silence.
+    noise.running = false;
+}
+
+void StartEnvelope(Envelope& envelope, std::uint8_t nrx2, std::uint32_t samplesPerFrame) {
+    envelope.index = nrx2 >> 4;
+    envelope.up = (nrx2 & 0x08) != 0;
+    envelope.period = samplesPerFrame * (nrx2 & 7u);
+    envelope.counter = 0;
+}
+
+void TriggerSquare(Synth& synth, std::uint32_t channel) {
+    Square& square = synth.squares[channel];
+    const std::uint8_t nrx2 = Reg(synth, channel == 0 ? kNr12 : kNr22);
+    square.length.counter = synth.samplesPerFrame / 4 * square.length.value;
+    StartEnvelope(square.envelope, nrx2, synth.samplesPerFrame);
+    square.volume = kVolumes[square.envelope.index];
+    square.running = (Reg(synth, kNr52) & 0x80) != 0;
+    square.releaseLevel = 0;
+    square.sweepCounter = 0;
+    if (channel == 1) {
+        square.phase = 0;
+    }
+}
+
+void TriggerWave(Synth& synth) {
+    Wave& wave = synth.waveChannel;
+    wave.length.counter = synth.samplesPerFrame / 4 * wave.length.value;
+    // Whatever sounds now (a note, the fade of the one before or a tail) is what fades out.
+    wave.oldLevel = wave.soundingLevel;
+    wave.oldStep = wave.soundingStep;
+    wave.startCountdown = kWaveStartCountdown;
+    wave.fadeCounter = 0;
+    wave.releaseLevel = 0;
+    wave.running = (Reg(synth, kNr52) & 0x80) != 0 && (Reg(synth, kNr30) & 0x80) != 0;
+}
+
+void SetNoiseShape(Synth& synth, std::uint8_t value) {
+    Noise& noise = synth.noise;
+    const std::uint32_t shift = value >> 4, width = (value >> 3) & 1;
+    noise.width = width;
+    noise.offset = width * 0x40000 + shift * kNoiseTableBytes;
+    noise.loopStart = kNoiseLoopStarts[width + 2 * shift];
+    const std::uint32_t target = kNoiseRates[value & 7] / 2;
+    noise.targetStep = target;
+    if (noise.running) {
+        const std::uint32_t distance = target > noise.step ? target - noise.step : noise.step - target;
+        noise.glide = std::max<std::uint32_t>(distance / 128, 1);
+    } else {
+        noise.step = target;
+    }
+}
+
+void TriggerNoise(Synth& synth) {
+    Noise& noise = synth.noise;
+    noise.length.counter = synth.samplesPerFrame / 4 * noise.length.value;
+    if (!noise.running) {
+        noise.position = 0;
+    }
+    StartEnvelope(noise.envelope, Reg(synth, kNr42), synth.samplesPerFrame);
+    noise.volume = kNoiseVolumes[noise.width][noise.envelope.index];
+    noise.current = noise.running ? std::max(noise.current, noise.volume) : noise.volume;
+    noise.running = (Reg(synth, kNr52) & 0x80) != 0;
+}
+
+// Applies a stored value's meaning.
+void Decode(Synth& synth, std::uint32_t reg, std::uint8_t value) {
+    Square& square = synth.squares[reg >= kNr21 ? 1 : 0];
+    switch (reg) {
+    case kNr10:
+        square.sweepInterval = synth.samplesPerFrame / 4 * ((value >> 4) & 7u) * 2;
+        square.sweepDown = (value & 0x08) != 0;
+        square.sweepShift = value & 7u;
+        square.sweepCounter = 0;
+        break;
+    case kNr11:
+    case kNr21:
+        square.duty = value >> 6;
+        square.length.value = 64 - (value & 0x3Fu);
+        break;
+    case kNr12:
+    case kNr22:
+        if (value < 8) {
+            StopSquare(square);
+        }
+        break;
+    case kNr13:
+    case kNr23:
+        square.frequency = (square.frequency & 0x700) | value;
+        square.step = SquareStep(square.frequency);
+        break;
+    case kNr14:
+    case kNr24:
+        square.length.enabled = (value & 0x40) != 0;
+        square.frequency = (square.frequency & 0xFF) | (value & 7u) << 8;
+        square.step = SquareStep(square.frequency);
+        if (value & 0x80) {
+            TriggerSquare(synth, reg == kNr24 ? 1 : 0);
+        }
+        break;
+    case kNr30:
+        if ((value & 0x80) == 0) {
+            StopWave(synth.waveChannel);
+        }
+        break;
+    case kNr31:
+        synth.waveChannel.length.value = 256u - value;
+        break;
+    case kNr32:
+        synth.waveChannel.level = kWaveLevels[(value >> 5) & 3];
+        break;
+    case kNr33:
+        synth.waveChannel.frequency = (synth.waveChannel.frequency & 0x700) | value;
+        break;
+    case kNr34: {
+        Wave& wave = synth.waveChannel;
+        wave.frequency = (wave.frequency & 0xFF) | (value & 7u) << 8;
+        wave.step = WaveStep(wave.frequency);
+        wave.length.enabled = (value & 0x40) != 0;
+        if (value & 0x80) {
+            TriggerWave(synth);
+        }
+        break;
+    }
+    case kNr41:
+        synth.noise.length.value = 64 - (value & 0x3Fu);
+        break;
+    case kNr42:
+        if (value < 8) {
+            StopNoise(synth.noise);
+        }
+        break;
+    case kNr43:
+        SetNoiseShape(synth, value);
+        break;
+    case kNr44:
+        synth.noise.length.enabled = (value & 0x40) != 0;
+        if (value & 0x80) {
+            TriggerNoise(synth);
+        }
+        break;
+    default:
+        if (reg >= kWaveFirst && reg <= kWaveLast) {
+            synth.wave[(reg - kWaveFirst) * 2] = value >> 4;
+            synth.wave[(reg - kWaveFirst) * 2 + 1] = value & 0x0F;
+        }
+        break;
+    }
+}
+
+void PowerOff(Synth& synth, std::uint8_t nr52) {
+    for (std::uint32_t reg = kLastChannelRegister; reg >= kFirstRegister; --reg) {
+        Reg(synth, reg) = 0;
+        Decode(synth, reg, 0);
+    }
+    Reg(synth, kNr52) = nr52;
+    StopSquare(synth.squares[0]);
+    StopSquare(synth.squares[1]);
+    StopWave(synth.waveChannel);
+    StopNoise(synth.noise);
+}
+
+void WriteRegister(Synth& synth, std::uint32_t reg, std::uint8_t value) {
+    if (reg < kFirstRegister || reg > kLastRegister) {
+        return;
+    }
+    if ((Reg(synth, kNr52) & 0x80) == 0 && reg <= kLastChannelRegister) {
+        return;
+    }
+    if (reg == kNr52 && (value & 0x80) == 0) {
+        PowerOff(synth, value);
+        return;
+    }
+    Reg(synth, reg) = value;
+    Decode(synth, reg, value);
+}
+
+// Tails cut, phases back to the start.
+void Silence(Synth& synth) {
+    for (Square& square : synth.squares) {
+        square.phase = 0;
+        square.releaseLevel = 0;
+    }
+    synth.waveChannel.phase = 0;
+    synth.waveChannel.releaseLevel = 0;
+    synth.waveChannel.soundingLevel = 0;
+    synth.waveChannel.previous = 0;
+    synth.noise.position = 0;
+    synth.noise.current = 0;
+}
+
+// ---- The channels, one output sample at a time -------------------------------------------------
+
+// One envelope period passed: the index moves by one; false when it reached 0 going down.
+bool StepEnvelope(Envelope& envelope) {
+    if (envelope.period == 0 || ++envelope.counter < envelope.period) {
+        return true;
+    }
+    envelope.counter = 0;
+    if (envelope.up) {
+        envelope.index = std::min<std::uint32_t>(envelope.index + 1, 15);
+        return true;
+    }
+    if (envelope.index > 0) {
+        --envelope.index;
+    }
+    return envelope.index != 0;
+}
+
+// False when an enabled length ran out.
+bool StepLength(Length& length) {
+    if (!length.enabled) {
+        return true;
+    }
+    if (length.counter > 0) {
+        --length.counter;
+    }
+    return length.counter != 0;
+}
+
+void StepSweep(Square& square) {
+    if (square.sweepInterval == 0 || ++square.sweepCounter < square.sweepInterval) {
+        return;
+    }
+    square.sweepCounter = 0;
+    const std::int32_t frequency = static_cast<std::int32_t>(square.frequency);
+    const std::int32_t change = frequency >> square.sweepShift;
+    const std::int32_t next = square.sweepDown ? frequency - change - 1 : frequency + change;
+    if (next <= 0) {
+        StopSquare(square);
+        return;
+    }
+    square.frequency = static_cast<std::uint32_t>(std::min(next, 2047));
+    square.step = SquareStep(square.frequency);
+    if (next >= 2048) {
+        StopSquare(square);
+    }
+}
+
+std::uint32_t SampleSquare(Square& square, bool sweeps) {
+    std::uint32_t level = 0, step = 0;
+    if (square.running) {
+        level = square.volume;
+        step = square.step;
+    } else if (square.releaseLevel != 0) {
+        level = square.releaseLevel--;
+        step = square.releaseStep;
+    } else {
+        return 0;
+    }
+    const std::uint32_t output = ((kDuties[square.duty] >> (square.phase >> 16)) & 1) != 0 ? level * 127 : 0;
+    square.phase = (square.phase + step) & kPhaseMask;
+    if (square.running) {
+        if (!StepEnvelope(square.envelope)) {
+            StopSquare(square);
+        }
+        square.volume = kVolumes[square.envelope.index];
+        if (!StepLength(square.length)) {
+            StopSquare(square);
+        }
+        if (sweeps && square.running) {
+            StepSweep(square);
+        }
+    }
+    return output;
+}
+
+std::uint32_t SampleWave(Wave& wave, const std::uint8_t* samples) {
+    std::uint32_t level = 0, step = 0;
+    if (wave.running) {
+        level = wave.level;
+        step = wave.step;
+        if (wave.startCountdown != 0) {
+            --wave.startCountdown;
+            if (wave.startCountdown > kWaveRestartAt && wave.oldLevel != 0) {
+                level = wave.oldLevel;
+                step = wave.oldStep;
+                if ((++wave.fadeCounter & 7) == 0) {
+                    --wave.oldLevel;
+                }
+            } else {
+                wave.startCountdown = 0;
+                wave.phase = 0;
+            }
+        }
+        if (!StepLength(wave.length)) {
+            StopWave(wave);
+        }
+    } else if (wave.releaseLevel != 0) {
+        level = wave.releaseLevel--;
+        step = wave.releaseStep;
+    }
+    wave.soundingLevel = level;
+    wave.soundingStep = step;
+    const std::uint32_t sample = samples[wave.phase >> 16];
+    const std::uint32_t output = (level * ((sample * 8) & 0xFF) + wave.previous) / 2;
+    wave.previous = output;
+    wave.phase = (wave.phase + step) & kPhaseMask;
+    return output;
+}
+
+std::uint32_t SampleNoise(Noise& noise, const std::uint8_t* tables) {
+    const std::uint32_t target = noise.running ? noise.volume : 0;
+    if (++noise.rampCounter >= kNoiseRampSamples) {
+        noise.rampCounter = 0;
+        if (noise.current < target) {
+            ++noise.current;
+        } else if (noise.current > target) {
+            --noise.current;
+        }
+    }
+    if (noise.current == 0 && !noise.running) {
+        return 0;
+    }
+    std::uint32_t output = 0;
+    if (tables != nullptr) {
+        const std::uint32_t sample = tables[noise.offset + (noise.position >> 16)];
+        output = noise.current * ((2 * sample) & 0xFF);
+    }
+    noise.position += noise.step;
+    if ((noise.position >> 16) >= kNoiseLoopEnd) {
+        noise.position -= (kNoiseLoopEnd - noise.loopStart) << 16;
+    }
+    if (noise.step < noise.targetStep) {
+        noise.step = std::min(noise.step + noise.glide, noise.targetStep);
+    } else if (noise.step > noise.targetStep) {
+        noise.step = noise.step - std::min(noise.glide, noise.step - noise.targetStep);
+    }
+    if (noise.running) {
+        if (!StepEnvelope(noise.envelope)) {
+            StopNoise(noise);
+        }
+        noise.volume = kNoiseVolumes[noise.width][noise.envelope.index];
+        if (!StepLength(noise.length)) {
+            StopNoise(noise);
+        }
+    }
+    return output;
+}
+
+void PutFrame(std::uint8_t* out, std::int32_t left, std::int32_t right) {
+    const std::int16_t frame[2] = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)};
+    std::memcpy(out, frame, sizeof frame);
+}
+
+// value / divisor for the mixer's sums (below 2^16) and divisors 1..8, by a multiplication.
+constexpr std::uint32_t Divide(std::uint32_t value, std::uint32_t divisor) {
+    constexpr std::uint64_t kReciprocals[9] = {0,          0x100000000, 0x80000000, 0x55555556, 0x40000000,
+                                               0x33333334, 0x2AAAAAAB,  0x24924925, 0x20000000};
+    return static_cast<std::uint32_t>((value * kReciprocals[divisor]) >> 32);
+}
+static_assert(Divide(65535, 3) == 21845 && Divide(65534, 7) == 9362 && Divide(34, 5) == 6);
+
+void MixFrame(Synth& synth, std::uint8_t* out) {
+    const std::uint32_t channels[4] = {
+        SampleSquare(synth.squares[0], true),
+        SampleSquare(synth.squares[1], false),
+        SampleWave(synth.waveChannel, synth.wave),
+        SampleNoise(synth.noise, synth.noiseTables),
+    };
+    if (out == nullptr) {
+        return;
+    }
+    const std::uint8_t nr50 = Reg(synth, kNr50), nr51 = Reg(synth, kNr51);
+    std::uint32_t left = 0, right = 0;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        left += ((nr51 >> (4 + i)) & 1) != 0 ? channels[i] : 0;
+        right += ((nr51 >> i) & 1) != 0 ? channels[i] : 0;
+    }
+    left = Divide(left, 8 - ((nr50 >> 4) & 7u));
+    right = Divide(right, 8 - (nr50 & 7u));
+    PutFrame(out, std::min<std::int32_t>(static_cast<std::int32_t>(left), kMaxOutput),
+             std::min<std::int32_t>(static_cast<std::int32_t>(right), kMaxOutput));
+}
+
+// ---- The write queue -----------------------------------------------------------------------------
+
+constexpr std::uint32_t Stamp(std::uint32_t message) {
+    return message & 0xFFFF;
+}
+
+void Apply(Synth& synth, std::uint32_t message) {
+    WriteRegister(synth, message >> 24, static_cast<std::uint8_t>(message >> 16));
+}
+
+// One retrace's writes. A stamp below its predecessor starts a later retrace's writes: they wait
+// for the next render unless the first stamp drained is past the newest posted one (the queue then
+// held an older retrace's leftovers, and both go now); after one such wrap the next always waits.
+std::uint32_t Drain(Apu& apu) {
+    std::uint32_t count = 0, first = 0, previous = 0;
+    std::uint64_t message = 0;
+    while (count < LUMO_APU_QUEUE_ENTRIES && Port_RecvMesg64(&apu.queue, &message, 0) == 0) {
+        const auto entry = static_cast<std::uint32_t>(message);
+        const std::uint32_t stamp = Stamp(entry);
+        if (count == 0) {
+            first = stamp;
+        } else if (stamp < previous) {
+            if (first < apu.newestStamp) {
+                port_osJamMesg(&apu.queue, message, 0);
+                break;
+            }
+            first = 0;
+        }
+        apu.drained[count++] = entry;
+        previous = stamp;
+    }
+    return count;
+}
+
+// ---- Output start, the per-retrace step and the clips ------------------------------------------
+
+std::int32_t TakeSample(Clip& voice) {
+    if (voice.data == nullptr || voice.position >= voice.size) {
+        return 0;
+    }
+    return voice.data[voice.position++];
+}
+
+void PlayPrompt(Apu& apu, std::uint32_t frames, std::uint8_t* out) {
+    if (apu.queuedClip != 0) {
+        apu.voices[1] = apu.voices[0];
+        Clip& voice = apu.voices[0];
+        voice = Clip{};
+        const std::uint32_t index = apu.queuedClip - LUMO_APU_FIRST_CLIP;
+        if (apu.queuedClip >= LUMO_APU_FIRST_CLIP && index < LUMO_APU_CLIP_COUNT) {
+            voice.data = apu.clips[index];
+            voice.size = apu.clipSizes[index];
+        }
+        apu.queuedClip = 0;
+    }
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const std::int32_t first = TakeSample(apu.voices[0]);
+        const std::int32_t second = TakeSample(apu.voices[1]);
+        if (out != nullptr) {
+            PutFrame(out + i * 4, (first + second) * 64, (first - second) * 64);
+        }
+    }
+}
+
+void LoadTowerClips() {
+    const std::int8_t* clips[LUMO_APU_CLIP_COUNT] = {};
+    std::uint32_t sizes[LUMO_APU_CLIP_COUNT] = {};
+    bool missing = false;
+    for (std::uint32_t i = 0; i < LUMO_APU_CLIP_COUNT; ++i) {
+        clips[i] = LumoTowerData_PromptClip(LUMO_APU_FIRST_CLIP + i, &sizes[i]);
+        missing = missing || clips[i] == nullptr;
+    }
+    LumoApu_SetPromptClips(clips, sizes);
+    static bool told = false;
+    if (missing && !told) {
+        told = true;
+        std::fprintf(
+            stderr, "[lumoemu] the menu's sound clips were not found in the game data; the menu is silent\n");
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void LumoApu_Init(uint32_t tvType) {
+    Apu& apu = gApu;
+    SetFrameConstants(apu.synth, tvType);
+    const auto setRate = Game_Application()->Port_SetAudioRate;
+    apu.grantedRate = setRate != nullptr ? setRate(LUMO_APU_RATE) : static_cast<std::int32_t>(LUMO_APU_RATE);
+    apu.nominal = (LUMO_APU_RATE / apu.synth.fps + 15) & ~15u;
+    apu.current = 0;
+    std::memset(apu.lastFrame, 0, sizeof apu.lastFrame);
+    apu.clipMode = false;
+    apu.queuedClip = 0;
+    apu.voices[0] = apu.voices[1] = Clip{};
+    LumoApu_PlaceBuffers(gSoundArea, sizeof gSoundArea);
+    LoadTowerClips();
+}
+
+void LumoApu_PlaceBuffers(uint8_t* area, uint32_t bytes) {
+    Apu& apu = gApu;
+    for (std::uint32_t i = 0; i < kBufferCount; ++i) {
+        const bool fits = area != nullptr && (i + 1) * LUMO_APU_BUFFER_BYTES <= bytes;
+        apu.buffers[i] = fits ? area + i * LUMO_APU_BUFFER_BYTES : nullptr;
+        if (fits) {
+            std::memset(apu.buffers[i], 0, LUMO_APU_BUFFER_BYTES);
+        }
+        apu.sizes[i] = kStartBufferFrames;
+    }
+}
+
+void LumoApu_Start(const uint8_t* noiseTables, uint32_t tvType) {
+    Apu& apu = gApu;
+    apu.synth = Synth{};
+    SetFrameConstants(apu.synth, tvType);
+    apu.synth.noiseTables = noiseTables;
+    port_osCreateMesgQueue(&apu.queue, apu.queueBuffer, LUMO_APU_QUEUE_ENTRIES);
+    apu.started = true;
+    apu.newestStamp = 0;
+    std::memset(apu.pending, 0, sizeof apu.pending);
+    for (std::uint32_t reg = 0xFF50; reg >= 0xFF10; --reg) {
+        LumoApu_WriteRegister(static_cast<std::uint16_t>(reg), 0);
+    }
+    Silence(apu.synth);
+}
+
+void LumoApu_Reset(void) {
+    LumoApu_WriteRegister(0xFF26, 0);
+    Silence(gApu.synth);
+}
+
+uint32_t LumoApu_PostRegister(uint16_t address, uint8_t value, uint32_t stamp) {
+    Apu& apu = gApu;
+    const std::uint32_t reg = address & 0xFF;
+    if (apu.started) {
+        const std::uint32_t message = reg << 24 | std::uint32_t{value} << 16 | (stamp & 0xFFFF);
+        // A full queue drops the write: the processor never waits for the sound.
+        port_osSendMesg(&apu.queue, message, 0);
+    }
+    apu.newestStamp = static_cast<std::uint16_t>(stamp);
+    switch (reg) {
+    case kNr14:
+    case kNr24:
+    case kNr34:
+    case kNr44:
+        if (value & 0x80) {
+            apu.pending[reg == kNr14 ? 0 : reg == kNr24 ? 1 : reg == kNr34 ? 2 : 3] = 2;
+        }
+        break;
+    case kNr52:
+        if ((value & 0x80) == 0) {
+            std::memset(apu.pending, 1, sizeof apu.pending);
+            break;
+        }
+        if ((value & 0x01) == 0) {
+            apu.pending[0] = 1;
+        }
+        if ((value & 0x02) == 0) {
+            apu.pending[1] = 1;
+        }
+        if ((value & 0x04) == 0) {
+            apu.pending[2] = apu.pending[3] = 1;
+        }
+        if ((value & 0x08) == 0) {
+            apu.pending[3] = 1;
+        }
+        break;
+    default:
+        break;
+    }
+    return std::uint32_t{apu.pending[0]} | std::uint32_t{apu.pending[1]} << 8 |
+           std::uint32_t{apu.pending[2]} << 16 | std::uint32_t{apu.pending[3]} << 24;
+}
+
+uint8_t LumoApu_ReadStatus(uint16_t address) {
+    Apu& apu = gApu;
+    Synth& synth = apu.synth;
+    if (address == 0xFF26) {
+        const bool running[4] = {synth.squares[0].running, synth.squares[1].running,
+                                 synth.waveChannel.running, synth.noise.running};
+        std::uint8_t status = Reg(synth, kNr52) & 0x80;
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            const bool on = apu.pending[i] != 0 ? apu.pending[i] == 2 : running[i];
+            status = static_cast<std::uint8_t>(status | (on ? 1u << i : 0u));
+        }
+        return status;
+    }
+    if (address >= 0xFF00 + kFirstRegister && address <= 0xFF00 + kLastRegister) {
+        return Reg(synth, address & 0xFF);
+    }
+    return 0;
+}
+
+void LumoApu_SetClockScale(int32_t /*doubleSpeed*/) {
+    // The time stamps count normal-speed cycles in both speed modes (the LCD's clock), so a frame
+    // spans the same stamps either way and the scale stays that of normal speed.
+    Synth& synth = gApu.synth;
+    synth.cyclesPerFrame = synth.fps == 50 ? 21067 : 17784;
+}
+
+void LumoApu_WriteRegister(uint16_t address, uint8_t value) {
+    WriteRegister(gApu.synth, address & 0xFF, value);
+}
+
+void LumoApu_Render(uint32_t frames, uint8_t* buffer) {
+    Apu& apu = gApu;
+    Synth& synth = apu.synth;
+    const std::uint32_t count = apu.started ? Drain(apu) : 0;
+    std::uint32_t next = 0;
+    if (frames != 0) {
+        const std::uint64_t advance = (std::uint64_t{synth.cyclesPerFrame} << 16) / frames;
+        std::uint64_t time = 0;
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            time += advance;
+            while (next < count && (std::uint64_t{Stamp(apu.drained[next])} << 16) <= time) {
+                Apply(synth, apu.drained[next++]);
+            }
+            MixFrame(synth, buffer != nullptr ? buffer + i * 4 : nullptr);
+        }
+    }
+    while (next < count) {
+        Apply(synth, apu.drained[next++]);
+    }
+    std::memset(apu.pending, 0, sizeof apu.pending);
+}
+
+void LumoApu_PostFrame(void) {
+    Apu& apu = gApu;
+    apu.current = (apu.current + 1) % kBufferCount;
+    const auto pendingBytes = Game_Application()->Port_GetLumoAudioPending;
+    const std::uint32_t held = pendingBytes != nullptr ? pendingBytes() : 0;
+
+    const std::uint32_t previous = (apu.current + kBufferCount - 1) % kBufferCount;
+    if (apu.buffers[previous] != nullptr && apu.sizes[previous] != 0) {
+        LumoApu_Submit(apu.buffers[previous], apu.sizes[previous] * 4);
+        std::memcpy(apu.lastFrame, apu.buffers[previous] + (apu.sizes[previous] - 1) * 4,
+                    sizeof apu.lastFrame);
+    }
+
+    const auto nominal = static_cast<std::int64_t>(apu.nominal);
+    const std::int64_t wanted = ((nominal - static_cast<std::int64_t>(held / 4)) & ~std::int64_t{15}) + 144;
+    const auto size = static_cast<std::uint32_t>(std::clamp(wanted, nominal - 16, nominal + 16));
+    apu.sizes[apu.current] = size;
+    // A buffer that found no room is not filled, but its turn still runs the sound on silently, so
+    // the queued writes keep pace with the retraces.
+    std::uint8_t* buffer = apu.buffers[apu.current];
+    if (apu.clipMode) {
+        PlayPrompt(apu, size, buffer);
+    } else {
+        LumoApu_Render(size, buffer);
+    }
+}
+
+void LumoApu_Submit(const uint8_t* buffer, uint32_t bytes) {
+    if (const auto queue = Game_Application()->Port_QueueLumoAudio) {
+        queue(buffer, bytes);
+    }
+}
+
+void LumoApu_SetPromptMode(int32_t on) {
+    gApu.clipMode = on != 0;
+}
+
+void LumoApu_QueuePrompt(uint32_t clip) {
+    gApu.queuedClip = clip;
+}
+
+void LumoApu_SetPromptClips(const int8_t* const clips[LUMO_APU_CLIP_COUNT],
+                            const uint32_t sizes[LUMO_APU_CLIP_COUNT]) {
+    Apu& apu = gApu;
+    for (std::uint32_t i = 0; i < LUMO_APU_CLIP_COUNT; ++i) {
+        apu.clips[i] = clips[i];
+        apu.clipSizes[i] = clips[i] != nullptr ? sizes[i] : 0;
+    }
+    apu.voices[0] = apu.voices[1] = Clip{};
+}
+
+} // extern "C"
