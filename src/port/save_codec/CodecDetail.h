@@ -38,4 +38,8 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& at);
 // True when all `size` bytes at `at` are zero.
 bool AllZero(const std::uint8_t* at, std::size_t size);
 
+// A name of `length` bytes written into a list's name field as the handheld games write one: up to
+// and including its first terminator (0x50), all of it without one; the field's bytes behind stay.
+void CopyNameThroughTerminator(const std::uint8_t* name, std::size_t length, std::uint8_t* field);
+
 } // namespace velodra_save

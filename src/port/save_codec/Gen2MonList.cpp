@@ -67,12 +67,6 @@ void CheckListSize(const Gen2ListLayout& layout, std::size_t size) {
     }
 }
 
-// A name copied into its list field up to and including its terminator.
-void CopyName(const std::uint8_t* name, std::uint8_t* field) {
-    const std::uint8_t* end = std::find(name, name + kGen2NameLength, kLumoTerminator);
-    std::copy(name, end == name + kGen2NameLength ? end : end + 1, field);
-}
-
 } // namespace
 
 // ---- names ----
@@ -317,9 +311,10 @@ void EncodeGen2MonList(const Gen2ListLayout& layout, std::span<std::uint8_t> lis
         out[1 + i] = mon.value("egg", false) ? kGen2EggMark : stored[kSpecies];
         std::copy(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(size),
                   out.begin() + static_cast<std::ptrdiff_t>(layout.recordsOffset + i * size));
-        CopyName(stored.data() + size, out.data() + layout.trainerNamesOffset + i * kGen2NameLength);
-        CopyName(stored.data() + size + kGen2NameLength,
-                 out.data() + layout.nicknamesOffset + i * kGen2NameLength);
+        CopyNameThroughTerminator(stored.data() + size, kGen2NameLength,
+                                  out.data() + layout.trainerNamesOffset + i * kGen2NameLength);
+        CopyNameThroughTerminator(stored.data() + size + kGen2NameLength, kGen2NameLength,
+                                  out.data() + layout.nicknamesOffset + i * kGen2NameLength);
     }
     out[1 + count] = kGen2ListEnd;
     std::copy(out.begin(), out.end(), list.begin());

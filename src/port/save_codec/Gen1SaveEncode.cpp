@@ -1,0 +1,265 @@
+// An edited first-generation document written back into its save: only the fields whose value
+// differs from the decoded document, then the species new to the save marked and the checksums
+// resealed. Sections:
+//   list writers
+//   species sets
+//   the edit
+#include "port/save_codec/Gen1Save.h"
+
+#include "CodecDetail.h"
+#include "Gen1SaveDetail.h"
+#include "port/save_codec/Error.h"
+#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Tables.h"
+#include "port/save_codec/LumoSave.h"
+#include "port/save_codec/MonCodec.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace velodra_save::zantrel {
+
+using nlohmann::json;
+using namespace gen1;
+
+namespace {
+
+// Where the party form keeps the level and the five stats behind the stored 33 bytes.
+constexpr std::size_t kPartyLevel = 33;
+constexpr std::size_t kPartyStats = 34;
+// Where the stored form keeps what the stats are computed from.
+constexpr std::size_t kRecordLevel = 3;
+constexpr std::size_t kRecordStatExp = 17;
+constexpr std::size_t kRecordDvs = 27;
+
+void WriteU16(std::uint8_t* at, std::uint64_t value) {
+    at[0] = static_cast<std::uint8_t>(value >> 8);
+    at[1] = static_cast<std::uint8_t>(value);
+}
+
+// The party's level and stats of a stored monster, computed from what its 33 bytes hold: the values
+// the document gave wherever it gave them.
+void WritePartyStats(const std::uint8_t* stored, std::uint8_t* record) {
+    const std::optional<int> species = DexOfIndex(stored[0]);
+    if (!species) {
+        throw Error("'NoneType' object is not subscriptable");
+    }
+    json dvs = json::object();
+    dvs.emplace("atk", stored[kRecordDvs] >> 4);
+    dvs.emplace("def", stored[kRecordDvs] & 15);
+    dvs.emplace("spd", stored[kRecordDvs + 1] >> 4);
+    dvs.emplace("spc", stored[kRecordDvs + 1] & 15);
+    json statExp = json::object();
+    for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
+        const std::uint8_t* at = stored + kRecordStatExp + 2 * stat;
+        statExp.emplace(StatNames[stat], at[0] << 8 | at[1]);
+    }
+    const json stats = CalcStats(*species, stored[kRecordLevel], dvs, statExp);
+    record[kPartyLevel] = stored[kRecordLevel];
+    for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
+        WriteU16(record + kPartyStats + 2 * stat,
+                 static_cast<std::uint64_t>(stats.at(StatNames[stat]).get<std::int64_t>()) & 0xFFFF);
+    }
+}
+
+bool IsEmptyParty(const json& party) {
+    return party.is_null() || ((party.is_array() || party.is_object()) && party.empty());
+}
+
+std::int32_t Saturated32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+void AddListSpecies(std::set<std::int32_t>& species, const json& list) {
+    for (const json& mon : list) {
+        if (mon.is_object()) {
+            if (const auto found = mon.find("species"); found != mon.end()) {
+                species.insert(SpeciesFromJson(*found));
+            }
+        }
+    }
+}
+
+} // namespace
+
+// ---- list writers ----
+
+Bytes EncodeGen1MonList(const Gen1ListLayout& layout, std::span<const std::uint8_t> oldList,
+                        const json& list) {
+    CheckBytes(oldList.size(), layout.totalSize, "a monster list");
+    const std::size_t count = CountElements(list);
+    if (count > layout.capacity) {
+        throw Error("at most " + std::to_string(layout.capacity) + " Zantrel");
+    }
+    Bytes out(oldList.begin(), oldList.begin() + static_cast<std::ptrdiff_t>(layout.totalSize));
+    out[0] = static_cast<std::uint8_t>(count);
+    out[1 + count] = kListEnd;
+    std::fill_n(out.begin() + 1, count, std::uint8_t{0});
+    for (std::size_t i = 0; i < count; ++i) {
+        const Bytes form = MonCodec::Instance().Encode(list.at(i));
+        std::uint8_t* record = out.data() + layout.recordsOffset + i * layout.recordSize;
+        out[1 + i] = form[0];
+        std::copy_n(form.begin(), kGen1BoxRecordSize, record);
+        if (layout.recordSize > kGen1BoxRecordSize) {
+            WritePartyStats(form.data(), record);
+        }
+        CopyNameThroughTerminator(form.data() + kGen1BoxRecordSize + kNameLength, kNameLength,
+                                  out.data() + layout.trainerNamesOffset + i * kNameLength);
+        CopyNameThroughTerminator(form.data() + kGen1BoxRecordSize, kNameLength,
+                                  out.data() + layout.nicknamesOffset + i * kNameLength);
+    }
+    return out;
+}
+
+void EncodeItemList(std::span<std::uint8_t> dst, const json& items, std::size_t capacity) {
+    CheckBytes(dst.size(), 2 * capacity + 2, "an item list");
+    const std::size_t count = CountElements(items);
+    if (count > capacity) {
+        throw Error("there is room for " + std::to_string(capacity) + " items at most");
+    }
+    dst[0] = static_cast<std::uint8_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const json& entry = items.at(i);
+        const std::int64_t item = ToInt(entry.at("item"));
+        if (item < 0 || item > 0xFF) {
+            throw Error("byte must be in range(0, 256)");
+        }
+        dst[1 + 2 * i] = static_cast<std::uint8_t>(item);
+        dst[2 + 2 * i] =
+            static_cast<std::uint8_t>(std::clamp<std::int64_t>(ToInt(entry.at("quantity")), 1, 99));
+    }
+    dst[1 + 2 * count] = kListEnd;
+}
+
+// ---- species sets ----
+
+std::vector<std::int64_t> ToSortedInts(const json& list) {
+    std::vector<std::int64_t> values;
+    for (const json& element : list) {
+        values.push_back(ToInt(element));
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::set<std::int32_t> ToIntSet(const json& list) {
+    std::set<std::int32_t> values;
+    for (const json& element : list) {
+        values.insert(Saturated32(ToInt(element)));
+    }
+    return values;
+}
+
+std::set<std::int32_t> CollectSpecies(const json& document) {
+    std::set<std::int32_t> species;
+    AddListSpecies(species, document.at("party"));
+    for (const json& box : document.at("boxes")) {
+        AddListSpecies(species, box);
+    }
+    return species;
+}
+
+// ---- the edit ----
+
+void Gen1Save::ApplyEdit(const json& base, const json& edited) {
+    mTouchedBanks.clear();
+    // The boxes are compared by position: a document without all twelve is refused before any
+    // field is written.
+    const json& baseBoxes = CheckEntryCount(base.at("boxes"), kGen1BoxCount);
+    const json& editedBoxes = CheckEntryCount(edited.at("boxes"), kGen1BoxCount);
+    const std::span<std::uint8_t> image(mImage);
+
+    const json& baseTrainer = base.at("trainer");
+    const json& editedTrainer = edited.at("trainer");
+    for (const auto& [key, offset] : {std::pair{"name", kPlayerName}, std::pair{"rival", kRivalName}}) {
+        if (editedTrainer.at(key) != baseTrainer.at(key)) {
+            EncodeInto(mImage, offset, NameCodec(), editedTrainer.at(key));
+        }
+    }
+    if (editedTrainer.at("id") != baseTrainer.at("id")) {
+        const std::int64_t id = ToInt(editedTrainer.at("id"));
+        if (id < 0 || id > 0xFFFF) {
+            throw Error("int too big to convert");
+        }
+        WriteU16(mImage.data() + kTrainerId, static_cast<std::uint64_t>(id));
+    }
+    if (editedTrainer.at("money") != baseTrainer.at("money")) {
+        std::int64_t money = std::clamp<std::int64_t>(ToInt(editedTrainer.at("money")), 0, 999999);
+        for (std::size_t i = 3; i-- > 0;) {
+            mImage[kMoney + i] = static_cast<std::uint8_t>((money / 10 % 10) << 4 | money % 10);
+            money /= 100;
+        }
+    }
+    if (editedTrainer.at("badges") != baseTrainer.at("badges")) {
+        mImage[kBadges] = static_cast<std::uint8_t>(ToInt(editedTrainer.at("badges")) & 0xFF);
+    }
+    // Documents of older editors may lack it; only a value that appears or changes is written.
+    if (GetOr(editedTrainer, "voltikin_happiness", nullptr) !=
+        GetOr(baseTrainer, "voltikin_happiness", nullptr)) {
+        mImage[kHappiness] = static_cast<std::uint8_t>(
+            std::clamp<std::int64_t>(ToInt(editedTrainer.at("voltikin_happiness")), 0, 255));
+    }
+
+    const json& baseDex = base.at("zantdex");
+    const json& editedDex = edited.at("zantdex");
+    for (const auto& [key, offset] : {std::pair{"owned", kOwned}, std::pair{"seen", kSeen}}) {
+        // The same species in another order are no change.
+        if (ToSortedInts(editedDex.at(key)) != ToSortedInts(baseDex.at(key))) {
+            WriteSpeciesFlags(image.subspan(offset, kFlagBytes), ToIntSet(editedDex.at(key)), kSpeciesCount);
+        }
+    }
+
+    if (edited.at("bag") != base.at("bag")) {
+        EncodeItemList(image.subspan(kBag, 2 * kBagCapacity + 2), edited.at("bag"), kBagCapacity);
+    }
+    if (edited.at("pc_items") != base.at("pc_items")) {
+        EncodeItemList(image.subspan(kPcItems, 2 * kPcCapacity + 2), edited.at("pc_items"), kPcCapacity);
+    }
+
+    const json& party = edited.at("party");
+    if (party != base.at("party")) {
+        if (IsEmptyParty(party)) {
+            throw Error("the party needs at least one Zantrel");
+        }
+        const Bytes list =
+            EncodeGen1MonList(kGen1PartyLayout, image.subspan(kParty, kGen1PartyLayout.totalSize), party);
+        std::copy(list.begin(), list.end(), mImage.begin() + kParty);
+    }
+
+    for (int n = 0; n < kGen1BoxCount; ++n) {
+        const auto at = static_cast<std::size_t>(n);
+        if (editedBoxes.at(at) != baseBoxes.at(at)) {
+            WriteBox(n, editedBoxes.at(at));
+        }
+    }
+
+    // A monster new to the save counts as caught: its species is owned and seen. One that only moved
+    // between the party and the boxes adds nothing.
+    std::set<std::int32_t> fresh = CollectSpecies(edited);
+    for (const std::int32_t species : CollectSpecies(base)) {
+        fresh.erase(species);
+    }
+    if (!fresh.empty()) {
+        for (const std::size_t offset : {kOwned, kSeen}) {
+            const std::span<std::uint8_t> field = image.subspan(offset, kFlagBytes);
+            std::set<std::int32_t> species = ReadSpeciesFlags(field, kSpeciesCount);
+            species.insert(fresh.begin(), fresh.end());
+            WriteSpeciesFlags(field, species, kSpeciesCount);
+        }
+    }
+
+    std::vector<int> banks = mTouchedBanks;
+    std::sort(banks.begin(), banks.end());
+    banks.erase(std::unique(banks.begin(), banks.end()), banks.end());
+    Reseal(banks);
+}
+
+Bytes EncodeGen1Save(const Bytes& image, const json& base, const json& edited) {
+    Gen1Save save(image);
+    save.ApplyEdit(base, edited);
+    return save.Image();
+}
+
+} // namespace velodra_save::zantrel

@@ -1,0 +1,88 @@
+#include "port/save_codec/LumoSave.h"
+
+#include "CodecDetail.h"
+#include "port/save_codec/Error.h"
+#include "port/save_codec/LumoText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace velodra_save::zantrel {
+
+using nlohmann::json;
+
+void CheckLumoSaveSize(std::string_view what, std::size_t size) {
+    if (size != kLumoSaveSize) {
+        throw Error("a " + std::string(what) + " save is " + std::to_string(kLumoSaveSize) + " bytes, got " +
+                    std::to_string(size));
+    }
+}
+
+json LumoSaveEnvelope(std::string_view format, bool valid) {
+    json document = json::object();
+    document.emplace("format", format);
+    document.emplace("valid", valid);
+    return document;
+}
+
+CartridgeHeader ReadCartridgeHeader(const std::string& path) {
+    CartridgeHeader header;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (file) {
+        header.read = std::fread(header.bytes.data(), 1, header.bytes.size(), file.get());
+    }
+    return header;
+}
+
+std::set<std::int32_t> ReadSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount) {
+    std::set<std::int32_t> species;
+    const int limit = std::min<int>(speciesCount, static_cast<int>(flags.size() * 8));
+    for (int s = 1; s <= limit; ++s) {
+        const auto bit = static_cast<std::size_t>(s - 1);
+        if ((flags[bit / 8] >> (bit % 8) & 1) != 0) {
+            species.insert(species.end(), s);
+        }
+    }
+    return species;
+}
+
+json DecodeSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount) {
+    json list = json::array();
+    for (const std::int32_t s : ReadSpeciesFlags(flags, speciesCount)) {
+        list.push_back(s);
+    }
+    return list;
+}
+
+void WriteSpeciesFlags(std::span<std::uint8_t> flags, const std::set<std::int32_t>& species,
+                       int speciesCount) {
+    std::fill(flags.begin(), flags.end(), std::uint8_t{0});
+    const auto bits = static_cast<std::int64_t>(flags.size() * 8);
+    for (const std::int32_t s : species) {
+        if (s < 1 || s > speciesCount || s > bits) {
+            continue;
+        }
+        const auto bit = static_cast<std::size_t>(s - 1);
+        flags[bit / 8] = static_cast<std::uint8_t>(flags[bit / 8] | 1 << (bit % 8));
+    }
+}
+
+const json& CheckEntryCount(const json& value, std::size_t count) {
+    const std::size_t found = CountElements(value);
+    if (found != count) {
+        throw Error("expected " + std::to_string(count) + " entries, got " + std::to_string(found));
+    }
+    return value;
+}
+
+} // namespace velodra_save::zantrel
+
+namespace velodra_save {
+
+void CopyNameThroughTerminator(const std::uint8_t* name, std::size_t length, std::uint8_t* field) {
+    const std::uint8_t* end = std::find(name, name + length, kLumoTerminator);
+    std::copy(name, end == name + length ? end : end + 1, field);
+}
+
+} // namespace velodra_save
