@@ -307,7 +307,8 @@ TEST_F(SoundDriverTest, StagedResetRunsTheSetUpOnItsLastCall) {
 }
 
 // After the start-up the driver takes nothing from the host's allocator: profile changes, loads,
-// evictions and copies all run in its own heap.
+// evictions and copies all run in its own heap. The font arenas are the one exception: each font's
+// two generations are made by its first two builds and reused after that.
 TEST_F(SoundDriverTest, NoHostAllocationAfterStartUp) {
     if (!AllocationCount::Available()) {
         GTEST_SKIP() << "allocations are counted only under a sanitizer";
@@ -320,15 +321,20 @@ TEST_F(SoundDriverTest, NoHostAllocationAfterStartUp) {
     data.profiles.resize(2);
     Start();
     App().askedRates.reserve(16);
-    AllocationCount count;
-    for (int round = 0; round < 3; ++round) {
-        gSoundDriver.resetTargetProfile = static_cast<std::uint8_t>(round % 2);
+    auto round = [&](int r) {
+        gSoundDriver.resetTargetProfile = static_cast<std::uint8_t>(r % 2);
         gSoundDriver.resetStatus = 5;
         FinishReset();
         for (int seq = 0; seq < 4; ++seq) {
             SoundLoad_StartSeqPlayer(seq % 4, seq);
         }
         SoundHeap_AllocCached(SOUND_TABLE_SAMPLE_BANKS, 0x100, SOUND_CACHE_TEMPORARY, 1);
+    };
+    round(0);
+    round(1);
+    AllocationCount count;
+    for (int r = 0; r < 3; ++r) {
+        round(r);
     }
     EXPECT_EQ(count.Count(), 0);
 }

@@ -30,6 +30,7 @@ std::int32_t TakeAnnouncerSwitch(std::uint32_t fontAddress[3], std::uint32_t fon
 
 SoundFixture::SoundFixture() {
     Game::ResetSoundDriverForTests();
+    RecordedDmaPieces().clear();
     sFake = SoundApplicationFake{};
     GameApplication app{};
     app.Port_SetAudioRate = SetAudioRate;

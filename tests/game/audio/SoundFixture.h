@@ -7,6 +7,7 @@
 #include "game/audio/SoundDriver.h"
 
 #include "support/SoundDataBuilder.h"
+#include "support/SoundDmaRecorder.h"
 
 #include <gtest/gtest.h>
 
