@@ -1,6 +1,7 @@
 #include "SoundFixture.h"
 
 #include "game/Application.h"
+#include "game/audio/AudioDma.h"
 
 #include "port/runtime/RomImage.h"
 
@@ -67,6 +68,12 @@ int SoundFixture::FinishReset() {
         ++calls;
     }
     return calls;
+}
+
+void SoundFixture::LoadFrames(int n, int reset) {
+    for (int i = 0; i < n; ++i) {
+        SoundLoad_ProcessLoads(reset);
+    }
 }
 
 } // namespace KorvaneTest
