@@ -39,15 +39,18 @@ std::uint32_t RateOf(const ReverbState& r) {
     return r.downsampleRate != 0 ? r.downsampleRate : 1;
 }
 
+// Samples per channel of a window of the units at the rate.
+std::uint32_t RingSizeFor(std::int64_t units, std::uint32_t rate) {
+    const std::uint32_t window = static_cast<std::uint16_t>(std::max<std::int64_t>(units, 4) * 64);
+    return std::max<std::uint32_t>(window, 256) / rate;
+}
+
 // Kind 1. The set-up that makes the rings passes makingRings: only then may the ring grow, since
 // the rings it makes follow the new size.
 void SetWindow(ReverbState& r, std::int64_t units, std::int32_t first, bool makingRings) {
-    const std::int64_t clamped = std::max<std::int64_t>(units, 4);
-    std::uint32_t window = static_cast<std::uint16_t>(clamped * 64);
-    window = std::max<std::uint32_t>(window, 256);
     const std::uint32_t rate = RateOf(r);
-    const std::uint32_t ringSize = window / rate;
-    if (first == 0 && clamped / rate > r.firstRingLimit) {
+    const std::uint32_t ringSize = RingSizeFor(units, rate);
+    if (first == 0 && std::max<std::int64_t>(units, 4) / rate > r.firstRingLimit) {
         return;
     }
     // The rings were made for the first set-up's size: a window that outgrows them (possible when a
@@ -207,7 +210,7 @@ void Reverb_SetUp(std::int32_t index, const ReverbSettings* settings, std::int32
         r.ringLeft = nullptr;
         r.ringRight = nullptr;
         r.ringCapacity = 0;
-    } else if (units / rate > r.firstRingLimit) {
+    } else if (units / rate > r.firstRingLimit || RingSizeFor(units, rate) > r.ringCapacity) {
         return;
     }
     // 2.

@@ -1,11 +1,11 @@
 #pragma once
 
 /* The sound driver's share of the game's resident data: the three sound tables, the
- * sequence-to-font map, the profile table, four fixed values and the filter tables. The runtime's lifting
- * fills them from the cartridge image before the game's threads start, as the image's big-endian bytes; the
- * driver converts the tables to host order in place when it first starts. Each array is as large as
- * the driver's limits allow (140 sequences, 100 fonts and banks); while nothing fills them they read
- * as empty and the driver plays nothing. */
+ * sequence-to-font map, the profile table, four fixed values and the filter tables. The runtime's
+ * lifting fills them from the cartridge image before the game's threads start, as the image's
+ * big-endian bytes; the driver converts the tables to host order in place when it first starts.
+ * Each array is as large as the driver's limits allow (140 sequences, 100 fonts and banks); while
+ * nothing fills them they read as empty and the driver plays nothing. */
 
 #include "game/audio/SoundHeap.h"
 

@@ -199,6 +199,8 @@ TEST_F(ReverbTest, LaterSetUpsKeepWithinTheFirstRings) {
     quarter.decayRatio = 88;
     Reverb_Change(0, REVERB_CHANGE_SETTINGS, reinterpret_cast<std::intptr_t>(&quarter), 0);
     EXPECT_EQ(r.ringSize, 1792);
+    EXPECT_EQ(r.downsampleRate, 2);
+    EXPECT_EQ(r.decayRatio, 0);
 
     ReverbSettings smaller = Settings(1, 20);
     smaller.decayRatio = 99;
