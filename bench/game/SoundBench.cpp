@@ -1,17 +1,23 @@
+#include "game/audio/AudioDma.h"
 #include "game/audio/SoundDriver.h"
+#include "game/audio/SoundFont.h"
 #include "game/audio/SoundHeap.h"
 #include "game/audio/SoundLoad.h"
 
 #include "support/SoundDataBuilder.h"
+#include "support/SoundFontBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
+using KorvaneTest::FontSampleRef;
 using KorvaneTest::SoundDataBuilder;
 using KorvaneTest::SoundEntry;
+using KorvaneTest::SoundFontBuilder;
 
 // The driver started over synthetic data with a persistent bank cache of 512 KiB.
 struct BenchDriver {
@@ -68,5 +74,58 @@ void BM_SoundHeapAllocCached(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SoundHeapAllocCached);
+
+// A font of 126 instruments whose low, normal and high samples are spread over 300 sample headers,
+// each with a loop and a codebook of order 2 with 4 predictors: the build finds every shared header
+// in its pair table and makes each record in the font's arena.
+void BM_SoundFontBuild(benchmark::State& state) {
+    SoundFontBuilder f(126);
+    const std::uint32_t envelope = f.Envelope();
+    const std::uint32_t book = f.Book(2, 4);
+    std::vector<std::uint32_t> samples;
+    for (std::uint32_t i = 0; i < 300; ++i) {
+        const std::uint32_t loop = f.Loop(0, 0x100, 1, 0x100);
+        samples.push_back(
+            f.Sample({.medium = 0, .size = 0x100, .data = 0x100 * i, .loop = loop, .book = book}));
+    }
+    for (int i = 0; i < 126; ++i) {
+        auto ref = [&](int k) { return FontSampleRef{samples[static_cast<std::size_t>(k % 300)], 1.0f}; };
+        f.SetInstrument(i, f.Instrument(30, 90, 0, envelope, ref(3 * i), ref(3 * i + 1), ref(3 * i + 2)));
+    }
+    SoundDataBuilder data;
+    data.sequences = {SoundEntry{}};
+    data.fonts = {SoundEntry::FontBytes(f.bytes, SOUND_POLICY_PERSISTENT, 126, 0, 0, 0)};
+    data.banks = {SoundEntry{}};
+    data.profiles[0].caches[1] = 0x10000;
+    BenchDriver driver(data);
+    void* font = SoundLoad_SyncLoadFont(0);
+    if (font == nullptr) {
+        state.SkipWithError("the font was not loaded");
+        return;
+    }
+    const SampleBankLocation banks[2] = {{0, 2, 0x00100000}, {SOUND_NO_ID, 0, 0}};
+    for (auto _ : state) {
+        SoundFont_Build(0, font, banks);
+        benchmark::DoNotOptimize(SoundLoad_GetFontInfo(0)->instruments);
+    }
+    Game::ResetSoundFontsForTests();
+}
+BENCHMARK(BM_SoundFontBuild)->Unit(benchmark::kMicrosecond);
+
+// The synthesis's common case: a note reading on inside the window it already has.
+void BM_SampleDmaFetchHit(benchmark::State& state) {
+    SoundDataBuilder data;
+    data.sequences = {SoundEntry{}};
+    data.profiles[0].noteCount = 16;
+    BenchDriver driver(data);
+    std::uint8_t index = 0;
+    SampleDma_Fetch(0x10000, 0x40, 0, &index, SOUND_MEDIUM_CARTRIDGE);
+    std::uint32_t offset = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SampleDma_Fetch(0x10000 + offset, 0x40, 0, &index, SOUND_MEDIUM_CARTRIDGE));
+        offset = (offset + 0x10) & 0xFF;
+    }
+}
+BENCHMARK(BM_SampleDmaFetchHit);
 
 } // namespace

@@ -13,5 +13,9 @@ uint8_t gSoundTicksPerBeat[2];
 uint8_t gSoundHeapSize[4];
 uint8_t gSoundInitPoolSize[4];
 uint8_t gSoundPermanentPoolSize[4];
+alignas(16) uint8_t gSoundFilterLowPass[SOUND_FILTER_SET_BYTES * SOUND_FILTER_LOW_PASS_SETS];
+alignas(16) uint8_t gSoundFilterHighPass[SOUND_FILTER_SET_BYTES * SOUND_FILTER_HIGH_PASS_SETS];
+alignas(16) uint8_t gSoundFilterBandLowHigh[SOUND_FILTER_SET_BYTES * SOUND_FILTER_BAND_SETS];
+alignas(16) uint8_t gSoundFilterBandHighLow[SOUND_FILTER_SET_BYTES * SOUND_FILTER_BAND_SETS];
 
 } // extern "C"

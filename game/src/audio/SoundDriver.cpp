@@ -11,6 +11,7 @@
 #include "game/audio/Reverb.h"
 #include "game/audio/SampleCache.h"
 #include "game/audio/SoundData.h"
+#include "game/audio/SoundFont.h"
 #include "game/audio/SpeechStream.h"
 #include "game/Game.h"
 
@@ -155,14 +156,19 @@ void Audio_StartDriver(void* buffer, std::uint32_t size) {
     for (std::int16_t& length : s.aiBufferLengths) {
         length = kInitialAiBufferLength;
     }
-    port_osCreateMesgQueue(&s.loadReplyQueue, s.loadReplyMessages, 32);
+    port_osCreateMesgQueue(&s.medium1Queue, s.medium1Messages, SOUND_ASYNC_SLOTS);
     port_osCreateMesgQueue(&s.preloadReplyQueue, s.preloadReplyMessages, 32);
     port_osCreateMesgQueue(&s.externalLoadReplyQueue, s.externalLoadReplyMessages, 64);
     port_osCreateMesgQueue(&s.syncDmaQueue, &s.syncDmaMessage, 1);
     // The runtime keeps a queue's bookkeeping from its first message on: made now, no load later
     // allocates.
-    Port_SendMesgNoBlock(&s.syncDmaQueue, 0);
-    Port_RecvMesg64(&s.syncDmaQueue, nullptr, 0);
+    MessageQueue* primed[] = {&s.medium1Queue, &s.preloadReplyQueue, &s.externalLoadReplyQueue,
+                              &s.syncDmaQueue};
+    for (MessageQueue* queue : primed) {
+        Port_SendMesgNoBlock(queue, 0);
+        Port_RecvMesg64(queue, nullptr, 0);
+    }
+    SoundDma_CreateQueues();
     s.cartHandle = port_osCartRomInit();
 
     // 4. The host's records are larger than the console's: twice the game's heap.
@@ -446,6 +452,7 @@ void ResetSoundDriverForTests() {
     sOwnHeapSize = 0;
     sNoTablesSaid = false;
     SoundDma_SetHook(nullptr);
+    ResetSoundFontsForTests();
     Sound::ForgetPreparedTablesForTests();
 }
 

@@ -466,6 +466,22 @@ void* SoundHeap_FindInCaches(std::int32_t tableType, std::int32_t kind, std::int
     return e != nullptr ? e->address : nullptr;
 }
 
+std::int32_t SoundHeap_HoldsCopy(std::int32_t tableType, std::int32_t id) {
+    SoundCache* cache = CacheOf(tableType);
+    if (cache == nullptr || id == -1) {
+        return 0;
+    }
+    if (FindPermanentEntry(tableType, id) != nullptr) {
+        return 1;
+    }
+    for (std::uint32_t i = 0; i < cache->persistent.count; ++i) {
+        if (cache->persistent.entries[i].id == id) {
+            return 1;
+        }
+    }
+    return cache->temporary.entries[0].id == id || cache->temporary.entries[1].id == id ? 1 : 0;
+}
+
 void* SoundHeap_AllocPermanent(std::int32_t tableType, std::int32_t id, std::uint32_t size) {
     SoundPermanentPool& permanent = S().permanentPool;
     if (permanent.pool.count >= SOUND_PERMANENT_ENTRIES) {

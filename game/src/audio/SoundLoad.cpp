@@ -122,6 +122,26 @@ void ForgetFont(std::int32_t real) {
 
 namespace Game::Sound {
 
+void* AllocateByPolicy(std::int32_t tableType, std::int32_t real, std::uint32_t size, std::int32_t policy) {
+    switch (policy) {
+    case SOUND_POLICY_PERMANENT:
+        return SoundHeap_AllocPermanent(tableType, real, size);
+    case SOUND_POLICY_PERSISTENT:
+        return SoundHeap_AllocCached(tableType, size, SOUND_CACHE_PERSISTENT, real);
+    case SOUND_POLICY_TEMPORARY:
+        return SoundHeap_AllocCached(tableType, size, SOUND_CACHE_TEMPORARY, real);
+    case SOUND_POLICY_EITHER:
+    case SOUND_POLICY_EITHER_NOT_FOR_FONTS:
+        return SoundHeap_AllocCached(tableType, size, SOUND_CACHE_EITHER, real);
+    default:
+        return nullptr;
+    }
+}
+
+void FontBankLocations(std::int32_t fontId, SampleBankLocation banks[2], bool mayLoad) {
+    FontBanks(fontId, banks, mayLoad);
+}
+
 bool PrepareTablesOnce() {
     if (sTablesPrepared) {
         return false;
@@ -165,6 +185,10 @@ void ForgetPreparedTablesForTests() {
     std::memset(gSoundHeapSize, 0, sizeof gSoundHeapSize);
     std::memset(gSoundInitPoolSize, 0, sizeof gSoundInitPoolSize);
     std::memset(gSoundPermanentPoolSize, 0, sizeof gSoundPermanentPoolSize);
+    std::memset(gSoundFilterLowPass, 0, sizeof gSoundFilterLowPass);
+    std::memset(gSoundFilterHighPass, 0, sizeof gSoundFilterHighPass);
+    std::memset(gSoundFilterBandLowHigh, 0, sizeof gSoundFilterBandLowHigh);
+    std::memset(gSoundFilterBandHighLow, 0, sizeof gSoundFilterBandHighLow);
 }
 
 } // namespace Game::Sound
@@ -264,24 +288,7 @@ void* SoundLoad_SyncLoad(std::int32_t tableType, std::int32_t id, std::int32_t* 
         return nullptr;
     }
     const std::uint32_t size = RoundUp16(realEntry->size);
-    void* block = nullptr;
-    switch (policy) {
-    case SOUND_POLICY_PERMANENT:
-        block = SoundHeap_AllocPermanent(tableType, real, size);
-        break;
-    case SOUND_POLICY_PERSISTENT:
-        block = SoundHeap_AllocCached(tableType, size, SOUND_CACHE_PERSISTENT, real);
-        break;
-    case SOUND_POLICY_TEMPORARY:
-        block = SoundHeap_AllocCached(tableType, size, SOUND_CACHE_TEMPORARY, real);
-        break;
-    case SOUND_POLICY_EITHER:
-    case SOUND_POLICY_EITHER_NOT_FOR_FONTS:
-        block = SoundHeap_AllocCached(tableType, size, SOUND_CACHE_EITHER, real);
-        break;
-    default:
-        break;
-    }
+    void* block = Game::Sound::AllocateByPolicy(tableType, real, size, policy);
     if (block == nullptr) {
         return nullptr;
     }

@@ -2,6 +2,8 @@
 
 // What the driver's start-up shares with the table code.
 
+#include "game/audio/SoundLoad.h"
+
 #include <cstdint>
 
 namespace Game::Sound {
@@ -21,6 +23,12 @@ bool PrepareTablesOnce();
 bool TablesPresent();
 // The font info records from the init pool, one per font of the table.
 void BuildFontInfo();
+// A block for the entry by its cache policy: 0 permanent, 1 persistent, 2 temporary, 3 and 4
+// either; null for other policies and when none can be had.
+void* AllocateByPolicy(std::int32_t tableType, std::int32_t real, std::uint32_t size, std::int32_t policy);
+// Where the font's two banks are: copies in memory (status 2 unless loading or permanent), else
+// loaded when mayLoad allows and their policy does, else their place in the image.
+void FontBankLocations(std::int32_t fontId, SampleBankLocation banks[2], bool mayLoad);
 void ForgetPreparedTablesForTests();
 
 } // namespace Game::Sound

@@ -6,6 +6,9 @@
  * last step sets the new profile up. Audio thread only. */
 
 #include "game/audio/AudioCmdQueue.h"
+#include "game/audio/AudioDma.h"
+#include "game/audio/Reverb.h"
+#include "game/audio/SampleCache.h"
 #include "game/audio/SeqPlayer.h"
 #include "game/audio/SoundHeap.h"
 #include "game/audio/SoundLoad.h"
@@ -72,23 +75,32 @@ typedef struct SoundDriverState {
     uint16_t synthesisValue;
     /* Updates per task x note count records. */
     void* noteSynthesisRecords;
-    /* (the three reverb records) */
+    ReverbState reverbs[SOUND_MAX_REVERBS];
 
     /* Preloads. */
     struct SampleHeader* usedSamples[SOUND_USED_SAMPLE_CAPACITY];
-    /* (the preload request stack) */
+    SamplePreloadRequest preloadRequests[SAMPLE_PRELOAD_CAPACITY];
     int32_t usedSampleCount;
     int32_t preloadStackTop;
 
-    /* (the asynchronous load slots with their reply queue and pending reply, the slow loads) */
+    /* Asynchronous and slow loads. */
+    AsyncLoadSlot asyncSlots[SOUND_ASYNC_SLOTS];
+    /* Loads from a device this driver does not serve wait here; the host never serves them. */
+    MessageQueue medium1Queue;
+    uint64_t medium1Messages[SOUND_ASYNC_SLOTS];
+    uint64_t medium1Pending;
+    int32_t slowLoadIndex;
+    SlowLoad slowLoads[SOUND_SLOW_LOADS];
+    /* Loads of the sequence scripts, each clearing its caller's flag byte when it finishes. */
+    int8_t* flaggedLoads[SOUND_FLAGGED_LOADS];
+    int32_t flaggedLoadCursor;
+    MessageQueue flaggedLoadQueue;
+    uint64_t flaggedLoadMessages[SOUND_FLAGGED_LOADS];
 
     /* Transfers. */
     PiHandle* cartHandle;
     /* Medium 3: never set on the host. */
     PiHandle* secondHandle;
-    /* Replies of the loads the game asks for. */
-    MessageQueue loadReplyQueue;
-    uint64_t loadReplyMessages[32];
     MessageQueue preloadReplyQueue;
     uint64_t preloadReplyMessages[32];
     /* Completions of the sample DMA. */
@@ -99,7 +111,19 @@ typedef struct SoundDriverState {
     uint64_t syncDmaMessage;
     IoRequest syncDmaRequest;
 
-    /* (the sample DMA buffers and their two free rings) */
+    /* Sample DMA windows: the small buffers first, then the large ones. */
+    SampleDmaBuffer* sampleDmaBuffers;
+    int32_t sampleDmaBufferCount;
+    int32_t sampleDmaSmallCount;
+    /* Free buffers: ring A the small ones, ring B the large ones. */
+    uint8_t sampleDmaRingA[256];
+    uint8_t sampleDmaRingB[256];
+    uint8_t sampleDmaReadA;
+    uint8_t sampleDmaWriteA;
+    uint8_t sampleDmaReadB;
+    uint8_t sampleDmaWriteB;
+    SampleDmaRequest sampleDmaRequests[SAMPLE_DMA_REQUESTS];
+    int32_t sampleDmaRequestCount;
 
     /* Tables. */
     SoundTable* sequenceTable;
@@ -165,7 +189,8 @@ typedef struct SoundDriverState {
     SoundCache fontCache;
     SoundCache sampleBankCache;
     SoundPermanentPool permanentPool;
-    /* (the persistent and temporary sample caches) */
+    SampleCache persistentSampleCache;
+    SampleCache temporarySampleCache;
     uint32_t miscPoolSize;
     uint32_t cachePoolSize;
     uint32_t persistentCommonPoolSize;

@@ -130,6 +130,8 @@ void* SoundHeap_FindPermanent(int32_t tableType, int32_t id);
 void* SoundHeap_FindInCaches(int32_t tableType, int32_t kind, int32_t id);
 /* The entry a search would return, with the same side effect; null when none. */
 SoundCacheEntry* SoundHeap_FindCachedEntry(int32_t tableType, int32_t kind, int32_t id);
+/* Whether any part holds a copy; unlike a search it leaves the temporary sides' order alone. */
+int32_t SoundHeap_HoldsCopy(int32_t tableType, int32_t id);
 /* Null when the pool is full or holds 32 entries (nothing is added then). */
 void* SoundHeap_AllocPermanent(int32_t tableType, int32_t id, uint32_t size);
 /* Drops the newest persistent entry of the kind; returns its id, 0 when there was none. */

@@ -67,7 +67,7 @@ static inline SoundTableEntry* SoundTable_Entries(SoundTable* table) {
 
 struct Instrument;
 struct Drum;
-struct SoundEffect;
+struct SoundFontSample;
 
 /* One per font, from the font table; the three lists stay null until the font is relocated. */
 typedef struct SoundFontInfo {
@@ -78,7 +78,7 @@ typedef struct SoundFontInfo {
     uint16_t soundEffectCount;
     struct Instrument** instruments;
     struct Drum** drums;
-    struct SoundEffect* soundEffects;
+    struct SoundFontSample* soundEffects;
 } SoundFontInfo;
 
 /* Where one of a font's sample banks is: its copy in memory with medium 0, else its ROM address

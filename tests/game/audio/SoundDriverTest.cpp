@@ -1,5 +1,6 @@
 #include "SoundFixture.h"
 
+#include "game/audio/AudioDma.h"
 #include "game/audio/SoundDriver.h"
 #include "game/audio/SoundHeap.h"
 #include "game/audio/SoundLoad.h"
@@ -306,8 +307,10 @@ TEST_F(SoundDriverTest, StagedResetRunsTheSetUpOnItsLastCall) {
     }
 }
 
-// After the start-up the driver takes nothing from the host's allocator: profile changes, loads,
-// evictions and copies all run in its own heap.
+// After the start-up the driver takes nothing from the host's allocator: profile changes, loads
+// of every kind, evictions, copies and the sample DMA windows all run in its own heap and queues.
+// The font arenas are the one exception: each font's two generations are made by its first two
+// builds and reused after that.
 TEST_F(SoundDriverTest, NoHostAllocationAfterStartUp) {
     if (!AllocationCount::Available()) {
         GTEST_SKIP() << "allocations are counted only under a sanitizer";
@@ -320,15 +323,39 @@ TEST_F(SoundDriverTest, NoHostAllocationAfterStartUp) {
     data.profiles.resize(2);
     Start();
     App().askedRates.reserve(16);
-    AllocationCount count;
-    for (int round = 0; round < 3; ++round) {
-        gSoundDriver.resetTargetProfile = static_cast<std::uint8_t>(round % 2);
+    MessageQueue replies;
+    std::uint64_t cells[8];
+    port_osCreateMesgQueue(&replies, cells, 8);
+    std::int8_t flag = 1;
+    alignas(16) static std::uint8_t sequence[0x100];
+    auto round = [&](int r) {
+        gSoundDriver.resetTargetProfile = static_cast<std::uint8_t>(r % 2);
         gSoundDriver.resetStatus = 5;
         FinishReset();
         for (int seq = 0; seq < 4; ++seq) {
             SoundLoad_StartSeqPlayer(seq % 4, seq);
         }
         SoundHeap_AllocCached(SOUND_TABLE_SAMPLE_BANKS, 0x100, SOUND_CACHE_TEMPORARY, 1);
+        SoundLoad_AsyncLoadFont(r % 4, 1, &replies);
+        SoundLoad_AsyncLoadWithFlag(SOUND_TABLE_SAMPLE_BANKS, 1, &flag);
+        SlowLoad_StartSequence(3, sequence, &flag);
+        LoadFrames(6);
+        SoundLoad_PollFlaggedLoads();
+        while (Port_RecvMesg64(&replies, nullptr, 0) == 0) {
+        }
+        std::uint8_t window = 0;
+        SampleDma_Fetch(0x1000, 0x80, 1, &window, SOUND_MEDIUM_CARTRIDGE);
+        SampleDma_Fetch(0x2000, 0x80, 0, &window, SOUND_MEDIUM_CARTRIDGE);
+        SampleDma_Tick();
+        SampleDma_IssueRequests();
+        while (Port_RecvMesg64(&gSoundDriver.externalLoadReplyQueue, nullptr, 0) == 0) {
+        }
+    };
+    round(0);
+    round(1);
+    AllocationCount count;
+    for (int r = 0; r < 3; ++r) {
+        round(r);
     }
     EXPECT_EQ(count.Count(), 0);
 }

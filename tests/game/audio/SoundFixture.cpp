@@ -1,6 +1,7 @@
 #include "SoundFixture.h"
 
 #include "game/Application.h"
+#include "game/audio/AudioDma.h"
 
 #include "port/runtime/RomImage.h"
 
@@ -30,6 +31,7 @@ std::int32_t TakeAnnouncerSwitch(std::uint32_t fontAddress[3], std::uint32_t fon
 
 SoundFixture::SoundFixture() {
     Game::ResetSoundDriverForTests();
+    RecordedDmaPieces().clear();
     sFake = SoundApplicationFake{};
     GameApplication app{};
     app.Port_SetAudioRate = SetAudioRate;
@@ -66,6 +68,12 @@ int SoundFixture::FinishReset() {
         ++calls;
     }
     return calls;
+}
+
+void SoundFixture::LoadFrames(int n, int reset) {
+    for (int i = 0; i < n; ++i) {
+        SoundLoad_ProcessLoads(reset);
+    }
 }
 
 } // namespace KorvaneTest

@@ -7,6 +7,7 @@
 #include "game/audio/SoundDriver.h"
 
 #include "support/SoundDataBuilder.h"
+#include "support/SoundDmaRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ class SoundFixture : public ::testing::Test {
     void StartAgain(void* buffer = nullptr, std::uint32_t size = 0);
     // Reset steps until the reset is over; the number of calls.
     int FinishReset();
+    // The loads' share of n audio frames.
+    static void LoadFrames(int n, int reset = 0);
 
     SoundDataBuilder data;
     static SoundApplicationFake& App();

@@ -1,5 +1,7 @@
 #include "SoundFixture.h"
 
+#include "support/SoundDmaRecorder.h"
+
 #include "game/audio/AudioDma.h"
 #include "game/audio/SoundDriver.h"
 #include "game/audio/SoundHeap.h"
@@ -20,23 +22,6 @@ namespace KorvaneTest {
 namespace {
 
 using SoundLoadTest = SoundFixture;
-
-// Every transfer the driver starts, then the runtime's ROM DMA.
-struct Piece {
-    std::uint32_t device;
-    std::uint64_t size;
-    std::uint8_t priority;
-    std::uint8_t handleType;
-    std::uint32_t transferKind;
-};
-std::vector<Piece> sPieces;
-
-std::int32_t RecordingHook(PiHandle* handle, IoRequest* request, std::int32_t direction) {
-    std::uint32_t kind = 0;
-    std::memcpy(&kind, handle->transferInfo, sizeof kind);
-    sPieces.push_back({request->deviceAddress, request->size, request->header.priority, handle->type, kind});
-    return port_osEPiStartDma(handle, request, direction);
-}
 
 bool HoldsEntryBytes(const void* copy, int tableType, int id, std::uint32_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(copy);
@@ -202,18 +187,18 @@ TEST_F(SoundLoadTest, SeqPartsLoadFontsBeforeTheSequenceAndPostTheMessage) {
     MessageQueue queue;
     std::uint64_t cells[4];
     port_osCreateMesgQueue(&queue, cells, 4);
-    sPieces.clear();
-    SoundDma_SetHook(RecordingHook);
+    RecordedDmaPieces().clear();
+    SoundDma_SetHook(RecordingDmaHook);
 
     SoundLoad_SyncLoadSeqParts(0, 3, 0, &queue);
-    ASSERT_EQ(sPieces.size(), 3u);
-    EXPECT_EQ(sPieces[0].device, data.RomAddressOf(SOUND_TABLE_FONTS, 0));
-    EXPECT_EQ(sPieces[1].device, data.RomAddressOf(SOUND_TABLE_FONTS, 1));
-    EXPECT_EQ(sPieces[2].device, data.RomAddressOf(SOUND_TABLE_SEQUENCES, 0));
+    ASSERT_EQ(RecordedDmaPieces().size(), 3u);
+    EXPECT_EQ(RecordedDmaPieces()[0].device, data.RomAddressOf(SOUND_TABLE_FONTS, 0));
+    EXPECT_EQ(RecordedDmaPieces()[1].device, data.RomAddressOf(SOUND_TABLE_FONTS, 1));
+    EXPECT_EQ(RecordedDmaPieces()[2].device, data.RomAddressOf(SOUND_TABLE_SEQUENCES, 0));
     EXPECT_EQ(Port_RecvMesg64(&queue, nullptr, 0), -1) << "message 0 posts nothing";
 
     SoundLoad_SyncLoadSeqParts(0, 1, 7, &queue);
-    EXPECT_EQ(sPieces.size(), 3u) << "loaded already";
+    EXPECT_EQ(RecordedDmaPieces().size(), 3u) << "loaded already";
     std::uint64_t message = 0;
     EXPECT_EQ(Port_RecvMesg64(&queue, &message, 0), 0);
     EXPECT_EQ(message, 7u << 24);
@@ -297,10 +282,10 @@ TEST_F(SoundLoadTest, AnnouncerSwitchReloadsTheVoiceFontsInMemory) {
         }
         return 1;
     };
-    sPieces.clear();
-    SoundDma_SetHook(RecordingHook);
+    RecordedDmaPieces().clear();
+    SoundDma_SetHook(RecordingDmaHook);
     SoundLoad_SwitchAnnouncerFonts(0);
-    EXPECT_TRUE(sPieces.empty());
+    EXPECT_TRUE(RecordedDmaPieces().empty());
     EXPECT_EQ(SoundLoad_GetEntry(SOUND_TABLE_FONTS, 5)->romAddress, data.RomAddressOf(SOUND_TABLE_FONTS, 5));
 
     SoundLoad_SwitchAnnouncerFonts(0);
@@ -318,8 +303,8 @@ TEST_F(SoundLoadTest, AnnouncerSwitchReloadsTheVoiceFontsInMemory) {
     EXPECT_EQ(bytes5[0x80], SoundDataBuilder::DataByte(SOUND_TABLE_FONTS, 5, 0x80)) << "the rest stays";
     EXPECT_EQ(bytes6[0xFF], 0xC6);
     EXPECT_EQ(bytes6[0x100], after6) << "never past the font's block";
-    ASSERT_EQ(sPieces.size(), 2u) << "font 8 is not in memory";
-    EXPECT_EQ(sPieces[1].size, 0x100u);
+    ASSERT_EQ(RecordedDmaPieces().size(), 2u) << "font 8 is not in memory";
+    EXPECT_EQ(RecordedDmaPieces()[1].size, 0x100u);
 }
 
 TEST_F(SoundLoadTest, SyncDmaCopiesInPiecesAndWaitsOnlyForStartedOnes) {
@@ -328,7 +313,7 @@ TEST_F(SoundLoadTest, SyncDmaCopiesInPiecesAndWaitsOnlyForStartedOnes) {
     Start();
     const std::uint32_t rom = data.RomAddressOf(SOUND_TABLE_SAMPLE_BANKS, 0);
     alignas(16) static std::uint8_t ram[0x1000];
-    SoundDma_SetHook(RecordingHook);
+    SoundDma_SetHook(RecordingDmaHook);
     struct Case {
         std::int32_t medium;
         std::int32_t stopCounter;
@@ -342,12 +327,12 @@ TEST_F(SoundLoadTest, SyncDmaCopiesInPiecesAndWaitsOnlyForStartedOnes) {
         {SOUND_MEDIUM_UNSERVED, 0, {}},
     };
     for (const Case& c : cases) {
-        sPieces.clear();
+        RecordedDmaPieces().clear();
         std::memset(ram, 0, sizeof ram);
         gSoundDriver.stopCounter = c.stopCounter;
         SoundLoad_DmaSync(rom, ram, 2500, c.medium);
         std::vector<std::uint64_t> sizes;
-        for (const Piece& p : sPieces) {
+        for (const DmaPiece& p : RecordedDmaPieces()) {
             sizes.push_back(p.size);
             EXPECT_EQ(p.priority, 1);
             EXPECT_EQ(p.handleType, PORT_PI_TYPE_ROM) << "the kind never goes into the type";
@@ -355,7 +340,7 @@ TEST_F(SoundLoadTest, SyncDmaCopiesInPiecesAndWaitsOnlyForStartedOnes) {
         }
         EXPECT_EQ(sizes, c.pieces) << c.medium << " " << c.stopCounter;
         if (!c.pieces.empty()) {
-            EXPECT_EQ(sPieces[2].device, rom + 2048);
+            EXPECT_EQ(RecordedDmaPieces()[2].device, rom + 2048);
             EXPECT_TRUE(HoldsEntryBytes(ram, SOUND_TABLE_SAMPLE_BANKS, 0, 2512));
             EXPECT_EQ(ram[2512], 0);
         } else {

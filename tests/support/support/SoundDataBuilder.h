@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -27,6 +28,10 @@ struct SoundEntry {
     std::uint16_t word14 = 0;
     // >= 0: an alias of that id (size 0).
     int aliasOf = -1;
+    // When set, the entry's bytes in the image (and its size); else DataByte's pattern.
+    std::vector<std::uint8_t> bytes;
+
+    std::uint32_t Size() const { return bytes.empty() ? size : static_cast<std::uint32_t>(bytes.size()); }
 
     static SoundEntry Alias(int id, std::uint8_t policy, std::uint8_t medium = SOUND_MEDIUM_CARTRIDGE) {
         SoundEntry e;
@@ -42,6 +47,16 @@ struct SoundEntry {
         e.size = size;
         e.policy = policy;
         e.word10 = static_cast<std::uint16_t>(bank1 << 8 | bank2);
+        return e;
+    }
+    // A font of the given bytes with its counts.
+    static SoundEntry FontBytes(std::vector<std::uint8_t> bytes, std::uint8_t policy,
+                                std::uint8_t instruments, std::uint8_t drums, std::uint16_t effects,
+                                std::uint8_t bank1 = 0xFF, std::uint8_t bank2 = 0xFF) {
+        SoundEntry e = Font(0, policy, bank1, bank2);
+        e.bytes = std::move(bytes);
+        e.word12 = static_cast<std::uint16_t>(instruments << 8 | drums);
+        e.word14 = effects;
         return e;
     }
 };
@@ -105,6 +120,10 @@ class SoundDataBuilder {
         Be32(gSoundHeapSize, heapSize);
         Be32(gSoundInitPoolSize, initPoolSize);
         Be32(gSoundPermanentPoolSize, permanentPoolSize);
+        WriteFilters(gSoundFilterLowPass, 0, SOUND_FILTER_LOW_PASS_SETS);
+        WriteFilters(gSoundFilterHighPass, 1, SOUND_FILTER_HIGH_PASS_SETS);
+        WriteFilters(gSoundFilterBandLowHigh, 2, SOUND_FILTER_BAND_SETS);
+        WriteFilters(gSoundFilterBandHighLow, 3, SOUND_FILTER_BAND_SETS);
         Port::SetRomImageForTests(Rom());
     }
 
@@ -117,12 +136,17 @@ class SoundDataBuilder {
             for (std::size_t id = 0; id < kinds[type]->size(); ++id) {
                 const SoundEntry& e = (*kinds[type])[id];
                 const std::uint32_t at = BaseOf(type) + offsets[id];
-                for (std::uint32_t i = 0; e.aliasOf < 0 && i < e.size; ++i) {
-                    rom[at + i] = DataByte(type, static_cast<int>(id), i);
+                for (std::uint32_t i = 0; e.aliasOf < 0 && i < e.Size(); ++i) {
+                    rom[at + i] = e.bytes.empty() ? DataByte(type, static_cast<int>(id), i) : e.bytes[i];
                 }
             }
         }
         return rom;
+    }
+
+    // Coefficient i of set index of filter table 0 (low-pass), 1 (high-pass), 2 and 3 (bands).
+    static std::int16_t FilterValue(int table, int index, int i) {
+        return static_cast<std::int16_t>(-(table + 1) * 4096 + index * 16 + i);
     }
 
     static void Be16(std::uint8_t* p, std::uint16_t v) {
@@ -146,7 +170,7 @@ class SoundDataBuilder {
         for (const SoundEntry& e : Kind(tableType)) {
             offsets.push_back(e.aliasOf >= 0 ? static_cast<std::uint32_t>(e.aliasOf) : next);
             if (e.aliasOf < 0) {
-                next += (e.size + 31) & ~15u;
+                next += (e.Size() + 31) & ~15u;
             }
         }
         return offsets;
@@ -157,7 +181,7 @@ class SoundDataBuilder {
             const std::vector<std::uint32_t> offsets = Offsets(type);
             for (std::size_t id = 0; id < Kind(type).size(); ++id) {
                 if (Kind(type)[id].aliasOf < 0) {
-                    end = std::max(end, BaseOf(type) + offsets[id] + Kind(type)[id].size);
+                    end = std::max(end, BaseOf(type) + offsets[id] + Kind(type)[id].Size());
                 }
             }
         }
@@ -175,7 +199,7 @@ class SoundDataBuilder {
         for (std::size_t id = 0; id < entries.size(); ++id) {
             std::uint8_t* e = table + SOUND_TABLE_HEADER_BYTES + id * SOUND_TABLE_ENTRY_BYTES;
             Be32(e, offsets[id]);
-            Be32(e + 4, entries[id].aliasOf >= 0 ? 0 : entries[id].size);
+            Be32(e + 4, entries[id].aliasOf >= 0 ? 0 : entries[id].Size());
             e[8] = entries[id].medium;
             e[9] = entries[id].policy;
             Be16(e + 10, entries[id].word10);
@@ -193,6 +217,14 @@ class SoundDataBuilder {
             gSoundSeqFontMap[next++] = static_cast<std::uint8_t>(list.size());
             for (std::uint8_t font : list) {
                 gSoundSeqFontMap[next++] = font;
+            }
+        }
+    }
+    static void WriteFilters(std::uint8_t* table, int kind, int sets) {
+        for (int set = 0; set < sets; ++set) {
+            for (int i = 0; i < 8; ++i) {
+                Be16(table + set * SOUND_FILTER_SET_BYTES + 2 * i,
+                     static_cast<std::uint16_t>(FilterValue(kind, set, i)));
             }
         }
     }
