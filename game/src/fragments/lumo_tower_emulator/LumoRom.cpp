@@ -56,7 +56,14 @@ uint8_t* LumoRom_GetBankBuffer(LumoMachine* machine, uint32_t bank) {
     LumoBankSources& banks = machine->banks;
     std::uint32_t* lru = banks.lru;
     std::uint32_t* end = lru + banks.lruCount;
-    std::uint32_t* found = std::find_if(lru, end, [bank](std::uint32_t e) { return e >> 16 == bank; });
+    // Searched from the most recent end: a program switches among a few banks at a time.
+    std::uint32_t* found = end;
+    for (std::uint32_t* at = end; at != lru;) {
+        if (*--at >> 16 == bank) {
+            found = at;
+            break;
+        }
+    }
     std::uint32_t slot = 0;
     if (found != end) {
         slot = *found & 0xFFFF;
