@@ -5,9 +5,9 @@
 
 #include "LumoLinkAccess.h"
 
-#include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
+#include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 
 #include "port/runtime/InputAutomation.h"
 #include "port/runtime/MessageQueues.h"

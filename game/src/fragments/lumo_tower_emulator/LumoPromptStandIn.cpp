@@ -1,7 +1,7 @@
 // Until the handheld sound has its prompt clips, choosing them changes nothing. Weak, so that the
 // sound's own definition takes its place whichever is linked first.
 
-#include "game/fragments/lumo_tower_emulator/LumoApu.h"
+#include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 
 extern "C" {
 

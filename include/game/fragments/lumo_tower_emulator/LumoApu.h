@@ -8,8 +8,6 @@
 extern "C" {
 #endif
 
-/* 1: the built-in prompt clips replace the emulated sound (menu, bank waits); 0: the emulated sound. */
-void LumoApu_SetPromptMode(int32_t on);
 /* Queues a sound register write with its time stamp; returns the pending channel status bytes. */
 uint32_t LumoApu_PostRegister(uint16_t address, uint8_t value, uint32_t stamp);
 /* A sound register read; 0xFF26 gives the channel status bits. */
