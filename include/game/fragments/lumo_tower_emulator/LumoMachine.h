@@ -5,6 +5,9 @@
  * processor side reads. It outlives every reset of the processor (LumoCore). The start-up carves it
  * from the emulator's work area, where LUMO_MACHINE_RESERVED bytes are kept for it. */
 
+#include "game/fragments/lumo_tower_emulator/LumoBankState.h"
+#include "game/fragments/lumo_tower_emulator/LumoLinkState.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -84,6 +87,10 @@ typedef struct LumoMachine {
     uint32_t romBankMask;
     uint32_t ramBankMask;
     uint32_t romBankFlagCount;
+
+    /* The Cartlink data thread's fields and the ROM bank sources. */
+    LumoLinkState link;
+    LumoBankSources banks;
 
     /* The ROM bank the processor waits for (0: none) and its buffer. */
     uint8_t wantedBank;
