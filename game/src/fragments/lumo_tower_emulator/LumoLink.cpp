@@ -7,6 +7,7 @@
 
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
+#include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 
 #include "port/runtime/InputAutomation.h"

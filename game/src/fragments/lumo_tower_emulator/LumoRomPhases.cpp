@@ -8,6 +8,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoCpu.h"
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
+#include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 
 #include "port/runtime/VideoInterface.h"

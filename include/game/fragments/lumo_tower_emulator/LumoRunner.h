@@ -51,9 +51,6 @@ void LumoScreen_BuildTitleStrip(void);
 void LumoScreen_BuildStatusStrip(uint32_t strip, uint32_t rebuild);
 /* Second-generation cartridges without the unlock lose the fast speeds. */
 void LumoTower_DropSpeedLevel(LumoMachine* machine);
-/* The handheld sound's switch: 1, its prompt clips play while a bank is awaited; 0, the emulated
- * sound again. */
-void LumoApu_SetPromptMode(int32_t on);
 
 #ifdef __cplusplus
 }
