@@ -3,8 +3,6 @@
 #include "port/cartlink/RecordOrigins.h"
 #include "port/cartlink/RegionTranslation.h"
 
-#include "support/JapaneseGen1Save.h"
-
 #include <gmock/gmock.h>
 
 namespace {
@@ -285,32 +283,6 @@ class JapaneseCartridge : public CartlinkTest {
         port_CartlinkClearOrigins();
         CartlinkTest::TearDown();
     }
-    std::string Plug(int controller, const KorvaneTest::JapaneseGen1Save& save) {
-        PlugRom(controller, {.size = 0x80000,
-                             .title = "ZANTREL MORVIC",
-                             .cartridgeType = 0x03,
-                             .ramSizeCode = 3,
-                             .destination = 0});
-        const std::string path = SetSave(controller, "japanese" + std::to_string(controller) + ".sav");
-        mDir.Write(path, KorvaneTest::AsString(save.Bytes()));
-        return path;
-    }
-    // The whole 32 KiB the game sees, bank by bank.
-    static std::vector<std::uint8_t> ReadRam(CartlinkDriverPort& handle) {
-        WriteRegister(handle, 0x0000, 0x0A);
-        std::vector<std::uint8_t> ram;
-        for (std::uint8_t bank = 0; bank < 4; ++bank) {
-            WriteRegister(handle, 0x4000, bank);
-            const std::vector<std::uint8_t> bytes = Read(handle, 0xA000, 0x2000);
-            ram.insert(ram.end(), bytes.begin(), bytes.end());
-        }
-        return ram;
-    }
-    static void WriteBank(CartlinkDriverPort& handle, const std::vector<std::uint8_t>& ram,
-                          std::uint8_t bank) {
-        WriteRegister(handle, 0x4000, bank);
-        Write(handle, 0xA000, {ram.begin() + bank * 0x2000, ram.begin() + (bank + 1) * 0x2000});
-    }
 };
 
 TEST_F(JapaneseCartridge, IsPresentedAsAWesternOneAndTheGamesWritesFoldBack) {
@@ -319,7 +291,7 @@ TEST_F(JapaneseCartridge, IsPresentedAsAWesternOneAndTheGamesWritesFoldBack) {
     save.SetParty(Gen1Monsters(2, 70));
     save.SetBox(0, Gen1Monsters(25));
     save.SetCurrentBox(0, true, Gen1Monsters(25));
-    const std::string path = Plug(1, save.Seal());
+    const std::string path = PlugJapanese(1, save.Seal());
     const std::string text = Open();
     EXPECT_THAT(
         text, HasSubstr("[lumopak] controller 1: Japanese cartridge, presented as a western one (1024 KB ROM "
@@ -333,7 +305,7 @@ TEST_F(JapaneseCartridge, IsPresentedAsAWesternOneAndTheGamesWritesFoldBack) {
     EXPECT_EQ(header.destination, 1);
     EXPECT_EQ(header.cartridgeType, 0x13);
 
-    std::vector<std::uint8_t> ram = ReadRam(handle);
+    std::vector<std::uint8_t> ram = ReadBatteryRam(handle);
     ASSERT_EQ(ram.size(), 0x8000u);
     EXPECT_TRUE(Gen1MainHolds(ram, kWesternPlaces));
     EXPECT_TRUE(Gen1BankHolds(ram, kWesternPlaces, 0));
@@ -346,14 +318,14 @@ TEST_F(JapaneseCartridge, IsPresentedAsAWesternOneAndTheGamesWritesFoldBack) {
     party[1].data[1] ^= 0x3C;
     PutGen1Entries(ram, kWesternPlaces.party, kWesternParty, party);
     SealGen1(ram, kWesternPlaces);
-    WriteBank(handle, ram, 1);
+    WriteRamBank(handle, ram, 1);
 
     std::vector<std::uint8_t> expected = save.Bytes();
     expected[kJapanesePlaces.party + 8 + 44 + 1] ^= 0x3C;
     expected[kJapanesePlaces.mainChecksum] =
         static_cast<std::uint8_t>(~Gen1Sum(expected, 0x2598, kJapanesePlaces.mainChecksum - 0x2598));
     EXPECT_EQ(FileBytes(path), expected);
-    EXPECT_EQ(ReadRam(handle), ram) << "the presented image is not rebuilt by a write";
+    EXPECT_EQ(ReadBatteryRam(handle), ram) << "the presented image is not rebuilt by a write";
 }
 
 TEST_F(JapaneseCartridge, ADamagedSaveStaysDamagedWhenTheGameWrites) {
@@ -363,17 +335,17 @@ TEST_F(JapaneseCartridge, ADamagedSaveStaysDamagedWhenTheGameWrites) {
     save.Seal();
     save.Bytes()[kJapanesePlaces.mainChecksum] ^= 0x01;
     save.Bytes()[kJapanesePlaces.BankChecksum(1)] ^= 0x10;
-    const std::string path = Plug(1, save);
+    const std::string path = PlugJapanese(1, save);
     Open();
     CartlinkDriverPort handle = Handle(0);
-    std::vector<std::uint8_t> ram = ReadRam(handle);
+    std::vector<std::uint8_t> ram = ReadBatteryRam(handle);
     EXPECT_FALSE(Gen1MainHolds(ram, kWesternPlaces));
     EXPECT_TRUE(Gen1BankHolds(ram, kWesternPlaces, 0));
     EXPECT_FALSE(Gen1BankHolds(ram, kWesternPlaces, 1));
 
     // The game stamps a byte of its own and writes the bank without repairing anything.
     ram[0x2610] ^= 0x40;
-    WriteBank(handle, ram, 1);
+    WriteRamBank(handle, ram, 1);
     const std::vector<std::uint8_t> stored = FileBytes(path);
     ASSERT_EQ(stored.size(), 0x8000u);
     EXPECT_EQ(stored[0x2606], save.Bytes()[0x2606] ^ 0x40);
@@ -388,20 +360,21 @@ TEST_F(JapaneseCartridge, ARecordMovedToAnotherPortKeepsItsJapaneseNames) {
     first.SetParty(Gen1Monsters(3, 10));
     JapaneseGen1Save second(2);
     second.SetParty(Gen1Monsters(1, 50));
-    Plug(1, first.Seal());
-    const std::string secondPath = Plug(2, second.Seal());
+    PlugJapanese(1, first.Seal());
+    const std::string secondPath = PlugJapanese(2, second.Seal());
     Open();
     CartlinkDriverPort one = Handle(0);
     CartlinkDriverPort two = Handle(1);
-    const std::vector<Gen1Entry> moving = ReadGen1List(ReadRam(one), kWesternPlaces.party, kWesternParty);
+    const std::vector<Gen1Entry> moving =
+        ReadGen1List(ReadBatteryRam(one), kWesternPlaces.party, kWesternParty);
 
     // The game takes the third monster of controller 1 into controller 2's party.
-    std::vector<std::uint8_t> ram = ReadRam(two);
+    std::vector<std::uint8_t> ram = ReadBatteryRam(two);
     std::vector<Gen1Entry> party = ReadGen1List(ram, kWesternPlaces.party, kWesternParty);
     party.push_back(moving[2]);
     PutGen1Entries(ram, kWesternPlaces.party, kWesternParty, party);
     SealGen1(ram, kWesternPlaces);
-    WriteBank(two, ram, 1);
+    WriteRamBank(two, ram, 1);
 
     const std::vector<Gen1Entry> stored =
         ReadGen1List(FileBytes(secondPath), kJapanesePlaces.party, kJapaneseParty);
