@@ -1,21 +1,12 @@
 #include "port/cartlink/CartlinkPort.h"
 
+#include "port/cartlink/Gen1Translation.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::size_t kPresentedSize = 0x8000;
-
-// The handheld game's own checksum: the byte sum of [first, last] is the complement of the stored
-// byte.
-bool ChecksumValid(const std::vector<std::uint8_t>& ram, std::size_t first, std::size_t last,
-                   std::size_t stored) {
-    std::uint8_t sum = 0;
-    for (std::size_t i = first; i <= last; ++i) {
-        sum = static_cast<std::uint8_t>(sum + ram[i]);
-    }
-    return (sum ^ ram[stored]) == 0xFF;
-}
 
 } // namespace
 
@@ -190,16 +181,19 @@ void CartlinkPort::BuildPresentedImage() {
     } else {
         region.buildGen1Image(ram, presented, firstGenState);
         // The game's own checksum tests must see the validity the stored save has.
-        if (ram.size() >= 0x8000 && presented.size() >= kPresentedSize) {
-            if (!ChecksumValid(ram, 0x2598, 0x3593, 0x3594)) {
-                presented[0x3523] = static_cast<std::uint8_t>(~presented[0x3523]);
+        if (ram.size() >= kPresentedSize && presented.size() >= kPresentedSize) {
+            const Gen1SaveLayout& stored = kGen1JapaneseLayout;
+            const Gen1SaveLayout& shown = kGen1WesternLayout;
+            if (!port_CartlinkGen1ChecksumHolds(
+                    ram, stored.playerName, stored.mainChecksum - stored.playerName, stored.mainChecksum)) {
+                presented[shown.mainChecksum] = static_cast<std::uint8_t>(~presented[shown.mainChecksum]);
             }
-            if ((ram[0x2842] & 0x80) != 0) {
-                if (!ChecksumValid(ram, 0x4000, 0x5597, 0x5598)) {
-                    presented[0x5A4C] = static_cast<std::uint8_t>(~presented[0x5A4C]);
-                }
-                if (!ChecksumValid(ram, 0x6000, 0x7597, 0x7598)) {
-                    presented[0x7A4C] = static_cast<std::uint8_t>(~presented[0x7A4C]);
+            for (int bank = 0; bank < 2 && (ram[stored.currentBoxNumber] & 0x80) != 0; ++bank) {
+                const std::size_t start = Gen1SaveLayout::BankStart(bank);
+                const std::size_t total = stored.BankChecksum(bank);
+                if (!port_CartlinkGen1ChecksumHolds(ram, start, total - start, total)) {
+                    presented[shown.BankChecksum(bank)] =
+                        static_cast<std::uint8_t>(~presented[shown.BankChecksum(bank)]);
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "CartlinkFixture.h"
 
+#include "port/cartlink/RecordOrigins.h"
+
 #include <atomic>
 #include <thread>
 
@@ -74,6 +76,68 @@ TEST_F(CartlinkTest, TwoThreadsOnTwoPortsKeepTheirCartridgesApart) {
         EXPECT_EQ(save[3 * 0x2000], port * 100 + 39) << port;
         EXPECT_EQ(save[3 * 0x2000 + 255], port * 100 + 39) << port;
     }
+}
+
+// Two Japanese cartridges converted at once: each thread reads its port's presented image, makes a
+// record of its own (looked up in the shared origin registry) and writes; a raw write between the
+// rounds makes the next read rebuild the image (filling the registry while the other thread looks
+// things up in it).
+TEST_F(CartlinkTest, TwoPortsConvertJapaneseSavesAtOnce) {
+    using namespace KorvaneTest;
+    port_CartlinkClearOrigins();
+    std::string saves[2];
+    std::vector<Gen1Entry> before[2];
+    for (int controller = 1; controller <= 2; ++controller) {
+        JapaneseGen1Save save(static_cast<std::uint32_t>(controller));
+        save.SetParty(Gen1Monsters(1, 10 * controller));
+        save.SetCurrentBox(0, true, Gen1Monsters(24, 100 * controller));
+        saves[controller - 1] = PlugJapanese(controller, save.Seal());
+        before[controller - 1] = ReadGen1List(save.Bytes(), kJapanesePlaces.party, kJapaneseParty);
+    }
+    Open();
+    constexpr int kRounds = 12;
+    std::atomic<int> failures{0};
+    const auto player = [&](int port) {
+        CartlinkDriverPort handle{};
+        port_CartlinkInitHandle(nullptr, &handle, port);
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<std::uint8_t> ram = ReadBatteryRam(handle);
+            std::vector<Gen1Entry> party = ReadGen1List(ram, kWesternPlaces.party, kWesternParty);
+            if (party.empty() || ReadGen1List(ram, kWesternPlaces.Box(8), kWesternBox).size() != 4) {
+                failures.fetch_add(1);
+                return;
+            }
+            party.resize(1);
+            party[0].data[1] = static_cast<std::uint8_t>(round);
+            Gen1Entry made = party[0];
+            made.data[13] = static_cast<std::uint8_t>(0x80 + round);
+            party.push_back(made);
+            PutGen1Entries(ram, kWesternPlaces.party, kWesternParty, party);
+            SealGen1(ram, kWesternPlaces);
+            WriteRamBank(handle, ram, 1);
+            port_CartlinkStoreByte(port, 0xA000, port_CartlinkFetchByte(port, 0xA000));
+        }
+        port_CartlinkSetPower(&handle, 0);
+    };
+    std::thread first(player, 0);
+    std::thread second(player, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+
+    for (int port = 0; port < 2; ++port) {
+        const std::vector<std::uint8_t> save = FileBytes(saves[port]);
+        ASSERT_EQ(save.size(), 0x8000u);
+        const std::vector<Gen1Entry> party = ReadGen1List(save, kJapanesePlaces.party, kJapaneseParty);
+        ASSERT_EQ(party.size(), 2u) << port;
+        EXPECT_EQ(party[0].nickname, before[port][0].nickname) << port;
+        EXPECT_EQ(party[0].otName, before[port][0].otName) << port;
+        EXPECT_EQ(party[0].data[1], kRounds - 1) << port;
+        EXPECT_EQ(party[1].data[13], 0x80 + kRounds - 1) << port;
+        EXPECT_EQ(ReadGen1List(save, kJapanesePlaces.currentBox, kJapaneseBox).size(), 24u) << port;
+        EXPECT_TRUE(Gen1MainHolds(save, kJapanesePlaces)) << port;
+    }
+    port_CartlinkClearOrigins();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "port/cartlink/Cartlink.h"
 #include "port/runtime/SaveFileWriter.h"
 
+#include "support/JapaneseGen1Save.h"
 #include "support/LumoRomBuilder.h"
 #include "support/TempDir.h"
 
@@ -74,6 +75,18 @@ class CartlinkTest : public ::testing::Test {
         return path;
     }
 
+    // A Japanese first-generation cartridge (512 KiB, type 3) with the save; the save's path.
+    std::string PlugJapanese(int controller, const KorvaneTest::JapaneseGen1Save& save) {
+        PlugRom(controller, {.size = 0x80000,
+                             .title = "ZANTREL MORVIC",
+                             .cartridgeType = 0x03,
+                             .ramSizeCode = 3,
+                             .destination = 0});
+        const std::string path = SetSave(controller, "japanese" + std::to_string(controller) + ".sav");
+        mDir.Write(path, KorvaneTest::AsString(save.Bytes()));
+        return path;
+    }
+
     // Opens the cartridges through the first probe; what they printed.
     std::string Open(std::uint8_t* mask = nullptr) {
         std::uint8_t ignored = 0;
@@ -100,6 +113,23 @@ class CartlinkTest : public ::testing::Test {
         std::vector<std::uint8_t> bytes(size, 0x5C);
         EXPECT_EQ(port_CartlinkReadWrite(&handle, 0, address, bytes.data(), size), 0);
         return bytes;
+    }
+    // The whole 32 KiB of battery RAM as the game sees it, bank by bank.
+    static std::vector<std::uint8_t> ReadBatteryRam(CartlinkDriverPort& handle) {
+        WriteRegister(handle, 0x0000, 0x0A);
+        std::vector<std::uint8_t> ram;
+        for (std::uint8_t bank = 0; bank < 4; ++bank) {
+            WriteRegister(handle, 0x4000, bank);
+            const std::vector<std::uint8_t> bytes = Read(handle, 0xA000, 0x2000);
+            ram.insert(ram.end(), bytes.begin(), bytes.end());
+        }
+        return ram;
+    }
+    // One 8 KiB bank of `ram` in one write transfer, as the game's driver writes.
+    static void WriteRamBank(CartlinkDriverPort& handle, const std::vector<std::uint8_t>& ram,
+                             std::uint8_t bank) {
+        WriteRegister(handle, 0x4000, bank);
+        Write(handle, 0xA000, {ram.begin() + bank * 0x2000, ram.begin() + (bank + 1) * 0x2000});
     }
     // The file's bytes (empty when it is not there), as a vector so that a failure prints little.
     std::vector<std::uint8_t> FileBytes(const std::string& path) const {

@@ -1,5 +1,6 @@
 #include "CartlinkFixture.h"
 
+#include "port/cartlink/RecordOrigins.h"
 #include "port/cartlink/RegionTranslation.h"
 
 #include <gmock/gmock.h>
@@ -253,12 +254,134 @@ TEST_F(CartlinkRegion, CompatOffUsesTheCartridgeAsStored) {
     EXPECT_TRUE(sCalls.empty());
 }
 
-TEST_F(CartlinkTest, UntilTheTranslationIsBuiltEveryCartridgeIsUsedAsStored) {
-    PlugRom(1, {.title = "ZANTREL MORVIC", .cartridgeType = 0x03, .ramSizeCode = 3, .destination = 0});
+TEST_F(CartlinkTest, UntilTheSecondGenerationIsTranslatedItsCartridgesAreUsedAsStored) {
+    PlugRom(1, {.title = std::string("ZANTREL_AXR\0\0\0K", 15),
+                .cartridgeType = 0x10,
+                .ramSizeCode = 3,
+                .destination = 0});
     const std::string text = Open();
-    EXPECT_THAT(text, HasSubstr("cannot present Japanese or Korean cartridges as western ones yet"));
-    EXPECT_THAT(text, HasSubstr(", KVX1, ROM 32 KB, RAM 32 KB\n"));
-    EXPECT_STREQ(port_CartlinkRegionKindName(1), "western");
+    EXPECT_THAT(text,
+                HasSubstr("[lumopak] this build cannot present Korean Aurix/Argolin cartridges as western "
+                          "ones yet; the cartridge is used as stored\n"));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("presented as a western one")));
+    CartlinkDriverPort handle = Handle(0);
+    LumoCartHeader header{};
+    std::uint8_t status = 0;
+    ASSERT_EQ(port_CartlinkReadHeader(&handle, &header, &status), 0);
+    EXPECT_EQ(header.title[14], 'K');
+    EXPECT_EQ(header.destination, 0) << "the ROM is not presented either";
+}
+
+// Japanese first-generation cartridges through the real translation, as the game's driver uses them.
+class JapaneseCartridge : public CartlinkTest {
+  protected:
+    void SetUp() override {
+        CartlinkTest::SetUp();
+        port_CartlinkClearOrigins();
+    }
+    void TearDown() override {
+        port_CartlinkClearOrigins();
+        CartlinkTest::TearDown();
+    }
+};
+
+TEST_F(JapaneseCartridge, IsPresentedAsAWesternOneAndTheGamesWritesFoldBack) {
+    using namespace KorvaneTest;
+    JapaneseGen1Save save;
+    save.SetParty(Gen1Monsters(2, 70));
+    save.SetBox(0, Gen1Monsters(25));
+    save.SetCurrentBox(0, true, Gen1Monsters(25));
+    const std::string path = PlugJapanese(1, save.Seal());
+    const std::string text = Open();
+    EXPECT_THAT(
+        text, HasSubstr("[lumopak] controller 1: Japanese cartridge, presented as a western one (1024 KB ROM "
+                        "image, save in the western layout; PORT_LUMO_REGION_COMPAT=0 to turn off)\n"));
+    EXPECT_THAT(text, HasSubstr(", KVX3, ROM 1024 KB, RAM 32 KB\n"));
+
+    CartlinkDriverPort handle = Handle(0);
+    LumoCartHeader header{};
+    std::uint8_t status = 0;
+    ASSERT_EQ(port_CartlinkReadHeader(&handle, &header, &status), 0);
+    EXPECT_EQ(header.destination, 1);
+    EXPECT_EQ(header.cartridgeType, 0x13);
+
+    std::vector<std::uint8_t> ram = ReadBatteryRam(handle);
+    ASSERT_EQ(ram.size(), 0x8000u);
+    EXPECT_TRUE(Gen1MainHolds(ram, kWesternPlaces));
+    EXPECT_TRUE(Gen1BankHolds(ram, kWesternPlaces, 0));
+    EXPECT_EQ(ReadGen1List(ram, kWesternPlaces.Box(0), kWesternBox).size(), 20u);
+    EXPECT_EQ(ReadGen1List(ram, kWesternPlaces.Box(8), kWesternBox).size(), 5u);
+    std::vector<Gen1Entry> party = ReadGen1List(ram, kWesternPlaces.party, kWesternParty);
+    ASSERT_EQ(party.size(), 2u);
+
+    // The game heals the second monster and seals its save, as it writes: bank 1 in one transfer.
+    party[1].data[1] ^= 0x3C;
+    PutGen1Entries(ram, kWesternPlaces.party, kWesternParty, party);
+    SealGen1(ram, kWesternPlaces);
+    WriteRamBank(handle, ram, 1);
+
+    std::vector<std::uint8_t> expected = save.Bytes();
+    expected[kJapanesePlaces.party + 8 + 44 + 1] ^= 0x3C;
+    expected[kJapanesePlaces.mainChecksum] =
+        static_cast<std::uint8_t>(~Gen1Sum(expected, 0x2598, kJapanesePlaces.mainChecksum - 0x2598));
+    EXPECT_EQ(FileBytes(path), expected);
+    EXPECT_EQ(ReadBatteryRam(handle), ram) << "the presented image is not rebuilt by a write";
+}
+
+TEST_F(JapaneseCartridge, ADamagedSaveStaysDamagedWhenTheGameWrites) {
+    using namespace KorvaneTest;
+    JapaneseGen1Save save;
+    save.SetCurrentBox(0, true, Gen1Monsters(3));
+    save.Seal();
+    save.Bytes()[kJapanesePlaces.mainChecksum] ^= 0x01;
+    save.Bytes()[kJapanesePlaces.BankChecksum(1)] ^= 0x10;
+    const std::string path = PlugJapanese(1, save);
+    Open();
+    CartlinkDriverPort handle = Handle(0);
+    std::vector<std::uint8_t> ram = ReadBatteryRam(handle);
+    EXPECT_FALSE(Gen1MainHolds(ram, kWesternPlaces));
+    EXPECT_TRUE(Gen1BankHolds(ram, kWesternPlaces, 0));
+    EXPECT_FALSE(Gen1BankHolds(ram, kWesternPlaces, 1));
+
+    // The game stamps a byte of its own and writes the bank without repairing anything.
+    ram[0x2610] ^= 0x40;
+    WriteRamBank(handle, ram, 1);
+    const std::vector<std::uint8_t> stored = FileBytes(path);
+    ASSERT_EQ(stored.size(), 0x8000u);
+    EXPECT_EQ(stored[0x2606], save.Bytes()[0x2606] ^ 0x40);
+    EXPECT_FALSE(Gen1MainHolds(stored, kJapanesePlaces));
+    EXPECT_TRUE(Gen1BankHolds(stored, kJapanesePlaces, 0));
+    EXPECT_FALSE(Gen1BankHolds(stored, kJapanesePlaces, 1));
+}
+
+TEST_F(JapaneseCartridge, ARecordMovedToAnotherPortKeepsItsJapaneseNames) {
+    using namespace KorvaneTest;
+    JapaneseGen1Save first(1);
+    first.SetParty(Gen1Monsters(3, 10));
+    JapaneseGen1Save second(2);
+    second.SetParty(Gen1Monsters(1, 50));
+    PlugJapanese(1, first.Seal());
+    const std::string secondPath = PlugJapanese(2, second.Seal());
+    Open();
+    CartlinkDriverPort one = Handle(0);
+    CartlinkDriverPort two = Handle(1);
+    const std::vector<Gen1Entry> moving =
+        ReadGen1List(ReadBatteryRam(one), kWesternPlaces.party, kWesternParty);
+
+    // The game takes the third monster of controller 1 into controller 2's party.
+    std::vector<std::uint8_t> ram = ReadBatteryRam(two);
+    std::vector<Gen1Entry> party = ReadGen1List(ram, kWesternPlaces.party, kWesternParty);
+    party.push_back(moving[2]);
+    PutGen1Entries(ram, kWesternPlaces.party, kWesternParty, party);
+    SealGen1(ram, kWesternPlaces);
+    WriteRamBank(two, ram, 1);
+
+    const std::vector<Gen1Entry> stored =
+        ReadGen1List(FileBytes(secondPath), kJapanesePlaces.party, kJapaneseParty);
+    const std::vector<Gen1Entry> source = ReadGen1List(first.Bytes(), kJapanesePlaces.party, kJapaneseParty);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1], source[2]);
+    EXPECT_EQ(stored[0], ReadGen1List(second.Bytes(), kJapanesePlaces.party, kJapaneseParty)[0]);
 }
 
 } // namespace
