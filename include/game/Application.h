@@ -80,6 +80,11 @@ typedef struct GameApplication {
     const char* (*Enh_GetMentorText)(int32_t group, int32_t index);
     int32_t (*Enh_GetPortMessageGroupSize)(int32_t group);
     void* (*Enh_BuildMentorPicture)(void* buffer, int32_t group, int32_t zero, int32_t* handled);
+    /* The species 1..251 whose alternate palette a colour-shift word names, else 0. */
+    int32_t (*AaqShiny_TagToSpecies)(uint32_t word);
+    /* A colour recoloured with that species' alternate palette (transparent ones unchanged). */
+    uint16_t (*AaqShiny_RecolorRgba5551)(uint16_t colour, int32_t species);
+    uint32_t (*AaqShiny_RecolorRgba8888)(uint32_t colour, int32_t species);
 
     /* Cheats. */
     /* Once per emulated handheld frame: the GameShark codes of Cartlink slot 0..3 through the writer. */

@@ -6,6 +6,7 @@
 #include "port/runtime/DisplayListTranslation.h"
 #include "port/runtime/Lifting.h"
 #include "port/runtime/Overlays.h"
+#include "port/runtime/RomImage.h"
 #include "port/runtime/TranslationArena.h"
 
 namespace KorvaneTest {
@@ -48,6 +49,39 @@ int TranslationDrops::Take() {
     const int drops = sDrops;
     sDrops = 0;
     return drops;
+}
+
+LiftedScalars::LiftedScalars(const std::vector<std::uint8_t>& rom, std::uint32_t imageOffset,
+                             std::uint32_t width, const std::vector<Table>& tables) {
+    const auto w = static_cast<std::int32_t>(width);
+    mType = DataImageType{width, width, 0, 1};
+    mField = DataImageField{DATA_FIELD_SCALAR, 0, 0, w, 1, w, w, -1, 0, 0, 0, 0};
+    std::uint32_t offset = imageOffset;
+    for (const Table& t : tables) {
+        mSymbols.push_back(
+            DataImageSymbol{0x80000400 + offset, width * t.count, t.count, 0, 0, 0, offset, t.storage});
+        offset += width * t.count;
+    }
+    Port::SetRomImageForTests(rom);
+    mTables.segments = mSegments;
+    mTables.segmentCount = 2;
+    mTables.symbols = mSymbols.data();
+    mTables.symbolCount = static_cast<std::uint32_t>(mSymbols.size());
+    mTables.types = &mType;
+    mTables.typeCount = 1;
+    mTables.fields = &mField;
+    mTables.fieldCount = 1;
+    mTables.displayCommandType = -1;
+    Port_InstallGameTables(&mTables);
+    Port::SetWordArrayRegistrar([](const void*, std::size_t, int) {});
+    Port_BuildLiftImages(0);
+}
+
+LiftedScalars::~LiftedScalars() {
+    Port::ResetLiftingForTests();
+    Port::SetWordArrayRegistrar(nullptr);
+    Port_InstallGameTables(nullptr);
+    Port::SetRomImageForTests({});
 }
 
 } // namespace KorvaneTest

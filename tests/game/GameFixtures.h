@@ -5,6 +5,8 @@
 
 #include "game/Heap.h"
 
+#include "port/runtime/GameTables.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +41,30 @@ class TranslationDrops {
     TranslationDrops& operator=(const TranslationDrops&) = delete;
 
     int Take();
+};
+
+// Lifts tables of big-endian scalars of one width out of a synthetic cartridge image into the
+// game's resident arrays, as the program does at start: the symbols lie one after the other from
+// imageOffset on (console address 0x80000400 + imageOffset). Undone again at the end, but for
+// what was written into the arrays.
+class LiftedScalars {
+  public:
+    struct Table {
+        void* storage;
+        std::uint32_t count;
+    };
+    LiftedScalars(const std::vector<std::uint8_t>& rom, std::uint32_t imageOffset, std::uint32_t width,
+                  const std::vector<Table>& tables);
+    ~LiftedScalars();
+    LiftedScalars(const LiftedScalars&) = delete;
+    LiftedScalars& operator=(const LiftedScalars&) = delete;
+
+  private:
+    SegmentTableEntry mSegments[2] = {{"resident", 0x80000400, 0}, {"absolute", 0, 0}};
+    DataImageType mType{};
+    DataImageField mField{};
+    std::vector<DataImageSymbol> mSymbols;
+    GameTables mTables{};
 };
 
 } // namespace KorvaneTest

@@ -3,16 +3,16 @@
 #include "game/Handles.h"
 #include "game/Random.h"
 
+#include "GameFixtures.h"
+
 #include "port/runtime/GameLibrary.h"
-#include "port/runtime/GameTables.h"
-#include "port/runtime/Lifting.h"
-#include "port/runtime/RomImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -72,34 +72,15 @@ class Arctangent : public ::testing::Test {
             rom[0x1000 + 2 * i] = static_cast<std::uint8_t>(angle >> 8);
             rom[0x1000 + 2 * i + 1] = static_cast<std::uint8_t>(angle);
         }
-        Port::SetRomImageForTests(rom);
-        mTables.segments = mSegments;
-        mTables.segmentCount = 2;
-        mTables.symbols = &mSymbol;
-        mTables.symbolCount = 1;
-        mTables.types = &mType;
-        mTables.typeCount = 1;
-        mTables.fields = &mField;
-        mTables.fieldCount = 1;
-        mTables.displayCommandType = -1;
-        Port_InstallGameTables(&mTables);
-        Port::SetWordArrayRegistrar([](const void*, std::size_t, int) {});
-        Port_BuildLiftImages(0);
+        mLifted = std::make_unique<LiftedScalars>(
+            rom, 0x1000, 2, std::vector<LiftedScalars::Table>{{gAtanTable, ATAN_TABLE_ENTRIES}});
     }
     void TearDown() override {
-        Port::ResetLiftingForTests();
-        Port::SetWordArrayRegistrar(nullptr);
-        Port_InstallGameTables(nullptr);
-        Port::SetRomImageForTests({});
+        mLifted.reset();
         std::memset(gAtanTable, 0, sizeof gAtanTable);
     }
 
-    SegmentTableEntry mSegments[2] = {{"resident", 0x80000400, 0}, {"absolute", 0, 0}};
-    DataImageType mType{2, 2, 0, 1};
-    DataImageField mField{DATA_FIELD_SCALAR, 0, 0, 2, 1, 2, 2, -1, 0, 0, 0, 0};
-    DataImageSymbol mSymbol{0x80001400, 2 * ATAN_TABLE_ENTRIES, ATAN_TABLE_ENTRIES, 0, 0, 0, 0x1000,
-                            gAtanTable};
-    GameTables mTables{};
+    std::unique_ptr<LiftedScalars> mLifted;
 };
 
 TEST_F(Arctangent, TheAxesAndOriginHaveTheirQuarterTurns) {

@@ -18,4 +18,10 @@ void CreateWindows(const std::shared_ptr<Kit::Gui>& gui);
 extern "C" {
 // The handheld's GameShark codes of a Cartlink slot, through the writer, once per emulated frame.
 void Cheats_ApplyLumoCodes(LumoCheatWriter writer, int32_t slot);
+// In the castle's cup format a table index from 72 on for the battle, else -1.
+int32_t Enh_GetWdcTableIndex(int32_t modeCode, int32_t room, int32_t flag);
+// The species whose alternate palette a colour-shift word names, else 0; and the recolouring.
+int32_t AaqShiny_TagToSpecies(uint32_t word);
+uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);
+uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t species);
 }

@@ -30,7 +30,8 @@ void InstallApplicationHooks() {
 
     // The game's text languages, subtitles, the castle options and the host's debug entries are not
     // built yet: their entries stay null and the game's code goes on without them. The announcer's
-    // two entries are the language code's stand-ins for now.
+    // two entries are the language code's stand-ins for now, the castle table index and the
+    // alternate palettes the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -44,6 +45,10 @@ void InstallApplicationHooks() {
     game.Port_QueueLumoAudio = Port_QueueLumoAudio;
     game.Port_GetLumoAudioPending = Port_GetLumoAudioPending;
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
+    game.Enh_GetWdcTableIndex = Enh_GetWdcTableIndex;
+    game.AaqShiny_TagToSpecies = AaqShiny_TagToSpecies;
+    game.AaqShiny_RecolorRgba5551 = AaqShiny_RecolorRgba5551;
+    game.AaqShiny_RecolorRgba8888 = AaqShiny_RecolorRgba8888;
     Game_InstallApplication(&game);
 }
 

@@ -11,3 +11,22 @@ void CreateWindows(const std::shared_ptr<Kit::Gui>& /*gui*/) {}
 
 // No code lists are parsed or stored yet, so there is nothing to write into the handheld.
 extern "C" void Cheats_ApplyLumoCodes(LumoCheatWriter /*writer*/, int32_t /*slot*/) {}
+
+// The castle's cup format is not built yet: no table index of its own, the game's tables answer.
+extern "C" int32_t Enh_GetWdcTableIndex(int32_t /*modeCode*/, int32_t /*room*/, int32_t /*flag*/) {
+    return -1;
+}
+
+// No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be
+// recoloured stays as it is.
+extern "C" int32_t AaqShiny_TagToSpecies(uint32_t /*word*/) {
+    return 0;
+}
+
+extern "C" uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t /*species*/) {
+    return colour;
+}
+
+extern "C" uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t /*species*/) {
+    return colour;
+}

@@ -1,8 +1,15 @@
+#include "game/Application.h"
+#include "game/BattleMode.h"
+#include "game/Color.h"
+#include "port/engine/HookInstallation.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/language/Language.h"
+#include "port/runtime/ApplicationHooks.h"
+#include "port/runtime/FrameHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -12,6 +19,22 @@ TEST(LanguageStandIn, EnglishWorksAndOtherLanguagesSayWhyNot) {
     EXPECT_NE(Lang_SetTextLanguage("fr"), "");
     EXPECT_NE(Lang_LoadLanguageRom("/some/rom.z64"), "");
     EXPECT_FALSE(Lang_LanguageRomActive());
+}
+
+// Until the enhancements exist, the game's castle table index and colour shifts are its own.
+TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
+    Port::InstallApplicationHooks();
+    const GameApplication* app = Game_Application();
+    EXPECT_EQ(app->Enh_GetWdcTableIndex(0x300, 5, 0), -1);
+    EXPECT_EQ(BattleMode_GetTable(0x0300, 5, 0), 13);
+    EXPECT_EQ(app->AaqShiny_TagToSpecies(0x00058047u), 0) << "no alternate palettes loaded";
+    EXPECT_EQ(app->AaqShiny_RecolorRgba5551(0x1234, 5), 0x1234);
+    EXPECT_EQ(app->AaqShiny_RecolorRgba8888(0x12345678u, 5), 0x12345678u);
+    const std::uint16_t red = 31 << 11 | 1;
+    EXPECT_EQ(Color_ShiftRgba5551(red, 0), red);
+    Port::ResetFrameHooksForTests();
+    Port_InstallApplicationHooks(nullptr);
+    Game_InstallApplication(nullptr);
 }
 
 TEST(VulkanFallback, HintSaysWhetherOpenGlWasChosen) {

@@ -1,0 +1,41 @@
+// The game's message tables, asset sets, model banks and species display data are not part of this
+// build yet. Until their code replaces this file no set is ever open: no message, picture, model or
+// species name is found, so titles come out empty and scene slots stay without models. A module
+// that is written takes its functions out of this file.
+
+#include "game/AssetSet.h"
+#include "game/SpeciesDisplay.h"
+
+extern "C" {
+
+// Asset sets and messages.
+void* Assets_GetEntry8(int32_t /*n*/) {
+    return nullptr;
+}
+
+void* ModelBank_Load(int32_t /*n*/) {
+    return nullptr;
+}
+
+uint32_t ModelBank_GetRoot(int32_t /*n*/) {
+    return 0;
+}
+
+void* Model_Create(Arena* /*arena*/, int32_t /*n*/) {
+    return nullptr;
+}
+
+char* Message_Expand(char* /*buffer*/, int32_t /*length*/, int32_t /*group*/, int32_t /*index*/) {
+    return nullptr;
+}
+
+int32_t Message_SetArgNumber(int32_t /*slot*/, int32_t /*value*/) {
+    return 0;
+}
+
+// Species display data.
+const char* Species_GetName(int32_t /*species*/) {
+    return nullptr;
+}
+
+} // extern "C"
