@@ -2,6 +2,7 @@
 #include "game/Arctangent.h"
 #include "game/Handles.h"
 #include "game/Random.h"
+#include "GameFixtures.h"
 
 #include "port/runtime/GameLibrary.h"
 #include "port/runtime/GameTables.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace KorvaneTest {
@@ -73,33 +75,18 @@ class Arctangent : public ::testing::Test {
             rom[0x1000 + 2 * i + 1] = static_cast<std::uint8_t>(angle);
         }
         Port::SetRomImageForTests(rom);
-        mTables.segments = mSegments;
-        mTables.segmentCount = 2;
-        mTables.symbols = &mSymbol;
-        mTables.symbolCount = 1;
-        mTables.types = &mType;
-        mTables.typeCount = 1;
-        mTables.fields = &mField;
-        mTables.fieldCount = 1;
-        mTables.displayCommandType = -1;
-        Port_InstallGameTables(&mTables);
-        Port::SetWordArrayRegistrar([](const void*, std::size_t, int) {});
-        Port_BuildLiftImages(0);
+        mLifted.emplace(DataImageSymbol{0x80001400, 2 * ATAN_TABLE_ENTRIES, ATAN_TABLE_ENTRIES, 0, 0, 0,
+                                        0x1000, gAtanTable},
+                        DataImageType{2, 2, 0, 1},
+                        DataImageField{DATA_FIELD_SCALAR, 0, 0, 2, 1, 2, 2, -1, 0, 0, 0, 0});
     }
     void TearDown() override {
-        Port::ResetLiftingForTests();
-        Port::SetWordArrayRegistrar(nullptr);
-        Port_InstallGameTables(nullptr);
+        mLifted.reset();
         Port::SetRomImageForTests({});
         std::memset(gAtanTable, 0, sizeof gAtanTable);
     }
 
-    SegmentTableEntry mSegments[2] = {{"resident", 0x80000400, 0}, {"absolute", 0, 0}};
-    DataImageType mType{2, 2, 0, 1};
-    DataImageField mField{DATA_FIELD_SCALAR, 0, 0, 2, 1, 2, 2, -1, 0, 0, 0, 0};
-    DataImageSymbol mSymbol{0x80001400, 2 * ATAN_TABLE_ENTRIES, ATAN_TABLE_ENTRIES, 0, 0, 0, 0x1000,
-                            gAtanTable};
-    GameTables mTables{};
+    std::optional<KorvaneTest::LiftedSymbol> mLifted;
 };
 
 TEST_F(Arctangent, TheAxesAndOriginHaveTheirQuarterTurns) {
