@@ -1,8 +1,11 @@
 #include "game/Game.h"
 
+#include "game/Boot.h"
 #include "game/Dma.h"
 #include "game/Heap.h"
+#include "game/Scheduler.h"
 #include "game/Segments.h"
+#include "game/Video.h"
 
 #include "port/runtime/GameInterface.h"
 
@@ -15,7 +18,14 @@ alignas(16) std::uint8_t sHeapBuffer[GAME_HEAP_BUFFER_SIZE];
 
 GameInterface MakeInterface() {
     GameInterface g{};
+    // The crash screen's and the audio thread's starts come with their code.
+    g.Pool_InitSystem = Boot_InitMemory;
+    g.Video_SetMode = Video_SetMode;
     g.Dma_StartThread = Dma_StartThread;
+    g.Sched_StartThread = Sched_Start;
+    g.Video_StartThread = Video_Start;
+    g.FbErase_StartThread = FbEraser_Start;
+    g.GameFlow_MainThread = GameMain_Thread;
     g.Heap_Free = Heap_Free;
     g.Heap_GetBlockSize = Heap_GetBlockSizeChecked;
     g.Addr_ToHost = Addr_ToHost;

@@ -1,14 +1,22 @@
-// The game's message tables, asset sets, model banks and species display data are not part of this
-// build yet. Until their code replaces this file no set is ever open: no message, picture, model or
-// species name is found, so titles come out empty and scene slots stay without models. A module
-// that is written takes its functions out of this file.
+// The game's message tables, asset sets, font archive, model banks and species display data are not
+// part of this build yet. Until their code replaces this file no set is ever open: no message,
+// picture, font, model or species name is found, so titles come out empty, callers go on without
+// fonts and pictures and scene slots stay without models. A module that is written takes its
+// functions out of this file.
 
 #include "game/AssetSet.h"
+#include "game/GraphicsServices.h"
 #include "game/SpeciesDisplay.h"
 
 extern "C" {
 
 // Asset sets and messages.
+AssetSet* Assets_Init(uint16_t) {
+    return nullptr;
+}
+
+void Assets_Forget(void) {}
+
 void* Assets_GetEntry8(int32_t /*n*/) {
     return nullptr;
 }
@@ -33,8 +41,21 @@ int32_t Message_SetArgNumber(int32_t /*slot*/, int32_t /*value*/) {
     return 0;
 }
 
+// Fonts.
+AssetArchive* FontArchive_Open(void) {
+    return nullptr;
+}
+
+void* FontArchive_LoadFont(AssetArchive*, int32_t) {
+    return nullptr;
+}
+
 // Species display data.
 const char* Species_GetName(int32_t /*species*/) {
+    return nullptr;
+}
+
+void* Species_LoadModelData(void*, int32_t, const void*) {
     return nullptr;
 }
 

@@ -34,8 +34,11 @@ constexpr std::uint64_t kUnknownLength = std::numeric_limits<std::uint64_t>::max
 
 JpegDecodeFunction sDecoder = nullptr;
 
-JpegDecodeFunction Decoder() {
-    return sDecoder != nullptr ? sDecoder : Jpeg_Decode;
+// The decoder reads nothing past the file when its length is known.
+std::uint32_t Decode(void* out, std::uint32_t outSize, const std::uint8_t* stream,
+                     std::uint64_t streamBytes) {
+    return sDecoder != nullptr ? sDecoder(out, outSize, stream)
+                               : Jpeg_DecodeBounded(out, outSize, stream, streamBytes);
 }
 
 std::uint64_t RoundUp16(std::uint64_t n) {
@@ -200,7 +203,8 @@ LoadedFile DecodeJpeg(Output& out, const std::uint8_t* header, const std::uint8_
     if (block == nullptr) {
         return {};
     }
-    const std::uint32_t written = Decoder()(block, static_cast<std::uint32_t>(size), file + streamOffset);
+    const std::uint32_t written =
+        Decode(block, static_cast<std::uint32_t>(size), file + streamOffset, fileLength - streamOffset);
     if (written == 0 || written > size) {
         Say("the JPEG picture", out.Rom(), "could not be decoded");
         out.GiveBack(block);

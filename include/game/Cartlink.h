@@ -1,6 +1,7 @@
 #pragma once
 
-/* The game's side of the Cartlink: the handheld's character set. Handheld strings end at 0x50. */
+/* The game's side of the Cartlink: the handheld's character set (handheld strings end at 0x50), and
+ * what the engine core calls of the game's Cartlink driver and its monster record streams. */
 
 #include <stdint.h>
 
@@ -12,6 +13,23 @@ extern "C" {
 void Cartlink_EncodeName(uint8_t* output, const char* text);
 /* A 10-byte handheld name field into game text (at most 10 characters and the NUL). */
 void Cartlink_DecodeName(char* output, const uint8_t* field);
+
+
+/* Ports polled for cartridges, one bit each; 0 stops polling. Returns the previous mask. */
+uint32_t Cartlink_SetPollMask(uint32_t mask);
+/* The port (0..3) of the current mode's cartridge, -1 when none. */
+int32_t Cartlink_GetActivePort(void);
+/* Non-zero once the cartridge's main data is loaded. */
+int32_t Cartlink_LoadMainData(int32_t port);
+
+/* 88 bytes: the game's record of one monster. */
+#define MON_RECORD_SIZE 88
+/* A stream of monster records of a cartridge or of the save; kind 32 is a cartridge's party. */
+typedef struct RecordStream RecordStream;
+RecordStream* RecordStream_Open(int32_t kind, int32_t port, int32_t index, int32_t mode);
+/* Up to max records of MON_RECORD_SIZE bytes; the count read. */
+int32_t RecordStream_Read(void* records, int32_t max, RecordStream* stream);
+void RecordStream_Close(RecordStream* stream);
 
 #ifdef __cplusplus
 }

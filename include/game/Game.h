@@ -14,8 +14,7 @@ extern "C" {
 /* The console's TV type: 1, a 60 Hz display (0 would be 50 Hz). */
 #define GAME_TV_TYPE 1
 
-/* Hands the runtime the game's heap, tables and address conversion. The boot entries stay null
- * until the game's boot code is linked in. */
+/* Hands the runtime the game's heap, tables, address conversion and boot entries. */
 void Game_InstallInterface(void);
 uint8_t* Game_HeapBuffer(void);
 

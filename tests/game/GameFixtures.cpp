@@ -45,6 +45,29 @@ TranslationDrops::~TranslationDrops() {
     Port::ResetLiftingForTests();
 }
 
+LiftedSymbol::LiftedSymbol(const DataImageSymbol& symbol, const DataImageType& type,
+                           const DataImageField& field)
+    : mSymbol(symbol), mType(type), mField(field) {
+    mTables.segments = mSegments;
+    mTables.segmentCount = 2;
+    mTables.symbols = &mSymbol;
+    mTables.symbolCount = 1;
+    mTables.types = &mType;
+    mTables.typeCount = 1;
+    mTables.fields = &mField;
+    mTables.fieldCount = 1;
+    mTables.displayCommandType = -1;
+    Port_InstallGameTables(&mTables);
+    Port::SetWordArrayRegistrar([](const void*, std::size_t, int) {});
+    Port_BuildLiftImages(0);
+}
+
+LiftedSymbol::~LiftedSymbol() {
+    Port::ResetLiftingForTests();
+    Port::SetWordArrayRegistrar(nullptr);
+    Port_InstallGameTables(nullptr);
+}
+
 int TranslationDrops::Take() {
     const int drops = sDrops;
     sDrops = 0;

@@ -67,4 +67,22 @@ class LiftedScalars {
     GameTables mTables{};
 };
 
+// One symbol of the resident data, of a type with one field, lifted from the installed cartridge
+// image into its host storage as the program does at start (the resident segment's image starts at
+// ROM offset 0); the lifting is undone when it goes.
+class LiftedSymbol {
+  public:
+    LiftedSymbol(const DataImageSymbol& symbol, const DataImageType& type, const DataImageField& field);
+    ~LiftedSymbol();
+    LiftedSymbol(const LiftedSymbol&) = delete;
+    LiftedSymbol& operator=(const LiftedSymbol&) = delete;
+
+  private:
+    SegmentTableEntry mSegments[2] = {{"resident", 0x80000400, 0}, {"absolute", 0, 0}};
+    DataImageSymbol mSymbol;
+    DataImageType mType;
+    DataImageField mField;
+    GameTables mTables{};
+};
+
 } // namespace KorvaneTest

@@ -1,8 +1,12 @@
 #include "game/Game.h"
 
+#include "game/Boot.h"
 #include "game/Dma.h"
 #include "game/Heap.h"
+#include "game/Pools.h"
+#include "game/Scheduler.h"
 #include "game/Segments.h"
+#include "game/Video.h"
 #include "GameFixtures.h"
 
 #include "port/runtime/DisplayListTranslation.h"
@@ -25,7 +29,7 @@ class GameInstall : public ::testing::Test {
     TranslationDrops mDrops;
 };
 
-TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesConversionsAndDmaButNoBootEntries) {
+TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesConversionsAndTheBootEntries) {
     Game_InstallInterface();
     const GameInterface* g = Port_Game();
     EXPECT_EQ(g->Heap_Free, &Heap_Free);
@@ -36,8 +40,36 @@ TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesConversionsAndDmaButNoBootEntries
     EXPECT_EQ(g->fragments, gFragmentSlots);
     EXPECT_EQ(g->heap, Game_HeapBuffer());
     EXPECT_EQ(g->heapSize, GAME_HEAP_BUFFER_SIZE);
+    EXPECT_EQ(g->Pool_InitSystem, &Boot_InitMemory);
+    EXPECT_EQ(g->Video_SetMode, &Video_SetMode);
     EXPECT_EQ(g->Dma_StartThread, &Dma_StartThread);
-    EXPECT_EQ(Port_HasGameCode(), 0);
+    EXPECT_EQ(g->Sched_StartThread, &Sched_Start);
+    EXPECT_EQ(g->Video_StartThread, &Video_Start);
+    EXPECT_EQ(g->FbErase_StartThread, &FbEraser_Start);
+    EXPECT_EQ(g->GameFlow_MainThread, &GameMain_Thread);
+    EXPECT_EQ(g->Crash_StartThread, nullptr) << "the crash screen comes with its code";
+    EXPECT_EQ(g->Audio_StartThread, nullptr) << "the audio thread too";
+    EXPECT_EQ(Port_HasGameCode(), 1);
+}
+
+// The boot's memory: the heap over the whole game buffer, the loader's queue and the system pool in
+// the heap's bottom.
+TEST(Boot, TheHeapCoversTheGameBufferWithTheSystemPoolAtItsBottom) {
+    Dma_ResetForTests();
+    ASSERT_EQ(Dma_LoaderQueue()->capacity, 0);
+    Boot_InitMemory();
+    const GameHeap& heap = *Heap_GetState();
+    EXPECT_GE(heap.lowestData, Game_HeapBuffer());
+    EXPECT_LE(reinterpret_cast<std::uint8_t*>(heap.topSentinel), Game_HeapBuffer() + GAME_HEAP_BUFFER_SIZE);
+    EXPECT_EQ(Heap_FindBlock(gSystemPool, nullptr), gSystemPool) << "a heap block";
+    EXPECT_EQ(Heap_GetBlockSize(gSystemPool), 0x10000u);
+    EXPECT_LT(Heap_GetFreeBytes(), static_cast<std::int32_t>(GAME_HEAP_BUFFER_SIZE - 0x10000));
+    EXPECT_GT(Heap_GetFreeBytes(), static_cast<std::int32_t>(GAME_HEAP_BUFFER_SIZE - 0x10000 - 256));
+    EXPECT_EQ(Dma_LoaderQueue()->capacity, 1);
+    EXPECT_NE(Pool_AllocSystem(56), nullptr);
+    gSystemPool = nullptr;
+    Heap_Init(nullptr, nullptr);
+    Dma_ResetForTests();
 }
 
 // The runtime's display-list translation reads the game's segment table and bounds a segment by its

@@ -167,7 +167,7 @@ TEST_F(RomLoader, APictureDecodesIntoABlockTrimmedToTheBytesWritten) {
     });
 }
 
-TEST_F(RomLoader, WithoutTheDecoderAPictureFailsToLoad) {
+TEST_F(RomLoader, APictureWhoseStreamIsNoJpegFailsToLoad) {
     const std::uint32_t at = mRom.Add(JpegFile(4096, Pattern(16)));
     RunOnGameThread([&] {
         const std::int32_t before = Heap_GetFreeBytes();

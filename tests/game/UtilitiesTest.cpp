@@ -2,7 +2,6 @@
 #include "game/Arctangent.h"
 #include "game/Handles.h"
 #include "game/Random.h"
-
 #include "GameFixtures.h"
 
 #include "port/runtime/GameLibrary.h"
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace KorvaneTest {

@@ -42,9 +42,10 @@ namespace {
 
 constexpr std::int64_t kTaskTurnNs = 4000000;
 
-constexpr const char kNoGameCode[] =
-    "This build of Korvane has no game code yet, so there is no game to start. The ROM was read and "
-    "checked, and the window, the settings and the shaders work.";
+// The game's code is part of the program; a boot that finds none is a fault of the build.
+constexpr const char kBootFailed[] =
+    "Korvane could not start the game: its boot found no game code in this build (an internal error). "
+    "Please report it.";
 
 // Init, with any failure it does not report itself turned into a message and status 1 rather than a
 // crash report. A Vulkan failure goes on to the fallback.
@@ -161,14 +162,16 @@ void RunMainLoop(const MainLoopServices& services) {
 std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size) {
     const std::vector<std::string>& accepted = Port::AcceptedRomDigests();
     const std::string expected =
-        accepted.empty() ? std::string("unknown to this build (see KORVANE_ROM_SHA1 in the README)") : accepted[0];
+        accepted.empty() ? std::string("unknown to this build (see KORVANE_ROM_SHA1 in the README)")
+                         : accepted[0];
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\nSHA-1 %s (%llu bytes)\nexpected %s (%llu "
-                  "bytes, .z64)\n\nA different revision, a patched or translated ROM or a damaged dump does not work "
-                  "with the port.",
-                  path.c_str(), digest.c_str(), size, expected.c_str(),
-                  static_cast<unsigned long long>(Port::kExpectedRomSize));
+    std::snprintf(
+        text, sizeof text,
+        "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\nSHA-1 %s (%llu bytes)\nexpected %s (%llu "
+        "bytes, .z64)\n\nA different revision, a patched or translated ROM or a damaged dump does not work "
+        "with the port.",
+        path.c_str(), digest.c_str(), size, expected.c_str(),
+        static_cast<unsigned long long>(Port::kExpectedRomSize));
     return text;
 }
 
@@ -260,10 +263,12 @@ int Port_Main(int argc, char** argv) {
             }
         }
 
-        if (const char* languageRom = std::getenv("PORT_LANGUAGE_ROM"); languageRom != nullptr && *languageRom != '\0') {
+        if (const char* languageRom = std::getenv("PORT_LANGUAGE_ROM");
+            languageRom != nullptr && *languageRom != '\0') {
             const std::string result = Lang_LoadLanguageRom(languageRom);
             if (!result.empty()) {
-                std::fprintf(stderr, "[language] %s %s: the game stays in English\n", languageRom, result.c_str());
+                std::fprintf(stderr, "[language] %s %s: the game stays in English\n", languageRom,
+                             result.c_str());
             }
         }
         Lang_SetUpAnnouncer(path);
@@ -273,7 +278,8 @@ int Port_Main(int argc, char** argv) {
                 fromEnvironment != nullptr ? fromEnvironment : CVarGetString("gPort.TextLanguage", "");
             const std::string result = Lang_SetTextLanguage(language);
             if (!result.empty()) {
-                std::fprintf(stderr, "[language] text %s: %s; English instead\n", language.c_str(), result.c_str());
+                std::fprintf(stderr, "[language] text %s: %s; English instead\n", language.c_str(),
+                             result.c_str());
                 Lang_SetTextLanguage("");
             }
         }
@@ -291,8 +297,9 @@ int Port_Main(int argc, char** argv) {
         Lang_ApplyToGameData();
         Port_LiftAudit();
         if (Boot_Start() != 0) {
-            std::fprintf(stderr, "%s\n", kNoGameCode);
-            Port::ShowMissingFeatureBox(kNoGameCode);
+            KIT_LOG_CRITICAL("{}", kBootFailed);
+            std::fprintf(stderr, "%s\n", kBootFailed);
+            Port::ShowErrorBoxUnlessHidden("Korvane", kBootFailed);
             Port::EndProgram(1);
         }
 

@@ -63,7 +63,8 @@ class QuietRenderWindow : public Orro::Orro3dWindow {
   public:
     QuietRenderWindow(std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> cvars,
                       std::function<void()> onInit)
-        : Orro::Orro3dWindow(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, std::move(config), std::move(cvars)),
+        : Orro::Orro3dWindow(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, std::move(config),
+                             std::move(cvars)),
           mOnInit(std::move(onInit)) {}
 
     std::uint32_t GetWidth() override { return 800; }
@@ -112,11 +113,11 @@ class Startup : public ::testing::Test {
     }
 
     void UseWindow(std::function<void()> onInit) {
-        Port::SetWindowFactoryForTests([this, onInit](std::shared_ptr<Kit::Config> config,
-                                                      std::shared_ptr<Kit::ConsoleVariable> cvars) {
-            mWindow = std::make_shared<QuietRenderWindow>(std::move(config), std::move(cvars), onInit);
-            return mWindow;
-        });
+        Port::SetWindowFactoryForTests(
+            [this, onInit](std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> cvars) {
+                mWindow = std::make_shared<QuietRenderWindow>(std::move(config), std::move(cvars), onInit);
+                return mWindow;
+            });
     }
 
     // Runs the whole program on a small image accepted through PORT_ANY_ROM.
@@ -178,7 +179,8 @@ TEST_F(Startup, ArchiveWithoutTheShaderListStopsBeforeTheWindowOpens) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Init());
     const std::string err = testing::internal::GetCapturedStderr();
-    const std::string text = "The game's resources could not be loaded (the resource archive has no shader list).";
+    const std::string text =
+        "The game's resources could not be loaded (the resource archive has no shader list).";
     EXPECT_NE(err.find(text + "\n"), std::string::npos) << err;
     EXPECT_NE(err.find("[box] Korvane: " + text), std::string::npos) << err;
     EXPECT_FALSE(mWindow->mInitRan);
@@ -243,37 +245,31 @@ TEST_F(Startup, VulkanFallbackThatCannotSaveSaysWhatToDoByHand) {
                 "Please select OpenGL in korvane.cfg.json before restarting.\nthe renderer shut down\n$");
 }
 
-TEST_F(Startup, WithoutGameCodeTheProgramSaysSoAndKeepsTheWindowSettings) {
-    const std::string rom = mHome.Write("rom.z64", "not a real image").string();
-    ScopedEnv noWarmup("PORT_NO_SHADER_WARMUP", "1");
-    EXPECT_EXIT(RunWithRom(rom), testing::ExitedWithCode(1),
-                "has no game code yet(.|\n)*\\[box\\] Korvane: This build of Korvane has no game code");
-    const json settings = Settings();
-    EXPECT_EQ(settings["Window"]["Width"], 800);
-    EXPECT_EQ(settings["Window"]["PositionY"], 30);
-}
-
 // With a ROM path as without one: the start-up would otherwise save defaults over the user's file.
 TEST_F(Startup, DamagedSettingsAreSetAsideWithOrWithoutARom) {
     const std::string rom = mHome.Write("rom.z64", "not a real image").string();
     ScopedEnv noWarmup("PORT_NO_SHADER_WARMUP", "1");
+    // The image's data audit is the last step before the game's boot.
+    ScopedEnv audit("PORT_LIFT_AUDIT", "1");
     struct Case {
         std::string argument;
+        int status;
         const char* end;
     };
-    const Case cases[] = {{"--launcher", "has no launcher yet. Start it with the path"},
-                          {rom, "has no game code yet"}};
+    const Case cases[] = {{"--launcher", 1, "has no launcher yet. Start it with the path"},
+                          {rom, 0, "\\[lift\\] audit: 0 images"}};
     for (const Case& c : cases) {
         std::filesystem::remove(mHome / "korvane.cfg.json.broken");
         mHome.Write("korvane.cfg.json", "{\"Window\": ");
         std::string argument = c.argument;
         char name[] = "korvane";
         char* argv[] = {name, argument.data(), nullptr};
-        EXPECT_EXIT(Port_Main(2, argv), testing::ExitedWithCode(1),
-                    std::string("\\[config\\] korvane.cfg.json is 11 bytes, not valid JSON \\(.*\\); kept it as "
-                                "korvane.cfg.json.broken; no korvane.cfg.json.bak, starting with default "
-                                "settings.\n(.|\n)*") +
-                        c.end)
+        EXPECT_EXIT(
+            Port_Main(2, argv), testing::ExitedWithCode(c.status),
+            std::string("\\[config\\] korvane.cfg.json is 11 bytes, not valid JSON \\(.*\\); kept it as "
+                        "korvane.cfg.json.broken; no korvane.cfg.json.bak, starting with default "
+                        "settings.\n(.|\n)*") +
+                c.end)
             << c.argument;
         EXPECT_EQ(ReadFile(mHome / "korvane.cfg.json.broken"), "{\"Window\": ") << c.argument;
         EXPECT_TRUE(Settings().is_object()) << c.argument;

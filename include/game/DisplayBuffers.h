@@ -1,0 +1,63 @@
+#pragma once
+
+/* The two display-list buffers every mode draws into, one written while the other is drawn, and
+ * the one global write cursor. Commands are the host's 16-byte form, appended at the cursor;
+ * dynamic data (matrices, vertices, viewports the frame needs) is taken downward from the top end
+ * of the buffer being written, so commands and data meet in the middle and never overlap. */
+
+#include "port/runtime/DisplayListTranslation.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct DlBufferPair {
+    /* Heap blocks tagged "DYN0" and "DYN1", of equal size. */
+    DisplayCommand* buffers[2];
+    /* The lowest byte taken for dynamic data in the buffer being written (its end when none). */
+    uint8_t* top;
+    /* Bytes of each buffer. */
+    uint32_t size;
+    /* The buffer being written: 0 or 1. */
+    uint32_t index;
+} DlBufferPair;
+
+/* The next free command slot of the buffer being written. */
+typedef DisplayCommand* DlCursor;
+
+extern DlBufferPair gDlBuffers;
+extern DlCursor gDlCursor;
+
+/* Two buffers of twice the console size each (commands are twice the console's), rounded down to
+ * 16 bytes, on the heap side; writing starts in buffer 1. Without room for both, none is kept and
+ * "[gfx] no room for the display-list buffers" is printed. */
+void Gfx_CreateDynamicBuffers(uint32_t consoleSize, int32_t side);
+/* The other buffer becomes the one written, from its start; the application hears that a game
+ * frame ended. */
+void Gfx_SwapDynamicBuffers(void);
+/* Frees buffer 1, then buffer 0. */
+void Gfx_FreeDynamicBuffers(void);
+/* The start of the buffer being written and the bytes written to it so far. */
+void Gfx_GetDisplayListSpan(DisplayCommand** start, uint32_t* length);
+/* n bytes rounded up to 8, taken below the top; null (the top unchanged) when they would reach
+ * below the cursor. */
+void* Gfx_AllocDynamic(uint32_t n);
+/* Bytes between the cursor and the top. */
+uint32_t Gfx_GetDynamicFree(void);
+
+/* Appends one command at the cursor, which moves on. */
+static inline void Gfx_Put(DisplayCommand** cursor, uint64_t w0, uint64_t w1) {
+    DisplayCommand* c = (*cursor)++;
+    c->w0 = w0;
+    c->w1 = w1;
+}
+
+/* The pipeline and geometry state every list starts from: 16 and 3 commands. */
+void Gfx_WriteRenderDefaults(DisplayCommand** cursor);
+void Gfx_WriteGeometryDefaults(DisplayCommand** cursor);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,31 @@
+#pragma once
+
+/* What the engine core calls of the game's graphics: the shared asset set, the font archive and the
+ * monsters' model data. */
+
+#include "game/AssetArchive.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct AssetSet AssetSet;
+/* The shared asset set, made once with the archives the flag bits ask for; null when it cannot be. */
+AssetSet* Assets_Init(uint16_t flags);
+/* Drops the shared set (its heap region is being released). */
+void Assets_Forget(void);
+
+/* The archive of the game's text fonts, entries loaded on demand. */
+AssetArchive* FontArchive_Open(void);
+/* The font of that id, or null. */
+void* FontArchive_LoadFont(AssetArchive* archive, int32_t fontId);
+
+/* The model data (a 3,200-byte picture) of species n, or of the monster record when given, copied
+ * into the buffer; null when there is none. */
+void* Species_LoadModelData(void* buffer, int32_t n, const void* record);
+
+#ifdef __cplusplus
+}
+#endif

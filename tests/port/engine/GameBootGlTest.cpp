@@ -1,0 +1,88 @@
+// The korvane program on a synthetic cartridge image under the test display: the game's boot starts
+// its threads, its frames reach the renderer, and the window's close ends the program in order, with
+// OpenGL (its error checks on) and with Vulkan (the validation layer on).
+
+#include "support/GameRomBuilder.h"
+#include "support/Requirements.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+using KorvaneTest::TempDir;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+    std::string log;
+};
+
+ProgramRun RunProgram(const TempDir& home, const std::string& environment, const std::string& rom) {
+    const std::string command =
+        "KIT_HOME='" + home.Path().native() + "' " + environment +
+        " PORT_ANY_ROM=1 PORT_HIDDEN_WINDOW=1 PORT_QUIT_AT=40 PORT_TRACE=1 '" KORVANE_PROGRAM "' '" + rom +
+        "' 2>&1";
+    ProgramRun run;
+    std::FILE* program = ::popen(command.c_str(), "r");
+    if (program == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, program)) > 0;) {
+        run.output.append(buffer, n);
+    }
+    const int status = ::pclose(program);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream log(home.Path() / "logs/korvane.log");
+    run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    return run;
+}
+
+TEST(GameBoot, TheProgramRunsTheGamesThreadsUntilTheWindowCloses) {
+    KORVANE_REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        int backend;
+        const char* environment;
+        const char* errorMark;
+    };
+    const Case cases[] = {
+        {"OpenGL", 2, "PORT_GL_CHECK=1", "[gl] error"},
+        {"Vulkan", 4,
+         "PORT_VK_VALIDATION=1 VK_KHRONOS_VALIDATION_DEBUG_ACTION=VK_DBG_LAYER_ACTION_LOG_MSG "
+         "VK_KHRONOS_VALIDATION_REPORT_FLAGS=error",
+         "Validation Error"},
+    };
+    TempDir images;
+    KorvaneTest::GameRomBuilder rom;
+    rom.Put(0xB70, KorvaneTest::Pattern(0x100)); // the graphics task's boot code
+    rom.Image().resize(1 << 20);
+    const std::string image =
+        images.Write("synthetic.z64", std::string(rom.Image().begin(), rom.Image().end()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        home.Write("korvane.cfg.json",
+                   "{\"Window\": {\"Backend\": {\"Id\": " + std::to_string(c.backend) + "}}}");
+        const ProgramRun run = RunProgram(home, c.environment, image);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("[quit] window close at frame 40"), std::string::npos) << run.output;
+        // Idle, scheduler, video, main, ROM transfers, eraser.
+        for (const char* thread :
+             {"id=1 pri=100", "id=3 pri=100", "id=5 pri=40", "id=6 pri=20", "id=20 pri=90", "id=21 pri=30"}) {
+            EXPECT_NE(run.output.find(std::string("[os] create thread ") + thread), std::string::npos)
+                << thread;
+        }
+        EXPECT_NE(run.output.find("[sp] task type=1"), std::string::npos) << "the game's frames were drawn";
+        EXPECT_EQ(run.output.find(c.errorMark), std::string::npos) << run.output;
+        EXPECT_EQ(run.log.find("Vulkan device:") != std::string::npos, c.backend == 4) << run.log;
+    }
+}
+
+} // namespace
