@@ -10,6 +10,7 @@
 // footer bytes}) and, when the backup copy differs, "_backup" (the whole copy in hex). Encoding
 // the document of an image gives back that image byte for byte.
 
+#include "port/save_codec/Error.h"
 #include "port/save_codec/FlashLayout.h"
 #include "port/save_codec/Values.h"
 

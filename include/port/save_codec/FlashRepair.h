@@ -4,6 +4,7 @@
 // repair that makes both copies agree, and resealing damaged footers. The bank tails are never
 // touched. Images must be kFlashImageSize bytes.
 
+#include "port/save_codec/Error.h"
 #include "port/save_codec/FlashLayout.h"
 #include "port/save_codec/Values.h"
 

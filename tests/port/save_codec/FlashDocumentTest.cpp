@@ -15,19 +15,16 @@
 
 namespace {
 
+using KorvaneTest::FlashCopy;
 using nlohmann::json;
 using SaveCodecTest::Result;
 using velodra_save::Bytes;
 using velodra_save::FindFlashRecord;
 using velodra_save::FlashRecord;
 
-std::uint8_t* CopyOf(Bytes& image, const FlashRecord& record, bool backup) {
-    return image.data() + (backup ? record.BackupAt() : record.PrimaryAt());
-}
-
 void Seal(Bytes& image, const FlashRecord& record, bool valid = true) {
-    KorvaneTest::SealFlashCopy(CopyOf(image, record, false), record.type->size, valid);
-    KorvaneTest::SealFlashCopy(CopyOf(image, record, true), record.type->size, valid);
+    KorvaneTest::SealFlashCopy(FlashCopy(image, record, false), record.type->size, valid);
+    KorvaneTest::SealFlashCopy(FlashCopy(image, record, true), record.type->size, valid);
 }
 
 json& At(json& document, const FlashRecord& record) {
@@ -73,14 +70,14 @@ TEST(FlashDocument, ContinueDecodesItsFirstCountEntries) {
     const FlashRecord& record = FindFlashRecord(json::array({"continue"}));
     for (const int count : {9, 6, 2, 0, -1}) {
         Bytes image = velodra_save::NewFlashImage();
-        std::uint8_t* copy = CopyOf(image, record, false);
+        std::uint8_t* copy = FlashCopy(image, record, false);
         copy[34] = static_cast<std::uint8_t>(count);
         copy[35] = static_cast<std::uint8_t>(count < 0 ? 0xFF : 0);
         for (std::size_t i = 0; i < 6; ++i) {
             copy[36 + 60 * i] = static_cast<std::uint8_t>(1 + i); // a species
         }
         Seal(image, record);
-        std::copy(copy, copy + record.type->size, CopyOf(image, record, true));
+        std::copy(copy, copy + record.type->size, FlashCopy(image, record, true));
         const json value = velodra_save::DecodeRecord(image, record, false);
         const json& entries = value.at("zantrel");
         const int decoded = std::clamp(count, 0, 6);
@@ -118,7 +115,7 @@ TEST(FlashDocument, FooterOfAValueDecidesTheSeal) {
 
     // A broken footer decodes to its bytes and is written back as it was, not corrected.
     Bytes image = velodra_save::NewFlashImage();
-    CopyOf(image, record, false)[95] ^= 0x40;
+    FlashCopy(image, record, false)[95] ^= 0x40;
     const json value = velodra_save::DecodeRecord(image, record, false);
     EXPECT_TRUE(value.at("_footer").is_object());
     EXPECT_EQ(velodra_save::EncodeFlash(velodra_save::DecodeFlash(image)), image);
@@ -182,12 +179,12 @@ TEST(FlashDocument, EditRewritesOnlyTheChangedRecord) {
     const FlashRecord& rules = FindFlashRecord(json::array({"rules"}));
     // A box edited since its seal with a different backup, a team slot whose copies differ and a
     // pending record: all of them must survive an edit elsewhere as they are.
-    CopyOf(image, box, false)[0] = 3;
-    CopyOf(image, box, false)[1] = 1;
-    CopyOf(image, box, false)[32] = 25;
-    KorvaneTest::SealFlashCopy(CopyOf(image, box, false), box.type->size);
-    CopyOf(image, team, true)[5] = 0x80;
-    KorvaneTest::SealFlashCopy(CopyOf(image, team, true), team.type->size);
+    FlashCopy(image, box, false)[0] = 3;
+    FlashCopy(image, box, false)[1] = 1;
+    FlashCopy(image, box, false)[32] = 25;
+    KorvaneTest::SealFlashCopy(FlashCopy(image, box, false), box.type->size);
+    FlashCopy(image, team, true)[5] = 0x80;
+    KorvaneTest::SealFlashCopy(FlashCopy(image, team, true), team.type->size);
     Seal(image, rules, false);
 
     Bytes unchanged = image;
@@ -205,10 +202,10 @@ TEST(FlashDocument, EditRewritesOnlyTheChangedRecord) {
         }
     }
     const std::size_t size = box.type->size;
-    EXPECT_TRUE(
-        std::equal(CopyOf(edited, box, false), CopyOf(edited, box, false) + size, CopyOf(edited, box, true)));
-    EXPECT_EQ(velodra_save::FooterState(CopyOf(edited, box, false), size), "valid");
-    EXPECT_EQ(CopyOf(edited, box, false)[0], 1); // sealed: bit 1 cleared
+    EXPECT_TRUE(std::equal(FlashCopy(edited, box, false), FlashCopy(edited, box, false) + size,
+                           FlashCopy(edited, box, true)));
+    EXPECT_EQ(velodra_save::FooterState(FlashCopy(edited, box, false), size), "valid");
+    EXPECT_EQ(FlashCopy(edited, box, false)[0], 1); // sealed: bit 1 cleared
     const json value = velodra_save::RecordValue(velodra_save::DecodeFlash(edited), box);
     EXPECT_EQ(value.at("name"), "LAB");
     EXPECT_FALSE(value.contains("_backup"));

@@ -12,15 +12,12 @@
 
 namespace {
 
+using KorvaneTest::FlashCopy;
 using nlohmann::json;
 using velodra_save::Bytes;
 using velodra_save::FindFlashRecord;
 using velodra_save::FlashLayout;
 using velodra_save::FlashRecord;
-
-std::uint8_t* CopyOf(Bytes& image, const FlashRecord& record, bool backup) {
-    return image.data() + (backup ? record.BackupAt() : record.PrimaryAt());
-}
 
 TEST(FlashRepair, BlankAndErasedImages) {
     Bytes blank = velodra_save::NewFlashImage();
@@ -57,7 +54,7 @@ TEST(FlashRepair, ChoosesTheSoundCopy) {
     for (const Case& c : cases) {
         Bytes image = velodra_save::NewFlashImage();
         for (const bool backup : {false, true}) {
-            std::uint8_t* copy = CopyOf(image, record, backup);
+            std::uint8_t* copy = FlashCopy(image, record, backup);
             copy[40] = backup ? 0xBB : 0xAA;
             const char state = c.copies[backup ? 1 : 0];
             KorvaneTest::SealFlashCopy(copy, size, state != 'p');
@@ -65,8 +62,8 @@ TEST(FlashRepair, ChoosesTheSoundCopy) {
                 copy[size - 1] ^= 1;
             }
         }
-        const Bytes primary(CopyOf(image, record, false), CopyOf(image, record, false) + size);
-        const Bytes backup(CopyOf(image, record, true), CopyOf(image, record, true) + size);
+        const Bytes primary(FlashCopy(image, record, false), FlashCopy(image, record, false) + size);
+        const Bytes backup(FlashCopy(image, record, true), FlashCopy(image, record, true) + size);
         EXPECT_EQ(velodra_save::ChooseFlashCopy(image, record), c.choice) << c.copies;
         EXPECT_EQ(velodra_save::RepairFlash(image), std::vector<json>{record.path}) << c.copies;
         const Bytes expected = c.result == "primary"  ? primary
@@ -81,18 +78,20 @@ TEST(FlashRepair, SealsBrokenAndOptionallyPendingCopies) {
     Bytes image = velodra_save::NewFlashImage();
     const FlashRecord& pending = FindFlashRecord(json::array({"mail"}));
     const FlashRecord& broken = FindFlashRecord(json::array({"teams", 3, 4}));
-    KorvaneTest::SealFlashCopy(CopyOf(image, pending, true), pending.type->size, false);
-    CopyOf(image, broken, false)[10] = 0x42; // changed under its old footer
-    const Bytes body(CopyOf(image, broken, false), CopyOf(image, broken, false) + broken.type->size - 6);
+    KorvaneTest::SealFlashCopy(FlashCopy(image, pending, true), pending.type->size, false);
+    FlashCopy(image, broken, false)[10] = 0x42; // changed under its old footer
+    const Bytes body(FlashCopy(image, broken, false),
+                     FlashCopy(image, broken, false) + broken.type->size - 6);
 
     Bytes withoutPending = image;
     const auto sealed = velodra_save::SealFlashFooters(withoutPending, false);
     ASSERT_EQ(sealed.size(), 1u);
     EXPECT_EQ(sealed[0].path, broken.path);
     EXPECT_EQ(sealed[0].copy, "primary");
-    EXPECT_EQ(velodra_save::FooterState(CopyOf(withoutPending, broken, false), broken.type->size), "valid");
-    EXPECT_TRUE(std::equal(body.begin(), body.end(), CopyOf(withoutPending, broken, false)));
-    EXPECT_EQ(velodra_save::FooterState(CopyOf(withoutPending, pending, true), pending.type->size),
+    EXPECT_EQ(velodra_save::FooterState(FlashCopy(withoutPending, broken, false), broken.type->size),
+              "valid");
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), FlashCopy(withoutPending, broken, false)));
+    EXPECT_EQ(velodra_save::FooterState(FlashCopy(withoutPending, pending, true), pending.type->size),
               "pending");
 
     const auto all = velodra_save::SealFlashFooters(image, true);
@@ -100,7 +99,7 @@ TEST(FlashRepair, SealsBrokenAndOptionallyPendingCopies) {
     EXPECT_EQ(all[0].path, broken.path);
     EXPECT_EQ(all[1].path, pending.path);
     EXPECT_EQ(all[1].copy, "backup");
-    EXPECT_EQ(velodra_save::FooterState(CopyOf(image, pending, true), pending.type->size), "valid");
+    EXPECT_EQ(velodra_save::FooterState(FlashCopy(image, pending, true), pending.type->size), "valid");
 }
 
 // An image that is not the game's save is left alone instead of being blanked.
@@ -112,7 +111,7 @@ TEST(FlashRepair, RefusesWhatIsNotAGameSave) {
     // Keep 43 records sound: one short of half.
     for (std::size_t i = 0; i < 43; ++i) {
         const FlashRecord& record = FlashLayout()[i * 2];
-        KorvaneTest::SealFlashCopy(CopyOf(image, record, i % 2 == 1), record.type->size);
+        KorvaneTest::SealFlashCopy(FlashCopy(image, record, i % 2 == 1), record.type->size);
     }
     const Bytes before = image;
     const std::string message =
@@ -134,7 +133,7 @@ TEST(FlashRepair, RefusesWhatIsNotAGameSave) {
 
     // One more sound record, or an erased one, makes it half: the repair goes ahead.
     const FlashRecord& erased = FlashLayout()[1];
-    std::fill(CopyOf(image, erased, false), CopyOf(image, erased, false) + erased.type->size, 0xFF);
+    std::fill(FlashCopy(image, erased, false), FlashCopy(image, erased, false) + erased.type->size, 0xFF);
     EXPECT_EQ(velodra_save::RecognisedFlashRecords(image), 44u);
     EXPECT_FALSE(velodra_save::RepairFlash(image).empty());
 }

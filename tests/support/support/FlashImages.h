@@ -59,6 +59,12 @@ inline void SealFlashCopy(std::uint8_t* copy, std::size_t size, bool valid = tru
     copy[size - 1] = static_cast<std::uint8_t>(sum >> 8);
 }
 
+// One copy of a record inside an image.
+inline std::uint8_t* FlashCopy(std::vector<std::uint8_t>& image, const velodra_save::FlashRecord& record,
+                               bool backup) {
+    return image.data() + (backup ? record.BackupAt() : record.PrimaryAt());
+}
+
 class FlashImageGenerator {
   public:
     explicit FlashImageGenerator(std::uint64_t seed) : mRandom(seed) {}
