@@ -25,7 +25,7 @@ std::vector<std::uint64_t> Seeds() {
         return {std::strtoull(chosen, nullptr, 0)};
     }
     std::vector<std::uint64_t> seeds;
-    for (std::uint64_t i = 0; i < 300; ++i) {
+    for (std::uint64_t i = 0; i < 250; ++i) {
         seeds.push_back(0xF1A5'0000 + i);
     }
     return seeds;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Flash save images as tests and fuzz seeds build them: every record of the layout filled at random
-// in one of three ways (left blank, random bytes with an entry count in range, or a few random
-// entries behind a blank header) and sealed, then, on request, damaged the ways a real save goes
+// in one of three ways (left blank, random bytes with an entry count in range, or random entries
+// behind a blank header) and sealed, then, on request, damaged the ways a real save goes
 // wrong: backups that differ, pending and broken footers, counts beyond the capacity, bytes in
 // unused entry slots and record tails, bank tails that differ between the halves. Header-only; the
 // footer is written here, not by the code under test.
@@ -110,10 +110,11 @@ class FlashImageGenerator {
         std::vector<std::uint8_t> bytes = velodra_save::BlankRecord(type);
         const FlashEntryArea area = FlashEntriesOf(type.kind);
         const std::size_t body = type.size - 6;
-        switch (Below(3)) {
+        switch (Below(6)) {
         case 0:
-            return bytes;
         case 1:
+            return bytes;
+        case 2:
             for (std::size_t i = 0; i < body; ++i) {
                 bytes[i] = Byte();
             }
