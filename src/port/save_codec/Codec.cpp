@@ -62,6 +62,20 @@ void EncodeInto(Bytes& into, std::size_t offset, const Codec& codec, const json&
     std::copy(bytes.begin(), bytes.end(), into.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+const json* MemberPtr(const json& value, std::string_view key) {
+    if (value.is_object()) {
+        if (const auto found = value.find(key); found != value.end()) {
+            return &*found;
+        }
+    }
+    return nullptr;
+}
+
+const json& RequiredMember(const json& value, std::string_view key) {
+    static const json* const empty = new json(json::object());
+    return (value.is_object() ? value : *empty).at(key);
+}
+
 bool AllZero(const std::uint8_t* at, std::size_t size) {
     return std::all_of(at, at + size, [](std::uint8_t b) { return b == 0; });
 }

@@ -35,6 +35,12 @@ void EncodeInto(Bytes& into, std::size_t offset, const Codec& codec, const nlohm
 // end, U+FFFD with `at` moved to the end. `at` must be inside the text.
 std::uint32_t NextCodePoint(std::string_view text, std::size_t& at);
 
+// The member `key` of an object; null when the value is no object or lacks it.
+const nlohmann::json* MemberPtr(const nlohmann::json& value, std::string_view key);
+// A member the value must have: the JSON library's key-not-found error otherwise, also when the
+// value is no object.
+const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_view key);
+
 // True when all `size` bytes at `at` are zero.
 bool AllZero(const std::uint8_t* at, std::size_t size);
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace velodra_save::zantrel {
 
@@ -26,8 +27,21 @@ bool InRange(int number, int count) {
     return number >= 1 && number <= count;
 }
 
+using NameIndex = std::unordered_map<std::string_view, int>;
+
+// Each name of a table with its first number, so that a whole save's names are found quickly.
+NameIndex IndexOf(const std::array<std::string_view, 252>& names) {
+    NameIndex index;
+    for (int i = 1; i <= 251; ++i) {
+        if (!names[i].empty()) {
+            index.emplace(names[i], i);
+        }
+    }
+    return index;
+}
+
 // The first number 1..251 a value names in the table, as Gen2SpeciesOf reads it.
-int NumberOf(const json& value, const std::array<std::string_view, 252>& names) {
+int NumberOf(const json& value, const NameIndex& names) {
     if (value.is_number_unsigned()) {
         const std::uint64_t number = value.get<std::uint64_t>();
         return number >= 1 && number <= 251 ? static_cast<int>(number) : 0;
@@ -37,12 +51,8 @@ int NumberOf(const json& value, const std::array<std::string_view, 252>& names) 
         return number >= 1 && number <= 251 ? static_cast<int>(number) : 0;
     }
     if (value.is_string()) {
-        const std::string upper = ToUpper(value.get_ref<const std::string&>());
-        for (int i = 1; i <= 251; ++i) {
-            if (!names[i].empty() && names[i] == upper) {
-                return i;
-            }
-        }
+        const auto found = names.find(ToUpper(value.get_ref<const std::string&>()));
+        return found == names.end() ? 0 : found->second;
     }
     return 0;
 }
@@ -100,11 +110,13 @@ std::string_view Gen2MoveName(int move) {
 }
 
 int Gen2SpeciesOf(const json& value) {
-    return NumberOf(value, Gen2SpeciesNames);
+    static const NameIndex* const index = new NameIndex(IndexOf(Gen2SpeciesNames));
+    return NumberOf(value, *index);
 }
 
 int Gen2MoveOf(const json& value) {
-    return NumberOf(value, Gen2MoveNames);
+    static const NameIndex* const index = new NameIndex(IndexOf(Gen2MoveNames));
+    return NumberOf(value, *index);
 }
 
 // ---- types, moves and items ----

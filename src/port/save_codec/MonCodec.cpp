@@ -64,16 +64,6 @@ json TypeNameOrNull(std::uint8_t code) {
     return nullptr;
 }
 
-// The member of an object, or null when value is not an object or lacks it.
-const json* FindMember(const json& value, std::string_view key) {
-    if (value.is_object()) {
-        if (const auto found = value.find(key); found != value.end()) {
-            return &*found;
-        }
-    }
-    return nullptr;
-}
-
 // The defaults of absent members, made on first use like the codecs that read them.
 struct Defaults {
     json zero = 0;
@@ -89,13 +79,8 @@ const Defaults& Default() {
 }
 
 const json& MemberOr(const json& value, std::string_view key, const json& fallback) {
-    const json* member = FindMember(value, key);
+    const json* member = MemberPtr(value, key);
     return member ? *member : fallback;
-}
-
-// A required member, with the JSON library's key-not-found error when value is not an object either.
-const json& Required(const json& value, std::string_view key) {
-    return (value.is_object() ? value : Default().emptyObject).at(key);
 }
 
 // A number read as unsigned, so that a negative one is as far out of range as a huge one.
@@ -140,7 +125,7 @@ void EncodeMoves(Bytes& bytes, const json& moves) {
         }
         const std::int32_t move = MoveFromJson(entry.is_object() ? entry.at("move") : entry);
         const std::int64_t raises = ToInt(MemberOr(entry, "pp_up", Default().zero));
-        const json* pp = FindMember(entry, "pp");
+        const json* pp = MemberPtr(entry, "pp");
         const std::int64_t points = pp ? ToInt(*pp) : MaxPp(move, raises);
         if (move < 0 || move > 0xFF) {
             throw Error("byte must be in range(0, 256)");
@@ -230,10 +215,10 @@ Bytes MonCodec::Encode(const json& value) const {
     const Defaults& defaults = Default();
     const json& zero = defaults.zero;
     Bytes bytes(Size());
-    if (const json* index = FindMember(value, "species_index")) {
+    if (const json* index = MemberPtr(value, "species_index")) {
         bytes[0] = ByteValue(*index);
     } else {
-        bytes[0] = static_cast<std::uint8_t>(IndexOfDex(SpeciesFromJson(Required(value, "species"))));
+        bytes[0] = static_cast<std::uint8_t>(IndexOfDex(SpeciesFromJson(RequiredMember(value, "species"))));
     }
     EncodeUnsigned(bytes, kHpAt, 2, MemberOr(value, "hp", zero));
     bytes[kLevelAt] = ByteValue(MemberOr(value, "level", defaults.one));

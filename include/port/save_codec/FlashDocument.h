@@ -1,0 +1,56 @@
+#pragma once
+
+// The flash save as a JSON document and back, record by record over the layout of FlashLayout.h:
+//   {"format": "zantvelodra-us-flashram", "version": 2,
+//    "teams": six modes of ten slots, "boxes": 14, "item_boxes": 2, "continue", "progress",
+//    "academy", "mail", "mail_slots", "rules", "matches", "match", "named_teams", "gift_list_a",
+//    "gift_list_b", "gift_flags",
+//    "_banks": [{"bank", "tail", ["backup_tail"]} x 4]}
+// Each record value is its body's object with "_footer" ("valid", "pending" or {"raw": the six
+// footer bytes}) and, when the backup copy differs, "_backup" (the whole copy in hex). Encoding
+// the document of an image gives back that image byte for byte.
+
+#include "port/save_codec/Error.h"
+#include "port/save_codec/FlashLayout.h"
+#include "port/save_codec/Values.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace velodra_save {
+
+inline constexpr const char* kFlashFormat = "zantvelodra-us-flashram";
+inline constexpr int kFlashDocumentVersion = 2;
+
+// `image` must be kFlashImageSize bytes (CheckFlashSize).
+nlohmann::json DecodeFlash(const Bytes& image);
+Bytes EncodeFlash(const nlohmann::json& document);
+
+// One copy of one record as a value, without "_backup".
+nlohmann::json DecodeRecord(const Bytes& image, const FlashRecord& record, bool backup);
+// The record's bytes, footer included: sealed for a "_footer" of "valid" (the default), the six raw
+// bytes of an object "_footer", pending for anything else.
+Bytes EncodeRecord(const FlashRecord& record, const nlohmann::json& value);
+// Encodes the value (sealed, with bit 1 of "flags" cleared, when `seal` is set) into both copies,
+// unless both already hold those bytes.
+void StoreRecord(Bytes& image, const FlashRecord& record, const nlohmann::json& value, bool seal);
+// The value at the record's path, with the JSON library's errors for a missing step.
+const nlohmann::json& RecordValue(const nlohmann::json& document, const FlashRecord& record);
+// The layout entry of a path; "no record " and the path as compact JSON otherwise.
+const FlashRecord& FindFlashRecord(const nlohmann::json& path);
+
+// Decodes the image, lets `edit` change the document, then stores (sealed) every record whose value
+// changed. Other records and the tails keep their bytes.
+void EditFlash(Bytes& image, const std::function<void(nlohmann::json&)>& edit);
+
+// The bytes, when there are exactly kFlashImageSize of them.
+const Bytes& CheckFlashSize(const Bytes& bytes);
+Bytes ReadFileBytes(const std::string& path);
+Bytes ReadFlashFile(const std::string& path);
+// Keeps what the file held as path + ".bak", writes path + ".tmp" and renames it over the file;
+// both files are forced to disk before the rename, so a crash leaves the old or the new save.
+void WriteFileWithBackup(const std::string& path, const Bytes& bytes);
+
+} // namespace velodra_save

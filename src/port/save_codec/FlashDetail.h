@@ -1,0 +1,33 @@
+#pragma once
+
+// What the flash save's files share: the record kinds with their bodies.
+
+#include "port/save_codec/FlashLayout.h"
+
+namespace velodra_save {
+
+struct FlashRecordTypes {
+    FlashRecordType team;
+    FlashRecordType box;
+    FlashRecordType itemBox;
+    FlashRecordType academy;
+    FlashRecordType progress;
+    FlashRecordType continueRecord;
+    FlashRecordType mail;
+    FlashRecordType mailSlots;
+    FlashRecordType rules;
+    FlashRecordType matches;
+    FlashRecordType match;
+    FlashRecordType namedTeams;
+    FlashRecordType giftListA;
+    FlashRecordType giftListB;
+    FlashRecordType giftFlags;
+};
+
+// Built on first use and kept to the end.
+const FlashRecordTypes& FlashTypes();
+
+// Where the continue record keeps its monster entries, and how many.
+inline constexpr std::size_t kContinueEntries = 6;
+
+} // namespace velodra_save

@@ -1,0 +1,252 @@
+// The flash save document. Sections:
+//   records: one copy to a value and a value to bytes
+//   the whole image
+//   editing record by record
+#include "port/save_codec/FlashDocument.h"
+
+#include "CodecDetail.h"
+#include "FlashDetail.h"
+#include "port/save_codec/Error.h"
+#include "port/save_codec/SaveMonEntry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace velodra_save {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kContinueKind = 21;
+constexpr std::size_t kContinueEntriesAt = 36;
+
+const std::uint8_t* CopyAt(const Bytes& image, const FlashRecord& record, bool backup) {
+    return image.data() + (backup ? record.BackupAt() : record.PrimaryAt());
+}
+
+json FooterValue(const std::uint8_t* copy, std::size_t size) {
+    const std::string_view state = FooterState(copy, size);
+    if (state != "invalid") {
+        return std::string(state);
+    }
+    return json{{"raw", ToHex(copy + size - kFlashFooterSize, kFlashFooterSize)}};
+}
+
+// Puts a decoded value where its path says, making the objects and arrays on the way. The integers
+// of a path only say "the next element": records arrive in layout order.
+void Place(json& document, const json& path, json value) {
+    json* at = &document;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const json& step = path[i];
+        const json container = path[i + 1].is_number() ? json::array() : json::object();
+        if (step.is_string()) {
+            const std::string& key = step.get_ref<const std::string&>();
+            if (!at->contains(key)) {
+                at->emplace(key, container);
+            }
+            at = &(*at)[key];
+        } else {
+            const auto index = step.get<std::size_t>();
+            if (index >= at->size()) {
+                at->push_back(container);
+                at = &at->back();
+            } else {
+                at = &(*at)[index];
+            }
+        }
+    }
+    const json& last = path.back();
+    if (last.is_string()) {
+        (*at)[last.get_ref<const std::string&>()] = std::move(value);
+    } else {
+        at->push_back(std::move(value));
+    }
+}
+
+void CopyInto(Bytes& image, std::size_t at, const Bytes& bytes) {
+    std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+std::size_t TailLength(std::size_t bank) {
+    return kFlashBankSize - kFlashTailStart[bank];
+}
+
+} // namespace
+
+// ---- records ----
+
+json DecodeRecord(const Bytes& image, const FlashRecord& record, bool backup) {
+    CheckFlashSize(image);
+    const std::uint8_t* copy = CopyAt(image, record, backup);
+    const FlashRecordType& type = *record.type;
+    json value = type.body->Decode(copy);
+    value["_footer"] = FooterValue(copy, type.size);
+    if (type.kind == kContinueKind) {
+        const std::int64_t count =
+            std::clamp<std::int64_t>(value["count"].get<std::int64_t>(), 0, kContinueEntries);
+        json& entries = value["zantrel"];
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            // The raw text holds these very bytes.
+            entries[i] = zantrel::SaveMonEntry::Instance().Decode(copy + kContinueEntriesAt +
+                                                                  i * zantrel::kSaveMonEntrySize);
+        }
+    }
+    return value;
+}
+
+Bytes EncodeRecord(const FlashRecord& record, const json& value) {
+    const FlashRecordType& type = *record.type;
+    Bytes bytes(type.size, 0);
+    if (type.kind == kContinueKind && value.is_object() && value.contains("zantrel")) {
+        json raw = value;
+        for (json& entry : raw["zantrel"]) {
+            if (entry.is_object()) {
+                const Bytes mon = zantrel::SaveMonEntry::Instance().Encode(entry);
+                entry = RawToText(mon.data(), mon.size());
+            }
+        }
+        EncodeInto(bytes, 0, *type.body, raw);
+    } else {
+        EncodeInto(bytes, 0, *type.body, value);
+    }
+    const json footer = GetOr(value, "_footer", "valid");
+    if (footer.is_object()) {
+        const Bytes raw = FromHex(StringRef(footer.at("raw")));
+        if (raw.size() != kFlashFooterSize) {
+            throw Error("footer must be 6 bytes");
+        }
+        CopyInto(bytes, type.size - kFlashFooterSize, raw);
+    } else {
+        WriteFlashFooter(bytes.data(), bytes.size(), footer == "valid");
+    }
+    return bytes;
+}
+
+void StoreRecord(Bytes& image, const FlashRecord& record, const json& value, bool seal) {
+    CheckFlashSize(image);
+    json stored = value;
+    if (seal && stored.is_object()) {
+        stored["_footer"] = "valid";
+        if (const auto flags = stored.find("flags"); flags != stored.end()) {
+            *flags = ToInt(*flags) & ~std::int64_t{2};
+        }
+    }
+    const Bytes bytes = EncodeRecord(record, stored);
+    const std::size_t size = bytes.size();
+    if (std::memcmp(bytes.data(), CopyAt(image, record, false), size) == 0 &&
+        std::memcmp(bytes.data(), CopyAt(image, record, true), size) == 0) {
+        return;
+    }
+    CopyInto(image, record.PrimaryAt(), bytes);
+    CopyInto(image, record.BackupAt(), bytes);
+}
+
+const json& RecordValue(const json& document, const FlashRecord& record) {
+    const json* at = &document;
+    for (const json& step : record.path) {
+        at =
+            step.is_string() ? &at->at(step.get_ref<const std::string&>()) : &at->at(step.get<std::size_t>());
+    }
+    return *at;
+}
+
+const FlashRecord& FindFlashRecord(const json& path) {
+    for (const FlashRecord& record : FlashLayout()) {
+        if (record.path == path) {
+            return record;
+        }
+    }
+    throw Error("no record " + path.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// ---- the whole image ----
+
+json DecodeFlash(const Bytes& image) {
+    CheckFlashSize(image);
+    json document = json::object();
+    document.emplace("format", kFlashFormat);
+    document.emplace("version", kFlashDocumentVersion);
+    for (const FlashRecord& record : FlashLayout()) {
+        json value = DecodeRecord(image, record, false);
+        const std::uint8_t* backup = CopyAt(image, record, true);
+        if (std::memcmp(CopyAt(image, record, false), backup, record.type->size) != 0) {
+            value["_backup"] = ToHex(backup, record.type->size);
+        }
+        Place(document, record.path, std::move(value));
+    }
+    json banks = json::array();
+    for (std::size_t bank = 0; bank < kFlashBankCount; ++bank) {
+        const std::uint8_t* tail = image.data() + bank * kFlashBankSize + kFlashTailStart[bank];
+        const std::uint8_t* backupTail = tail + kFlashBackupOffset;
+        json entry = json::object();
+        entry.emplace("bank", bank);
+        entry.emplace("tail", RawToText(tail, TailLength(bank)));
+        if (std::memcmp(tail, backupTail, TailLength(bank)) != 0) {
+            entry.emplace("backup_tail", RawToText(backupTail, TailLength(bank)));
+        }
+        banks.push_back(std::move(entry));
+    }
+    document.emplace("_banks", std::move(banks));
+    return document;
+}
+
+Bytes EncodeFlash(const json& document) {
+    Bytes image(kFlashImageSize, 0xFF);
+    const json& banks = document.at("_banks");
+    for (std::size_t bank = 0; bank < kFlashBankCount && bank < banks.size(); ++bank) {
+        const json& entry = banks.at(bank);
+        const auto length = static_cast<std::int64_t>(TailLength(bank));
+        const Bytes tail = RawFromText(StringRef(entry.at("tail")), length);
+        const bool ownBackup = entry.is_object() && entry.contains("backup_tail");
+        const Bytes backupTail = ownBackup ? RawFromText(StringRef(entry.at("backup_tail")), length) : tail;
+        const std::size_t at = bank * kFlashBankSize + kFlashTailStart[bank];
+        CopyInto(image, at, tail);
+        CopyInto(image, at + kFlashBackupOffset, backupTail);
+    }
+    for (const FlashRecord& record : FlashLayout()) {
+        const json& value = RecordValue(document, record);
+        const Bytes bytes = EncodeRecord(record, value);
+        CopyInto(image, record.PrimaryAt(), bytes);
+        if (value.is_object() && value.contains("_backup")) {
+            const Bytes backup = FromHex(StringRef(value.at("_backup")));
+            if (backup.size() != bytes.size()) {
+                throw Error("_backup of " + FlashRecordPath(record) + " has the wrong size");
+            }
+            CopyInto(image, record.BackupAt(), backup);
+        } else {
+            CopyInto(image, record.BackupAt(), bytes);
+        }
+    }
+    return image;
+}
+
+// ---- editing record by record ----
+
+void EditFlash(Bytes& image, const std::function<void(json&)>& edit) {
+    json document = DecodeFlash(image);
+    const json kept = document;
+    edit(document);
+    for (const FlashRecord& record : FlashLayout()) {
+        const json& value = RecordValue(document, record);
+        if (value == RecordValue(kept, record)) {
+            continue;
+        }
+        json changed = value;
+        if (changed.is_object()) {
+            changed.erase("_backup");
+        }
+        StoreRecord(image, record, changed, true);
+    }
+}
+
+const Bytes& CheckFlashSize(const Bytes& bytes) {
+    if (bytes.size() != kFlashImageSize) {
+        throw Error("a Zantrel Velodra FlashRAM image is " + std::to_string(kFlashImageSize) +
+                    " bytes, got " + std::to_string(bytes.size()));
+    }
+    return bytes;
+}
+
+} // namespace velodra_save

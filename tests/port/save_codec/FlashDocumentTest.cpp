@@ -1,0 +1,262 @@
+#include "port/save_codec/FlashDocument.h"
+
+#include "CodecResults.h"
+#include "port/save_codec/SaveMonEntry.h"
+
+#include "support/FlashImages.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KorvaneTest::FlashCopy;
+using nlohmann::json;
+using SaveCodecTest::Result;
+using velodra_save::Bytes;
+using velodra_save::FindFlashRecord;
+using velodra_save::FlashRecord;
+
+void Seal(Bytes& image, const FlashRecord& record, bool valid = true) {
+    KorvaneTest::SealFlashCopy(FlashCopy(image, record, false), record.type->size, valid);
+    KorvaneTest::SealFlashCopy(FlashCopy(image, record, true), record.type->size, valid);
+}
+
+json& At(json& document, const FlashRecord& record) {
+    return const_cast<json&>(velodra_save::RecordValue(document, record));
+}
+
+TEST(FlashDocument, BlankImageDecodesToEmptyRecords) {
+    const json document = velodra_save::DecodeFlash(velodra_save::NewFlashImage());
+    EXPECT_EQ(document.at("format"), "zantvelodra-us-flashram");
+    EXPECT_EQ(document.at("version"), 2);
+    ASSERT_EQ(document.at("teams").size(), 6u);
+    for (const json& mode : document.at("teams")) {
+        EXPECT_EQ(mode.size(), 10u);
+    }
+    EXPECT_EQ(document.at("boxes").size(), 14u);
+    EXPECT_EQ(document.at("item_boxes").size(), 2u);
+    for (const FlashRecord& record : velodra_save::FlashLayout()) {
+        const json& value = velodra_save::RecordValue(document, record);
+        EXPECT_EQ(value.at("_footer"), "valid") << record.path;
+        EXPECT_FALSE(value.contains("_backup")) << record.path;
+    }
+    EXPECT_EQ(
+        document.at("teams").at(2).at(7),
+        json({{"flags", 0}, {"value", 0}, {"name", ""}, {"entries", json::array()}, {"_footer", "valid"}}));
+    EXPECT_EQ(document.at("boxes").at(13).at("box_name"), "");
+    const json& progress = document.at("progress");
+    EXPECT_EQ(progress.at("announcer"), 1);
+    EXPECT_EQ(progress.at("free_battle_stages"), 0x1F800000);
+    const json& session = document.at("continue").at("session");
+    EXPECT_EQ(session.at("mode_code"), 0xFFFF);
+    EXPECT_EQ(document.at("continue").at("zantrel"), json(std::vector<std::string>(6, "fill:00*60")));
+    const json banks = {
+        {{"bank", 0}, {"tail", "fill:ff*1024"}},
+        {{"bank", 1}, {"tail", "fill:ff*3688"}},
+        {{"bank", 2}, {"tail", "fill:ff*264"}},
+        {{"bank", 3}, {"tail", "fill:ff*332"}},
+    };
+    EXPECT_EQ(document.at("_banks"), banks);
+    EXPECT_EQ(velodra_save::EncodeFlash(document), velodra_save::NewFlashImage());
+}
+
+TEST(FlashDocument, ContinueDecodesItsFirstCountEntries) {
+    const FlashRecord& record = FindFlashRecord(json::array({"continue"}));
+    for (const int count : {9, 6, 2, 0, -1}) {
+        Bytes image = velodra_save::NewFlashImage();
+        std::uint8_t* copy = FlashCopy(image, record, false);
+        copy[34] = static_cast<std::uint8_t>(count);
+        copy[35] = static_cast<std::uint8_t>(count < 0 ? 0xFF : 0);
+        for (std::size_t i = 0; i < 6; ++i) {
+            copy[36 + 60 * i] = static_cast<std::uint8_t>(1 + i); // a species
+        }
+        Seal(image, record);
+        std::copy(copy, copy + record.type->size, FlashCopy(image, record, true));
+        const json value = velodra_save::DecodeRecord(image, record, false);
+        const json& entries = value.at("zantrel");
+        const int decoded = std::clamp(count, 0, 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(entries.at(i).is_object(), i < decoded) << "count " << count << ", entry " << i;
+        }
+        EXPECT_EQ(velodra_save::EncodeFlash(velodra_save::DecodeFlash(image)), image) << "count " << count;
+    }
+}
+
+TEST(FlashDocument, FooterOfAValueDecidesTheSeal) {
+    const FlashRecord& record = FindFlashRecord(json::array({"progress"}));
+    const json blank = velodra_save::DecodeRecord(velodra_save::NewFlashImage(), record, false);
+    const auto footerWith = [&](const json& footer) {
+        json value = blank;
+        value.erase("_footer");
+        if (!footer.is_null()) {
+            value["_footer"] = footer;
+        }
+        const Bytes bytes = velodra_save::EncodeRecord(record, value);
+        return std::string(velodra_save::FooterState(bytes)) + " " +
+               SaveCodecTest::HexOf(Bytes(bytes.end() - 6, bytes.end()));
+    };
+    const std::string sealed = footerWith("valid");
+    EXPECT_EQ(sealed.substr(0, 6), "valid ");
+    EXPECT_EQ(footerWith(nullptr), sealed);
+    for (const json& other : {json("pending"), json(false), json("VALID")}) {
+        EXPECT_EQ(footerWith(other).substr(0, 16), "pending 58585858") << other;
+    }
+    EXPECT_EQ(footerWith({{"raw", "aabbccddeeff"}}), "invalid aabbccddeeff");
+    EXPECT_EQ(Result([&] {
+                  return velodra_save::EncodeRecord(record, {{"_footer", {{"raw", "aabb"}}}});
+              }),
+              "footer must be 6 bytes");
+
+    // A broken footer decodes to its bytes and is written back as it was, not corrected.
+    Bytes image = velodra_save::NewFlashImage();
+    FlashCopy(image, record, false)[95] ^= 0x40;
+    const json value = velodra_save::DecodeRecord(image, record, false);
+    EXPECT_TRUE(value.at("_footer").is_object());
+    EXPECT_EQ(velodra_save::EncodeFlash(velodra_save::DecodeFlash(image)), image);
+}
+
+TEST(FlashDocument, BanksAndDocumentErrors) {
+    const json blank = velodra_save::DecodeFlash(velodra_save::NewFlashImage());
+
+    json twoBanks = blank;
+    twoBanks["_banks"] = {{{"tail", "fill:00*1024"}},
+                          {{"tail", "fill:01*3688"}, {"backup_tail", "fill:02*3688"}}};
+    const Bytes image = velodra_save::EncodeFlash(twoBanks);
+    EXPECT_EQ(image[15360], 0x00);
+    EXPECT_EQ(image[16384 + 12696], 0x01);
+    EXPECT_EQ(image[65536 + 16384 + 12696], 0x02);
+    EXPECT_EQ(image[2 * 16384 + 16120], 0xFF);
+    EXPECT_EQ(image[3 * 16384 + 16052], 0xFF);
+    json fiveBanks = blank;
+    fiveBanks["_banks"].push_back({{"tail", "nonsense"}});
+    EXPECT_EQ(velodra_save::EncodeFlash(fiveBanks), velodra_save::NewFlashImage());
+
+    const auto encode = [](json document) {
+        return [document] { return velodra_save::EncodeFlash(document); };
+    };
+    json shortTail = blank;
+    shortTail["_banks"][1]["tail"] = "ff";
+    json wrongBackup = blank;
+    wrongBackup["boxes"][3]["_backup"] = "00";
+    json noBanks = blank;
+    noBanks.erase("_banks");
+    json noBox = blank;
+    noBox["boxes"].erase(13);
+    json badFlags = blank;
+    badFlags["academy"]["flags"] = 256;
+    const std::vector<std::pair<std::string, std::string>> failures = {
+        {Result(encode(shortTail)), "raw field must be 3688 bytes, got 1"},
+        {Result(encode(wrongBackup)), "_backup of boxes/3 has the wrong size"},
+        {Result(encode(noBanks)), "json key not found"},
+        {Result(encode(noBox)), "json key not found"},
+        {Result(encode(badFlags)), "argument out of range"},
+        {Result([] { return velodra_save::CheckFlashSize(Bytes(131071)); }),
+         "a Zantrel Velodra FlashRAM image is 131072 bytes, got 131071"},
+        {Result([] { return velodra_save::DecodeFlash(Bytes(5)); }),
+         "a Zantrel Velodra FlashRAM image is 131072 bytes, got 5"},
+    };
+    for (const auto& [result, expected] : failures) {
+        EXPECT_EQ(result, expected);
+    }
+    try {
+        FindFlashRecord(json::array({"boxes", 14}));
+        ADD_FAILURE() << "boxes/14 was found";
+    } catch (const velodra_save::Error& error) {
+        EXPECT_STREQ(error.what(), "no record [\"boxes\",14]");
+    }
+}
+
+TEST(FlashDocument, EditRewritesOnlyTheChangedRecord) {
+    Bytes image = velodra_save::NewFlashImage();
+    const FlashRecord& box = FindFlashRecord(json::array({"boxes", 5}));
+    const FlashRecord& team = FindFlashRecord(json::array({"teams", 1, 1}));
+    const FlashRecord& rules = FindFlashRecord(json::array({"rules"}));
+    // A box edited since its seal with a different backup, a team slot whose copies differ and a
+    // pending record: all of them must survive an edit elsewhere as they are.
+    FlashCopy(image, box, false)[0] = 3;
+    FlashCopy(image, box, false)[1] = 1;
+    FlashCopy(image, box, false)[32] = 25;
+    KorvaneTest::SealFlashCopy(FlashCopy(image, box, false), box.type->size);
+    FlashCopy(image, team, true)[5] = 0x80;
+    KorvaneTest::SealFlashCopy(FlashCopy(image, team, true), team.type->size);
+    Seal(image, rules, false);
+
+    Bytes unchanged = image;
+    velodra_save::EditFlash(unchanged, [](json&) {});
+    EXPECT_EQ(unchanged, image);
+
+    Bytes edited = image;
+    velodra_save::EditFlash(edited, [&](json& document) { At(document, box)["name"] = "LAB"; });
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const bool inBox = (i >= box.PrimaryAt() && i < box.PrimaryAt() + box.type->size) ||
+                           (i >= box.BackupAt() && i < box.BackupAt() + box.type->size);
+        if (!inBox && edited[i] != image[i]) {
+            ADD_FAILURE() << "byte " << i << " outside the box changed";
+            break;
+        }
+    }
+    const std::size_t size = box.type->size;
+    EXPECT_TRUE(std::equal(FlashCopy(edited, box, false), FlashCopy(edited, box, false) + size,
+                           FlashCopy(edited, box, true)));
+    EXPECT_EQ(velodra_save::FooterState(FlashCopy(edited, box, false), size), "valid");
+    EXPECT_EQ(FlashCopy(edited, box, false)[0], 1); // sealed: bit 1 cleared
+    const json value = velodra_save::RecordValue(velodra_save::DecodeFlash(edited), box);
+    EXPECT_EQ(value.at("name"), "LAB");
+    EXPECT_FALSE(value.contains("_backup"));
+    EXPECT_EQ(value.at("entries").size(), 1u);
+}
+
+TEST(FlashDocument, WritesFilesWithABackup) {
+    const KorvaneTest::TempDir folder;
+    const std::string path = (folder / "korvane.flash").string();
+    EXPECT_EQ(Result([&] { return velodra_save::ReadFlashFile(path); }), "cannot open " + path);
+
+    const Bytes first = velodra_save::NewFlashImage();
+    velodra_save::WriteFileWithBackup(path, first);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(velodra_save::ReadFlashFile(path), first);
+
+    Bytes second = first;
+    second[100] = 7;
+    velodra_save::WriteFileWithBackup(path, second);
+    EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
+    EXPECT_EQ(velodra_save::ReadFileBytes(path + ".bak"), first);
+
+    // Where the backup or the new file cannot be written, the save stays as it was.
+    std::filesystem::remove(path + ".bak");
+    std::filesystem::create_directory(path + ".bak");
+    EXPECT_EQ(Result([&] {
+                  velodra_save::WriteFileWithBackup(path, first);
+                  return Bytes();
+              }),
+              "cannot write " + path + ".bak");
+    std::filesystem::remove(path + ".bak");
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_EQ(Result([&] {
+                  velodra_save::WriteFileWithBackup(path, first);
+                  return Bytes();
+              }),
+              "cannot write " + path + ".tmp");
+    EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
+
+    folder.Write("short.flash", "abc");
+    EXPECT_EQ(Result([&] { return velodra_save::ReadFlashFile((folder / "short.flash").string()); }),
+              "a Zantrel Velodra FlashRAM image is 131072 bytes, got 3");
+    EXPECT_EQ(Result([&] { return velodra_save::ReadFileBytes(folder.Path().string()); }),
+              "cannot open " + folder.Path().string());
+    const std::string missingFolder = (folder / "none" / "korvane.flash").string();
+    EXPECT_EQ(Result([&] {
+                  velodra_save::WriteFileWithBackup(missingFolder, first);
+                  return Bytes();
+              }),
+              "cannot write " + missingFolder + ".tmp");
+}
+
+} // namespace
