@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -72,7 +73,13 @@ TEST(GameBoot, TheProgramRunsTheGamesThreadsUntilTheWindowCloses) {
                    "{\"Window\": {\"Backend\": {\"Id\": " + std::to_string(c.backend) + "}}}");
         const ProgramRun run = RunProgram(home, c.environment, image);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("[quit] window close at frame 40"), std::string::npos) << run.output;
+        // The quit comes with the first drawn frame from 40 on; a loaded machine may skip a few.
+        std::smatch quit;
+        if (std::regex_search(run.output, quit, std::regex("\\[quit\\] window close at frame (\\d+)"))) {
+            EXPECT_GE(std::stoi(quit[1].str()), 40);
+        } else {
+            ADD_FAILURE() << "no quit line:\n" << run.output;
+        }
         // Idle, scheduler, video, main, ROM transfers, eraser.
         for (const char* thread :
              {"id=1 pri=100", "id=3 pri=100", "id=5 pri=40", "id=6 pri=20", "id=20 pri=90", "id=21 pri=30"}) {
