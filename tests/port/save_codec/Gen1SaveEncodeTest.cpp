@@ -1,6 +1,7 @@
 #include "port/save_codec/Gen1Save.h"
 
 #include "CodecResults.h"
+#include "LumoSaveEdits.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/Gen1Species.h"
 #include "port/save_codec/Gen1Tables.h"
@@ -21,7 +22,11 @@ using nlohmann::json;
 using velodra_save::Bytes;
 using namespace velodra_save::zantrel;
 using namespace KorvaneTest;
+using SaveCodecTest::Differences;
 using SaveCodecTest::HexOf;
+using SaveCodecTest::Items;
+using SaveCodecTest::RandomName;
+using SaveCodecTest::Slice;
 
 using Edit = std::function<void(json&)>;
 
@@ -38,25 +43,9 @@ Bytes Encoded(const Bytes& image, const Edit& edit) {
     return EncodeGen1Save(image, base, edited);
 }
 
-// The offsets at which two images differ.
-std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b) {
-    std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            at.push_back(i);
-        }
-    }
-    return at;
-}
-
 bool Within(const std::vector<std::size_t>& offsets, std::size_t start, std::size_t size) {
     return std::all_of(offsets.begin(), offsets.end(),
                        [&](std::size_t at) { return at >= start && at < start + size; });
-}
-
-Bytes Slice(const Bytes& image, std::size_t at, std::size_t size) {
-    return Bytes(image.begin() + static_cast<std::ptrdiff_t>(at),
-                 image.begin() + static_cast<std::ptrdiff_t>(at + size));
 }
 
 Bytes EmptyBox() {
@@ -198,14 +187,6 @@ void RunCases(const Bytes& image, const std::vector<EditCase>& cases) {
                   c.expected)
             << c.name;
     }
-}
-
-json Items(std::size_t count, int item = 4, int quantity = 5) {
-    json items = json::array();
-    for (std::size_t i = 0; i < count; ++i) {
-        items.push_back({{"item", item}, {"quantity", quantity}});
-    }
-    return items;
 }
 
 TEST(EncodeGen1Save, HoldsValuesToTheirFields) {
@@ -396,14 +377,6 @@ TEST(EncodeGen1Save, WritesListsOverTheirOldBytes) {
 }
 
 // ---- property ----
-
-std::string RandomName(std::mt19937& random) {
-    std::string name(1 + random() % 7, 'A');
-    for (char& c : name) {
-        c = static_cast<char>('A' + random() % 26);
-    }
-    return name;
-}
 
 // A sealed save of made-up but well-formed contents: named monsters in a party of 1..6, boxes of
 // 0..20 in the banks or not, the box in use anywhere.

@@ -7,6 +7,8 @@
 
 #include "port/save_codec/Gen1Tables.h"
 
+#include "support/LumoImageBuilder.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -121,35 +123,8 @@ inline std::uint8_t Gen1ComplementSum(const std::uint8_t* at, std::size_t size) 
     return static_cast<std::uint8_t>(~sum);
 }
 
-class Gen1SaveBuilder {
+class Gen1SaveBuilder : public LumoImageBuilder<Gen1SaveBuilder> {
   public:
-    Gen1SaveBuilder() : mImage(Gen1At::kSaveBytes, 0) {}
-
-    Gen1SaveBuilder& Put(std::size_t at, const std::vector<std::uint8_t>& bytes) {
-        std::copy(bytes.begin(), bytes.end(), mImage.begin() + static_cast<std::ptrdiff_t>(at));
-        return *this;
-    }
-    Gen1SaveBuilder& Byte(std::size_t at, std::uint8_t value) {
-        mImage[at] = value;
-        return *this;
-    }
-    // Count, pairs, 0xFF.
-    Gen1SaveBuilder& Items(std::size_t at, const std::vector<std::pair<std::uint8_t, std::uint8_t>>& pairs) {
-        mImage[at] = static_cast<std::uint8_t>(pairs.size());
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            mImage[at + 1 + 2 * i] = pairs[i].first;
-            mImage[at + 2 + 2 * i] = pairs[i].second;
-        }
-        mImage[at + 1 + 2 * pairs.size()] = 0xFF;
-        return *this;
-    }
-    // Species s sets bit (s - 1) % 8 of byte (s - 1) / 8.
-    Gen1SaveBuilder& Flags(std::size_t at, const std::vector<int>& species) {
-        for (const int s : species) {
-            mImage[at + static_cast<std::size_t>(s - 1) / 8] |= static_cast<std::uint8_t>(1 << ((s - 1) % 8));
-        }
-        return *this;
-    }
     Gen1SaveBuilder& Party(const std::vector<Gen1Entry>& entries, std::uint8_t fill = 0) {
         return Put(Gen1At::kParty, MakeGen1List(kGen1PartyShape, entries, fill));
     }
@@ -173,11 +148,6 @@ class Gen1SaveBuilder {
         }
         return *this;
     }
-
-    const std::vector<std::uint8_t>& Image() const { return mImage; }
-
-  private:
-    std::vector<std::uint8_t> mImage;
 };
 
 // A monster of species `dex` (1..151) with names of its own.
