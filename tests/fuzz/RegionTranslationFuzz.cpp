@@ -4,18 +4,25 @@
 // may read past it, and what comes back keeps to its size (name fields of 11 or 6 bytes, at most
 // the codes asked for).
 //
-// Odd first byte: a synthetic Japanese first-generation save (byte 1 picks its shape) with patches
-// put on it (byte 2 counts them: offset high, low, length, bytes), then the presented image is
-// built and folded back unchanged, which must change nothing the next build shows; the rest of the
-// input patches the presented image as a game's write would, and that is folded back too, after
-// which the same must hold again.
+// First byte 1 modulo 4: a synthetic Japanese first-generation save (byte 1 picks its shape) with
+// patches put on it (byte 2 counts them: offset high, low, length, bytes), then the presented image
+// is built and folded back unchanged, which must change nothing the next build shows; the rest of
+// the input patches the presented image as a game's write would, and that is folded back too,
+// after which the same must hold again.
+//
+// First byte 3 modulo 4: a synthetic second-generation save of the kind (first byte / 4) % 3 + 1,
+// shaped and patched the same way. An unchanged image must fold back to exactly the stored save;
+// a patched one folds back the same way every time (the state is never changed), and the save
+// that results is shown and folded back unchanged alike.
 #include "FuzzSeeds.h"
 
 #include "port/cartlink/Gen1Translation.h"
+#include "port/cartlink/Gen2Translation.h"
 #include "port/cartlink/HandheldText.h"
 #include "port/cartlink/KoreanText.h"
 #include "port/cartlink/RecordOrigins.h"
 
+#include "support/Gen2RegionSave.h"
 #include "support/JapaneseGen1Save.h"
 
 #include <cstdio>
@@ -41,6 +48,12 @@ const std::array<Gen1WesternSpeciesName, 2> kWesternNames = {
     {{0x8A, 0x88, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50},
      {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89}}};
 const Gen1SpeciesNames kNames = {kJapaneseNames, kWesternNames};
+const std::array<Gen2JapaneseSpeciesName, 2> kGen2JapaneseNames = {
+    {{0x85, 0x86, 0x50, 0x50, 0x50}, {0x80, 0x81, 0x82, 0x83, 0x84}}};
+const std::array<Gen2LongSpeciesName, 2> kGen2KoreanNames = {
+    {{0x01, 0x01, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50},
+     {0x01, 0x02, 0x01, 0x03, 0x80, 0x81, 0x82, 0x83, 0x84, 0x85}}};
+const Gen2SpeciesNames kGen2Names = {kGen2JapaneseNames, kGen2KoreanNames, kWesternNames};
 
 void CheckTexts(const Bytes& text) {
     const std::uint8_t* bytes = text.data();
@@ -160,6 +173,79 @@ void CheckSave(KorvaneFuzz::Input& input) {
     CheckFixpoint(stored);
 }
 
+// The template save: bit 0 full boxes, bits 1-4 the selected box (0-15), bit 5 a damaged main
+// copy, bit 6 a damaged backup, bit 7 species-name nicknames, an egg and mail.
+T::Gen2RegionSave Gen2TemplateSave(int kind, std::uint8_t shape) {
+    T::Gen2RegionSave save(kind, shape);
+    const T::Gen2Places& p = save.Places();
+    const int capacity = static_cast<int>(p.box.capacity);
+    std::vector<T::Gen2Monster> party = T::Gen2Monsters(kind, 1 + shape % 6, 300);
+    if ((shape & 0x80) != 0) {
+        party[0].species = 1;
+        party[0].nickname = kind == 2 ? T::Gen2Bytes{0x01, 0x01} : T::Gen2Bytes{0x85, 0x86};
+        party.back().egg = true;
+        for (int k = 0; k < 32; k += 5) {
+            save.SetMail(k, {0x01, static_cast<std::uint8_t>(1 + k % 4), 0x4E, 0x80, 0x85}, {0x01, 0x02},
+                         {static_cast<std::uint8_t>(k), 0, 1, 2});
+        }
+    }
+    save.SetParty(party);
+    for (int k = 0; k < p.boxes; ++k) {
+        save.SetBox(
+            k, T::Gen2Monsters(kind, (shape & 1) != 0 ? capacity : (k * 7 + shape) % (capacity + 1), 40 * k));
+    }
+    const int current = shape >> 1 & 0x0F;
+    save.SetCurrentBox(current,
+                       T::Gen2Monsters(kind, (shape & 1) != 0 ? capacity : 12, 40 * (current % p.boxes)));
+    save.Seal();
+    if ((shape & 0x20) != 0) {
+        save.Bytes()[0x2100] ^= 0x01;
+    }
+    if ((shape & 0x40) != 0) {
+        save.Bytes()[kind == 2 ? 0x1A13 + 0x40 : 0x7300] ^= 0x02;
+    }
+    return save;
+}
+
+// Folding back must never depend on an earlier fold-back: the state is the build's, and the same
+// image gives the same stored save every time.
+void CheckGen2Decode(const Bytes& presented, const Bytes& stored, Gen2TranslationState& state) {
+    const Gen2TranslationState kept = state;
+    Bytes once = stored;
+    port_CartlinkDecodeSaveChanges(presented, once, state);
+    Require(once.size() == stored.size(), "the stored save changed its size");
+    Bytes twice = once;
+    port_CartlinkDecodeSaveChanges(presented, twice, state);
+    Require(twice == once, "a second fold-back of the same image changed the save");
+    Require(state.presentedCopy == kept.presentedCopy && state.splitCounts == kept.splitCounts &&
+                state.recordOrigins == kept.recordOrigins && state.mailOrigins == kept.mailOrigins,
+            "a fold-back changed the translation state");
+}
+
+void CheckGen2(KorvaneFuzz::Input& input, int kind) {
+    Bytes stored = Gen2TemplateSave(kind, input.Byte()).Bytes();
+    Patch(input, stored, input.Byte());
+
+    Gen2TranslationState state;
+    Bytes presented;
+    port_CartlinkBuildBoxList(kind, stored, presented, state);
+    Require(presented.size() == 0x8000, "the presented image is not 32 KiB");
+    Bytes unchanged = stored;
+    port_CartlinkDecodeSaveChanges(presented, unchanged, state);
+    Require(unchanged == stored, "an unchanged image changed the stored save");
+
+    Patch(input, presented, SIZE_MAX);
+    CheckGen2Decode(presented, stored, state);
+    port_CartlinkDecodeSaveChanges(presented, stored, state);
+
+    Gen2TranslationState rebuiltState;
+    Bytes rebuilt;
+    port_CartlinkBuildBoxList(kind, stored, rebuilt, rebuiltState);
+    Bytes again = stored;
+    port_CartlinkDecodeSaveChanges(rebuilt, again, rebuiltState);
+    Require(again == stored, "an unchanged image of a folded-back save changed it");
+}
+
 std::string Seed(std::initializer_list<std::uint8_t> head, const Bytes& rest = {}) {
     std::string bytes(head.begin(), head.end());
     bytes.append(rest.begin(), rest.end());
@@ -186,11 +272,27 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     // The game empties a presented box, moves a record and renames the player.
     seeds.Add("save-game-edits", Seed({1, 0x05, 0, 0x40, 0x00, 1, 0, 0x25, 0x98, 4, 0x8D, 0x80, 0x8C, 0x88,
                                        0x28, 0x4C, 1, 0x89}));
+    // Second generation: 3 Japanese Aurix/Argolin, 7 Korean, 11 Japanese Quartzel.
+    for (const auto& [name, kind] :
+         {std::pair{"japanese", 3}, std::pair{"korean", 7}, std::pair{"quartzel", 11}}) {
+        const std::uint8_t k = static_cast<std::uint8_t>(kind);
+        seeds.Add(std::string("gen2-") + name + "-plain", Seed({k, 0x06, 0}));
+        seeds.Add(std::string("gen2-") + name + "-full-names", Seed({k, 0x87, 0}));
+        seeds.Add(std::string("gen2-") + name + "-backup", Seed({k, 0xA1, 0}));
+        seeds.Add(std::string("gen2-") + name + "-both-damaged", Seed({k, 0x61, 0}));
+        // The game empties presented box 2, renames box 5 "BOX5", changes the length and a mail.
+        seeds.Add(std::string("gen2-") + name + "-game-edits",
+                  Seed({k,    0x81, 0,    0x48, 0xA0, 1, 0, 0x27, 0x4B, 5, 0x81, 0x8E, 0x97,
+                        0xFB, 0x50, 0x2B, 0x9B, 2,    5, 7, 0x06, 0x00, 3, 0x87, 0x84, 0x8B}));
+    }
+    // The game fills BOX9-2 and the current box number points at an overflow box.
+    seeds.Add("gen2-japanese-overflow", Seed({3, 0x01, 0, 0x79, 0xE0, 1, 20, 0x27, 0x24, 1, 12}));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool sNamesInstalled = [] {
         Port::SetCartlinkGen1SpeciesNamesForTests(&kNames);
+        Port::SetCartlinkGen2SpeciesNamesForTests(&kGen2Names);
         return true;
     }();
     (void)sNamesInstalled;
@@ -200,11 +302,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The registry keeps every record presented in a run; here each input starts afresh.
     port_CartlinkClearOrigins();
     KorvaneFuzz::Input input(data, size);
-    if ((input.Byte() & 1) == 0) {
+    const std::uint8_t mode = input.Byte();
+    if ((mode & 1) == 0) {
         const std::string_view rest = input.Rest();
         CheckTexts(Bytes(rest.begin(), rest.end()));
-    } else {
+    } else if ((mode & 2) == 0) {
         CheckSave(input);
+    } else {
+        CheckGen2(input, mode / 4 % 3 + 1);
     }
     return 0;
 }

@@ -35,7 +35,9 @@ std::string port_CartlinkRomanizeText(const std::uint8_t* bytes, std::size_t n);
 // At most n Japanese codes for the Latin text, syllable by syllable.
 std::vector<std::uint8_t> port_CartlinkLatinToKana(const std::string& text, std::size_t n);
 
-// An 11-byte western name field for a 6-byte Japanese name of at most `limit` (up to 10) letters.
-std::array<std::uint8_t, 11> port_CartlinkRomanizeName(const std::uint8_t* name, int limit);
+// An 11-byte western name field for a Japanese name of at most `limit` (up to 10) letters; `length`
+// bytes of it are read (6 for a name field, more for a box name).
+std::array<std::uint8_t, 11> port_CartlinkRomanizeName(const std::uint8_t* name, int limit,
+                                                       std::size_t length = 6);
 // A 6-byte Japanese name field for an 11-byte western one.
 std::array<std::uint8_t, 6> port_CartlinkWesternNameToKana(const std::uint8_t* field);

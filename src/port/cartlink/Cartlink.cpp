@@ -9,7 +9,6 @@
 
 #include "CartlinkAdapter.h"
 #include "CartlinkFiles.h"
-#include "RegionTranslationStandIn.h"
 
 #include "port/runtime/SaveFileWriter.h"
 
@@ -30,7 +29,7 @@ namespace {
 std::atomic<std::int64_t (*)()> sClock{nullptr};
 
 constexpr Port::CartlinkRegionCalls kRegionCalls = {
-    port_CartlinkIsJapaneseGen1, port_CartlinkPresentGen1Rom,    Port::Detail::Gen2KindAtOpening,
+    port_CartlinkIsJapaneseGen1, port_CartlinkPresentGen1Rom,    port_CartlinkDetectGen2Kind,
     port_CartlinkPresentGen2Rom, port_CartlinkRegionKindName,    port_CartlinkBuildGen1Image,
     port_CartlinkBuildBoxList,   port_CartlinkDecodeGen1Changes, port_CartlinkDecodeSaveChanges,
 };

@@ -8,12 +8,13 @@
 
 #include "port/cartlink/Gen1Translation.h"
 
+#include "HandheldLists.h"
+
 #include "port/cartlink/HandheldText.h"
 #include "port/cartlink/RecordOrigins.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 // ---- Layouts, lists and checksums ----
 
@@ -82,49 +83,23 @@ std::size_t Gen1SaveLayout::BankChecksum(int bank) const {
     return kBankStart[bank] + BankBytes(*this);
 }
 
+namespace {
+
+Port::Detail::HandheldListShape ShapeOf(int capacity, int dataSize, int nameLength) {
+    return {static_cast<std::size_t>(capacity), static_cast<std::size_t>(dataSize),
+            static_cast<std::size_t>(nameLength)};
+}
+
+} // namespace
+
 std::vector<Gen1ListRecord> port_CartlinkParseGen1List(const std::uint8_t* list, int capacity, int dataSize,
                                                        int nameLength) {
-    const int count = list[0];
-    if (count == 0 || count > capacity) {
-        return {};
-    }
-    const std::size_t cap = static_cast<std::size_t>(capacity);
-    const std::size_t data = cap + 2;
-    const std::size_t ot = data + cap * static_cast<std::size_t>(dataSize);
-    const std::size_t nick = ot + cap * static_cast<std::size_t>(nameLength);
-    std::vector<Gen1ListRecord> records(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        Gen1ListRecord& record = records[i];
-        record.listSpecies = list[1 + i];
-        std::memcpy(record.data.data(), list + data + i * static_cast<std::size_t>(dataSize),
-                    static_cast<std::size_t>(dataSize));
-        std::memcpy(record.otName.data(), list + ot + i * static_cast<std::size_t>(nameLength),
-                    static_cast<std::size_t>(nameLength));
-        std::memcpy(record.nickname.data(), list + nick + i * static_cast<std::size_t>(nameLength),
-                    static_cast<std::size_t>(nameLength));
-    }
-    return records;
+    return Port::Detail::ParseHandheldList(list, ShapeOf(capacity, dataSize, nameLength), Gen1ListRecord{});
 }
 
 void port_CartlinkWriteGen1List(std::uint8_t* list, const std::vector<Gen1ListRecord>& records, int capacity,
                                 int dataSize, int nameLength) {
-    const std::size_t cap = static_cast<std::size_t>(capacity);
-    const std::size_t count = std::min(records.size(), cap);
-    const std::size_t data = cap + 2;
-    const std::size_t ot = data + cap * static_cast<std::size_t>(dataSize);
-    const std::size_t nick = ot + cap * static_cast<std::size_t>(nameLength);
-    list[0] = static_cast<std::uint8_t>(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Gen1ListRecord& record = records[i];
-        list[1 + i] = record.listSpecies;
-        std::memcpy(list + data + i * static_cast<std::size_t>(dataSize), record.data.data(),
-                    static_cast<std::size_t>(dataSize));
-        std::memcpy(list + ot + i * static_cast<std::size_t>(nameLength), record.otName.data(),
-                    static_cast<std::size_t>(nameLength));
-        std::memcpy(list + nick + i * static_cast<std::size_t>(nameLength), record.nickname.data(),
-                    static_cast<std::size_t>(nameLength));
-    }
-    list[1 + count] = 0xFF;
+    Port::Detail::WriteHandheldList(list, records, ShapeOf(capacity, dataSize, nameLength));
 }
 
 bool port_CartlinkGen1ChecksumHolds(const LumoBytes& image, std::size_t first, std::size_t count,
@@ -155,21 +130,14 @@ namespace {
 const Gen1SpeciesNames kBuiltInSpeciesNames = {kGen1JapaneseSpeciesNameRows, kGen1WesternSpeciesNameRows};
 std::atomic<const Gen1SpeciesNames*> sSpeciesNames{&kBuiltInSpeciesNames};
 
-template <std::size_t N>
-const std::array<std::uint8_t, N>* NameRow(std::span<const std::array<std::uint8_t, N>> rows, int species) {
-    if (species < 1 || static_cast<std::size_t>(species) > std::min(rows.size(), kGen1SpeciesNameRows)) {
-        return nullptr;
-    }
-    const std::array<std::uint8_t, N>& row = rows[static_cast<std::size_t>(species - 1)];
-    return std::all_of(row.begin(), row.end(), [](std::uint8_t b) { return b == 0; }) ? nullptr : &row;
-}
-
 const Gen1JapaneseSpeciesName* JapaneseSpeciesName(int species) {
-    return NameRow(Port::CartlinkGen1SpeciesNames().japanese, species);
+    return Port::Detail::SpeciesNameRow(Port::CartlinkGen1SpeciesNames().japanese, species,
+                                        kGen1SpeciesNameRows);
 }
 
 const Gen1WesternSpeciesName* WesternSpeciesName(int species) {
-    return NameRow(Port::CartlinkGen1SpeciesNames().western, species);
+    return Port::Detail::SpeciesNameRow(Port::CartlinkGen1SpeciesNames().western, species,
+                                        kGen1SpeciesNameRows);
 }
 
 // The nickname is the species name: the same bytes up to the name's 0x50, then 0x50.

@@ -433,11 +433,12 @@ std::vector<std::uint8_t> port_CartlinkLatinToKana(const std::string& text, std:
 
 // ---- Name fields ----
 
-std::array<std::uint8_t, 11> port_CartlinkRomanizeName(const std::uint8_t* name, int limit) {
+std::array<std::uint8_t, 11> port_CartlinkRomanizeName(const std::uint8_t* name, int limit,
+                                                       std::size_t length) {
     const std::size_t letters = static_cast<std::size_t>(std::clamp(limit, 1, 10));
-    std::string latin = port_CartlinkRomanizeKana(name, 6, 0);
+    std::string latin = port_CartlinkRomanizeKana(name, length, 0);
     if (latin.size() > letters) {
-        latin = port_CartlinkRomanizeKana(name, 6, 1);
+        latin = port_CartlinkRomanizeKana(name, length, 1);
     }
     if (latin.size() > letters) {
         latin.resize(letters - 1);

@@ -3,6 +3,8 @@
 #include "port/cartlink/RecordOrigins.h"
 #include "port/cartlink/RegionTranslation.h"
 
+#include "support/Gen2RegionSave.h"
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -254,22 +256,66 @@ TEST_F(CartlinkRegion, CompatOffUsesTheCartridgeAsStored) {
     EXPECT_TRUE(sCalls.empty());
 }
 
-TEST_F(CartlinkTest, UntilTheSecondGenerationIsTranslatedItsCartridgesAreUsedAsStored) {
-    PlugRom(1, {.title = std::string("ZANTREL_AXR\0\0\0K", 15),
-                .cartridgeType = 0x10,
-                .ramSizeCode = 3,
-                .destination = 0});
-    const std::string text = Open();
-    EXPECT_THAT(text,
-                HasSubstr("[lumopak] this build cannot present Korean Aurix/Argolin cartridges as western "
-                          "ones yet; the cartridge is used as stored\n"));
-    EXPECT_THAT(text, ::testing::Not(HasSubstr("presented as a western one")));
-    CartlinkDriverPort handle = Handle(0);
-    LumoCartHeader header{};
-    std::uint8_t status = 0;
-    ASSERT_EQ(port_CartlinkReadHeader(&handle, &header, &status), 0);
-    EXPECT_EQ(header.title[14], 'K');
-    EXPECT_EQ(header.destination, 0) << "the ROM is not presented either";
+// Japanese and Korean second-generation cartridges through the real translation, as the game's
+// driver uses them.
+TEST_F(CartlinkTest, ASecondGenerationCartridgeIsPresentedAndTheGamesWritesFoldBack) {
+    using namespace KorvaneTest;
+    struct Case {
+        int kind;
+        std::string title;
+        std::uint8_t ramCode;
+        const char* kindName;
+    };
+    const Case cases[] = {
+        {2, std::string("ZANTREL_AXR\0\0\0K", 15), 3, "Korean Aurix/Argolin"},
+        {3, std::string("ZT_QUARTZL\0\0\0\0J", 15), 5, "Japanese Quartzel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindName);
+        Forget();
+        port_CartlinkClearOrigins();
+        PlugRom(1, {.size = 0x80000,
+                    .title = c.title,
+                    .cartridgeType = 0x10,
+                    .ramSizeCode = c.ramCode,
+                    .destination = 0});
+        Gen2RegionSave save(c.kind);
+        save.SetParty(Gen2Monsters(c.kind, 2, 10));
+        save.SetCurrentBox(0, Gen2Monsters(c.kind, 3, 20));
+        save.Seal();
+        const std::string path = SetSave(1, "gen2-" + std::to_string(c.kind) + ".sav");
+        mDir.Write(path, AsString(save.Bytes()));
+        EXPECT_THAT(Open(), HasSubstr("[lumopak] controller 1: " + std::string(c.kindName) +
+                                      " cartridge, presented as a western one (save in the western layout; "
+                                      "PORT_LUMO_REGION_COMPAT=0 to turn off)\n"));
+        CartlinkDriverPort handle = Handle(0);
+        LumoCartHeader header{};
+        std::uint8_t status = 0;
+        ASSERT_EQ(port_CartlinkReadHeader(&handle, &header, &status), 0);
+        EXPECT_EQ(header.destination, 1);
+
+        const Gen2Places& shown = Gen2ShownPlaces(c.kind);
+        const Gen2Places& stored = save.Places();
+        std::vector<std::uint8_t> ram = ReadBatteryRam(handle);
+        ASSERT_EQ(ram.size(), 0x8000u);
+        EXPECT_TRUE(Gen2MainHolds(ram, shown));
+        EXPECT_EQ(ReadGen2Entries(ram, shown.currentBox, shown.box).size(), 3u);
+        std::vector<Gen2Entry> party = ReadGen2Entries(ram, shown.party, shown.partyShape);
+        ASSERT_EQ(party.size(), 2u);
+
+        // The game heals the second monster and seals its save, as it writes: bank 1 in one transfer.
+        party[1].data[34] ^= 0x3C;
+        PutGen2Entries(ram, shown.party, shown.partyShape, party);
+        SealGen2Main(ram, shown);
+        WriteRamBank(handle, ram, 1);
+
+        Gen2RegionSave expected = save;
+        expected.Bytes()[stored.party + stored.partyShape.Data(1) + 34] ^= 0x3C;
+        expected.Seal();
+        EXPECT_EQ(FileBytes(path), expected.Bytes())
+            << "names, backup and the bytes past 32 KiB as they were";
+        EXPECT_EQ(ReadBatteryRam(handle), ram) << "the presented image is not rebuilt by a write";
+    }
 }
 
 // Japanese first-generation cartridges through the real translation, as the game's driver uses them.
