@@ -443,6 +443,27 @@ void Audio_BuildDecayTable(void) {
 
 namespace Game {
 
+namespace Sound {
+
+std::uint64_t DriverMemoryFrom(const void* p) {
+    const SoundDriverState& s = gSoundDriver;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto from = [at](const void* start, std::uint64_t size) -> std::uint64_t {
+        const auto begin = reinterpret_cast<std::uintptr_t>(start);
+        return start != nullptr && at >= begin && at - begin < size ? size - (at - begin) : 0;
+    };
+    if (const std::uint64_t n = from(s.heapBuffer, s.heapSize)) {
+        return n;
+    }
+    return from(s.externalPool.start, static_cast<std::uint32_t>(std::max(s.externalPool.size, 0)));
+}
+
+bool InDriverMemory(const void* p, std::uint64_t bytes) {
+    return bytes == 0 || DriverMemoryFrom(p) >= bytes;
+}
+
+} // namespace Sound
+
 void ResetSoundDriverForTests() {
     std::memset(&gSoundDriver, 0, sizeof gSoundDriver);
     std::memset(&sPlayer5, 0, sizeof sPlayer5);
