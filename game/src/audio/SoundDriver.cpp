@@ -13,6 +13,7 @@
 #include "game/audio/SoundData.h"
 #include "game/audio/SoundFont.h"
 #include "game/audio/SpeechStream.h"
+#include "game/audio/Synthesis.h"
 #include "game/Game.h"
 
 #include "port/runtime/ConsoleLibrary.h"
@@ -309,6 +310,7 @@ void Audio_ApplyProfile(void) {
     const auto listBytes = static_cast<std::uint32_t>(s.commandListCapacity) * sizeof(AudioListCmd);
     for (AudioListCmd*& list : s.commandLists) {
         list = static_cast<AudioListCmd*>(SoundHeap_AllocZeroedWithWriteback(&s.miscPool, listBytes));
+        Synth_PrepareList(list, s.commandListCapacity);
     }
     s.decayRates =
         static_cast<float*>(SoundHeap_Alloc(&s.miscPool, SOUND_DECAY_TABLE_ENTRIES * sizeof(float)));

@@ -271,6 +271,12 @@ AudioListCmd* Synth_BuildFrame(AudioListCmd* list, std::int32_t* commandCount, s
     return list;
 }
 
+void Synth_PrepareList(AudioListCmd* list, std::int32_t capacity) {
+    for (std::int32_t i = 0; list != nullptr && i < capacity; ++i) {
+        Port_RegisterAudioAddress(&list[i], nullptr, 0);
+    }
+}
+
 // ---- Ring slices ----
 
 void Synth_PrepareReverbSlice(std::int32_t chunk, std::int32_t update, std::int32_t index) {

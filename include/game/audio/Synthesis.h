@@ -39,6 +39,9 @@ enum {
  * number of commands. */
 AudioListCmd* Synth_BuildFrame(AudioListCmd* list, int32_t* commandCount, int16_t* output,
                                int32_t outputSamples, int32_t capacity);
+/* Makes the audio address registry hold an entry for every slot of a command list, so that writing
+ * frames into it never makes the registry grow (or allocate). Called when a list is made. */
+void Synth_PrepareList(AudioListCmd* list, int32_t capacity);
 /* The reverb's ring slice for the update of the frame. */
 void Synth_PrepareReverbSlice(int32_t chunk, int32_t update, int32_t reverb);
 AudioListCmd* Synth_BuildUpdate(int16_t* output, int32_t chunk, AudioListCmd* list, int32_t update);
