@@ -294,9 +294,16 @@ void Adsr_Init(AdsrState* adsr, const uint8_t* envelope) {
     adsr->velocity = 0.0f;
     adsr->fadeOutVel = 0.0f;
     adsr->current = 0.0f;
-    // The envelope is read only where the driver's memory holds it; the point index has 8 bits.
-    const std::uint64_t bytes = envelope != nullptr ? Game::Sound::DriverMemoryFrom(envelope) : 0;
-    adsr->envelopePoints = static_cast<std::uint16_t>(std::min<std::uint64_t>(bytes / 4, 256));
+    // The point index has 8 bits. An envelope of the sound data (in the driver's memory) is read no
+    // further than that memory reaches: damaged data must not lead the reader out of it. The game's
+    // own envelopes (its resident data, records it builds) are read as they are.
+    std::uint64_t points = 256;
+    if (envelope == nullptr) {
+        points = 0;
+    } else if (const std::uint64_t bytes = Game::Sound::DriverMemoryFrom(envelope); bytes != 0) {
+        points = std::min<std::uint64_t>(bytes / 4, 256);
+    }
+    adsr->envelopePoints = static_cast<std::uint16_t>(points);
 }
 
 float Adsr_Update(AdsrState* adsr) {

@@ -154,7 +154,7 @@ typedef struct AdsrState {
     /* Set by nothing the driver reads. */
     float skipLevel;
     const uint8_t* envelope;
-    /* Points of the envelope that lie in the driver's memory (at most 256). */
+    /* Points that may be read: 256, or for an envelope in the driver's memory those that lie in it. */
     uint16_t envelopePoints;
 } AdsrState;
 

@@ -120,13 +120,16 @@ TEST_F(NoteProcessingTest, AnEnvelopeThatCannotBeReadEnds) {
     AdsrState loop = Started(Envelope({{-2, 0}}));
     EXPECT_EQ(Adsr_Update(&loop), 0.0f);
     EXPECT_EQ(StateOf(loop), ADSR_DISABLED);
-    // Points outside the driver's memory are not read.
-    const std::uint8_t outside[8] = {0x00, 0x04, 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
-    AdsrState stray = Started(outside);
-    EXPECT_EQ(stray.envelopePoints, 0);
-    Adsr_Update(&stray);
-    EXPECT_EQ(StateOf(stray), ADSR_DISABLED);
-    // Nor past the end of that memory.
+    // The game's own envelope (outside the driver's memory) is read as it is.
+    const std::uint8_t own[8] = {0x00, 0x04, 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
+    AdsrState game = Started(own);
+    EXPECT_EQ(game.envelopePoints, 256);
+    EXPECT_FLOAT_EQ(Trace(game, 4)[3], 1.0f);
+    EXPECT_EQ(StateOf(game), ADSR_HANG);
+    AdsrState none = Started(nullptr);
+    Adsr_Update(&none);
+    EXPECT_EQ(StateOf(none), ADSR_DISABLED);
+    // An envelope of the sound data is not read past the end of the driver's memory.
     std::uint8_t* end = gSoundDriver.heapBuffer + gSoundDriver.heapSize - 4;
     SoundDataBuilder::Be16(end, 4);
     SoundDataBuilder::Be16(end + 2, 32767);

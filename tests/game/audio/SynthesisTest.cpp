@@ -68,6 +68,17 @@ struct AdpcmSample {
         header.address = reinterpret_cast<std::uintptr_t>(at);
         SampleHeader_SetMedium(&header, SOUND_MEDIUM_MEMORY);
     }
+    // Output sample k of the note at pitch 1: the resampler's four taps over the four samples played
+    // before it.
+    std::int32_t Resampled(std::int64_t k) const {
+        std::int64_t sum = 0;
+        for (int t = 0; t < 4; ++t) {
+            const std::int64_t at = k + t - 4;
+            sum += std::int64_t{ResamplerTableEntry(static_cast<std::size_t>(t))} *
+                   (at < 0 ? 0 : pcm[static_cast<std::size_t>(PositionAfter(at))]);
+        }
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum >> 15, -32768, 32767));
+    }
     // The sample position after k samples played from the start.
     std::int32_t PositionAfter(std::int64_t k) const {
         if (k < loop.end) {
@@ -228,6 +239,19 @@ TEST_F(SynthesisTest, OneUpdateOfOneNoteAndOneReverbIsTheseCommands) {
     EXPECT_EQ(note.synthesis.curVolLeft, 0x071C * 18);
     EXPECT_EQ(note.synthesis.curVolRight, 0x038E * 18);
     EXPECT_EQ(note.sampleState.flags & NOTE_SAMPLE_NEEDS_INIT, 0);
+
+    // Run: the note rises block by block into the dry mix (the ring was silent), and its send (a
+    // quarter) reaches the ring.
+    Run();
+    for (int m = 0; m < 144; ++m) {
+        const std::int32_t y = sample.Resampled(m);
+        const std::int32_t left = (y * (m / 8 * 0x071C)) >> 16;
+        const std::int32_t right = (y * (m / 8 * 0x038E)) >> 16;
+        ASSERT_EQ(output[2 * m], left) << m;
+        ASSERT_EQ(output[2 * m + 1], right) << m;
+        ASSERT_EQ(reverb.ringLeft[m], static_cast<std::int16_t>((left * 0x4000) >> 16)) << m;
+        ASSERT_EQ(reverb.ringRight[m], static_cast<std::int16_t>((right * 0x4000) >> 16)) << m;
+    }
 }
 
 // The sample through its loop, over five frames, run by the interpreter: each output sample is the
@@ -239,23 +263,13 @@ TEST_F(SynthesisTest, ANoteSoundsItsSampleThroughItsLoopInTheInterpreter) {
     NoteAt(0).startFlags = 0x80; // at the target volumes from the start
     Sound(0, &sample.sound);
 
-    const std::int32_t taps[4] = {ResamplerTableEntry(0), ResamplerTableEntry(1), ResamplerTableEntry(2),
-                                  ResamplerTableEntry(3)};
-    const auto played = [&](std::int64_t k) {
-        return k < 0 ? 0 : sample.pcm[static_cast<std::size_t>(sample.PositionAfter(k))];
-    };
     for (int frame = 0; frame < 5; ++frame) {
         SCOPED_TRACE(frame);
         std::fill(output.begin(), output.end(), std::int16_t{0x5555});
         Frame(144);
         Run();
         for (int m = 0; m < 144; ++m) {
-            const std::int64_t k = frame * 144 + m;
-            std::int64_t sum = 0;
-            for (int t = 0; t < 4; ++t) {
-                sum += taps[t] * played(k + t - 4);
-            }
-            const auto y = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum >> 15, -32768, 32767));
+            const std::int32_t y = sample.Resampled(frame * 144 + m);
             ASSERT_EQ(output[2 * m], static_cast<std::int16_t>((y * 0x8000) >> 16)) << m;
             ASSERT_EQ(output[2 * m + 1], static_cast<std::int16_t>((y * 0x4000) >> 16)) << m;
         }
