@@ -17,5 +17,13 @@ alignas(16) uint8_t gSoundFilterLowPass[SOUND_FILTER_SET_BYTES * SOUND_FILTER_LO
 alignas(16) uint8_t gSoundFilterHighPass[SOUND_FILTER_SET_BYTES * SOUND_FILTER_HIGH_PASS_SETS];
 alignas(16) uint8_t gSoundFilterBandLowHigh[SOUND_FILTER_SET_BYTES * SOUND_FILTER_BAND_SETS];
 alignas(16) uint8_t gSoundFilterBandHighLow[SOUND_FILTER_SET_BYTES * SOUND_FILTER_BAND_SETS];
+alignas(16) uint8_t gSoundPanVolumes[4 * SOUND_PAN_VOLUME_ENTRIES];
+alignas(16) uint8_t gSoundHaasDelays[SOUND_HAAS_DELAY_BYTES];
+alignas(16) uint8_t gSoundVibratoCurve[2 * SOUND_VIBRATO_CURVE_ENTRIES];
+alignas(16) uint8_t gSoundOctavePitchBend[4 * SOUND_PITCH_BEND_ENTRIES];
+alignas(16) uint8_t gSoundDefaultNoteState[SOUND_DEFAULT_NOTE_STATE_BYTES];
+alignas(16) uint8_t gSoundDefaultCodebook[2 * SOUND_DEFAULT_CODEBOOK_ENTRIES];
+alignas(16) uint8_t gSoundEnvelopeMixerWords[4 * SOUND_MIXER_WORDS];
+alignas(16) uint8_t gSoundSurroundPanCurve[4 * SOUND_SURROUND_CURVE_ENTRIES];
 
 } // extern "C"

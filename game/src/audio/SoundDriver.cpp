@@ -13,6 +13,7 @@
 #include "game/audio/SoundData.h"
 #include "game/audio/SoundFont.h"
 #include "game/audio/SpeechStream.h"
+#include "game/audio/Synthesis.h"
 #include "game/Game.h"
 
 #include "port/runtime/ConsoleLibrary.h"
@@ -309,6 +310,7 @@ void Audio_ApplyProfile(void) {
     const auto listBytes = static_cast<std::uint32_t>(s.commandListCapacity) * sizeof(AudioListCmd);
     for (AudioListCmd*& list : s.commandLists) {
         list = static_cast<AudioListCmd*>(SoundHeap_AllocZeroedWithWriteback(&s.miscPool, listBytes));
+        Synth_PrepareList(list, s.commandListCapacity);
     }
     s.decayRates =
         static_cast<float*>(SoundHeap_Alloc(&s.miscPool, SOUND_DECAY_TABLE_ENTRIES * sizeof(float)));
@@ -442,6 +444,27 @@ void Audio_BuildDecayTable(void) {
 } // extern "C"
 
 namespace Game {
+
+namespace Sound {
+
+std::uint64_t DriverMemoryFrom(const void* p) {
+    const SoundDriverState& s = gSoundDriver;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto from = [at](const void* start, std::uint64_t size) -> std::uint64_t {
+        const auto begin = reinterpret_cast<std::uintptr_t>(start);
+        return start != nullptr && at >= begin && at - begin < size ? size - (at - begin) : 0;
+    };
+    if (const std::uint64_t n = from(s.heapBuffer, s.heapSize)) {
+        return n;
+    }
+    return from(s.externalPool.start, static_cast<std::uint32_t>(std::max(s.externalPool.size, 0)));
+}
+
+bool InDriverMemory(const void* p, std::uint64_t bytes) {
+    return bytes == 0 || DriverMemoryFrom(p) >= bytes;
+}
+
+} // namespace Sound
 
 void ResetSoundDriverForTests() {
     std::memset(&gSoundDriver, 0, sizeof gSoundDriver);

@@ -18,6 +18,7 @@
 namespace {
 
 using Game::Sound::ReadBe32;
+using Game::Sound::ReadBeFloat;
 
 // One per font: the records of the last build and of the one before it (the notes may still hold
 // those). The buffer of the build before that is reused when it is large enough, so a font that is
@@ -49,13 +50,6 @@ struct BuildState {
 BuildState sBuild;
 
 constexpr std::size_t kArenaSlack = 65536;
-
-float ReadBeFloat(const std::uint8_t* p) {
-    const std::uint32_t bits = ReadBe32(p);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // Whether bytes of a record at offset lie inside the font.
 bool Inside(std::uint64_t offset, std::uint64_t bytes) {

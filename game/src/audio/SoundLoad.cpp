@@ -189,6 +189,14 @@ void ForgetPreparedTablesForTests() {
     std::memset(gSoundFilterHighPass, 0, sizeof gSoundFilterHighPass);
     std::memset(gSoundFilterBandLowHigh, 0, sizeof gSoundFilterBandLowHigh);
     std::memset(gSoundFilterBandHighLow, 0, sizeof gSoundFilterBandHighLow);
+    std::memset(gSoundPanVolumes, 0, sizeof gSoundPanVolumes);
+    std::memset(gSoundHaasDelays, 0, sizeof gSoundHaasDelays);
+    std::memset(gSoundVibratoCurve, 0, sizeof gSoundVibratoCurve);
+    std::memset(gSoundOctavePitchBend, 0, sizeof gSoundOctavePitchBend);
+    std::memset(gSoundDefaultNoteState, 0, sizeof gSoundDefaultNoteState);
+    std::memset(gSoundDefaultCodebook, 0, sizeof gSoundDefaultCodebook);
+    std::memset(gSoundEnvelopeMixerWords, 0, sizeof gSoundEnvelopeMixerWords);
+    std::memset(gSoundSurroundPanCurve, 0, sizeof gSoundSurroundPanCurve);
 }
 
 } // namespace Game::Sound

@@ -2,9 +2,11 @@
 
 // What the driver's start-up shares with the table code.
 
+#include "game/audio/Notes.h"
 #include "game/audio/SoundLoad.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Game::Sound {
 
@@ -15,6 +17,24 @@ inline std::uint16_t ReadBe16(const std::uint8_t* p) {
 inline std::uint32_t ReadBe32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
+
+inline float ReadBeFloat(const std::uint8_t* p) {
+    const std::uint32_t bits = ReadBe32(p);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Whether [p, p + bytes) lies in memory the driver owns: its heap and the external pool. Sound data
+// in memory (sample banks, fonts, sequences, caches) lives there; a reference that points elsewhere
+// comes from damaged data.
+bool InDriverMemory(const void* p, std::uint64_t bytes);
+// The bytes from p to the end of the driver memory that holds it; 0 outside.
+std::uint64_t DriverMemoryFrom(const void* p);
+
+// The game's default note sample state: its 40 bytes, the 16-bit fields big-endian; it carries no
+// pointer.
+NoteSampleState DefaultNoteSampleState();
 
 // Once per process: the announcer language patches the big-endian tables, then all three are
 // converted to host order in place and their ROM bases added. True for the call that did it.

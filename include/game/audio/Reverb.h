@@ -35,7 +35,9 @@ typedef struct ReverbSettings {
 } ReverbSettings;
 
 #define REVERB_SETTINGS_BYTES 24
-#define REVERB_SLICE_UPDATES 5
+/* The updates of one task: at most five a retrace at the rates the AI buffers hold, two retraces a
+ * task. A later update of a longer task runs without reverbs. */
+#define REVERB_SLICE_UPDATES 10
 
 /* One reverb's share of one update of a frame. */
 typedef struct ReverbRingSlice {

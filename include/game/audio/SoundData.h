@@ -1,7 +1,8 @@
 #pragma once
 
 /* The sound driver's share of the game's resident data: the three sound tables, the
- * sequence-to-font map, the profile table, four fixed values and the filter tables. The runtime's
+ * sequence-to-font map, the profile table, four fixed values, the filter tables and the tables of
+ * the notes and the synthesis. The runtime's
  * lifting fills them from the cartridge image before the game's threads start, as the image's
  * big-endian bytes; the driver converts the tables to host order in place when it first starts.
  * Each array is as large as the driver's limits allow (140 sequences, 100 fonts and banks); while
@@ -37,6 +38,22 @@ extern "C" {
 #define SOUND_FILTER_HIGH_PASS_SETS 15
 #define SOUND_FILTER_BAND_SETS 105
 
+/* The notes and the synthesis. Pan volumes: one float array (big-endian f32) whose entries 0-127
+ * are the headset curve, 127-254 the headset-stereo curve and 255-382 the plain one. Stereo delays:
+ * bytes by pan (even indexes). The vibrato curve: 64 s16. The octave pitch bend: 256 f32. The
+ * default note sample state: the record's 40 bytes, its 16-bit fields big-endian, its pointers
+ * unused. The default codebook: 256 s16. The envelope mixer's words: its base word, then the packed
+ * output addresses for no delay, the left delayed and the right delayed (u32 each). The surround pan
+ * curve: 128 f32. */
+#define SOUND_PAN_VOLUME_ENTRIES 384
+#define SOUND_HAAS_DELAY_BYTES 128
+#define SOUND_VIBRATO_CURVE_ENTRIES 64
+#define SOUND_PITCH_BEND_ENTRIES 256
+#define SOUND_DEFAULT_NOTE_STATE_BYTES 40
+#define SOUND_DEFAULT_CODEBOOK_ENTRIES 256
+#define SOUND_MIXER_WORDS 4
+#define SOUND_SURROUND_CURVE_ENTRIES 128
+
 extern uint8_t gSoundSequenceTable[SOUND_SEQUENCE_TABLE_BYTES];
 extern uint8_t gSoundFontTable[SOUND_FONT_TABLE_BYTES];
 extern uint8_t gSoundSampleBankTable[SOUND_SAMPLE_BANK_TABLE_BYTES];
@@ -52,6 +69,14 @@ extern uint8_t gSoundFilterLowPass[SOUND_FILTER_SET_BYTES * SOUND_FILTER_LOW_PAS
 extern uint8_t gSoundFilterHighPass[SOUND_FILTER_SET_BYTES * SOUND_FILTER_HIGH_PASS_SETS];
 extern uint8_t gSoundFilterBandLowHigh[SOUND_FILTER_SET_BYTES * SOUND_FILTER_BAND_SETS];
 extern uint8_t gSoundFilterBandHighLow[SOUND_FILTER_SET_BYTES * SOUND_FILTER_BAND_SETS];
+extern uint8_t gSoundPanVolumes[4 * SOUND_PAN_VOLUME_ENTRIES];
+extern uint8_t gSoundHaasDelays[SOUND_HAAS_DELAY_BYTES];
+extern uint8_t gSoundVibratoCurve[2 * SOUND_VIBRATO_CURVE_ENTRIES];
+extern uint8_t gSoundOctavePitchBend[4 * SOUND_PITCH_BEND_ENTRIES];
+extern uint8_t gSoundDefaultNoteState[SOUND_DEFAULT_NOTE_STATE_BYTES];
+extern uint8_t gSoundDefaultCodebook[2 * SOUND_DEFAULT_CODEBOOK_ENTRIES];
+extern uint8_t gSoundEnvelopeMixerWords[4 * SOUND_MIXER_WORDS];
+extern uint8_t gSoundSurroundPanCurve[4 * SOUND_SURROUND_CURVE_ENTRIES];
 
 #ifdef __cplusplus
 }

@@ -60,6 +60,7 @@ typedef struct SoundProfileParams {
 
 struct SampleHeader;
 struct Note;
+struct NoteSampleState;
 
 /* Set through the command queue; cleared at start-up. */
 typedef void (*AudioFrameHook)(void);
@@ -73,8 +74,8 @@ typedef struct SoundDriverState {
     uint16_t profileValue;
     /* 4096 after every profile set-up. */
     uint16_t synthesisValue;
-    /* Updates per task x note count records. */
-    void* noteSynthesisRecords;
+    /* Updates per task x note count records: each update's snapshot of every note. */
+    struct NoteSampleState* noteSynthesisRecords;
     ReverbState reverbs[SOUND_MAX_REVERBS];
 
     /* Preloads. */
@@ -222,6 +223,16 @@ typedef struct SoundDriverState {
     uint64_t frameMessage;
     MessageQueue resetReplyQueue;
     uint64_t resetReplyMessage;
+    /* The notes no player or channel holds, and the lists every pool falls back on. */
+    NotePool globalNotePool;
+    /* 0 stereo, 1 headset, 2 and others plain, 3 mono, 4 surround. */
+    uint8_t soundMode;
+    /* (updates - 1 - update) x note count for the update the sequences run. */
+    int32_t noteSubRecordBase;
+    /* The codebook the frame's list loaded last; null at the start of every frame. */
+    const void* currentCodebook;
+    /* The built-in codebook in host order. */
+    int16_t defaultCodebook[256];
     /* (the rest of the sequence and command-queue state) */
 } SoundDriverState;
 

@@ -8,6 +8,7 @@
 // link the port layer.
 
 #include "support/AudioListBuilder.h"
+#include "support/ResamplerTable.h"
 
 #include <array>
 #include <cstddef>
@@ -53,17 +54,7 @@ struct AudioSyntheticFrame {
         for (uint8_t& b : rom) {
             b = static_cast<uint8_t>(Lcg(seed));
         }
-        const int16_t head[8] = {0x0C39, 0x66AD, 0x0D46, -33, 0x0B39, 0x6696, 0x0E5F, -40};
-        const size_t tableAt = 0x9A000;
-        // Four taps per phase adding up to about 1.0, as an interpolation filter's do.
-        for (size_t i = 0; i < 256; ++i) {
-            const double t = static_cast<double>(i / 4) / 64.0;
-            const double taps[4] = {-1500.0 * t * (1 - t), 30000.0 * (1 - t) + 1500.0, 30000.0 * t + 1500.0,
-                                    -1500.0 * t * (1 - t)};
-            const auto v = i < 8 ? head[i] : static_cast<int16_t>(taps[i % 4]);
-            rom[tableAt + 2 * i] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-            rom[tableAt + 2 * i + 1] = static_cast<uint8_t>(v);
-        }
+        WriteResamplerTable(rom.data() + 0x9A000);
         for (int16_t& e : book) {
             e = static_cast<int16_t>((Lcg(seed) % 4096) - 2048);
         }

@@ -3,12 +3,16 @@
 // Synthetic sound data for the sound driver's tests: the three sound tables, the sequence-to-font
 // map, profile rows and the fixed values, written big-endian into the driver's resident arrays as
 // the lifting would, and the entries' bytes placed in a synthetic cartridge image at the tables'
-// ROM bases. Byte i of entry id of a kind is DataByte(kind, id, i), so a copy can be checked.
+// ROM bases. Byte i of entry id of a kind is DataByte(kind, id, i), so a copy can be checked. The
+// tables of the notes and the synthesis have plain synthetic defaults that tests replace, and the
+// image ends with a resampler table for the audio task interpreter.
 
 #include "game/audio/SoundData.h"
 #include "game/audio/SoundLoad.h"
 
 #include "port/runtime/RomImage.h"
+
+#include "support/ResamplerTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,6 +94,32 @@ class SoundDataBuilder {
     std::uint32_t initPoolSize = 0x2000;
     std::uint32_t permanentPoolSize = 0x2000;
 
+    // The notes' and the synthesis' tables (host values; written big-endian).
+    std::vector<float> panVolumes = DefaultCurve(SOUND_PAN_VOLUME_ENTRIES);
+    std::vector<std::uint8_t> haasDelays = std::vector<std::uint8_t>(SOUND_HAAS_DELAY_BYTES);
+    std::vector<std::int16_t> vibratoCurve = std::vector<std::int16_t>(SOUND_VIBRATO_CURVE_ENTRIES);
+    std::vector<float> octaveBend = std::vector<float>(SOUND_PITCH_BEND_ENTRIES, 1.0f);
+    // The default note sample state's first 16 bytes (flags enabled and needs init) and its
+    // surround index.
+    std::uint8_t defaultNoteState[16] = {0x03};
+    std::uint8_t defaultSurroundIndex = 0xFF;
+    std::vector<std::int16_t> defaultCodebook = std::vector<std::int16_t>(SOUND_DEFAULT_CODEBOOK_ENTRIES);
+    // The envelope mixer's base word and its output addresses (no delay, left delayed, right
+    // delayed).
+    std::uint32_t mixerWords[SOUND_MIXER_WORDS] = {0x13000000, 0x93ADC7E1, 0x5BADC7E1, 0x935BC7E1};
+    std::vector<float> surroundCurve = std::vector<float>(SOUND_SURROUND_CURVE_ENTRIES, 1.0f);
+
+    // 0.5 + i / 512 within each curve of 128.
+    static std::vector<float> DefaultCurve(std::size_t n) {
+        std::vector<float> v(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            v[i] = 0.5f + static_cast<float>(i % 128) / 512.0f;
+        }
+        return v;
+    }
+    // Where the image holds the resampler table.
+    std::uint32_t ResamplerTableAt() const { return static_cast<std::uint32_t>(RomSize()); }
+
     static std::uint8_t DataByte(int tableType, int id, std::uint32_t i) {
         return static_cast<std::uint8_t>(tableType * 71 + id * 13 + i * 7 + (i >> 8) + 1);
     }
@@ -124,12 +154,14 @@ class SoundDataBuilder {
         WriteFilters(gSoundFilterHighPass, 1, SOUND_FILTER_HIGH_PASS_SETS);
         WriteFilters(gSoundFilterBandLowHigh, 2, SOUND_FILTER_BAND_SETS);
         WriteFilters(gSoundFilterBandHighLow, 3, SOUND_FILTER_BAND_SETS);
+        WriteNoteTables();
         Port::SetRomImageForTests(Rom());
     }
 
     // The cartridge image alone: every entry's bytes at its place.
     std::vector<std::uint8_t> Rom() const {
-        std::vector<std::uint8_t> rom(RomSize());
+        std::vector<std::uint8_t> rom(RomSize() + kResamplerTableBytes);
+        WriteResamplerTable(rom.data() + RomSize());
         const std::vector<SoundEntry>* kinds[3] = {&sequences, &fonts, &banks};
         for (int type = 0; type < 3; ++type) {
             const std::vector<std::uint32_t> offsets = Offsets(type);
@@ -157,6 +189,11 @@ class SoundDataBuilder {
         for (int i = 0; i < 4; ++i) {
             p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
         }
+    }
+    static void BeFloat(std::uint8_t* p, float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Be32(p, bits);
     }
 
   private:
@@ -219,6 +256,31 @@ class SoundDataBuilder {
                 gSoundSeqFontMap[next++] = font;
             }
         }
+    }
+    void WriteNoteTables() const {
+        const auto floats = [](std::uint8_t* at, const std::vector<float>& v, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                BeFloat(at + 4 * i, i < v.size() ? v[i] : 0.0f);
+            }
+        };
+        const auto shorts = [](std::uint8_t* at, const std::vector<std::int16_t>& v, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                Be16(at + 2 * i, static_cast<std::uint16_t>(i < v.size() ? v[i] : 0));
+            }
+        };
+        floats(gSoundPanVolumes, panVolumes, SOUND_PAN_VOLUME_ENTRIES);
+        std::memset(gSoundHaasDelays, 0, sizeof gSoundHaasDelays);
+        std::memcpy(gSoundHaasDelays, haasDelays.data(), std::min(haasDelays.size(), sizeof gSoundHaasDelays));
+        shorts(gSoundVibratoCurve, vibratoCurve, SOUND_VIBRATO_CURVE_ENTRIES);
+        floats(gSoundOctavePitchBend, octaveBend, SOUND_PITCH_BEND_ENTRIES);
+        std::memset(gSoundDefaultNoteState, 0, sizeof gSoundDefaultNoteState);
+        std::memcpy(gSoundDefaultNoteState, defaultNoteState, sizeof defaultNoteState);
+        gSoundDefaultNoteState[32] = defaultSurroundIndex;
+        shorts(gSoundDefaultCodebook, defaultCodebook, SOUND_DEFAULT_CODEBOOK_ENTRIES);
+        for (int i = 0; i < SOUND_MIXER_WORDS; ++i) {
+            Be32(gSoundEnvelopeMixerWords + 4 * i, mixerWords[i]);
+        }
+        floats(gSoundSurroundPanCurve, surroundCurve, SOUND_SURROUND_CURVE_ENTRIES);
     }
     static void WriteFilters(std::uint8_t* table, int kind, int sets) {
         for (int set = 0; set < sets; ++set) {
