@@ -9,6 +9,20 @@
 
 namespace Game {
 
+// Command words the drawing code writes over and over.
+constexpr std::uint64_t kPipeSync = 0xE7000000u;
+constexpr std::uint64_t kLoadSync = 0xE6000000u;
+constexpr std::uint64_t kCallList = 0xDE000000u;
+constexpr std::uint64_t kBranchList = 0xDE010000u;
+constexpr std::uint64_t kEndList = 0xDF000000u;
+constexpr std::uint64_t kRenderMode = 0xE200001Cu; // other-mode L, the render-mode bits
+constexpr std::uint64_t kCycleType = 0xE3000A01u;  // other-mode H, shift 20 width 2
+constexpr std::uint64_t kTextureOn = 0xD7000002u;
+constexpr std::uint64_t kTextureOff = 0xD7000000u;
+constexpr std::uint64_t kGeometryMode = 0xD9000000u; // | the 24-bit mask of the bits kept
+constexpr std::uint64_t kLoadModelview = 0xDA380003u;
+constexpr std::uint64_t kLoadProjection = 0xDA380007u;
+
 inline void Put(std::uint64_t w0, std::uint64_t w1) {
     Gfx_Put(&gDlCursor, w0, w1);
 }

@@ -7,8 +7,8 @@ static_assert(sizeof(GfxViewport) == 16);
 
 extern "C" {
 
-void Gfx_SetVertex(GfxVertex* vtx, int16_t x, int16_t y, int16_t z, int16_t s, int16_t t, uint8_t r, uint8_t g,
-                   uint8_t b, uint8_t a) {
+void Gfx_SetVertex(GfxVertex* vtx, int16_t x, int16_t y, int16_t z, int16_t s, int16_t t, uint8_t r,
+                   uint8_t g, uint8_t b, uint8_t a) {
     *vtx = GfxVertex{x, y, z, 0, s, t, r, g, b, a};
 }
 

@@ -4,11 +4,11 @@
 
 #include "game/Objects.h"
 
+#include "BigEndian.h"
+#include "DisplayWords.h"
 #include "game/EffectPhases.h"
 #include "game/Heap.h"
 #include "game/Segments.h"
-#include "BigEndian.h"
-#include "DisplayWords.h"
 
 #include "port/runtime/BlobInterpreter.h"
 #include "port/runtime/CodeAddresses.h"
@@ -199,8 +199,9 @@ uint32_t Model_FindHeaderAddress(const uint8_t* blob) {
         if (!loadUpper || !addImmediate) {
             continue;
         }
-        std::uint32_t address = ((upper & 0xFFFF) << 16) +
-                                static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(add & 0xFFFF)));
+        std::uint32_t address =
+            ((upper & 0xFFFF) << 16) +
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(add & 0xFFFF)));
         if (Port_VblobContains(blob)) {
             address = Port_VblobHostToLink(blob, address);
         }
@@ -211,7 +212,8 @@ uint32_t Model_FindHeaderAddress(const uint8_t* blob) {
 
 ModelHeader* ModelHeaderCache_AddFromBlob(Arena* arena, const uint8_t* blob) {
     const std::uint32_t address = Model_FindHeaderAddress(blob);
-    const auto* rom = address != 0 ? static_cast<const std::uint8_t*>(HostPointer(Addr_ToHost(address))) : nullptr;
+    const auto* rom =
+        address != 0 ? static_cast<const std::uint8_t*>(HostPointer(Addr_ToHost(address))) : nullptr;
     if (rom == nullptr) {
         return nullptr;
     }
@@ -248,7 +250,8 @@ void Obj_BeginSpeciesExpression(SceneObject* object) {
     }
     for (const auto& address : record->meshEffects) {
         const std::uint32_t effect = Game::ReadBe32(address);
-        if (auto* initialised = effect != 0 ? static_cast<std::uint8_t*>(HostPointer(Addr_ToHost(effect))) : nullptr) {
+        if (auto* initialised =
+                effect != 0 ? static_cast<std::uint8_t*>(HostPointer(Addr_ToHost(effect))) : nullptr) {
             std::memset(initialised + 2, 0, 2);
         }
     }

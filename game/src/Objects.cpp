@@ -41,7 +41,8 @@ extern "C" {
 
 SceneObject* SceneNode_CreateObject(Arena* arena, SceneObject* node, int16_t species, const Vec3f* position,
                                     const Vec3s* rotation, const Vec3f* scale) {
-    SceneObject* o = arena != nullptr ? static_cast<SceneObject*>(Arena_Alloc(arena, sizeof(SceneObject), 8)) : node;
+    SceneObject* o =
+        arena != nullptr ? static_cast<SceneObject*>(Arena_Alloc(arena, sizeof(SceneObject), 8)) : node;
     if (o == nullptr) {
         return nullptr;
     }

@@ -7,10 +7,10 @@
 
 #include "game/RenderLayers.h"
 
+#include "DisplayWords.h"
 #include "game/DisplayBuffers.h"
 #include "game/SceneGraph.h"
 #include "game/Segments.h"
-#include "DisplayWords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,20 +22,11 @@ uint16_t gTextureWidthGranularity[10];
 
 namespace {
 
-using Game::Put;
+using namespace Game;
 
-constexpr std::uint64_t kPipeSync = 0xE7000000u;
-constexpr std::uint64_t kLoadSync = 0xE6000000u;
-constexpr std::uint64_t kCall = 0xDE000000u;
-constexpr std::uint64_t kBranch = 0xDE010000u;
-constexpr std::uint64_t kEnd = 0xDF000000u;
-constexpr std::uint64_t kRenderMode = 0xE200001Cu;
 constexpr std::uint64_t kFogColor = 0xF8000000u;
 constexpr std::uint64_t kPrimColor = 0xFA000000u;
-constexpr std::uint64_t kTextureOn = 0xD7000002u;
-constexpr std::uint64_t kTextureOff = 0xD7000000u;
 constexpr std::uint64_t kPaletteOff = 0xE3001001u; // other-mode H, shift 14 width 2
-constexpr std::uint64_t kGeometryMode = 0xD9000000u;
 constexpr std::uint32_t kBlendFog = 0xC8000000u;
 constexpr std::uint32_t kBlendPass = 0x0C080000u;
 constexpr std::uint32_t kBlendTint = 0xC4000000u;
@@ -89,7 +80,8 @@ std::uint32_t LightGroupFogColor() {
 std::uint32_t TableWord(std::int32_t set, std::uint8_t index) {
     constexpr int kWords = RENDER_MODE_SETS * RENDER_MODES_PER_SET;
     const int s = std::clamp(set, 0, RENDER_MODE_SETS - 1);
-    const int flat = std::min(s * RENDER_MODES_PER_SET + std::min<int>(index, RENDER_MODES_PER_SET), kWords - 1);
+    const int flat =
+        std::min(s * RENDER_MODES_PER_SET + std::min<int>(index, RENDER_MODES_PER_SET), kWords - 1);
     return gRenderModeTable[flat / RENDER_MODES_PER_SET][flat % RENDER_MODES_PER_SET];
 }
 
@@ -116,15 +108,15 @@ void RestoreFog(RenderLayer& layer) {
 // A branch to the target, or an end where there is nothing to branch to.
 void WriteBranch(DisplayCommand* command, const void* target) {
     if (DisplayCommand* list = Port_ResolveDisplayList(Game::PointerWord(target))) {
-        *command = DisplayCommand{kBranch, Game::PointerWord(list)};
+        *command = DisplayCommand{kBranchList, Game::PointerWord(list)};
     } else {
-        *command = DisplayCommand{kEnd, 0};
+        *command = DisplayCommand{kEndList, 0};
     }
 }
 
 void PutCall(std::uint64_t list) {
     if (DisplayCommand* resolved = Port_ResolveDisplayList(list)) {
-        Put(kCall, Game::PointerWord(resolved));
+        Put(kCallList, Game::PointerWord(resolved));
     }
 }
 
@@ -176,7 +168,8 @@ void LoadMaterialTexture(RenderLayer& layer) {
     } else {
         Put(kPaletteOff, 0);
     }
-    Put(0xFD000000u | static_cast<std::uint32_t>(m.textureEntry->format & 7) << 21 | ImageSizeBits(*m.textureEntry),
+    Put(0xFD000000u | static_cast<std::uint32_t>(m.textureEntry->format & 7) << 21 |
+            ImageSizeBits(*m.textureEntry),
         m.textureEntry->image);
     PutCall(m.textureList);
     layer.textureEntry = m.textureEntry;
@@ -203,7 +196,8 @@ void LoadEnvironmentTexture(RenderLayer& layer) {
 }
 
 bool Filing() {
-    return sDrawing.open != 0 && (sDrawing.flags & RENDER_FLAG_FILE_NOTHING) == 0 && sDrawing.material.alpha != 0;
+    return sDrawing.open != 0 && (sDrawing.flags & RENDER_FLAG_FILE_NOTHING) == 0 &&
+           sDrawing.material.alpha != 0;
 }
 
 } // namespace
@@ -212,7 +206,7 @@ extern "C" {
 
 void Render_BeginLayers(int32_t set, int32_t flags) {
     Put(kPipeSync, 0);
-    Put(0xE3000A01u, 0x100000u);
+    Put(kCycleType, 0x100000u);
     if ((set & 1) != 0) {
         Put(kGeometryMode | 0xFFFFFFu, 1);
     } else {
@@ -346,7 +340,7 @@ void Render_ApplyMaterial(int32_t layer, const FixedMatrix* matrix) {
     if (matrix != l.matrix) {
         l.matrix = matrix;
         if (void* resolved = Port_ResolveMatrix(Game::PointerWord(matrix))) {
-            Put(0xDA380003u, Game::PointerWord(resolved));
+            Put(kLoadModelview, Game::PointerWord(resolved));
         }
     }
 }
@@ -408,7 +402,8 @@ void Render_BuildCombine(DisplayCommand* command, const uint8_t in[16]) {
     const auto b = [in](int i, std::uint32_t mask, int shift) {
         return (static_cast<std::uint32_t>(in[i]) & mask) << shift;
     };
-    command->w0 = 0xFC000000u | b(0, 15, 20) | b(2, 31, 15) | b(4, 7, 12) | b(6, 7, 9) | b(8, 15, 5) | b(10, 31, 0);
+    command->w0 =
+        0xFC000000u | b(0, 15, 20) | b(2, 31, 15) | b(4, 7, 12) | b(6, 7, 9) | b(8, 15, 5) | b(10, 31, 0);
     command->w1 = b(1, 15, 28) | b(9, 15, 24) | b(12, 7, 21) | b(14, 7, 18) | b(3, 7, 15) | b(5, 7, 12) |
                   b(7, 7, 9) | b(11, 7, 6) | b(13, 7, 3) | b(15, 7, 0);
 }

@@ -8,8 +8,8 @@
 #include "port/runtime/CodeAddresses.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 SceneDrawContext gSceneDraw;
@@ -166,8 +166,9 @@ SceneNode* ScenePerspLayer_Create(Arena* arena, SceneNode* node, uint8_t layerSe
 SceneFill* SceneFill_Create(Arena* arena, SceneFill* node, uint8_t r, uint8_t g, uint8_t b) {
     SceneFill* n = Take(arena, node, SCENE_FILL);
     if (n != nullptr) {
-        const std::uint32_t c = static_cast<std::uint32_t>(r >> 3) << 11 | static_cast<std::uint32_t>(g >> 3) << 6 |
-                                static_cast<std::uint32_t>(b >> 2) | 1u;
+        const std::uint32_t c = static_cast<std::uint32_t>(r >> 3) << 11 |
+                                static_cast<std::uint32_t>(g >> 3) << 6 | static_cast<std::uint32_t>(b >> 2) |
+                                1u;
         n->color = c | c << 16;
     }
     return n;
@@ -188,8 +189,8 @@ SceneFog* SceneFog_Create(Arena* arena, SceneFog* node, int16_t nearZ, int16_t f
     return n;
 }
 
-SceneLight* SceneLight_Create(Arena* arena, SceneLight* node, uint16_t pitch, uint16_t yaw, uint8_t r, uint8_t g,
-                              uint8_t b, uint8_t a) {
+SceneLight* SceneLight_Create(Arena* arena, SceneLight* node, uint16_t pitch, uint16_t yaw, uint8_t r,
+                              uint8_t g, uint8_t b, uint8_t a) {
     SceneLight* n = Take(arena, node, SCENE_LIGHT);
     if (n != nullptr) {
         n->color = Rgba(r, g, b, a);
@@ -210,9 +211,9 @@ SceneAmbient* SceneAmbient_Create(Arena* arena, SceneAmbient* node, uint8_t r, u
     return n;
 }
 
-SceneModelPart* SceneModelPart_Create(Arena* arena, SceneModelPart* node, uint8_t firstByte, void* textureTable,
-                                      uint8_t secondByte, void* paletteTable, uint16_t value, void* thirdTable,
-                                      uint16_t flags) {
+SceneModelPart* SceneModelPart_Create(Arena* arena, SceneModelPart* node, uint8_t firstByte,
+                                      void* textureTable, uint8_t secondByte, void* paletteTable,
+                                      uint16_t value, void* thirdTable, uint16_t flags) {
     SceneModelPart* n = Take(arena, node, SCENE_MODEL_PART);
     if (n != nullptr) {
         n->textureTable = textureTable;
@@ -274,8 +275,9 @@ SceneScale* SceneScale_Create(Arena* arena, SceneScale* node, const Vec3f* scale
     return n;
 }
 
-SceneJoint* SceneJoint_Create(Arena* arena, SceneJoint* node, uint8_t slot, uint8_t jointFlags, uint16_t number,
-                              const Vec3s* translation, const Vec3s* rotation, const Vec3f* scale) {
+SceneJoint* SceneJoint_Create(Arena* arena, SceneJoint* node, uint8_t slot, uint8_t jointFlags,
+                              uint16_t number, const Vec3s* translation, const Vec3s* rotation,
+                              const Vec3f* scale) {
     SceneJoint* n = Take(arena, node, SCENE_JOINT);
     if (n != nullptr) {
         n->translation = *translation;
@@ -310,8 +312,9 @@ SceneMatrixList* SceneMatrixList_Create(Arena* arena, SceneMatrixList* node, uin
     return n;
 }
 
-SceneMatrixList* SceneMatrixList_CreateFromPose(Arena* arena, SceneMatrixList* node, uint8_t layer, uint64_t list,
-                                                const Vec3f* translation, const Vec3s* rotation) {
+SceneMatrixList* SceneMatrixList_CreateFromPose(Arena* arena, SceneMatrixList* node, uint8_t layer,
+                                                uint64_t list, const Vec3f* translation,
+                                                const Vec3s* rotation) {
     SceneMatrixList* n = TakeDisplayListNode(arena, node, SCENE_MATRIX_LIST, layer, list);
     if (n != nullptr) {
         Mtxf_FromTranslationRotation(&n->matrix, translation, rotation);
@@ -357,8 +360,8 @@ SceneAnchor* SceneAnchor_Create(Arena* arena, SceneAnchor* node, int16_t id) {
 }
 
 SceneShadow* SceneShadow_Create(Arena* arena, SceneShadow* node, uint8_t layer, int16_t zScale,
-                                int16_t heightOffset, int16_t fifth, int16_t sixth, int16_t kind, int16_t xScale,
-                                uint32_t word, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+                                int16_t heightOffset, int16_t fifth, int16_t sixth, int16_t kind,
+                                int16_t xScale, uint32_t word, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     SceneShadow* n = Take(arena, node, SCENE_SHADOW);
     if (n != nullptr) {
         n->node.byteB = layer;
@@ -452,8 +455,8 @@ void SceneCamera_SetPerspective(SceneCamera* camera, float fov, float nearZ, flo
     camera->persp.scale = 1.0f;
 }
 
-void SceneCamera_SetLookAt(SceneCamera* camera, uint16_t roll, float eyeX, float eyeY, float eyeZ, float targetX,
-                           float targetY, float targetZ) {
+void SceneCamera_SetLookAt(SceneCamera* camera, uint16_t roll, float eyeX, float eyeY, float eyeZ,
+                           float targetX, float targetY, float targetZ) {
     camera->eye = Vec3f{eyeX, eyeY, eyeZ};
     camera->target = Vec3f{targetX, targetY, targetZ};
     const float h = std::sqrt((targetX - eyeX) * (targetX - eyeX) + (targetZ - eyeZ) * (targetZ - eyeZ));

@@ -3,21 +3,18 @@
 
 #include "game/ScreenTransition.h"
 
+#include "DisplayWords.h"
 #include "game/DisplayBuffers.h"
 #include "game/GameMath.h"
 #include "game/SceneGraph.h"
-#include "DisplayWords.h"
 
 #include <cstdint>
 
 namespace {
 
-using Game::Put;
+using namespace Game;
 
-constexpr std::uint64_t kPipeSync = 0xE7000000u;
-constexpr std::uint64_t kCycleType = 0xE3000A01u; // other-mode H, shift 20 width 2
 constexpr std::uint64_t kTextureFilter = 0xE3001201u; // other-mode H, shift 12 width 2
-constexpr std::uint64_t kRenderMode = 0xE200001Cu;
 constexpr std::uint32_t kCoverMode = 0x005041C8u;
 constexpr std::uint32_t kWipeFrameMode = 0x00552048u;
 constexpr std::uint64_t kShadeCombine0 = 0xFCFFFFFFu;
@@ -65,7 +62,7 @@ std::int32_t Between(std::int32_t start, std::int32_t end, const ScreenTransitio
 void LoadWipeTexture(const ScreenTransition* t) {
     const bool small = t->textureSizeFlag != 0;
     Put(0xF5700000u, small ? 0x07058150u : 0x07098260u);
-    Put(0xE6000000u, 0);
+    Put(kLoadSync, 0);
     Put(0xF3000000u, small ? 0x073FF200u : 0x077FF100u);
     Put(kPipeSync, 0);
     if (small) {
@@ -92,7 +89,8 @@ void Transition_BuildWipeVertex(GfxVertex* vtx, int32_t x, int32_t y, int32_t px
     Gfx_SetVertex(vtx, static_cast<int16_t>(vx), static_cast<int16_t>(vy), -1, s, t, r, g, b, 255);
 }
 
-GfxVertex* Transition_BuildFadeQuad(const ScreenTransition* t, const SceneFlatProjection* flat, uint8_t alpha) {
+GfxVertex* Transition_BuildFadeQuad(const ScreenTransition* t, const SceneFlatProjection* flat,
+                                    uint8_t alpha) {
     auto* v = static_cast<GfxVertex*>(Gfx_AllocDynamic(4 * sizeof(GfxVertex)));
     if (v == nullptr) {
         return nullptr;
@@ -135,12 +133,12 @@ GfxVertex* Transition_BuildWipe(ScreenTransition* t) {
         std::int32_t px, py;
         std::int16_t s, t;
     };
-    const Corner corners[8] = {{-a, -a, 0, 2016},      {a, -a, 2016, 2016},   {a, a, 2016, 0},
-                               {-a, a, 0, 0},          {-2000, -2000, 0, 0},  {2000, -2000, 0, 0},
-                               {2000, 2000, 0, 0},     {-2000, 2000, 0, 0}};
+    const Corner corners[8] = {{-a, -a, 0, 2016},  {a, -a, 2016, 2016},  {a, a, 2016, 0},
+                               {-a, a, 0, 0},      {-2000, -2000, 0, 0}, {2000, -2000, 0, 0},
+                               {2000, 2000, 0, 0}, {-2000, 2000, 0, 0}};
     for (int i = 0; i < 8; ++i) {
-        Transition_BuildWipeVertex(&v[i], x, y, corners[i].px, corners[i].py, t->angle, corners[i].s, corners[i].t,
-                                   t->r, t->g, t->b);
+        Transition_BuildWipeVertex(&v[i], x, y, corners[i].px, corners[i].py, t->angle, corners[i].s,
+                                   corners[i].t, t->r, t->g, t->b);
     }
     return v;
 }
@@ -164,10 +162,10 @@ void Transition_DrawWipe(ScreenTransition* t) {
         Put(kTextureFilter, 0x2000);
         Put(0xFD700000u, Game::PointerWord(t->texture));
         LoadWipeTexture(t);
-        Put(0xD7000002u, 0xFFFFFFFFu);
+        Put(kTextureOn, 0xFFFFFFFFu);
         PutVertices(0x01004008u, v, 4);
         PutTriangles(0, 1, 2, 0, 2, 3);
-        Put(0xD7000000u, 0xFFFFFFFFu);
+        Put(kTextureOff, 0xFFFFFFFFu);
         Put(kTextureFilter, 0x2000);
     }
     if (++t->count >= Duration(t)) {
@@ -181,10 +179,10 @@ void Transition_Draw(ScreenTransition* t, const SceneFlatProjection* flat) {
     }
     Put(kPipeSync, 0);
     Put(kCycleType, 0);
-    Put(0xD9FDFFFEu, 0);
+    Put(kGeometryMode | 0xFDFFFEu, 0);
     Put(0xDB0E0000u, 0xFFFF);
-    PutMatrix(0xDA380007u, flat->matrix);
-    PutMatrix(0xDA380003u, &gIdentityFixedMatrix);
+    PutMatrix(kLoadProjection, flat->matrix);
+    PutMatrix(kLoadModelview, &gIdentityFixedMatrix);
     if (t->kind >= TRANSITION_COVERED && t->kind <= TRANSITION_FADE_OUT) {
         Transition_DrawFade(t, flat);
     } else {

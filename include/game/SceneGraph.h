@@ -296,27 +296,29 @@ SceneNode* SceneDepthClear_Create(Arena* arena, SceneNode* node);
 SceneFog* SceneFog_Create(Arena* arena, SceneFog* node, int16_t nearZ, int16_t farZ, uint8_t r, uint8_t g,
                           uint8_t b, uint8_t a);
 /* A directional light at the resident default position. */
-SceneLight* SceneLight_Create(Arena* arena, SceneLight* node, uint16_t pitch, uint16_t yaw, uint8_t r, uint8_t g,
-                              uint8_t b, uint8_t a);
+SceneLight* SceneLight_Create(Arena* arena, SceneLight* node, uint16_t pitch, uint16_t yaw, uint8_t r,
+                              uint8_t g, uint8_t b, uint8_t a);
 SceneAmbient* SceneAmbient_Create(Arena* arena, SceneAmbient* node, uint8_t r, uint8_t g, uint8_t b);
-SceneModelPart* SceneModelPart_Create(Arena* arena, SceneModelPart* node, uint8_t firstByte, void* textureTable,
-                                      uint8_t secondByte, void* paletteTable, uint16_t value, void* thirdTable,
-                                      uint16_t flags);
+SceneModelPart* SceneModelPart_Create(Arena* arena, SceneModelPart* node, uint8_t firstByte,
+                                      void* textureTable, uint8_t secondByte, void* paletteTable,
+                                      uint16_t value, void* thirdTable, uint16_t flags);
 SceneInfo* SceneInfo_Create(Arena* arena, SceneInfo* node, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 SceneRange* SceneRange_Create(Arena* arena, SceneRange* node, int16_t nearZ, int16_t farZ);
 SceneSwitch* SceneSwitch_Create(Arena* arena, SceneSwitch* node, uint16_t value, int16_t selected);
 SceneTransform* SceneTransform_Create(Arena* arena, SceneTransform* node, const Vec3f* translation,
                                       const Vec3s* rotation);
 SceneScale* SceneScale_Create(Arena* arena, SceneScale* node, const Vec3f* scale);
-SceneJoint* SceneJoint_Create(Arena* arena, SceneJoint* node, uint8_t slot, uint8_t jointFlags, uint16_t number,
-                              const Vec3s* translation, const Vec3s* rotation, const Vec3f* scale);
+SceneJoint* SceneJoint_Create(Arena* arena, SceneJoint* node, uint8_t slot, uint8_t jointFlags,
+                              uint16_t number, const Vec3s* translation, const Vec3s* rotation,
+                              const Vec3f* scale);
 SceneJointList* SceneJointList_Create(Arena* arena, SceneJointList* node, uint8_t layer, uint64_t list,
                                       int16_t slot);
 /* The identity when the matrix is null. */
 SceneMatrixList* SceneMatrixList_Create(Arena* arena, SceneMatrixList* node, uint8_t layer, uint64_t list,
                                         const Mtxf* matrix);
-SceneMatrixList* SceneMatrixList_CreateFromPose(Arena* arena, SceneMatrixList* node, uint8_t layer, uint64_t list,
-                                                const Vec3f* translation, const Vec3s* rotation);
+SceneMatrixList* SceneMatrixList_CreateFromPose(Arena* arena, SceneMatrixList* node, uint8_t layer,
+                                                uint64_t list, const Vec3f* translation,
+                                                const Vec3s* rotation);
 SceneBillboardList* SceneBillboardList_Create(Arena* arena, SceneBillboardList* node, uint8_t layer,
                                               uint64_t list, const Vec3f* position, float scale);
 SceneList* SceneList_Create(Arena* arena, SceneList* node, uint8_t layer, uint64_t list);
@@ -325,8 +327,8 @@ SceneTextureSwap* SceneTextureSwap_Create(Arena* arena, SceneTextureSwap* node, 
                                           uint16_t paletteEntry, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 SceneAnchor* SceneAnchor_Create(Arena* arena, SceneAnchor* node, int16_t id);
 SceneShadow* SceneShadow_Create(Arena* arena, SceneShadow* node, uint8_t layer, int16_t zScale,
-                                int16_t heightOffset, int16_t fifth, int16_t sixth, int16_t kind, int16_t xScale,
-                                uint32_t word, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+                                int16_t heightOffset, int16_t fifth, int16_t sixth, int16_t kind,
+                                int16_t xScale, uint32_t word, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 SceneNode* SceneLightRestore_Create(Arena* arena, SceneNode* node);
 
 /* ---- Nodes and the child ring ------------------------------------------------------------------ */
@@ -351,8 +353,8 @@ void SceneCamera_SetViewport(SceneCamera* camera, int16_t x, int16_t y, int16_t 
 /* The aspect from the current viewport, scale 1. */
 void SceneCamera_SetPerspective(SceneCamera* camera, float fov, float nearZ, float farZ);
 /* Eye and target, and the up vector of the roll about the line of sight. */
-void SceneCamera_SetLookAt(SceneCamera* camera, uint16_t roll, float eyeX, float eyeY, float eyeZ, float targetX,
-                           float targetY, float targetZ);
+void SceneCamera_SetLookAt(SceneCamera* camera, uint16_t roll, float eyeX, float eyeY, float eyeZ,
+                           float targetX, float targetY, float targetZ);
 /* Starts a transition over more than one frame; a shorter one covers the picture at once, except
  * fades in and kind-4 wipes, which end at once. */
 void SceneCamera_SetTransition(SceneCamera* camera, int16_t kind, int16_t duration, uint8_t r, uint8_t g,

@@ -40,8 +40,8 @@ struct SceneFlatProjection;
 /* Nothing for kind 0. The camera's flat projection gives the extents and the projection matrix. */
 void Transition_Draw(ScreenTransition* transition, const struct SceneFlatProjection* flat);
 /* The four corners of the extents in the transition's colour and alpha; null without room. */
-GfxVertex* Transition_BuildFadeQuad(const ScreenTransition* transition, const struct SceneFlatProjection* flat,
-                                    uint8_t alpha);
+GfxVertex* Transition_BuildFadeQuad(const ScreenTransition* transition,
+                                    const struct SceneFlatProjection* flat, uint8_t alpha);
 /* The cover and fade step. */
 void Transition_DrawFade(ScreenTransition* transition, const struct SceneFlatProjection* flat);
 /* The window's four corners, then the outer square's, at the count's place; null without room. */

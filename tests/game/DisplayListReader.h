@@ -51,7 +51,8 @@ class DisplayListReader {
                 return;
             }
             if (op == 0xDE) {
-                const auto* target = reinterpret_cast<const DisplayCommand*>(static_cast<std::uintptr_t>(c->w1));
+                const auto* target =
+                    reinterpret_cast<const DisplayCommand*>(static_cast<std::uintptr_t>(c->w1));
                 if (((c->w0 >> 16) & 0xFF) == 1) {
                     c = target;
                     continue;

@@ -1,10 +1,10 @@
 // Render layers and materials: the order the filed lists run in, the translucent move, the state
 // each layer caches, the render-mode and combiner words, textures, and the resident tables.
 
-#include "game/DisplayBuffers.h"
 #include "game/RenderLayers.h"
-#include "game/SceneGraph.h"
 #include "DisplayListReader.h"
+#include "game/DisplayBuffers.h"
+#include "game/SceneGraph.h"
 #include "GameFixtures.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,25 @@ std::uint32_t TableWordFor(int set, int index) {
     return static_cast<std::uint32_t>(set + 1) << 24 | static_cast<std::uint32_t>(index + 1) << 8;
 }
 
+// What re-emitting a layer's whole state writes for a fresh layer: the look-at lights within a
+// camera, the fog bit within a foggy light group.
+std::vector<DisplayCommand> FreshLayerState(const LookAtRecord* lookAt, bool fog) {
+    DisplayCommand combine{};
+    Render_SetCombinePreset(&combine, 0, 255);
+    std::vector<DisplayCommand> state = {
+        {kSync, 0}, {0xFA0000FFu, 0xFFFFFFFFu}, {0xE3001001u, 0}, {0xD7000000u, 0xFFFFFFFFu},
+        combine,    {0xD9FFFFFFu, 0x200404u},   {0xD9F2FFFFu, 0},
+    };
+    if (lookAt != nullptr) {
+        state.push_back({0xDC08000Au, Host(lookAt)});
+        state.push_back({0xDC08030Au, Host(lookAt) + 16});
+    }
+    if (fog) {
+        state.push_back({0xD9FFFFFFu, 0x10000u});
+    }
+    return state;
+}
+
 class RenderLayers : public ::testing::Test {
   protected:
     RenderLayers() {
@@ -72,7 +91,8 @@ class RenderLayers : public ::testing::Test {
         }
         // Colour inputs that differ per preset, alpha inputs (1, 2, 3, 4) in both cycles.
         for (int p = 0; p < COMBINE_PRESET_COUNT; ++p) {
-            const std::uint8_t in[16] = {static_cast<std::uint8_t>(p), 1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 1, 1, 2, 3, 4};
+            const std::uint8_t in[16] = {
+                static_cast<std::uint8_t>(p), 1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 1, 1, 2, 3, 4};
             std::memcpy(gCombinePresets[p], in, 16);
         }
         const std::uint16_t granularity[10] = {16, 8, 4, 2, 0, 0, 0, 0, 0, 0};
@@ -142,8 +162,8 @@ TEST_F(RenderLayers, ATranslucentMaterialMovesToItsLayerAndNumbersPastTheLastFil
         int filed;
     };
     const Case cases[] = {
-        {255, 2, 2}, {128, 2, 7}, {128, 1, 5},  {128, 3, 8},  {128, 4, 6},  {1, 4, 6},
-        {254, 0, 0}, {128, 9, 9}, {255, 4, 4},  {255, 19, 3}, {255, 13, 11}, {128, 15, 11},
+        {255, 2, 2}, {128, 2, 7}, {128, 1, 5}, {128, 3, 8},  {128, 4, 6},   {1, 4, 6},
+        {254, 0, 0}, {128, 9, 9}, {255, 4, 4}, {255, 19, 3}, {255, 13, 11}, {128, 15, 11},
     };
     for (const Case& c : cases) {
         Render_BeginLayers(0, 0);
@@ -176,19 +196,15 @@ TEST_F(RenderLayers, TheFirstFilingOfALayerSetsUpItsWholeState) {
     Render_BeginLayers(2, 0);
     const DisplayCommand* mark = gDlCursor;
     Render_ApplyMaterial(0, &mMatrix);
-    const std::vector<DisplayCommand> want = {
+    std::vector<DisplayCommand> want = {
         {kSync, 0},
         {0xF8000000u, 0xFFFFFFFFu}, // no light group: its reset fog colour
         {0xE200001Cu, TableWordFor(2, 0) | kPass},
-        {kSync, 0},
-        {0xFA0000FFu, 0xFFFFFFFFu},
-        {0xE3001001u, 0},
-        {0xD7000000u, 0xFFFFFFFFu},
-        Combine(0, 255),
-        {0xD9FFFFFFu, 0x200404u},
-        {0xD9F2FFFFu, 0},
-        {0xDA380003u, Host(&mMatrix)},
     };
+    for (const DisplayCommand& c : FreshLayerState(nullptr, false)) {
+        want.push_back(c);
+    }
+    want.push_back({0xDA380003u, Host(&mMatrix)});
     EXPECT_EQ(mFrame.Since(mark), want);
 }
 
@@ -201,18 +217,7 @@ TEST_F(RenderLayers, OnlyWhatDiffersFromTheLayersCacheIsEmittedBetweenLists) {
     LookAtRecord lookAt{};
     camera.lookAt = &lookAt;
     gSceneDraw.camera = &camera;
-    const std::vector<DisplayCommand> reset = {
-        {kSync, 0},
-        {0xFA0000FFu, 0xFFFFFFFFu},
-        {0xE3001001u, 0},
-        {0xD7000000u, 0xFFFFFFFFu},
-        Combine(0, 255),
-        {0xD9FFFFFFu, 0x200404u},
-        {0xD9F2FFFFu, 0},
-        {0xDC08000Au, Host(&lookAt)},
-        {0xDC08030Au, Host(&lookAt) + 16},
-        {0xD9FFFFFFu, 0x10000u},
-    };
+    const std::vector<DisplayCommand> reset = FreshLayerState(&lookAt, true);
     std::vector<DisplayCommand> resetThenMatrix = reset;
     resetThenMatrix.push_back({0xDA380003u, Host(&mMatrix)});
     struct Case {
@@ -246,7 +251,8 @@ TEST_F(RenderLayers, OnlyWhatDiffersFromTheLayersCacheIsEmittedBetweenLists) {
     Render_EndLayers();
     std::vector<DisplayCommand> closing = mFrame.Since(mark);
     ASSERT_GE(closing.size(), 1u);
-    EXPECT_EQ(std::vector<DisplayCommand>(closing.begin() + 1, closing.end()), reset) << "after the placeholder";
+    EXPECT_EQ(std::vector<DisplayCommand>(closing.begin() + 1, closing.end()), reset)
+        << "after the placeholder";
 }
 
 TEST_F(RenderLayers, TheRenderModeWordFollowsSetLayerFogTintAndFlags) {
@@ -266,7 +272,8 @@ TEST_F(RenderLayers, TheRenderModeWordFollowsSetLayerFogTintAndFlags) {
         {"special only with the flag", 1, 0, 8, 0, 0xFFFFFF00u, TableWordFor(1, 8) | kPass},
         {"tint replaces nothing", 1, 1, 6, 1, 0x102030FFu, TableWordFor(1, 6) | kTint},
         {"layer 11 reads the next set's first", 2, 0, 11, 0, 0xFFFFFF00u, TableWordFor(3, 0) | kPass},
-        {"layer 11 of the last set reads its own last", 5, 0, 11, 0, 0xFFFFFF00u, TableWordFor(5, 10) | kPass},
+        {"layer 11 of the last set reads its own last", 5, 0, 11, 0, 0xFFFFFF00u,
+         TableWordFor(5, 10) | kPass},
         {"layer 14 files into 11", 5, 0, 14, 0, 0xFFFFFF00u, TableWordFor(5, 10) | kPass},
         {"a set past the table reads the last", 7, 0, 3, 0, 0xFFFFFF00u, TableWordFor(5, 3) | kPass},
     };
@@ -308,12 +315,14 @@ TEST_F(RenderLayers, ATintIsSetOnceAndTheLightGroupsFogComesBackAfterIt) {
     Render_EndLayers();
     const std::vector<DisplayCommand> run = mFrame.Executed();
     EXPECT_EQ(Between(run, 0xA, 0xB), std::vector<DisplayCommand>{});
-    EXPECT_EQ(Between(run, 0xB, 0xC), (std::vector<DisplayCommand>{{kSync, 0},
-                                                                    {0xF8000000u, 0x80808080u},
-                                                                    {0xE200001Cu, TableWordFor(0, 0) | kPass}}));
+    EXPECT_EQ(Between(run, 0xB, 0xC),
+              (std::vector<DisplayCommand>{
+                  {kSync, 0}, {0xF8000000u, 0x80808080u}, {0xE200001Cu, TableWordFor(0, 0) | kPass}}));
     EXPECT_EQ(Between(run, 0xC, 0xD), std::vector<DisplayCommand>{});
-    const std::vector<DisplayCommand> before(run.begin(), std::find(run.begin(), run.end(), DisplayCommand{0, 0xA}));
-    const std::vector<DisplayCommand> tint = {{0xF8000000u, 0x102030FFu}, {0xE200001Cu, TableWordFor(0, 0) | kTint}};
+    const std::vector<DisplayCommand> before(run.begin(),
+                                             std::find(run.begin(), run.end(), DisplayCommand{0, 0xA}));
+    const std::vector<DisplayCommand> tint = {{0xF8000000u, 0x102030FFu},
+                                              {0xE200001Cu, TableWordFor(0, 0) | kTint}};
     EXPECT_NE(std::search(before.begin(), before.end(), tint.begin(), tint.end()), before.end())
         << "the tint after the base state, without a sync of its own";
 }
@@ -327,11 +336,11 @@ TEST_F(RenderLayers, TexturesLoadOnceWithTheirSizeAndLineWidth) {
         std::uint32_t bits;
     };
     const Case cases[] = {
-        {0, 16, 0x100000u},      // 4-bit, a multiple of 16
-        {0, 24, 0x08000Bu},      // 4-bit otherwise: 8-bit lines of width / 2
-        {1, 24, 0x100000u},      {1, 20, 0x080013u}, {2, 30, 0x10001Du},
-        {3, 8, 0x180000u},       {3, 7, 0x180006u},
-        {4, 5, 0x080001u},       // a pixel size of the data's own keeps its two bits: 4-bit here
+        {0, 16, 0x100000u}, // 4-bit, a multiple of 16
+        {0, 24, 0x08000Bu}, // 4-bit otherwise: 8-bit lines of width / 2
+        {1, 24, 0x100000u}, {1, 20, 0x080013u}, {2, 30, 0x10001Du}, {3, 8, 0x180000u},
+        {3, 7, 0x180006u},  {4, 5, 0x080001u}, // a pixel size of the data's own keeps its two bits: 4-bit
+                                               // here
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.pixelSize) << " " << c.width);
@@ -346,7 +355,8 @@ TEST_F(RenderLayers, TexturesLoadOnceWithTheirSizeAndLineWidth) {
                                         [](const DisplayCommand& w) { return w.w0 >> 24 == 0xFD; });
         ASSERT_NE(image, written.end());
         EXPECT_EQ(*image, (DisplayCommand{0xFDA00000u | c.bits, 0x0A001000u}));
-        EXPECT_EQ(image[-2], (DisplayCommand{0xD7000002u, 0xFFFFFFFFu})) << "texture on after an untextured preset";
+        EXPECT_EQ(image[-2], (DisplayCommand{0xD7000002u, 0xFFFFFFFFu}))
+            << "texture on after an untextured preset";
         EXPECT_EQ(image[-1], (DisplayCommand{0xE3001001u, 0})) << "no palette";
         EXPECT_EQ(image[1], (DisplayCommand{0xDE000000u, textureList.Address()}));
         Render_EndLayers();
@@ -469,7 +479,8 @@ TEST(RenderTables, TheResidentTablesAreLiftedFromTheImage) {
         rom[kImage + 4 * i + 3] = static_cast<std::uint8_t>(i);
     }
     {
-        const LiftedScalars words(rom, kImage, 4, {{gRenderModeTable, RENDER_MODE_SETS * RENDER_MODES_PER_SET}});
+        const LiftedScalars words(rom, kImage, 4,
+                                  {{gRenderModeTable, RENDER_MODE_SETS * RENDER_MODES_PER_SET}});
     }
     EXPECT_EQ(gRenderModeTable[0][0], 0x0F000000u);
     EXPECT_EQ(gRenderModeTable[5][10], 0x0F000041u);
@@ -477,17 +488,13 @@ TEST(RenderTables, TheResidentTablesAreLiftedFromTheImage) {
     for (int i = 0; i < COMBINE_PRESET_COUNT * 16; ++i) {
         rom[kImage + i] = static_cast<std::uint8_t>(i);
     }
-    {
-        const LiftedScalars bytes(rom, kImage, 1, {{gCombinePresets, COMBINE_PRESET_COUNT * 16}});
-    }
+    { const LiftedScalars bytes(rom, kImage, 1, {{gCombinePresets, COMBINE_PRESET_COUNT * 16}}); }
     EXPECT_EQ(gCombinePresets[1][2], 18);
     EXPECT_EQ(gCombinePresets[14][15], 239);
     rom.assign(kImage + 0x400, 0);
     rom[kImage + 6] = 0x12;
     rom[kImage + 7] = 0x34;
-    {
-        const LiftedScalars shorts(rom, kImage, 2, {{gTextureWidthGranularity, 10}});
-    }
+    { const LiftedScalars shorts(rom, kImage, 2, {{gTextureWidthGranularity, 10}}); }
     EXPECT_EQ(gTextureWidthGranularity[3], 0x1234);
     std::memset(gRenderModeTable, 0, sizeof gRenderModeTable);
     std::memset(gCombinePresets, 0, sizeof gCombinePresets);

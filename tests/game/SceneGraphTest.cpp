@@ -1,10 +1,10 @@
 // Scene nodes and their constructors, the child ring, callbacks, the camera's and lights' setters,
 // and the render matrix and scale stacks.
 
+#include "game/SceneGraph.h"
 #include "game/DisplayBuffers.h"
 #include "game/MatrixStack.h"
 #include "game/Objects.h"
-#include "game/SceneGraph.h"
 #include "GameFixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,50 +42,76 @@ TEST(SceneNodes, EveryConstructorTakesItsSizeAndWritesAFreshHeader) {
         std::uint8_t byteA;
     };
     const Case cases[] = {
-        {"group", [](Arena* a, void* n) { return SceneGroup_Create(a, static_cast<SceneNode*>(n)); }, 0, 48, 0},
-        {"link", [](Arena* a, void* n) { return SceneLink_Create(a, static_cast<SceneLink*>(n), nullptr); }, 1, 56, 0},
-        {"camera", [](Arena* a, void* n) { return SceneCamera_Create(a, static_cast<SceneCamera*>(n), 0, 0, 320, 240); },
-         2, 304, 0},
-        {"tree root", [](Arena* a, void* n) { return SceneTreeRoot_Create(a, static_cast<SceneTreeRoot*>(n), 7); },
-         3, 56, 0},
-        {"light group",
-         [](Arena* a, void* n) { return SceneLightGroup_Create(a, static_cast<SceneLightGroup*>(n), 10); }, 4, 72, 0},
-        {"flat layer", [](Arena* a, void* n) { return SceneFlatLayer_Create(a, static_cast<SceneNode*>(n), 0xFD); }, 5,
-         48, 5},
-        {"perspective layer",
-         [](Arena* a, void* n) { return ScenePerspLayer_Create(a, static_cast<SceneNode*>(n), 0x0A); }, 6, 48, 2},
-        {"fill", [](Arena* a, void* n) { return SceneFill_Create(a, static_cast<SceneFill*>(n), 1, 2, 3); }, 7, 56, 0},
-        {"depth clear", [](Arena* a, void* n) { return SceneDepthClear_Create(a, static_cast<SceneNode*>(n)); }, 8, 48,
+        {"group", [](Arena* a, void* n) { return SceneGroup_Create(a, static_cast<SceneNode*>(n)); }, 0, 48,
          0},
-        {"fog", [](Arena* a, void* n) { return SceneFog_Create(a, static_cast<SceneFog*>(n), 1, 2, 3, 4, 5, 6); }, 10,
-         56, 0},
-        {"light", [](Arena* a, void* n) { return SceneLight_Create(a, static_cast<SceneLight*>(n), 1, 2, 3, 4, 5, 6); },
+        {"link", [](Arena* a, void* n) { return SceneLink_Create(a, static_cast<SceneLink*>(n), nullptr); },
+         1, 56, 0},
+        {"camera",
+         [](Arena* a, void* n) {
+             return SceneCamera_Create(a, static_cast<SceneCamera*>(n), 0, 0, 320, 240);
+         },
+         2, 304, 0},
+        {"tree root",
+         [](Arena* a, void* n) { return SceneTreeRoot_Create(a, static_cast<SceneTreeRoot*>(n), 7); }, 3, 56,
+         0},
+        {"light group",
+         [](Arena* a, void* n) { return SceneLightGroup_Create(a, static_cast<SceneLightGroup*>(n), 10); }, 4,
+         72, 0},
+        {"flat layer",
+         [](Arena* a, void* n) { return SceneFlatLayer_Create(a, static_cast<SceneNode*>(n), 0xFD); }, 5, 48,
+         5},
+        {"perspective layer",
+         [](Arena* a, void* n) { return ScenePerspLayer_Create(a, static_cast<SceneNode*>(n), 0x0A); }, 6, 48,
+         2},
+        {"fill", [](Arena* a, void* n) { return SceneFill_Create(a, static_cast<SceneFill*>(n), 1, 2, 3); },
+         7, 56, 0},
+        {"depth clear",
+         [](Arena* a, void* n) { return SceneDepthClear_Create(a, static_cast<SceneNode*>(n)); }, 8, 48, 0},
+        {"fog",
+         [](Arena* a, void* n) { return SceneFog_Create(a, static_cast<SceneFog*>(n), 1, 2, 3, 4, 5, 6); },
+         10, 56, 0},
+        {"light",
+         [](Arena* a, void* n) {
+             return SceneLight_Create(a, static_cast<SceneLight*>(n), 1, 2, 3, 4, 5, 6);
+         },
          11, 72, 0},
-        {"ambient", [](Arena* a, void* n) { return SceneAmbient_Create(a, static_cast<SceneAmbient*>(n), 1, 2, 3); },
-         13, 56, 0},
+        {"ambient",
+         [](Arena* a, void* n) { return SceneAmbient_Create(a, static_cast<SceneAmbient*>(n), 1, 2, 3); }, 13,
+         56, 0},
         {"model part",
          [](Arena* a, void* n) {
-             return SceneModelPart_Create(a, static_cast<SceneModelPart*>(n), 1, nullptr, 2, nullptr, 3, nullptr, 1);
+             return SceneModelPart_Create(a, static_cast<SceneModelPart*>(n), 1, nullptr, 2, nullptr, 3,
+                                          nullptr, 1);
          },
          14, 88, 0},
-        {"info", [](Arena* a, void* n) { return SceneInfo_Create(a, static_cast<SceneInfo*>(n), 1, 2, 3, 4); }, 15, 56,
-         0},
-        {"range", [](Arena* a, void* n) { return SceneRange_Create(a, static_cast<SceneRange*>(n), -3000, 0); }, 16,
+        {"info",
+         [](Arena* a, void* n) { return SceneInfo_Create(a, static_cast<SceneInfo*>(n), 1, 2, 3, 4); }, 15,
          56, 0},
-        {"switch", [](Arena* a, void* n) { return SceneSwitch_Create(a, static_cast<SceneSwitch*>(n), 1, 4); }, 17, 56,
+        {"range",
+         [](Arena* a, void* n) { return SceneRange_Create(a, static_cast<SceneRange*>(n), -3000, 0); }, 16,
+         56, 0},
+        {"switch",
+         [](Arena* a, void* n) { return SceneSwitch_Create(a, static_cast<SceneSwitch*>(n), 1, 4); }, 17, 56,
          0},
         {"transform",
-         [&](Arena* a, void* n) { return SceneTransform_Create(a, static_cast<SceneTransform*>(n), &v, &r); }, 18, 72,
-         0},
-        {"scale", [&](Arena* a, void* n) { return SceneScale_Create(a, static_cast<SceneScale*>(n), &v); }, 19, 64, 0},
+         [&](Arena* a, void* n) { return SceneTransform_Create(a, static_cast<SceneTransform*>(n), &v, &r); },
+         18, 72, 0},
+        {"scale", [&](Arena* a, void* n) { return SceneScale_Create(a, static_cast<SceneScale*>(n), &v); },
+         19, 64, 0},
         {"joint",
-         [&](Arena* a, void* n) { return SceneJoint_Create(a, static_cast<SceneJoint*>(n), 1, 2, 3, &r, &r, &v); },
+         [&](Arena* a, void* n) {
+             return SceneJoint_Create(a, static_cast<SceneJoint*>(n), 1, 2, 3, &r, &r, &v);
+         },
          20, 80, 0},
         {"joint list",
-         [](Arena* a, void* n) { return SceneJointList_Create(a, static_cast<SceneJointList*>(n), 4, 0x06000010, 3); },
+         [](Arena* a, void* n) {
+             return SceneJointList_Create(a, static_cast<SceneJointList*>(n), 4, 0x06000010, 3);
+         },
          21, 64, 0},
         {"object",
-         [&](Arena* a, void* n) { return SceneNode_CreateObject(a, static_cast<SceneObject*>(n), 5, &v, &r, &v); },
+         [&](Arena* a, void* n) {
+             return SceneNode_CreateObject(a, static_cast<SceneObject*>(n), 5, &v, &r, &v);
+         },
          22, 408, 0x60},
         {"matrix list",
          [](Arena* a, void* n) {
@@ -94,30 +120,35 @@ TEST(SceneNodes, EveryConstructorTakesItsSizeAndWritesAFreshHeader) {
          23, 120, 0},
         {"matrix list from a pose",
          [&](Arena* a, void* n) {
-             return SceneMatrixList_CreateFromPose(a, static_cast<SceneMatrixList*>(n), 4, 0x06000010, &v, &r);
+             return SceneMatrixList_CreateFromPose(a, static_cast<SceneMatrixList*>(n), 4, 0x06000010, &v,
+                                                   &r);
          },
          23, 120, 0},
         {"billboard list",
          [&](Arena* a, void* n) {
-             return SceneBillboardList_Create(a, static_cast<SceneBillboardList*>(n), 4, 0x06000010, &v, 2.0f);
+             return SceneBillboardList_Create(a, static_cast<SceneBillboardList*>(n), 4, 0x06000010, &v,
+                                              2.0f);
          },
          24, 72, 0},
-        {"list", [](Arena* a, void* n) { return SceneList_Create(a, static_cast<SceneList*>(n), 4, 0x06000010); }, 25,
+        {"list",
+         [](Arena* a, void* n) { return SceneList_Create(a, static_cast<SceneList*>(n), 4, 0x06000010); }, 25,
          56, 0},
         {"texture swap",
          [](Arena* a, void* n) {
-             return SceneTextureSwap_Create(a, static_cast<SceneTextureSwap*>(n), 1, 2, 0x06000010, 3, 4, 5, 6, 7, 8);
+             return SceneTextureSwap_Create(a, static_cast<SceneTextureSwap*>(n), 1, 2, 0x06000010, 3, 4, 5,
+                                            6, 7, 8);
          },
          26, 72, 0},
-        {"anchor", [](Arena* a, void* n) { return SceneAnchor_Create(a, static_cast<SceneAnchor*>(n), 100); }, 27, 56,
-         0},
+        {"anchor", [](Arena* a, void* n) { return SceneAnchor_Create(a, static_cast<SceneAnchor*>(n), 100); },
+         27, 56, 0},
         {"shadow",
          [](Arena* a, void* n) {
              return SceneShadow_Create(a, static_cast<SceneShadow*>(n), 6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11);
          },
          28, 72, 0},
-        {"light restore", [](Arena* a, void* n) { return SceneLightRestore_Create(a, static_cast<SceneNode*>(n)); },
-         29, 48, 0},
+        {"light restore",
+         [](Arena* a, void* n) { return SceneLightRestore_Create(a, static_cast<SceneNode*>(n)); }, 29, 48,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
