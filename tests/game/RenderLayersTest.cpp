@@ -225,20 +225,27 @@ TEST_F(RenderLayers, OnlyWhatDiffersFromTheLayersCacheIsEmittedBetweenLists) {
         std::int32_t reset;
         FixedMatrix* secondMatrix;
         std::uint32_t secondColor;
+        std::uint8_t secondPreset;
         std::vector<DisplayCommand> between;
     };
     const Case cases[] = {
-        {"same material and matrix", 0, &mMatrix, 0xFFFFFFFFu, {}},
-        {"a reset after the first", 1, &mMatrix, 0xFFFFFFFFu, resetThenMatrix},
-        {"another matrix", 0, &mOther, 0xFFFFFFFFu, {{0xDA380003u, Host(&mOther)}}},
-        {"another colour", 0, &mMatrix, 0x11223344u, {{kSync, 0}, {0xFA0000FFu, 0x11223344u}}},
+        {"same material and matrix", 0, &mMatrix, 0xFFFFFFFFu, 0, {}},
+        {"a reset after the first", 1, &mMatrix, 0xFFFFFFFFu, 0, resetThenMatrix},
+        {"another matrix", 0, &mOther, 0xFFFFFFFFu, 0, {{0xDA380003u, Host(&mOther)}}},
+        {"another colour", 0, &mMatrix, 0x11223344u, 0, {{kSync, 0}, {0xFA0000FFu, 0x11223344u}}},
+        {"another colour and preset: one sync",
+         0,
+         &mMatrix,
+         0x11223344u,
+         5,
+         {{kSync, 0}, {0xFA0000FFu, 0x11223344u}, Combine(5, 255)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Render_BeginLayers(0, 0);
         Render_ApplyMaterial(0, &mMatrix);
         Render_DrawList(a.Address(), c.reset);
-        Render_SetMaterial(0, c.secondColor, nullptr, nullptr, 0);
+        Render_SetMaterial(c.secondPreset, c.secondColor, nullptr, nullptr, 0);
         Render_ApplyMaterial(0, c.secondMatrix);
         Render_DrawList(b.Address(), 0);
         Render_EndLayers();
