@@ -258,14 +258,3 @@ std::vector<DisplayCommand> Commands(const DisplayCommand* start, const DisplayC
 }
 
 } // namespace KorvaneTest
-
-bool operator==(const DisplayCommand& a, const DisplayCommand& b) {
-    return a.w0 == b.w0 && a.w1 == b.w1;
-}
-
-void PrintTo(const DisplayCommand& command, std::ostream* out) {
-    char text[48];
-    std::snprintf(text, sizeof text, "{%08llX, %llX}", static_cast<unsigned long long>(command.w0),
-                  static_cast<unsigned long long>(command.w1));
-    *out << text;
-}

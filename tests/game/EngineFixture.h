@@ -7,6 +7,7 @@
 // timers then due, or else makes one retrace; graphics tasks and swaps are taken as the main loop
 // takes them, into a record of what was drawn and shown.
 
+#include "DisplayListReader.h"
 #include "GameFixtures.h"
 
 #include "game/Scheduler.h"
@@ -73,7 +74,3 @@ class EngineTest : public ::testing::Test {
 std::vector<DisplayCommand> Commands(const DisplayCommand* start, const DisplayCommand* end);
 
 } // namespace KorvaneTest
-
-// Word by word, shown in hexadecimal.
-bool operator==(const DisplayCommand& a, const DisplayCommand& b);
-void PrintTo(const DisplayCommand& command, std::ostream* out);

@@ -1,4 +1,11 @@
 #include "GameFixtures.h"
+#include "DisplayListReader.h"
+
+#include "game/DisplayBuffers.h"
+#include "game/GameMath.h"
+#include "game/MatrixStack.h"
+#include "game/RenderLayers.h"
+#include "game/SceneGraph.h"
 
 #include "orro/interpreter/RenderTargets.h"
 #include "port/runtime/ApplicationHooks.h"
@@ -8,6 +15,9 @@
 #include "port/runtime/Overlays.h"
 #include "port/runtime/RomImage.h"
 #include "port/runtime/TranslationArena.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace KorvaneTest {
 
@@ -27,6 +37,48 @@ TestHeap::~TestHeap() {
     // The heap told the renderer of every block; nothing drains that queue here.
     Orro::ResetRenderTargetQueueForTests();
     Port::ResetVblobsForTests();
+}
+
+namespace {
+void ClearSceneState() {
+    gSceneDraw = SceneDrawContext{};
+    gMatrixStack = MatrixStack{};
+    gScaleStack = ScaleStack{};
+    Render_ResetForTests();
+}
+} // namespace
+
+FrameList::FrameList(std::uint32_t consoleSize) : mHeap(4 * consoleSize + 0x10000) {
+    ClearSceneState();
+    Gfx_CreateDynamicBuffers(consoleSize, 1);
+}
+
+FrameList::~FrameList() {
+    ClearSceneState();
+    gDlBuffers = DlBufferPair{};
+    gDlCursor = nullptr;
+}
+
+DisplayCommand* FrameList::Start() const {
+    return gDlBuffers.buffers[gDlBuffers.index];
+}
+
+std::vector<DisplayCommand> FrameList::Executed() const {
+    return DisplayListReader::Run(Start(), gDlCursor);
+}
+
+std::vector<DisplayCommand> FrameList::Since(const DisplayCommand* mark) const {
+    return std::vector<DisplayCommand>(mark, static_cast<const DisplayCommand*>(gDlCursor));
+}
+
+SyntheticSineTable::SyntheticSineTable() {
+    for (int i = 0; i < SINE_TABLE_ENTRIES; ++i) {
+        gSineTable[i] = static_cast<float>(std::sin(6.283185307179586 * i / 4096));
+    }
+}
+
+SyntheticSineTable::~SyntheticSineTable() {
+    std::memset(gSineTable, 0, sizeof gSineTable);
 }
 
 TranslationDrops::TranslationDrops() {

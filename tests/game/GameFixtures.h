@@ -5,6 +5,7 @@
 
 #include "game/Heap.h"
 
+#include "port/runtime/DisplayListTranslation.h"
 #include "port/runtime/GameTables.h"
 
 #include <cstddef>
@@ -29,6 +30,35 @@ class TestHeap {
     std::vector<std::uint8_t> mBuffer;
     std::size_t mSize;
     std::size_t mSkew;
+};
+
+// A frame's display list being built in the game's two buffers (side 1 of a heap of its own): the
+// cursor starts at the buffer's start. The scene drawing's context, the render layers and the
+// matrix and scale stacks start cleared and are cleared again at the end.
+class FrameList {
+  public:
+    explicit FrameList(std::uint32_t consoleSize = 0x8000);
+    ~FrameList();
+    FrameList(const FrameList&) = delete;
+    FrameList& operator=(const FrameList&) = delete;
+
+    DisplayCommand* Start() const;
+    // From the start to the cursor in the order the list runs (see DisplayListReader).
+    std::vector<DisplayCommand> Executed() const;
+    // As written from the mark to the cursor.
+    std::vector<DisplayCommand> Since(const DisplayCommand* mark) const;
+
+  private:
+    TestHeap mHeap;
+};
+
+// The resident sine table filled with true sines while it lives (angles read from it then turn).
+class SyntheticSineTable {
+  public:
+    SyntheticSineTable();
+    ~SyntheticSineTable();
+    SyntheticSineTable(const SyntheticSineTable&) = delete;
+    SyntheticSineTable& operator=(const SyntheticSineTable&) = delete;
 };
 
 // Counts the drops of the translated display lists (the host tells the application of each one)
