@@ -31,6 +31,7 @@ static_assert(SAVE_BANK0_SIZE <= 16384 && SAVE_BANK1_SIZE <= 16384 && SAVE_BANK2
               "a bank fits its sector");
 
 constexpr int kAttempts = 4;
+constexpr std::uint32_t kMirrorSectorOffset = SAVE_MIRROR_PAGE_OFFSET / SAVE_FLASH_PAGES_PER_SECTOR;
 constexpr std::int32_t kFirstBankTag = GAME_TAG('B', 'N', 'K', '0');
 
 const SaveFlashDevice kChip{Flash_TransferPages, Flash_EraseSectorOf, Port_FlashBeginBatch,
@@ -65,9 +66,9 @@ bool WriteBothAreas(std::int32_t bank) {
     const auto sector = static_cast<std::uint32_t>(bank);
     return WithRetries([&] { return sFlash->eraseSector(sector); }) &&
            WithRetries([&] { return sFlash->transferPages(b.working, first, pages, 1); }) &&
-           WithRetries([&] { return sFlash->eraseSector(sector + SAVE_MIRROR_PAGE_OFFSET / 128); }) &&
-           WithRetries(
-               [&] { return sFlash->transferPages(b.backup, first + SAVE_MIRROR_PAGE_OFFSET, pages, 1); });
+           WithRetries([&] { return sFlash->eraseSector(sector + kMirrorSectorOffset); }) && WithRetries([&] {
+               return sFlash->transferPages(b.backup, first + SAVE_MIRROR_PAGE_OFFSET, pages, 1);
+           });
 }
 
 } // namespace
