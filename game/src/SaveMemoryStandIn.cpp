@@ -1,10 +1,8 @@
-// The save memory, the monster record helpers and the Cartlink's character set are not part of
-// this build yet. Until their code replaces this file, every call answers as a save with nothing
-// stored would: no bank is loaded or written, no flag is unlocked, there is nothing to continue,
-// monsters computed here get no experience, stats or PP and no name, and names convert to empty
-// ones. A module that is written takes its functions out of this file.
+// The continue record of the save and the monster record helpers are not part of this build yet.
+// Until their code replaces this file, there is nothing to continue (and nothing is stored for
+// it), and monsters computed here get no experience, stats or PP and no name. A module that is
+// written takes its functions out of this file.
 
-#include "game/Cartlink.h"
 #include "game/Monsters.h"
 #include "game/Save.h"
 
@@ -12,14 +10,7 @@
 
 extern "C" {
 
-// Save banks and records.
-void Save_EnsureBankLoaded(int32_t /*bank*/) {}
-
-void Save_GetUnlockFlags(uint8_t out[SAVE_UNLOCK_FLAGS_SIZE]) {
-    std::memset(out, 0, SAVE_UNLOCK_FLAGS_SIZE);
-}
-
-// The cleared state: mode code 0xFFFF, no members.
+// The continue record. The cleared state: mode code 0xFFFF, no members.
 int32_t Save_ReadContinueTeam(void* state, MonRecord* /*monsters*/) {
     if (state != nullptr) {
         std::memset(state, 0, SAVE_CONTINUE_STATE_SIZE);
@@ -29,9 +20,6 @@ int32_t Save_ReadContinueTeam(void* state, MonRecord* /*monsters*/) {
 }
 
 void Save_WriteContinueTeam(const void* /*state*/, const MonRecord* /*monsters*/, int32_t /*count*/) {}
-void Save_ResetRecord(int32_t /*kind*/, int32_t /*index*/) {}
-void Save_SealRecord(int32_t /*kind*/, int32_t /*index*/) {}
-void Save_WriteBank(int32_t /*bank*/) {}
 
 // Monster records.
 uint32_t Mon_ExpForLevel(int32_t /*species*/, int32_t /*level*/) {
@@ -58,15 +46,6 @@ void Mon_LoadFromSaveEntry(MonRecord* mon, const SaveMonEntry* /*entry*/) {
 char* Species_CopyName(char* buffer, int32_t /*species*/) {
     buffer[0] = '\0';
     return buffer;
-}
-
-// The Cartlink's character set.
-void Cartlink_EncodeName(uint8_t* output, const char* /*text*/) {
-    output[0] = 0x50;
-}
-
-void Cartlink_DecodeName(char* output, const uint8_t* /*field*/) {
-    output[0] = '\0';
 }
 
 } // extern "C"

@@ -1,6 +1,6 @@
 #include "support/GameThreadHarness.h"
+#include "support/GameIdle.h"
 
-#include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/Threads.h"
@@ -187,19 +187,7 @@ void GameThreadHarness::Run(const ScriptStep& step) {
 }
 
 void GameThreadHarness::WaitUntilIdle() {
-    // The retrace driver's idle test: read the counter, test idleness without the activity mutex
-    // (the OS lock comes first), and wait for the next notice when the game is still busy.
-    Port::ActivityMonitor& activity = Port::GetActivityMonitor();
-    std::unique_lock lock(activity.Mutex());
-    for (;;) {
-        const std::uint64_t seen = activity.Counter();
-        lock.unlock();
-        if (Port_IsGameIdle()) {
-            return;
-        }
-        lock.lock();
-        activity.Condition().wait(lock, [&] { return activity.Counter() != seen; });
-    }
+    WaitUntilGameIdle();
 }
 
 bool GameThreadHarness::WaitUntilEnded(std::chrono::milliseconds deadline) {

@@ -1,0 +1,247 @@
+// The four flash save banks: loading both copies, checking them, and writing a changed bank back
+// to both flash areas.
+
+#include "game/SaveBanks.h"
+
+#include "SaveInternal.h"
+
+#include "game/Dma.h"
+#include "game/Heap.h"
+#include "game/SaveRecords.h"
+
+#include "port/runtime/SaveDevices.h"
+#include "port/runtime/SaveFileWriter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+SaveBank gSaveBanks[SAVE_BANK_COUNT] = {};
+
+namespace {
+
+constexpr std::uint32_t kBankSizes[SAVE_BANK_COUNT] = {SAVE_BANK0_SIZE, SAVE_BANK1_SIZE, SAVE_BANK2_SIZE,
+                                                       SAVE_BANK3_SIZE};
+static_assert(SAVE_BANK0_SIZE % SAVE_FLASH_PAGE_SIZE == 0 && SAVE_BANK1_SIZE % SAVE_FLASH_PAGE_SIZE == 0 &&
+                  SAVE_BANK2_SIZE % SAVE_FLASH_PAGE_SIZE == 0 && SAVE_BANK3_SIZE % SAVE_FLASH_PAGE_SIZE == 0,
+              "banks move in whole pages");
+static_assert(SAVE_BANK0_SIZE <= 16384 && SAVE_BANK1_SIZE <= 16384 && SAVE_BANK2_SIZE <= 16384 &&
+                  SAVE_BANK3_SIZE <= 16384,
+              "a bank fits its sector");
+
+constexpr int kAttempts = 4;
+constexpr std::uint32_t kMirrorSectorOffset = SAVE_MIRROR_PAGE_OFFSET / SAVE_FLASH_PAGES_PER_SECTOR;
+constexpr std::int32_t kFirstBankTag = GAME_TAG('B', 'N', 'K', '0');
+
+const SaveFlashDevice kChip{Flash_TransferPages, Flash_EraseSectorOf, Port_FlashBeginBatch,
+                            Port_FlashEndBatch};
+SaveFlashDevice sTestDevice{};
+const SaveFlashDevice* sFlash = &kChip;
+
+std::uint32_t PageCount(std::int32_t bank) {
+    return kBankSizes[bank] / SAVE_FLASH_PAGE_SIZE;
+}
+
+std::uint32_t FirstPage(std::int32_t bank) {
+    return static_cast<std::uint32_t>(bank) * SAVE_FLASH_PAGES_PER_SECTOR;
+}
+
+// A step succeeds at the first attempt that does not answer -1.
+template <typename Step>
+bool WithRetries(Step step) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (step() != -1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Erase, program, erase the mirror, program the mirror; the first step that fails for good ends it.
+bool WriteBothAreas(std::int32_t bank) {
+    const SaveBank& b = gSaveBanks[bank];
+    const std::uint32_t pages = PageCount(bank);
+    const std::uint32_t first = FirstPage(bank);
+    const auto sector = static_cast<std::uint32_t>(bank);
+    return WithRetries([&] { return sFlash->eraseSector(sector); }) &&
+           WithRetries([&] { return sFlash->transferPages(b.working, first, pages, 1); }) &&
+           WithRetries([&] { return sFlash->eraseSector(sector + kMirrorSectorOffset); }) && WithRetries([&] {
+               return sFlash->transferPages(b.backup, first + SAVE_MIRROR_PAGE_OFFSET, pages, 1);
+           });
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t Save_ReadBank(int32_t bank) {
+    if (!Save::IsBank(bank) || gSaveBanks[bank].working != nullptr) {
+        return 0;
+    }
+    const std::uint32_t size = kBankSizes[bank];
+    auto* block = static_cast<std::uint8_t*>(
+        Heap_AllocTagged(2 * size, 0, static_cast<std::uint32_t>(kFirstBankTag + bank), SaveBank_OnFree));
+    if (block == nullptr) {
+        return 0;
+    }
+    std::memset(block, 0, 2 * size);
+    SaveBank& b = gSaveBanks[bank];
+    b.working = block;
+    b.backup = block + size;
+    const std::uint32_t pages = PageCount(bank);
+    const std::int32_t primary = sFlash->transferPages(b.working, FirstPage(bank), pages, 0);
+    const std::int32_t mirror =
+        sFlash->transferPages(b.backup, FirstPage(bank) + SAVE_MIRROR_PAGE_OFFSET, pages, 0);
+    if (primary == -1 || mirror == -1) {
+        // Nothing was read: checking the empty block would reset every record, and the next write
+        // would put that over the player's save.
+        std::fprintf(stderr, "[save] bank %d could not be read from the flash; it stays unloaded\n", bank);
+        Heap_Free(block);
+        return 0;
+    }
+    return 1;
+}
+
+int32_t Save_EnsureBankLoaded(int32_t bank) {
+    if (!Save::IsBank(bank)) {
+        return 0;
+    }
+    if (Save::Loaded(bank)) {
+        return 1;
+    }
+    // A bank read but not checked yet is checked now rather than refused.
+    if (!Save::InMemory(bank) && Save_ReadBank(bank) == 0) {
+        return 0;
+    }
+    Save_CheckBank(bank);
+    gSaveBanks[bank].flags |= SAVE_BANK_LOADED;
+    return 1;
+}
+
+int32_t Save_EnsureAllBanksLoaded(void) {
+    int32_t result = 0;
+    for (int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        result = Save_EnsureBankLoaded(bank);
+    }
+    return result;
+}
+
+void Save_CheckBank(int32_t bank) {
+    if (!Save::InMemory(bank)) {
+        return;
+    }
+    static void (*const kCheck[SAVE_BANK_COUNT])(int32_t) = {
+        Save_ValidateOrFormatBank0, Save_ValidateOrFormatBank1, Save_ValidateOrFormatBank2,
+        Save_ValidateOrFormatBank3};
+    kCheck[bank](0);
+}
+
+int32_t Save_WriteBank(int32_t bank) {
+    if (!Save::IsBank(bank)) {
+        return 0;
+    }
+    sFlash->beginBatch();
+    int32_t result = 0;
+    SaveBank& b = gSaveBanks[bank];
+    if (Save::InMemory(bank) &&
+        (b.flags & (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) == (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) {
+        std::memcpy(b.backup, b.working, kBankSizes[bank]);
+        if (WriteBothAreas(bank)) {
+            b.flags &= ~SAVE_BANK_DIRTY;
+            result = 1;
+        } else {
+            result = -1;
+        }
+    }
+    sFlash->endBatch();
+    return result;
+}
+
+int32_t Save_WriteAllBanks(void) {
+    int32_t mask = 0;
+    std::string failed;
+    for (int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        const int32_t result = Save_WriteBank(bank);
+        if (result != 0) {
+            mask |= 1 << bank;
+        }
+        if (result == -1) {
+            failed += (failed.empty() ? "" : ", ") + std::to_string(bank);
+        }
+    }
+    if (!failed.empty()) {
+        const std::string message = "The game's save could not be written to the flash memory (bank " +
+                                    failed +
+                                    "). The progress is kept in memory and written again at the next save.";
+        std::fprintf(stderr, "[save] %s\n", message.c_str());
+        Port::RecordSaveFailure(message);
+    }
+    return mask;
+}
+
+uint32_t Save_GetBankSize(int32_t bank) {
+    return Save::IsBank(bank) ? kBankSizes[bank] : 0;
+}
+
+uint8_t* Save_GetBankCopy(int32_t bank, int32_t useBackup) {
+    if (!Save::Loaded(bank)) {
+        return nullptr;
+    }
+    return useBackup != 0 ? gSaveBanks[bank].backup : gSaveBanks[bank].working;
+}
+
+uint8_t* Save_ToBackupAddress(int32_t bank, const void* address) {
+    if (!Save::InMemory(bank)) {
+        return nullptr;
+    }
+    const SaveBank& b = gSaveBanks[bank];
+    return b.backup + (static_cast<const std::uint8_t*>(address) - b.working);
+}
+
+void Save_CopyAndMarkDirty(const void* source, void* destination, uint32_t length, int32_t bank) {
+    std::memmove(destination, source, length);
+    Save::MarkDirty(bank);
+}
+
+void Save_ClearBlock(void* block, uint32_t length, int32_t bank) {
+    if (length > 0) {
+        std::memset(block, 0, length);
+        static_cast<std::uint8_t*>(block)[0] |= SAVE_RECORD_DIRTY;
+    }
+    Save::MarkDirty(bank);
+}
+
+void SaveBank_OnFree(void* block, uint64_t userWord) {
+    const auto word = static_cast<std::uint32_t>(userWord);
+    if ((word & ~3u) != static_cast<std::uint32_t>(kFirstBankTag)) {
+        return;
+    }
+    SaveBank& b = gSaveBanks[word & 3u];
+    // Only the bank's own block forgets it.
+    if (b.working != block) {
+        return;
+    }
+    b.working = nullptr;
+    b.backup = nullptr;
+    b.flags &= ~(SAVE_BANK_LOADED | SAVE_BANK_DIRTY);
+}
+
+void Save_SetFlashDeviceForTests(const SaveFlashDevice* device) {
+    if (device == nullptr) {
+        sFlash = &kChip;
+        return;
+    }
+    sTestDevice = *device;
+    sFlash = &sTestDevice;
+}
+
+void Save_ResetForTests(void) {
+    for (SaveBank& b : gSaveBanks) {
+        b = SaveBank{};
+    }
+    sFlash = &kChip;
+    Save::ResetRecordsForTests();
+}
+
+} // extern "C"

@@ -1,0 +1,16 @@
+#pragma once
+
+/* The game's text language value: set to 1 (English) at boot and never changed; non-zero picks
+ * the English texts and layouts, and the handheld text code reads it as a language number 1..5. */
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int32_t Lang_IsEnglish(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,70 @@
+// The banks on the real flash device: pages through the DMA service on a game thread, the batch
+// and the flash file written by the host's atomic writer.
+
+#include "../LoaderFixture.h"
+
+#include "game/Save.h"
+
+#include "port/runtime/SaveDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace KorvaneTest {
+namespace {
+
+class SaveDevice : public LoaderTest {
+  protected:
+    SaveDevice() { Save_ResetForTests(); }
+    ~SaveDevice() override { Save_ResetForTests(); }
+
+    std::vector<std::uint8_t> ReadFlashFile() {
+        std::ifstream in(mDir / "game.flash", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    ino_t FlashFileInode() {
+        struct stat s {};
+        return ::stat((mDir / "game.flash").c_str(), &s) == 0 ? s.st_ino : 0;
+    }
+};
+
+TEST_F(SaveDevice, ABlankFlashIsFormattedIntoTheFileAndAValidFileIsLeftAlone) {
+    RunOnGameThread([] {
+        Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+        EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
+        EXPECT_EQ(Save_WriteAllBanks(), 15);
+        Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+    });
+    const std::vector<std::uint8_t> file = ReadFlashFile();
+    ASSERT_EQ(file.size(), 131072u);
+    for (int bank = 0; bank < 4; ++bank) {
+        const auto primary = file.begin() + 16384 * bank;
+        EXPECT_TRUE(std::equal(primary, primary + Save_GetBankSize(bank), primary + 65536)) << bank;
+    }
+    // The progress record's footer: the valid magic in the file at 0xC1A0 + 96 - 6.
+    EXPECT_EQ(file[0xC1A0 + 90], 0x33);
+    EXPECT_EQ(file[0xC1A0 + 93], 0x76);
+    const ino_t written = FlashFileInode();
+
+    // Another run reads the file again: every record checks, nothing is written.
+    Port::ResetSaveDevicesForTests();
+    Save_ResetForTests();
+    RunOnGameThread([] {
+        EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
+        for (const SaveBank& b : gSaveBanks) {
+            EXPECT_EQ(b.flags, SAVE_BANK_LOADED);
+        }
+        EXPECT_EQ(Save_TestProgressBit(23), 1);
+        EXPECT_EQ(Save_WriteAllBanks(), 0);
+    });
+    EXPECT_EQ(FlashFileInode(), written) << "the file was not replaced";
+    EXPECT_EQ(ReadFlashFile(), file);
+}
+
+} // namespace
+} // namespace KorvaneTest

@@ -1,0 +1,47 @@
+#pragma once
+
+// The save code over a flash of the test's own, on the real heap.
+
+#include "FakeFlash.h"
+
+#include "../GameFixtures.h"
+
+#include "game/Save.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace KorvaneTest {
+
+// The byte sum of a record's first size - 2 bytes, as the footer holds it.
+std::uint16_t RecordSum(const std::uint8_t* record, std::uint32_t size);
+// Gives the record a valid footer.
+void SealBytes(std::uint8_t* record, std::uint32_t size);
+
+class SaveTest : public ::testing::Test {
+  protected:
+    SaveTest();
+    ~SaveTest() override;
+
+    // Flash offsets of a bank's primary and mirror areas.
+    static std::uint32_t Primary(int bank) { return 16384u * static_cast<std::uint32_t>(bank); }
+    static std::uint32_t Mirror(int bank) { return 65536u + Primary(bank); }
+
+    // A flash whose four banks hold every record empty and sealed, in both areas; nothing loaded.
+    void Format();
+    // Forgets the loaded banks (their region is popped), as leaving a screen does.
+    void DropBanks();
+    // The working copy of a loaded bank, or the flash bytes of the record at the given bank offset.
+    std::uint8_t* Working(int bank) { return gSaveBanks[bank].working; }
+    std::uint8_t* InFlash(int bank, std::uint32_t offset, bool mirror = false) {
+        return mFlash.image.data() + (mirror ? Mirror(bank) : Primary(bank)) + offset;
+    }
+
+    TranslationDrops mDrops;
+    TestHeap mHeap{512 * 1024};
+    FakeFlash mFlash;
+};
+
+} // namespace KorvaneTest
