@@ -1,12 +1,14 @@
 // The game's flash save. Even first byte: a base image (blank, erased, or random records by seed),
 // then a 17-bit offset, then bytes spliced in there; the image must come back byte for byte through
-// the document's JSON text, an edit that changes nothing must change no byte, and a repair must
+// the document's JSON text, an edit that changes nothing and the document encoded against itself
+// must change no byte, taking a monster out of a box must change only that box, and a repair must
 // either refuse the image or leave every record with two equal sound copies. Odd first byte: a
 // record of the layout, then a JSON value for it, which EncodeRecord may refuse only with the
 // codec's or the standard exceptions; what it writes must decode and encode to the same bytes.
 #include "FuzzSeeds.h"
 
 #include "port/save_codec/FlashDocument.h"
+#include "port/save_codec/FlashEdit.h"
 #include "port/save_codec/FlashRepair.h"
 #include "port/save_codec/Values.h"
 
@@ -41,6 +43,36 @@ Bytes BaseImage(std::uint8_t choice) {
     }
 }
 
+// The last monster taken out of the first box that holds one: only that box's two copies change,
+// both sound and alike, and the box reads back with one entry fewer.
+void CheckBoxRemoval(const Bytes& image, const json& document, std::size_t at) {
+    const json& boxes = document.at("boxes");
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const json& entries = boxes[i].at("entries");
+        if (entries.empty() || boxes[i].contains("count_raw")) {
+            continue; // a stored count above the capacity stays as stored
+        }
+        json edited = document;
+        edited["boxes"][i]["entries"].erase(entries.size() - 1);
+        const Bytes result = velodra_save::EncodeEdit(document, edited);
+        const FlashRecord& box = velodra_save::FindFlashRecord(json::array({"boxes", i}));
+        for (std::size_t b = 0; b < result.size(); ++b) {
+            const bool inBox = (b >= box.PrimaryAt() && b < box.PrimaryAt() + box.type->size) ||
+                               (b >= box.BackupAt() && b < box.BackupAt() + box.type->size);
+            if (!inBox && result[b] != image[b]) {
+                Fail("removing a box entry changed another record", b);
+            }
+        }
+        const Bytes primary = velodra_save::ReadRecordCopy(result, box, false);
+        if (primary != velodra_save::ReadRecordCopy(result, box, true) ||
+            velodra_save::FooterState(primary) != "valid" ||
+            velodra_save::DecodeRecord(result, box, false).at("entries").size() != entries.size() - 1) {
+            Fail("a box with an entry removed was not stored sound", at);
+        }
+        return;
+    }
+}
+
 void CheckImage(KorvaneFuzz::Input& input) {
     Bytes image = BaseImage(input.Byte());
     const std::size_t at = (std::size_t{input.Byte()} << 16 | std::size_t{input.Byte()} << 8 | input.Byte()) %
@@ -48,10 +80,14 @@ void CheckImage(KorvaneFuzz::Input& input) {
     const std::string_view splice = input.Take(velodra_save::kFlashImageSize - at);
     std::copy(splice.begin(), splice.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
 
-    const std::string text = velodra_save::DecodeFlash(image).dump();
-    if (velodra_save::EncodeFlash(json::parse(text)) != image) {
+    const json document = json::parse(velodra_save::DecodeFlash(image).dump());
+    if (velodra_save::EncodeFlash(document) != image) {
         Fail("an image did not come back", at);
     }
+    if (velodra_save::EncodeEdit(document, document) != image) {
+        Fail("encoding an unchanged document against itself changed the image", at);
+    }
+    CheckBoxRemoval(image, document, at);
     Bytes edited = image;
     velodra_save::EditFlash(edited, [](json&) {});
     if (edited != image) {

@@ -1,8 +1,10 @@
 // A whole flash save decoded to its document and encoded again, as the save editor opens and
 // writes one, in µs per image: every team slot and box full of monsters (640); a blank save; and
-// 128 KiB of random bytes (every record invalid, names kept raw).
+// 128 KiB of random bytes (every record invalid, names kept raw). Then the editor's save of the full
+// image with one box changed.
 #include "CodecRoundTrip.h"
 #include "port/save_codec/FlashDocument.h"
+#include "port/save_codec/FlashEdit.h"
 #include "port/save_codec/Gen2Tables.h"
 #include "port/save_codec/SaveMonEntry.h"
 
@@ -97,6 +99,22 @@ void BM_FlashRandomBytes(benchmark::State& state) {
     RoundTrip(state, image);
 }
 BENCHMARK(BM_FlashRandomBytes)->Unit(benchmark::kMicrosecond);
+
+// The full image with the last monster taken out of one box, encoded against its loaded document.
+void BM_EncodeEditOneBox(benchmark::State& state) {
+    const Bytes image = FullImage();
+    const json base = velodra_save::DecodeFlash(image);
+    json edited = base;
+    edited["boxes"][5]["entries"].erase(19);
+    for (auto _ : state) {
+        Bytes result = velodra_save::EncodeEdit(base, edited);
+        benchmark::DoNotOptimize(result);
+    }
+    if (velodra_save::EncodeEdit(base, edited) == image) {
+        state.SkipWithError("the edit changed nothing");
+    }
+}
+BENCHMARK(BM_EncodeEditOneBox)->Unit(benchmark::kMicrosecond);
 
 // One monster entry of the full image, the unit the image's time is made of (640 of them).
 void BM_SaveMonEntry(benchmark::State& state) {

@@ -96,6 +96,15 @@ json DecodeRecord(const Bytes& image, const FlashRecord& record, bool backup) {
     return value;
 }
 
+json DecodedRecordValue(const Bytes& image, const FlashRecord& record) {
+    json value = DecodeRecord(image, record, false);
+    const std::uint8_t* backup = CopyAt(image, record, true);
+    if (std::memcmp(CopyAt(image, record, false), backup, record.type->size) != 0) {
+        value["_backup"] = ToHex(backup, record.type->size);
+    }
+    return value;
+}
+
 Bytes EncodeRecord(const FlashRecord& record, const json& value) {
     const FlashRecordType& type = *record.type;
     Bytes bytes(type.size, 0);
@@ -169,12 +178,7 @@ json DecodeFlash(const Bytes& image) {
     document.emplace("format", kFlashFormat);
     document.emplace("version", kFlashDocumentVersion);
     for (const FlashRecord& record : FlashLayout()) {
-        json value = DecodeRecord(image, record, false);
-        const std::uint8_t* backup = CopyAt(image, record, true);
-        if (std::memcmp(CopyAt(image, record, false), backup, record.type->size) != 0) {
-            value["_backup"] = ToHex(backup, record.type->size);
-        }
-        Place(document, record.path, std::move(value));
+        Place(document, record.path, DecodedRecordValue(image, record));
     }
     json banks = json::array();
     for (std::size_t bank = 0; bank < kFlashBankCount; ++bank) {
@@ -230,15 +234,18 @@ void EditFlash(Bytes& image, const std::function<void(json&)>& edit) {
     edit(document);
     for (const FlashRecord& record : FlashLayout()) {
         const json& value = RecordValue(document, record);
-        if (value == RecordValue(kept, record)) {
-            continue;
+        if (value != RecordValue(kept, record)) {
+            StoreEditedRecord(image, record, value);
         }
-        json changed = value;
-        if (changed.is_object()) {
-            changed.erase("_backup");
-        }
-        StoreRecord(image, record, changed, true);
     }
+}
+
+void StoreEditedRecord(Bytes& image, const FlashRecord& record, const json& value) {
+    json changed = value;
+    if (changed.is_object()) {
+        changed.erase("_backup");
+    }
+    StoreRecord(image, record, changed, true);
 }
 
 const Bytes& CheckFlashSize(const Bytes& bytes) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace velodra_save::zantrel {
@@ -24,6 +25,17 @@ std::int64_t IntMember(const nlohmann::json& object, const char* key, std::int64
 // IntMember limited to lo..hi.
 std::int64_t ClampedMember(const nlohmann::json& object, const char* key, std::int64_t fallback,
                            std::int64_t lo, std::int64_t hi);
+
+// The "moves" of a monster form as the editor's builders take them: each element's required "move"
+// read with Gen2MoveOf, unknown ones skipped, the first four kept with their "pp_up" limited to
+// 0..3 and full PP, padded with null to four.
+nlohmann::json Gen2EditMoves(const nlohmann::json& form);
+
+// The editor's builders warn with this when no slot holds a move.
+inline constexpr const char* kNoMovesWarning = "a Zantrel without moves cannot battle";
+
+// Fails with the text encoder's message unless the name's text fits `bytes` bytes.
+void CheckNameFits(const nlohmann::json& name, std::size_t bytes);
 
 // Gen2Stats over determinant values (atk, def, spd, spc) and stat experience (hp, atk, def, spd,
 // spc) already read.

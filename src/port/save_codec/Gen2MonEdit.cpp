@@ -16,9 +16,9 @@ namespace velodra_save {
 using nlohmann::json;
 using namespace zantrel;
 
-namespace {
+namespace zantrel {
 
-json MovesOf(const json& form) {
+json Gen2EditMoves(const json& form) {
     json moves = json::array();
     if (const auto given = form.find("moves"); given != form.end()) {
         for (const json& element : *given) {
@@ -38,14 +38,14 @@ json MovesOf(const json& form) {
     return moves;
 }
 
-void CheckFits(const json& name, std::size_t bytes) {
+void CheckNameFits(const json& name, std::size_t bytes) {
     std::string message;
     if (!LumoTextFits(TextOf(name), bytes, &message)) {
         throw Error(message);
     }
 }
 
-} // namespace
+} // namespace zantrel
 
 json ValidateGen2MonEdit(const json& form) {
     const int species = Gen2SpeciesOf(form.at("species"));
@@ -60,7 +60,7 @@ json ValidateGen2MonEdit(const json& form) {
             statExp[key] = 0;
         }
     }
-    json moves = MovesOf(form);
+    json moves = Gen2EditMoves(form);
     // The stats the record will hold: the list encoder stores each DV limited to 0..15 and computes
     // from the stored ones, so these must too.
     json storedDvs = json::object();
@@ -91,12 +91,12 @@ json ValidateGen2MonEdit(const json& form) {
     mon["hp"] = stats[0];
     mon["nickname"] = std::move(nickname);
     mon["ot_name"] = GetOr(form, "ot_name", "AURIX");
-    CheckFits(mon["nickname"], kGen2NameLength);
-    CheckFits(mon["ot_name"], 8);
+    CheckNameFits(mon["nickname"], kGen2NameLength);
+    CheckNameFits(mon["ot_name"], 8);
 
     json warnings = json::array();
     if (!anyMove) {
-        warnings.push_back("a Zantrel without moves cannot battle");
+        warnings.push_back(kNoMovesWarning);
     }
     mon["_info"] = {{"stats",
                      {{"hp", stats[0]},
