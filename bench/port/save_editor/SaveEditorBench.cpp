@@ -22,7 +22,8 @@ using nlohmann::json;
 struct BenchFolder {
     std::filesystem::path path;
     BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-editor-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "korvane-editor-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             path = pattern;
         }
@@ -103,7 +104,7 @@ struct HeadlessGui {
             }
             if (texture->Status != ImTextureStatus_OK && texture->Status != ImTextureStatus_Destroyed) {
                 texture->SetStatus(texture->Status == ImTextureStatus_WantDestroy ? ImTextureStatus_Destroyed
-                                                                                   : ImTextureStatus_OK);
+                                                                                  : ImTextureStatus_OK);
             }
         }
     }

@@ -76,7 +76,9 @@ class SaveEditor {
                              const std::vector<LumoFile>& slots, int chosenSlot, std::string& error) {
         return editor.Open(flashPath, slots, chosenSlot, &error);
     }
-    void DrawIn(const HostContext& host, ImVec2 topLeft, ImVec2 bottomRight) { Draw(host, topLeft, bottomRight); }
+    void DrawIn(const HostContext& host, ImVec2 topLeft, ImVec2 bottomRight) {
+        Draw(host, topLeft, bottomRight);
+    }
     void MarkClosed() { ResetOpen(); }
 
     // The whole state, for the editor's pages and for tests.

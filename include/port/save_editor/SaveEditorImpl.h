@@ -7,8 +7,8 @@
 //   opening                   DecodeLumo and the take-over after Open (EditorOpen.cpp)
 //   frame                     Draw, prompt, picker, keys (EditorFrame.cpp)
 //   sections                  the section list, badges and counts (EditorSections.cpp)
-//   widgets                   Button, ChoiceRow, PickerButton, OpenPicker and the host hooks (EditorWidgets.cpp)
-//   pages                     the page of a section key (EditorPages.cpp)
+//   widgets                   Button, ChoiceRow, PickerButton, OpenPicker and the host hooks
+//   (EditorWidgets.cpp) pages                     the page of a section key (EditorPages.cpp)
 // Everything runs on the launcher's GUI thread; the pages rebuild what they show from the working
 // documents every frame and keep only their selections here.
 
@@ -83,7 +83,7 @@ struct SaveEditor::Impl {
     // What a page hands to the monster widgets for one list.
     struct MonCtx {
         std::string caption;
-        nlohmann::json mon;              // null for a new monster
+        nlohmann::json mon;               // null for a new monster
         nlohmann::json otName = "MORVIC"; // for a new monster
         std::int32_t otId = 0;
         std::int32_t level = 50;

@@ -199,7 +199,8 @@ void SaveEditor::Impl::DrawPrompt() {
     ImGui::Spacing();
 
     MarkDefaultFocus();
-    const bool cancelClicked = ImGui::Button(mPrompt->cancelLabel.c_str(), ImVec2(140.0f * scale, RowHeight() * scale));
+    const bool cancelClicked =
+        ImGui::Button(mPrompt->cancelLabel.c_str(), ImVec2(140.0f * scale, RowHeight() * scale));
     if (FocusHook() || cancelClicked) {
         mPrompt.reset();
         FocusReset();
@@ -256,7 +257,8 @@ void SaveEditor::Impl::DrawPicker() {
         ImGui::SetKeyboardFocusHere();
         picker.focusFilter = false;
     }
-    ImGui::InputText("##filter", picker.filter.data(), picker.filter.size(), ImGuiInputTextFlags_CharsUppercase);
+    ImGui::InputText("##filter", picker.filter.data(), picker.filter.size(),
+                     ImGuiInputTextFlags_CharsUppercase);
     if (FocusHook()) {
         // A controller has no click: its confirm starts typing at once.
         ImGui::ActivateItemByID(ImGui::GetItemID());

@@ -56,13 +56,15 @@ std::vector<std::pair<std::string, std::string>> SaveEditor::Impl::Sections() co
     std::vector<std::pair<std::string, std::string>> sections;
     if (!mFlashPath.empty()) {
         sections = {
-            {"overview", "Overview"},   {"progress", "Progress & unlocks"}, {"options", "Options"},
-            {"teams", "Registered teams"}, {"boxes", "Lab boxes"},          {"items", "Item boxes"},
+            {"overview", "Overview"}, {"progress", "Progress & unlocks"},
+            {"options", "Options"},   {"teams", "Registered teams"},
+            {"boxes", "Lab boxes"},   {"items", "Item boxes"},
             {"run", "Saved cup run"},
         };
     }
     for (std::size_t i = 0; i < mLumo.size(); ++i) {
-        sections.emplace_back("lumo" + std::to_string(i), mLumo[i].ownerLabel + " \xC2\xB7 " + mLumo[i].title);
+        sections.emplace_back("lumo" + std::to_string(i),
+                              mLumo[i].ownerLabel + " \xC2\xB7 " + mLumo[i].title);
     }
     return sections;
 }

@@ -23,8 +23,9 @@ inline constexpr std::uint32_t kColourInput = 0x12161D;
 inline constexpr std::uint32_t kColourInputHovered = 0x0E1117;
 
 inline ImVec4 EditorColour(std::uint32_t rgb) {
-    return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+    return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                  1.0f);
 }
 
 inline ImU32 EditorColourU32(std::uint32_t rgb) {

@@ -57,7 +57,8 @@ bool SaveEditor::Impl::Button(const char* label, std::uint32_t colour, float wid
     ImGui::PushStyleColor(ImGuiCol_Button, EditorColour(colour));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
                           EditorColour(colour == kColourButton ? kColourButtonHovered : colour));
-    const ImVec2 size(width > 0.0f ? width * Scale() : 0.0f, (height > 0.0f ? height : RowHeight()) * Scale());
+    const ImVec2 size(width > 0.0f ? width * Scale() : 0.0f,
+                      (height > 0.0f ? height : RowHeight()) * Scale());
     const bool clicked = ImGui::Button(label, size);
     ImGui::PopStyleColor(2);
     const bool activated = FocusHook();

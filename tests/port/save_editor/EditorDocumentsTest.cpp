@@ -50,8 +50,8 @@ TEST(EditorDocuments, LoadReadsEveryDocumentAndAValueChangedBackIsClean) {
     EXPECT_EQ(e.state.mLoaded, velodra_save::DecodeFlash(ReadFileBytesOf(e.files.flash)));
     EXPECT_EQ(e.state.mDoc, e.state.mLoaded);
     ASSERT_EQ(e.state.mLumo.size(), 1u);
-    EXPECT_EQ(e.state.mLumo[0].loaded, velodra_save::zantrel::DecodeGen1Save(
-                                           velodra_save::zantrel::Gen1Save(ReadFileBytesOf(e.files.morvicSave))));
+    EXPECT_EQ(e.state.mLumo[0].loaded, velodra_save::zantrel::DecodeGen1Save(velodra_save::zantrel::Gen1Save(
+                                           ReadFileBytesOf(e.files.morvicSave))));
     EXPECT_FALSE(e.state.mDirty);
 
     const json money = e.Trainer()["money"];
@@ -155,8 +155,11 @@ TEST(EditorDocuments, SaveChecksEverythingBeforeItWritesAnything) {
          },
          "", std::string(kFailed) + "morvic.sav" + changedOnDisk, false, false},
         {"the flash file cut short",
-         [](OpenEditor& e) { KorvaneTest::WriteFileBytes(e.files.dir, "korvane.flash", velodra_save::Bytes(4096)); },
-         "", std::string(kFailed) + "a Zantrel Velodra FlashRAM image is 131072 bytes, got 4096", false, false},
+         [](OpenEditor& e) {
+             KorvaneTest::WriteFileBytes(e.files.dir, "korvane.flash", velodra_save::Bytes(4096));
+         },
+         "", std::string(kFailed) + "a Zantrel Velodra FlashRAM image is 131072 bytes, got 4096", false,
+         false},
         {"the flash file gone", [](OpenEditor& e) { fs::remove(e.files.flash); }, "",
          std::string(kFailed) + "cannot open {dir}/korvane.flash", false, false},
         {"an edit the Lumetta encoder refuses, after a good flash edit",

@@ -18,8 +18,10 @@
 
 namespace KorvaneTest {
 
-inline std::string WriteFileBytes(const TempDir& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    return dir.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).string();
+inline std::string WriteFileBytes(const TempDir& dir, const std::string& name,
+                                  const std::vector<std::uint8_t>& bytes) {
+    return dir.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        .string();
 }
 
 inline std::vector<std::uint8_t> ReadFileBytesOf(const std::string& path) {

@@ -27,10 +27,10 @@ TEST(EditorSections, FlashSectionsComeFirstThenOnePerLumettaSave) {
     EditorFiles files;
     SaveEditor editor;
     SaveEditor::Impl& state = editor.State();
-    ASSERT_TRUE(editor.Open(files.flash,
-                            {{"Player 1", files.morvicSave, files.morvicRom},
-                             {"Player 2", files.argolinSave, files.argolinRom}},
-                            -1));
+    ASSERT_TRUE(editor.Open(
+        files.flash,
+        {{"Player 1", files.morvicSave, files.morvicRom}, {"Player 2", files.argolinSave, files.argolinRom}},
+        -1));
     const auto sections = state.Sections();
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"overview", "Overview"},
@@ -57,9 +57,16 @@ TEST(EditorSections, BadgesCountTheWorkingDocument) {
     ASSERT_TRUE(editor.Open(files.flash, {{"Player 1", files.morvicSave, files.morvicRom}}, -1));
 
     // A blank save: zero counts still show, no run, no edits.
-    for (const auto& [key, badge] : std::vector<std::pair<std::string, std::string>>{
-             {"teams", "0"}, {"boxes", "0"}, {"items", "0"}, {"run", ""}, {"lumo0", ""},
-             {"overview", ""}, {"lumo", ""}, {"lumo1", ""}, {"lumox", ""}, {"", ""}}) {
+    for (const auto& [key, badge] : std::vector<std::pair<std::string, std::string>>{{"teams", "0"},
+                                                                                     {"boxes", "0"},
+                                                                                     {"items", "0"},
+                                                                                     {"run", ""},
+                                                                                     {"lumo0", ""},
+                                                                                     {"overview", ""},
+                                                                                     {"lumo", ""},
+                                                                                     {"lumo1", ""},
+                                                                                     {"lumox", ""},
+                                                                                     {"", ""}}) {
         EXPECT_EQ(state.SectionBadge(key), badge) << key;
     }
 

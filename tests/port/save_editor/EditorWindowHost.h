@@ -35,7 +35,8 @@ class EditorWindowHost {
     static constexpr ImVec2 kPanelMin{16.0f, 58.0f};
     static constexpr ImVec2 kPanelMax{16.0f + 1028.0f, 58.0f + 482.0f};
 
-    explicit EditorWindowHost(Port::SaveEditor& editor) : mEditor(editor), mGl("Korvane save editor test", kWidth, kHeight) {
+    explicit EditorWindowHost(Port::SaveEditor& editor)
+        : mEditor(editor), mGl("Korvane save editor test", kWidth, kHeight) {
         if (!mGl.Ok()) {
             return;
         }
@@ -105,7 +106,8 @@ class EditorWindowHost {
         ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
         ImGui::SetNextWindowSize(io.DisplaySize);
         ImGui::Begin("##launcher", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoSavedSettings);
         mEditor.Draw(Host, kPanelMin, kPanelMax);
         ImGui::End();
         ImGui::Render();
@@ -180,8 +182,8 @@ class EditorWindowHost {
     // The colour of a window pixel, counted from the top.
     std::array<int, 3> PixelAt(float x, float yFromTop) const {
         std::array<unsigned char, 4> pixel{};
-        glReadPixels(static_cast<int>(x), kHeight - 1 - static_cast<int>(yFromTop), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixel.data());
+        glReadPixels(static_cast<int>(x), kHeight - 1 - static_cast<int>(yFromTop), 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixel.data());
         return {pixel[0], pixel[1], pixel[2]};
     }
 

@@ -40,7 +40,8 @@ struct WindowEditor {
 
     bool Open() {
         std::string error;
-        const bool opened = editor.Open(files.flash, {{"Player 1", files.morvicSave, files.morvicRom}}, -1, &error);
+        const bool opened =
+            editor.Open(files.flash, {{"Player 1", files.morvicSave, files.morvicRom}}, -1, &error);
         EXPECT_TRUE(opened) << error;
         return opened && host.Ok();
     }
@@ -66,8 +67,11 @@ TEST(EditorWindow, HeaderAndSectionsShowTheDocuments) {
     KORVANE_REQUIRE_DISPLAY();
     WindowEditor e;
     ASSERT_TRUE(e.Open()) << e.host.Error();
-    e.host.Watched = {"Discard", "Save", "Close", "Overview", "Options", "Registered teams  (0)", "Lab boxes  (0)",
-                      "Item boxes  (0)", "Saved cup run", kLumoSection};
+    e.host.Watched = {"Discard",        "Save",
+                      "Close",          "Overview",
+                      "Options",        "Registered teams  (0)",
+                      "Lab boxes  (0)", "Item boxes  (0)",
+                      "Saved cup run",  kLumoSection};
     e.host.Frames(2);
     for (const std::string& label : e.host.Watched) {
         EXPECT_TRUE(e.host.Has(label)) << label;
@@ -76,9 +80,11 @@ TEST(EditorWindow, HeaderAndSectionsShowTheDocuments) {
     EXPECT_EQ(e.host.Defaults, std::vector<std::string>{"Overview"});
     const ImRect overview = e.host.RectOf("Overview");
     ExpectColour(e.host.PixelAt(overview.Min.x + 3, overview.Min.y + 3), 0x23406B);
-    ExpectColour(e.host.PixelAt(e.host.RectOf("Options").Min.x + 3, e.host.RectOf("Options").Min.y + 3), 0x2A313C);
+    ExpectColour(e.host.PixelAt(e.host.RectOf("Options").Min.x + 3, e.host.RectOf("Options").Min.y + 3),
+                 0x2A313C);
     // The panel's fill shows through the empty page.
-    ExpectColour(e.host.PixelAt(EditorWindowHost::kPanelMax.x - 30, EditorWindowHost::kPanelMax.y - 14), 0x1A1F27);
+    ExpectColour(e.host.PixelAt(EditorWindowHost::kPanelMax.x - 30, EditorWindowHost::kPanelMax.y - 14),
+                 0x1A1F27);
 
     // The header's buttons sit at W - (3 x 84 + 16) from the panel's inner edge, whatever the name.
     const float discardX = EditorWindowHost::kPanelMin.x + 12 + (1028 - 24) - (3 * 84 + 16);
@@ -161,14 +167,16 @@ TEST(EditorWindow, CtrlSWritesWhatWasEditedAndNothingElse) {
     // both copies.
     const velodra_save::Bytes flashAfter = ReadFileBytesOf(e.files.flash);
     EXPECT_EQ(velodra_save::DecodeFlash(flashAfter), flashWanted);
-    EXPECT_EQ(velodra_save::zantrel::DecodeGen1Save(velodra_save::zantrel::Gen1Save(ReadFileBytesOf(e.files.morvicSave))),
+    EXPECT_EQ(velodra_save::zantrel::DecodeGen1Save(
+                  velodra_save::zantrel::Gen1Save(ReadFileBytesOf(e.files.morvicSave))),
               lumoWanted);
     for (const velodra_save::FlashRecord& record : velodra_save::FlashLayout()) {
         const std::string path = velodra_save::FlashRecordPath(record);
         for (const std::size_t at : {record.PrimaryAt(), record.BackupAt()}) {
-            const bool same = std::equal(flashAfter.begin() + static_cast<std::ptrdiff_t>(at),
-                                         flashAfter.begin() + static_cast<std::ptrdiff_t>(at + record.type->size),
-                                         flashBefore.begin() + static_cast<std::ptrdiff_t>(at));
+            const bool same =
+                std::equal(flashAfter.begin() + static_cast<std::ptrdiff_t>(at),
+                           flashAfter.begin() + static_cast<std::ptrdiff_t>(at + record.type->size),
+                           flashBefore.begin() + static_cast<std::ptrdiff_t>(at));
             EXPECT_EQ(same, path != "teams/2/4") << path;
         }
     }
@@ -264,7 +272,8 @@ TEST(EditorWindow, ThePickerFiltersItsChoicesAndPicksOne) {
     WindowEditor e;
     ASSERT_TRUE(e.Open()) << e.host.Error();
     int picked = -1;
-    e.state.OpenPicker("Species", {{1, "alpha"}, {2, "BRAVO"}, {3, "CHARLIE"}}, 2, [&picked](int v) { picked = v; });
+    e.state.OpenPicker("Species", {{1, "alpha"}, {2, "BRAVO"}, {3, "CHARLIE"}}, 2,
+                       [&picked](int v) { picked = v; });
     e.host.Watched = {"alpha", "BRAVO", "CHARLIE", "Cancel", "##filter"};
     e.host.Frames(3);
     EXPECT_EQ(e.host.Defaults, (std::vector<std::string>{"Cancel", "BRAVO"}));
@@ -330,7 +339,8 @@ TEST(EditorWindow, ChoiceRowsWrapAndPickerButtonsRunTheirAction) {
         if (const int row = e.state.ChoiceRow("modes", labels, 2, 300.0f); row >= 0) {
             clicked = row;
         }
-        e.state.PickerButton("bonus", "None", [&actions] { ++actions; }, 220.0f);
+        e.state.PickerButton(
+            "bonus", "None", [&actions] { ++actions; }, 220.0f);
     };
     e.host.Watched = {"Free Battle", "Petit Cup", "Zant Cup", "None  v"};
     e.host.Frame();
