@@ -87,6 +87,11 @@ class EditorWindowHost {
     void Frame() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // Other tests' windows on the same display take the focus now and then; the user here
+            // keeps it, so that no key of the test is dropped with a focus change.
+            if (event.type == SDL_EVENT_WINDOW_FOCUS_LOST || event.type == SDL_EVENT_WINDOW_FOCUS_GAINED) {
+                continue;
+            }
             ImGui_ImplSDL3_ProcessEvent(&event);
         }
         const bool confirm = mPad != nullptr && SDL_GetGamepadButton(mPad, SDL_GAMEPAD_BUTTON_SOUTH);
