@@ -1,0 +1,134 @@
+// The editor's Save of an edited flash document (goal under 100 ms, with the backup copy and the
+// forced writes), and one frame of the editor over decoded documents (goal under 1 ms).
+
+#include "port/save_editor/SaveEditorImpl.h"
+
+#include "support/FlashImages.h"
+#include "support/Gen1Saves.h"
+
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+// A folder of its own under the system's temporary folder, removed at the end.
+struct BenchFolder {
+    std::filesystem::path path;
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "korvane-editor-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(path / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return (path / name).string();
+    }
+};
+
+// A flash save with records filled the ways the game fills them, and a full first-generation save.
+struct OpenEditor {
+    BenchFolder folder;
+    Port::SaveEditor editor;
+    Port::SaveEditor::Impl& state = editor.State();
+    bool ok = false;
+
+    OpenEditor() {
+        KorvaneTest::FlashImageGenerator generator(86);
+        const std::string flash = folder.Write("korvane.flash", generator.Image());
+        const std::string save = folder.Write("morvic.sav", KorvaneTest::FullGen1Save());
+        std::vector<std::uint8_t> rom(336, 0);
+        const std::string title = "ZANTREL MORVIC";
+        std::copy(title.begin(), title.end(), rom.begin() + 0x134);
+        const std::string romPath = folder.Write("morvic.gb", rom);
+        ok = editor.Open(flash, {{"Player 1", save, romPath}}, -1);
+    }
+};
+
+void BM_SaveOfAnEditedFlashDocument(benchmark::State& state) {
+    OpenEditor e;
+    if (!e.ok) {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        // A team renamed and a Lab box's name changed, each time to something new.
+        const std::string name = (round++ % 2 == 0) ? "MORVIC" : "DALVINE";
+        e.state.EditRecord(e.state.mDoc["teams"][2][0], [&name](json& r) { r["name"] = name; });
+        e.state.EditRecord(e.state.mDoc["boxes"][3], [&name](json& r) { r["box_name"] = name; });
+        e.state.Save();
+        if (!e.state.mError.empty()) {
+            state.SkipWithError(e.state.mError.c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SaveOfAnEditedFlashDocument)->Unit(benchmark::kMillisecond);
+
+// The GUI library without a window: its font atlas is made by the library and taken as uploaded.
+struct HeadlessGui {
+    HeadlessGui() {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1060.0f, 560.0f);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
+    }
+    ~HeadlessGui() { ImGui::DestroyContext(); }
+    void Frame(Port::SaveEditor& editor, const Port::SaveEditor::HostContext& host) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("##launcher", nullptr, ImGuiWindowFlags_NoDecoration);
+        editor.Draw(host, ImVec2(16.0f, 58.0f), ImVec2(1044.0f, 540.0f));
+        ImGui::End();
+        ImGui::Render();
+        for (ImTextureData* texture : ImGui::GetPlatformIO().Textures) {
+            if (texture->Status == ImTextureStatus_WantCreate) {
+                texture->SetTexID(static_cast<ImTextureID>(texture->UniqueID));
+            }
+            if (texture->Status != ImTextureStatus_OK && texture->Status != ImTextureStatus_Destroyed) {
+                texture->SetStatus(texture->Status == ImTextureStatus_WantDestroy ? ImTextureStatus_Destroyed
+                                                                                  : ImTextureStatus_OK);
+            }
+        }
+    }
+};
+
+void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
+    OpenEditor e;
+    if (!e.ok) {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    HeadlessGui gui;
+    Port::SaveEditor::HostContext host;
+    int hooks = 0;
+    host.focusHook = [&hooks] { return ++hooks < 0; };
+    // One edit, so that the badges compare documents that differ.
+    e.state.mLumo[0].working["trainer"]["money"] = 1;
+    e.state.UpdateDirty();
+    gui.Frame(e.editor, host);
+    for (auto _ : state) {
+        gui.Frame(e.editor, host);
+    }
+    benchmark::DoNotOptimize(hooks);
+}
+BENCHMARK(BM_EditorFrameOverDecodedDocuments)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,230 @@
+#pragma once
+
+// The save editor's whole state and the operations its frame and pages share. Sections:
+//   dialogs and records       the prompt, the picker, a monster list's context, the monster dialog
+//   the state                 documents, page selections, dialogs, status lines, host context
+//   documents                 load, dirty tracking, record edits, save, discard, close (EditorDocuments.cpp)
+//   opening                   DecodeLumo and the take-over after Open (EditorOpen.cpp)
+//   frame                     Draw, prompt, picker, keys (EditorFrame.cpp)
+//   sections                  the section list, badges and counts (EditorSections.cpp)
+//   widgets                   Button, ChoiceRow, PickerButton, OpenPicker and the host hooks
+//   (EditorWidgets.cpp) pages                     the page of a section key (EditorPages.cpp)
+// Everything runs on the launcher's GUI thread; the pages rebuild what they show from the working
+// documents every frame and keep only their selections here.
+
+#include "port/save_codec/Values.h"
+#include "port/save_editor/SaveEditor.h"
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Port {
+
+// ---- dialogs and records ----
+
+// The last component of a path; empty for an empty path.
+std::string FileNameOf(const std::string& path);
+
+// What stands in for a missing or unreadable team slot, Lab box or item list: the game's empty
+// list, with an empty box name for a Lab box.
+nlohmann::json BlankEntryList(bool labBox = false);
+
+struct SaveEditor::Impl {
+    // One open Lumetta save.
+    struct LumoSave {
+        std::string ownerLabel;
+        std::string title;
+        std::string kind; // "aurix", "argolin", "quartzel", a first-generation edition, or empty
+        std::string savePath;
+        std::string romPath;
+        std::string fileName;
+        nlohmann::json loaded; // as last read from disk
+        nlohmann::json working;
+        int generation = 1;
+    };
+
+    struct PromptState {
+        std::string message;
+        std::string acceptLabel;
+        std::function<void()> accept;
+        std::string cancelLabel = "Cancel";
+        // The third button shows only while its action is set.
+        std::function<void()> alternative;
+        std::string alternativeLabel;
+    };
+
+    struct Choice {
+        int value = 0;
+        std::string label;
+    };
+
+    struct PickerState {
+        std::string title;
+        std::vector<Choice> choices;
+        int current = -1;
+        std::function<void(int)> onPick;
+        std::array<char, 32> filter{}; // at most 31 characters
+        bool focusFilter = true;
+        // The list has had its first frame, in which it scrolls the current choice into view. Kept
+        // here rather than asked of the list window, which does not appear anew when one picker
+        // replaces another.
+        bool listShown = false;
+    };
+
+    // What a page hands to the monster widgets for one list.
+    struct MonCtx {
+        std::string caption;
+        nlohmann::json mon;               // null for a new monster
+        nlohmann::json otName = "MORVIC"; // for a new monster
+        std::int32_t otId = 0;
+        std::int32_t level = 50;
+        std::function<void(const nlohmann::json&)> onSave;
+        std::function<void()> onDelete; // empty: the dialog offers no removal
+    };
+
+    // The working state of the monster dialog.
+    struct MonDialogState {
+        MonCtx ctx;
+        std::int32_t tab = 0;
+        std::string species;
+        nlohmann::json nickname = "";
+        std::int32_t level = 50;
+        std::array<std::string, 4> moves;
+        std::array<std::int32_t, 4> ppUps{};
+        nlohmann::json otName = "MORVIC";
+        std::int32_t otId = 0;
+        std::array<std::int32_t, 4> dvs{15, 15, 15, 15};
+        std::array<std::int32_t, 5> statExp{};
+        std::int32_t generation = 1;
+        std::int32_t item = 0;
+        std::int32_t happiness = 70;
+        std::int32_t zantrus = 0;
+        std::int32_t caught = 0;
+        bool egg = false;
+        nlohmann::json preview;
+        std::vector<std::string> warnings;
+        std::string error;
+    };
+
+    using Clock = std::function<std::uint64_t()>;
+
+    Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // ---- the state ----
+
+    bool mOpen = false;
+    std::string mFlashPath; // empty when only Lumetta saves are open
+    std::string mFileLabel; // shown after "SAVE EDITOR"
+    nlohmann::json mLoaded; // the flash document as last read from disk; null without a flash save
+    nlohmann::json mDoc;    // the working flash document
+    std::vector<LumoSave> mLumo;
+    bool mDirty = false;
+    std::string mPage = "overview";
+    int mTeamMode = 2; // index into the six team modes of the flash save: the Zant Cup's
+    int mTeamSlot = 0;
+    int mLabBox = 0;
+    int mItemBox = 0;
+    int mLumoTab = 1;
+    int mLumoBox = 0;
+    int mBoxesLumo = 0;
+    int mBoxesLumoBox = -1; // -1 shows the party
+    std::optional<MonDialogState> mMonDialog;
+    std::optional<PickerState> mPicker;
+    std::map<ImGuiID, std::string> mPendingSymbols;
+    std::optional<PromptState> mPrompt;
+    std::string mToast;
+    std::string mError;
+    std::uint64_t mToastUntil = 0; // on mClock
+    ImGuiID mFocusRequest = 0;
+    std::map<ImGuiID, std::string> mEditBuffers;
+    HostContext mHost;
+    HostContext* mCtx = &mHost;
+    std::string mScrollReset;
+    // Milliseconds since the program started; replaceable so that tests can move time.
+    Clock mClock;
+    // When set, runs in place of the page: lets tests put a failing page into the frame.
+    std::function<void()> mPageHookForTests;
+
+    // ---- documents ----
+
+    void Load();
+    void UpdateDirty();
+    // Applies an edit to a team slot, Lab box or item list inside mDoc: an unreadable record is
+    // first replaced by the blank list, and afterwards the stored count and leftover entry bytes go,
+    // so that the encoder derives them from "entries".
+    void EditRecord(nlohmann::json& record, const std::function<void(nlohmann::json&)>& edit);
+    void Confirm(const std::string& message, const std::string& acceptLabel, std::function<void()> accept);
+    void Save();
+    void Discard();
+    void RequestClose();
+    // Closes the prompt, else the picker, else the monster dialog, and resets the focus; false when
+    // none was open.
+    bool CloseInnermostDialog();
+    bool Back();
+    bool DialogOpen() const;
+    static std::int64_t IntOrZero(const nlohmann::json& value);
+    std::uint64_t Now() const;
+    void ShowToast(const std::string& text);
+
+    // ---- opening ----
+
+    static nlohmann::json DecodeLumo(const LumoSave& save, const velodra_save::Bytes& bytes);
+    // The save's current bytes with the edits between its loaded and working documents written in.
+    static velodra_save::Bytes EncodeLumoEdit(const LumoSave& save, const velodra_save::Bytes& bytes);
+
+    // ---- frame ----
+
+    void Draw(ImVec2 min, ImVec2 max);
+    void DrawPrompt();
+    void DrawPicker();
+    void HandleKeys();
+
+    // ---- sections ----
+
+    std::vector<std::pair<std::string, std::string>> Sections() const;
+    std::string SectionBadge(const std::string& section) const;
+    int CountTeams() const;
+    int CountLabMons() const;
+    int CountItemBoxItems() const;
+    // A saved cup run exists while the continue record's mode code is not 0xFFFF.
+    bool RunSaved() const;
+    static bool TeamSlotRegistered(const nlohmann::json& slot);
+
+    // ---- widgets ----
+
+    float Scale() const { return mCtx->scale; }
+    // 38 in the large-controls mode, else 24; unscaled.
+    float RowHeight() const { return mCtx->largeControls ? 38.0f : 24.0f; }
+    // The host's answer for the item just drawn; a disabled item never acts on it.
+    bool FocusHook();
+    void MarkDefaultFocus();
+    void FocusReset();
+    bool Button(const char* label, std::uint32_t colour, float width, float height);
+    int ChoiceRow(const char* id, const std::vector<std::string>& labels, int current, float width);
+    void PickerButton(const char* id, const std::string& currentLabel, const std::function<void()>& action,
+                      float width);
+    void OpenPicker(const std::string& title, std::vector<Choice> choices, int current,
+                    std::function<void(int)> onPick);
+    // Pushes the title font at the title size, when the host gave one; PopTitleFont undoes it.
+    bool PushTitleFont();
+    void PopTitleFont(bool pushed);
+
+    // ---- pages ----
+
+    // The page of mPage; draws nothing for a key without a page.
+    void DrawPage();
+    void DrawMonDialog();
+};
+
+} // namespace Port

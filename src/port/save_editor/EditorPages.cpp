@@ -1,0 +1,16 @@
+// Which page a section key shows. Each page is a member of the editor's state that draws itself
+// from the working documents; a key without a page draws nothing.
+#include "port/save_editor/SaveEditorImpl.h"
+
+namespace Port {
+
+void SaveEditor::Impl::DrawPage() {
+    // The overview, progress, options, teams, boxes, items, run and Lumetta pages join here as they
+    // are built: one branch a key ("lumo" + the save's index for a Lumetta save).
+}
+
+void SaveEditor::Impl::DrawMonDialog() {
+    // The monster dialog has no drawing yet; while one is open it replaces the page with nothing.
+}
+
+} // namespace Port
