@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,23 @@ inline void PutBe32(std::uint8_t* p, std::uint32_t value) {
     p[1] = static_cast<std::uint8_t>(value >> 16);
     p[2] = static_cast<std::uint8_t>(value >> 8);
     p[3] = static_cast<std::uint8_t>(value);
+}
+
+// The non-empty pieces of a list separated by `separator`.
+inline std::vector<std::string> SplitList(std::string_view list, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        std::size_t end = list.find(separator, at);
+        if (end == std::string_view::npos) {
+            end = list.size();
+        }
+        if (end > at) {
+            pieces.emplace_back(list.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return pieces;
 }
 
 // One character of UTF-8 that nobody checked: a byte below 0xC0 is itself (stray continuation bytes

@@ -38,25 +38,16 @@ std::array<LanguageRomRecord, 5> BuiltInRecords() {
         {"jp", "", 0x436470, 0x88240, 0x88810, 0x4C1C80, 0x5240A0, 0x80097380, 0x94070, 0xA1C5F, 0xA2057, 0xA2157,
          0x4364C0, 0x4365F0, 0x45B640},
     }};
-    const std::string setting = KORVANE_LANGUAGE_ROM_SHA1;
-    std::size_t at = 0;
-    while (at <= setting.size()) {
-        std::size_t end = setting.find(',', at);
-        if (end == std::string::npos) {
-            end = setting.size();
-        }
-        const std::string pair = setting.substr(at, end - at);
-        if (const std::size_t equals = pair.find('='); equals != std::string::npos) {
-            for (LanguageRomRecord& r : records) {
-                if (r.code == pair.substr(0, equals)) {
-                    r.digest = pair.substr(equals + 1);
-                    for (char& c : r.digest) {
-                        c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
-                    }
+    for (const std::string& pair : Port::Language::SplitList(KORVANE_LANGUAGE_ROM_SHA1, ',')) {
+        const std::size_t equals = pair.find('=');
+        for (LanguageRomRecord& r : records) {
+            if (equals != std::string::npos && r.code == pair.substr(0, equals)) {
+                r.digest = pair.substr(equals + 1);
+                for (char& c : r.digest) {
+                    c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
                 }
             }
         }
-        at = end + 1;
     }
     return records;
 }

@@ -38,6 +38,17 @@ void* LiftFromRuntime(std::uint32_t address) {
 
 void* (*sLift)(std::uint32_t) = LiftFromRuntime;
 
+// The game's comment-list table, when its lifted storage holds all of it (a block the runtime
+// lifted on its own can be shorter than the table).
+std::uint8_t* CommentTable() {
+    auto* table = static_cast<std::uint8_t*>(Lang_LiftGameData(kCommentListAddress));
+    if (table == nullptr) {
+        return nullptr;
+    }
+    const std::uint8_t* end = Port::ImageDataEnd(table);
+    return end == nullptr || end - table >= static_cast<std::ptrdiff_t>(kCommentListBytes) ? table : nullptr;
+}
+
 void ScanFolder(LanguageRomCandidates& candidates, fs::path folder) {
     if (folder.empty()) {
         folder = ".";
@@ -89,17 +100,8 @@ void Lang_SetupAtStart(const std::string& gameRomPath) {
     }
     // Files, not folders; empty pieces are skipped.
     if (const char* named = std::getenv("PORT_ANNOUNCER_ROMS"); named != nullptr) {
-        const std::string list = named;
-        std::size_t at = 0;
-        while (at <= list.size()) {
-            std::size_t end = list.find(';', at);
-            if (end == std::string::npos) {
-                end = list.size();
-            }
-            if (end > at) {
-                Lang_AddRomCandidate(candidates, list.substr(at, end - at));
-            }
-            at = end + 1;
+        for (const std::string& path : Port::Language::SplitList(named, ';')) {
+            Lang_AddRomCandidate(candidates, path);
         }
     }
     if (!gameRomPath.empty()) {
@@ -138,7 +140,7 @@ void* Lang_LiftGameData(std::uint32_t address) {
 }
 
 std::uint8_t* Lang_RestoreUsCommentLists() {
-    auto* table = static_cast<std::uint8_t*>(Lang_LiftGameData(kCommentListAddress));
+    std::uint8_t* table = CommentTable();
     if (table == nullptr || sUsCommentLists.empty()) {
         return nullptr;
     }
@@ -147,8 +149,7 @@ std::uint8_t* Lang_RestoreUsCommentLists() {
 }
 
 void Lang_ApplyRomData() {
-    if (const auto* table = static_cast<const std::uint8_t*>(Lang_LiftGameData(kCommentListAddress));
-        table != nullptr && sUsCommentLists.empty()) {
+    if (const std::uint8_t* table = CommentTable(); table != nullptr && sUsCommentLists.empty()) {
         sUsCommentLists.assign(table, table + kCommentListBytes);
     }
     if (std::uint8_t* table = Lang_RestoreUsCommentLists()) {

@@ -45,7 +45,7 @@ std::map<std::pair<std::string, std::string>, std::deque<std::string>>& GameText
     return *texts;
 }
 
-void Load(PortTextTable& table) {
+void PortText_Load(PortTextTable& table) {
     std::string text;
     std::string source;
     if (!Port::ReadTextAsset(kTablePath, text, &source)) {
@@ -127,7 +127,7 @@ void PortText_EnsureLoaded() {
     }
     std::lock_guard lock(sLoadMutex);
     if (!sLoaded.load(std::memory_order_relaxed)) {
-        Load(Table());
+        PortText_Load(Table());
         sLoaded.store(true, std::memory_order_release);
     }
 }

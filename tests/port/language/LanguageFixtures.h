@@ -7,6 +7,7 @@
 #include "port/language/Language.h"
 #include "port/runtime/RomImage.h"
 
+#include "support/ConsoleCode.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,6 @@ namespace KorvaneTest {
 
 using LanguageBytes = std::vector<std::uint8_t>;
 
-inline void PutWord(LanguageBytes& bytes, std::size_t at, std::uint32_t value) {
-    if (bytes.size() < at + 4) {
-        bytes.resize(at + 4);
-    }
-    bytes[at] = static_cast<std::uint8_t>(value >> 24);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 16);
-    bytes[at + 2] = static_cast<std::uint8_t>(value >> 8);
-    bytes[at + 3] = static_cast<std::uint8_t>(value);
-}
-
 inline std::uint32_t Word(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
@@ -41,10 +32,10 @@ inline std::uint32_t Word(const std::uint8_t* p) {
 // A message table: the count, the offsets, the zero-ended strings.
 inline LanguageBytes MessageTable(const std::vector<std::string>& strings) {
     LanguageBytes table;
-    PutWord(table, 0, static_cast<std::uint32_t>(strings.size()));
+    PutBe32(table, 0, static_cast<std::uint32_t>(strings.size()));
     table.resize(4 + 4 * strings.size());
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        PutWord(table, 4 + 4 * i, static_cast<std::uint32_t>(table.size()));
+        PutBe32(table, 4 + 4 * i, static_cast<std::uint32_t>(table.size()));
         table.insert(table.end(), strings[i].begin(), strings[i].end());
         table.push_back(0);
     }
@@ -85,18 +76,18 @@ struct UsTextImage {
 
     LanguageBytes Archive() const {
         LanguageBytes archive(kArchiveHeader, 0);
-        PutWord(archive, 12, kTextGroups);
+        PutBe32(archive, 12, kTextGroups);
         for (std::uint32_t g = 0; g < kTextGroups; ++g) {
             const auto it = groups.find(g);
             const LanguageBytes bytes = it != groups.end() ? it->second : MessageTable({});
             archive.resize((archive.size() + 15) & ~std::size_t{15});
-            PutWord(archive, 16 + 16 * g, static_cast<std::uint32_t>(archive.size()));
-            PutWord(archive, 20 + 16 * g, static_cast<std::uint32_t>(bytes.size()));
-            PutWord(archive, 24 + 16 * g, 0xA5000000u | g);
-            PutWord(archive, 28 + 16 * g, 0x5A000000u | g);
+            PutBe32(archive, 16 + 16 * g, static_cast<std::uint32_t>(archive.size()));
+            PutBe32(archive, 20 + 16 * g, static_cast<std::uint32_t>(bytes.size()));
+            PutBe32(archive, 24 + 16 * g, 0xA5000000u | g);
+            PutBe32(archive, 28 + 16 * g, 0x5A000000u | g);
             archive.insert(archive.end(), bytes.begin(), bytes.end());
         }
-        PutWord(archive, 8, static_cast<std::uint32_t>(archive.size()));
+        PutBe32(archive, 8, static_cast<std::uint32_t>(archive.size()));
         return archive;
     }
 

@@ -278,7 +278,7 @@ TEST_F(LanguageStartUp, ALanguageImageMovesTheAssetTableAndServesItsBytes) {
     // Spanish: the archives' words at the record's asset table, and one byte at its end.
     LanguageBytes spanish(0x438600, 0);
     for (std::uint32_t e = 0; e < 19; ++e) {
-        PutWord(spanish, 0x4385A0 + 4 * e, 0x100000 + 0x100 * e);
+        PutBe32(spanish, 0x4385A0 + 4 * e, 0x100000 + 0x100 * e);
     }
     spanish.back() = 0x77;
     const std::string path = (mHome / "spanish.bin").string();
@@ -311,14 +311,23 @@ TEST_F(LanguageStartUp, ALanguageImageMovesTheAssetTableAndServesItsBytes) {
     EXPECT_TRUE(Lang_ReadExtraRom(0x4000000 + spanish.size() - 1, read, sizeof read));
     EXPECT_EQ(std::vector<std::uint8_t>(read, read + 4), (std::vector<std::uint8_t>{0x77, 0, 0, 0}));
     EXPECT_FALSE(Lang_ReadExtraRom(0x4000000 + spanish.size(), read, sizeof read));
+
+    // An image too short for its record's table moves nothing.
+    const std::string tiny = mHome.Write("tiny.bin", "tiny").string();
+    Port::SetLanguageRomDigestsForTests({{"es", Sha1Of(tiny)}});
+    ASSERT_EQ(Lang_LoadLanguageRom(tiny), "");
+    std::uint32_t kept[19] = {7, 7, 7, 7};
+    Lang_PatchRomAssetTable(kept, 19);
+    EXPECT_EQ(kept[1], 7u);
+    EXPECT_EQ(kept[3], 7u);
 }
 
 TEST_F(LanguageStartUp, TheJapaneseImageBringsItsCharsetAndReadsTwoArchiveEntriesFromTheUsImage) {
     constexpr std::uint32_t kArchive1 = 0x200000;  // in the Japanese image
     constexpr std::uint32_t kUsArchive1 = 0x1000;  // in the US image
     LanguageBytes japanese(0x437000, 0);
-    PutWord(japanese, 0x436470 + 4, kArchive1);
-    PutWord(japanese, kArchive1 + 0x7E0, 0xAAAA);
+    PutBe32(japanese, 0x436470 + 4, kArchive1);
+    PutBe32(japanese, kArchive1 + 0x7E0, 0xAAAA);
     const std::string path = (mHome / "japanese.bin").string();
     {
         std::ofstream file(path, std::ios::binary);
@@ -327,10 +336,10 @@ TEST_F(LanguageStartUp, TheJapaneseImageBringsItsCharsetAndReadsTwoArchiveEntrie
     Port::SetLanguageRomDigestsForTests({{"jp", Sha1Of(path)}});
     ASSERT_EQ(Lang_LoadLanguageRom(path), "");
     LanguageBytes us = ImageHeader('E');
-    PutWord(us, kUsArchive1 + 0x7E0, 0x3000);
-    PutWord(us, kUsArchive1 + 0x7E4, 0x44);
-    PutWord(us, kUsArchive1 + 0x1430, 0x5000);
-    PutWord(us, kUsArchive1 + 0x1434, 0x66);
+    PutBe32(us, kUsArchive1 + 0x7E0, 0x3000);
+    PutBe32(us, kUsArchive1 + 0x7E4, 0x44);
+    PutBe32(us, kUsArchive1 + 0x1430, 0x5000);
+    PutBe32(us, kUsArchive1 + 0x1434, 0x66);
     Port::SetRomImageForTests(us);
 
     std::uint32_t table[19] = {};

@@ -124,12 +124,12 @@ TEST_F(TextLanguage, FailuresSayWhyAndChangeNothing) {
         std::string error;
     };
     LanguageBytes fewGroups = UsText().Image();
-    PutWord(fewGroups, kUsArchiveAt + 12, 330);
+    PutBe32(fewGroups, kUsArchiveAt + 12, 330);
     LanguageBytes groupOutside = UsText().Image();
-    PutWord(groupOutside, kUsArchiveAt + 20 + 16 * 300, 0x100000);
+    PutBe32(groupOutside, kUsArchiveAt + 20 + 16 * 300, 0x100000);
     LanguageBytes messageOutside = UsText().Image();
     const std::size_t group7 = kUsArchiveAt + Word(messageOutside.data() + kUsArchiveAt + 16 + 16 * 7);
-    PutWord(messageOutside, group7 + 8, 0x40);
+    PutBe32(messageOutside, group7 + 8, 0x40);
     LanguageBytes shortImage = UsText().Image();
     shortImage.resize(kUsArchiveAt + kArchiveHeader - 1);
 
