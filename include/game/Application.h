@@ -37,8 +37,9 @@ typedef struct GameApplication {
     /* The code point of an extension pair, 0 outside the table. */
     uint32_t (*Lang_DecodeExtendedChar)(uint8_t lead, uint8_t second);
     int32_t (*Lang_IsEnglish)(void);
-    /* 1 when the translated message group was copied over the table. */
-    int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table);
+    /* 1 when the translated message group was copied over the loaded table, whose block holds
+     * `size` bytes; 0 when there is no translation or it does not fit. */
+    int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table, uint32_t size);
     /* Appends the current subtitle at the display-list cursor, which moves on. */
     void (*Subtitles_Draw)(DisplayCommand** cursor, int32_t highRes);
     /* Once at the sound driver's start, with the sound font and sample-bank tables still

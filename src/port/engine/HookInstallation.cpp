@@ -7,8 +7,8 @@
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
-#include "port/language/Language.h"
-#include "port/language/RomExtension.h"
+#include "port/language/Announcer.h"
+#include "port/language/Translation.h"
 #include "port/Resolution.h"
 #include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/FrameHooks.h"
@@ -24,19 +24,23 @@ void InstallApplicationHooks() {
     frame.requestStopShot = Port_RequestStopShot;
     InstallFrameHooks(frame);
 
-    const ApplicationHooks runtime{Port_InterpRecordMatrix, Port_BumpGeneration, Lang_ReadRomExtension,
+    const ApplicationHooks runtime{Port_InterpRecordMatrix, Port_BumpGeneration, Lang_ReadExtraRom,
                                    Enh_TickAnalogToDigital};
     Port_InstallApplicationHooks(&runtime);
 
-    // The game's text languages, subtitles, the castle options and the host's debug entries are not
-    // built yet: their entries stay null and the game's code goes on without them. The announcer's
-    // two entries are the language code's stand-ins for now, the castle table index and the
-    // alternate palettes the enhancements' stand-ins.
+    // The subtitles, the game's language flag, the castle options and the host's debug entries are
+    // not built yet: their entries stay null and the game's code goes on without them. The
+    // announcer's two entries are the language code's stand-ins for now, the castle table index and
+    // the alternate palettes the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
     game.Port_SetForcedAspect = Port_SetForcedAspect;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
+    game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
+    game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
+    game.Lang_DecodeExtendedChar = Lang_DecodeExtendedChar;
+    game.Lang_CopyTranslatedGroup = Lang_CopyTranslatedGroup;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
