@@ -679,7 +679,7 @@ void SeqChannel_Reset(SeqChannel* channel) {
 // ---- Layers in and out of the slots ----
 
 int32_t SeqChannel_AllocLayer(SeqChannel* channel, int32_t index) {
-    if (index < 0 || index >= SEQ_CHANNEL_LAYERS) {
+    if (!IsRealChannel(channel) || index < 0 || index >= SEQ_CHANNEL_LAYERS) {
         return -1;
     }
     SeqLayer* layer = channel->layers[index];
