@@ -70,6 +70,24 @@ std::uint32_t SoundLength(const SeqLayer* layer) {
     return sound->sample->loop->end;
 }
 
+// The lists of a loaded font; font 255 gives none at once, another font that is not loaded gives
+// none and records it.
+const SoundFontInfo* LoadedFont(std::int32_t fontId) {
+    if (fontId == SOUND_NO_ID) {
+        return nullptr;
+    }
+    const SoundFontInfo* info = SoundLoad_GetFontInfo(fontId);
+    if (info == nullptr || SoundLoad_IsFontLoaded(fontId) == 0) {
+        S().errorCode = 0x10000000u + static_cast<std::uint32_t>(fontId);
+        return nullptr;
+    }
+    return info;
+}
+
+std::int32_t InstrumentCount(const SoundFontInfo& info) {
+    return std::min<std::int32_t>(info.instrumentCount, SOUND_FONT_MAX_INSTRUMENTS);
+}
+
 // ---- Layer commands ----
 
 // 0xC6: the layer's own instrument.
@@ -534,17 +552,13 @@ void SeqLayer_TriggerNote(SeqLayer* layer, int32_t sameSound) {
 // ---- Font lookups ----
 
 Instrument* Font_GetInstrument(int32_t fontId, int32_t index) {
-    if (fontId == SOUND_NO_ID) {
+    const SoundFontInfo* info = LoadedFont(fontId);
+    if (info == nullptr) {
         return nullptr;
     }
     SoundDriverState& s = S();
-    const SoundFontInfo* info = SoundLoad_GetFontInfo(fontId);
-    if (info == nullptr || SoundLoad_IsFontLoaded(fontId) == 0) {
-        s.errorCode = 0x10000000u + static_cast<std::uint32_t>(fontId);
-        return nullptr;
-    }
     const auto code = static_cast<std::uint32_t>(fontId * 256 + index);
-    if (index < 0 || index >= std::min<std::int32_t>(info->instrumentCount, SOUND_FONT_MAX_INSTRUMENTS)) {
+    if (index < 0 || index >= InstrumentCount(*info)) {
         s.errorCode = 0x03000000u + code;
         return nullptr;
     }
@@ -556,15 +570,11 @@ Instrument* Font_GetInstrument(int32_t fontId, int32_t index) {
 }
 
 Drum* Font_GetDrum(int32_t fontId, int32_t index) {
-    if (fontId == SOUND_NO_ID) {
+    const SoundFontInfo* info = LoadedFont(fontId);
+    if (info == nullptr) {
         return nullptr;
     }
     SoundDriverState& s = S();
-    const SoundFontInfo* info = SoundLoad_GetFontInfo(fontId);
-    if (info == nullptr || SoundLoad_IsFontLoaded(fontId) == 0) {
-        s.errorCode = 0x10000000u + static_cast<std::uint32_t>(fontId);
-        return nullptr;
-    }
     const auto code = static_cast<std::uint32_t>(fontId * 256 + index);
     if (index < 0 || index >= info->drumCount) {
         s.errorCode = 0x04000000u + code;
@@ -581,17 +591,12 @@ Drum* Font_GetDrum(int32_t fontId, int32_t index) {
 }
 
 SoundFontSample* Font_GetSoundEffect(int32_t fontId, int32_t index) {
-    if (fontId == SOUND_NO_ID) {
-        return nullptr;
-    }
-    SoundDriverState& s = S();
-    const SoundFontInfo* info = SoundLoad_GetFontInfo(fontId);
-    if (info == nullptr || SoundLoad_IsFontLoaded(fontId) == 0) {
-        s.errorCode = 0x10000000u + static_cast<std::uint32_t>(fontId);
+    const SoundFontInfo* info = LoadedFont(fontId);
+    if (info == nullptr) {
         return nullptr;
     }
     if (index < 0 || index >= info->soundEffectCount) {
-        s.errorCode = 0x04000000u + static_cast<std::uint32_t>(fontId * 256 + index);
+        S().errorCode = 0x04000000u + static_cast<std::uint32_t>(fontId * 256 + index);
         return nullptr;
     }
     if (info->soundEffects == nullptr || info->soundEffects[index].sample == nullptr) {
@@ -622,8 +627,7 @@ int32_t Font_SetEntry(int32_t kind, int32_t fontId, int32_t index, void* pointer
         std::memcpy(&info->soundEffects[index], pointer, sizeof(SoundFontSample));
         return 0;
     case 2:
-        if (info->instruments == nullptr || index < 0 ||
-            index >= std::min<std::int32_t>(info->instrumentCount, SOUND_FONT_MAX_INSTRUMENTS)) {
+        if (info->instruments == nullptr || index < 0 || index >= InstrumentCount(*info)) {
             return -3;
         }
         info->instruments[index] = static_cast<Instrument*>(pointer);

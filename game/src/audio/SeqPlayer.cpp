@@ -24,6 +24,8 @@ SoundDriverState& S() {
 }
 
 constexpr std::uint32_t kFullGain = 32768;
+// 400 bytes a channel, as the game's profiles plan their misc pools for.
+constexpr std::uint32_t kChannelBytes = sizeof(SeqChannel) > 400 ? sizeof(SeqChannel) : 400;
 // The port's volume category of players 0-5: music, effects, music, voices, voices, effects.
 constexpr std::uint32_t kPlayerCategories[6] = {0, 1, 0, 2, 2, 1};
 
@@ -572,7 +574,7 @@ void SeqPlayer_Init(SeqPlayer* player) {
 void SeqPlayer_AllocChannels(SeqPlayer* player) {
     SoundDriverState& s = S();
     for (std::int32_t i = 0; i < SEQ_PLAYER_CHANNELS; ++i) {
-        auto* channel = static_cast<SeqChannel*>(SoundHeap_AllocZeroed(&s.miscPool, sizeof(SeqChannel)));
+        auto* channel = static_cast<SeqChannel*>(SoundHeap_AllocZeroed(&s.miscPool, kChannelBytes));
         if (channel == nullptr) {
             player->channels[i] = &s.disabledChannel;
             continue;

@@ -48,6 +48,45 @@ TEST_F(SequenceChannelTest, DelaysPortsAndLayerStartsOfTheLowCommands) {
     EXPECT_EQ(Channel(0).ioPorts[0], 2);
 }
 
+std::int32_t AddTen(std::int32_t value, SeqChannel* /*channel*/) {
+    return value + 10;
+}
+
+TEST_F(SequenceChannelTest, TablesOfOffsetsCallsJumpsAndCustomFunctions) {
+    SeqAssembler a = WithChannel0();
+    a.Label("ch").Op({0xC2}).At("dyn").Op({0xCC, 0, 0xE4, 0xCC, 1, 0xC5, 0xCC, 0x55, 0x70});
+    a.Label("target").Op({0x70, 0xCC, 4, 0xB6, 0x73, 0xBE, 0, 0x72, 0xCC, 3, 0x98, 0xCC, 1, 0xB5, 0xB4});
+    a.Op({0xCC, 0, 0xB6, 0x74});
+    a.Op({0xE8, 0x80, 0x02, 0x35, 0xFE, 40, 100, 9, 1, 0xFD}).Var(0x7FFF);
+    a.Label("sub").Op({0xCC, 7, 0x71, 0xFF});
+    a.Label("layer").Op({0xC0}).Var(0x7FFF);
+    a.Label("dyn").At("sub").At("target").Op({0x2A}).Fill(1).At("layer");
+    Play(a);
+    gSoundDriverHooks.customFunctions[0] = AddTen;
+    Updates(1);
+    const SeqChannel& c = Channel(0);
+    // The call returns, the jump skips, 0xB6 reads the table's byte 4, 0xBE adds ten.
+    EXPECT_EQ(c.ioPorts[0], 1);
+    EXPECT_EQ(c.ioPorts[1], 7);
+    EXPECT_EQ(c.ioPorts[3], 0x2A);
+    EXPECT_EQ(c.ioPorts[2], 0x2A + 10);
+    // 0x98 starts layer 0 at entry 3; 0xB5 and 0xB4 make the place entry 1 names the table.
+    ASSERT_NE(c.layers[0], nullptr);
+    EXPECT_EQ(c.layers[0]->scriptState.pc, Player().seqData + a.Offset("layer") + 3);
+    EXPECT_EQ(c.value16, a.Offset("target"));
+    EXPECT_EQ(c.dynTable, Player().seqData + a.Offset("target"));
+    EXPECT_EQ(c.ioPorts[4], 0x70);
+    EXPECT_EQ(c.muteBehavior, 0x80);
+    EXPECT_EQ(c.noteAllocPolicy, 2);
+    EXPECT_EQ(c.notePriority, 5);
+    EXPECT_EQ(c.secondPriority, 3);
+    EXPECT_EQ(c.transposition, -2);
+    EXPECT_EQ(c.pan, 40);
+    EXPECT_EQ(c.panChannelWeight, 100);
+    EXPECT_EQ(c.reverb, 9);
+    EXPECT_EQ(c.reverbIndex, 1);
+}
+
 TEST_F(SequenceChannelTest, PrioritiesNeverGoBelowTwo) {
     Play(WithChannel0().Label("ch").Op({0xFD}).Var(0x7FFF));
     const struct {

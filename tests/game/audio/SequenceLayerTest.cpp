@@ -478,6 +478,32 @@ TEST_F(SequenceLayerTest, TheControlFlowEndsALayerAndTheChannelSeesIt) {
     EXPECT_EQ(Channel(0).ioPorts[1], 255) << "an empty slot reads -1";
 }
 
+TEST_F(SequenceLayerTest, AFinishedPlayerReleasesItsNotesFullyAndADisabledOneByDecay) {
+    for (const bool finish : {true, false}) {
+        Game::ResetSoundDriverForTests();
+        data = SoundDataBuilder{};
+        SeqAssembler a = Channel0("layer");
+        a.Label("layer").Op({0x20}).Var(0x7FFF);
+        PlayWithFont(a);
+        Updates(1);
+        ASSERT_NE(Layer(0), nullptr);
+        Note* note = Layer(0)->note;
+        ASSERT_NE(note, nullptr);
+        Channel(0).secondPriority = 4;
+        if (finish) {
+            SeqPlayer_Finish(&Player());
+        } else {
+            SeqPlayer_Disable(&Player());
+        }
+        EXPECT_EQ(note->parentLayer, SEQ_LAYER_NONE);
+        EXPECT_EQ(note->releaseKind, finish ? NOTE_RELEASE_RELEASED : NOTE_RELEASE_DECAYING) << finish;
+        // Finishing also releases every note of the player's font.
+        EXPECT_EQ(note->priority, finish ? 1 : 4);
+        EXPECT_EQ(Channel(0).flags & SEQ_CHANNEL_ENABLED, 0);
+        EXPECT_EQ(Layer(0), nullptr);
+    }
+}
+
 TEST_F(SequenceLayerTest, FontLookupsRecordWhatFailedAndEntriesCanBeReplaced) {
     AddTestFont();
     AddTestFont();
