@@ -2,6 +2,7 @@
 
 #include "game/Application.h"
 #include "port/audio/PcmOutput.h"
+#include "port/audio/SoundSettings.h"
 #include "port/enhancements/AnalogToDigital.h"
 #include "port/enhancements/Enhancements.h"
 #include "port/FrameDrawing.h"
@@ -46,6 +47,7 @@ void InstallApplicationHooks() {
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
     game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
     game.Port_SetAudioRate = Port_SetAudioRate;
+    game.Port_GetCategoryGain = Port_GetCategoryGain;
     game.Port_QueueLumoAudio = Port_QueueLumoAudio;
     game.Port_GetLumoAudioPending = Port_GetLumoAudioPending;
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
