@@ -1,6 +1,6 @@
 // The game's Cartlink driver and its record streams are not part of this build yet: no cartridge is
-// ever found, so no record is read. Only the poll mask is kept, so that a
-// caller restores what it saved. The driver replaces this file.
+// ever found, so no record is read. Only the poll mask is kept, so that a caller restores what it
+// saved. The driver replaces this file.
 
 #include "game/Cartlink.h"
 

@@ -61,6 +61,12 @@ const SpeciesData* Species(std::int32_t species) {
     return Creature::IsSpecies(species) ? &gSpeciesData[species - 1] : nullptr;
 }
 
+// A field of a row, or the neutral answer when the argument had no row.
+template <typename Row>
+std::uint8_t FieldOr(const Row* row, std::uint8_t Row::*field, std::uint8_t outside) {
+    return row != nullptr ? row->*field : outside;
+}
+
 const char* OrEmpty(const char* text) {
     return text != nullptr ? text : "";
 }
@@ -117,33 +123,27 @@ const char* Move_GetName(int32_t move) {
 }
 
 uint8_t Move_GetEffect(int32_t move) {
-    const MoveData* m = Move(move);
-    return m != nullptr ? m->effect : 0;
+    return FieldOr(Move(move), &MoveData::effect, 0);
 }
 
 uint8_t Move_GetPower(int32_t move) {
-    const MoveData* m = Move(move);
-    return m != nullptr ? m->power : 0;
+    return FieldOr(Move(move), &MoveData::power, 0);
 }
 
 uint8_t Move_GetType(int32_t move) {
-    const MoveData* m = Move(move);
-    return m != nullptr ? m->type : kNoType;
+    return FieldOr(Move(move), &MoveData::type, kNoType);
 }
 
 uint8_t Move_GetAccuracy(int32_t move) {
-    const MoveData* m = Move(move);
-    return m != nullptr ? m->accuracy : 0;
+    return FieldOr(Move(move), &MoveData::accuracy, 0);
 }
 
 uint8_t Move_GetPP(int32_t move) {
-    const MoveData* m = Move(move);
-    return m != nullptr ? m->pp : 0;
+    return FieldOr(Move(move), &MoveData::pp, 0);
 }
 
 uint8_t Move_GetEffectChance(int32_t move) {
-    const MoveData* m = Move(move);
-    return m != nullptr ? m->effectChance : 0;
+    return FieldOr(Move(move), &MoveData::effectChance, 0);
 }
 
 uint8_t Move_GetPPUpStep(int32_t move) {
@@ -298,18 +298,15 @@ const char* Item_GetAltName(int32_t item) {
 }
 
 uint8_t Item_GetEffect(int32_t item) {
-    const ItemData* i = Item(item);
-    return i != nullptr ? i->effect : 0;
+    return FieldOr(Item(item), &ItemData::effect, 0);
 }
 
 uint8_t Item_GetParam(int32_t item) {
-    const ItemData* i = Item(item);
-    return i != nullptr ? i->param : 0;
+    return FieldOr(Item(item), &ItemData::param, 0);
 }
 
 uint8_t Item_GetPocket(int32_t item) {
-    const ItemData* i = Item(item);
-    return i != nullptr ? i->pocket : 1;
+    return FieldOr(Item(item), &ItemData::pocket, 1);
 }
 
 int32_t Item_HasHeldEffect(int32_t item, int32_t value) {
@@ -330,28 +327,23 @@ int32_t Item_IsMail(int32_t item) {
 // ---- 5. Species -------------------------------------------------------------------------------------
 
 uint8_t Species_GetDexNumber(int32_t species) {
-    const SpeciesData* s = Species(species);
-    return s != nullptr ? s->dexNumber : 0;
+    return FieldOr(Species(species), &SpeciesData::dexNumber, 0);
 }
 
 uint8_t Species_GetType1(int32_t species) {
-    const SpeciesData* s = Species(species);
-    return s != nullptr ? s->type1 : 0;
+    return FieldOr(Species(species), &SpeciesData::type1, 0);
 }
 
 uint8_t Species_GetType2(int32_t species) {
-    const SpeciesData* s = Species(species);
-    return s != nullptr ? s->type2 : 0;
+    return FieldOr(Species(species), &SpeciesData::type2, 0);
 }
 
 uint8_t Species_GetGrowthRate(int32_t species) {
-    const SpeciesData* s = Species(species);
-    return s != nullptr ? s->growthRate : 0;
+    return FieldOr(Species(species), &SpeciesData::growthRate, 0);
 }
 
 uint8_t Species_GetBreedGroups(int32_t species) {
-    const SpeciesData* s = Species(species);
-    return s != nullptr ? s->breedGroups : 0;
+    return FieldOr(Species(species), &SpeciesData::breedGroups, 0);
 }
 
 uint8_t Species_GetBaseStat(int32_t species, int32_t statKind) {

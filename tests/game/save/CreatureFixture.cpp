@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kResidentRom = 0x1000;
 constexpr std::uint32_t kResidentConsole = 0x80000400;
-constexpr std::uint32_t kPoolSize = 0x4000;
+constexpr std::uint32_t kPoolSize = 0x8000;
 constexpr std::uint32_t kListOrderOffsets[8] = {0xa0480, 0xa0580, 0xa0680, 0xa077c,
                                                 0xa0878, 0xa0974, 0xa0a70, 0xa0b6c};
 
@@ -92,8 +92,10 @@ CreatureData::~CreatureData() {
     ClearArrays();
 }
 
-void CreatureData::Put(std::uint32_t romOffset, std::initializer_list<std::uint8_t> bytes) {
-    std::memcpy(&mRom[romOffset], bytes.begin(), bytes.size());
+void CreatureData::Put(std::uint32_t romOffset, const std::vector<std::uint8_t>& bytes) {
+    if (!bytes.empty()) {
+        std::memcpy(&mRom[romOffset], bytes.data(), bytes.size());
+    }
 }
 
 void CreatureData::Move(std::int32_t move, const MoveData& row) {
@@ -108,12 +110,12 @@ void CreatureData::Item(std::int32_t item, const ItemData& row) {
     std::memcpy(&mRom[kItems + 3 * item], &row, sizeof row);
 }
 
-void CreatureData::Chart(std::initializer_list<std::uint8_t> triples) {
+void CreatureData::Chart(const std::vector<std::uint8_t>& triples) {
     Put(kChart, triples);
     mRom[kChart + triples.size()] = CREATURE_TABLE_END;
 }
 
-void CreatureData::HeldEffects(std::initializer_list<std::uint8_t> pairs) {
+void CreatureData::HeldEffects(const std::vector<std::uint8_t>& pairs) {
     Put(kHeldEffects, pairs);
     mRom[kHeldEffects + pairs.size()] = CREATURE_TABLE_END;
 }
@@ -122,7 +124,7 @@ void CreatureData::Lines(std::int32_t species, std::uint8_t preEvolution, std::u
     Put(kLines + 12 * species, {preEvolution, baseSpecies});
 }
 
-std::uint32_t CreatureData::AddToPool(std::initializer_list<std::uint8_t> triples) {
+std::uint32_t CreatureData::AddToPool(const std::vector<std::uint8_t>& triples) {
     const std::uint32_t at = mPoolEnd;
     Put(at, triples);
     Put(at + static_cast<std::uint32_t>(triples.size()), {0, 0, 0});
@@ -130,17 +132,17 @@ std::uint32_t CreatureData::AddToPool(std::initializer_list<std::uint8_t> triple
     return Console(at);
 }
 
-void CreatureData::Evolutions(std::int32_t species, std::initializer_list<std::uint8_t> triples) {
+void CreatureData::Evolutions(std::int32_t species, const std::vector<std::uint8_t>& triples) {
     const std::uint32_t a = AddToPool(triples);
     Put(kLines + 12 * species + 4, {std::uint8_t(a >> 24), std::uint8_t(a >> 16), std::uint8_t(a >> 8), std::uint8_t(a)});
 }
 
-void CreatureData::LevelUp(std::int32_t species, std::initializer_list<std::uint8_t> triples) {
+void CreatureData::LevelUp(std::int32_t species, const std::vector<std::uint8_t>& triples) {
     const std::uint32_t a = AddToPool(triples);
     Put(kLines + 12 * species + 8, {std::uint8_t(a >> 24), std::uint8_t(a >> 16), std::uint8_t(a >> 8), std::uint8_t(a)});
 }
 
-void CreatureData::ListOrder(std::int32_t table, std::int32_t first, std::initializer_list<std::uint8_t> entries) {
+void CreatureData::ListOrder(std::int32_t table, std::int32_t first, const std::vector<std::uint8_t>& entries) {
     Put(kListOrderOffsets[table] + static_cast<std::uint32_t>(first - 1), entries);
 }
 

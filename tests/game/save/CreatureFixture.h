@@ -10,7 +10,6 @@
 #include "port/runtime/GameTables.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace KorvaneTest {
@@ -38,26 +37,26 @@ class CreatureData {
     CreatureData& operator=(const CreatureData&) = delete;
 
     // Bytes from a ROM offset on.
-    void Put(std::uint32_t romOffset, std::initializer_list<std::uint8_t> bytes);
+    void Put(std::uint32_t romOffset, const std::vector<std::uint8_t>& bytes);
     void Move(std::int32_t move, const MoveData& row);
     void Species(std::int32_t species, const SpeciesData& row);
     void Item(std::int32_t item, const ItemData& row);
     // Chart triples; the end marker is added.
-    void Chart(std::initializer_list<std::uint8_t> triples);
-    void HeldEffects(std::initializer_list<std::uint8_t> pairs);
+    void Chart(const std::vector<std::uint8_t>& triples);
+    void HeldEffects(const std::vector<std::uint8_t>& pairs);
     // The species' pre-evolution and base-species bytes.
     void Lines(std::int32_t species, std::uint8_t preEvolution, std::uint8_t baseSpecies);
     // The lists, without their end: the end triple is added.
-    void Evolutions(std::int32_t species, std::initializer_list<std::uint8_t> triples);
-    void LevelUp(std::int32_t species, std::initializer_list<std::uint8_t> triples);
+    void Evolutions(std::int32_t species, const std::vector<std::uint8_t>& triples);
+    void LevelUp(std::int32_t species, const std::vector<std::uint8_t>& triples);
     // Entries of list-order table 0..7 from the one-based entry on.
-    void ListOrder(std::int32_t table, std::int32_t first, std::initializer_list<std::uint8_t> entries);
+    void ListOrder(std::int32_t table, std::int32_t first, const std::vector<std::uint8_t>& entries);
 
     // Installs the tables and lifts the image into the arrays (again).
     void Lift();
 
   private:
-    std::uint32_t AddToPool(std::initializer_list<std::uint8_t> triples);
+    std::uint32_t AddToPool(const std::vector<std::uint8_t>& triples);
     void Forget();
 
     std::vector<std::uint8_t> mRom;
