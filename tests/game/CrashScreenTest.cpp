@@ -189,22 +189,32 @@ TEST_F(CrashScreen, TheDumpPrintsTheContextWithTheImagesTexts) {
 
     UseBuffer(320, 0xFFFF);
     Crash_Draw(&t);
-    EXPECT_EQ(CharsAt(30, 25), 6) << "6WATCH";
-    EXPECT_EQ(At(30, 35), 0x39CF) << "no context line";
-    EXPECT_EQ(CharsAt(30, 50), 24) << "three registers";
-    EXPECT_EQ(CharsAt(30, 130), 24);
-    EXPECT_EQ(CharsAt(30, 140), 12) << "s8 and the return address";
-    EXPECT_EQ(CharsAt(30, 155), 4) << "5000";
-    EXPECT_EQ(CharsAt(132, 155), 3) << "OVF";
-    EXPECT_EQ(CharsAt(30, 170), 2) << "01";
-    EXPECT_EQ(CharsAt(120, 170), 5) << "2XXXX";
-    EXPECT_EQ(CharsAt(210, 170), 5) << "4XXXX";
-    EXPECT_EQ(CharsAt(30, 180), 2) << "60";
-    EXPECT_EQ(CharsAt(120, 180), 3) << "8-0";
-    EXPECT_EQ(CharsAt(210, 180), 6) << "10XXXX";
-    EXPECT_EQ(CharsAt(120, 220), 8) << "81500020: the overlay address less 32";
-    EXPECT_EQ(CharsAt(210, 220), 0) << "the return address is in no overlay";
-    EXPECT_EQ(CharsAt(210, 140), 0) << "the instruction's text would write an argument";
+    const struct {
+        std::int32_t x;
+        std::int32_t y;
+        const char* text; // what stands there: its length is what the picture shows
+    } lines[] = {
+        {30, 25, "6WATCH"},
+        {30, 35, ""}, // the context line's text takes texts, not the words it gets
+        {30, 50, "A0000000A0000001A0000002"},
+        {30, 130, "A0000018A0000019A000001A"},
+        {30, 140, "A000001B1234"}, // s8 and the return address
+        {30, 155, "5000"},
+        {132, 155, "OVF"}, // the higher of the two causes
+        {30, 170, "01"},
+        {120, 170, "2XXXX"}, // not a number
+        {210, 170, "4XXXX"}, // denormal
+        {30, 180, "60"},
+        {120, 180, "8-0"},
+        {210, 180, "10XXXX"}, // infinite
+        {120, 220, "81500020"}, // the overlay address of the program counter, less 32
+        {210, 220, ""},         // the return address is in no overlay
+        {210, 140, ""},         // the instruction's text would write an argument
+    };
+    for (const auto& line : lines) {
+        EXPECT_EQ(CharsAt(line.x, line.y), static_cast<int>(std::strlen(line.text)))
+            << line.x << "," << line.y << ": " << line.text;
+    }
     EXPECT_EQ(At(24, 44), 0xFFFF) << "outside the boxes";
     EXPECT_EQ(At(25, 229), 0x39CF);
 
