@@ -25,32 +25,57 @@ std::uint8_t BothAxes() {
     return 3;
 }
 
-// A game thread that starts the four controllers (the benchmark's host thread serves the start-up
-// as the main loop does) and times a run of reads: Pad_StartRead and Pad_ReadAll, each updating four
-// records with their sticks turned into d-pad presses.
+// A game thread that starts the four controllers once (the benchmark's host thread serves the
+// start-up as the main loop does) and then times a run of reads whenever the benchmark asks:
+// Pad_StartRead and Pad_ReadAll, each updating four records with their sticks turned into d-pad
+// presses.
 struct PadReads {
     ThreadRecord thread{};
+    std::atomic<int> asked{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
     std::chrono::steady_clock::duration elapsed{};
 
     static void Body(void* argument) {
         auto* reads = static_cast<PadReads*>(argument);
         Pad_Init();
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kReadsPerRun; ++i) {
-            Pad_StartRead();
-            Pad_ReadAll();
+        for (int run = 1;; ++run) {
+            while (reads->asked.load() < run) {
+                if (reads->stop.load()) {
+                    return;
+                }
+                std::this_thread::yield();
+            }
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kReadsPerRun; ++i) {
+                Pad_StartRead();
+                Pad_ReadAll();
+            }
+            reads->elapsed = std::chrono::steady_clock::now() - start;
+            benchmark::DoNotOptimize(PadStatePtrs[3]->repeated);
+            reads->done.store(run);
         }
-        reads->elapsed = std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(PadStatePtrs[3]->repeated);
     }
 
-    bool Run() {
+    void Start() {
         Port::ResetRuntimeForTests();
         port_osCreateThread(&thread, 6, Body, this, nullptr, 20);
         port_osStartThread(&thread);
         while (!Port::WaitForControllerRequestForTests(std::chrono::milliseconds(100))) {
         }
         Port_ServiceControllerRequests();
+    }
+
+    std::chrono::steady_clock::duration Run() {
+        const int run = asked.fetch_add(1) + 1;
+        while (done.load() < run) {
+            std::this_thread::yield();
+        }
+        return elapsed;
+    }
+
+    bool Stop() {
+        stop.store(true);
         return Port::WaitForHostThreadsToEnd(std::chrono::minutes(1));
     }
 };
@@ -76,15 +101,15 @@ void BM_PadReadAllFourPads(benchmark::State& state) {
     }
     Port::PublishPacedPads(pads);
     PadReads reads;
+    reads.Start();
     double seconds = 0;
     for (auto _ : state) {
-        if (!reads.Run()) {
-            state.SkipWithError("the game thread did not end");
-            break;
-        }
-        const double run = std::chrono::duration<double>(reads.elapsed).count();
+        const double run = std::chrono::duration<double>(reads.Run()).count();
         seconds += run;
         state.SetIterationTime(run);
+    }
+    if (!reads.Stop()) {
+        state.SkipWithError("the game thread did not end");
     }
     if (state.iterations() > 0) {
         state.counters["ns_per_read"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * kReadsPerRun);
