@@ -24,4 +24,7 @@ int32_t Enh_GetWdcTableIndex(int32_t modeCode, int32_t room, int32_t flag);
 int32_t AaqShiny_TagToSpecies(uint32_t word);
 uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);
 uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t species);
+// The host's entries appended to the game's debug select screen, and running one of them.
+int32_t PortDebug_GetEntryCount(void);
+void PortDebug_RunEntry(int32_t entry);
 }

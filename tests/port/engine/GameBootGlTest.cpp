@@ -80,13 +80,15 @@ TEST(GameBoot, TheProgramRunsTheGamesThreadsUntilTheWindowCloses) {
         } else {
             ADD_FAILURE() << "no quit line:\n" << run.output;
         }
-        // Idle, scheduler, video, main, ROM transfers, eraser.
-        for (const char* thread :
-             {"id=1 pri=100", "id=3 pri=100", "id=5 pri=40", "id=6 pri=20", "id=20 pri=90", "id=21 pri=30"}) {
+        // Idle, crash screen, scheduler, video, main, ROM transfers, eraser.
+        for (const char* thread : {"id=1 pri=100", "id=2 pri=128", "id=3 pri=100", "id=5 pri=40", "id=6 pri=20",
+                                   "id=20 pri=90", "id=21 pri=30"}) {
             EXPECT_NE(run.output.find(std::string("[os] create thread ") + thread), std::string::npos)
                 << thread;
         }
-        EXPECT_NE(run.output.find("[sp] task type=1"), std::string::npos) << "the game's frames were drawn";
+        // With no overlay linked the intro and the title end at once and the main menu's turns wait a
+        // frame each: the frames drawn are the blank ones the video thread shows.
+        EXPECT_NE(run.output.find("[game] this build has no main menu yet"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find(c.errorMark), std::string::npos) << run.output;
         EXPECT_EQ(run.log.find("Vulkan device:") != std::string::npos, c.backend == 4) << run.log;
     }
