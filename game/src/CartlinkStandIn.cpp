@@ -24,10 +24,6 @@ uint32_t Cartlink_GetPresentMask(void) {
 
 void Cartlink_ReleasePorts(void) {}
 
-int32_t Cartlink_SetActivePort(int32_t /*port*/) {
-    return 0;
-}
-
 uint32_t Cartlink_SetPollMask(uint32_t mask) {
     return sPollMask.exchange(mask);
 }

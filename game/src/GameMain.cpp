@@ -131,7 +131,7 @@ void Game_Init(void) {
     ModelLoader_StartThread();
     BattleMode_ResetVariantMasks();
     GameState_Set(GAME_STATE_INTRO);
-    Cartlink_SetActivePort(-1);
+    gCartlinkActivePort = -1; // the setter refuses -1
     sFlow.initOnceDone = false;
     Heap_PushTag(kGameTag);
 }

@@ -23,8 +23,6 @@ void Cartlink_PollNextPort(void);
 uint32_t Cartlink_GetPresentMask(void);
 /* Releases every port the driver opened. */
 void Cartlink_ReleasePorts(void);
-/* 1 when a port 0..3 was stored as the active one, else 0. */
-int32_t Cartlink_SetActivePort(int32_t port);
 /* Ports polled for cartridges, one bit each; 0 stops polling. Returns the previous mask. */
 uint32_t Cartlink_SetPollMask(uint32_t mask);
 /* The port (0..3) of the current mode's cartridge, -1 when none. Not saved; the boot stores -1
