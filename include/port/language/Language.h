@@ -13,6 +13,9 @@ bool Lang_LanguageRomActive();
 std::string Lang_SetTextLanguage(const std::string& language);
 // After the game's data images are lifted.
 void Lang_ApplyToGameData();
+// The language ("es", "fr", "de", "it" or "jp") of another region's ROM file, told by the digest of
+// its contents; empty for any other file.
+std::string Lang_LanguageRomCode(const std::string& path);
 
 // Adjusts the game's ROM asset table for another region's ROM; an entry of the game's application
 // table.
