@@ -11,6 +11,7 @@
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 #include "port/launcher/LauncherWindow.h"
+#include "port/engine/SignalHandlers.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/RomCheck.h"
 #include "support/Requirements.h"
@@ -21,6 +22,7 @@
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -192,6 +194,33 @@ TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     EXPECT_EQ(height, before);
     EXPECT_EQ(width, before * 4 / 3) << "the 4:3 picture's window";
     EXPECT_EQ(mWindow->GetGui()->GetGuiWindow("Korvane Launcher"), nullptr);
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+// After start-up a first quit signal only sets the program's flag; the launcher ends on it as on a
+// closed window, and starts nothing even when the start would come a frame later.
+TEST_F(LauncherGl, AQuitSignalEndsTheLauncherWithoutAStart) {
+    ScopedEnv anyRom("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    std::string header(64, '\0');
+    header[0] = static_cast<char>(0x80);
+    header[1] = 0x37;
+    header.replace(32, 17, "ZANTREL VELODRA 2");
+    mHome.Write("velodra.z64", header);
+    CVarSetString("gLauncher.Rom", "velodra.z64");
+    ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "4");
+    Port::ResetQuitSignalForTests();
+    Port::MarkStartupDone();
+    Probe& probe = AddProbe([](int frame) {
+        if (frame == 2) {
+            Port_QuitSignalHandler(SIGTERM);
+        }
+    });
+
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(probe.frames, 3) << "frames 0 to 2";
+    EXPECT_TRUE(mWindow->IsRunning());
+    Port::ResetQuitSignalForTests();
     Port::SetAcceptedRomDigestsForTests({});
 }
 
