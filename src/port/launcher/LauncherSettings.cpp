@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -43,8 +42,7 @@ void WriteText(const std::string& key, const std::string& value) {
 struct LanguageRomMemory {
     bool valid = false;
     std::string path;
-    long long size = 0;
-    long long modifiedNs = 0;
+    FileStamp stamp;
     std::string code;
 };
 LanguageRomMemory sLanguageRom;
@@ -185,16 +183,13 @@ std::string LanguageRomCode(const std::string& path) {
     if (path.empty()) {
         return {};
     }
-    struct stat status {};
-    const bool read = ::stat(path.c_str(), &status) == 0;
-    const long long size = read ? static_cast<long long>(status.st_size) : -1;
-    const long long modified =
-        read ? static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000LL + status.st_mtim.tv_nsec : -1;
+    FileStamp stamp;
+    const bool read = ReadFileStamp(path, stamp);
     LanguageRomMemory& memory = sLanguageRom;
-    if (memory.valid && memory.path == path && memory.size == size && memory.modifiedNs == modified) {
+    if (memory.valid && memory.path == path && memory.stamp == stamp) {
         return memory.code;
     }
-    memory = {true, path, size, modified, {}};
+    memory = {true, path, stamp, {}};
     if (read) {
         memory.code = sIdentifier != nullptr ? sIdentifier(path) : Lang_LanguageRomCode(path);
     }

@@ -2,6 +2,7 @@
 
 #include "kit/core/Context.h"
 #include "port/engine/ProgramEntry.h"
+#include "port/launcher/FileHelpers.h"
 #include "port/RomCheck.h"
 
 #include <algorithm>
@@ -23,23 +24,20 @@ constexpr std::size_t kTitleLength = sizeof kTitle - 1;
 struct IdentityMemory {
     bool valid = false;
     std::string path;
-    long long size = 0;
-    long long modifiedNs = 0;
+    FileStamp stamp;
     std::string verdict;
 };
 IdentityMemory sIdentity;
 
 std::string IdentityVerdict(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    FileStamp stamp;
+    if (!ReadFileStamp(path, stamp)) {
         return "Cannot open the file";
     }
-    const long long size = status.st_size;
-    const long long modified = static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000LL + status.st_mtim.tv_nsec;
-    if (sIdentity.valid && sIdentity.path == path && sIdentity.size == size && sIdentity.modifiedNs == modified) {
+    if (sIdentity.valid && sIdentity.path == path && sIdentity.stamp == stamp) {
         return sIdentity.verdict;
     }
-    sIdentity = {true, path, size, modified, Port_CheckRomFile(path)};
+    sIdentity = {true, path, stamp, Port_CheckRomFile(path)};
     return sIdentity.verdict;
 }
 

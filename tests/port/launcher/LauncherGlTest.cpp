@@ -14,6 +14,7 @@
 #include "port/engine/SignalHandlers.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/RomCheck.h"
+#include "support/CommandRun.h"
 #include "support/Requirements.h"
 #include "support/StartupRenderWindow.h"
 #include "support/TempDir.h"
@@ -28,7 +29,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -99,6 +99,15 @@ class Probe : public Kit::GuiWindow {
   private:
     std::function<void(int)> mOnFrame;
 };
+
+// The first 64 bytes of an image of the game: big-endian, with its title. PORT_ANY_ROM accepts it.
+std::string TitledImage() {
+    std::string header(64, '\0');
+    header[0] = static_cast<char>(0x80);
+    header[1] = 0x37;
+    header.replace(32, 17, "ZANTREL VELODRA 2");
+    return header;
+}
 
 // The launcher on the program's own render window, made by the start-up, on OpenGL.
 class LauncherGl : public ::testing::Test {
@@ -171,11 +180,7 @@ TEST_F(LauncherGl, TheScreenshotSwitchWritesThreeTimesAndEndsWithoutAStart) {
 TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    std::string header(64, '\0');
-    header[0] = static_cast<char>(0x80);
-    header[1] = 0x37;
-    header.replace(32, 17, "ZANTREL VELODRA 2");
-    const std::string rom = mHome.Write("roms/velodra.z64", header).native();
+    const std::string rom = mHome.Write("roms/velodra.z64", TitledImage()).native();
     CVarSetString("gLauncher.Rom", "roms/velodra.z64");
     ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "0");
     Probe& probe = AddProbe();
@@ -202,11 +207,7 @@ TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
 TEST_F(LauncherGl, AQuitSignalEndsTheLauncherWithoutAStart) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    std::string header(64, '\0');
-    header[0] = static_cast<char>(0x80);
-    header[1] = 0x37;
-    header.replace(32, 17, "ZANTREL VELODRA 2");
-    mHome.Write("velodra.z64", header);
+    mHome.Write("velodra.z64", TitledImage());
     CVarSetString("gLauncher.Rom", "velodra.z64");
     ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "4");
     Port::ResetQuitSignalForTests();
@@ -302,16 +303,9 @@ TEST(LauncherProgram, KorvaneWithTheLauncherSwitchShowsItAndEndsWithZero) {
     const std::filesystem::path shot = home / "launcher.ppm";
     const std::string command = "KIT_HOME='" + home.Path().native() + "' PORT_LAUNCHER_SHOT='" + shot.native() +
                                 "' '" KORVANE_PROGRAM "' --launcher 2>&1";
-    std::FILE* program = ::popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, program)) > 0;) {
-        output.append(buffer, n);
-    }
-    const int status = ::pclose(program);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const KorvaneTest::CommandRun run = KorvaneTest::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
     ASSERT_TRUE(std::filesystem::exists(shot)) << output;
     EXPECT_EQ(home.Read("launcher.ppm").substr(0, 3), "P6\n");
     EXPECT_TRUE(std::filesystem::exists(home / "korvane.cfg.json")) << "the launcher saved its settings";

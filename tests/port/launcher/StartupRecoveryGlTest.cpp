@@ -1,6 +1,7 @@
 // The korvane program itself, started without a ROM path on the test display, repairing its
 // settings file before the components read it, then showing the launcher.
 
+#include "support/CommandRun.h"
 #include "support/Requirements.h"
 #include "support/TempDir.h"
 
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -28,16 +28,9 @@ TEST(StartupRecovery, ABrokenSettingsFileIsSetAsideAndItsBackupReadInstead) {
     // The launcher's screenshot switch ends the run after its 61st frame.
     const std::string command = "KIT_HOME='" + home.Path().native() + "' PORT_LAUNCHER_SHOT='" +
                                 (home / "launcher.ppm").native() + "' '" KORVANE_PROGRAM "' 2>&1";
-    std::FILE* program = ::popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, program)) > 0;) {
-        output.append(buffer, n);
-    }
-    const int status = ::pclose(program);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const KorvaneTest::CommandRun run = KorvaneTest::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
 
     EXPECT_NE(output.find("[config] korvane.cfg.json is " + std::to_string(truncated.size()) +
                           " bytes, not valid JSON ("),
