@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,44 @@ TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     EXPECT_EQ(height, before);
     EXPECT_EQ(width, before * 4 / 3) << "the 4:3 picture's window";
     EXPECT_EQ(mWindow->GetGui()->GetGuiWindow("Korvane Launcher"), nullptr);
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+// Automatic play skips the launcher, and the window keeps its size and title, only when the setup
+// is ready and nobody asked to see the launcher; otherwise the launcher shows (its script quits).
+TEST_F(LauncherGl, AutomaticPlaySkipsTheLauncherOnlyWhenNothingAsksForIt) {
+    ScopedEnv anyRom("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    const std::string rom = mHome.Write("velodra.z64", TitledImage()).native();
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "0 quit\n").native());
+    const std::string unknownCartridge = mHome.Write("unknown.lumo", std::string(0x8000, '\0')).native();
+    const struct {
+        const char* what;
+        bool autoPlay;
+        bool force;
+        bool shift;
+        const char* cartridge;
+        bool skips;
+    } cases[] = {
+        {"ready", true, false, false, "", true},
+        {"automatic play off", false, false, false, "", false},
+        {"--launcher", true, true, false, "", false},
+        {"a shift key held", true, false, true, "", false},
+        {"the setup check has a finding", true, false, false, unknownCartridge.c_str(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVarSetString("gLauncher.Rom", rom.c_str());
+        CVarSetInteger("gLauncher.AutoPlay", c.autoPlay ? 1 : 0);
+        CVarSetInteger("gLauncher.Lumo1.Enabled", *c.cartridge != '\0' ? 1 : 0);
+        CVarSetString("gLauncher.Lumo1.Rom", c.cartridge);
+        ScopedEnv force("PORT_FORCE_LAUNCHER", c.force ? std::optional<std::string>("1") : std::nullopt);
+        SDL_SetModState(c.shift ? SDL_KMOD_LSHIFT : SDL_KMOD_NONE);
+        SDL_SetWindowTitle(mSdlWindow, "before");
+        EXPECT_EQ(Run(), c.skips ? rom : "");
+        EXPECT_EQ(Title() == "before", c.skips);
+    }
+    SDL_SetModState(SDL_KMOD_NONE);
     Port::SetAcceptedRomDigestsForTests({});
 }
 
