@@ -1,6 +1,7 @@
 // The game's Cartlink driver and its record streams are not part of this build yet: no cartridge is
-// ever found, so no port is active and no record is read. Only the poll mask is kept, so that a
-// caller restores what it saved. The driver replaces this file.
+// ever found, so no port is active until a mode sets one, no record is read and no slot has flags.
+// Only the poll mask and the active port are kept, so that a caller reads back what it stored. The
+// driver replaces this file.
 
 #include "game/Cartlink.h"
 
@@ -9,6 +10,7 @@
 namespace {
 
 std::atomic<std::uint32_t> sPollMask{0};
+std::atomic<std::int32_t> sActivePort{-1};
 
 } // namespace
 
@@ -19,7 +21,19 @@ uint32_t Cartlink_SetPollMask(uint32_t mask) {
 }
 
 int32_t Cartlink_GetActivePort(void) {
-    return -1;
+    return sActivePort.load();
+}
+
+int32_t Cartlink_SetActivePort(int32_t port) {
+    if (port < 0 || port > 3) {
+        return 0;
+    }
+    sActivePort = port;
+    return 1;
+}
+
+int32_t Cartlink_GetSlotFlag19(int32_t) {
+    return 0;
 }
 
 int32_t Cartlink_LoadMainData(int32_t) {

@@ -19,6 +19,11 @@ void Cartlink_DecodeName(char* output, const uint8_t* field);
 uint32_t Cartlink_SetPollMask(uint32_t mask);
 /* The port (0..3) of the current mode's cartridge, -1 when none. */
 int32_t Cartlink_GetActivePort(void);
+/* Stores a port 0..3 as the active one and returns 1; any other value is refused with 0. */
+int32_t Cartlink_SetActivePort(int32_t port);
+/* Bit 19 of the port's slot flags: the second-generation cartridge there may run at the fast
+ * speeds. */
+int32_t Cartlink_GetSlotFlag19(int32_t port);
 /* Non-zero once the cartridge's main data is loaded. */
 int32_t Cartlink_LoadMainData(int32_t port);
 

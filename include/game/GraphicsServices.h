@@ -1,7 +1,7 @@
 #pragma once
 
-/* What the engine core calls of the game's graphics: the shared asset set, the font archive and the
- * monsters' model data. */
+/* What the engine core calls of the game's graphics: the shared asset set, the font archive, the
+ * character set of the game's text and the monsters' model data. */
 
 #include "game/AssetArchive.h"
 
@@ -21,6 +21,11 @@ void Assets_Forget(void);
 AssetArchive* FontArchive_Open(void);
 /* The font of that id, or null. */
 void* FontArchive_LoadFont(AssetArchive* archive, int32_t fontId);
+
+/* Loads the character-set header of the game's text and returns it, null when there is none. Its
+ * first byte is the single-byte flag: non-zero when every byte is one character (the fonts' width
+ * tables then have 176 entries, else 256). */
+const uint8_t* Text_LoadCharset(void);
 
 /* The model data (a 3,200-byte picture) of species n, or of the monster record when given, copied
  * into the buffer; null when there is none. */
