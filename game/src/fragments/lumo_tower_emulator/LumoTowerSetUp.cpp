@@ -334,7 +334,9 @@ void LumoTower_SetUp(uint32_t tvType, int32_t port, int32_t threadId, int32_t th
 
     LumoTower_ResetMachine(machine);
 
-    if (port >= 0) {
+    if (port < 0) {
+        std::fprintf(stderr, "[lumoemu] no controller port is chosen for the tower: there is no cartridge to run\n");
+    } else {
         if (port <= 3) {
             machine->link.present = 1;
         }
