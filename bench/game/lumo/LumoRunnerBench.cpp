@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,8 @@ struct RunningTower {
         machine.speedFactor = speed;
         machine.link.present = 1;
         machine.link.linkState = LUMO_LINK_READY;
+        // Nothing to write back: the step only looks for a page.
+        std::memset(machine.pageState, LUMO_PAGE_CLEAN, sizeof machine.pageState);
         LumoRunner& runner = gLumoRunner;
         runner = LumoRunner{};
         runner.phase = LUMO_PHASE_RUN;

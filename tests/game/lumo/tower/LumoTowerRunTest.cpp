@@ -9,6 +9,7 @@
 #include "link/LumoLinkFixture.h"
 
 #include "game/Cartlink.h"
+#include "game/Heap.h"
 #include "game/LumoEmu.h"
 #include "game/Video.h"
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
@@ -192,8 +193,8 @@ class LumoTowerRunTest : public EngineTest {
 
 // A cartridge whose table serves runs through the preload to a picture with the default border,
 // fetches a bank it lacks, writes its save back and quits from the menu; a cartridge without a table
-// is then read whole and ends when it is pulled out. The second run starts from nothing although the
-// first one's heap region is gone.
+// is then read whole and ends when it is pulled out. The second run starts from nothing, although
+// the first one's heap region now holds other data.
 TEST_F(LumoTowerRunTest, TwoRunsEndWithTheirResults) {
     Plug(0, MakeCartridge(Runnable(2, 8, 5).WithTable()));
     Plug(1, MakeCartridge(Runnable(1, 4, 3)));
@@ -217,6 +218,11 @@ TEST_F(LumoTowerRunTest, TwoRunsEndWithTheirResults) {
         EXPECT_EQ(save[0x800], 0x5A) << "written back";
         EXPECT_EQ(save[0x801], mCartridges[0][5 * LUMO_ROM_BANK_BYTES]) << "the fetched bank's first byte";
 
+        // The first run's memory goes to other hands meanwhile, as the game's next mode would take it.
+        constexpr std::uint32_t kReused = 3800000;
+        void* reused = Heap_Alloc(kReused, 0);
+        ASSERT_NE(reused, nullptr);
+        std::memset(reused, 0xA5, kReused);
         int frames = 0;
         const Outcome second = RunTower(1, 0x0401, [&] {
             if (gLumoRunner.phase == LUMO_PHASE_RUN && ++frames == 5) {
@@ -226,6 +232,7 @@ TEST_F(LumoTowerRunTest, TwoRunsEndWithTheirResults) {
         EXPECT_EQ(second.result, LUMO_RESULT_CARTRIDGE);
         EXPECT_EQ(second.phases, (std::vector<int>{5, 2, 3, 4, 0, 1}));
         EXPECT_EQ(second.back.buttons, 0x0401) << "C-down and R are kept";
+        Heap_Free(reused);
     });
 }
 
