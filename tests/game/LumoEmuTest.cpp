@@ -50,7 +50,8 @@ TEST_F(LumoThreads, TheEmulatorRunsOnThreadsEightAndTenFromStartToStop) {
 
                     LumoParams back{};
                     LumoEmu_Stop(&back);
-                    EXPECT_EQ(back.buttons, 0x0000) << "the emulator's correction of Start and Select both from L";
+                    EXPECT_EQ(back.buttons, 0x0000)
+                        << "the emulator's correction of Start and Select both from L";
                     EXPECT_EQ(back.speedLevels[1], 2);
                     EXPECT_EQ(back.fullRead, 1);
                     EXPECT_EQ(Cartlink_SetPollMask(0), 0xFu) << "restored";

@@ -50,7 +50,8 @@ struct RunningTower {
         LumoLink_SetAccessoryForTests(&kAccessory);
         for (std::uint32_t i = 0; i < 2; ++i) {
             pixels[i].assign(LUMO_FRAME_PIXEL_BYTES + 64, 0);
-            FrameImage_Init(&images[i], 0, FRAME_IMAGE_16BIT, LUMO_FRAME_WIDTH, LUMO_FRAME_HEIGHT, pixels[i].data());
+            FrameImage_Init(&images[i], 0, FRAME_IMAGE_16BIT, LUMO_FRAME_WIDTH, LUMO_FRAME_HEIGHT,
+                            pixels[i].data());
         }
         for (std::uint32_t y = 0; y < LUMO_STRIP_HEIGHT; ++y) {
             for (std::uint32_t x = 0; x < LUMO_FRAME_WIDTH * 2; ++x) {

@@ -3,10 +3,10 @@
 
 #include "LumoFixture.h"
 
-#include "game/Pads.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
+#include "game/Pads.h"
 
 #include "port/runtime/RomImage.h"
 
@@ -72,14 +72,14 @@ TEST_F(LumoTowerTest, StartAndSelectComeFromTheChosenButtons) {
         std::uint16_t held, keys;
     };
     const Case cases[] = {
-        {0, 1, PAD_L, PAD_L | PAD_Z},                              // START and L
+        {0, 1, PAD_L, PAD_L | PAD_Z}, // START and L
         {0, 1, PAD_START | PAD_A, PAD_START | PAD_A},
-        {0, 1, PAD_Z | PAD_B, PAD_B},                              // Z is no Select of its own
-        {3, 4, PAD_START, 0},                                      // C-left and C-down
+        {0, 1, PAD_Z | PAD_B, PAD_B}, // Z is no Select of its own
+        {3, 4, PAD_START, 0},         // C-left and C-down
         {3, 4, PAD_C_LEFT | PAD_UP, PAD_START | PAD_C_LEFT | PAD_UP},
         {3, 4, PAD_C_DOWN | PAD_C_LEFT, PAD_START | PAD_Z | PAD_C_DOWN | PAD_C_LEFT},
-        {2, 2, PAD_L, PAD_L | PAD_Z},                              // equal choices: START and L
-        {7, 1, PAD_START, PAD_START},                              // out of range: START and L
+        {2, 2, PAD_L, PAD_L | PAD_Z}, // equal choices: START and L
+        {7, 1, PAD_START, PAD_START}, // out of range: START and L
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.start) << "/" << int(c.select) << " held " << c.held);
@@ -194,8 +194,8 @@ TEST_F(LumoTowerTest, TheFirstFixRewritesOneInstructionOfOneCartridge) {
         std::uint8_t gameId, destination, version;
         int offset; // -1: no fix
     };
-    for (const Place& p : {Place{4, 0, 0, 0x1F25}, Place{4, 0, 1, 0x1F2E}, Place{4, 0, 2, -1}, Place{4, 1, 0, -1},
-                           Place{3, 0, 0, -1}}) {
+    for (const Place& p : {Place{4, 0, 0, 0x1F25}, Place{4, 0, 1, 0x1F2E}, Place{4, 0, 2, -1},
+                           Place{4, 1, 0, -1}, Place{3, 0, 0, -1}}) {
         Identify(p.gameId, p.destination, p.version);
         std::uint8_t* byte = LumoTower_FindFixByte(&m());
         EXPECT_EQ(byte, p.offset < 0 ? nullptr : m().romBanks + p.offset)
@@ -209,7 +209,8 @@ TEST_F(LumoTowerTest, TheFirstFixRewritesOneInstructionOfOneCartridge) {
         m().speedFactor = v.speed;
         m().wram[1][0x97D] = v.d97d;
         m().wram[1][0x97F] = v.d97f;
-        EXPECT_EQ(LumoTower_FixByteValue(&m()), v.byte) << int(v.speed) << " " << int(v.d97d) << " " << int(v.d97f);
+        EXPECT_EQ(LumoTower_FixByteValue(&m()), v.byte)
+            << int(v.speed) << " " << int(v.d97d) << " " << int(v.d97f);
     }
 }
 

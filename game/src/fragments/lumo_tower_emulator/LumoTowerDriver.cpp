@@ -6,11 +6,6 @@
 
 #include "game/AssetSet.h"
 #include "game/Cartlink.h"
-#include "game/Game.h"
-#include "game/GraphicsServices.h"
-#include "game/Language.h"
-#include "game/Pads.h"
-#include "game/Scheduler.h"
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
@@ -20,6 +15,11 @@
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
+#include "game/Game.h"
+#include "game/GraphicsServices.h"
+#include "game/Language.h"
+#include "game/Pads.h"
+#include "game/Scheduler.h"
 
 #include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/InputAutomation.h"
@@ -64,7 +64,8 @@ LumoParams ReadParams(const LumoEmuRecord* control) {
 
 std::uint16_t ButtonWord() {
     const LumoRunner& runner = gLumoRunner;
-    return static_cast<std::uint16_t>(runner.startChoice << 8 | static_cast<std::uint8_t>(runner.selectChoice - 1));
+    return static_cast<std::uint16_t>(runner.startChoice << 8 |
+                                      static_cast<std::uint8_t>(runner.selectChoice - 1));
 }
 
 void TakeButtons(const LumoParams& params) {
@@ -79,7 +80,8 @@ void TakeFonts(const LumoEmuRecord* control) {
     tower.charset = Text_LoadCharset();
     const std::uint32_t widths = tower.charset != nullptr && tower.charset[0] != 0 ? 176 : 256;
     for (std::uint32_t i = 0; i < 2; ++i) {
-        const auto* block = static_cast<const std::uint8_t*>(control != nullptr ? control->fonts[i] : nullptr);
+        const auto* block =
+            static_cast<const std::uint8_t*>(control != nullptr ? control->fonts[i] : nullptr);
         tower.fontWidths[i] = block;
         tower.fontGlyphs[i] = block != nullptr ? block + widths : nullptr;
     }
@@ -125,7 +127,8 @@ bool FirstBanksLoaded(const LumoMachine* machine) {
     const LumoCartHeader& header = machine->link.header;
     const bool hasRam = (LumoTowerData_CartridgeFlags(header.cartridgeType) & LUMO_CART_RAM) != 0 &&
                         LumoTowerData_RamSize(header.ramSizeCode) != 0;
-    return machine->romLoaded[0] != 0 && machine->romLoaded[1] != 0 && (!hasRam || machine->ramLoaded[0] != 0);
+    return machine->romLoaded[0] != 0 && machine->romLoaded[1] != 0 &&
+           (!hasRam || machine->ramLoaded[0] != 0);
 }
 
 void SetUpMachine(LumoMachine* machine) {
@@ -265,7 +268,8 @@ void LumoTower_Init(LumoEmuRecord* control) {
     TakeFonts(control);
     TakeLabels();
 
-    LumoTower_SetUp(GAME_TV_TYPE, Cartlink_GetActivePort(), LUMO_LINK_THREAD_ID, LUMO_LINK_THREAD_PRIORITY, nullptr,
+    LumoTower_SetUp(GAME_TV_TYPE, Cartlink_GetActivePort(), LUMO_LINK_THREAD_ID, LUMO_LINK_THREAD_PRIORITY,
+                    nullptr,
                     control != nullptr ? static_cast<const std::uint8_t*>(control->partyImages) : nullptr);
     if (tower.area.base != nullptr) {
         BuildStrips();

@@ -106,8 +106,8 @@ void LumoTower_FixSecondGenerationSave(LumoMachine* machine) {
     }
     const std::uint8_t* ram = machine->cartRam;
     const auto stored = static_cast<std::uint16_t>(ram[0x2D0D] | ram[0x2D0E] << 8);
-    if (!AnyIs(ram + 0x200B, 6, kNameEnd) || static_cast<std::uint16_t>(ByteSum(ram, 0x2009, 0x2C8B)) != stored ||
-        ram[0x099D] <= 10) {
+    if (!AnyIs(ram + 0x200B, 6, kNameEnd) ||
+        static_cast<std::uint16_t>(ByteSum(ram, 0x2009, 0x2C8B)) != stored || ram[0x099D] <= 10) {
         return;
     }
     Store(machine, 0x099D, 0);

@@ -3,7 +3,6 @@
 
 #include "LumoTowerAccess.h"
 
-#include "game/Heap.h"
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoCpu.h"
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
@@ -11,6 +10,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
+#include "game/Heap.h"
 
 #include "port/runtime/BlockExpander.h"
 #include "port/runtime/ConsoleLibrary.h"
@@ -49,7 +49,8 @@ constexpr std::uint32_t kCarvedBytes = kScratchBytes + kMachineBytes + kPictureB
 static_assert(kCarvedBytes == 1626144);
 static_assert(kCarvedBytes <= LUMO_WORK_AREA_FIXED, "the carve-up fits the work area at every size");
 static_assert(sizeof(LumoBorderPicture) + 15 <= kBorderBytes && sizeof(LumoStrip) == kStripBytes);
-static_assert(LUMO_ASSET_HEAD_BYTES + 16 <= kTableTailAt && kTableTailAt + LUMO_TABLE_TAIL_BYTES <= kBankMapAt &&
+static_assert(LUMO_ASSET_HEAD_BYTES + 16 <= kTableTailAt &&
+              kTableTailAt + LUMO_TABLE_TAIL_BYTES <= kBankMapAt &&
               kBankMapAt + 15 + LUMO_BANK_MAP_ENTRIES * 2 <= kBankTablesBytes);
 
 std::uint8_t* Align16(std::uint8_t* p) {
@@ -92,10 +93,13 @@ std::int32_t ReadBlock(const RomBlock& block, void* buffer) {
 }
 
 // The expansion stays inside the destination piece and the bytes read, whatever the block says.
-void ReadAndExpand(const RomBlock& block, std::uint8_t* staging, std::uint8_t* destination, std::uint32_t limit) {
+void ReadAndExpand(const RomBlock& block, std::uint8_t* staging, std::uint8_t* destination,
+                   std::uint32_t limit) {
     if (ReadBlock(block, staging) != 0) {
-        std::fprintf(stderr, "[lumoemu] the game ROM's %s could not be read; the handheld's screen goes without them\n",
-                     block.name);
+        std::fprintf(
+            stderr,
+            "[lumoemu] the game ROM's %s could not be read; the handheld's screen goes without them\n",
+            block.name);
         return;
     }
     Port::ExpandBlock(staging, destination, limit, ReadLength(block));
@@ -197,8 +201,10 @@ bool TakeCartridge(LumoMachine* machine) {
     PresetPageProtection(machine);
     if (machine->gameId == 0 || machine->link.present == 0) {
         if (machine->link.present != 0) {
-            std::fprintf(stderr, "[lumoemu] the cartridge in controller port %d is none of the games the tower plays\n",
-                         machine->port + 1);
+            std::fprintf(
+                stderr,
+                "[lumoemu] the cartridge in controller port %d is none of the games the tower plays\n",
+                machine->port + 1);
         }
         LumoRunner_End(LUMO_RESULT_CARTRIDGE);
         LumoScreen_ClearFrames();
@@ -294,10 +300,11 @@ void LumoTower_SetUp(uint32_t tvType, int32_t port, int32_t threadId, int32_t th
     tower.controllerQueue = controllerQueue;
 
     if (area.base == nullptr && (!CreateFrames() || !AllocateWorkArea())) {
-        std::fprintf(stderr,
-                     "[lumoemu] not enough game memory for the handheld (it needs %u bytes); the tower cannot "
-                     "start\n",
-                     LUMO_WORK_AREA_FIXED + 2 * LUMO_FRAME_PIXEL_BYTES);
+        std::fprintf(
+            stderr,
+            "[lumoemu] not enough game memory for the handheld (it needs %u bytes); the tower cannot "
+            "start\n",
+            LUMO_WORK_AREA_FIXED + 2 * LUMO_FRAME_PIXEL_BYTES);
         LumoRunner_End(LUMO_RESULT_START_NO_ROOM);
         return;
     }
@@ -335,7 +342,8 @@ void LumoTower_SetUp(uint32_t tvType, int32_t port, int32_t threadId, int32_t th
     LumoTower_ResetMachine(machine);
 
     if (port < 0) {
-        std::fprintf(stderr, "[lumoemu] no controller port is chosen for the tower: there is no cartridge to run\n");
+        std::fprintf(stderr,
+                     "[lumoemu] no controller port is chosen for the tower: there is no cartridge to run\n");
     } else {
         if (port <= 3) {
             machine->link.present = 1;

@@ -4,8 +4,6 @@
 
 #include "LumoTowerAccess.h"
 
-#include "game/Pads.h"
-#include "game/Scheduler.h"
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
@@ -15,6 +13,8 @@
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
+#include "game/Pads.h"
+#include "game/Scheduler.h"
 
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/VideoInterface.h"
@@ -89,7 +89,8 @@ void StepIndicator(const LumoMachine* machine) {
 // its clock in page 256.
 std::int32_t TakePageToWrite(LumoMachine* machine) {
     LumoLinkState& link = machine->link;
-    const bool clockPage = (machine->cartFlags & LUMO_CART_CLOCK) != 0 && machine->ramSize <= kClockPageRamLimit;
+    const bool clockPage =
+        (machine->cartFlags & LUMO_CART_CLOCK) != 0 && machine->ramSize <= kClockPageRamLimit;
     for (std::uint32_t page = 0; page < LUMO_SAVE_PAGES; ++page) {
         const std::uint8_t state = machine->pageState[page];
         if ((state != LUMO_PAGE_DIRTY && state != LUMO_PAGE_WRITING) || machine->pageProtect[page] != 0) {
@@ -100,7 +101,8 @@ std::int32_t TakePageToWrite(LumoMachine* machine) {
             machine->clockWritten = machine->clockRun;
         } else {
             machine->clockWriteFlag = 0;
-            std::memcpy(link.writeBuffer, machine->cartRam + page * LUMO_LINK_PAGE_BYTES, LUMO_LINK_PAGE_BYTES);
+            std::memcpy(link.writeBuffer, machine->cartRam + page * LUMO_LINK_PAGE_BYTES,
+                        LUMO_LINK_PAGE_BYTES);
         }
         link.transferAddress = page * LUMO_LINK_PAGE_BYTES;
         machine->pageState[page] = LUMO_PAGE_WRITING;
@@ -153,7 +155,8 @@ void ShowStatusStrip(std::uint32_t variant) {
     const auto bit = static_cast<std::uint8_t>(1u << strip);
     if (((runner.variantMask & bit) != 0) != (variant != 0)) {
         LumoScreen_BuildStatusStrip(strip, variant);
-        runner.variantMask = static_cast<std::uint8_t>(variant != 0 ? runner.variantMask | bit : runner.variantMask & ~bit);
+        runner.variantMask =
+            static_cast<std::uint8_t>(variant != 0 ? runner.variantMask | bit : runner.variantMask & ~bit);
     }
     runner.spinnerFrame = runner.spinnerFrame >= 10 ? 0 : static_cast<std::uint8_t>(runner.spinnerFrame + 1);
     LumoScreen_DrawSpinner(Area().strips[strip], variant, runner.spinnerFrame);
@@ -165,7 +168,8 @@ void ChooseStrip(const LumoMachine* machine) {
     const LumoLinkState& link = machine->link;
     if (link.afterWriteCountdown != 0) {
         ShowStatusStrip(0);
-    } else if (machine->wantedBank != 0 || link.bankWaitCountdown != 0 || Runner().phase == LUMO_PHASE_PRELOAD) {
+    } else if (machine->wantedBank != 0 || link.bankWaitCountdown != 0 ||
+               Runner().phase == LUMO_PHASE_PRELOAD) {
         ShowStatusStrip(1);
     } else {
         Runner().shownStrip = Area().strips[2];
@@ -207,7 +211,8 @@ void FadeBorder(const LumoMachine* machine) {
         return;
     }
     if (++runner.borderFade == 0) {
-        if (runner.borderChanged != 0 && runner.borderChosen == LUMO_BORDER_RECEIVED && Area().borders[0] != nullptr) {
+        if (runner.borderChanged != 0 && runner.borderChosen == LUMO_BORDER_RECEIVED &&
+            Area().borders[0] != nullptr) {
             LumoTv_BuildBorder(machine, Area().borders[0]);
         }
         runner.borderChanged = 0;

@@ -4,10 +4,10 @@
  * images and their picture tasks, the start-up, the three entry points the emulator's threads call
  * and the frame runner with its running step and cartridge fixes. */
 
-#include "game/LumoEmu.h"
-#include "game/RenderTargets.h"
 #include "game/fragments/lumo_tower_emulator/LumoMachine.h"
 #include "game/fragments/lumo_tower_emulator/LumoPicture.h"
+#include "game/LumoEmu.h"
+#include "game/RenderTargets.h"
 
 #include "port/runtime/OsRecords.h"
 

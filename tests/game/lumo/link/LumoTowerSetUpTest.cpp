@@ -4,12 +4,12 @@
 
 #include "LumoLinkFixture.h"
 
-#include "game/Heap.h"
-#include "game/LumoEmu.h"
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
+#include "game/Heap.h"
+#include "game/LumoEmu.h"
 
 #include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/MessageQueues.h"
@@ -78,8 +78,8 @@ TEST_F(LumoTowerSetUpTest, TheWorkAreaTakesTheLargestSizeTheHeapGives) {
         std::uint32_t room;
         std::uint32_t extra; // X
     };
-    for (const Case& c : {Case{kLargest, LUMO_BANK_AREA_EXTRA_MAX}, Case{1800000, 16384},
-                          Case{LUMO_WORK_AREA_FIXED, 0}}) {
+    for (const Case& c :
+         {Case{kLargest, LUMO_BANK_AREA_EXTRA_MAX}, Case{1800000, 16384}, Case{LUMO_WORK_AREA_FIXED, 0}}) {
         SCOPED_TRACE(c.room);
         Forget();
         OnEmulatorThread(c.room, [&] {
@@ -175,7 +175,8 @@ TEST_F(LumoTowerSetUpTest, TheCartridgeSetsTheProtectedPagesTheSpeedLevelAndTheC
         EXPECT_EQ(machine->colourMode, c.colourMode);
         EXPECT_EQ(gLumoRunner.speedLevel, c.speedLevel);
         EXPECT_EQ(gLumoRunner.secondGeneration, c.gameId >= 5 ? 1 : 0);
-        EXPECT_EQ(gLumoRunner.soundPoster, c.gameId >= 5 ? LUMO_SOUND_TO_SOUND_THREAD : LUMO_SOUND_BY_EMULATOR);
+        EXPECT_EQ(gLumoRunner.soundPoster,
+                  c.gameId >= 5 ? LUMO_SOUND_TO_SOUND_THREAD : LUMO_SOUND_BY_EMULATOR);
         EXPECT_EQ(gLumoRunner.variantMask, 0xFF);
     }
 
@@ -184,7 +185,8 @@ TEST_F(LumoTowerSetUpTest, TheCartridgeSetsTheProtectedPagesTheSpeedLevelAndTheC
     Plug(MakeCartridge(CartridgeSpec().Title("UNLISTED")));
     ::testing::internal::CaptureStderr();
     OnEmulatorThread(0, [&] { LumoTower_SetUp(1, 0, 5, 80, nullptr, nullptr); });
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("none of the games the tower plays"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("none of the games the tower plays"),
+              std::string::npos);
     EXPECT_EQ(gLumoRunner.phase, LUMO_PHASE_ENDED);
     EXPECT_EQ(gLumoRunner.result, LUMO_RESULT_CARTRIDGE);
     EXPECT_EQ(gLumoRunner.frameIndex, 0) << "no picture was shown";

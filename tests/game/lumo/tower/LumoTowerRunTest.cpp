@@ -9,12 +9,12 @@
 #include "link/LumoLinkFixture.h"
 
 #include "game/Cartlink.h"
-#include "game/Heap.h"
-#include "game/LumoEmu.h"
-#include "game/Video.h"
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
+#include "game/Heap.h"
+#include "game/LumoEmu.h"
+#include "game/Video.h"
 
 #include "port/cartlink/Cartlink.h"
 #include "port/runtime/VideoInterface.h"
@@ -83,8 +83,8 @@ class LumoTowerRunTest : public EngineTest {
   protected:
     LumoTowerRunTest() {
         for (const char* name : {"PORT_LUMO_ROM", "PORT_LUMO_SAVE", "PORT_LUMO_ROM2", "PORT_LUMO_SAVE2",
-                                 "PORT_LUMO_ROM3", "PORT_LUMO_ROM4", "PORT_LUMO_REGION_COMPAT", "PORT_LUMO_RTC",
-                                 "PORT_TRACE_LUMOPAK", "PORT_CLNK_TIMING"}) {
+                                 "PORT_LUMO_ROM3", "PORT_LUMO_ROM4", "PORT_LUMO_REGION_COMPAT",
+                                 "PORT_LUMO_RTC", "PORT_TRACE_LUMOPAK", "PORT_CLNK_TIMING"}) {
             mEnv.push_back(std::make_unique<ScopedEnv>(name, std::nullopt));
         }
         PutTowerData(mRom, {});
@@ -112,7 +112,9 @@ class LumoTowerRunTest : public EngineTest {
         Port::ResetCartlinkForTests();
         Port::SetCartlinkClockForTests(TestNow);
     }
-    std::string SavePath(std::uint32_t port) const { return (mDir / ("cart" + std::to_string(port) + ".sav")).string(); }
+    std::string SavePath(std::uint32_t port) const {
+        return (mDir / ("cart" + std::to_string(port) + ".sav")).string();
+    }
     Bytes Save(std::uint32_t port) const {
         const std::string bytes = mDir.Read("cart" + std::to_string(port) + ".sav");
         return Bytes(bytes.begin(), bytes.end());
@@ -148,7 +150,8 @@ class LumoTowerRunTest : public EngineTest {
         }
         std::vector<int>& phases = mOutcome->phases;
         const int phase = gLumoRunner.phase;
-        if ((phases.empty() && phase == LUMO_PHASE_CHOOSE_SOURCE) || (!phases.empty() && phases.back() != phase)) {
+        if ((phases.empty() && phase == LUMO_PHASE_CHOOSE_SOURCE) ||
+            (!phases.empty() && phases.back() != phase)) {
             phases.push_back(phase);
         }
         if (mEachRetrace) {
