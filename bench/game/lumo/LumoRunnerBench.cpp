@@ -32,7 +32,7 @@ const LumoLinkAccessory kAccessory = {nullptr, nullptr, nullptr, InOrder, nullpt
 // and borders of its own, the title strip shown. The steps run on the emulator thread's priority
 // with the data thread started; the presentation's swaps return at once (real-time mode).
 struct RunningTower {
-    static constexpr int kSteps = 120;
+    static constexpr int kSteps = 16;
 
     Scene scene;
     std::vector<std::uint8_t> pixels[2];
