@@ -1,5 +1,5 @@
 // The game's Cartlink driver and its record streams are not part of this build yet: no cartridge is
-// ever found, so no record is read. Only the poll mask is kept, so that a caller restores what it
+// ever found, so no record is read and no slot has flags. Only the poll mask is kept, so that a caller restores what it
 // saved. The driver replaces this file.
 
 #include "game/Cartlink.h"
@@ -26,6 +26,10 @@ void Cartlink_ReleasePorts(void) {}
 
 uint32_t Cartlink_SetPollMask(uint32_t mask) {
     return sPollMask.exchange(mask);
+}
+
+int32_t Cartlink_GetSlotFlag19(int32_t) {
+    return 0;
 }
 
 int32_t Cartlink_LoadMainData(int32_t) {

@@ -18,6 +18,10 @@ AssetSet* Assets_Init(uint16_t) {
 
 void Assets_Forget(void) {}
 
+int32_t Message_LoadGroup(int32_t /*group*/) {
+    return 0;
+}
+
 void* Assets_GetEntry8(int32_t /*n*/) {
     return nullptr;
 }

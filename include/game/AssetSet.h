@@ -21,6 +21,8 @@ uint32_t ModelBank_GetRoot(int32_t n);
 void* Model_Create(Arena* arena, int32_t n);
 /* Keeps the resident message groups (65 and 0) from the messages archive; at boot. */
 void Message_LoadResident(void);
+/* 1 once message group n is loaded (loading it when needed); 0 without a set. */
+int32_t Message_LoadGroup(int32_t group);
 /* The NUL-ended game text of the message; null when there is none. */
 const char* Message_Get(int32_t group, int32_t index);
 /* The message expanded into the buffer (the buffer), the raw text for a null buffer; null when

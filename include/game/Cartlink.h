@@ -31,6 +31,9 @@ extern int32_t gCartlinkActivePort;
 int32_t Cartlink_GetActivePort(void);
 /* 1 when the port 0..3 was stored; any other value changes nothing and answers 0. */
 int32_t Cartlink_SetActivePort(int32_t port);
+/* Bit 19 of the port's slot flags: the second-generation cartridge there may run at the fast
+ * speeds. */
+int32_t Cartlink_GetSlotFlag19(int32_t port);
 /* Non-zero once the cartridge's main data is loaded. */
 int32_t Cartlink_LoadMainData(int32_t port);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-/* What the engine core calls of the game's graphics: the shared asset set, the font archive and the
- * monsters' model data. */
+/* What the engine core calls of the game's graphics: the shared asset set, the font archive, the
+ * character set of the game's text and the monsters' model data. */
 
 #include "game/AssetArchive.h"
 
@@ -17,7 +17,9 @@ AssetSet* Assets_Init(uint16_t flags);
 /* Drops the shared set (its heap region is being released). */
 void Assets_Forget(void);
 
-/* The character-set header of the game's text, loaded once at boot; null when it cannot be. */
+/* The character-set header of the game's text, loaded once at boot; null when it cannot be. Its
+ * first byte is the single-byte flag: non-zero when every byte is one character (the fonts' width
+ * tables then have 176 entries, else 256). */
 void* Text_LoadCharset(void);
 /* Starts the model loader's thread (id 7, priority 10) with its request queue. */
 void ModelLoader_StartThread(void);

@@ -25,6 +25,19 @@ extern "C" {
 #define LUMO_PARTY_IMAGES 6
 #define LUMO_PARTY_BLOCK_SIZE (LUMO_PARTY_IMAGE_SIZE * LUMO_PARTY_IMAGES)
 
+/* What the tower mode hands the emulator in the record's parameters and gets back. */
+typedef struct LumoParams {
+    /* The handheld's Start source << 8 | (its Select source - 1); sources 0..4 are START, L, R,
+     * C-left and C-down. */
+    uint16_t buttons;
+    /* Fast speeds unlocked for the first (game ids 1..4) and second (5..7) generation: 0 none, 1
+     * double, 2 all. */
+    uint8_t speedLevels[2];
+    /* Bit 0: the cartridge is always verified by reading it whole. */
+    uint8_t fullRead;
+    uint8_t reserved[3];
+} LumoParams;
+
 /* Thread 8's record, 8,816 bytes: the emulator's control block. */
 typedef struct LumoEmuRecord {
     SchedClient client;
@@ -63,7 +76,8 @@ LumoEmuRecord* LumoEmu_GetControl(void);
  * active Cartlink cartridge; null without an active cartridge or its data. */
 void* LumoEmu_LoadPartyImages(void);
 
-/* The emulator's own steps, each with the control block. */
+/* The emulator's own steps, each with the control block: LumoTower_Init, LumoTower_OnRetrace and
+ * LumoTower_PollSound under the engine's names. */
 void LumoEmu_Init(LumoEmuRecord* control);
 void LumoEmu_FrameStep(LumoEmuRecord* control);
 void LumoEmu_SecondStep(LumoEmuRecord* control);
@@ -77,6 +91,7 @@ void LumoEmu_SecondStep(LumoEmuRecord* control);
 #else
 #define LUMO_STATIC_ASSERT _Static_assert
 #endif
+LUMO_STATIC_ASSERT(sizeof(LumoParams) == LUMO_PARAMS_SIZE, "the parameters are 8 bytes");
 LUMO_STATIC_ASSERT(sizeof(LumoEmuRecord) == 8816, "the emulator's record is 8,816 bytes");
 LUMO_STATIC_ASSERT(offsetof(LumoEmuRecord, reply) == 8744, "reply queue at 8,744");
 LUMO_STATIC_ASSERT(offsetof(LumoEmuRecord, fonts) == 8784, "fonts at 8,784 and 8,792");

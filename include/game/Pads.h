@@ -15,10 +15,16 @@ extern "C" {
 #endif
 
 /* Button bits of the console's controller word. */
+#define PAD_BUTTON_A 0x8000u
+#define PAD_BUTTON_B 0x4000u
+#define PAD_BUTTON_Z 0x2000u
+#define PAD_BUTTON_START 0x1000u
 #define PAD_BUTTON_D_UP 0x0800u
 #define PAD_BUTTON_D_DOWN 0x0400u
 #define PAD_BUTTON_D_LEFT 0x0200u
 #define PAD_BUTTON_D_RIGHT 0x0100u
+#define PAD_BUTTON_L 0x0020u
+#define PAD_BUTTON_R 0x0010u
 #define PAD_BUTTON_C_UP 0x0008u
 #define PAD_BUTTON_C_DOWN 0x0004u
 #define PAD_BUTTON_C_LEFT 0x0002u

@@ -1,10 +1,12 @@
 // The handheld emulator's two threads from start to stop, and a start without room.
 
 #include "EngineFixture.h"
+#include "PadFixtures.h"
 
 #include "game/Cartlink.h"
 #include "game/Heap.h"
 #include "game/LumoEmu.h"
+#include "game/Pads.h"
 
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/VideoInterface.h"
@@ -22,42 +24,41 @@ namespace {
 
 using LumoThreads = EngineTest;
 
-// Destroyed game threads never end their host threads, so this runs in a child process.
+// Destroyed game threads never end their host threads, so this runs in a child process. Without an
+// active Cartlink port the emulator has no cartridge and ends with result 1.
 TEST_F(LumoThreads, TheEmulatorRunsOnThreadsEightAndTenFromStartToStop) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            mOnIdle = [this] {
-                static bool sPosted = false;
-                LumoEmuRecord* control = LumoEmu_GetControl();
-                if (control == nullptr || sPosted || Retraces() < 3) {
-                    return false;
-                }
-                sPosted = true;
-                Port_SendMesgNoBlock(&control->reply, 5); // the emulator's result
-                return true;
-            };
+            // The emulator's frames read the pads, as the boot opened them.
+            ControllerServer controllers;
             RunGame(
                 [] {
-                    const std::array<std::uint8_t, 8> params = {1, 2, 3, 4, 5, 6, 7, 8};
+                    Pad_Init();
+                    LumoParams params{};
+                    params.buttons = 0x0100;
+                    params.speedLevels[0] = 1;
+                    params.speedLevels[1] = 2;
+                    params.fullRead = 1;
                     Cartlink_SetPollMask(0xF);
                     const std::int32_t freeBefore = Heap_GetFreeBytes();
-                    LumoEmu_Start(params.data());
+                    LumoEmu_Start(&params);
                     LumoEmuRecord* control = LumoEmu_GetControl();
                     ASSERT_NE(control, nullptr);
-                    EXPECT_EQ(std::memcmp(control->params, params.data(), 8), 0);
+                    EXPECT_EQ(std::memcmp(control->params, &params, sizeof params), 0);
                     EXPECT_EQ(control->partyImages, nullptr) << "no active cartridge";
                     EXPECT_EQ(control->client.thread.id, 8);
                     EXPECT_EQ(control->client.thread.priority, 15);
                     EXPECT_EQ(Cartlink_SetPollMask(0), 0u) << "polling stops while the emulator runs";
-                    EXPECT_EQ(LumoEmu_WaitResult(), 5u);
+                    EXPECT_EQ(LumoEmu_WaitResult(), 1u) << "no cartridge to run";
                     EXPECT_EQ(control->client.type, SCHED_CLIENT_ORDINARY);
 
-                    control->params[0] = 42;
-                    std::array<std::uint8_t, 8> back{};
-                    LumoEmu_Stop(back.data());
-                    EXPECT_EQ(back[0], 42) << "handed back as the emulator left them";
-                    EXPECT_EQ(back[7], 8);
+                    LumoParams back{};
+                    LumoEmu_Stop(&back);
+                    EXPECT_EQ(back.buttons, 0x0000)
+                        << "the emulator's correction of Start and Select both from L";
+                    EXPECT_EQ(back.speedLevels[1], 2);
+                    EXPECT_EQ(back.fullRead, 1);
                     EXPECT_EQ(Cartlink_SetPollMask(0), 0xFu) << "restored";
                     EXPECT_EQ(Heap_GetFreeBytes(), freeBefore) << "\"QXEM\" popped";
                     EXPECT_EQ(LumoEmu_GetControl(), nullptr);

@@ -1,18 +1,28 @@
-// The emulator's screen (frame images, strips) and the speed levels are not built yet: the loading
-// phases' calls into them do nothing. Their code replaces this file.
+// The emulator's screen (frame art, strips, spinner) and its menu are not built yet: the runner's
+// calls into them draw nothing, the menu never opens, and the scene's animation has nothing due.
+// Their code replaces this file.
 
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 
 extern "C" {
 
-void LumoScreen_ClearFrames(void) {}
+uint8_t* LumoScreen_DrawFrameArt(uint8_t* frame, const uint8_t* /*partyPictures*/, int32_t /*port*/,
+                                 int32_t /*kind*/) {
+    return frame;
+}
 
-void LumoScreen_ShowFrame(void) {}
+int32_t LumoScreen_AnimateFrameArt(uint8_t* /*anchor*/, uint8_t* /*frame*/) {
+    return 0;
+}
 
 void LumoScreen_BuildTitleStrip(void) {}
 
-void LumoScreen_BuildStatusStrip(uint32_t /*strip*/, uint32_t /*rebuild*/) {}
+void LumoScreen_BuildStatusStrip(uint32_t /*strip*/, uint32_t /*variant*/) {}
 
-void LumoTower_DropSpeedLevel(LumoMachine* /*machine*/) {}
+void LumoScreen_DrawSpinner(LumoStrip* /*strip*/, uint32_t /*direction*/, uint32_t /*frame*/) {}
+
+void LumoMenu_Update(LumoMachine* /*machine*/) {}
+
+void LumoMenu_Draw(uint8_t* /*frame*/) {}
 
 } // extern "C"

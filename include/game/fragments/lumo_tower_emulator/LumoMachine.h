@@ -119,6 +119,12 @@ typedef struct LumoMachine {
      * from it at the start of every processor call. */
     uint16_t runnerKeys;
     uint16_t keys;
+    /* The first controller's newly pressed buttons of this step, for the menu (Z and C-up taken out
+     * while a save write or a bank fetch is under way). */
+    uint16_t pressedKeys;
+    /* Where the handheld's picture sits in a frame image: its horizontal byte offset and first row. */
+    uint16_t pictureOffset;
+    uint16_t pictureRow;
     /* Retraces seen, advanced by 1 or 2 per running step. */
     uint32_t retraceClock;
     /* Added to the sound writes' time stamps; cleared by the runner before each processor call. */

@@ -2,6 +2,7 @@
 
 #include "lumo/LumoFixture.h"
 
+#include "game/fragments/lumo_tower_emulator/LumoPicture.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
@@ -102,6 +103,10 @@ int32_t FakeReadWrite(CartlinkDriverPort* handle, uint16_t write, uint16_t addre
         --sFake->failingReads;
         return 1;
     }
+    if (registerWrite && address == 0x2100 && buffer[0] == sFake->pullAtBank) {
+        sFake->gone = true;
+        return 1;
+    }
     if (registerWrite && sFake->dropHalt && address >= 0xA000 && buffer[0] == 0xC1) {
         return 0;
     }
@@ -151,6 +156,9 @@ Bytes MakeCartridge(const CartridgeSpec& spec) {
         for (std::uint32_t i = 0; i < kBank; ++i) {
             rom[bank * kBank + i] = fill != spec.fills.end() ? fill->second : CartridgeByte(bank, i);
         }
+    }
+    for (const auto& [at, bytes] : spec.code) {
+        std::memcpy(&rom[at], bytes.data(), bytes.size());
     }
     std::memset(&rom[0x134], 0, 16);
     std::memcpy(&rom[0x134], spec.title.data(), std::min<std::size_t>(spec.title.size(), 15));
@@ -350,6 +358,57 @@ int FakeAccessory::RomReads() {
     }));
 }
 
+void InstallFakeAccessory(FakeAccessory* fake) {
+    sFake = fake;
+    LumoLink_SetAccessoryForTests(fake != nullptr ? &kFakeCalls : nullptr);
+}
+
+// ---- The game ROM ----
+
+void PutTowerData(GameRomBuilder& rom, const Bytes& asset) {
+    rom.Put(0, LumoGameRom());
+    Bytes table(4 * ROM_ASSET_TABLE_COUNT, 0);
+    if (!asset.empty()) {
+        PutBe32(table, 4 * LUMO_ROM_ASSET, kAssetOffset);
+        rom.Put(kAssetOffset, asset);
+    }
+    rom.Put(ROM_ASSET_TABLE_ROM_START, table);
+    Bytes& image = rom.Image();
+    const std::uint32_t titles = LumoTowerData_RomOffset(LUMO_TOWER_TITLES_AND_PATCHES);
+    for (std::uint32_t id = 1; id <= 7; ++id) {
+        const std::string title = TowerTitle(id);
+        std::memcpy(&image[titles + (id - 1) * 11], title.data(), 11);
+    }
+    std::memcpy(&image[titles + 77], kPatchShared, 3);
+    for (std::uint32_t at : {84u, 100u, 112u}) {
+        const Bytes piece = PatchPiece(at, at == 100 ? 9 : 15);
+        std::memcpy(&image[titles + at], piece.data(), piece.size());
+    }
+}
+
+TowerBlocks PutTowerBlocks(GameRomBuilder& rom) {
+    TowerBlocks blocks;
+    blocks.frameArt.resize(50576);
+    for (std::size_t i = 0; i < blocks.frameArt.size(); ++i) {
+        blocks.frameArt[i] = CartridgeByte(9, static_cast<std::uint32_t>(i));
+    }
+    blocks.sound.resize(0x80000);
+    for (std::size_t i = 0; i < blocks.sound.size(); ++i) {
+        blocks.sound[i] = static_cast<std::uint8_t>((i >> 7) * 13 + (i & 3));
+    }
+    // A palette whose first colour is opaque blue, and every pixel of colour 0.
+    blocks.border.assign(sizeof(LumoBorderPicture), 0);
+    blocks.border[0] = 0x00;
+    blocks.border[1] = 0x3F;
+    for (std::size_t i = 2; i < 128; ++i) {
+        blocks.border[i] = static_cast<std::uint8_t>(i * 3);
+    }
+    rom.Put(0x1600630, EncodeBlock(blocks.frameArt));
+    rom.Put(0x15B9B60, EncodeBlock(blocks.sound));
+    rom.Put(0x1600010, EncodeBlock(blocks.border));
+    return blocks;
+}
+
 // ---- The fixture ----
 
 LumoLinkTest::LumoLinkTest()
@@ -363,8 +422,7 @@ LumoLinkTest::LumoLinkTest()
     }
     Port::ResetCartlinkForTests();
     Port::SetCartlinkClockForTests(TestNow);
-    sFake = &mFake;
-    LumoLink_SetAccessoryForTests(&kFakeCalls);
+    InstallFakeAccessory(&mFake);
     LumoLink_ResetForTests();
     gLumoRunner = {};
     gLumoRunner.phase = LUMO_PHASE_CHOOSE_SOURCE;
@@ -389,9 +447,8 @@ LumoLinkTest::LumoLinkTest()
 }
 
 LumoLinkTest::~LumoLinkTest() {
-    LumoLink_SetAccessoryForTests(nullptr);
+    InstallFakeAccessory(nullptr);
     LumoLink_ResetForTests();
-    sFake = nullptr;
     gLumoRunner = {};
     Port::ResetCartlinkForTests();
     Port::ResetSaveFileWriterForTests();
@@ -409,24 +466,7 @@ void LumoLinkTest::Plug(const Bytes& cartridge) {
 }
 
 void LumoLinkTest::SetAsset(const Bytes& asset) {
-    mRom.Put(0, LumoGameRom());
-    Bytes& image = mRom.Image();
-    Bytes table(4 * ROM_ASSET_TABLE_COUNT, 0);
-    if (!asset.empty()) {
-        PutBe32(table, 4 * LUMO_ROM_ASSET, kAssetOffset);
-        mRom.Put(kAssetOffset, asset);
-    }
-    mRom.Put(ROM_ASSET_TABLE_ROM_START, table);
-    const std::uint32_t titles = LumoTowerData_RomOffset(LUMO_TOWER_TITLES_AND_PATCHES);
-    for (std::uint32_t id = 1; id <= 7; ++id) {
-        const std::string title = TowerTitle(id);
-        std::memcpy(&image[titles + (id - 1) * 11], title.data(), 11);
-    }
-    std::memcpy(&image[titles + 77], kPatchShared, 3);
-    for (std::uint32_t at : {84u, 100u, 112u}) {
-        const Bytes piece = PatchPiece(at, at == 100 ? 9 : 15);
-        std::memcpy(&image[titles + at], piece.data(), piece.size());
-    }
+    PutTowerData(mRom, asset);
 }
 
 void LumoLinkTest::RunEmulator(const std::function<void()>& body) {

@@ -46,6 +46,8 @@ struct CartridgeSpec {
     std::uint8_t colour = 0;
     // Banks filled with one byte.
     std::map<std::uint32_t, std::uint8_t> fills;
+    // Bytes placed at ROM offsets (a program), before the header and the sums.
+    std::map<std::uint32_t, Bytes> code;
     // The checksum table at the end, its identifying bytes and the banks it lets the built-in data
     // supply.
     bool table = false;
@@ -74,6 +76,10 @@ struct CartridgeSpec {
     }
     CartridgeSpec& Fill(std::uint32_t bank, std::uint8_t byte) {
         fills[bank] = byte;
+        return *this;
+    }
+    CartridgeSpec& Code(std::uint32_t at, Bytes bytes) {
+        code[at] = std::move(bytes);
         return *this;
     }
     CartridgeSpec& WithTable() {
@@ -150,11 +156,28 @@ struct FakeAccessory {
     bool gone = false;
     bool dropHalt = false;
     int failingReads = 0; // ROM reads (0x0000..0x7FFF) that fail
+    int pullAtBank = -1;  // the cartridge is gone from the selection of this ROM bank on
     std::vector<AccessoryCall> Take();
     // Register writes only.
     std::vector<AccessoryCall> TakeRegisters();
     int RomReads();
 };
+
+// Puts the fake in front of the Cartlink emulation for the data thread (null: the emulation alone).
+void InstallFakeAccessory(FakeAccessory* fake);
+
+// ---- The game ROM ----
+
+// The tower tables (titles, patch pieces), the ROM asset table and, when given, asset 9.
+void PutTowerData(GameRomBuilder& rom, const Bytes& asset);
+
+// The three compressed blocks of the emulator's screen and sound, as they expand.
+struct TowerBlocks {
+    Bytes frameArt;
+    Bytes sound;
+    Bytes border;
+};
+TowerBlocks PutTowerBlocks(GameRomBuilder& rom);
 
 // ---- The fixture ----
 
