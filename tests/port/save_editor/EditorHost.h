@@ -13,6 +13,7 @@
 #include <imgui_internal.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class EditorHost {
         ImGui::NewFrame();
 
         Items.clear();
+        DisabledItems.clear();
         Defaults.clear();
         mMarkNext = false;
         ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
@@ -75,6 +77,8 @@ class EditorHost {
     // Whether the focus hook saw an item of this label last frame (in the id scope it was drawn in),
     // and where the n-th of them lay.
     bool Has(const std::string& label) const { return Items.count(label) > 0; }
+    // Whether an item of this label was drawn disabled last frame.
+    bool Disabled(const std::string& label) const { return DisabledItems.count(label) > 0; }
     ImRect RectOf(const std::string& label, std::size_t n = 0) const {
         const auto it = Items.find(label);
         EXPECT_TRUE(it != Items.end() && n < it->second.size()) << label << " was not drawn";
@@ -115,6 +119,7 @@ class EditorHost {
     // found this frame.
     std::vector<std::string> Watched;
     std::map<std::string, std::vector<ImRect>> Items;
+    std::set<std::string> DisabledItems;
     // Labels of the items drawn right after a mark-default-focus.
     std::vector<std::string> Defaults;
     Port::SaveEditor::HostContext Host;
@@ -161,6 +166,9 @@ class EditorHost {
         for (const std::string& label : Watched) {
             if (Names(label, id)) {
                 Items[label].emplace_back(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+                if ((ImGui::GetCurrentContext()->LastItemData.ItemFlags & ImGuiItemFlags_Disabled) != 0) {
+                    DisabledItems.insert(label);
+                }
                 if (mMarkNext) {
                     Defaults.push_back(label);
                 }

@@ -220,12 +220,13 @@ TEST(MonDialog, ANewMonsterIsMadeByChoosingItsSpecies) {
     d.host.Frame();
     EXPECT_TRUE(d.host.Shows("New Zantrel"));
     EXPECT_TRUE(d.host.Shows("[ Choose a species  v ]"));
-    EXPECT_TRUE(d.host.Shows("[ Add ]"));
+    EXPECT_TRUE(d.host.Disabled("Add"));
     d.host.Click("Add");
     EXPECT_TRUE(d.saved.empty());
     ASSERT_TRUE(d.state.mMonDialog);
     d.host.Click("Moves");
     EXPECT_EQ(d.S().tab, 1);
+    EXPECT_TRUE(d.host.Disabled("Use starting moves"));
     d.host.Click("Use starting moves");
     EXPECT_EQ(d.S().moves, (std::array<std::string, 4>{}));
     d.host.Click("Stats");
@@ -255,6 +256,7 @@ TEST(MonDialog, ANewMonsterIsMadeByChoosingItsSpecies) {
     d.host.Frame();
     EXPECT_TRUE(d.host.Shows("#003 " + Port::DisplayText(SpeciesName(1, 3)) + " \u00B7 Lv 42 \u00B7 "));
 
+    EXPECT_FALSE(d.host.Disabled("Add"));
     // An empty nickname is stored as the species name.
     d.Enter("##nick", "");
     EXPECT_EQ(d.S().nickname, SpeciesName(1, 3));
@@ -306,7 +308,8 @@ TEST(MonDialog, MovePicksAndEmptySlotsBetweenMoves) {
         EXPECT_EQ(d.state.BuildMonSpec()["moves"],
                   json::array({{{"move", MoveName(generation, 3)}, {"pp_up", 1}},
                                {{"move", MoveName(generation, m40)}, {"pp_up", 3}}}));
-        const json& moves = s.preview["moves"];
+        // Copies: a missing member then reads as null instead of undefined.
+        json moves = s.preview["moves"];
         EXPECT_EQ(moves[0]["move"], MoveName(generation, 3)) << generation;
         EXPECT_EQ(moves[1]["move"], MoveName(generation, m40)) << generation;
         EXPECT_EQ(moves[1]["pp"], 61) << generation;
@@ -402,6 +405,7 @@ TEST(MonDialog, ASecondGenerationTrainerNameOfEightCharactersDoesNotBuild) {
     EXPECT_EQ(d.state.mError, "");
     EXPECT_EQ(s.error, "text 'ABCDEFGH' needs 9 bytes, field has 8");
     EXPECT_TRUE(d.host.Shows("text 'ABCDEFGH' needs 9 bytes, field has 8"));
+    EXPECT_TRUE(d.host.Disabled("Done"));
     d.host.Click("Done");
     EXPECT_TRUE(d.saved.empty());
     ASSERT_TRUE(d.state.mMonDialog);
@@ -430,6 +434,7 @@ TEST(MonDialog, WithoutMovesItWarnsButStillSaves) {
         d.host.Frame();
         EXPECT_TRUE(d.host.Shows(c.warning)) << c.warning;
         EXPECT_EQ(d.S().error, "");
+        EXPECT_FALSE(d.host.Disabled("Done"));
         d.host.Click("Done");
         EXPECT_EQ(d.saved.size(), 1u) << c.warning;
     }
@@ -502,7 +507,7 @@ TEST(MonDialog, AFlashEntryKeepsWhatTheDialogDoesNotShow) {
     EXPECT_EQ(d.S().level, 64);
     d.host.Click("Done");
     ASSERT_EQ(d.saved.size(), 1u);
-    const json& mon = d.saved[0];
+    json mon = d.saved[0];
     EXPECT_EQ(mon["level"], 64);
     EXPECT_EQ(mon["exp"], zantrel::Gen2ExpForLevel(5, 64));
     for (const char* key : {"egg", "caught", "zantrus", "own_trainer", "_flag_bits", "nickname", "ot_name",

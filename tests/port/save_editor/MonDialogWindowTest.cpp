@@ -110,7 +110,7 @@ TEST(MonDialogWindow, AFlashListsCardsOpenTheDialogAndItsResultReachesTheList) {
     host.Click("Done");
     EXPECT_FALSE(state.mMonDialog);
     EXPECT_EQ(edits, 1);
-    const json& stored = document["box"][1];
+    json stored = document["box"][1];
     EXPECT_EQ(stored["nickname"], "ZIPPY");
     EXPECT_EQ(stored["caught"], 0x0102);
     EXPECT_EQ(stored["level"], 20);
