@@ -3,10 +3,8 @@
 // window's draw list behind one invisible button, so a grid of a box costs one item a card.
 #include "port/save_codec/Gen1Species.h"
 #include "port/save_codec/Gen2Lookups.h"
-#include "port/save_codec/LumoText.h"
 #include "port/save_codec/MonBuild.h"
 #include "port/save_codec/Values.h"
-#include "port/save_editor/EditorText.h"
 #include "port/save_editor/MonLookups.h"
 #include "port/save_editor/SaveEditorImpl.h"
 
