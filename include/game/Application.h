@@ -37,8 +37,9 @@ typedef struct GameApplication {
     /* The code point of an extension pair, 0 outside the table. */
     uint32_t (*Lang_DecodeExtendedChar)(uint8_t lead, uint8_t second);
     int32_t (*Lang_IsEnglish)(void);
-    /* 1 when the translated message group was copied over the table. */
-    int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table);
+    /* 1 when the translated message group was copied over the loaded table, whose block holds
+     * `size` bytes; 0 when there is no translation or it does not fit. */
+    int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table, uint32_t size);
     /* Appends the current subtitle at the display-list cursor, which moves on. */
     void (*Subtitles_Draw)(DisplayCommand** cursor, int32_t highRes);
     /* Once at the sound driver's start, with the sound font and sample-bank tables still
@@ -52,6 +53,8 @@ typedef struct GameApplication {
     /* Sound output. */
     /* The output rate granted for the asked one, or -1 for an unusable request. */
     int32_t (*Port_SetAudioRate)(uint32_t asked);
+    /* The user's volume of a category (0 music, 1 effects, 2 voices) as a gain: 32768 full. */
+    uint32_t (*Port_GetCategoryGain)(uint32_t category);
     /* Appends signed 16-bit stereo frames to the handheld emulator's sound stream. */
     void (*Port_QueueLumoAudio)(const void* pcm, uint32_t bytes);
     /* Bytes the handheld emulator's sound stream has not played yet. */

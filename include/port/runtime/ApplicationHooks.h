@@ -17,8 +17,9 @@ typedef struct ApplicationHooks {
     void (*interpRecordMatrix)(const void* matrix, uintptr_t callSite);
     /* Translated memory is about to be freed or reused. */
     void (*interpBumpGeneration)(void);
-    /* Serves ROM DMA at offsets 0x04000000 and above from other regions' images; true when served,
-     * false sends the request to the game's own image. */
+    /* Serves ROM DMA at the languages' windows (0x04000000 and above: other regions' images, the
+     * rebuilt text archive, the announcer's voices); true when served, false sends the request to
+     * the game's own image. */
     bool (*readRomExtension)(uint64_t romOffset, void* destination, uint64_t size);
     /* The enhancement's per-read tick; non-zero keeps the extra button itself (not Z). */
     uint8_t (*tickAnalogToDigital)(void);

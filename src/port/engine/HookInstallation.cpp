@@ -2,13 +2,14 @@
 
 #include "game/Application.h"
 #include "port/audio/PcmOutput.h"
+#include "port/audio/SoundSettings.h"
 #include "port/enhancements/AnalogToDigital.h"
 #include "port/enhancements/Enhancements.h"
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
-#include "port/language/Language.h"
-#include "port/language/RomExtension.h"
+#include "port/language/Announcer.h"
+#include "port/language/Translation.h"
 #include "port/Resolution.h"
 #include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/FrameHooks.h"
@@ -24,24 +25,30 @@ void InstallApplicationHooks() {
     frame.requestStopShot = Port_RequestStopShot;
     InstallFrameHooks(frame);
 
-    const ApplicationHooks runtime{Port_InterpRecordMatrix, Port_BumpGeneration, Lang_ReadRomExtension,
+    const ApplicationHooks runtime{Port_InterpRecordMatrix, Port_BumpGeneration, Lang_ReadExtraRom,
                                    Enh_TickAnalogToDigital};
     Port_InstallApplicationHooks(&runtime);
 
-    // The game's text languages, subtitles, the castle options and the host's debug entries are not
-    // built yet: their entries stay null and the game's code goes on without them. The announcer's
-    // two entries are the language code's stand-ins for now, the castle table index and the
-    // alternate palettes the enhancements' stand-ins.
+    // Subtitles and the castle options are not built yet: their entries stay null and the game's
+    // code goes on without them. The announcer's two entries are the language code's stand-ins for
+    // now, the castle table index, the alternate palettes and the host's debug entries the
+    // enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
     game.Port_SetForcedAspect = Port_SetForcedAspect;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
+    game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
+    game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
+    game.Lang_DecodeExtendedChar = Lang_DecodeExtendedChar;
+    game.Lang_CopyTranslatedGroup = Lang_CopyTranslatedGroup;
+    game.Enh_GetAnalogToDigitalMask = Enh_GetAnalogToDigitalMask;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
     game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
     game.Port_SetAudioRate = Port_SetAudioRate;
+    game.Port_GetCategoryGain = Port_GetCategoryGain;
     game.Port_QueueLumoAudio = Port_QueueLumoAudio;
     game.Port_GetLumoAudioPending = Port_GetLumoAudioPending;
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
@@ -49,6 +56,8 @@ void InstallApplicationHooks() {
     game.AaqShiny_TagToSpecies = AaqShiny_TagToSpecies;
     game.AaqShiny_RecolorRgba5551 = AaqShiny_RecolorRgba5551;
     game.AaqShiny_RecolorRgba8888 = AaqShiny_RecolorRgba8888;
+    game.PortDebug_GetEntryCount = PortDebug_GetEntryCount;
+    game.PortDebug_RunEntry = PortDebug_RunEntry;
     Game_InstallApplication(&game);
 }
 

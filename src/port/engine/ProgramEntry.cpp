@@ -113,8 +113,9 @@ void ShowErrorBoxUnlessHidden(const char* title, const char* text) {
     }
 }
 
-void ShowMissingFeatureBox(const char* text) {
-    ShowErrorBoxUnlessHidden("Korvane", text);
+int ShowChoiceBox(const char* title, const char* text, const char* escapeButton, const char* returnButton) {
+    const BlockingWait wait;
+    return Kit::ShowChoiceMessageBox(title, text, escapeButton, returnButton);
 }
 
 bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {
@@ -263,26 +264,7 @@ int Port_Main(int argc, char** argv) {
             }
         }
 
-        if (const char* languageRom = std::getenv("PORT_LANGUAGE_ROM");
-            languageRom != nullptr && *languageRom != '\0') {
-            const std::string result = Lang_LoadLanguageRom(languageRom);
-            if (!result.empty()) {
-                std::fprintf(stderr, "[language] %s %s: the game stays in English\n", languageRom,
-                             result.c_str());
-            }
-        }
-        Lang_SetUpAnnouncer(path);
-        if (!Lang_LanguageRomActive()) {
-            const char* fromEnvironment = std::getenv("PORT_TEXT_LANGUAGE");
-            const std::string language =
-                fromEnvironment != nullptr ? fromEnvironment : CVarGetString("gPort.TextLanguage", "");
-            const std::string result = Lang_SetTextLanguage(language);
-            if (!result.empty()) {
-                std::fprintf(stderr, "[language] text %s: %s; English instead\n", language.c_str(),
-                             result.c_str());
-                Lang_SetTextLanguage("");
-            }
-        }
+        Lang_StartUp(path);
 
         Port::Launcher::EnsureFonts();
         Port::Enhancements::CreateWindows(Port_GetWindow()->GetGui());
@@ -294,7 +276,7 @@ int Port_Main(int argc, char** argv) {
         // The game's heap, tables and address conversion serve the lifting and everything after.
         Game_InstallInterface();
         Port_BuildLiftImages(0);
-        Lang_ApplyToGameData();
+        Lang_ApplyRomData();
         Port_LiftAudit();
         if (Boot_Start() != 0) {
             KIT_LOG_CRITICAL("{}", kBootFailed);

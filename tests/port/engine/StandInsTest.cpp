@@ -3,7 +3,8 @@
 #include "game/Color.h"
 #include "port/engine/HookInstallation.h"
 #include "port/engine/VulkanFallback.h"
-#include "port/language/Language.h"
+#include "port/language/Announcer.h"
+#include "port/language/Translation.h"
 #include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/FrameHooks.h"
 
@@ -14,11 +15,26 @@
 
 namespace {
 
-TEST(LanguageStandIn, EnglishWorksAndOtherLanguagesSayWhyNot) {
-    EXPECT_EQ(Lang_SetTextLanguage(""), "");
-    EXPECT_NE(Lang_SetTextLanguage("fr"), "");
-    EXPECT_NE(Lang_LoadLanguageRom("/some/rom.z64"), "");
-    EXPECT_FALSE(Lang_LanguageRomActive());
+// Until other regions' announcers exist, the game's own is the only one and the others say so.
+TEST(LanguageStandIn, TheAnnouncerIsTheGamesOwn) {
+    EXPECT_EQ(Lang_LoadAnnouncer("en"), "");
+    EXPECT_EQ(Lang_LoadAnnouncer("fr"), "not provided");
+    EXPECT_EQ(Lang_AnnouncerSlot(0).data, nullptr);
+}
+
+// The game and the cartridge DMA reach the languages through the installed tables.
+TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
+    Port::InstallApplicationHooks();
+    const GameApplication* app = Game_Application();
+    EXPECT_EQ(app->Lang_CopyTranslatedGroup, &Lang_CopyTranslatedGroup);
+    EXPECT_EQ(app->Lang_GetTextRomAddress, &Lang_GetTextRomAddress);
+    EXPECT_EQ(app->Lang_DecodeExtendedChar, &Lang_DecodeExtendedChar);
+    EXPECT_EQ(app->Lang_TextNeedsPortFont, &Lang_TextNeedsPortFont);
+    EXPECT_EQ(app->Lang_PatchRomAssetTable, &Lang_PatchRomAssetTable);
+    EXPECT_EQ(Port_ApplicationHooks()->readRomExtension, &Lang_ReadExtraRom);
+    Port::ResetFrameHooksForTests();
+    Port_InstallApplicationHooks(nullptr);
+    Game_InstallApplication(nullptr);
 }
 
 // Until the enhancements exist, the game's castle table index and colour shifts are its own.

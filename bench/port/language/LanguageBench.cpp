@@ -1,0 +1,161 @@
+// The text language's cost: the first Lang_SetTextLanguage of a run (reading and parsing an
+// 18,000-row translation table, the slot sizes of eight builds per group, one archive) and a later
+// change (one archive and the character table), over a synthetic US image and table.
+
+#include "port/language/Language.h"
+#include "port/language/Translation.h"
+#include "port/runtime/RomImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kGroups = 331;
+constexpr std::uint32_t kMessages = 18000;
+
+void PutWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    if (bytes.size() < at + 4) {
+        bytes.resize(at + 4);
+    }
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    }
+}
+
+std::uint32_t EntriesOf(std::uint32_t group) {
+    return kMessages / kGroups + (group < kMessages % kGroups ? 1 : 0);
+}
+
+std::vector<std::uint8_t> UsImage() {
+    std::vector<std::uint8_t> archive(16 + 16 * kGroups, 0);
+    PutWord(archive, 12, kGroups);
+    for (std::uint32_t g = 0; g < kGroups; ++g) {
+        archive.resize((archive.size() + 15) & ~std::size_t{15});
+        const std::size_t start = archive.size();
+        const std::uint32_t n = EntriesOf(g);
+        PutWord(archive, start, n);
+        archive.resize(start + 4 + 4 * n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            PutWord(archive, start + 4 + 4 * i, static_cast<std::uint32_t>(archive.size() - start));
+            const std::string text = "The trainer sends out #26! Message " + std::to_string(i);
+            archive.insert(archive.end(), text.begin(), text.end());
+            archive.push_back(0);
+        }
+        PutWord(archive, 16 + 16 * g, static_cast<std::uint32_t>(start));
+        PutWord(archive, 20 + 16 * g, static_cast<std::uint32_t>(archive.size() - start));
+    }
+    PutWord(archive, 8, static_cast<std::uint32_t>(archive.size()));
+    std::vector<std::uint8_t> image(0x1D70000, 0);
+    image.insert(image.end(), archive.begin(), archive.end());
+    return image;
+}
+
+// Seven languages for every message; Japanese and Korean cells draw from a few thousand characters.
+std::string TranslationTable() {
+    std::string csv = "id,md5,address,es,fr,de,it,pt,jp,ko,note\n";
+    std::uint32_t ideograph = 0;
+    const auto wide = [&ideograph](std::uint32_t base, int count) {
+        std::string s;
+        for (int k = 0; k < count; ++k) {
+            const std::uint32_t c = base + (ideograph++ % 1500);
+            s += static_cast<char>(0xE0 | c >> 12);
+            s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return s;
+    };
+    char id[16];
+    for (std::uint32_t g = 0; g < kGroups; ++g) {
+        for (std::uint32_t i = 0; i < EntriesOf(g); ++i) {
+            std::snprintf(id, sizeof id, "T%03X_%03u", g, i);
+            csv += id;
+            csv += ",0123456789abcdef,0x1D70000,";
+            csv += "El entrenador env\xC3\xADa a #26,";
+            csv += "\"L'entra\xC3\xAEneur envoie #26, c\xC5\x93ur\",";
+            csv += "Der Trainer schickt #26 \xE2\x80\x94 los,";
+            csv += "L'allenatore manda #26,";
+            csv += "O treinador envia #26 \xC3\xA3,";
+            csv += wide(0x4E00, 12) + ",";
+            csv += wide(0xAC00, 10) + ",\n";
+        }
+    }
+    return csv;
+}
+
+// The program's data folder with the table, for the whole run; the image installed.
+struct Setup {
+    Setup() {
+        char folder[] = "/tmp/korvane-language-bench-XXXXXX";
+        home = ::mkdtemp(folder);
+        std::filesystem::create_directories(home + "/translation");
+        std::ofstream(home + "/translation/en.csv", std::ios::binary) << TranslationTable();
+        std::ofstream(home + "/translation/port.csv", std::ios::binary) << "id,en,jp\nOPTIONS_TEXT_LANGUAGE,Language,x\n";
+        ::setenv("KIT_HOME", home.c_str(), 1);
+        Port::SetRomImageForTests(UsImage());
+    }
+    ~Setup() {
+        Port::ResetLanguagesForTests();
+        Port::SetRomImageForTests({});
+        std::filesystem::remove_all(home);
+    }
+    std::string home;
+};
+
+// The "[language]" line of every call would drown the results.
+struct QuietErrors {
+    QuietErrors() : saved(::dup(2)) {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::close(null);
+    }
+    ~QuietErrors() {
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    int saved;
+};
+
+void BM_FirstTextLanguage(benchmark::State& state) {
+    Setup setup;
+    QuietErrors quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Port::ResetLanguagesForTests();
+        state.ResumeTiming();
+        if (!Lang_SetTextLanguage("fr").empty()) {
+            state.SkipWithError("the language did not load");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FirstTextLanguage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LaterTextLanguageChange(benchmark::State& state) {
+    Setup setup;
+    QuietErrors quiet;
+    if (!Lang_SetTextLanguage("fr").empty()) {
+        state.SkipWithError("the language did not load");
+        return;
+    }
+    const char* const codes[] = {"jp", "de"};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Lang_SetTextLanguage(codes[next++ % 2]));
+    }
+}
+BENCHMARK(BM_LaterTextLanguageChange)->Unit(benchmark::kMillisecond);
+
+} // namespace

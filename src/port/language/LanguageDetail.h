@@ -1,0 +1,89 @@
+#pragma once
+
+// What the language files share among themselves: the loaded language image, the lenient UTF-8
+// reading of translated text, big-endian words, and the resets of each file's state for tests.
+
+#include "port/language/Language.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Port::Language {
+
+// The other region's image, at most one a run: loaded before the game's threads exist, and written
+// once more by the asset-table patch during the game's boot.
+struct LoadedLanguageRom {
+    const LanguageRomRecord* record = nullptr;
+    std::vector<std::uint8_t> bytes;
+};
+LoadedLanguageRom& LoadedRom();
+
+inline std::uint32_t Be32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+inline void PutBe32(std::uint8_t* p, std::uint32_t value) {
+    p[0] = static_cast<std::uint8_t>(value >> 24);
+    p[1] = static_cast<std::uint8_t>(value >> 16);
+    p[2] = static_cast<std::uint8_t>(value >> 8);
+    p[3] = static_cast<std::uint8_t>(value);
+}
+
+// The non-empty pieces of a list separated by `separator`.
+inline std::vector<std::string> SplitList(std::string_view list, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        std::size_t end = list.find(separator, at);
+        if (end == std::string_view::npos) {
+            end = list.size();
+        }
+        if (end > at) {
+            pieces.emplace_back(list.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return pieces;
+}
+
+// One character of UTF-8 that nobody checked: a byte below 0xC0 is itself (stray continuation bytes
+// too), a lead byte takes the low six bits of as many following bytes as it announces, however they
+// look, and a sequence cut short by the end uses what is there. Moves `at` past the character.
+inline std::uint32_t NextLenient(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    if (lead < 0xC0) {
+        ++at;
+        return lead;
+    }
+    std::size_t length = 4;
+    std::uint32_t code = lead & 0x07u;
+    if (lead < 0xE0) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead < 0xF0) {
+        length = 3;
+        code = lead & 0x0Fu;
+    }
+    std::size_t i = 1;
+    for (; i < length && at + i < text.size(); ++i) {
+        code = code << 6 | (static_cast<std::uint8_t>(text[at + i]) & 0x3Fu);
+    }
+    at += length;
+    return code;
+}
+
+// The extension-pair table: cleared and filled by Lang_SetTextLanguage. Registering returns false
+// when the table was full and the character had to be left out.
+void ClearExtendedChars();
+bool RegisterExtendedChar(std::uint32_t codePoint);
+
+void ResetRomsForTests();
+void ResetSetupForTests();
+void ResetTranslationForTests();
+void ResetExtendedCharsForTests();
+
+} // namespace Port::Language
