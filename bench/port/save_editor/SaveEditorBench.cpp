@@ -5,6 +5,7 @@
 
 #include "support/FlashImages.h"
 #include "support/Gen1Saves.h"
+#include "support/HeadlessImGui.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -79,36 +80,16 @@ void BM_SaveOfAnEditedFlashDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOfAnEditedFlashDocument)->Unit(benchmark::kMillisecond);
 
-// The GUI library without a window: its font atlas is made by the library and taken as uploaded.
-struct HeadlessGui {
-    HeadlessGui() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1060.0f, 560.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
-    }
-    ~HeadlessGui() { ImGui::DestroyContext(); }
-    void Frame(Port::SaveEditor& editor, const Port::SaveEditor::HostContext& host) {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("##launcher", nullptr, ImGuiWindowFlags_NoDecoration);
-        editor.Draw(host, ImVec2(16.0f, 58.0f), ImVec2(1044.0f, 540.0f));
-        ImGui::End();
-        ImGui::Render();
-        for (ImTextureData* texture : ImGui::GetPlatformIO().Textures) {
-            if (texture->Status == ImTextureStatus_WantCreate) {
-                texture->SetTexID(static_cast<ImTextureID>(texture->UniqueID));
-            }
-            if (texture->Status != ImTextureStatus_OK && texture->Status != ImTextureStatus_Destroyed) {
-                texture->SetStatus(texture->Status == ImTextureStatus_WantDestroy ? ImTextureStatus_Destroyed
-                                                                                  : ImTextureStatus_OK);
-            }
-        }
-    }
-};
+// One frame of the editor in the whole display, as the launcher draws it.
+void EditorFrame(Port::SaveEditor& editor, const Port::SaveEditor::HostContext& host) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("##launcher", nullptr, ImGuiWindowFlags_NoDecoration);
+    editor.Draw(host, ImVec2(16.0f, 58.0f), ImVec2(1044.0f, 540.0f));
+    ImGui::End();
+    KorvaneTest::HeadlessImGui::Render();
+}
 
 void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
     OpenEditor e;
@@ -116,16 +97,16 @@ void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
         state.SkipWithError("the editor did not open");
         return;
     }
-    HeadlessGui gui;
+    KorvaneTest::HeadlessImGui gui;
     Port::SaveEditor::HostContext host;
     int hooks = 0;
     host.focusHook = [&hooks] { return ++hooks < 0; };
     // One edit, so that the badges compare documents that differ.
     e.state.mLumo[0].working["trainer"]["money"] = 1;
     e.state.UpdateDirty();
-    gui.Frame(e.editor, host);
+    EditorFrame(e.editor, host);
     for (auto _ : state) {
-        gui.Frame(e.editor, host);
+        EditorFrame(e.editor, host);
     }
     benchmark::DoNotOptimize(hooks);
 }

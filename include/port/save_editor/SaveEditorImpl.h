@@ -8,7 +8,11 @@
 //   frame                     Draw, prompt, picker, keys (EditorFrame.cpp)
 //   sections                  the section list, badges and counts (EditorSections.cpp)
 //   widgets                   Button, ChoiceRow, PickerButton, OpenPicker and the host hooks
-//   (EditorWidgets.cpp) pages                     the page of a section key (EditorPages.cpp)
+//                             (EditorWidgets.cpp)
+//   fields                    TextEdit, NameField, NumberField, Cycler (EditorFields.cpp)
+//   monster cards             TypeDot, MonCell, SlotButton, BoxCells, OpenMonDialog (MonCards.cpp)
+//   monster dialog            DrawMonDialog and its tabs, builds and picks (MonDialog.cpp)
+//   pages                     the page of a section key (EditorPages.cpp)
 // Everything runs on the launcher's GUI thread; the pages rebuild what they show from the working
 // documents every frame and keep only their selections here.
 
@@ -80,6 +84,14 @@ struct SaveEditor::Impl {
         bool listShown = false;
     };
 
+    // The kind of record a monster list stores, which the cards read and the dialog builds.
+    enum class MonForm {
+        Current, // whatever generation CurrentGeneration() holds
+        Gen1,    // a first-generation Lumetta save's party or box
+        Gen2,    // a second-generation Lumetta save's party or box
+        Flash,   // the game's own 60-byte entries: Lab boxes, teams, the saved run
+    };
+
     // What a page hands to the monster widgets for one list.
     struct MonCtx {
         std::string caption;
@@ -89,7 +101,18 @@ struct SaveEditor::Impl {
         std::int32_t level = 50;
         std::function<void(const nlohmann::json&)> onSave;
         std::function<void()> onDelete; // empty: the dialog offers no removal
+        // Every page names the form of its list, so that a dialog never hands a list a record of
+        // another form just because another page made that generation current.
+        MonForm form = MonForm::Current;
     };
+
+    // A change of a JSON list in place, which a page applies to the list inside its document.
+    using ListEdit = std::function<void(nlohmann::json& list)>;
+    // The page's side of BoxCells: applies the operation to its list and updates the dirty flag.
+    using ListEditor = std::function<void(const ListEdit&)>;
+    // A widget beside an occupied cell (about 30 wide); true when it changed the list, which stops
+    // the grid for this frame.
+    using CellExtra = std::function<bool(int index, const nlohmann::json& entry)>;
 
     // The working state of the monster dialog.
     struct MonDialogState {
@@ -105,11 +128,14 @@ struct SaveEditor::Impl {
         std::array<std::int32_t, 4> dvs{15, 15, 15, 15};
         std::array<std::int32_t, 5> statExp{};
         std::int32_t generation = 1;
+        // A flash-save entry: second-generation tables, level 2..100, built as the game stores it.
+        bool flash = false;
         std::int32_t item = 0;
         std::int32_t happiness = 70;
         std::int32_t zantrus = 0;
         std::int32_t caught = 0;
         bool egg = false;
+        bool ownTrainer = false; // flash entries only; kept as opened
         nlohmann::json preview;
         std::vector<std::string> warnings;
         std::string error;
@@ -220,11 +246,56 @@ struct SaveEditor::Impl {
     bool PushTitleFont();
     void PopTitleFont(bool pushed);
 
+    // ---- fields ----
+
+    // A single-line text box that shows `text` whenever it is not being typed in, and returns what
+    // was typed once the box is left after an edit. Numbers take at most 7 characters.
+    std::optional<std::string> TextEdit(const char* label, const std::string& text, bool numeric,
+                                        float width);
+    // A name in the Lumetta alphabet for a field of `size` bytes (terminator included), with the
+    // Symbols palette beside it. Returns the canonical stored form of an accepted entry; a rejected
+    // one goes to the error line.
+    std::optional<std::string> NameField(const char* label, const nlohmann::json& value, unsigned size,
+                                         float width);
+    // "-", the number, "+": the new value limited to [min, max] and whether it differs from value.
+    std::pair<std::int64_t, bool> NumberField(const char* label, std::int64_t value, std::int64_t min,
+                                              std::int64_t max, std::int64_t step, float width);
+    // "<" label ">", both ways wrapping.
+    void Cycler(const char* id, int count, int& index, const std::function<std::string(int)>& labelOf);
+
+    // ---- monster cards ----
+
+    // A circle whose upper half has the colour of the species' first type and lower half of its
+    // second; an unknown species is grey. `centre` is on screen, `radius` unscaled.
+    void TypeDot(ImDrawList* drawList, ImVec2 centre, const nlohmann::json& mon, float radius);
+    bool MonCell(const char* id, const nlohmann::json& mon, float width);
+    // A free slot: a button when clickable, else an outline.
+    bool SlotButton(const char* id, const char* label, bool clickable, float width);
+    // The cards of a list in a flowing grid of `slots` cells, "+ Add" in the first free one; a click
+    // opens the monster dialog, whose result reaches the list only through `edit`.
+    void BoxCells(const char* id, const nlohmann::json& list, int slots, const MonCtx& ctx, bool allowEmpty,
+                  const ListEditor& edit, const CellExtra& extra, float width);
+    void OpenMonDialog(MonCtx ctx);
+
+    // ---- monster dialog ----
+
+    void DrawMonDialog();
+    void RefreshMonPreview();
+    nlohmann::json BuildMonSpec() const;
+    void UseStartingMoves(int species);
+
     // ---- pages ----
 
     // The page of mPage; draws nothing for a key without a page.
     void DrawPage();
-    void DrawMonDialog();
+
+    // The dialog's tabs and pick actions.
+    void DrawMonTab(MonDialogState& s, int species, bool& changed);
+    void DrawMovesTab(MonDialogState& s, int species, bool& changed);
+    void DrawStatsTab(MonDialogState& s, bool& changed);
+    void PickSpecies(int species);
+    void PickItem(int item);
+    void PickMove(int slot, int move);
 };
 
 } // namespace Port

@@ -9,8 +9,4 @@ void SaveEditor::Impl::DrawPage() {
     // are built: one branch a key ("lumo" + the save's index for a Lumetta save).
 }
 
-void SaveEditor::Impl::DrawMonDialog() {
-    // The monster dialog has no drawing yet; while one is open it replaces the page with nothing.
-}
-
 } // namespace Port
