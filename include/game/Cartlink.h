@@ -1,7 +1,8 @@
 #pragma once
 
 /* The game's side of the Cartlink: the handheld's character set (handheld strings end at 0x50), and
- * what the engine core calls of the game's Cartlink driver and its monster record streams. */
+ * what the engine core calls of the game's Cartlink driver. Streams of the cartridge's records are
+ * in RecordStreams.h. */
 
 #include <stdint.h>
 
@@ -28,12 +29,6 @@ int32_t Cartlink_LoadMainData(int32_t port);
 
 /* 88 bytes: the game's record of one monster. */
 #define MON_RECORD_SIZE 88
-/* A stream of monster records of a cartridge or of the save; kind 32 is a cartridge's party. */
-typedef struct RecordStream RecordStream;
-RecordStream* RecordStream_Open(int32_t kind, int32_t port, int32_t index, int32_t mode);
-/* Up to max records of MON_RECORD_SIZE bytes; the count read. */
-int32_t RecordStream_Read(void* records, int32_t max, RecordStream* stream);
-void RecordStream_Close(RecordStream* stream);
 
 #ifdef __cplusplus
 }

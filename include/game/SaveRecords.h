@@ -133,7 +133,8 @@ void Save_ValidateOrFormatBank3(int32_t format);
 void Save_ValidateRecord(int32_t kind, int32_t index);
 
 /* Entry lists. */
-/* Header byte 1 for counted kinds, the fixed number for fixed kinds, 0 for kinds 20 and 21. */
+/* Header byte 1 for counted kinds (at most the capacity), the fixed number for fixed kinds, 0 for
+ * kinds 20 and 21. */
 int32_t Save_GetEntryCount(int32_t kind, int32_t index);
 /* n below the capacity: stores it (counted kinds) and marks the record dirty; otherwise nothing. */
 void Save_SetEntryCount(int32_t kind, int32_t index, int32_t n);

@@ -15,20 +15,8 @@
 namespace KorvaneTest {
 namespace {
 
-class SaveRecords : public SaveTest {
+class SaveRecords : public LoadedSave {
   protected:
-    SaveRecords() {
-        // Game characters 'A'..'Z' and ' ' are handheld 0x80.. and 0x7F.
-        for (int i = 0; i < 26; ++i) {
-            gCartlinkCharTables[0][0x80 + i] = static_cast<std::uint8_t>('A' + i);
-        }
-        gCartlinkCharTables[0][0x7F] = ' ';
-        gCartlinkCharTable = gCartlinkCharTables[0];
-        Format();
-        EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
-    }
-    ~SaveRecords() override { std::memset(gCartlinkCharTables, 0, sizeof gCartlinkCharTables); }
-
     // The offset of a record inside its bank's working copy.
     static std::ptrdiff_t OffsetIn(int bank, const std::uint8_t* record) {
         return record - gSaveBanks[bank].working;
