@@ -43,8 +43,8 @@ typedef struct RecordStream {
 RecordStream* RecordStream_Open(int32_t kind, int32_t port, int32_t index, int32_t mode);
 /* Opens in rewrite mode and gives a team slot, box or item list its value and name (when not
  * null), marked used. */
-RecordStream* RecordStream_OpenNew(int32_t kind, int32_t port, int32_t index, int32_t ignored, const char* name,
-                                   uint16_t value);
+RecordStream* RecordStream_OpenNew(int32_t kind, int32_t port, int32_t index, int32_t ignored,
+                                   const char* name, uint16_t value);
 /* 1 and the new position when it is 0..count; 0 and no change otherwise. */
 int32_t RecordStream_Seek(RecordStream* stream, int32_t position);
 /* Up to n entries from the position on; the number read. */

@@ -132,15 +132,17 @@ void Save_PackGiftEntryB(const GiftFormB* gift, GiftEntryB* entry);
 
 #include <cstddef>
 
-static_assert(sizeof(MailEntry) == 47 && offsetof(MailEntry, author) == 33 && offsetof(MailEntry, languageMark) == 41 &&
-                  offsetof(MailEntry, authorId) == 43 && offsetof(MailEntry, item) == 46,
+static_assert(sizeof(MailEntry) == 47 && offsetof(MailEntry, author) == 33 &&
+                  offsetof(MailEntry, languageMark) == 41 && offsetof(MailEntry, authorId) == 43 &&
+                  offsetof(MailEntry, item) == 46,
               "a stored mail");
 static_assert(sizeof(MailGameForm) == 118 && offsetof(MailGameForm, languageMark) == 66 &&
                   offsetof(MailGameForm, message) == 68 && offsetof(MailGameForm, messageEnd) == 101 &&
                   offsetof(MailGameForm, author) == 102 && offsetof(MailGameForm, authorId) == 114 &&
                   offsetof(MailGameForm, item) == 117,
               "a mail as the game holds it");
-static_assert(sizeof(NamedTeamEntry) == 376 && offsetof(NamedTeamEntry, members) == 16, "a stored named team");
+static_assert(sizeof(NamedTeamEntry) == 376 && offsetof(NamedTeamEntry, members) == 16,
+              "a stored named team");
 static_assert(sizeof(NamedTeam) == 544 && offsetof(NamedTeam, members) == 16, "a named team");
 static_assert(sizeof(GiftEntryA) == 20 && sizeof(GiftFormA) == 20 && offsetof(GiftEntryA, name) == 8 &&
                   offsetof(GiftFormA, name) == 8,

@@ -38,7 +38,8 @@ bool OnSave(const RecordStream& s) {
 // The source's count as the stream keeps it: never more than the capacity, however the source
 // came by it.
 std::uint8_t Bounded(std::int32_t count, std::uint32_t capacity) {
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(count, 0, std::min<std::uint32_t>(capacity, 255)));
+    return static_cast<std::uint8_t>(
+        std::clamp<std::int64_t>(count, 0, std::min<std::uint32_t>(capacity, 255)));
 }
 
 void RefreshCount(RecordStream& s) {
@@ -70,7 +71,8 @@ extern "C" {
 
 RecordStream* RecordStream_Open(int32_t kind, int32_t port, int32_t index, int32_t mode) {
     // The index is kept in a byte: a larger one must not name another record.
-    if (port < 0 || port >= kPorts || index < 0 || index > 0xFF || (!IsSaveKind(kind) && !IsCartridgeKind(kind))) {
+    if (port < 0 || port >= kPorts || index < 0 || index > 0xFF ||
+        (!IsSaveKind(kind) && !IsCartridgeKind(kind))) {
         return nullptr;
     }
     auto* s = static_cast<RecordStream*>(Pool_AllocSystem(sizeof(RecordStream)));
@@ -103,8 +105,8 @@ RecordStream* RecordStream_Open(int32_t kind, int32_t port, int32_t index, int32
     return s;
 }
 
-RecordStream* RecordStream_OpenNew(int32_t kind, int32_t port, int32_t index, int32_t ignored, const char* name,
-                                   uint16_t value) {
+RecordStream* RecordStream_OpenNew(int32_t kind, int32_t port, int32_t index, int32_t ignored,
+                                   const char* name, uint16_t value) {
     RecordStream* s = RecordStream_Open(kind, port, index, RECORD_STREAM_REWRITE);
     if (s != nullptr) {
         Save_SetRecordHeader(kind, index, ignored, name, value);
@@ -128,10 +130,10 @@ int32_t RecordStream_Read(void* out, int32_t n, RecordStream* stream) {
     auto* at = static_cast<std::uint8_t*>(out);
     std::int32_t read = 0;
     while (read < n && stream->position < stream->count) {
-        const std::int32_t ok = OnSave(*stream)
-                                    ? Save_ReadEntry(stream->kind, stream->index, stream->position, at)
-                                    : sCartridge->readKindEntry(stream->kind, stream->port, stream->index,
-                                                                stream->position, at);
+        const std::int32_t ok =
+            OnSave(*stream)
+                ? Save_ReadEntry(stream->kind, stream->index, stream->position, at)
+                : sCartridge->readKindEntry(stream->kind, stream->port, stream->index, stream->position, at);
         if (ok == 0) {
             break;
         }
@@ -149,10 +151,10 @@ int32_t RecordStream_Write(const void* in, int32_t n, RecordStream* stream) {
     const auto* at = static_cast<const std::uint8_t*>(in);
     std::int32_t written = 0;
     while (written < n && stream->position < stream->capacity) {
-        const std::int32_t ok = OnSave(*stream)
-                                    ? Save_WriteEntry(stream->kind, stream->index, stream->position, at)
-                                    : sCartridge->writeKindEntry(stream->kind, stream->port, stream->index,
-                                                                 stream->position, at);
+        const std::int32_t ok =
+            OnSave(*stream)
+                ? Save_WriteEntry(stream->kind, stream->index, stream->position, at)
+                : sCartridge->writeKindEntry(stream->kind, stream->port, stream->index, stream->position, at);
         RefreshCount(*stream);
         if (ok == 0) {
             break;

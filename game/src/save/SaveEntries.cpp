@@ -17,8 +17,8 @@ struct ListPlace {
 };
 
 constexpr ListPlace kLists[SAVE_KIND_LAST - SAVE_KIND_FIRST + 1] = {
-    {16, 60},  {32, 60},   {16, 2},   {2, 1},    {0, 0},   {0, 0},   {2, 47},  {2, 47},
-    {4, 72},   {8, 1152},  {8, 1152}, {4, 376},  {2, 20},  {2, 16},  {4, 1},
+    {16, 60}, {32, 60},  {16, 2},   {2, 1},   {0, 0},  {0, 0},  {2, 47}, {2, 47},
+    {4, 72},  {8, 1152}, {8, 1152}, {4, 376}, {2, 20}, {2, 16}, {4, 1},
 };
 
 // The stored entry at the position, or null for a record not in memory.

@@ -49,6 +49,20 @@ constexpr std::uint32_t kRulesRow = 11;
 constexpr std::uint32_t kRulesSpecies = 20;
 constexpr std::uint32_t kRulesName = 52;
 
+// The two gift lists differ only in how many words come before the name.
+template <typename Form, typename Stored>
+void UnpackGift(Form* gift, const Stored* entry) {
+    static_assert(sizeof gift->words == sizeof entry->words, "the same words");
+    std::memcpy(gift->words, entry->words, sizeof gift->words);
+    Cartlink_DecodeField(gift->name, entry->name, sizeof entry->name);
+}
+
+template <typename Form, typename Stored>
+void PackGift(const Form* gift, Stored* entry) {
+    std::memcpy(entry->words, gift->words, sizeof entry->words);
+    Cartlink_EncodeField(entry->name, gift->name, sizeof entry->name);
+}
+
 } // namespace
 
 extern "C" {
@@ -68,7 +82,8 @@ void Mail_UnpackEntry(MailGameForm* mail, const MailEntry* entry) {
     author[CARTLINK_NAME_LENGTH] = CARTLINK_TEXT_END;
     Cartlink_DecodeText(mail->author, author);
     mail->authorId = Bytes_ReadU16BE(entry->authorId);
-    mail->species = entry->species == 0 || entry->species > kLastSpecies ? MAIL_DEFAULT_SPECIES : entry->species;
+    mail->species =
+        entry->species == 0 || entry->species > kLastSpecies ? MAIL_DEFAULT_SPECIES : entry->species;
     mail->item = Item_IsMail(entry->item) != 0 ? entry->item : MAIL_DEFAULT_ITEM;
 }
 
@@ -146,23 +161,19 @@ void Save_PackNamedTeam(const NamedTeam* team, NamedTeamEntry* entry) {
 // ---- 4. Gift lists -------------------------------------------------------------------------------
 
 void Save_UnpackGiftEntryA(GiftFormA* gift, const GiftEntryA* entry) {
-    std::memcpy(gift->words, entry->words, sizeof gift->words);
-    Cartlink_DecodeField(gift->name, entry->name, sizeof entry->name);
+    UnpackGift(gift, entry);
 }
 
 void Save_PackGiftEntryA(const GiftFormA* gift, GiftEntryA* entry) {
-    std::memcpy(entry->words, gift->words, sizeof entry->words);
-    Cartlink_EncodeField(entry->name, gift->name, sizeof entry->name);
+    PackGift(gift, entry);
 }
 
 void Save_UnpackGiftEntryB(GiftFormB* gift, const GiftEntryB* entry) {
-    std::memcpy(gift->words, entry->words, sizeof gift->words);
-    Cartlink_DecodeField(gift->name, entry->name, sizeof entry->name);
+    UnpackGift(gift, entry);
 }
 
 void Save_PackGiftEntryB(const GiftFormB* gift, GiftEntryB* entry) {
-    std::memcpy(entry->words, gift->words, sizeof entry->words);
-    Cartlink_EncodeField(entry->name, gift->name, sizeof entry->name);
+    PackGift(gift, entry);
 }
 
 } // extern "C"

@@ -34,7 +34,8 @@ std::uint8_t* Continue() {
 }
 
 SaveMonEntry* Entry(std::uint8_t* record, std::uint32_t listStart, std::int32_t i) {
-    return reinterpret_cast<SaveMonEntry*>(record + listStart + sizeof(SaveMonEntry) * static_cast<std::uint32_t>(i));
+    return reinterpret_cast<SaveMonEntry*>(record + listStart +
+                                           sizeof(SaveMonEntry) * static_cast<std::uint32_t>(i));
 }
 
 // The stored count, which the player's file may hold as anything: at most the six entries.

@@ -98,10 +98,11 @@ TEST_F(RecordStreams, OnlySourcesOnPortsZeroToThreeOpen) {
     struct Case {
         int kind, port, index;
     };
-    const Case refused[] = {{16, 4, 0}, {16, -1, 0}, {15, 0, 0}, {31, 0, 0}, {0x1F, 0, 0},
+    const Case refused[] = {{16, 4, 0},   {16, -1, 0},  {15, 0, 0},  {31, 0, 0},  {0x1F, 0, 0},
                             {0x2E, 0, 0}, {0x40, 0, 0}, {17, 0, -1}, {17, 0, 256}};
     for (const Case& c : refused) {
-        EXPECT_EQ(RecordStream_Open(c.kind, c.port, c.index, 0), nullptr) << c.kind << " " << c.port << " " << c.index;
+        EXPECT_EQ(RecordStream_Open(c.kind, c.port, c.index, 0), nullptr)
+            << c.kind << " " << c.port << " " << c.index;
     }
     std::vector<void*> taken;
     while (void* block = Pool_AllocSystem(16)) {

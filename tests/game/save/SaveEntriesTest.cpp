@@ -32,7 +32,8 @@ class SaveEntries : public LoadedSave {
     }
 
     // A stored mail: the message and author in handheld characters, the mark, id, species, item.
-    static MailEntry StoredMail(const char* message, const char* author, std::uint8_t mark0, std::uint8_t mark1) {
+    static MailEntry StoredMail(const char* message, const char* author, std::uint8_t mark0,
+                                std::uint8_t mark1) {
         MailEntry e{};
         const auto m = Handheld(message);
         std::copy(m.begin(), m.end(), e.message);
@@ -232,8 +233,9 @@ TEST_F(SaveEntries, AMatchRecordKeepsItsFirst1152Bytes) {
     std::memset(mOut, 0xEE, sizeof mOut);
     ASSERT_EQ(Save_ReadEntry(SAVE_KIND_MATCH, 0, 0, mOut), 1);
     EXPECT_EQ(std::memcmp(mOut, mIn, SAVE_MATCH_STORED_SIZE), 0);
-    EXPECT_TRUE(std::all_of(mOut + SAVE_MATCH_STORED_SIZE, std::end(mOut), [](std::uint8_t v) { return v == 0xEE; }))
-        << "the caller's last 16 bytes untouched";
+    EXPECT_TRUE(std::all_of(mOut + SAVE_MATCH_STORED_SIZE, std::end(mOut), [](std::uint8_t v) {
+        return v == 0xEE;
+    })) << "the caller's last 16 bytes untouched";
     const std::uint8_t* r = Save_MatchAddress(0);
     EXPECT_EQ(r[8 + 1151], mIn[1151]);
     EXPECT_EQ(r[1160] | r[1161], 0) << "nothing stored between the list and the footer";
