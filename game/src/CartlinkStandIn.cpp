@@ -14,6 +14,16 @@ std::atomic<std::uint32_t> sPollMask{0};
 
 extern "C" {
 
+void Cartlink_ScanPorts(void) {}
+
+void Cartlink_PollNextPort(void) {}
+
+uint32_t Cartlink_GetPresentMask(void) {
+    return 0;
+}
+
+void Cartlink_ReleasePorts(void) {}
+
 uint32_t Cartlink_SetPollMask(uint32_t mask) {
     return sPollMask.exchange(mask);
 }

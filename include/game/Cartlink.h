@@ -15,6 +15,15 @@ void Cartlink_EncodeName(uint8_t* output, const char* text);
 /* A 10-byte handheld name field into game text (at most 10 characters and the NUL). */
 void Cartlink_DecodeName(char* output, const uint8_t* field);
 
+/* The scan of the four ports at game start. */
+void Cartlink_ScanPorts(void);
+/* Polls one port's Cartlink, round robin; the pad read calls it after every controller read. */
+void Cartlink_PollNextPort(void);
+/* Bit n: port n holds a known cartridge. */
+uint32_t Cartlink_GetPresentMask(void);
+/* Releases every port the driver opened. */
+void Cartlink_ReleasePorts(void);
+
 /* Ports polled for cartridges, one bit each; 0 stops polling. Returns the previous mask. */
 uint32_t Cartlink_SetPollMask(uint32_t mask);
 /* The port (0..3) of the current mode's cartridge, -1 when none. Not saved; the boot stores -1
