@@ -11,6 +11,7 @@
 
 #include "SaveInternal.h"
 
+#include "game/GameFlow.h"
 #include "game/HandheldText.h"
 #include "game/SaveBanks.h"
 
@@ -20,8 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-
-char gSaveDefaultBoxNames[SAVE_BOXES][SAVE_DEFAULT_BOX_NAME_SIZE] = {};
 
 namespace {
 
@@ -334,7 +333,7 @@ void ValidateOrFormatBank(std::int32_t bank, std::int32_t format) {
 namespace Save {
 void ResetRecordsForTests() {
     sSelectedMode = 0;
-    std::memset(gSaveDefaultBoxNames, 0, sizeof gSaveDefaultBoxNames);
+    std::memset(gOptionsNumberedNames, 0, sizeof gOptionsNumberedNames);
 }
 } // namespace Save
 
@@ -342,8 +341,10 @@ extern "C" {
 
 // ---- 5. The public operations ------------------------------------------------------------------
 
+// The boot's numbered names are the boxes' default names, box n taking number n + 1.
 const char* Save_GetDefaultBoxName(int32_t box) {
-    return box >= 0 && box < SAVE_BOXES ? gSaveDefaultBoxNames[box] : nullptr;
+    static_assert(OPTIONS_NUMBERED_NAMES == SAVE_BOXES, "one name a box");
+    return box >= 0 && box < SAVE_BOXES ? gOptionsNumberedNames[box] : nullptr;
 }
 
 int32_t Save_SelectTeamMode(int32_t mode) {

@@ -3,6 +3,7 @@
 
 #include "SaveFixture.h"
 
+#include "game/GameFlow.h"
 #include "game/HandheldText.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(SaveRecords, AVoidSealParksTheRecordUntilTheNextValidSeal) {
 
 // What a reset leaves in each kind; every record ends sealed and the rest of the bank untouched.
 TEST_F(SaveRecords, EveryKindResetsToItsEmptyState) {
-    std::strcpy(gSaveDefaultBoxNames[5], "BOX F");
+    std::strcpy(gOptionsNumberedNames[5], "BOX F");
     struct Byte {
         std::uint32_t offset;
         std::uint8_t value;
@@ -196,7 +197,7 @@ TEST_F(SaveRecords, EveryKindResetsToItsEmptyState) {
 }
 
 TEST_F(SaveRecords, ALongDefaultBoxNameStaysInsideItsField) {
-    std::strcpy(gSaveDefaultBoxNames[2], "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE");
+    std::strcpy(gOptionsNumberedNames[2], "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE");
     Save_ClearRecord(17, 2);
     const std::uint8_t* r = Save_BoxAddress(0, 2);
     EXPECT_EQ(r[16], 0x80);
