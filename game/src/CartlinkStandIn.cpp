@@ -1,6 +1,6 @@
-// The game's Cartlink driver and its record streams are not part of this build yet: no cartridge is
-// ever found, so no record is read and no slot has flags. Only the poll mask is kept, so that a caller restores what it
-// saved. The driver replaces this file.
+// The game's Cartlink driver is not part of this build yet: no cartridge is ever found, so its main
+// data never loads and no slot has flags. Only the poll mask is kept, so that a caller restores what
+// it saved. The driver replaces this file.
 
 #include "game/Cartlink.h"
 
@@ -35,15 +35,5 @@ int32_t Cartlink_GetSlotFlag19(int32_t) {
 int32_t Cartlink_LoadMainData(int32_t) {
     return 0;
 }
-
-RecordStream* RecordStream_Open(int32_t, int32_t, int32_t, int32_t) {
-    return nullptr;
-}
-
-int32_t RecordStream_Read(void*, int32_t, RecordStream*) {
-    return 0;
-}
-
-void RecordStream_Close(RecordStream*) {}
 
 } // extern "C"

@@ -1,7 +1,8 @@
 #pragma once
 
 /* The game's side of the Cartlink: the handheld's character set (handheld strings end at 0x50), and
- * what the engine core calls of the game's Cartlink driver and its monster record streams. */
+ * what the engine core calls of the game's Cartlink driver. Streams of the cartridge's records are
+ * in RecordStreams.h. */
 
 #include <stdint.h>
 
@@ -14,7 +15,6 @@ void Cartlink_EncodeName(uint8_t* output, const char* text);
 /* A 10-byte handheld name field into game text (at most 10 characters and the NUL). */
 void Cartlink_DecodeName(char* output, const uint8_t* field);
 
-
 /* The scan of the four ports at game start. */
 void Cartlink_ScanPorts(void);
 /* Polls one port's Cartlink, round robin; the pad read calls it after every controller read. */
@@ -23,6 +23,7 @@ void Cartlink_PollNextPort(void);
 uint32_t Cartlink_GetPresentMask(void);
 /* Releases every port the driver opened. */
 void Cartlink_ReleasePorts(void);
+
 /* Ports polled for cartridges, one bit each; 0 stops polling. Returns the previous mask. */
 uint32_t Cartlink_SetPollMask(uint32_t mask);
 /* The port (0..3) of the current mode's cartridge, -1 when none. Not saved; the boot stores -1
@@ -39,12 +40,6 @@ int32_t Cartlink_LoadMainData(int32_t port);
 
 /* 88 bytes: the game's record of one monster. */
 #define MON_RECORD_SIZE 88
-/* A stream of monster records of a cartridge or of the save; kind 32 is a cartridge's party. */
-typedef struct RecordStream RecordStream;
-RecordStream* RecordStream_Open(int32_t kind, int32_t port, int32_t index, int32_t mode);
-/* Up to max records of MON_RECORD_SIZE bytes; the count read. */
-int32_t RecordStream_Read(void* records, int32_t max, RecordStream* stream);
-void RecordStream_Close(RecordStream* stream);
 
 #ifdef __cplusplus
 }

@@ -50,13 +50,9 @@ enum SaveRecordKind {
 /* The name field at offset 4 of kinds 16, 17, 18 and the box name field at offset 16 of kind 17. */
 #define SAVE_RECORD_NAME_SIZE 12
 #define SAVE_BOX_NAME_SIZE 16
-/* A default box name: game text of up to 31 characters and its NUL. */
-#define SAVE_DEFAULT_BOX_NAME_SIZE 32
-
-/* The default names of the 14 boxes, game text: the boot fills them from its messages before the
- * first bank is loaded; a cleared box takes its own. */
-extern char gSaveDefaultBoxNames[SAVE_BOXES][SAVE_DEFAULT_BOX_NAME_SIZE];
-/* Null for box 14 and above. */
+/* The default name of a box (game text; a cleared box takes its own): the boot's numbered name
+ * of box + 1, filled by Options_LoadSaveBank before the first bank is loaded. Null for box 14 and
+ * above. */
 const char* Save_GetDefaultBoxName(int32_t box);
 /* The team page every kind-16 operation means: the new mode is taken only when it is 0..5; the
  * previous mode. */
@@ -133,7 +129,8 @@ void Save_ValidateOrFormatBank3(int32_t format);
 void Save_ValidateRecord(int32_t kind, int32_t index);
 
 /* Entry lists. */
-/* Header byte 1 for counted kinds, the fixed number for fixed kinds, 0 for kinds 20 and 21. */
+/* Header byte 1 for counted kinds (at most the capacity), the fixed number for fixed kinds, 0 for
+ * kinds 20 and 21. */
 int32_t Save_GetEntryCount(int32_t kind, int32_t index);
 /* n below the capacity: stores it (counted kinds) and marks the record dirty; otherwise nothing. */
 void Save_SetEntryCount(int32_t kind, int32_t index, int32_t n);

@@ -155,7 +155,8 @@ TEST_F(MatchSessions, AFullHeapGivesNoRecordAndMissingBlocksGiveNoBuilders) {
     MatchSession_Clear();
 }
 
-TEST_F(MatchSessions, APendingContinueBecomesFlagBit2AndTheStoredOneIsRead) {
+// The stored series itself is read and cleared in the save's tests, over a flash of their own.
+TEST_F(MatchSessions, APendingContinueBecomesFlagBit2) {
     const std::uint32_t marks = Heap_GetState()->markDepth;
     GameFlow_SetContinuePending();
     ContinueHeader header;
@@ -163,8 +164,7 @@ TEST_F(MatchSessions, APendingContinueBecomesFlagBit2AndTheStoredOneIsRead) {
     MonRecord members[6] = {};
     MatchSession* s = MatchSession_CreateFromContinue(1, &header, members);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(header.mode, 0xFFFF) << "the cleared state: nothing stored yet";
-    EXPECT_EQ(header.room, 0);
+    EXPECT_EQ(header.mode, 0x5A5A) << "no save could be loaded here: nothing read";
     EXPECT_EQ(MatchSession_TestFlags(MATCH_FLAG_CONTINUE), MATCH_FLAG_CONTINUE);
     EXPECT_EQ(MatchSession_GetFlag0(), 0) << "nothing unlocked in an empty save";
     EXPECT_EQ(GameFlow_GetContinuePending(), 0);

@@ -1,5 +1,5 @@
-// The save banks: the record check of four banks in memory, and the flash file writes one write of
-// all banks costs on the real flash device.
+// The save banks: the record check of four banks in memory, a full box through a record stream and
+// its bank write, and the flash file writes one write of all banks costs on the real flash device.
 
 #include "FakeFlash.h"
 
@@ -90,6 +90,32 @@ BENCHMARK(BM_SaveCheckFourLoadedBanks)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A full box of 20 monsters rewritten through a record stream, sealed by its close and written to
+// both flash areas of its bank (the flash of the test's own, so only the save code is timed).
+void BM_SaveFullBoxRoundTrip(benchmark::State& state) {
+    BanksInMemory banks(true);
+    Save_EnsureAllBanksLoaded();
+    gSystemPool = Pool_Create(0x10000, 1);
+    std::vector<MonRecord> box(SAVE_BOX_SIZE);
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        box[i].species = static_cast<std::uint8_t>(1 + i);
+        box[i].experience = static_cast<std::uint32_t>(1000 * i);
+        std::memcpy(box[i].nickname, "BOXED", 6);
+    }
+    for (auto _ : state) {
+        RecordStream* stream = RecordStream_Open(SAVE_KIND_BOX, 0, 3, RECORD_STREAM_REWRITE);
+        benchmark::DoNotOptimize(RecordStream_Write(box.data(), SAVE_BOX_SIZE, stream));
+        RecordStream_Close(stream);
+        if (Save_WriteBank(2) != 1) {
+            state.SkipWithError("the bank was not written");
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * SAVE_BOX_SIZE);
+    gSystemPool = nullptr;
+}
+BENCHMARK(BM_SaveFullBoxRoundTrip)->Unit(benchmark::kMicrosecond);
 
 // A flash file in a folder of its own, with every replacement of the file counted: the host's
 // atomic writer renames a finished temporary file over it once per write.

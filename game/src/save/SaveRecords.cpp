@@ -11,6 +11,7 @@
 
 #include "SaveInternal.h"
 
+#include "game/GameFlow.h"
 #include "game/HandheldText.h"
 #include "game/SaveBanks.h"
 
@@ -20,8 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-
-char gSaveDefaultBoxNames[SAVE_BOXES][SAVE_DEFAULT_BOX_NAME_SIZE] = {};
 
 namespace {
 
@@ -139,23 +138,10 @@ bool HasHeader(std::int32_t kind) {
 
 // ---- 2. Footers --------------------------------------------------------------------------------
 
-void PutU16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-std::uint32_t GetU16(const std::uint8_t* p) {
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-    PutU16(p, v & 0xFFFFu);
-    PutU16(p + 2, v >> 16);
-}
-
-std::uint32_t GetU32(const std::uint8_t* p) {
-    return GetU16(p) | GetU16(p + 2) << 16;
-}
+using Save::GetU16;
+using Save::GetU32;
+using Save::PutU16;
+using Save::PutU32;
 
 bool NeverWritten(const std::uint8_t* bytes, std::uint32_t size) {
     return std::all_of(bytes, bytes + size, [](std::uint8_t b) { return b == 0xFF; });
@@ -347,7 +333,7 @@ void ValidateOrFormatBank(std::int32_t bank, std::int32_t format) {
 namespace Save {
 void ResetRecordsForTests() {
     sSelectedMode = 0;
-    std::memset(gSaveDefaultBoxNames, 0, sizeof gSaveDefaultBoxNames);
+    std::memset(gOptionsNumberedNames, 0, sizeof gOptionsNumberedNames);
 }
 } // namespace Save
 
@@ -355,8 +341,10 @@ extern "C" {
 
 // ---- 5. The public operations ------------------------------------------------------------------
 
+// The boot's numbered names are the boxes' default names, box n taking number n + 1.
 const char* Save_GetDefaultBoxName(int32_t box) {
-    return box >= 0 && box < SAVE_BOXES ? gSaveDefaultBoxNames[box] : nullptr;
+    static_assert(OPTIONS_NUMBERED_NAMES == SAVE_BOXES, "one name a box");
+    return box >= 0 && box < SAVE_BOXES ? gOptionsNumberedNames[box] : nullptr;
 }
 
 int32_t Save_SelectTeamMode(int32_t mode) {
@@ -588,7 +576,12 @@ int32_t Save_GetEntryCount(int32_t kind, int32_t index) {
         return static_cast<int32_t>(k.capacity);
     }
     const std::uint8_t* r = Working(kind, index);
-    return k.count == Count::Counted && r != nullptr ? r[1] : 0;
+    if (k.count != Count::Counted || r == nullptr) {
+        return 0;
+    }
+    // The count byte comes from a file the player can edit (its checksum is a plain byte sum): it
+    // never counts more entries than the record holds.
+    return static_cast<int32_t>(std::min<std::uint32_t>(r[1], k.capacity));
 }
 
 void Save_SetEntryCount(int32_t kind, int32_t index, int32_t n) {

@@ -1,8 +1,12 @@
 #include "SaveFixture.h"
 
+#include "game/HandheldText.h"
+#include "game/Pools.h"
+
 #include "port/runtime/SaveFileWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace KorvaneTest {
 
@@ -49,6 +53,47 @@ void SaveTest::DropBanks() {
             Heap_Free(gSaveBanks[bank].working);
         }
     }
+}
+
+LoadedSave::LoadedSave() {
+    for (int i = 0; i < 26; ++i) {
+        gCartlinkCharTables[0][0x80 + i] = static_cast<std::uint8_t>('A' + i);
+    }
+    gCartlinkCharTables[0][0x7F] = ' ';
+    gCartlinkCharTable = gCartlinkCharTables[0];
+    for (std::uint8_t species : {1, 2}) {
+        const std::uint8_t b = static_cast<std::uint8_t>(30 + 10 * species);
+        mCreatures.Species(species, {species, {b, b, b, b, b, b}, 0, 0, 0, {}, 0, 0, {}});
+    }
+    mCreatures.Lift();
+    gSystemPool = Pool_Create(0x10000, 1);
+    Format();
+    EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
+}
+
+LoadedSave::~LoadedSave() {
+    gSystemPool = nullptr;
+    std::memset(gCartlinkCharTables, 0, sizeof gCartlinkCharTables);
+    gCartlinkCharTable = gCartlinkCharTables[0];
+}
+
+MonRecord LoadedSave::Mon(std::uint8_t species, std::uint32_t experience, const char* nickname) {
+    MonRecord mon{};
+    mon.species = species;
+    mon.experience = experience;
+    mon.dvWord = 0xFFFF;
+    mon.moves[0] = 1;
+    std::strncpy(reinterpret_cast<char*>(mon.nickname), nickname, sizeof mon.nickname - 1);
+    return mon;
+}
+
+std::vector<std::uint8_t> LoadedSave::Handheld(const char* text) {
+    std::vector<std::uint8_t> out;
+    for (const char* c = text; *c != '\0'; ++c) {
+        out.push_back(*c == ' ' ? 0x7F : static_cast<std::uint8_t>(0x80 + (*c - 'A')));
+    }
+    out.push_back(CARTLINK_TEXT_END);
+    return out;
 }
 
 } // namespace KorvaneTest

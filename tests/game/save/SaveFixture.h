@@ -2,6 +2,7 @@
 
 // The save code over a flash of the test's own, on the real heap.
 
+#include "CreatureFixture.h"
 #include "FakeFlash.h"
 
 #include "../GameFixtures.h"
@@ -42,6 +43,22 @@ class SaveTest : public ::testing::Test {
     TranslationDrops mDrops;
     TestHeap mHeap{512 * 1024};
     FakeFlash mFlash;
+};
+
+// A formatted save with every bank loaded, the game's 64 KiB system pool, handheld characters
+// 0x80.. standing for 'A'..'Z' and 0x7F for ' ' in the first character table (the current one),
+// and species 1 and 2 in the creature tables (growth curve 0, base stats 40..90).
+class LoadedSave : public SaveTest {
+  protected:
+    LoadedSave();
+    ~LoadedSave() override;
+
+    // A monster of the species at the experience, nicknamed.
+    static MonRecord Mon(std::uint8_t species, std::uint32_t experience, const char* nickname);
+    // Handheld characters of upper-case game text, 0x50 behind.
+    static std::vector<std::uint8_t> Handheld(const char* text);
+
+    CreatureData mCreatures;
 };
 
 } // namespace KorvaneTest

@@ -3,6 +3,7 @@
 
 #include "SaveFixture.h"
 
+#include "game/GameFlow.h"
 #include "game/HandheldText.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,8 @@
 namespace KorvaneTest {
 namespace {
 
-class SaveRecords : public SaveTest {
+class SaveRecords : public LoadedSave {
   protected:
-    SaveRecords() {
-        // Game characters 'A'..'Z' and ' ' are handheld 0x80.. and 0x7F.
-        for (int i = 0; i < 26; ++i) {
-            gCartlinkCharTables[0][0x80 + i] = static_cast<std::uint8_t>('A' + i);
-        }
-        gCartlinkCharTables[0][0x7F] = ' ';
-        gCartlinkCharTable = gCartlinkCharTables[0];
-        Format();
-        EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
-    }
-    ~SaveRecords() override { std::memset(gCartlinkCharTables, 0, sizeof gCartlinkCharTables); }
-
     // The offset of a record inside its bank's working copy.
     static std::ptrdiff_t OffsetIn(int bank, const std::uint8_t* record) {
         return record - gSaveBanks[bank].working;
@@ -145,7 +134,7 @@ TEST_F(SaveRecords, AVoidSealParksTheRecordUntilTheNextValidSeal) {
 
 // What a reset leaves in each kind; every record ends sealed and the rest of the bank untouched.
 TEST_F(SaveRecords, EveryKindResetsToItsEmptyState) {
-    std::strcpy(gSaveDefaultBoxNames[5], "BOX F");
+    std::strcpy(gOptionsNumberedNames[5], "BOX F");
     struct Byte {
         std::uint32_t offset;
         std::uint8_t value;
@@ -208,7 +197,7 @@ TEST_F(SaveRecords, EveryKindResetsToItsEmptyState) {
 }
 
 TEST_F(SaveRecords, ALongDefaultBoxNameStaysInsideItsField) {
-    std::strcpy(gSaveDefaultBoxNames[2], "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE");
+    std::strcpy(gOptionsNumberedNames[2], "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE");
     Save_ClearRecord(17, 2);
     const std::uint8_t* r = Save_BoxAddress(0, 2);
     EXPECT_EQ(r[16], 0x80);
