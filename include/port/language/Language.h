@@ -48,6 +48,11 @@ void Lang_StartUp(const std::string& gameRomPath);
 // Forgets any loaded image, then loads the file when its SHA-1 digest is one of the records'.
 std::string Lang_LoadLanguageRom(const std::string& path);
 bool Lang_HasLanguageRom();
+// The code of the record whose digest is the file's SHA-1, else empty (also for the US image and
+// files that cannot be read). Reads the whole file.
+std::string Lang_IdentifyLanguageRomFile(const std::string& path);
+// The launcher's name for it.
+std::string Lang_LanguageRomCode(const std::string& path);
 // The record of exactly that code ("es", "fr", "de", "it" or "jp"), else null.
 const LanguageRomRecord* Lang_FindRomRecord(const std::string& code);
 // The loaded image's record, null while none is loaded.

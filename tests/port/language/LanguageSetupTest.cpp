@@ -130,7 +130,7 @@ TEST_F(LanguageRoms, TheLauncherListsTheFirstPathOfEachLanguageBesideTheUsRom) {
     EXPECT_TRUE(Lang_ListLanguageRoms((mHome / "roms/missing.z64").string()).empty()) << "nothing to compare with";
 }
 
-// The start-up's steps over sparse images, the announcer of the stand-in (English only).
+// The start-up's steps over sparse images, none of whose announcers the records know.
 class LanguageStartUp : public LanguageTest {
   protected:
     LanguageStartUp() {
