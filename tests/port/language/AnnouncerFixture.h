@@ -10,12 +10,7 @@
 
 #include "LanguageFixtures.h"
 
-#include "kit/config/Config.h"
-#include "kit/config/ConsoleVariable.h"
-#include "libtessaro/bridge/consolevariablebridge.h"
-
 #include <map>
-#include <memory>
 #include <string>
 
 namespace KorvaneTest {
@@ -44,14 +39,23 @@ struct GameAudioTables {
     std::uint32_t BankSize(int i) const { return Word(banks.data() + Entry(i) + 4); }
 };
 
+// The sound driver's side: one try for the switch.
+struct Switch {
+    std::uint32_t fontAddress[3] = {};
+    std::uint32_t fontSize[3] = {};
+    std::uint32_t bankAddress[3] = {};
+    std::uint32_t bankSize[3] = {};
+    int taken = 0;
+};
+
+inline Switch Take() {
+    Switch s;
+    s.taken = Lang_TakeAnnouncerSwitch(s.fontAddress, s.fontSize, s.bankAddress, s.bankSize);
+    return s;
+}
+
 class AnnouncerTest : public LanguageTest {
   protected:
-    AnnouncerTest() {
-        mVariables = std::make_shared<Kit::ConsoleVariable>(
-            std::make_shared<Kit::Config>((mHome / "korvane.cfg.json").string(), nullptr));
-        CVarBridgeSetConsoleVariable(mVariables);
-    }
-    ~AnnouncerTest() override { CVarBridgeSetConsoleVariable(nullptr); }
 
     // Writes the image for the code's record and makes its digest the record's; returns its path.
     std::string Image(const std::string& code, const AnnouncerImage& image, const std::string& name = "") {
@@ -76,7 +80,7 @@ class AnnouncerTest : public LanguageTest {
         return message;
     }
 
-    std::shared_ptr<Kit::ConsoleVariable> mVariables;
+    ScopedSettings mSettings{mHome.Path()};
     std::map<std::string, std::string> mDigests;
     std::string mSaid;
 };

@@ -18,20 +18,6 @@
 namespace KorvaneTest {
 namespace {
 
-struct Switch {
-    std::uint32_t fontAddress[3] = {};
-    std::uint32_t fontSize[3] = {};
-    std::uint32_t bankAddress[3] = {};
-    std::uint32_t bankSize[3] = {};
-    int taken = 0;
-};
-
-Switch Take() {
-    Switch s;
-    s.taken = Lang_TakeAnnouncerSwitch(s.fontAddress, s.fontSize, s.bankAddress, s.bankSize);
-    return s;
-}
-
 // The first byte of each of the six pieces a switch names, read as cartridge DMA reads them; the
 // game's font size stands for each font's.
 std::vector<std::uint8_t> FirstBytes(const Switch& s) {
@@ -68,6 +54,15 @@ class DriverThread {
         mGo.release();
     }
     void Wait() { mDone.acquire(); }
+    // One update of the driver: a try for the switch, and what it names read through DMA.
+    Switch TakeAndRead(std::vector<std::uint8_t>& bytes) {
+        Switch taken;
+        Run([&] {
+            taken = Take();
+            bytes = FirstBytes(taken);
+        });
+        return taken;
+    }
     ~DriverThread() {
         mQuit = true;
         mGo.release();
@@ -111,12 +106,8 @@ TEST_F(AnnouncerTest, TheDriverNeverWaitsForALoadAndTakesItInItsNextUpdate) {
     ASSERT_EQ(Load("es"), "");
     EXPECT_EQ(sTakenDuringLoad.load(), 0) << "the lock was held: nothing to take yet";
 
-    Switch taken;
     std::vector<std::uint8_t> bytes;
-    driver.Run([&] {
-        taken = Take();
-        bytes = FirstBytes(taken);
-    });
+    const Switch taken = driver.TakeAndRead(bytes);
     ASSERT_EQ(taken.taken, 1);
     EXPECT_EQ(taken.fontAddress[0], 0x08000000u);
     EXPECT_EQ(bytes, ImageBytes(0xF0, 0xB0));
@@ -143,12 +134,8 @@ TEST_F(AnnouncerTest, AFailedLoadLeavesTheSwitchThatIsStillDueAsItWas) {
     EXPECT_EQ(Load("it"), italianPath + " has an audio table the port does not expect");
     EXPECT_STREQ(Lang_GetAnnouncer(), "fr");
 
-    Switch taken;
     std::vector<std::uint8_t> bytes;
-    driver.Run([&] {
-        taken = Take();
-        bytes = FirstBytes(taken);
-    });
+    const Switch taken = driver.TakeAndRead(bytes);
     ASSERT_EQ(taken.taken, 1);
     EXPECT_EQ(taken.fontAddress[0], 0x0A000000u);
     EXPECT_EQ(bytes, ImageBytes(0x20, 0x40)) << "the French bytes, not a half-filled Italian slot";

@@ -28,20 +28,6 @@ LanguageBytes Served(std::uint64_t address, std::size_t length) {
     return bytes;
 }
 
-struct Switch {
-    std::uint32_t fontAddress[3] = {};
-    std::uint32_t fontSize[3] = {};
-    std::uint32_t bankAddress[3] = {};
-    std::uint32_t bankSize[3] = {};
-    int taken = 0;
-};
-
-Switch Take() {
-    Switch s;
-    s.taken = Lang_TakeAnnouncerSwitch(s.fontAddress, s.fontSize, s.bankAddress, s.bankSize);
-    return s;
-}
-
 // The switch to the slot at `window`: the slot's locations but for font 6, whose size differs from
 // the game's; the game's font sizes throughout.
 void ExpectSlotSwitch(const Switch& s, const GameAudioTables& game, std::uint32_t window) {

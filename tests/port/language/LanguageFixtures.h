@@ -10,6 +10,10 @@
 #include "support/ConsoleCode.h"
 #include "support/TempDir.h"
 
+#include "kit/config/Config.h"
+#include "kit/config/ConsoleVariable.h"
+#include "libtessaro/bridge/consolevariablebridge.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +141,22 @@ class LanguageTest : public ::testing::Test {
     ScopedEnv mAnnouncerRoms{"PORT_ANNOUNCER_ROMS", std::nullopt};
     ScopedEnv mAnnouncer{"PORT_ANNOUNCER", std::nullopt};
     ScopedEnv mTextLanguage{"PORT_TEXT_LANGUAGE", std::nullopt};
+};
+
+// The settings file korvane.cfg.json in `folder` behind the console variables while it lives.
+class ScopedSettings {
+  public:
+    explicit ScopedSettings(const std::filesystem::path& folder)
+        : mVariables(std::make_shared<Kit::ConsoleVariable>(
+              std::make_shared<Kit::Config>((folder / "korvane.cfg.json").string(), nullptr))) {
+        CVarBridgeSetConsoleVariable(mVariables);
+    }
+    ~ScopedSettings() { CVarBridgeSetConsoleVariable(nullptr); }
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+  private:
+    std::shared_ptr<Kit::ConsoleVariable> mVariables;
 };
 
 // A 1,416-byte comment-list table of these lists (line ids), each padded to 4 bytes after the

@@ -4,8 +4,6 @@
 
 #include "LanguageFixtures.h"
 
-#include "kit/config/Config.h"
-#include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 
 #include <gtest/gtest.h>
@@ -133,15 +131,9 @@ TEST_F(LanguageRoms, TheLauncherListsTheFirstPathOfEachLanguageBesideTheUsRom) {
 // The start-up's steps over sparse images, none of whose announcers the records know.
 class LanguageStartUp : public LanguageTest {
   protected:
-    LanguageStartUp() {
-        mVariables = std::make_shared<Kit::ConsoleVariable>(
-            std::make_shared<Kit::Config>((mHome / "korvane.cfg.json").string(), nullptr));
-        CVarBridgeSetConsoleVariable(mVariables);
-        InstallUsHeader();
-    }
-    ~LanguageStartUp() override { CVarBridgeSetConsoleVariable(nullptr); }
+    LanguageStartUp() { InstallUsHeader(); }
 
-    std::shared_ptr<Kit::ConsoleVariable> mVariables;
+    ScopedSettings mSettings{mHome.Path()};
 };
 
 TEST_F(LanguageStartUp, NamedFilesComeBeforeFoldersAndTheListStartsWithTheGameRom) {
