@@ -53,6 +53,8 @@ typedef struct GameApplication {
     /* Sound output. */
     /* The output rate granted for the asked one, or -1 for an unusable request. */
     int32_t (*Port_SetAudioRate)(uint32_t asked);
+    /* The user's volume of a category (0 music, 1 effects, 2 voices) as a gain: 32768 full. */
+    uint32_t (*Port_GetCategoryGain)(uint32_t category);
     /* Appends signed 16-bit stereo frames to the handheld emulator's sound stream. */
     void (*Port_QueueLumoAudio)(const void* pcm, uint32_t bytes);
     /* Bytes the handheld emulator's sound stream has not played yet. */

@@ -25,5 +25,12 @@ alignas(16) uint8_t gSoundDefaultNoteState[SOUND_DEFAULT_NOTE_STATE_BYTES];
 alignas(16) uint8_t gSoundDefaultCodebook[2 * SOUND_DEFAULT_CODEBOOK_ENTRIES];
 alignas(16) uint8_t gSoundEnvelopeMixerWords[4 * SOUND_MIXER_WORDS];
 alignas(16) uint8_t gSoundSurroundPanCurve[4 * SOUND_SURROUND_CURVE_ENTRIES];
+alignas(16) uint8_t gSoundNoteFrequencies[4 * SOUND_NOTE_FREQUENCY_ENTRIES];
+alignas(16) uint8_t gSoundFinePitchBend[4 * SOUND_PITCH_BEND_ENTRIES];
+alignas(16) uint8_t gSoundArgumentTypes[SOUND_ARGUMENT_TYPE_ENTRIES];
+alignas(16) uint8_t gSoundShortNoteVelocities[SOUND_SHORT_NOTE_TABLE_BYTES];
+alignas(16) uint8_t gSoundShortNoteGates[SOUND_SHORT_NOTE_TABLE_BYTES];
+alignas(16) uint8_t gSoundDefaultEnvelope[SOUND_DEFAULT_ENVELOPE_BYTES];
+alignas(16) uint8_t gSoundInternalScript[SOUND_INTERNAL_SCRIPT_BYTES];
 
 } // extern "C"

@@ -477,6 +477,7 @@ void ResetSoundDriverForTests() {
     SoundDma_SetHook(nullptr);
     ResetSoundFontsForTests();
     Sound::ForgetPreparedTablesForTests();
+    Sound::ResetRandomForTests();
 }
 
 } // namespace Game

@@ -197,6 +197,13 @@ void ForgetPreparedTablesForTests() {
     std::memset(gSoundDefaultCodebook, 0, sizeof gSoundDefaultCodebook);
     std::memset(gSoundEnvelopeMixerWords, 0, sizeof gSoundEnvelopeMixerWords);
     std::memset(gSoundSurroundPanCurve, 0, sizeof gSoundSurroundPanCurve);
+    std::memset(gSoundNoteFrequencies, 0, sizeof gSoundNoteFrequencies);
+    std::memset(gSoundFinePitchBend, 0, sizeof gSoundFinePitchBend);
+    std::memset(gSoundArgumentTypes, 0, sizeof gSoundArgumentTypes);
+    std::memset(gSoundShortNoteVelocities, 0, sizeof gSoundShortNoteVelocities);
+    std::memset(gSoundShortNoteGates, 0, sizeof gSoundShortNoteGates);
+    std::memset(gSoundDefaultEnvelope, 0, sizeof gSoundDefaultEnvelope);
+    std::memset(gSoundInternalScript, 0, sizeof gSoundInternalScript);
 }
 
 } // namespace Game::Sound
@@ -419,8 +426,11 @@ void SoundLoad_InitSeqPlayer(std::int32_t playerIndex, std::int32_t sequenceId) 
     if (data == nullptr) {
         return;
     }
-    SeqPlayer_Init(player);
+    // A reset, not the record's set-up: that would leave the player without its channels.
+    SeqPlayer_Reset(player);
     player->seqId = static_cast<std::uint8_t>(sequenceId);
+    const SoundTableEntry* entry = SoundLoad_GetEntry(SOUND_TABLE_SEQUENCES, real);
+    player->seqSize = entry != nullptr ? RoundUp16(entry->size) : 0;
     player->defaultFontId =
         count != 0 ? static_cast<std::uint8_t>(SoundLoad_RealIndex(SOUND_TABLE_FONTS, fonts[count - 1]))
                    : SOUND_NO_ID;

@@ -50,5 +50,7 @@ void* AllocateByPolicy(std::int32_t tableType, std::int32_t real, std::uint32_t 
 // loaded when mayLoad allows and their policy does, else their place in the image.
 void FontBankLocations(std::int32_t fontId, SampleBankLocation banks[2], bool mayLoad);
 void ForgetPreparedTablesForTests();
+// The random generator's two words back to their start values.
+void ResetRandomForTests();
 
 } // namespace Game::Sound

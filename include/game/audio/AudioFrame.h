@@ -4,12 +4,16 @@
 
 #include "port/runtime/AudioTask.h"
 
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* The task to submit, or null. */
 AudioTask* Audio_RunFrame(void);
+/* The driver's random number generator. */
+uint32_t Audio_NextRandom(void);
 
 #ifdef __cplusplus
 }

@@ -4,7 +4,13 @@
  * sequence: tempo, up to 16 channels, eight I/O ports shared with the game, and the fade, mute and
  * volume state of the whole sequence. A channel is one instrument part with up to six layers; a
  * layer is one voice line, whose notes are played on the driver's notes (Notes.h). The driver's
- * state holds players 0 to 4; player 5 lives beside it. */
+ * state holds players 0 to 4, the internal player, the shared disabled channel and the 64 layers;
+ * player 5 lives beside it. Every script address is an offset into the player's sequence: reads
+ * outside its loaded bytes give 0 and writes there are dropped, so damaged data stays in it.
+ * Audio thread only.
+ *
+ * Sections: records; script reading and shared control flow; players; channels; layers and font
+ * lookups. */
 
 #include <stdint.h>
 
@@ -250,6 +256,8 @@ typedef struct SeqPlayer {
     uint16_t scriptCounter;
     /* Every script address is an offset from here. */
     uint8_t* seqData;
+    /* The loaded bytes at seqData. */
+    uint32_t seqSize;
     float fadeVolume;
     float fadeVelocity;
     float savedVolume;
@@ -269,22 +277,123 @@ typedef struct SeqPlayer {
     uint8_t ioPorts[8];
 } SeqPlayer;
 
+#define SEQ_PLAYER_CHANNELS 16
+#define SEQ_LAYER_COUNT 64
+/* The driver's own tempo default: 120 beats of 48 ticks a minute. */
+#define SEQ_DEFAULT_TEMPO 5760
+#define SEQ_TICKS_PER_BEAT 48
+
+/* What a channel script's command 0xBE calls (set through the command queue): the new value of
+ * the script's register. */
+typedef int32_t (*SeqCustomFunction)(int32_t value, SeqChannel* channel);
+
 /* Players 0 to 5, null for other indexes. */
 SeqPlayer* SoundDriver_Player(int32_t index);
 
-/* One update of every player, then the note pass; the update's note sub-record base is
- * (updates - 1 - update) x note count. */
+/* ---- Script reading and shared control flow ---- */
+
+/* Read at the state's position in the player's sequence and advance it: a byte, a big-endian u16,
+ * a var value (two bytes when the first has bit 7 set), and the arguments of a command as the
+ * argument-type table lays them out (up to three; the count is returned). */
+uint8_t SeqScript_ReadU8(const SeqPlayer* player, SeqScriptState* state);
+uint16_t SeqScript_ReadU16(const SeqPlayer* player, SeqScriptState* state);
+uint16_t SeqScript_ReadVar(const SeqPlayer* player, SeqScriptState* state);
+int32_t SeqScript_ReadArgs(const SeqPlayer* player, SeqScriptState* state, uint8_t command, uint16_t args[3]);
+/* The first argument of the command by the table. */
+uint16_t SeqScript_ReadArg(const SeqPlayer* player, SeqScriptState* state, uint8_t command);
+/* The shared commands 0xF2-0xFF with their argument: 0 to go on, a delay, or -1 at the end of the
+ * script. 0xFD reads its var delay itself. */
+int32_t SeqScript_RunControlFlow(const SeqPlayer* player, SeqScriptState* state, uint8_t command,
+                                 uint16_t argument);
+
+/* ---- Players ---- */
+
+/* One update of every player, then the internal player, then the note pass; the update's note
+ * sub-record base is (updates - 1 - update) x note count. */
 void Audio_ProcessSequences(int32_t update);
+/* Tempo, and the script and the channels when a tick is due. */
+void SeqPlayer_ProcessTick(SeqPlayer* player);
+/* The fade step, the port's volume for the player, and the channels' changes. */
+void SeqPlayer_UpdateVolume(SeqPlayer* player);
+/* The ticks a start asked to skip, each with its volume update. */
+void SeqPlayer_SkipTicks(SeqPlayer* player);
+/* Disables the channels, releases the player's notes, marks its sequence and font discardable
+ * and keeps its font in the temporary cache longest. */
+void SeqPlayer_Disable(SeqPlayer* player);
+/* Finished first: its notes are released fully, and every note of its font. */
+void SeqPlayer_Finish(SeqPlayer* player);
+void SeqPlayer_DisableChannels(SeqPlayer* player);
+/* Each channel of the mask takes the player's font, mute behaviour and note policy. */
+void SeqPlayer_InitChannels(SeqPlayer* player, uint16_t mask);
+/* Start values of the player and of every channel; a sequence start runs it. */
+void SeqPlayer_Reset(SeqPlayer* player);
+/* The set-up of one player record (no channels), then its reset. */
+void SeqPlayer_Init(SeqPlayer* player);
+/* 16 channels from the misc pool; a slot that gets none keeps the shared disabled channel. */
+void SeqPlayer_AllocChannels(SeqPlayer* player);
+/* Frames 0 do nothing. */
+void SeqPlayer_FadeIn(SeqPlayer* player, int32_t frames);
+/* Frames 0 count as 1. */
+void SeqPlayer_FadeOut(SeqPlayer* player, int32_t frames);
+/* At each profile set-up: the layer free list, players 0 to 5 with their channels, and the
+ * internal player with its own channel 0. */
+void Audio_InitSequencePlayers(void);
+/* The player the driver runs after all others, on the game's built-in script. */
+SeqPlayer* SoundDriver_InternalPlayer(void);
+
+/* ---- Channels ---- */
+
+void SeqChannel_ProcessTick(SeqChannel* channel);
+/* Volume, pan and frequency changes into the note parameters of the layers that have notes. */
+void SeqChannel_ApplyChanges(SeqChannel* channel, int32_t recalcVolume, int32_t applyPlayerFreq);
+/* Channel index of the player from the address, its layers freed (not the shared disabled
+ * channel). */
+void SeqChannel_Start(SeqPlayer* player, int32_t index, uint8_t* address);
 /* Finished, its layers freed, its notes back to the global pool, not enabled. */
 void SeqChannel_Disable(SeqChannel* channel);
+/* The defaults; font, mute behaviour and note policy stay. */
+void SeqChannel_Reset(SeqChannel* channel);
+/* 0, or -1 when no layer is free. */
+int32_t SeqChannel_AllocLayer(SeqChannel* channel, int32_t index);
+void SeqChannel_FreeLayer(SeqChannel* channel, int32_t index);
+/* 128-255 a synthetic wave, 127 drums, 126 sound effects, else an instrument of the font. */
+void SeqChannel_SetInstrument(SeqChannel* channel, uint8_t instrument);
+/* 1 and the instrument found, else 0 (and null). */
+int32_t SeqChannel_LookupInstrument(int32_t fontId, int32_t index, struct Instrument** out);
+/* A non-zero low nibble the note priority, the high nibble the released notes' priority; the note
+ * priority is never below 2. */
+void SeqChannel_SetPriorities(SeqChannel* channel, uint8_t priorities);
+void SeqChannel_SetVolume(SeqChannel* channel, uint8_t volume);
+/* The record of slots without a channel; never reset, never run. */
+SeqChannel* SoundDriver_DisabledChannel(void);
 
-/* Disables the channels, releases the player's notes and marks its sequence and font
- * discardable. */
-void SeqPlayer_Disable(SeqPlayer* player);
-/* The set-up of one player record, then its reset. */
-void SeqPlayer_Init(SeqPlayer* player);
-/* At each profile set-up: the layer free list, every player and the internal player. */
-void Audio_InitSequencePlayers(void);
+/* ---- Layers and font lookups ---- */
+
+/* All 64 layers free. */
+void Audio_InitLayerFreeList(void);
+void SeqLayer_ProcessTick(SeqLayer* layer);
+/* The release before the next note: by decay unless legato holds it. */
+void SeqLayer_PrepareNextNote(SeqLayer* layer);
+/* Layer commands until a note command (returned), or -1. */
+int32_t SeqLayer_ProcessScript(SeqLayer* layer);
+/* Duration, velocity and gate of the note command; the key offset, or -1 for a rest or a note
+ * that may not sound. */
+int32_t SeqLayer_DecodeNote(SeqLayer* layer, int32_t command);
+/* Key, sound and frequency: 1 the sound held already, 0 another, -1 no note. */
+int32_t SeqLayer_SetupNote(SeqLayer* layer, int32_t keyOffset);
+void SeqLayer_TriggerNote(SeqLayer* layer, int32_t sameSound);
+/* Its note released (fully when the player has finished) and the layer finished. */
+void SeqLayer_ReleaseAndFinish(SeqLayer* layer);
+struct SoundFontSample* Instrument_GetSound(struct Instrument* instrument, int32_t key);
+/* Null on failure, which records its code in the driver's error code (0x10000000 + font: the font
+ * is not loaded; 0x01, 0x05: an empty instrument or drum entry, 0x03, 0x04: an index out of
+ * range, each + font x 256 + index in the low bytes). */
+struct Instrument* Font_GetInstrument(int32_t fontId, int32_t index);
+struct Drum* Font_GetDrum(int32_t fontId, int32_t index);
+struct SoundFontSample* Font_GetSoundEffect(int32_t fontId, int32_t index);
+/* Kind 0 a drum pointer, 1 a copy of a sound effect, 2 an instrument pointer: 0, -1 for font 255,
+ * -2 for a font not loaded, -3 for an index outside its list. */
+int32_t Font_SetEntry(int32_t kind, int32_t fontId, int32_t index, void* pointer);
 
 #ifdef __cplusplus
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 /* The sound driver's share of the game's resident data: the three sound tables, the
- * sequence-to-font map, the profile table, four fixed values, the filter tables and the tables of
- * the notes and the synthesis. The runtime's
- * lifting fills them from the cartridge image before the game's threads start, as the image's
+ * sequence-to-font map, the profile table, four fixed values, the filter tables, the tables of the
+ * notes and the synthesis, and those of the sequences. The runtime's lifting fills them from the cartridge image before the game's threads start, as the image's
  * big-endian bytes; the driver converts the tables to host order in place when it first starts.
  * Each array is as large as the driver's limits allow (140 sequences, 100 fonts and banks); while
  * nothing fills them they read as empty and the driver plays nothing. */
@@ -54,6 +53,18 @@ extern "C" {
 #define SOUND_MIXER_WORDS 4
 #define SOUND_SURROUND_CURVE_ENTRIES 128
 
+/* The sequences. The note frequencies: 128 f32, the playback rate of each key relative to a
+ * sample's own. The fine pitch bend: 256 f32. The argument types: one byte per command (bits 0-1
+ * the number of arguments, bits 7, 6 and 5 a two-byte first, second and third); the byte of 0x90
+ * is the change bits of a layer's first update after a note start. The short-note velocities and
+ * gates: 16 bytes each. The default envelope: big-endian s16 {delay, argument} points, as many as
+ * an envelope can address. The internal player's script: a sequence of its own. */
+#define SOUND_NOTE_FREQUENCY_ENTRIES 128
+#define SOUND_ARGUMENT_TYPE_ENTRIES 256
+#define SOUND_SHORT_NOTE_TABLE_BYTES 16
+#define SOUND_DEFAULT_ENVELOPE_BYTES (4 * 256)
+#define SOUND_INTERNAL_SCRIPT_BYTES 1024
+
 extern uint8_t gSoundSequenceTable[SOUND_SEQUENCE_TABLE_BYTES];
 extern uint8_t gSoundFontTable[SOUND_FONT_TABLE_BYTES];
 extern uint8_t gSoundSampleBankTable[SOUND_SAMPLE_BANK_TABLE_BYTES];
@@ -77,6 +88,13 @@ extern uint8_t gSoundDefaultNoteState[SOUND_DEFAULT_NOTE_STATE_BYTES];
 extern uint8_t gSoundDefaultCodebook[2 * SOUND_DEFAULT_CODEBOOK_ENTRIES];
 extern uint8_t gSoundEnvelopeMixerWords[4 * SOUND_MIXER_WORDS];
 extern uint8_t gSoundSurroundPanCurve[4 * SOUND_SURROUND_CURVE_ENTRIES];
+extern uint8_t gSoundNoteFrequencies[4 * SOUND_NOTE_FREQUENCY_ENTRIES];
+extern uint8_t gSoundFinePitchBend[4 * SOUND_PITCH_BEND_ENTRIES];
+extern uint8_t gSoundArgumentTypes[SOUND_ARGUMENT_TYPE_ENTRIES];
+extern uint8_t gSoundShortNoteVelocities[SOUND_SHORT_NOTE_TABLE_BYTES];
+extern uint8_t gSoundShortNoteGates[SOUND_SHORT_NOTE_TABLE_BYTES];
+extern uint8_t gSoundDefaultEnvelope[SOUND_DEFAULT_ENVELOPE_BYTES];
+extern uint8_t gSoundInternalScript[SOUND_INTERNAL_SCRIPT_BYTES];
 
 #ifdef __cplusplus
 }

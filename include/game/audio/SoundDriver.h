@@ -233,7 +233,22 @@ typedef struct SoundDriverState {
     const void* currentCodebook;
     /* The built-in codebook in host order. */
     int16_t defaultCodebook[256];
-    /* (the rest of the sequence and command-queue state) */
+
+    /* Sequences. */
+    SeqLayer layers[SEQ_LAYER_COUNT];
+    /* Free layers, taken last in, first out. */
+    AudioListItem layerFreeList;
+    /* Every slot without a channel of its own points here. */
+    SeqChannel disabledChannel;
+    /* Runs the game's built-in script after all other players; owns internalChannel as its
+     * channel 0. */
+    SeqPlayer internalPlayer;
+    SeqChannel internalChannel;
+    /* The port's gain each of players 0-5 saw last (32768: full). */
+    uint32_t playerGains[6];
+    /* The last failed font lookup (never cleared by the lookups). */
+    uint32_t errorCode;
+    /* (the rest of the command-queue state) */
 } SoundDriverState;
 
 typedef struct SoundDriverHooks {
@@ -241,6 +256,8 @@ typedef struct SoundDriverHooks {
     AudioPostMixHook postMix;
     /* Renders samples the game supplies itself; its caller gives it its type. */
     void* sampleData;
+    /* Channel script command 0xBE's functions. */
+    SeqCustomFunction customFunctions[4];
 } SoundDriverHooks;
 
 extern SoundDriverState gSoundDriver;

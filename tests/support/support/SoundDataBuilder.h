@@ -4,8 +4,8 @@
 // map, profile rows and the fixed values, written big-endian into the driver's resident arrays as
 // the lifting would, and the entries' bytes placed in a synthetic cartridge image at the tables'
 // ROM bases. Byte i of entry id of a kind is DataByte(kind, id, i), so a copy can be checked. The
-// tables of the notes and the synthesis have plain synthetic defaults that tests replace, and the
-// image ends with a resampler table for the audio task interpreter.
+// tables of the notes, the synthesis and the sequences have plain synthetic defaults that tests
+// replace, and the image ends with a resampler table for the audio task interpreter.
 
 #include "game/audio/SoundData.h"
 #include "game/audio/SoundLoad.h"
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,54 @@ class SoundDataBuilder {
     // delayed).
     std::uint32_t mixerWords[SOUND_MIXER_WORDS] = {0x13000000, 0x93ADC7E1, 0x5BADC7E1, 0x935BC7E1};
     std::vector<float> surroundCurve = std::vector<float>(SOUND_SURROUND_CURVE_ENTRIES, 1.0f);
+
+    // The sequences' tables. Key k plays at (k + 1) / 32 of a sample's rate; no fine bend.
+    std::vector<float> noteFrequencies = KeyRamp();
+    std::vector<float> fineBend = std::vector<float>(SOUND_PITCH_BEND_ENTRIES, 1.0f);
+    std::vector<std::uint8_t> argumentTypes = ArgumentTypes();
+    std::vector<std::uint8_t> shortNoteVelocities = Ramp(SOUND_SHORT_NOTE_TABLE_BYTES, 7, 8);
+    std::vector<std::uint8_t> shortNoteGates = Ramp(SOUND_SHORT_NOTE_TABLE_BYTES, 0, 16);
+    // {delay, argument} points: full level after one point, then hang.
+    std::vector<std::pair<std::int16_t, std::int16_t>> defaultEnvelope = {{1, 32767}, {-1, 0}};
+    // Ends at once, so that the internal player stops itself.
+    std::vector<std::uint8_t> internalScript = {0xFF};
+
+    static std::vector<float> KeyRamp() {
+        std::vector<float> v(SOUND_NOTE_FREQUENCY_ENTRIES);
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            v[k] = static_cast<float>(k + 1) / 32.0f;
+        }
+        return v;
+    }
+    static std::vector<std::uint8_t> Ramp(std::size_t n, int first, int step) {
+        std::vector<std::uint8_t> v(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            v[i] = static_cast<std::uint8_t>(first + step * static_cast<int>(i));
+        }
+        return v;
+    }
+    // The argument layouts of the shared commands and of the channel commands from 0xA0 (bits 0-1
+    // the count, bits 7, 6, 5 a two-byte first, second, third); 0x90 holds the change bits of a
+    // layer's first update: all three.
+    static std::vector<std::uint8_t> ArgumentTypes() {
+        std::vector<std::uint8_t> t(SOUND_ARGUMENT_TYPE_ENTRIES);
+        const auto set = [&t](std::initializer_list<int> commands, std::uint8_t type) {
+            for (int c : commands) {
+                t[static_cast<std::size_t>(c)] = type;
+            }
+        };
+        set({0xA0, 0xA2, 0xA4, 0xB3, 0xB8, 0xB9, 0xBA, 0xBE, 0xC1, 0xC6, 0xC8, 0xC9, 0xCA, 0xCC, 0xCD, 0xD0, 0xD1,
+             0xD2, 0xD3, 0xD4, 0xD7, 0xD8, 0xD9, 0xDB, 0xDC, 0xDD, 0xDF, 0xE0, 0xE3, 0xE5, 0xE6, 0xE9, 0xED, 0xEE,
+             0xF1, 0xF2, 0xF3, 0xF4, 0xF8},
+            0x01);
+        set({0xB0, 0xB2, 0xB7, 0xBC, 0xBD, 0xC2, 0xCB, 0xCE, 0xCF, 0xDA, 0xDE, 0xE7, 0xF5, 0xF9, 0xFA, 0xFB, 0xFC},
+            0x81);
+        set({0xA6, 0xBB, 0xC7}, 0x42);
+        set({0xEB}, 0x02);
+        set({0xE1, 0xE2, 0xE8}, 0x03);
+        t[0x90] = 0xE0;
+        return t;
+    }
 
     // 0.5 + i / 512 within each curve of 128.
     static std::vector<float> DefaultCurve(std::size_t n) {
@@ -281,6 +330,22 @@ class SoundDataBuilder {
             Be32(gSoundEnvelopeMixerWords + 4 * i, mixerWords[i]);
         }
         floats(gSoundSurroundPanCurve, surroundCurve, SOUND_SURROUND_CURVE_ENTRIES);
+
+        floats(gSoundNoteFrequencies, noteFrequencies, SOUND_NOTE_FREQUENCY_ENTRIES);
+        floats(gSoundFinePitchBend, fineBend, SOUND_PITCH_BEND_ENTRIES);
+        const auto bytes = [](std::uint8_t* at, std::size_t n, const std::vector<std::uint8_t>& v) {
+            std::memset(at, 0, n);
+            std::memcpy(at, v.data(), std::min(v.size(), n));
+        };
+        bytes(gSoundArgumentTypes, sizeof gSoundArgumentTypes, argumentTypes);
+        bytes(gSoundShortNoteVelocities, sizeof gSoundShortNoteVelocities, shortNoteVelocities);
+        bytes(gSoundShortNoteGates, sizeof gSoundShortNoteGates, shortNoteGates);
+        bytes(gSoundInternalScript, sizeof gSoundInternalScript, internalScript);
+        std::memset(gSoundDefaultEnvelope, 0, sizeof gSoundDefaultEnvelope);
+        for (std::size_t i = 0; i < defaultEnvelope.size() && i < SOUND_DEFAULT_ENVELOPE_BYTES / 4; ++i) {
+            Be16(gSoundDefaultEnvelope + 4 * i, static_cast<std::uint16_t>(defaultEnvelope[i].first));
+            Be16(gSoundDefaultEnvelope + 4 * i + 2, static_cast<std::uint16_t>(defaultEnvelope[i].second));
+        }
     }
     static void WriteFilters(std::uint8_t* table, int kind, int sets) {
         for (int set = 0; set < sets; ++set) {
