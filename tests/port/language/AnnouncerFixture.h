@@ -56,7 +56,6 @@ inline Switch Take() {
 
 class AnnouncerTest : public LanguageTest {
   protected:
-
     // Writes the image for the code's record and makes its digest the record's; returns its path.
     std::string Image(const std::string& code, const AnnouncerImage& image, const std::string& name = "") {
         const std::string path = (mHome / (name.empty() ? code + ".z64" : name)).string();
