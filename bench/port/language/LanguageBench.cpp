@@ -1,13 +1,21 @@
-// The text language's cost: the first Lang_SetTextLanguage of a run (reading and parsing an
-// 18,000-row translation table, the slot sizes of eight builds per group, one archive) and a later
-// change (one archive and the character table), over a synthetic US image and table.
+// The languages' costs over a synthetic US image and table: the first Lang_SetTextLanguage of a run
+// (reading and parsing an 18,000-row translation table, the slot sizes of eight builds per group, one
+// archive), a later change (one archive and the character table), the translated sort of the first
+// name list, and an announcer load from a 64 MiB image while the sound driver's thread keeps trying
+// the switch.
 
+#include "port/RomCheck.h"
+#include "port/language/Announcer.h"
 #include "port/language/Language.h"
+#include "port/language/NameOrders.h"
 #include "port/language/Translation.h"
 #include "port/runtime/RomImage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -157,5 +166,105 @@ void BM_LaterTextLanguageChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LaterTextLanguageChange)->Unit(benchmark::kMillisecond);
+
+void BM_TranslatedSortOfTheFirstNameList(benchmark::State& state) {
+    Setup setup;
+    QuietErrors quiet;
+    if (!Lang_SetTextLanguage("fr").empty()) {
+        state.SkipWithError("the language did not load");
+        return;
+    }
+    std::uint8_t order[256] = {};
+    std::uint8_t rank[256] = {};
+    for (auto _ : state) {
+        Lang_SortNamePair(0, order, rank);
+        benchmark::DoNotOptimize(order);
+    }
+}
+BENCHMARK(BM_TranslatedSortOfTheFirstNameList)->Unit(benchmark::kMicrosecond);
+
+// A Spanish image of 64 MiB whose bytes are no zeros, with announcer fonts of 64 KiB and sample
+// banks of 2 MiB at its record's tables.
+std::string WriteAnnouncerImage(const std::string& folder) {
+    const LanguageRomRecord& record = *Lang_FindRomRecord("es");
+    std::vector<std::uint8_t> image(0x4000000);
+    std::uint32_t x = 2463534242u;
+    for (std::size_t i = 0; i < image.size(); i += 4) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        std::memcpy(image.data() + i, &x, 4);
+    }
+    for (const std::uint32_t entry : {5u, 6u, 8u}) {
+        PutWord(image, record.soundFontTableOffset + 16 + 16 * entry, 0x10000 * entry);
+        PutWord(image, record.soundFontTableOffset + 20 + 16 * entry, 0x10000);
+        PutWord(image, record.sampleBankTableOffset + 16 + 16 * entry, 0x200000 * entry);
+        PutWord(image, record.sampleBankTableOffset + 20 + 16 * entry, 0x200000);
+    }
+    const std::string path = folder + "/es.z64";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    Port::SetLanguageRomDigestsForTests({{"es", Port_Sha1(image.data(), image.size())}});
+    return path;
+}
+
+// Each iteration loads the image into a slot (the file in the page cache after the first read);
+// the sound driver's thread tries the switch all the while: take_max_us is its slowest try (the
+// scheduler's pauses included), take_p999_us the bound of 99.9 % of them.
+void BM_AnnouncerLoadWhileTheDriverTries(benchmark::State& state) {
+    Setup setup;
+    QuietErrors quiet;
+    const std::string path = WriteAnnouncerImage(setup.home);
+    Lang_GetLanguageRomList() = {{"en", ""}, {"es", path}};
+    std::uint8_t fonts[16 + 16 * 9] = {};
+    std::uint8_t banks[16 + 16 * 9] = {};
+    Lang_PatchAnnouncerTables(fonts, banks);
+    if (!Lang_LoadAnnouncer("es").empty() || !Lang_LoadAnnouncer("en").empty()) {
+        state.SkipWithError("the announcer did not load");
+        return;
+    }
+
+    std::atomic<bool> running{true};
+    // Tries by whole microseconds (the last bucket holds the slower ones); the driver's alone.
+    std::vector<std::uint64_t> tries(1001, 0);
+    std::int64_t slowest = 0;
+    std::thread driver([&] {
+        std::uint32_t address[3], size[3], bank[3], bankSize[3];
+        while (running.load(std::memory_order_relaxed)) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(Lang_TakeAnnouncerSwitch(address, size, bank, bankSize));
+            const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count();
+            slowest = std::max(slowest, ns);
+            ++tries[std::min<std::int64_t>(ns / 1000, 1000)];
+        }
+    });
+    for (auto _ : state) {
+        const std::string error = Lang_LoadAnnouncer("es");
+        state.PauseTiming();
+        Lang_LoadAnnouncer("en");
+        state.ResumeTiming();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    running = false;
+    driver.join();
+    std::uint64_t total = 0;
+    for (const std::uint64_t n : tries) {
+        total += n;
+    }
+    std::uint64_t seen = 0;
+    std::size_t p999 = 0;
+    while (p999 < tries.size() && (seen += tries[p999]) * 1000 < total * 999) {
+        ++p999;
+    }
+    state.counters["take_max_us"] = static_cast<double>(slowest) / 1000.0;
+    state.counters["take_p999_us"] = static_cast<double>(p999 + 1);
+    state.counters["tries"] = static_cast<double>(total);
+}
+BENCHMARK(BM_AnnouncerLoadWhileTheDriverTries)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-/* The announcer's voices from other regions' images: the choice at start-up, the two slots that
- * cartridge DMA serves, the comment lists that go with them, and the sound driver's two calls. The
+/* The announcer's voices from other regions' images: the choice at start-up and in the options
+ * menu, the two slots that cartridge DMA serves, the comment lists that go with them, and the sound
+ * driver's two calls. One lock guards the switch; the sound driver's side never waits on it. The
  * sound driver's calls are C; the rest is the language code's own. */
 
 #include <stdint.h>
@@ -9,10 +10,16 @@
 #ifdef __cplusplus
 #include <string>
 
-/* Makes the code the announcer: empty on success, else a message. */
+/* Makes the code the announcer ("en": the game's own): empty on success, else a message. A load
+ * always fills the slot the sound driver is not reading; an image that fails is no longer offered. */
 std::string Lang_LoadAnnouncer(const std::string& code);
+/* The options menu's choice of entry `index` of the image list; saved as gPort.Announcer. */
+void Lang_SetAnnouncerIndex(int index);
+/* The announcer's language code ("en" at start); never waits. */
+const char* Lang_GetAnnouncer();
 
-/* The bytes slot 0 or 1 holds (null and 0 while empty). */
+/* The bytes slot 0 or 1 holds (null and 0 while empty). Read by cartridge DMA without the lock: a
+ * load only ever replaces the slot the sound driver is not reading. */
 struct AnnouncerSlotBytes {
     const uint8_t* data;
     uint64_t size;
@@ -34,4 +41,11 @@ int32_t Lang_TakeAnnouncerSwitch(uint32_t fontAddress[3], uint32_t fontSize[3], 
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+namespace Port {
+/* Called by a load while it holds the lock, after the image is read (null: none; tests only). */
+void SetAnnouncerLoadHookForTests(void (*hook)());
+} // namespace Port
 #endif

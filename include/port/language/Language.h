@@ -48,13 +48,15 @@ void Lang_StartUp(const std::string& gameRomPath);
 // Forgets any loaded image, then loads the file when its SHA-1 digest is one of the records'.
 std::string Lang_LoadLanguageRom(const std::string& path);
 bool Lang_HasLanguageRom();
+// The code of the record whose digest is the file's SHA-1, else empty (also for the US image and
+// files that cannot be read). Reads the whole file.
+std::string Lang_IdentifyLanguageRomFile(const std::string& path);
+// The launcher's name for it.
+std::string Lang_LanguageRomCode(const std::string& path);
 // The record of exactly that code ("es", "fr", "de", "it" or "jp"), else null.
 const LanguageRomRecord* Lang_FindRomRecord(const std::string& code);
 // The loaded image's record, null while none is loaded.
 const LanguageRomRecord* Lang_LoadedRomRecord();
-// The language ("es", "fr", "de", "it" or "jp") of another region's ROM file, told by the digest of
-// its contents; empty for any other file.
-std::string Lang_LanguageRomCode(const std::string& path);
 
 // The language that the file's cartridge header names, when it is a 64 MiB big-endian image of this
 // game (the media and game id bytes of the US image: the loaded one, else the one last given to

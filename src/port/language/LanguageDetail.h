@@ -76,6 +76,29 @@ inline std::uint32_t NextLenient(std::string_view text, std::size_t& at) {
     return code;
 }
 
+// The translation table's escape at `at`: a backslash, x and two hexadecimal digits stand for the
+// byte they give. False (and `byte` untouched) when the text there is no such escape.
+inline bool EscapeAt(std::string_view text, std::size_t at, std::uint8_t& byte) {
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    if (at + 3 >= text.size() || text[at] != '\\' || text[at + 1] != 'x' || hex(text[at + 2]) < 0 ||
+        hex(text[at + 3]) < 0) {
+        return false;
+    }
+    byte = static_cast<std::uint8_t>(hex(text[at + 2]) << 4 | hex(text[at + 3]));
+    return true;
+}
+
+// The US text archive's strings of a group (each up to its zero byte), empty while the US image has
+// no archive the port can read.
+std::vector<std::string> UsGroupStrings(std::uint32_t group);
+// Whether the translation table is loaded, so that its name lists can be sorted.
+bool NameStoreLoaded();
+
+// Points the game's handheld character table pointer at the table, when both lift.
+void PointHandheldTableAt(void* table);
+
 // The extension-pair table: cleared and filled by Lang_SetTextLanguage. Registering returns false
 // when the table was full and the character had to be left out.
 void ClearExtendedChars();
@@ -85,5 +108,7 @@ void ResetRomsForTests();
 void ResetSetupForTests();
 void ResetTranslationForTests();
 void ResetExtendedCharsForTests();
+void ResetNameOrdersForTests();
+void ResetAnnouncerForTests();
 
 } // namespace Port::Language

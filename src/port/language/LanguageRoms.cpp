@@ -134,6 +134,28 @@ std::string Lang_LoadLanguageRom(const std::string& path) {
     return "is not a ROM the port knows (SHA-1 " + digest + ")";
 }
 
+std::string Lang_IdentifyLanguageRomFile(const std::string& path) {
+    // Only a regular file: a pipe would block the launcher's frame.
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        return {};
+    }
+    const std::string digest = Port_Sha1File(path);
+    if (digest.size() != 40) {
+        return {};
+    }
+    for (const LanguageRomRecord& record : Records()) {
+        if (record.digest == digest) {
+            return record.code;
+        }
+    }
+    return {};
+}
+
+std::string Lang_LanguageRomCode(const std::string& path) {
+    return Lang_IdentifyLanguageRomFile(path);
+}
+
 bool Lang_HasLanguageRom() {
     return LoadedRom().record != nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/language/Announcer.h"
+#include "port/language/CommentLists.h"
 #include "port/language/NameOrders.h"
 #include "port/language/PortText.h"
 #include "port/language/Translation.h"
@@ -22,9 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint32_t kCommentListAddress = 0x80091B90;
-constexpr std::size_t kCommentListBytes = 1416;
-// The game's pointer to the handheld character table in use.
-constexpr std::uint32_t kHandheldTablePointer = 0x80097680;
+constexpr std::size_t kCommentListBytes = kCommentListTableBytes;
 
 LanguageRomList sRomList;
 // The US comment lists as the game's data first held them; never changed once taken.
@@ -135,13 +134,24 @@ LanguageRomList& Lang_GetLanguageRomList() {
     return sRomList;
 }
 
+std::string Lang_GetTextLanguage() {
+    if (const LanguageRomRecord* record = Lang_LoadedRomRecord()) {
+        return record->code;
+    }
+    return Lang_TextLanguageCode().empty() ? "en" : Lang_TextLanguageCode();
+}
+
 void* Lang_LiftGameData(std::uint32_t address) {
     return sLift(address);
 }
 
 std::uint8_t* Lang_RestoreUsCommentLists() {
+    // The copy first: before the game's data is lifted (the start-up's announcer) nothing may lift.
+    if (sUsCommentLists.empty()) {
+        return nullptr;
+    }
     std::uint8_t* table = CommentTable();
-    if (table == nullptr || sUsCommentLists.empty()) {
+    if (table == nullptr) {
         return nullptr;
     }
     std::memcpy(table, sUsCommentLists.data(), sUsCommentLists.size());
@@ -165,13 +175,7 @@ void Lang_ApplyRomData() {
         }
         return;
     }
-    void* pointer = Lang_LiftGameData(kHandheldTablePointer);
-    void* table = Lang_LiftGameData(record->handheldCharTable);
-    if (pointer != nullptr && table != nullptr) {
-        // Lifted pointers are 64-bit host values.
-        const auto value = reinterpret_cast<std::uintptr_t>(table);
-        std::memcpy(pointer, &value, sizeof value);
-    }
+    Port::Language::PointHandheldTableAt(Lang_LiftGameData(record->handheldCharTable));
 }
 
 namespace Port {
@@ -185,6 +189,8 @@ void ResetLanguagesForTests() {
     Language::ResetSetupForTests();
     Language::ResetTranslationForTests();
     Language::ResetExtendedCharsForTests();
+    Language::ResetNameOrdersForTests();
+    Language::ResetAnnouncerForTests();
     ResetPortTextForTests();
 }
 

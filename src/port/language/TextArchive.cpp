@@ -233,6 +233,25 @@ void CollectCodePoints(std::string_view text, std::set<std::uint32_t>& codePoint
 
 namespace Port::Language {
 
+std::vector<std::string> UsGroupStrings(std::uint32_t group) {
+    std::vector<std::string> strings;
+    const std::optional<Span> us = FindUsArchive();
+    const std::optional<Span> bytes = us ? GroupOf(*us, group) : std::nullopt;
+    if (!bytes || bytes->size <= 3) {
+        return strings;
+    }
+    const std::uint32_t count = Be32(bytes->data);
+    strings.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        strings.emplace_back(UsString(*bytes, i));
+    }
+    return strings;
+}
+
+bool NameStoreLoaded() {
+    return sStores.loaded;
+}
+
 void ResetTranslationForTests() {
     sStores = Stores{};
     sArchive.clear();

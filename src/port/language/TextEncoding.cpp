@@ -28,14 +28,6 @@ ExtendedCharTable& Table() {
     return table;
 }
 
-bool IsHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
 } // namespace
 
 namespace Port::Language {
@@ -70,14 +62,9 @@ std::string Lang_EncodeText(std::string_view text, bool portFont, bool measuring
     out.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
-        if (text[at] == '\\') {
-            if (at + 3 < text.size() && text[at + 1] == 'x' && IsHex(text[at + 2]) && IsHex(text[at + 3])) {
-                out.push_back(static_cast<char>(HexValue(text[at + 2]) << 4 | HexValue(text[at + 3])));
-                at += 4;
-            } else {
-                out.push_back('\\');
-                ++at;
-            }
+        if (std::uint8_t byte = 0; Port::Language::EscapeAt(text, at, byte)) {
+            out.push_back(static_cast<char>(byte));
+            at += 4;
             continue;
         }
         const std::uint32_t c = Port::Language::NextLenient(text, at);

@@ -15,13 +15,6 @@
 
 namespace {
 
-// Until other regions' announcers exist, the game's own is the only one and the others say so.
-TEST(LanguageStandIn, TheAnnouncerIsTheGamesOwn) {
-    EXPECT_EQ(Lang_LoadAnnouncer("en"), "");
-    EXPECT_EQ(Lang_LoadAnnouncer("fr"), "not provided");
-    EXPECT_EQ(Lang_AnnouncerSlot(0).data, nullptr);
-}
-
 // The game and the cartridge DMA reach the languages through the installed tables.
 TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
     Port::InstallApplicationHooks();
@@ -31,6 +24,8 @@ TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
     EXPECT_EQ(app->Lang_DecodeExtendedChar, &Lang_DecodeExtendedChar);
     EXPECT_EQ(app->Lang_TextNeedsPortFont, &Lang_TextNeedsPortFont);
     EXPECT_EQ(app->Lang_PatchRomAssetTable, &Lang_PatchRomAssetTable);
+    EXPECT_EQ(app->Lang_PatchAnnouncerTables, &Lang_PatchAnnouncerTables);
+    EXPECT_EQ(app->Lang_TakeAnnouncerSwitch, &Lang_TakeAnnouncerSwitch);
     EXPECT_EQ(Port_ApplicationHooks()->readRomExtension, &Lang_ReadExtraRom);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);

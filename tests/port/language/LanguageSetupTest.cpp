@@ -4,8 +4,6 @@
 
 #include "LanguageFixtures.h"
 
-#include "kit/config/Config.h"
-#include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 
 #include <gtest/gtest.h>
@@ -130,18 +128,12 @@ TEST_F(LanguageRoms, TheLauncherListsTheFirstPathOfEachLanguageBesideTheUsRom) {
     EXPECT_TRUE(Lang_ListLanguageRoms((mHome / "roms/missing.z64").string()).empty()) << "nothing to compare with";
 }
 
-// The start-up's steps over sparse images, the announcer of the stand-in (English only).
+// The start-up's steps over sparse images, none of whose announcers the records know.
 class LanguageStartUp : public LanguageTest {
   protected:
-    LanguageStartUp() {
-        mVariables = std::make_shared<Kit::ConsoleVariable>(
-            std::make_shared<Kit::Config>((mHome / "korvane.cfg.json").string(), nullptr));
-        CVarBridgeSetConsoleVariable(mVariables);
-        InstallUsHeader();
-    }
-    ~LanguageStartUp() override { CVarBridgeSetConsoleVariable(nullptr); }
+    LanguageStartUp() { InstallUsHeader(); }
 
-    std::shared_ptr<Kit::ConsoleVariable> mVariables;
+    ScopedSettings mSettings{mHome.Path()};
 };
 
 TEST_F(LanguageStartUp, NamedFilesComeBeforeFoldersAndTheListStartsWithTheGameRom) {
