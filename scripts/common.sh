@@ -8,6 +8,12 @@ die() { printf '[setup] error: %s\n' "$*" >&2; exit 1; }
 
 ncpu() { nproc 2>/dev/null || echo 4; }
 
+# The test, ThreadSanitizer and fuzz trees: optimised a little, with line tables (inlined frames
+# included), which is all a sanitizer report or a fuzzer's crash stack reads. Full debug information
+# made every compile a sixth slower and every library several times larger. A tree for a debugger:
+# KORVANE_DEBUG_FLAGS="-g -O1" before its first configure.
+debug_flags=${KORVANE_DEBUG_FLAGS:--g1 -O1}
+
 # configure_tree <dir> <cmake args...>: configures once; later runs let Ninja re-run CMake itself.
 configure_tree() {
   local dir=$1; shift
@@ -23,6 +29,6 @@ configure_fuzz_tree() {
   if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  configure_tree "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  configure_tree "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" -DCMAKE_C_FLAGS_DEBUG="$debug_flags" -DKORVANE_COMPRESS_DEBUG=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKORVANE_FUZZ=ON "${launcher[@]}"
 }
