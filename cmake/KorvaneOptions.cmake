@@ -46,6 +46,14 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND KORVANE_COMPRESS_DEBUG)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# A tree whose objects a compiler cache shares with other clones (scripts/test's trees: the cache
+# hashes paths relative to the clone and not the build folder) names its build folder "." in the
+# debug information, so that an object made in one clone reads the same in any other.
+option(KORVANE_RELATIVE_BUILD_DIR "Name the build folder \".\" in the debug information" OFF)
+if(KORVANE_RELATIVE_BUILD_DIR)
+  add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
+endif()
+
 # Source locations in log lines and diagnostics read relative to the project (src/kit/...), not as
 # paths of the machine that built them. A compiler cache with a base folder hands the compiler
 # source paths relative to the build tree (../../src/...), so that form is mapped too.
