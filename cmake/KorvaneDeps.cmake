@@ -73,8 +73,10 @@ message(STATUS "Dear ImGui ${KORVANE_IMGUI_VERSION} from ${KORVANE_IMGUI_DIR}")
 
 if(NOT TARGET imgui)
   set(_i ${KORVANE_IMGUI_DIR})
+  # Without imgui_demo.cpp: nothing shows ImGui's demo or style windows, and it was one of the
+  # longest compiles of every tree.
   add_library(imgui STATIC
-    ${_i}/imgui.cpp ${_i}/imgui_draw.cpp ${_i}/imgui_tables.cpp ${_i}/imgui_widgets.cpp ${_i}/imgui_demo.cpp
+    ${_i}/imgui.cpp ${_i}/imgui_draw.cpp ${_i}/imgui_tables.cpp ${_i}/imgui_widgets.cpp
     ${_i}/misc/cpp/imgui_stdlib.cpp
     ${_i}/backends/imgui_impl_sdl3.cpp ${_i}/backends/imgui_impl_opengl3.cpp ${_i}/backends/imgui_impl_vulkan.cpp)
   target_include_directories(imgui SYSTEM PUBLIC ${_i} ${_i}/backends ${_i}/misc/cpp)

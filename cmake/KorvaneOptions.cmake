@@ -35,11 +35,23 @@ if(KORVANE_SANITIZE_THREAD)
   add_link_options(-fsanitize=thread)
 endif()
 
-# Debug trees compress their debug sections: a sanitizer tree links some ninety test binaries, each
-# with its own copy of the layers' debug information, and takes a third less disk this way.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+# Debug trees with full debug information compress it: a sanitizer tree links some ninety test
+# binaries and takes a third less disk this way. The trees scripts/test builds carry line tables only
+# (-g1), already small, and leave them uncompressed: a sanitizer report, or LeakSanitizer matching a
+# suppression, symbolizes through every loaded library, and inflating their compressed sections
+# added seconds to each such process.
+option(KORVANE_COMPRESS_DEBUG "Compress the debug sections of a Debug tree" ON)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND KORVANE_COMPRESS_DEBUG)
   add_compile_options(-gz=zlib)
   add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
+# A tree whose objects a compiler cache shares with other clones (scripts/test's trees: the cache
+# hashes paths relative to the clone and not the build folder) names its build folder "." in the
+# debug information, so that an object made in one clone reads the same in any other.
+option(KORVANE_RELATIVE_BUILD_DIR "Name the build folder \".\" in the debug information" OFF)
+if(KORVANE_RELATIVE_BUILD_DIR)
+  add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 endif()
 
 # Source locations in log lines and diagnostics read relative to the project (src/kit/...), not as

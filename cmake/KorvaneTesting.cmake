@@ -11,6 +11,12 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# What every test runs with. No session bus: with a display but no bus (Xvfb, CI) libdbus tries to
+# autolaunch one for SDL's start-up and leaks its read buffer when that fails, and LeakSanitizer then
+# symbolizes the whole process to match the suppression, seconds per test. Tests also have no
+# business with the desktop's bus.
+set(KORVANE_TEST_ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
+
 # Everything the ThreadSanitizer run needs: scripts/test builds only this target in that tree.
 add_custom_target(korvane_concurrency_tests)
 
@@ -43,7 +49,7 @@ function(korvane_add_test name)
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests
     TEST_LIST ${name}_TESTS
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}")
   # Labels are set by a script of our own that CTest runs after discovery: discovery flattens a
   # list-valued property, so a second label would turn into a property name.
   set(_labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
@@ -56,6 +62,7 @@ function(korvane_add_test name)
     list(REMOVE_ITEM _shuffled_labels concurrency)
     add_test(NAME Shuffled.${name} COMMAND ${name} --gtest_shuffle --gtest_repeat=2
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-    set_tests_properties(Shuffled.${name} PROPERTIES LABELS "${_shuffled_labels};shuffled" TIMEOUT 900)
+    set_tests_properties(Shuffled.${name} PROPERTIES LABELS "${_shuffled_labels};shuffled" TIMEOUT 900
+      ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}")
   endif()
 endfunction()

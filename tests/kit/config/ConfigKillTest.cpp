@@ -1,5 +1,6 @@
 #include "kit/config/Config.h"
 
+#include "support/CaseCount.h"
 #include "support/KillHarness.h"
 #include "support/TempDir.h"
 
@@ -40,11 +41,11 @@ TEST(ConfigKill, KilledSavesLeaveAWholeSettingsFile) {
         documents.insert(documents.begin(), ReadText(path));
     }
 
-    constexpr int kRounds = 1000;
+    const int kills = KorvaneTest::CaseCount(250);
     int whole = 0;
     int temporaryLeft = 0;
     const int rounds = KorvaneTest::RunKilledWriters(
-        kRounds, 20261219, 4000,
+        kills, 20261219, 4000,
         [&] {
             Kit::Config config(path.string(), nullptr);
             for (int i = 0;; ++i) {
@@ -70,10 +71,10 @@ TEST(ConfigKill, KilledSavesLeaveAWholeSettingsFile) {
             }
             return true;
         });
-    EXPECT_EQ(rounds, kRounds);
-    EXPECT_EQ(whole, kRounds);
+    EXPECT_EQ(rounds, kills);
+    EXPECT_EQ(whole, kills);
     // Not a requirement, only a sign that kills landed inside saves too.
-    std::printf("[kill] %d of %d kills left a temporary file behind\n", temporaryLeft, kRounds);
+    std::printf("[kill] %d of %d kills left a temporary file behind\n", temporaryLeft, kills);
 }
 
 } // namespace

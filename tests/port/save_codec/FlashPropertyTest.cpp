@@ -1,9 +1,12 @@
 // Whole flash images built from random records and damaged the ways real saves are: the document
 // round trip, edits and the repair must hold for every one of them. The seed is printed;
-// KORVANE_FLASH_SEED=<n> runs one chosen image.
+// KORVANE_FLASH_SEED=<n> runs one chosen image, KORVANE_TEST_DEPTH=<n> n times as many. Each image
+// damages about a quarter of its records in every way the generator knows, so a few dozen images
+// already meet each kind many times.
 #include "port/save_codec/FlashDocument.h"
 #include "port/save_codec/FlashRepair.h"
 
+#include "support/CaseCount.h"
 #include "support/FlashImages.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +28,8 @@ std::vector<std::uint64_t> Seeds() {
         return {std::strtoull(chosen, nullptr, 0)};
     }
     std::vector<std::uint64_t> seeds;
-    for (std::uint64_t i = 0; i < 250; ++i) {
+    const auto count = static_cast<std::uint64_t>(KorvaneTest::CaseCount(32));
+    for (std::uint64_t i = 0; i < count; ++i) {
         seeds.push_back(0xF1A5'0000 + i);
     }
     return seeds;

@@ -7,6 +7,7 @@
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/LumoText.h"
 
+#include "support/CaseCount.h"
 #include "support/Gen1Saves.h"
 
 #include <gtest/gtest.h>
@@ -483,7 +484,8 @@ RandomEdit EditOneField(const json& base, std::mt19937& random, bool partyWritab
 
 TEST(EncodeGen1Save, PropertyEditsComeBack) {
     std::mt19937 random(78);
-    for (int round = 0; round < 60; ++round) {
+    const int rounds = KorvaneTest::CaseCount(30);
+    for (int round = 0; round < rounds; ++round) {
         const bool built = round % 2 == 0;
         const Bytes image = built ? BuiltSave(random) : RandomSave(random);
         const json base = json::parse(Decode(image).dump());

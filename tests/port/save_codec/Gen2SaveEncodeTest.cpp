@@ -6,6 +6,7 @@
 #include "port/save_codec/Gen2MonList.h"
 #include "port/save_codec/LumoText.h"
 
+#include "support/CaseCount.h"
 #include "support/Gen2Saves.h"
 
 #include <gtest/gtest.h>
@@ -573,7 +574,9 @@ RandomEdit EditOneField(const json& unedited, std::mt19937& random, bool built) 
 
 TEST(Gen2SaveEncode, PropertyEditsComeBack) {
     std::mt19937 random(79);
-    for (int round = 0; round < 48; ++round) {
+    // Every fourth round meets each of the four kinds (layout, built or random) again.
+    const int rounds = KorvaneTest::CaseCount(24);
+    for (int round = 0; round < rounds; ++round) {
         const bool quartzel = round % 4 < 2;
         const bool built = round % 2 == 0;
         const Bytes image = built ? BuiltSave(quartzel, random) : RandomSave(quartzel, random);
