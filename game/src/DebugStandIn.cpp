@@ -7,6 +7,8 @@ extern "C" {
 
 void Profiler_MarkMain(int32_t) {}
 
+void Profiler_MarkAudio(void) {}
+
 void Profiler_MarkTask(int32_t) {}
 
 void Profiler_MarkTaskExtra(void) {}

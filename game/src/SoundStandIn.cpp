@@ -1,12 +1,28 @@
-// The sound front end is not part of this build yet: the frame step and the stop do nothing, and
-// the game is silent. The front end replaces this file.
+// The parts of the sound front end that are not part of this build yet: music, fades and the sound
+// scenes start nothing, a scene load is done at once, and the per-frame step only hands the queued
+// commands to the driver. The front end replaces this file.
 
-#include "game/Sound.h"
+#include "game/audio/AudioCmdQueue.h"
+#include "game/audio/AudioThread.h"
+#include "game/audio/SoundFrontEnd.h"
 
 extern "C" {
 
-void Sound_FrameUpdate(void) {}
+void Sound_UpdateFrame(void) {
+    Audio_TakeFrameTicks();
+    Audio_SendCmdQueue();
+}
 
-void Sound_StopAll(void) {}
+void Sound_PlayMusic(int32_t /*song*/) {}
+
+void Sound_FadeOutAll(int32_t /*frames*/) {}
+
+void Sound_LoadScene(int32_t /*scene*/, int32_t /*arenaKind*/, int32_t /*subKind*/) {}
+
+int32_t Sound_IsSceneLoaded(void) {
+    return 1;
+}
+
+void Sound_ApplyScene(void) {}
 
 } // extern "C"

@@ -13,6 +13,8 @@ extern "C" {
 
 /* Marks 0..3 of the main thread's frame (the video thread sets them). */
 void Profiler_MarkMain(int32_t mark);
+/* One more timestamp of the main thread's frame (the audio thread's frame start and end). */
+void Profiler_MarkAudio(void);
 /* Marks of the scheduler's task phases: 0 graphics start, 1 graphics end, 2 display done. */
 void Profiler_MarkTask(int32_t mark);
 /* One more timestamp of the scheduler (an audio task's start or end). */

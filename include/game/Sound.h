@@ -1,15 +1,39 @@
 #pragma once
 
-/* What the engine core calls of the game's sound front end. */
+/* What the engine core calls of the game's sound: the per-frame step, the halt, the scenes and the
+ * music, pausing and waiting for silence, and the sound options. */
+
+#include <stdbool.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* The sound front end's step of one game frame. */
-void Sound_FrameUpdate(void);
-/* Stops every sound the game plays. */
-void Sound_StopAll(void);
+/* The sound front end's step of one game frame, when the port's audio is on. */
+void Sound_UpdateIfEnabled(void);
+/* Stops the driver and the audio thread's frames; the reset and the fatal-error screen call it. */
+void Sound_Halt(void);
+/* Frames are made while not paused; the new running flag. */
+int32_t Sound_SetPaused(bool paused);
+/* Waits retrace by retrace while a voice sounds; the number of waits (0 with the port's audio
+ * off). */
+uint32_t Sound_WaitUntilSilent(void);
+/* The output mode of an options-screen choice, from the game's table (0 outside it). */
+int32_t Sound_GetOutputModeForOption(int32_t choice);
+/* Fades every sound out over frames times the current screen's frame step. */
+void Sound_FadeOutAllScaled(int32_t frames);
+/* The next Sound_SetScene loads even the current scene. */
+void Sound_ResetScene(void);
+/* The next request for scene 2 loads scene 11. */
+void Sound_MarkScenePending(void);
+/* The next Sound_ChangeMusic starts even the current song. */
+void Sound_ResetCurrentSong(void);
+/* Switches the sound scene (waiting for silence, the load and its apply) when it differs from the
+ * current one: 1 switched, 0 unchanged. */
+int32_t Sound_SetScene(int32_t scene, int32_t a, int32_t b);
+/* Starts the song unless it is the current one; 0. */
+int32_t Sound_ChangeMusic(int32_t song);
 
 #ifdef __cplusplus
 }
