@@ -241,6 +241,15 @@ AudioTask* Audio_RunFrame(void) {
         s.stopCounter += 1;
     }
 
+    // A profile without an output rate (the game's data holds no sound) has nothing to render; its
+    // commands still run, so a reset can leave it.
+    if (s.targetSamplesPerFrame == 0) {
+        if (s.resetStatus == 0) {
+            Audio_DrainCmdQueue();
+        }
+        return nullptr;
+    }
+
     // 11.
     s.currentTask = &s.taskRecords[s.taskBufferToggle];
     s.currentListEnd = s.commandLists[s.taskBufferToggle];

@@ -114,14 +114,16 @@ TEST_F(AudioCmdQueueTest, CommandsAfterAMarkerRunInALaterFrame) {
 }
 
 TEST_F(AudioCmdQueueTest, ChannelCommandsReachTheMaskedChannelsAndOnlyTheProfilesPlayers) {
-    Start(5);
+    // A row of four players (five or more give six).
+    Start(4);
+    ASSERT_EQ(gSoundDriver.sequencePlayerCount, 4);
     // Channel 255 goes by the player's mask.
     Audio_QueueCmdU16(0x90000000u, 0x8001);
     Audio_QueueCmdS8(0x0600FF03u, 42);
-    // Player 5 and 6 lie outside a profile of five players; global ops from 0xE0 take any player byte.
-    Audio_QueueCmdS8(0x46050000u, 9);
+    // Players 4 and 6 lie outside the profile's; global ops from 0xE0 take any player byte.
+    Audio_QueueCmdS8(0x46040000u, 9);
     Audio_QueueCmdS8(0x46060000u, 9);
-    Audio_QueueCmdS8(0x06050000u, 9);
+    Audio_QueueCmdS8(0x06040000u, 9);
     Audio_QueueCmdS8(0xF0090000u, 3);
     // Mute exactly the profile's players.
     Audio_QueueCmdS32(0xF1FF0000u, 0);
@@ -131,11 +133,11 @@ TEST_F(AudioCmdQueueTest, ChannelCommandsReachTheMaskedChannelsAndOnlyTheProfile
     for (int c = 0; c < 16; ++c) {
         EXPECT_EQ(Channel(c).ioPorts[3], c == 0 || c == 15 ? 42 : 255) << "channel " << c;
     }
-    EXPECT_EQ(Port(0, 5), 255);
-    EXPECT_EQ(Channel(0, 5).ioPorts[0], 255);
+    EXPECT_EQ(Port(0, 4), 255);
+    EXPECT_EQ(Channel(0, 4).ioPorts[0], 255);
     EXPECT_EQ(gSoundDriver.soundMode, 3);
     for (int p = 0; p < 6; ++p) {
-        EXPECT_EQ((SoundDriver_Player(p)->flags & SEQ_PLAYER_MUTED) != 0, p < 5) << "player " << p;
+        EXPECT_EQ((SoundDriver_Player(p)->flags & SEQ_PLAYER_MUTED) != 0, p < 4) << "player " << p;
     }
 }
 

@@ -39,17 +39,25 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-// What reached the output, from the audio thread.
-struct Output {
-    std::mutex mutex;
-    std::vector<std::pair<const void*, Samples>> buffers;
+// In the order they happened: the buffers the interpreter filled (on the test's thread) and those
+// handed to the output (on the audio thread).
+struct BufferEvent {
+    bool queued;
+    const void* buffer;
+    Samples samples;
 };
-Output sOutput;
+struct BufferLog {
+    std::mutex mutex;
+    std::vector<BufferEvent> events;
+    void Add(bool queued, const void* buffer, const std::int16_t* samples, std::size_t count) {
+        std::lock_guard lock(mutex);
+        events.push_back({queued, buffer, Samples(samples, samples + count)});
+    }
+};
+BufferLog sBuffers;
 
 std::int32_t QueueBuffer(const void* pcm, std::uint32_t bytes) {
-    const auto* samples = static_cast<const std::int16_t*>(pcm);
-    std::lock_guard lock(sOutput.mutex);
-    sOutput.buffers.emplace_back(pcm, Samples(samples, samples + bytes / 2));
+    sBuffers.Add(true, pcm, static_cast<const std::int16_t*>(pcm), bytes / 2);
     return 0;
 }
 
@@ -76,8 +84,8 @@ class AudioThreadTest : public EngineTest {
         Port_ResetAudioAddressesForTests();
         Port_ResetAudioTaskInterpreterForTests();
         {
-            std::lock_guard lock(sOutput.mutex);
-            sOutput.buffers.clear();
+            std::lock_guard lock(sBuffers.mutex);
+            sBuffers.events.clear();
         }
         GameApplication app{};
         app.Port_SetAudioRate = [](std::uint32_t asked) { return static_cast<std::int32_t>(asked); };
@@ -154,16 +162,13 @@ TEST_F(AudioThreadTest, ASequenceStartedByCommandReachesTheOutput) {
     data.profiles[0].sampleRate = 8000;
     data.profiles[0].reverbCount = 0;
 
-    // Each buffer as the interpreter left it, by its address.
-    std::mutex mutex;
-    std::map<const void*, Samples> filled;
+    // The frame that made the task is the audio thread's last: its buffer is the one filled.
     int ran = 0;
     mAudioTask = [&](const AudioListCmd* list, std::uint32_t bytes) {
         Port_RunAudioTask(list, bytes);
         const SoundDriverState& d = gSoundDriver;
         const std::int16_t* buffer = d.aiBuffers[d.aiBufferIndex];
-        std::lock_guard lock(mutex);
-        filled[buffer] = Samples(buffer, buffer + 2 * d.aiBufferLengths[d.aiBufferIndex]);
+        sBuffers.Add(false, buffer, buffer, 2 * static_cast<std::size_t>(d.aiBufferLengths[d.aiBufferIndex]));
         ++ran;
     };
     RunWithAudio([] {
@@ -176,17 +181,24 @@ TEST_F(AudioThreadTest, ASequenceStartedByCommandReachesTheOutput) {
     });
 
     EXPECT_GE(ran, 6);
-    std::lock_guard lock(sOutput.mutex);
-    ASSERT_GE(sOutput.buffers.size(), 6u);
+    std::lock_guard lock(sBuffers.mutex);
+    std::map<const void*, const Samples*> filled;
+    int handed = 0;
     int sounding = 0;
-    for (const auto& [pointer, samples] : sOutput.buffers) {
-        const auto left = filled.find(pointer);
-        if (left == filled.end() || left->second.size() != samples.size()) {
+    for (const BufferEvent& e : sBuffers.events) {
+        if (!e.queued) {
+            filled[e.buffer] = &e.samples;
             continue;
         }
-        ASSERT_EQ(samples, left->second);
-        sounding += std::any_of(samples.begin(), samples.end(), [](std::int16_t v) { return v != 0; }) ? 1 : 0;
+        const auto left = filled.find(e.buffer);
+        if (left == filled.end()) {
+            continue; // not rendered yet: the first frames hand over the start-up's silence
+        }
+        ++handed;
+        ASSERT_EQ(e.samples, *left->second) << "handed over as the interpreter left it";
+        sounding += std::any_of(e.samples.begin(), e.samples.end(), [](std::int16_t v) { return v != 0; }) ? 1 : 0;
     }
+    EXPECT_GE(handed, 4);
     EXPECT_GE(sounding, 3) << "the note sounds in the buffers handed over";
 }
 
