@@ -46,14 +46,19 @@ struct AudioFrameBench {
         std::uint32_t seed = 7;
         for (std::size_t i = 0; i < bank.size(); ++i) {
             seed = seed * 1664525u + 1013904223u;
-            bank[i] = i % 9 == 0 ? static_cast<std::uint8_t>((seed >> 28) % 8 << 4) : static_cast<std::uint8_t>(seed >> 24);
+            bank[i] = i % 9 == 0 ? static_cast<std::uint8_t>((seed >> 28) % 8 << 4)
+                                 : static_cast<std::uint8_t>(seed >> 24);
         }
         SoundFontBuilder f(1);
         const std::uint32_t envelope = f.Envelope();
         const std::uint32_t loop = f.Loop(160, 256 * 16, -1, 256 * 16);
         const std::uint32_t book = f.Book(2, 2);
-        const std::uint32_t sample = f.Sample({.codec = 0, .medium = 0, .size = static_cast<std::uint32_t>(bank.size()),
-                                               .data = 0, .loop = loop, .book = book});
+        const std::uint32_t sample = f.Sample({.codec = 0,
+                                               .medium = 0,
+                                               .size = static_cast<std::uint32_t>(bank.size()),
+                                               .data = 0,
+                                               .loop = loop,
+                                               .book = book});
         f.SetInstrument(0, f.Instrument(0, 127, 0x40, envelope, {}, {sample, 1.0f}, {}));
 
         SeqAssembler s;

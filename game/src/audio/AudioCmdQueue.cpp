@@ -86,10 +86,11 @@ void Append(std::uint32_t word, std::uint64_t value) {
         // 255 commands wait to be sent: the slot before them is kept free.
         q.droppedCount += 1;
         if (!sDropSaid.exchange(true)) {
-            std::fprintf(stderr,
-                         "[audio] the sound command queue is full: command 0x%08X and any further ones before "
-                         "the next send are dropped\n",
-                         word);
+            std::fprintf(
+                stderr,
+                "[audio] the sound command queue is full: command 0x%08X and any further ones before "
+                "the next send are dropped\n",
+                word);
         }
         return;
     }

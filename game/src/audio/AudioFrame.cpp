@@ -78,8 +78,8 @@ void CollectSampleDmas() {
 // the buffer's size.
 std::int16_t SamplesThisFrame(std::uint32_t queuedBytes) {
     const SoundDriverState& s = S();
-    const std::int32_t wanted = static_cast<std::int32_t>(s.targetSamplesPerFrame) -
-                                static_cast<std::int32_t>(queuedBytes / 4);
+    const std::int32_t wanted =
+        static_cast<std::int32_t>(s.targetSamplesPerFrame) - static_cast<std::int32_t>(queuedBytes / 4);
     auto samples = static_cast<std::int16_t>((wanted & ~15) + 144);
     samples = std::max(samples, s.minSamplesPerFrame);
     samples = std::min(samples, s.maxSamplesPerFrame);
@@ -188,8 +188,8 @@ AudioTask* Audio_RunFrame(void) {
     // 1.
     s.frameCounter = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.frameCounter) + 1);
     const std::int32_t n = std::max<std::int32_t>(s.retracesPerTask, 1);
-    const std::int32_t phase = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.frameCounter) %
-                                                         static_cast<std::uint32_t>(n));
+    const std::int32_t phase =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(s.frameCounter) % static_cast<std::uint32_t>(n));
     if (phase != 0) {
         CallFrameHook();
         return phase + 1 == n ? sPendingTask : nullptr;
@@ -347,8 +347,8 @@ void Audio_GetFontSampleBanks(int32_t fontId, uint8_t* bank1, uint8_t* bank2) {
 
 uint8_t Audio_GetChannelPort(int32_t player, int32_t channel, int32_t port) {
     const SeqPlayer* p = SoundDriver_Player(player);
-    if (p == nullptr || (p->flags & SEQ_PLAYER_ENABLED) == 0 || channel < 0 || channel >= SEQ_PLAYER_CHANNELS ||
-        port < 0 || port >= 8 || p->channels[channel] == nullptr) {
+    if (p == nullptr || (p->flags & SEQ_PLAYER_ENABLED) == 0 || channel < 0 ||
+        channel >= SEQ_PLAYER_CHANNELS || port < 0 || port >= 8 || p->channels[channel] == nullptr) {
         return 255;
     }
     return p->channels[channel]->ioPorts[port];
@@ -360,7 +360,8 @@ uint8_t Audio_GetPlayerPort(int32_t player, int32_t port) {
 }
 
 void Audio_SetExternalPool(void* buffer, uint32_t size) {
-    SoundHeap_InitPool(&S().externalPool, buffer, static_cast<std::int32_t>(std::min<std::uint32_t>(size, INT32_MAX)));
+    SoundHeap_InitPool(&S().externalPool, buffer,
+                       static_cast<std::int32_t>(std::min<std::uint32_t>(size, INT32_MAX)));
 }
 
 void Audio_ClearExternalPool(void) {
@@ -443,8 +444,9 @@ void Audio_WritebackCache(void* address, int32_t length) {
 // ---- 5. Step tables ----
 
 void Audio_SelectStepTable(int32_t row) {
-    sStepRow = row >= 0 && row < SOUND_STEP_ROWS ? gSoundStepRows + static_cast<std::size_t>(row) * SOUND_STEP_ROW_BYTES
-                                                 : nullptr;
+    sStepRow = row >= 0 && row < SOUND_STEP_ROWS
+                   ? gSoundStepRows + static_cast<std::size_t>(row) * SOUND_STEP_ROW_BYTES
+                   : nullptr;
 }
 
 int32_t Audio_GetStepLength(int32_t position) {

@@ -3,15 +3,15 @@
 
 #include "game/audio/AudioThread.h"
 
-#include "game/Debug.h"
-#include "game/Scheduler.h"
-#include "game/Screens.h"
-#include "game/Sound.h"
 #include "game/audio/AudioDma.h"
 #include "game/audio/AudioFrame.h"
 #include "game/audio/LumoSound.h"
 #include "game/audio/SoundData.h"
 #include "game/audio/SoundFrontEnd.h"
+#include "game/Debug.h"
+#include "game/Scheduler.h"
+#include "game/Screens.h"
+#include "game/Sound.h"
 
 #include "SoundTables.h"
 
@@ -29,7 +29,7 @@
 #include <cstring>
 
 // The audio frame's task is copied whole into the scheduler's record, which the task runner reads.
-#define KORVANE_SAME_FIELD(field, spField)                                                                 \
+#define KORVANE_SAME_FIELD(field, spField)                                                                   \
     static_assert(offsetof(AudioTask, field) == offsetof(SpTask, spField), "AudioTask and SpTask differ")
 static_assert(sizeof(AudioTask) == sizeof(SpTask), "AudioTask and SpTask differ in size");
 KORVANE_SAME_FIELD(type, type);

@@ -32,7 +32,9 @@ class AudioCmdQueueTest : public SoundFixture {
         Audio_QueueCmdS8(0x46000000u | port, static_cast<std::int8_t>(value));
     }
     static std::uint8_t Port(int port, int player = 0) { return SoundDriver_Player(player)->ioPorts[port]; }
-    static SeqChannel& Channel(int index, int player = 0) { return *SoundDriver_Player(player)->channels[index]; }
+    static SeqChannel& Channel(int index, int player = 0) {
+        return *SoundDriver_Player(player)->channels[index];
+    }
 };
 
 TEST_F(AudioCmdQueueTest, AFullRingDropsFurtherCommandsAndSaysSoOnce) {

@@ -71,10 +71,10 @@ TEST_F(AudioFrameTest, TheSampleCountFollowsWhatTheOutputStillHolds) {
         std::uint32_t queuedBytes;
         std::int16_t samples;
     };
-    for (const Case c : {Case{1, 0, 560},                 // 544 + 144, lowered to the longest
-                         Case{1, (544 - 410) * 4, 544},  // 410 rounds down to 400, + 144
-                         Case{1, 1600, 528},             // 144 + 144, raised to the shortest
-                         Case{1, 8000, 528},             // nothing wanted: 144, then the shortest
+    for (const Case c : {Case{1, 0, 560},               // 544 + 144, lowered to the longest
+                         Case{1, (544 - 410) * 4, 544}, // 410 rounds down to 400, + 144
+                         Case{1, 1600, 528},            // 144 + 144, raised to the shortest
+                         Case{1, 8000, 528},            // nothing wanted: 144, then the shortest
                          Case{2, 0, AUDIO_AI_BUFFER_FRAMES}}) {
         SCOPED_TRACE(c.queuedBytes);
         SCOPED_TRACE(c.retraces);
@@ -250,12 +250,13 @@ TEST_F(AudioFrameTest, LayerQueriesNeedTheLayersOwnSampleNote) {
     const Case cases[] = {
         {"player off", [](SeqPlayer& p, SeqChannel&, SeqLayer&, Note&, SeqLayer&) { p.flags = 0; }},
         {"channel off", [](SeqPlayer&, SeqChannel& c, SeqLayer&, Note&, SeqLayer&) { c.flags = 0; }},
-        {"no note on", [](SeqPlayer&, SeqChannel&, SeqLayer& l, Note&, SeqLayer&) { l.flags = SEQ_LAYER_ENABLED; }},
+        {"no note on",
+         [](SeqPlayer&, SeqChannel&, SeqLayer& l, Note&, SeqLayer&) { l.flags = SEQ_LAYER_ENABLED; }},
         {"taken over", [](SeqPlayer&, SeqChannel&, SeqLayer&, Note& n, SeqLayer& o) { n.parentLayer = &o; }},
-        {"a wave", [](SeqPlayer&, SeqChannel&, SeqLayer&, Note& n, SeqLayer&) {
-             n.sampleState.mode = NOTE_MODE_SYNTHETIC_WAVE;
-         }},
-        {"no sound", [](SeqPlayer&, SeqChannel&, SeqLayer&, Note& n, SeqLayer&) { n.sampleState.sound = nullptr; }},
+        {"a wave", [](SeqPlayer&, SeqChannel&, SeqLayer&, Note& n,
+                      SeqLayer&) { n.sampleState.mode = NOTE_MODE_SYNTHETIC_WAVE; }},
+        {"no sound",
+         [](SeqPlayer&, SeqChannel&, SeqLayer&, Note& n, SeqLayer&) { n.sampleState.sound = nullptr; }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -276,7 +277,7 @@ TEST_F(AudioFrameTest, LayerQueriesNeedTheLayersOwnSampleNote) {
 TEST_F(AudioFrameTest, StepTablesGiveEachBandItsStepLength) {
     // Row 1: limits 10, 20, 30, then 32767; bands pick lengths 4, 5, 0 and 8.
     std::uint8_t* row = gSoundStepRows + SOUND_STEP_ROW_BYTES;
-    const std::int16_t limits[15] = {10, 20, 30, 32767, 32767, 32767, 32767, 32767,
+    const std::int16_t limits[15] = {10,    20,    30,    32767, 32767, 32767, 32767, 32767,
                                      32767, 32767, 32767, 32767, 32767, 32767, 32767};
     for (int i = 0; i < 15; ++i) {
         SoundDataBuilder::Be16(row + 2 * i, static_cast<std::uint16_t>(limits[i]));

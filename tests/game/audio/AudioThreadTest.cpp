@@ -6,12 +6,12 @@
 #include "AdpcmSample.h"
 
 #include "game/Application.h"
-#include "game/Scheduler.h"
-#include "game/Sound.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioFrame.h"
 #include "game/audio/AudioThread.h"
 #include "game/audio/SoundDriver.h"
+#include "game/Scheduler.h"
+#include "game/Sound.h"
 
 #include "port/runtime/AudioAddressRegistry.h"
 #include "port/runtime/AudioTaskInterpreter.h"
@@ -138,13 +138,17 @@ TEST_F(AudioThreadTest, ASequenceStartedByCommandReachesTheOutput) {
     SoundFontBuilder f(1);
     const std::uint32_t envelope = f.Here();
     f.bytes.insert(f.bytes.end(), {0x00, 0x01, 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
-    const std::uint32_t loop = f.Loop(tone.loop.start, tone.loop.end, tone.loop.count, tone.loop.sampleEnd, false);
+    const std::uint32_t loop =
+        f.Loop(tone.loop.start, tone.loop.end, tone.loop.count, tone.loop.sampleEnd, false);
     f.bytes.insert(f.bytes.end(), tone.loop.state, tone.loop.state + sizeof tone.loop.state);
     const std::uint32_t book = f.Book(2, 1, 0);
     f.bytes.insert(f.bytes.end(), 32, 0);
-    const std::uint32_t sample = f.Sample(
-        {.codec = 0, .medium = 0, .size = static_cast<std::uint32_t>(tone.bytes.size()), .data = 0, .loop = loop,
-         .book = book});
+    const std::uint32_t sample = f.Sample({.codec = 0,
+                                           .medium = 0,
+                                           .size = static_cast<std::uint32_t>(tone.bytes.size()),
+                                           .data = 0,
+                                           .loop = loop,
+                                           .book = book});
     f.SetInstrument(0, f.Instrument(0, 127, 0, envelope, {}, {sample, 1.0f}, {}));
     data.fonts = {SoundEntry::FontBytes(f.bytes, SOUND_POLICY_PERSISTENT, 1, 0, 0, 0)};
     data.banks = {SoundEntry{}};
@@ -196,7 +200,8 @@ TEST_F(AudioThreadTest, ASequenceStartedByCommandReachesTheOutput) {
         }
         ++handed;
         ASSERT_EQ(e.samples, *left->second) << "handed over as the interpreter left it";
-        sounding += std::any_of(e.samples.begin(), e.samples.end(), [](std::int16_t v) { return v != 0; }) ? 1 : 0;
+        sounding +=
+            std::any_of(e.samples.begin(), e.samples.end(), [](std::int16_t v) { return v != 0; }) ? 1 : 0;
     }
     EXPECT_GE(handed, 4);
     EXPECT_GE(sounding, 3) << "the note sounds in the buffers handed over";
