@@ -56,6 +56,11 @@ std::uint32_t QueuedOutputBytes() {
     return remaining != nullptr ? remaining() : 0;
 }
 
+void DrainQueue(MessageQueue* queue) {
+    while (Port_RecvMesg64(queue, nullptr, 0) == 0) {
+    }
+}
+
 // Step 7: every answer of the transfers the last frame started.
 void CollectSampleDmas() {
     SoundDriverState& s = S();
@@ -69,8 +74,7 @@ void CollectSampleDmas() {
     for (std::int32_t i = 0; i < missing; ++i) {
         Port_RecvMesg64(queue, nullptr, 1);
     }
-    while (Port_RecvMesg64(queue, nullptr, 0) == 0) {
-    }
+    DrainQueue(queue);
     s.pendingDmaCount = 0;
 }
 
@@ -100,11 +104,6 @@ void FillTask(AudioTask& task, AudioListCmd* list, std::int32_t commands) {
     task.stackSize = 0;
     task.data = list;
     task.dataSize = static_cast<std::uint32_t>(commands) * sizeof(AudioListCmd);
-}
-
-void DrainQueue(MessageQueue* queue) {
-    while (Port_RecvMesg64(queue, nullptr, 0) == 0) {
-    }
 }
 
 std::int32_t RequestReset(std::uint8_t profile, bool mayWait) {
