@@ -1,6 +1,6 @@
 // The game's Cartlink driver and its record streams are not part of this build yet: no cartridge is
-// ever found, so no port is active and no record is read. Only the poll mask is kept, so that a
-// caller restores what it saved. The driver replaces this file.
+// ever found, so no record is read. Only the poll mask is kept, so that a caller restores what it
+// saved. The driver replaces this file.
 
 #include "game/Cartlink.h"
 
@@ -14,12 +14,18 @@ std::atomic<std::uint32_t> sPollMask{0};
 
 extern "C" {
 
-uint32_t Cartlink_SetPollMask(uint32_t mask) {
-    return sPollMask.exchange(mask);
+void Cartlink_ScanPorts(void) {}
+
+void Cartlink_PollNextPort(void) {}
+
+uint32_t Cartlink_GetPresentMask(void) {
+    return 0;
 }
 
-int32_t Cartlink_GetActivePort(void) {
-    return -1;
+void Cartlink_ReleasePorts(void) {}
+
+uint32_t Cartlink_SetPollMask(uint32_t mask) {
+    return sPollMask.exchange(mask);
 }
 
 int32_t Cartlink_LoadMainData(int32_t) {

@@ -145,4 +145,22 @@ int32_t Fragment_Find(const char* name, FragmentLocation* location) {
     return 0;
 }
 
+int32_t Fragment_LoadNamed(const char* name) {
+    FragmentLocation where{};
+    if (Fragment_Find(name, &where) == 0) {
+        std::fprintf(stderr, "[fragment] this build has no overlay %s\n", name);
+        return 0;
+    }
+    return LoadAndBind(where.defaultSlot, where.romStart, where.romEnd) != nullptr ? 1 : 0;
+}
+
+uint32_t Fragment_RunNamed(const char* name, uint32_t argument, void* pointer) {
+    FragmentLocation where{};
+    if (Fragment_Find(name, &where) == 0) {
+        std::fprintf(stderr, "[fragment] this build has no overlay %s\n", name);
+        return 0;
+    }
+    return Fragment_Run(where.defaultSlot, where.romStart, where.romEnd, argument, pointer);
+}
+
 } // extern "C"

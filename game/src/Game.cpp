@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/Boot.h"
+#include "game/CrashScreen.h"
 #include "game/Dma.h"
 #include "game/Heap.h"
 #include "game/Scheduler.h"
@@ -19,8 +20,8 @@ alignas(16) std::uint8_t sHeapBuffer[GAME_HEAP_BUFFER_SIZE];
 
 GameInterface MakeInterface() {
     GameInterface g{};
-    // The crash screen's start comes with its code.
     g.Pool_InitSystem = Boot_InitMemory;
+    g.Crash_StartThread = Crash_Init;
     g.Video_SetMode = Video_SetMode;
     g.Dma_StartThread = Dma_StartThread;
     g.Sched_StartThread = Sched_Start;

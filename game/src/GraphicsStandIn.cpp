@@ -1,8 +1,9 @@
-// The game's message tables, asset sets, font archive, model banks and species display data are not
-// part of this build yet. Until their code replaces this file no set is ever open: no message,
-// picture, font, model or species name is found, so titles come out empty, callers go on without
-// fonts and pictures and scene slots stay without models. A module that is written takes its
-// functions out of this file.
+// The game's message tables, asset sets, text character set, font archive, model banks, model loader
+// and species display data are not part of this build yet. Until their code replaces this file no
+// set is ever open: no message, picture, font, model or species name is found, so titles come out
+// empty, callers go on without fonts and pictures, scene slots stay without models and the boot
+// loads nothing of them and starts no loader thread. A module that is written takes its functions
+// out of this file.
 
 #include "game/AssetSet.h"
 #include "game/GraphicsServices.h"
@@ -41,6 +42,15 @@ int32_t Message_SetArgNumber(int32_t /*slot*/, int32_t /*value*/) {
     return 0;
 }
 
+void Message_LoadResident(void) {}
+
+// Text and the model loader.
+void* Text_LoadCharset(void) {
+    return nullptr;
+}
+
+void ModelLoader_StartThread(void) {}
+
 // Fonts.
 AssetArchive* FontArchive_Open(void) {
     return nullptr;
@@ -51,6 +61,8 @@ void* FontArchive_LoadFont(AssetArchive*, int32_t) {
 }
 
 // Species display data.
+void Species_LoadDisplayTable(void) {}
+
 const char* Species_GetName(int32_t /*species*/) {
     return nullptr;
 }

@@ -1,7 +1,8 @@
-// The parts of the sound front end that are not part of this build yet: music, fades and the sound
-// scenes start nothing, a scene load is done at once, and the per-frame step only hands the queued
-// commands to the driver. The front end replaces this file.
+// The parts of the sound front end that are not part of this build yet: music, fades, the sound
+// scenes, the battle sound sets and the announcer start nothing, a scene load is done at once, and
+// the per-frame step only hands the queued commands to the driver. The front end replaces this file.
 
+#include "game/Sound.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioThread.h"
 #include "game/audio/SoundFrontEnd.h"
@@ -24,5 +25,11 @@ int32_t Sound_IsSceneLoaded(void) {
 }
 
 void Sound_ApplyScene(void) {}
+
+void Sound_SelectBattleSoundSet(int32_t /*category*/) {}
+
+void Sound_ResetLastSound(void) {}
+
+void Sound_SetAnnouncerEnabled(int32_t /*on*/) {}
 
 } // extern "C"

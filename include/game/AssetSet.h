@@ -19,6 +19,8 @@ void* ModelBank_Load(int32_t n);
 uint32_t ModelBank_GetRoot(int32_t n);
 /* The model of root 0 of entry n built into the arena; null when there is none. */
 void* Model_Create(Arena* arena, int32_t n);
+/* Keeps the resident message groups (65 and 0) from the messages archive; at boot. */
+void Message_LoadResident(void);
 /* The NUL-ended game text of the message; null when there is none. */
 const char* Message_Get(int32_t group, int32_t index);
 /* The message expanded into the buffer (the buffer), the raw text for a null buffer; null when

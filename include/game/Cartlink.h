@@ -15,10 +15,22 @@ void Cartlink_EncodeName(uint8_t* output, const char* text);
 void Cartlink_DecodeName(char* output, const uint8_t* field);
 
 
+/* The scan of the four ports at game start. */
+void Cartlink_ScanPorts(void);
+/* Polls one port's Cartlink, round robin; the pad read calls it after every controller read. */
+void Cartlink_PollNextPort(void);
+/* Bit n: port n holds a known cartridge. */
+uint32_t Cartlink_GetPresentMask(void);
+/* Releases every port the driver opened. */
+void Cartlink_ReleasePorts(void);
 /* Ports polled for cartridges, one bit each; 0 stops polling. Returns the previous mask. */
 uint32_t Cartlink_SetPollMask(uint32_t mask);
-/* The port (0..3) of the current mode's cartridge, -1 when none. */
+/* The port (0..3) of the current mode's cartridge, -1 when none. Not saved; the boot stores -1
+ * here directly, since the setter refuses it. */
+extern int32_t gCartlinkActivePort;
 int32_t Cartlink_GetActivePort(void);
+/* 1 when the port 0..3 was stored; any other value changes nothing and answers 0. */
+int32_t Cartlink_SetActivePort(int32_t port);
 /* Non-zero once the cartridge's main data is loaded. */
 int32_t Cartlink_LoadMainData(int32_t port);
 

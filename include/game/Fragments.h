@@ -49,6 +49,12 @@ typedef struct FragmentLocation {
 } FragmentLocation;
 /* 1 and the location when the registry has the name, else 0. */
 int32_t Fragment_Find(const char* name, FragmentLocation* location);
+/* The overlay of that name loaded into the slot of its console base and left there (Fragment_Load);
+ * 1 when it was loaded. */
+int32_t Fragment_LoadNamed(const char* name);
+/* The overlay of that name run in the slot of its console base (Fragment_Run); its result, or 0 when
+ * the registry has no such name. */
+uint32_t Fragment_RunNamed(const char* name, uint32_t argument, void* pointer);
 
 #ifdef __cplusplus
 }

@@ -17,6 +17,11 @@ AssetSet* Assets_Init(uint16_t flags);
 /* Drops the shared set (its heap region is being released). */
 void Assets_Forget(void);
 
+/* The character-set header of the game's text, loaded once at boot; null when it cannot be. */
+void* Text_LoadCharset(void);
+/* Starts the model loader's thread (id 7, priority 10) with its request queue. */
+void ModelLoader_StartThread(void);
+
 /* The archive of the game's text fonts, entries loaded on demand. */
 AssetArchive* FontArchive_Open(void);
 /* The font of that id, or null. */

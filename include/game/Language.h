@@ -10,6 +10,8 @@ extern "C" {
 #endif
 
 int32_t Lang_IsEnglish(void);
+/* Selects the English (1) or Japanese (0) texts of the game's debug screens. */
+void Text_SetEnglish(int32_t on);
 
 #ifdef __cplusplus
 }

@@ -35,6 +35,15 @@ int32_t Sound_SetScene(int32_t scene, int32_t a, int32_t b);
 /* Starts the song unless it is the current one; 0. */
 int32_t Sound_ChangeMusic(int32_t song);
 
+/* Modes 0-4 (stereo, headset, plain, mono, surround); others are ignored. */
+void Sound_SetOutputMode(int32_t mode);
+/* The battle scene's sound set for a battle category 0..29 (other values use 14). */
+void Sound_SelectBattleSoundSet(int32_t category);
+/* Forgets the last sound value of the front end. */
+void Sound_ResetLastSound(void);
+/* The announcer's voice on or off (the options save bank). */
+void Sound_SetAnnouncerEnabled(int32_t on);
+
 #ifdef __cplusplus
 }
 #endif

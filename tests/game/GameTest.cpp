@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/Boot.h"
+#include "game/CrashScreen.h"
 #include "game/Dma.h"
 #include "game/Heap.h"
 #include "game/Pools.h"
@@ -48,7 +49,7 @@ TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesConversionsAndTheBootEntries) {
     EXPECT_EQ(g->Video_StartThread, &Video_Start);
     EXPECT_EQ(g->FbErase_StartThread, &FbEraser_Start);
     EXPECT_EQ(g->GameFlow_MainThread, &GameMain_Thread);
-    EXPECT_EQ(g->Crash_StartThread, nullptr) << "the crash screen comes with its code";
+    EXPECT_EQ(g->Crash_StartThread, &Crash_Init);
     EXPECT_EQ(g->Audio_StartThread, &Audio_StartThread);
     EXPECT_EQ(Port_HasGameCode(), 1);
 }

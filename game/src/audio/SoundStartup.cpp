@@ -3,6 +3,8 @@
 
 #include "game/audio/SoundFrontEnd.h"
 
+#include "game/Sound.h"
+
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioDma.h"
 #include "game/audio/AudioFrame.h"

@@ -20,8 +20,6 @@ void Sound_InitDriver(void* heap, uint32_t size);
 AudioTask* Sound_RunAudioFrame(void);
 /* Once per game frame; hands the queued commands to the driver. */
 void Sound_UpdateFrame(void);
-/* Modes 0-4 (stereo, headset, plain, mono, surround); others are ignored. */
-void Sound_SetOutputMode(int32_t mode);
 uint32_t Sound_GetActiveVoiceCount(void);
 void Sound_PlayMusic(int32_t song);
 void Sound_FadeOutAll(int32_t frames);

@@ -41,7 +41,9 @@ extern "C" {
  * controller 1 present. 0, or -1 without a control deck. The queue is not read. Main thread only. */
 int osContInit(void* queue, uint8_t* controllerBits, void* statusRecords);
 /* Clears the 4 pad records and fills them from the installed pad read (ConsoleSetPadSource); they
- * stay zero, with a warning, before osContInit or without a pad read. Never calls the deck. */
+ * stay zero, with a warning, before osContInit or without a pad read. Never calls the deck. The
+ * game's code does not call it: it reads its pads through the host runtime's
+ * port_osContGetReadData, which applies the replay, the recording and the pacing. */
 void osContGetReadData(void* padRecords);
 /* Starts (on != 0) or stops the rumble of the record's channel. 0, or -1 without a control deck or
  * for a channel that is not a port with a controller. */

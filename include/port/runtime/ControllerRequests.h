@@ -2,8 +2,12 @@
 
 /* Controller start-up and reads for the game's threads. The kit's start-up must run on the main
  * thread, so a game thread's call is queued and answered by the main-loop step; the caller keeps
- * the run token while it waits, so the game makes no progress until then. */
+ * the run token while it waits, so the game makes no progress until then. The game reads its pads
+ * only through port_osContGetReadData: the console library's osContGetReadData is never called by
+ * the game's code, as a second way to the pads would bypass the replay, the recording and the
+ * pacing that the runtime's pad read applies. */
 
+#include "libtessaro/ControllerPad.h"
 #include "port/runtime/OsRecords.h"
 
 #ifdef __cplusplus
@@ -28,6 +32,9 @@ int32_t port_osContInit(MessageQueue* queue, uint8_t* controllerBits, ContStatus
 void Port_ServiceControllerRequests(void);
 /* A pad read completes at once: message 0 to the queue without blocking; 0. */
 int32_t port_osContStartReadData(MessageQueue* queue);
+/* The four pads of the last read (Port_ReadPads: paced or live, the extra button turned into Z
+ * unless the enhancements hold it back, its press edge kept). Game threads. */
+void port_osContGetReadData(ControllerPad* pads);
 
 #ifdef __cplusplus
 }

@@ -29,10 +29,10 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital};
     Port_InstallApplicationHooks(&runtime);
 
-    // The subtitles, the game's language flag, the castle options and the host's debug entries are
-    // not built yet: their entries stay null and the game's code goes on without them. The
-    // announcer's two entries are the language code's stand-ins for now, the castle table index and
-    // the alternate palettes the enhancements' stand-ins.
+    // Subtitles and the castle options are not built yet: their entries stay null and the game's
+    // code goes on without them. The announcer's two entries are the language code's stand-ins for
+    // now, the castle table index, the alternate palettes and the host's debug entries the
+    // enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -42,6 +42,7 @@ void InstallApplicationHooks() {
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
     game.Lang_DecodeExtendedChar = Lang_DecodeExtendedChar;
     game.Lang_CopyTranslatedGroup = Lang_CopyTranslatedGroup;
+    game.Enh_GetAnalogToDigitalMask = Enh_GetAnalogToDigitalMask;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
@@ -57,6 +58,8 @@ void InstallApplicationHooks() {
     game.AaqShiny_TagToSpecies = AaqShiny_TagToSpecies;
     game.AaqShiny_RecolorRgba5551 = AaqShiny_RecolorRgba5551;
     game.AaqShiny_RecolorRgba8888 = AaqShiny_RecolorRgba8888;
+    game.PortDebug_GetEntryCount = PortDebug_GetEntryCount;
+    game.PortDebug_RunEntry = PortDebug_RunEntry;
     Game_InstallApplication(&game);
 }
 

@@ -30,3 +30,10 @@ extern "C" uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t /*species*
 extern "C" uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t /*species*/) {
     return colour;
 }
+
+// The host's own debug entries are not built yet: the game's debug select screen lists none.
+extern "C" int32_t PortDebug_GetEntryCount(void) {
+    return 0;
+}
+
+extern "C" void PortDebug_RunEntry(int32_t /*entry*/) {}

@@ -117,4 +117,8 @@ int32_t port_osContStartReadData(MessageQueue* queue) {
     return result;
 }
 
+void port_osContGetReadData(ControllerPad* pads) {
+    Port_ReadPads(pads);
+}
+
 } // extern "C"

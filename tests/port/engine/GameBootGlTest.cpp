@@ -2,17 +2,16 @@
 // its threads, its frames reach the renderer, and the window's close ends the program in order, with
 // OpenGL (its error checks on) and with Vulkan (the validation layer on).
 
+#include "support/CommandRun.h"
 #include "support/GameRomBuilder.h"
 #include "support/Requirements.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -29,17 +28,8 @@ ProgramRun RunProgram(const TempDir& home, const std::string& environment, const
         "KIT_HOME='" + home.Path().native() + "' " + environment +
         " PORT_ANY_ROM=1 PORT_HIDDEN_WINDOW=1 PORT_QUIT_AT=40 PORT_TRACE=1 '" KORVANE_PROGRAM "' '" + rom +
         "' 2>&1";
-    ProgramRun run;
-    std::FILE* program = ::popen(command.c_str(), "r");
-    if (program == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, program)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(program);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const KorvaneTest::CommandRun commandRun = KorvaneTest::RunCommand(command);
+    ProgramRun run{commandRun.status, commandRun.output, {}};
     std::ifstream log(home.Path() / "logs/korvane.log");
     run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return run;
@@ -80,13 +70,15 @@ TEST(GameBoot, TheProgramRunsTheGamesThreadsUntilTheWindowCloses) {
         } else {
             ADD_FAILURE() << "no quit line:\n" << run.output;
         }
-        // Idle, scheduler, video, main, ROM transfers, eraser.
-        for (const char* thread :
-             {"id=1 pri=100", "id=3 pri=100", "id=5 pri=40", "id=6 pri=20", "id=20 pri=90", "id=21 pri=30"}) {
+        // Idle, crash screen, scheduler, video, main, ROM transfers, eraser.
+        for (const char* thread : {"id=1 pri=100", "id=2 pri=128", "id=3 pri=100", "id=5 pri=40", "id=6 pri=20",
+                                   "id=20 pri=90", "id=21 pri=30"}) {
             EXPECT_NE(run.output.find(std::string("[os] create thread ") + thread), std::string::npos)
                 << thread;
         }
-        EXPECT_NE(run.output.find("[sp] task type=1"), std::string::npos) << "the game's frames were drawn";
+        // With no overlay linked the intro and the title end at once and the main menu's turns wait a
+        // frame each: the frames drawn are the blank ones the video thread shows.
+        EXPECT_NE(run.output.find("[game] this build has no main menu yet"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find(c.errorMark), std::string::npos) << run.output;
         EXPECT_EQ(run.log.find("Vulkan device:") != std::string::npos, c.backend == 4) << run.log;
     }

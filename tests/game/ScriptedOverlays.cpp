@@ -1,0 +1,104 @@
+#include "ScriptedOverlays.h"
+
+#include "game/Segments.h"
+
+#include "port/runtime/Overlays.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+namespace KorvaneTest {
+
+namespace {
+
+constexpr std::size_t kMaxOverlays = 96;
+
+ScriptedOverlays* sCurrent = nullptr;
+
+template <std::size_t N>
+std::uint32_t Entry(std::uint32_t argument, void* pointer) {
+    return sCurrent->Enter(N, argument, pointer);
+}
+
+template <std::size_t... N>
+constexpr std::array<FragmentEntryFunction, sizeof...(N)> MakeEntries(std::index_sequence<N...>) {
+    return {&Entry<N>...};
+}
+
+constexpr auto kEntries = MakeEntries(std::make_index_sequence<kMaxOverlays>{});
+
+std::uint32_t Slot(std::size_t index) {
+    return static_cast<std::uint32_t>(index + 1);
+}
+
+} // namespace
+
+ScriptedOverlays::ScriptedOverlays(GameRomBuilder& rom, const std::vector<std::string>& names) : mNames(names) {
+    if (names.size() > kMaxOverlays) {
+        throw std::invalid_argument("too many scripted overlays");
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        OverlayBlockSpec spec;
+        spec.jumpSlot = static_cast<int>(Slot(i));
+        mRomStarts.push_back(rom.Add(OverlayBlock(spec)));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::uint32_t base = 0x81000000u + (Slot(i) << 20);
+        mRegistry.push_back({mRomStarts[i], base, kEntries[i], mNames[i].c_str(), mRomStarts[i] + 64});
+    }
+    mRegistry.push_back({0, 0, nullptr, nullptr, 0});
+    mTables.fragments = mRegistry.data();
+    mTables.fragmentCount = static_cast<std::uint32_t>(names.size());
+    mTables.displayCommandType = -1;
+    Port_InstallGameTables(&mTables);
+    sCurrent = this;
+}
+
+ScriptedOverlays::~ScriptedOverlays() {
+    sCurrent = nullptr;
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
+}
+
+void ScriptedOverlays::Script(const std::string& name, std::vector<std::uint32_t> results) {
+    mScripts[name] = std::move(results);
+}
+
+void ScriptedOverlays::OnRun(const std::string& name, Action action) {
+    mActions[name] = std::move(action);
+}
+
+std::uint32_t ScriptedOverlays::SlotOf(const std::string& name) const {
+    const auto at = std::find(mNames.begin(), mNames.end(), name);
+    return at != mNames.end() ? Slot(static_cast<std::size_t>(at - mNames.begin())) : 0;
+}
+
+bool ScriptedOverlays::Loaded(const std::string& name) const {
+    const std::uint32_t slot = SlotOf(name);
+    return slot != 0 && FragmentSlot_GetBase(slot) != nullptr;
+}
+
+void ScriptedOverlays::Clear() {
+    mLog.clear();
+    mRuns.clear();
+}
+
+std::uint32_t ScriptedOverlays::Enter(std::size_t index, std::uint32_t argument, void* pointer) {
+    const std::string& name = mNames[index];
+    mLog.push_back(name + " " + std::to_string(static_cast<std::int32_t>(argument)));
+    mRuns.push_back({name, argument, pointer});
+    if (const auto action = mActions.find(name); action != mActions.end()) {
+        return action->second(argument, pointer);
+    }
+    std::vector<std::uint32_t>& script = mScripts[name];
+    if (script.empty()) {
+        return 0;
+    }
+    const std::uint32_t result = script.front();
+    script.erase(script.begin());
+    return result;
+}
+
+} // namespace KorvaneTest

@@ -1,0 +1,61 @@
+#pragma once
+
+// Overlays of the program's registry played by the test: each name gets a small overlay block in
+// the synthetic cartridge image, a slot of its own and an entry that logs the run ("name argument")
+// and answers from the name's script (its results in order, then 0) or its action. Overlays that
+// are only loaded, never run, log nothing. Installs the registry while it lives.
+
+#include "support/GameRomBuilder.h"
+
+#include "port/runtime/GameTables.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+
+class ScriptedOverlays {
+  public:
+    struct Run {
+        std::string name;
+        std::uint32_t argument;
+        void* pointer;
+    };
+    using Action = std::function<std::uint32_t(std::uint32_t argument, void* pointer)>;
+
+    ScriptedOverlays(GameRomBuilder& rom, const std::vector<std::string>& names);
+    ~ScriptedOverlays();
+    ScriptedOverlays(const ScriptedOverlays&) = delete;
+    ScriptedOverlays& operator=(const ScriptedOverlays&) = delete;
+
+    void Script(const std::string& name, std::vector<std::uint32_t> results);
+    // Runs instead of the script; its answer is the result.
+    void OnRun(const std::string& name, Action action);
+    // The slot the overlay is loaded into.
+    std::uint32_t SlotOf(const std::string& name) const;
+    // Whether the overlay is loaded into its slot now.
+    bool Loaded(const std::string& name) const;
+
+    // "name argument" per run, in order; other lines the test adds with Note.
+    std::vector<std::string> Log() const { return mLog; }
+    const std::vector<Run>& Runs() const { return mRuns; }
+    void Note(std::string line) { mLog.push_back(std::move(line)); }
+    void Clear();
+
+    std::uint32_t Enter(std::size_t index, std::uint32_t argument, void* pointer);
+
+  private:
+    std::vector<std::string> mNames;
+    std::vector<std::uint32_t> mRomStarts;
+    std::vector<FragmentRegistryEntry> mRegistry;
+    GameTables mTables{};
+    std::map<std::string, std::vector<std::uint32_t>> mScripts;
+    std::map<std::string, Action> mActions;
+    std::vector<std::string> mLog;
+    std::vector<Run> mRuns;
+};
+
+} // namespace KorvaneTest
