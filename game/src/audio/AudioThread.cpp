@@ -275,8 +275,9 @@ int32_t Sound_SetScene(int32_t scene, int32_t a, int32_t b) {
         return 0;
     }
     sAudio.currentScene = scene;
-    // 4.
-    if (Port_AudioEnabled() != 0) {
+    // 4. Without the audio thread there is no driver and no frame to wait for, as with the port's
+    // audio off.
+    if (Port_AudioEnabled() != 0 && sAudio.started) {
         do {
             const std::int32_t seen = sAudio.frameCount;
             Sound_UpdateIfEnabled();
