@@ -66,7 +66,7 @@ struct AudioFrameBench {
         for (int c = 0; c < 12; ++c) {
             s.Op({0x90 + c}).At("channel");
         }
-        s.Op({0xFD}).Var(0x7FFF);
+        s.Label("wait").Op({0xFD}).Var(0x7FFF).Op({0xFB}).At("wait");
         s.Label("channel").Op({0xC1, 0, 0x88}).At("layer").Op({0x89}).At("layer2");
         s.Label("tick").Op({0xDF, 100, 0xDD, 40, 0xFD, 1, 0xDF, 110, 0xDD, 80, 0xFD, 1, 0xFB}).At("tick");
         s.Label("layer").Op({20}).Var(0x7FFF).Op({100, 0, 0xFB}).At("layer");
@@ -120,6 +120,8 @@ void BM_AudioRunFrame24Notes(benchmark::State& state) {
     state.counters["commands_per_frame"] = static_cast<double>(commands) / iterations;
     state.counters["active_notes"] = Audio_CountActiveNotes();
 }
-BENCHMARK(BM_AudioRunFrame24Notes)->Unit(benchmark::kMicrosecond);
+// 2,000 frames end before the layers' long notes (32,767 ticks) do, so every note sounds to the last
+// frame.
+BENCHMARK(BM_AudioRunFrame24Notes)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
