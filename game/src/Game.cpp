@@ -7,6 +7,7 @@
 #include "game/Scheduler.h"
 #include "game/Segments.h"
 #include "game/Video.h"
+#include "game/audio/AudioThread.h"
 
 #include "port/runtime/GameInterface.h"
 
@@ -19,12 +20,12 @@ alignas(16) std::uint8_t sHeapBuffer[GAME_HEAP_BUFFER_SIZE];
 
 GameInterface MakeInterface() {
     GameInterface g{};
-    // The audio thread's start comes with its code.
     g.Pool_InitSystem = Boot_InitMemory;
     g.Crash_StartThread = Crash_Init;
     g.Video_SetMode = Video_SetMode;
     g.Dma_StartThread = Dma_StartThread;
     g.Sched_StartThread = Sched_Start;
+    g.Audio_StartThread = Audio_StartThread;
     g.Video_StartThread = Video_Start;
     g.FbErase_StartThread = FbEraser_Start;
     g.GameFlow_MainThread = GameMain_Thread;

@@ -156,7 +156,7 @@ void GameMain_Step(void) {
         GameState_Set(entry.next);
     }
     if (entry.forgetMusicAfter) {
-        Sound_ForgetMusic();
+        Sound_ResetCurrentSong();
     }
 }
 
@@ -189,7 +189,7 @@ void Options_LoadSaveBank(void) {
     // it loaded.
     if (Save_EnsureBankLoaded(SAVE_BANK_OPTIONS) != 0) {
         const std::uint8_t* bank = Save_GetBankCopy(SAVE_BANK_OPTIONS, 0);
-        Sound_SetOutputMode(Sound_GetOutputModeForOption(bank[kOutputModeByte]), 0);
+        Sound_SetOutputMode(Sound_GetOutputModeForOption(bank[kOutputModeByte]));
         Sound_SetAnnouncerEnabled(bank[kAnnouncerByte] & 1);
     }
     Heap_PopTag(GAME_TAG('B', 'K', 'U', 'P'));
@@ -198,7 +198,7 @@ void Options_LoadSaveBank(void) {
 void GameFlow_RunFatalError(uint32_t argument, void* pointer) {
     port_osViBlack(1);
     Cartlink_ReleasePorts();
-    Sound_StopAll();
+    Sound_Halt();
     Video_FillBlankImage(1);
     Video_ReapplyMode();
     Video_WaitFrames(10);

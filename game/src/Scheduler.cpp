@@ -228,7 +228,7 @@ void OnReset() {
         }
     }
     sSched.resetCounter = 1;
-    Sound_StopAll();
+    Sound_Halt();
 }
 
 void SchedulerThread(void*) {

@@ -54,7 +54,7 @@ void HandOver(GameScreen* s) {
     FrameRequest_Init(&sScreens.request, s->frameOption, s->resolutionMode, s->displayOption,
                       s->currentFramebuffer, start, length, CurrentFramebuffer(s));
     s->currentFramebuffer = static_cast<std::uint8_t>((s->currentFramebuffer + 1) % s->framebufferCount);
-    Sound_FrameUpdate();
+    Sound_UpdateIfEnabled();
     Video_SubmitFrame(&sScreens.request);
     Video_WaitFrameDone();
     s->lastRetraces = Video_GetLastRetraces();
@@ -135,7 +135,7 @@ void Screen_Activate(GameScreen* screen) {
         return;
     }
     sScreens.current = screen;
-    Sound_FrameUpdate();
+    Sound_UpdateIfEnabled();
     Video_SubmitFrame(nullptr);
     Video_WaitFrameDone();
     screen->lastRetraces = Video_GetLastRetraces();

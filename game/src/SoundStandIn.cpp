@@ -1,30 +1,35 @@
-// The sound front end is not part of this build yet: the frame step, the stop, the scenes, the
-// music and the sound options do nothing, and the game is silent. The front end replaces this file.
+// The parts of the sound front end that are not part of this build yet: music, fades, the sound
+// scenes, the battle sound sets and the announcer start nothing, a scene load is done at once, and
+// the per-frame step only hands the queued commands to the driver. The front end replaces this file.
 
 #include "game/Sound.h"
+#include "game/audio/AudioCmdQueue.h"
+#include "game/audio/AudioThread.h"
+#include "game/audio/SoundFrontEnd.h"
 
 extern "C" {
 
-void Sound_FrameUpdate(void) {}
+void Sound_UpdateFrame(void) {
+    Audio_TakeFrameTicks();
+    Audio_SendCmdQueue();
+}
 
-void Sound_StopAll(void) {}
+void Sound_PlayMusic(int32_t /*song*/) {}
 
-void Sound_SetScene(int32_t, int32_t, int32_t) {}
+void Sound_FadeOutAll(int32_t /*frames*/) {}
 
-void Sound_ChangeMusic(int32_t) {}
+void Sound_LoadScene(int32_t /*scene*/, int32_t /*arenaKind*/, int32_t /*subKind*/) {}
 
-void Sound_ForgetMusic(void) {}
+int32_t Sound_IsSceneLoaded(void) {
+    return 1;
+}
 
-void Sound_SelectBattleSoundSet(int32_t) {}
+void Sound_ApplyScene(void) {}
+
+void Sound_SelectBattleSoundSet(int32_t /*category*/) {}
 
 void Sound_ResetLastSound(void) {}
 
-void Sound_SetOutputMode(int32_t, int32_t) {}
-
-int32_t Sound_GetOutputModeForOption(int32_t) {
-    return 0;
-}
-
-void Sound_SetAnnouncerEnabled(int32_t) {}
+void Sound_SetAnnouncerEnabled(int32_t /*on*/) {}
 
 } // extern "C"

@@ -68,12 +68,12 @@ void RunAttractStep(std::uint16_t n) {
         Sound_SetScene(8, 19, 0);
         Sound_ChangeMusic(90);
         RunBattle(arena, true);
-        Sound_ForgetMusic();
+        Sound_ResetCurrentSong();
         return;
     }
     Sound_SetScene(6, 0, 0);
     MgSession_Dispatch(1);
-    Sound_ForgetMusic();
+    Sound_ResetCurrentSong();
     // After every third mini-game demonstration.
     if (n / 2 % 3 == 2) {
         Sound_SetScene(0, 0, 0);
@@ -199,7 +199,7 @@ void RunTitleLoop() {
             break;
         case kCommandDebug:
             RunDebugCommand(command >> 8 & 0xFF, static_cast<std::int32_t>(command >> 16 & 0xFF));
-            Sound_ForgetMusic();
+            Sound_ResetCurrentSong();
             break;
         default:
             GameState_Set(GAME_STATE_MAIN_MENU);

@@ -53,6 +53,11 @@ typedef struct GameApplication {
     /* Sound output. */
     /* The output rate granted for the asked one, or -1 for an unusable request. */
     int32_t (*Port_SetAudioRate)(uint32_t asked);
+    /* Hands a finished buffer of signed 16-bit stereo frames to the output: 0 taken, -1 while
+     * both of its slots are busy. */
+    int32_t (*Port_QueueAudioBuffer)(const void* pcm, uint32_t bytes);
+    /* Bytes left of the buffer the output is playing, 0 when none. */
+    uint32_t (*Port_GetAudioBufferRemaining)(void);
     /* The user's volume of a category (0 music, 1 effects, 2 voices) as a gain: 32768 full. */
     uint32_t (*Port_GetCategoryGain)(uint32_t category);
     /* Appends signed 16-bit stereo frames to the handheld emulator's sound stream. */

@@ -42,6 +42,7 @@ struct Record {
     std::map<const void*, std::string> names;
     std::uint64_t stamp = 0;
     std::function<void(JpegTaskParams*)>* jpeg = nullptr;
+    std::function<void(const AudioListCmd*, std::uint32_t)>* audio = nullptr;
 };
 
 Record* sRecord = nullptr;
@@ -89,7 +90,10 @@ void Jpeg(JpegTaskParams* params) {
     Note("jpeg");
 }
 
-void Audio(const AudioListCmd*, std::uint32_t bytes) {
+void Audio(const AudioListCmd* list, std::uint32_t bytes) {
+    if (sRecord->audio != nullptr && *sRecord->audio) {
+        (*sRecord->audio)(list, bytes);
+    }
     Note("audio " + std::to_string(bytes));
 }
 
@@ -156,6 +160,7 @@ EngineTest::EngineTest() {
     sStorage.names.clear();
     sStorage.stamp = 0;
     sStorage.jpeg = &mJpegTask;
+    sStorage.audio = &mAudioTask;
     sRecord = &sStorage;
     Port::SetFrameHooksForTests(
         Port::FrameHooks{Interpolate, [] {}, [](Orro::DisplayCommand*) { return false; }, Draw,

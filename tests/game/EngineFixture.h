@@ -12,6 +12,7 @@
 
 #include "game/Scheduler.h"
 
+#include "port/runtime/AudioTask.h"
 #include "port/runtime/DisplayListTranslation.h"
 #include "port/runtime/JpegTask.h"
 
@@ -61,6 +62,8 @@ class EngineTest : public ::testing::Test {
 
     // Called on the scheduler's thread for every JPEG task instead of the host's decoding.
     std::function<void(JpegTaskParams*)> mJpegTask;
+    // Called on the test's thread for every audio task before it is recorded.
+    std::function<void(const AudioListCmd*, std::uint32_t)> mAudioTask;
     // Called on the test's thread whenever the game has gone idle; true when it acted (posted a
     // message), which then stands in for that turn's retrace.
     std::function<bool()> mOnIdle;

@@ -8,6 +8,7 @@
 #include "game/Scheduler.h"
 #include "game/Segments.h"
 #include "game/Video.h"
+#include "game/audio/AudioThread.h"
 #include "GameFixtures.h"
 
 #include "port/runtime/DisplayListTranslation.h"
@@ -49,7 +50,7 @@ TEST_F(GameInstall, TheRuntimeGetsTheHeapTablesConversionsAndTheBootEntries) {
     EXPECT_EQ(g->FbErase_StartThread, &FbEraser_Start);
     EXPECT_EQ(g->GameFlow_MainThread, &GameMain_Thread);
     EXPECT_EQ(g->Crash_StartThread, &Crash_Init);
-    EXPECT_EQ(g->Audio_StartThread, nullptr) << "the audio thread too";
+    EXPECT_EQ(g->Audio_StartThread, &Audio_StartThread);
     EXPECT_EQ(Port_HasGameCode(), 1);
 }
 

@@ -32,5 +32,8 @@ alignas(16) uint8_t gSoundShortNoteVelocities[SOUND_SHORT_NOTE_TABLE_BYTES];
 alignas(16) uint8_t gSoundShortNoteGates[SOUND_SHORT_NOTE_TABLE_BYTES];
 alignas(16) uint8_t gSoundDefaultEnvelope[SOUND_DEFAULT_ENVELOPE_BYTES];
 alignas(16) uint8_t gSoundInternalScript[SOUND_INTERNAL_SCRIPT_BYTES];
+alignas(16) uint8_t gSoundStepRows[SOUND_STEP_ROW_BYTES * SOUND_STEP_ROWS];
+alignas(16) uint8_t gSoundStepLengths[2 * SOUND_STEP_LENGTH_ENTRIES];
+alignas(16) uint8_t gSoundOutputModes[4 * SOUND_OUTPUT_MODE_CHOICES];
 
 } // extern "C"

@@ -6,7 +6,9 @@
 #include "SoundTables.h"
 
 #include "game/Application.h"
+#include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioDma.h"
+#include "game/audio/AudioFrame.h"
 #include "game/audio/Notes.h"
 #include "game/audio/Reverb.h"
 #include "game/audio/SampleCache.h"
@@ -478,6 +480,8 @@ void ResetSoundDriverForTests() {
     ResetSoundFontsForTests();
     Sound::ForgetPreparedTablesForTests();
     Sound::ResetRandomForTests();
+    Sound::ResetAudioFrameForTests();
+    Sound::ResetCmdQueueNoticeForTests();
 }
 
 } // namespace Game

@@ -204,6 +204,9 @@ void ForgetPreparedTablesForTests() {
     std::memset(gSoundShortNoteGates, 0, sizeof gSoundShortNoteGates);
     std::memset(gSoundDefaultEnvelope, 0, sizeof gSoundDefaultEnvelope);
     std::memset(gSoundInternalScript, 0, sizeof gSoundInternalScript);
+    std::memset(gSoundStepRows, 0, sizeof gSoundStepRows);
+    std::memset(gSoundStepLengths, 0, sizeof gSoundStepLengths);
+    std::memset(gSoundOutputModes, 0, sizeof gSoundOutputModes);
 }
 
 } // namespace Game::Sound

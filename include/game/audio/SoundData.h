@@ -65,6 +65,13 @@ extern "C" {
 #define SOUND_DEFAULT_ENVELOPE_BYTES (4 * 256)
 #define SOUND_INTERNAL_SCRIPT_BYTES 1024
 
+/* Banded step tables: rows of 15 big-endian s16 band limits and 16 band bytes, and the s16 step
+ * lengths the bytes pick. The output modes of the options screen's choices: u32 each. */
+#define SOUND_STEP_ROW_BYTES 46
+#define SOUND_STEP_ROWS 32
+#define SOUND_STEP_LENGTH_ENTRIES 256
+#define SOUND_OUTPUT_MODE_CHOICES 8
+
 extern uint8_t gSoundSequenceTable[SOUND_SEQUENCE_TABLE_BYTES];
 extern uint8_t gSoundFontTable[SOUND_FONT_TABLE_BYTES];
 extern uint8_t gSoundSampleBankTable[SOUND_SAMPLE_BANK_TABLE_BYTES];
@@ -95,6 +102,9 @@ extern uint8_t gSoundShortNoteVelocities[SOUND_SHORT_NOTE_TABLE_BYTES];
 extern uint8_t gSoundShortNoteGates[SOUND_SHORT_NOTE_TABLE_BYTES];
 extern uint8_t gSoundDefaultEnvelope[SOUND_DEFAULT_ENVELOPE_BYTES];
 extern uint8_t gSoundInternalScript[SOUND_INTERNAL_SCRIPT_BYTES];
+extern uint8_t gSoundStepRows[SOUND_STEP_ROW_BYTES * SOUND_STEP_ROWS];
+extern uint8_t gSoundStepLengths[2 * SOUND_STEP_LENGTH_ENTRIES];
+extern uint8_t gSoundOutputModes[4 * SOUND_OUTPUT_MODE_CHOICES];
 
 #ifdef __cplusplus
 }

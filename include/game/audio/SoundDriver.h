@@ -248,7 +248,16 @@ typedef struct SoundDriverState {
     uint32_t playerGains[6];
     /* The last failed font lookup (never cleared by the lookups). */
     uint32_t errorCode;
-    /* (the rest of the command-queue state) */
+
+    /* The command queue and the frame. */
+    /* Per player: the channels a channel command for channel 255 reaches (set by op 0x90). */
+    uint16_t cmdChannelMasks[6];
+    /* Where the answers of the loads that commands start go (Audio_PollLoadReply). */
+    MessageQueue loadReplyQueue;
+    uint64_t loadReplyMessages[32];
+    /* This frame's task record and the end of its command list. */
+    AudioTask* currentTask;
+    AudioListCmd* currentListEnd;
 } SoundDriverState;
 
 typedef struct SoundDriverHooks {

@@ -49,6 +49,8 @@ void InstallApplicationHooks() {
     game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
     game.Port_SetAudioRate = Port_SetAudioRate;
     game.Port_GetCategoryGain = Port_GetCategoryGain;
+    game.Port_QueueAudioBuffer = Port_QueueAudioBuffer;
+    game.Port_GetAudioBufferRemaining = Port_GetAudioBufferRemaining;
     game.Port_QueueLumoAudio = Port_QueueLumoAudio;
     game.Port_GetLumoAudioPending = Port_GetLumoAudioPending;
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;

@@ -395,7 +395,8 @@ TEST_F(AudioDmaTest, AtMost64RequestsAFrameAndOnlyIssuedOnesAreCounted) {
         ASSERT_NE(SampleDma_Fetch(0x10000 + 0x1000 * i, 0x10, 0, &index, SOUND_MEDIUM_CARTRIDGE), nullptr);
     }
     EXPECT_EQ(s.sampleDmaRequestCount, 64);
-    EXPECT_EQ(Audio_RunFrameAndDma(), nullptr) << "no frame runs yet";
+    // The frame collects last frame's answers (none), then the requests go out.
+    Audio_RunFrameAndDma();
     EXPECT_EQ(s.pendingDmaCount, 64);
     ASSERT_EQ(RecordedDmaPieces().size(), 64u);
     EXPECT_EQ(RecordedDmaPieces()[0].size, 0x2D0u);

@@ -27,6 +27,15 @@ std::int32_t TakeAnnouncerSwitch(std::uint32_t fontAddress[3], std::uint32_t fon
     return sFake.takeSwitch ? sFake.takeSwitch(fontAddress, fontSize, bankAddress, bankSize) : 0;
 }
 
+std::int32_t QueueAudioBuffer(const void* pcm, std::uint32_t bytes) {
+    sFake.outputBuffers.emplace_back(pcm, bytes);
+    return 0;
+}
+
+std::uint32_t AudioBufferRemaining() {
+    return sFake.outputRemaining;
+}
+
 } // namespace
 
 SoundFixture::SoundFixture() {
@@ -37,6 +46,8 @@ SoundFixture::SoundFixture() {
     app.Port_SetAudioRate = SetAudioRate;
     app.Lang_PatchAnnouncerTables = PatchAnnouncerTables;
     app.Lang_TakeAnnouncerSwitch = TakeAnnouncerSwitch;
+    app.Port_QueueAudioBuffer = QueueAudioBuffer;
+    app.Port_GetAudioBufferRemaining = AudioBufferRemaining;
     Game_InstallApplication(&app);
     // One sequence, so that the driver has tables; tests that need others replace it.
     data.sequences = {SoundEntry{}};

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -23,6 +24,10 @@ struct SoundApplicationFake {
     int patchCalls = 0;
     // The font table's entry count as the patch read it (big-endian).
     std::uint16_t patchedFontCount = 0;
+    // The output: every buffer handed to it (its address and bytes), and the bytes it reports still
+    // queued.
+    std::vector<std::pair<const void*, std::uint32_t>> outputBuffers;
+    std::uint32_t outputRemaining = 0;
     // The announcer switch; empty answers 0.
     std::function<std::int32_t(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*)> takeSwitch;
 };
