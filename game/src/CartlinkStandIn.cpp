@@ -32,11 +32,35 @@ int32_t Cartlink_LoadMainData(int32_t) {
     return 0;
 }
 
+void Cartlink_RequirePort(int32_t) {}
+
+void Cartlink_ReleasePort(int32_t) {}
+
+int32_t Cartlink_GetPortStatus(int32_t) {
+    return 1; // no accessory
+}
+
+int32_t Cartlink_GetGameId(int32_t) {
+    return 0;
+}
+
+void Cartlink_LoadPartsScanSpecies(int32_t) {}
+
+int32_t Cartlink_VerifyOrRemove(int32_t) {
+    return 0;
+}
+
+void Cartlink_StoreCartridgeIdentity(int32_t) {}
+
 RecordStream* RecordStream_Open(int32_t, int32_t, int32_t, int32_t) {
     return nullptr;
 }
 
 int32_t RecordStream_Read(void*, int32_t, RecordStream*) {
+    return 0;
+}
+
+int32_t RecordStream_Write(const void*, int32_t, RecordStream*) {
     return 0;
 }
 

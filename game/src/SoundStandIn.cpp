@@ -1,5 +1,5 @@
 // The sound front end is not part of this build yet: the frame step, the stop, the scenes, the
-// music and the sound options do nothing, and the game is silent. The front end replaces this file.
+// music, the fades and the sound options do nothing, nothing ever sounds, and the game is silent. The front end replaces this file.
 
 #include "game/Sound.h"
 
@@ -14,6 +14,18 @@ void Sound_SetScene(int32_t, int32_t, int32_t) {}
 void Sound_ChangeMusic(int32_t) {}
 
 void Sound_ForgetMusic(void) {}
+
+void Sound_ForgetScene(void) {}
+
+void Sound_SetScenePending(void) {}
+
+int32_t Sound_WaitSilence(void) {
+    return 0;
+}
+
+void Sound_FadeOutAllScaled(int32_t) {}
+
+void Sound_SetAudioFlag(int32_t) {}
 
 void Sound_SelectBattleSoundSet(int32_t) {}
 

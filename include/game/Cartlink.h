@@ -31,6 +31,19 @@ extern int32_t gCartlinkActivePort;
 int32_t Cartlink_GetActivePort(void);
 /* 1 when the port 0..3 was stored; any other value changes nothing and answers 0. */
 int32_t Cartlink_SetActivePort(int32_t port);
+/* Mark or clear a port's cartridge as required by the current mode. */
+void Cartlink_RequirePort(int32_t port);
+void Cartlink_ReleasePort(int32_t port);
+/* 0 ready, 1 no accessory, 2 an accessory without a usable cartridge. */
+int32_t Cartlink_GetPortStatus(int32_t port);
+/* 0 none, 1..7 the cartridge's edition. */
+int32_t Cartlink_GetGameId(int32_t port);
+/* Loads the cartridge's parts and builds its species set. */
+void Cartlink_LoadPartsScanSpecies(int32_t port);
+/* 1 when the same cartridge is still present; otherwise the driver forgets it. */
+int32_t Cartlink_VerifyOrRemove(int32_t port);
+/* Records the port's cartridge in the save. */
+void Cartlink_StoreCartridgeIdentity(int32_t port);
 /* Non-zero once the cartridge's main data is loaded. */
 int32_t Cartlink_LoadMainData(int32_t port);
 
@@ -41,6 +54,8 @@ typedef struct RecordStream RecordStream;
 RecordStream* RecordStream_Open(int32_t kind, int32_t port, int32_t index, int32_t mode);
 /* Up to max records of MON_RECORD_SIZE bytes; the count read. */
 int32_t RecordStream_Read(void* records, int32_t max, RecordStream* stream);
+/* Up to count entries of the stream's kind; the count written. */
+int32_t RecordStream_Write(const void* entries, int32_t count, RecordStream* stream);
 void RecordStream_Close(RecordStream* stream);
 
 #ifdef __cplusplus

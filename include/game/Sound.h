@@ -20,6 +20,16 @@ void Sound_SetScene(int32_t kind, int32_t first, int32_t second);
 void Sound_ChangeMusic(int32_t song);
 /* The next Sound_ChangeMusic starts even the current song. */
 void Sound_ForgetMusic(void);
+/* The next Sound_SetScene loads its banks even for the current scene. */
+void Sound_ForgetScene(void);
+/* The next request for scene 2 loads scene 11. */
+void Sound_SetScenePending(void);
+/* Waits retrace by retrace until no voice sounds; the retraces waited. */
+int32_t Sound_WaitSilence(void);
+/* Fades every sound out over frames times the current scene's frame step. */
+void Sound_FadeOutAllScaled(int32_t frames);
+/* Stores the inverse of the flag; the handheld emulator runs between 1 and 0. */
+void Sound_SetAudioFlag(int32_t flag);
 /* The battle scene's sound set for a battle category 0..29 (other values use 14). */
 void Sound_SelectBattleSoundSet(int32_t category);
 /* Forgets the last sound value of the front end. */
