@@ -6,6 +6,8 @@
 #include "EngineFixture.h"
 #include "ScriptedOverlays.h"
 
+#include "support/TempDir.h"
+
 #include "game/Application.h"
 
 #include <cstdint>
@@ -38,6 +40,9 @@ class ModeTest : public EngineTest {
 
   private:
     static std::vector<std::string> ModeOverlays();
+    // The tower writes the save: into a folder of the test's own.
+    TempDir mHome;
+    ScopedEnv mFlash{"PORT_FLASH_FILE", (mHome.Path() / "korvane.flash").string()};
     std::vector<std::pair<std::int16_t, std::int16_t>> mLineUps;
     std::vector<std::int32_t> mResults;
 };
