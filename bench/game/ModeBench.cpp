@@ -33,27 +33,28 @@ std::vector<std::string> OverlayNames() {
     return names;
 }
 
-// A cup from its choice to its round result, every overlay scripted: the cup choice takes cup 1,
-// the entry goes on, the line-up, order and battle run, and the result leaves to the title. Timed
-// on a game thread with the DMA service running and no retrace ever waited for.
-struct CupTrips {
+// An event battle from its choice to its round result, every overlay scripted: the choice names a
+// battle, the line-up, order and battle run, the result goes back to the choice, whose 0 leaves to
+// the main menu. Timed on a game thread with the DMA service running and no retrace ever waited
+// for. (A cup's choice screen waits for the video thread's frames and its match record reads the
+// save, both paced by retraces; the event's round runs the same step machine without them.)
+struct RoundTrips {
     std::vector<std::uint8_t> heap = std::vector<std::uint8_t>(16 * kMiB);
     KorvaneTest::GameRomBuilder rom;
     KorvaneTest::ScriptedOverlays overlays{rom, OverlayNames()};
     ThreadRecord thread{};
     std::chrono::steady_clock::duration elapsed{};
     bool left = true;
+    std::uint32_t choices = 0;
 
-    CupTrips() {
-        overlays.OnRun("fragment19", [](std::uint32_t, void*) { return 1u; });
-        overlays.OnRun("fragment14", [](std::uint32_t, void*) { return 1u; });
+    RoundTrips() {
+        overlays.OnRun("fragment24", [this](std::uint32_t, void*) { return (++choices & 1) != 0 ? 0x20000u : 0u; });
         overlays.OnRun("fragment12", [](std::uint32_t, void*) { return 1u; });
-        overlays.OnRun("fragment20", [](std::uint32_t mode, void*) { return mode == 2 ? 7u : 0u; });
         rom.Install();
         Heap_Init(heap.data(), heap.data() + heap.size());
         gSystemPool = Pool_Create(0x10000, 0);
     }
-    ~CupTrips() {
+    ~RoundTrips() {
         gSystemPool = nullptr;
         Heap_Init(nullptr, nullptr);
         Screen_ResetForTests();
@@ -62,14 +63,14 @@ struct CupTrips {
     }
 
     static void Body(void* argument) {
-        auto* trips = static_cast<CupTrips*>(argument);
+        auto* trips = static_cast<RoundTrips*>(argument);
         Dma_InitLoaderQueue();
         Dma_StartThread();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kTripsPerRun; ++i) {
             GameState_Set(GAME_STATE_HUB);
-            GameFlow_RunCup();
-            trips->left = trips->left && GameState_Get() == GAME_STATE_TITLE && MatchSession_Get() == nullptr;
+            GameFlow_RunEvent();
+            trips->left = trips->left && GameState_Get() == GAME_STATE_MAIN_MENU && MatchSession_Get() == nullptr;
         }
         trips->elapsed = std::chrono::steady_clock::now() - start;
         Dma_StopThreadForTests();
@@ -85,10 +86,10 @@ struct CupTrips {
     }
 };
 
-void BM_CupRoundTrip(benchmark::State& state) {
+void BM_BattleRoundTrip(benchmark::State& state) {
     GameFlow_ResetForTests();
     GameFlow_ResetHandlersForTests();
-    CupTrips trips;
+    RoundTrips trips;
     const std::int32_t freeBefore = Heap_GetFreeBytes();
     for (auto _ : state) {
         if (!trips.Run()) {
@@ -98,11 +99,11 @@ void BM_CupRoundTrip(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(trips.elapsed).count() / kTripsPerRun);
     }
     if (!trips.left || Heap_GetFreeBytes() != freeBefore) {
-        state.SkipWithError("a trip did not leave to the title with its heap and match record cleared");
+        state.SkipWithError("a trip did not leave to the main menu with its heap and match record cleared");
     }
     GameFlow_ResetHandlersForTests();
     GameFlow_ResetForTests();
 }
-BENCHMARK(BM_CupRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
