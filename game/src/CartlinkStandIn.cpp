@@ -36,4 +36,24 @@ int32_t Cartlink_LoadMainData(int32_t) {
     return 0;
 }
 
+void Cartlink_RequirePort(int32_t) {}
+
+void Cartlink_ReleasePort(int32_t) {}
+
+int32_t Cartlink_GetPortStatus(int32_t) {
+    return 1; // no accessory
+}
+
+int32_t Cartlink_GetGameId(int32_t) {
+    return 0;
+}
+
+void Cartlink_LoadPartsScanSpecies(int32_t) {}
+
+int32_t Cartlink_VerifyOrRemove(int32_t) {
+    return 0;
+}
+
+void Cartlink_StoreCartridgeIdentity(int32_t) {}
+
 } // extern "C"

@@ -20,6 +20,8 @@ uint8_t gFragmentRelocate = 0;
 
 namespace {
 
+std::uint64_t sEntriesRun = 0;
+
 // The jump word, the runtime's marker and the four header words end here.
 constexpr std::uint32_t kFragmentHeaderBytes = 32;
 
@@ -123,9 +125,17 @@ uint32_t Fragment_Run(uint32_t defaultSlot, uint32_t romStart, uint32_t romEnd, 
     }
     // Null for an overlay whose code is not linked into this build (the runtime said so).
     const FragmentEntryFunction entry = Port_FragmentEntryForRom(romStart);
-    const std::uint32_t result = entry != nullptr ? entry(argument, pointer) : 0;
+    std::uint32_t result = 0;
+    if (entry != nullptr) {
+        ++sEntriesRun;
+        result = entry(argument, pointer);
+    }
     Port_ObjectMapRelease(romStart);
     return result;
+}
+
+uint64_t Fragment_GetEntriesRun(void) {
+    return sEntriesRun;
 }
 
 int32_t Fragment_Find(const char* name, FragmentLocation* location) {

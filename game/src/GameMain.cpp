@@ -14,6 +14,7 @@
 #include "game/GraphicsServices.h"
 #include "game/Heap.h"
 #include "game/Language.h"
+#include "game/MgSession.h"
 #include "game/ModeHandlers.h"
 #include "game/Pads.h"
 #include "game/RomAssetTable.h"
@@ -57,17 +58,19 @@ struct StateEntry {
     // Set after the handler, 0 for none.
     std::int8_t next;
     bool forgetMusicAfter;
+    // A mode handler: a turn of it that ran no overlay waits a frame.
+    bool mode = true;
 };
 
 void RunMinigames() {
     MgSession_Dispatch(0);
 }
 
-constexpr StateEntry kNoState{kNone, kNone, nullptr, 0, false};
+constexpr StateEntry kNoState{kNone, kNone, nullptr, 0, false, false};
 
 constexpr StateEntry kStates[20] = {
     kNoState,
-    /* 1 */ {kNone, kNone, Game::RunTitleLoop, 0, false},
+    /* 1 */ {kNone, kNone, Game::RunTitleLoop, 0, false, false},
     /* 2 */ {2, 37, GameFlow_RunMainMenu, 0, false},
     /* 3 */ {2, 37, GameFlow_RunHub, 0, false},
     /* 4 */ {kNone, kNone, GameFlow_RunTower, 0, false},
@@ -77,14 +80,14 @@ constexpr StateEntry kStates[20] = {
     /* 8 */ {kNone, kNone, GameFlow_RunCup, 0, false},
     /* 9 */ {kNone, kNone, GameFlow_RunCastle, 0, false},
     /* 10 */ {6, kNone, RunMinigames, GAME_STATE_HUB, true},
-    /* 11 */ {2, 42, Game::RunDebugSelectOrOptions, 0, false},
+    /* 11 */ {2, 42, Game::RunDebugSelectOrOptions, 0, false, false},
     // State 12 has no way out: its turns only select scene 30.
-    /* 12 */ {30, kNone, nullptr, 0, false},
+    /* 12 */ {30, kNone, GameFlow_RunNothing, 0, false},
     /* 13 */ {kNone, kNone, GameFlow_RunEvent, 0, false},
     /* 14 */ {kNone, kNone, GameFlow_RunVersus, 0, false},
     /* 15 */ {kNone, kNone, GameFlow_RunFinalChallenge, 0, false},
     /* 16 */ {kNone, kNone, GameFlow_RunFreeBattle, 0, false},
-    /* 17 */ {0, kNone, Game::RunIntro, 0, false},
+    /* 17 */ {0, kNone, Game::RunIntro, 0, false, false},
     /* 18 */ {kNone, kNone, GameFlow_RunMobile, 0, false},
     /* 19 */ {kNone, 68, GameFlow_RunGift, GAME_STATE_MAIN_MENU, false},
 };
@@ -145,13 +148,18 @@ void GameMain_Step(void) {
     if (entry.song != kNone) {
         Sound_ChangeMusic(entry.song);
     }
+    // A turn that runs nothing that waits for the screen (no handler, or a mode whose overlays this
+    // build or image lacks) waits a frame: else the loop would keep the run token for good and
+    // every other game thread would hang.
     if (entry.handler == nullptr) {
-        // Nothing here calls the runtime: without this wait the loop would keep the run token for
-        // good and every other game thread would hang.
         Video_WaitFrames(1);
         return;
     }
+    const std::uint64_t runs = Fragment_GetEntriesRun();
     entry.handler();
+    if (entry.mode && Fragment_GetEntriesRun() == runs) {
+        Video_WaitFrames(1);
+    }
     if (entry.next != 0) {
         GameState_Set(entry.next);
     }

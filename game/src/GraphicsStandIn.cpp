@@ -55,6 +55,12 @@ void* Text_LoadCharset(void) {
 
 void ModelLoader_StartThread(void) {}
 
+void Model_InitSystem(void) {}
+
+ModelLoader* ModelLoader_Create(int32_t /*flags*/) {
+    return nullptr;
+}
+
 // Fonts.
 AssetArchive* FontArchive_Open(void) {
     return nullptr;

@@ -28,6 +28,8 @@ void Sound_ApplyScene(void) {}
 
 void Sound_SelectBattleSoundSet(int32_t /*category*/) {}
 
+void Sound_SetAudioFlag(int32_t /*flag*/) {}
+
 void Sound_ResetLastSound(void) {}
 
 void Sound_SetAnnouncerEnabled(int32_t /*on*/) {}

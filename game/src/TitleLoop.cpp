@@ -5,13 +5,14 @@
 #include "game/GameFlow.h"
 
 #include "GameFlowInternal.h"
+#include "ModeFlow.h"
 
 #include "game/Application.h"
 #include "game/BattleRules.h"
 #include "game/Fragments.h"
 #include "game/Heap.h"
 #include "game/MatchSession.h"
-#include "game/ModeHandlers.h"
+#include "game/MgSession.h"
 #include "game/Sound.h"
 
 #include "port/runtime/BootScene.h"
@@ -34,12 +35,6 @@ enum : std::uint32_t {
     kCommandAttract = 1,
     kCommandDebug = 2,
 };
-
-void SetForcedAspect(std::int32_t on) {
-    if (const auto force = Game_Application()->Port_SetForcedAspect) {
-        force(on);
-    }
-}
 
 // A battle in the arena: the battle set-up and the team-pair record it points into, cleared, on
 // the heap's bottom (the caller's mark frees them).
@@ -138,10 +133,10 @@ void RunDebugCommand(std::uint32_t type, std::int32_t argument) {
         break;
     case 13: {
         Sound_SetScene(13, 0, 0);
-        SetForcedAspect(1);
+        Game::SetForcedAspect(1);
         std::uint8_t flag[4] = {};
         Fragment_RunNamed("fragment66", 0, flag);
-        SetForcedAspect(0);
+        Game::SetForcedAspect(0);
         break;
     }
     case 14:
@@ -149,9 +144,9 @@ void RunDebugCommand(std::uint32_t type, std::int32_t argument) {
         break;
     case 15:
         Sound_SetScene(13, 0, 0);
-        SetForcedAspect(1);
+        Game::SetForcedAspect(1);
         Fragment_RunNamed("fragment67", 2, nullptr);
-        SetForcedAspect(0);
+        Game::SetForcedAspect(0);
         break;
     case 16:
         Sound_SetScene(7, 0, 0);

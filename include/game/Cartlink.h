@@ -35,6 +35,19 @@ int32_t Cartlink_SetActivePort(int32_t port);
 /* Bit 19 of the port's slot flags: the second-generation cartridge there may run at the fast
  * speeds. */
 int32_t Cartlink_GetSlotFlag19(int32_t port);
+/* Mark or clear a port's cartridge as required by the current mode. */
+void Cartlink_RequirePort(int32_t port);
+void Cartlink_ReleasePort(int32_t port);
+/* 0 ready, 1 no accessory, 2 an accessory without a usable cartridge. */
+int32_t Cartlink_GetPortStatus(int32_t port);
+/* 0 none, 1..7 the cartridge's edition. */
+int32_t Cartlink_GetGameId(int32_t port);
+/* Loads the cartridge's parts and builds its species set. */
+void Cartlink_LoadPartsScanSpecies(int32_t port);
+/* 1 when the same cartridge is still present; otherwise the driver forgets it. */
+int32_t Cartlink_VerifyOrRemove(int32_t port);
+/* Records the port's cartridge in the save. */
+void Cartlink_StoreCartridgeIdentity(int32_t port);
 /* Non-zero once the cartridge's main data is loaded. */
 int32_t Cartlink_LoadMainData(int32_t port);
 

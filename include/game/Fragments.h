@@ -40,6 +40,10 @@ FragmentEntryFunction Fragment_Load(uint32_t defaultSlot, uint32_t romStart, uin
 uint32_t Fragment_Run(uint32_t defaultSlot, uint32_t romStart, uint32_t romEnd, uint32_t argument,
                       void* pointer);
 
+/* How many overlay entries Fragment_Run has called so far: a mode loop whose turn called none has
+ * nothing that waits for the screen, and waits a frame itself. */
+uint64_t Fragment_GetEntriesRun(void);
+
 /* Where an overlay of the program's registry lies, by its name ("fragment15"). */
 typedef struct FragmentLocation {
     uint32_t romStart;

@@ -24,6 +24,12 @@ void* Text_LoadCharset(void);
 /* Starts the model loader's thread (id 7, priority 10) with its request queue. */
 void ModelLoader_StartThread(void);
 
+/* The model system's archives and work block, and the overlay of the shared model lists. */
+void Model_InitSystem(void);
+/* A model loader with the buffers the flag bits ask for; null when it cannot be made. */
+typedef struct ModelLoader ModelLoader;
+ModelLoader* ModelLoader_Create(int32_t flags);
+
 /* The archive of the game's text fonts, entries loaded on demand. */
 AssetArchive* FontArchive_Open(void);
 /* The font of that id, or null. */

@@ -37,6 +37,8 @@ int32_t Sound_ChangeMusic(int32_t song);
 
 /* Modes 0-4 (stereo, headset, plain, mono, surround); others are ignored. */
 void Sound_SetOutputMode(int32_t mode);
+/* Stores the inverse of the flag; the handheld emulator runs between 1 and 0. */
+void Sound_SetAudioFlag(int32_t flag);
 /* The battle scene's sound set for a battle category 0..29 (other values use 14). */
 void Sound_SelectBattleSoundSet(int32_t category);
 /* Forgets the last sound value of the front end. */

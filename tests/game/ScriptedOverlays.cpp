@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace KorvaneTest {
@@ -68,6 +69,23 @@ void ScriptedOverlays::Script(const std::string& name, std::vector<std::uint32_t
 
 void ScriptedOverlays::OnRun(const std::string& name, Action action) {
     mActions[name] = std::move(action);
+}
+
+std::uint32_t ScriptedOverlays::AddFunction(const std::string& name, std::uint32_t offset, GameFunction function) {
+    const std::uint32_t slot = SlotOf(name);
+    if (slot == 0) {
+        throw std::invalid_argument("no scripted overlay " + name);
+    }
+    const std::uint32_t address = 0x81000000u + (slot << 20) + offset;
+    const std::size_t index = slot - 1;
+    mFunctions.push_back({mRomStarts[index], address, function});
+    std::sort(mFunctions.begin(), mFunctions.end(), [](const CodeAddressEntry& a, const CodeAddressEntry& b) {
+        return std::tie(a.romOffset, a.consoleAddress) < std::tie(b.romOffset, b.consoleAddress);
+    });
+    mTables.codeAddresses = mFunctions.data();
+    mTables.codeAddressCount = static_cast<std::uint32_t>(mFunctions.size());
+    Port_InstallGameTables(&mTables);
+    return address;
 }
 
 std::uint32_t ScriptedOverlays::SlotOf(const std::string& name) const {

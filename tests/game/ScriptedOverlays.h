@@ -34,6 +34,8 @@ class ScriptedOverlays {
     void Script(const std::string& name, std::vector<std::uint32_t> results);
     // Runs instead of the script; its answer is the result.
     void OnRun(const std::string& name, Action action);
+    // A compiled function of the overlay at the offset into its window; its console address.
+    std::uint32_t AddFunction(const std::string& name, std::uint32_t offset, GameFunction function);
     // The slot the overlay is loaded into.
     std::uint32_t SlotOf(const std::string& name) const;
     // Whether the overlay is loaded into its slot now.
@@ -51,6 +53,7 @@ class ScriptedOverlays {
     std::vector<std::string> mNames;
     std::vector<std::uint32_t> mRomStarts;
     std::vector<FragmentRegistryEntry> mRegistry;
+    std::vector<CodeAddressEntry> mFunctions;
     GameTables mTables{};
     std::map<std::string, std::vector<std::uint32_t>> mScripts;
     std::map<std::string, Action> mActions;

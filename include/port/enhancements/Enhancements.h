@@ -25,6 +25,20 @@ void Cheats_ClearAll(void);
 void Cheats_ApplyLumoCodes(LumoCheatWriter writer, int32_t slot);
 // In the castle's cup format a table index from 72 on for the battle, else -1.
 int32_t Enh_GetWdcTableIndex(int32_t modeCode, int32_t room, int32_t flag);
+// The Mobile Velodra mode and the castle's options: their switches, the castle index of a castle
+// screen result, the category of a round, the sound-scene values, and what they are told.
+int32_t Enh_GetMobileVelodra(void);
+int32_t Enh_GetWdcContinues(void);
+int32_t Enh_IsWdcCupMode(void);
+int32_t Enh_MapWdcCastleIndex(int32_t castleResult);
+int32_t Enh_GetWdcExtraTrainer(int32_t category, int32_t room, int32_t row);
+int32_t Enh_GetWdcCategory(int32_t category, int32_t room, int32_t row);
+int32_t Enh_GetWdcSceneValues(int32_t room, int32_t row, int32_t* first, int32_t* second);
+void Enh_NoteBattleCategory(int32_t category);
+int32_t Enh_WdcCupCleared(int32_t room, int32_t flag);
+int32_t Enh_GetWdcCupOfTable(int32_t room);
+void Enh_SetWdcCupFourFlag(int32_t flag);
+void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 // The species whose alternate palette a colour-shift word names, else 0; and the recolouring.
 int32_t AaqShiny_TagToSpecies(uint32_t word);
 uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);

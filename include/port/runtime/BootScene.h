@@ -23,6 +23,8 @@ int32_t BootScene_TakeTitleCommand(uint32_t* command);
 int32_t BootScene_DebugChoicePending(void);
 /* The armed debug menu choice, once; else -1. */
 int32_t BootScene_TakeDebugChoice(void);
+/* The armed mini-game number once (saying so on standard error); else the fallback. */
+int32_t BootScene_TakeMinigame(int32_t fallback);
 
 #ifdef __cplusplus
 }

@@ -29,9 +29,9 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital};
     Port_InstallApplicationHooks(&runtime);
 
-    // Subtitles and the castle options are not built yet: their entries stay null and the game's
-    // code goes on without them. The announcer's two entries are the language code's stand-ins for
-    // now, the castle table index, the alternate palettes and the host's debug entries the
+    // Subtitles are not built yet: their entry stays null and the game's code goes on without them.
+    // The announcer's two entries are the language code's stand-ins for now, the Mobile Velodra
+    // switch, the castle options, the alternate palettes and the host's debug entries the
     // enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
@@ -55,6 +55,18 @@ void InstallApplicationHooks() {
     game.Port_GetLumoAudioPending = Port_GetLumoAudioPending;
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
     game.Enh_GetWdcTableIndex = Enh_GetWdcTableIndex;
+    game.Enh_GetMobileVelodra = Enh_GetMobileVelodra;
+    game.Enh_GetWdcContinues = Enh_GetWdcContinues;
+    game.Enh_IsWdcCupMode = Enh_IsWdcCupMode;
+    game.Enh_MapWdcCastleIndex = Enh_MapWdcCastleIndex;
+    game.Enh_GetWdcExtraTrainer = Enh_GetWdcExtraTrainer;
+    game.Enh_GetWdcCategory = Enh_GetWdcCategory;
+    game.Enh_GetWdcSceneValues = Enh_GetWdcSceneValues;
+    game.Enh_NoteBattleCategory = Enh_NoteBattleCategory;
+    game.Enh_WdcCupCleared = Enh_WdcCupCleared;
+    game.Enh_GetWdcCupOfTable = Enh_GetWdcCupOfTable;
+    game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
+    game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
     game.AaqShiny_TagToSpecies = AaqShiny_TagToSpecies;
     game.AaqShiny_RecolorRgba5551 = AaqShiny_RecolorRgba5551;
     game.AaqShiny_RecolorRgba8888 = AaqShiny_RecolorRgba8888;

@@ -17,6 +17,50 @@ extern "C" int32_t Enh_GetWdcTableIndex(int32_t /*modeCode*/, int32_t /*room*/, 
     return -1;
 }
 
+// The Mobile Velodra mode is off, and the castle has neither continues nor its cup format: every
+// hook that passes a value through hands it back unchanged, the others answer nothing.
+extern "C" int32_t Enh_GetMobileVelodra(void) {
+    return 0;
+}
+
+extern "C" int32_t Enh_GetWdcContinues(void) {
+    return 0;
+}
+
+extern "C" int32_t Enh_IsWdcCupMode(void) {
+    return 0;
+}
+
+extern "C" int32_t Enh_MapWdcCastleIndex(int32_t castleResult) {
+    return castleResult;
+}
+
+extern "C" int32_t Enh_GetWdcExtraTrainer(int32_t category, int32_t /*room*/, int32_t /*row*/) {
+    return category;
+}
+
+extern "C" int32_t Enh_GetWdcCategory(int32_t category, int32_t /*room*/, int32_t /*row*/) {
+    return category;
+}
+
+extern "C" int32_t Enh_GetWdcSceneValues(int32_t /*room*/, int32_t /*row*/, int32_t* /*first*/, int32_t* /*second*/) {
+    return 0;
+}
+
+extern "C" void Enh_NoteBattleCategory(int32_t /*category*/) {}
+
+extern "C" int32_t Enh_WdcCupCleared(int32_t /*room*/, int32_t /*flag*/) {
+    return 0;
+}
+
+extern "C" int32_t Enh_GetWdcCupOfTable(int32_t /*room*/) {
+    return -1;
+}
+
+extern "C" void Enh_SetWdcCupFourFlag(int32_t /*flag*/) {}
+
+extern "C" void Enh_MarkWdcExtraTrainerSeen(int32_t /*flag*/) {}
+
 // No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be
 // recoloured stays as it is.
 extern "C" int32_t AaqShiny_TagToSpecies(uint32_t /*word*/) {

@@ -1,5 +1,5 @@
 // The debug boot-scene shortcut is not built yet: no boot scene is ever chosen, so nothing is
-// entered, no title command or debug choice is armed, and the game starts as it always does.
+// entered, no title command, debug choice or mini-game is armed, and the game starts as it always does.
 
 #include "port/runtime/BootScene.h"
 
@@ -21,6 +21,10 @@ int32_t BootScene_DebugChoicePending(void) {
 
 int32_t BootScene_TakeDebugChoice(void) {
     return -1;
+}
+
+int32_t BootScene_TakeMinigame(int32_t fallback) {
+    return fallback;
 }
 
 } // extern "C"

@@ -1,0 +1,88 @@
+#include "ModeFixture.h"
+
+#include "game/BattleModeHandlers.h"
+#include "game/GameFlow.h"
+#include "game/Heap.h"
+#include "game/MatchSession.h"
+#include "game/ModeHandlers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace KorvaneTest {
+
+std::vector<std::string> ModeTest::ModeOverlays() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 88; ++i) {
+        names.push_back("fragment" + std::to_string(i));
+    }
+    return names;
+}
+
+ModeTest::ModeTest() {
+    GameFlow_ResetForTests();
+    GameFlow_ResetHandlersForTests();
+    InstallApplication();
+    mOverlays.OnRun("fragment20", [this](std::uint32_t mode, void* pointer) -> std::uint32_t {
+        auto* round = static_cast<RoundRecord*>(pointer);
+        if (mode == 1) {
+            if (!mLineUps.empty()) {
+                round->row = mLineUps.front().first;
+                round->rowCount = mLineUps.front().second;
+                mLineUps.erase(mLineUps.begin());
+            }
+            return 0;
+        }
+        if (mResults.empty()) {
+            return 0;
+        }
+        const std::int32_t r = mResults.front();
+        mResults.erase(mResults.begin());
+        return static_cast<std::uint32_t>(r);
+    });
+}
+
+ModeTest::~ModeTest() {
+    Game_InstallApplication(nullptr);
+    GameFlow_ResetHandlersForTests();
+    GameFlow_ResetForTests();
+    std::memset(gPlayerSlotDefaults, 0, sizeof gPlayerSlotDefaults);
+    std::memset(gCupNumbers, 0, sizeof gCupNumbers);
+    std::memset(gCupRooms, 0, sizeof gCupRooms);
+    gCastleValues = CastleValues{};
+}
+
+void ModeTest::InstallApplication() {
+    Game_InstallApplication(&mApp);
+}
+
+void ModeTest::ScriptRounds(std::vector<std::pair<std::int16_t, std::int16_t>> lineUps,
+                            std::vector<std::int32_t> results) {
+    mLineUps = std::move(lineUps);
+    mResults = std::move(results);
+}
+
+void ModeTest::OnGameThread(const std::function<void()>& body) {
+    RunGame([&] {
+        Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+        const std::int32_t before = Heap_GetFreeBytes();
+        body();
+        EXPECT_EQ(Heap_GetFreeBytes(), before) << "every mark pushed was popped";
+        EXPECT_EQ(MatchSession_Get(), nullptr) << "the match record is cleared";
+        Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+    });
+}
+
+std::int32_t ModeTest::Turn(std::int32_t state, std::int32_t previous) {
+    std::int32_t after = 0;
+    OnGameThread([&] {
+        GameState_Set(previous);
+        GameState_Set(state);
+        GameMain_Step();
+        after = GameState_Get();
+    });
+    return after;
+}
+
+} // namespace KorvaneTest

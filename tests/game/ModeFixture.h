@@ -1,0 +1,50 @@
+#pragma once
+
+// The mode handlers on the running engine core: every overlay a handler runs or maps is a scripted
+// test function, and a turn of the state loop runs on the game thread inside the run's "GAME" mark.
+
+#include "EngineFixture.h"
+#include "ScriptedOverlays.h"
+
+#include "support/TempDir.h"
+
+#include "game/Application.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+
+class ModeTest : public EngineTest {
+  protected:
+    ModeTest();
+    ~ModeTest() override;
+
+    // One turn of the state loop in the state (entered from previous); the state after it. The
+    // heap is as it was before the turn.
+    std::int32_t Turn(std::int32_t state, std::int32_t previous = 0);
+    // The same around a body of the test's own on the game thread.
+    void OnGameThread(const std::function<void()>& body);
+    // The installed application entries (Game_InstallApplication after a change).
+    void InstallApplication();
+
+    std::vector<std::string> Log() const { return mOverlays.Log(); }
+    // The round record's row and row count that each line-up run (fragment20 mode 1) leaves, then
+    // the results of the round result runs (fragment20 mode 2).
+    void ScriptRounds(std::vector<std::pair<std::int16_t, std::int16_t>> lineUps, std::vector<std::int32_t> results);
+
+    ScriptedOverlays mOverlays{mRom, ModeOverlays()};
+    GameApplication mApp{};
+
+  private:
+    static std::vector<std::string> ModeOverlays();
+    // The tower writes the save: into a folder of the test's own.
+    TempDir mHome;
+    ScopedEnv mFlash{"PORT_FLASH_FILE", (mHome.Path() / "korvane.flash").string()};
+    std::vector<std::pair<std::int16_t, std::int16_t>> mLineUps;
+    std::vector<std::int32_t> mResults;
+};
+
+} // namespace KorvaneTest
