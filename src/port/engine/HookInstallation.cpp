@@ -31,8 +31,8 @@ void InstallApplicationHooks() {
 
     // Subtitles and the castle options are not built yet: their entries stay null and the game's
     // code goes on without them. The announcer's two entries are the language code's stand-ins for
-    // now, the castle table index, the alternate palettes and the host's debug entries the
-    // enhancements' stand-ins.
+    // now; the castle table index, the extra castle trainer's texts and picture, the alternate
+    // palettes and the host's debug entries the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -53,6 +53,9 @@ void InstallApplicationHooks() {
     game.Port_GetLumoAudioPending = Port_GetLumoAudioPending;
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
     game.Enh_GetWdcTableIndex = Enh_GetWdcTableIndex;
+    game.Enh_GetMentorText = Enh_GetMentorText;
+    game.Enh_GetPortMessageGroupSize = Enh_GetPortMessageGroupSize;
+    game.Enh_BuildMentorPicture = Enh_BuildMentorPicture;
     game.AaqShiny_TagToSpecies = AaqShiny_TagToSpecies;
     game.AaqShiny_RecolorRgba5551 = AaqShiny_RecolorRgba5551;
     game.AaqShiny_RecolorRgba8888 = AaqShiny_RecolorRgba8888;
