@@ -57,7 +57,10 @@ class Orro3dGui : public Kit::Gui {
     // From the SDL window backend once the window exists: finds the window, console variables and
     // resource manager in the Context, then initialises the GUI host (platform and renderer).
     void SetupWindow(SDL_Window* window, SDL_GLContext glContext);
+    // Hands the event to the GUI, except the display's input while the input is scripted.
     void ProcessEvent(const SDL_Event* event);
+    // The pointer, key, text, enter/leave and focus events a scripted run keeps from the GUI.
+    static bool IsDisplayInputEvent(std::uint32_t type);
 
     // GUI textures by name. Loading a name again replaces (and deletes) its texture.
     void LoadGuiTexture(const std::string& name, const std::shared_ptr<Kit::IResource>& texture,

@@ -38,6 +38,10 @@ void Port_CheckDisplayList(const Orro::DisplayCommand* commands, int depth);
 void Port_DebugDrawDelay(void);
 // Counts a picture and puts the frame rate into the window titles at most twice a second.
 void Port_UpdateFpsTitle(void);
+// PORT_DEBUG_MINIMIZE ("<frame>:<restore frame>"): minimises the first window at the first frame
+// and restores it at the second, each once, with a line on standard error. The game's frames count
+// retraces; other loops (the launcher's) give their own frame numbers.
+void Port_DebugMinimizeHook(std::uint64_t frame);
 }
 
 namespace Port {

@@ -298,6 +298,26 @@ void Orro3dGui::SetupWindow(SDL_Window* window, SDL_GLContext glContext) {
     Init(nlohmann::json::object());
 }
 
+bool Orro3dGui::IsDisplayInputEvent(std::uint32_t type) {
+    switch (type) {
+    case SDL_EVENT_MOUSE_MOTION:
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+    case SDL_EVENT_MOUSE_WHEEL:
+    case SDL_EVENT_KEY_DOWN:
+    case SDL_EVENT_KEY_UP:
+    case SDL_EVENT_TEXT_INPUT:
+    case SDL_EVENT_TEXT_EDITING:
+    case SDL_EVENT_WINDOW_MOUSE_ENTER:
+    case SDL_EVENT_WINDOW_MOUSE_LEAVE:
+    case SDL_EVENT_WINDOW_FOCUS_GAINED:
+    case SDL_EVENT_WINDOW_FOCUS_LOST:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Orro3dGui::ProcessEvent(const SDL_Event* event) {
     std::shared_ptr<Kit::Window> window = mWindow.lock();
     if (!window) {
@@ -308,6 +328,9 @@ void Orro3dGui::ProcessEvent(const SDL_Event* event) {
     }
     if (!window || !window->IsInitialized() || ImGui::GetCurrentContext() == nullptr ||
         ImGui::GetIO().BackendPlatformUserData == nullptr) {
+        return;
+    }
+    if (IsScriptedInput() && IsDisplayInputEvent(event->type)) {
         return;
     }
     const auto id = static_cast<std::int32_t>(window->GetWindowBackend());

@@ -347,6 +347,10 @@ void Port_DebugDrawDelay(void) {
     }
 }
 
+void Port_DebugMinimizeHook(std::uint64_t frame) {
+    Port::DebugMinimize(frame);
+}
+
 void Port_UpdateFpsTitle(void) {
     const std::int64_t now = Port_NowNs();
     if (!Port::sDraw.titleStarted) {

@@ -13,4 +13,16 @@ void SetMessageBoxFunction(MessageBoxFunction function);
 // handler may call it while it reports a fault.
 void ShowErrorMessageBox(const char* title, const char* text);
 
+// Shows a warning box with two buttons and no parent window and returns once one is chosen: 0 for
+// the first button (also Escape), 1 for the second (also Return), -1 when no box could be shown or
+// it was closed without a choice.
+using ChoiceBoxFunction = int (*)(const char* title, const char* text, const char* escapeButton,
+                                  const char* returnButton);
+
+// The twin of SetMessageBoxFunction for the two-button box; empty restores SDL's.
+void SetChoiceBoxFunction(ChoiceBoxFunction function);
+
+int ShowChoiceMessageBox(const char* title, const char* text, const char* escapeButton,
+                         const char* returnButton);
+
 } // namespace Kit

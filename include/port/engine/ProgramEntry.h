@@ -27,8 +27,9 @@ void ShowErrorBox(const char* title, const char* text);
 // The same, but none for a hidden or headless window (PORT_HIDDEN_WINDOW, PORT_HEADLESS), whose runs
 // nobody watches; the caller prints the text as well.
 void ShowErrorBoxUnlessHidden(const char* title, const char* text);
-// What this build cannot do yet, in a box titled "Korvane", unless hidden.
-void ShowMissingFeatureBox(const char* text);
+// A warning box with two buttons the program waits on, as ShowErrorBox: 0 for the first button
+// (Escape), 1 for the second (Return), -1 when no box could be shown.
+int ShowChoiceBox(const char* title, const char* text, const char* escapeButton, const char* returnButton);
 
 // Reads the cartridge image at `path` (Port_ReadRom) and checks it (Port_CheckRomIdentity). Refused
 // without reading it: anything but a regular file ("Could not read ROM", with the usage line when

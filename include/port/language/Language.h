@@ -52,6 +52,9 @@ bool Lang_HasLanguageRom();
 const LanguageRomRecord* Lang_FindRomRecord(const std::string& code);
 // The loaded image's record, null while none is loaded.
 const LanguageRomRecord* Lang_LoadedRomRecord();
+// The language ("es", "fr", "de", "it" or "jp") of another region's ROM file, told by the digest of
+// its contents; empty for any other file.
+std::string Lang_LanguageRomCode(const std::string& path);
 
 // The language that the file's cartridge header names, when it is a 64 MiB big-endian image of this
 // game (the media and game id bytes of the US image: the loaded one, else the one last given to

@@ -23,6 +23,15 @@ std::string StorablePath(const std::string& text, const std::filesystem::path& b
 // Reads the whole file when it holds at most `limit` bytes. After false the buffer is not to be used.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::uintmax_t limit);
 
+// A file's size and modification time: what tells a cached answer about the file that it changed.
+struct FileStamp {
+    long long size = -1;
+    long long modifiedNs = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+// False, with the stamp left at -1, when the file's status cannot be read.
+bool ReadFileStamp(const std::string& path, FileStamp& stamp);
+
 // Nanoseconds since 1970 (UTC), "-", and a process-wide counter from 0: never the same twice in a run.
 std::string UniqueSuffix();
 

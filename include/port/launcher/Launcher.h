@@ -16,10 +16,13 @@ namespace Port::Launcher {
 
 // Builds the launcher's font set when it does not exist yet.
 void EnsureFonts();
-// Runs the launcher's own frame loop; the ROM path the user chose, empty when the launcher was
-// closed. Sets restart when the program must be started again.
+// The launcher in the application window, once per process after the engine start-up: skipped
+// when automatic play finds everything ready, else its own frame loop until the user starts, quits,
+// closes the window, asks for a restart or a quit signal comes. On a start the window gets its size
+// and title back, the chosen paths are exported (PORT_FLASH_FILE, PORT_LUMO_ROM ...) and the ROM
+// path is returned; otherwise empty, with restart set when the program must be started again.
 std::string Run(const std::shared_ptr<Orro::Orro3dWindow>& window, bool& restart);
-// Sets PORT_FLASH_FILE to the save chosen in the launcher, unless it is set already.
+// Sets PORT_FLASH_FILE to the default flash save (its folder created), unless it is set already.
 void ExportFlashFilePath();
 
 } // namespace Port::Launcher

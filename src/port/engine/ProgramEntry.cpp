@@ -113,8 +113,9 @@ void ShowErrorBoxUnlessHidden(const char* title, const char* text) {
     }
 }
 
-void ShowMissingFeatureBox(const char* text) {
-    ShowErrorBoxUnlessHidden("Korvane", text);
+int ShowChoiceBox(const char* title, const char* text, const char* escapeButton, const char* returnButton) {
+    const BlockingWait wait;
+    return Kit::ShowChoiceMessageBox(title, text, escapeButton, returnButton);
 }
 
 bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {

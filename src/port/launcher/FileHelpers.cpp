@@ -56,6 +56,17 @@ std::string StorablePath(const std::string& text, const fs::path& base) {
     return path.native();
 }
 
+bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
+    stamp = {};
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    stamp.size = static_cast<long long>(status.st_size);
+    stamp.modifiedNs = static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000LL + status.st_mtim.tv_nsec;
+    return true;
+}
+
 bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::uintmax_t limit) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {

@@ -2,17 +2,16 @@
 // its threads, its frames reach the renderer, and the window's close ends the program in order, with
 // OpenGL (its error checks on) and with Vulkan (the validation layer on).
 
+#include "support/CommandRun.h"
 #include "support/GameRomBuilder.h"
 #include "support/Requirements.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -29,17 +28,8 @@ ProgramRun RunProgram(const TempDir& home, const std::string& environment, const
         "KIT_HOME='" + home.Path().native() + "' " + environment +
         " PORT_ANY_ROM=1 PORT_HIDDEN_WINDOW=1 PORT_QUIT_AT=40 PORT_TRACE=1 '" KORVANE_PROGRAM "' '" + rom +
         "' 2>&1";
-    ProgramRun run;
-    std::FILE* program = ::popen(command.c_str(), "r");
-    if (program == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, program)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(program);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const KorvaneTest::CommandRun commandRun = KorvaneTest::RunCommand(command);
+    ProgramRun run{commandRun.status, commandRun.output, {}};
     std::ifstream log(home.Path() / "logs/korvane.log");
     run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return run;

@@ -72,10 +72,11 @@ class QuietRenderWindow : public Orro::Orro3dWindow {
     std::int32_t GetPosX() override { return 40; }
     std::int32_t GetPosY() override { return 30; }
     bool IsFullscreen() override { return false; }
-    bool IsRunning() override { return true; }
+    bool IsRunning() override { return mRunning; }
     void HandleEvents() override {}
 
     bool mInitRan = false;
+    bool mRunning = true;
 
   protected:
     void OnInit(const json& initJson) override {
@@ -253,12 +254,16 @@ TEST_F(Startup, DamagedSettingsAreSetAsideWithOrWithoutARom) {
     ScopedEnv audit("PORT_LIFT_AUDIT", "1");
     struct Case {
         std::string argument;
+        // The window is closed as soon as it opens.
+        bool closed;
         int status;
         const char* end;
     };
-    const Case cases[] = {{"--launcher", 1, "has no launcher yet. Start it with the path"},
-                          {rom, 0, "\\[lift\\] audit: 0 images"}};
+    // The launcher finds the window closed and the program ends as after a closed window.
+    const Case cases[] = {{"--launcher", true, 0, "the renderer shut down\n$"},
+                          {rom, false, 0, "\\[lift\\] audit: 0 images"}};
     for (const Case& c : cases) {
+        UseWindow([this, closed = c.closed] { mWindow->mRunning = !closed; });
         std::filesystem::remove(mHome / "korvane.cfg.json.broken");
         mHome.Write("korvane.cfg.json", "{\"Window\": ");
         std::string argument = c.argument;

@@ -1,6 +1,7 @@
 // The korvane program itself, started without a ROM path on the test display, repairing its
-// settings file before the components read it.
+// settings file before the components read it, then showing the launcher.
 
+#include "support/CommandRun.h"
 #include "support/Requirements.h"
 #include "support/TempDir.h"
 
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -25,19 +25,12 @@ TEST(StartupRecovery, ABrokenSettingsFileIsSetAsideAndItsBackupReadInstead) {
     home.Write("korvane.cfg.json", truncated);
     home.Write("korvane.cfg.json.bak", backup);
 
-    // Hidden: the stand-in launcher's box would wait for a click.
-    const std::string command =
-        "KIT_HOME='" + home.Path().native() + "' PORT_HIDDEN_WINDOW=1 '" KORVANE_PROGRAM "' 2>&1";
-    std::FILE* program = ::popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, program)) > 0;) {
-        output.append(buffer, n);
-    }
-    const int status = ::pclose(program);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    // The launcher's screenshot switch ends the run after its 61st frame.
+    const std::string command = "KIT_HOME='" + home.Path().native() + "' PORT_LAUNCHER_SHOT='" +
+                                (home / "launcher.ppm").native() + "' '" KORVANE_PROGRAM "' 2>&1";
+    const KorvaneTest::CommandRun run = KorvaneTest::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
 
     EXPECT_NE(output.find("[config] korvane.cfg.json is " + std::to_string(truncated.size()) +
                           " bytes, not valid JSON ("),
@@ -48,7 +41,6 @@ TEST(StartupRecovery, ABrokenSettingsFileIsSetAsideAndItsBackupReadInstead) {
             "); kept it as korvane.cfg.json.broken; restored the settings from korvane.cfg.json.bak.\n"),
         std::string::npos)
         << output;
-    EXPECT_NE(output.find("has no launcher yet"), std::string::npos) << output;
     EXPECT_EQ(home.Read("korvane.cfg.json.broken"), truncated);
     EXPECT_EQ(home.Read("korvane.cfg.json.bak"), backup);
     // The start-up read the restored file and saved its own additions into it.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kit/controller/controldeck/ControlDeck.h"
+#include "kit/controller/controldevice/controller/Controller.h"
 #include "kit/utils/MessageBox.h"
+#include "libtessaro/bridge/controllerbridge.h"
+#include "libtessaro/libkelvo/os.h"
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 
@@ -32,6 +36,7 @@ class StartupRenderWindow {
             });
     }
     ~StartupRenderWindow() {
+        ReleaseStartedControllers();
         if (Window) {
             Window->ForgetControlDeck();
         }
@@ -46,6 +51,20 @@ class StartupRenderWindow {
     std::shared_ptr<ReleasableWindow> Window;
 
   private:
+    // Once the controllers were started (osContInit, as the launcher does), they and their mappings
+    // hold the deck while it holds them and the window: they let go here.
+    static void ReleaseStartedControllers() {
+        if (const std::shared_ptr<Kit::ControlDeck> deck = ControllerBridgeGetControlDeck()) {
+            for (std::uint8_t port = 0; port < 4; ++port) {
+                if (const std::shared_ptr<Kit::Controller> controller = deck->GetControllerByPort(port)) {
+                    controller->ClearAllMappings();
+                    controller->SetControlDeck(nullptr);
+                }
+            }
+        }
+        ConsoleResetForTests();
+    }
+
     static void BoxToStderr(const char* title, const char* text) {
         std::fprintf(stderr, "[box] %s: %s\n", title, text);
     }

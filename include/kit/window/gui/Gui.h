@@ -123,6 +123,13 @@ class Gui : public Component {
     // Lets only the game view and the overlay see a captured mouse.
     void ApplyMouseCaptureToWindows();
 
+    // For runs that a script drives: the display's own pointer, key, text, enter and leave, and
+    // focus events do not reach the GUI (the platform drops them), nor the pointer position the
+    // platform queues each frame, and every frame counts as 1/60 s. The GUI then sees only the
+    // input the script queues, whatever else happens on the display and however loaded the machine.
+    void SetScriptedInput(bool scripted) { mScriptedInput = scripted; }
+    bool IsScriptedInput() const { return mScriptedInput; }
+
     // Where "Main - Deck" is this frame, and the area under its menu bar that the game view fills.
     ImVec2 GetMainWindowPos() const { return mMainWindowPos; }
     ImVec2 GetMainDockPos() const { return mMainDockPos; }
@@ -155,6 +162,7 @@ class Gui : public Component {
     ImGuiContext* mImGuiContext = nullptr;
     ImVec2 mMainDockPos{0.0f, 0.0f};
     ImVec2 mMainDockSize{0.0f, 0.0f};
+    bool mScriptedInput = false;
 
   private:
     // The parts made from components outside the window and GUI framework, each in one place.

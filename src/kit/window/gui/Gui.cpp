@@ -411,7 +411,20 @@ void Gui::ApplyMouseCaptureToWindows() {
 void Gui::BeginImGuiFrame() {
     ApplyMouseCaptureToWindows();
     RendererNewFrame();
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const int queued = context != nullptr ? context->InputEventsQueue.Size : 0;
     PlatformNewFrame();
+    if (mScriptedInput && context != nullptr) {
+        // What the platform queued itself this frame is the display's pointer; the script's own
+        // events came before it.
+        ImVector<ImGuiInputEvent>& events = context->InputEventsQueue;
+        for (int i = events.Size - 1; i >= queued; --i) {
+            if (events[i].Type == ImGuiInputEventType_MousePos) {
+                events.erase(events.Data + i);
+            }
+        }
+        context->IO.DeltaTime = 1.0f / 60.0f;
+    }
     ImGui::NewFrame();
 }
 

@@ -1,0 +1,118 @@
+// The launcher window on the real render window (run it under the display the launcher would use,
+// Xvfb with llvmpipe for the numbers in the notes), the program's start up to the launcher's first
+// picture, and the ROM check the pages ask for every frame.
+
+#include "kit/window/gui/Gui.h"
+#include "orro/interpreter/DisplayCommand.h"
+#include "orro/interpreter/Interpreter.h"
+#include "orro/Orro3dWindow.h"
+#include "port/engine/EngineStartup.h"
+#include "port/launcher/LauncherWindow.h"
+#include "port/launcher/StartChecks.h"
+#include "port/RomCheck.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace L = Port::Launcher;
+
+fs::path BenchFolder(const char* name) {
+    const fs::path folder = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+// One launcher frame: the GUI alone, with the launcher window covering it.
+void BM_LauncherFrame(benchmark::State& state) {
+    const fs::path home = BenchFolder("korvane-launcher-frame");
+    ::setenv("KIT_HOME", home.c_str(), 1);
+    ::setenv("PORT_SAFE_MODE", "1", 1);
+    if (std::getenv("DISPLAY") == nullptr || !Init()) {
+        state.SkipWithError("no display or the start-up failed");
+        return;
+    }
+    const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
+    L::LauncherSettings settings;
+    bool start = false;
+    bool quit = false;
+    bool restart = false;
+    auto launcher = std::make_shared<L::LauncherWindow>(&settings, &start, &quit, &restart, nullptr, window);
+    launcher->Init(nlohmann::json::object());
+    launcher->Show();
+    window->GetGui()->AddGuiWindow(launcher);
+    Orro::DisplayCommand endOfList[1] = {{0xDF000000ull, 0}};
+    const Orro::MatrixOverrideMap none;
+    for (auto _ : state) {
+        window->HandleEvents();
+        window->DrawFrame(endOfList, none);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    window->GetGui()->RemoveGuiWindow(launcher->GetName());
+}
+BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// From the program's start to its end right after the launcher's first frame was presented (a
+// script quits in frame 0): an upper bound of the time to the first picture, with a warm disk.
+void BM_ProgramStartToFirstLauncherPicture(benchmark::State& state) {
+    const fs::path home = BenchFolder("korvane-launcher-start");
+    {
+        std::ofstream(home / "quit.txt") << "0 quit\n";
+    }
+    const std::string command = "KIT_HOME='" + home.native() + "' PORT_LAUNCHER_SCRIPT='" +
+                                (home / "quit.txt").native() + "' '" KORVANE_PROGRAM "' --launcher >/dev/null 2>&1";
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display");
+        return;
+    }
+    // The first run writes the settings and warms the disk cache.
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("korvane failed");
+        return;
+    }
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        if (status != 0) {
+            state.SkipWithError("korvane failed");
+            break;
+        }
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(BM_ProgramStartToFirstLauncherPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The ROM check on a file whose identity was checked already: the header and two file attributes.
+void BM_CheckRomCacheHit(benchmark::State& state) {
+    const fs::path home = BenchFolder("korvane-launcher-romcheck");
+    const fs::path rom = home / "velodra.z64";
+    {
+        std::string header(64, '\0');
+        header[0] = static_cast<char>(0x80);
+        header[1] = 0x37;
+        header.replace(32, 17, "ZANTREL VELODRA 2");
+        std::ofstream(rom, std::ios::binary) << header;
+    }
+    fs::resize_file(rom, Port::kExpectedRomSize);
+    L::LauncherSettings settings;
+    settings.rom = rom.native();
+    const std::string verdict = L::CheckRom(settings);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(L::CheckRom(settings));
+    }
+    state.SetLabel(verdict.empty() ? "accepted" : verdict);
+    fs::remove_all(home);
+}
+BENCHMARK(BM_CheckRomCacheHit)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,409 @@
+// The launcher window's frame. Sections: design size, fonts and geometry; Draw and DrawBody;
+// DrawElement with the header and the test switches; the first-run graphics tuning.
+
+#include "port/launcher/LauncherWindow.h"
+
+#include "port/save_editor/SaveEditor.h"
+#include "kit/log/Log.h"
+#include "kit/window/Window.h"
+#include "libtessaro/bridge/consolevariablebridge.h"
+#include "orro/Orro3dWindow.h"
+#include "port/engine/EngineStartup.h"
+#include "port/launcher/PadPlayers.h"
+#include "port/Resolution.h"
+
+#include <imgui_internal.h>
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace Port::Launcher {
+
+// ---- Design size, fonts and geometry ----------------------------------------------------------------
+
+namespace {
+
+constexpr float kDesktopWidth = 1060.0f;
+constexpr float kDesktopHeight = 556.0f;
+constexpr float kHandheldWidth = 960.0f;
+constexpr float kHandheldHeight = 540.0f;
+// Pages start below the header, 16 units in from both sides.
+constexpr float kPageTop = 58.0f;
+constexpr float kPageMargin = 16.0f;
+constexpr float kEditorHeight = 482.0f;
+constexpr float kFilesHelpHeight = 366.0f;
+constexpr float kCardGap = 14.0f;
+
+constexpr std::uint32_t kBackground = 0x12161D;
+constexpr std::uint32_t kText = 0xE6E9EE;
+constexpr std::uint32_t kButton = 0x2A313C;
+constexpr std::uint32_t kHovered = 0x353D4A;
+constexpr std::uint32_t kDimText = 0x8B95A3;
+
+ImVec4 Colour(std::uint32_t rgb) {
+    return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                  static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+}
+
+ImU32 PackedColour(std::uint32_t rgb) {
+    return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
+}
+
+bool EnvPresent(const char* name) {
+    return std::getenv(name) != nullptr;
+}
+
+LauncherFonts sCurrentFonts;
+
+} // namespace
+
+bool HandheldMode() {
+    static const bool sHandheld = EnvPresent("PORT_LAUNCHER_HANDHELD");
+    return sHandheld;
+}
+
+float DesignWidth() {
+    return HandheldMode() ? kHandheldWidth : kDesktopWidth;
+}
+
+float DesignHeight() {
+    return HandheldMode() ? kHandheldHeight : kDesktopHeight;
+}
+
+LauncherFonts& CurrentFonts() {
+    return sCurrentFonts;
+}
+
+int ChooseFontEntry(const std::vector<float>& ascendingScales, float target) {
+    int chosen = -1;
+    double best = 0.0;
+    for (std::size_t i = 0; i < ascendingScales.size(); ++i) {
+        const double distance = std::fabs(std::log(static_cast<double>(ascendingScales[i]) / target));
+        // Only a strictly nearer scale replaces the choice, so a tie keeps the smaller one.
+        if (chosen < 0 || distance < best) {
+            chosen = static_cast<int>(i);
+            best = distance;
+        }
+    }
+    return chosen;
+}
+
+FrameGeometry ComputeFrameGeometry(ImVec2 viewportPos, ImVec2 viewportSize, float width, float height) {
+    FrameGeometry geometry;
+    geometry.scale = std::min(viewportSize.y / height, viewportSize.x / width);
+    geometry.origin = ImVec2(viewportPos.x + (viewportSize.x - geometry.scale * width) / 2.0f,
+                             viewportPos.y + (viewportSize.y - geometry.scale * height) / 2.0f);
+    return geometry;
+}
+
+SDL_Window* MainWindowHandle() {
+    int count = 0;
+    SDL_Window** windows = SDL_GetWindows(&count);
+    SDL_Window* first = windows != nullptr && count > 0 ? windows[0] : nullptr;
+    SDL_free(windows);
+    return first;
+}
+
+// ---- The window: Draw and DrawBody ----------------------------------------------------------------
+
+LauncherWindow::LauncherWindow(LauncherSettings* settings, bool* startRequested, bool* quitRequested,
+                               bool* restartRequested, Orro::Orro3dGui* gui, std::shared_ptr<Kit::Window> appWindow)
+    : Kit::GuiWindow(CVarBridgeGetConsoleVariable(), appWindow, "gLauncherWindowOpen", false, "Korvane Launcher",
+                     ImVec2(DesignWidth(), kDesktopHeight), ImGuiWindowFlags_None),
+      mSettings(settings), mStartRequested(startRequested), mQuitRequested(quitRequested),
+      mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)) {}
+
+LauncherWindow::~LauncherWindow() = default;
+
+void LauncherWindow::SetBackendNotice(int failedBackend, std::string notice) {
+    mFailedBackend = failedBackend;
+    mBackendNotice = std::move(notice);
+}
+
+void LauncherWindow::Draw() {
+    if (!IsVisible()) {
+        return;
+    }
+    ImGuiStyle& style = ImGui::GetStyle();
+    const float fontScale = style.FontScaleMain;
+    if (fontScale == 1.0f) {
+        DrawBody();
+        return;
+    }
+    // The launcher sizes everything itself: it draws at scale 1, with the style to match.
+    const ImGuiStyle saved = style;
+    style.ScaleAllSizes(1.0f / fontScale);
+    style.FontScaleMain = 1.0f;
+    DrawBody();
+    style = saved;
+}
+
+void LauncherWindow::DrawBody() {
+    RefreshPadPlayers();
+
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->Pos, ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(viewport->Size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, Colour(kBackground));
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
+                                        ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::Begin("##launcher", nullptr, kFlags);
+    // In front of every other window, but not of its own popups, which would open unseen behind it.
+    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    }
+
+    const FrameGeometry geometry = ComputeFrameGeometry(viewport->Pos, viewport->Size, DesignWidth(), DesignHeight());
+    mScale = geometry.scale;
+    mOrigin = geometry.origin;
+    SDL_Window* first = MainWindowHandle();
+    mPixelScale = first != nullptr ? std::max(SDL_GetWindowPixelDensity(first), 1.0f) : 1.0f;
+
+    const std::vector<FontSetEntry>& set = FontSet();
+    if (!set.empty()) {
+        std::vector<float> scales;
+        scales.reserve(set.size());
+        for (const FontSetEntry& entry : set) {
+            scales.push_back(entry.scale);
+        }
+        const int chosen = ChooseFontEntry(scales, std::max(mScale * mPixelScale, 0.01f));
+        sCurrentFonts = set[static_cast<std::size_t>(chosen)].fonts;
+    }
+
+    // Text is drawn at its design size times the scale; the chosen entry gives the glyphs.
+    const bool textFont = sCurrentFonts.text != nullptr;
+    if (textFont) {
+        ImGui::PushFont(sCurrentFonts.text, kTextFontSize * mScale);
+    }
+    ImGui::PushStyleColor(ImGuiCol_Text, Colour(kText));
+    ImGui::PushStyleColor(ImGuiCol_Button, Colour(kButton));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(kHovered));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, Colour(kButton));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, Colour(kButton));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Colour(kHovered));
+    ImGui::PushStyleColor(ImGuiCol_CheckMark, Colour(kText));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 5.0f * mScale);
+
+    DrawElement();
+
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(7);
+    if (textFont) {
+        ImGui::PopFont();
+    }
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+}
+
+ImVec2 LauncherWindow::Snap(float x, float y) const {
+    const auto snap = [this](float origin, float value) {
+        return std::round((origin + mScale * value) * mPixelScale) / mPixelScale;
+    };
+    return ImVec2(snap(mOrigin.x, x), snap(mOrigin.y, y));
+}
+
+// ---- DrawElement ----------------------------------------------------------------------------------
+
+DesktopPage LauncherWindow::CurrentDesktopPage() const {
+    if (SaveEditor::Global().IsOpen()) {
+        return DesktopPage::Editor;
+    }
+    const std::pair<bool, DesktopPage> flags[] = {
+        {mFilesHelpOpen, DesktopPage::FilesHelp},       {mProgressOpen, DesktopPage::Progress},
+        {mCheatsOpen, DesktopPage::Cheats},             {mControlsOpen, DesktopPage::Controls},
+        {mEnhancementsOpen, DesktopPage::Enhancements}, {mGraphicsOpen, DesktopPage::Graphics},
+        {mSoundOpen, DesktopPage::Sound},
+    };
+    for (const auto& [open, page] : flags) {
+        if (open) {
+            return page;
+        }
+    }
+    return DesktopPage::Cards;
+}
+
+void LauncherWindow::DrawElement() {
+    mDirty = PollFileDialog();
+    if (CVarGetInteger("gPort.Graphics.TunePending", 0) != 0) {
+        ApplyFirstRunGraphics();
+    }
+
+    if (HandheldMode()) {
+        if (LanguagePromptNeeded()) {
+            NavStep();
+            mNavDefault = 0;
+            DrawLanguagePrompt();
+            NavFinish();
+        } else {
+            DrawHandheld();
+        }
+    } else {
+        const bool prompt = LanguagePromptNeeded();
+        // Everything but the prompt stays visible and does not react while the prompt asks.
+        ImGui::BeginDisabled(prompt);
+        DrawHeader();
+        ToolButtons();
+        ApplyTestSwitches();
+
+        const float width = DesignWidth();
+        const float pageWidth = width - 2.0f * kPageMargin;
+        const DesktopPage page = CurrentDesktopPage();
+        switch (page) {
+        case DesktopPage::Editor:
+            EditorPanel(kPageTop, pageWidth, kEditorHeight);
+            break;
+        case DesktopPage::FilesHelp:
+            FilesHelpPage(kPageTop, pageWidth);
+            break;
+        case DesktopPage::Progress:
+            ProgressPage(kPageTop, pageWidth);
+            break;
+        case DesktopPage::Cheats:
+            CheatsPage(kPageTop, pageWidth);
+            break;
+        case DesktopPage::Controls:
+            ControlsPage(kPageTop, pageWidth);
+            break;
+        case DesktopPage::Enhancements:
+            EnhancementsPage(kPageTop, pageWidth);
+            break;
+        case DesktopPage::Graphics:
+            GraphicsPage(kPageTop, pageWidth);
+            break;
+        case DesktopPage::Sound:
+            SoundPage(kPageTop, pageWidth);
+            break;
+        case DesktopPage::Cards: {
+            const float cardWidth = (pageWidth - 3.0f * kCardGap) / 4.0f;
+            for (int slot = 0; slot < 4; ++slot) {
+                CartlinkCard(slot, kPageMargin + static_cast<float>(slot) * (cardWidth + kCardGap), kPageTop,
+                             cardWidth);
+            }
+            break;
+        }
+        }
+
+        if (page != DesktopPage::Editor) {
+            ImGui::BeginDisabled(mCaptureIndex >= 0);
+            BottomBar(width);
+            ImGui::EndDisabled();
+        }
+        ImGui::EndDisabled();
+        if (prompt) {
+            DrawLanguagePrompt();
+        }
+    }
+
+    if (mDirty) {
+        SaveSettings(*mSettings);
+    }
+}
+
+void LauncherWindow::DrawHeader() {
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const auto text = [&](ImFont* font, float size, ImVec2 at, std::uint32_t colour, const char* line) {
+        drawList->AddText(font != nullptr ? font : ImGui::GetFont(), size * mScale, at, PackedColour(colour), line);
+    };
+    const LauncherFonts& fonts = sCurrentFonts;
+    text(fonts.title, kTitleFontSize, Snap(16.0f, 10.0f), kText, "korvane");
+    text(fonts.title, kTitleFontSize, Snap(190.0f, 11.0f), kButton, "|");
+    text(fonts.text, kTextFontSize, Snap(206.0f, 14.0f), kDimText, "PC port \xC2\xB7 Cartlink");
+    drawList->AddRectFilled(Snap(0.0f, 44.0f), Snap(DesignWidth(), 45.0f), PackedColour(kButton));
+}
+
+void LauncherWindow::ApplyTestSwitches() {
+    const struct {
+        const char* name;
+        bool* done;
+        bool* flag;
+    } switches[] = {
+        {"PORT_LAUNCHER_OPEN_GRAPHICS", &mOpenedGraphics, &mGraphicsOpen},
+        {"PORT_LAUNCHER_OPEN_SOUND", &mOpenedSound, &mSoundOpen},
+        {"PORT_LAUNCHER_OPEN_ENHANCEMENTS", &mOpenedEnhancements, &mEnhancementsOpen},
+        {"PORT_LAUNCHER_OPEN_CHEATS", &mOpenedCheats, &mCheatsOpen},
+        {"PORT_LAUNCHER_OPEN_SAVE_EDITOR", &mOpenedSaveEditor, &mProgressOpen},
+    };
+    for (const auto& entry : switches) {
+        if (!*entry.done) {
+            *entry.done = true;
+            if (EnvPresent(entry.name)) {
+                *entry.flag = true;
+            }
+        }
+    }
+}
+
+void LauncherWindow::DrawLaterPage(const char* title, float x, float top, float width, float height) {
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImVec2 min = Snap(x, top);
+    const ImVec2 max = Snap(x + width, top + height);
+    drawList->AddRectFilled(min, max, PackedColour(0x1A1F27), 8.0f * mScale);
+    drawList->AddRect(min, max, PackedColour(kButton), 8.0f * mScale);
+    ImFont* font = sCurrentFonts.text != nullptr ? sCurrentFonts.text : ImGui::GetFont();
+    drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 12.0f), PackedColour(kText), title);
+    drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 32.0f), PackedColour(kDimText),
+                      "Not in this build yet.");
+}
+
+// ---- The first-run graphics tuning ----------------------------------------------------------------
+
+void LauncherWindow::ApplyMsaa(int samples) {
+    CVarSetInteger("gMSAAValue", samples);
+    if (const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow()) {
+        window->SetMsaaLevel(samples);
+    }
+}
+
+void LauncherWindow::ApplyFirstRunGraphics() {
+    // Once per request: the setting arrives through the settings file, never from the program.
+    CVarClear("gPort.Graphics.TunePending");
+    if (!mGpuProbed) {
+        mGpuInfo = QueryGraphicsInfo();
+        mGpuProbed = true;
+    }
+    mGraphicsAdvice = RecommendGraphics();
+
+    ResolutionSettings resolution = Port_GetResolutionSettings();
+    const int advisedMode = mGraphicsAdvice.resolutionMode;
+    if (advisedMode == 1 && resolution.mode != 1) {
+        resolution.upscale = 0;
+        resolution.mode = 1;
+    } else if (advisedMode != 1 && resolution.mode == 1 && resolution.upscale == 0) {
+        resolution.upscale = 2;
+        resolution.mode = advisedMode;
+    } else {
+        resolution.mode = advisedMode;
+    }
+    if (resolution.mode == 1) {
+        resolution.multiple = mGraphicsAdvice.resolutionValue;
+    } else if (resolution.mode == 2) {
+        resolution.height = mGraphicsAdvice.resolutionValue;
+    }
+    Port_StoreResolutionSettings(&resolution);
+    resolution = Port_GetResolutionSettings();
+    resolution.upscale = 2;
+    Port_StoreResolutionSettings(&resolution);
+
+    ApplyMsaa(mGraphicsAdvice.samples);
+    mSettings->interpolate = mGraphicsAdvice.smoothMotion;
+    mDirty = true;
+
+    const std::string description = DescribeGraphicsRecommendation(mGpuInfo, mGraphicsAdvice);
+    KIT_LOG_INFO("Graphics for this computer: {}", description);
+    constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
+    std::fprintf(stderr, "[graphics] for this computer: %s (graphics memory %.1f GB, system %.1f GB)\n",
+                 description.c_str(), static_cast<double>(mGpuInfo.videoMemory) / kGiB,
+                 static_cast<double>(mGpuInfo.installedMemory) / kGiB);
+    CVarSave();
+}
+
+} // namespace Port::Launcher

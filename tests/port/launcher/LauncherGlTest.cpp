@@ -1,0 +1,353 @@
+// The launcher on the real render window under the test display, drawing with OpenGL: its screenshot
+// switch, a start from PORT_LAUNCHER_PLAY_AFTER, a script that clicks, types and presses the test
+// pad while the display sends its own focus and pointer events, and the korvane program itself.
+
+#include "port/launcher/Launcher.h"
+
+#include "kit/core/Context.h"
+#include "kit/window/gui/Gui.h"
+#include "kit/window/gui/GuiWindow.h"
+#include "libtessaro/bridge/consolevariablebridge.h"
+#include "orro/Orro3dWindow.h"
+#include "port/engine/EngineStartup.h"
+#include "port/launcher/LauncherWindow.h"
+#include "port/engine/SignalHandlers.h"
+#include "port/launcher/PadPlayers.h"
+#include "port/RomCheck.h"
+#include "support/CommandRun.h"
+#include "support/Requirements.h"
+#include "support/StartupRenderWindow.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+#include <SDL3/SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace L = Port::Launcher;
+using KorvaneTest::ScopedEnv;
+using KorvaneTest::TempDir;
+
+// The screen point of a design point, as the launcher lays out the current viewport.
+ImVec2 DesignPoint(float x, float y) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const L::FrameGeometry geometry = L::ComputeFrameGeometry(viewport->Pos, viewport->Size, 1060.0f, 556.0f);
+    return ImVec2(geometry.origin.x + geometry.scale * x, geometry.origin.y + geometry.scale * y);
+}
+
+// A window over the launcher's design centre, drawn after it in every launcher frame: a button at
+// design (480, 263) to (580, 293), a text field at (480, 305) to (580, 325), and what the GUI saw in
+// each frame. The frame number counts the launcher's frames from 0.
+class Probe : public Kit::GuiWindow {
+  public:
+    explicit Probe(std::function<void(int frame)> onFrame) : GuiWindow("", true, "zz probe"), mOnFrame(std::move(onFrame)) {}
+
+    void Draw() override {
+        if (!Port_GetWindow()->GetGui()->GetGuiWindow("Korvane Launcher")) {
+            return;
+        }
+        const int frame = frames++;
+        const ImGuiIO& io = ImGui::GetIO();
+        const ImVec2 min = DesignPoint(470.0f, 255.0f);
+        const ImVec2 max = DesignPoint(590.0f, 340.0f);
+        ImGui::SetNextWindowPos(min);
+        ImGui::SetNextWindowSize(ImVec2(max.x - min.x, max.y - min.y));
+        ImGui::Begin("##probe", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        const ImVec2 button = DesignPoint(480.0f, 263.0f);
+        const ImVec2 buttonEnd = DesignPoint(580.0f, 293.0f);
+        ImGui::SetCursorScreenPos(button);
+        if (ImGui::Button("probe", ImVec2(buttonEnd.x - button.x, buttonEnd.y - button.y))) {
+            clicks.push_back(frame);
+        }
+        ImGui::SetCursorScreenPos(DesignPoint(480.0f, 305.0f));
+        ImGui::SetNextItemWidth(DesignPoint(580.0f, 0.0f).x - DesignPoint(480.0f, 0.0f).x);
+        ImGui::InputText("##typed", text, sizeof text);
+        ImGui::End();
+
+        if (ImGui::IsKeyPressed(ImGuiKey_S, false)) {
+            keys.push_back(std::to_string(frame) + (io.KeyCtrl ? " Ctrl+S" : " S"));
+        }
+        if (io.MouseWheel != 0.0f) {
+            wheels.push_back(std::to_string(frame) + " " + std::to_string(io.MouseWheel));
+        }
+        mousePositions.push_back(io.MousePos);
+        if (mOnFrame) {
+            mOnFrame(frame);
+        }
+    }
+    void DrawElement() override {}
+    void UpdateElement() override {}
+
+    int frames = 0;
+    std::vector<int> clicks;
+    std::vector<std::string> keys;
+    std::vector<std::string> wheels;
+    std::vector<ImVec2> mousePositions;
+    char text[32] = {};
+
+  private:
+    std::function<void(int)> mOnFrame;
+};
+
+// The first 64 bytes of an image of the game: big-endian, with its title. PORT_ANY_ROM accepts it.
+std::string TitledImage() {
+    std::string header(64, '\0');
+    header[0] = static_cast<char>(0x80);
+    header[1] = 0x37;
+    header.replace(32, 17, "ZANTREL VELODRA 2");
+    return header;
+}
+
+// The launcher on the program's own render window, made by the start-up, on OpenGL.
+class LauncherGl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KORVANE_REQUIRE_DISPLAY();
+        L::ResetPadPlayersForTests();
+        ASSERT_TRUE(Init());
+        mWindow = Port_GetWindow();
+        mSdlWindow = L::MainWindowHandle();
+        ASSERT_NE(mSdlWindow, nullptr);
+    }
+    void TearDown() override {
+        if (mProbe) {
+            mWindow->GetGui()->RemoveGuiWindow(mProbe->GetName());
+        }
+        L::ResetPadPlayersForTests();
+        mWindow.reset();
+    }
+
+    Probe& AddProbe(std::function<void(int)> onFrame = {}) {
+        mProbe = std::make_shared<Probe>(std::move(onFrame));
+        mWindow->GetGui()->AddGuiWindow(mProbe);
+        return *mProbe;
+    }
+
+    std::string Run() {
+        bool restart = false;
+        const std::string rom = L::Run(mWindow, restart);
+        EXPECT_FALSE(restart);
+        return rom;
+    }
+
+    std::string Title() const { return SDL_GetWindowTitle(mSdlWindow); }
+
+    TempDir mHome;
+    ScopedEnv mKitHome{"KIT_HOME", mHome.Path().native()};
+    // OpenGL whatever the machine offers, and no automatic play.
+    ScopedEnv mSafeMode{"PORT_SAFE_MODE", "1"};
+    ScopedEnv mNoScript{"PORT_LAUNCHER_SCRIPT", std::nullopt};
+    ScopedEnv mNoShot{"PORT_LAUNCHER_SHOT", std::nullopt};
+    ScopedEnv mNoPlay{"PORT_LAUNCHER_PLAY_AFTER", std::nullopt};
+    ScopedEnv mFlash{"PORT_FLASH_FILE", std::nullopt};
+    KorvaneTest::StartupRenderWindow mStartup;
+    std::shared_ptr<Orro::Orro3dWindow> mWindow;
+    SDL_Window* mSdlWindow = nullptr;
+    std::shared_ptr<Probe> mProbe;
+};
+
+TEST_F(LauncherGl, TheScreenshotSwitchWritesThreeTimesAndEndsWithoutAStart) {
+    const std::filesystem::path shot = mHome / "launcher.ppm";
+    ScopedEnv shotSwitch("PORT_LAUNCHER_SHOT", shot.native());
+    // Each write is taken away before the next frame, so the count says how many there were.
+    int taken = 0;
+    Probe& probe = AddProbe([&](int) { taken += std::filesystem::remove(shot) ? 1 : 0; });
+
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(probe.frames, 61) << "frames 0 to 60";
+    EXPECT_EQ(taken, 2) << "after frames 58 and 59";
+    ASSERT_TRUE(std::filesystem::exists(shot)) << "and after frame 60";
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(SDL_GetWindowSizeInPixels(mSdlWindow, &width, &height));
+    const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    EXPECT_EQ(mHome.Read("launcher.ppm").substr(0, header.size()), header);
+    EXPECT_EQ(std::filesystem::file_size(shot), header.size() + static_cast<std::size_t>(width * height * 3));
+    EXPECT_EQ(Title(), "Korvane \xE2\x80\x94 Launcher") << "no start: the launcher's window stays";
+}
+
+TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
+    ScopedEnv anyRom("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    const std::string rom = mHome.Write("roms/velodra.z64", TitledImage()).native();
+    CVarSetString("gLauncher.Rom", "roms/velodra.z64");
+    ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "0");
+    Probe& probe = AddProbe();
+    int before = 0;
+    ASSERT_TRUE(SDL_GetWindowSize(mSdlWindow, nullptr, &before));
+
+    EXPECT_EQ(Run(), rom);
+    EXPECT_EQ(probe.frames, 1);
+    EXPECT_EQ(std::filesystem::path(std::getenv("PORT_FLASH_FILE")), mHome / "saves/korvane.flash");
+    EXPECT_TRUE(std::filesystem::is_directory(mHome / "saves"));
+    EXPECT_EQ(Title(), "Korvane");
+    SDL_SyncWindow(mSdlWindow);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(SDL_GetWindowSize(mSdlWindow, &width, &height));
+    EXPECT_EQ(height, before);
+    EXPECT_EQ(width, before * 4 / 3) << "the 4:3 picture's window";
+    EXPECT_EQ(mWindow->GetGui()->GetGuiWindow("Korvane Launcher"), nullptr);
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+// Automatic play skips the launcher, and the window keeps its size and title, only when the setup
+// is ready and nobody asked to see the launcher; otherwise the launcher shows (its script quits).
+TEST_F(LauncherGl, AutomaticPlaySkipsTheLauncherOnlyWhenNothingAsksForIt) {
+    ScopedEnv anyRom("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    const std::string rom = mHome.Write("velodra.z64", TitledImage()).native();
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "0 quit\n").native());
+    const std::string unknownCartridge = mHome.Write("unknown.lumo", std::string(0x8000, '\0')).native();
+    const struct {
+        const char* what;
+        bool autoPlay;
+        bool force;
+        bool shift;
+        const char* cartridge;
+        bool skips;
+    } cases[] = {
+        {"ready", true, false, false, "", true},
+        {"automatic play off", false, false, false, "", false},
+        {"--launcher", true, true, false, "", false},
+        {"a shift key held", true, false, true, "", false},
+        {"the setup check has a finding", true, false, false, unknownCartridge.c_str(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVarSetString("gLauncher.Rom", rom.c_str());
+        CVarSetInteger("gLauncher.AutoPlay", c.autoPlay ? 1 : 0);
+        CVarSetInteger("gLauncher.Lumo1.Enabled", *c.cartridge != '\0' ? 1 : 0);
+        CVarSetString("gLauncher.Lumo1.Rom", c.cartridge);
+        ScopedEnv force("PORT_FORCE_LAUNCHER", c.force ? std::optional<std::string>("1") : std::nullopt);
+        SDL_SetModState(c.shift ? SDL_KMOD_LSHIFT : SDL_KMOD_NONE);
+        SDL_SetWindowTitle(mSdlWindow, "before");
+        EXPECT_EQ(Run(), c.skips ? rom : "");
+        EXPECT_EQ(Title() == "before", c.skips);
+    }
+    SDL_SetModState(SDL_KMOD_NONE);
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+// After start-up a first quit signal only sets the program's flag; the launcher ends on it as on a
+// closed window, and starts nothing even when the start would come a frame later.
+TEST_F(LauncherGl, AQuitSignalEndsTheLauncherWithoutAStart) {
+    ScopedEnv anyRom("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    mHome.Write("velodra.z64", TitledImage());
+    CVarSetString("gLauncher.Rom", "velodra.z64");
+    ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "4");
+    Port::ResetQuitSignalForTests();
+    Port::MarkStartupDone();
+    Probe& probe = AddProbe([](int frame) {
+        if (frame == 2) {
+            Port_QuitSignalHandler(SIGTERM);
+        }
+    });
+
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(probe.frames, 3) << "frames 0 to 2";
+    EXPECT_TRUE(mWindow->IsRunning());
+    Port::ResetQuitSignalForTests();
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+bool TestPadButtonDown(int button) {
+    int count = 0;
+    SDL_JoystickID* ids = SDL_GetJoysticks(&count);
+    bool down = false;
+    for (int i = 0; i < count; ++i) {
+        const char* name = SDL_GetJoystickNameForID(ids[i]);
+        if (name != nullptr && std::string(name) == "Test Unknown Pad") {
+            if (SDL_Joystick* pad = SDL_GetJoystickFromID(ids[i])) {
+                down = SDL_GetJoystickButton(pad, button);
+            }
+        }
+    }
+    SDL_free(ids);
+    return down;
+}
+
+void PushWindowEvent(SDL_Window* window, Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+}
+
+TEST_F(LauncherGl, AScriptClicksTypesAndPressesWhateverTheDisplaySends) {
+    const std::filesystem::path shot = mHome / "script.ppm";
+    const std::filesystem::path script = mHome.Write(
+        "script.txt", "# a click, then the display's focus goes between its press and its release\n"
+                      "5 click 530 278\n"
+                      "10 move 100 100\n"
+                      "12 key Ctrl+S\n"
+                      "13 key Nonsense\n"
+                      "16 wheel 2.5\n"
+                      "20 click 530 310\n"
+                      "22 text h\xC3\xA9llo\n"
+                      "24 vpad 3\n"
+                      "26 vpad -\n"
+                      "29 shot " +
+                          shot.native() +
+                          "\n"
+                          "35 quit\n");
+    ScopedEnv scriptSwitch("PORT_LAUNCHER_SCRIPT", script.native());
+    ScopedEnv testPad("PORT_TEST_UNKNOWN_PAD", "1");
+    std::vector<std::string> pad;
+    SDL_Window* sdlWindow = mSdlWindow;
+    Probe& probe = AddProbe([&](int frame) {
+        if (frame == 5) {
+            // What another window on a shared display does to this one: the GUI must not see it.
+            PushWindowEvent(sdlWindow, SDL_EVENT_WINDOW_FOCUS_LOST);
+            PushWindowEvent(sdlWindow, SDL_EVENT_WINDOW_MOUSE_LEAVE);
+        }
+        if (frame == 25 || frame == 27) {
+            pad.push_back(std::to_string(frame) + (TestPadButtonDown(3) ? " down" : " up"));
+        }
+    });
+
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(probe.frames, 36);
+    EXPECT_EQ(probe.clicks, std::vector<int>{6}) << "pressed in frame 5, released in 6";
+    ASSERT_GT(probe.mousePositions.size(), 10u);
+    const ImVec2 expected = DesignPoint(100.0f, 100.0f);
+    EXPECT_FLOAT_EQ(probe.mousePositions[10].x, expected.x);
+    EXPECT_FLOAT_EQ(probe.mousePositions[10].y, expected.y);
+    EXPECT_EQ(probe.keys, std::vector<std::string>{"12 Ctrl+S"});
+    ASSERT_EQ(probe.wheels.size(), 1u);
+    EXPECT_EQ(probe.wheels[0].substr(0, 6), "16 2.5");
+    EXPECT_STREQ(probe.text, "h\xC3\xA9llo");
+    EXPECT_EQ(pad, (std::vector<std::string>{"25 down", "27 up"}));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_FALSE(mWindow->GetGui()->IsScriptedInput()) << "the display's input is back after the run";
+}
+
+// The program as a user starts it, with the screenshot switch to end it.
+TEST(LauncherProgram, KorvaneWithTheLauncherSwitchShowsItAndEndsWithZero) {
+    KORVANE_REQUIRE_DISPLAY();
+    TempDir home;
+    const std::filesystem::path shot = home / "launcher.ppm";
+    const std::string command = "KIT_HOME='" + home.Path().native() + "' PORT_LAUNCHER_SHOT='" + shot.native() +
+                                "' '" KORVANE_PROGRAM "' --launcher 2>&1";
+    const KorvaneTest::CommandRun run = KorvaneTest::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
+    ASSERT_TRUE(std::filesystem::exists(shot)) << output;
+    EXPECT_EQ(home.Read("launcher.ppm").substr(0, 3), "P6\n");
+    EXPECT_TRUE(std::filesystem::exists(home / "korvane.cfg.json")) << "the launcher saved its settings";
+}
+
+} // namespace
