@@ -1,7 +1,7 @@
 #include "game/BattleMode.h"
 
 #include "game/Application.h"
-#include "game/AssetSet.h"
+#include "game/Messages.h"
 
 #include <cstdint>
 #include <cstring>

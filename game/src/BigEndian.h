@@ -31,4 +31,19 @@ inline void SwapWordInPlace(void* base, std::size_t offset) {
     std::memcpy(p, &value, sizeof value);
 }
 
+// The big-endian half-word at the offset, rewritten in host order.
+inline void SwapHalfInPlace(void* base, std::size_t offset) {
+    auto* p = static_cast<std::uint8_t*>(base) + offset;
+    const std::uint16_t value = ReadBe16(p);
+    std::memcpy(p, &value, sizeof value);
+}
+
+inline void WriteBe32(void* pointer, std::uint32_t value) {
+    auto* p = static_cast<std::uint8_t*>(pointer);
+    p[0] = static_cast<std::uint8_t>(value >> 24);
+    p[1] = static_cast<std::uint8_t>(value >> 16);
+    p[2] = static_cast<std::uint8_t>(value >> 8);
+    p[3] = static_cast<std::uint8_t>(value);
+}
+
 } // namespace Game

@@ -5,6 +5,7 @@
 
 #include "game/CrashScreen.h"
 
+#include "FormatCheck.h"
 #include "game/Pads.h"
 #include "game/Segments.h"
 #include "game/Video.h"
@@ -16,7 +17,6 @@
 #include "port/runtime/VideoInterface.h"
 
 #include <bit>
-#include <cctype>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -106,55 +106,6 @@ void WaitTicks(std::uint64_t ticks) {
 
 // ---- 2. text -----------------------------------------------------------------------------------
 
-// Whether the format's conversions are exactly the kinds given ('i' an integer, 's' a text, 'f' a
-// floating-point value), with nothing that writes or reads a further argument.
-bool FormatTakes(const char* format, const char* kinds) {
-    if (format == nullptr) {
-        return false;
-    }
-    const char* want = kinds;
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
-            continue;
-        }
-        ++p;
-        if (*p == '%') {
-            continue;
-        }
-        while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) {
-            ++p;
-        }
-        while (std::isdigit(static_cast<unsigned char>(*p)) != 0) {
-            ++p;
-        }
-        if (*p == '.') {
-            ++p;
-            while (std::isdigit(static_cast<unsigned char>(*p)) != 0) {
-                ++p;
-            }
-        }
-        char kind = 0;
-        switch (*p) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
-            kind = 'i';
-            break;
-        case 's':
-            kind = 's';
-            break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-            kind = 'f';
-            break;
-        default:
-            return false;
-        }
-        if (*want != kind) {
-            return false;
-        }
-        ++want;
-    }
-    return *want == '\0';
-}
-
 void DrawText(std::int32_t x, std::int32_t y, const char* text) {
     for (const char* c = text; *c != '\0'; ++c, x += kGlyphWidth) {
         const std::uint8_t glyph = gCrashGlyphTable[static_cast<unsigned char>(*c) & 0x7F];
@@ -178,7 +129,7 @@ void PrintTo(std::int32_t x, std::int32_t y, bool dimmed, const char* format, va
 template <typename... Arguments>
 void PrintLine(std::int32_t x, std::int32_t y, int format, const char* kinds, Arguments... arguments) {
     const char* text = gCrashFormats[format];
-    if (FormatTakes(text, kinds)) {
+    if (Game::FormatTakes(text, kinds)) {
         Crash_Printf(x, y, text, arguments...);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Small helpers of the code that writes display lists: a command at the cursor, a pointer as a
-// command word, and an RGBA colour word.
+// command word, a resolved matrix command and an RGBA colour word.
 
 #include "game/DisplayBuffers.h"
 
@@ -29,6 +29,13 @@ inline void Put(std::uint64_t w0, std::uint64_t w1) {
 
 inline std::uint64_t PointerWord(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
+}
+
+// A matrix command whose matrix the host resolved; nothing when it cannot be resolved.
+inline void PutMatrix(std::uint64_t w0, const void* matrix) {
+    if (void* resolved = Port_ResolveMatrix(PointerWord(matrix))) {
+        Put(w0, PointerWord(resolved));
+    }
 }
 
 // R in the most significant byte.

@@ -6,7 +6,7 @@
 
 #include "GameFlowInternal.h"
 
-#include "game/AssetSet.h"
+#include "game/Messages.h"
 #include "game/BattleMode.h"
 #include "game/Boot.h"
 #include "game/Cartlink.h"

@@ -1,52 +1,14 @@
-// The game's message tables, asset sets, text character set, font archive, model banks, model loader
-// and species display data are not part of this build yet. Until their code replaces this file no
-// set is ever open: no message, picture, font, model or species name is found, so titles come out
-// empty, callers go on without fonts and pictures, scene slots stay without models and the boot
-// loads nothing of them and starts no loader thread. A module that is written takes its functions
-// out of this file.
+// The game's text character set, font archive, model loader, geometry interpreter, the colour shift
+// of built models and the species display data are not part of this build yet. Until their code
+// replaces this file no font or species name is found and no geometry list builds a model, so
+// callers go on without fonts, scene slots and model banks stay without models, and the boot loads
+// nothing of them and starts no loader thread. A module that is written takes its functions out of
+// this file.
 
-#include "game/AssetSet.h"
 #include "game/GraphicsServices.h"
 #include "game/SpeciesDisplay.h"
 
 extern "C" {
-
-// Asset sets and messages.
-AssetSet* Assets_Init(uint16_t) {
-    return nullptr;
-}
-
-void Assets_Forget(void) {}
-
-int32_t Message_LoadGroup(int32_t /*group*/) {
-    return 0;
-}
-
-void* Assets_GetEntry8(int32_t /*n*/) {
-    return nullptr;
-}
-
-void* ModelBank_Load(int32_t /*n*/) {
-    return nullptr;
-}
-
-uint32_t ModelBank_GetRoot(int32_t /*n*/) {
-    return 0;
-}
-
-void* Model_Create(Arena* /*arena*/, int32_t /*n*/) {
-    return nullptr;
-}
-
-char* Message_Expand(char* /*buffer*/, int32_t /*length*/, int32_t /*group*/, int32_t /*index*/) {
-    return nullptr;
-}
-
-int32_t Message_SetArgNumber(int32_t /*slot*/, int32_t /*value*/) {
-    return 0;
-}
-
-void Message_LoadResident(void) {}
 
 // Text and the model loader.
 void* Text_LoadCharset(void) {
@@ -69,6 +31,13 @@ AssetArchive* FontArchive_Open(void) {
 void* FontArchive_LoadFont(AssetArchive*, int32_t) {
     return nullptr;
 }
+
+// Geometry and built models.
+SceneNode* Geo_Build(Arena* /*arena*/, uint32_t /*list*/) {
+    return nullptr;
+}
+
+void Model_ApplyColourShift(SceneNode* /*model*/, uint32_t /*colour*/) {}
 
 // Species display data.
 void Species_LoadDisplayTable(void) {}

@@ -3,6 +3,7 @@
 
 #include "game/LumoEmu.h"
 
+#include "game/AssetSet.h"
 #include "game/Cartlink.h"
 #include "game/Fragments.h"
 #include "game/GraphicsServices.h"

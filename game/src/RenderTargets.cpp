@@ -177,6 +177,10 @@ void Screen_SetClipMargins(int32_t extra, int32_t limit) {
     sRender.limit = limit;
 }
 
+int32_t Screen_GetClipMargin(void) {
+    return sRender.extra;
+}
+
 int32_t ScreenRect_ClipToScissor(ScreenRect* rect) {
     if (sRender.target == nullptr) {
         return 0;

@@ -21,12 +21,6 @@ constexpr std::uint64_t kShadeCombine0 = 0xFCFFFFFFu;
 constexpr std::uint32_t kShadeCombine1 = 0xFFFE793Cu;
 constexpr std::uint64_t kTwoTriangles = 0x06000000u;
 
-void PutMatrix(std::uint64_t w0, const FixedMatrix* matrix) {
-    if (void* resolved = Port_ResolveMatrix(Game::PointerWord(matrix))) {
-        Put(w0, Game::PointerWord(resolved));
-    }
-}
-
 void PutVertices(std::uint64_t w0, GfxVertex* vertices, std::uint32_t count) {
     Put(w0, Game::PointerWord(Port_ResolveVertices(Game::PointerWord(vertices), count)));
 }

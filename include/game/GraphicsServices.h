@@ -1,9 +1,11 @@
 #pragma once
 
-/* What the engine core calls of the game's graphics: the shared asset set, the font archive, the
- * character set of the game's text and the monsters' model data. */
+/* What the engine core and the asset set call of the game's graphics that is built apart: the
+ * character set, the font archive, the model loader, the geometry interpreter, the colour shift of
+ * built models and the monsters' model data. */
 
 #include "game/AssetArchive.h"
+#include "game/Pools.h"
 
 #include <stdint.h>
 
@@ -11,11 +13,7 @@
 extern "C" {
 #endif
 
-typedef struct AssetSet AssetSet;
-/* The shared asset set, made once with the archives the flag bits ask for; null when it cannot be. */
-AssetSet* Assets_Init(uint16_t flags);
-/* Drops the shared set (its heap region is being released). */
-void Assets_Forget(void);
+typedef struct SceneNode SceneNode;
 
 /* The character-set header of the game's text, loaded once at boot; null when it cannot be. Its
  * first byte is the single-byte flag: non-zero when every byte is one character (the fonts' width
@@ -34,6 +32,12 @@ ModelLoader* ModelLoader_Create(int32_t flags);
 AssetArchive* FontArchive_Open(void);
 /* The font of that id, or null. */
 void* FontArchive_LoadFont(AssetArchive* archive, int32_t fontId);
+
+/* The root of the scene tree the geometry command list at the console address builds in the arena;
+ * null when it builds nothing. */
+SceneNode* Geo_Build(Arena* arena, uint32_t list);
+/* Shifts the colours of a built model's textures and palettes by the colour value. */
+void Model_ApplyColourShift(SceneNode* model, uint32_t colour);
 
 /* The model data (a 3,200-byte picture) of species n, or of the monster record when given, copied
  * into the buffer; null when there is none. */

@@ -66,6 +66,8 @@ void ScreenRect_Set(ScreenRect* rect, int32_t x0, int32_t y0, int32_t x1, int32_
 /* The picture's side margins: the box's left edge at 0 or less reaches extra further left, its
  * right edge at limit - 1 or beyond extra further right. A negative extra counts as 0. */
 void Screen_SetClipMargins(int32_t extra, int32_t limit);
+/* The extra margin in use (0 or more). */
+int32_t Screen_GetClipMargin(void);
 /* Clips the rectangle to the remembered box with the margins; 1 when anything is left, 0 when
  * nothing is or there is no render target. */
 int32_t ScreenRect_ClipToScissor(ScreenRect* rect);

@@ -6,7 +6,7 @@
 
 #include "CreatureInternal.h"
 
-#include "game/AssetSet.h"
+#include "game/Messages.h"
 #include "game/SpeciesDisplay.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "game/HandheldText.h"
 
-#include "game/AssetSet.h"
+#include "game/Messages.h"
 #include "game/Language.h"
 #include "game/Utilities.h"
 

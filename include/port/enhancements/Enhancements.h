@@ -43,6 +43,12 @@ void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 int32_t AaqShiny_TagToSpecies(uint32_t word);
 uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);
 uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t species);
+// The port's own texts, message groups and pictures of the extra castle trainer: a text in place of
+// the game's message (else null), the size of a group the port supplies (else 0), and the built
+// picture of picture group 67 (handled set, else 0 and null).
+const char* Enh_GetMentorText(int32_t group, int32_t index);
+int32_t Enh_GetPortMessageGroupSize(int32_t group);
+void* Enh_BuildMentorPicture(void* buffer, int32_t group, int32_t zero, int32_t* handled);
 // The host's entries appended to the game's debug select screen, and running one of them.
 int32_t PortDebug_GetEntryCount(void);
 void PortDebug_RunEntry(int32_t entry);

@@ -30,9 +30,9 @@ void InstallApplicationHooks() {
     Port_InstallApplicationHooks(&runtime);
 
     // Subtitles are not built yet: their entry stays null and the game's code goes on without them.
-    // The announcer's two entries are the language code's stand-ins for now, the Mobile Velodra
-    // switch, the castle options, the alternate palettes and the host's debug entries the
-    // enhancements' stand-ins.
+    // The announcer's two entries are the language code's stand-ins for now; the Mobile Velodra
+    // switch, the castle options, the extra trainer's texts and picture, the alternate palettes and
+    // the host's debug entries the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -67,6 +67,9 @@ void InstallApplicationHooks() {
     game.Enh_GetWdcCupOfTable = Enh_GetWdcCupOfTable;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_GetMentorText = Enh_GetMentorText;
+    game.Enh_GetPortMessageGroupSize = Enh_GetPortMessageGroupSize;
+    game.Enh_BuildMentorPicture = Enh_BuildMentorPicture;
     game.AaqShiny_TagToSpecies = AaqShiny_TagToSpecies;
     game.AaqShiny_RecolorRgba5551 = AaqShiny_RecolorRgba5551;
     game.AaqShiny_RecolorRgba8888 = AaqShiny_RecolorRgba8888;

@@ -81,3 +81,18 @@ extern "C" int32_t PortDebug_GetEntryCount(void) {
 }
 
 extern "C" void PortDebug_RunEntry(int32_t /*entry*/) {}
+
+// The extra castle trainer is not built yet: the port supplies no texts, message groups or
+// pictures of its own, and the game reads its own.
+extern "C" const char* Enh_GetMentorText(int32_t /*group*/, int32_t /*index*/) {
+    return nullptr;
+}
+
+extern "C" int32_t Enh_GetPortMessageGroupSize(int32_t /*group*/) {
+    return 0;
+}
+
+extern "C" void* Enh_BuildMentorPicture(void* /*buffer*/, int32_t /*group*/, int32_t /*zero*/, int32_t* handled) {
+    *handled = 0;
+    return nullptr;
+}

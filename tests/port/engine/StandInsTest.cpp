@@ -32,7 +32,8 @@ TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
     Game_InstallApplication(nullptr);
 }
 
-// Until the enhancements exist, the game's castle table index and colour shifts are its own.
+// Until the enhancements exist, the game's castle table index, colour shifts, messages and pictures
+// are its own.
 TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     Port::InstallApplicationHooks();
     const GameApplication* app = Game_Application();
@@ -43,6 +44,11 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     EXPECT_EQ(app->AaqShiny_RecolorRgba8888(0x12345678u, 5), 0x12345678u);
     const std::uint16_t red = 31 << 11 | 1;
     EXPECT_EQ(Color_ShiftRgba5551(red, 0), red);
+    EXPECT_EQ(app->Enh_GetMentorText(0, 1), nullptr) << "the game's own messages";
+    EXPECT_EQ(app->Enh_GetPortMessageGroupSize(300), 0);
+    int32_t handled = 1;
+    EXPECT_EQ(app->Enh_BuildMentorPicture(nullptr, 67, 0, &handled), nullptr);
+    EXPECT_EQ(handled, 0) << "pictures come from the cartridge";
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
     Game_InstallApplication(nullptr);

@@ -5,6 +5,7 @@
 #include "LumoTowerAccess.h"
 
 #include "game/AssetSet.h"
+#include "game/Messages.h"
 #include "game/Cartlink.h"
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
