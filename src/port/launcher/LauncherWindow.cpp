@@ -44,6 +44,16 @@ constexpr std::uint32_t kButton = 0x2A313C;
 constexpr std::uint32_t kHovered = 0x353D4A;
 constexpr std::uint32_t kDimText = 0x8B95A3;
 
+bool EnvPresent(const char* name) {
+    return std::getenv(name) != nullptr;
+}
+
+LauncherFonts sCurrentFonts;
+
+std::optional<bool> sHandheldOverride;
+
+} // namespace
+
 ImVec4 Colour(std::uint32_t rgb) {
     return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
                   static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
@@ -53,17 +63,13 @@ ImU32 PackedColour(std::uint32_t rgb) {
     return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
 }
 
-bool EnvPresent(const char* name) {
-    return std::getenv(name) != nullptr;
-}
-
-LauncherFonts sCurrentFonts;
-
-} // namespace
-
 bool HandheldMode() {
     static const bool sHandheld = EnvPresent("PORT_LAUNCHER_HANDHELD");
-    return sHandheld;
+    return sHandheldOverride.value_or(sHandheld);
+}
+
+void SetHandheldModeForTests(std::optional<bool> handheld) {
+    sHandheldOverride = handheld;
 }
 
 float DesignWidth() {
@@ -117,7 +123,13 @@ LauncherWindow::LauncherWindow(LauncherSettings* settings, bool* startRequested,
       mSettings(settings), mStartRequested(startRequested), mQuitRequested(quitRequested),
       mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)) {}
 
-LauncherWindow::~LauncherWindow() = default;
+LauncherWindow::~LauncherWindow() {
+    // The request points into the settings, which end with this window's run.
+    ForgetFileDialogRequest();
+    for (SDL_Gamepad* pad : mNavPads) {
+        SDL_CloseGamepad(pad);
+    }
+}
 
 void LauncherWindow::SetBackendNotice(int failedBackend, std::string notice) {
     mFailedBackend = failedBackend;
@@ -352,6 +364,22 @@ void LauncherWindow::DrawLaterPage(const char* title, float x, float top, float 
     drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 12.0f), PackedColour(kText), title);
     drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 32.0f), PackedColour(kDimText),
                       "Not in this build yet.");
+}
+
+void LauncherWindow::DrawLaterPageCard(const char* title, bool& open, float top, float width) {
+    constexpr float kCardHeight = 120.0f;
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImVec2 min = Snap(kPageMargin, top);
+    const ImVec2 max = Snap(kPageMargin + width, top + kCardHeight);
+    drawList->AddRectFilled(min, max, PackedColour(Palette::kPanel), 8.0f * mScale);
+    drawList->AddRect(min, max, PackedColour(kButton), 8.0f * mScale);
+    Label(title, sCurrentFonts.title, kText, kPageMargin + 14.0f, top + 12.0f);
+    Label("This page comes with a later build of Korvane.", sCurrentFonts.text, kDimText, kPageMargin + 14.0f,
+          top + 44.0f);
+    if (Button("Done", sCurrentFonts.button, kPageMargin + 14.0f, top + 76.0f, 96.0f, 30.0f)) {
+        open = false;
+    }
+    mNavDefault = 0;
 }
 
 // ---- The first-run graphics tuning ----------------------------------------------------------------
