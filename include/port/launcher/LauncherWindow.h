@@ -192,13 +192,23 @@ void ChooseLanguageMenuItem(const LanguageMenuItem& item, LauncherSettings& sett
 // ---- The window ------------------------------------------------------------------------------------
 
 // The desktop pages; the first whose condition holds is drawn.
-enum class DesktopPage { Editor, FilesHelp, Progress, Cheats, Controls, Enhancements, Graphics, Sound, Cards };
+enum class DesktopPage {
+    Editor,
+    FilesHelp,
+    Progress,
+    Cheats,
+    Controls,
+    Enhancements,
+    Graphics,
+    Sound,
+    Cards
+};
 
 class LauncherWindow : public Kit::GuiWindow {
   public:
     // The pointed-to values belong to the run loop and outlive the window.
-    LauncherWindow(LauncherSettings* settings, bool* startRequested, bool* quitRequested, bool* restartRequested,
-                   Orro::Orro3dGui* gui, std::shared_ptr<Kit::Window> appWindow);
+    LauncherWindow(LauncherSettings* settings, bool* startRequested, bool* quitRequested,
+                   bool* restartRequested, Orro::Orro3dGui* gui, std::shared_ptr<Kit::Window> appWindow);
     ~LauncherWindow() override;
 
     // The launcher at GUI font scale 1, with the style sizes scaled to match while it draws.
@@ -233,8 +243,8 @@ class LauncherWindow : public Kit::GuiWindow {
     // Widgets, in design units (Snap for positions, mScale for sizes); each takes part in the
     // handheld navigation.
     bool Button(const char* label, ImFont* font, float x, float y, float w, float h);
-    bool ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x, float y, float w,
-                     float h);
+    bool ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x, float y,
+                     float w, float h);
     bool Checkbox(const char* label, bool& value, float x, float y);
     void Label(const char* text, ImFont* font, std::uint32_t colour, float x, float y);
     // Wrapped at wrap units; the height drawn, in design units.

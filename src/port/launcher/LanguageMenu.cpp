@@ -50,7 +50,8 @@ std::vector<LanguageMenuItem> LanguageMenuItems(const LauncherSettings& settings
                                                 const LanguageRoms& roms) {
     std::vector<LanguageMenuItem> items;
     const bool noRom = settings.languageRom.empty();
-    items.push_back({LanguageMenuItem::English, "English", noRom && !IsBuiltInTranslation(settings.textLanguage), {}});
+    items.push_back(
+        {LanguageMenuItem::English, "English", noRom && !IsBuiltInTranslation(settings.textLanguage), {}});
     for (const char* code : kBuiltInTranslations) {
         items.push_back({LanguageMenuItem::Translation, NativeLanguageName(code) + " (AI translation)",
                          noRom && settings.textLanguage == code, code});
@@ -66,9 +67,11 @@ std::vector<LanguageMenuItem> LanguageMenuItems(const LauncherSettings& settings
         items.push_back({LanguageMenuItem::Rom, NativeLanguageName(code) + " (ROM)##" + path, current, path});
     }
     const bool loadItem = romCode.empty() || currentListed;
-    items.push_back({LanguageMenuItem::Load,
-                     loadItem ? std::string("Load a language ROM...") : NativeLanguageName(romCode) + " (ROM): change...",
-                     !loadItem, {}});
+    items.push_back(
+        {LanguageMenuItem::Load,
+         loadItem ? std::string("Load a language ROM...") : NativeLanguageName(romCode) + " (ROM): change...",
+         !loadItem,
+         {}});
     return items;
 }
 
@@ -98,22 +101,25 @@ void LauncherWindow::LanguageMenu() {
     const bool unknownRom = romCode.empty() && !settings.languageRom.empty();
 
     Label("Language", CurrentFonts().small, kDimText, 562.0f, 502.0f);
-    const std::string button = LanguageButtonText(romCode, settings.languageRom, settings.textLanguage) + "##language";
+    const std::string button =
+        LanguageButtonText(romCode, settings.languageRom, settings.textLanguage) + "##language";
     if (Button(button.c_str(), nullptr, 620.0f, 496.0f, 150.0f, 26.0f)) {
         mLanguageRoms = Lang_FindLanguageRoms(settings.rom);
         ImGui::OpenPopup("##language-menu");
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        ImGui::SetTooltip("%s", unknownRom
-                                    ? "This ROM is not one the port knows: the game stays in English. Use the original "
-                                      "Spanish, French, German, Italian or Japanese Velodra 2 dump (.z64)."
-                                    : "ROM: the official text, signs and announcer from that country's Velodra 2 ROM "
-                                      "(the game still runs from the US ROM; the menu lists those next to the US "
-                                      "ROM). AI: an AI translation of the US text. The game's Options > VOICE picks "
-                                      "the announcer among the Velodra 2 ROMs next to the US ROM or this one.");
+        ImGui::SetTooltip(
+            "%s", unknownRom
+                      ? "This ROM is not one the port knows: the game stays in English. Use the original "
+                        "Spanish, French, German, Italian or Japanese Velodra 2 dump (.z64)."
+                      : "ROM: the official text, signs and announcer from that country's Velodra 2 ROM "
+                        "(the game still runs from the US ROM; the menu lists those next to the US "
+                        "ROM). AI: an AI translation of the US text. The game's Options > VOICE picks "
+                        "the announcer among the Velodra 2 ROMs next to the US ROM or this one.");
     }
     if (unknownRom) {
-        ImGui::GetWindowDrawList()->AddCircleFilled(Snap(614.0f, 509.0f), 3.0f * mScale, PackedColour(kError));
+        ImGui::GetWindowDrawList()->AddCircleFilled(Snap(614.0f, 509.0f), 3.0f * mScale,
+                                                    PackedColour(kError));
     }
 
     // Opens upward from the button.

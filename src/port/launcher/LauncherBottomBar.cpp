@@ -83,12 +83,14 @@ void LauncherWindow::BottomBar(float width) {
     const std::string romMessage = CheckRom(settings);
     const bool romOk = romMessage.empty();
     const std::string title =
-        romOk ? "Zantrel Velodra 2 (USA)" : (settings.rom.empty() ? "No Velodra 2 ROM" : FileNameOrDash(settings.rom));
+        romOk ? "Zantrel Velodra 2 (USA)"
+              : (settings.rom.empty() ? "No Velodra 2 ROM" : FileNameOrDash(settings.rom));
     Label(title.c_str(), fonts.button, kText, 168.0f, 462.0f);
     const std::uint32_t statusColour = romOk ? kOk : kError;
     drawList->AddCircleFilled(Snap(406.0f, 473.0f), 4.0f * mScale, PackedColour(statusColour));
     Label(romOk ? "ROM OK" : romMessage.c_str(), fonts.text, statusColour, 414.0f, 466.0f);
-    if (Button(settings.rom.empty() ? "Load ROM##rom" : "Change##rom", nullptr, 164.0f, 496.0f, 76.0f, 26.0f)) {
+    if (Button(settings.rom.empty() ? "Load ROM##rom" : "Change##rom", nullptr, 164.0f, 496.0f, 76.0f,
+               26.0f)) {
         OpenFileDialog(&settings.rom, kConsoleRomFilters, std::string(), DialogPurpose::StorePath);
     }
 
@@ -136,8 +138,8 @@ void LauncherWindow::BottomBar(float width) {
         }
         if (clicked) {
             const bool open = !*page.open;
-            for (bool* flag : {&mFilesHelpOpen, &mCheatsOpen, &mProgressOpen, &mControlsOpen, &mEnhancementsOpen,
-                               &mGraphicsOpen, &mSoundOpen}) {
+            for (bool* flag : {&mFilesHelpOpen, &mCheatsOpen, &mProgressOpen, &mControlsOpen,
+                               &mEnhancementsOpen, &mGraphicsOpen, &mSoundOpen}) {
                 *flag = false;
             }
             *page.open = open;
@@ -157,8 +159,8 @@ void LauncherWindow::BottomBar(float width) {
     };
     for (const auto& shape : shapes) {
         const bool current = settings.aspect == shape.aspect;
-        const bool clicked = ColorButton(shape.label, current ? kSelected : kChip, current ? kSelected : kChipHovered,
-                                         shape.x, 526.0f, 52.0f, 26.0f);
+        const bool clicked = ColorButton(shape.label, current ? kSelected : kChip,
+                                         current ? kSelected : kChipHovered, shape.x, 526.0f, 52.0f, 26.0f);
         Tooltip(shape.tooltip);
         if (clicked) {
             settings.aspect = shape.aspect;
@@ -184,8 +186,8 @@ void LauncherWindow::BottomBar(float width) {
     }
     Tooltip(rendererTip);
     if (chosenFailed) {
-        Label((std::string(RendererName(settings.renderer)) + " unavailable").c_str(), fonts.small, kDimText, 716.0f,
-              483.0f);
+        Label((std::string(RendererName(settings.renderer)) + " unavailable").c_str(), fonts.small, kDimText,
+              716.0f, 483.0f);
         Label((std::string("Active: ") + RendererName(inUse)).c_str(), fonts.small, kDimText, 716.0f, 503.0f);
     } else if (!chosenInUse) {
         if (ColorButton("Restart", kOk, kOkHovered, 716.0f, 486.0f, 128.0f, 24.0f)) {
@@ -221,9 +223,10 @@ void LauncherWindow::BottomBar(float width) {
 
     // Enter starts as PLAY does, from the player cards only, and not while the bar is disabled.
     const bool disabled = (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
-    const bool pageOpen = mFilesHelpOpen || mProgressOpen || mCheatsOpen || mControlsOpen || mEnhancementsOpen ||
-                          mGraphicsOpen || mSoundOpen;
-    const bool enter = ImGui::IsKeyPressed(ImGuiKey_Enter, true) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, true);
+    const bool pageOpen = mFilesHelpOpen || mProgressOpen || mCheatsOpen || mControlsOpen ||
+                          mEnhancementsOpen || mGraphicsOpen || mSoundOpen;
+    const bool enter =
+        ImGui::IsKeyPressed(ImGuiKey_Enter, true) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, true);
     if (enter && romOk && !pageOpen && !disabled && !*mStartRequested && ConfirmStart(settings)) {
         *mStartRequested = true;
     }

@@ -73,9 +73,10 @@ const ImWchar* ExtraGlyphRanges() {
         builder.AddChar(0x2642);
         const std::string loc = SystemLanguage();
         if (!loc.empty()) {
-            for (const char* id : {"LANGUAGE_PROMPT_OFFICIAL", "LANGUAGE_PROMPT_OFFICIAL_UNSUPPORTED",
-                                   "LANGUAGE_PROMPT_UNOFFICIAL", "LANGUAGE_PROMPT_QUESTION", "LANGUAGE_PROMPT_NO",
-                                   "LANGUAGE_PROMPT_YES", "LANGUAGE_PROMPT_AFTER", "LANGUAGE_PROMPT_OK"}) {
+            for (const char* id :
+                 {"LANGUAGE_PROMPT_OFFICIAL", "LANGUAGE_PROMPT_OFFICIAL_UNSUPPORTED",
+                  "LANGUAGE_PROMPT_UNOFFICIAL", "LANGUAGE_PROMPT_QUESTION", "LANGUAGE_PROMPT_NO",
+                  "LANGUAGE_PROMPT_YES", "LANGUAGE_PROMPT_AFTER", "LANGUAGE_PROMPT_OK"}) {
                 builder.AddText(Lang_PortText(id, loc.c_str()));
             }
             for (const char* code : {"en", "es", "jp", "pt", "de", "ko", "fr", "it"}) {
@@ -101,8 +102,12 @@ struct FontSetState {
 };
 FontSetState sSet;
 
-void ForgetSet(ImGuiContext* /*context*/, ImGuiContextHook* /*hook*/) {
-    sSet = {};
+// The fonts die with their context's atlas, and so does the frame's choice among them.
+void ForgetSet(ImGuiContext* context, ImGuiContextHook* /*hook*/) {
+    if (sSet.context == context) {
+        sSet = {};
+        CurrentFonts() = {};
+    }
 }
 
 ImFont* AddRole(ImFontAtlas* atlas, float size, float scale, bool merge) {
@@ -130,6 +135,10 @@ void BuildFontSet() {
     ImGuiContext* context = ImGui::GetCurrentContext();
     if (context == nullptr || (sSet.context == context && !sSet.entries.empty())) {
         return;
+    }
+    if (sSet.context != nullptr) {
+        // Another context's set: its fonts are not this atlas's. Its hook stays, and finds nothing.
+        CurrentFonts() = {};
     }
     sSet = {};
     sSet.context = context;
@@ -211,6 +220,7 @@ void ResetFontsForTests() {
         ImGui::RemoveContextHook(sSet.context, sSet.hook);
     }
     sSet = {};
+    CurrentFonts() = {};
     sInputs.read = false;
     sInputs.rangesBuilt = false;
     sInputs.ranges.clear();

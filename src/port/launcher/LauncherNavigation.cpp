@@ -41,8 +41,10 @@ void AddGamepad(SDL_Gamepad* pad, NavInput& input) {
     const Sint16 y = SDL_GetGamepadAxis(pad, SDL_GAMEPAD_AXIS_LEFTY);
     input.up = input.up || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_UP) || y < -kStickThreshold;
     input.down = input.down || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_DOWN) || y > kStickThreshold;
-    input.left = input.left || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_LEFT) || x < -kStickThreshold;
-    input.right = input.right || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_RIGHT) || x > kStickThreshold;
+    input.left =
+        input.left || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_LEFT) || x < -kStickThreshold;
+    input.right =
+        input.right || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_RIGHT) || x > kStickThreshold;
     input.activate = input.activate || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_SOUTH) ||
                      SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_START);
     input.back = input.back || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_EAST);
@@ -56,7 +58,9 @@ int NavNextFocus(const std::vector<NavRect>& rects, int focus, int dirX, int dir
     if (focus < 0 || focus >= static_cast<int>(rects.size()) || (dirX == 0 && dirY == 0)) {
         return focus;
     }
-    const auto centre = [](const NavRect& r) { return ImVec2((r.minX + r.maxX) / 2.0f, (r.minY + r.maxY) / 2.0f); };
+    const auto centre = [](const NavRect& r) {
+        return ImVec2((r.minX + r.maxX) / 2.0f, (r.minY + r.maxY) / 2.0f);
+    };
     const ImVec2 from = centre(rects[static_cast<std::size_t>(focus)]);
     int best = focus;
     float bestScore = 0.0f;
@@ -65,7 +69,8 @@ int NavNextFocus(const std::vector<NavRect>& rects, int focus, int dirX, int dir
             continue;
         }
         const ImVec2 to = centre(rects[i]);
-        const float ahead = dirX != 0 ? (to.x - from.x) * static_cast<float>(dirX) : (to.y - from.y) * static_cast<float>(dirY);
+        const float ahead = dirX != 0 ? (to.x - from.x) * static_cast<float>(dirX)
+                                      : (to.y - from.y) * static_cast<float>(dirY);
         const float aside = dirX != 0 ? std::fabs(to.y - from.y) : std::fabs(to.x - from.x);
         if (ahead <= 1.0f) {
             continue;
@@ -119,8 +124,8 @@ void LauncherWindow::NavStep() {
     input.down = input.down || ImGui::IsKeyDown(ImGuiKey_DownArrow);
     input.left = input.left || ImGui::IsKeyDown(ImGuiKey_LeftArrow);
     input.right = input.right || ImGui::IsKeyDown(ImGuiKey_RightArrow);
-    input.activate = input.activate || ImGui::IsKeyDown(ImGuiKey_Enter) || ImGui::IsKeyDown(ImGuiKey_KeypadEnter) ||
-                     ImGui::IsKeyDown(ImGuiKey_Space);
+    input.activate = input.activate || ImGui::IsKeyDown(ImGuiKey_Enter) ||
+                     ImGui::IsKeyDown(ImGuiKey_KeypadEnter) || ImGui::IsKeyDown(ImGuiKey_Space);
     input.back = input.back || ImGui::IsKeyDown(ImGuiKey_Escape) || ImGui::IsKeyDown(ImGuiKey_AppBack);
 
     const bool anyDirection = input.up || input.down || input.left || input.right;

@@ -46,8 +46,8 @@ bool LauncherWindow::Button(const char* label, ImFont* font, float x, float y, f
     return clicked || activated;
 }
 
-bool LauncherWindow::ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x, float y,
-                                 float w, float h) {
+bool LauncherWindow::ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x,
+                                 float y, float w, float h) {
     ImGui::PushStyleColor(ImGuiCol_Button, Colour(normal));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(hovered));
     const bool activated = Button(label, nullptr, x, y, w, h);
@@ -82,11 +82,13 @@ void LauncherWindow::Label(const char* text, ImFont* font, std::uint32_t colour,
 
 // ---- The text block ---------------------------------------------------------------------------------------
 
-float LauncherWindow::TextBlock(const char* text, ImFont* font, std::uint32_t colour, float x, float y, float wrap) {
+float LauncherWindow::TextBlock(const char* text, ImFont* font, std::uint32_t colour, float x, float y,
+                                float wrap) {
     ImFont* drawn = font != nullptr ? font : ImGui::GetFont();
     const float size = ScaledFontSize(font);
     const float wrapWidth = wrap * mScale;
-    ImGui::GetWindowDrawList()->AddText(drawn, size, Snap(x, y), PackedColour(colour), text, nullptr, wrapWidth);
+    ImGui::GetWindowDrawList()->AddText(drawn, size, Snap(x, y), PackedColour(colour), text, nullptr,
+                                        wrapWidth);
     const ImVec2 measured = drawn->CalcTextSizeA(size, FLT_MAX, wrapWidth, text);
     return measured.y / mScale;
 }
@@ -115,15 +117,17 @@ void LauncherWindow::ConsoleLogo(float x, float y, float w, float h) {
     const float k = std::min(w / std::max(pixels.x, 1.0f), h / std::max(pixels.y, 1.0f));
     const float drawnW = pixels.x * k;
     const float drawnH = pixels.y * k;
-    ImGui::GetWindowDrawList()->AddImage(ImTextureRef(texture), Snap(x + (w - drawnW) / 2.0f, y + (h - drawnH) / 2.0f),
-                                         Snap(x + (w + drawnW) / 2.0f, y + (h + drawnH) / 2.0f), ImVec2(0.0f, 0.0f),
-                                         ImVec2(1.0f, 1.0f), IM_COL32_WHITE);
+    ImGui::GetWindowDrawList()->AddImage(ImTextureRef(texture),
+                                         Snap(x + (w - drawnW) / 2.0f, y + (h - drawnH) / 2.0f),
+                                         Snap(x + (w + drawnW) / 2.0f, y + (h + drawnH) / 2.0f),
+                                         ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), IM_COL32_WHITE);
 }
 
 // ---- The open-file dialog ---------------------------------------------------------------------------------
 
 const DialogFilters kConsoleRomFilters{{"Vantix ROM (.z64)", "z64"}, {"All files", "*"}};
-const DialogFilters kCartridgeSaveFilters{{"Vantix cartridge save", "flash;fla;sra;sav;bin"}, {"All files", "*"}};
+const DialogFilters kCartridgeSaveFilters{{"Vantix cartridge save", "flash;fla;sra;sav;bin"},
+                                          {"All files", "*"}};
 const DialogFilters kHandheldRomFilters{{"Lumetta ROM", "lumo;lumoc"}, {"All files", "*"}};
 const DialogFilters kHandheldSaveFilters{{"Lumetta save (.sav)", "sav"}, {"All files", "*"}};
 
@@ -176,7 +180,8 @@ void OpenFileDialog(std::string* target, const DialogFilters& filters, const std
 }
 
 void OnFileDialogResult(void* /*userdata*/, const char* const* files, int /*filter*/) {
-    const std::string chosen = files != nullptr && files[0] != nullptr ? std::string(files[0]) : std::string();
+    const std::string chosen =
+        files != nullptr && files[0] != nullptr ? std::string(files[0]) : std::string();
     const std::lock_guard lock(sRequestMutex);
     sRequest.chosen = chosen;
     sRequest.done = true;

@@ -3,7 +3,6 @@
 
 #include "port/launcher/LauncherWindow.h"
 
-#include "port/save_editor/SaveEditor.h"
 #include "kit/log/Log.h"
 #include "kit/window/Window.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -11,6 +10,7 @@
 #include "port/engine/EngineStartup.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/Resolution.h"
+#include "port/save_editor/SaveEditor.h"
 
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
@@ -55,8 +55,9 @@ std::optional<bool> sHandheldOverride;
 } // namespace
 
 ImVec4 Colour(std::uint32_t rgb) {
-    return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+    return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                  1.0f);
 }
 
 ImU32 PackedColour(std::uint32_t rgb) {
@@ -117,9 +118,10 @@ SDL_Window* MainWindowHandle() {
 // ---- The window: Draw and DrawBody ----------------------------------------------------------------
 
 LauncherWindow::LauncherWindow(LauncherSettings* settings, bool* startRequested, bool* quitRequested,
-                               bool* restartRequested, Orro::Orro3dGui* gui, std::shared_ptr<Kit::Window> appWindow)
-    : Kit::GuiWindow(CVarBridgeGetConsoleVariable(), appWindow, "gLauncherWindowOpen", false, "Korvane Launcher",
-                     ImVec2(DesignWidth(), kDesktopHeight), ImGuiWindowFlags_None),
+                               bool* restartRequested, Orro::Orro3dGui* gui,
+                               std::shared_ptr<Kit::Window> appWindow)
+    : Kit::GuiWindow(CVarBridgeGetConsoleVariable(), appWindow, "gLauncherWindowOpen", false,
+                     "Korvane Launcher", ImVec2(DesignWidth(), kDesktopHeight), ImGuiWindowFlags_None),
       mSettings(settings), mStartRequested(startRequested), mQuitRequested(quitRequested),
       mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)) {}
 
@@ -163,17 +165,18 @@ void LauncherWindow::DrawBody() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, Colour(kBackground));
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-                                        ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+        ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::Begin("##launcher", nullptr, kFlags);
     // In front of every other window, but not of its own popups, which would open unseen behind it.
     if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     }
 
-    const FrameGeometry geometry = ComputeFrameGeometry(viewport->Pos, viewport->Size, DesignWidth(), DesignHeight());
+    const FrameGeometry geometry =
+        ComputeFrameGeometry(viewport->Pos, viewport->Size, DesignWidth(), DesignHeight());
     mScale = geometry.scale;
     mOrigin = geometry.origin;
     SDL_Window* first = MainWindowHandle();
@@ -230,9 +233,12 @@ DesktopPage LauncherWindow::CurrentDesktopPage() const {
         return DesktopPage::Editor;
     }
     const std::pair<bool, DesktopPage> flags[] = {
-        {mFilesHelpOpen, DesktopPage::FilesHelp},       {mProgressOpen, DesktopPage::Progress},
-        {mCheatsOpen, DesktopPage::Cheats},             {mControlsOpen, DesktopPage::Controls},
-        {mEnhancementsOpen, DesktopPage::Enhancements}, {mGraphicsOpen, DesktopPage::Graphics},
+        {mFilesHelpOpen, DesktopPage::FilesHelp},
+        {mProgressOpen, DesktopPage::Progress},
+        {mCheatsOpen, DesktopPage::Cheats},
+        {mControlsOpen, DesktopPage::Controls},
+        {mEnhancementsOpen, DesktopPage::Enhancements},
+        {mGraphicsOpen, DesktopPage::Graphics},
         {mSoundOpen, DesktopPage::Sound},
     };
     for (const auto& [open, page] : flags) {
@@ -323,7 +329,8 @@ void LauncherWindow::DrawElement() {
 void LauncherWindow::DrawHeader() {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const auto text = [&](ImFont* font, float size, ImVec2 at, std::uint32_t colour, const char* line) {
-        drawList->AddText(font != nullptr ? font : ImGui::GetFont(), size * mScale, at, PackedColour(colour), line);
+        drawList->AddText(font != nullptr ? font : ImGui::GetFont(), size * mScale, at, PackedColour(colour),
+                          line);
     };
     const LauncherFonts& fonts = sCurrentFonts;
     text(fonts.title, kTitleFontSize, Snap(16.0f, 10.0f), kText, "korvane");

@@ -35,11 +35,6 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
 
     using LauncherWindow::Button;
     using LauncherWindow::Checkbox;
-    using LauncherWindow::NavFinish;
-    using LauncherWindow::NavStep;
-    using LauncherWindow::PollFileDialog;
-    using LauncherWindow::Snap;
-    using LauncherWindow::TextBlock;
     using LauncherWindow::mAutoPlayDeadline;
     using LauncherWindow::mCaptureIndex;
     using LauncherWindow::mCheatCodesLoaded;
@@ -58,6 +53,11 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mProgressOpen;
     using LauncherWindow::mScale;
     using LauncherWindow::mSoundOpen;
+    using LauncherWindow::NavFinish;
+    using LauncherWindow::NavStep;
+    using LauncherWindow::PollFileDialog;
+    using LauncherWindow::Snap;
+    using LauncherWindow::TextBlock;
 };
 
 class LauncherFixture : public ::testing::Test {
@@ -68,7 +68,8 @@ class LauncherFixture : public ::testing::Test {
         CVarBridgeSetConsoleVariable(Harness.ConsoleVariables);
         WindowBridgeSetWindow(Harness.Window);
         Harness.Init();
-        Launcher = std::make_shared<OpenLauncher>(&Settings, &Start, &Quit, &Restart, nullptr, Harness.Window);
+        Launcher =
+            std::make_shared<OpenLauncher>(&Settings, &Start, &Quit, &Restart, nullptr, Harness.Window);
         Launcher->Init(nlohmann::json::object());
         Launcher->Show();
         Harness.Gui->AddGuiWindow(Launcher);

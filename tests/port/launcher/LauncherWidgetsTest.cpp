@@ -31,13 +31,13 @@ TEST(LauncherFontChoice, AWantedPixelSizeTakesTheLargestButtonFontNotAboveIt) {
         float pixels;
         float scale;
     } cases[] = {
-        {12.0f, 0.75f},  // 12.6 wanted: 16 x 0.75 = 12 fits, 16 x 1.0 does not
-        {9.0f, 0.625f},  // below the smallest entry, which it still gets
-        {100.0f, 3.0f},  // beyond the largest
-        {15.2f, 0.75f},  // 15.96 wanted
-        {15.3f, 1.0f},   // 16.07 wanted
-        {28.6f, 1.5f},   // 30.03 wanted
-        {30.5f, 2.0f},   // 32.03 wanted
+        {12.0f, 0.75f}, // 12.6 wanted: 16 x 0.75 = 12 fits, 16 x 1.0 does not
+        {9.0f, 0.625f}, // below the smallest entry, which it still gets
+        {100.0f, 3.0f}, // beyond the largest
+        {15.2f, 0.75f}, // 15.96 wanted
+        {15.3f, 1.0f},  // 16.07 wanted
+        {28.6f, 1.5f},  // 30.03 wanted
+        {30.5f, 2.0f},  // 32.03 wanted
     };
     for (const auto& c : cases) {
         const int chosen = L::FontEntryForPixelSize(kScales, c.pixels);
@@ -111,8 +111,8 @@ TEST(LauncherTexts, FileNamesSaveLinesAndRendererSteps) {
 
 TEST(LauncherNavigationChoice, TheNearestItemAheadWinsWithTheFirstDrawnOnTies) {
     // A row of three, one below the first with a twin one unit to its right, and one further down.
-    const std::vector<L::NavRect> rects = {
-        {0, 0, 20, 10}, {30, 0, 50, 10}, {60, 0, 80, 10}, {0, 20, 20, 30}, {30, 40, 50, 50}, {1, 20, 21, 30}};
+    const std::vector<L::NavRect> rects = {{0, 0, 20, 10},  {30, 0, 50, 10},  {60, 0, 80, 10},
+                                           {0, 20, 20, 30}, {30, 40, 50, 50}, {1, 20, 21, 30}};
     const struct {
         const char* what;
         int focus;
@@ -170,8 +170,11 @@ TEST_F(LauncherWidgets, TheFontSetHasEightScalesOfFiveRolesBuiltOnce) {
         const struct {
             ImFont* font;
             float size;
-        } roles[] = {{entry.fonts.text, 13}, {entry.fonts.small, 11}, {entry.fonts.button, 16},
-                     {entry.fonts.title, 20}, {entry.fonts.large, 32}};
+        } roles[] = {{entry.fonts.text, 13},
+                     {entry.fonts.small, 11},
+                     {entry.fonts.button, 16},
+                     {entry.fonts.title, 20},
+                     {entry.fonts.large, 32}};
         for (const auto& role : roles) {
             ASSERT_NE(role.font, nullptr);
             EXPECT_FLOAT_EQ(role.font->LegacySize, role.size * entry.scale) << "added at its raster size";
@@ -243,7 +246,8 @@ TEST_F(LauncherWidgets, ATextBlockWrapsAtTheScaledWidthAndGivesItsHeightInDesign
     const float oneLine = font->CalcTextSizeA(26.0f, FLT_MAX, 1224.0f, "one").y;
     EXPECT_FLOAT_EQ(seen.twoLines, 2.0f * oneLine / 2.0f);
     ASSERT_NE(seen.current, nullptr);
-    EXPECT_FLOAT_EQ(seen.noFont, seen.current->CalcTextSizeA(seen.currentSize, FLT_MAX, 1224.0f, "a\nb\nc").y / 2.0f)
+    EXPECT_FLOAT_EQ(seen.noFont,
+                    seen.current->CalcTextSizeA(seen.currentSize, FLT_MAX, 1224.0f, "a\nb\nc").y / 2.0f)
         << "the current font at its current size";
 }
 
@@ -302,7 +306,8 @@ TEST_F(LauncherLanguage, TheMenuTicksTheChoiceAndItsLastItemLoadsOrChanges) {
                                                    "Native-de (AI translation)", "Native-it (AI translation)",
                                                    "Native-pt (AI translation)", "Native-jp (AI translation)",
                                                    "Native-ko (AI translation)"};
-    const auto expected = [&](const std::string& english, int tickedTranslation, std::vector<std::string> tail) {
+    const auto expected = [&](const std::string& english, int tickedTranslation,
+                              std::vector<std::string> tail) {
         std::vector<std::string> labels = {english};
         for (std::size_t i = 0; i < translations.size(); ++i) {
             labels.push_back(translations[i] + (static_cast<int>(i) == tickedTranslation ? " *" : ""));
@@ -313,18 +318,21 @@ TEST_F(LauncherLanguage, TheMenuTicksTheChoiceAndItsLastItemLoadsOrChanges) {
     const L::LanguageRoms roms = {{"en", "/roms/us.z64"}, {"es", "/roms/es.z64"}, {"jp", "/roms/jp.z64"}};
 
     L::LauncherSettings settings;
-    EXPECT_EQ(Labels(L::LanguageMenuItems(settings, "", {})), expected("English *", -1, {"Load a language ROM..."}))
+    EXPECT_EQ(Labels(L::LanguageMenuItems(settings, "", {})),
+              expected("English *", -1, {"Load a language ROM..."}))
         << "no game ROM: no language images";
 
     settings.textLanguage = "pt";
     EXPECT_EQ(Labels(L::LanguageMenuItems(settings, "", roms)),
               expected("English", 4,
-                       {"Native-es (ROM)##/roms/es.z64", "Native-jp (ROM)##/roms/jp.z64", "Load a language ROM..."}));
+                       {"Native-es (ROM)##/roms/es.z64", "Native-jp (ROM)##/roms/jp.z64",
+                        "Load a language ROM..."}));
 
     settings.languageRom = "/roms/./es.z64";
     EXPECT_EQ(Labels(L::LanguageMenuItems(settings, "es", roms)),
               expected("English", -1,
-                       {"Native-es (ROM)##/roms/es.z64 *", "Native-jp (ROM)##/roms/jp.z64", "Load a language ROM..."}))
+                       {"Native-es (ROM)##/roms/es.z64 *", "Native-jp (ROM)##/roms/jp.z64",
+                        "Load a language ROM..."}))
         << "the same file as a path; the stored translation is not shown as chosen";
 
     settings.languageRom = "/elsewhere/es.z64";
@@ -384,8 +392,8 @@ TEST_F(LauncherLanguage, TheBarReidentifiesAReplacedLanguageRomAndOpensTheMenuUp
 
 std::vector<std::string> sShown;
 void RecordShown(const L::DialogFilters& filters, const std::string& location) {
-    sShown.push_back(std::string(filters.first.name) + "|" + filters.first.pattern + "|" + filters.second.pattern +
-                     "|" + location);
+    sShown.push_back(std::string(filters.first.name) + "|" + filters.first.pattern + "|" +
+                     filters.second.pattern + "|" + location);
 }
 
 std::vector<std::string> sBoxes;
@@ -420,7 +428,8 @@ TEST_F(LauncherDialog, OneRequestAtATimeAndItsAnswerArrivesAtThePoll) {
     Settings.save = "/saves/old/korvane.flash";
     L::OpenFileDialog(&Settings.rom, L::kConsoleRomFilters, "", L::DialogPurpose::StorePath);
     L::OpenFileDialog(&Settings.save, L::kCartridgeSaveFilters, Settings.save, L::DialogPurpose::ImportSave);
-    EXPECT_EQ(sShown, std::vector<std::string>{"Vantix ROM (.z64)|z64|*|"}) << "the second request is ignored";
+    EXPECT_EQ(sShown, std::vector<std::string>{"Vantix ROM (.z64)|z64|*|"})
+        << "the second request is ignored";
     EXPECT_FALSE(Launcher->PollFileDialog()) << "not answered yet";
 
     Answer({"/roms/velodra.z64", "/roms/other.z64"});
@@ -432,7 +441,8 @@ TEST_F(LauncherDialog, OneRequestAtATimeAndItsAnswerArrivesAtThePoll) {
     L::OpenFileDialog(&Settings.rom, L::kConsoleRomFilters, "", L::DialogPurpose::StorePath);
     Answer({});
     Settings.languageRom.clear();
-    L::OpenFileDialog(&Settings.languageRom, L::kHandheldSaveFilters, "/fallback/x.sav", L::DialogPurpose::StorePath);
+    L::OpenFileDialog(&Settings.languageRom, L::kHandheldSaveFilters, "/fallback/x.sav",
+                      L::DialogPurpose::StorePath);
     Answer({}, true);
     EXPECT_EQ(sShown.back(), "Lumetta save (.sav)|sav|*|/fallback");
     EXPECT_EQ(sShown[1], "Vantix ROM (.z64)|z64|*|/roms");
