@@ -36,14 +36,23 @@ fs::path BenchFolder(const char* name) {
     return folder;
 }
 
-// The launcher's font set from nothing: the Unifont file read from the built-in archive, the glyph
-// list and the forty fonts added to a fresh GUI context's atlas; once per process in the program.
-void BM_BuildFontSet(benchmark::State& state) {
-    const fs::path home = BenchFolder("korvane-launcher-fonts");
+// The program's start-up on OpenGL in a data folder of its own; false (the benchmark skipped) without
+// a display or when it fails.
+bool StartOnOpenGl(benchmark::State& state, const char* folder) {
+    const fs::path home = BenchFolder(folder);
     ::setenv("KIT_HOME", home.c_str(), 1);
     ::setenv("PORT_SAFE_MODE", "1", 1);
     if (std::getenv("DISPLAY") == nullptr || !Init()) {
         state.SkipWithError("no display or the start-up failed");
+        return false;
+    }
+    return true;
+}
+
+// The launcher's font set from nothing: the Unifont file read from the built-in archive, the glyph
+// list and the forty fonts added to a fresh GUI context's atlas; once per process in the program.
+void BM_BuildFontSet(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-fonts")) {
         return;
     }
     ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -68,11 +77,7 @@ BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 // One launcher frame with the bottom bar: the GUI alone, with the launcher window covering it.
 void BM_LauncherFrame(benchmark::State& state) {
-    const fs::path home = BenchFolder("korvane-launcher-frame");
-    ::setenv("KIT_HOME", home.c_str(), 1);
-    ::setenv("PORT_SAFE_MODE", "1", 1);
-    if (std::getenv("DISPLAY") == nullptr || !Init()) {
-        state.SkipWithError("no display or the start-up failed");
+    if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
         return;
     }
     const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();

@@ -43,18 +43,8 @@ int NextRenderer(const std::vector<int>& offered, int chosen) {
 }
 
 const char* RendererName(int id) {
-    switch (id) {
-    case 1:
-        return "DX11";
-    case 2:
-        return "OpenGL";
-    case 3:
-        return "Metal";
-    case 4:
-        return "Vulkan";
-    default:
-        return "?";
-    }
+    // The bar's chip is narrow: the one long name is shortened.
+    return id == 1 ? "DX11" : BackendName(id);
 }
 
 // ---- The bar ----------------------------------------------------------------------------------------------
