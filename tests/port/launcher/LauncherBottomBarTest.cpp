@@ -4,6 +4,7 @@
 #include "LauncherHarness.h"
 
 #include "kit/window/Window.h"
+#include "port/launcher/StartChecks.h"
 #include "port/RomCheck.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ class LauncherBottomBar : public KorvaneTest::LauncherFixture {
         header[1] = 0x37;
         header.replace(32, 17, "ZANTREL VELODRA 2");
         Settings.rom = Harness.Dir.Write("velodra.z64", header).native();
+        Settings.save = (Harness.Dir / "saves/korvane.flash").native();
+        ASSERT_EQ(L::CheckRom(Settings), "");
     }
 
     ScopedEnv mAnyRom{"PORT_ANY_ROM", "1"};

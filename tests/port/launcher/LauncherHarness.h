@@ -83,11 +83,11 @@ class LauncherFixture : public ::testing::Test {
         CVarBridgeSetConsoleVariable(nullptr);
     }
 
-    // The screen point of a design point in the current viewport (desktop layout).
+    // The screen point of a design point on the host's display, as the launcher lays it out.
     ImVec2 ScreenPoint(float x, float y) const {
-        const ImGuiViewport* viewport = ImGui::GetMainViewport();
         const Port::Launcher::FrameGeometry geometry = Port::Launcher::ComputeFrameGeometry(
-            viewport->Pos, viewport->Size, Port::Launcher::DesignWidth(), Port::Launcher::DesignHeight());
+            ImVec2(0.0f, 0.0f), Harness.Gui->DisplaySize, Port::Launcher::DesignWidth(),
+            Port::Launcher::DesignHeight());
         return ImVec2(geometry.origin.x + geometry.scale * x, geometry.origin.y + geometry.scale * y);
     }
 
