@@ -12,6 +12,7 @@
 #include "port/RomCheck.h"
 
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -29,18 +30,54 @@ namespace fs = std::filesystem;
 namespace L = Port::Launcher;
 
 fs::path BenchFolder(const char* name) {
-    const fs::path folder = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     return folder;
 }
 
-// One launcher frame: the GUI alone, with the launcher window covering it.
-void BM_LauncherFrame(benchmark::State& state) {
-    const fs::path home = BenchFolder("korvane-launcher-frame");
+// The program's start-up on OpenGL in a data folder of its own; false (the benchmark skipped) without
+// a display or when it fails.
+bool StartOnOpenGl(benchmark::State& state, const char* folder) {
+    const fs::path home = BenchFolder(folder);
     ::setenv("KIT_HOME", home.c_str(), 1);
     ::setenv("PORT_SAFE_MODE", "1", 1);
     if (std::getenv("DISPLAY") == nullptr || !Init()) {
         state.SkipWithError("no display or the start-up failed");
+        return false;
+    }
+    return true;
+}
+
+// The launcher's font set from nothing: the Unifont file read from the built-in archive, the glyph
+// list and the forty fonts added to a fresh GUI context's atlas; once per process in the program.
+void BM_BuildFontSet(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-fonts")) {
+        return;
+    }
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    for (auto _ : state) {
+        state.PauseTiming();
+        L::ResetFontsForTests();
+        ImGuiContext* context = ImGui::CreateContext();
+        ImGui::SetCurrentContext(context);
+        state.ResumeTiming();
+        L::BuildFontSet();
+        state.PauseTiming();
+        if (L::FontSet().size() != 8) {
+            state.SkipWithError("the set is not complete");
+        }
+        ImGui::DestroyContext(context);
+        ImGui::SetCurrentContext(previous);
+        state.ResumeTiming();
+    }
+    L::ResetFontsForTests();
+}
+BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// One launcher frame with the bottom bar: the GUI alone, with the launcher window covering it.
+void BM_LauncherFrame(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
         return;
     }
     const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
@@ -48,6 +85,7 @@ void BM_LauncherFrame(benchmark::State& state) {
     bool start = false;
     bool quit = false;
     bool restart = false;
+    L::BuildFontSet();
     auto launcher = std::make_shared<L::LauncherWindow>(&settings, &start, &quit, &restart, nullptr, window);
     launcher->Init(nlohmann::json::object());
     launcher->Show();
@@ -58,7 +96,8 @@ void BM_LauncherFrame(benchmark::State& state) {
         window->HandleEvents();
         window->DrawFrame(endOfList, none);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     window->GetGui()->RemoveGuiWindow(launcher->GetName());
 }
 BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -67,11 +106,10 @@ BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 // script quits in frame 0): an upper bound of the time to the first picture, with a warm disk.
 void BM_ProgramStartToFirstLauncherPicture(benchmark::State& state) {
     const fs::path home = BenchFolder("korvane-launcher-start");
-    {
-        std::ofstream(home / "quit.txt") << "0 quit\n";
-    }
+    { std::ofstream(home / "quit.txt") << "0 quit\n"; }
     const std::string command = "KIT_HOME='" + home.native() + "' PORT_LAUNCHER_SCRIPT='" +
-                                (home / "quit.txt").native() + "' '" KORVANE_PROGRAM "' --launcher >/dev/null 2>&1";
+                                (home / "quit.txt").native() +
+                                "' '" KORVANE_PROGRAM "' --launcher >/dev/null 2>&1";
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no display");
         return;
@@ -90,7 +128,10 @@ void BM_ProgramStartToFirstLauncherPicture(benchmark::State& state) {
     }
     fs::remove_all(home);
 }
-BENCHMARK(BM_ProgramStartToFirstLauncherPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ProgramStartToFirstLauncherPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 // The ROM check on a file whose identity was checked already: the header and two file attributes.
 void BM_CheckRomCacheHit(benchmark::State& state) {

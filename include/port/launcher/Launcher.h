@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+struct ImFont;
+
 namespace Orro {
 class Orro3dWindow;
 }
@@ -16,6 +18,15 @@ namespace Port::Launcher {
 
 // Builds the launcher's font set when it does not exist yet.
 void EnsureFonts();
+// The launcher's button-role font nearest below a wanted text height in pixels, for other windows;
+// its size as added is its pixel height. Null while there is no font set.
+ImFont* FontForScale(float pixelSize);
+// The system's language as a language id ("en", "jp", ...), empty for any other; found once.
+std::string SystemLanguage();
+// The name of the language `code` as a sentence in `language` writes it.
+std::string LanguageName(const std::string& code, const std::string& language);
+// The language's own name for itself.
+std::string NativeLanguageName(const std::string& code);
 // The launcher in the application window, once per process after the engine start-up: skipped
 // when automatic play finds everything ready, else its own frame loop until the user starts, quits,
 // closes the window, asks for a restart or a quit signal comes. On a start the window gets its size

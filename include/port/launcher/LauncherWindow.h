@@ -18,10 +18,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Gamepad;
 
 namespace Kit {
 class Window;
@@ -37,6 +40,8 @@ namespace Port::Launcher {
 
 // PORT_LAUNCHER_HANDHELD, read once per process: the handheld layout for a gamepad.
 bool HandheldMode();
+// Tests only: the handheld layout on or off whatever the environment says; nullopt reads it again.
+void SetHandheldModeForTests(std::optional<bool> handheld);
 // 1060 x 556 units on the desktop, 960 x 540 in handheld mode.
 float DesignWidth();
 float DesignHeight();
@@ -64,12 +69,38 @@ struct FontSetEntry {
 // Builds the font set once per GUI context; the set in ascending scale order, empty until built.
 void BuildFontSet();
 const std::vector<FontSetEntry>& FontSet();
+// The design size of a font of the set (13, 11, 16, 20 or 32); the size it was added with for any
+// other font; 0 for none.
+float FontDesignSize(const ImFont* font);
+// The index of the entry FontForScale takes for a wanted pixel height; -1 for no scales.
+int FontEntryForPixelSize(const std::vector<float>& ascendingScales, float pixelSize);
+// Tests only: forgets the set, the font file's bytes and the system language.
+void ResetFontsForTests();
 // The fonts chosen for the current frame; they outlive the launcher window and keep the last choice.
 LauncherFonts& CurrentFonts();
 
 // The entry whose scale s is nearest the target in ratio, smallest |ln(s / target)|; of two equally
 // near the smaller scale. The scales ascend; -1 for none.
 int ChooseFontEntry(const std::vector<float>& ascendingScales, float target);
+
+// The launcher's colours, 0xRRGGBB.
+namespace Palette {
+inline constexpr std::uint32_t kText = 0xE6E9EE;
+inline constexpr std::uint32_t kDimText = 0x8B95A3;
+inline constexpr std::uint32_t kPanel = 0x1A1F27;
+inline constexpr std::uint32_t kChip = 0x2A313C;
+inline constexpr std::uint32_t kChipHovered = 0x353D4A;
+inline constexpr std::uint32_t kSelected = 0x23406B;
+inline constexpr std::uint32_t kOk = 0x2EA043;
+inline constexpr std::uint32_t kOkHovered = 0x37B24D;
+inline constexpr std::uint32_t kOkPressed = 0x268A39;
+inline constexpr std::uint32_t kError = 0xE5484D;
+inline constexpr std::uint32_t kFocusRing = 0xF0B429;
+} // namespace Palette
+
+// 0xRRGGBB as an opaque GUI colour.
+ImVec4 Colour(std::uint32_t rgb);
+ImU32 PackedColour(std::uint32_t rgb);
 
 // ---- Frame geometry --------------------------------------------------------------------------------
 
@@ -83,16 +114,101 @@ FrameGeometry ComputeFrameGeometry(ImVec2 viewportPos, ImVec2 viewportSize, floa
 // The first SDL window (the application window); null when there is none.
 SDL_Window* MainWindowHandle();
 
+// ---- Widgets' helpers ------------------------------------------------------------------------------
+
+// The file-name part of a path, "-" for an empty path.
+std::string FileNameOrDash(const std::string& path);
+
+// The native open-file dialog's filters: a name and ";"-separated extensions, two to a list.
+struct DialogFilter {
+    const char* name;
+    const char* pattern;
+};
+using DialogFilters = std::pair<DialogFilter, DialogFilter>;
+extern const DialogFilters kConsoleRomFilters;
+extern const DialogFilters kCartridgeSaveFilters;
+extern const DialogFilters kHandheldRomFilters;
+extern const DialogFilters kHandheldSaveFilters;
+
+// What the chosen path of a dialog is for.
+enum class DialogPurpose : std::uint8_t { StorePath = 0, ImportSave = 1 };
+// Asks for one file for the setting; ignored while another request waits. The answer arrives in a
+// later frame's poll. The default folder is that of the setting's value, else of the fallback.
+void OpenFileDialog(std::string* target, const DialogFilters& filters, const std::string& fallback,
+                    DialogPurpose purpose);
+// The native dialog's completion, on a thread of the dialog's choosing: a cancel (empty list) and a
+// failure (no list) alike leave the chosen path empty.
+void OnFileDialogResult(void* userdata, const char* const* files, int filter);
+// Drops a waiting request: its answer is not wanted any more (the launcher window that asked ends).
+void ForgetFileDialogRequest();
+// Tests only: what shows the dialog (null: SDL's).
+using FileDialogShower = void (*)(const DialogFilters& filters, const std::string& defaultLocation);
+void SetFileDialogShowerForTests(FileDialogShower shower);
+
+// The handheld navigation's choice of the next focus among the previous frame's items, for a
+// direction (x wins when both are set); the focus itself when nothing lies ahead.
+struct NavRect {
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+};
+int NavNextFocus(const std::vector<NavRect>& rects, int focus, int dirX, int dirY);
+// Tests only: the monotonic clock of the navigation's repeat, in nanoseconds (null: SDL's).
+using NavClock = std::int64_t (*)();
+void SetNavClockForTests(NavClock clock);
+
+// ---- Bottom bar and language menu helpers ----------------------------------------------------------
+
+// "Save: " and the save's file name, cut to 27 characters and "..." beyond 30 (characters, not bytes).
+std::string SaveLineText(const std::string& savePath);
+// The renderer after the chosen one in the offered list, wrapping; the first for one not listed.
+int NextRenderer(const std::vector<int>& offered, int chosen);
+// "DX11", "OpenGL", "Metal", "Vulkan" for 1 to 4, "?" otherwise.
+const char* RendererName(int id);
+// The seven built-in translations in menu order, and whether a code is one of them.
+extern const char* const kBuiltInTranslations[7];
+bool IsBuiltInTranslation(const std::string& code);
+// The language button's text (without its "##language" part): the language ROM's language, an
+// unknown ROM, a built-in translation or English.
+std::string LanguageButtonText(const std::string& romCode, const std::string& languageRom,
+                               const std::string& textLanguage);
+// One item of the language menu: its label (with a hidden "##" part for ROMs), its tick, and the code
+// or path it chooses.
+struct LanguageMenuItem {
+    enum Kind { English, Translation, Rom, Load } kind;
+    std::string label;
+    bool ticked = false;
+    std::string value;
+};
+using LanguageRoms = std::vector<std::pair<std::string, std::string>>;
+// English, the seven translations, the language images found (English ones left out: that is the
+// game's ROM) and the last item, which loads or changes a language ROM.
+std::vector<LanguageMenuItem> LanguageMenuItems(const LauncherSettings& settings, const std::string& romCode,
+                                                const LanguageRoms& roms);
+// What choosing the item does to the settings; the last item opens the file dialog.
+void ChooseLanguageMenuItem(const LanguageMenuItem& item, LauncherSettings& settings);
+
 // ---- The window ------------------------------------------------------------------------------------
 
 // The desktop pages; the first whose condition holds is drawn.
-enum class DesktopPage { Editor, FilesHelp, Progress, Cheats, Controls, Enhancements, Graphics, Sound, Cards };
+enum class DesktopPage {
+    Editor,
+    FilesHelp,
+    Progress,
+    Cheats,
+    Controls,
+    Enhancements,
+    Graphics,
+    Sound,
+    Cards
+};
 
 class LauncherWindow : public Kit::GuiWindow {
   public:
     // The pointed-to values belong to the run loop and outlive the window.
-    LauncherWindow(LauncherSettings* settings, bool* startRequested, bool* quitRequested, bool* restartRequested,
-                   Orro::Orro3dGui* gui, std::shared_ptr<Kit::Window> appWindow);
+    LauncherWindow(LauncherSettings* settings, bool* startRequested, bool* quitRequested,
+                   bool* restartRequested, Orro::Orro3dGui* gui, std::shared_ptr<Kit::Window> appWindow);
     ~LauncherWindow() override;
 
     // The launcher at GUI font scale 1, with the style sizes scaled to match while it draws.
@@ -121,6 +237,25 @@ class LauncherWindow : public Kit::GuiWindow {
     void ApplyTestSwitches();
     // What is drawn in place of a page this build does not have yet.
     void DrawLaterPage(const char* title, float x, float top, float width, float height);
+    // A page that comes with a later build, as a card with its title and "Done", which closes it.
+    void DrawLaterPageCard(const char* title, bool& open, float top, float width);
+
+    // Widgets, in design units (Snap for positions, mScale for sizes); each takes part in the
+    // handheld navigation.
+    bool Button(const char* label, ImFont* font, float x, float y, float w, float h);
+    bool ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x, float y,
+                     float w, float h);
+    bool Checkbox(const char* label, bool& value, float x, float y);
+    void Label(const char* text, ImFont* font, std::uint32_t colour, float x, float y);
+    // Wrapped at wrap units; the height drawn, in design units.
+    float TextBlock(const char* text, ImFont* font, std::uint32_t colour, float x, float y, float wrap);
+    void ConsoleLogo(float x, float y, float w, float h);
+    // The item drawn last as a navigable item: true for its activation this frame (handheld only).
+    bool NavItem();
+    // The pixel size a font draws at: its design size times mScale; the current size for none.
+    float ScaledFontSize(ImFont* font) const;
+    // The language label, button, dot and menu of the bottom bar.
+    void LanguageMenu();
 
     // Parts drawn by the pages' own files.
     bool PollFileDialog();
@@ -157,8 +292,32 @@ class LauncherWindow : public Kit::GuiWindow {
     ImVec2 mOrigin{0.0f, 0.0f};
     bool mDirty = false;
 
-    // Shared with the pages.
+    // Handheld navigation.
+    std::vector<NavRect> mNavRects;
+    std::vector<NavRect> mNavPrevRects;
+    int mNavFocus = -1;
     int mNavDefault = 0;
+    bool mNavReset = false;
+    bool mNavActivate = false;
+    bool mNavBack = false;
+    // True at start: a button held when the launcher opens gives no press.
+    bool mNavActivateHeld = true;
+    bool mNavBackHeld = true;
+    int mNavLastDirX = 0;
+    int mNavLastDirY = 0;
+    std::int64_t mNavRepeatAt = 0;
+    // The gamepads the navigation opened itself; closed with the window.
+    std::vector<SDL_Gamepad*> mNavPads;
+    // The home screen's automatic play: -1 none, 0 cancelled, else when it starts.
+    double mAutoPlayDeadline = -1.0;
+    // The language images beside the game's ROM, refreshed when the language menu opens.
+    LanguageRoms mLanguageRoms;
+    // The cheats page's code texts are loaded; cleared when they must be read again.
+    bool mCheatCodesLoaded = false;
+    // Whether the console picture's texture load was tried in this window.
+    bool mLogoTried = false;
+
+    // Shared with the pages.
     int mCaptureIndex = -1;
     int mPage = 0;
     bool mFilesHelpOpen = false;

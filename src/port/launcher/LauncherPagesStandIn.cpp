@@ -1,5 +1,6 @@
 // The launcher's pages and the Cartlink cards are not built yet: each says so in its place. Their
-// code replaces the lines here, page by page; DrawLaterPage goes with the last of them.
+// code replaces the lines here, page by page; DrawLaterPage and DrawLaterPageCard go with the last
+// of their callers. The cheats and enhancements pages come with the enhancements' own build.
 
 #include "port/launcher/LauncherWindow.h"
 
@@ -20,7 +21,7 @@ void LauncherWindow::ProgressPage(float top, float width) {
 }
 
 void LauncherWindow::CheatsPage(float top, float width) {
-    DrawLaterPage("Cheats", 16.0f, top, width, kPageHeight);
+    DrawLaterPageCard("Cheats", mCheatsOpen, top, width);
 }
 
 void LauncherWindow::ControlsPage(float top, float width) {
@@ -28,7 +29,7 @@ void LauncherWindow::ControlsPage(float top, float width) {
 }
 
 void LauncherWindow::EnhancementsPage(float top, float width) {
-    DrawLaterPage("Enhancements", 16.0f, top, width, kPageHeight);
+    DrawLaterPageCard("Enhancements", mEnhancementsOpen, top, width);
 }
 
 void LauncherWindow::GraphicsPage(float top, float width) {

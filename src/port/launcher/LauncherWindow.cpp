@@ -3,7 +3,6 @@
 
 #include "port/launcher/LauncherWindow.h"
 
-#include "port/save_editor/SaveEditor.h"
 #include "kit/log/Log.h"
 #include "kit/window/Window.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -11,6 +10,7 @@
 #include "port/engine/EngineStartup.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/Resolution.h"
+#include "port/save_editor/SaveEditor.h"
 
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
@@ -44,26 +44,33 @@ constexpr std::uint32_t kButton = 0x2A313C;
 constexpr std::uint32_t kHovered = 0x353D4A;
 constexpr std::uint32_t kDimText = 0x8B95A3;
 
-ImVec4 Colour(std::uint32_t rgb) {
-    return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
-}
-
-ImU32 PackedColour(std::uint32_t rgb) {
-    return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
-}
-
 bool EnvPresent(const char* name) {
     return std::getenv(name) != nullptr;
 }
 
 LauncherFonts sCurrentFonts;
 
+std::optional<bool> sHandheldOverride;
+
 } // namespace
+
+ImVec4 Colour(std::uint32_t rgb) {
+    return ImVec4(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                  static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                  1.0f);
+}
+
+ImU32 PackedColour(std::uint32_t rgb) {
+    return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
+}
 
 bool HandheldMode() {
     static const bool sHandheld = EnvPresent("PORT_LAUNCHER_HANDHELD");
-    return sHandheld;
+    return sHandheldOverride.value_or(sHandheld);
+}
+
+void SetHandheldModeForTests(std::optional<bool> handheld) {
+    sHandheldOverride = handheld;
 }
 
 float DesignWidth() {
@@ -111,13 +118,20 @@ SDL_Window* MainWindowHandle() {
 // ---- The window: Draw and DrawBody ----------------------------------------------------------------
 
 LauncherWindow::LauncherWindow(LauncherSettings* settings, bool* startRequested, bool* quitRequested,
-                               bool* restartRequested, Orro::Orro3dGui* gui, std::shared_ptr<Kit::Window> appWindow)
-    : Kit::GuiWindow(CVarBridgeGetConsoleVariable(), appWindow, "gLauncherWindowOpen", false, "Korvane Launcher",
-                     ImVec2(DesignWidth(), kDesktopHeight), ImGuiWindowFlags_None),
+                               bool* restartRequested, Orro::Orro3dGui* gui,
+                               std::shared_ptr<Kit::Window> appWindow)
+    : Kit::GuiWindow(CVarBridgeGetConsoleVariable(), appWindow, "gLauncherWindowOpen", false,
+                     "Korvane Launcher", ImVec2(DesignWidth(), kDesktopHeight), ImGuiWindowFlags_None),
       mSettings(settings), mStartRequested(startRequested), mQuitRequested(quitRequested),
       mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)) {}
 
-LauncherWindow::~LauncherWindow() = default;
+LauncherWindow::~LauncherWindow() {
+    // The request points into the settings, which end with this window's run.
+    ForgetFileDialogRequest();
+    for (SDL_Gamepad* pad : mNavPads) {
+        SDL_CloseGamepad(pad);
+    }
+}
 
 void LauncherWindow::SetBackendNotice(int failedBackend, std::string notice) {
     mFailedBackend = failedBackend;
@@ -151,17 +165,18 @@ void LauncherWindow::DrawBody() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, Colour(kBackground));
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-                                        ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+        ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::Begin("##launcher", nullptr, kFlags);
     // In front of every other window, but not of its own popups, which would open unseen behind it.
     if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     }
 
-    const FrameGeometry geometry = ComputeFrameGeometry(viewport->Pos, viewport->Size, DesignWidth(), DesignHeight());
+    const FrameGeometry geometry =
+        ComputeFrameGeometry(viewport->Pos, viewport->Size, DesignWidth(), DesignHeight());
     mScale = geometry.scale;
     mOrigin = geometry.origin;
     SDL_Window* first = MainWindowHandle();
@@ -218,9 +233,12 @@ DesktopPage LauncherWindow::CurrentDesktopPage() const {
         return DesktopPage::Editor;
     }
     const std::pair<bool, DesktopPage> flags[] = {
-        {mFilesHelpOpen, DesktopPage::FilesHelp},       {mProgressOpen, DesktopPage::Progress},
-        {mCheatsOpen, DesktopPage::Cheats},             {mControlsOpen, DesktopPage::Controls},
-        {mEnhancementsOpen, DesktopPage::Enhancements}, {mGraphicsOpen, DesktopPage::Graphics},
+        {mFilesHelpOpen, DesktopPage::FilesHelp},
+        {mProgressOpen, DesktopPage::Progress},
+        {mCheatsOpen, DesktopPage::Cheats},
+        {mControlsOpen, DesktopPage::Controls},
+        {mEnhancementsOpen, DesktopPage::Enhancements},
+        {mGraphicsOpen, DesktopPage::Graphics},
         {mSoundOpen, DesktopPage::Sound},
     };
     for (const auto& [open, page] : flags) {
@@ -311,7 +329,8 @@ void LauncherWindow::DrawElement() {
 void LauncherWindow::DrawHeader() {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const auto text = [&](ImFont* font, float size, ImVec2 at, std::uint32_t colour, const char* line) {
-        drawList->AddText(font != nullptr ? font : ImGui::GetFont(), size * mScale, at, PackedColour(colour), line);
+        drawList->AddText(font != nullptr ? font : ImGui::GetFont(), size * mScale, at, PackedColour(colour),
+                          line);
     };
     const LauncherFonts& fonts = sCurrentFonts;
     text(fonts.title, kTitleFontSize, Snap(16.0f, 10.0f), kText, "korvane");
@@ -352,6 +371,22 @@ void LauncherWindow::DrawLaterPage(const char* title, float x, float top, float 
     drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 12.0f), PackedColour(kText), title);
     drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 32.0f), PackedColour(kDimText),
                       "Not in this build yet.");
+}
+
+void LauncherWindow::DrawLaterPageCard(const char* title, bool& open, float top, float width) {
+    constexpr float kCardHeight = 120.0f;
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImVec2 min = Snap(kPageMargin, top);
+    const ImVec2 max = Snap(kPageMargin + width, top + kCardHeight);
+    drawList->AddRectFilled(min, max, PackedColour(Palette::kPanel), 8.0f * mScale);
+    drawList->AddRect(min, max, PackedColour(kButton), 8.0f * mScale);
+    Label(title, sCurrentFonts.title, kText, kPageMargin + 14.0f, top + 12.0f);
+    Label("This page comes with a later build of Korvane.", sCurrentFonts.text, kDimText, kPageMargin + 14.0f,
+          top + 44.0f);
+    if (Button("Done", sCurrentFonts.button, kPageMargin + 14.0f, top + 76.0f, 96.0f, 30.0f)) {
+        open = false;
+    }
+    mNavDefault = 0;
 }
 
 // ---- The first-run graphics tuning ----------------------------------------------------------------

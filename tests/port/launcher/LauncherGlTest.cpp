@@ -10,8 +10,8 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
-#include "port/launcher/LauncherWindow.h"
 #include "port/engine/SignalHandlers.h"
+#include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/RomCheck.h"
 #include "support/CommandRun.h"
@@ -50,7 +50,8 @@ ImVec2 DesignPoint(float x, float y) {
 // each frame. The frame number counts the launcher's frames from 0.
 class Probe : public Kit::GuiWindow {
   public:
-    explicit Probe(std::function<void(int frame)> onFrame) : GuiWindow("", true, "zz probe"), mOnFrame(std::move(onFrame)) {}
+    explicit Probe(std::function<void(int frame)> onFrame)
+        : GuiWindow("", true, "zz probe"), mOnFrame(std::move(onFrame)) {}
 
     void Draw() override {
         if (!Port_GetWindow()->GetGui()->GetGuiWindow("Korvane Launcher")) {
@@ -63,7 +64,8 @@ class Probe : public Kit::GuiWindow {
         ImGui::SetNextWindowPos(min);
         ImGui::SetNextWindowSize(ImVec2(max.x - min.x, max.y - min.y));
         ImGui::Begin("##probe", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoMove);
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         const ImVec2 button = DesignPoint(480.0f, 263.0f);
         const ImVec2 buttonEnd = DesignPoint(580.0f, 293.0f);
@@ -335,13 +337,27 @@ TEST_F(LauncherGl, AScriptClicksTypesAndPressesWhateverTheDisplaySends) {
     EXPECT_FALSE(mWindow->GetGui()->IsScriptedInput()) << "the display's input is back after the run";
 }
 
+// The bottom bar on the real window: scripted clicks on the 16:9 chip, the renderer chip and a page
+// button; the first two end up in the saved settings.
+TEST_F(LauncherGl, ScriptedClicksOnTheBarChangeTheSavedSettings) {
+    const int inUse = L::CurrentBackend();
+    const int next = L::NextRenderer(L::OfferedBackends(), inUse);
+    ASSERT_NE(next, inUse);
+    const std::filesystem::path script =
+        mHome.Write("bar.txt", "5 click 826 539\n10 click 780 468\n15 click 390 539\n20 quit\n");
+    ScopedEnv scriptSwitch("PORT_LAUNCHER_SCRIPT", script.native());
+    EXPECT_EQ(Run(), "");
+    EXPECT_EQ(CVarGetInteger("gPort.Aspect", -1), 1);
+    EXPECT_EQ(CVarGetInteger("gLauncher.Renderer", -1), next);
+}
+
 // The program as a user starts it, with the screenshot switch to end it.
 TEST(LauncherProgram, KorvaneWithTheLauncherSwitchShowsItAndEndsWithZero) {
     KORVANE_REQUIRE_DISPLAY();
     TempDir home;
     const std::filesystem::path shot = home / "launcher.ppm";
-    const std::string command = "KIT_HOME='" + home.Path().native() + "' PORT_LAUNCHER_SHOT='" + shot.native() +
-                                "' '" KORVANE_PROGRAM "' --launcher 2>&1";
+    const std::string command = "KIT_HOME='" + home.Path().native() + "' PORT_LAUNCHER_SHOT='" +
+                                shot.native() + "' '" KORVANE_PROGRAM "' --launcher 2>&1";
     const KorvaneTest::CommandRun run = KorvaneTest::RunCommand(command);
     const std::string& output = run.output;
     EXPECT_EQ(run.status, 0) << output;

@@ -1,0 +1,226 @@
+// The widgets every launcher page draws with. Sections: sizes and text; buttons, checkbox and label;
+// the text block; the console picture; the open-file dialog with its one request and the poll.
+
+#include "port/launcher/LauncherWindow.h"
+
+#include "kit/core/Context.h"
+#include "kit/utils/MessageBox.h"
+#include "orro/Orro3dGui.h"
+#include "port/launcher/SaveImportExport.h"
+
+#include <imgui_internal.h>
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <filesystem>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace Port::Launcher {
+
+// ---- Sizes and text -----------------------------------------------------------------------------------
+
+float LauncherWindow::ScaledFontSize(ImFont* font) const {
+    // The frame pushes its text font already at design size x mScale.
+    return font != nullptr ? FontDesignSize(font) * mScale : ImGui::GetFontSize();
+}
+
+std::string FileNameOrDash(const std::string& path) {
+    return path.empty() ? std::string("-") : fs::path(path).filename().string();
+}
+
+// ---- Buttons, checkbox and label ------------------------------------------------------------------------
+
+bool LauncherWindow::Button(const char* label, ImFont* font, float x, float y, float w, float h) {
+    ImGui::SetCursorScreenPos(Snap(x, y));
+    if (font != nullptr) {
+        ImGui::PushFont(font, ScaledFontSize(font));
+    }
+    const bool clicked = ImGui::Button(label, ImVec2(w * mScale, h * mScale));
+    if (font != nullptr) {
+        ImGui::PopFont();
+    }
+    const bool activated = NavItem();
+    return clicked || activated;
+}
+
+bool LauncherWindow::ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x,
+                                 float y, float w, float h) {
+    ImGui::PushStyleColor(ImGuiCol_Button, Colour(normal));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(hovered));
+    const bool activated = Button(label, nullptr, x, y, w, h);
+    ImGui::PopStyleColor(2);
+    return activated;
+}
+
+bool LauncherWindow::Checkbox(const char* label, bool& value, float x, float y) {
+    ImGui::SetCursorScreenPos(Snap(x, y));
+    ImFont* font = CurrentFonts().text;
+    if (font != nullptr) {
+        ImGui::PushFont(font, ScaledFontSize(font));
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2.0f * mScale, 2.0f * mScale));
+    bool changed = ImGui::Checkbox(label, &value);
+    if (NavItem()) {
+        value = !value;
+        changed = !changed;
+    }
+    ImGui::PopStyleVar();
+    if (font != nullptr) {
+        ImGui::PopFont();
+    }
+    mDirty = mDirty || changed;
+    return changed;
+}
+
+void LauncherWindow::Label(const char* text, ImFont* font, std::uint32_t colour, float x, float y) {
+    ImFont* drawn = font != nullptr ? font : ImGui::GetFont();
+    ImGui::GetWindowDrawList()->AddText(drawn, ScaledFontSize(font), Snap(x, y), PackedColour(colour), text);
+}
+
+// ---- The text block ---------------------------------------------------------------------------------------
+
+float LauncherWindow::TextBlock(const char* text, ImFont* font, std::uint32_t colour, float x, float y,
+                                float wrap) {
+    ImFont* drawn = font != nullptr ? font : ImGui::GetFont();
+    const float size = ScaledFontSize(font);
+    const float wrapWidth = wrap * mScale;
+    ImGui::GetWindowDrawList()->AddText(drawn, size, Snap(x, y), PackedColour(colour), text, nullptr,
+                                        wrapWidth);
+    const ImVec2 measured = drawn->CalcTextSizeA(size, FLT_MAX, wrapWidth, text);
+    return measured.y / mScale;
+}
+
+// ---- The console picture ----------------------------------------------------------------------------------
+
+void LauncherWindow::ConsoleLogo(float x, float y, float w, float h) {
+    if (mGui == nullptr) {
+        return;
+    }
+    constexpr const char* kName = "launcher_vantix";
+    // One try per window: a picture that cannot be loaded would otherwise be logged every frame.
+    if (!mGui->HasTexture(kName) && !mLogoTried) {
+        mLogoTried = true;
+        try {
+            mGui->LoadTextureFromPath(kName, "textures/launcher/vantix.png");
+        } catch (const std::exception&) {
+            return;
+        }
+    }
+    const ImTextureID texture = mGui->GetTextureByName(kName);
+    if (texture == ImTextureID{}) {
+        return;
+    }
+    const ImVec2 pixels = mGui->GetTextureSize(kName);
+    const float k = std::min(w / std::max(pixels.x, 1.0f), h / std::max(pixels.y, 1.0f));
+    const float drawnW = pixels.x * k;
+    const float drawnH = pixels.y * k;
+    ImGui::GetWindowDrawList()->AddImage(ImTextureRef(texture),
+                                         Snap(x + (w - drawnW) / 2.0f, y + (h - drawnH) / 2.0f),
+                                         Snap(x + (w + drawnW) / 2.0f, y + (h + drawnH) / 2.0f),
+                                         ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), IM_COL32_WHITE);
+}
+
+// ---- The open-file dialog ---------------------------------------------------------------------------------
+
+const DialogFilters kConsoleRomFilters{{"Vantix ROM (.z64)", "z64"}, {"All files", "*"}};
+const DialogFilters kCartridgeSaveFilters{{"Vantix cartridge save", "flash;fla;sra;sav;bin"},
+                                          {"All files", "*"}};
+const DialogFilters kHandheldRomFilters{{"Lumetta ROM", "lumo;lumoc"}, {"All files", "*"}};
+const DialogFilters kHandheldSaveFilters{{"Lumetta save (.sav)", "sav"}, {"All files", "*"}};
+
+namespace {
+
+// The one pending request, shared with the dialog's thread.
+struct FileDialogRequest {
+    std::string* target = nullptr;
+    DialogPurpose purpose = DialogPurpose::StorePath;
+    std::string chosen;
+    bool done = false;
+};
+std::mutex sRequestMutex;
+FileDialogRequest sRequest;
+FileDialogShower sShower = nullptr;
+
+// What SDL reads until the dialog ends; one request at a time keeps them stable.
+SDL_DialogFileFilter sSdlFilters[2];
+std::string sDefaultLocation;
+
+void ShowNativeDialog(const DialogFilters& filters, const std::string& defaultLocation) {
+    sSdlFilters[0] = {filters.first.name, filters.first.pattern};
+    sSdlFilters[1] = {filters.second.name, filters.second.pattern};
+    sDefaultLocation = defaultLocation;
+    SDL_ShowOpenFileDialog(OnFileDialogResult, nullptr, MainWindowHandle(), sSdlFilters, 2,
+                           sDefaultLocation.empty() ? nullptr : sDefaultLocation.c_str(), false);
+}
+
+} // namespace
+
+void OpenFileDialog(std::string* target, const DialogFilters& filters, const std::string& fallback,
+                    DialogPurpose purpose) {
+    {
+        const std::lock_guard lock(sRequestMutex);
+        if (sRequest.target != nullptr) {
+            return;
+        }
+        sRequest.target = target;
+        sRequest.done = false;
+        sRequest.chosen.clear();
+        sRequest.purpose = purpose;
+    }
+    const std::string& from = target->empty() ? fallback : *target;
+    const std::string location = fs::path(from).parent_path().string();
+    if (sShower != nullptr) {
+        sShower(filters, location);
+    } else {
+        ShowNativeDialog(filters, location);
+    }
+}
+
+void OnFileDialogResult(void* /*userdata*/, const char* const* files, int /*filter*/) {
+    const std::string chosen =
+        files != nullptr && files[0] != nullptr ? std::string(files[0]) : std::string();
+    const std::lock_guard lock(sRequestMutex);
+    sRequest.chosen = chosen;
+    sRequest.done = true;
+}
+
+void SetFileDialogShowerForTests(FileDialogShower shower) {
+    sShower = shower;
+}
+
+bool LauncherWindow::PollFileDialog() {
+    const std::lock_guard lock(sRequestMutex);
+    if (sRequest.target == nullptr || !sRequest.done) {
+        return false;
+    }
+    if (!sRequest.chosen.empty()) {
+        if (sRequest.purpose == DialogPurpose::ImportSave) {
+            std::string newPath;
+            std::string message;
+            if (ImportRawSave(sRequest.chosen, Kit::Context::GetAppDirectoryPath(), newPath, message)) {
+                *sRequest.target = newPath;
+            } else {
+                Kit::ShowErrorMessageBox("Could not import Velodra 2 save", message.c_str());
+            }
+        } else {
+            for (CartSlot& cart : mSettings->carts) {
+                if (sRequest.target == &cart.rom && cart.rom.empty()) {
+                    cart.enabled = true;
+                }
+            }
+            *sRequest.target = sRequest.chosen;
+        }
+    }
+    sRequest = {};
+    return true;
+}
+
+void ForgetFileDialogRequest() {
+    const std::lock_guard lock(sRequestMutex);
+    sRequest = {};
+}
+
+} // namespace Port::Launcher
