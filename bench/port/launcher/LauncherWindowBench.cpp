@@ -7,6 +7,7 @@
 #include "orro/interpreter/Interpreter.h"
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
+#include "port/engine/Shutdown.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/StartChecks.h"
 #include "port/RomCheck.h"
@@ -29,6 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace L = Port::Launcher;
 
+bool sStarted = false;
+
 fs::path BenchFolder(const char* name) {
     const fs::path folder =
         fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
@@ -46,6 +49,7 @@ bool StartOnOpenGl(benchmark::State& state, const char* folder) {
         state.SkipWithError("no display or the start-up failed");
         return false;
     }
+    sStarted = true;
     return true;
 }
 
@@ -157,3 +161,19 @@ void BM_CheckRomCacheHit(benchmark::State& state) {
 BENCHMARK(BM_CheckRomCacheHit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The started program ends as korvane does: its shutdown steps, then _exit. Its components are not
+// made to be destroyed by static destructors, which would run after the logging library's own.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (sStarted) {
+        Port::RunShutdownSteps();
+    }
+    std::fflush(nullptr);
+    _exit(0);
+}
