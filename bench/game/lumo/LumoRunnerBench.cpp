@@ -4,16 +4,25 @@
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 
+#include "game/Pads.h"
+
+#include "port/runtime/ControllerRequests.h"
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/Threads.h"
 
+#include <SDL3/SDL_init.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,6 +36,36 @@ int32_t InOrder(CartlinkDriverPort*, uint8_t* status) {
     return 0;
 }
 const LumoLinkAccessory kAccessory = {nullptr, nullptr, nullptr, InOrder, nullptr, nullptr, nullptr};
+
+// The controllers' start-up, served from a host thread as the program's main loop serves it, in a
+// data folder of its own: the running step reads the pads every frame.
+class ControllerStartUp {
+  public:
+    ControllerStartUp() {
+        std::filesystem::create_directories(mHome);
+        ::setenv("KIT_HOME", mHome.c_str(), 1);
+        mThread = std::thread([this] {
+            while (!mStop.load()) {
+                if (Port::WaitForControllerRequestForTests(std::chrono::milliseconds(5))) {
+                    Port_ServiceControllerRequests();
+                }
+            }
+        });
+    }
+    ~ControllerStartUp() {
+        mStop.store(true);
+        mThread.join();
+        Port::ResetControllerRequestsForTests();
+        SDL_Quit();
+        std::filesystem::remove_all(mHome);
+    }
+
+  private:
+    std::filesystem::path mHome =
+        std::filesystem::temp_directory_path() / ("korvane-lumo-bench-" + std::to_string(::getpid()));
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
 
 // The running handheld of the busy cartridge in the frame runner's phase 0: frame images, strips
 // and borders of its own, the title strip shown. The steps run on the emulator thread's priority
@@ -108,6 +147,7 @@ struct RunningTower {
 
     static void Body(void* argument) {
         auto* self = static_cast<RunningTower*>(argument);
+        Pad_Init();
         LumoLink_StartThread(nullptr, 5, 80);
         // Past the busy cartridge's set-up and the first composed picture.
         for (int i = 0; i < 3; ++i) {
@@ -134,6 +174,7 @@ struct RunningTower {
 // lines times the speed, the clock, the border and speed steps, the output picture composed with
 // the strip and the other frame image shown. Range: the speed factor.
 void BM_LumoTowerRunFrame(benchmark::State& state) {
+    ControllerStartUp controllers;
     RunningTower tower(static_cast<std::uint8_t>(state.range(0)));
     for (auto _ : state) {
         if (!tower.Run()) {
