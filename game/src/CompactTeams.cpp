@@ -1,7 +1,7 @@
 #include "game/CompactTeams.h"
 
 #include "game/Monsters.h"
-#include "game/SpeciesDisplay.h"
+#include "game/CreatureDisplay.h"
 
 #include <algorithm>
 #include <cstring>

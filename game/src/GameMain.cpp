@@ -20,7 +20,7 @@
 #include "game/RomAssetTable.h"
 #include "game/Save.h"
 #include "game/Sound.h"
-#include "game/SpeciesDisplay.h"
+#include "game/CreatureDisplay.h"
 #include "game/Video.h"
 
 #include "port/runtime/BootScene.h"

@@ -6,7 +6,7 @@
 // this file.
 
 #include "game/GraphicsServices.h"
-#include "game/SpeciesDisplay.h"
+#include "game/CreatureDisplay.h"
 
 extern "C" {
 

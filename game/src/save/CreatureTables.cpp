@@ -7,7 +7,7 @@
 #include "CreatureInternal.h"
 
 #include "game/Messages.h"
-#include "game/SpeciesDisplay.h"
+#include "game/CreatureDisplay.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "game/CreatureTables.h"
 #include "game/HandheldText.h"
-#include "game/SpeciesDisplay.h"
+#include "game/CreatureDisplay.h"
 #include "game/Utilities.h"
 
 #include <cstdint>
