@@ -364,6 +364,7 @@ class HandheldLauncherGl : public LauncherGl {
         if (IsSkipped()) {
             return;
         }
+        // What PORT_LAUNCHER_HANDHELD does; the switch itself is read once a process.
         L::SetHandheldModeForTests(true);
         Port::SetAcceptedRomDigestsForTests({});
         mRom = mHome.Write("roms/velodra.z64", TitledImage()).native();
@@ -418,7 +419,6 @@ class HandheldLauncherGl : public LauncherGl {
     int frames = 0;
     std::string mRom;
     ScopedEnv mAnyRom{"PORT_ANY_ROM", "1"};
-    ScopedEnv mHandheld{"PORT_LAUNCHER_HANDHELD", "1"};
     ScopedEnv mNoForce{"PORT_FORCE_LAUNCHER", std::nullopt};
 };
 
