@@ -3,6 +3,7 @@
 // editor's panel with a fake editor. Keys stand in for the pad (arrows, Enter, Escape).
 
 #include "LauncherHarness.h"
+#include "TitledGameImage.h"
 
 #include "port/enhancements/Enhancements.h"
 #include "port/language/Language.h"
@@ -19,15 +20,6 @@ namespace {
 
 namespace L = Port::Launcher;
 using KorvaneTest::ScopedEnv;
-
-// A big-endian image header with the game's title; PORT_ANY_ROM accepts it.
-std::string TitledImage() {
-    std::string header(64, '\0');
-    header[0] = static_cast<char>(0x80);
-    header[1] = 0x37;
-    header.replace(32, 17, "ZANTREL VELODRA 2");
-    return header;
-}
 
 // The editor behind the panel: it records what the launcher lends it and draws two buttons, the
 // second marked as the default focus. With a dialog open, a back press closes only the dialog.
@@ -89,7 +81,7 @@ class HandheldLauncher : public KorvaneTest::LauncherFixture {
         Cheats_ClearAll();
     }
 
-    void UseUsableRom() { Settings.rom = Harness.Dir.Write("roms/velodra.z64", TitledImage()).native(); }
+    void UseUsableRom() { Settings.rom = Harness.Dir.Write("roms/velodra.z64", KorvaneTest::TitledGameImage()).native(); }
     void Press(ImGuiKey key) {
         Harness.Frame({key});
         Harness.Frame();

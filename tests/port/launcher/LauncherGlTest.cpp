@@ -19,6 +19,7 @@
 #include "support/StartupRenderWindow.h"
 #include "support/TempDir.h"
 #include "support/VirtualGamepads.h"
+#include "TitledGameImage.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -104,15 +105,6 @@ class Probe : public Kit::GuiWindow {
     std::function<void(int)> mOnFrame;
 };
 
-// The first 64 bytes of an image of the game: big-endian, with its title. PORT_ANY_ROM accepts it.
-std::string TitledImage() {
-    std::string header(64, '\0');
-    header[0] = static_cast<char>(0x80);
-    header[1] = 0x37;
-    header.replace(32, 17, "ZANTREL VELODRA 2");
-    return header;
-}
-
 // The launcher on the program's own render window, made by the start-up, on OpenGL.
 class LauncherGl : public ::testing::Test {
   protected:
@@ -184,7 +176,7 @@ TEST_F(LauncherGl, TheScreenshotSwitchWritesThreeTimesAndEndsWithoutAStart) {
 TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    const std::string rom = mHome.Write("roms/velodra.z64", TitledImage()).native();
+    const std::string rom = mHome.Write("roms/velodra.z64", KorvaneTest::TitledGameImage()).native();
     CVarSetString("gLauncher.Rom", "roms/velodra.z64");
     ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "0");
     Probe& probe = AddProbe();
@@ -211,7 +203,7 @@ TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
 TEST_F(LauncherGl, AutomaticPlaySkipsTheLauncherOnlyWhenNothingAsksForIt) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    const std::string rom = mHome.Write("velodra.z64", TitledImage()).native();
+    const std::string rom = mHome.Write("velodra.z64", KorvaneTest::TitledGameImage()).native();
     ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "0 quit\n").native());
     const std::string unknownCartridge = mHome.Write("unknown.lumo", std::string(0x8000, '\0')).native();
     const struct {
@@ -249,7 +241,7 @@ TEST_F(LauncherGl, AutomaticPlaySkipsTheLauncherOnlyWhenNothingAsksForIt) {
 TEST_F(LauncherGl, AQuitSignalEndsTheLauncherWithoutAStart) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    mHome.Write("velodra.z64", TitledImage());
+    mHome.Write("velodra.z64", KorvaneTest::TitledGameImage());
     CVarSetString("gLauncher.Rom", "velodra.z64");
     ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "4");
     Port::ResetQuitSignalForTests();
@@ -367,7 +359,7 @@ class HandheldLauncherGl : public LauncherGl {
         // What PORT_LAUNCHER_HANDHELD does; the switch itself is read once a process.
         L::SetHandheldModeForTests(true);
         Port::SetAcceptedRomDigestsForTests({});
-        mRom = mHome.Write("roms/velodra.z64", TitledImage()).native();
+        mRom = mHome.Write("roms/velodra.z64", KorvaneTest::TitledGameImage()).native();
         CVarSetString("gLauncher.Rom", mRom.c_str());
         CVarSetInteger("gLauncher.AutoPlay", 0);
         CVarSetInteger("gLauncher.LanguagePrompted", 0);
