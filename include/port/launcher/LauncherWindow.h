@@ -13,6 +13,7 @@
 #include "kit/window/gui/GuiWindow.h"
 #include "port/launcher/GraphicsRecommendation.h"
 #include "port/launcher/LauncherSettings.h"
+#include "port/save_editor/SaveEditor.h"
 
 #include <imgui.h>
 
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+struct ResolutionSettings;
 struct SDL_Window;
 struct SDL_Gamepad;
 
@@ -189,6 +191,35 @@ std::vector<LanguageMenuItem> LanguageMenuItems(const LauncherSettings& settings
 // What choosing the item does to the settings; the last item opens the file dialog.
 void ChooseLanguageMenuItem(const LanguageMenuItem& item, LauncherSettings& settings);
 
+// ---- Handheld home screen helpers --------------------------------------------------------------------
+
+// "Save: " and the save's file name; beyond 40 bytes its first 37, never a character cut in half,
+// and "...".
+std::string HandheldSaveLine(const std::string& savePath);
+// "Cartlink · n on" for the enabled slots with a ROM, "Cartlink · off" for none.
+std::string CartlinkTileLabel(const LauncherSettings& settings);
+// The label of one of the resolution choices the Graphics page offers, "Custom" for any other.
+std::string ResolutionSummaryLabel(const ResolutionSettings& resolution);
+// "Play in 3s  ·  Tap to cancel", the seconds left rounded up.
+std::string CountdownText(double remaining);
+// "Screen 4:3  ·  <resolution>  ·  Smooth motion off".
+std::string HomeSummaryLine(int aspect, const ResolutionSettings& resolution, bool interpolate);
+
+// ---- The save editor as the launcher drives it -------------------------------------------------------
+
+// The program's one editor (SaveEditor::Global), or what a test puts in its place.
+class EditorLink {
+  public:
+    virtual ~EditorLink() = default;
+    virtual bool IsOpen() = 0;
+    virtual void DrawIn(const SaveEditorHost& host, ImVec2 topLeft, ImVec2 bottomRight) = 0;
+    // A back press: true when the editor was open.
+    virtual bool Back() = 0;
+};
+EditorLink& Editor();
+// Tests only: the editor the launcher drives (null: the program's own).
+void SetEditorForTests(EditorLink* editor);
+
 // ---- The window ------------------------------------------------------------------------------------
 
 // The desktop pages; the first whose condition holds is drawn.
@@ -223,6 +254,8 @@ class LauncherWindow : public Kit::GuiWindow {
 
     // The page the desktop layout draws for these flags.
     DesktopPage CurrentDesktopPage() const;
+    // The handheld layout's page number (0 the home screen).
+    int CurrentPage() const { return mPage; }
 
   protected:
     // A design point as a screen point on a whole pixel.
@@ -265,8 +298,15 @@ class LauncherWindow : public Kit::GuiWindow {
     void DrawLanguagePrompt();
     void DrawHandheld();
     void ToolButtons();
-    void EditorPanel(float top, float width, float height);
-    void FilesHelpPage(float top, float width);
+    // The handheld layout's page p, with its open flag alone set (Files & help's is left alone) and
+    // the focus dropped.
+    void SwitchPage(int page);
+    // The countdown to automatic play, decided on the first handheld frame.
+    void DecideAutoPlay();
+    void HomeScreen();
+    void LanguagePage();
+    void EditorPanel(float x, float top, float width, float height);
+    void FilesHelpPage(float top, float width, float height);
     void ProgressPage(float top, float width);
     void CheatsPage(float top, float width);
     void ControlsPage(float top, float width);
@@ -314,6 +354,16 @@ class LauncherWindow : public Kit::GuiWindow {
     LanguageRoms mLanguageRoms;
     // The cheats page's code texts are loaded; cleared when they must be read again.
     bool mCheatCodesLoaded = false;
+    // The progress page's record is read; cleared when it must be read again.
+    bool mProgressLoaded = false;
+    // The Files & help page's setup check has run, and what it found; discarded to run it again.
+    bool mSetupChecked = false;
+    std::string mSetupCheckText;
+    // The language prompt: -1 undecided, 0 none, 1 the question, 2 the closing note; its kind and
+    // the language in use while it asked.
+    int mLanguagePromptState = -1;
+    int mLanguagePromptKind = 0;
+    std::string mLanguagePromptFrom;
     // Whether the console picture's texture load was tried in this window.
     bool mLogoTried = false;
 
@@ -338,6 +388,7 @@ class LauncherWindow : public Kit::GuiWindow {
     bool mOpenedEnhancements = false;
     bool mOpenedCheats = false;
     bool mOpenedSaveEditor = false;
+    bool mOpenedTools = false;
 };
 
 } // namespace Port::Launcher

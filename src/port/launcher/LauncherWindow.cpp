@@ -8,9 +8,9 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
+#include "port/language/Language.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/Resolution.h"
-#include "port/save_editor/SaveEditor.h"
 
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
@@ -229,7 +229,7 @@ ImVec2 LauncherWindow::Snap(float x, float y) const {
 // ---- DrawElement ----------------------------------------------------------------------------------
 
 DesktopPage LauncherWindow::CurrentDesktopPage() const {
-    if (SaveEditor::Global().IsOpen()) {
+    if (Editor().IsOpen()) {
         return DesktopPage::Editor;
     }
     const std::pair<bool, DesktopPage> flags[] = {
@@ -251,6 +251,10 @@ DesktopPage LauncherWindow::CurrentDesktopPage() const {
 
 void LauncherWindow::DrawElement() {
     mDirty = PollFileDialog();
+    // A language ROM just chosen on the handheld language page may be one of a new folder's.
+    if (mDirty && HandheldMode() && mPage == 11) {
+        mLanguageRoms = Lang_FindLanguageRoms(mSettings->rom);
+    }
     if (CVarGetInteger("gPort.Graphics.TunePending", 0) != 0) {
         ApplyFirstRunGraphics();
     }
@@ -277,10 +281,10 @@ void LauncherWindow::DrawElement() {
         const DesktopPage page = CurrentDesktopPage();
         switch (page) {
         case DesktopPage::Editor:
-            EditorPanel(kPageTop, pageWidth, kEditorHeight);
+            EditorPanel(kPageMargin, kPageTop, pageWidth, kEditorHeight);
             break;
         case DesktopPage::FilesHelp:
-            FilesHelpPage(kPageTop, pageWidth);
+            FilesHelpPage(kPageTop, pageWidth, kFilesHelpHeight);
             break;
         case DesktopPage::Progress:
             ProgressPage(kPageTop, pageWidth);

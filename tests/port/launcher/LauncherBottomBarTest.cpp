@@ -2,6 +2,7 @@
 // checkboxes and PLAY, the Enter key, and the dialogs its ROM and save buttons ask for.
 
 #include "LauncherHarness.h"
+#include "TitledGameImage.h"
 
 #include "kit/window/Window.h"
 #include "port/launcher/StartChecks.h"
@@ -33,11 +34,7 @@ class LauncherBottomBar : public KorvaneTest::LauncherFixture {
 
     // A file the ROM check takes with PORT_ANY_ROM: big-endian, with the game's title.
     void ChooseGoodRom() {
-        std::string header(64, '\0');
-        header[0] = static_cast<char>(0x80);
-        header[1] = 0x37;
-        header.replace(32, 17, "ZANTREL VELODRA 2");
-        Settings.rom = Harness.Dir.Write("velodra.z64", header).native();
+        Settings.rom = Harness.Dir.Write("velodra.z64", KorvaneTest::TitledGameImage()).native();
         Settings.save = (Harness.Dir / "saves/korvane.flash").native();
         ASSERT_EQ(L::CheckRom(Settings), "");
     }

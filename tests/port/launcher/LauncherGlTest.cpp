@@ -18,6 +18,8 @@
 #include "support/Requirements.h"
 #include "support/StartupRenderWindow.h"
 #include "support/TempDir.h"
+#include "support/VirtualGamepads.h"
+#include "TitledGameImage.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -103,15 +105,6 @@ class Probe : public Kit::GuiWindow {
     std::function<void(int)> mOnFrame;
 };
 
-// The first 64 bytes of an image of the game: big-endian, with its title. PORT_ANY_ROM accepts it.
-std::string TitledImage() {
-    std::string header(64, '\0');
-    header[0] = static_cast<char>(0x80);
-    header[1] = 0x37;
-    header.replace(32, 17, "ZANTREL VELODRA 2");
-    return header;
-}
-
 // The launcher on the program's own render window, made by the start-up, on OpenGL.
 class LauncherGl : public ::testing::Test {
   protected:
@@ -183,7 +176,7 @@ TEST_F(LauncherGl, TheScreenshotSwitchWritesThreeTimesAndEndsWithoutAStart) {
 TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    const std::string rom = mHome.Write("roms/velodra.z64", TitledImage()).native();
+    const std::string rom = mHome.Write("roms/velodra.z64", KorvaneTest::TitledGameImage()).native();
     CVarSetString("gLauncher.Rom", "roms/velodra.z64");
     ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "0");
     Probe& probe = AddProbe();
@@ -210,7 +203,7 @@ TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
 TEST_F(LauncherGl, AutomaticPlaySkipsTheLauncherOnlyWhenNothingAsksForIt) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    const std::string rom = mHome.Write("velodra.z64", TitledImage()).native();
+    const std::string rom = mHome.Write("velodra.z64", KorvaneTest::TitledGameImage()).native();
     ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "0 quit\n").native());
     const std::string unknownCartridge = mHome.Write("unknown.lumo", std::string(0x8000, '\0')).native();
     const struct {
@@ -248,7 +241,7 @@ TEST_F(LauncherGl, AutomaticPlaySkipsTheLauncherOnlyWhenNothingAsksForIt) {
 TEST_F(LauncherGl, AQuitSignalEndsTheLauncherWithoutAStart) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
-    mHome.Write("velodra.z64", TitledImage());
+    mHome.Write("velodra.z64", KorvaneTest::TitledGameImage());
     CVarSetString("gLauncher.Rom", "velodra.z64");
     ScopedEnv playAfter("PORT_LAUNCHER_PLAY_AFTER", "4");
     Port::ResetQuitSignalForTests();
@@ -349,6 +342,107 @@ TEST_F(LauncherGl, ScriptedClicksOnTheBarChangeTheSavedSettings) {
     EXPECT_EQ(Run(), "");
     EXPECT_EQ(CVarGetInteger("gPort.Aspect", -1), 1);
     EXPECT_EQ(CVarGetInteger("gLauncher.Renderer", -1), next);
+}
+
+// ---- The handheld layout on the real window, driven by a pad ------------------------------------
+
+// The handheld launcher in German with a usable ROM; a script ends it (and counts each frame as
+// 1/60 s of GUI time), and a virtual gamepad presses what the table says, each press held for two
+// frames.
+class HandheldLauncherGl : public LauncherGl {
+  protected:
+    void SetUp() override {
+        LauncherGl::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        // What PORT_LAUNCHER_HANDHELD does; the switch itself is read once a process.
+        L::SetHandheldModeForTests(true);
+        Port::SetAcceptedRomDigestsForTests({});
+        mRom = mHome.Write("roms/velodra.z64", KorvaneTest::TitledGameImage()).native();
+        CVarSetString("gLauncher.Rom", mRom.c_str());
+        CVarSetInteger("gLauncher.AutoPlay", 0);
+        CVarSetInteger("gLauncher.LanguagePrompted", 0);
+        CVarSetString("gPort.TextLanguage", "");
+        // The system language is read again.
+        L::ResetFontsForTests();
+    }
+    void TearDown() override {
+        L::SetHandheldModeForTests(std::nullopt);
+        Port::SetAcceptedRomDigestsForTests({});
+        L::ResetFontsForTests();
+        LauncherGl::TearDown();
+    }
+
+    struct Press {
+        int frame;
+        int button;
+    };
+    // Runs the launcher until the script's quit; the pages seen at the frames asked for.
+    std::string RunWithPad(const std::vector<Press>& presses, int quitFrame, const std::vector<int>& pageFrames,
+                           std::vector<int>& pages) {
+        KorvaneTest::VirtualGamepads pads(true);
+        const SDL_JoystickID pad = pads.Attach();
+        ScopedEnv script("PORT_LAUNCHER_SCRIPT",
+                         mHome.Write("quit.txt", std::to_string(quitFrame) + " quit\n").native());
+        std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+        AddProbe([&](int frame) {
+            for (const Press& press : presses) {
+                if (frame == press.frame || frame == press.frame + 2) {
+                    pads.SetButton(pad, press.button, frame == press.frame);
+                }
+            }
+            for (const int at : pageFrames) {
+                if (at == frame) {
+                    auto launcher = std::dynamic_pointer_cast<L::LauncherWindow>(
+                        window->GetGui()->GetGuiWindow("Korvane Launcher"));
+                    pages.push_back(launcher ? launcher->CurrentPage() : -1);
+                }
+            }
+        });
+        const std::string rom = Run();
+        frames = mProbe->frames;
+        mWindow->GetGui()->RemoveGuiWindow(mProbe->GetName());
+        mProbe.reset();
+        pads.Detach(pad);
+        return rom;
+    }
+
+    int frames = 0;
+    std::string mRom;
+    ScopedEnv mAnyRom{"PORT_ANY_ROM", "1"};
+    ScopedEnv mNoForce{"PORT_FORCE_LAUNCHER", std::nullopt};
+};
+
+TEST_F(HandheldLauncherGl, APadAnswersThePromptOpensATileAndGoesBack) {
+    ScopedEnv locale("PORT_LOCALE", "de_DE");
+    std::vector<int> pages;
+    const std::vector<Press> presses = {
+        {4, SDL_GAMEPAD_BUTTON_DPAD_DOWN}, // to "Yes"
+        {8, SDL_GAMEPAD_BUTTON_SOUTH},     // the closing note
+        {12, SDL_GAMEPAD_BUTTON_SOUTH},    // OK: the home screen, PLAY focused
+        {20, SDL_GAMEPAD_BUTTON_DPAD_DOWN},
+        {24, SDL_GAMEPAD_BUTTON_SOUTH}, // a tile below PLAY
+        {32, SDL_GAMEPAD_BUTTON_EAST},
+    };
+    EXPECT_EQ(RunWithPad(presses, 40, {18, 30, 38}, pages), "");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0], 0);
+    EXPECT_TRUE(pages[1] == 1 || pages[1] == 2) << "the Cartlink or Controls tile, not " << pages[1];
+    EXPECT_EQ(pages[2], 0) << "B returns home";
+    EXPECT_EQ(CVarGetInteger("gLauncher.LanguagePrompted", 0), 1);
+    EXPECT_STREQ(CVarGetString("gPort.TextLanguage", ""), "de");
+}
+
+TEST_F(HandheldLauncherGl, TheCountdownStartsTheGameUnlessADpadPressCancelsIt) {
+    ScopedEnv locale("PORT_LOCALE", "en_US");
+    CVarSetInteger("gLauncher.AutoPlay", 1);
+    std::vector<int> pages;
+    const std::vector<Press> cancel = {{10, SDL_GAMEPAD_BUTTON_DPAD_LEFT}};
+    EXPECT_EQ(RunWithPad(cancel, 240, {}, pages), "") << "cancelled: the launcher stays until the quit";
+    L::ResetFontsForTests();
+    EXPECT_EQ(RunWithPad({}, 240, {}, pages), mRom) << "3 s of frames, then the start";
+    EXPECT_LT(frames, 200);
 }
 
 // The program as a user starts it, with the screenshot switch to end it.

@@ -41,6 +41,16 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mCheatsOpen;
     using LauncherWindow::mControlsOpen;
     using LauncherWindow::mDirty;
+    using LauncherWindow::mEnhancementsOpen;
+    using LauncherWindow::mFilesHelpOpen;
+    using LauncherWindow::mLanguagePromptFrom;
+    using LauncherWindow::mLanguagePromptKind;
+    using LauncherWindow::mLanguagePromptState;
+    using LauncherWindow::mNavPrevRects;
+    using LauncherWindow::mPage;
+    using LauncherWindow::mProgressLoaded;
+    using LauncherWindow::mSetupChecked;
+    using LauncherWindow::mSetupCheckText;
     using LauncherWindow::mGraphicsOpen;
     using LauncherWindow::mLanguageRoms;
     using LauncherWindow::mNavActivate;
@@ -57,6 +67,7 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::NavStep;
     using LauncherWindow::PollFileDialog;
     using LauncherWindow::Snap;
+    using LauncherWindow::SwitchPage;
     using LauncherWindow::TextBlock;
 };
 

@@ -38,10 +38,12 @@ class VirtualGamepads {
         std::optional<std::array<Uint8, 3>> LastLed;
     };
 
-    VirtualGamepads() {
+    // Beside a window that outlives them (keepSdl), only the gamepad subsystem is taken and given
+    // back, so that the window's video stays up.
+    explicit VirtualGamepads(bool keepSdl = false) : mKeepSdl(keepSdl) {
         // Joystick state counts whether or not a window has the focus.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        mInitialized = SDL_Init(SDL_INIT_GAMEPAD);
+        mInitialized = keepSdl ? SDL_InitSubSystem(SDL_INIT_GAMEPAD) : SDL_Init(SDL_INIT_GAMEPAD);
         EXPECT_TRUE(mInitialized) << SDL_GetError();
     }
     ~VirtualGamepads() {
@@ -50,7 +52,9 @@ class VirtualGamepads {
             SDL_DetachVirtualJoystick(id);
         }
         mPads.clear();
-        if (mInitialized) {
+        if (mInitialized && mKeepSdl) {
+            SDL_QuitSubSystem(SDL_INIT_GAMEPAD);
+        } else if (mInitialized) {
             SDL_Quit();
         }
     }
@@ -129,6 +133,7 @@ class VirtualGamepads {
     Pad& Get(SDL_JoystickID id) { return *mPads.at(id); }
 
   private:
+    bool mKeepSdl = false;
     bool mInitialized = false;
     std::map<SDL_JoystickID, std::unique_ptr<Pad>> mPads;
 };
