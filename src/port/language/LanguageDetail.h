@@ -76,12 +76,15 @@ inline std::uint32_t NextLenient(std::string_view text, std::size_t& at) {
     return code;
 }
 
+// The value of a hexadecimal digit of either case, else -1.
+inline int HexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
 // The translation table's escape at `at`: a backslash, x and two hexadecimal digits stand for the
 // byte they give. False (and `byte` untouched) when the text there is no such escape.
 inline bool EscapeAt(std::string_view text, std::size_t at, std::uint8_t& byte) {
-    const auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
+    const auto hex = HexDigit;
     if (at + 3 >= text.size() || text[at] != '\\' || text[at + 1] != 'x' || hex(text[at + 2]) < 0 ||
         hex(text[at + 3]) < 0) {
         return false;

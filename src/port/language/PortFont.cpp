@@ -5,6 +5,7 @@
 
 #include "port/language/PortFont.h"
 
+#include "LanguageDetail.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/save_codec/TextAssets.h"
 
@@ -77,18 +78,7 @@ int32_t Pitch(int32_t width) {
     return std::max(8, (width + 7) & ~7);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
+using Port::Language::HexDigit;
 
 // ---- 2. .hex parsing ----
 
