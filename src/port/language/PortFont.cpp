@@ -14,6 +14,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +140,19 @@ bool HexPixel(const HexGlyph& glyph, int32_t column, int32_t row) {
     }
     const int32_t bit = static_cast<int32_t>(glyph.width) - 1 - column;
     return (glyph.rows[row] >> bit & 1u) != 0;
+}
+
+// The dilation's inner step, sixteen bytes at a time: it is most of a large glyph's rendering.
+void MaxInto(uint8_t* out, const uint8_t* in, size_t count) {
+    size_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_max_epu8(a, b));
+    }
+    for (; x < count; ++x) {
+        out[x] = std::max(out[x], in[x]);
+    }
 }
 
 uint8_t Texel(double ink, double outline, double coverage) {
@@ -399,13 +413,9 @@ bool PortFont_RenderTrueTypeGlyph(const TrueTypeFont& font, uint32_t codePoint, 
                 for (int32_t y = 0; y < ch; ++y) {
                     const uint8_t* row = canvas.data() + static_cast<size_t>(y * cw);
                     uint8_t* out = next.data() + static_cast<size_t>(y * cw);
-                    for (int32_t x = 0; x < cw; ++x) {
-                        if (x - i >= 0) {
-                            out[x] = std::max(out[x], row[x - i]);
-                        }
-                        if (x + i < cw) {
-                            out[x] = std::max(out[x], row[x + i]);
-                        }
+                    if (i < cw) {
+                        MaxInto(out + i, row, static_cast<size_t>(cw - i));
+                        MaxInto(out, row + i, static_cast<size_t>(cw - i));
                     }
                 }
             }
@@ -424,11 +434,8 @@ bool PortFont_RenderTrueTypeGlyph(const TrueTypeFont& font, uint32_t codePoint, 
                     if (sy < 0 || sy >= ch) {
                         continue;
                     }
-                    const uint8_t* in = span.data() + static_cast<size_t>(sy * cw);
-                    uint8_t* out = dilated.data() + static_cast<size_t>(y * cw);
-                    for (int32_t x = 0; x < cw; ++x) {
-                        out[x] = std::max(out[x], in[x]);
-                    }
+                    MaxInto(dilated.data() + static_cast<size_t>(y * cw), span.data() + static_cast<size_t>(sy * cw),
+                            static_cast<size_t>(cw));
                 }
             }
         }
