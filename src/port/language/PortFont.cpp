@@ -584,22 +584,16 @@ extern "C" uint32_t Utf8_NextCodePoint(const char** cursor) {
         *cursor += 1;
         return 0xFFFD;
     }
-    int32_t length = 4;
-    uint32_t code = lead & 0x07u;
-    if (lead < 0xE0) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead < 0xF0) {
-        length = 3;
-        code = lead & 0x0Fu;
-    }
-    for (int32_t i = 1; i < length; ++i) {
+    size_t length = 0;
+    uint32_t code = Port::Language::LeadBits(lead, length);
+    for (size_t i = 1; i < length; ++i) {
+        // The cursor stops just before the byte that breaks the sequence.
         if ((p[i] & 0xC0u) != 0x80u) {
-            *cursor += i == 1 ? 1 : i;
+            *cursor += i;
             return 0xFFFD;
         }
         code = code << 6 | (p[i] & 0x3Fu);
     }
-    *cursor += length;
+    *cursor += static_cast<ptrdiff_t>(length);
     return code;
 }
