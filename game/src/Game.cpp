@@ -3,7 +3,9 @@
 #include "game/Boot.h"
 #include "game/CrashScreen.h"
 #include "game/Dma.h"
+#include "game/GameFlow.h"
 #include "game/Heap.h"
+#include "game/ModeHandlers.h"
 #include "game/Scheduler.h"
 #include "game/Segments.h"
 #include "game/Video.h"
@@ -33,6 +35,8 @@ GameInterface MakeInterface() {
     g.Heap_GetBlockSize = Heap_GetBlockSizeChecked;
     g.Addr_ToHost = Addr_ToHost;
     g.Fragment_ToHost = Fragment_ToHost;
+    g.GameState_Set = GameState_Set;
+    g.GameFlow_RunCredits = GameFlow_RunCredits;
     g.segments = gSegments;
     g.fragments = gFragmentSlots;
     g.heap = sHeapBuffer;

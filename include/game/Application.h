@@ -42,6 +42,13 @@ typedef struct GameApplication {
     int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table, uint32_t size);
     /* Appends the current subtitle at the display-list cursor, which moves on. */
     void (*Subtitles_Draw)(DisplayCommand** cursor, int32_t highRes);
+    /* Every announcer voice clip the sound driver starts, before it splits the id into bank and
+     * clip. */
+    void (*Subtitles_OnTextLine)(uint32_t id);
+    /* The port font's glyph of a code point at 1..64 pixels: pitch x height bytes of 4-bit
+     * intensity and alpha, kept until exit; null when no font has it. */
+    const uint8_t* (*PortFont_GetGlyph)(uint32_t codePoint, int32_t pixelHeight, int32_t* pitch, int32_t* width,
+                                        int32_t* advance);
     /* Once at the sound driver's start, with the sound font and sample-bank tables still
      * big-endian: another region's announcer voices go into entries 5, 6 and 8. */
     void (*Lang_PatchAnnouncerTables)(void* fontTable, void* sampleBankTable);

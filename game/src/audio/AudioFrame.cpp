@@ -393,6 +393,17 @@ int32_t Audio_GetLayerSamplesLeft(int32_t player, int32_t channel, int32_t layer
     return static_cast<std::int32_t>(length - position);
 }
 
+int32_t Sound_GetNoteRemaining(int32_t player, int32_t channel, int32_t layer) {
+    std::uint32_t length = 0;
+    std::uint32_t position = 0;
+    if (Audio_GetLayerSampleProgress(player, channel, layer, &length, &position) == 0) {
+        return 0;
+    }
+    // A note past its loop end (a sample without a loop counts 0) still sounds until its layer
+    // lets it go, so it never reads as finished here.
+    return length > position ? static_cast<std::int32_t>(std::min<std::uint32_t>(length - position, INT32_MAX)) : 1;
+}
+
 uint32_t Audio_CountActiveNotes(void) {
     if (Port_AudioEnabled() == 0) {
         return 1;

@@ -58,6 +58,9 @@ uint32_t Audio_GetLayerSamplePos(int32_t player, int32_t channel, int32_t layer)
 int32_t Audio_GetLayerSampleProgress(int32_t player, int32_t channel, int32_t layer, uint32_t* length,
                                      uint32_t* position);
 int32_t Audio_GetLayerSamplesLeft(int32_t player, int32_t channel, int32_t layer);
+/* Non-zero while the layer's own note still plays its sample (what is left of it, at least 1); 0
+ * under the same conditions as above. Player 4, channel 1, layer 0 is the announcer's voice. */
+int32_t Sound_GetNoteRemaining(int32_t player, int32_t channel, int32_t layer);
 
 /* Notes sounding (synthesis on, envelope active); 1 with the port's audio off, so that a wait for
  * silence ends. */

@@ -23,6 +23,9 @@ typedef struct ApplicationHooks {
     bool (*readRomExtension)(uint64_t romOffset, void* destination, uint64_t size);
     /* The enhancement's per-read tick; non-zero keeps the extra button itself (not Z). */
     uint8_t (*tickAnalogToDigital)(void);
+    /* The rows the port appends to the game's debug menu (the boot scene's debug choices end
+     * there); none by default. */
+    int32_t (*portDebugEntryCount)(void);
 } ApplicationHooks;
 
 /* Copies the table; null entries, and a null table, stand for "does nothing". */

@@ -40,6 +40,10 @@ typedef struct GameInterface {
     uint64_t (*Addr_ToHost)(uint64_t address);
     /* The overlay slot's host address for 0x81000000..0x8FFFFFFF, else the address unchanged. */
     uint64_t (*Fragment_ToHost)(uint32_t address);
+    /* The boot-scene shortcut's two steps of the game's flow: the top-level state (1 if it
+     * changed), and the opening, credits and ending sequences (1 when the ending reported 1). */
+    int32_t (*GameState_Set)(int32_t state);
+    int32_t (*GameFlow_RunCredits)(void);
     SegmentEntry* segments;   /* 16 */
     FragmentSlot* fragments;  /* 240 */
     uint8_t* heap;

@@ -1,6 +1,7 @@
 #include "port/engine/HookInstallation.h"
 
 #include "game/Application.h"
+#include "game/Language.h"
 #include "port/audio/PcmOutput.h"
 #include "port/audio/SoundSettings.h"
 #include "port/enhancements/AnalogToDigital.h"
@@ -9,6 +10,8 @@
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
 #include "port/language/Announcer.h"
+#include "port/language/PortFont.h"
+#include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
 #include "port/Resolution.h"
 #include "port/runtime/ApplicationHooks.h"
@@ -26,13 +29,11 @@ void InstallApplicationHooks() {
     InstallFrameHooks(frame);
 
     const ApplicationHooks runtime{Port_InterpRecordMatrix, Port_BumpGeneration, Lang_ReadExtraRom,
-                                   Enh_TickAnalogToDigital};
+                                   Enh_TickAnalogToDigital, PortDebug_GetEntryCount};
     Port_InstallApplicationHooks(&runtime);
 
-    // Subtitles are not built yet: their entry stays null and the game's code goes on without them.
-    // The announcer's two entries are the language code's stand-ins for now; the Mobile Velodra
-    // switch, the castle options, the extra trainer's texts and picture, the alternate palettes and
-    // the host's debug entries the enhancements' stand-ins.
+    // The Mobile Velodra switch, the castle options, the extra trainer's texts and picture, the
+    // alternate palettes and the host's debug entries are the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -42,6 +43,10 @@ void InstallApplicationHooks() {
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
     game.Lang_DecodeExtendedChar = Lang_DecodeExtendedChar;
     game.Lang_CopyTranslatedGroup = Lang_CopyTranslatedGroup;
+    game.Lang_IsEnglish = Lang_IsEnglish;
+    game.Subtitles_Draw = Subtitles_Draw;
+    game.Subtitles_OnTextLine = Subtitles_OnTextLine;
+    game.PortFont_GetGlyph = PortFont_GetGlyph;
     game.Enh_GetAnalogToDigitalMask = Enh_GetAnalogToDigitalMask;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;

@@ -75,9 +75,10 @@ extern "C" uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t /*species*
     return colour;
 }
 
-// The host's own debug entries are not built yet: the game's debug select screen lists none.
+// The host's own debug entries are not built yet: the game's debug select screen counts the port's
+// three rows, which do nothing when chosen.
 extern "C" int32_t PortDebug_GetEntryCount(void) {
-    return 0;
+    return 3;
 }
 
 extern "C" void PortDebug_RunEntry(int32_t /*entry*/) {}

@@ -50,6 +50,12 @@ inline std::vector<std::string> SplitList(std::string_view list, char separator)
     return pieces;
 }
 
+// A UTF-8 lead byte from 0xC0: the sequence's length in bytes and the payload bits it carries.
+inline std::uint32_t LeadBits(std::uint8_t lead, std::size_t& length) {
+    length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return lead & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+}
+
 // One character of UTF-8 that nobody checked: a byte below 0xC0 is itself (stray continuation bytes
 // too), a lead byte takes the low six bits of as many following bytes as it announces, however they
 // look, and a sequence cut short by the end uses what is there. Moves `at` past the character.
@@ -59,15 +65,8 @@ inline std::uint32_t NextLenient(std::string_view text, std::size_t& at) {
         ++at;
         return lead;
     }
-    std::size_t length = 4;
-    std::uint32_t code = lead & 0x07u;
-    if (lead < 0xE0) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead < 0xF0) {
-        length = 3;
-        code = lead & 0x0Fu;
-    }
+    std::size_t length = 0;
+    std::uint32_t code = LeadBits(lead, length);
     std::size_t i = 1;
     for (; i < length && at + i < text.size(); ++i) {
         code = code << 6 | (static_cast<std::uint8_t>(text[at + i]) & 0x3Fu);
@@ -76,12 +75,15 @@ inline std::uint32_t NextLenient(std::string_view text, std::size_t& at) {
     return code;
 }
 
+// The value of a hexadecimal digit of either case, else -1.
+inline int HexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
 // The translation table's escape at `at`: a backslash, x and two hexadecimal digits stand for the
 // byte they give. False (and `byte` untouched) when the text there is no such escape.
 inline bool EscapeAt(std::string_view text, std::size_t at, std::uint8_t& byte) {
-    const auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
+    const auto hex = HexDigit;
     if (at + 3 >= text.size() || text[at] != '\\' || text[at + 1] != 'x' || hex(text[at + 2]) < 0 ||
         hex(text[at + 3]) < 0) {
         return false;

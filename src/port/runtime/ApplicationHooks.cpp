@@ -15,7 +15,11 @@ uint8_t NoAnalogToDigital() {
     return 0;
 }
 
-constexpr ApplicationHooks kNone{NoMatrixRecord, NoGeneration, NoRomExtension, NoAnalogToDigital};
+int32_t NoDebugEntries() {
+    return 0;
+}
+
+constexpr ApplicationHooks kNone{NoMatrixRecord, NoGeneration, NoRomExtension, NoAnalogToDigital, NoDebugEntries};
 
 // Every table installed stays, so that a reader on another thread never sees one rewritten; the
 // application installs once, tests a few times.
@@ -40,6 +44,7 @@ void Port_InstallApplicationHooks(const ApplicationHooks* hooks) {
         Or(given.interpBumpGeneration, kNone.interpBumpGeneration),
         Or(given.readRomExtension, kNone.readRomExtension),
         Or(given.tickAnalogToDigital, kNone.tickAnalogToDigital),
+        Or(given.portDebugEntryCount, kNone.portDebugEntryCount),
     });
     sCurrent.store(&next, std::memory_order_release);
 }

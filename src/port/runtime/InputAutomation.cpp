@@ -391,7 +391,7 @@ void OpenRecording(const ReplayFile& replay) {
             header += '\n';
         }
     }
-    if (const char* scene = BootScene_GetName(); scene != nullptr && scene[0] != '\0') {
+    if (const char* scene = BootScene_Get(); scene != nullptr && scene[0] != '\0') {
         header += "# boot scene ";
         header += scene;
         header += '\n';
@@ -686,7 +686,7 @@ void Port_InputSetUp(void) {
     ReplayFile& replay = Replay();
     bool planner = false;
     if (replay.readable) {
-        BootScene_CheckReplay(replay.path.c_str(),
+        BootScene_CheckRecorded(replay.path.c_str(),
                               replay.parsed.bootScene ? replay.parsed.bootScene->c_str() : nullptr);
     }
     planner = Port_PlannerOpen();

@@ -292,8 +292,10 @@ void port_osCreateViManager(uint32_t /*priority*/) {
     action.sa_handler = Port_OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGUSR1, &action, nullptr);
+    // The boot scene is parsed here, before the game's threads run, so a value that cannot be used
+    // ends the run at once.
+    BootScene_Get();
     if (Port_IsDeterministic() != 0) {
-        BootScene_GetName();
         Port_InputSetUp();
         if (const std::uint64_t stopAt = Port::GetRetraceSwitches().stopAt; stopAt != 0) {
             Port::SetStopFrame(stopAt);

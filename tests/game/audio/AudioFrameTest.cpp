@@ -242,6 +242,10 @@ TEST_F(AudioFrameTest, LayerQueriesNeedTheLayersOwnSampleNote) {
     EXPECT_EQ(Audio_GetLayerSampleProgress(1, 2, 3, &length, &position), 1);
     EXPECT_EQ(length, 1000u);
     EXPECT_EQ(position, 300u);
+    EXPECT_EQ(Sound_GetNoteRemaining(1, 2, 3), 700);
+    // At or past its end the note still sounds until the layer lets it go.
+    note.synthesis.samplePos = 1200;
+    EXPECT_EQ(Sound_GetNoteRemaining(1, 2, 3), 1);
 
     struct Case {
         const char* name;
@@ -264,6 +268,7 @@ TEST_F(AudioFrameTest, LayerQueriesNeedTheLayersOwnSampleNote) {
         k.breakIt(player, channel, layer, note, other);
         EXPECT_EQ(Audio_GetLayerSamplePos(1, 2, 3), 0u);
         EXPECT_EQ(Audio_GetLayerSamplesLeft(1, 2, 3), 0);
+        EXPECT_EQ(Sound_GetNoteRemaining(1, 2, 3), 0);
     }
     arrange();
     EXPECT_EQ(Audio_GetLayerSamplesLeft(1, 2, 6), 0) << "no layer 6";

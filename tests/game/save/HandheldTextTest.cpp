@@ -5,6 +5,7 @@
 
 #include "game/Application.h"
 #include "game/HandheldText.h"
+#include "game/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ const char* FixedText(int32_t group, int32_t index) {
 class HandheldText : public ::testing::Test {
   protected:
     HandheldText() {
+        // The language value the boot sets: English.
+        Lang_SetEnglish(1);
         for (auto& table : gCartlinkCharTables) {
             for (int i = 0; i < 26; ++i) {
                 table[0x80 + i] = static_cast<std::uint8_t>('A' + i);

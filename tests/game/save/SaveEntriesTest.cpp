@@ -5,6 +5,7 @@
 #include "SaveFixture.h"
 
 #include "game/HandheldText.h"
+#include "game/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ namespace {
 class SaveEntries : public LoadedSave {
   protected:
     SaveEntries() {
+        // The language value the boot sets: English.
+        Lang_SetEnglish(1);
         // The second table (languages 2, 3) reads 0x80.. as lower case, the third (4, 5) as 'Z'..'A'.
         for (int i = 0; i < 26; ++i) {
             gCartlinkCharTables[1][0x80 + i] = static_cast<std::uint8_t>('a' + i);

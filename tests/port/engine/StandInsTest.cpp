@@ -3,7 +3,10 @@
 #include "game/Color.h"
 #include "port/engine/HookInstallation.h"
 #include "port/engine/VulkanFallback.h"
+#include "game/Language.h"
 #include "port/language/Announcer.h"
+#include "port/language/PortFont.h"
+#include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
 #include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/FrameHooks.h"
@@ -27,6 +30,12 @@ TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
     EXPECT_EQ(app->Lang_PatchAnnouncerTables, &Lang_PatchAnnouncerTables);
     EXPECT_EQ(app->Lang_TakeAnnouncerSwitch, &Lang_TakeAnnouncerSwitch);
     EXPECT_EQ(Port_ApplicationHooks()->readRomExtension, &Lang_ReadExtraRom);
+    EXPECT_EQ(app->PortFont_GetGlyph, &PortFont_GetGlyph);
+    EXPECT_EQ(app->Subtitles_Draw, &Subtitles_Draw);
+    EXPECT_EQ(app->Subtitles_OnTextLine, &Subtitles_OnTextLine);
+    EXPECT_EQ(app->Lang_IsEnglish, &Lang_IsEnglish);
+    // The boot scene's debug rows end after the port's three.
+    EXPECT_EQ(Port_ApplicationHooks()->portDebugEntryCount(), 3);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
     Game_InstallApplication(nullptr);
