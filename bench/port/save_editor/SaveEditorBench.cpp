@@ -1,6 +1,8 @@
 // The editor's Save of an edited flash document (goal under 100 ms, with the backup copy and the
-// forced writes), and one frame of the editor over decoded documents (goal under 1 ms).
+// forced writes), one frame of the editor over decoded documents, and one frame of its overview of
+// the 88 records and of its teams page (goals under 1 ms each).
 
+#include "port/save_codec/MonEdit.h"
 #include "port/save_editor/SaveEditorImpl.h"
 
 #include "support/FlashImages.h"
@@ -111,5 +113,40 @@ void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
     benchmark::DoNotOptimize(hooks);
 }
 BENCHMARK(BM_EditorFrameOverDecodedDocuments)->Unit(benchmark::kMicrosecond);
+
+// One frame of a flash page of the editor over a save whose records are filled, without a window.
+void PageFrames(benchmark::State& state, const char* page) {
+    OpenEditor e;
+    if (!e.ok) {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    KorvaneTest::HeadlessImGui gui;
+    Port::SaveEditor::HostContext host;
+    int hooks = 0;
+    host.focusHook = [&hooks] { return ++hooks < 0; };
+    e.state.mPage = page;
+    // A team of six in the slot the teams page shows.
+    const json member = velodra_save::ValidateFlashMonEdit({{"species", 25}, {"level", 50}}).at("mon");
+    e.state.EditTeamAt(e.state.mTeamMode, 0, [&member](json& slot) { slot["entries"] = json::array({member, member, member, member, member, member}); });
+    EditorFrame(e.editor, host);
+    for (auto _ : state) {
+        EditorFrame(e.editor, host);
+    }
+    if (!e.state.mError.empty()) {
+        state.SkipWithError(e.state.mError.c_str());
+    }
+    benchmark::DoNotOptimize(hooks);
+}
+
+void BM_OverviewPageFrame(benchmark::State& state) {
+    PageFrames(state, "overview");
+}
+BENCHMARK(BM_OverviewPageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TeamsPageFrame(benchmark::State& state) {
+    PageFrames(state, "teams");
+}
+BENCHMARK(BM_TeamsPageFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
