@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -93,7 +94,8 @@ void EditorFrame(Port::SaveEditor& editor, const Port::SaveEditor::HostContext& 
     KorvaneTest::HeadlessImGui::Render();
 }
 
-void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
+// Frames of the editor opened on the filled saves, after `prepare` changed its state.
+void EditorFrames(benchmark::State& state, const std::function<void(Port::SaveEditor::Impl&)>& prepare) {
     OpenEditor e;
     if (!e.ok) {
         state.SkipWithError("the editor did not open");
@@ -103,32 +105,7 @@ void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
     Port::SaveEditor::HostContext host;
     int hooks = 0;
     host.focusHook = [&hooks] { return ++hooks < 0; };
-    // One edit, so that the badges compare documents that differ.
-    e.state.mLumo[0].working["trainer"]["money"] = 1;
-    e.state.UpdateDirty();
-    EditorFrame(e.editor, host);
-    for (auto _ : state) {
-        EditorFrame(e.editor, host);
-    }
-    benchmark::DoNotOptimize(hooks);
-}
-BENCHMARK(BM_EditorFrameOverDecodedDocuments)->Unit(benchmark::kMicrosecond);
-
-// One frame of a flash page of the editor over a save whose records are filled, without a window.
-void PageFrames(benchmark::State& state, const char* page) {
-    OpenEditor e;
-    if (!e.ok) {
-        state.SkipWithError("the editor did not open");
-        return;
-    }
-    KorvaneTest::HeadlessImGui gui;
-    Port::SaveEditor::HostContext host;
-    int hooks = 0;
-    host.focusHook = [&hooks] { return ++hooks < 0; };
-    e.state.mPage = page;
-    // A team of six in the slot the teams page shows.
-    const json member = velodra_save::ValidateFlashMonEdit({{"species", 25}, {"level", 50}}).at("mon");
-    e.state.EditTeamAt(e.state.mTeamMode, 0, [&member](json& slot) { slot["entries"] = json::array({member, member, member, member, member, member}); });
+    prepare(e.state);
     EditorFrame(e.editor, host);
     for (auto _ : state) {
         EditorFrame(e.editor, host);
@@ -137,6 +114,26 @@ void PageFrames(benchmark::State& state, const char* page) {
         state.SkipWithError(e.state.mError.c_str());
     }
     benchmark::DoNotOptimize(hooks);
+}
+
+void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
+    EditorFrames(state, [](Port::SaveEditor::Impl& editor) {
+        // One edit, so that the badges compare documents that differ.
+        editor.mLumo[0].working["trainer"]["money"] = 1;
+        editor.UpdateDirty();
+    });
+}
+BENCHMARK(BM_EditorFrameOverDecodedDocuments)->Unit(benchmark::kMicrosecond);
+
+// A flash page of the editor, with a team of six in the slot the teams page shows.
+void PageFrames(benchmark::State& state, const char* page) {
+    EditorFrames(state, [page](Port::SaveEditor::Impl& editor) {
+        editor.mPage = page;
+        const json member = velodra_save::ValidateFlashMonEdit({{"species", 25}, {"level", 50}}).at("mon");
+        editor.EditTeamAt(editor.mTeamMode, 0, [&member](json& slot) {
+            slot["entries"] = json::array({member, member, member, member, member, member});
+        });
+    });
 }
 
 void BM_OverviewPageFrame(benchmark::State& state) {

@@ -14,6 +14,13 @@
 
 namespace Port {
 
+// ---- reading ----
+
+// The member of an object, null when there is none or the value is no object; never adds one.
+const nlohmann::json& MemberOf(const nlohmann::json& value, const char* key);
+// The element of an array, null when there is none or the value is no array.
+const nlohmann::json& ElementOf(const nlohmann::json& list, std::size_t index);
+
 // ---- rounds of the progress record ----
 
 // "Complete" when the game's own complete test holds (bit 0 of the Petit and Apex cup bytes, the

@@ -28,20 +28,6 @@ constexpr float kCardWidth = 210.0f;
 constexpr float kCardHeight = 70.0f;
 constexpr std::uint32_t kColourValue = 0xE6E9EE;
 
-const json& Member(const json& value, const char* key) {
-    static const json kNone;
-    if (!value.is_object()) {
-        return kNone;
-    }
-    const auto it = value.find(key);
-    return it == value.end() ? kNone : *it;
-}
-
-const json& Element(const json& list, std::size_t index) {
-    static const json kNone;
-    return list.is_array() && index < list.size() ? list[index] : kNone;
-}
-
 // The node a path reaches, null where a step is missing.
 const json* NodeAt(const json& document, const json& path) {
     const json* at = &document;
@@ -169,9 +155,9 @@ void SaveEditor::Impl::PageOverview() {
         int lumo = -1; // the card's id-stack entry: the Lumetta save's index
     };
     std::vector<Card> cards;
-    const json& rounds = Member(Member(mDoc, "progress"), "round_entries");
+    const json& rounds = MemberOf(MemberOf(mDoc, "progress"), "round_entries");
     for (std::size_t r = 0; r < 2; ++r) {
-        const json& round = Element(rounds, r);
+        const json& round = ElementOf(rounds, r);
         cards.push_back({"r" + std::to_string(r + 1), "Round " + std::to_string(r + 1), ProgressStatus(round),
                          ClearedModesText(round), "progress"});
     }
@@ -180,19 +166,19 @@ void SaveEditor::Impl::PageOverview() {
     cards.push_back({"lab", "Zantrel in the Lab", std::to_string(CountLabMons()), "in 14 boxes of 20", "boxes"});
     const bool run = RunSaved();
     cards.push_back({"run", "Saved cup run", run ? "Yes" : "None",
-                     run ? RunSummary(Member(Member(mDoc, "continue"), "session")) : "nothing to continue", "run"});
+                     run ? RunSummary(MemberOf(MemberOf(mDoc, "continue"), "session")) : "nothing to continue", "run"});
     for (std::size_t i = 0; i < mLumo.size(); ++i) {
         const LumoSave& save = mLumo[i];
         std::size_t boxed = 0;
-        const json& boxes = Member(save.working, "boxes");
+        const json& boxes = MemberOf(save.working, "boxes");
         if (boxes.is_array()) {
             for (const json& box : boxes) {
                 boxed += box.size();
             }
         }
         cards.push_back({"lumo", save.ownerLabel + " \xC2\xB7 " + save.title,
-                         DisplayText(velodra_save::TextOf(Member(Member(save.working, "trainer"), "name"))),
-                         std::to_string(Member(save.working, "party").size()) + " in the party \xC2\xB7 " +
+                         DisplayText(velodra_save::TextOf(MemberOf(MemberOf(save.working, "trainer"), "name"))),
+                         std::to_string(MemberOf(save.working, "party").size()) + " in the party \xC2\xB7 " +
                              std::to_string(boxed) + " in PC boxes",
                          "lumo" + std::to_string(i), static_cast<int>(i)});
     }

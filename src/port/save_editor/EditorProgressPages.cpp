@@ -21,20 +21,6 @@ namespace {
 
 // ---- helpers ----
 
-const json& Member(const json& value, const char* key) {
-    static const json kNone;
-    if (!value.is_object()) {
-        return kNone;
-    }
-    const auto it = value.find(key);
-    return it == value.end() ? kNone : *it;
-}
-
-const json& Element(const json& list, std::size_t index) {
-    static const json kNone;
-    return list.is_array() && index < list.size() ? list[index] : kNone;
-}
-
 void Label(const char* text, float column, float scale) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(text);
@@ -97,11 +83,11 @@ void SaveEditor::Impl::PageProgress() {
     Help("What each round has cleared: the rooms of the two castles, the final battles, the four cups' "
          "cleared marks and the rival. The game plays the round chosen below.");
 
-    const json& record = Member(mDoc, "progress");
-    const json& rounds = Member(record, "round_entries");
+    const json& record = MemberOf(mDoc, "progress");
+    const json& rounds = MemberOf(record, "round_entries");
     for (std::size_t r = 0; r < 2; ++r) {
         ImGui::PushID(r == 0 ? "round1" : "round2");
-        const json& round = Element(rounds, r);
+        const json& round = ElementOf(rounds, r);
         ImGui::Spacing();
         ImGui::Separator();
         Heading(*this, r == 0 ? "Round 1" : "Round 2");
@@ -126,17 +112,17 @@ void SaveEditor::Impl::PageProgress() {
         };
         for (const auto& row : bitRows) {
             Label(row.label, 160.0f, scale);
-            if (const auto value = BitBoxes(*this, row.key, IntOrZero(Member(round, row.key)), row.bits)) {
+            if (const auto value = BitBoxes(*this, row.key, IntOrZero(MemberOf(round, row.key)), row.bits)) {
                 write(row.key, *value);
             }
         }
         Help("Room 9 of the first castle opens the final battles.");
 
-        const json& cups = Member(round, "cup_cleared");
+        const json& cups = MemberOf(round, "cup_cleared");
         for (std::size_t cup = 0; cup < kCupNames.size(); ++cup) {
             const std::string name(kCupNames[cup]);
             Label(name.c_str(), 160.0f, scale);
-            if (const auto value = BitBoxes(*this, name.c_str(), IntOrZero(Element(cups, cup)), 4)) {
+            if (const auto value = BitBoxes(*this, name.c_str(), IntOrZero(ElementOf(cups, cup)), 4)) {
                 mDoc["progress"]["round_entries"][r]["cup_cleared"][cup] = *value;
                 UpdateDirty();
             }
@@ -155,7 +141,7 @@ void SaveEditor::Impl::PageProgress() {
             if (i > 0) {
                 ImGui::SameLine();
             }
-            const bool on = IntOrZero(Member(round, flags[i].key)) != 0;
+            const bool on = IntOrZero(MemberOf(round, flags[i].key)) != 0;
             if (FlagBox(flags[i].label, on)) {
                 write(flags[i].key, on ? 0 : flags[i].on);
             }
@@ -177,7 +163,7 @@ void SaveEditor::Impl::PageProgress() {
     ImGui::Separator();
     Heading(*this, "Game");
     Label("Round played", 160.0f, scale);
-    const std::int64_t roundFlag = IntOrZero(Member(record, "round_flag"));
+    const std::int64_t roundFlag = IntOrZero(MemberOf(record, "round_flag"));
     const int picked = ChoiceRow("round", {"Round 1", "Round 2"}, static_cast<int>(roundFlag & 1), 90.0f);
     if (picked >= 0) {
         // Only bit 0 is the round; the game keeps other state in the byte.
@@ -185,7 +171,7 @@ void SaveEditor::Impl::PageProgress() {
         UpdateDirty();
     }
     Label("Free Battle stages", 160.0f, scale);
-    if (const auto value = BitBoxes(*this, "stages", IntOrZero(Member(record, "free_battle_stages")), 30)) {
+    if (const auto value = BitBoxes(*this, "stages", IntOrZero(MemberOf(record, "free_battle_stages")), 30)) {
         mDoc["progress"]["free_battle_stages"] = *value;
         UpdateDirty();
     }
@@ -200,9 +186,9 @@ void SaveEditor::Impl::PageOptions() {
     Help("The settings of the game's Options menu, and a few things the game remembers.");
     ImGui::Spacing();
 
-    const json& record = Member(mDoc, "progress");
+    const json& record = MemberOf(mDoc, "progress");
     Label("Sound", 180.0f, scale);
-    const std::int64_t sound = IntOrZero(Member(record, "sound_output"));
+    const std::int64_t sound = IntOrZero(MemberOf(record, "sound_output"));
     const int soundPick =
         ChoiceRow("snd", {"Choice 1", "Choice 2", "Choice 3", "Choice 4", "Choice 5"}, static_cast<int>(sound), 90.0f);
     if (soundPick >= 0) {
@@ -213,7 +199,7 @@ void SaveEditor::Impl::PageOptions() {
          "cartridge names the choices.");
 
     Label("Commentator voice", 180.0f, scale);
-    const std::int64_t announcer = IntOrZero(Member(record, "announcer"));
+    const std::int64_t announcer = IntOrZero(MemberOf(record, "announcer"));
     const int voicePick = ChoiceRow("voice", {"On", "Off"}, (announcer & 1) != 0 ? 0 : 1, 90.0f);
     if (voicePick >= 0) {
         mDoc["progress"]["announcer"] = (announcer & ~std::int64_t{1}) | (voicePick == 0 ? 1 : 0);
@@ -225,10 +211,10 @@ void SaveEditor::Impl::PageOptions() {
     Heading(*this, "Bonus Zantrel");
     Help("Gift Zantrel waiting at the Lab PC, collected from the Zantrel Lab with a Lumetta cartridge in "
          "the Cartlink.");
-    const json& pair = Member(record, "progress_pair");
+    const json& pair = MemberOf(record, "progress_pair");
     for (std::size_t i = 0; i < kGiftSpecies.size(); ++i) {
         ImGui::PushID(i == 0 ? "gift1" : "gift2");
-        const bool waiting = IntOrZero(Element(pair, i)) != 0;
+        const bool waiting = IntOrZero(ElementOf(pair, i)) != 0;
         if (FlagBox("Gift Zantrel waiting", waiting)) {
             mDoc["progress"]["progress_pair"][i] = waiting ? 0 : 1;
             UpdateDirty();

@@ -16,17 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::uint32_t kColourDelete = 0xFF8A8D;
 constexpr std::size_t kRunEntries = 6;
-
-const json& Member(const json& value, const char* key) {
-    static const json kNone;
-    if (!value.is_object()) {
-        return kNone;
-    }
-    const auto it = value.find(key);
-    return it == value.end() ? kNone : *it;
-}
 
 } // namespace
 
@@ -62,7 +52,7 @@ void SaveEditor::Impl::PageRun() {
     const bool title = PushTitleFont();
     ImGui::TextUnformatted("Saved cup run");
     PopTitleFont(title);
-    const json& record = Member(mDoc, "continue");
+    const json& record = MemberOf(mDoc, "continue");
     ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourHint));
     if (!RunSaved()) {
         ImGui::TextWrapped("When you quit in the middle of a cup or the Castle, the game saves the run so you "
@@ -70,7 +60,7 @@ void SaveEditor::Impl::PageRun() {
         ImGui::PopStyleColor();
         return;
     }
-    ImGui::TextWrapped("%s", RunSummary(Member(record, "session")).c_str());
+    ImGui::TextWrapped("%s", RunSummary(MemberOf(record, "session")).c_str());
     ImGui::PopStyleColor();
     ImGui::Spacing();
 
@@ -98,7 +88,7 @@ void SaveEditor::Impl::PageRun() {
         ImGui::PopStyleColor();
     }
     ImGui::Spacing();
-    ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourDelete));
+    ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourDestructive));
     const bool pressed = Button("Delete saved run", kColourButton, 0.0f, 0.0f);
     ImGui::PopStyleColor();
     if (pressed) {

@@ -20,22 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::uint32_t kColourDelete = 0xFF8A8D;
 constexpr int kMaxMembers = 6;
-
-const json& Member(const json& value, const char* key) {
-    static const json kNone;
-    if (!value.is_object()) {
-        return kNone;
-    }
-    const auto it = value.find(key);
-    return it == value.end() ? kNone : *it;
-}
-
-const json& Element(const json& list, std::size_t index) {
-    static const json kNone;
-    return list.is_array() && index < list.size() ? list[index] : kNone;
-}
 
 } // namespace
 
@@ -52,8 +37,8 @@ void SaveEditor::Impl::PageTeams() {
     const std::array<TeamMode, 6>& modes = TeamModes();
     const int modeIndex = mTeamMode >= 0 && mTeamMode < static_cast<int>(modes.size()) ? mTeamMode : 0;
     const TeamMode& mode = modes[static_cast<std::size_t>(modeIndex)];
-    const json& teams = Member(mDoc, "teams");
-    const json& slots = Element(teams, static_cast<std::size_t>(modeIndex));
+    const json& teams = MemberOf(mDoc, "teams");
+    const json& slots = ElementOf(teams, static_cast<std::size_t>(modeIndex));
 
     const bool title = PushTitleFont();
     ImGui::TextUnformatted("Registered teams");
@@ -66,7 +51,7 @@ void SaveEditor::Impl::PageTeams() {
     // ---- modes ----
     for (std::size_t m = 0; m < modes.size(); ++m) {
         int registered = 0;
-        const json& modeSlots = Element(teams, m);
+        const json& modeSlots = ElementOf(teams, m);
         if (modeSlots.is_array()) {
             for (const json& slot : modeSlots) {
                 registered += TeamSlotRegistered(slot) ? 1 : 0;
@@ -90,12 +75,12 @@ void SaveEditor::Impl::PageTeams() {
 
     // ---- slots ----
     for (int s = 0; s < 10; ++s) {
-        const json& slot = Element(slots, static_cast<std::size_t>(s));
+        const json& slot = ElementOf(slots, static_cast<std::size_t>(s));
         std::string label = std::to_string(s + 1) + "  ";
         if (TeamSlotRegistered(slot)) {
-            const std::string name = DisplayText(velodra_save::TextOf(Member(slot, "name")));
+            const std::string name = DisplayText(velodra_save::TextOf(MemberOf(slot, "name")));
             label += (name.empty() ? std::string("(no name)") : name) + " \xC2\xB7 " +
-                     std::to_string(Member(slot, "entries").size());
+                     std::to_string(MemberOf(slot, "entries").size());
         } else {
             label += "empty";
         }
@@ -113,26 +98,26 @@ void SaveEditor::Impl::PageTeams() {
 
     // ---- the selected slot ----
     const int slotIndex = std::clamp(mTeamSlot, 0, 9);
-    const json& stored = Element(slots, static_cast<std::size_t>(slotIndex));
+    const json& stored = ElementOf(slots, static_cast<std::size_t>(slotIndex));
     const json shown = velodra_save::FooterValid(stored) ? stored : BlankEntryList();
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Team name");
     ImGui::SameLine(160.0f * scale);
     // The name field holds 11 characters and the game's end mark.
-    if (const auto name = NameField("##tname", Member(shown, "name"), 12, 150.0f)) {
+    if (const auto name = NameField("##tname", MemberOf(shown, "name"), 12, 150.0f)) {
         EditTeamAt(modeIndex, slotIndex, [text = *name](json& record) { record["name"] = text; });
     }
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("  Value");
     ImGui::SameLine();
-    const auto [value, valueChanged] = NumberField("value", IntOrZero(Member(shown, "value")), 0, 65535, 1, 70.0f);
+    const auto [value, valueChanged] = NumberField("value", IntOrZero(MemberOf(shown, "value")), 0, 65535, 1, 70.0f);
     if (valueChanged) {
         EditTeamAt(modeIndex, slotIndex, [value = value](json& record) { record["value"] = value; });
     }
     if (TeamSlotRegistered(stored)) {
         ImGui::SameLine();
-        ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourDelete));
+        ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourDestructive));
         const bool pressed = Button("Delete team", kColourButton, 0.0f, 0.0f);
         ImGui::PopStyleColor();
         if (pressed) {
@@ -147,14 +132,14 @@ void SaveEditor::Impl::PageTeams() {
     // ---- members ----
     MonCtx ctx;
     ctx.caption = std::string(mode.label) + " team";
-    const std::string teamName = velodra_save::TextOf(Member(shown, "name"));
-    ctx.otName = teamName.empty() ? json("MORVIC") : Member(shown, "name");
+    const std::string teamName = velodra_save::TextOf(MemberOf(shown, "name"));
+    ctx.otName = teamName.empty() ? json("MORVIC") : MemberOf(shown, "name");
     ctx.otId = 0; // each monster keeps its own trainer id
     ctx.level = mode.level;
     ctx.form = MonForm::Flash;
     // The cards read the flash save's tables, whatever another page left current.
     SetCurrentGeneration(GenerationOf(ctx.form));
-    const json& entries = Member(shown, "entries");
+    const json& entries = MemberOf(shown, "entries");
     const std::size_t count = entries.is_array() ? entries.size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0 && FitsOnLine(210.0f * scale)) {
@@ -197,7 +182,7 @@ void SaveEditor::Impl::PageTeams() {
                         list = json::array();
                     }
                     list.push_back(mon);
-                    if (velodra_save::TextOf(Member(record, "name")).empty()) {
+                    if (velodra_save::TextOf(MemberOf(record, "name")).empty()) {
                         record["name"] = "MORVIC";
                     }
                 });

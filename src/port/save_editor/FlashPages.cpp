@@ -23,15 +23,6 @@ namespace {
 
 // ---- reading ----
 
-const json& Member(const json& value, const char* key) {
-    static const json kNone;
-    if (!value.is_object()) {
-        return kNone;
-    }
-    const auto it = value.find(key);
-    return it == value.end() ? kNone : *it;
-}
-
 std::int64_t Int(const json& value) {
     try {
         return velodra_save::ToInt(value);
@@ -41,7 +32,7 @@ std::int64_t Int(const json& value) {
 }
 
 std::int64_t IntAt(const json& list, std::size_t index) {
-    return list.is_array() && index < list.size() ? Int(list[index]) : 0;
+    return Int(ElementOf(list, index));
 }
 
 // ---- rounds ----
@@ -65,20 +56,34 @@ void StoreRound(json& round, const RoundProgress& values) {
 
 } // namespace
 
+const json& MemberOf(const json& value, const char* key) {
+    static const json kNone;
+    if (!value.is_object()) {
+        return kNone;
+    }
+    const auto it = value.find(key);
+    return it == value.end() ? kNone : *it;
+}
+
+const json& ElementOf(const json& list, std::size_t index) {
+    static const json kNone;
+    return list.is_array() && index < list.size() ? list[index] : kNone;
+}
+
 std::string ProgressStatus(const json& round) {
-    const json& cups = Member(round, "cup_cleared");
+    const json& cups = MemberOf(round, "cup_cleared");
     const bool complete = (IntAt(cups, 0) & 1) != 0 && (IntAt(cups, 1) & 0xF) == 0xF &&
                           (IntAt(cups, 2) & 0xF) == 0xF && (IntAt(cups, 3) & 1) != 0;
     if (complete) {
         return "Complete";
     }
-    if ((Int(Member(round, "castle_rooms_first")) & 0x100) != 0) {
+    if ((Int(MemberOf(round, "castle_rooms_first")) & 0x100) != 0) {
         return "Psyvane unlocked";
     }
     bool any = false;
     for (const char* key : {"castle_rooms_first", "castle_rooms_second", "zizar_evor", "rival_defeated",
                             "rival_waiting", "castle_intros_seen"}) {
-        any = any || Int(Member(round, key)) != 0;
+        any = any || Int(MemberOf(round, key)) != 0;
     }
     for (std::size_t cup = 0; cup < kCupNames.size(); ++cup) {
         any = any || IntAt(cups, cup) != 0;
@@ -95,7 +100,7 @@ void ResetRound(json& round) {
 }
 
 std::string ClearedModesText(const json& round) {
-    const json& cups = Member(round, "cup_cleared");
+    const json& cups = MemberOf(round, "cup_cleared");
     std::string text;
     for (std::size_t cup = 0; cup < kCupNames.size(); ++cup) {
         if ((IntAt(cups, cup) & 0xF) != 0xF) {
@@ -129,14 +134,14 @@ const std::array<TeamMode, 6>& TeamModes() {
 }
 
 void ApplyTeamFlagRule(json& slot) {
-    const json& entries = Member(slot, "entries");
+    const json& entries = MemberOf(slot, "entries");
     const bool members = !entries.is_null() && !((entries.is_array() || entries.is_object()) && entries.empty());
     if (!members) {
         slot["flags"] = 0;
         return;
     }
     try {
-        slot["flags"] = (velodra_save::ToInt(Member(slot, "flags")) & ~std::int64_t{3}) | 1;
+        slot["flags"] = (velodra_save::ToInt(MemberOf(slot, "flags")) & ~std::int64_t{3}) | 1;
     } catch (const std::exception&) {
         slot["flags"] = 1;
     }
@@ -162,7 +167,7 @@ void ClearTeam(json& slot) {
 // ---- saved run ----
 
 std::string RunSummary(const json& session) {
-    const std::int64_t code = Int(Member(session, "mode_code"));
+    const std::int64_t code = Int(MemberOf(session, "mode_code"));
     std::string text;
     for (const TeamMode& mode : TeamModes()) {
         if (mode.code == code) {
@@ -174,14 +179,14 @@ std::string RunSummary(const json& session) {
         std::snprintf(hex, sizeof hex, "%04llX", static_cast<unsigned long long>(code & 0xFFFF));
         text = std::string("Mode 0x") + hex;
     }
-    text += " \xC2\xB7 room " + std::to_string(Int(Member(session, "room")));
-    text += " \xC2\xB7 row " + std::to_string(Int(Member(session, "row")));
+    text += " \xC2\xB7 room " + std::to_string(Int(MemberOf(session, "room")));
+    text += " \xC2\xB7 row " + std::to_string(Int(MemberOf(session, "row")));
     return text;
 }
 
 json RunTeam(const json& continueRecord) {
-    const json& entries = Member(continueRecord, "zantrel");
-    const std::int64_t count = std::clamp<std::int64_t>(Int(Member(continueRecord, "count")), 0, 6);
+    const json& entries = MemberOf(continueRecord, "zantrel");
+    const std::int64_t count = std::clamp<std::int64_t>(Int(MemberOf(continueRecord, "count")), 0, 6);
     json team = json::array();
     for (std::int64_t i = 0; i < count && entries.is_array() && static_cast<std::size_t>(i) < entries.size();
          ++i) {
