@@ -103,6 +103,28 @@ TEST(OverviewPage, CardsSummariseTheSaveAndOpenTheirPages) {
     EXPECT_TRUE(none.host.Shows("nothing to continue"));
 }
 
+TEST(OverviewPage, EachLumettaSaveHasACardThatOpensItsPage) {
+    KorvaneTest::EditorFiles files;
+    Port::SaveEditor editor;
+    Port::SaveEditor::Impl& state = editor.State();
+    KorvaneTest::EditorHeadlessHost host(editor);
+    ASSERT_TRUE(editor.Open(
+        files.flash,
+        {{"Player 1", files.morvicSave, files.morvicRom}, {"Player 2", files.argolinSave, files.argolinRom}},
+        -1));
+    host.CaptureText = true;
+    host.Watched = {"lumo::c"};
+    host.Frame();
+    ASSERT_EQ(host.Items["lumo::c"].size(), 2u);
+    EXPECT_TRUE(host.Shows("Player 2 \xC2\xB7 Zantrel Argolin"));
+    EXPECT_TRUE(host.Shows(" in the party \xC2\xB7 "));
+    host.Click("lumo::c", 1);
+    EXPECT_EQ(state.mPage, "lumo1");
+    state.mPage = "overview";
+    host.Click("lumo::c", 0);
+    EXPECT_EQ(state.mPage, "lumo0");
+}
+
 TEST(OverviewPage, QuickActionsClearTheRounds) {
     FlashPage page(velodra_save::NewFlashImage());
     page.host.Watched = {"Clear Round 1 & unlock Psyvane", "Clear both rounds"};
@@ -167,6 +189,9 @@ TEST(ProgressPage, BoxesAndButtonsWriteOneRoundsGroup) {
 TEST(OptionsPage, SoundVoiceAndGiftsWriteTheirBytes) {
     FlashPage page(velodra_save::NewFlashImage(), "options");
     page.host.Watched = {"Choice 3", "On", "Off", "gift1::Gift Zantrel waiting", "gift2::Gift Zantrel waiting"};
+    const json before = page.Doc();
+    page.host.Frames(2);
+    EXPECT_EQ(page.Doc(), before);
     json& record = page.Doc()["progress"];
     // A blank save has the commentator on.
     EXPECT_EQ(record["announcer"], 1);
