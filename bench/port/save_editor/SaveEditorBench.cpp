@@ -1,6 +1,8 @@
 // The editor's Save of an edited flash document (goal under 100 ms, with the backup copy and the
-// forced writes), and one frame of the editor over decoded documents (goal under 1 ms).
+// forced writes), one frame of the editor over decoded documents, and one frame of its overview of
+// the 88 records and of its teams page (goals under 1 ms each).
 
+#include "port/save_codec/MonEdit.h"
 #include "port/save_editor/SaveEditorImpl.h"
 
 #include "support/FlashImages.h"
@@ -12,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -91,7 +94,8 @@ void EditorFrame(Port::SaveEditor& editor, const Port::SaveEditor::HostContext& 
     KorvaneTest::HeadlessImGui::Render();
 }
 
-void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
+// Frames of the editor opened on the filled saves, after `prepare` changed its state.
+void EditorFrames(benchmark::State& state, const std::function<void(Port::SaveEditor::Impl&)>& prepare) {
     OpenEditor e;
     if (!e.ok) {
         state.SkipWithError("the editor did not open");
@@ -101,15 +105,45 @@ void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
     Port::SaveEditor::HostContext host;
     int hooks = 0;
     host.focusHook = [&hooks] { return ++hooks < 0; };
-    // One edit, so that the badges compare documents that differ.
-    e.state.mLumo[0].working["trainer"]["money"] = 1;
-    e.state.UpdateDirty();
+    prepare(e.state);
     EditorFrame(e.editor, host);
     for (auto _ : state) {
         EditorFrame(e.editor, host);
     }
+    if (!e.state.mError.empty()) {
+        state.SkipWithError(e.state.mError.c_str());
+    }
     benchmark::DoNotOptimize(hooks);
 }
+
+void BM_EditorFrameOverDecodedDocuments(benchmark::State& state) {
+    EditorFrames(state, [](Port::SaveEditor::Impl& editor) {
+        // One edit, so that the badges compare documents that differ.
+        editor.mLumo[0].working["trainer"]["money"] = 1;
+        editor.UpdateDirty();
+    });
+}
 BENCHMARK(BM_EditorFrameOverDecodedDocuments)->Unit(benchmark::kMicrosecond);
+
+// A flash page of the editor, with a team of six in the slot the teams page shows.
+void PageFrames(benchmark::State& state, const char* page) {
+    EditorFrames(state, [page](Port::SaveEditor::Impl& editor) {
+        editor.mPage = page;
+        const json member = velodra_save::ValidateFlashMonEdit({{"species", 25}, {"level", 50}}).at("mon");
+        editor.EditTeamAt(editor.mTeamMode, 0, [&member](json& slot) {
+            slot["entries"] = json::array({member, member, member, member, member, member});
+        });
+    });
+}
+
+void BM_OverviewPageFrame(benchmark::State& state) {
+    PageFrames(state, "overview");
+}
+BENCHMARK(BM_OverviewPageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TeamsPageFrame(benchmark::State& state) {
+    PageFrames(state, "teams");
+}
+BENCHMARK(BM_TeamsPageFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

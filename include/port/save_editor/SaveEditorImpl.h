@@ -289,6 +289,36 @@ struct SaveEditor::Impl {
     // The page of mPage; draws nothing for a key without a page.
     void DrawPage();
 
+    // ---- flash save pages ----
+    // overview and repair (EditorOverviewPage.cpp), progress and options (EditorProgressPages.cpp),
+    // teams (EditorTeamsPage.cpp), the saved run (EditorRunPage.cpp); their record logic is in
+    // FlashPages.h.
+
+    // One record of the flash save: its path as text and its node in mDoc (null when missing).
+    struct PartRef {
+        std::string path;
+        const nlohmann::json* node;
+    };
+    std::vector<PartRef> ListParts() const;
+    void PageOverview();
+    // A 210 x 70 tile; true when clicked or activated through the focus hook.
+    bool OverviewCard(const char* id, const std::string& title, const std::string& value,
+                      const std::string& sub, float width);
+    // Repairs the working document as the game would; the loaded one stays, so it is an edit.
+    void Repair();
+    void PageProgress();
+    void PageOptions();
+    void PageTeams();
+    // Runs `edit` and then the flag rule on teams[mode][slot] of mDoc through EditRecord.
+    void EditTeamAt(int mode, int slot, const std::function<void(nlohmann::json&)>& edit);
+    void PageRun();
+    // The run's members become `team`, the other entries zero fillers.
+    void SetRunTeam(const nlohmann::json& team);
+    // The continue record's cleared state: nothing to continue.
+    void DeleteRun();
+    // A checkbox that the focus hook toggles too; true when it was toggled.
+    bool FlagBox(const char* label, bool checked);
+
     // The dialog's tabs and pick actions.
     void DrawMonTab(MonDialogState& s, int species, bool& changed);
     void DrawMovesTab(MonDialogState& s, int species, bool& changed);

@@ -13,6 +13,7 @@
 #include "port/save_codec/FlashEdit.h"
 #include "port/save_codec/Gen1Save.h"
 #include "port/save_codec/Gen2Save.h"
+#include "port/save_editor/FlashPages.h"
 
 #include <SDL3/SDL_timer.h>
 
@@ -169,6 +170,12 @@ void SaveEditor::Impl::Save() {
             const Bytes disk = velodra_save::ReadFlashFile(mFlashPath);
             if (velodra_save::EncodeFlash(mLoaded) != disk) {
                 throw velodra_save::Error(ChangedOnDisk(mFileLabel));
+            }
+            // The game would resume such a run with an empty team.
+            const json& run = mDoc.is_object() && mDoc.contains("continue") ? mDoc["continue"] : json();
+            const json& loadedRun = mLoaded.is_object() && mLoaded.contains("continue") ? mLoaded["continue"] : json();
+            if (run != loadedRun && RunSaved() && RunTeam(run).empty()) {
+                throw velodra_save::Error("a saved run needs at least one Zantrel");
             }
             Bytes image = velodra_save::EncodeEdit(mLoaded, mDoc);
             if (image != disk) {

@@ -4,6 +4,7 @@
 #include "port/save_editor/SaveEditorImpl.h"
 
 #include "port/save_codec/FlashEdit.h"
+#include "port/save_editor/FlashPages.h"
 
 #include <cctype>
 
@@ -13,24 +14,13 @@ using nlohmann::json;
 
 namespace {
 
-// The member's value, or null when there is none; never adds a member. Counts take the JSON
-// library's sizes: null 0, an array or object its elements, anything else 1.
-const json& Member(const json& value, const char* key) {
-    static const json kNone;
-    if (!value.is_object()) {
-        return kNone;
-    }
-    const auto it = value.find(key);
-    return it == value.end() ? kNone : *it;
-}
-
 // The entries of every readable list in an array of list records.
 int CountEntries(const json& lists) {
     std::size_t count = 0;
     if (lists.is_array()) {
         for (const json& list : lists) {
             if (velodra_save::FooterValid(list)) {
-                count += Member(list, "entries").size();
+                count += MemberOf(list, "entries").size();
             }
         }
     }
@@ -94,16 +84,16 @@ bool SaveEditor::Impl::TeamSlotRegistered(const json& slot) {
     if (!velodra_save::FooterValid(slot)) {
         return false;
     }
-    const json& flags = Member(slot, "flags");
+    const json& flags = MemberOf(slot, "flags");
     if ((IntOrZero(flags) & 1) == 0) {
         return false;
     }
-    return !Member(slot, "entries").empty();
+    return !MemberOf(slot, "entries").empty();
 }
 
 int SaveEditor::Impl::CountTeams() const {
     int count = 0;
-    const json& teams = Member(mDoc, "teams");
+    const json& teams = MemberOf(mDoc, "teams");
     if (!teams.is_array()) {
         return 0;
     }
@@ -119,15 +109,15 @@ int SaveEditor::Impl::CountTeams() const {
 }
 
 int SaveEditor::Impl::CountLabMons() const {
-    return CountEntries(Member(mDoc, "boxes"));
+    return CountEntries(MemberOf(mDoc, "boxes"));
 }
 
 int SaveEditor::Impl::CountItemBoxItems() const {
-    return CountEntries(Member(mDoc, "item_boxes"));
+    return CountEntries(MemberOf(mDoc, "item_boxes"));
 }
 
 bool SaveEditor::Impl::RunSaved() const {
-    const json& code = Member(Member(Member(mDoc, "continue"), "session"), "mode_code");
+    const json& code = MemberOf(MemberOf(MemberOf(mDoc, "continue"), "session"), "mode_code");
     if (!code.is_number()) {
         return false;
     }

@@ -19,6 +19,8 @@ inline constexpr std::uint32_t kColourConfirm = 0x2EA043;
 inline constexpr std::uint32_t kColourWarning = 0xD29922;
 inline constexpr std::uint32_t kColourHint = 0x8B95A3;
 inline constexpr std::uint32_t kColourError = 0xE5484D;
+// The text of a button that deletes a whole team or run.
+inline constexpr std::uint32_t kColourDestructive = 0xFF8A8D;
 inline constexpr std::uint32_t kColourInput = 0x12161D;
 inline constexpr std::uint32_t kColourInputHovered = 0x0E1117;
 

@@ -29,7 +29,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::uint32_t kColourDestructive = 0xFF8A8D;
 constexpr float kLabelColumn = 150.0f;
 
 constexpr std::array<const char*, 4> kDvKeys = {"atk", "def", "spd", "spc"};

@@ -1,0 +1,228 @@
+// The progress and options pages over the flash save's "progress" record. Sections:
+//   helpers     reading without adding, the checkbox, rows of bit boxes
+//   progress    the two rounds' groups, the round played and the Free Battle stages
+//   options     sound output, commentator voice and the two gifts waiting at the Lab
+// Every write stores a JSON integer and updates the dirty flag; the counters block is carried
+// unchanged, since nothing says which of its bits mean what.
+#include "port/save_codec/Gen2Lookups.h"
+#include "port/save_editor/EditorText.h"
+#include "port/save_editor/FlashPages.h"
+#include "port/save_editor/SaveEditorImpl.h"
+
+#include "EditorStyle.h"
+
+#include <string>
+
+namespace Port {
+
+using nlohmann::json;
+
+namespace {
+
+// ---- helpers ----
+
+void Label(const char* text, float column, float scale) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(text);
+    ImGui::SameLine(column * scale);
+}
+
+void Heading(SaveEditor::Impl& editor, const char* text) {
+    const bool pushed = editor.PushTitleFont();
+    ImGui::TextUnformatted(text);
+    editor.PopTitleFont(pushed);
+}
+
+void Help(const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourHint));
+    ImGui::TextWrapped("%s", text);
+    ImGui::PopStyleColor();
+}
+
+// Boxes "1" .. "count" over bits 0 .. count - 1 of `value`, wrapping where the line ends; the new
+// value when one was toggled (the other bits as they were).
+std::optional<std::int64_t> BitBoxes(SaveEditor::Impl& editor, const char* id, std::int64_t value, int count) {
+    std::optional<std::int64_t> changed;
+    ImGui::PushID(id);
+    for (int bit = 0; bit < count; ++bit) {
+        const std::string label = std::to_string(bit + 1);
+        if (bit > 0 && FitsOnLine(ImGui::CalcTextSize(label.c_str()).x + 40.0f * editor.Scale())) {
+            ImGui::SameLine();
+        }
+        if (editor.FlagBox(label.c_str(), ((value >> bit) & 1) != 0)) {
+            changed = value ^ (std::int64_t{1} << bit);
+        }
+    }
+    ImGui::PopID();
+    return changed;
+}
+
+// The species' name of the flash save's tables, for the gift rows.
+std::string GiftLabel(int species) {
+    return "#" + ZeroPad(species, 3) + " " + DisplayText(velodra_save::zantrel::Gen2SpeciesName(species));
+}
+
+constexpr std::array<int, 2> kGiftSpecies = {83, 207};
+
+} // namespace
+
+bool SaveEditor::Impl::FlagBox(const char* label, bool checked) {
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, EditorColour(kColourButton));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, EditorColour(kColourButtonHovered));
+    bool value = checked;
+    const bool clicked = ImGui::Checkbox(label, &value);
+    ImGui::PopStyleColor(2);
+    return FocusHook() || clicked;
+}
+
+// ---- progress ----
+
+void SaveEditor::Impl::PageProgress() {
+    const float scale = Scale();
+    Heading(*this, "Progress & unlocks");
+    Help("What each round has cleared: the rooms of the two castles, the final battles, the four cups' "
+         "cleared marks and the rival. The game plays the round chosen below.");
+
+    const json& record = MemberOf(mDoc, "progress");
+    const json& rounds = MemberOf(record, "round_entries");
+    for (std::size_t r = 0; r < 2; ++r) {
+        ImGui::PushID(r == 0 ? "round1" : "round2");
+        const json& round = ElementOf(rounds, r);
+        ImGui::Spacing();
+        ImGui::Separator();
+        Heading(*this, r == 0 ? "Round 1" : "Round 2");
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextColored(EditorColour(kColourHint), "%s", ProgressStatus(round).c_str());
+
+        // Writes into the group, creating what is missing, then updates the dirty flag.
+        const auto write = [this, r](const char* key, std::int64_t value) {
+            mDoc["progress"]["round_entries"][r][key] = value;
+            UpdateDirty();
+        };
+        const struct {
+            const char* label;
+            const char* key;
+            int bits;
+        } bitRows[] = {
+            // The game numbers the castle rooms in three groups: nine, the two final battles, nine.
+            {"First castle rooms", "castle_rooms_first", 9},
+            {"Final battles won", "zizar_evor", 2},
+            {"Second castle rooms", "castle_rooms_second", 9},
+        };
+        for (const auto& row : bitRows) {
+            Label(row.label, 160.0f, scale);
+            if (const auto value = BitBoxes(*this, row.key, IntOrZero(MemberOf(round, row.key)), row.bits)) {
+                write(row.key, *value);
+            }
+        }
+        Help("Room 9 of the first castle opens the final battles.");
+
+        const json& cups = MemberOf(round, "cup_cleared");
+        for (std::size_t cup = 0; cup < kCupNames.size(); ++cup) {
+            const std::string name(kCupNames[cup]);
+            Label(name.c_str(), 160.0f, scale);
+            if (const auto value = BitBoxes(*this, name.c_str(), IntOrZero(ElementOf(cups, cup)), 4)) {
+                mDoc["progress"]["round_entries"][r]["cup_cleared"][cup] = *value;
+                UpdateDirty();
+            }
+        }
+
+        const struct {
+            const char* label;
+            const char* key;
+            std::int64_t on;
+        } flags[] = {
+            {"Rival defeated", "rival_defeated", 1},
+            {"Rival waiting", "rival_waiting", 1},
+            {"Castle intros seen", "castle_intros_seen", 0xFF},
+        };
+        for (std::size_t i = 0; i < std::size(flags); ++i) {
+            if (i > 0) {
+                ImGui::SameLine();
+            }
+            const bool on = IntOrZero(MemberOf(round, flags[i].key)) != 0;
+            if (FlagBox(flags[i].label, on)) {
+                write(flags[i].key, on ? 0 : flags[i].on);
+            }
+        }
+
+        if (Button("Clear everything", kColourButton, 0.0f, 0.0f)) {
+            ClearEverything(mDoc["progress"]["round_entries"][r]);
+            UpdateDirty();
+        }
+        ImGui::SameLine();
+        if (Button("Reset", kColourButton, 0.0f, 0.0f)) {
+            ResetRound(mDoc["progress"]["round_entries"][r]);
+            UpdateDirty();
+        }
+        ImGui::PopID();
+    }
+
+    ImGui::Spacing();
+    ImGui::Separator();
+    Heading(*this, "Game");
+    Label("Round played", 160.0f, scale);
+    const std::int64_t roundFlag = IntOrZero(MemberOf(record, "round_flag"));
+    const int picked = ChoiceRow("round", {"Round 1", "Round 2"}, static_cast<int>(roundFlag & 1), 90.0f);
+    if (picked >= 0) {
+        // Only bit 0 is the round; the game keeps other state in the byte.
+        mDoc["progress"]["round_flag"] = (roundFlag & ~std::int64_t{1}) | picked;
+        UpdateDirty();
+    }
+    Label("Free Battle stages", 160.0f, scale);
+    if (const auto value = BitBoxes(*this, "stages", IntOrZero(MemberOf(record, "free_battle_stages")), 30)) {
+        mDoc["progress"]["free_battle_stages"] = *value;
+        UpdateDirty();
+    }
+    Help("The stages open in Free Battle.");
+}
+
+// ---- options ----
+
+void SaveEditor::Impl::PageOptions() {
+    const float scale = Scale();
+    Heading(*this, "Options");
+    Help("The settings of the game's Options menu, and a few things the game remembers.");
+    ImGui::Spacing();
+
+    const json& record = MemberOf(mDoc, "progress");
+    Label("Sound", 180.0f, scale);
+    const std::int64_t sound = IntOrZero(MemberOf(record, "sound_output"));
+    const int soundPick =
+        ChoiceRow("snd", {"Choice 1", "Choice 2", "Choice 3", "Choice 4", "Choice 5"}, static_cast<int>(sound), 90.0f);
+    if (soundPick >= 0) {
+        mDoc["progress"]["sound_output"] = soundPick;
+        UpdateDirty();
+    }
+    Help("The sound output chosen on the game's Options screen, counted from the top of its list; the "
+         "cartridge names the choices.");
+
+    Label("Commentator voice", 180.0f, scale);
+    const std::int64_t announcer = IntOrZero(MemberOf(record, "announcer"));
+    const int voicePick = ChoiceRow("voice", {"On", "Off"}, (announcer & 1) != 0 ? 0 : 1, 90.0f);
+    if (voicePick >= 0) {
+        mDoc["progress"]["announcer"] = (announcer & ~std::int64_t{1}) | (voicePick == 0 ? 1 : 0);
+        UpdateDirty();
+    }
+
+    ImGui::Spacing();
+    ImGui::Separator();
+    Heading(*this, "Bonus Zantrel");
+    Help("Gift Zantrel waiting at the Lab PC, collected from the Zantrel Lab with a Lumetta cartridge in "
+         "the Cartlink.");
+    const json& pair = MemberOf(record, "progress_pair");
+    for (std::size_t i = 0; i < kGiftSpecies.size(); ++i) {
+        ImGui::PushID(i == 0 ? "gift1" : "gift2");
+        const bool waiting = IntOrZero(ElementOf(pair, i)) != 0;
+        if (FlagBox("Gift Zantrel waiting", waiting)) {
+            mDoc["progress"]["progress_pair"][i] = waiting ? 0 : 1;
+            UpdateDirty();
+        }
+        ImGui::SameLine();
+        ImGui::TextColored(EditorColour(kColourHint), "%s", GiftLabel(kGiftSpecies[i]).c_str());
+        ImGui::PopID();
+    }
+}
+
+} // namespace Port
