@@ -101,10 +101,11 @@ uint32_t Cartlink_ScanPorts(void) {
             // The driver switches the RAM on only for the titles of the game's list; a cartridge
             // the identification accepts needs it for its stamp in any case.
             Cartlink_EnableRam(port);
-            if (Cartlink_StampCartridge(port, slot.token) == 0) {
+            if (Cartlink_StampCartridge(port, slot.token) != 0) {
+                Cartlink_ReadCartridgeSummary(port);
+            } else {
                 Cartlink_RaiseFatal(port, 2);
             }
-            Cartlink_ReadCartridgeSummary(port);
         }
         SwitchOff(port, 0);
     }
