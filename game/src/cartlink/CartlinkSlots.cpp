@@ -168,23 +168,15 @@ bool PassesTest(Generation generation, const std::uint8_t* data) {
     return StoredChecksum(generation, data) == ComputedChecksum(generation, data);
 }
 
-void CopyBackupPiecesInto(std::uint8_t* data) {
+// Copies every backup piece between the main data and the three backup blocks: into the main
+// data (toMain) or into the blocks.
+void CopyBackupPieces(std::uint8_t* data, bool toMain) {
     for (const BackupPiece& piece : kBackupPieces) {
         for (std::size_t b = 0; b < 3; ++b) {
             const BackupBlock& block = kBackupBlocks[b];
             if (piece.cartridge >= block.address && piece.cartridge + piece.size <= block.address + block.size) {
-                std::memcpy(data + piece.main, sBackup[b] + (piece.cartridge - block.address), piece.size);
-            }
-        }
-    }
-}
-
-void CopyMainIntoBackup(const std::uint8_t* data) {
-    for (const BackupPiece& piece : kBackupPieces) {
-        for (std::size_t b = 0; b < 3; ++b) {
-            const BackupBlock& block = kBackupBlocks[b];
-            if (piece.cartridge >= block.address && piece.cartridge + piece.size <= block.address + block.size) {
-                std::memcpy(sBackup[b] + (piece.cartridge - block.address), data + piece.main, piece.size);
+                std::uint8_t* inBlock = sBackup[b] + (piece.cartridge - block.address);
+                std::memcpy(toMain ? data + piece.main : inBlock, toMain ? inBlock : data + piece.main, piece.size);
             }
         }
     }
@@ -216,7 +208,7 @@ bool ReadValidMain(std::int32_t port, Generation generation, std::uint8_t* data)
             if (!ReadBackupBlocks(port)) {
                 continue;
             }
-            CopyBackupPiecesInto(data);
+            CopyBackupPieces(data, true);
         } else if (Cartlink_ReadRam(port, data, kQuartzelCopy, layout.size) != 0) {
             continue;
         }
@@ -486,7 +478,7 @@ bool StoreMain(std::int32_t port) {
         if (!ReadBackupBlocks(port)) {
             return false;
         }
-        CopyMainIntoBackup(data);
+        CopyBackupPieces(data, false);
         bool ok = true;
         for (std::size_t b = 0; b < 3; ++b) {
             ok = Cartlink_WriteVerified(port, sBackup[b], kBackupBlocks[b].address, kBackupBlocks[b].size) != 0 && ok;
