@@ -259,6 +259,39 @@ TEST_F(CartlinkSlots, GiftBitsBecomeEventFlagsOfTheMainData) {
     EXPECT_EQ(Cartlink_TestSaveBit(0, 678), 1);
 }
 
+const char* EggMessages(int32_t group, int32_t index) {
+    return group != 65 ? nullptr : index == 4 ? "EGG" : index == 3 ? "ABC" : nullptr;
+}
+
+// A third-edition party egg still named as an egg gets the proper name once the key item marks
+// the repair as due; the item goes.
+TEST_F(CartlinkSlots, TheThirdEditionRenamesHatchedEggsOnce) {
+    GameApplication app{};
+    app.Enh_GetMentorText = EggMessages;
+    Game_InstallApplication(&app);
+    HandheldSave save(HandheldGeneration::Quartzel);
+    save.Main(1098) = 2;
+    save.Main(1099) = 129;
+    save.Main(1100) = 7;
+    save.Main(2149) = 2;
+    save.Main(2150) = 253;
+    save.Main(2151) = 253;
+    const std::uint8_t egg[] = {0x84, 0x86, 0x86, 0x50};
+    std::fill(&save.Main(2445), &save.Main(2445 + 22), 0x50);
+    std::copy(egg, egg + 4, &save.Main(2445));
+    save.Main(2456) = 0x80; // the second is named otherwise
+    save.Seal();
+    Plug(0, save);
+    ASSERT_EQ(Scan(), 1u);
+    const std::uint8_t* main = gCartlinkSlots[0].mainData;
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(main + 2445, main + 2449), (std::vector<std::uint8_t>{0x80, 0x81, 0x82, 0x50}));
+    EXPECT_EQ(main[2456], 0x80);
+    EXPECT_EQ(main[1098], 1);
+    EXPECT_EQ(main[1099], 7);
+    Game_InstallApplication(nullptr);
+}
+
 int32_t MobileOn() {
     return 1;
 }
