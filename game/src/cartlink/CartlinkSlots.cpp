@@ -84,14 +84,14 @@ constexpr std::uint32_t kGen1CurrentBox = 716;
 constexpr std::uint32_t kMobileDataSize = 4096;
 constexpr std::uint32_t kMobilePartySize = 544;
 
-// The backup pieces of second-generation main data: where each lies in the cartridge and where in
+// The backup spans of second-generation main data: where each lies in the cartridge and where in
 // the main data (as an offset of the area).
-struct BackupPiece {
+struct BackupSpan {
     std::uint32_t cartridge;
     std::uint32_t main;
     std::uint32_t size;
 };
-constexpr BackupPiece kBackupPieces[] = {
+constexpr BackupSpan kBackupSpans[] = {
     {0x0C6B, 0x03D9, 1149}, {0x10E8, 0x088A, 1247}, {0x15C7, 0x0009, 550}, {0x3D96, 0x022F, 426},
     {0x7E30, 0x0000, 9},    {0x7E39, 0x0856, 52},   {0x7E6D, 0x0D69, 2},   {0x7E6F, 0x0D6B, 1},
 };
@@ -168,15 +168,15 @@ bool PassesTest(Generation generation, const std::uint8_t* data) {
     return StoredChecksum(generation, data) == ComputedChecksum(generation, data);
 }
 
-// Copies every backup piece between the main data and the three backup blocks: into the main
+// Copies every backup span between the main data and the three backup blocks: into the main
 // data (toMain) or into the blocks.
-void CopyBackupPieces(std::uint8_t* data, bool toMain) {
-    for (const BackupPiece& piece : kBackupPieces) {
+void CopyBackupSpans(std::uint8_t* data, bool toMain) {
+    for (const BackupSpan& span : kBackupSpans) {
         for (std::size_t b = 0; b < 3; ++b) {
             const BackupBlock& block = kBackupBlocks[b];
-            if (piece.cartridge >= block.address && piece.cartridge + piece.size <= block.address + block.size) {
-                std::uint8_t* inBlock = sBackup[b] + (piece.cartridge - block.address);
-                std::memcpy(toMain ? data + piece.main : inBlock, toMain ? inBlock : data + piece.main, piece.size);
+            if (span.cartridge >= block.address && span.cartridge + span.size <= block.address + block.size) {
+                std::uint8_t* inBlock = sBackup[b] + (span.cartridge - block.address);
+                std::memcpy(toMain ? data + span.main : inBlock, toMain ? inBlock : data + span.main, span.size);
             }
         }
     }
@@ -208,7 +208,7 @@ bool ReadValidMain(std::int32_t port, Generation generation, std::uint8_t* data)
             if (!ReadBackupBlocks(port)) {
                 continue;
             }
-            CopyBackupPieces(data, true);
+            CopyBackupSpans(data, true);
         } else if (Cartlink_ReadRam(port, data, kQuartzelCopy, layout.size) != 0) {
             continue;
         }
@@ -474,11 +474,11 @@ bool StoreMain(std::int32_t port) {
         return Cartlink_WriteVerified(port, data, kQuartzelCopy, layout.size) != 0;
     }
     if (generation == Generation::Second) {
-        // The backup pieces lie between other data: each block starts from what the cartridge holds.
+        // The backup spans lie between other data: each block starts from what the cartridge holds.
         if (!ReadBackupBlocks(port)) {
             return false;
         }
-        CopyBackupPieces(data, false);
+        CopyBackupSpans(data, false);
         bool ok = true;
         for (std::size_t b = 0; b < 3; ++b) {
             ok = Cartlink_WriteVerified(port, sBackup[b], kBackupBlocks[b].address, kBackupBlocks[b].size) != 0 && ok;
@@ -659,7 +659,7 @@ int32_t Cartlink_WriteVerified(int32_t port, const uint8_t* data, uint32_t addre
         bool same = true;
         for (std::uint32_t done = 0; done < size && same; done += kVerifyChunk) {
             const std::uint32_t chunk = std::min(kVerifyChunk, size - done);
-            // Whole 32-byte pieces, into a scratch buffer: never past the caller's data.
+            // Whole 32-byte steps, into a scratch buffer: never past the caller's data.
             const std::uint32_t rounded = (chunk + 31) & ~31u;
             same = Cartlink_ReadRam(port, sVerifyScratch, address + done, rounded) == 0 &&
                    std::memcmp(sVerifyScratch, data + done, chunk) == 0;
@@ -762,15 +762,15 @@ int32_t Cartlink_InvalidateMainData(int32_t port) {
         data[layout.checksumAt] = static_cast<std::uint8_t>(sum);
         ok = Cartlink_WriteVerified(port, data + 4000, layout.address + 4000, 32) != 0;
     } else if (generation == Generation::Second) {
-        // The 32 bytes that hold the checksum, and the checksum's backup piece, so that neither copy
+        // The 32 bytes that hold the checksum, and the checksum's backup span, so that neither copy
         // passes its test after an interrupted exchange.
         WriteU16LE(data + layout.checksumAt, static_cast<std::uint16_t>(~sum));
         ok = Cartlink_WriteVerified(port, data + 3424, layout.address + 3424, 32) != 0;
-        std::uint8_t piece[32] = {};
-        constexpr std::uint32_t kPieceBlock = 0x7E60;
-        if (Cartlink_ReadRam(port, piece, kPieceBlock, sizeof piece) == 0) {
-            std::memcpy(piece + (0x7E6D - kPieceBlock), data + layout.checksumAt, 2);
-            ok = Cartlink_WriteVerified(port, piece, kPieceBlock, sizeof piece) != 0 && ok;
+        std::uint8_t around[32] = {};
+        constexpr std::uint32_t kSpanBlock = 0x7E60;
+        if (Cartlink_ReadRam(port, around, kSpanBlock, sizeof around) == 0) {
+            std::memcpy(around + (0x7E6D - kSpanBlock), data + layout.checksumAt, 2);
+            ok = Cartlink_WriteVerified(port, around, kSpanBlock, sizeof around) != 0 && ok;
         } else {
             ok = false;
         }

@@ -153,8 +153,8 @@ TEST_F(CartlinkSlots, StoringWritesChecksumsBackupsAndCopiesThatTheNextLoadAccep
         EXPECT_EQ(file[save.MainAddress() + 100], gCartlinkSlots[0].mainData[100]);
         EXPECT_TRUE(HandheldSave::ChecksumValid(generation, file, save.MainAddress()));
         if (generation == HandheldGeneration::Second) {
-            EXPECT_EQ(file[0x15C7 + 91], gCartlinkSlots[0].mainData[100]) << "the backup piece";
-            EXPECT_EQ(file[0x7E6D], file[save.MainAddress() + 3433]) << "the checksum's piece";
+            EXPECT_EQ(file[0x15C7 + 91], gCartlinkSlots[0].mainData[100]) << "the backup span";
+            EXPECT_EQ(file[0x7E6D], file[save.MainAddress() + 3433]) << "the checksum's span";
         }
         if (generation == HandheldGeneration::Quartzel) {
             EXPECT_TRUE(HandheldSave::ChecksumValid(generation, file, 0x1200)) << "the second copy";

@@ -5,7 +5,7 @@
 
 namespace KorvaneTest {
 
-const Gen2BackupPiece kGen2BackupPieces[8] = {
+const Gen2BackupSpan kGen2BackupSpans[8] = {
     {0x0C6B, 0x03D9, 1149}, {0x10E8, 0x088A, 1247}, {0x15C7, 0x0009, 550}, {0x3D96, 0x022F, 426},
     {0x7E30, 0x0000, 9},    {0x7E39, 0x0856, 52},   {0x7E6D, 0x0D69, 2},   {0x7E6F, 0x0D6B, 1},
 };
@@ -74,8 +74,8 @@ void HandheldSave::Seal() {
     main[layout.checksum] = static_cast<std::uint8_t>(sum);
     main[layout.checksum + 1] = static_cast<std::uint8_t>(sum >> 8);
     if (mGeneration == HandheldGeneration::Second) {
-        for (const Gen2BackupPiece& piece : kGen2BackupPieces) {
-            std::memcpy(mRam.data() + piece.cartridge, main + piece.main, piece.size);
+        for (const Gen2BackupSpan& span : kGen2BackupSpans) {
+            std::memcpy(mRam.data() + span.cartridge, main + span.main, span.size);
         }
     } else {
         std::memmove(mRam.data() + 0x1200, main, layout.size);

@@ -2,7 +2,7 @@
 
 // Handheld battery saves built by the tests: 32 KiB of cartridge RAM with the main data of one
 // generation in place, named, and sealed with valid checksums (and the second generation's backup
-// pieces, the third edition's second copy).
+// spans, the third edition's second copy).
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +23,7 @@ class HandheldSave {
     std::uint8_t& Main(std::uint32_t offset) { return mRam[MainAddress() + offset]; }
     std::uint8_t& Ram(std::uint32_t address) { return mRam[address]; }
 
-    // Checksum, backup pieces and second copy from the main data as it is now.
+    // Checksum, backup spans and second copy from the main data as it is now.
     void Seal();
     // The RAM; Seal first.
     const std::vector<std::uint8_t>& Bytes() const { return mRam; }
@@ -39,12 +39,12 @@ class HandheldSave {
     std::vector<std::uint8_t> mRam;
 };
 
-// The backup pieces of second-generation main data: cartridge address, main data offset, length.
-struct Gen2BackupPiece {
+// The backup spans of second-generation main data: cartridge address, main data offset, length.
+struct Gen2BackupSpan {
     std::uint32_t cartridge;
     std::uint32_t main;
     std::uint32_t size;
 };
-extern const Gen2BackupPiece kGen2BackupPieces[8];
+extern const Gen2BackupSpan kGen2BackupSpans[8];
 
 } // namespace KorvaneTest
