@@ -3,6 +3,7 @@
 // loaded cartridge data replaces this file.
 
 #include "game/CartlinkKinds.h"
+#include "game/CartlinkSlots.h"
 
 extern "C" {
 
@@ -27,5 +28,16 @@ int32_t Cartlink_WriteKindEntry(int32_t, int32_t, int32_t, int32_t, const void*)
 }
 
 void Cartlink_TruncateKind(int32_t, int32_t, int32_t, int32_t) {}
+
+} // extern "C"
+
+// The species found in a cartridge's party and boxes are not read yet: the set stays empty.
+extern "C" {
+
+void Cartlink_BuildSpeciesSetGen1(int32_t) {}
+
+void Cartlink_BuildSpeciesSetGen2(int32_t) {}
+
+void Cartlink_BuildSpeciesSetQuartzel(int32_t) {}
 
 } // extern "C"

@@ -15,13 +15,14 @@ void Cartlink_EncodeName(uint8_t* output, const char* text);
 /* A 10-byte handheld name field into game text (at most 10 characters and the NUL). */
 void Cartlink_DecodeName(char* output, const uint8_t* field);
 
-/* The scan of the four ports at game start. */
-void Cartlink_ScanPorts(void);
-/* Polls one port's Cartlink, round robin; the pad read calls it after every controller read. */
-void Cartlink_PollNextPort(void);
+/* The scan of the four ports at game start; the known-cartridge mask. */
+uint32_t Cartlink_ScanPorts(void);
+/* Polls one port's Cartlink, round robin; the pad read calls it after every controller read.
+ * Returns the next port it looks at. */
+int32_t Cartlink_PollNextPort(void);
 /* Bit n: port n holds a known cartridge. */
 uint32_t Cartlink_GetPresentMask(void);
-/* Releases every port the driver opened. */
+/* Powers off every port the driver opened (the error screen's first step). */
 void Cartlink_ReleasePorts(void);
 
 /* Ports polled for cartridges, one bit each; 0 stops polling. Returns the previous mask. */
@@ -35,19 +36,20 @@ int32_t Cartlink_SetActivePort(int32_t port);
 /* Bit 19 of the port's slot flags: the second-generation cartridge there may run at the fast
  * speeds. */
 int32_t Cartlink_GetSlotFlag19(int32_t port);
-/* Mark or clear a port's cartridge as required by the current mode. */
-void Cartlink_RequirePort(int32_t port);
+/* Mark or clear a port's cartridge as required by the current mode; the required bit. */
+uint32_t Cartlink_RequirePort(int32_t port);
 void Cartlink_ReleasePort(int32_t port);
 /* 0 ready, 1 no accessory, 2 an accessory without a usable cartridge. */
 int32_t Cartlink_GetPortStatus(int32_t port);
 /* 0 none, 1..7 the cartridge's edition. */
 int32_t Cartlink_GetGameId(int32_t port);
-/* Loads the cartridge's parts and builds its species set. */
-void Cartlink_LoadPartsScanSpecies(int32_t port);
+/* Loads the cartridge's main data, gift block and boxes and builds its species set; 1 when all
+ * were loaded. */
+int32_t Cartlink_LoadPartsScanSpecies(int32_t port);
 /* 1 when the same cartridge is still present; otherwise the driver forgets it. */
 int32_t Cartlink_VerifyOrRemove(int32_t port);
-/* Records the port's cartridge in the save. */
-void Cartlink_StoreCartridgeIdentity(int32_t port);
+/* Stamps the port's cartridge anew and records its summary in the save. */
+int32_t Cartlink_StoreCartridgeIdentity(int32_t port);
 /* Non-zero once the cartridge's main data is loaded. */
 int32_t Cartlink_LoadMainData(int32_t port);
 

@@ -324,8 +324,8 @@ TEST_F(GameFlow, TheFatalErrorReturnsTheHeapToItsGameMarkAndRunsItsScreen) {
 }
 
 // The front end's one-time start-up reads the options bank, both copies, and checks that bank
-// itself; the bank goes again with the "BKUP" mark, nothing is written, and a second call does
-// nothing.
+// itself; the bank goes again with the "BKUP" mark, the Cartlink scan has its own, and a second call
+// does nothing.
 TEST_F(GameFlow, TheOptionsBankIsReadOnceFromItsOwnPages) {
     struct Transfer {
         std::uint32_t page;
@@ -353,12 +353,13 @@ TEST_F(GameFlow, TheOptionsBankIsReadOnceFromItsOwnPages) {
     });
     Save_SetFlashDeviceForTests(nullptr);
     Save_ResetForTests();
-    ASSERT_EQ(sTransfers.size(), 2u);
-    EXPECT_EQ(sTransfers[0].page, 384u);
-    EXPECT_EQ(sTransfers[1].page, 896u);
-    for (const Transfer& t : sTransfers) {
-        EXPECT_EQ(t.count, SAVE_BANK3_SIZE / SAVE_FLASH_PAGE_SIZE);
-        EXPECT_EQ(t.write, 0);
+    // The options read the bank, then the Cartlink scan reads it again in its own region and writes
+    // it once (the blank flash left its records reset).
+    ASSERT_EQ(sTransfers.size(), 6u);
+    for (std::size_t i = 0; i < sTransfers.size(); ++i) {
+        EXPECT_EQ(sTransfers[i].page, i % 2 == 0 ? 384u : 896u) << i;
+        EXPECT_EQ(sTransfers[i].count, SAVE_BANK3_SIZE / SAVE_FLASH_PAGE_SIZE) << i;
+        EXPECT_EQ(sTransfers[i].write, i < 4 ? 0 : 1) << i;
     }
 }
 

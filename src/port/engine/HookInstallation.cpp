@@ -32,8 +32,8 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital, PortDebug_GetEntryCount};
     Port_InstallApplicationHooks(&runtime);
 
-    // The Mobile Velodra switch, the castle options, the extra trainer's texts and picture, the
-    // alternate palettes and the host's debug entries are the enhancements' stand-ins.
+    // The castle options, the extra trainer's texts and picture, the alternate palettes and the
+    // host's debug entries are the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;

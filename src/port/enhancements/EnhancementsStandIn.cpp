@@ -17,12 +17,8 @@ extern "C" int32_t Enh_GetWdcTableIndex(int32_t /*modeCode*/, int32_t /*room*/, 
     return -1;
 }
 
-// The Mobile Velodra mode is off, and the castle has neither continues nor its cup format: every
-// hook that passes a value through hands it back unchanged, the others answer nothing.
-extern "C" int32_t Enh_GetMobileVelodra(void) {
-    return 0;
-}
-
+// The castle has neither continues nor its cup format: every hook that passes a value through hands
+// it back unchanged, the others answer nothing.
 extern "C" int32_t Enh_GetWdcContinues(void) {
     return 0;
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the driver, the slots, the summary scan and the manager share.
+
+#include "game/Cartlink.h"
+#include "game/CartlinkSlots.h"
+
+#include <cstdint>
+
+namespace CartlinkDetail {
+
+constexpr bool IsPort(std::int32_t port) {
+    return port >= 0 && port <= 3;
+}
+
+// The known-cartridge mask of the manager; loading refuses a port outside it.
+std::uint32_t& KnownMask();
+
+// Reads the main data into its area unless it is there; the load state it leaves (0, 3 or 5).
+std::uint8_t LoadMainArea(std::int32_t port);
+
+// Cartlink_RestorePower, telling a failed status call (its error screen raised) from a refusal.
+std::int32_t RestorePower(std::int32_t port, std::uint8_t previous, bool& statusFailed);
+
+// The party count byte of the loaded main data.
+std::uint8_t PartyCount(std::int32_t port);
+
+} // namespace CartlinkDetail

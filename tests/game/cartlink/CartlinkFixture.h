@@ -1,0 +1,71 @@
+#pragma once
+
+// The game's Cartlink code over the host's Cartlink emulation: synthetic cartridges plugged in
+// through PORT_LUMO_* of a temporary folder, a formatted save loaded, every error screen recorded
+// instead of shown, and an accessory that can pull a cartridge out, fail status calls or spoil
+// read-backs on demand in front of the real one.
+
+#include "HandheldSaves.h"
+
+#include "../save/SaveFixture.h"
+
+#include "game/CartlinkSlots.h"
+
+#include "support/TempDir.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace KorvaneTest {
+
+// What the accessory in front of the host's does, per port.
+struct AccessoryFaults {
+    bool out[4] = {};           // pulled: status bit 7 clear, every other call fails
+    int failStatus[4] = {};     // the next so many status calls fail
+    int spoilReads[4] = {};     // the next so many reads of 0xA000.. come back with one byte changed
+    // Every transfer in order: write flag, address, size.
+    struct Transfer {
+        bool write;
+        std::uint16_t address;
+        std::uint16_t size;
+        std::uint8_t first;
+    };
+    std::vector<Transfer> transfers[4];
+    int sets[4] = {};           // power calls
+};
+
+class CartlinkGameTest : public LoadedSave {
+  protected:
+    CartlinkGameTest();
+    ~CartlinkGameTest() override;
+
+    // No cartridge in any port, the host's and the game's Cartlink forgotten, the faults cleared.
+    void ResetPorts();
+
+    static const char* TitleOf(HandheldGeneration generation);
+    // A cartridge (type 0x10: clock, RAM and battery; 32 KiB RAM) with the title and the save in
+    // controller port + 1; the save's path.
+    std::string Plug(int port, const std::string& title, const std::vector<std::uint8_t>& ram,
+                     const std::string& licensee = "01", std::uint8_t destination = 1);
+    std::string Plug(int port, const HandheldSave& save) { return Plug(port, TitleOf(save.Generation()), save.Bytes()); }
+    // The save file of the port as it is on disk now.
+    std::vector<std::uint8_t> SaveFile(int port) const;
+    // Writes RAM bytes behind the game's back, as the handheld would.
+    static void PokeRam(int port, std::uint32_t address, const std::vector<std::uint8_t>& bytes);
+    static std::vector<std::uint8_t> PeekRam(int port, std::uint32_t address, std::uint32_t size);
+    // The scan, with its "[lumopak]" lines kept out of the log.
+    std::uint32_t Scan();
+
+    // The error screens asked for: (port, code).
+    static std::vector<std::pair<int, int>>& Fatals();
+    static AccessoryFaults& Faults();
+
+    TempDir mDir;
+    std::vector<std::unique_ptr<ScopedEnv>> mEnv;
+};
+
+} // namespace KorvaneTest
