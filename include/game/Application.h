@@ -37,6 +37,13 @@ typedef struct GameApplication {
     /* The code point of an extension pair, 0 outside the table. */
     uint32_t (*Lang_DecodeExtendedChar)(uint8_t lead, uint8_t second);
     int32_t (*Lang_IsEnglish)(void);
+    /* Sets the language flag Lang_IsEnglish answers. */
+    void (*Lang_SetEnglish)(int32_t on);
+    /* A glyph of the port's font: pitch x pixelHeight 8-bit intensity-alpha texels, valid for the
+     * frame, with its pitch, drawn width and advance; null when the font has none or the height is
+     * outside 1..64. */
+    const uint8_t* (*PortFont_GetGlyph)(uint32_t codePoint, int32_t pixelHeight, int32_t* pitch, int32_t* width,
+                                        int32_t* advance);
     /* 1 when the translated message group was copied over the loaded table, whose block holds
      * `size` bytes; 0 when there is no translation or it does not fit. */
     int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table, uint32_t size);

@@ -1,6 +1,6 @@
 #pragma once
 
-/* The game's text language value: set to 1 (English) at boot and never changed; non-zero picks
+/* The game's text language value, kept by the application: set to 1 (English) at boot; non-zero picks
  * the English texts and layouts, and the handheld text code reads it as a language number 1..5. */
 
 #include <stdint.h>

@@ -41,6 +41,16 @@ const std::vector<uint8_t>& Lang_TextArchive();
 /* A name of the list groups 0, 6 and 8 in a translation (language 0..6); null when it has none. */
 const std::string* Lang_TranslatedName(int language, uint32_t group, uint32_t entry);
 
+namespace Port {
+/* The game's language flag: 1 until set; non-zero selects the English texts. */
+void Lang_SetEnglish(int32_t on);
+int32_t Lang_IsEnglish();
+/* A glyph of the port's font for the game's text: pitch x pixelHeight 8-bit intensity-alpha texels
+ * with its pitch, drawn width and advance; null when there is none. */
+const uint8_t* PortFont_GetGlyph(uint32_t codePoint, int32_t pixelHeight, int32_t* pitch, int32_t* width,
+                                 int32_t* advance);
+} // namespace Port
+
 extern "C" {
 #endif
 

@@ -42,6 +42,9 @@ void InstallApplicationHooks() {
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
     game.Lang_DecodeExtendedChar = Lang_DecodeExtendedChar;
     game.Lang_CopyTranslatedGroup = Lang_CopyTranslatedGroup;
+    game.Lang_IsEnglish = Port::Lang_IsEnglish;
+    game.Lang_SetEnglish = Port::Lang_SetEnglish;
+    game.PortFont_GetGlyph = Port::PortFont_GetGlyph;
     game.Enh_GetAnalogToDigitalMask = Enh_GetAnalogToDigitalMask;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
