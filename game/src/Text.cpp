@@ -141,6 +141,34 @@ std::int32_t CurrentFont(const TextState* state) {
     return state->fontIds[state->fontDepth & 3];
 }
 
+// The colour stacks: op 1 pushes while the depth is at most 2, op 0 replaces the top.
+void SetStackWord(std::uint32_t* stack, std::uint8_t* depth, std::int32_t op, std::uint32_t word) {
+    if (op == 1) {
+        if (*depth <= 2) {
+            stack[++*depth] = word;
+        }
+    } else if (op == 0) {
+        stack[*depth & 3] = word;
+    }
+}
+
+// A colour equal to the top changes nothing; a change writes the colour command.
+void PushStackWord(std::uint32_t* stack, std::uint8_t* depth, std::int32_t op, std::uint32_t word,
+                   std::uint64_t command) {
+    if (word == stack[*depth & 3] || (op != 0 && op != 1) || (op == 1 && *depth > 2)) {
+        return;
+    }
+    SetStackWord(stack, depth, op, word);
+    PutColors(command, word);
+}
+
+void PopStackWord(std::uint32_t* stack, std::uint8_t* depth, std::uint64_t command) {
+    if (*depth > 0) {
+        --*depth;
+        PutColors(command, stack[*depth]);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -565,58 +593,34 @@ void TextState_SetSpacing(TextState* state, int32_t n) {
 }
 
 void TextState_SetColorWord(TextState* state, int32_t op, uint32_t word) {
-    if (op == 1) {
-        if (state->envDepth <= 2) {
-            state->envColors[++state->envDepth] = word;
-        }
-    } else if (op == 0) {
-        state->envColors[state->envDepth & 3] = word;
-    }
+    SetStackWord(state->envColors, &state->envDepth, op, word);
 }
 
 void TextState_SetPrimColorWord(TextState* state, int32_t op, uint32_t word) {
-    if (op == 1) {
-        if (state->primDepth <= 2) {
-            state->primColors[++state->primDepth] = word;
-        }
-    } else if (op == 0) {
-        state->primColors[state->primDepth & 3] = word;
-    }
+    SetStackWord(state->primColors, &state->primDepth, op, word);
 }
 
 void TextState_PushColor(TextState* state, int32_t op, uint32_t word) {
-    if (state == nullptr || word == state->envColors[state->envDepth & 3] || (op != 0 && op != 1)) {
-        return;
+    if (state != nullptr) {
+        PushStackWord(state->envColors, &state->envDepth, op, word, kSetEnvColor);
     }
-    if (op == 1 && state->envDepth > 2) {
-        return;
-    }
-    TextState_SetColorWord(state, op, word);
-    PutColors(kSetEnvColor, word);
 }
 
 void TextState_PopColor(TextState* state) {
-    if (state != nullptr && state->envDepth > 0) {
-        --state->envDepth;
-        PutColors(kSetEnvColor, state->envColors[state->envDepth]);
+    if (state != nullptr) {
+        PopStackWord(state->envColors, &state->envDepth, kSetEnvColor);
     }
 }
 
 void TextState_PushPrimColor(TextState* state, int32_t op, uint32_t word) {
-    if (state == nullptr || word == state->primColors[state->primDepth & 3] || (op != 0 && op != 1)) {
-        return;
+    if (state != nullptr) {
+        PushStackWord(state->primColors, &state->primDepth, op, word, kSetPrimColor);
     }
-    if (op == 1 && state->primDepth > 2) {
-        return;
-    }
-    TextState_SetPrimColorWord(state, op, word);
-    PutColors(kSetPrimColor, word);
 }
 
 void TextState_PopPrimColor(TextState* state) {
-    if (state != nullptr && state->primDepth > 0) {
-        --state->primDepth;
-        PutColors(kSetPrimColor, state->primColors[state->primDepth]);
+    if (state != nullptr) {
+        PopStackWord(state->primColors, &state->primDepth, kSetPrimColor);
     }
 }
 
