@@ -1,8 +1,8 @@
 #pragma once
 
 /* What the engine core and the asset set call of the game's graphics that is built apart: the
- * model loader, the geometry interpreter, the colour shift of
- * built models and the monsters' model data. */
+ * model loader, the geometry interpreter, the colour shift of built models and the monsters' model
+ * data. */
 
 #include "game/AssetArchive.h"
 #include "game/Pools.h"

@@ -30,9 +30,9 @@ void InstallApplicationHooks() {
     Port_InstallApplicationHooks(&runtime);
 
     // Subtitles are not built yet: their entry stays null and the game's code goes on without them.
-    // The announcer's two entries are the language code's stand-ins for now; the Mobile Velodra
-    // switch, the castle options, the extra trainer's texts and picture, the alternate palettes and
-    // the host's debug entries the enhancements' stand-ins.
+    // The announcer's two entries, the language flag and the port's font are the language code's
+    // stand-ins for now; the Mobile Velodra switch, the castle options, the extra trainer's texts and
+    // picture, the alternate palettes and the host's debug entries the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
