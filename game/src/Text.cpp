@@ -67,7 +67,8 @@ struct FontSlot {
     std::uint32_t size;
 };
 
-constexpr std::int16_t kCellSizes[TEXT_FONT_SLOTS][2] = {{16, 10}, {16, 12}, {16, 16}, {24, 20}, {24, 24}, {16, 16}};
+constexpr std::int16_t kCellSizes[TEXT_FONT_SLOTS][2] = {{16, 10}, {16, 12}, {16, 16},
+                                                         {24, 20}, {24, 24}, {16, 16}};
 
 struct Charset {
     std::uint8_t header[16] = {0xFF};
@@ -111,8 +112,8 @@ std::uint32_t DecodeExtended(std::uint8_t lead, std::uint8_t second) {
     return decode != nullptr ? decode(lead, second) : 0;
 }
 
-const std::uint8_t* PortGlyph(std::uint32_t codePoint, std::int32_t height, std::int32_t* pitch, std::int32_t* width,
-                              std::int32_t* advance) {
+const std::uint8_t* PortGlyph(std::uint32_t codePoint, std::int32_t height, std::int32_t* pitch,
+                              std::int32_t* width, std::int32_t* advance) {
     const auto glyph = Game_Application()->PortFont_GetGlyph;
     return glyph != nullptr ? glyph(codePoint, height, pitch, width, advance) : nullptr;
 }
@@ -317,8 +318,9 @@ AssetArchive* FontArchive_Open(void) {
 }
 
 void* FontArchive_LoadFont(AssetArchive* archive, int32_t fontId) {
-    return archive != nullptr ? AssetArchive_LoadEntry(archive, static_cast<std::uint32_t>(Font_GetSlotIndex(fontId)))
-                              : nullptr;
+    return archive != nullptr
+               ? AssetArchive_LoadEntry(archive, static_cast<std::uint32_t>(Font_GetSlotIndex(fontId)))
+               : nullptr;
 }
 
 } // extern "C"
@@ -382,8 +384,8 @@ void Text_LoadFonts(int32_t fontFlags) {
 }
 
 void Text_LoadFontCustom(int32_t fontId, int32_t width, int32_t height) {
-    if (sText.state != nullptr &&
-        LoadSlot(Font_GetSlotIndex(fontId), static_cast<std::int16_t>(width), static_cast<std::int16_t>(height))) {
+    if (sText.state != nullptr && LoadSlot(Font_GetSlotIndex(fontId), static_cast<std::int16_t>(width),
+                                           static_cast<std::int16_t>(height))) {
         sText.state->defaultFont = static_cast<std::uint8_t>(fontId);
     }
 }
@@ -416,8 +418,8 @@ void ForgetState(void* /*data*/, std::uint64_t /*userWord*/) {
 extern "C" {
 
 TextState* Text_Init(int32_t fontFlags, int32_t heapSide) {
-    auto* state = static_cast<TextState*>(
-        Heap_AllocTagged(sizeof(TextState), heapSide, static_cast<std::uint32_t>(GAME_TAG('P', 'R', 'N', 'T')), ForgetState));
+    auto* state = static_cast<TextState*>(Heap_AllocTagged(
+        sizeof(TextState), heapSide, static_cast<std::uint32_t>(GAME_TAG('P', 'R', 'N', 'T')), ForgetState));
     if (state == nullptr) {
         return nullptr;
     }
@@ -703,7 +705,8 @@ void Text_UseDirectGlyphs(void) {
 
 void Text_UseTwoColorGlyphs(void) {
     if (TextState* state = sText.state) {
-        state->flags = static_cast<std::uint8_t>((state->flags | TEXT_FLAG_TWO_COLOR) & ~TEXT_FLAG_BLEND_LOADED);
+        state->flags =
+            static_cast<std::uint8_t>((state->flags | TEXT_FLAG_TWO_COLOR) & ~TEXT_FLAG_BLEND_LOADED);
     }
     Gfx_CallList(gTextTwoColorGlyphList);
 }
@@ -724,13 +727,14 @@ void LoadBlendBlock(TextState* state, const FontSlot& slot) {
         return;
     }
     state->flags |= TEXT_FLAG_BLEND_LOADED;
-    const std::uint64_t cell = static_cast<std::uint64_t>(slot.width) * static_cast<std::uint64_t>(slot.height);
+    const std::uint64_t cell =
+        static_cast<std::uint64_t>(slot.width) * static_cast<std::uint64_t>(slot.height);
     const std::uint64_t at = sCharset.glyphCount + sCharset.glyphCount * cell;
     if (at + cell > slot.size) {
         return;
     }
-    Gfx_LoadTextureTile(slot.entry + at, 0x100, 1, TEX_FMT_I, TEX_SIZ_8BIT, slot.width, slot.height, 0, 0, TEX_CLAMP,
-                        TEX_CLAMP, 0, 0, 0, 0);
+    Gfx_LoadTextureTile(slot.entry + at, 0x100, 1, TEX_FMT_I, TEX_SIZ_8BIT, slot.width, slot.height, 0, 0,
+                        TEX_CLAMP, TEX_CLAMP, 0, 0, 0, 0);
 }
 
 void LoadGlyphTexture(TextState* state, const void* texels, std::int32_t width, std::int32_t height) {
@@ -873,8 +877,8 @@ int32_t Text_DrawString(TextState* state, int32_t x, int32_t y, const char* text
             ++p;
         } else if (b == '<') {
             const std::int32_t height = SlotOf(CurrentFont(state)).height;
-            p = reinterpret_cast<const std::uint8_t*>(
-                Text_ParseTag(state, reinterpret_cast<const char*>(p + 1), &pen, baseline - height / 2, draw));
+            p = reinterpret_cast<const std::uint8_t*>(Text_ParseTag(
+                state, reinterpret_cast<const char*>(p + 1), &pen, baseline - height / 2, draw));
         } else {
             const std::int32_t top = baseline - SlotOf(CurrentFont(state)).height;
             if (!singleByte) {
@@ -899,7 +903,8 @@ int32_t Text_DrawString(TextState* state, int32_t x, int32_t y, const char* text
             } else {
                 ++p;
                 const std::uint32_t codePoint = NeedsPortFont() ? PortFontCodePoint(b) : 0;
-                const std::int32_t next = codePoint != 0 ? DrawPortGlyph(state, pen, top, codePoint, draw) : -1;
+                const std::int32_t next =
+                    codePoint != 0 ? DrawPortGlyph(state, pen, top, codePoint, draw) : -1;
                 pen = next >= 0 ? next : Text_DrawGlyph(state, pen, top, b, draw);
             }
             if (draw == 0 && *p == 0) {
@@ -929,9 +934,9 @@ struct Tokens {
     bool Has(int i) const { return i < count; }
 };
 
-const char* const kConditionWords[] = {"NEMURI", "DOKU",  "DOKUDOKU", "YAKEDO", "KOHRI",    "MAHI",
-                                       "HIRUMI", "SHIBARI", "KONRAN", "MEROMERO", "NOROI", "AKUMU",
-                                       "YADORIGI", "HARE", "AME",      "SUNA"};
+const char* const kConditionWords[] = {"NEMURI",   "DOKU",    "DOKUDOKU", "YAKEDO",   "KOHRI", "MAHI",
+                                       "HIRUMI",   "SHIBARI", "KONRAN",   "MEROMERO", "NOROI", "AKUMU",
+                                       "YADORIGI", "HARE",    "AME",      "SUNA"};
 
 std::uint32_t ColourOf(const Tokens& t, int first) {
     const auto c = [&](int i) { return static_cast<std::uint8_t>(Text_ParseInt(t.At(i))); };
@@ -964,12 +969,14 @@ void ColourTag(TextState* state, const Tokens& t, bool primitive) {
         state->flags &= ~(TEXT_FLAG_TWO_COLOR | TEXT_FLAG_BLEND_LOADED);
         Gfx_CallList(gTextDirectGlyphList);
     } else if (!same && (state->flags & TEXT_FLAG_TWO_COLOR) == 0) {
-        state->flags = static_cast<std::uint8_t>((state->flags | TEXT_FLAG_TWO_COLOR) & ~TEXT_FLAG_BLEND_LOADED);
+        state->flags =
+            static_cast<std::uint8_t>((state->flags | TEXT_FLAG_TWO_COLOR) & ~TEXT_FLAG_BLEND_LOADED);
         Gfx_CallList(gTextTwoColorGlyphList);
     }
 }
 
-void InlineImage(TextState* state, const Tokens& t, std::int32_t* pen, std::int32_t yCentre, std::int32_t draw) {
+void InlineImage(TextState* state, const Tokens& t, std::int32_t* pen, std::int32_t yCentre,
+                 std::int32_t draw) {
     if (state == nullptr || state->inlineSlots == nullptr || state->inlineSlotCount == 0) {
         return;
     }
@@ -982,7 +989,8 @@ void InlineImage(TextState* state, const Tokens& t, std::int32_t* pen, std::int3
         return;
     }
     if (draw != 0) {
-        if (auto* placement = static_cast<InlineImagePlacement*>(Pool_AllocSystem(sizeof(InlineImagePlacement)))) {
+        if (auto* placement =
+                static_cast<InlineImagePlacement*>(Pool_AllocSystem(sizeof(InlineImagePlacement)))) {
             placement->x = static_cast<std::int16_t>(*pen);
             placement->y = static_cast<std::int16_t>(yCentre - slot.image->height / 2);
             placement->flags = 3;
@@ -1133,7 +1141,8 @@ void ScanTags(const char* text, After after) {
     std::int32_t pen = 0;
     for (const auto* p = reinterpret_cast<const std::uint8_t*>(text); p != nullptr && *p != 0;) {
         if (*p == '<') {
-            p = reinterpret_cast<const std::uint8_t*>(Text_ParseTag(nullptr, reinterpret_cast<const char*>(p + 1), &pen, 0, 0));
+            p = reinterpret_cast<const std::uint8_t*>(
+                Text_ParseTag(nullptr, reinterpret_cast<const char*>(p + 1), &pen, 0, 0));
             after();
         } else if (!singleByte && (*p & 0x80) != 0 && p[1] != 0) {
             p += 2;
@@ -1197,7 +1206,8 @@ int32_t Text_Measure(int32_t fontId, int32_t spacing, const char* text) {
         copy->fontIds[copy->fontDepth & 3] = static_cast<std::uint8_t>(fontId);
     }
     copy->spacing = static_cast<std::int8_t>(Charset_IsSingleByte() ? 0 : spacing);
-    const std::int32_t width = Text_IsFontLoaded(CurrentFont(copy)) ? Text_DrawString(copy, 0, 0, text, 0) : 0;
+    const std::int32_t width =
+        Text_IsFontLoaded(CurrentFont(copy)) ? Text_DrawString(copy, 0, 0, text, 0) : 0;
     Pool_FreeSystem(copy);
     return width;
 }

@@ -78,7 +78,16 @@ bool OnScreen(std::int32_t x, std::int32_t y) {
 
 // ---- 2. layout commands and preparing a layout ------------------------------------------------------------
 
-enum : std::uint16_t { kEnd = 0, kDescend = 1, kAscend = 2, kRoot = 15, kGroup = 16, kBox = 17, kImage = 18, kText = 19 };
+enum : std::uint16_t {
+    kEnd = 0,
+    kDescend = 1,
+    kAscend = 2,
+    kRoot = 15,
+    kGroup = 16,
+    kBox = 17,
+    kImage = 18,
+    kText = 19
+};
 
 // The command's size, 0 for a code that does not occur.
 std::uint32_t CommandSize(std::uint16_t code) {
@@ -157,7 +166,10 @@ int32_t UiLayout_Prepare(const void* layout, uint32_t* outMask) {
                 *outMask |= FontIdOf(Be32(p + 16));
             }
         } else if (code == kImage) {
-            ok &= (p[21] == 0 ? Image_LoadGroup(Be16(p + 16)) != 0 : Assets_GetTexture(Be16(p + 18)) != nullptr) ? 1 : 0;
+            ok &=
+                (p[21] == 0 ? Image_LoadGroup(Be16(p + 16)) != 0 : Assets_GetTexture(Be16(p + 18)) != nullptr)
+                    ? 1
+                    : 0;
         } else if (code == kBox) {
             for (std::uint32_t i = 0; i < 4; ++i) {
                 ok &= Image_LoadGroup(Be16(p + 24 + 4 * i)) != 0 ? 1 : 0;
@@ -218,7 +230,8 @@ UiNode* UiNode_CreateRoot(Arena* arena, UiNode* node) {
     return root;
 }
 
-UiNode* UiNode_CreateGroup(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h) {
+UiNode* UiNode_CreateGroup(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                           int16_t h) {
     UiNode* group = Take<UiNode>(arena, node);
     if (group != nullptr) {
         UiNode_InitGroup(group, UI_NODE_GROUP, name, x, y, w, h);
@@ -226,9 +239,10 @@ UiNode* UiNode_CreateGroup(Arena* arena, UiNode* node, uint32_t name, int16_t x,
     return group;
 }
 
-UiNode* UiNode_CreateBox(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h,
-                         int16_t innerX, int16_t innerY, int16_t innerW, int16_t innerH, const UiImageRef pieces[4],
-                         uint32_t colour1, uint32_t colour2, uint32_t colour3) {
+UiNode* UiNode_CreateBox(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                         int16_t h, int16_t innerX, int16_t innerY, int16_t innerW, int16_t innerH,
+                         const UiImageRef frameImages[4], uint32_t colour1, uint32_t colour2,
+                         uint32_t colour3) {
     auto* box = Take<UiBoxNode>(arena, node);
     if (box == nullptr) {
         return nullptr;
@@ -238,7 +252,7 @@ UiNode* UiNode_CreateBox(Arena* arena, UiNode* node, uint32_t name, int16_t x, i
     box->innerY = innerY;
     box->innerWidth = innerW;
     box->innerHeight = innerH;
-    std::memcpy(box->pieces, pieces, sizeof box->pieces);
+    std::memcpy(box->frameImages, frameImages, sizeof box->frameImages);
     PutColour(box->fill1, colour1);
     PutColour(box->fill2, colour2);
     PutColour(box->frame, colour3);
@@ -246,9 +260,9 @@ UiNode* UiNode_CreateBox(Arena* arena, UiNode* node, uint32_t name, int16_t x, i
     return &box->node;
 }
 
-UiNode* UiNode_CreateImage(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h,
-                           uint16_t group, uint16_t index, uint8_t flags, uint8_t tiled, uint8_t columns,
-                           uint8_t rows) {
+UiNode* UiNode_CreateImage(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                           int16_t h, uint16_t group, uint16_t index, uint8_t flags, uint8_t tiled,
+                           uint8_t columns, uint8_t rows) {
     auto* image = Take<UiImageNode>(arena, node);
     if (image == nullptr) {
         return nullptr;
@@ -268,9 +282,9 @@ UiNode* UiNode_CreateImage(Arena* arena, UiNode* node, uint32_t name, int16_t x,
     return &image->node;
 }
 
-UiNode* UiNode_CreateText(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h,
-                          uint16_t fontId, uint32_t colour1, uint32_t colour2, uint8_t align, uint8_t align2,
-                          uint16_t group, uint16_t index) {
+UiNode* UiNode_CreateText(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                          int16_t h, uint16_t fontId, uint32_t colour1, uint32_t colour2, uint8_t align,
+                          uint8_t align2, uint16_t group, uint16_t index) {
     auto* text = Take<UiTextNode>(arena, node);
     if (text == nullptr) {
         return nullptr;
@@ -316,19 +330,19 @@ UiNode* MakeNode(Arena* arena, const std::uint8_t* c) {
     case kGroup:
         return UiNode_CreateGroup(arena, nullptr, name, x, y, w, h);
     case kBox: {
-        UiImageRef pieces[4];
+        UiImageRef frameImages[4];
         for (std::uint32_t i = 0; i < 4; ++i) {
-            pieces[i] = {Be16(c + 24 + 4 * i), Be16(c + 26 + 4 * i)};
+            frameImages[i] = {Be16(c + 24 + 4 * i), Be16(c + 26 + 4 * i)};
         }
         return UiNode_CreateBox(arena, nullptr, name, x, y, w, h, BeS16(c + 16), BeS16(c + 18), BeS16(c + 20),
-                                BeS16(c + 22), pieces, Be32(c + 40), Be32(c + 44), Be32(c + 48));
+                                BeS16(c + 22), frameImages, Be32(c + 40), Be32(c + 44), Be32(c + 48));
     }
     case kImage:
-        return UiNode_CreateImage(arena, nullptr, name, x, y, w, h, Be16(c + 16), Be16(c + 18), c[20], c[21], c[22],
-                                  c[23]);
+        return UiNode_CreateImage(arena, nullptr, name, x, y, w, h, Be16(c + 16), Be16(c + 18), c[20], c[21],
+                                  c[22], c[23]);
     default:
-        return UiNode_CreateText(arena, nullptr, name, x, y, w, h, FontIdOf(Be32(c + 16)), Be32(c + 20), Be32(c + 24),
-                                 c[28], c[29], Be16(c + 32), Be16(c + 34));
+        return UiNode_CreateText(arena, nullptr, name, x, y, w, h, FontIdOf(Be32(c + 16)), Be32(c + 20),
+                                 Be32(c + 24), c[28], c[29], Be16(c + 32), Be16(c + 34));
     }
 }
 
@@ -377,7 +391,8 @@ UiNode* UiNode_BuildTree(Arena* arena, const void* layout) {
     return result;
 }
 
-// ---- 4. finding, callbacks, the type check and image animations --------------------------------------------
+// ---- 4. finding, callbacks, the type check and image animations
+// --------------------------------------------
 
 void UiNode_SetCallback(UiNode* node, uint64_t callbackAddress, uint64_t value) {
     if (node == nullptr) {
@@ -416,14 +431,16 @@ UiNode* UiNode_FindByName(UiNode* node, uint32_t name) {
     return UiNode_Find(node, name);
 }
 
-void UiNode_ReportTypeMismatch(const UiNode* node, int32_t expectedType, const char* sourceFile, int32_t line) {
+void UiNode_ReportTypeMismatch(const UiNode* node, int32_t expectedType, const char* sourceFile,
+                               int32_t line) {
     if (node == nullptr || sUi.mismatchLines >= UI_TYPE_MISMATCH_LINES) {
         return;
     }
     ++sUi.mismatchLines;
     const auto c = [&](int shift) { return static_cast<char>(node->name >> shift); };
     std::fprintf(stderr, "[ui] %s:%d: node '%c%c%c%c' is type %d, the code reads it as type %d\n",
-                 sourceFile != nullptr ? sourceFile : "?", line, c(24), c(16), c(8), c(0), node->type, expectedType);
+                 sourceFile != nullptr ? sourceFile : "?", line, c(24), c(16), c(8), c(0), node->type,
+                 expectedType);
 }
 
 void UiNode_AttachImageAnim(UiNode* node, UiImageAnim* state) {
@@ -446,8 +463,8 @@ void UiNode_SetImageAnim(UiNode* node, const UiImageAnimSequence* sequence) {
 }
 
 int32_t UiImageAnim_Step(UiImageAnim* state) {
-    if (state == nullptr || (state->enabled & 1) == 0 || state->sequence == nullptr || state->sequence->count <= 0 ||
-        state->sequence->entries == nullptr) {
+    if (state == nullptr || (state->enabled & 1) == 0 || state->sequence == nullptr ||
+        state->sequence->count <= 0 || state->sequence->entries == nullptr) {
         return -2;
     }
     const UiImageAnimSequence& seq = *state->sequence;
@@ -490,7 +507,8 @@ int32_t UiImageAnim_IsAtEnd(const UiNode* node) {
     return state->entry == seq.count - 1 && state->counter >= seq.entries[state->entry].duration - 1 ? 1 : 0;
 }
 
-// ---- 5. drawing: the walk, boxes and frames, images, texts -------------------------------------------------
+// ---- 5. drawing: the walk, boxes and frames, images, texts
+// -------------------------------------------------
 
 void UiPos_Push(int32_t x, int32_t y) {
     if (sUi.depth < UI_LAYOUT_MAX_DEPTH - 1) {
@@ -531,13 +549,14 @@ uint32_t Ui_ClearBits4To7(uint32_t v) {
 
 namespace {
 
-void LoadPiece(const ImageRecord* p) {
-    Gfx_LoadTexture(Image_GetPixels(p), p->format, p->bitSize, p->width, p->height, 1, 0, TEX_CLAMP, TEX_CLAMP, 0, 0,
-                    0, 0);
+void LoadFrameImage(const ImageRecord* p) {
+    Gfx_LoadTexture(Image_GetPixels(p), p->format, p->bitSize, p->width, p->height, 1, 0, TEX_CLAMP,
+                    TEX_CLAMP, 0, 0, 0, 0);
 }
 
-// The piece 1:1 at (x, y), or stretched over w x h: a zero step repeats its first column or row.
-void DrawPiece(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t dsdx, std::int32_t dtdy) {
+// The frame image 1:1 at (x, y), or stretched over w x h: a zero step repeats its first column or row.
+void DrawFrameImage(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t dsdx,
+                    std::int32_t dtdy) {
     Gfx_DrawTexRect(x, y, w, h, 0, 0, dsdx, dtdy, 0);
 }
 
@@ -573,11 +592,12 @@ void DrawBox(const UiBoxNode& box, std::int32_t x, std::int32_t y) {
     }
     Gfx_CallList(gUiFrameSetupList);
     Put(kSetEnvColor, shaded ? 0xFFFFFFFFu : ColourWord(box.frame));
-    const UiImageRef* p = box.pieces;
-    const auto same = [](const UiImageRef& a, const UiImageRef& b) { return a.group == b.group && a.index == b.index; };
+    const UiImageRef* p = box.frameImages;
+    const auto same = [](const UiImageRef& a, const UiImageRef& b) {
+        return a.group == b.group && a.index == b.index;
+    };
     if (same(p[0], p[1]) && same(p[0], p[2]) && same(p[0], p[3])) {
-        UiFrame_DrawMirrored(x, y, box.node.width, box.node.height,
-                             Image_Get(p[2].group, p[2].index));
+        UiFrame_DrawMirrored(x, y, box.node.width, box.node.height, Image_Get(p[2].group, p[2].index));
     } else {
         UiFrame_DrawFour(x, y, box.node.width, box.node.height, Image_Get(p[0].group, p[0].index),
                          Image_Get(p[1].group, p[1].index), Image_Get(p[2].group, p[2].index),
@@ -595,7 +615,8 @@ std::uint64_t BytesAfter(const void* p) {
     if (block == nullptr) {
         return UINT64_MAX;
     }
-    const auto used = static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(p) - static_cast<std::uint8_t*>(block));
+    const auto used =
+        static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(p) - static_cast<std::uint8_t*>(block));
     const std::uint64_t size = Heap_GetBlockSize(block);
     return size > used ? size - used : 0;
 }
@@ -627,7 +648,8 @@ void DrawImage(UiImageNode& image, std::int32_t x, std::int32_t y) {
         return;
     }
     std::int32_t index = image.index;
-    if (UiImageAnim* anim = image.anim; anim != nullptr && (anim->enabled & 1) != 0 && anim->sequence != nullptr) {
+    if (UiImageAnim* anim = image.anim;
+        anim != nullptr && (anim->enabled & 1) != 0 && anim->sequence != nullptr) {
         const std::int32_t shown = UiImageAnim_Step(anim);
         if (shown == -1) {
             return;
@@ -653,7 +675,9 @@ void DrawImage(UiImageNode& image, std::int32_t x, std::int32_t y) {
     if (indexed) {
         Put(kPaletteMode, 0x8000);
     }
-    const std::uint32_t flags = (image.node.mirror & 3u) | ((image.node.mirror & 4u) != 0 ? std::uint32_t{IMAGE_WITH_MIRRORED_COPY} : 0u);
+    const std::uint32_t flags =
+        (image.node.mirror & 3u) |
+        ((image.node.mirror & 4u) != 0 ? std::uint32_t{IMAGE_WITH_MIRRORED_COPY} : 0u);
     Image_DrawEx(x, y, record, 0, flags, 0);
     if (indexed) {
         Put(kPaletteMode, 0);
@@ -694,23 +718,23 @@ void DrawText(const UiTextNode& node, std::int32_t x, std::int32_t y) {
 
 extern "C" {
 
-void UiFrame_DrawFour(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* p1, const ImageRecord* p2,
-                      const ImageRecord* p3, const ImageRecord* p4) {
+void UiFrame_DrawFour(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* p1,
+                      const ImageRecord* p2, const ImageRecord* p3, const ImageRecord* p4) {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr || p4 == nullptr) {
         return;
     }
-    LoadPiece(p1);
-    DrawPiece(x, y, p1->width, p1->height, kOneTexel, kOneTexel);
-    LoadPiece(p2);
-    DrawPiece(x + p1->width, y, w - p1->width - p2->width, p2->height, 0, kOneTexel);
-    DrawPiece(x + w - p2->width, y, p2->width, p2->height, kOneTexel, kOneTexel);
-    LoadPiece(p3);
-    DrawPiece(x, y + p1->height, p3->width, h - p1->height - p3->height, kOneTexel, 0);
-    DrawPiece(x, y + h - p3->height, p3->width, p3->height, kOneTexel, kOneTexel);
-    LoadPiece(p4);
-    DrawPiece(x + p3->width, y + h - p3->height, w - p3->width - p4->width, p4->height, 0, kOneTexel);
-    DrawPiece(x + w - p4->width, y + p2->height, p4->width, h - p4->height - p2->height, kOneTexel, 0);
-    DrawPiece(x + w - p4->width, y + h - p4->height, p4->width, p4->height, kOneTexel, kOneTexel);
+    LoadFrameImage(p1);
+    DrawFrameImage(x, y, p1->width, p1->height, kOneTexel, kOneTexel);
+    LoadFrameImage(p2);
+    DrawFrameImage(x + p1->width, y, w - p1->width - p2->width, p2->height, 0, kOneTexel);
+    DrawFrameImage(x + w - p2->width, y, p2->width, p2->height, kOneTexel, kOneTexel);
+    LoadFrameImage(p3);
+    DrawFrameImage(x, y + p1->height, p3->width, h - p1->height - p3->height, kOneTexel, 0);
+    DrawFrameImage(x, y + h - p3->height, p3->width, p3->height, kOneTexel, kOneTexel);
+    LoadFrameImage(p4);
+    DrawFrameImage(x + p3->width, y + h - p3->height, w - p3->width - p4->width, p4->height, 0, kOneTexel);
+    DrawFrameImage(x + w - p4->width, y + p2->height, p4->width, h - p4->height - p2->height, kOneTexel, 0);
+    DrawFrameImage(x + w - p4->width, y + h - p4->height, p4->width, p4->height, kOneTexel, kOneTexel);
 }
 
 void UiFrame_DrawMirrored(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* p) {

@@ -40,8 +40,8 @@ enum {
     UI_TYPE_MISMATCH_LINES = 64,
 };
 
-#define UI_NAME(a, b, c, d)                                                                              \
-    (((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | ((uint32_t)(uint8_t)(c) << 8) |   \
+#define UI_NAME(a, b, c, d)                                                                                  \
+    (((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | ((uint32_t)(uint8_t)(c) << 8) |       \
      (uint32_t)(uint8_t)(d))
 
 typedef struct UiNode UiNode;
@@ -72,7 +72,7 @@ typedef struct UiImageRef {
 typedef struct UiBoxNode {
     UiNode node;
     int16_t innerX, innerY, innerWidth, innerHeight;
-    UiImageRef pieces[4];
+    UiImageRef frameImages[4];
     uint8_t fill1[4];
     uint8_t fill2[4];
     uint8_t frame[4];
@@ -135,16 +135,18 @@ int32_t UiLayout_Prepare(const void* layout, uint32_t* outMask);
 /* The root of the tree the layout builds in the arena; null when it builds none. */
 UiNode* UiNode_BuildTree(Arena* arena, const void* layout);
 UiNode* UiNode_CreateRoot(Arena* arena, UiNode* node);
-UiNode* UiNode_CreateGroup(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h);
-UiNode* UiNode_CreateBox(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h,
-                         int16_t innerX, int16_t innerY, int16_t innerW, int16_t innerH, const UiImageRef pieces[4],
-                         uint32_t colour1, uint32_t colour2, uint32_t colour3);
-UiNode* UiNode_CreateImage(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h,
-                           uint16_t group, uint16_t index, uint8_t flags, uint8_t tiled, uint8_t columns,
-                           uint8_t rows);
-UiNode* UiNode_CreateText(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h,
-                          uint16_t fontId, uint32_t colour1, uint32_t colour2, uint8_t align, uint8_t align2,
-                          uint16_t group, uint16_t index);
+UiNode* UiNode_CreateGroup(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                           int16_t h);
+UiNode* UiNode_CreateBox(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                         int16_t h, int16_t innerX, int16_t innerY, int16_t innerW, int16_t innerH,
+                         const UiImageRef frameImages[4], uint32_t colour1, uint32_t colour2,
+                         uint32_t colour3);
+UiNode* UiNode_CreateImage(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                           int16_t h, uint16_t group, uint16_t index, uint8_t flags, uint8_t tiled,
+                           uint8_t columns, uint8_t rows);
+UiNode* UiNode_CreateText(Arena* arena, UiNode* node, uint32_t name, int16_t x, int16_t y, int16_t w,
+                          int16_t h, uint16_t fontId, uint32_t colour1, uint32_t colour2, uint8_t align,
+                          uint8_t align2, uint16_t group, uint16_t index);
 void UiNode_InitGroup(UiNode* node, uint8_t type, uint32_t name, int16_t x, int16_t y, int16_t w, int16_t h);
 /* Appends a child at the end of the parent's ring. */
 void UiNode_AddChild(UiNode* parent, UiNode* node);
@@ -156,7 +158,8 @@ void UiNode_SetCallback(UiNode* node, uint64_t callbackAddress, uint64_t value);
 UiNode* UiNode_Find(UiNode* node, uint32_t name);
 UiNode* UiNode_FindByName(UiNode* node, uint32_t name);
 /* One line on standard error for the first 64 calls of a run. */
-void UiNode_ReportTypeMismatch(const UiNode* node, int32_t expectedType, const char* sourceFile, int32_t line);
+void UiNode_ReportTypeMismatch(const UiNode* node, int32_t expectedType, const char* sourceFile,
+                               int32_t line);
 void UiNode_AttachImageAnim(UiNode* node, UiImageAnim* state);
 void UiNode_SetImageAnim(UiNode* node, const UiImageAnimSequence* sequence);
 /* The entry's image index after one step; -2 when disabled or without a sequence. */
@@ -173,8 +176,8 @@ void UiNode_GetDrawPos(int32_t out[2]);
 void UiPos_Push(int32_t x, int32_t y);
 void UiPos_Pop(void);
 int32_t UiPos_IsVisible(int32_t x, int32_t y);
-void UiFrame_DrawFour(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* p1, const ImageRecord* p2,
-                      const ImageRecord* p3, const ImageRecord* p4);
+void UiFrame_DrawFour(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* p1,
+                      const ImageRecord* p2, const ImageRecord* p3, const ImageRecord* p4);
 void UiFrame_DrawMirrored(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* p);
 void Rgb_Copy(uint8_t* dst, const uint8_t* src);
 uint16_t Rgb_ToRgba5551(const uint8_t* rgb);

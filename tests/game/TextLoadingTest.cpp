@@ -1,9 +1,9 @@
 // The character set and the fonts read from a synthetic cartridge image, their lifetime on the
 // heap, and a UI layout prepared and drawn over an asset set with its messages and images.
 
+#include "DisplayListReader.h"
 #include "game/Text.h"
 #include "game/UiNodes.h"
-#include "DisplayListReader.h"
 #include "LoaderFixture.h"
 
 #include "game/AssetSet.h"
@@ -32,7 +32,7 @@ constexpr std::uint32_t kImages = 1, kMessages = 2;
 
 Bytes Charset() {
     Bytes h(0xE0, 0);
-    h[0] = 1;  // single-byte
+    h[0] = 1; // single-byte
     h[3] = kGlyphs;
     h[7] = 16;
     h[16 + 'A' - 0x20] = 1;
@@ -45,7 +45,7 @@ Bytes Font(std::uint32_t width, std::uint32_t height, std::uint8_t fill) {
     for (std::uint32_t g = 0; g < kGlyphs; ++g) {
         e[g] = 8;
     }
-    e[2] = 42;  // 'C'
+    e[2] = 42; // 'C'
     return e;
 }
 
@@ -55,11 +55,12 @@ class TextLoading : public LoaderTest {
         mRom.Put(kCharsetRom, Charset());
         mRom.Put(kFontRom, ArchiveFile({Font(16, 10, 0x31), Font(16, 12, 0x32), {}, {}, {}, {}}, 0));
         mRom.Put(kFontRomEnd, Bytes(16, 0));
-        PutBe32(mTable, 4 * kMessages, mRom.Add(SparseArchive(12, {{9, MessageTableFile({"C", "A"})}},
-                                                              MessageTableFile({"x"}))));
-        PutBe32(mTable, 4 * kImages,
-                mRom.Add(SparseArchive(5, {{3, ImageGroupFile({MakeImage(4, 4, 0, 2), MakeImage(8, 2, 2, 1)})}},
-                                       ImageGroupFile({}))));
+        PutBe32(mTable, 4 * kMessages,
+                mRom.Add(SparseArchive(12, {{9, MessageTableFile({"C", "A"})}}, MessageTableFile({"x"}))));
+        PutBe32(
+            mTable, 4 * kImages,
+            mRom.Add(SparseArchive(5, {{3, ImageGroupFile({MakeImage(4, 4, 0, 2), MakeImage(8, 2, 2, 1)})}},
+                                   ImageGroupFile({}))));
         mRom.Put(ROM_ASSET_TABLE_ROM_START, mTable);
     }
     ~TextLoading() override {
@@ -122,7 +123,7 @@ Bytes TextCommand(std::int16_t x, std::uint8_t align, std::uint16_t index) {
     PutBe32(c, 4, UI_NAME('T', 'E', 'X', 'T'));
     Be16(c, 8, static_cast<std::uint16_t>(x));
     Be16(c, 10, 30);
-    PutBe32(c, 16, 1);  // font number 1: id 1
+    PutBe32(c, 16, 1); // font number 1: id 1
     PutBe32(c, 20, 0xFFFFFFFFu);
     PutBe32(c, 24, 0xFFFFFFFFu);
     c[28] = align;
@@ -159,8 +160,8 @@ TEST_F(TextLoading, TextNodesAlignByTheirMeasuredWidth) {
         RomAssetTable_Load();
         Text_LoadCharset();
         ASSERT_NE(Assets_Init(ASSETS_IMAGES | ASSETS_MESSAGES), nullptr);
-        const Bytes layout = Layout({TextCommand(100, 0, 0), TextCommand(100, 1, 0), TextCommand(100, 2, 0),
-                                     ImageCommand(3, 1)});
+        const Bytes layout = Layout(
+            {TextCommand(100, 0, 0), TextCommand(100, 1, 0), TextCommand(100, 2, 0), ImageCommand(3, 1)});
         std::uint32_t mask = 0;
         EXPECT_EQ(UiLayout_Prepare(layout.data(), &mask), 1);
         EXPECT_EQ(mask, 1u);

@@ -47,8 +47,8 @@ std::vector<std::uint8_t> CharsetHeader(bool singleByte) {
     h[16 + ' ' - 0x20] = kSpace;
     h[16 + '?' - 0x20] = kQuestion;
     h[16 + 'Z' - 0x20] = kOutside;
-    h[16 + 96 + 0] = kSymbol;  // 0x90 single-byte, 0x2120 two-byte
-    h[16 + 96 + 73] = 7;       // 0xA9 two-byte
+    h[16 + 96 + 0] = kSymbol; // 0x90 single-byte, 0x2120 two-byte
+    h[16 + 96 + 73] = 7;      // 0xA9 two-byte
     return h;
 }
 
@@ -82,8 +82,8 @@ class Text : public ::testing::Test {
         app.Lang_DecodeExtendedChar = [](std::uint8_t lead, std::uint8_t second) -> std::uint32_t {
             return lead == 0x81 && second == 0x80 ? 0x3042u : 0u;
         };
-        app.PortFont_GetGlyph = [](std::uint32_t cp, std::int32_t height, std::int32_t* pitch, std::int32_t* width,
-                                   std::int32_t* advance) -> const std::uint8_t* {
+        app.PortFont_GetGlyph = [](std::uint32_t cp, std::int32_t height, std::int32_t* pitch,
+                                   std::int32_t* width, std::int32_t* advance) -> const std::uint8_t* {
             sFakes->portAsked.push_back(cp);
             if (cp == 'Q' || (cp == '?' && !sFakes->portHasQuestion) || height < 1 || height > 64) {
                 return nullptr;
@@ -133,7 +133,8 @@ class Text : public ::testing::Test {
     }
 
     // The texture pointers of the glyph loads (tile 0 and the blend block), in order.
-    static std::vector<std::uint64_t> TextureLoads(const std::vector<DisplayCommand>& list, std::uint64_t w0) {
+    static std::vector<std::uint64_t> TextureLoads(const std::vector<DisplayCommand>& list,
+                                                   std::uint64_t w0) {
         std::vector<std::uint64_t> out;
         for (const DisplayCommand& c : list) {
             if (c.w0 == w0) {
@@ -163,10 +164,10 @@ TEST_F(Text, GlyphNumbersOfBothCharacterSetModes) {
         std::uint32_t glyph;
     };
     const Case cases[] = {
-        {true, 'A', kA},      {true, 0x1F, 0},       {true, 0x85, 0},       {true, 0x90, kSymbol},
+        {true, 'A', kA},      {true, 0x1F, 0},     {true, 0x85, 0},          {true, 0x90, kSymbol},
         {false, 'B', kB},     {false, 0xC1, kA},   {false, 0x2120, kSymbol}, {false, 0xA9, 7},
-        {false, 0x2330, 16},  {false, 0x2339, 25},   {false, 0x2341, 26},   {false, 0x2361, 149},
-        {false, 0x2421, 175}, {false, 0x2521, 69},   {false, 0x2574, 255},  {false, 0x2600, 0},
+        {false, 0x2330, 16},  {false, 0x2339, 25}, {false, 0x2341, 26},      {false, 0x2361, 149},
+        {false, 0x2421, 175}, {false, 0x2521, 69}, {false, 0x2574, 255},     {false, 0x2600, 0},
     };
     for (const Case& c : cases) {
         UseCharset(c.singleByte);
@@ -189,16 +190,16 @@ TEST_F(Text, MeasuringWritesNothingAndTakesTheLastSpacingBack) {
         int width;
     };
     const Case cases[] = {
-        {true, 1, 0, "AB", 16},          // 8 + 1 - 1, then 9 + 1 - 1 (spacing back) - 1
-        {true, 2, 0, "AB", 14},          // font 2 pulls back 2 in single-byte mode
-        {false, 2, 0, "AB", 16},         // and 1 in two-byte mode
-        {true, 1, 0, "A\nBB", 17},       // the wider line
-        {true, 1, 0, "A\n", 8},          // a newline never widens
-        {true, 1, 0, "A<DIST,3>B", 16},  // the spacing changes mid-text
-        {true, 1, 1, "A<DIST,4>B", 15},  // no spacing under English
+        {true, 1, 0, "AB", 16},         // 8 + 1 - 1, then 9 + 1 - 1 (spacing back) - 1
+        {true, 2, 0, "AB", 14},         // font 2 pulls back 2 in single-byte mode
+        {false, 2, 0, "AB", 16},        // and 1 in two-byte mode
+        {true, 1, 0, "A\nBB", 17},      // the wider line
+        {true, 1, 0, "A\n", 8},         // a newline never widens
+        {true, 1, 0, "A<DIST,3>B", 16}, // the spacing changes mid-text
+        {true, 1, 1, "A<DIST,4>B", 15}, // no spacing under English
         {true, 1, 0, "<FONT,PUSH,12>A<FONT,POP>A", 14},
         {true, 1, 0, "A<COL1,LOAD,1,2,3,4>B<LINE,9>", 17},
-        {true, 1, 0, "A<FONT", 8},       // a tag without '>' ends the text
+        {true, 1, 0, "A<FONT", 8}, // a tag without '>' ends the text
         {true, 1, 0, "", 0},
     };
     for (const Case& c : cases) {
@@ -215,10 +216,10 @@ TEST_F(Text, MeasureWorksOnAPoolCopyOfTheState) {
     const std::int32_t before = gSystemPool->freeHead->size;
     UseCharset(false);
     EXPECT_EQ(Text_Measure(2, 1, "AB"), 16);
-    EXPECT_EQ(Text_Measure(0, 1, "AB"), 16);  // the current font
+    EXPECT_EQ(Text_Measure(0, 1, "AB"), 16); // the current font
     UseCharset(true);
-    EXPECT_EQ(Text_Measure(1, 5, "AB"), 15);  // spacing 0 in single-byte mode
-    EXPECT_EQ(Text_Measure(8, 1, "AB"), 0);   // a font that is not loaded
+    EXPECT_EQ(Text_Measure(1, 5, "AB"), 15); // spacing 0 in single-byte mode
+    EXPECT_EQ(Text_Measure(8, 1, "AB"), 0);  // a font that is not loaded
     EXPECT_EQ(gSystemPool->freeHead->size, before);
     EXPECT_EQ(mState->fontIds[0], 1);
     EXPECT_EQ(mState->spacing, 1);
@@ -232,7 +233,7 @@ TEST_F(Text, GlyphTexturesLoadOnlyWhenTheGlyphChanges) {
                                                  Glyph(mFont1, 160, kSpace), Glyph(mFont1, 160, kA),
                                                  Glyph(mFont2, 192, kA)};
     EXPECT_EQ(TextureLoads(list, 0xFD700000u), expected);
-    EXPECT_EQ(Count(list, 0xE4), 6);  // a rectangle a glyph
+    EXPECT_EQ(Count(list, 0xE4), 6); // a rectangle a glyph
     EXPECT_TRUE(TextureLoads(list, 0xFD900000u).empty());
 }
 
@@ -269,7 +270,7 @@ TEST_F(Text, GlyphRectanglesOfBothModesAndTheScreenEdge) {
     EXPECT_EQ(rects[3].w1, 0u);
 
     mMark = gDlCursor;
-    EXPECT_EQ(Text_DrawGlyph(mState, 641, 20, 'A', 1), 641 + 9);  // not drawn, but the pen moves
+    EXPECT_EQ(Text_DrawGlyph(mState, 641, 20, 'A', 1), 641 + 9); // not drawn, but the pen moves
     EXPECT_EQ(Text_DrawGlyph(mState, 10, 481, 'B', 1), 10 + 10);
     EXPECT_TRUE(Written().empty());
 }
@@ -298,7 +299,7 @@ TEST_F(Text, ColourCommandsOnlyForChangesAndStacksOfFour) {
         Text_PushColor(1, i, 0, 0, 255);
     }
     EXPECT_EQ(mState->envDepth, 3);
-    EXPECT_EQ(mState->envColors[3], 0x030000FFu);  // the fourth push was ignored
+    EXPECT_EQ(mState->envColors[3], 0x030000FFu); // the fourth push was ignored
     for (int i = 0; i < 5; ++i) {
         Text_PopColor();
     }
@@ -320,8 +321,10 @@ TEST_F(Text, TagsInTheDrawingPass) {
         int directLists;
     };
     const Case cases[] = {
-        {"<FONT,PUSH,24><FONT,PUSH,12><FONT,PUSH,12><FONT,PUSH,12>", 3, 2, 0, 0},  // fonts 16 and 24 px are not loaded
-        {"<FONT,PUSH,12><FONT,PUSH,12><FONT,PUSH,12><FONT,PUSH,10>", 3, 2, 0, 0},  // the fourth push is ignored
+        {"<FONT,PUSH,24><FONT,PUSH,12><FONT,PUSH,12><FONT,PUSH,12>", 3, 2, 0,
+         0}, // fonts 16 and 24 px are not loaded
+        {"<FONT,PUSH,12><FONT,PUSH,12><FONT,PUSH,12><FONT,PUSH,10>", 3, 2, 0,
+         0}, // the fourth push is ignored
         {"<FONT,PUSH,12><FONT,POP><FONT,POP>", 0, 1, 0, 0},
         {"<FONT,SWAP,12>", 0, 1, 0, 0},
         {"<COL2,LOAD,255,0,0,255>", 0, 1, 1, 0},
@@ -389,24 +392,25 @@ TEST_F(Text, InlineImagesQueueInTheFrameAndDrawAtItsEnd) {
     InlineImageSlot slots[3] = {};
     ASSERT_EQ(Text_SetInlineImages(slots, 2), 1);
     Text_SetInlineImage(2, reinterpret_cast<ImageRecord*>(image.data()), nullptr, 0);
-    EXPECT_EQ(Text_DrawString(mState, 0, 0, "<TEX,2>", 1), 0);  // two slots: nothing
+    EXPECT_EQ(Text_DrawString(mState, 0, 0, "<TEX,2>", 1), 0); // two slots: nothing
 
     ASSERT_EQ(Text_SetInlineImages(slots, 3), 1);
     static int sCalls;
     sCalls = 0;
-    Text_SetInlineImage(2, reinterpret_cast<ImageRecord*>(image.data()),
-                        [](InlineImageSlot* slot, InlineImagePlacement* p) {
-                            ++sCalls;
-                            EXPECT_EQ(slot->value, 5);
-                            EXPECT_EQ(p->flags, 3);
-                        },
-                        5);
-    EXPECT_EQ(Text_DrawString(mState, 0, 0, "<TEX,2>A", 0), 12 + 1 + 8 - 1);  // measuring moves the pen only
+    Text_SetInlineImage(
+        2, reinterpret_cast<ImageRecord*>(image.data()),
+        [](InlineImageSlot* slot, InlineImagePlacement* p) {
+            ++sCalls;
+            EXPECT_EQ(slot->value, 5);
+            EXPECT_EQ(p->flags, 3);
+        },
+        5);
+    EXPECT_EQ(Text_DrawString(mState, 0, 0, "<TEX,2>A", 0), 12 + 1 + 8 - 1); // measuring moves the pen only
     EXPECT_EQ(slots[2].placements, nullptr);
     Text_DrawString(mState, 20, 0, "<TEX,2>A<TEX,2>", 1);
     ASSERT_NE(slots[2].placements, nullptr);
     EXPECT_EQ(slots[2].placements->x, 19);
-    EXPECT_EQ(slots[2].placements->y, 5 - 3);  // centred on the line: 10 / 2, less half the image
+    EXPECT_EQ(slots[2].placements->y, 5 - 3); // centred on the line: 10 / 2, less half the image
     ASSERT_NE(slots[2].placements->next, nullptr);
     EXPECT_EQ(slots[2].placements->next->x, 19 + 13 + 8);
     Text_End();
@@ -431,7 +435,7 @@ TEST_F(Text, PortFontDrawsWhatTheGameFontsLack) {
     EXPECT_EQ(mFakes.portAsked, (std::vector<std::uint32_t>{'A', ' ', 0x3042, '?'}));
     const std::uint64_t port = reinterpret_cast<std::uintptr_t>(mFakes.portTexels.data());
     EXPECT_EQ(TextureLoads(Written(), 0xFD700000u), (std::vector<std::uint64_t>{port}));
-    EXPECT_EQ(Count(Written(), 0xE4), 3);  // the space is not drawn
+    EXPECT_EQ(Count(Written(), 0xE4), 3); // the space is not drawn
 
     // Without a port glyph: the byte goes to the game font; a pair tries '?' in both fonts.
     mFakes.portAsked.clear();
@@ -439,8 +443,8 @@ TEST_F(Text, PortFontDrawsWhatTheGameFontsLack) {
     mMark = gDlCursor;
     Text_DrawString(mState, 0, 20, "Q\x81\x81", 1);
     EXPECT_EQ(mFakes.portAsked, (std::vector<std::uint32_t>{'Q', '?', '?'}));
-    EXPECT_EQ(TextureLoads(Written(), 0xFD700000u), (std::vector<std::uint64_t>{Glyph(mFont1, 160, 0),
-                                                                                Glyph(mFont1, 160, kQuestion)}));
+    EXPECT_EQ(TextureLoads(Written(), 0xFD700000u),
+              (std::vector<std::uint64_t>{Glyph(mFont1, 160, 0), Glyph(mFont1, 160, kQuestion)}));
     // The port's symbols: 0xA9 and 0xBE as the male and female signs; other bytes 0xA1..0xBF stay.
     mFakes.portAsked.clear();
     Text_DrawString(mState, 0, 20, "\xA9\xBE\xA1\xA5", 0);
@@ -453,9 +457,7 @@ TEST_F(Text, PortFontDrawsWhatTheGameFontsLack) {
 
 TEST_F(Text, PrintingFormatsAndAligns) {
     Text_Print(100, 20, "%c%c", 'A', 'B');
-    EXPECT_EQ(Count(Written(), 0xE4 /* clipped: the one-colour rect */) +
-                  Count(Written(), 0x37),
-              2);
+    EXPECT_EQ(Count(Written(), 0xE4 /* clipped: the one-colour rect */) + Count(Written(), 0x37), 2);
     const auto firstX = [&]() -> std::int64_t {
         for (const DisplayCommand& c : Written()) {
             if ((c.w0 >> 24) == 0xE4) {

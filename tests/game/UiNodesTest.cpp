@@ -32,17 +32,27 @@ class Layout {
     Layout& Root() { return Code(15, 16); }
     Layout& Node(std::uint16_t code, std::size_t size, std::uint32_t name, std::int16_t x, std::int16_t y,
                  std::int16_t w = 10, std::int16_t h = 10) {
-        Code(code, size).Be32(4, name).Be16(8, static_cast<std::uint16_t>(x)).Be16(10, static_cast<std::uint16_t>(y));
+        Code(code, size)
+            .Be32(4, name)
+            .Be16(8, static_cast<std::uint16_t>(x))
+            .Be16(10, static_cast<std::uint16_t>(y));
         return Be16(12, static_cast<std::uint16_t>(w)).Be16(14, static_cast<std::uint16_t>(h));
     }
-    Layout& Group(std::uint32_t name, std::int16_t x = 0, std::int16_t y = 0) { return Node(16, 16, name, x, y); }
+    Layout& Group(std::uint32_t name, std::int16_t x = 0, std::int16_t y = 0) {
+        return Node(16, 16, name, x, y);
+    }
     Layout& Image(std::uint32_t name, std::uint8_t flags = 0) {
         Node(18, 24, name, 1, 2).Be16(16, 3).Be16(18, 4);
         mBytes[mStart + 20] = flags;
         return *this;
     }
     Layout& Text(std::uint32_t name, std::uint32_t font, std::uint8_t align = 0) {
-        Node(19, 36, name, 5, 6).Be32(16, font).Be32(20, 0x11223344).Be32(24, 0x55667788).Be16(32, 9).Be16(34, 2);
+        Node(19, 36, name, 5, 6)
+            .Be32(16, font)
+            .Be32(20, 0x11223344)
+            .Be32(24, 0x55667788)
+            .Be16(32, 9)
+            .Be16(34, 2);
         mBytes[mStart + 28] = align;
         mBytes[mStart + 29] = 3;
         return *this;
@@ -52,7 +62,9 @@ class Layout {
         mBytes[mStart + at + 1] = static_cast<std::uint8_t>(v);
         return *this;
     }
-    Layout& Be32(std::size_t at, std::uint32_t v) { return Be16(at, static_cast<std::uint16_t>(v >> 16)).Be16(at + 2, static_cast<std::uint16_t>(v)); }
+    Layout& Be32(std::size_t at, std::uint32_t v) {
+        return Be16(at, static_cast<std::uint16_t>(v >> 16)).Be16(at + 2, static_cast<std::uint16_t>(v));
+    }
     const void* Data() const { return mBytes.data(); }
 
   private:
@@ -94,7 +106,7 @@ TEST_F(UiNodes, AGroupWithATextChild) {
     EXPECT_EQ(root->flags, UI_NODE_ACTIVE | UI_NODE_SHOWN);
     EXPECT_EQ(Children(root), (std::vector<std::uint32_t>{kName, kIcon}));
     const auto* text = reinterpret_cast<const UiTextNode*>(root->firstChild);
-    EXPECT_EQ(text->fontId, 4);  // font number 3
+    EXPECT_EQ(text->fontId, 4); // font number 3
     EXPECT_EQ(text->lineHeight, 18);
     EXPECT_EQ(text->align, 0x35);
     EXPECT_EQ(text->colour1[0], 0x11);
@@ -102,7 +114,7 @@ TEST_F(UiNodes, AGroupWithATextChild) {
     EXPECT_EQ(text->group, 9);
     EXPECT_EQ(text->index, 2);
     const auto* image = reinterpret_cast<const UiImageNode*>(root->firstChild->next);
-    EXPECT_EQ(image->node.mirror, 2);  // the command's bit 0 flips
+    EXPECT_EQ(image->node.mirror, 2); // the command's bit 0 flips
     EXPECT_EQ(image->combine, 1);
     EXPECT_EQ(image->prim[3], 255);
     EXPECT_EQ(image->env[0], 0);
@@ -188,12 +200,19 @@ TEST_F(UiNodes, CallbacksSeeTheirParentsPositions) {
     Seen seen;
     sSeen = &seen;
     Layout l;
-    l.Group(kMenu, 100, 50).Descend().Group(kItem, 10, 20).Descend().Group(kName, 1, 1).Ascend().Group(kIcon, 5, 5).End();
+    l.Group(kMenu, 100, 50)
+        .Descend()
+        .Group(kItem, 10, 20)
+        .Descend()
+        .Group(kName, 1, 1)
+        .Ascend()
+        .Group(kIcon, 5, 5)
+        .End();
     UiNode* root = UiNode_BuildTree(arena(), l.Data());
     for (std::uint32_t name : {kMenu, kItem, kName, kIcon}) {
         UiNode_SetCallback(UiNode_Find(root, name), reinterpret_cast<std::uintptr_t>(&Record), name);
     }
-    EXPECT_EQ(seen.calls.size(), 4u);  // each bound with event 0
+    EXPECT_EQ(seen.calls.size(), 4u); // each bound with event 0
     EXPECT_EQ(seen.calls[0].second, (std::vector<int>{0, 0, 0}));
     seen.calls.clear();
     UiNode_Draw(root);
@@ -230,7 +249,7 @@ TEST_F(UiNodes, ImageAnimationsLoopOrHold) {
         UiNode* node = UiNode_BuildTree(arena(), l.Data());
         UiImageAnim anim;
         UiNode_AttachImageAnim(node, &anim);
-        EXPECT_EQ(UiImageAnim_Step(&anim), -2);  // no sequence yet
+        EXPECT_EQ(UiImageAnim_Step(&anim), -2); // no sequence yet
         UiNode_SetImageAnim(node, &sequence);
         std::vector<int> frames;
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
