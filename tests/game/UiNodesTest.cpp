@@ -3,9 +3,11 @@
 // animations and the type check's line limit.
 
 #include "game/UiNodes.h"
+#include "DisplayListReader.h"
 #include "GameFixtures.h"
 
 #include "game/Pools.h"
+#include "game/RenderTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,14 @@ class Layout {
             .Be16(8, static_cast<std::uint16_t>(x))
             .Be16(10, static_cast<std::uint16_t>(y));
         return Be16(12, static_cast<std::uint16_t>(w)).Be16(14, static_cast<std::uint16_t>(h));
+    }
+    // Inner rectangle (2, 3) 20 x 10, no frame images.
+    Layout& Box(std::uint32_t name, std::uint32_t fill1, std::uint32_t fill2, std::int16_t innerW = 20) {
+        Node(17, 52, name, 100, 50, 40, 30)
+            .Be16(16, 2)
+            .Be16(18, 3)
+            .Be16(20, static_cast<std::uint16_t>(innerW));
+        return Be16(22, 10).Be32(40, fill1).Be32(44, fill2).Be32(48, 0x10203040u);
     }
     Layout& Group(std::uint32_t name, std::int16_t x = 0, std::int16_t y = 0) {
         return Node(16, 16, name, x, y);
@@ -123,6 +133,62 @@ TEST_F(UiNodes, AGroupWithATextChild) {
     EXPECT_EQ(root->next, root);
     EXPECT_EQ(UiNode_Find(root, kIcon), &image->node);
     EXPECT_EQ(UiNode_FindByName(root, kItem), nullptr);
+}
+
+TEST_F(UiNodes, BoxesFillFlatTranslucentOrShadedAndSetTheirFrameColour) {
+    const DisplayCommand kFlat{0xCC000011u, 0}, kTranslucent{0xCC000012u, 0}, kFrame{0xCC000013u, 0};
+    const DisplayCommand end{0xDF000000u, 0};
+    for (auto [list, mark] :
+         {std::pair{gUiFillModeList, kFlat}, std::pair{gUiTranslucentRectList, kTranslucent},
+          std::pair{gUiFrameSetupList, kFrame}}) {
+        list[0] = mark;
+        list[1] = end;
+    }
+    struct Case {
+        std::uint32_t fill1, fill2;
+        std::int16_t innerW;
+        bool flat, translucent;
+        std::uint64_t frameColour;
+    };
+    const Case cases[] = {
+        {0xFF0000FFu, 0xFF000010u, 20, true, false, 0x10203040u}, // opaque: colour 2 becomes opaque too
+        {0xFF000080u, 0x00FF00FFu, 20, false, true, 0x10203040u},
+        {0xFF0000FFu, 0x00FF00FFu, 20, false, false, 0xFFFFFFFFu}, // shaded: the frame in white
+        {0xFF0000FFu, 0xFF0000FFu, 0, false, false, 0},            // no inside: nothing at all
+    };
+    KorvaneTest::FrameList frame;
+    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    Gfx_SetRenderTarget(&gDlCursor, &target);
+    for (const Case& c : cases) {
+        Layout l;
+        l.Root().Descend().Box(kMenu, c.fill1, c.fill2, c.innerW).End();
+        Arena_Reset(arena());
+        UiNode* root = UiNode_BuildTree(arena(), l.Data());
+        DisplayCommand* mark = gDlCursor;
+        UiNode_Draw(root);
+        const std::vector<DisplayCommand> list = KorvaneTest::DisplayListReader::Run(mark, gDlCursor);
+        const auto has = [&](const DisplayCommand& command) {
+            for (const DisplayCommand& d : list) {
+                if (d == command) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_EQ(has(kFlat), c.flat) << std::hex << c.fill1;
+        EXPECT_EQ(has(kTranslucent), c.translucent) << std::hex << c.fill1;
+        if (c.flat) {
+            const std::uint64_t red = (31u << 11) | 1u;
+            EXPECT_TRUE(has(DisplayCommand{0xF7000000u, red * 0x10001u}));
+            EXPECT_TRUE(
+                has(DisplayCommand{0xF6000000u | (121u << 14) | (62u << 2), (102u << 14) | (53u << 2)}));
+        }
+        EXPECT_EQ(has(kFrame), c.frameColour != 0);
+        if (c.frameColour != 0) {
+            EXPECT_TRUE(has(DisplayCommand{0xFB000000u, c.frameColour})) << std::hex << c.fill1;
+        }
+    }
+    gUiFillModeList[0] = gUiTranslucentRectList[0] = gUiFrameSetupList[0] = end;
 }
 
 TEST_F(UiNodes, TextFontFieldsAndLineHeights) {
