@@ -11,6 +11,7 @@
 
 #include "game/Text.h"
 
+#include "BigEndian.h"
 #include "DisplayWords.h"
 #include "game/Application.h"
 #include "game/Heap.h"
@@ -184,13 +185,11 @@ void Charset_Install(const void* header, uint32_t size) {
         sCharset.header[0] = 0xFF;
         return;
     }
-    sCharset.glyphCount = static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+    sCharset.glyphCount = Game::ReadBe16(bytes + 2);
     const std::uint32_t extra = bytes[1];
     const std::uint32_t symbolBytes = extra <= 32 ? kAsciiBytes + extra : kAsciiBytes;
     const auto copy = [&](std::uint32_t at, std::uint8_t* into, std::uint32_t n) {
-        const std::uint32_t offset = static_cast<std::uint32_t>(bytes[at]) << 24 |
-                                     static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        const std::uint32_t offset = Game::ReadBe32(bytes + at);
         // A table that does not lie inside the header is taken as absent.
         if (offset != 0 && offset <= size && n <= size - offset) {
             std::memcpy(into, bytes + offset, n);

@@ -8,6 +8,7 @@
 
 #include "game/UiNodes.h"
 
+#include "BigEndian.h"
 #include "DisplayWords.h"
 #include "game/AssetSet.h"
 #include "game/Heap.h"
@@ -59,17 +60,11 @@ struct DrawState {
 
 DrawState sUi;
 
-std::uint16_t Be16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-}
+using Game::ReadBe16;
+using Game::ReadBe32;
 
 std::int16_t BeS16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(Be16(p));
-}
-
-std::uint32_t Be32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<std::int16_t>(ReadBe16(p));
 }
 
 bool OnScreen(std::int32_t x, std::int32_t y) {
@@ -155,24 +150,24 @@ int32_t UiLayout_Prepare(const void* layout, uint32_t* outMask) {
     const std::uint8_t* p = LayoutBytes(layout);
     std::int32_t ok = 1;
     while (p != nullptr) {
-        const std::uint16_t code = Be16(p);
+        const std::uint16_t code = ReadBe16(p);
         const std::uint32_t size = CommandSize(code);
         if (code == kEnd || size == 0) {
             break;
         }
         if (code == kText) {
-            ok &= Message_LoadGroup(Be16(p + 32)) != 0 ? 1 : 0;
+            ok &= Message_LoadGroup(ReadBe16(p + 32)) != 0 ? 1 : 0;
             if (outMask != nullptr) {
-                *outMask |= FontIdOf(Be32(p + 16));
+                *outMask |= FontIdOf(ReadBe32(p + 16));
             }
         } else if (code == kImage) {
-            ok &=
-                (p[21] == 0 ? Image_LoadGroup(Be16(p + 16)) != 0 : Assets_GetTexture(Be16(p + 18)) != nullptr)
-                    ? 1
-                    : 0;
+            ok &= (p[21] == 0 ? Image_LoadGroup(ReadBe16(p + 16)) != 0
+                              : Assets_GetTexture(ReadBe16(p + 18)) != nullptr)
+                      ? 1
+                      : 0;
         } else if (code == kBox) {
             for (std::uint32_t i = 0; i < 4; ++i) {
-                ok &= Image_LoadGroup(Be16(p + 24 + 4 * i)) != 0 ? 1 : 0;
+                ok &= Image_LoadGroup(ReadBe16(p + 24 + 4 * i)) != 0 ? 1 : 0;
             }
         }
         p += size;
@@ -320,11 +315,11 @@ void UiNode_AddChild(UiNode* parent, UiNode* node) {
 namespace {
 
 UiNode* MakeNode(Arena* arena, const std::uint8_t* c) {
-    const std::uint16_t code = Be16(c);
+    const std::uint16_t code = ReadBe16(c);
     if (code == kRoot) {
         return UiNode_CreateRoot(arena, nullptr);
     }
-    const std::uint32_t name = Be32(c + 4);
+    const std::uint32_t name = ReadBe32(c + 4);
     const std::int16_t x = BeS16(c + 8), y = BeS16(c + 10), w = BeS16(c + 12), h = BeS16(c + 14);
     switch (code) {
     case kGroup:
@@ -332,17 +327,19 @@ UiNode* MakeNode(Arena* arena, const std::uint8_t* c) {
     case kBox: {
         UiImageRef frameImages[4];
         for (std::uint32_t i = 0; i < 4; ++i) {
-            frameImages[i] = {Be16(c + 24 + 4 * i), Be16(c + 26 + 4 * i)};
+            frameImages[i] = {ReadBe16(c + 24 + 4 * i), ReadBe16(c + 26 + 4 * i)};
         }
         return UiNode_CreateBox(arena, nullptr, name, x, y, w, h, BeS16(c + 16), BeS16(c + 18), BeS16(c + 20),
-                                BeS16(c + 22), frameImages, Be32(c + 40), Be32(c + 44), Be32(c + 48));
+                                BeS16(c + 22), frameImages, ReadBe32(c + 40), ReadBe32(c + 44),
+                                ReadBe32(c + 48));
     }
     case kImage:
-        return UiNode_CreateImage(arena, nullptr, name, x, y, w, h, Be16(c + 16), Be16(c + 18), c[20], c[21],
-                                  c[22], c[23]);
+        return UiNode_CreateImage(arena, nullptr, name, x, y, w, h, ReadBe16(c + 16), ReadBe16(c + 18), c[20],
+                                  c[21], c[22], c[23]);
     default:
-        return UiNode_CreateText(arena, nullptr, name, x, y, w, h, FontIdOf(Be32(c + 16)), Be32(c + 20),
-                                 Be32(c + 24), c[28], c[29], Be16(c + 32), Be16(c + 34));
+        return UiNode_CreateText(arena, nullptr, name, x, y, w, h, FontIdOf(ReadBe32(c + 16)),
+                                 ReadBe32(c + 20), ReadBe32(c + 24), c[28], c[29], ReadBe16(c + 32),
+                                 ReadBe16(c + 34));
     }
 }
 
@@ -356,7 +353,7 @@ UiNode* UiNode_BuildTree(Arena* arena, const void* layout) {
     UiNode* result = nullptr;
     const std::uint8_t* c = LayoutBytes(layout);
     while (c != nullptr) {
-        const std::uint16_t code = Be16(c);
+        const std::uint16_t code = ReadBe16(c);
         const std::uint32_t size = CommandSize(code);
         if (code == kEnd || size == 0) {
             break;
