@@ -12,6 +12,7 @@
 #include "game/Cartlink.h"
 #include "game/Fragments.h"
 #include "game/GraphicsServices.h"
+#include "game/Text.h"
 #include "game/Heap.h"
 #include "game/Language.h"
 #include "game/MgSession.h"

@@ -1,8 +1,7 @@
-// The game's text character set, font archive, model loader, geometry interpreter, the colour shift
-// of built models and the species display data are not part of this build yet. Until their code
-// replaces this file no font or species name is found and no geometry list builds a model, so
-// callers go on without fonts, scene slots and model banks stay without models, and the boot loads
-// nothing of them and starts no loader thread. A module that is written takes its functions out of
+// The game's model loader, geometry interpreter, the colour shift of built models and the species
+// display data are not part of this build yet. Until their code replaces this file no species name
+// is found and no geometry list builds a model, so scene slots and model banks stay without models,
+// and the boot starts no loader thread. A module that is written takes its functions out of
 // this file.
 
 #include "game/GraphicsServices.h"
@@ -10,25 +9,12 @@
 
 extern "C" {
 
-// Text and the model loader.
-void* Text_LoadCharset(void) {
-    return nullptr;
-}
-
+// The model loader.
 void ModelLoader_StartThread(void) {}
 
 void Model_InitSystem(void) {}
 
 ModelLoader* ModelLoader_Create(int32_t /*flags*/) {
-    return nullptr;
-}
-
-// Fonts.
-AssetArchive* FontArchive_Open(void) {
-    return nullptr;
-}
-
-void* FontArchive_LoadFont(AssetArchive*, int32_t) {
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "game/Cartlink.h"
 #include "game/Fragments.h"
 #include "game/GraphicsServices.h"
+#include "game/Text.h"
 #include "game/Heap.h"
 #include "game/RecordStreams.h"
 #include "game/Scheduler.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 /* What the engine core and the asset set call of the game's graphics that is built apart: the
- * character set, the font archive, the model loader, the geometry interpreter, the colour shift of
- * built models and the monsters' model data. */
+ * model loader, the geometry interpreter, the colour shift of built models and the monsters' model
+ * data. */
 
 #include "game/AssetArchive.h"
 #include "game/Pools.h"
@@ -15,10 +15,6 @@ extern "C" {
 
 typedef struct SceneNode SceneNode;
 
-/* The character-set header of the game's text, loaded once at boot; null when it cannot be. Its
- * first byte is the single-byte flag: non-zero when every byte is one character (the fonts' width
- * tables then have 176 entries, else 256). */
-void* Text_LoadCharset(void);
 /* Starts the model loader's thread (id 7, priority 10) with its request queue. */
 void ModelLoader_StartThread(void);
 
@@ -27,11 +23,6 @@ void Model_InitSystem(void);
 /* A model loader with the buffers the flag bits ask for; null when it cannot be made. */
 typedef struct ModelLoader ModelLoader;
 ModelLoader* ModelLoader_Create(int32_t flags);
-
-/* The archive of the game's text fonts, entries loaded on demand. */
-AssetArchive* FontArchive_Open(void);
-/* The font of that id, or null. */
-void* FontArchive_LoadFont(AssetArchive* archive, int32_t fontId);
 
 /* The root of the scene tree the geometry command list at the console address builds in the arena;
  * null when it builds nothing. */

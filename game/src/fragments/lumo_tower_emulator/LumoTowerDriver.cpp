@@ -18,6 +18,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 #include "game/Game.h"
 #include "game/GraphicsServices.h"
+#include "game/Text.h"
 #include "game/Language.h"
 #include "game/Pads.h"
 #include "game/Scheduler.h"
