@@ -205,6 +205,31 @@ std::string CountdownText(double remaining);
 // "Screen 4:3  ·  <resolution>  ·  Smooth motion off".
 std::string HomeSummaryLine(int aspect, const ResolutionSettings& resolution, bool interpolate);
 
+// ---- Files & help page helpers ------------------------------------------------------------------------
+
+// One status line of the setup section: its dot's colour and its text.
+struct SetupStatusLine {
+    std::uint32_t colour;
+    std::string text;
+};
+inline constexpr std::uint32_t kNoticeColour = 0xE0A030;
+// The ROM line, the first three errors and notices, then how many more, or the ready line.
+std::vector<SetupStatusLine> SetupStatusLines(const LauncherSettings& settings, const std::string& romCheck,
+                                              const std::vector<std::string>& errors,
+                                              const std::vector<std::string>& notices);
+// "just now" under a minute (or in the future), else minutes, hours or days ago.
+std::string SaveAgeText(long long seconds);
+// The save's file name, then "  ·  not created yet" or its size in KB and age.
+std::string SaveFileLine(const std::string& savePath);
+// What the save's ".backups" folder holds.
+std::string SaveCopiesLine(const std::string& savePath);
+// "file://" and the absolute path, bytes other than letters, digits and "/:-._~" as %XX.
+std::string FolderUrl(const std::string& path);
+// Shows a folder (made when missing) in the system's file browser, else tells where it is.
+void OpenFolder(const std::string& path);
+// "<version> (<system>/<processor>, <compiler> <version>)" of this build.
+std::string BuildText();
+
 // ---- The save editor as the launcher drives it -------------------------------------------------------
 
 // The program's one editor (SaveEditor::Global), or what a test puts in its place.
@@ -307,6 +332,8 @@ class LauncherWindow : public Kit::GuiWindow {
     void LanguagePage();
     void EditorPanel(float x, float top, float width, float height);
     void FilesHelpPage(float top, float width, float height);
+    void RunSetupCheck();
+    void SectionHeader(const char* label, float x, float y, float width);
     void ProgressPage(float top, float width);
     void CheatsPage(float top, float width);
     void ControlsPage(float top, float width);
@@ -358,7 +385,11 @@ class LauncherWindow : public Kit::GuiWindow {
     bool mProgressLoaded = false;
     // The Files & help page's setup check has run, and what it found; discarded to run it again.
     bool mSetupChecked = false;
-    std::string mSetupCheckText;
+    std::vector<std::string> mSetupErrors;
+    std::vector<std::string> mSetupNotices;
+    std::string mRomCheckText;
+    // The page's one notice line, the result of its last action.
+    std::string mFilesNotice;
     // The language prompt: -1 undecided, 0 none, 1 the question, 2 the closing note; its kind and
     // the language in use while it asked.
     int mLanguagePromptState = -1;

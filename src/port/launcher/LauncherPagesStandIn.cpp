@@ -12,10 +12,6 @@ namespace {
 constexpr float kPageHeight = 366.0f;
 }
 
-void LauncherWindow::FilesHelpPage(float top, float width, float height) {
-    DrawLaterPage("Files & help", 16.0f, top, width, height);
-}
-
 void LauncherWindow::ProgressPage(float top, float width) {
     DrawLaterPage("Progress", 16.0f, top, width, kPageHeight);
 }

@@ -197,12 +197,13 @@ TEST_F(HandheldLauncher, ACaptureBlocksBackTheBackButtonAndTheToolRow) {
 TEST_F(HandheldLauncher, FilesAndHelpTogglesItsPageAndTheSwitchOpensItOnce) {
     Harness.Frame();
     Launcher->mSetupChecked = true;
-    Launcher->mSetupCheckText = "old findings";
+    Launcher->mRomCheckText = "old findings";
+    Launcher->mFilesNotice = "an old notice";
     Click(870.0f, 23.0f);
     EXPECT_EQ(Page(), 3);
     EXPECT_TRUE(Launcher->mFilesHelpOpen);
-    EXPECT_FALSE(Launcher->mSetupChecked);
-    EXPECT_EQ(Launcher->mSetupCheckText, "") << "the page checks again";
+    EXPECT_EQ(Launcher->mRomCheckText, "No ROM loaded") << "the page checks again";
+    EXPECT_EQ(Launcher->mFilesNotice, "");
     Click(870.0f, 23.0f);
     EXPECT_EQ(Page(), 0) << "the second click";
     EXPECT_FALSE(Launcher->mFilesHelpOpen);
