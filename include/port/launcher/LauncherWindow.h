@@ -230,6 +230,26 @@ void OpenFolder(const std::string& path);
 // "<version> (<system>/<processor>, <compiler> <version>)" of this build.
 std::string BuildText();
 
+// ---- Cartlink card helpers ----------------------------------------------------------------------------
+
+// What a card shows of its ROM and save, read again at every draw.
+struct CartlinkCardInfo {
+    std::string edition;
+    std::string title;
+    std::string trainer;
+    std::string trainerId;
+    // The header's region letter (second generation only, else 0) and destination byte.
+    char region = 0;
+    int destination = 0;
+    // The ROM's first 336 bytes could be read.
+    bool headerRead = false;
+};
+CartlinkCardInfo InspectCartlinkCard(const std::string& romPath, const std::string& savePath);
+// A handheld save's trainer name as UTF-8: at most 11 bytes, ending at 0x00 or 0x50.
+std::string DecodeLumoName(const std::vector<std::uint8_t>& save, std::size_t offset);
+// The save's file name, beyond 18 characters its first 15 and "...".
+std::string CardSaveName(const std::string& savePath);
+
 // ---- The save editor as the launcher drives it -------------------------------------------------------
 
 // The program's one editor (SaveEditor::Global), or what a test puts in its place.
@@ -240,6 +260,8 @@ class EditorLink {
     virtual void DrawIn(const SaveEditorHost& host, ImVec2 topLeft, ImVec2 bottomRight) = 0;
     // A back press: true when the editor was open.
     virtual bool Back() = 0;
+    // Opens the editor on the chosen slot's handheld save.
+    virtual bool OpenLumoSave(const std::vector<LumoEditorSlot>& slots, int chosen, std::string& error) = 0;
 };
 EditorLink& Editor();
 // Tests only: the editor the launcher drives (null: the program's own).
@@ -341,6 +363,8 @@ class LauncherWindow : public Kit::GuiWindow {
     void GraphicsPage(float top, float width);
     void SoundPage(float top, float width);
     void CartlinkCard(int slot, float x, float y, float width);
+    // The cartridge drawing with the edition's picture, its top-left corner at (x, y), 128 wide.
+    void DrawCartridgePicture(const std::string& rom, const std::string& edition, float fade, float x, float y);
     void BottomBar(float width);
 
     // Set by the run loop.

@@ -1,6 +1,7 @@
-// The launcher's pages and the Cartlink cards are not built yet: each says so in its place. Their
-// code replaces the lines here, page by page; DrawLaterPage and DrawLaterPageCard go with the last
-// of their callers. The cheats and enhancements pages come with the enhancements' own build.
+// The launcher's pages not built yet, and the Cartlink card's cartridge picture: each says so in its
+// place or leaves it empty. Their code replaces the lines here, page by page; DrawLaterPage and
+// DrawLaterPageCard go with the last of their callers. The cheats and enhancements pages come with
+// the enhancements' own build.
 
 #include "port/launcher/LauncherWindow.h"
 
@@ -36,9 +37,8 @@ void LauncherWindow::SoundPage(float top, float width) {
     DrawLaterPage("Sound", 16.0f, top, width, kPageHeight);
 }
 
-void LauncherWindow::CartlinkCard(int slot, float x, float y, float width) {
-    const std::string title = "Player " + std::to_string(slot + 1) + " Cartlink";
-    DrawLaterPage(title.c_str(), x, y, width, kPageHeight);
-}
+// The cartridge picture is not built yet: the card shows its place empty.
+void LauncherWindow::DrawCartridgePicture(const std::string& /*rom*/, const std::string& /*edition*/,
+                                          float /*fade*/, float /*x*/, float /*y*/) {}
 
 } // namespace Port::Launcher

@@ -38,6 +38,12 @@ class FakeEditor final : public L::EditorLink {
             ++activations;
         }
     }
+    bool OpenLumoSave(const std::vector<Port::LumoEditorSlot>& slots, int chosen, std::string& error) override {
+        opened = slots;
+        openedSlot = chosen;
+        error = "no such save";
+        return false;
+    }
     bool Back() override {
         if (!open) {
             return false;
@@ -56,6 +62,8 @@ class FakeEditor final : public L::EditorLink {
     bool dialog = false;
     int backs = 0;
     int activations = 0;
+    std::vector<Port::LumoEditorSlot> opened;
+    int openedSlot = -1;
     std::vector<Port::SaveEditorHost> hosts;
     std::vector<std::pair<ImVec2, ImVec2>> rects;
 };
