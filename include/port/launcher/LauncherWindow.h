@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,6 +246,20 @@ struct CartlinkCardInfo {
     bool headerRead = false;
 };
 CartlinkCardInfo InspectCartlinkCard(const std::string& romPath, const std::string& savePath);
+// The cartridge pictures of the last eight ROM files, by exact path, decoded again when the file's
+// size or modification time changes (a new entry rolls whether it shows in shiny colours).
+struct LumoCoverPicture;
+const LumoCoverPicture& CachedCartridgePicture(const std::string& romPath);
+// Tests only: what decodes a picture (null: the cartridge's own decoder), and the cache, the shiny
+// switch and the generator forgotten.
+using PictureDecoder = bool (*)(std::span<const std::uint8_t> rom, LumoCoverPicture& picture, bool shiny);
+void SetPictureDecoderForTests(PictureDecoder decoder);
+void ResetCartridgePicturesForTests();
+// Screen pixels per picture pixel: the picture fitted to 102 x 82 units, whole from 2 on.
+float PictureMagnification(int width, int height, float screenFactor);
+// The animation's tick to show at a GUI time: -1 for the still picture, which shows for 120 ticks
+// before each run of the animation.
+int PictureAnimationTick(double seconds, int totalTicks);
 // A handheld save's trainer name as UTF-8: at most 11 bytes, ending at 0x00 or 0x50.
 std::string DecodeLumoName(const std::vector<std::uint8_t>& save, std::size_t offset);
 // The save's file name, beyond 18 characters its first 15 and "...".

@@ -1,7 +1,6 @@
-// The launcher's pages not built yet, and the Cartlink card's cartridge picture: each says so in its
-// place or leaves it empty. Their code replaces the lines here, page by page; DrawLaterPage and
-// DrawLaterPageCard go with the last of their callers. The cheats and enhancements pages come with
-// the enhancements' own build.
+// The launcher's pages not built yet: each says so in its place. Their code replaces the lines here,
+// page by page; DrawLaterPage and DrawLaterPageCard go with the last of their callers. The cheats and
+// enhancements pages come with the enhancements' own build.
 
 #include "port/launcher/LauncherWindow.h"
 
@@ -36,9 +35,5 @@ void LauncherWindow::GraphicsPage(float top, float width) {
 void LauncherWindow::SoundPage(float top, float width) {
     DrawLaterPage("Sound", 16.0f, top, width, kPageHeight);
 }
-
-// The cartridge picture is not built yet: the card shows its place empty.
-void LauncherWindow::DrawCartridgePicture(const std::string& /*rom*/, const std::string& /*edition*/,
-                                          float /*fade*/, float /*x*/, float /*y*/) {}
 
 } // namespace Port::Launcher

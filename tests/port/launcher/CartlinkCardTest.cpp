@@ -4,6 +4,7 @@
 
 #include "LauncherHarness.h"
 
+#include "port/launcher/LumoCartridge.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -186,5 +187,89 @@ TEST_F(CartlinkCards, OnWithoutARomAsksForOneAndEditSaveHandsFourSlotsToTheEdito
     EXPECT_EQ(Settings.carts[0].rom, "");
     EXPECT_EQ(Settings.carts[0].save, "");
 }
+
+
+// ---- The cartridge picture ----------------------------------------------------------------------------
+
+namespace picture {
+
+int sDecodes = 0;
+std::vector<bool> sShiny;
+
+// A 2 x 1 picture, whatever the bytes.
+bool FakeDecode(std::span<const std::uint8_t> rom, L::LumoCoverPicture& picture, bool shiny) {
+    ++sDecodes;
+    sShiny.push_back(shiny);
+    picture.width = 2;
+    picture.height = 1;
+    picture.pixels = {1, static_cast<std::uint8_t>(rom.size() & 3)};
+    return true;
+}
+
+class CartridgePictures : public ::testing::Test {
+  protected:
+    CartridgePictures() {
+        L::SetPictureDecoderForTests(FakeDecode);
+        L::ResetCartridgePicturesForTests();
+        sDecodes = 0;
+        sShiny.clear();
+    }
+    ~CartridgePictures() override {
+        L::SetPictureDecoderForTests(nullptr);
+        L::ResetCartridgePicturesForTests();
+    }
+    KorvaneTest::TempDir dir;
+};
+
+TEST_F(CartridgePictures, EightAreKeptByPathSizeAndTimeAndATouchedFileKeepsItsColours) {
+    KorvaneTest::ScopedEnv shiny("PORT_LAUNCHER_SHINY", "1");
+    std::vector<std::string> roms;
+    for (int i = 0; i < 9; ++i) {
+        roms.push_back(dir.Write("rom" + std::to_string(i) + ".lumo", std::string(10 + i, 'r')).native());
+    }
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(L::CachedCartridgePicture(roms[i]).width, 2);
+    }
+    L::CachedCartridgePicture(roms[3]);
+    EXPECT_EQ(sDecodes, 8) << "a hit decodes nothing";
+    EXPECT_TRUE(L::CachedCartridgePicture(roms[3]).shiny) << "PORT_LAUNCHER_SHINY=1: every new picture";
+
+    dir.Write("rom3.lumo", std::string(40, 'r'));
+    EXPECT_EQ(L::CachedCartridgePicture(roms[3]).pixels[1], 40 & 3);
+    EXPECT_EQ(sDecodes, 9) << "a changed file decodes again";
+
+    L::CachedCartridgePicture(roms[8]);
+    L::CachedCartridgePicture(roms[0]);
+    EXPECT_EQ(sDecodes, 11) << "the ninth evicted the oldest, which decodes again";
+
+    const std::string empty = dir.Write("empty.lumo", "").native();
+    EXPECT_EQ(L::CachedCartridgePicture(empty).width, 0);
+    EXPECT_EQ(L::CachedCartridgePicture("/no/such.lumo").width, 0);
+    EXPECT_EQ(sDecodes, 11) << "nothing to read is never decoded";
+}
+
+TEST_F(CartridgePictures, ShinyZeroIsAsUnsetAndTheArithmeticFitsTheLabel) {
+    KorvaneTest::ScopedEnv shiny("PORT_LAUNCHER_SHINY", "0");
+    int rare = 0;
+    for (int i = 0; i < 20; ++i) {
+        rare += L::CachedCartridgePicture(dir.Write("r" + std::to_string(i), "x").native()).shiny ? 1 : 0;
+    }
+    EXPECT_LT(rare, 20) << "one in 8192, not always";
+
+    EXPECT_NEAR(L::PictureMagnification(56, 56, 1.0f), 82.0f / 56.0f, 1e-5);
+    EXPECT_FLOAT_EQ(L::PictureMagnification(56, 56, 2.0f), 2.0f) << "2.92 drawn as 2";
+    EXPECT_FLOAT_EQ(L::PictureMagnification(51, 20, 1.0f), 2.0f) << "width-bound";
+
+    const struct {
+        double seconds;
+        int tick;
+    } ticks[] = {{0.0, -1}, {119.0 / 60.0, -1}, {2.0, 0}, {149.0 / 60.0, 29}, {2.5, -1}, {2.5 + 2.0, 0}};
+    for (const auto& t : ticks) {
+        EXPECT_EQ(L::PictureAnimationTick(t.seconds, 30), t.tick) << t.seconds;
+    }
+    EXPECT_EQ(L::PictureAnimationTick(1000.0, 0), -1) << "no animation";
+}
+
+} // namespace picture
 
 } // namespace
