@@ -11,6 +11,7 @@
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/StartChecks.h"
 #include "port/RomCheck.h"
+#include "support/LumoRomBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -105,6 +106,43 @@ void BM_LauncherFrame(benchmark::State& state) {
     window->GetGui()->RemoveGuiWindow(launcher->GetName());
 }
 BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same frame with all four Cartlink cards filled: each reads its ROM's header and its save's
+// first 32 KiB every frame, and draws its cached picture.
+void BM_LauncherFrameFourCards(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-cards")) {
+        return;
+    }
+    const fs::path home = BenchFolder("korvane-launcher-cards");
+    const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
+    L::LauncherSettings settings;
+    const std::vector<std::uint8_t> rom =
+        KorvaneTest::MakeLumoRom({.size = 1u << 20, .title = "ZANTREL MORVIC", .ramSizeCode = 3});
+    for (int i = 0; i < 4; ++i) {
+        const fs::path path = home / ("p" + std::to_string(i + 1) + ".lumo");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+        std::ofstream(home / ("p" + std::to_string(i + 1) + ".sav"), std::ios::binary) << std::string(0x8000, '\0');
+        settings.carts[static_cast<std::size_t>(i)] = {true, path.native(), ""};
+    }
+    bool start = false;
+    bool quit = false;
+    bool restart = false;
+    L::BuildFontSet();
+    auto launcher = std::make_shared<L::LauncherWindow>(&settings, &start, &quit, &restart, nullptr, window);
+    launcher->Init(nlohmann::json::object());
+    launcher->Show();
+    window->GetGui()->AddGuiWindow(launcher);
+    Orro::DisplayCommand endOfList[1] = {{0xDF000000ull, 0}};
+    const Orro::MatrixOverrideMap none;
+    for (auto _ : state) {
+        window->HandleEvents();
+        window->DrawFrame(endOfList, none);
+    }
+    window->GetGui()->RemoveGuiWindow(launcher->GetName());
+    fs::remove_all(home);
+}
+BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // From the program's start to its end right after the launcher's first frame was presented (a
 // script quits in frame 0): an upper bound of the time to the first picture, with a warm disk.
