@@ -80,13 +80,9 @@ void BM_BuildFontSet(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// One launcher frame with the bottom bar: the GUI alone, with the launcher window covering it.
-void BM_LauncherFrame(benchmark::State& state) {
-    if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
-        return;
-    }
+// Launcher frames over the settings given: the GUI alone, with the launcher window covering it.
+void DrawLauncherFrames(benchmark::State& state, L::LauncherSettings& settings) {
     const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
-    L::LauncherSettings settings;
     bool start = false;
     bool quit = false;
     bool restart = false;
@@ -105,6 +101,15 @@ void BM_LauncherFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     window->GetGui()->RemoveGuiWindow(launcher->GetName());
 }
+
+// One launcher frame with the bottom bar and four empty cards.
+void BM_LauncherFrame(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
+        return;
+    }
+    L::LauncherSettings settings;
+    DrawLauncherFrames(state, settings);
+}
 BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The same frame with all four Cartlink cards filled: each reads its ROM's header and its save's
@@ -114,7 +119,6 @@ void BM_LauncherFrameFourCards(benchmark::State& state) {
         return;
     }
     const fs::path home = BenchFolder("korvane-launcher-cards");
-    const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
     L::LauncherSettings settings;
     const std::vector<std::uint8_t> rom =
         KorvaneTest::MakeLumoRom({.size = 1u << 20, .title = "ZANTREL MORVIC", .ramSizeCode = 3});
@@ -125,21 +129,7 @@ void BM_LauncherFrameFourCards(benchmark::State& state) {
         std::ofstream(home / ("p" + std::to_string(i + 1) + ".sav"), std::ios::binary) << std::string(0x8000, '\0');
         settings.carts[static_cast<std::size_t>(i)] = {true, path.native(), ""};
     }
-    bool start = false;
-    bool quit = false;
-    bool restart = false;
-    L::BuildFontSet();
-    auto launcher = std::make_shared<L::LauncherWindow>(&settings, &start, &quit, &restart, nullptr, window);
-    launcher->Init(nlohmann::json::object());
-    launcher->Show();
-    window->GetGui()->AddGuiWindow(launcher);
-    Orro::DisplayCommand endOfList[1] = {{0xDF000000ull, 0}};
-    const Orro::MatrixOverrideMap none;
-    for (auto _ : state) {
-        window->HandleEvents();
-        window->DrawFrame(endOfList, none);
-    }
-    window->GetGui()->RemoveGuiWindow(launcher->GetName());
+    DrawLauncherFrames(state, settings);
     fs::remove_all(home);
 }
 BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
