@@ -11,6 +11,7 @@
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/StartChecks.h"
 #include "port/RomCheck.h"
+#include "support/LumoRomBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -79,13 +80,9 @@ void BM_BuildFontSet(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// One launcher frame with the bottom bar: the GUI alone, with the launcher window covering it.
-void BM_LauncherFrame(benchmark::State& state) {
-    if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
-        return;
-    }
+// Launcher frames over the settings given: the GUI alone, with the launcher window covering it.
+void DrawLauncherFrames(benchmark::State& state, L::LauncherSettings& settings) {
     const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
-    L::LauncherSettings settings;
     bool start = false;
     bool quit = false;
     bool restart = false;
@@ -104,7 +101,38 @@ void BM_LauncherFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     window->GetGui()->RemoveGuiWindow(launcher->GetName());
 }
+
+// One launcher frame with the bottom bar and four empty cards.
+void BM_LauncherFrame(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
+        return;
+    }
+    L::LauncherSettings settings;
+    DrawLauncherFrames(state, settings);
+}
 BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same frame with all four Cartlink cards filled: each reads its ROM's header and its save's
+// first 32 KiB every frame, and draws its cached picture.
+void BM_LauncherFrameFourCards(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-cards")) {
+        return;
+    }
+    const fs::path home = BenchFolder("korvane-launcher-cards");
+    L::LauncherSettings settings;
+    const std::vector<std::uint8_t> rom =
+        KorvaneTest::MakeLumoRom({.size = 1u << 20, .title = "ZANTREL MORVIC", .ramSizeCode = 3});
+    for (int i = 0; i < 4; ++i) {
+        const fs::path path = home / ("p" + std::to_string(i + 1) + ".lumo");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+        std::ofstream(home / ("p" + std::to_string(i + 1) + ".sav"), std::ios::binary) << std::string(0x8000, '\0');
+        settings.carts[static_cast<std::size_t>(i)] = {true, path.native(), ""};
+    }
+    DrawLauncherFrames(state, settings);
+    fs::remove_all(home);
+}
+BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // From the program's start to its end right after the launcher's first frame was presented (a
 // script quits in frame 0): an upper bound of the time to the first picture, with a warm disk.

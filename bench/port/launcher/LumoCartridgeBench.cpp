@@ -1,4 +1,5 @@
 #include "port/launcher/CartlinkSetup.h"
+#include "port/launcher/LauncherWindow.h"
 #include "port/launcher/LumoCartridge.h"
 
 #include "support/LumoCoverRomBuilder.h"
@@ -109,5 +110,29 @@ void BM_CheckCartlinkSetupFour8MiBRoms(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_CheckCartlinkSetupFour8MiBRoms)->Unit(benchmark::kMillisecond);
+
+// A Cartlink card's picture lookup once its ROM is cached: two file-status reads and a search of at
+// most eight entries.
+void BM_CachedCartridgePictureHit(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    const std::vector<std::uint8_t> rom = T::MakeLumoRom({.size = 1u << 20, .title = "ZANTREL MORVIC"});
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i) {
+        paths.push_back(folder + "/c" + std::to_string(i) + ".lumo");
+        std::ofstream(paths.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+        L::CachedCartridgePicture(paths.back());
+    }
+    // The last one, behind seven others in the search.
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&L::CachedCartridgePicture(paths.back()));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CachedCartridgePictureHit)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +206,65 @@ std::string CountdownText(double remaining);
 // "Screen 4:3  ·  <resolution>  ·  Smooth motion off".
 std::string HomeSummaryLine(int aspect, const ResolutionSettings& resolution, bool interpolate);
 
+// ---- Files & help page helpers ------------------------------------------------------------------------
+
+// One status line of the setup section: its dot's colour and its text.
+struct SetupStatusLine {
+    std::uint32_t colour;
+    std::string text;
+};
+inline constexpr std::uint32_t kNoticeColour = 0xE0A030;
+// The ROM line, the first three errors and notices, then how many more, or the ready line.
+std::vector<SetupStatusLine> SetupStatusLines(const LauncherSettings& settings, const std::string& romCheck,
+                                              const std::vector<std::string>& errors,
+                                              const std::vector<std::string>& notices);
+// "just now" under a minute (or in the future), else minutes, hours or days ago.
+std::string SaveAgeText(long long seconds);
+// The save's file name, then "  ·  not created yet" or its size in KB and age.
+std::string SaveFileLine(const std::string& savePath);
+// What the save's ".backups" folder holds.
+std::string SaveCopiesLine(const std::string& savePath);
+// "file://" and the absolute path, bytes other than letters, digits and "/:-._~" as %XX.
+std::string FolderUrl(const std::string& path);
+// Shows a folder (made when missing) in the system's file browser, else tells where it is.
+void OpenFolder(const std::string& path);
+// "<version> (<system>/<processor>, <compiler> <version>)" of this build.
+std::string BuildText();
+
+// ---- Cartlink card helpers ----------------------------------------------------------------------------
+
+// What a card shows of its ROM and save, read again at every draw.
+struct CartlinkCardInfo {
+    std::string edition;
+    std::string title;
+    std::string trainer;
+    std::string trainerId;
+    // The header's region letter (second generation only, else 0) and destination byte.
+    char region = 0;
+    int destination = 0;
+    // The ROM's first 336 bytes could be read.
+    bool headerRead = false;
+};
+CartlinkCardInfo InspectCartlinkCard(const std::string& romPath, const std::string& savePath);
+// The cartridge pictures of the last eight ROM files, by exact path, decoded again when the file's
+// size or modification time changes (a new entry rolls whether it shows in shiny colours).
+struct LumoCoverPicture;
+const LumoCoverPicture& CachedCartridgePicture(const std::string& romPath);
+// Tests only: what decodes a picture (null: the cartridge's own decoder), and the cache, the shiny
+// switch and the generator forgotten.
+using PictureDecoder = bool (*)(std::span<const std::uint8_t> rom, LumoCoverPicture& picture, bool shiny);
+void SetPictureDecoderForTests(PictureDecoder decoder);
+void ResetCartridgePicturesForTests();
+// Screen pixels per picture pixel: the picture fitted to 102 x 82 units, whole from 2 on.
+float PictureMagnification(int width, int height, float screenFactor);
+// The animation's tick to show at a GUI time: -1 for the still picture, which shows for 120 ticks
+// before each run of the animation.
+int PictureAnimationTick(double seconds, int totalTicks);
+// A handheld save's trainer name as UTF-8: at most 11 bytes, ending at 0x00 or 0x50.
+std::string DecodeLumoName(const std::vector<std::uint8_t>& save, std::size_t offset);
+// The save's file name, beyond 18 characters its first 15 and "...".
+std::string CardSaveName(const std::string& savePath);
+
 // ---- The save editor as the launcher drives it -------------------------------------------------------
 
 // The program's one editor (SaveEditor::Global), or what a test puts in its place.
@@ -215,6 +275,8 @@ class EditorLink {
     virtual void DrawIn(const SaveEditorHost& host, ImVec2 topLeft, ImVec2 bottomRight) = 0;
     // A back press: true when the editor was open.
     virtual bool Back() = 0;
+    // Opens the editor on the chosen slot's handheld save.
+    virtual bool OpenLumoSave(const std::vector<LumoEditorSlot>& slots, int chosen, std::string& error) = 0;
 };
 EditorLink& Editor();
 // Tests only: the editor the launcher drives (null: the program's own).
@@ -307,6 +369,8 @@ class LauncherWindow : public Kit::GuiWindow {
     void LanguagePage();
     void EditorPanel(float x, float top, float width, float height);
     void FilesHelpPage(float top, float width, float height);
+    void RunSetupCheck();
+    void SectionHeader(const char* label, float x, float y, float width);
     void ProgressPage(float top, float width);
     void CheatsPage(float top, float width);
     void ControlsPage(float top, float width);
@@ -314,6 +378,8 @@ class LauncherWindow : public Kit::GuiWindow {
     void GraphicsPage(float top, float width);
     void SoundPage(float top, float width);
     void CartlinkCard(int slot, float x, float y, float width);
+    // The cartridge drawing with the edition's picture, its top-left corner at (x, y), 128 wide.
+    void DrawCartridgePicture(const std::string& rom, const std::string& edition, float fade, float x, float y);
     void BottomBar(float width);
 
     // Set by the run loop.
@@ -358,7 +424,11 @@ class LauncherWindow : public Kit::GuiWindow {
     bool mProgressLoaded = false;
     // The Files & help page's setup check has run, and what it found; discarded to run it again.
     bool mSetupChecked = false;
-    std::string mSetupCheckText;
+    std::vector<std::string> mSetupErrors;
+    std::vector<std::string> mSetupNotices;
+    std::string mRomCheckText;
+    // The page's one notice line, the result of its last action.
+    std::string mFilesNotice;
     // The language prompt: -1 undecided, 0 none, 1 the question, 2 the closing note; its kind and
     // the language in use while it asked.
     int mLanguagePromptState = -1;

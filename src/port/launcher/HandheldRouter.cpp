@@ -273,8 +273,9 @@ void LauncherWindow::ToolButtons() {
         mCheatsOpen = false;
         mProgressOpen = false;
         // The page checks the setup again when it opens.
-        mSetupCheckText.clear();
+        mRomCheckText.clear();
         mSetupChecked = false;
+        mFilesNotice.clear();
         if (handheld) {
             SwitchPage(mFilesHelpOpen ? 3 : 0);
         }

@@ -38,6 +38,12 @@ class FakeEditor final : public L::EditorLink {
             ++activations;
         }
     }
+    bool OpenLumoSave(const std::vector<Port::LumoEditorSlot>& slots, int chosen, std::string& error) override {
+        opened = slots;
+        openedSlot = chosen;
+        error = "no such save";
+        return false;
+    }
     bool Back() override {
         if (!open) {
             return false;
@@ -56,6 +62,8 @@ class FakeEditor final : public L::EditorLink {
     bool dialog = false;
     int backs = 0;
     int activations = 0;
+    std::vector<Port::LumoEditorSlot> opened;
+    int openedSlot = -1;
     std::vector<Port::SaveEditorHost> hosts;
     std::vector<std::pair<ImVec2, ImVec2>> rects;
 };
@@ -197,12 +205,13 @@ TEST_F(HandheldLauncher, ACaptureBlocksBackTheBackButtonAndTheToolRow) {
 TEST_F(HandheldLauncher, FilesAndHelpTogglesItsPageAndTheSwitchOpensItOnce) {
     Harness.Frame();
     Launcher->mSetupChecked = true;
-    Launcher->mSetupCheckText = "old findings";
+    Launcher->mRomCheckText = "old findings";
+    Launcher->mFilesNotice = "an old notice";
     Click(870.0f, 23.0f);
     EXPECT_EQ(Page(), 3);
     EXPECT_TRUE(Launcher->mFilesHelpOpen);
-    EXPECT_FALSE(Launcher->mSetupChecked);
-    EXPECT_EQ(Launcher->mSetupCheckText, "") << "the page checks again";
+    EXPECT_EQ(Launcher->mRomCheckText, "No ROM loaded") << "the page checks again";
+    EXPECT_EQ(Launcher->mFilesNotice, "");
     Click(870.0f, 23.0f);
     EXPECT_EQ(Page(), 0) << "the second click";
     EXPECT_FALSE(Launcher->mFilesHelpOpen);

@@ -445,6 +445,20 @@ TEST_F(HandheldLauncherGl, TheCountdownStartsTheGameUnlessADpadPressCancelsIt) {
     EXPECT_LT(frames, 200);
 }
 
+// The Files & help page opened by its test switch: the pad moves from "Check again" to "Export save"
+// and presses it; the copy lands in exports/.
+TEST_F(HandheldLauncherGl, ThePadExportsTheSaveFromFilesAndHelp) {
+    ScopedEnv locale("PORT_LOCALE", "en_US");
+    ScopedEnv tools("PORT_LAUNCHER_OPEN_TOOLS", "1");
+    mHome.Write("saves/korvane.flash", std::string(131072, '\0'));
+    std::vector<int> pages;
+    const std::vector<Press> presses = {{6, SDL_GAMEPAD_BUTTON_DPAD_DOWN}, {10, SDL_GAMEPAD_BUTTON_SOUTH}};
+    EXPECT_EQ(RunWithPad(presses, 16, {4, 15}, pages), "");
+    EXPECT_EQ(pages, (std::vector<int>{3, 3}));
+    ASSERT_TRUE(std::filesystem::is_directory(mHome / "exports"));
+    EXPECT_FALSE(std::filesystem::is_empty(mHome / "exports"));
+}
+
 // The program as a user starts it, with the screenshot switch to end it.
 TEST(LauncherProgram, KorvaneWithTheLauncherSwitchShowsItAndEndsWithZero) {
     KORVANE_REQUIRE_DISPLAY();

@@ -43,6 +43,7 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mDirty;
     using LauncherWindow::mEnhancementsOpen;
     using LauncherWindow::mFilesHelpOpen;
+    using LauncherWindow::mFilesNotice;
     using LauncherWindow::mLanguagePromptFrom;
     using LauncherWindow::mLanguagePromptKind;
     using LauncherWindow::mLanguagePromptState;
@@ -50,7 +51,9 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mPage;
     using LauncherWindow::mProgressLoaded;
     using LauncherWindow::mSetupChecked;
-    using LauncherWindow::mSetupCheckText;
+    using LauncherWindow::mSetupErrors;
+    using LauncherWindow::mSetupNotices;
+    using LauncherWindow::mRomCheckText;
     using LauncherWindow::mGraphicsOpen;
     using LauncherWindow::mLanguageRoms;
     using LauncherWindow::mNavActivate;
