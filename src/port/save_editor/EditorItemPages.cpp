@@ -59,7 +59,8 @@ void SaveEditor::Impl::ItemRows(const char* id, const json& list, int capacity, 
         const json& entry = rows[at];
         const json item = velodra_save::GetOr(entry, "item", 0);
         const json quantity = velodra_save::GetOr(entry, "quantity", 1);
-        ImGui::PushID(i);
+        // Text ids, so that a row can be named from outside ("rows::3::x").
+        ImGui::PushID(std::to_string(i).c_str());
         const int number = static_cast<int>(IntOrZero(item));
         PickerButton(
             "item", ItemName(number),
@@ -128,7 +129,7 @@ void SaveEditor::Impl::KeyItemRows(const json& list, const ListEditor& edit) {
     const float rowHeight = RowHeight();
     for (int i = 0; rows.is_array() && i < size; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        ImGui::PushID(i);
+        ImGui::PushID(std::to_string(i).c_str());
         const int number = static_cast<int>(IntOrZero(velodra_save::GetOr(rows[at], "item", 0)));
         PickerButton(
             "item", ItemName(number),

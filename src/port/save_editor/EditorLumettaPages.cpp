@@ -32,9 +32,11 @@ namespace {
 
 // ---- tables and helpers ----
 
-// The badges' own names are the cartridge's text, which the editor does not read: it numbers them.
-constexpr std::array<const char*, 8> kBadgeNames = {"No. 1", "No. 2", "No. 3", "No. 4",
-                                                    "No. 5", "No. 6", "No. 7", "No. 8"};
+// The badges' own names are the cartridge's text, which the editor does not read: it numbers them
+// in bit order of trainer "badges" (the first generation has the first eight).
+std::string BadgeName(int bit) {
+    return "No. " + std::to_string(bit + 1);
+}
 // Bits 0-7 are the second generation's own region, bits 8-15 the first generation's.
 constexpr std::array<const char*, 2> kGen2RegionNames = {"Home region", "First-generation region"};
 constexpr std::uint32_t kColourCheckHovered = 0x353D4A;
@@ -223,7 +225,7 @@ struct LumoPage {
         ImGui::Spacing();
         Heading(editor, "Badges");
         for (int bit = 0; bit < 8; ++bit) {
-            Badge(bit, bit == 0, std::string(kBadgeNames[static_cast<std::size_t>(bit)]) + " Badge");
+            Badge(bit, bit == 0, BadgeName(bit) + " Badge");
         }
         BadgeButtons(255);
     }
@@ -234,7 +236,7 @@ struct LumoPage {
             ImGui::PushID(group);
             Heading(editor, std::string(kGen2RegionNames[static_cast<std::size_t>(group)]) + " badges");
             for (int k = 0; k < 8; ++k) {
-                Badge(8 * group + k, k == 0, std::string(kBadgeNames[static_cast<std::size_t>(k)]) + " Badge");
+                Badge(8 * group + k, k == 0, BadgeName(8 * group + k) + " Badge");
             }
             ImGui::PopID();
         }
@@ -317,7 +319,7 @@ struct LumoPage {
         const float width = editor.mCtx->largeControls ? 250.0f : 215.0f;
         for (int s = 0; s < kMachineSlots; ++s) {
             const auto at = static_cast<std::size_t>(s);
-            ImGui::PushID(1000 + s);
+            ImGui::PushID(std::to_string(1000 + s).c_str());
             if (s > 0 && FitsOnLine(width * scale)) {
                 ImGui::SameLine();
             }
