@@ -17,6 +17,7 @@
 #include "EditorStyle.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace Port {
@@ -40,6 +41,40 @@ json ItemEntry(const json& item, const json& quantity) {
     return json{{"item", item}, {"quantity", quantity}};
 }
 
+// The square "x" of row `at`: true when it removed the row, after which the rows behind it, which
+// moved up, show from the next frame on.
+bool RemoveRowButton(SaveEditor::Impl& editor, const SaveEditor::Impl::ListEditor& edit, std::size_t at) {
+    const float side = editor.RowHeight();
+    if (!editor.Button("x", kColourButton, side, side)) {
+        return false;
+    }
+    edit([at](json& target) {
+        if (target.is_array() && at < target.size()) {
+            target.erase(at);
+        }
+    });
+    return true;
+}
+
+// The add button, disabled at capacity, that appends `entry`, and the count beside it.
+void AddRowAndCount(SaveEditor::Impl& editor, const char* label, int size, int capacity,
+                    const SaveEditor::Impl::ListEditor& edit, const std::function<json()>& entry) {
+    ImGui::BeginDisabled(size >= capacity);
+    if (editor.Button(label, kColourButton, 0.0f, 0.0f) && size < capacity) {
+        const json added = entry();
+        edit([&added](json& target) {
+            if (!target.is_array()) {
+                target = json::array();
+            }
+            target.push_back(added);
+        });
+    }
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    ColouredText(std::to_string(size) + " of " + std::to_string(capacity));
+}
+
 } // namespace
 
 // ---- item rows ----
@@ -53,7 +88,6 @@ void SaveEditor::Impl::ItemRows(const char* id, const json& list, int capacity, 
     if (size == 0) {
         ColouredText(emptyText);
     }
-    const int rowHeight = static_cast<int>(RowHeight());
     for (int i = 0; rows.is_array() && i < size; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const json& entry = rows[at];
@@ -84,36 +118,20 @@ void SaveEditor::Impl::ItemRows(const char* id, const json& list, int capacity, 
             });
         }
         ImGui::SameLine();
-        if (Button("x", kColourButton, static_cast<float>(rowHeight), static_cast<float>(rowHeight))) {
-            edit([at](json& target) {
-                if (target.is_array() && at < target.size()) {
-                    target.erase(at);
-                }
-            });
-            // The rows behind it moved up: they show from the next frame on.
-            ImGui::PopID();
+        const bool removed = RemoveRowButton(*this, edit, at);
+        ImGui::PopID();
+        if (removed) {
             break;
         }
-        ImGui::PopID();
     }
-    ImGui::BeginDisabled(size >= capacity);
-    if (Button("+ Add item", kColourButton, 0.0f, 0.0f) && size < capacity) {
+    AddRowAndCount(*this, "+ Add item", size, capacity, edit, [addItem, pocket] {
         int number = addItem;
         if (number == 0) {
             const EditorChoices options = pocket < 0 ? EditorChoices() : ItemOptions(pocket);
             number = options.empty() ? kDefaultItem : options.front().value;
         }
-        edit([number](json& target) {
-            if (!target.is_array()) {
-                target = json::array();
-            }
-            target.push_back(ItemEntry(number, 1));
-        });
-    }
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    ColouredText(std::to_string(size) + " of " + std::to_string(capacity));
+        return ItemEntry(number, 1);
+    });
     ImGui::PopID();
 }
 
@@ -126,7 +144,6 @@ void SaveEditor::Impl::KeyItemRows(const json& list, const ListEditor& edit) {
     if (size == 0) {
         ColouredText("No key items.");
     }
-    const float rowHeight = RowHeight();
     for (int i = 0; rows.is_array() && i < size; ++i) {
         const auto at = static_cast<std::size_t>(i);
         ImGui::PushID(std::to_string(i).c_str());
@@ -144,30 +161,14 @@ void SaveEditor::Impl::KeyItemRows(const json& list, const ListEditor& edit) {
             },
             200.0f);
         ImGui::SameLine();
-        if (Button("x", kColourButton, rowHeight, rowHeight)) {
-            edit([at](json& target) {
-                if (target.is_array() && at < target.size()) {
-                    target.erase(at);
-                }
-            });
-            ImGui::PopID();
+        const bool removed = RemoveRowButton(*this, edit, at);
+        ImGui::PopID();
+        if (removed) {
             break;
         }
-        ImGui::PopID();
     }
-    ImGui::BeginDisabled(size >= kKeyItemCapacity);
-    if (Button("+ Add key item", kColourButton, 0.0f, 0.0f) && size < kKeyItemCapacity) {
-        edit([](json& target) {
-            if (!target.is_array()) {
-                target = json::array();
-            }
-            target.push_back(ItemEntry(kDefaultKeyItem, 1));
-        });
-    }
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    ImGui::AlignTextToFramePadding();
-    ColouredText(std::to_string(size) + " of " + std::to_string(kKeyItemCapacity));
+    AddRowAndCount(*this, "+ Add key item", size, kKeyItemCapacity, edit,
+                   [] { return ItemEntry(kDefaultKeyItem, 1); });
     ImGui::PopID();
 }
 

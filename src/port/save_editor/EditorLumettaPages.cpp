@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -425,6 +426,42 @@ struct LumoPage {
 
 // ---- the pages ----
 
+namespace {
+
+// Header, tabs and the shown tab of either generation; `items` draws the items tab.
+void DrawLumoPage(LumoPage& page, const std::function<void()>& items) {
+    page.Header();
+    const SaveEditor::Impl::MonCtx ctx = page.Context();
+    const bool second = page.save.generation == 2;
+    switch (page.editor.mLumoTab) {
+    case 0:
+        page.TrainerRows();
+        if (second) {
+            page.Gen2Badges();
+        } else {
+            page.Gen1Badges();
+        }
+        break;
+    case 1:
+        page.Party(ctx, second ? "Up to 6 Zantrel; the party always keeps at least one. Stats are recalculated "
+                                 "for a Zantrel you change."
+                               : "Up to 6 Zantrel; the party always keeps at least one. Level and stats are "
+                                 "recalculated when saving.");
+        break;
+    case 2:
+        page.Boxes(ctx);
+        break;
+    case 3:
+        items();
+        break;
+    default:
+        page.Zantdex();
+        break;
+    }
+}
+
+} // namespace
+
 void SaveEditor::Impl::PageLumo(int index) {
     LumoSave& save = mLumo.at(static_cast<std::size_t>(index));
     SetCurrentGeneration(save.generation);
@@ -433,50 +470,18 @@ void SaveEditor::Impl::PageLumo(int index) {
         return;
     }
     LumoPage page{*this, index, save, LayoutOf(1)};
-    page.Header();
-    const MonCtx ctx = page.Context();
-    switch (mLumoTab) {
-    case 0:
-        page.TrainerRows();
-        page.Gen1Badges();
-        break;
-    case 1:
-        page.Party(ctx, "Up to 6 Zantrel; the party always keeps at least one. Level and stats are recalculated "
-                        "when saving.");
-        break;
-    case 2:
-        page.Boxes(ctx);
-        break;
-    case 3:
+    DrawLumoPage(page, [&page] {
         // The first generation has no pockets: every item may go anywhere.
         page.Items("Bag", "bag", "bag", 20, "The bag is empty.", -1);
         ImGui::Spacing();
         page.Items("PC items", "pc", "pc_items", 50, "No items stored in the PC.", -1);
-        break;
-    default:
-        page.Zantdex();
-        break;
-    }
+    });
 }
 
 void SaveEditor::Impl::PageLumo2(int index) {
     LumoSave& save = mLumo.at(static_cast<std::size_t>(index));
     LumoPage page{*this, index, save, LayoutOf(2)};
-    page.Header();
-    const MonCtx ctx = page.Context();
-    switch (mLumoTab) {
-    case 0:
-        page.TrainerRows();
-        page.Gen2Badges();
-        break;
-    case 1:
-        page.Party(ctx, "Up to 6 Zantrel; the party always keeps at least one. Stats are recalculated for a "
-                        "Zantrel you change.");
-        break;
-    case 2:
-        page.Boxes(ctx);
-        break;
-    case 3:
+    DrawLumoPage(page, [this, &page, index] {
         page.Items("Items pocket", "bag", "bag", 20, "The pocket is empty.", 0);
         ImGui::Spacing();
         page.Items("Ball pocket", "balls", "balls", 12, "No Zant Balls.", 1);
@@ -488,11 +493,7 @@ void SaveEditor::Impl::PageLumo2(int index) {
         page.Machines();
         ImGui::Spacing();
         page.Items("PC items", "pc", "pc_items", 50, "No items stored in the PC.", -1);
-        break;
-    default:
-        page.Zantdex();
-        break;
-    }
+    });
 }
 
 } // namespace Port
