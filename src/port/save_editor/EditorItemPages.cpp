@@ -109,8 +109,9 @@ void SaveEditor::Impl::ItemRows(const char* id, const json& list, int capacity, 
             },
             200.0f);
         ImGui::SameLine();
-        const auto [count, changed] = NumberField("q", IntOrZero(quantity), 1, 99, 1, 40.0f);
-        if (changed) {
+        const auto field = NumberField("q", IntOrZero(quantity), 1, 99, 1, 40.0f);
+        if (field.second) {
+            const std::int64_t count = field.first;
             edit([&](json& target) {
                 if (target.is_array() && at < target.size()) {
                     target[at] = ItemEntry(item, count);
@@ -252,8 +253,9 @@ void SaveEditor::Impl::PageItems() {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("  ID");
     ImGui::SameLine();
-    const auto [value, changed] = NumberField("oid", IntOrZero(MemberOf(record, "value")), 0, 65535, 1, 70.0f);
-    if (changed) {
+    const auto id = NumberField("oid", IntOrZero(MemberOf(record, "value")), 0, 65535, 1, 70.0f);
+    if (id.second) {
+        const std::int64_t value = id.first;
         ItemBoxEdit(box, [value](json& list) { list["value"] = value; });
     }
     ImGui::Spacing();
