@@ -7,7 +7,9 @@
 //    "gift_list_b", "gift_flags",
 //    "_banks": [{"bank", "tail", ["backup_tail"]} x 4]}
 // Each record value is its body's object with "_footer" ("valid", "pending" or {"raw": the six
-// footer bytes}) and, when the backup copy differs, "_backup" (the whole copy in hex). Encoding
+// footer bytes}) and, when the backup copy differs, "_backup" (the whole copy in hex). The places
+// of an item list are {"item", "quantity"}: list 0 numbers its items as the second-generation
+// handheld games do, list 1 as the first. Encoding
 // the document of an image gives back that image byte for byte.
 
 #include "port/save_codec/Error.h"

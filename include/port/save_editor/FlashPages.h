@@ -5,6 +5,8 @@
 // summary of a saved run, the team modes and the edits the pages make to whole records. Every read
 // takes a missing or unreadable value as 0 and never adds a member.
 
+#include "port/save_editor/EditorJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -13,13 +15,6 @@
 #include <string_view>
 
 namespace Port {
-
-// ---- reading ----
-
-// The member of an object, null when there is none or the value is no object; never adds one.
-const nlohmann::json& MemberOf(const nlohmann::json& value, const char* key);
-// The element of an array, null when there is none or the value is no array.
-const nlohmann::json& ElementOf(const nlohmann::json& list, std::size_t index);
 
 // ---- rounds of the progress record ----
 

@@ -284,6 +284,35 @@ struct SaveEditor::Impl {
     nlohmann::json BuildMonSpec() const;
     void UseStartingMoves(int species);
 
+    // ---- item, Lumetta save and boxes pages ----
+    // (EditorItemPages.cpp, EditorLumettaPages.cpp, EditorBoxesPage.cpp)
+
+    // The rows of one item list, its "+ Add item" and its count; every change goes through `edit`.
+    // `pocket` filters the picker (ItemOptions); `addItem`, when not 0, is what "+ Add item" adds.
+    void ItemRows(const char* id, const nlohmann::json& list, int capacity, const ListEditor& edit,
+                  const char* emptyText, int pocket, int addItem = 0);
+    void KeyItemRows(const nlohmann::json& list, const ListEditor& edit);
+    void PageItems();
+    // Record edits of item list `box` of mDoc: bit 0 of "flags" set while it holds entries; a list
+    // edit also names an unnamed list that holds entries "MORVIC". ClearItemBox empties it.
+    void ItemBoxEdit(int box, const std::function<void(nlohmann::json&)>& edit);
+    void ItemListEdit(int box, const ListEdit& edit);
+    void ClearItemBox(int box);
+
+    void PageLumo(int index);
+    void PageLumo2(int index);
+    // Applies an edit to the member `key` of save `index`'s working document, then UpdateDirty.
+    ListEditor LumoEdit(int index, const std::string& key);
+    ListEditor LumoBoxEdit(int index, int box);
+
+    void PageBoxes();
+    std::string LabBoxLabel(int box) const;
+    std::string LumoBoxLabel(int box) const;
+    // The arrows beside a card; true when the monster moved. Why an arrow is disabled for the
+    // monster's record goes to `notes`, when given.
+    bool MoveToLumo(int index, const nlohmann::json& record, std::vector<std::string>* notes = nullptr);
+    bool MoveToLab(int index, const nlohmann::json& record, std::vector<std::string>* notes = nullptr);
+
     // ---- pages ----
 
     // The page of mPage; draws nothing for a key without a page.

@@ -1,6 +1,6 @@
 // The bodies of the game's flash records, kind by kind. Sections:
 //   shared pieces (names, a null for an unused monster slot)
-//   entries of the lists (mail, rules, named teams, gifts, item slots)
+//   entries of the lists (mail, rules, named teams, gifts, item places)
 //   the records' own structures
 //   the record kinds
 #include "FlashDetail.h"
@@ -96,8 +96,9 @@ CodecPtr GiftEntryB() {
                       true);
 }
 
+// One place of an item list: the item's number (in the numbering of the list) and how many.
 CodecPtr ItemSlot() {
-    return MakeStruct(2, {{0, "value", LeU16Ptr()}}, false);
+    return MakeStruct(2, {{0, "item", LeU8Ptr()}, {1, "quantity", LeU8Ptr()}}, false);
 }
 
 // ---- the records' own structures ----

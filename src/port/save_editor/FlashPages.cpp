@@ -56,20 +56,6 @@ void StoreRound(json& round, const RoundProgress& values) {
 
 } // namespace
 
-const json& MemberOf(const json& value, const char* key) {
-    static const json kNone;
-    if (!value.is_object()) {
-        return kNone;
-    }
-    const auto it = value.find(key);
-    return it == value.end() ? kNone : *it;
-}
-
-const json& ElementOf(const json& list, std::size_t index) {
-    static const json kNone;
-    return list.is_array() && index < list.size() ? list[index] : kNone;
-}
-
 std::string ProgressStatus(const json& round) {
     const json& cups = MemberOf(round, "cup_cleared");
     const bool complete = (IntAt(cups, 0) & 1) != 0 && (IntAt(cups, 1) & 0xF) == 0xF &&

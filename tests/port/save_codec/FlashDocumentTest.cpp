@@ -88,6 +88,30 @@ TEST(FlashDocument, ContinueDecodesItsFirstCountEntries) {
     }
 }
 
+// An item list's places are (item, quantity) byte pairs, whichever numbering the list uses.
+TEST(FlashDocument, ItemPlacesAreItemAndQuantity) {
+    const FlashRecord& record = FindFlashRecord(json::array({"item_boxes", 1}));
+    Bytes image = velodra_save::NewFlashImage();
+    std::uint8_t* copy = FlashCopy(image, record, false);
+    copy[1] = 2;
+    const std::uint8_t places[] = {40, 3, 255, 99};
+    std::copy(std::begin(places), std::end(places), copy + 16);
+    Seal(image, record);
+    std::copy(copy, copy + record.type->size, FlashCopy(image, record, true));
+    json document = velodra_save::DecodeFlash(image);
+    json& entries = document["item_boxes"][1]["entries"];
+    EXPECT_EQ(entries, json::parse(R"([{"item": 40, "quantity": 3}, {"item": 255, "quantity": 99}])"));
+    EXPECT_EQ(velodra_save::EncodeFlash(document), image);
+
+    entries.push_back({{"item", 7}, {"quantity", 1}});
+    const Bytes edited = velodra_save::EncodeFlash(document);
+    const std::uint8_t* place = edited.data() + record.PrimaryAt() + 16 + 4;
+    EXPECT_EQ(place[0], 7);
+    EXPECT_EQ(place[1], 1);
+    entries[2]["quantity"] = 256;
+    EXPECT_THROW(velodra_save::EncodeFlash(document), velodra_save::Error);
+}
+
 TEST(FlashDocument, FooterOfAValueDecidesTheSeal) {
     const FlashRecord& record = FindFlashRecord(json::array({"progress"}));
     const json blank = velodra_save::DecodeRecord(velodra_save::NewFlashImage(), record, false);
