@@ -42,6 +42,8 @@ typedef struct GameApplication {
     int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table, uint32_t size);
     /* Appends the current subtitle at the display-list cursor, which moves on. */
     void (*Subtitles_Draw)(DisplayCommand** cursor, int32_t highRes);
+    /* Every announcer line id of 266 and above as it is armed, bank bits included. */
+    void (*Subtitles_OnTextLine)(int32_t lineId);
     /* Once at the sound driver's start, with the sound font and sample-bank tables still
      * big-endian: another region's announcer voices go into entries 5, 6 and 8. */
     void (*Lang_PatchAnnouncerTables)(void* fontTable, void* sampleBankTable);

@@ -9,6 +9,7 @@
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
 #include "port/language/Announcer.h"
+#include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
 #include "port/Resolution.h"
 #include "port/runtime/ApplicationHooks.h"
@@ -29,7 +30,8 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital};
     Port_InstallApplicationHooks(&runtime);
 
-    // Subtitles are not built yet: their entry stays null and the game's code goes on without them.
+    // Subtitles are not drawn yet: their drawing entry stays null and the game's code goes on
+    // without it; the announcer lines reach the language code's stand-in.
     // The announcer's two entries are the language code's stand-ins for now; the Mobile Velodra
     // switch, the castle options, the extra trainer's texts and picture, the alternate palettes and
     // the host's debug entries the enhancements' stand-ins.
@@ -42,6 +44,7 @@ void InstallApplicationHooks() {
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
     game.Lang_DecodeExtendedChar = Lang_DecodeExtendedChar;
     game.Lang_CopyTranslatedGroup = Lang_CopyTranslatedGroup;
+    game.Subtitles_OnTextLine = Subtitles_OnTextLine;
     game.Enh_GetAnalogToDigitalMask = Enh_GetAnalogToDigitalMask;
     game.Enh_SuspendAnalogToDigital = Enh_SuspendAnalogToDigital;
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
