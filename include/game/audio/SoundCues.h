@@ -1,0 +1,18 @@
+#pragma once
+
+/* The game's numbered interface and event sounds: a cue becomes a system sound, a jingle, a stop
+ * of a system-sound channel or a code for the cue sequence on player 1. */
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void Sound_PlayCue(int32_t cue);
+/* On a sixth player when the driver has one, else as Sound_PlayCue. */
+void Sound_PlayCueOnPlayer5(int32_t cue);
+
+#ifdef __cplusplus
+}
+#endif
