@@ -16,10 +16,6 @@ void LauncherWindow::FilesHelpPage(float top, float width, float height) {
     DrawLaterPage("Files & help", 16.0f, top, width, height);
 }
 
-void LauncherWindow::ProgressPage(float top, float width) {
-    DrawLaterPage("Progress", 16.0f, top, width, kPageHeight);
-}
-
 void LauncherWindow::CheatsPage(float top, float width) {
     DrawLaterPageCard("Cheats", mCheatsOpen, top, width);
 }
@@ -30,14 +26,6 @@ void LauncherWindow::ControlsPage(float top, float width) {
 
 void LauncherWindow::EnhancementsPage(float top, float width) {
     DrawLaterPageCard("Enhancements", mEnhancementsOpen, top, width);
-}
-
-void LauncherWindow::GraphicsPage(float top, float width) {
-    DrawLaterPage("Graphics", 16.0f, top, width, kPageHeight);
-}
-
-void LauncherWindow::SoundPage(float top, float width) {
-    DrawLaterPage("Sound", 16.0f, top, width, kPageHeight);
 }
 
 void LauncherWindow::CartlinkCard(int slot, float x, float y, float width) {
