@@ -79,10 +79,13 @@ void BM_BuildFontSet(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// One launcher frame with the bottom bar: the GUI alone, with the launcher window covering it.
-void BM_LauncherFrame(benchmark::State& state) {
+// Launcher frames on the render window, with the page a test switch opens (none: the cards).
+void RunLauncherFrames(benchmark::State& state, const char* openSwitch) {
     if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
         return;
+    }
+    if (openSwitch != nullptr) {
+        ::setenv(openSwitch, "1", 1);
     }
     const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
     L::LauncherSettings settings;
@@ -103,8 +106,22 @@ void BM_LauncherFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     window->GetGui()->RemoveGuiWindow(launcher->GetName());
+    if (openSwitch != nullptr) {
+        ::unsetenv(openSwitch);
+    }
+}
+
+// One launcher frame with the bottom bar: the GUI alone, with the launcher window covering it.
+void BM_LauncherFrame(benchmark::State& state) {
+    RunLauncherFrames(state, nullptr);
 }
 BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// One frame with the Graphics page open, which saves the console variables in every frame it draws.
+void BM_LauncherGraphicsPageFrame(benchmark::State& state) {
+    RunLauncherFrames(state, "PORT_LAUNCHER_OPEN_GRAPHICS");
+}
+BENCHMARK(BM_LauncherGraphicsPageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // From the program's start to its end right after the launcher's first frame was presented (a
 // script quits in frame 0): an upper bound of the time to the first picture, with a warm disk.

@@ -383,6 +383,8 @@ class LauncherWindow : public Kit::GuiWindow {
     GraphicsRecommendation mGraphicsAdvice;
 
     // The progress, sound and graphics pages' own parts and state.
+    // The 366-unit card with its title, subtitle and the rule under them.
+    void PageCard(float top, float width, const char* title, const char* subtitle, float subtitleX);
     // A row of mutually exclusive buttons under the id; the index activated this frame, else -1.
     int ChoiceStrip(const char* id, const std::vector<const char*>& labels, int selected, float x, float y,
                     float w);

@@ -30,7 +30,6 @@ namespace Port::Launcher {
 
 namespace {
 
-constexpr float kCardHeight = 366.0f;
 constexpr float kRowStep = 37.0f;
 
 std::shared_ptr<Kit::Config> GameWindowConfig() {
@@ -161,13 +160,7 @@ void LauncherWindow::ResolutionCombo(float y) {
 void LauncherWindow::GraphicsPage(float top, float width) {
     const LauncherFonts& fonts = CurrentFonts();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    drawList->AddRectFilled(Snap(16.0f, top), Snap(16.0f + width, top + kCardHeight), PackedColour(Palette::kPanel),
-                            8.0f * mScale);
-    drawList->AddRect(Snap(16.0f, top), Snap(16.0f + width, top + kCardHeight), PackedColour(Palette::kChip),
-                      8.0f * mScale, 0, 1.0f);
-    Label("GRAPHICS", fonts.text, Palette::kText, 30.0f, top + 14.0f);
-    Label("Changes apply at once and are kept for the next start.", fonts.small, Palette::kDimText, 126.0f,
-          top + 15.0f);
+    PageCard(top, width, "GRAPHICS", "Changes apply at once and are kept for the next start.", 126.0f);
     if (Button("Done", nullptr, width - 92.0f, top + 9.0f, 94.0f, 26.0f)) {
         mGraphicsOpen = false;
         mGraphicsTab = 0;
@@ -187,7 +180,6 @@ void LauncherWindow::GraphicsPage(float top, float width) {
             mGraphicsTab = i;
         }
     }
-    drawList->AddRectFilled(Snap(16.0f, top + 44.0f), Snap(16.0f + width, top + 45.0f), PackedColour(Palette::kChip));
 
     float y = top + 58.0f;
     const auto caption = [&](const char* label, const char* description) {

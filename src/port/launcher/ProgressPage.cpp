@@ -14,26 +14,15 @@
 
 namespace Port::Launcher {
 
-namespace {
-
-constexpr float kCardHeight = 366.0f;
-
-} // namespace
-
 // ---- The page ----------------------------------------------------------------------------------------
 
 void LauncherWindow::ProgressPage(float top, float width) {
     const LauncherFonts& fonts = CurrentFonts();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    drawList->AddRectFilled(Snap(16.0f, top), Snap(16.0f + width, top + kCardHeight), PackedColour(Palette::kPanel),
-                            8.0f * mScale);
-    drawList->AddRect(Snap(16.0f, top), Snap(16.0f + width, top + kCardHeight), PackedColour(Palette::kChip),
-                      8.0f * mScale, 0, 1.0f);
-    Label("SAVE EDITOR", fonts.text, Palette::kText, 30.0f, top + 14.0f);
     const std::string& savePath = mSettings->save;
     const std::string subtitle =
         "Progress in " + FileNameOrDash(savePath) + " (the debug ROM's Back Up Editor fields)";
-    Label(subtitle.c_str(), fonts.small, Palette::kDimText, 146.0f, top + 15.0f);
+    PageCard(top, width, "SAVE EDITOR", subtitle.c_str(), 146.0f);
 
     if (!mProgressLoaded) {
         std::string error;
@@ -70,7 +59,6 @@ void LauncherWindow::ProgressPage(float top, float width) {
         mProgressOpen = false;
         mProgressLoaded = false;
     }
-    drawList->AddRectFilled(Snap(16.0f, top + 44.0f), Snap(16.0f + width, top + 45.0f), PackedColour(Palette::kChip));
 
     if (!mProgressReady) {
         TextBlock(mProgressNotice.c_str(), fonts.text, Palette::kError, 30.0f, top + 60.0f, width - 28.0f);

@@ -24,17 +24,10 @@ void LauncherWindow::SoundPage(float top, float width) {
     const LauncherFonts& fonts = CurrentFonts();
     mSoundChanged = false;
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    drawList->AddRectFilled(Snap(16.0f, top), Snap(16.0f + width, top + kCardHeight), PackedColour(Palette::kPanel),
-                            8.0f * mScale);
-    drawList->AddRect(Snap(16.0f, top), Snap(16.0f + width, top + kCardHeight), PackedColour(Palette::kChip),
-                      8.0f * mScale, 0, 1.0f);
-    Label("SOUND", fonts.text, Palette::kText, 30.0f, top + 14.0f);
-    Label("Changes apply at once and are kept for the next start.", fonts.small, Palette::kDimText, 106.0f,
-          top + 15.0f);
+    PageCard(top, width, "SOUND", "Changes apply at once and are kept for the next start.", 106.0f);
     if (Button("Done", nullptr, width - 92.0f, top + 9.0f, 94.0f, 26.0f)) {
         mSoundOpen = false;
     }
-    drawList->AddRectFilled(Snap(16.0f, top + 44.0f), Snap(16.0f + width, top + 45.0f), PackedColour(Palette::kChip));
 
     mSoundLeftY = top + 60.0f;
     VolumeRow("Master", "gSound.Master", "All sound, the Lumetta included");
