@@ -373,6 +373,17 @@ TEST_F(SettingsPagesTest, GraphicsControlsAndLowPowerPreset) {
     EXPECT_EQ(Launcher->mGraphicsTab, 0);
 }
 
+TEST_F(SettingsPagesTest, GraphicsTabSwitchActsOncePerWindow) {
+    KorvaneTest::ScopedEnv tab("PORT_LAUNCHER_GRAPHICS_TAB", "1");
+    Launcher->mGraphicsOpen = true;
+    Harness.Frame();
+    EXPECT_EQ(Launcher->mGraphicsTab, 1);
+    Click(1028.0f - 92.0f + 47.0f, 58.0f + 22.0f); // Done
+    Launcher->mGraphicsOpen = true;
+    Harness.Frame();
+    EXPECT_EQ(Launcher->mGraphicsTab, 0);
+}
+
 TEST_F(SettingsPagesTest, HandheldResolutionStepsAndCustom) {
     SetHandheldModeForTests(true);
     ResolutionSettings custom = Resolution(1, 8, 720, 0);
