@@ -80,8 +80,12 @@ void BM_BuildFontSet(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// Launcher frames over the settings given: the GUI alone, with the launcher window covering it.
-void DrawLauncherFrames(benchmark::State& state, L::LauncherSettings& settings) {
+// Launcher frames over the settings given, with the page a test switch opens (none: the cards):
+// the GUI alone, with the launcher window covering it.
+void DrawLauncherFrames(benchmark::State& state, L::LauncherSettings& settings, const char* openSwitch = nullptr) {
+    if (openSwitch != nullptr) {
+        ::setenv(openSwitch, "1", 1);
+    }
     const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow();
     bool start = false;
     bool quit = false;
@@ -100,6 +104,9 @@ void DrawLauncherFrames(benchmark::State& state, L::LauncherSettings& settings) 
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     window->GetGui()->RemoveGuiWindow(launcher->GetName());
+    if (openSwitch != nullptr) {
+        ::unsetenv(openSwitch);
+    }
 }
 
 // One launcher frame with the bottom bar and four empty cards.
@@ -133,6 +140,16 @@ void BM_LauncherFrameFourCards(benchmark::State& state) {
     fs::remove_all(home);
 }
 BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// One frame with the Graphics page open, which saves the console variables in every frame it draws.
+void BM_LauncherGraphicsPageFrame(benchmark::State& state) {
+    if (!StartOnOpenGl(state, "korvane-launcher-graphics")) {
+        return;
+    }
+    L::LauncherSettings settings;
+    DrawLauncherFrames(state, settings, "PORT_LAUNCHER_OPEN_GRAPHICS");
+}
+BENCHMARK(BM_LauncherGraphicsPageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // From the program's start to its end right after the launcher's first frame was presented (a
 // script quits in frame 0): an upper bound of the time to the first picture, with a warm disk.

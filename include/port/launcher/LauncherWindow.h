@@ -13,6 +13,7 @@
 #include "kit/window/gui/GuiWindow.h"
 #include "port/launcher/GraphicsRecommendation.h"
 #include "port/launcher/LauncherSettings.h"
+#include "port/save_codec/ProgressPatcher.h"
 #include "port/save_editor/SaveEditor.h"
 
 #include <imgui.h>
@@ -450,6 +451,32 @@ class LauncherWindow : public Kit::GuiWindow {
     GraphicsInfo mGpuInfo;
     bool mGpuProbed = false;
     GraphicsRecommendation mGraphicsAdvice;
+
+    // The progress, sound and graphics pages' own parts and state.
+    // The 366-unit card with its title, subtitle and the rule under them.
+    void PageCard(float top, float width, const char* title, const char* subtitle, float subtitleX);
+    // A row of mutually exclusive buttons under the id; the index activated this frame, else -1.
+    int ChoiceStrip(const char* id, const std::vector<const char*>& labels, int selected, float x, float y,
+                    float w);
+    void RoundProgressEditor(int round, float x, float y, float width);
+    void VolumeRow(const char* label, const char* key, const char* description);
+    int ChoiceRow(const char* label, const char* description, const char* id,
+                  const std::vector<const char*>& options, int selected, float optionWidth);
+    // The resolution choice stored by the page's rule, then the preset's smooth scaling and the rest.
+    void ApplyGraphicsPreset(int mode, int value, int msaa, bool smoothMotion);
+    void ChooseResolutionEntry(int index);
+    void ResolutionCombo(float y);
+    ProgressPatcher mProgressPatcher;
+    ProgressValues mProgress;
+    ProgressValues mProgressSaved;
+    bool mProgressReady = false;
+    std::string mProgressNotice;
+    bool mSoundChanged = false;
+    float mSoundLeftY = 0.0f;
+    float mSoundRightY = 0.0f;
+    int mGraphicsTab = 0;
+    bool mGraphicsTabFromEnv = false;
+    int mResolutionComboFrames = 0;
 
   private:
     // Which test switches have acted in this window.

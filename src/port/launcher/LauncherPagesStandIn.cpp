@@ -12,10 +12,6 @@ namespace {
 constexpr float kPageHeight = 366.0f;
 }
 
-void LauncherWindow::ProgressPage(float top, float width) {
-    DrawLaterPage("Progress", 16.0f, top, width, kPageHeight);
-}
-
 void LauncherWindow::CheatsPage(float top, float width) {
     DrawLaterPageCard("Cheats", mCheatsOpen, top, width);
 }
@@ -26,14 +22,6 @@ void LauncherWindow::ControlsPage(float top, float width) {
 
 void LauncherWindow::EnhancementsPage(float top, float width) {
     DrawLaterPageCard("Enhancements", mEnhancementsOpen, top, width);
-}
-
-void LauncherWindow::GraphicsPage(float top, float width) {
-    DrawLaterPage("Graphics", 16.0f, top, width, kPageHeight);
-}
-
-void LauncherWindow::SoundPage(float top, float width) {
-    DrawLaterPage("Sound", 16.0f, top, width, kPageHeight);
 }
 
 } // namespace Port::Launcher

@@ -50,6 +50,11 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mNavPrevRects;
     using LauncherWindow::mPage;
     using LauncherWindow::mProgressLoaded;
+    using LauncherWindow::mGraphicsTab;
+    using LauncherWindow::mProgress;
+    using LauncherWindow::mProgressNotice;
+    using LauncherWindow::mProgressReady;
+    using LauncherWindow::mProgressSaved;
     using LauncherWindow::mSetupChecked;
     using LauncherWindow::mSetupErrors;
     using LauncherWindow::mSetupNotices;
