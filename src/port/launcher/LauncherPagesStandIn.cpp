@@ -24,10 +24,6 @@ void LauncherWindow::CheatsPage(float top, float width) {
     DrawLaterPageCard("Cheats", mCheatsOpen, top, width);
 }
 
-void LauncherWindow::ControlsPage(float top, float width) {
-    DrawLaterPage("Players and controllers", 16.0f, top, width, kPageHeight);
-}
-
 void LauncherWindow::EnhancementsPage(float top, float width) {
     DrawLaterPageCard("Enhancements", mEnhancementsOpen, top, width);
 }
