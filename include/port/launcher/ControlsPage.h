@@ -21,6 +21,9 @@ namespace Port::Launcher {
 
 struct PadInfo;
 
+// The players' colours (0xRRGGBB), player 1 first.
+std::uint32_t PlayerColour(int player);
+
 // ---- Bindings ---------------------------------------------------------------------------------------
 
 // One row of the bindings grid: a console button bit, or (buttons 0) a direction of the left stick

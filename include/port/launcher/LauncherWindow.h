@@ -321,6 +321,9 @@ class LauncherWindow : public Kit::GuiWindow {
     void AdvancePadSetup(const std::string& token);
     void EndPadSetup();
     void PadSetupOverlay(float top, float width);
+    // The veil of alpha over the page below its header and a box of w x h units at the y given,
+    // centred and outlined in the player's colour; the box's left x.
+    float PageVeilAndBox(float top, float width, unsigned alpha, float w, float h, float y);
     void EnhancementsPage(float top, float width);
     void GraphicsPage(float top, float width);
     void SoundPage(float top, float width);

@@ -35,10 +35,6 @@ ImU32 WithAlpha(std::uint32_t rgb, unsigned alpha) {
     return (PackedColour(rgb) & ~IM_COL32_A_MASK) | (static_cast<ImU32>(alpha) << IM_COL32_A_SHIFT);
 }
 
-std::uint32_t PlayerColour(int player) {
-    return kPlayerColours[static_cast<unsigned>(player) & 3u];
-}
-
 void Tooltip(const std::string& text) {
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip("%s", text.c_str());
@@ -46,6 +42,21 @@ void Tooltip(const std::string& text) {
 }
 
 } // namespace
+
+std::uint32_t PlayerColour(int player) {
+    return kPlayerColours[static_cast<unsigned>(player) & 3u];
+}
+
+float LauncherWindow::PageVeilAndBox(float top, float width, unsigned alpha, float w, float h, float y) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(Snap(16.0f, top + 45.0f), Snap(width + 16.0f, top + kPageHeight), WithAlpha(kVeil, alpha),
+                        8.0f * mScale, ImDrawFlags_RoundCornersBottom);
+    const float x = (width - w) * 0.5f + 16.0f;
+    draw->AddRectFilled(Snap(x, y), Snap(x + w, y + h), PackedColour(Palette::kPanel), 8.0f * mScale);
+    draw->AddRect(Snap(x, y), Snap(x + w, y + h), PackedColour(PlayerColour(mSelectedPlayer)), 8.0f * mScale, 0,
+                  1.0f);
+    return x;
+}
 
 // --- page ----------------------------------------------------------------------------------------
 
@@ -244,16 +255,8 @@ void LauncherWindow::CaptureStep() {
 void LauncherWindow::CaptureOverlay(float top, float width) {
     using namespace Palette;
     const LauncherFonts& fonts = CurrentFonts();
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float right = width + 16.0f;
-    const float bottom = top + kPageHeight;
-    draw->AddRectFilled(Snap(16.0f, top + 45.0f), Snap(right, bottom), WithAlpha(kVeil, 0xBF), 8.0f * mScale,
-                        ImDrawFlags_RoundCornersBottom);
-    const float x = (width - 380.0f) * 0.5f + 16.0f;
     const float y = top + 141.0f;
-    draw->AddRectFilled(Snap(x, y), Snap(x + 380.0f, y + 84.0f), PackedColour(kPanel), 8.0f * mScale);
-    draw->AddRect(Snap(x, y), Snap(x + 380.0f, y + 84.0f), PackedColour(PlayerColour(mSelectedPlayer)),
-                  8.0f * mScale, 0, 1.0f);
+    const float x = PageVeilAndBox(top, width, 0xBF, 380.0f, 84.0f, y);
     const int row = mCaptureIndex >= 0 && mCaptureIndex < kBindingRows ? mCaptureIndex : 0;
     const std::string prompt =
         std::string("Press a key or controller input for ") + kBindingTargets[static_cast<std::size_t>(row)].name;

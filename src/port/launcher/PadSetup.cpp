@@ -16,10 +16,7 @@ namespace Port::Launcher {
 
 namespace {
 
-constexpr std::uint32_t kPlayerColours[4] = {0xF0B429, 0xE5484D, 0x3B82F6, 0x8E7FD3};
-constexpr std::uint32_t kVeil = 0x12161D;
 constexpr std::uint32_t kOutline = 0x2A313C;
-constexpr float kPageHeight = 366.0f;
 
 JoystickReading Read(SDL_Joystick* joystick) {
     JoystickReading reading;
@@ -113,16 +110,9 @@ void LauncherWindow::PadSetupOverlay(float top, float width) {
     using namespace Palette;
     const LauncherFonts& fonts = CurrentFonts();
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float right = width + 16.0f;
-    const float bottom = top + kPageHeight;
-    const ImU32 veil = (PackedColour(kVeil) & ~IM_COL32_A_MASK) | (0xCCu << IM_COL32_A_SHIFT);
-    draw->AddRectFilled(Snap(16.0f, top + 45.0f), Snap(right, bottom), veil, 8.0f * mScale,
-                        ImDrawFlags_RoundCornersBottom);
-    const float x = (width - 460.0f) * 0.5f + 16.0f;
     const float y = top + 108.0f;
-    const ImU32 player = PackedColour(kPlayerColours[static_cast<unsigned>(mSelectedPlayer) & 3u]);
-    draw->AddRectFilled(Snap(x, y), Snap(x + 460.0f, y + 150.0f), PackedColour(kPanel), 8.0f * mScale);
-    draw->AddRect(Snap(x, y), Snap(x + 460.0f, y + 150.0f), player, 8.0f * mScale, 0, 1.0f);
+    const float x = PageVeilAndBox(top, width, 0xCC, 460.0f, 150.0f, y);
+    const ImU32 player = PackedColour(PlayerColour(mSelectedPlayer));
     Label(("Set up " + mSetupPadName).c_str(), fonts.small, kDimText, x + 20.0f, y + 14.0f);
     const int step = mSetupStep >= 0 && mSetupStep < kPadSetupSteps ? mSetupStep : 0;
     Label(kPadSetupStepTable[static_cast<std::size_t>(step)].prompt, fonts.button, kText, x + 20.0f, y + 40.0f);
