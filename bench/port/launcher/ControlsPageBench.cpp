@@ -24,6 +24,7 @@
 #include "support/HeadlessImGui.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 #include <SDL3/SDL.h>
 
 #include <filesystem>
@@ -63,13 +64,16 @@ void BM_ControlsPageFrame(benchmark::State& state) {
         auto settings = std::make_shared<Kit::ConsoleVariable>(config);
         CVarBridgeSetConsoleVariable(settings);
         auto window = std::make_shared<KorvaneTest::FakeWindow>(config);
+        window->Init(nlohmann::json::object());
         auto names = KVT::ControlDeck::ConsoleButtonNames();
         names[0x0040] = "LZ";
         auto deck = std::make_shared<BenchDeck>(std::vector<std::uint16_t>{},
                                                 KVT::ControllerDefaultMappings::CreateStartupDefaults(), names, window,
                                                 settings);
-        std::uint8_t bits = 0;
-        deck->Init(&bits);
+        // No Init (it needs a started window): the controllers are only handed the deck.
+        for (std::uint8_t port = 0; port < 4; ++port) {
+            deck->GetControllerByPort(port)->SetControlDeck(deck);
+        }
         ControllerBridgeSetControlDeck(deck);
 
         std::vector<SDL_JoystickID> pads;
