@@ -29,6 +29,7 @@
 struct ResolutionSettings;
 struct SDL_Window;
 struct SDL_Gamepad;
+struct SDL_Joystick;
 
 namespace Kit {
 class Window;
@@ -331,8 +332,6 @@ class LauncherWindow : public Kit::GuiWindow {
     void DrawHeader();
     // The test switches PORT_LAUNCHER_OPEN_*, each once per window.
     void ApplyTestSwitches();
-    // What is drawn in place of a page this build does not have yet.
-    void DrawLaterPage(const char* title, float x, float top, float width, float height);
     // A page that comes with a later build, as a card with its title and "Done", which closes it.
     void DrawLaterPageCard(const char* title, bool& open, float top, float width);
 
@@ -375,6 +374,19 @@ class LauncherWindow : public Kit::GuiWindow {
     void ProgressPage(float top, float width);
     void CheatsPage(float top, float width);
     void ControlsPage(float top, float width);
+    // The players page's binding capture and unknown-pad set-up: each frame's input step and the
+    // overlay drawn over the page.
+    void CaptureStep();
+    void CaptureOverlay(float top, float width);
+    void StartPadSetup(std::uint32_t padId, const std::string& name, const std::string& guid);
+    void PadSetupInputStep();
+    // Records the current step's answer (empty skips it); finishes after the last step.
+    void AdvancePadSetup(const std::string& token);
+    void EndPadSetup();
+    void PadSetupOverlay(float top, float width);
+    // The veil of alpha over the page below its header and a box of w x h units at the y given,
+    // centred and outlined in the player's colour; the box's left x.
+    float PageVeilAndBox(float top, float width, unsigned alpha, float w, float h, float y);
     void EnhancementsPage(float top, float width);
     void GraphicsPage(float top, float width);
     void SoundPage(float top, float width);
@@ -440,6 +452,22 @@ class LauncherWindow : public Kit::GuiWindow {
 
     // Shared with the pages.
     int mCaptureIndex = -1;
+    // The players page: its player, the capture's replaced binding and whether it saw no input
+    // held, the unknown pad being set up and the last set-up's message.
+    int mSelectedPlayer = 0;
+    std::string mCaptureReplaceId;
+    bool mCaptureArmed = false;
+    struct JoystickCloser {
+        void operator()(SDL_Joystick* joystick) const;
+    };
+    std::unique_ptr<SDL_Joystick, JoystickCloser> mSetupJoystick;
+    std::string mSetupPadName;
+    std::string mSetupPadGuid;
+    int mSetupStep = 0;
+    bool mSetupReleased = false;
+    std::vector<std::int16_t> mSetupAxisRest;
+    std::string mSetupMapping;
+    std::string mPadStatus;
     int mPage = 0;
     bool mFilesHelpOpen = false;
     bool mProgressOpen = false;

@@ -1,23 +1,12 @@
-// The launcher's pages not built yet: each says so in its place. Their code replaces the lines here,
-// page by page; DrawLaterPage and DrawLaterPageCard go with the last of their callers. The cheats and
-// enhancements pages come with the enhancements' own build.
+// The launcher's cheats and enhancements pages come with the enhancements' own build; until then
+// each says so in its place, and DrawLaterPageCard goes with them.
 
 #include "port/launcher/LauncherWindow.h"
 
-#include <string>
-
 namespace Port::Launcher {
-
-namespace {
-constexpr float kPageHeight = 366.0f;
-}
 
 void LauncherWindow::CheatsPage(float top, float width) {
     DrawLaterPageCard("Cheats", mCheatsOpen, top, width);
-}
-
-void LauncherWindow::ControlsPage(float top, float width) {
-    DrawLaterPage("Players and controllers", 16.0f, top, width, kPageHeight);
 }
 
 void LauncherWindow::EnhancementsPage(float top, float width) {

@@ -365,18 +365,6 @@ void LauncherWindow::ApplyTestSwitches() {
     }
 }
 
-void LauncherWindow::DrawLaterPage(const char* title, float x, float top, float width, float height) {
-    ImDrawList* drawList = ImGui::GetWindowDrawList();
-    const ImVec2 min = Snap(x, top);
-    const ImVec2 max = Snap(x + width, top + height);
-    drawList->AddRectFilled(min, max, PackedColour(0x1A1F27), 8.0f * mScale);
-    drawList->AddRect(min, max, PackedColour(kButton), 8.0f * mScale);
-    ImFont* font = sCurrentFonts.text != nullptr ? sCurrentFonts.text : ImGui::GetFont();
-    drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 12.0f), PackedColour(kText), title);
-    drawList->AddText(font, kTextFontSize * mScale, Snap(x + 14.0f, top + 32.0f), PackedColour(kDimText),
-                      "Not in this build yet.");
-}
-
 void LauncherWindow::DrawLaterPageCard(const char* title, bool& open, float top, float width) {
     constexpr float kCardHeight = 120.0f;
     ImDrawList* drawList = ImGui::GetWindowDrawList();

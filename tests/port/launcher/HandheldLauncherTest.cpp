@@ -193,6 +193,9 @@ TEST_F(HandheldLauncher, ACaptureBlocksBackTheBackButtonAndTheToolRow) {
     Launcher->mCaptureIndex = 0;
     Press(ImGuiKey_Escape);
     EXPECT_EQ(Page(), 2) << "back";
+    // That Escape ended the capture on the page; the next one runs on.
+    EXPECT_EQ(Launcher->mCaptureIndex, -1);
+    Launcher->mCaptureIndex = 0;
     Click(90.0f, 468.0f);
     EXPECT_EQ(Page(), 2) << "the Back button";
     Click(870.0f, 23.0f);

@@ -475,3 +475,27 @@ TEST(LauncherProgram, KorvaneWithTheLauncherSwitchShowsItAndEndsWithZero) {
 }
 
 } // namespace
+
+// The players page opened from the bar, the test pad's set-up started from its bottom line and
+// answered by "vpad" lines, one button a step, the two right-stick steps skipped.
+TEST_F(LauncherGl, TheTestPadIsSetUpThroughScriptLines) {
+    std::string lines = "5 click 500 539\n10 click 975 408\n";
+    for (int step = 0; step < 16; ++step) {
+        const int frame = 14 + 4 * step;
+        lines += std::to_string(frame) + " vpad " + std::to_string(step) + "\n" + std::to_string(frame + 2) +
+                 " vpad -\n";
+    }
+    lines += "80 click 591 290\n84 click 591 290\n90 quit\n";
+    const std::filesystem::path script = mHome.Write("script.txt", lines);
+    ScopedEnv scriptSwitch("PORT_LAUNCHER_SCRIPT", script.native());
+    ScopedEnv testPad("PORT_TEST_UNKNOWN_PAD", "1");
+
+    EXPECT_EQ(Run(), "");
+    const std::string db = mHome.Read("gamecontrollerdb.txt");
+    EXPECT_NE(db.find(",Test Unknown Pad,a:b0,b:b1,x:b2,y:b3,start:b4,back:b5,leftshoulder:b6,rightshoulder:b7,"
+                      "lefttrigger:b8,righttrigger:b9,dpup:b10,dpdown:b11,dpleft:b12,dpright:b13,leftx:b14,lefty:b15,"
+                      "platform:"),
+              std::string::npos)
+        << db;
+    EXPECT_EQ(db.back(), '\n');
+}

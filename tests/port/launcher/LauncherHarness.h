@@ -36,7 +36,11 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::Button;
     using LauncherWindow::Checkbox;
     using LauncherWindow::mAutoPlayDeadline;
+    using LauncherWindow::AdvancePadSetup;
     using LauncherWindow::mCaptureIndex;
+    using LauncherWindow::mPadStatus;
+    using LauncherWindow::mSetupJoystick;
+    using LauncherWindow::mSetupStep;
     using LauncherWindow::mCheatCodesLoaded;
     using LauncherWindow::mCheatsOpen;
     using LauncherWindow::mControlsOpen;
