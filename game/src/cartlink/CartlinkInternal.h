@@ -25,4 +25,7 @@ std::int32_t RestorePower(std::int32_t port, std::uint8_t previous, bool& status
 // The party count byte of the loaded main data.
 std::uint8_t PartyCount(std::int32_t port);
 
+// The Mobile Velodra enhancement is on.
+bool MobileOn();
+
 } // namespace CartlinkDetail
