@@ -22,6 +22,10 @@ std::uint8_t LoadMainArea(std::int32_t port);
 // Cartlink_RestorePower, telling a failed status call (its error screen raised) from a refusal.
 std::int32_t RestorePower(std::int32_t port, std::uint8_t previous, bool& statusFailed);
 
+// Restores the power; a refusal of the accessory raises its error screen (code 2), a failed status
+// call has raised the cartridge's already.
+std::int32_t SwitchOff(std::int32_t port, std::uint8_t previous);
+
 // The party count byte of the loaded main data.
 std::uint8_t PartyCount(std::int32_t port);
 
