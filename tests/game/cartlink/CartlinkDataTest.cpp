@@ -552,3 +552,88 @@ TEST_F(CartlinkData, TheSpeciesSetCollectsPartyAndBoxes) {
 }
 
 } // namespace
+
+namespace {
+
+using KorvaneTest::HandheldGeneration;
+using KorvaneTest::HandheldSave;
+
+// The cartridge's clock as the fake keeps it.
+struct FakeClock {
+    static inline std::uint16_t day = 0;
+    static inline std::uint8_t h = 0, m = 0, s = 0;
+    static inline int sets = 0;
+    static int32_t Read(int32_t, uint16_t* d, uint8_t* hh, uint8_t* mm, uint8_t* ss) {
+        *d = day;
+        *hh = h;
+        *mm = m;
+        *ss = s;
+        return 0;
+    }
+    static int32_t Set(int32_t, uint16_t d, uint8_t hh, uint8_t mm, uint8_t ss) {
+        ++sets;
+        day = d;
+        h = hh;
+        m = mm;
+        s = ss;
+        return 0;
+    }
+};
+
+class CartlinkClock : public CartlinkGameTest {
+  protected:
+    CartlinkClock() {
+        static const CartlinkClockCalls kCalls{FakeClock::Read, FakeClock::Set};
+        Cartlink_SetClockForTests(&kCalls);
+        FakeClock::sets = 0;
+    }
+    ~CartlinkClock() override { Cartlink_SetClockForTests(nullptr); }
+};
+
+TEST_F(CartlinkClock, TheOffsetCarriesOnReadAndBorrowsOnWrite) {
+    HandheldSave save(HandheldGeneration::Second);
+    save.Main(68) = 0;
+    save.Main(69) = 0;
+    save.Main(70) = 0;
+    save.Main(71) = 1;
+    save.Seal();
+    Plug(0, save);
+    ASSERT_EQ(Scan(), 1u);
+    ASSERT_EQ(Cartlink_LoadMainData(0), 1);
+    FakeClock::day = 0;
+    FakeClock::h = 23;
+    FakeClock::m = 59;
+    FakeClock::s = 59;
+    std::uint16_t day = 0;
+    std::uint8_t h = 0, m = 0, s = 0;
+    EXPECT_EQ(Cartlink_GetGameTime(0, &day, &h, &m, &s), 0);
+    EXPECT_EQ(day, 1);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(Cartlink_IsPowered(0), 0) << "the power is restored";
+
+    EXPECT_EQ(Cartlink_PutGameTime(0, 1, 0, 0, 0), 0);
+    EXPECT_EQ(FakeClock::day, 0);
+    EXPECT_EQ(FakeClock::s, 59);
+    gCartlinkSlots[0].mainData[68] = 5;
+    EXPECT_EQ(Cartlink_PutGameTime(0, 1, 0, 0, 0), 1) << "a time before the offset";
+    EXPECT_EQ(FakeClock::sets, 1) << "nothing written";
+    EXPECT_EQ(Cartlink_IsPowered(0), 0);
+    FakeClock::day = 0x4000;
+    EXPECT_EQ(Cartlink_GetClockTimeRaw(0, &day, &h, &m, &s), 2);
+    EXPECT_TRUE(Fatals().empty());
+}
+
+TEST_F(CartlinkClock, FirstGenerationAndUnknownPortsHaveNoClock) {
+    Plug(0, HandheldSave(HandheldGeneration::First));
+    ASSERT_EQ(Scan(), 1u);
+    std::uint16_t day = 0;
+    std::uint8_t h = 0, m = 0, s = 0;
+    EXPECT_EQ(Cartlink_GetClockTimeRaw(0, &day, &h, &m, &s), 1);
+    EXPECT_EQ(Cartlink_GetClockTimeRaw(1, &day, &h, &m, &s), 1);
+    EXPECT_EQ(Cartlink_PutClockTimeRaw(1, 0, 0, 0, 0), 1);
+    EXPECT_EQ(FakeClock::sets, 0);
+}
+
+} // namespace
