@@ -22,15 +22,8 @@ using CartlinkDetail::IsPort;
 
 // ---- Places by generation ----
 
-enum class Gen { None, First, Second, Quartzel };
-
-Gen GenOf(std::int32_t port) {
-    if (!IsPort(port)) {
-        return Gen::None;
-    }
-    const std::uint8_t id = gCartlinkSlots[port].gameId;
-    return id >= 1 && id <= 4 ? Gen::First : id == 5 || id == 6 ? Gen::Second : id == 7 ? Gen::Quartzel : Gen::None;
-}
+using CartlinkDetail::Gen;
+using CartlinkDetail::GenOf;
 
 struct MainPlaces {
     std::uint32_t size;

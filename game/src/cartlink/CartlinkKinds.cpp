@@ -48,15 +48,8 @@ bool IsKind(std::int32_t kind) {
     return kind >= kFirstKind && kind <= kLastKind;
 }
 
-enum class Gen { None, First, Second, Quartzel };
-
-Gen GenOf(std::int32_t port) {
-    if (!IsPort(port)) {
-        return Gen::None;
-    }
-    const std::uint8_t id = gCartlinkSlots[port].gameId;
-    return id >= 1 && id <= 4 ? Gen::First : id == 5 || id == 6 ? Gen::Second : id == 7 ? Gen::Quartzel : Gen::None;
-}
+using CartlinkDetail::Gen;
+using CartlinkDetail::GenOf;
 
 // Whether the generation keeps the kind at all.
 bool HasKind(Gen gen, std::int32_t kind) {
@@ -173,45 +166,9 @@ std::int32_t Count(std::int32_t kind, std::int32_t port, std::int32_t group, Gen
 
 // ---- Append and truncate ----
 
-void Append(std::int32_t kind, std::int32_t port, std::int32_t group, Gen gen) {
-    if (!HasKind(gen, kind) || Cartlink_IsKindLoaded(port, kind) == 0) {
-        return;
-    }
-    const std::int32_t c = Count(kind, port, group, gen);
-    if (c >= kKinds[kind - kFirstKind].capacity) {
-        return;
-    }
-    const Places& at = PlacesOf(gen);
-    switch (kind) {
-    case 0x20:
-        Main(port)[at.partyCount] = static_cast<std::uint8_t>(c + 1);
-        Main(port)[at.partyCount + 1 + c + 1] = 0xFF;
-        break;
-    case 0x21:
-        Cartlink_SetBoxCount(port, group, c + 1);
-        break;
-    case 0x22:
-        Main(port)[at.pcCount] = static_cast<std::uint8_t>(c + 1);
-        Main(port)[at.pcPairs + 2 * (c + 1)] = 0xFF;
-        break;
-    case 0x24:
-        Gift(port)[kMailboxCount] = static_cast<std::uint8_t>(c + 1);
-        break;
-    case 0x26:
-    case 0x27:
-    case 0x28:
-        *CountByte(kind, port) = static_cast<std::uint8_t>(c + 1);
-        Cartlink_StoreMobile(port);
-        break;
-    default:
-        break;
-    }
-}
-
-void Truncate(std::int32_t kind, std::int32_t port, std::int32_t group, std::int32_t n, Gen gen) {
-    if (!HasKind(gen, kind) || n < 0 || n >= Count(kind, port, group, gen)) {
-        return;
-    }
+// The list's count becomes n and its end mark follows entry n - 1. Only truncation writes the
+// second generation's full end pair of the PC items.
+void SetCount(std::int32_t kind, std::int32_t port, std::int32_t group, std::int32_t n, Gen gen, bool truncating) {
     const Places& at = PlacesOf(gen);
     switch (kind) {
     case 0x20:
@@ -225,7 +182,7 @@ void Truncate(std::int32_t kind, std::int32_t port, std::int32_t group, std::int
         std::uint8_t* pair = Main(port) + at.pcPairs + 2 * n;
         Main(port)[at.pcCount] = static_cast<std::uint8_t>(n);
         pair[0] = 0xFF;
-        if (gen != Gen::First) {
+        if (truncating && gen != Gen::First) {
             pair[1] = 0x01;
         }
         break;
@@ -241,6 +198,22 @@ void Truncate(std::int32_t kind, std::int32_t port, std::int32_t group, std::int
         break;
     default:
         break;
+    }
+}
+
+void Append(std::int32_t kind, std::int32_t port, std::int32_t group, Gen gen) {
+    if (!HasKind(gen, kind) || Cartlink_IsKindLoaded(port, kind) == 0) {
+        return;
+    }
+    const std::int32_t c = Count(kind, port, group, gen);
+    if (c < kKinds[kind - kFirstKind].capacity) {
+        SetCount(kind, port, group, c + 1, gen, false);
+    }
+}
+
+void Truncate(std::int32_t kind, std::int32_t port, std::int32_t group, std::int32_t n, Gen gen) {
+    if (HasKind(gen, kind) && n >= 0 && n < Count(kind, port, group, gen)) {
+        SetCount(kind, port, group, n, gen, true);
     }
 }
 

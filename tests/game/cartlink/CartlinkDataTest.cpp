@@ -9,6 +9,7 @@
 #include "game/HandheldMonsters.h"
 #include "game/HandheldText.h"
 #include "game/Monsters.h"
+#include "game/RecordStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -491,6 +492,26 @@ TEST_F(CartlinkData, MailGoesThroughTheMailForms) {
     EXPECT_STREQ(back.author, "AB");
     EXPECT_EQ(Cartlink_WriteKindEntry(0x25, 0, 0, 5, &mail), 1);
     EXPECT_EQ(mGift[282 + 47 * 5 + 43], 0x23);
+}
+
+TEST_F(CartlinkData, AStreamRewritesAndReadsACartridgeParty) {
+    Load(5);
+    mMain[2186] = 4;
+    const MonRecord written[2] = {Mon(1, 27000, "A"), Mon(2, 8000, "B")};
+    RecordStream* out = RecordStream_Open(0x20, 0, 0, RECORD_STREAM_REWRITE);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(mMain[2186], 0) << "rewrite empties the party";
+    EXPECT_EQ(RecordStream_Write(written, 2, out), 2);
+    RecordStream_Close(out);
+    EXPECT_EQ(mMain[2186], 2);
+    EXPECT_EQ(mMain[2187 + 2], 0xFF);
+    RecordStream* in = RecordStream_Open(0x20, 0, 0, RECORD_STREAM_READ);
+    ASSERT_NE(in, nullptr);
+    MonRecord read[3] = {};
+    EXPECT_EQ(RecordStream_Read(read, 3, in), 2);
+    RecordStream_Close(in);
+    EXPECT_EQ(read[1].species, 2);
+    EXPECT_STREQ(reinterpret_cast<const char*>(read[1].nickname), "B");
 }
 
 struct MobileCalls {
