@@ -13,6 +13,18 @@ constexpr bool IsPort(std::int32_t port) {
     return port >= 0 && port <= 3;
 }
 
+// The generation of the save in a port by its game id: 1..4 first, 5 and 6 second, 7 the third
+// edition; none for other ids and ports.
+enum class Gen { None, First, Second, Quartzel };
+
+inline Gen GenOf(std::int32_t port) {
+    if (!IsPort(port)) {
+        return Gen::None;
+    }
+    const std::uint8_t id = gCartlinkSlots[port].gameId;
+    return id >= 1 && id <= 4 ? Gen::First : id == 5 || id == 6 ? Gen::Second : id == 7 ? Gen::Quartzel : Gen::None;
+}
+
 // The known-cartridge mask of the manager; loading refuses a port outside it.
 std::uint32_t& KnownMask();
 
@@ -22,7 +34,14 @@ std::uint8_t LoadMainArea(std::int32_t port);
 // Cartlink_RestorePower, telling a failed status call (its error screen raised) from a refusal.
 std::int32_t RestorePower(std::int32_t port, std::uint8_t previous, bool& statusFailed);
 
+// Restores the power; a refusal of the accessory raises its error screen (code 2), a failed status
+// call has raised the cartridge's already.
+std::int32_t SwitchOff(std::int32_t port, std::uint8_t previous);
+
 // The party count byte of the loaded main data.
 std::uint8_t PartyCount(std::int32_t port);
+
+// The Mobile Velodra enhancement is on.
+bool MobileOn();
 
 } // namespace CartlinkDetail

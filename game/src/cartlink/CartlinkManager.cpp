@@ -30,17 +30,6 @@ std::uint32_t Bit(std::int32_t port) {
     return 1u << port;
 }
 
-// Switches the port off; a refusal of the accessory is its failure (a failed status call has
-// raised the cartridge's error already).
-std::int32_t SwitchOff(std::int32_t port, std::uint8_t previous) {
-    bool statusFailed = false;
-    const std::int32_t result = CartlinkDetail::RestorePower(port, previous, statusFailed);
-    if (result == 0 && !statusFailed) {
-        Cartlink_RaiseFatal(port, 2);
-    }
-    return result;
-}
-
 bool SameCartridge(std::int32_t port) {
     return Cartlink_IdentifyGame(port) == gCartlinkSlots[port].gameId &&
            Cartlink_CheckToken(port, gCartlinkSlots[port].token) != 0;
@@ -54,6 +43,15 @@ namespace CartlinkDetail {
 
 std::uint32_t& KnownMask() {
     return sManager.knownMask;
+}
+
+std::int32_t SwitchOff(std::int32_t port, std::uint8_t previous) {
+    bool statusFailed = false;
+    const std::int32_t result = RestorePower(port, previous, statusFailed);
+    if (result == 0 && !statusFailed) {
+        Cartlink_RaiseFatal(port, 2);
+    }
+    return result;
 }
 
 } // namespace CartlinkDetail
@@ -107,7 +105,7 @@ uint32_t Cartlink_ScanPorts(void) {
                 Cartlink_RaiseFatal(port, 2);
             }
         }
-        SwitchOff(port, 0);
+        CartlinkDetail::SwitchOff(port, 0);
     }
     Save_WriteBank(SAVE_BANK_OPTIONS);
     if (sManager.accessoryMask != 0) {
@@ -141,7 +139,7 @@ int32_t Cartlink_VerifyOrRemove(int32_t port) {
     }
     if ((sManager.knownMask & Bit(port)) != 0 && Cartlink_PowerUp(port) != 0) {
         const bool same = SameCartridge(port);
-        SwitchOff(port, 0);
+        CartlinkDetail::SwitchOff(port, 0);
         if (same) {
             return 1;
         }
@@ -196,7 +194,7 @@ int32_t Cartlink_StoreCartridgeIdentity(int32_t port) {
     }
     slot.flags |= CARTLINK_FLAG_TAKE_CHECKSUM;
     Cartlink_ReadCartridgeSummary(port);
-    SwitchOff(port, previous);
+    CartlinkDetail::SwitchOff(port, previous);
     return Save_WriteBank(SAVE_BANK_OPTIONS);
 }
 
@@ -213,7 +211,7 @@ int32_t Cartlink_PowerOff(int32_t port) {
     if (!IsPort(port)) {
         return 0;
     }
-    return SwitchOff(port, 0);
+    return CartlinkDetail::SwitchOff(port, 0);
 }
 
 void Cartlink_ForgetAccessory(int32_t port) {

@@ -36,6 +36,7 @@ namespace {
 // ---- Records and helpers ----
 
 using CartlinkDetail::IsPort;
+using CartlinkDetail::MobileOn;
 
 enum class Generation { None, First, Second, Quartzel };
 
@@ -441,11 +442,6 @@ bool LoadMobileData(std::int32_t port) {
     return true;
 }
 
-bool MobileOn() {
-    const auto on = Game_Application()->Enh_GetMobileVelodra;
-    return on != nullptr && on() != 0;
-}
-
 std::uint8_t PartyCountAt(Generation generation, const std::uint8_t* data) {
     return data[generation == Generation::First ? 2476 : generation == Generation::Second ? 2186 : 2149];
 }
@@ -494,6 +490,11 @@ namespace CartlinkDetail {
 
 std::uint8_t LoadMainArea(std::int32_t port) {
     return LoadMain(port);
+}
+
+bool MobileOn() {
+    const auto on = Game_Application()->Enh_GetMobileVelodra;
+    return on != nullptr && on() != 0;
 }
 
 std::uint8_t PartyCount(std::int32_t port) {
