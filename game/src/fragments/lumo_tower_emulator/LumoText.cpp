@@ -54,11 +54,6 @@ struct Layout {
     std::int32_t palette = 0;
 };
 
-std::uint32_t Be32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
 // Entry n of the five arrays the chosen layout record points at; 0 where an array is missing.
 Layout LabelLayout(std::uint32_t n) {
     Layout layout;
@@ -69,7 +64,7 @@ Layout LabelLayout(std::uint32_t n) {
     }
     const std::uint8_t* arrays = records + record * kLayoutRecordBytes;
     auto entry = [&](std::uint32_t array, std::uint32_t size) {
-        return LumoTowerData_SegmentBytes(Be32(arrays + 4 * array) + n * size, size);
+        return LumoTowerData_SegmentBytes(Load32(arrays + 4 * array) + n * size, size);
     };
     if (const std::uint8_t* p = entry(0, 2)) {
         layout.x = Load(p);
