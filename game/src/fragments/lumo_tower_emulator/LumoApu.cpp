@@ -853,6 +853,10 @@ void LumoApu_QueuePrompt(uint32_t clip) {
     gApu.queuedClip = clip;
 }
 
+uint32_t LumoApu_QueuedPrompt(void) {
+    return gApu.queuedClip;
+}
+
 void LumoApu_SetPromptClips(const int8_t* const clips[LUMO_APU_CLIP_COUNT],
                             const uint32_t sizes[LUMO_APU_CLIP_COUNT]) {
     Apu& apu = gApu;

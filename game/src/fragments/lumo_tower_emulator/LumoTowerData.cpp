@@ -20,6 +20,10 @@ constexpr TablePlace kTables[LUMO_TOWER_TABLE_COUNT] = {
     {0x1598184, 384}, {0x1598304, 16},   {0x1598314, 8},  {0x1598828, 120}, {0x15994A0, 1408},
 };
 
+constexpr std::uint32_t kSegmentRom = 0x15877A0;
+constexpr std::uint32_t kSegmentEnd = 0x15B9B60;
+constexpr std::uint32_t kSegmentAddress = 0x81500000;
+
 constexpr std::uint32_t kColourStartProgram = LUMO_START_PROGRAM_BYTES;
 constexpr std::uint32_t kKeyTables = 1344;
 
@@ -55,6 +59,15 @@ const uint8_t* LumoTowerData_Table(LumoTowerTable table, uint32_t* size) {
 
 uint32_t LumoTowerData_RomOffset(LumoTowerTable table) {
     return table >= 0 && table < LUMO_TOWER_TABLE_COUNT ? kTables[table].romOffset : 0;
+}
+
+const uint8_t* LumoTowerData_SegmentBytes(uint32_t address, uint32_t size) {
+    const std::uint64_t length = kSegmentEnd - kSegmentRom;
+    if (address < kSegmentAddress || address - kSegmentAddress + std::uint64_t{size} > length) {
+        return nullptr;
+    }
+    const std::uint64_t at = kSegmentRom + (address - kSegmentAddress);
+    return Port_RomSize() >= at + size ? Port_RomData() + at : nullptr;
 }
 
 uint32_t LumoTowerData_CartridgeFlags(uint8_t typeCode) {

@@ -14,6 +14,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
+#include "game/fragments/lumo_tower_emulator/LumoScreen.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 #include "game/Game.h"
@@ -53,6 +54,8 @@ bool ResetPending() {
 void ForgetEarlierRun() {
     gLumoTower = LumoTower{};
     gLumoRunner = LumoRunner{};
+    gLumoMenu = LumoMenu{};
+    gLumoTextAltPalette = 0;
     std::memset(&gLumoCore, 0, sizeof gLumoCore);
 }
 

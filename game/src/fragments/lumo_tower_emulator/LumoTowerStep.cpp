@@ -11,6 +11,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
+#include "game/fragments/lumo_tower_emulator/LumoScreen.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
 #include "game/Pads.h"
@@ -36,9 +37,9 @@ constexpr std::uint8_t kIndicatorStep = 4;
 constexpr std::uint8_t kIndicatorMax = 127;
 constexpr std::uint32_t kMarkLit = 39088;
 constexpr std::uint32_t kMarkUnlit = 39184;
-constexpr std::uint32_t kMarkWidth = 8;
-constexpr std::uint32_t kMarkHeight = 6;
-constexpr std::uint32_t kMarkRow = 2;
+constexpr std::int32_t kMarkWidth = 8;
+constexpr std::int32_t kMarkHeight = 6;
+constexpr std::int32_t kMarkRow = 2;
 constexpr std::uint32_t kFramesCounted = 64;
 constexpr std::uint32_t kColourStartFrames = 16;
 constexpr std::uint32_t kMonoWhiteAt = 1312;
@@ -54,21 +55,6 @@ LumoWorkArea& Area() {
 }
 
 // ---- Buttons and speed ----
-
-// An art pixel is copied only where its alpha bit is set.
-void PutMark(LumoStrip* strip, const std::uint8_t* art, std::uint32_t x, bool lit) {
-    const std::uint8_t* mark = art + (lit ? kMarkLit : kMarkUnlit);
-    for (std::uint32_t y = 0; y < kMarkHeight; ++y) {
-        for (std::uint32_t i = 0; i < kMarkWidth && x + i < LUMO_FRAME_WIDTH; ++i) {
-            const std::uint8_t* pixel = mark + (y * kMarkWidth + i) * 2;
-            if ((pixel[1] & 1) != 0) {
-                std::uint8_t* out = &strip->pixels[kMarkRow + y][(x + i) * 2];
-                out[0] = pixel[0];
-                out[1] = pixel[1];
-            }
-        }
-    }
-}
 
 void StepIndicator(const LumoMachine* machine) {
     LumoRunner& runner = Runner();
@@ -382,14 +368,18 @@ void LumoTower_ControlSpeed(LumoMachine* machine, uint16_t pressed) {
 void LumoTower_DrawSpeedMarks(const LumoMachine* machine) {
     const LumoRunner& runner = Runner();
     LumoStrip* title = Area().strips[2];
-    const std::uint8_t* art = Area().frameArt;
-    if (title == nullptr || art == nullptr || runner.speedLevel == 0) {
+    if (title == nullptr || runner.speedLevel == 0) {
         return;
     }
-    const std::uint32_t x = runner.titleTextX;
-    PutMark(title, art, x + 8, machine->speedFactor >= 2);
+    const LumoCanvas canvas = LumoCanvas_Strip(title);
+    // A title wider than the strip starts left of it.
+    const std::int32_t x = static_cast<std::int16_t>(runner.titleTextX);
+    auto mark = [&](std::int32_t at, bool lit) {
+        LumoScreen_PutPiece(&canvas, at, kMarkRow, lit ? kMarkLit : kMarkUnlit, kMarkWidth, kMarkHeight, 1);
+    };
+    mark(x + 8, machine->speedFactor >= 2);
     if (runner.speedLevel == 2) {
-        PutMark(title, art, x + 16, machine->speedFactor > 2);
+        mark(x + 16, machine->speedFactor > 2);
     }
 }
 

@@ -54,6 +54,8 @@ void LumoApu_Submit(const uint8_t* buffer, uint32_t bytes);
 void LumoApu_SetPromptMode(int32_t on);
 /* The clip (1..8) the next buffer starts. */
 void LumoApu_QueuePrompt(uint32_t clip);
+/* The clip queued last and not started yet; 0 for none. */
+uint32_t LumoApu_QueuedPrompt(void);
 /* The clips' signed 8-bit samples (LUMO_APU_CLIP_COUNT of them, clip 2 first); null entries are
  * silent. LumoApu_Init takes them from the tower data. */
 void LumoApu_SetPromptClips(const int8_t* const clips[LUMO_APU_CLIP_COUNT],

@@ -29,6 +29,9 @@ typedef enum LumoTowerTable {
 const uint8_t* LumoTowerData_Table(LumoTowerTable table, uint32_t* size);
 /* The game ROM offset of a table. */
 uint32_t LumoTowerData_RomOffset(LumoTowerTable table);
+/* The size bytes at a console address of the loaded tower segment; null outside the segment or
+ * past the ROM's end. */
+const uint8_t* LumoTowerData_SegmentBytes(uint32_t address, uint32_t size);
 
 /* Cartridge flags by header byte 0x147 (0 when unknown). */
 uint32_t LumoTowerData_CartridgeFlags(uint8_t typeCode);

@@ -178,6 +178,14 @@ TEST_F(LumoTowerSetUpTest, TheCartridgeSetsTheProtectedPagesTheSpeedLevelAndTheC
         EXPECT_EQ(gLumoRunner.soundPoster,
                   c.gameId >= 5 ? LUMO_SOUND_TO_SOUND_THREAD : LUMO_SOUND_BY_EMULATOR);
         EXPECT_EQ(gLumoRunner.variantMask, 0xFF);
+        // Both frame images show the scene: its background tile (copied opaque) and the middle
+        // band.
+        for (const LumoPictureSlot& slot : gLumoTower.pictures) {
+            const auto* pixels = static_cast<const std::uint8_t*>(slot.image->pixels);
+            EXPECT_EQ(std::memcmp(pixels, &mBlocks.frameArt[1024], 2), 0);
+            EXPECT_EQ(pixels[(41 * 320 + 5) * 2], 0x2B) << "the middle band";
+            EXPECT_EQ(slot.anchor, pixels) << "port 0";
+        }
     }
 
     // A cartridge the tower does not know ends the start with result 1 and shows nothing.
