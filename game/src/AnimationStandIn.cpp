@@ -10,16 +10,16 @@ void Anim_ResetStack(void) {}
 
 void TexAnim_ResetStack(void) {}
 
-void Anim_PushObject(struct SceneObject* /*object*/, uint16_t /*tick*/, int32_t /*advance*/) {}
+void Anim_PushObject(SceneObject* /*object*/, uint16_t /*tick*/, bool /*advance*/) {}
 
 void Anim_PopObject(void) {}
 
-void TexAnim_PushObject(struct SceneObject* /*object*/, uint16_t /*tick*/, int32_t /*advance*/) {}
+void TexAnim_PushObject(SceneObject* /*object*/, uint16_t /*tick*/, bool /*advance*/) {}
 
 void TexAnim_PopObject(void) {}
 
 void Anim_EvalJoint(Vec3f* /*translation*/, Vec3s* /*rotation*/, Vec3f* /*scale*/, int32_t /*firstChannel*/) {}
 
-void TexAnim_EvalTrack(void** /*entry*/, const void* /*table*/, int32_t /*track*/) {}
+void TexAnim_EvalTrack(uint64_t* /*entry*/, uint64_t /*table*/, int32_t /*track*/) {}
 
 } // extern "C"

@@ -296,7 +296,7 @@ void SceneDraw_Object(SceneNode* node) {
         return;
     }
     object->anchorCount = 0;
-    const std::int32_t advance = (flags & OBJ_FLAG_ANIMATE) != 0 ? 1 : 0;
+    const bool advance = (flags & OBJ_FLAG_ANIMATE) != 0;
     Anim_PushObject(object, gEffectClock, advance);
     TexAnim_PushObject(object, gEffectClock, advance);
 
@@ -349,16 +349,18 @@ void SceneDraw_TextureSwap(SceneNode* node) {
         colour = Tinted(colour, object->tint);
     }
     const SceneModelPart* part = gSceneDraw.modelPart;
-    void* texture = nullptr;
+    std::uint64_t texture = 0;
     void* palette = nullptr;
+    const std::uint64_t textures = part != nullptr ? PointerWord(part->textureTable) : 0;
     if (part != nullptr && (ts->textureEntry & 0x8000) == 0) {
-        texture = Port_ResolveDescriptorElement(PointerWord(part->textureTable), ts->textureEntry, 16);
+        texture = PointerWord(Port_ResolveDescriptorElement(textures, ts->textureEntry, 16));
     }
     if (part != nullptr && (ts->paletteEntry & 0x8000) == 0) {
         palette = Port_ResolveDescriptorElement(PointerWord(part->paletteTable), ts->paletteEntry, 16);
     }
-    TexAnim_EvalTrack(&texture, part != nullptr ? part->textureTable : nullptr, ts->track);
-    Render_SetMaterial(ts->combinePreset, colour, static_cast<const RenderTextureEntry*>(texture),
+    TexAnim_EvalTrack(&texture, textures, ts->track);
+    Render_SetMaterial(ts->combinePreset, colour,
+                       reinterpret_cast<const RenderTextureEntry*>(static_cast<std::uintptr_t>(texture)),
                        static_cast<const RenderPaletteEntry*>(palette), ts->list);
     SceneDraw_DrawChildren(node);
 }
