@@ -116,6 +116,7 @@ void Pop() {
 namespace {
 
 using namespace Game;
+using SceneDrawDetail::Active;
 
 // Other-mode words every tree starts from: cycle and filter state, then the L word's alpha compare.
 constexpr std::uint64_t kTreeModes[] = {
@@ -138,10 +139,6 @@ void DrawNode(SceneNode* node) {
     }
 }
 
-bool Active(const SceneNode* node) {
-    return (node->flags & SCENE_NODE_ACTIVE) != 0;
-}
-
 } // namespace
 
 extern "C" {
@@ -151,22 +148,11 @@ void SceneDraw_InstallRoutines(const SceneDrawRoutine* table) {
 }
 
 void SceneDraw_DrawChildren(SceneNode* node) {
-    SceneNode* first = node->firstChild;
-    if (first == nullptr) {
-        return;
-    }
-    SceneNode* child = first;
-    do {
-        if (Active(child)) {
-            if (child->callback != nullptr) {
-                child->callback(2, child);
-            }
-            Interp(child);
-            DrawNode(child);
-            Interp(node);
-        }
-        child = child->next;
-    } while (child != first && child != nullptr);
+    SceneDrawDetail::EachActiveChild(node, 2, [node](SceneNode* child) {
+        Interp(child);
+        DrawNode(child);
+        Interp(node);
+    });
 }
 
 void Obj_DrawTree(SceneNode* root) {

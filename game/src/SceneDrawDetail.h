@@ -25,6 +25,28 @@ bool ScaleStackFull();
 // Says "[scene] matrix stack full" unless it was said this frame.
 void ReportStackFull();
 
+inline bool Active(const SceneNode* node) {
+    return (node->flags & SCENE_NODE_ACTIVE) != 0;
+}
+
+// Each active child in ring order: its callback with the event, then visit(child).
+template <typename Visit> void EachActiveChild(SceneNode* node, std::int32_t event, Visit visit) {
+    SceneNode* first = node->firstChild;
+    if (first == nullptr) {
+        return;
+    }
+    SceneNode* child = first;
+    do {
+        if (Active(child)) {
+            if (child->callback != nullptr) {
+                child->callback(event, child);
+            }
+            visit(child);
+        }
+        child = child->next;
+    } while (child != first && child != nullptr);
+}
+
 inline Mtxf& Top() {
     return gMatrixStack.slots[gMatrixStack.depth];
 }

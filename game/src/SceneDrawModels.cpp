@@ -35,10 +35,6 @@ constexpr std::uint64_t kEnvColor = 0xFB000000u;
 constexpr std::uint8_t kObjectGround = 0x02;
 constexpr std::uint8_t kObjectShadow = 0x40;
 
-bool Active(const SceneNode* node) {
-    return (node->flags & SCENE_NODE_ACTIVE) != 0;
-}
-
 std::int32_t ResetBit(const SceneNode* node) {
     return (node->byteA >> 2) & 1;
 }
@@ -122,34 +118,23 @@ void PopJoint(bool inherits) {
 
 // Every joint matrix of a model part before any of its lists draws.
 void PrePass(SceneNode* node) {
-    SceneNode* first = node->firstChild;
-    if (first == nullptr) {
-        return;
-    }
-    SceneNode* c = first;
-    do {
-        if (Active(c)) {
-            if (c->callback != nullptr) {
-                c->callback(6, c);
-            }
-            if (c->type == SCENE_SCALE) {
-                FixedMatrix* block = SlotBlock(&gJointMatrices[SCENE_JOINT_SLOTS]);
-                if (block != nullptr && PushScale(reinterpret_cast<SceneScale*>(c)->scale, block) != nullptr) {
-                    PrePass(c);
-                    Pop();
-                }
-            } else if (c->type == SCENE_JOINT) {
-                bool inherits = false;
-                if (PushJoint(reinterpret_cast<SceneJoint*>(c), &inherits)) {
-                    PrePass(c);
-                    PopJoint(inherits);
-                }
-            } else {
+    EachActiveChild(node, 6, [](SceneNode* c) {
+        if (c->type == SCENE_SCALE) {
+            FixedMatrix* block = SlotBlock(&gJointMatrices[SCENE_JOINT_SLOTS]);
+            if (block != nullptr && PushScale(reinterpret_cast<SceneScale*>(c)->scale, block) != nullptr) {
                 PrePass(c);
+                Pop();
             }
+        } else if (c->type == SCENE_JOINT) {
+            bool inherits = false;
+            if (PushJoint(reinterpret_cast<SceneJoint*>(c), &inherits)) {
+                PrePass(c);
+                PopJoint(inherits);
+            }
+        } else {
+            PrePass(c);
         }
-        c = c->next;
-    } while (c != first && c != nullptr);
+    });
 }
 
 std::uint32_t Bits(float value) {

@@ -26,28 +26,13 @@
 namespace {
 
 using KorvaneTest::FrameList;
+using KorvaneTest::MarkedList;
+using KorvaneTest::Markers;
 
 constexpr std::uint64_t kSync = 0xE7000000u;
 
 std::uint64_t Host(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
-}
-
-// A list of the test's own: a marker command (opcode 0, the list's id in w1), then its end.
-struct MarkedList {
-    explicit MarkedList(std::uint64_t id) : commands{{0, id}, {0xDF000000u, 0}} {}
-    std::uint64_t Address() const { return Host(commands); }
-    DisplayCommand commands[2];
-};
-
-std::vector<std::uint64_t> Markers(const std::vector<DisplayCommand>& commands) {
-    std::vector<std::uint64_t> ids;
-    for (const DisplayCommand& c : commands) {
-        if (c.w0 == 0) {
-            ids.push_back(c.w1);
-        }
-    }
-    return ids;
 }
 
 std::vector<DisplayCommand> WithOpcode(const std::vector<DisplayCommand>& commands, std::uint8_t op) {
@@ -147,6 +132,15 @@ class SceneDrawing : public ::testing::Test {
         SceneNode* layer = ScenePerspLayer_Create(nullptr, mNodes.Make<SceneNode>(), 0);
         SceneGroup_AddNode(&mGroup->node, layer);
         return layer;
+    }
+
+    // A transform at the origin.
+    SceneTransform* Place(SceneNode* parent) {
+        const Vec3f origin{0, 0, 0};
+        const Vec3s still{0, 0, 0};
+        SceneTransform* t = SceneTransform_Create(nullptr, mNodes.Make<SceneTransform>(), &origin, &still);
+        SceneGroup_AddNode(parent, &t->node);
+        return t;
     }
 
     SceneObject* Object(SceneNode* parent, std::uint16_t id, const Vec3f& position) {
@@ -342,10 +336,7 @@ TEST_F(SceneDrawing, ALayeredGroupOpensOnceAndANestedOneDrawsNothing) {
 
 TEST_F(SceneDrawing, ARangeDrawsItsChildrenWhileTheSixteenBitDepthLiesInIt) {
     SceneNode* layer = Stage(mRoot);
-    const Vec3f origin{0, 0, 0};
-    const Vec3s still{0, 0, 0};
-    SceneTransform* place = SceneTransform_Create(nullptr, mNodes.Make<SceneTransform>(), &origin, &still);
-    SceneGroup_AddNode(layer, &place->node);
+    SceneTransform* place = Place(layer);
     SceneRange* range = SceneRange_Create(nullptr, mNodes.Make<SceneRange>(), -3000, 0);
     SceneGroup_AddNode(&place->node, &range->node);
     InstallRecording({{SCENE_CAMERA, SceneDraw_Camera},
@@ -677,10 +668,7 @@ TEST_F(SceneDrawing, AShadowOfAnObjectWithoutItsShadowFlagOnlyRecordsItsAnchor) 
 
 TEST_F(SceneDrawing, WithoutRoomInTheBufferANodeIsLeftOutWithItsSubtree) {
     SceneNode* layer = Stage(mRoot);
-    const Vec3f origin{0, 0, 0};
-    const Vec3s still{0, 0, 0};
-    SceneTransform* place = SceneTransform_Create(nullptr, mNodes.Make<SceneTransform>(), &origin, &still);
-    SceneGroup_AddNode(layer, &place->node);
+    SceneTransform* place = Place(layer);
     mNodes.Named('c', &place->node)->callback = RecordingCallback;
     Obj_DrawTree(mRoot);
     EXPECT_EQ(sEvents, std::vector<std::string>{"c:2"});
