@@ -334,6 +334,25 @@ TEST_F(SceneDrawing, ALayeredGroupOpensOnceAndANestedOneDrawsNothing) {
               matrices.end());
 }
 
+TEST_F(SceneDrawing, AListNodesCallbackMayReplaceItsListBeforeItIsFiled) {
+    SceneNode* layer = Stage(mRoot);
+    static MarkedList replacement(7);
+    SceneList* plain = SceneList_Create(nullptr, mNodes.Make<SceneList>(), 0, 0);
+    SceneGroup_AddNode(layer, &plain->node);
+    static std::vector<int> events;
+    events.clear();
+    plain->node.callback = [](int32_t event, SceneNode* node) -> int32_t {
+        events.push_back(event);
+        if (event == 5) {
+            reinterpret_cast<SceneList*>(node)->list = replacement.Address();
+        }
+        return 0;
+    };
+    Obj_DrawTree(mRoot);
+    EXPECT_EQ(events, (std::vector<int>{2, 5}));
+    EXPECT_EQ(Markers(mFrame.Executed()), std::vector<std::uint64_t>{7});
+}
+
 TEST_F(SceneDrawing, ARangeDrawsItsChildrenWhileTheSixteenBitDepthLiesInIt) {
     SceneNode* layer = Stage(mRoot);
     SceneTransform* place = Place(layer);
