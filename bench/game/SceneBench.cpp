@@ -193,8 +193,8 @@ struct DrawScene {
         SceneLightGroup* group = SceneLightGroup_Create(nullptr, Make<SceneLightGroup>(), 1);
         SceneGroup_AddNode(&camera->node, &group->node);
         for (int i = 0; i < 2; ++i) {
-            SceneLight* l = SceneLight_Create(nullptr, Make<SceneLight>(), 0x2000, static_cast<std::uint16_t>(i << 14),
-                                              200, 200, 200, 255);
+            SceneLight* l = SceneLight_Create(nullptr, Make<SceneLight>(), 0x2000,
+                                              static_cast<std::uint16_t>(i << 14), 200, 200, 200, 255);
             SceneGroup_AddNode(&group->node, &l->node);
         }
         SceneAmbient* ambient = SceneAmbient_Create(nullptr, Make<SceneAmbient>(), 60, 60, 60);
@@ -218,9 +218,9 @@ struct DrawScene {
                     parent = &part->node;
                 }
                 const Vec3s offset{0, 10, 0};
-                SceneJoint* joint = SceneJoint_Create(nullptr, Make<SceneJoint>(), static_cast<std::uint8_t>(j),
-                                                      j % 2 == 0 ? 0 : 1, static_cast<std::uint16_t>(j), &offset,
-                                                      &still, &one);
+                SceneJoint* joint = SceneJoint_Create(nullptr, Make<SceneJoint>(),
+                                                      static_cast<std::uint8_t>(j), j % 2 == 0 ? 0 : 1,
+                                                      static_cast<std::uint16_t>(j), &offset, &still, &one);
                 SceneGroup_AddNode(parent, &joint->node);
                 SceneJointList* skin = SceneJointList_Create(nullptr, Make<SceneJointList>(),
                                                              static_cast<std::uint8_t>(1 + j % 3), address,
@@ -236,7 +236,8 @@ struct DrawScene {
         gDlCursor = nullptr;
     }
 
-    template <typename T> T* Make() {
+    template <typename T>
+    T* Make() {
         nodes.push_back(std::make_unique<std::uint8_t[]>(sizeof(T) + 16));
         return reinterpret_cast<T*>(nodes.back().get());
     }
@@ -266,7 +267,8 @@ void BM_ObjDrawTreeFiftyObjectsOfTwentyJoints(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["commands"] = static_cast<double>(commands);
-    state.counters["dynamic_bytes"] = static_cast<double>(gDlBuffers.size - Gfx_GetDynamicFree() - commands * 16);
+    state.counters["dynamic_bytes"] =
+        static_cast<double>(gDlBuffers.size - Gfx_GetDynamicFree() - commands * 16);
 }
 BENCHMARK(BM_ObjDrawTreeFiftyObjectsOfTwentyJoints)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,8 @@ void TexAnim_PushObject(SceneObject* /*object*/, uint16_t /*tick*/, bool /*advan
 
 void TexAnim_PopObject(void) {}
 
-void Anim_EvalJoint(Vec3f* /*translation*/, Vec3s* /*rotation*/, Vec3f* /*scale*/, int32_t /*firstChannel*/) {}
+void Anim_EvalJoint(Vec3f* /*translation*/, Vec3s* /*rotation*/, Vec3f* /*scale*/, int32_t /*firstChannel*/) {
+}
 
 void TexAnim_EvalTrack(uint64_t* /*entry*/, uint64_t /*table*/, int32_t /*track*/) {}
 

@@ -8,11 +8,11 @@
 #include "game/SceneDraw.h"
 
 #include "DisplayWords.h"
-#include "SceneDrawDetail.h"
 #include "game/Application.h"
 #include "game/DisplayBuffers.h"
 #include "game/EffectPhases.h"
 #include "game/Objects.h"
+#include "SceneDrawDetail.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,15 +23,15 @@
 namespace {
 
 // The game's mapping of node types to routines.
-#define GAME_SCENE_DRAW_ROUTINES                                                                      \
-    {                                                                                                  \
-        SceneDraw_Group, SceneDraw_Link, SceneDraw_Camera, SceneDraw_TreeRoot, SceneDraw_LightGroup,   \
-            SceneDraw_FlatLayer, SceneDraw_PerspLayer, SceneDraw_Fill, SceneDraw_DepthClear,           \
-            SceneDraw_Nothing, SceneDraw_Fog, SceneDraw_Light, SceneDraw_Nothing, SceneDraw_Ambient,   \
-            SceneDraw_ModelPart, SceneDraw_Info, SceneDraw_Range, SceneDraw_Switch,                    \
-            SceneDraw_Transform, SceneDraw_Scale, SceneDraw_Joint, SceneDraw_JointList,                \
-            SceneDraw_Object, SceneDraw_MatrixList, SceneDraw_BillboardList, SceneDraw_List,           \
-            SceneDraw_TextureSwap, SceneDraw_Anchor, SceneDraw_Shadow, SceneDraw_LightRestore          \
+#define GAME_SCENE_DRAW_ROUTINES                                                                             \
+    {                                                                                                        \
+        SceneDraw_Group, SceneDraw_Link, SceneDraw_Camera, SceneDraw_TreeRoot, SceneDraw_LightGroup,         \
+            SceneDraw_FlatLayer, SceneDraw_PerspLayer, SceneDraw_Fill, SceneDraw_DepthClear,                 \
+            SceneDraw_Nothing, SceneDraw_Fog, SceneDraw_Light, SceneDraw_Nothing, SceneDraw_Ambient,         \
+            SceneDraw_ModelPart, SceneDraw_Info, SceneDraw_Range, SceneDraw_Switch, SceneDraw_Transform,     \
+            SceneDraw_Scale, SceneDraw_Joint, SceneDraw_JointList, SceneDraw_Object, SceneDraw_MatrixList,   \
+            SceneDraw_BillboardList, SceneDraw_List, SceneDraw_TextureSwap, SceneDraw_Anchor,                \
+            SceneDraw_Shadow, SceneDraw_LightRestore                                                         \
     }
 
 constexpr SceneDrawRoutine kGameRoutines[SCENE_NODE_TYPES] = GAME_SCENE_DRAW_ROUTINES;

@@ -30,7 +30,8 @@ inline bool Active(const SceneNode* node) {
 }
 
 // Each active child in ring order: its callback with the event, then visit(child).
-template <typename Visit> void EachActiveChild(SceneNode* node, std::int32_t event, Visit visit) {
+template <typename Visit>
+void EachActiveChild(SceneNode* node, std::int32_t event, Visit visit) {
     SceneNode* first = node->firstChild;
     if (first == nullptr) {
         return;

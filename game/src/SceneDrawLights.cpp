@@ -89,7 +89,8 @@ void SceneDraw_Fog(SceneNode* node) {
     g->fogColor = fog->color;
     const std::int32_t multiplier = 128000 / span;
     const std::int32_t offset = (128000 - 256 * fog->nearZ) / span;
-    Put(kFogWord, static_cast<std::uint32_t>(multiplier) << 16 | (static_cast<std::uint32_t>(offset) & 0xFFFF));
+    Put(kFogWord,
+        static_cast<std::uint32_t>(multiplier) << 16 | (static_cast<std::uint32_t>(offset) & 0xFFFF));
     Put(kSetGeometry, 0x10000u);
     Put(kFogColor, fog->color);
 }

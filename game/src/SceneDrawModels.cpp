@@ -6,13 +6,13 @@
 #include "game/SceneDraw.h"
 
 #include "DisplayWords.h"
-#include "SceneDrawDetail.h"
 #include "game/AnimationCalls.h"
 #include "game/DisplayBuffers.h"
 #include "game/EffectPhases.h"
 #include "game/Objects.h"
 #include "game/RenderLayers.h"
 #include "game/Segments.h"
+#include "SceneDrawDetail.h"
 
 #include "port/runtime/CrossCheck.h"
 
@@ -272,10 +272,11 @@ void SceneDraw_ModelPart(SceneNode* node) {
 void SceneDraw_Object(SceneNode* node) {
     auto* object = reinterpret_cast<SceneObject*>(node);
     const std::uint8_t flags = node->byteA;
-    const std::uint32_t position[3] = {Bits(object->position.x), Bits(object->position.y), Bits(object->position.z)};
+    const std::uint32_t position[3] = {Bits(object->position.x), Bits(object->position.y),
+                                       Bits(object->position.z)};
     const std::uint32_t scale[3] = {Bits(object->scale.x), Bits(object->scale.y), Bits(object->scale.z)};
-    Port_XcheckMesh(static_cast<std::uint16_t>(object->species), flags, static_cast<std::uint32_t>(object->animTime),
-                    &object->rotation.x, position, scale);
+    Port_XcheckMesh(static_cast<std::uint16_t>(object->species), flags,
+                    static_cast<std::uint32_t>(object->animTime), &object->rotation.x, position, scale);
     const SceneLightGroup* group = gSceneDraw.lightGroup;
     if (object->id != 10 && (group == nullptr || object->id != group->value)) {
         return;
@@ -382,10 +383,12 @@ void SceneDraw_Shadow(SceneNode* node) {
     if (f == nullptr) {
         return;
     }
-    list[0] = DisplayCommand{kEnvColor, static_cast<std::uint32_t>(static_cast<std::int32_t>(h * 120.0f)) & 0xFF};
+    list[0] =
+        DisplayCommand{kEnvColor, static_cast<std::uint32_t>(static_cast<std::int32_t>(h * 120.0f)) & 0xFF};
     const DisplayCommand* target =
         Port_ResolveDisplayList(Addr_ToHost(sh->kind != 0 ? kShadowListAlt : kShadowList));
-    list[1] = target != nullptr ? DisplayCommand{kBranchList, PointerWord(target)} : DisplayCommand{kEndList, 0};
+    list[1] =
+        target != nullptr ? DisplayCommand{kBranchList, PointerWord(target)} : DisplayCommand{kEndList, 0};
     Render_ApplyMaterial((object->node.byteA & kObjectGround) != 0 ? 7 : 6, f);
     Put(kFogColor, 0xFFFFFF00u);
     Put(kPrimColor | object->alpha, 0xFFFFFFFFu);

@@ -4,10 +4,10 @@
 #include "game/SceneDraw.h"
 
 #include "DisplayWords.h"
-#include "SceneDrawDetail.h"
 #include "game/DisplayBuffers.h"
 #include "game/RenderLayers.h"
 #include "game/RenderTargets.h"
+#include "SceneDrawDetail.h"
 
 #include "port/runtime/CrossCheck.h"
 
@@ -174,7 +174,7 @@ void SceneDraw_Range(SceneNode* node) {
         return;
     }
     const Vec3f t = SceneDrawDetail::Translation(SceneDrawDetail::Top());
-    const float (&v)[4][4] = c->view.m;
+    const float(&v)[4][4] = c->view.m;
     const auto d = static_cast<std::int16_t>(
         static_cast<std::int32_t>(t.x * v[0][2] + t.y * v[1][2] + t.z * v[2][2] + v[3][2]));
     const auto* range = reinterpret_cast<const SceneRange*>(node);

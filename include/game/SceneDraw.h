@@ -51,35 +51,35 @@ void Obj_RecordAnchor(uint16_t id);
 
 /* ---- The routines of the table, by node type ------------------------------------------------ */
 
-void SceneDraw_Group(SceneNode* node);           /* 0 */
-void SceneDraw_Link(SceneNode* node);            /* 1 */
-void SceneDraw_Camera(SceneNode* node);          /* 2 */
-void SceneDraw_TreeRoot(SceneNode* node);        /* 3 */
-void SceneDraw_LightGroup(SceneNode* node);      /* 4 */
-void SceneDraw_FlatLayer(SceneNode* node);       /* 5 */
-void SceneDraw_PerspLayer(SceneNode* node);      /* 6 */
-void SceneDraw_Fill(SceneNode* node);            /* 7 */
-void SceneDraw_DepthClear(SceneNode* node);      /* 8 */
-void SceneDraw_Nothing(SceneNode* node);         /* 9, 12 */
-void SceneDraw_Fog(SceneNode* node);             /* 10 */
-void SceneDraw_Light(SceneNode* node);           /* 11 */
-void SceneDraw_Ambient(SceneNode* node);         /* 13 */
-void SceneDraw_ModelPart(SceneNode* node);       /* 14 */
-void SceneDraw_Info(SceneNode* node);            /* 15 */
-void SceneDraw_Range(SceneNode* node);           /* 16 */
-void SceneDraw_Switch(SceneNode* node);          /* 17 */
-void SceneDraw_Transform(SceneNode* node);       /* 18 */
-void SceneDraw_Scale(SceneNode* node);           /* 19 */
-void SceneDraw_Joint(SceneNode* node);           /* 20 */
-void SceneDraw_JointList(SceneNode* node);       /* 21 */
-void SceneDraw_Object(SceneNode* node);          /* 22 */
-void SceneDraw_MatrixList(SceneNode* node);      /* 23 */
-void SceneDraw_BillboardList(SceneNode* node);   /* 24 */
-void SceneDraw_List(SceneNode* node);            /* 25 */
-void SceneDraw_TextureSwap(SceneNode* node);     /* 26 */
-void SceneDraw_Anchor(SceneNode* node);          /* 27 */
-void SceneDraw_Shadow(SceneNode* node);          /* 28 */
-void SceneDraw_LightRestore(SceneNode* node);    /* 29 */
+void SceneDraw_Group(SceneNode* node);         /* 0 */
+void SceneDraw_Link(SceneNode* node);          /* 1 */
+void SceneDraw_Camera(SceneNode* node);        /* 2 */
+void SceneDraw_TreeRoot(SceneNode* node);      /* 3 */
+void SceneDraw_LightGroup(SceneNode* node);    /* 4 */
+void SceneDraw_FlatLayer(SceneNode* node);     /* 5 */
+void SceneDraw_PerspLayer(SceneNode* node);    /* 6 */
+void SceneDraw_Fill(SceneNode* node);          /* 7 */
+void SceneDraw_DepthClear(SceneNode* node);    /* 8 */
+void SceneDraw_Nothing(SceneNode* node);       /* 9, 12 */
+void SceneDraw_Fog(SceneNode* node);           /* 10 */
+void SceneDraw_Light(SceneNode* node);         /* 11 */
+void SceneDraw_Ambient(SceneNode* node);       /* 13 */
+void SceneDraw_ModelPart(SceneNode* node);     /* 14 */
+void SceneDraw_Info(SceneNode* node);          /* 15 */
+void SceneDraw_Range(SceneNode* node);         /* 16 */
+void SceneDraw_Switch(SceneNode* node);        /* 17 */
+void SceneDraw_Transform(SceneNode* node);     /* 18 */
+void SceneDraw_Scale(SceneNode* node);         /* 19 */
+void SceneDraw_Joint(SceneNode* node);         /* 20 */
+void SceneDraw_JointList(SceneNode* node);     /* 21 */
+void SceneDraw_Object(SceneNode* node);        /* 22 */
+void SceneDraw_MatrixList(SceneNode* node);    /* 23 */
+void SceneDraw_BillboardList(SceneNode* node); /* 24 */
+void SceneDraw_List(SceneNode* node);          /* 25 */
+void SceneDraw_TextureSwap(SceneNode* node);   /* 26 */
+void SceneDraw_Anchor(SceneNode* node);        /* 27 */
+void SceneDraw_Shadow(SceneNode* node);        /* 28 */
+void SceneDraw_LightRestore(SceneNode* node);  /* 29 */
 
 /* The resident table, joint matrices, layer flags and the once-a-frame message back to their
  * start (tests). */

@@ -63,7 +63,8 @@ int32_t RecordingCallback(int32_t event, SceneNode* node) {
 // The nodes of one test, kept in place while it runs.
 class Nodes {
   public:
-    template <typename T> T* Make() {
+    template <typename T>
+    T* Make() {
         mStore.emplace_back(sizeof(T) + 16);
         return reinterpret_cast<T*>(mStore.back().data());
     }
@@ -93,7 +94,8 @@ class SceneDrawing : public ::testing::Test {
         // The game's fixed lists in segment 1 that shadows and grounded models call: markers of
         // their offsets.
         for (const std::uint32_t offset : {0xC80u, 0xD08u, 0xD90u}) {
-            auto* list = reinterpret_cast<DisplayCommand*>(reinterpret_cast<std::uint8_t*>(mSegment.data()) + offset);
+            auto* list =
+                reinterpret_cast<DisplayCommand*>(reinterpret_cast<std::uint8_t*>(mSegment.data()) + offset);
             list[0] = DisplayCommand{0, offset};
             list[1] = DisplayCommand{0xDF000000u, 0};
         }
@@ -146,7 +148,8 @@ class SceneDrawing : public ::testing::Test {
     SceneObject* Object(SceneNode* parent, std::uint16_t id, const Vec3f& position) {
         const Vec3s rotation{0, 0, 0};
         const Vec3f scale{1, 1, 1};
-        SceneObject* o = SceneNode_CreateObject(nullptr, mNodes.Make<SceneObject>(), -1, &position, &rotation, &scale);
+        SceneObject* o =
+            SceneNode_CreateObject(nullptr, mNodes.Make<SceneObject>(), -1, &position, &rotation, &scale);
         o->id = id;
         SceneGroup_AddNode(parent, &o->node);
         return o;
@@ -169,9 +172,17 @@ TEST_F(SceneDrawing, AnActiveRootSetsUpThePipelineAndAnInactiveOneOnlyResetsTheL
     Render_SetLayerFlags(3);
     Obj_DrawTree(mRoot);
     const std::vector<DisplayCommand> want = {
-        {kSync, 0},           {0xE3000F00u, 0}, {0xE3001001u, 0},       {0xE3000D01u, 0},
-        {0xE3000C00u, 0x80000u}, {0xE3001201u, 0x2000u}, {0xE3001402u, 0xC00u}, {0xE3001700u, 0},
-        {0xE2001E01u, 0},     {0xE3001801u, 0}, {0xE3001A01u, 0},
+        {kSync, 0},
+        {0xE3000F00u, 0},
+        {0xE3001001u, 0},
+        {0xE3000D01u, 0},
+        {0xE3000C00u, 0x80000u},
+        {0xE3001201u, 0x2000u},
+        {0xE3001402u, 0xC00u},
+        {0xE3001700u, 0},
+        {0xE2001E01u, 0},
+        {0xE3001801u, 0},
+        {0xE3001A01u, 0},
     };
     EXPECT_EQ(mFrame.Executed(), want);
     EXPECT_EQ(gEffectPhases.clock, 77);
@@ -328,10 +339,12 @@ TEST_F(SceneDrawing, ALayeredGroupOpensOnceAndANestedOneDrawsNothing) {
     // The perspective group loads the camera's projection and view.
     const auto matrices = WithOpcode(run, 0xDA);
     ASSERT_GE(matrices.size(), 3u);
-    EXPECT_NE(std::find(matrices.begin(), matrices.end(), DisplayCommand{0xDA380007u, Host(mCamera->persp.matrix)}),
-              matrices.end());
-    EXPECT_NE(std::find(matrices.begin(), matrices.end(), DisplayCommand{0xDA380005u, Host(mCamera->viewFixed)}),
-              matrices.end());
+    EXPECT_NE(
+        std::find(matrices.begin(), matrices.end(), DisplayCommand{0xDA380007u, Host(mCamera->persp.matrix)}),
+        matrices.end());
+    EXPECT_NE(
+        std::find(matrices.begin(), matrices.end(), DisplayCommand{0xDA380005u, Host(mCamera->viewFixed)}),
+        matrices.end());
 }
 
 TEST_F(SceneDrawing, AListNodesCallbackMayReplaceItsListBeforeItIsFiled) {
@@ -368,8 +381,8 @@ TEST_F(SceneDrawing, ARangeDrawsItsChildrenWhileTheSixteenBitDepthLiesInIt) {
         float z;
         bool drawn;
     };
-    for (const Case& c : {Case{-3000, true}, Case{-1, true}, Case{-0.5f, false}, Case{0, false}, Case{-3001, false},
-                          Case{62536, true}, Case{65536, false}}) {
+    for (const Case& c : {Case{-3000, true}, Case{-1, true}, Case{-0.5f, false}, Case{0, false},
+                          Case{-3001, false}, Case{62536, true}, Case{65536, false}}) {
         sEvents.clear();
         place->translation = Vec3f{5, 7, c.z};
         Obj_DrawTree(mRoot);
@@ -414,7 +427,7 @@ TEST_F(SceneDrawing, LightsFillTheGroupsTableAndTheAmbientNodeUploadsIt) {
 
     const std::vector<DisplayCommand> written = mFrame.Since(mark);
     const std::vector<DisplayCommand> upload = {
-        {0xD9FFFFFFu, 0x20000u},   {0xD9FFFFFFu, 0x400000u},      {0xDB020000u, 48},
+        {0xD9FFFFFFu, 0x20000u},    {0xD9FFFFFFu, 0x400000u},    {0xDB020000u, 48},
         {0xDC08060Au, Host(t + 8)}, {0xDC08090Au, Host(t + 24)}, {0xDC080C0Au, Host(t)},
     };
     EXPECT_NE(std::search(written.begin(), written.end(), upload.begin(), upload.end()), written.end());
@@ -502,7 +515,8 @@ TEST_F(SceneDrawing, ObjectsDrawInTheirLightGroupAndFlagBitTwoHidesTheirChildren
         std::uint8_t flags;
         bool drawn;
     };
-    for (const Case& c : {Case{1, 0x60, true}, Case{10, 0x60, true}, Case{2, 0x60, false}, Case{1, 0x64, false}}) {
+    for (const Case& c :
+         {Case{1, 0x60, true}, Case{10, 0x60, true}, Case{2, 0x60, false}, Case{1, 0x64, false}}) {
         Nodes nodes;
         SceneObject* o = Object(layer, c.id, Vec3f{1, 2, 3});
         o->node.byteA = c.flags;
@@ -525,7 +539,8 @@ TEST_F(SceneDrawing, AnchorsRecordTheMatrixTopUpToTwelveAnObject) {
     SceneNode* layer = Stage(mRoot);
     SceneObject* o = Object(layer, 1, Vec3f{10, 20, 30});
     for (int i = 0; i < 14; ++i) {
-        SceneAnchor* a = SceneAnchor_Create(nullptr, mNodes.Make<SceneAnchor>(), static_cast<std::int16_t>(i % 13));
+        SceneAnchor* a =
+            SceneAnchor_Create(nullptr, mNodes.Make<SceneAnchor>(), static_cast<std::int16_t>(i % 13));
         SceneGroup_AddNode(&o->node, &a->node);
     }
     Obj_DrawTree(mRoot);
@@ -547,8 +562,10 @@ TEST_F(SceneDrawing, AJointInheritingItsParentsScaleScalesOnlyTheTranslationBelo
     const Vec3s along{10, 0, 0};
     const Vec3f twice{2, 2, 2};
     const Vec3f once{1, 1, 1};
-    SceneJoint* outer = SceneJoint_Create(nullptr, mNodes.Make<SceneJoint>(), 0, 0, 0, &origin, &origin, &twice);
-    SceneJoint* inner = SceneJoint_Create(nullptr, mNodes.Make<SceneJoint>(), 1, 0, 1, &along, &origin, &once);
+    SceneJoint* outer =
+        SceneJoint_Create(nullptr, mNodes.Make<SceneJoint>(), 0, 0, 0, &origin, &origin, &twice);
+    SceneJoint* inner =
+        SceneJoint_Create(nullptr, mNodes.Make<SceneJoint>(), 1, 0, 1, &along, &origin, &once);
     SceneGroup_AddNode(&o->node, &outer->node);
     SceneGroup_AddNode(&outer->node, &inner->node);
     SceneAnchor* a = SceneAnchor_Create(nullptr, mNodes.Make<SceneAnchor>(), 7);
@@ -575,15 +592,17 @@ TEST_F(SceneDrawing, APrecomputedModelPartHasItsJointMatricesBeforeItsFirstList)
     for (const std::uint16_t flags : {0, 1}) {
         Nodes nodes;
         SceneObject* o = Object(layer, 1, Vec3f{0, 0, 0});
-        SceneModelPart* part = SceneModelPart_Create(nullptr, nodes.Make<SceneModelPart>(), 0, nullptr, 0, nullptr, 0,
-                                                     nullptr, flags);
+        SceneModelPart* part = SceneModelPart_Create(nullptr, nodes.Make<SceneModelPart>(), 0, nullptr, 0,
+                                                     nullptr, 0, nullptr, flags);
         SceneGroup_AddNode(&o->node, &part->node);
         // The list that uses joint 3 comes before the joint in the ring.
-        SceneJointList* list = SceneJointList_Create(nullptr, nodes.Make<SceneJointList>(), 0, skin.Address(), 3);
+        SceneJointList* list =
+            SceneJointList_Create(nullptr, nodes.Make<SceneJointList>(), 0, skin.Address(), 3);
         SceneGroup_AddNode(&part->node, &list->node);
         const Vec3s origin{0, 0, 0};
         const Vec3f one{1, 1, 1};
-        SceneJoint* joint = SceneJoint_Create(nullptr, nodes.Make<SceneJoint>(), 3, 1, 0, &origin, &origin, &one);
+        SceneJoint* joint =
+            SceneJoint_Create(nullptr, nodes.Make<SceneJoint>(), 3, 1, 0, &origin, &origin, &one);
         SceneGroup_AddNode(&part->node, &joint->node);
         static std::vector<int> events;
         events.clear();
@@ -607,11 +626,11 @@ TEST_F(SceneDrawing, ATextureSwapTintsItsColourByTheObjectAndTakesItsModelPartsE
     o->tint = 0xFF800000u;
     RenderTextureEntry textures[4] = {};
     RenderTextureEntry palettes[4] = {};
-    SceneModelPart* part =
-        SceneModelPart_Create(nullptr, mNodes.Make<SceneModelPart>(), 0, textures, 0, palettes, 0, nullptr, 0);
+    SceneModelPart* part = SceneModelPart_Create(nullptr, mNodes.Make<SceneModelPart>(), 0, textures, 0,
+                                                 palettes, 0, nullptr, 0);
     SceneGroup_AddNode(&o->node, &part->node);
-    SceneTextureSwap* swap =
-        SceneTextureSwap_Create(nullptr, mNodes.Make<SceneTextureSwap>(), 3, 0, 0x1234, 2, 0x8001, 200, 100, 50, 77);
+    SceneTextureSwap* swap = SceneTextureSwap_Create(nullptr, mNodes.Make<SceneTextureSwap>(), 3, 0, 0x1234,
+                                                     2, 0x8001, 200, 100, 50, 77);
     SceneGroup_AddNode(&part->node, &swap->node);
     static RenderMaterial seen{};
     SceneNode* probe = mNodes.Named('p', &swap->node);
@@ -640,8 +659,9 @@ TEST_F(SceneDrawing, AShadowFadesAndShrinksWithTheObjectsHeight) {
         std::int16_t kind;
         std::uint64_t list;
     };
-    for (const Case& c : {Case{0, 120, 1.0f, 0, 0xC80}, Case{-200, 120, 1.0f, 0, 0xC80}, Case{250, 90, 0.75f, 1, 0xD08},
-                          Case{500, 60, 0.5f, 2, 0xD08}, Case{900, 60, 0.5f, 0, 0xC80}}) {
+    for (const Case& c :
+         {Case{0, 120, 1.0f, 0, 0xC80}, Case{-200, 120, 1.0f, 0, 0xC80}, Case{250, 90, 0.75f, 1, 0xD08},
+          Case{500, 60, 0.5f, 2, 0xD08}, Case{900, 60, 0.5f, 0, 0xC80}}) {
         Nodes nodes;
         SceneObject* o = Object(layer, 1, Vec3f{4, c.y, 6});
         SceneShadow* shadow =
@@ -674,7 +694,8 @@ TEST_F(SceneDrawing, AShadowOfAnObjectWithoutItsShadowFlagOnlyRecordsItsAnchor) 
     SceneNode* layer = Stage(mRoot);
     SceneObject* o = Object(layer, 1, Vec3f{4, 5, 6});
     o->node.byteA = 0x20;
-    SceneShadow* shadow = SceneShadow_Create(nullptr, mNodes.Make<SceneShadow>(), 0, 100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0);
+    SceneShadow* shadow =
+        SceneShadow_Create(nullptr, mNodes.Make<SceneShadow>(), 0, 100, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0);
     SceneGroup_AddNode(&o->node, &shadow->node);
     mNodes.Named('c', &shadow->node)->callback = RecordingCallback;
     Obj_DrawTree(mRoot);
