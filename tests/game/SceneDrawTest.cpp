@@ -217,6 +217,25 @@ TEST_F(SceneDrawing, ChildrenDrawInRingOrderWithTheirCallbacksAndInterpolationMa
     EXPECT_EQ(gSceneDraw.treeRoot, nullptr);
 }
 
+TEST_F(SceneDrawing, ALinkDrawsItsActiveTargetInPlaceThenItsOwnChildren) {
+    InstallRecording({{SCENE_LINK, SceneDraw_Link}});
+    SceneNode* target = mNodes.Named('t');
+    target->callback = RecordingCallback;
+    mNodes.Named('u', target);
+    SceneLink* link = SceneLink_Create(nullptr, mNodes.Make<SceneLink>(), target);
+    SceneGroup_AddNode(mRoot, &link->node);
+    SceneNode* own = mNodes.Named('o', &link->node);
+    Obj_DrawTree(mRoot);
+    EXPECT_EQ(sEvents, (std::vector<std::string>{"t:2", "t", "u", "o"}));
+    EXPECT_EQ(sInterp, (std::vector<const SceneNode*>{&link->node, target->firstChild, target, own,
+                                                      &link->node, mRoot}));
+
+    sEvents.clear();
+    target->flags = 0;
+    Obj_DrawTree(mRoot);
+    EXPECT_EQ(sEvents, std::vector<std::string>{"o"});
+}
+
 TEST_F(SceneDrawing, ASwitchDrawsItsSelectedChildCountingRoundTheRing) {
     InstallRecording({{SCENE_SWITCH, SceneDraw_Switch}});
     SceneSwitch* sw = SceneSwitch_Create(nullptr, mNodes.Make<SceneSwitch>(), 0, 0);
@@ -364,6 +383,18 @@ TEST_F(SceneDrawing, AListNodesCallbackMayReplaceItsListBeforeItIsFiled) {
     Obj_DrawTree(mRoot);
     EXPECT_EQ(events, (std::vector<int>{2, 5}));
     EXPECT_EQ(Markers(mFrame.Executed()), std::vector<std::uint64_t>{7});
+}
+
+TEST_F(SceneDrawing, TheLayerFlagsSetBeforeATreeReachItsLayeredDrawingOnly) {
+    SceneNode* layer = Stage(mRoot);
+    const MarkedList list(3);
+    SceneList* a = SceneList_Create(nullptr, mNodes.Make<SceneList>(), 0, list.Address());
+    SceneGroup_AddNode(layer, &a->node);
+    Render_SetLayerFlags(RENDER_FLAG_FILE_NOTHING);
+    Obj_DrawTree(mRoot);
+    EXPECT_TRUE(Markers(mFrame.Executed()).empty());
+    Obj_DrawTree(mRoot);
+    EXPECT_EQ(Markers(mFrame.Executed()), std::vector<std::uint64_t>{3});
 }
 
 TEST_F(SceneDrawing, ARangeDrawsItsChildrenWhileTheSixteenBitDepthLiesInIt) {
