@@ -1,10 +1,11 @@
 // The render layers filing a frame's model lists, with the share of state commands their cache
-// leaves out, and model-header lookups that hit the header cache.
+// leaves out, model-header lookups that hit the header cache, and a whole scene tree drawn.
 
 #include "game/DisplayBuffers.h"
 #include "game/Heap.h"
 #include "game/Objects.h"
 #include "game/RenderLayers.h"
+#include "game/SceneDraw.h"
 #include "game/SceneGraph.h"
 
 #include "orro/interpreter/RenderTargets.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -172,6 +174,103 @@ void BM_ModelGetHeaderCacheHit(benchmark::State& state) {
     ModelHeaderCache_ResetForTests();
 }
 BENCHMARK(BM_ModelGetHeaderCacheHit);
+
+// A battle-sized scene drawn whole: a camera, a light group with two lights and the ambient, a
+// perspective layered group and 50 objects, each a model part of 20 joints (five limbs of four)
+// with a joint list on every joint.
+struct DrawScene {
+    static constexpr int kJoints = 20;
+    static constexpr int kLimb = 4;
+
+    DrawScene() {
+        Gfx_CreateDynamicBuffers(0x40000, 1);
+        savedScale = gDefaultScale[0];
+        gDefaultScale[0] = Vec3f{1, 1, 1};
+        list[0] = DisplayCommand{0xDF000000u, 0};
+        camera = SceneCamera_Create(nullptr, Make<SceneCamera>(), 0, 0, 320, 240);
+        SceneGroup_Create(nullptr, &root);
+        SceneGroup_AddNode(&root, &camera->node);
+        SceneLightGroup* group = SceneLightGroup_Create(nullptr, Make<SceneLightGroup>(), 1);
+        SceneGroup_AddNode(&camera->node, &group->node);
+        for (int i = 0; i < 2; ++i) {
+            SceneLight* l = SceneLight_Create(nullptr, Make<SceneLight>(), 0x2000,
+                                              static_cast<std::uint16_t>(i << 14), 200, 200, 200, 255);
+            SceneGroup_AddNode(&group->node, &l->node);
+        }
+        SceneAmbient* ambient = SceneAmbient_Create(nullptr, Make<SceneAmbient>(), 60, 60, 60);
+        SceneGroup_AddNode(&group->node, &ambient->node);
+        SceneNode* layer = ScenePerspLayer_Create(nullptr, Make<SceneNode>(), 1);
+        SceneGroup_AddNode(&group->node, layer);
+        const Vec3s still{0, 0, 0};
+        const Vec3f one{1, 1, 1};
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(list);
+        for (int o = 0; o < kObjects; ++o) {
+            const Vec3f at{static_cast<float>(o * 40 - 1000), 0, -2000};
+            SceneObject* object = SceneNode_CreateObject(nullptr, Make<SceneObject>(), -1, &at, &still, &one);
+            object->id = 1;
+            SceneGroup_AddNode(layer, &object->node);
+            SceneModelPart* part =
+                SceneModelPart_Create(nullptr, Make<SceneModelPart>(), 0, nullptr, 0, nullptr, 0, nullptr, 0);
+            SceneGroup_AddNode(&object->node, &part->node);
+            SceneNode* parent = &part->node;
+            for (int j = 0; j < kJoints; ++j) {
+                if (j % kLimb == 0) {
+                    parent = &part->node;
+                }
+                const Vec3s offset{0, 10, 0};
+                SceneJoint* joint = SceneJoint_Create(nullptr, Make<SceneJoint>(),
+                                                      static_cast<std::uint8_t>(j), j % 2 == 0 ? 0 : 1,
+                                                      static_cast<std::uint16_t>(j), &offset, &still, &one);
+                SceneGroup_AddNode(parent, &joint->node);
+                SceneJointList* skin = SceneJointList_Create(nullptr, Make<SceneJointList>(),
+                                                             static_cast<std::uint8_t>(1 + j % 3), address,
+                                                             static_cast<std::int16_t>(j));
+                SceneGroup_AddNode(&joint->node, &skin->node);
+                parent = &joint->node;
+            }
+        }
+    }
+    ~DrawScene() {
+        gDefaultScale[0] = savedScale;
+        gDlBuffers = DlBufferPair{};
+        gDlCursor = nullptr;
+    }
+
+    template <typename T>
+    T* Make() {
+        nodes.push_back(std::make_unique<std::uint8_t[]>(sizeof(T) + 16));
+        return reinterpret_cast<T*>(nodes.back().get());
+    }
+
+    // One frame: the buffer starts again, the tree is drawn; the commands written.
+    std::int64_t Frame() {
+        Gfx_SwapDynamicBuffers();
+        Gfx_SwapDynamicBuffers();
+        const DisplayCommand* start = gDlCursor;
+        Obj_DrawTree(&root);
+        return gDlCursor - start;
+    }
+
+    std::vector<std::unique_ptr<std::uint8_t[]>> nodes;
+    SceneNode root;
+    SceneCamera* camera = nullptr;
+    DisplayCommand list[1];
+    Vec3f savedScale{};
+};
+
+void BM_ObjDrawTreeFiftyObjectsOfTwentyJoints(benchmark::State& state) {
+    BenchHeap heap;
+    DrawScene scene;
+    std::int64_t commands = 0;
+    for (auto _ : state) {
+        commands = scene.Frame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["commands"] = static_cast<double>(commands);
+    state.counters["dynamic_bytes"] =
+        static_cast<double>(gDlBuffers.size - Gfx_GetDynamicFree() - commands * 16);
+}
+BENCHMARK(BM_ObjDrawTreeFiftyObjectsOfTwentyJoints)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 DlBufferPair gDlBuffers;
 DlCursor gDlCursor;
+uint32_t gDlSwapCount;
 
 namespace {
 
@@ -53,6 +54,7 @@ void Gfx_CreateDynamicBuffers(uint32_t consoleSize, int32_t side) {
 void Gfx_SwapDynamicBuffers(void) {
     DlBufferPair& b = gDlBuffers;
     b.index ^= 1;
+    ++gDlSwapCount;
     DisplayCommand* start = b.buffers[b.index];
     gDlCursor = start;
     b.top = reinterpret_cast<std::uint8_t*>(start) + (start != nullptr ? b.size : 0);

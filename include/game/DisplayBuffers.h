@@ -29,6 +29,8 @@ typedef DisplayCommand* DlCursor;
 
 extern DlBufferPair gDlBuffers;
 extern DlCursor gDlCursor;
+/* Buffer swaps so far: it tells one frame from the next. */
+extern uint32_t gDlSwapCount;
 
 /* Two buffers of twice the console size each (commands are twice the console's), rounded down to
  * 16 bytes, on the heap side; writing starts in buffer 1. Without room for both, none is kept and

@@ -73,4 +73,22 @@ class DisplayListReader {
     std::vector<DisplayCommand> mOut;
 };
 
+// A list of the test's own: a marker command (opcode 0, the list's id in w1), then its end.
+struct MarkedList {
+    explicit MarkedList(std::uint64_t id) : commands{{0, id}, {0xDF000000u, 0}} {}
+    std::uint64_t Address() const { return reinterpret_cast<std::uintptr_t>(commands); }
+    DisplayCommand commands[2];
+};
+
+// The ids of the marked lists among the commands, in order.
+inline std::vector<std::uint64_t> Markers(const std::vector<DisplayCommand>& commands) {
+    std::vector<std::uint64_t> ids;
+    for (const DisplayCommand& c : commands) {
+        if (c.w0 == 0) {
+            ids.push_back(c.w1);
+        }
+    }
+    return ids;
+}
+
 } // namespace KorvaneTest

@@ -5,6 +5,7 @@
 #include "game/GameMath.h"
 #include "game/MatrixStack.h"
 #include "game/RenderLayers.h"
+#include "game/SceneDraw.h"
 #include "game/SceneGraph.h"
 
 #include "orro/interpreter/RenderTargets.h"
@@ -45,6 +46,7 @@ void ClearSceneState() {
     gMatrixStack = MatrixStack{};
     gScaleStack = ScaleStack{};
     Render_ResetForTests();
+    SceneDraw_ResetForTests();
 }
 } // namespace
 

@@ -18,6 +18,8 @@ namespace {
 
 using KorvaneTest::FrameList;
 using KorvaneTest::LiftedScalars;
+using KorvaneTest::MarkedList;
+using KorvaneTest::Markers;
 
 constexpr std::uint64_t kSync = 0xE7000000u;
 constexpr std::uint32_t kPass = 0x0C080000u;
@@ -26,27 +28,6 @@ constexpr std::uint32_t kTint = 0xC4000000u;
 
 std::uint64_t Host(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
-}
-
-// A list of the test's own: a marker command (opcode 0, the list's id in w1), then its end.
-struct MarkedList {
-    explicit MarkedList(std::uint64_t id) : commands{{0, id}, {0xDF000000u, 0}} {}
-    std::uint64_t Address() const { return Host(commands); }
-    DisplayCommand commands[2];
-};
-
-bool IsMarker(const DisplayCommand& c) {
-    return c.w0 == 0;
-}
-
-std::vector<std::uint64_t> Markers(const std::vector<DisplayCommand>& commands) {
-    std::vector<std::uint64_t> ids;
-    for (const DisplayCommand& c : commands) {
-        if (IsMarker(c)) {
-            ids.push_back(c.w1);
-        }
-    }
-    return ids;
 }
 
 // The commands run between the markers of two lists.
