@@ -149,7 +149,7 @@ void SpeechStream_PumpAll(void) {
 
 const std::int16_t* SpeechStream_ReadSamples(const SampleHeader* sample, std::int32_t count, std::int32_t first,
                                              std::int32_t noteIndex) {
-    if (sUsed == 0 || sample == nullptr || count <= 0) {
+    if (sUsed == 0 || sample == nullptr) {
         return nullptr;
     }
     SpeechVoice* v = nullptr;
@@ -175,7 +175,8 @@ const std::int16_t* SpeechStream_ReadSamples(const SampleHeader* sample, std::in
         }
         return nullptr;
     case SPEECH_VOICE_PLAYING:
-        return Play(*v, count);
+        // An update that plays no samples takes none.
+        return count > 0 ? Play(*v, count) : nullptr;
     default:
         return nullptr;
     }
