@@ -42,7 +42,7 @@ void Reopen(SpeechStreamDecoder* d) {
 void BM_SpeechStreamStepTwoFrames(benchmark::State& state) {
     KorvaneTest::SpeechStreamBuilder b;
     for (int r = 0; r < kRuns; ++r) {
-        std::vector<KorvaneTest::GsmFrame> frames;
+        std::vector<GsmFrame> frames;
         for (int i = 0; i < 128; ++i) {
             frames.push_back(KorvaneTest::PatternFrame(static_cast<std::uint32_t>(r * 128 + i + 1)));
         }
