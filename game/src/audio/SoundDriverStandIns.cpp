@@ -1,28 +1,14 @@
 // What the driver's state, heap, loads, synthesis and frame call of its modules that are not written
 // yet. Each body does the least its callers need until its module replaces it:
-// - the speech streams: no stream voice exists, none is pumped and no stream yields samples;
 // - the handheld-style sound engine and its chip: no channel ever plays, and the chip renders
 //   silence for as long as the engine runs.
 // A module that is written takes its functions out of this file.
 
 #include "game/audio/LumoSound.h"
-#include "game/audio/SpeechStream.h"
 
 #include <cstring>
 
 extern "C" {
-
-// Speech streams.
-int32_t SpeechStream_InitSlots(int32_t /*count*/) {
-    return 0;
-}
-
-void SpeechStream_PumpAll(void) {}
-
-const int16_t* SpeechStream_ReadSamples(const SampleHeader* /*sample*/, int32_t /*count*/, int32_t /*first*/,
-                                        int32_t /*noteIndex*/) {
-    return nullptr;
-}
 
 // The handheld-style sound engine.
 void LumoSound_Tick(void) {}
