@@ -12,6 +12,7 @@
 
 #include "BigEndian.h"
 #include "DisplayWords.h"
+#include "TextureBlockLoads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,26 +100,6 @@ std::uint32_t ColorWord(std::int32_t which, std::uint8_t alpha) {
 
 void Emit(DisplayCommand*& c, std::uint64_t w0, std::uint64_t w1) {
     Gfx_Put(&c, w0, w1);
-}
-
-void LoadI4(DisplayCommand*& c, std::uint64_t image) {
-    Emit(c, 0xFD900000u, image);
-    Emit(c, 0xF5900000u, 0x07080200u);
-    Emit(c, Game::kLoadSync, 0);
-    Emit(c, 0xF3000000u, 0x070FF400u);
-    Emit(c, Game::kPipeSync, 0);
-    Emit(c, 0xF5800400u, 0x00080200u);
-    Emit(c, 0xF2000000u, 0x0007C07Cu);
-}
-
-void LoadIA16(DisplayCommand*& c, std::uint64_t image) {
-    Emit(c, 0xFD700000u, image);
-    Emit(c, 0xF5700000u, 0x07080200u);
-    Emit(c, Game::kLoadSync, 0);
-    Emit(c, 0xF3000000u, 0x073FF100u);
-    Emit(c, Game::kPipeSync, 0);
-    Emit(c, 0xF5701000u, 0x00080200u);
-    Emit(c, 0xF2000000u, 0x0007C07Cu);
 }
 
 void StepRecord(ParticleRecord& r, std::int16_t species, const Vec3f& objectScale) {
@@ -369,11 +350,11 @@ DisplayCommand* Particle_Draw(DisplayCommand* cursor, ParticleRecord* r, const u
     case 77:
     case 78:
     case 146:
-        LoadI4(c, image);
+        Game::PutBlockLoad(c, Game::kLoadI4_32x32, image);
         Emit(c, 0xFA000000u, Game::Rgba(0xFF, 0xFF, 0, Alpha(250 - 3 * age)));
         break;
     case 92: {
-        LoadI4(c, image);
+        Game::PutBlockLoad(c, Game::kLoadI4_32x32, image);
         const bool alternate = AlternatePalette();
         std::int32_t alpha = o->alpha;
         if (age >= 10) {
@@ -385,11 +366,11 @@ DisplayCommand* Particle_Draw(DisplayCommand* cursor, ParticleRecord* r, const u
     }
     case 134:
     case 144:
-        LoadIA16(c, image);
+        Game::PutBlockLoad(c, Game::kLoadIA16_32x32, image);
         Emit(c, 0xFA000000u, Game::Rgba(0xFF, 0xFF, 0xFF, age <= 3 ? Alpha(180 + 20 * age) : Alpha(34 - 10 * age)));
         break;
     default:
-        LoadI4(c, image);
+        Game::PutBlockLoad(c, Game::kLoadI4_32x32, image);
         Emit(c, 0xFA000000u, Game::Rgba(0x0A, 0, 0, Alpha(200 - 13 * age)));
         break;
     }

@@ -6,6 +6,7 @@
 #include "game/Materials.h"
 
 #include "game/EffectPhases.h"
+#include "game/MeshEffects.h"
 #include "game/Objects.h"
 
 #include "DisplayWords.h"
@@ -427,25 +428,20 @@ DisplayCommand* Mat_EmitTextureTile(DisplayCommand* slot, const MatMaterial* m, 
 // ---- 4. combine --------------------------------------------------------------------------------
 
 DisplayCommand* Mat_EmitCombine(DisplayCommand* slot, const uint8_t* b, int32_t type, int32_t layer) {
-    std::uint32_t b12 = b[12], b13 = b[13], b14 = b[14], b15 = b[15];
+    std::uint8_t inputs[16];
+    std::copy_n(b, 16, inputs);
     const SceneObject* o = gSceneDraw.object;
     if (type == 1 && !(layer == 4 && o != nullptr && o->species == kSpeciesFaded)) {
         // Cycle 2 then scales the alpha by the level-of-detail fraction, which type 1 sets to the
         // object's alpha.
         const bool opaque = o == nullptr || o->alpha == 255;
-        b12 = opaque ? 7 : 0;
-        b13 = 7;
-        b14 = opaque ? 7 : 6;
-        b15 = opaque ? 0 : 7;
+        inputs[12] = opaque ? 7 : 0;
+        inputs[13] = 7;
+        inputs[14] = opaque ? 7 : 6;
+        inputs[15] = opaque ? 0 : 7;
     }
-    const std::uint32_t w0 = 0xFC000000u | (b[0] & 0xFu) << 20 | (b[2] & 0x1Fu) << 15 | (b[4] & 7u) << 12 |
-                             (b[6] & 7u) << 9 | (b[8] & 0xFu) << 5 | (b[10] & 0x1Fu);
-    const std::uint32_t w1 = (b[1] & 0xFu) << 28 | (b[9] & 0xFu) << 24 | (b12 & 7u) << 21 | (b14 & 7u) << 18 |
-                             (b[3] & 7u) << 15 | (b[5] & 7u) << 12 | (b[7] & 7u) << 9 | (b[11] & 7u) << 6 |
-                             (b13 & 7u) << 3 | (b15 & 7u);
-    DisplayCommand* c = slot;
-    Emit(c, w0, w1);
-    return c;
+    Gfx_MakeCombine(slot, inputs);
+    return slot + 1;
 }
 
 // ---- 5. the builder ------------------------------------------------------------------------------

@@ -110,6 +110,22 @@ float Length(const Vec3f& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+// How far b moves to bring the pair toward its rest length; a compressed pair takes half of it.
+bool RelaxShift(const MeshVertex& a, const MeshVertex& b, float rest, float stiffness, Vec3f& shift) {
+    const Vec3f d = Sub(a.position, b.position);
+    const float length = Length(Vec3f{Tiny0(d.x), Tiny0(d.y), Tiny0(d.z)});
+    if (length < kTiny) {
+        return false;
+    }
+    float c = (rest - length) / length * stiffness;
+    if (length < rest) {
+        c /= 2;
+    }
+    const Vec3f away = Sub(b.position, a.position);
+    shift = Vec3f{c * away.x, c * away.y, c * away.z};
+    return true;
+}
+
 const Mtxf& MatrixOf(const Mtxf* matrices, std::int32_t index) {
     return index > 0 && index < MESH_MATRICES ? matrices[index] : matrices[0];
 }
@@ -510,33 +526,19 @@ float MeshFx_Distance(const MeshVertex* a, const MeshVertex* b) {
 }
 
 void MeshFx_RelaxPair(MeshVertex* a, MeshVertex* b, float rest, float stiffness) {
-    const Vec3f d = Sub(a->position, b->position);
-    const float length = Length(Vec3f{Tiny0(d.x), Tiny0(d.y), Tiny0(d.z)});
-    if (length < kTiny) {
-        return;
+    Vec3f shift{};
+    if (RelaxShift(*a, *b, rest, stiffness, shift)) {
+        b->position = Vec3f{b->position.x + shift.x, b->position.y + shift.y, b->position.z + shift.z};
     }
-    float c = (rest - length) / length * stiffness;
-    if (length < rest) {
-        c /= 2;
-    }
-    const Vec3f away = Sub(b->position, a->position);
-    b->position = Vec3f{b->position.x + c * away.x, b->position.y + c * away.y, b->position.z + c * away.z};
 }
 
 void MeshFx_RelaxPairVel(MeshVertex* a, MeshVertex* b, float rest, float stiffness) {
     b->position = Vec3f{Tiny0(b->position.x), Tiny0(b->position.y), Tiny0(b->position.z)};
-    const Vec3f d = Sub(a->position, b->position);
-    const float length = Length(Vec3f{Tiny0(d.x), Tiny0(d.y), Tiny0(d.z)});
-    if (length < kTiny) {
-        return;
+    Vec3f shift{};
+    if (RelaxShift(*a, *b, rest, stiffness, shift)) {
+        b->position = Vec3f{b->position.x + shift.x, b->position.y + shift.y, b->position.z + shift.z};
+        b->velocity = Vec3f{b->velocity.x + shift.x, b->velocity.y + shift.y, b->velocity.z + shift.z};
     }
-    float c = (rest - length) / length * stiffness;
-    if (length < rest) {
-        c /= 2;
-    }
-    const Vec3f away = Sub(b->position, a->position);
-    b->position = Vec3f{b->position.x + c * away.x, b->position.y + c * away.y, b->position.z + c * away.z};
-    b->velocity = Vec3f{b->velocity.x + c * away.x, b->velocity.y + c * away.y, b->velocity.z + c * away.z};
 }
 
 // ---- 4. building ---------------------------------------------------------------------------------

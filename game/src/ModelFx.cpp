@@ -18,6 +18,7 @@
 #include "BigEndian.h"
 #include "DisplayWords.h"
 #include "MaterialReader.h"
+#include "TextureBlockLoads.h"
 
 #include <cstdint>
 #include <cstring>
@@ -27,28 +28,8 @@ namespace {
 constexpr std::int16_t kSpeciesFlipbookByFrame = 88;
 constexpr std::uint64_t kSetTileSize = 0xF2000000u;
 
-// A G_LOADBLOCK texture load of seven commands.
-struct BlockLoad {
-    std::uint32_t image, loadTile0, loadTile1, loadBlock, renderTile0, renderTile1, tileSize;
-};
-
-constexpr BlockLoad kI8_32x64{0xFD900000u, 0xF5900000u, 0x07080200u, 0x073FF200u, 0xF5880800u, 0x00080200u, 0x0007C0FCu};
-constexpr BlockLoad kIA8_32x64{0xFD700000u, 0xF5700000u, 0x07080200u, 0x073FF200u, 0xF5680800u, 0x00080200u, 0x0007C0FCu};
-constexpr BlockLoad kRgba16_32x32{0xFD100000u, 0xF5100000u, 0x07080200u, 0x073FF100u, 0xF5101000u, 0x00080200u, 0x0007C07Cu};
-constexpr BlockLoad kRgba16_64x32{0xFD100000u, 0xF5100000u, 0x07094060u, 0x077FF080u, 0xF5102000u, 0x00094060u, 0x000FC07Cu};
-
 void Emit(DisplayCommand*& c, std::uint64_t w0, std::uint64_t w1) {
     Gfx_Put(&c, w0, w1);
-}
-
-void Load(DisplayCommand*& c, const BlockLoad& l, std::uint64_t image) {
-    Emit(c, l.image, image);
-    Emit(c, l.loadTile0, l.loadTile1);
-    Emit(c, Game::kLoadSync, 0);
-    Emit(c, 0xF3000000u, l.loadBlock);
-    Emit(c, Game::kPipeSync, 0);
-    Emit(c, l.renderTile0, l.renderTile1);
-    Emit(c, kSetTileSize, l.tileSize);
 }
 
 void Call(DisplayCommand*& c, std::uint64_t list) {
@@ -122,7 +103,7 @@ extern "C" {
 
 DisplayCommand* ModelFx_BuildFlipbookI8(DisplayCommand* c, const uint64_t* words, int32_t i) {
     Call(c, words[0]);
-    Load(c, kI8_32x64, words[2 + i]);
+    Game::PutBlockLoad(c, Game::kLoadI8_32x64, words[2 + i]);
     Call(c, words[1]);
     End(c);
     return c;
@@ -153,13 +134,13 @@ DisplayCommand* ModelFx_BuildTwoListsUnlessEffect(DisplayCommand* c, const uint6
 }
 
 DisplayCommand* ModelFx_BuildFlipbookRgba16(DisplayCommand* c, const uint64_t* words, int32_t i) {
-    Load(c, kRgba16_32x32, words[1 + i]);
+    Game::PutBlockLoad(c, Game::kLoadRgba16_32x32, words[1 + i]);
     End(c);
     return c;
 }
 
 DisplayCommand* ModelFx_BuildMeshEffect(DisplayCommand* c, const uint64_t* words, int32_t i) {
-    Load(c, kIA8_32x64, words[2 + i]);
+    Game::PutBlockLoad(c, Game::kLoadIA8_32x64, words[2 + i]);
     MeshEffect_Run();
     c = MeshEffect_Draw(c);
     Emit(c, 0xD9FFFFFFu, 0x00020000u);
@@ -198,7 +179,7 @@ DisplayCommand* ModelFx_BuildScrollFlipbook(DisplayCommand* c, const uint64_t* w
     if (e == 0) {
         const auto v = static_cast<std::int16_t>(words[0] >> 16);
         const auto u = static_cast<std::int16_t>(0x4000 - clock * v);
-        Load(c, kRgba16_64x32, words[1 + StepIndex()]);
+        Game::PutBlockLoad(c, Game::kLoadRgba16_64x32, words[1 + StepIndex()]);
         Emit(c, kSetTileSize | (static_cast<std::uint32_t>(u) & 0xFFFu) << 12,
              (static_cast<std::uint32_t>((u + 63) << 2) & 0xFFCu) << 12 | 0x7Cu);
     }
