@@ -19,9 +19,9 @@ void* Take(std::uint32_t bytes) {
     if (rounded > MAT_SCRATCH_BYTES - sScratchUsed) {
         return nullptr;
     }
-    void* piece = sScratch + sScratchUsed;
+    void* block = sScratch + sScratchUsed;
     sScratchUsed += rounded;
-    return piece;
+    return block;
 }
 
 template <typename T>

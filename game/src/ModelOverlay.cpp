@@ -22,6 +22,7 @@ float gSharedModelScale;
 
 namespace {
 
+constexpr const char* kOverlayName = "fragment26";
 constexpr std::uint32_t kBattleSegment = 1;
 constexpr std::uint32_t kBattleSegmentRomStart = 0x446E30u;
 constexpr std::uint32_t kBattleSegmentRomEnd = 0x447D00u;
@@ -32,9 +33,12 @@ constexpr std::uint32_t kBattleDisplayListBytes = 0x30000u;
 extern "C" {
 
 int32_t ModelOverlay_Load(void) {
+    // Where the program's registry lists the overlay, else its fixed range.
+    FragmentLocation where{MODEL_OVERLAY_ROM_START, MODEL_OVERLAY_ROM_END, MODEL_OVERLAY_SLOT};
+    Fragment_Find(kOverlayName, &where);
     // The overlay has no entry, so a null answer says nothing; its slot tells whether it is mapped.
-    Fragment_Load(MODEL_OVERLAY_SLOT, MODEL_OVERLAY_ROM_START, MODEL_OVERLAY_ROM_END);
-    return gFragmentSlots[MODEL_OVERLAY_SLOT].base != nullptr ? 1 : 0;
+    Fragment_Load(where.defaultSlot, where.romStart, where.romEnd);
+    return gFragmentSlots[where.defaultSlot].base != nullptr ? 1 : 0;
 }
 
 int32_t Battle_SetUpResident(void) {

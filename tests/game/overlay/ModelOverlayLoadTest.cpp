@@ -21,11 +21,11 @@ namespace {
 class ModelOverlayLoad : public LoaderTest {
   protected:
     ModelOverlayLoad() {
-        OverlayBlockSpec spec;
-        spec.jumpSlot = 0;
-        spec.imageSize = MODEL_OVERLAY_ROM_END - MODEL_OVERLAY_ROM_START;
-        spec.sizeInMemory = spec.imageSize;
-        mRom.Put(MODEL_OVERLAY_ROM_START, OverlayBlock(spec));
+        OverlayBlockSpec overlay;
+        overlay.jumpSlot = 0;
+        overlay.imageSize = MODEL_OVERLAY_ROM_END - MODEL_OVERLAY_ROM_START;
+        overlay.sizeInMemory = overlay.imageSize;
+        mRom.Put(MODEL_OVERLAY_ROM_START, OverlayBlock(overlay));
         mRom.Put(0x446E30u, Bytes(0x447D00u - 0x446E30u, 0x11));
     }
     ~ModelOverlayLoad() override { Port::ResetOverlaysForTests(); }
