@@ -316,7 +316,13 @@ void Particle_MaybeSpawn(void) {
 
 // ---- 3. drawing and stepping ------------------------------------------------------------------
 
-DisplayCommand* Particle_Draw(DisplayCommand* cursor, ParticleRecord* r, const uint64_t* words) {
+} // extern "C"
+
+namespace {
+
+// One particle's commands and its step, with the material and shape lists already resolved.
+DisplayCommand* DrawOne(DisplayCommand* cursor, ParticleRecord* r, const uint64_t* words, std::uint64_t material,
+                        std::uint64_t shape) {
     DisplayCommand* c = cursor;
     const SceneObject* o = Drawn();
     if (o == nullptr) {
@@ -324,26 +330,33 @@ DisplayCommand* Particle_Draw(DisplayCommand* cursor, ParticleRecord* r, const u
     }
     const std::int16_t species = o->species;
     if (auto* matrix = static_cast<FixedMatrix*>(Gfx_AllocDynamic(sizeof(FixedMatrix)))) {
+        // The camera-facing rotation, then the scale, then the place: multiplied in floats and
+        // converted once, which the fixed-point products only round more often.
         Mtxf inverse{};
         Mtxf_Identity(&inverse);
         if (gSceneDraw.camera != nullptr) {
             Mtxf_InvertRotation(&inverse, &gSceneDraw.camera->view);
         }
-        FixedMatrix b{};
-        FixedMatrix s{};
-        FixedMatrix t{};
-        FixedMatrix st{};
-        Mtx_FloatToFixed(inverse.m, &b);
-        Mtx_Scale(&s, o->scale.x * r->scale.x * 0.1f, o->scale.y * r->scale.y * 0.1f, o->scale.z * r->scale.z * 0.1f);
         const Vec3f at = species == 92 ? Origin(0) : r->position;
-        Mtx_Translate(&t, at.x, at.y, at.z);
-        Mtx_Mul(&s, &t, &st);
-        Mtx_Mul(&b, &st, matrix);
+        const float sx = o->scale.x * r->scale.x * 0.1f;
+        const float sy = o->scale.y * r->scale.y * 0.1f;
+        const float sz = o->scale.z * r->scale.z * 0.1f;
+        Mtxf placed{};
+        for (int i = 0; i < 3; ++i) {
+            placed.m[i][0] = inverse.m[i][0] * sx;
+            placed.m[i][1] = inverse.m[i][1] * sy;
+            placed.m[i][2] = inverse.m[i][2] * sz;
+        }
+        placed.m[3][0] = at.x;
+        placed.m[3][1] = at.y;
+        placed.m[3][2] = at.z;
+        placed.m[3][3] = 1.0f;
+        Mtx_FloatToFixed(placed.m, matrix);
         if (void* resolved = Port_ResolveMatrix(Game::PointerWord(matrix))) {
             Emit(c, 0xDA380002u, Game::PointerWord(resolved));
         }
     }
-    Emit(c, Game::kCallList, Game::PointerWord(Port_ResolveDisplayList(words[0])));
+    Emit(c, Game::kCallList, material);
     const std::int32_t age = r->age;
     const std::uint64_t image = words[2 + std::clamp<std::int32_t>(age / 2, 0, 7)];
     switch (species) {
@@ -374,7 +387,7 @@ DisplayCommand* Particle_Draw(DisplayCommand* cursor, ParticleRecord* r, const u
         Emit(c, 0xFA000000u, Game::Rgba(0x0A, 0, 0, Alpha(200 - 13 * age)));
         break;
     }
-    Emit(c, Game::kCallList, Game::PointerWord(Port_ResolveDisplayList(words[1])));
+    Emit(c, Game::kCallList, shape);
     Emit(c, 0xD8380002u, 64);
     const ExpressionRecord* record = gParticleState.record;
     if (record != nullptr && record->tickChanged == 1) {
@@ -384,12 +397,30 @@ DisplayCommand* Particle_Draw(DisplayCommand* cursor, ParticleRecord* r, const u
     return c;
 }
 
+std::uint64_t ResolvedList(std::uint64_t word) {
+    return Game::PointerWord(Port_ResolveDisplayList(word));
+}
+
+} // namespace
+
+extern "C" {
+
+DisplayCommand* Particle_Draw(DisplayCommand* cursor, ParticleRecord* r, const uint64_t* words) {
+    return DrawOne(cursor, r, words, ResolvedList(words[0]), ResolvedList(words[1]));
+}
+
 DisplayCommand* Particle_DrawAll(DisplayCommand* cursor) {
     DisplayCommand* c = cursor;
     ParticleRecord* block = gParticleState.block;
-    for (int i = 0; block != nullptr && i < PARTICLES_PER_MODEL; ++i) {
+    if (block == nullptr) {
+        return c;
+    }
+    const std::uint64_t* words = gParticleState.words;
+    const std::uint64_t material = ResolvedList(words[0]);
+    const std::uint64_t shape = ResolvedList(words[1]);
+    for (int i = 0; i < PARTICLES_PER_MODEL; ++i) {
         if (block[i].active == 1) {
-            c = Particle_Draw(c, &block[i], gParticleState.words);
+            c = DrawOne(c, &block[i], words, material, shape);
         }
     }
     return c;
