@@ -19,6 +19,7 @@
 #include "game/GraphicsServices.h"
 #include "game/Handles.h"
 #include "game/Heap.h"
+#include "game/ModelOverlay.h"
 #include "game/Objects.h"
 #include "game/RomAssetTable.h"
 #include "game/Segments.h"
@@ -209,7 +210,7 @@ AssetSet* Assets_Init(uint16_t flags) {
         Game::BindResidentMessages(set->archives[ASSET_ARCHIVE_MESSAGES]);
     }
     if ((flags & ASSETS_MODEL_BANKS) != 0) {
-        Fragment_Load(0, ASSETS_MODEL_OVERLAY_ROM_START, ASSETS_MODEL_OVERLAY_ROM_END);
+        ModelOverlay_Load();
     }
     Game::ResetBitmapFontSelection();
     sCurrent = set;

@@ -6,6 +6,7 @@
 
 #include "ModeFlow.h"
 
+#include "game/ModelOverlay.h"
 #include "game/Sound.h"
 
 #include "port/runtime/BootScene.h"
@@ -148,7 +149,9 @@ extern "C" {
 void MgSession_Dispatch(int32_t start) {
     MgSession& s = gMgSession;
     Heap_PushTag(kModeTag);
-    Game::MapOverlays({"fragment3", "fragment64", "fragment26", "fragment2"});
+    Game::MapOverlays({"fragment3", "fragment64"});
+    ModelOverlay_Load();
+    Game::MapOverlays({"fragment2"});
     MgSession_ResetSettings(&s);
     MgSession_ResetRosters(&s);
     QuizRequest_Init(&gQuizRequest);

@@ -16,6 +16,7 @@
 #include "game/GraphicsServices.h"
 #include "game/LumoEmu.h"
 #include "game/MatchSession.h"
+#include "game/ModelOverlay.h"
 #include "game/Save.h"
 #include "game/Sound.h"
 
@@ -406,7 +407,9 @@ void GameFlow_RunCartridgeViewer(void) {
     }
     {
         Game::HeapMark mark(GAME_TAG('m', 'y', 'r', 'm'));
-        Game::MapOverlays({"fragment3", "fragment87", "fragment26", "fragment11"});
+        Game::MapOverlays({"fragment3", "fragment87"});
+        ModelOverlay_Load();
+        Game::MapOverlays({"fragment11"});
         if (IsPort(port)) {
             Game::RunOverlay("fragment13", port, nullptr);
         }
