@@ -15,7 +15,7 @@
 #include <cstring>
 
 extern "C" {
-uint8_t gAnnouncerLineBlock[ANNOUNCER_LINE_BLOCK_BYTES];
+uint8_t gAnnouncerLineBlock[ANNOUNCER_LINE_DATA_BYTES];
 uint8_t gAnnouncerModeLines[2 * ANNOUNCER_MODE_LINES];
 }
 

@@ -144,12 +144,7 @@ MonRecord& Mon(std::int32_t s);
 // The record of the monster in play, read again from the side.
 void RefreshMonster(std::int32_t s);
 
-// Fields the battle records keep in bytes the shared declaration leaves unnamed.
-inline std::uint8_t StageKind(const BattleSetup* setup) { return setup->reserved2500[0]; }
-inline void SetStageKind(BattleSetup* setup, std::uint8_t kind) { setup->reserved2500[0] = kind; }
-// The knock-out countdown of the battler (its counter byte 23).
-inline std::uint8_t KnockOutCountdown(const Battler& b) { return b.counters[5]; }
-inline void SetKnockOutCountdown(Battler& b, std::uint8_t n) { b.counters[5] = n; }
+// The stats in effect: attack, defence, speed, special attack, special defence.
 inline std::uint16_t Attack(const Battler& b) { return b.stats[0]; }
 inline std::uint16_t Defence(const Battler& b) { return b.stats[1]; }
 inline std::uint16_t SpecialAttack(const Battler& b) { return b.stats[3]; }

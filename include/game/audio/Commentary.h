@@ -20,11 +20,22 @@ extern "C" {
 #define ANNOUNCER_LINE_BLOCK_ADDRESS 0x80091B90u
 #define ANNOUNCER_LINE_BLOCK_BYTES 1416
 #define ANNOUNCER_POWER_TABLE_OFFSET 1404
-extern uint8_t gAnnouncerLineBlock[ANNOUNCER_LINE_BLOCK_BYTES];
+/* The table's last power byte lies two bytes past the block: the copy holds them too. */
+#define ANNOUNCER_LINE_DATA_BYTES (ANNOUNCER_LINE_BLOCK_BYTES + 2)
+extern uint8_t gAnnouncerLineBlock[ANNOUNCER_LINE_DATA_BYTES];
 /* The opening line of each battle music index (u16 each, 0 = none). */
 #define ANNOUNCER_MODE_LINE_ADDRESS 0x80091900u
 #define ANNOUNCER_MODE_LINES 134
 extern uint8_t gAnnouncerModeLines[2 * ANNOUNCER_MODE_LINES];
+
+/* ---- Battle record fields the shared declaration leaves unnamed ---- */
+
+/* The setup's stage kind (byte 2500; 1, 2 and 3 mark special stages). */
+static inline uint8_t BattleSetup_GetStageKind(const BattleSetup* setup) { return setup->reserved2500[0]; }
+static inline void BattleSetup_SetStageKind(BattleSetup* setup, uint8_t kind) { setup->reserved2500[0] = kind; }
+/* The battler's knock-out countdown (its counter byte 23). */
+static inline uint8_t Battler_GetKnockOutCountdown(const Battler* b) { return b->counters[5]; }
+static inline void Battler_SetKnockOutCountdown(Battler* b, uint8_t turns) { b->counters[5] = turns; }
 
 /* ---- Queue entries ---- */
 
