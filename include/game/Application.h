@@ -91,6 +91,8 @@ typedef struct GameApplication {
     int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
     void (*Enh_SetWdcCupFourFlag)(int32_t flag);
     void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
+    /* Whether the battle starting is in arena 28; reading it clears it. */
+    int32_t (*Enh_TakeArena28Flag)(void);
     /* The port's text in place of a game message, null for the game's own. */
     const char* (*Enh_GetMentorText)(int32_t group, int32_t index);
     int32_t (*Enh_GetPortMessageGroupSize)(int32_t group);

@@ -37,6 +37,7 @@ int32_t Enh_GetWdcSceneValues(int32_t room, int32_t row, int32_t* first, int32_t
 void Enh_NoteBattleCategory(int32_t category);
 int32_t Enh_WdcCupCleared(int32_t room, int32_t flag);
 int32_t Enh_GetWdcCupOfTable(int32_t room);
+int32_t Enh_TakeArena28Flag(void);
 void Enh_SetWdcCupFourFlag(int32_t flag);
 void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 // The species whose alternate palette a colour-shift word names, else 0; and the recolouring.

@@ -70,6 +70,7 @@ void InstallApplicationHooks() {
     game.Enh_NoteBattleCategory = Enh_NoteBattleCategory;
     game.Enh_WdcCupCleared = Enh_WdcCupCleared;
     game.Enh_GetWdcCupOfTable = Enh_GetWdcCupOfTable;
+    game.Enh_TakeArena28Flag = Enh_TakeArena28Flag;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
     game.Enh_GetMentorText = Enh_GetMentorText;

@@ -55,6 +55,11 @@ extern "C" int32_t Enh_GetWdcCupOfTable(int32_t /*room*/) {
 
 extern "C" void Enh_SetWdcCupFourFlag(int32_t /*flag*/) {}
 
+// The mode handler that notes a battle in arena 28 is not built yet: no battle is one.
+extern "C" int32_t Enh_TakeArena28Flag(void) {
+    return 0;
+}
+
 extern "C" void Enh_MarkWdcExtraTrainerSeen(int32_t /*flag*/) {}
 
 // No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be

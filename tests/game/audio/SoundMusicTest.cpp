@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace KorvaneTest {
 namespace {
 
@@ -130,12 +132,17 @@ TEST_F(SoundMusicTest, BattleMusicPlaysTheArenasSongAfterTheCrowd) {
 TEST_F(SoundMusicTest, StopsAndFadesQueueFramesTimesThree) {
     Sound_StopMusic(5);
     EXPECT_EQ(Take(), (std::vector<Q>{Q::S32(0x83000000u, 15)}));
+    Sound_StopEventSound(0);
+    const auto eventStop = Take();
     Sound_PlayAnnouncerLine(3, 5, 90);
     Sound_FadeOutAll(10);
     const auto words = Take();
-    ASSERT_EQ(words.size(), 6u);
+    ASSERT_EQ(words.size(), eventStop.size() + 6u);
+    // The line's port write, the commentary's reset stopping the crowd, then the fades.
+    EXPECT_TRUE(std::equal(eventStop.begin(), eventStop.end(), words.begin() + 1));
+    const std::size_t fades = eventStop.size() + 1;
     for (std::uint32_t p = 0; p < 5; ++p) {
-        EXPECT_EQ(words[1 + p], Q::S32(0x83000000u | p << 16, 30));
+        EXPECT_EQ(words[fades + p], Q::S32(0x83000000u | p << 16, 30));
     }
     for (int i = 0; i < 6; ++i) {
         Sound_StartAnnouncerLines();
