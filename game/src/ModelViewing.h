@@ -1,0 +1,20 @@
+#pragma once
+
+// What the model views and the portrait sets share.
+
+#include "game/Objects.h"
+
+#include <cstdint>
+
+namespace Game {
+
+// The camera tree of a geometry list, built in a temporary arena that takes all free heap memory
+// and is shrunk to what it used; the object the list's capture callback remembered (in captured)
+// goes to object. The tree's first child, its camera, gets the viewport and the perspective.
+SceneNode* BuildCameraTree(std::uint32_t list, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height, SceneObject** object, SceneObject** captured);
+// The two commands that close a background a callback drew, before the depth clear.
+void PutBackgroundEnd();
+void ResetPortraitsForTests();
+
+} // namespace Game
