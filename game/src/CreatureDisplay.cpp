@@ -7,6 +7,7 @@
 #include "game/CreatureDisplay.h"
 
 #include "BigEndian.h"
+#include "ModelViewing.h"
 #include "RomLoading.h"
 
 #include "game/Application.h"
@@ -98,11 +99,6 @@ std::uint8_t* BlockEntry(void* block, std::int32_t species) {
     return const_cast<std::uint8_t*>(BlockEntry(static_cast<const void*>(block), species));
 }
 
-int32_t HueIsShiny(const MonRecord* record) {
-    const GameApplication* app = Game_Application();
-    return app->Hue_IsShiny != nullptr ? app->Hue_IsShiny(record) : Mon_IsShiny(record->dvWord);
-}
-
 void ShiftColours(std::uint8_t* colours, std::int32_t count, std::uint32_t value) {
     port_CacheInvalidate(colours, count * 2);
     for (std::int32_t i = 0; i < count; ++i) {
@@ -123,6 +119,15 @@ std::uint32_t ByteSum(const std::uint8_t* text, std::size_t n) {
 }
 
 } // namespace
+
+namespace Game {
+
+std::int32_t HueIsShiny(const MonRecord* record) {
+    const GameApplication* app = Game_Application();
+    return app->Hue_IsShiny != nullptr ? app->Hue_IsShiny(record) : Mon_IsShiny(record->dvWord);
+}
+
+} // namespace Game
 
 extern "C" {
 
@@ -388,7 +393,7 @@ void* Species_LoadModelData(void* buffer, int32_t species, const void* record) {
         if (species == SPECIES_WITH_PATTERNS) {
             pattern = mon->dvWord % 9;
         }
-        if (HueIsShiny(mon) != 0) {
+        if (Game::HueIsShiny(mon) != 0) {
             const std::int32_t kind = Species_GetAltKind(species);
             if (kind == 2) {
                 colour = static_cast<std::uint32_t>(Species_GetAltPaletteId(species));

@@ -2,7 +2,10 @@
 
 // What the model views and the portrait sets share.
 
+#include "game/ModelLoader.h"
 #include "game/Objects.h"
+
+#include "port/runtime/GameRecords.h"
 
 #include <cstdint>
 
@@ -15,6 +18,11 @@ SceneNode* BuildCameraTree(std::uint32_t list, std::int32_t x, std::int32_t y, s
                            std::int32_t height, SceneObject** object, SceneObject** captured);
 // The two commands that close a background a callback drew, before the depth clear.
 void PutBackgroundEnd();
+// The loader's current model attached to the object for the species, with its pattern value and
+// animation 1; the object is marked as showing it.
+void AttachLoaderModel(SceneObject* object, ModelLoader* loader, std::int32_t species, std::int32_t pattern);
+// Whether the creature is drawn with its alternate colouring (the port's choice, else the game's).
+std::int32_t HueIsShiny(const MonRecord* record);
 void ResetPortraitsForTests();
 
 } // namespace Game

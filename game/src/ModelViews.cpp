@@ -52,11 +52,6 @@ std::uint16_t FirstPadHeld() {
     return gPadStates[0].held;
 }
 
-std::int32_t HueIsShiny(const MonRecord* record) {
-    const GameApplication* app = Game_Application();
-    return app->Hue_IsShiny != nullptr ? app->Hue_IsShiny(record) : Mon_IsShiny(record->dvWord);
-}
-
 const MonRecord* RecordOf(std::uint64_t request) {
     return reinterpret_cast<const MonRecord*>(static_cast<std::uintptr_t>(request));
 }
@@ -98,6 +93,14 @@ SceneNode* BuildCameraTree(std::uint32_t list, std::int32_t x, std::int32_t y, s
         SceneCamera_SetPerspective(camera, kFov, kNear, kFar);
     }
     return tree;
+}
+
+void AttachLoaderModel(SceneObject* object, ModelLoader* loader, std::int32_t species, std::int32_t pattern) {
+    Obj_DetachModel(object);
+    Obj_AttachModel(object, 0, static_cast<std::int16_t>(species), ModelLoader_GetModelRoot(loader));
+    Obj_SetSpeciesPattern(object, species, pattern);
+    Obj_LoadAnimation(loader, object, 1);
+    object->node.byteA = static_cast<std::uint8_t>((object->node.byteA & ~kObjectBit6) | kObjectAttached);
 }
 
 void PutBackgroundEnd() {
@@ -178,7 +181,7 @@ int32_t ModelView_ShowCreatureEx(ModelView* view, int32_t creatureMode, uint64_t
         const MonRecord* record = RecordOf(creature);
         species = Mon_GetIconSpecies(record);
         colour = Species_ComputeHue(record);
-        alternate = HueIsShiny(record);
+        alternate = Game::HueIsShiny(record);
     }
     std::int32_t result = 1;
     if (request != 0) {
@@ -253,11 +256,7 @@ SceneObject* ModelView_AttachLoaded(ModelView* view) {
     }
     Species_GetModelOffset(species, &object->position);
     object->rotation = Vec3s{0, 0, 0};
-    Obj_DetachModel(object);
-    Obj_AttachModel(object, 0, static_cast<std::int16_t>(species), ModelLoader_GetModelRoot(view->loader));
-    Obj_SetSpeciesPattern(object, species, pattern);
-    Obj_LoadAnimation(view->loader, object, 1);
-    object->node.byteA = static_cast<std::uint8_t>((object->node.byteA & ~kObjectBit6) | kObjectAttached);
+    Game::AttachLoaderModel(object, view->loader, species, pattern);
     return object;
 }
 

@@ -28,8 +28,6 @@ namespace {
 
 constexpr std::uint16_t kEntryPending = 0x01;
 constexpr std::uint16_t kEntryCreature = 0x02;
-constexpr std::uint8_t kObjectAttached = 0x80;
-constexpr std::uint8_t kObjectBit6 = 0x40;
 constexpr std::int32_t kNoOverride = 255;
 constexpr std::uint16_t kEyePitch = 0x071C;
 constexpr std::uint16_t kEyeYaw = 0xF1C7;
@@ -299,16 +297,12 @@ void PortraitSet_Render(PortraitSet* set, int32_t n) {
         object->position = e->position;
         object->scale = Vec3f{e->scale, e->scale, e->scale};
         object->rotation.y = e->yaw;
-        Obj_DetachModel(object);
-        Obj_AttachModel(object, 0, static_cast<std::int16_t>(species), ModelLoader_GetModelRoot(set->loader));
-        Obj_SetSpeciesPattern(object, species, pattern);
+        Game::AttachLoaderModel(object, set->loader, species, pattern);
         if (sOverridePattern != kNoOverride) {
             object->pattern = static_cast<std::uint8_t>(sOverridePattern);
             sOverridePattern = kNoOverride;
         }
-        Obj_LoadAnimation(set->loader, object, 1);
         Obj_SetAnimFrame(object, e->frame);
-        object->node.byteA = static_cast<std::uint8_t>((object->node.byteA & ~kObjectBit6) | kObjectAttached);
     }
     SceneNode* tree = set->cameraTree;
     if (tree != nullptr && tree->firstChild != nullptr && tree->firstChild->type == SCENE_CAMERA) {
