@@ -158,6 +158,7 @@ Bytes ModelBlob(std::uint16_t species, std::uint32_t size) {
     }
     blob.resize(size + 4);
     KorvaneTest::PutBe32(blob, size, 0);
+    std::fill(blob.begin() + 0x100, blob.begin() + 0x120, 0);
     KorvaneTest::PutBe32(blob, 0x20, KorvaneTest::Insn::Lui(2, 0x8130));
     KorvaneTest::PutBe32(blob, 0x24, KorvaneTest::Insn::Addiu(2, 2, 0x100));
     KorvaneTest::PutBe16(blob, 0x100, species);
@@ -221,7 +222,8 @@ void BM_ModelLoaderLoadModel200KiB(benchmark::State& state) {
     state.counters["compressed bytes"] = static_cast<double>(rom.compressed);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kModelBytes);
 }
-BENCHMARK(BM_ModelLoaderLoadModel200KiB)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each iteration starts and ends the game threads: a fixed count keeps the run short.
+BENCHMARK(BM_ModelLoaderLoadModel200KiB)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The header build of a loaded blob and the colour shift of a part's 3,200-byte colour block.
 void BM_ModelHeaderBuildAndColourShift(benchmark::State& state) {
@@ -288,7 +290,7 @@ void BM_PortraitSetSixEntries(benchmark::State& state) {
         ModelHeaderCache_ResetForTests();
     }
 }
-BENCHMARK(BM_PortraitSetSixEntries)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitSetSixEntries)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace model
 

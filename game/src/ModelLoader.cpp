@@ -189,7 +189,7 @@ void ServeCurve(ModelRequest* r) {
     }
 }
 
-void ModelLoaderThread(void*) {
+void ModelLoader_Thread(void*) {
     Port_SetFpuControl(kFpuControl);
     Game::SetModelReadQueue(&sThread.reads);
     for (;;) {
@@ -281,7 +281,7 @@ void Model_InitSystem2(void) {
 void ModelLoader_StartThread(void) {
     port_osCreateMesgQueue(&sThread.requests, sThread.requestCells, kRequestCapacity);
     port_osCreateMesgQueue(&sThread.reads, &sThread.readCell, 1);
-    port_osCreateThread(&sThread.thread, MODEL_LOADER_THREAD_ID, ModelLoaderThread, nullptr, nullptr,
+    port_osCreateThread(&sThread.thread, MODEL_LOADER_THREAD_ID, ModelLoader_Thread, nullptr, nullptr,
                         MODEL_LOADER_THREAD_PRIORITY);
     sThread.started = true;
     port_osStartThread(&sThread.thread);
