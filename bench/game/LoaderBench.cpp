@@ -3,8 +3,16 @@
 #include "game/Heap.h"
 #include "game/Pools.h"
 #include "game/RomLoader.h"
+#include "game/DisplayBuffers.h"
+#include "game/GraphicsServices.h"
+#include "game/ModelLoader.h"
+#include "game/ModelViews.h"
+#include "game/Objects.h"
+#include "game/RomAssetTable.h"
+#include "game/SceneGraph.h"
 
 #include "orro/interpreter/RenderTargets.h"
+#include "port/runtime/CodeAddresses.h"
 #include "port/runtime/RomImage.h"
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/Threads.h"
@@ -13,7 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -121,5 +131,167 @@ void BM_HandleRegister10000(benchmark::State& state) {
     Handle_ResetForTests();
 }
 BENCHMARK(BM_HandleRegister10000)->Unit(benchmark::kMillisecond);
+
+// ---- The model loader ----------------------------------------------------------------------------
+
+namespace model {
+
+using KorvaneTest::Bytes;
+
+constexpr std::uint32_t kModelBytes = 200 * 1024;
+constexpr std::uint32_t kSlot = 3;
+
+// A data fragment for slot 3 of `size` bytes whose code hands out a model header at 0x100 (model
+// id = species, no parts); the body is runs and noise, like model data.
+Bytes ModelBlob(std::uint16_t species, std::uint32_t size) {
+    KorvaneTest::OverlayBlockSpec spec;
+    spec.jumpSlot = kSlot;
+    spec.imageSize = size;
+    spec.sizeInMemory = size + 0x40;
+    spec.relocationOffset = size;
+    spec.dataFragment = true;
+    Bytes blob = KorvaneTest::OverlayBlock(spec);
+    std::uint32_t seed = 99;
+    for (std::size_t i = 0x200; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        blob[i] = (i / 64) % 4 == 0 ? static_cast<std::uint8_t>(seed >> 24) : static_cast<std::uint8_t>(i / 512);
+    }
+    blob.resize(size + 4);
+    KorvaneTest::PutBe32(blob, size, 0);
+    std::fill(blob.begin() + 0x100, blob.begin() + 0x120, 0);
+    KorvaneTest::PutBe32(blob, 0x20, KorvaneTest::Insn::Lui(2, 0x8130));
+    KorvaneTest::PutBe32(blob, 0x24, KorvaneTest::Insn::Addiu(2, 2, 0x100));
+    KorvaneTest::PutBe16(blob, 0x100, species);
+    return blob;
+}
+
+// A cartridge image with the archive table and a model archive of `count` species.
+struct ModelRom {
+    KorvaneTest::GameRomBuilder rom;
+    std::uint32_t compressed = 0;
+
+    ModelRom(std::uint16_t count, std::uint32_t size) {
+        std::vector<Bytes> models;
+        for (std::uint16_t s = 0; s < count; ++s) {
+            const Bytes blob = ModelBlob(s, size);
+            models.push_back(KorvaneTest::PersFile(blob, static_cast<std::uint32_t>(blob.size()) + 16));
+            compressed = std::max(compressed, static_cast<std::uint32_t>(models.back().size()));
+        }
+        Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START);
+        KorvaneTest::PutBe32(table, 4 * 6, rom.Add(KorvaneTest::ArchiveFile(models, kSlot)));
+        rom.Put(ROM_ASSET_TABLE_ROM_START, table);
+    }
+};
+
+// The operation runs with the model system set up and the loader thread serving it.
+void WithModelSystem(GameLoad& load, const std::function<void()>& operation) {
+    load.operation = [operation] {
+        RomAssetTable_Load();
+        Model_InitSystem();
+        ModelLoader_StartThread();
+        operation();
+        ModelLoader_StopThreadForTests();
+    };
+}
+
+// One model request answered by the thread: the compressed entry read through the work block,
+// expanded to 200 KiB in the model buffer, bound and its header built.
+void BM_ModelLoaderLoadModel200KiB(benchmark::State& state) {
+    ModelRom rom(2, kModelBytes);
+    GameLoad load(rom.rom.Image());
+    std::chrono::steady_clock::duration loadTime{};
+    WithModelSystem(load, [&] {
+        ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS);
+        const auto start = std::chrono::steady_clock::now();
+        ModelLoader_RequestModel(loader, 1, 0);
+        ModelLoader_Wait(loader);
+        loadTime = std::chrono::steady_clock::now() - start;
+        if (loader->currentModel == nullptr) {
+            loadTime = {};
+        }
+    });
+    for (auto _ : state) {
+        if (!load.Run() || loadTime.count() == 0) {
+            state.SkipWithError("the model did not load");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(loadTime).count());
+        Model_ResetForTests();
+        ModelHeaderCache_ResetForTests();
+    }
+    state.counters["compressed bytes"] = static_cast<double>(rom.compressed);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kModelBytes);
+}
+// Each iteration starts and ends the game threads: a fixed count keeps the run short.
+BENCHMARK(BM_ModelLoaderLoadModel200KiB)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The header build of a loaded blob and the colour shift of a part's 3,200-byte colour block.
+void BM_ModelHeaderBuildAndColourShift(benchmark::State& state) {
+    std::vector<std::uint8_t> heap(4 * kMiB);
+    Heap_Init(heap.data(), heap.data() + heap.size());
+    std::vector<std::uint8_t> arenaMemory(64 * 1024);
+    std::vector<std::uint8_t> blob(0x2000);
+    std::memcpy(blob.data() + 4, "STRP", 4);
+    const std::uint32_t size = static_cast<std::uint32_t>(blob.size());
+    std::memcpy(blob.data() + 28, &size, 4);
+    KorvaneTest::PutBe32(blob, 0x20, KorvaneTest::Insn::Lui(2, 0x8100));
+    KorvaneTest::PutBe32(blob, 0x24, KorvaneTest::Insn::Addiu(2, 2, 0x100));
+    const std::uint32_t link = Port_VblobAlloc(blob.data(), size, 0x81000000u);
+    // One texture entry of 1,600 colours at 0x400.
+    std::uint8_t* texture = blob.data() + 0x200;
+    texture[1] = 2;
+    texture[6] = 1600 >> 8;
+    texture[7] = 1600 & 0xFF;
+    KorvaneTest::PutBe32(blob, 0x208, link + 0x400);
+    SceneModelPart part{};
+    SceneModelPart_Create(nullptr, &part, 1, texture, 0, nullptr, 0, nullptr, 0);
+    for (auto _ : state) {
+        Arena_Init(arenaMemory.data(), static_cast<std::uint32_t>(arenaMemory.size()));
+        benchmark::DoNotOptimize(
+            ModelHeader_Build(reinterpret_cast<Arena*>(arenaMemory.data()), blob.data(), 0x2D000000u, 0, 0));
+        Model_ApplyColourShift(&part.node, 0x2D000000u);
+        benchmark::ClobberMemory();
+    }
+    Port_VblobFree(blob.data());
+    ModelHeaderCache_ResetForTests();
+    Heap_Init(nullptr, nullptr);
+}
+BENCHMARK(BM_ModelHeaderBuildAndColourShift)->Unit(benchmark::kMicrosecond);
+
+// Six portraits requested, loaded, rendered and settled one after the other.
+void BM_PortraitSetSixEntries(benchmark::State& state) {
+    ModelRom rom(7, 0x4000);
+    GameLoad load(rom.rom.Image());
+    std::vector<DisplayCommand> list(8192);
+    std::chrono::steady_clock::duration setTime{};
+    WithModelSystem(load, [&] {
+        gDlCursor = list.data();
+        gPortraitSettleFrames = 1;
+        ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS);
+        PortraitSet* set = PortraitSet_Create(loader, 6, 64, 64);
+        const auto start = std::chrono::steady_clock::now();
+        for (std::int32_t i = 0; i < 6; ++i) {
+            PortraitSet_SetSpecies(set, i, i + 1);
+        }
+        for (int frame = 0; frame < 100 && !PortraitSet_IsIdle(set); ++frame) {
+            PortraitSet_Update(set, 1);
+        }
+        setTime = PortraitSet_IsIdle(set) ? std::chrono::steady_clock::now() - start
+                                          : std::chrono::steady_clock::duration{};
+        gDlCursor = nullptr;
+    });
+    for (auto _ : state) {
+        if (!load.Run() || setTime.count() == 0) {
+            state.SkipWithError("the portraits did not finish");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(setTime).count());
+        Model_ResetForTests();
+        ModelHeaderCache_ResetForTests();
+    }
+}
+BENCHMARK(BM_PortraitSetSixEntries)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace model
 
 } // namespace

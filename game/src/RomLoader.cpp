@@ -321,6 +321,17 @@ int32_t Rom_ExpandPers(const void* file, void* out) {
                : -1;
 }
 
+int32_t Rom_ExpandPersBounded(const void* file, uint64_t fileLength, void* out, uint64_t capacity) {
+    return ExpandChecked(static_cast<const std::uint8_t*>(file), fileLength, static_cast<std::uint8_t*>(out),
+                         capacity, 0)
+               ? 0
+               : -1;
+}
+
+uint32_t Rom_DecodeJpegStream(void* out, uint32_t outSize, const void* stream, uint64_t streamBytes) {
+    return Decode(out, outSize, static_cast<const std::uint8_t*>(stream), streamBytes);
+}
+
 void Rom_PersSwapHeader(void* file) {
     for (std::size_t offset : {8, 12, 16, 20}) {
         Game::SwapWordInPlace(file, offset);

@@ -102,6 +102,15 @@ typedef struct GameApplication {
     /* A colour recoloured with that species' alternate palette (transparent ones unchanged). */
     uint16_t (*AaqShiny_RecolorRgba5551)(uint16_t colour, int32_t species);
     uint32_t (*AaqShiny_RecolorRgba8888)(uint32_t colour, int32_t species);
+    /* The palette id for a species' alternate colours (species index 1..253): the port's palette
+     * tag, or the id given. */
+    int32_t (*AaqShiny_GetPaletteTag)(int32_t speciesIndex, int32_t paletteId);
+    /* Whether the creature is drawn with its alternate colouring. */
+    int32_t (*Hue_IsShiny)(const struct MonRecord* record);
+    /* The stored alternate-colouring choice for the creature, else the default. */
+    int32_t (*Hue_GetChoice)(const struct MonRecord* record, int32_t fallback);
+    /* The hue value to use for the creature. */
+    int16_t (*Hue_ApplyChoice)(const struct MonRecord* record, int32_t species, int16_t hue);
 
     /* Cheats. */
     /* Once per emulated handheld frame: the GameShark codes of Cartlink slot 0..3 through the writer. */

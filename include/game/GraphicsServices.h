@@ -1,10 +1,11 @@
 #pragma once
 
-/* What the engine core and the asset set call of the game's graphics that is built apart: the
- * model loader, the geometry interpreter, the colour shift of built models and the monsters' model
- * data. */
+/* What the engine core and the asset set call of the game's graphics: the model loader, the
+ * geometry interpreter, the colour shift of built models and the monsters' model data. */
 
 #include "game/AssetArchive.h"
+#include "game/CreatureDisplay.h"
+#include "game/ModelLoader.h"
 #include "game/Pools.h"
 
 #include <stdint.h>
@@ -15,24 +16,11 @@ extern "C" {
 
 typedef struct SceneNode SceneNode;
 
-/* Starts the model loader's thread (id 7, priority 10) with its request queue. */
-void ModelLoader_StartThread(void);
-
-/* The model system's archives and work block, and the overlay of the shared model lists. */
-void Model_InitSystem(void);
-/* A model loader with the buffers the flag bits ask for; null when it cannot be made. */
-typedef struct ModelLoader ModelLoader;
-ModelLoader* ModelLoader_Create(int32_t flags);
-
 /* The root of the scene tree the geometry command list at the console address builds in the arena;
  * null when it builds nothing. */
 SceneNode* Geo_Build(Arena* arena, uint32_t list);
-/* Shifts the colours of a built model's textures and palettes by the colour value. */
+/* Shifts the colours of a built model part's textures and palettes by the colour value. */
 void Model_ApplyColourShift(SceneNode* model, uint32_t colour);
-
-/* The model data (a 3,200-byte picture) of species n, or of the monster record when given, copied
- * into the buffer; null when there is none. */
-void* Species_LoadModelData(void* buffer, int32_t n, const void* record);
 
 #ifdef __cplusplus
 }

@@ -31,6 +31,12 @@ void* Rom_LoadFileToArena(Arena* arena, uint32_t romStart, uint32_t romEnd);
  * in memory: the block, the patches, the zero tail. 0, or -1 when the file is refused (nothing
  * useful is in out then). Patches outside the size in memory are skipped. */
 int32_t Rom_ExpandPers(const void* file, void* out);
+/* The same for a file of fileLength bytes into out of capacity bytes: nothing past either is
+ * touched. */
+int32_t Rom_ExpandPersBounded(const void* file, uint64_t fileLength, void* out, uint64_t capacity);
+/* Decodes a JPEG stream of streamBytes bytes with the loader's decoder; the bytes written, 0 on
+ * failure. */
+uint32_t Rom_DecodeJpegStream(void* out, uint32_t outSize, const void* stream, uint64_t streamBytes);
 /* Converts the four header words at 8..23 of a compressed file to host order (once). */
 void Rom_PersSwapHeader(void* file);
 /* Converts the words at 8 and 12 of a JPEG file to host order (once). */

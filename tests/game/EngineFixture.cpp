@@ -3,6 +3,7 @@
 #include "game/DisplayBuffers.h"
 #include "game/Dma.h"
 #include "game/Game.h"
+#include "game/ModelLoader.h"
 #include "game/Pools.h"
 #include "game/Screens.h"
 #include "game/Segments.h"
@@ -148,6 +149,7 @@ void ResetGameModules() {
     Sched_ResetForTests();
     Screen_ResetForTests();
     Dma_ResetForTests();
+    Model_ResetForTests();
     gDlBuffers = DlBufferPair{};
     gDlCursor = nullptr;
 }
@@ -203,6 +205,7 @@ void EngineTest::RunGame(const std::function<void()>& body, unsigned services, i
             FbEraser_Start();
         }
         body();
+        ModelLoader_StopThreadForTests();
         Video_StopThreadForTests();
         FbEraser_StopThreadForTests();
         Sched_StopThreadForTests();

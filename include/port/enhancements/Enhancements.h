@@ -44,6 +44,12 @@ void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 int32_t AaqShiny_TagToSpecies(uint32_t word);
 uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);
 uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t species);
+// The palette id of a species' alternate colours; the creature's alternate colouring, its stored
+// choice and its hue value.
+int32_t AaqShiny_GetPaletteTag(int32_t speciesIndex, int32_t paletteId);
+int32_t Hue_IsShiny(const struct MonRecord* record);
+int32_t Hue_GetChoice(const struct MonRecord* record, int32_t fallback);
+int16_t Hue_ApplyChoice(const struct MonRecord* record, int32_t species, int16_t hue);
 // The port's own texts, message groups and pictures of the extra castle trainer: a text in place of
 // the game's message (else null), the size of a group the port supplies (else 0), and the built
 // picture of picture group 67 (handled set, else 0 and null).

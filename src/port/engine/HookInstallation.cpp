@@ -79,6 +79,10 @@ void InstallApplicationHooks() {
     game.AaqShiny_TagToSpecies = AaqShiny_TagToSpecies;
     game.AaqShiny_RecolorRgba5551 = AaqShiny_RecolorRgba5551;
     game.AaqShiny_RecolorRgba8888 = AaqShiny_RecolorRgba8888;
+    game.AaqShiny_GetPaletteTag = AaqShiny_GetPaletteTag;
+    game.Hue_IsShiny = Hue_IsShiny;
+    game.Hue_GetChoice = Hue_GetChoice;
+    game.Hue_ApplyChoice = Hue_ApplyChoice;
     game.PortDebug_GetEntryCount = PortDebug_GetEntryCount;
     game.PortDebug_RunEntry = PortDebug_RunEntry;
     Game_InstallApplication(&game);

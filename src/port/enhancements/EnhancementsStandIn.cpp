@@ -3,6 +3,8 @@
 
 #include "port/enhancements/Enhancements.h"
 
+#include "game/CreatureTables.h"
+
 namespace Port::Enhancements {
 
 void CreateWindows(const std::shared_ptr<Kit::Gui>& /*gui*/) {}
@@ -74,6 +76,23 @@ extern "C" uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t /*species*
 
 extern "C" uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t /*species*/) {
     return colour;
+}
+
+extern "C" int32_t AaqShiny_GetPaletteTag(int32_t /*speciesIndex*/, int32_t paletteId) {
+    return paletteId;
+}
+
+// No hue choices are stored yet: a creature keeps the game's own colouring.
+extern "C" int32_t Hue_IsShiny(const MonRecord* record) {
+    return record != nullptr ? Mon_IsShiny(record->dvWord) : 0;
+}
+
+extern "C" int32_t Hue_GetChoice(const MonRecord* /*record*/, int32_t fallback) {
+    return fallback;
+}
+
+extern "C" int16_t Hue_ApplyChoice(const MonRecord* /*record*/, int32_t /*species*/, int16_t hue) {
+    return hue;
 }
 
 // The host's own debug entries are not built yet: the game's debug select screen counts the port's
