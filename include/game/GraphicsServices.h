@@ -24,6 +24,26 @@ void Model_InitSystem(void);
 typedef struct ModelLoader ModelLoader;
 ModelLoader* ModelLoader_Create(int32_t flags);
 
+/* Asks the loader for curve number curve of model number model, to be placed in the curve area of
+ * model buffer buffer; 1 when sent, 0 when refused (nothing changes then). */
+int32_t ModelLoader_RequestCurve(ModelLoader* loader, int32_t buffer, int32_t model, int32_t curve);
+/* Waits for the curve answer and takes it; 1. */
+int32_t ModelLoader_WaitCurve(ModelLoader* loader);
+
+/* What the animation code reads of a loader's curve state. */
+#define MODEL_LOADER_PENDING_CURVE 0x04
+typedef struct ModelLoaderCurveState {
+    uint8_t flags;
+    uint8_t pending;
+    int32_t modelSize;
+    int32_t capacity;
+    /* Of the buffer asked about; 0 for a buffer above 1. */
+    int32_t curveCapacity;
+    /* The animation record of the last curve answer, null before. */
+    void* currentCurve;
+} ModelLoaderCurveState;
+void ModelLoader_GetCurveState(const ModelLoader* loader, int32_t buffer, ModelLoaderCurveState* out);
+
 /* The root of the scene tree the geometry command list at the console address builds in the arena;
  * null when it builds nothing. */
 SceneNode* Geo_Build(Arena* arena, uint32_t list);
