@@ -243,19 +243,9 @@ void Obj_StopAnimation(SceneObject* object) {
 }
 
 int32_t Obj_SetAnimation(SceneObject* object, int32_t n) {
-    if (object == nullptr) {
-        return 0;
-    }
-    if (n == -1) {
-        Obj_StopAnimation(object);
-        return 0;
-    }
-    std::uint64_t entry = 0;
-    if (!HeaderListEntry(Obj_GetModelHeader(object, 0), false, n, &entry)) {
-        return 0;
-    }
-    Obj_PlayAnimRecord(object, static_cast<std::int16_t>(n), entry, kSpeedOne);
-    return 1;
+    return StartHeaderEntry(object, n, false, Obj_StopAnimation, [&](std::uint64_t entry) {
+        Obj_PlayAnimRecord(object, static_cast<std::int16_t>(n), entry, kSpeedOne);
+    });
 }
 
 int32_t Obj_LoadAnimation(ModelLoader* loader, SceneObject* object, int32_t n) {

@@ -93,4 +93,22 @@ inline bool HeaderListEntry(const void* header, bool texture, std::int32_t n, st
     return true;
 }
 
+// Entry n of the object's model header list, started with play(entry); -1 stops. 1 when started.
+template <typename Stop, typename Play>
+std::int32_t StartHeaderEntry(SceneObject* object, std::int32_t n, bool texture, Stop stop, Play play) {
+    if (object == nullptr) {
+        return 0;
+    }
+    if (n == -1) {
+        stop(object);
+        return 0;
+    }
+    std::uint64_t entry = 0;
+    if (!HeaderListEntry(Obj_GetModelHeader(object, 0), texture, n, &entry)) {
+        return 0;
+    }
+    play(entry);
+    return 1;
+}
+
 } // namespace Game::AnimData

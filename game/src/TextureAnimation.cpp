@@ -51,19 +51,9 @@ void Obj_StopTexAnimation(SceneObject* object) {
 }
 
 int32_t Obj_SetTexAnimation(SceneObject* object, int32_t n) {
-    if (object == nullptr) {
-        return 0;
-    }
-    if (n == -1) {
-        Obj_StopTexAnimation(object);
-        return 0;
-    }
-    std::uint64_t entry = 0;
-    if (!HeaderListEntry(Obj_GetModelHeader(object, 0), true, n, &entry)) {
-        return 0;
-    }
-    Obj_PlayTexAnimRecord(object, static_cast<std::int16_t>(n), entry);
-    return 1;
+    return StartHeaderEntry(object, n, true, Obj_StopTexAnimation, [&](std::uint64_t entry) {
+        Obj_PlayTexAnimRecord(object, static_cast<std::int16_t>(n), entry);
+    });
 }
 
 void Obj_SetTexAnimFrame(SceneObject* object, int32_t n) {

@@ -21,15 +21,7 @@ namespace {
 using KorvaneTest::ByteOrder;
 using KorvaneTest::OrderedData;
 using KorvaneTest::SyntheticSineTable;
-
-class TestArena {
-  public:
-    explicit TestArena(std::uint32_t size) : mBuffer(size / 8 + 8) { Arena_Init(mBuffer.data(), size); }
-    Arena* Get() { return reinterpret_cast<Arena*>(mBuffer.data()); }
-
-  private:
-    std::vector<std::uint64_t> mBuffer;
-};
+using KorvaneTest::TestArena;
 
 std::uint32_t Op(std::uint32_t opcode, std::uint32_t low = 0) {
     return opcode << 24 | (low & 0xFFFFFFu);
