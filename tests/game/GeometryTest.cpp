@@ -300,4 +300,25 @@ TEST_P(Geometry, NodeCommandsCarryTheirFields) {
     EXPECT_EQ(c[5], existing);
 }
 
+// A list in the resident data, lifted as a table of 32-bit words, is read in host order.
+TEST(GeometryInResidentData, AListOfLiftedWordsBuildsItsTree) {
+    const std::vector<std::uint32_t> words = Cat({{kGroup, kOpen}, kObject, {kClose}, End()});
+    constexpr std::uint32_t kImage = 0x100;
+    std::vector<std::uint8_t> rom(kImage + 4 * words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (int b = 0; b < 4; ++b) {
+            rom[kImage + 4 * i + b] = static_cast<std::uint8_t>(words[i] >> (24 - 8 * b));
+        }
+    }
+    std::vector<std::uint32_t> storage(words.size());
+    const KorvaneTest::LiftedScalars lifted(rom, kImage, 4,
+                                            {{storage.data(), static_cast<std::uint32_t>(words.size())}});
+    TestArena arena(0x2000);
+    SceneNode* root = Geo_Build(arena.Get(), 0x80000400u + kImage);
+    ASSERT_NE(root, nullptr);
+    const auto children = Children(root);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<SceneObject*>(children[0])->species, 7);
+}
+
 } // namespace
