@@ -15,6 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 
+// The records keep the ROM's layout, so that host-order copies read at the same offsets.
+static_assert(sizeof(AnimRecord) == 28);
+static_assert(sizeof(AnimChannel) == 10);
+static_assert(sizeof(TexAnimRecord) == 20);
+static_assert(sizeof(TexAnimTrack) == 4);
+
 namespace {
 
 using namespace Game::AnimData;
