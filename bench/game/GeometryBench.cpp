@@ -24,10 +24,19 @@ std::vector<std::uint32_t> ModelList() {
     std::vector<std::uint32_t> w = {0x17000002u, 0x00010000u, 0, 0, 0, 0x05000000u};
     for (int j = 0; j < kJoints; ++j) {
         const auto n = static_cast<std::uint32_t>(j);
-        const std::vector<std::uint32_t> joint = {0x1D000000u | n << 16 | n, 0x00010002u, 0x00030100u, 0x02000300u,
-                                                  0x10000u, 0x10000u, 0x10000u, 0x05000000u,
-                                                  0x1E010000u | n, 0x06000100u + 16 * n, 0x22020000u,
-                                                  0x06000800u + 16 * n, 0x06000000u};
+        const std::vector<std::uint32_t> joint = {0x1D000000u | n << 16 | n,
+                                                  0x00010002u,
+                                                  0x00030100u,
+                                                  0x02000300u,
+                                                  0x10000u,
+                                                  0x10000u,
+                                                  0x10000u,
+                                                  0x05000000u,
+                                                  0x1E010000u | n,
+                                                  0x06000100u + 16 * n,
+                                                  0x22020000u,
+                                                  0x06000800u + 16 * n,
+                                                  0x06000000u};
         w.insert(w.end(), joint.begin(), joint.end());
     }
     w.insert(w.end(), {0x06000000u, 0x02000000u, 0});

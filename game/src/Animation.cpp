@@ -81,8 +81,8 @@ bool SampledScale(const AnimStackEntry& e, const Channel& c, std::int32_t f, flo
     if (c.count[kScale] == 0 || e.scaleTable == nullptr) {
         return false;
     }
-    *out = static_cast<float>(Short(e.scaleTable, SampleIndex(c.index[kScale], c.count[kScale], f),
-                                    e.consoleOrder != 0)) /
+    *out = static_cast<float>(
+               Short(e.scaleTable, SampleIndex(c.index[kScale], c.count[kScale], f), e.consoleOrder != 0)) /
            1000.0f;
     return true;
 }
@@ -105,8 +105,9 @@ bool SampledTranslation(const AnimStackEntry& e, const Channel& c, std::int32_t 
     const bool wide = (e.flags & ANIM_FLAG_WIDE_TRANSLATION) != 0;
     const std::uint16_t index = c.index[kTranslation];
     if (c.count[kTranslation] == 1) {
-        const std::int32_t value = wide ? static_cast<std::int16_t>(index)
-                                        : static_cast<std::int32_t>(static_cast<std::uint32_t>(index) << 20) >> 20;
+        const std::int32_t value =
+            wide ? static_cast<std::int16_t>(index)
+                 : static_cast<std::int32_t>(static_cast<std::uint32_t>(index) << 20) >> 20;
         *out = static_cast<float>(value);
         return true;
     }
@@ -134,7 +135,9 @@ bool CurveValue(const void* table, std::int32_t index, std::int32_t count, bool 
     auto frameOf = [&](std::int32_t k) { return Short(table, index + stride * k, be); };
     auto valueOf = [&](std::int32_t k) { return Short(table, index + stride * k + 1, be); };
     auto inSlope = [&](std::int32_t k) { return Short(table, index + stride * k + 2, be); };
-    auto outSlope = [&](std::int32_t k) { return Short(table, index + stride * k + (fourShorts ? 3 : 2), be); };
+    auto outSlope = [&](std::int32_t k) {
+        return Short(table, index + stride * k + (fourShorts ? 3 : 2), be);
+    };
     if (f <= frameOf(0)) {
         *out = valueOf(0);
         return true;
@@ -183,7 +186,8 @@ std::int16_t CurveAngle(float tenths) {
     while (degrees >= 360.0f) {
         degrees -= 360.0f;
     }
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int32_t>(degrees / 360.0f * 65536.0f)));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::int32_t>(degrees / 360.0f * 65536.0f)));
 }
 
 void EvalChannel(const AnimStackEntry& e, const Channel& c, float* translation, std::int16_t* rotation,
@@ -197,8 +201,8 @@ void EvalChannel(const AnimStackEntry& e, const Channel& c, float* translation, 
     }
     const bool be = e.consoleOrder != 0;
     float v = 0.0f;
-    if (CurveValue(e.translationTable, c.index[kTranslation], c.count[kTranslation], (c.curveFlags & 1) != 0, f,
-                   be, &v)) {
+    if (CurveValue(e.translationTable, c.index[kTranslation], c.count[kTranslation], (c.curveFlags & 1) != 0,
+                   f, be, &v)) {
         *translation = v;
     }
     if (CurveValue(e.rotationTable, c.index[kRotation], c.count[kRotation], (c.curveFlags & 2) != 0, f, be,
@@ -236,8 +240,10 @@ int32_t Obj_PlayAnimRecord(SceneObject* object, int16_t index, uint64_t record, 
     if (object->animIndex != index || object->animRecord != host) {
         object->animIndex = index;
         object->animRecord = host;
-        object->animTime = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(host != nullptr ? RecordHead(host).firstFrame : 0) << 16) - speed;
+        object->animTime =
+            static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(host != nullptr ? RecordHead(host).firstFrame : 0) << 16) -
+            speed;
     }
     object->animSpeed = speed;
     return Frame(object);
@@ -278,11 +284,10 @@ int32_t Obj_LoadAnimation(ModelLoader* loader, SceneObject* object, int32_t n) {
     }
     ModelLoaderCurveState state{};
     ModelLoader_GetCurveState(loader, buffer, &state);
-    const bool playing = object->animIndex == n && state.currentCurve != nullptr &&
-                         object->animRecord == state.currentCurve;
+    const bool playing =
+        object->animIndex == n && state.currentCurve != nullptr && object->animRecord == state.currentCurve;
     if (!playing) {
-        if (ModelLoader_RequestCurve(loader, buffer, model, static_cast<std::int32_t>(entry & 0xFFFF)) ==
-            0) {
+        if (ModelLoader_RequestCurve(loader, buffer, model, static_cast<std::int32_t>(entry & 0xFFFF)) == 0) {
             if ((state.pending & MODEL_LOADER_PENDING_CURVE) == 0) {
                 std::fprintf(stderr,
                              "[animation-load] rejected model=%u animation=%d format=%d flags=%u pending=%u "

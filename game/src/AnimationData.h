@@ -74,8 +74,8 @@ inline bool HeaderListEntry(const void* header, bool texture, std::int32_t n, st
         if (n >= count) {
             return false;
         }
-        const std::uint32_t list =
-            Game::ReadBe32(h + (texture ? MODEL_HEADER_CONSOLE_TEX_ANIMATIONS : MODEL_HEADER_CONSOLE_ANIMATIONS));
+        const std::uint32_t list = Game::ReadBe32(
+            h + (texture ? MODEL_HEADER_CONSOLE_TEX_ANIMATIONS : MODEL_HEADER_CONSOLE_ANIMATIONS));
         const void* words = HostData(list);
         if (words == nullptr) {
             return false;

@@ -48,7 +48,8 @@ State sGeo;
 
 const std::uint8_t* HostBytes(std::uint64_t address) {
     const std::uint64_t host = address != 0 ? Addr_ToHost(address) : 0;
-    return host > 0xFFFFFFFFull ? reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(host)) : nullptr;
+    return host > 0xFFFFFFFFull ? reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(host))
+                                : nullptr;
 }
 
 // Console order inside a blob, in pointer-free data-image data, and in data-image data whose scalar
@@ -104,12 +105,13 @@ struct Colour {
 };
 
 Colour ColourOf(std::uint32_t w) {
-    return {static_cast<std::uint8_t>(w >> 24), static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 8),
-            static_cast<std::uint8_t>(w)};
+    return {static_cast<std::uint8_t>(w >> 24), static_cast<std::uint8_t>(w >> 16),
+            static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w)};
 }
 
 void* TablePointer(std::uint32_t address) {
-    return address != 0 ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(Addr_ToHost(address))) : nullptr;
+    return address != 0 ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(Addr_ToHost(address)))
+                        : nullptr;
 }
 
 void Advance(int bytes) {
@@ -310,9 +312,9 @@ void OpLink(std::uint32_t) {
 void OpCamera(std::uint32_t w0) {
     const std::uint32_t w1 = Word(1), w2 = Word(2), w3 = Word(3), w4 = Word(4), w5 = Word(5);
     Advance(24);
-    SceneCamera* camera =
-        SceneCamera_Create(sGeo.arena, nullptr, static_cast<std::int16_t>(w1 >> 16), static_cast<std::int16_t>(w1),
-                           static_cast<std::int16_t>(w2 >> 16), static_cast<std::int16_t>(w2));
+    SceneCamera* camera = SceneCamera_Create(
+        sGeo.arena, nullptr, static_cast<std::int16_t>(w1 >> 16), static_cast<std::int16_t>(w1),
+        static_cast<std::int16_t>(w2 >> 16), static_cast<std::int16_t>(w2));
     if (camera != nullptr) {
         camera->persp.fov = static_cast<float>(w0 & 0xFFFFu);
         camera->target = Position(Hi(w3), Lo(w3), Hi(w4));
@@ -472,8 +474,8 @@ void OpTextureSwap(std::uint32_t w0) {
     const Colour c = ColourOf(Word(3));
     Advance(16);
     PlaceNode(SceneTextureSwap_Create(sGeo.arena, nullptr, B1(w0), static_cast<std::uint16_t>(w0), w1,
-                                      static_cast<std::uint16_t>(w2 >> 16), static_cast<std::uint16_t>(w2), c.r,
-                                      c.g, c.b, c.a));
+                                      static_cast<std::uint16_t>(w2 >> 16), static_cast<std::uint16_t>(w2),
+                                      c.r, c.g, c.b, c.a));
 }
 
 void OpAnchor(std::uint32_t w0) {
@@ -492,8 +494,8 @@ void OpShadow(std::uint32_t w0) {
     const std::uint32_t w1 = Word(1), w2 = Word(2), w3 = Word(3);
     const Colour c = ColourOf(Word(4));
     Advance(20);
-    PlaceNode(SceneShadow_Create(sGeo.arena, nullptr, B1(w0), Hi(w2), Lo(w2), B2(w0), B3(w0), Hi(w1), Lo(w1), w3,
-                                 c.r, c.g, c.b, c.a));
+    PlaceNode(SceneShadow_Create(sGeo.arena, nullptr, B1(w0), Hi(w2), Lo(w2), B2(w0), B3(w0), Hi(w1), Lo(w1),
+                                 w3, c.r, c.g, c.b, c.a));
 }
 
 void OpCallCell(std::uint32_t) {
@@ -522,12 +524,12 @@ void OpNone(std::uint32_t) {
 }
 
 constexpr Handler kHandlers[kLastOpcode + 1] = {
-    OpCallFrame,   OpReturnFrame,   OpJump,        OpCall,       OpReturn,       OpOpen,       OpClose,
-    OpPlaceExisting, OpCallback,    OpGroup,       OpLink,       OpCamera,       OpTreeRoot,   OpLightGroup,
-    OpFlatLayer,   OpPerspLayer,    OpFill,        OpDepthClear, OpNone,         OpFog,        OpLight,
-    OpSkip12,      OpAmbient,       OpModelPart,   OpInfo,       OpRange,        OpSwitch,     OpTransform,
-    OpScale,       OpJoint,         OpJointList,   OpObject,     OpMatrixList,   OpBillboardList, OpList,
-    OpTextureSwap, OpAnchor,        OpSetBit2,     OpShadow,     OpCallCell,     OpSetBit0,    OpLightRestore,
+    OpCallFrame,     OpReturnFrame, OpJump,      OpCall,       OpReturn,     OpOpen,          OpClose,
+    OpPlaceExisting, OpCallback,    OpGroup,     OpLink,       OpCamera,     OpTreeRoot,      OpLightGroup,
+    OpFlatLayer,     OpPerspLayer,  OpFill,      OpDepthClear, OpNone,       OpFog,           OpLight,
+    OpSkip12,        OpAmbient,     OpModelPart, OpInfo,       OpRange,      OpSwitch,        OpTransform,
+    OpScale,         OpJoint,       OpJointList, OpObject,     OpMatrixList, OpBillboardList, OpList,
+    OpTextureSwap,   OpAnchor,      OpSetBit2,   OpShadow,     OpCallCell,   OpSetBit0,       OpLightRestore,
     OpCallFrameCell,
 };
 static_assert(sizeof kHandlers / sizeof kHandlers[0] == 43);

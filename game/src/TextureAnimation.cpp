@@ -40,7 +40,8 @@ int32_t Obj_PlayTexAnimRecord(SceneObject* object, int16_t index, uint64_t recor
     if (object->texAnimIndex != index || object->texAnimRecord != host) {
         object->texAnimIndex = index;
         object->texAnimRecord = host;
-        object->texAnimFrame = static_cast<std::int16_t>((host != nullptr ? RecordHead(host).firstFrame : 0) - 1);
+        object->texAnimFrame =
+            static_cast<std::int16_t>((host != nullptr ? RecordHead(host).firstFrame : 0) - 1);
     }
     return object->texAnimFrame;
 }

@@ -131,9 +131,19 @@ struct FrameCase {
 // Each tick draws the object once; its x translation shows the frame (sample f is 100 + f).
 TEST_P(Animation, FramesFollowTheSpeedTheLoopFrameAndTheClampBit) {
     const FrameCase cases[] = {
-        {"forward loops to the loop frame", 0, 0, 4, 16, 0x10000,
+        {"forward loops to the loop frame",
+         0,
+         0,
+         4,
+         16,
+         0x10000,
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 4, 5}},
-        {"forward clamps on the last frame", ANIM_FLAG_CLAMP, 0, 4, 16, 0x10000,
+        {"forward clamps on the last frame",
+         ANIM_FLAG_CLAMP,
+         0,
+         4,
+         16,
+         0x10000,
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 15}},
         {"half speed shows every frame twice", 0, 0, 0, 4, 0x8000, {0, 0, 1, 1, 2, 2, 3, 3, 0, 0}},
         {"backwards wraps to the last frame", 0, 5, 2, 8, -0x10000, {5, 4, 3, 2, 7, 6}},
@@ -142,7 +152,8 @@ TEST_P(Animation, FramesFollowTheSpeedTheLoopFrameAndTheClampBit) {
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         AnimData data(GetParam());
-        data.Record(static_cast<std::uint16_t>(c.flags | ANIM_FLAG_WIDE_TRANSLATION), c.first, c.loop, 3, c.frames);
+        data.Record(static_cast<std::uint16_t>(c.flags | ANIM_FLAG_WIDE_TRANSLATION), c.first, c.loop, 3,
+                    c.frames);
         data.Channel(0, {1, 1, static_cast<std::uint8_t>(c.frames)}, {1000, 0, 0});
         std::vector<int> samples;
         for (int f = 0; f < c.frames; ++f) {
@@ -233,11 +244,11 @@ TEST_P(Animation, CurvesPassThroughTheirKeysAndEaseBetweenThem) {
         float tx, sx, ty;
     };
     const Sample samples[] = {
-        {0, 100.0f, 1.0f, 0.0f},    // the first key
+        {0, 100.0f, 1.0f, 0.0f},            // the first key
         {5, 150.0f, 2.0f, 900.0f / 216.0f}, // halfway between keys of zero slope
         {10, 200.0f, 3.0f, 180.0f / 27.0f}, // a key in the middle
-        {15, 75.0f, 3.0f, 7.5f},    // the out slope of the first key and the in slope of the next
-        {30, -50.0f, 3.0f, 0.0f},   // past the last key
+        {15, 75.0f, 3.0f, 7.5f},            // the out slope of the first key and the in slope of the next
+        {30, -50.0f, 3.0f, 0.0f},           // past the last key
     };
     SceneObject object = NewObject();
     Obj_PlayAnimRecord(&object, 0, data.Host(), 0x10000);
@@ -276,7 +287,7 @@ TEST_P(Animation, OnlyTheTwoOutermostObjectsAndChannelsInRangeAreEvaluated) {
     EXPECT_EQ(Eval(0).t.x, 7.0f);
     Anim_PushObject(&deepest, 1, true);
     EXPECT_EQ(Anim_StackDepth(), 2);
-    EXPECT_EQ(Eval(0).t.x, -1.0f); // rest pose below two animated levels
+    EXPECT_EQ(Eval(0).t.x, -1.0f);         // rest pose below two animated levels
     EXPECT_EQ(deepest.animTime, -0x10000); // and not stepped
     Anim_PopObject();
     EXPECT_EQ(Eval(0).t.x, 7.0f);

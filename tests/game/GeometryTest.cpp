@@ -37,8 +37,8 @@ constexpr std::uint32_t kClose = 0x06000000u;
 constexpr std::uint32_t kEnd[] = {0x02000000u, 0};
 
 // Object 7 turned (90, -45, 180) degrees at (10, 20, 30), scaled (1.5, 0.5, 2).
-const std::vector<std::uint32_t> kObject = {Op(0x1F, 7), HiLo(90, -45), HiLo(180, 10), HiLo(20, 30),
-                                            HiLo(150, 50), HiLo(200, 0)};
+const std::vector<std::uint32_t> kObject = {Op(0x1F, 7),  HiLo(90, -45), HiLo(180, 10),
+                                            HiLo(20, 30), HiLo(150, 50), HiLo(200, 0)};
 
 std::vector<std::uint32_t> Cat(std::initializer_list<std::vector<std::uint32_t>> parts) {
     std::vector<std::uint32_t> all;
@@ -221,7 +221,8 @@ TEST_P(Geometry, ACameraLooksAtItsTargetFromItsDistanceAlongPitchAndYaw) {
         EXPECT_EQ(camera->target.y, -200.0f);
         EXPECT_EQ(camera->target.z, 300.0f);
         Vec3f expected{};
-        Vec3f_AddPolar(&camera->target, &expected, static_cast<std::uint16_t>(pitch * 32768 / 180), 0, 1000.0f);
+        Vec3f_AddPolar(&camera->target, &expected, static_cast<std::uint16_t>(pitch * 32768 / 180), 0,
+                       1000.0f);
         EXPECT_FLOAT_EQ(camera->eye.x, expected.x);
         EXPECT_FLOAT_EQ(camera->eye.y, expected.y);
         EXPECT_FLOAT_EQ(camera->eye.z, expected.z);
