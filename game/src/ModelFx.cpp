@@ -9,7 +9,8 @@
 #include "game/Materials.h"
 #include "game/MeshEffects.h"
 #include "game/ModelOverlay.h"
-#include "game/ModelOverlayCalls.h"
+#include "game/Animation.h"
+#include "game/Geometry.h"
 #include "game/Objects.h"
 
 #include "port/runtime/CodeAddresses.h"

@@ -590,6 +590,19 @@ int32_t ModelLoader_WaitCurve(ModelLoader* loader) {
     return TakeAnswer(loader, MODEL_ANSWER_CURVE, 1);
 }
 
+void ModelLoader_GetCurveState(const ModelLoader* loader, int32_t buffer, ModelLoaderCurveState* out) {
+    *out = ModelLoaderCurveState{};
+    if (loader == nullptr) {
+        return;
+    }
+    out->flags = loader->flags;
+    out->pending = loader->pending;
+    out->modelSize = loader->modelSize;
+    out->capacity = loader->capacity;
+    out->curveCapacity = buffer >= 0 && buffer <= 1 ? loader->curveCapacity[buffer] : 0;
+    out->currentCurve = loader->currentCurve;
+}
+
 int32_t ModelLoader_PollEntry(ModelLoader* loader) {
     return TakeAnswer(loader, MODEL_ANSWER_ENTRY, 0);
 }

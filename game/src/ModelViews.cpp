@@ -15,7 +15,8 @@
 #include "game/GraphicsServices.h"
 #include "game/Heap.h"
 #include "game/Pads.h"
-#include "game/SceneDrawCalls.h"
+#include "game/Animation.h"
+#include "game/SceneDraw.h"
 
 #include "port/runtime/CodeAddresses.h"
 

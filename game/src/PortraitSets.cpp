@@ -14,7 +14,8 @@
 #include "game/DisplayBuffers.h"
 #include "game/GameMath.h"
 #include "game/Heap.h"
-#include "game/SceneDrawCalls.h"
+#include "game/Animation.h"
+#include "game/SceneDraw.h"
 
 #include "orro/interpreter/HostRuntimeServices.h"
 

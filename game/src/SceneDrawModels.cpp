@@ -6,7 +6,7 @@
 #include "game/SceneDraw.h"
 
 #include "DisplayWords.h"
-#include "game/AnimationCalls.h"
+#include "game/Animation.h"
 #include "game/DisplayBuffers.h"
 #include "game/EffectPhases.h"
 #include "game/Objects.h"

@@ -128,6 +128,20 @@ void ModelLoader_InitInPlace(ModelLoader* loader, int32_t flags, int32_t capacit
 /* Only for species 252 and 280. */
 ModelLoader* ModelLoader_CreateSpecial(int32_t species);
 
+/* What the animation code reads of a loader's curve state. */
+#define MODEL_LOADER_PENDING_CURVE MODEL_REQUEST_CURVE
+typedef struct ModelLoaderCurveState {
+    uint8_t flags;
+    uint8_t pending;
+    int32_t modelSize;
+    int32_t capacity;
+    /* Of the buffer asked about; 0 for a buffer above 1. */
+    int32_t curveCapacity;
+    /* The animation record of the last curve answer, null before. */
+    void* currentCurve;
+} ModelLoaderCurveState;
+void ModelLoader_GetCurveState(const ModelLoader* loader, int32_t buffer, ModelLoaderCurveState* out);
+
 /* ---- Requests: 1 when sent or answered, 0 when refused (nothing changes then) ----------------- */
 
 int32_t ModelLoader_Request(ModelLoader* loader, int32_t species, int32_t colour, int32_t alternate);

@@ -4,6 +4,7 @@
 // count of the times the host's translated display lists were dropped.
 
 #include "game/Heap.h"
+#include "game/Pools.h"
 
 #include "port/runtime/DisplayListTranslation.h"
 #include "port/runtime/GameTables.h"
@@ -30,6 +31,17 @@ class TestHeap {
     std::vector<std::uint8_t> mBuffer;
     std::size_t mSize;
     std::size_t mSkew;
+};
+
+// An arena over a buffer of the test's own, aligned for host records.
+class TestArena {
+  public:
+    explicit TestArena(std::uint32_t size) : mBuffer(size / 8 + 8) { Arena_Init(mBuffer.data(), size); }
+    Arena* Get() { return reinterpret_cast<Arena*>(mBuffer.data()); }
+    std::int64_t Used() { return Get()->used; }
+
+  private:
+    std::vector<std::uint64_t> mBuffer;
 };
 
 // A frame's display list being built in the game's two buffers (side 1 of a heap of its own): the

@@ -19,17 +19,7 @@ namespace {
 
 using KorvaneTest::FrameList;
 using KorvaneTest::SyntheticSineTable;
-
-// An arena over a buffer of the test's own, aligned for host records.
-class TestArena {
-  public:
-    explicit TestArena(std::uint32_t size) : mBuffer(size / 8 + 8) { Arena_Init(mBuffer.data(), size); }
-    Arena* Get() { return reinterpret_cast<Arena*>(mBuffer.data()); }
-    std::int64_t Used() { return Get()->used; }
-
-  private:
-    std::vector<std::uint64_t> mBuffer;
-};
+using KorvaneTest::TestArena;
 
 TEST(SceneNodes, EveryConstructorTakesItsSizeAndWritesAFreshHeader) {
     const Vec3f v{1, 2, 3};

@@ -7,7 +7,8 @@
 #include "game/EffectPhases.h"
 #include "game/ModelFx.h"
 #include "game/ModelOverlay.h"
-#include "game/ModelOverlayCalls.h"
+#include "game/Animation.h"
+#include "game/Geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F(ModelFx, PatternTextureTakesTheFrameByteOfThePattern) {
     mScene.Object().pattern = 0x85;
     ModelFx_OnDrawPatternTexture(2, &swap.node);
     EXPECT_EQ(swap.track, 0xFFFFu) << "the node's own animation no longer chooses";
-    EXPECT_EQ(swap.textureEntry, 9u);
+    EXPECT_EQ(swap.textureEntry, 7u) << "pattern 0 of track 1 starts at frame byte 2";
     gSceneDraw.modelPart = nullptr;
 }
 
