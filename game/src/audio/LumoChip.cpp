@@ -119,10 +119,18 @@ void SplitPeriod(PulseChannel& p, std::uint8_t dutyRegister) {
     const std::int32_t P = p.period;
     std::int32_t high = 0;
     switch (dutyRegister >> 6) {
-    case 0: high = std::max(P / 8, kMinPart); break;
-    case 1: high = std::max(P / 4, kMinPart); break;
-    case 2: high = std::max(P / 2, kMinPart); break;
-    default: high = P - std::max(P / 4, kMinPart); break;
+    case 0:
+        high = std::max(P / 8, kMinPart);
+        break;
+    case 1:
+        high = std::max(P / 4, kMinPart);
+        break;
+    case 2:
+        high = std::max(P / 2, kMinPart);
+        break;
+    default:
+        high = P - std::max(P / 4, kMinPart);
+        break;
     }
     // A period shorter than two samples would leave a part empty or negative, and the wave would
     // then spin through its parts; each part lasts at least one sample instead.
@@ -288,7 +296,8 @@ std::int32_t NoiseSample() {
         const std::uint32_t k = row[0] + ((poly & 0x08) != 0 ? 16u : 0u);
         // An unreadable entry, a sample the directory does not list or a step that would never
         // advance through the sample silence the channel as the table's own "none" does.
-        if (!readable || row[0] == kNoSample || k >= kNoiseEntries || !(step > 0.0f) || !std::isfinite(step)) {
+        if (!readable || row[0] == kNoSample || k >= kNoiseEntries || !(step > 0.0f) ||
+            !std::isfinite(step)) {
             n.running = false;
             return 0;
         }
@@ -347,7 +356,8 @@ std::int32_t NoiseSample() {
         const float passed = std::floor(n.stepCounter / n.step);
         n.stepCounter = std::max(0.0f, n.stepCounter - passed * n.step);
         if (n.sampleCount != 0) {
-            const auto advance = static_cast<std::uint32_t>(std::fmod(passed, static_cast<float>(n.sampleCount)));
+            const auto advance =
+                static_cast<std::uint32_t>(std::fmod(passed, static_cast<float>(n.sampleCount)));
             n.index = (n.index + advance) % n.sampleCount;
         }
     }
@@ -427,8 +437,8 @@ int32_t LumoChip_Render(int16_t* out, int32_t count) {
             const std::int32_t p2 = PulseSample(1);
             const std::int32_t n = NoiseSample();
             const std::uint8_t enables = Reg(0x25).value;
-            const std::int32_t sum = ((enables & 1) != 0 ? p1 : 0) + ((enables & 2) != 0 ? p2 : 0) +
-                                     ((enables & 8) != 0 ? n : 0);
+            const std::int32_t sum =
+                ((enables & 1) != 0 ? p1 : 0) + ((enables & 2) != 0 ? p2 : 0) + ((enables & 8) != 0 ? n : 0);
             sample = (sum >> 5) * (c.rightVolume + 1);
         }
         out[j] = static_cast<std::int16_t>(static_cast<std::uint16_t>(sample));

@@ -199,9 +199,14 @@ void WriteOut(std::int32_t ch) {
             WritePulse1(c);
         }
         break;
-    case 1: WritePulse2(c); break;
-    case 3: WriteNoise(c); break;
-    default: break;
+    case 1:
+        WritePulse2(c);
+        break;
+    case 3:
+        WriteNoise(c);
+        break;
+    default:
+        break;
     }
 }
 
@@ -251,9 +256,11 @@ void SetDelay(LumoChannel& c, std::uint32_t length) {
 // an 11-bit frequency of the lowest octave; each octave up (the octave plus the transpose's high
 // nibble, at most 7) halves the period 2048 - F.
 std::uint16_t MusicFrequency(const LumoChannel& c) {
-    const std::uint32_t index = std::min<std::uint32_t>(c.pitch - 1u + (c.transpose & 0x0Fu), LUMO_PITCH_ENTRIES - 1);
+    const std::uint32_t index =
+        std::min<std::uint32_t>(c.pitch - 1u + (c.transpose & 0x0Fu), LUMO_PITCH_ENTRIES - 1);
     std::uint8_t bytes[2] = {};
-    const std::uint32_t base = LumoReadBytes(LUMO_PITCH_TABLE_ADDRESS + 2 * index, bytes, 2) ? ReadBe16(bytes) & 0x7FFu : 0;
+    const std::uint32_t base =
+        LumoReadBytes(LUMO_PITCH_TABLE_ADDRESS + 2 * index, bytes, 2) ? ReadBe16(bytes) & 0x7FFu : 0;
     const std::uint32_t shift = std::min<std::uint32_t>(c.octave + (c.transpose >> 4), 7);
     return static_cast<std::uint16_t>(2048 - ((2048 - base) >> shift));
 }
@@ -356,7 +363,9 @@ bool RunCommand(std::int32_t ch, std::uint8_t command) {
         c.dutyPattern = static_cast<std::uint8_t>(a >> 2 | a << 6);
         c.duty = static_cast<std::uint8_t>((a & 3) << 6);
         return true;
-    case 0xDF: c.flagsA ^= LUMO_A_EFFECT_NOTES; return true;
+    case 0xDF:
+        c.flagsA ^= LUMO_A_EFFECT_NOTES;
+        return true;
     case 0xE1:
         if (!ReadScript(c, &a) || !ReadScript(c, &b)) {
             return false;
@@ -427,8 +436,12 @@ bool RunCommand(std::int32_t ch, std::uint8_t command) {
         }
         SetGroupTempo(ch, static_cast<std::uint16_t>(c.tempo + static_cast<std::int8_t>(a)));
         return true;
-    case 0xEC: e.priority = true; return true;
-    case 0xED: e.priority = false; return true;
+    case 0xEC:
+        e.priority = true;
+        return true;
+    case 0xED:
+        e.priority = false;
+        return true;
     case 0xEF:
         if (!ReadScript(c, &a)) {
             return false;
@@ -437,7 +450,9 @@ bool RunCommand(std::int32_t ch, std::uint8_t command) {
             c.pan = PanFor(true, ch & 3) & a;
         }
         return true;
-    case 0xF9: e.signal = 1; return true;
+    case 0xF9:
+        e.signal = 1;
+        return true;
     case 0xFA:
         if (!ReadScript(c, &a)) {
             return false;
@@ -465,7 +480,8 @@ bool RunCommand(std::int32_t ch, std::uint8_t command) {
         }
         return true;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -580,8 +596,9 @@ void LumoSound_StartEffect(int32_t index) {
         return;
     }
     std::uint8_t record[LUMO_EFFECT_RECORD_BYTES] = {};
-    if (!LumoReadBytes(LUMO_EFFECT_TABLE_ADDRESS + LUMO_EFFECT_RECORD_BYTES * static_cast<std::uint32_t>(index), record,
-                       sizeof record)) {
+    if (!LumoReadBytes(LUMO_EFFECT_TABLE_ADDRESS +
+                           LUMO_EFFECT_RECORD_BYTES * static_cast<std::uint32_t>(index),
+                       record, sizeof record)) {
         return;
     }
     LumoSound_StartEffectRow(record[0], static_cast<std::int16_t>(ReadBe16(record + 2)),

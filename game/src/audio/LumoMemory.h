@@ -13,7 +13,8 @@ namespace Game::Sound {
 // Null when the address does not convert to host memory.
 inline const std::uint8_t* LumoConsoleByte(std::uint32_t address) {
     const std::uint64_t host = Addr_ToHost(address);
-    return host > 0xFFFFFFFFull ? reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(host)) : nullptr;
+    return host > 0xFFFFFFFFull ? reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(host))
+                                : nullptr;
 }
 
 // Big-endian fields of resident records; false when any byte is unreadable.

@@ -112,8 +112,10 @@ TEST_F(LumoEngineTest, EffectNotesTakeTheirParametersAndHoldForTheirDelay) {
     InstallAndInit();
     LumoSound_StartEffect(0);
     LumoSound_Tick();
-    EXPECT_EQ((Bytes{Shadow(0x11), Shadow(0x12), Shadow(0x13), Shadow(0x14)}), (Bytes{0x3F, 0xF1, 0x34, 0x85}));
-    EXPECT_EQ((Bytes{Shadow(0x20), Shadow(0x21), Shadow(0x22), Shadow(0x23)}), (Bytes{0x3F, 0xA2, 0x57, 0x80}));
+    EXPECT_EQ((Bytes{Shadow(0x11), Shadow(0x12), Shadow(0x13), Shadow(0x14)}),
+              (Bytes{0x3F, 0xF1, 0x34, 0x85}));
+    EXPECT_EQ((Bytes{Shadow(0x20), Shadow(0x21), Shadow(0x22), Shadow(0x23)}),
+              (Bytes{0x3F, 0xA2, 0x57, 0x80}));
     // 256 x (3 + 1): four frames each.
     LumoSound_TickN(3);
     EXPECT_EQ(LumoSound_GetChannelMask(), 0x90u);
@@ -136,8 +138,8 @@ TEST_F(LumoEngineTest, NoteDelaysCarryTheirFraction) {
         std::uint8_t fraction;
     };
     const Case cases[] = {
-        {0x0100, 1, 0x03, 4, 0},  {0x0140, 1, 0x00, 1, 64}, {0x0155, 1, 0x02, 3, 255},
-        {0x0180, 3, 0x01, 9, 0},  {0x0100, 2, 0xCF, 160, 0}, // (208 x 2) mod 256 = 160
+        {0x0100, 1, 0x03, 4, 0}, {0x0140, 1, 0x00, 1, 64},  {0x0155, 1, 0x02, 3, 255},
+        {0x0180, 3, 0x01, 9, 0}, {0x0100, 2, 0xCF, 160, 0}, // (208 x 2) mod 256 = 160
     };
     Effect(1, 1, 0, 0x0100, {{0x05, kScripts}});
     InstallAndInit();
@@ -173,16 +175,20 @@ TEST_F(LumoEngineTest, CommandsSetTheirChannelFields) {
         {"octave", {0xD3}, [](const LumoChannel& c) { EXPECT_EQ(c.octave, 3); }},
         {"speed and envelope", {0xD8, 0x02, 0x9C}, [](const LumoChannel& c) { EXPECT_EQ(c.speed, 2); }},
         {"transpose", {0xD9, 0x21}, [](const LumoChannel& c) { EXPECT_EQ(c.transpose, 0x21); }},
-        {"group tempo", {0xDA, 0x01, 0x80},
+        {"group tempo",
+         {0xDA, 0x01, 0x80},
          [](const LumoChannel& c) {
              EXPECT_EQ(c.tempo, 0x0180);
              EXPECT_EQ(Channel(6).tempo, 0x0180);
              EXPECT_EQ(Channel(3).tempo, 0);
          }},
-        {"tempo delta", {0xE9, 0xF0}, [](const LumoChannel& c) { EXPECT_EQ(Channel(7).tempo, 0xF0); (void)c; }},
+        {"tempo delta", {0xE9, 0xF0}, [](const LumoChannel&) { EXPECT_EQ(Channel(7).tempo, 0xF0); }},
         {"duty", {0xDB, 0x03}, [](const LumoChannel& c) { EXPECT_EQ(c.duty, 0xC0); }},
-        {"effect-note toggle", {0xDF}, [](const LumoChannel& c) { EXPECT_EQ(c.flagsA & LUMO_A_EFFECT_NOTES, 8); }},
-        {"vibrato", {0xE1, 0x03, 0x35},
+        {"effect-note toggle",
+         {0xDF},
+         [](const LumoChannel& c) { EXPECT_EQ(c.flagsA & LUMO_A_EFFECT_NOTES, 8); }},
+        {"vibrato",
+         {0xE1, 0x03, 0x35},
          [](const LumoChannel& c) {
              EXPECT_NE(c.flagsB & LUMO_B_VIBRATO, 0);
              EXPECT_EQ(c.vibratoDelayReload, 3);
@@ -191,13 +197,15 @@ TEST_F(LumoEngineTest, CommandsSetTheirChannelFields) {
          }},
         {"pan mask", {0xE4, 0x0F}, [](const LumoChannel& c) { EXPECT_EQ(c.pan, 0x01); }},
         {"stereo pan in mono: skipped", {0xEF, 0x0F}, [](const LumoChannel& c) { EXPECT_EQ(c.pan, 0x11); }},
-        {"slide", {0xE6, 0xFF, 0xFE},
+        {"slide",
+         {0xE6, 0xFF, 0xFE},
          [](const LumoChannel& c) {
              EXPECT_EQ(c.slideStep, -2);
              EXPECT_EQ(c.frequency, 0x00FE) << "slid once from 0x100";
          }},
         {"parameter 21", {0xFA, 0x42}, [](const LumoChannel& c) { EXPECT_EQ(c.param21, 0x42); }},
-        {"parameterless", {0xE0, 0xEA, 0xEE, 0xF1, 0xF9, 0xFB, 0xFE},
+        {"parameterless",
+         {0xE0, 0xEA, 0xEE, 0xF1, 0xF9, 0xFB, 0xFE},
          [](const LumoChannel& c) { EXPECT_EQ(c.frequency, 0x0100) << "the note after them was read"; }},
     };
     Effect(0, 0, 0, 0x0100, {{0x04, kScripts}});
@@ -281,8 +289,8 @@ TEST_F(LumoEngineTest, MusicNotesTakeTheirPitchFromTheTableOctaveAndTranspose) {
         std::uint16_t frequency;
     };
     const Case cases[] = {
-        {0, 0x00, 0x10, 0x400},                      // table entry 0 as it is
-        {4, 0x00, 0x10, 2048 - (1024 >> 4)},         // four octaves up
+        {0, 0x00, 0x10, 0x400},                        // table entry 0 as it is
+        {4, 0x00, 0x10, 2048 - (1024 >> 4)},           // four octaves up
         {1, 0x12, 0x10, 2048 - ((2048 - 0x600) >> 2)}, // entry 2, two octaves up
         {0, 0x00, 0x30, 0x600},
     };
@@ -310,8 +318,8 @@ TEST_F(LumoEngineTest, AnEffectSilencesTheMusicAndRestoresItsMasterVolume) {
     // Music on channel 1: master volume 0x33, pan from the table, envelopes A5 and 6B in turn on
     // notes of two frames, for ever.
     PutBytes(kRows, {0x01, 0, 0, 0, 0x80, 0x09, 0x60, 0x00});
-    PutBytes(kScripts, {0xE5, 0x33, 0xE4, 0xFF, 0xD8, 0x01, 0xA5, 0xDB, 0x02, 0xD4, 0x11, 0xDC, 0x6B, 0x11, 0xDC,
-                        0xA5, 0xFD, 0x00, 0x07});
+    PutBytes(kScripts, {0xE5, 0x33, 0xE4, 0xFF, 0xD8, 0x01, 0xA5, 0xDB, 0x02, 0xD4, 0x11, 0xDC, 0x6B, 0x11,
+                        0xDC, 0xA5, 0xFD, 0x00, 0x07});
     // The effect on channel 4: a sweep, one note of eight frames, the end.
     Effect(0, 2, 0, 0x0100, {{0x04, kScripts + 0x40}});
     PutBytes(kScripts + 0x40, {0xDD, 0x45, 0x07, 0xF0, 0x00, 0x04, 0xFF});

@@ -70,12 +70,14 @@ class LumoFixture : public FrontEndFixture {
     void Install() {
         std::copy(mResident.begin(), mResident.end(), mRom.begin() + kResidentRom);
         mLifted.reset();
-        mLifted = std::make_unique<LiftedScalars>(mRom, kResidentRom, 1,
-                                                  std::vector<LiftedScalars::Table>{{mLiftedBytes.data(), kResidentBytes}});
+        mLifted = std::make_unique<LiftedScalars>(
+            mRom, kResidentRom, 1, std::vector<LiftedScalars::Table>{{mLiftedBytes.data(), kResidentBytes}});
         LumoChip_Init(LUMO_SOUND_RATE, mWork.data());
     }
 
-    static void Write(std::uint32_t reg, std::uint8_t value) { LumoChip_WriteRegister(0xFF00u | reg, value, 0); }
+    static void Write(std::uint32_t reg, std::uint8_t value) {
+        LumoChip_WriteRegister(0xFF00u | reg, value, 0);
+    }
     static std::vector<std::int16_t> Render(int count) {
         std::vector<std::int16_t> out(static_cast<std::size_t>(count), 0x5555);
         EXPECT_EQ(LumoChip_Render(out.data(), count), count);
