@@ -1,5 +1,5 @@
 // The handheld-style sound chip. Sections: the state; the write queue; the pulse channels; the
-// noise channel and its samples; init and render.
+// noise channel and its samples; the quiet runs and the mix; init and render.
 //
 // Times are in the units of each channel's position counter (64 a sample for the pulses, 256 for
 // the noise), with R = rate / 2 as the chip's notion of samples per second.
@@ -31,6 +31,8 @@ constexpr std::int32_t kPulseVolumeStep = 2048;
 constexpr float kMaxNoiseVolume = 0.75f;
 constexpr float kNoiseVolumeStep = 0.05f;
 constexpr std::uint32_t kNoiseEntries = 32;
+constexpr float kSmallestLoopedStep = 1.0f / 64.0f;
+constexpr std::int32_t kMixChunk = 1024;
 
 // ---- State ----
 
@@ -88,6 +90,11 @@ struct Chip {
     float applyStep;
     std::uint8_t* work;
     std::int32_t rightVolume;
+    // Which channels have registers written since they last looked (bit 0 pulse 1, bit 1 pulse 2,
+    // bit 2 noise), so that a sample without writes skips the scan of their written bytes.
+    std::uint8_t dirty;
+    // The three channels' sum for a stretch of samples.
+    std::int32_t mix[kMixChunk];
     PulseChannel pulse[2];
     NoiseChannel noise;
 };
@@ -100,9 +107,22 @@ Register& Reg(std::uint32_t address) {
 
 // ---- The write queue ----
 
+constexpr std::uint8_t kDirtyNoise = 4;
+
+std::uint8_t ChannelsOf(std::uint32_t address) {
+    if (address >= 0x10 && address <= 0x14) {
+        return 1;
+    }
+    if (address >= 0x16 && address <= 0x19) {
+        return 2;
+    }
+    return address >= 0x20 && address <= 0x23 ? kDirtyNoise : 0;
+}
+
 void Apply(QueuedWrite& w) {
     w.reg->value = w.value;
     w.reg->written = 1;
+    sChip.dirty |= ChannelsOf(static_cast<std::uint32_t>(w.reg - sChip.regs));
 }
 
 void ApplyPending(std::uint32_t time) {
@@ -163,8 +183,11 @@ std::int32_t PulseSample(std::int32_t index) {
     const auto bit = static_cast<std::uint8_t>(1u << index);
 
     bool written = false;
-    for (std::uint32_t r = first; r <= control; ++r) {
-        written = written || c.regs[r].written != 0;
+    if ((c.dirty & bit) != 0) {
+        c.dirty &= static_cast<std::uint8_t>(~bit);
+        for (std::uint32_t r = first; r <= control; ++r) {
+            written = written || c.regs[r].written != 0;
+        }
     }
     if (written) {
         const bool controlWritten = Reg(control).written != 0;
@@ -273,16 +296,25 @@ void LoadNoiseSample(std::uint8_t k) {
     std::memcpy(entry, c.work + 8 * k, sizeof entry);
     // The buffer holds what fits of a longer sample, which then loops at what was read.
     const std::uint32_t bytes = std::min<std::uint32_t>(entry[1], LUMO_NOISE_SAMPLE_BYTES) & ~1u;
-    Audio_ReadRom(entry[0], c.work + LUMO_NOISE_DIRECTORY_BYTES, bytes);
+    std::uint8_t* sample = c.work + LUMO_NOISE_DIRECTORY_BYTES;
+    Audio_ReadRom(entry[0], sample, bytes);
     n.sampleCount = bytes / 2;
+    // Kept in host order from here: every output sample reads one.
+    for (std::uint32_t i = 0; i < n.sampleCount; ++i) {
+        const std::int16_t v = static_cast<std::int16_t>(ReadBe16(sample + 2 * i));
+        std::memcpy(sample + 2 * i, &v, sizeof v);
+    }
 }
 
 std::int32_t NoiseSample() {
     Chip& c = sChip;
     NoiseChannel& n = c.noise;
     bool written = false;
-    for (std::uint32_t r = 0x20; r <= 0x23; ++r) {
-        written = written || c.regs[r].written != 0;
+    if ((c.dirty & kDirtyNoise) != 0) {
+        c.dirty &= static_cast<std::uint8_t>(~kDirtyNoise);
+        for (std::uint32_t r = 0x20; r <= 0x23; ++r) {
+            written = written || c.regs[r].written != 0;
+        }
     }
     if (written) {
         for (std::uint32_t r = 0x20; r <= 0x23; ++r) {
@@ -348,11 +380,18 @@ std::int32_t NoiseSample() {
     std::int32_t x = 0;
     if (n.sampleCount != 0 && c.work != nullptr) {
         const std::uint8_t* s = c.work + LUMO_NOISE_DIRECTORY_BYTES + 2 * n.index;
-        x = static_cast<std::int16_t>(ReadBe16(s));
+        std::int16_t v = 0;
+        std::memcpy(&v, s, sizeof v);
+        x = v;
     }
     n.stepCounter += 1.0f;
-    if (n.stepCounter >= n.step) {
-        // Steps below one output sample pass several noise samples at once.
+    if (n.stepCounter >= n.step && n.step >= kSmallestLoopedStep) {
+        do {
+            n.index = n.index + 1 < n.sampleCount ? n.index + 1 : 0;
+            n.stepCounter -= n.step;
+        } while (n.stepCounter >= n.step);
+    } else if (n.stepCounter >= n.step) {
+        // Tiny steps pass many noise samples at once: counted, not looped.
         const float passed = std::floor(n.stepCounter / n.step);
         n.stepCounter = std::max(0.0f, n.stepCounter - passed * n.step);
         if (n.sampleCount != 0) {
@@ -372,6 +411,161 @@ std::int32_t NoiseSample() {
     }
     n.counter += 256;
     return static_cast<std::int32_t>(static_cast<float>(x) * n.volume);
+}
+
+// ---- The quiet runs and the mix ----
+
+// How many samples from now the pulse channel runs with no event (a part change, an envelope or
+// sweep step, its length's end): their output is the same and only the counter moves.
+std::uint64_t PulseQuietRun(const PulseChannel& p, bool sweeps, std::uint64_t most) {
+    const std::uint64_t c0 = p.counter;
+    std::uint64_t run = most;
+    if (p.lengthLimit != kNever) {
+        if (c0 > p.lengthLimit) {
+            return 0;
+        }
+        run = std::min(run, (p.lengthLimit - c0) / 64 + 1);
+    }
+    if (p.nextChange < c0) {
+        return 0;
+    }
+    run = std::min(run, (p.nextChange - c0) / 64 + 1);
+    if (p.envelopePeriod != kNever) {
+        if (p.nextEnvelope < c0) {
+            return 0;
+        }
+        run = std::min(run, (p.nextEnvelope - c0) / 64 + 1);
+    }
+    if (sweeps && p.sweepPeriod != kNever) {
+        if (c0 >= p.nextSweep) {
+            return 0;
+        }
+        run = std::min(run, (p.nextSweep - c0 + 63) / 64);
+    }
+    return run;
+}
+
+void RenderPulse(std::int32_t index, std::int32_t* mix, std::int32_t count, bool heard) {
+    Chip& c = sChip;
+    PulseChannel& p = c.pulse[index];
+    const auto bit = static_cast<std::uint8_t>(1u << index);
+    std::int32_t i = 0;
+    while (i < count) {
+        if ((c.dirty & bit) == 0) {
+            if (!p.running) {
+                return;
+            }
+            const auto run = static_cast<std::int32_t>(
+                PulseQuietRun(p, index == 0, static_cast<std::uint64_t>(count - i)));
+            if (run > 0) {
+                if (heard) {
+                    const std::int32_t v = p.part == 0 ? p.volume : -static_cast<std::int32_t>(p.volume);
+                    for (std::int32_t k = 0; k < run; ++k) {
+                        mix[i + k] += v;
+                    }
+                }
+                p.counter += 64 * static_cast<std::uint64_t>(run);
+                i += run;
+                continue;
+            }
+        }
+        const std::int32_t v = PulseSample(index);
+        mix[i] += heard ? v : 0;
+        ++i;
+    }
+}
+
+std::uint64_t NoiseQuietRun(const NoiseChannel& n, std::uint64_t most) {
+    const std::uint64_t c0 = n.counter;
+    std::uint64_t run = most;
+    if (n.lengthLimit != kNever) {
+        if (c0 > n.lengthLimit) {
+            return 0;
+        }
+        run = std::min(run, (n.lengthLimit - c0) / 256 + 1);
+    }
+    if (n.envelopePeriod != kNever) {
+        if (n.nextEnvelope < c0) {
+            return 0;
+        }
+        run = std::min(run, (n.nextEnvelope - c0) / 256 + 1);
+    }
+    return run;
+}
+
+void RenderNoise(std::int32_t* mix, std::int32_t count, bool heard) {
+    Chip& c = sChip;
+    NoiseChannel& n = c.noise;
+    std::int32_t i = 0;
+    while (i < count) {
+        if ((c.dirty & kDirtyNoise) == 0) {
+            if (!n.running) {
+                return;
+            }
+            const auto run =
+                static_cast<std::int32_t>(NoiseQuietRun(n, static_cast<std::uint64_t>(count - i)));
+            if (run > 0 && n.step >= kSmallestLoopedStep) {
+                const std::uint8_t* data =
+                    n.sampleCount != 0 && c.work != nullptr ? c.work + LUMO_NOISE_DIRECTORY_BYTES : nullptr;
+                // Locals: the mix's stores could otherwise alias the channel's fields.
+                std::uint32_t index = n.index;
+                float stepCounter = n.stepCounter;
+                const float step = n.step;
+                const float volume = n.volume;
+                const std::uint32_t size = n.sampleCount;
+                for (std::int32_t k = 0; k < run; ++k) {
+                    std::int16_t x = 0;
+                    if (data != nullptr) {
+                        std::memcpy(&x, data + 2 * index, sizeof x);
+                    }
+                    stepCounter += 1.0f;
+                    while (stepCounter >= step) {
+                        index = index + 1 < size ? index + 1 : 0;
+                        stepCounter -= step;
+                    }
+                    mix[i + k] += heard ? static_cast<std::int32_t>(static_cast<float>(x) * volume) : 0;
+                }
+                n.index = index;
+                n.stepCounter = stepCounter;
+                n.counter += 256 * static_cast<std::uint64_t>(run);
+                i += run;
+                continue;
+            }
+        }
+        const std::int32_t v = NoiseSample();
+        mix[i] += heard ? v : 0;
+        ++i;
+    }
+}
+
+// A stretch of samples with the write queue still: sound on or off, the right volume and the
+// enables stay as they are throughout.
+void RenderStretch(std::int16_t* out, std::int32_t count) {
+    Chip& c = sChip;
+    if ((Reg(0x26).value & 0x80) == 0) {
+        std::memset(out, 0, sizeof(std::int16_t) * static_cast<std::size_t>(count));
+        return;
+    }
+    Register& master = Reg(0x24);
+    if (master.written != 0) {
+        c.rightVolume = master.value & 7;
+        master.written = 0;
+    }
+    const std::uint8_t enables = Reg(0x25).value;
+    const std::int32_t gain = c.rightVolume + 1;
+    while (count > 0) {
+        const std::int32_t n = std::min(count, kMixChunk);
+        std::int32_t* mix = c.mix;
+        std::memset(mix, 0, sizeof(std::int32_t) * static_cast<std::size_t>(n));
+        RenderPulse(0, mix, n, (enables & 1) != 0);
+        RenderPulse(1, mix, n, (enables & 2) != 0);
+        RenderNoise(mix, n, (enables & 8) != 0);
+        for (std::int32_t k = 0; k < n; ++k) {
+            out[k] = static_cast<std::int16_t>(static_cast<std::uint16_t>((mix[k] >> 5) * gain));
+        }
+        out += n;
+        count -= n;
+    }
 }
 
 } // namespace
@@ -401,6 +595,7 @@ void LumoChip_Init(int32_t rate, void* work) {
     for (std::uint32_t r = kFirstRegister; r < kRegisterEnd; ++r) {
         c.regs[r] = Register{0, 1};
     }
+    c.dirty = 1 | 2 | kDirtyNoise;
     Reg(0x10).value = 0x08;
     Reg(0x14).value = 0x40;
     Reg(0x19).value = 0x40;
@@ -421,28 +616,26 @@ int32_t LumoChip_Render(int16_t* out, int32_t count) {
         return 0;
     }
     Chip& c = sChip;
+    // Pending writes land at the samples j where j has caught up with an accumulator that grows
+    // by the apply step every sample: with a step of one or more (any rate up to 2 MHz) that is
+    // only the first, and the rest of the call runs with the registers fixed.
+    if (c.applyStep >= 1.0f) {
+        ApplyPending(1);
+        RenderStretch(out, count);
+        return count;
+    }
     float a = 0.0f;
-    for (std::int32_t j = 0; j < count; ++j) {
-        if (static_cast<float>(j) >= a) {
-            ApplyPending(static_cast<std::uint32_t>(j) + 1);
-        }
-        std::int32_t sample = 0;
-        if ((Reg(0x26).value & 0x80) != 0) {
-            Register& master = Reg(0x24);
-            if (master.written != 0) {
-                c.rightVolume = master.value & 7;
-                master.written = 0;
-            }
-            const std::int32_t p1 = PulseSample(0);
-            const std::int32_t p2 = PulseSample(1);
-            const std::int32_t n = NoiseSample();
-            const std::uint8_t enables = Reg(0x25).value;
-            const std::int32_t sum =
-                ((enables & 1) != 0 ? p1 : 0) + ((enables & 2) != 0 ? p2 : 0) + ((enables & 8) != 0 ? n : 0);
-            sample = (sum >> 5) * (c.rightVolume + 1);
-        }
-        out[j] = static_cast<std::int16_t>(static_cast<std::uint16_t>(sample));
+    std::int32_t j = 0;
+    while (j < count) {
+        std::int32_t end = j + 1;
+        ApplyPending(static_cast<std::uint32_t>(j) + 1);
         a += c.applyStep;
+        while (end < count && static_cast<float>(end) < a) {
+            a += c.applyStep;
+            ++end;
+        }
+        RenderStretch(out + j, end - j);
+        j = end;
     }
     return count;
 }
