@@ -158,8 +158,11 @@ int32_t Audio_IsRunning(void) {
 // ---- The frame tick ----
 
 void Audio_FrameTick(void) {
-    // The engine's tick does nothing while it is not running.
-    LumoSound_Tick();
+    // Only while the front end has the handheld-style sound running: a stopped engine keeps its
+    // channels as they were.
+    if (LumoSound_IsRunning() != 0) {
+        LumoSound_Tick();
+    }
     sAudio.frameTicks += 1;
 }
 
