@@ -15,6 +15,7 @@
 #include "game/CreatureDisplay.h"
 #include "game/Fragments.h"
 #include "game/Heap.h"
+#include "game/ModelOverlay.h"
 #include "game/Objects.h"
 #include "game/RomAssetTable.h"
 
@@ -270,7 +271,7 @@ void Model_InitSystem(void) {
     if (sSystem.work == nullptr) {
         std::fprintf(stderr, "[model] no room for the model loader's work block\n");
     }
-    Fragment_Load(0, ASSETS_MODEL_OVERLAY_ROM_START, ASSETS_MODEL_OVERLAY_ROM_END);
+    ModelOverlay_Load();
 }
 
 void Model_InitSystem2(void) {

@@ -64,10 +64,6 @@ typedef struct AssetSet {
     AssetSetArgument arguments[ASSET_SET_ARGUMENTS];
 } AssetSet;
 
-/* Where the shared model display-list overlay lies in the ROM. */
-#define ASSETS_MODEL_OVERLAY_ROM_START 0x15E8B0u
-#define ASSETS_MODEL_OVERLAY_ROM_END 0x165C50u
-
 /* ---- The set ---------------------------------------------------------------------------------- */
 
 /* The current set, or a new one on heap side 0 with the archives the flags ask for (a flag whose
