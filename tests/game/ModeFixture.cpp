@@ -5,6 +5,7 @@
 #include "game/Heap.h"
 #include "game/MatchSession.h"
 #include "game/ModeHandlers.h"
+#include "game/audio/AudioCmdQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ std::vector<std::string> ModeTest::ModeOverlays() {
 }
 
 ModeTest::ModeTest() {
+    // No audio thread sends the commands the modes queue: each test starts with an empty ring.
+    Audio_ResetCmdQueue();
     GameFlow_ResetForTests();
     GameFlow_ResetHandlersForTests();
     InstallApplication();
