@@ -6,6 +6,7 @@
 
 #include "game/ModelLoader.h"
 
+#include "game/Animation.h"
 #include "game/AssetSet.h"
 #include "game/Color.h"
 #include "game/CreatureDisplay.h"
@@ -256,6 +257,45 @@ TEST_F(ModelLoading, ACurveLoadsIntoTheAreaBehindItsModelAndResolvesInsideItsBlo
         }
         EXPECT_EQ(ModelLoader_RequestCurve(loader, 0, 2, 1), 1) << "the next curve once the answer is taken";
         ModelLoader_WaitCurve(loader);
+    });
+}
+
+// An object of a loaded model plays a curve the loader fetches for it, and asks for it only once.
+ModelHeader* sLoadedHeader = nullptr;
+void* LoadedHeader(std::int32_t, std::int32_t) {
+    return sLoadedHeader;
+}
+
+TEST_F(ModelLoading, AnObjectOfALoadedModelPlaysTheCurveItsAnimationListNames) {
+    Run([&] {
+        ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS);
+        ModelLoader_RequestModel(loader, 2, 0);
+        ModelLoader_Wait(loader);
+        sLoadedHeader = loader->currentModel;
+        ASSERT_NE(sLoadedHeader, nullptr);
+        ASSERT_EQ(sLoadedHeader->animCount, 1);
+
+        SceneModelPart part{};
+        SceneNode_InitHeader(&part.node, SCENE_MODEL_PART);
+        Model_SetHeaderSource(&part.node, reinterpret_cast<std::uintptr_t>(&LoadedHeader));
+        SceneObject object{};
+        SceneNode_InitHeader(&object.node, SCENE_OBJECT);
+        object.node.firstChild = &part.node;
+        object.animIndex = -1;
+
+        ASSERT_EQ(Obj_LoadAnimation(loader, &object, 0), 1);
+        ASSERT_NE(loader->currentCurve, nullptr);
+        EXPECT_EQ(object.animRecord, loader->currentCurve);
+        EXPECT_EQ(object.animIndex, 0);
+        EXPECT_EQ(loader->pending & MODEL_REQUEST_CURVE, 0) << "the answer was taken";
+        // A byte of the loaded block's filler: a second load would write it again.
+        std::uint8_t& filler = static_cast<std::uint8_t*>(loader->currentCurve)[0x2F];
+        filler = static_cast<std::uint8_t>(~filler);
+        const std::uint8_t marked = filler;
+        EXPECT_EQ(Obj_LoadAnimation(loader, &object, 0), 1);
+        EXPECT_EQ(filler, marked) << "already playing: nothing is loaded again";
+        EXPECT_EQ(Obj_LoadAnimation(loader, &object, 1), 0) << "beyond the header's list";
+        sLoadedHeader = nullptr;
     });
 }
 
