@@ -396,27 +396,6 @@ int32_t MeshKind_GetMotion(const int16_t* kinds, int32_t vertex) {
 
 // ---- 3. helpers ----------------------------------------------------------------------------------
 
-float MeshFx_AbsF(float x) {
-    return x < 0.0f ? -x : x;
-}
-
-void Vec3f_NormalizeParts(float* x, float* y, float* z) {
-    float length = std::sqrt(*x * *x + *y * *y + *z * *z);
-    if (length == 0.0f) {
-        length = 1.0f;
-    }
-    *x /= length;
-    *y /= length;
-    *z /= length;
-}
-
-void Vec3f_CrossParts(float* outX, float* outY, float* outZ, float ax, float ay, float az, float bx, float by,
-                      float bz) {
-    *outX = ay * bz - az * by;
-    *outY = az * bx - ax * bz;
-    *outZ = ax * by - ay * bx;
-}
-
 void Mtxf_InvertRotation(Mtxf* out, const Mtxf* m) {
     Mtxf r{};
     for (int i = 0; i < 3; ++i) {
@@ -735,7 +714,7 @@ void MeshEffect_ComputeNormals(MeshEffect* e) {
         const Vec3f a = Sub(e->vertices[idx[1]].position, p0);
         const Vec3f b = Sub(e->vertices[idx[2]].position, p0);
         Vec3f n{};
-        Vec3f_CrossParts(&n.x, &n.y, &n.z, a.x, a.y, a.z, b.x, b.y, b.z);
+        Vec3f_Cross(&n, &a, &b);
         const float length = Length(n);
         if (length != 0.0f) {
             const float s = 120.0f / length;

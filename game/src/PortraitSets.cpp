@@ -123,6 +123,7 @@ PortraitSet* PortraitSet_Create(ModelLoader* loader, int32_t n, int32_t width, i
     auto* set = static_cast<PortraitSet*>(Heap_Alloc(sizeof(PortraitSet), 0));
     auto* entries = set != nullptr ? static_cast<PortraitEntry*>(Heap_Alloc(n * sizeof(PortraitEntry), 0)) : nullptr;
     if (entries == nullptr) {
+        Heap_Free(set);
         return nullptr;
     }
     std::memset(static_cast<void*>(set), 0, sizeof *set);

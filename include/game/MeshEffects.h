@@ -170,11 +170,6 @@ int32_t MeshKind_GetMotion(const int16_t* kinds, int32_t vertex);
 
 /* ---- Matrix and vector helpers -------------------------------------------------------------- */
 
-float MeshFx_AbsF(float x);
-/* In place; a length of 0 counts as 1. */
-void Vec3f_NormalizeParts(float* x, float* y, float* z);
-void Vec3f_CrossParts(float* outX, float* outY, float* outZ, float ax, float ay, float az, float bx, float by,
-                      float bz);
 void Mtxf_InvertRotation(Mtxf* out, const Mtxf* m);
 void Mtxf_GetScale(const Mtxf* m, Vec3f* out);
 void Mtxf_StripRotation(Mtxf* m);

@@ -70,6 +70,13 @@ TEST_F(ModelViews, ANewViewHasItsDefaultsAndImagesOfItsSize) {
     EXPECT_EQ(ModelView_SetDrawCallback(nullptr, nullptr), 0);
 }
 
+// Entries that do not fit give no set, and the set record taken before them is given back.
+TEST_F(ModelViews, APortraitSetWhoseEntriesDoNotFitLeavesTheHeapAsItWas) {
+    const std::int32_t before = Heap_GetFreeBytes();
+    EXPECT_EQ(PortraitSet_Create(nullptr, 0xFFFF, 40, 30), nullptr);
+    EXPECT_EQ(Heap_GetFreeBytes(), before);
+}
+
 // Held C-up turns the pitch by 0x400 a frame; after release the spin waits 120 frames, then turns
 // the yaw by 16, 32, ... up to 256 a frame.
 TEST_F(ModelViews, TheCButtonsTurnTheModelAndHoldTheSpinFor120FramesAfterRelease) {
