@@ -131,10 +131,6 @@ void PutColors(std::uint64_t command, std::uint32_t colour) {
     Put(command, Scaled(colour));
 }
 
-std::uint32_t Pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    return Game::Rgba(r, g, b, a);
-}
-
 const FontSlot& SlotOf(std::int32_t fontId) {
     return sText.slots[Font_GetSlotIndex(fontId)];
 }
@@ -660,19 +656,19 @@ void Text_SetLineHeight(int32_t n) {
 }
 
 void Text_SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    TextState_PushColor(sText.state, 0, Pack(r, g, b, a));
+    TextState_PushColor(sText.state, 0, Game::Rgba(r, g, b, a));
 }
 
 void Text_SetPrimColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    TextState_PushPrimColor(sText.state, 0, Pack(r, g, b, a));
+    TextState_PushPrimColor(sText.state, 0, Game::Rgba(r, g, b, a));
 }
 
 void Text_PushColor(int32_t op, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    TextState_PushColor(sText.state, op, Pack(r, g, b, a));
+    TextState_PushColor(sText.state, op, Game::Rgba(r, g, b, a));
 }
 
 void Text_PushPrimColor(int32_t op, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    TextState_PushPrimColor(sText.state, op, Pack(r, g, b, a));
+    TextState_PushPrimColor(sText.state, op, Game::Rgba(r, g, b, a));
 }
 
 void Text_PopColor(void) {
@@ -939,7 +935,7 @@ const char* const kConditionWords[] = {"NEMURI",   "DOKU",    "DOKUDOKU", "YAKED
 
 std::uint32_t ColourOf(const Tokens& t, int first) {
     const auto c = [&](int i) { return static_cast<std::uint8_t>(Text_ParseInt(t.At(i))); };
-    return Pack(c(first), c(first + 1), c(first + 2), c(first + 3));
+    return Game::Rgba(c(first), c(first + 1), c(first + 2), c(first + 3));
 }
 
 // LOAD and PUSH give their stack operation, POP 10; anything else ends the tag.

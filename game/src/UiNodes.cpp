@@ -206,13 +206,6 @@ Record* Take(Arena* arena, UiNode* node) {
     return static_cast<Record*>(Arena_Alloc(arena, sizeof(Record), 8));
 }
 
-void PutColour(std::uint8_t* into, std::uint32_t colour) {
-    into[0] = static_cast<std::uint8_t>(colour >> 24);
-    into[1] = static_cast<std::uint8_t>(colour >> 16);
-    into[2] = static_cast<std::uint8_t>(colour >> 8);
-    into[3] = static_cast<std::uint8_t>(colour);
-}
-
 } // namespace
 
 extern "C" {
@@ -248,9 +241,9 @@ UiNode* UiNode_CreateBox(Arena* arena, UiNode* node, uint32_t name, int16_t x, i
     box->innerWidth = innerW;
     box->innerHeight = innerH;
     std::memcpy(box->frameImages, frameImages, sizeof box->frameImages);
-    PutColour(box->fill1, colour1);
-    PutColour(box->fill2, colour2);
-    PutColour(box->frame, colour3);
+    Game::WriteBe32(box->fill1, colour1);
+    Game::WriteBe32(box->fill2, colour2);
+    Game::WriteBe32(box->frame, colour3);
     box->unused = 0;
     return &box->node;
 }
@@ -271,8 +264,8 @@ UiNode* UiNode_CreateImage(Arena* arena, UiNode* node, uint32_t name, int16_t x,
     image->tiled = tiled;
     image->columns = columns;
     image->rows = rows;
-    PutColour(image->prim, 0xFFFFFFFFu);
-    PutColour(image->env, 0x000000FFu);
+    Game::WriteBe32(image->prim, 0xFFFFFFFFu);
+    Game::WriteBe32(image->env, 0x000000FFu);
     image->anim = nullptr;
     return &image->node;
 }
@@ -288,8 +281,8 @@ UiNode* UiNode_CreateText(Arena* arena, UiNode* node, uint32_t name, int16_t x, 
     text->fontId = fontId;
     text->lineHeight = LineHeightOf(fontId);
     text->align = static_cast<std::uint8_t>((align & 0x0F) | (align2 << 4));
-    PutColour(text->colour1, colour1);
-    PutColour(text->colour2, colour2);
+    Game::WriteBe32(text->colour1, colour1);
+    Game::WriteBe32(text->colour2, colour2);
     text->group = group;
     text->index = index;
     return &text->node;
@@ -557,10 +550,6 @@ void DrawFrameImage(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t
     Gfx_DrawTexRect(x, y, w, h, 0, 0, dsdx, dtdy, 0);
 }
 
-std::uint32_t ColourWord(const std::uint8_t* c) {
-    return Game::Rgba(c[0], c[1], c[2], c[3]);
-}
-
 void DrawBox(const UiBoxNode& box, std::int32_t x, std::int32_t y) {
     if (!OnScreen(x, y) || box.innerWidth <= 0 || box.innerHeight <= 0) {
         return;
@@ -588,7 +577,7 @@ void DrawBox(const UiBoxNode& box, std::int32_t x, std::int32_t y) {
         Gfx_FillRectRgba(x0, y0, w, h, box.fill1[0], box.fill1[1], box.fill1[2], box.fill1[3]);
     }
     Gfx_CallList(gUiFrameSetupList);
-    Put(kSetEnvColor, shaded ? 0xFFFFFFFFu : ColourWord(box.frame));
+    Put(kSetEnvColor, shaded ? 0xFFFFFFFFu : ReadBe32(box.frame));
     const UiImageRef* p = box.frameImages;
     const auto same = [](const UiImageRef& a, const UiImageRef& b) {
         return a.group == b.group && a.index == b.index;
@@ -665,8 +654,8 @@ void DrawImage(UiImageNode& image, std::int32_t x, std::int32_t y) {
         Put(kSetCombine | (combiner == 1 ? 0x119623u : 0x309661u), combiner == 1 ? 0xFF2FFFFFu : 0x552EFF7Fu);
         const std::int32_t mode = image.combine >> 4;
         Put(Game::kRenderMode, mode == 1 ? 0x0F0A4000u : mode == 2 ? 0x0F0A7008u : 0x00504240u);
-        Put(kSetPrimColor, ColourWord(image.prim));
-        Put(kSetEnvColor, ColourWord(image.env));
+        Put(kSetPrimColor, ReadBe32(image.prim));
+        Put(kSetEnvColor, ReadBe32(image.env));
     }
     const bool indexed = record->format == TEX_FMT_CI;
     if (indexed) {
