@@ -141,7 +141,7 @@ void BM_LauncherFrameFourCards(benchmark::State& state) {
 }
 BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// One frame with the Graphics page open, which saves the console variables in every frame it draws.
+// One frame with the Graphics page open and no setting changed.
 void BM_LauncherGraphicsPageFrame(benchmark::State& state) {
     if (!StartOnOpenGl(state, "korvane-launcher-graphics")) {
         return;

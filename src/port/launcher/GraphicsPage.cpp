@@ -21,6 +21,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -59,6 +60,32 @@ std::string EntryLabel(int index) {
     const ResolutionEntry entry = ResolutionEntryAt(index);
     return Port_ResolutionLabel(entry.mode, entry.value);
 }
+
+// The console variables the page writes, to save the settings file only in a frame that changed one:
+// saving writes and syncs the whole file.
+std::array<int, 8> GraphicsVariables() {
+    const ResolutionSettings resolution = Port_GetResolutionSettings();
+    return {resolution.mode,
+            resolution.multiple,
+            resolution.height,
+            resolution.upscale,
+            CVarGetInteger("gMSAAValue", 1),
+            CVarGetInteger("gVsyncEnabled", 1),
+            CVarGetInteger("gPort.FrameSkip", 1),
+            CVarGetInteger("gPort.TextFont", 0)};
+}
+
+struct SaveIfChanged {
+    const std::array<int, 8> before = GraphicsVariables();
+    SaveIfChanged() = default;
+    SaveIfChanged(const SaveIfChanged&) = delete;
+    SaveIfChanged& operator=(const SaveIfChanged&) = delete;
+    ~SaveIfChanged() {
+        if (GraphicsVariables() != before) {
+            CVarSave();
+        }
+    }
+};
 
 // Once per process: PORT_LAUNCHER_OPEN_RESOLUTION opens the list on the control's second frame.
 bool sResolutionOpened = false;
@@ -160,6 +187,7 @@ void LauncherWindow::ResolutionCombo(float y) {
 void LauncherWindow::GraphicsPage(float top, float width) {
     const LauncherFonts& fonts = CurrentFonts();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const SaveIfChanged save;
     PageCard(top, width, "GRAPHICS", "Changes apply at once and are kept for the next start.", 126.0f);
     if (Button("Done", nullptr, width - 92.0f, top + 9.0f, 94.0f, 26.0f)) {
         mGraphicsOpen = false;
@@ -197,7 +225,6 @@ void LauncherWindow::GraphicsPage(float top, float width) {
         if (font >= 0) {
             CVarSetInteger("gPort.TextFont", font);
         }
-        CVarSave();
         return;
     }
 
@@ -322,9 +349,6 @@ void LauncherWindow::GraphicsPage(float top, float width) {
     }
     const std::string current = std::string("Current: ") + CurrentPresetName(state, mGraphicsAdvice);
     Label(current.c_str(), fonts.small, Palette::kDimText, width - 144.0f, top + 333.0f);
-
-    // Every frame the page is drawn, as the settings file has always been kept in step with it.
-    CVarSave();
 }
 
 // ---- The presets ---------------------------------------------------------------------------------------

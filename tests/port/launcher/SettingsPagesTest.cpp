@@ -373,6 +373,33 @@ TEST_F(SettingsPagesTest, GraphicsControlsAndLowPowerPreset) {
     EXPECT_EQ(Launcher->mGraphicsTab, 0);
 }
 
+// The settings file is written in a frame that changed a setting, on either tab, and not otherwise.
+TEST_F(SettingsPagesTest, GraphicsPageWritesTheSettingsFileOnlyForAChange) {
+    const fs::path file = Harness.Dir.Path() / "korvane.cfg.json";
+    const auto stored = [&](const char* group, const char* name) {
+        const nlohmann::json json = nlohmann::json::parse(ReadFile(file), nullptr, false);
+        const nlohmann::json& cvars = json.value("CVars", nlohmann::json::object());
+        const nlohmann::json& where = group == nullptr ? cvars : cvars.value(group, nlohmann::json::object());
+        return where.value(name, -1);
+    };
+    Launcher->mGraphicsOpen = true;
+    Harness.Frame();
+    fs::remove(file);
+    Harness.Frame();
+    Harness.Frame();
+    EXPECT_FALSE(fs::exists(file)) << "no setting changed";
+
+    Click(206.0f + 68.0f + 32.0f, 58.0f + 58.0f + 4.0f * 37.0f + 13.0f); // VSync off
+    EXPECT_EQ(stored(nullptr, "gVsyncEnabled"), 0);
+
+    Click(1028.0f + 16.0f - 182.0f + 42.0f - 16.0f, 58.0f + 22.0f); // Font tab
+    fs::remove(file);
+    Harness.Frame();
+    EXPECT_FALSE(fs::exists(file));
+    Click(206.0f + 88.0f + 42.0f, 58.0f + 58.0f + 13.0f); // Pop
+    EXPECT_EQ(stored("gPort", "TextFont"), 1);
+}
+
 TEST_F(SettingsPagesTest, GraphicsTabSwitchActsOncePerWindow) {
     KorvaneTest::ScopedEnv tab("PORT_LAUNCHER_GRAPHICS_TAB", "1");
     Launcher->mGraphicsOpen = true;
