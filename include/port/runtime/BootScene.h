@@ -25,8 +25,6 @@ void BootScene_Enter(void);
 /* 1 and the armed title command (scene << 8 | argument << 16 | 2), once; else 0. */
 int32_t BootScene_TakeTitleCommand(uint32_t* command);
 /* Whether a debug menu choice is armed. */
-int32_t BootScene_DebugPending(void);
-/* The game's name for it. */
 int32_t BootScene_DebugChoicePending(void);
 /* The armed debug menu choice, once; else -1. */
 int32_t BootScene_TakeDebugChoice(void);

@@ -9,6 +9,7 @@
 #include "port/language/NameOrders.h"
 #include "port/language/PortText.h"
 #include "port/language/Translation.h"
+#include "port/save_codec/Values.h"
 
 #include <cctype>
 #include <cstdio>
@@ -57,24 +58,6 @@ std::string NativeName(const std::string& code) {
 
 bool JapaneseRom() {
     return Lang_RomHasOwnCharset();
-}
-
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | c >> 6));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | c >> 12));
-        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | c >> 18));
-        out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 // Code points of the text: a lead byte from 0xC0, 0xE0 or 0xF0 takes 1, 2 or 3 continuation bytes
@@ -131,7 +114,7 @@ std::string Lang_ToOptionsText(const std::string& utf8) {
         if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
             c -= 32;
         }
-        AppendUtf8(capitals, c);
+        velodra_save::AppendUtf8(capitals, c);
     });
     const std::string& code = Lang_TextLanguageCode();
     const bool portFont = code == "pt" || code == "jp" || code == "ko";

@@ -215,12 +215,8 @@ int32_t BootScene_TakeTitleCommand(uint32_t* command) {
     return 1;
 }
 
-int32_t BootScene_DebugPending(void) {
-    return Scene().debugPending ? 1 : 0;
-}
-
 int32_t BootScene_DebugChoicePending(void) {
-    return BootScene_DebugPending();
+    return Scene().debugPending ? 1 : 0;
 }
 
 int32_t BootScene_TakeDebugChoice(void) {

@@ -172,8 +172,8 @@ void SaveEditor::Impl::Save() {
                 throw velodra_save::Error(ChangedOnDisk(mFileLabel));
             }
             // The game would resume such a run with an empty team.
-            const json& run = mDoc.is_object() && mDoc.contains("continue") ? mDoc["continue"] : json();
-            const json& loadedRun = mLoaded.is_object() && mLoaded.contains("continue") ? mLoaded["continue"] : json();
+            const json& run = MemberOf(mDoc, "continue");
+            const json& loadedRun = MemberOf(mLoaded, "continue");
             if (run != loadedRun && RunSaved() && RunTeam(run).empty()) {
                 throw velodra_save::Error("a saved run needs at least one Zantrel");
             }

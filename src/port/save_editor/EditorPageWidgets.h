@@ -13,8 +13,6 @@
 
 namespace Port {
 
-// The text of buttons that empty or clear a whole part.
-
 // Zantdex cells of caught and seen species.
 inline constexpr std::uint32_t kColourCaught = 0x1F4D2C;
 inline constexpr std::uint32_t kColourSeen = 0x3D3A1E;

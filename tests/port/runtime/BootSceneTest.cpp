@@ -146,12 +146,11 @@ TEST_F(BootScene, ArmedChoicesAreTakenOnce) {
 
     Use("debug:18");
     BootScene_Enter();
-    EXPECT_EQ(BootScene_DebugPending(), 1);
     EXPECT_EQ(BootScene_DebugChoicePending(), 1);
     testing::internal::CaptureStderr();
     EXPECT_EQ(BootScene_TakeDebugChoice(), 18);
     EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(": debug menu choice 18\n"));
-    EXPECT_EQ(BootScene_DebugPending(), 0);
+    EXPECT_EQ(BootScene_DebugChoicePending(), 0);
     EXPECT_EQ(BootScene_TakeDebugChoice(), -1);
 
     Use("minigame:0");
