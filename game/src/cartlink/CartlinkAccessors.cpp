@@ -24,6 +24,7 @@ using CartlinkDetail::IsPort;
 
 using CartlinkDetail::Gen;
 using CartlinkDetail::GenOf;
+using CartlinkDetail::TestBit;
 
 struct MainPlaces {
     std::uint32_t size;
@@ -82,10 +83,6 @@ std::uint8_t* Gift(std::int32_t port) {
         return nullptr;
     }
     return gCartlinkSlots[port].giftBlock;
-}
-
-bool TestBit(const std::uint8_t* bits, std::uint32_t k) {
-    return (bits[k / 8] >> (k % 8) & 1) != 0;
 }
 
 void PutBit(std::uint8_t* bits, std::uint32_t k, bool on) {

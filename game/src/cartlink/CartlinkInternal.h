@@ -25,6 +25,11 @@ inline Gen GenOf(std::int32_t port) {
     return id >= 1 && id <= 4 ? Gen::First : id == 5 || id == 6 ? Gen::Second : id == 7 ? Gen::Quartzel : Gen::None;
 }
 
+// Bit k of a bit field, the lowest bit of each byte first.
+inline bool TestBit(const std::uint8_t* bits, std::uint32_t k) {
+    return (bits[k / 8] >> (k % 8) & 1) != 0;
+}
+
 // The known-cartridge mask of the manager; loading refuses a port outside it.
 std::uint32_t& KnownMask();
 

@@ -35,21 +35,11 @@ namespace {
 
 // ---- Records and helpers ----
 
+using CartlinkDetail::Gen;
+using CartlinkDetail::GenOf;
 using CartlinkDetail::IsPort;
 using CartlinkDetail::MobileOn;
-
-enum class Generation { None, First, Second, Quartzel };
-
-Generation GenerationOf(std::int32_t port) {
-    const std::uint8_t id = gCartlinkSlots[port].gameId;
-    if (id >= 1 && id <= 4) {
-        return Generation::First;
-    }
-    if (id == 5 || id == 6) {
-        return Generation::Second;
-    }
-    return id == 7 ? Generation::Quartzel : Generation::None;
-}
+using CartlinkDetail::TestBit;
 
 // Where a generation's main data lies and how it is tested.
 struct MainLayout {
@@ -67,9 +57,9 @@ constexpr MainLayout kGen2Main{3456, 0x2000, 11, 9, 3432, 3433, 3435};
 constexpr MainLayout kQuartzelMain{3360, 0x2000, 11, 9, 2946, 3341, 3343};
 constexpr std::uint32_t kQuartzelCopy = 0x1200;
 
-const MainLayout& LayoutOf(Generation generation) {
-    return generation == Generation::First ? kGen1Main
-           : generation == Generation::Second ? kGen2Main
+const MainLayout& LayoutOf(Gen generation) {
+    return generation == Gen::First ? kGen1Main
+           : generation == Gen::Second ? kGen2Main
                                                : kQuartzelMain;
 }
 
@@ -134,10 +124,6 @@ std::uint32_t ByteSum(const std::uint8_t* data, std::uint32_t first, std::uint32
     return sum;
 }
 
-bool TestBit(const std::uint8_t* bits, std::uint32_t k) {
-    return (bits[k / 8] >> (k % 8) & 1) != 0;
-}
-
 void SetBit(std::uint8_t* bits, std::uint32_t k) {
     bits[k / 8] = static_cast<std::uint8_t>(bits[k / 8] | 1u << (k % 8));
 }
@@ -149,18 +135,18 @@ std::uint32_t EventFlagsAt(std::int32_t port) {
 // ---- The main data test ----
 
 // The checksum as stored: the complement byte of the first generation, the 16-bit sum of the others.
-std::uint16_t StoredChecksum(Generation generation, const std::uint8_t* data) {
+std::uint16_t StoredChecksum(Gen generation, const std::uint8_t* data) {
     const MainLayout& layout = LayoutOf(generation);
-    return generation == Generation::First ? data[layout.checksumAt] : ReadU16LE(data + layout.checksumAt);
+    return generation == Gen::First ? data[layout.checksumAt] : ReadU16LE(data + layout.checksumAt);
 }
 
-std::uint16_t ComputedChecksum(Generation generation, const std::uint8_t* data) {
+std::uint16_t ComputedChecksum(Gen generation, const std::uint8_t* data) {
     const MainLayout& layout = LayoutOf(generation);
     const std::uint32_t sum = ByteSum(data, layout.sumStart, layout.sumEnd);
-    return generation == Generation::First ? static_cast<std::uint8_t>(~sum) : static_cast<std::uint16_t>(sum);
+    return generation == Gen::First ? static_cast<std::uint8_t>(~sum) : static_cast<std::uint16_t>(sum);
 }
 
-bool PassesTest(Generation generation, const std::uint8_t* data) {
+bool PassesTest(Gen generation, const std::uint8_t* data) {
     const MainLayout& layout = LayoutOf(generation);
     const std::uint8_t* name = data + layout.nameStart;
     if (std::find(name, name + 11, 0x50) == name + 11) {
@@ -193,9 +179,9 @@ bool ReadBackupBlocks(std::int32_t port) {
 }
 
 // Reads the generation's main data into the area until one copy passes its test.
-bool ReadValidMain(std::int32_t port, Generation generation, std::uint8_t* data) {
+bool ReadValidMain(std::int32_t port, Gen generation, std::uint8_t* data) {
     const MainLayout& layout = LayoutOf(generation);
-    if (generation == Generation::First) {
+    if (generation == Gen::First) {
         return Cartlink_ReadRam(port, data, layout.address, layout.size) == 0 && PassesTest(generation, data);
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -205,7 +191,7 @@ bool ReadValidMain(std::int32_t port, Generation generation, std::uint8_t* data)
         if (PassesTest(generation, data)) {
             return true;
         }
-        if (generation == Generation::Second) {
+        if (generation == Gen::Second) {
             if (!ReadBackupBlocks(port)) {
                 continue;
             }
@@ -275,8 +261,8 @@ std::uint8_t LoadMain(std::int32_t port) {
     if ((slot.flags & CARTLINK_FLAG_MAIN) != 0) {
         return CARTLINK_LOAD_READY;
     }
-    const Generation generation = GenerationOf(port);
-    if (generation == Generation::None) {
+    const Gen generation = GenOf(port);
+    if (generation == Gen::None) {
         return CARTLINK_LOAD_FAILED;
     }
     const MainLayout& layout = LayoutOf(generation);
@@ -303,18 +289,18 @@ std::uint8_t LoadMain(std::int32_t port) {
         slot.loadState = CARTLINK_LOAD_FAILED;
         return CARTLINK_LOAD_FAILED;
     }
-    if (generation == Generation::Quartzel) {
+    if (generation == Gen::Quartzel) {
         RepairEggNames(data);
     }
-    if (generation != Generation::First && (data[8] != 99 || data[layout.markerAt] != 127)) {
+    if (generation != Gen::First && (data[8] != 99 || data[layout.markerAt] != 127)) {
         slot.loadState = CARTLINK_LOAD_BAD_MARKERS;
         return CARTLINK_LOAD_BAD_MARKERS;
     }
     return CARTLINK_LOAD_READY;
 }
 
-void FillEmptyBoxes(std::uint8_t* boxes, Generation generation) {
-    if (generation == Generation::First) {
+void FillEmptyBoxes(std::uint8_t* boxes, Gen generation) {
+    if (generation == Gen::First) {
         std::memset(boxes, 0xFF, kGen1BoxesSize);
         for (std::uint32_t n = 0; n < 12; ++n) {
             boxes[n * 1122 + (n >= 6 ? 20 : 0)] = 0;
@@ -335,8 +321,8 @@ bool LoadBoxes(std::int32_t port) {
     if ((slot.flags & CARTLINK_FLAG_BOXES) != 0) {
         return true;
     }
-    const Generation generation = GenerationOf(port);
-    const std::uint32_t size = generation == Generation::First ? kGen1BoxesSize : kGen2BoxesSize;
+    const Gen generation = GenOf(port);
+    const std::uint32_t size = generation == Gen::First ? kGen1BoxesSize : kGen2BoxesSize;
     auto* boxes = static_cast<std::uint8_t*>(AllocArea(Tag('B', 'O', 'X', port), size));
     if (boxes == nullptr) {
         return false;
@@ -344,7 +330,7 @@ bool LoadBoxes(std::int32_t port) {
     slot.boxes = boxes;
     slot.flags |= CARTLINK_FLAG_BOXES;
     bool ok = true;
-    if (generation == Generation::First) {
+    if (generation == Gen::First) {
         std::uint8_t* current = slot.mainData + kGen1CurrentBox;
         if ((Bytes_ReadU16BE(current) & 0x8000) != 0) {
             ok = Cartlink_ReadRam(port, boxes, kBoxesAddress, kGen1BoxHalf) == 0 &&
@@ -442,22 +428,22 @@ bool LoadMobileData(std::int32_t port) {
     return true;
 }
 
-std::uint8_t PartyCountAt(Generation generation, const std::uint8_t* data) {
-    return data[generation == Generation::First ? 2476 : generation == Generation::Second ? 2186 : 2149];
+std::uint8_t PartyCountAt(Gen generation, const std::uint8_t* data) {
+    return data[generation == Gen::First ? 2476 : generation == Gen::Second ? 2186 : 2149];
 }
 
 // ---- Storing ----
 
 bool StoreMain(std::int32_t port) {
     CartlinkSlot& slot = gCartlinkSlots[port];
-    const Generation generation = GenerationOf(port);
-    if (generation == Generation::None) {
+    const Gen generation = GenOf(port);
+    if (generation == Gen::None) {
         return false;
     }
     const MainLayout& layout = LayoutOf(generation);
     std::uint8_t* data = slot.mainData;
     const std::uint16_t checksum = ComputedChecksum(generation, data);
-    if (generation == Generation::First) {
+    if (generation == Gen::First) {
         data[layout.checksumAt] = static_cast<std::uint8_t>(checksum);
     } else {
         WriteU16LE(data + layout.checksumAt, checksum);
@@ -466,10 +452,10 @@ bool StoreMain(std::int32_t port) {
     if (Cartlink_WriteVerified(port, data, layout.address, layout.size) == 0) {
         return false;
     }
-    if (generation == Generation::Quartzel) {
+    if (generation == Gen::Quartzel) {
         return Cartlink_WriteVerified(port, data, kQuartzelCopy, layout.size) != 0;
     }
-    if (generation == Generation::Second) {
+    if (generation == Gen::Second) {
         // The backup spans lie between other data: each block starts from what the cartridge holds.
         if (!ReadBackupBlocks(port)) {
             return false;
@@ -498,7 +484,7 @@ bool MobileOn() {
 }
 
 std::uint8_t PartyCount(std::int32_t port) {
-    return PartyCountAt(GenerationOf(port), gCartlinkSlots[port].mainData);
+    return PartyCountAt(GenOf(port), gCartlinkSlots[port].mainData);
 }
 
 } // namespace CartlinkDetail
@@ -512,17 +498,15 @@ int32_t Cartlink_GetGameId(int32_t port) {
 }
 
 int32_t Cartlink_IsGen1Game(int32_t port) {
-    const std::int32_t id = Cartlink_GetGameId(port);
-    return id >= 1 && id <= 4 ? 1 : 0;
+    return GenOf(port) == Gen::First ? 1 : 0;
 }
 
 int32_t Cartlink_IsGen2Game(int32_t port) {
-    const std::int32_t id = Cartlink_GetGameId(port);
-    return id == 5 || id == 6 ? 1 : 0;
+    return GenOf(port) == Gen::Second ? 1 : 0;
 }
 
 int32_t Cartlink_IsQuartzelGame(int32_t port) {
-    return Cartlink_GetGameId(port) == 7 ? 1 : 0;
+    return GenOf(port) == Gen::Quartzel ? 1 : 0;
 }
 
 int32_t Cartlink_IdentifyGame(int32_t port) {
@@ -698,7 +682,7 @@ int32_t Cartlink_StoreSaveParts(int32_t port, uint32_t mask) {
     }
     if ((mask & 4) != 0 && (slot.flags & CARTLINK_FLAG_BOXES) != 0) {
         wrote = true;
-        if (GenerationOf(port) == Generation::First) {
+        if (GenOf(port) == Gen::First) {
             ok = Cartlink_WriteVerified(port, slot.boxes, kBoxesAddress, kGen1BoxHalf) != 0 && ok;
             ok = Cartlink_WriteVerified(port, slot.boxes + kGen1BoxHalf, kGen1SecondBoxes, kGen1BoxHalf) != 0 && ok;
         } else {
@@ -722,22 +706,11 @@ int32_t Cartlink_StoreAll(int32_t port) {
 }
 
 int32_t Cartlink_StoreGiftBlock(int32_t port) {
+    // The first generation has no gift block: nothing to store is a success.
     if (Cartlink_IsGen1Game(port) != 0) {
         return 1;
     }
-    if (!IsPort(port)) {
-        return 0;
-    }
-    CartlinkSlot& slot = gCartlinkSlots[port];
-    std::uint8_t previous = 0;
-    if (Cartlink_PowerOnChecked(port, &previous, slot.token) == 0) {
-        return 0;
-    }
-    bool ok = false;
-    if ((slot.flags & CARTLINK_FLAG_GIFT) != 0) {
-        ok = Cartlink_WriteVerified(port, slot.giftBlock, kGiftAddress, kGiftSize) != 0;
-    }
-    return Cartlink_RestorePower(port, previous) != 0 && ok ? 1 : 0;
+    return Cartlink_StoreSaveParts(port, 2);
 }
 
 // ---- Invalidation ----
@@ -747,8 +720,8 @@ int32_t Cartlink_InvalidateMainData(int32_t port) {
         return 0;
     }
     CartlinkSlot& slot = gCartlinkSlots[port];
-    const Generation generation = GenerationOf(port);
-    if (generation == Generation::None) {
+    const Gen generation = GenOf(port);
+    if (generation == Gen::None) {
         return 0;
     }
     const MainLayout& layout = LayoutOf(generation);
@@ -759,10 +732,10 @@ int32_t Cartlink_InvalidateMainData(int32_t port) {
     }
     const std::uint32_t sum = ByteSum(data, layout.sumStart, layout.sumEnd);
     bool ok = false;
-    if (generation == Generation::First) {
+    if (generation == Gen::First) {
         data[layout.checksumAt] = static_cast<std::uint8_t>(sum);
         ok = Cartlink_WriteVerified(port, data + 4000, layout.address + 4000, 32) != 0;
-    } else if (generation == Generation::Second) {
+    } else if (generation == Gen::Second) {
         // The 32 bytes that hold the checksum, and the checksum's backup span, so that neither copy
         // passes its test after an interrupted exchange.
         WriteU16LE(data + layout.checksumAt, static_cast<std::uint16_t>(~sum));
@@ -802,7 +775,7 @@ int32_t Cartlink_TestSaveBit(int32_t port, uint32_t bit) {
     if (bit > 2047) {
         return 1;
     }
-    if (GenerationOf(port) != Generation::Second && GenerationOf(port) != Generation::Quartzel) {
+    if (GenOf(port) != Gen::Second && GenOf(port) != Gen::Quartzel) {
         return 0;
     }
     return TestBit(gCartlinkSlots[port].mainData + EventFlagsAt(port), bit) ? 1 : 0;
@@ -812,7 +785,7 @@ void Cartlink_SetSaveBit(int32_t port, uint32_t bit) {
     if (!IsPort(port) || bit > 2047 || (gCartlinkSlots[port].flags & CARTLINK_FLAG_MAIN) == 0) {
         return;
     }
-    if (GenerationOf(port) == Generation::Second || GenerationOf(port) == Generation::Quartzel) {
+    if (GenOf(port) == Gen::Second || GenOf(port) == Gen::Quartzel) {
         SetBit(gCartlinkSlots[port].mainData + EventFlagsAt(port), bit);
     }
 }

@@ -259,6 +259,19 @@ TEST_F(CartlinkSlots, GiftBitsBecomeEventFlagsOfTheMainData) {
     EXPECT_EQ(Cartlink_TestSaveBit(0, 678), 1);
 }
 
+TEST_F(CartlinkSlots, TheGiftBlockIsStoredOnlyOnceLoaded) {
+    HandheldSave save(HandheldGeneration::Second);
+    save.Seal();
+    Plug(0, save);
+    ASSERT_EQ(Scan(), 1u);
+    ASSERT_EQ(Cartlink_LoadMainData(0), 1);
+    EXPECT_EQ(Cartlink_StoreGiftBlock(0), 0) << "no gift block in the heap";
+    ASSERT_EQ(Cartlink_LoadExtraBlock(0), 1);
+    gCartlinkSlots[0].giftBlock[7] = static_cast<std::uint8_t>(~gCartlinkSlots[0].giftBlock[7]);
+    ASSERT_EQ(Cartlink_StoreGiftBlock(0), 1);
+    EXPECT_EQ(PeekRam(0, 0x0600, 8)[7], gCartlinkSlots[0].giftBlock[7]);
+}
+
 const char* EggMessages(int32_t group, int32_t index) {
     return group != 65 ? nullptr : index == 4 ? "EGG" : index == 3 ? "ABC" : nullptr;
 }
