@@ -113,7 +113,7 @@ typedef struct GameApplication {
     int16_t (*Hue_ApplyChoice)(const struct MonRecord* record, int32_t species, int16_t hue);
 
     /* Cheats. */
-    /* Once per emulated handheld frame: the GameShark codes of Cartlink slot 0..3 through the writer. */
+    /* Once per emulated handheld frame: the cheat codes of Cartlink slot 0..3 through the writer. */
     void (*Cheats_ApplyLumoCodes)(LumoCheatWriter writer, int32_t slot);
 
     /* The host's entries on the game's debug select screen. */

@@ -17,11 +17,11 @@ void CreateWindows(const std::shared_ptr<Kit::Gui>& gui);
 
 extern "C" {
 // Whether a battle cheat is given to any player ("gCheats.<key>", a mask of controller ports) or
-// any Cartlink slot's GameShark list ("gCheats.Lumo<n>.Codes") holds more than separators.
+// any Cartlink slot's cheat code list ("gCheats.Lumo<n>.Codes") holds more than separators.
 bool Cheats_AnyActive(void);
 // Removes the eight battle cheats' and the four code lists' console variables; saves nothing.
 void Cheats_ClearAll(void);
-// The handheld's GameShark codes of a Cartlink slot, through the writer, once per emulated frame.
+// The handheld's cheat codes of a Cartlink slot, through the writer, once per emulated frame.
 void Cheats_ApplyLumoCodes(LumoCheatWriter writer, int32_t slot);
 // In the castle's cup format a table index from 72 on for the battle, else -1.
 int32_t Enh_GetWdcTableIndex(int32_t modeCode, int32_t room, int32_t flag);

@@ -45,7 +45,7 @@ inline std::vector<std::uint8_t> CartridgeHeader(std::string_view title, char re
 inline constexpr std::string_view kMorvicTitle = "ZANTREL MORVIC";
 inline constexpr std::string_view kArgolinTitle = "ZANTREL_RZN";
 inline constexpr std::string_view kQuartzelTitle = "ZT_QUARTZL";
-inline constexpr std::string_view kUnknownTitle = "TETRIS";
+inline constexpr std::string_view kUnknownTitle = "BLOKKO FALL";
 
 // One folder with a flash save and a save and ROM of each kind.
 struct EditorFiles {
