@@ -51,8 +51,5 @@ void EditFlash(Bytes& image, const std::function<void(nlohmann::json&)>& edit);
 const Bytes& CheckFlashSize(const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& path);
 Bytes ReadFlashFile(const std::string& path);
-// Keeps what the file held as path + ".bak", writes path + ".tmp" and renames it over the file;
-// both files are forced to disk before the rename, so a crash leaves the old or the new save.
-void WriteFileWithBackup(const std::string& path, const Bytes& bytes);
 
 } // namespace velodra_save
