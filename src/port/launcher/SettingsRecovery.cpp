@@ -76,7 +76,8 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
             // Again, only for the parser's words on what is wrong.
             [[maybe_unused]] const nlohmann::json document = nlohmann::json::parse(
                 bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-        } catch (const nlohmann::json::parse_error& error) {
+        } catch (const nlohmann::json::exception& error) {
+            // Not only a parse error: a number beyond a double's range is refused as out of range.
             return std::to_string(bytes.size()) + " bytes, not valid JSON (" + error.what() + ")";
         }
     }
