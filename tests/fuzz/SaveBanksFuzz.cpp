@@ -128,9 +128,9 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     // A team slot's first bytes changed in the primary area only, then in both.
     seeds.Add("team-primary-damaged", Splice(2, 0, "\x01\x07\x00\x00ZZ"));
     seeds.Add("team-mirror-damaged", Splice(2, 65536, "\x01\x07\x00\x00ZZ"));
-    // The progress record of bank 3 with an entry count past its capacity.
-    seeds.Add("bank3-counts", Splice(2, 3 * kFlashSectorSize + 416, std::string("\x03\xFF\xFF\xFF", 4)));
-    seeds.Add("box-over-capacity", Splice(2, kFlashSectorSize * 1 + 11520, std::string("\x01\x40", 2)));
+    // The progress record (bank 3, offset 416) and a stretch of bank 1 written over.
+    seeds.Add("progress-damaged", Splice(2, 3 * kFlashSectorSize + 416, std::string("\x03\xFF\xFF\xFF", 4)));
+    seeds.Add("bank1-damaged", Splice(2, kFlashSectorSize * 1 + 11520, std::string("\x01\x40", 2)));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
