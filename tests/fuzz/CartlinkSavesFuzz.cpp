@@ -47,17 +47,6 @@ constexpr std::int32_t kBoxes = 14;
 
 void NoErrorScreen(std::int32_t, std::int32_t) {}
 
-const char* TitleOf(HandheldGeneration generation) {
-    switch (generation) {
-    case HandheldGeneration::First:
-        return "ZANTREL MORVIC";
-    case HandheldGeneration::Second:
-        return "ZANTREL_AXR";
-    default:
-        return "ZT_QUARZEL";
-    }
-}
-
 void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -73,7 +62,7 @@ void Plug(HandheldGeneration generation, const std::vector<std::uint8_t>& ram) {
     if (!written[static_cast<int>(generation)]) {
         Write(rom,
               KorvaneTest::MakeLumoRom(
-                  {.size = 0x8000, .title = TitleOf(generation), .cartridgeType = 0x10, .ramSizeCode = 3}));
+                  {.size = 0x8000, .title = KorvaneTest::HandheldTitle(generation), .cartridgeType = 0x10, .ramSizeCode = 3}));
         written[static_cast<int>(generation)] = true;
     }
     Write(name + ".sav", ram);
