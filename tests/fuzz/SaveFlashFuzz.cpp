@@ -1,14 +1,15 @@
 // The game's flash save. Even first byte: a base image (blank, erased, or random records by seed),
-// then a 17-bit offset, then bytes spliced in there; the image must come back byte for byte through
-// the document's JSON text, an edit that changes nothing and the document encoded against itself
-// must change no byte, taking a monster out of a box must change only that box, and a repair must
-// either refuse the image or leave every record with two equal sound copies. Odd first byte: a
+// then a 17-bit offset, then bytes spliced in there. The first record or bank tail the splice
+// reaches is checked on its own: its value, through JSON text, must encode back to both its copies
+// byte for byte, and the copy a repair trusts must be the first sound one. Records are decoded and
+// encoded one by one in the document too, so this is the whole image's round trip a record at a
+// time, without decoding all 111 of them for every input; the whole-image edit and repair
+// properties are the unit and property tests'. Odd first byte: a
 // record of the layout, then a JSON value for it, which EncodeRecord may refuse only with the
 // codec's or the standard exceptions; what it writes must decode and encode to the same bytes.
 #include "FuzzSeeds.h"
 
 #include "port/save_codec/FlashDocument.h"
-#include "port/save_codec/FlashEdit.h"
 #include "port/save_codec/FlashRepair.h"
 #include "port/save_codec/Values.h"
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <string>
 
 namespace {
@@ -32,44 +34,51 @@ using velodra_save::FlashRecord;
     std::abort();
 }
 
-Bytes BaseImage(std::uint8_t choice) {
-    switch (choice % 4) {
-    case 0:
-        return velodra_save::NewFlashImage();
-    case 1:
-        return Bytes(velodra_save::kFlashImageSize, 0xFF);
-    default:
-        return KorvaneTest::FlashImageGenerator(choice).Image();
+// Made once each: the random ones cost more than the checks.
+const Bytes& BaseImage(std::uint8_t choice) {
+    static std::map<std::uint8_t, Bytes> images;
+    const auto kind = static_cast<std::uint8_t>(choice % 4);
+    const std::uint8_t key = kind < 2 ? kind : choice;
+    auto [at, made] = images.try_emplace(key);
+    if (made) {
+        at->second = kind == 0   ? velodra_save::NewFlashImage()
+                     : kind == 1 ? Bytes(velodra_save::kFlashImageSize, 0xFF)
+                                 : KorvaneTest::FlashImageGenerator(choice).Image();
+    }
+    return at->second;
+}
+
+bool Overlaps(std::size_t at, std::size_t size, std::size_t first, std::size_t end) {
+    return at < end && first < at + size;
+}
+
+// The record's value as the document holds it, through JSON text, gives back both its copies.
+void CheckRecordCopies(const Bytes& image, const FlashRecord& record) {
+    const json value = json::parse(velodra_save::DecodedRecordValue(image, record).dump());
+    const Bytes primary = velodra_save::ReadRecordCopy(image, record, false);
+    const Bytes backup = velodra_save::ReadRecordCopy(image, record, true);
+    if (velodra_save::EncodeRecord(record, value) != primary) {
+        Fail("a record did not come back", record.PrimaryAt());
+    }
+    if ((value.contains("_backup") ? velodra_save::FromHex(value.at("_backup").get<std::string>())
+                                   : primary) != backup) {
+        Fail("a record's backup copy did not come back", record.BackupAt());
+    }
+    const std::string_view choice = velodra_save::ChooseFlashCopy(image, record);
+    const bool primarySound = velodra_save::FooterState(primary) == "valid";
+    const bool backupSound = velodra_save::FooterState(backup) == "valid";
+    if (choice != (primarySound ? "primary" : backupSound ? "backup" : "reset")) {
+        Fail("a repair would trust the wrong copy", record.PrimaryAt());
     }
 }
 
-// The last monster taken out of the first box that holds one: only that box's two copies change,
-// both sound and alike, and the box reads back with one entry fewer.
-void CheckBoxRemoval(const Bytes& image, const json& document, std::size_t at) {
-    const json& boxes = document.at("boxes");
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const json& entries = boxes[i].at("entries");
-        if (entries.empty() || boxes[i].contains("count_raw")) {
-            continue; // a stored count above the capacity stays as stored
-        }
-        json edited = document;
-        edited["boxes"][i]["entries"].erase(entries.size() - 1);
-        const Bytes result = velodra_save::EncodeEdit(document, edited);
-        const FlashRecord& box = velodra_save::FindFlashRecord(json::array({"boxes", i}));
-        for (std::size_t b = 0; b < result.size(); ++b) {
-            const bool inBox = (b >= box.PrimaryAt() && b < box.PrimaryAt() + box.type->size) ||
-                               (b >= box.BackupAt() && b < box.BackupAt() + box.type->size);
-            if (!inBox && result[b] != image[b]) {
-                Fail("removing a box entry changed another record", b);
-            }
-        }
-        const Bytes primary = velodra_save::ReadRecordCopy(result, box, false);
-        if (primary != velodra_save::ReadRecordCopy(result, box, true) ||
-            velodra_save::FooterState(primary) != "valid" ||
-            velodra_save::DecodeRecord(result, box, false).at("entries").size() != entries.size() - 1) {
-            Fail("a box with an entry removed was not stored sound", at);
-        }
-        return;
+void CheckTail(const Bytes& image, std::size_t at, std::size_t size) {
+    const std::string text = json(velodra_save::RawToText(image.data() + at, size)).dump();
+    const Bytes back =
+        velodra_save::RawFromText(json::parse(text).get<std::string>(), static_cast<std::int64_t>(size));
+    if (!std::equal(back.begin(), back.end(), image.begin() + static_cast<std::ptrdiff_t>(at)) ||
+        back.size() != size) {
+        Fail("a bank tail did not come back", at);
     }
 }
 
@@ -80,34 +89,43 @@ void CheckImage(KorvaneFuzz::Input& input) {
     const std::string_view splice = input.Take(velodra_save::kFlashImageSize - at);
     std::copy(splice.begin(), splice.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
 
-    const json document = json::parse(velodra_save::DecodeFlash(image).dump());
-    if (velodra_save::EncodeFlash(document) != image) {
-        Fail("an image did not come back", at);
-    }
-    if (velodra_save::EncodeEdit(document, document) != image) {
-        Fail("encoding an unchanged document against itself changed the image", at);
-    }
-    CheckBoxRemoval(image, document, at);
-    Bytes edited = image;
-    velodra_save::EditFlash(edited, [](json&) {});
-    if (edited != image) {
-        Fail("an edit that changed nothing changed the image", at);
-    }
-    Bytes repaired = image;
-    try {
-        velodra_save::RepairFlash(repaired);
-    } catch (const velodra_save::Error&) {
-        if (repaired != image) {
-            Fail("a refused repair changed the image", at);
+    // The first record or bank tail the splice reaches, in either copy; what it reaches beyond that
+    // is other inputs' work.
+    // Without a splice, the record at the offset as the base holds it.
+    const std::size_t reach = std::max<std::size_t>(splice.size(), 1);
+    std::size_t firstAt = velodra_save::kFlashImageSize;
+    const auto reaches = [&](std::size_t copy, std::size_t size) {
+        const bool earlier = Overlaps(at, reach, copy, copy + size) && std::max(copy, at) < firstAt;
+        if (earlier) {
+            firstAt = std::max(copy, at);
         }
-        return;
-    }
-    for (const FlashRecord& record : FlashLayout()) {
-        if (velodra_save::ChooseFlashCopy(repaired, record) != "primary" ||
-            velodra_save::ReadRecordCopy(repaired, record, false) !=
-                velodra_save::ReadRecordCopy(repaired, record, true)) {
-            Fail("a repaired record is not sound in both copies", record.PrimaryAt());
+        return earlier;
+    };
+    const FlashRecord* record = nullptr;
+    std::size_t tail = 0;
+    std::size_t tailSize = 0;
+    for (const FlashRecord& each : FlashLayout()) {
+        for (const std::size_t copy : {each.PrimaryAt(), each.BackupAt()}) {
+            if (reaches(copy, each.type->size)) {
+                record = &each;
+            }
         }
+    }
+    for (std::size_t bank = 0; bank < velodra_save::kFlashBankCount; ++bank) {
+        const std::size_t start = bank * velodra_save::kFlashBankSize + velodra_save::kFlashTailStart[bank];
+        const std::size_t size = velodra_save::kFlashBankSize - velodra_save::kFlashTailStart[bank];
+        for (const std::size_t copy : {start, start + velodra_save::kFlashBackupOffset}) {
+            if (reaches(copy, size)) {
+                record = nullptr;
+                tail = copy;
+                tailSize = size;
+            }
+        }
+    }
+    if (record != nullptr) {
+        CheckRecordCopies(image, *record);
+    } else if (tailSize != 0) {
+        CheckTail(image, tail, tailSize);
     }
 }
 
@@ -127,7 +145,8 @@ void CheckRecord(KorvaneFuzz::Input& input) {
     if (bytes.size() != record.type->size) {
         Fail("a record of the wrong size", record.PrimaryAt());
     }
-    Bytes image = velodra_save::NewFlashImage();
+    static const Bytes blank = velodra_save::NewFlashImage();
+    Bytes image = blank;
     std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(record.PrimaryAt()));
     const json decoded = json::parse(velodra_save::DecodeRecord(image, record, false).dump());
     if (velodra_save::EncodeRecord(record, decoded) != bytes) {

@@ -42,10 +42,32 @@ enum class NewFileResult {
     Exists,
     // The file could not be created for another reason; nothing was created.
     NotCreated,
-    // Writing, flushing or forcing it to disk failed; the file was removed again.
+    // Writing, flushing or forcing it to disk failed; nothing was left.
     NotFinished,
 };
-// Creates the file exclusively, writes the bytes, and flushes them to disk before closing.
+// A new file made so that its name never shows a part of it: the bytes are written and forced to
+// disk under a hidden temporary name in the folder (".korvane-new-" and a unique suffix), which is
+// then moved to a name where nothing exists yet, never over anything. A temporary file not placed
+// is removed with the object.
+class SyncedNewFile {
+  public:
+    SyncedNewFile(const std::filesystem::path& folder, std::span<const std::uint8_t> bytes);
+    ~SyncedNewFile();
+    SyncedNewFile(const SyncedNewFile&) = delete;
+    SyncedNewFile& operator=(const SyncedNewFile&) = delete;
+
+    // Written when the bytes are on disk, else NotCreated or NotFinished (nothing is left).
+    NewFileResult Status() const { return mStatus; }
+    // Gives the written file the name: Written, Exists (nothing changed; another name may be
+    // tried), or NotCreated (the file is gone, or was placed already).
+    NewFileResult PlaceAs(const std::filesystem::path& path);
+
+  private:
+    std::filesystem::path mTempPath;
+    NewFileResult mStatus = NewFileResult::NotCreated;
+    bool mPlaced = false;
+};
+// A SyncedNewFile in the path's folder placed at the path.
 NewFileResult CreateSyncedFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // A new file with exactly these bytes, forced to disk; nothing existing is ever overwritten. On

@@ -21,11 +21,13 @@ bool AcceptRawFlashSave(std::span<const std::uint8_t> bytes, std::vector<std::ui
                         std::string& message);
 
 // Copies the picked file into saves/<stem>-imported.flash, or the first free "-imported-<n>" name,
-// forced to disk. True with the new file's path, else false with the message for the user.
+// forced to disk under a temporary name first, so that the new name only ever holds the whole save. True with
+// the new file's path, else false with the message for the user.
 bool ImportRawSave(const std::filesystem::path& source, const std::filesystem::path& appFolder,
                    std::string& newPath, std::string& message);
 
-// Copies the save into a new exports/velodra2-<unique suffix>.fla, forced to disk. True with the new
+// Copies the save into a new exports/velodra2-<unique suffix>.fla, made as WriteNewFileSynced makes
+// files. True with the new
 // file's path, else false with the message for the user; the caller passes an empty message.
 bool ExportRawSave(const std::filesystem::path& source, const std::filesystem::path& appFolder,
                    std::string& newPath, std::string& message);

@@ -6,9 +6,10 @@
 namespace Port {
 
 // Writes a save file so that it is never half written: the bytes go to a hidden temporary file
-// in the target's folder, which is flushed to disk and renamed over the target. Before a target
-// is replaced for the first time in the run its old contents are copied into "<target>.backups",
-// which keeps the five newest copies. The first write into a folder in the run removes the
+// in the target's folder, which is flushed to disk and renamed over the target, and the folder is
+// flushed after the rename. Before a target is replaced for the first time in the run its old
+// contents are copied into "<target>.backups" (written whole under a temporary name first), which
+// keeps the five newest copies. The first write into a folder in the run removes the
 // temporary files there that writes cut short before this process started left behind. All
 // writes of all threads run one at a time. On false the target is unchanged and error holds a
 // one-line message; on true error is not touched.

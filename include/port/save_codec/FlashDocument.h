@@ -32,6 +32,8 @@ Bytes EncodeFlash(const nlohmann::json& document);
 
 // One copy of one record as a value, without "_backup".
 nlohmann::json DecodeRecord(const Bytes& image, const FlashRecord& record, bool backup);
+// A record's value as DecodeFlash gives it: its primary copy, with "_backup" when the copies differ.
+nlohmann::json DecodedRecordValue(const Bytes& image, const FlashRecord& record);
 // The record's bytes, footer included: sealed for a "_footer" of "valid" (the default), the six raw
 // bytes of an object "_footer", pending for anything else.
 Bytes EncodeRecord(const FlashRecord& record, const nlohmann::json& value);
@@ -51,8 +53,5 @@ void EditFlash(Bytes& image, const std::function<void(nlohmann::json&)>& edit);
 const Bytes& CheckFlashSize(const Bytes& bytes);
 Bytes ReadFileBytes(const std::string& path);
 Bytes ReadFlashFile(const std::string& path);
-// Keeps what the file held as path + ".bak", writes path + ".tmp" and renames it over the file;
-// both files are forced to disk before the rename, so a crash leaves the old or the new save.
-void WriteFileWithBackup(const std::string& path, const Bytes& bytes);
 
 } // namespace velodra_save

@@ -1,5 +1,7 @@
 #include "port/launcher/FileHelpers.h"
 
+#include "kit/utils/filesystemtools/AtomicFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -63,7 +65,8 @@ bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
         return false;
     }
     stamp.size = static_cast<long long>(status.st_size);
-    stamp.modifiedNs = static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000LL + status.st_mtim.tv_nsec;
+    stamp.modifiedNs =
+        static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000LL + status.st_mtim.tv_nsec;
     return true;
 }
 
@@ -92,20 +95,48 @@ std::string UniqueSuffix() {
     return std::to_string(nanoseconds) + "-" + std::to_string(counter);
 }
 
+SyncedNewFile::SyncedNewFile(const fs::path& folder, std::span<const std::uint8_t> bytes)
+    : mTempPath(folder / (".korvane-new-" + UniqueSuffix())) {
+    switch (Kit::WriteTemporaryFile(mTempPath.native(), bytes.data(), bytes.size(), true)) {
+    case Kit::AtomicWriteStatus::Written:
+        mStatus = NewFileResult::Written;
+        break;
+    case Kit::AtomicWriteStatus::WriteFailed:
+        mStatus = NewFileResult::NotFinished;
+        break;
+    default:
+        mStatus = NewFileResult::NotCreated;
+        break;
+    }
+}
+
+SyncedNewFile::~SyncedNewFile() {
+    if (mStatus == NewFileResult::Written && !mPlaced) {
+        RemoveQuietly(mTempPath);
+    }
+}
+
+NewFileResult SyncedNewFile::PlaceAs(const fs::path& path) {
+    if (mStatus != NewFileResult::Written || mPlaced) {
+        return mPlaced ? NewFileResult::NotCreated : mStatus;
+    }
+    switch (Kit::PlaceTemporaryFile(mTempPath.native(), path.native())) {
+    case Kit::PlaceStatus::Placed:
+        mPlaced = true;
+        return NewFileResult::Written;
+    case Kit::PlaceStatus::Exists:
+        return NewFileResult::Exists;
+    case Kit::PlaceStatus::Failed:
+        break;
+    }
+    // The temporary file is gone with the failure.
+    mStatus = NewFileResult::NotCreated;
+    return mStatus;
+}
+
 NewFileResult CreateSyncedFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (file == nullptr) {
-        return errno == EEXIST ? NewFileResult::Exists : NewFileResult::NotCreated;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ok && ::fsync(fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        RemoveQuietly(path);
-        return NewFileResult::NotFinished;
-    }
-    return NewFileResult::Written;
+    SyncedNewFile file(path.parent_path(), bytes);
+    return file.PlaceAs(path);
 }
 
 bool WriteNewFileSynced(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& message) {

@@ -49,22 +49,28 @@ bool ImportRawSave(const fs::path& source, const fs::path& appFolder, std::strin
     if (!CreateFolder(saves, "Cannot create the saves folder beside the launcher: ", message)) {
         return false;
     }
+    // Written and forced to disk once, under a temporary name: the chosen save's name never shows
+    // an empty or a partial file, whenever the program is stopped.
+    SyncedNewFile file(saves, image);
+    if (file.Status() != NewFileResult::Written) {
+        message = file.Status() == NewFileResult::NotFinished
+                      ? "Could not finish writing the imported save."
+                      : "Cannot write the imported save beside the launcher.";
+        return false;
+    }
     const std::string stem = source.stem().native();
     for (int attempt = 1; attempt <= kImportAttempts; ++attempt) {
         const std::string number = attempt == 1 ? "" : "-" + std::to_string(attempt);
         const fs::path target = saves / (stem + "-imported" + number + ".flash");
-        // Forced to disk before it becomes the chosen save: a power loss must not leave it empty.
-        switch (CreateSyncedFile(target, image)) {
+        switch (file.PlaceAs(target)) {
         case NewFileResult::Written:
             newPath = target.native();
             return true;
         case NewFileResult::Exists:
             continue;
         case NewFileResult::NotCreated:
-            message = "Cannot write the imported save beside the launcher.";
-            return false;
         case NewFileResult::NotFinished:
-            message = "Could not finish writing the imported save.";
+            message = "Cannot write the imported save beside the launcher.";
             return false;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "port/launcher/FileHelpers.h"
 
+#include "kit/utils/filesystemtools/AtomicFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <system_error>
@@ -74,7 +76,8 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
             // Again, only for the parser's words on what is wrong.
             [[maybe_unused]] const nlohmann::json document = nlohmann::json::parse(
                 bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-        } catch (const nlohmann::json::parse_error& error) {
+        } catch (const nlohmann::json::exception& error) {
+            // Not only a parse error: a number beyond a double's range is refused as out of range.
             return std::to_string(bytes.size()) + " bytes, not valid JSON (" + error.what() + ")";
         }
     }
@@ -86,13 +89,17 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
 
 bool ReplaceFileViaTemp(const fs::path& target, std::span<const std::uint8_t> bytes, std::string& message) {
     const fs::path temp = target.parent_path() / (".korvane-config-" + UniqueSuffix());
-    if (!WriteNewFileSynced(temp, bytes, message)) {
+    switch (Kit::WriteTemporaryFile(temp.native(), bytes.data(), bytes.size(), true)) {
+    case Kit::AtomicWriteStatus::Written:
+        break;
+    case Kit::AtomicWriteStatus::CannotCreate:
+        message = "Cannot create file: " + temp.native();
+        return false;
+    default:
+        message = "Could not finish writing: " + temp.native();
         return false;
     }
-    std::error_code error;
-    fs::rename(temp, target, error);
-    if (error) {
-        fs::remove(temp, error);
+    if (!Kit::ReplaceWithTemporaryFile(temp.native(), target.native())) {
         message = "Cannot replace " + target.native();
         return false;
     }

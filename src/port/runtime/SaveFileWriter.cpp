@@ -1,5 +1,7 @@
 #include "port/runtime/SaveFileWriter.h"
 
+#include "kit/utils/filesystemtools/AtomicFile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -52,27 +55,28 @@ void RemoveQuietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
-bool WriteAndSync(const fs::path& tempPath, const void* bytes, std::size_t size, bool& created) {
-    created = false;
-    std::FILE* file = std::fopen(tempPath.c_str(), "wbx");
-    if (file == nullptr) {
+// The whole content of the file at the path; false with errno set when it cannot be read (a
+// folder, no permission).
+bool ReadWhole(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    created = true;
-    bool ok = true;
-    if (size > 0 && std::fwrite(bytes, 1, size, file) != size) {
-        ok = false;
+    bytes.clear();
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return got == 0;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    if (ok && std::fflush(file) != 0) {
-        ok = false;
-    }
-    if (ok && ::fsync(fileno(file)) != 0) {
-        ok = false;
-    }
-    if (std::fclose(file) != 0) {
-        ok = false;
-    }
-    return ok;
 }
 
 // The time part of a temporary file's name (".korvane-save-<time>-<counter>"); false for any
@@ -108,8 +112,9 @@ void RemoveStaleTemporaries(const fs::path& folder) {
     }
 }
 
-// Copies the old target into the backups folder and keeps the five newest ".bak" files there.
-// Empty on success, else the failure message.
+// Copies the old target into the backups folder and keeps the five newest ".bak" files there. The
+// copy is written whole under a temporary name and only then given its ".bak" name, so that a
+// backup is never a part of the save. Empty on success, else the failure message.
 std::string BackUp(const fs::path& target, const fs::path& tempPath) {
     std::error_code ec;
     const fs::file_status status = fs::status(target, ec);
@@ -119,7 +124,19 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
     const fs::path folder = fs::path(target.native() + ".backups");
     fs::create_directories(folder, ec);
     if (!ec) {
-        fs::copy_file(target, folder / (MakeFileStamp() + ".bak"), fs::copy_options::none, ec);
+        // A copy cut short in an earlier run is never a backup: its temporary name goes.
+        RemoveStaleTemporaries(folder);
+        std::vector<std::uint8_t> old;
+        const fs::path copyTemp = folder / (kTemporaryPrefix + MakeFileStamp());
+        if (!ReadWhole(target, old) || Kit::WriteTemporaryFile(copyTemp.native(), old.data(), old.size(),
+                                                               true) != Kit::AtomicWriteStatus::Written) {
+            ec.assign(errno, std::generic_category());
+        } else if (const Kit::PlaceStatus placed = Kit::PlaceTemporaryFile(
+                       copyTemp.native(), (folder / (MakeFileStamp() + ".bak")).native());
+                   placed != Kit::PlaceStatus::Placed) {
+            ec.assign(errno, std::generic_category());
+            RemoveQuietly(copyTemp);
+        }
     }
     if (ec) {
         RemoveQuietly(tempPath);
@@ -180,13 +197,13 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
         RemoveStaleTemporaries(folder);
     }
 
-    bool created = false;
-    if (!WriteAndSync(tempPath, bytes, size, created)) {
-        if (!created) {
-            error = "Cannot create file: " + tempPath.string();
-            return false;
-        }
-        RemoveQuietly(tempPath);
+    switch (Kit::WriteTemporaryFile(tempPath.native(), bytes, size, true, target.native())) {
+    case Kit::AtomicWriteStatus::Written:
+        break;
+    case Kit::AtomicWriteStatus::CannotCreate:
+        error = "Cannot create file: " + tempPath.string();
+        return false;
+    default:
         error = "Could not finish writing: " + tempPath.string();
         return false;
     }
@@ -199,8 +216,8 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
         }
     }
 
-    if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
-        RemoveQuietly(tempPath);
+    // The folder is flushed after the rename, so that a power loss cannot undo the rename.
+    if (!Kit::ReplaceWithTemporaryFile(tempPath.native(), target.native())) {
         error = "Could not replace save; the previous file was preserved.";
         return false;
     }
@@ -222,11 +239,9 @@ std::string TakeSaveFailure() {
     return taken;
 }
 
-void NoteSaveSucceeded() {
-}
+void NoteSaveSucceeded() {}
 
-void InitFileHelpers() {
-}
+void InitFileHelpers() {}
 
 void ResetSaveFileWriterForTests() {
     {

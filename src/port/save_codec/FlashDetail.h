@@ -32,9 +32,6 @@ const FlashRecordTypes& FlashTypes();
 // Where the continue record keeps its monster entries, and how many.
 inline constexpr std::size_t kContinueEntries = 6;
 
-// A record's value as DecodeFlash gives it: its primary copy, with "_backup" when the copies differ.
-nlohmann::json DecodedRecordValue(const Bytes& image, const FlashRecord& record);
-
 // An edited value stored into both copies of its record, sealed and without its "_backup".
 void StoreEditedRecord(Bytes& image, const FlashRecord& record, const nlohmann::json& value);
 

@@ -9,6 +9,7 @@
 #include "port/save_editor/SaveEditorImpl.h"
 
 #include "port/save_codec/Error.h"
+#include "port/save_codec/FileWithBackup.h"
 #include "port/save_codec/FlashDocument.h"
 #include "port/save_codec/FlashEdit.h"
 #include "port/save_codec/Gen1Save.h"

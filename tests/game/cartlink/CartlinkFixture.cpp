@@ -122,17 +122,6 @@ CartlinkGameTest::~CartlinkGameTest() {
     }
 }
 
-const char* CartlinkGameTest::TitleOf(HandheldGeneration generation) {
-    switch (generation) {
-    case HandheldGeneration::First:
-        return "ZANTREL MORVIC";
-    case HandheldGeneration::Second:
-        return "ZANTREL_AXR";
-    default:
-        return "ZT_QUARZEL";
-    }
-}
-
 std::string CartlinkGameTest::Plug(int port, const std::string& title, const std::vector<std::uint8_t>& ram,
                                    const std::string& licensee, std::uint8_t destination) {
     const std::string n = std::to_string(port + 1);

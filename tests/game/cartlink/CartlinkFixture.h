@@ -46,12 +46,11 @@ class CartlinkGameTest : public LoadedSave {
     // No cartridge in any port, the host's and the game's Cartlink forgotten, the faults cleared.
     void ResetPorts();
 
-    static const char* TitleOf(HandheldGeneration generation);
     // A cartridge (type 0x10: clock, RAM and battery; 32 KiB RAM) with the title and the save in
     // controller port + 1; the save's path.
     std::string Plug(int port, const std::string& title, const std::vector<std::uint8_t>& ram,
                      const std::string& licensee = "01", std::uint8_t destination = 1);
-    std::string Plug(int port, const HandheldSave& save) { return Plug(port, TitleOf(save.Generation()), save.Bytes()); }
+    std::string Plug(int port, const HandheldSave& save) { return Plug(port, HandheldTitle(save.Generation()), save.Bytes()); }
     // The save file of the port as it is on disk now.
     std::vector<std::uint8_t> SaveFile(int port) const;
     // Writes RAM bytes behind the game's back, as the handheld would.

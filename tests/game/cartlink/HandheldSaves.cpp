@@ -37,6 +37,17 @@ std::uint32_t Sum(const std::uint8_t* data, std::uint32_t first, std::uint32_t l
 
 } // namespace
 
+const char* HandheldTitle(HandheldGeneration generation) {
+    switch (generation) {
+    case HandheldGeneration::First:
+        return "ZANTREL MORVIC";
+    case HandheldGeneration::Second:
+        return "ZANTREL_AXR";
+    default:
+        return "ZT_QUARZEL";
+    }
+}
+
 HandheldSave::HandheldSave(HandheldGeneration generation) : mGeneration(generation), mRam(0x8000, 0) {
     // Bytes that differ from place to place, so that a misplaced copy shows.
     for (std::size_t i = 0; i < mRam.size(); ++i) {

@@ -11,6 +11,9 @@ namespace KorvaneTest {
 
 enum class HandheldGeneration { First, Second, Quartzel };
 
+// The header title of a cartridge of the generation the game knows.
+const char* HandheldTitle(HandheldGeneration generation);
+
 class HandheldSave {
   public:
     explicit HandheldSave(HandheldGeneration generation);

@@ -1,6 +1,7 @@
 #include "port/launcher/SaveImportExport.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/KillHarness.h"
 #include "support/TempDir.h"
 #include "support/UniqueNames.h"
 
@@ -168,6 +169,42 @@ TEST(SaveImportExport, ExportsCopyAWholeImageToANewName) {
     dir.Write("blocked/exports", "a file where the folder goes");
     EXPECT_FALSE(L::ExportRawSave(save, dir / "blocked", first, message));
     EXPECT_TRUE(message.starts_with("Cannot create exports folder: ")) << message;
+}
+
+// An import or export stopped at any byte of its write leaves no file under a save's name, or the
+// whole save there: the launcher lists every ".flash" of the saves folder, and an export is kept
+// by the user as it is.
+TEST(SaveImportExport, AKilledImportOrExportLeavesNoPartialSave) {
+    TempDir dir;
+    const fs::path app = dir / "app";
+    const std::string bytes = Image(131072, 3);
+    const fs::path picked = dir.Write("picked/pick.sav", bytes);
+    const struct {
+        const char* folder;
+        const char* ending;
+        bool (*run)(const fs::path&, const fs::path&, std::string&, std::string&);
+    } operations[] = {{"saves", ".flash", L::ImportRawSave}, {"exports", ".fla", L::ExportRawSave}};
+    for (const auto& operation : operations) {
+        for (const rlim_t limit : {0, 1, 65536, 131071}) {
+            EXPECT_TRUE(KorvaneTest::KilledAtFileSize(limit,
+                                                      [&] {
+                                                          std::string newPath;
+                                                          std::string message;
+                                                          operation.run(picked, app, newPath, message);
+                                                      }))
+                << operation.folder << " " << limit;
+            for (const fs::path& entry : Entries(app / operation.folder)) {
+                if (entry.extension() == operation.ending) {
+                    EXPECT_EQ(dir.Read(entry.lexically_relative(dir.Path())), bytes)
+                        << entry << " after a stop at " << limit;
+                }
+            }
+        }
+        std::string newPath;
+        std::string message;
+        ASSERT_TRUE(operation.run(picked, app, newPath, message)) << message;
+        EXPECT_EQ(dir.Read(fs::path(newPath).lexically_relative(dir.Path())), bytes);
+    }
 }
 
 } // namespace

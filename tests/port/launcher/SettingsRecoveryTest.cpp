@@ -87,7 +87,7 @@ std::string Expected(const FileState& state) {
 std::string ParserText(const std::string& bytes) {
     try {
         [[maybe_unused]] const nlohmann::json document = nlohmann::json::parse(bytes);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
         return error.what();
     }
     return "parsed";
@@ -110,6 +110,7 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
     const std::string truncated = R"({"Window": {"Wid)";
     const std::string bom = "\xEF\xBB\xBF";
     const std::string commented = "{\"Window\": 1 /* width */}";
+    const std::string overflowing = R"({"Window": {"Width": 1e400}})";
     const std::uintmax_t tooLarge = 67108864 + 1;
     const std::string defaults = ", starting with default settings.";
     const std::string restored = "; restored the settings from korvane.cfg.json.bak.";
@@ -150,6 +151,10 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
              ParserText(commented) + ")" + kept + "; korvane.cfg.json.bak is 1 bytes, not valid JSON (" +
              ParserText("{") + ")" + defaults,
          Absent(), Holds("{"), Holds(commented)},
+        {"a number beyond a double's range, a good backup", Holds(overflowing), Holds(good), Absent(),
+         "korvane.cfg.json is " + std::to_string(overflowing.size()) + " bytes, not valid JSON (" +
+             ParserText(overflowing) + ")" + kept + restored,
+         Holds(good), Holds(good), Holds(overflowing)},
         {"a folder at the path", Folder(), Holds(good), Absent(),
          "korvane.cfg.json is missing" + kept + restored, Holds(good), Holds(good), Folder()},
         {"over 64 MiB", Size(tooLarge), Absent(), Absent(),

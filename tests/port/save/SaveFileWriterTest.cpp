@@ -1,5 +1,7 @@
 #include "port/runtime/SaveFileWriter.h"
 
+#include "FileSystemCallLog.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +48,8 @@ TEST_F(SaveFileWriter, NewTargetIsCreatedWithoutBackupsAndNeverBackedUpLater) {
     EXPECT_EQ(mDir.Read("saves/korvane.flash"), "first");
     ASSERT_TRUE(Write(target, "second"));
     EXPECT_EQ(mDir.Read("saves/korvane.flash"), "second");
-    EXPECT_EQ(Names(mDir / "saves"), std::vector<std::string>{"korvane.flash"}) << "no temporary or backups left";
+    EXPECT_EQ(Names(mDir / "saves"), std::vector<std::string>{"korvane.flash"})
+        << "no temporary or backups left";
 }
 
 TEST_F(SaveFileWriter, ExistingTargetGetsOneBackupOfItsOldContentsPerRun) {
@@ -62,8 +65,9 @@ TEST_F(SaveFileWriter, ExistingTargetGetsOneBackupOfItsOldContentsPerRun) {
 
 TEST_F(SaveFileWriter, KeepsTheFiveNewestBakFilesAndLeavesOthersAlone) {
     mDir.Write("s/f", "old");
-    const char* stale[] = {"1000000000000000000-0.bak", "1000000000000000000-1.bak", "1000000000000000000-2.bak",
-                           "1700000000000000000-0.bak", "1700000000000000000-1.bak", "1700000000000000000-2.bak",
+    const char* stale[] = {"1000000000000000000-0.bak", "1000000000000000000-1.bak",
+                           "1000000000000000000-2.bak", "1700000000000000000-0.bak",
+                           "1700000000000000000-1.bak", "1700000000000000000-2.bak",
                            "1700000000000000000-3.bak"};
     for (const char* name : stale) {
         mDir.Write(std::string("s/f.backups/") + name, name);
@@ -150,6 +154,33 @@ TEST_F(SaveFileWriter, FirstFailureWinsUntilTaken) {
     EXPECT_EQ(Port::TakeSaveFailure(), "");
 }
 
+// A rename lives in the folder's entries: until the folder is flushed, a power loss can undo it and
+// bring back the old save (or none) though the write said it was done.
+TEST_F(SaveFileWriter, TheFolderIsFlushedAfterTheRename) {
+    const fs::path target = mDir / "saves/korvane.flash";
+    mDir.Write("saves/korvane.flash", "from last run");
+    struct stat folder {};
+    ASSERT_EQ(::stat((mDir / "saves").c_str(), &folder), 0);
+    // With the first write's backup stage, then without.
+    for (const char* bytes : {"one", "two"}) {
+        KorvaneTest::FileSystemCallLog log;
+        ASSERT_TRUE(Write(target, bytes));
+        const std::vector<KorvaneTest::FileSystemCall> calls = log.Calls();
+        const auto renamed =
+            std::find_if(calls.rbegin(), calls.rend(), [&](const KorvaneTest::FileSystemCall& call) {
+                return call.kind == KorvaneTest::FileSystemCall::Rename &&
+                       fs::path(call.path) == target.lexically_normal();
+            });
+        ASSERT_NE(renamed, calls.rend()) << bytes;
+        EXPECT_TRUE(std::any_of(calls.rbegin(), renamed,
+                                [&](const KorvaneTest::FileSystemCall& call) {
+                                    return call.kind == KorvaneTest::FileSystemCall::SyncFolder &&
+                                           call.device == folder.st_dev && call.inode == folder.st_ino;
+                                }))
+            << bytes << ": no flush of the save's folder after the rename";
+    }
+}
+
 TEST(SaveFileStamp, OrdersByTimeThenCounter) {
     const std::string a = Port::MakeFileStamp();
     const std::string b = Port::MakeFileStamp();
@@ -194,6 +225,31 @@ TEST(SaveFileWriterKill, KilledWritesLeaveAWholeFile) {
     std::string e;
     EXPECT_TRUE(Port::WriteFileAtomic(target, b.data(), b.size(), e)) << e;
     EXPECT_EQ(dir.Read("saves/korvane.flash"), b);
+}
+
+// The backup copy is a file of its own: a write stopped while it copies the old save into the
+// backups folder leaves no part of it under a ".bak" name, where it would be offered for a restore.
+TEST(SaveFileWriterKill, AStoppedBackupCopyLeavesNoPartialBackup) {
+    KorvaneTest::TempDir dir;
+    const std::string old(8000, 'O');
+    const std::string next(3000, 'N');
+    const fs::path target = dir / "saves/korvane.flash";
+    // The new save is written whole before the backup copy starts.
+    for (const rlim_t limit : {3000, 3001, 5000, 7999}) {
+        Port::ResetSaveFileWriterForTests();
+        dir.Write("saves/korvane.flash", old);
+        EXPECT_TRUE(KorvaneTest::KilledAtFileSize(limit, [&] {
+            std::string e;
+            Port::WriteFileAtomic(target.string(), next.data(), next.size(), e);
+        })) << limit;
+        EXPECT_EQ(dir.Read("saves/korvane.flash"), old) << limit;
+        for (const auto& entry : fs::directory_iterator(dir / "saves/korvane.flash.backups")) {
+            if (entry.path().extension() == ".bak") {
+                EXPECT_EQ(dir.Read(entry.path().lexically_relative(dir.Path())), old) << limit;
+            }
+        }
+    }
+    Port::ResetSaveFileWriterForTests();
 }
 
 } // namespace

@@ -4,12 +4,10 @@
 #include "port/save_codec/SaveMonEntry.h"
 
 #include "support/FlashImages.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,53 +232,6 @@ TEST(FlashDocument, EditRewritesOnlyTheChangedRecord) {
     EXPECT_EQ(value.at("name"), "LAB");
     EXPECT_FALSE(value.contains("_backup"));
     EXPECT_EQ(value.at("entries").size(), 1u);
-}
-
-TEST(FlashDocument, WritesFilesWithABackup) {
-    const KorvaneTest::TempDir folder;
-    const std::string path = (folder / "korvane.flash").string();
-    EXPECT_EQ(Result([&] { return velodra_save::ReadFlashFile(path); }), "cannot open " + path);
-
-    const Bytes first = velodra_save::NewFlashImage();
-    velodra_save::WriteFileWithBackup(path, first);
-    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    EXPECT_EQ(velodra_save::ReadFlashFile(path), first);
-
-    Bytes second = first;
-    second[100] = 7;
-    velodra_save::WriteFileWithBackup(path, second);
-    EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
-    EXPECT_EQ(velodra_save::ReadFileBytes(path + ".bak"), first);
-
-    // Where the backup or the new file cannot be written, the save stays as it was.
-    std::filesystem::remove(path + ".bak");
-    std::filesystem::create_directory(path + ".bak");
-    EXPECT_EQ(Result([&] {
-                  velodra_save::WriteFileWithBackup(path, first);
-                  return Bytes();
-              }),
-              "cannot write " + path + ".bak");
-    std::filesystem::remove(path + ".bak");
-    std::filesystem::create_directory(path + ".tmp");
-    EXPECT_EQ(Result([&] {
-                  velodra_save::WriteFileWithBackup(path, first);
-                  return Bytes();
-              }),
-              "cannot write " + path + ".tmp");
-    EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
-
-    folder.Write("short.flash", "abc");
-    EXPECT_EQ(Result([&] { return velodra_save::ReadFlashFile((folder / "short.flash").string()); }),
-              "a Zantrel Velodra FlashRAM image is 131072 bytes, got 3");
-    EXPECT_EQ(Result([&] { return velodra_save::ReadFileBytes(folder.Path().string()); }),
-              "cannot open " + folder.Path().string());
-    const std::string missingFolder = (folder / "none" / "korvane.flash").string();
-    EXPECT_EQ(Result([&] {
-                  velodra_save::WriteFileWithBackup(missingFolder, first);
-                  return Bytes();
-              }),
-              "cannot write " + missingFolder + ".tmp");
 }
 
 } // namespace

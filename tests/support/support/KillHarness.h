@@ -8,10 +8,11 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace KorvaneTest {
 
@@ -19,8 +20,8 @@ namespace KorvaneTest {
 // times, calling `check` after each kill with the round number. `writer` never returns normally
 // (it loops writing); `check` returns false to stop early. Reusable for any file writer that must
 // survive a kill: settings, save devices, save documents.
-inline int RunKilledWriters(int rounds, std::uint32_t seed, int maxDelayMicros, const std::function<void()>& writer,
-                            const std::function<bool(int)>& check) {
+inline int RunKilledWriters(int rounds, std::uint32_t seed, int maxDelayMicros,
+                            const std::function<void()>& writer, const std::function<bool(int)>& check) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay(0, maxDelayMicros);
     for (int round = 0; round < rounds; ++round) {
@@ -43,6 +44,28 @@ inline int RunKilledWriters(int rounds, std::uint32_t seed, int maxDelayMicros, 
         }
     }
     return rounds;
+}
+
+// Runs `writer` once in a forked child whose files may grow to `limitBytes` only: its first write
+// past that kills it (SIGXFSZ), so a test stops a writer at exactly that byte of whichever file it
+// is writing, as a crash or a kill could. True when the child was stopped so, false when the writer
+// finished first.
+inline bool KilledAtFileSize(rlim_t limitBytes, const std::function<void()>& writer) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = limitBytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        writer();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        return false;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
 }
 
 // What a killed writer left at a path: -1 when the file is missing, else the index of the one of

@@ -5,9 +5,15 @@
 
 namespace Kit {
 
-// Writes the bytes to a temporary file in the target's folder, flushes it to disk and renames it
-// over the target, so readers see the old content or the new, never a part. An existing target
-// keeps its permissions. False, with the target untouched, on any failure; errorText then says why.
+// Every file the program writes goes through these: the bytes go to a temporary file in the
+// target's folder, which is flushed to disk and then renamed into place, and the folder is flushed
+// after the rename so that the rename itself survives a power loss. At every instant the target's
+// name holds its old content or its new content, whole, never a part. After a failure errno holds
+// the error of the step that failed.
+
+// Writes the bytes over the target through a temporary file of a name of its own. An existing
+// target keeps its permissions. False, with the target untouched, on any failure; errorText then
+// says why.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* errorText = nullptr);
 
@@ -18,5 +24,30 @@ enum class AtomicWriteStatus { Written, CannotCreate, WriteFailed, CannotReplace
 AtomicWriteStatus WriteFileAtomicallyThrough(const std::string& path, const std::string& tempPath,
                                              const void* data, std::size_t size,
                                              std::string* errorText = nullptr);
+
+// The two halves, for writers that do something between them (a backup copy) or place one
+// temporary file under one of several names.
+//
+// Creates the temporary file (exclusive: failing when the name exists; else replacing what is
+// there), writes all bytes, flushes them to disk and closes it. When `modeOf` names an existing
+// file, the temporary takes its permissions. On WriteFailed the temporary file is removed again;
+// on CannotCreate nothing was made. Never CannotReplace.
+AtomicWriteStatus WriteTemporaryFile(const std::string& tempPath, const void* data, std::size_t size,
+                                     bool exclusive, const std::string& modeOf = {},
+                                     std::string* errorText = nullptr);
+// Renames the written temporary file over the target and flushes the folder. On false the
+// temporary file is removed and the target is as it was.
+bool ReplaceWithTemporaryFile(const std::string& tempPath, const std::string& path,
+                              std::string* errorText = nullptr);
+
+enum class PlaceStatus { Placed, Exists, Failed };
+// Moves the written temporary file to a name where nothing exists yet, never over anything, and
+// flushes the folder. Exists keeps the temporary file for another name; Failed removes it.
+PlaceStatus PlaceTemporaryFile(const std::string& tempPath, const std::string& path,
+                               std::string* errorText = nullptr);
+
+// Flushes the folder that holds the path (its entries: names made, renamed or removed). A file
+// system that cannot flush a folder changes nothing a caller could act on, so there is no result.
+void SyncFolderOf(const std::string& path);
 
 } // namespace Kit

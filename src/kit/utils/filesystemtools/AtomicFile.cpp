@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -14,10 +15,12 @@ namespace {
 
 std::atomic<unsigned> sTempCounter{0};
 
+// Leaves errno at the failure's error, for callers that word the message themselves.
 bool Fail(std::string* errorText, const std::string& what, int error) {
     if (errorText != nullptr) {
         *errorText = what + ": " + std::strerror(error);
     }
+    errno = error;
     return false;
 }
 
@@ -49,16 +52,12 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-} // namespace
-
-namespace {
-
-// Writes into the open temporary file and renames it over the target; the temporary file is gone
-// afterwards whatever happened.
-AtomicWriteStatus Finish(int fd, const std::string& tempPath, const std::string& path, const void* data,
-                         std::size_t size, std::string* errorText) {
+// Writes into the open temporary file, forces it to disk and closes it; the temporary file is
+// removed again when that fails.
+AtomicWriteStatus FinishTemporary(int fd, const std::string& tempPath, const void* data, std::size_t size,
+                                  const std::string& modeOf, std::string* errorText) {
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
+    if (!modeOf.empty() && ::stat(modeOf.c_str(), &existing) == 0) {
         (void)::fchmod(fd, existing.st_mode & 07777);
     }
     const bool written = WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
@@ -69,23 +68,87 @@ AtomicWriteStatus Finish(int fd, const std::string& tempPath, const std::string&
         Fail(errorText, "cannot write " + tempPath, error);
         return AtomicWriteStatus::WriteFailed;
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        Fail(errorText, "cannot rename " + tempPath + " to " + path, error);
-        return AtomicWriteStatus::CannotReplace;
-    }
-    // Make the rename itself durable.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
     return AtomicWriteStatus::Written;
 }
 
+// A file system without an exclusive rename (RENAME_NOREPLACE) or without hard links.
+bool Unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM;
+}
+
 } // namespace
+
+void SyncFolderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+
+AtomicWriteStatus WriteTemporaryFile(const std::string& tempPath, const void* data, std::size_t size,
+                                     bool exclusive, const std::string& modeOf, std::string* errorText) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+    const int fd = ::open(tempPath.c_str(), flags, 0666);
+    if (fd < 0) {
+        Fail(errorText, "cannot create " + tempPath, errno);
+        return AtomicWriteStatus::CannotCreate;
+    }
+    return FinishTemporary(fd, tempPath, data, size, modeOf, errorText);
+}
+
+bool ReplaceWithTemporaryFile(const std::string& tempPath, const std::string& path, std::string* errorText) {
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        return Fail(errorText, "cannot rename " + tempPath + " to " + path, error);
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+PlaceStatus PlaceTemporaryFile(const std::string& tempPath, const std::string& path, std::string* errorText) {
+    const auto failed = [&](int error) {
+        ::unlink(tempPath.c_str());
+        Fail(errorText, "cannot rename " + tempPath + " to " + path, error);
+        return PlaceStatus::Failed;
+    };
+    const auto placed = [&] {
+        SyncFolderOf(path);
+        return PlaceStatus::Placed;
+    };
+    if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return placed();
+    }
+    if (errno == EEXIST) {
+        return PlaceStatus::Exists;
+    }
+    if (!Unsupported(errno)) {
+        return failed(errno);
+    }
+    // A second name for the file, then the temporary one goes: the link fails when the name exists.
+    if (::link(tempPath.c_str(), path.c_str()) == 0) {
+        ::unlink(tempPath.c_str());
+        return placed();
+    }
+    if (errno == EEXIST) {
+        return PlaceStatus::Exists;
+    }
+    if (!Unsupported(errno)) {
+        return failed(errno);
+    }
+    // Neither (some network and removable-disk file systems): a plain rename where nothing is now.
+    // Only another program making the same name at the same moment could be replaced.
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        return PlaceStatus::Exists;
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        return failed(errno);
+    }
+    return placed();
+}
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* errorText) {
@@ -94,17 +157,18 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     if (fd < 0) {
         return Fail(errorText, "cannot create a temporary file beside " + path, errno);
     }
-    return Finish(fd, tempPath, path, data, size, errorText) == AtomicWriteStatus::Written;
+    return FinishTemporary(fd, tempPath, data, size, path, errorText) == AtomicWriteStatus::Written &&
+           ReplaceWithTemporaryFile(tempPath, path, errorText);
 }
 
 AtomicWriteStatus WriteFileAtomicallyThrough(const std::string& path, const std::string& tempPath,
                                              const void* data, std::size_t size, std::string* errorText) {
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        Fail(errorText, "cannot create " + tempPath, errno);
-        return AtomicWriteStatus::CannotCreate;
+    const AtomicWriteStatus written = WriteTemporaryFile(tempPath, data, size, false, path, errorText);
+    if (written != AtomicWriteStatus::Written) {
+        return written;
     }
-    return Finish(fd, tempPath, path, data, size, errorText);
+    return ReplaceWithTemporaryFile(tempPath, path, errorText) ? AtomicWriteStatus::Written
+                                                               : AtomicWriteStatus::CannotReplace;
 }
 
 } // namespace Kit

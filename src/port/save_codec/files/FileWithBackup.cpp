@@ -1,0 +1,36 @@
+// Writing a save file with a copy of what it held before, so that a crash or power loss at any
+// moment leaves each of the two names with its old or its new content, never an empty or
+// half-written one.
+#include "port/save_codec/FileWithBackup.h"
+
+#include "port/save_codec/Error.h"
+#include "port/save_codec/FlashDocument.h"
+
+#include "kit/utils/filesystemtools/AtomicFile.h"
+
+#include <sys/stat.h>
+
+namespace velodra_save {
+
+void WriteFileWithBackup(const std::string& path, const Bytes& bytes) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        const Bytes old = ReadFileBytes(path);
+        const std::string backup = path + ".bak";
+        // Never rewritten in place: a backup cut off half way would only mislead whoever restores it.
+        if (Kit::WriteFileAtomicallyThrough(backup, backup + ".tmp", old.data(), old.size()) !=
+            Kit::AtomicWriteStatus::Written) {
+            throw Error("cannot write " + backup);
+        }
+    }
+    const std::string temporary = path + ".tmp";
+    if (Kit::WriteTemporaryFile(temporary, bytes.data(), bytes.size(), false, path) !=
+        Kit::AtomicWriteStatus::Written) {
+        throw Error("cannot write " + temporary);
+    }
+    if (!Kit::ReplaceWithTemporaryFile(temporary, path)) {
+        throw Error("cannot replace " + path);
+    }
+}
+
+} // namespace velodra_save

@@ -1,0 +1,126 @@
+// The launcher's repair of the settings file at start-up, on settings and backup files from users
+// and hand edits. Byte 0 says which of the settings file, its ".bak" and its ".broken" exist, bytes
+// 1 and 2 how many of the remaining bytes are the settings file's; the rest is the backup's (the
+// ".broken" file holds a marker). Whatever they hold, afterwards: a settings file that is a JSON
+// object is left as it was, reported on by nothing, and copied into ".bak"; any other is set aside
+// as ".broken" with its bytes, reported on, and replaced by the backup when that is a JSON object,
+// else gone; the backup is never changed then; and no temporary file is left.
+#include "FuzzSeeds.h"
+#include "FuzzTemp.h"
+
+#include "port/launcher/SettingsRecovery.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(const char* what, const std::string& report) {
+    std::fprintf(stderr, "%s\nreport: %s\n", what, report.c_str());
+    std::abort();
+}
+
+void Put(const fs::path& path, std::optional<std::string_view> bytes) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    if (bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    }
+}
+
+std::optional<std::string> Held(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The check's own rule, from the JSON library alone: strict JSON, no comments, an object.
+bool IsSettingsObject(std::string_view bytes) {
+    const nlohmann::json document = nlohmann::json::parse(
+        bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
+    return !document.is_discarded() && document.is_object();
+}
+
+std::string Seed(std::uint8_t present, std::string_view settings, std::string_view backup) {
+    std::string seed(1, static_cast<char>(present));
+    seed += static_cast<char>(settings.size() >> 8);
+    seed += static_cast<char>(settings.size() & 0xFF);
+    seed.append(settings);
+    seed.append(backup);
+    return seed;
+}
+
+} // namespace
+
+void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
+    const std::string good = R"({"Window": {"Width": 800}, "CVars": {"gName": "Player"}})";
+    seeds.Add("good-no-backup", Seed(1, good, ""));
+    seeds.Add("good-other-backup", Seed(3, good, R"({"Window": {"Width": 801}})"));
+    seeds.Add("truncated-good-backup", Seed(3, R"({"Window": {"Wid)", good));
+    seeds.Add("array-no-backup", Seed(5, "\xEF\xBB\xBF [1, 2]", ""));
+    seeds.Add("empty-empty-backup", Seed(3, "", ""));
+    seeds.Add("comment-broken-backup", Seed(7, "{\"Window\": 1 /* width */}", "{"));
+    seeds.Add("bom-and-space", Seed(1, "\xEF\xBB\xBF \r\n\t{}", ""));
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fs::path settings = KorvaneFuzz::ScratchFolder() / "korvane.cfg.json";
+    static const fs::path backup = KorvaneFuzz::ScratchFolder() / "korvane.cfg.json.bak";
+    static const fs::path broken = KorvaneFuzz::ScratchFolder() / "korvane.cfg.json.broken";
+    KorvaneFuzz::Input input(data, size);
+    const std::uint8_t present = input.Byte();
+    const std::size_t settingsSize = std::size_t{input.Byte()} << 8 | input.Byte();
+    const std::string settingsBytes(input.Take(settingsSize));
+    const std::string backupBytes(input.Rest());
+    Put(settings, (present & 1) != 0 ? std::optional<std::string_view>(settingsBytes) : std::nullopt);
+    Put(backup, (present & 2) != 0 ? std::optional<std::string_view>(backupBytes) : std::nullopt);
+    Put(broken, (present & 4) != 0 ? std::optional<std::string_view>("earlier") : std::nullopt);
+
+    const std::string report = Port::Launcher::LoadConfigWithRecovery(settings.native());
+
+    const std::optional<std::string> settingsAfter = Held(settings);
+    const std::optional<std::string> backupAfter = Held(backup);
+    const std::optional<std::string> backupBefore =
+        (present & 2) != 0 ? std::optional<std::string>(backupBytes) : std::nullopt;
+    if ((present & 1) == 0) {
+        if (!report.empty() || settingsAfter || backupAfter != backupBefore) {
+            Fail("without a settings file something happened", report);
+        }
+    } else if (IsSettingsObject(settingsBytes)) {
+        if (!report.empty() || settingsAfter != settingsBytes || backupAfter != settingsBytes) {
+            Fail("a good settings file was not kept as it is, with its backup", report);
+        }
+    } else {
+        const bool restorable = (present & 2) != 0 && IsSettingsObject(backupBytes);
+        if (!report.starts_with("korvane.cfg.json is ") || !report.ends_with(".")) {
+            Fail("a broken settings file was not reported", report);
+        }
+        if (Held(broken) != settingsBytes) {
+            Fail("the broken settings file was not set aside whole", report);
+        }
+        if (restorable ? settingsAfter != backupBytes : settingsAfter.has_value()) {
+            Fail("the settings file is neither the good backup nor gone", report);
+        }
+        if (backupAfter != backupBefore) {
+            Fail("a repair changed the backup", report);
+        }
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(KorvaneFuzz::ScratchFolder())) {
+        if (entry.path().filename().native().starts_with(".korvane-")) {
+            Fail("a temporary file was left behind", report);
+        }
+    }
+    return 0;
+}

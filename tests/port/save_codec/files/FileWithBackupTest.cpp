@@ -1,0 +1,97 @@
+#include "port/save_codec/FileWithBackup.h"
+
+#include "../CodecResults.h"
+#include "port/save_codec/FlashDocument.h"
+
+#include "support/KillHarness.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using SaveCodecTest::Result;
+using velodra_save::Bytes;
+
+TEST(FileWithBackup, KeepsThePreviousContentAsBak) {
+    const KorvaneTest::TempDir folder;
+    const std::string path = (folder / "korvane.flash").string();
+    EXPECT_EQ(Result([&] { return velodra_save::ReadFlashFile(path); }), "cannot open " + path);
+
+    const Bytes first = velodra_save::NewFlashImage();
+    velodra_save::WriteFileWithBackup(path, first);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(velodra_save::ReadFlashFile(path), first);
+
+    Bytes second = first;
+    second[100] = 7;
+    velodra_save::WriteFileWithBackup(path, second);
+    EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
+    EXPECT_EQ(velodra_save::ReadFileBytes(path + ".bak"), first);
+
+    // Where the backup or the new file cannot be written, the save stays as it was.
+    std::filesystem::remove(path + ".bak");
+    std::filesystem::create_directory(path + ".bak");
+    EXPECT_EQ(Result([&] {
+                  velodra_save::WriteFileWithBackup(path, first);
+                  return Bytes();
+              }),
+              "cannot write " + path + ".bak");
+    std::filesystem::remove(path + ".bak");
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_EQ(Result([&] {
+                  velodra_save::WriteFileWithBackup(path, first);
+                  return Bytes();
+              }),
+              "cannot write " + path + ".tmp");
+    EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
+
+    folder.Write("short.flash", "abc");
+    EXPECT_EQ(Result([&] { return velodra_save::ReadFlashFile((folder / "short.flash").string()); }),
+              "a Zantrel Velodra FlashRAM image is 131072 bytes, got 3");
+    EXPECT_EQ(Result([&] { return velodra_save::ReadFileBytes(folder.Path().string()); }),
+              "cannot open " + folder.Path().string());
+    const std::string missingFolder = (folder / "none" / "korvane.flash").string();
+    EXPECT_EQ(Result([&] {
+                  velodra_save::WriteFileWithBackup(missingFolder, first);
+                  return Bytes();
+              }),
+              "cannot write " + missingFolder + ".tmp");
+}
+
+// A save killed at any byte of either of its two writes: the file holds what it held or the new
+// bytes, and ".bak" what it held before or the file's previous content, each whole; and a ".bak"
+// that was replaced always holds the file's previous content.
+TEST(FileWithBackup, AKillAtAnyByteLeavesEachNameWhole) {
+    const KorvaneTest::TempDir folder;
+    const std::string path = (folder / "korvane.flash").string();
+    const Bytes older(3000, 0xA1);
+    const Bytes previous(5000, 0xB2);
+    const Bytes next(7000, 0xC3);
+    // Inside the backup's write, at its end, inside the new file's write, and after both.
+    for (const rlim_t limit : {0, 1, 2500, 4999, 5000, 6000, 6999, 7000}) {
+        velodra_save::WriteFileWithBackup(path, older);
+        velodra_save::WriteFileWithBackup(path, previous);
+        const bool killed =
+            KorvaneTest::KilledAtFileSize(limit, [&] { velodra_save::WriteFileWithBackup(path, next); });
+        EXPECT_EQ(killed, limit < 7000) << limit;
+        const Bytes file = velodra_save::ReadFileBytes(path);
+        const Bytes backup = velodra_save::ReadFileBytes(path + ".bak");
+        EXPECT_TRUE(file == previous || file == next)
+            << "limit " << limit << ": the file has " << file.size() << " bytes";
+        EXPECT_TRUE(backup == older || backup == previous)
+            << "limit " << limit << ": the backup has " << backup.size() << " bytes";
+        if (file == next) {
+            EXPECT_EQ(backup, previous) << limit;
+        }
+    }
+    // A later save goes over whatever temporary files the killed ones left.
+    velodra_save::WriteFileWithBackup(path, next);
+    EXPECT_EQ(velodra_save::ReadFileBytes(path), next);
+}
+
+} // namespace
