@@ -10,7 +10,7 @@
 #include "DisplayListReader.h"
 #include "GameFixtures.h"
 
-#include "game/Scheduler.h"
+#include "game/core/Scheduler.h"
 
 #include "port/runtime/AudioTask.h"
 #include "port/runtime/DisplayListTranslation.h"

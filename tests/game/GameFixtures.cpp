@@ -1,12 +1,12 @@
 #include "GameFixtures.h"
 #include "DisplayListReader.h"
 
-#include "game/DisplayBuffers.h"
-#include "game/GameMath.h"
-#include "game/MatrixStack.h"
-#include "game/RenderLayers.h"
-#include "game/SceneDraw.h"
-#include "game/SceneGraph.h"
+#include "game/core/DisplayBuffers.h"
+#include "game/core/GameMath.h"
+#include "game/graphics/MatrixStack.h"
+#include "game/graphics/RenderLayers.h"
+#include "game/graphics/SceneDraw.h"
+#include "game/graphics/SceneGraph.h"
 
 #include "orro/interpreter/RenderTargets.h"
 #include "port/runtime/ApplicationHooks.h"

@@ -3,8 +3,8 @@
 // What the tests of the game's resident code share: a heap over a buffer of the test's own, and a
 // count of the times the host's translated display lists were dropped.
 
-#include "game/Heap.h"
-#include "game/Pools.h"
+#include "game/core/Heap.h"
+#include "game/core/Pools.h"
 
 #include "port/runtime/DisplayListTranslation.h"
 #include "port/runtime/GameTables.h"

@@ -1,11 +1,11 @@
 #include "LoaderFixture.h"
 
-#include "game/Dma.h"
-#include "game/Game.h"
-#include "game/Handles.h"
-#include "game/Pools.h"
-#include "game/RomLoader.h"
-#include "game/Segments.h"
+#include "game/core/Dma.h"
+#include "game/core/Game.h"
+#include "game/core/Handles.h"
+#include "game/core/Pools.h"
+#include "game/core/RomLoader.h"
+#include "game/core/Segments.h"
 
 #include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/FlashLibrary.h"

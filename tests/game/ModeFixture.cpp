@@ -1,10 +1,10 @@
 #include "ModeFixture.h"
 
-#include "game/BattleModeHandlers.h"
-#include "game/GameFlow.h"
-#include "game/Heap.h"
-#include "game/MatchSession.h"
-#include "game/ModeHandlers.h"
+#include "game/core/BattleModeHandlers.h"
+#include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
+#include "game/core/MatchSession.h"
+#include "game/core/ModeHandlers.h"
 #include "game/audio/AudioCmdQueue.h"
 
 #include <gtest/gtest.h>

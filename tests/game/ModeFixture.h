@@ -8,7 +8,7 @@
 
 #include "support/TempDir.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 // through the blob's window, or in host order in a buffer bound to segment 6 (data the host
 // converted). The same bytes written through it read the same to code that honours the order.
 
-#include "game/Segments.h"
+#include "game/core/Segments.h"
 
 #include "port/runtime/CodeAddresses.h"
 

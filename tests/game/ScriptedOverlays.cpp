@@ -1,6 +1,6 @@
 #include "ScriptedOverlays.h"
 
-#include "game/Segments.h"
+#include "game/core/Segments.h"
 
 #include "port/runtime/Overlays.h"
 

@@ -1,10 +1,10 @@
 // A full second-generation box read through the box kind (twenty members converted and repaired)
 // and written back, over loaded blocks put straight into a slot.
 
-#include "game/CartlinkKinds.h"
-#include "game/CartlinkSlots.h"
-#include "game/CreatureTables.h"
-#include "game/HandheldMonsters.h"
+#include "game/cartlink/CartlinkKinds.h"
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/save/CreatureTables.h"
+#include "game/cartlink/HandheldMonsters.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 #include "FakeFlash.h"
 #include "HandheldSaves.h"
 
-#include "game/CartlinkSlots.h"
-#include "game/Heap.h"
-#include "game/Save.h"
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Heap.h"
+#include "game/save/Save.h"
 
 #include "port/cartlink/Cartlink.h"
 #include "port/runtime/SaveFileWriter.h"

@@ -3,8 +3,8 @@
 
 #include "CreatureFixture.h"
 
-#include "game/CreatureTables.h"
-#include "game/Monsters.h"
+#include "game/save/CreatureTables.h"
+#include "game/save/Monsters.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 
 #include "support/GameIdle.h"
 
-#include "game/Dma.h"
-#include "game/Heap.h"
-#include "game/Pools.h"
-#include "game/Save.h"
+#include "game/core/Dma.h"
+#include "game/core/Heap.h"
+#include "game/core/Pools.h"
+#include "game/save/Save.h"
 
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/SaveDevices.h"

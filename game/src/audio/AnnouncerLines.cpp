@@ -5,7 +5,7 @@
 
 #include "SoundFrontState.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioFrame.h"
 #include "game/audio/Commentary.h"
 #include "game/audio/SoundFrontData.h"

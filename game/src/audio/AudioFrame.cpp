@@ -9,7 +9,7 @@
 
 #include "SoundTables.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioDma.h"
 #include "game/audio/Notes.h"

@@ -8,10 +8,10 @@
 #include "game/audio/LumoSound.h"
 #include "game/audio/SoundData.h"
 #include "game/audio/SoundFrontEnd.h"
-#include "game/Debug.h"
-#include "game/Scheduler.h"
-#include "game/Screens.h"
-#include "game/Sound.h"
+#include "game/core/Debug.h"
+#include "game/core/Scheduler.h"
+#include "game/core/Screens.h"
+#include "game/audio/Sound.h"
 
 #include "SoundTables.h"
 

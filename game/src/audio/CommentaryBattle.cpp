@@ -5,7 +5,7 @@
 
 #include "CommentaryState.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/SoundCues.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/audio/SoundVoices.h"

@@ -6,7 +6,7 @@
 
 #include "CommentaryState.h"
 
-#include "game/CreatureTables.h"
+#include "game/save/CreatureTables.h"
 #include "game/audio/SoundVoices.h"
 
 #include <cstring>

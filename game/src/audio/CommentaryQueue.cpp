@@ -7,7 +7,7 @@
 
 #include "SoundFrontState.h"
 
-#include "game/Sound.h"
+#include "game/audio/Sound.h"
 #include "game/audio/AudioFrame.h"
 #include "game/audio/SoundVoices.h"
 #include "port/runtime/Lifting.h"

@@ -5,7 +5,7 @@
 
 #include "SoundFrontState.h"
 
-#include "game/BattleVisuals.h"
+#include "game/core/BattleVisuals.h"
 #include "game/audio/Commentary.h"
 #include "game/audio/SoundFrontData.h"
 #include "game/audio/SoundFrontEnd.h"

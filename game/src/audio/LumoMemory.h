@@ -4,7 +4,7 @@
 // at a time, through the game's address conversion, so that a script or table that is not mapped
 // is seen as such instead of being read from a stray pointer.
 
-#include "game/Segments.h"
+#include "game/core/Segments.h"
 
 #include <cstdint>
 

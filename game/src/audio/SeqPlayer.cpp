@@ -3,7 +3,7 @@
 
 #include "SeqAccess.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioDma.h"
 #include "game/audio/Notes.h"
 #include "game/audio/SeqPlayer.h"

@@ -5,7 +5,7 @@
 
 #include "SoundTables.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioDma.h"
 #include "game/audio/AudioFrame.h"
@@ -16,7 +16,7 @@
 #include "game/audio/SoundFont.h"
 #include "game/audio/SpeechStream.h"
 #include "game/audio/Synthesis.h"
-#include "game/Game.h"
+#include "game/core/Game.h"
 
 #include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/MessageQueues.h"

@@ -6,7 +6,7 @@
 
 #include "SoundTables.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioDma.h"
 #include "game/audio/SoundData.h"
 #include "game/audio/SoundDriver.h"

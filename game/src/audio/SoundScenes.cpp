@@ -5,7 +5,7 @@
 
 #include "SoundFrontState.h"
 
-#include "game/Sound.h"
+#include "game/audio/Sound.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioFrame.h"
 #include "game/audio/Commentary.h"

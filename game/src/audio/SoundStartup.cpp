@@ -4,7 +4,7 @@
 
 #include "SoundFrontState.h"
 
-#include "game/Sound.h"
+#include "game/audio/Sound.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioDma.h"
 #include "game/audio/AudioFrame.h"

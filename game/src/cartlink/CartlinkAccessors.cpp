@@ -4,11 +4,11 @@
 
 #include "CartlinkInternal.h"
 
-#include "game/CartlinkData.h"
-#include "game/CreatureTables.h"
-#include "game/HandheldMonsters.h"
-#include "game/HandheldText.h"
-#include "game/Messages.h"
+#include "game/cartlink/CartlinkData.h"
+#include "game/save/CreatureTables.h"
+#include "game/cartlink/HandheldMonsters.h"
+#include "game/save/HandheldText.h"
+#include "game/graphics/Messages.h"
 
 #include <algorithm>
 #include <cstdint>

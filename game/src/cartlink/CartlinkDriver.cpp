@@ -6,7 +6,7 @@
 
 #include "CartlinkInternal.h"
 
-#include "game/GameFlow.h"
+#include "game/core/GameFlow.h"
 
 #include "port/runtime/Timers.h"
 

@@ -2,8 +2,8 @@
 
 // What the driver, the slots, the summary scan and the manager share.
 
-#include "game/Cartlink.h"
-#include "game/CartlinkSlots.h"
+#include "game/cartlink/Cartlink.h"
+#include "game/cartlink/CartlinkSlots.h"
 
 #include <cstdint>
 

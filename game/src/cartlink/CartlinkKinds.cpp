@@ -4,9 +4,9 @@
 
 #include "CartlinkInternal.h"
 
-#include "game/CartlinkKinds.h"
-#include "game/HandheldMonsters.h"
-#include "game/SaveEntries.h"
+#include "game/cartlink/CartlinkKinds.h"
+#include "game/cartlink/HandheldMonsters.h"
+#include "game/save/SaveEntries.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "CartlinkInternal.h"
 
-#include "game/Save.h"
+#include "game/save/Save.h"
 
 #include <cstdint>
 #include <cstring>

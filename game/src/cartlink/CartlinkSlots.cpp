@@ -6,10 +6,10 @@
 
 #include "CartlinkInternal.h"
 
-#include "game/Application.h"
-#include "game/HandheldText.h"
-#include "game/Heap.h"
-#include "game/Messages.h"
+#include "game/core/Application.h"
+#include "game/save/HandheldText.h"
+#include "game/core/Heap.h"
+#include "game/graphics/Messages.h"
 
 #include <algorithm>
 #include <cstddef>

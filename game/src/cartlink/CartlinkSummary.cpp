@@ -4,9 +4,9 @@
 
 #include "CartlinkInternal.h"
 
-#include "game/HandheldText.h"
-#include "game/SaveProgress.h"
-#include "game/SaveRecords.h"
+#include "game/save/HandheldText.h"
+#include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
 
 #include <algorithm>
 #include <cstdint>

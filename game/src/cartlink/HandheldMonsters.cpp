@@ -4,11 +4,11 @@
 
 #include "CartlinkInternal.h"
 
-#include "game/CreatureTables.h"
-#include "game/HandheldMonsters.h"
-#include "game/HandheldText.h"
-#include "game/Monsters.h"
-#include "game/Utilities.h"
+#include "game/save/CreatureTables.h"
+#include "game/cartlink/HandheldMonsters.h"
+#include "game/save/HandheldText.h"
+#include "game/save/Monsters.h"
+#include "game/core/Utilities.h"
 
 #include <algorithm>
 #include <cstdint>

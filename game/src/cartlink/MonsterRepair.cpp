@@ -1,10 +1,10 @@
 // The repair of a monster record that came from a handheld cartridge: species, then moves and PP,
 // then level, experience and stats, so that every value is one the game can use.
 
-#include "game/CartlinkSlots.h"
-#include "game/CreatureTables.h"
-#include "game/HandheldMonsters.h"
-#include "game/Monsters.h"
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/save/CreatureTables.h"
+#include "game/cartlink/HandheldMonsters.h"
+#include "game/save/Monsters.h"
 
 #include <algorithm>
 #include <cstdint>

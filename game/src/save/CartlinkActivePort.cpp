@@ -1,6 +1,6 @@
 // The game-wide choice of the controller port whose Cartlink cartridge the current mode uses.
 
-#include "game/Cartlink.h"
+#include "game/cartlink/Cartlink.h"
 
 int32_t gCartlinkActivePort = -1;
 

@@ -2,12 +2,12 @@
 // Index: 1. resident data / 2. moves / 3. types and the chart / 4. items / 5. species /
 //        6. monsters / 7. list orders
 
-#include "game/CreatureTables.h"
+#include "game/save/CreatureTables.h"
 
 #include "CreatureInternal.h"
 
-#include "game/Messages.h"
-#include "game/CreatureDisplay.h"
+#include "game/graphics/Messages.h"
+#include "game/graphics/CreatureDisplay.h"
 
 #include <algorithm>
 #include <cstdint>

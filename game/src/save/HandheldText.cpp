@@ -1,11 +1,11 @@
 // The handheld character set, its conversions, the big-endian byte helpers and the character
 // layout list.
 
-#include "game/HandheldText.h"
+#include "game/save/HandheldText.h"
 
-#include "game/Messages.h"
-#include "game/Language.h"
-#include "game/Utilities.h"
+#include "game/graphics/Messages.h"
+#include "game/core/Language.h"
+#include "game/core/Utilities.h"
 
 #include <cstdint>
 #include <cstring>

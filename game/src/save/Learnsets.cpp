@@ -1,7 +1,7 @@
 // What a species can learn: its evolution and level-up lists, the machine sets of both handheld
 // generations, and the can-learn test that climbs the evolution chain.
 
-#include "game/CreatureTables.h"
+#include "game/save/CreatureTables.h"
 
 #include "CreatureInternal.h"
 

@@ -1,12 +1,12 @@
 // A monster's stored form and the game record: unpacking, packing, loading, healing, and the
 // species' name as a nickname.
 
-#include "game/Monsters.h"
+#include "game/save/Monsters.h"
 
-#include "game/CreatureTables.h"
-#include "game/HandheldText.h"
-#include "game/CreatureDisplay.h"
-#include "game/Utilities.h"
+#include "game/save/CreatureTables.h"
+#include "game/save/HandheldText.h"
+#include "game/graphics/CreatureDisplay.h"
+#include "game/core/Utilities.h"
 
 #include <cstdint>
 #include <cstring>

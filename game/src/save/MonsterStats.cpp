@@ -1,9 +1,9 @@
 // The monster arithmetic: growth curves, the level for an amount of experience, and the stat
 // formula with DVs and stat experience.
 
-#include "game/Monsters.h"
+#include "game/save/Monsters.h"
 
-#include "game/CreatureTables.h"
+#include "game/save/CreatureTables.h"
 
 #include <algorithm>
 #include <cmath>

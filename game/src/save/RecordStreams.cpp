@@ -1,12 +1,12 @@
 // Record streams: a cursor over the entries of a save record or of a cartridge area, reading and
 // writing arrays of entries in their game form.
 
-#include "game/RecordStreams.h"
+#include "game/save/RecordStreams.h"
 
-#include "game/CartlinkKinds.h"
-#include "game/Pools.h"
-#include "game/SaveEntries.h"
-#include "game/SaveRecords.h"
+#include "game/cartlink/CartlinkKinds.h"
+#include "game/core/Pools.h"
+#include "game/save/SaveEntries.h"
+#include "game/save/SaveRecords.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,13 +1,13 @@
 // The four flash save banks: loading both copies, checking them, and writing a changed bank back
 // to both flash areas.
 
-#include "game/SaveBanks.h"
+#include "game/save/SaveBanks.h"
 
 #include "SaveInternal.h"
 
-#include "game/Dma.h"
-#include "game/Heap.h"
-#include "game/SaveRecords.h"
+#include "game/core/Dma.h"
+#include "game/core/Heap.h"
+#include "game/save/SaveRecords.h"
 
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"

@@ -1,9 +1,9 @@
 // Reading and writing one entry of a save record's list by kind, with the overwrite-or-append rule.
 
-#include "game/SaveEntries.h"
+#include "game/save/SaveEntries.h"
 
-#include "game/Monsters.h"
-#include "game/SaveRecords.h"
+#include "game/save/Monsters.h"
+#include "game/save/SaveRecords.h"
 
 #include <cstdint>
 #include <cstring>

@@ -6,12 +6,12 @@
 //   3. Named teams
 //   4. Gift lists
 
-#include "game/SaveEntries.h"
+#include "game/save/SaveEntries.h"
 
-#include "game/CreatureTables.h"
-#include "game/HandheldText.h"
-#include "game/Language.h"
-#include "game/Monsters.h"
+#include "game/save/CreatureTables.h"
+#include "game/save/HandheldText.h"
+#include "game/core/Language.h"
+#include "game/save/Monsters.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 // What the save modules share inside the save code.
 
-#include "game/SaveBanks.h"
+#include "game/save/SaveBanks.h"
 
 #include <cstdint>
 

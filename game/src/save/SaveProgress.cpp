@@ -1,10 +1,10 @@
 // The progress, academy and gift-flag records of bank 3 and their accessors.
 
-#include "game/SaveProgress.h"
+#include "game/save/SaveProgress.h"
 
 #include "SaveInternal.h"
 
-#include "game/SaveRecords.h"
+#include "game/save/SaveRecords.h"
 
 #include <cstdint>
 #include <cstring>

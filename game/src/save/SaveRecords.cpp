@@ -7,13 +7,13 @@
 //   4. Whole banks
 //   5. The public operations
 
-#include "game/SaveRecords.h"
+#include "game/save/SaveRecords.h"
 
 #include "SaveInternal.h"
 
-#include "game/GameFlow.h"
-#include "game/HandheldText.h"
-#include "game/SaveBanks.h"
+#include "game/core/GameFlow.h"
+#include "game/save/HandheldText.h"
+#include "game/save/SaveBanks.h"
 
 #include "port/runtime/SaveDevices.h"
 

@@ -1,12 +1,12 @@
 // The team slots of the selected battle mode, the box names and the continue record.
 
-#include "game/SaveTeams.h"
+#include "game/save/SaveTeams.h"
 
 #include "SaveInternal.h"
 
-#include "game/HandheldText.h"
-#include "game/Monsters.h"
-#include "game/SaveRecords.h"
+#include "game/save/HandheldText.h"
+#include "game/save/Monsters.h"
+#include "game/save/SaveRecords.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "port/engine/HookInstallation.h"
 
-#include "game/Application.h"
-#include "game/Language.h"
+#include "game/core/Application.h"
+#include "game/core/Language.h"
 #include "port/audio/PcmOutput.h"
 #include "port/audio/SoundSettings.h"
 #include "port/enhancements/AnalogToDigital.h"

@@ -3,7 +3,7 @@
 
 #include "port/engine/ProgramEntry.h"
 
-#include "game/Game.h"
+#include "game/core/Game.h"
 #include "kit/config/Config.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"

@@ -3,7 +3,7 @@
 
 #include "port/enhancements/Enhancements.h"
 
-#include "game/CreatureTables.h"
+#include "game/save/CreatureTables.h"
 
 namespace Port::Enhancements {
 

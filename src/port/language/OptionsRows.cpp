@@ -2,7 +2,7 @@
 
 #include "port/language/OptionsRows.h"
 
-#include "game/Messages.h"
+#include "game/graphics/Messages.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/language/Announcer.h"
 #include "port/language/Language.h"

@@ -5,13 +5,13 @@
 #include "../EngineFixture.h"
 #include "AdpcmSample.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/AudioFrame.h"
 #include "game/audio/AudioThread.h"
 #include "game/audio/SoundDriver.h"
-#include "game/Scheduler.h"
-#include "game/Sound.h"
+#include "game/core/Scheduler.h"
+#include "game/audio/Sound.h"
 
 #include "port/runtime/AudioAddressRegistry.h"
 #include "port/runtime/AudioTaskInterpreter.h"

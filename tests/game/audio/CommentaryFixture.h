@@ -6,9 +6,9 @@
 
 #include "FrontEndFixture.h"
 
-#include "game/Application.h"
-#include "game/CreatureTables.h"
-#include "game/Sound.h"
+#include "game/core/Application.h"
+#include "game/save/CreatureTables.h"
+#include "game/audio/Sound.h"
 #include "game/audio/Commentary.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "SoundFixture.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/SoundFrontData.h"
 #include "game/audio/SoundFrontEnd.h"

@@ -1,6 +1,6 @@
 #include "SequenceFixture.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/SoundHeap.h"
 
 #include <gtest/gtest.h>

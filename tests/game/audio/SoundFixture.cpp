@@ -1,6 +1,6 @@
 #include "SoundFixture.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/audio/AudioDma.h"
 
 #include "port/runtime/RomImage.h"

@@ -3,7 +3,7 @@
 
 #include "FrontEndFixture.h"
 
-#include "game/Sound.h"
+#include "game/audio/Sound.h"
 #include "game/audio/AudioThread.h"
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundVoices.h"

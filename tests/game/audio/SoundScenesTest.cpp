@@ -3,7 +3,7 @@
 
 #include "FrontEndFixture.h"
 
-#include "game/Sound.h"
+#include "game/audio/Sound.h"
 
 #include "port/runtime/MessageQueues.h"
 

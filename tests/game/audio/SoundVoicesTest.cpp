@@ -7,7 +7,7 @@
 #include "game/audio/LumoSound.h"
 #include "game/audio/SoundFont.h"
 #include "game/audio/SoundVoices.h"
-#include "game/Sound.h"
+#include "game/audio/Sound.h"
 
 #include "port/runtime/RomImage.h"
 

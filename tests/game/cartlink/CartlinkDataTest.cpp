@@ -3,13 +3,13 @@
 
 #include "CartlinkFixture.h"
 
-#include "game/Application.h"
-#include "game/CartlinkData.h"
-#include "game/CartlinkKinds.h"
-#include "game/HandheldMonsters.h"
-#include "game/HandheldText.h"
-#include "game/Monsters.h"
-#include "game/RecordStreams.h"
+#include "game/core/Application.h"
+#include "game/cartlink/CartlinkData.h"
+#include "game/cartlink/CartlinkKinds.h"
+#include "game/cartlink/HandheldMonsters.h"
+#include "game/save/HandheldText.h"
+#include "game/save/Monsters.h"
+#include "game/save/RecordStreams.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "../save/SaveFixture.h"
 
-#include "game/CartlinkSlots.h"
+#include "game/cartlink/CartlinkSlots.h"
 
 #include "support/TempDir.h"
 

@@ -3,8 +3,8 @@
 
 #include "CartlinkFixture.h"
 
-#include "game/Heap.h"
-#include "game/SaveProgress.h"
+#include "game/core/Heap.h"
+#include "game/save/SaveProgress.h"
 
 #include <gtest/gtest.h>
 

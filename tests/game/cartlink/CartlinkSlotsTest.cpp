@@ -3,8 +3,8 @@
 
 #include "CartlinkFixture.h"
 
-#include "game/Application.h"
-#include "game/Heap.h"
+#include "game/core/Application.h"
+#include "game/core/Heap.h"
 
 #include "port/cartlink/Cartlink.h"
 

@@ -5,7 +5,7 @@
 // lists lie in a pool of their own, so their console addresses become host pointers. Every row is
 // made by the test; rows it does not set stay zero. The arrays are cleared again at the end.
 
-#include "game/CreatureTables.h"
+#include "game/save/CreatureTables.h"
 
 #include "port/runtime/GameTables.h"
 

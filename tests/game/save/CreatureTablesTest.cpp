@@ -7,9 +7,9 @@
 
 #include "../GameFixtures.h"
 
-#include "game/Application.h"
-#include "game/Cartlink.h"
-#include "game/CreatureTables.h"
+#include "game/core/Application.h"
+#include "game/cartlink/Cartlink.h"
+#include "game/save/CreatureTables.h"
 
 #include <gtest/gtest.h>
 

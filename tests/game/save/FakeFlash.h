@@ -5,7 +5,7 @@
 // chosen sector fail on demand. It counts batches and the file writes the host would make (one
 // per batch that changed the image, one per change outside a batch).
 
-#include "game/SaveBanks.h"
+#include "game/save/SaveBanks.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,9 +3,9 @@
 
 #include "../GameFixtures.h"
 
-#include "game/Application.h"
-#include "game/HandheldText.h"
-#include "game/Language.h"
+#include "game/core/Application.h"
+#include "game/save/HandheldText.h"
+#include "game/core/Language.h"
 
 #include <gtest/gtest.h>
 

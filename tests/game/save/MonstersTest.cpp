@@ -6,9 +6,9 @@
 
 #include "../GameFixtures.h"
 
-#include "game/Application.h"
-#include "game/HandheldText.h"
-#include "game/Monsters.h"
+#include "game/core/Application.h"
+#include "game/save/HandheldText.h"
+#include "game/save/Monsters.h"
 
 #include <gtest/gtest.h>
 

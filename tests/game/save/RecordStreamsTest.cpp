@@ -3,7 +3,7 @@
 
 #include "SaveFixture.h"
 
-#include "game/Pools.h"
+#include "game/core/Pools.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "SaveFixture.h"
 
-#include "game/Heap.h"
+#include "game/core/Heap.h"
 
 #include "port/runtime/SaveFileWriter.h"
 

@@ -3,7 +3,7 @@
 
 #include "../LoaderFixture.h"
 
-#include "game/Save.h"
+#include "game/save/Save.h"
 
 #include "port/runtime/SaveDevices.h"
 

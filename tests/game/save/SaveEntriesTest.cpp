@@ -4,8 +4,8 @@
 
 #include "SaveFixture.h"
 
-#include "game/HandheldText.h"
-#include "game/Language.h"
+#include "game/save/HandheldText.h"
+#include "game/core/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SaveFixture.h"
 
-#include "game/HandheldText.h"
-#include "game/Pools.h"
+#include "game/save/HandheldText.h"
+#include "game/core/Pools.h"
 
 #include "port/runtime/SaveFileWriter.h"
 

@@ -7,7 +7,7 @@
 
 #include "../GameFixtures.h"
 
-#include "game/Save.h"
+#include "game/save/Save.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "SaveFixture.h"
 
-#include "game/GameFlow.h"
-#include "game/HandheldText.h"
+#include "game/core/GameFlow.h"
+#include "game/save/HandheldText.h"
 
 #include <gtest/gtest.h>
 

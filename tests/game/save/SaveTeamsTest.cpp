@@ -3,9 +3,9 @@
 
 #include "SaveFixture.h"
 
-#include "game/GameFlowValues.h"
-#include "game/HandheldText.h"
-#include "game/MatchSession.h"
+#include "game/core/GameFlowValues.h"
+#include "game/save/HandheldText.h"
+#include "game/core/MatchSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FrameFakes.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "port/engine/HookInstallation.h"
 #include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/ApplicationHooks.h"

@@ -7,7 +7,7 @@
 
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 
 #include "port/runtime/MessageQueues.h"

@@ -5,7 +5,7 @@
 #include "LumoBusAccess.h"
 #include "LumoTiming.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/fragments/lumo_tower_emulator/LumoCpu.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"

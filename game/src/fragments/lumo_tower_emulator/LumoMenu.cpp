@@ -9,7 +9,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoScreen.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
-#include "game/Pads.h"
+#include "game/core/Pads.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,10 +3,10 @@
 
 #include "LumoRomAccess.h"
 
-#include "game/Dma.h"
+#include "game/core/Dma.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
-#include "game/RomAssetTable.h"
+#include "game/core/RomAssetTable.h"
 
 #include <algorithm>
 #include <cstdint>

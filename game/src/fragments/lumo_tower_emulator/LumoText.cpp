@@ -4,11 +4,11 @@
 
 #include "LumoScreenAccess.h"
 
-#include "game/Application.h"
+#include "game/core/Application.h"
 #include "game/fragments/lumo_tower_emulator/LumoScreen.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
-#include "game/Text.h"
+#include "game/graphics/Text.h"
 
 #include <algorithm>
 #include <cstdint>

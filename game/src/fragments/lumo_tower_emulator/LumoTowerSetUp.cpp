@@ -10,7 +10,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
-#include "game/Heap.h"
+#include "game/core/Heap.h"
 
 #include "port/runtime/BlockExpander.h"
 #include "port/runtime/ConsoleLibrary.h"

@@ -14,8 +14,8 @@
 #include "game/fragments/lumo_tower_emulator/LumoScreen.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
-#include "game/Pads.h"
-#include "game/Scheduler.h"
+#include "game/core/Pads.h"
+#include "game/core/Scheduler.h"
 
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/VideoInterface.h"

@@ -6,8 +6,8 @@
 
 #include "game/fragments/lumo_tower_emulator/LumoMachine.h"
 #include "game/fragments/lumo_tower_emulator/LumoPicture.h"
-#include "game/LumoEmu.h"
-#include "game/RenderTargets.h"
+#include "game/core/LumoEmu.h"
+#include "game/core/RenderTargets.h"
 
 #include "port/runtime/OsRecords.h"
 

@@ -1,0 +1,110 @@
+// The two display-list buffers, the write cursor, dynamic data from the top, and the default state
+// every list starts from.
+
+#include "game/core/DisplayBuffers.h"
+
+#include "game/core/Application.h"
+#include "game/core/Heap.h"
+
+#include <cstdint>
+#include <cstdio>
+
+DlBufferPair gDlBuffers;
+DlCursor gDlCursor;
+uint32_t gDlSwapCount;
+
+namespace {
+
+constexpr std::int32_t kTagFirst = GAME_TAG('D', 'Y', 'N', '0');
+constexpr std::int32_t kTagSecond = GAME_TAG('D', 'Y', 'N', '1');
+
+std::uintptr_t Address(const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+// Bytes between the cursor and the top; 0 once commands have run into the dynamic data.
+std::uint64_t FreeBytes() {
+    const std::uintptr_t top = Address(gDlBuffers.top);
+    const std::uintptr_t cursor = Address(gDlCursor);
+    return top > cursor ? top - cursor : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+void Gfx_CreateDynamicBuffers(uint32_t consoleSize, int32_t side) {
+    const std::uint32_t size = static_cast<std::uint32_t>((2 * std::uint64_t{consoleSize}) & 0xFFFFFFF0u);
+    auto* first = static_cast<DisplayCommand*>(
+        Heap_AllocTagged(size, side, static_cast<std::uint32_t>(kTagFirst), nullptr));
+    auto* second = first != nullptr ? static_cast<DisplayCommand*>(Heap_AllocTagged(
+                                          size, side, static_cast<std::uint32_t>(kTagSecond), nullptr))
+                                    : nullptr;
+    if (second == nullptr) {
+        Heap_Free(first);
+        gDlBuffers = DlBufferPair{};
+        gDlCursor = nullptr;
+        std::fprintf(stderr, "[gfx] no room for the display-list buffers\n");
+        return;
+    }
+    gDlBuffers = DlBufferPair{{first, second}, nullptr, size, 0};
+    Gfx_SwapDynamicBuffers();
+}
+
+void Gfx_SwapDynamicBuffers(void) {
+    DlBufferPair& b = gDlBuffers;
+    b.index ^= 1;
+    ++gDlSwapCount;
+    DisplayCommand* start = b.buffers[b.index];
+    gDlCursor = start;
+    b.top = reinterpret_cast<std::uint8_t*>(start) + (start != nullptr ? b.size : 0);
+    if (const auto end = Game_Application()->Port_InterpEndGameFrame) {
+        end(start);
+    }
+}
+
+void Gfx_FreeDynamicBuffers(void) {
+    Heap_Free(gDlBuffers.buffers[1]);
+    Heap_Free(gDlBuffers.buffers[0]);
+    gDlBuffers = DlBufferPair{};
+    gDlCursor = nullptr;
+}
+
+void Gfx_GetDisplayListSpan(DisplayCommand** start, uint32_t* length) {
+    DisplayCommand* first = gDlBuffers.buffers[gDlBuffers.index];
+    *start = first;
+    *length = first != nullptr ? static_cast<std::uint32_t>(Address(gDlCursor) - Address(first)) : 0;
+}
+
+void* Gfx_AllocDynamic(uint32_t n) {
+    const std::uint64_t rounded = (std::uint64_t{n} + 7) & ~std::uint64_t{7};
+    if (gDlBuffers.top == nullptr || rounded > FreeBytes()) {
+        return nullptr;
+    }
+    gDlBuffers.top -= rounded;
+    return gDlBuffers.top;
+}
+
+uint32_t Gfx_GetDynamicFree(void) {
+    return static_cast<std::uint32_t>(FreeBytes());
+}
+
+void Gfx_WriteRenderDefaults(DisplayCommand** cursor) {
+    static constexpr DisplayCommand kDefaults[] = {
+        {0xE7000000, 0}, {0xE3000800, 0x00800000}, {0xE3000F00, 0},          {0xE3001001, 0},
+        {0xE3000D01, 0}, {0xE3000C00, 0x00080000}, {0xE3001201, 0x2000},     {0xE3001402, 0x0C00},
+        {0xE3001700, 0}, {0xE2001E01, 0},          {0xE3001801, 0},          {0xE3001A01, 0},
+        {0xE3000A01, 0}, {0xE200001C, 0x0F0A4000}, {0xFCFFFFFF, 0xFFFE793C}, {0xE7000000, 0},
+    };
+    for (const DisplayCommand& c : kDefaults) {
+        *(*cursor)++ = c;
+    }
+}
+
+void Gfx_WriteGeometryDefaults(DisplayCommand** cursor) {
+    Gfx_Put(cursor, 0xD9C0F9FB, 0);
+    Gfx_Put(cursor, 0xD9FFFFFF, 0x00200404);
+    Gfx_Put(cursor, 0xD7000000, 0);
+}
+
+} // extern "C"

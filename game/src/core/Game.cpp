@@ -1,0 +1,61 @@
+#include "game/core/Game.h"
+
+#include "game/core/Boot.h"
+#include "game/core/CrashScreen.h"
+#include "game/core/Dma.h"
+#include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
+#include "game/core/ModeHandlers.h"
+#include "game/core/Scheduler.h"
+#include "game/core/Segments.h"
+#include "game/core/Video.h"
+#include "game/audio/AudioThread.h"
+
+#include "port/runtime/GameInterface.h"
+
+#include <cstdint>
+
+namespace {
+
+// Untouched pages of the buffer cost no memory until the heap hands them out.
+alignas(16) std::uint8_t sHeapBuffer[GAME_HEAP_BUFFER_SIZE];
+
+GameInterface MakeInterface() {
+    GameInterface g{};
+    g.Pool_InitSystem = Boot_InitMemory;
+    g.Crash_StartThread = Crash_Init;
+    g.Video_SetMode = Video_SetMode;
+    g.Dma_StartThread = Dma_StartThread;
+    g.Sched_StartThread = Sched_Start;
+    g.Audio_StartThread = Audio_StartThread;
+    g.Video_StartThread = Video_Start;
+    g.FbErase_StartThread = FbEraser_Start;
+    g.GameFlow_MainThread = GameMain_Thread;
+    g.Heap_Free = Heap_Free;
+    g.Heap_GetBlockSize = Heap_GetBlockSizeChecked;
+    g.Addr_ToHost = Addr_ToHost;
+    g.Fragment_ToHost = Fragment_ToHost;
+    g.GameState_Set = GameState_Set;
+    g.GameFlow_RunCredits = GameFlow_RunCredits;
+    g.segments = gSegments;
+    g.fragments = gFragmentSlots;
+    g.heap = sHeapBuffer;
+    g.heapSize = sizeof sHeapBuffer;
+    return g;
+}
+
+const GameInterface sInterface = MakeInterface();
+
+} // namespace
+
+extern "C" {
+
+void Game_InstallInterface(void) {
+    Port_InstallGameInterface(&sInterface);
+}
+
+uint8_t* Game_HeapBuffer(void) {
+    return sHeapBuffer;
+}
+
+} // extern "C"
