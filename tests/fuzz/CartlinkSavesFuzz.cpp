@@ -10,10 +10,10 @@
 #include "FuzzSeeds.h"
 #include "FuzzTemp.h"
 
-#include "game/Cartlink.h"
-#include "game/CartlinkData.h"
-#include "game/CartlinkSlots.h"
-#include "game/HandheldMonsters.h"
+#include "game/cartlink/Cartlink.h"
+#include "game/cartlink/CartlinkData.h"
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/cartlink/HandheldMonsters.h"
 
 #include "port/cartlink/Cartlink.h"
 #include "port/runtime/SaveFileWriter.h"

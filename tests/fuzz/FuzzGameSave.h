@@ -3,8 +3,8 @@
 // The game's save code over a flash of the target's own, on a heap of its own: what the targets
 // that run the game's save and Cartlink code share.
 
-#include "game/Heap.h"
-#include "game/SaveBanks.h"
+#include "game/core/Heap.h"
+#include "game/save/SaveBanks.h"
 
 #include "orro/interpreter/RenderTargets.h"
 #include "port/runtime/CodeAddresses.h"

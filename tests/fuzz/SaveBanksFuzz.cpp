@@ -10,9 +10,9 @@
 #include "FuzzQuiet.h"
 #include "FuzzSeeds.h"
 
-#include "game/SaveEntries.h"
-#include "game/SaveRecords.h"
-#include "game/SaveTeams.h"
+#include "game/save/SaveEntries.h"
+#include "game/save/SaveRecords.h"
+#include "game/save/SaveTeams.h"
 
 #include <algorithm>
 #include <array>
