@@ -234,7 +234,7 @@ void LauncherWindow::ToolButtons() {
             ImGui::SetTooltip("%s", Cheats_AnyActive()
                                         ? "Cheats are on (they are kept for the next start). Click to see or "
                                           "turn them off."
-                                        : "Battle cheats for each player and Lumetta GameShark codes (all off)");
+                                        : "Battle cheats for each player and Lumetta cheat codes (all off)");
         }
         if (cheats && !capture) {
             mCheatsOpen = !mCheatsOpen;
