@@ -266,6 +266,9 @@ int PictureAnimationTick(double seconds, int totalTicks);
 std::string DecodeLumoName(const std::vector<std::uint8_t>& save, std::size_t offset);
 // The save's file name, beyond 18 characters its first 15 and "...".
 std::string CardSaveName(const std::string& savePath);
+// The dot beside a card's title: the warning colour for a file that is no known cartridge, else
+// the ok colour when the slot is on and the dim one when it is off.
+std::uint32_t CardDotColour(bool enabled, const CartlinkCardInfo& info);
 
 // ---- The save editor as the launcher drives it -------------------------------------------------------
 

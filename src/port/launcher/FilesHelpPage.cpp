@@ -11,6 +11,7 @@
 #include "port/launcher/DiagnosticsReport.h"
 #include "port/launcher/SaveImportExport.h"
 #include "port/launcher/StartChecks.h"
+#include "port/RomCheck.h"
 
 #include <SDL3/SDL.h>
 
@@ -44,7 +45,10 @@ std::vector<SetupStatusLine> SetupStatusLines(const LauncherSettings& settings, 
                                               const std::vector<std::string>& errors,
                                               const std::vector<std::string>& notices) {
     std::vector<SetupStatusLine> lines;
-    if (romCheck.empty()) {
+    if (romCheck.empty() && AnyRomAccepted()) {
+        // The switch lets any file through unhashed: nothing is known of which dump it is.
+        lines.push_back({kNoticeColour, "Velodra 2 ROM: accepted without its check (PORT_ANY_ROM)."});
+    } else if (romCheck.empty()) {
         lines.push_back({Palette::kOk, "Velodra 2 ROM: Zantrel Velodra 2 (USA), the expected dump."});
     } else {
         lines.push_back(

@@ -110,6 +110,27 @@ TEST(CartlinkCardInfo, TitlesRegionsAndTrainersComeFromTheHeaderAndAValidSave) {
     EXPECT_EQ(L::InspectCartlinkCard("", "").title, "") << "no ROM, no title";
 }
 
+// The dot means "this slot plays": never green beside a file the Cartlink cannot serve.
+TEST(CartlinkCardInfo, TheDotWarnsOfAFileThatIsNoKnownCartridge) {
+    KorvaneTest::TempDir dir;
+    const struct {
+        const char* what;
+        std::string header;
+        bool enabled;
+        std::uint32_t colour;
+    } cases[] = {
+        {"a known edition, on", Header("ZANTREL MORVIC", 0, 1), true, L::Palette::kOk},
+        {"a known edition, off", Header("ZANTREL MORVIC", 0, 1), false, L::Palette::kDimText},
+        {"not a Lumetta ROM, on", Header("ZANTREL MORVIC", 0, 1, 335), true, L::kNoticeColour},
+        {"an unknown cartridge, on", Header("", 0, 1), true, L::kNoticeColour},
+        {"another game's title, off", Header("SYNTHETIC", 0, 1), false, L::kNoticeColour},
+    };
+    for (const auto& c : cases) {
+        const L::CartlinkCardInfo info = L::InspectCartlinkCard(dir.Write("rom.lumo", c.header).native(), "");
+        EXPECT_EQ(L::CardDotColour(c.enabled, info), c.colour) << c.what;
+    }
+}
+
 TEST(CartlinkCardInfo, NamesDecodeTheirTableAndLongSaveNamesAreCut) {
     const Bytes name = {0x7F, 0x80, 0x99, 0xA0, 0xB9, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xF6, 0xFF};
     EXPECT_EQ(L::DecodeLumoName(name, 0), " AZaz\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC") << "11 bytes at most";

@@ -3,6 +3,7 @@
 
 #include "LauncherHarness.h"
 
+#include "port/RomCheck.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,15 @@ TEST(FilesHelpTexts, TheSetupLinesShowTheRomThreeFindingsAndTheRestAsACount) {
                                                      "2 more: press Check again after fixing these."}));
     const std::vector<L::SetupStatusLine> mixed = L::SetupStatusLines(settings, "", {"e1"}, {"n1", "n2", "n3"});
     EXPECT_EQ(mixed[0].text, "Velodra 2 ROM: Zantrel Velodra 2 (USA), the expected dump.");
+    {
+        // Any file passes the switch unhashed: it is not called the expected dump.
+        KorvaneTest::ScopedEnv anyRom("PORT_ANY_ROM", "1");
+        Port::SetAcceptedRomDigestsForTests({});
+        const L::SetupStatusLine line = L::SetupStatusLines(settings, "", {}, {})[0];
+        EXPECT_EQ(line.text, "Velodra 2 ROM: accepted without its check (PORT_ANY_ROM).");
+        EXPECT_EQ(line.colour, L::kNoticeColour);
+    }
+    Port::SetAcceptedRomDigestsForTests({});
     EXPECT_EQ(mixed[2].colour, L::kNoticeColour);
     EXPECT_EQ(mixed.back().text, "1 more: press Check again after fixing these.");
 

@@ -25,6 +25,7 @@
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +174,80 @@ TEST_F(LauncherGl, TheScreenshotSwitchWritesThreeTimesAndEndsWithoutAStart) {
     EXPECT_EQ(Title(), "Korvane \xE2\x80\x94 Launcher") << "no start: the launcher's window stays";
 }
 
+// A title property of the window as the window manager reads it, through Xlib itself: its type's
+// name and its bytes; nullopt off X11.
+struct X11Property {
+    std::string type;
+    std::string bytes;
+};
+std::optional<X11Property> ReadX11Property(SDL_Window* window, const char* name) {
+    const SDL_PropertiesID props = SDL_GetWindowProperties(window);
+    void* display = SDL_GetPointerProperty(props, SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
+    const auto xwindow =
+        static_cast<unsigned long>(SDL_GetNumberProperty(props, SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0));
+    SDL_SharedObject* x11 = display != nullptr && xwindow != 0 ? SDL_LoadObject("libX11.so.6") : nullptr;
+    if (x11 == nullptr) {
+        return std::nullopt;
+    }
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+    using GetAtomName = char* (*)(void*, unsigned long);
+    using Free = int (*)(void*);
+    const auto intern = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+    const auto get = reinterpret_cast<GetProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
+    const auto atomName = reinterpret_cast<GetAtomName>(SDL_LoadFunction(x11, "XGetAtomName"));
+    const auto xfree = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
+    std::optional<X11Property> result;
+    unsigned long type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (intern && get && atomName && xfree &&
+        get(display, xwindow, intern(display, name, 0), 0, 1024, 0, 0, &type, &format, &items, &after, &data) ==
+            0) {
+        result = X11Property{};
+        if (type != 0) {
+            char* typeName = atomName(display, type);
+            result->type = typeName != nullptr ? typeName : "";
+            xfree(typeName);
+        }
+        if (data != nullptr) {
+            result->bytes.assign(reinterpret_cast<const char*>(data), items);
+            xfree(data);
+        }
+    }
+    SDL_UnloadObject(x11);
+    return result;
+}
+
+// Both titles a window manager may show read the launcher's title, the dash included, whatever the
+// program's own locale; so does the game's title after a start.
+TEST_F(LauncherGl, BothTitlesTheWindowManagerReadsShowTheLaunchersTitle) {
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") {
+        GTEST_SKIP() << "the window's titles are X11 properties";
+    }
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "3 quit\n").native());
+    std::optional<X11Property> netName;
+    std::optional<X11Property> name;
+    SDL_Window* sdlWindow = mSdlWindow;
+    AddProbe([&](int frame) {
+        if (frame == 2) {
+            netName = ReadX11Property(sdlWindow, "_NET_WM_NAME");
+            name = ReadX11Property(sdlWindow, "WM_NAME");
+        }
+    });
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    EXPECT_EQ(Run(), "");
+    const std::string title = "Korvane \xE2\x80\x94 Launcher";
+    ASSERT_TRUE(netName && name);
+    EXPECT_EQ(netName->bytes, title);
+    EXPECT_EQ(name->bytes, title);
+    EXPECT_NE(name->type, "STRING") << "UTF-8 bytes are not Latin-1 text";
+    EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), locale) << "the program's own locale is back";
+}
+
 TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
@@ -188,6 +263,9 @@ TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     EXPECT_EQ(std::filesystem::path(std::getenv("PORT_FLASH_FILE")), mHome / "saves/korvane.flash");
     EXPECT_TRUE(std::filesystem::is_directory(mHome / "saves"));
     EXPECT_EQ(Title(), "Korvane");
+    if (const std::optional<X11Property> netName = ReadX11Property(mSdlWindow, "_NET_WM_NAME")) {
+        EXPECT_EQ(netName->bytes, "Korvane") << "the game's title replaces the launcher's in both";
+    }
     SDL_SyncWindow(mSdlWindow);
     int width = 0;
     int height = 0;
