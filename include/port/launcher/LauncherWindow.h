@@ -228,6 +228,9 @@ std::string SaveFileLine(const std::string& savePath);
 std::string SaveCopiesLine(const std::string& savePath);
 // "file://" and the absolute path, bytes other than letters, digits and "/:-._~" as %XX.
 std::string FolderUrl(const std::string& path);
+// Where the page's notice line goes: its usual place near the card's bottom, or lower, in a row of its
+// own, when the columns reach further down (the card then grows to hold it).
+float FilesNoticeTop(float top, float height, float contentBottom);
 // Shows a folder (made when missing) in the system's file browser, else tells where it is.
 void OpenFolder(const std::string& path);
 // "<version> (<system>/<processor>, <compiler> <version>)" of this build.
@@ -321,8 +324,9 @@ class LauncherWindow : public Kit::GuiWindow {
 
     // The page the desktop layout draws for these flags.
     DesktopPage CurrentDesktopPage() const;
-    // The handheld layout's page number (0 the home screen).
+    // The handheld layout's page number (0 the home screen) and the focused item's index (-1 none).
     int CurrentPage() const { return mPage; }
+    int FocusedItem() const { return mNavFocus; }
 
   protected:
     // A design point as a screen point on a whole pixel.
@@ -443,8 +447,11 @@ class LauncherWindow : public Kit::GuiWindow {
     std::vector<std::string> mSetupErrors;
     std::vector<std::string> mSetupNotices;
     std::string mRomCheckText;
-    // The page's one notice line, the result of its last action.
+    // The page's one notice line, the result of its last action; where the last frame drew it and
+    // where its two columns ended.
     std::string mFilesNotice;
+    float mFilesNoticeTop = 0.0f;
+    float mFilesColumnsBottom = 0.0f;
     // The language prompt: -1 undecided, 0 none, 1 the question, 2 the closing note; its kind and
     // the language in use while it asked.
     int mLanguagePromptState = -1;

@@ -245,6 +245,10 @@ void LauncherWindow::CaptureStep() {
         if (!CaptureBinding(mSelectedPlayer, target, mCaptureReplaceId, mAppWindow, false)) {
             mCaptureArmed = !ImGui::IsAnyMouseDown();
         }
+        // Keys pressed before the capture was ready are not its answer.
+        if (mAppWindow) {
+            mAppWindow->TakePressedScancode();
+        }
         return;
     }
     if (CaptureBinding(mSelectedPlayer, target, mCaptureReplaceId, mAppWindow, true)) {

@@ -11,6 +11,7 @@
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/SignalHandlers.h"
+#include "port/launcher/ControlsPage.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/RomCheck.h"
@@ -422,6 +423,33 @@ TEST_F(LauncherGl, ScriptedClicksOnTheBarChangeTheSavedSettings) {
     EXPECT_EQ(CVarGetInteger("gLauncher.Renderer", -1), next);
 }
 
+// A key tapped shorter than a frame during a binding capture, pressed and let go between two of the
+// window's event reads, is the capture's answer all the same.
+TEST_F(LauncherGl, AKeyTappedWithinOneFrameIsTheCapturesAnswer) {
+    // The players page from the bar, then the first row's "+".
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT",
+                     mHome.Write("tap.txt", "5 click 500 539\n10 click 455 126\n30 quit\n").native());
+    SDL_Window* sdlWindow = mSdlWindow;
+    AddProbe([&](int frame) {
+        if (frame == 20) {
+            for (const Uint32 type : {SDL_EVENT_KEY_DOWN, SDL_EVENT_KEY_UP}) {
+                SDL_Event event{};
+                event.type = type;
+                event.key.windowID = SDL_GetWindowID(sdlWindow);
+                event.key.scancode = SDL_SCANCODE_K;
+                event.key.down = type == SDL_EVENT_KEY_DOWN;
+                SDL_PushEvent(&event);
+            }
+        }
+    });
+    EXPECT_EQ(Run(), "");
+    bool hasK = false;
+    for (const L::BindingChip& chip : L::RowChips(L::ControllerForPort(0), 0, 0)) {
+        hasK = hasK || (!chip.gamepad && chip.id.find("KB37") != std::string::npos);
+    }
+    EXPECT_TRUE(hasK) << "K bound to the first row";
+}
+
 // ---- The handheld layout on the real window, driven by a pad ------------------------------------
 
 // The handheld launcher in German with a usable ROM; a script ends it (and counts each frame as
@@ -475,6 +503,7 @@ class HandheldLauncherGl : public LauncherGl {
                     auto launcher = std::dynamic_pointer_cast<L::LauncherWindow>(
                         window->GetGui()->GetGuiWindow("Korvane Launcher"));
                     pages.push_back(launcher ? launcher->CurrentPage() : -1);
+                    focuses.push_back(launcher ? launcher->FocusedItem() : -2);
                 }
             }
         });
@@ -487,6 +516,8 @@ class HandheldLauncherGl : public LauncherGl {
     }
 
     int frames = 0;
+    // The focused item at each frame asked for, beside its page.
+    std::vector<int> focuses;
     std::string mRom;
     ScopedEnv mAnyRom{"PORT_ANY_ROM", "1"};
     ScopedEnv mNoForce{"PORT_FORCE_LAUNCHER", std::nullopt};
@@ -507,6 +538,8 @@ TEST_F(HandheldLauncherGl, APadAnswersThePromptOpensATileAndGoesBack) {
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[0], 0);
     EXPECT_TRUE(pages[1] == 1 || pages[1] == 2) << "the Cartlink or Controls tile, not " << pages[1];
+    ASSERT_EQ(focuses.size(), 3u);
+    EXPECT_EQ(focuses[1], 1) << "the page's first control, not the header's Files & help (item 0)";
     EXPECT_EQ(pages[2], 0) << "B returns home";
     EXPECT_EQ(CVarGetInteger("gLauncher.LanguagePrompted", 0), 1);
     EXPECT_STREQ(CVarGetString("gPort.TextLanguage", ""), "de");
@@ -535,6 +568,31 @@ TEST_F(HandheldLauncherGl, ThePadExportsTheSaveFromFilesAndHelp) {
     EXPECT_EQ(pages, (std::vector<int>{3, 3}));
     ASSERT_TRUE(std::filesystem::is_directory(mHome / "exports"));
     EXPECT_FALSE(std::filesystem::is_empty(mHome / "exports"));
+}
+
+// With Debug on, the pad goes down Files & help's left column through every control and back up:
+// Check again, Export save, the weak-COM checkbox, Cheats, and up again to Export save.
+TEST_F(HandheldLauncherGl, EveryControlOfFilesAndHelpIsReachedBothWays) {
+    ScopedEnv locale("PORT_LOCALE", "en_US");
+    ScopedEnv tools("PORT_LAUNCHER_OPEN_TOOLS", "1");
+    CVarSetInteger("gLauncher.Debug", 1);
+    CVarSetInteger("gLauncher.LanguagePrompted", 1);
+    CVarSetString("gPort.TextLanguage", "en");
+    mHome.Write("saves/korvane.flash", std::string(131072, '\0'));
+    std::vector<int> pages;
+    std::vector<Press> presses;
+    std::vector<int> at;
+    for (int step = 0; step < 5; ++step) {
+        const int frame = 6 + 5 * step;
+        presses.push_back({frame, step < 3 ? SDL_GAMEPAD_BUTTON_DPAD_DOWN : SDL_GAMEPAD_BUTTON_DPAD_UP});
+        at.push_back(frame + 3);
+    }
+    at.insert(at.begin(), 4);
+    EXPECT_EQ(RunWithPad(presses, 34, at, pages), "");
+    // Files & help (0), Done (1), Check again (2), Export save (3), the checkbox (4), Cheats (5).
+    EXPECT_EQ(focuses, (std::vector<int>{2, 3, 4, 5, 4, 3}));
+    EXPECT_EQ(pages, std::vector<int>(6, 3));
+    CVarSetInteger("gLauncher.Debug", 0);
 }
 
 // The program as a user starts it, with the screenshot switch to end it.

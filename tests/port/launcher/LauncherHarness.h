@@ -48,6 +48,8 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mEnhancementsOpen;
     using LauncherWindow::mFilesHelpOpen;
     using LauncherWindow::mFilesNotice;
+    using LauncherWindow::mFilesNoticeTop;
+    using LauncherWindow::mFilesColumnsBottom;
     using LauncherWindow::mLanguagePromptFrom;
     using LauncherWindow::mLanguagePromptKind;
     using LauncherWindow::mLanguagePromptState;
