@@ -144,6 +144,8 @@ void OpenFileDialog(std::string* target, const DialogFilters& filters, const std
 // The native dialog's completion, on a thread of the dialog's choosing: a cancel (empty list) and a
 // failure (no list) alike leave the chosen path empty.
 void OnFileDialogResult(void* userdata, const char* const* files, int filter);
+// What the launcher's notice line says when the system has no file chooser to show.
+std::string NoFileChooserNotice(const std::string& error);
 // Drops a waiting request: its answer is not wanted any more (the launcher window that asked ends).
 void ForgetFileDialogRequest();
 // Tests only: what shows the dialog (null: SDL's).
@@ -324,6 +326,8 @@ class LauncherWindow : public Kit::GuiWindow {
 
     // The page the desktop layout draws for these flags.
     DesktopPage CurrentDesktopPage() const;
+    // The launcher's notice line under the pages: a repaired settings file, a missing file chooser.
+    const std::string& Notice() const { return mNotice; }
     // The handheld layout's page number (0 the home screen) and the focused item's index (-1 none).
     int CurrentPage() const { return mPage; }
     int FocusedItem() const { return mNavFocus; }
@@ -345,6 +349,13 @@ class LauncherWindow : public Kit::GuiWindow {
     // Widgets, in design units (Snap for positions, mScale for sizes); each takes part in the
     // handheld navigation.
     bool Button(const char* label, ImFont* font, float x, float y, float w, float h);
+    // A page's Done button: activated by itself or by this frame's Escape (desktop layout), which
+    // it takes so that no other Done sees it.
+    bool DoneButton(const char* label, ImFont* font, float x, float y, float w, float h);
+    // The desktop layout's keyboard navigation: the library's own focus, drawn as the launcher's
+    // focus ring, with Tab, the arrows, Space and Enter; whether a control shows that focus now.
+    void EnableKeyboardNavigation();
+    bool KeyboardFocusShown() const;
     bool ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x, float y,
                      float w, float h);
     bool Checkbox(const char* label, bool& value, float x, float y);
@@ -459,6 +470,15 @@ class LauncherWindow : public Kit::GuiWindow {
     std::string mLanguagePromptFrom;
     // Whether the console picture's texture load was tried in this window.
     bool mLogoTried = false;
+    // The launcher's notice line; empty for none.
+    std::string mNotice;
+    void DrawNotice();
+    // This frame's Escape for a page's Done (desktop layout); a popup open in the last frame takes
+    // Escape for itself.
+    bool mEscapeDone = false;
+    bool mPopupOpenLastFrame = false;
+    // The library's keyboard navigation as it was before the launcher turned it on.
+    std::optional<bool> mKeyboardNavBefore;
 
     // Shared with the pages.
     int mCaptureIndex = -1;

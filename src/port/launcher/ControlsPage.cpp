@@ -159,7 +159,7 @@ void LauncherWindow::ControlsPage(float top, float width) {
     }
     Tooltip(mSelectedPlayer == 0 ? "Keyboard and controller defaults"
                                  : "Controller defaults (the keyboard plays player 1)");
-    if (Button("Done", nullptr, right - 108.0f, top + 9.0f, 94.0f, 26.0f)) {
+    if (DoneButton("Done", nullptr, right - 108.0f, top + 9.0f, 94.0f, 26.0f)) {
         mControlsOpen = false;
     }
 

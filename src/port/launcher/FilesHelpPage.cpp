@@ -218,7 +218,7 @@ void LauncherWindow::FilesHelpPage(float top, float width, float height) {
     drawList->ChannelsSetCurrent(1);
     Label("FILES & HELP", fonts.text, kText, 30.0f, top + 14.0f);
     Label("Check your setup, manage the Velodra 2 save, get help.", fonts.small, kDimText, 146.0f, top + 15.0f);
-    bool done = Button("Done##files-help", nullptr, 16.0f + width - 108.0f, top + 9.0f, 94.0f, 26.0f);
+    bool done = DoneButton("Done##files-help", nullptr, 16.0f + width - 108.0f, top + 9.0f, 94.0f, 26.0f);
     drawList->AddRectFilled(Snap(16.0f, top + 44.0f), Snap(16.0f + width, top + 45.0f), PackedColour(kChip));
 
     // 2. The check, at the first draw and after a frame that changed the settings.

@@ -206,6 +206,9 @@ void LauncherWindow::DrawHandheld() {
         ImGui::EndDisabled();
     }
 
+    if (mPage != 10) {
+        DrawNotice();
+    }
     const bool home = info.title == nullptr;
     Label(home ? "A  select     D-pad  move     touch works too" : "A  select     D-pad  move     B  back",
           fonts.small, Palette::kDimText, 24.0f, 512.0f);

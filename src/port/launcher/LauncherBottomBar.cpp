@@ -217,7 +217,9 @@ void LauncherWindow::BottomBar(float width) {
                           mEnhancementsOpen || mGraphicsOpen || mSoundOpen;
     const bool enter =
         ImGui::IsKeyPressed(ImGuiKey_Enter, true) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, true);
-    if (enter && romOk && !pageOpen && !disabled && !*mStartRequested && ConfirmStart(settings)) {
+    // A control that shows the keyboard focus takes Enter for itself.
+    if (enter && romOk && !pageOpen && !disabled && !KeyboardFocusShown() && !*mStartRequested &&
+        ConfirmStart(settings)) {
         *mStartRequested = true;
     }
 }

@@ -139,6 +139,9 @@ struct FileDialogRequest {
     DialogPurpose purpose = DialogPurpose::StorePath;
     std::string chosen;
     bool done = false;
+    // The dialog could not be shown at all (no list came back), with SDL's reason.
+    bool failed = false;
+    std::string error;
 };
 std::mutex sRequestMutex;
 FileDialogRequest sRequest;
@@ -182,9 +185,17 @@ void OpenFileDialog(std::string* target, const DialogFilters& filters, const std
 void OnFileDialogResult(void* /*userdata*/, const char* const* files, int /*filter*/) {
     const std::string chosen =
         files != nullptr && files[0] != nullptr ? std::string(files[0]) : std::string();
+    const char* error = files == nullptr ? SDL_GetError() : nullptr;
     const std::lock_guard lock(sRequestMutex);
     sRequest.chosen = chosen;
     sRequest.done = true;
+    sRequest.failed = files == nullptr;
+    sRequest.error = error != nullptr ? error : "";
+}
+
+std::string NoFileChooserNotice(const std::string& error) {
+    return "No file chooser is available on this system" + (error.empty() ? std::string() : " (" + error + ")") +
+           ". Give the ROM on the command line instead: korvane <path to the .z64 ROM>.";
 }
 
 void SetFileDialogShowerForTests(FileDialogShower shower) {
@@ -195,6 +206,10 @@ bool LauncherWindow::PollFileDialog() {
     const std::lock_guard lock(sRequestMutex);
     if (sRequest.target == nullptr || !sRequest.done) {
         return false;
+    }
+    // A failed dialog counts as a cancel, but the user is told why nothing opened.
+    if (sRequest.failed) {
+        mNotice = NoFileChooserNotice(sRequest.error);
     }
     if (!sRequest.chosen.empty()) {
         if (sRequest.purpose == DialogPurpose::ImportSave) {

@@ -10,6 +10,7 @@
 #include "port/engine/EngineStartup.h"
 #include "port/language/Language.h"
 #include "port/launcher/PadPlayers.h"
+#include "port/launcher/SettingsRecovery.h"
 #include "port/Resolution.h"
 
 #include <imgui_internal.h>
@@ -123,11 +124,16 @@ LauncherWindow::LauncherWindow(LauncherSettings* settings, bool* startRequested,
     : Kit::GuiWindow(CVarBridgeGetConsoleVariable(), appWindow, "gLauncherWindowOpen", false,
                      "Korvane Launcher", ImVec2(DesignWidth(), kDesktopHeight), ImGuiWindowFlags_None),
       mSettings(settings), mStartRequested(startRequested), mQuitRequested(quitRequested),
-      mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)) {}
+      mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)),
+      // A settings file repaired at this start is told where the user looks, not only on stderr.
+      mNotice(TakeSettingsRecoveryReport()) {}
 
 LauncherWindow::~LauncherWindow() {
     // The request points into the settings, which end with this window's run.
     ForgetFileDialogRequest();
+    if (mKeyboardNavBefore && !*mKeyboardNavBefore && ImGui::GetCurrentContext() != nullptr) {
+        ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+    }
     for (SDL_Gamepad* pad : mNavPads) {
         SDL_CloseGamepad(pad);
     }
@@ -170,6 +176,9 @@ void LauncherWindow::DrawBody() {
         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::Begin("##launcher", nullptr, kFlags);
+    if (!HandheldMode()) {
+        EnableKeyboardNavigation();
+    }
     // In front of every other window, but not of its own popups, which would open unseen behind it.
     if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
@@ -205,18 +214,42 @@ void LauncherWindow::DrawBody() {
     ImGui::PushStyleColor(ImGuiCol_FrameBg, Colour(kButton));
     ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Colour(kHovered));
     ImGui::PushStyleColor(ImGuiCol_CheckMark, Colour(kText));
+    ImGui::PushStyleColor(ImGuiCol_NavCursor, Colour(Palette::kFocusRing));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 5.0f * mScale);
 
     DrawElement();
 
     ImGui::PopStyleVar();
-    ImGui::PopStyleColor(7);
+    ImGui::PopStyleColor(8);
     if (textFont) {
         ImGui::PopFont();
     }
     ImGui::End();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
+}
+
+void LauncherWindow::EnableKeyboardNavigation() {
+    ImGuiIO& io = ImGui::GetIO();
+    if (!mKeyboardNavBefore) {
+        mKeyboardNavBefore = (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0;
+    }
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // The keys reach the launcher without a click into it first.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.NavWindow == nullptr && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+        ImGui::FocusWindow(ImGui::GetCurrentWindow());
+    }
+}
+
+bool LauncherWindow::KeyboardFocusShown() const {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    return !HandheldMode() && g.NavCursorVisible && g.NavId != 0 && g.NavWindow != nullptr;
+}
+
+bool LauncherWindow::DoneButton(const char* label, ImFont* font, float x, float y, float w, float h) {
+    const bool clicked = Button(label, font, x, y, w, h);
+    return std::exchange(mEscapeDone, false) || clicked;
 }
 
 ImVec2 LauncherWindow::Snap(float x, float y) const {
@@ -270,6 +303,10 @@ void LauncherWindow::DrawElement() {
         }
     } else {
         const bool prompt = LanguagePromptNeeded();
+        // Escape does what the open page's Done does, unless it ends a capture or a pad's set-up,
+        // closes a popup or the prompt asks.
+        mEscapeDone = !prompt && mCaptureIndex < 0 && !mSetupJoystick && !mPopupOpenLastFrame &&
+                      ImGui::IsKeyPressed(ImGuiKey_Escape, false);
         // Everything but the prompt stays visible and does not react while the prompt asks.
         ImGui::BeginDisabled(prompt);
         DrawHeader();
@@ -315,6 +352,7 @@ void LauncherWindow::DrawElement() {
         }
 
         if (page != DesktopPage::Editor) {
+            DrawNotice();
             ImGui::BeginDisabled(mCaptureIndex >= 0);
             BottomBar(width);
             ImGui::EndDisabled();
@@ -323,11 +361,23 @@ void LauncherWindow::DrawElement() {
         if (prompt) {
             DrawLanguagePrompt();
         }
+        mEscapeDone = false;
+        mPopupOpenLastFrame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     }
 
     if (mDirty) {
         SaveSettings(*mSettings);
     }
+}
+
+void LauncherWindow::DrawNotice() {
+    if (mNotice.empty()) {
+        return;
+    }
+    // Between the pages and the bar on the desktop; above the footer in handheld mode.
+    const bool handheld = HandheldMode();
+    TextBlock(mNotice.c_str(), sCurrentFonts.small, kNoticeColour, handheld ? 24.0f : kPageMargin,
+              handheld ? 495.0f : 426.0f, DesignWidth() - 2.0f * (handheld ? 24.0f : kPageMargin));
 }
 
 void LauncherWindow::DrawHeader() {
@@ -375,7 +425,7 @@ void LauncherWindow::DrawLaterPageCard(const char* title, bool& open, float top,
     Label(title, sCurrentFonts.title, kText, kPageMargin + 14.0f, top + 12.0f);
     Label("This page comes with a later build of Korvane.", sCurrentFonts.text, kDimText, kPageMargin + 14.0f,
           top + 44.0f);
-    if (Button("Done", sCurrentFonts.button, kPageMargin + 14.0f, top + 76.0f, 96.0f, 30.0f)) {
+    if (DoneButton("Done", sCurrentFonts.button, kPageMargin + 14.0f, top + 76.0f, 96.0f, 30.0f)) {
         open = false;
     }
     mNavDefault = 0;

@@ -14,6 +14,7 @@
 #include "port/launcher/ControlsPage.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"
+#include "port/launcher/SettingsRecovery.h"
 #include "port/RomCheck.h"
 #include "support/CommandRun.h"
 #include "support/Requirements.h"
@@ -26,6 +27,7 @@
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -421,6 +423,72 @@ TEST_F(LauncherGl, ScriptedClicksOnTheBarChangeTheSavedSettings) {
     EXPECT_EQ(Run(), "");
     EXPECT_EQ(CVarGetInteger("gPort.Aspect", -1), 1);
     EXPECT_EQ(CVarGetInteger("gLauncher.Renderer", -1), next);
+}
+
+// The desktop layout by keyboard: Tab shows the focus ring on the first control (the header's
+// "Files & help"), Enter presses it rather than starting the ready game, and Escape does what Done
+// does, there and on every page the bar opens.
+TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage) {
+    ScopedEnv anyRom("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    mHome.Write("velodra.z64", KorvaneTest::TitledGameImage());
+    CVarSetString("gLauncher.Rom", "velodra.z64");
+    std::string lines = "5 key Tab\n8 key Enter\n12 key Escape\n";
+    // Sound, Graphics, Controls and Enhancements from the bar, each closed by Escape.
+    const float buttons[] = {282.0f, 390.0f, 500.0f, 622.0f};
+    std::vector<int> probes = {7, 11, 15};
+    for (int i = 0; i < 4; ++i) {
+        const int frame = 20 + 10 * i;
+        lines += std::to_string(frame) + " click " + std::to_string(static_cast<int>(buttons[i])) + " 539\n" +
+                 std::to_string(frame + 5) + " key Escape\n";
+        probes.push_back(frame + 4);
+        probes.push_back(frame + 8);
+    }
+    lines += "70 quit\n";
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("keys.txt", lines).native());
+    std::vector<L::DesktopPage> pages;
+    bool ringShown = false;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int frame) {
+        if (frame == 7) {
+            ringShown = ImGui::GetCurrentContext()->NavCursorVisible && ImGui::GetCurrentContext()->NavId != 0;
+        }
+        if (std::find(probes.begin(), probes.end(), frame) != probes.end()) {
+            auto launcher =
+                std::dynamic_pointer_cast<L::LauncherWindow>(window->GetGui()->GetGuiWindow("Korvane Launcher"));
+            pages.push_back(launcher ? launcher->CurrentDesktopPage() : L::DesktopPage::Editor);
+        }
+    });
+
+    EXPECT_EQ(Run(), "") << "Enter pressed the focused control, not PLAY";
+    EXPECT_TRUE(ringShown);
+    using P = L::DesktopPage;
+    EXPECT_EQ(pages, (std::vector<P>{P::Cards, P::FilesHelp, P::Cards, P::Sound, P::Cards, P::Graphics, P::Cards,
+                                     P::Controls, P::Cards, P::Enhancements, P::Cards}));
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+// A settings file repaired at this start is told in the launcher's notice line, not only on the
+// error stream; the next launcher window does not tell it again.
+TEST_F(LauncherGl, ARepairedSettingsFileShowsInTheNoticeLine) {
+    const std::string damaged = mHome.Write("other.cfg.json", "{ broken").native();
+    const std::string report = L::LoadConfigWithRecovery(damaged);
+    ASSERT_FALSE(report.empty());
+    std::vector<std::string> notices;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int frame) {
+        if (frame == 2) {
+            auto launcher =
+                std::dynamic_pointer_cast<L::LauncherWindow>(window->GetGui()->GetGuiWindow("Korvane Launcher"));
+            notices.push_back(launcher ? launcher->Notice() : "-");
+        }
+    });
+    for (int run = 0; run < 2; ++run) {
+        ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "3 quit\n").native());
+        mProbe->frames = 0;
+        EXPECT_EQ(Run(), "");
+    }
+    EXPECT_EQ(notices, (std::vector<std::string>{report, ""}));
 }
 
 // A key tapped shorter than a frame during a binding capture, pressed and let go between two of the

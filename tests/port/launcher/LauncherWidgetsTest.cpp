@@ -11,6 +11,7 @@
 #include <imgui_internal.h>
 
 #include <gtest/gtest.h>
+#include <SDL3/SDL.h>
 
 #include <cfloat>
 #include <filesystem>
@@ -421,6 +422,10 @@ class LauncherDialog : public LauncherFixture {
                 list.push_back(file.c_str());
             }
             list.push_back(nullptr);
+            // What SDL leaves on its own thread when no chooser can be shown.
+            if (failed) {
+                SDL_SetError("no file dialog backend");
+            }
             L::OnFileDialogResult(nullptr, failed ? nullptr : list.data(), 0);
         }).join();
     }
@@ -458,6 +463,10 @@ TEST_F(LauncherDialog, ACancelOrFailureChangesNothingButTheFrameCountsAsChanged)
         Answer({}, failed);
         Harness.Frame();
         EXPECT_EQ(Settings.rom, "/roms/kept.z64");
+        // A cancel says nothing; a dialog that could not open says why and what to do instead.
+        EXPECT_EQ(Launcher->Notice(), failed ? L::NoFileChooserNotice("no file dialog backend") : "");
+        EXPECT_EQ(L::NoFileChooserNotice("x"), "No file chooser is available on this system (x). Give the ROM on "
+                                               "the command line instead: korvane <path to the .z64 ROM>.");
         EXPECT_NE(Harness.Dir.Read("korvane.cfg.json").find("kept.z64"), std::string::npos)
             << "the frame saved the settings";
         std::filesystem::remove(Harness.Dir / "korvane.cfg.json");
