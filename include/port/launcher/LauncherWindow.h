@@ -285,8 +285,9 @@ class EditorLink {
     virtual void DrawIn(const SaveEditorHost& host, ImVec2 topLeft, ImVec2 bottomRight) = 0;
     // A back press: true when the editor was open.
     virtual bool Back() = 0;
-    // Opens the editor on the chosen slot's handheld save.
-    virtual bool OpenLumoSave(const std::vector<LumoEditorSlot>& slots, int chosen, std::string& error) = 0;
+    // Opens the editor on the chosen slot's handheld save, with the game's flash save beside it.
+    virtual bool OpenLumoSave(const std::string& flashPath, const std::vector<LumoEditorSlot>& slots, int chosen,
+                              std::string& error) = 0;
 };
 EditorLink& Editor();
 // Tests only: the editor the launcher drives (null: the program's own).

@@ -264,7 +264,8 @@ void LauncherWindow::CartlinkCard(int slot, float x, float y, float width) {
             slots.push_back({"Player " + std::to_string(i + 1), i == slot ? savePath : std::string(), other.rom});
         }
         std::string error;
-        if (!Editor().OpenLumoSave(slots, slot, error)) {
+        // The editor's flash pages show the save the launcher shows.
+        if (!Editor().OpenLumoSave(mSettings->save, slots, slot, error)) {
             KIT_LOG_ERROR("save editor: cannot open the Lumetta save: {}", error);
         }
     }

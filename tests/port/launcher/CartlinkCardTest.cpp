@@ -153,12 +153,15 @@ class OpenRecorder final : public L::EditorLink {
     bool IsOpen() override { return false; }
     void DrawIn(const Port::SaveEditorHost&, ImVec2, ImVec2) override {}
     bool Back() override { return false; }
-    bool OpenLumoSave(const std::vector<Port::LumoEditorSlot>& given, int chosen, std::string& error) override {
+    bool OpenLumoSave(const std::string& flash, const std::vector<Port::LumoEditorSlot>& given, int chosen,
+                      std::string& error) override {
+        flashPath = flash;
         slots = given;
         slot = chosen;
         error = "nothing to edit";
         return false;
     }
+    std::string flashPath;
     std::vector<Port::LumoEditorSlot> slots;
     int slot = -1;
 };
@@ -190,12 +193,14 @@ TEST_F(CartlinkCards, OnWithoutARomAsksForOneAndEditSaveHandsFourSlotsToTheEdito
     L::ForgetFileDialogRequest();
 
     Settings.debug = true;
+    Settings.save = "/saves/korvane.flash";
     Settings.carts[0] = {true, Harness.Dir.Write("roms/morvic.lumo", Header("ZANTREL MORVIC", 0, 1)).native(), ""};
     Settings.carts[2] = {false, "/roms/third.lumo", "/saves/third.sav"};
     Harness.Frame();
     Click(16.0f + kWidth - 50.0f, 58.0f + 346.0f);
     ASSERT_EQ(editor.slots.size(), 4u);
     EXPECT_EQ(editor.slot, 0);
+    EXPECT_EQ(editor.flashPath, "/saves/korvane.flash") << "the flash save the launcher shows, for its flash pages";
     EXPECT_EQ(editor.slots[0].ownerLabel, "Player 1");
     EXPECT_EQ(editor.slots[0].savePath, (Harness.Dir / "roms/morvic.sav").native()) << "beside the ROM";
     EXPECT_EQ(editor.slots[2].savePath, "") << "only the card's own save";
