@@ -264,8 +264,10 @@ void LauncherWindow::CartlinkCard(int slot, float x, float y, float width) {
             slots.push_back({"Player " + std::to_string(i + 1), i == slot ? savePath : std::string(), other.rom});
         }
         std::string error;
-        // The editor's flash pages show the save the launcher shows.
-        if (!Editor().OpenLumoSave(mSettings->save, slots, slot, error)) {
+        // The editor's flash pages show the save the launcher shows, once the game has made it.
+        std::error_code missing;
+        const std::string flash = fs::is_regular_file(mSettings->save, missing) ? mSettings->save : std::string();
+        if (!Editor().OpenLumoSave(flash, slots, slot, error)) {
             KIT_LOG_ERROR("save editor: cannot open the Lumetta save: {}", error);
         }
     }

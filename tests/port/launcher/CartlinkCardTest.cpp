@@ -193,14 +193,17 @@ TEST_F(CartlinkCards, OnWithoutARomAsksForOneAndEditSaveHandsFourSlotsToTheEdito
     L::ForgetFileDialogRequest();
 
     Settings.debug = true;
-    Settings.save = "/saves/korvane.flash";
+    Settings.save = (Harness.Dir / "saves/korvane.flash").native();
     Settings.carts[0] = {true, Harness.Dir.Write("roms/morvic.lumo", Header("ZANTREL MORVIC", 0, 1)).native(), ""};
     Settings.carts[2] = {false, "/roms/third.lumo", "/saves/third.sav"};
     Harness.Frame();
     Click(16.0f + kWidth - 50.0f, 58.0f + 346.0f);
     ASSERT_EQ(editor.slots.size(), 4u);
     EXPECT_EQ(editor.slot, 0);
-    EXPECT_EQ(editor.flashPath, "/saves/korvane.flash") << "the flash save the launcher shows, for its flash pages";
+    EXPECT_EQ(editor.flashPath, "") << "no flash save made yet";
+    Harness.Dir.Write("saves/korvane.flash", std::string(131072, '\0'));
+    Click(16.0f + kWidth - 50.0f, 58.0f + 346.0f);
+    EXPECT_EQ(editor.flashPath, Settings.save) << "the flash save the launcher shows, for the editor's flash pages";
     EXPECT_EQ(editor.slots[0].ownerLabel, "Player 1");
     EXPECT_EQ(editor.slots[0].savePath, (Harness.Dir / "roms/morvic.sav").native()) << "beside the ROM";
     EXPECT_EQ(editor.slots[2].savePath, "") << "only the card's own save";
