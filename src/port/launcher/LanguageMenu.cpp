@@ -122,9 +122,17 @@ void LauncherWindow::LanguageMenu() {
                                                     PackedColour(kError));
     }
 
-    // Opens upward from the button.
+    // Opens upward from the button: padded (the launcher's window has none), sized to its items and
+    // opaque, so that the renderer chip behind it does not show through.
     ImGui::SetNextWindowPos(Snap(620.0f, 492.0f), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
-    if (!ImGui::BeginPopup("##language-menu")) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10.0f * mScale, 8.0f * mScale));
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, Colour(kPanel));
+    ImGui::PushStyleColor(ImGuiCol_Border, Colour(kChip));
+    const bool open = ImGui::BeginPopup("##language-menu", ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+    if (!open) {
         return;
     }
     const std::vector<LanguageMenuItem> items = LanguageMenuItems(settings, romCode, mLanguageRoms);

@@ -491,6 +491,35 @@ TEST_F(LauncherGl, ARepairedSettingsFileShowsInTheNoticeLine) {
     EXPECT_EQ(notices, (std::vector<std::string>{report, ""}));
 }
 
+// The language menu opened from the bar: padded inside, tall enough for its last item's
+// descenders, and opaque over the renderer chip.
+TEST_F(LauncherGl, TheLanguageMenuIsPaddedSizedToItsItemsAndOpaque) {
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("menu.txt", "5 click 695 509\n12 quit\n").native());
+    bool seen = false;
+    ImVec2 padding;
+    float contentBottom = 0.0f;
+    float windowBottom = 0.0f;
+    unsigned backgroundAlpha = 0;
+    AddProbe([&](int frame) {
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        if (frame != 10 || g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window == nullptr) {
+            return;
+        }
+        const ImGuiWindow* menu = g.OpenPopupStack.back().Window;
+        seen = true;
+        padding = menu->WindowPadding;
+        contentBottom = menu->Pos.y + menu->WindowPadding.y + menu->ContentSize.y;
+        windowBottom = menu->Pos.y + menu->Size.y;
+        backgroundAlpha = menu->DrawList->VtxBuffer.empty() ? 0u : (menu->DrawList->VtxBuffer[0].col >> 24);
+    });
+    EXPECT_EQ(Run(), "");
+    ASSERT_TRUE(seen) << "the menu opened";
+    EXPECT_GE(padding.x, 4.0f);
+    EXPECT_GE(padding.y, 4.0f);
+    EXPECT_LE(contentBottom, windowBottom - padding.y + 0.5f) << "the last item is not cut";
+    EXPECT_EQ(backgroundAlpha, 0xFFu);
+}
+
 // A key tapped shorter than a frame during a binding capture, pressed and let go between two of the
 // window's event reads, is the capture's answer all the same.
 TEST_F(LauncherGl, AKeyTappedWithinOneFrameIsTheCapturesAnswer) {
