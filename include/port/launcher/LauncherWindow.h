@@ -88,6 +88,12 @@ LauncherFonts& CurrentFonts();
 // near the smaller scale. The scales ascend; -1 for none.
 int ChooseFontEntry(const std::vector<float>& ascendingScales, float target);
 
+// No launcher text is drawn smaller than this many pixels, however small the window: at 800 x 600
+// the 11-unit small font would be 8 pixels high.
+inline constexpr float kSmallestTextPixels = 11.0f;
+// The size in points a font of that design size draws at for a scale and pixel density.
+float LauncherTextSize(float designSize, float scale, float pixelScale);
+
 // The launcher's colours, 0xRRGGBB.
 namespace Palette {
 inline constexpr std::uint32_t kText = 0xE6E9EE;
@@ -102,6 +108,19 @@ inline constexpr std::uint32_t kOkPressed = 0x268A39;
 inline constexpr std::uint32_t kError = 0xE5484D;
 inline constexpr std::uint32_t kFocusRing = 0xF0B429;
 } // namespace Palette
+
+// How much of a disabled control's colour shows (the library's default is 0.6).
+inline constexpr float kDisabledAlpha = 0.4f;
+// PLAY's colours: green with white text and a white rim when the game can start, else a plain grey
+// chip with dim text and no rim.
+struct PlayLook {
+    std::uint32_t button;
+    std::uint32_t hovered;
+    std::uint32_t pressed;
+    std::uint32_t text;
+    float borderAlpha;
+};
+PlayLook PlayButtonLook(bool enabled);
 
 // 0xRRGGBB as an opaque GUI colour.
 ImVec4 Colour(std::uint32_t rgb);

@@ -22,9 +22,13 @@ namespace Port::Launcher {
 
 // ---- Sizes and text -----------------------------------------------------------------------------------
 
+float LauncherTextSize(float designSize, float scale, float pixelScale) {
+    return std::max(designSize * scale, kSmallestTextPixels / std::max(pixelScale, 1.0f));
+}
+
 float LauncherWindow::ScaledFontSize(ImFont* font) const {
-    // The frame pushes its text font already at design size x mScale.
-    return font != nullptr ? FontDesignSize(font) * mScale : ImGui::GetFontSize();
+    // The frame pushes its text font already at design size x mScale (never below the floor).
+    return font != nullptr ? LauncherTextSize(FontDesignSize(font), mScale, mPixelScale) : ImGui::GetFontSize();
 }
 
 std::string FileNameOrDash(const std::string& path) {

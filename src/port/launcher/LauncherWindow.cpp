@@ -205,7 +205,7 @@ void LauncherWindow::DrawBody() {
     // Text is drawn at its design size times the scale; the chosen entry gives the glyphs.
     const bool textFont = sCurrentFonts.text != nullptr;
     if (textFont) {
-        ImGui::PushFont(sCurrentFonts.text, kTextFontSize * mScale);
+        ImGui::PushFont(sCurrentFonts.text, LauncherTextSize(kTextFontSize, mScale, mPixelScale));
     }
     ImGui::PushStyleColor(ImGuiCol_Text, Colour(kText));
     ImGui::PushStyleColor(ImGuiCol_Button, Colour(kButton));
@@ -216,10 +216,12 @@ void LauncherWindow::DrawBody() {
     ImGui::PushStyleColor(ImGuiCol_CheckMark, Colour(kText));
     ImGui::PushStyleColor(ImGuiCol_NavCursor, Colour(Palette::kFocusRing));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 5.0f * mScale);
+    // A disabled control must not pass for an enabled one.
+    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, kDisabledAlpha);
 
     DrawElement();
 
-    ImGui::PopStyleVar();
+    ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(8);
     if (textFont) {
         ImGui::PopFont();
