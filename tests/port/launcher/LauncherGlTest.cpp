@@ -11,7 +11,10 @@
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/SignalHandlers.h"
+#include "port/language/Language.h"
+#include "port/language/PortText.h"
 #include "port/launcher/ControlsPage.h"
+#include "port/launcher/LanguagePrompt.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/launcher/SettingsRecovery.h"
@@ -518,6 +521,34 @@ TEST_F(LauncherGl, TheLanguageMenuIsPaddedSizedToItsItemsAndOpaque) {
     EXPECT_GE(padding.y, 4.0f);
     EXPECT_LE(contentBottom, windowBottom - padding.y + 0.5f) << "the last item is not cut";
     EXPECT_EQ(backgroundAlpha, 0xFFu);
+}
+
+// The table the program ships: every text of the language prompt, and every language name it puts
+// in them, is written in each language the prompt may speak, so that a German system reads the
+// German paragraph above the English one, not the English one twice.
+TEST_F(LauncherGl, TheShippedPromptTextsAreInEveryLanguage) {
+    Port::ResetLanguagesForTests();
+    const char* const ids[] = {"LANGUAGE_PROMPT_OFFICIAL", "LANGUAGE_PROMPT_OFFICIAL_UNSUPPORTED",
+                               "LANGUAGE_PROMPT_UNOFFICIAL", "LANGUAGE_PROMPT_QUESTION",
+                               "LANGUAGE_PROMPT_NO", "LANGUAGE_PROMPT_YES", "LANGUAGE_PROMPT_AFTER",
+                               "LANGUAGE_PROMPT_LANGUAGE_ROM_UNSUPPORTED", "LANGUAGE_NAME_EN", "LANGUAGE_NAME_DE",
+                               "LANGUAGE_NAME_ES", "LANGUAGE_NAME_FR", "LANGUAGE_NAME_IT", "LANGUAGE_NAME_PT"};
+    for (const char* language : {"es", "jp", "pt", "de", "ko", "fr", "it"}) {
+        for (const char* id : ids) {
+            const std::string text = Lang_PortText(id, language);
+            EXPECT_NE(text, Lang_PortText(id, "en")) << id << " in " << language;
+            // The English article rule ("a" or "an") fits no other language.
+            EXPECT_EQ(text.find("{a_rom}"), std::string::npos) << id << " in " << language;
+        }
+    }
+    const L::PromptLanguages names{"de", "en"};
+    const std::string german = L::FormatPromptText(names, "LANGUAGE_PROMPT_OFFICIAL", "de");
+    EXPECT_NE(german.find("Englisch"), std::string::npos) << german;
+    EXPECT_NE(german.find("Deutsch"), std::string::npos) << german;
+    EXPECT_EQ(german.find('{'), std::string::npos) << german;
+    EXPECT_EQ(L::FormatPromptText(names, "LANGUAGE_PROMPT_OFFICIAL", "en").substr(0, 35),
+              "You have loaded an English ROM, but");
+    EXPECT_EQ(L::BilingualText(names, "LANGUAGE_PROMPT_NO"), "Nein, weiter auf Englisch\nNo, continue in English");
 }
 
 // A key tapped shorter than a frame during a binding capture, pressed and let go between two of the
