@@ -182,6 +182,37 @@ BENCHMARK(BM_ProgramStartToFirstLauncherPicture)
     ->UseRealTime()
     ->Iterations(10);
 
+// The same start from an empty data folder each time, as a new user's first start: the settings,
+// the shader cache and everything else the program keeps there are made anew before the first
+// picture. The folder is emptied outside the timing; the disk cache stays warm.
+void BM_ProgramColdStartToFirstLauncherPicture(benchmark::State& state) {
+    const fs::path home = BenchFolder("korvane-launcher-cold-start");
+    const fs::path data = home / "data";
+    { std::ofstream(home / "quit.txt") << "0 quit\n"; }
+    const std::string command = "KIT_HOME='" + data.native() + "' PORT_LAUNCHER_SCRIPT='" +
+                                (home / "quit.txt").native() +
+                                "' '" KORVANE_PROGRAM "' --launcher >/dev/null 2>&1";
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(data);
+        fs::create_directories(data);
+        state.ResumeTiming();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("korvane failed");
+            break;
+        }
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(BM_ProgramColdStartToFirstLauncherPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
 // The ROM check on a file whose identity was checked already: the header and two file attributes.
 void BM_CheckRomCacheHit(benchmark::State& state) {
     const fs::path home = BenchFolder("korvane-launcher-romcheck");

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace Port::Launcher {
@@ -176,9 +177,6 @@ void LauncherWindow::DrawBody() {
         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::Begin("##launcher", nullptr, kFlags);
-    if (!HandheldMode()) {
-        EnableKeyboardNavigation();
-    }
     // In front of every other window, but not of its own popups, which would open unseen behind it.
     if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
@@ -220,6 +218,10 @@ void LauncherWindow::DrawBody() {
     ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, kDisabledAlpha);
 
     DrawElement();
+    // After the frame's pages: a capture they started keeps the next frame's keys to itself.
+    if (!HandheldMode()) {
+        EnableKeyboardNavigation();
+    }
 
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor(8);
@@ -236,11 +238,25 @@ void LauncherWindow::EnableKeyboardNavigation() {
     if (!mKeyboardNavBefore) {
         mKeyboardNavBefore = (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0;
     }
+    // While a binding capture or a pad's set-up waits for its key, a key is its answer and must not
+    // move the focus or press a control.
+    if (mCaptureIndex >= 0 || mSetupJoystick) {
+        io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+        return;
+    }
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    // The keys reach the launcher without a click into it first.
+    // The keys reach the launcher without a click into it first: it takes the focus from nothing,
+    // from the host's windows that take no keys (the main window, the game view behind the launcher)
+    // and from a window gone, never from one in use or from its own popups.
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    if (g.NavWindow == nullptr && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
-        ImGui::FocusWindow(ImGui::GetCurrentWindow());
+    const ImGuiWindow* focused = g.NavWindow != nullptr ? g.NavWindow->RootWindow : nullptr;
+    ImGuiWindow* own = ImGui::GetCurrentWindow();
+    const bool idleFocus = focused == nullptr || (!focused->Active && !focused->WasActive) ||
+                           (focused->Flags & (ImGuiWindowFlags_NoNavFocus | ImGuiWindowFlags_NoNavInputs)) != 0 ||
+                           std::string_view(focused->Name) == "Main Game";
+    if (focused != own->RootWindow && idleFocus && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+        ImGui::FocusWindow(own);
     }
 }
 

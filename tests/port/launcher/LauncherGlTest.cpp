@@ -72,9 +72,10 @@ class Probe : public Kit::GuiWindow {
         const ImVec2 max = DesignPoint(590.0f, 340.0f);
         ImGui::SetNextWindowPos(min);
         ImGui::SetNextWindowSize(ImVec2(max.x - min.x, max.y - min.y));
+        // Not focused when it appears: the launcher's keyboard focus stays the launcher's.
         ImGui::Begin("##probe", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_NoMove);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoFocusOnAppearing);
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         const ImVec2 button = DesignPoint(480.0f, 263.0f);
         const ImVec2 buttonEnd = DesignPoint(580.0f, 293.0f);
