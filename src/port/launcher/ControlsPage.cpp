@@ -8,6 +8,7 @@
 #include "port/launcher/ControlsPage.h"
 
 #include "kit/controller/controldevice/controller/Controller.h"
+#include "kit/window/Window.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"

@@ -120,7 +120,9 @@ std::vector<std::string> OwnFolders(const fs::path& appFolder) {
         }
     };
     if (!appFolder.empty()) {
-        add(fs::absolute(appFolder));
+        std::error_code error;
+        const fs::path absolute = fs::absolute(appFolder, error);
+        add(error ? appFolder : absolute);
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         add(home);
