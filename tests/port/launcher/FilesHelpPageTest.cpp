@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -162,6 +163,30 @@ TEST_F(FilesHelp, HandheldActionsAnswerInTheNoticeLine) {
     Activate(1);
     EXPECT_EQ(Launcher->mPage, 0) << "Done";
     EXPECT_FALSE(Launcher->mFilesHelpOpen);
+}
+
+// With Debug on the left column reaches lower than the card's usual notice place: the notice goes
+// in a row of its own below both columns, in both layouts, and stays put without Debug.
+TEST_F(FilesHelp, TheNoticeLineHasItsOwnRowUnderTheDebugSection) {
+    for (const bool handheld : {false, true}) {
+        SCOPED_TRACE(handheld ? "handheld" : "desktop");
+        L::SetHandheldModeForTests(handheld);
+        Launcher->mFilesHelpOpen = true;
+        Launcher->SwitchPage(handheld ? 3 : 0);
+        Launcher->mFilesNotice = "Checked.";
+        const float top = handheld ? 62.0f : 58.0f;
+        const float usual = top + (handheld ? 430.0f : 366.0f) - 30.0f;
+        Settings.debug = false;
+        Harness.Frame();
+        Harness.Frame();
+        EXPECT_FLOAT_EQ(Launcher->mFilesNoticeTop, std::max(usual, Launcher->mFilesColumnsBottom + 14.0f));
+        Settings.debug = true;
+        Harness.Frame();
+        EXPECT_GT(Launcher->mFilesNoticeTop, Launcher->mFilesColumnsBottom) << "below the DEBUG section";
+        if (!handheld) {
+            EXPECT_GT(Launcher->mFilesNoticeTop, usual) << "the debug section reaches past the usual place";
+        }
+    }
 }
 
 TEST_F(FilesHelp, OnTheDesktopAutoPlayGoesOffAndDoneClosesThePage) {
