@@ -90,7 +90,11 @@ TEST(FilesHelpTexts, TheSaveLineGivesSizeAndAgeAndTheCopiesLineCountsTheBackups)
         EXPECT_EQ(L::SaveFileLine(save), std::string("korvane.flash  \xC2\xB7  128 KB  \xC2\xB7  changed ") + age);
     }
 
-    EXPECT_EQ(L::SaveCopiesLine(save), "The game creates it the first time it saves.");
+    // Without a copies folder: a save made already gets its first copy at the next start; only a
+    // save not made yet waits for the game's first save.
+    EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
+    EXPECT_EQ(L::SaveCopiesLine((dir / "saves/none.flash").native()), "The game creates it the first time it saves.");
+    EXPECT_EQ(L::SaveCopiesLine(""), "The game creates it the first time it saves.");
     fs::create_directories(save + ".backups");
     EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
     dir.Write("saves/korvane.flash.backups/one", "1");

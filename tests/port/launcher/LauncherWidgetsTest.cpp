@@ -458,6 +458,8 @@ class LauncherDialog : public LauncherFixture {
                 SDL_SetError("no file dialog backend");
             }
             L::OnFileDialogResult(nullptr, failed ? nullptr : list.data(), 0);
+            // SDL keeps the error text per thread; this thread is not SDL's.
+            SDL_CleanupTLS();
         }).join();
     }
 };
