@@ -119,6 +119,8 @@ class LauncherGl : public ::testing::Test {
     void SetUp() override {
         KORVANE_REQUIRE_DISPLAY();
         L::ResetPadPlayersForTests();
+        // A repair another test made is no notice of this test's launcher.
+        L::TakeSettingsRecoveryReport();
         ASSERT_TRUE(Init());
         mWindow = Port_GetWindow();
         mSdlWindow = L::MainWindowHandle();

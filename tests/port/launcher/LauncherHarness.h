@@ -8,6 +8,7 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/windowbridge.h"
 #include "port/launcher/Launcher.h"
+#include "port/launcher/SettingsRecovery.h"
 #include "support/GuiHarness.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ class LauncherFixture : public ::testing::Test {
     LauncherFixture() {
         Port::Launcher::ResetFontsForTests();
         Port::Launcher::ForgetFileDialogRequest();
+        // A repair another test made is no notice of this window's.
+        Port::Launcher::TakeSettingsRecoveryReport();
         CVarBridgeSetConsoleVariable(Harness.ConsoleVariables);
         WindowBridgeSetWindow(Harness.Window);
         Harness.Init();
