@@ -146,14 +146,27 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
         if (!blocked && key == mPage) {
             MarkDefaultFocus();
         }
+        // The button keeps its whole name (and so its identity); only the text drawn is cut.
         const std::string shown = ElideToWidth(label, labelRoom, measure, ellipsis);
-        if (Button(shown.c_str(), key == mPage ? kColourAccent : kColourButton, sectionWidth - 8.0f, 0.0f)) {
+        const bool elided = shown != label;
+        if (elided) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+        }
+        const bool chosen = Button(label.c_str(), key == mPage ? kColourAccent : kColourButton, sectionWidth - 8.0f, 0.0f);
+        if (elided) {
+            ImGui::PopStyleColor();
+            const ImVec2 min = ImGui::GetItemRectMin();
+            const ImVec2 max = ImGui::GetItemRectMax();
+            const ImVec2 at(min.x + ImGui::GetStyle().FramePadding.x, (min.y + max.y - ImGui::GetFontSize()) / 2.0f);
+            ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), shown.c_str());
+            if (ImGui::IsItemHovered()) {
+                ImGui::SetTooltip("%s", label.c_str());
+            }
+        }
+        if (chosen) {
             mPage = key;
             mScrollReset = key;
             FocusReset();
-        }
-        if (shown != label && ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", label.c_str());
         }
         ImGui::PopID();
     }
