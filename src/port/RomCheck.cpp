@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr const char* kNotOriginal = "Not the original dump";
@@ -326,7 +328,9 @@ std::string Port_Sha1File(const std::string& path) {
 }
 
 std::string Port_CheckRomBuffer(const void* data, std::size_t size, std::string* digest) {
-    if (AnyRom()) {
+    // PORT_ANY_ROM waives the digest, not the size: the game addresses no more than the release's
+    // 64 MiB, so a larger file is never the game and must not be held in memory.
+    if (AnyRom() && size <= Port::kExpectedRomSize) {
         return {};
     }
     if (size != Port::kExpectedRomSize) {
@@ -342,7 +346,10 @@ std::string Port_CheckRomBuffer(const void* data, std::size_t size, std::string*
 
 std::string Port_CheckRomFile(const std::string& path) {
     if (AnyRom()) {
-        return {};
+        struct stat status {};
+        const bool tooLarge = ::stat(path.c_str(), &status) == 0 &&
+                              static_cast<std::uint64_t>(status.st_size) > Port::kExpectedRomSize;
+        return tooLarge ? kNotOriginal : std::string();
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {

@@ -151,33 +151,69 @@ void BM_LauncherGraphicsPageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LauncherGraphicsPageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The program started with the data folder given and a script that quits in frame 0; empty when
+// there is no display (the benchmark is skipped).
+std::string QuittingStart(benchmark::State& state, const fs::path& home, const fs::path& data) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display");
+        return {};
+    }
+    { std::ofstream(home / "quit.txt") << "0 quit\n"; }
+    return "KIT_HOME='" + data.native() + "' PORT_LAUNCHER_SCRIPT='" + (home / "quit.txt").native() +
+           "' '" KORVANE_PROGRAM "' --launcher >/dev/null 2>&1";
+}
+
+bool Started(benchmark::State& state, const std::string& command) {
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("korvane failed");
+        return false;
+    }
+    return true;
+}
+
 // From the program's start to its end right after the launcher's first frame was presented (a
 // script quits in frame 0): an upper bound of the time to the first picture, with a warm disk.
 void BM_ProgramStartToFirstLauncherPicture(benchmark::State& state) {
     const fs::path home = BenchFolder("korvane-launcher-start");
-    { std::ofstream(home / "quit.txt") << "0 quit\n"; }
-    const std::string command = "KIT_HOME='" + home.native() + "' PORT_LAUNCHER_SCRIPT='" +
-                                (home / "quit.txt").native() +
-                                "' '" KORVANE_PROGRAM "' --launcher >/dev/null 2>&1";
-    if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("no display");
-        return;
-    }
+    const std::string command = QuittingStart(state, home, home);
     // The first run writes the settings and warms the disk cache.
-    if (std::system(command.c_str()) != 0) {
-        state.SkipWithError("korvane failed");
+    if (command.empty() || !Started(state, command)) {
         return;
     }
     for (auto _ : state) {
-        const int status = std::system(command.c_str());
-        if (status != 0) {
-            state.SkipWithError("korvane failed");
+        if (!Started(state, command)) {
             break;
         }
     }
     fs::remove_all(home);
 }
 BENCHMARK(BM_ProgramStartToFirstLauncherPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+// The same start from an empty data folder each time, as a new user's first start: the settings,
+// the controller mappings, the shader cache and everything else the program keeps there are made
+// anew before the first picture. The folder is emptied outside the timing; the disk cache stays warm.
+void BM_ProgramColdStartToFirstLauncherPicture(benchmark::State& state) {
+    const fs::path home = BenchFolder("korvane-launcher-cold-start");
+    const fs::path data = home / "data";
+    const std::string command = QuittingStart(state, home, data);
+    if (command.empty()) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(data);
+        fs::create_directories(data);
+        state.ResumeTiming();
+        if (!Started(state, command)) {
+            break;
+        }
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(BM_ProgramColdStartToFirstLauncherPicture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);

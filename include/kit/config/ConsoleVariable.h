@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -110,6 +111,20 @@ class ConsoleVariable : public Component {
     // Writes every variable into the settings and saves the file.
     void Save();
 
+    // While a batch is open, saves are only noted; the last batch to end saves once if any was
+    // asked for. A burst of changes that each save (a controller's default mappings: over a hundred
+    // on a first start) then writes and flushes the file once instead of each time.
+    class SaveBatch {
+      public:
+        explicit SaveBatch(ConsoleVariable& variables);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+      private:
+        ConsoleVariable& mVariables;
+    };
+
   private:
     struct NameHash {
         using is_transparent = void;
@@ -132,6 +147,10 @@ class ConsoleVariable : public Component {
     mutable std::shared_mutex mMutex;
     Table mVariables;
     std::shared_ptr<Config> mConfig;
+    // Open save batches, and whether a save was asked for meanwhile; under their own lock.
+    std::mutex mBatchMutex;
+    int mBatchDepth = 0;
+    bool mBatchSavePending = false;
 };
 
 } // namespace Kit

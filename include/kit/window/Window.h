@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -139,9 +140,17 @@ class Window : public Component {
     // Width over height; a height of 0 is not checked.
     float GetAspectRatio();
 
-    // The scancode of the key held down, -1 when none.
+    // The scancode of the key held down, -1 when none. A key going down is also kept as pressed.
     std::int32_t GetLastScancode() const { return mLastScancode; }
-    void SetLastScancode(std::int32_t scancode) { mLastScancode = scancode; }
+    void SetLastScancode(std::int32_t scancode) {
+        mLastScancode = scancode;
+        if (scancode >= 0) {
+            mPressedScancode = scancode;
+        }
+    }
+    // The last key that went down since the previous call, even one already let go again (a tap
+    // shorter than a frame), -1 for none; the call forgets it.
+    std::int32_t TakePressedScancode() { return std::exchange(mPressedScancode, -1); }
     std::int32_t GetFullscreenScancode() const { return mFullscreenScancode; }
     void SetFullscreenScancode(std::int32_t scancode) { mFullscreenScancode = scancode; }
     std::int32_t GetMouseCaptureScancode() const { return mMouseCaptureScancode; }
@@ -159,6 +168,7 @@ class Window : public Component {
 
     std::shared_ptr<Gui> mGui;
     std::int32_t mLastScancode = -1;
+    std::int32_t mPressedScancode = -1;
     WindowBackend mWindowBackend = WindowBackend::None;
     std::shared_ptr<MouseStateManager> mMouseStateManager;
     std::shared_ptr<std::vector<WindowBackend>> mAvailableBackends;

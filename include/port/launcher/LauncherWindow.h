@@ -88,6 +88,12 @@ LauncherFonts& CurrentFonts();
 // near the smaller scale. The scales ascend; -1 for none.
 int ChooseFontEntry(const std::vector<float>& ascendingScales, float target);
 
+// No launcher text is drawn smaller than this many pixels, however small the window: at 800 x 600
+// the 11-unit small font would be 8 pixels high.
+inline constexpr float kSmallestTextPixels = 11.0f;
+// The size in points a font of that design size draws at for a scale and pixel density.
+float LauncherTextSize(float designSize, float scale, float pixelScale);
+
 // The launcher's colours, 0xRRGGBB.
 namespace Palette {
 inline constexpr std::uint32_t kText = 0xE6E9EE;
@@ -102,6 +108,19 @@ inline constexpr std::uint32_t kOkPressed = 0x268A39;
 inline constexpr std::uint32_t kError = 0xE5484D;
 inline constexpr std::uint32_t kFocusRing = 0xF0B429;
 } // namespace Palette
+
+// How much of a disabled control's colour shows (the library's default is 0.6).
+inline constexpr float kDisabledAlpha = 0.4f;
+// PLAY's colours: green with white text and a white rim when the game can start, else a plain grey
+// chip with dim text and no rim.
+struct PlayLook {
+    std::uint32_t button;
+    std::uint32_t hovered;
+    std::uint32_t pressed;
+    std::uint32_t text;
+    float borderAlpha;
+};
+PlayLook PlayButtonLook(bool enabled);
 
 // 0xRRGGBB as an opaque GUI colour.
 ImVec4 Colour(std::uint32_t rgb);
@@ -144,6 +163,8 @@ void OpenFileDialog(std::string* target, const DialogFilters& filters, const std
 // The native dialog's completion, on a thread of the dialog's choosing: a cancel (empty list) and a
 // failure (no list) alike leave the chosen path empty.
 void OnFileDialogResult(void* userdata, const char* const* files, int filter);
+// What the launcher's notice line says when the system has no file chooser to show.
+std::string NoFileChooserNotice(const std::string& error);
 // Drops a waiting request: its answer is not wanted any more (the launcher window that asked ends).
 void ForgetFileDialogRequest();
 // Tests only: what shows the dialog (null: SDL's).
@@ -228,6 +249,9 @@ std::string SaveFileLine(const std::string& savePath);
 std::string SaveCopiesLine(const std::string& savePath);
 // "file://" and the absolute path, bytes other than letters, digits and "/:-._~" as %XX.
 std::string FolderUrl(const std::string& path);
+// Where the page's notice line goes: its usual place near the card's bottom, or lower, in a row of its
+// own, when the columns reach further down (the card then grows to hold it).
+float FilesNoticeTop(float top, float height, float contentBottom);
 // Shows a folder (made when missing) in the system's file browser, else tells where it is.
 void OpenFolder(const std::string& path);
 // "<version> (<system>/<processor>, <compiler> <version>)" of this build.
@@ -266,6 +290,9 @@ int PictureAnimationTick(double seconds, int totalTicks);
 std::string DecodeLumoName(const std::vector<std::uint8_t>& save, std::size_t offset);
 // The save's file name, beyond 18 characters its first 15 and "...".
 std::string CardSaveName(const std::string& savePath);
+// The dot beside a card's title: the warning colour for a file that is no known cartridge, else
+// the ok colour when the slot is on and the dim one when it is off.
+std::uint32_t CardDotColour(bool enabled, const CartlinkCardInfo& info);
 
 // ---- The save editor as the launcher drives it -------------------------------------------------------
 
@@ -277,8 +304,9 @@ class EditorLink {
     virtual void DrawIn(const SaveEditorHost& host, ImVec2 topLeft, ImVec2 bottomRight) = 0;
     // A back press: true when the editor was open.
     virtual bool Back() = 0;
-    // Opens the editor on the chosen slot's handheld save.
-    virtual bool OpenLumoSave(const std::vector<LumoEditorSlot>& slots, int chosen, std::string& error) = 0;
+    // Opens the editor on the chosen slot's handheld save, with the game's flash save beside it.
+    virtual bool OpenLumoSave(const std::string& flashPath, const std::vector<LumoEditorSlot>& slots, int chosen,
+                              std::string& error) = 0;
 };
 EditorLink& Editor();
 // Tests only: the editor the launcher drives (null: the program's own).
@@ -318,8 +346,11 @@ class LauncherWindow : public Kit::GuiWindow {
 
     // The page the desktop layout draws for these flags.
     DesktopPage CurrentDesktopPage() const;
-    // The handheld layout's page number (0 the home screen).
+    // The launcher's notice line under the pages: a repaired settings file, a missing file chooser.
+    const std::string& Notice() const { return mNotice; }
+    // The handheld layout's page number (0 the home screen) and the focused item's index (-1 none).
     int CurrentPage() const { return mPage; }
+    int FocusedItem() const { return mNavFocus; }
 
   protected:
     // A design point as a screen point on a whole pixel.
@@ -338,6 +369,13 @@ class LauncherWindow : public Kit::GuiWindow {
     // Widgets, in design units (Snap for positions, mScale for sizes); each takes part in the
     // handheld navigation.
     bool Button(const char* label, ImFont* font, float x, float y, float w, float h);
+    // A page's Done button: activated by itself or by this frame's Escape (desktop layout), which
+    // it takes so that no other Done sees it.
+    bool DoneButton(const char* label, ImFont* font, float x, float y, float w, float h);
+    // The desktop layout's keyboard navigation: the library's own focus, drawn as the launcher's
+    // focus ring, with Tab, the arrows, Space and Enter; whether a control shows that focus now.
+    void EnableKeyboardNavigation();
+    bool KeyboardFocusShown() const;
     bool ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x, float y,
                      float w, float h);
     bool Checkbox(const char* label, bool& value, float x, float y);
@@ -440,8 +478,11 @@ class LauncherWindow : public Kit::GuiWindow {
     std::vector<std::string> mSetupErrors;
     std::vector<std::string> mSetupNotices;
     std::string mRomCheckText;
-    // The page's one notice line, the result of its last action.
+    // The page's one notice line, the result of its last action; where the last frame drew it and
+    // where its two columns ended.
     std::string mFilesNotice;
+    float mFilesNoticeTop = 0.0f;
+    float mFilesColumnsBottom = 0.0f;
     // The language prompt: -1 undecided, 0 none, 1 the question, 2 the closing note; its kind and
     // the language in use while it asked.
     int mLanguagePromptState = -1;
@@ -449,6 +490,15 @@ class LauncherWindow : public Kit::GuiWindow {
     std::string mLanguagePromptFrom;
     // Whether the console picture's texture load was tried in this window.
     bool mLogoTried = false;
+    // The launcher's notice line; empty for none.
+    std::string mNotice;
+    void DrawNotice();
+    // This frame's Escape for a page's Done (desktop layout); a popup open in the last frame takes
+    // Escape for itself.
+    bool mEscapeDone = false;
+    bool mPopupOpenLastFrame = false;
+    // The library's keyboard navigation as it was before the launcher turned it on.
+    std::optional<bool> mKeyboardNavBefore;
 
     // Shared with the pages.
     int mCaptureIndex = -1;

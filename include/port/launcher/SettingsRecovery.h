@@ -25,5 +25,7 @@ bool ReplaceFileViaTemp(const std::filesystem::path& target, std::span<const std
 // Checks the settings file at the path and repairs it from its backup when it is broken. Returns a
 // one-line report for the user; empty when there was nothing to repair. Never fails.
 std::string LoadConfigWithRecovery(const std::string& path);
+// The report of the last repair in this process, for the launcher to show; the call forgets it.
+std::string TakeSettingsRecoveryReport();
 
 } // namespace Port::Launcher

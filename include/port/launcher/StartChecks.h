@@ -16,7 +16,7 @@
 namespace Port::Launcher {
 
 // Empty when the settings' ROM is usable, else why not: "No ROM loaded", "Cannot open the file",
-// "Not an Vantix ROM", "Byte-swapped (.v64): use .z64", "Little-endian (.vantix): use .z64",
+// "Not a Vantix ROM", "Byte-swapped (.v64): use .z64", "Little-endian (.vantix): use .z64",
 // "Not Zantrel Velodra 2", or the identity check's verdict. The identity check (the file's digest)
 // runs only after a title match, and again only when the path, size or modification time changed.
 std::string CheckRom(const LauncherSettings& settings);

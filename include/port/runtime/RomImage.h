@@ -11,7 +11,8 @@ extern "C" {
 #endif
 
 /* Reads the whole file; false when it cannot be opened, is not a regular file (a folder, a device,
- * a pipe: refused before anything is allocated) or is short (the image is then empty). */
+ * a pipe: refused before anything is allocated), is larger than the 64 MiB the game addresses or
+ * is short (the image is then empty). */
 bool Port_ReadRom(const char* path);
 /* The image (never null; empty image: a pointer to no bytes) and its size. */
 const uint8_t* Port_RomData(void);

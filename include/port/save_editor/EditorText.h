@@ -6,6 +6,7 @@
 // typed, and cards and labels the display form, which needs no glyph the GUI font may lack.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ namespace Port {
 std::string EditableText(std::string_view stored);
 // The signs as " F" and " M", "<ZN>" as "ZN" and "<TR>" as "TR"; everything else as it is.
 std::string DisplayText(std::string_view stored);
+// The text as it fits `width`: whole when it does, else its longest start (never a character cut
+// in half, trailing spaces dropped) followed by the ellipsis. `measure` gives a text's width.
+std::string ElideToWidth(const std::string& text, float width, const std::function<float(const std::string&)>& measure,
+                         const std::string& ellipsis);
 // The decimal text of n with zeros in front up to `width` characters (before a minus sign too).
 std::string ZeroPad(std::int64_t n, int width);
 

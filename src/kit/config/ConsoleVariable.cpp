@@ -482,9 +482,32 @@ void ConsoleVariable::Save() {
     SaveVariables();
 }
 
+ConsoleVariable::SaveBatch::SaveBatch(ConsoleVariable& variables) : mVariables(variables) {
+    const std::lock_guard lock(mVariables.mBatchMutex);
+    ++mVariables.mBatchDepth;
+}
+
+ConsoleVariable::SaveBatch::~SaveBatch() {
+    bool save = false;
+    {
+        const std::lock_guard lock(mVariables.mBatchMutex);
+        save = --mVariables.mBatchDepth == 0 && std::exchange(mVariables.mBatchSavePending, false);
+    }
+    if (save) {
+        mVariables.SaveVariables();
+    }
+}
+
 bool ConsoleVariable::SaveVariables() {
     if (!mConfig) {
         return false;
+    }
+    {
+        const std::lock_guard lock(mBatchMutex);
+        if (mBatchDepth > 0) {
+            mBatchSavePending = true;
+            return true;
+        }
     }
     std::vector<std::pair<std::string, CVar>> variables;
     {

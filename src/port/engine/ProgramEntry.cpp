@@ -127,7 +127,8 @@ bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {
         return false;
     }
     const auto size = static_cast<unsigned long long>(status.st_size);
-    if (!AnyRomAccepted() && size != kExpectedRomSize) {
+    // PORT_ANY_ROM waives the digest, not the size: nothing beyond the 64 MiB the game addresses.
+    if (size > kExpectedRomSize || (!AnyRomAccepted() && size != kExpectedRomSize)) {
         const std::string digest = Port_Sha1File(path);
         if (digest.empty()) {
             ReportUnreadableRom(path, fromCommandLine);

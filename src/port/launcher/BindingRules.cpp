@@ -172,7 +172,13 @@ bool CaptureBinding(int port, const BindingTarget& target, const std::string& re
     if (!deck || !controller || !settings) {
         return false;
     }
-    const std::int32_t key = window ? window->GetLastScancode() : -1;
+    std::int32_t key = window ? window->GetLastScancode() : -1;
+    // A key pressed and let go between two frames is still this frame's press.
+    if (commit && window) {
+        if (const std::int32_t pressed = window->TakePressedScancode(); pressed >= 0) {
+            key = pressed;
+        }
+    }
     if (key == 1) {
         return true; // Escape cancels and is never bound
     }

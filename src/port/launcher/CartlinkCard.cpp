@@ -158,6 +158,14 @@ CartlinkCardInfo InspectCartlinkCard(const std::string& romPath, const std::stri
     return info;
 }
 
+std::uint32_t CardDotColour(bool enabled, const CartlinkCardInfo& info) {
+    // Green says "this slot plays": a file that is no cartridge the Cartlink knows cannot.
+    if (!info.headerRead || info.edition.empty()) {
+        return kNoticeColour;
+    }
+    return enabled ? Palette::kOk : Palette::kDimText;
+}
+
 std::string CardSaveName(const std::string& savePath) {
     const std::string name = FileNameOrDash(savePath);
     // Characters, not bytes: a name is never cut inside one.
@@ -223,7 +231,7 @@ void LauncherWindow::CartlinkCard(int slot, float x, float y, float width) {
             mDirty = true;
         }
         drawList->AddCircleFilled(Snap(x + 17.0f, y + 225.0f), 4.0f * mScale,
-                                  PackedColour(cart.enabled ? kOk : kDimText));
+                                  PackedColour(CardDotColour(cart.enabled, info)));
         Label(info.title.c_str(), fonts.button, kText, x + 26.0f, y + 214.0f);
     } else {
         if (Button("Load ROM", nullptr, x + cx - 45.0f, y + 182.0f, 90.0f, 26.0f)) {
@@ -256,7 +264,10 @@ void LauncherWindow::CartlinkCard(int slot, float x, float y, float width) {
             slots.push_back({"Player " + std::to_string(i + 1), i == slot ? savePath : std::string(), other.rom});
         }
         std::string error;
-        if (!Editor().OpenLumoSave(slots, slot, error)) {
+        // The editor's flash pages show the save the launcher shows, once the game has made it.
+        std::error_code missing;
+        const std::string flash = fs::is_regular_file(mSettings->save, missing) ? mSettings->save : std::string();
+        if (!Editor().OpenLumoSave(flash, slots, slot, error)) {
             KIT_LOG_ERROR("save editor: cannot open the Lumetta save: {}", error);
         }
     }

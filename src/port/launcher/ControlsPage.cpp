@@ -8,6 +8,7 @@
 #include "port/launcher/ControlsPage.h"
 
 #include "kit/controller/controldevice/controller/Controller.h"
+#include "kit/window/Window.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"
@@ -159,7 +160,7 @@ void LauncherWindow::ControlsPage(float top, float width) {
     }
     Tooltip(mSelectedPlayer == 0 ? "Keyboard and controller defaults"
                                  : "Controller defaults (the keyboard plays player 1)");
-    if (Button("Done", nullptr, right - 108.0f, top + 9.0f, 94.0f, 26.0f)) {
+    if (DoneButton("Done", nullptr, right - 108.0f, top + 9.0f, 94.0f, 26.0f)) {
         mControlsOpen = false;
     }
 
@@ -244,6 +245,10 @@ void LauncherWindow::CaptureStep() {
         // The click that started the capture, or an input still held, must be let go first.
         if (!CaptureBinding(mSelectedPlayer, target, mCaptureReplaceId, mAppWindow, false)) {
             mCaptureArmed = !ImGui::IsAnyMouseDown();
+        }
+        // Keys pressed before the capture was ready are not its answer.
+        if (mAppWindow) {
+            mAppWindow->TakePressedScancode();
         }
         return;
     }

@@ -2,9 +2,12 @@
 
 #include "port/launcher/FileHelpers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -34,15 +37,37 @@ bool ContainsAny(std::string_view text, const std::array<std::string_view, N>& w
     return false;
 }
 
-std::string RedactLine(std::string_view original) {
-    std::string line(original.substr(0, kLineLimit));
-    if (const std::size_t slash = line.find_first_of("/\\"); slash != std::string::npos) {
-        std::size_t start = slash;
-        while (start > 0 && !IsSpace(line[start - 1])) {
-            --start;
+// Where a path ends: whitespace, a quote, or what closes a log field or a source position.
+bool EndsPath(char c) {
+    return IsSpace(c) || std::string_view("'\"`]),:").find(c) != std::string_view::npos;
+}
+
+// Every path inside one of the user's own folders (the home folder, the data folder) becomes
+// "[path redacted]" up to its end; the rest of the line stays, source file names included.
+void RedactOwnPaths(std::string& line, const std::vector<std::string>& ownFolders) {
+    constexpr std::string_view kRedacted = "[path redacted]";
+    for (const std::string& folder : ownFolders) {
+        std::size_t at = 0;
+        while ((at = line.find(folder, at)) != std::string::npos) {
+            const std::size_t after = at + folder.size();
+            // "/home/ann" is not a prefix of "/home/anna".
+            if (after < line.size() && line[after] != '/' && line[after] != '\\' && !EndsPath(line[after])) {
+                at = after;
+                continue;
+            }
+            std::size_t end = after;
+            while (end < line.size() && !EndsPath(line[end])) {
+                ++end;
+            }
+            line.replace(at, end - at, kRedacted);
+            at += kRedacted.size();
         }
-        line.replace(start, std::string::npos, "[path redacted]");
     }
+}
+
+std::string RedactLine(std::string_view original, const std::vector<std::string>& ownFolders) {
+    std::string line(original.substr(0, kLineLimit));
+    RedactOwnPaths(line, ownFolders);
     std::string lower = line;
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') {
@@ -82,7 +107,33 @@ bool ReadLogTail(const fs::path& path, std::string& tail) {
 
 } // namespace
 
-std::string RedactLog(const std::string& text) {
+std::vector<std::string> OwnFolders(const fs::path& appFolder) {
+    std::vector<std::string> folders;
+    const auto add = [&](fs::path folder) {
+        std::string text = folder.lexically_normal().native();
+        while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) {
+            text.pop_back();
+        }
+        // The root alone would take every absolute path.
+        if (text.size() > 1 && std::find(folders.begin(), folders.end(), text) == folders.end()) {
+            folders.push_back(std::move(text));
+        }
+    };
+    if (!appFolder.empty()) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(appFolder, error);
+        add(error ? appFolder : absolute);
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        add(home);
+    }
+    // The longer first, so that a data folder inside the home folder is found whole.
+    std::sort(folders.begin(), folders.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return folders;
+}
+
+std::string RedactLog(const std::string& text, const std::vector<std::string>& ownFolders) {
     std::string result;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -90,7 +141,7 @@ std::string RedactLog(const std::string& text) {
         if (end == std::string::npos) {
             end = text.size();
         }
-        result += RedactLine(std::string_view(text).substr(start, end - start));
+        result += RedactLine(std::string_view(text).substr(start, end - start), ownFolders);
         result += '\n';
         start = end + 1;
     }
@@ -106,10 +157,11 @@ bool WriteDiagnosticsReport(const fs::path& appFolder, const std::string& build,
     report += "Requested renderer: " + requestedRenderer + "\n";
     report += "Active renderer: " + activeRenderer + "\n";
     report += "No ROM, save, config contents or environment variables included.\n";
+    const std::vector<std::string> folders = OwnFolders(appFolder);
     for (const char* log : {"logs/korvane.log", "saves/last_run.log"}) {
         std::string tail;
         if (ReadLogTail(appFolder / log, tail)) {
-            report += "\nRecent log (paths redacted):\n" + RedactLog(tail) + "\n";
+            report += "\nRecent log (paths redacted):\n" + RedactLog(tail, folders) + "\n";
         }
     }
 

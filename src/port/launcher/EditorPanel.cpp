@@ -14,8 +14,9 @@ class ProgramEditor final : public EditorLink {
         SaveEditor::Global().DrawIn(host, topLeft, bottomRight);
     }
     bool Back() override { return SaveEditor::Global().Back(); }
-    bool OpenLumoSave(const std::vector<LumoEditorSlot>& slots, int chosen, std::string& error) override {
-        return SaveEditor::OpenLumoSave(SaveEditor::Global(), std::string(), slots, chosen, error);
+    bool OpenLumoSave(const std::string& flashPath, const std::vector<LumoEditorSlot>& slots, int chosen,
+                      std::string& error) override {
+        return SaveEditor::OpenLumoSave(SaveEditor::Global(), flashPath, slots, chosen, error);
     }
 };
 

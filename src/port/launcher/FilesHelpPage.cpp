@@ -11,6 +11,7 @@
 #include "port/launcher/DiagnosticsReport.h"
 #include "port/launcher/SaveImportExport.h"
 #include "port/launcher/StartChecks.h"
+#include "port/RomCheck.h"
 
 #include <SDL3/SDL.h>
 
@@ -44,7 +45,10 @@ std::vector<SetupStatusLine> SetupStatusLines(const LauncherSettings& settings, 
                                               const std::vector<std::string>& errors,
                                               const std::vector<std::string>& notices) {
     std::vector<SetupStatusLine> lines;
-    if (romCheck.empty()) {
+    if (romCheck.empty() && AnyRomAccepted()) {
+        // The switch lets any file through unhashed: nothing is known of which dump it is.
+        lines.push_back({kNoticeColour, "Velodra 2 ROM: accepted without its check (PORT_ANY_ROM)."});
+    } else if (romCheck.empty()) {
         lines.push_back({Palette::kOk, "Velodra 2 ROM: Zantrel Velodra 2 (USA), the expected dump."});
     } else {
         lines.push_back(
@@ -107,7 +111,12 @@ std::string SaveCopiesLine(const std::string& savePath) {
     std::error_code error;
     fs::directory_iterator it(savePath + ".backups", error);
     if (error) {
-        return "The game creates it the first time it saves.";
+        // The copies folder comes with the first start after the save exists: only a save not made
+        // yet waits for the game's first save.
+        std::error_code missing;
+        return !savePath.empty() && fs::exists(savePath, missing)
+                   ? "A copy of the save is kept each time the game starts (the last five)."
+                   : "The game creates it the first time it saves.";
     }
     long n = 0;
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
@@ -183,6 +192,10 @@ void LauncherWindow::RunSetupCheck() {
     mSetupChecked = true;
 }
 
+float FilesNoticeTop(float top, float height, float contentBottom) {
+    return std::max(top + height - 30.0f, contentBottom + 14.0f);
+}
+
 void LauncherWindow::SectionHeader(const char* label, float x, float y, float width) {
     Label(label, CurrentFonts().small, Palette::kDimText, x, y);
     ImGui::GetWindowDrawList()->AddRectFilled(Snap(x, y + 18.0f), Snap(x + width, y + 19.0f),
@@ -199,14 +212,13 @@ void LauncherWindow::FilesHelpPage(float top, float width, float height) {
     const float right = 44.0f + column;
     ImDrawList* drawList = ImGui::GetWindowDrawList();
 
-    // 1. Card and header.
-    const ImVec2 cardMin = Snap(16.0f, top);
-    const ImVec2 cardMax = Snap(16.0f + width, top + height);
-    drawList->AddRectFilled(cardMin, cardMax, PackedColour(kPanel), 8.0f * mScale);
-    drawList->AddRect(cardMin, cardMax, PackedColour(kChip), 8.0f * mScale, 0, 1.0f);
+    // 1. Card and header. The card goes under the contents once their end is known (channel 0), so
+    // that it can grow to hold the notice line in a row of its own.
+    drawList->ChannelsSplit(2);
+    drawList->ChannelsSetCurrent(1);
     Label("FILES & HELP", fonts.text, kText, 30.0f, top + 14.0f);
     Label("Check your setup, manage the Velodra 2 save, get help.", fonts.small, kDimText, 146.0f, top + 15.0f);
-    bool done = Button("Done##files-help", nullptr, 16.0f + width - 108.0f, top + 9.0f, 94.0f, 26.0f);
+    bool done = DoneButton("Done##files-help", nullptr, 16.0f + width - 108.0f, top + 9.0f, 94.0f, 26.0f);
     drawList->AddRectFilled(Snap(16.0f, top + 44.0f), Snap(16.0f + width, top + 45.0f), PackedColour(kChip));
 
     // 2. The check, at the first draw and after a frame that changed the settings.
@@ -276,6 +288,7 @@ void LauncherWindow::FilesHelpPage(float top, float width, float height) {
             y += row + 8.0f;
         }
         Label("Main menu > Options opens the debug menu (Battle Debug: its last row)", fonts.small, kDimText, 30.0f, y);
+        y += 18.0f;
     }
 
     // 10. Troubleshooting.
@@ -319,12 +332,13 @@ void LauncherWindow::FilesHelpPage(float top, float width, float height) {
     SectionHeader("WHERE YOUR FILES ARE", right, ry, column);
     ry += 26.0f;
     if (handheld) {
-        ry += TextBlock("Android/data/com.korvane.port/files on the device: reach it over USB or with a file manager "
-                        "that shows app files.",
-                        fonts.small, kText, right, ry, column);
-        TextBlock("saves/ the Velodra 2 and Lumetta saves   imported/ the files you picked   exports/ and "
-                  "diagnostics/ what Export wrote",
-                  fonts.small, kDimText, right, ry + 6.0f, column);
+        // The folder this program really keeps its files in, as on the desktop (there is no folder
+        // button to reach it from a pad).
+        ry += TextBlock(Kit::Context::GetAppDirectoryPath().c_str(), fonts.small, kText, right, ry, column);
+        ry += 6.0f;
+        ry += TextBlock("saves/ the Velodra 2 and Lumetta saves   imported/ the files you picked   exports/ and "
+                        "diagnostics/ what Export wrote",
+                        fonts.small, kDimText, right, ry, column);
     } else {
         const std::string appFolder = Kit::Context::GetAppDirectoryPath();
         ry += TextBlock(appFolder.c_str(), fonts.small, kText, right, ry, column) + 6.0f;
@@ -335,18 +349,29 @@ void LauncherWindow::FilesHelpPage(float top, float width, float height) {
         if (Button("Open folder", nullptr, right, ry, 110.0f, row)) {
             OpenFolder(appFolder);
         }
-        TextBlock("Start with --launcher to skip Auto-play, --safe-mode to reset the renderer.", fonts.small,
-                  kDimText, right + 120.0f, ry + 6.0f, column - 120.0f);
+        const float hint = TextBlock("Start with --launcher to skip Auto-play, --safe-mode to reset the renderer.",
+                                     fonts.small, kDimText, right + 120.0f, ry + 6.0f, column - 120.0f);
+        ry += std::max(row, hint + 6.0f);
     }
 
-    // 12. The notice line, on one line.
+    // 12. The notice line, on one line, in its own row under both columns.
+    float bottom = top + height;
+    mFilesColumnsBottom = std::max(y, ry);
     if (!mFilesNotice.empty()) {
-        const float ny = top + height - 30.0f;
+        const float ny = FilesNoticeTop(top, height, mFilesColumnsBottom);
+        mFilesNoticeTop = ny;
         drawList->AddRectFilled(Snap(16.0f, ny - 6.0f), Snap(16.0f + width, ny - 5.0f), PackedColour(kChip));
         std::string notice = mFilesNotice;
         std::replace(notice.begin(), notice.end(), '\n', ' ');
-        TextBlock(notice.c_str(), fonts.small, kText, 30.0f, ny, width - 28.0f);
+        const float noticeHeight = TextBlock(notice.c_str(), fonts.small, kText, 30.0f, ny, width - 28.0f);
+        bottom = std::max(bottom, ny + noticeHeight + 12.0f);
     }
+    drawList->ChannelsSetCurrent(0);
+    const ImVec2 cardMin = Snap(16.0f, top);
+    const ImVec2 cardMax = Snap(16.0f + width, bottom);
+    drawList->AddRectFilled(cardMin, cardMax, PackedColour(kPanel), 8.0f * mScale);
+    drawList->AddRect(cardMin, cardMax, PackedColour(kChip), 8.0f * mScale, 0, 1.0f);
+    drawList->ChannelsMerge();
 
     if (done) {
         mFilesHelpOpen = false;

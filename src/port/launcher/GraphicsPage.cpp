@@ -189,7 +189,7 @@ void LauncherWindow::GraphicsPage(float top, float width) {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const SaveIfChanged save;
     PageCard(top, width, "GRAPHICS", "Changes apply at once and are kept for the next start.", 126.0f);
-    if (Button("Done", nullptr, width - 92.0f, top + 9.0f, 94.0f, 26.0f)) {
+    if (DoneButton("Done", nullptr, width - 92.0f, top + 9.0f, 94.0f, 26.0f)) {
         mGraphicsOpen = false;
         mGraphicsTab = 0;
     }

@@ -18,6 +18,7 @@ constexpr float kEditorHeight = 438.0f;
 
 struct PageInfo {
     const char* title;
+    // The default focus among the page's own items (the header's tool button comes before them);
     // -1: the page sets it itself.
     int navDefault;
     bool back;
@@ -30,17 +31,17 @@ PageInfo InfoOf(int page) {
     case 2:
         return {"Controls", 0, true};
     case 3:
-        return {"Files & help", 2, false};
+        return {"Files & help", 1, false};
     case 5:
-        return {"Graphics", 2, true};
+        return {"Graphics", 1, true};
     case 6:
-        return {"Sound", 2, true};
+        return {"Sound", 1, true};
     case 7:
-        return {"Enhancements", 2, true};
+        return {"Enhancements", 1, true};
     case 8:
-        return {"Cheats", 2, true};
+        return {"Cheats", 1, true};
     case 9:
-        return {"Save editor", 2, true};
+        return {"Save editor", 1, true};
     case 10:
         return {"Lumetta save", 0, false};
     case 11:
@@ -153,6 +154,8 @@ void LauncherWindow::DrawHandheld() {
     }
     ImGui::GetWindowDrawList()->AddRectFilled(Snap(0.0f, 50.0f), Snap(960.0f, 51.0f), PackedColour(Palette::kChip));
 
+    // The page's first item: the focus starts on the page, not on the header's tool button.
+    const int firstPageItem = static_cast<int>(mNavRects.size());
     switch (mPage) {
     case 1:
         for (int port = 0; port < 4; ++port) {
@@ -193,7 +196,7 @@ void LauncherWindow::DrawHandheld() {
         break;
     }
     if (info.navDefault >= 0 && mPage != 10) {
-        mNavDefault = info.navDefault;
+        mNavDefault = firstPageItem + info.navDefault;
     }
     if (info.back) {
         ImGui::BeginDisabled(mPage == 2 && mCaptureIndex >= 0);
@@ -203,6 +206,9 @@ void LauncherWindow::DrawHandheld() {
         ImGui::EndDisabled();
     }
 
+    if (mPage != 10) {
+        DrawNotice();
+    }
     const bool home = info.title == nullptr;
     Label(home ? "A  select     D-pad  move     touch works too" : "A  select     D-pad  move     B  back",
           fonts.small, Palette::kDimText, 24.0f, 512.0f);
@@ -234,7 +240,7 @@ void LauncherWindow::ToolButtons() {
             ImGui::SetTooltip("%s", Cheats_AnyActive()
                                         ? "Cheats are on (they are kept for the next start). Click to see or "
                                           "turn them off."
-                                        : "Battle cheats for each player and Lumetta GameShark codes (all off)");
+                                        : "Battle cheats for each player and Lumetta cheat codes (all off)");
         }
         if (cheats && !capture) {
             mCheatsOpen = !mCheatsOpen;

@@ -6,6 +6,7 @@
 
 #include "port/language/Language.h"
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -122,9 +123,18 @@ void LauncherWindow::LanguageMenu() {
                                                     PackedColour(kError));
     }
 
-    // Opens upward from the button.
+    // Opens upward from the button: padded (the launcher's window has none), sized to its items and
+    // opaque, so that the renderer chip behind it does not show through.
     ImGui::SetNextWindowPos(Snap(620.0f, 492.0f), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
-    if (!ImGui::BeginPopup("##language-menu")) {
+    // Whole pixels, so that the menu's bottom still meets the button's top exactly.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(std::round(10.0f * mScale), std::round(8.0f * mScale)));
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, Colour(kPanel));
+    ImGui::PushStyleColor(ImGuiCol_Border, Colour(kChip));
+    const bool open = ImGui::BeginPopup("##language-menu");
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+    if (!open) {
         return;
     }
     const std::vector<LanguageMenuItem> items = LanguageMenuItems(settings, romCode, mLanguageRoms);

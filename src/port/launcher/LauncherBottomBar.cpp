@@ -59,6 +59,14 @@ void Tooltip(const std::string& text) {
 
 } // namespace
 
+PlayLook PlayButtonLook(bool enabled) {
+    using namespace Palette;
+    if (enabled) {
+        return {kOk, kOkHovered, kOkPressed, 0xFFFFFF, 0.85f};
+    }
+    return {kChip, kChip, kChip, kDimText, 0.0f};
+}
+
 void LauncherWindow::BottomBar(float width) {
     using namespace Palette;
     const LauncherFonts& fonts = CurrentFonts();
@@ -193,11 +201,12 @@ void LauncherWindow::BottomBar(float width) {
 
     // PLAY.
     ImGui::BeginDisabled(!romOk);
-    ImGui::PushStyleColor(ImGuiCol_Button, Colour(kOk));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(kOkHovered));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, Colour(kOkPressed));
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
-    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1.0f, 1.0f, 1.0f, 0.85f));
+    const PlayLook look = PlayButtonLook(romOk);
+    ImGui::PushStyleColor(ImGuiCol_Button, Colour(look.button));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(look.hovered));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, Colour(look.pressed));
+    ImGui::PushStyleColor(ImGuiCol_Text, Colour(look.text));
+    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1.0f, 1.0f, 1.0f, look.borderAlpha));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 8.0f * mScale);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f * mScale);
     const bool play = Button("PLAY", fonts.large, width - 206.0f, 452.0f, 182.0f, 66.0f);
@@ -217,7 +226,9 @@ void LauncherWindow::BottomBar(float width) {
                           mEnhancementsOpen || mGraphicsOpen || mSoundOpen;
     const bool enter =
         ImGui::IsKeyPressed(ImGuiKey_Enter, true) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, true);
-    if (enter && romOk && !pageOpen && !disabled && !*mStartRequested && ConfirmStart(settings)) {
+    // A control that shows the keyboard focus takes Enter for itself.
+    if (enter && romOk && !pageOpen && !disabled && !KeyboardFocusShown() && !*mStartRequested &&
+        ConfirmStart(settings)) {
         *mStartRequested = true;
     }
 }

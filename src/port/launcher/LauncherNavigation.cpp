@@ -50,6 +50,11 @@ void AddGamepad(SDL_Gamepad* pad, NavInput& input) {
     input.back = input.back || SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_EAST);
 }
 
+// Whether the rectangle's extent along x (or y) holds the coordinate.
+bool Spans(const NavRect& r, float at, bool alongX) {
+    return alongX ? r.minX <= at && at <= r.maxX : r.minY <= at && at <= r.maxY;
+}
+
 } // namespace
 
 // ---- Choosing the next item -----------------------------------------------------------------------------
@@ -61,7 +66,8 @@ int NavNextFocus(const std::vector<NavRect>& rects, int focus, int dirX, int dir
     const auto centre = [](const NavRect& r) {
         return ImVec2((r.minX + r.maxX) / 2.0f, (r.minY + r.maxY) / 2.0f);
     };
-    const ImVec2 from = centre(rects[static_cast<std::size_t>(focus)]);
+    const NavRect& focused = rects[static_cast<std::size_t>(focus)];
+    const ImVec2 from = centre(focused);
     int best = focus;
     float bestScore = 0.0f;
     for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -71,7 +77,11 @@ int NavNextFocus(const std::vector<NavRect>& rects, int focus, int dirX, int dir
         const ImVec2 to = centre(rects[i]);
         const float ahead = dirX != 0 ? (to.x - from.x) * static_cast<float>(dirX)
                                       : (to.y - from.y) * static_cast<float>(dirY);
-        const float aside = dirX != 0 ? std::fabs(to.y - from.y) : std::fabs(to.x - from.x);
+        // Nothing lies aside of an item that spans the other's centre across the way: a wide
+        // checkbox under a narrow button is straight below it, whatever its own centre.
+        const bool spans = dirX != 0 ? Spans(rects[i], from.y, false) || Spans(focused, to.y, false)
+                                     : Spans(rects[i], from.x, true) || Spans(focused, to.x, true);
+        const float aside = spans ? 0.0f : (dirX != 0 ? std::fabs(to.y - from.y) : std::fabs(to.x - from.x));
         if (ahead <= 1.0f) {
             continue;
         }

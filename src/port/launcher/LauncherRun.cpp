@@ -28,10 +28,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <langinfo.h>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +47,8 @@ bool ParseScriptLine(std::string line, LauncherScriptEntry& entry) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) {
         line.pop_back();
     }
+    // An indented line is the same command: the frame number is the first word, not the empty one.
+    line.erase(0, line.find_first_not_of(" \t"));
     if (line.empty() || line[0] == '#') {
         return false;
     }
@@ -260,6 +266,22 @@ std::shared_ptr<Kit::Config> ContextConfig(const std::shared_ptr<Orro::Orro3dWin
     return context ? context->GetChildren().Get<Kit::Config>() : nullptr;
 }
 
+// X11 takes a window title through the C library's character type: in the "C" locale the UTF-8
+// bytes land in WM_NAME as Latin-1 and _NET_WM_NAME is not written at all. The title is set with a
+// UTF-8 character type for that one call, and the program's own locale is put back after it.
+void SetUtf8WindowTitle(SDL_Window* sdlWindow, const char* title) {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = current != nullptr ? current : "C";
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!utf8) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    SDL_SetWindowTitle(sdlWindow, title);
+    if (!utf8) {
+        std::setlocale(LC_CTYPE, before.c_str());
+    }
+}
+
 // The launcher's size on the window's display; the size before, for the game's window after it.
 WindowSize SizeForLauncher(SDL_Window* sdlWindow) {
     WindowSize saved;
@@ -278,7 +300,7 @@ WindowSize SizeForLauncher(SDL_Window* sdlWindow) {
         SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
-    SDL_SetWindowTitle(sdlWindow, "Korvane \xE2\x80\x94 Launcher");
+    SetUtf8WindowTitle(sdlWindow, "Korvane \xE2\x80\x94 Launcher");
     // The first frame and the script's first points then see the new size.
     SDL_SyncWindow(sdlWindow);
     return saved;
@@ -293,7 +315,7 @@ void RestoreForGame(const std::shared_ptr<Orro::Orro3dWindow>& window, SDL_Windo
         const SDL_DisplayID display = SDL_GetDisplayForWindow(sdlWindow);
         SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-        SDL_SetWindowTitle(sdlWindow, "Korvane");
+        SetUtf8WindowTitle(sdlWindow, "Korvane");
     }
     if (const std::shared_ptr<Kit::Config> config = ContextConfig(window)) {
         const bool fullscreen = config->GetBool("Window.Fullscreen.Enabled", false);

@@ -22,9 +22,13 @@ namespace Port::Launcher {
 
 // ---- Sizes and text -----------------------------------------------------------------------------------
 
+float LauncherTextSize(float designSize, float scale, float pixelScale) {
+    return std::max(designSize * scale, kSmallestTextPixels / std::max(pixelScale, 1.0f));
+}
+
 float LauncherWindow::ScaledFontSize(ImFont* font) const {
-    // The frame pushes its text font already at design size x mScale.
-    return font != nullptr ? FontDesignSize(font) * mScale : ImGui::GetFontSize();
+    // The frame pushes its text font already at design size x mScale (never below the floor).
+    return font != nullptr ? LauncherTextSize(FontDesignSize(font), mScale, mPixelScale) : ImGui::GetFontSize();
 }
 
 std::string FileNameOrDash(const std::string& path) {
@@ -139,6 +143,9 @@ struct FileDialogRequest {
     DialogPurpose purpose = DialogPurpose::StorePath;
     std::string chosen;
     bool done = false;
+    // The dialog could not be shown at all (no list came back), with SDL's reason.
+    bool failed = false;
+    std::string error;
 };
 std::mutex sRequestMutex;
 FileDialogRequest sRequest;
@@ -182,9 +189,17 @@ void OpenFileDialog(std::string* target, const DialogFilters& filters, const std
 void OnFileDialogResult(void* /*userdata*/, const char* const* files, int /*filter*/) {
     const std::string chosen =
         files != nullptr && files[0] != nullptr ? std::string(files[0]) : std::string();
+    const char* error = files == nullptr ? SDL_GetError() : nullptr;
     const std::lock_guard lock(sRequestMutex);
     sRequest.chosen = chosen;
     sRequest.done = true;
+    sRequest.failed = files == nullptr;
+    sRequest.error = error != nullptr ? error : "";
+}
+
+std::string NoFileChooserNotice(const std::string& error) {
+    return "No file chooser is available on this system" + (error.empty() ? std::string() : " (" + error + ")") +
+           ". Give the ROM on the command line instead: korvane <path to the .z64 ROM>.";
 }
 
 void SetFileDialogShowerForTests(FileDialogShower shower) {
@@ -195,6 +210,10 @@ bool LauncherWindow::PollFileDialog() {
     const std::lock_guard lock(sRequestMutex);
     if (sRequest.target == nullptr || !sRequest.done) {
         return false;
+    }
+    // A failed dialog counts as a cancel, but the user is told why nothing opened.
+    if (sRequest.failed) {
+        mNotice = NoFileChooserNotice(sRequest.error);
     }
     if (!sRequest.chosen.empty()) {
         if (sRequest.purpose == DialogPurpose::ImportSave) {

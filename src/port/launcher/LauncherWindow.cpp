@@ -10,6 +10,7 @@
 #include "port/engine/EngineStartup.h"
 #include "port/language/Language.h"
 #include "port/launcher/PadPlayers.h"
+#include "port/launcher/SettingsRecovery.h"
 #include "port/Resolution.h"
 
 #include <imgui_internal.h>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace Port::Launcher {
@@ -123,11 +125,16 @@ LauncherWindow::LauncherWindow(LauncherSettings* settings, bool* startRequested,
     : Kit::GuiWindow(CVarBridgeGetConsoleVariable(), appWindow, "gLauncherWindowOpen", false,
                      "Korvane Launcher", ImVec2(DesignWidth(), kDesktopHeight), ImGuiWindowFlags_None),
       mSettings(settings), mStartRequested(startRequested), mQuitRequested(quitRequested),
-      mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)) {}
+      mRestartRequested(restartRequested), mGui(gui), mAppWindow(std::move(appWindow)),
+      // A settings file repaired at this start is told where the user looks, not only on stderr.
+      mNotice(TakeSettingsRecoveryReport()) {}
 
 LauncherWindow::~LauncherWindow() {
     // The request points into the settings, which end with this window's run.
     ForgetFileDialogRequest();
+    if (mKeyboardNavBefore && !*mKeyboardNavBefore && ImGui::GetCurrentContext() != nullptr) {
+        ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+    }
     for (SDL_Gamepad* pad : mNavPads) {
         SDL_CloseGamepad(pad);
     }
@@ -196,7 +203,7 @@ void LauncherWindow::DrawBody() {
     // Text is drawn at its design size times the scale; the chosen entry gives the glyphs.
     const bool textFont = sCurrentFonts.text != nullptr;
     if (textFont) {
-        ImGui::PushFont(sCurrentFonts.text, kTextFontSize * mScale);
+        ImGui::PushFont(sCurrentFonts.text, LauncherTextSize(kTextFontSize, mScale, mPixelScale));
     }
     ImGui::PushStyleColor(ImGuiCol_Text, Colour(kText));
     ImGui::PushStyleColor(ImGuiCol_Button, Colour(kButton));
@@ -205,18 +212,62 @@ void LauncherWindow::DrawBody() {
     ImGui::PushStyleColor(ImGuiCol_FrameBg, Colour(kButton));
     ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Colour(kHovered));
     ImGui::PushStyleColor(ImGuiCol_CheckMark, Colour(kText));
+    ImGui::PushStyleColor(ImGuiCol_NavCursor, Colour(Palette::kFocusRing));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 5.0f * mScale);
+    // A disabled control must not pass for an enabled one.
+    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, kDisabledAlpha);
 
     DrawElement();
+    // After the frame's pages: a capture they started keeps the next frame's keys to itself.
+    if (!HandheldMode()) {
+        EnableKeyboardNavigation();
+    }
 
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor(7);
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor(8);
     if (textFont) {
         ImGui::PopFont();
     }
     ImGui::End();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
+}
+
+void LauncherWindow::EnableKeyboardNavigation() {
+    ImGuiIO& io = ImGui::GetIO();
+    if (!mKeyboardNavBefore) {
+        mKeyboardNavBefore = (io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0;
+    }
+    // While a binding capture or a pad's set-up waits for its key, a key is its answer and must not
+    // move the focus or press a control.
+    if (mCaptureIndex >= 0 || mSetupJoystick) {
+        io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+        return;
+    }
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // The keys reach the launcher without a click into it first: it takes the focus from nothing,
+    // from the host's windows that take no keys (the main window, the game view behind the launcher)
+    // and from a window gone, never from one in use or from its own popups.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* focused = g.NavWindow != nullptr ? g.NavWindow->RootWindow : nullptr;
+    ImGuiWindow* own = ImGui::GetCurrentWindow();
+    const bool idleFocus = focused == nullptr || (!focused->Active && !focused->WasActive) ||
+                           (focused->Flags & (ImGuiWindowFlags_NoNavFocus | ImGuiWindowFlags_NoNavInputs)) != 0 ||
+                           std::string_view(focused->Name) == "Main Game";
+    if (focused != own->RootWindow && idleFocus && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+        ImGui::FocusWindow(own);
+    }
+}
+
+bool LauncherWindow::KeyboardFocusShown() const {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    return !HandheldMode() && g.NavCursorVisible && g.NavId != 0 && g.NavWindow != nullptr;
+}
+
+bool LauncherWindow::DoneButton(const char* label, ImFont* font, float x, float y, float w, float h) {
+    const bool clicked = Button(label, font, x, y, w, h);
+    return std::exchange(mEscapeDone, false) || clicked;
 }
 
 ImVec2 LauncherWindow::Snap(float x, float y) const {
@@ -270,6 +321,10 @@ void LauncherWindow::DrawElement() {
         }
     } else {
         const bool prompt = LanguagePromptNeeded();
+        // Escape does what the open page's Done does, unless it ends a capture or a pad's set-up,
+        // closes a popup or the prompt asks.
+        mEscapeDone = !prompt && mCaptureIndex < 0 && !mSetupJoystick && !mPopupOpenLastFrame &&
+                      ImGui::IsKeyPressed(ImGuiKey_Escape, false);
         // Everything but the prompt stays visible and does not react while the prompt asks.
         ImGui::BeginDisabled(prompt);
         DrawHeader();
@@ -315,6 +370,7 @@ void LauncherWindow::DrawElement() {
         }
 
         if (page != DesktopPage::Editor) {
+            DrawNotice();
             ImGui::BeginDisabled(mCaptureIndex >= 0);
             BottomBar(width);
             ImGui::EndDisabled();
@@ -323,11 +379,23 @@ void LauncherWindow::DrawElement() {
         if (prompt) {
             DrawLanguagePrompt();
         }
+        mEscapeDone = false;
+        mPopupOpenLastFrame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     }
 
     if (mDirty) {
         SaveSettings(*mSettings);
     }
+}
+
+void LauncherWindow::DrawNotice() {
+    if (mNotice.empty()) {
+        return;
+    }
+    // Between the pages and the bar on the desktop; above the footer in handheld mode.
+    const bool handheld = HandheldMode();
+    TextBlock(mNotice.c_str(), sCurrentFonts.small, kNoticeColour, handheld ? 24.0f : kPageMargin,
+              handheld ? 495.0f : 426.0f, DesignWidth() - 2.0f * (handheld ? 24.0f : kPageMargin));
 }
 
 void LauncherWindow::DrawHeader() {
@@ -375,7 +443,7 @@ void LauncherWindow::DrawLaterPageCard(const char* title, bool& open, float top,
     Label(title, sCurrentFonts.title, kText, kPageMargin + 14.0f, top + 12.0f);
     Label("This page comes with a later build of Korvane.", sCurrentFonts.text, kDimText, kPageMargin + 14.0f,
           top + 44.0f);
-    if (Button("Done", sCurrentFonts.button, kPageMargin + 14.0f, top + 76.0f, 96.0f, 30.0f)) {
+    if (DoneButton("Done", sCurrentFonts.button, kPageMargin + 14.0f, top + 76.0f, 96.0f, 30.0f)) {
         open = false;
     }
     mNavDefault = 0;

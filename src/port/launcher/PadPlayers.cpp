@@ -282,34 +282,34 @@ const char* ButtonNameForPadType(std::int32_t gamepadType, std::int32_t faceLabe
         return faceLabel >= 1 && faceLabel <= 8 ? kLabels[static_cast<std::size_t>(faceLabel - 1)] : name;
     }
     // Per family: the shoulders, triggers, the view button and the home button, in that order.
-    static constexpr std::array<const char*, 6> kXboxNames = {"LB", "RB", "LT", "RT", "View", "Xbox"};
-    static constexpr std::array<const char*, 6> kNintendo = {"L", "R", "ZL", "ZR", "-", "Home"};
-    static constexpr std::array<const char*, 6> kPlayStation3 = {"L1", "R1", "L2", "R2", "Select", "PS"};
-    static constexpr std::array<const char*, 6> kPlayStation = {"L1", "R1", "L2", "R2", "Share", "PS"};
-    static constexpr std::array<const char*, 6> kXbox360 = {"LB", "RB", "LT", "RT", "Back", "Guide"};
-    const std::array<const char*, 6>* family = &kXboxNames;
+    static constexpr std::array<const char*, 6> kLbRbViewNames = {"LB", "RB", "LT", "RT", "View", "Xbox"};
+    static constexpr std::array<const char*, 6> kLZlHomeNames = {"L", "R", "ZL", "ZR", "-", "Home"};
+    static constexpr std::array<const char*, 6> kL2SelectNames = {"L1", "R1", "L2", "R2", "Select", "PS"};
+    static constexpr std::array<const char*, 6> kL2ShareNames = {"L1", "R1", "L2", "R2", "Share", "PS"};
+    static constexpr std::array<const char*, 6> kLbBackNames = {"LB", "RB", "LT", "RT", "Back", "Guide"};
+    const std::array<const char*, 6>* family = &kLbRbViewNames;
     switch (gamepadType) {
     case SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_PRO:
     case SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
     case SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
     case SDL_GAMEPAD_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
-        family = &kNintendo;
+        family = &kLZlHomeNames;
         break;
     case SDL_GAMEPAD_TYPE_PS3:
-        family = &kPlayStation3;
+        family = &kL2SelectNames;
         break;
     case SDL_GAMEPAD_TYPE_PS4:
     case SDL_GAMEPAD_TYPE_PS5:
-        family = &kPlayStation;
+        family = &kL2ShareNames;
         break;
     case SDL_GAMEPAD_TYPE_XBOX360:
-        family = &kXbox360;
+        family = &kLbBackNames;
         break;
     default:
         break;
     }
-    for (std::size_t i = 0; i < kXboxNames.size(); ++i) {
-        if (std::strcmp(name, kXboxNames[i]) == 0) {
+    for (std::size_t i = 0; i < kLbRbViewNames.size(); ++i) {
+        if (std::strcmp(name, kLbRbViewNames[i]) == 0) {
             return (*family)[i];
         }
     }

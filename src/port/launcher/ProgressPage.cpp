@@ -55,7 +55,7 @@ void LauncherWindow::ProgressPage(float top, float width) {
         }
     }
     ImGui::EndDisabled();
-    if (Button("Done", nullptr, 16.0f + width - 108.0f, top + 9.0f, 94.0f, 26.0f)) {
+    if (DoneButton("Done", nullptr, 16.0f + width - 108.0f, top + 9.0f, 94.0f, 26.0f)) {
         mProgressOpen = false;
         mProgressLoaded = false;
     }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -106,7 +107,27 @@ bool ReplaceFileViaTemp(const fs::path& target, std::span<const std::uint8_t> by
     return true;
 }
 
+namespace {
+
+// Main thread only: the recovery runs before the launcher, which takes its report.
+std::string sLastReport;
+
+std::string Diagnosed(const std::string& path);
+
+} // namespace
+
+std::string TakeSettingsRecoveryReport() {
+    return std::exchange(sLastReport, std::string());
+}
+
 std::string LoadConfigWithRecovery(const std::string& path) {
+    sLastReport = Diagnosed(path);
+    return sLastReport;
+}
+
+namespace {
+
+std::string Diagnosed(const std::string& path) {
     const fs::path settings(path);
     std::error_code error;
     if (!fs::exists(fs::status(settings, error)) || error) {
@@ -143,5 +164,7 @@ std::string LoadConfigWithRecovery(const std::string& path) {
     const std::string report = name + " is " + reason + kept;
     return report + Restore(settings, backup, backup.filename().native());
 }
+
+} // namespace
 
 } // namespace Port::Launcher

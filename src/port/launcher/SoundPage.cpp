@@ -25,7 +25,7 @@ void LauncherWindow::SoundPage(float top, float width) {
     mSoundChanged = false;
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     PageCard(top, width, "SOUND", "Changes apply at once and are kept for the next start.", 106.0f);
-    if (Button("Done", nullptr, width - 92.0f, top + 9.0f, 94.0f, 26.0f)) {
+    if (DoneButton("Done", nullptr, width - 92.0f, top + 9.0f, 94.0f, 26.0f)) {
         mSoundOpen = false;
     }
 

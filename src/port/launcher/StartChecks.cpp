@@ -77,7 +77,7 @@ std::string CheckRom(const LauncherSettings& settings) {
         return "Cannot open the file";
     }
     if (head.size() < kHeaderSize) {
-        return "Not an Vantix ROM";
+        return "Not a Vantix ROM";
     }
     if (head[0] == 0x80 && head[1] == 0x37) {
         if (std::memcmp(head.data() + kTitleAt, kTitle, kTitleLength) != 0 || head[kTitleAt + kTitleLength] != '2') {
@@ -91,7 +91,7 @@ std::string CheckRom(const LauncherSettings& settings) {
     if (head[0] == 0x40 && head[1] == 0x12) {
         return "Little-endian (.vantix): use .z64";
     }
-    return "Not an Vantix ROM";
+    return "Not a Vantix ROM";
 }
 
 std::array<PlayerCartridge, 4> CartSlotsForCheck(const LauncherSettings& settings) {

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The game addresses 64 MiB of cartridge: a larger file is not its image, and is not held.
+constexpr std::uint64_t kLargestImage = 64ull << 20;
+
 std::vector<std::uint8_t>& Image() {
     static std::vector<std::uint8_t> image;
     return image;
@@ -29,7 +32,8 @@ bool Port_ReadRom(const char* path) {
     }
     // Only a regular file has a size to take: a folder or a device would make one up.
     struct stat status {};
-    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0;
+    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+              static_cast<std::uint64_t>(status.st_size) <= kLargestImage;
     if (ok) {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
         std::size_t done = 0;

@@ -7,6 +7,7 @@
 #include "port/save_editor/SaveEditorImpl.h"
 
 #include "port/save_codec/Values.h"
+#include "port/save_editor/EditorText.h"
 
 #include "EditorStyle.h"
 
@@ -73,10 +74,12 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     const bool title = PushTitleFont();
     ImGui::TextUnformatted("SAVE EDITOR");
     PopTitleFont(title);
-    ImGui::SameLine();
+    // The title, the file and the status are three things: a clear gap between them.
+    const float headerGap = 18.0f * scale;
+    ImGui::SameLine(0.0f, headerGap);
     ImGui::AlignTextToFramePadding();
     ImGui::TextColored(EditorColour(kColourHint), "%s", mFileLabel.c_str());
-    ImGui::SameLine();
+    ImGui::SameLine(0.0f, headerGap);
     ImGui::AlignTextToFramePadding();
     if (!mToast.empty() && Now() < mToastUntil) {
         ImGui::TextColored(EditorColour(kColourConfirm), "%s", mToast.c_str());
@@ -128,6 +131,11 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     ImGui::PushFont(nullptr, fontSize);
     ImGui::BeginDisabled(blocked);
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+    // An entry longer than its button ends in an ellipsis (the whole name in its tooltip) rather
+    // than being cut off mid-word by the button's edge.
+    const float labelRoom = (sectionWidth - 8.0f) * scale - 2.0f * ImGui::GetStyle().FramePadding.x;
+    const std::string ellipsis = ImGui::GetFont()->IsGlyphInFont(0x2026) ? "\xE2\x80\xA6" : "...";
+    const auto measure = [](const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; };
     for (const auto& [key, name] : Sections()) {
         ImGui::PushID(key.c_str());
         std::string label = name;
@@ -138,7 +146,24 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
         if (!blocked && key == mPage) {
             MarkDefaultFocus();
         }
-        if (Button(label.c_str(), key == mPage ? kColourAccent : kColourButton, sectionWidth - 8.0f, 0.0f)) {
+        // The button keeps its whole name (and so its identity); only the text drawn is cut.
+        const std::string shown = ElideToWidth(label, labelRoom, measure, ellipsis);
+        const bool elided = shown != label;
+        if (elided) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+        }
+        const bool chosen = Button(label.c_str(), key == mPage ? kColourAccent : kColourButton, sectionWidth - 8.0f, 0.0f);
+        if (elided) {
+            ImGui::PopStyleColor();
+            const ImVec2 min = ImGui::GetItemRectMin();
+            const ImVec2 max = ImGui::GetItemRectMax();
+            const ImVec2 at(min.x + ImGui::GetStyle().FramePadding.x, (min.y + max.y - ImGui::GetFontSize()) / 2.0f);
+            ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), shown.c_str());
+            if (ImGui::IsItemHovered()) {
+                ImGui::SetTooltip("%s", label.c_str());
+            }
+        }
+        if (chosen) {
             mPage = key;
             mScrollReset = key;
             FocusReset();

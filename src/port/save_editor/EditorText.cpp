@@ -2,6 +2,7 @@
 #include "port/save_editor/EditorText.h"
 
 #include <array>
+#include <vector>
 #include <utility>
 
 namespace Port {
@@ -50,6 +51,30 @@ std::string DisplayText(std::string_view stored) {
     static constexpr std::array<Replacement, 4> kDisplay = {
         {{kFemaleSign, " F"}, {kMaleSign, " M"}, {"<ZN>", "ZN"}, {"<TR>", "TR"}}};
     return Rewrite(stored, kDisplay);
+}
+
+std::string ElideToWidth(const std::string& text, float width, const std::function<float(const std::string&)>& measure,
+                         const std::string& ellipsis) {
+    if (measure(text) <= width) {
+        return text;
+    }
+    // The character starts, then the longest start that fits with the ellipsis behind it.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            starts.push_back(i);
+        }
+    }
+    for (std::size_t n = starts.size(); n-- > 0;) {
+        std::string head = text.substr(0, starts[n]);
+        while (!head.empty() && head.back() == ' ') {
+            head.pop_back();
+        }
+        if (measure(head + ellipsis) <= width) {
+            return head + ellipsis;
+        }
+    }
+    return ellipsis;
 }
 
 std::string ZeroPad(std::int64_t n, int width) {

@@ -86,6 +86,36 @@ TEST_F(ConsoleVariableTest, AllFiveTypesRoundTripThroughTheSettingsFile) {
     EXPECT_EQ(record->Type, ConsoleVariableType::Color24);
 }
 
+// Saves asked for inside a batch, nested ones too, become one save when the outer batch ends; a
+// batch in which nobody saved writes nothing.
+TEST_F(ConsoleVariableTest, ABatchTurnsItsSavesIntoOneAtItsEnd) {
+    auto variables = MakeVariables();
+    {
+        const Kit::ConsoleVariable::SaveBatch outer(*variables);
+        for (int i = 0; i < 3; ++i) {
+            variables->SetInteger(("gBatch.Value" + std::to_string(i)).c_str(), i + 1);
+            variables->Save();
+            EXPECT_FALSE(fs::exists(SettingsPath())) << "no file while the batch is open";
+        }
+        {
+            const Kit::ConsoleVariable::SaveBatch inner(*variables);
+            variables->SetString("gBatch.Name", "inner");
+            variables->Save();
+        }
+        EXPECT_FALSE(fs::exists(SettingsPath())) << "the inner batch's end does not save";
+    }
+    const Json saved = SavedJson();
+    EXPECT_EQ(saved["CVars"]["gBatch"]["Value0"], 1);
+    EXPECT_EQ(saved["CVars"]["gBatch"]["Value2"], 3);
+    EXPECT_EQ(saved["CVars"]["gBatch"]["Name"], "inner");
+
+    fs::remove(SettingsPath());
+    { const Kit::ConsoleVariable::SaveBatch idle(*variables); }
+    EXPECT_FALSE(fs::exists(SettingsPath())) << "nothing asked for, nothing written";
+    variables->Save();
+    EXPECT_TRUE(fs::exists(SettingsPath())) << "saves go straight to the file again";
+}
+
 TEST_F(ConsoleVariableTest, LoadTurnsStoredValuesIntoVariables) {
     auto variables = LoadFrom(R"({"CVars": {
         "gPort": {"Interpolate": 1, "Flag": true, "Off": false, "Scale": 2.0, "Name": "x", "List": [1, 2], "None": null},

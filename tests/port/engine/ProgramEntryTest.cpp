@@ -183,6 +183,21 @@ TEST_F(ProgramEntry, AFileOfAnotherSizeIsRefusedWithoutBeingRead) {
     }
 }
 
+// PORT_ANY_ROM waives the digest, not the size: a file larger than the 64 MiB the game addresses is
+// refused as the wrong ROM and none of it is read into memory.
+TEST_F(ProgramEntry, AnyRomStillRefusesAFileLargerThanTheGameAddresses) {
+    ScopedEnv any("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    const std::string huge = SparseZeros();
+    std::filesystem::resize_file(huge, Port::kExpectedRomSize + 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Port::ReadAndCheckRom(huge, false));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is not the original Zantrel Velodra 2 (USA) ROM."), std::string::npos) << err;
+    EXPECT_EQ(Port_RomSize(), 0u);
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
 TEST_F(ProgramEntry, ARefusedImageOfTheRightSizeIsHashedOnce) {
     const std::string zeros = SparseZeros();
     const std::uint64_t before = Port::DigestsComputedForTests();

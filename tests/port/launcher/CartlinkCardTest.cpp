@@ -110,6 +110,27 @@ TEST(CartlinkCardInfo, TitlesRegionsAndTrainersComeFromTheHeaderAndAValidSave) {
     EXPECT_EQ(L::InspectCartlinkCard("", "").title, "") << "no ROM, no title";
 }
 
+// The dot means "this slot plays": never green beside a file the Cartlink cannot serve.
+TEST(CartlinkCardInfo, TheDotWarnsOfAFileThatIsNoKnownCartridge) {
+    KorvaneTest::TempDir dir;
+    const struct {
+        const char* what;
+        std::string header;
+        bool enabled;
+        std::uint32_t colour;
+    } cases[] = {
+        {"a known edition, on", Header("ZANTREL MORVIC", 0, 1), true, L::Palette::kOk},
+        {"a known edition, off", Header("ZANTREL MORVIC", 0, 1), false, L::Palette::kDimText},
+        {"not a Lumetta ROM, on", Header("ZANTREL MORVIC", 0, 1, 335), true, L::kNoticeColour},
+        {"an unknown cartridge, on", Header("", 0, 1), true, L::kNoticeColour},
+        {"another game's title, off", Header("SYNTHETIC", 0, 1), false, L::kNoticeColour},
+    };
+    for (const auto& c : cases) {
+        const L::CartlinkCardInfo info = L::InspectCartlinkCard(dir.Write("rom.lumo", c.header).native(), "");
+        EXPECT_EQ(L::CardDotColour(c.enabled, info), c.colour) << c.what;
+    }
+}
+
 TEST(CartlinkCardInfo, NamesDecodeTheirTableAndLongSaveNamesAreCut) {
     const Bytes name = {0x7F, 0x80, 0x99, 0xA0, 0xB9, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xF6, 0xFF};
     EXPECT_EQ(L::DecodeLumoName(name, 0), " AZaz\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC") << "11 bytes at most";
@@ -132,12 +153,15 @@ class OpenRecorder final : public L::EditorLink {
     bool IsOpen() override { return false; }
     void DrawIn(const Port::SaveEditorHost&, ImVec2, ImVec2) override {}
     bool Back() override { return false; }
-    bool OpenLumoSave(const std::vector<Port::LumoEditorSlot>& given, int chosen, std::string& error) override {
+    bool OpenLumoSave(const std::string& flash, const std::vector<Port::LumoEditorSlot>& given, int chosen,
+                      std::string& error) override {
+        flashPath = flash;
         slots = given;
         slot = chosen;
         error = "nothing to edit";
         return false;
     }
+    std::string flashPath;
     std::vector<Port::LumoEditorSlot> slots;
     int slot = -1;
 };
@@ -169,12 +193,17 @@ TEST_F(CartlinkCards, OnWithoutARomAsksForOneAndEditSaveHandsFourSlotsToTheEdito
     L::ForgetFileDialogRequest();
 
     Settings.debug = true;
+    Settings.save = (Harness.Dir / "saves/korvane.flash").native();
     Settings.carts[0] = {true, Harness.Dir.Write("roms/morvic.lumo", Header("ZANTREL MORVIC", 0, 1)).native(), ""};
     Settings.carts[2] = {false, "/roms/third.lumo", "/saves/third.sav"};
     Harness.Frame();
     Click(16.0f + kWidth - 50.0f, 58.0f + 346.0f);
     ASSERT_EQ(editor.slots.size(), 4u);
     EXPECT_EQ(editor.slot, 0);
+    EXPECT_EQ(editor.flashPath, "") << "no flash save made yet";
+    Harness.Dir.Write("saves/korvane.flash", std::string(131072, '\0'));
+    Click(16.0f + kWidth - 50.0f, 58.0f + 346.0f);
+    EXPECT_EQ(editor.flashPath, Settings.save) << "the flash save the launcher shows, for the editor's flash pages";
     EXPECT_EQ(editor.slots[0].ownerLabel, "Player 1");
     EXPECT_EQ(editor.slots[0].savePath, (Harness.Dir / "roms/morvic.sav").native()) << "beside the ROM";
     EXPECT_EQ(editor.slots[2].savePath, "") << "only the card's own save";

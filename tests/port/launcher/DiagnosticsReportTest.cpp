@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,9 +43,10 @@ std::string Lines(const std::string& line, int count) {
     return text;
 }
 
-TEST(DiagnosticsReport, LogLinesLoseTheirPathsAndWhatMayBePrivate) {
+TEST(DiagnosticsReport, LogLinesLoseTheUsersPathsAndWhatMayBePrivate) {
     const std::string game = "[game file log line redacted]";
     const std::string secret = "[environment or credential log line redacted]";
+    const std::vector<std::string> own = {"/home/ann/.local/share/korvane", "/home/ann"};
     const struct {
         const char* name;
         std::string log;
@@ -53,11 +55,21 @@ TEST(DiagnosticsReport, LogLinesLoseTheirPathsAndWhatMayBePrivate) {
         {"nothing", "", ""},
         {"a plain line, then one without its line feed", "started\nwindow open", "started\nwindow open\n"},
         {"empty lines stay", "a\n\nb\n", "a\n\nb\n"},
-        {"a full path keeps the words before it", "Loaded ROM from /home/ann/roms/velodra.z64 ok",
-         "Loaded ROM from [path redacted]"},
-        {"the path's word goes too", "rom=C:\\Games\\x.z64", "[path redacted]"},
-        {"a tab starts the path's word", "open\tsaves/a.flash now", "open\t[path redacted]"},
+        {"a log line's source field is no private path",
+         "[2025-01-02 10:00:00.123] [src/port/launcher/LauncherRun.cpp:88] [info] window open",
+         "[2025-01-02 10:00:00.123] [src/port/launcher/LauncherRun.cpp:88] [info] window open"},
+        {"a home path in the source field goes, its line number and the rest stay",
+         "[/home/ann/korvane/src/a.cpp:12] [info] ready", "[[path redacted]:12] [info] ready"},
+        {"a path in the home folder, and the words after it",
+         "Loaded ROM from /home/ann/roms/velodra.z64 ok", "Loaded ROM from [path redacted] ok"},
+        {"the data folder whole, though it lies in the home folder",
+         "wrote '/home/ann/.local/share/korvane/logs/a.log' and /home/ann/b",
+         "wrote '[path redacted]' and [path redacted]"},
+        {"the folder itself", "home is /home/ann", "home is [path redacted]"},
+        {"another user's folder is not the home folder", "saw /home/anna/x", "saw /home/anna/x"},
+        {"a path elsewhere stays", "opened /dev/dri/card0", "opened /dev/dri/card0"},
         {"a game file by name", "picked x.z64", game},
+        {"a game file's path outside the user's folders", "cannot open /tmp/x.z64", game},
         {"every extension, in any case", "a.VANTIX\nb.V64\nc.lumo\nd.SAV\ne.Flash\nf.fla\ng.sra\nh.z64",
          Lines(game, 8)},
         {"a token", "got a Token from the helper", secret},
@@ -65,15 +77,23 @@ TEST(DiagnosticsReport, LogLinesLoseTheirPathsAndWhatMayBePrivate) {
         {"the other words", "port_env\nsecret\nAuthorization\nbearer", Lines(secret, 4)},
         {"any =", "width=800", secret},
         {"the game-file rule wins", "password for save.sav", game},
-        {"a path hides the game file", "cannot open /tmp/x.z64", "cannot open [path redacted]"},
+        {"a redacted path hides the game file", "cannot open /home/ann/x.z64", "cannot open [path redacted]"},
         {"a long line is cut first", std::string(5000, 'a') + "\n", std::string(1024, 'a') + "\n"},
         {"what is cut away is not tested", std::string(1024, 'b') + "=/x.z64", std::string(1024, 'b') + "\n"},
     };
     for (const auto& c : cases) {
         const std::string expected =
             c.redacted.empty() || c.redacted.ends_with('\n') ? c.redacted : c.redacted + "\n";
-        EXPECT_EQ(L::RedactLog(c.log), expected) << c.name;
+        EXPECT_EQ(L::RedactLog(c.log, own), expected) << c.name;
     }
+}
+
+TEST(DiagnosticsReport, TheOwnFoldersAreTheDataAndHomeFoldersLongestFirst) {
+    KorvaneTest::ScopedEnv home("HOME", "/home/ann/");
+    EXPECT_EQ(L::OwnFolders("/home/ann/.local/share/korvane/"),
+              (std::vector<std::string>{"/home/ann/.local/share/korvane", "/home/ann"}));
+    KorvaneTest::ScopedEnv root("HOME", "/");
+    EXPECT_EQ(L::OwnFolders("/srv/korvane"), std::vector<std::string>{"/srv/korvane"}) << "never the root";
 }
 
 TEST(DiagnosticsReport, WithoutLogsTheReportIsItsHeader) {
@@ -100,7 +120,7 @@ TEST(DiagnosticsReport, BothLogsEndTheReportFromTheirFirstWholeLine) {
     }
     ASSERT_EQ(log.size(), 20000u);
     dir.Write("logs/korvane.log", log);
-    dir.Write("saves/last_run.log", "last run ended\nsaved to /home/ann/velodra.flash");
+    dir.Write("saves/last_run.log", "last run ended\nsaved to " + (dir / "saves/velodra.flash").native());
 
     std::string path;
     const std::string report = Write(dir.Path(), path);

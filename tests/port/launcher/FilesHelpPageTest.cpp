@@ -3,10 +3,12 @@
 
 #include "LauncherHarness.h"
 
+#include "port/RomCheck.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -41,6 +43,15 @@ TEST(FilesHelpTexts, TheSetupLinesShowTheRomThreeFindingsAndTheRestAsACount) {
                                                      "2 more: press Check again after fixing these."}));
     const std::vector<L::SetupStatusLine> mixed = L::SetupStatusLines(settings, "", {"e1"}, {"n1", "n2", "n3"});
     EXPECT_EQ(mixed[0].text, "Velodra 2 ROM: Zantrel Velodra 2 (USA), the expected dump.");
+    {
+        // Any file passes the switch unhashed: it is not called the expected dump.
+        KorvaneTest::ScopedEnv anyRom("PORT_ANY_ROM", "1");
+        Port::SetAcceptedRomDigestsForTests({});
+        const L::SetupStatusLine line = L::SetupStatusLines(settings, "", {}, {})[0];
+        EXPECT_EQ(line.text, "Velodra 2 ROM: accepted without its check (PORT_ANY_ROM).");
+        EXPECT_EQ(line.colour, L::kNoticeColour);
+    }
+    Port::SetAcceptedRomDigestsForTests({});
     EXPECT_EQ(mixed[2].colour, L::kNoticeColour);
     EXPECT_EQ(mixed.back().text, "1 more: press Check again after fixing these.");
 
@@ -79,7 +90,11 @@ TEST(FilesHelpTexts, TheSaveLineGivesSizeAndAgeAndTheCopiesLineCountsTheBackups)
         EXPECT_EQ(L::SaveFileLine(save), std::string("korvane.flash  \xC2\xB7  128 KB  \xC2\xB7  changed ") + age);
     }
 
-    EXPECT_EQ(L::SaveCopiesLine(save), "The game creates it the first time it saves.");
+    // Without a copies folder: a save made already gets its first copy at the next start; only a
+    // save not made yet waits for the game's first save.
+    EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
+    EXPECT_EQ(L::SaveCopiesLine((dir / "saves/none.flash").native()), "The game creates it the first time it saves.");
+    EXPECT_EQ(L::SaveCopiesLine(""), "The game creates it the first time it saves.");
     fs::create_directories(save + ".backups");
     EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
     dir.Write("saves/korvane.flash.backups/one", "1");
@@ -152,6 +167,30 @@ TEST_F(FilesHelp, HandheldActionsAnswerInTheNoticeLine) {
     Activate(1);
     EXPECT_EQ(Launcher->mPage, 0) << "Done";
     EXPECT_FALSE(Launcher->mFilesHelpOpen);
+}
+
+// With Debug on the left column reaches lower than the card's usual notice place: the notice goes
+// in a row of its own below both columns, in both layouts, and stays put without Debug.
+TEST_F(FilesHelp, TheNoticeLineHasItsOwnRowUnderTheDebugSection) {
+    for (const bool handheld : {false, true}) {
+        SCOPED_TRACE(handheld ? "handheld" : "desktop");
+        L::SetHandheldModeForTests(handheld);
+        Launcher->mFilesHelpOpen = true;
+        Launcher->SwitchPage(handheld ? 3 : 0);
+        Launcher->mFilesNotice = "Checked.";
+        const float top = handheld ? 62.0f : 58.0f;
+        const float usual = top + (handheld ? 430.0f : 366.0f) - 30.0f;
+        Settings.debug = false;
+        Harness.Frame();
+        Harness.Frame();
+        EXPECT_FLOAT_EQ(Launcher->mFilesNoticeTop, std::max(usual, Launcher->mFilesColumnsBottom + 14.0f));
+        Settings.debug = true;
+        Harness.Frame();
+        EXPECT_GT(Launcher->mFilesNoticeTop, Launcher->mFilesColumnsBottom) << "below the DEBUG section";
+        if (!handheld) {
+            EXPECT_GT(Launcher->mFilesNoticeTop, usual) << "the debug section reaches past the usual place";
+        }
+    }
 }
 
 TEST_F(FilesHelp, OnTheDesktopAutoPlayGoesOffAndDoneClosesThePage) {

@@ -38,7 +38,8 @@ class FakeEditor final : public L::EditorLink {
             ++activations;
         }
     }
-    bool OpenLumoSave(const std::vector<Port::LumoEditorSlot>& slots, int chosen, std::string& error) override {
+    bool OpenLumoSave(const std::string& /*flashPath*/, const std::vector<Port::LumoEditorSlot>& slots, int chosen,
+                      std::string& error) override {
         opened = slots;
         openedSlot = chosen;
         error = "no such save";

@@ -11,8 +11,13 @@
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/SignalHandlers.h"
+#include "port/language/Language.h"
+#include "port/language/PortText.h"
+#include "port/launcher/ControlsPage.h"
+#include "port/launcher/LanguagePrompt.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"
+#include "port/launcher/SettingsRecovery.h"
 #include "port/RomCheck.h"
 #include "support/CommandRun.h"
 #include "support/Requirements.h"
@@ -25,6 +30,8 @@
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -65,9 +72,10 @@ class Probe : public Kit::GuiWindow {
         const ImVec2 max = DesignPoint(590.0f, 340.0f);
         ImGui::SetNextWindowPos(min);
         ImGui::SetNextWindowSize(ImVec2(max.x - min.x, max.y - min.y));
+        // Not focused when it appears: the launcher's keyboard focus stays the launcher's.
         ImGui::Begin("##probe", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_NoMove);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoFocusOnAppearing);
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         const ImVec2 button = DesignPoint(480.0f, 263.0f);
         const ImVec2 buttonEnd = DesignPoint(580.0f, 293.0f);
@@ -111,6 +119,8 @@ class LauncherGl : public ::testing::Test {
     void SetUp() override {
         KORVANE_REQUIRE_DISPLAY();
         L::ResetPadPlayersForTests();
+        // A repair another test made is no notice of this test's launcher.
+        L::TakeSettingsRecoveryReport();
         ASSERT_TRUE(Init());
         mWindow = Port_GetWindow();
         mSdlWindow = L::MainWindowHandle();
@@ -173,6 +183,80 @@ TEST_F(LauncherGl, TheScreenshotSwitchWritesThreeTimesAndEndsWithoutAStart) {
     EXPECT_EQ(Title(), "Korvane \xE2\x80\x94 Launcher") << "no start: the launcher's window stays";
 }
 
+// A title property of the window as the window manager reads it, through Xlib itself: its type's
+// name and its bytes; nullopt off X11.
+struct X11Property {
+    std::string type;
+    std::string bytes;
+};
+std::optional<X11Property> ReadX11Property(SDL_Window* window, const char* name) {
+    const SDL_PropertiesID props = SDL_GetWindowProperties(window);
+    void* display = SDL_GetPointerProperty(props, SDL_PROP_WINDOW_X11_DISPLAY_POINTER, nullptr);
+    const auto xwindow =
+        static_cast<unsigned long>(SDL_GetNumberProperty(props, SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0));
+    SDL_SharedObject* x11 = display != nullptr && xwindow != 0 ? SDL_LoadObject("libX11.so.6") : nullptr;
+    if (x11 == nullptr) {
+        return std::nullopt;
+    }
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+    using GetAtomName = char* (*)(void*, unsigned long);
+    using Free = int (*)(void*);
+    const auto intern = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+    const auto get = reinterpret_cast<GetProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
+    const auto atomName = reinterpret_cast<GetAtomName>(SDL_LoadFunction(x11, "XGetAtomName"));
+    const auto xfree = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
+    std::optional<X11Property> result;
+    unsigned long type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (intern && get && atomName && xfree &&
+        get(display, xwindow, intern(display, name, 0), 0, 1024, 0, 0, &type, &format, &items, &after, &data) ==
+            0) {
+        result = X11Property{};
+        if (type != 0) {
+            char* typeName = atomName(display, type);
+            result->type = typeName != nullptr ? typeName : "";
+            xfree(typeName);
+        }
+        if (data != nullptr) {
+            result->bytes.assign(reinterpret_cast<const char*>(data), items);
+            xfree(data);
+        }
+    }
+    SDL_UnloadObject(x11);
+    return result;
+}
+
+// Both titles a window manager may show read the launcher's title, the dash included, whatever the
+// program's own locale; so does the game's title after a start.
+TEST_F(LauncherGl, BothTitlesTheWindowManagerReadsShowTheLaunchersTitle) {
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") {
+        GTEST_SKIP() << "the window's titles are X11 properties";
+    }
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "3 quit\n").native());
+    std::optional<X11Property> netName;
+    std::optional<X11Property> name;
+    SDL_Window* sdlWindow = mSdlWindow;
+    AddProbe([&](int frame) {
+        if (frame == 2) {
+            netName = ReadX11Property(sdlWindow, "_NET_WM_NAME");
+            name = ReadX11Property(sdlWindow, "WM_NAME");
+        }
+    });
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    EXPECT_EQ(Run(), "");
+    const std::string title = "Korvane \xE2\x80\x94 Launcher";
+    ASSERT_TRUE(netName && name);
+    EXPECT_EQ(netName->bytes, title);
+    EXPECT_EQ(name->bytes, title);
+    EXPECT_NE(name->type, "STRING") << "UTF-8 bytes are not Latin-1 text";
+    EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), locale) << "the program's own locale is back";
+}
+
 TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
@@ -188,6 +272,9 @@ TEST_F(LauncherGl, PlayAfterStartsAtOnceWithACleanSetupAndRestoresTheWindow) {
     EXPECT_EQ(std::filesystem::path(std::getenv("PORT_FLASH_FILE")), mHome / "saves/korvane.flash");
     EXPECT_TRUE(std::filesystem::is_directory(mHome / "saves"));
     EXPECT_EQ(Title(), "Korvane");
+    if (const std::optional<X11Property> netName = ReadX11Property(mSdlWindow, "_NET_WM_NAME")) {
+        EXPECT_EQ(netName->bytes, "Korvane") << "the game's title replaces the launcher's in both";
+    }
     SDL_SyncWindow(mSdlWindow);
     int width = 0;
     int height = 0;
@@ -344,6 +431,156 @@ TEST_F(LauncherGl, ScriptedClicksOnTheBarChangeTheSavedSettings) {
     EXPECT_EQ(CVarGetInteger("gLauncher.Renderer", -1), next);
 }
 
+// The desktop layout by keyboard: Tab shows the focus ring on the first control (the header's
+// "Files & help"), Enter presses it rather than starting the ready game, and Escape does what Done
+// does, there and on every page the bar opens.
+TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage) {
+    ScopedEnv anyRom("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    mHome.Write("velodra.z64", KorvaneTest::TitledGameImage());
+    CVarSetString("gLauncher.Rom", "velodra.z64");
+    std::string lines = "5 key Tab\n8 key Enter\n12 key Escape\n";
+    // Sound, Graphics, Controls and Enhancements from the bar, each closed by Escape.
+    const float buttons[] = {282.0f, 390.0f, 500.0f, 622.0f};
+    std::vector<int> probes = {7, 11, 15};
+    for (int i = 0; i < 4; ++i) {
+        const int frame = 20 + 10 * i;
+        lines += std::to_string(frame) + " click " + std::to_string(static_cast<int>(buttons[i])) + " 539\n" +
+                 std::to_string(frame + 5) + " key Escape\n";
+        probes.push_back(frame + 4);
+        probes.push_back(frame + 8);
+    }
+    lines += "70 quit\n";
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("keys.txt", lines).native());
+    std::vector<L::DesktopPage> pages;
+    bool ringShown = false;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int frame) {
+        if (frame == 7) {
+            ringShown = ImGui::GetCurrentContext()->NavCursorVisible && ImGui::GetCurrentContext()->NavId != 0;
+        }
+        if (std::find(probes.begin(), probes.end(), frame) != probes.end()) {
+            auto launcher =
+                std::dynamic_pointer_cast<L::LauncherWindow>(window->GetGui()->GetGuiWindow("Korvane Launcher"));
+            pages.push_back(launcher ? launcher->CurrentDesktopPage() : L::DesktopPage::Editor);
+        }
+    });
+
+    EXPECT_EQ(Run(), "") << "Enter pressed the focused control, not PLAY";
+    EXPECT_TRUE(ringShown);
+    using P = L::DesktopPage;
+    EXPECT_EQ(pages, (std::vector<P>{P::Cards, P::FilesHelp, P::Cards, P::Sound, P::Cards, P::Graphics, P::Cards,
+                                     P::Controls, P::Cards, P::Enhancements, P::Cards}));
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+// A settings file repaired at this start is told in the launcher's notice line, not only on the
+// error stream; the next launcher window does not tell it again.
+TEST_F(LauncherGl, ARepairedSettingsFileShowsInTheNoticeLine) {
+    const std::string damaged = mHome.Write("other.cfg.json", "{ broken").native();
+    const std::string report = L::LoadConfigWithRecovery(damaged);
+    ASSERT_FALSE(report.empty());
+    std::vector<std::string> notices;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int frame) {
+        if (frame == 2) {
+            auto launcher =
+                std::dynamic_pointer_cast<L::LauncherWindow>(window->GetGui()->GetGuiWindow("Korvane Launcher"));
+            notices.push_back(launcher ? launcher->Notice() : "-");
+        }
+    });
+    for (int run = 0; run < 2; ++run) {
+        ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("quit.txt", "3 quit\n").native());
+        mProbe->frames = 0;
+        EXPECT_EQ(Run(), "");
+    }
+    EXPECT_EQ(notices, (std::vector<std::string>{report, ""}));
+}
+
+// The language menu opened from the bar: padded inside, tall enough for its last item's
+// descenders, and opaque over the renderer chip.
+TEST_F(LauncherGl, TheLanguageMenuIsPaddedSizedToItsItemsAndOpaque) {
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("menu.txt", "5 click 695 509\n12 quit\n").native());
+    bool seen = false;
+    ImVec2 padding;
+    float contentBottom = 0.0f;
+    float windowBottom = 0.0f;
+    unsigned backgroundAlpha = 0;
+    AddProbe([&](int frame) {
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        if (frame != 10 || g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window == nullptr) {
+            return;
+        }
+        const ImGuiWindow* menu = g.OpenPopupStack.back().Window;
+        seen = true;
+        padding = menu->WindowPadding;
+        contentBottom = menu->Pos.y + menu->WindowPadding.y + menu->ContentSize.y;
+        windowBottom = menu->Pos.y + menu->Size.y;
+        backgroundAlpha = menu->DrawList->VtxBuffer.empty() ? 0u : (menu->DrawList->VtxBuffer[0].col >> 24);
+    });
+    EXPECT_EQ(Run(), "");
+    ASSERT_TRUE(seen) << "the menu opened";
+    EXPECT_GE(padding.x, 4.0f);
+    EXPECT_GE(padding.y, 4.0f);
+    EXPECT_LE(contentBottom, windowBottom - padding.y + 0.5f) << "the last item is not cut";
+    EXPECT_EQ(backgroundAlpha, 0xFFu);
+}
+
+// The table the program ships: every text of the language prompt, and every language name it puts
+// in them, is written in each language the prompt may speak, so that a German system reads the
+// German paragraph above the English one, not the English one twice.
+TEST_F(LauncherGl, TheShippedPromptTextsAreInEveryLanguage) {
+    Port::ResetLanguagesForTests();
+    const char* const ids[] = {"LANGUAGE_PROMPT_OFFICIAL", "LANGUAGE_PROMPT_OFFICIAL_UNSUPPORTED",
+                               "LANGUAGE_PROMPT_UNOFFICIAL", "LANGUAGE_PROMPT_QUESTION",
+                               "LANGUAGE_PROMPT_NO", "LANGUAGE_PROMPT_YES", "LANGUAGE_PROMPT_AFTER",
+                               "LANGUAGE_PROMPT_LANGUAGE_ROM_UNSUPPORTED", "LANGUAGE_NAME_EN", "LANGUAGE_NAME_DE",
+                               "LANGUAGE_NAME_ES", "LANGUAGE_NAME_FR", "LANGUAGE_NAME_IT", "LANGUAGE_NAME_PT"};
+    for (const char* language : {"es", "jp", "pt", "de", "ko", "fr", "it"}) {
+        for (const char* id : ids) {
+            const std::string text = Lang_PortText(id, language);
+            EXPECT_NE(text, Lang_PortText(id, "en")) << id << " in " << language;
+            // The English article rule ("a" or "an") fits no other language.
+            EXPECT_EQ(text.find("{a_rom}"), std::string::npos) << id << " in " << language;
+        }
+    }
+    const L::PromptLanguages names{"de", "en"};
+    const std::string german = L::FormatPromptText(names, "LANGUAGE_PROMPT_OFFICIAL", "de");
+    EXPECT_NE(german.find("Englisch"), std::string::npos) << german;
+    EXPECT_NE(german.find("Deutsch"), std::string::npos) << german;
+    EXPECT_EQ(german.find('{'), std::string::npos) << german;
+    EXPECT_EQ(L::FormatPromptText(names, "LANGUAGE_PROMPT_OFFICIAL", "en").substr(0, 35),
+              "You have loaded an English ROM, but");
+    EXPECT_EQ(L::BilingualText(names, "LANGUAGE_PROMPT_NO"), "Nein, weiter auf Englisch\nNo, continue in English");
+}
+
+// A key tapped shorter than a frame during a binding capture, pressed and let go between two of the
+// window's event reads, is the capture's answer all the same.
+TEST_F(LauncherGl, AKeyTappedWithinOneFrameIsTheCapturesAnswer) {
+    // The players page from the bar, then the first row's "+".
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT",
+                     mHome.Write("tap.txt", "5 click 500 539\n10 click 455 126\n30 quit\n").native());
+    SDL_Window* sdlWindow = mSdlWindow;
+    AddProbe([&](int frame) {
+        if (frame == 20) {
+            for (const Uint32 type : {SDL_EVENT_KEY_DOWN, SDL_EVENT_KEY_UP}) {
+                SDL_Event event{};
+                event.type = type;
+                event.key.windowID = SDL_GetWindowID(sdlWindow);
+                event.key.scancode = SDL_SCANCODE_K;
+                event.key.down = type == SDL_EVENT_KEY_DOWN;
+                SDL_PushEvent(&event);
+            }
+        }
+    });
+    EXPECT_EQ(Run(), "");
+    bool hasK = false;
+    for (const L::BindingChip& chip : L::RowChips(L::ControllerForPort(0), 0, 0)) {
+        hasK = hasK || (!chip.gamepad && chip.id.find("KB37") != std::string::npos);
+    }
+    EXPECT_TRUE(hasK) << "K bound to the first row";
+}
+
 // ---- The handheld layout on the real window, driven by a pad ------------------------------------
 
 // The handheld launcher in German with a usable ROM; a script ends it (and counts each frame as
@@ -397,6 +634,7 @@ class HandheldLauncherGl : public LauncherGl {
                     auto launcher = std::dynamic_pointer_cast<L::LauncherWindow>(
                         window->GetGui()->GetGuiWindow("Korvane Launcher"));
                     pages.push_back(launcher ? launcher->CurrentPage() : -1);
+                    focuses.push_back(launcher ? launcher->FocusedItem() : -2);
                 }
             }
         });
@@ -409,6 +647,8 @@ class HandheldLauncherGl : public LauncherGl {
     }
 
     int frames = 0;
+    // The focused item at each frame asked for, beside its page.
+    std::vector<int> focuses;
     std::string mRom;
     ScopedEnv mAnyRom{"PORT_ANY_ROM", "1"};
     ScopedEnv mNoForce{"PORT_FORCE_LAUNCHER", std::nullopt};
@@ -429,6 +669,8 @@ TEST_F(HandheldLauncherGl, APadAnswersThePromptOpensATileAndGoesBack) {
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[0], 0);
     EXPECT_TRUE(pages[1] == 1 || pages[1] == 2) << "the Cartlink or Controls tile, not " << pages[1];
+    ASSERT_EQ(focuses.size(), 3u);
+    EXPECT_EQ(focuses[1], 1) << "the page's first control, not the header's Files & help (item 0)";
     EXPECT_EQ(pages[2], 0) << "B returns home";
     EXPECT_EQ(CVarGetInteger("gLauncher.LanguagePrompted", 0), 1);
     EXPECT_STREQ(CVarGetString("gPort.TextLanguage", ""), "de");
@@ -457,6 +699,31 @@ TEST_F(HandheldLauncherGl, ThePadExportsTheSaveFromFilesAndHelp) {
     EXPECT_EQ(pages, (std::vector<int>{3, 3}));
     ASSERT_TRUE(std::filesystem::is_directory(mHome / "exports"));
     EXPECT_FALSE(std::filesystem::is_empty(mHome / "exports"));
+}
+
+// With Debug on, the pad goes down Files & help's left column through every control and back up:
+// Check again, Export save, the weak-COM checkbox, Cheats, and up again to Export save.
+TEST_F(HandheldLauncherGl, EveryControlOfFilesAndHelpIsReachedBothWays) {
+    ScopedEnv locale("PORT_LOCALE", "en_US");
+    ScopedEnv tools("PORT_LAUNCHER_OPEN_TOOLS", "1");
+    CVarSetInteger("gLauncher.Debug", 1);
+    CVarSetInteger("gLauncher.LanguagePrompted", 1);
+    CVarSetString("gPort.TextLanguage", "en");
+    mHome.Write("saves/korvane.flash", std::string(131072, '\0'));
+    std::vector<int> pages;
+    std::vector<Press> presses;
+    std::vector<int> at;
+    for (int step = 0; step < 5; ++step) {
+        const int frame = 6 + 5 * step;
+        presses.push_back({frame, step < 3 ? SDL_GAMEPAD_BUTTON_DPAD_DOWN : SDL_GAMEPAD_BUTTON_DPAD_UP});
+        at.push_back(frame + 3);
+    }
+    at.insert(at.begin(), 4);
+    EXPECT_EQ(RunWithPad(presses, 34, at, pages), "");
+    // Files & help (0), Done (1), Check again (2), Export save (3), the checkbox (4), Cheats (5).
+    EXPECT_EQ(focuses, (std::vector<int>{2, 3, 4, 5, 4, 3}));
+    EXPECT_EQ(pages, std::vector<int>(6, 3));
+    CVarSetInteger("gLauncher.Debug", 0);
 }
 
 // The program as a user starts it, with the screenshot switch to end it.

@@ -8,6 +8,7 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/windowbridge.h"
 #include "port/launcher/Launcher.h"
+#include "port/launcher/SettingsRecovery.h"
 #include "support/GuiHarness.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mEnhancementsOpen;
     using LauncherWindow::mFilesHelpOpen;
     using LauncherWindow::mFilesNotice;
+    using LauncherWindow::mFilesNoticeTop;
+    using LauncherWindow::mFilesColumnsBottom;
     using LauncherWindow::mLanguagePromptFrom;
     using LauncherWindow::mLanguagePromptKind;
     using LauncherWindow::mLanguagePromptState;
@@ -88,6 +91,8 @@ class LauncherFixture : public ::testing::Test {
     LauncherFixture() {
         Port::Launcher::ResetFontsForTests();
         Port::Launcher::ForgetFileDialogRequest();
+        // A repair another test made is no notice of this window's.
+        Port::Launcher::TakeSettingsRecoveryReport();
         CVarBridgeSetConsoleVariable(Harness.ConsoleVariables);
         WindowBridgeSetWindow(Harness.Window);
         Harness.Init();

@@ -11,6 +11,7 @@
 #include <imgui_internal.h>
 
 #include <gtest/gtest.h>
+#include <SDL3/SDL.h>
 
 #include <cfloat>
 #include <filesystem>
@@ -219,6 +220,37 @@ TEST_F(LauncherWidgets, UnifontGlyphsAreMergedIntoTheBodyRolesOnly) {
     Harness.Frame();
 }
 
+// At 800 x 600 the design scale is 0.755: the 11-unit font would be 8 pixels high, the floor keeps
+// it at 11; larger scales and the density of the display are as they were.
+TEST(LauncherTextSizes, NoTextIsDrawnSmallerThanElevenPixels) {
+    const struct {
+        float design, scale, density, points;
+    } cases[] = {
+        {11.0f, 800.0f / 1060.0f, 1.0f, 11.0f},
+        {13.0f, 800.0f / 1060.0f, 1.0f, 11.0f},
+        {16.0f, 800.0f / 1060.0f, 1.0f, 16.0f * 800.0f / 1060.0f},
+        {11.0f, 2.0f, 1.0f, 22.0f},
+        {11.0f, 0.755f, 2.0f, 8.305f} /* 16.6 pixels on a dense display */,
+        {11.0f, 0.3f, 2.0f, 5.5f},
+        {11.0f, 0.5f, 0.5f, 11.0f} /* a density below 1 counts as 1 */,
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(L::LauncherTextSize(c.design, c.scale, c.density), c.points, 1e-3f)
+            << c.design << " units at " << c.scale << " x " << c.density;
+    }
+}
+
+TEST(LauncherPlayLook, ADisabledPlayIsAGreyChipWithDimTextAndNoRim) {
+    const L::PlayLook on = L::PlayButtonLook(true);
+    const L::PlayLook off = L::PlayButtonLook(false);
+    EXPECT_EQ(on.button, L::Palette::kOk);
+    EXPECT_EQ(off.button, L::Palette::kChip);
+    EXPECT_EQ(off.hovered, off.button) << "no hover that promises a press";
+    EXPECT_EQ(off.text, L::Palette::kDimText);
+    EXPECT_EQ(off.borderAlpha, 0.0f);
+    EXPECT_LT(L::kDisabledAlpha, 0.6f) << "dimmer than the library's default";
+}
+
 TEST_F(LauncherWidgets, ATextBlockWrapsAtTheScaledWidthAndGivesItsHeightInDesignUnits) {
     L::BuildFontSet();
     ImFont* font = L::FontSet()[5].fonts.text;
@@ -421,7 +453,13 @@ class LauncherDialog : public LauncherFixture {
                 list.push_back(file.c_str());
             }
             list.push_back(nullptr);
+            // What SDL leaves on its own thread when no chooser can be shown.
+            if (failed) {
+                SDL_SetError("no file dialog backend");
+            }
             L::OnFileDialogResult(nullptr, failed ? nullptr : list.data(), 0);
+            // SDL keeps the error text per thread; this thread is not SDL's.
+            SDL_CleanupTLS();
         }).join();
     }
 };
@@ -458,6 +496,10 @@ TEST_F(LauncherDialog, ACancelOrFailureChangesNothingButTheFrameCountsAsChanged)
         Answer({}, failed);
         Harness.Frame();
         EXPECT_EQ(Settings.rom, "/roms/kept.z64");
+        // A cancel says nothing; a dialog that could not open says why and what to do instead.
+        EXPECT_EQ(Launcher->Notice(), failed ? L::NoFileChooserNotice("no file dialog backend") : "");
+        EXPECT_EQ(L::NoFileChooserNotice("x"), "No file chooser is available on this system (x). Give the ROM on "
+                                               "the command line instead: korvane <path to the .z64 ROM>.");
         EXPECT_NE(Harness.Dir.Read("korvane.cfg.json").find("kept.z64"), std::string::npos)
             << "the frame saved the settings";
         std::filesystem::remove(Harness.Dir / "korvane.cfg.json");

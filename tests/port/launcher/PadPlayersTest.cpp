@@ -380,10 +380,10 @@ TEST(PadButtonNames, FaceLettersFollowTheLabelAndTheOtherNamesTheFamilyOfThePad)
 }
 
 TEST_F(PadPlayers, ButtonNamesComeFromThePlayersOwnPad) {
-    KorvaneTest::VirtualGamepadFeatures playStation3;
-    playStation3.VendorId = 0x054C;
-    playStation3.ProductId = 0x0268;
-    const SDL_JoystickID pad = mGamepads.Attach(playStation3, "Pad");
+    KorvaneTest::VirtualGamepadFeatures l2SelectPad;
+    l2SelectPad.VendorId = 0x054C;
+    l2SelectPad.ProductId = 0x0268;
+    const SDL_JoystickID pad = mGamepads.Attach(l2SelectPad, "Pad");
     mManager->RefreshConnectedSDLGamepads();
     L::RefreshPadPlayers();
     ASSERT_EQ(SDL_GetGamepadType(SDL_GetGamepadFromID(pad)), SDL_GAMEPAD_TYPE_PS3);

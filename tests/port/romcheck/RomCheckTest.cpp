@@ -134,6 +134,21 @@ TEST_F(RomCheck, AnyRomAcceptsWithoutReading) {
     EXPECT_EQ(Port_CheckRomBuffer(nullptr, 3), "");
 }
 
+// Any digest, not any size: beyond the 64 MiB the game addresses a file is never its image.
+TEST_F(RomCheck, AnyRomStillRefusesAFileLargerThanTheGameAddresses) {
+    KorvaneTest::ScopedEnv any("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    KorvaneTest::TempDir dir;
+    const std::string huge = (dir / "huge.z64").string();
+    const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(4ull << 30)), 0) << "a sparse 4 GiB file";
+    ::close(fd);
+    EXPECT_EQ(Port_CheckRomFile(huge), "Not the original dump");
+    EXPECT_EQ(Port_CheckRomBuffer(nullptr, Port::kExpectedRomSize + 1), "Not the original dump");
+    EXPECT_EQ(Port_CheckRomBuffer(nullptr, Port::kExpectedRomSize), "") << "the release's size itself";
+}
+
 TEST(RomCheckBuild, ShipsNoDigestUnlessTheBuildGivesOne) {
     for (const std::string& digest : Port::AcceptedRomDigests()) {
         EXPECT_EQ(digest.size(), 40u);

@@ -27,6 +27,30 @@ struct Generation {
     ~Generation() { Port::SetCurrentGeneration(1); }
 };
 
+// A sidebar entry wider than its button: whole characters, then the ellipsis, never cut mid-glyph.
+TEST(EditorText, ATextTooWideEndsInAnEllipsisOnAWholeCharacter) {
+    // One unit a byte, so that a two-byte character is as wide as two letters.
+    const auto bytes = [](const std::string& text) { return static_cast<float>(text.size()); };
+    const struct {
+        const char* text;
+        float width;
+        const char* shown;
+    } cases[] = {
+        {"Player 1 \xE2\x80\xA2 Zantrel Ostrel", 40.0f, "Player 1 \xE2\x80\xA2 Zantrel Ostrel"},
+        {"Player 1 \xE2\x80\xA2 Zantrel Ostrel", 27.0f, "Player 1 \xE2\x80\xA2 Zantrel Ostrel"},
+        {"Player 1 \xE2\x80\xA2 Zantrel Ostrel", 26.0f, "Player 1 \xE2\x80\xA2 Zantrel Os..."},
+        // The bullet's three bytes are never split; the space before the cut goes.
+        {"Player 1 \xE2\x80\xA2 Zantrel Ostrel", 14.0f, "Player 1..."},
+        {"Player 1 \xE2\x80\xA2 Zantrel Ostrel", 15.0f, "Player 1 \xE2\x80\xA2..."},
+        {"Player 1 \xE2\x80\xA2 Zantrel Ostrel", 10.0f, "Player..."},
+        {"Ab", 2.0f, "Ab"},
+        {"Abc", 2.0f, "..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Port::ElideToWidth(c.text, c.width, bytes, "..."), c.shown) << c.text << " in " << c.width;
+    }
+}
+
 TEST(EditorText, EditableAndDisplayFormsScanOnceFromTheLeft) {
     const struct {
         const char* stored;

@@ -88,6 +88,11 @@ TEST_F(SaveDevices, RomImageAndRomDma) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<char>(i * 7);
     }
+    // A file beyond the 64 MiB the game addresses is refused before any of it is held.
+    const std::string huge = (mDir / "huge.z64").string();
+    std::filesystem::resize_file(mDir.Write("huge.z64", ""), (64ull << 20) + 1);
+    EXPECT_FALSE(Port_ReadRom(huge.c_str()));
+    EXPECT_EQ(Port_RomDataOrNull(), nullptr);
     ASSERT_TRUE(Port_ReadRom(mDir.Write("rom.z64", bytes).c_str()));
     ASSERT_EQ(Port_RomSize(), 4096u);
     EXPECT_EQ(Port_RomImageSize(), 4096u);

@@ -11,6 +11,7 @@
 #include "kit/window/gui/Gui.h"
 #include "kit/window/Window.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace Kit {
@@ -48,6 +49,11 @@ void ControlDeck::Init(std::uint8_t* controllerBits) {
     }
     if (const auto first = mPorts.empty() ? nullptr : mPorts[0]->GetConnectedController();
         first && !first->HasConfig()) {
+        // Every default mapping saves the settings; a first start writes the file once for all.
+        std::optional<ConsoleVariable::SaveBatch> batch;
+        if (mConsoleVariables) {
+            batch.emplace(*mConsoleVariables);
+        }
         first->AddDefaultMappings(DeviceKind::Keyboard);
         first->AddDefaultMappings(DeviceKind::Mouse);
         first->AddDefaultMappings(DeviceKind::Gamepad);
