@@ -57,8 +57,8 @@ typedef struct UiLibNamedCurve {
 extern const UiLibNamedCurve gUiLibCurves[UI_LIB_CURVE_COUNT];
 
 /* Resident data of the library, lifted from the cartridge image with its data: one console code
- * address of a curve per slot (slot n is entry n); zeros until then. The screens name slots 0 to
- * 10. */
+ * address of a curve per slot (slot n is entry n), kept as the 32-bit word it is (lifted as a
+ * scalar) and resolved when it is read; zeros until then. The screens name slots 0 to 10. */
 #define UI_LIB_CURVE_SLOT_COUNT 11
 extern uint32_t gUiLibCurveSlots[UI_LIB_CURVE_SLOT_COUNT];
 

@@ -4,6 +4,8 @@
 
 #include "UiLibraryFixture.h"
 
+#include "../../GameFixtures.h"
+
 #include "game/core/Screens.h"
 
 #include "port/runtime/CodeAddresses.h"
@@ -153,6 +155,23 @@ TEST_F(UiCurveSlots, ASlotIsTheCurveItsDataNamesAndLinearWhenItNamesNone) {
     }
     EXPECT_NEAR(UiLib_Ease(4, 0.5f), 0.707107f, 2e-6f);
     EXPECT_EQ(UiLib_Ease(0, 0.25f), 0.25f);
+}
+
+TEST_F(UiCurveSlots, TheSlotsAreTheLibrarysDataWordsLiftedAsTheyStand) {
+    std::vector<std::uint8_t> rom(0x200, 0);
+    const auto put = [&rom](std::uint32_t at, std::uint32_t word) {
+        for (int i = 0; i < 4; ++i) {
+            rom[at + i] = static_cast<std::uint8_t>(word >> (24 - 8 * i));
+        }
+    };
+    put(0x100 + 4 * 4, kSineOut);
+    put(0x100 + 4 * 10, kSqrt);
+    { const LiftedScalars lifted(rom, 0x100, 4, {{gUiLibCurveSlots, UI_LIB_CURVE_SLOT_COUNT}}); }
+    Port_InstallGameTables(&mTables);
+    EXPECT_EQ(gUiLibCurveSlots[4], kSineOut);
+    EXPECT_EQ(UiLib_GetCurve(4), UiLib_EaseSineOut);
+    EXPECT_EQ(UiLib_GetCurve(10), UiLib_EaseSqrt);
+    EXPECT_EQ(UiLib_GetCurve(5), UiLib_EaseLinear);
 }
 
 TEST_F(UiCurveSlots, WithoutTheLibraryMappedNoSlotResolves) {
