@@ -4,6 +4,7 @@
 
 #include "../../LoaderFixture.h"
 
+#include "game/core/Dma.h"
 #include "game/core/Fragments.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
@@ -150,6 +151,15 @@ TEST_F(UiLibraryLoad, CaptureWantsZHeldAndTheButtonPressedOnTheFourthController)
         UiLib_CaptureScreen(1);
         EXPECT_TRUE(TakeCues().empty());
     });
+
+    // Without the transfer service the copy fails, and no cue tells of a capture.
+    Dma_ResetForTests();
+    ShowFramebuffer();
+    PressCapture();
+    testing::internal::CaptureStderr();
+    UiLib_CaptureScreen(1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not running"), std::string::npos);
+    EXPECT_TRUE(TakeCues().empty());
 }
 
 } // namespace
