@@ -77,6 +77,10 @@ void UiLib_ResetForTests(void) {
     sHooks = Hooks{};
     Game::UiLib::ResetWindowMotionForTests();
     Game::UiLib::ResetCaptureForTests();
+    Game::UiLib::ResetDataForTests();
+    Game::UiLib::ResetTextForTests();
+    Game::UiLib::ResetCellColorsForTests();
+    Game::UiLib::ResetPulseForTests();
 }
 
 } // extern "C"

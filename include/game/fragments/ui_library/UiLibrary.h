@@ -11,9 +11,21 @@
  *   5. window motion and its sounds
  *   6. the dirty-rectangle list
  *   7. background repaint and screen capture
- *   8. tests only */
+ *   8. the library's data and its image set
+ *   9. texture pieces and scissors
+ *  10. windows, frames and panels
+ *  11. icons, marks and cursors
+ *  12. vertex-coloured rectangles and number cells
+ *  13. text blocks
+ *  14. tests only
+ *
+ * The drawing operations append to the display list at its cursor. Most open with the 2D set-up list
+ * and close with the 2D closing list; the few that draw a texture a Load or Begin routine has
+ * loaded (UiLib_DrawRoundPanel, UiLib_DrawBlob, UiLib_DrawItemMark, UiLib_DrawGlowImage,
+ * UiLib_DrawDigitCell) only draw, inside a caller's set-up. Alpha arguments are 0..1. */
 
 #include "game/core/Pools.h"
+#include "game/graphics/Images.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -280,14 +292,211 @@ void UiLib_DrawBackgroundRect(const UiBackgroundImage* image, int32_t x, int32_t
  * skipped: ROM entry 9 holds %u bytes" is printed once per run. */
 void UiLib_CaptureScreen(int32_t highRes);
 
-/* ---- 8. Tests only ---------------------------------------------------------------------------- */
+/* ---- 8. The library's data and its image set -------------------------------------------------- */
+
+/* The library's data image, filled from the cartridge image when the data images are lifted (zeros
+ * until then): the standard window panel colour, the standard pair of colours of two-colour frames
+ * and gradient fills (high: light texels, low: dark texels), the colour of each type code 0..27 and
+ * of every other code, four indexed colours and the colour of every other index, and the period of
+ * the pulsing labels in frames (no pulse while it is not above 0). */
+#define UI_LIB_TYPE_CODES 28
+#define UI_LIB_INDEX_COLORS 4
+extern UiColor gUiLibPanelColor;
+extern UiColor gUiLibFrameColors[2];
+extern UiColor gUiLibTypeColors[UI_LIB_TYPE_CODES + 1];
+extern UiColor gUiLibIndexColors[UI_LIB_INDEX_COLORS + 1];
+extern int32_t gUiLibPulsePeriod;
+
+/* The images the operations draw, kept by UiLib_LoadImageSet from the loaded groups (null for a
+ * group that is not loaded or an image it lacks; an operation whose image is null draws nothing).
+ * They stay valid while their groups stay loaded. */
+typedef struct UiLibImages {
+    ImageRecord* windowFrame;   /* 257:4, a 16 x 64 strip */
+    ImageRecord* border;        /* 257:5 */
+    ImageRecord* sliderTop;     /* 257:1 */
+    ImageRecord* sliderBottom;  /* 257:2 */
+    ImageRecord* cellMarker;    /* 257:0 */
+    ImageRecord* colorFrame;    /* 263:1, a 32 x 8 strip */
+    ImageRecord* bracket;       /* 263:0 */
+    ImageRecord* gradientRamp;  /* 258:0, 64 texels */
+    ImageRecord* blobQuarter;   /* 256:1, 32 x 32 */
+    ImageRecord* roundCorner;   /* 256:0, 16 x 16 */
+    ImageRecord* tabs[5];       /* 260:0..3, then 260:4 for a negative index */
+    ImageRecord* barParts[4];   /* 259:0..3 */
+    ImageRecord* glow;          /* 259:4 */
+    ImageRecord* digits;        /* 239:0, digits 0..9 of 8 x 14 side by side */
+    ImageRecord* itemMark;      /* 154:0 */
+    ImageRecord* smallIcons[2]; /* 52:0, 52:1 */
+    ImageRecord* pictureFrame;  /* 66:0, an 8 x 32 strip */
+    ImageRecord* pictureFill;   /* 65:0 */
+    ImageRecord* icons[10];     /* 57: 6, 5, 1, 8, 4, 7, 2, 3, 0, 9 */
+    ImageRecord* background;    /* 27:0, kept for the screens */
+} UiLibImages;
+extern UiLibImages gUiLibImages;
+
+/* Loads image groups 332, 259, 258, 257, 256, 263, 260, 239, 27, 52, 154, 121, 51 and 47 and message
+ * groups 8, 9, 12, 13 and 6 into the current asset set, then keeps the images above. */
+void UiLib_LoadImageSet(void);
+/* Each loads the groups of its kind of screen first: image groups 66 and 65; message groups 25 and
+ * 23 with image groups 57, 66 and 65; message groups 15, 7 and 23 with image groups 48, 57, 283 and
+ * 159. */
+void UiLib_LoadImageSetWithPanels(void);
+void UiLib_LoadImageSetWithIcons(void);
+void UiLib_LoadImageSetWithModels(void);
+
+/* ---- 9. Texture pieces and scissors ----------------------------------------------------------- */
+
+/* Part of the loaded texture as one texture rectangle: texel origin (s, t), the screen rectangle,
+ * and texels per pixel on each axis (1 one to one, 0 one texel line repeated, -1 mirrored). Nothing
+ * for a rectangle that is empty or wholly off the 640 x 480 screen; a part left of or above the
+ * screen is cut off (the origin moves with it, to whole texels), the right and bottom edges are
+ * clamped. Quarter pixels truncated, origins in 1/32 texel, steps 1024 x step rounded half away
+ * from zero. */
+void UiLib_DrawTexPiece(float s, float t, float x, float y, float width, float height, float stepS,
+                        float stepT);
+/* Negative sizes count as 0. */
+void UiLib_SetScissorClamped(int32_t x, int32_t y, int32_t width, int32_t height);
+/* The rectangle clipped to the screen (320 x 240 when highRes is 0); an empty scissor when nothing
+ * of it is visible. */
+void UiLib_SetScissorToRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t highRes);
+/* The whole 640 x 480 screen. */
+void UiLib_ResetScissor(void);
+void UiLib_SetRectScissor(const UiRect* rect);
+/* The window's inner area (8 in, 19 smaller); a side below 20 gives 0. */
+void UiLib_SetWindowScissor(const UiRect* rect);
+
+/* ---- 10. Windows, frames and panels ----------------------------------------------------------- */
+
+/* Colours are the library's or the caller's three bytes; rgba arguments four bytes r, g, b, a. */
+
+/* From the 16 x 64 frame strip: 16 x 16 corners, 15-pixel edges. Nothing below 16 x 16. */
+void UiLib_DrawWindowFrame(int32_t x, int32_t y, int32_t width, int32_t height);
+/* An opaque rectangle of colour x (1 - t)^3 (t 0 the colour, 1 black). Nothing for a negative size. */
+void UiLib_DrawWindowPanel(int32_t x, int32_t y, int32_t width, int32_t height, const UiColor* colour,
+                           float t);
+/* The frame, then the standard panel inside it (8 in, 19 smaller). */
+void UiLib_DrawWindow(int32_t x, int32_t y, int32_t width, int32_t height, float t);
+/* From the 32 x 8 strip in two colours: light texels high, dark ones low. Nothing below 16 x 16. */
+void UiLib_DrawColorFrame(int32_t x, int32_t y, int32_t width, int32_t height, const UiColor* high,
+                          const UiColor* low);
+/* The 64-texel ramp stretched across (vertical 0) or down (1), opaque. Nothing below 1 x 1. */
+void UiLib_DrawGradientFill(int32_t vertical, int32_t x, int32_t y, int32_t width, int32_t height,
+                            const UiColor* high, const UiColor* low);
+/* The colour frame, then the fill 5 in and 13 smaller. */
+void UiLib_DrawColorBox(int32_t x, int32_t y, int32_t width, int32_t height, const UiColor* high,
+                        const UiColor* low);
+void UiLib_DrawDefaultColorBox(int32_t x, int32_t y, int32_t width, int32_t height);
+/* A 3-pixel border, then the standard fill 3 in across (vertical 0) or down. Nothing below a height
+ * of 4. */
+void UiLib_DrawBorderBox(int32_t x, int32_t y, int32_t width, int32_t height, int32_t vertical);
+void UiLib_DrawBorderBoxVertical(int32_t x, int32_t y, int32_t width, int32_t height);
+void UiLib_DrawBorderBoxHorizontal(int32_t x, int32_t y, int32_t width, int32_t height);
+/* The 8 x 32 picture frame strip in the colour, translucent, then the picture fill over the inside;
+ * unless noScissor, clipped to (x, y, width - 4, height - 4) and the scissor reset after. Nothing
+ * below 16 x 16. */
+void UiLib_DrawPictureFrame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t noScissor,
+                            const UiColor* colour);
+/* The round corner quarter loaded mirrored on both axes (16-texel masks); the panel drawn from the
+ * loaded texture; the panel with its load. */
+void UiLib_LoadRoundTexture(void);
+void UiLib_DrawRoundPanel(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rgba);
+void UiLib_DrawRoundPanelLoaded(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rgba);
+/* The 32 x 32 blob quarter loaded mirrored on both axes: one rectangle of the 64 x 64 shape over the
+ * box. */
+void UiLib_LoadBlobTexture(void);
+void UiLib_DrawBlob(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rgba);
+void UiLib_DrawBlobLoaded(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rgba);
+/* Top-left, top-right and bottom-left corners with the left and top edges between them. */
+void UiLib_DrawCornerBracket(int32_t x, int32_t y, int32_t width, int32_t height, const UiColor* colour);
+/* Tab image index 0..4 (4 also for a negative index) tinted with the colour. */
+void UiLib_DrawTab(int32_t x, int32_t y, int32_t index, const UiColor* colour, float alpha);
+
+/* ---- 11. Icons, marks and cursors ------------------------------------------------------------- */
+
+/* Icon 0..9 with a black shadow 6 pixels down and right; icons 0..7 carry badge 0..3 as a tab at 80
+ * percent size. */
+void UiLib_DrawIcon(int32_t x, int32_t y, int32_t index, int32_t badge, float alpha);
+/* Sets the glow colour (100, 255, 255) with the alpha and loads the glow image; then each call of
+ * UiLib_DrawGlowImage draws it once. */
+void UiLib_BeginGlow(float alpha);
+void UiLib_DrawGlowImage(int32_t x, int32_t y);
+/* The image of a type code in group 332 (12 for codes outside 0..27), and the icon drawn. */
+int32_t UiLib_GetTypeIcon(int32_t type);
+void UiLib_DrawTypeIcon(int32_t x, int32_t y, int32_t type);
+/* The library's colour of the type code (the default one outside 0..27); the text colour set to it. */
+const UiColor* UiLib_GetTypeColor(int32_t type);
+void UiLib_SetTypeTextColor(int32_t type);
+/* Indexed colour 0..3, the default one for other indexes. */
+const UiColor* UiLib_GetIndexColor(int32_t n);
+/* The item mark loaded; drawn 16 x 16 when show is set, orange when active, grey otherwise; loaded
+ * and drawn. */
+void UiLib_LoadItemMark(void);
+void UiLib_DrawItemMark(int32_t x, int32_t y, int32_t show, int32_t active, float alpha);
+void UiLib_DrawItemMarkAlone(int32_t x, int32_t y, int32_t show, int32_t active, float alpha);
+void UiLib_DrawSmallIconA(int32_t x, int32_t y);
+void UiLib_DrawSmallIconB(int32_t x, int32_t y);
+/* Frame int(fraction x 8.01) of group 159, fraction taken in 0..0.99, its top-left at (x - 16,
+ * y - 16). */
+void UiLib_DrawBusyIcon(int32_t x, int32_t y, float fraction);
+/* Advances the caller's phase by the frame step (wrapped at 24) and draws the pointing cursor up to
+ * 6 pixels right of x and back. */
+void UiLib_DrawBouncingCursor(int32_t x, int32_t y, float* phase);
+/* One-pixel lines, black with white beside: bit 0 a vertical pair at x + 158, bit 1 at x + 312, bit
+ * 2 a horizontal pair at y + 69. */
+void UiLib_DrawPanelDividers(int32_t x, int32_t y, int32_t parts, float alpha);
+/* The image repeated over the whole screen from its top-left corner, tinted, opaque. */
+void UiLib_TileImage(const ImageRecord* image, const UiColor* colour);
+
+/* ---- 12. Vertex-coloured rectangles and number cells ------------------------------------------ */
+
+/* The render target's viewport, an orthographic projection over it at pixel centres and the fixed
+ * model-view matrix. Nothing without a render target or room in the frame's buffer. */
+void UiLib_SetOrthoProjection(void);
+/* Two triangles shaded from the top colour to the bottom one, opaque or translucent. Nothing for a
+ * negative size. */
+void UiLib_DrawGradientRect(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* top,
+                            const uint8_t* bottom);
+void UiLib_DrawGradientRectXlu(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* top,
+                               const uint8_t* bottom);
+/* Digit 0..9 of the loaded digit strip, 8 x 14. */
+void UiLib_DrawDigitCell(int32_t x, int32_t y, int32_t digit);
+/* The digits' two colours: light (on) or dark; nothing when the setting is the one last made,
+ * unless forced. */
+void UiLib_SetCellColors(int32_t on, int32_t force);
+
+/* ---- 13. Text blocks -------------------------------------------------------------------------- */
+
+/* A window with a move's name, type, power, accuracy and description, shown only once the window is
+ * nearly open (1 - width / 302 not above 0.1). Nothing below 16 x 16. */
+void UiLib_DrawMoveInfoWindow(int32_t x, int32_t y, int32_t width, int32_t height, int32_t move, float t);
+/* A page's label centred on x, with an arrow after it when asked for. */
+void UiLib_DrawPageLabel(int32_t x, int32_t y, int32_t arrow, int32_t kind, int32_t page, int32_t last);
+void UiLib_DrawNumberBadge(int32_t x, int32_t y, int32_t number, float alpha);
+/* Label n in the shared pulse, which moves on by the frame step with every call. */
+void UiLib_DrawPulsingLabel(int32_t x, int32_t y, int32_t n);
+
+/* ---- 14. Tests only ---------------------------------------------------------------------------- */
 
 /* Where the frame step takes the last frame's retraces and the frames per second (null: the current
  * screen's and the video service's). */
 void UiLib_SetFrameSourceForTests(int32_t (*retraces)(void), int32_t (*framesPerSecond)(void));
 /* Where the library's cues go (null: Sound_PlayCue). */
 void UiLib_SetCuePlayerForTests(void (*play)(int32_t cue));
-/* Both restored, the motion kinds and the told-once capture note forgotten. */
+/* The text calls the library makes (null: the game's text). */
+typedef struct UiLibTextCalls {
+    void (*begin)(void);
+    void (*end)(void);
+    void (*setFont)(int32_t font, int32_t spacing);
+    void (*setColor)(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void (*setLineHeight)(int32_t pixels);
+    /* Alignment 0 left, 1 centred, 2 right. */
+    void (*print)(int32_t x, int32_t y, int32_t align, const char* text);
+    int32_t (*measure)(int32_t font, int32_t spacing, const char* text);
+} UiLibTextCalls;
+void UiLib_SetTextCallsForTests(const UiLibTextCalls* calls);
+/* The frame source, cue player and text calls restored; the motion kinds, the told-once capture
+ * note, the kept images, the cached cell colours and the pulse phase forgotten; the library's data
+ * back to zeros. */
 void UiLib_ResetForTests(void);
 
 #ifdef __cplusplus
