@@ -81,6 +81,9 @@ void UiLib_ResetForTests(void) {
     Game::UiLib::ResetTextForTests();
     Game::UiLib::ResetCellColorsForTests();
     Game::UiLib::ResetPulseForTests();
+    Game::UiLib::ResetPanelDataForTests();
+    Game::UiLib::ResetItemDataForTests();
+    Game::UiLib::ResetEntryDataForTests();
 }
 
 } // extern "C"

@@ -4,6 +4,7 @@
 
 #include "UiLibraryHooks.h"
 
+#include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 
 #include <cstdint>
@@ -51,6 +52,11 @@ void TextPrint(std::int32_t x, std::int32_t y, std::int32_t align, const char* t
 
 std::int32_t TextMeasure(std::int32_t font, std::int32_t spacing, const char* text) {
     return text != nullptr && text[0] != '\0' ? sText->measure(font, spacing, text) : 0;
+}
+
+const char* MessageText(std::int32_t group, std::int32_t index) {
+    const char* text = Message_Get(group, index);
+    return text != nullptr ? text : "";
 }
 
 void ResetTextForTests() {

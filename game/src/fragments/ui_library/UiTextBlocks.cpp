@@ -30,11 +30,6 @@ constexpr std::int32_t kPageKindArgument = 20;
 
 std::int32_t sPulsePhase = 0;
 
-const char* Message(std::int32_t group, std::int32_t index) {
-    const char* text = Message_Get(group, index);
-    return text != nullptr ? text : "";
-}
-
 void White() {
     TextColor(255, 255, 255, 255);
 }
@@ -48,21 +43,21 @@ void DrawMoveTexts(std::int32_t x, std::int32_t y, std::int32_t move) {
     TextPrint(x + 14, y + 14, 0, Move_GetName(move));
     TextFont(4, 0);
     White();
-    std::snprintf(line, sizeof line, "%s%s", Message(13, 1), Message(13, 22));
+    std::snprintf(line, sizeof line, "%s%s", MessageText(13, 1), MessageText(13, 22));
     TextPrint(x + 164, y + 18, 0, line);
     TextPrint(x + 164 + TextMeasure(4, 0, line), y + 18, 0, Type_GetName(type));
     const std::int32_t power = Move_GetPower(move);
     if (power > 1) {
-        std::snprintf(line, sizeof line, "%s%s%3d", Message(13, 15), Message(13, 22), power);
+        std::snprintf(line, sizeof line, "%s%s%3d", MessageText(13, 15), MessageText(13, 22), power);
     } else {
-        std::snprintf(line, sizeof line, "%s%s---", Message(13, 15), Message(13, 22));
+        std::snprintf(line, sizeof line, "%s%s---", MessageText(13, 15), MessageText(13, 22));
     }
     TextPrint(x + 14, y + 38, 0, line);
-    std::snprintf(line, sizeof line, "%s%s%3.0f", Message(13, 16), Message(13, 22),
+    std::snprintf(line, sizeof line, "%s%s%3.0f", MessageText(13, 16), MessageText(13, 22),
                   static_cast<double>(static_cast<float>(Move_GetAccuracy(move)) * 100.0f / 255.0f));
     TextPrint(x + 149, y + 38, 0, line);
     TextLineHeight(20);
-    TextPrint(x + 14, y + 62, 0, Message(7, move - 1));
+    TextPrint(x + 14, y + 62, 0, MessageText(7, move - 1));
     TextEnd();
 }
 
@@ -96,9 +91,9 @@ void UiLib_DrawMoveInfoWindow(int32_t x, int32_t y, int32_t width, int32_t heigh
 }
 
 void UiLib_DrawPageLabel(int32_t x, int32_t y, int32_t arrow, int32_t kind, int32_t page, int32_t last) {
-    const char* text = page == last ? Message(15, 25) : Message(15, page + 10);
+    const char* text = page == last ? MessageText(15, 25) : MessageText(15, page + 10);
     Message_SetArgString(kPageKindArgument,
-                         kind >= 1 && kind <= 4 ? Message(15, kPageKindTexts[kind - 1]) : "");
+                         kind >= 1 && kind <= 4 ? MessageText(15, kPageKindTexts[kind - 1]) : "");
     char expanded[128];
     if (Message_Expand(expanded, sizeof expanded, 15, 91) == nullptr) {
         expanded[0] = '\0';
@@ -140,7 +135,7 @@ void UiLib_DrawPulsingLabel(int32_t x, int32_t y, int32_t n) {
     TextBegin();
     TextFont(8, 1);
     TextColor(light, light, blue, 255);
-    TextPrint(x, y - 10, 1, Message(15, n + 37));
+    TextPrint(x, y - 10, 1, MessageText(15, n + 37));
     TextEnd();
 }
 

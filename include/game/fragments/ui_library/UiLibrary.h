@@ -17,7 +17,12 @@
  *  11. icons, marks and cursors
  *  12. vertex-coloured rectangles and number cells
  *  13. text blocks
- *  14. tests only
+ *  14. the party panel
+ *  15. team slots of the save, and drawing the panel
+ *  16. held items
+ *  17. the cartridge of a controller port
+ *  18. entry bars
+ *  19. tests only
  *
  * The drawing operations append to the display list at its cursor. Most open with the 2D set-up list
  * and close with the 2D closing list; the few that draw a texture a Load or Begin routine has
@@ -26,6 +31,8 @@
 
 #include "game/core/Pools.h"
 #include "game/graphics/Images.h"
+
+#include "port/runtime/GameRecords.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -475,7 +482,252 @@ void UiLib_DrawNumberBadge(int32_t x, int32_t y, int32_t number, float alpha);
 /* Label n in the shared pulse, which moves on by the frame step with every call. */
 void UiLib_DrawPulsingLabel(int32_t x, int32_t y, int32_t n);
 
-/* ---- 14. Tests only ---------------------------------------------------------------------------- */
+/* ---- 14. The party panel ---------------------------------------------------------------------- */
+
+/* A team as a panel of six slots, three columns by two rows, with a cursor that glides from slot to
+ * slot. Slot n's portrait lies at (12 + 154 (n mod 3), 9 + 65 (n / 3)) from the panel's top-left
+ * corner; the body is 473 x 143 with a title bar of 473 x 18 above it. */
+#define UI_PARTY_SLOTS 6
+#define UI_PARTY_PANEL_WIDTH 473
+#define UI_PARTY_PANEL_HEIGHT 143
+#define UI_PARTY_TITLE_HEIGHT 18
+#define UI_PARTY_CURSOR_WIDTH 140
+#define UI_PARTY_CURSOR_HEIGHT 57
+#define UI_PARTY_NAME_BYTES 15
+#define UI_PORTRAIT_PIXELS (40 * 40)
+
+/* The library's data image, filled from the cartridge image when the data images are lifted (zeros
+ * until then): the title bar's colour, the empty panel's pair of colours (high, low), the five
+ * header colours, the tab colour, the formats of the level line (a text and a number), the value
+ * line (a text and a number) and the name line (two texts), the text of a slot without an item and
+ * the byte a reset team's name starts with. A format that asks for other arguments is not used. */
+#define UI_LIB_HEADER_COLORS 5
+#define UI_LIB_TEXT_BYTES 16
+extern UiColor gUiLibTitleColor;
+extern UiColor gUiLibEmptyPanelColors[2];
+extern UiColor gUiLibHeaderColors[UI_LIB_HEADER_COLORS];
+extern UiColor gUiLibTabColor;
+extern char gUiLibLevelFormat[UI_LIB_TEXT_BYTES];
+extern char gUiLibValueFormat[UI_LIB_TEXT_BYTES];
+extern char gUiLibNameFormat[UI_LIB_TEXT_BYTES];
+extern char gUiLibNoItemText[UI_LIB_TEXT_BYTES];
+extern uint8_t gUiLibEmptyNameByte;
+
+/* One slot: its monster (species 0 for an empty slot), where the entry came from (0 for nowhere:
+ * two slots hold the same entry when identity and species agree) and its 40 x 40 portrait of
+ * 16-bit colour. */
+typedef struct UiPartySlot {
+    MonRecord monster;
+    uint32_t identity;
+    uint8_t unused92[4];
+    uint16_t portrait[UI_PORTRAIT_PIXELS];
+    uint8_t unused3296[8];
+} UiPartySlot;
+
+/* The head of a slot as UiLib_ReadTeamSlotMons hands it out (96 bytes). */
+typedef struct UiTeamSlotMon {
+    MonRecord monster;
+    uint32_t identity;
+    uint8_t unused92[4];
+} UiTeamSlotMon;
+
+typedef struct UiPartyPanel {
+    /* The frame's colour; null for the standard one. */
+    const UiColor* frameColor;
+    /* The cursor's glide in frame-step units, 0..4. */
+    float progress;
+    /* Slot 0..5; the previous cursor equals it at rest. */
+    int8_t cursor;
+    int8_t previousCursor;
+    /* The controller (0..3) whose buttons move the cursor. */
+    uint8_t pad;
+    /* Per slot: 0 no flash, else counting up from 1 until it ends. */
+    uint8_t flash[UI_PARTY_SLOTS];
+    char teamName[UI_PARTY_NAME_BYTES];
+    UiPartySlot slots[UI_PARTY_SLOTS];
+    /* The team's save-record value, shown as its number. */
+    int16_t teamValue;
+    uint8_t unused[2];
+    /* The screens chain their panels. */
+    struct UiPartyPanel* backward;
+    struct UiPartyPanel* forward;
+} UiPartyPanel;
+
+/* Cursor and glide at slot 0, no flashes; the slots are left as they are. */
+void UiLib_InitPartyPanel(UiPartyPanel* panel, int32_t pad, const UiColor* frameColour);
+int32_t UiLib_GetCursor(const UiPartyPanel* panel);
+/* The cursor at rest on slot n mod 6. */
+void UiLib_SetCursorWrap6(UiPartyPanel* panel, int32_t n);
+/* At rest only: the pad's pressed-or-repeated up, down, right or left moves the cursor a row or a
+ * column (no wrapping) with cue 1; 1 when it moved. */
+int32_t UiLib_MovePartyCursor(UiPartyPanel* panel);
+/* Once a frame: the glide advances by the frame step and ends after 4; 1 in every frame of it. */
+int32_t UiLib_UpdatePartyCursor(UiPartyPanel* panel);
+/* The highlight's 140 x 57 rectangle relative to the panel, between the two slots while gliding. */
+void UiLib_GetPartyCursorRect(const UiPartyPanel* panel, UiRect* rect);
+/* Copies the slot into slot n and starts its flash (cue 152 with withSound); 0, and nothing done,
+ * when slot n already holds that entry (the same non-zero identity and species). */
+int32_t UiLib_SetPartySlot(UiPartyPanel* panel, const UiPartySlot* slot, int32_t n, int32_t withSound);
+/* Empties an occupied slot n and starts its flash (cue 152 with withSound); 0 for an empty one. */
+int32_t UiLib_ClearPartySlot(UiPartyPanel* panel, int32_t n, int32_t withSound);
+void UiLib_ClearPartySlots(UiPartyPanel* panel);
+/* The slots emptied, the value 0, the name's first byte the library's empty-name byte. */
+void UiLib_ResetPartyPanelTeam(UiPartyPanel* panel);
+/* The occupied slots before the first empty one. */
+int32_t UiLib_CountActiveSlots(const UiPartyPanel* panel);
+int32_t UiLib_IsPartyFull(const UiPartyPanel* panel);
+/* The smallest level sum of three of the leading occupied slots; 600 when there are fewer than
+ * three. */
+int32_t UiLib_GetMinTrioLevelSum(const UiPartyPanel* panel);
+/* Each running flash advances by int(frame step x 8) and ends at 256; 1 when one was running. */
+int32_t UiLib_AdvanceSlotFlashes(UiPartyPanel* panel);
+void UiLib_ClearSlotFlashes(UiPartyPanel* panel);
+/* Bit 0x02 of every slot's monster's flag byte cleared. */
+void UiLib_ClearSlotMarks(UiPartyPanel* panel);
+/* The panel n forward links on (the panel itself for n <= 0); null past the chain's end. */
+UiPartyPanel* UiLib_ListGetNth(UiPartyPanel* panel, int32_t n);
+/* The gender mark's text (empty for none); species 29 and 32, whose names carry it, show none while
+ * the monster keeps its species' name. */
+const char* UiLib_GetGenderMark(const MonRecord* monster);
+/* Prints the mark of gender 1 or 2 in the caller's text batch. */
+void UiLib_PrintGenderMark(int32_t x, int32_t y, const MonRecord* monster);
+
+/* ---- 15. Team slots of the save ---------------------------------------------------------------- */
+
+/* A team slot of the selected battle mode: six 60-byte entries from byte 16, a per-team byte at
+ * 376 that the callers give a meaning. */
+#define UI_TEAM_SLOT_BYTE 376
+
+/* Selects the mode and fills the panel from team slot n (value, name, six monsters with their
+ * portraits, identities 0); the slot's byte 376. */
+int32_t UiLib_LoadPartyPanelTeam(UiPartyPanel* panel, int32_t mode, int32_t n);
+/* Selects the mode and writes the panel's six monsters (empty ones too), the byte, its name and
+ * value into team slot n and seals it; writing the flash is the caller's. */
+void UiLib_SavePartyPanelTeam(const UiPartyPanel* panel, int32_t mode, int32_t n, int32_t byte376);
+/* Selects the mode and reads team slot n: its name (12 bytes) and six monsters with identity 0;
+ * the slot's byte 376. */
+int32_t UiLib_ReadTeamSlotMons(UiTeamSlotMon* entries, char* name, int32_t mode, int32_t n);
+/* Selects the mode, then deletes used team slot n: the slots after it move down one place, the last
+ * used one is emptied, each sealed, and every bank is written. 1 when done; 0 when n is not a used
+ * slot. */
+int32_t UiLib_DeleteTeamSlot(int32_t mode, int32_t n);
+
+/* ---- Drawing the panel ---- */
+
+/* The title bar (from the background picture when given, else in the title colour), the framed
+ * body, portraits (the placeholder for empty slots when given), item marks, flashes (only with a
+ * placeholder), the slots' texts and the dividers; clipped when a clip is given. */
+void UiLib_DrawPartyPanelSlots(int32_t x, int32_t y, const UiPartySlot* slots, const uint8_t* flashes,
+                               const UiColor* frameColour, const UiBackgroundImage* background, float alpha,
+                               const UiRect* clip, const void* placeholder, int32_t resetScissor);
+/* The bracket, the tab (tab < 0) or the number badge tab + 1, and the name and value; with members
+ * 1..5 the wide bracket and the count of members. */
+void UiLib_DrawPartyPanelHeader(int32_t x, int32_t y, int32_t tab, int32_t icon, int32_t colourIndex,
+                                const char* name, float alpha, int32_t value, int32_t members,
+                                const UiRect* clip);
+void UiLib_DrawPartyPanel(const UiPartyPanel* panel, int32_t x, int32_t y, int32_t tab, int32_t icon,
+                          int32_t colourIndex, float alpha, const UiBackgroundImage* background,
+                          const UiRect* clip, int32_t showCount, int32_t showCursor, int32_t defaultHighlight,
+                          int32_t resetScissor, const void* placeholder);
+void UiLib_DrawEmptyPartyPanel(int32_t x, int32_t y, const UiRect* clip);
+
+/* ---- 16. Held items ---------------------------------------------------------------------------- */
+
+/* Classes: 0 no effect when held, 1..4 ordinary held items, 5 bound to one species. */
+enum {
+    UI_ITEM_CLASS_NONE = 0,
+    UI_ITEM_CLASS_BOUND = 5,
+};
+
+/* Entry 0 is always 0 (no item); at most 64 entries. */
+#define UI_ITEM_LIST_CAPACITY 64
+typedef struct UiItemList {
+    uint8_t items[UI_ITEM_LIST_CAPACITY];
+    /* Entries in use, the leading 0 included. */
+    int16_t count;
+} UiItemList;
+
+/* The library's data: the colour of each class 0..5 (filled when the data images are lifted). */
+#define UI_LIB_ITEM_CLASSES 6
+extern UiColor gUiLibItemClassColors[UI_LIB_ITEM_CLASSES];
+
+int32_t UiLib_GetHeldItemClass(int32_t item);
+/* 1 for classes 1..4, and for class 5 with the item's own species. */
+int32_t UiLib_IsHeldItemEffective(int32_t item, int32_t species);
+/* Sets the bits of the species-bound items that do nothing for the species. */
+void UiLib_MarkUnusableSpeciesItems(uint32_t* set, int32_t species);
+/* 0, then the set's items of classes 1, 2, 3, 4 and 5 in that order, each class by ascending id;
+ * the list ends full at 64 entries. */
+void UiLib_BuildItemList(UiItemList* list, const uint32_t* set);
+/* The item's place among the used entries; 0 for item 0 or one not listed. */
+int32_t UiLib_FindInItemList(const UiItemList* list, int32_t item);
+/* Message 9:(item - 1); the empty text for item 0 or a missing message. */
+const char* UiLib_GetItemDescription(int32_t item);
+/* Class 0's colour for a class outside 0..5. */
+const UiColor* UiLib_GetItemClassColor(int32_t itemClass);
+
+/* ---- 17. The cartridge of a controller port ---------------------------------------------------- */
+
+/* Sets (on 1) or clears (on 0) every item the port's cartridge save holds: the party's and the
+ * boxes' held items, the bag's items and the PC's items (a pair counts when item and quantity are
+ * both non-zero). Nothing for a port outside 0..3 or one without a ready cartridge. */
+void UiLib_AddCartridgeItems(uint32_t* set, int32_t port, int32_t on);
+/* -1 without a ready cartridge; the game id - 1 (0..6), or 7 for none. */
+int32_t UiLib_GetCartridgeGame(int32_t port);
+
+/* The checks of UiLib_CheckCartridge, and its codes (0 ready). */
+enum {
+    UI_CART_CHECK_NOT_GEN1 = 0x01,
+    UI_CART_CHECK_QUARTZEL = 0x02,
+    UI_CART_CHECK_READABLE = 0x04,
+    UI_CART_CHECK_SLOT_FLAG12 = 0x08,
+    UI_CART_CHECK_STATE_FLAG = 0x10,
+    UI_CART_CHECK_GEN2_FLAG = 0x20,
+    UI_CART_CHECK_PLACE = 0x40,
+    UI_CART_CHECK_CLOCK = 0x80,
+};
+/* The first rule that applies: load state 1 or 4 gives 2; with the checks asked for, a game other
+ * than id 7 gives 5 and a first-generation game 4; load state 2 gives 3; load state 3 or 5 gives 6;
+ * an unreadable game clock 1; slot flag 12 clear 7; the state flag set 8; no second-generation flag
+ * 9; a save not made at an allowed place 10. */
+int32_t UiLib_CheckCartridge(int32_t port, int32_t checks);
+
+/* ---- 18. Entry bars --------------------------------------------------------------------------- */
+
+/* The library's data: the cells' colours as three bytes and as rgba words (filled when the data
+ * images are lifted), in the order on, off, disabled, first cell on. */
+enum {
+    UI_ENTRY_ON = 0,
+    UI_ENTRY_OFF = 1,
+    UI_ENTRY_DISABLED = 2,
+    UI_ENTRY_FIRST_ON = 3,
+    UI_ENTRY_COLORS = 4,
+};
+extern UiColor gUiLibEntryColors[UI_ENTRY_COLORS];
+extern uint32_t gUiLibEntryColorWords[UI_ENTRY_COLORS];
+
+/* Cell i of a bar with count cells in use: cell 0 first-on or off by flags bit 0, cells in use on
+ * or off by their bit, the others disabled while flags bit 10 is set, else off. */
+const UiColor* UiLib_GetEntryCellColor(int32_t i, int32_t flags, int32_t count);
+uint32_t UiLib_GetEntryCellColorWord(int32_t i, int32_t flags, int32_t count);
+/* The same set as the primitive colour. */
+void UiLib_EmitEntryCellColor(int32_t i, int32_t flags, int32_t count);
+void UiLib_EmitCellColorWord(int32_t i, int32_t flags, int32_t count);
+/* A bar of cells 1..9 between its ends, numbered. */
+void UiLib_DrawEntryBar9(int32_t x, int32_t y, int32_t flags, int32_t count);
+/* A bar of cells 0..15, numbered 1..15, inside the caller's 2D set-up. */
+void UiLib_DrawEntryBar15(int32_t x, int32_t y, int32_t flags, int32_t count);
+/* Where cell position p lies from the bar's left edge: 28 p on wide bars, else the narrow bar's
+ * positions interpolated. */
+float UiLib_GetEntryCellX(int32_t wide, float p);
+/* The window around cell position p (limited to 10 on narrow bars), 43 high from y - 8. */
+void UiLib_GetEntryCellRect(UiRect* rect, int32_t x, int32_t y, int32_t wide, float p);
+void UiLib_DrawEntryCellFrame(int32_t x, int32_t y, int32_t wide, float p);
+void UiLib_DrawEntryCellMarker(int32_t x, int32_t y, int32_t wide, float p);
+/* A vertical border box with a knob fraction 0..1 of the way down. */
+void UiLib_DrawSlider(int32_t x, int32_t y, int32_t width, int32_t height, float fraction);
+
+/* ---- 19. Tests only ---------------------------------------------------------------------------- */
 
 /* Where the frame step takes the last frame's retraces and the frames per second (null: the current
  * screen's and the video service's). */
@@ -506,4 +758,9 @@ static_assert(sizeof(UiRect) == 8, "four 16-bit fields");
 static_assert(sizeof(UiPoint) == 4, "two 16-bit fields");
 static_assert(sizeof(UiColor) == 3, "three bytes");
 static_assert(sizeof(UiBackgroundImage) == 153600, "300 tiles of 512 bytes");
+static_assert(sizeof(UiPartySlot) == 3304 && offsetof(UiPartySlot, identity) == 88 &&
+                  offsetof(UiPartySlot, portrait) == 96,
+              "a party slot");
+static_assert(sizeof(UiTeamSlotMon) == 96, "a slot's monster and identity");
+static_assert(sizeof(UiItemList) == 66 && offsetof(UiItemList, count) == 64, "64 items and a count");
 #endif
