@@ -1,105 +1,81 @@
 #include "HostThreads.h"
 
-#include <time.h>
+#include <pthread.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace Port {
 
 namespace {
 
-// pthread_timedjoin_np counts on the real-time clock.
-timespec RealTimeAt(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{});
-    const auto at = std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(left);
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
-    return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+// The watcher only starts, joins and reports.
+constexpr std::size_t kWatcherStackBytes = 256 * 1024;
+
+struct Watched {
+    HostThreads* owner = nullptr;
+    std::function<void()> body;
+};
+
+void* RunBody(void* argument) {
+    static_cast<Watched*>(argument)->body();
+    return nullptr;
 }
 
 } // namespace
 
-HostThreads::~HostThreads() {
-    for (Entry& entry : mThreads) {
-        pthread_detach(entry.thread);
+void* HostThreads::Watch(void* argument) {
+    std::unique_ptr<Watched> watched(static_cast<Watched*>(argument));
+    pthread_t thread{};
+    if (const int error = pthread_create(&thread, nullptr, &RunBody, watched.get()); error != 0) {
+        std::fprintf(stderr, "[os] no host thread could be started (error %d); the thread never runs\n", error);
+    } else {
+        pthread_join(thread, nullptr);
     }
-}
-
-void* HostThreads::Run(void* argument) {
-    Entry& entry = *static_cast<Entry*>(argument);
-    entry.body();
-    entry.body = nullptr;
-    HostThreads& owner = *entry.owner;
-    {
-        std::lock_guard lock(owner.mMutex);
-        entry.ended = true;
-        --owner.mRunning;
-    }
-    owner.mEnded.notify_all();
+    HostThreads* owner = watched->owner;
+    watched.reset();
+    owner->NoteGone();
     return nullptr;
 }
 
 bool HostThreads::Start(std::function<void()> body) {
-    JoinEnded(nullptr);
-    std::lock_guard lock(mMutex);
-    Entry& entry = mThreads.emplace_back();
-    entry.owner = this;
-    entry.body = std::move(body);
-    // The new thread marks its end under the mutex held here, so its handle is in place by then.
-    if (const int error = pthread_create(&entry.thread, nullptr, &HostThreads::Run, &entry); error != 0) {
-        std::fprintf(stderr, "[os] no host thread could be started (error %d)\n", error);
-        mThreads.pop_back();
+    auto watched = std::make_unique<Watched>(Watched{this, std::move(body)});
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, kWatcherStackBytes);
+    {
+        std::lock_guard lock(mMutex);
+        ++mLive;
+    }
+    pthread_t watcher{};
+    const int error = pthread_create(&watcher, &attributes, &HostThreads::Watch, watched.get());
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        std::fprintf(stderr, "[os] no host thread could be started (error %d); the thread never runs\n", error);
+        NoteGone();
         return false;
     }
-    ++mRunning;
+    watched.release(); // the watcher's now
     return true;
 }
 
-bool HostThreads::WaitAndJoin(std::chrono::steady_clock::time_point deadline) {
-    {
-        std::unique_lock lock(mMutex);
-        if (!mEnded.wait_until(lock, deadline, [&] { return mRunning == 0; })) {
-            return false;
-        }
-    }
-    const timespec at = RealTimeAt(deadline);
-    return JoinEnded(&at);
+bool HostThreads::WaitUntilGone(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mMutex);
+    return mGone.wait_until(lock, deadline, [&] { return mLive == 0; });
 }
 
 int HostThreads::Live() {
     std::lock_guard lock(mMutex);
-    return static_cast<int>(mThreads.size());
+    return mLive;
 }
 
-bool HostThreads::JoinEnded(const timespec* deadline) {
-    std::list<Entry> ended;
+void HostThreads::NoteGone() {
     {
         std::lock_guard lock(mMutex);
-        for (auto it = mThreads.begin(); it != mThreads.end();) {
-            const auto next = std::next(it);
-            if (it->ended) {
-                ended.splice(ended.end(), mThreads, it);
-            }
-            it = next;
-        }
+        --mLive;
     }
-    // Outside the mutex: a thread takes it for its mark, and its thread-local objects go after that.
-    bool all = true;
-    for (auto it = ended.begin(); it != ended.end();) {
-        const int result = deadline != nullptr ? pthread_timedjoin_np(it->thread, nullptr, deadline)
-                                               : pthread_tryjoin_np(it->thread, nullptr);
-        if (result == 0) {
-            it = ended.erase(it);
-            continue;
-        }
-        all = false;
-        ++it;
-    }
-    if (!ended.empty()) {
-        std::lock_guard lock(mMutex);
-        mThreads.splice(mThreads.end(), ended);
-    }
-    return all;
+    mGone.notify_all();
 }
 
 } // namespace Port

@@ -1,15 +1,13 @@
 #pragma once
 
-// Host threads the runtime starts (game threads, real-time timers) and joins once they have ended,
-// so that a wait for them returns only when each one is gone, its thread-local objects too. A
-// thread parked for good never ends and is never joined.
-
-#include <pthread.h>
+// Host threads the runtime starts (game threads, real-time timers), each watched by a small
+// detached thread that joins it: a thread counts as running until it is gone, its thread-local
+// objects too, so a wait for the threads returns only when nothing of them is left, and none is
+// left unjoined when a process ends (a thread parked for good simply never ends).
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <list>
 #include <mutex>
 
 namespace Port {
@@ -19,33 +17,21 @@ class HostThreads {
     HostThreads() = default;
     HostThreads(const HostThreads&) = delete;
     HostThreads& operator=(const HostThreads&) = delete;
-    // The owners live for the whole process; a thread still running at its end is left to it.
-    ~HostThreads();
 
-    // Runs body on a new host thread (false when none can be made). Takes back first the ones that
-    // have gone, so a long run does not keep their stacks.
+    // Runs body on a new host thread; false when none could be made.
     bool Start(std::function<void()> body);
-    // Waits until every thread started here has ended and is gone; false at the deadline.
-    bool WaitAndJoin(std::chrono::steady_clock::time_point deadline);
-    // Threads started and not yet joined.
+    // Waits until every thread started here is gone; false at the deadline.
+    bool WaitUntilGone(std::chrono::steady_clock::time_point deadline);
+    // Threads started and not yet gone.
     int Live();
 
   private:
-    struct Entry {
-        HostThreads* owner = nullptr;
-        std::function<void()> body;
-        pthread_t thread{};
-        bool ended = false;
-    };
-    static void* Run(void* argument);
-    // Joins the ended threads, each by the deadline (none: only those already gone); false when
-    // one was still going at it.
-    bool JoinEnded(const timespec* deadline);
+    static void* Watch(void* argument);
+    void NoteGone();
 
     std::mutex mMutex;
-    std::condition_variable mEnded;
-    std::list<Entry> mThreads;
-    int mRunning = 0;
+    std::condition_variable mGone;
+    int mLive = 0;
 };
 
 } // namespace Port
