@@ -97,9 +97,9 @@ bool MakesFrames() {
     return sAudio.running != 0 && Sched_GetResetCounter() <= kLastResetRetraceWithFrames;
 }
 
-// Until the audio thread's loop has turned past the count seen; false, without waiting on, once it
-// runs no driver frames. Only the game's own threads turn the sound on again, so a wait for the
-// driver's progress would then never end.
+// Until the audio thread's loop has turned past the count seen; false, without waiting further,
+// once it runs no driver frames. Only the game's own threads turn the sound on again, so a wait
+// for the driver's progress would then never end.
 bool WaitForDriverFrame(std::int32_t seen) {
     while (sAudio.frameCount == seen) {
         if (!MakesFrames()) {

@@ -28,7 +28,8 @@ void* HostThreads::Watch(void* argument) {
     std::unique_ptr<Watched> watched(static_cast<Watched*>(argument));
     pthread_t thread{};
     if (const int error = pthread_create(&thread, nullptr, &RunBody, watched.get()); error != 0) {
-        std::fprintf(stderr, "[os] no host thread could be started (error %d); the thread never runs\n", error);
+        std::fprintf(stderr, "[os] no host thread could be started (error %d); the thread never runs\n",
+                     error);
     } else {
         pthread_join(thread, nullptr);
     }
@@ -52,7 +53,8 @@ bool HostThreads::Start(std::function<void()> body) {
     const int error = pthread_create(&watcher, &attributes, &HostThreads::Watch, watched.get());
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        std::fprintf(stderr, "[os] no host thread could be started (error %d); the thread never runs\n", error);
+        std::fprintf(stderr, "[os] no host thread could be started (error %d); the thread never runs\n",
+                     error);
         NoteGone();
         return false;
     }

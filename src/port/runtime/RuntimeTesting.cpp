@@ -20,7 +20,8 @@ namespace Port {
 
 bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
-    return OsState::Get().HostThreadsOfGame().WaitUntilGone(until) && TimeBase::Get().TimerThreads().WaitUntilGone(until);
+    return OsState::Get().HostThreadsOfGame().WaitUntilGone(until) &&
+           TimeBase::Get().TimerThreads().WaitUntilGone(until);
 }
 
 int LiveHostThreads() {
