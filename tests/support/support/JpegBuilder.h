@@ -88,7 +88,8 @@ inline JpegPicture SimplePicture(std::uint16_t width, std::uint16_t height, std:
     }
     p.dcLuma = p.dcChroma = DcTable();
     p.acLuma = p.acChroma = AcTable();
-    p.blocks.assign(static_cast<std::size_t>(McuCount(width, height, sampling) * BlocksPerMcu(sampling)), JpegBlock{});
+    const int blocks = McuCount(width, height, sampling) * BlocksPerMcu(sampling);
+    p.blocks.assign(static_cast<std::size_t>(blocks), JpegBlock{});
     return p;
 }
 
