@@ -779,9 +779,9 @@ TEST_F(AudioTaskInterpreterTest, RampMixStepsOncePerEightSamplesAndKeepsTheVolum
 // ---------------------------------------------------------------------------------------------
 // Block forms against the per-sample forms
 
-// Random lists of the commands that have block forms, with addresses that sometimes fall apart
-// neatly (the block forms run) and sometimes overlap or wrap (they must step aside), and samples
-// that often sit at the extremes.
+// Random lists of every command that works on samples, with addresses that sometimes fall apart
+// neatly (the block forms run) and sometimes overlap or wrap (they must step aside or follow the
+// per-sample order), and samples that often sit at the extremes.
 class RandomAudioList {
   public:
     explicit RandomAudioList(uint32_t seed) : mRandom(seed) {
@@ -789,6 +789,11 @@ class RandomAudioList {
             for (uint8_t& b : buffer) {
                 b = static_cast<uint8_t>(mRandom());
             }
+        }
+        // The last buffer holds small values in either byte order, as filter coefficients are:
+        // eight of them always sum to a 32-bit result.
+        for (uint8_t& b : mHost.back()) {
+            b = static_cast<uint8_t>(Below(32) - 16);
         }
         for (uint8_t& b : mMemory) {
             b = static_cast<uint8_t>(mRandom());
@@ -851,8 +856,10 @@ class RandomAudioList {
         }
     }
 
+    uint32_t Pitch() { return Below(4) == 0 ? Below(0x10000) : 0x4000 + Below(0x8000); }
+
     void AddCommand() {
-        switch (Below(12)) {
+        switch (Below(18)) {
         case 0:
         case 1:
             mList.SetIo(Address(), Address(), Below(4) == 0 ? Below(4096) : Below(600));
@@ -861,7 +868,37 @@ class RandomAudioList {
             mList.AdpcmDec(Below(8), Host());
             break;
         case 3:
-            mList.PolyResample(Below(2), Below(4) == 0 ? Below(0x10000) : 0x4000 + Below(0x8000), Host());
+            mList.PolyResample(Below(2), Pitch(), Host());
+            break;
+        case 12: {
+            // A resampler whose output starts a little before its input or inside it, so that it
+            // reads back samples it has just written.
+            const uint32_t in = Below(4) == 0 ? Below(4096) : 512 * Below(8) + 0x40;
+            mList.SetIo(in, in + 2 * Below(32) - 40, Below(600)).PolyResample(Below(2), Pitch(), Host());
+            break;
+        }
+        case 13:
+            mList.GainMix(Below(4) == 0 ? Below(256) : Below(64), static_cast<int16_t>(Sample()), Address(),
+                          Address());
+            break;
+        case 14:
+            mList.Downsample2(Below(4) == 0 ? Below(4096) : Below(256), Address(), Address());
+            break;
+        case 15:
+            mList.HoldResample(Pitch(), Below(0x10000));
+            break;
+        case 16:
+            mList.Fir8Setup(Below(4) == 0 ? Below(8192) : Below(1024), Host())
+                .Fir8Run(Below(2) == 0, Address(), Host());
+            break;
+        case 17:
+            if (Below(2) == 0) {
+                mList.Pcm8Dec(Below(4), Host());
+            } else if (Below(2) == 0) {
+                mList.CopyBuf(Address(), Address(), Below(4) == 0 ? Below(8192) : Below(1024));
+            } else {
+                mList.ZeroBuf(Address(), Below(4) == 0 ? Below(8192) : Below(1024));
+            }
             break;
         case 4:
         case 5: {
@@ -910,7 +947,7 @@ class RandomAudioList {
 };
 
 TEST_F(AudioTaskInterpreterTest, BlockFormsGiveTheSameSamplesAsThePerSampleForms) {
-    for (uint32_t seed = 1; seed <= 150; ++seed) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
         RandomAudioList list(seed);
         const std::vector<uint8_t> rom = RomWithTable(0x200, list.Table());
         list.Run(true, rom);
