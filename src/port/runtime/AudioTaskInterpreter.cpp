@@ -623,8 +623,10 @@ void Pcm8Decode(const AudioListCmd* cmd, const Fields& f) {
 // ---------------------------------------------------------------------------------------------
 // 5. Resamplers
 
-// The resampler loop on native copies: the taps' whole span is read first, so the output must not
-// fall inside it. Advances at and phase as the per-sample loop does.
+// The resampler loop on a native copy of the taps' whole span. The output may fall inside the span
+// (a list may resample into the buffer just before its input): every output sample that lands there
+// is written into the copy too, so later taps read it back as the per-sample loop does. Advances at
+// and phase as the per-sample loop does.
 bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t step) {
     if (samples == 0) {
         return true;
@@ -636,34 +638,63 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
     // samples <= 2048 here, so these sums stay far below 2^32.
     const uint32_t lastStart = (phase + (samples - 1) * step) >> 16;
     const uint32_t spanBytes = 2 * lastStart + 8;
-    if (!Flat(at, spanBytes) || !Apart(at, spanBytes, out, 2 * samples)) {
+    if (!Flat(at, spanBytes)) {
         return false;
     }
+    const auto span = static_cast<int32_t>(spanBytes / 2);
     int16_t* x = gState.blockIn;
     int16_t* y = gState.blockOut;
-    LoadBlock(at, x, spanBytes / 2);
-    uint32_t index = 0;
-    uint32_t f = phase;
-    uint32_t n = 0;
+    LoadBlock(at, x, static_cast<uint32_t>(span));
+    // Output sample n lands on span sample n + shift; those of [echoFrom, echoTo) land inside it.
+    const int32_t shift = (static_cast<int32_t>(Offset(out)) - static_cast<int32_t>(Offset(at))) / 2;
+    const int32_t echoFrom = std::max(0, -shift);
+    const int32_t echoTo = std::min(static_cast<int32_t>(samples), span - shift);
+    auto echo = [&](int32_t n) {
+        if (n >= echoFrom && n < echoTo) {
+            x[n + shift] = y[n];
+        }
+    };
+    const int16_t* const table = gState.resampleTable;
+    // Sample k of the block starts at position + k x step (16.16, below 2^29 here): tap position >> 16,
+    // phase position & 0xFFFF.
+    auto one = [x, table](uint32_t position) {
+        const int16_t* c = table + 4 * ((position >> 10) & 63);
+        const int16_t* t = x + (position >> 16);
+        // Four products of up to 2^30 each: the sum needs more than 32 bits.
+        const int64_t sum =
+            int64_t{c[0]} * t[0] + int64_t{c[1]} * t[1] + int64_t{c[2]} * t[2] + int64_t{c[3]} * t[3];
+        return Sat64(sum >> 15);
+    };
+    uint32_t position = phase;
+    int32_t n = 0;
+    const auto count = static_cast<int32_t>(samples);
 #if KORVANE_AUDIO_SSE2
     if (gState.resampleSumsFit32) {
         // Four samples at a time: each tap pair multiplies and adds in one step, in 32 bits, which
-        // the table's bound makes exact. Sample k of the block starts at position + k x step (16.16,
-        // below 2^29 here), so the four are found independently of each other.
-        const int16_t* table = gState.resampleTable;
-        uint32_t position = f;
+        // the table's bound makes exact. The four are found independently of each other, unless one
+        // of them reads what an earlier one of them writes: those four go one by one.
         auto taps = [x](uint32_t p) {
             return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + (p >> 16)));
         };
         auto coefficients = [table](uint32_t p) {
             return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + 4 * ((p >> 10) & 63)));
         };
-        for (; n + 4 <= samples; n += 4) {
+        for (; n + 4 <= count; n += 4) {
             const uint32_t p0 = position;
             const uint32_t p1 = position + step;
             const uint32_t p2 = position + 2 * step;
             const uint32_t p3 = position + 3 * step;
             position += 4 * step;
+            const bool echoes = n + 3 >= echoFrom && n < echoTo;
+            if (echoes && n + 2 + shift >= static_cast<int32_t>(p1 >> 16) &&
+                n + shift <= static_cast<int32_t>(p3 >> 16) + 3) {
+                const uint32_t p[4] = {p0, p1, p2, p3};
+                for (int32_t k = 0; k < 4; ++k) {
+                    y[n + k] = one(p[k]);
+                    echo(n + k);
+                }
+                continue;
+            }
             const __m128 first =
                 _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(taps(p0), taps(p1)),
                                                 _mm_unpacklo_epi64(coefficients(p0), coefficients(p1))));
@@ -675,24 +706,22 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
             const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
             const __m128i sum = _mm_srai_epi32(_mm_add_epi32(front, back), 15);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(sum, sum));
+            if (echoes) {
+                for (int32_t k = 0; k < 4; ++k) {
+                    echo(n + k);
+                }
+            }
         }
-        index = position >> 16;
-        f = position & 0xFFFF;
     }
 #endif
-    for (; n < samples; ++n) {
-        const int16_t* c = gState.resampleTable + 4 * (f >> 10);
-        const int16_t* t = x + index;
-        const int64_t sum =
-            int64_t{c[0]} * t[0] + int64_t{c[1]} * t[1] + int64_t{c[2]} * t[2] + int64_t{c[3]} * t[3];
-        y[n] = Sat64(sum >> 15);
-        const uint32_t next = f + step;
-        index += next >> 16;
-        f = next & 0xFFFF;
+    for (; n < count; ++n) {
+        y[n] = one(position);
+        echo(n);
+        position += step;
     }
     StoreBlock(out, y, samples);
-    at += 2 * index;
-    phase = f;
+    at += 2 * (position >> 16);
+    phase = position & 0xFFFF;
     return true;
 }
 
@@ -760,7 +789,27 @@ void HoldResample(const Fields& f) {
 }
 
 void Downsample2(const Fields& f) {
-    for (uint32_t i = 0; i < f.lo0; ++i) {
+    const uint32_t n = f.lo0;
+    uint32_t i = 0;
+#if KORVANE_AUDIO_SSE2
+    // A destination at or before its source never overwrites a sample still to be read, nor does
+    // one apart from it: then eight at a time, each block read before it is written.
+    if (!gState.scalarOnly && Flat(f.hi1, 4 * n) && Flat(f.lo1, 2 * n) &&
+        (Offset(f.lo1) <= Offset(f.hi1) || Apart(f.lo1, 2 * n, f.hi1, 4 * n))) {
+        const uint8_t* from = gState.mem + Offset(f.hi1);
+        uint8_t* to = gState.mem + Offset(f.lo1);
+        for (; i + 8 <= n; i += 8) {
+            // The even samples are the first halves of the 32-bit lanes: keep them, byte order and
+            // all (the sign extension makes the pack exact).
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i + 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i),
+                             _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
+                                             _mm_srai_epi32(_mm_slli_epi32(b, 16), 16)));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         St(f.lo1 + 2 * i, Ld(f.hi1 + 4 * i));
     }
 }
@@ -840,7 +889,25 @@ void SatAdd(const Fields& f) {
 
 void GainMix(const Fields& f) {
     const int32_t gain = static_cast<int16_t>(f.lo0);
-    for (uint32_t i = 0; i < f.b * 8; ++i) {
+    const uint32_t n = f.b * 8;
+#if KORVANE_AUDIO_SSE2
+    if (!gState.scalarOnly && Flat(f.hi1, 2 * n) && Flat(f.lo1, 2 * n) && ApartOrSame(f.hi1, f.lo1, 2 * n)) {
+        const __m128i g = _mm_set1_epi16(static_cast<int16_t>(gain));
+        const __m128i half = _mm_set1_epi32(0x4000);
+        for (uint32_t at = 0; at < 2 * n; at += 16) {
+            const __m128i x = Load8(f.hi1 + at);
+            const __m128i low = _mm_mullo_epi16(x, g);
+            const __m128i high = _mm_mulhi_epi16(x, g);
+            const __m128i first = _mm_srai_epi32(_mm_add_epi32(_mm_unpacklo_epi16(low, high), half), 15);
+            const __m128i second = _mm_srai_epi32(_mm_add_epi32(_mm_unpackhi_epi16(low, high), half), 15);
+            // Only -32768 x -32768 rounds past the range, to 32768: the pack saturates it to 32767.
+            const __m128i v = _mm_packs_epi32(first, second);
+            Store8(f.lo1 + at, _mm_adds_epi16(Load8(f.lo1 + at), v));
+        }
+        return;
+    }
+#endif
+    for (uint32_t i = 0; i < n; ++i) {
         const int32_t p = gain * Ld(f.hi1 + 2 * i);
         // -32768 x -32768 would round to +32768.
         const int32_t v = p >= 0x3FFF4000 ? 0x7FFF : (p + 0x4000) >> 15;
