@@ -623,6 +623,45 @@ void Pcm8Decode(const AudioListCmd* cmd, const Fields& f) {
 // ---------------------------------------------------------------------------------------------
 // 5. Resamplers
 
+#if KORVANE_AUDIO_SSE2
+// Output samples [from, to) of the resampler loop (to - from a multiple of 4) from the native taps x,
+// all found independently of each other; advances position (16.16) by step for each. Each tap pair
+// multiplies and adds in one step, in 32 bits, which the table's bound makes exact.
+uint32_t ResampleRun(const int16_t* x, int16_t* y, int32_t from, int32_t to, uint32_t position, uint32_t step) {
+    const int16_t* const table = gState.resampleTable;
+    // A sample at position p starts at tap p >> 16 with the coefficients of phase (p >> 10) & 63.
+    auto pair = [x, table](uint32_t p, uint32_t q) {
+        const __m128i taps = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + (p >> 16))),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + (q >> 16))));
+        const __m128i coefficients =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + 4 * ((p >> 10) & 63))),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + 4 * ((q >> 10) & 63))));
+        return _mm_castsi128_ps(_mm_madd_epi16(taps, coefficients));
+    };
+    auto four = [&](uint32_t p) {
+        const __m128 first = pair(p, p + step);
+        const __m128 second = pair(p + 2 * step, p + 3 * step);
+        // Taps 0+1 of each sample, then taps 2+3.
+        const __m128i front = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+        return _mm_srai_epi32(_mm_add_epi32(front, back), 15);
+    };
+    int32_t n = from;
+    for (; n + 8 <= to; n += 8) {
+        const __m128i low = four(position);
+        const __m128i high = four(position + 4 * step);
+        position += 8 * step;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(low, high));
+    }
+    if (n < to) {
+        const __m128i low = four(position);
+        position += 4 * step;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(low, low));
+    }
+    return position;
+}
+#endif
+
 // The resampler loop on a native copy of the taps' whole span. The output may fall inside the span
 // (a list may resample into the buffer just before its input): every output sample that lands there
 // is written into the copy too, so later taps read it back as the per-sample loop does. Advances at
@@ -635,7 +674,7 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
     if (!Flat(out, 2 * samples)) {
         return false;
     }
-    // samples <= 2048 here, so these sums stay far below 2^32.
+    // samples <= 2048 here, so these sums stay far below 2^32 (and positions below 2^29).
     const uint32_t lastStart = (phase + (samples - 1) * step) >> 16;
     const uint32_t spanBytes = 2 * lastStart + 8;
     if (!Flat(at, spanBytes)) {
@@ -655,8 +694,6 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
         }
     };
     const int16_t* const table = gState.resampleTable;
-    // Sample k of the block starts at position + k x step (16.16, below 2^29 here): tap position >> 16,
-    // phase position & 0xFFFF.
     auto one = [x, table](uint32_t position) {
         const int16_t* c = table + 4 * ((position >> 10) & 63);
         const int16_t* t = x + (position >> 16);
@@ -670,48 +707,34 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
     const auto count = static_cast<int32_t>(samples);
 #if KORVANE_AUDIO_SSE2
     if (gState.resampleSumsFit32) {
-        // Four samples at a time: each tap pair multiplies and adds in one step, in 32 bits, which
-        // the table's bound makes exact. The four are found independently of each other, unless one
-        // of them reads what an earlier one of them writes: those four go one by one.
-        auto taps = [x](uint32_t p) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + (p >> 16)));
-        };
-        auto coefficients = [table](uint32_t p) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + 4 * ((p >> 10) & 63)));
-        };
-        for (; n + 4 <= count; n += 4) {
-            const uint32_t p0 = position;
-            const uint32_t p1 = position + step;
-            const uint32_t p2 = position + 2 * step;
-            const uint32_t p3 = position + 3 * step;
-            position += 4 * step;
-            const bool echoes = n + 3 >= echoFrom && n < echoTo;
-            if (echoes && n + 2 + shift >= static_cast<int32_t>(p1 >> 16) &&
-                n + shift <= static_cast<int32_t>(p3 >> 16) + 3) {
-                const uint32_t p[4] = {p0, p1, p2, p3};
+        // Groups of four before and after those that write into the span run straight through.
+        const int32_t whole = count & ~3;
+        int32_t echoStart = whole;
+        int32_t echoEnd = whole;
+        if (echoFrom < echoTo) {
+            echoStart = std::min(whole, echoFrom & ~3);
+            echoEnd = std::min(whole, (echoTo + 3) & ~3);
+        }
+        position = ResampleRun(x, y, 0, echoStart, position, step);
+        for (n = echoStart; n < echoEnd; n += 4) {
+            // One by one when one of the four reads what an earlier one of them writes.
+            const auto firstTap = static_cast<int32_t>((position + step) >> 16);
+            const auto lastTap = static_cast<int32_t>((position + 3 * step) >> 16) + 3;
+            if (n + 2 + shift >= firstTap && n + shift <= lastTap) {
                 for (int32_t k = 0; k < 4; ++k) {
-                    y[n + k] = one(p[k]);
+                    y[n + k] = one(position);
                     echo(n + k);
+                    position += step;
                 }
                 continue;
             }
-            const __m128 first =
-                _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(taps(p0), taps(p1)),
-                                                _mm_unpacklo_epi64(coefficients(p0), coefficients(p1))));
-            const __m128 second =
-                _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi64(taps(p2), taps(p3)),
-                                                _mm_unpacklo_epi64(coefficients(p2), coefficients(p3))));
-            // Taps 0+1 of each sample, then taps 2+3.
-            const __m128i front = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
-            const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
-            const __m128i sum = _mm_srai_epi32(_mm_add_epi32(front, back), 15);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(sum, sum));
-            if (echoes) {
-                for (int32_t k = 0; k < 4; ++k) {
-                    echo(n + k);
-                }
+            position = ResampleRun(x, y, n, n + 4, position, step);
+            for (int32_t k = 0; k < 4; ++k) {
+                echo(n + k);
             }
         }
+        position = ResampleRun(x, y, echoEnd, whole, position, step);
+        n = whole;
     }
 #endif
     for (; n < count; ++n) {
