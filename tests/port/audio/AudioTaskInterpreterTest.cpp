@@ -946,7 +946,20 @@ class RandomAudioList {
     AudioListBuilder mList;
 };
 
+// FNV-1a, for digests of what a run left behind.
+struct Digest {
+    uint64_t value = 14695981039346656037ull;
+    void Add(const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) {
+            value = (value ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+        }
+    }
+};
+
+// The per-sample forms' results are pinned by their digest too: work on how the interpreter keeps or
+// computes samples must leave every one of them as it is.
 TEST_F(AudioTaskInterpreterTest, BlockFormsGiveTheSameSamplesAsThePerSampleForms) {
+    Digest digest;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         RandomAudioList list(seed);
         const std::vector<uint8_t> rom = RomWithTable(0x200, list.Table());
@@ -955,7 +968,9 @@ TEST_F(AudioTaskInterpreterTest, BlockFormsGiveTheSameSamplesAsThePerSampleForms
         list.Run(false, rom);
         const std::vector<uint8_t> block = list.Snapshot();
         ASSERT_EQ(scalar, block) << "seed " << seed;
+        digest.Add(scalar.data(), scalar.size());
     }
+    EXPECT_EQ(digest.value, 0x688f21b214727518ull) << std::hex << digest.value;
 }
 
 // The benchmark's 8-voice frame, four times from a fresh start, through the block forms and the
@@ -968,13 +983,8 @@ TEST_F(AudioTaskInterpreterTest, TheSyntheticEightVoiceFrameMixesBitForBitWhatIt
         Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
         KorvaneTest::AudioSyntheticFrame frame;
         Port_SetRomImageForTests(frame.rom.data(), frame.rom.size());
-        // FNV-1a.
-        uint64_t digest = 14695981039346656037ull;
-        auto add = [&digest](const void* data, size_t bytes) {
-            for (size_t i = 0; i < bytes; ++i) {
-                digest = (digest ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
-            }
-        };
+        Digest digest;
+        auto add = [&digest](const void* data, size_t bytes) { digest.Add(data, bytes); };
         ::testing::internal::CaptureStderr();
         for (int task = 0; task < 4; ++task) {
             Port_RunAudioTask(frame.list.Commands(), frame.list.Bytes());
@@ -985,7 +995,7 @@ TEST_F(AudioTaskInterpreterTest, TheSyntheticEightVoiceFrameMixesBitForBitWhatIt
             add(Mem(), AUDIO_WORK_MEMORY_SIZE);
         }
         ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(digest, 0xa855f83fcf353f55ull) << std::hex << digest;
+        EXPECT_EQ(digest.value, 0xa855f83fcf353f55ull) << std::hex << digest.value;
     }
 }
 
