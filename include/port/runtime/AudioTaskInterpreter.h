@@ -27,8 +27,10 @@ void Port_ResetAudioTaskInterpreterForTests(void);
 /* Tests only: with non-zero, every command runs its per-sample form instead of the block form that
  * must give the same samples. Reset turns it off. */
 void Port_SetAudioTaskScalarOnlyForTests(int scalarOnly);
-/* Tests only: the working memory (AUDIO_WORK_MEMORY_SIZE bytes). */
-uint8_t* Port_AudioWorkMemoryForTests(void);
+/* Tests only: copy the working memory (AUDIO_WORK_MEMORY_SIZE bytes) out or in, in the console's
+ * byte order (each sample's high byte first), whatever order the interpreter keeps it in. */
+void Port_ReadAudioWorkMemoryForTests(uint8_t* out);
+void Port_WriteAudioWorkMemoryForTests(const uint8_t* in);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,7 @@
 // The host's audio task interpreter.
 //
 //   1. State        the interpreter's process-wide state
-//   2. Memory       working memory (wrapping, big-endian samples) and registered host records
+//   2. Memory       working memory (wrapping, samples in host order) and registered host records
 //   2b. Block access eight samples at a time, for the block forms of the busiest commands
 //   3. Diagnostics  trace switch, error lines, resampler-table search
 //   4. Decoders     ADPCMDEC, PCM8DEC
@@ -19,6 +19,7 @@
 #include "port/runtime/RomImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +48,8 @@ constexpr uint32_t kMaxErrorLines = 16;
 constexpr uint32_t kMaxPackSamples = 255 * 8;
 
 struct InterpreterState {
-    alignas(16) uint8_t mem[kMemSize];
+    // Working memory (see section 2).
+    alignas(16) int16_t mem[kMemSize / 2];
     uint16_t ioIn;
     uint16_t ioOut;
     uint16_t ioCount;
@@ -83,8 +85,6 @@ struct InterpreterState {
     // whether predictor p's is up to date with the codebook.
     alignas(16) int16_t adpcmMatrix[16][5][2][8];
     uint16_t adpcmMatrixValid;
-    alignas(16) int16_t blockIn[kMemSize / 2];
-    alignas(16) int16_t blockOut[kMemSize / 2];
 };
 
 InterpreterState gState{};
@@ -113,43 +113,31 @@ inline int16_t Sat64(int64_t v) {
     return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
 }
 
+// Working memory keeps each 16-bit sample in the host's byte order, so the commands that work on
+// samples load and store them as they are. The console's order (the high byte of a sample first)
+// shows only where single bytes are addressed, as the decoders' input and the byte copies are, and
+// at the edges, where big-endian host memory is loaded or saved: the console's byte a is byte a ^ 1
+// of the host's memory.
+static_assert(std::endian::native == std::endian::little, "working memory swaps bytes for a little-endian host");
+
+inline uint8_t* MemBytes() {
+    return reinterpret_cast<uint8_t*>(gState.mem);
+}
+
 inline int16_t Ld(uint32_t address) {
-    const uint32_t i = address & kSampleMask;
-    return static_cast<int16_t>(static_cast<uint16_t>((gState.mem[i] << 8) | gState.mem[i + 1]));
+    return gState.mem[(address & kSampleMask) / 2];
 }
 
 inline void St(uint32_t address, int32_t value) {
-    const uint32_t i = address & kSampleMask;
-    const auto v = static_cast<uint16_t>(value);
-    gState.mem[i] = static_cast<uint8_t>(v >> 8);
-    gState.mem[i + 1] = static_cast<uint8_t>(v);
+    gState.mem[(address & kSampleMask) / 2] = static_cast<int16_t>(value);
 }
 
 inline uint8_t LdByte(uint32_t address) {
-    return gState.mem[address & kByteMask];
+    return MemBytes()[(address & kByteMask) ^ 1];
 }
 
-// Byte copies between working memory (wrapping) and flat memory.
-void CopyFromMem(uint32_t address, uint8_t* out, uint32_t bytes) {
-    while (bytes > 0) {
-        const uint32_t at = address & kByteMask;
-        const uint32_t n = std::min(bytes, kMemSize - at);
-        std::memcpy(out, gState.mem + at, n);
-        out += n;
-        address += n;
-        bytes -= n;
-    }
-}
-
-void CopyToMem(uint32_t address, const uint8_t* in, uint32_t bytes) {
-    while (bytes > 0) {
-        const uint32_t at = address & kByteMask;
-        const uint32_t n = std::min(bytes, kMemSize - at);
-        std::memcpy(gState.mem + at, in, n);
-        in += n;
-        address += n;
-        bytes -= n;
-    }
+inline void StByte(uint32_t address, uint8_t value) {
+    MemBytes()[(address & kByteMask) ^ 1] = value;
 }
 
 // The registration of a command: its entry, or fallback when it has none. A registration with a
@@ -210,18 +198,24 @@ inline bool ApartOrSame(uint32_t a, uint32_t b, uint32_t bytes) {
     return Offset(a) == Offset(b) || Apart(a, bytes, b, bytes);
 }
 
+// Samples in place: a flat range of working memory as native 16-bit values.
+inline int16_t* Samples(uint32_t address) {
+    return gState.mem + Offset(address) / 2;
+}
+
 #if KORVANE_AUDIO_SSE2
+// Exchanges the two bytes of every 16-bit lane: big-endian samples to native ones and back.
 inline __m128i Swap16(__m128i v) {
     return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
 }
 
-// Eight samples at a flat address, as native 16-bit lanes, and back.
+// Eight samples at a flat address, and back.
 inline __m128i Load8(uint32_t address) {
-    return Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(address))));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Samples(address)));
 }
 
 inline void Store8(uint32_t address, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(gState.mem + Offset(address)), Swap16(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Samples(address)), v);
 }
 
 // High half of signed x times unsigned u per lane: (x * u) >> 16, which always fits 16 bits.
@@ -234,40 +228,10 @@ inline __m128i MulHiSignedUnsigned(__m128i x, __m128i u) {
 }
 #endif
 
-void LoadBlock(uint32_t address, int16_t* out, uint32_t n) {
-    const uint8_t* p = gState.mem + Offset(address);
-    uint32_t i = 0;
-#if KORVANE_AUDIO_SSE2
-    for (; i + 8 <= n; i += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i))));
-    }
-#endif
-    for (; i < n; ++i) {
-        out[i] = static_cast<int16_t>(static_cast<uint16_t>((p[2 * i] << 8) | p[2 * i + 1]));
-    }
-}
-
-void StoreBlock(uint32_t address, const int16_t* in, uint32_t n) {
-    uint8_t* p = gState.mem + Offset(address);
-    uint32_t i = 0;
-#if KORVANE_AUDIO_SSE2
-    for (; i + 8 <= n; i += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * i),
-                         Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))));
-    }
-#endif
-    for (; i < n; ++i) {
-        const auto v = static_cast<uint16_t>(in[i]);
-        p[2 * i] = static_cast<uint8_t>(v >> 8);
-        p[2 * i + 1] = static_cast<uint8_t>(v);
-    }
-}
-
 // Stores n samples, wrapping when the range does.
 void StoreSamples(uint32_t address, const int16_t* in, uint32_t n) {
     if (Flat(address, 2 * n)) {
-        StoreBlock(address, in, n);
+        std::memcpy(Samples(address), in, 2 * size_t{n});
         return;
     }
     for (uint32_t i = 0; i < n; ++i) {
@@ -515,10 +479,9 @@ void DecodeFrameBlock(const AdpcmMatrixPairs& m, const __m128i residual[2], __m1
     }
 }
 
-// The 16 residuals of a 4-bit frame's code bytes: each code at the top of a 16-bit lane, shifted
-// right arithmetically by 12 - shift.
-void FourBitResiduals(const uint8_t* codes, uint32_t shift, __m128i residual[2]) {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes));
+// The 16 residuals of a 4-bit frame's code bytes (the low 8 bytes of codes, in the console's order):
+// each code at the top of a 16-bit lane, shifted right arithmetically by 12 - shift.
+void FourBitResiduals(__m128i bytes, uint32_t shift, __m128i residual[2]) {
     const __m128i nibble = _mm_set1_epi8(0x0F);
     const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
     const __m128i low = _mm_and_si128(bytes, nibble);
@@ -557,8 +520,15 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
 #if KORVANE_AUDIO_SSE2
         if (!gState.scalarOnly) {
             __m128i residual[2];
-            if (!twoBit && (in & kByteMask) + 9 <= kMemSize) {
-                FourBitResiduals(gState.mem + (in & kByteMask) + 1, std::min<uint32_t>(scale, 12), residual);
+            // The code bytes, from the whole samples around them put back in the console's order.
+            const uint32_t codes = (in + 1) & kByteMask;
+            const uint32_t around = codes & ~1u;
+            if (!twoBit && around + 16 <= kMemSize) {
+                __m128i bytes = Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(MemBytes() + around)));
+                if ((codes & 1) != 0) {
+                    bytes = _mm_srli_si128(bytes, 1);
+                }
+                FourBitResiduals(bytes, std::min<uint32_t>(scale, 12), residual);
             } else {
                 int32_t r[16];
                 Residuals(in, scale, twoBit, r);
@@ -662,10 +632,9 @@ uint32_t ResampleRun(const int16_t* x, int16_t* y, int32_t from, int32_t to, uin
 }
 #endif
 
-// The resampler loop on a native copy of the taps' whole span. The output may fall inside the span
-// (a list may resample into the buffer just before its input): every output sample that lands there
-// is written into the copy too, so later taps read it back as the per-sample loop does. Advances at
-// and phase as the per-sample loop does.
+// The resampler loop on the taps and the output in place. The output may fall inside the taps'
+// span (a list may resample into the buffer just before its input), and then later taps read back
+// what earlier samples wrote, as in the per-sample loop. Advances at and phase as that loop does.
 bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t step) {
     if (samples == 0) {
         return true;
@@ -680,19 +649,8 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
     if (!Flat(at, spanBytes)) {
         return false;
     }
-    const auto span = static_cast<int32_t>(spanBytes / 2);
-    int16_t* x = gState.blockIn;
-    int16_t* y = gState.blockOut;
-    LoadBlock(at, x, static_cast<uint32_t>(span));
-    // Output sample n lands on span sample n + shift; those of [echoFrom, echoTo) land inside it.
-    const int32_t shift = (static_cast<int32_t>(Offset(out)) - static_cast<int32_t>(Offset(at))) / 2;
-    const int32_t echoFrom = std::max(0, -shift);
-    const int32_t echoTo = std::min(static_cast<int32_t>(samples), span - shift);
-    auto echo = [&](int32_t n) {
-        if (n >= echoFrom && n < echoTo) {
-            x[n + shift] = y[n];
-        }
-    };
+    const int16_t* const x = Samples(at);
+    int16_t* const y = Samples(out);
     const int16_t* const table = gState.resampleTable;
     auto one = [x, table](uint32_t position) {
         const int16_t* c = table + 4 * ((position >> 10) & 63);
@@ -707,7 +665,12 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
     const auto count = static_cast<int32_t>(samples);
 #if KORVANE_AUDIO_SSE2
     if (gState.resampleSumsFit32) {
-        // Groups of four before and after those that write into the span run straight through.
+        // Output sample n lands on tap n + shift; those of [echoFrom, echoTo) land inside the span.
+        // The groups of four before and after those run straight through.
+        const auto span = static_cast<int32_t>(spanBytes / 2);
+        const int32_t shift = (static_cast<int32_t>(Offset(out)) - static_cast<int32_t>(Offset(at))) / 2;
+        const int32_t echoFrom = std::max(0, -shift);
+        const int32_t echoTo = std::min(count, span - shift);
         const int32_t whole = count & ~3;
         int32_t echoStart = whole;
         int32_t echoEnd = whole;
@@ -723,14 +686,10 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
             if (n + 2 + shift >= firstTap && n + shift <= lastTap) {
                 for (int32_t k = 0; k < 4; ++k) {
                     y[n + k] = one(position);
-                    echo(n + k);
                     position += step;
                 }
-                continue;
-            }
-            position = ResampleRun(x, y, n, n + 4, position, step);
-            for (int32_t k = 0; k < 4; ++k) {
-                echo(n + k);
+            } else {
+                position = ResampleRun(x, y, n, n + 4, position, step);
             }
         }
         position = ResampleRun(x, y, echoEnd, whole, position, step);
@@ -739,10 +698,8 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
 #endif
     for (; n < count; ++n) {
         y[n] = one(position);
-        echo(n);
         position += step;
     }
-    StoreBlock(out, y, samples);
     at += 2 * (position >> 16);
     phase = position & 0xFFFF;
     return true;
@@ -819,16 +776,13 @@ void Downsample2(const Fields& f) {
     // one apart from it: then eight at a time, each block read before it is written.
     if (!gState.scalarOnly && Flat(f.hi1, 4 * n) && Flat(f.lo1, 2 * n) &&
         (Offset(f.lo1) <= Offset(f.hi1) || Apart(f.lo1, 2 * n, f.hi1, 4 * n))) {
-        const uint8_t* from = gState.mem + Offset(f.hi1);
-        uint8_t* to = gState.mem + Offset(f.lo1);
         for (; i + 8 <= n; i += 8) {
-            // The even samples are the first halves of the 32-bit lanes: keep them, byte order and
-            // all (the sign extension makes the pack exact).
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i + 16));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i),
-                             _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
-                                             _mm_srai_epi32(_mm_slli_epi32(b, 16), 16)));
+            // The even samples are the low halves of the 32-bit lanes (the sign extension makes the
+            // pack exact).
+            const __m128i a = Load8(f.hi1 + 4 * i);
+            const __m128i b = Load8(f.hi1 + 4 * i + 16);
+            Store8(f.lo1 + 2 * i, _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
+                                                  _mm_srai_epi32(_mm_slli_epi32(b, 16), 16)));
         }
     }
 #endif
@@ -942,12 +896,11 @@ void GainShift(const Fields& f) {
     const auto gain = static_cast<int32_t>(f.b);
     const uint32_t n = f.lo0 / 2;
     if (!gState.scalarOnly && Flat(f.hi1, 2 * n)) {
-        int16_t* y = gState.blockOut;
-        LoadBlock(f.hi1, y, n);
+        // In place and without wrapping: a loop the compiler vectorises.
+        int16_t* y = Samples(f.hi1);
         for (uint32_t i = 0; i < n; ++i) {
             y[i] = Sat((gain * y[i]) >> 4);
         }
-        StoreBlock(f.hi1, y, n);
         return;
     }
     for (uint32_t i = 0; i < n; ++i) {
@@ -1028,13 +981,13 @@ bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16
     const __m128i flipDryRight = _mm_set1_epi16(static_cast<int16_t>(job.flip[1]));
     const __m128i flipWetLeft = _mm_set1_epi16(static_cast<int16_t>(job.flip[2]));
     const __m128i flipWetRight = _mm_set1_epi16(static_cast<int16_t>(job.flip[3]));
-    uint8_t* const dryLeft = gState.mem + Offset(job.dest[0]);
-    uint8_t* const dryRight = gState.mem + Offset(job.dest[1]);
-    uint8_t* const wetLeft = gState.mem + Offset(job.dest[2]);
-    uint8_t* const wetRight = gState.mem + Offset(job.dest[3]);
-    auto accumulate = [](uint8_t* p, __m128i add) {
+    int16_t* const dryLeft = Samples(job.dest[0]);
+    int16_t* const dryRight = Samples(job.dest[1]);
+    int16_t* const wetLeft = Samples(job.dest[2]);
+    int16_t* const wetRight = Samples(job.dest[3]);
+    auto accumulate = [](int16_t* p, __m128i add) {
         auto* v = reinterpret_cast<__m128i*>(p);
-        _mm_storeu_si128(v, Swap16(_mm_adds_epi16(Swap16(_mm_loadu_si128(v)), add)));
+        _mm_storeu_si128(v, _mm_adds_epi16(_mm_loadu_si128(v), add));
     };
     // The volumes ramp in the lanes as in 16-bit words: both wrap the same way.
     __m128i volumeLeft = _mm_set1_epi16(static_cast<int16_t>(left));
@@ -1049,10 +1002,10 @@ bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16
         const __m128i dr = _mm_xor_si128(MulHiSignedUnsigned(x, volumeRight), flipDryRight);
         const __m128i wl = _mm_xor_si128(MulHiSignedUnsigned(dl, volumeWet), flipWetLeft);
         const __m128i wr = _mm_xor_si128(MulHiSignedUnsigned(dr, volumeWet), flipWetRight);
-        accumulate(dryLeft + at, dl);
-        accumulate(dryRight + at, dr);
-        accumulate(wetLeft + at, wl);
-        accumulate(wetRight + at, wr);
+        accumulate(dryLeft + at / 2, dl);
+        accumulate(dryRight + at / 2, dr);
+        accumulate(wetLeft + at / 2, wl);
+        accumulate(wetRight + at / 2, wr);
         volumeLeft = _mm_add_epi16(volumeLeft, stepLeft);
         volumeRight = _mm_add_epi16(volumeRight, stepRight);
         volumeWet = _mm_add_epi16(volumeWet, stepWet);
@@ -1108,15 +1061,11 @@ void StereoPack(const Fields& f) {
     // Block by block is the same as reading everything first when the output touches no input.
     if (!gState.scalarOnly && Flat(f.hi1, 2 * pairs) && Flat(f.lo1, 2 * pairs) && Flat(f.lo0, 4 * pairs) &&
         Apart(f.lo0, 4 * pairs, f.hi1, 2 * pairs) && Apart(f.lo0, 4 * pairs, f.lo1, 2 * pairs)) {
-        // Interleaving big-endian words is the same on either byte order: no swap needed.
         for (uint32_t i = 0; i < pairs; i += 8) {
-            const __m128i l =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(f.hi1 + 2 * i)));
-            const __m128i r =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(gState.mem + Offset(f.lo1 + 2 * i)));
-            uint8_t* out = gState.mem + Offset(f.lo0 + 4 * i);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(l, r));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(l, r));
+            const __m128i l = Load8(f.hi1 + 2 * i);
+            const __m128i r = Load8(f.lo1 + 2 * i);
+            Store8(f.lo0 + 4 * i, _mm_unpacklo_epi16(l, r));
+            Store8(f.lo0 + 4 * i + 16, _mm_unpackhi_epi16(l, r));
         }
         return;
     }
@@ -1134,16 +1083,24 @@ void StereoPack(const Fields& f) {
 // ---------------------------------------------------------------------------------------------
 // 8. Moves
 
+// From an even address a byte range is the same range of the host's bytes (whole samples, each
+// with its two bytes exchanged); from an odd one it is taken byte by byte.
 void ZeroBuf(const Fields& f) {
     const uint32_t bytes = (f.lo1 + 15u) & ~15u;
     if (bytes >= kMemSize) {
         std::memset(gState.mem, 0, kMemSize);
         return;
     }
-    uint32_t at = f.lo0 & kByteMask;
+    const uint32_t at = f.lo0 & kByteMask;
+    if ((at & 1) != 0) {
+        for (uint32_t i = 0; i < bytes; ++i) {
+            StByte(at + i, 0);
+        }
+        return;
+    }
     const uint32_t first = std::min(bytes, kMemSize - at);
-    std::memset(gState.mem + at, 0, first);
-    std::memset(gState.mem, 0, bytes - first);
+    std::memset(MemBytes() + at, 0, first);
+    std::memset(MemBytes(), 0, bytes - first);
 }
 
 void CopyBuf(const Fields& f) {
@@ -1151,11 +1108,29 @@ void CopyBuf(const Fields& f) {
         return;
     }
     const uint32_t bytes = std::min((f.lo1 + 15u) & ~15u, kMemSize);
-    CopyFromMem(f.lo0, gState.copyScratch, bytes);
-    CopyToMem(f.hi1, gState.copyScratch, bytes);
+    uint8_t* scratch = gState.copyScratch;
+    if (((f.lo0 | f.hi1) & 1) != 0) {
+        for (uint32_t i = 0; i < bytes; ++i) {
+            scratch[i] = LdByte(f.lo0 + i);
+        }
+        for (uint32_t i = 0; i < bytes; ++i) {
+            StByte(f.hi1 + i, scratch[i]);
+        }
+        return;
+    }
+    // Through the scratch copy, in at most two pieces each way where a range wraps.
+    const uint32_t from = f.lo0 & kByteMask;
+    const uint32_t fromFirst = std::min(bytes, kMemSize - from);
+    std::memcpy(scratch, MemBytes() + from, fromFirst);
+    std::memcpy(scratch + fromFirst, MemBytes(), bytes - fromFirst);
+    const uint32_t to = f.hi1 & kByteMask;
+    const uint32_t toFirst = std::min(bytes, kMemSize - to);
+    std::memcpy(MemBytes() + to, scratch, toFirst);
+    std::memcpy(MemBytes(), scratch + toFirst, bytes - toFirst);
 }
 
-// Both ends are 8-byte aligned, so 16-bit words never straddle the end of working memory.
+// Both ends are 8-byte aligned, so 16-bit words never straddle the end of working memory and each
+// piece of a copy is whole samples.
 const AudioAddressEntry* BufferTarget(const AudioListCmd* cmd, AudioAddressEntry& e, const char* missing,
                                       const Fields& f) {
     if (!Port_LookupAudioAddress(cmd, &e)) {
@@ -1190,9 +1165,9 @@ void LoadBuff(const AudioListCmd* cmd, const Fields& f) {
     uint32_t done = 0;
     while (done < bytes) {
         const uint32_t n = std::min(bytes - done, kMemSize - at);
-        std::memcpy(gState.mem + at, src + done, n);
-        if (e.bigEndian == 0) {
-            SwapPairs(gState.mem + at, n); // host samples become big-endian
+        std::memcpy(MemBytes() + at, src + done, n);
+        if (e.bigEndian != 0) {
+            SwapPairs(MemBytes() + at, n); // big-endian host values become native samples
         }
         done += n;
         at = (at + n) & kByteMask;
@@ -1210,8 +1185,8 @@ void SaveBuff(const AudioListCmd* cmd, const Fields& f) {
     uint32_t done = 0;
     while (done < bytes) {
         const uint32_t n = std::min(bytes - done, kMemSize - at);
-        std::memcpy(dst + done, gState.mem + at, n);
-        if (e.bigEndian == 0) {
+        std::memcpy(dst + done, MemBytes() + at, n);
+        if (e.bigEndian != 0) {
             SwapPairs(dst + done, n);
         }
         done += n;
@@ -1341,6 +1316,14 @@ extern "C" void Port_SetAudioTaskScalarOnlyForTests(int scalarOnly) {
     gState.scalarOnly = scalarOnly != 0;
 }
 
-extern "C" uint8_t* Port_AudioWorkMemoryForTests(void) {
-    return gState.mem;
+extern "C" void Port_ReadAudioWorkMemoryForTests(uint8_t* out) {
+    for (uint32_t i = 0; i < kMemSize; ++i) {
+        out[i] = LdByte(i);
+    }
+}
+
+extern "C" void Port_WriteAudioWorkMemoryForTests(const uint8_t* in) {
+    for (uint32_t i = 0; i < kMemSize; ++i) {
+        StByte(i, in[i]);
+    }
 }

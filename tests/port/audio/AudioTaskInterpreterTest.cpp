@@ -38,9 +38,12 @@ class AudioTaskInterpreterTest : public ::testing::Test {
         Port_ResetAudioAddressesForTests();
         Port_ResetAudioTaskInterpreterForTests();
         Port_SetRomImageForTests(nullptr, 0);
+        Port_ReadAudioWorkMemoryForTests(sMem.data());
     }
 
-    static uint8_t* Mem() { return Port_AudioWorkMemoryForTests(); }
+    // The working memory in the console's byte order: what the last run left, for the next one.
+    static uint8_t* Mem() { return sMem.data(); }
+    static std::array<uint8_t, AUDIO_WORK_MEMORY_SIZE> sMem;
 
     // Working-memory samples are big-endian.
     static void Put(uint32_t address, std::initializer_list<int> samples) {
@@ -67,7 +70,12 @@ class AudioTaskInterpreterTest : public ::testing::Test {
         return out;
     }
 
-    static void Run(AudioListBuilder& list) { Port_RunAudioTask(list.Commands(), list.Bytes()); }
+    static void Run(const AudioListCmd* commands, uint32_t bytes) {
+        Port_WriteAudioWorkMemoryForTests(sMem.data());
+        Port_RunAudioTask(commands, bytes);
+        Port_ReadAudioWorkMemoryForTests(sMem.data());
+    }
+    static void Run(AudioListBuilder& list) { Run(list.Commands(), list.Bytes()); }
 
     // Runs the list and returns what it printed on standard error.
     static std::string RunCaptured(AudioListBuilder& list) {
@@ -94,6 +102,8 @@ class AudioTaskInterpreterTest : public ::testing::Test {
     }
 };
 
+std::array<uint8_t, AUDIO_WORK_MEMORY_SIZE> AudioTaskInterpreterTest::sMem{};
+
 std::vector<int16_t> Repeat(int16_t v, size_t n) {
     return std::vector<int16_t>(n, v);
 }
@@ -107,10 +117,10 @@ TEST_F(AudioTaskInterpreterTest, RunsWholeCommandsOnlyAndNothingBelowEightBytes)
     AudioListBuilder list;
     list.CopyBuf(0x300, 0x400, 16).CopyBuf(0x300, 0x500, 16);
     const AudioListCmd* cmds = list.Commands();
-    Port_RunAudioTask(cmds, 7);
+    Run(cmds, 7);
     EXPECT_EQ(Samples(0x400, 8), Repeat(0, 8));
     // 15 bytes: the second command is cut off.
-    Port_RunAudioTask(cmds, 15);
+    Run(cmds, 15);
     EXPECT_EQ(Samples(0x400, 8), (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(At(0x500), -1);
     Port_RunAudioTask(nullptr, 0);
@@ -814,14 +824,15 @@ class RandomAudioList {
         Port_SetRomImageForTests(rom.data(), rom.size());
         Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
         mHost = mInitialHost;
-        std::memcpy(Port_AudioWorkMemoryForTests(), mMemory.data(), mMemory.size());
+        Port_WriteAudioWorkMemoryForTests(mMemory.data());
         ::testing::internal::CaptureStderr();
         Port_RunAudioTask(mList.Commands(), mList.Bytes());
         ::testing::internal::GetCapturedStderr();
     }
 
     std::vector<uint8_t> Snapshot() const {
-        std::vector<uint8_t> out(Port_AudioWorkMemoryForTests(), Port_AudioWorkMemoryForTests() + 4096);
+        std::vector<uint8_t> out(AUDIO_WORK_MEMORY_SIZE);
+        Port_ReadAudioWorkMemoryForTests(out.data());
         for (const auto& buffer : mHost) {
             out.insert(out.end(), buffer.begin(), buffer.end());
         }
@@ -992,6 +1003,7 @@ TEST_F(AudioTaskInterpreterTest, TheSyntheticEightVoiceFrameMixesBitForBitWhatIt
             add(frame.reverb.data(), sizeof frame.reverb);
             add(frame.adpcmState.data(), sizeof frame.adpcmState);
             add(frame.resampleState.data(), sizeof frame.resampleState);
+            Port_ReadAudioWorkMemoryForTests(Mem());
             add(Mem(), AUDIO_WORK_MEMORY_SIZE);
         }
         ::testing::internal::GetCapturedStderr();
