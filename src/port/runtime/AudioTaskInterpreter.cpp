@@ -443,40 +443,43 @@ const AdpcmMatrixPairs& AdpcmMatrix(uint32_t predictor) {
 }
 
 #if KORVANE_AUDIO_SSE2
-// Both groups of a frame. history holds the pair (s-2, s-1) in every 32-bit lane; it stays in a
-// register from group to group and frame to frame, and only it is on the chain between them.
-void DecodeFrameBlock(const AdpcmMatrixPairs& m, const __m128i residual[2], __m128i& history, int16_t* y) {
+// One predictor's matrix in registers. Outputs 0-3 take nothing from r4..r7, so the pairs (r4, r5)
+// and (r6, r7) have columns for outputs 4-7 only.
+struct AdpcmColumns {
+    __m128i historyLow;
+    __m128i historyHigh;
+    __m128i pairLow[2];
+    __m128i pairHigh[4];
+};
+
+AdpcmColumns LoadAdpcmColumns(const AdpcmMatrixPairs& m) {
     auto column = [&](uint32_t pair, uint32_t half) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(m[pair][half]));
     };
-    // The residuals' part does not depend on the history.
-    __m128i low[2];
-    __m128i high[2];
-    for (uint32_t group = 0; group < 2; ++group) {
-        // Lane k of the residuals is the pair (r[2k], r[2k+1]).
-        const __m128i r = residual[group];
-        const __m128i t1 = _mm_shuffle_epi32(r, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128i t2 = _mm_shuffle_epi32(r, _MM_SHUFFLE(1, 1, 1, 1));
-        const __m128i t3 = _mm_shuffle_epi32(r, _MM_SHUFFLE(2, 2, 2, 2));
-        const __m128i t4 = _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 3, 3, 3));
-        low[group] =
-            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(column(1, 0), t1), _mm_madd_epi16(column(2, 0), t2)),
-                          _mm_add_epi32(_mm_madd_epi16(column(3, 0), t3), _mm_madd_epi16(column(4, 0), t4)));
-        high[group] =
-            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(column(1, 1), t1), _mm_madd_epi16(column(2, 1), t2)),
-                          _mm_add_epi32(_mm_madd_epi16(column(3, 1), t3), _mm_madd_epi16(column(4, 1), t4)));
-    }
-    const __m128i historyLow = column(0, 0);
-    const __m128i historyHigh = column(0, 1);
-    for (uint32_t group = 0; group < 2; ++group) {
-        const __m128i sumLow = _mm_add_epi32(low[group], _mm_madd_epi16(historyLow, history));
-        const __m128i sumHigh = _mm_add_epi32(high[group], _mm_madd_epi16(historyHigh, history));
-        // Arithmetic shift, then the saturating pack clamps to 16 bits.
-        const __m128i out = _mm_packs_epi32(_mm_srai_epi32(sumLow, 11), _mm_srai_epi32(sumHigh, 11));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8 * group), out);
-        // Samples 6 and 7 are the next group's s-2 and s-1.
-        history = _mm_shuffle_epi32(out, _MM_SHUFFLE(3, 3, 3, 3));
-    }
+    return AdpcmColumns{column(0, 0),
+                        column(0, 1),
+                        {column(1, 0), column(2, 0)},
+                        {column(1, 1), column(2, 1), column(3, 1), column(4, 1)}};
+}
+
+// One group of eight. history holds the pair (s-2, s-1) in every 32-bit lane; only it is on the
+// chain from group to group, and it becomes samples 6 and 7 of this group.
+inline __m128i DecodeGroupBlock(const AdpcmColumns& c, __m128i residual, __m128i& history) {
+    // Lane k of the residuals is the pair (r[2k], r[2k+1]).
+    const __m128i t1 = _mm_shuffle_epi32(residual, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128i t2 = _mm_shuffle_epi32(residual, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128i t3 = _mm_shuffle_epi32(residual, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128i t4 = _mm_shuffle_epi32(residual, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i low = _mm_add_epi32(_mm_madd_epi16(c.pairLow[0], t1), _mm_madd_epi16(c.pairLow[1], t2));
+    const __m128i high =
+        _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(c.pairHigh[0], t1), _mm_madd_epi16(c.pairHigh[1], t2)),
+                      _mm_add_epi32(_mm_madd_epi16(c.pairHigh[2], t3), _mm_madd_epi16(c.pairHigh[3], t4)));
+    const __m128i sumLow = _mm_add_epi32(low, _mm_madd_epi16(c.historyLow, history));
+    const __m128i sumHigh = _mm_add_epi32(high, _mm_madd_epi16(c.historyHigh, history));
+    // Arithmetic shift, then the saturating pack clamps to 16 bits.
+    const __m128i out = _mm_packs_epi32(_mm_srai_epi32(sumLow, 11), _mm_srai_epi32(sumHigh, 11));
+    history = _mm_shuffle_epi32(out, _MM_SHUFFLE(3, 3, 3, 3));
+    return out;
 }
 
 // The 16 residuals of a 4-bit frame's code bytes (the low 8 bytes of codes, in the console's order):
@@ -490,6 +493,60 @@ void FourBitResiduals(__m128i bytes, uint32_t shift, __m128i residual[2]) {
     const __m128i count = _mm_cvtsi32_si128(static_cast<int>(12 - shift));
     residual[0] = _mm_sra_epi16(_mm_slli_epi16(_mm_unpacklo_epi8(zero, inOrder), 4), count);
     residual[1] = _mm_sra_epi16(_mm_slli_epi16(_mm_unpackhi_epi8(zero, inOrder), 4), count);
+}
+
+// The frames of an ADPCMDEC, each read, decoded and written before the next is read, as the
+// per-sample form does (a list may decode into the input still to come). last receives the last 16
+// samples.
+void AdpcmDecodeBlock(uint32_t in, uint32_t out, uint32_t frames, bool twoBit, int16_t last[16]) {
+    __m128i history = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(last[14]) |
+                                                          (static_cast<uint32_t>(static_cast<uint16_t>(last[15])) << 16)));
+    __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+    __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8));
+    uint32_t predictor = 16; // none loaded
+    AdpcmColumns columns{};
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const uint32_t header = LdByte(in);
+        const uint32_t scale = header >> 4;
+        if ((header & 15) != predictor) {
+            predictor = header & 15;
+            columns = LoadAdpcmColumns(AdpcmMatrix(predictor));
+        }
+        __m128i residual[2];
+        // The code bytes, from the whole samples around them put back in the console's order.
+        const uint32_t codes = (in + 1) & kByteMask;
+        const uint32_t around = codes & ~1u;
+        if (!twoBit && around + 16 <= kMemSize) {
+            __m128i bytes = Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(MemBytes() + around)));
+            if ((codes & 1) != 0) {
+                bytes = _mm_srli_si128(bytes, 1);
+            }
+            FourBitResiduals(bytes, std::min<uint32_t>(scale, 12), residual);
+        } else {
+            int32_t r[16];
+            Residuals(in, scale, twoBit, r);
+            for (uint32_t g = 0; g < 2; ++g) {
+                const int32_t* q = r + 8 * g;
+                residual[g] = _mm_packs_epi32(_mm_setr_epi32(q[0], q[1], q[2], q[3]),
+                                              _mm_setr_epi32(q[4], q[5], q[6], q[7]));
+            }
+        }
+        in += twoBit ? 5 : 9;
+        first = DecodeGroupBlock(columns, residual[0], history);
+        second = DecodeGroupBlock(columns, residual[1], history);
+        if (Flat(out, 32)) {
+            Store8(out, first);
+            Store8(out + 16, second);
+        } else {
+            int16_t y[16];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(y), first);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8), second);
+            StoreSamples(out, y, 16);
+        }
+        out += 32;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 8), second);
 }
 #endif
 
@@ -505,51 +562,20 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
     const bool twoBit = (f.b & 4) != 0;
     const uint32_t frames = (gState.ioCount + 31u) / 32u;
     uint32_t in = gState.ioIn;
+#if KORVANE_AUDIO_SSE2
+    if (!gState.scalarOnly) {
+        AdpcmDecodeBlock(in, out, frames, twoBit, last);
+        StoreLast16(own, last);
+        return;
+    }
+#endif
     int32_t older = last[14];
     int32_t newer = last[15];
-#if KORVANE_AUDIO_SSE2
-    __m128i history = _mm_set1_epi32(static_cast<int32_t>(
-        static_cast<uint16_t>(older) | (static_cast<uint32_t>(static_cast<uint16_t>(newer)) << 16)));
-#endif
     for (uint32_t frame = 0; frame < frames; ++frame) {
         const uint32_t header = LdByte(in);
         const uint32_t scale = header >> 4;
         const int16_t* rowA = gState.book + 16 * (header & 15);
         const int16_t* rowB = rowA + 8;
-
-#if KORVANE_AUDIO_SSE2
-        if (!gState.scalarOnly) {
-            __m128i residual[2];
-            // The code bytes, from the whole samples around them put back in the console's order.
-            const uint32_t codes = (in + 1) & kByteMask;
-            const uint32_t around = codes & ~1u;
-            if (!twoBit && around + 16 <= kMemSize) {
-                __m128i bytes = Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(MemBytes() + around)));
-                if ((codes & 1) != 0) {
-                    bytes = _mm_srli_si128(bytes, 1);
-                }
-                FourBitResiduals(bytes, std::min<uint32_t>(scale, 12), residual);
-            } else {
-                int32_t r[16];
-                Residuals(in, scale, twoBit, r);
-                for (uint32_t g = 0; g < 2; ++g) {
-                    const int32_t* q = r + 8 * g;
-                    residual[g] = _mm_packs_epi32(_mm_setr_epi32(q[0], q[1], q[2], q[3]),
-                                                  _mm_setr_epi32(q[4], q[5], q[6], q[7]));
-                }
-            }
-            in += twoBit ? 5 : 9;
-            DecodeFrameBlock(AdpcmMatrix(header & 15), residual, history, last);
-            if (Flat(out, 32)) {
-                Store8(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(last)));
-                Store8(out + 16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8)));
-            } else {
-                StoreSamples(out, last, 16);
-            }
-            out += 32;
-            continue;
-        }
-#endif
         int32_t residual[16];
         Residuals(in, scale, twoBit, residual);
         in += twoBit ? 5 : 9;
