@@ -626,12 +626,14 @@ void Pcm8Decode(const AudioListCmd* cmd, const Fields& f) {
 uint32_t ResampleRun(const int16_t* x, int16_t* y, int32_t from, int32_t to, uint32_t position, uint32_t step) {
     const int16_t* const table = gState.resampleTable;
     // A sample at position p starts at tap p >> 16 with the coefficients of phase (p >> 10) & 63.
-    auto pair = [x, table](uint32_t p, uint32_t q) {
-        const __m128i taps = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + (p >> 16))),
-                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + (q >> 16))));
-        const __m128i coefficients =
-            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + 4 * ((p >> 10) & 63))),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + 4 * ((q >> 10) & 63))));
+    // Four 16-bit values from a and four from b, in one register.
+    auto halves = [](const int16_t* a, const int16_t* b) {
+        return _mm_castps_si128(_mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                             reinterpret_cast<const __m64*>(b)));
+    };
+    auto pair = [&](uint32_t p, uint32_t q) {
+        const __m128i taps = halves(x + (p >> 16), x + (q >> 16));
+        const __m128i coefficients = halves(table + 4 * ((p >> 10) & 63), table + 4 * ((q >> 10) & 63));
         return _mm_castsi128_ps(_mm_madd_epi16(taps, coefficients));
     };
     auto four = [&](uint32_t p) {
@@ -1167,16 +1169,23 @@ const AudioAddressEntry* BufferTarget(const AudioListCmd* cmd, AudioAddressEntry
     return &e;
 }
 
-inline void SwapPairs(uint8_t* p, uint32_t bytes) {
+// Copies an even number of bytes between host memory and working memory, the two bytes of every
+// 16-bit value exchanged when the host memory is big-endian.
+void CopyPairs(uint8_t* to, const uint8_t* from, uint32_t bytes, bool swap) {
+    if (!swap) {
+        std::memcpy(to, from, bytes);
+        return;
+    }
     uint32_t i = 0;
 #if KORVANE_AUDIO_SSE2
     for (; i + 16 <= bytes; i += 16) {
-        auto* v = reinterpret_cast<__m128i*>(p + i);
-        _mm_storeu_si128(v, Swap16(_mm_loadu_si128(v)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         Swap16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i))));
     }
 #endif
     for (; i < bytes; i += 2) {
-        std::swap(p[i], p[i + 1]);
+        to[i] = from[i + 1];
+        to[i + 1] = from[i];
     }
 }
 
@@ -1191,10 +1200,7 @@ void LoadBuff(const AudioListCmd* cmd, const Fields& f) {
     uint32_t done = 0;
     while (done < bytes) {
         const uint32_t n = std::min(bytes - done, kMemSize - at);
-        std::memcpy(MemBytes() + at, src + done, n);
-        if (e.bigEndian != 0) {
-            SwapPairs(MemBytes() + at, n); // big-endian host values become native samples
-        }
+        CopyPairs(MemBytes() + at, src + done, n, e.bigEndian != 0);
         done += n;
         at = (at + n) & kByteMask;
     }
@@ -1211,10 +1217,7 @@ void SaveBuff(const AudioListCmd* cmd, const Fields& f) {
     uint32_t done = 0;
     while (done < bytes) {
         const uint32_t n = std::min(bytes - done, kMemSize - at);
-        std::memcpy(dst + done, MemBytes() + at, n);
-        if (e.bigEndian != 0) {
-            SwapPairs(dst + done, n);
-        }
+        CopyPairs(dst + done, MemBytes() + at, n, e.bigEndian != 0);
         done += n;
         at = (at + n) & kByteMask;
     }
