@@ -209,7 +209,7 @@ inline __m128i Swap16(__m128i v) {
     return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
 }
 
-// Eight samples at a flat address, and back.
+// Eight samples whose 16 bytes do not run past the end of working memory, and back.
 inline __m128i Load8(uint32_t address) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Samples(address)));
 }
@@ -986,37 +986,19 @@ void RampMixScalar(const RampMixJob& job, uint16_t& left, uint16_t& right, uint1
     }
 }
 
-// Eight samples at a time. Each byte a destination touches gets its contributions in the per-sample
-// order only when the ranges are apart or the same; the block's input is read before any of its
-// destinations is written.
+// Eight samples at a time, for any addresses: all five start on a multiple of 8 samples, so every
+// sample slot the command touches is touched at the same place j of a block of eight by each range
+// (at most once each, a range being shorter than working memory). The block form then meets its
+// slots in the per-sample order: block by block, and in a block the input read first, then the four
+// destinations in order. Each block wraps on its own, a block never straddling the end.
 bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16_t& wet) {
 #if KORVANE_AUDIO_SSE2
     const uint32_t bytes = 2 * job.count;
-    if (!Flat(job.in, bytes)) {
-        return false;
-    }
-    for (uint32_t d = 0; d < 4; ++d) {
-        if (!Flat(job.dest[d], bytes) || !ApartOrSame(job.in, job.dest[d], bytes)) {
-            return false;
-        }
-        for (uint32_t e = 0; e < d; ++e) {
-            if (!ApartOrSame(job.dest[e], job.dest[d], bytes)) {
-                return false;
-            }
-        }
-    }
     const __m128i flipDryLeft = _mm_set1_epi16(static_cast<int16_t>(job.flip[0]));
     const __m128i flipDryRight = _mm_set1_epi16(static_cast<int16_t>(job.flip[1]));
     const __m128i flipWetLeft = _mm_set1_epi16(static_cast<int16_t>(job.flip[2]));
     const __m128i flipWetRight = _mm_set1_epi16(static_cast<int16_t>(job.flip[3]));
-    int16_t* const dryLeft = Samples(job.dest[0]);
-    int16_t* const dryRight = Samples(job.dest[1]);
-    int16_t* const wetLeft = Samples(job.dest[2]);
-    int16_t* const wetRight = Samples(job.dest[3]);
-    auto accumulate = [](int16_t* p, __m128i add) {
-        auto* v = reinterpret_cast<__m128i*>(p);
-        _mm_storeu_si128(v, _mm_adds_epi16(_mm_loadu_si128(v), add));
-    };
+    auto accumulate = [](uint32_t address, __m128i add) { Store8(address, _mm_adds_epi16(Load8(address), add)); };
     // The volumes ramp in the lanes as in 16-bit words: both wrap the same way.
     __m128i volumeLeft = _mm_set1_epi16(static_cast<int16_t>(left));
     __m128i volumeRight = _mm_set1_epi16(static_cast<int16_t>(right));
@@ -1030,10 +1012,10 @@ bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16
         const __m128i dr = _mm_xor_si128(MulHiSignedUnsigned(x, volumeRight), flipDryRight);
         const __m128i wl = _mm_xor_si128(MulHiSignedUnsigned(dl, volumeWet), flipWetLeft);
         const __m128i wr = _mm_xor_si128(MulHiSignedUnsigned(dr, volumeWet), flipWetRight);
-        accumulate(dryLeft + at / 2, dl);
-        accumulate(dryRight + at / 2, dr);
-        accumulate(wetLeft + at / 2, wl);
-        accumulate(wetRight + at / 2, wr);
+        accumulate(job.dest[0] + at, dl);
+        accumulate(job.dest[1] + at, dr);
+        accumulate(job.dest[2] + at, wl);
+        accumulate(job.dest[3] + at, wr);
         volumeLeft = _mm_add_epi16(volumeLeft, stepLeft);
         volumeRight = _mm_add_epi16(volumeRight, stepRight);
         volumeWet = _mm_add_epi16(volumeWet, stepWet);
