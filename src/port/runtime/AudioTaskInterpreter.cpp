@@ -44,6 +44,8 @@ constexpr uint32_t kMemSize = AUDIO_WORK_MEMORY_SIZE;
 constexpr uint32_t kByteMask = kMemSize - 1;
 constexpr uint32_t kSampleMask = kMemSize - 2;
 constexpr uint32_t kMaxErrorLines = 16;
+// Commands whose registrations are looked up together.
+constexpr uint32_t kBatch = 64;
 // STEREOPACK reads at most 255 x 8 samples a side before it writes.
 constexpr uint32_t kMaxPackSamples = 255 * 8;
 
@@ -85,6 +87,13 @@ struct InterpreterState {
     // whether predictor p's is up to date with the codebook.
     alignas(16) int16_t adpcmMatrix[16][5][2][8];
     uint16_t adpcmMatrixValid;
+
+    // The registrations of the batch of commands being run (section 9): per command that names host
+    // memory, its registration, and its key, its place in the batch and what it found.
+    AudioAddressEntry hosts[kBatch];
+    const void* hostKeys[kBatch];
+    uint8_t hostOf[kBatch];
+    AudioAddressEntry hostFound[kBatch];
 };
 
 InterpreterState gState{};
@@ -138,14 +147,6 @@ inline uint8_t LdByte(uint32_t address) {
 
 inline void StByte(uint32_t address, uint8_t value) {
     MemBytes()[(address & kByteMask) ^ 1] = value;
-}
-
-// The registration of a command: its entry, or fallback when it has none. A registration with a
-// null pointer is still the command's (its flag counts).
-AudioAddressEntry Lookup(const AudioListCmd* cmd,
-                         AudioAddressEntry fallback = AudioAddressEntry{nullptr, 0}) {
-    Port_LookupAudioAddress(cmd, &fallback);
-    return fallback;
 }
 
 // Registered host records are arrays of 16-bit values in the registration's byte order. They may
@@ -550,8 +551,7 @@ void AdpcmDecodeBlock(uint32_t in, uint32_t out, uint32_t frames, bool twoBit, i
 }
 #endif
 
-void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
-    const AudioAddressEntry own = Lookup(cmd);
+void AdpcmDecode(const AudioAddressEntry& own, const Fields& f) {
     int16_t last[16];
     LoadHistory(f.b, own, last);
 
@@ -592,8 +592,7 @@ void AdpcmDecode(const AudioListCmd* cmd, const Fields& f) {
     StoreLast16(own, last);
 }
 
-void Pcm8Decode(const AudioListCmd* cmd, const Fields& f) {
-    const AudioAddressEntry own = Lookup(cmd);
+void Pcm8Decode(const AudioAddressEntry& own, const Fields& f) {
     int16_t last[16];
     LoadHistory(f.b, own, last);
 
@@ -733,11 +732,10 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
     return true;
 }
 
-void PolyResample(const AudioListCmd* cmd, const Fields& f) {
+void PolyResample(const AudioAddressEntry& own, const Fields& f) {
     if (!gState.tableSearched) {
         SearchResamplerTable();
     }
-    const AudioAddressEntry own = Lookup(cmd);
     int16_t history[4] = {0, 0, 0, 0};
     uint32_t phase = 0;
     if ((f.b & 1) == 0 && own.pointer != nullptr) {
@@ -822,13 +820,12 @@ void Downsample2(const Fields& f) {
 // ---------------------------------------------------------------------------------------------
 // 6. Filter
 
-void Fir8(const AudioListCmd* cmd, const Fields& f) {
+void Fir8(const AudioAddressEntry& own, const Fields& f) {
     if (f.b >= 2) {
         gState.firBytes = static_cast<uint16_t>(f.lo0);
-        gState.firTable = Lookup(cmd);
+        gState.firTable = own;
         return;
     }
-    const AudioAddressEntry own = Lookup(cmd);
     const AudioAddressEntry& table = gState.firTable;
     if (table.pointer == nullptr || own.pointer == nullptr) {
         return;
@@ -1141,14 +1138,14 @@ void CopyBuf(const Fields& f) {
 
 // Both ends are 8-byte aligned, so 16-bit words never straddle the end of working memory and each
 // piece of a copy is whole samples.
-const AudioAddressEntry* BufferTarget(const AudioListCmd* cmd, AudioAddressEntry& e, const char* missing,
-                                      const Fields& f) {
-    if (!Port_LookupAudioAddress(cmd, &e)) {
+bool BufferTarget(const AudioAddressEntry& host, AudioAddressEntry& e, const char* missing, const Fields& f) {
+    if (host.pointer == nullptr) {
         ReportError(missing, f);
-        return nullptr;
+        return false;
     }
-    e.pointer = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(e.pointer) & ~uintptr_t{7});
-    return &e;
+    e = AudioAddressEntry{reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(host.pointer) & ~uintptr_t{7}),
+                          host.bigEndian};
+    return true;
 }
 
 // Copies an even number of bytes between host memory and working memory, the two bytes of every
@@ -1171,9 +1168,9 @@ void CopyPairs(uint8_t* to, const uint8_t* from, uint32_t bytes, bool swap) {
     }
 }
 
-void LoadBuff(const AudioListCmd* cmd, const Fields& f) {
+void LoadBuff(const AudioAddressEntry& host, const Fields& f) {
     AudioAddressEntry e{nullptr, 0};
-    if (BufferTarget(cmd, e, "LOADBUFF without address", f) == nullptr) {
+    if (!BufferTarget(host, e, "LOADBUFF without address", f)) {
         return;
     }
     const uint32_t bytes = f.b * 16;
@@ -1188,9 +1185,9 @@ void LoadBuff(const AudioListCmd* cmd, const Fields& f) {
     }
 }
 
-void SaveBuff(const AudioListCmd* cmd, const Fields& f) {
+void SaveBuff(const AudioAddressEntry& host, const Fields& f) {
     AudioAddressEntry e{nullptr, 0};
-    if (BufferTarget(cmd, e, "SAVEBUFF without address", f) == nullptr) {
+    if (!BufferTarget(host, e, "SAVEBUFF without address", f)) {
         return;
     }
     const uint32_t bytes = f.b * 16;
@@ -1205,9 +1202,8 @@ void SaveBuff(const AudioListCmd* cmd, const Fields& f) {
     }
 }
 
-void LoadBook(const AudioListCmd* cmd, const Fields& f) {
-    AudioAddressEntry e{nullptr, 0};
-    if (!Port_LookupAudioAddress(cmd, &e)) {
+void LoadBook(const AudioAddressEntry& e, const Fields& f) {
+    if (e.pointer == nullptr) {
         return;
     }
     const uint32_t entries = std::min(f.lo0 / 2, 256u);
@@ -1225,13 +1221,60 @@ void LoadBook(const AudioListCmd* cmd, const Fields& f) {
 // ---------------------------------------------------------------------------------------------
 // 9. Dispatch
 
-void RunCommand(const AudioListCmd* cmd) {
+// The registration a command gets when it has none: no memory; for the loop state, big-endian like
+// the console's data. A registration with a null pointer is still the command's (its flag counts).
+constexpr AudioAddressEntry kUnregistered{nullptr, 0};
+constexpr AudioAddressEntry kNoLoopState{nullptr, 1};
+
+// Whether op names host memory, and what it gets without a registration.
+inline const AudioAddressEntry* HostFallback(uint32_t op) {
+    switch (op) {
+    case ACMD_ADPCMDEC:
+    case ACMD_POLYRESAMPLE:
+    case ACMD_FIR8:
+    case ACMD_LOADBOOK:
+    case ACMD_LOADBUFF:
+    case ACMD_SAVEBUFF:
+    case ACMD_PCM8DEC:
+        return &kUnregistered;
+    case ACMD_LOOPSTATE:
+        return &kNoLoopState;
+    default:
+        return nullptr;
+    }
+}
+
+// Looks up the registrations of the batch's commands that name host memory, under one hold of the
+// registry's lock. The writer keeps a list's registrations valid until its task has run, so they
+// are the same as when each command runs.
+void ResolveBatch(const AudioListCmd* first, uint32_t count) {
+    uint32_t keys = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const AudioAddressEntry* fallback = HostFallback(first[i].w0 >> 24);
+        if (fallback != nullptr) {
+            gState.hostKeys[keys] = first + i;
+            gState.hostOf[keys] = static_cast<uint8_t>(i);
+            gState.hostFound[keys] = *fallback;
+            ++keys;
+        }
+    }
+    if (keys == 0) {
+        return;
+    }
+    Port_LookupAudioAddresses(gState.hostKeys, keys, gState.hostFound);
+    for (uint32_t k = 0; k < keys; ++k) {
+        gState.hosts[gState.hostOf[k]] = gState.hostFound[k];
+    }
+}
+
+// host: the command's registration when it names host memory (anything otherwise).
+void RunCommand(const AudioListCmd* cmd, const AudioAddressEntry& host) {
     const Fields f = Decode(*cmd);
     switch (f.w0 >> 24) {
     case ACMD_NOOP:
         break;
     case ACMD_ADPCMDEC:
-        AdpcmDecode(cmd, f);
+        AdpcmDecode(host, f);
         break;
     case ACMD_ZEROBUF:
         ZeroBuf(f);
@@ -1240,13 +1283,13 @@ void RunCommand(const AudioListCmd* cmd) {
         SatAdd(f);
         break;
     case ACMD_POLYRESAMPLE:
-        PolyResample(cmd, f);
+        PolyResample(host, f);
         break;
     case ACMD_HOLDRESAMPLE:
         HoldResample(f);
         break;
     case ACMD_FIR8:
-        Fir8(cmd, f);
+        Fir8(host, f);
         break;
     case ACMD_SETIO:
         gState.ioIn = static_cast<uint16_t>(f.lo0);
@@ -1257,7 +1300,7 @@ void RunCommand(const AudioListCmd* cmd) {
         CopyBuf(f);
         break;
     case ACMD_LOADBOOK:
-        LoadBook(cmd, f);
+        LoadBook(host, f);
         break;
     case ACMD_GAINMIX:
         GainMix(f);
@@ -1269,8 +1312,7 @@ void RunCommand(const AudioListCmd* cmd) {
         GainShift(f);
         break;
     case ACMD_LOOPSTATE:
-        // Unregistered: no loop state, and big-endian like the console's data.
-        gState.loopState = Lookup(cmd, AudioAddressEntry{nullptr, 1});
+        gState.loopState = host;
         break;
     case ACMD_DOWNSAMPLE2:
         Downsample2(f);
@@ -1282,16 +1324,16 @@ void RunCommand(const AudioListCmd* cmd) {
         RampMix(f);
         break;
     case ACMD_LOADBUFF:
-        LoadBuff(cmd, f);
+        LoadBuff(host, f);
         break;
     case ACMD_SAVEBUFF:
-        SaveBuff(cmd, f);
+        SaveBuff(host, f);
         break;
     case ACMD_RAMPVOL:
         RampVol(f);
         break;
     case ACMD_PCM8DEC:
-        Pcm8Decode(cmd, f);
+        Pcm8Decode(host, f);
         break;
     default:
         ReportError("unknown audio command", f);
@@ -1311,11 +1353,15 @@ extern "C" void Port_RunAudioTask(const AudioListCmd* list, uint32_t bytes) {
         return;
     }
     const uint32_t commands = bytes / 8;
-    for (uint32_t i = 0; i < commands; ++i) {
-        if (tracing) {
-            TraceCommand(list + i);
+    for (uint32_t first = 0; first < commands; first += kBatch) {
+        const uint32_t count = std::min(kBatch, commands - first);
+        ResolveBatch(list + first, count);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (tracing) {
+                TraceCommand(list + first + i);
+            }
+            RunCommand(list + first + i, gState.hosts[i]);
         }
-        RunCommand(list + i);
     }
 }
 
