@@ -34,6 +34,14 @@
 #else
 #define KORVANE_AUDIO_SSE2 0
 #endif
+// 256-bit forms of the mixing commands, chosen at run time on processors that have them.
+#if KORVANE_AUDIO_SSE2 && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define KORVANE_AUDIO_AVX2 1
+#define KORVANE_AVX2 __attribute__((target("avx2")))
+#else
+#define KORVANE_AUDIO_AVX2 0
+#endif
 
 namespace {
 
@@ -80,8 +88,12 @@ struct InterpreterState {
     int16_t packLeft[kMaxPackSamples];
     int16_t packRight[kMaxPackSamples];
 
-    // Block forms (see section 2b); scalarOnly runs the per-sample forms they must match.
+    // Block forms (see section 2b); scalarOnly runs the per-sample forms they must match. wide: the
+    // 256-bit forms run (the processor has them, and tests have not turned them off), decided on the
+    // first task.
     bool scalarOnly;
+    bool wideChecked;
+    bool wide;
     // Per predictor, the ADPCM group decode as a matrix over the pairs (s-2, s-1), (r0, r1) ...
     // (r6, r7): [pair][lanes 0-3 or 4-7][lane, then pair member]. Bit p of adpcmMatrixValid says
     // whether predictor p's is up to date with the codebook.
@@ -226,6 +238,21 @@ inline __m128i MulHiSignedUnsigned(__m128i x, __m128i u) {
     // u read as signed is u - 65536 when its top bit is set: add x back (without a branch, which
     // a ramp crossing the top bit would keep mispredicting).
     return _mm_add_epi16(hi, _mm_and_si128(x, _mm_srai_epi16(u, 15)));
+}
+#endif
+
+#if KORVANE_AUDIO_AVX2
+// The same for sixteen samples, in the 256-bit forms that run where the processor has them.
+KORVANE_AVX2 inline __m256i Load16(uint32_t address) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Samples(address)));
+}
+
+KORVANE_AVX2 inline void Store16(uint32_t address, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Samples(address)), v);
+}
+
+KORVANE_AVX2 inline __m256i MulHiSignedUnsigned16(__m256i x, __m256i u) {
+    return _mm256_add_epi16(_mm256_mulhi_epi16(x, u), _mm256_and_si256(x, _mm256_srai_epi16(u, 15)));
 }
 #endif
 
@@ -874,11 +901,43 @@ void Fir8(const AudioAddressEntry& own, const Fields& f) {
 // ---------------------------------------------------------------------------------------------
 // 7. Mixing
 
+#if KORVANE_AUDIO_AVX2
+// Sixteen samples at a time of SATADD and GAINMIX, on the ranges their 128-bit forms take; return
+// the bytes done, a multiple of 32.
+KORVANE_AVX2 uint32_t SatAddWide(uint32_t from, uint32_t to, uint32_t bytes) {
+    const uint32_t wide = bytes & ~31u;
+    for (uint32_t at = 0; at < wide; at += 32) {
+        Store16(to + at, _mm256_adds_epi16(Load16(to + at), Load16(from + at)));
+    }
+    return wide;
+}
+
+KORVANE_AVX2 uint32_t GainMixWide(int16_t gain, uint32_t from, uint32_t to, uint32_t bytes) {
+    const uint32_t wide = bytes & ~31u;
+    const __m256i g = _mm256_set1_epi16(gain);
+    const __m256i overflow = _mm256_set1_epi16(-32768);
+    for (uint32_t at = 0; at < wide; at += 32) {
+        // (x g + 0x4000) >> 15 exactly; only -32768 x -32768 comes out as -32768, and the rule makes
+        // that 32767.
+        const __m256i v = _mm256_mulhrs_epi16(Load16(from + at), g);
+        const __m256i fixed = _mm256_xor_si256(v, _mm256_cmpeq_epi16(v, overflow));
+        Store16(to + at, _mm256_adds_epi16(Load16(to + at), fixed));
+    }
+    return wide;
+}
+#endif
+
 void SatAdd(const Fields& f) {
     const uint32_t n = f.b * 8;
     if (!gState.scalarOnly && Flat(f.hi1, 2 * n) && Flat(f.lo1, 2 * n) && ApartOrSame(f.hi1, f.lo1, 2 * n)) {
 #if KORVANE_AUDIO_SSE2
-        for (uint32_t at = 0; at < 2 * n; at += 16) {
+        uint32_t done = 0;
+#if KORVANE_AUDIO_AVX2
+        if (gState.wide) {
+            done = SatAddWide(f.hi1, f.lo1, 2 * n);
+        }
+#endif
+        for (uint32_t at = done; at < 2 * n; at += 16) {
             Store8(f.lo1 + at, _mm_adds_epi16(Load8(f.lo1 + at), Load8(f.hi1 + at)));
         }
         return;
@@ -894,9 +953,15 @@ void GainMix(const Fields& f) {
     const uint32_t n = f.b * 8;
 #if KORVANE_AUDIO_SSE2
     if (!gState.scalarOnly && Flat(f.hi1, 2 * n) && Flat(f.lo1, 2 * n) && ApartOrSame(f.hi1, f.lo1, 2 * n)) {
+        uint32_t done = 0;
+#if KORVANE_AUDIO_AVX2
+        if (gState.wide) {
+            done = GainMixWide(static_cast<int16_t>(gain), f.hi1, f.lo1, 2 * n);
+        }
+#endif
         const __m128i g = _mm_set1_epi16(static_cast<int16_t>(gain));
         const __m128i half = _mm_set1_epi32(0x4000);
-        for (uint32_t at = 0; at < 2 * n; at += 16) {
+        for (uint32_t at = done; at < 2 * n; at += 16) {
             const __m128i x = Load8(f.hi1 + at);
             const __m128i low = _mm_mullo_epi16(x, g);
             const __m128i high = _mm_mulhi_epi16(x, g);
@@ -988,9 +1053,72 @@ void RampMixScalar(const RampMixJob& job, uint16_t& left, uint16_t& right, uint1
 // (at most once each, a range being shorter than working memory). The block form then meets its
 // slots in the per-sample order: block by block, and in a block the input read first, then the four
 // destinations in order. Each block wraps on its own, a block never straddling the end.
+#if KORVANE_AUDIO_AVX2
+// Lanes 0-7 at volume v, lanes 8-15 at v + step: the two blocks of a pair.
+KORVANE_AVX2 inline __m256i RampPair(uint16_t v, uint16_t step) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi16(static_cast<int16_t>(v))),
+                                   _mm_set1_epi16(static_cast<int16_t>(v + step)), 1);
+}
+
+KORVANE_AVX2 inline void Accumulate16(uint32_t address, __m256i add) {
+    Store16(address, _mm256_adds_epi16(Load16(address), add));
+}
+
+// Sixteen samples, two blocks, at a time, when all five ranges start at the same place of a 32-byte
+// pair of blocks and none wraps: every slot is then touched at the same place of a pair by each
+// range, and pair by pair keeps the per-sample order as block by block does. Returns the bytes
+// done, a multiple of 32.
+KORVANE_AVX2 uint32_t RampMixWide(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16_t& wet) {
+    const uint32_t bytes = (2 * job.count) & ~31u;
+    if (bytes == 0 || !Flat(job.in, bytes)) {
+        return 0;
+    }
+    for (uint32_t d = 0; d < 4; ++d) {
+        if (((job.dest[d] ^ job.in) & 31) != 0 || !Flat(job.dest[d], bytes)) {
+            return 0;
+        }
+    }
+    const __m256i flipDryLeft = _mm256_set1_epi16(static_cast<int16_t>(job.flip[0]));
+    const __m256i flipDryRight = _mm256_set1_epi16(static_cast<int16_t>(job.flip[1]));
+    const __m256i flipWetLeft = _mm256_set1_epi16(static_cast<int16_t>(job.flip[2]));
+    const __m256i flipWetRight = _mm256_set1_epi16(static_cast<int16_t>(job.flip[3]));
+    __m256i volumeLeft = RampPair(left, gState.stepLeft);
+    __m256i volumeRight = RampPair(right, gState.stepRight);
+    __m256i volumeWet = RampPair(wet, gState.stepWet);
+    const __m256i stepLeft = _mm256_set1_epi16(static_cast<int16_t>(2 * gState.stepLeft));
+    const __m256i stepRight = _mm256_set1_epi16(static_cast<int16_t>(2 * gState.stepRight));
+    const __m256i stepWet = _mm256_set1_epi16(static_cast<int16_t>(2 * gState.stepWet));
+    for (uint32_t at = 0; at < bytes; at += 32) {
+        const __m256i x = Load16(job.in + at);
+        const __m256i dl = _mm256_xor_si256(MulHiSignedUnsigned16(x, volumeLeft), flipDryLeft);
+        const __m256i dr = _mm256_xor_si256(MulHiSignedUnsigned16(x, volumeRight), flipDryRight);
+        const __m256i wl = _mm256_xor_si256(MulHiSignedUnsigned16(dl, volumeWet), flipWetLeft);
+        const __m256i wr = _mm256_xor_si256(MulHiSignedUnsigned16(dr, volumeWet), flipWetRight);
+        Accumulate16(job.dest[0] + at, dl);
+        Accumulate16(job.dest[1] + at, dr);
+        Accumulate16(job.dest[2] + at, wl);
+        Accumulate16(job.dest[3] + at, wr);
+        volumeLeft = _mm256_add_epi16(volumeLeft, stepLeft);
+        volumeRight = _mm256_add_epi16(volumeRight, stepRight);
+        volumeWet = _mm256_add_epi16(volumeWet, stepWet);
+    }
+    const uint32_t blocks = bytes / 16;
+    left = static_cast<uint16_t>(left + blocks * gState.stepLeft);
+    right = static_cast<uint16_t>(right + blocks * gState.stepRight);
+    wet = static_cast<uint16_t>(wet + blocks * gState.stepWet);
+    return bytes;
+}
+#endif
+
 bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16_t& wet) {
 #if KORVANE_AUDIO_SSE2
     const uint32_t bytes = 2 * job.count;
+    uint32_t done = 0;
+#if KORVANE_AUDIO_AVX2
+    if (gState.wide) {
+        done = RampMixWide(job, left, right, wet);
+    }
+#endif
     const __m128i flipDryLeft = _mm_set1_epi16(static_cast<int16_t>(job.flip[0]));
     const __m128i flipDryRight = _mm_set1_epi16(static_cast<int16_t>(job.flip[1]));
     const __m128i flipWetLeft = _mm_set1_epi16(static_cast<int16_t>(job.flip[2]));
@@ -1003,7 +1131,7 @@ bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16
     const __m128i stepLeft = _mm_set1_epi16(static_cast<int16_t>(gState.stepLeft));
     const __m128i stepRight = _mm_set1_epi16(static_cast<int16_t>(gState.stepRight));
     const __m128i stepWet = _mm_set1_epi16(static_cast<int16_t>(gState.stepWet));
-    for (uint32_t at = 0; at < bytes; at += 16) {
+    for (uint32_t at = done; at < bytes; at += 16) {
         const __m128i x = Load8(job.in + at);
         const __m128i dl = _mm_xor_si128(MulHiSignedUnsigned(x, volumeLeft), flipDryLeft);
         const __m128i dr = _mm_xor_si128(MulHiSignedUnsigned(x, volumeRight), flipDryRight);
@@ -1017,7 +1145,7 @@ bool RampMixBlock(const RampMixJob& job, uint16_t& left, uint16_t& right, uint16
         volumeRight = _mm_add_epi16(volumeRight, stepRight);
         volumeWet = _mm_add_epi16(volumeWet, stepWet);
     }
-    const uint32_t blocks = bytes / 16;
+    const uint32_t blocks = (bytes - done) / 16;
     left = static_cast<uint16_t>(left + blocks * gState.stepLeft);
     right = static_cast<uint16_t>(right + blocks * gState.stepRight);
     wet = static_cast<uint16_t>(wet + blocks * gState.stepWet);
@@ -1341,11 +1469,23 @@ void RunCommand(const AudioListCmd* cmd, const AudioAddressEntry& host) {
     }
 }
 
+bool WideFormsAvailable() {
+#if KORVANE_AUDIO_AVX2
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 extern "C" void Port_RunAudioTask(const AudioListCmd* list, uint32_t bytes) {
     if (!gState.traceRead) {
         ReadTraceSwitch();
+    }
+    if (!gState.wideChecked) {
+        gState.wideChecked = true;
+        gState.wide = WideFormsAvailable();
     }
     const bool tracing = TaskTraced(gState.tasksRun);
     ++gState.tasksRun;
@@ -1371,6 +1511,11 @@ extern "C" void Port_ResetAudioTaskInterpreterForTests(void) {
 
 extern "C" void Port_SetAudioTaskScalarOnlyForTests(int scalarOnly) {
     gState.scalarOnly = scalarOnly != 0;
+}
+
+extern "C" void Port_SetAudioTaskWideFormsForTests(int wide) {
+    gState.wideChecked = true;
+    gState.wide = wide != 0 && WideFormsAvailable();
 }
 
 extern "C" void Port_ReadAudioWorkMemoryForTests(uint8_t* out) {

@@ -104,6 +104,29 @@ class AudioTaskInterpreterTest : public ::testing::Test {
 
 std::array<uint8_t, AUDIO_WORK_MEMORY_SIZE> AudioTaskInterpreterTest::sMem{};
 
+// The three ways the interpreter can run a command's samples, which must agree bit for bit: one at a
+// time, in 128-bit blocks, and in 256-bit blocks where the processor has them (elsewhere the same
+// as the 128-bit ones).
+enum class Forms { PerSample, Narrow, Wide };
+constexpr Forms kAllForms[] = {Forms::PerSample, Forms::Narrow, Forms::Wide};
+
+const char* Name(Forms forms) {
+    switch (forms) {
+    case Forms::PerSample:
+        return "per-sample forms";
+    case Forms::Narrow:
+        return "128-bit block forms";
+    default:
+        return "256-bit block forms";
+    }
+}
+
+// After a reset.
+void Choose(Forms forms) {
+    Port_SetAudioTaskScalarOnlyForTests(forms == Forms::PerSample ? 1 : 0);
+    Port_SetAudioTaskWideFormsForTests(forms == Forms::Wide ? 1 : 0);
+}
+
 std::vector<int16_t> Repeat(int16_t v, size_t n) {
     return std::vector<int16_t>(n, v);
 }
@@ -819,10 +842,10 @@ class RandomAudioList {
         }
     }
 
-    void Run(bool scalarOnly, const std::vector<uint8_t>& rom) {
+    void Run(Forms forms, const std::vector<uint8_t>& rom) {
         Port_ResetAudioTaskInterpreterForTests();
         Port_SetRomImageForTests(rom.data(), rom.size());
-        Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
+        Choose(forms);
         mHost = mInitialHost;
         Port_WriteAudioWorkMemoryForTests(mMemory.data());
         ::testing::internal::CaptureStderr();
@@ -974,24 +997,25 @@ TEST_F(AudioTaskInterpreterTest, BlockFormsGiveTheSameSamplesAsThePerSampleForms
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         RandomAudioList list(seed);
         const std::vector<uint8_t> rom = RomWithTable(0x200, list.Table());
-        list.Run(true, rom);
+        list.Run(Forms::PerSample, rom);
         const std::vector<uint8_t> scalar = list.Snapshot();
-        list.Run(false, rom);
-        const std::vector<uint8_t> block = list.Snapshot();
-        ASSERT_EQ(scalar, block) << "seed " << seed;
+        for (const Forms forms : {Forms::Narrow, Forms::Wide}) {
+            list.Run(forms, rom);
+            ASSERT_EQ(scalar, list.Snapshot()) << Name(forms) << ", seed " << seed;
+        }
         digest.Add(scalar.data(), scalar.size());
     }
     EXPECT_EQ(digest.value, 0x688f21b214727518ull) << std::hex << digest.value;
 }
 
-// The benchmark's 8-voice frame, four times from a fresh start, through the block forms and the
-// per-sample ones: the output, the host states and working memory, folded into one digest that work
-// on the interpreter's speed must leave as it is.
+// The benchmark's 8-voice frame, four times from a fresh start, through every form: the output, the
+// host states and working memory, folded into one digest that work on the interpreter's speed must
+// leave as it is.
 TEST_F(AudioTaskInterpreterTest, TheSyntheticEightVoiceFrameMixesBitForBitWhatItMixedBefore) {
-    for (const bool scalarOnly : {false, true}) {
-        SCOPED_TRACE(scalarOnly ? "per-sample forms" : "block forms");
+    for (const Forms forms : kAllForms) {
+        SCOPED_TRACE(Name(forms));
         ResetAll();
-        Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
+        Choose(forms);
         KorvaneTest::AudioSyntheticFrame frame;
         Port_SetRomImageForTests(frame.rom.data(), frame.rom.size());
         Digest digest;
