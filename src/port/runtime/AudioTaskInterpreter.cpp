@@ -34,7 +34,7 @@
 #else
 #define KORVANE_AUDIO_SSE2 0
 #endif
-// 256-bit forms of the mixing commands, chosen at run time on processors that have them.
+// 256-bit forms of the busiest commands, chosen at run time on processors that have them.
 #if KORVANE_AUDIO_SSE2 && defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define KORVANE_AUDIO_AVX2 1
@@ -821,14 +821,35 @@ void HoldResample(const Fields& f) {
     }
 }
 
+#if KORVANE_AUDIO_AVX2
+// Sixteen of DOWNSAMPLE2's samples at a time, on the ranges its 128-bit form takes; returns how many
+// it did. The even samples are the low halves of the 32-bit lanes: masked, they pack exactly.
+KORVANE_AVX2 uint32_t Downsample2Wide(uint32_t from, uint32_t to, uint32_t n) {
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    uint32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_and_si256(Load16(from + 4 * i), low);
+        const __m256i b = _mm256_and_si256(Load16(from + 4 * i + 32), low);
+        // The pack works within each 128-bit half: put the four quarters back in order.
+        Store16(to + 2 * i, _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    return i;
+}
+#endif
+
 void Downsample2(const Fields& f) {
     const uint32_t n = f.lo0;
     uint32_t i = 0;
 #if KORVANE_AUDIO_SSE2
     // A destination at or before its source never overwrites a sample still to be read, nor does
-    // one apart from it: then eight at a time, each block read before it is written.
+    // one apart from it: then eight (or sixteen) at a time, each block read before it is written.
     if (!gState.scalarOnly && Flat(f.hi1, 4 * n) && Flat(f.lo1, 2 * n) &&
         (Offset(f.lo1) <= Offset(f.hi1) || Apart(f.lo1, 2 * n, f.hi1, 4 * n))) {
+#if KORVANE_AUDIO_AVX2
+        if (gState.wide) {
+            i = Downsample2Wide(f.hi1, f.lo1, n);
+        }
+#endif
         for (; i + 8 <= n; i += 8) {
             // The even samples are the low halves of the 32-bit lanes (the sign extension makes the
             // pack exact).
@@ -1253,12 +1274,16 @@ void CopyBuf(const Fields& f) {
         }
         return;
     }
-    // Through the scratch copy, in at most two pieces each way where a range wraps.
     const uint32_t from = f.lo0 & kByteMask;
+    const uint32_t to = f.hi1 & kByteMask;
+    if (from + bytes <= kMemSize && to + bytes <= kMemSize) {
+        std::memmove(MemBytes() + to, MemBytes() + from, bytes); // as through a temporary copy
+        return;
+    }
+    // Through the scratch copy, in at most two pieces each way where a range wraps.
     const uint32_t fromFirst = std::min(bytes, kMemSize - from);
     std::memcpy(scratch, MemBytes() + from, fromFirst);
     std::memcpy(scratch + fromFirst, MemBytes(), bytes - fromFirst);
-    const uint32_t to = f.hi1 & kByteMask;
     const uint32_t toFirst = std::min(bytes, kMemSize - to);
     std::memcpy(MemBytes() + to, scratch, toFirst);
     std::memcpy(MemBytes(), scratch + toFirst, bytes - toFirst);
