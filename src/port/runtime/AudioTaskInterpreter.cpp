@@ -19,6 +19,7 @@
 #include "port/runtime/RomImage.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstddef>
@@ -490,8 +491,19 @@ AdpcmColumns LoadAdpcmColumns(const AdpcmMatrixPairs& m) {
                         {column(1, 1), column(2, 1), column(3, 1), column(4, 1)}};
 }
 
-// One group of eight. history holds the pair (s-2, s-1) in every 32-bit lane; only it is on the
-// chain from group to group, and it becomes samples 6 and 7 of this group.
+// A group of eight from the residuals' part of its sums (outputs 0-3 in low, 4-7 in high). history
+// holds the pair (s-2, s-1) in every 32-bit lane; only it is on the chain from group to group, and it
+// becomes samples 6 and 7 of this group.
+inline __m128i FinishGroup(const AdpcmColumns& c, __m128i low, __m128i high, __m128i& history) {
+    const __m128i sumLow = _mm_add_epi32(low, _mm_madd_epi16(c.historyLow, history));
+    const __m128i sumHigh = _mm_add_epi32(high, _mm_madd_epi16(c.historyHigh, history));
+    // Arithmetic shift, then the saturating pack clamps to 16 bits.
+    const __m128i out = _mm_packs_epi32(_mm_srai_epi32(sumLow, 11), _mm_srai_epi32(sumHigh, 11));
+    history = _mm_shuffle_epi32(out, _MM_SHUFFLE(3, 3, 3, 3));
+    return out;
+}
+
+// One group of eight.
 inline __m128i DecodeGroupBlock(const AdpcmColumns& c, __m128i residual, __m128i& history) {
     // Lane k of the residuals is the pair (r[2k], r[2k+1]).
     const __m128i t1 = _mm_shuffle_epi32(residual, _MM_SHUFFLE(0, 0, 0, 0));
@@ -502,12 +514,7 @@ inline __m128i DecodeGroupBlock(const AdpcmColumns& c, __m128i residual, __m128i
     const __m128i high =
         _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(c.pairHigh[0], t1), _mm_madd_epi16(c.pairHigh[1], t2)),
                       _mm_add_epi32(_mm_madd_epi16(c.pairHigh[2], t3), _mm_madd_epi16(c.pairHigh[3], t4)));
-    const __m128i sumLow = _mm_add_epi32(low, _mm_madd_epi16(c.historyLow, history));
-    const __m128i sumHigh = _mm_add_epi32(high, _mm_madd_epi16(c.historyHigh, history));
-    // Arithmetic shift, then the saturating pack clamps to 16 bits.
-    const __m128i out = _mm_packs_epi32(_mm_srai_epi32(sumLow, 11), _mm_srai_epi32(sumHigh, 11));
-    history = _mm_shuffle_epi32(out, _MM_SHUFFLE(3, 3, 3, 3));
-    return out;
+    return FinishGroup(c, low, high, history);
 }
 
 // The 16 residuals of a 4-bit frame's code bytes (the low 8 bytes of codes, in the console's order):
@@ -531,8 +538,8 @@ void AdpcmDecodeBlock(uint32_t in, uint32_t out, uint32_t frames, bool twoBit, i
                                                           (static_cast<uint32_t>(static_cast<uint16_t>(last[15])) << 16)));
     __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
     __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8));
-    uint32_t predictor = 16; // none loaded
-    AdpcmColumns columns{};
+    uint32_t predictor = LdByte(in) & 15;
+    AdpcmColumns columns = LoadAdpcmColumns(AdpcmMatrix(predictor));
     for (uint32_t frame = 0; frame < frames; ++frame) {
         const uint32_t header = LdByte(in);
         const uint32_t scale = header >> 4;
@@ -578,6 +585,102 @@ void AdpcmDecodeBlock(uint32_t in, uint32_t out, uint32_t frames, bool twoBit, i
 }
 #endif
 
+#if KORVANE_AUDIO_AVX2
+// Where the 16 residuals of a 4-bit frame come from in the 16 bytes of whole samples around its
+// code bytes, for code bytes at an even or an odd address: lane k (group k / 8) takes code byte
+// k / 2 into its high byte (the console's byte a being the host's byte a ^ 1), and zero below.
+constexpr std::array<std::array<uint8_t, 32>, 2> kResidualBytes = [] {
+    std::array<std::array<uint8_t, 32>, 2> table{};
+    for (uint32_t odd = 0; odd < 2; ++odd) {
+        for (uint32_t k = 0; k < 16; ++k) {
+            table[odd][2 * k] = 0x80;
+            table[odd][2 * k + 1] = static_cast<uint8_t>((k / 2 + odd) ^ 1);
+        }
+    }
+    return table;
+}();
+
+// The residuals' columns of a predictor in both halves, for both groups at once.
+struct WideColumns {
+    __m256i low1;
+    __m256i low2;
+    __m256i high1;
+    __m256i high2;
+    __m256i high3;
+    __m256i high4;
+};
+
+KORVANE_AVX2 inline WideColumns Widen(const AdpcmColumns& c) {
+    return WideColumns{_mm256_broadcastsi128_si256(c.pairLow[0]),  _mm256_broadcastsi128_si256(c.pairLow[1]),
+                       _mm256_broadcastsi128_si256(c.pairHigh[0]), _mm256_broadcastsi128_si256(c.pairHigh[1]),
+                       _mm256_broadcastsi128_si256(c.pairHigh[2]), _mm256_broadcastsi128_si256(c.pairHigh[3])};
+}
+
+// ADPCMDEC's frames as AdpcmDecodeBlock decodes them, with both groups' residual parts in one
+// 256-bit register: half the multiplies off the chain, which alone stays 128 bits wide.
+KORVANE_AVX2 void AdpcmDecodeBlockWide(uint32_t in, uint32_t out, uint32_t frames, int16_t last[16]) {
+    __m128i history = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(last[14]) |
+                                                          (static_cast<uint32_t>(static_cast<uint16_t>(last[15])) << 16)));
+    __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+    __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8));
+    // High nibbles are in place at the top of the lane; low ones go up by 4.
+    const __m256i nibbleUp = _mm256_setr_epi16(1, 16, 1, 16, 1, 16, 1, 16, 1, 16, 1, 16, 1, 16, 1, 16);
+    const __m256i top = _mm256_set1_epi16(static_cast<int16_t>(0xF000));
+    uint32_t predictor = LdByte(in) & 15;
+    AdpcmColumns columns = LoadAdpcmColumns(AdpcmMatrix(predictor));
+    WideColumns wide = Widen(columns);
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const uint32_t header = LdByte(in);
+        const uint32_t scale = header >> 4;
+        if ((header & 15) != predictor) {
+            predictor = header & 15;
+            columns = LoadAdpcmColumns(AdpcmMatrix(predictor));
+            wide = Widen(columns);
+        }
+        const uint32_t codes = (in + 1) & kByteMask;
+        const uint32_t around = codes & ~1u;
+        __m256i residual;
+        if (around + 16 <= kMemSize) {
+            const __m256i bytes =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(MemBytes() + around)));
+            const __m256i order = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kResidualBytes[codes & 1].data()));
+            const __m256i placed = _mm256_and_si256(_mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, order), nibbleUp), top);
+            residual = _mm256_sra_epi16(placed, _mm_cvtsi32_si128(static_cast<int>(12 - std::min<uint32_t>(scale, 12))));
+        } else {
+            int32_t r[16];
+            Residuals(in, scale, false, r);
+            residual = _mm256_setr_m128i(
+                _mm_packs_epi32(_mm_setr_epi32(r[0], r[1], r[2], r[3]), _mm_setr_epi32(r[4], r[5], r[6], r[7])),
+                _mm_packs_epi32(_mm_setr_epi32(r[8], r[9], r[10], r[11]), _mm_setr_epi32(r[12], r[13], r[14], r[15])));
+        }
+        in += 9;
+        // Lane k of each half is the pair (r[2k], r[2k+1]) of its group.
+        const __m256i t1 = _mm256_shuffle_epi32(residual, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m256i t2 = _mm256_shuffle_epi32(residual, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m256i t3 = _mm256_shuffle_epi32(residual, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m256i t4 = _mm256_shuffle_epi32(residual, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(wide.low1, t1), _mm256_madd_epi16(wide.low2, t2));
+        const __m256i high =
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(wide.high1, t1), _mm256_madd_epi16(wide.high2, t2)),
+                             _mm256_add_epi32(_mm256_madd_epi16(wide.high3, t3), _mm256_madd_epi16(wide.high4, t4)));
+        first = FinishGroup(columns, _mm256_castsi256_si128(low), _mm256_castsi256_si128(high), history);
+        second = FinishGroup(columns, _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1), history);
+        if (Flat(out, 32)) {
+            Store8(out, first);
+            Store8(out + 16, second);
+        } else {
+            int16_t y[16];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(y), first);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8), second);
+            StoreSamples(out, y, 16);
+        }
+        out += 32;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 8), second);
+}
+#endif
+
 void AdpcmDecode(const AudioAddressEntry& own, const Fields& f) {
     int16_t last[16];
     LoadHistory(f.b, own, last);
@@ -591,6 +694,13 @@ void AdpcmDecode(const AudioAddressEntry& own, const Fields& f) {
     uint32_t in = gState.ioIn;
 #if KORVANE_AUDIO_SSE2
     if (!gState.scalarOnly) {
+#if KORVANE_AUDIO_AVX2
+        if (gState.wide && !twoBit) {
+            AdpcmDecodeBlockWide(in, out, frames, last);
+            StoreLast16(own, last);
+            return;
+        }
+#endif
         AdpcmDecodeBlock(in, out, frames, twoBit, last);
         StoreLast16(own, last);
         return;
