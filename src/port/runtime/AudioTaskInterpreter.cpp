@@ -756,39 +756,42 @@ void Pcm8Decode(const AudioAddressEntry& own, const Fields& f) {
 // 5. Resamplers
 
 #if KORVANE_AUDIO_SSE2
-// Output samples [from, to) of the resampler loop (to - from a multiple of 4) from the native taps x,
-// all found independently of each other; advances position (16.16) by step for each. Each tap pair
-// multiplies and adds in one step, in 32 bits, which the table's bound makes exact.
-uint32_t ResampleRun(const int16_t* x, int16_t* y, int32_t from, int32_t to, uint32_t position, uint32_t step) {
+// Four output samples of the resampler loop from the native taps x, the first at position (16.16),
+// the others step after step, found independently of each other: their sums, >> 15, in 32 bits.
+// Each tap pair multiplies and adds in one step, in 32 bits, which the table's bound makes exact.
+inline __m128i ResampleFour(const int16_t* x, uint32_t position, uint32_t step) {
     const int16_t* const table = gState.resampleTable;
-    // A sample at position p starts at tap p >> 16 with the coefficients of phase (p >> 10) & 63.
     // Four 16-bit values from a and four from b, in one register.
     auto halves = [](const int16_t* a, const int16_t* b) {
         return _mm_castps_si128(_mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
                                              reinterpret_cast<const __m64*>(b)));
     };
+    // A sample at position p starts at tap p >> 16 with the coefficients of phase (p >> 10) & 63.
     auto pair = [&](uint32_t p, uint32_t q) {
         const __m128i taps = halves(x + (p >> 16), x + (q >> 16));
         const __m128i coefficients = halves(table + 4 * ((p >> 10) & 63), table + 4 * ((q >> 10) & 63));
         return _mm_castsi128_ps(_mm_madd_epi16(taps, coefficients));
     };
-    auto four = [&](uint32_t p) {
-        const __m128 first = pair(p, p + step);
-        const __m128 second = pair(p + 2 * step, p + 3 * step);
-        // Taps 0+1 of each sample, then taps 2+3.
-        const __m128i front = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
-        return _mm_srai_epi32(_mm_add_epi32(front, back), 15);
-    };
+    const __m128 first = pair(position, position + step);
+    const __m128 second = pair(position + 2 * step, position + 3 * step);
+    // Taps 0+1 of each sample, then taps 2+3.
+    const __m128i front = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i back = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+    return _mm_srai_epi32(_mm_add_epi32(front, back), 15);
+}
+
+// Output samples [from, to) (to - from a multiple of 4), none reading what another writes; returns
+// the position after them.
+uint32_t ResampleRun(const int16_t* x, int16_t* y, int32_t from, int32_t to, uint32_t position, uint32_t step) {
     int32_t n = from;
     for (; n + 8 <= to; n += 8) {
-        const __m128i low = four(position);
-        const __m128i high = four(position + 4 * step);
+        const __m128i low = ResampleFour(x, position, step);
+        const __m128i high = ResampleFour(x, position + 4 * step, step);
         position += 8 * step;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(low, high));
     }
     if (n < to) {
-        const __m128i low = four(position);
+        const __m128i low = ResampleFour(x, position, step);
         position += 4 * step;
         _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(low, low));
     }
@@ -853,7 +856,9 @@ bool PolyResampleBlock(uint32_t& at, uint32_t& phase, uint32_t samples, uint32_t
                     position += step;
                 }
             } else {
-                position = ResampleRun(x, y, n, n + 4, position, step);
+                const __m128i sums = ResampleFour(x, position, step);
+                position += 4 * step;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(y + n), _mm_packs_epi32(sums, sums));
             }
         }
         position = ResampleRun(x, y, echoEnd, whole, position, step);
