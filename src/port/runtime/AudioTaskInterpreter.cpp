@@ -2,14 +2,14 @@
 //
 //   1. State        the interpreter's process-wide state
 //   2. Memory       working memory (wrapping, samples in host order) and registered host records
-//   2b. Block access eight samples at a time, for the block forms of the busiest commands
+//   2b. Block access eight (or, with AVX2, sixteen) samples at a time, for the block forms
 //   3. Diagnostics  trace switch, error lines, resampler-table search
 //   4. Decoders     ADPCMDEC, PCM8DEC
 //   5. Resamplers   POLYRESAMPLE, HOLDRESAMPLE, DOWNSAMPLE2
 //   6. Filter       FIR8
 //   7. Mixing       SATADD, GAINMIX, GAINSHIFT, RAMPMIX and its parameters, STEREOPACK
 //   8. Moves        ZEROBUF, COPYBUF, LOADBUFF, SAVEBUFF, LOADBOOK
-//   9. Dispatch     Port_RunAudioTask
+//   9. Dispatch     registrations looked up a batch at a time, Port_RunAudioTask
 //
 // Nothing here allocates or prints per command unless the trace is on or a command is faulty.
 
@@ -189,9 +189,10 @@ void HostStore(const AudioAddressEntry& e, size_t index, int32_t value) {
 // ---------------------------------------------------------------------------------------------
 // 2b. Block access
 //
-// The block forms of the busiest commands work on eight samples at a time in vector registers.
-// They take only ranges that do not wrap and whose reads and writes cannot interfere, so they give
-// exactly what the per-sample forms give; anything else goes the per-sample way.
+// The block forms of the busiest commands work on eight samples at a time in vector registers, and
+// some on sixteen where the processor has 256-bit vectors (chosen on the first task). They take
+// only ranges whose reads and writes meet in the per-sample order, so they give exactly what the
+// per-sample forms give; anything else goes the per-sample way.
 
 inline uint32_t Offset(uint32_t address) {
     return address & kSampleMask;
