@@ -531,12 +531,42 @@ void FourBitResiduals(__m128i bytes, uint32_t shift, __m128i residual[2]) {
     residual[1] = _mm_sra_epi16(_mm_slli_epi16(_mm_unpackhi_epi8(zero, inOrder), 4), count);
 }
 
+// The residuals of a frame worked out one by one (2-bit frames, or code bytes at the end of working
+// memory), in two groups of eight 16-bit lanes.
+void PackedResiduals(uint32_t in, uint32_t scale, bool twoBit, __m128i residual[2]) {
+    int32_t r[16];
+    Residuals(in, scale, twoBit, r);
+    for (uint32_t g = 0; g < 2; ++g) {
+        const int32_t* q = r + 8 * g;
+        residual[g] =
+            _mm_packs_epi32(_mm_setr_epi32(q[0], q[1], q[2], q[3]), _mm_setr_epi32(q[4], q[5], q[6], q[7]));
+    }
+}
+
+// The pair (s-2, s-1) = the last two of 16 samples, in every 32-bit lane.
+inline __m128i HistoryPair(const int16_t last[16]) {
+    return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(last[14]) |
+                                               (static_cast<uint32_t>(static_cast<uint16_t>(last[15])) << 16)));
+}
+
+// A frame's 16 samples into working memory at out, wrapping when they do.
+inline void StoreFrame(uint32_t out, __m128i first, __m128i second) {
+    if (Flat(out, 32)) {
+        Store8(out, first);
+        Store8(out + 16, second);
+        return;
+    }
+    int16_t y[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8), second);
+    StoreSamples(out, y, 16);
+}
+
 // The frames of an ADPCMDEC, each read, decoded and written before the next is read, as the
 // per-sample form does (a list may decode into the input still to come). last receives the last 16
 // samples.
 void AdpcmDecodeBlock(uint32_t in, uint32_t out, uint32_t frames, bool twoBit, int16_t last[16]) {
-    __m128i history = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(last[14]) |
-                                                          (static_cast<uint32_t>(static_cast<uint16_t>(last[15])) << 16)));
+    __m128i history = HistoryPair(last);
     __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
     __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8));
     uint32_t predictor = LdByte(in) & 15;
@@ -559,26 +589,12 @@ void AdpcmDecodeBlock(uint32_t in, uint32_t out, uint32_t frames, bool twoBit, i
             }
             FourBitResiduals(bytes, std::min<uint32_t>(scale, 12), residual);
         } else {
-            int32_t r[16];
-            Residuals(in, scale, twoBit, r);
-            for (uint32_t g = 0; g < 2; ++g) {
-                const int32_t* q = r + 8 * g;
-                residual[g] = _mm_packs_epi32(_mm_setr_epi32(q[0], q[1], q[2], q[3]),
-                                              _mm_setr_epi32(q[4], q[5], q[6], q[7]));
-            }
+            PackedResiduals(in, scale, twoBit, residual);
         }
         in += twoBit ? 5 : 9;
         first = DecodeGroupBlock(columns, residual[0], history);
         second = DecodeGroupBlock(columns, residual[1], history);
-        if (Flat(out, 32)) {
-            Store8(out, first);
-            Store8(out + 16, second);
-        } else {
-            int16_t y[16];
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(y), first);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8), second);
-            StoreSamples(out, y, 16);
-        }
+        StoreFrame(out, first, second);
         out += 32;
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), first);
@@ -620,8 +636,7 @@ KORVANE_AVX2 inline WideColumns Widen(const AdpcmColumns& c) {
 // ADPCMDEC's frames as AdpcmDecodeBlock decodes them, with both groups' residual parts in one
 // 256-bit register: half the multiplies off the chain, which alone stays 128 bits wide.
 KORVANE_AVX2 void AdpcmDecodeBlockWide(uint32_t in, uint32_t out, uint32_t frames, int16_t last[16]) {
-    __m128i history = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(last[14]) |
-                                                          (static_cast<uint32_t>(static_cast<uint16_t>(last[15])) << 16)));
+    __m128i history = HistoryPair(last);
     __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
     __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8));
     // High nibbles are in place at the top of the lane; low ones go up by 4.
@@ -648,11 +663,9 @@ KORVANE_AVX2 void AdpcmDecodeBlockWide(uint32_t in, uint32_t out, uint32_t frame
             const __m256i placed = _mm256_and_si256(_mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, order), nibbleUp), top);
             residual = _mm256_sra_epi16(placed, _mm_cvtsi32_si128(static_cast<int>(12 - std::min<uint32_t>(scale, 12))));
         } else {
-            int32_t r[16];
-            Residuals(in, scale, false, r);
-            residual = _mm256_setr_m128i(
-                _mm_packs_epi32(_mm_setr_epi32(r[0], r[1], r[2], r[3]), _mm_setr_epi32(r[4], r[5], r[6], r[7])),
-                _mm_packs_epi32(_mm_setr_epi32(r[8], r[9], r[10], r[11]), _mm_setr_epi32(r[12], r[13], r[14], r[15])));
+            __m128i groups[2];
+            PackedResiduals(in, scale, false, groups);
+            residual = _mm256_setr_m128i(groups[0], groups[1]);
         }
         in += 9;
         // Lane k of each half is the pair (r[2k], r[2k+1]) of its group.
@@ -666,15 +679,7 @@ KORVANE_AVX2 void AdpcmDecodeBlockWide(uint32_t in, uint32_t out, uint32_t frame
                              _mm256_add_epi32(_mm256_madd_epi16(wide.high3, t3), _mm256_madd_epi16(wide.high4, t4)));
         first = FinishGroup(columns, _mm256_castsi256_si128(low), _mm256_castsi256_si128(high), history);
         second = FinishGroup(columns, _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1), history);
-        if (Flat(out, 32)) {
-            Store8(out, first);
-            Store8(out + 16, second);
-        } else {
-            int16_t y[16];
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(y), first);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(y + 8), second);
-            StoreSamples(out, y, 16);
-        }
+        StoreFrame(out, first, second);
         out += 32;
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), first);
