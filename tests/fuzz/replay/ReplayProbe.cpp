@@ -2,9 +2,9 @@
 // a replay that stops feeding inputs, pads them or loses a report fails these checks.
 //   "ok..."        nothing
 //   "overread"     reads the byte just past the input
-//   "abort"        aborts
+//   "fail"         exits with a failure, as a sanitizer does after its report
 //   "hang"         never returns
-//   "long:<n>"     aborts unless the input reached the target cut to at most n bytes
+//   "long:<n>"     fails unless the input reached the target cut to at most n bytes
 #include "FuzzSeeds.h"
 
 #include <cstdlib>
@@ -18,15 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input == "overread") {
         volatile std::uint8_t past = data[size];
         (void)past;
-    } else if (input == "abort") {
-        std::abort();
+    } else if (input == "fail") {
+        std::_Exit(1);
     } else if (input == "hang") {
         for (;;) {
             ::pause();
         }
     } else if (input.rfind("long:", 0) == 0) {
         if (size > std::strtoul(input.c_str() + 5, nullptr, 10)) {
-            std::abort();
+            std::_Exit(1);
         }
     }
     return 0;
