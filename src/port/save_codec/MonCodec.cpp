@@ -32,7 +32,7 @@ constexpr std::size_t kPpAt = 29;
 constexpr std::size_t kNicknameAt = 33;
 constexpr std::size_t kOtNameAt = 44;
 constexpr std::size_t kNameLength = 11;
-constexpr std::size_t kMoveSlots = 4;
+constexpr std::size_t kCodecMoveSlots = 4;
 
 // The one name codec of both name fields, kept to the end like the record codec.
 const TextCodec& NameCodec() {
@@ -118,7 +118,7 @@ void EncodeUnsigned(Bytes& bytes, std::size_t at, std::size_t width, const json&
 // stands for {"move": value}, and a missing "pp" is the move's maximum for its raises.
 void EncodeMoves(Bytes& bytes, const json& moves) {
     const std::size_t count = CountElements(moves);
-    for (std::size_t slot = 0; slot < kMoveSlots && slot < count; ++slot) {
+    for (std::size_t slot = 0; slot < kCodecMoveSlots && slot < count; ++slot) {
         const json& entry = moves.at(slot);
         if (entry.is_null()) {
             continue;
@@ -163,7 +163,7 @@ json MonCodec::Decode(const std::uint8_t* at) const {
     mon.emplace("catch_rate", at[kCatchRateAt]);
 
     json moves = json::array();
-    for (std::size_t slot = 0; slot < kMoveSlots; ++slot) {
+    for (std::size_t slot = 0; slot < kCodecMoveSlots; ++slot) {
         const std::uint8_t move = at[kMovesAt + slot];
         const std::uint8_t pp = at[kPpAt + slot];
         if (move == 0 && pp == 0) {

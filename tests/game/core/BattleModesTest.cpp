@@ -23,7 +23,7 @@
 namespace KorvaneTest {
 namespace {
 
-std::uint32_t Result(std::int32_t r) {
+std::uint32_t ModeResult(std::int32_t r) {
     return static_cast<std::uint32_t>(r);
 }
 
@@ -167,7 +167,7 @@ class Castle : public BattleModes {
             if (!mScreenResults.empty()) {
                 mScreenResults.erase(mScreenResults.begin());
             }
-            return Result(r);
+            return ModeResult(r);
         });
     }
 
@@ -216,7 +216,7 @@ TEST_F(Castle, AContinueStartsAtTheLineUpWithItsClassValues) {
         mScreens.push_back({a->groupClass, a->k1, a->k2, a->k3, a->forcedIndex, a->room});
         a->groupClass = 2;
         a->k2 = 5;
-        return Result(mScreens.size() == 1 ? 3 : 0);
+        return ModeResult(mScreens.size() == 1 ? 3 : 0);
     });
     mOverlays.Script("fragment12", {0, 0});
     mOverlays.Script("fragment14", {0, 0});
@@ -334,7 +334,7 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
     std::vector<std::string> modes;
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
         modes.push_back(std::to_string(MatchSession_GetMode()) + "/" + std::to_string(MatchSession_GetRoom()));
-        return Result(modes.size() == 1 ? 0 : 1);
+        return ModeResult(modes.size() == 1 ? 0 : 1);
     });
     std::uint8_t minutes = 0, seconds = 0;
     mOverlays.OnRun("fragment79", [&](std::uint32_t, void* pointer) {
@@ -394,7 +394,7 @@ TEST_F(BattleModes, VersusBattlesRepeatUntilTheOrderIsCancelled) {
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void* pointer) {
         const auto* order = static_cast<const OrderRecord*>(pointer);
         seen.push_back(std::to_string(order->players[1]) + (MatchSession_TestFlags(MATCH_FLAG_ROUND) ? " round" : ""));
-        return Result(seen.size() < 2 ? 1 : 0);
+        return ModeResult(seen.size() < 2 ? 1 : 0);
     });
     ScriptRounds({{0, 1}, {0, 1}}, {6});
     EXPECT_EQ(Turn(GAME_STATE_VERSUS), GAME_STATE_MAIN_MENU);
@@ -458,7 +458,7 @@ TEST_F(BattleModes, AFreeBattleTakesItsChoiceAndCarriesTheResultsWord) {
         }
         carried.push_back(round->carried);
         round->carried = 77;
-        return Result(carried.size() == 1 ? 1 : 5);
+        return ModeResult(carried.size() == 1 ? 1 : 5);
     });
     EXPECT_EQ(Turn(GAME_STATE_FREE_BATTLE), GAME_STATE_HUB);
     EXPECT_EQ(Log(), Join({{"fragment6 0", "fragment14 0"}, Round(28), Round(28), {"fragment6 0"}}));

@@ -23,7 +23,7 @@ json& At(json& document, const FlashRecord& record) {
 }
 
 // The offsets at which two images differ.
-std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b) {
+std::vector<std::size_t> ChangedOffsets(const Bytes& a, const Bytes& b) {
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i] != b[i]) {
@@ -92,7 +92,7 @@ TEST(FlashEdit, AChangedTeamSlotRewritesOnlyItsTwoCopies) {
 
     const Bytes result = velodra_save::EncodeEdit(base, edited);
     EXPECT_EQ(base, baseCopy);
-    const std::vector<std::size_t> changed = Differences(image, result);
+    const std::vector<std::size_t> changed = ChangedOffsets(image, result);
     ASSERT_FALSE(changed.empty());
     for (const std::size_t at : changed) {
         ASSERT_TRUE(InCopies(at, slot)) << "byte " << at << " changed";

@@ -23,7 +23,7 @@ const MonCodec& Codec() {
     return MonCodec::Instance();
 }
 
-json Decode(const Bytes& bytes) {
+json DecodeMon(const Bytes& bytes) {
     EXPECT_EQ(bytes.size(), kMonRecordSize);
     return Codec().Decode(bytes.data());
 }
@@ -61,11 +61,11 @@ TEST(MonCodec, DecodesEveryMember) {
         // Species 1 grows in group 3, which needs 236 experience for level 7 and 314 for level 8.
         {"level_from_exp", 7},
     };
-    EXPECT_EQ(Decode(KorvaneTest::TellingMonRecord()), expected);
+    EXPECT_EQ(DecodeMon(KorvaneTest::TellingMonRecord()), expected);
 }
 
 TEST(MonCodec, ZeroRecordKeepsItsNamesRaw) {
-    const json mon = Decode(Bytes(kMonRecordSize, 0));
+    const json mon = DecodeMon(Bytes(kMonRecordSize, 0));
     EXPECT_EQ(mon.at("species_index"), 0);
     EXPECT_FALSE(mon.contains("species"));
     EXPECT_FALSE(mon.contains("_info"));

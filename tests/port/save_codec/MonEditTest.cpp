@@ -19,7 +19,7 @@ using nlohmann::json;
 using namespace velodra_save::zantrel;
 
 template <typename Validate>
-json Outcome(Validate validate, const json& form) {
+json EditOutcome(Validate validate, const json& form) {
     try {
         return validate(form);
     } catch (const velodra_save::Error& error) {
@@ -30,11 +30,11 @@ json Outcome(Validate validate, const json& form) {
 }
 
 json Gen1(const json& form) {
-    return Outcome(velodra_save::ValidateMonEdit, form);
+    return EditOutcome(velodra_save::ValidateMonEdit, form);
 }
 
 json Flash(const json& form) {
-    return Outcome(velodra_save::ValidateFlashMonEdit, form);
+    return EditOutcome(velodra_save::ValidateFlashMonEdit, form);
 }
 
 // A case passes when the outcome is the message, or a result whose "mon" holds these members.

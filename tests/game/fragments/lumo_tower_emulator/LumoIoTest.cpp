@@ -12,7 +12,8 @@ namespace KorvaneTest {
 namespace {
 
 // Console controller buttons as the frame runner hands them over.
-constexpr std::uint16_t kA = 0x8000, kSelect = 0x2000, kStart = 0x1000, kDown = 0x0400, kRight = 0x0100;
+constexpr std::uint16_t kPadA = 0x8000, kPadSelect = 0x2000, kPadStart = 0x1000, kPadDown = 0x0400,
+                        kPadRight = 0x0100;
 
 TEST_F(LumoTest, JoypadReadsTheSelectedNibbleOfTheKeyWordInverted) {
     LoadPlain();
@@ -24,13 +25,13 @@ TEST_F(LumoTest, JoypadReadsTheSelectedNibbleOfTheKeyWordInverted) {
         std::uint8_t expected;
     };
     const Case cases[] = {
-        {"directions: down", 0x20, kDown, 0, 0xE7},
-        {"directions: down and right", 0x20, kDown | kRight, 0, 0xE6},
-        {"buttons: A", 0x10, kA, 0, 0xDE},
-        {"buttons: Start and Select", 0x10, kStart | kSelect, 0, 0xD3},
-        {"buttons ignore directions", 0x10, kDown, 0, 0xDF},
-        {"both lines high: player id", 0x30, kA | kDown, 2, 0xFD},
-        {"both lines low: bits 0-3", 0x00, kA | kDown, 0, 0xCF},
+        {"directions: down", 0x20, kPadDown, 0, 0xE7},
+        {"directions: down and right", 0x20, kPadDown | kPadRight, 0, 0xE6},
+        {"buttons: A", 0x10, kPadA, 0, 0xDE},
+        {"buttons: Start and Select", 0x10, kPadStart | kPadSelect, 0, 0xD3},
+        {"buttons ignore directions", 0x10, kPadDown, 0, 0xDF},
+        {"both lines high: player id", 0x30, kPadA | kPadDown, 2, 0xFD},
+        {"both lines low: bits 0-3", 0x00, kPadA | kPadDown, 0, 0xCF},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
