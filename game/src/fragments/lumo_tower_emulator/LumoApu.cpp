@@ -628,27 +628,6 @@ std::int32_t TakeSample(Clip& voice) {
     return voice.data[voice.position++];
 }
 
-void PlayPrompt(Apu& apu, std::uint32_t frames, std::uint8_t* out) {
-    if (apu.queuedClip != 0) {
-        apu.voices[1] = apu.voices[0];
-        Clip& voice = apu.voices[0];
-        voice = Clip{};
-        const std::uint32_t index = apu.queuedClip - LUMO_APU_FIRST_CLIP;
-        if (apu.queuedClip >= LUMO_APU_FIRST_CLIP && index < LUMO_APU_CLIP_COUNT) {
-            voice.data = apu.clips[index];
-            voice.size = apu.clipSizes[index];
-        }
-        apu.queuedClip = 0;
-    }
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const std::int32_t first = TakeSample(apu.voices[0]);
-        const std::int32_t second = TakeSample(apu.voices[1]);
-        if (out != nullptr) {
-            PutFrame(out + i * 4, (first + second) * 64, (first - second) * 64);
-        }
-    }
-}
-
 void LoadTowerClips() {
     const std::int8_t* clips[LUMO_APU_CLIP_COUNT] = {};
     std::uint32_t sizes[LUMO_APU_CLIP_COUNT] = {};
@@ -833,7 +812,7 @@ void LumoApu_PostFrame(void) {
     // the queued writes keep pace with the retraces.
     std::uint8_t* buffer = apu.buffers[apu.current];
     if (apu.clipMode) {
-        PlayPrompt(apu, size, buffer);
+        LumoApu_PlayPrompt(size, buffer);
     } else {
         LumoApu_Render(size, buffer);
     }
@@ -842,6 +821,28 @@ void LumoApu_PostFrame(void) {
 void LumoApu_Submit(const uint8_t* buffer, uint32_t bytes) {
     if (const auto queue = Game_Application()->Port_QueueLumoAudio) {
         queue(buffer, bytes);
+    }
+}
+
+void LumoApu_PlayPrompt(uint32_t frames, uint8_t* buffer) {
+    Apu& apu = gApu;
+    if (apu.queuedClip != 0) {
+        apu.voices[1] = apu.voices[0];
+        Clip& voice = apu.voices[0];
+        voice = Clip{};
+        const std::uint32_t index = apu.queuedClip - LUMO_APU_FIRST_CLIP;
+        if (apu.queuedClip >= LUMO_APU_FIRST_CLIP && index < LUMO_APU_CLIP_COUNT) {
+            voice.data = apu.clips[index];
+            voice.size = apu.clipSizes[index];
+        }
+        apu.queuedClip = 0;
+    }
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const std::int32_t first = TakeSample(apu.voices[0]);
+        const std::int32_t second = TakeSample(apu.voices[1]);
+        if (buffer != nullptr) {
+            PutFrame(buffer + i * 4, (first + second) * 64, (first - second) * 64);
+        }
     }
 }
 

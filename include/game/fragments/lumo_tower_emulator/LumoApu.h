@@ -50,6 +50,9 @@ void LumoApu_PostFrame(void);
 /* Hands a buffer to the handheld sound stream. */
 void LumoApu_Submit(const uint8_t* buffer, uint32_t bytes);
 
+/* Fills `frames` stereo frames from the clips (null: they are played and dropped): a newly queued
+ * clip becomes the first voice and the one before it the second, each heard once. */
+void LumoApu_PlayPrompt(uint32_t frames, uint8_t* buffer);
 /* 1: the clips play instead of the emulated sound. */
 void LumoApu_SetPromptMode(int32_t on);
 /* The clip (1..8) the next buffer starts. */
