@@ -146,6 +146,8 @@ struct Apu {
     MessageQueue queue{};
     std::uint64_t queueBuffer[LUMO_APU_QUEUE_ENTRIES] = {};
     bool started = false;
+    // The registers as the program reads them: every posted write counted, rendered or not.
+    std::uint8_t posted[kLastRegister - kFirstRegister + 1] = {};
     std::uint16_t newestStamp = 0;
     std::uint8_t pending[4] = {};
     // The writes of one render, drained from the queue.
@@ -360,31 +362,38 @@ void Decode(Synth& synth, std::uint32_t reg, std::uint8_t value) {
     }
 }
 
-void PowerOff(Synth& synth, std::uint8_t nr52) {
-    for (std::uint32_t reg = kLastChannelRegister; reg >= kFirstRegister; --reg) {
-        Reg(synth, reg) = 0;
-        Decode(synth, reg, 0);
+// The register file's own rule, for the sound's image and the program's view alike: while the
+// sound is off its channel registers ignore writes, and switching it off clears them. False when
+// the write is ignored.
+bool StoreRegister(std::uint8_t* regs, std::uint32_t reg, std::uint8_t value) {
+    if (reg < kFirstRegister || reg > kLastRegister) {
+        return false;
     }
-    Reg(synth, kNr52) = nr52;
+    if ((regs[kNr52 - kFirstRegister] & 0x80) == 0 && reg <= kLastChannelRegister) {
+        return false;
+    }
+    regs[reg - kFirstRegister] = value;
+    if (reg == kNr52 && (value & 0x80) == 0) {
+        std::memset(regs, 0, kLastChannelRegister - kFirstRegister + 1);
+    }
+    return true;
+}
+
+void WriteRegister(Synth& synth, std::uint32_t reg, std::uint8_t value) {
+    if (!StoreRegister(synth.regs, reg, value)) {
+        return;
+    }
+    if (reg != kNr52 || (value & 0x80) != 0) {
+        Decode(synth, reg, value);
+        return;
+    }
+    for (std::uint32_t cleared = kLastChannelRegister; cleared >= kFirstRegister; --cleared) {
+        Decode(synth, cleared, 0);
+    }
     StopSquare(synth.squares[0]);
     StopSquare(synth.squares[1]);
     StopWave(synth.waveChannel);
     StopNoise(synth.noise);
-}
-
-void WriteRegister(Synth& synth, std::uint32_t reg, std::uint8_t value) {
-    if (reg < kFirstRegister || reg > kLastRegister) {
-        return;
-    }
-    if ((Reg(synth, kNr52) & 0x80) == 0 && reg <= kLastChannelRegister) {
-        return;
-    }
-    if (reg == kNr52 && (value & 0x80) == 0) {
-        PowerOff(synth, value);
-        return;
-    }
-    Reg(synth, reg) = value;
-    Decode(synth, reg, value);
 }
 
 // Tails cut, phases back to the start.
@@ -683,6 +692,7 @@ void LumoApu_Start(const uint8_t* noiseTables, uint32_t tvType) {
     apu.synth.noiseTables = noiseTables;
     port_osCreateMesgQueue(&apu.queue, apu.queueBuffer, LUMO_APU_QUEUE_ENTRIES);
     apu.started = true;
+    std::memset(apu.posted, 0, sizeof apu.posted);
     apu.newestStamp = 0;
     std::memset(apu.pending, 0, sizeof apu.pending);
     for (std::uint32_t reg = 0xFF50; reg >= 0xFF10; --reg) {
@@ -705,6 +715,7 @@ uint32_t LumoApu_PostRegister(uint16_t address, uint8_t value, uint32_t stamp) {
         port_osSendMesg(&apu.queue, message, 0);
     }
     apu.newestStamp = static_cast<std::uint16_t>(stamp);
+    StoreRegister(apu.posted, reg, value);
     switch (reg) {
     case kNr14:
     case kNr24:
@@ -758,6 +769,17 @@ uint8_t LumoApu_ReadStatus(uint16_t address) {
     return 0;
 }
 
+uint8_t LumoApu_ReadRegister(uint16_t address) {
+    const Apu& apu = gApu;
+    if (address < 0xFF00 + kFirstRegister || address > 0xFF00 + kLastRegister) {
+        return 0;
+    }
+    if ((address & 0xFF) == kNr52) {
+        return LumoApu_ReadStatus(0xFF26);
+    }
+    return apu.posted[(address & 0xFF) - kFirstRegister];
+}
+
 void LumoApu_SetClockScale(int32_t /*doubleSpeed*/) {
     // The time stamps count normal-speed cycles in both speed modes (the LCD's clock), so a frame
     // spans the same stamps either way and the scale stays that of normal speed.
@@ -766,6 +788,7 @@ void LumoApu_SetClockScale(int32_t /*doubleSpeed*/) {
 }
 
 void LumoApu_WriteRegister(uint16_t address, uint8_t value) {
+    StoreRegister(gApu.posted, address & 0xFF, value);
     WriteRegister(gApu.synth, address & 0xFF, value);
 }
 

@@ -16,14 +16,14 @@
 
 namespace {
 
-// OR-ed into reads of 0xFF10..0xFF2F; 0xFF26 reads the channel status instead.
+// OR-ed into reads of 0xFF10..0xFF2F.
 constexpr std::uint8_t kSoundReadMasks[32] = {
     0x80, 0x3F, 0x00, 0xFF, 0xBF, 0xFF, 0x3F, 0x00, 0xFF, 0xBF, 0x7F, 0xFF, 0x9F, 0xFF, 0xBF, 0xFF,
     0xFF, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x70, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 };
 
 constexpr std::uint32_t kP1 = 0x00, kSb = 0x01, kSc = 0x02, kDiv = 0x04, kTac = 0x07, kIf = 0x0F;
-constexpr std::uint32_t kSoundFirst = 0x10, kSoundLast = 0x3F, kNr52 = 0x26, kMaskedSoundLast = 0x2F;
+constexpr std::uint32_t kSoundFirst = 0x10, kSoundLast = 0x3F, kMaskedSoundLast = 0x2F;
 constexpr std::uint32_t kKey1 = 0x4D, kSvbk = 0x70;
 // Reads above this return 0xFF on the monochrome hardware.
 constexpr std::uint32_t kLastMonochromeRegister = 0x4B;
@@ -68,8 +68,6 @@ uint8_t LumoIo_Read(uint16_t address) {
         return io[kTac] | 0xF8;
     case kIf:
         return io[kIf] | 0xE0;
-    case kNr52:
-        return LumoApu_ReadStatus(0xFF26) | 0x70;
     case kKey1:
         return (io[kKey1] & 1) | (core.doubleSpeed != 0 ? 0xFE : 0x7E);
     case kSvbk:
@@ -77,8 +75,13 @@ uint8_t LumoIo_Read(uint16_t address) {
     default:
         break;
     }
+    // The sound owns its registers: what it ignores or clears reads so at once.
     if (reg >= kSoundFirst && reg <= kMaskedSoundLast) {
-        return io[reg] | kSoundReadMasks[reg - kSoundFirst];
+        return LumoApu_ReadRegister(static_cast<std::uint16_t>(0xFF00 | reg)) |
+               kSoundReadMasks[reg - kSoundFirst];
+    }
+    if (reg >= kSoundFirst && reg <= kSoundLast) {
+        return LumoApu_ReadRegister(static_cast<std::uint16_t>(0xFF00 | reg));
     }
     std::uint8_t value = 0;
     if (LumoTiming::ReadLcdRegister(core, reg, value)) {
@@ -124,7 +127,6 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
         break;
     }
     if (reg >= kSoundFirst && reg <= kSoundLast) {
-        io[reg] = value;
         LumoApu_PostRegister(static_cast<std::uint16_t>(0xFF00 | reg), value, LumoIo_SoundTimeStamp());
         return;
     }
