@@ -85,16 +85,18 @@ std::vector<std::uint8_t> PictureRom(bool colour, bool doubleSpeed) {
     }
     rom.Bytes({0x18}).Rel("loop");
 
-    rom.Label("stat").Bytes({0xF5, 0xF0, 0x43, 0xC6, 0x03, 0xE0, 0x43, 0xF0, 0x44, 0xE6, 0x0F, 0x20}).Rel("done");
+    rom.Label("stat")
+        .Bytes({0xF5, 0xF0, 0x43, 0xC6, 0x03, 0xE0, 0x43, 0xF0, 0x44, 0xE6, 0x0F, 0x20})
+        .Rel("done");
     rom.Bytes({0xF0, 0x42, 0xC6, 0x05, 0xE0, 0x42});
     rom.Label("done").Bytes({0xF1, 0xD9});
 
     rom.Label("timer").Bytes({
-        0xF5, 0xF0, 0x90, 0x3C, 0xE0, 0x90,                   // counter += 1
-        0xE0, 0x48, 0xEE, 0xE4, 0xE0, 0x47,                   // OBP0, BGP
-        0xF0, 0x90, 0xE6, 0x7D, 0xF6, 0x82, 0xE0, 0x40,       // LCDC
-        0xF0, 0x90, 0x07, 0x07, 0xE6, 0x7F, 0xE0, 0x4B,       // WX
-        0xF0, 0x90, 0x0F, 0xE6, 0x3F, 0xE0, 0x4A,             // WY
+        0xF5, 0xF0, 0x90, 0x3C, 0xE0, 0x90,             // counter += 1
+        0xE0, 0x48, 0xEE, 0xE4, 0xE0, 0x47,             // OBP0, BGP
+        0xF0, 0x90, 0xE6, 0x7D, 0xF6, 0x82, 0xE0, 0x40, // LCDC
+        0xF0, 0x90, 0x07, 0x07, 0xE6, 0x7F, 0xE0, 0x4B, // WX
+        0xF0, 0x90, 0x0F, 0xE6, 0x3F, 0xE0, 0x4A,       // WY
     });
     if (colour) {
         rom.Bytes({
@@ -114,8 +116,8 @@ std::vector<std::uint8_t> PictureRom(bool colour, bool doubleSpeed) {
     rom.Bytes({0x3E, 0xC1, 0xE0, 0x46});
     if (colour) {
         // Four H-blank blocks from 0x4000 into 0x8800.
-        rom.Bytes({0x3E, 0x40, 0xE0, 0x51, 0xAF, 0xE0, 0x52, 0x3E, 0x08, 0xE0, 0x53, 0xAF, 0xE0, 0x54,
-                   0x3E, 0x83, 0xE0, 0x55});
+        rom.Bytes({0x3E, 0x40, 0xE0, 0x51, 0xAF, 0xE0, 0x52, 0x3E, 0x08, 0xE0, 0x53, 0xAF, 0xE0, 0x54, 0x3E,
+                   0x83, 0xE0, 0x55});
     }
     rom.Bytes({0xC1, 0xE1, 0xF1, 0xD9});
 
@@ -143,6 +145,7 @@ class LumoGoldenTest : public LumoTest {
     void FillMemory() {
         std::memset(m().io, 0, sizeof m().io);
         std::memset(m().oam, 0, sizeof m().oam);
+        std::memset(m().wram, 0, sizeof m().wram);
         Sequence bytes{0xBEEF};
         for (auto& bank : m().vram) {
             for (std::uint8_t& b : bank) {
@@ -179,6 +182,121 @@ TEST_F(LumoGoldenTest, TheLcdGivesTheSameFramesAsThePlainRenderer) {
     }
 }
 
+// ---- Time between instructions -----------------------------------------------------------------
+
+// The hardware's time in odd combinations: the main loop halts, starts serial transfers and reads
+// DIV, TIMA, LY and STAT into work RAM; the timer interrupt moves SCX and switches the timer between
+// periods of 256 and 16,384 cycles; an LYC interrupt at a line that moves every frame turns the LCD
+// off for a while every fourth time; serial and V-blank interrupts count.
+std::vector<std::uint8_t> TimingRom(bool colour, bool doubleSpeed) {
+    LumoAssembler rom;
+    LumoAssembler::Header header;
+    header.colour = colour ? 0x80 : 0x00;
+    rom.SetHeader(header);
+    rom.Org(0x40).Bytes({0xC3}).Abs("vblank");
+    rom.Org(0x48).Bytes({0xC3}).Abs("stat");
+    rom.Org(0x50).Bytes({0xC3}).Abs("timer");
+    rom.Org(0x58).Bytes({0xC3}).Abs("serial");
+    rom.Org(0x150);
+    if (doubleSpeed) {
+        DoubleSpeed(rom);
+    }
+    rom.Bytes({
+        0x3E, 0x93, 0xE0, 0x40, 0x3E, 0xE4, 0xE0, 0x47, // LCDC, BGP
+        0x3E, 0x40, 0xE0, 0x41, 0x3E, 0x64, 0xE0, 0x45, // STAT: LYC source; LYC 100
+        0x3E, 0xF0, 0xE0, 0x06, 0x3E, 0x04, 0xE0, 0x07, // TMA, TAC
+        0x3E, 0x0F, 0xE0, 0xFF, 0xFB,                   // IE, EI
+        0x21, 0x00, 0xC2,                               // HL 0xC200
+    });
+    rom.Label("main").Bytes({
+        0x3E, 0x81, 0xE0, 0x02, 0x76, 0x00, // a serial transfer; HALT
+        0xF0, 0x04, 0x22, 0xF0, 0x05, 0x22, // DIV, TIMA
+        0xF0, 0x44, 0x22, 0xF0, 0x41, 0x22, // LY, STAT
+        0x7C, 0xFE, 0xD0, 0x20,
+    });
+    rom.Rel("main").Bytes({0x26, 0xC2, 0x18}).Rel("main");
+
+    rom.Label("stat").Bytes({0xF5, 0xF0, 0x91, 0x3C, 0xE0, 0x91, 0xE6, 0x03, 0x20}).Rel("next");
+    rom.Bytes({0xF0, 0x40, 0xE6, 0x7F, 0xE0, 0x40, 0x3E, 0xC8}); // LCD off for 200 turns of a loop
+    rom.Label("wait").Bytes({0x3D, 0x20}).Rel("wait");
+    rom.Bytes({0xF0, 0x40, 0xF6, 0x80, 0xE0, 0x40});
+    rom.Label("next").Bytes({0xF0, 0x45, 0xC6, 0x25, 0xFE, 0x90, 0x38}).Rel("keep");
+    rom.Bytes({0xD6, 0x90});
+    rom.Label("keep").Bytes({0xE0, 0x45, 0xF1, 0xD9});
+
+    rom.Label("timer").Bytes({0xF5, 0xF0, 0x43, 0xC6, 0x07, 0xE0, 0x43,       // SCX += 7
+                              0xF0, 0x07, 0xEE, 0x01, 0xF6, 0x04, 0xE0, 0x07, // the other period
+                              0xF1, 0xD9});
+    rom.Label("serial").Bytes({0xF5, 0xF0, 0x93, 0x3C, 0xE0, 0x93, 0xF1, 0xD9});
+    rom.Label("vblank").Bytes({0xF5, 0xF0, 0x42, 0x3C, 0xE0, 0x42, 0xF1, 0xD9});
+    return rom.Build();
+}
+
+// Everything of the machine the processor and its hardware leave behind.
+std::uint64_t MachineHash(const LumoCore& core, const LumoMachine& machine) {
+    std::uint64_t hash = Fnv(kFnvStart, machine.io, sizeof machine.io);
+    hash = Fnv(hash, machine.wram, sizeof machine.wram);
+    hash = Fnv(hash, machine.vram, sizeof machine.vram);
+    hash = core.colour != 0 ? Fnv(hash, core.frameColour, sizeof core.frameColour)
+                            : Fnv(hash, core.frameShades, sizeof core.frameShades);
+    const std::uint32_t state[] = {core.a,
+                                   core.f,
+                                   core.b,
+                                   core.c,
+                                   core.d,
+                                   core.e,
+                                   core.h,
+                                   core.l,
+                                   core.sp,
+                                   core.pc,
+                                   core.divider,
+                                   core.timerAccumulator,
+                                   core.lineCycles,
+                                   core.windowLine,
+                                   core.offLines,
+                                   core.linesDone,
+                                   core.cycleTotal,
+                                   core.serialAccumulator,
+                                   static_cast<std::uint32_t>(core.ime),
+                                   static_cast<std::uint32_t>(core.halted)};
+    return Fnv(hash, state, sizeof state);
+}
+
+TEST_F(LumoGoldenTest, ASliceRunsAsItsInstructionsOneByOne) {
+    const PictureCase cases[] = {
+        {"monochrome", false, false, 0},
+        {"colour at double speed", true, true, 0},
+    };
+    for (const PictureCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<std::uint8_t> rom = TimingRom(k.colour, k.doubleSpeed);
+        std::uint64_t sliced = kFnvStart;
+        FillMemory();
+        Load(rom);
+        for (int frame = 0; frame < 20; ++frame) {
+            LumoCpu_Run(mMachine.get(), 154);
+            const std::uint64_t machine = MachineHash(core(), m());
+            sliced = Fnv(sliced, &machine, sizeof machine);
+        }
+        // The same frames, each as the slice's loop turns would go one at a time.
+        std::uint64_t stepped = kFnvStart;
+        FillMemory();
+        Load(rom);
+        for (int frame = 0; frame < 20; ++frame) {
+            core().linesDone = 0;
+            core().cycleTotal = 0;
+            while (core().linesDone < 154) {
+                LumoCpu_Step();
+            }
+            m().savedPc = core().pc;
+            const std::uint64_t machine = MachineHash(core(), m());
+            stepped = Fnv(stepped, &machine, sizeof machine);
+        }
+        EXPECT_EQ(sliced, stepped);
+        EXPECT_NE(m().io[0x93], 0) << "serial transfers completed";
+    }
+}
+
 // ---- The sound ---------------------------------------------------------------------------------
 
 // A timer interrupt writes the next two (register, value) pairs of a table at 0x1000..0x1FFF to
@@ -201,11 +319,11 @@ std::vector<std::uint8_t> SoundRom(bool colour, bool doubleSpeed, const std::vec
     });
     rom.Label("loop").Bytes({0x18}).Rel("loop");
     rom.Label("timer").Bytes({
-        0xF5, 0xC5, 0xE5,                         // PUSH AF, BC, HL
-        0xF0, 0x92, 0x6F, 0xF0, 0x93, 0x67,       // HL = the pointer
-        0x2A, 0x4F, 0x2A, 0xE2,                   // LD A,(HL+); LD C,A; LD A,(HL+); LDH (C),A
-        0x2A, 0x4F, 0x2A, 0xE2,                   // the second pair
-        0x7C, 0xFE, 0x20, 0x20,                   // past the table?
+        0xF5, 0xC5, 0xE5,                   // PUSH AF, BC, HL
+        0xF0, 0x92, 0x6F, 0xF0, 0x93, 0x67, // HL = the pointer
+        0x2A, 0x4F, 0x2A, 0xE2,             // LD A,(HL+); LD C,A; LD A,(HL+); LDH (C),A
+        0x2A, 0x4F, 0x2A, 0xE2,             // the second pair
+        0x7C, 0xFE, 0x20, 0x20,             // past the table?
     });
     rom.Rel("keep").Bytes({0x26, 0x10});
     rom.Label("keep").Bytes({0x7D, 0xE0, 0x92, 0x7C, 0xE0, 0x93, 0xE1, 0xC1, 0xF1, 0xD9});
@@ -213,9 +331,10 @@ std::vector<std::uint8_t> SoundRom(bool colour, bool doubleSpeed, const std::vec
     return rom.Build();
 }
 
-// Writes of every sound register, weighted towards notes that sound: frequencies, triggers,
-// envelopes, sweeps, the wave and noise settings, wave memory, the mixer, now and then the sound
-// switched off and on, and the timer's reload so that the writes drift.
+// Writes of every sound register: mostly new frequencies and settings of notes that go on sounding
+// (triggers are rare, so that envelopes, lengths, sweeps and the wave's fade run their course),
+// wave memory, the mixer, the timer's reload so that the writes drift against the frames, and once
+// the sound switched off and on.
 std::vector<std::uint8_t> SoundTable() {
     Sequence random{0x5EED};
     std::vector<std::uint8_t> table;
@@ -224,37 +343,42 @@ std::vector<std::uint8_t> SoundTable() {
         table.push_back(value);
     };
     while (table.size() < 0x1000) {
+        if (table.size() == 0x800) {
+            put(0x26, 0x00);
+            put(0x26, 0x80);
+        }
         const std::uint8_t pick = random.Next();
         const std::uint8_t value = random.Next();
         const std::uint8_t channel = random.Next() % 3;
         const std::uint8_t frequencyLow[3] = {0x13, 0x18, 0x1D};
-        const std::uint8_t triggers[3] = {0x14, 0x19, 0x1E};
+        const std::uint8_t frequencyHigh[3] = {0x14, 0x19, 0x1E};
         const std::uint8_t envelopes[3] = {0x12, 0x17, 0x21};
-        if (pick < 70) {
+        const std::uint8_t wave[3] = {0x1A, 0x1B, 0x1C};
+        if (pick < 90) {
             put(frequencyLow[channel], value);
-        } else if (pick < 100) {
-            put(triggers[channel], static_cast<std::uint8_t>(value | 0x80));
-        } else if (pick < 125) {
-            put(envelopes[channel], value);
-        } else if (pick < 135) {
+        } else if (pick < 94) {
+            put(frequencyHigh[channel], static_cast<std::uint8_t>(value | 0x80));
+        } else if (pick < 96) {
+            put(0x23, static_cast<std::uint8_t>(value | 0x80));
+        } else if (pick < 116) {
+            // Envelope steps of one or two frames, mostly.
+            put(envelopes[channel], static_cast<std::uint8_t>((value & 0xF8) | ((value & 7) % 3)));
+        } else if (pick < 122) {
             put(0x10, value);
-        } else if (pick < 147) {
-            put(channel == 0 ? 0x11 : 0x16, value);
-        } else if (pick < 160) {
-            const std::uint8_t wave[3] = {0x1A, 0x1B, 0x1C};
-            put(wave[channel], channel == 0 ? static_cast<std::uint8_t>(value | 0x80) : value);
-        } else if (pick < 185) {
-            const std::uint8_t noise[3] = {0x20, 0x22, 0x23};
-            put(noise[channel], value);
-        } else if (pick < 215) {
+        } else if (pick < 137) {
+            put(channel == 0 ? 0x11 : channel == 1 ? 0x16 : 0x20, value);
+        } else if (pick < 152) {
+            put(wave[channel], channel == 0 && value >= 0x40 ? static_cast<std::uint8_t>(value | 0x80) : value);
+        } else if (pick < 167) {
+            put(0x22, value);
+        } else if (pick < 192) {
             put(static_cast<std::uint8_t>(0x30 + (value & 15)), random.Next());
-        } else if (pick < 235) {
+        } else if (pick < 210) {
             put(channel == 0 ? 0x24 : 0x25, value);
-        } else if (pick < 238) {
-            put(0x26, 0x00);
-            put(0x26, 0x80);
-        } else {
+        } else if (pick < 220) {
             put(0x06, static_cast<std::uint8_t>(0x80 | (value & 0x70)));
+        } else {
+            put(frequencyHigh[channel], static_cast<std::uint8_t>(value & 0x7F));
         }
     }
     table.resize(0x1000);
@@ -301,8 +425,8 @@ TEST_F(LumoGoldenTest, TheSoundGivesTheSameSamplesAsThePlainSynthesiser) {
     }
     const std::vector<std::uint8_t> table = SoundTable();
     const SoundCase cases[] = {
-        {"60 Hz, monochrome", 1, false, false, 0xABF680AC4A8BA9C9},
-        {"50 Hz, colour at double speed", 0, true, true, 0x38566E2412368860},
+        {"60 Hz, monochrome", 1, false, false, 0x27F36CC1979515D4},
+        {"50 Hz, colour at double speed", 0, true, true, 0x151C2B0A295B6C42},
     };
     for (const SoundCase& k : cases) {
         SCOPED_TRACE(k.name);
