@@ -266,6 +266,8 @@ void Stop(LumoCore& core) {
     ++core.pc;
     std::uint8_t* io = core.machine->io;
     if (core.colour != 0 && (io[0x4D] & 1) != 0) {
+        // The hardware's time so far ran at the old speed.
+        LumoTiming::CatchUpAndRecheck(core);
         core.doubleSpeed = !core.doubleSpeed;
         io[0x4D] = core.doubleSpeed ? 0xFE : 0x7E;
     }
@@ -669,12 +671,16 @@ LUMO_HOT std::uint32_t Turn(LumoCore& core) {
     }
     const std::uint32_t normal = core.doubleSpeed != 0 ? cycles / 2 : cycles;
     core.cycleTotal += normal;
-    LumoTiming::AdvanceTimers(core, cycles);
-    LumoTiming::AdvanceLcd(core, normal);
+    core.untilSync -= static_cast<std::int32_t>(normal);
+    return cycles;
+}
+
+// The hardware up to the processor, and the frame's hand-over when the LCD ended one.
+void CatchUpWithFrame(LumoCore& core) {
+    LumoTiming::CatchUp(core);
     if (core.frameDone != 0) {
         LumoIo_EndFrame();
     }
-    return cycles;
 }
 
 // The TV adapter's mask: a cancelled mask holds for the countdown, then the effective mask follows
@@ -764,7 +770,11 @@ void LumoCpu_ResetMachine(LumoMachine* machine) {
 }
 
 uint32_t LumoCpu_Step(void) {
-    return Turn(gLumoCore);
+    LumoCore& core = gLumoCore;
+    const std::uint32_t cycles = Turn(core);
+    CatchUpWithFrame(core);
+    core.syncBudget = core.untilSync = 0;
+    return cycles;
 }
 
 int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
@@ -788,12 +798,20 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
     }
     core.linesDone = 0;
     core.cycleTotal = 0;
+    LumoTiming::Schedule(core);
     for (std::uint32_t i = 0; i < LUMO_RUN_ITERATION_LIMIT; ++i) {
         Turn(core);
-        if (core.missingBank >= 0 || core.linesDone >= lines) {
-            break;
+        // Lines end, and banks go missing, only where the hardware catches up.
+        if (core.untilSync <= 0) {
+            CatchUpWithFrame(core);
+            if (core.missingBank >= 0 || core.linesDone >= lines) {
+                break;
+            }
+            LumoTiming::Schedule(core);
         }
     }
+    CatchUpWithFrame(core);
+    core.syncBudget = core.untilSync = 0;
     machine->savedPc = core.pc;
     return 0;
 }

@@ -51,7 +51,8 @@ uint16_t LumoIo_BuildKeyWord(uint16_t runnerKeys) {
 }
 
 uint8_t LumoIo_Read(uint16_t address) {
-    const LumoCore& core = gLumoCore;
+    LumoCore& core = gLumoCore;
+    LumoTiming::CatchUp(core);
     const std::uint8_t* io = core.machine->io;
     const std::uint32_t reg = address & 0x7F;
     if (core.colour == 0 && reg > kLastMonochromeRegister) {
@@ -92,6 +93,7 @@ uint8_t LumoIo_Read(uint16_t address) {
 
 void LumoIo_Write(uint16_t address, uint8_t value) {
     LumoCore& core = gLumoCore;
+    LumoTiming::CatchUpAndRecheck(core);
     std::uint8_t* io = core.machine->io;
     const std::uint32_t reg = address & 0x7F;
     switch (reg) {

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the processor loop does after every instruction, inlined: the divider, timer and serial
-// port, and the LCD clock's fast path (no line position reached). The LCD's register side, shared
-// by the I/O registers and the LCD.
+// The time of the hardware beside the processor. The divider, timer, serial port and LCD run behind
+// the processor loop and catch up only where one of them has something to do (a line position, a
+// timer overflow, a finished serial transfer, the end of a line), before any I/O register is read
+// or written, and before a bank switch; in between, the loop only counts cycles. The LCD's
+// register side, shared by the I/O registers and the LCD.
 
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -40,12 +42,23 @@ inline void AdvanceTimers(LumoCore& core, std::uint32_t cycles) {
     }
 }
 
-inline void AdvanceLcd(LumoCore& core, std::uint32_t cycles) {
-    if ((core.machine->io[0x40] & 0x80) != 0 && core.lineCycles + cycles < core.lcdNextEvent) {
-        core.lineCycles += cycles;
-        return;
-    }
-    LumoIo_AdvanceLcd(cycles);
+// Normal-speed cycles the hardware is behind the processor.
+inline std::uint32_t Owed(const LumoCore& core) {
+    return static_cast<std::uint32_t>(core.syncBudget - core.untilSync);
+}
+
+// Brings the timers, serial port and LCD up to the processor (the LCD's frame end is left to the
+// loop).
+void CatchUp(LumoCore& core);
+// The normal-speed cycles until the next point where the hardware has something to do: the loop
+// catches up once that many have passed.
+void Schedule(LumoCore& core);
+// Catches up now and has the loop catch up again after the current instruction: for a write that
+// may move the next such point or stop the loop.
+inline void CatchUpAndRecheck(LumoCore& core) {
+    CatchUp(core);
+    core.syncBudget = 0;
+    core.untilSync = 0;
 }
 
 // The next line position at which the LCD has something to do.

@@ -55,6 +55,11 @@ typedef struct LumoCore {
     /* LCD lines and normal-speed cycles of the current call. */
     uint32_t linesDone;
     uint32_t cycleTotal;
+    /* The timers, serial port and LCD catch up with the processor where they next have something
+     * to do: the normal-speed cycles left until then, and the count they started from (the
+     * difference is how far they are behind). */
+    int32_t untilSync;
+    int32_t syncBudget;
     int32_t colour;
     int32_t doubleSpeed;
     LumoMachine* machine;
