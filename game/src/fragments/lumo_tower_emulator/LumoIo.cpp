@@ -22,7 +22,9 @@ constexpr std::uint8_t kSoundReadMasks[32] = {
     0xFF, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x70, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 };
 
-constexpr std::uint32_t kP1 = 0x00, kSb = 0x01, kSc = 0x02, kDiv = 0x04, kTac = 0x07, kIf = 0x0F;
+constexpr std::uint32_t kP1 = 0x00, kSb = 0x01, kSc = 0x02, kDiv = 0x04, kTima = 0x05, kTac = 0x07,
+                        kIf = 0x0F;
+constexpr std::uint32_t kLcdc = 0x40;
 constexpr std::uint32_t kSoundFirst = 0x10, kSoundLast = 0x3F, kMaskedSoundLast = 0x2F;
 constexpr std::uint32_t kKey1 = 0x4D, kSvbk = 0x70;
 // Reads above this return 0xFF on the monochrome hardware.
@@ -52,9 +54,11 @@ uint16_t LumoIo_BuildKeyWord(uint16_t runnerKeys) {
 
 uint8_t LumoIo_Read(uint16_t address) {
     LumoCore& core = gLumoCore;
-    LumoTiming::CatchUp(core);
-    const std::uint8_t* io = core.machine->io;
     const std::uint32_t reg = address & 0x7F;
+    if (reg == kDiv || reg == kTima) {
+        LumoTiming::CatchUp(core);
+    }
+    const std::uint8_t* io = core.machine->io;
     if (core.colour == 0 && reg > kLastMonochromeRegister) {
         return 0xFF;
     }
@@ -93,9 +97,11 @@ uint8_t LumoIo_Read(uint16_t address) {
 
 void LumoIo_Write(uint16_t address, uint8_t value) {
     LumoCore& core = gLumoCore;
-    LumoTiming::CatchUpAndRecheck(core);
     std::uint8_t* io = core.machine->io;
     const std::uint32_t reg = address & 0x7F;
+    if (reg == kDiv || reg == kTima || reg == kTac || reg == kSc || reg == kLcdc) {
+        LumoTiming::CatchUpAndRecheck(core);
+    }
     switch (reg) {
     case kP1:
         io[kP1] = value & 0x30;

@@ -11,6 +11,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -165,10 +166,10 @@ struct ShadeMap {
     std::uint64_t terms[2][4];
 };
 
-ShadeMap MakeShadeMap(std::uint8_t palette) {
+constexpr ShadeMap MakeShadeMap(std::uint32_t palette) {
     ShadeMap map{};
     for (std::uint32_t bit = 0; bit < 2; ++bit) {
-        std::uint64_t f[4];
+        std::uint64_t f[4] = {};
         for (std::uint32_t number = 0; number < 4; ++number) {
             f[number] = (palette >> (number * 2 + bit)) & 1;
         }
@@ -180,6 +181,17 @@ ShadeMap MakeShadeMap(std::uint8_t palette) {
     return map;
 }
 
+constexpr std::array<ShadeMap, 256> MakeShadeMaps() {
+    std::array<ShadeMap, 256> maps{};
+    for (std::uint32_t palette = 0; palette < 256; ++palette) {
+        maps[palette] = MakeShadeMap(palette);
+    }
+    return maps;
+}
+
+// By palette register value.
+constexpr std::array<ShadeMap, 256> kShadeMaps = MakeShadeMaps();
+
 std::uint64_t Shades(const ShadeMap& map, const RowPlanes& row) {
     const std::uint64_t both = row.low & row.high;
     std::uint64_t shades = 0;
@@ -190,13 +202,26 @@ std::uint64_t Shades(const ShadeMap& map, const RowPlanes& row) {
     return shades;
 }
 
+// Eight colour numbers (bytes of 0..3) as their planes.
+RowPlanes PlanesOf(std::uint64_t numbers) {
+    return {numbers & kEveryByte, (numbers >> 1) & kEveryByte};
+}
+
 std::uint16_t PaletteColour(const std::uint8_t* palette, std::uint32_t entry) {
     return static_cast<std::uint16_t>((palette[entry] | palette[entry + 1] << 8) & 0x7FFF);
 }
 
+// The visible part is filled by the line's drawing, the padding here.
 struct MonoLine {
-    alignas(8) std::uint8_t numbers[kBufferWidth] = {};
-    alignas(8) std::uint8_t shades[kBufferWidth] = {};
+    alignas(8) std::uint8_t numbers[kBufferWidth];
+    alignas(8) std::uint8_t shades[kBufferWidth];
+
+    MonoLine() {
+        for (std::uint8_t* buffer : {numbers, shades}) {
+            Put8(buffer, 0);
+            Put8(buffer + kPad + LUMO_SCREEN_WIDTH, 0);
+        }
+    }
 };
 
 struct ColourLine {
@@ -220,7 +245,8 @@ TileRun TilesFrom(std::uint32_t mapBase, std::uint32_t mapY, std::int32_t from, 
     return {mapBase, mapY, from - static_cast<std::int32_t>(mapX & 7), mapX};
 }
 
-void DrawMonoTiles(const LumoCore& core, const TileRun& run, const ShadeMap& palette, MonoLine& line) {
+// The colour numbers only: the shades follow for the whole line at once.
+void DrawMonoTiles(const LumoCore& core, const TileRun& run, MonoLine& line) {
     const std::uint8_t* vram = core.machine->vram[0];
     const std::uint8_t lcdc = core.machine->io[kLcdc];
     const std::uint8_t* mapRow = vram + run.mapBase + (run.mapY >> 3) * 32;
@@ -228,7 +254,6 @@ void DrawMonoTiles(const LumoCore& core, const TileRun& run, const ShadeMap& pal
     for (std::int32_t x = run.x; x < static_cast<std::int32_t>(LUMO_SCREEN_WIDTH); x += 8) {
         const RowPlanes row = ReadRow(vram, TileRowOffset(lcdc, mapRow[column], run.mapY & 7), false);
         Put8(line.numbers + kPad + x, row.Numbers());
-        Put8(line.shades + kPad + x, Shades(palette, row));
         column = (column + 1) & 31;
     }
 }
@@ -324,7 +349,7 @@ void DrawMonoObjects(const LumoCore& core, std::uint32_t y, MonoLine& line) {
         }
         found[j] = index;
     }
-    const ShadeMap palettes[2] = {MakeShadeMap(io[kObp0]), MakeShadeMap(io[kObp1])};
+    const ShadeMap* palettes[2] = {&kShadeMaps[io[kObp0]], &kShadeMaps[io[kObp1]]};
     for (std::uint32_t k = count; k-- > 0;) {
         const std::uint8_t* entry = &machine->oam[found[k] * 4];
         if (!ObjectOnScreen(entry)) {
@@ -338,7 +363,7 @@ void DrawMonoObjects(const LumoCore& core, std::uint32_t y, MonoLine& line) {
         if (attributes & 0x80) {
             drawn &= ~NonZeroBytes(Get8(line.numbers + at));
         }
-        const std::uint64_t shades = Shades(palettes[(attributes >> 4) & 1], row);
+        const std::uint64_t shades = Shades(*palettes[(attributes >> 4) & 1], row);
         Put8(line.shades + at, (Get8(line.shades + at) & ~drawn) | (shades & drawn));
     }
 }
@@ -383,11 +408,15 @@ void RenderMonoLine(LumoCore& core, std::uint32_t y) {
     const std::uint8_t lcdc = io[kLcdc];
     MonoLine line;
     if (lcdc & 0x01) {
-        const ShadeMap palette = MakeShadeMap(io[kBgp]);
         DrawMonoTiles(core, TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx]),
-                      palette, line);
-        DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles(core, run, palette, line); });
+                      line);
+        DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles(core, run, line); });
+        const ShadeMap& palette = kShadeMaps[io[kBgp]];
+        for (std::uint32_t x = kPad; x < kPad + LUMO_SCREEN_WIDTH; x += 8) {
+            Put8(line.shades + x, Shades(palette, PlanesOf(Get8(line.numbers + x))));
+        }
     } else {
+        std::memset(line.numbers + kPad, 0, LUMO_SCREEN_WIDTH);
         std::memset(line.shades + kPad, io[kBgp] & 3, LUMO_SCREEN_WIDTH);
     }
     if (lcdc & 0x02) {

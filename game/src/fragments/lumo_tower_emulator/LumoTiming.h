@@ -2,9 +2,11 @@
 
 // The time of the hardware beside the processor. The divider, timer, serial port and LCD run behind
 // the processor loop and catch up only where one of them has something to do (a line position, a
-// timer overflow, a finished serial transfer, the end of a line), before any I/O register is read
-// or written, and before a bank switch; in between, the loop only counts cycles. The LCD's
-// register side, shared by the I/O registers and the LCD.
+// timer overflow, a finished serial transfer, the end of a line), and before the processor reads or
+// moves what changes in between: the divider, the timer's counter and clock, the serial clock and
+// the LCD's place in its line. Everything else they touch changes only at those points, so an
+// access to it sees the same as if the hardware had kept step. The LCD's register side, shared by
+// the I/O registers and the LCD.
 
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -16,17 +18,25 @@ namespace LumoTiming {
 inline constexpr std::uint32_t kTimerPeriods[4] = {1024, 16, 64, 256};
 inline constexpr std::uint32_t kSerialCycles = 4096;
 
+inline constexpr std::uint32_t kTimerShifts[4] = {10, 4, 6, 8};
+
 inline void AdvanceTimers(LumoCore& core, std::uint32_t cycles) {
     std::uint8_t* io = core.machine->io;
     core.divider = static_cast<std::uint16_t>(core.divider + cycles);
     const std::uint8_t tac = io[0x07];
     if (tac & 0x04) {
-        const std::uint32_t period = kTimerPeriods[tac & 3];
+        const std::uint32_t shift = kTimerShifts[tac & 3];
         core.timerAccumulator += cycles;
-        while (core.timerAccumulator >= period) {
-            core.timerAccumulator -= period;
-            if (++io[0x05] == 0) {
-                io[0x05] = io[0x06];
+        if (core.timerAccumulator >> shift != 0) {
+            // The counter's steps at once: up to its overflow, which reloads it from TMA, and on.
+            std::uint32_t steps = core.timerAccumulator >> shift;
+            core.timerAccumulator -= steps << shift;
+            const std::uint32_t toOverflow = 256u - io[0x05];
+            if (steps < toOverflow) {
+                io[0x05] = static_cast<std::uint8_t>(io[0x05] + steps);
+            } else {
+                steps -= toOverflow;
+                io[0x05] = static_cast<std::uint8_t>(io[0x06] + steps % (256u - io[0x06]));
                 io[0x0F] |= 0x04;
             }
         }
@@ -54,7 +64,8 @@ void CatchUp(LumoCore& core);
 // catches up once that many have passed.
 void Schedule(LumoCore& core);
 // Catches up now and has the loop catch up again after the current instruction: for a write that
-// may move the next such point or stop the loop.
+// moves what the hardware counts, may move the next point where it has something to do, or stops
+// the loop.
 inline void CatchUpAndRecheck(LumoCore& core) {
     CatchUp(core);
     core.syncBudget = 0;
