@@ -328,6 +328,8 @@ void WriteMapped(LumoCore& core, std::uint16_t address, std::uint8_t value) {
             LumoIo_Write(address, value);
         } else {
             m->io[address & 0xFF] = value;
+            // IE: the processor looks at the interrupts again.
+            core.attention |= address == 0xFFFF ? 1 : 0;
         }
         return;
     }

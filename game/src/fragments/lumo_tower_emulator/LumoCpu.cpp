@@ -22,6 +22,10 @@ namespace {
 using LumoBusDetail::Read;
 using LumoBusDetail::Write;
 
+// Inlined into the loop turn, and the turn into the run loop: a call per instruction would cost as
+// much as the instruction.
+#define LUMO_HOT inline __attribute__((always_inline))
+
 constexpr std::uint8_t kZ = LUMO_FLAG_Z, kN = LUMO_FLAG_N, kH = LUMO_FLAG_H, kC = LUMO_FLAG_C;
 constexpr std::uint32_t kIe = 0xFF, kIf = 0x0F;
 
@@ -39,28 +43,28 @@ constexpr std::size_t kRegisterOffsets[8] = {
     offsetof(LumoCore, a),
 };
 
-inline std::uint8_t& Reg(LumoCore& core, std::uint32_t code) {
+LUMO_HOT std::uint8_t& Reg(LumoCore& core, std::uint32_t code) {
     return reinterpret_cast<std::uint8_t*>(&core)[kRegisterOffsets[code]];
 }
 
-inline std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
+LUMO_HOT std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>(high << 8 | low);
 }
 
-inline std::uint16_t Hl(const LumoCore& core) {
+LUMO_HOT std::uint16_t Hl(const LumoCore& core) {
     return Pair(core.h, core.l);
 }
 
-inline void SetHl(LumoCore& core, std::uint16_t value) {
+LUMO_HOT void SetHl(LumoCore& core, std::uint16_t value) {
     core.h = static_cast<std::uint8_t>(value >> 8);
     core.l = static_cast<std::uint8_t>(value);
 }
 
-inline std::uint8_t Get(LumoCore& core, std::uint32_t code) {
+LUMO_HOT std::uint8_t Get(LumoCore& core, std::uint32_t code) {
     return code == LUMO_REG_HL_MEMORY ? Read(core, Hl(core)) : Reg(core, code);
 }
 
-inline void Set(LumoCore& core, std::uint32_t code, std::uint8_t value) {
+LUMO_HOT void Set(LumoCore& core, std::uint32_t code, std::uint8_t value) {
     if (code == LUMO_REG_HL_MEMORY) {
         Write(core, Hl(core), value);
     } else {
@@ -68,11 +72,11 @@ inline void Set(LumoCore& core, std::uint32_t code, std::uint8_t value) {
     }
 }
 
-inline std::uint8_t ZeroFlag(std::uint32_t result) {
+LUMO_HOT std::uint8_t ZeroFlag(std::uint32_t result) {
     return (result & 0xFF) == 0 ? kZ : 0;
 }
 
-inline void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
+LUMO_HOT void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
     const std::uint32_t a = core.a;
     const std::uint32_t v = value;
     const std::uint32_t carry = (core.f & kC) ? 1 : 0;
@@ -116,19 +120,19 @@ inline void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
     }
 }
 
-inline std::uint8_t Inc8(LumoCore& core, std::uint8_t v) {
+LUMO_HOT std::uint8_t Inc8(LumoCore& core, std::uint8_t v) {
     const std::uint8_t r = static_cast<std::uint8_t>(v + 1);
     core.f = static_cast<std::uint8_t>((core.f & kC) | ZeroFlag(r) | ((v & 0xF) == 0xF ? kH : 0));
     return r;
 }
 
-inline std::uint8_t Dec8(LumoCore& core, std::uint8_t v) {
+LUMO_HOT std::uint8_t Dec8(LumoCore& core, std::uint8_t v) {
     const std::uint8_t r = static_cast<std::uint8_t>(v - 1);
     core.f = static_cast<std::uint8_t>((core.f & kC) | ZeroFlag(r) | kN | ((v & 0xF) == 0 ? kH : 0));
     return r;
 }
 
-inline void AddHl(LumoCore& core, std::uint16_t value) {
+LUMO_HOT void AddHl(LumoCore& core, std::uint16_t value) {
     const std::uint32_t hl = Hl(core);
     const std::uint32_t r = hl + value;
     core.f = static_cast<std::uint8_t>((core.f & kZ) | (((hl & 0xFFF) + (value & 0xFFF)) > 0xFFF ? kH : 0) |
@@ -137,14 +141,14 @@ inline void AddHl(LumoCore& core, std::uint16_t value) {
 }
 
 // SP plus a signed byte; H and C come from the unsigned addition of the low bytes.
-inline std::uint16_t SpPlus(LumoCore& core, std::uint8_t offset) {
+LUMO_HOT std::uint16_t SpPlus(LumoCore& core, std::uint8_t offset) {
     const std::uint32_t sp = core.sp;
     core.f = static_cast<std::uint8_t>((((sp & 0xF) + (offset & 0xF)) > 0xF ? kH : 0) |
                                        (((sp & 0xFF) + offset) > 0xFF ? kC : 0));
     return static_cast<std::uint16_t>(sp + static_cast<std::int8_t>(offset));
 }
 
-inline void Daa(LumoCore& core) {
+LUMO_HOT void Daa(LumoCore& core) {
     std::uint32_t a = core.a;
     std::uint8_t f = core.f;
     if ((f & kN) == 0) {
@@ -167,26 +171,26 @@ inline void Daa(LumoCore& core) {
     core.f = static_cast<std::uint8_t>((f & (kN | kC)) | ZeroFlag(core.a));
 }
 
-inline std::uint8_t Fetch(LumoCore& core) {
+LUMO_HOT std::uint8_t Fetch(LumoCore& core) {
     return Read(core, core.pc++);
 }
 
-inline std::uint16_t Fetch16(LumoCore& core) {
+LUMO_HOT std::uint16_t Fetch16(LumoCore& core) {
     const std::uint8_t low = Fetch(core);
     return Pair(Fetch(core), low);
 }
 
-inline void Push(LumoCore& core, std::uint16_t value) {
+LUMO_HOT void Push(LumoCore& core, std::uint16_t value) {
     Write(core, --core.sp, static_cast<std::uint8_t>(value >> 8));
     Write(core, --core.sp, static_cast<std::uint8_t>(value));
 }
 
-inline std::uint16_t Pop(LumoCore& core) {
+LUMO_HOT std::uint16_t Pop(LumoCore& core) {
     const std::uint8_t low = Read(core, core.sp++);
     return Pair(Read(core, core.sp++), low);
 }
 
-inline bool Condition(const LumoCore& core, std::uint32_t cc) {
+LUMO_HOT bool Condition(const LumoCore& core, std::uint32_t cc) {
     switch (cc & 3) {
     case 0:
         return (core.f & kZ) == 0;
@@ -273,11 +277,10 @@ void Stop(LumoCore& core) {
     }
 }
 
-// Inlined into the loop turn, and the turn into the run loop: a call per instruction would cost as
-// much as the instruction.
-#define LUMO_HOT inline __attribute__((always_inline))
-
-LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
+// One instruction, op being a constant: every choice by its bits (registers, ALU operation,
+// condition) is made when the interpreter is compiled, and the turn keeps one jump by opcode.
+template <std::uint32_t op>
+LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
     switch (op) {
     case 0x00:
         return 4;
@@ -468,6 +471,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         return 4;
     case 0x76:
         core.halted = 1;
+        core.attention = 1;
         return 4;
     case 0xC0:
     case 0xC8:
@@ -597,6 +601,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         return 4;
     case 0xFB:
         core.eiPending = 1;
+        core.attention = 1;
         return 4;
     case 0xCB:
         return ExecuteCb(core);
@@ -636,6 +641,28 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
     return source == LUMO_REG_HL_MEMORY ? 8 : 4;
 }
 
+#define LUMO_OP(n)                                                                                           \
+    case n:                                                                                                  \
+        return ExecuteOp<n>(core);
+#define LUMO_OP4(n) LUMO_OP(n) LUMO_OP(n + 1) LUMO_OP(n + 2) LUMO_OP(n + 3)
+#define LUMO_OP16(n) LUMO_OP4(n) LUMO_OP4(n + 4) LUMO_OP4(n + 8) LUMO_OP4(n + 12)
+#define LUMO_OP64(n) LUMO_OP16(n) LUMO_OP16(n + 16) LUMO_OP16(n + 32) LUMO_OP16(n + 48)
+
+LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
+    switch (op) {
+        LUMO_OP64(0x00)
+        LUMO_OP64(0x40)
+        LUMO_OP64(0x80)
+        LUMO_OP64(0xC0)
+    }
+    return 4;
+}
+
+#undef LUMO_OP64
+#undef LUMO_OP16
+#undef LUMO_OP4
+#undef LUMO_OP
+
 // ---- One loop turn --------------------------------------------------------------------------
 
 constexpr std::uint16_t kVectors[5] = {0x40, 0x48, 0x50, 0x58, 0x60};
@@ -655,18 +682,20 @@ std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending) 
 }
 
 LUMO_HOT std::uint32_t Turn(LumoCore& core) {
-    std::uint8_t* io = core.machine->io;
-    const std::uint8_t pending = io[kIe] & io[kIf] & 0x1F;
-    std::uint32_t cycles = pending != 0 ? Interrupt(core, io, pending) : 0;
-    if (cycles != 0) {
-        // Taken.
-    } else if (core.halted != 0) {
-        cycles = 4;
-    } else {
-        if (core.eiPending != 0) {
+    std::uint32_t cycles = 0;
+    if (core.attention != 0) {
+        std::uint8_t* io = core.machine->io;
+        const std::uint8_t pending = io[kIe] & io[kIf] & 0x1F;
+        cycles = pending != 0 ? Interrupt(core, io, pending) : 0;
+        if (cycles == 0 && core.halted != 0) {
+            cycles = 4;
+        } else if (cycles == 0 && core.eiPending != 0) {
             core.ime = 1;
             core.eiPending = 0;
         }
+        core.attention = (io[kIe] & io[kIf] & 0x1F) != 0 || core.halted != 0 || core.eiPending != 0;
+    }
+    if (cycles == 0) {
         cycles = Execute(core, Fetch(core));
     }
     const std::uint32_t normal = core.doubleSpeed != 0 ? cycles / 2 : cycles;
@@ -771,6 +800,7 @@ void LumoCpu_ResetMachine(LumoMachine* machine) {
 
 uint32_t LumoCpu_Step(void) {
     LumoCore& core = gLumoCore;
+    core.attention = 1;
     const std::uint32_t cycles = Turn(core);
     CatchUpWithFrame(core);
     core.syncBudget = core.untilSync = 0;
@@ -799,15 +829,18 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
     core.linesDone = 0;
     core.cycleTotal = 0;
     LumoTiming::Schedule(core);
+    core.attention = 1;
     for (std::uint32_t i = 0; i < LUMO_RUN_ITERATION_LIMIT; ++i) {
         Turn(core);
-        // Lines end, and banks go missing, only where the hardware catches up.
+        // Lines end, and banks go missing, only where the hardware catches up; what it did may
+        // have raised an interrupt.
         if (core.untilSync <= 0) {
             CatchUpWithFrame(core);
             if (core.missingBank >= 0 || core.linesDone >= lines) {
                 break;
             }
             LumoTiming::Schedule(core);
+            core.attention = 1;
         }
     }
     CatchUpWithFrame(core);

@@ -118,6 +118,7 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
         return;
     case kIf:
         io[kIf] = value & 0x1F;
+        core.attention = 1;
         return;
     case kKey1:
         if (core.colour != 0) {

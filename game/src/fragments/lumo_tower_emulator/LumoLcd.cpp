@@ -194,12 +194,10 @@ constexpr std::array<ShadeMap, 256> kShadeMaps = MakeShadeMaps();
 
 std::uint64_t Shades(const ShadeMap& map, const RowPlanes& row) {
     const std::uint64_t both = row.low & row.high;
-    std::uint64_t shades = 0;
-    for (std::uint32_t bit = 0; bit < 2; ++bit) {
-        const std::uint64_t* k = map.terms[bit];
-        shades |= (k[0] ^ (k[1] & row.low) ^ (k[2] & row.high) ^ (k[3] & both)) << bit;
-    }
-    return shades;
+    const std::uint64_t(&k)[2][4] = map.terms;
+    const std::uint64_t low = k[0][0] ^ (k[0][1] & row.low) ^ (k[0][2] & row.high) ^ (k[0][3] & both);
+    const std::uint64_t high = k[1][0] ^ (k[1][1] & row.low) ^ (k[1][2] & row.high) ^ (k[1][3] & both);
+    return low | high << 1;
 }
 
 // Eight colour numbers (bytes of 0..3) as their planes.

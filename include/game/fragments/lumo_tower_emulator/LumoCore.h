@@ -50,6 +50,9 @@ typedef struct LumoCore {
     /* Set by EI: IME becomes 1 before the next instruction is fetched. */
     int32_t eiPending;
     int32_t halted;
+    /* Non-zero when the loop must look at the interrupts, a halt or EI before the next
+     * instruction: set wherever IE, IF, the halt or EI may have changed. */
+    int32_t attention;
     /* The ROM bank switched to but not loaded, -1 when none. */
     int32_t missingBank;
     /* LCD lines and normal-speed cycles of the current call. */
