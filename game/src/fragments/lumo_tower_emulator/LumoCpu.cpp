@@ -171,13 +171,15 @@ LUMO_HOT void Daa(LumoCore& core) {
     core.f = static_cast<std::uint8_t>((f & (kN | kC)) | ZeroFlag(core.a));
 }
 
-LUMO_HOT std::uint8_t Fetch(LumoCore& core) {
-    return Read(core, core.pc++);
+// The program counter is the loop's own variable, not the core's field: a field would be stored
+// and read back at every byte fetched, the longest chain of the loop.
+LUMO_HOT std::uint8_t Fetch(LumoCore& core, std::uint16_t& pc) {
+    return Read(core, pc++);
 }
 
-LUMO_HOT std::uint16_t Fetch16(LumoCore& core) {
-    const std::uint8_t low = Fetch(core);
-    return Pair(Fetch(core), low);
+LUMO_HOT std::uint16_t Fetch16(LumoCore& core, std::uint16_t& pc) {
+    const std::uint8_t low = Fetch(core, pc);
+    return Pair(Fetch(core, pc), low);
 }
 
 LUMO_HOT void Push(LumoCore& core, std::uint16_t value) {
@@ -205,8 +207,8 @@ LUMO_HOT bool Condition(const LumoCore& core, std::uint32_t cc) {
 
 // ---- CB prefix ------------------------------------------------------------------------------
 
-std::uint32_t ExecuteCb(LumoCore& core) {
-    const std::uint8_t op = Fetch(core);
+LUMO_HOT std::uint32_t ExecuteCb(LumoCore& core, std::uint16_t& pc) {
+    const std::uint8_t op = Fetch(core, pc);
     const std::uint32_t code = op & 7;
     const bool memory = code == LUMO_REG_HL_MEMORY;
     std::uint8_t v = Get(core, code);
@@ -266,8 +268,8 @@ std::uint32_t ExecuteCb(LumoCore& core) {
 
 // ---- Instructions ---------------------------------------------------------------------------
 
-void Stop(LumoCore& core) {
-    ++core.pc;
+LUMO_HOT void Stop(LumoCore& core, std::uint16_t& pc) {
+    ++pc;
     std::uint8_t* io = core.machine->io;
     if (core.colour != 0 && (io[0x4D] & 1) != 0) {
         // The hardware's time so far ran at the old speed.
@@ -280,24 +282,24 @@ void Stop(LumoCore& core) {
 // One instruction, op being a constant: every choice by its bits (registers, ALU operation,
 // condition) is made when the interpreter is compiled, and the turn keeps one jump by opcode.
 template <std::uint32_t op>
-LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
+LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
     switch (op) {
     case 0x00:
         return 4;
     case 0x01:
-        core.c = Fetch(core);
-        core.b = Fetch(core);
+        core.c = Fetch(core, pc);
+        core.b = Fetch(core, pc);
         return 12;
     case 0x11:
-        core.e = Fetch(core);
-        core.d = Fetch(core);
+        core.e = Fetch(core, pc);
+        core.d = Fetch(core, pc);
         return 12;
     case 0x21:
-        core.l = Fetch(core);
-        core.h = Fetch(core);
+        core.l = Fetch(core, pc);
+        core.h = Fetch(core, pc);
         return 12;
     case 0x31:
-        core.sp = Fetch16(core);
+        core.sp = Fetch16(core, pc);
         return 12;
     case 0x02:
         Write(core, Pair(core.b, core.c), core.a);
@@ -402,10 +404,10 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
     case 0x26:
     case 0x2E:
     case 0x3E:
-        Reg(core, (op >> 3) & 7) = Fetch(core);
+        Reg(core, (op >> 3) & 7) = Fetch(core, pc);
         return 8;
     case 0x36:
-        Write(core, Hl(core), Fetch(core));
+        Write(core, Hl(core), Fetch(core, pc));
         return 12;
     case 0x07: {
         const std::uint8_t out = core.a >> 7;
@@ -432,28 +434,28 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
         return 4;
     }
     case 0x08: {
-        const std::uint16_t address = Fetch16(core);
+        const std::uint16_t address = Fetch16(core, pc);
         Write(core, address, static_cast<std::uint8_t>(core.sp));
         Write(core, static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(core.sp >> 8));
         return 20;
     }
     case 0x10:
-        Stop(core);
+        Stop(core, pc);
         return 4;
     case 0x18: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core));
-        core.pc = static_cast<std::uint16_t>(core.pc + offset);
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, pc));
+        pc = static_cast<std::uint16_t>(pc + offset);
         return 12;
     }
     case 0x20:
     case 0x28:
     case 0x30:
     case 0x38: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core));
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, pc));
         if (!Condition(core, op >> 3)) {
             return 8;
         }
-        core.pc = static_cast<std::uint16_t>(core.pc + offset);
+        pc = static_cast<std::uint16_t>(pc + offset);
         return 12;
     }
     case 0x27:
@@ -480,13 +482,13 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
         if (!Condition(core, op >> 3)) {
             return 8;
         }
-        core.pc = Pop(core);
+        pc = Pop(core);
         return 20;
     case 0xC9:
-        core.pc = Pop(core);
+        pc = Pop(core);
         return 16;
     case 0xD9:
-        core.pc = Pop(core);
+        pc = Pop(core);
         core.ime = 1;
         return 16;
     case 0xC1: {
@@ -526,32 +528,32 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
     case 0xCA:
     case 0xD2:
     case 0xDA: {
-        const std::uint16_t target = Fetch16(core);
+        const std::uint16_t target = Fetch16(core, pc);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
-        core.pc = target;
+        pc = target;
         return 16;
     }
     case 0xC3:
-        core.pc = Fetch16(core);
+        pc = Fetch16(core, pc);
         return 16;
     case 0xC4:
     case 0xCC:
     case 0xD4:
     case 0xDC: {
-        const std::uint16_t target = Fetch16(core);
+        const std::uint16_t target = Fetch16(core, pc);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
-        Push(core, core.pc);
-        core.pc = target;
+        Push(core, pc);
+        pc = target;
         return 24;
     }
     case 0xCD: {
-        const std::uint16_t target = Fetch16(core);
-        Push(core, core.pc);
-        core.pc = target;
+        const std::uint16_t target = Fetch16(core, pc);
+        Push(core, pc);
+        pc = target;
         return 24;
     }
     case 0xC7:
@@ -562,14 +564,14 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
     case 0xEF:
     case 0xF7:
     case 0xFF:
-        Push(core, core.pc);
-        core.pc = op & 0x38;
+        Push(core, pc);
+        pc = op & 0x38;
         return 16;
     case 0xE0:
-        Write(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core)), core.a);
+        Write(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core, pc)), core.a);
         return 12;
     case 0xF0:
-        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core)));
+        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core, pc)));
         return 12;
     case 0xE2:
         Write(core, static_cast<std::uint16_t>(0xFF00 | core.c), core.a);
@@ -578,22 +580,22 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
         core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | core.c));
         return 8;
     case 0xEA:
-        Write(core, Fetch16(core), core.a);
+        Write(core, Fetch16(core, pc), core.a);
         return 16;
     case 0xFA:
-        core.a = Read(core, Fetch16(core));
+        core.a = Read(core, Fetch16(core, pc));
         return 16;
     case 0xE8:
-        core.sp = SpPlus(core, Fetch(core));
+        core.sp = SpPlus(core, Fetch(core, pc));
         return 16;
     case 0xF8:
-        SetHl(core, SpPlus(core, Fetch(core)));
+        SetHl(core, SpPlus(core, Fetch(core, pc)));
         return 12;
     case 0xF9:
         core.sp = Hl(core);
         return 8;
     case 0xE9:
-        core.pc = Hl(core);
+        pc = Hl(core);
         return 4;
     case 0xF3:
         core.ime = 0;
@@ -604,7 +606,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
         core.attention = 1;
         return 4;
     case 0xCB:
-        return ExecuteCb(core);
+        return ExecuteCb(core, pc);
     case 0xC6:
     case 0xCE:
     case 0xD6:
@@ -613,7 +615,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
     case 0xEE:
     case 0xF6:
     case 0xFE:
-        Alu(core, (op >> 3) & 7, Fetch(core));
+        Alu(core, (op >> 3) & 7, Fetch(core, pc));
         return 8;
     case 0xD3:
     case 0xDB:
@@ -643,12 +645,12 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core) {
 
 #define LUMO_OP(n)                                                                                           \
     case n:                                                                                                  \
-        return ExecuteOp<n>(core);
+        return ExecuteOp<n>(core, pc);
 #define LUMO_OP4(n) LUMO_OP(n) LUMO_OP(n + 1) LUMO_OP(n + 2) LUMO_OP(n + 3)
 #define LUMO_OP16(n) LUMO_OP4(n) LUMO_OP4(n + 4) LUMO_OP4(n + 8) LUMO_OP4(n + 12)
 #define LUMO_OP64(n) LUMO_OP16(n) LUMO_OP16(n + 16) LUMO_OP16(n + 32) LUMO_OP16(n + 48)
 
-LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
+LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op, std::uint16_t& pc) {
     switch (op) {
         LUMO_OP64(0x00)
         LUMO_OP64(0x40)
@@ -668,7 +670,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
 constexpr std::uint16_t kVectors[5] = {0x40, 0x48, 0x50, 0x58, 0x60};
 
 // Takes the lowest enabled request when interrupts are on: 20 cycles; 0 when none is taken.
-std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending) {
+LUMO_HOT std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending, std::uint16_t& pc) {
     core.halted = 0;
     if (core.ime == 0) {
         return 0;
@@ -676,17 +678,17 @@ std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending) 
     const std::uint32_t bit = static_cast<std::uint32_t>(__builtin_ctz(pending));
     core.ime = 0;
     io[kIf] &= static_cast<std::uint8_t>(~(1u << bit));
-    Push(core, core.pc);
-    core.pc = kVectors[bit];
+    Push(core, pc);
+    pc = kVectors[bit];
     return 20;
 }
 
-LUMO_HOT std::uint32_t Turn(LumoCore& core) {
+LUMO_HOT std::uint32_t Turn(LumoCore& core, std::uint16_t& pc) {
     std::uint32_t cycles = 0;
     if (core.attention != 0) {
         std::uint8_t* io = core.machine->io;
         const std::uint8_t pending = io[kIe] & io[kIf] & 0x1F;
-        cycles = pending != 0 ? Interrupt(core, io, pending) : 0;
+        cycles = pending != 0 ? Interrupt(core, io, pending, pc) : 0;
         if (cycles == 0 && core.halted != 0) {
             cycles = 4;
         } else if (cycles == 0 && core.eiPending != 0) {
@@ -696,7 +698,7 @@ LUMO_HOT std::uint32_t Turn(LumoCore& core) {
         core.attention = (io[kIe] & io[kIf] & 0x1F) != 0 || core.halted != 0 || core.eiPending != 0;
     }
     if (cycles == 0) {
-        cycles = Execute(core, Fetch(core));
+        cycles = Execute(core, Fetch(core, pc), pc);
     }
     const std::uint32_t normal = core.doubleSpeed != 0 ? cycles / 2 : cycles;
     core.cycleTotal += normal;
@@ -801,7 +803,9 @@ void LumoCpu_ResetMachine(LumoMachine* machine) {
 uint32_t LumoCpu_Step(void) {
     LumoCore& core = gLumoCore;
     core.attention = 1;
-    const std::uint32_t cycles = Turn(core);
+    std::uint16_t pc = core.pc;
+    const std::uint32_t cycles = Turn(core, pc);
+    core.pc = pc;
     CatchUpWithFrame(core);
     core.syncBudget = core.untilSync = 0;
     return cycles;
@@ -830,8 +834,9 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
     core.cycleTotal = 0;
     LumoTiming::Schedule(core);
     core.attention = 1;
+    std::uint16_t pc = core.pc;
     for (std::uint32_t i = 0; i < LUMO_RUN_ITERATION_LIMIT; ++i) {
-        Turn(core);
+        Turn(core, pc);
         // Lines end, and banks go missing, only where the hardware catches up; what it did may
         // have raised an interrupt.
         if (core.untilSync <= 0) {
@@ -843,6 +848,7 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
             core.attention = 1;
         }
     }
+    core.pc = pc;
     CatchUpWithFrame(core);
     core.syncBudget = core.untilSync = 0;
     machine->savedPc = core.pc;
