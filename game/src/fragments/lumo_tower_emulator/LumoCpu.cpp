@@ -19,15 +19,68 @@ LumoCore gLumoCore;
 
 namespace {
 
-using LumoBusDetail::Read;
-using LumoBusDetail::Write;
-
 // Inlined into the loop turn, and the turn into the run loop: a call per instruction would cost as
 // much as the instruction.
 #define LUMO_HOT inline __attribute__((always_inline))
 
 constexpr std::uint8_t kZ = LUMO_FLAG_Z, kN = LUMO_FLAG_N, kH = LUMO_FLAG_H, kC = LUMO_FLAG_C;
 constexpr std::uint32_t kIe = 0xFF, kIf = 0x0F;
+
+// ---- The loop's own variables -------------------------------------------------------------
+//
+// What the run loop keeps in variables of its own rather than in the core's fields, which it
+// would store and read back at every instruction as the longest chains of the loop: the program
+// counter and the clock's counts. The mapped bus (the I/O registers read and move the clock) and
+// everything outside the loop see them in the core.
+struct Loop {
+    std::uint16_t pc;
+    // 1 at double speed: processor cycles to normal-speed ones.
+    std::uint32_t shift;
+    std::int32_t untilSync;
+    std::uint32_t cycleTotal;
+};
+
+Loop LoopOf(const LumoCore& core) {
+    return {core.pc, core.doubleSpeed != 0 ? 1u : 0u, core.untilSync, core.cycleTotal};
+}
+
+void KeepLoop(LumoCore& core, const Loop& loop) {
+    core.pc = loop.pc;
+    core.untilSync = loop.untilSync;
+    core.cycleTotal = loop.cycleTotal;
+}
+
+// The clock in the core while code outside the loop runs, and back.
+template <typename Call>
+LUMO_HOT auto OutsideTheLoop(LumoCore& core, Loop& loop, Call call) {
+    core.untilSync = loop.untilSync;
+    core.cycleTotal = loop.cycleTotal;
+    const auto result = call();
+    loop.untilSync = core.untilSync;
+    loop.cycleTotal = core.cycleTotal;
+    loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
+    return result;
+}
+
+LUMO_HOT std::uint8_t Read(LumoCore& core, Loop& loop, std::uint16_t address) {
+    const std::uint8_t* page = core.readPages[address >> 12];
+    if (page != nullptr) {
+        return page[address & 0x0FFF];
+    }
+    return OutsideTheLoop(core, loop, [&] { return LumoBusDetail::ReadMapped(core, address); });
+}
+
+LUMO_HOT void Write(LumoCore& core, Loop& loop, std::uint16_t address, std::uint8_t value) {
+    std::uint8_t* page = core.writePages[address >> 12];
+    if (page != nullptr) {
+        page[address & 0x0FFF] = value;
+        return;
+    }
+    OutsideTheLoop(core, loop, [&] {
+        LumoBusDetail::WriteMapped(core, address, value);
+        return 0;
+    });
+}
 
 // ---- Registers and the ALU ------------------------------------------------------------------
 
@@ -60,13 +113,13 @@ LUMO_HOT void SetHl(LumoCore& core, std::uint16_t value) {
     core.l = static_cast<std::uint8_t>(value);
 }
 
-LUMO_HOT std::uint8_t Get(LumoCore& core, std::uint32_t code) {
-    return code == LUMO_REG_HL_MEMORY ? Read(core, Hl(core)) : Reg(core, code);
+LUMO_HOT std::uint8_t Get(LumoCore& core, Loop& loop, std::uint32_t code) {
+    return code == LUMO_REG_HL_MEMORY ? Read(core, loop, Hl(core)) : Reg(core, code);
 }
 
-LUMO_HOT void Set(LumoCore& core, std::uint32_t code, std::uint8_t value) {
+LUMO_HOT void Set(LumoCore& core, Loop& loop, std::uint32_t code, std::uint8_t value) {
     if (code == LUMO_REG_HL_MEMORY) {
-        Write(core, Hl(core), value);
+        Write(core, loop, Hl(core), value);
     } else {
         Reg(core, code) = value;
     }
@@ -171,25 +224,23 @@ LUMO_HOT void Daa(LumoCore& core) {
     core.f = static_cast<std::uint8_t>((f & (kN | kC)) | ZeroFlag(core.a));
 }
 
-// The program counter is the loop's own variable, not the core's field: a field would be stored
-// and read back at every byte fetched, the longest chain of the loop.
-LUMO_HOT std::uint8_t Fetch(LumoCore& core, std::uint16_t& pc) {
-    return Read(core, pc++);
+LUMO_HOT std::uint8_t Fetch(LumoCore& core, Loop& loop) {
+    return Read(core, loop, loop.pc++);
 }
 
-LUMO_HOT std::uint16_t Fetch16(LumoCore& core, std::uint16_t& pc) {
-    const std::uint8_t low = Fetch(core, pc);
-    return Pair(Fetch(core, pc), low);
+LUMO_HOT std::uint16_t Fetch16(LumoCore& core, Loop& loop) {
+    const std::uint8_t low = Fetch(core, loop);
+    return Pair(Fetch(core, loop), low);
 }
 
-LUMO_HOT void Push(LumoCore& core, std::uint16_t value) {
-    Write(core, --core.sp, static_cast<std::uint8_t>(value >> 8));
-    Write(core, --core.sp, static_cast<std::uint8_t>(value));
+LUMO_HOT void Push(LumoCore& core, Loop& loop, std::uint16_t value) {
+    Write(core, loop, --core.sp, static_cast<std::uint8_t>(value >> 8));
+    Write(core, loop, --core.sp, static_cast<std::uint8_t>(value));
 }
 
-LUMO_HOT std::uint16_t Pop(LumoCore& core) {
-    const std::uint8_t low = Read(core, core.sp++);
-    return Pair(Read(core, core.sp++), low);
+LUMO_HOT std::uint16_t Pop(LumoCore& core, Loop& loop) {
+    const std::uint8_t low = Read(core, loop, core.sp++);
+    return Pair(Read(core, loop, core.sp++), low);
 }
 
 LUMO_HOT bool Condition(const LumoCore& core, std::uint32_t cc) {
@@ -207,11 +258,11 @@ LUMO_HOT bool Condition(const LumoCore& core, std::uint32_t cc) {
 
 // ---- CB prefix ------------------------------------------------------------------------------
 
-LUMO_HOT std::uint32_t ExecuteCb(LumoCore& core, std::uint16_t& pc) {
-    const std::uint8_t op = Fetch(core, pc);
+LUMO_HOT std::uint32_t ExecuteCb(LumoCore& core, Loop& loop) {
+    const std::uint8_t op = Fetch(core, loop);
     const std::uint32_t code = op & 7;
     const bool memory = code == LUMO_REG_HL_MEMORY;
-    std::uint8_t v = Get(core, code);
+    std::uint8_t v = Get(core, loop, code);
     const std::uint32_t bit = (op >> 3) & 7;
     switch (op >> 6) {
     case 0: {
@@ -251,30 +302,34 @@ LUMO_HOT std::uint32_t ExecuteCb(LumoCore& core, std::uint16_t& pc) {
             break;
         }
         core.f = static_cast<std::uint8_t>(ZeroFlag(v) | (out ? kC : 0));
-        Set(core, code, v);
+        Set(core, loop, code, v);
         return memory ? 16 : 8;
     }
     case 1: // BIT
         core.f = static_cast<std::uint8_t>((core.f & kC) | kH | ((v >> bit) & 1 ? 0 : kZ));
         return memory ? 12 : 8;
     case 2: // RES
-        Set(core, code, static_cast<std::uint8_t>(v & ~(1u << bit)));
+        Set(core, loop, code, static_cast<std::uint8_t>(v & ~(1u << bit)));
         return memory ? 16 : 8;
     default: // SET
-        Set(core, code, static_cast<std::uint8_t>(v | 1u << bit));
+        Set(core, loop, code, static_cast<std::uint8_t>(v | 1u << bit));
         return memory ? 16 : 8;
     }
 }
 
 // ---- Instructions ---------------------------------------------------------------------------
 
-LUMO_HOT void Stop(LumoCore& core, std::uint16_t& pc) {
-    ++pc;
+LUMO_HOT void Stop(LumoCore& core, Loop& loop) {
+    ++loop.pc;
     std::uint8_t* io = core.machine->io;
     if (core.colour != 0 && (io[0x4D] & 1) != 0) {
         // The hardware's time so far ran at the old speed.
-        LumoTiming::CatchUpAndRecheck(core);
+        OutsideTheLoop(core, loop, [&] {
+            LumoTiming::CatchUpAndRecheck(core);
+            return 0;
+        });
         core.doubleSpeed = !core.doubleSpeed;
+        loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
         io[0x4D] = core.doubleSpeed ? 0xFE : 0x7E;
     }
 }
@@ -282,58 +337,59 @@ LUMO_HOT void Stop(LumoCore& core, std::uint16_t& pc) {
 // One instruction, op being a constant: every choice by its bits (registers, ALU operation,
 // condition) is made when the interpreter is compiled, and the turn keeps one jump by opcode.
 template <std::uint32_t op>
-LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
+LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
+    std::uint16_t& pc = loop.pc;
     switch (op) {
     case 0x00:
         return 4;
     case 0x01:
-        core.c = Fetch(core, pc);
-        core.b = Fetch(core, pc);
+        core.c = Fetch(core, loop);
+        core.b = Fetch(core, loop);
         return 12;
     case 0x11:
-        core.e = Fetch(core, pc);
-        core.d = Fetch(core, pc);
+        core.e = Fetch(core, loop);
+        core.d = Fetch(core, loop);
         return 12;
     case 0x21:
-        core.l = Fetch(core, pc);
-        core.h = Fetch(core, pc);
+        core.l = Fetch(core, loop);
+        core.h = Fetch(core, loop);
         return 12;
     case 0x31:
-        core.sp = Fetch16(core, pc);
+        core.sp = Fetch16(core, loop);
         return 12;
     case 0x02:
-        Write(core, Pair(core.b, core.c), core.a);
+        Write(core, loop, Pair(core.b, core.c), core.a);
         return 8;
     case 0x12:
-        Write(core, Pair(core.d, core.e), core.a);
+        Write(core, loop, Pair(core.d, core.e), core.a);
         return 8;
     case 0x0A:
-        core.a = Read(core, Pair(core.b, core.c));
+        core.a = Read(core, loop, Pair(core.b, core.c));
         return 8;
     case 0x1A:
-        core.a = Read(core, Pair(core.d, core.e));
+        core.a = Read(core, loop, Pair(core.d, core.e));
         return 8;
     case 0x22: {
         const std::uint16_t hl = Hl(core);
-        Write(core, hl, core.a);
+        Write(core, loop, hl, core.a);
         SetHl(core, static_cast<std::uint16_t>(hl + 1));
         return 8;
     }
     case 0x32: {
         const std::uint16_t hl = Hl(core);
-        Write(core, hl, core.a);
+        Write(core, loop, hl, core.a);
         SetHl(core, static_cast<std::uint16_t>(hl - 1));
         return 8;
     }
     case 0x2A: {
         const std::uint16_t hl = Hl(core);
-        core.a = Read(core, hl);
+        core.a = Read(core, loop, hl);
         SetHl(core, static_cast<std::uint16_t>(hl + 1));
         return 8;
     }
     case 0x3A: {
         const std::uint16_t hl = Hl(core);
-        core.a = Read(core, hl);
+        core.a = Read(core, loop, hl);
         SetHl(core, static_cast<std::uint16_t>(hl - 1));
         return 8;
     }
@@ -381,7 +437,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
         return 4;
     }
     case 0x34:
-        Write(core, Hl(core), Inc8(core, Read(core, Hl(core))));
+        Write(core, loop, Hl(core), Inc8(core, Read(core, loop, Hl(core))));
         return 12;
     case 0x05:
     case 0x0D:
@@ -395,7 +451,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
         return 4;
     }
     case 0x35:
-        Write(core, Hl(core), Dec8(core, Read(core, Hl(core))));
+        Write(core, loop, Hl(core), Dec8(core, Read(core, loop, Hl(core))));
         return 12;
     case 0x06:
     case 0x0E:
@@ -404,10 +460,10 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
     case 0x26:
     case 0x2E:
     case 0x3E:
-        Reg(core, (op >> 3) & 7) = Fetch(core, pc);
+        Reg(core, (op >> 3) & 7) = Fetch(core, loop);
         return 8;
     case 0x36:
-        Write(core, Hl(core), Fetch(core, pc));
+        Write(core, loop, Hl(core), Fetch(core, loop));
         return 12;
     case 0x07: {
         const std::uint8_t out = core.a >> 7;
@@ -434,16 +490,16 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
         return 4;
     }
     case 0x08: {
-        const std::uint16_t address = Fetch16(core, pc);
-        Write(core, address, static_cast<std::uint8_t>(core.sp));
-        Write(core, static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(core.sp >> 8));
+        const std::uint16_t address = Fetch16(core, loop);
+        Write(core, loop, address, static_cast<std::uint8_t>(core.sp));
+        Write(core, loop, static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(core.sp >> 8));
         return 20;
     }
     case 0x10:
-        Stop(core, pc);
+        Stop(core, loop);
         return 4;
     case 0x18: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, pc));
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, loop));
         pc = static_cast<std::uint16_t>(pc + offset);
         return 12;
     }
@@ -451,7 +507,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
     case 0x28:
     case 0x30:
     case 0x38: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, pc));
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, loop));
         if (!Condition(core, op >> 3)) {
             return 8;
         }
@@ -482,53 +538,53 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
         if (!Condition(core, op >> 3)) {
             return 8;
         }
-        pc = Pop(core);
+        pc = Pop(core, loop);
         return 20;
     case 0xC9:
-        pc = Pop(core);
+        pc = Pop(core, loop);
         return 16;
     case 0xD9:
-        pc = Pop(core);
+        pc = Pop(core, loop);
         core.ime = 1;
         return 16;
     case 0xC1: {
-        const std::uint16_t v = Pop(core);
+        const std::uint16_t v = Pop(core, loop);
         core.b = static_cast<std::uint8_t>(v >> 8);
         core.c = static_cast<std::uint8_t>(v);
         return 12;
     }
     case 0xD1: {
-        const std::uint16_t v = Pop(core);
+        const std::uint16_t v = Pop(core, loop);
         core.d = static_cast<std::uint8_t>(v >> 8);
         core.e = static_cast<std::uint8_t>(v);
         return 12;
     }
     case 0xE1:
-        SetHl(core, Pop(core));
+        SetHl(core, Pop(core, loop));
         return 12;
     case 0xF1: {
-        const std::uint16_t v = Pop(core);
+        const std::uint16_t v = Pop(core, loop);
         core.a = static_cast<std::uint8_t>(v >> 8);
         core.f = static_cast<std::uint8_t>(v & 0xF0);
         return 12;
     }
     case 0xC5:
-        Push(core, Pair(core.b, core.c));
+        Push(core, loop, Pair(core.b, core.c));
         return 16;
     case 0xD5:
-        Push(core, Pair(core.d, core.e));
+        Push(core, loop, Pair(core.d, core.e));
         return 16;
     case 0xE5:
-        Push(core, Hl(core));
+        Push(core, loop, Hl(core));
         return 16;
     case 0xF5:
-        Push(core, Pair(core.a, core.f));
+        Push(core, loop, Pair(core.a, core.f));
         return 16;
     case 0xC2:
     case 0xCA:
     case 0xD2:
     case 0xDA: {
-        const std::uint16_t target = Fetch16(core, pc);
+        const std::uint16_t target = Fetch16(core, loop);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
@@ -536,23 +592,23 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
         return 16;
     }
     case 0xC3:
-        pc = Fetch16(core, pc);
+        pc = Fetch16(core, loop);
         return 16;
     case 0xC4:
     case 0xCC:
     case 0xD4:
     case 0xDC: {
-        const std::uint16_t target = Fetch16(core, pc);
+        const std::uint16_t target = Fetch16(core, loop);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
-        Push(core, pc);
+        Push(core, loop, pc);
         pc = target;
         return 24;
     }
     case 0xCD: {
-        const std::uint16_t target = Fetch16(core, pc);
-        Push(core, pc);
+        const std::uint16_t target = Fetch16(core, loop);
+        Push(core, loop, pc);
         pc = target;
         return 24;
     }
@@ -564,32 +620,32 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
     case 0xEF:
     case 0xF7:
     case 0xFF:
-        Push(core, pc);
+        Push(core, loop, pc);
         pc = op & 0x38;
         return 16;
     case 0xE0:
-        Write(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core, pc)), core.a);
+        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(core, loop)), core.a);
         return 12;
     case 0xF0:
-        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core, pc)));
+        core.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(core, loop)));
         return 12;
     case 0xE2:
-        Write(core, static_cast<std::uint16_t>(0xFF00 | core.c), core.a);
+        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c), core.a);
         return 8;
     case 0xF2:
-        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | core.c));
+        core.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c));
         return 8;
     case 0xEA:
-        Write(core, Fetch16(core, pc), core.a);
+        Write(core, loop, Fetch16(core, loop), core.a);
         return 16;
     case 0xFA:
-        core.a = Read(core, Fetch16(core, pc));
+        core.a = Read(core, loop, Fetch16(core, loop));
         return 16;
     case 0xE8:
-        core.sp = SpPlus(core, Fetch(core, pc));
+        core.sp = SpPlus(core, Fetch(core, loop));
         return 16;
     case 0xF8:
-        SetHl(core, SpPlus(core, Fetch(core, pc)));
+        SetHl(core, SpPlus(core, Fetch(core, loop)));
         return 12;
     case 0xF9:
         core.sp = Hl(core);
@@ -606,7 +662,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
         core.attention = 1;
         return 4;
     case 0xCB:
-        return ExecuteCb(core, pc);
+        return ExecuteCb(core, loop);
     case 0xC6:
     case 0xCE:
     case 0xD6:
@@ -615,7 +671,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
     case 0xEE:
     case 0xF6:
     case 0xFE:
-        Alu(core, (op >> 3) & 7, Fetch(core, pc));
+        Alu(core, (op >> 3) & 7, Fetch(core, loop));
         return 8;
     case 0xD3:
     case 0xDB:
@@ -636,21 +692,21 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, std::uint16_t& pc) {
     const std::uint32_t source = op & 7;
     if (op < 0x80) {
         const std::uint32_t destination = (op >> 3) & 7;
-        Set(core, destination, Get(core, source));
+        Set(core, loop, destination, Get(core, loop, source));
         return source == LUMO_REG_HL_MEMORY || destination == LUMO_REG_HL_MEMORY ? 8 : 4;
     }
-    Alu(core, (op >> 3) & 7, Get(core, source));
+    Alu(core, (op >> 3) & 7, Get(core, loop, source));
     return source == LUMO_REG_HL_MEMORY ? 8 : 4;
 }
 
 #define LUMO_OP(n)                                                                                           \
     case n:                                                                                                  \
-        return ExecuteOp<n>(core, pc);
+        return ExecuteOp<n>(core, loop);
 #define LUMO_OP4(n) LUMO_OP(n) LUMO_OP(n + 1) LUMO_OP(n + 2) LUMO_OP(n + 3)
 #define LUMO_OP16(n) LUMO_OP4(n) LUMO_OP4(n + 4) LUMO_OP4(n + 8) LUMO_OP4(n + 12)
 #define LUMO_OP64(n) LUMO_OP16(n) LUMO_OP16(n + 16) LUMO_OP16(n + 32) LUMO_OP16(n + 48)
 
-LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op, std::uint16_t& pc) {
+LUMO_HOT std::uint32_t Execute(LumoCore& core, Loop& loop, std::uint8_t op) {
     switch (op) {
         LUMO_OP64(0x00)
         LUMO_OP64(0x40)
@@ -670,7 +726,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op, std::uint16_t& p
 constexpr std::uint16_t kVectors[5] = {0x40, 0x48, 0x50, 0x58, 0x60};
 
 // Takes the lowest enabled request when interrupts are on: 20 cycles; 0 when none is taken.
-LUMO_HOT std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending, std::uint16_t& pc) {
+LUMO_HOT std::uint32_t Interrupt(LumoCore& core, Loop& loop, std::uint8_t* io, std::uint8_t pending) {
     core.halted = 0;
     if (core.ime == 0) {
         return 0;
@@ -678,17 +734,17 @@ LUMO_HOT std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t 
     const std::uint32_t bit = static_cast<std::uint32_t>(__builtin_ctz(pending));
     core.ime = 0;
     io[kIf] &= static_cast<std::uint8_t>(~(1u << bit));
-    Push(core, pc);
-    pc = kVectors[bit];
+    Push(core, loop, loop.pc);
+    loop.pc = kVectors[bit];
     return 20;
 }
 
-LUMO_HOT std::uint32_t Turn(LumoCore& core, std::uint16_t& pc) {
+LUMO_HOT std::uint32_t Turn(LumoCore& core, Loop& loop) {
     std::uint32_t cycles = 0;
     if (core.attention != 0) {
         std::uint8_t* io = core.machine->io;
         const std::uint8_t pending = io[kIe] & io[kIf] & 0x1F;
-        cycles = pending != 0 ? Interrupt(core, io, pending, pc) : 0;
+        cycles = pending != 0 ? Interrupt(core, loop, io, pending) : 0;
         if (cycles == 0 && core.halted != 0) {
             cycles = 4;
         } else if (cycles == 0 && core.eiPending != 0) {
@@ -698,11 +754,11 @@ LUMO_HOT std::uint32_t Turn(LumoCore& core, std::uint16_t& pc) {
         core.attention = (io[kIe] & io[kIf] & 0x1F) != 0 || core.halted != 0 || core.eiPending != 0;
     }
     if (cycles == 0) {
-        cycles = Execute(core, Fetch(core, pc), pc);
+        cycles = Execute(core, loop, Fetch(core, loop));
     }
-    const std::uint32_t normal = core.doubleSpeed != 0 ? cycles / 2 : cycles;
-    core.cycleTotal += normal;
-    core.untilSync -= static_cast<std::int32_t>(normal);
+    const std::uint32_t normal = cycles >> loop.shift;
+    loop.cycleTotal += normal;
+    loop.untilSync -= static_cast<std::int32_t>(normal);
     return cycles;
 }
 
@@ -803,9 +859,9 @@ void LumoCpu_ResetMachine(LumoMachine* machine) {
 uint32_t LumoCpu_Step(void) {
     LumoCore& core = gLumoCore;
     core.attention = 1;
-    std::uint16_t pc = core.pc;
-    const std::uint32_t cycles = Turn(core, pc);
-    core.pc = pc;
+    Loop loop = LoopOf(core);
+    const std::uint32_t cycles = Turn(core, loop);
+    KeepLoop(core, loop);
     CatchUpWithFrame(core);
     core.syncBudget = core.untilSync = 0;
     return cycles;
@@ -834,21 +890,23 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
     core.cycleTotal = 0;
     LumoTiming::Schedule(core);
     core.attention = 1;
-    std::uint16_t pc = core.pc;
+    Loop loop = LoopOf(core);
     for (std::uint32_t i = 0; i < LUMO_RUN_ITERATION_LIMIT; ++i) {
-        Turn(core, pc);
+        Turn(core, loop);
         // Lines end, and banks go missing, only where the hardware catches up; what it did may
         // have raised an interrupt.
-        if (core.untilSync <= 0) {
+        if (loop.untilSync <= 0) {
+            KeepLoop(core, loop);
             CatchUpWithFrame(core);
             if (core.missingBank >= 0 || core.linesDone >= lines) {
                 break;
             }
             LumoTiming::Schedule(core);
             core.attention = 1;
+            loop = LoopOf(core);
         }
     }
-    core.pc = pc;
+    KeepLoop(core, loop);
     CatchUpWithFrame(core);
     core.syncBudget = core.untilSync = 0;
     machine->savedPc = core.pc;
@@ -860,11 +918,14 @@ void LumoCpu_Alu(uint32_t op, uint8_t value) {
 }
 
 uint8_t LumoCpu_GetReg8(uint32_t code) {
-    return Get(gLumoCore, code & 7);
+    Loop loop = LoopOf(gLumoCore);
+    return Get(gLumoCore, loop, code & 7);
 }
 
 void LumoCpu_SetReg8(uint32_t code, uint8_t value) {
-    Set(gLumoCore, code & 7, value);
+    Loop loop = LoopOf(gLumoCore);
+    Set(gLumoCore, loop, code & 7, value);
+    KeepLoop(gLumoCore, loop);
 }
 
 void LumoCheat_Write(uint16_t address, uint8_t value) {
