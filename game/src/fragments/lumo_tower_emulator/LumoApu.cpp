@@ -165,6 +165,8 @@ struct Apu {
     // Each channel's samples of a stretch of the render, for the mixer.
     std::uint32_t channelSamples[4][kRenderChunk] = {};
     MixerSetting mixerSettings[LUMO_APU_QUEUE_ENTRIES + 1] = {};
+    // The stretch's stereo frames as the mixer gives them.
+    std::int16_t mixed[kRenderChunk * 2] = {};
 
     std::int32_t grantedRate = 0;
     std::uint8_t* buffers[kBufferCount] = {};
@@ -721,9 +723,10 @@ void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint32_t* out, s
 }
 
 // value / divisor for the mixer's sums (below 2^16) and divisors 1..8, by a multiplication.
+constexpr std::uint64_t kReciprocals[9] = {0,          0x100000000, 0x80000000, 0x55555556, 0x40000000,
+                                           0x33333334, 0x2AAAAAAB,  0x24924925, 0x20000000};
+
 constexpr std::uint32_t Divide(std::uint32_t value, std::uint32_t divisor) {
-    constexpr std::uint64_t kReciprocals[9] = {0,          0x100000000, 0x80000000, 0x55555556, 0x40000000,
-                                               0x33333334, 0x2AAAAAAB,  0x24924925, 0x20000000};
     return static_cast<std::uint32_t>((value * kReciprocals[divisor]) >> 32);
 }
 static_assert(Divide(65535, 3) == 21845 && Divide(65534, 7) == 9362 && Divide(34, 5) == 6);
@@ -733,25 +736,29 @@ void PutFrame(std::uint8_t* out, std::int32_t left, std::int32_t right) {
     std::memcpy(out, frame, sizeof frame);
 }
 
-// The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51.
-void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51,
-         std::uint32_t from, std::uint32_t to, std::uint8_t* out) {
-    std::uint32_t leftMask[4], rightMask[4];
+// One side of frames from..to-1: the enabled channels' sum over the NR50 divisor, at most 0x7FFF,
+// into every other sample of `side` (in loops the compiler turns into vector code).
+void MixSide(const std::uint32_t (*channels)[kRenderChunk], std::uint32_t enabled, std::uint32_t divisor,
+             std::uint32_t from, std::uint32_t to, std::int16_t* side) {
+    std::uint32_t masks[4];
     for (std::uint32_t c = 0; c < 4; ++c) {
-        leftMask[c] = ((nr51 >> (4 + c)) & 1) != 0 ? ~0u : 0u;
-        rightMask[c] = ((nr51 >> c) & 1) != 0 ? ~0u : 0u;
+        masks[c] = ((enabled >> c) & 1) != 0 ? ~0u : 0u;
     }
-    const std::uint32_t leftDivisor = 8 - ((nr50 >> 4) & 7u), rightDivisor = 8 - (nr50 & 7u);
+    const std::uint64_t reciprocal = kReciprocals[divisor];
     for (std::uint32_t i = from; i < to; ++i) {
-        std::uint32_t left = 0, right = 0;
-        for (std::uint32_t c = 0; c < 4; ++c) {
-            left += channels[c][i] & leftMask[c];
-            right += channels[c][i] & rightMask[c];
-        }
-        PutFrame(out + i * 4,
-                 std::min<std::int32_t>(static_cast<std::int32_t>(Divide(left, leftDivisor)), kMaxOutput),
-                 std::min<std::int32_t>(static_cast<std::int32_t>(Divide(right, rightDivisor)), kMaxOutput));
+        const std::uint32_t sum = (channels[0][i] & masks[0]) + (channels[1][i] & masks[1]) +
+                                  (channels[2][i] & masks[2]) + (channels[3][i] & masks[3]);
+        const auto value = static_cast<std::uint32_t>((sum * reciprocal) >> 32);
+        side[i * 2] = static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
     }
+}
+
+// The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
+// `frames` (stereo, left first).
+void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51, std::uint32_t from,
+         std::uint32_t to, std::int16_t* frames) {
+    MixSide(channels, nr51 >> 4, 8 - ((nr50 >> 4) & 7u), from, to, frames);
+    MixSide(channels, nr51 & 0x0Fu, 8 - (nr50 & 7u), from, to, frames + 1);
 }
 
 // ---- The write queue -----------------------------------------------------------------------------
@@ -867,8 +874,9 @@ void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint
     }
     for (std::uint32_t k = 0; k < settingCount; ++k) {
         const std::uint32_t to = k + 1 < settingCount ? settings[k + 1].from : frames;
-        Mix(samples, settings[k].nr50, settings[k].nr51, settings[k].from, to, out);
+        Mix(samples, settings[k].nr50, settings[k].nr51, settings[k].from, to, apu.mixed);
     }
+    std::memcpy(out, apu.mixed, frames * 4);
 }
 
 // ---- Output start, the per-retrace step and the clips ------------------------------------------

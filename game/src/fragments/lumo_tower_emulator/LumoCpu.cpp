@@ -62,10 +62,17 @@ LUMO_HOT auto OutsideTheLoop(LumoCore& core, Loop& loop, Call call) {
     return result;
 }
 
+// High RAM and IE (0xFF80 on) are plain memory, and the stack and the variables of interrupt
+// handlers often live there: read and written here, not through the memory map.
+constexpr std::uint16_t kHighRam = 0xFF80;
+
 LUMO_HOT std::uint8_t Read(LumoCore& core, Loop& loop, std::uint16_t address) {
     const std::uint8_t* page = core.readPages[address >> 12];
     if (page != nullptr) {
         return page[address & 0x0FFF];
+    }
+    if (address >= kHighRam) {
+        return core.machine->io[address & 0xFF];
     }
     return OutsideTheLoop(core, loop, [&] { return LumoBusDetail::ReadMapped(core, address); });
 }
@@ -74,6 +81,12 @@ LUMO_HOT void Write(LumoCore& core, Loop& loop, std::uint16_t address, std::uint
     std::uint8_t* page = core.writePages[address >> 12];
     if (page != nullptr) {
         page[address & 0x0FFF] = value;
+        return;
+    }
+    if (address >= kHighRam) {
+        core.machine->io[address & 0xFF] = value;
+        // IE: the processor looks at the interrupts again.
+        core.attention |= address == 0xFFFF ? 1 : 0;
         return;
     }
     OutsideTheLoop(core, loop, [&] {

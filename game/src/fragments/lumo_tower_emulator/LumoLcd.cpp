@@ -192,6 +192,9 @@ constexpr std::array<ShadeMap, 256> MakeShadeMaps() {
 // By palette register value.
 constexpr std::array<ShadeMap, 256> kShadeMaps = MakeShadeMaps();
 
+// Shade n for colour number n, the usual setting: the numbers are the shades.
+constexpr std::uint8_t kIdentityPalette = 0xE4;
+
 std::uint64_t Shades(const ShadeMap& map, const RowPlanes& row) {
     const std::uint64_t both = row.low & row.high;
     const std::uint64_t(&k)[2][4] = map.terms;
@@ -315,7 +318,7 @@ std::uint32_t ObjectsOnLine(const LumoMachine* machine, std::uint32_t y, std::ui
 }
 
 // The object's tile row on the line, from its left column, in video RAM bank `bank`.
-RowPlanes ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y,
+inline RowPlanes ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y,
                     std::uint32_t height, std::uint32_t bank) {
     std::uint32_t row = y + 16 - entry[0];
     if (entry[3] & 0x40) {
@@ -409,9 +412,13 @@ void RenderMonoLine(LumoCore& core, std::uint32_t y) {
         DrawMonoTiles(core, TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx]),
                       line);
         DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles(core, run, line); });
-        const ShadeMap& palette = kShadeMaps[io[kBgp]];
-        for (std::uint32_t x = kPad; x < kPad + LUMO_SCREEN_WIDTH; x += 8) {
-            Put8(line.shades + x, Shades(palette, PlanesOf(Get8(line.numbers + x))));
+        if (io[kBgp] == kIdentityPalette) {
+            std::memcpy(line.shades + kPad, line.numbers + kPad, LUMO_SCREEN_WIDTH);
+        } else {
+            const ShadeMap& palette = kShadeMaps[io[kBgp]];
+            for (std::uint32_t x = kPad; x < kPad + LUMO_SCREEN_WIDTH; x += 8) {
+                Put8(line.shades + x, Shades(palette, PlanesOf(Get8(line.numbers + x))));
+            }
         }
     } else {
         std::memset(line.numbers + kPad, 0, LUMO_SCREEN_WIDTH);
