@@ -861,7 +861,6 @@ void LumoCpu_Reset(LumoMachine* machine) {
     LumoBus_Reset(machine);
     SetRegisters(core, machine);
     SetPalettes(core);
-    LumoTiming::UpdateNextEvent(core);
     core.ready = 1;
 }
 

@@ -232,18 +232,20 @@ struct ColourLine {
 };
 
 // Where a run of tiles starts: screen column x (from -7 on) of its first tile, whose map column is
-// mapX / 8.
+// mapX / 8; tiles are drawn while they start left of column `end`.
 struct TileRun {
     std::uint32_t mapBase;
     std::uint32_t mapY;
     std::int32_t x;
     std::uint32_t mapX;
+    std::int32_t end;
 };
 
 // The background from column 0, or the window from max(WX - 7, 0): in both the first visible pixel
-// is pixel mapX & 7 of its tile.
-TileRun TilesFrom(std::uint32_t mapBase, std::uint32_t mapY, std::int32_t from, std::uint32_t mapX) {
-    return {mapBase, mapY, from - static_cast<std::int32_t>(mapX & 7), mapX};
+// is pixel mapX & 7 of its tile. The background needs no tiles where the window covers it.
+TileRun TilesFrom(std::uint32_t mapBase, std::uint32_t mapY, std::int32_t from, std::uint32_t mapX,
+                  std::int32_t end = LUMO_SCREEN_WIDTH) {
+    return {mapBase, mapY, from - static_cast<std::int32_t>(mapX & 7), mapX, end};
 }
 
 // The colour numbers only: the shades follow for the whole line at once.
@@ -252,7 +254,7 @@ void DrawMonoTiles(const LumoCore& core, const TileRun& run, MonoLine& line) {
     const std::uint8_t lcdc = core.machine->io[kLcdc];
     const std::uint8_t* mapRow = vram + run.mapBase + (run.mapY >> 3) * 32;
     std::uint32_t column = (run.mapX >> 3) & 31;
-    for (std::int32_t x = run.x; x < static_cast<std::int32_t>(LUMO_SCREEN_WIDTH); x += 8) {
+    for (std::int32_t x = run.x; x < run.end; x += 8) {
         const RowPlanes row = ReadRow(vram, TileRowOffset(lcdc, mapRow[column], run.mapY & 7), false);
         Put8(line.numbers + kPad + x, row.Numbers());
         column = (column + 1) & 31;
@@ -264,7 +266,7 @@ void DrawColourTiles(const LumoCore& core, const TileRun& run, ColourLine& line)
     const std::uint8_t lcdc = machine->io[kLcdc];
     const std::uint32_t mapRow = run.mapBase + (run.mapY >> 3) * 32;
     std::uint32_t column = (run.mapX >> 3) & 31;
-    for (std::int32_t x = run.x; x < static_cast<std::int32_t>(LUMO_SCREEN_WIDTH); x += 8) {
+    for (std::int32_t x = run.x; x < run.end; x += 8) {
         const std::uint32_t at = mapRow + column;
         const std::uint8_t attribute = machine->vram[1][at];
         const std::uint32_t rowNumber = (attribute & 0x40) ? 7 - (run.mapY & 7) : run.mapY & 7;
@@ -289,6 +291,11 @@ bool WindowOnLine(const std::uint8_t* io, std::uint32_t y) {
     return (io[kLcdc] & 0x20) != 0 && y >= io[kWy] && io[kWx] <= 166;
 }
 
+// The column where the window starts on this line; the line's end without a window.
+std::int32_t WindowFrom(const std::uint8_t* io, std::uint32_t y) {
+    return WindowOnLine(io, y) ? std::max(io[kWx] - 7, 0) : static_cast<std::int32_t>(LUMO_SCREEN_WIDTH);
+}
+
 // The window's tiles on this line, counting its line.
 template <typename Draw>
 void DrawWindow(LumoCore& core, std::uint32_t y, Draw draw) {
@@ -303,23 +310,37 @@ void DrawWindow(LumoCore& core, std::uint32_t y, Draw draw) {
     ++core.windowLine;
 }
 
-// The first ten OAM entries on the line, in OAM order.
-std::uint32_t ObjectsOnLine(const LumoMachine* machine, std::uint32_t y, std::uint32_t height,
+// The first ten OAM entries on line y, in OAM order. The lists of all lines are found at once, and
+// again only when OAM or the object height is no longer what they were found for: a program moves
+// its objects a few times a frame at most, and the screen has 144 lines.
+std::uint32_t ObjectsOnLine(LumoCore& core, std::uint32_t y, std::uint32_t height,
                             std::uint8_t (&found)[kObjectsPerLine]) {
-    std::uint32_t count = 0;
-    for (std::uint32_t i = 0; i < kOamEntries && count < kObjectsPerLine; ++i) {
-        const std::int32_t top = machine->oam[i * 4] - 16;
-        const std::int32_t line = static_cast<std::int32_t>(y);
-        if (top <= line && line < top + static_cast<std::int32_t>(height)) {
-            found[count++] = static_cast<std::uint8_t>(i);
+    const std::uint8_t* oam = core.machine->oam;
+    if (core.lineObjectsHeight != height ||
+        std::memcmp(core.lineObjectsOam, oam, sizeof core.lineObjectsOam) != 0) {
+        std::memcpy(core.lineObjectsOam, oam, sizeof core.lineObjectsOam);
+        core.lineObjectsHeight = static_cast<std::uint8_t>(height);
+        std::memset(core.lineObjectCounts, 0, sizeof core.lineObjectCounts);
+        for (std::uint32_t i = 0; i < kOamEntries; ++i) {
+            const std::int32_t top = oam[i * 4] - 16;
+            const std::int32_t end =
+                std::min<std::int32_t>(top + static_cast<std::int32_t>(height), LUMO_SCREEN_HEIGHT);
+            for (std::int32_t line = std::max(top, 0); line < end; ++line) {
+                std::uint8_t& count = core.lineObjectCounts[line];
+                if (count < kObjectsPerLine) {
+                    core.lineObjects[line][count++] = static_cast<std::uint8_t>(i);
+                }
+            }
         }
     }
+    const std::uint32_t count = core.lineObjectCounts[y];
+    std::memcpy(found, core.lineObjects[y], count);
     return count;
 }
 
 // The object's tile row on the line, from its left column, in video RAM bank `bank`.
 inline RowPlanes ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y,
-                    std::uint32_t height, std::uint32_t bank) {
+                           std::uint32_t height, std::uint32_t bank) {
     std::uint32_t row = y + 16 - entry[0];
     if (entry[3] & 0x40) {
         row = height - 1 - row;
@@ -334,12 +355,12 @@ bool ObjectOnScreen(const std::uint8_t* entry) {
     return entry[1] != 0 && entry[1] < LUMO_SCREEN_WIDTH + 8;
 }
 
-void DrawMonoObjects(const LumoCore& core, std::uint32_t y, MonoLine& line) {
+void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
     const LumoMachine* machine = core.machine;
     const std::uint8_t* io = machine->io;
     const std::uint32_t height = (io[kLcdc] & 0x04) ? 16 : 8;
     std::uint8_t found[kObjectsPerLine];
-    const std::uint32_t count = ObjectsOnLine(machine, y, height, found);
+    const std::uint32_t count = ObjectsOnLine(core, y, height, found);
     // By X, equal X by OAM index (an insertion sort keeps the order of equals); drawn from the last
     // so that the first is on top.
     for (std::uint32_t i = 1; i < count; ++i) {
@@ -369,12 +390,12 @@ void DrawMonoObjects(const LumoCore& core, std::uint32_t y, MonoLine& line) {
     }
 }
 
-void DrawColourObjects(const LumoCore& core, std::uint32_t y, ColourLine& line) {
+void DrawColourObjects(LumoCore& core, std::uint32_t y, ColourLine& line) {
     const LumoMachine* machine = core.machine;
     const std::uint8_t lcdc = machine->io[kLcdc];
     const std::uint32_t height = (lcdc & 0x04) ? 16 : 8;
     std::uint8_t found[kObjectsPerLine];
-    const std::uint32_t count = ObjectsOnLine(machine, y, height, found);
+    const std::uint32_t count = ObjectsOnLine(core, y, height, found);
     // The lowest OAM index with a visible pixel owns it, even where the background then hides it.
     alignas(8) std::uint8_t owned[kBufferWidth] = {};
     for (std::uint32_t k = 0; k < count; ++k) {
@@ -409,7 +430,9 @@ void RenderMonoLine(LumoCore& core, std::uint32_t y) {
     const std::uint8_t lcdc = io[kLcdc];
     MonoLine line;
     if (lcdc & 0x01) {
-        DrawMonoTiles(core, TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx]),
+        DrawMonoTiles(core,
+                      TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx],
+                                WindowFrom(io, y)),
                       line);
         DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles(core, run, line); });
         if (io[kBgp] == kIdentityPalette) {
@@ -435,8 +458,10 @@ void RenderColourLine(LumoCore& core, std::uint32_t y) {
     const std::uint8_t* io = core.machine->io;
     const std::uint8_t lcdc = io[kLcdc];
     ColourLine line;
-    DrawColourTiles(core, TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx]),
-                    line);
+    DrawColourTiles(
+        core,
+        TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx], WindowFrom(io, y)),
+        line);
     DrawWindow(core, y, [&](const TileRun& run) { DrawColourTiles(core, run, line); });
     if (lcdc & 0x02) {
         DrawColourObjects(core, y, line);
@@ -450,15 +475,6 @@ void RenderColourLine(LumoCore& core, std::uint32_t y) {
 
 namespace LumoTiming {
 
-void UpdateNextEvent(LumoCore& core) {
-    const std::uint32_t t = core.lineCycles;
-    if (core.machine->io[kLy] <= kLastVisibleLine && t < kHblankPosition) {
-        core.lcdNextEvent = t < kDrawPosition ? kDrawPosition : kHblankPosition;
-    } else {
-        core.lcdNextEvent = kLineCycles;
-    }
-}
-
 void CatchUp(LumoCore& core) {
     const std::uint32_t owed = Owed(core);
     if (owed == 0) {
@@ -470,13 +486,20 @@ void CatchUp(LumoCore& core) {
     LumoIo_AdvanceLcd(owed);
 }
 
+bool HblankMatters(const LumoCore& core) {
+    return (core.machine->io[kStat] & kStatHblankSource) != 0 || (core.colour != 0 && core.hdmaBlocks != 0);
+}
+
 void Schedule(LumoCore& core) {
     const std::uint8_t* io = core.machine->io;
     const std::uint32_t shift = core.doubleSpeed != 0 ? 1 : 0;
     const std::uint32_t t = core.lineCycles;
     std::uint32_t until = kLineCycles - t;
-    if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kHblankPosition) {
-        until = (t < kDrawPosition ? kDrawPosition : kHblankPosition) - t;
+    if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kDrawPosition) {
+        until = kDrawPosition - t;
+    } else if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kHblankPosition &&
+               HblankMatters(core)) {
+        until = kHblankPosition - t;
     }
     // Processor cycles to normal-speed ones, rounded up: the instruction that reaches them.
     auto atLeast = [&](std::int64_t processorCycles) {
@@ -507,7 +530,6 @@ bool WriteLcdRegister(LumoCore& core, std::uint32_t reg, std::uint8_t value) {
             core.offLines = 0;
             SetMode(io, 0);
         }
-        UpdateNextEvent(core);
         return true;
     }
     case kStat:
@@ -655,7 +677,6 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
             EndLine(core, io);
         }
     }
-    LumoTiming::UpdateNextEvent(core);
 }
 
 void LumoIo_RenderLine(uint32_t line) {

@@ -3,10 +3,11 @@
 // The time of the hardware beside the processor. The divider, timer, serial port and LCD run behind
 // the processor loop and catch up only where one of them has something to do (a line position, a
 // timer overflow, a finished serial transfer, the end of a line), and before the processor reads or
-// moves what changes in between: the divider, the timer's counter and clock, the serial clock and
-// the LCD's place in its line. Everything else they touch changes only at those points, so an
-// access to it sees the same as if the hardware had kept step. The LCD's register side, shared by
-// the I/O registers and the LCD.
+// moves what changes in between: the divider, the timer's counter and clock, the serial clock, the
+// LCD's place in its line, and its mode, which passes to H-blank unseen unless H-blank raises an
+// interrupt or copies. Everything else they touch changes only at those points, so an access to it
+// sees the same as if the hardware had kept step. The LCD's register side, shared by the I/O
+// registers and the LCD.
 
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -72,8 +73,9 @@ inline void CatchUpAndRecheck(LumoCore& core) {
     core.untilSync = 0;
 }
 
-// The next line position at which the LCD has something to do.
-void UpdateNextEvent(LumoCore& core);
+// H-blank's start is a point where the hardware has something to do: it raises the STAT interrupt
+// or copies a block. Without either, only STAT's mode bits change there.
+bool HblankMatters(const LumoCore& core);
 // LCD, DMA and colour video registers (0xFF40..0xFF6B): false when the register is not one of them.
 bool WriteLcdRegister(LumoCore& core, std::uint32_t reg, std::uint8_t value);
 bool ReadLcdRegister(const LumoCore& core, std::uint32_t reg, std::uint8_t& value);

@@ -104,12 +104,15 @@ typedef struct LumoCore {
     uint32_t windowLine;
     uint32_t offLines;
     int32_t frameDone;
-    /* The next line position (80, 252 or 456) at which something happens. */
-    uint32_t lcdNextEvent;
     uint8_t monoPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
     uint8_t bgNumbers[LUMO_SCREEN_WIDTH];
     uint16_t colourPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
     uint8_t bgAttributes[LUMO_SCREEN_WIDTH];
+    /* The first ten objects of each line in OAM order, found for this OAM and object height. */
+    uint8_t lineObjectsOam[160];
+    uint8_t lineObjectsHeight;
+    uint8_t lineObjectCounts[LUMO_SCREEN_HEIGHT];
+    uint8_t lineObjects[LUMO_SCREEN_HEIGHT][10];
     /* 8 palettes of 4 little-endian 15-bit colours each. */
     uint8_t bgPalette[64];
     uint8_t objPalette[64];
