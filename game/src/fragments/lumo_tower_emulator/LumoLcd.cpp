@@ -361,19 +361,24 @@ void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
     const std::uint32_t height = (io[kLcdc] & 0x04) ? 16 : 8;
     std::uint8_t found[kObjectsPerLine];
     const std::uint32_t count = ObjectsOnLine(core, y, height, found);
-    // By X, equal X by OAM index (an insertion sort keeps the order of equals); drawn from the last
-    // so that the first is on top.
+    // By X, equal X by OAM index: sort keys of X and index (an insertion sort of at most ten);
+    // drawn from the last so that the first is on top.
+    std::uint16_t keys[kObjectsPerLine];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        keys[i] = static_cast<std::uint16_t>(machine->oam[found[i] * 4 + 1] << 6 | found[i]);
+    }
     for (std::uint32_t i = 1; i < count; ++i) {
-        const std::uint8_t index = found[i];
+        const std::uint16_t key = keys[i];
         std::uint32_t j = i;
-        for (; j > 0 && machine->oam[found[j - 1] * 4 + 1] > machine->oam[index * 4 + 1]; --j) {
-            found[j] = found[j - 1];
+        for (; j > 0 && keys[j - 1] > key; --j) {
+            keys[j] = keys[j - 1];
         }
-        found[j] = index;
+        keys[j] = key;
     }
     const ShadeMap* palettes[2] = {&kShadeMaps[io[kObp0]], &kShadeMaps[io[kObp1]]};
+    const bool identity[2] = {io[kObp0] == kIdentityPalette, io[kObp1] == kIdentityPalette};
     for (std::uint32_t k = count; k-- > 0;) {
-        const std::uint8_t* entry = &machine->oam[found[k] * 4];
+        const std::uint8_t* entry = &machine->oam[(keys[k] & 63) * 4];
         if (!ObjectOnScreen(entry)) {
             continue;
         }
@@ -385,7 +390,8 @@ void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
         if (attributes & 0x80) {
             drawn &= ~NonZeroBytes(Get8(line.numbers + at));
         }
-        const std::uint64_t shades = Shades(*palettes[(attributes >> 4) & 1], row);
+        const std::uint32_t palette = (attributes >> 4) & 1;
+        const std::uint64_t shades = identity[palette] ? row.Numbers() : Shades(*palettes[palette], row);
         Put8(line.shades + at, (Get8(line.shades + at) & ~drawn) | (shades & drawn));
     }
 }
