@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -40,9 +42,22 @@ struct Sequence {
     }
 };
 
-// LD A,1; LDH (KEY1),A; STOP: the colour hardware's double speed.
-void DoubleSpeed(LumoAssembler& rom) {
-    rom.Bytes({0x3E, 0x01, 0xE0, 0x4D, 0x10, 0x00});
+// A program's start: the header, a jump to each interrupt handler named, and at 0x150 the switch to
+// the colour hardware's double speed when asked for (LD A,1; LDH (KEY1),A; STOP).
+LumoAssembler Program(bool colour, bool doubleSpeed,
+                      std::initializer_list<std::pair<std::uint16_t, const char*>> handlers) {
+    LumoAssembler rom;
+    LumoAssembler::Header header;
+    header.colour = colour ? 0x80 : 0x00;
+    rom.SetHeader(header);
+    for (const auto& [vector, label] : handlers) {
+        rom.Org(vector).Bytes({0xC3}).Abs(label);
+    }
+    rom.Org(0x150);
+    if (doubleSpeed) {
+        rom.Bytes({0x3E, 0x01, 0xE0, 0x4D, 0x10, 0x00});
+    }
+    return rom;
 }
 
 // ---- The picture -------------------------------------------------------------------------------
@@ -53,17 +68,7 @@ void DoubleSpeed(LumoAssembler& rom) {
 // copies them to OAM (and on the colour hardware starts an H-blank copy into the tile data); the
 // main loop adds to every video RAM byte in turn, switching banks on the colour hardware.
 std::vector<std::uint8_t> PictureRom(bool colour, bool doubleSpeed) {
-    LumoAssembler rom;
-    LumoAssembler::Header header;
-    header.colour = colour ? 0x80 : 0x00;
-    rom.SetHeader(header);
-    rom.Org(0x40).Bytes({0xC3}).Abs("vblank");
-    rom.Org(0x48).Bytes({0xC3}).Abs("stat");
-    rom.Org(0x50).Bytes({0xC3}).Abs("timer");
-    rom.Org(0x150);
-    if (doubleSpeed) {
-        DoubleSpeed(rom);
-    }
+    LumoAssembler rom = Program(colour, doubleSpeed, {{0x40, "vblank"}, {0x48, "stat"}, {0x50, "timer"}});
     rom.Bytes({
         0x3E, 0xE3, 0xE0, 0x40, // LCDC
         0x3E, 0xE4, 0xE0, 0x47, // BGP
@@ -189,18 +194,8 @@ TEST_F(LumoGoldenTest, TheLcdGivesTheSameFramesAsThePlainRenderer) {
 // periods of 256 and 16,384 cycles; an LYC interrupt at a line that moves every frame turns the LCD
 // off for a while every fourth time; serial and V-blank interrupts count.
 std::vector<std::uint8_t> TimingRom(bool colour, bool doubleSpeed) {
-    LumoAssembler rom;
-    LumoAssembler::Header header;
-    header.colour = colour ? 0x80 : 0x00;
-    rom.SetHeader(header);
-    rom.Org(0x40).Bytes({0xC3}).Abs("vblank");
-    rom.Org(0x48).Bytes({0xC3}).Abs("stat");
-    rom.Org(0x50).Bytes({0xC3}).Abs("timer");
-    rom.Org(0x58).Bytes({0xC3}).Abs("serial");
-    rom.Org(0x150);
-    if (doubleSpeed) {
-        DoubleSpeed(rom);
-    }
+    LumoAssembler rom =
+        Program(colour, doubleSpeed, {{0x40, "vblank"}, {0x48, "stat"}, {0x50, "timer"}, {0x58, "serial"}});
     rom.Bytes({
         0x3E, 0x93, 0xE0, 0x40, 0x3E, 0xE4, 0xE0, 0x47, // LCDC, BGP
         0x3E, 0x40, 0xE0, 0x41, 0x3E, 0x64, 0xE0, 0x45, // STAT: LYC source; LYC 100
@@ -302,15 +297,7 @@ TEST_F(LumoGoldenTest, ASliceRunsAsItsInstructionsOneByOne) {
 // A timer interrupt writes the next two (register, value) pairs of a table at 0x1000..0x1FFF to
 // 0xFF00 + register; the table wraps.
 std::vector<std::uint8_t> SoundRom(bool colour, bool doubleSpeed, const std::vector<std::uint8_t>& table) {
-    LumoAssembler rom;
-    LumoAssembler::Header header;
-    header.colour = colour ? 0x80 : 0x00;
-    rom.SetHeader(header);
-    rom.Org(0x50).Bytes({0xC3}).Abs("timer");
-    rom.Org(0x150);
-    if (doubleSpeed) {
-        DoubleSpeed(rom);
-    }
+    LumoAssembler rom = Program(colour, doubleSpeed, {{0x50, "timer"}});
     rom.Bytes({
         0x3E, 0x80, 0xE0, 0x26, 0x3E, 0x77, 0xE0, 0x24, 0x3E, 0xFF, 0xE0, 0x25, // on, mixer
         0x3E, 0x00, 0xE0, 0x92, 0x3E, 0x10, 0xE0, 0x93,                         // table pointer
@@ -368,7 +355,8 @@ std::vector<std::uint8_t> SoundTable() {
         } else if (pick < 137) {
             put(channel == 0 ? 0x11 : channel == 1 ? 0x16 : 0x20, value);
         } else if (pick < 152) {
-            put(wave[channel], channel == 0 && value >= 0x40 ? static_cast<std::uint8_t>(value | 0x80) : value);
+            put(wave[channel],
+                channel == 0 && value >= 0x40 ? static_cast<std::uint8_t>(value | 0x80) : value);
         } else if (pick < 167) {
             put(0x22, value);
         } else if (pick < 192) {
