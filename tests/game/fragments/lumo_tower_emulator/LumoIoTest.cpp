@@ -1,5 +1,6 @@
 #include "LumoFixture.h"
 
+#include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
 #include "game/fragments/lumo_tower_emulator/LumoCpu.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace KorvaneTest {
 namespace {
@@ -147,6 +149,41 @@ TEST_F(LumoTest, SoundRegistersReadThroughTheirMasksAndStampWritesWithTheCallsCy
         m().speedFactor = static_cast<std::uint8_t>(speed);
         EXPECT_EQ(LumoIo_SoundTimeStamp(), stamp) << "speed " << speed;
     }
+}
+
+TEST_F(LumoTest, SoundRegistersReadAsTheSoundHoldsThemOnAndOff) {
+    LoadPlain();
+    LumoApu_Start(nullptr, 1);
+    LumoBus_Write(0xFF26, 0x80);
+    LumoBus_Write(0xFF12, 0xF3);
+    LumoBus_Write(0xFF25, 0x0F);
+    LumoBus_Write(0xFF25, LumoBus_Read(0xFF25) | 0xF0);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0xF3) << "a write reads back before the sound renders it";
+    EXPECT_EQ(LumoBus_Read(0xFF25), 0xFF) << "so a read-modify-write keeps what was written";
+
+    // Switching the sound off clears its channel registers at once; they ignore writes until it is
+    // on again, while the mixer and the wave memory still take them.
+    LumoBus_Write(0xFF26, 0x00);
+    const std::pair<std::uint16_t, std::uint8_t> cleared[] = {
+        {0xFF10, 0x80}, {0xFF11, 0x3F}, {0xFF12, 0x00}, {0xFF14, 0xBF}, {0xFF17, 0x00}, {0xFF23, 0xBF},
+    };
+    for (const auto& [address, mask] : cleared) {
+        EXPECT_EQ(LumoBus_Read(address), mask) << std::hex << address;
+    }
+    EXPECT_EQ(LumoBus_Read(0xFF26) & 0x0F, 0x00) << "every channel reads off";
+    LumoBus_Write(0xFF12, 0xF0);
+    LumoBus_Write(0xFF24, 0x55);
+    LumoBus_Write(0xFF30, 0xAB);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0x00) << "ignored while off";
+    EXPECT_EQ(LumoBus_Read(0xFF24), 0x55);
+    EXPECT_EQ(LumoBus_Read(0xFF30), 0xAB);
+
+    LumoBus_Write(0xFF26, 0x80);
+    LumoBus_Write(0xFF12, 0xF0);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0xF0);
+    LumoApu_Render(800, nullptr);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0xF0) << "the same after the render";
+    EXPECT_EQ(LumoApu_ReadStatus(0xFF12), 0xF0);
 }
 
 TEST_F(LumoTest, InterruptFlagsKeepFiveBits) {
