@@ -39,8 +39,8 @@ std::int64_t HpDv(const nlohmann::json& dvs);
 // 255. Found by integer search, so no rounding of a square root can be off by one.
 std::int64_t StatExpRoot(std::int64_t statExp);
 // {"hp", "atk", "def", "spd", "spc"} of a species 1..151 (else "'NoneType' object is not
-// subscriptable"). The members of dvs and stat_exp are required and used without a range check; a
-// stat is at most 999.
+// subscriptable"). The members of dvs and stat_exp are required ("dvs/def is missing") and used
+// without a range check; a stat is at most 999.
 nlohmann::json CalcStats(std::int64_t species, std::int64_t level, const nlohmann::json& dvs,
                          const nlohmann::json& statExp);
 

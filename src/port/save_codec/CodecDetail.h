@@ -3,6 +3,7 @@
 // What the codec's own files share and its public headers do not show.
 
 #include "port/save_codec/Codec.h"
+#include "port/save_codec/Error.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velodra_save {
 
@@ -24,8 +26,46 @@ std::size_t CountElements(const nlohmann::json& value);
 // "raw field must be N bytes, got M": raw text of the wrong length for its field.
 [[noreturn]] void ThrowRawLength(std::uint64_t expected, std::uint64_t actual);
 
-// The string a value must be, or the JSON library's type error.
+// The refusals of a document's values, as FieldError (Error.h): "a string", "an object"... for
+// KindName and the texts expected.
+std::string KindName(const nlohmann::json& value);
+// "must be " + expected + ", not " + KindName(value), for the value itself.
+[[noreturn]] void ThrowWrongKind(std::string_view expected, const nlohmann::json& value);
+// The JSON library's error as a FieldError for the value itself, without the library's text.
+FieldError LibraryFieldError(const nlohmann::json::exception& error);
+
+// The string a value must be ("must be a string, not ...").
 const std::string& StringRef(const nlohmann::json& value);
+
+// step's result; a FieldError or a JSON library error leaving it gets `segment()` in front of its
+// path. The segment is made only on the way out.
+template <typename Segment, typename Step>
+decltype(auto) InPath(Segment&& segment, Step&& step) {
+    try {
+        return std::forward<Step>(step)();
+    } catch (const FieldError& error) {
+        throw error.Within(segment());
+    } catch (const nlohmann::json::exception& error) {
+        throw LibraryFieldError(error).Within(segment());
+    }
+}
+
+// The most levels of arrays and objects a document may nest, the document itself the first: the
+// documents the codec writes nest fewer than ten, and the JSON library compares and copies values by
+// recursion, which a deeper one would carry past the end of the stack.
+inline constexpr std::size_t kMaxDocumentDepth = 64;
+// "the document nests arrays and objects more than 64 levels deep" for a deeper value.
+void CheckDocumentDepth(const nlohmann::json& document);
+
+// InPath for a member's key and for an array's element.
+template <typename Step>
+decltype(auto) InField(std::string_view key, Step&& step) {
+    return InPath([key] { return std::string(key); }, std::forward<Step>(step));
+}
+template <typename Step>
+decltype(auto) InElement(std::size_t index, Step&& step) {
+    return InPath([index] { return std::to_string(index); }, std::forward<Step>(step));
+}
 
 // `codec`'s encoding of `value` copied to `offset` of `into`. A codec that returns another number of
 // bytes than its size is a programming fault (std::logic_error), never written past its field.
@@ -37,9 +77,11 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& at);
 
 // The member `key` of an object; null when the value is no object or lacks it.
 const nlohmann::json* MemberPtr(const nlohmann::json& value, std::string_view key);
-// A member the value must have: the JSON library's key-not-found error otherwise, also when the
-// value is no object.
+// A member the value must have: "<key> is missing", or "must be an object, not ..." for a value
+// that is no object.
 const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_view key);
+// The element an array must have: "<index> is missing", or "must be an array, not ...".
+const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
 
 // True when all `size` bytes at `at` are zero.
 bool AllZero(const std::uint8_t* at, std::size_t size);

@@ -52,13 +52,17 @@ bool FooterValid(const json& value) {
     return footer != nullptr && *footer == "valid";
 }
 
-Bytes EncodeEdit(const json& base, const json& edited) {
+Bytes EncodeEdit(const json& base, const json& edited) try {
+    CheckDocumentDepth(base);
+    CheckDocumentDepth(edited);
     Bytes image = EncodeFlash(base);
-    const json& baseBoxes = base.at("boxes");
-    const json& boxes = edited.at("boxes");
+    const json& baseBoxes = RequiredMember(base, "boxes");
+    const json& boxes = RequiredMember(edited, "boxes");
     std::vector<std::optional<json>> keptBoxes(std::min(baseBoxes.size(), boxes.size()));
     for (std::size_t i = 0; i < keptBoxes.size(); ++i) {
-        keptBoxes[i] = KeepFreedSlots(image, i, baseBoxes.at(i), boxes.at(i));
+        keptBoxes[i] = InField("boxes", [&] {
+            return KeepFreedSlots(image, i, RequiredElement(baseBoxes, i), RequiredElement(boxes, i));
+        });
     }
     for (const FlashRecord& record : FlashLayout()) {
         const json* value = &RecordValue(edited, record);
@@ -72,9 +76,12 @@ Bytes EncodeEdit(const json& base, const json& edited) {
         if (*value == RecordValue(base, record) || *value == DecodedRecordValue(image, record)) {
             continue;
         }
-        StoreEditedRecord(image, record, *value);
+        InRecord(record, [&] { StoreEditedRecord(image, record, *value); });
     }
     return image;
+} catch (const json::exception& error) {
+    // What a hostile document makes the JSON library throw leaves as the codec's own refusal.
+    throw LibraryFieldError(error);
 }
 
 } // namespace velodra_save

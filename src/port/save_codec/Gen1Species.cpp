@@ -175,8 +175,8 @@ int IndexOfDex(std::int64_t species) {
 // ---- stats, experience, PP ----
 
 std::int64_t HpDv(const json& dvs) {
-    return (ToInt(dvs.at("atk")) & 1) << 3 | (ToInt(dvs.at("def")) & 1) << 2 |
-           (ToInt(dvs.at("spd")) & 1) << 1 | (ToInt(dvs.at("spc")) & 1);
+    return (ToInt(RequiredMember(dvs, "atk")) & 1) << 3 | (ToInt(RequiredMember(dvs, "def")) & 1) << 2 |
+           (ToInt(RequiredMember(dvs, "spd")) & 1) << 1 | (ToInt(RequiredMember(dvs, "spc")) & 1);
 }
 
 std::int64_t StatExpRoot(std::int64_t statExp) {
@@ -200,13 +200,16 @@ json CalcStats(std::int64_t species, std::int64_t level, const json& dvs, const 
     }
     const Gen1SpeciesRow& row = SpeciesRows[static_cast<std::size_t>(species)];
     std::array<std::int64_t, StatNames.size()> values{};
-    for (std::size_t stat = 1; stat < StatNames.size(); ++stat) {
-        values[stat] = ToInt(dvs.at(StatNames[stat]));
-    }
-    values[0] = HpDv(dvs);
+    InField("dvs", [&] {
+        for (std::size_t stat = 1; stat < StatNames.size(); ++stat) {
+            values[stat] = ToInt(RequiredMember(dvs, StatNames[stat]));
+        }
+        values[0] = HpDv(dvs);
+    });
     json stats = json::object();
     for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
-        const std::int64_t root = StatExpRoot(ToInt(statExp.at(StatNames[stat])));
+        const std::int64_t root =
+            InField("stat_exp", [&] { return StatExpRoot(ToInt(RequiredMember(statExp, StatNames[stat]))); });
         const Wide inner = (Wide{row[Gen1SpeciesColumn::kBaseHp + stat]} + values[stat]) * 2 + root / 4;
         const Wide bonus = stat == 0 ? Wide{level} + 10 : Wide{5};
         Wide product = 0;

@@ -6,6 +6,7 @@
 //   stats and experience
 #include "port/save_codec/Gen2Lookups.h"
 
+#include "CodecDetail.h"
 #include "Gen2Detail.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/Gen2Tables.h"
@@ -87,7 +88,11 @@ std::int64_t IntOrZero(const json& value) {
 }
 
 std::int64_t IntMember(const json& object, const char* key, std::int64_t fallback) {
-    return IntOrZero(object.value(key, json(fallback)));
+    if (!object.is_object()) {
+        ThrowWrongKind("an object", object);
+    }
+    const json* member = MemberPtr(object, key);
+    return member ? IntOrZero(*member) : fallback;
 }
 
 std::int64_t ClampedMember(const json& object, const char* key, std::int64_t fallback, std::int64_t lo,

@@ -404,7 +404,8 @@ Bytes TextCodec::Encode(const json& value) const {
     if (!value.is_object()) {
         return EncodeText(StringRef(value));
     }
-    Bytes raw = FromHex(StringRef(value.at("raw")));
+    const json& rawText = RequiredMember(value, "raw");
+    Bytes raw = InField("raw", [&] { return FromHex(StringRef(rawText)); });
     const auto text = value.find("text");
     if (text == value.end() || *text == DecodeText(raw.data(), raw.size())) {
         // Returned as it is, so it must fill the field exactly: nothing may land outside it.
@@ -413,7 +414,7 @@ Bytes TextCodec::Encode(const json& value) const {
         }
         return raw;
     }
-    return EncodeText(StringRef(*text));
+    return InField("text", [&] { return EncodeText(StringRef(*text)); });
 }
 
 } // namespace velodra_save

@@ -119,19 +119,21 @@ void EncodeUnsigned(Bytes& bytes, std::size_t at, std::size_t width, const json&
 void EncodeMoves(Bytes& bytes, const json& moves) {
     const std::size_t count = CountElements(moves);
     for (std::size_t slot = 0; slot < kMoveSlots && slot < count; ++slot) {
-        const json& entry = moves.at(slot);
+        const json& entry = RequiredElement(moves, slot);
         if (entry.is_null()) {
             continue;
         }
-        const std::int32_t move = MoveFromJson(entry.is_object() ? entry.at("move") : entry);
-        const std::int64_t raises = ToInt(MemberOr(entry, "pp_up", Default().zero));
-        const json* pp = MemberPtr(entry, "pp");
-        const std::int64_t points = pp ? ToInt(*pp) : MaxPp(move, raises);
-        if (move < 0 || move > 0xFF) {
-            throw Error("byte must be in range(0, 256)");
-        }
-        bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
-        bytes[kPpAt + slot] = static_cast<std::uint8_t>((raises & 3) << 6 | (points & 63));
+        InElement(slot, [&] {
+            const std::int32_t move = MoveFromJson(entry.is_object() ? RequiredMember(entry, "move") : entry);
+            const std::int64_t raises = ToInt(MemberOr(entry, "pp_up", Default().zero));
+            const json* pp = MemberPtr(entry, "pp");
+            const std::int64_t points = pp ? ToInt(*pp) : MaxPp(move, raises);
+            if (move < 0 || move > 0xFF) {
+                throw Error("byte must be in range(0, 256)");
+            }
+            bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
+            bytes[kPpAt + slot] = static_cast<std::uint8_t>((raises & 3) << 6 | (points & 63));
+        });
     }
 }
 
@@ -226,7 +228,7 @@ Bytes MonCodec::Encode(const json& value) const {
     bytes[kType1At] = ByteValue(MemberOr(value, "type1", zero));
     bytes[kType2At] = ByteValue(MemberOr(value, "type2", zero));
     bytes[kCatchRateAt] = ByteValue(MemberOr(value, "catch_rate", zero));
-    EncodeMoves(bytes, MemberOr(value, "moves", defaults.emptyArray));
+    InField("moves", [&] { EncodeMoves(bytes, MemberOr(value, "moves", defaults.emptyArray)); });
     EncodeUnsigned(bytes, kOtIdAt, 2, MemberOr(value, "ot_id", zero));
     EncodeUnsigned(bytes, kExpAt, 3, MemberOr(value, "exp", zero));
     const json& statExp = MemberOr(value, "stat_exp", defaults.emptyObject);
@@ -240,8 +242,12 @@ Bytes MonCodec::Encode(const json& value) const {
         packed = packed << 4 | FittingValue(MemberOr(dvs, StatNames[stat], zero), 15);
     }
     WriteBigEndian(bytes, kDvsAt, 2, packed);
-    EncodeInto(bytes, kNicknameAt, NameCodec(), MemberOr(value, "nickname", defaults.emptyText));
-    EncodeInto(bytes, kOtNameAt, NameCodec(), MemberOr(value, "ot_name", defaults.emptyText));
+    InField("nickname", [&] {
+        EncodeInto(bytes, kNicknameAt, NameCodec(), MemberOr(value, "nickname", defaults.emptyText));
+    });
+    InField("ot_name", [&] {
+        EncodeInto(bytes, kOtNameAt, NameCodec(), MemberOr(value, "ot_name", defaults.emptyText));
+    });
     return bytes;
 }
 

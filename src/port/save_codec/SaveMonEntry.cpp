@@ -185,18 +185,22 @@ int NumberOrName(const json& value, int (*lookup)(const json&), const char* unkn
 void EncodeMoves(Bytes& bytes, const json& moves) {
     const std::size_t count = CountElements(moves);
     for (std::size_t slot = 0; slot < kMoveSlots && slot < count; ++slot) {
-        const json& entry = moves.at(slot);
+        const json& entry = RequiredElement(moves, slot);
         if (entry.is_null()) {
             continue;
         }
-        const auto member = SortedMembers(entry, kMoveKeys);
-        const json& named = !entry.is_object() ? entry : member[0] ? *member[0] : entry.at("move");
-        const int move = NumberOrName(named, Gen2MoveOf, "unknown move");
-        const std::uint64_t raises = Bits(member[2], 3);
-        const std::uint64_t pp =
-            Bits(member[1], 63, static_cast<std::uint64_t>(Gen2MaxPp(move, static_cast<int>(raises))));
-        bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
-        bytes[kPpAt + slot] = static_cast<std::uint8_t>(raises << 6 | pp);
+        InElement(slot, [&] {
+            const auto member = SortedMembers(entry, kMoveKeys);
+            const json& named = !entry.is_object() ? entry
+                                : member[0]        ? *member[0]
+                                                   : RequiredMember(entry, "move");
+            const int move = NumberOrName(named, Gen2MoveOf, "unknown move");
+            const std::uint64_t raises = Bits(member[2], 3);
+            const std::uint64_t pp =
+                Bits(member[1], 63, static_cast<std::uint64_t>(Gen2MaxPp(move, static_cast<int>(raises))));
+            bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
+            bytes[kPpAt + slot] = static_cast<std::uint8_t>(raises << 6 | pp);
+        });
     }
 }
 
@@ -327,7 +331,7 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     bytes[0] = static_cast<std::uint8_t>(species);
     bytes[kItemAt] = static_cast<std::uint8_t>(Whole(member[kItemKey], 1));
     if (member[kMovesKey]) {
-        EncodeMoves(bytes, *member[kMovesKey]);
+        InField("moves", [&] { EncodeMoves(bytes, *member[kMovesKey]); });
     }
     WriteLittle(bytes, kOtIdAt, 2, Whole(member[kOtIdKey], 2));
     const std::uint64_t exp = Whole(member[kExpKey], 4);
@@ -356,11 +360,17 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     const std::uint64_t caught = Whole(member[kCaughtKey], 2);
     bytes[kCaughtAt] = static_cast<std::uint8_t>(caught >> 8);
     bytes[kCaughtAt + 1] = static_cast<std::uint8_t>(caught);
-    EncodeInto(bytes, kNicknameAt, names.nickname, member[kNicknameKey] ? *member[kNicknameKey] : kEmptyName);
-    EncodeInto(bytes, kOtNameAt, names.otName, member[kOtNameKey] ? *member[kOtNameKey] : kEmptyName);
+    InField("nickname", [&] {
+        EncodeInto(bytes, kNicknameAt, names.nickname,
+                   member[kNicknameKey] ? *member[kNicknameKey] : kEmptyName);
+    });
+    InField("ot_name", [&] {
+        EncodeInto(bytes, kOtNameAt, names.otName, member[kOtNameKey] ? *member[kOtNameKey] : kEmptyName);
+    });
     for (std::size_t i = 0; i < kSpareBytes.size(); ++i) {
         if (const json* spare = member[kSpareKey + i]) {
-            bytes[kSpareBytes[i]] = RawFromText(StringRef(*spare), 1)[0];
+            bytes[kSpareBytes[i]] =
+                InField(names.spareKeys[i], [&] { return RawFromText(StringRef(*spare), 1)[0]; });
         }
     }
     return bytes;

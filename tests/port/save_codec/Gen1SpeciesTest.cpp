@@ -280,8 +280,18 @@ TEST(StatFormula, CalcStats) {
     }
     json lacking = Dvs(0);
     lacking.erase("spc");
-    EXPECT_THROW(CalcStats(151, 50, lacking, StatExp(0)), json::out_of_range);
-    EXPECT_THROW(CalcStats(151, 50, Dvs(0), json::object()), json::out_of_range);
+    const auto message = [](auto&& call) {
+        try {
+            call();
+        } catch (const velodra_save::FieldError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no refusal");
+    };
+    EXPECT_EQ(message([&] { CalcStats(151, 50, lacking, StatExp(0)); }), "dvs/spc is missing");
+    EXPECT_EQ(message([&] { CalcStats(151, 50, Dvs(0), json::object()); }), "stat_exp/hp is missing");
+    EXPECT_EQ(message([&] { CalcStats(151, 50, json::array(), StatExp(0)); }),
+              "dvs must be an object, not an array");
 }
 
 TEST(ExperienceFormula, GrowthGroupsWithFloorDivision) {

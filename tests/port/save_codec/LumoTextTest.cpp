@@ -233,10 +233,19 @@ TEST(TextCodec, EncodesAnUnchangedTextAsItsRawBytes) {
     for (const auto& c : cases) {
         EXPECT_EQ(Result([&] { return lumo.Encode(c.value); }), c.result) << c.value.dump();
     }
-    // The JSON library's own errors for a missing "raw" and for values that are no strings.
-    EXPECT_THROW(lumo.Encode(json{{"text", "A"}}), json::out_of_range);
-    for (const json& value : {json(5), json(nullptr), json{{"raw", field}, {"text", 5}}, json{{"raw", 1}}}) {
-        EXPECT_THROW(lumo.Encode(value), json::type_error) << value.dump();
+    // A missing "raw" and values that are no strings, by their path.
+    const struct {
+        json value;
+        std::string result;
+    } refusals[] = {
+        {{{"text", "A"}}, "raw is missing"},
+        {5, "the value must be a string, not a number"},
+        {nullptr, "the value must be a string, not null"},
+        {{{"raw", field}, {"text", 5}}, "text must be a string, not a number"},
+        {{{"raw", 1}}, "raw must be a string, not a number"},
+    };
+    for (const auto& c : refusals) {
+        EXPECT_EQ(Result([&] { return lumo.Encode(c.value); }), c.result) << c.value.dump();
     }
 }
 
