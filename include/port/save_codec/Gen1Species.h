@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ std::int64_t StatExpRoot(std::int64_t statExp);
 // without a range check; a stat is at most 999.
 nlohmann::json CalcStats(std::int64_t species, std::int64_t level, const nlohmann::json& dvs,
                          const nlohmann::json& statExp);
+// CalcStats over values already read, in StatNames order: the HP DV first, then the four DVs.
+using StatValues = std::array<std::int64_t, 5>;
+StatValues CalcStatValues(std::int64_t species, std::int64_t level, const StatValues& dvs,
+                          const StatValues& statExp);
 
 // The experience a level needs in the species' growth group (floor divisions, so a group-3 species
 // needs -54 at level 1), held within 64 bits. Species 0..151; another number fails with "list index

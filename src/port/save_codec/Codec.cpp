@@ -63,6 +63,14 @@ const json* MemberPtr(const json& value, std::string_view key) {
     return nullptr;
 }
 
+json KeyTemplate(std::initializer_list<std::string_view> keys) {
+    json object = json::object();
+    for (const std::string_view key : keys) {
+        object.emplace(key, nullptr);
+    }
+    return object;
+}
+
 bool AllZero(const std::uint8_t* at, std::size_t size) {
     return std::all_of(at, at + size, [](std::uint8_t b) { return b == 0; });
 }

@@ -7,11 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace velodra_save {
 
@@ -56,6 +60,25 @@ decltype(auto) InPath(Segment&& segment, Step&& step) {
 inline constexpr std::size_t kMaxDocumentDepth = 64;
 // "the document nests arrays and objects more than 64 levels deep" for a deeper value.
 void CheckDocumentDepth(const nlohmann::json& document);
+// The same for a part of a document at `level` of it, the document itself level 1.
+void CheckPartDepth(const nlohmann::json& part, std::size_t level);
+
+// The depth check of two documents that an encoder compares part by part: each part compared with
+// Equal is checked in the comparison's own walk, and Finish checks what of both documents no
+// comparison walked. So an edit costs no walk of its documents beyond the comparisons it needs.
+class NestingCheck {
+  public:
+    NestingCheck(const nlohmann::json& a, const nlohmann::json& b) : mA(a), mB(b) {}
+    // partA == partB as the JSON library compares them, both walked to their ends and refused when
+    // either nests too deep; `level` is their level in their documents.
+    bool Equal(const nlohmann::json& partA, const nlohmann::json& partB, std::size_t level);
+    void Finish();
+
+  private:
+    const nlohmann::json& mA;
+    const nlohmann::json& mB;
+    std::vector<const nlohmann::json*> mWalked;
+};
 
 // InPath for a member's key and for an array's element.
 template <typename Step>
@@ -82,6 +105,39 @@ const nlohmann::json* MemberPtr(const nlohmann::json& value, std::string_view ke
 const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_view key);
 // The element an array must have: "<index> is missing", or "must be an array, not ...".
 const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
+
+// Builds an object whose members come in key order: the decoders of the records a save holds
+// hundreds of build their objects this way. Appended at the end, a member costs two key comparisons
+// and a rebalance; made from a template of the keys (KeyTemplate), whose copy makes its nodes
+// without comparing any key, it costs one comparison. A key the template lacks goes in before the
+// template's next one; every key of the template must be added.
+class Members {
+  public:
+    explicit Members(nlohmann::json& object)
+        : mObject(object.get_ref<nlohmann::json::object_t&>()), mNext(mObject.end()) {}
+    Members(nlohmann::json& object, const nlohmann::json& keys)
+        : mObject((object = keys).get_ref<nlohmann::json::object_t&>()), mNext(mObject.begin()) {}
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+    ~Members() { assert(mNext == mObject.end() || std::uncaught_exceptions() > 0); }
+
+    template <typename Value>
+    void Add(std::string_view key, Value&& value) {
+        if (mNext != mObject.end() && mNext->first == key) {
+            mNext->second = std::forward<Value>(value);
+            ++mNext;
+            return;
+        }
+        mObject.emplace_hint(mNext, key, std::forward<Value>(value));
+    }
+
+  private:
+    nlohmann::json::object_t& mObject;
+    nlohmann::json::object_t::iterator mNext;
+};
+
+// An object of these keys, each null: the template of Members.
+nlohmann::json KeyTemplate(std::initializer_list<std::string_view> keys);
 
 // True when all `size` bytes at `at` are zero.
 bool AllZero(const std::uint8_t* at, std::size_t size);

@@ -115,6 +115,8 @@ Bytes EncodeRecord(const FlashRecord& record, const json& value) {
     const FlashRecordType& type = *record.type;
     Bytes bytes(type.size, 0);
     if (type.kind == kContinueKind && value.is_object() && value.contains("zantrel")) {
+        // Copied, which recurses as deep as the value.
+        CheckPartDepth(value, record.path.size() + 1);
         json raw = value;
         std::size_t index = 0;
         for (json& entry : raw["zantrel"]) {
@@ -130,7 +132,9 @@ Bytes EncodeRecord(const FlashRecord& record, const json& value) {
     } else {
         EncodeInto(bytes, 0, *type.body, value);
     }
-    const json footer = GetOr(value, "_footer", "valid");
+    static const json kValid = "valid";
+    const json* footerMember = MemberPtr(value, "_footer");
+    const json& footer = footerMember ? *footerMember : kValid;
     if (footer.is_object()) {
         const Bytes raw = InField("_footer", [&] {
             const json& text = RequiredMember(footer, "raw");

@@ -40,6 +40,8 @@ std::optional<json> KeepFreedSlots(const Bytes& image, std::size_t index, const 
     if (from >= body.UsedLength() || AllZero(copy + from, body.UsedLength() - from)) {
         return std::nullopt;
     }
+    // Copied, which recurses as deep as the box.
+    CheckPartDepth(box, 3);
     json kept = box;
     kept["_unused_entries"] = RawToText(copy + from, body.UsedLength() - from);
     return kept;
@@ -53,8 +55,8 @@ bool FooterValid(const json& value) {
 }
 
 Bytes EncodeEdit(const json& base, const json& edited) try {
-    CheckDocumentDepth(base);
-    CheckDocumentDepth(edited);
+    // The records are checked for depth in their comparisons, the rest of both documents at the end.
+    NestingCheck nesting(base, edited);
     Bytes image = EncodeFlash(base);
     const json& baseBoxes = RequiredMember(base, "boxes");
     const json& boxes = RequiredMember(edited, "boxes");
@@ -73,11 +75,13 @@ Bytes EncodeEdit(const json& base, const json& edited) try {
         }
         // Base is the decoding of its image, so a record equal to base's decodes from the image as it
         // stands; comparing with base spares decoding every record the user left alone.
-        if (*value == RecordValue(base, record) || *value == DecodedRecordValue(image, record)) {
+        if (nesting.Equal(*value, RecordValue(base, record), record.path.size() + 1) ||
+            *value == DecodedRecordValue(image, record)) {
             continue;
         }
         InRecord(record, [&] { StoreEditedRecord(image, record, *value); });
     }
+    nesting.Finish();
     return image;
 } catch (const json::exception& error) {
     // What a hostile document makes the JSON library throw leaves as the codec's own refusal.

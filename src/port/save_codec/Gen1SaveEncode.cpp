@@ -168,8 +168,11 @@ std::set<std::int32_t> CollectSpecies(const json& document) {
 // ---- the edit ----
 
 void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
-    CheckDocumentDepth(base);
-    CheckDocumentDepth(edited);
+    // The parts compared are checked for depth in their comparisons, the rest at the end.
+    NestingCheck nesting(base, edited);
+    const auto differ = [&nesting](const json& a, const json& b, std::size_t level) {
+        return !nesting.Equal(a, b, level);
+    };
     mTouchedBanks.clear();
     // The boxes are compared by position: a document without all twelve is refused before any
     // field is written.
@@ -182,30 +185,32 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
     InField("trainer", [&] {
         for (const auto& [key, offset] : {std::pair{"name", kPlayerName}, std::pair{"rival", kRivalName}}) {
             const json& name = RequiredMember(editedTrainer, key);
-            if (name != RequiredMember(baseTrainer, key)) {
+            if (differ(name, RequiredMember(baseTrainer, key), 3)) {
                 InField(key, [&, offset = offset] { EncodeInto(mImage, offset, NameCodec(), name); });
             }
         }
-        if (RequiredMember(editedTrainer, "id") != RequiredMember(baseTrainer, "id")) {
+        if (differ(RequiredMember(editedTrainer, "id"), RequiredMember(baseTrainer, "id"), 3)) {
             const std::int64_t id = ToInt(editedTrainer.at("id"));
             if (id < 0 || id > 0xFFFF) {
                 throw Error("int too big to convert");
             }
             WriteU16(mImage.data() + kTrainerId, static_cast<std::uint64_t>(id));
         }
-        if (RequiredMember(editedTrainer, "money") != RequiredMember(baseTrainer, "money")) {
+        if (differ(RequiredMember(editedTrainer, "money"), RequiredMember(baseTrainer, "money"), 3)) {
             std::int64_t money = std::clamp<std::int64_t>(ToInt(editedTrainer.at("money")), 0, 999999);
             for (std::size_t i = 3; i-- > 0;) {
                 mImage[kMoney + i] = static_cast<std::uint8_t>((money / 10 % 10) << 4 | money % 10);
                 money /= 100;
             }
         }
-        if (RequiredMember(editedTrainer, "badges") != RequiredMember(baseTrainer, "badges")) {
+        if (differ(RequiredMember(editedTrainer, "badges"), RequiredMember(baseTrainer, "badges"), 3)) {
             mImage[kBadges] = static_cast<std::uint8_t>(ToInt(editedTrainer.at("badges")) & 0xFF);
         }
         // Documents of older editors may lack it; only a value that appears or changes is written.
-        if (GetOr(editedTrainer, "voltikin_happiness", nullptr) !=
-            GetOr(baseTrainer, "voltikin_happiness", nullptr)) {
+        static const json kAbsent = nullptr;
+        const json* happiness = MemberPtr(editedTrainer, "voltikin_happiness");
+        const json* baseHappiness = MemberPtr(baseTrainer, "voltikin_happiness");
+        if (differ(happiness ? *happiness : kAbsent, baseHappiness ? *baseHappiness : kAbsent, 3)) {
             mImage[kHappiness] = static_cast<std::uint8_t>(
                 std::clamp<std::int64_t>(ToInt(RequiredMember(editedTrainer, "voltikin_happiness")), 0, 255));
         }
@@ -226,7 +231,7 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
     for (const auto& [key, offset, capacity] :
          {std::tuple{"bag", kBag, kBagCapacity}, std::tuple{"pc_items", kPcItems, kPcCapacity}}) {
         const json& items = RequiredMember(edited, key);
-        if (items != RequiredMember(base, key)) {
+        if (differ(items, RequiredMember(base, key), 2)) {
             InField(key, [&, offset = offset, capacity = capacity] {
                 EncodeItemList(image.subspan(offset, 2 * capacity + 2), items, capacity);
             });
@@ -234,7 +239,7 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
     }
 
     const json& party = RequiredMember(edited, "party");
-    if (party != RequiredMember(base, "party")) {
+    if (differ(party, RequiredMember(base, "party"), 2)) {
         if (IsEmptyParty(party)) {
             throw Error("the party needs at least one Zantrel");
         }
@@ -249,7 +254,7 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
         const auto at = static_cast<std::size_t>(n);
         InField("boxes", [&] {
             const json& box = RequiredElement(editedBoxes, at);
-            if (box != RequiredElement(baseBoxes, at)) {
+            if (differ(box, RequiredElement(baseBoxes, at), 3)) {
                 InElement(at, [&] { WriteBox(n, box); });
             }
         });
@@ -269,6 +274,8 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
             WriteSpeciesFlags(field, species, kSpeciesCount);
         }
     }
+
+    nesting.Finish();
 
     std::vector<int> banks = mTouchedBanks;
     std::sort(banks.begin(), banks.end());

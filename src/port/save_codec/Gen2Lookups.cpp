@@ -13,6 +13,7 @@
 #include "port/save_codec/Values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -28,7 +29,19 @@ bool InRange(int number, int count) {
     return number >= 1 && number <= count;
 }
 
-using NameIndex = std::unordered_map<std::string_view, int>;
+// FNV-1a: names are a few bytes long, and the library's hash of a string costs more than the rest
+// of a lookup.
+struct NameHash {
+    std::size_t operator()(std::string_view text) const {
+        std::uint64_t hash = 14695981039346656037u;
+        for (const char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        }
+        return static_cast<std::size_t>(hash);
+    }
+};
+
+using NameIndex = std::unordered_map<std::string_view, int, NameHash>;
 
 // Each name of a table with its first number, so that a whole save's names are found quickly.
 NameIndex IndexOf(const std::array<std::string_view, 252>& names) {
@@ -42,6 +55,20 @@ NameIndex IndexOf(const std::array<std::string_view, 252>& names) {
 }
 
 // The first number 1..251 a value names in the table, as Gen2SpeciesOf reads it.
+int NumberOf(const json& value, const NameIndex& names);
+
+// NumberOf of each name of the table as it is written there, worked out once: a whole save names
+// hundreds of species and moves just so, and upper-casing each one costs more than the lookup.
+NameIndex ReadingsOf(const std::array<std::string_view, 252>& table, const NameIndex& names) {
+    NameIndex readings;
+    for (int i = 1; i <= 251; ++i) {
+        if (!table[i].empty()) {
+            readings.emplace(table[i], NumberOf(json(std::string(table[i])), names));
+        }
+    }
+    return readings;
+}
+
 int NumberOf(const json& value, const NameIndex& names) {
     if (value.is_number_unsigned()) {
         const std::uint64_t number = value.get<std::uint64_t>();
@@ -66,11 +93,21 @@ bool IsItem(int item) {
     return !name.empty() && name != Gen2NoItemName && name != "?";
 }
 
-// The smallest r >= 0 with r * r >= value, at most 255: exact, with no floating-point root.
+// The smallest r >= 0 with r * r >= value, at most 255: exact, the floating-point root only a first
+// guess that whole numbers correct.
 std::int64_t StatExpRoot(std::int64_t value) {
-    std::int64_t root = 0;
-    while (root < 255 && root * root < value) {
+    if (value <= 0) {
+        return 0;
+    }
+    if (value > 254 * 254) {
+        return 255;
+    }
+    auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(value)));
+    while (root * root < value) {
         ++root;
+    }
+    while (root > 0 && (root - 1) * (root - 1) >= value) {
+        --root;
     }
     return root;
 }
@@ -114,14 +151,39 @@ std::string_view Gen2MoveName(int move) {
     return InRange(move, kGen2MoveCount) ? Gen2MoveNames[move] : std::string_view();
 }
 
+namespace {
+
+struct NameLookup {
+    NameIndex index;
+    NameIndex readings;
+};
+
+NameLookup MakeLookup(const std::array<std::string_view, 252>& table) {
+    NameLookup lookup{IndexOf(table), {}};
+    lookup.readings = ReadingsOf(table, lookup.index);
+    return lookup;
+}
+
+int LookUp(const json& value, const NameLookup& lookup) {
+    if (value.is_string()) {
+        const auto found = lookup.readings.find(value.get_ref<const std::string&>());
+        if (found != lookup.readings.end()) {
+            return found->second;
+        }
+    }
+    return NumberOf(value, lookup.index);
+}
+
+} // namespace
+
 int Gen2SpeciesOf(const json& value) {
-    static const NameIndex* const index = new NameIndex(IndexOf(Gen2SpeciesNames));
-    return NumberOf(value, *index);
+    static const NameLookup* const lookup = new NameLookup(MakeLookup(Gen2SpeciesNames));
+    return LookUp(value, *lookup);
 }
 
 int Gen2MoveOf(const json& value) {
-    static const NameIndex* const index = new NameIndex(IndexOf(Gen2MoveNames));
-    return NumberOf(value, *index);
+    static const NameLookup* const lookup = new NameLookup(MakeLookup(Gen2MoveNames));
+    return LookUp(value, *lookup);
 }
 
 // ---- types, moves and items ----
@@ -241,8 +303,9 @@ std::array<std::int64_t, 6> Gen2Stats(int species, std::int64_t level, const jso
     return Gen2StatsOf(species, level, dvValues, statExpValues);
 }
 
-std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
-    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
+namespace {
+
+std::int64_t ExpOfGroup(int group, std::int64_t level) {
     // Past 2^40 every group's result is beyond either limit, and n^3 still fits.
     const __int128 n = std::clamp<std::int64_t>(level, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
     const __int128 cube = n * n * n;
@@ -268,6 +331,34 @@ std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
         break;
     }
     return static_cast<std::int64_t>(std::clamp<__int128>(exp, 0, 16777215));
+}
+
+// Groups 0 to 4 and every other group's experience at levels 0..100, worked out once: the level of
+// each monster of a save is searched for in it.
+constexpr int kExpFormulas = 6;
+const std::array<std::array<std::int64_t, 101>, kExpFormulas>& ExpTable() {
+    static const auto table = [] {
+        std::array<std::array<std::int64_t, 101>, kExpFormulas> built{};
+        for (int formula = 0; formula < kExpFormulas; ++formula) {
+            for (std::int64_t level = 0; level <= 100; ++level) {
+                built[static_cast<std::size_t>(formula)][static_cast<std::size_t>(level)] =
+                    ExpOfGroup(formula, level);
+            }
+        }
+        return built;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
+    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
+    if (level >= 0 && level <= 100) {
+        const int formula = group >= 0 && group < kExpFormulas - 1 ? group : kExpFormulas - 1;
+        return ExpTable()[static_cast<std::size_t>(formula)][static_cast<std::size_t>(level)];
+    }
+    return ExpOfGroup(group, level);
 }
 
 } // namespace velodra_save::zantrel

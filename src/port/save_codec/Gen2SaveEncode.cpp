@@ -106,8 +106,11 @@ std::set<std::int32_t> CollectGen2Species(const json& document) {
 // ---- the edit ----
 
 Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
-    CheckDocumentDepth(unedited);
-    CheckDocumentDepth(edited);
+    // The parts compared are checked for depth in their comparisons, the rest at the end.
+    NestingCheck nesting(unedited, edited);
+    const auto differ = [&nesting](const json& a, const json& b, std::size_t level) {
+        return !nesting.Equal(a, b, level);
+    };
     const Gen2Layout& layout = Layout();
     const std::span<std::uint8_t> image(mImage);
     // "tmhm" and "boxes" are read by position: arrays of another length are refused before any
@@ -124,7 +127,7 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
     for (const auto& [key, offset] :
          {std::pair{"name", layout.playerName}, std::pair{"rival", layout.rivalName}}) {
         const json& name = trainerMember(editedTrainer, key);
-        if (name != trainerMember(uneditedTrainer, key)) {
+        if (differ(name, trainerMember(uneditedTrainer, key), 3)) {
             // Only through the terminator: the field's bytes behind it stay as the game left them.
             const Bytes bytes = InField("trainer", [&, key = key] {
                 return InField(key, [&] { return EncodeGen2Name(name, kTrainerNameWidth); });
@@ -135,7 +138,7 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
     const auto changedNumber = [&](const char* key, std::int64_t lo,
                                    std::int64_t hi) -> std::optional<std::int64_t> {
         const json& value = trainerMember(editedTrainer, key);
-        if (value == trainerMember(uneditedTrainer, key)) {
+        if (!differ(value, trainerMember(uneditedTrainer, key), 3)) {
             return std::nullopt;
         }
         return std::clamp(IntOrZero(value), lo, hi);
@@ -176,14 +179,14 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
                                  ItemList{"balls", layout.balls, kGen2BallCapacity, true},
                                  ItemList{"pc_items", layout.pcItems, kGen2PcItemCapacity, true}}) {
         const json& items = RequiredMember(edited, list.key);
-        if (items != RequiredMember(unedited, list.key)) {
+        if (differ(items, RequiredMember(unedited, list.key), 2)) {
             InField(list.key, [&] {
                 EncodeGen2ItemList(image.subspan(list.offset), items, list.capacity, list.withQuantities);
             });
         }
     }
 
-    if (editedTmHm != RequiredMember(unedited, "tmhm")) {
+    if (differ(editedTmHm, RequiredMember(unedited, "tmhm"), 2)) {
         InField("tmhm", [&] {
             for (std::size_t slot = 0; slot < static_cast<std::size_t>(kGen2TmHmCount); ++slot) {
                 mImage[layout.tmhm + slot] = static_cast<std::uint8_t>(
@@ -193,7 +196,7 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
     }
 
     const json& party = RequiredMember(edited, "party");
-    if (party != RequiredMember(unedited, "party")) {
+    if (differ(party, RequiredMember(unedited, "party"), 2)) {
         if (IsEmptyParty(party)) {
             throw Error("the party needs at least one Zantrel");
         }
@@ -207,7 +210,9 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
     for (int n = 0; n < kGen2BoxCount; ++n) {
         const auto at = static_cast<std::size_t>(n);
         const json& box = InField("boxes", [&]() -> const json& { return RequiredElement(editedBoxes, at); });
-        if (box == InField("boxes", [&]() -> const json& { return RequiredElement(uneditedBoxes, at); })) {
+        if (!differ(box,
+                    InField("boxes", [&]() -> const json& { return RequiredElement(uneditedBoxes, at); }),
+                    3)) {
             continue;
         }
         const std::span<std::uint8_t> slot = image.subspan(Gen2BankSlot(n), kGen2BoxLayout.totalSize);
@@ -233,6 +238,7 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
         }
     }
 
+    nesting.Finish();
     Reseal();
     return *this;
 } catch (const nlohmann::json::exception& error) {

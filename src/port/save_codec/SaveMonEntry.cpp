@@ -47,6 +47,18 @@ struct Names {
     TextCodec nickname{12, true};
     TextCodec otName{11, true};
     std::array<std::string, kSpareBytes.size()> spareKeys{RawGapKey(31), RawGapKey(35), RawGapKey(59)};
+    // The keys of the objects an entry decodes to, the entry's with and without "_info".
+    json entryKeys =
+        KeyTemplate({"caught", "dvs", "egg", "exp", "happiness", "item", "level", "moves", "nickname",
+                     "ot_id", "ot_name", "own_trainer", "species", "stat_exp", "zantrus"});
+    json infoEntryKeys =
+        KeyTemplate({"_info", "caught", "dvs", "egg", "exp", "happiness", "item", "level", "moves",
+                     "nickname", "ot_id", "ot_name", "own_trainer", "species", "stat_exp", "zantrus"});
+    json infoKeys = KeyTemplate({"hp_dv", "level_from_exp", "stats", "types"});
+    json statKeys = KeyTemplate({"atk", "def", "hp", "sat", "sdf", "spd"});
+    json dvKeys = KeyTemplate({"atk", "def", "spc", "spd"});
+    json statExpKeys = KeyTemplate({"atk", "def", "hp", "spc", "spd"});
+    json moveKeys = KeyTemplate({"move", "pp", "pp_up"});
 };
 
 // Made once and kept to the end, like the entry codec that uses them.
@@ -60,19 +72,6 @@ constexpr std::array<const char*, 6> kStatKeys = {"hp", "atk", "def", "spd", "sa
 constexpr std::array<std::size_t, 6> kStatOrder = {1, 2, 0, 4, 5, 3};
 constexpr std::array<std::size_t, 4> kDvOrder = {0, 1, 3, 2};
 constexpr std::array<std::size_t, 5> kStatExpOrder = {1, 2, 0, 4, 3};
-
-// Appends members to an object at its end, which costs nothing more when they come in key order.
-class Members {
-  public:
-    explicit Members(json& object) : mObject(object.get_ref<json::object_t&>()) {}
-    template <typename Value>
-    void Add(std::string_view key, Value&& value) {
-        mObject.emplace_hint(mObject.end(), key, std::forward<Value>(value));
-    }
-
-  private:
-    json::object_t& mObject;
-};
 
 // The members an entry's encoding reads, in key order, so that one walk over an object finds them.
 constexpr std::array<std::string_view, 19> kEntryKeys = {
@@ -106,6 +105,15 @@ static_assert(std::is_sorted(kEntryKeys.begin(), kEntryKeys.end()));
 static_assert(std::is_sorted(kSortedStatExpKeys.begin(), kSortedStatExpKeys.end()));
 static_assert(std::is_sorted(kSortedDvKeys.begin(), kSortedDvKeys.end()));
 
+// Byte-wise order, as the objects keep their keys; the first bytes decide almost every comparison
+// of these keys without a call.
+int CompareKeys(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0]) {
+        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
 // The members `keys` (in ascending order) of an object in one walk over it; null where one is
 // absent, and all null when the value is no object.
 template <std::size_t N>
@@ -117,10 +125,11 @@ std::array<const json*, N> SortedMembers(const json* value, const std::array<std
     const json::object_t& object = value->get_ref<const json::object_t&>();
     auto at = object.begin();
     for (std::size_t k = 0; k < N && at != object.end(); ++k) {
-        while (at != object.end() && std::string_view(at->first) < keys[k]) {
-            ++at;
+        int order = CompareKeys(at->first, keys[k]);
+        while (order < 0 && ++at != object.end()) {
+            order = CompareKeys(at->first, keys[k]);
         }
-        if (at != object.end() && at->first == keys[k]) {
+        if (at != object.end() && order == 0) {
             found[k] = &at->second;
         }
     }
@@ -247,23 +256,24 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     const std::uint8_t flags = at[kFlagsAt];
     const int otherFlags = flags & ~(kEggBit | kOwnTrainerBit) & 0xFF;
 
-    // Members in key order, each appended at the end: a whole save holds hundreds of these.
-    json mon = json::object();
-    Members members(mon);
+    // Members in key order, from templates of the keys: a whole save holds hundreds of these.
+    const bool known = species >= 1 && species <= Gen2SpeciesCount();
+    json mon;
+    Members members(mon, known ? names.infoEntryKeys : names.entryKeys);
     if (otherFlags != 0) {
         members.Add("_flag_bits", otherFlags);
     }
-    if (species >= 1 && species <= Gen2SpeciesCount()) {
+    if (known) {
         const int level = SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp));
         const std::array<std::int64_t, 6> stats = Gen2StatsOf(species, level, dvs, statExp);
-        json statObject = json::object();
-        Members statMembers(statObject);
+        json statObject;
+        Members statMembers(statObject, names.statKeys);
         for (const std::size_t k : kStatOrder) {
             statMembers.Add(kStatKeys[k], stats[k]);
         }
         const auto types = Gen2SpeciesTypes(species);
-        json info = json::object();
-        Members infoMembers(info);
+        json info;
+        Members infoMembers(info, names.infoKeys);
         infoMembers.Add("hp_dv", (dvs[0] & 1) << 3 | (dvs[1] & 1) << 2 | (dvs[2] & 1) << 1 | (dvs[3] & 1));
         infoMembers.Add("level_from_exp", level);
         infoMembers.Add("stats", std::move(statObject));
@@ -276,8 +286,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
         }
     }
     members.Add("caught", at[kCaughtAt] << 8 | at[kCaughtAt + 1]);
-    json dvObject = json::object();
-    Members dvMembers(dvObject);
+    json dvObject;
+    Members dvMembers(dvObject, names.dvKeys);
     for (const std::size_t k : kDvOrder) {
         dvMembers.Add(kDvKeys[k], dvs[k]);
     }
@@ -297,8 +307,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
             moves.push_back(nullptr);
             continue;
         }
-        json entry = json::object();
-        Members entryMembers(entry);
+        json entry;
+        Members entryMembers(entry, names.moveKeys);
         entryMembers.Add("move", NameOrNumber(Gen2MoveName(move), move));
         entryMembers.Add("pp", pp & 63);
         entryMembers.Add("pp_up", pp >> 6);
@@ -310,8 +320,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     members.Add("ot_name", names.otName.Decode(at + kOtNameAt));
     members.Add("own_trainer", (flags & kOwnTrainerBit) != 0);
     members.Add("species", NameOrNumber(Gen2SpeciesName(species), species));
-    json statExpObject = json::object();
-    Members statExpMembers(statExpObject);
+    json statExpObject;
+    Members statExpMembers(statExpObject, names.statExpKeys);
     for (const std::size_t k : kStatExpOrder) {
         statExpMembers.Add(kStatExpKeys[k], statExp[k]);
     }
@@ -350,8 +360,9 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     bytes[kHappinessAt] = static_cast<std::uint8_t>(Whole(member[kHappinessKey], 1));
     // Absent, it is the level the game itself would store after loading the entry.
     bytes[kLevelAt] = static_cast<std::uint8_t>(
-        Whole(member[kLevelKey], 1,
-              static_cast<std::uint64_t>(SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp)))));
+        member[kLevelKey]
+            ? Whole(member[kLevelKey], 1)
+            : static_cast<std::uint64_t>(SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp))));
     std::uint64_t flags = Whole(member[kFlagBitsKey], 1) & ~std::uint64_t{kEggBit | kOwnTrainerBit};
     flags |= (member[kEggKey] && Truthy(*member[kEggKey])) ? kEggBit : 0;
     flags |= (member[kOwnTrainerKey] && Truthy(*member[kOwnTrainerKey])) ? kOwnTrainerBit : 0;

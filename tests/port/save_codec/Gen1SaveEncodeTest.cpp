@@ -245,6 +245,20 @@ json Species(int dex) {
     return std::string(SpeciesNames[static_cast<std::size_t>(dex)]);
 }
 
+// A part is written when it differs as the JSON library compares values: a number of another kind
+// with the same value is no change.
+TEST(EncodeGen1Save, ValuesEqualAsJsonAreNoChange) {
+    const Bytes full = FullGen1Save();
+    const json base = Decode(full);
+    json edited = base;
+    edited["trainer"]["money"] = edited["trainer"]["money"].get<double>();
+    edited["boxes"][3][0]["level"] = edited["boxes"][3][0]["level"].get<double>();
+    edited["party"][0]["exp"] = edited["party"][0]["exp"].get<std::int64_t>();
+    EXPECT_EQ(EncodeGen1Save(full, base, edited), EncodeGen1Save(full, base, base));
+    edited["boxes"][3][0]["level"] = edited["boxes"][3][0]["level"].get<double>() + 1;
+    EXPECT_NE(EncodeGen1Save(full, base, edited), EncodeGen1Save(full, base, base));
+}
+
 TEST(EncodeGen1Save, RefusesDocumentsNestedTooDeep) {
     const Bytes full = FullGen1Save();
     const auto note = [](std::size_t depth) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,35 @@ TEST(TextCodec, DecodesToAStringOnlyWhenItEncodesBackExactly) {
         const json value = c.codec.Decode(bytes.data());
         EXPECT_EQ(value, c.value) << c.hex;
         EXPECT_EQ(Result([&] { return c.codec.Encode(value); }), c.hex);
+    }
+}
+
+// Over fields of every shape, names with zeros or other bytes behind them, cut-off names and
+// bytes at random: a field decodes to a plain string exactly when its text encodes back to it.
+TEST(TextCodec, DecidesTheStringFormByEncodingBack) {
+    std::mt19937 random(2207);
+    for (const std::size_t length : {std::size_t{11}, std::size_t{12}}) {
+        const velodra_save::TextCodec codec(length, true);
+        for (int n = 0; n < 4000; ++n) {
+            Bytes field(length);
+            const std::size_t name = random() % (length + 1);
+            for (std::size_t i = 0; i < length; ++i) {
+                const unsigned kind = random() % 8;
+                field[i] = i < name
+                               ? static_cast<std::uint8_t>(kind < 6 ? 0x80 + random() % 0x40 : random() % 256)
+                           : i == name ? 0x50
+                                       : static_cast<std::uint8_t>(kind < 6 ? 0 : random() % 256);
+            }
+            const std::string text = velodra_save::DecodeLumoText(field.data(), length);
+            bool encodesBack = false;
+            try {
+                encodesBack = velodra_save::EncodeLumoText(text, length, 0) == field;
+            } catch (const velodra_save::Error&) {
+            }
+            const json value = codec.Decode(field.data());
+            ASSERT_EQ(value.is_string(), encodesBack) << SaveCodecTest::HexOf(field);
+            ASSERT_EQ(value.is_string() ? value : value.at("text"), text);
+        }
     }
 }
 
