@@ -63,6 +63,46 @@ const json* MemberPtr(const json& value, std::string_view key) {
     return nullptr;
 }
 
+namespace {
+
+// FNV-1a: names are a few bytes long.
+std::uint64_t NameHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return hash;
+}
+
+} // namespace
+
+NameReadings::NameReadings(const std::vector<std::pair<std::string_view, std::int32_t>>& names) {
+    std::size_t size = 16;
+    while (size < 2 * names.size()) {
+        size *= 2;
+    }
+    mSlots.resize(size);
+    for (const auto& [name, reading] : names) {
+        std::size_t at = NameHash(name) & (size - 1);
+        while (mSlots[at].used && mSlots[at].name != name) {
+            at = (at + 1) & (size - 1);
+        }
+        if (!mSlots[at].used) {
+            mSlots[at] = Slot{name, reading, true};
+        }
+    }
+}
+
+const std::int32_t* NameReadings::Find(std::string_view name) const {
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t at = NameHash(name) & mask; mSlots[at].used; at = (at + 1) & mask) {
+        if (CompareKeys(mSlots[at].name, name) == 0) {
+            return &mSlots[at].reading;
+        }
+    }
+    return nullptr;
+}
+
 json KeyTemplate(std::initializer_list<std::string_view> keys) {
     json object = json::object();
     for (const std::string_view key : keys) {

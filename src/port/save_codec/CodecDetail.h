@@ -136,6 +136,35 @@ class Members {
     nlohmann::json::object_t::iterator mNext;
 };
 
+// Byte-wise order of two short texts, as the objects order their keys, compared in line: the key
+// lookups of the record encoders compare a few bytes at a time.
+inline int CompareKeys(std::string_view a, std::string_view b) {
+    const std::size_t both = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < both; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Names as a table writes them, each with the reading a lookup of it gives, found by one hash and
+// one comparison: a save names hundreds of species and moves just so. The first of a name is kept.
+class NameReadings {
+  public:
+    explicit NameReadings(const std::vector<std::pair<std::string_view, std::int32_t>>& names);
+    // The reading of the name, or null for a name the table does not write.
+    const std::int32_t* Find(std::string_view name) const;
+
+  private:
+    struct Slot {
+        std::string_view name;
+        std::int32_t reading = 0;
+        bool used = false;
+    };
+    std::vector<Slot> mSlots; // a power of two, at most half used
+};
+
 // An object of these keys, each null: the template of Members.
 nlohmann::json KeyTemplate(std::initializer_list<std::string_view> keys);
 

@@ -138,26 +138,23 @@ std::int32_t MoveOfValue(const json& value) {
 // The reading of each name of a table as it is written there, worked out once: a whole save names
 // hundreds of species and moves just so, and upper-casing and folding each one costs more than the
 // lookup.
-using Readings = std::unordered_map<std::string_view, std::int32_t>;
-
 template <std::size_t N>
-Readings ReadingsOf(const std::array<std::string_view, N>& names, std::int32_t (*read)(const json&)) {
-    Readings readings;
+NameReadings ReadingsOf(const std::array<std::string_view, N>& names, std::int32_t (*read)(const json&)) {
+    std::vector<std::pair<std::string_view, std::int32_t>> readings;
     for (std::size_t number = 1; number < N; ++number) {
         try {
-            readings.emplace(names[number], read(json(std::string(names[number]))));
+            readings.emplace_back(names[number], read(json(std::string(names[number]))));
         } catch (const Error&) {
             // A name that reads as nothing is looked up the long way, and fails there.
         }
     }
-    return readings;
+    return NameReadings(readings);
 }
 
-std::int32_t ReadingOr(const json& value, const Readings& readings, std::int32_t (*read)(const json&)) {
+std::int32_t ReadingOr(const json& value, const NameReadings& readings, std::int32_t (*read)(const json&)) {
     if (value.is_string()) {
-        const auto found = readings.find(value.get_ref<const std::string&>());
-        if (found != readings.end()) {
-            return found->second;
+        if (const std::int32_t* reading = readings.Find(value.get_ref<const std::string&>())) {
+            return *reading;
         }
     }
     return read(value);
@@ -166,12 +163,12 @@ std::int32_t ReadingOr(const json& value, const Readings& readings, std::int32_t
 } // namespace
 
 std::int32_t SpeciesFromJson(const json& value) {
-    static const Readings readings = ReadingsOf(SpeciesNames, SpeciesOfValue);
+    static const NameReadings readings = ReadingsOf(SpeciesNames, SpeciesOfValue);
     return ReadingOr(value, readings, SpeciesOfValue);
 }
 
 std::int32_t MoveFromJson(const json& value) {
-    static const Readings readings = ReadingsOf(MoveNames, MoveOfValue);
+    static const NameReadings readings = ReadingsOf(MoveNames, MoveOfValue);
     return ReadingOr(value, readings, MoveOfValue);
 }
 

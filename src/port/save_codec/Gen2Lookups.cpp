@@ -29,19 +29,7 @@ bool InRange(int number, int count) {
     return number >= 1 && number <= count;
 }
 
-// FNV-1a: names are a few bytes long, and the library's hash of a string costs more than the rest
-// of a lookup.
-struct NameHash {
-    std::size_t operator()(std::string_view text) const {
-        std::uint64_t hash = 14695981039346656037u;
-        for (const char c : text) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-        }
-        return static_cast<std::size_t>(hash);
-    }
-};
-
-using NameIndex = std::unordered_map<std::string_view, int, NameHash>;
+using NameIndex = std::unordered_map<std::string_view, int>;
 
 // Each name of a table with its first number, so that a whole save's names are found quickly.
 NameIndex IndexOf(const std::array<std::string_view, 252>& names) {
@@ -59,14 +47,14 @@ int NumberOf(const json& value, const NameIndex& names);
 
 // NumberOf of each name of the table as it is written there, worked out once: a whole save names
 // hundreds of species and moves just so, and upper-casing each one costs more than the lookup.
-NameIndex ReadingsOf(const std::array<std::string_view, 252>& table, const NameIndex& names) {
-    NameIndex readings;
+NameReadings ReadingsOf(const std::array<std::string_view, 252>& table, const NameIndex& names) {
+    std::vector<std::pair<std::string_view, std::int32_t>> readings;
     for (int i = 1; i <= 251; ++i) {
         if (!table[i].empty()) {
-            readings.emplace(table[i], NumberOf(json(std::string(table[i])), names));
+            readings.emplace_back(table[i], NumberOf(json(std::string(table[i])), names));
         }
     }
-    return readings;
+    return NameReadings(readings);
 }
 
 int NumberOf(const json& value, const NameIndex& names) {
@@ -154,21 +142,16 @@ std::string_view Gen2MoveName(int move) {
 namespace {
 
 struct NameLookup {
+    explicit NameLookup(const std::array<std::string_view, 252>& table)
+        : index(IndexOf(table)), readings(ReadingsOf(table, index)) {}
     NameIndex index;
-    NameIndex readings;
+    NameReadings readings;
 };
-
-NameLookup MakeLookup(const std::array<std::string_view, 252>& table) {
-    NameLookup lookup{IndexOf(table), {}};
-    lookup.readings = ReadingsOf(table, lookup.index);
-    return lookup;
-}
 
 int LookUp(const json& value, const NameLookup& lookup) {
     if (value.is_string()) {
-        const auto found = lookup.readings.find(value.get_ref<const std::string&>());
-        if (found != lookup.readings.end()) {
-            return found->second;
+        if (const std::int32_t* reading = lookup.readings.Find(value.get_ref<const std::string&>())) {
+            return *reading;
         }
     }
     return NumberOf(value, lookup.index);
@@ -177,12 +160,12 @@ int LookUp(const json& value, const NameLookup& lookup) {
 } // namespace
 
 int Gen2SpeciesOf(const json& value) {
-    static const NameLookup* const lookup = new NameLookup(MakeLookup(Gen2SpeciesNames));
+    static const NameLookup* const lookup = new NameLookup(Gen2SpeciesNames);
     return LookUp(value, *lookup);
 }
 
 int Gen2MoveOf(const json& value) {
-    static const NameLookup* const lookup = new NameLookup(MakeLookup(Gen2MoveNames));
+    static const NameLookup* const lookup = new NameLookup(Gen2MoveNames);
     return LookUp(value, *lookup);
 }
 

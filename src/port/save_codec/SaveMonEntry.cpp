@@ -105,15 +105,6 @@ static_assert(std::is_sorted(kEntryKeys.begin(), kEntryKeys.end()));
 static_assert(std::is_sorted(kSortedStatExpKeys.begin(), kSortedStatExpKeys.end()));
 static_assert(std::is_sorted(kSortedDvKeys.begin(), kSortedDvKeys.end()));
 
-// Byte-wise order, as the objects keep their keys; the first bytes decide almost every comparison
-// of these keys without a call.
-int CompareKeys(std::string_view a, std::string_view b) {
-    if (!a.empty() && !b.empty() && a[0] != b[0]) {
-        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
-    }
-    return a.compare(b);
-}
-
 // The members `keys` (in ascending order) of an object in one walk over it; null where one is
 // absent, and all null when the value is no object.
 template <std::size_t N>
