@@ -36,6 +36,17 @@ inline std::string HexOf(const velodra_save::Bytes& bytes) {
     return velodra_save::ToHex(bytes.data(), bytes.size());
 }
 
+// The message of the FieldError a call that returns nothing stops with, or "no refusal".
+template <typename Call>
+std::string Refusal(Call&& call) {
+    try {
+        call();
+    } catch (const velodra_save::FieldError& error) {
+        return error.what();
+    }
+    return "no refusal";
+}
+
 // The bytes a call returns in hex, the codec's message, or the kind of the JSON library's error.
 template <typename Call>
 std::string Result(Call&& call) {

@@ -153,21 +153,14 @@ TEST(BuildMon, MovesNamesAndChoices) {
         EXPECT_EQ(outcome, c.expected) << c.species << " " << c.moves << " " << c.dvs;
     }
     // A list that is no array fails as soon as a move is taken from it; given members are required.
-    const auto refusal = [](auto&& call) {
-        try {
-            call();
-        } catch (const velodra_save::FieldError& error) {
-            return std::string(error.what());
-        }
-        return std::string("no refusal");
-    };
-    EXPECT_EQ(refusal([] {
+    using SaveCodecTest::Refusal;
+    EXPECT_EQ(Refusal([] {
                   BuildMon(1, 5, json{{"a", 1}}, nullptr, "", 0, nullptr, nullptr);
               }),
               "moves must be an array, not an object");
-    EXPECT_EQ(refusal([] { BuildMon(1, 5, "MOVE", nullptr, "", 0, nullptr, nullptr); }),
+    EXPECT_EQ(Refusal([] { BuildMon(1, 5, "MOVE", nullptr, "", 0, nullptr, nullptr); }),
               "moves must be an array, not a string");
-    EXPECT_EQ(refusal([] {
+    EXPECT_EQ(Refusal([] {
                   BuildMon(1, 5, nullptr, nullptr, "", 0, json{{"atk", 1}}, nullptr);
               }),
               "dvs/def is missing");
