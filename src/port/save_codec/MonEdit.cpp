@@ -39,8 +39,8 @@ json ConvertedMembers(const json& value, const json& defaults) {
     if (!chosen.is_object()) {
         ThrowWrongKind("an object", chosen);
     }
-    for (const auto& [key, member] : chosen.get_ref<const json::object_t&>()) {
-        converted[key] = InField(key, [&] { return ToInt(member); });
+    for (const auto& member : chosen.get_ref<const json::object_t&>()) {
+        converted[member.first] = InField(member.first, [&] { return ToInt(member.second); });
     }
     return converted;
 }
