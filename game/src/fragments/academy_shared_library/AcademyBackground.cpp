@@ -61,6 +61,8 @@ void PutScissor(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t 
     Put(kSetScissor | Corner(x0, y0), Corner(x1, y1));
 }
 
+void (*sWaitForVideo)(void) = Video_WaitUntilReady;
+
 // The next multiple of the tile side above v, or end when that comes first.
 std::int32_t TileEnd(std::int32_t v, std::int32_t end) {
     return std::min((v / kTile + 1) * kTile, end);
@@ -75,6 +77,7 @@ void ResetBackground() {
     gAcademyPanels = AcademyPanelList{};
     gAcademyScissor = AcademyScissorBox{0, 0, ACADEMY_SCREEN_WIDTH, ACADEMY_SCREEN_HEIGHT};
     gAcademyTagDepth = 1;
+    sWaitForVideo = Video_WaitUntilReady;
 }
 
 } // namespace AcademyLibDetail
@@ -247,13 +250,17 @@ void AcademyLib_PushTag(uint32_t tag) {
 }
 
 void AcademyLib_PopTag(uint32_t tag) {
-    Video_WaitUntilReady();
+    sWaitForVideo();
     Heap_PopTag(static_cast<std::int32_t>(tag));
     --gAcademyTagDepth;
 }
 
 void AcademyLib_ResetTagDepth(void) {
     gAcademyTagDepth = 1;
+}
+
+void AcademyLib_SetVideoWaitForTests(void (*wait)(void)) {
+    sWaitForVideo = wait != nullptr ? wait : Video_WaitUntilReady;
 }
 
 } // extern "C"

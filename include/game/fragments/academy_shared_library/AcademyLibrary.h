@@ -30,8 +30,11 @@ extern AcademyLibData gAcademyLibData;
 /* The overlay's entry: nothing to do; 0. */
 uint32_t AcademyLib_Main(uint32_t argument, void* pointer);
 
-/* Every state of the library as after a first load, its data addresses 0 (tests). */
+/* Every state of the library as after a first load, its data addresses 0, the video wait the real
+ * one (tests). */
 void AcademyLib_ResetForTests(void);
+/* What a tag pop waits on instead of Video_WaitUntilReady; null restores it (tests). */
+void AcademyLib_SetVideoWaitForTests(void (*wait)(void));
 
 #ifdef __cplusplus
 }
