@@ -25,14 +25,10 @@ int16_t gAcademyTagDepth = 1;
 
 namespace {
 
+using namespace AcademyLibDetail;
 using Game::Put;
 
-constexpr std::uint64_t kSetScissor = 0xED000000u;
-constexpr std::uint64_t kTexRect = 0xE4000000u;
-constexpr std::uint64_t kRectHalf1 = 0xE1000000u;
-constexpr std::uint64_t kRectHalf2 = 0xF1000000u;
 constexpr std::uint64_t kSetCombine = 0xFC000000u;
-constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
 constexpr std::uint64_t kTextureFilter = 0xE3000C00u;
 
 // An opaque textured copy in the one-cycle mode: the texture colour as it is.
@@ -46,12 +42,6 @@ constexpr std::int32_t kTile = ACADEMY_BACKGROUND_TILE_SIDE;
 // The largest whole pixel a 10.2 field holds.
 constexpr std::int32_t kLargestCoordinate = 1023;
 constexpr std::int32_t kShadeTextureSide = 4;
-
-// A corner of the 10.2 form: x in bits 14..23 (12..23 with its fraction), y in bits 2..11.
-std::uint64_t Corner(std::int32_t x, std::int32_t y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x) << 2) & 0xFFFu) << 12 |
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y) << 2) & 0xFFFu);
-}
 
 std::int32_t Coordinate(std::int32_t v) {
     return std::clamp(v, 0, kLargestCoordinate);

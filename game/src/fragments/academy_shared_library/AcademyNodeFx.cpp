@@ -23,13 +23,9 @@
 
 namespace {
 
+using namespace AcademyLibDetail;
 using Game::Put;
 
-constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
-constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
-constexpr std::uint64_t kTexRectFlip = 0xE5000000u;
-constexpr std::uint64_t kRectHalf1 = 0xE1000000u;
-constexpr std::uint64_t kRectHalf2 = 0xF1000000u;
 constexpr std::int32_t kOneTexel = 1024;
 constexpr std::int32_t kBackwards = -1024;
 // A label widens to its text in this many steps (one more when the division leaves a remainder).
@@ -107,12 +103,6 @@ void TintedTexture(const std::uint8_t primitive[4], const std::uint8_t environme
 
 std::uint64_t Half(std::int32_t v) {
     return static_cast<std::uint16_t>(v);
-}
-
-// A corner of the 10.2 form: x in bits 14..23, y in bits 2..11.
-std::uint64_t Corner(std::int32_t x, std::int32_t y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x) & 0x3FFu) << 14) |
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y) & 0x3FFu) << 2);
 }
 
 // A texture rectangle with the axes exchanged (s runs down the screen, t across), clipped to the
