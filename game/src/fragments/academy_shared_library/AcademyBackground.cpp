@@ -33,14 +33,15 @@ constexpr std::uint64_t kTextureFilter = 0xE3000C00u;
 
 // An opaque textured copy in the one-cycle mode: the texture colour as it is.
 constexpr std::uint64_t kOpaqueRenderMode = 0x0F0A4000u;
-constexpr std::uint64_t kTextureColourCombine = 0xFFFFFFu;
-constexpr std::uint64_t kTextureColourCombine1 = 0xFFFCF87Cu;
+constexpr std::uint64_t kTextureCombine0 = 0xFFFFFFu;
+constexpr std::uint64_t kTextureCombine1 = 0xFFFCF87Cu;
 // Half a texel a pixel: each texel covers 2 x 2 pixels.
 constexpr std::uint64_t kHalfTexelSteps = 0x02000200u;
 
 constexpr std::int32_t kTile = ACADEMY_BACKGROUND_TILE_SIDE;
 // The largest whole pixel a 10.2 field holds.
 constexpr std::int32_t kLargestCoordinate = 1023;
+// Every pixel of a shade reads the first texel; a 4 x 4 load stays inside the smallest such texture.
 constexpr std::int32_t kShadeTextureSide = 4;
 
 std::int32_t Coordinate(std::int32_t v) {
@@ -51,6 +52,7 @@ void PutScissor(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t 
     Put(kSetScissor | Corner(x0, y0), Corner(x1, y1));
 }
 
+// What a tag pop waits on first (tests put a fake in).
 void (*sWaitForVideo)(void) = Video_WaitUntilReady;
 
 // The next multiple of the tile side above v, or end when that comes first.
@@ -162,7 +164,7 @@ void AcademyLib_DrawBackgroundRect(const void* background, int32_t x, int32_t y,
     Put(Game::kRenderMode, kOpaqueRenderMode);
     Put(kTextureFilter, 0);
     PutScissor(left, top, Coordinate(std::max(right, left)), Coordinate(std::max(bottom, top)));
-    Put(kSetCombine | kTextureColourCombine, kTextureColourCombine1);
+    Put(kSetCombine | kTextureCombine0, kTextureCombine1);
     Put(Game::kPipeSync, 0);
 
     const auto* tiles = static_cast<const std::uint8_t*>(background);
