@@ -382,19 +382,19 @@ struct Stream {
     std::uint32_t sounding = 0;
     std::uint32_t held = 0;
 };
-Stream gStream;
+Stream gGoldenStream;
 
 void HashBuffer(const void* pcm, uint32_t bytes) {
-    gStream.hash = Fnv(gStream.hash, pcm, bytes);
-    ++gStream.buffers;
-    gStream.frames += bytes / 4;
+    gGoldenStream.hash = Fnv(gGoldenStream.hash, pcm, bytes);
+    ++gGoldenStream.buffers;
+    gGoldenStream.frames += bytes / 4;
     const auto* samples = static_cast<const std::int16_t*>(pcm);
     for (uint32_t i = 0; i < bytes / 4; ++i) {
-        gStream.sounding += samples[i * 2] != 0 && samples[i * 2 + 1] != 0 ? 1 : 0;
+        gGoldenStream.sounding += samples[i * 2] != 0 && samples[i * 2 + 1] != 0 ? 1 : 0;
     }
 }
 uint32_t Held() {
-    return gStream.held;
+    return gGoldenStream.held;
 }
 
 struct SoundCase {
@@ -418,7 +418,7 @@ TEST_F(LumoGoldenTest, TheSoundGivesTheSameSamplesAsThePlainSynthesiser) {
     };
     for (const SoundCase& k : cases) {
         SCOPED_TRACE(k.name);
-        gStream = Stream{};
+        gGoldenStream = Stream{};
         GameApplication application{};
         application.Port_QueueLumoAudio = HashBuffer;
         application.Port_GetLumoAudioPending = Held;
@@ -430,13 +430,13 @@ TEST_F(LumoGoldenTest, TheSoundGivesTheSameSamplesAsThePlainSynthesiser) {
         Load(SoundRom(k.colour, k.doubleSpeed, table));
         const std::uint32_t lines = k.tvType == 0 ? 184 : 154;
         for (std::uint32_t frame = 0; frame < 40; ++frame) {
-            gStream.held = (frame * 211) % 1400;
+            gGoldenStream.held = (frame * 211) % 1400;
             LumoCpu_Run(mMachine.get(), lines);
             LumoApu_PostFrame();
         }
-        EXPECT_EQ(gStream.buffers, 40u);
-        EXPECT_GT(gStream.sounding, gStream.frames / 4) << "the program keeps the sound busy";
-        EXPECT_EQ(gStream.hash, k.hash) << std::hex << "0x" << gStream.hash;
+        EXPECT_EQ(gGoldenStream.buffers, 40u);
+        EXPECT_GT(gGoldenStream.sounding, gGoldenStream.frames / 4) << "the program keeps the sound busy";
+        EXPECT_EQ(gGoldenStream.hash, k.hash) << std::hex << "0x" << gGoldenStream.hash;
     }
 }
 
