@@ -154,7 +154,7 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
     std::int32_t titleArgument = -1;
     mOverlays.OnRun("fragment79", [&](std::uint32_t, void* pointer) {
         const auto* setup = static_cast<const BattleSetup*>(pointer);
-        const std::uint8_t* pair = setup->recordTail - 952;
+        const auto* pair = reinterpret_cast<const std::uint8_t*>(setup->record) - 952;
         mOverlays.Note("battle demo " + std::to_string(setup->demonstration) +
                        (setup->rules == BattleRules_Get(12) ? " rules 12" : " other rules") +
                        (Heap_GetBlockSize(pair) >= sizeof(TeamPairRecord) ? " pair" : " no pair") +
