@@ -71,6 +71,15 @@ void ScriptedOverlays::OnRun(const std::string& name, Action action) {
     mActions[name] = std::move(action);
 }
 
+void ScriptedOverlays::Link(const std::string& name, FragmentEntryFunction entry) {
+    const std::uint32_t slot = SlotOf(name);
+    if (slot == 0) {
+        throw std::invalid_argument("no scripted overlay " + name);
+    }
+    mRegistry[slot - 1].entry = entry;
+    Port_InstallGameTables(&mTables);
+}
+
 std::uint32_t ScriptedOverlays::AddFunction(const std::string& name, std::uint32_t offset, GameFunction function) {
     const std::uint32_t slot = SlotOf(name);
     if (slot == 0) {

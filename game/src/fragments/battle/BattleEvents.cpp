@@ -297,9 +297,12 @@ void BattleEvent_SetLineIn(BattleEvent* event, int32_t side, int32_t delay, int3
     std::memset(event->lineText, 0, sizeof event->lineText);
     Message_Expand(event->lineText, BATTLE_EVENT_TEXT_BYTES, BATTLE_TRAINER_GROUP_BASE + gBattle.sides[side]->trainerClass,
                    message);
+    // The scan answers 0 for a text without a face tag; the event keeps 255 for none.
     std::int32_t face = -1;
     std::int32_t variant = -1;
-    Text_ScanTags(&face, &variant, event->lineText);
+    if (std::strstr(event->lineText, "<FACE") != nullptr) {
+        Text_ScanTags(&face, &variant, event->lineText);
+    }
     event->face = static_cast<std::uint8_t>(face < 0 ? 255 : face);
     event->faceVariant = static_cast<std::uint8_t>(variant < 0 ? 255 : variant);
     event->lineSide = static_cast<std::uint8_t>(side);
