@@ -5,22 +5,19 @@
 #include "game/fragments/battle/BattleStandIns.h"
 #include "game/fragments/battle/BattleState.h"
 
+#include "../../TimedGameThread.h"
+
 #include "libtessaro/libkelvo/os.h"
-#include "port/runtime/ControllerRequests.h"
 #include "port/runtime/PadStates.h"
-#include "port/runtime/RuntimeTesting.h"
-#include "port/runtime/Threads.h"
 
 #include <benchmark/benchmark.h>
 #include <SDL3/SDL_init.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -30,21 +27,15 @@ std::int32_t RulesReturned() {
     return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0 ? 1 : 0;
 }
 
-// Battles of 100 turns on the game's main thread, timed from the loop's start to its end: each turn
-// asks both sides for commands (taken at once), hands the turn to the rules' thread, whose one
-// event the loop plays (44 frames without the scene) before it wakes the rules again. No screen is
-// current, so no frame waits for a retrace. The pads are started once, served from the benchmark's
-// thread as the main loop serves them.
+// Battles of 100 turns on the game's main thread, timed from the state's set-up to the loop's end:
+// each turn asks both sides for commands (taken at once), hands the turn to the rules' thread, whose
+// one event the loop plays (44 frames without the scene) before it wakes the rules again. No screen
+// is current, so no frame waits for a retrace.
 struct BattleTurns {
-    ThreadRecord thread{};
     BattleSetup setup{};
     Game::Battle::StandInFakes fakes;
     int turns = 0;
     std::uint64_t frames = 0;
-    std::atomic<int> asked{0};
-    std::atomic<int> done{0};
-    std::atomic<bool> stop{false};
-    std::chrono::steady_clock::duration elapsed{};
 
     BattleTurns() {
         for (BattleSide& side : setup.sides) {
@@ -81,45 +72,6 @@ struct BattleTurns {
         Battle_InitState(3, &setup);
         Battle_RunLoop();
     }
-
-    static void Body(void* argument) {
-        auto* b = static_cast<BattleTurns*>(argument);
-        Pad_Init();
-        for (int run = 1;; ++run) {
-            while (b->asked.load() < run) {
-                if (b->stop.load()) {
-                    return;
-                }
-                std::this_thread::yield();
-            }
-            const auto start = std::chrono::steady_clock::now();
-            b->Battle();
-            b->elapsed = std::chrono::steady_clock::now() - start;
-            b->done.store(run);
-        }
-    }
-
-    void Start() {
-        Port::ResetRuntimeForTests();
-        port_osCreateThread(&thread, 6, Body, this, nullptr, 20);
-        port_osStartThread(&thread);
-        while (!Port::WaitForControllerRequestForTests(std::chrono::milliseconds(100))) {
-        }
-        Port_ServiceControllerRequests();
-    }
-
-    std::chrono::steady_clock::duration Run() {
-        const int run = asked.fetch_add(1) + 1;
-        while (done.load() < run) {
-            std::this_thread::yield();
-        }
-        return elapsed;
-    }
-
-    bool Stop() {
-        stop.store(true);
-        return Port::WaitForHostThreadsToEnd(std::chrono::minutes(1));
-    }
 };
 
 void BM_BattleTurnsThroughLoopAndThread(benchmark::State& state) {
@@ -132,17 +84,18 @@ void BM_BattleTurnsThroughLoopAndThread(benchmark::State& state) {
     Game_InstallApplication(&app);
     BattleTurns battles;
     Game::Battle::SetStandInFakesForTests(&battles.fakes);
-    battles.Start();
+    KorvaneBench::TimedGameThread thread([&] { battles.Battle(); });
+    thread.Start();
     double seconds = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
         battles.frames = 0;
-        const double run = std::chrono::duration<double>(battles.Run()).count();
+        const double run = std::chrono::duration<double>(thread.Run()).count();
         seconds += run;
         frames += battles.frames;
         state.SetIterationTime(run);
     }
-    if (!battles.Stop()) {
+    if (!thread.Stop()) {
         state.SkipWithError("the game threads did not end");
     }
     if (state.iterations() > 0) {
