@@ -5,6 +5,7 @@
 #include "game/core/BattleModeHandlers.h"
 
 #include "../ModeFixture.h"
+#include "../PadFixtures.h"
 
 #include "game/core/BattleMode.h"
 #include "game/core/GameFlow.h"
@@ -12,6 +13,10 @@
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/ModeHandlers.h"
+#include "game/core/Pads.h"
+#include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/BattleState.h"
+#include "game/fragments/battle/BattleStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -364,6 +369,49 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
     EXPECT_TRUE(workBlock);
     EXPECT_EQ(minutes, 15);
     EXPECT_EQ(seconds, 30);
+}
+
+// The registry's battle overlay is the battle's own entry: an event battle opens the battle screen,
+// plays a turn of scripted rules on the battle thread, and the round goes on to its result.
+TEST_F(BattleModes, AnEventBattleRunsTheBattleOverlaysEntry) {
+    mOverlays.Link("fragment79", Battle_OverlayEntry);
+    mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+    int turns = 0;
+    Game::Battle::StandInFakes fakes;
+    fakes.commandUpdate = [] {
+        gBattle.input[0].menuState = 11;
+        gBattle.input[1].menuState = 11;
+    };
+    fakes.runTurn = [&] {
+        ++turns;
+        // The turn's events shown, the rules are over and their thread returns.
+        Battle_WaitForShown();
+        gBattle.rulesOver = 1;
+    };
+    Game::Battle::SetStandInFakesForTests(&fakes);
+    // The loop leaves once the rules' thread has returned.
+    mApp.PortDebug_LeaveRequested = [] { return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0 ? 1 : 0; };
+    InstallApplication();
+    mOverlays.Script("fragment24", {0x20000, 0});
+    mOverlays.OnRun("fragment12", [](std::uint32_t, void*) { return 1u; });
+    ScriptRounds({{0, 1}}, {0});
+    ControllerServer controllers;
+    ScopedEnv pads{"PORT_PADS", "2"};
+    std::int32_t after = 0;
+    OnGameThread([&] {
+        Pad_Init();
+        GameState_Set(GAME_STATE_EVENT);
+        GameMain_Step();
+        after = GameState_Get();
+        Pad_ResetForTests();
+    });
+    Game::Battle::SetStandInFakesForTests(nullptr);
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(gBattle.running, 0u);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment24 65536", "fragment20 1", "fragment12 0", "fragment20 2",
+                                               "fragment24 131072"}));
+    gBattle = BattleContext{};
 }
 
 TEST_F(BattleModes, TheEventChoiceNamesModeAndRoom) {
