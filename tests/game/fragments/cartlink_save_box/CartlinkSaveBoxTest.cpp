@@ -32,20 +32,19 @@ class SaveBoxUpdates : public SaveBoxTest {
         return result;
     }
 
-    // The cartridge pulled and the same one put back, a frame's update at each turn, up to the
-    // frame that plays the cue before the dialog writes again.
+    // Through a swap back to the same cartridge, checking the dialog's state on the way.
     void SwapBackTheSame(int port) {
-        Pull(port);
-        EXPECT_EQ(Update(port), 0);
-        EXPECT_EQ(Update(port), 0);
-        EXPECT_EQ(mDialog.message, CARTLINK_SAVE_BOX_CARTRIDGE_OUT);
-        PutBack(port);
-        EXPECT_EQ(Update(port), 0);
-        EXPECT_EQ(Update(port), 0);
-        EXPECT_EQ(mDialog.state, CARTLINK_SAVE_BOX_WAIT);
-        EXPECT_EQ(mDialog.message, CARTLINK_SAVE_BOX_WRITING_AGAIN);
-        EXPECT_EQ(Update(port), 0);
-        EXPECT_EQ(mSounds, Cue(330));
+        int turn = 0;
+        SaveBoxTest::SwapBackTheSame(port, [&] {
+            EXPECT_EQ(CartlinkSaveBox_Update(&mDialog, port), 0);
+            ++turn;
+            if (turn == 2) {
+                EXPECT_EQ(mDialog.message, CARTLINK_SAVE_BOX_CARTRIDGE_OUT);
+            } else if (turn == 4) {
+                EXPECT_EQ(mDialog.state, CARTLINK_SAVE_BOX_WAIT);
+                EXPECT_EQ(mDialog.message, CARTLINK_SAVE_BOX_WRITING_AGAIN);
+            }
+        });
     }
 
     void LeadIn(int port) {

@@ -69,6 +69,16 @@ int SaveBoxTest::TakeWrites(int port) {
     return writes;
 }
 
+void SaveBoxTest::SwapBackTheSame(int port, const std::function<void()>& update) {
+    Pull(port);
+    update();
+    update();
+    PutBack(port);
+    update();
+    update();
+    EXPECT_EQ(Sounds(update), Cue(330));
+}
+
 std::vector<QueuedCmd> SaveBoxTest::Sounds(const std::function<void()>& call) {
     Game::Sound::ResetFrontEndForTests();
     AudioCmdCapture::Mark();

@@ -32,6 +32,11 @@ class SaveBoxTest : public CartlinkGameTest {
     // The writes that reached the port's cartridge since the last call.
     static int TakeWrites(int port);
 
+    // The cartridge pulled and the same one put back, with a frame's update (the dialog's, or a
+    // caller's around it) at each turn, up to and with the frame that plays the cue before the
+    // dialog writes again.
+    static void SwapBackTheSame(int port, const std::function<void()>& update);
+
     // What the call queued, from a sound front end as it starts.
     static std::vector<QueuedCmd> Sounds(const std::function<void()>& call);
     static std::vector<QueuedCmd> Cue(int cue);
