@@ -16,6 +16,7 @@
 
 #include "port/runtime/Timers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -29,6 +30,8 @@ constexpr std::int32_t kPartyKind = 0x20;
 constexpr std::int32_t kBoxKind = 0x21;
 constexpr std::int32_t kTag = GAME_TAG('m', 'Q', 'X', 'm');
 constexpr std::uint32_t kTrainerNameStart = 2;
+// The second generation's boxes; the first generation has 12.
+constexpr std::int32_t kMostBoxes = 14;
 
 bool IsPlayer(std::int32_t player) {
     return player >= 0 && player < MG_PLAYERS;
@@ -64,7 +67,18 @@ bool Qualifies(const MonRecord& mon) {
            mon.friendship >= MG_PARTNER_FRIENDSHIP;
 }
 
-// One party or box read whole and searched; 0 when it does not open.
+// Up to n records of one party or box; 0 when its stream does not open.
+std::int32_t ReadArea(std::int32_t kind, std::int32_t port, std::int32_t group, MonRecord* records, std::int32_t n) {
+    RecordStream* stream = RecordStream_Open(kind, port, group, RECORD_STREAM_READ);
+    if (stream == nullptr) {
+        return 0;
+    }
+    const std::int32_t read = RecordStream_Read(records, n, stream);
+    RecordStream_Close(stream);
+    return read;
+}
+
+// One party or box read whole and searched.
 std::int32_t SearchArea(std::int32_t kind, std::int32_t port, std::int32_t group, std::int32_t box,
                         MgRosterEntry* entry, std::int32_t species) {
     const std::int32_t n = Cartlink_GetKindEntryCount(kind);
@@ -72,14 +86,45 @@ std::int32_t SearchArea(std::int32_t kind, std::int32_t port, std::int32_t group
     if (records == nullptr) {
         return 0;
     }
-    std::int32_t found = 0;
-    if (RecordStream* stream = RecordStream_Open(kind, port, group, RECORD_STREAM_READ)) {
-        const std::int32_t read = RecordStream_Read(records, n, stream);
-        found = MgSession_FindInList(entry, box, records, read, species);
-        RecordStream_Close(stream);
-    }
+    const std::int32_t read = ReadArea(kind, port, group, records, n);
+    const std::int32_t found = MgSession_FindInList(entry, box, records, read, species);
     Heap_Free(records);
     return found;
+}
+
+// A cartridge's whole roster, each position as MgSession_FillEntry finds it; but the party and
+// each box are read only once, where a search per position would convert the same creatures up to
+// eighteen times over.
+void FillRoster(MgRosterEntry* roster, std::int32_t port) {
+    const std::int32_t partySize = Cartlink_GetKindEntryCount(kPartyKind);
+    const std::int32_t boxSize = Cartlink_GetKindEntryCount(kBoxKind);
+    const std::int32_t boxes = std::min(Cartlink_GetKindGroupCount(port, kBoxKind), kMostBoxes);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(partySize + boxes * boxSize) * sizeof(MonRecord);
+    auto* party = static_cast<MonRecord*>(Heap_Alloc(bytes, 0));
+    if (party == nullptr) {
+        for (std::int32_t k = 0; k < MG_ROSTER_ENTRIES; ++k) {
+            MgSession_FillEntry(&roster[k], port, k);
+        }
+        return;
+    }
+    MonRecord* boxRecords = party + partySize;
+    std::int32_t boxCounts[kMostBoxes] = {};
+    const std::int32_t partyCount = ReadArea(kPartyKind, port, 0, party, partySize);
+    for (std::int32_t b = 0; b < boxes; ++b) {
+        boxCounts[b] = ReadArea(kBoxKind, port, b, boxRecords + b * boxSize, boxSize);
+    }
+    for (std::int32_t k = 0; k < MG_ROSTER_ENTRIES; ++k) {
+        MgRosterEntry* entry = &roster[k];
+        const std::int32_t species = gMgDefaultSpecies[k];
+        bool found = MgSession_FindInList(entry, MG_BOX_PARTY, party, partyCount, species) != 0;
+        for (std::int32_t b = 0; !found && b < boxes; ++b) {
+            found = MgSession_FindInList(entry, b, boxRecords + b * boxSize, boxCounts[b], species) != 0;
+        }
+        if (!found) {
+            MgSession_ResetEntry(entry, k);
+        }
+    }
+    Heap_Free(party);
 }
 
 // A candidate's roster position, or -1 for none (and for a position outside the roster).
@@ -180,7 +225,7 @@ int32_t MgSession_FindInParty(int32_t port, MgRosterEntry* entry, int32_t specie
 }
 
 int32_t MgSession_FindInBoxes(int32_t port, MgRosterEntry* entry, int32_t species) {
-    const std::int32_t boxes = Cartlink_GetKindGroupCount(port, kBoxKind);
+    const std::int32_t boxes = std::min(Cartlink_GetKindGroupCount(port, kBoxKind), kMostBoxes);
     for (std::int32_t b = 0; b < boxes; ++b) {
         if (SearchArea(kBoxKind, port, b, b, entry, species) != 0) {
             return 1;
@@ -219,9 +264,7 @@ void MgSession_LoadRosters(MgSession* session, uint8_t mask, int32_t read) {
             p.flags |= MG_PLAYER_FROM_CARTRIDGE | MG_PLAYER_CARTRIDGE_READ;
         }
         if (named && (p.flags & MG_PLAYER_FROM_CARTRIDGE) != 0) {
-            for (std::int32_t k = 0; k < MG_ROSTER_ENTRIES; ++k) {
-                MgSession_FillEntry(&p.roster[k], n, k);
-            }
+            FillRoster(p.roster, n);
         } else {
             ResetPlayer(*session, n);
         }

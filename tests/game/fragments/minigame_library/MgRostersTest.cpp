@@ -108,7 +108,8 @@ TEST_F(MgRosters, LoadingTakesEachPlayersRosterFromItsCartridgeOrTheDefaults) {
     save.Seal();
     Plug(1, save);
     ASSERT_EQ(Scan(), 2u);
-    Party(1, {Creature(100), Creature(103)});
+    Party(1, {Creature(100), Creature(103), Creature(25, 0, 10), Creature(104, kEgg), Creature(25, kPartner)});
+    Box(1, 0, {Creature(104)});
     Box(1, 2, {Creature(25, kPartner)});
     mSession.players[2].flags = MG_PLAYER_FROM_CARTRIDGE | MG_PLAYER_CARTRIDGE_READ;
     mSession.players[2].roster[0].mon.level = 77;
@@ -123,7 +124,7 @@ TEST_F(MgRosters, LoadingTakesEachPlayersRosterFromItsCartridgeOrTheDefaults) {
     EXPECT_EQ(p1.flags, MG_PLAYER_FROM_CARTRIDGE | MG_PLAYER_CARTRIDGE_READ);
     const struct {
         int k, slot, box;
-    } found[] = {{0, 1, MG_BOX_PARTY}, {3, 2, MG_BOX_PARTY}, {5, 1, 2}, {1, 0, 0}, {17, 0, 0}};
+    } found[] = {{0, 1, MG_BOX_PARTY}, {3, 2, MG_BOX_PARTY}, {5, 1, 2}, {4, 1, 0}, {1, 0, 0}, {17, 0, 0}};
     for (const auto& f : found) {
         EXPECT_EQ(p1.roster[f.k].slot, f.slot) << f.k;
         EXPECT_EQ(p1.roster[f.k].box, f.box) << f.k;
