@@ -17,8 +17,13 @@
 #include "port/runtime/Timers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+// The creature bytes the rosters read.
+static_assert(offsetof(MonRecord, friendship) == 28 && offsetof(MonRecord, flags) == 30 &&
+              offsetof(MonRecord, nickname) == 52);
 
 uint8_t gMgDefaultSpecies[MG_ROSTER_ENTRIES];
 int8_t gMgCandidates[MG_GAME_COUNT][MG_CANDIDATES];

@@ -134,12 +134,7 @@ TEST_F(SaveBoxUpdates, AFailedWriteIsCheckedUntilTheSameCartridgeIsBackAndWritte
 }
 
 TEST_F(SaveBoxUpdates, ACartridgeThatFailsThreeWritesIsGivenUp) {
-    Plug(0, [] {
-        HandheldSave save(HandheldGeneration::Second);
-        save.Seal();
-        return save;
-    }());
-    PlugCartridge(3, false);
+    PlugCartridge(3, false, {0});
     ASSERT_EQ(Cartlink_LoadBoxesScanSpecies(0), 1) << "the other port's cartridge, loaded";
     LeadIn(3);
     for (int failure = 1; failure <= CARTLINK_SAVE_BOX_WRITE_ATTEMPTS; ++failure) {

@@ -34,11 +34,19 @@ SaveBoxTest::~SaveBoxTest() {
     Game::ResetSoundDriverForTests();
 }
 
-void SaveBoxTest::PlugCartridge(int port, bool loaded) {
+std::uint32_t SaveBoxTest::PlugCartridges(const std::vector<int>& ports) {
     HandheldSave save(HandheldGeneration::Second);
     save.Seal();
-    Plug(port, save);
-    ASSERT_NE(Scan() & (1u << port), 0u);
+    for (int port : ports) {
+        Plug(port, save);
+    }
+    return Scan();
+}
+
+void SaveBoxTest::PlugCartridge(int port, bool loaded, const std::vector<int>& others) {
+    std::vector<int> ports = others;
+    ports.push_back(port);
+    ASSERT_NE(PlugCartridges(ports) & (1u << port), 0u);
     if (loaded) {
         ASSERT_EQ(Cartlink_LoadBoxesScanSpecies(port), 1);
     } else {

@@ -20,9 +20,11 @@ class SaveBoxTest : public CartlinkGameTest {
     SaveBoxTest();
     ~SaveBoxTest() override;
 
-    // A cartridge in the port, scanned; with loaded its save parts are in the game's memory, without
-    // them every write fails, having nothing to write.
-    void PlugCartridge(int port, bool loaded);
+    // Second-generation cartridges in the ports, scanned: the mask of the known ones.
+    std::uint32_t PlugCartridges(const std::vector<int>& ports);
+    // A cartridge in the port besides those, scanned; with loaded its save parts are in the game's
+    // memory, without them every write fails, having nothing to write.
+    void PlugCartridge(int port, bool loaded, const std::vector<int>& others = {});
     static void Pull(int port) { Faults().out[port] = true; }
     static void PutBack(int port) { Faults().out[port] = false; }
     // The stamp the game wrote into the cartridge's RAM, by which it tells one cartridge from another

@@ -104,10 +104,7 @@ TEST_F(MgRosters, ADefaultCreatureKeepsTheOtherBytesAndCarriesThePartnerBitFor25
 // read is left alone; the creatures are chosen for the mask after. Player 3's flag (as the present
 // mask set it) has its roster searched although its cartridge does not load: nothing is found.
 TEST_F(MgRosters, LoadingTakesEachPlayersRosterFromItsCartridgeOrTheDefaults) {
-    HandheldSave save(HandheldGeneration::Second);
-    save.Seal();
-    Plug(1, save);
-    ASSERT_EQ(Scan(), 2u);
+    ASSERT_EQ(PlugCartridges({1}), 2u);
     Party(1, {Creature(100), Creature(103), Creature(25, 0, 10), Creature(104, kEgg), Creature(25, kPartner)});
     Box(1, 0, {Creature(104)});
     Box(1, 2, {Creature(25, kPartner)});
@@ -150,11 +147,7 @@ TEST_F(MgRosters, LoadingTakesEachPlayersRosterFromItsCartridgeOrTheDefaults) {
 }
 
 TEST_F(MgRosters, ResettingTakesTheCartridgeFlagsAndTheTrainerCardsAfresh) {
-    HandheldSave save(HandheldGeneration::Second);
-    save.Seal();
-    Plug(0, save);
-    Plug(2, save);
-    ASSERT_EQ(Scan(), 5u);
+    ASSERT_EQ(PlugCartridges({0, 2}), 5u);
     mSession.players[1].flags = MG_PLAYER_FROM_CARTRIDGE | MG_PLAYER_CARTRIDGE_READ;
     mSession.players[2].flags = MG_PLAYER_CARTRIDGE_READ;
     // A name filling all its bytes, and one ended early.
@@ -264,11 +257,7 @@ TEST_F(MgCreatureChoice, WithoutCartridgeCreaturesACoinTossDecides) {
 }
 
 TEST_F(MgRosters, PollingDropsPlayersWhoseCartridgeWentAndPutsTheMaskBack) {
-    HandheldSave save(HandheldGeneration::Second);
-    save.Seal();
-    Plug(0, save);
-    Plug(1, save);
-    ASSERT_EQ(Scan(), 3u);
+    ASSERT_EQ(PlugCartridges({0, 1}), 3u);
     Cartlink_RequirePort(1);
     MgSession_InitCartridges(&mSession);
     EXPECT_EQ(mSession.savedPollMask, 3);
