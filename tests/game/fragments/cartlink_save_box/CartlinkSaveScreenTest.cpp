@@ -22,7 +22,7 @@
 namespace KorvaneTest {
 namespace {
 
-std::vector<std::pair<int, int>> sFatals;
+std::vector<std::pair<int, int>> sScreenFatals;
 
 class SaveScreen : public ModeTest {
   protected:
@@ -44,8 +44,8 @@ class SaveScreen : public ModeTest {
         mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_REGION_COMPAT", "0"));
         Port::ResetCartlinkForTests();
         Cartlink_ResetForTests();
-        sFatals.clear();
-        Cartlink_SetFatalHookForTests([](std::int32_t port, std::int32_t code) { sFatals.emplace_back(port, code); });
+        sScreenFatals.clear();
+        Cartlink_SetFatalHookForTests([](std::int32_t port, std::int32_t code) { sScreenFatals.emplace_back(port, code); });
     }
     ~SaveScreen() override {
         Cartlink_ResetForTests();
@@ -74,7 +74,7 @@ TEST_F(SaveScreen, TheCartridgeInPortZeroIsWrittenBetweenTheFadesAndTheScreenEnd
     EXPECT_EQ(gCartlinkSaveScreenBox.port, 0);
     EXPECT_EQ(CartlinkSaveBox_HasFailed(&gCartlinkSaveScreenBox), 0);
     EXPECT_EQ(Cartlink_IsPowered(0), 0);
-    EXPECT_TRUE(sFatals.empty());
+    EXPECT_TRUE(sScreenFatals.empty());
     int frames = 0;
     for (const std::string& event : Events()) {
         frames += event.rfind("list", 0) == 0 ? 1 : 0;
