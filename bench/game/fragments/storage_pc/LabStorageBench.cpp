@@ -3,16 +3,15 @@
 // creatures, items and mail with every box marked, and the commit of every box without flash
 // writes (the Cartlink's transfer answers at once).
 
+#include "CartridgeAreas.h"
 #include "FakeFlash.h"
 
-#include "game/cartlink/CartlinkKinds.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Heap.h"
 #include "game/core/Pools.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
-#include "game/save/RecordStreams.h"
 #include "game/save/Save.h"
 #include "game/save/SaveEntries.h"
 
@@ -20,70 +19,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr std::int32_t kPort = 1;
-using Area = std::vector<std::vector<std::uint8_t>>;
-std::map<std::pair<std::int32_t, std::int32_t>, Area> sAreas;
-
-std::int32_t EntrySize(std::int32_t kind) {
-    switch (kind) {
-    case 0x20:
-    case 0x21:
-        return static_cast<std::int32_t>(sizeof(MonRecord));
-    case 0x22:
-        return 2;
-    case 0x23:
-        return LAB_BAG_SIZE;
-    default:
-        return 118;
-    }
-}
-
-Area* AreaOf(std::int32_t kind, std::int32_t port, std::int32_t group) {
-    return port == kPort ? &sAreas[{kind, group}] : nullptr;
-}
-
-// The cartridge's areas in memory.
-const RecordStreamCartridge kCartridge{
-    [](int32_t kind) { return Cartlink_GetKindEntryCount(kind); },
-    [](int32_t kind) { return EntrySize(kind); },
-    [](int32_t kind, int32_t port, int32_t group) {
-        const Area* area = AreaOf(kind, port, group);
-        return area != nullptr ? static_cast<int32_t>(area->size()) : 0;
-    },
-    [](int32_t kind, int32_t port, int32_t group, int32_t index, void* out) {
-        const Area* area = AreaOf(kind, port, group);
-        if (area == nullptr || index >= static_cast<int32_t>(area->size())) {
-            return 0;
-        }
-        std::memcpy(out, (*area)[static_cast<std::size_t>(index)].data(), static_cast<std::size_t>(EntrySize(kind)));
-        return 1;
-    },
-    [](int32_t kind, int32_t port, int32_t group, int32_t index, const void* in) {
-        Area* area = AreaOf(kind, port, group);
-        if (area == nullptr || index > static_cast<int32_t>(area->size())) {
-            return 0;
-        }
-        const auto* bytes = static_cast<const std::uint8_t*>(in);
-        std::vector<std::uint8_t> entry(bytes, bytes + EntrySize(kind));
-        if (index == static_cast<int32_t>(area->size())) {
-            area->push_back(std::move(entry));
-        } else {
-            (*area)[static_cast<std::size_t>(index)] = std::move(entry);
-        }
-        return 1;
-    },
-    [](int32_t kind, int32_t port, int32_t group, int32_t n) {
-        if (Area* area = AreaOf(kind, port, group); area != nullptr && n < static_cast<int32_t>(area->size())) {
-            area->resize(static_cast<std::size_t>(n));
-        }
-    },
-};
 
 const LabStorageCartlink kCartlink{
     [](int32_t, int32_t, uint16_t, int32_t mode) { return mode; },
@@ -114,7 +54,6 @@ class FullSet {
         mFlash.Install();
         Save_EnsureAllBanksLoaded();
         gSystemPool = Pool_Create(0x10000, 1);
-        RecordStream_SetCartridgeForTests(&kCartridge);
         LabStorage_SetCartlinkForTests(&kCartlink);
         gCartlinkSlots[kPort].gameId = 5;
         gLabCartridgeCard.port = kPort;
@@ -122,14 +61,12 @@ class FullSet {
         std::uint32_t n = 0;
         for (int i = 0; i < 6; ++i, ++n) {
             const MonRecord mon = Creature(n);
-            const auto* b = reinterpret_cast<const std::uint8_t*>(&mon);
-            sAreas[{0x20, 0}].emplace_back(b, b + sizeof mon);
+            mCartridge.Put(0x20, 0, &mon);
         }
         for (int box = 0; box < 14; ++box) {
             for (int i = 0; i < 20; ++i, ++n) {
                 const MonRecord mon = Creature(n);
-                const auto* b = reinterpret_cast<const std::uint8_t*>(&mon);
-                sAreas[{0x21, box}].emplace_back(b, b + sizeof mon);
+                mCartridge.Put(0x21, box, &mon);
                 const MonRecord saved = Creature(n + 1000);
                 Save_WriteEntry(SAVE_KIND_BOX, box, i, &saved);
             }
@@ -138,12 +75,10 @@ class FullSet {
         Save_WriteAllBanks();
     }
     ~FullSet() {
-        RecordStream_SetCartridgeForTests(nullptr);
         LabStorage_ResetForTests();
         LabPc_ResetForTests();
         LabLib_ResetForTests();
         Cartlink_ResetSlot(kPort);
-        sAreas.clear();
         gSystemPool = nullptr;
         Save_ResetForTests();
         Heap_Init(nullptr, nullptr);
@@ -182,6 +117,7 @@ class FullSet {
     std::vector<std::uint8_t> mHeap = std::vector<std::uint8_t>(2 << 20);
     std::vector<std::uint64_t> mPool = std::vector<std::uint64_t>(0x18000 / 8);
     KorvaneTest::FakeFlash mFlash;
+    KorvaneTest::CartridgeAreas mCartridge{kPort};
 };
 
 void BM_LabStorageLoadMons566(benchmark::State& state) {

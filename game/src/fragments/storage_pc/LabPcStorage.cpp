@@ -338,8 +338,8 @@ int32_t LabPc_Commit(void) {
         return 1;
     }
     const bool retry = gLabPcCommitRetry != 0;
-    // A model whose record could not be opened is still marked: the commit fails without the retry
-    // flag, so the next one writes it again.
+    // A model whose record could not be opened is still marked, and a bank the flash refused is
+    // still dirty: the commit then fails without the retry flag, so the next one writes them again.
     bool unwritten = false;
     if (!retry) {
         if ((changes & (LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS)) != 0) {
@@ -374,7 +374,8 @@ int32_t LabPc_Commit(void) {
         for (std::int32_t bank = 1; bank <= 3; ++bank) {
             if ((changes & kBankMasks[bank - 1]) != 0) {
                 Save_SealBank(bank);
-                Save_WriteBank(bank);
+                // A bank the flash refused stays dirty: the next commit writes it again.
+                unwritten |= Save_WriteBank(bank) < 0;
             }
         }
     }

@@ -149,8 +149,9 @@ typedef struct LabItemStore {
 /* Null until loaded, and after a load the pool could not hold. */
 extern LabItemRaw* gLabItemRaw;
 extern LabItemStore* gLabItemStore;
-/* The item id standing for each machine slot, in slot and id order. Filled from the cartridge
- * image when the library's data image is lifted: zeros until then. */
+/* The item id standing for each machine slot, in slot and id order: a placeholder of the library's
+ * data image, filled from the cartridge image when the data images are lifted and zeros until then
+ * (the ids are the game's data, not invented here). */
 extern uint8_t gLabMachineItems[LAB_MACHINE_SLOTS];
 
 /* Reads the four lists into records of the pool; both records null (and a line says so) when the

@@ -99,8 +99,8 @@ int32_t LabBoxName_DetectChanges(void);
 void LabMail_SaveChanged(void);
 void LabBoxName_SaveChanged(void);
 /* Writes and stores what gLabPcChanges names. 0 when the cartridge transfer failed (the next
- * commit retries it alone) or when a model could not be written (the next commit writes it
- * again); non-zero on success. */
+ * commit retries it alone), or when a model or a bank could not be written (the next commit
+ * writes it again); non-zero on success. */
 int32_t LabPc_Commit(void);
 /* Zeroes the entries of list 0 whose party position held no mail at load and of list 2 whose mail
  * number was not in use at load. */

@@ -5,6 +5,8 @@
 // form (capacities and entry sizes of the real kinds), the Cartlink's transfers scripted and
 // noted, and a pool for the models. Everything is cleared again at the end.
 
+#include "CartridgeAreas.h"
+
 #include "../../save/SaveFixture.h"
 
 #include "game/core/Pools.h"
@@ -40,9 +42,12 @@ class StorageTest : public LoadedSave {
     // Game-save box creatures (sealed); the bank is left clean.
     void PutSaveMon(std::int32_t box, const MonRecord& mon);
     // Any cartridge area's entries as raw bytes.
-    std::vector<std::vector<std::uint8_t>>& Area(std::int32_t kind, std::int32_t group = 0) {
-        return mAreas[{kind, group}];
-    }
+    CartridgeAreas::Area& Area(std::int32_t kind, std::int32_t group = 0) { return mCartridge.Of(kind, group); }
+    // A mail in its game form: a mark in a byte of the stored message, which the save keeps as it
+    // is, and its stationery in the last byte.
+    static constexpr std::size_t kMailMark = 68;
+    static constexpr std::uint8_t kMailItem = 181;
+    static std::vector<std::uint8_t> Mail(std::uint8_t mark, std::uint8_t stationery = kMailItem);
     static std::vector<std::uint8_t> Bytes(const void* p, std::size_t n) {
         return {static_cast<const std::uint8_t*>(p), static_cast<const std::uint8_t*>(p) + n};
     }
@@ -53,8 +58,8 @@ class StorageTest : public LoadedSave {
   public:
     // What the fakes of the cartridge and the Cartlink reach.
     static StorageTest* sCurrent;
-    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::vector<std::uint8_t>>> mAreas;
     std::vector<std::string> mCalls;
+    CartridgeAreas mCartridge{kPort, &mCalls};
     std::int32_t mStoreResult = 1;
     // Dex updates: species noted per call.
     std::vector<std::int32_t> mDexSpecies;

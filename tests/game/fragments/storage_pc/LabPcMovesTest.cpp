@@ -29,17 +29,6 @@ extern "C" void LabItem_ConsumeOne(uint8_t* pair) {
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint8_t kMail = 181;
-// A byte of the stored message: the save keeps it as it is.
-constexpr std::size_t kMark = 68;
-
-std::vector<std::uint8_t> Mail(std::uint8_t mark) {
-    std::vector<std::uint8_t> mail(LAB_MAIL_BYTES, 0);
-    mail[kMark] = mark;
-    mail[LAB_MAIL_BYTES - 1] = kMail;
-    return mail;
-}
-
 class LabPcMoves : public StorageTest {
   protected:
     LabPcMoves() { sConsumed.clear(); }
@@ -49,11 +38,11 @@ class LabPcMoves : public StorageTest {
     // in box 0 with mail numbers 1 and 2; one creature in cartridge box 0.
     void LoadParty() {
         for (std::uint8_t i = 0; i < 6; ++i) {
-            PutCartridgeMon(0x20, 0, Creature(static_cast<std::uint8_t>(10 + i), i % 2 == 0 ? kMail : 0));
+            PutCartridgeMon(0x20, 0, Creature(static_cast<std::uint8_t>(10 + i), i % 2 == 0 ? kMailItem : 0));
             Area(0x25).push_back(Mail(static_cast<std::uint8_t>(i + 1)));
         }
         for (std::uint8_t n = 1; n <= 2; ++n) {
-            MonRecord mon = Creature(static_cast<std::uint8_t>(30 + n), kMail);
+            MonRecord mon = Creature(static_cast<std::uint8_t>(30 + n), kMailItem);
             mon.mailNumber = n;
             PutSaveMon(0, mon);
             ASSERT_EQ(Save_WriteEntry(23, 0, n - 1, Mail(static_cast<std::uint8_t>(40 + n)).data()), 1);
@@ -73,7 +62,7 @@ class LabPcMoves : public StorageTest {
     static std::vector<int> PartyMail() {
         std::vector<int> marks;
         for (int i = 0; i < 6; ++i) {
-            marks.push_back(gLabMailLists[0].entries[i].bytes[kMark]);
+            marks.push_back(gLabMailLists[0].entries[i].bytes[kMailMark]);
         }
         return marks;
     }
@@ -97,7 +86,7 @@ TEST_F(LabPcMoves, ThePartysMailStaysAlignedWithThePartyWhenCreaturesMove) {
     EXPECT_EQ(Species(Party()), (std::vector<int>{10, 11, 13, 14, 15}));
     EXPECT_EQ(PartyMail(), (std::vector<int>{1, 0, 0, 5, 0, 0})) << "entries 3..5 move down, 5 is cleared";
     EXPECT_EQ(third->mon.mailNumber, 3);
-    EXPECT_EQ(gLabMailLists[2].entries[2].bytes[kMark], 3);
+    EXPECT_EQ(gLabMailLists[2].entries[2].bytes[kMailMark], 3);
     EXPECT_EQ(gLabMailUsed[2], 1);
     EXPECT_EQ(gLabPcHeldMailNotice, 1);
     EXPECT_EQ(Species(SaveBox(3)), std::vector<int>{12});
@@ -110,7 +99,7 @@ TEST_F(LabPcMoves, ThePartysMailStaysAlignedWithThePartyWhenCreaturesMove) {
     EXPECT_EQ(PartyMail(), (std::vector<int>{1, 3, 0, 0, 5, 0}));
     EXPECT_EQ(third->mon.mailNumber, 0);
     EXPECT_EQ(gLabMailUsed[2], 0);
-    EXPECT_EQ(gLabMailLists[2].entries[2].bytes[kMark], 0);
+    EXPECT_EQ(gLabMailLists[2].entries[2].bytes[kMailMark], 0);
     EXPECT_EQ(SaveBox(3)->count, 0);
 }
 
@@ -158,8 +147,8 @@ TEST_F(LabPcMoves, SwapsKeepEveryMailWithItsCreature) {
     LabMon_Swap(p0, s1);
     EXPECT_EQ(p0->mon.mailNumber, 1);
     EXPECT_EQ(s1->mon.mailNumber, 0);
-    EXPECT_EQ(gLabMailLists[2].entries[0].bytes[kMark], 1) << "the party mail now in the held list";
-    EXPECT_EQ(gLabMailLists[0].entries[0].bytes[kMark], 41);
+    EXPECT_EQ(gLabMailLists[2].entries[0].bytes[kMailMark], 1) << "the party mail now in the held list";
+    EXPECT_EQ(gLabMailLists[0].entries[0].bytes[kMailMark], 41);
 
     // Only one holds mail: it follows to the other's place.
     LabMonSlot* p1 = Party()->entries[1];
@@ -178,11 +167,11 @@ TEST_F(LabPcMoves, TakenMailIsKeptOnlyInAMailbox) {
     EXPECT_EQ(p0->mon.heldItem, 0);
     EXPECT_EQ(PartyMail()[0], 0) << "its contents are lost";
     ASSERT_EQ(LabStorage_GetItemCount(0), 1);
-    EXPECT_EQ(LabStorage_GetItemPair(0, 0)[0], kMail);
+    EXPECT_EQ(LabStorage_GetItemPair(0, 0)[0], kMailItem);
     LabMon_TakeHeldItem(p2, LAB_TAKE_TO_CARTRIDGE_MAILBOX);
     EXPECT_EQ(PartyMail()[2], 0);
     ASSERT_EQ(gLabMailLists[1].count, 1);
-    EXPECT_EQ(gLabMailLists[1].entries[0].bytes[kMark], 3);
+    EXPECT_EQ(gLabMailLists[1].entries[0].bytes[kMailMark], 3);
     EXPECT_EQ(gLabMailLists[1].changed, 1);
 
     LabMonSlot* s1 = SaveBox(0)->entries[0];
@@ -190,7 +179,7 @@ TEST_F(LabPcMoves, TakenMailIsKeptOnlyInAMailbox) {
     EXPECT_EQ(s1->mon.mailNumber, 0);
     EXPECT_EQ(gLabMailUsed[0], 0);
     ASSERT_EQ(gLabMailLists[3].count, 1);
-    EXPECT_EQ(gLabMailLists[3].entries[0].bytes[kMark], 41);
+    EXPECT_EQ(gLabMailLists[3].entries[0].bytes[kMailMark], 41);
     EXPECT_EQ(LabMail_CountFree(), 29u);
     EXPECT_EQ(LabMail_FirstFreeHeld(), 0u);
     EXPECT_EQ(SaveBox(0)->changed, 1);
@@ -209,7 +198,7 @@ TEST_F(LabPcMoves, ReleasingAndGivingItems) {
     EXPECT_EQ(PartyMail(), (std::vector<int>{0, 3, 0, 5, 0, 0}));
     LabMon_Release(SaveBox(0)->entries[1]);
     EXPECT_EQ(gLabMailUsed[1], 0);
-    EXPECT_EQ(gLabMailLists[2].entries[1].bytes[kMark], 0);
+    EXPECT_EQ(gLabMailLists[2].entries[1].bytes[kMailMark], 0);
 
     LabStorage_AddItem(10, 1);
     LabStorage_AddItem(10, 1);
@@ -253,19 +242,19 @@ TEST_F(LabPcMoves, MailLookupsAndPrimitives) {
 
     // Into a mailbox at a position, then out of it again: the rest moves up and back.
     LabMailRecord a{}, b{}, c{};
-    a.bytes[kMark] = 1;
-    b.bytes[kMark] = 2;
-    c.bytes[kMark] = 3;
+    a.bytes[kMailMark] = 1;
+    b.bytes[kMailMark] = 2;
+    c.bytes[kMailMark] = 3;
     LabMail_Append(&a, 3);
     LabMail_Append(&b, 3);
     LabMail_Put(&c, 3, 1);
     ASSERT_EQ(gLabMailLists[3].count, 3);
-    EXPECT_EQ(gLabMailLists[3].entries[1].bytes[kMark], 3);
-    EXPECT_EQ(a.bytes[kMark], 0) << "the source is removed";
+    EXPECT_EQ(gLabMailLists[3].entries[1].bytes[kMailMark], 3);
+    EXPECT_EQ(a.bytes[kMailMark], 0) << "the source is removed";
     LabMail_Remove(&gLabMailLists[3].entries[0]);
     EXPECT_EQ(gLabMailLists[3].count, 2);
-    EXPECT_EQ(gLabMailLists[3].entries[0].bytes[kMark], 3);
-    EXPECT_EQ(gLabMailLists[3].entries[2].bytes[kMark], 0);
+    EXPECT_EQ(gLabMailLists[3].entries[0].bytes[kMailMark], 3);
+    EXPECT_EQ(gLabMailLists[3].entries[2].bytes[kMailMark], 0);
 
     std::uint8_t x = 1, y = 2;
     Lab_SwapBytes(&x, &y);

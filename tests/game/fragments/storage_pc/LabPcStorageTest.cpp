@@ -18,17 +18,6 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint8_t kMail = 181;
-// A byte of the stored message: the save keeps it as it is.
-constexpr std::size_t kMark = 68;
-
-std::vector<std::uint8_t> Mail(std::uint8_t mark, std::uint8_t stationery = kMail) {
-    std::vector<std::uint8_t> mail(LAB_MAIL_BYTES, 0);
-    mail[kMark] = mark;
-    mail[LAB_MAIL_BYTES - 1] = stationery;
-    return mail;
-}
-
 class LabPcStorage : public StorageTest {
   protected:
     void LoadAll() {
@@ -48,14 +37,14 @@ class LabPcStorage : public StorageTest {
 };
 
 TEST_F(LabPcStorage, LoadingKeepsOnlyTheMailThatCreaturesHeld) {
-    PutCartridgeMon(0x20, 0, Creature(1, kMail));
+    PutCartridgeMon(0x20, 0, Creature(1, kMailItem));
     PutCartridgeMon(0x20, 0, Creature(2, 10));
     PutCartridgeMon(0x20, 0, Creature(1, 182));
     for (int i = 0; i < 6; ++i) {
         Area(0x25).push_back(Mail(static_cast<std::uint8_t>(i + 1)));
     }
     Area(0x24) = {Mail(20), Mail(21)};
-    MonRecord holder = Creature(2, kMail);
+    MonRecord holder = Creature(2, kMailItem);
     holder.mailNumber = 2;
     PutSaveMon(0, holder);
     PutSaveMail(23, 0, Mail(30));
@@ -69,15 +58,15 @@ TEST_F(LabPcStorage, LoadingKeepsOnlyTheMailThatCreaturesHeld) {
     EXPECT_EQ(party.count, 6);
     std::vector<int> marks;
     for (int i = 0; i < 6; ++i) {
-        marks.push_back(party.entries[i].bytes[kMark]);
+        marks.push_back(party.entries[i].bytes[kMailMark]);
     }
     EXPECT_EQ(marks, (std::vector<int>{1, 0, 3, 0, 0, 0})) << "entries of creatures without mail are orphans";
     EXPECT_EQ(gLabMailLists[1].count, 2);
     EXPECT_EQ(gLabMailLists[1].capacity, 10);
     const LabMailList& held = gLabMailLists[2];
     EXPECT_EQ(held.capacity, 30);
-    EXPECT_EQ(held.entries[0].bytes[kMark], 0) << "mail number 1 is held by nobody";
-    EXPECT_EQ(held.entries[1].bytes[kMark], 31);
+    EXPECT_EQ(held.entries[0].bytes[kMailMark], 0) << "mail number 1 is held by nobody";
+    EXPECT_EQ(held.entries[1].bytes[kMailMark], 31);
     EXPECT_EQ(gLabMailLists[3].count, 1);
     EXPECT_EQ(gLabMailLists[3].capacity, 50);
     ASSERT_NE(gLabScratchMail, nullptr);
@@ -143,7 +132,7 @@ TEST_F(LabPcStorage, ItemsMailAndBoxNamesCompareWithWhatIsStored) {
     EXPECT_EQ(gLabItemStore->changed[2], 0);
     EXPECT_EQ(gLabMailLists[1].changed, 0);
 
-    gLabMailLists[1].entries[0].bytes[kMark + 1] = 9;
+    gLabMailLists[1].entries[0].bytes[kMailMark + 1] = 9;
     gLabMailLists[1].changed = 1;
     std::strcpy(gLabBoxNames[1][3], "AWAY");
     std::strcpy(gLabBoxNames[2][13], "LAST");
@@ -230,6 +219,23 @@ TEST_F(LabPcStorage, AModelThatCouldNotBeWrittenFailsTheCommitWithoutRetry) {
     EXPECT_NE(LabPc_Commit(), 0);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"write 32 0", "storeAll 1", "storeIdentity 1"}))
         << "the next commit writes the model again";
+}
+
+TEST_F(LabPcStorage, ABankTheFlashRefusesFailsTheCommitWithoutRetry) {
+    PutSaveMon(0, Creature(1));
+    LoadAll();
+    gLabMonSources[2].boxes[0]->entries[0]->mon.level = 60;
+    gLabMonSources[2].boxes[0]->changed = 1;
+    gLabPcChanges = LAB_PC_SAVE_MONS;
+    const std::vector<std::uint8_t> before = Flash();
+    mFlash.failNextPrograms = 1000;
+    EXPECT_EQ(LabPc_Commit(), 0);
+    EXPECT_EQ(gLabPcCommitRetry, 0);
+    EXPECT_EQ(gLabPcChanges, LAB_PC_SAVE_MONS);
+    mFlash.failNextPrograms = 0;
+    EXPECT_NE(LabPc_Commit(), 0);
+    EXPECT_EQ(gLabPcChanges, 0);
+    EXPECT_NE(Flash(), before);
 }
 
 TEST_F(LabPcStorage, BoxNamesAreWrittenForTheirSide) {
