@@ -28,23 +28,23 @@ namespace {
 
 using KorvaneTest::LabTest;
 
-std::vector<std::string> sCalls;
-void Start() { sCalls.push_back("start"); }
-void Step() { sCalls.push_back("step"); }
-void End() { sCalls.push_back("end"); }
+std::vector<std::string> sTransitionCalls;
+void Start() { sTransitionCalls.push_back("start"); }
+void Step() { sTransitionCalls.push_back("step"); }
+void End() { sTransitionCalls.push_back("end"); }
 
-int Count(const std::string& call) {
-    return static_cast<int>(std::count(sCalls.begin(), sCalls.end(), call));
+int CallCount(const std::string& call) {
+    return static_cast<int>(std::count(sTransitionCalls.begin(), sTransitionCalls.end(), call));
 }
 
 class LabTransitions : public LabTest {
   protected:
     LabTransitions() {
-        sCalls.clear();
+        sTransitionCalls.clear();
         gSystemPool = Pool_Create(0x4000, 0);
         mIdle = FreeBytes();
     }
-    ~LabTransitions() override { sCalls.clear(); }
+    ~LabTransitions() override { sTransitionCalls.clear(); }
 
     // The system pool's free bytes: a target that is freed comes back here.
     static std::uint32_t FreeBytes() {
@@ -76,13 +76,13 @@ TEST_F(LabTransitions, TheFixedKindRunsTwentyStepsThenEndsAndFreesItsTarget) {
     for (int i = 0; i < 19; ++i) {
         LabLib_StepTransition();
     }
-    EXPECT_EQ(Count("step"), 19);
-    EXPECT_EQ(Count("end"), 0);
+    EXPECT_EQ(CallCount("step"), 19);
+    EXPECT_EQ(CallCount("end"), 0);
     EXPECT_LT(FreeBytes(), mIdle);
     LabLib_StepTransition();
-    EXPECT_EQ(sCalls.front(), "start");
-    EXPECT_EQ(Count("step"), 20);
-    EXPECT_EQ(sCalls.back(), "end");
+    EXPECT_EQ(sTransitionCalls.front(), "start");
+    EXPECT_EQ(CallCount("step"), 20);
+    EXPECT_EQ(sTransitionCalls.back(), "end");
     EXPECT_EQ(gLabTransition.kind, 0);
     EXPECT_EQ(gLabTransition.target, nullptr);
     EXPECT_EQ(FreeBytes(), mIdle);
@@ -90,8 +90,8 @@ TEST_F(LabTransitions, TheFixedKindRunsTwentyStepsThenEndsAndFreesItsTarget) {
     LabLib_StepTransition();
     LabLib_TransitionStart();
     LabLib_SetTransition(0, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Count("step"), 20);
-    EXPECT_EQ(Count("start"), 1);
+    EXPECT_EQ(CallCount("step"), 20);
+    EXPECT_EQ(CallCount("start"), 1);
     EXPECT_EQ(FreeBytes(), mIdle);
 }
 
@@ -105,7 +105,7 @@ TEST_F(LabTransitions, OtherKindsLastHalfASecondOfTheVideoRate) {
             LabLib_SetTransition(0, nullptr, nullptr, nullptr);
         }
     }
-    EXPECT_EQ(Count("end"), 0);
+    EXPECT_EQ(CallCount("end"), 0);
 }
 
 TEST_F(LabTransitions, AReplacedTransitionGivesItsTargetBackWithoutEnding) {
@@ -116,18 +116,18 @@ TEST_F(LabTransitions, AReplacedTransitionGivesItsTargetBackWithoutEnding) {
         LabLib_SetTransition(next, &Start, &Step, &End);
         EXPECT_EQ(gLabTransition.target, nullptr) << next;
         EXPECT_EQ(FreeBytes(), mIdle) << "the replaced target is not lost, kind " << next;
-        EXPECT_EQ(Count("end"), 0);
+        EXPECT_EQ(CallCount("end"), 0);
         LabLib_SetTransition(0, nullptr, nullptr, nullptr);
     }
     // Kind 0 with frames left: steps without callbacks, frees the target at the end.
     LabLib_SetTransition(4, &Start, &Step, &End);
     Target({});
     gLabTransition.kind = 0;
-    sCalls.clear();
+    sTransitionCalls.clear();
     for (int i = 0; i < 30; ++i) {
         LabLib_StepTransition();
     }
-    EXPECT_TRUE(sCalls.empty());
+    EXPECT_TRUE(sTransitionCalls.empty());
     EXPECT_EQ(FreeBytes(), mIdle);
 }
 
