@@ -36,7 +36,8 @@ std::uint32_t Slot(std::size_t index) {
 
 } // namespace
 
-ScriptedOverlays::ScriptedOverlays(GameRomBuilder& rom, const std::vector<std::string>& names) : mNames(names) {
+ScriptedOverlays::ScriptedOverlays(GameRomBuilder& rom, const std::vector<std::string>& names)
+    : mNames(names) {
     if (names.size() > kMaxOverlays) {
         throw std::invalid_argument("too many scripted overlays");
     }
@@ -71,7 +72,17 @@ void ScriptedOverlays::OnRun(const std::string& name, Action action) {
     mActions[name] = std::move(action);
 }
 
-std::uint32_t ScriptedOverlays::AddFunction(const std::string& name, std::uint32_t offset, GameFunction function) {
+void ScriptedOverlays::Link(const std::string& name, FragmentEntryFunction entry) {
+    const std::uint32_t slot = SlotOf(name);
+    if (slot == 0) {
+        throw std::invalid_argument("no scripted overlay " + name);
+    }
+    mRegistry[slot - 1].entry = entry;
+    Port_InstallGameTables(&mTables);
+}
+
+std::uint32_t ScriptedOverlays::AddFunction(const std::string& name, std::uint32_t offset,
+                                            GameFunction function) {
     const std::uint32_t slot = SlotOf(name);
     if (slot == 0) {
         throw std::invalid_argument("no scripted overlay " + name);

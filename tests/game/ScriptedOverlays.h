@@ -34,6 +34,8 @@ class ScriptedOverlays {
     void Script(const std::string& name, std::vector<std::uint32_t> results);
     // Runs instead of the script; its answer is the result.
     void OnRun(const std::string& name, Action action);
+    // The overlay's registry entry becomes the program's own entry: its runs are no longer logged.
+    void Link(const std::string& name, FragmentEntryFunction entry);
     // A compiled function of the overlay at the offset into its window; its console address.
     std::uint32_t AddFunction(const std::string& name, std::uint32_t offset, GameFunction function);
     // The slot the overlay is loaded into.

@@ -41,6 +41,23 @@ ScriptStep ToQueue(ScriptStep::Op op, int queue, std::uint64_t value, std::int32
 constexpr std::int32_t kBootId = 0;
 constexpr std::int32_t kBootPriority = INT32_MAX;
 
+// A test that leaves a game or timer thread running fails: the thread would go on into the next
+// test, and what it keeps (GoogleTest's thread-local trace among it) outlives the process's checks.
+class LeftThreadsCheck : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo& test) override {
+        if (const int left = Port::LiveHostThreads(); left != 0) {
+            ADD_FAILURE() << test.test_suite_name() << "." << test.name() << " left " << left
+                          << " game or timer thread(s) running; stop and wait for each thread a test starts";
+        }
+    }
+};
+
+// Each test binary that uses the harness links this file; the listener is in place before main runs.
+[[maybe_unused]] const bool sLeftThreadsCheckInstalled = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new LeftThreadsCheck);
+    return true;
+}();
+
 } // namespace
 
 ScriptStep Log(std::string label) {

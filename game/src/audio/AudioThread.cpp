@@ -91,11 +91,47 @@ void SubmitFrame() {
     Sched_QueueTask(&record, 0);
 }
 
-// Until the audio thread's loop has turned past the count seen.
-void WaitForThreadFrame(std::int32_t seen) {
+// The thread's loop runs the driver on this turn: the sound neither paused nor halted (a reset or
+// the fatal-error path halts it) and no reset gone too far.
+bool MakesFrames() {
+    return sAudio.running != 0 && Sched_GetResetCounter() <= kLastResetRetraceWithFrames;
+}
+
+// Until the audio thread's loop has turned past the count seen; false, without waiting further,
+// once it runs no driver frames. Only the game's own threads turn the sound on again, so a wait
+// for the driver's progress would then never end.
+bool WaitForDriverFrame(std::int32_t seen) {
     while (sAudio.frameCount == seen) {
+        if (!MakesFrames()) {
+            return false;
+        }
         Port_SleepOneFrame();
     }
+    return true;
+}
+
+// The switch proper: silence, the scene's load, then its start; given up as soon as the driver makes
+// no more frames.
+void SwitchScene(std::int32_t scene, std::int32_t a, std::int32_t b) {
+    bool frames = MakesFrames();
+    while (frames) {
+        const std::int32_t seen = sAudio.frameCount;
+        Sound_UpdateIfEnabled();
+        frames = WaitForDriverFrame(seen);
+        if (Sound_GetActiveVoiceCount() == 0) {
+            break;
+        }
+    }
+    if (!frames) {
+        return;
+    }
+    Sound_LoadScene(scene, a, b);
+    while (Sound_IsSceneLoaded() == 0) {
+        if (!WaitForDriverFrame(sAudio.frameCount)) {
+            return;
+        }
+    }
+    Sound_ApplyScene();
 }
 
 } // namespace
@@ -138,7 +174,7 @@ void Audio_ThreadEntry(void* /*argument*/) {
             return;
         }
         Profiler_MarkAudio();
-        if (sAudio.running != 0 && Sched_GetResetCounter() <= kLastResetRetraceWithFrames) {
+        if (MakesFrames()) {
             SubmitFrame();
         }
         sAudio.bufferIndex ^= 1;
@@ -231,8 +267,9 @@ uint32_t Sound_WaitUntilSilent(void) {
     if (Port_AudioEnabled() == 0) {
         return 0;
     }
+    // Notes end only in the driver's frames: without them they would sound for ever.
     std::uint32_t waits = 0;
-    while (Sound_GetActiveVoiceCount() != 0) {
+    while (Sound_GetActiveVoiceCount() != 0 && MakesFrames()) {
         Port_SleepOneFrame();
         waits += 1;
     }
@@ -278,19 +315,11 @@ int32_t Sound_SetScene(int32_t scene, int32_t a, int32_t b) {
         return 0;
     }
     sAudio.currentScene = scene;
-    // 4. Without the audio thread there is no driver and no frame to wait for, as with the port's
-    // audio off.
+    // 4. Without the audio thread, or while it runs no driver frames (paused, or halted by a reset
+    // or the fatal-error path), there is nothing to wait for: the scene is only recorded, as with
+    // the port's audio off.
     if (Port_AudioEnabled() != 0 && sAudio.started) {
-        do {
-            const std::int32_t seen = sAudio.frameCount;
-            Sound_UpdateIfEnabled();
-            WaitForThreadFrame(seen);
-        } while (Sound_GetActiveVoiceCount() != 0);
-        Sound_LoadScene(scene, a, b);
-        while (Sound_IsSceneLoaded() == 0) {
-            WaitForThreadFrame(sAudio.frameCount);
-        }
-        Sound_ApplyScene();
+        SwitchScene(scene, a, b);
     }
     // 5. Scene 11 is scene 2 loaded afresh.
     if (sAudio.currentScene == 11) {

@@ -35,7 +35,7 @@ std::uint32_t ModeLineId(std::int32_t index) {
 }
 
 void RefreshSide(std::int32_t s) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     RefreshMonster(s);
     b.battlerCopy[s] = Side(s).battler;
     b.snapshot[s] = Side(s);
@@ -51,7 +51,7 @@ bool ShareType(const Battler& a, const Battler& b) {
 
 // The replacement's line when the two monsters' types and levels tell something.
 void SayTypeAndLevel() {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     const std::uint32_t l0 = Mon(0).level;
     const std::uint32_t l1 = Mon(1).level;
     const std::uint32_t hi = l0 > l1 ? l0 : l1;
@@ -75,7 +75,7 @@ void SayTypeAndLevel() {
 
 // A replacement has just come in and both monsters stand.
 void SayReplacement() {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     b.replaced = 0;
     if (b.groups == 1) {
         SayTypeAndLevel();
@@ -105,7 +105,7 @@ void SayReplacement() {
 }
 
 void SayBattleTime() {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     if (b.timeLimit > 0) {
         const float x = static_cast<float>(b.timeElapsed) / static_cast<float>(b.timeLimit);
         struct Mark {
@@ -126,7 +126,7 @@ void SayBattleTime() {
 
 // Both monsters stand and no replacement is new.
 void SayStanding() {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     if (b.switchSaid == 1) {
         Say(288);
         return;
@@ -186,7 +186,7 @@ void SayStanding() {
 
 // A monster has fainted and its replacement is not out yet.
 void SayWaitingForReplacement() {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     const std::uint8_t k = b.faintLines;
     const int f = Mon(0).hp == 0 ? 0 : 1;
     const std::int32_t a0 = b.sides[0].membersAble;
@@ -227,7 +227,7 @@ void SayWaitingForReplacement() {
 }
 
 void SayCommandPhase() {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     if (b.sides[0].turnsInPlay > 1 && b.sides[1].turnsInPlay > 1) {
         b.replaced = 0;
         b.speciesSaid = 0;
@@ -244,7 +244,7 @@ void SayCommandPhase() {
             SayWaitingForReplacement();
         }
         if (b.arenaLines == 1) {
-            const std::uint8_t kind = b.setup != nullptr ? BattleSetup_GetStageKind(b.setup) : 0;
+            const std::uint8_t kind = b.setup != nullptr ? b.setup->weather : 0;
             static constexpr std::uint32_t kStageLines[] = {8543, 8547, 8545};
             if (kind >= 1 && kind <= 3 && b.stageSaid[kind - 1] == 0) {
                 const std::uint32_t line = kStageLines[kind - 1];
@@ -261,8 +261,8 @@ void SayCommandPhase() {
 }
 
 void TurnStart() {
-    BattleState& b = B();
-    Queue& q = Q();
+    AnnouncerBattleState& b = B();
+    AnnouncerQueue& q = Q();
     q.phaseRunning = 0;
     q.idle = 0;
     q.openingDone = 0;
@@ -305,8 +305,8 @@ void TurnStart() {
 }
 
 void PhaseStart() {
-    BattleState& b = B();
-    Queue& q = Q();
+    AnnouncerBattleState& b = B();
+    AnnouncerQueue& q = Q();
     Sound_PlayCue(0);
     q.phaseRunning = 1;
     q.idle = 0;
@@ -326,7 +326,7 @@ void PhaseStart() {
             b.sides[s].membersInGroup = static_cast<std::uint8_t>(Announcer_CountGroupMembers(&Side(s)));
         }
     }
-    const std::uint8_t kind = b.setup != nullptr ? BattleSetup_GetStageKind(b.setup) : 0;
+    const std::uint8_t kind = b.setup != nullptr ? b.setup->weather : 0;
     Crowd(kind == 1 ? 27 : kind == 3 ? 28 : 0);
     SayCommandPhase();
     for (std::int32_t s = 0; s < 2; ++s) {
@@ -339,7 +339,7 @@ void PhaseStart() {
 // ---- 5. Send-out, withdrawal, faint (helpers) ----------------------------------------------------
 
 void SaySendOutCondition(std::int32_t s) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     SideState& me = b.sides[s];
     const std::int32_t o = 1 - s;
     const MonRecord& mon = Mon(s);
@@ -393,7 +393,7 @@ extern "C" {
 // ---- 2. Set-up and switches --------------------------------------------------------------------
 
 void Announcer_SetBattleSetup(BattleSetup* setup) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     b.setup = setup;
     for (std::int32_t s = 0; s < 2; ++s) {
         b.side[s] = setup != nullptr ? &setup->sides[s] : nullptr;
@@ -459,7 +459,7 @@ void Announcer_BeginPhase(int32_t phase) {
 // ---- 4. Opening and result ---------------------------------------------------------------------
 
 void Announcer_SayIntro(void) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     b.introSaid = 1;
     const auto take = Game_Application()->Enh_TakeArena28Flag;
     if (take != nullptr && take() != 0) {
@@ -493,7 +493,7 @@ void Announcer_SayIntro(void) {
 }
 
 void Announcer_SayResult(void) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     const std::int32_t t = b.battleMode[0];
     const std::int32_t v = b.battleMode[1];
     // Chosen before the result music starts: its start resets the commentary's view of the battle.
@@ -536,7 +536,7 @@ void Announcer_OnSendOut(int32_t s, int32_t species) {
     if (s < 0 || s > 1) {
         return;
     }
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     SideState& me = b.sides[s];
     const std::int32_t o = 1 - s;
     me.turnsInPlay = 0;
@@ -591,7 +591,7 @@ void Announcer_OnWithdraw(int32_t s) {
     if (s < 0 || s > 1) {
         return;
     }
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     SideState& me = b.sides[s];
     if (b.switchSaid == 1) {
         if (b.replaced == 0) {
@@ -617,7 +617,7 @@ void Announcer_OnFaint(int32_t s) {
     if (s < 0 || s > 1) {
         return;
     }
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     SideState& me = b.sides[s];
     const std::int32_t o = 1 - s;
     b.replaced = 1;
@@ -684,7 +684,7 @@ void Announcer_OnFaint(int32_t s) {
 }
 
 void Announcer_RecordMessage(int32_t code) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     // Ten codes are kept and read; a further one takes the tenth place.
     b.messageCodes[b.messageCount < 10 ? b.messageCount : 9] = static_cast<std::uint16_t>(code);
     if (b.messageCount < 10) {
@@ -695,13 +695,13 @@ void Announcer_RecordMessage(int32_t code) {
 // ---- 6. Resets and what the front end reads ------------------------------------------------------
 
 void Announcer_Reset(void) {
-    Queue& q = Q();
+    AnnouncerQueue& q = Q();
     std::memset(q.entries, 0, sizeof q.entries);
     q.write = 0;
     q.read = 0;
     q.wait = 0;
     std::memset(MoveCommentSet(), 0, 32);
-    B() = BattleState{};
+    B() = AnnouncerBattleState{};
 }
 
 void Announcer_ResetAll(void) {
@@ -725,7 +725,7 @@ uint16_t Announcer_GetLastStartMove(void) {
 }
 
 int32_t Announcer_GetSetupBattleKind(void) {
-    return B().setup != nullptr ? BattleSetup_GetStageKind(B().setup) : -1;
+    return B().setup != nullptr ? B().setup->weather : -1;
 }
 
 } // extern "C"

@@ -63,7 +63,7 @@ bool FirstUse(std::int32_t move) {
 
 // The share of hit points the last move took: 100 with no maximum, at least 1 when it took any.
 std::int32_t HitPercent(std::int32_t s) {
-    const BattleState& b = B();
+    const AnnouncerBattleState& b = B();
     const std::uint32_t max = Mon(s).maxHp;
     if (max == 0) {
         return 100;
@@ -93,7 +93,7 @@ void Record(std::int32_t s) {
 
 // Both sides are down to their last member and both monsters are nearly out.
 bool BothLow() {
-    const BattleState& b = B();
+    const AnnouncerBattleState& b = B();
     for (std::int32_t s = 0; s < 2; ++s) {
         const MonRecord& m = Mon(s);
         if (b.sides[s].membersAble >= 2 || !(static_cast<float>(m.hp) < 0.1f * static_cast<float>(m.maxHp))) {
@@ -106,7 +106,7 @@ bool BothLow() {
 // ---- 3. Classification (helpers) -------------------------------------------------------------
 
 std::uint8_t ClassOf(std::int32_t s, std::int32_t move, std::int32_t f, std::uint16_t g) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     const std::int32_t o = 1 - s;
     switch (f) {
     case -11:
@@ -197,7 +197,7 @@ void SayConditionAgain(std::int32_t s, std::uint32_t firstList, std::uint32_t ag
 
 // Codes 66, 109, 90, 168: lines of a monster that keeps being hit by its condition.
 bool SayKeptCondition() {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     if (b.code84Flag != 0) {
         Say(1288);
         return true;
@@ -210,7 +210,7 @@ bool SayKeptCondition() {
 }
 
 void SayStatRise(std::int32_t s, std::int32_t nextCode) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     SideState& me = b.sides[s];
     const std::int32_t o = 1 - s;
     if (Side(o).chosenMove == 207 && s != b.moverSide && me.code123Flag == 0) {
@@ -300,7 +300,7 @@ constexpr struct {
 };
 
 Step HandleCode(std::int32_t s, std::size_t index, BatchFlags& f) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     SideState& me = b.sides[s];
     const std::int32_t o = 1 - s;
     const std::int32_t code = b.messageCodes[index];
@@ -439,7 +439,7 @@ Step HandleCode(std::int32_t s, std::size_t index, BatchFlags& f) {
         return Step::Next;
     case 40:
         if (b.code40State == 0 && b.liveBattler[s] != nullptr) {
-            const std::uint8_t n = Battler_GetKnockOutCountdown(b.liveBattler[s]);
+            const std::uint8_t n = b.liveBattler[s]->knockOutCountdown;
             if (n == 0) {
                 QueueId(8686);
                 b.code40State = 2;
@@ -449,7 +449,7 @@ Step HandleCode(std::int32_t s, std::size_t index, BatchFlags& f) {
                 b.code40State = 1;
             }
         }
-        if (Battler_GetKnockOutCountdown(&b.battlerCopy[s]) == 0) {
+        if (b.battlerCopy[s].knockOutCountdown == 0) {
             Crowd(2);
         }
         return Step::Stop;
@@ -826,7 +826,7 @@ void SayFinishing(std::int32_t s) {
 }
 
 void WrapUp(std::int32_t s, const BatchFlags& f) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     SideState& me = b.sides[s];
     b.messageCount = 0;
     std::memset(b.messageCodes, 0, sizeof b.messageCodes);
@@ -965,7 +965,7 @@ int32_t Announcer_EstimateDamage(int32_t s, int32_t move) {
     if (s < 0 || s > 1 || move < 1 || move > 251) {
         return 0;
     }
-    const BattleState& b = B();
+    const AnnouncerBattleState& b = B();
     const std::int32_t o = 1 - s;
     const std::int32_t e = Move_GetEffect(move);
     std::uint32_t p = Move_GetPower(move);
@@ -1055,7 +1055,7 @@ void Announcer_ClassifyMove(int32_t s, int32_t move, int32_t species) {
         return;
     }
     species = MapSpecies(species);
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     const std::int32_t o = 1 - s;
     b.moverSide = static_cast<std::uint8_t>(s);
     b.damageSaid = b.code92Flag = b.lightHitSaid = b.hitHandled = 0;
@@ -1100,7 +1100,7 @@ void Announcer_OnBattleVisual(int32_t s, int32_t move, int32_t species, int32_t 
     if (!ValidCall(s, move, species)) {
         return;
     }
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     const std::int32_t o = 1 - s;
     switch (kind) {
     case 0:
@@ -1190,7 +1190,7 @@ void Announcer_SayMove(int32_t s, int32_t move, int32_t species) {
     if (!ValidCall(s, move, species)) {
         return;
     }
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     if (b.moveToggle == 0) {
         Announcer_ClassifyMove(s, move, species);
         b.moveToggle = 1;
@@ -1261,7 +1261,7 @@ void Announcer_SayMove(int32_t s, int32_t move, int32_t species) {
 // ---- 5. Message batch ------------------------------------------------------------------------
 
 void Announcer_OnMessageBatch(int32_t s) {
-    BattleState& b = B();
+    AnnouncerBattleState& b = B();
     if (s < 0 || s > 1) {
         b.messageCount = 0;
         return;

@@ -25,8 +25,8 @@ namespace Game::Sound::Commentary {
 
 namespace {
 
-Queue sQueue;
-BattleState sBattle;
+AnnouncerQueue sQueue;
+AnnouncerBattleState sBattle;
 std::uint8_t sMoveSet[32];
 // Never cleared in a run: lines stay fresh across battles only once 24 others were said.
 std::uint32_t sHistory[ANNOUNCER_HISTORY];
@@ -111,11 +111,11 @@ std::uint32_t ListCount(const std::uint8_t* list) {
 
 } // namespace
 
-Queue& Q() {
+AnnouncerQueue& Q() {
     return sQueue;
 }
 
-BattleState& B() {
+AnnouncerBattleState& B() {
     return sBattle;
 }
 
@@ -424,8 +424,8 @@ void SetCommentarySourcesForTests(uint32_t (*random)(void), int32_t (*speaking)(
 }
 
 void ResetCommentaryForTests() {
-    sQueue = Commentary::Queue{};
-    sBattle = Commentary::BattleState{};
+    sQueue = Commentary::AnnouncerQueue{};
+    sBattle = Commentary::AnnouncerBattleState{};
     std::memset(sMoveSet, 0, sizeof sMoveSet);
     std::memset(sHistory, 0, sizeof sHistory);
     std::memset(gAnnouncerLineBlock, 0, sizeof gAnnouncerLineBlock);

@@ -9,7 +9,7 @@
 
 namespace Game::Sound::Commentary {
 
-struct Queue {
+struct AnnouncerQueue {
     std::uint32_t entries[ANNOUNCER_QUEUE_ENTRIES] = {};
     std::uint32_t write = 0;
     std::uint32_t read = 0;
@@ -58,7 +58,7 @@ struct SideState {
     std::uint8_t lastRecordedMove = 0;
 };
 
-struct BattleState {
+struct AnnouncerBattleState {
     BattleSetup* setup = nullptr;
     BattleSide* side[2] = {};
     MonRecord* monster[2] = {};
@@ -120,8 +120,8 @@ struct BattleState {
     SideState sides[2];
 };
 
-Queue& Q();
-BattleState& B();
+AnnouncerQueue& Q();
+AnnouncerBattleState& B();
 // One bit per move 1..256: the move has been announced by name in this battle.
 std::uint8_t* MoveCommentSet();
 

@@ -395,7 +395,9 @@ uint32_t Jpeg_DecodeBounded(void* out, uint32_t outSize, const void* stream, uin
 
     auto* bytes = static_cast<std::uint8_t*>(out);
     std::uint32_t mcus = 0;
-    for (std::uint32_t y = 0; y < decoder.header.height; y += 16) {
+    // A 2 x 1-sampled MCU covers 16 x 8 pixels, so its rows are half as tall.
+    const std::uint32_t mcuHeight = decoder.header.mode == 0 ? 8 : 16;
+    for (std::uint32_t y = 0; y < decoder.header.height; y += mcuHeight) {
         for (std::uint32_t x = 0; x < decoder.header.width; x += 16) {
             const std::uint64_t at = std::uint64_t{JPEG_MCU_BYTES} * mcus;
             if (at + JPEG_MCU_COEFFICIENT_BYTES > outSize) {

@@ -2,8 +2,9 @@
 
 /* The decoder of the game's JPEG pictures (baseline, two quantisation tables, four Huffman tables in
  * one segment). The game's side reads the stream and decodes the Huffman-coded coefficients of one
- * 16 x 16 MCU at a time into the output; a coprocessor JPEG task then turns that MCU's coefficients
- * in place into 16-bit pixels. Each MCU has a 512-byte slot, in row-major MCU order. */
+ * MCU (16 x 16 pixels, 16 x 8 when 2 x 1-sampled) at a time into the output; a coprocessor JPEG task
+ * then turns that MCU's coefficients in place into 16-bit pixels. Each MCU has a 512-byte slot, in
+ * row-major MCU order. */
 
 #include <stdint.h>
 

@@ -4,9 +4,11 @@
 
 namespace Port {
 
-// Waits until every game thread's and real-time timer's host thread has ended. False when some are
-// still running at the deadline (a thread parked or blocked for good).
+// Waits until every game thread's and real-time timer's host thread is gone, its thread-local objects
+// too. False when some are still running at the deadline (a thread parked or blocked for good).
 bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline);
+// Game and real-time timer host threads started and not yet gone.
+int LiveHostThreads();
 
 // Puts the threads, queues, events, clock, timers, activity counter, retrace count and cached
 // switches back to their start, with the retrace manager, task queue, video state, processor

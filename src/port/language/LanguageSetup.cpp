@@ -85,6 +85,11 @@ void Lang_StartUp(const std::string& gameRomPath) {
     const std::string language =
         fromEnvironment != nullptr ? fromEnvironment : CVarGetString("gPort.TextLanguage", "");
     if (const std::string error = Lang_SetTextLanguage(language); !error.empty()) {
+        // The empty code is English itself: there is nothing else to fall back on.
+        if (language.empty()) {
+            std::fprintf(stderr, "[language] text English: %s\n", error.c_str());
+            return;
+        }
         std::fprintf(stderr, "[language] text %s: %s; English instead\n", language.c_str(), error.c_str());
         Lang_SetTextLanguage("");
     }

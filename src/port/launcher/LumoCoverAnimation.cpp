@@ -76,7 +76,7 @@ class CoverAnimation {
     unsigned maskList = 0;
 
     // The frame's index in the picture's frames, or kFailed; each frame is built once.
-    int Build(std::uint8_t frame) {
+    int BuildCoverFrame(std::uint8_t frame) {
         if (mBuilt[frame] != kNotBuilt) {
             return mBuilt[frame];
         }
@@ -157,7 +157,7 @@ void AnimateLumoCover(std::span<const std::uint8_t> rom, LumoCoverPicture& pictu
     animation.frameList = SpeciesEntry(rom, f[3], f[7] | f[8] << 8, species);
     animation.maskBank = m[8];
     animation.maskList = SpeciesEntry(rom, m[8], m[10] | m[11] << 8, species);
-    animation.Build(0);
+    animation.BuildCoverFrame(0);
 
     std::vector<LumoCoverPicture::Step> sequence;
     std::int32_t total = 0;
@@ -186,7 +186,7 @@ void AnimateLumoCover(std::span<const std::uint8_t> rom, LumoCoverPicture& pictu
                 command = value;
             }
         } else {
-            const int index = animation.Build(op);
+            const int index = animation.BuildCoverFrame(op);
             if (index < 0 || value == 0) {
                 break;
             }

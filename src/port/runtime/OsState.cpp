@@ -128,16 +128,6 @@ void OsState::WakeOne(std::deque<Thread*>& list) {
     thread->waitingOn = nullptr;
 }
 
-void OsState::NoteHostThreadEnded() {
-    --mLiveHostThreads;
-    mHostThreadEnded.notify_all();
-}
-
-bool OsState::WaitForHostThreadsToEnd(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mLock);
-    return mHostThreadEnded.wait_until(lock, deadline, [&] { return mLiveHostThreads == 0; });
-}
-
 void OsState::ResetForTests() {
     std::lock_guard lock(mLock);
     mTable.clear();

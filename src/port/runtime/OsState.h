@@ -7,6 +7,8 @@
 // Sections: the host thread record, wait lists, the state object (token algorithms, wait lists),
 // the load offset for "@stack" lines.
 
+#include "HostThreads.h"
+
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/OsRecords.h"
 
@@ -104,10 +106,8 @@ class OsState {
     std::vector<std::uint64_t>& StoreOf(MessageQueue* queue) { return mStores[queue]; }
     std::array<EventBinding, PORT_SYSTEM_EVENT_COUNT>& Events() { return mEvents; }
 
-    // Host threads running a game thread.
-    void NoteHostThreadStarted() { ++mLiveHostThreads; }
-    void NoteHostThreadEnded();
-    bool WaitForHostThreadsToEnd(std::chrono::steady_clock::time_point deadline);
+    // The host threads running game threads; their calls take their own lock, not the OS lock.
+    HostThreads& HostThreadsOfGame() { return mHostThreads; }
 
     void ResetForTests();
 
@@ -120,8 +120,7 @@ class OsState {
     std::unordered_map<MessageQueue*, WaitLists> mWaitLists;
     std::unordered_map<MessageQueue*, std::vector<std::uint64_t>> mStores;
     std::array<EventBinding, PORT_SYSTEM_EVENT_COUNT> mEvents{};
-    int mLiveHostThreads = 0;
-    std::condition_variable mHostThreadEnded;
+    HostThreads mHostThreads;
 };
 
 // Where the program image was loaded, so that "@stack" addresses map back to it.

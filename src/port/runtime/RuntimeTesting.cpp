@@ -20,7 +20,12 @@ namespace Port {
 
 bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
-    return OsState::Get().WaitForHostThreadsToEnd(until) && TimeBase::Get().WaitForTimerThreadsToEnd(until);
+    return OsState::Get().HostThreadsOfGame().WaitUntilGone(until) &&
+           TimeBase::Get().TimerThreads().WaitUntilGone(until);
+}
+
+int LiveHostThreads() {
+    return OsState::Get().HostThreadsOfGame().Live() + TimeBase::Get().TimerThreads().Live();
 }
 
 void ResetRuntimeForTests() {

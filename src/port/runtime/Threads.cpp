@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace Port {
 
@@ -80,8 +79,6 @@ void ThreadMain(Thread* thread) {
     }
     os.Fill();
     OsState::SetCurrent(nullptr);
-    // The last touch of the runtime's state: a reset for tests may free the record after this.
-    os.NoteHostThreadEnded();
 }
 
 } // namespace
@@ -128,8 +125,7 @@ void port_osStartThread(ThreadRecord* record) {
     thread->readySequence = os.NextReadyStamp();
     if (!thread->started) {
         thread->started = true;
-        std::thread(Port::ThreadMain, thread).detach();
-        os.NoteHostThreadStarted();
+        os.HostThreadsOfGame().Start([thread] { Port::ThreadMain(thread); });
     }
     os.GiveWay(lock);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The deterministic clock and the armed timers, under the timer mutex; plus the count of real-time
-// timer threads still sleeping, so tests can wait for them.
+// The deterministic clock and the armed timers, under the timer mutex; plus the real-time timers'
+// host threads, so tests can wait for them.
+
+#include "HostThreads.h"
 
 #include "port/runtime/TimerDriver.h"
 
@@ -24,9 +26,8 @@ class TimeBase {
     std::optional<TimerEntry> TakeDue(std::uint64_t tick);
     void SetAtRetrace(std::uint64_t tick);
 
-    void NoteTimerThreadStarted();
-    void NoteTimerThreadEnded();
-    bool WaitForTimerThreadsToEnd(std::chrono::steady_clock::time_point deadline);
+    // The real-time timers' host threads.
+    HostThreads& TimerThreads() { return mTimerThreads; }
 
     void ResetForTests();
 
@@ -37,9 +38,7 @@ class TimeBase {
     std::vector<TimerEntry> mTimers;
     std::uint64_t mCounter = 0;
 
-    std::mutex mThreadsMutex;
-    std::condition_variable mThreadEnded;
-    int mLiveTimerThreads = 0;
+    HostThreads mTimerThreads;
 };
 
 } // namespace Port

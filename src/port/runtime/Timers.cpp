@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <thread>
 
 namespace Port {
 
@@ -39,7 +38,6 @@ void Port_TimerThread(std::uint64_t microseconds, MessageQueue* queue, std::uint
         }
     }
     Port_SendMesgNoBlock(queue, message);
-    TimeBase::Get().NoteTimerThreadEnded();
 }
 
 } // namespace
@@ -95,24 +93,6 @@ void TimeBase::SetAtRetrace(std::uint64_t tick) {
     std::lock_guard lock(mMutex);
     mBase = std::max(tick, mBase + mAdvance);
     mAdvance = 0;
-}
-
-void TimeBase::NoteTimerThreadStarted() {
-    std::lock_guard lock(mThreadsMutex);
-    ++mLiveTimerThreads;
-}
-
-void TimeBase::NoteTimerThreadEnded() {
-    {
-        std::lock_guard lock(mThreadsMutex);
-        --mLiveTimerThreads;
-    }
-    mThreadEnded.notify_all();
-}
-
-bool TimeBase::WaitForTimerThreadsToEnd(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mThreadsMutex);
-    return mThreadEnded.wait_until(lock, deadline, [&] { return mLiveTimerThreads == 0; });
 }
 
 void TimeBase::ResetForTests() {
@@ -174,8 +154,8 @@ int32_t port_osSetTimer(void* /*timer*/, uint64_t countdown, uint64_t /*interval
         return 0;
     }
     const uint64_t microseconds = Port::RealTimeTimerDelayMicroseconds(countdown);
-    Port::TimeBase::Get().NoteTimerThreadStarted();
-    std::thread(Port::Port_TimerThread, microseconds, queue, message).detach();
+    Port::TimeBase::Get().TimerThreads().Start(
+        [microseconds, queue, message] { Port::Port_TimerThread(microseconds, queue, message); });
     return 0;
 }
 

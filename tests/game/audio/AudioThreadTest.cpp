@@ -10,6 +10,7 @@
 #include "game/audio/AudioFrame.h"
 #include "game/audio/AudioThread.h"
 #include "game/audio/SoundDriver.h"
+#include "game/audio/SoundFrontEnd.h"
 #include "game/core/Scheduler.h"
 #include "game/audio/Sound.h"
 
@@ -76,6 +77,42 @@ struct RetraceClient {
     }
 };
 
+// Sequence 0 holds one looped note far longer than any test runs; op 0x82
+// (Audio_QueueCmdS32(0x82000000, 0)) starts it. The builder's sequence list has its one entry.
+void InstallHeldNote(SoundDataBuilder& data) {
+    const AdpcmSample tone(64, 0, 1024, -1);
+    SoundFontBuilder f(1);
+    const std::uint32_t envelope = f.Here();
+    f.bytes.insert(f.bytes.end(), {0x00, 0x01, 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
+    const std::uint32_t loop =
+        f.Loop(tone.loop.start, tone.loop.end, tone.loop.count, tone.loop.sampleEnd, false);
+    f.bytes.insert(f.bytes.end(), tone.loop.state, tone.loop.state + sizeof tone.loop.state);
+    const std::uint32_t book = f.Book(2, 1, 0);
+    f.bytes.insert(f.bytes.end(), 32, 0);
+    const std::uint32_t sample = f.Sample({.codec = 0,
+                                           .medium = 0,
+                                           .size = static_cast<std::uint32_t>(tone.bytes.size()),
+                                           .data = 0,
+                                           .loop = loop,
+                                           .book = book});
+    f.SetInstrument(0, f.Instrument(0, 127, 0, envelope, {}, {sample, 1.0f}, {}));
+    data.fonts = {SoundEntry::FontBytes(f.bytes, SOUND_POLICY_PERSISTENT, 1, 0, 0, 0)};
+    data.banks = {SoundEntry{}};
+    data.banks[0].policy = SOUND_POLICY_PERSISTENT;
+    data.banks[0].bytes = tone.bytes;
+    data.noteFrequencies[20] = 0.25f;
+    SeqAssembler s;
+    s.Op({0xD7}).U16(0x0001).Op({0x90}).At("channel").Op({0xFD}).Var(0x7FFF);
+    s.Label("channel").Op({0xC1, 0, 0xC4, 0xDD, 64, 0x88}).At("layer").Op({0xFD}).Var(0x7FFF);
+    s.Label("layer").Op({20}).Var(0x7FFF).Op({127, 0, 0xC0}).Var(0x7FFF);
+    data.sequences[0].bytes = s.Bytes();
+    data.sequences[0].bytes.resize(data.sequences[0].bytes.size() + 16, 0);
+    data.seqFonts = {{0}};
+    data.profiles[0].noteCount = 4;
+    data.profiles[0].sampleRate = 8000;
+    data.profiles[0].reverbCount = 0;
+}
+
 class AudioThreadTest : public EngineTest {
   protected:
     AudioThreadTest() {
@@ -134,37 +171,7 @@ class AudioThreadTest : public EngineTest {
 // the host's task runner into the interpreter, and each buffer the interpreter filled reaches the
 // output as it was left, two frames later.
 TEST_F(AudioThreadTest, ASequenceStartedByCommandReachesTheOutput) {
-    const AdpcmSample tone(64, 0, 1024, -1);
-    SoundFontBuilder f(1);
-    const std::uint32_t envelope = f.Here();
-    f.bytes.insert(f.bytes.end(), {0x00, 0x01, 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x00});
-    const std::uint32_t loop =
-        f.Loop(tone.loop.start, tone.loop.end, tone.loop.count, tone.loop.sampleEnd, false);
-    f.bytes.insert(f.bytes.end(), tone.loop.state, tone.loop.state + sizeof tone.loop.state);
-    const std::uint32_t book = f.Book(2, 1, 0);
-    f.bytes.insert(f.bytes.end(), 32, 0);
-    const std::uint32_t sample = f.Sample({.codec = 0,
-                                           .medium = 0,
-                                           .size = static_cast<std::uint32_t>(tone.bytes.size()),
-                                           .data = 0,
-                                           .loop = loop,
-                                           .book = book});
-    f.SetInstrument(0, f.Instrument(0, 127, 0, envelope, {}, {sample, 1.0f}, {}));
-    data.fonts = {SoundEntry::FontBytes(f.bytes, SOUND_POLICY_PERSISTENT, 1, 0, 0, 0)};
-    data.banks = {SoundEntry{}};
-    data.banks[0].policy = SOUND_POLICY_PERSISTENT;
-    data.banks[0].bytes = tone.bytes;
-    data.noteFrequencies[20] = 0.25f;
-    SeqAssembler s;
-    s.Op({0xD7}).U16(0x0001).Op({0x90}).At("channel").Op({0xFD}).Var(0x7FFF);
-    s.Label("channel").Op({0xC1, 0, 0xC4, 0xDD, 64, 0x88}).At("layer").Op({0xFD}).Var(0x7FFF);
-    s.Label("layer").Op({20}).Var(0x7FFF).Op({127, 0, 0xC0}).Var(0x7FFF);
-    data.sequences[0].bytes = s.Bytes();
-    data.sequences[0].bytes.resize(data.sequences[0].bytes.size() + 16, 0);
-    data.seqFonts = {{0}};
-    data.profiles[0].noteCount = 4;
-    data.profiles[0].sampleRate = 8000;
-    data.profiles[0].reverbCount = 0;
+    InstallHeldNote(data);
 
     // The frame that made the task is the audio thread's last: its buffer is the one filled.
     int ran = 0;
@@ -248,6 +255,37 @@ TEST_F(AudioThreadTest, ASceneSwitchWaitsForTheAudioThreadAndScene11CountsAsScen
         Sound_ResetScene();
         EXPECT_EQ(Sound_SetScene(2, 0, 0), 1);
         EXPECT_EQ(Sound_WaitUntilSilent(), 0u) << "nothing sounds";
+    });
+}
+
+// Paused, or halted as a reset and the fatal-error path halt it, the driver makes no frames, so a
+// note that sounds goes on sounding and no scene load ever completes: the silence wait and the scene
+// switch return at once instead of waiting for ever (the run would end at its retrace limit).
+TEST_F(AudioThreadTest, WithoutDriverFramesTheSilenceWaitAndTheSceneSwitchReturn) {
+    InstallHeldNote(data);
+    RunWithAudio([] {
+        RetraceClient retraces;
+        Audio_QueueCmdS32(0x82000000u, 0);
+        Sound_UpdateIfEnabled();
+        retraces.Wait(8);
+        ASSERT_NE(Sound_GetActiveVoiceCount(), 0u) << "the note sounds";
+
+        EXPECT_EQ(Sound_SetPaused(true), 0);
+        EXPECT_EQ(Sound_WaitUntilSilent(), 0u);
+        EXPECT_EQ(Sound_SetScene(4, 0, 0), 1);
+        EXPECT_EQ(Sound_SetScene(4, 0, 0), 0) << "recorded";
+        EXPECT_NE(Sound_GetActiveVoiceCount(), 0u) << "nothing ran while paused";
+
+        EXPECT_EQ(Sound_SetPaused(false), 1);
+        Sound_Halt();
+        EXPECT_EQ(Audio_IsRunning(), 0);
+        EXPECT_EQ(Sound_WaitUntilSilent(), 0u);
+        Sound_MarkScenePending();
+        EXPECT_EQ(Sound_SetScene(2, 0, 0), 1);
+        EXPECT_EQ(Sound_SetScene(2, 0, 0), 0) << "scene 11 recorded as 2";
+        const std::int32_t turns = Audio_GetThreadFrameCount();
+        retraces.Wait(2);
+        EXPECT_EQ(Audio_GetThreadFrameCount(), turns + 2) << "the loop still turns";
     });
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -126,14 +127,25 @@ TEST_F(Jpeg, A64By32PictureIsEightMcusAndEachTaskGetsItsCoefficients) {
     EXPECT_EQ(mTasks.size(), 7u);
 }
 
-TEST_F(Jpeg, TwoByOneSamplingHasTwoLumaBlocksAnMcu) {
-    const JpegPicture picture = Patterned(32, 16, 0x21);
-    ASSERT_EQ(Decode(EncodeJpeg(picture), 1024 + 256), 1024u);
-    ASSERT_EQ(mTasks.size(), 2u);
-    for (std::size_t k = 0; k < 2; ++k) {
-        EXPECT_EQ(mTasks[k].mode, 0u);
-        for (std::size_t b = 0; b < 4; ++b) {
-            EXPECT_EQ(mTasks[k].blocks[b], picture.blocks[4 * k + b]) << k << " " << b;
+// A 2 x 1-sampled MCU is 16 x 8 pixels: twice as many MCU rows as a 2 x 2 picture of that height.
+TEST_F(Jpeg, TwoByOneSamplingHasTwoLumaBlocksAndEightRowsAnMcu) {
+    const struct {
+        std::uint16_t width, height;
+        std::size_t mcus;
+    } cases[] = {{32, 16, 4}, {16, 20, 3}, {16, 8, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        mTasks.clear();
+        const JpegPicture picture = Patterned(c.width, c.height, 0x21);
+        const auto bytes = static_cast<std::uint32_t>(512 * c.mcus);
+        ASSERT_EQ(Decode(EncodeJpeg(picture), bytes + 256), bytes);
+        ASSERT_EQ(mTasks.size(), c.mcus);
+        for (std::size_t k = 0; k < c.mcus; ++k) {
+            EXPECT_EQ(mTasks[k].at, reinterpret_cast<std::uintptr_t>(mOut.data()) + 512 * k);
+            EXPECT_EQ(mTasks[k].mode, 0u);
+            for (std::size_t b = 0; b < 4; ++b) {
+                EXPECT_EQ(mTasks[k].blocks[b], picture.blocks[4 * k + b]) << k << " " << b;
+            }
         }
     }
 }

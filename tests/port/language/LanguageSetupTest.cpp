@@ -175,9 +175,10 @@ TEST_F(LanguageStartUp, TheUsImageAsLanguageRomStaysEnglishAndItsFolderIsStillSe
     EXPECT_FALSE(Lang_HasLanguageRom());
     EXPECT_EQ(Lang_GetLanguageRomList(), (LanguageRomList{{"en", game}, {"de", german}}));
     // PORT_TEXT_LANGUAGE set to nothing is English, whatever the setting; the synthetic US image has
-    // no text archive.
-    EXPECT_NE(said.find("[language] text : the US text archive was not found; English instead\n"), std::string::npos)
+    // no text archive, and the line names English rather than falling back on it.
+    EXPECT_NE(said.find("[language] text English: the US text archive was not found\n"), std::string::npos)
         << said;
+    EXPECT_EQ(said.find("text :"), std::string::npos) << said;
 }
 
 TEST_F(LanguageStartUp, TheTextLanguageSettingAndTheAnnouncerChoiceAreRead) {

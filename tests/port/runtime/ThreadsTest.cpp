@@ -2,6 +2,7 @@
 #include "port/runtime/Activity.h"
 #include "port/runtime/ActivityMonitor.h"
 #include "port/runtime/MessageQueues.h"
+#include "port/runtime/RuntimeTesting.h"
 
 #include "support/GameThreadHarness.h"
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <string>
 #include <vector>
@@ -185,6 +187,43 @@ TEST(RunToken, AReturningBodyWithNothingReadyNotesActivity) {
     // Never the OS lock under the activity mutex.
     std::lock_guard lock(activity.Mutex());
     EXPECT_GT(activity.Counter(), before);
+}
+
+// A thread-local object of a game thread whose destruction waits for the test's word.
+struct HeldAtThreadEnd {
+    std::latch* release = nullptr;
+    std::atomic<bool>* gone = nullptr;
+    ~HeldAtThreadEnd() {
+        if (release != nullptr) {
+            release->wait();
+            gone->store(true);
+        }
+    }
+};
+
+// A game thread counts as running until its host thread is gone, thread-local objects and all
+// (GoogleTest's trace of a SCOPED_TRACE in its body among them): a test that waited for its threads
+// leaves none behind.
+TEST(RunToken, AThreadRunsUntilItsThreadLocalObjectsAreGone) {
+    GameThreadHarness harness;
+    std::latch release(1);
+    std::atomic<bool> gone{false};
+    const int only = harness.AddThread(10, 10, [&](GameThreadHarness& h) {
+        thread_local HeldAtThreadEnd held;
+        held.release = &release;
+        held.gone = &gone;
+        h.Log("ran");
+    });
+    port_osStartThread(harness.Record(only));
+    harness.WaitUntilIdle();
+    EXPECT_FALSE(Port::WaitForHostThreadsToEnd(std::chrono::milliseconds(50)))
+        << "its body returned, its thread-local objects are still going";
+    EXPECT_EQ(Port::LiveHostThreads(), 1);
+    release.count_down();
+    ASSERT_TRUE(harness.WaitUntilEnded());
+    EXPECT_TRUE(gone.load());
+    EXPECT_EQ(Port::LiveHostThreads(), 0);
+    EXPECT_EQ(JoinSteps(harness.Steps()), "ran");
 }
 
 TEST(ThreadRecords, PriorityIdAndStateAreWrittenAtCreationAndPriorityOnEachChange) {

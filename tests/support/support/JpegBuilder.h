@@ -70,8 +70,10 @@ inline int BlocksPerMcu(std::uint8_t sampling) {
     return sampling == 0x21 ? 4 : 6;
 }
 
-inline int McuCount(std::uint16_t width, std::uint16_t height) {
-    return ((width + 15) / 16) * ((height + 15) / 16);
+// A 2 x 1-sampled MCU is 16 x 8 pixels, a 2 x 2 one 16 x 16.
+inline int McuCount(std::uint16_t width, std::uint16_t height, std::uint8_t sampling = 0x22) {
+    const int rows = sampling == 0x21 ? 8 : 16;
+    return ((width + 15) / 16) * ((height + rows - 1) / rows);
 }
 
 // A picture of the size with the tables above, quantisation steps 1..64 and 2..65, and zero blocks.
@@ -86,7 +88,8 @@ inline JpegPicture SimplePicture(std::uint16_t width, std::uint16_t height, std:
     }
     p.dcLuma = p.dcChroma = DcTable();
     p.acLuma = p.acChroma = AcTable();
-    p.blocks.assign(static_cast<std::size_t>(McuCount(width, height) * BlocksPerMcu(sampling)), JpegBlock{});
+    const int blocks = McuCount(width, height, sampling) * BlocksPerMcu(sampling);
+    p.blocks.assign(static_cast<std::size_t>(blocks), JpegBlock{});
     return p;
 }
 

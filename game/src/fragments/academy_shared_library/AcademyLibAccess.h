@@ -1,0 +1,32 @@
+#pragma once
+
+// What the library's files share: the command words they write, its data in the overlay's image,
+// and their resets for tests.
+
+#include <cstdint>
+
+namespace AcademyLibDetail {
+
+constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
+constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
+constexpr std::uint64_t kSetScissor = 0xED000000u;
+constexpr std::uint64_t kTexRect = 0xE4000000u;
+constexpr std::uint64_t kTexRectFlip = 0xE5000000u;
+constexpr std::uint64_t kRectHalf1 = 0xE1000000u;
+constexpr std::uint64_t kRectHalf2 = 0xF1000000u;
+
+// A whole-pixel corner in the 10.2 form of the rectangle and scissor commands: x in bits 14..23,
+// y in bits 2..11.
+inline std::uint64_t Corner(std::int32_t x, std::int32_t y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x) & 0x3FFu) << 14) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y) & 0x3FFu) << 2);
+}
+
+// Host bytes at the console address of the library's data, or null while nothing is lifted there.
+const void* LiftedData(std::uint32_t address);
+
+void ResetBackground();
+void ResetProgress();
+void ResetNodeFx();
+
+} // namespace AcademyLibDetail

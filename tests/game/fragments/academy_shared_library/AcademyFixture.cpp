@@ -1,0 +1,168 @@
+#include "AcademyFixture.h"
+
+#include "game/core/Application.h"
+#include "game/core/Handles.h"
+#include "game/core/Heap.h"
+#include "game/core/Pools.h"
+#include "game/core/Screens.h"
+#include "game/fragments/academy_shared_library/AcademyLibrary.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/Text.h"
+
+#include "port/runtime/Lifting.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace KorvaneTest {
+
+namespace {
+
+constexpr std::uint32_t kGlyphCount = 4;
+constexpr std::uint8_t kWideGlyph = 1, kNarrowGlyph = 2;
+constexpr std::uint32_t kArchiveEntries = 64;
+
+} // namespace
+
+AcademyTest::AcademyTest() {
+    Gfx_SetRenderTarget(&gDlCursor, &mTarget);
+    gSystemPool = Pool_Create(0x2000, 0);
+    Assets_Init(0);
+    Mark();
+}
+
+AcademyTest::~AcademyTest() {
+    AcademyLib_ResetForTests();
+    Text_ResetForTests();
+    Game_InstallApplication(nullptr);
+    Assets_ResetForTests();
+    Handle_ResetForTests();
+    UiNode_ResetForTests();
+    Screen_ResetForTests();
+    Gfx_ResetScissor();
+    gSystemPool = nullptr;
+    Port::ResetLiftingForTests();
+    Port_InstallGameTables(nullptr);
+}
+
+void AcademyTest::InstallLibraryData(const std::vector<std::uint8_t>& baseColors) {
+    mBaseColors = baseColors;
+    mData = {{kTintedList, 0, mTinted.commands},
+             {kPictureList, 0, mPicture.commands},
+             {kShadeTexture, 0, mShade.data()},
+             {kBaseColors, 0, mBaseColors.data()}};
+    mTables.data = mData.data();
+    mTables.dataCount = static_cast<std::uint32_t>(mData.size());
+    mTables.displayCommandType = -1;
+    Port_InstallGameTables(&mTables);
+    gAcademyLibData = AcademyLibData{kTintedList, kPictureList, kShadeTexture, kBaseColors};
+}
+
+void AcademyTest::InstallGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file) {
+    AssetSet* set = Assets_Get();
+    ASSERT_NE(set, nullptr);
+    if (set->archives[slot] == nullptr) {
+        const std::uint32_t bytes = 16 + 16 * kArchiveEntries;
+        auto* archive = static_cast<AssetArchive*>(Heap_Alloc(bytes, 0));
+        ASSERT_NE(archive, nullptr);
+        std::memset(archive, 0, bytes);
+        archive->count = kArchiveEntries;
+        set->archives[slot] = archive;
+    }
+    void* data = Heap_Alloc(static_cast<std::uint32_t>(file.size()), 0);
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, file.data(), file.size());
+    set->archives[slot]->entries[n].handle = Handle_Register(data);
+}
+
+void AcademyTest::AddImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images) {
+    Bytes file = ImageGroupFile(images);
+    // Loading turns each image's record into host order.
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::size_t offset = (std::size_t{file[4 + 4 * i]} << 24 | std::size_t{file[5 + 4 * i]} << 16 |
+                                    std::size_t{file[6 + 4 * i]} << 8 | file[7 + 4 * i]) -
+                                   8;
+        ImageRecord record{images[i].width, images[i].height, images[i].format, images[i].bitSize, 0};
+        std::memcpy(file.data() + offset, &record, sizeof record);
+    }
+    InstallGroup(ASSET_ARCHIVE_IMAGES, n, file);
+}
+
+void AcademyTest::AddMessageGroup(std::uint32_t n, const std::vector<std::string>& texts) {
+    InstallGroup(ASSET_ARCHIVE_MESSAGES, n, MessageTableFile(texts));
+}
+
+void AcademyTest::InstallFont() {
+    // No font archive: the fonts are the test's own.
+    GameApplication app{};
+    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
+    Game_InstallApplication(&app);
+    // A single-byte character set: 0x20..0x7F map through the first table.
+    mCharset.assign(16 + 96 + 96, 0);
+    mCharset[0] = 1;
+    mCharset[3] = kGlyphCount;
+    mCharset[7] = 16;
+    mCharset[11] = 16 + 96;
+    mCharset[16 + 'W' - 0x20] = kWideGlyph;
+    mCharset[16 + 'i' - 0x20] = kNarrowGlyph;
+    Charset_Install(mCharset.data(), static_cast<std::uint32_t>(mCharset.size()));
+    ASSERT_NE(Text_Init(0, 0), nullptr);
+    // Glyph widths, 16 x 10 cells, then the blend block.
+    const std::size_t cell = 16 * 10;
+    mFont.assign(kGlyphCount + kGlyphCount * cell + cell, 0);
+    std::fill(mFont.begin(), mFont.begin() + kGlyphCount, 6);
+    // A glyph's advance is its width byte less one.
+    mFont[kWideGlyph] = 11;
+    mFont[kNarrowGlyph] = 4;
+    Text_InstallFont(1, mFont.data(), static_cast<std::uint32_t>(mFont.size()));
+}
+
+UiNode* AcademyTest::Root() {
+    return UiNode_CreateRoot(mArena.Get(), nullptr);
+}
+
+UiNode* AcademyTest::Group(UiNode* parent, std::uint32_t name, std::int16_t x, std::int16_t y, std::int16_t w,
+                           std::int16_t h) {
+    UiNode* node = UiNode_CreateGroup(mArena.Get(), nullptr, name, x, y, w, h);
+    UiNode_AddChild(parent, node);
+    return node;
+}
+
+UiNode* AcademyTest::Image(UiNode* parent, std::uint32_t name, std::int16_t x, std::int16_t y,
+                           std::uint16_t group, std::uint16_t index, std::int16_t w, std::int16_t h) {
+    UiNode* node = UiNode_CreateImage(mArena.Get(), nullptr, name, x, y, w, h, group, index, 0, 0, 0, 0);
+    UiNode_AddChild(parent, node);
+    return node;
+}
+
+UiNode* AcademyTest::Text(UiNode* parent, std::uint32_t name, std::int16_t x, std::int16_t y,
+                          std::uint16_t group, std::uint16_t index) {
+    UiNode* node = UiNode_CreateText(mArena.Get(), nullptr, name, x, y, 100, 20, 1, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                     0, 0, group, index);
+    UiNode_AddChild(parent, node);
+    return node;
+}
+
+std::vector<DisplayCommand> TexRect(int x0, int y0, int x1, int y1, int s, int t, int dsdx, int dtdy,
+                                    bool flipped) {
+    auto corner = [](int x, int y) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x) << 14) & 0xFFC000u) |
+               static_cast<std::uint64_t>((y & 0x3FF) << 2);
+    };
+    auto half = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+    return {{(flipped ? 0xE5000000u : 0xE4000000u) | corner(x1, y1), corner(x0, y0)},
+            {0xE1000000u, half(s) << 16 | half(t)},
+            {0xF1000000u, half(dsdx) << 16 | half(dtdy)}};
+}
+
+std::vector<DisplayCommand> OfOp(const std::vector<DisplayCommand>& commands, std::uint32_t op) {
+    std::vector<DisplayCommand> out;
+    for (const DisplayCommand& c : commands) {
+        if ((c.w0 >> 24) == op) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+} // namespace KorvaneTest

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the academy library's drawing tests share: a frame being written over a 640 x 480 render
+// target, node trees built in an arena, the library's data lifted at console addresses of the
+// test's own, image and message groups of the test's own in the current asset set, a font of
+// known glyph widths, and every state of the library reset at the end.
+
+#include "../../DisplayListReader.h"
+#include "../../GameFixtures.h"
+
+#include "game/core/RenderTargets.h"
+#include "game/graphics/Images.h"
+#include "game/graphics/UiNodes.h"
+
+#include "port/runtime/GameTables.h"
+
+#include "support/GameGraphicsData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+
+class AcademyTest : public ::testing::Test {
+  protected:
+    // Console addresses of the library's data.
+    static constexpr std::uint32_t kTintedList = 0x81E60000u;
+    static constexpr std::uint32_t kPictureList = 0x81E60100u;
+    static constexpr std::uint32_t kShadeTexture = 0x81E60200u;
+    static constexpr std::uint32_t kBaseColors = 0x81E60300u;
+    // Markers of the library's lists as they show among the drawn commands.
+    static constexpr std::uint64_t kTintedMark = 0xA1;
+    static constexpr std::uint64_t kPictureMark = 0xA2;
+
+    AcademyTest();
+    ~AcademyTest() override;
+
+    // Lifts the library's two lists, its shade texture and these 72 bytes of base colours at their
+    // addresses and names them in the library's data record.
+    void InstallLibraryData(const std::vector<std::uint8_t>& baseColors = std::vector<std::uint8_t>(72, 0));
+
+    void Mark() { mMark = gDlCursor; }
+    // From the mark to the cursor as written, and as the interpreter runs it (lists entered).
+    std::vector<DisplayCommand> Written() const { return mFrame.Since(mMark); }
+    std::vector<DisplayCommand> Drawn() const { return DisplayListReader::Run(mMark, gDlCursor); }
+
+    // Group n of the current set's images (as loading leaves it) or messages.
+    void AddImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images);
+    void AddMessageGroup(std::uint32_t n, const std::vector<std::string>& texts);
+    // Font 1: 'W' 10 pixels wide, 'i' 3, with spacing 0.
+    void InstallFont();
+
+    // Tree builders: nodes appended to the parent, the root at (0, 0).
+    UiNode* Root();
+    UiNode* Group(UiNode* parent, std::uint32_t name, std::int16_t x, std::int16_t y, std::int16_t w = 0,
+                  std::int16_t h = 0);
+    UiNode* Image(UiNode* parent, std::uint32_t name, std::int16_t x, std::int16_t y, std::uint16_t group,
+                  std::uint16_t index, std::int16_t w = 16, std::int16_t h = 8);
+    UiNode* Text(UiNode* parent, std::uint32_t name, std::int16_t x, std::int16_t y, std::uint16_t group,
+                 std::uint16_t index);
+
+    FrameList mFrame{0x20000};
+    FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    TestArena mArena{32768};
+    MarkedList mTinted{kTintedMark};
+    MarkedList mPicture{kPictureMark};
+    std::vector<std::uint8_t> mShade = std::vector<std::uint8_t>(32, 0x5A);
+    std::vector<std::uint8_t> mBaseColors;
+
+  private:
+    void InstallGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file);
+
+    DisplayCommand* mMark = nullptr;
+    std::vector<GameAddressEntry> mData;
+    GameTables mTables{};
+    Bytes mCharset;
+    Bytes mFont;
+};
+
+// The G_TEXRECT (or G_TEXRECTFLIP) words from (x0, y0) to (x1, y1), tile 0.
+std::vector<DisplayCommand> TexRect(int x0, int y0, int x1, int y1, int s, int t, int dsdx, int dtdy,
+                                    bool flipped = false);
+// The commands of one opcode among these.
+std::vector<DisplayCommand> OfOp(const std::vector<DisplayCommand>& commands, std::uint32_t op);
+
+} // namespace KorvaneTest
