@@ -177,8 +177,11 @@ void UiLib_DrawPartyPanel(const UiPartyPanel* panel, int32_t x, int32_t y, int32
                               background, alpha, clip, placeholder, resetScissor);
     const std::int32_t members =
         showCount != 0 && panel->slots[0].monster.species != 0 ? UiLib_CountActiveSlots(panel) : 0;
-    UiLib_DrawPartyPanelHeader(x, y, tab, icon, colourIndex, panel->teamName, alpha, panel->teamValue,
-                               members, clip);
+    // The name fills its 15 bytes when it is that long.
+    char name[UI_PARTY_NAME_BYTES + 1];
+    std::memcpy(name, panel->teamName, UI_PARTY_NAME_BYTES);
+    name[UI_PARTY_NAME_BYTES] = '\0';
+    UiLib_DrawPartyPanelHeader(x, y, tab, icon, colourIndex, name, alpha, panel->teamValue, members, clip);
     if (showCursor == 0) {
         return;
     }

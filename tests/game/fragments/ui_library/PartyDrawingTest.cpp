@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -329,6 +330,15 @@ TEST_F(PanelDrawing, ThePanelDrawsItsFrameColourOnlyWithATabAndItsCursorWhenAske
     for (const PrintedText& p : TakePrinted()) {
         EXPECT_NE(p.text, "2of6") << "no count";
     }
+
+    // A name of all 15 bytes ends there, not in the slots behind it.
+    std::memset(mPanel->teamName, 'Z', sizeof mPanel->teamName);
+    UiLib_DrawPartyPanel(mPanel.get(), 40, 60, 0, 0, 0, 1.0f, nullptr, nullptr, 0, 0, 1, 0, nullptr);
+    bool named = false;
+    for (const PrintedText& p : TakePrinted()) {
+        named = named || p.text == std::string(UI_PARTY_NAME_BYTES, 'Z');
+    }
+    EXPECT_TRUE(named);
 }
 
 TEST_F(PanelDrawing, TheEmptyPanelIsItsBoxAndDividersInsideTheClip) {
