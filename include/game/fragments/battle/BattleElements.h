@@ -130,6 +130,61 @@ static_assert(offsetof(ScreenElement, value) == 4 && offsetof(ScreenElement, fla
               offsetof(ScreenElement, colour) == 36);
 
 namespace Game::Battle {
+// Element kinds.
+enum ElementKind : int32_t {
+    kElementNameBlock = 0,
+    kElementPanel = 1,
+    kElementPortrait = 2,
+    kElementPartyBalls = 3,
+    kElementMovesButton = 4,
+    kElementPartyButton = 5,
+    kElementGiveUpButton = 6,
+    kElementTopFrame = 7,
+    kElementSubFrame = 8,
+    kElementMoveInfo = 9,
+    kElementMoveHighlight = 10,
+    kElementPartySmall = 11,
+    kElementPartyLarge = 12,
+    kElementMemberHighlight = 13,
+    kElementGiveUp = 14,
+    kElementNotice = 15,
+    kElementMessageBox = 16,
+    kElementLine = 17,
+    kElementFace = 18,
+    kElementMoveInfo2 = 19,
+    kElementMemberInfo = 20,
+    kElementBattleClock = 21,
+    kElementCommandClock = 22,
+    kElementTurnBanner = 23,
+    kElementFrame = 24,
+    kElementReplayMarker = 25,
+    kElementDemoMarker = 26,
+    kElementDemoNotice = 27,
+    kElementSideMarker = 28,
+    kElementWipe = 29,
+};
+
+// Element commands.
+enum ElementCommand : int32_t {
+    kResetLayout = 1,
+    kRefreshLayout = 2,
+    kColour = 3,
+    kSetFlags = 4,
+    kClearFlags = 5,
+    kSetSide = 6,
+    kSetValue = 7,
+    kSetSub = 8,
+    kStop = 9,
+    kSlideIn = 10,
+    kSlideOut = 11,
+    kFadeOut = 12,
+    kFadeIn = 13,
+    kStepOutward = 14,
+    kStepInward = 15,
+    kShake = 16,
+    kFlash = 17,
+};
+
 // Tests only: while set, the listener sees every element command before it is applied (null:
 // none).
 void SetElementCommandListenerForTests(void (*listener)(int32_t kind, int32_t side, int32_t sub, int32_t command,
