@@ -190,6 +190,36 @@ TEST_F(BattleEnds, AReplayEndsAsATimeOutAfterItsRecordedTurns) {
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
+// The rules end the battle from their thread with the winner; the closing event is 105 when both
+// members in play are down, 103 otherwise, and the rules' thread never goes on.
+TEST_F(BattleEnds, TheRulesEndTheBattleWithTheirWinner) {
+    for (const bool bothDown : {false, true}) {
+        SCOPED_TRACE(bothDown);
+        const auto run = [this, bothDown] {
+            PrepareSides();
+            mFakes.runTurn = [this, bothDown] {
+                ++mTurns;
+                gBattle.active[0]->hp = 0;
+                if (bothDown) {
+                    gBattle.active[1]->hp = 0;
+                }
+                Battle_Finish(1);
+                Note("the rules went on");
+            };
+            CommandAtOnce();
+            RunBattleInChild({}, [this, bothDown] {
+                EXPECT_EQ(mTurns, 1);
+                EXPECT_EQ(mSetup->resultByte, 1);
+                EXPECT_EQ(Lines(mLog, "event 103").size(), bothDown ? 0u : 1u);
+                EXPECT_EQ(Lines(mLog, "event 105").size(), bothDown ? 1u : 0u);
+                EXPECT_EQ(Lines(mLog, "the rules went on"), std::vector<std::string>{});
+                EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
+            });
+        };
+        EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    }
+}
+
 // Start on controller 1 stops a replay with result 1, but not during the cool-down after the
 // fade-in: a press counts from the frame in which the cool-down has run out.
 TEST_F(BattleEnds, StartStopsAReplayAfterTheCoolDown) {
