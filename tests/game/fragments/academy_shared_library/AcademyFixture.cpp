@@ -24,7 +24,7 @@ constexpr std::uint32_t kArchiveEntries = 300;
 
 } // namespace
 
-AcademyTest::AcademyTest() {
+AcademyTest::AcademyTest(std::uint32_t heapBytes) : mFrame(0x20000, heapBytes) {
     Gfx_SetRenderTarget(&gDlCursor, &mTarget);
     gSystemPool = Pool_Create(0x2000, 0);
     Assets_Init(0);
@@ -54,6 +54,7 @@ void AcademyTest::InstallLibraryData(const std::vector<std::uint8_t>& baseColors
              {kLineColor, 0, &mLineColor},          {kFrameSequence, 0, &mSequence},
              {kMarkerSpeed, 0, &mMarkerSpeed},      {kMarkerLift, 0, &mMarkerLift},
              {kMarkerPull, 0, &mMarkerPull},        {kMarkerFade, 0, &mMarkerFade}};
+    mData.insert(mData.end(), mExtraData.begin(), mExtraData.end());
     mTables.data = mData.data();
     mTables.dataCount = static_cast<std::uint32_t>(mData.size());
     mTables.displayCommandType = -1;
@@ -61,6 +62,19 @@ void AcademyTest::InstallLibraryData(const std::vector<std::uint8_t>& baseColors
     gAcademyLibData = AcademyLibData{kTintedList, kPictureList, kShadeTexture, kBaseColors, kFlatList,
                                      kTiledList,  kBlendList,   kMarkerList,   kLineColor,  kFrameSequence,
                                      kMarkerSpeed, kMarkerLift, kMarkerPull,   kMarkerFade};
+}
+
+void AcademyTest::InstallData(const std::vector<GameAddressEntry>& data) {
+    mExtraData = data;
+    InstallLibraryData(mBaseColors.empty() ? std::vector<std::uint8_t>(72, 0) : mBaseColors);
+}
+
+void AcademyTest::AddLayout(std::uint32_t n, const Bytes& layout) {
+    InstallGroup(ASSET_ARCHIVE_LAYOUTS, n, layout);
+}
+
+void AcademyTest::AddEntry8(std::uint32_t n, const Bytes& entry) {
+    InstallGroup(ASSET_ARCHIVE_ENTRY8, n, entry);
 }
 
 void AcademyTest::InstallGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file) {

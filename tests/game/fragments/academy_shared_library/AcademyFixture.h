@@ -49,13 +49,16 @@ class AcademyTest : public ::testing::Test {
     static constexpr std::uint64_t kBlendMark = 0xA5;
     static constexpr std::uint64_t kMarkerMark = 0xA6;
 
-    AcademyTest();
+    // heapBytes: the heap beside the frame's display-list buffers.
+    explicit AcademyTest(std::uint32_t heapBytes = 0x10000);
     ~AcademyTest() override;
 
     // Lifts the library's lists, its shade texture, these 72 bytes of base colours, the line colour,
     // the frame sequence and the burst constants (the members below) at their addresses and names
     // them in the library's data record.
     void InstallLibraryData(const std::vector<std::uint8_t>& baseColors = std::vector<std::uint8_t>(72, 0));
+    // Data of the test's own lifted beside the library's (ascending addresses above the library's).
+    void InstallData(const std::vector<GameAddressEntry>& data);
 
     void Mark() { mMark = gDlCursor; }
     // From the mark to the cursor as written, and as the interpreter runs it (lists entered).
@@ -65,6 +68,9 @@ class AcademyTest : public ::testing::Test {
     // Group n of the current set's images (as loading leaves it) or messages.
     void AddImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images);
     void AddMessageGroup(std::uint32_t n, const std::vector<std::string>& texts);
+    // Layout n, and entry n of ROM asset 8 (page backgrounds), as loaded.
+    void AddLayout(std::uint32_t n, const Bytes& layout);
+    void AddEntry8(std::uint32_t n, const Bytes& entry);
     // That font (1 unless given): 'W' 10 pixels wide, 'i' 3, with spacing 0.
     void InstallFont(std::int32_t fontId = 1);
 
@@ -77,7 +83,7 @@ class AcademyTest : public ::testing::Test {
     UiNode* Text(UiNode* parent, std::uint32_t name, std::int16_t x, std::int16_t y, std::uint16_t group,
                  std::uint16_t index);
 
-    FrameList mFrame{0x20000};
+    FrameList mFrame;
     FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
     TestArena mArena{32768};
     MarkedList mTinted{kTintedMark};
@@ -98,6 +104,7 @@ class AcademyTest : public ::testing::Test {
 
     DisplayCommand* mMark = nullptr;
     std::vector<GameAddressEntry> mData;
+    std::vector<GameAddressEntry> mExtraData;
     GameTables mTables{};
     Bytes mCharset;
     Bytes mFont;
