@@ -33,6 +33,7 @@ function(korvane_add_test name)
     set(_exclude "")
   endif()
   add_executable(${name} ${_exclude} ${T_SOURCES})
+  korvane_unity_build(${name})
   if("concurrency" IN_LIST T_LABELS)
     add_dependencies(korvane_concurrency_tests ${name})
   endif()
@@ -62,7 +63,10 @@ function(korvane_add_test name)
     list(REMOVE_ITEM _shuffled_labels concurrency)
     add_test(NAME Shuffled.${name} COMMAND ${name} --gtest_shuffle --gtest_repeat=2
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    # Each runs a whole binary twice, the longest tests of the suite: a high cost starts them first,
+    # so that on a fresh tree (no timings from an earlier run yet) none of them is left to run alone
+    # at the end.
     set_tests_properties(Shuffled.${name} PROPERTIES LABELS "${_shuffled_labels};shuffled" TIMEOUT 900
-      ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}")
+      ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}" COST 1000)
   endif()
 endfunction()

@@ -122,7 +122,8 @@ void BM_SynthBuildFrame24Notes3Reverbs(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthBuildFrame24Notes3Reverbs)->Unit(benchmark::kMicrosecond);
 
-// The frame's list run by the host's audio task interpreter.
+// The frame's list run by the host's audio task interpreter; audio_seconds: seconds of audio (544
+// samples at 32 kHz a frame) made per second of processor time, the times real time.
 void BM_SynthFrameThroughInterpreter(benchmark::State& state) {
     SynthBench bench;
     int frame = 0;
@@ -133,6 +134,8 @@ void BM_SynthFrameThroughInterpreter(benchmark::State& state) {
         Port_RunAudioTask(gSoundDriver.commandLists[frame & 1], static_cast<std::uint32_t>(count) * 8);
         frame += 1;
     }
+    state.counters["audio_seconds"] =
+        benchmark::Counter(544.0 / 32000.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SynthFrameThroughInterpreter)->Unit(benchmark::kMicrosecond);
 

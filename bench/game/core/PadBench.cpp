@@ -1,21 +1,18 @@
 #include "game/core/Application.h"
 #include "game/core/Pads.h"
 
+#include "../TimedGameThread.h"
+
 #include "libtessaro/libkelvo/os.h"
-#include "port/runtime/ControllerRequests.h"
 #include "port/runtime/PadStates.h"
-#include "port/runtime/RuntimeTesting.h"
-#include "port/runtime/Threads.h"
 
 #include <benchmark/benchmark.h>
 #include <SDL3/SDL_init.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -25,60 +22,15 @@ std::uint8_t BothAxes() {
     return 3;
 }
 
-// A game thread that starts the four controllers once (the benchmark's host thread serves the
-// start-up as the main loop does) and then times a run of reads whenever the benchmark asks:
-// Pad_StartRead and Pad_ReadAll, each updating four records with their sticks turned into d-pad
-// presses.
-struct PadReads {
-    ThreadRecord thread{};
-    std::atomic<int> asked{0};
-    std::atomic<int> done{0};
-    std::atomic<bool> stop{false};
-    std::chrono::steady_clock::duration elapsed{};
-
-    static void Body(void* argument) {
-        auto* reads = static_cast<PadReads*>(argument);
-        Pad_Init();
-        for (int run = 1;; ++run) {
-            while (reads->asked.load() < run) {
-                if (reads->stop.load()) {
-                    return;
-                }
-                std::this_thread::yield();
-            }
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < kReadsPerRun; ++i) {
-                Pad_StartRead();
-                Pad_ReadAll();
-            }
-            reads->elapsed = std::chrono::steady_clock::now() - start;
-            benchmark::DoNotOptimize(PadStatePtrs[3]->repeated);
-            reads->done.store(run);
-        }
+// A run of reads: Pad_StartRead and Pad_ReadAll, each updating four records with their sticks
+// turned into d-pad presses.
+void ReadPads() {
+    for (int i = 0; i < kReadsPerRun; ++i) {
+        Pad_StartRead();
+        Pad_ReadAll();
     }
-
-    void Start() {
-        Port::ResetRuntimeForTests();
-        port_osCreateThread(&thread, 6, Body, this, nullptr, 20);
-        port_osStartThread(&thread);
-        while (!Port::WaitForControllerRequestForTests(std::chrono::milliseconds(100))) {
-        }
-        Port_ServiceControllerRequests();
-    }
-
-    std::chrono::steady_clock::duration Run() {
-        const int run = asked.fetch_add(1) + 1;
-        while (done.load() < run) {
-            std::this_thread::yield();
-        }
-        return elapsed;
-    }
-
-    bool Stop() {
-        stop.store(true);
-        return Port::WaitForHostThreadsToEnd(std::chrono::minutes(1));
-    }
-};
+    benchmark::DoNotOptimize(PadStatePtrs[3]->repeated);
+}
 
 void BM_PadReadAllFourPads(benchmark::State& state) {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "korvane-pad-bench";
@@ -100,7 +52,7 @@ void BM_PadReadAllFourPads(benchmark::State& state) {
         pads[i].stickY = held[i].y;
     }
     Port::PublishPacedPads(pads);
-    PadReads reads;
+    KorvaneBench::TimedGameThread reads(ReadPads);
     reads.Start();
     double seconds = 0;
     for (auto _ : state) {

@@ -244,7 +244,7 @@ void SayCommandPhase() {
             SayWaitingForReplacement();
         }
         if (b.arenaLines == 1) {
-            const std::uint8_t kind = b.setup != nullptr ? BattleSetup_GetStageKind(b.setup) : 0;
+            const std::uint8_t kind = b.setup != nullptr ? b.setup->weather : 0;
             static constexpr std::uint32_t kStageLines[] = {8543, 8547, 8545};
             if (kind >= 1 && kind <= 3 && b.stageSaid[kind - 1] == 0) {
                 const std::uint32_t line = kStageLines[kind - 1];
@@ -326,7 +326,7 @@ void PhaseStart() {
             b.sides[s].membersInGroup = static_cast<std::uint8_t>(Announcer_CountGroupMembers(&Side(s)));
         }
     }
-    const std::uint8_t kind = b.setup != nullptr ? BattleSetup_GetStageKind(b.setup) : 0;
+    const std::uint8_t kind = b.setup != nullptr ? b.setup->weather : 0;
     Crowd(kind == 1 ? 27 : kind == 3 ? 28 : 0);
     SayCommandPhase();
     for (std::int32_t s = 0; s < 2; ++s) {
@@ -725,7 +725,7 @@ uint16_t Announcer_GetLastStartMove(void) {
 }
 
 int32_t Announcer_GetSetupBattleKind(void) {
-    return B().setup != nullptr ? BattleSetup_GetStageKind(B().setup) : -1;
+    return B().setup != nullptr ? B().setup->weather : -1;
 }
 
 } // extern "C"

@@ -439,7 +439,7 @@ Step HandleCode(std::int32_t s, std::size_t index, BatchFlags& f) {
         return Step::Next;
     case 40:
         if (b.code40State == 0 && b.liveBattler[s] != nullptr) {
-            const std::uint8_t n = Battler_GetKnockOutCountdown(b.liveBattler[s]);
+            const std::uint8_t n = b.liveBattler[s]->knockOutCountdown;
             if (n == 0) {
                 QueueId(8686);
                 b.code40State = 2;
@@ -449,7 +449,7 @@ Step HandleCode(std::int32_t s, std::size_t index, BatchFlags& f) {
                 b.code40State = 1;
             }
         }
-        if (Battler_GetKnockOutCountdown(&b.battlerCopy[s]) == 0) {
+        if (b.battlerCopy[s].knockOutCountdown == 0) {
             Crowd(2);
         }
         return Step::Stop;

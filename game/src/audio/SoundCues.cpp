@@ -293,11 +293,18 @@ void Special(std::int32_t cue) {
     }
 }
 
+// A test's listener, which takes every cue in place of the driver.
+void (*sCueListener)(std::int32_t cue) = nullptr;
+
 } // namespace
 
 extern "C" {
 
 void Sound_PlayCue(int32_t cue) {
+    if (sCueListener != nullptr) {
+        sCueListener(cue);
+        return;
+    }
     for (const CueRange& row : kCues) {
         if (cue < row.first || cue > row.last) {
             continue;
@@ -329,6 +336,10 @@ void Sound_PlayCue(int32_t cue) {
     }
     // Outside the table: the cue number goes to the cue channel.
     CueChannel(cue);
+}
+
+void Sound_SetCueListenerForTests(void (*listener)(int32_t cue)) {
+    sCueListener = listener;
 }
 
 void Sound_PlayCueOnPlayer5(int32_t cue) {

@@ -1,10 +1,18 @@
 // The battle visuals are not part of this build yet. Until their code replaces this file there is
-// no beam log to write, so its phase is not kept.
+// no beam log to write, so its phase is not kept, and the battle runs without its scene.
 
 #include "game/core/BattleVisuals.h"
+
+uint32_t gBattleSceneActive = 0;
 
 extern "C" {
 
 void Visuals_SetBeamLogPhase(uint32_t /*phase*/, uint32_t /*origin*/) {}
+
+void BattleScene_Load(GameScreen* /*screen*/, int32_t /*stage*/, BattleEvent* /*shown*/) {}
+
+void BattleScene_Update(void) {}
+
+void BattleScene_Draw(void) {}
 
 } // extern "C"

@@ -528,7 +528,7 @@ RoundRecord* MatchSession_BuildRoundRecord(int32_t after) {
     } else {
         if (const BattleSetup* setup = s->setup; setup != nullptr) {
             r->setupResult = setup->resultByte;
-            std::memcpy(r->setupResults, setup->results, sizeof r->setupResults);
+            std::memcpy(r->setupResults, setup->log, sizeof r->setupResults);
             for (int side = 0; side < 2; ++side) {
                 if (s->flagWord == 1) {
                     CopySideMembers(r->teams[2 * side], setup->sides[side], 0);
@@ -607,8 +607,8 @@ BattleSetup* MatchSession_BuildBattleSetup(void) {
         return nullptr;
     }
     BattleSetup* setup = s->setup;
-    setup->battleKind = s->recordMode;
-    setup->recordTail = s->teamPair != nullptr ? s->teamPair->tail : nullptr;
+    setup->recordMode = s->recordMode;
+    setup->record = s->teamPair != nullptr ? &s->teamPair->record : nullptr;
     setup->rules = RulesOf(s);
     if (s->recordMode == 2 && s->teamPair != nullptr) {
         TeamPair_BuildSides(setup, s->teamPair);

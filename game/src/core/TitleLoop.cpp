@@ -39,7 +39,7 @@ enum : std::uint32_t {
 // A battle in the arena: the battle set-up and the team-pair record it points into, cleared, on
 // the heap's bottom (the caller's mark frees them).
 void RunBattle(std::int32_t arena, bool demonstration) {
-    auto* pair = static_cast<std::uint8_t*>(Heap_Alloc(sizeof(TeamPairRecord), 0));
+    auto* pair = static_cast<TeamPairRecord*>(Heap_Alloc(sizeof(TeamPairRecord), 0));
     auto* setup = static_cast<BattleSetup*>(Heap_Alloc(sizeof(BattleSetup), 0));
     if (pair == nullptr || setup == nullptr) {
         return;
@@ -47,7 +47,7 @@ void RunBattle(std::int32_t arena, bool demonstration) {
     std::memset(pair, 0, sizeof(TeamPairRecord));
     std::memset(setup, 0, sizeof(BattleSetup));
     setup->demonstration = demonstration ? 1 : 0;
-    setup->recordTail = pair + offsetof(TeamPairRecord, tail);
+    setup->record = &pair->record;
     setup->rules = BattleRules_Get(kDemonstrationRules);
     Fragment_LoadNamed("fragment27");
     if (demonstration) {

@@ -63,6 +63,8 @@ struct VideoThread {
 };
 
 VideoThread sVideo;
+// A test's frame rate in place of the TV type's (0: none).
+std::int32_t sTestFramesPerSecond = 0;
 
 std::uint16_t* BlankPixels() {
     return sVideo.blank != nullptr ? static_cast<std::uint16_t*>(sVideo.blank->pixels) : nullptr;
@@ -300,7 +302,14 @@ uint8_t Video_GetLastRetraces(void) {
 }
 
 int32_t Video_GetFramesPerSecond(void) {
+    if (sTestFramesPerSecond != 0) {
+        return sTestFramesPerSecond;
+    }
     return GAME_TV_TYPE == 0 ? 50 : 60;
+}
+
+void Video_SetFramesPerSecondForTests(int32_t fps) {
+    sTestFramesPerSecond = fps;
 }
 
 void Video_FillBlankImage(uint16_t colour) {
@@ -397,6 +406,7 @@ void Video_StopThreadForTests(void) {
 
 void Video_ResetForTests(void) {
     sVideo = VideoThread{};
+    sTestFramesPerSecond = 0;
 }
 
 } // extern "C"

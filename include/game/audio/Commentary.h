@@ -28,15 +28,6 @@ extern uint8_t gAnnouncerLineBlock[ANNOUNCER_LINE_DATA_BYTES];
 #define ANNOUNCER_MODE_LINES 134
 extern uint8_t gAnnouncerModeLines[2 * ANNOUNCER_MODE_LINES];
 
-/* ---- Battle record fields the shared declaration leaves unnamed ---- */
-
-/* The setup's stage kind (byte 2500; 1, 2 and 3 mark special stages). */
-static inline uint8_t BattleSetup_GetStageKind(const BattleSetup* setup) { return setup->reserved2500[0]; }
-static inline void BattleSetup_SetStageKind(BattleSetup* setup, uint8_t kind) { setup->reserved2500[0] = kind; }
-/* The battler's knock-out countdown (its counter byte 23). */
-static inline uint8_t Battler_GetKnockOutCountdown(const Battler* b) { return b->counters[5]; }
-static inline void Battler_SetKnockOutCountdown(Battler* b, uint8_t turns) { b->counters[5] = turns; }
-
 /* ---- Queue entries ---- */
 
 #define ANNOUNCER_WAIT 0x10000000u
@@ -111,7 +102,7 @@ int32_t Announcer_GetModeValue(void);
 uint8_t Announcer_GetCode43Move(void);
 /* The move of the last move start the battle visuals reported. */
 uint16_t Announcer_GetLastStartMove(void);
-/* The stage-kind byte of the battle setup it holds, -1 without one. */
+/* The weather byte of the battle setup it holds, -1 without one. */
 int32_t Announcer_GetSetupBattleKind(void);
 
 #ifdef __cplusplus

@@ -12,6 +12,9 @@ extern "C" {
 void Sound_PlayCue(int32_t cue);
 /* On a sixth player when the driver has one, else as Sound_PlayCue. */
 void Sound_PlayCueOnPlayer5(int32_t cue);
+/* Tests only: while a listener is set, Sound_PlayCue hands it every cue instead of playing it; null
+ * plays them again. */
+void Sound_SetCueListenerForTests(void (*listener)(int32_t cue));
 
 #ifdef __cplusplus
 }

@@ -19,6 +19,11 @@ extern "C" {
 /* Writes one cheat value into the emulated handheld's memory. */
 typedef void (*LumoCheatWriter)(uint16_t address, uint8_t value);
 
+struct BattleSide;
+struct MonRecord;
+/* One of the battle screen's 40-byte element records. */
+struct ScreenElement;
+
 typedef struct GameApplication {
     /* Frame interpolation and the picture. */
     /* At every display-list buffer swap, with the start of the buffer about to be written. */
@@ -112,13 +117,91 @@ typedef struct GameApplication {
     /* The hue value to use for the creature. */
     int16_t (*Hue_ApplyChoice)(const struct MonRecord* record, int32_t species, int16_t hue);
 
+    /* The battle's enhancement switches and its battle log and trainer memory. */
+    /* 1: the delayed attack reads both sides' held items again before it hits. */
+    int32_t (*Enh_GetGritBandDelayedStrikeFix)(void);
+    /* Bytes the battle adds to its display-list buffers for the summary bars. */
+    uint32_t (*Enh_GetSummaryBarsHeapExtra)(void);
+    /* The stat experience of rental or opponent members, before the battlers are built. */
+    void (*Enh_ApplyStatExp)(struct BattleSide** sides);
+    /* 0 marks the move as one the species cannot have learned. */
+    int32_t (*Enh_CanLearnMove)(int32_t species, int32_t move, int32_t level);
+    void (*Enh_OnBattleStart)(void);
+    void (*Enh_OnBattleEnd)(void);
+    /* Every battle frame after the screen's update, and after it is drawn. */
+    void (*Enh_UpdateBattleFrame)(void);
+    void (*Enh_DrawCardModels)(void);
+    void (*Enh_OnSendOut)(int32_t side, int32_t member);
+    /* The event slot 0..29 the battle screen starts to show. */
+    void (*Enh_LearnFromMessage)(int32_t slot);
+    /* Each message line of an event: its id in the battle message group and its text. */
+    void (*Enh_OnItemMessage)(int32_t side, int32_t messageId, const char* text);
+    /* The move an event slot announces; (slot, 0, 0) when the slot is reused. */
+    void (*Enh_TagEvent)(int32_t slot, int32_t side, int32_t move);
+    /* When a move's visual effect starts. */
+    void (*Enh_OnMoveUsed)(int32_t side, int32_t move);
+    void (*Enh_NoteOrderBySpeed)(void);
+    /* 1 side 0 first, 2 side 1 first, 3..5 the other decisions. */
+    void (*Enh_OnTurnOrder)(int32_t order);
+    /* Whether a side's member still stands. */
+    void (*Enh_SetSideStanding)(int32_t side, int32_t standing);
+
+    /* The extra castle trainer's lines in battle (code: the side's trainer class). */
+    int32_t (*Enh_IsExtraTrainerCode)(int32_t code);
+    void (*Enh_SetSendOutLineAllowed)(int32_t side, int32_t allowed);
+    /* Whether the side's trainer says the line of its message group. */
+    int32_t (*Enh_GetMentorLine)(int32_t side, int32_t code, int32_t line);
+    int32_t (*Enh_MentorLineFitsEvent)(int32_t code, int32_t eventKind, int32_t argument, int32_t moveType,
+                                       int32_t type1, int32_t type2);
+    /* A line when a move did not work, or -1; *byAttacker: which trainer says it. */
+    int32_t (*Enh_GetMentorReactionLine)(int32_t attackerCode, int32_t defenderCode, int32_t move,
+                                         int32_t defenderType1, int32_t defenderType2, int32_t missed,
+                                         int32_t* byAttacker);
+
+    /* The colour choice per battle event slot (-1 the shown record). */
+    void (*Hue_ClearBattleSlot)(int32_t slot);
+    void (*Hue_RememberBattleSlot)(int32_t slot, int32_t side, const struct MonRecord* record);
+    void (*Hue_SelectBattleSlot)(int32_t slot);
+    /* The choice remembered for side 0 or 1, else the value given. */
+    int32_t (*Hue_GetSideShiny)(int32_t side, int32_t value);
+
+    /* The battle order queue. */
+    void (*OrderQueue_Reset)(void);
+    void (*OrderQueue_Update)(void);
+    /* Before the player's command menu of the side runs in a frame. */
+    void (*OrderQueue_FeedMenu)(int32_t side);
+    /* The queue's extra screen elements and their count. */
+    struct ScreenElement* (*OrderQueue_GetElements)(int32_t* count);
+    /* 255 for an element not in the list. */
+    uint8_t (*OrderQueue_GetElementAlpha)(const struct ScreenElement* element);
+    void (*OrderQueue_DrawGlyph)(const struct ScreenElement* element);
+    void (*OrderQueue_DrawName)(const struct ScreenElement* element);
+    /* The value a party row shows for a member, else the value given. */
+    int32_t (*OrderQueue_GetMemberHp)(const struct ScreenElement* element, int32_t member, int32_t value);
+    int32_t (*OrderQueue_GetMemberStatus)(const struct ScreenElement* element, int32_t member, int32_t value);
+
     /* Cheats. */
     /* Once per emulated handheld frame: the cheat codes of Cartlink slot 0..3 through the writer. */
     void (*Cheats_ApplyLumoCodes)(LumoCheatWriter writer, int32_t slot);
+    /* The battle cheats of a covered side: 1 when the cheat acts (each writes its line then). */
+    int32_t (*Cheats_IsInfiniteHp)(int32_t side, int32_t amount);
+    int32_t (*Cheats_IsInfinitePp)(int32_t side);
+    int32_t (*Cheats_IsFoeNeverHits)(int32_t attacker, int32_t defender);
+    int32_t (*Cheats_IsNeverMiss)(int32_t side);
+    /* The turn-order case, changed to 1 or 2 for one covered side. */
+    int32_t (*Cheats_IsMoveFirst)(int32_t orderCase);
+    void (*Cheats_IsStatusGood)(int32_t side);
+    void (*Cheats_ApplyStatCheats)(int32_t side);
+    void (*Cheats_ResetStatusMarks)(void);
+    void (*Cheats_OnEventShown)(int32_t slot);
+    /* Once per battle frame. */
+    void (*Cheats_OnBattleFrame)(void);
 
     /* The host's entries on the game's debug select screen. */
     int32_t (*PortDebug_GetEntryCount)(void);
     void (*PortDebug_RunEntry)(int32_t entry);
+    /* True in a frame in which a battle of the host's debug menu is to end. */
+    int32_t (*PortDebug_LeaveRequested)(void);
 } GameApplication;
 
 /* Copies the table (null: every entry null again). */
@@ -128,4 +211,20 @@ const GameApplication* Game_Application(void);
 
 #ifdef __cplusplus
 }
+
+namespace Game {
+// An entry of the installed table called when there is one: Tell for what returns nothing, Ask
+// with the answer to use without it.
+template <typename Fn, typename... A>
+void Tell(Fn GameApplication::*entry, A... arguments) {
+    if (const Fn f = Game_Application()->*entry) {
+        f(arguments...);
+    }
+}
+template <typename Fn, typename R, typename... A>
+R Ask(Fn GameApplication::*entry, R fallback, A... arguments) {
+    const Fn f = Game_Application()->*entry;
+    return f != nullptr ? static_cast<R>(f(arguments...)) : fallback;
+}
+} // namespace Game
 #endif

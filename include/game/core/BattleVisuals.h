@@ -8,8 +8,21 @@
 extern "C" {
 #endif
 
+struct BattleEvent;
+struct GameScreen;
+
 /* The diagnostic beam log's phase word and where it came from. */
 void Visuals_SetBeamLogPhase(uint32_t phase, uint32_t origin);
+
+/* Non-zero while the battle has its 3D scene; with 0 the battle runs without it (its screen is
+ * cleared and every event's picture counts as shown after a fixed hold). */
+extern uint32_t gBattleSceneActive;
+/* The scene of the stage (the battle's arena) on the screen; the visuals read the shown event for
+ * the whole battle. */
+void BattleScene_Load(struct GameScreen* screen, int32_t stage, struct BattleEvent* shown);
+/* Every battle frame while the scene is active. */
+void BattleScene_Update(void);
+void BattleScene_Draw(void);
 
 #ifdef __cplusplus
 }

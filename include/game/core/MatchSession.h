@@ -57,7 +57,8 @@ typedef struct TeamPairHalf {
  * (1,168 bytes). */
 typedef struct TeamPairRecord {
     TeamPairHalf sides[2];
-    uint8_t tail[216];
+    BattleRecord record;
+    uint8_t reserved1060[108];
 } TeamPairRecord;
 
 /* A member of the entry record: the monster and 8 bytes of the overlays'. */
@@ -347,7 +348,7 @@ void TeamPair_CopyToSide(BattleSetup* setup, const TeamPairRecord* record, int32
 static_assert(sizeof(TeamPairHalf) == 476 && offsetof(TeamPairHalf, displayName) == 13 &&
               offsetof(TeamPairHalf, trainerId) == 36 && offsetof(TeamPairHalf, members) == 40 &&
               offsetof(TeamPairHalf, profile) == 400 && offsetof(TeamPairHalf, chosen) == 468);
-static_assert(sizeof(TeamPairRecord) == 1168 && offsetof(TeamPairRecord, tail) == 952,
+static_assert(sizeof(TeamPairRecord) == 1168 && offsetof(TeamPairRecord, record) == 952,
               "the team-pair record");
 static_assert(sizeof(EntryRecord) == 2408 && offsetof(EntryRecord, slotMap) == 2304 &&
               offsetof(EntryRecord, names) == 2308 && offsetof(EntryRecord, slotValues) == 2356 &&

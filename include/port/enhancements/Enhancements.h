@@ -59,4 +59,54 @@ void* Enh_BuildMentorPicture(void* buffer, int32_t group, int32_t zero, int32_t*
 // The host's entries appended to the game's debug select screen, and running one of them.
 int32_t PortDebug_GetEntryCount(void);
 void PortDebug_RunEntry(int32_t entry);
+// Whether a battle of the host's debug menu is to end this frame.
+int32_t PortDebug_LeaveRequested(void);
+
+// The battle's hooks: the cheats, the switches and the battle log, the extra trainer's lines, the
+// colour choice per event slot and the battle order queue (see GameApplication).
+int32_t Cheats_IsInfiniteHp(int32_t side, int32_t amount);
+int32_t Cheats_IsInfinitePp(int32_t side);
+int32_t Cheats_IsFoeNeverHits(int32_t attacker, int32_t defender);
+int32_t Cheats_IsNeverMiss(int32_t side);
+int32_t Cheats_IsMoveFirst(int32_t orderCase);
+void Cheats_IsStatusGood(int32_t side);
+void Cheats_ApplyStatCheats(int32_t side);
+void Cheats_ResetStatusMarks(void);
+void Cheats_OnEventShown(int32_t slot);
+void Cheats_OnBattleFrame(void);
+int32_t Enh_GetGritBandDelayedStrikeFix(void);
+uint32_t Enh_GetSummaryBarsHeapExtra(void);
+void Enh_ApplyStatExp(struct BattleSide** sides);
+int32_t Enh_CanLearnMove(int32_t species, int32_t move, int32_t level);
+void Enh_OnBattleStart(void);
+void Enh_OnBattleEnd(void);
+void Enh_UpdateBattleFrame(void);
+void Enh_DrawCardModels(void);
+void Enh_OnSendOut(int32_t side, int32_t member);
+void Enh_LearnFromMessage(int32_t slot);
+void Enh_OnItemMessage(int32_t side, int32_t messageId, const char* text);
+void Enh_TagEvent(int32_t slot, int32_t side, int32_t move);
+void Enh_OnMoveUsed(int32_t side, int32_t move);
+void Enh_NoteOrderBySpeed(void);
+void Enh_OnTurnOrder(int32_t order);
+int32_t Enh_IsExtraTrainerCode(int32_t code);
+void Enh_SetSendOutLineAllowed(int32_t side, int32_t allowed);
+int32_t Enh_GetMentorLine(int32_t side, int32_t code, int32_t line);
+int32_t Enh_MentorLineFitsEvent(int32_t code, int32_t eventKind, int32_t argument, int32_t moveType, int32_t type1,
+                                int32_t type2);
+int32_t Enh_GetMentorReactionLine(int32_t attackerCode, int32_t defenderCode, int32_t move, int32_t defenderType1,
+                                  int32_t defenderType2, int32_t missed, int32_t* byAttacker);
+void Hue_ClearBattleSlot(int32_t slot);
+void Hue_RememberBattleSlot(int32_t slot, int32_t side, const struct MonRecord* record);
+void Hue_SelectBattleSlot(int32_t slot);
+int32_t Hue_GetSideShiny(int32_t side, int32_t value);
+void OrderQueue_Reset(void);
+void OrderQueue_Update(void);
+void OrderQueue_FeedMenu(int32_t side);
+struct ScreenElement* OrderQueue_GetElements(int32_t* count);
+uint8_t OrderQueue_GetElementAlpha(const struct ScreenElement* element);
+void OrderQueue_DrawGlyph(const struct ScreenElement* element);
+void OrderQueue_DrawName(const struct ScreenElement* element);
+int32_t OrderQueue_GetMemberHp(const struct ScreenElement* element, int32_t member, int32_t value);
+int32_t OrderQueue_GetMemberStatus(const struct ScreenElement* element, int32_t member, int32_t value);
 }

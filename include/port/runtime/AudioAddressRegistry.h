@@ -30,6 +30,12 @@ uint32_t Port_RegisterAudioAddress(const void* key, void* pointer, int32_t bigEn
  * the pointer is not null; when it is absent, leaves out unchanged and returns false. */
 bool Port_LookupAudioAddress(const void* key, AudioAddressEntry* out);
 
+/* Looks up count keys under one hold of the lock, as count calls of Port_LookupAudioAddress would:
+ * entries[i] receives the entry of keys[i] when that key is present (even with a null pointer) and
+ * is left as it is otherwise. The audio task interpreter resolves its commands this way, a batch at
+ * a time, which saves it the lock of every single lookup. */
+void Port_LookupAudioAddresses(const void* const* keys, uint32_t count, AudioAddressEntry* entries);
+
 /* Forgets every entry (tests only: a list built at an address another test used must not find
  * that test's pointers). */
 void Port_ResetAudioAddressesForTests(void);

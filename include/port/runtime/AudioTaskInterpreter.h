@@ -27,8 +27,13 @@ void Port_ResetAudioTaskInterpreterForTests(void);
 /* Tests only: with non-zero, every command runs its per-sample form instead of the block form that
  * must give the same samples. Reset turns it off. */
 void Port_SetAudioTaskScalarOnlyForTests(int scalarOnly);
-/* Tests only: the working memory (AUDIO_WORK_MEMORY_SIZE bytes). */
-uint8_t* Port_AudioWorkMemoryForTests(void);
+/* Tests only: with zero, the block forms keep to 128-bit vectors even on a processor with 256-bit
+ * ones (AVX2), which they use by default; non-zero gives the default back. Reset gives it back too. */
+void Port_SetAudioTaskWideFormsForTests(int wide);
+/* Tests only: copy the working memory (AUDIO_WORK_MEMORY_SIZE bytes) out or in, in the console's
+ * byte order (each sample's high byte first), whatever order the interpreter keeps it in. */
+void Port_ReadAudioWorkMemoryForTests(uint8_t* out);
+void Port_WriteAudioWorkMemoryForTests(const uint8_t* in);
 
 #ifdef __cplusplus
 }

@@ -24,7 +24,7 @@ typedef struct MonRecord {
     uint8_t friendship;
     uint8_t level;
     uint8_t flags;
-    uint8_t unused31;
+    uint8_t mailNumber; /* game save: entry 1..30 of its held-mail list, 0 none */
     uint8_t virus;
     uint8_t caught[2];
     uint8_t unused35;
@@ -39,21 +39,37 @@ typedef struct MonRecord {
     uint8_t unused87;
 } MonRecord;
 
-/* The battle state of the member a side has in play (84 bytes). */
+/* The battle state of the member a side has in play (84 bytes), rebuilt at every send-out. */
 typedef struct Battler {
     uint8_t species;
     uint8_t types[2];
-    uint8_t move;
-    uint8_t moveSlot;
+    uint8_t move;     /* the move being used */
+    uint8_t moveSlot; /* its slot 0..3 */
     uint8_t moves[4];
-    uint8_t pp[4];
-    uint8_t volatileFlags[5]; /* bytes 13 to 17 */
-    uint8_t counters[12];
-    uint8_t statStages[7]; /* 7 = neutral */
+    uint8_t pp[4]; /* bits 0-5 PP, 6-7 PP-ups */
+    uint8_t flagsA;
+    uint8_t flags14;
+    uint8_t flagsB; /* bit 5 underground, bit 6 airborne: both shown */
+    uint8_t flagsC; /* bit 4: drawn as the placeholder model */
+    uint8_t flagsD; /* bit 7 blocks the other side's withdrawal */
+    /* Bytes 18 to 29: the rules' multi-turn states and turn counts. */
+    uint8_t counter18;
+    uint8_t counter19;
+    uint8_t counter20;
+    uint8_t counter21;
+    uint8_t counter22;
+    uint8_t knockOutCountdown; /* byte 23 */
+    uint8_t counter24;
+    uint8_t counter25;
+    uint8_t counter26;
+    uint8_t bindingTurns; /* byte 27 */
+    uint8_t counter28;
+    uint8_t counter29;
+    uint8_t statStages[7]; /* 1..13, 7 = neutral */
     uint8_t disabledMove;
     uint8_t lastMove;
     uint8_t lastMoveCopy;
-    uint8_t frozenByEffect;
+    uint8_t frozenByEffect; /* cleared at every turn start */
     uint8_t calledMove;
     uint8_t evasionRaise;
     uint8_t reserved43;
@@ -61,9 +77,12 @@ typedef struct Battler {
     uint16_t dvWord;
     uint16_t rulesState;
     uint16_t sentOutStats[5];
-    uint16_t stats[5];
+    uint16_t stats[5]; /* in effect, 1..999 */
     uint16_t rulesHp;
-    uint8_t reserved72[12];
+    uint16_t rulesState72;
+    uint8_t reserved74[2];
+    uint32_t storedDamage;
+    uint32_t hue; /* the member's colour variation */
 } Battler;
 
 /* One side of a battle set-up (1,248 bytes). */
@@ -99,21 +118,38 @@ typedef struct BattleSide {
 
 struct BattleRules;
 
+/* A battle's recording (108 bytes): its seed and, per turn, both sides' commands. */
+#define BATTLE_RECORD_TURNS 103
+typedef struct BattleRecord {
+    uint32_t seed;
+    /* Turn n: side 0's command in the high nibble, side 1's in the low one; 0xFF unrecorded. */
+    uint8_t commands[BATTLE_RECORD_TURNS];
+    uint8_t turnCount;
+} BattleRecord;
+
+/* Record modes. */
+enum {
+    BATTLE_RECORD_NONE = 0,
+    BATTLE_RECORD_WRITE = 1,
+    BATTLE_RECORD_REPLAY = 2,
+};
+
 /* What the game flow hands the battle and reads back from it (2,536 bytes). */
 typedef struct BattleSetup {
     BattleSide sides[2];
     uint8_t battleMinutes;  /* battle time limit, 0 none */
     uint8_t commandSeconds; /* command time limit, 0 none */
-    uint8_t battleKind;     /* 2 = both sides from the team-pair record */
-    uint8_t demonstration;  /* set by the attract demonstration */
-    uint8_t reserved2500[2];
-    uint8_t resultByte; /* read after the battle */
-    uint8_t reserved2503;
-    uint8_t results[12]; /* read after the battle */
+    uint8_t recordMode;
+    uint8_t demonstration; /* set by the attract demonstration */
+    uint8_t weather;       /* 0 none, 1..3 */
+    uint8_t weatherTurns;
+    uint8_t resultByte; /* 0 or 1 the winner, 2 draw, 3 or 4 side 0 or 1 gave up */
+    uint8_t opening;    /* 1 while the opening send-out runs */
+    uint8_t log[12];    /* the rules' entries (side << 4 | value), 0xFF free */
     uint8_t reserved2516[4];
     const struct BattleRules* rules;
-    /* The battle's own record: byte 952 of the 1,168-byte team-pair record. */
-    uint8_t* recordTail;
+    /* Byte 952 of the 1,168-byte team-pair record; null when the mode keeps none. */
+    BattleRecord* record;
 } BattleSetup;
 
 #ifdef __cplusplus
@@ -126,16 +162,28 @@ static_assert(offsetof(MonRecord, experience) == 8 && offsetof(MonRecord, statEx
               offsetof(MonRecord, hp) == 38 && offsetof(MonRecord, maxHp) == 40 &&
               offsetof(MonRecord, nickname) == 52 && offsetof(MonRecord, trainerName) == 64);
 static_assert(sizeof(Battler) == 84, "the game's battler record");
-static_assert(offsetof(Battler, statStages) == 30 && offsetof(Battler, displaySpecies) == 44 &&
-              offsetof(Battler, sentOutStats) == 50);
+static_assert(offsetof(Battler, flagsA) == 13 && offsetof(Battler, flagsD) == 17 &&
+              offsetof(Battler, counter18) == 18 && offsetof(Battler, knockOutCountdown) == 23 &&
+              offsetof(Battler, bindingTurns) == 27 && offsetof(Battler, statStages) == 30 &&
+              offsetof(Battler, disabledMove) == 37 && offsetof(Battler, frozenByEffect) == 40 &&
+              offsetof(Battler, evasionRaise) == 42 && offsetof(Battler, displaySpecies) == 44 &&
+              offsetof(Battler, dvWord) == 46 && offsetof(Battler, sentOutStats) == 50 &&
+              offsetof(Battler, stats) == 60 && offsetof(Battler, rulesHp) == 70 &&
+              offsetof(Battler, rulesState72) == 72 && offsetof(Battler, storedDamage) == 76 &&
+              offsetof(Battler, hue) == 80);
 static_assert(sizeof(BattleSide) == 1248, "one side of the battle set-up");
 static_assert(offsetof(BattleSide, memberCount) == 8 && offsetof(BattleSide, computerForLines) == 17 &&
+              offsetof(BattleSide, acted) == 16 && offsetof(BattleSide, split) == 18 &&
               offsetof(BattleSide, roster) == 24 && offsetof(BattleSide, battler) == 1080 &&
+              offsetof(BattleSide, identity) == 1164 && offsetof(BattleSide, trainerClass) == 1179 &&
               offsetof(BattleSide, sideWordHigh) == 1176 && offsetof(BattleSide, computer) == 1178 &&
               offsetof(BattleSide, profile) == 1180);
+static_assert(sizeof(BattleRecord) == 108 && offsetof(BattleRecord, commands) == 4 &&
+              offsetof(BattleRecord, turnCount) == 107, "the battle's recording");
 static_assert(sizeof(BattleSetup) == 2536, "the battle set-up");
-static_assert(offsetof(BattleSetup, battleMinutes) == 2496 && offsetof(BattleSetup, battleKind) == 2498 &&
-              offsetof(BattleSetup, demonstration) == 2499 && offsetof(BattleSetup, resultByte) == 2502 &&
-              offsetof(BattleSetup, results) == 2504 && offsetof(BattleSetup, rules) == 2520 &&
-              offsetof(BattleSetup, recordTail) == 2528);
+static_assert(offsetof(BattleSetup, battleMinutes) == 2496 && offsetof(BattleSetup, recordMode) == 2498 &&
+              offsetof(BattleSetup, demonstration) == 2499 && offsetof(BattleSetup, weather) == 2500 &&
+              offsetof(BattleSetup, weatherTurns) == 2501 && offsetof(BattleSetup, resultByte) == 2502 &&
+              offsetof(BattleSetup, opening) == 2503 && offsetof(BattleSetup, log) == 2504 &&
+              offsetof(BattleSetup, rules) == 2520 && offsetof(BattleSetup, record) == 2528);
 #endif

@@ -40,7 +40,7 @@ Bytes EncodeRecord(const FlashRecord& record, const nlohmann::json& value);
 // Encodes the value (sealed, with bit 1 of "flags" cleared, when `seal` is set) into both copies,
 // unless both already hold those bytes.
 void StoreRecord(Bytes& image, const FlashRecord& record, const nlohmann::json& value, bool seal);
-// The value at the record's path, with the JSON library's errors for a missing step.
+// The value at the record's path; a FieldError names the step that is missing or of the wrong kind.
 const nlohmann::json& RecordValue(const nlohmann::json& document, const FlashRecord& record);
 // The layout entry of a path; "no record " and the path as compact JSON otherwise.
 const FlashRecord& FindFlashRecord(const nlohmann::json& path);

@@ -17,7 +17,8 @@ bool FooterValid(const nlohmann::json& value);
 // The image of `edited`, a changed copy of `base` (the decoding of an image): base's image, with
 // every record whose value differs from base's encoded and sealed into both copies. A box left with
 // fewer entries than base's keeps the bytes of its freed slots when its base copy was sound. Fails
-// as the document encoding does; neither document changes.
+// as the document encoding does, and refuses documents nested deeper than 64 levels; neither
+// document changes.
 Bytes EncodeEdit(const nlohmann::json& base, const nlohmann::json& edited);
 
 } // namespace velodra_save

@@ -80,8 +80,9 @@ class Gen1Save {
     // Writes every field whose value differs between the decoded document and the edited one, then
     // reseals the main area and the banks written to. On failure the image may be half written and
     // is to be dropped. The codec's messages ("int too big to convert", "the party needs at least one
-    // Zantrel", "at most 6 Zantrel", "expected 12 entries, got N", ...), the JSON library's errors
-    // for missing members and wrong kinds, and the record and name codecs' errors pass through.
+    // Zantrel", "at most 6 Zantrel", "expected 12 entries, got N", ...), a FieldError naming the path
+    // of a missing member or one of the wrong kind, the refusal of documents nested deeper than 64
+    // levels, and the record and name codecs' errors pass through.
     void ApplyEdit(const nlohmann::json& base, const nlohmann::json& edited);
     // Box n from a list of monster objects, into its bank slot, and into 0x30C0 too when it is the
     // current box. Banks that hold no boxes yet are first filled with empty boxes.

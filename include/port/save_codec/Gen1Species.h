@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,10 +40,14 @@ std::int64_t HpDv(const nlohmann::json& dvs);
 // 255. Found by integer search, so no rounding of a square root can be off by one.
 std::int64_t StatExpRoot(std::int64_t statExp);
 // {"hp", "atk", "def", "spd", "spc"} of a species 1..151 (else "'NoneType' object is not
-// subscriptable"). The members of dvs and stat_exp are required and used without a range check; a
-// stat is at most 999.
+// subscriptable"). The members of dvs and stat_exp are required ("dvs/def is missing") and used
+// without a range check; a stat is at most 999.
 nlohmann::json CalcStats(std::int64_t species, std::int64_t level, const nlohmann::json& dvs,
                          const nlohmann::json& statExp);
+// CalcStats over values already read, in StatNames order: the HP DV first, then the four DVs.
+using StatValues = std::array<std::int64_t, 5>;
+StatValues CalcStatValues(std::int64_t species, std::int64_t level, const StatValues& dvs,
+                          const StatValues& statExp);
 
 // The experience a level needs in the species' growth group (floor divisions, so a group-3 species
 // needs -54 at level 1), held within 64 bits. Species 0..151; another number fails with "list index

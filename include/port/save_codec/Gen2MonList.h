@@ -56,8 +56,8 @@ nlohmann::json DecodeGen2Mon(const std::uint8_t* record, bool partyForm, const s
 
 // Writes the monsters (an array) into the list: count, species list, records and names, each name
 // through its terminator. Bytes behind the names, the 0xFF and the last entry stay as they were.
-// Fails with "at most N Zantrel", "unknown species", the text and raw-text errors and the JSON
-// library's errors; the list is not changed then.
+// Fails with "at most N Zantrel", "unknown species", the text and raw-text errors and a FieldError
+// for a missing member or one of the wrong kind; the list is not changed then.
 void EncodeGen2MonList(const Gen2ListLayout& layout, std::span<std::uint8_t> list,
                        const nlohmann::json& monsters);
 

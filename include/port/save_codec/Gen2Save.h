@@ -123,8 +123,9 @@ class Gen2Save {
     // Writes every field whose value differs between the decoded document and the edited one, then
     // reseals. On failure the image may be half written and is to be dropped. Fails with the codec's
     // messages ("the party needs at least one Zantrel", "there is room for N items at most", "expected
-    // N entries, got M", ...), the list and name codecs' errors, and the JSON library's errors for
-    // missing members and wrong kinds.
+    // N entries, got M", ...), the list and name codecs' errors, a FieldError naming the path of a
+    // missing member or one of the wrong kind, and the nesting refusal of documents deeper than 64
+    // levels.
     Gen2Save& ApplyEdit(const nlohmann::json& unedited, const nlohmann::json& edited);
     // The main checksum, and while the backup exists every backup segment and its checksum. The check
     // bytes are never written.
@@ -150,7 +151,7 @@ std::string Gen2RomEdition(const std::string& path);
 nlohmann::json DecodeGen2ItemList(std::span<const std::uint8_t> list, std::size_t capacity,
                                   bool withQuantities);
 // Count, entries (items held to 1..255, quantities to 1..99) and 0xFF; bytes behind stay. Fails with
-// "there is room for N items at most" and the JSON library's errors.
+// "there is room for N items at most" and a FieldError for a missing member or one of the wrong kind.
 void EncodeGen2ItemList(std::span<std::uint8_t> list, const nlohmann::json& items, std::size_t capacity,
                         bool withQuantities);
 

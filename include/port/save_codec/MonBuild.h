@@ -27,7 +27,8 @@ nlohmann::json BuildMon(const nlohmann::json& species, std::int32_t level, const
 
 // The problems of a monster object, in the order found: "invalid species index" (alone), "level N
 // outside 1..100", "current HP H above max HP M", "invalid move …" and "no moves". Values it cannot
-// read fail as the lookups, the stat formula and the JSON library fail.
+// read fail as the lookups and the stat formula fail, or with a FieldError for a missing member or
+// one of the wrong kind.
 std::vector<std::string> CheckMon(const nlohmann::json& mon);
 
 } // namespace zantrel

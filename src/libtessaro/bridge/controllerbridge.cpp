@@ -8,26 +8,26 @@
 
 namespace {
 
-using Held = KVT::Detail::HeldComponent<Kit::ControlDeck>;
+using HeldDeck = KVT::Detail::HeldComponent<Kit::ControlDeck>;
 
 } // namespace
 
 void ControllerBridgeSetControlDeck(std::shared_ptr<Kit::ControlDeck> controlDeck) {
-    Held::Store(std::move(controlDeck));
+    HeldDeck::Store(std::move(controlDeck));
 }
 
 std::shared_ptr<Kit::ControlDeck> ControllerBridgeGetControlDeck() {
-    return Held::Load();
+    return HeldDeck::Load();
 }
 
 extern "C" {
 
 void ControllerBlockGameInput(uint16_t blockId) {
-    Held::Forward(KVT_ENTRY_POINT, [&](Kit::ControlDeck& deck) { deck.BlockGameInput(blockId); });
+    HeldDeck::Forward(KVT_ENTRY_POINT, [&](Kit::ControlDeck& deck) { deck.BlockGameInput(blockId); });
 }
 
 void ControllerUnblockGameInput(uint16_t blockId) {
-    Held::Forward(KVT_ENTRY_POINT, [&](Kit::ControlDeck& deck) { deck.UnblockGameInput(blockId); });
+    HeldDeck::Forward(KVT_ENTRY_POINT, [&](Kit::ControlDeck& deck) { deck.UnblockGameInput(blockId); });
 }
 
 } // extern "C"

@@ -8,22 +8,23 @@
 
 namespace {
 
-using Held = KVT::Detail::HeldComponent<Kit::CrashHandler>;
+using HeldCrashHandler = KVT::Detail::HeldComponent<Kit::CrashHandler>;
 
 } // namespace
 
 void CrashHandlerBridgeSetCrashHandler(std::shared_ptr<Kit::CrashHandler> crashHandler) {
-    Held::Store(std::move(crashHandler));
+    HeldCrashHandler::Store(std::move(crashHandler));
 }
 
 std::shared_ptr<Kit::CrashHandler> CrashHandlerBridgeGetCrashHandler() {
-    return Held::Load();
+    return HeldCrashHandler::Load();
 }
 
 extern "C" {
 
 void CrashHandlerRegisterCallback(CrashHandlerCallback callback) {
-    Held::Forward(KVT_ENTRY_POINT, [&](Kit::CrashHandler& handler) { handler.SetCrashCallback(callback); });
+    HeldCrashHandler::Forward(KVT_ENTRY_POINT,
+                              [&](Kit::CrashHandler& handler) { handler.SetCrashCallback(callback); });
 }
 
 } // extern "C"

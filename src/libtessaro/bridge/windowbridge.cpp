@@ -9,13 +9,13 @@
 
 namespace {
 
-using Held = KVT::Detail::HeldComponent<Kit::Window>;
+using HeldWindow = KVT::Detail::HeldComponent<Kit::Window>;
 
 // The graphics calls need the render window's own operations. Checked, so that a window of another
 // kind is served like no window rather than called through the wrong type.
 template <typename Result, typename Call>
 Result ForwardToRenderWindow(const spdlog::source_loc& where, Result defaultValue, Call&& call) noexcept {
-    return Held::Forward(where, defaultValue, [&](Kit::Window& window) {
+    return HeldWindow::Forward(where, defaultValue, [&](Kit::Window& window) {
         auto* renderWindow = dynamic_cast<Orro::Orro3dWindow*>(&window);
         return renderWindow != nullptr ? call(*renderWindow) : defaultValue;
     });
@@ -24,11 +24,11 @@ Result ForwardToRenderWindow(const spdlog::source_loc& where, Result defaultValu
 } // namespace
 
 void WindowBridgeSetWindow(std::shared_ptr<Kit::Window> window) {
-    Held::Store(std::move(window));
+    HeldWindow::Store(std::move(window));
 }
 
 std::shared_ptr<Kit::Window> WindowBridgeGetWindow() {
-    return Held::Load();
+    return HeldWindow::Load();
 }
 
 extern "C" {

@@ -16,7 +16,7 @@
 namespace Orro {
 namespace {
 
-EnvSwitch sTile1Log("PORT_TILE1LOG");
+EnvSwitch sDrawTracesTile1Log("PORT_TILE1LOG");
 
 // The two combine words of the floor draws these lines follow.
 constexpr std::uint64_t kFloorCombineA = 0x1FFE3507FF8CF1ull;
@@ -158,7 +158,7 @@ void TraceTexture1(const Interpreter& in, const CombinerRecord& record, const Tr
 void TraceTriangleDraw(Interpreter& interpreter, const TransformedVertex* const (&v)[3],
                        const CombinerRecord& record) {
     const std::uint64_t cc = interpreter.mDisplay->combineWord;
-    if (sTile1Log.IsSet() && IsFloorDraw(cc) && sTraces.tile1Lines < 100000) {
+    if (sDrawTracesTile1Log.IsSet() && IsFloorDraw(cc) && sTraces.tile1Lines < 100000) {
         ++sTraces.tile1Lines;
         const std::uint32_t address = static_cast<std::uint32_t>(interpreter.mDisplay->tiles[1].tmem) * 8;
         std::fprintf(stderr, "[tile1] FLOOR region=%d\n",

@@ -30,7 +30,7 @@ namespace Orro {
 
 namespace {
 
-EnvSwitch sTile1Log("PORT_TILE1LOG");
+EnvSwitch sFrameAnalysisTile1Log("PORT_TILE1LOG");
 EnvSwitch sTraceFill("PORT_TRACE_FILL");
 EnvSwitch sSkipIncremental("PORT_SKIP_INCREMENTAL");
 EnvSwitch sTraceRepaint("PORT_TRACE_REPAINT");
@@ -111,7 +111,7 @@ bool IsFullScreenFill(const DisplayCommand& cmd, std::uint32_t width, bool depth
 // ---- 3. MustDrawFrame ----------------------------------------------------------------------
 
 bool Interpreter::MustDrawFrame(const DisplayCommand* list) {
-    if (sTile1Log.IsSet()) {
+    if (sFrameAnalysisTile1Log.IsSet()) {
         std::fputs("[tile1] -- track begin\n", stderr);
     }
     const bool traceFill = sTraceFill.IsSet();

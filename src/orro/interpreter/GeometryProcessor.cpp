@@ -25,7 +25,7 @@ float ClampNumber(float value, float low, float high) {
 }
 
 EnvSwitch sMtxLog("PORT_MTXLOG");
-EnvSwitch sTexLog("PORT_TEXLOG");
+EnvSwitch sGeometryProcessorTexLog("PORT_TEXLOG");
 
 using Mat = float[4][4];
 
@@ -216,7 +216,7 @@ void Interpreter::TransformVertices(std::size_t count, int firstSlot, std::uintp
     }
     GeometryState& g = *mGeometry;
     const auto* source = reinterpret_cast<const std::uint8_t*>(vertices);
-    if (sTexLog.IsSet()) {
+    if (sGeometryProcessorTexLog.IsSet()) {
         std::fprintf(stderr, "[tex] vtx n=%zu:", count);
         for (std::size_t i = 0; i < std::min<std::size_t>(count, 4); ++i) {
             ConsoleVertex v;
@@ -421,7 +421,7 @@ void Interpreter::StoreWord(std::uint8_t index, std::uint16_t offset, std::uint6
         if (offset / 4 < 16) {
             mSegments[offset / 4] = value;
         }
-        if (sTexLog.IsSet() && offset >= 60 && offset <= 63) {
+        if (sGeometryProcessorTexLog.IsSet() && offset >= 60 && offset <= 63) {
             std::fprintf(stderr, "[seg] 15 = 0x%lx\n", static_cast<unsigned long>(value));
         }
         break;

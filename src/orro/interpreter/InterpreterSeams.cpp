@@ -15,7 +15,7 @@
 namespace Orro {
 namespace {
 
-EnvSwitch sTexLog("PORT_TEXLOG");
+EnvSwitch sInterpreterSeamsTexLog("PORT_TEXLOG");
 
 } // namespace
 
@@ -47,7 +47,7 @@ void Interpreter::PrepareDrawTextures(const CombinerRecord& record, DrawTextures
         if (dp.texturesChanged[i]) {
             SubmitVertexBuffer();
             if (fromTarget) {
-                if (sTexLog.IsSet()) {
+                if (sInterpreterSeamsTexLog.IsSet()) {
                     std::fprintf(stderr, "[rtt] bind fb %d (%ux%u) for %p row %.0f\n", target.framebuffer,
                                  target.width, target.height, static_cast<const void*>(memory),
                                  static_cast<double>(row));

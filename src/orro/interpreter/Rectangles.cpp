@@ -34,7 +34,7 @@ void NoteSeam(const SeamCall& call);
 namespace {
 
 EnvSwitch sInterp2d("PORT_INTERP_2D");
-EnvSwitch sTexLog("PORT_TEXLOG");
+EnvSwitch sRectanglesTexLog("PORT_TEXLOG");
 EnvSwitch sRectLog("PORT_RECTLOG");
 EnvSwitch sDrawSelfCopies("PORT_DRAW_FB_SELF_COPIES");
 EnvSwitch sNoWidePattern("PORT_NO_WIDE_PATTERN");
@@ -245,7 +245,7 @@ void Interpreter::TextureRectangle(std::int32_t ulx, std::int32_t uly, std::int3
     }
 
     // 2.
-    if (sTexLog.IsSet()) {
+    if (sRectanglesTexLog.IsSet()) {
         std::fprintf(stderr, "[rect] %d,%d - %d,%d tile=%u st=%d,%d d=%d,%d flip=%d\n", ulx, uly, lrx, lry,
                      tile, s, t, dsdx, dtdy, flip ? 1 : 0);
     }
@@ -523,7 +523,7 @@ void Interpreter::FillRectangle(std::int32_t ulx, std::int32_t uly, std::int32_t
         static_cast<std::int64_t>(lrx / 4 + 1) >= mActiveFramebuffer->requestedWidth &&
         static_cast<std::int64_t>(lry / 4 + 1) >= mActiveFramebuffer->requestedHeight) {
         SubmitVertexBuffer();
-        if (sTexLog.IsSet()) {
+        if (sRectanglesTexLog.IsSet()) {
             std::fprintf(stderr, "[rtt] fill clear %p %ux%u color %02x%02x%02x%02x\n",
                          reinterpret_cast<const void*>(mLastTarget), mActiveFramebuffer->requestedWidth,
                          mActiveFramebuffer->requestedHeight, fill.r, fill.g, fill.b, fill.a);

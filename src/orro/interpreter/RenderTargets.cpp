@@ -37,7 +37,7 @@ namespace {
 
 EnvSwitch sNoRtt("PORT_NO_RTT");
 EnvSwitch sNoViCheck("PORT_NO_VIFB_CHECK");
-EnvSwitch sTexLog("PORT_TEXLOG");
+EnvSwitch sRenderTargetsTexLog("PORT_TEXLOG");
 EnvSwitch sNativeWidth("PORT_NATIVE_W");
 EnvSwitch sNoRestamp("PORT_NO_RTT_RESTAMP");
 EnvSwitch sInitAll("PORT_RTT_INIT_ALL");
@@ -190,7 +190,7 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
     CommandMarks& marks = GetCommandMarks();
     const bool initFromMemory = marks.NoopMark51;
     marks.NoopMark51 = false;
-    if (sTexLog.IsSet() || IsFrameDrawLogOn()) {
+    if (sRenderTargetsTexLog.IsSet() || IsFrameDrawLogOn()) {
         std::fprintf(stderr, "[cimg] fmt=%u siz=%u w=%u addr=%p\n", format, size, widthMinusOne,
                      reinterpret_cast<const void*>(address));
     }
@@ -243,7 +243,7 @@ void Interpreter::SetColorImage(std::uint8_t format, std::uint8_t size, std::uin
             CompletePendingReadbacks(reinterpret_cast<const void*>(address), bytes);
             if (!sNoRestamp.IsSet() &&
                 !StartsWith(address, target.fingerprint, target.width, target.height)) {
-                if (sTexLog.IsSet()) {
+                if (sRenderTargetsTexLog.IsSet()) {
                     std::fprintf(stderr, "[rtt] target at %p overwritten by the CPU: reloaded\n",
                                  reinterpret_cast<const void*>(address));
                 }
@@ -464,7 +464,7 @@ void Interpreter::CreatePendingTarget(std::uint32_t height) {
     WriteStamp(pending.address, id, width, height, target.fingerprint);
     mLastTarget = pending.address;
     mPendingTarget = PendingTarget{};
-    if (sTexLog.IsSet()) {
+    if (sRenderTargetsTexLog.IsSet()) {
         std::fprintf(stderr, "[rtt] created fb %d for %ux%u\n", id, width, height);
     }
 }
@@ -594,7 +594,7 @@ bool Interpreter::SampleRenderTarget(std::uintptr_t address, RenderTarget& targe
             column = static_cast<float>((offset % stride) / 2);
             return true;
         }
-        if (sTexLog.IsSet()) {
+        if (sRenderTargetsTexLog.IsSet()) {
             std::fprintf(stderr, "[rtt] dropped stale target at %p\n", reinterpret_cast<const void*>(base));
         }
         mFreeTargetFramebuffers.emplace(std::make_pair(t.width, t.height), t.framebuffer);
@@ -666,7 +666,7 @@ void Interpreter::ReadBackTargets() {
             // The game's processor wrote the image meanwhile; its pixels win.
             continue;
         }
-        if (sTexLog.IsSet()) {
+        if (sRenderTargetsTexLog.IsSet()) {
             std::size_t coloured = 0, opaque = 0;
             for (std::size_t i = 0; i < count; ++i) {
                 coloured += mReadbackPixels[i] > 1 ? 1 : 0;

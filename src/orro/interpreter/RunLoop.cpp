@@ -41,7 +41,7 @@ constexpr MicrocodeFlags kLegacyFlags{0x1, 0x2, 0x4, 0, 0x1000, 0x2000, 0x3000};
 constexpr MicrocodeFlags kDefaultFlags{0x4, 0x2, 0x1, 0, 0x200, 0x400, 0x600};
 
 EnvSwitch sOpLog("PORT_OPLOG");
-EnvSwitch sTile1Log("PORT_TILE1LOG");
+EnvSwitch sRunLoopTile1Log("PORT_TILE1LOG");
 EnvSwitch sClearEachFrame("PORT_CLEAR_EACH_FRAME");
 EnvSwitch sTraceRenderTiming("PORT_TRACE_RENDER_TIMING");
 EnvSwitch sTraceRenderSpikes("PORT_TRACE_RENDER_SPIKES");
@@ -493,7 +493,7 @@ void StartRun(Interpreter& in, DisplayCommand* root, const MatrixOverrideMap* ma
     in.HandOnElementPositions(in.mPreviousRunWasReal);
     in.mPreviousRunWasReal = in.mInterpolationFactor >= 0.999f;
 
-    if (sTile1Log.IsSet()) {
+    if (sRunLoopTile1Log.IsSet()) {
         std::fputs("[tile1] -- run begin\n", stderr);
     }
     in.ResetGeometryState();

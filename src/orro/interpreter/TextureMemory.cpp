@@ -37,8 +37,8 @@ namespace {
 
 // ---- 1. Helpers and traces -----------------------------------------------------------------
 
-EnvSwitch sTexLog("PORT_TEXLOG");
-EnvSwitch sTile1Log("PORT_TILE1LOG");
+EnvSwitch sTextureMemoryTexLog("PORT_TEXLOG");
+EnvSwitch sTextureMemoryTile1Log("PORT_TILE1LOG");
 EnvSwitch sTmemLog("PORT_TMEMLOG");
 EnvSwitch sTimgLogI8("PORT_TIMGLOG_I8");
 EnvSwitch sBadTimgCtx("PORT_BADTIMG_CTX");
@@ -65,7 +65,7 @@ Counters sCounters;
 constexpr std::uint32_t kMiB = 1u << 20;
 constexpr std::uint64_t kMaxLoadBytes = 0x400000;
 
-constexpr std::uint32_t Bits(std::uint64_t word, int low, int high) {
+constexpr std::uint32_t WordBits(std::uint64_t word, int low, int high) {
     return static_cast<std::uint32_t>((word >> low) & ((1ull << (high - low + 1)) - 1));
 }
 
@@ -210,9 +210,9 @@ void ResetTextureDiagnosticsForTests() {
 bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
     DisplayCommand* cmd = *slot;
     const std::uint64_t w0 = cmd->w0;
-    const auto format = static_cast<std::uint8_t>(Bits(w0, 21, 23));
-    const auto size = static_cast<std::uint8_t>(Bits(w0, 19, 20));
-    const std::uint32_t width = Bits(w0, 0, 11) + 1;
+    const auto format = static_cast<std::uint8_t>(WordBits(w0, 21, 23));
+    const auto size = static_cast<std::uint8_t>(WordBits(w0, 19, 20));
+    const std::uint32_t width = WordBits(w0, 0, 11) + 1;
     const std::uint8_t op = OpcodeOf(*cmd);
 
     if (op == 0x20) {
@@ -279,7 +279,7 @@ bool Interpreter::HandleTextureImageCommand(DisplayCommand** slot) {
                      static_cast<const void*>(list));
         DumpAround(cmd, -6, 4, "    %+3d: %08x %016lx\n");
     }
-    if (sTile1Log.IsSet() && format == 4 && size == 2 && sCounters.detailSetImage < 2) {
+    if (sTextureMemoryTile1Log.IsSet() && format == 4 && size == 2 && sCounters.detailSetImage < 2) {
         ++sCounters.detailSetImage;
         std::fprintf(stderr, "[detail] settimg w1=0x%lx -> %p list %p\n", static_cast<unsigned long>(w1),
                      reinterpret_cast<const void*>(resolved), static_cast<const void*>(list));
@@ -349,7 +349,7 @@ bool Interpreter::ResolveTexturePointer(std::uintptr_t value, const std::uint8_t
 void Interpreter::SetTextureImage(std::uint8_t format, std::uint8_t size, std::uint32_t width,
                                   std::uint32_t flags, const TextureResourceInfo& info,
                                   const std::uint8_t* address) {
-    if (sTexLog.IsSet()) {
+    if (sTextureMemoryTexLog.IsSet()) {
         std::fprintf(stderr, "[tex] timg fmt=%u siz=%u w=%u addr=%p\n", format, size, width,
                      static_cast<const void*>(address));
     }
@@ -378,7 +378,7 @@ void Interpreter::CompletePendingReadbacks(const void* begin, std::size_t length
 void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t line, std::uint16_t tmem,
                           std::uint8_t tile, std::uint8_t palette, std::uint8_t cmt, std::uint8_t maskt,
                           std::uint8_t shiftt, std::uint8_t cms, std::uint8_t masks, std::uint8_t shifts) {
-    if (sTexLog.IsSet()) {
+    if (sTextureMemoryTexLog.IsSet()) {
         std::fprintf(stderr,
                      "[tex] tile%u fmt=%u siz=%u line=%u tmem=%u pal=%u cms=%u masks=%u cmt=%u maskt=%u\n",
                      tile, format, size, line, tmem, palette, cms, masks, cmt, maskt);
@@ -403,7 +403,7 @@ void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t 
         std::fprintf(stderr, "[seq] settile %u fmt=%u siz=%u line=%u tmem=%u\n", tile, format, size, line,
                      tmem);
     }
-    if (sTile1Log.IsSet() && (tmem != 0 || tile == 1) && sCounters.tile1SetTile < 400) {
+    if (sTextureMemoryTile1Log.IsSet() && (tmem != 0 || tile == 1) && sCounters.tile1SetTile < 400) {
         ++sCounters.tile1SetTile;
         std::fprintf(stderr, "[tile1] settile %u fmt=%u siz=%u line=%u tmem=%u\n", tile, format, size, line,
                      tmem);
@@ -412,7 +412,7 @@ void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t 
 
 void Interpreter::SetTileSize(std::uint8_t tile, std::uint16_t uls, std::uint16_t ult, std::uint16_t lrs,
                               std::uint16_t lrt) {
-    if (sTexLog.IsSet()) {
+    if (sTextureMemoryTexLog.IsSet()) {
         std::fprintf(stderr, "[tex] tsize%u %u %u %u %u\n", tile, uls, ult, lrs, lrt);
     }
     TileDescriptor& t = mDisplay->tiles[tile & 7];
@@ -427,7 +427,7 @@ void Interpreter::SetTileSize(std::uint8_t tile, std::uint16_t uls, std::uint16_
 // The scales belong to the geometry state, which the vertex loads read.
 void Interpreter::SetTextureScale(std::uint16_t scaleS, std::uint16_t scaleT, std::uint8_t tile,
                                   std::uint8_t on) {
-    if (sTexLog.IsSet()) {
+    if (sTextureMemoryTexLog.IsSet()) {
         std::fprintf(stderr, "[tex] texture sc=%x tc=%x tile=%u on=%u\n", scaleS, scaleT, tile, on);
     }
     mGeometry->textureScaleS = scaleS;
@@ -522,7 +522,7 @@ void Interpreter::LoadBlock(std::uint8_t tile, std::uint16_t, std::uint16_t, std
             Kit::WriteFileAtomically(path, image.address, 4096);
         }
     }
-    if (sTexLog.IsSet()) {
+    if (sTextureMemoryTexLog.IsSet()) {
         std::fprintf(stderr, "[tex] loadblock t%u siz=%u lrs=%u dxt=%u data:", tile, image.size, lrs, dxt);
         if (readable) {
             for (std::size_t i = 0; i < std::min<std::size_t>(24, imageBytes); ++i) {
@@ -612,7 +612,7 @@ void Interpreter::LoadTile(std::uint8_t tile, std::uint16_t uls, std::uint16_t u
     DisplayProcessorState& dp = *mDisplay;
     const TextureImage& image = dp.textureImage;
     CompletePendingReadbacks(image.address, kMiB);
-    if (sTexLog.IsSet()) {
+    if (sTextureMemoryTexLog.IsSet()) {
         std::fprintf(stderr, "[tex] loadtile t%u %u %u %u %u\n", tile, uls, ult, lrs, lrt);
     }
     const int k = image.size == 3 ? 2 : image.size == 2 ? 1 : 0;
@@ -675,7 +675,7 @@ const std::uint8_t* Interpreter::CopyToTmem(std::uint32_t tmemWord, const std::u
     const std::uint64_t length = static_cast<std::uint64_t>(lineBytes) * lines;
     const auto len32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, 0xFFFFFFFFu));
 
-    if (IsFrameDrawLogOn() || sTile1Log.IsSet()) {
+    if (IsFrameDrawLogOn() || sTextureMemoryTile1Log.IsSet()) {
         const char* name;
         unsigned long offset;
         WhereIs(source, &name, &offset);
@@ -683,7 +683,7 @@ const std::uint8_t* Interpreter::CopyToTmem(std::uint32_t tmemWord, const std::u
             std::fprintf(stderr, "[seq] load tmem=%u len=%u src=%p (%s+0x%lx)\n", tmemWord, len32,
                          static_cast<const void*>(source), name, offset);
         }
-        if (sTile1Log.IsSet() && (tmemWord != 0 || length > 2048)) {
+        if (sTextureMemoryTile1Log.IsSet() && (tmemWord != 0 || length > 2048)) {
             if (tmemWord == 256 && sCounters.detailLoad < 2 && mLastSetImage != nullptr &&
                 mLastSetImage >= CurrentListStart()) {
                 ++sCounters.detailLoad;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEnd = 0x50;
+constexpr std::uint8_t kTextEnd = 0x50;
 constexpr std::uint8_t kLineBreak = 0x4E;
 
 bool IsVowel(char c) {
@@ -243,7 +243,7 @@ char WesternCharacter(std::uint8_t code) {
 
 std::string port_CartlinkWesternToLatin(const std::uint8_t* bytes, std::size_t n) {
     std::string latin;
-    for (std::size_t i = 0; i < n && bytes[i] != kEnd; ++i) {
+    for (std::size_t i = 0; i < n && bytes[i] != kTextEnd; ++i) {
         if (const char c = WesternCharacter(bytes[i])) {
             latin += c;
         }
@@ -253,7 +253,7 @@ std::string port_CartlinkWesternToLatin(const std::uint8_t* bytes, std::size_t n
 
 std::string port_CartlinkWesternTextToLatin(const std::uint8_t* bytes, std::size_t n) {
     std::string latin;
-    for (std::size_t i = 0; i < n && bytes[i] != kEnd; ++i) {
+    for (std::size_t i = 0; i < n && bytes[i] != kTextEnd; ++i) {
         if (bytes[i] == kLineBreak) {
             latin += '\n';
         } else if (const char c = WesternCharacter(bytes[i])) {
@@ -286,7 +286,7 @@ std::string port_CartlinkRomanizeKana(const std::uint8_t* bytes, std::size_t n, 
     bool smallTsu = false;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t c = bytes[i];
-        if (c == kEnd) {
+        if (c == kTextEnd) {
             break;
         }
         if (c == kLineBreak) {
@@ -445,7 +445,7 @@ std::array<std::uint8_t, 11> port_CartlinkRomanizeName(const std::uint8_t* name,
         latin += '.';
     }
     std::array<std::uint8_t, 11> field;
-    field.fill(kEnd);
+    field.fill(kTextEnd);
     std::size_t at = 0;
     for (const char c : latin) {
         if (const std::uint8_t code = port_CartlinkLatinToWestern(c)) {
@@ -459,7 +459,7 @@ std::array<std::uint8_t, 6> port_CartlinkWesternNameToKana(const std::uint8_t* f
     const std::vector<std::uint8_t> codes =
         port_CartlinkLatinToKana(port_CartlinkWesternToLatin(field, 11), 5);
     std::array<std::uint8_t, 6> name;
-    name.fill(kEnd);
+    name.fill(kTextEnd);
     std::copy(codes.begin(), codes.end(), name.begin());
     return name;
 }

@@ -32,8 +32,8 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital, PortDebug_GetEntryCount};
     Port_InstallApplicationHooks(&runtime);
 
-    // The castle options, the extra trainer's texts and picture, the alternate palettes and the
-    // host's debug entries are the enhancements' stand-ins.
+    // The castle options, the extra trainer's texts and picture, the alternate palettes, the host's
+    // debug entries and the battle's hooks are the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -85,6 +85,52 @@ void InstallApplicationHooks() {
     game.Hue_ApplyChoice = Hue_ApplyChoice;
     game.PortDebug_GetEntryCount = PortDebug_GetEntryCount;
     game.PortDebug_RunEntry = PortDebug_RunEntry;
+    // The battle's cheats, enhancements, colour slots and order queue; a side's standing is told to
+    // nothing, since no part of the application asks for it.
+    game.PortDebug_LeaveRequested = PortDebug_LeaveRequested;
+    game.Cheats_IsInfiniteHp = Cheats_IsInfiniteHp;
+    game.Cheats_IsInfinitePp = Cheats_IsInfinitePp;
+    game.Cheats_IsFoeNeverHits = Cheats_IsFoeNeverHits;
+    game.Cheats_IsNeverMiss = Cheats_IsNeverMiss;
+    game.Cheats_IsMoveFirst = Cheats_IsMoveFirst;
+    game.Cheats_IsStatusGood = Cheats_IsStatusGood;
+    game.Cheats_ApplyStatCheats = Cheats_ApplyStatCheats;
+    game.Cheats_ResetStatusMarks = Cheats_ResetStatusMarks;
+    game.Cheats_OnEventShown = Cheats_OnEventShown;
+    game.Cheats_OnBattleFrame = Cheats_OnBattleFrame;
+    game.Enh_GetGritBandDelayedStrikeFix = Enh_GetGritBandDelayedStrikeFix;
+    game.Enh_GetSummaryBarsHeapExtra = Enh_GetSummaryBarsHeapExtra;
+    game.Enh_ApplyStatExp = Enh_ApplyStatExp;
+    game.Enh_CanLearnMove = Enh_CanLearnMove;
+    game.Enh_OnBattleStart = Enh_OnBattleStart;
+    game.Enh_OnBattleEnd = Enh_OnBattleEnd;
+    game.Enh_UpdateBattleFrame = Enh_UpdateBattleFrame;
+    game.Enh_DrawCardModels = Enh_DrawCardModels;
+    game.Enh_OnSendOut = Enh_OnSendOut;
+    game.Enh_LearnFromMessage = Enh_LearnFromMessage;
+    game.Enh_OnItemMessage = Enh_OnItemMessage;
+    game.Enh_TagEvent = Enh_TagEvent;
+    game.Enh_OnMoveUsed = Enh_OnMoveUsed;
+    game.Enh_NoteOrderBySpeed = Enh_NoteOrderBySpeed;
+    game.Enh_OnTurnOrder = Enh_OnTurnOrder;
+    game.Enh_IsExtraTrainerCode = Enh_IsExtraTrainerCode;
+    game.Enh_SetSendOutLineAllowed = Enh_SetSendOutLineAllowed;
+    game.Enh_GetMentorLine = Enh_GetMentorLine;
+    game.Enh_MentorLineFitsEvent = Enh_MentorLineFitsEvent;
+    game.Enh_GetMentorReactionLine = Enh_GetMentorReactionLine;
+    game.Hue_ClearBattleSlot = Hue_ClearBattleSlot;
+    game.Hue_RememberBattleSlot = Hue_RememberBattleSlot;
+    game.Hue_SelectBattleSlot = Hue_SelectBattleSlot;
+    game.Hue_GetSideShiny = Hue_GetSideShiny;
+    game.OrderQueue_Reset = OrderQueue_Reset;
+    game.OrderQueue_Update = OrderQueue_Update;
+    game.OrderQueue_FeedMenu = OrderQueue_FeedMenu;
+    game.OrderQueue_GetElements = OrderQueue_GetElements;
+    game.OrderQueue_GetElementAlpha = OrderQueue_GetElementAlpha;
+    game.OrderQueue_DrawGlyph = OrderQueue_DrawGlyph;
+    game.OrderQueue_DrawName = OrderQueue_DrawName;
+    game.OrderQueue_GetMemberHp = OrderQueue_GetMemberHp;
+    game.OrderQueue_GetMemberStatus = OrderQueue_GetMemberStatus;
     Game_InstallApplication(&game);
 }
 

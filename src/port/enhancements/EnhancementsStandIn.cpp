@@ -117,3 +117,143 @@ extern "C" void* Enh_BuildMentorPicture(void* /*buffer*/, int32_t /*group*/, int
     *handled = 0;
     return nullptr;
 }
+
+extern "C" int32_t PortDebug_LeaveRequested(void) {
+    return 0;
+}
+
+// No battle cheat is stored yet, so none covers a side: every check answers "not acting" and hands
+// back what it was given.
+extern "C" int32_t Cheats_IsInfiniteHp(int32_t /*side*/, int32_t /*amount*/) {
+    return 0;
+}
+
+extern "C" int32_t Cheats_IsInfinitePp(int32_t /*side*/) {
+    return 0;
+}
+
+extern "C" int32_t Cheats_IsFoeNeverHits(int32_t /*attacker*/, int32_t /*defender*/) {
+    return 0;
+}
+
+extern "C" int32_t Cheats_IsNeverMiss(int32_t /*side*/) {
+    return 0;
+}
+
+extern "C" int32_t Cheats_IsMoveFirst(int32_t orderCase) {
+    return orderCase;
+}
+
+extern "C" void Cheats_IsStatusGood(int32_t /*side*/) {}
+
+extern "C" void Cheats_ApplyStatCheats(int32_t /*side*/) {}
+
+extern "C" void Cheats_ResetStatusMarks(void) {}
+
+extern "C" void Cheats_OnEventShown(int32_t /*slot*/) {}
+
+extern "C" void Cheats_OnBattleFrame(void) {}
+
+// The battle's enhancements are not built: the delayed attack keeps the game's own item reads, the
+// summary bars take no room, stats stay as given and every move counts as learnable (no marks).
+extern "C" int32_t Enh_GetGritBandDelayedStrikeFix(void) {
+    return 0;
+}
+
+extern "C" uint32_t Enh_GetSummaryBarsHeapExtra(void) {
+    return 0;
+}
+
+extern "C" void Enh_ApplyStatExp(BattleSide** /*sides*/) {}
+
+extern "C" int32_t Enh_CanLearnMove(int32_t /*species*/, int32_t /*move*/, int32_t /*level*/) {
+    return 1;
+}
+
+// No battle log or trainer memory is kept yet: what the battle tells them goes nowhere.
+extern "C" void Enh_OnBattleStart(void) {}
+
+extern "C" void Enh_OnBattleEnd(void) {}
+
+extern "C" void Enh_UpdateBattleFrame(void) {}
+
+extern "C" void Enh_DrawCardModels(void) {}
+
+extern "C" void Enh_OnSendOut(int32_t /*side*/, int32_t /*member*/) {}
+
+extern "C" void Enh_LearnFromMessage(int32_t /*slot*/) {}
+
+extern "C" void Enh_OnItemMessage(int32_t /*side*/, int32_t /*messageId*/, const char* /*text*/) {}
+
+extern "C" void Enh_TagEvent(int32_t /*slot*/, int32_t /*side*/, int32_t /*move*/) {}
+
+extern "C" void Enh_OnMoveUsed(int32_t /*side*/, int32_t /*move*/) {}
+
+extern "C" void Enh_NoteOrderBySpeed(void) {}
+
+extern "C" void Enh_OnTurnOrder(int32_t /*order*/) {}
+
+// Without the extra castle trainer no trainer code is its own: every game trainer's lines are
+// allowed and no reaction line is picked.
+extern "C" int32_t Enh_IsExtraTrainerCode(int32_t /*code*/) {
+    return 0;
+}
+
+extern "C" void Enh_SetSendOutLineAllowed(int32_t /*side*/, int32_t /*allowed*/) {}
+
+extern "C" int32_t Enh_GetMentorLine(int32_t /*side*/, int32_t /*code*/, int32_t /*line*/) {
+    return 1;
+}
+
+extern "C" int32_t Enh_MentorLineFitsEvent(int32_t /*code*/, int32_t /*eventKind*/, int32_t /*argument*/,
+                                           int32_t /*moveType*/, int32_t /*type1*/, int32_t /*type2*/) {
+    return 1;
+}
+
+extern "C" int32_t Enh_GetMentorReactionLine(int32_t /*attackerCode*/, int32_t /*defenderCode*/, int32_t /*move*/,
+                                             int32_t /*defenderType1*/, int32_t /*defenderType2*/,
+                                             int32_t /*missed*/, int32_t* /*byAttacker*/) {
+    return -1;
+}
+
+// No colour choices are stored, so the battle's slots remember nothing and a side keeps the game's
+// own value.
+extern "C" void Hue_ClearBattleSlot(int32_t /*slot*/) {}
+
+extern "C" void Hue_RememberBattleSlot(int32_t /*slot*/, int32_t /*side*/, const MonRecord* /*record*/) {}
+
+extern "C" void Hue_SelectBattleSlot(int32_t /*slot*/) {}
+
+extern "C" int32_t Hue_GetSideShiny(int32_t /*side*/, int32_t value) {
+    return value;
+}
+
+// The battle order queue is not built: it holds no orders and adds no elements to the battle screen.
+extern "C" void OrderQueue_Reset(void) {}
+
+extern "C" void OrderQueue_Update(void) {}
+
+extern "C" void OrderQueue_FeedMenu(int32_t /*side*/) {}
+
+extern "C" ScreenElement* OrderQueue_GetElements(int32_t* count) {
+    if (count != nullptr) {
+        *count = 0;
+    }
+    return nullptr;
+}
+
+extern "C" uint8_t OrderQueue_GetElementAlpha(const ScreenElement* /*element*/) {
+    return 255;
+}
+
+extern "C" void OrderQueue_DrawGlyph(const ScreenElement* /*element*/) {}
+
+extern "C" void OrderQueue_DrawName(const ScreenElement* /*element*/) {}
+
+extern "C" int32_t OrderQueue_GetMemberHp(const ScreenElement* /*element*/, int32_t /*member*/, int32_t value) {
+    return value;
+}
+
+extern "C" int32_t OrderQueue_GetMemberStatus(const ScreenElement* /*element*/, int32_t /*member*/, int32_t value) {
+    return value;
+}

@@ -27,27 +27,27 @@ namespace {
 constexpr std::size_t kCachedPictures = 8;
 constexpr std::uintmax_t kLargestRom = 8u << 20;
 
-struct CacheEntry {
+struct CartPictureCacheEntry {
     std::string path;
     std::uintmax_t size = 0;
     std::int64_t time = 0;
     LumoCoverPicture picture;
 };
 
-struct PictureCache {
-    std::deque<CacheEntry> entries;
+struct CartPictureCache {
+    std::deque<CartPictureCacheEntry> entries;
     std::optional<bool> alwaysShiny;
     std::optional<std::mt19937> generator;
     PictureDecoder decoder = nullptr;
 };
 
-PictureCache& Cache() {
-    static PictureCache sCache;
+CartPictureCache& Cache() {
+    static CartPictureCache sCache;
     return sCache;
 }
 
 bool RollShiny() {
-    PictureCache& cache = Cache();
+    CartPictureCache& cache = Cache();
     if (!cache.alwaysShiny) {
         const char* value = std::getenv("PORT_LAUNCHER_SHINY");
         cache.alwaysShiny = value != nullptr && std::string_view(value) != "0";
@@ -62,7 +62,7 @@ bool RollShiny() {
     return std::uniform_int_distribution<int>(0, 8191)(*cache.generator) == 0;
 }
 
-void Decode(CacheEntry& entry, bool shiny) {
+void Decode(CartPictureCacheEntry& entry, bool shiny) {
     const bool keptShiny = shiny;
     entry.picture = {};
     entry.picture.shiny = keptShiny;
@@ -90,8 +90,8 @@ const LumoCoverPicture& CachedCartridgePicture(const std::string& romPath) {
     const fs::file_time_type changed = fs::last_write_time(romPath, error);
     const std::int64_t time = error ? 0 : static_cast<std::int64_t>(changed.time_since_epoch().count());
 
-    std::deque<CacheEntry>& entries = Cache().entries;
-    for (CacheEntry& entry : entries) {
+    std::deque<CartPictureCacheEntry>& entries = Cache().entries;
+    for (CartPictureCacheEntry& entry : entries) {
         if (entry.path == romPath) {
             if (entry.size != size || entry.time != time) {
                 entry.size = size;
@@ -104,7 +104,7 @@ const LumoCoverPicture& CachedCartridgePicture(const std::string& romPath) {
     if (entries.size() >= kCachedPictures) {
         entries.pop_front();
     }
-    CacheEntry& added = entries.emplace_back();
+    CartPictureCacheEntry& added = entries.emplace_back();
     added.path = romPath;
     added.size = size;
     added.time = time;

@@ -44,6 +44,17 @@ extern "C" bool Port_LookupAudioAddress(const void* key, AudioAddressEntry* out)
     return it->second.pointer != nullptr;
 }
 
+extern "C" void Port_LookupAudioAddresses(const void* const* keys, uint32_t count, AudioAddressEntry* entries) {
+    Registry& r = GetRegistry();
+    std::lock_guard lock(r.mutex);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto it = r.entries.find(keys[i]);
+        if (it != r.entries.end()) {
+            entries[i] = it->second;
+        }
+    }
+}
+
 extern "C" void Port_ResetAudioAddressesForTests(void) {
     Registry& r = GetRegistry();
     std::lock_guard lock(r.mutex);

@@ -45,14 +45,6 @@ std::size_t CountElements(const json& value) {
     return 1;
 }
 
-const std::string& StringRef(const json& value) {
-    if (!value.is_string()) {
-        // The library's own type error, "type must be string, but is ...".
-        (void)value.get<std::string>();
-    }
-    return value.get_ref<const std::string&>();
-}
-
 void EncodeInto(Bytes& into, std::size_t offset, const Codec& codec, const json& value) {
     const Bytes bytes = codec.Encode(value);
     if (bytes.size() != codec.Size() || offset + bytes.size() > into.size()) {
@@ -71,9 +63,52 @@ const json* MemberPtr(const json& value, std::string_view key) {
     return nullptr;
 }
 
-const json& RequiredMember(const json& value, std::string_view key) {
-    static const json* const empty = new json(json::object());
-    return (value.is_object() ? value : *empty).at(key);
+namespace {
+
+// FNV-1a: names are a few bytes long.
+std::uint64_t NameHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return hash;
+}
+
+} // namespace
+
+NameReadings::NameReadings(const std::vector<std::pair<std::string_view, std::int32_t>>& names) {
+    std::size_t size = 16;
+    while (size < 2 * names.size()) {
+        size *= 2;
+    }
+    mSlots.resize(size);
+    for (const auto& [name, reading] : names) {
+        std::size_t at = NameHash(name) & (size - 1);
+        while (mSlots[at].used && mSlots[at].name != name) {
+            at = (at + 1) & (size - 1);
+        }
+        if (!mSlots[at].used) {
+            mSlots[at] = Slot{name, reading, true};
+        }
+    }
+}
+
+const std::int32_t* NameReadings::Find(std::string_view name) const {
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t at = NameHash(name) & mask; mSlots[at].used; at = (at + 1) & mask) {
+        if (CompareKeys(mSlots[at].name, name) == 0) {
+            return &mSlots[at].reading;
+        }
+    }
+    return nullptr;
+}
+
+json KeyTemplate(std::initializer_list<std::string_view> keys) {
+    json object = json::object();
+    for (const std::string_view key : keys) {
+        object.emplace(key, nullptr);
+    }
+    return object;
 }
 
 bool AllZero(const std::uint8_t* at, std::size_t size) {
@@ -163,7 +198,8 @@ json F32Codec::Decode(const std::uint8_t* at) const {
 
 Bytes F32Codec::Encode(const json& value) const {
     if (value.is_object()) {
-        Bytes raw = FromHex(StringRef(value.at("raw")));
+        const json& text = RequiredMember(value, "raw");
+        Bytes raw = InField("raw", [&] { return FromHex(StringRef(text)); });
         if (raw.size() != 4) {
             ThrowRawLength(4, raw.size());
         }
@@ -179,10 +215,11 @@ Bytes F32Codec::Encode(const json& value) const {
     case json::value_t::number_unsigned:
         number = static_cast<float>(value.get<std::uint64_t>());
         break;
-    default:
-        // The library's "type must be number, but is ..." for anything that is not a number.
+    case json::value_t::number_float:
         number = static_cast<float>(value.get<double>());
         break;
+    default:
+        ThrowWrongKind("a number", value);
     }
     const auto bits = std::bit_cast<std::uint32_t>(number);
     return Bytes{static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
@@ -244,7 +281,7 @@ json ItemCodec::Decode(const std::uint8_t* at) const {
 }
 
 Bytes ItemCodec::Encode(const json& value) const {
-    const json& item = value.at("item");
+    const json& item = RequiredMember(value, "item");
     std::int64_t id = -1;
     if (item.is_string()) {
         const std::string key = ToUpper(item.get_ref<const std::string&>());
@@ -263,7 +300,7 @@ Bytes ItemCodec::Encode(const json& value) const {
     if (id < 0 || id > 255) {
         ThrowByteRange();
     }
-    return Bytes{static_cast<std::uint8_t>(id), ByteValue(value.at("quantity"))};
+    return Bytes{static_cast<std::uint8_t>(id), ByteValue(RequiredMember(value, "quantity"))};
 }
 
 // ---- arrays and structures ----
@@ -297,10 +334,10 @@ Bytes ArrayCodec::Encode(const json& value) const {
         throw Error("expected " + std::to_string(mCount) + " entries, got " + std::to_string(found));
     }
     Bytes bytes(Size());
-    std::size_t offset = 0;
+    std::size_t index = 0;
     for (const json& element : value) {
-        EncodeInto(bytes, offset, *mElement, element);
-        offset += mElement->Size();
+        InElement(index, [&] { EncodeInto(bytes, index * mElement->Size(), *mElement, element); });
+        ++index;
     }
     return bytes;
 }
@@ -371,13 +408,15 @@ Bytes StructCodec::Encode(const json& value) const {
     }
     for (const Field& field : mFields) {
         if (const auto member = value.find(field.name); member != value.end()) {
-            EncodeInto(bytes, field.offset, *field.codec, *member);
+            InField(field.name, [&] { EncodeInto(bytes, field.offset, *field.codec, *member); });
         }
     }
     for (std::size_t i = 0; i < mGaps.size(); ++i) {
         if (const auto member = value.find(mGapKeys[i]); member != value.end()) {
             const RawGap& gap = mGaps[i];
-            const Bytes raw = RawFromText(StringRef(*member), static_cast<std::int64_t>(gap.length));
+            const Bytes raw = InField(mGapKeys[i], [&] {
+                return RawFromText(StringRef(*member), static_cast<std::int64_t>(gap.length));
+            });
             std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(gap.start));
         }
     }

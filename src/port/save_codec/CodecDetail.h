@@ -3,13 +3,19 @@
 // What the codec's own files share and its public headers do not show.
 
 #include "port/save_codec/Codec.h"
+#include "port/save_codec/Error.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velodra_save {
 
@@ -24,8 +30,65 @@ std::size_t CountElements(const nlohmann::json& value);
 // "raw field must be N bytes, got M": raw text of the wrong length for its field.
 [[noreturn]] void ThrowRawLength(std::uint64_t expected, std::uint64_t actual);
 
-// The string a value must be, or the JSON library's type error.
+// The refusals of a document's values, as FieldError (Error.h): "a string", "an object"... for
+// KindName and the texts expected.
+std::string KindName(const nlohmann::json& value);
+// "must be " + expected + ", not " + KindName(value), for the value itself.
+[[noreturn]] void ThrowWrongKind(std::string_view expected, const nlohmann::json& value);
+// The JSON library's error as a FieldError for the value itself, without the library's text.
+FieldError LibraryFieldError(const nlohmann::json::exception& error);
+
+// The string a value must be ("must be a string, not ...").
 const std::string& StringRef(const nlohmann::json& value);
+
+// step's result; a FieldError or a JSON library error leaving it gets `segment()` in front of its
+// path. The segment is made only on the way out.
+template <typename Segment, typename Step>
+decltype(auto) InPath(Segment&& segment, Step&& step) {
+    try {
+        return std::forward<Step>(step)();
+    } catch (const FieldError& error) {
+        throw error.Within(segment());
+    } catch (const nlohmann::json::exception& error) {
+        throw LibraryFieldError(error).Within(segment());
+    }
+}
+
+// The most levels of arrays and objects a document may nest, the document itself the first: the
+// documents the codec writes nest fewer than ten, and the JSON library compares and copies values by
+// recursion, which a deeper one would carry past the end of the stack.
+inline constexpr std::size_t kMaxDocumentDepth = 64;
+// "the document nests arrays and objects more than 64 levels deep" for a deeper value.
+void CheckDocumentDepth(const nlohmann::json& document);
+// The same for a part of a document at `level` of it, the document itself level 1.
+void CheckPartDepth(const nlohmann::json& part, std::size_t level);
+
+// The depth check of two documents that an encoder compares part by part: each part compared with
+// Equal is checked in the comparison's own walk, and Finish checks what of both documents no
+// comparison walked. So an edit costs no walk of its documents beyond the comparisons it needs.
+class NestingCheck {
+  public:
+    NestingCheck(const nlohmann::json& a, const nlohmann::json& b) : mA(a), mB(b) {}
+    // partA == partB as the JSON library compares them, both walked to their ends and refused when
+    // either nests too deep; `level` is their level in their documents.
+    bool Equal(const nlohmann::json& partA, const nlohmann::json& partB, std::size_t level);
+    void Finish();
+
+  private:
+    const nlohmann::json& mA;
+    const nlohmann::json& mB;
+    std::vector<const nlohmann::json*> mWalked;
+};
+
+// InPath for a member's key and for an array's element.
+template <typename Step>
+decltype(auto) InField(std::string_view key, Step&& step) {
+    return InPath([key] { return std::string(key); }, std::forward<Step>(step));
+}
+template <typename Step>
+decltype(auto) InElement(std::size_t index, Step&& step) {
+    return InPath([index] { return std::to_string(index); }, std::forward<Step>(step));
+}
 
 // `codec`'s encoding of `value` copied to `offset` of `into`. A codec that returns another number of
 // bytes than its size is a programming fault (std::logic_error), never written past its field.
@@ -37,9 +100,73 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& at);
 
 // The member `key` of an object; null when the value is no object or lacks it.
 const nlohmann::json* MemberPtr(const nlohmann::json& value, std::string_view key);
-// A member the value must have: the JSON library's key-not-found error otherwise, also when the
-// value is no object.
+// A member the value must have: "<key> is missing", or "must be an object, not ..." for a value
+// that is no object.
 const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_view key);
+// The element an array must have: "<index> is missing", or "must be an array, not ...".
+const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
+
+// Builds an object whose members come in key order: the decoders of the records a save holds
+// hundreds of build their objects this way. Appended at the end, a member costs two key comparisons
+// and a rebalance; made from a template of the keys (KeyTemplate), whose copy makes its nodes
+// without comparing any key, it costs one comparison. A key the template lacks goes in before the
+// template's next one; every key of the template must be added.
+class Members {
+  public:
+    explicit Members(nlohmann::json& object)
+        : mObject(object.get_ref<nlohmann::json::object_t&>()), mNext(mObject.end()) {}
+    Members(nlohmann::json& object, const nlohmann::json& keys)
+        : mObject((object = keys).get_ref<nlohmann::json::object_t&>()), mNext(mObject.begin()) {}
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+    ~Members() { assert(mNext == mObject.end() || std::uncaught_exceptions() > 0); }
+
+    template <typename Value>
+    void Add(std::string_view key, Value&& value) {
+        if (mNext != mObject.end() && mNext->first == key) {
+            mNext->second = std::forward<Value>(value);
+            ++mNext;
+            return;
+        }
+        mObject.emplace_hint(mNext, key, std::forward<Value>(value));
+    }
+
+  private:
+    nlohmann::json::object_t& mObject;
+    nlohmann::json::object_t::iterator mNext;
+};
+
+// Byte-wise order of two short texts, as the objects order their keys, compared in line: the key
+// lookups of the record encoders compare a few bytes at a time.
+inline int CompareKeys(std::string_view a, std::string_view b) {
+    const std::size_t both = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < both; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Names as a table writes them, each with the reading a lookup of it gives, found by one hash and
+// one comparison: a save names hundreds of species and moves just so. The first of a name is kept.
+class NameReadings {
+  public:
+    explicit NameReadings(const std::vector<std::pair<std::string_view, std::int32_t>>& names);
+    // The reading of the name, or null for a name the table does not write.
+    const std::int32_t* Find(std::string_view name) const;
+
+  private:
+    struct Slot {
+        std::string_view name;
+        std::int32_t reading = 0;
+        bool used = false;
+    };
+    std::vector<Slot> mSlots; // a power of two, at most half used
+};
+
+// An object of these keys, each null: the template of Members.
+nlohmann::json KeyTemplate(std::initializer_list<std::string_view> keys);
 
 // True when all `size` bytes at `at` are zero.
 bool AllZero(const std::uint8_t* at, std::size_t size);

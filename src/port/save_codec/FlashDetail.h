@@ -2,6 +2,7 @@
 
 // What the flash save's files share: the record kinds with their bodies.
 
+#include "CodecDetail.h"
 #include "port/save_codec/FlashLayout.h"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,12 @@ const FlashRecordTypes& FlashTypes();
 
 // Where the continue record keeps its monster entries, and how many.
 inline constexpr std::size_t kContinueEntries = 6;
+
+// step's result, with the record's path text in front of a refused value's path.
+template <typename Step>
+decltype(auto) InRecord(const FlashRecord& record, Step&& step) {
+    return InPath([&record] { return FlashRecordPath(record); }, std::forward<Step>(step));
+}
 
 // An edited value stored into both copies of its record, sealed and without its "_backup".
 void StoreEditedRecord(Bytes& image, const FlashRecord& record, const nlohmann::json& value);

@@ -73,6 +73,12 @@ std::size_t TailLength(std::size_t bank) {
     return kFlashBankSize - kFlashTailStart[bank];
 }
 
+// The member `key` of an object, raw text of `length` bytes.
+Bytes RawMember(const json& object, const char* key, std::int64_t length) {
+    const json& text = RequiredMember(object, key);
+    return InField(key, [&] { return RawFromText(StringRef(text), length); });
+}
+
 } // namespace
 
 // ---- records ----
@@ -109,20 +115,31 @@ Bytes EncodeRecord(const FlashRecord& record, const json& value) {
     const FlashRecordType& type = *record.type;
     Bytes bytes(type.size, 0);
     if (type.kind == kContinueKind && value.is_object() && value.contains("zantrel")) {
+        // Copied, which recurses as deep as the value.
+        CheckPartDepth(value, record.path.size() + 1);
         json raw = value;
+        std::size_t index = 0;
         for (json& entry : raw["zantrel"]) {
             if (entry.is_object()) {
-                const Bytes mon = zantrel::SaveMonEntry::Instance().Encode(entry);
+                const Bytes mon = InField("zantrel", [&] {
+                    return InElement(index, [&] { return zantrel::SaveMonEntry::Instance().Encode(entry); });
+                });
                 entry = RawToText(mon.data(), mon.size());
             }
+            ++index;
         }
         EncodeInto(bytes, 0, *type.body, raw);
     } else {
         EncodeInto(bytes, 0, *type.body, value);
     }
-    const json footer = GetOr(value, "_footer", "valid");
+    static const json kValid = "valid";
+    const json* footerMember = MemberPtr(value, "_footer");
+    const json& footer = footerMember ? *footerMember : kValid;
     if (footer.is_object()) {
-        const Bytes raw = FromHex(StringRef(footer.at("raw")));
+        const Bytes raw = InField("_footer", [&] {
+            const json& text = RequiredMember(footer, "raw");
+            return InField("raw", [&] { return FromHex(StringRef(text)); });
+        });
         if (raw.size() != kFlashFooterSize) {
             throw Error("footer must be 6 bytes");
         }
@@ -154,9 +171,25 @@ void StoreRecord(Bytes& image, const FlashRecord& record, const json& value, boo
 
 const json& RecordValue(const json& document, const FlashRecord& record) {
     const json* at = &document;
-    for (const json& step : record.path) {
-        at =
-            step.is_string() ? &at->at(step.get_ref<const std::string&>()) : &at->at(step.get<std::size_t>());
+    std::size_t taken = 0;
+    try {
+        for (const json& step : record.path) {
+            at = step.is_string() ? &RequiredMember(*at, step.get_ref<const std::string&>())
+                                  : &RequiredElement(*at, step.get<std::size_t>());
+            ++taken;
+        }
+    } catch (const FieldError& error) {
+        // The error names the step that failed; the steps before it go in front.
+        std::string before;
+        for (std::size_t i = 0; i < taken; ++i) {
+            const json& step = record.path[i];
+            before += (i == 0 ? "" : "/") +
+                      (step.is_string() ? step.get<std::string>() : std::to_string(step.get<std::size_t>()));
+        }
+        if (before.empty()) {
+            throw;
+        }
+        throw error.Within(before);
     }
     return *at;
 }
@@ -196,25 +229,30 @@ json DecodeFlash(const Bytes& image) {
     return document;
 }
 
-Bytes EncodeFlash(const json& document) {
+Bytes EncodeFlash(const json& document) try {
     Bytes image(kFlashImageSize, 0xFF);
-    const json& banks = document.at("_banks");
-    for (std::size_t bank = 0; bank < kFlashBankCount && bank < banks.size(); ++bank) {
-        const json& entry = banks.at(bank);
+    const json& banks = RequiredMember(document, "_banks");
+    for (std::size_t bank = 0; bank < kFlashBankCount && bank < CountElements(banks); ++bank) {
         const auto length = static_cast<std::int64_t>(TailLength(bank));
-        const Bytes tail = RawFromText(StringRef(entry.at("tail")), length);
-        const bool ownBackup = entry.is_object() && entry.contains("backup_tail");
-        const Bytes backupTail = ownBackup ? RawFromText(StringRef(entry.at("backup_tail")), length) : tail;
-        const std::size_t at = bank * kFlashBankSize + kFlashTailStart[bank];
-        CopyInto(image, at, tail);
-        CopyInto(image, at + kFlashBackupOffset, backupTail);
+        InField("_banks", [&] {
+            const json& entry = RequiredElement(banks, bank);
+            InElement(bank, [&] {
+                const Bytes tail = RawMember(entry, "tail", length);
+                const Bytes backupTail =
+                    entry.contains("backup_tail") ? RawMember(entry, "backup_tail", length) : tail;
+                const std::size_t at = bank * kFlashBankSize + kFlashTailStart[bank];
+                CopyInto(image, at, tail);
+                CopyInto(image, at + kFlashBackupOffset, backupTail);
+            });
+        });
     }
     for (const FlashRecord& record : FlashLayout()) {
         const json& value = RecordValue(document, record);
-        const Bytes bytes = EncodeRecord(record, value);
+        const Bytes bytes = InRecord(record, [&] { return EncodeRecord(record, value); });
         CopyInto(image, record.PrimaryAt(), bytes);
-        if (value.is_object() && value.contains("_backup")) {
-            const Bytes backup = FromHex(StringRef(value.at("_backup")));
+        if (const json* backupText = MemberPtr(value, "_backup")) {
+            const Bytes backup = InRecord(
+                record, [&] { return InField("_backup", [&] { return FromHex(StringRef(*backupText)); }); });
             if (backup.size() != bytes.size()) {
                 throw Error("_backup of " + FlashRecordPath(record) + " has the wrong size");
             }
@@ -224,6 +262,9 @@ Bytes EncodeFlash(const json& document) {
         }
     }
     return image;
+} catch (const json::exception& error) {
+    // What a hostile document makes the JSON library throw leaves as the codec's own refusal.
+    throw LibraryFieldError(error);
 }
 
 // ---- editing record by record ----
@@ -232,10 +273,11 @@ void EditFlash(Bytes& image, const std::function<void(json&)>& edit) {
     json document = DecodeFlash(image);
     const json kept = document;
     edit(document);
+    CheckDocumentDepth(document);
     for (const FlashRecord& record : FlashLayout()) {
         const json& value = RecordValue(document, record);
         if (value != RecordValue(kept, record)) {
-            StoreEditedRecord(image, record, value);
+            InRecord(record, [&] { StoreEditedRecord(image, record, value); });
         }
     }
 }

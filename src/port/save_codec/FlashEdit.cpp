@@ -40,6 +40,8 @@ std::optional<json> KeepFreedSlots(const Bytes& image, std::size_t index, const 
     if (from >= body.UsedLength() || AllZero(copy + from, body.UsedLength() - from)) {
         return std::nullopt;
     }
+    // Copied, which recurses as deep as the box.
+    CheckPartDepth(box, 3);
     json kept = box;
     kept["_unused_entries"] = RawToText(copy + from, body.UsedLength() - from);
     return kept;
@@ -52,13 +54,17 @@ bool FooterValid(const json& value) {
     return footer != nullptr && *footer == "valid";
 }
 
-Bytes EncodeEdit(const json& base, const json& edited) {
+Bytes EncodeEdit(const json& base, const json& edited) try {
+    // The records are checked for depth in their comparisons, the rest of both documents at the end.
+    NestingCheck nesting(base, edited);
     Bytes image = EncodeFlash(base);
-    const json& baseBoxes = base.at("boxes");
-    const json& boxes = edited.at("boxes");
+    const json& baseBoxes = RequiredMember(base, "boxes");
+    const json& boxes = RequiredMember(edited, "boxes");
     std::vector<std::optional<json>> keptBoxes(std::min(baseBoxes.size(), boxes.size()));
     for (std::size_t i = 0; i < keptBoxes.size(); ++i) {
-        keptBoxes[i] = KeepFreedSlots(image, i, baseBoxes.at(i), boxes.at(i));
+        keptBoxes[i] = InField("boxes", [&] {
+            return KeepFreedSlots(image, i, RequiredElement(baseBoxes, i), RequiredElement(boxes, i));
+        });
     }
     for (const FlashRecord& record : FlashLayout()) {
         const json* value = &RecordValue(edited, record);
@@ -69,12 +75,17 @@ Bytes EncodeEdit(const json& base, const json& edited) {
         }
         // Base is the decoding of its image, so a record equal to base's decodes from the image as it
         // stands; comparing with base spares decoding every record the user left alone.
-        if (*value == RecordValue(base, record) || *value == DecodedRecordValue(image, record)) {
+        if (nesting.Equal(*value, RecordValue(base, record), record.path.size() + 1) ||
+            *value == DecodedRecordValue(image, record)) {
             continue;
         }
-        StoreEditedRecord(image, record, *value);
+        InRecord(record, [&] { StoreEditedRecord(image, record, *value); });
     }
+    nesting.Finish();
     return image;
+} catch (const json::exception& error) {
+    // What a hostile document makes the JSON library throw leaves as the codec's own refusal.
+    throw LibraryFieldError(error);
 }
 
 } // namespace velodra_save

@@ -45,6 +45,7 @@ json DecodeGen1MonList(const Gen1ListLayout& layout, std::span<const std::uint8_
     if (count == 0 || count > layout.capacity) {
         return monsters;
     }
+    monsters.get_ref<json::array_t&>().reserve(count);
     // The record codec's form: the stored 33 bytes, the nickname, the trainer's name.
     std::array<std::uint8_t, kMonRecordSize> form{};
     for (std::size_t i = 0; i < count; ++i) {

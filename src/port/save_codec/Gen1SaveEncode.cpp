@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace velodra_save::zantrel {
 
@@ -98,12 +99,13 @@ Bytes EncodeGen1MonList(const Gen1ListLayout& layout, std::span<const std::uint8
     out[1 + count] = kListEnd;
     std::fill_n(out.begin() + 1, count, std::uint8_t{0});
     for (std::size_t i = 0; i < count; ++i) {
-        const Bytes form = MonCodec::Instance().Encode(list.at(i));
+        const json& mon = RequiredElement(list, i);
+        const Bytes form = InElement(i, [&] { return MonCodec::Instance().Encode(mon); });
         std::uint8_t* record = out.data() + layout.recordsOffset + i * layout.recordSize;
         out[1 + i] = form[0];
         std::copy_n(form.begin(), kGen1BoxRecordSize, record);
         if (layout.recordSize > kGen1BoxRecordSize) {
-            WritePartyStats(form.data(), record);
+            InElement(i, [&] { WritePartyStats(form.data(), record); });
         }
         CopyNameThroughTerminator(form.data() + kGen1BoxRecordSize + kNameLength, kNameLength,
                                   out.data() + layout.trainerNamesOffset + i * kNameLength);
@@ -121,14 +123,16 @@ void EncodeItemList(std::span<std::uint8_t> dst, const json& items, std::size_t 
     }
     dst[0] = static_cast<std::uint8_t>(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const json& entry = items.at(i);
-        const std::int64_t item = ToInt(entry.at("item"));
-        if (item < 0 || item > 0xFF) {
-            throw Error("byte must be in range(0, 256)");
-        }
-        dst[1 + 2 * i] = static_cast<std::uint8_t>(item);
-        dst[2 + 2 * i] =
-            static_cast<std::uint8_t>(std::clamp<std::int64_t>(ToInt(entry.at("quantity")), 1, 99));
+        const json& entry = RequiredElement(items, i);
+        InElement(i, [&] {
+            const std::int64_t item = ToInt(RequiredMember(entry, "item"));
+            if (item < 0 || item > 0xFF) {
+                throw Error("byte must be in range(0, 256)");
+            }
+            dst[1 + 2 * i] = static_cast<std::uint8_t>(item);
+            dst[2 + 2 * i] = static_cast<std::uint8_t>(
+                std::clamp<std::int64_t>(ToInt(RequiredMember(entry, "quantity")), 1, 99));
+        });
     }
     dst[1 + 2 * count] = kListEnd;
 }
@@ -154,8 +158,8 @@ std::set<std::int32_t> ToIntSet(const json& list) {
 
 std::set<std::int32_t> CollectSpecies(const json& document) {
     std::set<std::int32_t> species;
-    AddListSpecies(species, document.at("party"));
-    for (const json& box : document.at("boxes")) {
+    AddListSpecies(species, RequiredMember(document, "party"));
+    for (const json& box : RequiredMember(document, "boxes")) {
         AddListSpecies(species, box);
     }
     return species;
@@ -163,76 +167,97 @@ std::set<std::int32_t> CollectSpecies(const json& document) {
 
 // ---- the edit ----
 
-void Gen1Save::ApplyEdit(const json& base, const json& edited) {
+void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
+    // The parts compared are checked for depth in their comparisons, the rest at the end.
+    NestingCheck nesting(base, edited);
+    const auto differ = [&nesting](const json& a, const json& b, std::size_t level) {
+        return !nesting.Equal(a, b, level);
+    };
     mTouchedBanks.clear();
     // The boxes are compared by position: a document without all twelve is refused before any
     // field is written.
-    const json& baseBoxes = CheckEntryCount(base.at("boxes"), kGen1BoxCount);
-    const json& editedBoxes = CheckEntryCount(edited.at("boxes"), kGen1BoxCount);
+    const json& baseBoxes = CheckEntryCount(RequiredMember(base, "boxes"), kGen1BoxCount);
+    const json& editedBoxes = CheckEntryCount(RequiredMember(edited, "boxes"), kGen1BoxCount);
     const std::span<std::uint8_t> image(mImage);
 
-    const json& baseTrainer = base.at("trainer");
-    const json& editedTrainer = edited.at("trainer");
-    for (const auto& [key, offset] : {std::pair{"name", kPlayerName}, std::pair{"rival", kRivalName}}) {
-        if (editedTrainer.at(key) != baseTrainer.at(key)) {
-            EncodeInto(mImage, offset, NameCodec(), editedTrainer.at(key));
+    const json& baseTrainer = RequiredMember(base, "trainer");
+    const json& editedTrainer = RequiredMember(edited, "trainer");
+    InField("trainer", [&] {
+        for (const auto& [key, offset] : {std::pair{"name", kPlayerName}, std::pair{"rival", kRivalName}}) {
+            const json& name = RequiredMember(editedTrainer, key);
+            if (differ(name, RequiredMember(baseTrainer, key), 3)) {
+                InField(key, [&, offset = offset] { EncodeInto(mImage, offset, NameCodec(), name); });
+            }
         }
-    }
-    if (editedTrainer.at("id") != baseTrainer.at("id")) {
-        const std::int64_t id = ToInt(editedTrainer.at("id"));
-        if (id < 0 || id > 0xFFFF) {
-            throw Error("int too big to convert");
+        if (differ(RequiredMember(editedTrainer, "id"), RequiredMember(baseTrainer, "id"), 3)) {
+            const std::int64_t id = ToInt(editedTrainer.at("id"));
+            if (id < 0 || id > 0xFFFF) {
+                throw Error("int too big to convert");
+            }
+            WriteU16(mImage.data() + kTrainerId, static_cast<std::uint64_t>(id));
         }
-        WriteU16(mImage.data() + kTrainerId, static_cast<std::uint64_t>(id));
-    }
-    if (editedTrainer.at("money") != baseTrainer.at("money")) {
-        std::int64_t money = std::clamp<std::int64_t>(ToInt(editedTrainer.at("money")), 0, 999999);
-        for (std::size_t i = 3; i-- > 0;) {
-            mImage[kMoney + i] = static_cast<std::uint8_t>((money / 10 % 10) << 4 | money % 10);
-            money /= 100;
+        if (differ(RequiredMember(editedTrainer, "money"), RequiredMember(baseTrainer, "money"), 3)) {
+            std::int64_t money = std::clamp<std::int64_t>(ToInt(editedTrainer.at("money")), 0, 999999);
+            for (std::size_t i = 3; i-- > 0;) {
+                mImage[kMoney + i] = static_cast<std::uint8_t>((money / 10 % 10) << 4 | money % 10);
+                money /= 100;
+            }
         }
-    }
-    if (editedTrainer.at("badges") != baseTrainer.at("badges")) {
-        mImage[kBadges] = static_cast<std::uint8_t>(ToInt(editedTrainer.at("badges")) & 0xFF);
-    }
-    // Documents of older editors may lack it; only a value that appears or changes is written.
-    if (GetOr(editedTrainer, "voltikin_happiness", nullptr) !=
-        GetOr(baseTrainer, "voltikin_happiness", nullptr)) {
-        mImage[kHappiness] = static_cast<std::uint8_t>(
-            std::clamp<std::int64_t>(ToInt(editedTrainer.at("voltikin_happiness")), 0, 255));
+        if (differ(RequiredMember(editedTrainer, "badges"), RequiredMember(baseTrainer, "badges"), 3)) {
+            mImage[kBadges] = static_cast<std::uint8_t>(ToInt(editedTrainer.at("badges")) & 0xFF);
+        }
+        // Documents of older editors may lack it; only a value that appears or changes is written.
+        static const json kAbsent = nullptr;
+        const json* happiness = MemberPtr(editedTrainer, "voltikin_happiness");
+        const json* baseHappiness = MemberPtr(baseTrainer, "voltikin_happiness");
+        if (differ(happiness ? *happiness : kAbsent, baseHappiness ? *baseHappiness : kAbsent, 3)) {
+            mImage[kHappiness] = static_cast<std::uint8_t>(
+                std::clamp<std::int64_t>(ToInt(RequiredMember(editedTrainer, "voltikin_happiness")), 0, 255));
+        }
+    });
+
+    const json& baseDex = RequiredMember(base, "zantdex");
+    const json& editedDex = RequiredMember(edited, "zantdex");
+    InField("zantdex", [&] {
+        for (const auto& [key, offset] : {std::pair{"owned", kOwned}, std::pair{"seen", kSeen}}) {
+            // The same species in another order are no change.
+            const json& species = RequiredMember(editedDex, key);
+            if (ToSortedInts(species) != ToSortedInts(RequiredMember(baseDex, key))) {
+                WriteSpeciesFlags(image.subspan(offset, kFlagBytes), ToIntSet(species), kSpeciesCount);
+            }
+        }
+    });
+
+    for (const auto& [key, offset, capacity] :
+         {std::tuple{"bag", kBag, kBagCapacity}, std::tuple{"pc_items", kPcItems, kPcCapacity}}) {
+        const json& items = RequiredMember(edited, key);
+        if (differ(items, RequiredMember(base, key), 2)) {
+            InField(key, [&, offset = offset, capacity = capacity] {
+                EncodeItemList(image.subspan(offset, 2 * capacity + 2), items, capacity);
+            });
+        }
     }
 
-    const json& baseDex = base.at("zantdex");
-    const json& editedDex = edited.at("zantdex");
-    for (const auto& [key, offset] : {std::pair{"owned", kOwned}, std::pair{"seen", kSeen}}) {
-        // The same species in another order are no change.
-        if (ToSortedInts(editedDex.at(key)) != ToSortedInts(baseDex.at(key))) {
-            WriteSpeciesFlags(image.subspan(offset, kFlagBytes), ToIntSet(editedDex.at(key)), kSpeciesCount);
-        }
-    }
-
-    if (edited.at("bag") != base.at("bag")) {
-        EncodeItemList(image.subspan(kBag, 2 * kBagCapacity + 2), edited.at("bag"), kBagCapacity);
-    }
-    if (edited.at("pc_items") != base.at("pc_items")) {
-        EncodeItemList(image.subspan(kPcItems, 2 * kPcCapacity + 2), edited.at("pc_items"), kPcCapacity);
-    }
-
-    const json& party = edited.at("party");
-    if (party != base.at("party")) {
+    const json& party = RequiredMember(edited, "party");
+    if (differ(party, RequiredMember(base, "party"), 2)) {
         if (IsEmptyParty(party)) {
             throw Error("the party needs at least one Zantrel");
         }
-        const Bytes list =
-            EncodeGen1MonList(kGen1PartyLayout, image.subspan(kParty, kGen1PartyLayout.totalSize), party);
+        const Bytes list = InField("party", [&] {
+            return EncodeGen1MonList(kGen1PartyLayout, image.subspan(kParty, kGen1PartyLayout.totalSize),
+                                     party);
+        });
         std::copy(list.begin(), list.end(), mImage.begin() + kParty);
     }
 
     for (int n = 0; n < kGen1BoxCount; ++n) {
         const auto at = static_cast<std::size_t>(n);
-        if (editedBoxes.at(at) != baseBoxes.at(at)) {
-            WriteBox(n, editedBoxes.at(at));
-        }
+        InField("boxes", [&] {
+            const json& box = RequiredElement(editedBoxes, at);
+            if (differ(box, RequiredElement(baseBoxes, at), 3)) {
+                InElement(at, [&] { WriteBox(n, box); });
+            }
+        });
     }
 
     // A monster new to the save counts as caught: its species is owned and seen. One that only moved
@@ -250,10 +275,15 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) {
         }
     }
 
+    nesting.Finish();
+
     std::vector<int> banks = mTouchedBanks;
     std::sort(banks.begin(), banks.end());
     banks.erase(std::unique(banks.begin(), banks.end()), banks.end());
     Reseal(banks);
+} catch (const nlohmann::json::exception& error) {
+    // What a hostile document makes the JSON library throw leaves as the codec's own refusal.
+    throw LibraryFieldError(error);
 }
 
 Bytes EncodeGen1Save(const Bytes& image, const json& base, const json& edited) {

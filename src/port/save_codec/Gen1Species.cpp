@@ -30,13 +30,23 @@ std::int64_t Saturate(Wide value) {
     return value > kInt64Max ? kInt64Max : value < kInt64Min ? kInt64Min : static_cast<std::int64_t>(value);
 }
 
-// Division toward minus infinity, as the formulas are written.
-Wide FloorDiv(Wide numerator, Wide denominator) {
-    Wide quotient = numerator / denominator;
+// Division toward minus infinity, as the formulas are written. The formulas' values are small
+// almost always, and a 64-bit division costs a fraction of a wide one.
+template <typename Number>
+Number FloorDivOf(Number numerator, Number denominator) {
+    Number quotient = numerator / denominator;
     if (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) {
         --quotient;
     }
     return quotient;
+}
+
+Wide FloorDiv(Wide numerator, Wide denominator) {
+    constexpr Wide kNarrow = Wide{1} << 62;
+    if (numerator > -kNarrow && numerator < kNarrow && denominator > -kNarrow && denominator < kNarrow) {
+        return FloorDivOf(static_cast<std::int64_t>(numerator), static_cast<std::int64_t>(denominator));
+    }
+    return FloorDivOf(numerator, denominator);
 }
 
 // ---- lookups by number or name ----
@@ -108,7 +118,9 @@ std::optional<std::int32_t> Find(const std::unordered_map<std::string, std::int3
 
 } // namespace
 
-std::int32_t SpeciesFromJson(const json& value) {
+namespace {
+
+std::int32_t SpeciesOfValue(const json& value) {
     return LookUp(value, "species", [](const std::string& upper) {
         const NameLookup& lookup = SpeciesLookup();
         if (const auto number = Find(lookup.exact, upper)) {
@@ -118,9 +130,46 @@ std::int32_t SpeciesFromJson(const json& value) {
     });
 }
 
-std::int32_t MoveFromJson(const json& value) {
+std::int32_t MoveOfValue(const json& value) {
     return LookUp(value, "move",
                   [](const std::string& upper) { return Find(MoveLookup().keys, NameKey(upper, false)); });
+}
+
+// The reading of each name of a table as it is written there, worked out once: a whole save names
+// hundreds of species and moves just so, and upper-casing and folding each one costs more than the
+// lookup.
+template <std::size_t N>
+NameReadings ReadingsOf(const std::array<std::string_view, N>& names, std::int32_t (*read)(const json&)) {
+    std::vector<std::pair<std::string_view, std::int32_t>> readings;
+    for (std::size_t number = 1; number < N; ++number) {
+        try {
+            readings.emplace_back(names[number], read(json(std::string(names[number]))));
+        } catch (const Error&) {
+            // A name that reads as nothing is looked up the long way, and fails there.
+        }
+    }
+    return NameReadings(readings);
+}
+
+std::int32_t ReadingOr(const json& value, const NameReadings& readings, std::int32_t (*read)(const json&)) {
+    if (value.is_string()) {
+        if (const std::int32_t* reading = readings.Find(value.get_ref<const std::string&>())) {
+            return *reading;
+        }
+    }
+    return read(value);
+}
+
+} // namespace
+
+std::int32_t SpeciesFromJson(const json& value) {
+    static const NameReadings readings = ReadingsOf(SpeciesNames, SpeciesOfValue);
+    return ReadingOr(value, readings, SpeciesOfValue);
+}
+
+std::int32_t MoveFromJson(const json& value) {
+    static const NameReadings readings = ReadingsOf(MoveNames, MoveOfValue);
+    return ReadingOr(value, readings, MoveOfValue);
 }
 
 std::string NameKey(std::string_view text, bool foldE) {
@@ -175,8 +224,8 @@ int IndexOfDex(std::int64_t species) {
 // ---- stats, experience, PP ----
 
 std::int64_t HpDv(const json& dvs) {
-    return (ToInt(dvs.at("atk")) & 1) << 3 | (ToInt(dvs.at("def")) & 1) << 2 |
-           (ToInt(dvs.at("spd")) & 1) << 1 | (ToInt(dvs.at("spc")) & 1);
+    return (ToInt(RequiredMember(dvs, "atk")) & 1) << 3 | (ToInt(RequiredMember(dvs, "def")) & 1) << 2 |
+           (ToInt(RequiredMember(dvs, "spd")) & 1) << 1 | (ToInt(RequiredMember(dvs, "spc")) & 1);
 }
 
 std::int64_t StatExpRoot(std::int64_t statExp) {
@@ -194,20 +243,16 @@ std::int64_t StatExpRoot(std::int64_t statExp) {
     return low;
 }
 
-json CalcStats(std::int64_t species, std::int64_t level, const json& dvs, const json& statExp) {
+StatValues CalcStatValues(std::int64_t species, std::int64_t level, const StatValues& dvs,
+                          const StatValues& statExp) {
     if (species < 1 || species > kGen1SpeciesCount) {
         throw Error("'NoneType' object is not subscriptable");
     }
     const Gen1SpeciesRow& row = SpeciesRows[static_cast<std::size_t>(species)];
-    std::array<std::int64_t, StatNames.size()> values{};
-    for (std::size_t stat = 1; stat < StatNames.size(); ++stat) {
-        values[stat] = ToInt(dvs.at(StatNames[stat]));
-    }
-    values[0] = HpDv(dvs);
-    json stats = json::object();
+    StatValues stats{};
     for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
-        const std::int64_t root = StatExpRoot(ToInt(statExp.at(StatNames[stat])));
-        const Wide inner = (Wide{row[Gen1SpeciesColumn::kBaseHp + stat]} + values[stat]) * 2 + root / 4;
+        const std::int64_t root = StatExpRoot(statExp[stat]);
+        const Wide inner = (Wide{row[Gen1SpeciesColumn::kBaseHp + stat]} + dvs[stat]) * 2 + root / 4;
         const Wide bonus = stat == 0 ? Wide{level} + 10 : Wide{5};
         Wide product = 0;
         std::int64_t value = 999;
@@ -217,33 +262,96 @@ json CalcStats(std::int64_t species, std::int64_t level, const json& dvs, const 
             // Only absurd determinant values get here: far below any stat, as far as 64 bits go.
             value = kInt64Min;
         }
-        stats.emplace(StatNames[stat], value);
+        stats[stat] = value;
     }
     return stats;
 }
 
-std::int64_t ExpForLevel(std::int64_t species, std::int32_t level) {
-    if (species < 0 || species >= static_cast<std::int64_t>(kGen1SpeciesTableSize)) {
-        throw Error("list index out of range");
+json CalcStats(std::int64_t species, std::int64_t level, const json& dvs, const json& statExp) {
+    if (species < 1 || species > kGen1SpeciesCount) {
+        throw Error("'NoneType' object is not subscriptable");
     }
+    StatValues values{};
+    InField("dvs", [&] {
+        for (std::size_t stat = 1; stat < StatNames.size(); ++stat) {
+            values[stat] = ToInt(RequiredMember(dvs, StatNames[stat]));
+        }
+        values[0] = HpDv(dvs);
+    });
+    StatValues statExpValues{};
+    InField("stat_exp", [&] {
+        for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
+            statExpValues[stat] = ToInt(RequiredMember(statExp, StatNames[stat]));
+        }
+    });
+    const StatValues computed = CalcStatValues(species, level, values, statExpValues);
+    json stats = json::object();
+    for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
+        stats.emplace(StatNames[stat], computed[stat]);
+    }
+    return stats;
+}
+
+namespace {
+
+// The four formulas: group 0, group 3, group 4 and every other group.
+constexpr std::array<int, 4> kFormulaGroups = {0, 3, 4, 5};
+
+std::size_t FormulaOf(int group) {
+    return group == 0 ? 0 : group == 3 ? 1 : group == 4 ? 2 : 3;
+}
+
+std::int64_t ExpOfGroup(int group, std::int32_t level) {
     // Six times the cube of a 32-bit level still fits the wide type.
     const Wide n = level;
     const Wide cube = n * n * n;
-    switch (SpeciesRows[static_cast<std::size_t>(species)][Gen1SpeciesColumn::kGrowthGroup]) {
+    switch (FormulaOf(group)) {
     case 0:
         return Saturate(cube);
-    case 3:
+    case 1:
         return Saturate(FloorDiv(6 * cube, 5) - 15 * n * n + 100 * n - 140);
-    case 4:
+    case 2:
         return Saturate(FloorDiv(4 * cube, 5));
     default:
         return Saturate(FloorDiv(5 * cube, 4));
     }
 }
 
+// Each formula's experience at levels 0..100, worked out once: a whole save asks for it hundreds
+// of times.
+const std::array<std::array<std::int64_t, 101>, 4>& ExpTable() {
+    static const auto table = [] {
+        std::array<std::array<std::int64_t, 101>, 4> built{};
+        for (std::size_t formula = 0; formula < built.size(); ++formula) {
+            for (std::int32_t level = 0; level <= 100; ++level) {
+                built[formula][static_cast<std::size_t>(level)] = ExpOfGroup(kFormulaGroups[formula], level);
+            }
+        }
+        return built;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::int64_t ExpForLevel(std::int64_t species, std::int32_t level) {
+    if (species < 0 || species >= static_cast<std::int64_t>(kGen1SpeciesTableSize)) {
+        throw Error("list index out of range");
+    }
+    const int group = SpeciesRows[static_cast<std::size_t>(species)][Gen1SpeciesColumn::kGrowthGroup];
+    if (level >= 0 && level <= 100) {
+        return ExpTable()[FormulaOf(group)][static_cast<std::size_t>(level)];
+    }
+    return ExpOfGroup(group, level);
+}
+
 int LevelFromExp(std::int64_t species, std::int64_t exp) {
+    // ExpForLevel's failure for a species outside the table, before any level is looked at.
+    (void)ExpForLevel(species, 1);
+    const auto& levels = ExpTable()[FormulaOf(
+        SpeciesRows[static_cast<std::size_t>(species)][Gen1SpeciesColumn::kGrowthGroup])];
     int level = 1;
-    while (level < 100 && ExpForLevel(species, level + 1) <= exp) {
+    while (level < 100 && levels[static_cast<std::size_t>(level) + 1] <= exp) {
         ++level;
     }
     return level;

@@ -18,17 +18,17 @@ inline constexpr std::array<const char*, 4> kDvKeys = {"atk", "def", "spd", "spc
 // ToInt, with 0 where the value is no number.
 std::int64_t IntOrZero(const nlohmann::json& value);
 
-// The member's ToInt (0 where it is no number), or the fallback when the object lacks it. An object
-// that is none fails with the JSON library's type error, as its value-or-default access does.
+// The member's ToInt (0 where it is no number), or the fallback when the object lacks it. A value
+// that is no object is refused ("must be an object, not ...").
 std::int64_t IntMember(const nlohmann::json& object, const char* key, std::int64_t fallback);
 
 // IntMember limited to lo..hi.
 std::int64_t ClampedMember(const nlohmann::json& object, const char* key, std::int64_t fallback,
                            std::int64_t lo, std::int64_t hi);
 
-// The "moves" of a monster form as the editor's builders take them: each element's required "move"
-// read with Gen2MoveOf, unknown ones skipped, the first four kept with their "pp_up" limited to
-// 0..3 and full PP, padded with null to four.
+// The "moves" of a monster form as the editor's builders take them: null elements (empty slots)
+// skipped, each other element's required "move" read with Gen2MoveOf, unknown ones skipped, the first four
+// kept with their "pp_up" limited to 0..3 and full PP, padded with null to four.
 nlohmann::json Gen2EditMoves(const nlohmann::json& form);
 
 // The editor's builders warn with this when no slot holds a move.

@@ -6,12 +6,14 @@
 //   stats and experience
 #include "port/save_codec/Gen2Lookups.h"
 
+#include "CodecDetail.h"
 #include "Gen2Detail.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/Gen2Tables.h"
 #include "port/save_codec/Values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -41,6 +43,20 @@ NameIndex IndexOf(const std::array<std::string_view, 252>& names) {
 }
 
 // The first number 1..251 a value names in the table, as Gen2SpeciesOf reads it.
+int NumberOf(const json& value, const NameIndex& names);
+
+// NumberOf of each name of the table as it is written there, worked out once: a whole save names
+// hundreds of species and moves just so, and upper-casing each one costs more than the lookup.
+NameReadings ReadingsOf(const std::array<std::string_view, 252>& table, const NameIndex& names) {
+    std::vector<std::pair<std::string_view, std::int32_t>> readings;
+    for (int i = 1; i <= 251; ++i) {
+        if (!table[i].empty()) {
+            readings.emplace_back(table[i], NumberOf(json(std::string(table[i])), names));
+        }
+    }
+    return NameReadings(readings);
+}
+
 int NumberOf(const json& value, const NameIndex& names) {
     if (value.is_number_unsigned()) {
         const std::uint64_t number = value.get<std::uint64_t>();
@@ -65,11 +81,21 @@ bool IsItem(int item) {
     return !name.empty() && name != Gen2NoItemName && name != "?";
 }
 
-// The smallest r >= 0 with r * r >= value, at most 255: exact, with no floating-point root.
+// The smallest r >= 0 with r * r >= value, at most 255: exact, the floating-point root only a first
+// guess that whole numbers correct.
 std::int64_t StatExpRoot(std::int64_t value) {
-    std::int64_t root = 0;
-    while (root < 255 && root * root < value) {
+    if (value <= 0) {
+        return 0;
+    }
+    if (value > 254 * 254) {
+        return 255;
+    }
+    auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(value)));
+    while (root * root < value) {
         ++root;
+    }
+    while (root > 0 && (root - 1) * (root - 1) >= value) {
+        --root;
     }
     return root;
 }
@@ -87,7 +113,11 @@ std::int64_t IntOrZero(const json& value) {
 }
 
 std::int64_t IntMember(const json& object, const char* key, std::int64_t fallback) {
-    return IntOrZero(object.value(key, json(fallback)));
+    if (!object.is_object()) {
+        ThrowWrongKind("an object", object);
+    }
+    const json* member = MemberPtr(object, key);
+    return member ? IntOrZero(*member) : fallback;
 }
 
 std::int64_t ClampedMember(const json& object, const char* key, std::int64_t fallback, std::int64_t lo,
@@ -109,14 +139,34 @@ std::string_view Gen2MoveName(int move) {
     return InRange(move, kGen2MoveCount) ? Gen2MoveNames[move] : std::string_view();
 }
 
+namespace {
+
+struct NameLookup {
+    explicit NameLookup(const std::array<std::string_view, 252>& table)
+        : index(IndexOf(table)), readings(ReadingsOf(table, index)) {}
+    NameIndex index;
+    NameReadings readings;
+};
+
+int LookUp(const json& value, const NameLookup& lookup) {
+    if (value.is_string()) {
+        if (const std::int32_t* reading = lookup.readings.Find(value.get_ref<const std::string&>())) {
+            return *reading;
+        }
+    }
+    return NumberOf(value, lookup.index);
+}
+
+} // namespace
+
 int Gen2SpeciesOf(const json& value) {
-    static const NameIndex* const index = new NameIndex(IndexOf(Gen2SpeciesNames));
-    return NumberOf(value, *index);
+    static const NameLookup* const lookup = new NameLookup(Gen2SpeciesNames);
+    return LookUp(value, *lookup);
 }
 
 int Gen2MoveOf(const json& value) {
-    static const NameIndex* const index = new NameIndex(IndexOf(Gen2MoveNames));
-    return NumberOf(value, *index);
+    static const NameLookup* const lookup = new NameLookup(Gen2MoveNames);
+    return LookUp(value, *lookup);
 }
 
 // ---- types, moves and items ----
@@ -236,8 +286,9 @@ std::array<std::int64_t, 6> Gen2Stats(int species, std::int64_t level, const jso
     return Gen2StatsOf(species, level, dvValues, statExpValues);
 }
 
-std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
-    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
+namespace {
+
+std::int64_t ExpOfGroup(int group, std::int64_t level) {
     // Past 2^40 every group's result is beyond either limit, and n^3 still fits.
     const __int128 n = std::clamp<std::int64_t>(level, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
     const __int128 cube = n * n * n;
@@ -263,6 +314,34 @@ std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
         break;
     }
     return static_cast<std::int64_t>(std::clamp<__int128>(exp, 0, 16777215));
+}
+
+// Groups 0 to 4 and every other group's experience at levels 0..100, worked out once: the level of
+// each monster of a save is searched for in it.
+constexpr int kExpFormulas = 6;
+const std::array<std::array<std::int64_t, 101>, kExpFormulas>& ExpTable() {
+    static const auto table = [] {
+        std::array<std::array<std::int64_t, 101>, kExpFormulas> built{};
+        for (int formula = 0; formula < kExpFormulas; ++formula) {
+            for (std::int64_t level = 0; level <= 100; ++level) {
+                built[static_cast<std::size_t>(formula)][static_cast<std::size_t>(level)] =
+                    ExpOfGroup(formula, level);
+            }
+        }
+        return built;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
+    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
+    if (level >= 0 && level <= 100) {
+        const int formula = group >= 0 && group < kExpFormulas - 1 ? group : kExpFormulas - 1;
+        return ExpTable()[static_cast<std::size_t>(formula)][static_cast<std::size_t>(level)];
+    }
+    return ExpOfGroup(group, level);
 }
 
 } // namespace velodra_save::zantrel

@@ -1,5 +1,6 @@
 #include "port/save_codec/Gen2MonEdit.h"
 
+#include "CodecDetail.h"
 #include "Gen2Detail.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/Gen2Lookups.h"
@@ -18,18 +19,30 @@ using namespace zantrel;
 
 namespace zantrel {
 
+namespace {
+
+void AddEditMove(json& moves, const json& element) {
+    const int move = Gen2MoveOf(RequiredMember(element, "move"));
+    if (move == 0 || moves.size() == 4) {
+        return;
+    }
+    const int raises = static_cast<int>(ClampedMember(element, "pp_up", 0, 0, 3));
+    moves.push_back(
+        {{"move", std::string(Gen2MoveName(move))}, {"pp", Gen2MaxPp(move, raises)}, {"pp_up", raises}});
+}
+
+} // namespace
+
 json Gen2EditMoves(const json& form) {
     json moves = json::array();
     if (const auto given = form.find("moves"); given != form.end()) {
+        std::size_t index = 0;
         for (const json& element : *given) {
-            const int move = Gen2MoveOf(element.at("move"));
-            if (move == 0 || moves.size() == 4) {
-                continue;
+            // An empty slot, as the decoders write one between two moves.
+            if (!element.is_null()) {
+                InField("moves", [&] { InElement(index, [&] { AddEditMove(moves, element); }); });
             }
-            const int raises = static_cast<int>(ClampedMember(element, "pp_up", 0, 0, 3));
-            moves.push_back({{"move", std::string(Gen2MoveName(move))},
-                             {"pp", Gen2MaxPp(move, raises)},
-                             {"pp_up", raises}});
+            ++index;
         }
     }
     while (moves.size() < 4) {
@@ -48,13 +61,16 @@ void CheckNameFits(const json& name, std::size_t bytes) {
 } // namespace zantrel
 
 json ValidateGen2MonEdit(const json& form) {
-    const int species = Gen2SpeciesOf(form.at("species"));
+    const int species = Gen2SpeciesOf(RequiredMember(form, "species"));
     if (species == 0) {
         throw Error("choose a species");
     }
-    const std::int64_t level = std::clamp<std::int64_t>(IntOrZero(form.at("level")), 1, 100);
+    const std::int64_t level = std::clamp<std::int64_t>(IntOrZero(RequiredMember(form, "level")), 1, 100);
     const json dvs = GetOr(form, "dvs", {{"atk", 15}, {"def", 15}, {"spd", 15}, {"spc", 15}});
     json statExp = GetOr(form, "stat_exp", json::object());
+    if (!statExp.is_null() && !statExp.is_object()) {
+        InField("stat_exp", [&] { ThrowWrongKind("an object", statExp); });
+    }
     for (const char* key : kStatExpKeys) {
         if (!statExp.contains(key)) {
             statExp[key] = 0;
@@ -64,9 +80,11 @@ json ValidateGen2MonEdit(const json& form) {
     // The stats the record will hold: the list encoder stores each DV limited to 0..15 and computes
     // from the stored ones, so these must too.
     json storedDvs = json::object();
-    for (const char* key : kDvKeys) {
-        storedDvs[key] = Gen2DvOf(dvs, key);
-    }
+    InField("dvs", [&] {
+        for (const char* key : kDvKeys) {
+            storedDvs[key] = Gen2DvOf(dvs, key);
+        }
+    });
     const std::array<std::int64_t, 6> stats = Gen2Stats(species, level, storedDvs, statExp);
     json nickname = GetOr(form, "nickname", nullptr);
     if (nickname.is_null() || TextOf(nickname).empty()) {

@@ -60,6 +60,18 @@ json NameOrNumber(std::string_view name, int number) {
     return name.empty() ? json(number) : json(std::string(name));
 }
 
+// A monster's "egg": false when absent, else a boolean.
+bool EggOf(const json& mon) {
+    const json* egg = MemberPtr(mon, "egg");
+    if (egg == nullptr) {
+        return false;
+    }
+    if (!egg->is_boolean()) {
+        InField("egg", [&] { ThrowWrongKind("a boolean", *egg); });
+    }
+    return egg->get<bool>();
+}
+
 void CheckListSize(const Gen2ListLayout& layout, std::size_t size) {
     if (size < layout.totalSize) {
         throw std::invalid_argument("a monster list of " + std::to_string(layout.totalSize) +
@@ -94,10 +106,11 @@ Bytes EncodeGen2Name(const json& value, std::size_t width) {
     if (!value.is_object()) {
         return EncodeLumoText(StringRef(value), width, kLumoTerminator);
     }
-    Bytes raw = FromHex(StringRef(value.at("raw")));
+    const json& rawText = RequiredMember(value, "raw");
+    Bytes raw = InField("raw", [&] { return FromHex(StringRef(rawText)); });
     const auto text = value.find("text");
     if (text != value.end() && *text != DecodeLumoText(raw.data(), raw.size())) {
-        return EncodeLumoText(StringRef(*text), width, kLumoTerminator);
+        return InField("text", [&] { return EncodeLumoText(StringRef(*text), width, kLumoTerminator); });
     }
     // Written as it stands, so it must not reach past the field.
     if (raw.size() > kGen2NameLength) {
@@ -186,55 +199,64 @@ namespace {
 void BuildMoves(std::uint8_t* record, const json& moves) {
     const std::size_t count = std::min<std::size_t>(4, CountElements(moves));
     for (std::size_t i = 0; i < count; ++i) {
-        const json& slot = moves.at(i);
+        const json& slot = RequiredElement(moves, i);
         if (slot.is_null()) {
             continue;
         }
-        const int move = Gen2MoveOf(slot.at("move"));
-        if (move == 0) {
-            continue;
-        }
-        const std::int64_t raises = ClampedMember(slot, "pp_up", 0, 0, 3);
-        const std::int64_t pp = ClampedMember(slot, "pp", Gen2MaxPp(move, static_cast<int>(raises)), 0, 63);
-        record[kMoves + i] = static_cast<std::uint8_t>(move);
-        record[kPp + i] = static_cast<std::uint8_t>(raises * 64 + pp);
+        InElement(i, [&] {
+            const int move = Gen2MoveOf(RequiredMember(slot, "move"));
+            if (move == 0) {
+                return;
+            }
+            const std::int64_t raises = ClampedMember(slot, "pp_up", 0, 0, 3);
+            const std::int64_t pp =
+                ClampedMember(slot, "pp", Gen2MaxPp(move, static_cast<int>(raises)), 0, 63);
+            record[kMoves + i] = static_cast<std::uint8_t>(move);
+            record[kPp + i] = static_cast<std::uint8_t>(raises * 64 + pp);
+        });
     }
 }
 
-void PutName(Bytes& stored, std::size_t at, const json& value) {
-    const Bytes name = EncodeGen2Name(value, kGen2NameLength);
+void PutName(Bytes& stored, std::size_t at, const json& mon, const char* key) {
+    const json& value = RequiredMember(mon, key);
+    const Bytes name = InField(key, [&] { return EncodeGen2Name(value, kGen2NameLength); });
     std::copy(name.begin(), name.end(), stored.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 Bytes BuildStored(std::size_t size, const json& mon) {
     Bytes stored(size + kNamesBytes, 0);
     std::uint8_t* record = stored.data();
-    const int species = Gen2SpeciesOf(mon.at("species"));
+    const int species = Gen2SpeciesOf(RequiredMember(mon, "species"));
     if (species == 0) {
         throw Error("unknown species");
     }
     record[kSpecies] = static_cast<std::uint8_t>(species);
     record[kItem] = static_cast<std::uint8_t>(ClampedMember(mon, "item", 0, 0, 255));
-    BuildMoves(record, mon.at("moves"));
+    const json& moves = RequiredMember(mon, "moves");
+    InField("moves", [&] { BuildMoves(record, moves); });
     WriteBig(record + kOtId, 2, ClampedMember(mon, "ot_id", 0, 0, 65535));
     WriteBig(record + kExp, 3, ClampedMember(mon, "exp", 0, 0, 16777215));
-    const json& statExpMember = mon.at("stat_exp");
+    const json& statExpMember = RequiredMember(mon, "stat_exp");
     std::array<std::int64_t, 5> statExp{};
-    for (std::size_t k = 0; k < kStatExpKeys.size(); ++k) {
-        statExp[k] = ClampedMember(statExpMember, kStatExpKeys[k], 0, 0, 65535);
-        WriteBig(record + kStatExp + 2 * k, 2, statExp[k]);
-    }
-    const json& dvsMember = mon.at("dvs");
+    InField("stat_exp", [&] {
+        for (std::size_t k = 0; k < kStatExpKeys.size(); ++k) {
+            statExp[k] = ClampedMember(statExpMember, kStatExpKeys[k], 0, 0, 65535);
+            WriteBig(record + kStatExp + 2 * k, 2, statExp[k]);
+        }
+    });
+    const json& dvsMember = RequiredMember(mon, "dvs");
     std::array<std::int64_t, 4> dvs{};
-    for (std::size_t k = 0; k < kDvKeys.size(); ++k) {
-        dvs[k] = Gen2DvOf(dvsMember, kDvKeys[k]);
-    }
+    InField("dvs", [&] {
+        for (std::size_t k = 0; k < kDvKeys.size(); ++k) {
+            dvs[k] = Gen2DvOf(dvsMember, kDvKeys[k]);
+        }
+    });
     record[kDvs] = static_cast<std::uint8_t>(dvs[0] << 4 | dvs[1]);
     record[kDvs + 1] = static_cast<std::uint8_t>(dvs[2] << 4 | dvs[3]);
     record[kHappiness] = static_cast<std::uint8_t>(ClampedMember(mon, "happiness", 70, 0, 255));
     record[kZantrus] = static_cast<std::uint8_t>(ClampedMember(mon, "zantrus", 0, 0, 255));
     WriteBig(record + kCaught, 2, ClampedMember(mon, "caught", 0, 0, 65535));
-    const std::int64_t level = std::clamp<std::int64_t>(IntOrZero(mon.at("level")), 1, 100);
+    const std::int64_t level = std::clamp<std::int64_t>(IntOrZero(RequiredMember(mon, "level")), 1, 100);
     record[kLevel] = static_cast<std::uint8_t>(level);
     if (size == kGen2PartyRecordSize) {
         // From the DVs as stored, so that the record's stats are ones its own DVs give.
@@ -246,8 +268,8 @@ Bytes BuildStored(std::size_t size, const json& mon) {
         }
     }
     std::fill(stored.begin() + static_cast<std::ptrdiff_t>(size), stored.end(), kLumoTerminator);
-    PutName(stored, size, mon.at("ot_name"));
-    PutName(stored, size + kGen2NameLength, mon.at("nickname"));
+    PutName(stored, size, mon, "ot_name");
+    PutName(stored, size + kGen2NameLength, mon, "nickname");
     return stored;
 }
 
@@ -263,8 +285,8 @@ bool ReusedStored(std::size_t size, const json& mon, Bytes& stored) {
     if (rawMember == mon.end()) {
         return false;
     }
-    Bytes raw = FromHex(StringRef(*rawMember));
-    const bool egg = mon.value("egg", false);
+    Bytes raw = InField("_raw", [&] { return FromHex(StringRef(*rawMember)); });
+    const bool egg = EggOf(mon);
     if (raw.size() == size + kNamesBytes) {
         const std::uint8_t* names = raw.data() + size;
         if (DecodeGen2Mon(raw.data(), size == kGen2PartyRecordSize, names, names + kGen2NameLength, egg) ==
@@ -304,11 +326,14 @@ void EncodeGen2MonList(const Gen2ListLayout& layout, std::span<std::uint8_t> lis
     const std::size_t size = layout.recordSize;
     Bytes stored;
     for (std::size_t i = 0; i < count; ++i) {
-        const json& mon = monsters.at(i);
-        if (!ReusedStored(size, mon, stored)) {
-            stored = BuildStored(size, mon);
-        }
-        out[1 + i] = mon.value("egg", false) ? kGen2EggMark : stored[kSpecies];
+        const json& mon = RequiredElement(monsters, i);
+        const bool egg = InElement(i, [&] {
+            if (!ReusedStored(size, mon, stored)) {
+                stored = BuildStored(size, mon);
+            }
+            return EggOf(mon);
+        });
+        out[1 + i] = egg ? kGen2EggMark : stored[kSpecies];
         std::copy(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(size),
                   out.begin() + static_cast<std::ptrdiff_t>(layout.recordsOffset + i * size));
         CopyNameThroughTerminator(stored.data() + size, kGen2NameLength,

@@ -54,12 +54,15 @@ void EncodeGen2ItemList(std::span<std::uint8_t> list, const json& items, std::si
     }
     list[0] = static_cast<std::uint8_t>(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const json& entry = items.at(i);
+        const json& entry = RequiredElement(items, i);
         std::uint8_t* at = list.data() + 1 + entryBytes * i;
-        at[0] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(IntOrZero(entry.at("item")), 1, 255));
-        if (withQuantities) {
-            at[1] = static_cast<std::uint8_t>(ClampedMember(entry, "quantity", 1, 1, 99));
-        }
+        InElement(i, [&] {
+            at[0] = static_cast<std::uint8_t>(
+                std::clamp<std::int64_t>(IntOrZero(RequiredMember(entry, "item")), 1, 255));
+            if (withQuantities) {
+                at[1] = static_cast<std::uint8_t>(ClampedMember(entry, "quantity", 1, 1, 99));
+            }
+        });
     }
     list[1 + entryBytes * count] = kGen2ListEnd;
 }
@@ -77,49 +80,65 @@ std::set<std::int32_t> Gen2IntSet(const json& value) {
 }
 
 void AddGen2ListSpecies(std::set<std::int32_t>& species, const json& list) {
+    std::size_t index = 0;
     for (const json& mon : list) {
         // Only a monster that is plainly no egg counts as caught; an object without "egg" is none.
         const auto egg = mon.is_object() ? mon.find("egg") : mon.end();
         if (!mon.is_object() || egg == mon.end() || *egg == false) {
-            species.insert(Gen2SpeciesOf(mon.at("species")));
+            species.insert(InElement(index, [&] { return Gen2SpeciesOf(RequiredMember(mon, "species")); }));
         }
+        ++index;
     }
 }
 
 std::set<std::int32_t> CollectGen2Species(const json& document) {
     std::set<std::int32_t> species;
-    AddGen2ListSpecies(species, document.at("party"));
-    for (const json& box : document.at("boxes")) {
-        AddGen2ListSpecies(species, box);
+    const json& party = RequiredMember(document, "party");
+    InField("party", [&] { AddGen2ListSpecies(species, party); });
+    std::size_t index = 0;
+    for (const json& box : RequiredMember(document, "boxes")) {
+        InField("boxes", [&] { InElement(index, [&] { AddGen2ListSpecies(species, box); }); });
+        ++index;
     }
     return species;
 }
 
 // ---- the edit ----
 
-Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) {
+Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
+    // The parts compared are checked for depth in their comparisons, the rest at the end.
+    NestingCheck nesting(unedited, edited);
+    const auto differ = [&nesting](const json& a, const json& b, std::size_t level) {
+        return !nesting.Equal(a, b, level);
+    };
     const Gen2Layout& layout = Layout();
     const std::span<std::uint8_t> image(mImage);
     // "tmhm" and "boxes" are read by position: arrays of another length are refused before any
     // field is written.
-    const json& uneditedBoxes = CheckEntryCount(unedited.at("boxes"), kGen2BoxCount);
-    const json& editedBoxes = CheckEntryCount(edited.at("boxes"), kGen2BoxCount);
-    const json& editedTmHm = CheckEntryCount(edited.at("tmhm"), kGen2TmHmCount);
+    const json& uneditedBoxes = CheckEntryCount(RequiredMember(unedited, "boxes"), kGen2BoxCount);
+    const json& editedBoxes = CheckEntryCount(RequiredMember(edited, "boxes"), kGen2BoxCount);
+    const json& editedTmHm = CheckEntryCount(RequiredMember(edited, "tmhm"), kGen2TmHmCount);
 
-    const json& uneditedTrainer = unedited.at("trainer");
-    const json& editedTrainer = edited.at("trainer");
+    const json& uneditedTrainer = RequiredMember(unedited, "trainer");
+    const json& editedTrainer = RequiredMember(edited, "trainer");
+    const auto trainerMember = [&](const json& trainer, const char* key) -> const json& {
+        return InField("trainer", [&]() -> const json& { return RequiredMember(trainer, key); });
+    };
     for (const auto& [key, offset] :
          {std::pair{"name", layout.playerName}, std::pair{"rival", layout.rivalName}}) {
-        if (editedTrainer.at(key) != uneditedTrainer.at(key)) {
+        const json& name = trainerMember(editedTrainer, key);
+        if (differ(name, trainerMember(uneditedTrainer, key), 3)) {
             // Only through the terminator: the field's bytes behind it stay as the game left them.
-            const Bytes name = EncodeGen2Name(editedTrainer.at(key), kTrainerNameWidth);
-            CopyNameThroughTerminator(name.data(), name.size(), mImage.data() + offset);
+            const Bytes bytes = InField("trainer", [&, key = key] {
+                return InField(key, [&] { return EncodeGen2Name(name, kTrainerNameWidth); });
+            });
+            CopyNameThroughTerminator(bytes.data(), bytes.size(), mImage.data() + offset);
         }
     }
     const auto changedNumber = [&](const char* key, std::int64_t lo,
                                    std::int64_t hi) -> std::optional<std::int64_t> {
-        const json& value = editedTrainer.at(key);
-        if (value == uneditedTrainer.at(key)) {
+        const json& value = trainerMember(editedTrainer, key);
+        if (!differ(value, trainerMember(uneditedTrainer, key), 3)) {
             return std::nullopt;
         }
         return std::clamp(IntOrZero(value), lo, hi);
@@ -137,12 +156,14 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) {
         mImage[layout.badges + 1] = static_cast<std::uint8_t>(*badges >> 8);
     }
 
-    const json& uneditedDex = unedited.at("zantdex");
-    const json& editedDex = edited.at("zantdex");
+    const json& uneditedDex = RequiredMember(unedited, "zantdex");
+    const json& editedDex = RequiredMember(edited, "zantdex");
     for (const auto& [key, offset] : {std::pair{"owned", layout.owned}, std::pair{"seen", layout.seen}}) {
         // The same species in another order, or repeated, are no change.
-        const std::set<std::int32_t> species = Gen2IntSet(editedDex.at(key));
-        if (species != Gen2IntSet(uneditedDex.at(key))) {
+        const std::set<std::int32_t> species =
+            InField("zantdex", [&, key = key] { return Gen2IntSet(RequiredMember(editedDex, key)); });
+        if (species !=
+            InField("zantdex", [&, key = key] { return Gen2IntSet(RequiredMember(uneditedDex, key)); })) {
             WriteSpeciesFlags(image.subspan(offset, kGen2FlagBytes), species, kGen2SpeciesCount);
         }
     }
@@ -157,35 +178,45 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) {
                                  ItemList{"key_items", layout.keyItems, kGen2KeyItemCapacity, false},
                                  ItemList{"balls", layout.balls, kGen2BallCapacity, true},
                                  ItemList{"pc_items", layout.pcItems, kGen2PcItemCapacity, true}}) {
-        const json& items = edited.at(list.key);
-        if (items != unedited.at(list.key)) {
-            EncodeGen2ItemList(image.subspan(list.offset), items, list.capacity, list.withQuantities);
+        const json& items = RequiredMember(edited, list.key);
+        if (differ(items, RequiredMember(unedited, list.key), 2)) {
+            InField(list.key, [&] {
+                EncodeGen2ItemList(image.subspan(list.offset), items, list.capacity, list.withQuantities);
+            });
         }
     }
 
-    if (editedTmHm != unedited.at("tmhm")) {
-        for (std::size_t slot = 0; slot < static_cast<std::size_t>(kGen2TmHmCount); ++slot) {
-            mImage[layout.tmhm + slot] =
-                static_cast<std::uint8_t>(std::clamp<std::int64_t>(IntOrZero(editedTmHm.at(slot)), 0, 99));
-        }
+    if (differ(editedTmHm, RequiredMember(unedited, "tmhm"), 2)) {
+        InField("tmhm", [&] {
+            for (std::size_t slot = 0; slot < static_cast<std::size_t>(kGen2TmHmCount); ++slot) {
+                mImage[layout.tmhm + slot] = static_cast<std::uint8_t>(
+                    std::clamp<std::int64_t>(IntOrZero(RequiredElement(editedTmHm, slot)), 0, 99));
+            }
+        });
     }
 
-    const json& party = edited.at("party");
-    if (party != unedited.at("party")) {
+    const json& party = RequiredMember(edited, "party");
+    if (differ(party, RequiredMember(unedited, "party"), 2)) {
         if (IsEmptyParty(party)) {
             throw Error("the party needs at least one Zantrel");
         }
-        EncodeGen2MonList(kGen2PartyLayout, image.subspan(layout.party, kGen2PartyLayout.totalSize), party);
+        InField("party", [&] {
+            EncodeGen2MonList(kGen2PartyLayout, image.subspan(layout.party, kGen2PartyLayout.totalSize),
+                              party);
+        });
     }
 
     const int current = CurrentBox();
     for (int n = 0; n < kGen2BoxCount; ++n) {
         const auto at = static_cast<std::size_t>(n);
-        if (editedBoxes.at(at) == uneditedBoxes.at(at)) {
+        const json& box = InField("boxes", [&]() -> const json& { return RequiredElement(editedBoxes, at); });
+        if (!differ(box,
+                    InField("boxes", [&]() -> const json& { return RequiredElement(uneditedBoxes, at); }),
+                    3)) {
             continue;
         }
         const std::span<std::uint8_t> slot = image.subspan(Gen2BankSlot(n), kGen2BoxLayout.totalSize);
-        EncodeGen2MonList(kGen2BoxLayout, slot, editedBoxes.at(at));
+        InField("boxes", [&] { InElement(at, [&] { EncodeGen2MonList(kGen2BoxLayout, slot, box); }); });
         if (n == current) {
             std::copy(slot.begin(), slot.end(),
                       image.begin() + static_cast<std::ptrdiff_t>(layout.currentBox));
@@ -207,8 +238,12 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) {
         }
     }
 
+    nesting.Finish();
     Reseal();
     return *this;
+} catch (const nlohmann::json::exception& error) {
+    // What a hostile document makes the JSON library throw leaves as the codec's own refusal.
+    throw LibraryFieldError(error);
 }
 
 } // namespace velodra_save::zantrel

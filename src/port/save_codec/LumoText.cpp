@@ -10,6 +10,7 @@
 #include "port/save_codec/Error.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace velodra_save {
@@ -244,6 +245,48 @@ std::uint8_t Latin1ByteOf(std::string_view token, std::uint32_t point) {
     throw Error("'latin-1' codec can't encode character " + Repr(token));
 }
 
+// The bytes that read as one code point other than '<' and '>' and encode back to themselves: a
+// text made of them alone tokenises character by character, so it encodes byte for byte.
+const std::array<bool, 256>& SelfEncodingBytes() {
+    static const std::array<bool, 256> bytes = [] {
+        std::array<bool, 256> self{};
+        const CharSets& sets = Sets();
+        for (int byte = 0; byte < 256; ++byte) {
+            const std::string& glyph = sets.table[byte];
+            if (byte == kLumoTerminator || byte == kLumoPlayer || glyph.empty()) {
+                continue;
+            }
+            const CodePoints points = DecodeUtf8(glyph);
+            if (points.size() != 1 || points[0] == '<' || points[0] == '>') {
+                continue;
+            }
+            try {
+                self[byte] = LumoByteOf(glyph, points[0]) == byte;
+            } catch (const Error&) {
+                // No way back: not self-encoding.
+            }
+        }
+        return self;
+    }();
+    return bytes;
+}
+
+// Whether EncodeLumoText(DecodeLumoText(field), length, 0) gives the field back, decided from the
+// bytes when every character before the terminator is self-encoding: the encoding is then those
+// characters, the terminator and zeros, or too long for the field when it has no terminator. Empty
+// when another character makes the caller encode to see.
+std::optional<bool> EncodesBackPlainly(const std::uint8_t* field, std::size_t length) {
+    const std::array<bool, 256>& self = SelfEncodingBytes();
+    std::size_t at = 0;
+    while (at < length && field[at] != kLumoTerminator) {
+        if (!self[field[at]]) {
+            return std::nullopt;
+        }
+        ++at;
+    }
+    return at < length && AllZero(field + at + 1, length - at - 1);
+}
+
 void AppendEscape(std::string& text, std::uint8_t byte) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     text += '<';
@@ -327,6 +370,19 @@ std::string DecodeLumoText(const std::uint8_t* bytes, std::size_t count) {
 Bytes EncodeLumoText(std::string_view text, std::size_t length, std::uint8_t fill) {
     Bytes bytes;
     bytes.reserve(length);
+    // Plain ASCII without groups is one token a character, each found in the one-character index:
+    // the same bytes as the token walk below, without it.
+    const CharSets& sets = Sets();
+    const bool plain = std::all_of(text.begin(), text.end(), [&](char c) {
+        const auto unit = static_cast<unsigned char>(c);
+        return unit < 0x80 && c != '<' && sets.narrow[unit] >= 0;
+    });
+    if (plain) {
+        for (const char c : text) {
+            bytes.push_back(static_cast<std::uint8_t>(sets.narrow[static_cast<unsigned char>(c)]));
+        }
+        return Terminate(std::move(bytes), kLumoTerminator, text, length, fill);
+    }
     ForEachToken(text, [&](std::string_view token, std::uint32_t point) {
         bytes.push_back(LumoByteOf(token, point));
     });
@@ -384,10 +440,13 @@ Bytes TextCodec::EncodeText(std::string_view text) const {
 
 json TextCodec::Decode(const std::uint8_t* at) const {
     std::string text = DecodeText(at, Size());
-    bool exact = false;
+    const std::optional<bool> plain = mLumoCharset ? EncodesBackPlainly(at, Size()) : std::nullopt;
+    bool exact = plain.value_or(false);
     try {
-        const Bytes again = EncodeText(text);
-        exact = std::equal(again.begin(), again.end(), at);
+        if (!plain) {
+            const Bytes again = EncodeText(text);
+            exact = std::equal(again.begin(), again.end(), at);
+        }
     } catch (const Error&) {
         // A text that cannot be stored as it reads: the field keeps its bytes in "raw".
     }
@@ -404,7 +463,8 @@ Bytes TextCodec::Encode(const json& value) const {
     if (!value.is_object()) {
         return EncodeText(StringRef(value));
     }
-    Bytes raw = FromHex(StringRef(value.at("raw")));
+    const json& rawText = RequiredMember(value, "raw");
+    Bytes raw = InField("raw", [&] { return FromHex(StringRef(rawText)); });
     const auto text = value.find("text");
     if (text == value.end() || *text == DecodeText(raw.data(), raw.size())) {
         // Returned as it is, so it must fill the field exactly: nothing may land outside it.
@@ -413,7 +473,7 @@ Bytes TextCodec::Encode(const json& value) const {
         }
         return raw;
     }
-    return EncodeText(StringRef(*text));
+    return InField("text", [&] { return EncodeText(StringRef(*text)); });
 }
 
 } // namespace velodra_save

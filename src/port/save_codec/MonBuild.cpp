@@ -81,10 +81,12 @@ json BuildMon(const json& species, std::int32_t level, const json& moves, const 
     const json& list = moves.is_null() ? starting : moves;
     json entries = json::array();
     const std::size_t count = std::min(CountElements(list), kMoveSlots);
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        // Taking an element by position is what fails for a list that is no array.
-        entries.push_back(MoveEntry(MoveFromJson(list.at(slot))));
-    }
+    InField("moves", [&] {
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            // Taking an element by position is what fails for a list that is no array.
+            entries.push_back(MoveEntry(MoveFromJson(RequiredElement(list, slot))));
+        }
+    });
     json stats = CalcStats(number, level, chosenDvs, chosenStatExp);
     while (entries.size() < kMoveSlots) {
         entries.push_back(nullptr);
@@ -116,19 +118,19 @@ std::vector<std::string> CheckMon(const json& mon) {
     if (mon.is_object() && mon.contains("species")) {
         species = SpeciesFromJson(mon.at("species"));
     } else {
-        const std::optional<int> known = DexOfIndex(ToInt(mon.at("species_index")));
+        const std::optional<int> known = DexOfIndex(ToInt(RequiredMember(mon, "species_index")));
         if (!known) {
             return {"invalid species index"};
         }
         species = *known;
     }
     std::vector<std::string> problems;
-    const std::int64_t level = ToInt(mon.at("level"));
+    const std::int64_t level = ToInt(RequiredMember(mon, "level"));
     if (level < 1 || level > 100) {
         problems.push_back("level " + std::to_string(level) + " outside 1..100");
     }
-    const json stats = CalcStats(species, level, mon.at("dvs"), mon.at("stat_exp"));
-    const std::int64_t hp = ToInt(mon.at("hp"));
+    const json stats = CalcStats(species, level, RequiredMember(mon, "dvs"), RequiredMember(mon, "stat_exp"));
+    const std::int64_t hp = ToInt(RequiredMember(mon, "hp"));
     const std::int64_t maxHp = stats.at("hp").get<std::int64_t>();
     if (hp > maxHp) {
         problems.push_back("current HP " + std::to_string(hp) + " above max HP " + std::to_string(maxHp));
@@ -136,12 +138,17 @@ std::vector<std::string> CheckMon(const json& mon) {
     bool anyMove = false;
     // Iterating visits an array's elements, an object's values, nothing for null and any other value
     // itself.
-    for (const json& entry : mon.at("moves")) {
+    std::size_t slot = 0;
+    for (const json& entry : RequiredMember(mon, "moves")) {
         if (!Truthy(entry)) {
+            ++slot;
             continue;
         }
         anyMove = true;
-        const json& move = entry.at("move");
+        const json& move = InField("moves", [&]() -> const json& {
+            return InElement(slot, [&]() -> const json& { return RequiredMember(entry, "move"); });
+        });
+        ++slot;
         const std::int32_t number = MoveFromJson(move);
         if (number < 1 || number > kGen1MoveCount) {
             problems.push_back("invalid move " + move.dump(-1, ' ', false, json::error_handler_t::replace));

@@ -32,12 +32,31 @@ constexpr std::size_t kPpAt = 29;
 constexpr std::size_t kNicknameAt = 33;
 constexpr std::size_t kOtNameAt = 44;
 constexpr std::size_t kNameLength = 11;
-constexpr std::size_t kMoveSlots = 4;
+constexpr std::size_t kCodecMoveSlots = 4;
 
 // The one name codec of both name fields, kept to the end like the record codec.
 const TextCodec& NameCodec() {
     static const TextCodec* const codec = new TextCodec(kNameLength, true);
     return *codec;
+}
+
+// The keys of the objects a record decodes to: a known species' record and another one.
+struct DecodedKeys {
+    nlohmann::json known =
+        KeyTemplate({"_info", "catch_rate", "dvs", "exp", "hp", "level", "moves", "nickname", "ot_id",
+                     "ot_name", "species", "stat_exp", "status", "type1", "type2"});
+    nlohmann::json unknown =
+        KeyTemplate({"catch_rate", "dvs", "exp", "hp", "level", "moves", "nickname", "ot_id", "ot_name",
+                     "species_index", "stat_exp", "status", "type1", "type2"});
+    nlohmann::json info = KeyTemplate({"dex", "hp_dv", "level_from_exp", "stats", "types"});
+    nlohmann::json stats = KeyTemplate({"atk", "def", "hp", "spc", "spd"});
+    nlohmann::json dvs = KeyTemplate({"atk", "def", "spc", "spd"});
+    nlohmann::json move = KeyTemplate({"move", "pp", "pp_up"});
+};
+
+const DecodedKeys& Keys() {
+    static const DecodedKeys* const keys = new DecodedKeys();
+    return *keys;
 }
 
 std::uint64_t ReadBigEndian(const std::uint8_t* at, std::size_t width) {
@@ -118,20 +137,22 @@ void EncodeUnsigned(Bytes& bytes, std::size_t at, std::size_t width, const json&
 // stands for {"move": value}, and a missing "pp" is the move's maximum for its raises.
 void EncodeMoves(Bytes& bytes, const json& moves) {
     const std::size_t count = CountElements(moves);
-    for (std::size_t slot = 0; slot < kMoveSlots && slot < count; ++slot) {
-        const json& entry = moves.at(slot);
+    for (std::size_t slot = 0; slot < kCodecMoveSlots && slot < count; ++slot) {
+        const json& entry = RequiredElement(moves, slot);
         if (entry.is_null()) {
             continue;
         }
-        const std::int32_t move = MoveFromJson(entry.is_object() ? entry.at("move") : entry);
-        const std::int64_t raises = ToInt(MemberOr(entry, "pp_up", Default().zero));
-        const json* pp = MemberPtr(entry, "pp");
-        const std::int64_t points = pp ? ToInt(*pp) : MaxPp(move, raises);
-        if (move < 0 || move > 0xFF) {
-            throw Error("byte must be in range(0, 256)");
-        }
-        bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
-        bytes[kPpAt + slot] = static_cast<std::uint8_t>((raises & 3) << 6 | (points & 63));
+        InElement(slot, [&] {
+            const std::int32_t move = MoveFromJson(entry.is_object() ? RequiredMember(entry, "move") : entry);
+            const std::int64_t raises = ToInt(MemberOr(entry, "pp_up", Default().zero));
+            const json* pp = MemberPtr(entry, "pp");
+            const std::int64_t points = pp ? ToInt(*pp) : MaxPp(move, raises);
+            if (move < 0 || move > 0xFF) {
+                throw Error("byte must be in range(0, 256)");
+            }
+            bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
+            bytes[kPpAt + slot] = static_cast<std::uint8_t>((raises & 3) << 6 | (points & 63));
+        });
     }
 }
 
@@ -147,67 +168,90 @@ CodecPtr MonPtr() {
     return pointer;
 }
 
+// The orders in which StatNames (hp, atk, def, spd, spc) and the four DVs sort as keys.
+constexpr std::array<std::size_t, 5> kSortedStats = {1, 2, 0, 4, 3};
+constexpr std::array<std::size_t, 4> kSortedDvs = {1, 2, 4, 3};
+
 json MonCodec::Decode(const std::uint8_t* at) const {
-    json mon = json::object();
     const std::optional<int> species = SpeciesOfIndex(at[0]);
-    if (species) {
-        mon.emplace("species", SpeciesNames[static_cast<std::size_t>(*species)]);
-    } else {
-        mon.emplace("species_index", at[0]);
+    const std::uint64_t exp = ReadBigEndian(at + kExpAt, 3);
+    StatValues statExp{};
+    for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
+        statExp[stat] = static_cast<std::int64_t>(ReadBigEndian(at + kStatExpAt + 2 * stat, 2));
     }
-    mon.emplace("hp", ReadBigEndian(at + kHpAt, 2));
-    mon.emplace("level", at[kLevelAt]);
-    mon.emplace("status", at[kStatusAt]);
-    mon.emplace("type1", at[kType1At]);
-    mon.emplace("type2", at[kType2At]);
-    mon.emplace("catch_rate", at[kCatchRateAt]);
+    // In StatNames order, the HP DV made of the other four's low bits.
+    StatValues dvs = {0, at[kDvsAt] >> 4, at[kDvsAt] & 15, at[kDvsAt + 1] >> 4, at[kDvsAt + 1] & 15};
+    dvs[0] = (dvs[1] & 1) << 3 | (dvs[2] & 1) << 2 | (dvs[3] & 1) << 1 | (dvs[4] & 1);
+
+    // Members in key order, from templates of the keys: a whole save holds hundreds of these.
+    const DecodedKeys& keys = Keys();
+    json mon;
+    Members members(mon, species ? keys.known : keys.unknown);
+    if (species) {
+        const StatValues stats = CalcStatValues(*species, at[kLevelAt], dvs, statExp);
+        json statObject;
+        Members statMembers(statObject, keys.stats);
+        for (const std::size_t stat : kSortedStats) {
+            statMembers.Add(StatNames[stat], stats[stat]);
+        }
+        json info;
+        Members infoMembers(info, keys.info);
+        infoMembers.Add("dex", *species);
+        infoMembers.Add("hp_dv", dvs[0]);
+        infoMembers.Add("level_from_exp", LevelFromExp(*species, static_cast<std::int64_t>(exp)));
+        infoMembers.Add("stats", std::move(statObject));
+        infoMembers.Add("types", json::array({TypeNameOrNull(at[kType1At]), TypeNameOrNull(at[kType2At])}));
+        members.Add("_info", std::move(info));
+    }
+    members.Add("catch_rate", at[kCatchRateAt]);
+    json dvObject;
+    Members dvMembers(dvObject, keys.dvs);
+    for (const std::size_t stat : kSortedDvs) {
+        dvMembers.Add(StatNames[stat], static_cast<int>(dvs[stat]));
+    }
+    members.Add("dvs", std::move(dvObject));
+    members.Add("exp", exp);
+    members.Add("hp", ReadBigEndian(at + kHpAt, 2));
+    members.Add("level", at[kLevelAt]);
 
     json moves = json::array();
-    for (std::size_t slot = 0; slot < kMoveSlots; ++slot) {
+    moves.get_ref<json::array_t&>().reserve(kCodecMoveSlots);
+    for (std::size_t slot = 0; slot < kCodecMoveSlots; ++slot) {
         const std::uint8_t move = at[kMovesAt + slot];
         const std::uint8_t pp = at[kPpAt + slot];
         if (move == 0 && pp == 0) {
             moves.push_back(nullptr);
             continue;
         }
-        json entry = json::object();
+        json entry;
+        Members entryMembers(entry, keys.move);
         if (move >= 1 && move <= kGen1MoveCount) {
-            entry.emplace("move", MoveNames[move]);
+            entryMembers.Add("move", MoveNames[move]);
         } else {
-            entry.emplace("move", move);
+            entryMembers.Add("move", move);
         }
-        entry.emplace("pp", pp & 63);
-        entry.emplace("pp_up", pp >> 6);
+        entryMembers.Add("pp", pp & 63);
+        entryMembers.Add("pp_up", pp >> 6);
         moves.push_back(std::move(entry));
     }
-    mon.emplace("moves", std::move(moves));
-
-    mon.emplace("ot_id", ReadBigEndian(at + kOtIdAt, 2));
-    const std::uint64_t exp = ReadBigEndian(at + kExpAt, 3);
-    mon.emplace("exp", exp);
-    json statExp = json::object();
-    for (std::size_t stat = 0; stat < StatNames.size(); ++stat) {
-        statExp.emplace(StatNames[stat], ReadBigEndian(at + kStatExpAt + 2 * stat, 2));
-    }
-    json dvs = json::object();
-    dvs.emplace("atk", at[kDvsAt] >> 4);
-    dvs.emplace("def", at[kDvsAt] & 15);
-    dvs.emplace("spd", at[kDvsAt + 1] >> 4);
-    dvs.emplace("spc", at[kDvsAt + 1] & 15);
-    mon.emplace("nickname", NameCodec().Decode(at + kNicknameAt));
-    mon.emplace("ot_name", NameCodec().Decode(at + kOtNameAt));
-
+    members.Add("moves", std::move(moves));
+    members.Add("nickname", NameCodec().Decode(at + kNicknameAt));
+    members.Add("ot_id", ReadBigEndian(at + kOtIdAt, 2));
+    members.Add("ot_name", NameCodec().Decode(at + kOtNameAt));
     if (species) {
-        json info = json::object();
-        info.emplace("dex", *species);
-        info.emplace("hp_dv", HpDv(dvs));
-        info.emplace("stats", CalcStats(*species, at[kLevelAt], dvs, statExp));
-        info.emplace("types", json::array({TypeNameOrNull(at[kType1At]), TypeNameOrNull(at[kType2At])}));
-        info.emplace("level_from_exp", LevelFromExp(*species, static_cast<std::int64_t>(exp)));
-        mon.emplace("_info", std::move(info));
+        members.Add("species", SpeciesNames[static_cast<std::size_t>(*species)]);
+    } else {
+        members.Add("species_index", at[0]);
     }
-    mon.emplace("stat_exp", std::move(statExp));
-    mon.emplace("dvs", std::move(dvs));
+    json statExpObject;
+    Members statExpMembers(statExpObject, keys.stats);
+    for (const std::size_t stat : kSortedStats) {
+        statExpMembers.Add(StatNames[stat], static_cast<std::uint64_t>(statExp[stat]));
+    }
+    members.Add("stat_exp", std::move(statExpObject));
+    members.Add("status", at[kStatusAt]);
+    members.Add("type1", at[kType1At]);
+    members.Add("type2", at[kType2At]);
     return mon;
 }
 
@@ -226,7 +270,7 @@ Bytes MonCodec::Encode(const json& value) const {
     bytes[kType1At] = ByteValue(MemberOr(value, "type1", zero));
     bytes[kType2At] = ByteValue(MemberOr(value, "type2", zero));
     bytes[kCatchRateAt] = ByteValue(MemberOr(value, "catch_rate", zero));
-    EncodeMoves(bytes, MemberOr(value, "moves", defaults.emptyArray));
+    InField("moves", [&] { EncodeMoves(bytes, MemberOr(value, "moves", defaults.emptyArray)); });
     EncodeUnsigned(bytes, kOtIdAt, 2, MemberOr(value, "ot_id", zero));
     EncodeUnsigned(bytes, kExpAt, 3, MemberOr(value, "exp", zero));
     const json& statExp = MemberOr(value, "stat_exp", defaults.emptyObject);
@@ -240,8 +284,12 @@ Bytes MonCodec::Encode(const json& value) const {
         packed = packed << 4 | FittingValue(MemberOr(dvs, StatNames[stat], zero), 15);
     }
     WriteBigEndian(bytes, kDvsAt, 2, packed);
-    EncodeInto(bytes, kNicknameAt, NameCodec(), MemberOr(value, "nickname", defaults.emptyText));
-    EncodeInto(bytes, kOtNameAt, NameCodec(), MemberOr(value, "ot_name", defaults.emptyText));
+    InField("nickname", [&] {
+        EncodeInto(bytes, kNicknameAt, NameCodec(), MemberOr(value, "nickname", defaults.emptyText));
+    });
+    InField("ot_name", [&] {
+        EncodeInto(bytes, kOtNameAt, NameCodec(), MemberOr(value, "ot_name", defaults.emptyText));
+    });
     return bytes;
 }
 

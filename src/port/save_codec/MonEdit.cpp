@@ -1,5 +1,6 @@
 #include "port/save_codec/MonEdit.h"
 
+#include "CodecDetail.h"
 #include "Gen2Detail.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/Gen1Species.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr std::size_t kFlashNameBytes = 11;
 
 // Each member of the value when it is set, else of the defaults, through ToInt; an array's members
-// are named by their positions. Any other kind fails with the JSON library's type error.
+// are named by their positions. Any other kind is refused as no object.
 json ConvertedMembers(const json& value, const json& defaults) {
     const json& chosen = Truthy(value) ? value : defaults;
     json converted = json::object();
@@ -35,8 +36,11 @@ json ConvertedMembers(const json& value, const json& defaults) {
         }
         return converted;
     }
-    for (const auto& [key, member] : chosen.get_ref<const json::object_t&>()) {
-        converted[key] = ToInt(member);
+    if (!chosen.is_object()) {
+        ThrowWrongKind("an object", chosen);
+    }
+    for (const auto& member : chosen.get_ref<const json::object_t&>()) {
+        converted[member.first] = InField(member.first, [&] { return ToInt(member.second); });
     }
     return converted;
 }
@@ -57,16 +61,22 @@ struct Training {
 // The DVs and stat experience of an edit, both converted before either is checked, the DVs first.
 Training CheckedTraining(const json& form) {
     Training training{
-        ConvertedMembers(GetOr(form, "dvs", nullptr), {{"atk", 15}, {"def", 15}, {"spd", 15}, {"spc", 15}}),
-        ConvertedMembers(GetOr(form, "stat_exp", nullptr),
-                         {{"hp", 0}, {"atk", 0}, {"def", 0}, {"spd", 0}, {"spc", 0}})};
+        InField("dvs",
+                [&] {
+                    return ConvertedMembers(GetOr(form, "dvs", nullptr),
+                                            {{"atk", 15}, {"def", 15}, {"spd", 15}, {"spc", 15}});
+                }),
+        InField("stat_exp", [&] {
+            return ConvertedMembers(GetOr(form, "stat_exp", nullptr),
+                                    {{"hp", 0}, {"atk", 0}, {"def", 0}, {"spd", 0}, {"spc", 0}});
+        })};
     CheckRange(training.dvs, 15, "DVs must be 0..15");
     CheckRange(training.statExp, 65535, "stat experience must be 0..65535");
     return training;
 }
 
 std::int64_t CheckedLevel(const json& form, std::int64_t lowest, const char* message) {
-    const std::int64_t level = ToInt(form.at("level"));
+    const std::int64_t level = ToInt(RequiredMember(form, "level"));
     if (level < lowest || level > 100) {
         throw Error(message);
     }
@@ -92,7 +102,7 @@ json ValidateMonEdit(const json& mon) {
         }
     }
     const json nickname = Truthy(GetOr(mon, "nickname", nullptr)) ? mon.at("nickname") : json();
-    const json& species = mon.at("species");
+    const json& species = RequiredMember(mon, "species");
     const json otName = GetOr(mon, "ot_name", "VELODRA");
     // Held in 32 bits so that an id too large for the record still fails there.
     const std::int64_t otId =
@@ -124,7 +134,7 @@ json ValidateMonEdit(const json& mon) {
 
 json ValidateFlashMonEdit(const json& form) {
     using namespace zantrel;
-    const int species = Gen2SpeciesOf(form.at("species"));
+    const int species = Gen2SpeciesOf(RequiredMember(form, "species"));
     if (species == 0) {
         throw Error("choose a species");
     }

@@ -123,15 +123,20 @@ Bytes ListBody::Encode(const json& value) const {
     const std::size_t spareAt = mEntriesAt + count * step;
     if (const json* unused = MemberPtr(value, "_unused_entries")) {
         // Only the spare slots are written: a longer text is cut there, a shorter one leaves zeros.
-        const Bytes raw = RawFromText(StringRef(*unused), -1, mUsed - spareAt);
+        const Bytes raw =
+            InField("_unused_entries", [&] { return RawFromText(StringRef(*unused), -1, mUsed - spareAt); });
         std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(spareAt));
     }
     for (std::size_t i = 0; i < count; ++i) {
-        // at() gives the JSON library's error for entries that are neither an array nor null.
-        EncodeInto(bytes, mEntriesAt + i * step, *mElement, entries.at(i));
+        InField("entries", [&] {
+            const json& entry = RequiredElement(entries, i);
+            InElement(i, [&] { EncodeInto(bytes, mEntriesAt + i * step, *mElement, entry); });
+        });
     }
     if (const json* tail = MemberPtr(value, "_tail")) {
-        const Bytes raw = RawFromText(StringRef(*tail), static_cast<std::int64_t>(Size() - mUsed));
+        const Bytes raw = InField("_tail", [&] {
+            return RawFromText(StringRef(*tail), static_cast<std::int64_t>(Size() - mUsed));
+        });
         std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(mUsed));
     }
     return bytes;

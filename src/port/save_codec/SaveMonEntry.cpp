@@ -47,6 +47,18 @@ struct Names {
     TextCodec nickname{12, true};
     TextCodec otName{11, true};
     std::array<std::string, kSpareBytes.size()> spareKeys{RawGapKey(31), RawGapKey(35), RawGapKey(59)};
+    // The keys of the objects an entry decodes to, the entry's with and without "_info".
+    json entryKeys =
+        KeyTemplate({"caught", "dvs", "egg", "exp", "happiness", "item", "level", "moves", "nickname",
+                     "ot_id", "ot_name", "own_trainer", "species", "stat_exp", "zantrus"});
+    json infoEntryKeys =
+        KeyTemplate({"_info", "caught", "dvs", "egg", "exp", "happiness", "item", "level", "moves",
+                     "nickname", "ot_id", "ot_name", "own_trainer", "species", "stat_exp", "zantrus"});
+    json infoKeys = KeyTemplate({"hp_dv", "level_from_exp", "stats", "types"});
+    json statKeys = KeyTemplate({"atk", "def", "hp", "sat", "sdf", "spd"});
+    json dvKeys = KeyTemplate({"atk", "def", "spc", "spd"});
+    json statExpKeys = KeyTemplate({"atk", "def", "hp", "spc", "spd"});
+    json moveKeys = KeyTemplate({"move", "pp", "pp_up"});
 };
 
 // Made once and kept to the end, like the entry codec that uses them.
@@ -60,19 +72,6 @@ constexpr std::array<const char*, 6> kStatKeys = {"hp", "atk", "def", "spd", "sa
 constexpr std::array<std::size_t, 6> kStatOrder = {1, 2, 0, 4, 5, 3};
 constexpr std::array<std::size_t, 4> kDvOrder = {0, 1, 3, 2};
 constexpr std::array<std::size_t, 5> kStatExpOrder = {1, 2, 0, 4, 3};
-
-// Appends members to an object at its end, which costs nothing more when they come in key order.
-class Members {
-  public:
-    explicit Members(json& object) : mObject(object.get_ref<json::object_t&>()) {}
-    template <typename Value>
-    void Add(std::string_view key, Value&& value) {
-        mObject.emplace_hint(mObject.end(), key, std::forward<Value>(value));
-    }
-
-  private:
-    json::object_t& mObject;
-};
 
 // The members an entry's encoding reads, in key order, so that one walk over an object finds them.
 constexpr std::array<std::string_view, 19> kEntryKeys = {
@@ -117,10 +116,11 @@ std::array<const json*, N> SortedMembers(const json* value, const std::array<std
     const json::object_t& object = value->get_ref<const json::object_t&>();
     auto at = object.begin();
     for (std::size_t k = 0; k < N && at != object.end(); ++k) {
-        while (at != object.end() && std::string_view(at->first) < keys[k]) {
-            ++at;
+        int order = CompareKeys(at->first, keys[k]);
+        while (order < 0 && ++at != object.end()) {
+            order = CompareKeys(at->first, keys[k]);
         }
-        if (at != object.end() && at->first == keys[k]) {
+        if (at != object.end() && order == 0) {
             found[k] = &at->second;
         }
     }
@@ -185,18 +185,22 @@ int NumberOrName(const json& value, int (*lookup)(const json&), const char* unkn
 void EncodeMoves(Bytes& bytes, const json& moves) {
     const std::size_t count = CountElements(moves);
     for (std::size_t slot = 0; slot < kMoveSlots && slot < count; ++slot) {
-        const json& entry = moves.at(slot);
+        const json& entry = RequiredElement(moves, slot);
         if (entry.is_null()) {
             continue;
         }
-        const auto member = SortedMembers(entry, kMoveKeys);
-        const json& named = !entry.is_object() ? entry : member[0] ? *member[0] : entry.at("move");
-        const int move = NumberOrName(named, Gen2MoveOf, "unknown move");
-        const std::uint64_t raises = Bits(member[2], 3);
-        const std::uint64_t pp =
-            Bits(member[1], 63, static_cast<std::uint64_t>(Gen2MaxPp(move, static_cast<int>(raises))));
-        bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
-        bytes[kPpAt + slot] = static_cast<std::uint8_t>(raises << 6 | pp);
+        InElement(slot, [&] {
+            const auto member = SortedMembers(entry, kMoveKeys);
+            const json& named = !entry.is_object() ? entry
+                                : member[0]        ? *member[0]
+                                                   : RequiredMember(entry, "move");
+            const int move = NumberOrName(named, Gen2MoveOf, "unknown move");
+            const std::uint64_t raises = Bits(member[2], 3);
+            const std::uint64_t pp =
+                Bits(member[1], 63, static_cast<std::uint64_t>(Gen2MaxPp(move, static_cast<int>(raises))));
+            bytes[kMovesAt + slot] = static_cast<std::uint8_t>(move);
+            bytes[kPpAt + slot] = static_cast<std::uint8_t>(raises << 6 | pp);
+        });
     }
 }
 
@@ -243,23 +247,24 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     const std::uint8_t flags = at[kFlagsAt];
     const int otherFlags = flags & ~(kEggBit | kOwnTrainerBit) & 0xFF;
 
-    // Members in key order, each appended at the end: a whole save holds hundreds of these.
-    json mon = json::object();
-    Members members(mon);
+    // Members in key order, from templates of the keys: a whole save holds hundreds of these.
+    const bool known = species >= 1 && species <= Gen2SpeciesCount();
+    json mon;
+    Members members(mon, known ? names.infoEntryKeys : names.entryKeys);
     if (otherFlags != 0) {
         members.Add("_flag_bits", otherFlags);
     }
-    if (species >= 1 && species <= Gen2SpeciesCount()) {
+    if (known) {
         const int level = SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp));
         const std::array<std::int64_t, 6> stats = Gen2StatsOf(species, level, dvs, statExp);
-        json statObject = json::object();
-        Members statMembers(statObject);
+        json statObject;
+        Members statMembers(statObject, names.statKeys);
         for (const std::size_t k : kStatOrder) {
             statMembers.Add(kStatKeys[k], stats[k]);
         }
         const auto types = Gen2SpeciesTypes(species);
-        json info = json::object();
-        Members infoMembers(info);
+        json info;
+        Members infoMembers(info, names.infoKeys);
         infoMembers.Add("hp_dv", (dvs[0] & 1) << 3 | (dvs[1] & 1) << 2 | (dvs[2] & 1) << 1 | (dvs[3] & 1));
         infoMembers.Add("level_from_exp", level);
         infoMembers.Add("stats", std::move(statObject));
@@ -272,8 +277,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
         }
     }
     members.Add("caught", at[kCaughtAt] << 8 | at[kCaughtAt + 1]);
-    json dvObject = json::object();
-    Members dvMembers(dvObject);
+    json dvObject;
+    Members dvMembers(dvObject, names.dvKeys);
     for (const std::size_t k : kDvOrder) {
         dvMembers.Add(kDvKeys[k], dvs[k]);
     }
@@ -293,8 +298,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
             moves.push_back(nullptr);
             continue;
         }
-        json entry = json::object();
-        Members entryMembers(entry);
+        json entry;
+        Members entryMembers(entry, names.moveKeys);
         entryMembers.Add("move", NameOrNumber(Gen2MoveName(move), move));
         entryMembers.Add("pp", pp & 63);
         entryMembers.Add("pp_up", pp >> 6);
@@ -306,8 +311,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     members.Add("ot_name", names.otName.Decode(at + kOtNameAt));
     members.Add("own_trainer", (flags & kOwnTrainerBit) != 0);
     members.Add("species", NameOrNumber(Gen2SpeciesName(species), species));
-    json statExpObject = json::object();
-    Members statExpMembers(statExpObject);
+    json statExpObject;
+    Members statExpMembers(statExpObject, names.statExpKeys);
     for (const std::size_t k : kStatExpOrder) {
         statExpMembers.Add(kStatExpKeys[k], statExp[k]);
     }
@@ -327,7 +332,7 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     bytes[0] = static_cast<std::uint8_t>(species);
     bytes[kItemAt] = static_cast<std::uint8_t>(Whole(member[kItemKey], 1));
     if (member[kMovesKey]) {
-        EncodeMoves(bytes, *member[kMovesKey]);
+        InField("moves", [&] { EncodeMoves(bytes, *member[kMovesKey]); });
     }
     WriteLittle(bytes, kOtIdAt, 2, Whole(member[kOtIdKey], 2));
     const std::uint64_t exp = Whole(member[kExpKey], 4);
@@ -346,8 +351,9 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     bytes[kHappinessAt] = static_cast<std::uint8_t>(Whole(member[kHappinessKey], 1));
     // Absent, it is the level the game itself would store after loading the entry.
     bytes[kLevelAt] = static_cast<std::uint8_t>(
-        Whole(member[kLevelKey], 1,
-              static_cast<std::uint64_t>(SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp)))));
+        member[kLevelKey]
+            ? Whole(member[kLevelKey], 1)
+            : static_cast<std::uint64_t>(SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp))));
     std::uint64_t flags = Whole(member[kFlagBitsKey], 1) & ~std::uint64_t{kEggBit | kOwnTrainerBit};
     flags |= (member[kEggKey] && Truthy(*member[kEggKey])) ? kEggBit : 0;
     flags |= (member[kOwnTrainerKey] && Truthy(*member[kOwnTrainerKey])) ? kOwnTrainerBit : 0;
@@ -356,11 +362,17 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     const std::uint64_t caught = Whole(member[kCaughtKey], 2);
     bytes[kCaughtAt] = static_cast<std::uint8_t>(caught >> 8);
     bytes[kCaughtAt + 1] = static_cast<std::uint8_t>(caught);
-    EncodeInto(bytes, kNicknameAt, names.nickname, member[kNicknameKey] ? *member[kNicknameKey] : kEmptyName);
-    EncodeInto(bytes, kOtNameAt, names.otName, member[kOtNameKey] ? *member[kOtNameKey] : kEmptyName);
+    InField("nickname", [&] {
+        EncodeInto(bytes, kNicknameAt, names.nickname,
+                   member[kNicknameKey] ? *member[kNicknameKey] : kEmptyName);
+    });
+    InField("ot_name", [&] {
+        EncodeInto(bytes, kOtNameAt, names.otName, member[kOtNameKey] ? *member[kOtNameKey] : kEmptyName);
+    });
     for (std::size_t i = 0; i < kSpareBytes.size(); ++i) {
         if (const json* spare = member[kSpareKey + i]) {
-            bytes[kSpareBytes[i]] = RawFromText(StringRef(*spare), 1)[0];
+            bytes[kSpareBytes[i]] =
+                InField(names.spareKeys[i], [&] { return RawFromText(StringRef(*spare), 1)[0]; });
         }
     }
     return bytes;

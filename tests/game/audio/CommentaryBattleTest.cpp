@@ -54,7 +54,7 @@ TEST_F(CommentaryBattleTest, AReplacementNamesTheMembersLeft) {
 
 TEST_F(CommentaryBattleTest, StageLinesComeOncePerBattleInArenasWithLines) {
     Announcer_SetBattleMode(3, 0, 1);
-    BattleSetup_SetStageKind(mSetup.get(), 1);
+    mSetup->weather = 1;
     StartBattle();
     BeginTurns(1);
     Drain();

@@ -17,11 +17,11 @@ using SequencePlayerTest = SequenceFixture;
 
 // The script at the start of a bare player's data, run by a loop that counts command 0x01 and
 // leaves everything else to the shared control flow.
-struct Script {
+struct SeqScript {
     std::vector<std::uint8_t> bytes;
     SeqPlayer player{};
 
-    explicit Script(const SeqAssembler& a) : bytes(a.Bytes()) {
+    explicit SeqScript(const SeqAssembler& a) : bytes(a.Bytes()) {
         player.seqData = bytes.data();
         player.seqSize = static_cast<std::uint32_t>(bytes.size());
         player.scriptState.pc = bytes.data();
@@ -49,7 +49,7 @@ TEST_F(SequencePlayerTest, ScriptsReadBigEndianVarsAndArgumentsAndZerosPastTheir
     Start();
     SeqAssembler a;
     a.Op({0x05, 0x81, 0x00, 0xFF, 0xFF, 0x12, 0x34});
-    Script s(a);
+    SeqScript s(a);
     SeqScriptState* st = &s.player.scriptState;
     EXPECT_EQ(SeqScript_ReadVar(&s.player, st), 5);
     EXPECT_EQ(SeqScript_ReadVar(&s.player, st), 256);
@@ -62,7 +62,7 @@ TEST_F(SequencePlayerTest, ScriptsReadBigEndianVarsAndArgumentsAndZerosPastTheir
     // Arguments by the table: 0xA6 a byte and a u16, 0xE1 three bytes, 0xA5 none.
     SeqAssembler b;
     b.Op({0x07, 0x01, 0x02, 0x09, 0x08, 0x07});
-    Script t(b);
+    SeqScript t(b);
     std::uint16_t args[3];
     EXPECT_EQ(SeqScript_ReadArgs(&t.player, &t.player.scriptState, 0xA6, args), 2);
     EXPECT_EQ(args[0], 7);
@@ -122,7 +122,7 @@ TEST_F(SequencePlayerTest, LoopsAndCallsNestFourDeepAndIgnoreAFifth) {
         {"0xFE waits 1", wait, 0, 1},
     };
     for (const auto& c : cases) {
-        Script s(c.script);
+        SeqScript s(c.script);
         int count = 0;
         EXPECT_EQ(s.Run(count), c.result) << c.name;
         EXPECT_EQ(count, c.count) << c.name;
@@ -150,7 +150,7 @@ TEST_F(SequencePlayerTest, BranchesFollowTheScriptValue) {
             a.At("to");
         }
         a.Op({0xFF}).Label("to").Op({0x01, 0xFF});
-        Script s(a);
+        SeqScript s(a);
         int count = 0;
         s.Run(count, c.value);
         EXPECT_EQ(count, c.jumps ? 1 : 0) << std::hex << int{c.cmd} << " " << std::dec << int{c.value};

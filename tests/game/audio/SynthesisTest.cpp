@@ -684,5 +684,57 @@ TEST_F(SynthesisTest, FramesAllocateNothingOnceTheRegistryHasGrown) {
     EXPECT_EQ(count.Count(), 0);
 }
 
+// The frames the driver writes mix the same through every form of the host's interpreter: one
+// sample at a time, 128-bit blocks, and 256-bit blocks where the processor has them. Eight notes
+// at pitches on both sides of 1, some in two parts (which resample into their own input) and on a
+// codebook that predicts, into a filtered full-rate reverb, a downsampled one and one with a second
+// tap.
+TEST_F(SynthesisTest, FramesMixTheSameThroughEveryFormOfTheInterpreter) {
+    std::vector<std::int16_t> mixed[3];
+    for (int form = 0; form < 3; ++form) {
+        Game::ResetSoundDriverForTests();
+        Port_ResetAudioAddressesForTests();
+        Port_ResetAudioTaskInterpreterForTests();
+        Port_SetAudioTaskScalarOnlyForTests(form == 0 ? 1 : 0);
+        Port_SetAudioTaskWideFormsForTests(form == 2 ? 1 : 0);
+        StartAt(32000, 8);
+        for (int r = 0; r < 3; ++r) {
+            ReverbSettings settings = Plain(r == 1 ? 2 : 1);
+            settings.windowSize = 40;
+            settings.wetVolume = 0x3000;
+            settings.decayRatio = 0x5000;
+            settings.secondTapDelay = r == 2 ? 8 : 0;
+            settings.secondTapVolume = 0x1000;
+            settings.leakRightToLeft = 0x800;
+            settings.filterLeft = r == 0 ? 2 : 0;
+            AddReverb(settings);
+        }
+        AdpcmSample sample(20, 64, 320, -1);
+        sample.Book()->predictorCount = 1;
+        for (int i = 0; i < 16; ++i) {
+            SoundDataBuilder::Be16(sample.Book()->book + 2 * i,
+                                   static_cast<std::uint16_t>(i == 8 ? 0x900 : i % 8 == 0 ? -0x300 : 0x40 * i));
+        }
+        sample.InMemory(DriverBytes(512));
+        for (int i = 0; i < 8; ++i) {
+            NoteSampleState& s = Sound(i, &sample.sound, static_cast<std::uint16_t>(0x5800 + 0xC00 * i));
+            s.mode = static_cast<std::uint8_t>(i % 3 | (i % 3 == 1 ? NOTE_MODE_TWO_PARTS : 0));
+            s.targetVolLeft = static_cast<std::uint16_t>(0x1800 + 0x300 * i);
+            s.reverbSend = static_cast<std::uint8_t>(0x20 + 0x10 * i);
+        }
+        for (int frame = 0; frame < 12; ++frame) {
+            std::int32_t commands = 0;
+            Synth_BuildFrame(gSoundDriver.commandLists[frame & 1], &commands, output.data(), 544,
+                             gSoundDriver.commandListCapacity);
+            Port_RunAudioTask(gSoundDriver.commandLists[frame & 1], static_cast<std::uint32_t>(commands) * 8);
+            mixed[form].insert(mixed[form].end(), output.begin(), output.begin() + 2 * 544);
+        }
+    }
+    ASSERT_EQ(mixed[0].size(), 12u * 2 * 544);
+    EXPECT_NE(std::count(mixed[0].begin(), mixed[0].end(), std::int16_t{0}), static_cast<long>(mixed[0].size()));
+    EXPECT_EQ(mixed[1], mixed[0]) << "128-bit blocks";
+    EXPECT_EQ(mixed[2], mixed[0]) << "256-bit blocks";
+}
+
 } // namespace
 } // namespace KorvaneTest

@@ -20,7 +20,7 @@ namespace {
 
 using AssetArchives = LoaderTest;
 
-const std::uint8_t* AsBytes(const void* p) {
+const std::uint8_t* ArchiveBytes(const void* p) {
     return static_cast<const std::uint8_t*>(p);
 }
 
@@ -36,9 +36,9 @@ TEST_F(AssetArchives, AWholeArchiveHandsOutPointersIntoItself) {
         EXPECT_EQ(archive->romOffset, at);
         EXPECT_EQ(archive->count, 2u);
         TakeRomReads();
-        const auto* a = AsBytes(AssetArchive_LoadEntry(archive, 0));
-        const auto* b = AsBytes(AssetArchive_LoadEntry(archive, 1));
-        EXPECT_EQ(a, AsBytes(archive) + archive->entries[0].offset);
+        const auto* a = ArchiveBytes(AssetArchive_LoadEntry(archive, 0));
+        const auto* b = ArchiveBytes(AssetArchive_LoadEntry(archive, 1));
+        EXPECT_EQ(a, ArchiveBytes(archive) + archive->entries[0].offset);
         EXPECT_EQ(0, std::memcmp(a, first.data(), first.size()));
         EXPECT_EQ(0, std::memcmp(b, second.data(), second.size()));
         EXPECT_EQ(AssetArchive_GetLoadedEntry(archive, 1), b);
@@ -75,7 +75,7 @@ TEST_F(AssetArchives, EntriesLoadOnDemandAndAreReusedUnlessAskedNotTo) {
             ASSERT_NE(archive, nullptr);
             EXPECT_EQ(archive->flags, c.flags);
             EXPECT_EQ(Heap_GetBlockSize(archive), 48u) << "header and table only";
-            const bool onTop = AsBytes(archive) > AsBytes(Heap_GetState()->bottomCursor);
+            const bool onTop = ArchiveBytes(archive) > ArchiveBytes(Heap_GetState()->bottomCursor);
             EXPECT_EQ(onTop, c.mode == 2);
             TakeRomReads();
 

@@ -5,6 +5,7 @@
 #include "game/core/BattleModeHandlers.h"
 
 #include "../ModeFixture.h"
+#include "../PadFixtures.h"
 
 #include "game/core/BattleMode.h"
 #include "game/core/GameFlow.h"
@@ -12,6 +13,10 @@
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/ModeHandlers.h"
+#include "game/core/Pads.h"
+#include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/BattleState.h"
+#include "game/fragments/battle/BattleStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +28,7 @@
 namespace KorvaneTest {
 namespace {
 
-std::uint32_t Result(std::int32_t r) {
+std::uint32_t ModeResult(std::int32_t r) {
     return static_cast<std::uint32_t>(r);
 }
 
@@ -167,7 +172,7 @@ class Castle : public BattleModes {
             if (!mScreenResults.empty()) {
                 mScreenResults.erase(mScreenResults.begin());
             }
-            return Result(r);
+            return ModeResult(r);
         });
     }
 
@@ -216,7 +221,7 @@ TEST_F(Castle, AContinueStartsAtTheLineUpWithItsClassValues) {
         mScreens.push_back({a->groupClass, a->k1, a->k2, a->k3, a->forcedIndex, a->room});
         a->groupClass = 2;
         a->k2 = 5;
-        return Result(mScreens.size() == 1 ? 3 : 0);
+        return ModeResult(mScreens.size() == 1 ? 3 : 0);
     });
     mOverlays.Script("fragment12", {0, 0});
     mOverlays.Script("fragment14", {0, 0});
@@ -334,7 +339,7 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
     std::vector<std::string> modes;
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
         modes.push_back(std::to_string(MatchSession_GetMode()) + "/" + std::to_string(MatchSession_GetRoom()));
-        return Result(modes.size() == 1 ? 0 : 1);
+        return ModeResult(modes.size() == 1 ? 0 : 1);
     });
     std::uint8_t minutes = 0, seconds = 0;
     mOverlays.OnRun("fragment79", [&](std::uint32_t, void* pointer) {
@@ -366,6 +371,49 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
     EXPECT_EQ(seconds, 30);
 }
 
+// The registry's battle overlay is the battle's own entry: an event battle opens the battle screen,
+// plays a turn of scripted rules on the battle thread, and the round goes on to its result.
+TEST_F(BattleModes, AnEventBattleRunsTheBattleOverlaysEntry) {
+    mOverlays.Link("fragment79", Battle_OverlayEntry);
+    mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+    int turns = 0;
+    Game::Battle::StandInFakes fakes;
+    fakes.commandUpdate = [] {
+        gBattle.input[0].menuState = 11;
+        gBattle.input[1].menuState = 11;
+    };
+    fakes.runTurn = [&] {
+        ++turns;
+        // The turn's events shown, the rules are over and their thread returns.
+        Battle_WaitForShown();
+        gBattle.rulesOver = 1;
+    };
+    Game::Battle::SetStandInFakesForTests(&fakes);
+    // The loop leaves once the rules' thread has returned.
+    mApp.PortDebug_LeaveRequested = [] { return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0 ? 1 : 0; };
+    InstallApplication();
+    mOverlays.Script("fragment24", {0x20000, 0});
+    mOverlays.OnRun("fragment12", [](std::uint32_t, void*) { return 1u; });
+    ScriptRounds({{0, 1}}, {0});
+    ControllerServer controllers;
+    ScopedEnv pads{"PORT_PADS", "2"};
+    std::int32_t after = 0;
+    OnGameThread([&] {
+        Pad_Init();
+        GameState_Set(GAME_STATE_EVENT);
+        GameMain_Step();
+        after = GameState_Get();
+        Pad_ResetForTests();
+    });
+    Game::Battle::SetStandInFakesForTests(nullptr);
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(gBattle.running, 0u);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment24 65536", "fragment20 1", "fragment12 0", "fragment20 2",
+                                               "fragment24 131072"}));
+    gBattle = BattleContext{};
+}
+
 TEST_F(BattleModes, TheEventChoiceNamesModeAndRoom) {
     const struct {
         std::uint32_t choice;
@@ -394,7 +442,7 @@ TEST_F(BattleModes, VersusBattlesRepeatUntilTheOrderIsCancelled) {
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void* pointer) {
         const auto* order = static_cast<const OrderRecord*>(pointer);
         seen.push_back(std::to_string(order->players[1]) + (MatchSession_TestFlags(MATCH_FLAG_ROUND) ? " round" : ""));
-        return Result(seen.size() < 2 ? 1 : 0);
+        return ModeResult(seen.size() < 2 ? 1 : 0);
     });
     ScriptRounds({{0, 1}, {0, 1}}, {6});
     EXPECT_EQ(Turn(GAME_STATE_VERSUS), GAME_STATE_MAIN_MENU);
@@ -458,7 +506,7 @@ TEST_F(BattleModes, AFreeBattleTakesItsChoiceAndCarriesTheResultsWord) {
         }
         carried.push_back(round->carried);
         round->carried = 77;
-        return Result(carried.size() == 1 ? 1 : 5);
+        return ModeResult(carried.size() == 1 ? 1 : 5);
     });
     EXPECT_EQ(Turn(GAME_STATE_FREE_BATTLE), GAME_STATE_HUB);
     EXPECT_EQ(Log(), Join({{"fragment6 0", "fragment14 0"}, Round(28), Round(28), {"fragment6 0"}}));

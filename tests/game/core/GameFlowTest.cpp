@@ -13,6 +13,9 @@
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
+#include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/BattleState.h"
+#include "game/fragments/battle/BattleStandIns.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
 
@@ -26,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace KorvaneTest {
@@ -154,7 +158,7 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
     std::int32_t titleArgument = -1;
     mOverlays.OnRun("fragment79", [&](std::uint32_t, void* pointer) {
         const auto* setup = static_cast<const BattleSetup*>(pointer);
-        const std::uint8_t* pair = setup->recordTail - 952;
+        const auto* pair = reinterpret_cast<const std::uint8_t*>(setup->record) - 952;
         mOverlays.Note("battle demo " + std::to_string(setup->demonstration) +
                        (setup->rules == BattleRules_Get(12) ? " rules 12" : " other rules") +
                        (Heap_GetBlockSize(pair) >= sizeof(TeamPairRecord) ? " pair" : " no pair") +
@@ -177,6 +181,61 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
                                }));
     EXPECT_EQ(titleArgument, 7);
     std::memset(gAttractArenas, 0, sizeof gAttractArenas);
+}
+
+// The registry's battle overlay is the battle's own entry: the attract demonstration draws its
+// teams for the arena and plays two turns of scripted rules. Its battle ends with the rules' thread
+// blocked for good, so it runs in a child process.
+TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [this] {
+        const std::uint8_t arenas[ATTRACT_ARENA_COUNT] = {11, 12, 13, 14, 15, 16};
+        std::memcpy(gAttractArenas, arenas, sizeof arenas);
+        mOverlays.Link("fragment79", Battle_OverlayEntry);
+        mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+        mOverlays.Script("fragment16", {Command(1, 0, 7), 0});
+        int turns = 0;
+        std::int32_t drawnFor = -1;
+        Game::Battle::StandInFakes fakes;
+        fakes.randomTeams = [&](BattleSetup* setup, std::int32_t arena) {
+            drawnFor = arena;
+            for (BattleSide& side : setup->sides) {
+                side.controlMode = 1;
+                side.rosterCount = 3;
+                side.roster[0].species = 1;
+                side.roster[0].hp = 10;
+            }
+        };
+        // The demonstration driver: both commands at once, the end on the third turn.
+        fakes.commandUpdate = [] {
+            if (gBattle.turnCounter >= 2) {
+                Battle_StartExit(20);
+                return;
+            }
+            gBattle.input[0].menuState = 11;
+            gBattle.input[1].menuState = 11;
+        };
+        fakes.runTurn = [&] { ++turns; };
+        Game::Battle::SetStandInFakesForTests(&fakes);
+        ControllerServer controllers;
+        ScopedEnv pads{"PORT_PADS", "2"};
+        std::int32_t after = 0;
+        RunGame(
+            [&] {
+                Pad_Init();
+                GameState_Set(GAME_STATE_TITLE);
+                GameMain_Step();
+                after = GameState_Get();
+            },
+            kScheduler | kVideo, 2000, false);
+        EXPECT_EQ(drawnFor, 11);
+        EXPECT_EQ(turns, 2);
+        EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+        EXPECT_EQ(mOverlays.Log(), (std::vector<std::string>{"fragment16 0", "fragment16 0"}));
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameFlow, DebugCommandsOfTheTitleRunTheirToolsOrSetTheirState) {

@@ -393,7 +393,7 @@ TEST_F(MatchSessions, AfterABattleTheRoundTakesTheSidesMembersUpToTheirCounts) {
     setup->sides[1].memberCount = 8;
     setup->resultByte = 0x21;
     for (int i = 0; i < 12; ++i) {
-        setup->results[i] = static_cast<std::uint8_t>(0xB0 + i);
+        setup->log[i] = static_cast<std::uint8_t>(0xB0 + i);
     }
     MatchSession_SetRowCount(5);
     s->round->teams[3][0] = Mon(77);
@@ -483,8 +483,8 @@ TEST_F(MatchSessions, StoredBattlesKeepTheirTeamPairAndGiveSide1TheOpponent) {
 
     BattleSetup* setup = MatchSession_BuildBattleSetup();
     ASSERT_EQ(setup, s->setup);
-    EXPECT_EQ(setup->battleKind, 2);
-    EXPECT_EQ(setup->recordTail, Bytes(pair) + 952);
+    EXPECT_EQ(setup->recordMode, 2);
+    EXPECT_EQ(reinterpret_cast<std::uint8_t*>(setup->record), Bytes(pair) + 952);
     EXPECT_EQ(setup->sides[0].rosterCount, 6) << "both sides built from the record";
     EXPECT_EQ(setup->sides[1].memberCount, 3);
 
@@ -492,7 +492,7 @@ TEST_F(MatchSessions, StoredBattlesKeepTheirTeamPairAndGiveSide1TheOpponent) {
     MatchSession_SetKind(MATCH_KIND_CUSTOM);
     setup = MatchSession_BuildBattleSetup();
     EXPECT_EQ(setup->rules, &s->customRules);
-    EXPECT_EQ(setup->battleKind, 1);
+    EXPECT_EQ(setup->recordMode, 1);
 }
 
 TEST_F(MatchSessions, TeamStoresGoThroughTheSlotMap) {

@@ -211,12 +211,20 @@ TEST_F(Handlers, TheTowerRunsTheEmulatorAndShowsAnErrorForItsEndCode) {
 // unknown screen number ending the Lab.
 TEST_F(Handlers, TheLabRunsItsScreensUntilOneEndsIt) {
     mOverlays.Script("fragment10", {1, 3}); // the Lab's port, then the port change
-    mOverlays.Script("fragment30", {0, 6, 1, 5});
+    // The Lab library stays mapped for the whole visit: every Lab screen calls it.
+    std::vector<std::uint32_t> frontScreens = {0, 6, 1, 5};
+    mOverlays.OnRun("fragment30", [&](std::uint32_t, void*) {
+        EXPECT_TRUE(mOverlays.Loaded("fragment29"));
+        const std::uint32_t next = frontScreens.front();
+        frontScreens.erase(frontScreens.begin());
+        return next;
+    });
     mOverlays.Script("fragment31", {7});
     mOverlays.Script("fragment34", {9}); // no such screen
     // The book leaves the area map, then the zoom view, then the front.
     std::vector<std::int32_t> bookScreens = {3, 2, 7};
     mOverlays.OnRun("fragment32", [&](std::uint32_t, void* entry) {
+        EXPECT_TRUE(mOverlays.Loaded("fragment29"));
         GameFlow_SetLabScreen(bookScreens.front());
         bookScreens.erase(bookScreens.begin());
         return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry) + 1);

@@ -20,7 +20,7 @@ namespace {
 
 using KorvaneTest::FrameList;
 
-std::uint64_t Host(const void* p) {
+std::uint64_t HostOf(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
@@ -95,7 +95,7 @@ class ImageDrawing : public ::testing::Test {
 TEST_F(ImageDrawing, StripsHoldAtMost4096BytesOfTexelsInAnEvenNumberOfRows) {
     const Record rgba16(64, 40, 0, 2);
     EXPECT_EQ(Image_Draw(100, 50, rgba16.Get(), 0, 0), 1);
-    const std::uint64_t p = Host(rgba16.Pixels());
+    const std::uint64_t p = HostOf(rgba16.Pixels());
     EXPECT_EQ(Strips(), (std::vector<Strip>{{p, 32, 50, 82, 100, 164, 0, 0, 1024, 1024},
                                             {p + 32 * 64 * 2, 8, 82, 90, 100, 164, 0, 0, 1024, 1024}}));
 
@@ -105,10 +105,10 @@ TEST_F(ImageDrawing, StripsHoldAtMost4096BytesOfTexelsInAnEvenNumberOfRows) {
     EXPECT_EQ(Image_Draw(100, 50, ci8.Get(), 1, 0), 1);
     const std::vector<DisplayCommand> w = Written();
     ASSERT_GE(w.size(), 6u);
-    EXPECT_EQ(w[0], (DisplayCommand{0xFD100000u, Host(ci8.Pixels() + 64 * 40 + 8)}));
+    EXPECT_EQ(w[0], (DisplayCommand{0xFD100000u, HostOf(ci8.Pixels() + 64 * 40 + 8)}));
     EXPECT_EQ(w[2], (DisplayCommand{0xF5000100u, 0x07000000u}));
     EXPECT_EQ(w[4], (DisplayCommand{0xF0000000u, 0x073FC000u}));
-    const std::uint64_t q = Host(ci8.Pixels());
+    const std::uint64_t q = HostOf(ci8.Pixels());
     EXPECT_EQ(Strips(), (std::vector<Strip>{{q, 32, 50, 82, 68, 132, 0, 0, 1024, 1024},
                                             {q + 32 * 64, 8, 82, 90, 68, 132, 0, 0, 1024, 1024}}))
         << "centred: 32 pixels left of x";
@@ -116,13 +116,13 @@ TEST_F(ImageDrawing, StripsHoldAtMost4096BytesOfTexelsInAnEvenNumberOfRows) {
     const Record i4(64, 40, 4, 0);
     Mark();
     Image_Draw(100, 50, i4.Get(), 2, 0);
-    EXPECT_EQ(Strips(), (std::vector<Strip>{{Host(i4.Pixels()), 40, 50, 90, 36, 100, 0, 0, 1024, 1024}}))
+    EXPECT_EQ(Strips(), (std::vector<Strip>{{HostOf(i4.Pixels()), 40, 50, 90, 36, 100, 0, 0, 1024, 1024}}))
         << "8,192 four-bit texels: one strip; right edge at x";
 }
 
 TEST_F(ImageDrawing, MirroredFlippedCroppedAndDoubledImages) {
     const Record r(64, 40, 0, 2);
-    const std::uint64_t p = Host(r.Pixels());
+    const std::uint64_t p = HostOf(r.Pixels());
     Image_DrawCroppedEx(100, 50, 10, 8, r.Get(), 0, 0, 0);
     EXPECT_EQ(Strips(), (std::vector<Strip>{{p, 32, 50, 82, 100, 154, 0, 0, 1024, 1024}})) << "54 x 32 drawn";
 
@@ -155,14 +155,14 @@ TEST_F(ImageDrawing, AFrameMirrorsItsBottomLeftCornerIntoTheOthers) {
     Image_DrawFrame(100, 50, 40, 30, corner.Get());
     const int s = 7 * 32, t = 5 * 32;
     EXPECT_EQ(Strips(), (std::vector<Strip>{
-                            {Host(corner.Pixels()), 6, 50, 56, 100, 108, 0, t, 1024, -1024},
-                            {Host(corner.Pixels()), 6, 50, 56, 108, 132, s, t, 0, -1024},
-                            {Host(corner.Pixels()), 6, 50, 56, 132, 140, s, t, -1024, -1024},
-                            {Host(corner.Pixels()), 6, 56, 74, 100, 108, 0, 0, 1024, 0},
-                            {Host(corner.Pixels()), 6, 74, 80, 100, 108, 0, 0, 1024, 1024},
-                            {Host(corner.Pixels()), 6, 74, 80, 108, 132, s, 0, 0, 1024},
-                            {Host(corner.Pixels()), 6, 56, 74, 132, 140, s, 0, -1024, 0},
-                            {Host(corner.Pixels()), 6, 74, 80, 132, 140, s, 0, -1024, 1024},
+                            {HostOf(corner.Pixels()), 6, 50, 56, 100, 108, 0, t, 1024, -1024},
+                            {HostOf(corner.Pixels()), 6, 50, 56, 108, 132, s, t, 0, -1024},
+                            {HostOf(corner.Pixels()), 6, 50, 56, 132, 140, s, t, -1024, -1024},
+                            {HostOf(corner.Pixels()), 6, 56, 74, 100, 108, 0, 0, 1024, 0},
+                            {HostOf(corner.Pixels()), 6, 74, 80, 100, 108, 0, 0, 1024, 1024},
+                            {HostOf(corner.Pixels()), 6, 74, 80, 108, 132, s, 0, 0, 1024},
+                            {HostOf(corner.Pixels()), 6, 56, 74, 132, 140, s, 0, -1024, 0},
+                            {HostOf(corner.Pixels()), 6, 74, 80, 132, 140, s, 0, -1024, 1024},
                         }));
     Mark();
     Image_DrawFrame(100, 50, 16, 12, corner.Get());

@@ -325,13 +325,13 @@ TEST_F(ModelLoading, ACurveTooLargeForItsAreaIsAnsweredEmptyWithAMessage) {
     });
 }
 
-std::uint32_t FakeDecode(void* out, std::uint32_t outSize, const void*) {
+std::uint32_t FakeModelDecode(void* out, std::uint32_t outSize, const void*) {
     std::memset(out, 0x5A, 64);
     return outSize >= 64 ? 64 : 0;
 }
 
 TEST_F(ModelLoading, EntriesDecodeIntoTheEntryBufferAndCompressedModelsExpand) {
-    Rom_SetJpegDecoderForTests(FakeDecode);
+    Rom_SetJpegDecoderForTests(FakeModelDecode);
     Run([&] {
         ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS | MODEL_LOADER_ENTRIES);
         ASSERT_NE(loader->entryBuffers[0], nullptr);

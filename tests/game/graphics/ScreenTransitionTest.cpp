@@ -18,7 +18,7 @@ namespace {
 using KorvaneTest::FrameList;
 using KorvaneTest::SyntheticSineTable;
 
-std::uint64_t Host(const void* p) {
+std::uint64_t HostWord(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
@@ -96,11 +96,11 @@ TEST_F(Transitions, TheCoverIsAQuadOverTheFlatExtentsInTheFlatProjection) {
         {0xE3000A01u, 0},
         {0xD9FDFFFEu, 0},
         {0xDB0E0000u, 0xFFFF},
-        {0xDA380007u, Host(&mFlat)},
-        {0xDA380003u, Host(&gIdentityFixedMatrix)},
+        {0xDA380007u, HostWord(&mFlat)},
+        {0xDA380003u, HostWord(&gIdentityFixedMatrix)},
         {0xFCFFFFFFu, 0xFFFE793Cu},
         {0xE200001Cu, 0x005041C8u},
-        {0x01004008u, Host(v)},
+        {0x01004008u, HostWord(v)},
         {0x06000204u, 0x00000406u},
         {0xE7000000u, 0},
         {0xE3000A01u, 0x100000u},
@@ -164,13 +164,13 @@ TEST_F(Transitions, AWipeTurnsItsWindowAndDrawsTheFrameAroundIt) {
     ASSERT_EQ(run[8].w0, 0x01008010u);
     const GfxVertex* v = VerticesOf(run[8]);
     const std::vector<DisplayCommand> want = {
-        {0xFCFFFFFFu, 0xFFFE793Cu}, {0xE200001Cu, 0x00552048u}, {0x01008010u, Host(v)},
+        {0xFCFFFFFFu, 0xFFFE793Cu}, {0xE200001Cu, 0x00552048u}, {0x01008010u, HostWord(v)},
         {0x06000802u, 0x0002080Au}, {0x06020A04u, 0x00040A0Cu}, {0x06040C0Eu, 0x00040E06u},
         {0x06060800u, 0x00060E08u}, {0xE7000000u, 0},           {0xFC127E24u, 0xFFFFF3F9u},
-        {0xE200001Cu, 0x005041C8u}, {0xE3001201u, 0x2000},      {0xFD700000u, Host(texture)},
+        {0xE200001Cu, 0x005041C8u}, {0xE3001201u, 0x2000},      {0xFD700000u, HostWord(texture)},
         {0xF5700000u, 0x07098260u}, {0xE6000000u, 0},           {0xF3000000u, 0x077FF100u},
         {0xE7000000u, 0},           {0xF5681000u, 0x00098260u}, {0xF2000000u, 0x000FC0FCu},
-        {0xD7000002u, 0xFFFFFFFFu}, {0x01004008u, Host(v)},     {0x06000204u, 0x00000406u},
+        {0xD7000002u, 0xFFFFFFFFu}, {0x01004008u, HostWord(v)}, {0x06000204u, 0x00000406u},
         {0xD7000000u, 0xFFFFFFFFu}, {0xE3001201u, 0x2000},
     };
     EXPECT_EQ(std::vector<DisplayCommand>(run.begin() + 6, run.end() - 2), want);

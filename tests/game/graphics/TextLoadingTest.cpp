@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::uint32_t kCharsetRom = 0x437670, kFontRom = 0x437750, kFontRomEnd = 0x446E30;
 constexpr std::uint32_t kGlyphs = 8;
-constexpr std::uint32_t kImages = 1, kMessages = 2;
+constexpr std::uint32_t kTextImages = 1, kTextMessages = 2;
 
 Bytes Charset() {
     Bytes h(0xE0, 0);
@@ -55,10 +55,10 @@ class TextLoading : public LoaderTest {
         mRom.Put(kCharsetRom, Charset());
         mRom.Put(kFontRom, ArchiveFile({Font(16, 10, 0x31), Font(16, 12, 0x32), {}, {}, {}, {}}, 0));
         mRom.Put(kFontRomEnd, Bytes(16, 0));
-        PutBe32(mTable, 4 * kMessages,
+        PutBe32(mTable, 4 * kTextMessages,
                 mRom.Add(SparseArchive(12, {{9, MessageTableFile({"C", "A"})}}, MessageTableFile({"x"}))));
         PutBe32(
-            mTable, 4 * kImages,
+            mTable, 4 * kTextImages,
             mRom.Add(SparseArchive(5, {{3, ImageGroupFile({MakeImage(4, 4, 0, 2), MakeImage(8, 2, 2, 1)})}},
                                    ImageGroupFile({}))));
         mRom.Put(ROM_ASSET_TABLE_ROM_START, mTable);

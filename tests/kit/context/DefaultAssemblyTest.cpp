@@ -35,9 +35,9 @@ void RecordBox(const char* title, const char* text) {
 }
 
 // Notes, when it is initialised, which of the components initialised around it already are.
-class RecordingWindow : public KorvaneTest::FakeWindow {
+class InitOrderWindow : public KorvaneTest::FakeWindow {
   public:
-    RecordingWindow() : FakeWindow(nullptr) {}
+    InitOrderWindow() : FakeWindow(nullptr) {}
 
     std::vector<std::string> mInitialisedBefore;
 
@@ -92,7 +92,7 @@ std::vector<std::string> ArchivePaths(const Kit::Context& context) {
 TEST(DefaultAssembly, AddsTheStandardComponentsInOrderAndInitialisesThoseItMust) {
     AppFolder app;
     app.AddArchive("base.zip");
-    auto window = std::make_shared<RecordingWindow>();
+    auto window = std::make_shared<InitOrderWindow>();
     auto deck = std::make_shared<FakeControlDeck>();
     auto context = app.Create(window, deck);
     ASSERT_NE(context, nullptr);

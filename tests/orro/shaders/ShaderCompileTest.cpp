@@ -68,47 +68,53 @@ struct Program {
     std::uint64_t id1;
 };
 
-constexpr std::uint64_t kAlpha = B::kAlpha;
-constexpr std::uint64_t kTwo = B::kTwoCycle;
+constexpr std::uint64_t kAlphaMode = B::kAlpha;
+constexpr std::uint64_t kTwoCycle = B::kTwoCycle;
 
 const Program kPrograms[] = {
     {"shade only", Cycle(0, 0, 0, 1, 0, 0, 0, 1), kNoCustom},
     {"no inputs, no textures", Cycle(0, 0, 0, 12, 0, 0, 0, 12), kNoCustom},
     {"texel0 x shade", Cycle(8, 0, 1, 0, 8, 0, 1, 0), kNoCustom},
-    {"texel0 x shade with alpha", Cycle(8, 0, 1, 0, 8, 0, 1, 0), kAlpha | kNoCustom},
-    {"differing colour and alpha", Cycle(8, 2, 9, 2, 1, 0, 8, 0), kAlpha | kNoCustom},
+    {"texel0 x shade with alpha", Cycle(8, 0, 1, 0, 8, 0, 1, 0), kAlphaMode | kNoCustom},
+    {"differing colour and alpha", Cycle(8, 2, 9, 2, 1, 0, 8, 0), kAlphaMode | kNoCustom},
     {"texel1 alone, clamped", Cycle(0, 0, 0, 10, 0, 0, 0, 11), 0b1100ull << B::kClampShift | kNoCustom},
     {"two cycles, both textures, everything on the textures",
      Cycle(8, 10, 1, 2, 8, 10, 1, 2) | Cycle(13, 3, 9, 8, 13, 3, 8, 13) << 32,
-     kAlpha | kTwo | 0b1111ull << B::kClampShift | 0b11ull << B::kMaskShift | 0b01ull << B::kBlendShift |
-         9ull << 38 | 3ull << 43 | 18ull << 48 | 5ull << 53 | kNoCustom},
-    {"two cycles without alpha reading combined alpha", Cycle(8, 0, 1, 0, 8, 0, 1, 0) | Cycle(13, 0, 15, 0, 0, 0, 0, 0) << 32,
-     kTwo | kNoCustom},
+     kAlphaMode | kTwoCycle | 0b1111ull << B::kClampShift | 0b11ull << B::kMaskShift |
+         0b01ull << B::kBlendShift | 9ull << 38 | 3ull << 43 | 18ull << 48 | 5ull << 53 | kNoCustom},
+    {"two cycles without alpha reading combined alpha",
+     Cycle(8, 0, 1, 0, 8, 0, 1, 0) | Cycle(13, 0, 15, 0, 0, 0, 0, 0) << 32, kTwoCycle | kNoCustom},
     {"combined alpha in the first cycle without alpha", Cycle(1, 0, 15, 0, 0, 0, 0, 0), kNoCustom},
-    {"seven inputs with alpha", Cycle(1, 2, 3, 4, 5, 6, 7, 1) | Cycle(13, 0, 7, 0, 13, 0, 7, 0) << 32, kAlpha | kTwo | kNoCustom},
+    {"seven inputs with alpha", Cycle(1, 2, 3, 4, 5, 6, 7, 1) | Cycle(13, 0, 7, 0, 13, 0, 7, 0) << 32,
+     kAlphaMode | kTwoCycle | kNoCustom},
     {"seven inputs without alpha", Cycle(1, 2, 3, 4, 5, 6, 7, 1), kNoCustom},
-    {"noise operands", Cycle(14, 0, 14, 0, 1, 0, 14, 0), kAlpha | kNoCustom},
+    {"noise operands", Cycle(14, 0, 14, 0, 1, 0, 14, 0), kAlphaMode | kNoCustom},
     {"every alpha step", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
-     kAlpha | B::kFog | B::kTextureEdge | B::kNoise | B::kAlphaThreshold | B::kGrayscale | B::kPrimDepth | kNoCustom},
-    {"invisible, blend alpha twice", Cycle(1, 0, 0, 0, 1, 0, 0, 0), kAlpha | kTwo | B::kInvisible | B::kBlendAlphaTwice | kNoCustom},
-    {"5-bit blend, magic square", Cycle(8, 0, 1, 0, 8, 0, 1, 0), kAlpha | kTwo | B::kStandardBlendAlpha5Bit | kNoCustom},
+     kAlphaMode | B::kFog | B::kTextureEdge | B::kNoise | B::kAlphaThreshold | B::kGrayscale | B::kPrimDepth |
+         kNoCustom},
+    {"invisible, blend alpha twice", Cycle(1, 0, 0, 0, 1, 0, 0, 0),
+     kAlphaMode | kTwoCycle | B::kInvisible | B::kBlendAlphaTwice | kNoCustom},
+    {"5-bit blend, magic square", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
+     kAlphaMode | kTwoCycle | B::kStandardBlendAlpha5Bit | kNoCustom},
     {"5-bit blend, inverted Bayer", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
-     kAlpha | kTwo | B::kStandardBlendAlpha5Bit | 5ull << B::kStandardAlphaDitherShift | kNoCustom},
+     kAlphaMode | kTwoCycle | B::kStandardBlendAlpha5Bit | 5ull << B::kStandardAlphaDitherShift | kNoCustom},
     {"5-bit blend, noise", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
-     kAlpha | kTwo | B::kStandardBlendAlpha5Bit | 2ull << B::kStandardAlphaDitherShift | kNoCustom},
+     kAlphaMode | kTwoCycle | B::kStandardBlendAlpha5Bit | 2ull << B::kStandardAlphaDitherShift | kNoCustom},
     {"5-bit blend, no dither", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
-     kAlpha | kTwo | B::kStandardBlendAlpha5Bit | 3ull << B::kStandardAlphaDitherShift | kNoCustom},
+     kAlphaMode | kTwoCycle | B::kStandardBlendAlpha5Bit | 3ull << B::kStandardAlphaDitherShift | kNoCustom},
 };
 
 // Blend-store variants exist on OpenGL only.
 const Program kBlendStorePrograms[] = {
-    {"blend store, magic square", Cycle(8, 0, 1, 0, 8, 0, 1, 0), kAlpha | kTwo | B::kRgba16BlendStore | kNoCustom},
+    {"blend store, magic square", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
+     kAlphaMode | kTwoCycle | B::kRgba16BlendStore | kNoCustom},
     {"blend store, Bayer", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
-     kAlpha | kTwo | B::kRgba16BlendStore | 1ull << B::kRgba16DitherShift | kNoCustom},
+     kAlphaMode | kTwoCycle | B::kRgba16BlendStore | 1ull << B::kRgba16DitherShift | kNoCustom},
     {"blend store, noise, 5-bit alpha", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
-     kAlpha | kTwo | B::kRgba16BlendStore | 2ull << B::kRgba16DitherShift | B::kStandardBlendAlpha5Bit | kNoCustom},
+     kAlphaMode | kTwoCycle | B::kRgba16BlendStore | 2ull << B::kRgba16DitherShift |
+         B::kStandardBlendAlpha5Bit | kNoCustom},
     {"blend store, no dither", Cycle(8, 0, 1, 0, 8, 0, 1, 0),
-     kAlpha | kTwo | B::kRgba16BlendStore | 3ull << B::kRgba16DitherShift | kNoCustom},
+     kAlphaMode | kTwoCycle | B::kRgba16BlendStore | 3ull << B::kRgba16DitherShift | kNoCustom},
 };
 
 class ShaderCompileTest : public ShaderSourceFixture {

@@ -51,4 +51,19 @@ TEST_F(AudioAddressRegistryTest, KeysAreComparedAsAddresses) {
     EXPECT_EQ(b.bigEndian, 1);
 }
 
+TEST_F(AudioAddressRegistryTest, ABatchLookupFillsPresentKeysAndLeavesAbsentOnesAlone) {
+    Port_RegisterAudioAddress(&mKeys[0], mBuffers[0], 1);
+    Port_RegisterAudioAddress(&mKeys[1], nullptr, 0);
+    const void* keys[4] = {&mKeys[1], &mKeys[2], &mKeys[0], &mKeys[0]};
+    AudioAddressEntry entries[4] = {{mBuffers[1], 7}, {mBuffers[1], 7}, {nullptr, 7}, {nullptr, 7}};
+    Port_LookupAudioAddresses(keys, 3, entries);
+    EXPECT_EQ(entries[0].pointer, nullptr); // present with a null pointer
+    EXPECT_EQ(entries[0].bigEndian, 0);
+    EXPECT_EQ(entries[1].pointer, mBuffers[1]); // absent: as it was
+    EXPECT_EQ(entries[1].bigEndian, 7);
+    EXPECT_EQ(entries[2].pointer, mBuffers[0]);
+    EXPECT_EQ(entries[2].bigEndian, 1);
+    EXPECT_EQ(entries[3].bigEndian, 7); // past the count
+}
+
 } // namespace

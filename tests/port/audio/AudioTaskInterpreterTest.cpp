@@ -38,9 +38,12 @@ class AudioTaskInterpreterTest : public ::testing::Test {
         Port_ResetAudioAddressesForTests();
         Port_ResetAudioTaskInterpreterForTests();
         Port_SetRomImageForTests(nullptr, 0);
+        Port_ReadAudioWorkMemoryForTests(sMem.data());
     }
 
-    static uint8_t* Mem() { return Port_AudioWorkMemoryForTests(); }
+    // The working memory in the console's byte order: what the last run left, for the next one.
+    static uint8_t* Mem() { return sMem.data(); }
+    static std::array<uint8_t, AUDIO_WORK_MEMORY_SIZE> sMem;
 
     // Working-memory samples are big-endian.
     static void Put(uint32_t address, std::initializer_list<int> samples) {
@@ -67,7 +70,12 @@ class AudioTaskInterpreterTest : public ::testing::Test {
         return out;
     }
 
-    static void Run(AudioListBuilder& list) { Port_RunAudioTask(list.Commands(), list.Bytes()); }
+    static void Run(const AudioListCmd* commands, uint32_t bytes) {
+        Port_WriteAudioWorkMemoryForTests(sMem.data());
+        Port_RunAudioTask(commands, bytes);
+        Port_ReadAudioWorkMemoryForTests(sMem.data());
+    }
+    static void Run(AudioListBuilder& list) { Run(list.Commands(), list.Bytes()); }
 
     // Runs the list and returns what it printed on standard error.
     static std::string RunCaptured(AudioListBuilder& list) {
@@ -94,6 +102,31 @@ class AudioTaskInterpreterTest : public ::testing::Test {
     }
 };
 
+std::array<uint8_t, AUDIO_WORK_MEMORY_SIZE> AudioTaskInterpreterTest::sMem{};
+
+// The three ways the interpreter can run a command's samples, which must agree bit for bit: one at a
+// time, in 128-bit blocks, and in 256-bit blocks where the processor has them (elsewhere the same
+// as the 128-bit ones).
+enum class Forms { PerSample, Narrow, Wide };
+constexpr Forms kAllForms[] = {Forms::PerSample, Forms::Narrow, Forms::Wide};
+
+const char* Name(Forms forms) {
+    switch (forms) {
+    case Forms::PerSample:
+        return "per-sample forms";
+    case Forms::Narrow:
+        return "128-bit block forms";
+    default:
+        return "256-bit block forms";
+    }
+}
+
+// After a reset.
+void Choose(Forms forms) {
+    Port_SetAudioTaskScalarOnlyForTests(forms == Forms::PerSample ? 1 : 0);
+    Port_SetAudioTaskWideFormsForTests(forms == Forms::Wide ? 1 : 0);
+}
+
 std::vector<int16_t> Repeat(int16_t v, size_t n) {
     return std::vector<int16_t>(n, v);
 }
@@ -107,10 +140,10 @@ TEST_F(AudioTaskInterpreterTest, RunsWholeCommandsOnlyAndNothingBelowEightBytes)
     AudioListBuilder list;
     list.CopyBuf(0x300, 0x400, 16).CopyBuf(0x300, 0x500, 16);
     const AudioListCmd* cmds = list.Commands();
-    Port_RunAudioTask(cmds, 7);
+    Run(cmds, 7);
     EXPECT_EQ(Samples(0x400, 8), Repeat(0, 8));
     // 15 bytes: the second command is cut off.
-    Port_RunAudioTask(cmds, 15);
+    Run(cmds, 15);
     EXPECT_EQ(Samples(0x400, 8), (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(At(0x500), -1);
     Port_RunAudioTask(nullptr, 0);
@@ -779,9 +812,9 @@ TEST_F(AudioTaskInterpreterTest, RampMixStepsOncePerEightSamplesAndKeepsTheVolum
 // ---------------------------------------------------------------------------------------------
 // Block forms against the per-sample forms
 
-// Random lists of the commands that have block forms, with addresses that sometimes fall apart
-// neatly (the block forms run) and sometimes overlap or wrap (they must step aside), and samples
-// that often sit at the extremes.
+// Random lists of every command that works on samples, with addresses that sometimes fall apart
+// neatly (the block forms run) and sometimes overlap or wrap (they must step aside or follow the
+// per-sample order), and samples that often sit at the extremes.
 class RandomAudioList {
   public:
     explicit RandomAudioList(uint32_t seed) : mRandom(seed) {
@@ -789,6 +822,11 @@ class RandomAudioList {
             for (uint8_t& b : buffer) {
                 b = static_cast<uint8_t>(mRandom());
             }
+        }
+        // The last buffer holds small values in either byte order, as filter coefficients are:
+        // eight of them always sum to a 32-bit result.
+        for (uint8_t& b : mHost.back()) {
+            b = static_cast<uint8_t>(Below(32) - 16);
         }
         for (uint8_t& b : mMemory) {
             b = static_cast<uint8_t>(mRandom());
@@ -804,19 +842,20 @@ class RandomAudioList {
         }
     }
 
-    void Run(bool scalarOnly, const std::vector<uint8_t>& rom) {
+    void Run(Forms forms, const std::vector<uint8_t>& rom) {
         Port_ResetAudioTaskInterpreterForTests();
         Port_SetRomImageForTests(rom.data(), rom.size());
-        Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
+        Choose(forms);
         mHost = mInitialHost;
-        std::memcpy(Port_AudioWorkMemoryForTests(), mMemory.data(), mMemory.size());
+        Port_WriteAudioWorkMemoryForTests(mMemory.data());
         ::testing::internal::CaptureStderr();
         Port_RunAudioTask(mList.Commands(), mList.Bytes());
         ::testing::internal::GetCapturedStderr();
     }
 
     std::vector<uint8_t> Snapshot() const {
-        std::vector<uint8_t> out(Port_AudioWorkMemoryForTests(), Port_AudioWorkMemoryForTests() + 4096);
+        std::vector<uint8_t> out(AUDIO_WORK_MEMORY_SIZE);
+        Port_ReadAudioWorkMemoryForTests(out.data());
         for (const auto& buffer : mHost) {
             out.insert(out.end(), buffer.begin(), buffer.end());
         }
@@ -851,8 +890,10 @@ class RandomAudioList {
         }
     }
 
+    uint32_t Pitch() { return Below(4) == 0 ? Below(0x10000) : 0x4000 + Below(0x8000); }
+
     void AddCommand() {
-        switch (Below(12)) {
+        switch (Below(18)) {
         case 0:
         case 1:
             mList.SetIo(Address(), Address(), Below(4) == 0 ? Below(4096) : Below(600));
@@ -861,7 +902,37 @@ class RandomAudioList {
             mList.AdpcmDec(Below(8), Host());
             break;
         case 3:
-            mList.PolyResample(Below(2), Below(4) == 0 ? Below(0x10000) : 0x4000 + Below(0x8000), Host());
+            mList.PolyResample(Below(2), Pitch(), Host());
+            break;
+        case 12: {
+            // A resampler whose output starts a little before its input or inside it, so that it
+            // reads back samples it has just written.
+            const uint32_t in = Below(4) == 0 ? Below(4096) : 512 * Below(8) + 0x40;
+            mList.SetIo(in, in + 2 * Below(32) - 40, Below(600)).PolyResample(Below(2), Pitch(), Host());
+            break;
+        }
+        case 13:
+            mList.GainMix(Below(4) == 0 ? Below(256) : Below(64), static_cast<int16_t>(Sample()), Address(),
+                          Address());
+            break;
+        case 14:
+            mList.Downsample2(Below(4) == 0 ? Below(4096) : Below(256), Address(), Address());
+            break;
+        case 15:
+            mList.HoldResample(Pitch(), Below(0x10000));
+            break;
+        case 16:
+            mList.Fir8Setup(Below(4) == 0 ? Below(8192) : Below(1024), Host())
+                .Fir8Run(Below(2) == 0, Address(), Host());
+            break;
+        case 17:
+            if (Below(2) == 0) {
+                mList.Pcm8Dec(Below(4), Host());
+            } else if (Below(2) == 0) {
+                mList.CopyBuf(Address(), Address(), Below(4) == 0 ? Below(8192) : Below(1024));
+            } else {
+                mList.ZeroBuf(Address(), Below(4) == 0 ? Below(8192) : Below(1024));
+            }
             break;
         case 4:
         case 5: {
@@ -909,35 +980,46 @@ class RandomAudioList {
     AudioListBuilder mList;
 };
 
+// FNV-1a, for digests of what a run left behind.
+struct Digest {
+    uint64_t value = 14695981039346656037ull;
+    void Add(const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) {
+            value = (value ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+        }
+    }
+};
+
+// The per-sample forms' results are pinned by their digest too: work on how the interpreter keeps or
+// computes samples must leave every one of them as it is.
 TEST_F(AudioTaskInterpreterTest, BlockFormsGiveTheSameSamplesAsThePerSampleForms) {
-    for (uint32_t seed = 1; seed <= 150; ++seed) {
+    Digest digest;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
         RandomAudioList list(seed);
         const std::vector<uint8_t> rom = RomWithTable(0x200, list.Table());
-        list.Run(true, rom);
+        list.Run(Forms::PerSample, rom);
         const std::vector<uint8_t> scalar = list.Snapshot();
-        list.Run(false, rom);
-        const std::vector<uint8_t> block = list.Snapshot();
-        ASSERT_EQ(scalar, block) << "seed " << seed;
+        for (const Forms forms : {Forms::Narrow, Forms::Wide}) {
+            list.Run(forms, rom);
+            ASSERT_EQ(scalar, list.Snapshot()) << Name(forms) << ", seed " << seed;
+        }
+        digest.Add(scalar.data(), scalar.size());
     }
+    EXPECT_EQ(digest.value, 0x688f21b214727518ull) << std::hex << digest.value;
 }
 
-// The benchmark's 8-voice frame, four times from a fresh start, through the block forms and the
-// per-sample ones: the output, the host states and working memory, folded into one digest that work
-// on the interpreter's speed must leave as it is.
+// The benchmark's 8-voice frame, four times from a fresh start, through every form: the output, the
+// host states and working memory, folded into one digest that work on the interpreter's speed must
+// leave as it is.
 TEST_F(AudioTaskInterpreterTest, TheSyntheticEightVoiceFrameMixesBitForBitWhatItMixedBefore) {
-    for (const bool scalarOnly : {false, true}) {
-        SCOPED_TRACE(scalarOnly ? "per-sample forms" : "block forms");
+    for (const Forms forms : kAllForms) {
+        SCOPED_TRACE(Name(forms));
         ResetAll();
-        Port_SetAudioTaskScalarOnlyForTests(scalarOnly ? 1 : 0);
+        Choose(forms);
         KorvaneTest::AudioSyntheticFrame frame;
         Port_SetRomImageForTests(frame.rom.data(), frame.rom.size());
-        // FNV-1a.
-        uint64_t digest = 14695981039346656037ull;
-        auto add = [&digest](const void* data, size_t bytes) {
-            for (size_t i = 0; i < bytes; ++i) {
-                digest = (digest ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
-            }
-        };
+        Digest digest;
+        auto add = [&digest](const void* data, size_t bytes) { digest.Add(data, bytes); };
         ::testing::internal::CaptureStderr();
         for (int task = 0; task < 4; ++task) {
             Port_RunAudioTask(frame.list.Commands(), frame.list.Bytes());
@@ -945,10 +1027,11 @@ TEST_F(AudioTaskInterpreterTest, TheSyntheticEightVoiceFrameMixesBitForBitWhatIt
             add(frame.reverb.data(), sizeof frame.reverb);
             add(frame.adpcmState.data(), sizeof frame.adpcmState);
             add(frame.resampleState.data(), sizeof frame.resampleState);
+            Port_ReadAudioWorkMemoryForTests(Mem());
             add(Mem(), AUDIO_WORK_MEMORY_SIZE);
         }
         ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(digest, 0xa855f83fcf353f55ull) << std::hex << digest;
+        EXPECT_EQ(digest.value, 0xa855f83fcf353f55ull) << std::hex << digest.value;
     }
 }
 

@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 
 // Tiny species-name tables: species 1 and 2 have names (2 fills its whole row); every other species
 // has none.
-const std::array<Gen2JapaneseSpeciesName, 2> kJapaneseNames = {{
+const std::array<Gen2JapaneseSpeciesName, 2> kGen2JapaneseNames = {{
     {0x80, 0x81, 0x50, 0x50, 0x50},
     {0x85, 0x86, 0x87, 0x88, 0x89},
 }};
@@ -26,11 +26,11 @@ const std::array<Gen2LongSpeciesName, 2> kKoreanNames = {{
     {0x01, 0x03, 0x01, 0x04, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}, // 간갇
     {0x01, 0x01, 0x01, 0x02, 0x01, 0x03, 0x01, 0x04, 0x01, 0x01},
 }};
-const std::array<Gen2LongSpeciesName, 2> kWesternNames = {{
+const std::array<Gen2LongSpeciesName, 2> kGen2WesternNames = {{
     {0x8C, 0x8E, 0x8D, 0x80, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}, // MONA
     {0x8C, 0x8E, 0x8D, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81}, // MONBBBBBBB
 }};
-const Gen2SpeciesNames kSpeciesNames = {kJapaneseNames, kKoreanNames, kWesternNames};
+const Gen2SpeciesNames kGen2SpeciesNames = {kGen2JapaneseNames, kKoreanNames, kGen2WesternNames};
 
 constexpr int kKinds[] = {1, 2, 3};
 
@@ -381,7 +381,7 @@ TEST_F(Gen2Translation, ABadMainChecksumFallsBackToAGoodBackup) {
 }
 
 TEST_F(Gen2Translation, RecordNamesUseTheSpeciesNamesWhenKnown) {
-    Port::SetCartlinkGen2SpeciesNamesForTests(&kSpeciesNames);
+    Port::SetCartlinkGen2SpeciesNamesForTests(&kGen2SpeciesNames);
     struct Case {
         int kind;
         std::uint8_t species;
@@ -432,7 +432,7 @@ TEST_F(Gen2Translation, RecordNamesUseTheSpeciesNamesWhenKnown) {
 }
 
 TEST_F(Gen2Translation, RecordsFromElsewhereGetNamesByTheLookupOrder) {
-    Port::SetCartlinkGen2SpeciesNamesForTests(&kSpeciesNames);
+    Port::SetCartlinkGen2SpeciesNamesForTests(&kGen2SpeciesNames);
     const Gen2RegionProfile& japanese = port_CartlinkGen2Profile(1);
     const Gen2RegionProfile& korean = port_CartlinkGen2Profile(2);
     const auto westernRecord = [](std::uint8_t species, const char* nickname, const char* ot,

@@ -63,6 +63,33 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     Game_InstallApplication(nullptr);
 }
 
+// Until the enhancements and cheats exist, the battle's hooks are installed and change nothing: no
+// cheat acts, every move counts as learnable, no debug battle asks to leave, the order queue adds no
+// elements and a side keeps the game's colour.
+TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
+    Port::InstallApplicationHooks();
+    const GameApplication* app = Game_Application();
+    EXPECT_EQ(app->Cheats_IsInfiniteHp(0, 30), 0);
+    EXPECT_EQ(app->Cheats_IsNeverMiss(1), 0);
+    EXPECT_EQ(app->Cheats_IsMoveFirst(3), 3);
+    EXPECT_EQ(app->PortDebug_LeaveRequested(), 0);
+    EXPECT_EQ(app->Enh_CanLearnMove(25, 85, 50), 1);
+    EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra(), 0u);
+    EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);
+    std::int32_t byAttacker = 7;
+    EXPECT_EQ(app->Enh_GetMentorReactionLine(255, 3, 153, 5, 8, 1, &byAttacker), -1);
+    EXPECT_EQ(app->Hue_GetSideShiny(1, 5), 5);
+    std::int32_t count = 9;
+    EXPECT_EQ(app->OrderQueue_GetElements(&count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(app->OrderQueue_GetElementAlpha(nullptr), 255);
+    EXPECT_EQ(app->OrderQueue_GetMemberHp(nullptr, 2, 44), 44);
+    EXPECT_EQ(app->Enh_SetSideStanding, nullptr) << "nothing in the application asks for it";
+    Port::ResetFrameHooksForTests();
+    Port_InstallApplicationHooks(nullptr);
+    Game_InstallApplication(nullptr);
+}
+
 TEST(VulkanFallback, HintSaysWhetherOpenGlWasChosen) {
     EXPECT_EQ(Port::VulkanFailureText("device lost", true),
               "The Vulkan renderer stopped working.\n\ndevice lost\n\n"

@@ -14,7 +14,7 @@ namespace {
 using FrameTest::sNow;
 using KorvaneTest::ScopedEnv;
 
-constexpr std::int64_t kMs = 1'000'000;
+constexpr std::int64_t kMillisecond = 1'000'000;
 
 class FrameDrawing : public FrameTest::FrameFixture {
   protected:
@@ -158,7 +158,7 @@ TEST_F(FrameDrawing, MinimisesAndRestoresTheFirstWindowOrSaysHowToUseTheSwitch) 
 TEST_F(FrameDrawing, PutsTheFrameRateIntoTheTitlesAtMostTwiceASecond) {
     for (int i = 0; i < 30; ++i) {
         Port_DrawGameFrame(list.Data());
-        sNow += 20 * kMs;
+        sNow += 20 * kMillisecond;
     }
     // The count starts at the first draw; the 26th draw comes 500 ms later: 26 frames in 0.5 s.
     EXPECT_EQ(hostWindows.titles, std::vector<std::string>{"Korvane - 52.0 FPS"});
@@ -166,11 +166,11 @@ TEST_F(FrameDrawing, PutsTheFrameRateIntoTheTitlesAtMostTwiceASecond) {
 
 TEST_F(FrameDrawing, TracesSlowPresentsWithThePacingSwitch) {
     ScopedEnv trace("PORT_TRACE_PACING", "1");
-    renderer.onDraw = [] { sNow += 25 * kMs; };
+    renderer.onDraw = [] { sNow += 25 * kMillisecond; };
     Port::StoreRetraceCount(7);
     testing::internal::CaptureStderr();
     Port_DrawGameFrame(list.Data());
-    renderer.onDraw = [] { sNow += 5 * kMs; };
+    renderer.onDraw = [] { sNow += 5 * kMillisecond; };
     Port_DrawGameFrame(list.Data());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[present] frame 7: 25.0 ms since the last present (draw 25.0 ms)\n");

@@ -15,7 +15,7 @@ namespace KorvaneTest {
 namespace {
 
 constexpr std::uint32_t kBlock = 0x8009F87F;
-constexpr const char kHeader[] = "id,es,fr,de,it,pt,jp,ko\n";
+constexpr const char kOrdersHeader[] = "id,es,fr,de,it,pt,jp,ko\n";
 
 // Pair p's offsets in the block and its count.
 struct Pair {
@@ -156,10 +156,12 @@ TEST_F(NameOrders, ATranslationSortsItsNamesWithTheUsNamesInItsGapsAndTheEmptyOn
     UsTextImage us;
     us.Table(0, {"ZED", "ABRA", "", "MEW", "Eclair"});
     us.Install();
-    WriteTable("en.csv", std::string(kHeader) +
-                             "T000_000,,Z\xC3\xA8" "bre,,,,,\n"    // Zèbre
-                             "T000_003,,\xC3\xA9" "clair,,,,,\n"   // éclair
-                             "T000_251,,Aaa,,,,,\n");                // id 252, the list's placeholder
+    WriteTable("en.csv", std::string(kOrdersHeader) +
+                             "T000_000,,Z\xC3\xA8"
+                             "bre,,,,,\n" // Zèbre
+                             "T000_003,,\xC3\xA9"
+                             "clair,,,,,\n"           // éclair
+                             "T000_251,,Aaa,,,,,\n"); // id 252, the list's placeholder
     testing::internal::CaptureStderr();
     ASSERT_EQ(Lang_SetTextLanguage("fr"), "");
     testing::internal::GetCapturedStderr();
@@ -253,7 +255,7 @@ class HandheldTable : public LanguageTest {
   protected:
     HandheldTable() {
         UsTextImage().Install();
-        WriteTable("en.csv", kHeader);
+        WriteTable("en.csv", kOrdersHeader);
         for (std::size_t i = 0; i < 256; ++i) {
             mOther[i] = static_cast<std::uint8_t>(i & 0x7F);
         }

@@ -102,8 +102,8 @@ TEST(SubtitleState, AClipShowsWhileTheVoicePlaysAnd44FramesAfter) {
 
 // ---- text and drawing ----
 
-constexpr const char kHex[] = "0041:FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
-                              "003F:FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n";
+constexpr const char kSubtitleFontHex[] = "0041:FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
+                                          "003F:FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n";
 
 int32_t sVoice = 0;
 int32_t Voice(int32_t player, int32_t channel, int32_t layer) {
@@ -117,7 +117,7 @@ class Subtitles : public AnnouncerTest {
         Port::SetSubtitleVoiceForTests(Voice);
         Port::ResetSubtitlesForTests();
         sVoice = 0;
-        mHome.Write("fonts/unifont_subset.hex", kHex);
+        mHome.Write("fonts/unifont_subset.hex", kSubtitleFontHex);
         WriteTable("port.csv", "id,en,es,fr\n"
                                "SUBTITLE_ANNOUNCER_2001,Go,Vamos,Allez\n"
                                "SUBTITLE_ANNOUNCER_ES_2001,Spanish voice,Voz,\n"

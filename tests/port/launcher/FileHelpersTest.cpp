@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace L = Port::Launcher;
 using KorvaneTest::TempDir;
 
-std::vector<std::uint8_t> Bytes(const std::string& text) {
+std::vector<std::uint8_t> BytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
@@ -107,7 +107,7 @@ TEST(LauncherFileHelpers, WholeFileReadsStopAtTheLimit) {
         std::vector<std::uint8_t> bytes{1, 2, 3};
         EXPECT_EQ(L::ReadWholeFile(path, bytes, c.limit), c.read) << c.name;
         if (c.read) {
-            EXPECT_EQ(bytes, Bytes(contents)) << c.name;
+            EXPECT_EQ(bytes, BytesOf(contents)) << c.name;
         }
     }
     std::vector<std::uint8_t> bytes;
@@ -157,7 +157,7 @@ TEST(LauncherFileHelpers, SuffixesAreTheClockAndACounterAndNeverRepeat) {
 TEST(LauncherFileHelpers, NewFilesAreCreatedOnceAndRemovedWhenUnfinished) {
     TempDir dir;
     std::string message;
-    EXPECT_TRUE(L::WriteNewFileSynced(dir / "a.bin", Bytes("abc"), message));
+    EXPECT_TRUE(L::WriteNewFileSynced(dir / "a.bin", BytesOf("abc"), message));
     EXPECT_TRUE(L::WriteNewFileSynced(dir / "empty.bin", {}, message));
     EXPECT_EQ(message, "");
     EXPECT_EQ(dir.Read("a.bin"), "abc");
@@ -165,12 +165,12 @@ TEST(LauncherFileHelpers, NewFilesAreCreatedOnceAndRemovedWhenUnfinished) {
     EXPECT_EQ(fs::file_size(dir / "empty.bin"), 0u);
 
     const fs::path existing = dir / "a.bin";
-    EXPECT_FALSE(L::WriteNewFileSynced(existing, Bytes("xyz"), message));
+    EXPECT_FALSE(L::WriteNewFileSynced(existing, BytesOf("xyz"), message));
     EXPECT_EQ(message, "Cannot create file: " + existing.native());
     EXPECT_EQ(dir.Read("a.bin"), "abc");
 
     const fs::path noFolder = dir / "missing" / "b.bin";
-    EXPECT_FALSE(L::WriteNewFileSynced(noFolder, Bytes("xyz"), message));
+    EXPECT_FALSE(L::WriteNewFileSynced(noFolder, BytesOf("xyz"), message));
     EXPECT_EQ(message, "Cannot create file: " + noFolder.native());
 
     // A disk that fills up while the bytes go out, once in the write and once in the flush.

@@ -20,7 +20,7 @@ namespace L = Port::Launcher;
 namespace fs = std::filesystem;
 using KorvaneTest::TempDir;
 
-std::vector<std::string> Texts(const std::vector<L::SetupStatusLine>& lines) {
+std::vector<std::string> LineTexts(const std::vector<L::SetupStatusLine>& lines) {
     std::vector<std::string> texts;
     for (const L::SetupStatusLine& line : lines) {
         texts.push_back(line.text);
@@ -39,8 +39,9 @@ TEST(FilesHelpTexts, TheSetupLinesShowTheRomThreeFindingsAndTheRestAsACount) {
     settings.rom = "/roms/odd.z64";
     const std::vector<L::SetupStatusLine> many =
         L::SetupStatusLines(settings, "Not Zantrel Velodra 2", {"e1", "e2", "e3", "e4"}, {"n1"});
-    EXPECT_EQ(Texts(many), (std::vector<std::string>{"Velodra 2 ROM: Not Zantrel Velodra 2", "e1", "e2", "e3",
-                                                     "2 more: press Check again after fixing these."}));
+    EXPECT_EQ(LineTexts(many),
+              (std::vector<std::string>{"Velodra 2 ROM: Not Zantrel Velodra 2", "e1", "e2", "e3",
+                                        "2 more: press Check again after fixing these."}));
     const std::vector<L::SetupStatusLine> mixed = L::SetupStatusLines(settings, "", {"e1"}, {"n1", "n2", "n3"});
     EXPECT_EQ(mixed[0].text, "Velodra 2 ROM: Zantrel Velodra 2 (USA), the expected dump.");
     {

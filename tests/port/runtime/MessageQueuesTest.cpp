@@ -16,7 +16,7 @@
 namespace {
 
 using namespace KorvaneTest;
-constexpr int kSelf = ScriptStep::kSelf;
+constexpr int kSelfStep = ScriptStep::kSelf;
 
 class QueueScenario : public ::testing::TestWithParam<Scenario> {};
 

@@ -8,9 +8,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace SaveCodecTest {
+
+// `depth` arrays, each the only element of the one around it, built without recursion (the JSON
+// library frees it without recursion too).
+inline nlohmann::json Nested(std::size_t depth) {
+    nlohmann::json root = nlohmann::json::array();
+    nlohmann::json* at = &root;
+    for (std::size_t i = 1; i < depth; ++i) {
+        at->push_back(nlohmann::json::array());
+        at = &at->back();
+    }
+    return root;
+}
+
+// The text every document encoder refuses a document with arrays and objects nested too deep.
+inline const std::string kTooDeep = "the document nests arrays and objects more than 64 levels deep";
 
 inline velodra_save::Bytes Hex(const std::string& text) {
     return velodra_save::FromHex(text);
@@ -18,6 +34,17 @@ inline velodra_save::Bytes Hex(const std::string& text) {
 
 inline std::string HexOf(const velodra_save::Bytes& bytes) {
     return velodra_save::ToHex(bytes.data(), bytes.size());
+}
+
+// The message of the FieldError a call that returns nothing stops with, or "no refusal".
+template <typename Call>
+std::string Refusal(Call&& call) {
+    try {
+        call();
+    } catch (const velodra_save::FieldError& error) {
+        return error.what();
+    }
+    return "no refusal";
 }
 
 // The bytes a call returns in hex, the codec's message, or the kind of the JSON library's error.

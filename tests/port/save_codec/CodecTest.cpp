@@ -132,15 +132,15 @@ TEST(F32Codec, EncodesRoundingToNearestEven) {
         {json{{"raw", "00"}}, "raw field must be 4 bytes, got 1"},
         {json{{"raw", "0000000000"}}, "raw field must be 4 bytes, got 5"},
         {json{{"raw", "fill:00*4"}}, "non-hexadecimal number found in fromhex() arg at position 0"},
-        {json::object(), "json key not found"},
+        {json::object(), "raw is missing"},
+        {true, "the value must be a number, not a boolean"},
+        {"1.0", "the value must be a number, not a string"},
+        {nullptr, "the value must be a number, not null"},
+        {json{{"raw", 5}}, "raw must be a string, not a number"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeResult(f32, c.value), c.result) << c.value.dump();
     }
-    for (const json& wrongKind : {json(true), json("1.0"), json(nullptr), json{{"raw", 5}}}) {
-        EXPECT_EQ(EncodeResult(f32, wrongKind).rfind("json type error", 0), 0u) << wrongKind.dump();
-    }
-    EXPECT_NE(EncodeResult(f32, true).find("type must be number, but is boolean"), std::string::npos);
 }
 
 TEST(RawAndBytesCodecs, CarryBytesAndCheckTheirCount) {
@@ -171,7 +171,7 @@ TEST(RawAndBytesCodecs, CarryBytesAndCheckTheirCount) {
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeResult(c.codec, c.value), c.result) << c.value.dump();
     }
-    EXPECT_EQ(EncodeResult(raw, 5).rfind("json type error", 0), 0u);
+    EXPECT_EQ(EncodeResult(raw, 5), "the value must be a string, not a number");
 }
 
 TEST(ItemCodec, NamesKnownItemsAndFindsThemByName) {
@@ -198,8 +198,9 @@ TEST(ItemCodec, NamesKnownItemsAndFindsThemByName) {
         {{{"item", 4294967301}, {"quantity", 1}}, byteRange},
         {{{"item", -1}, {"quantity", 1}}, byteRange},
         {{{"item", 1}, {"quantity", 256}}, byteRange},
-        {{{"item", 1}}, "json key not found"},
-        {{{"quantity", 1}}, "json key not found"},
+        {{{"item", 1}}, "quantity is missing"},
+        {{{"quantity", 1}}, "item is missing"},
+        {json::array({1, 2}), "the value must be an object, not an array"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeResult(item, c.value), c.result) << c.value.dump();
@@ -241,6 +242,37 @@ TEST(ArrayCodec, HoldsExactlyItsCount) {
     }
 }
 
+// A value of the wrong kind is refused in the codec's words, by its path through the structures and
+// arrays around it; the fixed messages of the conversions pass unchanged.
+TEST(FieldCodecs, RefusalsOfTheWrongKindNameTheirPath) {
+    const auto inner = velodra_save::MakeStruct(
+        4, {{0, "raw", std::make_shared<velodra_save::RawCodec>(2)}, {2, "n", velodra_save::U16Ptr()}},
+        false);
+    const auto outer = velodra_save::MakeStruct(8, {{0, "list", velodra_save::MakeArray(inner, 2)}}, false);
+    const json good = {{"raw", "0102"}, {"n", 3}};
+    const struct {
+        json value;
+        std::string result;
+    } cases[] = {
+        {{{"list", {good, good}}}, "0102000301020003"},
+        {{{"list", {good, {{"raw", json::object()}}}}}, "list/1/raw must be a string, not an object"},
+        {{{"list", {{{"raw", 7}}, good}}}, "list/0/raw must be a string, not a number"},
+        {{{"list", {good, {{"n", json::array()}}}}},
+         "int() argument must be a string or a number, not array"},
+        {{{"list", {good, {{"n", 65536}}}}}, "argument out of range"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeResult(*outer, c.value), c.result) << c.value.dump();
+    }
+    try {
+        (void)outer->Encode({{"list", {good, {{"raw", nullptr}}}}});
+        ADD_FAILURE() << "no refusal";
+    } catch (const velodra_save::FieldError& error) {
+        EXPECT_EQ(error.Path(), "list/1/raw");
+        EXPECT_EQ(error.Problem(), "must be a string, not null");
+    }
+}
+
 // The 8-byte structure of the examples: "a" at 0 and "b" at 4, gaps 2-3 and 6-7.
 std::shared_ptr<const velodra_save::StructCodec> ExampleStruct(bool nullable) {
     return velodra_save::MakeStruct(8, {{4, "b", velodra_save::U16Ptr()}, {0, "a", velodra_save::U16Ptr()}},
@@ -267,8 +299,7 @@ TEST(StructCodec, CarriesNonZeroGapsUnderTheirKeys) {
         {{{"a", 1}}, "0001000000000000"},
         {{{"a", 1}, {"other", "ignored"}, {"_raw_0006", "fill:07*2"}}, "0001000000000707"},
         {{{"_raw_0002", "ab"}}, "raw field must be 2 bytes, got 1"},
-        {{{"_raw_0002", 12}},
-         "json type error: [json.exception.type_error.302] type must be string, but is number"},
+        {{{"_raw_0002", 12}}, "_raw_0002 must be a string, not a number"},
         {{{"b", -1}}, "argument out of range"},
         {nullptr, "0000000000000000"},
         {"not an object", "0000000000000000"},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,11 +173,56 @@ TEST(FlashDocument, BanksAndDocumentErrors) {
     noBox["boxes"].erase(13);
     json badFlags = blank;
     badFlags["academy"]["flags"] = 256;
+    // Values of the wrong kind, and missing ones, are named by their path in the document.
+    const auto with = [&](const std::function<void(json&)>& change) {
+        json document = blank;
+        change(document);
+        return Result(encode(document));
+    };
+    const json mon = {{"species", 1}, {"level", 5}};
+    const auto monWith = [&](const char* key, const json& value) {
+        json changed = mon;
+        changed[key] = value;
+        return with([&](json& d) { d["boxes"][2]["entries"] = {mon, changed}; });
+    };
     const std::vector<std::pair<std::string, std::string>> failures = {
         {Result(encode(shortTail)), "raw field must be 3688 bytes, got 1"},
         {Result(encode(wrongBackup)), "_backup of boxes/3 has the wrong size"},
-        {Result(encode(noBanks)), "json key not found"},
-        {Result(encode(noBox)), "json key not found"},
+        {Result(encode(noBanks)), "_banks is missing"},
+        {Result(encode(noBox)), "boxes/13 is missing"},
+        {monWith("nickname", json::object()), "boxes/2/entries/1/nickname/raw is missing"},
+        {monWith("nickname", {{"raw", "50"}, {"text", json::array()}}),
+         "boxes/2/entries/1/nickname/text must be a string, not an array"},
+        {monWith("ot_name", 7), "boxes/2/entries/1/ot_name must be a string, not a number"},
+        {monWith("moves", {{{"move", 1}}, {{"pp", 3}}}), "boxes/2/entries/1/moves/1/move is missing"},
+        {monWith("moves", {{"a", {{"move", 1}}}}), "boxes/2/entries/1/moves must be an array, not an object"},
+        {with([](json& d) { d["boxes"][2]["entries"] = {"a monster"}; }),
+         "boxes/2/entries/0 must be an object, not a string"},
+        {with([](json& d) {
+             d["boxes"][2]["entries"] = {{"x", 1}};
+         }),
+         "boxes/2/entries must be an array, not an object"},
+        {with([](json& d) {
+             d["boxes"][2]["name"] = {{"raw", 5}};
+         }),
+         "boxes/2/name/raw must be a string, not a number"},
+        {with([](json& d) { d["boxes"][2]["_tail"] = nullptr; }), "boxes/2/_tail must be a string, not null"},
+        {with([](json& d) {
+             d["boxes"][2]["_footer"] = {{"raw", true}};
+         }),
+         "boxes/2/_footer/raw must be a string, not a boolean"},
+        {with([](json& d) { d["boxes"][2]["_backup"] = 0; }),
+         "boxes/2/_backup must be a string, not a number"},
+        {with([](json& d) { d["_banks"][1]["tail"] = json::object(); }),
+         "_banks/1/tail must be a string, not an object"},
+        {with([](json& d) { d["_banks"][1].erase("tail"); }), "_banks/1/tail is missing"},
+        {with([](json& d) {
+             d["_banks"] = {{"tail", "00"}};
+         }),
+         "_banks must be an array, not an object"},
+        {with([](json& d) { d["teams"] = json::object(); }), "teams must be an array, not an object"},
+        {with([](json& d) { d["teams"][0].erase(9); }), "teams/0/9 is missing"},
+        {with([](json& d) { d = json::array(); }), "the value must be an object, not an array"},
         {Result(encode(badFlags)), "argument out of range"},
         {Result([] { return velodra_save::CheckFlashSize(Bytes(131071)); }),
          "a Zantrel Velodra FlashRAM image is 131072 bytes, got 131071"},

@@ -23,7 +23,7 @@ json& At(json& document, const FlashRecord& record) {
 }
 
 // The offsets at which two images differ.
-std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b) {
+std::vector<std::size_t> ChangedOffsets(const Bytes& a, const Bytes& b) {
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i] != b[i]) {
@@ -92,7 +92,7 @@ TEST(FlashEdit, AChangedTeamSlotRewritesOnlyItsTwoCopies) {
 
     const Bytes result = velodra_save::EncodeEdit(base, edited);
     EXPECT_EQ(base, baseCopy);
-    const std::vector<std::size_t> changed = Differences(image, result);
+    const std::vector<std::size_t> changed = ChangedOffsets(image, result);
     ASSERT_FALSE(changed.empty());
     for (const std::size_t at : changed) {
         ASSERT_TRUE(InCopies(at, slot)) << "byte " << at << " changed";
@@ -154,6 +154,44 @@ TEST(FlashEdit, RemovedBoxEntriesKeepTheirBytesOnlyInASoundBox) {
     }
 }
 
+// A document may nest 64 levels, itself the first; a deeper one, which the JSON library's recursive
+// comparisons would carry past the end of the stack, is refused before anything reads it.
+TEST(FlashEdit, RefusesDocumentsNestedTooDeep) {
+    using SaveCodecTest::Nested;
+    const Bytes image = velodra_save::NewFlashImage();
+    const json base = velodra_save::DecodeFlash(image);
+    // Moved into place: a copy of a deep value recurses as deep as the value.
+    const auto encodeWith = [&](json note, const char* where) {
+        json edited = base;
+        if (std::string(where) == "top") {
+            edited["_note"] = std::move(note);
+        } else {
+            json& mon = edited["boxes"][0]["entries"][0];
+            mon["species"] = 1;
+            mon["_info"] = std::move(note);
+        }
+        return SaveCodecTest::Result([&] { return velodra_save::EncodeEdit(base, edited); });
+    };
+    EXPECT_EQ(encodeWith(Nested(63), "top"), SaveCodecTest::HexOf(image));
+    EXPECT_EQ(encodeWith(Nested(64), "top"), SaveCodecTest::kTooDeep);
+    // document, "boxes", the box, "entries", the monster: five levels above its "_info".
+    EXPECT_NE(encodeWith(Nested(59), "box"), SaveCodecTest::kTooDeep);
+    EXPECT_EQ(encodeWith(Nested(60), "box"), SaveCodecTest::kTooDeep);
+    EXPECT_EQ(encodeWith(Nested(20000), "box"), SaveCodecTest::kTooDeep);
+    json deepBase = base;
+    deepBase["_note"] = Nested(20000);
+    EXPECT_EQ(SaveCodecTest::Result([&] { return velodra_save::EncodeEdit(deepBase, base); }),
+              SaveCodecTest::kTooDeep);
+    Bytes edited = image;
+    EXPECT_EQ(SaveCodecTest::Result([&] {
+                  velodra_save::EditFlash(edited,
+                                          [](json& document) { document["boxes"][3]["x"] = Nested(20000); });
+                  return edited;
+              }),
+              SaveCodecTest::kTooDeep);
+    EXPECT_EQ(edited, image);
+}
+
 TEST(FlashEdit, FailuresLeaveBothDocumentsAlone) {
     const json base = velodra_save::DecodeFlash(velodra_save::NewFlashImage());
     json tooMany = base;
@@ -162,10 +200,16 @@ TEST(FlashEdit, FailuresLeaveBothDocumentsAlone) {
     noBoxes.erase("boxes");
     json noProgress = base;
     noProgress.erase("progress");
+    json namedByObject = base;
+    namedByObject["boxes"][4]["box_name"] = {{"raw", json::object()}};
+    json boxesByName = base;
+    boxesByName["boxes"] = json::object();
     const std::vector<std::pair<json, std::string>> cases = {
         {tooMany, "at most 6 entries"},
-        {noBoxes, "json key not found"},
-        {noProgress, "json key not found"},
+        {noBoxes, "boxes is missing"},
+        {noProgress, "progress is missing"},
+        {namedByObject, "boxes/4/box_name/raw must be a string, not an object"},
+        {boxesByName, "boxes must be an array, not an object"},
     };
     for (const auto& [edited, message] : cases) {
         const json before = edited;
@@ -173,7 +217,7 @@ TEST(FlashEdit, FailuresLeaveBothDocumentsAlone) {
         EXPECT_EQ(edited, before);
     }
     EXPECT_EQ(SaveCodecTest::Result([&] { return velodra_save::EncodeEdit(noBoxes, base); }),
-              "json key not found");
+              "boxes is missing");
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST(EncodeGen1Save, HoldsValuesToTheirFields) {
             {"happiness over", trainer("voltikin_happiness", 300), Gen1At::kHappiness, 1, "ff"},
             {"happiness under", trainer("voltikin_happiness", -3), Gen1At::kHappiness, 1, "00"},
             {"happiness removed", [](json& doc) { doc["trainer"].erase("voltikin_happiness"); },
-             Gen1At::kHappiness, 1, "json key not found"},
+             Gen1At::kHappiness, 1, "trainer/voltikin_happiness is missing"},
             {"quantities",
              member("bag", {{{"item", 4}, {"quantity", 0}}, {{"item", 255}, {"quantity", 150}}}),
              Gen1At::kBag, 6, "020401ff63ff"},
@@ -224,7 +224,13 @@ TEST(EncodeGen1Save, HoldsValuesToTheirFields) {
              "byte must be in range(0, 256)"},
             {"bag emptied", member("bag", nullptr), Gen1At::kBag, 3, "00ff05"},
             {"bag as object", member("bag", {{"a", 1}}), Gen1At::kBag, 1,
-             "json type error: [json.exception.type_error.304] cannot use at() with object"},
+             "bag must be an array, not an object"},
+            {"item without quantity", member("bag", {{{"item", 4}}}), Gen1At::kBag, 1,
+             "bag/0/quantity is missing"},
+            {"player name as object", trainer("name", {{"text", "AB"}}), Gen1At::kPlayer, 1,
+             "trainer/name/raw is missing"},
+            {"rival name as number", trainer("rival", 5), Gen1At::kRival, 1,
+             "trainer/rival must be a string, not a number"},
             {"player name", trainer("name", "AB"), Gen1At::kPlayer, 11,
              "80815000000000000000"
              "00"},
@@ -237,6 +243,39 @@ TEST(EncodeGen1Save, HoldsValuesToTheirFields) {
 
 json Species(int dex) {
     return std::string(SpeciesNames[static_cast<std::size_t>(dex)]);
+}
+
+// A part is written when it differs as the JSON library compares values: a number of another kind
+// with the same value is no change.
+TEST(EncodeGen1Save, ValuesEqualAsJsonAreNoChange) {
+    const Bytes full = FullGen1Save();
+    const json base = Decode(full);
+    json edited = base;
+    edited["trainer"]["money"] = edited["trainer"]["money"].get<double>();
+    edited["boxes"][3][0]["level"] = edited["boxes"][3][0]["level"].get<double>();
+    edited["party"][0]["exp"] = edited["party"][0]["exp"].get<std::int64_t>();
+    EXPECT_EQ(EncodeGen1Save(full, base, edited), EncodeGen1Save(full, base, base));
+    edited["boxes"][3][0]["level"] = edited["boxes"][3][0]["level"].get<double>() + 1;
+    EXPECT_NE(EncodeGen1Save(full, base, edited), EncodeGen1Save(full, base, base));
+}
+
+TEST(EncodeGen1Save, RefusesDocumentsNestedTooDeep) {
+    const Bytes full = FullGen1Save();
+    const auto note = [](std::size_t depth) {
+        return [depth](json& doc) { doc["_note"] = SaveCodecTest::Nested(depth); };
+    };
+    RunCases(full,
+             {
+                 {"63 below the document", note(63), Gen1At::kParty, 1, "06"},
+                 {"64 below the document", note(64), Gen1At::kParty, 1, SaveCodecTest::kTooDeep},
+                 {"20000 in a box", [](json& doc) { doc["boxes"][2][0]["x"] = SaveCodecTest::Nested(20000); },
+                  Gen1At::kParty, 1, SaveCodecTest::kTooDeep},
+             });
+    const json document = Decode(full);
+    json deep = document;
+    deep["_note"] = SaveCodecTest::Nested(20000);
+    EXPECT_EQ(SaveCodecTest::Result([&] { return EncodeGen1Save(full, deep, document); }),
+              SaveCodecTest::kTooDeep);
 }
 
 TEST(EncodeGen1Save, RefusesListsBeyondTheirLimits) {
@@ -259,11 +298,15 @@ TEST(EncodeGen1Save, RefusesListsBeyondTheirLimits) {
             {"box of 21", [&](json& doc) { doc["boxes"][4].push_back(someone); }, Gen1At::BankSlot(4), 1,
              "at most 20 Zantrel"},
             {"box as text", [](json& doc) { doc["boxes"][4] = "x"; }, Gen1At::BankSlot(4), 1,
-             "json type error: [json.exception.type_error.304] cannot use at() with string"},
+             "boxes/4 must be an array, not a string"},
+            {"nickname as array", [](json& doc) { doc["boxes"][4][1]["nickname"] = json::array(); },
+             Gen1At::BankSlot(4), 1, "boxes/4/1/nickname must be a string, not an array"},
+            {"party move without its move", party({{{"species", Species(1)}, {"moves", {{{"pp", 5}}}}}}),
+             Gen1At::kParty, 1, "party/0/moves/0/move is missing"},
             {"eleven boxes", [](json& doc) { doc["boxes"].erase(11); }, 0, 1, "expected 12 entries, got 11"},
             {"thirteen boxes", [](json& doc) { doc["boxes"].push_back(json::array()); }, 0, 1,
              "expected 12 entries, got 13"},
-            {"boxes missing", [](json& doc) { doc.erase("boxes"); }, 0, 1, "json key not found"},
+            {"boxes missing", [](json& doc) { doc.erase("boxes"); }, 0, 1, "boxes is missing"},
             {"party of one typed", party({{{"species", Species(4)}, {"level", 9}}}), Gen1At::kParty, 3,
              "01" + HexOf({DexToIndex[4]}) + "ff"},
         });

@@ -20,7 +20,7 @@ using velodra_save::Bytes;
 using namespace velodra_save::zantrel;
 using namespace KorvaneTest;
 
-json Decode(const Bytes& image) {
+json DecodeImage(const Bytes& image) {
     return DecodeGen1Save(Gen1Save(image));
 }
 
@@ -37,7 +37,7 @@ TEST(Gen1Save, TakesExactly32KiB) {
             EXPECT_EQ(error.what(), "a Lumetta Zantrel save is 32768 bytes, got " + std::to_string(size));
         }
     }
-    const json zeros = Decode(Bytes(32768, 0));
+    const json zeros = DecodeImage(Bytes(32768, 0));
     EXPECT_EQ(zeros.at("format"), "zantrel-gen1-sav");
     EXPECT_EQ(zeros.at("valid"), false);
     EXPECT_EQ(zeros.at("trainer").at("money"), 0);
@@ -63,7 +63,7 @@ TEST(Gen1Save, DecodesEveryMember) {
     const Gen1Entry pika = {Gen1Record(DexToIndex[25], 12, 1, true), Gen1Name("PIKA"), Gen1Name("RED")};
     builder.Party({pika, Gen1Monster(7, 30, 2, true)});
     builder.Byte(Gen1At::kBoxState, 0x85).CurrentBox({Gen1Monster(9, 40, 3, false)});
-    const json document = Decode(builder.Seal().Image());
+    const json document = DecodeImage(builder.Seal().Image());
 
     EXPECT_EQ(document.at("valid"), true);
     const json trainer = document.at("trainer");
@@ -114,7 +114,7 @@ TEST(Gen1Save, DecodesListsWithinTheirCapacity) {
             builder.Items(c.at, pairs);
         }
         builder.Byte(c.at, static_cast<std::uint8_t>(c.count));
-        const json document = Decode(builder.Image());
+        const json document = DecodeImage(builder.Image());
         const char* key = c.at == Gen1At::kBag ? "bag" : c.at == Gen1At::kPcItems ? "pc_items" : "party";
         EXPECT_EQ(document.at(key).size(), c.decoded) << c.name;
     }
@@ -131,14 +131,14 @@ TEST(Gen1Save, ReadsMoneyAsDecimalDigits) {
     for (const auto& c : cases) {
         Gen1SaveBuilder builder;
         builder.Put(Gen1At::kMoney, c.bytes);
-        EXPECT_EQ(Decode(builder.Image()).at("trainer").at("money"), c.money) << int(c.bytes[0]);
+        EXPECT_EQ(DecodeImage(builder.Image()).at("trainer").at("money"), c.money) << int(c.bytes[0]);
     }
 }
 
 TEST(Gen1Save, ReadsSpeciesFlagsOfTheFirst151) {
     Gen1SaveBuilder builder;
     builder.Byte(Gen1At::kOwned, 0x01).Byte(Gen1At::kOwned + 18, 0xC0);
-    EXPECT_EQ(Decode(builder.Image()).at("zantdex").at("owned"), (json{1, 151}));
+    EXPECT_EQ(DecodeImage(builder.Image()).at("zantdex").at("owned"), (json{1, 151}));
 }
 
 TEST(Gen1Save, GuardsTheMainAreaOnly) {

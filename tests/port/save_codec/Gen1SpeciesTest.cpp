@@ -1,5 +1,6 @@
 #include "port/save_codec/Gen1Species.h"
 
+#include "CodecResults.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/ModeLabels.h"
@@ -280,8 +281,11 @@ TEST(StatFormula, CalcStats) {
     }
     json lacking = Dvs(0);
     lacking.erase("spc");
-    EXPECT_THROW(CalcStats(151, 50, lacking, StatExp(0)), json::out_of_range);
-    EXPECT_THROW(CalcStats(151, 50, Dvs(0), json::object()), json::out_of_range);
+    using SaveCodecTest::Refusal;
+    EXPECT_EQ(Refusal([&] { CalcStats(151, 50, lacking, StatExp(0)); }), "dvs/spc is missing");
+    EXPECT_EQ(Refusal([&] { CalcStats(151, 50, Dvs(0), json::object()); }), "stat_exp/hp is missing");
+    EXPECT_EQ(Refusal([&] { CalcStats(151, 50, json::array(), StatExp(0)); }),
+              "dvs must be an object, not an array");
 }
 
 TEST(ExperienceFormula, GrowthGroupsWithFloorDivision) {

@@ -143,9 +143,13 @@ TEST(Gen2MonEdit, ChecksAndLimitsEachMember) {
         {"unknown species", with({{"species", "NO SUCH MON"}}), "choose a species"},
         {"species 0", with({{"species", 0}}), "choose a species"},
         {"species as digits", with({{"species", "1"}}), "choose a species"},
-        {"no species", {{"level", 5}}, "json key not found"},
-        {"no level", {{"species", 1}}, "json key not found"},
-        {"move without move", with({{"moves", {{{"pp", 1}}}}}), "json key not found"},
+        {"no species", {{"level", 5}}, "species is missing"},
+        {"no level", {{"species", 1}}, "level is missing"},
+        {"move without move", with({{"moves", {{{"pp", 1}}}}}), "moves/0/move is missing"},
+        {"move of the wrong kind", with({{"moves", {nullptr, "TACKLE"}}}),
+         "moves/1 must be an object, not a string"},
+        {"stat experience of the wrong kind", with({{"stat_exp", 5}}),
+         "stat_exp must be an object, not a number"},
         {"eleven-letter nickname", with({{"nickname", "ABCDEFGHIJK"}}),
          "text 'ABCDEFGHIJK' needs 12 bytes, field has 11"},
         {"eight-letter trainer", with({{"ot_name", "ABCDEFGH"}}),
@@ -154,7 +158,7 @@ TEST(Gen2MonEdit, ChecksAndLimitsEachMember) {
          "text 'ABCDEFGHIJK' needs 12 bytes, field has 11"},
         {"character without encoding", with({{"nickname", "A\u20ac"}}),
          "character '\u20ac' has no Lumetta encoding"},
-        {"dvs of the wrong kind", with({{"dvs", json::array()}}), "json type error"},
+        {"dvs of the wrong kind", with({{"dvs", json::array()}}), "dvs must be an object, not an array"},
     };
     for (const auto& f : failures) {
         EXPECT_EQ(Outcome(f.form), f.error) << f.name;

@@ -162,13 +162,15 @@ TEST(Gen2Names, EncodeTextFilledWithTerminatorsOrRawAsItStands) {
         {"ABCDEFGHIJK", 11, "text 'ABCDEFGHIJK' needs 12 bytes, field has 11"},
         {"ABCDEFGH", 8, "text 'ABCDEFGH' needs 9 bytes, field has 8"},
         {{{"raw", "8g"}}, 11, "non-hexadecimal number found in fromhex() arg at position 0"},
-        {{{"text", "A"}}, 11, "json key not found"},
+        {{{"text", "A"}}, 11, "raw is missing"},
+        {{{"raw", 80}}, 11, "raw must be a string, not a number"},
+        {{{"raw", "80"}, {"text", 1}}, 11, "text must be a string, not a number"},
+        {5, 11, "the value must be a string, not a number"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SaveCodecTest::Result([&] { return EncodeGen2Name(c.value, c.width); }), c.result)
             << c.value.dump();
     }
-    EXPECT_EQ(SaveCodecTest::Result([] { return EncodeGen2Name(5, 11); }).rfind("json type error", 0), 0u);
 }
 
 TEST(Gen2MonList, DecodesEveryMemberOfBothForms) {
@@ -450,9 +452,20 @@ TEST(Gen2MonList, RefusesWhatItCannotStoreAndLeavesTheListAlone) {
          "non-hexadecimal number found in fromhex() arg at position 0"},
         {"nickname too long", kGen2PartyLayout, json::array({with({{"nickname", "ABCDEFGHIJK"}})}),
          "text 'ABCDEFGHIJK' needs 12 bytes, field has 11"},
-        {"no moves", kGen2PartyLayout, json::array({Without(built, {"moves"})}), "json key not found"},
-        {"no level", kGen2PartyLayout, json::array({Without(built, {"level"})}), "json key not found"},
-        {"no ot_name", kGen2PartyLayout, json::array({Without(built, {"ot_name"})}), "json key not found"},
+        {"no moves", kGen2PartyLayout, json::array({Without(built, {"moves"})}), "0/moves is missing"},
+        {"no level", kGen2PartyLayout, json::array({plain, Without(built, {"level"})}), "1/level is missing"},
+        {"no ot_name", kGen2PartyLayout, json::array({Without(built, {"ot_name"})}), "0/ot_name is missing"},
+        {"an object of monsters", kGen2PartyLayout, json{{"a", plain}},
+         "the value must be an array, not an object"},
+        {"a monster that is none", kGen2PartyLayout, json::array({nullptr}), "0 must be an object, not null"},
+        {"stat experience of the wrong kind", kGen2PartyLayout, json::array({with({{"stat_exp", 5}})}),
+         "0/stat_exp must be an object, not a number"},
+        {"egg of the wrong kind", kGen2PartyLayout, json::array({with({{"egg", 1}})}),
+         "0/egg must be a boolean, not a number"},
+        {"raw of the wrong kind", kGen2PartyLayout, json::array({with({{"_raw", 5}})}),
+         "0/_raw must be a string, not a number"},
+        {"move of the wrong kind", kGen2PartyLayout, json::array({with({{"moves", {nullptr, 7}}})}),
+         "0/moves/1 must be an object, not a number"},
     };
     for (const auto& c : cases) {
         const Bytes& before = &c.layout == &kGen2BoxLayout ? boxList : list;
@@ -464,16 +477,6 @@ TEST(Gen2MonList, RefusesWhatItCannotStoreAndLeavesTheListAlone) {
                   c.error)
             << c.name;
         EXPECT_EQ(out, before) << c.name;
-    }
-    const std::string wrongKinds[] = {
-        EncodeResult(kGen2PartyLayout, list, json{{"a", plain}}),     // an object of monsters
-        EncodeResult(kGen2PartyLayout, list, json::array({nullptr})), // a monster that is none
-        EncodeResult(kGen2PartyLayout, list, json::array({with({{"stat_exp", 5}})})),
-        EncodeResult(kGen2PartyLayout, list, json::array({with({{"egg", 1}})})),
-        EncodeResult(kGen2PartyLayout, list, json::array({with({{"_raw", 5}})})),
-    };
-    for (const std::string& result : wrongKinds) {
-        EXPECT_EQ(result.rfind("json type error", 0), 0u) << result;
     }
 }
 

@@ -205,7 +205,7 @@ TEST(Gen2SaveEncode, HoldsValuesToTheirFields) {
                  "expected 57 entries, got 56"},
                 {"tmhm long", [](json& doc) { doc["tmhm"].push_back(1); }, at.tmhm, 1,
                  "expected 57 entries, got 58"},
-                {"tmhm missing", [](json& doc) { doc.erase("tmhm"); }, at.tmhm, 1, "json key not found"},
+                {"tmhm missing", [](json& doc) { doc.erase("tmhm"); }, at.tmhm, 1, "tmhm is missing"},
                 {"bag full", member("bag", Items(20)), at.bag + 39, 3, "0405ff"},
                 {"bag over", member("bag", Items(21)), at.bag, 1, "there is room for 20 items at most"},
                 {"bag clamps",
@@ -222,9 +222,15 @@ TEST(Gen2SaveEncode, HoldsValuesToTheirFields) {
                  "ff"},
                 {"bag emptied", member("bag", nullptr), at.bag, 3, "00ff05"},
                 {"bag entry without item", member("bag", {{{"quantity", 3}}}), at.bag, 1,
-                 "json key not found"},
+                 "bag/0/item is missing"},
                 {"bag as object", member("bag", {{"a", 1}}), at.bag, 1,
-                 "json type error: [json.exception.type_error.304] cannot use at() with object"},
+                 "bag must be an array, not an object"},
+                {"balls entry of the wrong kind", member("balls", {3}), at.balls, 1,
+                 "balls/0 must be an object, not a number"},
+                {"trainer name as array", trainer("name", json::array()), at.player, 1,
+                 "trainer/name must be a string, not an array"},
+                {"trainer as text", [](json& doc) { doc["trainer"] = "x"; }, at.id, 1,
+                 "trainer must be an object, not a string"},
                 {"key items", member("key_items", Items(3, 8, 40)), at.keyItems, 6,
                  "03080808ff" + HexOf({0x00})},
                 {"key items over", member("key_items", Items(26)), at.keyItems, 1,
@@ -233,7 +239,25 @@ TEST(Gen2SaveEncode, HoldsValuesToTheirFields) {
                 {"pc items over", member("pc_items", Items(51)), at.pcItems, 1,
                  "there is room for 50 items at most"},
                 {"trainer without id", [](json& doc) { doc["trainer"].erase("id"); }, at.id, 2,
-                 "json key not found"},
+                 "trainer/id is missing"},
+            });
+    }
+}
+
+TEST(Gen2SaveEncode, RefusesDocumentsNestedTooDeep) {
+    for (const bool quartzel : {true, false}) {
+        const Bytes full = FullGen2Save(quartzel);
+        const Gen2Offsets& at = Gen2At(quartzel);
+        const auto note = [](std::size_t depth) {
+            return [depth](json& doc) { doc["_note"] = SaveCodecTest::Nested(depth); };
+        };
+        RunCases(
+            full, quartzel,
+            {
+                {"63 below the document", note(63), at.party, 1, "06"},
+                {"64 below the document", note(64), at.party, 1, SaveCodecTest::kTooDeep},
+                {"20000 in the party", [](json& doc) { doc["party"][0]["x"] = SaveCodecTest::Nested(20000); },
+                 at.party, 1, SaveCodecTest::kTooDeep},
             });
     }
 }
@@ -259,7 +283,26 @@ TEST(Gen2SaveEncode, RefusesListsBeyondTheirLimits) {
                  "expected 14 entries, got 13"},
                 {"fifteen boxes", [](json& doc) { doc["boxes"].push_back(json::array()); }, 0, 1,
                  "expected 14 entries, got 15"},
-                {"boxes missing", [](json& doc) { doc.erase("boxes"); }, 0, 1, "json key not found"},
+                {"boxes missing", [](json& doc) { doc.erase("boxes"); }, 0, 1, "boxes is missing"},
+                {"box as object",
+                 [](json& doc) {
+                     doc["boxes"][3] = {{"a", 1}};
+                 },
+                 Gen2Slot(3), 1, "boxes/3 must be an array, not an object"},
+                {"box monster without species",
+                 [&](json& doc) {
+                     json nameless = someone;
+                     nameless.erase("species");
+                     nameless.erase("_raw");
+                     doc["boxes"][4] = {nameless};
+                 },
+                 Gen2Slot(4), 1, "boxes/4/0/species is missing"},
+                {"party monster with a raw name",
+                 [&](json& doc) {
+                     doc["party"][0].erase("_raw");
+                     doc["party"][0]["nickname"] = {{"raw", true}};
+                 },
+                 at.party, 1, "party/0/nickname/raw must be a string, not a boolean"},
             });
         // The unedited document is read by position too.
         json unedited = Decode(full, quartzel);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,35 @@ TEST(TextCodec, DecodesToAStringOnlyWhenItEncodesBackExactly) {
     }
 }
 
+// Over fields of every shape, names with zeros or other bytes behind them, cut-off names and
+// bytes at random: a field decodes to a plain string exactly when its text encodes back to it.
+TEST(TextCodec, DecidesTheStringFormByEncodingBack) {
+    std::mt19937 random(2207);
+    for (const std::size_t length : {std::size_t{11}, std::size_t{12}}) {
+        const velodra_save::TextCodec codec(length, true);
+        for (int n = 0; n < 4000; ++n) {
+            Bytes field(length);
+            const std::size_t name = random() % (length + 1);
+            for (std::size_t i = 0; i < length; ++i) {
+                const unsigned kind = random() % 8;
+                field[i] = i < name
+                               ? static_cast<std::uint8_t>(kind < 6 ? 0x80 + random() % 0x40 : random() % 256)
+                           : i == name ? 0x50
+                                       : static_cast<std::uint8_t>(kind < 6 ? 0 : random() % 256);
+            }
+            const std::string text = velodra_save::DecodeLumoText(field.data(), length);
+            bool encodesBack = false;
+            try {
+                encodesBack = velodra_save::EncodeLumoText(text, length, 0) == field;
+            } catch (const velodra_save::Error&) {
+            }
+            const json value = codec.Decode(field.data());
+            ASSERT_EQ(value.is_string(), encodesBack) << SaveCodecTest::HexOf(field);
+            ASSERT_EQ(value.is_string() ? value : value.at("text"), text);
+        }
+    }
+}
+
 TEST(TextCodec, EncodesAnUnchangedTextAsItsRawBytes) {
     const velodra_save::TextCodec lumo(11, true);
     const std::string field = Padded("8050", 11);
@@ -233,10 +263,19 @@ TEST(TextCodec, EncodesAnUnchangedTextAsItsRawBytes) {
     for (const auto& c : cases) {
         EXPECT_EQ(Result([&] { return lumo.Encode(c.value); }), c.result) << c.value.dump();
     }
-    // The JSON library's own errors for a missing "raw" and for values that are no strings.
-    EXPECT_THROW(lumo.Encode(json{{"text", "A"}}), json::out_of_range);
-    for (const json& value : {json(5), json(nullptr), json{{"raw", field}, {"text", 5}}, json{{"raw", 1}}}) {
-        EXPECT_THROW(lumo.Encode(value), json::type_error) << value.dump();
+    // A missing "raw" and values that are no strings, by their path.
+    const struct {
+        json value;
+        std::string result;
+    } refusals[] = {
+        {{{"text", "A"}}, "raw is missing"},
+        {5, "the value must be a string, not a number"},
+        {nullptr, "the value must be a string, not null"},
+        {{{"raw", field}, {"text", 5}}, "text must be a string, not a number"},
+        {{{"raw", 1}}, "raw must be a string, not a number"},
+    };
+    for (const auto& c : refusals) {
+        EXPECT_EQ(Result([&] { return lumo.Encode(c.value); }), c.result) << c.value.dump();
     }
 }
 

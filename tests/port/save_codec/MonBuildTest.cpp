@@ -153,9 +153,17 @@ TEST(BuildMon, MovesNamesAndChoices) {
         EXPECT_EQ(outcome, c.expected) << c.species << " " << c.moves << " " << c.dvs;
     }
     // A list that is no array fails as soon as a move is taken from it; given members are required.
-    EXPECT_THROW(BuildMon(1, 5, json{{"a", 1}}, nullptr, "", 0, nullptr, nullptr), json::type_error);
-    EXPECT_THROW(BuildMon(1, 5, "MOVE", nullptr, "", 0, nullptr, nullptr), json::type_error);
-    EXPECT_THROW(BuildMon(1, 5, nullptr, nullptr, "", 0, json{{"atk", 1}}, nullptr), json::out_of_range);
+    using SaveCodecTest::Refusal;
+    EXPECT_EQ(Refusal([] {
+                  BuildMon(1, 5, json{{"a", 1}}, nullptr, "", 0, nullptr, nullptr);
+              }),
+              "moves must be an array, not an object");
+    EXPECT_EQ(Refusal([] { BuildMon(1, 5, "MOVE", nullptr, "", 0, nullptr, nullptr); }),
+              "moves must be an array, not a string");
+    EXPECT_EQ(Refusal([] {
+                  BuildMon(1, 5, nullptr, nullptr, "", 0, json{{"atk", 1}}, nullptr);
+              }),
+              "dvs/def is missing");
 }
 
 TEST(CheckMon, ProblemsInOrder) {
@@ -224,8 +232,9 @@ TEST(CheckMon, ProblemsInOrder) {
     EXPECT_EQ(fails(with({{"species", 0}})), "'NoneType' object is not subscriptable");
     EXPECT_EQ(fails(with({{"species", "no such species"}})), "unknown species 'no such species'");
     EXPECT_EQ(fails(withMoves(json::array({move("no such move")}))), "unknown move 'no such move'");
-    EXPECT_NE(fails(noLevel).find("json: [json.exception.out_of_range"), std::string::npos);
-    EXPECT_NE(fails(withMoves(json::array({1}))).find("json: [json.exception.type_error"), std::string::npos);
+    EXPECT_EQ(fails(noLevel), "level is missing");
+    EXPECT_EQ(fails(withMoves(json::array({nullptr, 1}))), "moves/1 must be an object, not a number");
+    EXPECT_EQ(fails(with({{"stat_exp", json::array()}})), "stat_exp must be an object, not an array");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ const MonCodec& Codec() {
     return MonCodec::Instance();
 }
 
-json Decode(const Bytes& bytes) {
+json DecodeMon(const Bytes& bytes) {
     EXPECT_EQ(bytes.size(), kMonRecordSize);
     return Codec().Decode(bytes.data());
 }
@@ -61,11 +61,11 @@ TEST(MonCodec, DecodesEveryMember) {
         // Species 1 grows in group 3, which needs 236 experience for level 7 and 314 for level 8.
         {"level_from_exp", 7},
     };
-    EXPECT_EQ(Decode(KorvaneTest::TellingMonRecord()), expected);
+    EXPECT_EQ(DecodeMon(KorvaneTest::TellingMonRecord()), expected);
 }
 
 TEST(MonCodec, ZeroRecordKeepsItsNamesRaw) {
-    const json mon = Decode(Bytes(kMonRecordSize, 0));
+    const json mon = DecodeMon(Bytes(kMonRecordSize, 0));
     EXPECT_EQ(mon.at("species_index"), 0);
     EXPECT_FALSE(mon.contains("species"));
     EXPECT_FALSE(mon.contains("_info"));
@@ -117,7 +117,6 @@ TEST(MonCodec, EncodeDefaultsRangesAndMessages) {
     base[44] = 0x50;
     const std::string byteRange = "byte must be in range(0, 256)";
     const std::string tooBig = "int too big to convert";
-    const std::string notFound = "json key not found";
     const std::int64_t pp40 = [] {
         for (std::size_t move = 1; move <= 165; ++move) {
             if (MoveRows[move][Gen1MoveColumn::kBasePp] == 40) {
@@ -150,9 +149,9 @@ TEST(MonCodec, EncodeDefaultsRangesAndMessages) {
         {json{{"species_index", -1}}, {}, byteRange},
         {with({{"species", 152}}), {{0, "00"}}, ""},
         {with({{"species", "no such species"}}), {}, "unknown species 'no such species'"},
-        {json::object(), {}, notFound},
-        {json::array({1}), {}, notFound},
-        {json(5), {}, notFound},
+        {json::object(), {}, "species is missing"},
+        {json::array({1}), {}, "the value must be an object, not an array"},
+        {json(5), {}, "the value must be an object, not a number"},
         {with({{"hp", 65535}}), {{1, "ffff"}}, ""},
         {with({{"hp", "258"}}), {{1, "0102"}}, ""},
         {with({{"hp", 65536}}), {}, tooBig},
@@ -185,7 +184,12 @@ TEST(MonCodec, EncodeDefaultsRangesAndMessages) {
         {moves(json::object()), {}, ""},
         {moves({256}), {}, byteRange},
         {moves({"no such move"}), {}, "unknown move 'no such move'"},
-        {moves({{{"pp", 5}}}), {}, notFound},
+        {moves({{{"pp", 5}}}), {}, "moves/0/move is missing"},
+        // An element by position needs an array; names are strings.
+        {moves({{"first", 1}}), {}, "moves must be an array, not an object"},
+        {moves("MOVE"), {}, "moves must be an array, not a string"},
+        {with({{"ot_name", 5}}), {}, "ot_name must be a string, not a number"},
+        {with({{"nickname", {{"text", "A"}}}}), {}, "nickname/raw is missing"},
         {with({{"ot_id", 65535}}), {{12, "ffff"}}, ""},
         {with({{"ot_id", 65536}}), {}, tooBig},
         {with({{"exp", 16777215}}), {{14, "ffffff"}}, ""},
@@ -214,12 +218,6 @@ TEST(MonCodec, EncodeDefaultsRangesAndMessages) {
         }
         EXPECT_EQ(SaveCodecTest::Result([&] { return Codec().Encode(c.value); }), expected) << c.value.dump();
     }
-    const auto typeError = [&](const json& value) {
-        EXPECT_THROW(Codec().Encode(value), json::type_error) << value.dump();
-    };
-    typeError(moves({{"first", 1}})); // an element by position needs an array
-    typeError(moves("MOVE"));
-    typeError(with({{"ot_name", 5}}));
 }
 
 // Any 55 bytes come back from their document, written out as JSON text and read again.

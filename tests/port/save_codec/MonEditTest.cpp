@@ -2,9 +2,13 @@
 
 #include "Gen2TableSearch.h"
 #include "port/save_codec/Error.h"
+#include "port/save_codec/FlashDocument.h"
+#include "port/save_codec/FlashLayout.h"
 #include "port/save_codec/Gen1Species.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/Gen2Lookups.h"
+#include "port/save_codec/Gen2MonEdit.h"
+#include "port/save_codec/Gen2MonList.h"
 #include "port/save_codec/Gen2Tables.h"
 #include "port/save_codec/SaveMonEntry.h"
 
@@ -19,7 +23,7 @@ using nlohmann::json;
 using namespace velodra_save::zantrel;
 
 template <typename Validate>
-json Outcome(Validate validate, const json& form) {
+json EditOutcome(Validate validate, const json& form) {
     try {
         return validate(form);
     } catch (const velodra_save::Error& error) {
@@ -30,11 +34,11 @@ json Outcome(Validate validate, const json& form) {
 }
 
 json Gen1(const json& form) {
-    return Outcome(velodra_save::ValidateMonEdit, form);
+    return EditOutcome(velodra_save::ValidateMonEdit, form);
 }
 
 json Flash(const json& form) {
-    return Outcome(velodra_save::ValidateFlashMonEdit, form);
+    return EditOutcome(velodra_save::ValidateFlashMonEdit, form);
 }
 
 // A case passes when the outcome is the message, or a result whose "mon" holds these members.
@@ -77,8 +81,11 @@ TEST(MonEdit, FirstGenerationEditsAreCheckedAndRebuilt) {
         {"level 0", with({{"level", 0}}), "level must be 1..100"},
         {"level 101", with({{"level", 101}}), "level must be 1..100"},
         {"level not a number", with({{"level", "x"}}), "invalid literal for int(): 'x'"},
-        {"no level", {{"species", 1}}, "json key not found"},
-        {"no species", {{"level", 5}}, "json key not found"},
+        {"no level", {{"species", 1}}, "level is missing"},
+        {"no species", {{"level", 5}}, "species is missing"},
+        {"DVs incomplete", with({{"dvs", {{"atk", 3}}}}), "dvs/def is missing"},
+        {"DVs as a number", with({{"dvs", 5}}), "dvs must be an object, not a number"},
+        {"stat experience as text", with({{"stat_exp", "x"}}), "stat_exp must be an object, not a string"},
         {"DVs missing", base, {{"dvs", allFifteen}}},
         {"DVs null", with({{"dvs", nullptr}}), {{"dvs", allFifteen}}},
         {"DVs empty", with({{"dvs", json::object()}}), {{"dvs", allFifteen}}},
@@ -202,6 +209,34 @@ TEST(MonEdit, FlashMonsterExperienceGivesBackItsLevel) {
             ASSERT_EQ(SaveMonLevelFromExp(species, mon.at("exp").get<std::int64_t>()), level);
         }
     }
+}
+
+// What the codecs decode, an empty move slot between two moves included, the monster checks take
+// back as it stands: the empty slot closes up and nothing else changes.
+TEST(MonEdit, DecodedMonstersWithAGapInTheirMovesAreTakenBack) {
+    const json built = velodra_save::ValidateFlashMonEdit(
+                           {{"species", 9}, {"level", 30}, {"moves", {{{"move", 5}}, {{"move", 7}}}}})
+                           .at("mon");
+    json gapped = built;
+    gapped["moves"] = {built["moves"][0], nullptr, built["moves"][1], nullptr};
+    json document = velodra_save::DecodeFlash(velodra_save::NewFlashImage());
+    document["boxes"][0]["entries"] = json::array({gapped});
+    const json flashMon =
+        velodra_save::DecodeFlash(velodra_save::EncodeFlash(document)).at("boxes").at(0).at("entries").at(0);
+    ASSERT_EQ(flashMon.at("moves"), gapped.at("moves"));
+    EXPECT_EQ(velodra_save::ValidateFlashMonEdit(flashMon).at("mon"), built);
+
+    const json gen2Built = velodra_save::ValidateGen2MonEdit(
+                               {{"species", 9}, {"level", 30}, {"moves", {{{"move", 5}}, {{"move", 7}}}}})
+                               .at("mon");
+    json gen2Gapped = gen2Built;
+    gen2Gapped["moves"] = {gen2Built["moves"][0], nullptr, gen2Built["moves"][1], nullptr};
+    std::vector<std::uint8_t> list(kGen2BoxLayout.totalSize, 0);
+    EncodeGen2MonList(kGen2BoxLayout, list, json::array({gen2Gapped}));
+    json gen2Mon = DecodeGen2MonList(kGen2BoxLayout, list).at(0);
+    ASSERT_EQ(gen2Mon.at("moves"), gen2Gapped.at("moves"));
+    json gen2Again = velodra_save::ValidateGen2MonEdit(gen2Mon).at("mon");
+    EXPECT_EQ(gen2Again.at("moves"), gen2Built.at("moves"));
 }
 
 } // namespace

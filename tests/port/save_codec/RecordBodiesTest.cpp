@@ -138,7 +138,12 @@ TEST(ListBody, EncodesTheCountFromTheEntries) {
         {"null entries", {{"entries", nullptr}}, SmallListHex("0000", "")},
         {"seven entries", {{"entries", json::array({"", "", "", "", "", "", ""})}}, "at most 6 entries"},
         {"a tail of the wrong length", {{"_tail", "aa"}}, "raw field must be 2 bytes, got 1"},
-        {"entries as an object", {{"entries", {{"a", "aabbcc"}}}}, "json type error"},
+        {"entries as an object", {{"entries", {{"a", "aabbcc"}}}}, "entries must be an array, not an object"},
+        {"an entry of the wrong kind",
+         {{"entries", {"aabbcc", 5}}},
+         "entries/1 must be a string, not a number"},
+        {"a tail of the wrong kind", {{"_tail", json::array()}}, "_tail must be a string, not an array"},
+        {"a name of the wrong kind", {{"name", true}}, "name must be a string, not a boolean"},
         {"an entry of the wrong length", {{"entries", {"aa"}}}, "raw field must be 3 bytes, got 1"},
     };
     for (const Case& c : cases) {

@@ -169,6 +169,20 @@ TEST(EditorDocuments, SaveChecksEverythingBeforeItWritesAnything) {
              e.state.UpdateDirty();
          },
          "", std::string(kFailed) + "the party needs at least one Zantrel", false, false},
+        // A value of the wrong kind is refused by its place in the document, not in the JSON
+        // library's words.
+        {"a team name of the wrong kind",
+         [](OpenEditor& e) {
+             e.TeamSlot(2, 0)["name"] = json::object();
+             e.state.UpdateDirty();
+         },
+         "", std::string(kFailed) + "teams/2/0/name/raw is missing", false, false},
+        {"a trainer name of the wrong kind",
+         [](OpenEditor& e) {
+             e.Trainer()["rival"] = json::array({1});
+             e.state.UpdateDirty();
+         },
+         "", std::string(kFailed) + "trainer/rival must be a string, not an array", false, false},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,7 +46,7 @@ json NamesAsText(const json& value) {
     return copy;
 }
 
-constexpr const char* kLumoSection = "Player 1 \xC2\xB7 Zantrel Morvic  (*)";
+constexpr const char* kLumoSectionTitle = "Player 1 \xC2\xB7 Zantrel Morvic  (*)";
 
 TEST(EditorPagesWindow, AMonsterMovedToThePartyAndABagItemAreSavedAndNothingElseChanges) {
     KORVANE_REQUIRE_DISPLAY();
@@ -71,7 +71,7 @@ TEST(EditorPagesWindow, AMonsterMovedToThePartyAndABagItemAreSavedAndNothingElse
     std::string error;
     ASSERT_TRUE(editor.Open(files.flash, {{"Player 1", files.morvicSave, files.morvicRom}}, -1, &error)) << error;
 
-    host.Watched = {"Lab boxes  (1)", "->", kLumoSection, "Items", "bag::+ Add item", "Save"};
+    host.Watched = {"Lab boxes  (1)", "->", kLumoSectionTitle, "Items", "bag::+ Add item", "Save"};
     host.Frames(2);
     host.Click("Lab boxes  (1)");
     ASSERT_EQ(state.mPage, "boxes");
@@ -82,7 +82,7 @@ TEST(EditorPagesWindow, AMonsterMovedToThePartyAndABagItemAreSavedAndNothingElse
     ASSERT_EQ(state.mLumo[0].working["party"].size(), 6u);
     EXPECT_EQ(state.mDoc["boxes"][0]["entries"], json::array());
 
-    host.Click(kLumoSection);
+    host.Click(kLumoSectionTitle);
     host.Frame();
     host.Click("Items");
     ASSERT_EQ(state.mLumoTab, 3);

@@ -24,7 +24,7 @@ using nlohmann::json;
 using Port::SaveEditor;
 namespace zantrel = velodra_save::zantrel;
 
-void ExpectColour(const std::array<int, 3>& pixel, std::uint32_t rgb, int tolerance = 2) {
+void ExpectDialogColour(const std::array<int, 3>& pixel, std::uint32_t rgb, int tolerance = 2) {
     const int want[3] = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
                          static_cast<int>(rgb & 0xFF)};
     for (int i = 0; i < 3; ++i) {
@@ -84,10 +84,10 @@ TEST(MonDialogWindow, AFlashListsCardsOpenTheDialogAndItsResultReachesTheList) {
     // of the free slot after "+ Add".
     const ImRect card = host.RectOf("card", 0);
     const float middle = (card.Min.y + card.Max.y) / 2.0f;
-    ExpectColour(host.PixelAt(card.Max.x - 8.0f, middle), 0x2A313C);
+    ExpectDialogColour(host.PixelAt(card.Max.x - 8.0f, middle), 0x2A313C);
     const auto [first, second] = zantrel::Gen2SpeciesTypes(species);
-    ExpectColour(host.PixelAt(card.Min.x + 20.0f, middle - 6.0f), Port::TypeColor(first), 3);
-    ExpectColour(host.PixelAt(card.Min.x + 20.0f, middle + 6.0f), Port::TypeColor(second), 3);
+    ExpectDialogColour(host.PixelAt(card.Min.x + 20.0f, middle - 6.0f), Port::TypeColor(first), 3);
+    ExpectDialogColour(host.PixelAt(card.Min.x + 20.0f, middle + 6.0f), Port::TypeColor(second), 3);
     const ImRect add = host.RectOf("+ Add");
     const float pitch = add.Min.x - host.RectOf("card", 1).Min.x;
     const float outlineX = add.Min.x + pitch + 75.0f;
@@ -95,7 +95,7 @@ TEST(MonDialogWindow, AFlashListsCardsOpenTheDialogAndItsResultReachesTheList) {
     const int edge =
         std::max(host.PixelAt(outlineX, add.Min.y)[2], host.PixelAt(outlineX, add.Min.y + 1.0f)[2]);
     const std::array<int, 3> inside = host.PixelAt(outlineX, add.Min.y + 10.0f);
-    ExpectColour(inside, 0x1A1F27);
+    ExpectDialogColour(inside, 0x1A1F27);
     EXPECT_GT(edge, inside[2] + 3) << "the free slot's outline";
 
     host.Click("card", 1);

@@ -10,8 +10,6 @@
 #include "game/core/Application.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 
-#include "port/runtime/MessageQueues.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +28,8 @@ constexpr std::uint32_t kWaveStartCountdown = 320, kWaveRestartAt = 33;
 constexpr std::uint32_t kNoiseRampSamples = 95;
 constexpr std::uint32_t kNoiseLoopEnd = 16384, kNoiseTableBytes = 0x4000;
 constexpr std::int32_t kMaxOutput = 0x7FFF;
+// Frames rendered at a time.
+constexpr std::uint32_t kRenderChunk = 1024;
 
 constexpr std::uint8_t kVolumes[16] = {0, 1, 3, 6, 10, 14, 18, 21, 24, 26, 27, 28, 29, 30, 31, 32};
 constexpr std::uint8_t kWaveLevels[4] = {0, 32, 16, 8};
@@ -141,15 +141,32 @@ struct Clip {
     std::uint32_t position = 0;
 };
 
+// NR50 and NR51 from a frame of a stretch on.
+struct MixerSetting {
+    std::uint32_t from;
+    std::uint8_t nr50;
+    std::uint8_t nr51;
+};
+
 struct Apu {
     Synth synth;
-    MessageQueue queue{};
-    std::uint64_t queueBuffer[LUMO_APU_QUEUE_ENTRIES] = {};
+    // The write queue: a ring of messages, the oldest at `head`. The threads that post and render
+    // run one at a time, so it needs no lock.
+    std::uint32_t queue[LUMO_APU_QUEUE_ENTRIES] = {};
+    std::uint32_t head = 0;
+    std::uint32_t queued = 0;
     bool started = false;
+    // The registers as the program reads them: every posted write counted, rendered or not.
+    std::uint8_t posted[kLastRegister - kFirstRegister + 1] = {};
     std::uint16_t newestStamp = 0;
     std::uint8_t pending[4] = {};
     // The writes of one render, drained from the queue.
     std::uint32_t drained[LUMO_APU_QUEUE_ENTRIES] = {};
+    // Each channel's samples of a stretch of the render, for the mixer.
+    std::uint32_t channelSamples[4][kRenderChunk] = {};
+    MixerSetting mixerSettings[LUMO_APU_QUEUE_ENTRIES + 1] = {};
+    // The stretch's stereo frames as the mixer gives them.
+    std::int16_t mixed[kRenderChunk * 2] = {};
 
     std::int32_t grantedRate = 0;
     std::uint8_t* buffers[kBufferCount] = {};
@@ -360,31 +377,38 @@ void Decode(Synth& synth, std::uint32_t reg, std::uint8_t value) {
     }
 }
 
-void PowerOff(Synth& synth, std::uint8_t nr52) {
-    for (std::uint32_t reg = kLastChannelRegister; reg >= kFirstRegister; --reg) {
-        Reg(synth, reg) = 0;
-        Decode(synth, reg, 0);
+// The register file's own rule, for the sound's image and the program's view alike: while the
+// sound is off its channel registers ignore writes, and switching it off clears them. False when
+// the write is ignored.
+bool StoreRegister(std::uint8_t* regs, std::uint32_t reg, std::uint8_t value) {
+    if (reg < kFirstRegister || reg > kLastRegister) {
+        return false;
     }
-    Reg(synth, kNr52) = nr52;
+    if ((regs[kNr52 - kFirstRegister] & 0x80) == 0 && reg <= kLastChannelRegister) {
+        return false;
+    }
+    regs[reg - kFirstRegister] = value;
+    if (reg == kNr52 && (value & 0x80) == 0) {
+        std::memset(regs, 0, kLastChannelRegister - kFirstRegister + 1);
+    }
+    return true;
+}
+
+void WriteRegister(Synth& synth, std::uint32_t reg, std::uint8_t value) {
+    if (!StoreRegister(synth.regs, reg, value)) {
+        return;
+    }
+    if (reg != kNr52 || (value & 0x80) != 0) {
+        Decode(synth, reg, value);
+        return;
+    }
+    for (std::uint32_t cleared = kLastChannelRegister; cleared >= kFirstRegister; --cleared) {
+        Decode(synth, cleared, 0);
+    }
     StopSquare(synth.squares[0]);
     StopSquare(synth.squares[1]);
     StopWave(synth.waveChannel);
     StopNoise(synth.noise);
-}
-
-void WriteRegister(Synth& synth, std::uint32_t reg, std::uint8_t value) {
-    if (reg < kFirstRegister || reg > kLastRegister) {
-        return;
-    }
-    if ((Reg(synth, kNr52) & 0x80) == 0 && reg <= kLastChannelRegister) {
-        return;
-    }
-    if (reg == kNr52 && (value & 0x80) == 0) {
-        PowerOff(synth, value);
-        return;
-    }
-    Reg(synth, reg) = value;
-    Decode(synth, reg, value);
 }
 
 // Tails cut, phases back to the start.
@@ -550,39 +574,191 @@ std::uint32_t SampleNoise(Noise& noise, const std::uint8_t* tables) {
     return output;
 }
 
+// ---- Runs of samples --------------------------------------------------------------------------
+//
+// A channel's samples depend only on its own state and registers, so each channel is rendered on
+// its own from one of its writes to the next, and the mixer goes over the four afterwards. Inside
+// such a stretch, samples where no envelope, length, sweep, fade or glide step falls (a quiet run)
+// only move the phase; the others go through the one-sample code above.
+
+constexpr std::uint32_t kNoQuietEnd = 0xFFFFFFFFu;
+
+// Samples before the one where a counter that steps up towards `period` reaches it.
+std::uint32_t QuietBeforeCount(std::uint32_t counter, std::uint32_t period) {
+    return counter + 1 < period ? period - counter - 1 : 0;
+}
+
+std::uint32_t QuietEnvelope(const Envelope& envelope) {
+    return envelope.period == 0 ? kNoQuietEnd : QuietBeforeCount(envelope.counter, envelope.period);
+}
+
+std::uint32_t QuietLength(const Length& length) {
+    if (!length.enabled) {
+        return kNoQuietEnd;
+    }
+    return length.counter > 0 ? length.counter - 1 : 0;
+}
+
+// The counters after q quiet samples.
+void PassQuiet(Envelope& envelope, Length& length, std::uint32_t q) {
+    if (envelope.period != 0) {
+        envelope.counter += q;
+    }
+    if (length.enabled) {
+        length.counter -= q;
+    }
+}
+
+void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t count) {
+    std::uint32_t i = 0;
+    while (i < count) {
+        if (!square.running && square.releaseLevel == 0) {
+            std::fill(out + i, out + count, 0u);
+            return;
+        }
+        std::uint32_t q = 0;
+        if (square.running && square.volume == kVolumes[square.envelope.index]) {
+            q = std::min({count - i, QuietEnvelope(square.envelope), QuietLength(square.length),
+                          sweeps && square.sweepInterval != 0
+                              ? QuietBeforeCount(square.sweepCounter, square.sweepInterval)
+                              : kNoQuietEnd});
+        }
+        if (q == 0) {
+            out[i++] = SampleSquare(square, sweeps);
+            continue;
+        }
+        const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty], step = square.step;
+        std::uint32_t phase = square.phase;
+        for (std::uint32_t k = 0; k < q; ++k) {
+            out[i + k] = ((duty >> (phase >> 16)) & 1) != 0 ? high : 0;
+            phase = (phase + step) & kPhaseMask;
+        }
+        square.phase = phase;
+        PassQuiet(square.envelope, square.length, q);
+        if (sweeps && square.sweepInterval != 0) {
+            square.sweepCounter += q;
+        }
+        i += q;
+    }
+}
+
+void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint32_t* out, std::uint32_t count) {
+    std::uint32_t i = 0;
+    while (i < count) {
+        if (!wave.running && wave.releaseLevel == 0 && wave.previous == 0) {
+            // Silent and settled: only the sounding level and step are set, to nothing.
+            wave.soundingLevel = 0;
+            wave.soundingStep = 0;
+            std::fill(out + i, out + count, 0u);
+            return;
+        }
+        std::uint32_t q = 0;
+        if (wave.running && wave.startCountdown == 0) {
+            q = std::min(count - i, QuietLength(wave.length));
+        }
+        if (q == 0) {
+            out[i++] = SampleWave(wave, samples);
+            continue;
+        }
+        const std::uint32_t level = wave.level, step = wave.step;
+        std::uint32_t phase = wave.phase, previous = wave.previous;
+        for (std::uint32_t k = 0; k < q; ++k) {
+            previous = (level * ((samples[phase >> 16] * 8) & 0xFF) + previous) / 2;
+            out[i + k] = previous;
+            phase = (phase + step) & kPhaseMask;
+        }
+        wave.phase = phase;
+        wave.previous = previous;
+        wave.soundingLevel = level;
+        wave.soundingStep = step;
+        if (wave.length.enabled) {
+            wave.length.counter -= q;
+        }
+        i += q;
+    }
+}
+
+void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint32_t* out, std::uint32_t count) {
+    std::uint32_t i = 0;
+    while (i < count) {
+        if (!noise.running && noise.current == 0) {
+            // Only the ramp's counter goes on.
+            noise.rampCounter = (noise.rampCounter + (count - i)) % kNoiseRampSamples;
+            std::fill(out + i, out + count, 0u);
+            return;
+        }
+        const std::uint32_t target = noise.running ? noise.volume : 0;
+        std::uint32_t q = 0;
+        if (noise.step == noise.targetStep && noise.rampCounter < kNoiseRampSamples &&
+            (!noise.running || noise.volume == kNoiseVolumes[noise.width][noise.envelope.index])) {
+            q = count - i;
+            if (noise.current != target) {
+                q = std::min(q, kNoiseRampSamples - 1 - noise.rampCounter);
+            }
+            if (noise.running) {
+                q = std::min({q, QuietEnvelope(noise.envelope), QuietLength(noise.length)});
+            }
+        }
+        if (q == 0) {
+            out[i++] = SampleNoise(noise, tables);
+            continue;
+        }
+        const std::uint32_t current = noise.current, step = noise.step, offset = noise.offset;
+        const std::uint32_t wrap = (kNoiseLoopEnd - noise.loopStart) << 16;
+        std::uint32_t position = noise.position;
+        for (std::uint32_t k = 0; k < q; ++k) {
+            out[i + k] = tables != nullptr ? current * ((2 * tables[offset + (position >> 16)]) & 0xFF) : 0;
+            position += step;
+            if ((position >> 16) >= kNoiseLoopEnd) {
+                position -= wrap;
+            }
+        }
+        noise.position = position;
+        noise.rampCounter = (noise.rampCounter + q) % kNoiseRampSamples;
+        if (noise.running) {
+            PassQuiet(noise.envelope, noise.length, q);
+        }
+        i += q;
+    }
+}
+
+// value / divisor for the mixer's sums (below 2^16) and divisors 1..8, by a multiplication.
+constexpr std::uint64_t kReciprocals[9] = {0,          0x100000000, 0x80000000, 0x55555556, 0x40000000,
+                                           0x33333334, 0x2AAAAAAB,  0x24924925, 0x20000000};
+
+constexpr std::uint32_t Divide(std::uint32_t value, std::uint32_t divisor) {
+    return static_cast<std::uint32_t>((value * kReciprocals[divisor]) >> 32);
+}
+static_assert(Divide(65535, 3) == 21845 && Divide(65534, 7) == 9362 && Divide(34, 5) == 6);
+
 void PutFrame(std::uint8_t* out, std::int32_t left, std::int32_t right) {
     const std::int16_t frame[2] = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(right)};
     std::memcpy(out, frame, sizeof frame);
 }
 
-// value / divisor for the mixer's sums (below 2^16) and divisors 1..8, by a multiplication.
-constexpr std::uint32_t Divide(std::uint32_t value, std::uint32_t divisor) {
-    constexpr std::uint64_t kReciprocals[9] = {0,          0x100000000, 0x80000000, 0x55555556, 0x40000000,
-                                               0x33333334, 0x2AAAAAAB,  0x24924925, 0x20000000};
-    return static_cast<std::uint32_t>((value * kReciprocals[divisor]) >> 32);
+// One side of frames from..to-1: the enabled channels' sum over the NR50 divisor, at most 0x7FFF,
+// into every other sample of `side` (in loops the compiler turns into vector code).
+void MixSide(const std::uint32_t (*channels)[kRenderChunk], std::uint32_t enabled, std::uint32_t divisor,
+             std::uint32_t from, std::uint32_t to, std::int16_t* side) {
+    std::uint32_t masks[4];
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        masks[c] = ((enabled >> c) & 1) != 0 ? ~0u : 0u;
+    }
+    const std::uint64_t reciprocal = kReciprocals[divisor];
+    for (std::uint32_t i = from; i < to; ++i) {
+        const std::uint32_t sum = (channels[0][i] & masks[0]) + (channels[1][i] & masks[1]) +
+                                  (channels[2][i] & masks[2]) + (channels[3][i] & masks[3]);
+        const auto value = static_cast<std::uint32_t>((sum * reciprocal) >> 32);
+        side[i * 2] = static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
+    }
 }
-static_assert(Divide(65535, 3) == 21845 && Divide(65534, 7) == 9362 && Divide(34, 5) == 6);
 
-void MixFrame(Synth& synth, std::uint8_t* out) {
-    const std::uint32_t channels[4] = {
-        SampleSquare(synth.squares[0], true),
-        SampleSquare(synth.squares[1], false),
-        SampleWave(synth.waveChannel, synth.wave),
-        SampleNoise(synth.noise, synth.noiseTables),
-    };
-    if (out == nullptr) {
-        return;
-    }
-    const std::uint8_t nr50 = Reg(synth, kNr50), nr51 = Reg(synth, kNr51);
-    std::uint32_t left = 0, right = 0;
-    for (std::uint32_t i = 0; i < 4; ++i) {
-        left += ((nr51 >> (4 + i)) & 1) != 0 ? channels[i] : 0;
-        right += ((nr51 >> i) & 1) != 0 ? channels[i] : 0;
-    }
-    left = Divide(left, 8 - ((nr50 >> 4) & 7u));
-    right = Divide(right, 8 - (nr50 & 7u));
-    PutFrame(out, std::min<std::int32_t>(static_cast<std::int32_t>(left), kMaxOutput),
-             std::min<std::int32_t>(static_cast<std::int32_t>(right), kMaxOutput));
+// The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
+// `frames` (stereo, left first).
+void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51, std::uint32_t from,
+         std::uint32_t to, std::int16_t* frames) {
+    MixSide(channels, nr51 >> 4, 8 - ((nr50 >> 4) & 7u), from, to, frames);
+    MixSide(channels, nr51 & 0x0Fu, 8 - (nr50 & 7u), from, to, frames + 1);
 }
 
 // ---- The write queue -----------------------------------------------------------------------------
@@ -600,23 +776,107 @@ void Apply(Synth& synth, std::uint32_t message) {
 // held an older retrace's leftovers, and both go now); after one such wrap the next always waits.
 std::uint32_t Drain(Apu& apu) {
     std::uint32_t count = 0, first = 0, previous = 0;
-    std::uint64_t message = 0;
-    while (count < LUMO_APU_QUEUE_ENTRIES && Port_RecvMesg64(&apu.queue, &message, 0) == 0) {
-        const auto entry = static_cast<std::uint32_t>(message);
+    while (count < LUMO_APU_QUEUE_ENTRIES && apu.queued != 0) {
+        const std::uint32_t entry = apu.queue[apu.head];
         const std::uint32_t stamp = Stamp(entry);
         if (count == 0) {
             first = stamp;
+        } else if (stamp < previous && first < apu.newestStamp) {
+            break;
         } else if (stamp < previous) {
-            if (first < apu.newestStamp) {
-                port_osJamMesg(&apu.queue, message, 0);
-                break;
-            }
             first = 0;
         }
+        apu.head = (apu.head + 1) % LUMO_APU_QUEUE_ENTRIES;
+        --apu.queued;
         apu.drained[count++] = entry;
         previous = stamp;
     }
     return count;
+}
+
+// ---- The render of a buffer ----------------------------------------------------------------------
+
+// Which channels a register's write changes: bits 0-3 the channels, bit 4 the mixer.
+constexpr std::uint32_t kMixer = 0x10, kEveryChannel = 0x0F;
+
+std::uint32_t Touches(std::uint32_t reg) {
+    if (reg >= kNr10 && reg <= kNr14) {
+        return 0x01;
+    }
+    if (reg >= kNr21 && reg <= kNr24) {
+        return 0x02;
+    }
+    if ((reg >= kNr30 && reg <= kNr34) || (reg >= kWaveFirst && reg <= kWaveLast)) {
+        return 0x04;
+    }
+    if (reg >= kNr41 && reg <= kNr44) {
+        return 0x08;
+    }
+    if (reg == kNr50 || reg == kNr51) {
+        return kMixer;
+    }
+    return reg == kNr52 ? kEveryChannel : 0;
+}
+
+// Frames start.. start + frames - 1 of a render whose frame i ends at (i + 1) x advance (in 16.16
+// time stamps) and takes the writes due by then, in order. Each channel runs on to the frame where
+// one of its writes lands; the mixer's settings are noted where they change and applied last.
+void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint32_t frames,
+                 std::uint32_t count, std::uint32_t& next, std::uint8_t* out) {
+    Synth& synth = apu.synth;
+    std::uint32_t(*samples)[kRenderChunk] = apu.channelSamples;
+    std::uint32_t done[4] = {};
+    auto runTo = [&](std::uint32_t channels, std::uint32_t to) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            if (((channels >> c) & 1) == 0 || done[c] >= to) {
+                continue;
+            }
+            std::uint32_t* into = samples[c] + done[c];
+            const std::uint32_t n = to - done[c];
+            if (c < 2) {
+                RenderSquare(synth.squares[c], c == 0, into, n);
+            } else if (c == 2) {
+                RenderWave(synth.waveChannel, synth.wave, into, n);
+            } else {
+                RenderNoise(synth.noise, synth.noiseTables, into, n);
+            }
+            done[c] = to;
+        }
+    };
+    MixerSetting* settings = apu.mixerSettings;
+    std::uint32_t settingCount = 0;
+    settings[settingCount++] = {0, Reg(synth, kNr50), Reg(synth, kNr51)};
+    while (next < count) {
+        // The first frame i of the chunk whose end (i + 1) x advance reaches the write's stamp.
+        const std::uint64_t due = std::uint64_t{Stamp(apu.drained[next])} << 16;
+        const std::uint64_t frame = due <= advance * (start + 1) ? start : (due + advance - 1) / advance - 1;
+        if (frame >= start + frames) {
+            break;
+        }
+        const std::uint32_t at = static_cast<std::uint32_t>(frame - start);
+        const std::uint64_t end = advance * (frame + 1);
+        while (next < count && (std::uint64_t{Stamp(apu.drained[next])} << 16) <= end) {
+            const std::uint32_t message = apu.drained[next++];
+            const std::uint32_t touched = Touches(message >> 24);
+            runTo(touched, at);
+            Apply(synth, message);
+            if (touched & kMixer) {
+                if (settings[settingCount - 1].from == at) {
+                    --settingCount;
+                }
+                settings[settingCount++] = {at, Reg(synth, kNr50), Reg(synth, kNr51)};
+            }
+        }
+    }
+    runTo(kEveryChannel, frames);
+    if (out == nullptr) {
+        return;
+    }
+    for (std::uint32_t k = 0; k < settingCount; ++k) {
+        const std::uint32_t to = k + 1 < settingCount ? settings[k + 1].from : frames;
+        Mix(samples, settings[k].nr50, settings[k].nr51, settings[k].from, to, apu.mixed);
+    }
+    std::memcpy(out, apu.mixed, frames * 4);
 }
 
 // ---- Output start, the per-retrace step and the clips ------------------------------------------
@@ -626,27 +886,6 @@ std::int32_t TakeSample(Clip& voice) {
         return 0;
     }
     return voice.data[voice.position++];
-}
-
-void PlayPrompt(Apu& apu, std::uint32_t frames, std::uint8_t* out) {
-    if (apu.queuedClip != 0) {
-        apu.voices[1] = apu.voices[0];
-        Clip& voice = apu.voices[0];
-        voice = Clip{};
-        const std::uint32_t index = apu.queuedClip - LUMO_APU_FIRST_CLIP;
-        if (apu.queuedClip >= LUMO_APU_FIRST_CLIP && index < LUMO_APU_CLIP_COUNT) {
-            voice.data = apu.clips[index];
-            voice.size = apu.clipSizes[index];
-        }
-        apu.queuedClip = 0;
-    }
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const std::int32_t first = TakeSample(apu.voices[0]);
-        const std::int32_t second = TakeSample(apu.voices[1]);
-        if (out != nullptr) {
-            PutFrame(out + i * 4, (first + second) * 64, (first - second) * 64);
-        }
-    }
 }
 
 void LoadTowerClips() {
@@ -702,8 +941,9 @@ void LumoApu_Start(const uint8_t* noiseTables, uint32_t tvType) {
     apu.synth = Synth{};
     SetFrameConstants(apu.synth, tvType);
     apu.synth.noiseTables = noiseTables;
-    port_osCreateMesgQueue(&apu.queue, apu.queueBuffer, LUMO_APU_QUEUE_ENTRIES);
+    apu.head = apu.queued = 0;
     apu.started = true;
+    std::memset(apu.posted, 0, sizeof apu.posted);
     apu.newestStamp = 0;
     std::memset(apu.pending, 0, sizeof apu.pending);
     for (std::uint32_t reg = 0xFF50; reg >= 0xFF10; --reg) {
@@ -723,9 +963,12 @@ uint32_t LumoApu_PostRegister(uint16_t address, uint8_t value, uint32_t stamp) {
     if (apu.started) {
         const std::uint32_t message = reg << 24 | std::uint32_t{value} << 16 | (stamp & 0xFFFF);
         // A full queue drops the write: the processor never waits for the sound.
-        port_osSendMesg(&apu.queue, message, 0);
+        if (apu.queued < LUMO_APU_QUEUE_ENTRIES) {
+            apu.queue[(apu.head + apu.queued++) % LUMO_APU_QUEUE_ENTRIES] = message;
+        }
     }
     apu.newestStamp = static_cast<std::uint16_t>(stamp);
+    StoreRegister(apu.posted, reg, value);
     switch (reg) {
     case kNr14:
     case kNr24:
@@ -779,6 +1022,17 @@ uint8_t LumoApu_ReadStatus(uint16_t address) {
     return 0;
 }
 
+uint8_t LumoApu_ReadRegister(uint16_t address) {
+    const Apu& apu = gApu;
+    if (address < 0xFF00 + kFirstRegister || address > 0xFF00 + kLastRegister) {
+        return 0;
+    }
+    if ((address & 0xFF) == kNr52) {
+        return LumoApu_ReadStatus(0xFF26);
+    }
+    return apu.posted[(address & 0xFF) - kFirstRegister];
+}
+
 void LumoApu_SetClockScale(int32_t /*doubleSpeed*/) {
     // The time stamps count normal-speed cycles in both speed modes (the LCD's clock), so a frame
     // spans the same stamps either way and the scale stays that of normal speed.
@@ -787,27 +1041,23 @@ void LumoApu_SetClockScale(int32_t /*doubleSpeed*/) {
 }
 
 void LumoApu_WriteRegister(uint16_t address, uint8_t value) {
+    StoreRegister(gApu.posted, address & 0xFF, value);
     WriteRegister(gApu.synth, address & 0xFF, value);
 }
 
 void LumoApu_Render(uint32_t frames, uint8_t* buffer) {
     Apu& apu = gApu;
-    Synth& synth = apu.synth;
     const std::uint32_t count = apu.started ? Drain(apu) : 0;
     std::uint32_t next = 0;
     if (frames != 0) {
-        const std::uint64_t advance = (std::uint64_t{synth.cyclesPerFrame} << 16) / frames;
-        std::uint64_t time = 0;
-        for (std::uint32_t i = 0; i < frames; ++i) {
-            time += advance;
-            while (next < count && (std::uint64_t{Stamp(apu.drained[next])} << 16) <= time) {
-                Apply(synth, apu.drained[next++]);
-            }
-            MixFrame(synth, buffer != nullptr ? buffer + i * 4 : nullptr);
+        const std::uint64_t advance = (std::uint64_t{apu.synth.cyclesPerFrame} << 16) / frames;
+        for (std::uint32_t start = 0; start < frames; start += kRenderChunk) {
+            RenderChunk(apu, advance, start, std::min(frames - start, kRenderChunk), count, next,
+                        buffer != nullptr ? buffer + start * 4 : nullptr);
         }
     }
     while (next < count) {
-        Apply(synth, apu.drained[next++]);
+        Apply(apu.synth, apu.drained[next++]);
     }
     std::memset(apu.pending, 0, sizeof apu.pending);
 }
@@ -833,7 +1083,7 @@ void LumoApu_PostFrame(void) {
     // the queued writes keep pace with the retraces.
     std::uint8_t* buffer = apu.buffers[apu.current];
     if (apu.clipMode) {
-        PlayPrompt(apu, size, buffer);
+        LumoApu_PlayPrompt(size, buffer);
     } else {
         LumoApu_Render(size, buffer);
     }
@@ -842,6 +1092,28 @@ void LumoApu_PostFrame(void) {
 void LumoApu_Submit(const uint8_t* buffer, uint32_t bytes) {
     if (const auto queue = Game_Application()->Port_QueueLumoAudio) {
         queue(buffer, bytes);
+    }
+}
+
+void LumoApu_PlayPrompt(uint32_t frames, uint8_t* buffer) {
+    Apu& apu = gApu;
+    if (apu.queuedClip != 0) {
+        apu.voices[1] = apu.voices[0];
+        Clip& voice = apu.voices[0];
+        voice = Clip{};
+        const std::uint32_t index = apu.queuedClip - LUMO_APU_FIRST_CLIP;
+        if (apu.queuedClip >= LUMO_APU_FIRST_CLIP && index < LUMO_APU_CLIP_COUNT) {
+            voice.data = apu.clips[index];
+            voice.size = apu.clipSizes[index];
+        }
+        apu.queuedClip = 0;
+    }
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const std::int32_t first = TakeSample(apu.voices[0]);
+        const std::int32_t second = TakeSample(apu.voices[1]);
+        if (buffer != nullptr) {
+            PutFrame(buffer + i * 4, (first + second) * 64, (first - second) * 64);
+        }
     }
 }
 

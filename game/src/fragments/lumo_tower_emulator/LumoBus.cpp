@@ -4,6 +4,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
 
 #include "LumoBusAccess.h"
+#include "LumoTiming.h"
 
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"
@@ -297,6 +298,8 @@ void WriteMapped(LumoCore& core, std::uint16_t address, std::uint8_t value) {
     case 0x5:
     case 0x6:
     case 0x7:
+        // A bank switch may leave the processor without its next bank.
+        LumoTiming::CatchUpAndRecheck(core);
         WriteMapper(core, address, value);
         return;
     case 0x8:
@@ -325,6 +328,8 @@ void WriteMapped(LumoCore& core, std::uint16_t address, std::uint8_t value) {
             LumoIo_Write(address, value);
         } else {
             m->io[address & 0xFF] = value;
+            // IE: the processor looks at the interrupts again.
+            core.attention |= address == 0xFFFF ? 1 : 0;
         }
         return;
     }

@@ -19,11 +19,81 @@ LumoCore gLumoCore;
 
 namespace {
 
-using LumoBusDetail::Read;
-using LumoBusDetail::Write;
+// Inlined into the loop turn, and the turn into the run loop: a call per instruction would cost as
+// much as the instruction.
+#define LUMO_HOT inline __attribute__((always_inline))
 
 constexpr std::uint8_t kZ = LUMO_FLAG_Z, kN = LUMO_FLAG_N, kH = LUMO_FLAG_H, kC = LUMO_FLAG_C;
 constexpr std::uint32_t kIe = 0xFF, kIf = 0x0F;
+
+// ---- The loop's own variables -------------------------------------------------------------
+//
+// What the run loop keeps in variables of its own rather than in the core's fields, which it
+// would store and read back at every instruction as the longest chains of the loop: the program
+// counter and the clock's counts. The mapped bus (the I/O registers read and move the clock) and
+// everything outside the loop see them in the core.
+struct Loop {
+    std::uint16_t pc;
+    // 1 at double speed: processor cycles to normal-speed ones.
+    std::uint32_t shift;
+    std::int32_t untilSync;
+    std::uint32_t cycleTotal;
+};
+
+Loop LoopOf(const LumoCore& core) {
+    return {core.pc, core.doubleSpeed != 0 ? 1u : 0u, core.untilSync, core.cycleTotal};
+}
+
+void KeepLoop(LumoCore& core, const Loop& loop) {
+    core.pc = loop.pc;
+    core.untilSync = loop.untilSync;
+    core.cycleTotal = loop.cycleTotal;
+}
+
+// The clock in the core while code outside the loop runs, and back.
+template <typename Call>
+LUMO_HOT auto OutsideTheLoop(LumoCore& core, Loop& loop, Call call) {
+    core.untilSync = loop.untilSync;
+    core.cycleTotal = loop.cycleTotal;
+    const auto result = call();
+    loop.untilSync = core.untilSync;
+    loop.cycleTotal = core.cycleTotal;
+    loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
+    return result;
+}
+
+// High RAM and IE (0xFF80 on) are plain memory, and the stack and the variables of interrupt
+// handlers often live there: read and written here, not through the memory map.
+constexpr std::uint16_t kHighRam = 0xFF80;
+
+LUMO_HOT std::uint8_t Read(LumoCore& core, Loop& loop, std::uint16_t address) {
+    const std::uint8_t* page = core.readPages[address >> 12];
+    if (page != nullptr) {
+        return page[address & 0x0FFF];
+    }
+    if (address >= kHighRam) {
+        return core.machine->io[address & 0xFF];
+    }
+    return OutsideTheLoop(core, loop, [&] { return LumoBusDetail::ReadMapped(core, address); });
+}
+
+LUMO_HOT void Write(LumoCore& core, Loop& loop, std::uint16_t address, std::uint8_t value) {
+    std::uint8_t* page = core.writePages[address >> 12];
+    if (page != nullptr) {
+        page[address & 0x0FFF] = value;
+        return;
+    }
+    if (address >= kHighRam) {
+        core.machine->io[address & 0xFF] = value;
+        // IE: the processor looks at the interrupts again.
+        core.attention |= address == 0xFFFF ? 1 : 0;
+        return;
+    }
+    OutsideTheLoop(core, loop, [&] {
+        LumoBusDetail::WriteMapped(core, address, value);
+        return 0;
+    });
+}
 
 // ---- Registers and the ALU ------------------------------------------------------------------
 
@@ -39,40 +109,40 @@ constexpr std::size_t kRegisterOffsets[8] = {
     offsetof(LumoCore, a),
 };
 
-inline std::uint8_t& Reg(LumoCore& core, std::uint32_t code) {
+LUMO_HOT std::uint8_t& Reg(LumoCore& core, std::uint32_t code) {
     return reinterpret_cast<std::uint8_t*>(&core)[kRegisterOffsets[code]];
 }
 
-inline std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
+LUMO_HOT std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>(high << 8 | low);
 }
 
-inline std::uint16_t Hl(const LumoCore& core) {
+LUMO_HOT std::uint16_t Hl(const LumoCore& core) {
     return Pair(core.h, core.l);
 }
 
-inline void SetHl(LumoCore& core, std::uint16_t value) {
+LUMO_HOT void SetHl(LumoCore& core, std::uint16_t value) {
     core.h = static_cast<std::uint8_t>(value >> 8);
     core.l = static_cast<std::uint8_t>(value);
 }
 
-inline std::uint8_t Get(LumoCore& core, std::uint32_t code) {
-    return code == LUMO_REG_HL_MEMORY ? Read(core, Hl(core)) : Reg(core, code);
+LUMO_HOT std::uint8_t Get(LumoCore& core, Loop& loop, std::uint32_t code) {
+    return code == LUMO_REG_HL_MEMORY ? Read(core, loop, Hl(core)) : Reg(core, code);
 }
 
-inline void Set(LumoCore& core, std::uint32_t code, std::uint8_t value) {
+LUMO_HOT void Set(LumoCore& core, Loop& loop, std::uint32_t code, std::uint8_t value) {
     if (code == LUMO_REG_HL_MEMORY) {
-        Write(core, Hl(core), value);
+        Write(core, loop, Hl(core), value);
     } else {
         Reg(core, code) = value;
     }
 }
 
-inline std::uint8_t ZeroFlag(std::uint32_t result) {
+LUMO_HOT std::uint8_t ZeroFlag(std::uint32_t result) {
     return (result & 0xFF) == 0 ? kZ : 0;
 }
 
-inline void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
+LUMO_HOT void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
     const std::uint32_t a = core.a;
     const std::uint32_t v = value;
     const std::uint32_t carry = (core.f & kC) ? 1 : 0;
@@ -116,19 +186,19 @@ inline void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
     }
 }
 
-inline std::uint8_t Inc8(LumoCore& core, std::uint8_t v) {
+LUMO_HOT std::uint8_t Inc8(LumoCore& core, std::uint8_t v) {
     const std::uint8_t r = static_cast<std::uint8_t>(v + 1);
     core.f = static_cast<std::uint8_t>((core.f & kC) | ZeroFlag(r) | ((v & 0xF) == 0xF ? kH : 0));
     return r;
 }
 
-inline std::uint8_t Dec8(LumoCore& core, std::uint8_t v) {
+LUMO_HOT std::uint8_t Dec8(LumoCore& core, std::uint8_t v) {
     const std::uint8_t r = static_cast<std::uint8_t>(v - 1);
     core.f = static_cast<std::uint8_t>((core.f & kC) | ZeroFlag(r) | kN | ((v & 0xF) == 0 ? kH : 0));
     return r;
 }
 
-inline void AddHl(LumoCore& core, std::uint16_t value) {
+LUMO_HOT void AddHl(LumoCore& core, std::uint16_t value) {
     const std::uint32_t hl = Hl(core);
     const std::uint32_t r = hl + value;
     core.f = static_cast<std::uint8_t>((core.f & kZ) | (((hl & 0xFFF) + (value & 0xFFF)) > 0xFFF ? kH : 0) |
@@ -137,14 +207,14 @@ inline void AddHl(LumoCore& core, std::uint16_t value) {
 }
 
 // SP plus a signed byte; H and C come from the unsigned addition of the low bytes.
-inline std::uint16_t SpPlus(LumoCore& core, std::uint8_t offset) {
+LUMO_HOT std::uint16_t SpPlus(LumoCore& core, std::uint8_t offset) {
     const std::uint32_t sp = core.sp;
     core.f = static_cast<std::uint8_t>((((sp & 0xF) + (offset & 0xF)) > 0xF ? kH : 0) |
                                        (((sp & 0xFF) + offset) > 0xFF ? kC : 0));
     return static_cast<std::uint16_t>(sp + static_cast<std::int8_t>(offset));
 }
 
-inline void Daa(LumoCore& core) {
+LUMO_HOT void Daa(LumoCore& core) {
     std::uint32_t a = core.a;
     std::uint8_t f = core.f;
     if ((f & kN) == 0) {
@@ -167,26 +237,26 @@ inline void Daa(LumoCore& core) {
     core.f = static_cast<std::uint8_t>((f & (kN | kC)) | ZeroFlag(core.a));
 }
 
-inline std::uint8_t Fetch(LumoCore& core) {
-    return Read(core, core.pc++);
+LUMO_HOT std::uint8_t Fetch(LumoCore& core, Loop& loop) {
+    return Read(core, loop, loop.pc++);
 }
 
-inline std::uint16_t Fetch16(LumoCore& core) {
-    const std::uint8_t low = Fetch(core);
-    return Pair(Fetch(core), low);
+LUMO_HOT std::uint16_t Fetch16(LumoCore& core, Loop& loop) {
+    const std::uint8_t low = Fetch(core, loop);
+    return Pair(Fetch(core, loop), low);
 }
 
-inline void Push(LumoCore& core, std::uint16_t value) {
-    Write(core, --core.sp, static_cast<std::uint8_t>(value >> 8));
-    Write(core, --core.sp, static_cast<std::uint8_t>(value));
+LUMO_HOT void Push(LumoCore& core, Loop& loop, std::uint16_t value) {
+    Write(core, loop, --core.sp, static_cast<std::uint8_t>(value >> 8));
+    Write(core, loop, --core.sp, static_cast<std::uint8_t>(value));
 }
 
-inline std::uint16_t Pop(LumoCore& core) {
-    const std::uint8_t low = Read(core, core.sp++);
-    return Pair(Read(core, core.sp++), low);
+LUMO_HOT std::uint16_t Pop(LumoCore& core, Loop& loop) {
+    const std::uint8_t low = Read(core, loop, core.sp++);
+    return Pair(Read(core, loop, core.sp++), low);
 }
 
-inline bool Condition(const LumoCore& core, std::uint32_t cc) {
+LUMO_HOT bool Condition(const LumoCore& core, std::uint32_t cc) {
     switch (cc & 3) {
     case 0:
         return (core.f & kZ) == 0;
@@ -201,11 +271,11 @@ inline bool Condition(const LumoCore& core, std::uint32_t cc) {
 
 // ---- CB prefix ------------------------------------------------------------------------------
 
-std::uint32_t ExecuteCb(LumoCore& core) {
-    const std::uint8_t op = Fetch(core);
+LUMO_HOT std::uint32_t ExecuteCb(LumoCore& core, Loop& loop) {
+    const std::uint8_t op = Fetch(core, loop);
     const std::uint32_t code = op & 7;
     const bool memory = code == LUMO_REG_HL_MEMORY;
-    std::uint8_t v = Get(core, code);
+    std::uint8_t v = Get(core, loop, code);
     const std::uint32_t bit = (op >> 3) & 7;
     switch (op >> 6) {
     case 0: {
@@ -245,88 +315,94 @@ std::uint32_t ExecuteCb(LumoCore& core) {
             break;
         }
         core.f = static_cast<std::uint8_t>(ZeroFlag(v) | (out ? kC : 0));
-        Set(core, code, v);
+        Set(core, loop, code, v);
         return memory ? 16 : 8;
     }
     case 1: // BIT
         core.f = static_cast<std::uint8_t>((core.f & kC) | kH | ((v >> bit) & 1 ? 0 : kZ));
         return memory ? 12 : 8;
     case 2: // RES
-        Set(core, code, static_cast<std::uint8_t>(v & ~(1u << bit)));
+        Set(core, loop, code, static_cast<std::uint8_t>(v & ~(1u << bit)));
         return memory ? 16 : 8;
     default: // SET
-        Set(core, code, static_cast<std::uint8_t>(v | 1u << bit));
+        Set(core, loop, code, static_cast<std::uint8_t>(v | 1u << bit));
         return memory ? 16 : 8;
     }
 }
 
 // ---- Instructions ---------------------------------------------------------------------------
 
-void Stop(LumoCore& core) {
-    ++core.pc;
+LUMO_HOT void Stop(LumoCore& core, Loop& loop) {
+    ++loop.pc;
     std::uint8_t* io = core.machine->io;
     if (core.colour != 0 && (io[0x4D] & 1) != 0) {
+        // The hardware's time so far ran at the old speed.
+        OutsideTheLoop(core, loop, [&] {
+            LumoTiming::CatchUpAndRecheck(core);
+            return 0;
+        });
         core.doubleSpeed = !core.doubleSpeed;
+        loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
         io[0x4D] = core.doubleSpeed ? 0xFE : 0x7E;
     }
 }
 
-// Inlined into the loop turn, and the turn into the run loop: a call per instruction would cost as
-// much as the instruction.
-#define LUMO_HOT inline __attribute__((always_inline))
-
-LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
+// One instruction, op being a constant: every choice by its bits (registers, ALU operation,
+// condition) is made when the interpreter is compiled, and the turn keeps one jump by opcode.
+template <std::uint32_t op>
+LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
+    std::uint16_t& pc = loop.pc;
     switch (op) {
     case 0x00:
         return 4;
     case 0x01:
-        core.c = Fetch(core);
-        core.b = Fetch(core);
+        core.c = Fetch(core, loop);
+        core.b = Fetch(core, loop);
         return 12;
     case 0x11:
-        core.e = Fetch(core);
-        core.d = Fetch(core);
+        core.e = Fetch(core, loop);
+        core.d = Fetch(core, loop);
         return 12;
     case 0x21:
-        core.l = Fetch(core);
-        core.h = Fetch(core);
+        core.l = Fetch(core, loop);
+        core.h = Fetch(core, loop);
         return 12;
     case 0x31:
-        core.sp = Fetch16(core);
+        core.sp = Fetch16(core, loop);
         return 12;
     case 0x02:
-        Write(core, Pair(core.b, core.c), core.a);
+        Write(core, loop, Pair(core.b, core.c), core.a);
         return 8;
     case 0x12:
-        Write(core, Pair(core.d, core.e), core.a);
+        Write(core, loop, Pair(core.d, core.e), core.a);
         return 8;
     case 0x0A:
-        core.a = Read(core, Pair(core.b, core.c));
+        core.a = Read(core, loop, Pair(core.b, core.c));
         return 8;
     case 0x1A:
-        core.a = Read(core, Pair(core.d, core.e));
+        core.a = Read(core, loop, Pair(core.d, core.e));
         return 8;
     case 0x22: {
         const std::uint16_t hl = Hl(core);
-        Write(core, hl, core.a);
+        Write(core, loop, hl, core.a);
         SetHl(core, static_cast<std::uint16_t>(hl + 1));
         return 8;
     }
     case 0x32: {
         const std::uint16_t hl = Hl(core);
-        Write(core, hl, core.a);
+        Write(core, loop, hl, core.a);
         SetHl(core, static_cast<std::uint16_t>(hl - 1));
         return 8;
     }
     case 0x2A: {
         const std::uint16_t hl = Hl(core);
-        core.a = Read(core, hl);
+        core.a = Read(core, loop, hl);
         SetHl(core, static_cast<std::uint16_t>(hl + 1));
         return 8;
     }
     case 0x3A: {
         const std::uint16_t hl = Hl(core);
-        core.a = Read(core, hl);
+        core.a = Read(core, loop, hl);
         SetHl(core, static_cast<std::uint16_t>(hl - 1));
         return 8;
     }
@@ -374,7 +450,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         return 4;
     }
     case 0x34:
-        Write(core, Hl(core), Inc8(core, Read(core, Hl(core))));
+        Write(core, loop, Hl(core), Inc8(core, Read(core, loop, Hl(core))));
         return 12;
     case 0x05:
     case 0x0D:
@@ -388,7 +464,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         return 4;
     }
     case 0x35:
-        Write(core, Hl(core), Dec8(core, Read(core, Hl(core))));
+        Write(core, loop, Hl(core), Dec8(core, Read(core, loop, Hl(core))));
         return 12;
     case 0x06:
     case 0x0E:
@@ -397,10 +473,10 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
     case 0x26:
     case 0x2E:
     case 0x3E:
-        Reg(core, (op >> 3) & 7) = Fetch(core);
+        Reg(core, (op >> 3) & 7) = Fetch(core, loop);
         return 8;
     case 0x36:
-        Write(core, Hl(core), Fetch(core));
+        Write(core, loop, Hl(core), Fetch(core, loop));
         return 12;
     case 0x07: {
         const std::uint8_t out = core.a >> 7;
@@ -427,28 +503,28 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         return 4;
     }
     case 0x08: {
-        const std::uint16_t address = Fetch16(core);
-        Write(core, address, static_cast<std::uint8_t>(core.sp));
-        Write(core, static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(core.sp >> 8));
+        const std::uint16_t address = Fetch16(core, loop);
+        Write(core, loop, address, static_cast<std::uint8_t>(core.sp));
+        Write(core, loop, static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(core.sp >> 8));
         return 20;
     }
     case 0x10:
-        Stop(core);
+        Stop(core, loop);
         return 4;
     case 0x18: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core));
-        core.pc = static_cast<std::uint16_t>(core.pc + offset);
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, loop));
+        pc = static_cast<std::uint16_t>(pc + offset);
         return 12;
     }
     case 0x20:
     case 0x28:
     case 0x30:
     case 0x38: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core));
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, loop));
         if (!Condition(core, op >> 3)) {
             return 8;
         }
-        core.pc = static_cast<std::uint16_t>(core.pc + offset);
+        pc = static_cast<std::uint16_t>(pc + offset);
         return 12;
     }
     case 0x27:
@@ -466,6 +542,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         return 4;
     case 0x76:
         core.halted = 1;
+        core.attention = 1;
         return 4;
     case 0xC0:
     case 0xC8:
@@ -474,78 +551,78 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         if (!Condition(core, op >> 3)) {
             return 8;
         }
-        core.pc = Pop(core);
+        pc = Pop(core, loop);
         return 20;
     case 0xC9:
-        core.pc = Pop(core);
+        pc = Pop(core, loop);
         return 16;
     case 0xD9:
-        core.pc = Pop(core);
+        pc = Pop(core, loop);
         core.ime = 1;
         return 16;
     case 0xC1: {
-        const std::uint16_t v = Pop(core);
+        const std::uint16_t v = Pop(core, loop);
         core.b = static_cast<std::uint8_t>(v >> 8);
         core.c = static_cast<std::uint8_t>(v);
         return 12;
     }
     case 0xD1: {
-        const std::uint16_t v = Pop(core);
+        const std::uint16_t v = Pop(core, loop);
         core.d = static_cast<std::uint8_t>(v >> 8);
         core.e = static_cast<std::uint8_t>(v);
         return 12;
     }
     case 0xE1:
-        SetHl(core, Pop(core));
+        SetHl(core, Pop(core, loop));
         return 12;
     case 0xF1: {
-        const std::uint16_t v = Pop(core);
+        const std::uint16_t v = Pop(core, loop);
         core.a = static_cast<std::uint8_t>(v >> 8);
         core.f = static_cast<std::uint8_t>(v & 0xF0);
         return 12;
     }
     case 0xC5:
-        Push(core, Pair(core.b, core.c));
+        Push(core, loop, Pair(core.b, core.c));
         return 16;
     case 0xD5:
-        Push(core, Pair(core.d, core.e));
+        Push(core, loop, Pair(core.d, core.e));
         return 16;
     case 0xE5:
-        Push(core, Hl(core));
+        Push(core, loop, Hl(core));
         return 16;
     case 0xF5:
-        Push(core, Pair(core.a, core.f));
+        Push(core, loop, Pair(core.a, core.f));
         return 16;
     case 0xC2:
     case 0xCA:
     case 0xD2:
     case 0xDA: {
-        const std::uint16_t target = Fetch16(core);
+        const std::uint16_t target = Fetch16(core, loop);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
-        core.pc = target;
+        pc = target;
         return 16;
     }
     case 0xC3:
-        core.pc = Fetch16(core);
+        pc = Fetch16(core, loop);
         return 16;
     case 0xC4:
     case 0xCC:
     case 0xD4:
     case 0xDC: {
-        const std::uint16_t target = Fetch16(core);
+        const std::uint16_t target = Fetch16(core, loop);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
-        Push(core, core.pc);
-        core.pc = target;
+        Push(core, loop, pc);
+        pc = target;
         return 24;
     }
     case 0xCD: {
-        const std::uint16_t target = Fetch16(core);
-        Push(core, core.pc);
-        core.pc = target;
+        const std::uint16_t target = Fetch16(core, loop);
+        Push(core, loop, pc);
+        pc = target;
         return 24;
     }
     case 0xC7:
@@ -556,38 +633,38 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
     case 0xEF:
     case 0xF7:
     case 0xFF:
-        Push(core, core.pc);
-        core.pc = op & 0x38;
+        Push(core, loop, pc);
+        pc = op & 0x38;
         return 16;
     case 0xE0:
-        Write(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core)), core.a);
+        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(core, loop)), core.a);
         return 12;
     case 0xF0:
-        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | Fetch(core)));
+        core.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(core, loop)));
         return 12;
     case 0xE2:
-        Write(core, static_cast<std::uint16_t>(0xFF00 | core.c), core.a);
+        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c), core.a);
         return 8;
     case 0xF2:
-        core.a = Read(core, static_cast<std::uint16_t>(0xFF00 | core.c));
+        core.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c));
         return 8;
     case 0xEA:
-        Write(core, Fetch16(core), core.a);
+        Write(core, loop, Fetch16(core, loop), core.a);
         return 16;
     case 0xFA:
-        core.a = Read(core, Fetch16(core));
+        core.a = Read(core, loop, Fetch16(core, loop));
         return 16;
     case 0xE8:
-        core.sp = SpPlus(core, Fetch(core));
+        core.sp = SpPlus(core, Fetch(core, loop));
         return 16;
     case 0xF8:
-        SetHl(core, SpPlus(core, Fetch(core)));
+        SetHl(core, SpPlus(core, Fetch(core, loop)));
         return 12;
     case 0xF9:
         core.sp = Hl(core);
         return 8;
     case 0xE9:
-        core.pc = Hl(core);
+        pc = Hl(core);
         return 4;
     case 0xF3:
         core.ime = 0;
@@ -595,9 +672,10 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
         return 4;
     case 0xFB:
         core.eiPending = 1;
+        core.attention = 1;
         return 4;
     case 0xCB:
-        return ExecuteCb(core);
+        return ExecuteCb(core, loop);
     case 0xC6:
     case 0xCE:
     case 0xD6:
@@ -606,7 +684,7 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
     case 0xEE:
     case 0xF6:
     case 0xFE:
-        Alu(core, (op >> 3) & 7, Fetch(core));
+        Alu(core, (op >> 3) & 7, Fetch(core, loop));
         return 8;
     case 0xD3:
     case 0xDB:
@@ -627,19 +705,41 @@ LUMO_HOT std::uint32_t Execute(LumoCore& core, std::uint8_t op) {
     const std::uint32_t source = op & 7;
     if (op < 0x80) {
         const std::uint32_t destination = (op >> 3) & 7;
-        Set(core, destination, Get(core, source));
+        Set(core, loop, destination, Get(core, loop, source));
         return source == LUMO_REG_HL_MEMORY || destination == LUMO_REG_HL_MEMORY ? 8 : 4;
     }
-    Alu(core, (op >> 3) & 7, Get(core, source));
+    Alu(core, (op >> 3) & 7, Get(core, loop, source));
     return source == LUMO_REG_HL_MEMORY ? 8 : 4;
 }
+
+#define LUMO_OP(n)                                                                                           \
+    case n:                                                                                                  \
+        return ExecuteOp<n>(core, loop);
+#define LUMO_OP4(n) LUMO_OP(n) LUMO_OP(n + 1) LUMO_OP(n + 2) LUMO_OP(n + 3)
+#define LUMO_OP16(n) LUMO_OP4(n) LUMO_OP4(n + 4) LUMO_OP4(n + 8) LUMO_OP4(n + 12)
+#define LUMO_OP64(n) LUMO_OP16(n) LUMO_OP16(n + 16) LUMO_OP16(n + 32) LUMO_OP16(n + 48)
+
+LUMO_HOT std::uint32_t Execute(LumoCore& core, Loop& loop, std::uint8_t op) {
+    switch (op) {
+        LUMO_OP64(0x00)
+        LUMO_OP64(0x40)
+        LUMO_OP64(0x80)
+        LUMO_OP64(0xC0)
+    }
+    return 4;
+}
+
+#undef LUMO_OP64
+#undef LUMO_OP16
+#undef LUMO_OP4
+#undef LUMO_OP
 
 // ---- One loop turn --------------------------------------------------------------------------
 
 constexpr std::uint16_t kVectors[5] = {0x40, 0x48, 0x50, 0x58, 0x60};
 
 // Takes the lowest enabled request when interrupts are on: 20 cycles; 0 when none is taken.
-std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending) {
+LUMO_HOT std::uint32_t Interrupt(LumoCore& core, Loop& loop, std::uint8_t* io, std::uint8_t pending) {
     core.halted = 0;
     if (core.ime == 0) {
         return 0;
@@ -647,35 +747,118 @@ std::uint32_t Interrupt(LumoCore& core, std::uint8_t* io, std::uint8_t pending) 
     const std::uint32_t bit = static_cast<std::uint32_t>(__builtin_ctz(pending));
     core.ime = 0;
     io[kIf] &= static_cast<std::uint8_t>(~(1u << bit));
-    Push(core, core.pc);
-    core.pc = kVectors[bit];
+    Push(core, loop, loop.pc);
+    loop.pc = kVectors[bit];
     return 20;
 }
 
-LUMO_HOT std::uint32_t Turn(LumoCore& core) {
+// What a turn does before its instruction: an interrupt taken (20 cycles), a halted turn (4), or
+// EI's IME set; 0 when the instruction runs.
+LUMO_HOT std::uint32_t Attend(LumoCore& core, Loop& loop) {
     std::uint8_t* io = core.machine->io;
     const std::uint8_t pending = io[kIe] & io[kIf] & 0x1F;
-    std::uint32_t cycles = pending != 0 ? Interrupt(core, io, pending) : 0;
-    if (cycles != 0) {
-        // Taken.
-    } else if (core.halted != 0) {
+    std::uint32_t cycles = pending != 0 ? Interrupt(core, loop, io, pending) : 0;
+    if (cycles == 0 && core.halted != 0) {
         cycles = 4;
-    } else {
-        if (core.eiPending != 0) {
-            core.ime = 1;
-            core.eiPending = 0;
-        }
-        cycles = Execute(core, Fetch(core));
+    } else if (cycles == 0 && core.eiPending != 0) {
+        core.ime = 1;
+        core.eiPending = 0;
     }
-    const std::uint32_t normal = core.doubleSpeed != 0 ? cycles / 2 : cycles;
-    core.cycleTotal += normal;
-    LumoTiming::AdvanceTimers(core, cycles);
-    LumoTiming::AdvanceLcd(core, normal);
+    core.attention = (io[kIe] & io[kIf] & 0x1F) != 0 || core.halted != 0 || core.eiPending != 0;
+    return cycles;
+}
+
+LUMO_HOT void Account(Loop& loop, std::uint32_t cycles) {
+    const std::uint32_t normal = cycles >> loop.shift;
+    loop.cycleTotal += normal;
+    loop.untilSync -= static_cast<std::int32_t>(normal);
+}
+
+LUMO_HOT std::uint32_t Turn(LumoCore& core, Loop& loop) {
+    std::uint32_t cycles = core.attention != 0 ? Attend(core, loop) : 0;
+    if (cycles == 0) {
+        cycles = Execute(core, loop, Fetch(core, loop));
+    }
+    Account(loop, cycles);
+    return cycles;
+}
+
+// The hardware up to the processor, and the frame's hand-over when the LCD ended one.
+void CatchUpWithFrame(LumoCore& core) {
+    LumoTiming::CatchUp(core);
     if (core.frameDone != 0) {
         LumoIo_EndFrame();
     }
-    return cycles;
 }
+
+// clang-format off
+#define LUMO_OPCODES(X) \
+    X(00) X(01) X(02) X(03) X(04) X(05) X(06) X(07) X(08) X(09) X(0A) X(0B) X(0C) X(0D) X(0E) X(0F) \
+    X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(1A) X(1B) X(1C) X(1D) X(1E) X(1F) \
+    X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(2A) X(2B) X(2C) X(2D) X(2E) X(2F) \
+    X(30) X(31) X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(3A) X(3B) X(3C) X(3D) X(3E) X(3F) \
+    X(40) X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48) X(49) X(4A) X(4B) X(4C) X(4D) X(4E) X(4F) \
+    X(50) X(51) X(52) X(53) X(54) X(55) X(56) X(57) X(58) X(59) X(5A) X(5B) X(5C) X(5D) X(5E) X(5F) \
+    X(60) X(61) X(62) X(63) X(64) X(65) X(66) X(67) X(68) X(69) X(6A) X(6B) X(6C) X(6D) X(6E) X(6F) \
+    X(70) X(71) X(72) X(73) X(74) X(75) X(76) X(77) X(78) X(79) X(7A) X(7B) X(7C) X(7D) X(7E) X(7F) \
+    X(80) X(81) X(82) X(83) X(84) X(85) X(86) X(87) X(88) X(89) X(8A) X(8B) X(8C) X(8D) X(8E) X(8F) \
+    X(90) X(91) X(92) X(93) X(94) X(95) X(96) X(97) X(98) X(99) X(9A) X(9B) X(9C) X(9D) X(9E) X(9F) \
+    X(A0) X(A1) X(A2) X(A3) X(A4) X(A5) X(A6) X(A7) X(A8) X(A9) X(AA) X(AB) X(AC) X(AD) X(AE) X(AF) \
+    X(B0) X(B1) X(B2) X(B3) X(B4) X(B5) X(B6) X(B7) X(B8) X(B9) X(BA) X(BB) X(BC) X(BD) X(BE) X(BF) \
+    X(C0) X(C1) X(C2) X(C3) X(C4) X(C5) X(C6) X(C7) X(C8) X(C9) X(CA) X(CB) X(CC) X(CD) X(CE) X(CF) \
+    X(D0) X(D1) X(D2) X(D3) X(D4) X(D5) X(D6) X(D7) X(D8) X(D9) X(DA) X(DB) X(DC) X(DD) X(DE) X(DF) \
+    X(E0) X(E1) X(E2) X(E3) X(E4) X(E5) X(E6) X(E7) X(E8) X(E9) X(EA) X(EB) X(EC) X(ED) X(EE) X(EF) \
+    X(F0) X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(FA) X(FB) X(FC) X(FD) X(FE) X(FF)
+// clang-format on
+
+// The loop turns of a slice, the code of each instruction ending in the jump to the next one's: a
+// jump of its own for every opcode, whose targets the host processor learns as it learns the
+// program's sequences, where a single shared jump is guessed far less well. Lines end, and banks
+// go missing, only where the hardware catches up; what it did may have raised an interrupt.
+void RunTurns(LumoCore& core, std::uint32_t lines) {
+#define LUMO_LABEL(n) &&op##n,
+    static const void* const kOpcodes[256] = {LUMO_OPCODES(LUMO_LABEL)};
+#undef LUMO_LABEL
+    std::uint32_t remaining = LUMO_RUN_ITERATION_LIMIT;
+    LumoTiming::Schedule(core);
+    core.attention = 1;
+    Loop loop = LoopOf(core);
+turn:
+    if (core.attention != 0) {
+        if (const std::uint32_t cycles = Attend(core, loop)) {
+            Account(loop, cycles);
+            --remaining;
+            goto ended;
+        }
+    }
+    goto* kOpcodes[Fetch(core, loop)];
+#define LUMO_OPCODE(n)                                                                                       \
+    op##n : Account(loop, ExecuteOp<0x##n>(core, loop));                                                     \
+    --remaining;                                                                                             \
+    if (loop.untilSync > 0 && remaining != 0 && core.attention == 0) {                                       \
+        goto* kOpcodes[Fetch(core, loop)];                                                                   \
+    }                                                                                                        \
+    goto ended;
+    LUMO_OPCODES(LUMO_OPCODE)
+#undef LUMO_OPCODE
+ended:
+    if (loop.untilSync <= 0) {
+        KeepLoop(core, loop);
+        CatchUpWithFrame(core);
+        if (core.missingBank >= 0 || core.linesDone >= lines) {
+            return;
+        }
+        LumoTiming::Schedule(core);
+        core.attention = 1;
+        loop = LoopOf(core);
+    }
+    if (remaining != 0) {
+        goto turn;
+    }
+    KeepLoop(core, loop);
+}
+
+#undef LUMO_OPCODES
 
 // The TV adapter's mask: a cancelled mask holds for the countdown, then the effective mask follows
 // the requested one; a border change waiting for the mask to lift becomes ready.
@@ -755,7 +938,6 @@ void LumoCpu_Reset(LumoMachine* machine) {
     LumoBus_Reset(machine);
     SetRegisters(core, machine);
     SetPalettes(core);
-    LumoTiming::UpdateNextEvent(core);
     core.ready = 1;
 }
 
@@ -764,7 +946,14 @@ void LumoCpu_ResetMachine(LumoMachine* machine) {
 }
 
 uint32_t LumoCpu_Step(void) {
-    return Turn(gLumoCore);
+    LumoCore& core = gLumoCore;
+    core.attention = 1;
+    Loop loop = LoopOf(core);
+    const std::uint32_t cycles = Turn(core, loop);
+    KeepLoop(core, loop);
+    CatchUpWithFrame(core);
+    core.syncBudget = core.untilSync = 0;
+    return cycles;
 }
 
 int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
@@ -788,12 +977,9 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
     }
     core.linesDone = 0;
     core.cycleTotal = 0;
-    for (std::uint32_t i = 0; i < LUMO_RUN_ITERATION_LIMIT; ++i) {
-        Turn(core);
-        if (core.missingBank >= 0 || core.linesDone >= lines) {
-            break;
-        }
-    }
+    RunTurns(core, lines);
+    CatchUpWithFrame(core);
+    core.syncBudget = core.untilSync = 0;
     machine->savedPc = core.pc;
     return 0;
 }
@@ -803,11 +989,14 @@ void LumoCpu_Alu(uint32_t op, uint8_t value) {
 }
 
 uint8_t LumoCpu_GetReg8(uint32_t code) {
-    return Get(gLumoCore, code & 7);
+    Loop loop = LoopOf(gLumoCore);
+    return Get(gLumoCore, loop, code & 7);
 }
 
 void LumoCpu_SetReg8(uint32_t code, uint8_t value) {
-    Set(gLumoCore, code & 7, value);
+    Loop loop = LoopOf(gLumoCore);
+    Set(gLumoCore, loop, code & 7, value);
+    KeepLoop(gLumoCore, loop);
 }
 
 void LumoCheat_Write(uint16_t address, uint8_t value) {

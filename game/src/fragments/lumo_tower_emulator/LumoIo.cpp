@@ -16,14 +16,15 @@
 
 namespace {
 
-// OR-ed into reads of 0xFF10..0xFF2F; 0xFF26 reads the channel status instead.
+// OR-ed into reads of 0xFF10..0xFF2F.
 constexpr std::uint8_t kSoundReadMasks[32] = {
     0x80, 0x3F, 0x00, 0xFF, 0xBF, 0xFF, 0x3F, 0x00, 0xFF, 0xBF, 0x7F, 0xFF, 0x9F, 0xFF, 0xBF, 0xFF,
     0xFF, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x70, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 };
 
-constexpr std::uint32_t kP1 = 0x00, kSb = 0x01, kSc = 0x02, kDiv = 0x04, kTac = 0x07, kIf = 0x0F;
-constexpr std::uint32_t kSoundFirst = 0x10, kSoundLast = 0x3F, kNr52 = 0x26, kMaskedSoundLast = 0x2F;
+constexpr std::uint32_t kP1 = 0x00, kSc = 0x02, kDiv = 0x04, kTima = 0x05, kTac = 0x07, kIf = 0x0F;
+constexpr std::uint32_t kLcdc = 0x40, kStat = 0x41, kHdma5 = 0x55;
+constexpr std::uint32_t kSoundFirst = 0x10, kSoundLast = 0x3F, kMaskedSoundLast = 0x2F;
 constexpr std::uint32_t kKey1 = 0x4D, kSvbk = 0x70;
 // Reads above this return 0xFF on the monochrome hardware.
 constexpr std::uint32_t kLastMonochromeRegister = 0x4B;
@@ -51,9 +52,12 @@ uint16_t LumoIo_BuildKeyWord(uint16_t runnerKeys) {
 }
 
 uint8_t LumoIo_Read(uint16_t address) {
-    const LumoCore& core = gLumoCore;
-    const std::uint8_t* io = core.machine->io;
+    LumoCore& core = gLumoCore;
     const std::uint32_t reg = address & 0x7F;
+    if (reg == kDiv || reg == kTima || reg == kStat) {
+        LumoTiming::CatchUp(core);
+    }
+    const std::uint8_t* io = core.machine->io;
     if (core.colour == 0 && reg > kLastMonochromeRegister) {
         return 0xFF;
     }
@@ -68,8 +72,6 @@ uint8_t LumoIo_Read(uint16_t address) {
         return io[kTac] | 0xF8;
     case kIf:
         return io[kIf] | 0xE0;
-    case kNr52:
-        return LumoApu_ReadStatus(0xFF26) | 0x70;
     case kKey1:
         return (io[kKey1] & 1) | (core.doubleSpeed != 0 ? 0xFE : 0x7E);
     case kSvbk:
@@ -77,8 +79,13 @@ uint8_t LumoIo_Read(uint16_t address) {
     default:
         break;
     }
+    // The sound owns its registers: what it ignores or clears reads so at once.
     if (reg >= kSoundFirst && reg <= kMaskedSoundLast) {
-        return io[reg] | kSoundReadMasks[reg - kSoundFirst];
+        return LumoApu_ReadRegister(static_cast<std::uint16_t>(0xFF00 | reg)) |
+               kSoundReadMasks[reg - kSoundFirst];
+    }
+    if (reg >= kSoundFirst && reg <= kSoundLast) {
+        return LumoApu_ReadRegister(static_cast<std::uint16_t>(0xFF00 | reg));
     }
     std::uint8_t value = 0;
     if (LumoTiming::ReadLcdRegister(core, reg, value)) {
@@ -91,6 +98,10 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
     LumoCore& core = gLumoCore;
     std::uint8_t* io = core.machine->io;
     const std::uint32_t reg = address & 0x7F;
+    if (reg == kDiv || reg == kTima || reg == kTac || reg == kSc || reg == kLcdc || reg == kStat ||
+        reg == kHdma5) {
+        LumoTiming::CatchUpAndRecheck(core);
+    }
     switch (reg) {
     case kP1:
         io[kP1] = value & 0x30;
@@ -107,6 +118,7 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
         return;
     case kIf:
         io[kIf] = value & 0x1F;
+        core.attention = 1;
         return;
     case kKey1:
         if (core.colour != 0) {
@@ -124,7 +136,6 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
         break;
     }
     if (reg >= kSoundFirst && reg <= kSoundLast) {
-        io[reg] = value;
         LumoApu_PostRegister(static_cast<std::uint16_t>(0xFF00 | reg), value, LumoIo_SoundTimeStamp());
         return;
     }

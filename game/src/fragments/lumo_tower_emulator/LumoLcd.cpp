@@ -11,6 +11,8 @@
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -91,6 +93,33 @@ void EndLine(LumoCore& core, std::uint8_t* io) {
 }
 
 // ---- Line renderers -------------------------------------------------------------------------
+//
+// A line is drawn eight pixels at a time into padded line buffers: a tile row's eight colour
+// numbers are one 64-bit word (byte i for pixel i from the left), the shades of a monochrome
+// palette follow from that word by bit operations, and objects go in under a byte mask. The
+// padding takes what partly hidden tiles and objects put beyond either end of the line; the 160
+// visible pixels are copied out.
+
+static_assert(std::endian::native == std::endian::little, "byte i of a row word is pixel i");
+
+constexpr std::uint32_t kPad = 8;
+constexpr std::uint32_t kBufferWidth = kPad + LUMO_SCREEN_WIDTH + 8;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+std::uint64_t Get8(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Put8(std::uint8_t* p, std::uint64_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// 0xFF in each byte whose value is not 0, for bytes of 0..3.
+std::uint64_t NonZeroBytes(std::uint64_t v) {
+    return ((v | v >> 1) & kEveryByte) * 0xFF;
+}
 
 // Offset in a video RAM bank of a tile's row, by LCDC bit 4's addressing.
 std::uint32_t TileRowOffset(std::uint8_t lcdc, std::uint8_t tile, std::uint32_t row) {
@@ -118,73 +147,143 @@ constexpr PlaneSpread MakePlaneSpread() {
 
 constexpr PlaneSpread kSpread = MakePlaneSpread();
 
-std::uint64_t RowNumbers(std::uint8_t low, std::uint8_t high, bool flipped) {
+// A tile row's two planes, spread: bytes of 0 or 1.
+struct RowPlanes {
+    std::uint64_t low;
+    std::uint64_t high;
+
+    std::uint64_t Numbers() const { return low | high << 1; }
+};
+
+RowPlanes ReadRow(const std::uint8_t* bank, std::uint32_t offset, bool flipped) {
     const std::uint64_t* table = flipped ? kSpread.flipped : kSpread.normal;
-    return table[low] | table[high] << 1;
+    return {table[bank[offset]], table[bank[offset + 1]]};
 }
 
-std::uint8_t NumberAt(std::uint64_t numbers, std::uint32_t pixel) {
-    return static_cast<std::uint8_t>((numbers >> (8 * pixel)) & 3);
+// A monochrome palette register as bit operations on a row: each shade bit as a function of the
+// two planes in its algebraic normal form, f = k0 ^ k1 low ^ k2 high ^ k3 low high.
+struct ShadeMap {
+    std::uint64_t terms[2][4];
+};
+
+constexpr ShadeMap MakeShadeMap(std::uint32_t palette) {
+    ShadeMap map{};
+    for (std::uint32_t bit = 0; bit < 2; ++bit) {
+        std::uint64_t f[4] = {};
+        for (std::uint32_t number = 0; number < 4; ++number) {
+            f[number] = (palette >> (number * 2 + bit)) & 1;
+        }
+        map.terms[bit][0] = f[0] * kEveryByte;
+        map.terms[bit][1] = (f[0] ^ f[1]) * kEveryByte;
+        map.terms[bit][2] = (f[0] ^ f[2]) * kEveryByte;
+        map.terms[bit][3] = (f[0] ^ f[1] ^ f[2] ^ f[3]) * kEveryByte;
+    }
+    return map;
+}
+
+constexpr std::array<ShadeMap, 256> MakeShadeMaps() {
+    std::array<ShadeMap, 256> maps{};
+    for (std::uint32_t palette = 0; palette < 256; ++palette) {
+        maps[palette] = MakeShadeMap(palette);
+    }
+    return maps;
+}
+
+// By palette register value.
+constexpr std::array<ShadeMap, 256> kShadeMaps = MakeShadeMaps();
+
+// Shade n for colour number n, the usual setting: the numbers are the shades.
+constexpr std::uint8_t kIdentityPalette = 0xE4;
+
+std::uint64_t Shades(const ShadeMap& map, const RowPlanes& row) {
+    const std::uint64_t both = row.low & row.high;
+    const std::uint64_t(&k)[2][4] = map.terms;
+    const std::uint64_t low = k[0][0] ^ (k[0][1] & row.low) ^ (k[0][2] & row.high) ^ (k[0][3] & both);
+    const std::uint64_t high = k[1][0] ^ (k[1][1] & row.low) ^ (k[1][2] & row.high) ^ (k[1][3] & both);
+    return low | high << 1;
+}
+
+// Eight colour numbers (bytes of 0..3) as their planes.
+RowPlanes PlanesOf(std::uint64_t numbers) {
+    return {numbers & kEveryByte, (numbers >> 1) & kEveryByte};
 }
 
 std::uint16_t PaletteColour(const std::uint8_t* palette, std::uint32_t entry) {
     return static_cast<std::uint16_t>((palette[entry] | palette[entry + 1] << 8) & 0x7FFF);
 }
 
-// Background or window pixels from screen column `from` to 159, the first one at map column mapX;
-// tile by tile.
-void DrawMonoTiles(LumoCore& core, std::uint32_t mapBase, std::uint32_t mapY, std::uint32_t from,
-                   std::uint32_t mapX, std::uint8_t* shades) {
-    const std::uint8_t* vram = core.machine->vram[0];
-    const std::uint8_t* io = core.machine->io;
-    const std::uint8_t lcdc = io[kLcdc];
-    const std::uint8_t bgp = io[kBgp];
-    const std::uint8_t palette[4] = {
-        static_cast<std::uint8_t>(bgp & 3), static_cast<std::uint8_t>((bgp >> 2) & 3),
-        static_cast<std::uint8_t>((bgp >> 4) & 3), static_cast<std::uint8_t>(bgp >> 6)};
-    const std::uint8_t* mapRow = vram + mapBase + (mapY >> 3) * 32;
-    std::uint32_t px = mapX & 0xFF;
-    for (std::uint32_t x = from; x < LUMO_SCREEN_WIDTH;) {
-        const std::uint32_t row = TileRowOffset(lcdc, mapRow[px >> 3], mapY & 7);
-        const std::uint64_t numbers = RowNumbers(vram[row], vram[row + 1], false);
-        const std::uint32_t first = px & 7;
-        const std::uint32_t count = std::min(8 - first, LUMO_SCREEN_WIDTH - x);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t number = NumberAt(numbers, first + i);
-            shades[x + i] = palette[number];
-            core.bgNumbers[x + i] = number;
+// The visible part is filled by the line's drawing, the padding here.
+struct MonoLine {
+    alignas(8) std::uint8_t numbers[kBufferWidth];
+    alignas(8) std::uint8_t shades[kBufferWidth];
+
+    MonoLine() {
+        for (std::uint8_t* buffer : {numbers, shades}) {
+            Put8(buffer, 0);
+            Put8(buffer + kPad + LUMO_SCREEN_WIDTH, 0);
         }
-        x += count;
-        px = (px + count) & 0xFF;
+    }
+};
+
+struct ColourLine {
+    alignas(8) std::uint8_t numbers[kBufferWidth] = {};
+    alignas(8) std::uint8_t attributes[kBufferWidth] = {};
+    std::uint16_t colours[kBufferWidth] = {};
+};
+
+// Where a run of tiles starts: screen column x (from -7 on) of its first tile, whose map column is
+// mapX / 8; tiles are drawn while they start left of column `end`.
+struct TileRun {
+    std::uint32_t mapBase;
+    std::uint32_t mapY;
+    std::int32_t x;
+    std::uint32_t mapX;
+    std::int32_t end;
+};
+
+// The background from column 0, or the window from max(WX - 7, 0): in both the first visible pixel
+// is pixel mapX & 7 of its tile. The background needs no tiles where the window covers it.
+TileRun TilesFrom(std::uint32_t mapBase, std::uint32_t mapY, std::int32_t from, std::uint32_t mapX,
+                  std::int32_t end = LUMO_SCREEN_WIDTH) {
+    return {mapBase, mapY, from - static_cast<std::int32_t>(mapX & 7), mapX, end};
+}
+
+// The colour numbers only: the shades follow for the whole line at once.
+void DrawMonoTiles(const LumoCore& core, const TileRun& run, MonoLine& line) {
+    const std::uint8_t* vram = core.machine->vram[0];
+    const std::uint8_t lcdc = core.machine->io[kLcdc];
+    const std::uint8_t* mapRow = vram + run.mapBase + (run.mapY >> 3) * 32;
+    std::uint32_t column = (run.mapX >> 3) & 31;
+    for (std::int32_t x = run.x; x < run.end; x += 8) {
+        const RowPlanes row = ReadRow(vram, TileRowOffset(lcdc, mapRow[column], run.mapY & 7), false);
+        Put8(line.numbers + kPad + x, row.Numbers());
+        column = (column + 1) & 31;
     }
 }
 
-void DrawColourTiles(LumoCore& core, std::uint32_t mapBase, std::uint32_t mapY, std::uint32_t from,
-                     std::uint32_t mapX, std::uint16_t* colours) {
+void DrawColourTiles(const LumoCore& core, const TileRun& run, ColourLine& line) {
     const LumoMachine* machine = core.machine;
     const std::uint8_t lcdc = machine->io[kLcdc];
-    const std::uint32_t mapRow = mapBase + (mapY >> 3) * 32;
-    std::uint32_t px = mapX & 0xFF;
-    for (std::uint32_t x = from; x < LUMO_SCREEN_WIDTH;) {
-        const std::uint32_t at = mapRow + (px >> 3);
+    const std::uint32_t mapRow = run.mapBase + (run.mapY >> 3) * 32;
+    std::uint32_t column = (run.mapX >> 3) & 31;
+    for (std::int32_t x = run.x; x < run.end; x += 8) {
+        const std::uint32_t at = mapRow + column;
         const std::uint8_t attribute = machine->vram[1][at];
-        const std::uint32_t row = (attribute & 0x40) ? 7 - (mapY & 7) : mapY & 7;
-        const std::uint8_t* bank = machine->vram[(attribute >> 3) & 1];
-        const std::uint32_t offset = TileRowOffset(lcdc, machine->vram[0][at], row);
-        const std::uint64_t numbers = RowNumbers(bank[offset], bank[offset + 1], (attribute & 0x20) != 0);
+        const std::uint32_t rowNumber = (attribute & 0x40) ? 7 - (run.mapY & 7) : run.mapY & 7;
+        const RowPlanes row =
+            ReadRow(machine->vram[(attribute >> 3) & 1], TileRowOffset(lcdc, machine->vram[0][at], rowNumber),
+                    (attribute & 0x20) != 0);
+        const std::uint64_t numbers = row.Numbers();
         const std::uint8_t* entries = core.bgPalette + (attribute & 7) * 8u;
         const std::uint16_t palette[4] = {PaletteColour(entries, 0), PaletteColour(entries, 2),
                                           PaletteColour(entries, 4), PaletteColour(entries, 6)};
-        const std::uint32_t first = px & 7;
-        const std::uint32_t count = std::min(8 - first, LUMO_SCREEN_WIDTH - x);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t number = NumberAt(numbers, first + i);
-            colours[x + i] = palette[number];
-            core.bgNumbers[x + i] = number;
-            core.bgAttributes[x + i] = attribute;
+        std::uint16_t* colours = line.colours + kPad + x;
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            colours[i] = palette[(numbers >> (8 * i)) & 3];
         }
-        x += count;
-        px = (px + count) & 0xFF;
+        Put8(line.numbers + kPad + x, numbers);
+        Put8(line.attributes + kPad + x, attribute * kEveryByte);
+        column = (column + 1) & 31;
     }
 }
 
@@ -192,94 +291,142 @@ bool WindowOnLine(const std::uint8_t* io, std::uint32_t y) {
     return (io[kLcdc] & 0x20) != 0 && y >= io[kWy] && io[kWx] <= 166;
 }
 
-// The first ten OAM entries on the line, in OAM order.
-std::uint32_t ObjectsOnLine(const LumoMachine* machine, std::uint32_t y, std::uint32_t height,
+// The column where the window starts on this line; the line's end without a window.
+std::int32_t WindowFrom(const std::uint8_t* io, std::uint32_t y) {
+    return WindowOnLine(io, y) ? std::max(io[kWx] - 7, 0) : static_cast<std::int32_t>(LUMO_SCREEN_WIDTH);
+}
+
+// The window's tiles on this line, counting its line.
+template <typename Draw>
+void DrawWindow(LumoCore& core, std::uint32_t y, Draw draw) {
+    const std::uint8_t* io = core.machine->io;
+    if (!WindowOnLine(io, y)) {
+        return;
+    }
+    const std::int32_t left = io[kWx] - 7;
+    const std::int32_t from = std::max(left, 0);
+    draw(TilesFrom((io[kLcdc] & 0x40) ? kMapHigh : kMapLow, core.windowLine & 0xFF, from,
+                   static_cast<std::uint32_t>(from - left)));
+    ++core.windowLine;
+}
+
+// The first ten OAM entries on line y, in OAM order. The lists of all lines are found at once, and
+// again only when OAM or the object height is no longer what they were found for: a program moves
+// its objects a few times a frame at most, and the screen has 144 lines.
+std::uint32_t ObjectsOnLine(LumoCore& core, std::uint32_t y, std::uint32_t height,
                             std::uint8_t (&found)[kObjectsPerLine]) {
-    std::uint32_t count = 0;
-    for (std::uint32_t i = 0; i < kOamEntries && count < kObjectsPerLine; ++i) {
-        const std::int32_t top = machine->oam[i * 4] - 16;
-        const std::int32_t line = static_cast<std::int32_t>(y);
-        if (top <= line && line < top + static_cast<std::int32_t>(height)) {
-            found[count++] = static_cast<std::uint8_t>(i);
+    const std::uint8_t* oam = core.machine->oam;
+    if (core.lineObjectsHeight != height ||
+        std::memcmp(core.lineObjectsOam, oam, sizeof core.lineObjectsOam) != 0) {
+        std::memcpy(core.lineObjectsOam, oam, sizeof core.lineObjectsOam);
+        core.lineObjectsHeight = static_cast<std::uint8_t>(height);
+        std::memset(core.lineObjectCounts, 0, sizeof core.lineObjectCounts);
+        for (std::uint32_t i = 0; i < kOamEntries; ++i) {
+            const std::int32_t top = oam[i * 4] - 16;
+            const std::int32_t end =
+                std::min<std::int32_t>(top + static_cast<std::int32_t>(height), LUMO_SCREEN_HEIGHT);
+            for (std::int32_t line = std::max(top, 0); line < end; ++line) {
+                std::uint8_t& count = core.lineObjectCounts[line];
+                if (count < kObjectsPerLine) {
+                    core.lineObjects[line][count++] = static_cast<std::uint8_t>(i);
+                }
+            }
         }
     }
+    const std::uint32_t count = core.lineObjectCounts[y];
+    std::memcpy(found, core.lineObjects[y], count);
     return count;
 }
 
-// The colour numbers of the object's tile row on the line, from its left column, in video RAM bank `bank`.
-std::uint64_t ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y,
-                        std::uint32_t height, std::uint32_t bank) {
+// The object's tile row on the line, from its left column, in video RAM bank `bank`.
+inline RowPlanes ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y,
+                           std::uint32_t height, std::uint32_t bank) {
     std::uint32_t row = y + 16 - entry[0];
     if (entry[3] & 0x40) {
         row = height - 1 - row;
     }
     const std::uint32_t tile = height == 16 ? entry[2] & 0xFE : entry[2];
-    const std::uint32_t offset = tile * 16 + row * 2;
-    return RowNumbers(machine->vram[bank][offset], machine->vram[bank][offset + 1], (entry[3] & 0x20) != 0);
+    return ReadRow(machine->vram[bank], tile * 16 + row * 2, (entry[3] & 0x20) != 0);
 }
 
-void DrawMonoObjects(LumoCore& core, std::uint32_t y, std::uint8_t* shades) {
+// An object's columns X - 8 .. X - 1 are line buffer columns X .. X + 7; X 0 and X 168 or more
+// leave the screen untouched.
+bool ObjectOnScreen(const std::uint8_t* entry) {
+    return entry[1] != 0 && entry[1] < LUMO_SCREEN_WIDTH + 8;
+}
+
+void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
     const LumoMachine* machine = core.machine;
     const std::uint8_t* io = machine->io;
     const std::uint32_t height = (io[kLcdc] & 0x04) ? 16 : 8;
     std::uint8_t found[kObjectsPerLine];
-    const std::uint32_t count = ObjectsOnLine(machine, y, height, found);
-    // By X, equal X by OAM index (an insertion sort keeps the order of equals); drawn from the last
-    // so that the first is on top.
-    for (std::uint32_t i = 1; i < count; ++i) {
-        const std::uint8_t index = found[i];
-        std::uint32_t j = i;
-        for (; j > 0 && machine->oam[found[j - 1] * 4 + 1] > machine->oam[index * 4 + 1]; --j) {
-            found[j] = found[j - 1];
-        }
-        found[j] = index;
+    const std::uint32_t count = ObjectsOnLine(core, y, height, found);
+    // By X, equal X by OAM index: sort keys of X and index (an insertion sort of at most ten);
+    // drawn from the last so that the first is on top.
+    std::uint16_t keys[kObjectsPerLine];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        keys[i] = static_cast<std::uint16_t>(machine->oam[found[i] * 4 + 1] << 6 | found[i]);
     }
-    for (std::uint32_t k = count; k-- > 0;) {
-        const std::uint8_t* entry = &machine->oam[found[k] * 4];
-        const std::uint8_t attributes = entry[3];
-        const std::uint8_t palette = (attributes & 0x10) ? io[kObp1] : io[kObp0];
-        const std::uint64_t numbers = ObjectRow(machine, entry, y, height, 0);
-        for (std::uint32_t column = 0; column < 8; ++column) {
-            const std::int32_t sx = entry[1] - 8 + static_cast<std::int32_t>(column);
-            if (sx < 0 || sx >= LUMO_SCREEN_WIDTH) {
-                continue;
-            }
-            const std::uint8_t number = NumberAt(numbers, column);
-            if (number == 0 || ((attributes & 0x80) && core.bgNumbers[sx] != 0)) {
-                continue;
-            }
-            shades[sx] = (palette >> (number * 2)) & 3;
+    for (std::uint32_t i = 1; i < count; ++i) {
+        const std::uint16_t key = keys[i];
+        std::uint32_t j = i;
+        for (; j > 0 && keys[j - 1] > key; --j) {
+            keys[j] = keys[j - 1];
         }
+        keys[j] = key;
+    }
+    const ShadeMap* palettes[2] = {&kShadeMaps[io[kObp0]], &kShadeMaps[io[kObp1]]};
+    const bool identity[2] = {io[kObp0] == kIdentityPalette, io[kObp1] == kIdentityPalette};
+    for (std::uint32_t k = count; k-- > 0;) {
+        const std::uint8_t* entry = &machine->oam[(keys[k] & 63) * 4];
+        if (!ObjectOnScreen(entry)) {
+            continue;
+        }
+        const std::uint8_t attributes = entry[3];
+        const RowPlanes row = ObjectRow(machine, entry, y, height, 0);
+        const std::uint32_t at = entry[1];
+        // Colour number 0 is transparent; behind the background, only its colour 0 shows the object.
+        std::uint64_t drawn = NonZeroBytes(row.Numbers());
+        if (attributes & 0x80) {
+            drawn &= ~NonZeroBytes(Get8(line.numbers + at));
+        }
+        const std::uint32_t palette = (attributes >> 4) & 1;
+        const std::uint64_t shades = identity[palette] ? row.Numbers() : Shades(*palettes[palette], row);
+        Put8(line.shades + at, (Get8(line.shades + at) & ~drawn) | (shades & drawn));
     }
 }
 
-void DrawColourObjects(LumoCore& core, std::uint32_t y, std::uint16_t* colours) {
+void DrawColourObjects(LumoCore& core, std::uint32_t y, ColourLine& line) {
     const LumoMachine* machine = core.machine;
     const std::uint8_t lcdc = machine->io[kLcdc];
     const std::uint32_t height = (lcdc & 0x04) ? 16 : 8;
     std::uint8_t found[kObjectsPerLine];
-    const std::uint32_t count = ObjectsOnLine(machine, y, height, found);
+    const std::uint32_t count = ObjectsOnLine(core, y, height, found);
     // The lowest OAM index with a visible pixel owns it, even where the background then hides it.
-    bool owned[LUMO_SCREEN_WIDTH] = {};
+    alignas(8) std::uint8_t owned[kBufferWidth] = {};
     for (std::uint32_t k = 0; k < count; ++k) {
         const std::uint8_t* entry = &machine->oam[found[k] * 4];
+        if (!ObjectOnScreen(entry)) {
+            continue;
+        }
         const std::uint8_t attributes = entry[3];
-        const std::uint64_t numbers = ObjectRow(machine, entry, y, height, (attributes >> 3) & 1);
-        for (std::uint32_t column = 0; column < 8; ++column) {
-            const std::int32_t sx = entry[1] - 8 + static_cast<std::int32_t>(column);
-            if (sx < 0 || sx >= LUMO_SCREEN_WIDTH) {
-                continue;
+        const RowPlanes row = ObjectRow(machine, entry, y, height, (attributes >> 3) & 1);
+        const std::uint32_t at = entry[1];
+        const std::uint64_t numbers = row.Numbers();
+        const std::uint64_t taken = NonZeroBytes(numbers) & ~Get8(owned + at);
+        Put8(owned + at, Get8(owned + at) | taken);
+        std::uint64_t hidden = 0;
+        if (lcdc & 0x01) {
+            const std::uint64_t priority =
+                (attributes & 0x80) ? ~0ull : ((Get8(line.attributes + at) >> 7) & kEveryByte) * 0xFF;
+            hidden = NonZeroBytes(Get8(line.numbers + at)) & priority;
+        }
+        const std::uint64_t drawn = taken & ~hidden;
+        const std::uint8_t* palette = core.objPalette + (attributes & 7) * 8u;
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            if ((drawn >> (8 * i)) & 1) {
+                line.colours[at + i] = PaletteColour(palette, ((numbers >> (8 * i)) & 3) * 2u);
             }
-            const std::uint8_t number = NumberAt(numbers, column);
-            if (number == 0 || owned[sx]) {
-                continue;
-            }
-            owned[sx] = true;
-            if ((lcdc & 0x01) && core.bgNumbers[sx] != 0 &&
-                ((attributes & 0x80) || (core.bgAttributes[sx] & 0x80))) {
-                continue;
-            }
-            colours[sx] = PaletteColour(core.objPalette, (attributes & 7) * 8u + number * 2u);
         }
     }
 }
@@ -287,53 +434,93 @@ void DrawColourObjects(LumoCore& core, std::uint32_t y, std::uint16_t* colours) 
 void RenderMonoLine(LumoCore& core, std::uint32_t y) {
     const std::uint8_t* io = core.machine->io;
     const std::uint8_t lcdc = io[kLcdc];
-    std::uint8_t* shades = core.monoPicture[y];
+    MonoLine line;
     if (lcdc & 0x01) {
-        DrawMonoTiles(core, (lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx], shades);
-        if (WindowOnLine(io, y)) {
-            const std::int32_t left = io[kWx] - 7;
-            const std::uint32_t from = static_cast<std::uint32_t>(std::max(left, 0));
-            DrawMonoTiles(core, (lcdc & 0x40) ? kMapHigh : kMapLow, core.windowLine & 0xFF, from,
-                          static_cast<std::uint32_t>(static_cast<std::int32_t>(from) - left), shades);
-            ++core.windowLine;
+        DrawMonoTiles(core,
+                      TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx],
+                                WindowFrom(io, y)),
+                      line);
+        DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles(core, run, line); });
+        if (io[kBgp] == kIdentityPalette) {
+            std::memcpy(line.shades + kPad, line.numbers + kPad, LUMO_SCREEN_WIDTH);
+        } else {
+            const ShadeMap& palette = kShadeMaps[io[kBgp]];
+            for (std::uint32_t x = kPad; x < kPad + LUMO_SCREEN_WIDTH; x += 8) {
+                Put8(line.shades + x, Shades(palette, PlanesOf(Get8(line.numbers + x))));
+            }
         }
     } else {
-        std::memset(shades, io[kBgp] & 3, LUMO_SCREEN_WIDTH);
-        std::memset(core.bgNumbers, 0, sizeof core.bgNumbers);
+        std::memset(line.numbers + kPad, 0, LUMO_SCREEN_WIDTH);
+        std::memset(line.shades + kPad, io[kBgp] & 3, LUMO_SCREEN_WIDTH);
     }
     if (lcdc & 0x02) {
-        DrawMonoObjects(core, y, shades);
+        DrawMonoObjects(core, y, line);
     }
+    std::memcpy(core.monoPicture[y], line.shades + kPad, LUMO_SCREEN_WIDTH);
+    std::memcpy(core.bgNumbers, line.numbers + kPad, LUMO_SCREEN_WIDTH);
 }
 
 void RenderColourLine(LumoCore& core, std::uint32_t y) {
     const std::uint8_t* io = core.machine->io;
     const std::uint8_t lcdc = io[kLcdc];
-    std::uint16_t* colours = core.colourPicture[y];
-    DrawColourTiles(core, (lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx], colours);
-    if (WindowOnLine(io, y)) {
-        const std::int32_t left = io[kWx] - 7;
-        const std::uint32_t from = static_cast<std::uint32_t>(std::max(left, 0));
-        DrawColourTiles(core, (lcdc & 0x40) ? kMapHigh : kMapLow, core.windowLine & 0xFF, from,
-                        static_cast<std::uint32_t>(static_cast<std::int32_t>(from) - left), colours);
-        ++core.windowLine;
-    }
+    ColourLine line;
+    DrawColourTiles(
+        core,
+        TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx], WindowFrom(io, y)),
+        line);
+    DrawWindow(core, y, [&](const TileRun& run) { DrawColourTiles(core, run, line); });
     if (lcdc & 0x02) {
-        DrawColourObjects(core, y, colours);
+        DrawColourObjects(core, y, line);
     }
+    std::memcpy(core.colourPicture[y], line.colours + kPad, sizeof core.colourPicture[y]);
+    std::memcpy(core.bgNumbers, line.numbers + kPad, LUMO_SCREEN_WIDTH);
+    std::memcpy(core.bgAttributes, line.attributes + kPad, LUMO_SCREEN_WIDTH);
 }
 
 } // namespace
 
 namespace LumoTiming {
 
-void UpdateNextEvent(LumoCore& core) {
-    const std::uint32_t t = core.lineCycles;
-    if (core.machine->io[kLy] <= kLastVisibleLine && t < kHblankPosition) {
-        core.lcdNextEvent = t < kDrawPosition ? kDrawPosition : kHblankPosition;
-    } else {
-        core.lcdNextEvent = kLineCycles;
+void CatchUp(LumoCore& core) {
+    const std::uint32_t owed = Owed(core);
+    if (owed == 0) {
+        return;
     }
+    // Settled first: a copy the LCD makes through the bus may read an I/O register again.
+    core.syncBudget = core.untilSync;
+    AdvanceTimers(core, owed << (core.doubleSpeed != 0 ? 1 : 0));
+    LumoIo_AdvanceLcd(owed);
+}
+
+bool HblankMatters(const LumoCore& core) {
+    return (core.machine->io[kStat] & kStatHblankSource) != 0 || (core.colour != 0 && core.hdmaBlocks != 0);
+}
+
+void Schedule(LumoCore& core) {
+    const std::uint8_t* io = core.machine->io;
+    const std::uint32_t shift = core.doubleSpeed != 0 ? 1 : 0;
+    const std::uint32_t t = core.lineCycles;
+    std::uint32_t until = kLineCycles - t;
+    if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kDrawPosition) {
+        until = kDrawPosition - t;
+    } else if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kHblankPosition &&
+               HblankMatters(core)) {
+        until = kHblankPosition - t;
+    }
+    // Processor cycles to normal-speed ones, rounded up: the instruction that reaches them.
+    auto atLeast = [&](std::int64_t processorCycles) {
+        const std::int64_t normal = (processorCycles + shift) >> shift;
+        until = static_cast<std::uint32_t>(std::clamp<std::int64_t>(normal, 1, until));
+    };
+    if (io[0x07] & 0x04) {
+        const std::uint32_t period = kTimerPeriods[io[0x07] & 3];
+        atLeast(static_cast<std::int64_t>(256 - io[0x05]) * period - core.timerAccumulator);
+    }
+    if ((io[0x02] & 0x81) == 0x81) {
+        atLeast(static_cast<std::int64_t>(kSerialCycles) - core.serialAccumulator);
+    }
+    core.syncBudget = static_cast<std::int32_t>(until);
+    core.untilSync = core.syncBudget;
 }
 
 bool WriteLcdRegister(LumoCore& core, std::uint32_t reg, std::uint8_t value) {
@@ -349,7 +536,6 @@ bool WriteLcdRegister(LumoCore& core, std::uint32_t reg, std::uint8_t value) {
             core.offLines = 0;
             SetMode(io, 0);
         }
-        UpdateNextEvent(core);
         return true;
     }
     case kStat:
@@ -466,36 +652,37 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
         }
         return;
     }
-    // Steps of at most 4 cycles, so that every position is met in its own step.
+    // From position to position: between them nothing happens but the count.
     while (cycles > 0) {
-        const std::uint32_t step = std::min<std::uint32_t>(cycles, 4);
-        cycles -= step;
-        const std::uint32_t old = core.lineCycles;
-        const std::uint32_t t = old + step;
-        core.lineCycles = t;
-        if (io[kLy] <= kLastVisibleLine) {
-            if (old < kDrawPosition && t >= kDrawPosition) {
-                SetMode(io, 3);
-                LumoIo_RenderLine(io[kLy]);
-            }
-            if (old < kHblankPosition && t >= kHblankPosition) {
-                SetMode(io, 0);
-                if (io[kStat] & kStatHblankSource) {
-                    io[kIf] |= kIrqStat;
-                }
-                if (core.colour != 0 && core.hdmaBlocks != 0) {
-                    CopyToVideoRam(core, 16);
-                    --core.hdmaBlocks;
-                }
-            }
+        const std::uint32_t t = core.lineCycles;
+        std::uint32_t next = kLineCycles;
+        if (io[kLy] <= kLastVisibleLine && t < kHblankPosition) {
+            next = t < kDrawPosition ? kDrawPosition : kHblankPosition;
         }
-        if (t >= kLineCycles) {
-            core.lineCycles = t - kLineCycles;
+        if (cycles < next - t) {
+            core.lineCycles = t + cycles;
+            break;
+        }
+        cycles -= next - t;
+        core.lineCycles = next;
+        if (next == kDrawPosition) {
+            SetMode(io, 3);
+            LumoIo_RenderLine(io[kLy]);
+        } else if (next == kHblankPosition) {
+            SetMode(io, 0);
+            if (io[kStat] & kStatHblankSource) {
+                io[kIf] |= kIrqStat;
+            }
+            if (core.colour != 0 && core.hdmaBlocks != 0) {
+                CopyToVideoRam(core, 16);
+                --core.hdmaBlocks;
+            }
+        } else {
+            core.lineCycles = 0;
             ++core.linesDone;
             EndLine(core, io);
         }
     }
-    LumoTiming::UpdateNextEvent(core);
 }
 
 void LumoIo_RenderLine(uint32_t line) {

@@ -36,17 +36,47 @@ constexpr std::int32_t kGlyphPitch = 16;
 // The place of the spare text in the tower segment is not known: it stays empty.
 constexpr char kSpareText[] = "";
 
+// The twelve palettes of 16 colours in the tower data: 16-bit RGBA 5-5-5-1 values, big-endian.
+struct LumoTextPalettes {
+    const std::uint8_t* colours = nullptr;
+
+    // Palette n for 1..11, palette 0 for any other n; null without the tower data.
+    const std::uint8_t* Palette(std::int32_t n) const {
+        const std::int32_t chosen = n >= 1 && n <= 11 ? n : 0;
+        return colours != nullptr ? colours + chosen * kPaletteBytes : nullptr;
+    }
+};
+
 const std::uint8_t* Palette(std::int32_t n) {
-    const std::uint8_t* palettes = LumoTowerData_Table(LUMO_TOWER_TEXT_PALETTES, nullptr);
-    const std::int32_t chosen = n >= 1 && n <= 11 ? n : 0;
-    return palettes != nullptr ? palettes + chosen * kPaletteBytes : nullptr;
+    return LumoTextPalettes{LumoTowerData_Table(LUMO_TOWER_TEXT_PALETTES, nullptr)}.Palette(n);
 }
 
 std::uint16_t Colour(const std::uint8_t* palette, std::uint32_t index) {
     return palette != nullptr ? Load(palette + (index & 15) * 2) : 0;
 }
 
-struct Layout {
+// One of the six label layout records: the console addresses of its five arrays, each indexed by
+// label number: x (u16), row (u8), line height, font height and palette number (s8 each).
+struct LumoTextLayout {
+    std::uint32_t arrays[5] = {};
+};
+
+// The record of the language LumoTower_Init chose; no arrays without the tower data.
+LumoTextLayout ChosenLayout() {
+    LumoTextLayout layout;
+    const std::uint8_t* records = LumoTowerData_Table(LUMO_TOWER_LABEL_LAYOUTS, nullptr);
+    if (records == nullptr) {
+        return layout;
+    }
+    const std::uint32_t record = gLumoTower.layoutRecord < kLayoutRecords ? gLumoTower.layoutRecord : 0;
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        layout.arrays[i] = Load32(records + record * kLayoutRecordBytes + 4 * i);
+    }
+    return layout;
+}
+
+// Where and how one label is drawn.
+struct Placement {
     std::int32_t x = 0;
     std::int32_t row = 0;
     std::int32_t lineHeight = 0;
@@ -54,34 +84,29 @@ struct Layout {
     std::int32_t palette = 0;
 };
 
-// Entry n of the five arrays the chosen layout record points at; 0 where an array is missing.
-Layout LabelLayout(std::uint32_t n) {
-    Layout layout;
-    const std::uint8_t* records = LumoTowerData_Table(LUMO_TOWER_LABEL_LAYOUTS, nullptr);
-    const std::uint32_t record = gLumoTower.layoutRecord < kLayoutRecords ? gLumoTower.layoutRecord : 0;
-    if (records == nullptr) {
-        return layout;
-    }
-    const std::uint8_t* arrays = records + record * kLayoutRecordBytes;
+// Entry n of the chosen layout's five arrays; 0 where an array is missing.
+Placement LabelPlacement(std::uint32_t n) {
+    const LumoTextLayout layout = ChosenLayout();
+    Placement placement;
     auto entry = [&](std::uint32_t array, std::uint32_t size) {
-        return LumoTowerData_SegmentBytes(Load32(arrays + 4 * array) + n * size, size);
+        return LumoTowerData_SegmentBytes(layout.arrays[array] + n * size, size);
     };
     if (const std::uint8_t* p = entry(0, 2)) {
-        layout.x = Load(p);
+        placement.x = Load(p);
     }
     if (const std::uint8_t* p = entry(1, 1)) {
-        layout.row = p[0];
+        placement.row = p[0];
     }
     if (const std::uint8_t* p = entry(2, 1)) {
-        layout.lineHeight = static_cast<std::int8_t>(p[0]);
+        placement.lineHeight = static_cast<std::int8_t>(p[0]);
     }
     if (const std::uint8_t* p = entry(3, 1)) {
-        layout.fontHeight = static_cast<std::int8_t>(p[0]);
+        placement.fontHeight = static_cast<std::int8_t>(p[0]);
     }
     if (const std::uint8_t* p = entry(4, 1)) {
-        layout.palette = static_cast<std::int8_t>(p[0]);
+        placement.palette = static_cast<std::int8_t>(p[0]);
     }
-    return layout;
+    return placement;
 }
 
 // ---- Glyphs ----
@@ -254,9 +279,9 @@ int32_t LumoText_DrawLabel(const LumoCanvas* dst, int32_t originX, int32_t origi
         return 0;
     }
     const char* text = n < 0 ? kSpareText : gLumoTower.labels[entry];
-    const Layout layout = LabelLayout(static_cast<std::uint32_t>(entry));
-    return LumoText_Draw(dst, originX + layout.x, originY + layout.row, layout.lineHeight, layout.fontHeight,
-                         layout.palette, text);
+    const Placement placement = LabelPlacement(static_cast<std::uint32_t>(entry));
+    return LumoText_Draw(dst, originX + placement.x, originY + placement.row, placement.lineHeight,
+                         placement.fontHeight, placement.palette, text);
 }
 
 int32_t LumoText_MeasureLabel(int32_t n) {

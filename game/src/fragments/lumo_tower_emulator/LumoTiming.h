@@ -1,8 +1,13 @@
 #pragma once
 
-// What the processor loop does after every instruction, inlined: the divider, timer and serial
-// port, and the LCD clock's fast path (no line position reached). The LCD's register side, shared
-// by the I/O registers and the LCD.
+// The time of the hardware beside the processor. The divider, timer, serial port and LCD run behind
+// the processor loop and catch up only where one of them has something to do (a line position, a
+// timer overflow, a finished serial transfer, the end of a line), and before the processor reads or
+// moves what changes in between: the divider, the timer's counter and clock, the serial clock, the
+// LCD's place in its line, and its mode, which passes to H-blank unseen unless H-blank raises an
+// interrupt or copies. Everything else they touch changes only at those points, so an access to it
+// sees the same as if the hardware had kept step. The LCD's register side, shared by the I/O
+// registers and the LCD.
 
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -14,17 +19,25 @@ namespace LumoTiming {
 inline constexpr std::uint32_t kTimerPeriods[4] = {1024, 16, 64, 256};
 inline constexpr std::uint32_t kSerialCycles = 4096;
 
+inline constexpr std::uint32_t kTimerShifts[4] = {10, 4, 6, 8};
+
 inline void AdvanceTimers(LumoCore& core, std::uint32_t cycles) {
     std::uint8_t* io = core.machine->io;
     core.divider = static_cast<std::uint16_t>(core.divider + cycles);
     const std::uint8_t tac = io[0x07];
     if (tac & 0x04) {
-        const std::uint32_t period = kTimerPeriods[tac & 3];
+        const std::uint32_t shift = kTimerShifts[tac & 3];
         core.timerAccumulator += cycles;
-        while (core.timerAccumulator >= period) {
-            core.timerAccumulator -= period;
-            if (++io[0x05] == 0) {
-                io[0x05] = io[0x06];
+        if (core.timerAccumulator >> shift != 0) {
+            // The counter's steps at once: up to its overflow, which reloads it from TMA, and on.
+            std::uint32_t steps = core.timerAccumulator >> shift;
+            core.timerAccumulator -= steps << shift;
+            const std::uint32_t toOverflow = 256u - io[0x05];
+            if (steps < toOverflow) {
+                io[0x05] = static_cast<std::uint8_t>(io[0x05] + steps);
+            } else {
+                steps -= toOverflow;
+                io[0x05] = static_cast<std::uint8_t>(io[0x06] + steps % (256u - io[0x06]));
                 io[0x0F] |= 0x04;
             }
         }
@@ -40,16 +53,29 @@ inline void AdvanceTimers(LumoCore& core, std::uint32_t cycles) {
     }
 }
 
-inline void AdvanceLcd(LumoCore& core, std::uint32_t cycles) {
-    if ((core.machine->io[0x40] & 0x80) != 0 && core.lineCycles + cycles < core.lcdNextEvent) {
-        core.lineCycles += cycles;
-        return;
-    }
-    LumoIo_AdvanceLcd(cycles);
+// Normal-speed cycles the hardware is behind the processor.
+inline std::uint32_t Owed(const LumoCore& core) {
+    return static_cast<std::uint32_t>(core.syncBudget - core.untilSync);
 }
 
-// The next line position at which the LCD has something to do.
-void UpdateNextEvent(LumoCore& core);
+// Brings the timers, serial port and LCD up to the processor (the LCD's frame end is left to the
+// loop).
+void CatchUp(LumoCore& core);
+// The normal-speed cycles until the next point where the hardware has something to do: the loop
+// catches up once that many have passed.
+void Schedule(LumoCore& core);
+// Catches up now and has the loop catch up again after the current instruction: for a write that
+// moves what the hardware counts, may move the next point where it has something to do, or stops
+// the loop.
+inline void CatchUpAndRecheck(LumoCore& core) {
+    CatchUp(core);
+    core.syncBudget = 0;
+    core.untilSync = 0;
+}
+
+// H-blank's start is a point where the hardware has something to do: it raises the STAT interrupt
+// or copies a block. Without either, only STAT's mode bits change there.
+bool HblankMatters(const LumoCore& core);
 // LCD, DMA and colour video registers (0xFF40..0xFF6B): false when the register is not one of them.
 bool WriteLcdRegister(LumoCore& core, std::uint32_t reg, std::uint8_t value);
 bool ReadLcdRegister(const LumoCore& core, std::uint32_t reg, std::uint8_t& value);

@@ -36,8 +36,12 @@ void LumoApu_Reset(void);
 /* Queues a sound register write with its time stamp; returns the pending channel status bytes
  * (channel 1 in bits 0-7 ... channel 4 in bits 24-31: 0 none, 1 reads off, 2 reads on). */
 uint32_t LumoApu_PostRegister(uint16_t address, uint8_t value, uint32_t stamp);
-/* A sound register read; 0xFF26 gives the channel status bits. */
+/* A sound register read of the rendered sound; 0xFF26 gives the channel status bits. */
 uint8_t LumoApu_ReadStatus(uint16_t address);
+/* A sound register as the program reads it (0xFF10..0xFF5F, others 0): every posted and direct
+ * write counted by the sound's rules, so switching the sound off clears the channel registers at
+ * once and they ignore writes until it is on again; 0xFF26 reads as LumoApu_ReadStatus. */
+uint8_t LumoApu_ReadRegister(uint16_t address);
 /* The processor's speed mode for the frame's time scale. */
 void LumoApu_SetClockScale(int32_t doubleSpeed);
 /* Applies one register write now. */
@@ -50,6 +54,9 @@ void LumoApu_PostFrame(void);
 /* Hands a buffer to the handheld sound stream. */
 void LumoApu_Submit(const uint8_t* buffer, uint32_t bytes);
 
+/* Fills `frames` stereo frames from the clips (null: they are played and dropped): a newly queued
+ * clip becomes the first voice and the one before it the second, each heard once. */
+void LumoApu_PlayPrompt(uint32_t frames, uint8_t* buffer);
 /* 1: the clips play instead of the emulated sound. */
 void LumoApu_SetPromptMode(int32_t on);
 /* The clip (1..8) the next buffer starts. */

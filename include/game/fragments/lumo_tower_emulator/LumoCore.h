@@ -50,11 +50,19 @@ typedef struct LumoCore {
     /* Set by EI: IME becomes 1 before the next instruction is fetched. */
     int32_t eiPending;
     int32_t halted;
+    /* Non-zero when the loop must look at the interrupts, a halt or EI before the next
+     * instruction: set wherever IE, IF, the halt or EI may have changed. */
+    int32_t attention;
     /* The ROM bank switched to but not loaded, -1 when none. */
     int32_t missingBank;
     /* LCD lines and normal-speed cycles of the current call. */
     uint32_t linesDone;
     uint32_t cycleTotal;
+    /* The timers, serial port and LCD catch up with the processor where they next have something
+     * to do: the normal-speed cycles left until then, and the count they started from (the
+     * difference is how far they are behind). */
+    int32_t untilSync;
+    int32_t syncBudget;
     int32_t colour;
     int32_t doubleSpeed;
     LumoMachine* machine;
@@ -96,12 +104,15 @@ typedef struct LumoCore {
     uint32_t windowLine;
     uint32_t offLines;
     int32_t frameDone;
-    /* The next line position (80, 252 or 456) at which something happens. */
-    uint32_t lcdNextEvent;
     uint8_t monoPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
     uint8_t bgNumbers[LUMO_SCREEN_WIDTH];
     uint16_t colourPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
     uint8_t bgAttributes[LUMO_SCREEN_WIDTH];
+    /* The first ten objects of each line in OAM order, found for this OAM and object height. */
+    uint8_t lineObjectsOam[160];
+    uint8_t lineObjectsHeight;
+    uint8_t lineObjectCounts[LUMO_SCREEN_HEIGHT];
+    uint8_t lineObjects[LUMO_SCREEN_HEIGHT][10];
     /* 8 palettes of 4 little-endian 15-bit colours each. */
     uint8_t bgPalette[64];
     uint8_t objPalette[64];

@@ -13,7 +13,7 @@
 namespace KorvaneTest {
 namespace {
 
-void PutBe32(std::vector<std::uint8_t>& rom, std::size_t at, std::uint32_t v) {
+void PutRomBe32(std::vector<std::uint8_t>& rom, std::size_t at, std::uint32_t v) {
     rom[at] = static_cast<std::uint8_t>(v >> 24);
     rom[at + 1] = static_cast<std::uint8_t>(v >> 16);
     rom[at + 2] = static_cast<std::uint8_t>(v >> 8);
@@ -32,18 +32,18 @@ std::vector<std::uint8_t> BuildGameRom() {
     const std::uint32_t programs = LumoTowerData_RomOffset(LUMO_TOWER_START_PROGRAMS);
     std::vector<std::uint8_t> rom(programs + 1408, 0);
     const std::uint32_t types = LumoTowerData_RomOffset(LUMO_TOWER_CART_TYPES);
-    PutBe32(rom, types + 4 * LumoType::kRomOnly, 0x01);
-    PutBe32(rom, types + 4 * LumoType::kMapper1, LUMO_CART_MAPPER1);
-    PutBe32(rom, types + 4 * LumoType::kMapper1Ram, LUMO_CART_MAPPER1 | LUMO_CART_RAM);
-    PutBe32(rom, types + 4 * LumoType::kMapper2, LUMO_CART_MAPPER2 | LUMO_CART_RAM);
-    PutBe32(rom, types + 4 * LumoType::kMapper3, LUMO_CART_MAPPER3 | LUMO_CART_CLOCK | LUMO_CART_RAM);
-    PutBe32(rom, types + 4 * LumoType::kMapper5, LUMO_CART_MAPPER5 | LUMO_CART_RAM);
+    PutRomBe32(rom, types + 4 * LumoType::kRomOnly, 0x01);
+    PutRomBe32(rom, types + 4 * LumoType::kMapper1, LUMO_CART_MAPPER1);
+    PutRomBe32(rom, types + 4 * LumoType::kMapper1Ram, LUMO_CART_MAPPER1 | LUMO_CART_RAM);
+    PutRomBe32(rom, types + 4 * LumoType::kMapper2, LUMO_CART_MAPPER2 | LUMO_CART_RAM);
+    PutRomBe32(rom, types + 4 * LumoType::kMapper3, LUMO_CART_MAPPER3 | LUMO_CART_CLOCK | LUMO_CART_RAM);
+    PutRomBe32(rom, types + 4 * LumoType::kMapper5, LUMO_CART_MAPPER5 | LUMO_CART_RAM);
     for (std::uint32_t code = 0; code < 8; ++code) {
-        PutBe32(rom, LumoTowerData_RomOffset(LUMO_TOWER_ROM_SIZES) + 4 * code, 0x8000u << code);
+        PutRomBe32(rom, LumoTowerData_RomOffset(LUMO_TOWER_ROM_SIZES) + 4 * code, 0x8000u << code);
     }
     const std::uint32_t ramSizes[6] = {0, 0x800, 0x2000, 0x8000, 0x20000, 0x10000};
     for (std::uint32_t code = 0; code < 6; ++code) {
-        PutBe32(rom, LumoTowerData_RomOffset(LUMO_TOWER_RAM_SIZES) + 4 * code, ramSizes[code]);
+        PutRomBe32(rom, LumoTowerData_RomOffset(LUMO_TOWER_RAM_SIZES) + 4 * code, ramSizes[code]);
     }
     PutStartProgram(rom, programs, kMonoStartMark);
     PutStartProgram(rom, programs + LUMO_START_PROGRAM_BYTES, kColourStartMark);

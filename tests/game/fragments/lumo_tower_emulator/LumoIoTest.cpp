@@ -1,5 +1,6 @@
 #include "LumoFixture.h"
 
+#include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
 #include "game/fragments/lumo_tower_emulator/LumoCpu.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -7,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace KorvaneTest {
 namespace {
 
 // Console controller buttons as the frame runner hands them over.
-constexpr std::uint16_t kA = 0x8000, kSelect = 0x2000, kStart = 0x1000, kDown = 0x0400, kRight = 0x0100;
+constexpr std::uint16_t kPadA = 0x8000, kPadSelect = 0x2000, kPadStart = 0x1000, kPadDown = 0x0400,
+                        kPadRight = 0x0100;
 
 TEST_F(LumoTest, JoypadReadsTheSelectedNibbleOfTheKeyWordInverted) {
     LoadPlain();
@@ -24,13 +27,13 @@ TEST_F(LumoTest, JoypadReadsTheSelectedNibbleOfTheKeyWordInverted) {
         std::uint8_t expected;
     };
     const Case cases[] = {
-        {"directions: down", 0x20, kDown, 0, 0xE7},
-        {"directions: down and right", 0x20, kDown | kRight, 0, 0xE6},
-        {"buttons: A", 0x10, kA, 0, 0xDE},
-        {"buttons: Start and Select", 0x10, kStart | kSelect, 0, 0xD3},
-        {"buttons ignore directions", 0x10, kDown, 0, 0xDF},
-        {"both lines high: player id", 0x30, kA | kDown, 2, 0xFD},
-        {"both lines low: bits 0-3", 0x00, kA | kDown, 0, 0xCF},
+        {"directions: down", 0x20, kPadDown, 0, 0xE7},
+        {"directions: down and right", 0x20, kPadDown | kPadRight, 0, 0xE6},
+        {"buttons: A", 0x10, kPadA, 0, 0xDE},
+        {"buttons: Start and Select", 0x10, kPadStart | kPadSelect, 0, 0xD3},
+        {"buttons ignore directions", 0x10, kPadDown, 0, 0xDF},
+        {"both lines high: player id", 0x30, kPadA | kPadDown, 2, 0xFD},
+        {"both lines low: bits 0-3", 0x00, kPadA | kPadDown, 0, 0xCF},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -146,6 +149,41 @@ TEST_F(LumoTest, SoundRegistersReadThroughTheirMasksAndStampWritesWithTheCallsCy
         m().speedFactor = static_cast<std::uint8_t>(speed);
         EXPECT_EQ(LumoIo_SoundTimeStamp(), stamp) << "speed " << speed;
     }
+}
+
+TEST_F(LumoTest, SoundRegistersReadAsTheSoundHoldsThemOnAndOff) {
+    LoadPlain();
+    LumoApu_Start(nullptr, 1);
+    LumoBus_Write(0xFF26, 0x80);
+    LumoBus_Write(0xFF12, 0xF3);
+    LumoBus_Write(0xFF25, 0x0F);
+    LumoBus_Write(0xFF25, LumoBus_Read(0xFF25) | 0xF0);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0xF3) << "a write reads back before the sound renders it";
+    EXPECT_EQ(LumoBus_Read(0xFF25), 0xFF) << "so a read-modify-write keeps what was written";
+
+    // Switching the sound off clears its channel registers at once; they ignore writes until it is
+    // on again, while the mixer and the wave memory still take them.
+    LumoBus_Write(0xFF26, 0x00);
+    const std::pair<std::uint16_t, std::uint8_t> cleared[] = {
+        {0xFF10, 0x80}, {0xFF11, 0x3F}, {0xFF12, 0x00}, {0xFF14, 0xBF}, {0xFF17, 0x00}, {0xFF23, 0xBF},
+    };
+    for (const auto& [address, mask] : cleared) {
+        EXPECT_EQ(LumoBus_Read(address), mask) << std::hex << address;
+    }
+    EXPECT_EQ(LumoBus_Read(0xFF26) & 0x0F, 0x00) << "every channel reads off";
+    LumoBus_Write(0xFF12, 0xF0);
+    LumoBus_Write(0xFF24, 0x55);
+    LumoBus_Write(0xFF30, 0xAB);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0x00) << "ignored while off";
+    EXPECT_EQ(LumoBus_Read(0xFF24), 0x55);
+    EXPECT_EQ(LumoBus_Read(0xFF30), 0xAB);
+
+    LumoBus_Write(0xFF26, 0x80);
+    LumoBus_Write(0xFF12, 0xF0);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0xF0);
+    LumoApu_Render(800, nullptr);
+    EXPECT_EQ(LumoBus_Read(0xFF12), 0xF0) << "the same after the render";
+    EXPECT_EQ(LumoApu_ReadStatus(0xFF12), 0xF0);
 }
 
 TEST_F(LumoTest, InterruptFlagsKeepFiveBits) {

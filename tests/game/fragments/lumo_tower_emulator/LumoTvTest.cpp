@@ -17,7 +17,7 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kP1 = 0xFF00, kLcdc = 0xFF40;
+constexpr std::uint16_t kP1 = 0xFF00, kTvLcdc = 0xFF40;
 constexpr std::uint32_t kColumns = LUMO_TV_COLUMNS, kRows = LUMO_TV_ROWS;
 
 class LumoTvTest : public LumoTest {
@@ -57,7 +57,7 @@ class LumoTvTest : public LumoTest {
     }
     // The 20 x 18 displayed tiles (map at 0x9800, unsigned addressing) hold `bytes` in order.
     void ShowBytes(const std::vector<std::uint8_t>& bytes, bool signedTiles = false) {
-        LumoBus_Write(kLcdc, signedTiles ? 0x81 : 0x91);
+        LumoBus_Write(kTvLcdc, signedTiles ? 0x81 : 0x91);
         for (std::uint32_t i = 0; i < kColumns * kRows; ++i) {
             const std::uint32_t tile = signedTiles ? (i + 0x80) & 0xFF : i & 0xFF;
             m().vram[0][0x1800 + (i / kColumns) * 32 + i % kColumns] = static_cast<std::uint8_t>(tile);

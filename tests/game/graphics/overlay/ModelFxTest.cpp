@@ -27,7 +27,7 @@ std::uint64_t Resolved(std::uint64_t list) {
     return reinterpret_cast<std::uintptr_t>(Port_ResolveDisplayList(list));
 }
 
-void SetClock(std::uint16_t clock) {
+void SetEffectClock(std::uint16_t clock) {
     gEffectClock = clock;
     Gfx_UpdateEffectPhases();
 }
@@ -57,7 +57,7 @@ class ModelFx : public ::testing::Test {
 } // namespace
 
 TEST_F(ModelFx, FlipbookI8LoadsTheImageOfTheClocksStep) {
-    SetClock(13);
+    SetEffectClock(13);
     const std::vector<DisplayCommand> list = Run(ModelFx_OnDrawFlipbookI8);
     ASSERT_EQ(list.size(), 10u);
     EXPECT_EQ(list[0], (DisplayCommand{0xDE000000u, Resolved(kListA)}));
@@ -82,7 +82,7 @@ TEST_F(ModelFx, FlipbookRgba16FollowsTheFrameOfSpecies88) {
         {5, 1, 70, 3, 0x0A000004u}, // the clock's step
     };
     for (const Case& c : cases) {
-        SetClock(c.clock);
+        SetEffectClock(c.clock);
         mScene.Object().species = c.species;
         mScene.Object().animIndex = c.anim;
         mScene.Object().animTime = c.frame << 16;
@@ -101,7 +101,7 @@ TEST_F(ModelFx, ScrollPairMovesBothTilesWithTheClock) {
         {1, {0xF2FFF001u, 0x0001E020u}, {0xF2001002u, 0x01001021u}},
     };
     for (const Case& c : cases) {
-        SetClock(c.clock);
+        SetEffectClock(c.clock);
         const std::vector<DisplayCommand> list = Run(ModelFx_OnDrawScrollPair);
         ASSERT_EQ(list.size(), 18u);
         EXPECT_EQ(list[0], (DisplayCommand{0xDE000000u, Resolved(gModelOverlayDisplayList)}));
@@ -113,7 +113,7 @@ TEST_F(ModelFx, ScrollPairMovesBothTilesWithTheClock) {
 }
 
 TEST_F(ModelFx, RenderEffectSwitchesListsOff) {
-    SetClock(2);
+    SetEffectClock(2);
     mScene.Object().renderEffect = 0;
     EXPECT_EQ(Run(ModelFx_OnDrawListUnlessEffect).size(), 2u);
     EXPECT_EQ(Run(ModelFx_OnDrawTwoListsUnlessEffect).size(), 3u);
@@ -132,7 +132,7 @@ TEST_F(ModelFx, ScrollFlipbookTileSize) {
     // v = 2 in the upper half of word 0; clock 3: u = 0x4000 - 6.
     mNode.node.callbackArg = mBlob.Words({Pair16(2, 0), 0x0B000000u, 0x0B000001u, 0x0B000002u, 0x0B000003u,
                                           0x0B000004u, 0x0B000005u, 0x0B000006u, 0x0B000007u});
-    SetClock(3);
+    SetEffectClock(3);
     const std::vector<DisplayCommand> list = Run(ModelFx_OnDrawScrollFlipbook);
     ASSERT_EQ(list.size(), 9u);
     EXPECT_EQ(list[0], (DisplayCommand{0xFD100000u, 0x0B000003u}));
@@ -218,7 +218,7 @@ TEST_F(ModelFx, LightColourFollowsTheTrackAndTheObject) {
     light.color = 0x112233AAu;
     light.node.callbackArg = track;
     mScene.Object().rotation = Vec3s{0x100, 0x200, 0};
-    SetClock(15); // 15 mod 10 = 5: half way
+    SetEffectClock(15); // 15 mod 10 = 5: half way
     ModelFx_OnDrawLightColor(2, &light.node);
     EXPECT_EQ(light.color, 0x32190AAAu);
     EXPECT_EQ(light.pitch, 0xE900u);

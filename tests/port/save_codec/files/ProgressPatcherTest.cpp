@@ -27,7 +27,7 @@ constexpr std::size_t kPrimary = 0xC1A0;
 constexpr std::size_t kBackup = 0x1C1A0;
 constexpr std::size_t kSize = 96;
 
-Image Bytes(const std::string& text) {
+Image ImageBytes(const std::string& text) {
     return Image(text.begin(), text.end());
 }
 
@@ -87,7 +87,7 @@ TEST_F(ProgressPatcherTest, AMissingSaveStartsErasedAndIsCreatedWithOnlyTheRecor
 
     patcher.SetProgress(Edited());
     ASSERT_TRUE(patcher.Save(path));
-    const Image file = Bytes(mDir.Read("saves/korvane.flash"));
+    const Image file = ImageBytes(mDir.Read("saves/korvane.flash"));
     ASSERT_EQ(file.size(), ProgressPatcher::kImageSize);
     for (std::size_t i = 0; i < file.size(); ++i) {
         const bool inRecord =
@@ -232,7 +232,7 @@ TEST_F(ProgressPatcherTest, SaveKeepsTheOldFileAndPassesOnTheWritersMessage) {
     ASSERT_TRUE(patcher.Load(path));
     patcher.SetProgress(Edited());
     ASSERT_TRUE(patcher.Save(path));
-    EXPECT_EQ(Bytes(mDir.Read("saves/korvane.flash")), patcher.Image());
+    EXPECT_EQ(ImageBytes(mDir.Read("saves/korvane.flash")), patcher.Image());
     const auto copies =
         std::distance(fs::directory_iterator(mDir / "saves/korvane.flash.backups"), fs::directory_iterator{});
     EXPECT_EQ(copies, 1);

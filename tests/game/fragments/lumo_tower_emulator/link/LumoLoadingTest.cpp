@@ -16,7 +16,7 @@ namespace {
 
 using Call = AccessoryCall;
 
-constexpr std::uint32_t kBank = LUMO_ROM_BANK_BYTES;
+constexpr std::uint32_t kLoadingBank = LUMO_ROM_BANK_BYTES;
 
 class LumoLoadingTest : public LumoLinkTest {
   protected:
@@ -59,8 +59,9 @@ class LumoLoadingTest : public LumoLinkTest {
         return called;
     }
     bool BankIs(std::uint32_t bank) const {
-        return std::equal(mBankArea.begin() + bank * kBank, mBankArea.begin() + (bank + 1) * kBank,
-                          mCartridge.begin() + bank * kBank);
+        return std::equal(mBankArea.begin() + bank * kLoadingBank,
+                          mBankArea.begin() + (bank + 1) * kLoadingBank,
+                          mCartridge.begin() + bank * kLoadingBank);
     }
     bool BankReadFromCartridge(const std::vector<Call>& calls, std::uint32_t bank) {
         return std::find(calls.begin(), calls.end(), Call{Call::Register, 0x2100, bank}) != calls.end();
@@ -71,7 +72,7 @@ class LumoLoadingTest : public LumoLinkTest {
 TEST_F(LumoLoadingTest, MatchingDescriptorPreloadsAndBuildsMissingBanksFromTheGameRom) {
     const Bytes rom = MakeCartridge(CartridgeSpec().Banks(8).Title(TowerTitle(2)).Fill(3, 0x00));
     const auto bankOf = [&](std::uint32_t b) {
-        return Bytes(rom.begin() + b * kBank, rom.begin() + (b + 1) * kBank);
+        return Bytes(rom.begin() + b * kLoadingBank, rom.begin() + (b + 1) * kLoadingBank);
     };
     AssetDescriptor descriptor =
         DescriptorFor(rom, 2, {{2, 0}, {3, 0xFF00}}, {0, 1, 0x8003, 0x8002, 0x8001, 0x8000, 4, 6, 0});
@@ -96,7 +97,7 @@ TEST_F(LumoLoadingTest, MatchingDescriptorPreloadsAndBuildsMissingBanksFromTheGa
         // Missing banks: built from the game's ROM without a read, else fetched by the data thread.
         for (std::uint32_t bank : {2u, 3u}) {
             m().wantedBank = static_cast<std::uint8_t>(bank);
-            m().wantedBuffer = mBankArea.data() + bank * kBank;
+            m().wantedBuffer = mBankArea.data() + bank * kLoadingBank;
             EXPECT_EQ(LumoRom_FetchMissingBank(&m()), 1) << bank;
             EXPECT_EQ(m().wantedBank, 0);
             EXPECT_EQ(m().romLoaded[bank], 1);
@@ -104,7 +105,7 @@ TEST_F(LumoLoadingTest, MatchingDescriptorPreloadsAndBuildsMissingBanksFromTheGa
         }
         EXPECT_EQ(mFake.RomReads(), 0);
         m().wantedBank = 6;
-        m().wantedBuffer = mBankArea.data() + 6 * kBank;
+        m().wantedBuffer = mBankArea.data() + 6 * kLoadingBank;
         EXPECT_EQ(LumoRom_FetchMissingBank(&m()), 2);
         EXPECT_EQ(m().wantedBank, 0);
         EXPECT_EQ(m().romLoaded[6], 1);
@@ -127,7 +128,7 @@ TEST_F(LumoLoadingTest, CartridgeTableServesWhenNoDescriptorMatches) {
     EXPECT_EQ(gLumoRunner.phase, LUMO_PHASE_PRELOAD);
     EXPECT_EQ(m().banks.fullSource, 0);
     EXPECT_EQ(m().banks.tableBank, 63);
-    EXPECT_EQ(m().romSize, 64 * kBank);
+    EXPECT_EQ(m().romSize, 64 * kLoadingBank);
     const auto last = ReferenceSums(rom, 63, 63);
     EXPECT_EQ(mBankMap[LUMO_BANK_MAP_SUMS + 126], last[0]);
     for (std::uint32_t bank : {0u, 1u, 2u, 3u, 4u}) {
@@ -166,7 +167,7 @@ TEST_F(LumoLoadingTest, FullReadFlagReadsWholeButBuildsWhatTheTableAllows) {
     AssetDescriptor named = DescriptorFor(rom, 0, {{2, 0}}, {});
     named.useTableId = true;
     named.tableId = spec.tableId;
-    SetAsset(MakeAsset({{Bytes(rom.begin() + 2 * kBank, rom.begin() + 3 * kBank)}}, {named}));
+    SetAsset(MakeAsset({{Bytes(rom.begin() + 2 * kLoadingBank, rom.begin() + 3 * kLoadingBank)}}, {named}));
     Plug(rom);
     gLumoRunner.fullRead = 1;
     RunEmulator([&] { EXPECT_EQ(DrivePhases(), (std::vector<int>{5, 5, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4})); });
@@ -188,7 +189,7 @@ TEST_F(LumoLoadingTest, CartridgesThatCannotBePlayedEndWithResultOne) {
     };
     const Case cases[] = {
         {"a byte that does not match the global checksum",
-         [](Bytes& rom, FakeAccessory&) { rom[3 * kBank + 5] ^= 1; }, "does not match its checksum"},
+         [](Bytes& rom, FakeAccessory&) { rom[3 * kLoadingBank + 5] ^= 1; }, "does not match its checksum"},
         {"more than 2 MiB", [](Bytes& rom, FakeAccessory&) { rom[0x148] = 7; }, "4096 KiB of ROM"},
         {"a cartridge that stops answering", [](Bytes&, FakeAccessory& f) { f.failingReads = 1000; },
          "stopped answering"},

@@ -39,7 +39,7 @@ namespace {
 
 constexpr std::uint32_t kFramePitch = LUMO_FRAME_WIDTH * 2;
 
-std::int64_t TestNow() {
+std::int64_t TowerTestNow() {
     return 1'700'000'000;
 }
 
@@ -112,7 +112,7 @@ class LumoTowerRunTest : public EngineTest {
         mEnv.push_back(std::make_unique<ScopedEnv>(("PORT_LUMO_ROM" + n).c_str(), rom.string()));
         mEnv.push_back(std::make_unique<ScopedEnv>(("PORT_LUMO_SAVE" + n).c_str(), SavePath(port)));
         Port::ResetCartlinkForTests();
-        Port::SetCartlinkClockForTests(TestNow);
+        Port::SetCartlinkClockForTests(TowerTestNow);
     }
     std::string SavePath(std::uint32_t port) const {
         return (mDir / ("cart" + std::to_string(port) + ".sav")).string();

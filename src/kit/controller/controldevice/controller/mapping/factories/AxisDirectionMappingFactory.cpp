@@ -16,10 +16,10 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kOwner = "AxisDirectionMappingFactory";
+constexpr const char* kAxisDirectionFactoryOwner = "AxisDirectionMappingFactory";
 
 // Every field any stick-direction class writes, for clearing a refused entry completely.
-const std::vector<const char*> kStoredFields = {
+const std::vector<const char*> kAxisDirectionStoredFields = {
     "AxisDirectionMappingClass",
     "Stick",
     "Direction",
@@ -49,12 +49,12 @@ std::shared_ptr<ControllerAxisDirectionMapping> AxisDirectionMappingFactory::Cre
     if (id.empty()) {
         return nullptr;
     }
-    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kOwner);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kAxisDirectionFactoryOwner);
     const std::string key = std::string(AxisDirectionMappingsSettingsPrefix) + id;
     const auto field = [&key](const char* name) { return key + "." + name; };
     const std::string className = variables.GetString(field("AxisDirectionMappingClass").c_str(), "");
     const auto refuse = [&]() -> std::shared_ptr<ControllerAxisDirectionMapping> {
-        ClearStoredMapping(variables, key, kStoredFields);
+        ClearStoredMapping(variables, key, kAxisDirectionStoredFields);
         return nullptr;
     };
 
@@ -117,7 +117,7 @@ AxisDirectionMappingFactory::CreateDefaultKeyboardMappings(std::uint8_t port, St
                                                            std::shared_ptr<Window> window) {
     std::vector<std::shared_ptr<ControllerAxisDirectionMapping>> mappings;
     const std::shared_ptr<ControllerDefaultMappings> defaults =
-        RequireFactoryControlDeck(controlDeck, kOwner).GetControllerDefaultMappings();
+        RequireFactoryControlDeck(controlDeck, kAxisDirectionFactoryOwner).GetControllerDefaultMappings();
     if (!defaults) {
         return mappings;
     }
@@ -137,7 +137,7 @@ AxisDirectionMappingFactory::CreateDefaultGamepadMappings(std::uint8_t port, Sti
                                                           std::shared_ptr<ControlDeck> controlDeck) {
     std::vector<std::shared_ptr<ControllerAxisDirectionMapping>> mappings;
     const std::shared_ptr<ControllerDefaultMappings> defaults =
-        RequireFactoryControlDeck(controlDeck, kOwner).GetControllerDefaultMappings();
+        RequireFactoryControlDeck(controlDeck, kAxisDirectionFactoryOwner).GetControllerDefaultMappings();
     if (!defaults) {
         return mappings;
     }
@@ -179,7 +179,7 @@ AxisDirectionMappingFactory::CreateFromWheelInput(std::uint8_t port, StickId sti
                                                   std::shared_ptr<ConsoleVariable> settings,
                                                   std::shared_ptr<ControlDeck> controlDeck) {
     const WheelDirections directions =
-        RequireFactoryControlDeck(controlDeck, kOwner).GetWheelHandler()->GetDirections();
+        RequireFactoryControlDeck(controlDeck, kAxisDirectionFactoryOwner).GetWheelHandler()->GetDirections();
     WheelDirection wheelDirection = directions.x;
     if (wheelDirection == WheelDirection::None) {
         wheelDirection = directions.y;

@@ -16,15 +16,15 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kOwner = "ButtonMappingFactory";
+constexpr const char* kButtonFactoryOwner = "ButtonMappingFactory";
 
 // Every field any button class writes, for clearing a refused entry completely.
-const std::vector<const char*> kStoredFields = {
+const std::vector<const char*> kButtonStoredFields = {
     "ButtonMappingClass",  "Bitmask",           "KeyboardScancode", "MouseButton", "WheelDirection",
     "SDLControllerButton", "SDLControllerAxis", "AxisDirection",
 };
 
-bool IsAxisDirection(std::int32_t axisDirection) {
+bool IsKnownAxisDirection(std::int32_t axisDirection) {
     return axisDirection == -1 || axisDirection == 1;
 }
 
@@ -37,12 +37,12 @@ std::shared_ptr<ControllerButtonMapping> ButtonMappingFactory::CreateFromSetting
     if (id.empty()) {
         return nullptr;
     }
-    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kOwner);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kButtonFactoryOwner);
     const std::string key = std::string(ButtonMappingsSettingsPrefix) + id;
     const auto field = [&key](const char* name) { return key + "." + name; };
     const std::string className = variables.GetString(field("ButtonMappingClass").c_str(), "");
     const auto refuse = [&]() -> std::shared_ptr<ControllerButtonMapping> {
-        ClearStoredMapping(variables, key, kStoredFields);
+        ClearStoredMapping(variables, key, kButtonStoredFields);
         return nullptr;
     };
 
@@ -79,7 +79,7 @@ std::shared_ptr<ControllerButtonMapping> ButtonMappingFactory::CreateFromSetting
     if (className == "SDLAxisDirectionToButtonMapping") {
         const std::int32_t axis = variables.GetInteger(field("SDLControllerAxis").c_str(), -1);
         const std::int32_t axisDirection = variables.GetInteger(field("AxisDirection").c_str(), 0);
-        if (axis == -1 || !IsAxisDirection(axisDirection)) {
+        if (axis == -1 || !IsKnownAxisDirection(axisDirection)) {
             return refuse();
         }
         return std::make_shared<SDLAxisDirectionToButtonMapping>(
@@ -93,7 +93,7 @@ std::vector<std::shared_ptr<ControllerButtonMapping>> ButtonMappingFactory::Crea
     std::shared_ptr<ControlDeck> controlDeck, std::shared_ptr<Window> window) {
     std::vector<std::shared_ptr<ControllerButtonMapping>> mappings;
     const std::shared_ptr<ControllerDefaultMappings> defaults =
-        RequireFactoryControlDeck(controlDeck, kOwner).GetControllerDefaultMappings();
+        RequireFactoryControlDeck(controlDeck, kButtonFactoryOwner).GetControllerDefaultMappings();
     if (!defaults) {
         return mappings;
     }
@@ -113,7 +113,7 @@ ButtonMappingFactory::CreateDefaultGamepadMappings(std::uint8_t port, std::uint1
                                                    std::shared_ptr<ControlDeck> controlDeck) {
     std::vector<std::shared_ptr<ControllerButtonMapping>> mappings;
     const std::shared_ptr<ControllerDefaultMappings> defaults =
-        RequireFactoryControlDeck(controlDeck, kOwner).GetControllerDefaultMappings();
+        RequireFactoryControlDeck(controlDeck, kButtonFactoryOwner).GetControllerDefaultMappings();
     if (!defaults) {
         return mappings;
     }
@@ -155,7 +155,7 @@ ButtonMappingFactory::CreateFromWheelInput(std::uint8_t port, std::uint16_t butt
                                            std::shared_ptr<ConsoleVariable> settings,
                                            std::shared_ptr<ControlDeck> controlDeck) {
     const WheelDirections directions =
-        RequireFactoryControlDeck(controlDeck, kOwner).GetWheelHandler()->GetDirections();
+        RequireFactoryControlDeck(controlDeck, kButtonFactoryOwner).GetWheelHandler()->GetDirections();
     WheelDirection wheelDirection = directions.x;
     if (wheelDirection == WheelDirection::None) {
         wheelDirection = directions.y;

@@ -11,9 +11,9 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kOwner = "GyroMappingFactory";
-const std::vector<const char*> kStoredFields = {"GyroMappingClass", "Sensitivity", "NeutralPitch",
-                                                "NeutralYaw", "NeutralRoll"};
+constexpr const char* kGyroFactoryOwner = "GyroMappingFactory";
+const std::vector<const char*> kGyroStoredFields = {"GyroMappingClass", "Sensitivity", "NeutralPitch",
+                                                    "NeutralYaw", "NeutralRoll"};
 
 } // namespace
 
@@ -25,14 +25,14 @@ GyroMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
     if (id.empty()) {
         return nullptr;
     }
-    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kOwner);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kGyroFactoryOwner);
     const std::string key = std::string(GyroMappingsSettingsPrefix) + id;
     const auto field = [&key](const char* name) { return key + "." + name; };
     const std::string className = variables.GetString(field("GyroMappingClass").c_str(), "");
     // The default lies outside the range, so an entry without a sensitivity is refused.
     const float sensitivity = variables.GetFloat(field("Sensitivity").c_str(), 2.0f);
     if (!(sensitivity >= 0.0f && sensitivity <= 1.0f)) {
-        ClearStoredMapping(variables, key, kStoredFields);
+        ClearStoredMapping(variables, key, kGyroStoredFields);
         return nullptr;
     }
     if (className != "SDLGyroMapping") {

@@ -12,8 +12,8 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kOwner = "LEDMappingFactory";
-const std::vector<const char*> kStoredFields = {"LEDMappingClass", "ColorSource", "SavedColor"};
+constexpr const char* kLedFactoryOwner = "LEDMappingFactory";
+const std::vector<const char*> kLedStoredFields = {"LEDMappingClass", "ColorSource", "SavedColor"};
 
 } // namespace
 
@@ -25,7 +25,7 @@ LEDMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
     if (id.empty()) {
         return nullptr;
     }
-    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kOwner);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kLedFactoryOwner);
     const std::string key = std::string(LEDMappingsSettingsPrefix) + id;
     const auto field = [&key](const char* name) { return key + "." + name; };
     const std::string className = variables.GetString(field("LEDMappingClass").c_str(), "");
@@ -33,7 +33,7 @@ LEDMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& id,
     const RgbColor savedColor = variables.GetColor24(field("SavedColor").c_str(), RgbColor{0, 0, 0});
     // Off, Saved or Passed; negative values fail too.
     if (static_cast<std::uint32_t>(colorSource) > 2) {
-        ClearStoredMapping(variables, key, kStoredFields);
+        ClearStoredMapping(variables, key, kLedStoredFields);
         return nullptr;
     }
     if (className != "SDLLEDMapping") {

@@ -12,9 +12,9 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kOwner = "RumbleMappingFactory";
-const std::vector<const char*> kStoredFields = {"RumbleMappingClass", "LowFrequencyIntensity",
-                                                "HighFrequencyIntensity"};
+constexpr const char* kRumbleFactoryOwner = "RumbleMappingFactory";
+const std::vector<const char*> kRumbleStoredFields = {"RumbleMappingClass", "LowFrequencyIntensity",
+                                                      "HighFrequencyIntensity"};
 
 // A percent 0 to 100; negative values fail too.
 bool IsIntensity(std::int32_t percent) {
@@ -31,14 +31,14 @@ RumbleMappingFactory::CreateFromSettings(std::uint8_t port, const std::string& i
     if (id.empty()) {
         return nullptr;
     }
-    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kOwner);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(settings, kRumbleFactoryOwner);
     const std::string key = std::string(RumbleMappingsSettingsPrefix) + id;
     const auto field = [&key](const char* name) { return key + "." + name; };
     const std::string className = variables.GetString(field("RumbleMappingClass").c_str(), "");
     const std::int32_t low = variables.GetInteger(field("LowFrequencyIntensity").c_str(), -1);
     const std::int32_t high = variables.GetInteger(field("HighFrequencyIntensity").c_str(), -1);
     if (!IsIntensity(low) || !IsIntensity(high)) {
-        ClearStoredMapping(variables, key, kStoredFields);
+        ClearStoredMapping(variables, key, kRumbleStoredFields);
         return nullptr;
     }
     if (className != "SDLRumbleMapping") {

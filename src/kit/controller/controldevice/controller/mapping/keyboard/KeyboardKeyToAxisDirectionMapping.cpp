@@ -9,8 +9,8 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "KeyboardKeyToAxisDirectionMapping";
-constexpr float kFullDeflection = 85.0f;
+constexpr const char* kKeyboardKeyToAxisDirectionMappingClass = "KeyboardKeyToAxisDirectionMapping";
+constexpr float kKeyboardKeyToAxisDirectionMappingDeflection = 85.0f;
 
 } // namespace
 
@@ -33,7 +33,7 @@ float KeyboardKeyToAxisDirectionMapping::GetDirectionValue() {
     if (mControlDeck->KeyboardGameInputBlocked()) {
         return 0.0f;
     }
-    return mKeyPressed ? kFullDeflection : 0.0f;
+    return mKeyPressed ? kKeyboardKeyToAxisDirectionMappingDeflection : 0.0f;
 }
 
 std::string KeyboardKeyToAxisDirectionMapping::BuildMappingId() {
@@ -46,15 +46,16 @@ MappingSource KeyboardKeyToAxisDirectionMapping::GetSource() {
 }
 
 void KeyboardKeyToAxisDirectionMapping::WriteSettings() {
-    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
-                                      static_cast<std::int32_t>(mDirection),
-                                      {{"KeyboardScancode", mKeyboardScancode}});
+    WriteAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kKeyboardKeyToAxisDirectionMappingClass),
+        BuildMappingId(), kKeyboardKeyToAxisDirectionMappingClass, static_cast<std::int32_t>(mStick),
+        static_cast<std::int32_t>(mDirection), {{"KeyboardScancode", mKeyboardScancode}});
 }
 
 void KeyboardKeyToAxisDirectionMapping::ClearSettings() {
-    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), {"KeyboardScancode"});
+    ClearAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kKeyboardKeyToAxisDirectionMappingClass),
+        BuildMappingId(), {"KeyboardScancode"});
 }
 
 } // namespace Kit

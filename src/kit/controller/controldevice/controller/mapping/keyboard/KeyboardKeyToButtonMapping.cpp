@@ -9,7 +9,7 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "KeyboardKeyToButtonMapping";
+constexpr const char* kKeyboardKeyToButtonMappingClass = "KeyboardKeyToButtonMapping";
 
 } // namespace
 
@@ -47,17 +47,20 @@ std::string KeyboardKeyToButtonMapping::BuildMappingId() {
 }
 
 void KeyboardKeyToButtonMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kKeyboardKeyToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(),
+                        kKeyboardKeyToButtonMappingClass);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Bitmask").c_str(), mButtonBits);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "KeyboardScancode").c_str(), mKeyboardScancode);
     variables.Save();
 }
 
 void KeyboardKeyToButtonMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kKeyboardKeyToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str());

@@ -9,8 +9,8 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "MouseButtonToAxisDirectionMapping";
-constexpr float kFullDeflection = 85.0f;
+constexpr const char* kMouseButtonToAxisDirectionMappingClass = "MouseButtonToAxisDirectionMapping";
+constexpr float kMouseButtonToAxisDirectionMappingDeflection = 85.0f;
 
 } // namespace
 
@@ -31,7 +31,7 @@ float MouseButtonToAxisDirectionMapping::GetDirectionValue() {
     if (mControlDeck->MouseGameInputBlocked()) {
         return 0.0f;
     }
-    return mButtonPressed ? kFullDeflection : 0.0f;
+    return mButtonPressed ? kMouseButtonToAxisDirectionMappingDeflection : 0.0f;
 }
 
 std::string MouseButtonToAxisDirectionMapping::BuildMappingId() {
@@ -44,15 +44,16 @@ MappingSource MouseButtonToAxisDirectionMapping::GetSource() {
 }
 
 void MouseButtonToAxisDirectionMapping::WriteSettings() {
-    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
-                                      static_cast<std::int32_t>(mDirection),
-                                      {{"MouseButton", static_cast<std::int32_t>(mButton)}});
+    WriteAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseButtonToAxisDirectionMappingClass),
+        BuildMappingId(), kMouseButtonToAxisDirectionMappingClass, static_cast<std::int32_t>(mStick),
+        static_cast<std::int32_t>(mDirection), {{"MouseButton", static_cast<std::int32_t>(mButton)}});
 }
 
 void MouseButtonToAxisDirectionMapping::ClearSettings() {
-    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), {"MouseButton"});
+    ClearAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseButtonToAxisDirectionMappingClass),
+        BuildMappingId(), {"MouseButton"});
 }
 
 } // namespace Kit

@@ -9,7 +9,7 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "MouseButtonToButtonMapping";
+constexpr const char* kMouseButtonToButtonMappingClass = "MouseButtonToButtonMapping";
 
 } // namespace
 
@@ -45,10 +45,12 @@ std::string MouseButtonToButtonMapping::BuildMappingId() {
 }
 
 void MouseButtonToButtonMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseButtonToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(),
+                        kMouseButtonToButtonMappingClass);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Bitmask").c_str(), mButtonBits);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "MouseButton").c_str(),
                          static_cast<std::int32_t>(mButton));
@@ -56,7 +58,8 @@ void MouseButtonToButtonMapping::WriteSettings() {
 }
 
 void MouseButtonToButtonMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseButtonToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str());

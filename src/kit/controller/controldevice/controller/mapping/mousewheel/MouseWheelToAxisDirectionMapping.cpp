@@ -10,8 +10,8 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "MouseWheelToAxisDirectionMapping";
-constexpr float kFullDeflection = 85.0f;
+constexpr const char* kMouseWheelToAxisDirectionMappingClass = "MouseWheelToAxisDirectionMapping";
+constexpr float kMouseWheelToAxisDirectionMappingDeflection = 85.0f;
 
 } // namespace
 
@@ -34,7 +34,7 @@ float MouseWheelToAxisDirectionMapping::GetDirectionValue() {
     }
     // The buffer only decides how long the stick is held, not how far.
     return mControlDeck->GetWheelHandler()->GetBufferedDirectionValue(mWheelDirection) > 0.0f
-               ? kFullDeflection
+               ? kMouseWheelToAxisDirectionMappingDeflection
                : 0.0f;
 }
 
@@ -48,15 +48,17 @@ MappingSource MouseWheelToAxisDirectionMapping::GetSource() {
 }
 
 void MouseWheelToAxisDirectionMapping::WriteSettings() {
-    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
-                                      static_cast<std::int32_t>(mDirection),
-                                      {{"WheelDirection", static_cast<std::int32_t>(mWheelDirection)}});
+    WriteAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseWheelToAxisDirectionMappingClass),
+        BuildMappingId(), kMouseWheelToAxisDirectionMappingClass, static_cast<std::int32_t>(mStick),
+        static_cast<std::int32_t>(mDirection),
+        {{"WheelDirection", static_cast<std::int32_t>(mWheelDirection)}});
 }
 
 void MouseWheelToAxisDirectionMapping::ClearSettings() {
-    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), {"WheelDirection"});
+    ClearAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseWheelToAxisDirectionMappingClass),
+        BuildMappingId(), {"WheelDirection"});
 }
 
 } // namespace Kit

@@ -10,7 +10,7 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "MouseWheelToButtonMapping";
+constexpr const char* kMouseWheelToButtonMappingClass = "MouseWheelToButtonMapping";
 
 // Only a real movement presses: None is what both axes report in every update without movement,
 // and Unknown (or a number from a hand-edited file) is never reported.
@@ -54,10 +54,12 @@ std::string MouseWheelToButtonMapping::BuildMappingId() {
 }
 
 void MouseWheelToButtonMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseWheelToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(),
+                        kMouseWheelToButtonMappingClass);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Bitmask").c_str(), mButtonBits);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "WheelDirection").c_str(),
                          static_cast<std::int32_t>(mWheelDirection));
@@ -65,7 +67,8 @@ void MouseWheelToButtonMapping::WriteSettings() {
 }
 
 void MouseWheelToButtonMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kMouseWheelToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str());

@@ -14,8 +14,8 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "SDLAxisDirectionToAxisDirectionMapping";
-constexpr float kFullDeflection = 85.0f;
+constexpr const char* kSDLAxisDirectionToAxisDirectionMappingClass = "SDLAxisDirectionToAxisDirectionMapping";
+constexpr float kSDLAxisDirectionToAxisDirectionMappingDeflection = 85.0f;
 constexpr float kAxisMaximum = 32767.0f;
 
 } // namespace
@@ -47,7 +47,8 @@ float SDLAxisDirectionToAxisDirectionMapping::GetDirectionValue() {
             (mAxisDirection == AxisDirection::Negative && position > 0.0f)) {
             continue;
         }
-        largest = std::max(largest, std::fabs(position * kFullDeflection / kAxisMaximum));
+        largest = std::max(
+            largest, std::fabs(position * kSDLAxisDirectionToAxisDirectionMappingDeflection / kAxisMaximum));
     }
     return largest;
 }
@@ -62,16 +63,18 @@ std::string SDLAxisDirectionToAxisDirectionMapping::BuildMappingId() {
 }
 
 void SDLAxisDirectionToAxisDirectionMapping::WriteSettings() {
-    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
-                                      static_cast<std::int32_t>(mDirection),
-                                      {{"SDLControllerAxis", mControllerAxis},
-                                       {"AxisDirection", static_cast<std::int32_t>(mAxisDirection)}});
+    WriteAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLAxisDirectionToAxisDirectionMappingClass),
+        BuildMappingId(), kSDLAxisDirectionToAxisDirectionMappingClass, static_cast<std::int32_t>(mStick),
+        static_cast<std::int32_t>(mDirection),
+        {{"SDLControllerAxis", mControllerAxis},
+         {"AxisDirection", static_cast<std::int32_t>(mAxisDirection)}});
 }
 
 void SDLAxisDirectionToAxisDirectionMapping::ClearSettings() {
-    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), {"SDLControllerAxis", "AxisDirection"});
+    ClearAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLAxisDirectionToAxisDirectionMappingClass),
+        BuildMappingId(), {"SDLControllerAxis", "AxisDirection"});
 }
 
 } // namespace Kit

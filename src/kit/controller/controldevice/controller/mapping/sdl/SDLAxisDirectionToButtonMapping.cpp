@@ -12,8 +12,8 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "SDLAxisDirectionToButtonMapping";
-constexpr float kAxisMaximum = 32767.0f;
+constexpr const char* kSDLAxisDirectionToButtonMappingClass = "SDLAxisDirectionToButtonMapping";
+constexpr float kStickAxisMaximum = 32767.0f;
 
 } // namespace
 
@@ -49,7 +49,7 @@ void SDLAxisDirectionToButtonMapping::ApplyToButtons(std::uint16_t& buttons) {
             percent = settings->GetTriggerAxisThresholdPercentage();
         }
     }
-    const float threshold = static_cast<float>(percent) / 100.0f * kAxisMaximum;
+    const float threshold = static_cast<float>(percent) / 100.0f * kStickAxisMaximum;
 
     const PortGamepads pads = GetPortGamepads(mControlDeck, mPort);
     for (const auto& [id, gamepad] : pads.Gamepads) {
@@ -66,10 +66,12 @@ MappingSource SDLAxisDirectionToButtonMapping::GetSource() {
 }
 
 void SDLAxisDirectionToButtonMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLAxisDirectionToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(),
+                        kSDLAxisDirectionToButtonMappingClass);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Bitmask").c_str(), mButtonBits);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "SDLControllerAxis").c_str(), mControllerAxis);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "AxisDirection").c_str(),
@@ -78,7 +80,8 @@ void SDLAxisDirectionToButtonMapping::WriteSettings() {
 }
 
 void SDLAxisDirectionToButtonMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLAxisDirectionToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str());

@@ -11,8 +11,8 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "SDLButtonToAxisDirectionMapping";
-constexpr float kFullDeflection = 85.0f;
+constexpr const char* kSDLButtonToAxisDirectionMappingClass = "SDLButtonToAxisDirectionMapping";
+constexpr float kSDLButtonToAxisDirectionMappingDeflection = 85.0f;
 
 } // namespace
 
@@ -37,7 +37,7 @@ float SDLButtonToAxisDirectionMapping::GetDirectionValue() {
     const PortGamepads pads = GetPortGamepads(mControlDeck, mPort);
     for (const auto& [id, gamepad] : pads.Gamepads) {
         if (ReadGamepadButton(gamepad, mControllerButton)) {
-            return kFullDeflection;
+            return kSDLButtonToAxisDirectionMappingDeflection;
         }
     }
     return 0.0f;
@@ -53,15 +53,16 @@ std::string SDLButtonToAxisDirectionMapping::BuildMappingId() {
 }
 
 void SDLButtonToAxisDirectionMapping::WriteSettings() {
-    WriteAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), kClassName, static_cast<std::int32_t>(mStick),
-                                      static_cast<std::int32_t>(mDirection),
-                                      {{"SDLControllerButton", mControllerButton}});
+    WriteAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLButtonToAxisDirectionMappingClass),
+        BuildMappingId(), kSDLButtonToAxisDirectionMappingClass, static_cast<std::int32_t>(mStick),
+        static_cast<std::int32_t>(mDirection), {{"SDLControllerButton", mControllerButton}});
 }
 
 void SDLButtonToAxisDirectionMapping::ClearSettings() {
-    ClearAxisDirectionMappingSettings(RequireMappingConsoleVariables(mConsoleVariables, kClassName),
-                                      BuildMappingId(), {"SDLControllerButton"});
+    ClearAxisDirectionMappingSettings(
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLButtonToAxisDirectionMappingClass),
+        BuildMappingId(), {"SDLControllerButton"});
 }
 
 } // namespace Kit

@@ -11,7 +11,7 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "SDLButtonToButtonMapping";
+constexpr const char* kSDLButtonToButtonMappingClass = "SDLButtonToButtonMapping";
 
 } // namespace
 
@@ -51,17 +51,20 @@ std::string SDLButtonToButtonMapping::BuildMappingId() {
 }
 
 void SDLButtonToButtonMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLButtonToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str(),
+                        kSDLButtonToButtonMappingClass);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "Bitmask").c_str(), mButtonBits);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "SDLControllerButton").c_str(), mControllerButton);
     variables.Save();
 }
 
 void SDLButtonToButtonMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables =
+        RequireMappingConsoleVariables(mConsoleVariables, kSDLButtonToButtonMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = ButtonMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "ButtonMappingClass").c_str());

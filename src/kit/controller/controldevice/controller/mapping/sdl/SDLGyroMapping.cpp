@@ -15,7 +15,7 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "SDLGyroMapping";
+constexpr const char* kSDLGyroMappingClass = "SDLGyroMapping";
 
 // Pitch, yaw and roll of the port's first gamepad with a gyroscope, enabled for the read.
 std::optional<std::array<float, 3>> ReadFirstGyro(const std::shared_ptr<ControlDeck>& controlDeck,
@@ -73,10 +73,10 @@ std::string SDLGyroMapping::GetDeviceLabel() {
 }
 
 void SDLGyroMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kSDLGyroMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = GyroMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "GyroMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "GyroMappingClass").c_str(), kSDLGyroMappingClass);
     variables.SetFloat(GetMappingSettingKey(prefix, id, "Sensitivity").c_str(), mSensitivity);
     variables.SetFloat(GetMappingSettingKey(prefix, id, "NeutralPitch").c_str(), mNeutralPitch);
     variables.SetFloat(GetMappingSettingKey(prefix, id, "NeutralYaw").c_str(), mNeutralYaw);
@@ -85,7 +85,7 @@ void SDLGyroMapping::WriteSettings() {
 }
 
 void SDLGyroMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kSDLGyroMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = GyroMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "GyroMappingClass").c_str());

@@ -13,7 +13,7 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "SDLLEDMapping";
+constexpr const char* kSDLLEDMappingClass = "SDLLEDMapping";
 
 } // namespace
 
@@ -50,10 +50,10 @@ std::string SDLLEDMapping::BuildMappingId() {
 }
 
 void SDLLEDMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kSDLLEDMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = LEDMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "LEDMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "LEDMappingClass").c_str(), kSDLLEDMappingClass);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "ColorSource").c_str(),
                          static_cast<std::int32_t>(mColorSource));
     variables.SetColor24(GetMappingSettingKey(prefix, id, "SavedColor").c_str(), mSavedColor);
@@ -61,7 +61,7 @@ void SDLLEDMapping::WriteSettings() {
 }
 
 void SDLLEDMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kSDLLEDMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = LEDMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "LEDMappingClass").c_str());

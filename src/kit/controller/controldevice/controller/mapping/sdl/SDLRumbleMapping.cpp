@@ -14,7 +14,7 @@ namespace Kit {
 
 namespace {
 
-constexpr const char* kClassName = "SDLRumbleMapping";
+constexpr const char* kSDLRumbleMappingClass = "SDLRumbleMapping";
 
 // Callers keep to 0 to 100; a larger byte is held at full strength rather than overflowing.
 std::uint16_t MotorValue(std::uint8_t percent) {
@@ -70,10 +70,11 @@ std::string SDLRumbleMapping::BuildMappingId() {
 }
 
 void SDLRumbleMapping::WriteSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kSDLRumbleMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = RumbleMappingsSettingsPrefix;
-    variables.SetString(GetMappingSettingKey(prefix, id, "RumbleMappingClass").c_str(), kClassName);
+    variables.SetString(GetMappingSettingKey(prefix, id, "RumbleMappingClass").c_str(),
+                        kSDLRumbleMappingClass);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "LowFrequencyIntensity").c_str(),
                          mLowFrequencyIntensityPercent);
     variables.SetInteger(GetMappingSettingKey(prefix, id, "HighFrequencyIntensity").c_str(),
@@ -82,7 +83,7 @@ void SDLRumbleMapping::WriteSettings() {
 }
 
 void SDLRumbleMapping::ClearSettings() {
-    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kClassName);
+    ConsoleVariable& variables = RequireMappingConsoleVariables(mConsoleVariables, kSDLRumbleMappingClass);
     const std::string id = BuildMappingId();
     const char* prefix = RumbleMappingsSettingsPrefix;
     variables.ClearVariable(GetMappingSettingKey(prefix, id, "RumbleMappingClass").c_str());

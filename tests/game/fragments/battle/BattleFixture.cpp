@@ -1,0 +1,182 @@
+#include "BattleFixture.h"
+
+#include "game/audio/Commentary.h"
+#include "game/core/Pads.h"
+#include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/BattleLoop.h"
+
+#include "support/GameThreadHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace KorvaneTest {
+
+namespace {
+
+BattleTest* sTest = nullptr;
+
+} // namespace
+
+// The hooks note what they are told; the loop's leave and the texts are the test's.
+struct BattleHooks {
+    static void HueRemember(std::int32_t slot, std::int32_t side, const MonRecord* record) {
+        BattleTest::Note("hue " + std::to_string(slot) + " side " + std::to_string(side) + " species " +
+                         std::to_string(record != nullptr ? record->species : 0));
+    }
+    static void HueSelect(std::int32_t slot) { BattleTest::Note("select " + std::to_string(slot)); }
+    static void TagEvent(std::int32_t slot, std::int32_t side, std::int32_t move) {
+        BattleTest::Note("tag " + std::to_string(slot) + " " + std::to_string(side) + " " + std::to_string(move));
+    }
+    static void LearnFromMessage(std::int32_t slot) { BattleTest::Note("shown " + std::to_string(slot)); }
+    static std::int32_t LeaveRequested() { return sTest->mLeave && sTest->mLeave() ? 1 : 0; }
+    static void BattleStart() { BattleTest::Note("battle start"); }
+    static void BattleEnd() { BattleTest::Note("battle end"); }
+    static const char* Text(std::int32_t group, std::int32_t index) {
+        const auto found = sTest->mTexts.find({group, index});
+        return found != sTest->mTexts.end() ? found->second.c_str() : nullptr;
+    }
+};
+
+void BattleTest::Note(const std::string& line) {
+    sTest->mLog.push_back(line);
+    if (line.rfind("shown ", 0) == 0 && sTest->mOnShown) {
+        sTest->mOnShown(std::stoi(line.substr(6)));
+    }
+}
+
+std::vector<std::string> Lines(const std::vector<std::string>& log, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log) {
+        if (line.rfind(prefix, 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+BattleTest::BattleTest() {
+    sTest = this;
+    gBattle = BattleContext{};
+    std::memset(mSetup.get(), 0, sizeof *mSetup);
+    std::memset(mRecord.get(), 0, sizeof *mRecord);
+    Pad_ResetForTests();
+    mApp.Hue_RememberBattleSlot = BattleHooks::HueRemember;
+    mApp.Hue_SelectBattleSlot = BattleHooks::HueSelect;
+    mApp.Enh_TagEvent = BattleHooks::TagEvent;
+    mApp.Enh_LearnFromMessage = BattleHooks::LearnFromMessage;
+    mApp.PortDebug_LeaveRequested = BattleHooks::LeaveRequested;
+    mApp.Enh_OnBattleStart = BattleHooks::BattleStart;
+    mApp.Enh_OnBattleEnd = BattleHooks::BattleEnd;
+    mApp.Enh_GetMentorText = BattleHooks::Text;
+    mFakes.elementCommand = [](std::int32_t kind, std::int32_t side, std::int32_t sub, std::int32_t command,
+                               std::int32_t argument) {
+        Note("element " + std::to_string(kind) + " " + std::to_string(side) + " " + std::to_string(sub) + " " +
+             std::to_string(command) + " " + std::to_string(argument));
+    };
+    Install();
+}
+
+BattleTest::~BattleTest() {
+    Game::Battle::SetStandInFakesForTests(nullptr);
+    Game_InstallApplication(nullptr);
+    Game::Sound::ResetCommentaryForTests();
+    Pad_ResetForTests();
+    gBattle = BattleContext{};
+    sTest = nullptr;
+}
+
+void BattleTest::Install() {
+    Game::Battle::SetStandInFakesForTests(&mFakes);
+    Game_InstallApplication(&mApp);
+}
+
+void BattleTest::PrepareSides() {
+    for (std::int32_t s = 0; s < 2; ++s) {
+        BattleSide& side = mSetup->sides[s];
+        side.controlMode = 1;
+        side.ports[0] = static_cast<std::uint8_t>(s);
+        side.ports[1] = static_cast<std::uint8_t>(s);
+        side.rosterCount = 3;
+        side.memberCount = 3;
+        side.membersAble = 3;
+        for (std::int32_t i = 0; i < 3; ++i) {
+            MonRecord& mon = side.roster[i];
+            mon.species = static_cast<std::uint8_t>(10 * s + i + 1);
+            mon.level = 50;
+            mon.hp = 100;
+            mon.maxHp = 100;
+            mon.moves[0] = static_cast<std::uint8_t>(mon.species + 100);
+        }
+    }
+}
+
+void BattleTest::InitState(std::int32_t arena) {
+    Battle_InitState(arena, mSetup.get());
+}
+
+void BattleTest::CommandAtOnce() {
+    mFakes.commandUpdate = [] {
+        for (std::int32_t s = 0; s < 2; ++s) {
+            if (gBattle.input[s].menuState <= 10) {
+                gBattle.sides[s]->action = 0;
+                gBattle.input[s].menuState = 11;
+            }
+        }
+    };
+}
+
+void BattleTest::RulesForTurns(int turns, int events) {
+    mFakes.runTurn = [this, turns, events] {
+        ++mTurns;
+        for (int e = 0; e < events; ++e) {
+            BattleEvent_Begin(e % 2, 10 + e);
+            BattleEvent_SetMove(mTurns);
+            BattleEvent_Next();
+        }
+        Battle_WaitForShown();
+        if (mTurns >= turns) {
+            gBattle.rulesOver = 1;
+        }
+    };
+    // Once the rules' thread has returned.
+    mLeave = [] { return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0; };
+}
+
+void BattleTest::RunOnMainThread(std::vector<PadFrame> pads, const std::function<void()>* childCheck) {
+    Install();
+    ScriptedPads scripted(std::move(pads));
+    GameThreadHarness harness;
+    harness.AddThread(6, 20, [this](GameThreadHarness&) {
+        Pad_Init();
+        Battle_InitState(3, mSetup.get());
+        gBattle.exitCooldown = 10;
+        Battle_RunLoop();
+        Note("loop ended");
+    });
+    harness.Run(Start(0));
+    if (childCheck == nullptr) {
+        EXPECT_TRUE(harness.WaitUntilEnded()) << "the battle's threads ended";
+        return;
+    }
+    // The loop has returned once the game is idle; the rules' thread stays blocked for good.
+    harness.WaitUntilIdle();
+    (*childCheck)();
+    const bool failed = ::testing::Test::HasFailure();
+    std::fflush(nullptr);
+    _exit(failed ? 1 : 0);
+}
+
+void BattleTest::RunBattle(std::vector<PadFrame> pads) {
+    RunOnMainThread(std::move(pads), nullptr);
+}
+
+void BattleTest::RunBattleInChild(std::vector<PadFrame> pads, const std::function<void()>& check) {
+    RunOnMainThread(std::move(pads), &check);
+    std::abort();
+}
+
+} // namespace KorvaneTest

@@ -1,0 +1,86 @@
+#pragma once
+
+// The battle's state, loop and thread on the real host runtime, with the parts not built yet played
+// by the test (the stand-ins' fakes) and the application's hooks recorded. A battle runs on the
+// game's main thread (id 6, priority 20) without a screen, so its frames never wait for a retrace;
+// the pads are the runtime's, started as the game starts them and scripted per read.
+
+#include "../../GameFixtures.h"
+#include "../../PadFixtures.h"
+
+#include "game/core/Application.h"
+#include "game/fragments/battle/BattleState.h"
+#include "game/fragments/battle/BattleStandIns.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+
+class BattleTest : public ::testing::Test {
+    // The application's hooks of the test.
+    friend struct BattleHooks;
+
+  protected:
+    BattleTest();
+    ~BattleTest() override;
+
+    // Three members a side, human on ports 0 and 1: side s's member i is species 10 s + i + 1 with
+    // 100 of 100 hit points.
+    void PrepareSides();
+    // Battle_InitState over the set-up on the test's thread: the state without a running thread.
+    void InitState(std::int32_t arena = 3);
+
+    // The commands scripted: while a side is still choosing, the command input of a frame gives
+    // both sides move 0 and closes their menus.
+    void CommandAtOnce();
+    // The rules scripted: each turn adds `events` events and waits for them; after `turns` turns the
+    // rules are over and their thread returns, and the loop is told to leave.
+    void RulesForTurns(int turns, int events = 1);
+
+    // Battle_InitState and Battle_RunLoop on the main game thread, with the pad start-up first and
+    // the exit cool-down of the entry. For battles whose thread ends with the loop.
+    void RunBattle(std::vector<PadFrame> pads = {});
+    // The same for a battle that leaves its thread blocked for good, in the calling (child)
+    // process: `check` runs after the loop, then the process ends with 0 when no check failed.
+    [[noreturn]] void RunBattleInChild(std::vector<PadFrame> pads, const std::function<void()>& check);
+
+    // Installs mFakes and mApp again after a change.
+    void Install();
+    // Adds a line to the log (the hooks' plain functions reach the test through it).
+    static void Note(const std::string& line);
+
+    // Called with the slot each time the loop takes an event into the shown record.
+    std::function<void(std::int32_t slot)> mOnShown;
+    // Whether the loop is told to leave this frame (the rules' end by default).
+    std::function<bool()> mLeave;
+    // Message texts by (group, index), in place of the cartridge's.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::string> mTexts;
+
+    std::unique_ptr<BattleSetup> mSetup = std::make_unique<BattleSetup>();
+    std::unique_ptr<BattleRecord> mRecord = std::make_unique<BattleRecord>();
+    Game::Battle::StandInFakes mFakes;
+    GameApplication mApp{};
+    // What the hooks and fakes were told, in order.
+    std::vector<std::string> mLog;
+    int mTurns = 0;
+    TestHeap mHeap{1024 * 1024};
+
+  private:
+    void RunOnMainThread(std::vector<PadFrame> pads, const std::function<void()>* childCheck);
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
+};
+
+// The log's lines that begin with the prefix.
+std::vector<std::string> Lines(const std::vector<std::string>& log, const std::string& prefix);
+
+} // namespace KorvaneTest

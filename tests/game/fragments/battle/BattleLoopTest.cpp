@@ -1,0 +1,228 @@
+// The battle loop: the idle messages of the command phase, the command phase's record and computer
+// decisions, and the ways a battle ends (the rules, a demonstration's second turn, the end of a
+// replay's record, Start in a replay, the buttons of a demonstration after the cool-down).
+
+#include "BattleFixture.h"
+
+#include "game/core/Pads.h"
+#include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/BattleLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+class BattleLoop : public BattleTest {
+  protected:
+    // What the idle messages post in n command-phase frames, each with the shown event done.
+    std::vector<std::string> Idle(int n) {
+        std::vector<std::string> posted;
+        for (int i = 0; i < n; ++i) {
+            gBattle.events.shown.hold = 0;
+            gBattle.eventHold = 0;
+            Battle_PostIdleMessage();
+            const BattleEvent& e = gBattle.events.shown;
+            EXPECT_EQ(gBattle.eventHold, 1);
+            EXPECT_EQ(e.isNew, 1);
+            posted.push_back(std::to_string(e.kind) + "/" + std::to_string(e.side));
+        }
+        return posted;
+    }
+};
+
+TEST_F(BattleLoop, TheIdleCycleGreetsTheSidesThenLoopsAndItsSecondPassEndsOnce) {
+    PrepareSides();
+    InitState();
+    mSetup->sides[0].roster[0].status = 0x02; // asleep: no greeting for side 0
+    gBattle.idleState = 0;
+    gBattle.idleSecondPass = 1;
+    const std::vector<std::string> cycle = {"92/0", "93/0", "96/0", "97/0", "96/1", "97/1", "94/0", "100/0"};
+    std::vector<std::string> expected = {"98/1"};
+    expected.insert(expected.end(), cycle.begin(), cycle.end());
+    expected.insert(expected.end(), {"99/0", "99/1"});
+    expected.insert(expected.end(), cycle.begin(), cycle.end());
+    expected.insert(expected.end(), {"95/0", "95/1", "92/0"});
+    EXPECT_EQ(Idle(22), expected);
+
+    // Both members unable to greet: the cycle starts with its loop.
+    mSetup->sides[1].roster[0].status = 0x20;
+    gBattle.idleState = 0;
+    EXPECT_EQ(Idle(1), std::vector<std::string>{"92/0"});
+}
+
+TEST_F(BattleLoop, NoIdleMessageWhileTheShownEventHoldsOrTheRequestIsSilent) {
+    PrepareSides();
+    InitState();
+    gBattle.events.shown.kind = 55;
+    gBattle.events.shown.hold = 3;
+    Battle_PostIdleMessage();
+    EXPECT_EQ(gBattle.events.shown.kind, 55);
+    EXPECT_EQ(gBattle.eventHold, 1) << "the next pump still runs at once";
+    gBattle.events.shown.hold = 0;
+    gBattle.silentRequest = 1;
+    Battle_PostIdleMessage();
+    EXPECT_EQ(gBattle.events.shown.kind, 55);
+    EXPECT_EQ(gBattle.idleState, 2);
+}
+
+// A recorded battle of two turns: each turn's commands go into the record (side 0 in the high
+// nibble), except for a side asked for none; the computer side decides only when it chooses.
+TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisions) {
+    PrepareSides();
+    mSetup->recordMode = BATTLE_RECORD_WRITE;
+    mSetup->record = mRecord.get();
+    mSetup->sides[1].computer = 5;
+    RulesForTurns(2);
+    mFakes.prepareCommandRequest = [this](std::int32_t side) -> std::uint8_t {
+        return side == 1 && mTurns == 1 ? 12 : 1;
+    };
+    mFakes.commandUpdate = [] {
+        for (std::int32_t s = 0; s < 2; ++s) {
+            if (gBattle.input[s].menuState <= 10) {
+                gBattle.sides[s]->action = static_cast<std::uint8_t>(gBattle.turnCounter + (s == 0 ? 1 : 4));
+                gBattle.input[s].menuState = 11;
+            }
+        }
+    };
+    mFakes.aiDecide = [](std::int32_t side) { Note("ai " + std::to_string(side)); };
+    RunBattle();
+    EXPECT_EQ(mTurns, 2);
+    EXPECT_EQ(mRecord->commands[0], 0x14);
+    EXPECT_EQ(mRecord->commands[1], 0x2F);
+    EXPECT_EQ(mRecord->commands[2], 0xFF);
+    EXPECT_EQ(gBattle.recordIndex, 2);
+    EXPECT_EQ(gBattle.turnCounter, 2);
+    EXPECT_EQ(Lines(mLog, "ai"), std::vector<std::string>{"ai 1"});
+    EXPECT_EQ(Lines(mLog, "battle"), (std::vector<std::string>{"battle start", "battle end"}));
+    EXPECT_EQ(gBattle.phase, BATTLE_PHASE_EXIT);
+    EXPECT_EQ(gBattle.result, 0);
+}
+
+// Battles whose rules' thread is left blocked at the end: each runs in a child process.
+class BattleEnds : public BattleLoop {
+  protected:
+    BattleEnds() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+    // Counts the frames, and notes the frame in which the exit starts.
+    void CountFrames() {
+        mFakes.timerUpdate = [this] { ++mFrames; };
+        mFakes.elementCommand = [this](std::int32_t kind, std::int32_t, std::int32_t, std::int32_t command,
+                                       std::int32_t argument) {
+            if (kind == 29 && command == 11) {
+                Note("exit " + std::to_string(mFrames) + " " + std::to_string(argument));
+            }
+        };
+    }
+    void CountTurns() {
+        mFakes.runTurn = [this] { ++mTurns; };
+    }
+
+    int mFrames = 0;
+};
+
+// The demonstration driver plays two turns and ends it on the third.
+TEST_F(BattleEnds, ADemonstrationEndsAfterTwoTurns) {
+    const auto run = [this] {
+        mSetup->demonstration = 1;
+        mFakes.randomTeams = [this](BattleSetup*, std::int32_t) { PrepareSides(); };
+        mFakes.commandUpdate = [] {
+            if (gBattle.turnCounter >= 2) {
+                Battle_StartExit(20);
+                return;
+            }
+            for (std::int32_t s = 0; s < 2; ++s) {
+                gBattle.input[s].menuState = 11;
+            }
+        };
+        CountTurns();
+        RunBattleInChild({}, [this] {
+            EXPECT_EQ(mTurns, 2);
+            EXPECT_EQ(gBattle.turnCounter, 2);
+            EXPECT_EQ(gBattle.running, 0u);
+            EXPECT_EQ(gBattle.result, 0);
+            EXPECT_EQ(Lines(mLog, "battle"), std::vector<std::string>{"battle end"}) << "no start in a demonstration";
+            EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
+        });
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+// A replay of a record of three turns is judged as a time-out once the third turn's commands are in.
+TEST_F(BattleEnds, AReplayEndsAsATimeOutAfterItsRecordedTurns) {
+    const auto run = [this] {
+        PrepareSides();
+        mRecord->seed = 0x1234;
+        mRecord->turnCount = 3;
+        mSetup->recordMode = BATTLE_RECORD_REPLAY;
+        mSetup->record = mRecord.get();
+        CommandAtOnce();
+        CountTurns();
+        mFakes.judge = [this] {
+            Note("judge");
+            mSetup->resultByte = 2;
+        };
+        mFakes.endBattle = [](std::int32_t winner, std::int32_t kind) {
+            Note("end " + std::to_string(winner) + " " + std::to_string(kind));
+            BattleEvent_Begin(winner == 1 ? 1 : 0, kind);
+            BattleEvent_Next();
+            gBattle.phase = BATTLE_PHASE_FINISH;
+        };
+        RunBattleInChild({}, [this] {
+            EXPECT_EQ(mTurns, 3);
+            EXPECT_EQ(gBattle.seed, 0x1234u);
+            EXPECT_EQ(Lines(mLog, "judge").size(), 1u);
+            EXPECT_EQ(Lines(mLog, "end"), std::vector<std::string>{"end 2 104"});
+            EXPECT_EQ(gBattle.result, 0);
+            EXPECT_EQ(gBattle.hudVisible, 0u) << "the battle was over";
+            EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
+        });
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+// Start on controller 1 stops a replay with result 1, but not during the cool-down after the
+// fade-in: a press counts from the frame in which the cool-down has run out.
+TEST_F(BattleEnds, StartStopsAReplayAfterTheCoolDown) {
+    const auto run = [this] {
+        PrepareSides();
+        mRecord->turnCount = 50;
+        mSetup->recordMode = BATTLE_RECORD_REPLAY;
+        mSetup->record = mRecord.get();
+        CountFrames();
+        std::vector<PadFrame> pads;
+        for (int i = 0; i < 12; ++i) {
+            pads.push_back(Port1(i % 2 == 0 && i != 10 ? PAD_BUTTON_START : 0));
+        }
+        pads.back() = Port1(PAD_BUTTON_START);
+        RunBattleInChild(pads, [this] {
+            EXPECT_EQ(Lines(mLog, "exit"), std::vector<std::string>{"exit 12 20"});
+            EXPECT_EQ(gBattle.result, 1);
+            EXPECT_EQ(gBattle.running, 0u);
+        });
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(BattleEnds, ButtonsEndADemonstrationAfterTheCoolDown) {
+    const auto run = [this] {
+        mSetup->demonstration = 1;
+        mFakes.randomTeams = [this](BattleSetup*, std::int32_t) { PrepareSides(); };
+        CountFrames();
+        const std::vector<PadFrame> pads = {Port1(PAD_BUTTON_A), Port1(0), Port1(PAD_BUTTON_B), Port1(0),
+                                            Port1(PAD_BUTTON_START), Port1(0), Port1(PAD_BUTTON_A), Port1(0),
+                                            Port1(0), Port1(PAD_BUTTON_B)};
+        RunBattleInChild(pads, [this] {
+            EXPECT_EQ(Lines(mLog, "exit"), std::vector<std::string>{"exit 10 20"});
+            EXPECT_EQ(gBattle.result, 0);
+        });
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+} // namespace KorvaneTest
