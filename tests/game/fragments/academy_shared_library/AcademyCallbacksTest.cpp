@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace CallbacksCases {
 namespace {
 
 constexpr std::uint32_t kBase = UI_NAME('b', 'a', 's', 'e');
@@ -444,4 +445,5 @@ TEST_F(Callbacks, AGrowingBoxWidensThenHeightensToItsInnerSizeAndShowsItsText) {
 }
 
 } // namespace
+} // namespace CallbacksCases
 } // namespace KorvaneTest

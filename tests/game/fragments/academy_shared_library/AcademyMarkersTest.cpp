@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace MarkersCases {
 namespace {
 
 const std::uint8_t kColour1[3] = {10, 20, 30};
@@ -161,4 +162,5 @@ TEST_F(Bursts, ParticlesFallUnderThePullAndAreCutAtTheScreensEdges) {
 }
 
 } // namespace
+} // namespace MarkersCases
 } // namespace KorvaneTest

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace StripImageCases {
 namespace {
 
 constexpr std::uint32_t kNode = UI_NAME('p', 'i', 'c', '0');
@@ -276,4 +277,5 @@ TEST_F(StripImage, AFollowingStripTakesItsCentreFromTheLiveNode) {
 }
 
 } // namespace
+} // namespace StripImageCases
 } // namespace KorvaneTest

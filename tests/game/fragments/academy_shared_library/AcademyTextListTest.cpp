@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace TextListCases {
 namespace {
 
 constexpr std::uint16_t kMessages = 7;
@@ -202,4 +203,5 @@ TEST(AcademyScroll, TheTenTests) {
 }
 
 } // namespace
+} // namespace TextListCases
 } // namespace KorvaneTest

@@ -7,12 +7,14 @@
 #include "../../PadFixtures.h"
 
 #include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
 #include "game/fragments/academy_shared_library/AcademyLibrary.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
+#include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 
@@ -28,6 +30,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace FrameCases {
 namespace {
 
 constexpr std::uint32_t kArchiveStart = 0x47B920;
@@ -37,7 +40,7 @@ class AcademyRun;
 AcademyRun* sRun = nullptr;
 
 // One update of a page as the page saw it.
-struct Update {
+struct PageUpdate {
     int page;
     std::uint16_t held;
 };
@@ -130,7 +133,7 @@ class AcademyRun : public ModeTest {
     }
     int UpdatesOf(int page) const {
         int n = 0;
-        for (const Update& u : mUpdates) {
+        for (const PageUpdate& u : mUpdates) {
             n += u.page == page ? 1 : 0;
         }
         return n;
@@ -139,7 +142,7 @@ class AcademyRun : public ModeTest {
     std::map<int, std::function<std::uint16_t(int call)>> mScripts;
     std::map<int, int> mUpdateCalls;
     std::vector<std::string> mCalls;
-    std::vector<Update> mUpdates;
+    std::vector<PageUpdate> mUpdates;
     std::vector<int> mDraws;
     std::vector<std::uint16_t> mFills;
     ControllerServer mServer;
@@ -227,7 +230,7 @@ TEST_F(AcademyRun, PagesHearNoInputWhileTheScreenFadesInInTheirFirstFramesOrDuri
     std::vector<PadFrame> pads(60, Port1(PAD_BUTTON_A));
     EXPECT_EQ(Enter(ACADEMY_ENTRY_FIRST, nullptr, pads), 2u);
     std::vector<bool> heard;
-    for (const Update& u : mUpdates) {
+    for (const PageUpdate& u : mUpdates) {
         heard.push_back(u.held != 0);
     }
     // Page 1: the fade-in's five frames (its first four among them) hear nothing; page 2: its frames
@@ -259,8 +262,12 @@ TEST_F(AcademyRun, LeavingSealsTheAcademyRecordAndTheTablesAreInHostOrder) {
     };
     std::vector<std::uint16_t> tables;
     Enter(ACADEMY_ENTRY_FIRST, nullptr, {}, [&] {
+        // The bank went with the academy's region: read back what it wrote to the flash.
+        Heap_PushTag(GAME_TAG('R', 'E', 'A', 'D'));
+        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
         EXPECT_EQ(Save_GetAcademyByte(5), 9);
         EXPECT_EQ(Save_AcademyAddress(0)[0] & 2, 0) << "sealed: its dirty bit cleared";
+        Heap_PopTag(GAME_TAG('R', 'E', 'A', 'D'));
         for (std::uint16_t* table : gAcademyTables) {
             tables.push_back(table != nullptr ? table[1] : 0);
         }
@@ -283,4 +290,5 @@ TEST_F(AcademyRun, TheGameFlowRunsTheAcademyAndItsQuizWithTheLibraryMapped) {
 }
 
 } // namespace
+} // namespace FrameCases
 } // namespace KorvaneTest

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace PagesCases {
 namespace {
 
 // The newest heap mark's tag as four characters; "" without one.
@@ -167,13 +168,15 @@ TEST_F(AcademyPagesTest, AFreeSlotIsTakenInSlotOrderAndThePanelsOfAPageWithABack
 }
 
 TEST_F(AcademyPagesTest, WithTheHeapFullALayoutOpensNothing) {
-    std::vector<void*> blocks;
-    while (void* block = Heap_Alloc(static_cast<std::uint32_t>(std::max(Heap_GetFreeBytes() - 200, 16)), 0)) {
-        blocks.push_back(block);
-        if (Heap_GetFreeBytes() < 300) {
+    // Room for the layout's tag and hardly more: once it is pushed no arena fits.
+    constexpr std::int32_t kLeft = 40;
+    for (std::int32_t want = Heap_GetFreeBytes() - kLeft - 32; want > 0; want = Heap_GetFreeBytes() - kLeft - 32) {
+        if (Heap_Alloc(static_cast<std::uint32_t>(want), 0) == nullptr) {
             break;
         }
     }
+    ASSERT_GE(Heap_GetFreeBytes(), 32) << "the tag's mark fits";
+    ASSERT_LE(Heap_GetFreeBytes(), kLeft);
     const std::int16_t depth = gAcademyTagDepth;
     EXPECT_EQ(Academy_OpenLayout(1), nullptr);
     EXPECT_EQ(gAcademyLayoutCount, 0);
@@ -190,6 +193,11 @@ TEST_F(AcademyPagesTest, ASwitchClosesTheOldPageAndOpensTheNewOnesRegionBackgrou
     EXPECT_EQ(mCalls, std::vector<std::string>{"init 7 0"});
     EXPECT_EQ(LatestTag(), "WALL");
     EXPECT_NE(gAcademy.background, nullptr) << "entry 16 of asset 8";
+    // The lesson reader's two regions inside the page's, its layouts inside those.
+    AcademyLib_PushTag(GAME_TAG('O', 'G', 'S', 'C'));
+    gAcademy.ogscOpen = 1;
+    AcademyLib_PushTag(GAME_TAG('R', 's', 'c', 'Z'));
+    gAcademy.rscZOpen = 1;
     Academy_OpenLayout(1);
     Academy_OpenLayoutManual(2);
     gAcademy.pageFrames = 30;
@@ -199,11 +207,6 @@ TEST_F(AcademyPagesTest, ASwitchClosesTheOldPageAndOpensTheNewOnesRegionBackgrou
     EXPECT_EQ(gAcademyLayoutCount, 2);
     EXPECT_EQ(gAcademy.pageFrames, 30);
 
-    // The lesson reader's two regions inside the page's.
-    AcademyLib_PushTag(GAME_TAG('O', 'G', 'S', 'C'));
-    gAcademy.ogscOpen = 1;
-    AcademyLib_PushTag(GAME_TAG('R', 's', 'c', 'Z'));
-    gAcademy.rscZOpen = 1;
     mPops.clear();
     Academy_SetPage(9);
     EXPECT_EQ(mPops, (std::vector<std::string>{"#L02", "#L01", "RscZ", "OGSC", "WALL"}));
@@ -351,4 +354,5 @@ TEST_F(AcademySave, ExtendedInformationIsOnInJapaneseOrWhenUnlockedWithEveryMeda
 }
 
 } // namespace
+} // namespace PagesCases
 } // namespace KorvaneTest

@@ -5,6 +5,7 @@
 #include "../academy_shared_library/AcademyFixture.h"
 
 #include "game/core/Heap.h"
+#include "game/core/Pads.h"
 #include "game/fragments/academy_shared_library/AcademyLibrary.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace SpeciesCases {
 namespace {
 
 constexpr std::uint32_t kTypeCodes = 0x81F00000u;
@@ -113,9 +115,11 @@ class AcademySpecies : public AcademyTest {
         std::sort(ys.begin(), ys.end());
         return ys;
     }
-    // One frame of the loaders: run, then released after the frame.
+    // One frame of the loaders: run, the frame's own target back as the frame begins drawing, then
+    // released after the frame.
     void Load() {
         SpeciesGrid_RunLoaders();
+        Gfx_SetRenderTarget(&gDlCursor, &mTarget);
         SpeciesGrid_ReleaseLoaders();
         EXPECT_EQ(Heap_GetState()->markDepth, mDepth) << "every loader's region released";
     }
@@ -220,9 +224,9 @@ TEST_F(AcademySpecies, ALoaderRendersItsRowsIntoCellsAndStopsAtTheEndOrARepeated
     EXPECT_EQ(g.cells[1].x, 100 + 4 + 90);
     EXPECT_EQ(g.cells[1].column, 1);
     EXPECT_EQ(gSpeciesGridLoaders[SPECIES_LOADER_DEFAULT].active, 0);
-    // Each cell is rendered into its own picture.
+    // Each cell is rendered into its own picture, then the frame draws to its own target.
     const std::vector<DisplayCommand> targets = OfOp(Written(), 0xFF);
-    ASSERT_EQ(targets.size(), 14u);
+    ASSERT_EQ(targets.size(), 15u);
     EXPECT_EQ(targets[13].w1, reinterpret_cast<std::uintptr_t>(g.cells[13].picture->pixels));
 
     struct Case {
@@ -407,4 +411,5 @@ TEST_F(AcademySpecies, TheGridCopiesEachUsedCellInThreeStrips) {
 }
 
 } // namespace
+} // namespace SpeciesCases
 } // namespace KorvaneTest
