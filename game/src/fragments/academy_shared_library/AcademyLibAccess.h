@@ -25,6 +25,11 @@ inline std::uint64_t Corner(std::int32_t x, std::int32_t y) {
            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y) & 0x3FFu) << 2);
 }
 
+// A texture rectangle in quarter pixels (10.2, masked to 12 bits, corners below 1 written as 0);
+// the texture origin moves on by the texels a negative left or top edge puts off the screen.
+void PutQuarterRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t s,
+                    std::int32_t t, std::int32_t ds, std::int32_t dt);
+
 // Host bytes at the console address of the library's data, or null while nothing is lifted there.
 const void* LiftedData(std::uint32_t address);
 // A call of one of the library's display lists; nothing while it is not lifted.

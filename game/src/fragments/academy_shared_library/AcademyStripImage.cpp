@@ -63,26 +63,6 @@ std::int32_t RowsPerStrip(std::int32_t width, std::int32_t bitSize) {
     return rows;
 }
 
-std::uint64_t Quarter(std::int32_t v) {
-    // A corner left of or above the screen is written as its edge.
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v < 1 ? 0 : v) & 0xFFFu);
-}
-
-// A texture rectangle in quarter pixels; the origin moves on by the texels a negative left or top
-// edge puts off the screen.
-void PutQuarterRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t s,
-                    std::int32_t t, std::int32_t ds, std::int32_t dt) {
-    if (x0 < 0) {
-        s += (-x0 * ds) / 128;
-    }
-    if (y0 < 0) {
-        t += (-y0 * dt) / 128;
-    }
-    Put(kTexRect | Quarter(x1) << 12 | Quarter(y1), Quarter(x0) << 12 | Quarter(y0));
-    Put(kRectHalf1, std::uint64_t{static_cast<std::uint16_t>(s)} << 16 | static_cast<std::uint16_t>(t));
-    Put(kRectHalf2, std::uint64_t{static_cast<std::uint16_t>(ds)} << 16 | static_cast<std::uint16_t>(dt));
-}
-
 const UiImageNode* CopiedImage(const AcademyStripImage& rec) {
     const auto* node = reinterpret_cast<const UiImageNode*>(rec.nodeCopy);
     return node->node.type == UI_NODE_IMAGE ? node : nullptr;
@@ -245,6 +225,27 @@ void SquashOrEase(AcademyStripImage* rec, std::uint16_t step, bool start, bool d
 }
 
 } // namespace
+
+namespace AcademyLibDetail {
+
+void PutQuarterRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t s,
+                    std::int32_t t, std::int32_t ds, std::int32_t dt) {
+    // A corner left of or above the screen is written as its edge.
+    const auto Quarter = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v < 1 ? 0 : v) & 0xFFFu);
+    };
+    if (x0 < 0) {
+        s += (-x0 * ds) / 128;
+    }
+    if (y0 < 0) {
+        t += (-y0 * dt) / 128;
+    }
+    Put(kTexRect | Quarter(x1) << 12 | Quarter(y1), Quarter(x0) << 12 | Quarter(y0));
+    Put(kRectHalf1, std::uint64_t{static_cast<std::uint16_t>(s)} << 16 | static_cast<std::uint16_t>(t));
+    Put(kRectHalf2, std::uint64_t{static_cast<std::uint16_t>(ds)} << 16 | static_cast<std::uint16_t>(dt));
+}
+
+} // namespace AcademyLibDetail
 
 extern "C" {
 

@@ -38,8 +38,6 @@
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 
-#include "port/runtime/Lifting.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -165,26 +163,6 @@ const AcademyPage* PageOf(std::uint16_t id) {
 // Ten pixels either way over sixteen frames.
 float SwaySine() {
     return Math_SinS(static_cast<std::uint16_t>((gAcademy.frameCount & 15) << 12));
-}
-
-std::uint64_t Quarter(std::int32_t v) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v < 0 ? 0 : v) & 0xFFFu);
-}
-
-// A texture rectangle in quarter pixels; a left edge off the screen moves the origin on by the
-// texels cut off.
-void PutQuarterRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t s,
-                    std::int32_t ds) {
-    if (x0 < 0) {
-        s += (-x0 * ds) / 128;
-    }
-    std::int32_t t = 0;
-    if (y0 < 0) {
-        t = (-y0 * kOneTexel) / 128;
-    }
-    Put(0xE4000000u | Quarter(x1) << 12 | Quarter(y1), Quarter(x0) << 12 | Quarter(y0));
-    Put(0xE1000000u, std::uint64_t{static_cast<std::uint16_t>(s)} << 16 | static_cast<std::uint16_t>(t));
-    Put(0xF1000000u, std::uint64_t{static_cast<std::uint16_t>(ds)} << 16 | static_cast<std::uint16_t>(kOneTexel));
 }
 
 // ---- 3. layouts -------------------------------------------------------------------------------
@@ -444,21 +422,6 @@ void ResetVisit() {
 
 } // namespace
 
-namespace AcademyDetail {
-
-const void* LiftedData(std::uint32_t address) {
-    const void* host = Port_LiftPointer(address);
-    // An address the lifting does not know comes back as itself: nothing there to read.
-    return reinterpret_cast<std::uintptr_t>(host) > 0xFFFFFFFFu ? host : nullptr;
-}
-
-void CallOverlayList(std::uint32_t address) {
-    if (const void* list = LiftedData(address)) {
-        Gfx_CallList(static_cast<const DisplayCommand*>(list));
-    }
-}
-
-} // namespace AcademyDetail
 
 
 extern "C" {
@@ -516,8 +479,8 @@ void Academy_SwayCursorCallback(int32_t event, UiNode* node) {
     const std::int32_t y = (node->y + draw[1]) * 4;
     const bool mirrored = (node->mirror & 1) != 0;
     Image_LoadTexture(picture);
-    PutQuarterRect(x, y, x + picture->width * 4, y + picture->height * 4, mirrored ? node->width << 5 : 0,
-                   mirrored ? -kOneTexel : kOneTexel);
+    AcademyLibDetail::PutQuarterRect(x, y, x + picture->width * 4, y + picture->height * 4,
+                                     mirrored ? node->width << 5 : 0, 0, mirrored ? -kOneTexel : kOneTexel, kOneTexel);
 }
 
 void Academy_DrawPicture96x112(int32_t x, int32_t y, const uint16_t* pixels) {
@@ -526,7 +489,7 @@ void Academy_DrawPicture96x112(int32_t x, int32_t y, const uint16_t* pixels) {
     }
     constexpr std::int32_t kWidth = 96, kRows = 4, kStrips = 28;
     Gfx_CallList(gTexRectSetupList);
-    Put(0xFA000000u, 0xFFFFFFFFu);
+    Put(AcademyLibDetail::kSetPrimColor, 0xFFFFFFFFu);
     for (std::int32_t k = 0; k < kStrips; ++k) {
         Gfx_LoadTexture(pixels + k * kWidth * kRows, TEX_FMT_RGBA, TEX_SIZ_16BIT, kWidth, kRows, 0, 0, TEX_CLAMP,
                         TEX_CLAMP, 0, 0, 0, 0);
