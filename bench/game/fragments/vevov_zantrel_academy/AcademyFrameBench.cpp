@@ -124,22 +124,6 @@ std::uint16_t AnimatingPage() {
     return kPage;
 }
 
-// The drawing the frame does between beginning and ending a frame, on a frame that redraws only
-// the panels.
-void DrawPartialFrame() {
-    if (AcademyLib_ChooseRedraw() == 0) {
-        AcademyLib_RestorePanels(gAcademy.background);
-    }
-    for (const AcademyLayoutSlot& slot : gAcademyLayouts) {
-        if (slot.serial != 0 && slot.manual == 0) {
-            AcademyLib_ResetScissor();
-            UiNode_Draw(slot.root);
-        }
-    }
-    AcademyLib_ReapplyScissor();
-    Academy_DrawPage();
-}
-
 void BM_AcademyFrameThreeLayoutsPartialRedraw(benchmark::State& state) {
     BenchAcademy academy;
     for (std::uint32_t n = 1; n <= 3; ++n) {
@@ -168,7 +152,7 @@ void BM_AcademyFrameThreeLayoutsPartialRedraw(benchmark::State& state) {
         gDlCursor = academy.start;
         AcademyLib_ClearPanelRedraw();
         benchmark::DoNotOptimize(Academy_UpdatePage());
-        DrawPartialFrame();
+        Academy_DrawFrameContents();
         benchmark::DoNotOptimize(gDlCursor);
     }
     state.counters["commands"] = static_cast<double>(gDlCursor - academy.start);

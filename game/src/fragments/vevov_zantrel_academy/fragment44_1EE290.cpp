@@ -241,20 +241,7 @@ void DrawFrame() {
     EvolutionChart_Tick();
     SpeciesGrid_RunLoaders();
     Screen_BeginFrame();
-    if (AcademyLib_ChooseRedraw() == 0) {
-        AcademyLib_RestorePanels(gAcademy.background);
-    } else if (gAcademy.background != nullptr) {
-        AcademyDetail::CallOverlayList(gAcademyData.backgroundList);
-        Gfx_DrawScreenTiles(gAcademy.background);
-    }
-    for (const AcademyLayoutSlot& slot : gAcademyLayouts) {
-        if (slot.serial != 0 && slot.manual == 0) {
-            AcademyLib_ResetScissor();
-            UiNode_Draw(slot.root);
-        }
-    }
-    AcademyLib_ReapplyScissor();
-    Academy_DrawPage();
+    Academy_DrawFrameContents();
     Screen_EndFrame();
     // The loaders' icons were read by the frame just handed over; the switch below pops the page's
     // region, which holds the loaders' regions.
@@ -496,6 +483,23 @@ void Academy_DrawPicture96x112(int32_t x, int32_t y, const uint16_t* pixels) {
         Gfx_DrawTexRect(x, y + k * kRows, kWidth, kRows, 0, 0, kOneTexel, kOneTexel, 0);
     }
     Gfx_CallList(g2dRestoreList);
+}
+
+void Academy_DrawFrameContents(void) {
+    if (AcademyLib_ChooseRedraw() == 0) {
+        AcademyLib_RestorePanels(gAcademy.background);
+    } else if (gAcademy.background != nullptr) {
+        AcademyDetail::CallOverlayList(gAcademyData.backgroundList);
+        Gfx_DrawScreenTiles(gAcademy.background);
+    }
+    for (const AcademyLayoutSlot& slot : gAcademyLayouts) {
+        if (slot.serial != 0 && slot.manual == 0) {
+            AcademyLib_ResetScissor();
+            UiNode_Draw(slot.root);
+        }
+    }
+    AcademyLib_ReapplyScissor();
+    Academy_DrawPage();
 }
 
 // ---- 3. layouts -------------------------------------------------------------------------------

@@ -154,6 +154,10 @@ void Academy_SwayCursorCallback(int32_t event, UiNode* node);
 /* 96 x 112 16-bit pixels in 28 strips of four rows. */
 void Academy_DrawPicture96x112(int32_t x, int32_t y, const uint16_t* pixels);
 
+/* What a frame draws between beginning and ending it: the background (whole, or under the panels
+ * only when the redraw policy says so), the layouts the frame draws, then the page's own drawing. */
+void Academy_DrawFrameContents(void);
+
 /* The overlay's state, page table, layouts, species lists and grids as before a first visit, its
  * data addresses 0 (tests). */
 void Academy_ResetForTests(void);
