@@ -96,6 +96,10 @@ typedef struct GameApplication {
     int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
     void (*Enh_SetWdcCupFourFlag)(int32_t flag);
     void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
+    /* The random team roll's seed for the round and the computer flag: the value unchanged unless
+     * the seeded cup is on; and the six members it rolled, for the battle log. */
+    uint32_t (*Enh_SeededCupRoll)(uint32_t value, int32_t round, int32_t computer);
+    void (*Enh_SeededCupLogTeam)(const struct MonRecord* team);
     /* Whether the battle starting is in arena 28; reading it clears it. */
     int32_t (*Enh_TakeArena28Flag)(void);
     /* The port's text in place of a game message, null for the game's own. */

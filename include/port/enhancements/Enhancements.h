@@ -40,6 +40,10 @@ int32_t Enh_GetWdcCupOfTable(int32_t room);
 int32_t Enh_TakeArena28Flag(void);
 void Enh_SetWdcCupFourFlag(int32_t flag);
 void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
+// The seeded cup: the random team roll's seed for a round (the value unchanged when off) and the log
+// of the team it rolled.
+uint32_t Enh_SeededCupRoll(uint32_t value, int32_t round, int32_t computer);
+void Enh_SeededCupLogTeam(const struct MonRecord* team);
 // The species whose alternate palette a colour-shift word names, else 0; and the recolouring.
 int32_t AaqShiny_TagToSpecies(uint32_t word);
 uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);

@@ -32,8 +32,8 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital, PortDebug_GetEntryCount};
     Port_InstallApplicationHooks(&runtime);
 
-    // The castle options, the extra trainer's texts and picture, the alternate palettes, the host's
-    // debug entries and the battle's hooks are the enhancements' stand-ins.
+    // The castle options, the seeded cup, the extra trainer's texts and picture, the alternate
+    // palettes, the host's debug entries and the battle's hooks are the enhancements' stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
@@ -73,6 +73,8 @@ void InstallApplicationHooks() {
     game.Enh_TakeArena28Flag = Enh_TakeArena28Flag;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_SeededCupRoll = Enh_SeededCupRoll;
+    game.Enh_SeededCupLogTeam = Enh_SeededCupLogTeam;
     game.Enh_GetMentorText = Enh_GetMentorText;
     game.Enh_GetPortMessageGroupSize = Enh_GetPortMessageGroupSize;
     game.Enh_BuildMentorPicture = Enh_BuildMentorPicture;

@@ -64,6 +64,14 @@ extern "C" int32_t Enh_TakeArena28Flag(void) {
 
 extern "C" void Enh_MarkWdcExtraTrainerSeen(int32_t /*flag*/) {}
 
+// The seeded cup is not built: the random team roll keeps the console counter as its seed, and its
+// teams are logged nowhere.
+extern "C" uint32_t Enh_SeededCupRoll(uint32_t value, int32_t /*round*/, int32_t /*computer*/) {
+    return value;
+}
+
+extern "C" void Enh_SeededCupLogTeam(const MonRecord* /*team*/) {}
+
 // No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be
 // recoloured stays as it is.
 extern "C" int32_t AaqShiny_TagToSpecies(uint32_t /*word*/) {

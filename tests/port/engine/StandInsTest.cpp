@@ -58,6 +58,8 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     int32_t handled = 1;
     EXPECT_EQ(app->Enh_BuildMentorPicture(nullptr, 67, 0, &handled), nullptr);
     EXPECT_EQ(handled, 0) << "pictures come from the cartridge";
+    EXPECT_EQ(app->Enh_SeededCupRoll(0x12345678u, 3, 1), 0x12345678u) << "the console counter stays the seed";
+    app->Enh_SeededCupLogTeam(nullptr);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
     Game_InstallApplication(nullptr);
