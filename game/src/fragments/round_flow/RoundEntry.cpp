@@ -25,6 +25,7 @@
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/graphics/TexturedRects.h"
 #include "game/graphics/WindowBoxes.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
@@ -72,6 +73,9 @@ constexpr std::int32_t kLeaveCue = 101;
 constexpr std::int32_t kSoundFadeFrames = 10;
 constexpr std::int32_t kScreenWidth = 640;
 constexpr std::int32_t kScreenHeight = 480;
+// The port's commands around wide 2D drawing (no-ops to the console).
+constexpr std::uint32_t kBeginWide2d = 0x520003u;
+constexpr std::uint32_t kEndWide2d = 0x520000u;
 // A lone player's face and a shared side's.
 constexpr std::int16_t kPlayerFace = 64;
 constexpr std::int16_t kPairFace = 65;
@@ -377,16 +381,16 @@ int32_t Round_WideMarginX2(void) {
 void Round_BeginWideDraw(void) {
     const std::int32_t margin = Round_WideMarginX2();
     if (margin > 0) {
-        Gfx_Put(&gDlCursor, 0x520003u, 0);
-        Screen_SetClipMargins(margin, kScreenWidth);
+        Gfx_Put(&gDlCursor, kBeginWide2d, 0);
+        Gfx_SetWideOffset(margin, kScreenWidth);
         sWideOn = true;
     }
 }
 
 void Round_EndWideDraw(void) {
     if (sWideOn) {
-        Screen_SetClipMargins(0, kScreenWidth);
-        Gfx_Put(&gDlCursor, 0x520000u, 0);
+        Gfx_SetWideOffset(0, kScreenWidth);
+        Gfx_Put(&gDlCursor, kEndWide2d, 0);
         sWideOn = false;
     }
 }
