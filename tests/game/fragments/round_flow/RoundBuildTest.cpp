@@ -5,7 +5,6 @@
 #include "RoundFixture.h"
 
 #include "game/core/MatchSession.h"
-#include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +163,6 @@ TEST_F(RoundBuild, RandomTeamsAreRolledAndCountedOnlyOnAFreshRound) {
         block.teams[1][0].species = 98;
         const std::int32_t counter = 16 + (c.room >= 1 && c.room <= 4 ? c.room - 1 : 0);
         mBefore = [&] {
-            Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
             std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
             Save_GetPlayerEntry(entry, 0);
             entry[counter] = c.counterBefore;

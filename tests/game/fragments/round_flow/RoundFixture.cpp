@@ -4,6 +4,7 @@
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
+#include "game/save/SaveBanks.h"
 
 #include "support/GameGraphicsData.h"
 
@@ -116,6 +117,8 @@ std::uint32_t RoundTest::Enter(std::uint32_t state, RoundRecord& block, const st
         ASSERT_NE(session, nullptr);
         MatchSession_SetMode(block.mode);
         MatchSession_SetRoom(block.room);
+        // Loaded outside the entry's heap region, the bank outlasts it for the test to read.
+        Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
         if (mBefore) {
             mBefore();
         }
