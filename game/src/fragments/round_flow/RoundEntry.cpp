@@ -348,12 +348,17 @@ void Round_ResetClearRect(RoundState* state) {
     state->clearRect.on = 0;
 }
 
-// A band of no width or height is left out: its fill would wrap round the whole screen.
+// Each band is cut to the target, and left out when nothing of it is inside: a fill's corners
+// cannot hold a point off the target, nor one of no width or height.
 void Round_ClearOutsideRect(RoundState* state) {
     const RoundClearRect& r = state->clearRect;
     const auto fill = [](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-        if (w > 0 && h > 0) {
-            Gfx_FillRect(&gDlCursor, x, y, w, h, kBlack);
+        const std::int32_t x0 = std::max(x, 0);
+        const std::int32_t y0 = std::max(y, 0);
+        const std::int32_t x1 = std::min(x + w, kScreenWidth);
+        const std::int32_t y1 = std::min(y + h, kScreenHeight);
+        if (x1 > x0 && y1 > y0) {
+            Gfx_FillRect(&gDlCursor, x0, y0, x1 - x0, y1 - y0, kBlack);
         }
     };
     if (r.on == 0) {
