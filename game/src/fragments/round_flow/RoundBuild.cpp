@@ -10,7 +10,7 @@
 
 #include "RoundInternal.h"
 
-#include "game/core/CompactTeams.h"
+#include "game/core/MonTemplates.h"
 #include "game/core/Random.h"
 #include "game/fragments/random_team_roll/RandomTeamRoll.h"
 #include "game/fragments/round_flow/RoundScreen.h"
@@ -190,7 +190,7 @@ void Round_SetOpponentTrainers(RoundState* state, int32_t withTeams) {
             continue;
         }
         if (withTeams != 0) {
-            Team_FromCompact(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
+            MonTemplate_BuildTeam(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
         }
         if (p < 2 || DoubleBattle(block)) {
             SetSideTrainer(SideOf(block, p), trainer);
@@ -220,7 +220,7 @@ void Round_MatchTeamLevels(RoundState* state) {
         if (!IsComputer(block->players[p])) {
             continue;
         }
-        Team_FromCompact(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
+        MonTemplate_BuildTeam(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
         for (MonRecord& mon : block->teams[p]) {
             if (mon.species != 0) {
                 mon.level = level;
@@ -350,7 +350,7 @@ void Round_BuildRandomTeams(RoundState* state, int32_t fresh) {
                     std::memset(&mon, 0, sizeof mon);
                     continue;
                 }
-                Mon_FromCompact(&mon, trainer->members[p == 0 ? first[m] : second[m]]);
+                MonTemplate_Build(&mon, trainer->members[p == 0 ? first[m] : second[m]]);
             }
             // The computer's choice of opponent sets how strong its drawn team is.
             if (IsComputer(block->players[p])) {

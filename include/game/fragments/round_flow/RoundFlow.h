@@ -62,7 +62,7 @@ enum {
 };
 
 /* One trainer of a round table (152 bytes, as the ROM stores it): its texts, its team's member
- * count and six big-endian member templates (the 24-byte records of CompactTeams.h). The first
+ * count and six big-endian member templates (the 24-byte records of MonTemplates.h). The first
  * four bytes are the trainer identity the battle set-up takes. */
 typedef struct RoundTrainer {
     /* Message index + 1 in group 41. */

@@ -4,6 +4,9 @@
 
 #include "RoundFixture.h"
 
+#include "game/core/BattleMode.h"
+#include "game/core/Pads.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -103,6 +106,40 @@ TEST_F(RoundEntry, ARecordWithoutARoundTableRunsBothScreensWithoutOpponents) {
     EXPECT_EQ(mOpens, 2);
     EXPECT_EQ(block.teams[1][0].species, 0) << "no team came from a table";
     EXPECT_EQ(Round_GetWins(&block, 0), 1);
+}
+
+// The debug switch of mode code 0x101 shows the round select first: the D-pad moves the row
+// (wrapping), A takes it; a row of its own makes the round a fresh one.
+TEST_F(RoundEntry, TheDebugRoundSelectChoosesTheRound) {
+    struct Case {
+        std::vector<std::uint16_t> buttons;
+        std::int16_t round, roundAfter;
+        std::uint8_t retryAfter;
+    };
+    const std::uint16_t down = PAD_BUTTON_D_DOWN, up = PAD_BUTTON_D_UP, a = PAD_BUTTON_A;
+    const Case cases[] = {
+        {{down, 0, down, 0, a}, 0, 2, 0},
+        {{up, 0, a}, 0, 2, 0},
+        {{down, 0, a}, 2, 0, 0},
+        {{a}, 1, 1, 1},
+    };
+    gBattleVariantMasks[0] = 0x01;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.round << " to " << c.roundAfter);
+        std::vector<PadFrame> frames;
+        for (const std::uint16_t buttons : c.buttons) {
+            frames.push_back(Port1(buttons));
+        }
+        ScriptedPads pads(frames);
+        RoundRecord block = Block(0, 1, {0, MATCH_PLAYER_COMPUTER});
+        block.row = c.round;
+        block.flag1 = 1;
+        Enter(1, block);
+        EXPECT_EQ(block.row, c.roundAfter);
+        EXPECT_EQ(block.flag1, c.retryAfter);
+        EXPECT_EQ(block.teams[1][0].species, 1);
+    }
+    BattleMode_ResetVariantMasks();
 }
 
 // A screen that never becomes active (a face that failed to load) must not hold either loop.
