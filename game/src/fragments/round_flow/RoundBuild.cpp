@@ -110,11 +110,8 @@ extern "C" {
 
 int32_t Round_PrepareBefore(RoundState* state) {
     RoundRecord* block = state->block;
-    CreateLoader();
     gRoundLineupState = state;
-    CopyPlayerEntry(gEntryBefore, block);
-    ReduceLineup(*state);
-    block->rowCount = state->lineupCount;
+    BeginBuild(*state, gEntryBefore);
     LoadTrainerGroups(*state);
 
     const bool fresh = block->flag1 == 0;

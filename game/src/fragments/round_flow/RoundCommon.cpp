@@ -206,6 +206,13 @@ void CopyPlayerEntry(EntryCopy& copy, const RoundRecord* block) {
     Save_GetPlayerEntry(copy.entry, copy.series);
 }
 
+void BeginBuild(RoundState& state, EntryCopy& copy) {
+    CreateLoader();
+    CopyPlayerEntry(copy, state.block);
+    ReduceLineup(state);
+    state.block->rowCount = state.lineupCount;
+}
+
 void StorePlayerEntry(const EntryCopy& copy, bool writeNow) {
     Save_SetPlayerEntry(copy.entry, copy.series);
     if (writeNow) {

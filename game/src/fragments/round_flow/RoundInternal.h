@@ -79,6 +79,9 @@ struct EntryCopy {
 extern EntryCopy gEntryBefore;
 extern EntryCopy gEntryAfter;
 void CopyPlayerEntry(EntryCopy& copy, const RoundRecord* block);
+// What both builds start with: the model loader, the series' player entry copied, the line-up cut
+// and the round count after it.
+void BeginBuild(RoundState& state, EntryCopy& copy);
 // Into the progress record (sealed and written by the overlay's end, or at once when asked).
 void StorePlayerEntry(const EntryCopy& copy, bool writeNow = false);
 

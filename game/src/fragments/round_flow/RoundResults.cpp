@@ -63,11 +63,8 @@ extern "C" {
 
 int32_t Round_PrepareAfter(RoundState* state) {
     RoundRecord* block = state->block;
-    CreateLoader();
     gRoundResultState = state;
-    CopyPlayerEntry(gEntryAfter, block);
-    ReduceLineup(*state);
-    block->rowCount = state->lineupCount;
+    BeginBuild(*state, gEntryAfter);
     const std::int32_t winner = Round_GetWinner(block->setupResult);
     if (winner >= 0 && Round_GetWins(block, winner) < ROUND_MAX_COUNT) {
         Round_SetWins(block, winner, static_cast<std::int16_t>(Round_GetWins(block, winner) + 1));

@@ -27,7 +27,6 @@ constexpr float kSpeed = 0.5f;
 constexpr float kCentreY = 240.0f;
 constexpr float kLeftLimit = -640.0f;
 constexpr float kRightLimit = 1280.0f;
-constexpr std::int32_t kSineEntries = 4096;
 // A point's primitive colour and its wide texture rectangle.
 constexpr std::uint32_t kPointBytes = 4 * sizeof(DisplayCommand);
 
@@ -59,7 +58,7 @@ void Start(Trail& trail, std::int32_t index) {
     trail.vx = gRoundTrailVelocity[index][0];
     trail.vy = gRoundTrailVelocity[index][1];
     trail.x[0] = gRoundTrailStartX - static_cast<float>(Round_WideMarginX2());
-    trail.y[0] = kCentreY + kCentreY * gSineTable[Random_LibNext() % kSineEntries];
+    trail.y[0] = kCentreY + kCentreY * gSineTable[Random_LibNext() % SINE_TABLE_ENTRIES];
 }
 
 void Grow(Trail& trail, std::int32_t count) {
