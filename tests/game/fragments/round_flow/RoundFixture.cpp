@@ -17,6 +17,7 @@ namespace KorvaneTest {
 
 namespace {
 
+constexpr std::uint32_t kImagesAsset = 1;
 constexpr std::uint32_t kMessagesAsset = 2;
 constexpr std::uint32_t kRoundTablesAsset = 11;
 // The overlay's data block, read from the image at every entry.
@@ -86,6 +87,9 @@ void RoundTest::Install() {
         groups[group] = MessageTableFile(texts);
     }
     PutBe32(assets, 4 * kMessagesAsset, mRom.Add(Archive(groups, MessageTableFile({}))));
+    if (!mImages.empty()) {
+        PutBe32(assets, 4 * kImagesAsset, mRom.Add(Archive(mImages, ImageGroupFile({}))));
+    }
     if (!mTables.empty()) {
         PutBe32(assets, 4 * kRoundTablesAsset, mRom.Add(Archive(mTables, Table({}))));
     }

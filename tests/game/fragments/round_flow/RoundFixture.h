@@ -49,6 +49,8 @@ class RoundTest : public ModeTest {
     // Entry n of archive 11, group n of the messages; in the image once Install is called.
     void PutTable(std::int32_t entry, const Bytes& table) { mTables[entry] = table; }
     void PutMessages(std::int32_t group, const std::vector<std::string>& texts) { mMessages[group] = texts; }
+    // Image group n of the image archive.
+    void PutImages(std::int32_t group, const Bytes& images) { mImages[group] = images; }
     void Install();
 
     // A record of the mode and room with the slots, table entry 0 and the series 0.
@@ -71,6 +73,7 @@ class RoundTest : public ModeTest {
   private:
     std::map<std::int32_t, Bytes> mTables;
     std::map<std::int32_t, std::vector<std::string>> mMessages;
+    std::map<std::int32_t, Bytes> mImages;
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "1"};
 };
