@@ -28,7 +28,12 @@ EntryCopy gEntryAfter;
 
 namespace {
 
+// The model loader of the build's portraits.
 ModelLoader* sLoader = nullptr;
+
+void CreateLoader() {
+    sLoader = ModelLoader_Create(1);
+}
 
 void ClearSide(RoundSide& side) {
     side.members[0] = 0;
@@ -120,10 +125,6 @@ void FillSideBlocks(RoundState& state) {
             TakeMembers(s, 0, block->teams[side]);
         }
     }
-}
-
-void CreateLoader() {
-    sLoader = ModelLoader_Create(1);
 }
 
 void CreatePortraits(RoundState& state, std::int32_t count, std::int32_t width, std::int32_t height) {

@@ -53,8 +53,6 @@ void LoadTrainerGroups(const RoundState& state);
 // The side blocks from the record's teams: each side's positions, their members that are there in
 // order, the rest cleared.
 void FillSideBlocks(RoundState& state);
-// The model loader of the build's portraits.
-void CreateLoader();
 // The portrait set with its no-hue flag, and the alternative species display block.
 void CreatePortraits(RoundState& state, std::int32_t count, std::int32_t width, std::int32_t height);
 
