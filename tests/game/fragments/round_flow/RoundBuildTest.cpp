@@ -106,6 +106,38 @@ TEST_F(RoundBuild, TheComputerTakesTheCurrentRowsTeamNameNicknamesAndIdentity) {
     EXPECT_EQ(mOpened.largeLayout, 0);
 }
 
+// The screens' portraits: 12 small ones for single battles before the battle, 24 smaller ones with
+// two players a side; after it 6 tall ones, or 12 once a side brought four members or more.
+TEST_F(RoundBuild, ThePortraitSetFollowsTheSidesPlayersAndMembers) {
+    struct Case {
+        const char* what;
+        std::uint32_t state;
+        bool doubleBattle;
+        int playerMembers;
+        Portraits portraits;
+        std::int16_t largeLayout;
+    };
+    const Case cases[] = {
+        {"single, before", 1, false, 1, {12, 118, 78, true}, 0},
+        {"double, before", 1, true, 1, {24, 89, 49, true}, 1},
+        {"three members, after", 2, false, 3, {6, 118, 144, true}, 0},
+        {"four members, after", 2, false, 4, {12, 118, 78, true}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoundRecord block = Block(0, 1, c.doubleBattle ? std::vector<std::uint8_t>{0, 1, kCpu, kCpu}
+                                                       : std::vector<std::uint8_t>{0, kCpu});
+        block.flagWord = c.doubleBattle ? 1 : 0;
+        for (int m = 0; m < c.playerMembers; ++m) {
+            block.teams[0][m].species = 1;
+        }
+        Enter(c.state, block);
+        EXPECT_EQ(mPortraits, c.portraits);
+        EXPECT_EQ(mOpened.largeLayout, c.largeLayout);
+        EXPECT_NE(mOpened.speciesDisplay, nullptr);
+    }
+}
+
 // The academy with two players: position 0 meets the row before the round's, position 1 the round's.
 TEST_F(RoundBuild, TheAcademysTwoPlayersMeetThePreviousAndTheCurrentRow) {
     RoundRecord block = Block(0x400, 1, {0, 1});

@@ -4,6 +4,7 @@
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
+#include "game/graphics/CreatureDisplay.h"
 #include "game/save/SaveBanks.h"
 
 #include "support/GameGraphicsData.h"
@@ -20,8 +21,8 @@ namespace {
 constexpr std::uint32_t kImagesAsset = 1;
 constexpr std::uint32_t kMessagesAsset = 2;
 constexpr std::uint32_t kRoundTablesAsset = 11;
-// The overlay's data block, read from the image at every entry.
-constexpr std::uint32_t kDataStart = 0x446E30u, kDataEnd = 0x447D00u;
+// The overlay's data block and the species display block 0 after it, read at every build.
+constexpr std::uint32_t kDataStart = 0x446E30u, kDataEnd = SPECIES_BLOCK0_ROM_END;
 
 Bytes Archive(const std::map<std::int32_t, Bytes>& files, const Bytes& filler) {
     std::size_t n = 1;
@@ -40,6 +41,12 @@ RoundTest::RoundTest() {
     mFakes.open = [this](RoundState* state, std::int32_t kind) {
         mOpened = *state;
         mOpenKind = kind;
+        mPortraits = {};
+        if (const PortraitSet* set = state->portraits; set != nullptr && set->size > 0) {
+            const FrameImage* image = set->entries[0].image;
+            mPortraits = {set->size, image != nullptr ? image->width : 0, image != nullptr ? image->height : 0,
+                          (set->flags & PORTRAIT_NO_HUE) != 0};
+        }
         ++mOpens;
         return mActive ? 1 : 0;
     };

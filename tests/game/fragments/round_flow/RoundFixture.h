@@ -66,6 +66,12 @@ class RoundTest : public ModeTest {
     RoundState mOpened{};
     std::int32_t mOpenKind = -1;
     std::int32_t mOpens = 0;
+    // The portrait set the screen was opened with (count 0 without one).
+    struct Portraits {
+        int count = 0, width = 0, height = 0;
+        bool noHue = false;
+        bool operator==(const Portraits&) const = default;
+    } mPortraits;
     // The screen opens active (false: as the stand-in, inactive).
     bool mActive = true;
     Game::Round::ScreenFakes mFakes;
