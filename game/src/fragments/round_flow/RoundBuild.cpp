@@ -252,12 +252,13 @@ void Round_SetNames(RoundState* state, int32_t humansToo) {
     }
 }
 
+// Only players get the numbered titles: a side of two computers would read "P256&P256".
 void Round_SetSideTitles(RoundState* state) {
     for (std::int32_t side = 0; side < 2; ++side) {
         const RoundSide& s = state->side[side];
         char text[ROUND_NAME_BYTES] = {};
         const char* title = nullptr;
-        if (s.players == 2) {
+        if (s.players == 2 && IsHuman(s.slot[0]) && IsHuman(s.slot[1])) {
             Message_SetArgNumber(1, s.slot[0] + 1);
             Message_SetArgNumber(2, s.slot[1] + 1);
             title = Message_Expand(text, sizeof text, kTitleGroup, kPairTitle);

@@ -5,6 +5,7 @@
 #include "RoundFixture.h"
 
 #include "game/core/MatchSession.h"
+#include "game/graphics/Messages.h"
 #include "game/save/SaveProgress.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,16 @@ constexpr std::int32_t kRows = 6;
 class RoundBuild : public RoundTest {
   protected:
     RoundBuild() {
-        // Row r: trainer name r + 1 of group 42, identity (r + 1, r + 1, 0x40 + r, r), one member of
-        // species 10 + r at level 20 + r, nicknamed by its own group's message 33.
+        // Row r: trainer name r + 1 of group 42, identity (r + 1, r + 1, 0x40 + r, r), members of
+        // species 10 + r, 30 + r and 50 + r at level 20 + r with stat experience 400, the first
+        // nicknamed by its own group's message 33.
         std::vector<TrainerRow> rows;
         std::vector<std::string> names(kRows + 1, "");
         for (std::uint8_t r = 0; r < kRows; ++r) {
             rows.push_back({.classText = static_cast<std::uint8_t>(r + 1),
                             .nameText = static_cast<std::uint8_t>(r + 1),
                             .textGroup = r,
-                            .members = {{static_cast<std::uint8_t>(20 + r), static_cast<std::uint8_t>(10 + r)},
-                                        {static_cast<std::uint8_t>(20 + r), static_cast<std::uint8_t>(30 + r)}},
+                            .members = {Template(r, 10), Template(r, 30), Template(r, 50)},
                             .identity2 = static_cast<std::uint8_t>(0x40 + r)});
             names[r] = "Trainer" + std::to_string(r);
             std::vector<std::string> texts(40, "");
@@ -43,6 +44,12 @@ class RoundBuild : public RoundTest {
         names.resize(88, "");
         names[87] = "You";
         PutMessages(42, names);
+    }
+
+    static Member Template(std::uint8_t r, std::uint8_t species) {
+        return {.level = static_cast<std::uint8_t>(20 + r),
+                .species = static_cast<std::uint8_t>(species + r),
+                .statExperience = 400};
     }
 
     // The four identity bytes of a side of the battle set-up.
@@ -92,15 +99,16 @@ TEST_F(RoundBuild, TheComputerTakesTheCurrentRowsTeamNameNicknamesAndIdentity) {
     EXPECT_EQ(block.teams[1][0].species, 12);
     EXPECT_EQ(block.teams[1][0].level, 22);
     EXPECT_EQ(block.teams[1][1].species, 32);
-    EXPECT_EQ(block.teams[1][2].species, 0);
+    EXPECT_EQ(block.teams[1][2].species, 52);
+    EXPECT_EQ(block.teams[1][3].species, 0);
     EXPECT_EQ(block.teams[1][0].hp, block.teams[1][0].maxHp);
     EXPECT_EQ(Nickname(block.teams[1][0]), "Nick2");
     EXPECT_EQ(Name(block, 1), "Trainer2");
     EXPECT_EQ(Name(block, 0), "") << "a player keeps no trainer name outside the cups' own naming";
     EXPECT_EQ(identity, RowIdentity(2));
     EXPECT_EQ(block.teams[0][0].species, 0) << "the player's team is the player's";
-    // The side blocks: side 1 holds the two members that are there.
-    EXPECT_EQ(mOpened.side[1].members[0], 2);
+    // The side blocks: side 1 holds the three members that are there.
+    EXPECT_EQ(mOpened.side[1].members[0], 3);
     EXPECT_EQ(mOpened.side[1].team[1].species, 32);
     EXPECT_EQ(mOpened.side[0].members[0], 0);
     EXPECT_EQ(mOpened.largeLayout, 0);
@@ -173,6 +181,66 @@ TEST_F(RoundBuild, TheCastlesComputerFollowsTheStrongestPlayerAbove50) {
         EXPECT_EQ(block.teams[1][0].hp, block.teams[1][0].maxHp);
         EXPECT_EQ(Name(block, 1), "Trainer0");
     }
+}
+
+// One battle against the chosen opponent (mode group 2): the sides' titles, the chosen row's
+// trainer on the computer's side.
+TEST_F(RoundBuild, TheChosenOpponentsBattleNamesItsSides) {
+    PutMessages(18, [] {
+        std::vector<std::string> texts(30, "");
+        texts[28] = "P#01&P#02";
+        texts[29] = "Player #01";
+        return texts;
+    }());
+    const struct {
+        std::vector<std::uint8_t> slots;
+        std::string side0;
+    } cases[] = {{{1, kCpu}, "Player 2"}, {{0, 2, kCpu, kCpu}, "P1&P3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side0);
+        RoundRecord block = Block(0x200, 1, c.slots);
+        block.flagWord = c.slots.size() == 4 ? 1 : 0;
+        block.entryValue = 1;
+        std::vector<std::uint8_t> identity;
+        mBefore = [] { std::strcpy(gMessageNumberFormat, "%d"); };
+        Enter(1, block, [&] { identity = Identity(1); });
+        EXPECT_EQ(Name(block, 0), c.side0);
+        EXPECT_EQ(Name(block, 1), "Trainer3");
+        EXPECT_EQ(identity, RowIdentity(3));
+        EXPECT_EQ(block.teams[1][0].species, 0) << "the opponent's identity only";
+    }
+    std::memset(gMessageNumberFormat, 0, sizeof gMessageNumberFormat);
+}
+
+// Mode group 5 deals both players one of three templates of six distinct rows, never the same one;
+// the computer's are weakened by its choice of opponent; a retry keeps them.
+TEST_F(RoundBuild, TheDealtTeamsTakeDifferentTemplatesOfEveryRow) {
+    RoundRecord block = Block(0x500, 1, {0, kCpu});
+    block.entryValue = 0;
+    std::vector<std::uint8_t> side0, side1;
+    Enter(1, block, [&] {
+        side0 = Identity(0);
+        side1 = Identity(1);
+    });
+    for (int m = 0; m < 6; ++m) {
+        SCOPED_TRACE(m);
+        const int player = block.teams[0][m].species, computer = block.teams[1][m].species;
+        EXPECT_EQ((player - 10) % 20, m) << "template of row m";
+        EXPECT_EQ((computer - 10) % 20, m);
+        EXPECT_NE(player, computer);
+        EXPECT_EQ(block.teams[0][m].statExperience[0], 400);
+        EXPECT_EQ(block.teams[1][m].statExperience[0], 100) << "choice 0 shifts by 2";
+        EXPECT_EQ(block.teams[1][m].hp, block.teams[1][m].maxHp);
+    }
+    EXPECT_EQ(side0, RowIdentity(0));
+    EXPECT_EQ(side1, RowIdentity(2));
+    EXPECT_EQ(Name(block, 0), "Trainer0");
+    EXPECT_EQ(Name(block, 1), "Trainer2");
+
+    block.flag1 = 1;
+    block.teams[0][0].species = 99;
+    Enter(1, block);
+    EXPECT_EQ(block.teams[0][0].species, 99);
 }
 
 // The random-team cup (mode 2) rolls on a fresh round and counts the room's use up to 250; a retry
