@@ -243,6 +243,28 @@ TEST_F(RoundBuild, TheDealtTeamsTakeDifferentTemplatesOfEveryRow) {
     EXPECT_EQ(block.teams[0][0].species, 99);
 }
 
+// Mode group 7 has no round table of its own: with table variant 3 the computer's side plays the
+// chosen row of the second table, marked.
+TEST_F(RoundBuild, TheSecondTableGivesTheMarkedOpponent) {
+    std::vector<TrainerRow> rows(4, TrainerRow{});
+    for (std::uint8_t r = 0; r < 4; ++r) {
+        rows[r] = {.classText = static_cast<std::uint8_t>(r + 1), .nameText = static_cast<std::uint8_t>(r + 1),
+                   .textGroup = r, .identity2 = static_cast<std::uint8_t>(0x40 + r)};
+    }
+    PutTable(5, Table(rows));
+    RoundRecord block = Block(0x700, 1, {0, kCpu}, -1);
+    block.teamSource = 3;
+    block.entryValue = 1;
+    std::vector<std::uint8_t> identity;
+    std::uint8_t marker = 0;
+    Enter(1, block, [&] {
+        identity = Identity(1);
+        marker = MatchSession_GetBattleSetup()->sides[1].computerForLines;
+    });
+    EXPECT_EQ(identity, RowIdentity(3));
+    EXPECT_EQ(marker, 1);
+}
+
 // The random-team cup (mode 2) rolls on a fresh round and counts the room's use up to 250; a retry
 // keeps the teams it has; rooms outside 1..4 count nothing.
 TEST_F(RoundBuild, RandomTeamsAreRolledAndCountedOnlyOnAFreshRound) {
