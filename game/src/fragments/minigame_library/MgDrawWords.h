@@ -1,0 +1,39 @@
+#pragma once
+
+// The display-list words the mini-game library writes itself.
+
+#include "../../graphics/DisplayWords.h"
+
+#include <cstdint>
+
+namespace MgDraw {
+
+constexpr std::uint64_t kFillRect = 0xF6000000u;
+constexpr std::uint64_t kSetFillColor = 0xF7000000u;
+constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
+constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
+constexpr std::uint64_t kSetCombine = 0xFC000000u;
+constexpr std::uint64_t kSetTextureImage = 0xFD000000u;
+constexpr std::uint64_t kSetTile = 0xF5000000u;
+constexpr std::uint64_t kSetTileSize = 0xF2000000u;
+constexpr std::uint64_t kLoadBlock = 0xF3000000u;
+constexpr std::uint64_t kLoadTile = 0xF4000000u;
+constexpr std::uint64_t kVertexLoad = 0x01000000u;
+constexpr std::uint64_t kTwoTriangles = 0x06000000u;
+constexpr std::uint64_t kTexRect = 0xE4000000u;
+constexpr std::uint64_t kRectHalf1 = 0xE1000000u;
+constexpr std::uint64_t kRectHalf2 = 0xF1000000u;
+constexpr std::uint64_t kSegment15 = 0xDB06003Cu;
+
+// A rectangle corner in the 10.2 form of the fill rectangle.
+inline std::uint64_t FillCorner(std::int32_t x, std::int32_t y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x * 4) & 0xFFFu) << 12) |
+           (static_cast<std::uint32_t>(y * 4) & 0xFFFu);
+}
+
+// The fill rectangle from (x0, y0) to (x1, y1), both corners included.
+inline void PutFillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    Game::Put(kFillRect | FillCorner(x1, y1), FillCorner(x0, y0));
+}
+
+} // namespace MgDraw
