@@ -8,7 +8,6 @@
 
 namespace MgDraw {
 
-constexpr std::uint64_t kFillRect = 0xF6000000u;
 constexpr std::uint64_t kSetFillColor = 0xF7000000u;
 constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
 constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
@@ -25,15 +24,6 @@ constexpr std::uint64_t kRectHalf1 = 0xE1000000u;
 constexpr std::uint64_t kRectHalf2 = 0xF1000000u;
 constexpr std::uint64_t kSegment15 = 0xDB06003Cu;
 
-// A rectangle corner in the 10.2 form of the fill rectangle.
-inline std::uint64_t FillCorner(std::int32_t x, std::int32_t y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x * 4) & 0xFFFu) << 12) |
-           (static_cast<std::uint32_t>(y * 4) & 0xFFFu);
-}
-
-// The fill rectangle from (x0, y0) to (x1, y1), both corners included.
-inline void PutFillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-    Game::Put(kFillRect | FillCorner(x1, y1), FillCorner(x0, y0));
-}
+using Game::PutFillRect;
 
 } // namespace MgDraw

@@ -69,7 +69,7 @@ extern "C" {
 // ---- Texture loads ------------------------------------------------------------------------------
 
 void MgGfx_LoadTextureBlock(DisplayCommand** cursor, uint64_t texture, int32_t format, int32_t sizeCode,
-                            int32_t width, int32_t rows, int32_t lineStepOff, int32_t palette, uint32_t tileModes) {
+                            int32_t width, int32_t rows, int32_t lineStepFlag, int32_t palette, uint32_t tileModes) {
     const std::int32_t load = sizeCode == 3 ? 3 : 2;
     const std::uint64_t loadFormat = Bits(format, 21) | Bits(load, 19);
     const std::int64_t texels = static_cast<std::int64_t>(width) * rows;
@@ -80,7 +80,7 @@ void MgGfx_LoadTextureBlock(DisplayCommand** cursor, uint64_t texture, int32_t f
     default: words = texels - 1; break;
     }
     const std::int32_t q = RowWords(sizeCode, width);
-    const std::int32_t dxt = lineStepOff != 0 ? 0 : (2047 + q) / q;
+    const std::int32_t dxt = lineStepFlag != 0 ? 0 : (2047 + q) / q;
     Gfx_Put(cursor, kSetTextureImage | loadFormat, texture);
     Gfx_Put(cursor, kSetTile | loadFormat, 0x07000000u | tileModes);
     Gfx_Put(cursor, Game::kLoadSync, 0);

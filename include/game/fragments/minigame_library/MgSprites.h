@@ -74,9 +74,10 @@ void MgSprite_SetVertex(GfxVertex* vertex, const ImageRecord* image, float x, fl
 
 /* ---- Texture loads: seven commands each at the cursor ----------------------------------------- */
 
-/* rows rows of a width-texel picture as one block into tile 7, then tile 0 set to render them. */
+/* rows rows of a width-texel picture as one block into tile 7, then tile 0 set to render them; with
+ * the line-step flag the load leaves the row step to the tile (the sprite lists load so). */
 void MgGfx_LoadTextureBlock(DisplayCommand** cursor, uint64_t texture, int32_t format, int32_t sizeCode,
-                            int32_t width, int32_t rows, int32_t lineStepOff, int32_t palette, uint32_t tileModes);
+                            int32_t width, int32_t rows, int32_t lineStepFlag, int32_t palette, uint32_t tileModes);
 /* The texels s0..s1, t0..t1 of a width-texel picture as a tile. */
 void MgGfx_LoadTextureTile(DisplayCommand** cursor, uint64_t texture, int32_t format, int32_t sizeCode,
                            int32_t width, int32_t s0, int32_t s1, int32_t t0, int32_t t1, int32_t palette,
