@@ -7,8 +7,6 @@
 #include "game/graphics/Images.h"
 #include "game/graphics/Text.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -23,25 +21,31 @@ constexpr std::uint8_t kWideGlyph = 1, kNarrowGlyph = 2;
 
 } // namespace
 
-void InstallAssetGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file) {
+bool InstallAssetGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file) {
     AssetSet* set = Assets_Get();
-    ASSERT_NE(set, nullptr);
+    if (set == nullptr) {
+        return false;
+    }
     if (set->archives[slot] == nullptr) {
         const std::uint32_t bytes = 16 + 16 * kArchiveEntries;
         auto* archive = static_cast<AssetArchive*>(Heap_Alloc(bytes, 0));
-        ASSERT_NE(archive, nullptr);
+        if (archive == nullptr) {
+            return false;
+        }
         std::memset(archive, 0, bytes);
         archive->count = kArchiveEntries;
         set->archives[slot] = archive;
     }
-    ASSERT_LT(n, set->archives[slot]->count);
-    void* data = Heap_Alloc(static_cast<std::uint32_t>(file.size()), 0);
-    ASSERT_NE(data, nullptr);
+    void* data = n < set->archives[slot]->count ? Heap_Alloc(static_cast<std::uint32_t>(file.size()), 0) : nullptr;
+    if (data == nullptr) {
+        return false;
+    }
     std::memcpy(data, file.data(), file.size());
     set->archives[slot]->entries[n].handle = Handle_Register(data);
+    return true;
 }
 
-void InstallImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images) {
+bool InstallImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images) {
     Bytes file = ImageGroupFile(images);
     // Loading turns each image's record into host order.
     for (std::size_t i = 0; i < images.size(); ++i) {
@@ -51,14 +55,14 @@ void InstallImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& image
         ImageRecord record{images[i].width, images[i].height, images[i].format, images[i].bitSize, 0};
         std::memcpy(file.data() + offset, &record, sizeof record);
     }
-    InstallAssetGroup(ASSET_ARCHIVE_IMAGES, n, file);
+    return InstallAssetGroup(ASSET_ARCHIVE_IMAGES, n, file);
 }
 
-void InstallMessageGroup(std::uint32_t n, const std::vector<std::string>& texts) {
-    InstallAssetGroup(ASSET_ARCHIVE_MESSAGES, n, MessageTableFile(texts));
+bool InstallMessageGroup(std::uint32_t n, const std::vector<std::string>& texts) {
+    return InstallAssetGroup(ASSET_ARCHIVE_MESSAGES, n, MessageTableFile(texts));
 }
 
-void InstallTestFont(TestFont& font, std::int32_t fontId) {
+bool InstallTestFont(TestFont& font, std::int32_t fontId) {
     // No font archive: the fonts are the test's own.
     GameApplication app{};
     app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
@@ -73,7 +77,9 @@ void InstallTestFont(TestFont& font, std::int32_t fontId) {
     charset[16 + 'W' - 0x20] = kWideGlyph;
     charset[16 + 'i' - 0x20] = kNarrowGlyph;
     Charset_Install(charset.data(), static_cast<std::uint32_t>(charset.size()));
-    ASSERT_NE(Text_Init(0, 0), nullptr);
+    if (Text_Init(0, 0) == nullptr) {
+        return false;
+    }
     // Glyph widths, 16 x 10 cells, then the blend block.
     const std::size_t cell = 16 * 10;
     Bytes& glyphs = font.glyphs;
@@ -83,6 +89,7 @@ void InstallTestFont(TestFont& font, std::int32_t fontId) {
     glyphs[kWideGlyph] = 11;
     glyphs[kNarrowGlyph] = 4;
     Text_InstallFont(fontId, glyphs.data(), static_cast<std::uint32_t>(glyphs.size()));
+    return true;
 }
 
 } // namespace KorvaneTest

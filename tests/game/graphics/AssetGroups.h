@@ -12,9 +12,10 @@
 
 namespace KorvaneTest {
 
-void InstallAssetGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file);
-void InstallImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images);
-void InstallMessageGroup(std::uint32_t n, const std::vector<std::string>& texts);
+// False when there is no asset set, no room on the heap or no such entry.
+bool InstallAssetGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file);
+bool InstallImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images);
+bool InstallMessageGroup(std::uint32_t n, const std::vector<std::string>& texts);
 
 // The buffers of a test font, which must outlive its use.
 struct TestFont {
@@ -23,6 +24,7 @@ struct TestFont {
 };
 // Text set up without a font archive, with a single-byte character set and this font as fontId:
 // 'W' 10 pixels wide, 'i' 3, every other glyph 5, with spacing 0.
-void InstallTestFont(TestFont& font, std::int32_t fontId);
+// False when the text state cannot be made.
+bool InstallTestFont(TestFont& font, std::int32_t fontId);
 
 } // namespace KorvaneTest

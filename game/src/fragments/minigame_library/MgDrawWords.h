@@ -26,4 +26,8 @@ constexpr std::uint64_t kSegment15 = 0xDB06003Cu;
 
 using Game::PutFillRect;
 
+// The sine of an angle in degrees through the game's table (degrees to 65536ths of a turn,
+// rounded half away from zero).
+float SinDegrees(float degrees);
+
 } // namespace MgDraw

@@ -19,6 +19,9 @@ DisplayCommand gMgFillModeList[MG_LIBRARY_LIST_CAPACITY] = {{Game::kEndList, 0}}
 DisplayCommand gMgSpriteModeList[MG_LIBRARY_LIST_CAPACITY] = {{Game::kEndList, 0}};
 DisplayCommand gMgRestoreList[MG_LIBRARY_LIST_CAPACITY] = {{Game::kEndList, 0}};
 DisplayCommand gMgCoverModeList[MG_LIBRARY_LIST_CAPACITY] = {{Game::kEndList, 0}};
+DisplayCommand gMgSpriteSetupList[MG_SPRITE_SETUP_CAPACITY] = {
+    {Game::kEndList, 0}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {Game::kEndList, 0}};
+DisplayCommand gMgSpriteResetList[MG_LIBRARY_LIST_CAPACITY] = {{Game::kEndList, 0}};
 
 namespace {
 

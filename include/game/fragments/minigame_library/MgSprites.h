@@ -45,6 +45,12 @@ extern DisplayCommand gMgFillModeList[MG_LIBRARY_LIST_CAPACITY];
 extern DisplayCommand gMgSpriteModeList[MG_LIBRARY_LIST_CAPACITY];
 extern DisplayCommand gMgRestoreList[MG_LIBRARY_LIST_CAPACITY];
 extern DisplayCommand gMgCoverModeList[MG_LIBRARY_LIST_CAPACITY];
+/* The resident sprite set-up list (35 commands; the HUD digits call it from its seventeenth) and the
+ * reset after it, of the game's graphics data: end commands at both entry points until then. */
+#define MG_SPRITE_SETUP_CAPACITY 40
+#define MG_SPRITE_SETUP_TAIL 16
+extern DisplayCommand gMgSpriteSetupList[MG_SPRITE_SETUP_CAPACITY];
+extern DisplayCommand gMgSpriteResetList[MG_LIBRARY_LIST_CAPACITY];
 
 /* ---- Sprite display lists ---------------------------------------------------------------------- */
 

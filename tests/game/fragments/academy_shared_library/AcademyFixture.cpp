@@ -58,15 +58,15 @@ void AcademyTest::InstallLibraryData(const std::vector<std::uint8_t>& baseColors
 }
 
 void AcademyTest::AddImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images) {
-    InstallImageGroup(n, images);
+    ASSERT_TRUE(InstallImageGroup(n, images));
 }
 
 void AcademyTest::AddMessageGroup(std::uint32_t n, const std::vector<std::string>& texts) {
-    InstallMessageGroup(n, texts);
+    ASSERT_TRUE(InstallMessageGroup(n, texts));
 }
 
 void AcademyTest::InstallFont() {
-    InstallTestFont(mFont, 1);
+    ASSERT_TRUE(InstallTestFont(mFont, 1));
 }
 
 UiNode* AcademyTest::Root() {

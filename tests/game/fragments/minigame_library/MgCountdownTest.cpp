@@ -115,8 +115,8 @@ TEST_F(MgCountdownTest, ARestartWhileTheCardShrinksReplacesItAtOnce) {
 }
 
 TEST_F(MgCountdownTest, TheDrawHookDrawsTheStepsPictureFromStepThreeOn) {
-    InstallImageGroup(MG_COUNT_IMAGE_GROUP, {MakeImage(32, 32, 0, 2), MakeImage(32, 32, 0, 2),
-                                             MakeImage(32, 32, 0, 2), MakeImage(64, 32, 0, 2)});
+    ASSERT_TRUE(InstallImageGroup(MG_COUNT_IMAGE_GROUP, {MakeImage(32, 32, 0, 2), MakeImage(32, 32, 0, 2),
+                                             MakeImage(32, 32, 0, 2), MakeImage(64, 32, 0, 2)}));
     MgCount_Init();
     ASSERT_NE(gMgCountState->cards[0], nullptr);
     ASSERT_NE(gMgCountState->cards[1], nullptr);

@@ -99,8 +99,8 @@ TEST_F(MgDemoTest, ExitingTwiceStartsOneFade) {
 
 TEST_F(MgDemoTest, TheTickerKeepsItsTwoCopiesSixtyPixelsApartAndWraps) {
     TestFont font;
-    InstallTestFont(font, 2);
-    InstallMessageGroup(22, {"WWWW"});
+    ASSERT_TRUE(InstallTestFont(font, 2));
+    ASSERT_TRUE(InstallMessageGroup(22, {"WWWW"}));
     ASSERT_EQ(Message_LoadGroup(22), 1);
     const int w = Text_MeasureF(2, 0, "%s", "WWWW");
     ASSERT_GT(w, 30);
@@ -144,7 +144,7 @@ TEST_F(MgDemoTest, TheStopwatchSlidesInAndShowsMinutesModuloAHundred) {
     for (int e = 0; e < 13; ++e) {
         images.push_back(MakeImage(8, static_cast<std::uint16_t>(1 + e), 0, 2));
     }
-    InstallImageGroup(MG_TIMER_IMAGE_GROUP, images);
+    ASSERT_TRUE(InstallImageGroup(MG_TIMER_IMAGE_GROUP, images));
     MgTimer_Init();
     for (int d = 0; d < MG_TIMER_DIGITS; ++d) {
         gMgTimerDigitEntries[d] = d;
