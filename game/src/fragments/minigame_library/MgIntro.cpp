@@ -273,6 +273,15 @@ void MgIntro_Init(int32_t layoutNumber, MgIntroScreen* screen, MgSession* sessio
     std::uint8_t settings[SAVE_SETTINGS_BLOCK_SIZE] = {};
     Save_GetSettingsBlock(settings);
     MgIntroScreenCurrent = screen;
+    // A record used before must not keep a tree or names from a heap that is gone.
+    screen->tree = nullptr;
+    screen->model = nullptr;
+    screen->textFlags = 0;
+    screen->playerMask = 0;
+    for (std::int32_t k = 0; k < MG_PLAYERS; ++k) {
+        screen->creatureName[k] = nullptr;
+        screen->fromCartridge[k] = 0;
+    }
     screen->frames = 0;
     MgInput_Init(&screen->input, session);
     Message_LoadGroup(MG_INTRO_MESSAGE_GROUP);
@@ -286,7 +295,6 @@ void MgIntro_Init(int32_t layoutNumber, MgIntroScreen* screen, MgSession* sessio
         screen->tree = UiNode_BuildTree(arena, screen->layout);
         Arena_ShrinkToFit(arena);
     }
-    screen->textFlags = 0;
     UiLayout_Prepare(screen->layout, &screen->textFlags);
     Image_LoadGroup(MG_INTRO_BAR_GROUP);
     Image_LoadGroup(MG_INTRO_MARK_GROUP);

@@ -133,9 +133,14 @@ TEST_F(MgIntroTest, StartBeginsBGoesBackOnlyInASingleGameAndComputersStartByThem
 }
 
 TEST_F(MgIntroTest, WithoutItsLayoutTheScreenDrawsTheFrameAndThePlayerBars) {
+    // The record held another game's screen before.
+    Layout(105, {{"TL1C", 0, 0, 51, 0}});
     mSession->humans = 0x5;
+    MgIntro_Init(105, &mScreen, mSession.get());
+    ASSERT_NE(mScreen.tree, nullptr);
     MgIntro_Init(999, &mScreen, mSession.get());
     EXPECT_EQ(mScreen.tree, nullptr);
+    EXPECT_EQ(mScreen.playerMask, 0);
     Mark();
     MgIntro_Draw(&mScreen);
     const std::vector<DisplayCommand> drawn = Drawn();
