@@ -1,7 +1,9 @@
-// The session routines the mode's dispatcher names by console address, for the program's
-// code-address table: the addresses are the resident data's own, so they are bound once it is
-// lifted rather than written down here.
+// The session routines the mode's dispatcher names by console address and the callbacks that game
+// data names, for the program's code-address table: the addresses are the data's own, so they are
+// bound once it is lifted rather than written down here.
 
+#include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
 #include <algorithm>
@@ -16,27 +18,39 @@ GameFunction Code(Function f) {
     return reinterpret_cast<GameFunction>(f);
 }
 
-// In the order of MgLibraryRoutine.
-const GameFunction kRoutines[MG_LIB_ROUTINES] = {
-    Code(&MgSession_LoadRosters),  Code(&MgSession_AssignCreatures), Code(&MgSession_TallySeriesWin),
-    Code(&MgSession_ResetRosters), Code(&MgSession_InitCartridges),  Code(&MgSession_PollCartridges),
+constexpr std::int32_t kEntries = MG_LIB_CODE_ADDRESSES;
+
+// In the order of MgLibraryRoutine, then of MgLibraryCallback.
+const GameFunction kRoutines[kEntries] = {
+    Code(&MgSession_LoadRosters),    Code(&MgSession_AssignCreatures), Code(&MgSession_TallySeriesWin),
+    Code(&MgSession_ResetRosters),   Code(&MgSession_InitCartridges),  Code(&MgSession_PollCartridges),
+    Code(&MgCount_DrawCard),         Code(&MgIntro_OnPulseNode),       Code(&MgIntro_OnPairPulseNode),
+    Code(&MgIntro_OnWavePulseNode),
 };
+
+std::uint32_t AddressOf(std::int32_t i) {
+    return i < MG_LIB_ROUTINES ? gMgLibraryAddresses[i] : gMgLibraryCallbackAddresses[i - MG_LIB_ROUTINES];
+}
 
 } // namespace
 
 extern "C" {
 
-CodeAddressEntry gMgLibraryCodeAddresses[MG_LIB_ROUTINES] = {
+uint32_t gMgLibraryCallbackAddresses[MG_LIB_CALLBACKS];
+
+CodeAddressEntry gMgLibraryCodeAddresses[kEntries] = {
     {MG_LIBRARY_ROM_START, 0, kRoutines[0]}, {MG_LIBRARY_ROM_START, 0, kRoutines[1]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[2]}, {MG_LIBRARY_ROM_START, 0, kRoutines[3]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[4]}, {MG_LIBRARY_ROM_START, 0, kRoutines[5]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[6]}, {MG_LIBRARY_ROM_START, 0, kRoutines[7]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[8]}, {MG_LIBRARY_ROM_START, 0, kRoutines[9]},
 };
 
-const uint32_t gMgLibraryCodeAddressCount = MG_LIB_ROUTINES;
+const uint32_t gMgLibraryCodeAddressCount = kEntries;
 
 void MgLibrary_BindCodeAddresses(void) {
-    for (std::int32_t i = 0; i < MG_LIB_ROUTINES; ++i) {
-        gMgLibraryCodeAddresses[i] = {MG_LIBRARY_ROM_START, gMgLibraryAddresses[i], kRoutines[i]};
+    for (std::int32_t i = 0; i < kEntries; ++i) {
+        gMgLibraryCodeAddresses[i] = {MG_LIBRARY_ROM_START, AddressOf(i), kRoutines[i]};
     }
     std::sort(std::begin(gMgLibraryCodeAddresses), std::end(gMgLibraryCodeAddresses),
               [](const CodeAddressEntry& a, const CodeAddressEntry& b) {

@@ -105,10 +105,25 @@ void MgSound_FadeOutMusic(MgSession* session);
 
 /* ---- The program's code-address table --------------------------------------------------------- */
 
-/* The six routines the dispatcher names by console address, with the library's ROM offset. Their
- * console addresses are those of the resident data (gMgLibraryAddresses): MgLibrary_BindCodeAddresses
- * fills them in, ascending, once that data is lifted; an unbound entry (address 0) names nothing. */
-extern CodeAddressEntry gMgLibraryCodeAddresses[MG_LIB_ROUTINES];
+/* The callbacks that game data names by console address: the countdown card's draw hook and the
+ * opening screens' three pulse callbacks. */
+enum MgLibraryCallback {
+    MG_LIB_COUNT_DRAW_CARD = 0,
+    MG_LIB_PULSE_NODE = 1,
+    MG_LIB_PAIR_PULSE_NODE = 2,
+    MG_LIB_WAVE_PULSE_NODE = 3,
+    MG_LIB_CALLBACKS = 4,
+};
+/* Library data, filled from the cartridge image when the data images are lifted (zeros until
+ * then): the console addresses of those callbacks, in the order of MgLibraryCallback. */
+extern uint32_t gMgLibraryCallbackAddresses[MG_LIB_CALLBACKS];
+
+/* The six routines the dispatcher names by console address, then the callbacks, with the library's
+ * ROM offset. The routines' console addresses are those of the resident data (gMgLibraryAddresses),
+ * the callbacks' those of the library data: MgLibrary_BindCodeAddresses fills them in, ascending,
+ * once that data is lifted; an unbound entry (address 0) names nothing. */
+#define MG_LIB_CODE_ADDRESSES ((int)MG_LIB_ROUTINES + (int)MG_LIB_CALLBACKS)
+extern CodeAddressEntry gMgLibraryCodeAddresses[MG_LIB_CODE_ADDRESSES];
 extern const uint32_t gMgLibraryCodeAddressCount;
 void MgLibrary_BindCodeAddresses(void);
 

@@ -1,5 +1,7 @@
 #include "AcademyFixture.h"
 
+#include "../../graphics/AssetGroups.h"
+
 #include "game/core/Application.h"
 #include "game/core/Handles.h"
 #include "game/core/Heap.h"
@@ -15,14 +17,6 @@
 #include <cstring>
 
 namespace KorvaneTest {
-
-namespace {
-
-constexpr std::uint32_t kGlyphCount = 4;
-constexpr std::uint8_t kWideGlyph = 1, kNarrowGlyph = 2;
-constexpr std::uint32_t kArchiveEntries = 300;
-
-} // namespace
 
 AcademyTest::AcademyTest(std::uint32_t heapBytes) : mFrame(0x20000, heapBytes) {
     Gfx_SetRenderTarget(&gDlCursor, &mTarget);
@@ -70,70 +64,23 @@ void AcademyTest::InstallData(const std::vector<GameAddressEntry>& data) {
 }
 
 void AcademyTest::AddLayout(std::uint32_t n, const Bytes& layout) {
-    InstallGroup(ASSET_ARCHIVE_LAYOUTS, n, layout);
+    ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, layout));
 }
 
 void AcademyTest::AddEntry8(std::uint32_t n, const Bytes& entry) {
-    InstallGroup(ASSET_ARCHIVE_ENTRY8, n, entry);
-}
-
-void AcademyTest::InstallGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file) {
-    AssetSet* set = Assets_Get();
-    ASSERT_NE(set, nullptr);
-    if (set->archives[slot] == nullptr) {
-        const std::uint32_t bytes = 16 + 16 * kArchiveEntries;
-        auto* archive = static_cast<AssetArchive*>(Heap_Alloc(bytes, 0));
-        ASSERT_NE(archive, nullptr);
-        std::memset(archive, 0, bytes);
-        archive->count = kArchiveEntries;
-        set->archives[slot] = archive;
-    }
-    void* data = Heap_Alloc(static_cast<std::uint32_t>(file.size()), 0);
-    ASSERT_NE(data, nullptr);
-    std::memcpy(data, file.data(), file.size());
-    set->archives[slot]->entries[n].handle = Handle_Register(data);
+    ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_ENTRY8, n, entry));
 }
 
 void AcademyTest::AddImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images) {
-    Bytes file = ImageGroupFile(images);
-    // Loading turns each image's record into host order.
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::size_t offset = (std::size_t{file[4 + 4 * i]} << 24 | std::size_t{file[5 + 4 * i]} << 16 |
-                                    std::size_t{file[6 + 4 * i]} << 8 | file[7 + 4 * i]) -
-                                   8;
-        ImageRecord record{images[i].width, images[i].height, images[i].format, images[i].bitSize, 0};
-        std::memcpy(file.data() + offset, &record, sizeof record);
-    }
-    InstallGroup(ASSET_ARCHIVE_IMAGES, n, file);
+    ASSERT_TRUE(InstallImageGroup(n, images));
 }
 
 void AcademyTest::AddMessageGroup(std::uint32_t n, const std::vector<std::string>& texts) {
-    InstallGroup(ASSET_ARCHIVE_MESSAGES, n, MessageTableFile(texts));
+    ASSERT_TRUE(InstallMessageGroup(n, texts));
 }
 
 void AcademyTest::InstallFont(std::int32_t fontId) {
-    // No font archive: the fonts are the test's own.
-    GameApplication app{};
-    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
-    Game_InstallApplication(&app);
-    // A single-byte character set: 0x20..0x7F map through the first table.
-    mCharset.assign(16 + 96 + 96, 0);
-    mCharset[0] = 1;
-    mCharset[3] = kGlyphCount;
-    mCharset[7] = 16;
-    mCharset[11] = 16 + 96;
-    mCharset[16 + 'W' - 0x20] = kWideGlyph;
-    mCharset[16 + 'i' - 0x20] = kNarrowGlyph;
-    Charset_Install(mCharset.data(), static_cast<std::uint32_t>(mCharset.size()));
-    ASSERT_NE(Text_Init(0, 0), nullptr);
-    // Glyph widths, cells as large as the largest font's, then the blend block.
-    const std::size_t cell = 24 * 24;
-    mFont.assign(kGlyphCount + kGlyphCount * cell + cell, 0);
-    std::fill(mFont.begin(), mFont.begin() + kGlyphCount, 6);
-    // A glyph's advance is its width byte less one.
-    mFont[kWideGlyph] = 11;
-    mFont[kNarrowGlyph] = 4;
-    Text_InstallFont(fontId, mFont.data(), static_cast<std::uint32_t>(mFont.size()));
+    ASSERT_TRUE(InstallTestFont(mFont, fontId));
 }
 
 UiNode* AcademyTest::Root() {

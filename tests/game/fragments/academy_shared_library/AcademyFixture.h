@@ -7,6 +7,7 @@
 
 #include "../../DisplayListReader.h"
 #include "../../GameFixtures.h"
+#include "../../graphics/AssetGroups.h"
 
 #include "game/core/RenderTargets.h"
 #include "game/graphics/Images.h"
@@ -100,14 +101,11 @@ class AcademyTest : public ::testing::Test {
     std::vector<std::uint8_t> mBaseColors;
 
   private:
-    void InstallGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file);
-
     DisplayCommand* mMark = nullptr;
     std::vector<GameAddressEntry> mData;
     std::vector<GameAddressEntry> mExtraData;
     GameTables mTables{};
-    Bytes mCharset;
-    Bytes mFont;
+    TestFont mFont;
 };
 
 // The G_TEXRECT (or G_TEXRECTFLIP) words from (x0, y0) to (x1, y1), tile 0.

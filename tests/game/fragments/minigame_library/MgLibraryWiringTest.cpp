@@ -1,12 +1,14 @@
 // The library's session routines as the program reaches them: the mode's dispatcher calls them at
 // their console addresses in the mapped library overlay, and the code-address entries bound from the
-// resident data name them.
+// resident data name them, as they name the callbacks that game data names.
 
 #include "../../ModeFixture.h"
 
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/GameFlow.h"
 #include "game/core/MgSession.h"
+#include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
 #include "port/runtime/CodeAddresses.h"
@@ -110,9 +112,12 @@ TEST_F(MgLibraryWiring, ASeriesWinIsTalliedForTheWinnersCreature) {
 TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines) {
     const std::uint32_t addresses[MG_LIB_ROUTINES] = {0x87F01234u, 0x87F00100u, 0x87F0A000u,
                                                       0x87F00200u, 0x87F05550u, 0x87F00040u};
+    const std::uint32_t callbacks[MG_LIB_CALLBACKS] = {0x87F02000u, 0x87F00010u, 0x87F0B000u, 0x87F03000u};
     std::memcpy(gMgLibraryAddresses, addresses, sizeof addresses);
+    std::memcpy(gMgLibraryCallbackAddresses, callbacks, sizeof callbacks);
     MgLibrary_BindCodeAddresses();
     const CodeAddressEntry* e = gMgLibraryCodeAddresses;
+    ASSERT_EQ(gMgLibraryCodeAddressCount, static_cast<std::uint32_t>(MG_LIB_CODE_ADDRESSES));
     for (std::uint32_t i = 1; i < gMgLibraryCodeAddressCount; ++i) {
         EXPECT_LT(std::tie(e[i - 1].romOffset, e[i - 1].consoleAddress), std::tie(e[i].romOffset, e[i].consoleAddress));
     }
@@ -126,10 +131,16 @@ TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines
     for (const auto& r : kRoutines) {
         EXPECT_EQ(Port_CodeAddressToHost(addresses[r.routine]), Host(r.function)) << r.routine;
     }
+    // The callbacks game data names: the countdown card's draw hook and the three pulses.
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_COUNT_DRAW_CARD]), Host(&MgCount_DrawCard));
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_PULSE_NODE]), Host(&MgIntro_OnPulseNode));
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_PAIR_PULSE_NODE]), Host(&MgIntro_OnPairPulseNode));
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_WAVE_PULSE_NODE]), Host(&MgIntro_OnWavePulseNode));
     EXPECT_EQ(Port_CodeAddressToHost(0x87F01238u), 0u) << "no routine there";
     Port_InstallGameTables(nullptr);
     Port::ResetOverlaysForTests();
     std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
+    std::memset(gMgLibraryCallbackAddresses, 0, sizeof gMgLibraryCallbackAddresses);
     MgLibrary_BindCodeAddresses();
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the tests of the library's screens share: a frame being written on a heap of its own over a
+// 320 x 240 target, the current asset set with image and message groups of the test's own, a
+// current screen for the fades, a frame rate the test switches between 60 and 50, the sine table
+// filled with true sines, and the library's records and data cleared again at the end.
+
+#include "../../DisplayListReader.h"
+#include "../../GameFixtures.h"
+#include "../../graphics/AssetGroups.h"
+
+#include "game/core/RenderTargets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace KorvaneTest {
+
+class MgScreenTest : public ::testing::Test {
+  protected:
+    MgScreenTest();
+    ~MgScreenTest() override;
+
+    static void SetFramesPerSecond(std::int32_t fps);
+    void Mark() { mMark = gDlCursor; }
+    // From the mark to the cursor as written, and as the interpreter runs it (lists entered).
+    std::vector<DisplayCommand> Written() const { return mFrame.Since(mMark); }
+    std::vector<DisplayCommand> Drawn() const { return DisplayListReader::Run(mMark, gDlCursor); }
+
+    FrameList mFrame{0x40000};
+    FrameImage mTarget{0, FRAME_IMAGE_16BIT, 320, 240, nullptr, nullptr};
+    SyntheticSineTable mSines;
+
+  private:
+    DisplayCommand* mMark = nullptr;
+};
+
+// The commands of one opcode among these.
+std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, std::uint32_t op);
+
+// A texture rectangle as drawn: its corners in whole pixels and its texture steps.
+struct DrawnRect {
+    int x0, y0, x1, y1;
+    int dsdx, dtdy;
+};
+std::vector<DrawnRect> TexRectsOf(const std::vector<DisplayCommand>& commands);
+
+} // namespace KorvaneTest
