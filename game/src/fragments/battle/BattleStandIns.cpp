@@ -5,6 +5,8 @@
 
 #include "game/fragments/battle/BattleStandIns.h"
 
+#include "game/fragments/battle/AiKnowledge.h"
+
 namespace {
 
 Game::Battle::StandInFakes sFakes;
@@ -50,6 +52,11 @@ void Battle_RunEndOfTurn(void) {
 
 void Battle_ResolveCommands(void) {
     Play(sFakes.resolveCommands);
+}
+
+uint8_t Battle_CountAbleInActiveGroup(int32_t side) {
+    // Without the party counts the group still has its member in play.
+    return sFakes.countAbleInActiveGroup ? sFakes.countAbleInActiveGroup(side) : 1;
 }
 
 void BattleCmd_Update(void) {
@@ -100,8 +107,12 @@ void BattleShown_ApplyAtOnce(BattleEvent* event) {
 
 void BattleLine_Init(void) {}
 
-void BattleEvent_TryTrainerLine(BattleEvent* /*event*/, int32_t /*side*/, int32_t /*delay*/, int32_t /*count*/,
-                                int32_t /*kind*/, int32_t /*argument*/) {}
+void BattleLine_Arm(int32_t /*side*/, int32_t /*kind*/) {}
+
+int32_t BattleEvent_TryTrainerLine(BattleEvent* /*event*/, int32_t /*side*/, int32_t /*delay*/, int32_t /*count*/,
+                                   int32_t /*kind*/, int32_t /*argument*/) {
+    return 0;
+}
 
 void RandomTeam_Build(BattleSetup* setup, int32_t arena) {
     Play(sFakes.randomTeams, setup, arena);
@@ -111,7 +122,10 @@ void BattleHud_DrawFrame(int32_t /*demonstration*/) {}
 
 void BattleHud_DrawMinimal(void) {}
 
-void BattleAi_Reset(void) {}
+void BattleAi_Reset(void) {
+    // Of the opponent's reset, what it knows of the other side exists already.
+    BattleAi_InitKnowledge();
+}
 
 void BattleAi_Decide(int32_t side) {
     Play(sFakes.aiDecide, side);

@@ -10,6 +10,7 @@
 #include "game/core/BattleVisuals.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/MoveScript.h"
 
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/Threads.h"
@@ -29,6 +30,7 @@ void RunTurn() {
         gBattle.sides[s]->acted = 0;
         gBattle.lines[s].kindsArmed = 0;
     }
+    gMoveContext.damage = 0;
     Battle_ApplyTurnStartItems();
     Battle_WaitForShown();
     const std::uint8_t menu0 = Battle_PrepareCommandRequest(0);

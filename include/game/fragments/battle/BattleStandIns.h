@@ -30,6 +30,11 @@ void Battle_RunEndOfTurn(void);
 /* Each side's command turned into the move id to use. */
 void Battle_ResolveCommands(void);
 
+/* ---- Party counts and switching ---- */
+
+/* Members of the side's active group still able to fight. */
+uint8_t Battle_CountAbleInActiveGroup(int32_t side);
+
 /* ---- Command input, menus, clocks, screen elements, messages, trainer lines, random teams ---- */
 
 /* Phase 1's command input of one frame. */
@@ -53,8 +58,11 @@ void BattleMsg_Update(void);
 void BattleShown_Update(void);
 void BattleShown_ApplyAtOnce(BattleEvent* event);
 void BattleLine_Init(void);
-void BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay, int32_t count, int32_t kind,
-                                int32_t argument);
+/* Marks a trainer-line kind of a computer side as armed for the next try. */
+void BattleLine_Arm(int32_t side, int32_t kind);
+/* 1 when the side's line of the armed kind fired into the event. */
+int32_t BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay, int32_t count, int32_t kind,
+                                   int32_t argument);
 /* Both sides of a demonstration drawn for the arena. */
 void RandomTeam_Build(BattleSetup* setup, int32_t arena);
 
@@ -84,6 +92,7 @@ struct StandInFakes {
     std::function<void()> runTurn;
     std::function<void()> runEndOfTurn;
     std::function<void()> resolveCommands;
+    std::function<uint8_t(int32_t side)> countAbleInActiveGroup;
     std::function<void()> commandUpdate;
     std::function<void(int32_t side)> openMenus;
     std::function<void()> judge;
