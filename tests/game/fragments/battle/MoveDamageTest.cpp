@@ -18,7 +18,7 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::int32_t kTackle = 33;
+constexpr std::int32_t kDamageMove = 33;
 
 struct FormulaCase {
     const char* name;
@@ -77,7 +77,7 @@ TEST_F(MoveRulesTest, AHeldTypeBoostRaisesTheBaseByItsParameter) {
 TEST_F(MoveRulesTest, AttackAndDefenceComeFromTheStatsInEffectScreensAndCriticalHits) {
     Member(0, 10, 50, 100, 100, {300, 100, 100, 120, 100});
     Member(1, 11, 40, 100, 100, {100, 200, 100, 100, 90});
-    StartMove(kTackle, MoveData{0, 40, 0, 255, 35, 0});
+    StartMove(kDamageMove, MoveData{0, 40, 0, 255, 35, 0});
     MoveCmd_LoadAttackDefence();
     EXPECT_EQ(gMoveContext.attack, 75) << "300 and 200 are quartered";
     EXPECT_EQ(gMoveContext.defence, 50);
@@ -152,7 +152,7 @@ TEST_F(MoveRulesTest, TypeModifiersStackTheSameTypeBonusTheWeatherAndTheChart) {
     const std::uint8_t chart[] = {3, 7, 20, CREATURE_TABLE_END};
     std::copy(std::begin(chart), std::end(chart), gTypeChart);
     mSetup->weather = 1;
-    StartMove(kTackle, MoveData{151, 40, 3, 255, 35, 0});
+    StartMove(kDamageMove, MoveData{151, 40, 3, 255, 35, 0});
     gMoveContext.damage = 40;
     MoveCmd_ApplyTypeModifiers();
     // 40 + 20, x 1.5 in the weather, halved for the effect, x 2 by the chart (one type).
@@ -162,7 +162,7 @@ TEST_F(MoveRulesTest, TypeModifiersStackTheSameTypeBonusTheWeatherAndTheChart) {
 
     const std::uint8_t immune[] = {3, 7, 0, CREATURE_TABLE_END};
     std::copy(std::begin(immune), std::end(immune), gTypeChart);
-    StartMove(kTackle, MoveData{0, 40, 3, 255, 35, 0});
+    StartMove(kDamageMove, MoveData{0, 40, 3, 255, 35, 0});
     gMoveContext.damage = 40;
     MoveCmd_ApplyTypeModifiers();
     EXPECT_EQ(gMoveContext.missed, 1);
@@ -198,7 +198,7 @@ TEST_F(MoveRulesTest, DamageIsAppliedPastEndureSubstitutesAndTheInfiniteHpCheat)
         Bt(1).flagsC = k.substitute ? BATTLER_C_SUBSTITUTE : 0;
         Bt(1).rulesHp = k.substituteHp;
         mInfiniteHp = [&k](std::int32_t side) { return k.infinite && side == 1; };
-        StartMove(kTackle, MoveData{0, 40, 0, 255, 35, 0});
+        StartMove(kDamageMove, MoveData{0, 40, 0, 255, 35, 0});
         gMoveContext.damage = k.damage;
         gMoveContext.critical = k.critical;
         gMoveContext.criticalShown = k.critical;
@@ -227,7 +227,7 @@ TEST_F(MoveRulesTest, AFocusItemHangsOnByItsChance) {
     for (const auto& [byte, hp] : {std::pair<std::uint8_t, std::uint16_t>{29, 1}, {30, 0}}) {
         Member(1, 11, 50, 100, 100);
         Pool({byte});
-        StartMove(kTackle, MoveData{0, 40, 0, 255, 35, 0});
+        StartMove(kDamageMove, MoveData{0, 40, 0, 255, 35, 0});
         gMoveContext.damage = 150;
         MoveCmd_ApplyDamage();
         EXPECT_EQ(Mon(1).hp, hp) << int{byte};
@@ -248,11 +248,11 @@ TEST_F(MoveRulesTest, SpecialDamageByEffect) {
     const std::uint8_t ratios[] = {1, 200, 10, 150, 20, 100, 33, 80, 43, 40, 48, 20};
     std::copy(std::begin(ratios), std::end(ratios), gBattleRatioPowers);
     const Case cases[] = {
-        {"half the defender's hit points", 40, kTackle, 50, {}, 37, 0},
-        {"the attacker's level", 87, kTackle, 50, {}, 50, 0},
-        {"a byte from 1 to one and a half levels", 88, kTackle, 20, {0, 200, 31, 30}, 30, 0},
-        {"a level of 0 draws 1 and does not hang", 88, kTackle, 0, {0, 9, 1}, 1, 0},
-        {"the power", 0, kTackle, 50, {}, 40, 0},
+        {"half the defender's hit points", 40, kDamageMove, 50, {}, 37, 0},
+        {"the attacker's level", 87, kDamageMove, 50, {}, 50, 0},
+        {"a byte from 1 to one and a half levels", 88, kDamageMove, 20, {0, 200, 31, 30}, 30, 0},
+        {"a level of 0 draws 1 and does not hang", 88, kDamageMove, 0, {0, 9, 1}, 1, 0},
+        {"the power", 0, kDamageMove, 50, {}, 40, 0},
         {"moves 82 and 49 without the rule set's leave fail", 0, 82, 50, {}, 0, 1},
     };
     for (const Case& k : cases) {
@@ -284,7 +284,7 @@ TEST_F(MoveRulesTest, TheRatioLookupTakesTheFirstRowAtOrAboveTheRatio) {
 }
 
 TEST_F(MoveRulesTest, RecoilDrainAndSplitMoveHitPoints) {
-    StartMove(kTackle, MoveData{0, 40, 0, 255, 35, 0});
+    StartMove(kDamageMove, MoveData{0, 40, 0, 255, 35, 0});
     gMoveContext.damage = 40;
     MoveCmd_Recoil();
     EXPECT_EQ(Mon(0).hp, 90);
@@ -353,7 +353,7 @@ TEST_F(MoveRulesTest, HealingSleepingAndTheSubstitute) {
 TEST_F(MoveRulesTest, AFaintLinkTakesTheAttackerDownAndTheScriptEnds) {
     Member(1, 11, 50, 0, 100);
     Bt(1).flagsD = BATTLER_D_FAINT_LINK;
-    StartMove(kTackle, MoveData{0, 40, 0, 255, 35, 0});
+    StartMove(kDamageMove, MoveData{0, 40, 0, 255, 35, 0});
     std::fill(gMoveScript, gMoveScript + MOVE_SCRIPT_BYTES, std::uint8_t{1});
     gMoveScriptCursor = 4;
     MoveCmd_CheckFaint();
@@ -373,11 +373,11 @@ TEST_F(MoveRulesTest, TheCriticalStageChoosesTheThreshold) {
         std::uint8_t hitsBelow;
     };
     const Case cases[] = {
-        {"stage 0", 10, kTackle, 0, 0, 10},
-        {"the critical focus", 10, kTackle, 0, BATTLER_14_CRITICAL_FOCUS, 30},
+        {"stage 0", 10, kDamageMove, 0, 0, 10},
+        {"the critical focus", 10, kDamageMove, 0, BATTLER_14_CRITICAL_FOCUS, 30},
         {"a move of the list", 10, 75, 0, 0, 60},
         {"focus, list and item", 10, 75, 50, BATTLER_14_CRITICAL_FOCUS, 120},
-        {"species 83 with its item", 83, kTackle, 105, BATTLER_14_CRITICAL_FOCUS, 60},
+        {"species 83 with its item", 83, kDamageMove, 105, BATTLER_14_CRITICAL_FOCUS, 60},
         {"species 83 without it", 83, 75, 50, BATTLER_14_CRITICAL_FOCUS, 10},
     };
     for (const Case& k : cases) {

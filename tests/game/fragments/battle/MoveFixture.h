@@ -38,7 +38,7 @@ class MoveRulesTest : public ::testing::Test {
     // The application's cheat hooks of the test.
     friend struct MoveHooks;
 
-  protected:
+  public:
     static constexpr std::uint32_t kHandlerBase = 0x80400000u;
     static constexpr std::uint32_t kScriptBase = 0x80500000u;
 
