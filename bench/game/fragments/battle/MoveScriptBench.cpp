@@ -4,6 +4,7 @@
 // before each move, so every move runs the whole script.
 
 #include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/BattleRuleTables.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/MoveAccuracy.h"
 #include "game/fragments/battle/MoveDamage.h"
@@ -54,7 +55,9 @@ void BM_DamagingMoveScript(benchmark::State& state) {
     Port_InstallGameTables(&tables);
     gMoveEffectTable[kEffect] = kScripts;
 
-    gMoveData[kMove - 1] = MoveData{kEffect, 80, 0, 230, 20, 0};
+    // A sure move with neutral stages: the accuracy check runs to its end without a miss.
+    gMoveData[kMove - 1] = MoveData{kEffect, 80, 0, 255, 20, 0};
+    std::fill(std::begin(gBattleStageRatios), std::end(gBattleStageRatios), std::uint8_t{1});
     gTypeChart[0] = CREATURE_TABLE_END;
     gHeldEffectPairs[0] = CREATURE_TABLE_END;
     auto setup = std::make_unique<BattleSetup>();
@@ -87,6 +90,9 @@ void BM_DamagingMoveScript(benchmark::State& state) {
         Battle_StartMove(kMove);
         MoveScript_Run();
         benchmark::DoNotOptimize(c.damage);
+    }
+    if (gMoveScriptCursor != static_cast<std::int32_t>(std::size(handlers))) {
+        state.SkipWithError("the script did not run to its end");
     }
     state.SetItemsProcessed(state.iterations());
 
