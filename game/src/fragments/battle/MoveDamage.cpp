@@ -26,10 +26,6 @@ using namespace Game::Battle;
 namespace {
 
 constexpr std::int32_t kMaxDamage = 65535;
-constexpr std::uint8_t kStatAttack = 0;
-constexpr std::uint8_t kStatDefence = 1;
-constexpr std::uint8_t kStatSpecialAttack = 3;
-constexpr std::uint8_t kStatSpecialDefence = 4;
 
 bool InfiniteHp(std::int32_t side, std::int32_t amount) {
     return Game::Ask(&GameApplication::Cheats_IsInfiniteHp, 0, side, amount) != 0;
@@ -161,8 +157,8 @@ void MoveCmd_LoadAttackDefence(void) {
     const Battler& a = BattlerOf(c.attacker);
     const Battler& d = BattlerOf(c.defender);
     const bool special = c.type >= 20;
-    const std::uint8_t attackStat = special ? kStatSpecialAttack : kStatAttack;
-    const std::uint8_t defenceStat = special ? kStatSpecialDefence : kStatDefence;
+    const std::int32_t attackStat = special ? BATTLE_STAT_SPECIAL_ATTACK : BATTLE_STAT_ATTACK;
+    const std::int32_t defenceStat = special ? BATTLE_STAT_SPECIAL_DEFENCE : BATTLE_STAT_DEFENCE;
     // A critical hit ignores the stages when they would not help the attacker.
     if (c.critical != MOVE_CRITICAL_NONE && d.statStages[defenceStat] >= a.statStages[attackStat]) {
         c.attack = a.sentOutStats[attackStat];
@@ -645,8 +641,8 @@ void Battle_ConfusionSelfHit(void) {
     c.critical = MOVE_CRITICAL_NONE;
     c.damage = 0;
     const Battler& b = BattlerOf(a);
-    c.attack = b.stats[kStatAttack];
-    c.defence = b.stats[kStatDefence];
+    c.attack = b.stats[BATTLE_STAT_ATTACK];
+    c.defence = b.stats[BATTLE_STAT_DEFENCE];
     if ((SideOf(a).conditionFlags & SIDE_PHYSICAL_SCREEN) != 0) {
         c.defence = static_cast<std::uint16_t>(c.defence * 2);
     }

@@ -296,7 +296,11 @@ void HurtPose(std::int32_t side) {
 }
 
 void FaintOrStand(std::int32_t side) {
-    BattleEvent_Begin(side, MonOf(side).hp != 0 ? PoseKind(side, 31, 32, 30) : 55);
+    if (MonOf(side).hp != 0) {
+        BattleEvent_Begin(side, PoseKind(side, 31, 32, 30));
+        return;
+    }
+    BattleEvent_Begin(side, 55);
     ChangePart(side, 0, BATTLE_CHANGE_SLIDE_OUT);
 }
 
