@@ -3,6 +3,7 @@
 
 #include "MoveFixture.h"
 
+#include "game/fragments/battle/BattlerFlags.h"
 #include "game/save/CreatureTables.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,54 @@ TEST_F(MoveRulesTest, ThePoolIsSeededFromTheSwappedSeedAndRefilledByFiveTimesPlu
     EXPECT_EQ(BattleRandom_NextByte(), (5 * 62 + 1) % 256);
     EXPECT_EQ(BattleRandom_GetIndex(), 1);
     EXPECT_EQ(BattleRandom_NextByte(), (5 * 42 + 1) % 256);
+}
+
+} // namespace
+} // namespace KorvaneTest
+
+namespace KorvaneTest {
+namespace {
+
+TEST_F(MoveRulesTest, TheSharedEndingsSayWhyAndShowTheReaction) {
+    struct Case {
+        const char* name;
+        void (*ending)();
+        bool protect;
+        std::uint8_t defenderStatus, attackerStatus;
+        SeenEvent event;
+    };
+    constexpr std::int32_t move = 45;
+    const Case cases[] = {
+        {"a failure against protection", [] { MoveCmd_FailTail(0, 1, 1); }, true, 0, 0, {1, 17, move, {165}, 1}},
+        {"a failure that does not look at protection", [] { MoveCmd_FailTail(0, 1, 0); }, true, 0, 0,
+         {1, 17, move, {164}, 1}},
+        {"a miss against protection", [] { MoveCmd_MissTail(0, 1, 1); }, true, 0, 0, {1, 17, move, {86}, 1}},
+        {"a miss against a sleeper", [] { MoveCmd_MissTail(0, 1, 1); }, false, 2, 0, {1, 19, move, {85}, 1}},
+        {"nothing happens to a frozen defender", [] { MoveCmd_NothingHappensTail(0); }, true, STATUS_FROZEN, 0,
+         {1, 18, move, {181}, 1}},
+        {"nothing happens against protection", [] { MoveCmd_NothingHappensProtectTail(0); }, true, 0, 0,
+         {1, 17, move, {182}, 1}},
+        {"nothing happens to the side itself", [] { MoveCmd_NothingHappensSelf(0); }, false, 0, 1,
+         {0, 4, 0, {181}, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Battle_ClearEvents();
+        StartMove(move, MoveData{0, 0, 0, 255, 20, 0});
+        Bt(1).flagsA = k.protect ? BATTLER_A_PROTECT : 0;
+        Mon(1).status = k.defenderStatus;
+        Mon(0).status = k.attackerStatus;
+        gMoveContext.substituteOutcome = 1;
+        k.ending();
+        const std::vector<SeenEvent> events = Events();
+        ASSERT_EQ(events.size(), 1u) << "committed, and nothing begun after it";
+        EXPECT_EQ(events[0], k.event);
+        if (k.event.side == 1) {
+            EXPECT_EQ(gBattle.events.ring[0].snapshots[1].displayFlags & BATTLE_SHOW_PLACEHOLDER,
+                      BATTLE_SHOW_PLACEHOLDER)
+                << "the substitute mark";
+        }
+    }
 }
 
 } // namespace
