@@ -10,12 +10,12 @@
 #include "MoveInternal.h"
 
 #include "game/core/Application.h"
+#include "game/core/BattleRules.h"
 #include "game/fragments/battle/AiKnowledge.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleRuleTables.h"
 #include "game/fragments/battle/BattleStandIns.h"
 #include "game/fragments/battle/StatStages.h"
-#include "game/core/BattleRules.h"
 #include "game/save/CreatureTables.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "MoveInternal.h"
 
 #include "game/core/Application.h"
+#include "game/core/Random.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleStandIns.h"
 #include "game/graphics/Messages.h"
@@ -18,8 +19,6 @@
 #include "port/runtime/CrossCheck.h"
 #include "port/runtime/GameTables.h"
 #include "port/runtime/Lifting.h"
-
-#include "game/core/Random.h"
 
 #include <cstdint>
 #include <cstring>
