@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ext/stdio_filebuf.h>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -245,7 +247,13 @@ BENCHMARK(BM_CheckRomCacheHit)->Unit(benchmark::kMicrosecond);
 
 // The started program ends as korvane does: its shutdown steps, then _exit. Its components are not
 // made to be destroyed by static destructors, which would run after the logging library's own.
+// The started program logs its warnings to standard output; the results must have that stream to
+// themselves (--benchmark_format=json), so they go to the original stream and the rest to stderr.
 int main(int argc, char** argv) {
+    const int results = ::dup(STDOUT_FILENO);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    static __gnu_cxx::stdio_filebuf<char> resultsBuffer(results, std::ios::out);
+    std::cout.rdbuf(&resultsBuffer);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -255,6 +263,7 @@ int main(int argc, char** argv) {
     if (sStarted) {
         Port::RunShutdownSteps();
     }
+    std::cout.flush();
     std::fflush(nullptr);
     _exit(0);
 }

@@ -1,6 +1,6 @@
 // The mini-game mode: its static record and quiz request, the resets, the loop that runs the front
-// end, the games and the quiz, the book-keeping of a finished game, and the core library's record
-// routines reached through their console addresses.
+// end, the games and the quiz, the book-keeping of a finished game, and the calls of the core
+// library's session routines through their console addresses.
 
 #include "game/core/MgSession.h"
 
@@ -55,6 +55,31 @@ template <typename Function>
 Function Routine(MgLibraryRoutine routine) {
     const std::uint64_t host = Port_CodeAddressToHost(gMgLibraryAddresses[routine]);
     return host != 0 ? reinterpret_cast<Function>(static_cast<std::uintptr_t>(host)) : nullptr;
+}
+
+// The library's routines, by their console addresses.
+void CallLoadRosters(MgSession* record, std::uint8_t players, std::int32_t read) {
+    if (const auto f = Routine<void (*)(MgSession*, std::uint8_t, std::int32_t)>(MG_LIB_LOAD_ROSTERS)) {
+        f(record, players, read);
+    }
+}
+
+void CallAssignCreatures(MgSession* record, std::uint8_t humans) {
+    if (const auto f = Routine<void (*)(MgSession*, std::uint8_t)>(MG_LIB_SET_HUMANS)) {
+        f(record, humans);
+    }
+}
+
+void CallTallySeriesWin(MgSession* record, std::int32_t game) {
+    if (const auto f = Routine<void (*)(MgSession*, std::int32_t)>(MG_LIB_COUNT_CREATURE_USE)) {
+        f(record, game);
+    }
+}
+
+void CallOnRecord(MgLibraryRoutine routine, MgSession* record) {
+    if (const auto f = Routine<void (*)(MgSession*)>(routine)) {
+        f(record);
+    }
 }
 
 MgSession* RecordOfGoal(std::int32_t* goal) {
@@ -121,7 +146,7 @@ void RunGame(MgSession& s, std::int32_t number, std::int32_t& next) {
         }
     }
     if (game.refreshHumans) {
-        MgSession_SetHumans(&s, s.humans);
+        CallAssignCreatures(&s, s.humans);
     }
     MgSession_OnGameEnd(Game::RunOverlay(game.overlay, 0, &s), &next);
 }
@@ -153,7 +178,7 @@ void MgSession_Dispatch(int32_t start) {
     ModelOverlay_Load();
     Game::MapOverlays({"fragment2"});
     MgSession_ResetSettings(&s);
-    MgSession_ResetRosters(&s);
+    CallOnRecord(MG_LIB_RESET_ROSTERS, &s);
     QuizRequest_Init(&gQuizRequest);
     std::int32_t number = MG_NUMBER_FRONT_END;
     if (start == 1) {
@@ -162,12 +187,12 @@ void MgSession_Dispatch(int32_t start) {
         s.kind = MG_KIND_DEMO;
         s.level = 1;
         s.humans = 0x0F;
-        MgSession_LoadRosters(&s, 0x0F, 0);
+        CallLoadRosters(&s, 0x0F, 0);
     } else {
         number = BootScene_TakeMinigame(MG_NUMBER_FRONT_END);
     }
-    MgSession_SetHumans(&s, s.humans);
-    MgSession_InitCartridges(&s);
+    CallAssignCreatures(&s, s.humans);
+    CallOnRecord(MG_LIB_INIT_CARTRIDGES, &s);
     for (bool running = true; running;) {
         Game::LoopTurn turn;
         Game::HeapMark mark(kTurnTag);
@@ -188,7 +213,7 @@ void MgSession_Dispatch(int32_t start) {
             running = false;
         }
     }
-    MgSession_PollCartridges(&s);
+    CallOnRecord(MG_LIB_POLL_CARTRIDGES, &s);
     Sound_FadeOutAllScaled(2);
     Heap_PopTag(kModeTag);
 }
@@ -201,7 +226,7 @@ int32_t MgSession_OnGameEnd(int32_t outcome, int32_t* next) {
     } else if (s.seriesMode == 2) {
         if (outcome == 2) {
             SettleLeader(s);
-            MgSession_CountCreatureUse(&s, s.game);
+            CallTallySeriesWin(&s, s.game);
         } else {
             s.seriesMode = 0;
         }
@@ -262,7 +287,7 @@ void MgSession_ResetSeries(int32_t* goal) {
     const std::uint8_t round[4] = {0, 0, 0, 1};
     std::memcpy(s.round, round, sizeof round);
     s.seriesFlag = 0;
-    for (MgPlayerEntry& entry : s.entries) {
+    for (MgScore& entry : s.entries) {
         entry.tokens = 0;
         entry.flags &= MG_FLAG_KEPT_BY_RESET;
     }
@@ -294,42 +319,6 @@ uint8_t MgSession_GetDemoIndex(void) {
 
 void MgSession_SetDemoIndex(uint8_t index) {
     sDemoIndex = index;
-}
-
-void MgSession_LoadRosters(MgSession* record, uint8_t players, int32_t flag) {
-    if (const auto f = Routine<void (*)(MgSession*, std::uint8_t, std::int32_t)>(MG_LIB_LOAD_ROSTERS)) {
-        f(record, players, flag);
-    }
-}
-
-void MgSession_SetHumans(MgSession* record, uint8_t humans) {
-    if (const auto f = Routine<void (*)(MgSession*, std::uint8_t)>(MG_LIB_SET_HUMANS)) {
-        f(record, humans);
-    }
-}
-
-void MgSession_CountCreatureUse(MgSession* record, int32_t game) {
-    if (const auto f = Routine<void (*)(MgSession*, std::int32_t)>(MG_LIB_COUNT_CREATURE_USE)) {
-        f(record, game);
-    }
-}
-
-void MgSession_ResetRosters(MgSession* record) {
-    if (const auto f = Routine<void (*)(MgSession*)>(MG_LIB_RESET_ROSTERS)) {
-        f(record);
-    }
-}
-
-void MgSession_InitCartridges(MgSession* record) {
-    if (const auto f = Routine<void (*)(MgSession*)>(MG_LIB_INIT_CARTRIDGES)) {
-        f(record);
-    }
-}
-
-void MgSession_PollCartridges(MgSession* record) {
-    if (const auto f = Routine<void (*)(MgSession*)>(MG_LIB_POLL_CARTRIDGES)) {
-        f(record);
-    }
 }
 
 } // extern "C"

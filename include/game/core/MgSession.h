@@ -3,7 +3,8 @@
 /* The mini-game mode (game state 10, and the attract sequence's demonstration): one static record
  * that the front end, every mini-game and the quiz read and write, and the resident loop around it
  * that maps the shared libraries, lets the front end choose a game, runs it, books its outcome and
- * returns to the front end until the mode ends. Game threads only. */
+ * returns to the front end until the mode ends. The mini-game library's operations on the record
+ * are in game/fragments/minigame_library/MgSessionLibrary.h. Game threads only. */
 
 #include "port/runtime/GameRecords.h"
 
@@ -23,64 +24,85 @@ extern "C" {
 #define MG_NUMBER_END 255
 /* MG_kind of demo play. */
 #define MG_KIND_DEMO 4
-/* Bit 7 of a player entry's flag byte: a leader or the winner of the series. */
+/* Bit 7 of a score's flag byte: a leader or the winner of the series. */
 #define MG_FLAG_LEADER 0x80
 /* What a series reset keeps of the flag byte. */
 #define MG_FLAG_KEPT_BY_RESET 0x79
 
-/* A roster entry: a state word and the creature (92 bytes). */
+/* A roster entry (92 bytes): where the creature came from, then the creature. A default creature has
+ * slot 0 and only its species, nickname (the species' name) and flag byte set. */
 typedef struct MgRosterEntry {
-    uint32_t state;
+    /* 0: a default creature; else its 1-based position in its party or box on the cartridge. */
+    uint8_t slot;
+    /* MG_BOX_PARTY: the party; else the box number 0..13. */
+    uint8_t box;
+    uint8_t reserved2[2];
     MonRecord mon;
 } MgRosterEntry;
 
-/* One player's block (1,728 bytes). */
-typedef struct MgPlayerBlock {
+#define MG_BOX_PARTY 255
+/* MgPlayer flags: the roster comes from the cartridge in the player's port; that cartridge has
+ * been read. */
+#define MG_PLAYER_FROM_CARTRIDGE 0x1u
+#define MG_PLAYER_CARTRIDGE_READ 0x2u
+
+/* One player (1,728 bytes). Roster position k always holds a creature of the k-th default species. */
+typedef struct MgPlayer {
     /* The mini-games' own bytes. */
     uint8_t games[48];
     MgRosterEntry roster[MG_ROSTER_ENTRIES];
-    /* The player's Cartlink cartridge identity. */
-    uint8_t cartridge[16];
-    /* Bit 0: the roster came from the player's cartridge; bit 1: locked, not reloaded. */
+    /* Copied from the port's Cartlink slot: a u16, then the cartridge owner's name as game text in
+     * the 14 bytes after it, always ended inside them. */
+    uint8_t trainerCard[16];
+    /* MG_PLAYER_FROM_CARTRIDGE, MG_PLAYER_CARTRIDGE_READ. */
     uint32_t flags;
     uint8_t reserved1724[4];
-} MgPlayerBlock;
+} MgPlayer;
 
-/* A player's series entry (24 bytes). */
-typedef struct MgPlayerEntry {
+/* A player's series score (24 bytes). */
+typedef struct MgScore {
     int32_t tokens;
-    uint8_t reserved4[18];
+    /* Series games won with the creature of roster position k, at most 255. */
+    uint8_t winsByCreature[MG_ROSTER_ENTRIES];
+    /* Bit 0 first in the last results panel, bits 1 and 2 the front end's, bit 5 reached the goal,
+     * bit 6 top score, bit 7 (MG_FLAG_LEADER) the winner. */
     uint8_t flags;
     uint8_t reserved23;
-} MgPlayerEntry;
+} MgScore;
 
 /* The record (9,096 bytes). Its address is handed to every mini-game entry. */
 typedef struct MgSession {
-    MgPlayerBlock players[MG_PLAYERS];
+    MgPlayer players[MG_PLAYERS];
+    /* The default creatures, one per roster position. */
     MgRosterEntry defaultRoster[MG_ROSTER_ENTRIES];
-    /* The Cartlink accessory status remembered when the mode starts. */
-    uint8_t adapterStatus[8];
-    /* 0 normal play, 4 demo play; the front end sets others. */
+    /* The Cartlink poll mask in force when the mode stopped the polling; put back when it polls
+     * again. */
+    int32_t savedPollMask;
+    uint8_t reserved8572[4];
+    /* MG_kind: 0 single game, 1 game of a series, 4 demo play. */
     uint8_t kind;
     /* Computer strength 0..3. */
     uint8_t level;
-    /* Bit p: player p is human. */
+    /* Bit p: player p is a person playing with their own roster. */
     uint8_t humans;
     /* The current mini-game's number. */
     uint8_t game;
-    /* 0 single games, 1 and 2 series states, 3..5 result kinds, 6 quit asked from the quiz. */
+    /* MG_mode: 0 none chosen, 1 and 2 the mode menu's first two choices (2 the series), 3..5 the
+     * quiz modes, 6 quit asked from the quiz. */
     int32_t seriesMode;
     /* The tokens that win a series. */
     int32_t goal;
     uint8_t round[4];
-    MgPlayerEntry entries[MG_PLAYERS];
+    MgScore entries[MG_PLAYERS];
+    /* The series' started counter and steady count of the front end. */
     int32_t seriesCounter;
+    /* Bit g: mini-game g was played in the current cycle. */
     uint16_t played;
     uint8_t seriesFlag;
     uint8_t reserved8695;
     /* The quiz reads the values at 2 and 3. */
     uint32_t placing[4];
-    /* Per player and mini-game, the roster entry the player used. */
+    /* Per player and mini-game, the roster entry (own or default) the player uses. */
     MgRosterEntry* creatureUsed[MG_PLAYERS][MG_GAME_COUNT];
 } MgSession;
 
@@ -104,10 +126,14 @@ extern MgSession gMgSession;
 extern QuizRequest gQuizRequest;
 
 /* Resident game data, filled from the cartridge image when the data images are lifted: the console
- * addresses of the mini-game core library's six record routines, in the order of MgLibraryRoutine. */
+ * addresses of the mini-game core library's six session routines, in the order of MgLibraryRoutine.
+ * The dispatcher calls them only through these addresses; each call does nothing while the address
+ * names no host function. */
 enum MgLibraryRoutine {
     MG_LIB_LOAD_ROSTERS = 0,
+    /* MgSession_AssignCreatures. */
     MG_LIB_SET_HUMANS = 1,
+    /* MgSession_TallySeriesWin. */
     MG_LIB_COUNT_CREATURE_USE = 2,
     MG_LIB_RESET_ROSTERS = 3,
     MG_LIB_INIT_CARTRIDGES = 4,
@@ -140,24 +166,15 @@ void MgSession_CopyPlayerFlags(const uint8_t* source, uint8_t* destination);
 uint8_t MgSession_GetDemoIndex(void);
 void MgSession_SetDemoIndex(uint8_t index);
 
-/* The mini-game core library's routines, reached through their console addresses; each does
- * nothing while the library is not linked (its address names no host function). */
-void MgSession_LoadRosters(MgSession* record, uint8_t players, int32_t flag);
-void MgSession_SetHumans(MgSession* record, uint8_t humans);
-void MgSession_CountCreatureUse(MgSession* record, int32_t game);
-void MgSession_ResetRosters(MgSession* record);
-void MgSession_InitCartridges(MgSession* record);
-void MgSession_PollCartridges(MgSession* record);
-
 #ifdef __cplusplus
 }
 
-static_assert(sizeof(MgRosterEntry) == 92 && sizeof(MgPlayerBlock) == 1728 &&
-              offsetof(MgPlayerBlock, roster) == 48 && offsetof(MgPlayerBlock, cartridge) == 1704 &&
-              offsetof(MgPlayerBlock, flags) == 1720);
-static_assert(sizeof(MgPlayerEntry) == 24 && offsetof(MgPlayerEntry, flags) == 22);
+static_assert(sizeof(MgRosterEntry) == 92 && offsetof(MgRosterEntry, box) == 1 && offsetof(MgRosterEntry, mon) == 4);
+static_assert(sizeof(MgPlayer) == 1728 && offsetof(MgPlayer, roster) == 48 && offsetof(MgPlayer, trainerCard) == 1704 &&
+              offsetof(MgPlayer, flags) == 1720);
+static_assert(sizeof(MgScore) == 24 && offsetof(MgScore, winsByCreature) == 4 && offsetof(MgScore, flags) == 22);
 static_assert(sizeof(MgSession) == 9096 && offsetof(MgSession, defaultRoster) == 6912 &&
-              offsetof(MgSession, adapterStatus) == 8568 && offsetof(MgSession, kind) == 8576 &&
+              offsetof(MgSession, savedPollMask) == 8568 && offsetof(MgSession, kind) == 8576 &&
               offsetof(MgSession, game) == 8579 && offsetof(MgSession, seriesMode) == 8580 &&
               offsetof(MgSession, goal) == 8584 && offsetof(MgSession, round) == 8588 &&
               offsetof(MgSession, entries) == 8592 && offsetof(MgSession, seriesCounter) == 8688 &&

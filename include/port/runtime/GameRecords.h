@@ -24,7 +24,7 @@ typedef struct MonRecord {
     uint8_t friendship;
     uint8_t level;
     uint8_t flags;
-    uint8_t unused31;
+    uint8_t mailNumber; /* game save: entry 1..30 of its held-mail list, 0 none */
     uint8_t virus;
     uint8_t caught[2];
     uint8_t unused35;

@@ -161,7 +161,7 @@ TEST_F(MiniGames, ASeriesGameSettlesItsLeader) {
         gMgSession.game = 9;
         gMgSession.entries[0].tokens = 4;
         SetLeaders(c.leaders);
-        for (MgPlayerEntry& e : gMgSession.entries) {
+        for (MgScore& e : gMgSession.entries) {
             e.flags |= 0x06; // bits 1 and 2 go with a reset
         }
         QuizRequest seen{};

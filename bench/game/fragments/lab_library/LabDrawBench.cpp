@@ -1,15 +1,11 @@
 // The Lab library's largest drawings into a frame's display list: a 264 x 210 16-bit picture in
 // strips of texture loads, and the pulsing background mirrored over the 640 x 480 screen.
 
-#include "game/core/DisplayBuffers.h"
-#include "game/core/Heap.h"
-#include "game/core/RenderTargets.h"
-#include "game/core/Screens.h"
+#include "LabBenchFrame.h"
+
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
 #include "game/graphics/TexturedRects.h"
-
-#include "orro/interpreter/RenderTargets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,27 +15,7 @@
 
 namespace {
 
-// A heap with the display-list buffers and a 640 x 480 render target.
-struct BenchFrame {
-    std::vector<std::uint8_t> heap = std::vector<std::uint8_t>(2 * 1024 * 1024);
-    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
-    DisplayCommand* start = nullptr;
-    BenchFrame() {
-        Heap_Init(heap.data(), heap.data() + heap.size());
-        Gfx_CreateDynamicBuffers(0x40000, 1);
-        Gfx_SetRenderTarget(&gDlCursor, &target);
-        start = gDlCursor;
-    }
-    ~BenchFrame() {
-        LabLib_ResetForTests();
-        Gfx_ResetScissor();
-        Screen_ResetForTests();
-        gDlBuffers = DlBufferPair{};
-        gDlCursor = nullptr;
-        Heap_Init(nullptr, nullptr);
-        Orro::ResetRenderTargetQueueForTests();
-    }
-};
+using KorvaneBench::BenchFrame;
 
 void BM_LabDrawImageStrips264x210(benchmark::State& state) {
     BenchFrame frame;

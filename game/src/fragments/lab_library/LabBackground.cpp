@@ -4,6 +4,7 @@
 #include "game/fragments/lab_library/LabDrawing.h"
 
 #include "LabDrawWords.h"
+#include "LabRounding.h"
 
 #include "game/core/Video.h"
 #include "game/fragments/lab_library/LabColors.h"
@@ -11,7 +12,6 @@
 #include "game/graphics/Images.h"
 #include "game/graphics/TexturedRects.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -20,10 +20,6 @@ using Game::Put;
 
 // From half a texel before the image's first or after its last texel.
 constexpr std::int32_t kHalfTexel = 16;
-
-std::int32_t RoundedRatio(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(std::lround(static_cast<double>(a) / b));
-}
 
 } // namespace
 
@@ -36,7 +32,7 @@ void LabLib_LoadBackground(int32_t group) {
 
 void LabLib_InitBackgroundPulse(void) {
     // 40 sixtieths of a second each way.
-    const auto frames = static_cast<std::uint8_t>(RoundedRatio(Video_GetFramesPerSecond() * 40, 60));
+    const auto frames = static_cast<std::uint8_t>(LabRound::Quotient(Video_GetFramesPerSecond() * 40, 60));
     gLabBackgroundPulse = LabTween{0, 0, 255, 150, 0, frames, 0, frames};
 }
 
@@ -63,8 +59,8 @@ void LabLib_DrawMirroredBackground(int32_t dim, int32_t w, int32_t h) {
     if (l > 0 && m > 0) {
         const std::int32_t iw = image->width;
         const std::int32_t ih = image->height;
-        const std::int32_t s = RoundedRatio(iw * 1024, l);
-        const std::int32_t t = RoundedRatio(ih * 1024, m);
+        const std::int32_t s = LabRound::Quotient(iw * 1024, l);
+        const std::int32_t t = LabRound::Quotient(ih * 1024, m);
         const std::int32_t right = iw * 32 - kHalfTexel;
         const std::int32_t bottom = ih * 32 - kHalfTexel;
         Gfx_DrawTexRect(0, 0, l, m, -kHalfTexel, -kHalfTexel, s, t, 0);

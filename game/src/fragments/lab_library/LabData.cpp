@@ -16,10 +16,21 @@ uint8_t gLabLookupColors[LAB_LOOKUP_COLOR_COUNT][3];
 uint8_t gLabGameColors[LAB_GAME_COLOR_COUNT][3];
 DisplayCommand gLabBackgroundSetupList[LAB_SETUP_LIST_CAPACITY] = {kEndList};
 LabRepeatState gLabRepeat;
+uint8_t gLabStyle3Colors[2][4];
 
 LabImages gLabImages;
 uint8_t gLabTextColor[3];
 LabTween gLabBackgroundPulse;
+
+LabCartridgeCard gLabCartridgeCard;
+int32_t gLabNextScreen;
+int32_t gLabInputEnabled;
+int32_t gLabPanelsShown;
+LabList gLabSharedList;
+LabWidgetSlot gLabWidgets[LAB_WIDGET_SLOTS];
+int8_t gLabWidgetSteps;
+LabMessageBox gLabMessageBox;
+LabTransition gLabTransition;
 
 extern "C" void LabLib_ResetForTests(void) {
     std::memset(gLabBlendColors, 0, sizeof gLabBlendColors);
@@ -32,4 +43,16 @@ extern "C" void LabLib_ResetForTests(void) {
     gLabImages = LabImages{};
     std::memset(gLabTextColor, 0, sizeof gLabTextColor);
     gLabBackgroundPulse = LabTween{};
+    std::memset(gLabStyle3Colors, 0, sizeof gLabStyle3Colors);
+    gLabCartridgeCard = LabCartridgeCard{};
+    gLabNextScreen = 0;
+    gLabInputEnabled = 0;
+    gLabPanelsShown = 0;
+    gLabSharedList = LabList{};
+    for (LabWidgetSlot& slot : gLabWidgets) {
+        slot = LabWidgetSlot{};
+    }
+    gLabWidgetSteps = 0;
+    gLabMessageBox = LabMessageBox{};
+    gLabTransition = LabTransition{};
 }

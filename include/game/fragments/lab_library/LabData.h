@@ -2,13 +2,20 @@
 
 /* The Lab library's own data, shared by every Lab screen while the library is mapped: the colour
  * tables, the background set-up list and the key-repeat states of its data image, the images the
- * screens hand it and the background pulse. The tables are filled from the cartridge image when the
+ * screens hand it and the background pulse, and the state that outlives one Lab screen (the
+ * cartridge card, the next screen, the dialog flags, the shared list, the widget slots, the message
+ * box and the transition). The storage screens' Lab port, game id, trainer id and name are the
+ * cartridge card's fields, their notice box is the message box, and the Lab's mode is the game
+ * flow's Lab screen (GameFlow_GetLabScreen). The tables are filled from the cartridge image when the
  * data images are lifted (zeros and one end-of-list command until then); the repeat states start
  * from the image's values whenever the library is loaded, and every screen resets the ones it uses.
  * Game threads only. */
 
 #include "game/core/DisplayBuffers.h"
+#include "game/fragments/lab_library/LabControls.h"
+#include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/lab_library/LabTween.h"
+#include "game/fragments/lab_library/LabWidgets.h"
 #include "game/graphics/Images.h"
 
 #include <stdint.h>
@@ -44,6 +51,9 @@ typedef struct LabRepeatState {
 } LabRepeatState;
 extern LabRepeatState gLabRepeat;
 
+/* R, G, B, A of the top and the bottom of the front screen's rounded windows. */
+extern uint8_t gLabStyle3Colors[2][4];
+
 /* ---- Shared state ----------------------------------------------------------------------------- */
 
 /* Images of the screens' loaded groups that the library draws with; null until a screen sets them
@@ -65,10 +75,47 @@ extern uint8_t gLabTextColor[3];
 /* The green channel of the mirrored background (LabLib_InitBackgroundPulse). */
 extern LabTween gLabBackgroundPulse;
 
+/* ---- State the Lab screens share while the player moves between them ------------------------- */
+
+#define LAB_TRAINER_NAME_BYTES 11
+
+/* The Lab's cartridge, filled by the front screen's set-up each time it starts. */
+typedef struct LabCartridgeCard {
+    /* The active Cartlink port, 0..3. */
+    int8_t port;
+    uint16_t trainerId;
+    /* 0 none, 1..4 first generation, 5..6 second, 7 the third second-generation edition. */
+    uint8_t gameId;
+    /* Game text. */
+    char trainerName[LAB_TRAINER_NAME_BYTES];
+} LabCartridgeCard;
+extern LabCartridgeCard gLabCartridgeCard;
+
+/* The screen the running Lab screen hands over to (7 while the front screen stays). */
+extern int32_t gLabNextScreen;
+/* Cleared while a dialog takes the input, and while a dialog covers the screen's own panels. */
+extern int32_t gLabInputEnabled;
+extern int32_t gLabPanelsShown;
+/* A list that keeps its position and scroll across the Lab's screens. */
+extern LabList gLabSharedList;
+
+/* The widget windows, their step count for styles 1 and 2, and the message box. */
+extern LabWidgetSlot gLabWidgets[LAB_WIDGET_SLOTS];
+extern int8_t gLabWidgetSteps;
+extern LabMessageBox gLabMessageBox;
+/* The one screen transition. */
+extern LabTransition gLabTransition;
+
 /* Tests only: the data image's tables and states zero, the set-up list one end-of-list command, no
- * images. */
+ * images, the shared state, slots, message box and transition cleared. */
 void LabLib_ResetForTests(void);
 
 #ifdef __cplusplus
 }
+
+#include <cstddef>
+
+static_assert(offsetof(LabCartridgeCard, trainerId) == 2 && offsetof(LabCartridgeCard, gameId) == 4 &&
+                  offsetof(LabCartridgeCard, trainerName) == 5 && sizeof(LabCartridgeCard) == 16,
+              "the cartridge card");
 #endif

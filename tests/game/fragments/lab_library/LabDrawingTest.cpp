@@ -24,10 +24,12 @@
 
 namespace {
 
+using KorvaneTest::EnvColors;
 using KorvaneTest::LabImage;
 using KorvaneTest::LabTest;
 using KorvaneTest::MarkedList;
 using KorvaneTest::OfOp;
+using KorvaneTest::OwnImage;
 using KorvaneTest::TexRect;
 using KorvaneTest::TexRects;
 
@@ -46,25 +48,6 @@ std::uint64_t Corner(int x, int y) {
 
 DisplayCommand FillRect(int x0, int y0, int x1, int y1) {
     return {0xF6000000u | Corner(x1, y1), Corner(x0, y0)};
-}
-
-// An image record with room for its pixels behind it.
-struct OwnImage {
-    std::vector<std::uint8_t> bytes;
-    OwnImage(std::uint16_t width, std::uint16_t height) : bytes(8 + std::size_t{width} * height * 2) {
-        const ImageRecord record{width, height, 0, 2, 0};
-        std::memcpy(bytes.data(), &record, sizeof record);
-    }
-    ImageRecord* Get() { return reinterpret_cast<ImageRecord*>(bytes.data()); }
-};
-
-// The environment colours among the commands, as R, G, B, A words.
-std::vector<std::uint32_t> EnvColors(const std::vector<DisplayCommand>& commands) {
-    std::vector<std::uint32_t> colours;
-    for (const DisplayCommand& c : OfOp(commands, 0xFB)) {
-        colours.push_back(static_cast<std::uint32_t>(c.w1));
-    }
-    return colours;
 }
 
 class LabDrawing : public LabTest {};

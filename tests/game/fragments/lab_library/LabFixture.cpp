@@ -15,12 +15,16 @@
 #include "game/graphics/Text.h"
 
 #include <cstring>
+#include <map>
 #include <ostream>
+#include <string>
+#include <utility>
 
 namespace KorvaneTest {
 namespace {
 
 std::vector<std::int32_t> sCues;
+std::map<std::pair<std::int32_t, std::int32_t>, std::string> sMessages;
 
 void OnCue(std::int32_t cue) {
     sCues.push_back(cue);
@@ -55,6 +59,7 @@ std::vector<std::uint8_t> Font(int width, int height) {
 
 LabTest::LabTest() {
     sCues.clear();
+    sMessages.clear();
     Sound_SetCueListenerForTests(&OnCue);
     Gfx_SetRenderTarget(&gDlCursor, &mTarget);
     LabLib_ResetForTests();
@@ -64,6 +69,7 @@ LabTest::LabTest() {
 
 LabTest::~LabTest() {
     Sound_SetCueListenerForTests(nullptr);
+    sMessages.clear();
     Video_SetFramesPerSecondForTests(0);
     LabLib_ResetForTests();
     GameFlow_ResetHandlersForTests();
@@ -89,6 +95,10 @@ std::vector<std::int32_t> LabTest::TakeCues() {
     std::vector<std::int32_t> cues;
     cues.swap(sCues);
     return cues;
+}
+
+void LabTest::SetMessage(std::int32_t group, std::int32_t index, const char* text) {
+    sMessages[{group, index}] = text;
 }
 
 void LabTest::InstallImageGroup(std::int32_t group, const std::vector<LabImage>& images) {
@@ -127,6 +137,10 @@ void LabTest::UseText() {
     static const GameApplication kNoTextRom = [] {
         GameApplication app{};
         app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
+        app.Enh_GetMentorText = [](std::int32_t group, std::int32_t index) -> const char* {
+            const auto found = sMessages.find({group, index});
+            return found != sMessages.end() ? found->second.c_str() : nullptr;
+        };
         return app;
     }();
     Game_InstallApplication(&kNoTextRom);
@@ -144,8 +158,10 @@ void LabTest::UseText() {
     ASSERT_NE(Text_Init(0, 0), nullptr);
     mFont1 = Font(16, 10);
     mFont2 = Font(16, 12);
+    mFont8 = Font(24, 20);
     Text_InstallFont(1, mFont1.data(), static_cast<std::uint32_t>(mFont1.size()));
     Text_InstallFont(2, mFont2.data(), static_cast<std::uint32_t>(mFont2.size()));
+    Text_InstallFont(8, mFont8.data(), static_cast<std::uint32_t>(mFont8.size()));
     Text_GetState()->defaultFont = 1;
     Text_Begin();
     Text_SetFont(1, 0);
@@ -183,6 +199,19 @@ std::vector<DisplayCommand> OfOp(const std::vector<DisplayCommand>& commands, st
         }
     }
     return out;
+}
+
+std::vector<std::uint32_t> EnvColors(const std::vector<DisplayCommand>& commands) {
+    std::vector<std::uint32_t> colours;
+    for (const DisplayCommand& c : OfOp(commands, 0xFB)) {
+        colours.push_back(static_cast<std::uint32_t>(c.w1));
+    }
+    return colours;
+}
+
+OwnImage::OwnImage(std::uint16_t width, std::uint16_t height) : bytes(8 + std::size_t{width} * height * 2) {
+    const ImageRecord record{width, height, 0, 2, 0};
+    std::memcpy(bytes.data(), &record, sizeof record);
 }
 
 } // namespace KorvaneTest

@@ -46,9 +46,11 @@ class LabTest : public ::testing::Test {
 
     // Image group n of the current asset set made of these images (archive of 400 groups).
     void InstallImageGroup(std::int32_t group, const std::vector<LabImage>& images);
-    // A text state with fonts 1 (cell 16 x 10) and 2 (16 x 12) over a single-byte character set
+    // A text state with fonts 1 (cell 16 x 10), 2 (16 x 12) and 8 (24 x 20) over a single-byte character set
     // that knows 'A' (8 pixels wide), 'B' (9) and ' ' (4).
     void UseText();
+    // Message (group, index) of the text state's application from now on.
+    static void SetMessage(std::int32_t group, std::int32_t index, const char* text);
 
     FrameList mFrame{0x10000};
     FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
@@ -59,6 +61,7 @@ class LabTest : public ::testing::Test {
     std::vector<std::uint8_t> mCharset;
     std::vector<std::uint8_t> mFont1;
     std::vector<std::uint8_t> mFont2;
+    std::vector<std::uint8_t> mFont8;
 };
 
 // The words of a textured rectangle of tile `tile` from (x0, y0) to (x1, y1) as the command holds
@@ -74,5 +77,14 @@ void PrintTo(const TexRect& r, std::ostream* out);
 std::vector<TexRect> TexRects(const std::vector<DisplayCommand>& commands);
 // The commands of one opcode.
 std::vector<DisplayCommand> OfOp(const std::vector<DisplayCommand>& commands, std::uint8_t op);
+// The environment colours among the commands, as R, G, B, A words.
+std::vector<std::uint32_t> EnvColors(const std::vector<DisplayCommand>& commands);
+
+// A 16-bit image record of the test's own with room for its pixels behind it.
+struct OwnImage {
+    std::vector<std::uint8_t> bytes;
+    OwnImage(std::uint16_t width, std::uint16_t height);
+    ImageRecord* Get() { return reinterpret_cast<ImageRecord*>(bytes.data()); }
+};
 
 } // namespace KorvaneTest

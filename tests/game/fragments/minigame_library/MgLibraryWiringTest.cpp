@@ -1,0 +1,137 @@
+// The library's session routines as the program reaches them: the mode's dispatcher calls them at
+// their console addresses in the mapped library overlay, and the code-address entries bound from the
+// resident data name them.
+
+#include "../../ModeFixture.h"
+
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/core/GameFlow.h"
+#include "game/core/MgSession.h"
+#include "game/fragments/minigame_library/MgSessionLibrary.h"
+
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <tuple>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+template <typename Function>
+GameFunction Code(Function f) {
+    return reinterpret_cast<GameFunction>(f);
+}
+
+template <typename Function>
+std::uint64_t Host(Function f) {
+    return reinterpret_cast<std::uintptr_t>(f);
+}
+
+const struct {
+    MgLibraryRoutine routine;
+    GameFunction function;
+} kRoutines[] = {
+    {MG_LIB_LOAD_ROSTERS, Code(&MgSession_LoadRosters)},  {MG_LIB_SET_HUMANS, Code(&MgSession_AssignCreatures)},
+    {MG_LIB_COUNT_CREATURE_USE, Code(&MgSession_TallySeriesWin)}, {MG_LIB_RESET_ROSTERS, Code(&MgSession_ResetRosters)},
+    {MG_LIB_INIT_CARTRIDGES, Code(&MgSession_InitCartridges)}, {MG_LIB_POLL_CARTRIDGES, Code(&MgSession_PollCartridges)},
+};
+
+class MgLibraryWiring : public ModeTest {
+  protected:
+    MgLibraryWiring() {
+        std::memset(&gMgSession, 0, sizeof gMgSession);
+        for (int k = 0; k < MG_ROSTER_ENTRIES; ++k) {
+            gMgDefaultSpecies[k] = static_cast<std::uint8_t>(100 + k);
+        }
+        for (const auto& r : kRoutines) {
+            gMgLibraryAddresses[r.routine] = mOverlays.AddFunction("fragment64", 0x100u * (r.routine + 1), r.function);
+        }
+        Cartlink_SetFatalHookForTests([](std::int32_t, std::int32_t) {});
+        Cartlink_SetPollMask(0x6);
+    }
+    ~MgLibraryWiring() override {
+        std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
+        std::memset(gMgDefaultSpecies, 0, sizeof gMgDefaultSpecies);
+        MgSession_SetDemoIndex(0);
+        Cartlink_ResetForTests();
+        Cartlink_SetFatalHookForTests(nullptr);
+    }
+};
+
+// Demo play: the defaults reset and loaded for all four, the creatures chosen from their own
+// rosters, the polling stopped while the game runs.
+TEST_F(MgLibraryWiring, DemoPlayRunsTheGameWithTheLibrarysRostersAndThePollingStopped) {
+    bool ran = false;
+    mOverlays.OnRun("fragment49", [&](std::uint32_t, void* pointer) {
+        const auto* s = static_cast<const MgSession*>(pointer);
+        ran = true;
+        for (int p = 0; p < MG_PLAYERS; ++p) {
+            EXPECT_EQ(s->players[p].roster[4].mon.species, 104);
+            EXPECT_EQ(s->creatureUsed[p][0], &s->players[p].roster[0]) << p;
+        }
+        EXPECT_EQ(s->defaultRoster[17].mon.species, 117);
+        EXPECT_EQ(s->savedPollMask, 0x6);
+        EXPECT_EQ(Cartlink_GetPollMask(), 0);
+        return 3u;
+    });
+    MgSession_SetDemoIndex(0);
+    OnGameThread([] { MgSession_Dispatch(1); });
+    EXPECT_TRUE(ran);
+}
+
+// A series game won by one player counts a win for the creature it played; the front end loads the
+// rosters as the real one does.
+TEST_F(MgLibraryWiring, ASeriesWinIsTalliedForTheWinnersCreature) {
+    mOverlays.OnRun("fragment63", [](std::uint32_t, void* pointer) {
+        auto* s = static_cast<MgSession*>(pointer);
+        if (s->seriesMode == 2) {
+            return static_cast<std::uint32_t>(MG_NUMBER_END);
+        }
+        MgSession_LoadRosters(s, 0x3, 1);
+        s->seriesMode = 2;
+        s->game = 2;
+        s->humans = 0x3;
+        s->entries[1].flags = MG_FLAG_LEADER;
+        return 2u;
+    });
+    mOverlays.Script("fragment53", {2});
+    EXPECT_EQ(Turn(GAME_STATE_MINIGAMES), GAME_STATE_HUB);
+    EXPECT_EQ(gMgSession.creatureUsed[1][2], &gMgSession.players[1].roster[0]);
+    EXPECT_EQ(gMgSession.entries[1].winsByCreature[0], 1);
+    EXPECT_EQ(gMgSession.entries[0].winsByCreature[0], 0);
+}
+
+TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines) {
+    const std::uint32_t addresses[MG_LIB_ROUTINES] = {0x87F01234u, 0x87F00100u, 0x87F0A000u,
+                                                      0x87F00200u, 0x87F05550u, 0x87F00040u};
+    std::memcpy(gMgLibraryAddresses, addresses, sizeof addresses);
+    MgLibrary_BindCodeAddresses();
+    const CodeAddressEntry* e = gMgLibraryCodeAddresses;
+    for (std::uint32_t i = 1; i < gMgLibraryCodeAddressCount; ++i) {
+        EXPECT_LT(std::tie(e[i - 1].romOffset, e[i - 1].consoleAddress), std::tie(e[i].romOffset, e[i].consoleAddress));
+    }
+    GameTables tables{};
+    tables.codeAddresses = gMgLibraryCodeAddresses;
+    tables.codeAddressCount = gMgLibraryCodeAddressCount;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The library's window at 0x87F00000 is fragment slot 0x6F.
+    Port_FragmentAssignSlot(0x6F, MG_LIBRARY_ROM_START);
+    for (const auto& r : kRoutines) {
+        EXPECT_EQ(Port_CodeAddressToHost(addresses[r.routine]), Host(r.function)) << r.routine;
+    }
+    EXPECT_EQ(Port_CodeAddressToHost(0x87F01238u), 0u) << "no routine there";
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
+    std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
+    MgLibrary_BindCodeAddresses();
+}
+
+} // namespace
+} // namespace KorvaneTest
