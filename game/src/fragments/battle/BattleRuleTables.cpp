@@ -9,6 +9,7 @@ uint8_t gBattleTypeFactors[BATTLE_TYPE_FACTOR_BYTES] = {};
 uint8_t gBattleRatioPowers[2 * BATTLE_RATIO_PAIRS] = {};
 uint8_t gBattleCriticalTable[BATTLE_CRITICAL_TABLE_BYTES] = {};
 uint8_t gBattleRandomPowers[BATTLE_RANDOM_POWER_BYTES] = {};
+uint8_t gBattleConsumableEffects[BATTLE_CONSUMABLE_BYTES] = {};
 
 namespace {
 

@@ -173,14 +173,7 @@ void MoveCmd_MissOutcome(void) {
         }
     } else {
         Say(a, 102);
-        std::int32_t byAttacker = 0;
-        const std::int32_t line = Game::Ask(&GameApplication::Enh_GetMentorReactionLine, -1,
-                                            std::int32_t{SideOf(a).trainerClass}, std::int32_t{SideOf(d).trainerClass},
-                                            std::int32_t{c.move}, std::int32_t{BattlerOf(d).types[0]},
-                                            std::int32_t{BattlerOf(d).types[1]}, 1, &byAttacker);
-        if (line >= 0) {
-            BattleEvent_SetLine(byAttacker != 0 ? a : d, kReactionLineDelay, kReactionLineFrames, line);
-        }
+        MentorMoveLine(1);
     }
     BattleEvent_SetMove(c.move);
     BattleEvent_SetPictureKind(1);

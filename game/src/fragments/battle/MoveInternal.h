@@ -85,6 +85,9 @@ void ChangePartIn(BattleEvent* event, std::int32_t side, std::int32_t amount, st
 // The trainer reactions of the attacker (kind 6) and then of the defender (kind 5) with the
 // argument, in the event given.
 void TrainerReactionsIn(BattleEvent* event, std::int32_t argument);
+// The extra trainer's line on a move that was weak (0) or had no effect (1) against the defender,
+// for the side the commentary names, in the current event.
+void MentorMoveLine(std::int32_t noEffect);
 // Name arguments 25..28 from the side and its opponent.
 void SetNames(std::int32_t side);
 void SetNickname(std::int32_t slot, std::int32_t side);

@@ -236,6 +236,19 @@ void TrainerReactionsIn(BattleEvent* event, std::int32_t argument) {
     }
 }
 
+void MentorMoveLine(std::int32_t noEffect) {
+    const std::int32_t a = Attacker();
+    const std::int32_t d = Defender();
+    std::int32_t byAttacker = 0;
+    const std::int32_t line = Game::Ask(&GameApplication::Enh_GetMentorReactionLine, -1,
+                                        std::int32_t{SideOf(a).trainerClass}, std::int32_t{SideOf(d).trainerClass},
+                                        std::int32_t{Ctx().move}, std::int32_t{BattlerOf(d).types[0]},
+                                        std::int32_t{BattlerOf(d).types[1]}, noEffect, &byAttacker);
+    if (line >= 0) {
+        BattleEvent_SetLine(byAttacker != 0 ? a : d, kReactionLineDelay, kReactionLineFrames, line);
+    }
+}
+
 void SetNickname(std::int32_t slot, std::int32_t side) {
     Message_SetArgString(slot, reinterpret_cast<const char*>(MonOf(side).nickname));
 }
@@ -353,16 +366,7 @@ void EffectivenessMessage(std::int32_t side) {
         return;
     }
     Say(side, 68);
-    const std::int32_t a = Attacker();
-    const std::int32_t d = Defender();
-    std::int32_t byAttacker = 0;
-    const std::int32_t line = Game::Ask(&GameApplication::Enh_GetMentorReactionLine, -1,
-                                        std::int32_t{SideOf(a).trainerClass}, std::int32_t{SideOf(d).trainerClass},
-                                        std::int32_t{c.move}, std::int32_t{BattlerOf(d).types[0]},
-                                        std::int32_t{BattlerOf(d).types[1]}, 0, &byAttacker);
-    if (line >= 0) {
-        BattleEvent_SetLine(byAttacker != 0 ? a : d, kReactionLineDelay, kReactionLineFrames, line);
-    }
+    MentorMoveLine(0);
 }
 
 void SubstituteMessages(std::int32_t side) {

@@ -29,6 +29,9 @@ extern uint8_t gBattleCriticalTable[BATTLE_CRITICAL_TABLE_BYTES];
 /* Pairs (threshold, power) by rising threshold, ended by a threshold 0xFF: the random power. */
 #define BATTLE_RANDOM_POWER_BYTES 16
 extern uint8_t gBattleRandomPowers[BATTLE_RANDOM_POWER_BYTES];
+/* The held-item effects used up when they act, ended by 0xFF; the walk never leaves the array. */
+#define BATTLE_CONSUMABLE_BYTES 16
+extern uint8_t gBattleConsumableEffects[BATTLE_CONSUMABLE_BYTES];
 
 /* With the first triple of the factor table that matches both keys: damage x factor / 10, 1 when
  * that product lies in -9..9; nothing for damage 0 or without a match. */

@@ -13,7 +13,7 @@ extern "C" {
 
 /* Battler byte 13 (flagsA). */
 enum {
-    BATTLER_A_NIGHTMARE = 0x01,
+    BATTLER_A_NIGHTMARE = 0x01, /* the sleep drain */
     BATTLER_A_HEXED = 0x02, /* loses a quarter each turn */
     BATTLER_A_PROTECT = 0x04,
     BATTLER_A_IDENTIFIED = 0x08,
@@ -44,6 +44,8 @@ enum {
 
 /* Battler byte 16 (flagsC). */
 enum {
+    BATTLER_C_CONFUSED = 0x01,
+    BATTLER_C_INFATUATED = 0x02,
     BATTLER_C_SUBSTITUTE = 0x10,
     BATTLER_C_MUST_RECHARGE = 0x20,
     BATTLER_C_ROLLING = 0x40,
@@ -62,6 +64,10 @@ enum {
 /* Counters of bytes 18..29, by their byte offset in the Battler. */
 enum {
     BATTLER_HIT_COUNTER = 18,
+    BATTLER_CONFUSION_TURNS = 19,
+    BATTLER_TOXIC_COUNTER = 20,
+    /* High nibble the disabled slot + 1 (until the first countdown), low nibble the turns left. */
+    BATTLER_DISABLE = 21,
     BATTLER_ROLLING_TURNS = 24,
     BATTLER_RAGE_COUNTER = 25,
     BATTLER_BINDING_TURNS = 27,
@@ -76,6 +82,9 @@ enum {
     SIDE_SPECIAL_SCREEN = 0x08,
     SIDE_PHYSICAL_SCREEN = 0x10,
 };
+
+/* Every bit of flags B: what a confused monster that hurts itself stops doing. */
+#define BATTLER_B_ALL 0x7F
 
 /* MonRecord status byte. */
 enum {

@@ -29,6 +29,11 @@ struct MoveHooks {
     static std::int32_t NeverMiss(std::int32_t side) {
         return sMoveTest->mNeverMiss && sMoveTest->mNeverMiss(side) ? 1 : 0;
     }
+    static void StatusGood(std::int32_t side) {
+        if (sMoveTest->mStatusGood) {
+            sMoveTest->mStatusGood(side);
+        }
+    }
 };
 
 namespace {
@@ -49,6 +54,8 @@ void ClearRuleData() {
     gBattleCriticalTable[0] = 0xFF;
     std::memset(gBattleRandomPowers, 0, sizeof gBattleRandomPowers);
     gBattleRandomPowers[0] = 0xFF;
+    std::memset(gBattleConsumableEffects, 0, sizeof gBattleConsumableEffects);
+    gBattleConsumableEffects[0] = 0xFF;
     std::memset(gMoveEffectTable, 0, sizeof gMoveEffectTable);
     std::memset(gMoveCommandTable, 0, sizeof gMoveCommandTable);
     std::memset(gAiKnowledge, 0, sizeof gAiKnowledge);
@@ -88,6 +95,7 @@ MoveRulesTest::MoveRulesTest() {
     mApp.Cheats_IsInfiniteHp = MoveHooks::InfiniteHp;
     mApp.Cheats_IsFoeNeverHits = MoveHooks::FoeNeverHits;
     mApp.Cheats_IsNeverMiss = MoveHooks::NeverMiss;
+    mApp.Cheats_IsStatusGood = MoveHooks::StatusGood;
     Game_InstallApplication(&mApp);
     Battle_ClearEvents();
     InstallTables();

@@ -75,6 +75,8 @@ class MoveRulesTest : public ::testing::Test {
     std::function<bool(std::int32_t side)> mInfiniteHp;
     std::function<bool(std::int32_t attacker, std::int32_t defender)> mFoeNeverHits;
     std::function<bool(std::int32_t side)> mNeverMiss;
+    // What the status-good cheat does to a side before its checks.
+    std::function<void(std::int32_t side)> mStatusGood;
 
     std::unique_ptr<BattleSetup> mSetup = std::make_unique<BattleSetup>();
     GameApplication mApp{};
