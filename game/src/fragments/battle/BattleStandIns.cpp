@@ -50,10 +50,6 @@ void Battle_RunEndOfTurn(void) {
     Play(sFakes.runEndOfTurn);
 }
 
-void Battle_ResolveCommands(void) {
-    Play(sFakes.resolveCommands);
-}
-
 uint8_t Battle_CountAbleInActiveGroup(int32_t side) {
     // Without the party counts the group still has its member in play.
     return sFakes.countAbleInActiveGroup ? sFakes.countAbleInActiveGroup(side) : 1;

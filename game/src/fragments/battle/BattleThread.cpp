@@ -10,6 +10,7 @@
 #include "game/core/BattleVisuals.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/MoveBookkeeping.h"
 #include "game/fragments/battle/MoveScript.h"
 
 #include "port/runtime/MessageQueues.h"

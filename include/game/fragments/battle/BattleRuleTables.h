@@ -33,6 +33,13 @@ extern uint8_t gBattleRandomPowers[BATTLE_RANDOM_POWER_BYTES];
 #define BATTLE_CONSUMABLE_BYTES 16
 extern uint8_t gBattleConsumableEffects[BATTLE_CONSUMABLE_BYTES];
 
+/* Move lists ended by 0xFF: the four that choose the wording of a move's announcement, and the
+ * moves a random call never picks. */
+#define BATTLE_MOVE_LIST_BYTES 32
+#define BATTLE_ANNOUNCE_LISTS 4
+extern uint8_t gBattleAnnounceLists[BATTLE_ANNOUNCE_LISTS][BATTLE_MOVE_LIST_BYTES];
+extern uint8_t gBattleRandomCallExclusions[BATTLE_MOVE_LIST_BYTES];
+
 /* With the first triple of the factor table that matches both keys: damage x factor / 10, 1 when
  * that product lies in -9..9; nothing for damage 0 or without a match. */
 void BattleRule_ApplyTypeFactor(int32_t* damage, int32_t first, int32_t second);

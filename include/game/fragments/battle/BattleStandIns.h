@@ -25,11 +25,6 @@ uint8_t Battle_PrepareCommandRequest(int32_t side);
 void Battle_RunTurn(void);
 void Battle_RunEndOfTurn(void);
 
-/* ---- PP and move bookkeeping ---- */
-
-/* Each side's command turned into the move id to use. */
-void Battle_ResolveCommands(void);
-
 /* ---- Party counts and switching ---- */
 
 /* Members of the side's active group still able to fight. */
@@ -91,7 +86,6 @@ struct StandInFakes {
     std::function<uint8_t(int32_t side)> prepareCommandRequest;
     std::function<void()> runTurn;
     std::function<void()> runEndOfTurn;
-    std::function<void()> resolveCommands;
     std::function<uint8_t(int32_t side)> countAbleInActiveGroup;
     std::function<void()> commandUpdate;
     std::function<void(int32_t side)> openMenus;

@@ -56,7 +56,7 @@ enum {
 enum {
     BATTLER_D_TOXIC = 0x01,
     BATTLER_D_TRANSFORMED = 0x08,
-    BATTLER_D_MOVE_LOCK = 0x10,
+    BATTLER_D_MOVE_LOCK = 0x10, /* the repeat lock */
     BATTLER_D_FAINT_LINK = 0x40,
     BATTLER_D_TRAPPING = 0x80,
 };
@@ -68,8 +68,10 @@ enum {
     BATTLER_TOXIC_COUNTER = 20,
     /* High nibble the disabled slot + 1 (until the first countdown), low nibble the turns left. */
     BATTLER_DISABLE = 21,
+    BATTLER_REPEAT_TURNS = 22,
     BATTLER_ROLLING_TURNS = 24,
     BATTLER_RAGE_COUNTER = 25,
+    BATTLER_PROTECT_COUNTER = 26,
     BATTLER_BINDING_TURNS = 27,
     BATTLER_BINDING_MOVE = 28,
     BATTLER_ESCALATING_HITS = 29,

@@ -29,6 +29,9 @@ struct MoveHooks {
     static std::int32_t NeverMiss(std::int32_t side) {
         return sMoveTest->mNeverMiss && sMoveTest->mNeverMiss(side) ? 1 : 0;
     }
+    static std::int32_t InfinitePp(std::int32_t side) {
+        return sMoveTest->mInfinitePp && sMoveTest->mInfinitePp(side) ? 1 : 0;
+    }
     static void StatusGood(std::int32_t side) {
         if (sMoveTest->mStatusGood) {
             sMoveTest->mStatusGood(side);
@@ -56,6 +59,11 @@ void ClearRuleData() {
     gBattleRandomPowers[0] = 0xFF;
     std::memset(gBattleConsumableEffects, 0, sizeof gBattleConsumableEffects);
     gBattleConsumableEffects[0] = 0xFF;
+    for (std::uint8_t* list : {gBattleAnnounceLists[0], gBattleAnnounceLists[1], gBattleAnnounceLists[2],
+                               gBattleAnnounceLists[3], gBattleRandomCallExclusions}) {
+        std::memset(list, 0, BATTLE_MOVE_LIST_BYTES);
+        list[0] = 0xFF;
+    }
     std::memset(gMoveEffectTable, 0, sizeof gMoveEffectTable);
     std::memset(gMoveCommandTable, 0, sizeof gMoveCommandTable);
     std::memset(gAiKnowledge, 0, sizeof gAiKnowledge);
@@ -96,6 +104,7 @@ MoveRulesTest::MoveRulesTest() {
     mApp.Cheats_IsFoeNeverHits = MoveHooks::FoeNeverHits;
     mApp.Cheats_IsNeverMiss = MoveHooks::NeverMiss;
     mApp.Cheats_IsStatusGood = MoveHooks::StatusGood;
+    mApp.Cheats_IsInfinitePp = MoveHooks::InfinitePp;
     Game_InstallApplication(&mApp);
     Battle_ClearEvents();
     InstallTables();

@@ -77,6 +77,7 @@ class MoveRulesTest : public ::testing::Test {
     std::function<bool(std::int32_t side)> mNeverMiss;
     // What the status-good cheat does to a side before its checks.
     std::function<void(std::int32_t side)> mStatusGood;
+    std::function<bool(std::int32_t side)> mInfinitePp;
 
     std::unique_ptr<BattleSetup> mSetup = std::make_unique<BattleSetup>();
     GameApplication mApp{};
