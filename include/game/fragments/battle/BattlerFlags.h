@@ -69,7 +69,9 @@ enum {
     /* High nibble the disabled slot + 1 (until the first countdown), low nibble the turns left. */
     BATTLER_DISABLE = 21,
     BATTLER_REPEAT_TURNS = 22,
+    /* The turn counter of the storing, rampage, multi-hit and rolling moves. */
     BATTLER_ROLLING_TURNS = 24,
+    BATTLER_TURN_COUNTER = 24,
     BATTLER_RAGE_COUNTER = 25,
     BATTLER_PROTECT_COUNTER = 26,
     BATTLER_BINDING_TURNS = 27,
@@ -83,6 +85,13 @@ enum {
     SIDE_STATUS_GUARD = 0x04,
     SIDE_SPECIAL_SCREEN = 0x08,
     SIDE_PHYSICAL_SCREEN = 0x10,
+};
+
+/* BattleSide conditionTurns: the turns left of the side's conditions. */
+enum {
+    SIDE_TURNS_SPECIAL_SCREEN = 0,
+    SIDE_TURNS_PHYSICAL_SCREEN = 1,
+    SIDE_TURNS_STATUS_GUARD = 2,
 };
 
 /* Every bit of flags B: what a confused monster that hurts itself stops doing. */
