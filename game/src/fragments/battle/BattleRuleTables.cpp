@@ -10,6 +10,7 @@ uint8_t gBattleRatioPowers[2 * BATTLE_RATIO_PAIRS] = {};
 uint8_t gBattleCriticalTable[BATTLE_CRITICAL_TABLE_BYTES] = {};
 uint8_t gBattleRandomPowers[BATTLE_RANDOM_POWER_BYTES] = {};
 uint8_t gBattleConsumableEffects[BATTLE_CONSUMABLE_BYTES] = {};
+uint8_t gBattleScaledPowers[BATTLE_SCALED_POWER_BYTES] = {};
 uint8_t gBattleAnnounceLists[BATTLE_ANNOUNCE_LISTS][BATTLE_MOVE_LIST_BYTES] = {};
 uint8_t gBattleRandomCallExclusions[BATTLE_MOVE_LIST_BYTES] = {};
 

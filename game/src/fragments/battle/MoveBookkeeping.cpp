@@ -146,9 +146,9 @@ int32_t Battle_DvType(uint16_t dv) {
 }
 
 int32_t Battle_HasTrainerReactions(int32_t side) {
-    // The computer byte doubles as the trainer id: 255 is a computer side without lines.
-    const std::uint8_t id = SideOf(side).computer;
-    return id >= 1 && id <= 254 ? 1 : 0;
+    // A computer side has lines unless it is one without (255) or counts as a person for them.
+    const BattleSide& s = SideOf(side);
+    return s.computer >= 1 && s.computer <= 254 && s.computerForLines == 0 ? 1 : 0;
 }
 
 int32_t Battle_IsChargeMove(int32_t move) {

@@ -261,7 +261,7 @@ void MoveCmd_ContinueRampage(void) {
 void MoveCmd_ContinueRolling(void) {
     const std::int32_t a = Attacker();
     if ((BattlerOf(a).flagsC & BATTLER_C_ROLLING) == 0) {
-        TurnCounter(a) = 0;
+        CounterOf(a, BATTLER_ROLLING_TURNS) = 0;
         return;
     }
     MoveScript_SkipPast(2);

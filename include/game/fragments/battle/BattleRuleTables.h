@@ -29,6 +29,10 @@ extern uint8_t gBattleCriticalTable[BATTLE_CRITICAL_TABLE_BYTES];
 /* Pairs (threshold, power) by rising threshold, ended by a threshold 0xFF: the random power. */
 #define BATTLE_RANDOM_POWER_BYTES 16
 extern uint8_t gBattleRandomPowers[BATTLE_RANDOM_POWER_BYTES];
+/* Pairs (threshold, power) by rising threshold: the power of the random-strength move by a byte
+ * drawn; past the row the last pair holds. */
+#define BATTLE_SCALED_POWER_BYTES 16
+extern uint8_t gBattleScaledPowers[BATTLE_SCALED_POWER_BYTES];
 /* The held-item effects used up when they act, ended by 0xFF; the walk never leaves the array. */
 #define BATTLE_CONSUMABLE_BYTES 16
 extern uint8_t gBattleConsumableEffects[BATTLE_CONSUMABLE_BYTES];

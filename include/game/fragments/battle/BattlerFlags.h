@@ -63,17 +63,20 @@ enum {
 
 /* Counters of bytes 18..29, by their byte offset in the Battler. */
 enum {
+    /* The turn counter of the storing, rampage, multi-hit, party-strike and rolling moves (for the
+     * party strike the roster index of the member striking). */
+    BATTLER_TURN_COUNTER = 18,
     BATTLER_HIT_COUNTER = 18,
+    BATTLER_ROLLING_TURNS = 18,
     BATTLER_CONFUSION_TURNS = 19,
     BATTLER_TOXIC_COUNTER = 20,
     /* High nibble the disabled slot + 1 (until the first countdown), low nibble the turns left. */
     BATTLER_DISABLE = 21,
     BATTLER_REPEAT_TURNS = 22,
-    /* The turn counter of the storing, rampage, multi-hit and rolling moves. */
-    BATTLER_ROLLING_TURNS = 24,
-    BATTLER_TURN_COUNTER = 24,
+    /* Byte 23 is the knock-out countdown. */
+    BATTLER_PROTECT_COUNTER = 24,
     BATTLER_RAGE_COUNTER = 25,
-    BATTLER_PROTECT_COUNTER = 26,
+    BATTLER_DELAYED_COUNTDOWN = 26,
     BATTLER_BINDING_TURNS = 27,
     BATTLER_BINDING_MOVE = 28,
     BATTLER_ESCALATING_HITS = 29,
@@ -89,9 +92,9 @@ enum {
 
 /* BattleSide conditionTurns: the turns left of the side's conditions. */
 enum {
-    SIDE_TURNS_SPECIAL_SCREEN = 0,
-    SIDE_TURNS_PHYSICAL_SCREEN = 1,
-    SIDE_TURNS_STATUS_GUARD = 2,
+    SIDE_TURNS_STATUS_GUARD = 0,
+    SIDE_TURNS_SPECIAL_SCREEN = 1,
+    SIDE_TURNS_PHYSICAL_SCREEN = 2,
 };
 
 /* Every bit of flags B: what a confused monster that hurts itself stops doing. */

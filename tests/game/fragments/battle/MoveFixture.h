@@ -10,6 +10,7 @@
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/MoveScript.h"
+#include "game/save/CreatureTables.h"
 
 #include "port/runtime/GameTables.h"
 
