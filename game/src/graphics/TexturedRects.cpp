@@ -22,6 +22,9 @@ DisplayCommand gTexRectSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}
 DisplayCommand g2dRestoreList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
 DisplayCommand gFillSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
 DisplayCommand gHighlightSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
+DisplayCommand gOpaqueFillSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
+DisplayCommand gXluFillSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
+FixedMatrix g2dModelViewMatrix = {};
 
 namespace {
 

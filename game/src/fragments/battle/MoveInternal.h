@@ -3,6 +3,7 @@
 // What the move commands share: the two sides' records by side index, the wording of their events
 // (a side says a message, poses, change parts) and the outcome steps of the message commands.
 
+#include "game/fragments/battle/BattleMessages.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/BattlerFlags.h"
 #include "game/fragments/battle/MoveScript.h"
