@@ -313,6 +313,18 @@ TEST_F(BookkeepingTest, StealingTakesAnyItemButMail) {
     EXPECT_EQ(Mon(0).heldItem, 90) << "nothing left to take";
 }
 
+TEST_F(BookkeepingTest, OnlyAComputerSideWithLinesHasTrainerReactions) {
+    struct Case {
+        std::uint8_t computer, forLines;
+        std::int32_t reactions;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{254, 0, 1}, Case{255, 0, 0}, Case{1, 1, 0}}) {
+        Side(1).computer = c.computer;
+        Side(1).computerForLines = c.forLines;
+        EXPECT_EQ(Battle_HasTrainerReactions(1), c.reactions) << int{c.computer} << " " << int{c.forLines};
+    }
+}
+
 TEST(BattleMoveNumbers, TypesAndPowersFromTheDvWord) {
     struct Case {
         std::uint16_t dv;
