@@ -160,14 +160,14 @@ void BattleLine_AddDefaults(int32_t side) {
     }
 }
 
-void BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay, int32_t count, int32_t kind,
-                                int32_t argument) {
+int32_t BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay, int32_t count, int32_t kind,
+                                   int32_t argument) {
     if (event == nullptr || (side != 0 && side != 1) || gBattle.sides[side]->computer == 0) {
-        return;
+        return 0;
     }
     BattleLineTable& table = Table(side);
     if ((table.kindsArmed & KindBit(kind)) == 0) {
-        return;
+        return 0;
     }
     BattleLineEntry* best = nullptr;
     for (std::int32_t i = 0; i < std::min<std::int32_t>(table.count, BATTLE_LINE_ENTRIES); ++i) {
@@ -181,18 +181,20 @@ void BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay,
     }
     table.kindsArmed &= ~KindBit(kind);
     if (best == nullptr) {
-        return;
+        return 0;
     }
     const std::int32_t trainerClass = gBattle.sides[side]->trainerClass;
     const Battler& b = *gBattle.battlers[side];
     if (Ask(&GameApplication::Enh_MentorLineFitsEvent, 1, trainerClass, kind, argument,
             std::int32_t{Move_GetType(b.move)}, std::int32_t{b.types[0]}, std::int32_t{b.types[1]}) == 0 ||
         Ask(&GameApplication::Enh_GetMentorLine, 1, side, trainerClass, std::int32_t{best->message}) == 0) {
-        return;
+        return 0;
     }
-    if (Fires(*best)) {
-        BattleEvent_SetLineIn(event, side, delay, count, best->message);
+    if (!Fires(*best)) {
+        return 0;
     }
+    BattleEvent_SetLineIn(event, side, delay, count, best->message);
+    return 1;
 }
 
 } // extern "C"

@@ -4,6 +4,8 @@
 
 #include "game/fragments/battle/BattleStandIns.h"
 
+#include "game/fragments/battle/AiKnowledge.h"
+
 namespace {
 
 Game::Battle::StandInFakes sFakes;
@@ -47,8 +49,9 @@ void Battle_RunEndOfTurn(void) {
     Play(sFakes.runEndOfTurn);
 }
 
-void Battle_ResolveCommands(void) {
-    Play(sFakes.resolveCommands);
+uint8_t Battle_CountAbleInActiveGroup(int32_t side) {
+    // Without the party counts the group still has its member in play.
+    return sFakes.countAbleInActiveGroup ? sFakes.countAbleInActiveGroup(side) : 1;
 }
 
 void BattleHud_LoadMessages(int32_t /*demonstration*/) {}
@@ -59,7 +62,10 @@ void BattleHud_DrawFrame(int32_t /*demonstration*/) {}
 
 void BattleHud_DrawMinimal(void) {}
 
-void BattleAi_Reset(void) {}
+void BattleAi_Reset(void) {
+    // Of the opponent's reset, what it knows of the other side exists already.
+    BattleAi_InitKnowledge();
+}
 
 void BattleAi_Decide(int32_t side) {
     Play(sFakes.aiDecide, side);

@@ -12,6 +12,8 @@
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/MoveBookkeeping.h"
+#include "game/fragments/battle/MoveScript.h"
 
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/Threads.h"
@@ -31,6 +33,7 @@ void RunTurn() {
         gBattle.sides[s]->acted = 0;
         gBattle.lines[s].kindsArmed = 0;
     }
+    gMoveContext.damage = 0;
     Battle_ApplyTurnStartItems();
     Battle_WaitForShown();
     const std::uint8_t menu0 = Battle_PrepareCommandRequest(0);

@@ -45,9 +45,10 @@ void BattleLine_AddEntry(int32_t side, int32_t kind, int32_t mode, int32_t argum
 /* Kinds 1..7 firing every time, messages 12..18. */
 void BattleLine_AddDefaults(int32_t side);
 /* When the kind is armed for the computer side, the best entry of the kind for the argument may
- * fire into the event as its trainer line, shown for count frames after the delay. */
-void BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay, int32_t count, int32_t kind,
-                                int32_t argument);
+ * fire into the event as its trainer line, shown for count frames after the delay. 1 when it fired,
+ * so that the other side's line may be tried instead. */
+int32_t BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay, int32_t count, int32_t kind,
+                                   int32_t argument);
 
 #ifdef __cplusplus
 }

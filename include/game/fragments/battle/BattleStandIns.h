@@ -25,10 +25,10 @@ uint8_t Battle_PrepareCommandRequest(int32_t side);
 void Battle_RunTurn(void);
 void Battle_RunEndOfTurn(void);
 
-/* ---- PP and move bookkeeping ---- */
+/* ---- Party counts and switching ---- */
 
-/* Each side's command turned into the move id to use. */
-void Battle_ResolveCommands(void);
+/* Members of the side's active group still able to fight. */
+uint8_t Battle_CountAbleInActiveGroup(int32_t side);
 
 /* ---- The HUD ---- */
 
@@ -58,7 +58,7 @@ struct StandInFakes {
     std::function<uint8_t(int32_t side)> prepareCommandRequest;
     std::function<void()> runTurn;
     std::function<void()> runEndOfTurn;
-    std::function<void()> resolveCommands;
+    std::function<uint8_t(int32_t side)> countAbleInActiveGroup;
     std::function<void(int32_t side)> aiDecide;
 };
 // Null puts the stand-ins' own answers back.

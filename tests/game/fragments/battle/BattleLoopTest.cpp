@@ -8,11 +8,13 @@
 #include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/MoveScript.h"
 #include "game/fragments/battle/RandomTeams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +109,23 @@ TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisio
     EXPECT_EQ(Lines(mLog, "battle"), (std::vector<std::string>{"battle start", "battle end"}));
     EXPECT_EQ(gBattle.phase, BATTLE_PHASE_EXIT);
     EXPECT_EQ(gBattle.result, 0);
+}
+
+TEST_F(BattleLoop, EveryTurnStartsWithTheRulesDamageCleared) {
+    PrepareSides();
+    RulesForTurns(2);
+    const std::function<void()> turn = mFakes.runTurn;
+    std::vector<std::int32_t> seen;
+    mFakes.startRules = [] { gMoveContext.damage = 55; };
+    mFakes.runTurn = [&seen, turn] {
+        seen.push_back(gMoveContext.damage);
+        gMoveContext.damage = 77;
+        turn();
+    };
+    CommandAtOnce();
+    RunBattle();
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 0}));
+    gMoveContext = MoveContext{};
 }
 
 // Battles whose rules' thread is left blocked at the end: each runs in a child process.

@@ -283,7 +283,8 @@ class BattleLines : public BattleTest {
     std::string Try(std::int32_t kind, std::int32_t argument, std::int32_t side = 1) {
         BattleLine_Arm(side, kind);
         BattleEvent event{};
-        BattleEvent_TryTrainerLine(&event, side, 4, 50, kind, argument);
+        const std::int32_t fired = BattleEvent_TryTrainerLine(&event, side, 4, 50, kind, argument);
+        EXPECT_EQ(fired != 0, event.lineDisplayCount != 0) << "the answer tells whether the line fired";
         return event.lineDisplayCount != 0 ? std::string(event.lineText) : std::string();
     }
 };
