@@ -351,3 +351,74 @@ TEST_F(WidgetDrawing, ContentIsClippedToTheViewportAndNothingLeftIsEmpty) {
 
 } // namespace
 } // namespace KorvaneTest
+
+namespace KorvaneTest {
+namespace {
+
+TEST_F(WidgetDrawing, APulsingLabelBlendsItsOtherTwoMaterialsByThePulse) {
+    const WidgetMaterial normal = Material(0, 0, 0, 255);
+    const WidgetMaterial chosen = Material(100, 0, 0, 255);
+    const WidgetMaterial disabled = Material(0, 200, 0, 255);
+    const WidgetLabel label{20, 3, 0, 0, 0, 1, 0, 10, 0, 1, {}, {&normal, &chosen, &disabled}};
+    WidgetLib_UpdatePulse();
+    const float p = WidgetLib_GetPulse();
+    ASSERT_GT(p, 0.55f);
+    const UiPoint pos{0, 0};
+    WidgetLib_DrawLabel(&label, &pos, 0, 1.0f);
+    // Index 0 blends the disabled material (weighted by the pulse) with the chosen one.
+    ASSERT_EQ(sWidgetText.printed.size(), 1u);
+    EXPECT_EQ(sWidgetText.printed[0].env,
+              Word(static_cast<std::uint8_t>(100 * (1.0f - p)), static_cast<std::uint8_t>(200 * p), 0, 255));
+    EXPECT_EQ(sWidgetText.printed[0].text, "Delta");
+}
+
+TEST_F(WidgetDrawing, AWidgetDrawsItsBoxAtFullStrengthAndItsContentAtTheFadeWeight) {
+    const WidgetMaterial m = Material(10, 20, 30, 255);
+    WidgetBox box{};
+    box.frame = {-1, 0, 0, 0, 0, 0, {}, &m};
+    box.fill = {-1, 0, 0, 0, 0, 0, {}, &m};
+    box.insets[0] = box.insets[1] = box.insets[2] = box.insets[3] = 4;
+    WidgetLabel labels[2]{};
+    labels[0] = {20, 0, 2, 3, 0, 1, 0, 10, 0, 0, {}, {&m, &m, &m}};
+    labels[1].group = -1;
+    WidgetImage images[2]{};
+    images[0] = {338, 1, 0, 0, 0, 0, 0, 0, -1, -1, {}, {&m, &m, &m}};
+    images[1].group = -1;
+    Widget widget{};
+    widget.defaultState.layout = WidgetLib_LerpStateRect;
+    widget.defaultState.key = 3;
+    widget.defaultState.box = &box;
+    widget.defaultState.labels = labels;
+    widget.defaultState.images = images;
+    WidgetState next = widget.defaultState;
+    next.key = 4;
+    const WidgetStateEntry entries[2] = {{1, {}, &next}, {-1, {}, nullptr}};
+    widget.states = entries;
+    WidgetScreen screen{};
+    screen.target = 1;
+    screen.phase = WIDGET_PHASE_FADE_OUT;
+    screen.alpha = 0.5f;
+    const UiRect rect{50, 60, 100, 40};
+    const std::vector<DisplayCommand> fill = Alone([] { Gfx_FillRectRgb(50, 60, 100, 40, 10, 20, 30); });
+    WidgetLib_DrawWidget(&widget, &screen, &rect);
+    const std::vector<DisplayCommand> drawn = Drawn();
+    EXPECT_NE(std::search(drawn.begin(), drawn.end(), fill.begin(), fill.end()), drawn.end())
+        << "the fill opaque whatever the weight";
+    EXPECT_EQ(Calls(drawn), (std::vector<std::uint64_t>{kOpaqueFillMark, kOpaqueFillMark}));
+    const UiRect content{54, 64, 92, 32};
+    EXPECT_TRUE(UiLib_RectEquals(WidgetLib_GetScissor(), &content) != 0);
+    ASSERT_EQ(sWidgetText.printed.size(), 1u);
+    EXPECT_EQ(sWidgetText.printed[0], (WidgetPrint{52, 63, 0, 1, 2, 10, Word(10, 20, 30, 127), Word(245, 235, 225, 127),
+                                                   "Alpha"}));
+    EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), Prim(245, 235, 225, 127)) != drawn.end()) << "the image";
+    EXPECT_EQ(Rects(drawn).size(), 6u) << "the fill and one piece for the image";
+
+    next.key = 3;
+    sWidgetText.printed.clear();
+    WidgetLib_DrawWidget(&widget, &screen, &rect);
+    ASSERT_EQ(sWidgetText.printed.size(), 1u);
+    EXPECT_EQ(sWidgetText.printed[0].env, Word(10, 20, 30, 255)) << "alike: weight 1";
+}
+
+} // namespace
+} // namespace KorvaneTest
