@@ -34,7 +34,7 @@ constexpr std::int32_t kMaskOffset = static_cast<std::int32_t>(offsetof(TestScre
 
 std::vector<std::string>* sEvents = nullptr;
 
-void Note(const std::string& line) {
+void NoteEvent(const std::string& line) {
     if (sEvents != nullptr) {
         sEvents->push_back(line);
     }
@@ -179,9 +179,9 @@ TEST_F(WidgetScreens, KeysDecideWhetherAWidgetFades) {
 TEST_F(WidgetScreens, ARequestRunsTheEnterCallbacksInWidgetOrder) {
     TwoStateWidget a(kLeft, 3, kLeft, 3);
     TwoStateWidget b(kLeft, 3, kLeft, 3);
-    a.second.enter = [](Widget*, WidgetScreen* s) { Note("a enters " + std::to_string(s->target)); };
-    b.second.enter = [](Widget*, WidgetScreen* s) { Note("b enters " + std::to_string(s->target)); };
-    a.widget.init = [](Widget*, WidgetScreen*) { Note("a init"); };
+    a.second.enter = [](Widget*, WidgetScreen* s) { NoteEvent("a enters " + std::to_string(s->target)); };
+    b.second.enter = [](Widget*, WidgetScreen* s) { NoteEvent("b enters " + std::to_string(s->target)); };
+    a.widget.init = [](Widget*, WidgetScreen*) { NoteEvent("a init"); };
     Init({&a.widget, &b.widget});
     EXPECT_EQ(mEvents, std::vector<std::string>{"a init"});
     mScreen.header.requested = 1;
@@ -229,7 +229,7 @@ TEST_F(WidgetScreens, TheDrawWalkSkipsWhatIsHiddenEmptyOrClean) {
     const WidgetBox box{};
     for (TwoStateWidget* w : {&shown, &outside, &emptyBox}) {
         w->widget.defaultState.draw = [](Widget* widget, WidgetScreen*, const UiRect* rect) {
-            Note(std::to_string(widget->defaultState.rect.x) + " drawn at " + std::to_string(rect->x));
+            NoteEvent(std::to_string(widget->defaultState.rect.x) + " drawn at " + std::to_string(rect->x));
         };
     }
     emptyBox.widget.defaultState.box = &box;
@@ -271,7 +271,7 @@ class WidgetMenus : public WidgetScreens {
         mMenu.defaultChoice = 2;
         mMenu.choiceOffset = kChoiceOffset;
         mMenu.maskOffset = kMaskOffset;
-        mMenu.callback = [](WidgetScreen*, std::int32_t value) { Note("callback " + std::to_string(value)); };
+        mMenu.callback = [](WidgetScreen*, std::int32_t value) { NoteEvent("callback " + std::to_string(value)); };
         gWidgetLibDirectionAngles[0] = -kPi / 2.0f;
         gWidgetLibDirectionAngles[1] = kPi / 2.0f;
         gWidgetLibDirectionAngles[2] = kPi;
