@@ -78,8 +78,10 @@ bool AllQuiet(const ClockScreen& clock) {
 
 // One hand: a quad pivoting on the middle of the image's bottom edge, rotated and moved onto the
 // face's pivot.
-void DrawHand(const ClockHandImage& ref, float angle, std::int32_t px, std::int32_t py, std::uint8_t envShade) {
-    const ImageRecord* image = ref.group >= 0 && (ref.index & 0x8000u) == 0 ? Image_Get(ref.group, ref.index) : nullptr;
+void DrawHand(const ClockHandImage& ref, float angle, std::int32_t px, std::int32_t py,
+              std::uint8_t envShade) {
+    const ImageRecord* image =
+        ref.group >= 0 && (ref.index & 0x8000u) == 0 ? Image_Get(ref.group, ref.index) : nullptr;
     if (image == nullptr) {
         return;
     }
@@ -98,8 +100,8 @@ void DrawHand(const ClockHandImage& ref, float angle, std::int32_t px, std::int3
     for (std::size_t i = 0; i < 4; ++i) {
         UiPoint p{};
         WidgetLib_RotatePoint(&p, &corners[i], angle);
-        Gfx_SetVertex(&v[i], static_cast<std::int16_t>(p.x + px), static_cast<std::int16_t>(p.y + py), -1, texS[i],
-                      texT[i], 255, 255, 255, 255);
+        Gfx_SetVertex(&v[i], static_cast<std::int16_t>(p.x + px), static_cast<std::int16_t>(p.y + py), -1,
+                      texS[i], texT[i], 255, 255, 255, 255);
     }
     Put(Game::kPipeSync, 0);
     Put(Game::kTextureOn, 0xFFFFFFFFu);
@@ -118,7 +120,8 @@ void DrawHand(const ClockHandImage& ref, float angle, std::int32_t px, std::int3
 
 extern "C" {
 
-const FragmentRegistryEntry gClockSceneFragment = {0, CLOCK_SCENE_CONSOLE_BASE, Clock_Run, CLOCK_SCENE_NAME, 0};
+const FragmentRegistryEntry gClockSceneFragment = {0, CLOCK_SCENE_CONSOLE_BASE, Clock_Run, CLOCK_SCENE_NAME,
+                                                   0};
 
 uint32_t Clock_Run(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kTag);
@@ -173,7 +176,8 @@ int32_t Clock_Step(ClockScreen* clock, int32_t state) {
         return Screen_GetFadeState() == SCREEN_FADE_CLEAR ? CLOCK_STATE_RUN : state;
     case CLOCK_STATE_RUN:
         WidgetLib_UpdateFade(&clock->screen);
-        if ((WidgetLib_IsSettled(&clock->screen) != 0 && (clock->screen.pressed & kStart) != 0) || AllQuiet(*clock)) {
+        if ((WidgetLib_IsSettled(&clock->screen) != 0 && (clock->screen.pressed & kStart) != 0) ||
+            AllQuiet(*clock)) {
             Sound_StopMusic(kFadeFrames);
             Screen_StartFadeOut(kFadeFrames);
             // The fade-out runs its course in the next state before the scene closes.

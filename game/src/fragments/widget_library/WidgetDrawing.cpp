@@ -94,7 +94,8 @@ std::int32_t TexelsPerStrip(std::int32_t sizeCode) {
 
 // 5.10 fixed point with the fraction rounded up.
 std::int32_t ScaleStep(std::int32_t texels, std::int32_t pixels) {
-    return static_cast<std::int32_t>((static_cast<float>(texels) / static_cast<float>(pixels) + 0.000488f) * 1024.0f);
+    return static_cast<std::int32_t>((static_cast<float>(texels) / static_cast<float>(pixels) + 0.000488f) *
+                                     1024.0f);
 }
 
 void DrawDigit(std::int32_t x, std::int32_t y, std::int32_t column) {
@@ -199,7 +200,8 @@ void WidgetLib_ApplyTextMaterialPulse(const WidgetMaterial* a, const WidgetMater
     PutModeFor(*a, weight);
     WidgetLib_SetMaterialCombiner(a);
     Game::WidgetLib::Text().pushColor(0, blend(a->env[0], b->env[0]), blend(a->env[1], b->env[1]),
-                                      blend(a->env[2], b->env[2]), Scaled(blend(a->env[3], b->env[3]), weight));
+                                      blend(a->env[2], b->env[2]),
+                                      Scaled(blend(a->env[3], b->env[3]), weight));
     Game::WidgetLib::Text().pushPrimColor(0, blend(a->prim[0], b->prim[0]), blend(a->prim[1], b->prim[1]),
                                           blend(a->prim[2], b->prim[2]),
                                           Scaled(blend(a->prim[3], b->prim[3]), weight));
@@ -218,8 +220,8 @@ int32_t WidgetLib_GetImageBits(const ImageRecord* image) {
 }
 
 void WidgetLib_LoadImageWrapped(const ImageRecord* image) {
-    Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width, image->height, 0, 0, TEX_WRAP,
-                    TEX_WRAP, WidgetLib_Log2(image->width), WidgetLib_Log2(image->height), 0, 0);
+    Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width, image->height, 0, 0,
+                    TEX_WRAP, TEX_WRAP, WidgetLib_Log2(image->width), WidgetLib_Log2(image->height), 0, 0);
 }
 
 const ImageRecord* WidgetLib_ApplyImageRef(const WidgetImageRef* ref, int32_t wrapped) {
@@ -289,19 +291,20 @@ void WidgetLib_DrawImageScaled(int32_t x, int32_t y, int32_t width, int32_t heig
         if (y0 >= 480) {
             break;
         }
-        const std::size_t offset = sizeCode == TEX_SIZ_4BIT
-                                       ? static_cast<std::size_t>(row) * textureWidth / 2
-                                       : static_cast<std::size_t>(row) * textureWidth *
-                                             static_cast<std::size_t>(TexelsPerStrip(TEX_SIZ_8BIT) /
-                                                                      TexelsPerStrip(sizeCode));
-        Gfx_LoadTexture(bytes + offset, format, sizeCode, textureWidth, count, 0, palette, TEX_CLAMP, TEX_CLAMP, 0, 0,
-                        0, 0);
+        const std::size_t offset =
+            sizeCode == TEX_SIZ_4BIT
+                ? static_cast<std::size_t>(row) * textureWidth / 2
+                : static_cast<std::size_t>(row) * textureWidth *
+                      static_cast<std::size_t>(TexelsPerStrip(TEX_SIZ_8BIT) / TexelsPerStrip(sizeCode));
+        Gfx_LoadTexture(bytes + offset, format, sizeCode, textureWidth, count, 0, palette, TEX_CLAMP,
+                        TEX_CLAMP, 0, 0, 0, 0);
         Gfx_DrawTexRect(x, y0, width, static_cast<std::int32_t>(bottom) - y0, -16, -16, stepS, stepT, 0);
         top = bottom;
     }
 }
 
-void WidgetLib_DrawImageRecordScaled(int32_t x, int32_t y, int32_t width, int32_t height, const ImageRecord* image) {
+void WidgetLib_DrawImageRecordScaled(int32_t x, int32_t y, int32_t width, int32_t height,
+                                     const ImageRecord* image) {
     if (image != nullptr) {
         WidgetLib_DrawImageScaled(x, y, width, height, image->width, image->height, Image_GetPixels(image),
                                   image->format, image->bitSize, 0);
@@ -328,7 +331,8 @@ const char* WidgetLib_ExpandMessage(const WidgetLabel* ref) {
 
 /* ---- Boxes ---- */
 
-void WidgetLib_DrawBox(const WidgetBox* box, int32_t x, int32_t y, int32_t width, int32_t height, float /*weight*/) {
+void WidgetLib_DrawBox(const WidgetBox* box, int32_t x, int32_t y, int32_t width, int32_t height,
+                       float /*weight*/) {
     const WidgetImageRef& f = box->frame;
     const std::int32_t l = f.left;
     const std::int32_t t = f.top;
@@ -339,7 +343,9 @@ void WidgetLib_DrawBox(const WidgetBox* box, int32_t x, int32_t y, int32_t width
     }
     if (WidgetLib_ApplyImageRef(&f, 0) != nullptr) {
         const WidgetCornerTile* c = box->corners;
-        const auto scale = [](const WidgetCornerTile& tile) { return static_cast<float>(tile.scale) / 32.0f; };
+        const auto scale = [](const WidgetCornerTile& tile) {
+            return static_cast<float>(tile.scale) / 32.0f;
+        };
         const auto piece = [](const WidgetCornerTile& tile, std::int32_t px, std::int32_t py, std::int32_t pw,
                               std::int32_t ph, float ss, float st) {
             WidgetLib_DrawTexPiece(tile.s, tile.t, static_cast<float>(px), static_cast<float>(py),
@@ -365,8 +371,10 @@ void WidgetLib_DrawBox(const WidgetBox* box, int32_t x, int32_t y, int32_t width
     }
     const bool wrapped = box->fillWidth < 0 || box->fillHeight < 0;
     if (WidgetLib_ApplyImageRef(&fill, wrapped ? 1 : 0) != nullptr) {
-        const float ss = box->fillWidth < 0 ? 1.0f : static_cast<float>(box->fillWidth) / static_cast<float>(iw);
-        const float st = box->fillHeight < 0 ? 1.0f : static_cast<float>(box->fillHeight) / static_cast<float>(ih);
+        const float ss =
+            box->fillWidth < 0 ? 1.0f : static_cast<float>(box->fillWidth) / static_cast<float>(iw);
+        const float st =
+            box->fillHeight < 0 ? 1.0f : static_cast<float>(box->fillHeight) / static_cast<float>(ih);
         WidgetLib_DrawTexPiece(box->fillS, box->fillT, static_cast<float>(ix), static_cast<float>(iy),
                                static_cast<float>(iw), static_cast<float>(ih), ss, st);
     } else if (const WidgetMaterial* m = fill.material) {
@@ -393,8 +401,8 @@ void WidgetLib_DrawLabelText(const WidgetLabel* label, const UiPoint* pos, int32
         WidgetLib_ApplyTextMaterial(label->materials[index], weight);
     }
     WidgetLib_ApplyLabelFont(label);
-    Game::WidgetLib::Text().print(pos->x + label->x, pos->y + label->y, static_cast<std::int32_t>(label->align),
-                                  WidgetLib_ExpandMessage(label));
+    Game::WidgetLib::Text().print(pos->x + label->x, pos->y + label->y,
+                                  static_cast<std::int32_t>(label->align), WidgetLib_ExpandMessage(label));
 }
 
 void WidgetLib_DrawLabel(const WidgetLabel* label, const UiPoint* pos, int32_t index, float weight) {
@@ -409,7 +417,8 @@ void WidgetLib_DrawLabelList(const WidgetLabel* labels, const UiPoint* pos, int3
     }
 }
 
-void WidgetLib_DrawLabelListBatched(const WidgetLabel* labels, const UiPoint* pos, int32_t index, float weight) {
+void WidgetLib_DrawLabelListBatched(const WidgetLabel* labels, const UiPoint* pos, int32_t index,
+                                    float weight) {
     Game::WidgetLib::Text().begin();
     for (const WidgetLabel* l = labels; l != nullptr && l->group >= 0; ++l) {
         WidgetLib_DrawLabel(l, pos, index, weight);
@@ -438,9 +447,9 @@ void WidgetLib_DrawSprite(const WidgetImage* entry, const UiPoint* pos, int32_t 
         return;
     }
     Image_LoadTexture(image);
-    WidgetLib_DrawTexPiece(static_cast<float>(s), static_cast<float>(t), static_cast<float>(x), static_cast<float>(y),
-                           static_cast<float>(w), static_cast<float>(h), static_cast<float>(tw / w),
-                           static_cast<float>(th / h));
+    WidgetLib_DrawTexPiece(static_cast<float>(s), static_cast<float>(t), static_cast<float>(x),
+                           static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
+                           static_cast<float>(tw / w), static_cast<float>(th / h));
 }
 
 void WidgetLib_DrawSpriteList(const WidgetImage* images, const UiPoint* pos, int32_t index, float weight) {
@@ -484,7 +493,8 @@ void WidgetLib_DrawMenu(const WidgetMenu* menu, const UiPoint* pos, WidgetScreen
     Game::WidgetLib::Text().end();
 }
 
-void WidgetLib_DrawMenuCursor(const WidgetMenu* menu, const UiPoint* pos, int32_t item, int32_t active, float weight) {
+void WidgetLib_DrawMenuCursor(const WidgetMenu* menu, const UiPoint* pos, int32_t item, int32_t active,
+                              float weight) {
     if (menu->items == nullptr || item < 1 || item > menu->count) {
         return;
     }
@@ -541,10 +551,12 @@ void WidgetLib_DrawWidgetMenus(Widget* widget, WidgetScreen* screen, const UiRec
         return;
     }
     const std::int32_t choice = MenuChoice(menu, screen);
-    if ((menu->flags & WIDGET_MENU_SKIP_DISABLED) != 0 && Disabled(choice, WidgetLib_GetMenuMask(menu, screen))) {
+    if ((menu->flags & WIDGET_MENU_SKIP_DISABLED) != 0 &&
+        Disabled(choice, WidgetLib_GetMenuMask(menu, screen))) {
         return;
     }
-    WidgetLib_DrawMenuCursor(menu, &pos, choice, takesInput && screen->phase == WIDGET_PHASE_REST ? 1 : 0, weight);
+    WidgetLib_DrawMenuCursor(menu, &pos, choice, takesInput && screen->phase == WIDGET_PHASE_REST ? 1 : 0,
+                             weight);
 }
 
 void WidgetLib_DrawWidgetAll(Widget* widget, WidgetScreen* screen, const UiRect* rect) {

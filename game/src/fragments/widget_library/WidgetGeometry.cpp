@@ -27,7 +27,8 @@ float gWidgetLibTieTolerance;
 float gWidgetLibAcceptAngle;
 float gWidgetLibHalfTurn;
 float gWidgetLibFullTurn;
-DisplayCommand gWidgetLibMaterialLists[2][GFX_FIXED_LIST_CAPACITY] = {{{Game::kEndList, 0}}, {{Game::kEndList, 0}}};
+DisplayCommand gWidgetLibMaterialLists[2][GFX_FIXED_LIST_CAPACITY] = {{{Game::kEndList, 0}},
+                                                                      {{Game::kEndList, 0}}};
 char gWidgetLibEmptyText[WIDGET_LIB_EMPTY_TEXT_BYTES];
 float gWidgetLibCursorThreshold;
 
@@ -137,12 +138,14 @@ void WidgetLib_LerpRect(UiRect* dst, const UiRect* a, const UiRect* b, float t) 
     const auto lerp = [t](std::int16_t from, std::int16_t to) {
         return Field(static_cast<float>(to - from) * t + static_cast<float>(from));
     };
-    const UiRect out{lerp(a->x, b->x), lerp(a->y, b->y), lerp(a->width, b->width), lerp(a->height, b->height)};
+    const UiRect out{lerp(a->x, b->x), lerp(a->y, b->y), lerp(a->width, b->width),
+                     lerp(a->height, b->height)};
     *dst = out;
 }
 
 void WidgetLib_InsetRect(UiRect* dst, const UiRect* rect, const UiRect* margins) {
-    const UiRect out{static_cast<std::int16_t>(rect->x + margins->x), static_cast<std::int16_t>(rect->y + margins->y),
+    const UiRect out{static_cast<std::int16_t>(rect->x + margins->x),
+                     static_cast<std::int16_t>(rect->y + margins->y),
                      static_cast<std::int16_t>(std::max(rect->width - margins->x - margins->width, 0)),
                      static_cast<std::int16_t>(std::max(rect->height - margins->y - margins->height, 0))};
     *dst = out;
@@ -200,7 +203,8 @@ float WidgetLib_PointLength(const UiPoint* point) {
 }
 
 void WidgetLib_LerpPoint(UiPoint* dst, const UiPoint* a, const UiPoint* b, float t) {
-    UiLib_SetPoint(dst, static_cast<std::int32_t>(static_cast<float>(a->x) + static_cast<float>(b->x - a->x) * t),
+    UiLib_SetPoint(dst,
+                   static_cast<std::int32_t>(static_cast<float>(a->x) + static_cast<float>(b->x - a->x) * t),
                    static_cast<std::int32_t>(static_cast<float>(a->y) + static_cast<float>(b->y - a->y) * t));
 }
 
@@ -222,8 +226,9 @@ float WidgetLib_Atan2(float y, float x) {
         return 0.0f;
     }
     // Reduced to |z| <= 1, then turned back into its octant and quadrant.
-    float angle = std::fabs(y) <= std::fabs(x) ? ContinuedFractionAtan(std::fabs(y) / std::fabs(x))
-                                               : kPi / 2.0f - ContinuedFractionAtan(std::fabs(x) / std::fabs(y));
+    float angle = std::fabs(y) <= std::fabs(x)
+                      ? ContinuedFractionAtan(std::fabs(y) / std::fabs(x))
+                      : kPi / 2.0f - ContinuedFractionAtan(std::fabs(x) / std::fabs(y));
     if (x < 0.0f) {
         angle = kPi - angle;
     }

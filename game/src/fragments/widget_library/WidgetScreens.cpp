@@ -86,7 +86,8 @@ float AngleDifference(float angle, float direction) {
 
 // The enabled item whose direction from item from lies closest to the direction's angle (the nearer
 // one on a tie); 0 when none lies within the acceptance angle.
-std::int32_t SearchByDirection(const WidgetMenu* menu, std::int32_t from, std::int32_t d, std::uint32_t mask) {
+std::int32_t SearchByDirection(const WidgetMenu* menu, std::int32_t from, std::int32_t d,
+                               std::uint32_t mask) {
     const WidgetMenuItem* origin = Item(menu, from);
     if (origin == nullptr) {
         return 0;
@@ -363,8 +364,8 @@ int32_t WidgetLib_UpdateFade(WidgetScreen* screen) {
         UiRect rect{};
         r->layout(*w, screen, &rect);
         if (screen->dirtyList != nullptr) {
-            UiLib_AddDirtyRect(screen->dirtyList, reinterpret_cast<std::uintptr_t>(*w), always, rect.x, rect.y,
-                               rect.width, rect.height);
+            UiLib_AddDirtyRect(screen->dirtyList, reinterpret_cast<std::uintptr_t>(*w), always, rect.x,
+                               rect.y, rect.width, rect.height);
         }
     }
     if (screen->requested != screen->target) {
@@ -475,8 +476,9 @@ uint32_t WidgetLib_GetMenuMask(const WidgetMenu* menu, const WidgetScreen* scree
         return 0;
     }
     std::uint32_t mask = 0;
-    std::memcpy(&mask, reinterpret_cast<const std::uint8_t*>(screen) + WIDGET_SCREEN_FIELD_BIAS + menu->maskOffset,
-                     sizeof mask);
+    std::memcpy(&mask,
+                reinterpret_cast<const std::uint8_t*>(screen) + WIDGET_SCREEN_FIELD_BIAS + menu->maskOffset,
+                sizeof mask);
     return mask;
 }
 

@@ -80,7 +80,7 @@ void Clock_DrawFace(Widget* widget, WidgetScreen* screen, const UiRect* rect);
 #ifdef __cplusplus
 }
 
-static_assert(offsetof(ClockScreen, activity) == sizeof(WidgetScreen) && offsetof(ClockScreen, weekday) == 76 &&
-                  offsetof(ClockScreen, background) == 88,
+static_assert(offsetof(ClockScreen, activity) == sizeof(WidgetScreen) &&
+                  offsetof(ClockScreen, weekday) == 76 && offsetof(ClockScreen, background) == 88,
               "the clock's fields behind the screen header");
 #endif

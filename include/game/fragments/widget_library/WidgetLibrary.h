@@ -403,17 +403,20 @@ void WidgetLib_DrawWidgetMenus(Widget* widget, WidgetScreen* screen, const UiRec
 /* Both: a ready-made draw callback. */
 void WidgetLib_DrawWidgetAll(Widget* widget, WidgetScreen* screen, const UiRect* rect);
 /* Nothing below the frame's margins. */
-void WidgetLib_DrawBox(const WidgetBox* box, int32_t x, int32_t y, int32_t width, int32_t height, float weight);
+void WidgetLib_DrawBox(const WidgetBox* box, int32_t x, int32_t y, int32_t width, int32_t height,
+                       float weight);
 void WidgetLib_DrawLabelText(const WidgetLabel* label, const UiPoint* pos, int32_t index, float weight);
 void WidgetLib_DrawLabel(const WidgetLabel* label, const UiPoint* pos, int32_t index, float weight);
 void WidgetLib_DrawLabelList(const WidgetLabel* labels, const UiPoint* pos, int32_t index, float weight);
-void WidgetLib_DrawLabelListBatched(const WidgetLabel* labels, const UiPoint* pos, int32_t index, float weight);
+void WidgetLib_DrawLabelListBatched(const WidgetLabel* labels, const UiPoint* pos, int32_t index,
+                                    float weight);
 void WidgetLib_ApplyLabelFont(const WidgetLabel* label);
 void WidgetLib_DrawSprite(const WidgetImage* image, const UiPoint* pos, int32_t index, float weight);
 void WidgetLib_DrawSpriteList(const WidgetImage* images, const UiPoint* pos, int32_t index, float weight);
 void WidgetLib_DrawMenu(const WidgetMenu* menu, const UiPoint* pos, WidgetScreen* screen, int32_t showChoice,
                         float weight);
-void WidgetLib_DrawMenuCursor(const WidgetMenu* menu, const UiPoint* pos, int32_t item, int32_t active, float weight);
+void WidgetLib_DrawMenuCursor(const WidgetMenu* menu, const UiPoint* pos, int32_t item, int32_t active,
+                              float weight);
 
 /* ---- 10. Materials, images and messages ------------------------------------------------------- */
 
@@ -441,7 +444,8 @@ void WidgetLib_TileViewport(const WidgetImageRef* ref, uint8_t r, uint8_t g, uin
 void WidgetLib_DrawImageScaled(int32_t x, int32_t y, int32_t width, int32_t height, int32_t textureWidth,
                                int32_t textureHeight, const void* pixels, int32_t format, int32_t sizeCode,
                                int32_t palette);
-void WidgetLib_DrawImageRecordScaled(int32_t x, int32_t y, int32_t width, int32_t height, const ImageRecord* image);
+void WidgetLib_DrawImageRecordScaled(int32_t x, int32_t y, int32_t width, int32_t height,
+                                     const ImageRecord* image);
 /* The same as the UI library's. */
 void WidgetLib_DrawTexPiece(float s, float t, float x, float y, float width, float height, float stepS,
                             float stepT);
@@ -489,8 +493,8 @@ static_assert(sizeof(WidgetScreen) == 72 && offsetof(WidgetScreen, phase) == 38 
                   offsetof(WidgetScreen, shown) == 40 && offsetof(WidgetScreen, progress) == 48 &&
                   offsetof(WidgetScreen, moving) == 60,
               "the screen header");
-static_assert(sizeof(WidgetState) == 80 && offsetof(WidgetState, rect) == 32 && offsetof(WidgetState, key) == 40 &&
-                  offsetof(WidgetState, box) == 48,
+static_assert(sizeof(WidgetState) == 80 && offsetof(WidgetState, rect) == 32 &&
+                  offsetof(WidgetState, key) == 40 && offsetof(WidgetState, box) == 48,
               "a widget state");
 static_assert(sizeof(WidgetStateEntry) == 16, "a state list entry");
 static_assert(sizeof(Widget) == 96, "a widget");

@@ -94,8 +94,10 @@ Bytes MessageArchive() {
                                          {30, "F"}}))},
         {15, MessageTableFile(Texts(100, pages))},
         {20, MessageTableFile({"Alpha", "Beta", "Gamma", "Delta"})},
-        {61, MessageTableFile(Texts(18, {{11, "Sun"}, {12, "Mon"}, {13, "Tue"}, {14, "Wed"}, {15, "Thu"},
-                                         {16, "Fri"}, {17, "Sat"}}))},
+        {61,
+         MessageTableFile(Texts(
+             18,
+             {{11, "Sun"}, {12, "Mon"}, {13, "Tue"}, {14, "Wed"}, {15, "Thu"}, {16, "Fri"}, {17, "Sat"}}))},
     };
     return SparseArchive(64, groups, MessageTableFile({"filler"}));
 }

@@ -34,8 +34,9 @@ struct WidgetPrint {
 };
 
 void PrintTo(const WidgetPrint& p, std::ostream* out) {
-    *out << "{(" << p.x << ", " << p.y << ") align " << p.align << " font " << p.font << "/" << p.spacing << " line "
-         << p.lineHeight << " env " << std::hex << p.env << " prim " << p.prim << std::dec << " \"" << p.text << "\"}";
+    *out << "{(" << p.x << ", " << p.y << ") align " << p.align << " font " << p.font << "/" << p.spacing
+         << " line " << p.lineHeight << " env " << std::hex << p.env << " prim " << p.prim << std::dec
+         << " \"" << p.text << "\"}";
 }
 
 std::uint32_t Word(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -62,11 +63,15 @@ const WidgetLibTextCalls kFakeWidgetText{
         sWidgetText.spacing = spacing;
     },
     [](std::int32_t pixels) { sWidgetText.lineHeight = pixels; },
-    [](std::int32_t, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) { sWidgetText.env = Word(r, g, b, a); },
-    [](std::int32_t, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) { sWidgetText.prim = Word(r, g, b, a); },
+    [](std::int32_t, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        sWidgetText.env = Word(r, g, b, a);
+    },
+    [](std::int32_t, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        sWidgetText.prim = Word(r, g, b, a);
+    },
     [](std::int32_t x, std::int32_t y, std::int32_t align, const char* text) {
-        sWidgetText.printed.push_back(
-            {x, y, align, sWidgetText.font, sWidgetText.spacing, sWidgetText.lineHeight, sWidgetText.env, sWidgetText.prim, text});
+        sWidgetText.printed.push_back({x, y, align, sWidgetText.font, sWidgetText.spacing,
+                                       sWidgetText.lineHeight, sWidgetText.env, sWidgetText.prim, text});
     },
 };
 
@@ -102,7 +107,8 @@ class WidgetDrawing : public UiDrawingTest {
     }
 };
 
-WidgetMaterial Material(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, std::uint8_t mode = 1) {
+WidgetMaterial Material(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                        std::uint8_t mode = 1) {
     WidgetMaterial m{};
     m.env[0] = r;
     m.env[1] = g;
@@ -131,12 +137,14 @@ TEST_F(WidgetDrawing, ABoxDrawsItsCornersEdgesAndFillAndNothingBelowItsMargins) 
     box.fillWidth = 27;
     box.fillHeight = 17;
     WidgetLib_DrawBox(&box, 100, 50, 60, 40, 0.3f);
-    EXPECT_EQ(Rects(Drawn()), Join({Rect(100, 50, 8, 4, 0, 0, 1024, 1024), Rect(152, 50, 8, 4, 8, 0, 1024, 1024),
-                                    Rect(100, 86, 8, 4, 0, 4, 1024, 1024), Rect(152, 86, 8, 4, 8, 4, 2048, 2048),
-                                    Rect(100, 54, 8, 32, 0, 4, 1024, 0), Rect(108, 50, 44, 4, 8, 0, 0, 1024),
-                                    Rect(152, 54, 8, 32, 8, 4, 2048, 0), Rect(108, 86, 44, 4, 8, 4, 0, 1024),
-                                    Rect(103, 53, 54, 34, 1, 2, 512, 512)}));
-    EXPECT_EQ(Textures(Drawn()), (std::vector<const void*>{Image_GetPixels(Tile()), Image_GetPixels(Image_Get(65, 0))}));
+    EXPECT_EQ(Rects(Drawn()),
+              Join({Rect(100, 50, 8, 4, 0, 0, 1024, 1024), Rect(152, 50, 8, 4, 8, 0, 1024, 1024),
+                    Rect(100, 86, 8, 4, 0, 4, 1024, 1024), Rect(152, 86, 8, 4, 8, 4, 2048, 2048),
+                    Rect(100, 54, 8, 32, 0, 4, 1024, 0), Rect(108, 50, 44, 4, 8, 0, 0, 1024),
+                    Rect(152, 54, 8, 32, 8, 4, 2048, 0), Rect(108, 86, 44, 4, 8, 4, 0, 1024),
+                    Rect(103, 53, 54, 34, 1, 2, 512, 512)}));
+    EXPECT_EQ(Textures(Drawn()),
+              (std::vector<const void*>{Image_GetPixels(Tile()), Image_GetPixels(Image_Get(65, 0))}));
 
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{15, 40}, {60, 7}}) {
         Mark();
@@ -162,13 +170,18 @@ TEST_F(WidgetDrawing, SpritesTakeTheirSizesAndOriginsFromTheImageWhenAsked) {
         std::vector<DisplayCommand> rect;
     };
     const Case cases[] = {
-        {"given", {338, 1, 7, 3, 16, 8, 2, 1, -1, -1, {}, {&m, &m, &m}}, Rect(37, 23, 16, 8, 2, 1, 1024, 1024)},
+        {"given",
+         {338, 1, 7, 3, 16, 8, 2, 1, -1, -1, {}, {&m, &m, &m}},
+         Rect(37, 23, 16, 8, 2, 1, 1024, 1024)},
         // s = -1 at X = 37 on a 16-wide image: 37 mod 16.
-        {"origin from the position", {338, 1, 7, 3, 0, 0, -1, -1, -1, -1, {}, {&m, &m, &m}},
+        {"origin from the position",
+         {338, 1, 7, 3, 0, 0, -1, -1, -1, -1, {}, {&m, &m, &m}},
          Rect(37, 23, 16, 8, 5, 7, 1024, 1024)},
-        {"drawn larger than the texture", {338, 1, 7, 3, 32, 16, 0, 0, -1, -1, {}, {&m, &m, &m}},
+        {"drawn larger than the texture",
+         {338, 1, 7, 3, 32, 16, 0, 0, -1, -1, {}, {&m, &m, &m}},
          Rect(37, 23, 32, 16, 0, 0, 0, 0)},
-        {"texture size given", {338, 1, 7, 3, 8, 4, 0, 0, 16, 8, {}, {&m, &m, &m}},
+        {"texture size given",
+         {338, 1, 7, 3, 8, 4, 0, 0, 16, 8, {}, {&m, &m, &m}},
          Rect(37, 23, 8, 4, 0, 0, 2048, 2048)},
     };
     const UiPoint pos{30, 20};
@@ -194,8 +207,9 @@ TEST_F(WidgetDrawing, NumbersDrawEveryDigitWithLeadingZeros) {
     WidgetLib_DrawNumber(50, 60, 3, 7);
     WidgetLib_DrawDigitSeparator(90, 60);
     // From the last digit leftward.
-    EXPECT_EQ(Rects(Drawn()), Join({Rect(68, 60, 8, 14, 56, 0, 1024, 1024), Rect(59, 60, 8, 14, 0, 0, 1024, 1024),
-                                    Rect(50, 60, 8, 14, 0, 0, 1024, 1024), Rect(90, 60, 8, 14, 80, 0, 1024, 1024)}));
+    EXPECT_EQ(Rects(Drawn()),
+              Join({Rect(68, 60, 8, 14, 56, 0, 1024, 1024), Rect(59, 60, 8, 14, 0, 0, 1024, 1024),
+                    Rect(50, 60, 8, 14, 0, 0, 1024, 1024), Rect(90, 60, 8, 14, 80, 0, 1024, 1024)}));
     Mark();
     WidgetLib_DrawNumber(50, 60, 2, 1234);
     EXPECT_EQ(Rects(Drawn()),
@@ -211,10 +225,11 @@ TEST_F(WidgetDrawing, LabelsApplyMaterialAndFontAndPrintTheirTextOrTheEmptyOne) 
     labels[2].group = -1;
     const UiPoint pos{100, 40};
     WidgetLib_DrawLabelListBatched(labels, &pos, 0, 0.5f);
-    EXPECT_EQ(sWidgetText.printed, (std::vector<WidgetPrint>{
-                                 {105, 46, 1, 3, 3, 18, Word(200, 100, 50, 100), Word(55, 155, 205, 100), "Beta"},
-                                 {95, 40, 2, 4, 2, 20, Word(200, 100, 50, 100), Word(55, 155, 205, 100), "-"},
-                             }));
+    EXPECT_EQ(sWidgetText.printed,
+              (std::vector<WidgetPrint>{
+                  {105, 46, 1, 3, 3, 18, Word(200, 100, 50, 100), Word(55, 155, 205, 100), "Beta"},
+                  {95, 40, 2, 4, 2, 20, Word(200, 100, 50, 100), Word(55, 155, 205, 100), "-"},
+              }));
     EXPECT_EQ(sWidgetText.batches, 3) << "one around the list, one around each label";
     // Below full weight the material draws translucent.
     const std::vector<DisplayCommand> drawn = Drawn();
@@ -229,8 +244,9 @@ TEST_F(WidgetDrawing, AMenuDrawsItsChosenItemLastUnlessItIsDisabled) {
     WidgetLabel labels[3][2]{};
     WidgetMenuItem items[3]{};
     for (int i = 0; i < 3; ++i) {
-        labels[i][0] = {20, static_cast<std::uint16_t>(i), static_cast<std::int16_t>(10 * i), 0, 0, 0, 0, 0, 0, 0, {},
-                        {&red, &green, &blue}};
+        labels[i][0] = {
+            20, static_cast<std::uint16_t>(i), static_cast<std::int16_t>(10 * i), 0, 0, 0, 0, 0, 0, 0,
+            {}, {&red, &green, &blue}};
         labels[i][1].group = -1;
         items[i].labels = labels[i];
     }
@@ -260,14 +276,17 @@ TEST_F(WidgetDrawing, AMenuDrawsItsChosenItemLastUnlessItIsDisabled) {
     const UiPoint pos{0, 0};
     screen.choice = 2;
     WidgetLib_DrawMenu(&menu, &pos, &screen.header, 1, 1.0f);
-    EXPECT_EQ(seen(), (std::vector<std::pair<std::string, std::uint32_t>>{{"Alpha", r}, {"Gamma", r}, {"Beta", g}}));
+    EXPECT_EQ(seen(),
+              (std::vector<std::pair<std::string, std::uint32_t>>{{"Alpha", r}, {"Gamma", r}, {"Beta", g}}));
     screen.mask = 0x2;
     WidgetLib_DrawMenu(&menu, &pos, &screen.header, 1, 1.0f);
-    EXPECT_EQ(seen(), (std::vector<std::pair<std::string, std::uint32_t>>{{"Alpha", r}, {"Beta", b}, {"Gamma", r}}));
+    EXPECT_EQ(seen(),
+              (std::vector<std::pair<std::string, std::uint32_t>>{{"Alpha", r}, {"Beta", b}, {"Gamma", r}}));
     screen.mask = 0;
     screen.choice = 0;
     WidgetLib_DrawMenu(&menu, &pos, &screen.header, 0, 1.0f);
-    EXPECT_EQ(seen(), (std::vector<std::pair<std::string, std::uint32_t>>{{"Alpha", r}, {"Beta", r}, {"Gamma", r}}))
+    EXPECT_EQ(seen(),
+              (std::vector<std::pair<std::string, std::uint32_t>>{{"Alpha", r}, {"Beta", r}, {"Gamma", r}}))
         << "no choice shown";
 }
 
@@ -286,12 +305,12 @@ TEST_F(WidgetDrawing, MaterialsPackTheirCombinerAndScaleTheirAlphas) {
     std::memcpy(m.combiner, selectors, sizeof selectors);
     m.extraList = 3;
     WidgetLib_ApplyImageMaterial(&m, 0.5f);
-    EXPECT_EQ(Drawn(), Join({Mode(0x00504240u), {{0xFC119623u, 0xFF2FFFFFu}, Prim(245, 235, 225, 100),
-                                                  Env(10, 20, 30, 100)}}));
+    EXPECT_EQ(Drawn(), Join({Mode(0x00504240u),
+                             {{0xFC119623u, 0xFF2FFFFFu}, Prim(245, 235, 225, 100), Env(10, 20, 30, 100)}}));
     Mark();
     WidgetLib_ApplyImageMaterial(&m, 1.0f);
-    EXPECT_EQ(Drawn(), Join({Mode(0x0F0A7008u), {{0xFC119623u, 0xFF2FFFFFu}, Prim(245, 235, 225, 200),
-                                                  Env(10, 20, 30, 200)}}));
+    EXPECT_EQ(Drawn(), Join({Mode(0x0F0A7008u),
+                             {{0xFC119623u, 0xFF2FFFFFu}, Prim(245, 235, 225, 200), Env(10, 20, 30, 200)}}));
     m.renderMode = 7;
     m.combiner[0] = -1;
     Mark();
@@ -408,9 +427,10 @@ TEST_F(WidgetDrawing, AWidgetDrawsItsBoxAtFullStrengthAndItsContentAtTheFadeWeig
     const UiRect content{54, 64, 92, 32};
     EXPECT_TRUE(UiLib_RectEquals(WidgetLib_GetScissor(), &content) != 0);
     ASSERT_EQ(sWidgetText.printed.size(), 1u);
-    EXPECT_EQ(sWidgetText.printed[0], (WidgetPrint{52, 63, 0, 1, 2, 10, Word(10, 20, 30, 127), Word(245, 235, 225, 127),
-                                                   "Alpha"}));
-    EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), Prim(245, 235, 225, 127)) != drawn.end()) << "the image";
+    EXPECT_EQ(sWidgetText.printed[0],
+              (WidgetPrint{52, 63, 0, 1, 2, 10, Word(10, 20, 30, 127), Word(245, 235, 225, 127), "Alpha"}));
+    EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), Prim(245, 235, 225, 127)) != drawn.end())
+        << "the image";
     EXPECT_EQ(Rects(drawn).size(), 6u) << "the fill and one piece for the image";
 
     next.key = 3;

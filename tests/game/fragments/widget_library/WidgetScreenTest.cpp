@@ -29,8 +29,10 @@ struct TestScreen {
     std::uint8_t unused[3];
     std::uint32_t mask;
 };
-constexpr std::int32_t kChoiceOffset = static_cast<std::int32_t>(offsetof(TestScreen, choice)) - WIDGET_SCREEN_FIELD_BIAS;
-constexpr std::int32_t kMaskOffset = static_cast<std::int32_t>(offsetof(TestScreen, mask)) - WIDGET_SCREEN_FIELD_BIAS;
+constexpr std::int32_t kChoiceOffset =
+    static_cast<std::int32_t>(offsetof(TestScreen, choice)) - WIDGET_SCREEN_FIELD_BIAS;
+constexpr std::int32_t kMaskOffset =
+    static_cast<std::int32_t>(offsetof(TestScreen, mask)) - WIDGET_SCREEN_FIELD_BIAS;
 
 std::vector<std::string>* sEvents = nullptr;
 
@@ -157,7 +159,8 @@ TEST_F(WidgetScreens, KeysDecideWhetherAWidgetFades) {
         std::int32_t target;
         bool fades;
     };
-    const Case cases[] = {{3, 3, false}, {3, 4, true}, {-1, -1, true}, {-2, 5, false}, {5, -2, false}, {0, 0, false}};
+    const Case cases[] = {{3, 3, false},  {3, 4, true},   {-1, -1, true},
+                          {-2, 5, false}, {5, -2, false}, {0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.shown) + "/" + std::to_string(c.target));
         TwoStateWidget a(kLeft, c.shown, kLeft, c.target);
@@ -271,7 +274,9 @@ class WidgetMenus : public WidgetScreens {
         mMenu.defaultChoice = 2;
         mMenu.choiceOffset = kChoiceOffset;
         mMenu.maskOffset = kMaskOffset;
-        mMenu.callback = [](WidgetScreen*, std::int32_t value) { NoteEvent("callback " + std::to_string(value)); };
+        mMenu.callback = [](WidgetScreen*, std::int32_t value) {
+            NoteEvent("callback " + std::to_string(value));
+        };
         gWidgetLibDirectionAngles[0] = -kPi / 2.0f;
         gWidgetLibDirectionAngles[1] = kPi / 2.0f;
         gWidgetLibDirectionAngles[2] = kPi;
