@@ -105,9 +105,10 @@ TEST_F(ClockScene, TheFaceDrawsThreeHandsAboutItsPivotAndTheWeekday) {
     ASSERT_EQ(hands.size(), 3u);
     EXPECT_EQ(hands[2], (std::vector<std::pair<int, int>>{{171, 192}, {173, 192}, {171, 252}, {173, 252}}));
     const double angles[2] = {3.5 / 12.0 * 2.0 * M_PI, M_PI};
-    const int sizes[2][2] = {{8, 40}, {6, 50}};
+    // The hour and the minute hand: half width, height.
+    const double sizes[2][2] = {{4, 40}, {3, 50}};
     for (int h = 0; h < 2; ++h) {
-        const double w = sizes[h][0] / 2;
+        const double w = sizes[h][0];
         const double corners[4][2] = {{-w, -sizes[h][1]}, {w, -sizes[h][1]}, {-w, 0}, {w, 0}};
         for (int k = 0; k < 4; ++k) {
             const double x = corners[k][0] * std::cos(angles[h]) - corners[k][1] * std::sin(angles[h]) + 172;
