@@ -237,7 +237,7 @@ void WidgetLib_ComputeTransition(WidgetScreen* screen);
  * visible, dirty widget drawn. */
 void WidgetLib_UpdateScreen(WidgetScreen* screen);
 /* The menu of the widget's drawn record handled (unless its key is -2); 1 while the screen is in a
- * transition or a menu was handled. */
+ * transition or the menu's input gave a result (not 0). */
 int32_t WidgetLib_RunStateCallback(Widget* widget, WidgetScreen* screen);
 /* The same; also busy while the screen fade is not clear when no menu was handled. */
 int32_t WidgetLib_RunStateCallbackOrFade(Widget* widget, WidgetScreen* screen);
@@ -245,7 +245,9 @@ int32_t WidgetLib_IsSettled(const WidgetScreen* screen);
 
 /* ---- 5. Menus --------------------------------------------------------------------------------- */
 
-/* At rest only: 1 confirm, -1 cancel, else 0 or the choice on a confirm without a callback. */
+/* At rest only, on the repeated buttons: -1 on cancel; on confirm the choice (1 for a menu without
+ * items); else 0. A choice of 0, above the count or (when skipping) on a disabled item becomes the
+ * default first. */
 int32_t WidgetLib_HandleMenuInput(WidgetMenu* menu, WidgetScreen* screen);
 /* Direction 0 up, 1 down, 2 left, 3 right. */
 int32_t WidgetLib_NavigateMenu(const WidgetMenu* menu, int32_t from, int32_t direction, uint32_t mask);
