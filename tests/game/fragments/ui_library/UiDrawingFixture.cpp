@@ -45,6 +45,9 @@ const std::map<std::int32_t, std::vector<std::pair<std::uint16_t, std::uint16_t>
         {48, {{16, 16}}},
         {283, {{32, 32}}},
         {159, std::vector<std::pair<std::uint16_t, std::uint16_t>>(8, {32, 32})},
+        // The widget library's and the clock scene's: hands, a large picture and a small tile.
+        {337, {{8, 40}, {6, 50}, {2, 60}}},
+        {338, {{64, 64}, {16, 8}}},
     };
     return sizes;
 }
@@ -90,8 +93,13 @@ Bytes MessageArchive() {
                                          {29, "M"},
                                          {30, "F"}}))},
         {15, MessageTableFile(Texts(100, pages))},
+        {20, MessageTableFile({"Alpha", "Beta", "Gamma", "Delta"})},
+        {61,
+         MessageTableFile(Texts(
+             18,
+             {{11, "Sun"}, {12, "Mon"}, {13, "Tue"}, {14, "Wed"}, {15, "Thu"}, {16, "Fri"}, {17, "Sat"}}))},
     };
-    return SparseArchive(30, groups, MessageTableFile({"filler"}));
+    return SparseArchive(64, groups, MessageTableFile({"filler"}));
 }
 
 Bytes ImageArchive() {
