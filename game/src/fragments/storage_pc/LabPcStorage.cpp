@@ -85,6 +85,9 @@ uint8_t gLabPartyMailFlags[LAB_PARTY_SIZE];
 int32_t gLabMonCount;
 int32_t gLabPcHeldMailNotice;
 int32_t gLabPcVeteran;
+LabMonSlot* gLabPcCurrentMon;
+uint8_t* gLabPcItem;
+uint8_t gLabPcMoveIndex;
 int32_t Exchange_CrossGeneration;
 
 extern "C" {
@@ -482,6 +485,9 @@ void LabPc_ResetForTests(void) {
     gLabMonCount = 0;
     gLabPcHeldMailNotice = 0;
     gLabPcVeteran = 0;
+    gLabPcCurrentMon = nullptr;
+    gLabPcItem = nullptr;
+    gLabPcMoveIndex = 0;
     Exchange_CrossGeneration = 0;
 }
 

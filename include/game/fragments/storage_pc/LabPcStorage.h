@@ -81,6 +81,11 @@ extern int32_t gLabMonCount;
  * every creature as their own. */
 extern int32_t gLabPcHeldMailNotice;
 extern int32_t gLabPcVeteran;
+/* The creature that the info panel or a prompt acts on, the item pair being used, held or given,
+ * and the move slot 0..3 chosen in the item-use move list. */
+extern LabMonSlot* gLabPcCurrentMon;
+extern uint8_t* gLabPcItem;
+extern uint8_t gLabPcMoveIndex;
 /* The exchange screen's: 1 when exactly one of the two sides is a first-generation game. Its
  * screen sets it; until then it stays 0. */
 extern int32_t Exchange_CrossGeneration;
