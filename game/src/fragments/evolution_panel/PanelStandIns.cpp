@@ -1,6 +1,5 @@
-// The storage PC's move helpers and evolution targets until their modules are built: each function
-// here goes when its module lands. Until then no creature knows a move, learning writes nothing and
-// no item evolves a species, so nothing offers an effect it cannot have.
+// The storage PC's evolution targets until the evolution panel is built: each function here goes when
+// it lands. Until then no item evolves a species, so nothing offers an effect it cannot have.
 
 #include "game/fragments/evolution_panel/PanelStandIns.h"
 
@@ -23,16 +22,6 @@ void SetPanelStandInFakesForTests(const PanelStandInFakes* fakes) {
 } // namespace Game::Lab
 
 extern "C" {
-
-int32_t Mon_HasMove(const MonRecord* mon, int32_t move) {
-    return sFakes.hasMove ? sFakes.hasMove(mon, move) : 0;
-}
-
-void Mon_LearnMove(MonRecord* mon, int32_t move) {
-    if (sFakes.learnMove) {
-        sFakes.learnMove(mon, move);
-    }
-}
 
 int32_t Evo_ItemTargetKind2(int32_t species) {
     return Target(2, species);

@@ -274,6 +274,7 @@ uint16_t gLabListCount;
 LabListState gLabListState;
 LabListRules* gLabListRules;
 LabList gLabList;
+uint32_t gLabListMode;
 int32_t gLabListMarkRedraw;
 
 extern "C" {
@@ -578,6 +579,7 @@ void LabList_ResetForTests(void) {
     gLabListState = LabListState{};
     gLabListRules = nullptr;
     gLabList = LabList{};
+    gLabListMode = 0;
     gLabListMarkRedraw = 0;
 }
 

@@ -88,6 +88,9 @@ int32_t gLabPcVeteran;
 LabMonSlot* gLabPcCurrentMon;
 uint8_t* gLabPcItem;
 uint8_t gLabPcMoveIndex;
+int32_t gLabPcDialogDone;
+int32_t gLabPcScreenFocus;
+uint8_t gLabPcSettle;
 int32_t Exchange_CrossGeneration;
 
 extern "C" {
@@ -488,6 +491,9 @@ void LabPc_ResetForTests(void) {
     gLabPcCurrentMon = nullptr;
     gLabPcItem = nullptr;
     gLabPcMoveIndex = 0;
+    gLabPcDialogDone = 0;
+    gLabPcScreenFocus = 0;
+    gLabPcSettle = 0;
     Exchange_CrossGeneration = 0;
 }
 

@@ -118,8 +118,10 @@ extern LabMonSlot** gLabListEntries;
 extern uint16_t gLabListCount;
 extern LabListState gLabListState;
 extern LabListRules* gLabListRules;
-/* The list screen's table, and its request for frames of redraw of the saved-grouping mark. */
+/* The list screen's table, its mode (0 browse; the other modes are the list screen's and its
+ * dialogs'), and its request for frames of redraw of the saved-grouping mark. */
 extern LabList gLabList;
+extern uint32_t gLabListMode;
 extern int32_t gLabListMarkRedraw;
 
 /* Takes the entries and rules from the pool, resets the grouping and sort, builds the entries with

@@ -86,6 +86,12 @@ extern int32_t gLabPcVeteran;
 extern LabMonSlot* gLabPcCurrentMon;
 extern uint8_t* gLabPcItem;
 extern uint8_t gLabPcMoveIndex;
+/* 0 while a dialog chain runs, 1 when the sub-screen may take input again; 0 while a dialog has the
+ * input (sub-screens draw their cursor only at 1); frames before the list screen goes on after a
+ * hand-off with a dialog. */
+extern int32_t gLabPcDialogDone;
+extern int32_t gLabPcScreenFocus;
+extern uint8_t gLabPcSettle;
 /* The exchange screen's: 1 when exactly one of the two sides is a first-generation game. Its
  * screen sets it; until then it stays 0. */
 extern int32_t Exchange_CrossGeneration;

@@ -47,10 +47,6 @@ class LabItemRules : public StorageTest {
         gSpeciesData[kLearner - 1].growthRate = 0;
 
         Game::Lab::PanelStandInFakes fakes;
-        fakes.hasMove = [](const MonRecord* mon, int32_t move) {
-            return std::find(std::begin(mon->moves), std::end(mon->moves), move) != std::end(mon->moves) ? 1 : 0;
-        };
-        fakes.learnMove = [this](MonRecord*, int32_t move) { mLearned.push_back(move); };
         // Kind 3 turns species 7 into 8.
         fakes.evolutionTarget = [](int32_t kind, int32_t species) { return kind == 3 && species == kLearner ? 8 : 0; };
         Game::Lab::SetPanelStandInFakesForTests(&fakes);
@@ -100,7 +96,6 @@ class LabItemRules : public StorageTest {
 
     LabMonBox mBox{};
     LabMonSlot mSlot{};
-    std::vector<std::int32_t> mLearned;
 };
 
 std::uint32_t BitsOf(std::uint8_t id) {
@@ -213,9 +208,10 @@ TEST_F(LabItemRules, MachinesNeedANewMoveTheSpeciesCanLearn) {
 
     mSlot.mon.friendship = 199;
     LabItem_UseOn(&mSlot, pair);
-    EXPECT_EQ(mLearned, std::vector<std::int32_t>{kMachineMove});
+    EXPECT_EQ(mSlot.mon.moves[1], kMachineMove) << "learned into the first empty slot";
     EXPECT_EQ(mSlot.mon.friendship, 200) << "a machine adds 1 below 200";
     EXPECT_EQ(Left(), 2);
+    mSlot.mon.moves[1] = 0;
     LabItem_UseOn(&mSlot, pair);
     EXPECT_EQ(mSlot.mon.friendship, 200);
 }
@@ -226,7 +222,7 @@ TEST_F(LabItemRules, HiddenMachineTeachesWithoutBeingUsedUp) {
     std::uint8_t* pair = LabStorage_GetItemPair(1, 0);
     mSlot.mon.friendship = 20;
     LabItem_UseOn(&mSlot, pair);
-    EXPECT_EQ(mLearned, std::vector<std::int32_t>{kGen1HiddenMove});
+    EXPECT_EQ(mSlot.mon.moves[1], kGen1HiddenMove);
     EXPECT_EQ(PcItems(), (std::vector<std::pair<int, int>>{{196, 1}}));
     EXPECT_EQ(gLabItemStore->changed[1], 0);
     EXPECT_EQ(mSlot.mon.friendship, 20);
