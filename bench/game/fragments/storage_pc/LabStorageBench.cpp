@@ -32,6 +32,7 @@ const LabStorageCartlink kCartlink{
     [](int32_t) { return 1; },
     [](int32_t) { return 1; },
     [](int32_t) { return 1; },
+    [](int32_t) { return 2; },
 };
 
 MonRecord Creature(std::uint32_t n) {

@@ -37,6 +37,8 @@ const LabStorageCartlink kCartlink{
         StorageTest::sCurrent->mCalls.push_back("storeIdentity " + std::to_string(port));
         return 1;
     },
+    // The real check: a test that needs another answer scripts its own.
+    nullptr,
 };
 
 } // namespace
