@@ -89,6 +89,7 @@ LabMonSlot* gLabPcCurrentMon;
 uint8_t* gLabPcItem;
 uint8_t gLabPcMoveIndex;
 int32_t gLabPcDialogDone;
+uint32_t gLabPcStep;
 int32_t gLabPcScreenFocus;
 uint8_t gLabPcSettle;
 int32_t Exchange_CrossGeneration;
@@ -492,6 +493,7 @@ void LabPc_ResetForTests(void) {
     gLabPcItem = nullptr;
     gLabPcMoveIndex = 0;
     gLabPcDialogDone = 0;
+    gLabPcStep = 0;
     gLabPcScreenFocus = 0;
     gLabPcSettle = 0;
     Exchange_CrossGeneration = 0;

@@ -90,6 +90,8 @@ extern uint8_t gLabPcMoveIndex;
  * input (sub-screens draw their cursor only at 1); frames before the list screen goes on after a
  * hand-off with a dialog. */
 extern int32_t gLabPcDialogDone;
+/* The sub-screen's step: 0 choosing the first creature, item or box, 1..3 choosing a target. */
+extern uint32_t gLabPcStep;
 extern int32_t gLabPcScreenFocus;
 extern uint8_t gLabPcSettle;
 /* The exchange screen's: 1 when exactly one of the two sides is a first-generation game. Its
