@@ -37,7 +37,8 @@ const LabStorageCartlink kCartlink{
         StorageTest::sCurrent->mCalls.push_back("storeIdentity " + std::to_string(port));
         return 1;
     },
-    // The real check: a test that needs another answer scripts its own.
+    // The real check and count: a test that needs other answers scripts its own.
+    nullptr,
     nullptr,
 };
 
