@@ -43,13 +43,9 @@ constexpr std::int32_t kSettleFrames = 2;
 // The Lab's bitmap font.
 constexpr std::int32_t kDigitsGroup = 239;
 
-const char* TextOf(std::int32_t group, std::int32_t index) {
-    const char* text = Message_Get(group, index);
-    return text != nullptr ? text : "";
-}
 
 const char* MoveName(std::int32_t move) {
-    return move == kPlaceholderMove ? TextOf(kTexts, 19) : Move_GetName(move);
+    return move == kPlaceholderMove ? LabPc_Message(kTexts, 19) : Move_GetName(move);
 }
 
 // The placeholder move takes colour id 0 (and type 19 where a type is named).
@@ -181,8 +177,8 @@ void OptionList_Draw(const LabWidgetSlot* slot, const LabOptionSelector* selecto
 }
 
 void YesNo_Init(YesNoBox* box) {
-    box->labels[0] = TextOf(kTexts, 0);
-    box->labels[1] = TextOf(kTexts, 1);
+    box->labels[0] = LabPc_Message(kTexts, 0);
+    box->labels[1] = LabPc_Message(kTexts, 1);
     LabLib_OptionInit(&box->selector, 0, box->labels, 2, kFont, kMode, kLineGap, 15, 16, 13, 16, 0, 0, nullptr);
     box->reopenList = 0;
 }
@@ -211,18 +207,18 @@ void MoveList_Draw(const MoveSelect* list) {
     }
     LabLib_SetTextColor(white);
     Text_SetFont(kSmallFont, kMode);
-    const char* typeLabel = TextOf(kTexts, 2);
+    const char* typeLabel = LabPc_Message(kTexts, 2);
     Text_Print(ox + 354, oy + 277, "%s", typeLabel);
     const std::uint8_t move = list->cursor >= 0 && list->cursor < 4 ? mon.moves[list->cursor] : 0;
     if (move != kPlaceholderMove && list->count > 0) {
         const std::int32_t power = Move_GetPower(move);
         if (power <= 1) {
-            Text_Print(ox + 354, oy + 297, "%s%s", TextOf(kTexts, 3), TextOf(kTexts, 5));
+            Text_Print(ox + 354, oy + 297, "%s%s", LabPc_Message(kTexts, 3), LabPc_Message(kTexts, 5));
         } else {
-            Text_Print(ox + 354, oy + 297, "%s%3d", TextOf(kTexts, 3), power);
+            Text_Print(ox + 354, oy + 297, "%s%3d", LabPc_Message(kTexts, 3), power);
         }
         const auto accuracy = static_cast<std::int32_t>(std::lround(Move_GetAccuracy(move) * 100.0 / 255.0));
-        Text_Print(ox + 354, oy + 317, "%s%d", TextOf(kTexts, 4), accuracy);
+        Text_Print(ox + 354, oy + 317, "%s%d", LabPc_Message(kTexts, 4), accuracy);
     }
     if (list->count > 0) {
         TypeColor(color, move);

@@ -52,11 +52,6 @@ constexpr std::int32_t kItemTextsGen1 = 11;
 constexpr std::int32_t kItemTextsGen2 = 9;
 constexpr std::uint8_t kDefaultTextColor[3] = {255, 255, 255};
 
-// A message that is missing draws as nothing.
-const char* TextOf(std::int32_t group, std::int32_t index) {
-    const char* text = Message_Get(group, index);
-    return text != nullptr ? text : "";
-}
 
 bool IsGen1(const std::uint8_t* pair) {
     return LabStorage_IsGen1Item(pair) != 0;
@@ -343,7 +338,7 @@ void LabItem_DrawDescription(const uint8_t* pair, int32_t y1, int32_t y2, int32_
     LabLib_SetTextColor(kDefaultTextColor);
     if (LabItem_MatchesFilter(pair, LAB_ITEM_MACHINE) == 0) {
         const std::int32_t group = IsGen1(pair) ? kItemTextsGen1 : kItemTextsGen2;
-        Text_Print(x1, y1, "%s", TextOf(group, pair[0] - 1));
+        Text_Print(x1, y1, "%s", LabPc_Message(group, pair[0] - 1));
         return;
     }
     const std::uint8_t move = LabItem_GetMachineMove(pair);
@@ -354,16 +349,16 @@ void LabItem_DrawDescription(const uint8_t* pair, int32_t y1, int32_t y2, int32_
     Text_Print(x1, y1, "%s", Move_GetName(move));
     Text_Print(x2, y1, "%s", Type_GetName(type));
     LabLib_SetTextColor(kDefaultTextColor);
-    Text_Print(x3, y1, "%s%d", TextOf(kDescriptionGroup, kDescriptionPp), Move_GetPP(move));
+    Text_Print(x3, y1, "%s%d", LabPc_Message(kDescriptionGroup, kDescriptionPp), Move_GetPP(move));
     const std::int32_t power = Move_GetPower(move);
     if (power <= 1) {
-        Text_Print(x1, y2, "%s%s", TextOf(kDescriptionGroup, kDescriptionPower),
-                   TextOf(kDescriptionGroup, kDescriptionNoPower));
+        Text_Print(x1, y2, "%s%s", LabPc_Message(kDescriptionGroup, kDescriptionPower),
+                   LabPc_Message(kDescriptionGroup, kDescriptionNoPower));
     } else {
-        Text_Print(x1, y2, "%s%d", TextOf(kDescriptionGroup, kDescriptionPower), power);
+        Text_Print(x1, y2, "%s%d", LabPc_Message(kDescriptionGroup, kDescriptionPower), power);
     }
     const std::int32_t accuracy = (Move_GetAccuracy(move) * 100 + 127) / 255;
-    Text_Print(x4, y2, "%s%d", TextOf(kDescriptionGroup, kDescriptionAccuracy), accuracy);
+    Text_Print(x4, y2, "%s%d", LabPc_Message(kDescriptionGroup, kDescriptionAccuracy), accuracy);
 }
 
 } // extern "C"

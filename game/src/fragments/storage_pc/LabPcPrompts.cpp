@@ -34,10 +34,6 @@ constexpr std::int32_t kSameCartridge = 2;
 constexpr std::int32_t kSavingFont = 16;
 constexpr std::uint8_t kInitialNoFighterDisabled[3] = {1, 0, 0};
 
-const char* TextOf(std::int32_t group, std::int32_t index) {
-    const char* text = Message_Get(group, index);
-    return text != nullptr ? text : "";
-}
 
 // n frames at 60 a second, at the video's rate, to the nearest frame.
 std::uint8_t Frames(std::int32_t n) {
@@ -58,7 +54,7 @@ LabPcQuitPrompt* Make(const char* message, std::int32_t first, std::int32_t coun
     }
     std::memset(quit, 0, sizeof *quit);
     for (std::int32_t i = 0; i < count; ++i) {
-        quit->labels[i] = TextOf(kTexts, first + i);
+        quit->labels[i] = LabPc_Message(kTexts, first + i);
     }
     LabPrompt& p = quit->block.prompt;
     p.message = message;
@@ -162,7 +158,7 @@ void WriteBlinkingMessage(LabPcQuitPrompt& q, std::uint16_t alpha) {
 void ShowSaving(LabPcQuitPrompt& q) {
     LabPrompt& p = q.block.prompt;
     const LabWidgetSlot& slot = gLabWidgets[q.slot];
-    p.message = TextOf(kTexts, 3);
+    p.message = LabPc_Message(kTexts, 3);
     p.messageFont = kSavingFont;
     q.block.messageAlignment = 1;
     p.messageX = static_cast<std::int16_t>(slot.target.x + slot.target.w / 2);
@@ -315,7 +311,7 @@ void LabPcQuit_Open(uint32_t screen, LabCallback onLeave) {
 }
 
 void LabPcQuit_Confirm(int16_t x, int16_t y, LabCallback onLeave) {
-    LabPcQuitPrompt* q = Make(TextOf(kTexts, 0), 7, 2, 0, nullptr);
+    LabPcQuitPrompt* q = Make(LabPc_Message(kTexts, 0), 7, 2, 0, nullptr);
     if (q != nullptr) {
         gLabPcQuitConfirm = q;
         Push(q, x, y, onLeave, ConfirmUpdate, DrawConfirm, ClosedConfirm);
@@ -323,7 +319,7 @@ void LabPcQuit_Confirm(int16_t x, int16_t y, LabCallback onLeave) {
 }
 
 void LabPcQuit_NoFighter(int16_t x, int16_t y, LabCallback onLeave) {
-    LabPcQuitPrompt* q = Make(TextOf(kTexts, 2), 4, 3, 1, gLabPcNoFighterDisabled);
+    LabPcQuitPrompt* q = Make(LabPc_Message(kTexts, 2), 4, 3, 1, gLabPcNoFighterDisabled);
     if (q != nullptr) {
         gLabPcQuitNoFighter = q;
         Push(q, x, y, onLeave, NoFighterUpdate, DrawNoFighter, ClosedNoFighter);

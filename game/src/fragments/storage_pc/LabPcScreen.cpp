@@ -47,10 +47,6 @@ constexpr std::uint8_t kGen1Disabled[LAB_PC_SUB_SCREENS] = {0, 0, 0, 0, 1};
 constexpr std::uint8_t kSideColor[3] = {220, 150, 255};
 constexpr std::uint8_t kHelpColor[3] = {220, 220, 180};
 
-const char* TextOf(std::int32_t group, std::int32_t index) {
-    const char* text = Message_Get(group, index);
-    return text != nullptr ? text : "";
-}
 
 std::int16_t PerFrame(std::int32_t pixelsPerSecond) {
     return static_cast<std::int16_t>(
@@ -103,7 +99,7 @@ void LoadSet() {
     Text_SetInlineImage(0, first, nullptr, 0);
     Text_SetInlineImage(1, Image_Get(55, 0), nullptr, 0);
     for (std::int32_t i = 0; i < LAB_PC_SUB_SCREENS; ++i) {
-        gLabPcOptionLabels[i] = TextOf(kTexts, 1 + i);
+        gLabPcOptionLabels[i] = LabPc_Message(kTexts, 1 + i);
     }
 }
 
@@ -269,7 +265,7 @@ void LabPc_SelectInit(void) {
     gLabPcDisabled = LabOptionMask{gen1 ? 1u : 0u, sDisabled};
     gLabPcLabelWidth = LabLib_MaxTextWidth(gLabPcOptionLabels, LAB_PC_SUB_SCREENS, 16, 1);
     for (std::int32_t i = 0; i < LAB_PC_SUB_SCREENS; ++i) {
-        gLabPcOptionHelp[i] = TextOf(kTexts, 6 + i);
+        gLabPcOptionHelp[i] = LabPc_Message(kTexts, 6 + i);
     }
     const std::uint16_t w = LabLib_MaxTextWidth(gLabPcOptionHelp, gen1 ? kMailOption : LAB_PC_SUB_SCREENS, 8, 1);
     gLabPcHelpX = static_cast<std::int16_t>(555 - w);
@@ -423,14 +419,14 @@ void LabPc_SelectDraw(void) {
         Text_SetFont(8, 2);
         Text_Print(82, 35 - b, "%s", gLabCartridgeCard.trainerName);
         Text_SetFont(4, 1);
-        Text_PrintAligned(374, 39 - b, 2, "%s %05d", TextOf(13, 9), gLabCartridgeCard.trainerId);
+        Text_PrintAligned(374, 39 - b, 2, "%s %05d", LabPc_Message(13, 9), gLabCartridgeCard.trainerId);
     }
     if (helpOpen) {
         Text_SetFont(8, 1);
         Text_SetLineHeight(26);
         Text_Print(gLabPcHelpX + 15, 332, "%s", gLabPcOptionHelp[gLabPcCursor]);
         Text_SetColor(255, 255, 255, static_cast<std::uint8_t>(LabLib_TweenValue(&gLabPcPromptPulse)));
-        Text_PrintAligned(382, 207, 2, "%s", TextOf(kTexts, 0));
+        Text_PrintAligned(382, 207, 2, "%s", LabPc_Message(kTexts, 0));
         Text_SetColor(255, 255, 255, 255);
     }
     Text_SetFont(16, 1);

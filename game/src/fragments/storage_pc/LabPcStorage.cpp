@@ -7,6 +7,7 @@
 
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
@@ -472,6 +473,11 @@ int32_t LabPc_IsOwnCreature(const MonRecord* mon) {
                                 sizeof card.trainerName) == 0
                ? 1
                : 0;
+}
+
+const char* LabPc_Message(int32_t group, int32_t index) {
+    const char* text = Message_Get(group, index);
+    return text != nullptr ? text : "";
 }
 
 void LabPc_ResetForTests(void) {

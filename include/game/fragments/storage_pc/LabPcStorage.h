@@ -125,6 +125,9 @@ int32_t LabPc_GetEntryCount(int32_t kind, int32_t port, int32_t record);
 int32_t LabPc_PartyHasNoFighter(void);
 int32_t LabPc_IsOwnCreature(const MonRecord* mon);
 
+/* The message's text; the empty text when it is missing, so that a screen draws nothing for it. */
+const char* LabPc_Message(int32_t group, int32_t index);
+
 /* Tests only: every global of the PC's storage layer cleared. */
 void LabPc_ResetForTests(void);
 
