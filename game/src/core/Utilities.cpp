@@ -42,6 +42,32 @@ int32_t String_Compare(const char* a, const char* b) {
     }
 }
 
+int32_t Text_CompareNames(const char* a, const char* b) {
+    constexpr std::int32_t kMaxBytes = 128;
+    const auto upper = [](std::uint8_t c) {
+        return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+    };
+    std::int32_t caseOrder = 0;
+    for (std::int32_t i = 0; i < kMaxBytes; ++i) {
+        const auto ca = static_cast<std::uint8_t>(a[i]);
+        const auto cb = static_cast<std::uint8_t>(b[i]);
+        if (ca == 0 || cb == 0) {
+            if (ca != cb) {
+                return ca == 0 ? -1 : 1;
+            }
+            break;
+        }
+        if (upper(ca) != upper(cb)) {
+            return upper(ca) < upper(cb) ? -1 : 1;
+        }
+        // Capitals have the smaller codes.
+        if (caseOrder == 0 && ca != cb) {
+            caseOrder = ca < cb ? -1 : 1;
+        }
+    }
+    return caseOrder;
+}
+
 void* Memory_Fill(void* dst, uint8_t value, uint32_t n) {
     std::memset(dst, value, n);
     return dst;

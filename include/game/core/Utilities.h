@@ -17,6 +17,10 @@ char* String_Copy(char* dst, const char* src);
 char* String_Append(char* dst, const char* src);
 /* 0 when equal, else the first unequal characters' difference as signed bytes (a's minus b's). */
 int32_t String_Compare(const char* a, const char* b);
+/* Names in the game's order, over at most 128 bytes: -1, 0 or 1. Small letters a-z count as their
+ * capitals and the first such difference decides; a proper prefix comes first; names differing only
+ * in case are ordered at the first case difference, the capital first. */
+int32_t Text_CompareNames(const char* a, const char* b);
 
 /* n bytes of value; dst. */
 void* Memory_Fill(void* dst, uint8_t value, uint32_t n);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -184,3 +185,23 @@ TEST(DebugBar, APipeSyncAFillColourAndOneRectangleOverRows15To17) {
 
 } // namespace
 } // namespace KorvaneTest
+
+TEST(TextCompareNames, CapitalsFirstAtTheFirstCaseDifferenceAndPrefixesFirst) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"ABC", "ABC", 0},   {"abc", "ABD", -1}, {"Abc", "abc", -1}, {"abC", "abc", -1}, {"aBc", "Abc", 1},
+        {"AB", "ABC", -1},   {"abc", "AB", 1},   {"", "A", -1},      {"Z", "a", 1},      {"", "", 0},
+        {"aB", "Ab", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text_CompareNames(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(Text_CompareNames(c.b, c.a), -c.order) << c.b << " / " << c.a;
+    }
+    // Only the first 128 bytes count.
+    const std::string a(128, 'q');
+    EXPECT_EQ(Text_CompareNames((a + "x").c_str(), (a + "y").c_str()), 0);
+}

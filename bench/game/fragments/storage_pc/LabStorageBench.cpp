@@ -32,6 +32,8 @@ const LabStorageCartlink kCartlink{
     [](int32_t) { return 1; },
     [](int32_t) { return 1; },
     [](int32_t) { return 1; },
+    [](int32_t) { return 2; },
+    [](int32_t) { return 0; },
 };
 
 MonRecord Creature(std::uint32_t n) {

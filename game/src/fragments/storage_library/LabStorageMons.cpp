@@ -27,6 +27,7 @@ constexpr std::uint8_t kLastSpecies = 251;
 const LabStorageCartlink kRealCartlink = {
     &Cartlink_UpdateDexFlags, &Cartlink_GetBoxName, &Cartlink_SetBoxName,
     &Cartlink_StoreAll,       &Cartlink_PowerOff,   &Cartlink_StoreCartridgeIdentity,
+    &Cartlink_StepCheckSame,  &Cartlink_CountDexOwned,
 };
 const LabStorageCartlink* sCartlink = &kRealCartlink;
 

@@ -4,6 +4,7 @@
 // Index: 1. lookups / 2. mail list primitives / 3. mail that follows a creature / 4. creatures
 
 #include "game/fragments/storage_pc/LabPcMoves.h"
+#include "game/fragments/storage_pc/LabItemRules.h"
 
 #include "game/save/CreatureTables.h"
 

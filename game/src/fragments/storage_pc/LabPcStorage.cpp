@@ -7,6 +7,7 @@
 
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
@@ -85,6 +86,13 @@ uint8_t gLabPartyMailFlags[LAB_PARTY_SIZE];
 int32_t gLabMonCount;
 int32_t gLabPcHeldMailNotice;
 int32_t gLabPcVeteran;
+LabMonSlot* gLabPcCurrentMon;
+uint8_t* gLabPcItem;
+uint8_t gLabPcMoveIndex;
+int32_t gLabPcDialogDone;
+uint32_t gLabPcStep;
+int32_t gLabPcScreenFocus;
+uint8_t gLabPcSettle;
 int32_t Exchange_CrossGeneration;
 
 extern "C" {
@@ -467,6 +475,11 @@ int32_t LabPc_IsOwnCreature(const MonRecord* mon) {
                : 0;
 }
 
+const char* LabPc_Message(int32_t group, int32_t index) {
+    const char* text = Message_Get(group, index);
+    return text != nullptr ? text : "";
+}
+
 void LabPc_ResetForTests(void) {
     gLabPcChanges = 0;
     gLabPcCommitRetry = 0;
@@ -482,6 +495,13 @@ void LabPc_ResetForTests(void) {
     gLabMonCount = 0;
     gLabPcHeldMailNotice = 0;
     gLabPcVeteran = 0;
+    gLabPcCurrentMon = nullptr;
+    gLabPcItem = nullptr;
+    gLabPcMoveIndex = 0;
+    gLabPcDialogDone = 0;
+    gLabPcStep = 0;
+    gLabPcScreenFocus = 0;
+    gLabPcSettle = 0;
     Exchange_CrossGeneration = 0;
 }
 

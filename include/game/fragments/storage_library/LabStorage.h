@@ -197,6 +197,9 @@ typedef struct LabStorageCartlink {
     int32_t (*storeAll)(int32_t port);
     int32_t (*powerOff)(int32_t port);
     int32_t (*storeIdentity)(int32_t port);
+    /* Null in a test's table: the real ones. */
+    int32_t (*stepCheckSame)(int32_t port);
+    int32_t (*countDexOwned)(int32_t port);
 } LabStorageCartlink;
 void LabStorage_SetCartlinkForTests(const LabStorageCartlink* cartlink);
 /* The operations in force. */

@@ -79,9 +79,6 @@ void LabMon_TakeHeldItem(LabMonSlot* slot, uint32_t destination);
 /* Gives the creature the pair's item and uses one unit of it. */
 void LabMon_GiveItem(LabMonSlot* slot, uint8_t* pair);
 
-/* Uses up one unit of an item pair (the item rules of the storage PC). */
-void LabItem_ConsumeOne(uint8_t* pair);
-
 #ifdef __cplusplus
 }
 #endif

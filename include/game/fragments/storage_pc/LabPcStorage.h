@@ -81,6 +81,19 @@ extern int32_t gLabMonCount;
  * every creature as their own. */
 extern int32_t gLabPcHeldMailNotice;
 extern int32_t gLabPcVeteran;
+/* The creature that the info panel or a prompt acts on, the item pair being used, held or given,
+ * and the move slot 0..3 chosen in the item-use move list. */
+extern LabMonSlot* gLabPcCurrentMon;
+extern uint8_t* gLabPcItem;
+extern uint8_t gLabPcMoveIndex;
+/* 0 while a dialog chain runs, 1 when the sub-screen may take input again; 0 while a dialog has the
+ * input (sub-screens draw their cursor only at 1); frames before the list screen goes on after a
+ * hand-off with a dialog. */
+extern int32_t gLabPcDialogDone;
+/* The sub-screen's step: 0 choosing the first creature, item or box, 1..3 choosing a target. */
+extern uint32_t gLabPcStep;
+extern int32_t gLabPcScreenFocus;
+extern uint8_t gLabPcSettle;
 /* The exchange screen's: 1 when exactly one of the two sides is a first-generation game. Its
  * screen sets it; until then it stays 0. */
 extern int32_t Exchange_CrossGeneration;
@@ -111,6 +124,9 @@ void LabPc_MarkChanged(uint32_t kind, uint32_t side);
 int32_t LabPc_GetEntryCount(int32_t kind, int32_t port, int32_t record);
 int32_t LabPc_PartyHasNoFighter(void);
 int32_t LabPc_IsOwnCreature(const MonRecord* mon);
+
+/* The message's text; the empty text when it is missing, so that a screen draws nothing for it. */
+const char* LabPc_Message(int32_t group, int32_t index);
 
 /* Tests only: every global of the PC's storage layer cleared. */
 void LabPc_ResetForTests(void);

@@ -37,6 +37,9 @@ const LabStorageCartlink kCartlink{
         StorageTest::sCurrent->mCalls.push_back("storeIdentity " + std::to_string(port));
         return 1;
     },
+    // The real check and count: a test that needs other answers scripts its own.
+    nullptr,
+    nullptr,
 };
 
 } // namespace

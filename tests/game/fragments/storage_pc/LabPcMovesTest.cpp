@@ -14,26 +14,11 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-std::vector<std::uint8_t*> sConsumed;
-
-} // namespace
-
-// The item rules' part of giving an item, faked.
-extern "C" void LabItem_ConsumeOne(uint8_t* pair) {
-    sConsumed.push_back(pair);
-    --pair[1];
-}
-
 namespace KorvaneTest {
 namespace {
 
 class LabPcMoves : public StorageTest {
   protected:
-    LabPcMoves() { sConsumed.clear(); }
-    ~LabPcMoves() override { sConsumed.clear(); }
-
     // A party of six, mail on every odd member (marks 1..6 by position); two game-save creatures
     // in box 0 with mail numbers 1 and 2; one creature in cartridge box 0.
     void LoadParty() {
@@ -204,11 +189,12 @@ TEST_F(LabPcMoves, ReleasingAndGivingItems) {
     LabStorage_AddItem(10, 1);
     std::uint8_t* pair = LabStorage_GetItemPair(1, 0);
     LabMonSlot* c0 = CartridgeBox(0)->entries[0];
+    gLabItemStore->changed[1] = 0;
     LabMon_GiveItem(c0, pair);
     EXPECT_EQ(c0->mon.heldItem, 10);
     EXPECT_EQ(CartridgeBox(0)->changed, 1);
-    EXPECT_EQ(sConsumed, std::vector<std::uint8_t*>{pair});
-    EXPECT_EQ(pair[1], 1);
+    EXPECT_EQ(pair[1], 1) << "one unit given";
+    EXPECT_EQ(gLabItemStore->changed[1], 1);
 }
 
 TEST_F(LabPcMoves, BoxesSwapWithTheirCreaturesAndKeepTheirPlaces) {

@@ -1,0 +1,108 @@
+#pragma once
+
+/* The storage PC's wipe panels (framed rectangles that grow from a thin bar, stay open and shrink
+ * back, calling back when open and when closed; they are the Lab library's window records, stepped
+ * by LabLib_AnimateWidget) and the two-pane layout of the arranging and mail screens: a bottom panel,
+ * a menu column and two panes that open and close in a fixed order. Game thread only. */
+
+#include "game/fragments/lab_library/LabControls.h"
+#include "game/fragments/lab_library/LabWidgets.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A panel: target and drawn rectangles, style 3 the four-frame animation, state, counter and the
+ * opened and closed callbacks of a library window record. */
+typedef LabWidgetSlot LabPanel;
+
+enum {
+    LAB_PANE_BOTTOM = 0,
+    LAB_PANE_MENU = 1,
+    LAB_PANE_LEFT = 2,
+    LAB_PANE_RIGHT = 3,
+};
+
+#define LAB_TWO_PANE_VALUES 76
+
+/* Indexes of the layout's values (0-based). */
+enum {
+    LAB_TP_BOTTOM = 0,
+    LAB_TP_LEFT_PANE = 4,
+    LAB_TP_LEFT_LIST = 8,
+    LAB_TP_RIGHT_PANE = 12,
+    LAB_TP_RIGHT_LIST = 16,
+    LAB_TP_LEFT_HEADER = 20,
+    LAB_TP_LEFT_FOOTER = 24,
+    LAB_TP_RIGHT_HEADER = 28,
+    LAB_TP_RIGHT_FOOTER = 32,
+    LAB_TP_MENU_ROW = 36,
+    LAB_TP_LEFT_BAR = 40,
+    LAB_TP_RIGHT_BAR = 44,
+    LAB_TP_PICTURE_1 = 48,
+    LAB_TP_PICTURE_2 = 50,
+    /* -1: no box-change arrows. */
+    LAB_TP_ARROWS = 52,
+    LAB_TP_LEFT_SCROLL = 60,
+    LAB_TP_RIGHT_SCROLL = 68,
+};
+
+typedef struct LabTwoPane {
+    uint8_t rowCount;
+    uint8_t rowStep;
+    int16_t values[LAB_TWO_PANE_VALUES];
+    /* Called once the bottom panel has closed, before the record goes. */
+    LabCallback exit;
+} LabTwoPane;
+
+/* The running screen's panels and their number; null while none. */
+extern LabPanel* gLabPcPanels;
+extern uint32_t gLabPcPanelCount;
+/* The layout of the running two-pane screen; null while none. */
+extern LabTwoPane* gLabTwoPane;
+
+/* n closed panels from the system pool as gLabPcPanels (any earlier set goes back first). */
+void LabPanel_AllocSet(uint32_t n);
+/* Gives the set back. */
+void LabPanel_FreeSet(void);
+/* Target and callbacks (null: none), the drawn rectangle cleared; opens after delay frames. */
+void LabPanel_Set(uint32_t i, int16_t x, int16_t y, uint16_t w, uint16_t h, LabCallback opened, LabCallback closed,
+                  uint8_t delay);
+/* An open panel starts closing after extra more frames. */
+void LabPanel_Advance(uint32_t i, uint8_t extra);
+/* Finishes a closing that reached its step and draws the frame of the drawn rectangle. */
+void LabPanel_Draw(uint32_t i);
+/* One animation frame of the panel. */
+void LabPanel_Step(uint32_t i);
+
+/* The layout of the screen with its values, rows and exit; the bottom panel and the menu column
+ * start opening. */
+void LabTwoPane_Init(const int16_t values[LAB_TWO_PANE_VALUES], uint8_t rowCount, uint8_t rowStep, LabCallback exit);
+void LabTwoPane_OnBottomOpened(void);
+void LabTwoPane_OnLeftClosed(void);
+void LabTwoPane_OnBottomClosed(void);
+/* Starts the closing: panes, then the bottom panel and the menu column, then the exit. */
+void LabTwoPane_Close(void);
+/* Panels 2, 3, 1, 0 one frame each. */
+void LabTwoPane_StepAll(void);
+/* The menu has the input (1) or the panes (0): the panes' lists take the d-pad only without it. */
+void LabTwoPane_SetMenuMode(uint32_t menuMode, uint32_t* out, LabList* listA, LabList* listB);
+
+/* A message panel centred on the screen reporting to the PC's dialog flags; out becomes 2. */
+void LabPc_ShowMessage(const char* text, uint32_t* out);
+/* The frame colour of a lit pane (or of both while a target is chosen), else the dim one. */
+void LabPc_SetFrameColor(int32_t lit);
+/* While counter is not 0: the background inside the panes' box, and one less in each frame with
+ * no window busy. */
+void LabPc_WaitWidgets(uint8_t* counter);
+/* The storage PC's tiled background and its picture. */
+void LabPc_DrawBackground(void);
+
+/* Tests only: no panels, no layout. */
+void LabPanel_ResetForTests(void);
+
+#ifdef __cplusplus
+}
+#endif
