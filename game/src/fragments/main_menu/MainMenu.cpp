@@ -4,6 +4,8 @@
 
 #include "game/fragments/main_menu/MainMenu.h"
 
+#include "MainMenuArena.h"
+
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 #include "game/fragments/main_menu/MenuFigure.h"
 
@@ -35,6 +37,8 @@ MainMenuItem gMainMenuItems[MAIN_MENU_ITEMS];
 
 namespace {
 
+using MainMenuDetail::FreeHeapArena;
+
 constexpr std::int32_t kMenuTag = GAME_TAG('Q', 'X', 'C', 'H');
 constexpr std::int32_t kPassTag = GAME_TAG('m', 'p', 'r', 'c');
 constexpr std::uint16_t kAssetFlags = 0x107;
@@ -53,12 +57,6 @@ constexpr std::size_t kSwitchWord = 2;
 
 // Entry codes 0..7 to the item the figure starts on.
 constexpr std::int16_t kEntryItems[] = {-1, 0, 1, 2, 3, 4, 5, 1};
-
-// All free heap but a margin for the block header, on 16 bytes; null when there is none.
-Arena* FreeHeapArena() {
-    const std::int32_t free = Heap_GetFreeBytes() - 64;
-    return free > 0 ? Arena_Create(static_cast<std::uint32_t>(free) & ~15u, 0) : nullptr;
-}
 
 std::uint16_t HostWord(const std::uint8_t* bytes) {
     std::uint16_t v;

@@ -5,11 +5,12 @@
 
 #include "game/fragments/main_menu/MenuFigure.h"
 
+#include "MainMenuArena.h"
+
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/core/GameMath.h"
-#include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/Pools.h"
 #include "game/graphics/GraphicsServices.h"
@@ -291,8 +292,7 @@ void MenuFigure_Setup(int32_t startItem, int32_t mobileSwitch) {
     Fig().startSpot = static_cast<std::int16_t>(start < 0 ? -1 : start);
 
     SceneNode* models[2] = {nullptr, nullptr};
-    const std::int32_t free = Heap_GetFreeBytes() - 64;
-    if (Arena* arena = free > 0 ? Arena_Create(static_cast<std::uint32_t>(free) & ~15u, 0) : nullptr) {
+    if (Arena* arena = MainMenuDetail::FreeHeapArena()) {
         for (std::int32_t i = 0; i < 2; ++i) {
             models[i] = gMenuFigureGeoLists[i] != 0 ? Geo_Build(arena, gMenuFigureGeoLists[i]) : nullptr;
         }
