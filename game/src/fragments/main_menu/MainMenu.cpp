@@ -321,7 +321,9 @@ void MainMenu_ResetForTests(void) {
     gMainMenuScene = MainMenuScene{};
     gMainMenu = MainMenuState{};
     MenuFigure_ResetForTests();
-    MainMenuDialogs_ResetForTests();
+    MenuWindow_ResetForTests();
+    ContinueDialog_ResetForTests();
+    MainMenuStandIn_ResetForTests();
 }
 
 } // extern "C"

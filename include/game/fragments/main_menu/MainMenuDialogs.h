@@ -4,6 +4,7 @@
  * cartridge check screen. Game's main thread only. */
 
 #include "game/fragments/main_menu/MainMenu.h"
+#include "game/fragments/ui_library/UiLibrary.h"
 
 #include <stdint.h>
 
@@ -28,6 +29,33 @@ enum {
     MENU_WINDOW_CLOSING = 4,
 };
 
+/* The morphing message window. */
+typedef struct MenuWindow {
+    uint16_t state;
+    /* Frames of the running morph. */
+    uint16_t counter;
+    UiRect rect;
+    int16_t innerWidth;
+    int16_t innerHeight;
+    /* "MWIN"'s own rectangle. */
+    UiRect base;
+    /* The node's size minus its inner size. */
+    int16_t marginX;
+    int16_t marginY;
+} MenuWindow;
+extern MenuWindow gMenuWindow;
+
+/* The players-and-difficulty window's frame. */
+#define MENU_WINDOW_CHOICE_X 59
+#define MENU_WINDOW_CHOICE_Y 336
+#define MENU_WINDOW_CHOICE_WIDTH 500
+#define MENU_WINDOW_CHOICE_HEIGHT 112
+
+/* Data image: the difficulty icons' scales (0x8220DBB8) and the icons' frame sequence
+ * (0x8220DB8C). */
+extern float gMainMenuDifficultyScales[4];
+extern UiImageAnimSequence gMainMenuIconSequence;
+
 /* From "MWIN" (null: nothing to morph). */
 void MenuWindow_Init(UiNode* node);
 void MenuWindow_SetState(int32_t state);
@@ -39,6 +67,53 @@ void MainMenu_BindDialogNodes(UiNode* messageTree, UiNode* playersTree);
 
 /* ---- The continue dialog ---------------------------------------------------------------------- */
 
+typedef struct ContinueWindow {
+    int16_t id;
+    /* 0 closed, 1 opening, 2 open, 3 closing. */
+    int16_t state;
+    int16_t counter;
+    int16_t width;
+    int16_t height;
+    /* The current displacement, and the one while closed. */
+    int16_t offsetX;
+    int16_t offsetY;
+    int16_t startX;
+    int16_t startY;
+    int16_t baseX;
+    int16_t baseY;
+} ContinueWindow;
+
+enum {
+    CONTINUE_CLOSED = 0,
+    CONTINUE_OPENING = 1,
+    CONTINUE_MAIN = 2,
+    CONTINUE_CONFIRM = 3,
+    CONTINUE_ANSWERED = 4,
+};
+
+typedef struct ContinueDialog {
+    int16_t enabled;
+    int16_t phase;
+    /* The window that shows the cursor: 0 main, 1 confirmation, -1 none. */
+    int16_t focus;
+    /* -1 none yet, 1 go on with the stored run, 0 start anew. */
+    int16_t answer;
+    int16_t mainCursor;
+    int16_t confirmCursor;
+    ContinueWindow main;
+    ContinueWindow confirm;
+    const uint8_t* header;
+} ContinueDialog;
+extern ContinueDialog gContinueDialog;
+
+/* Data image: the main window's three option messages (0x8220E060), the confirmation's two
+ * (0x8220E068), the opening frame count (0x8220E06C) and the closing one (0x8220E070). */
+extern int16_t gContinueMainOptions[3];
+extern int16_t gContinueConfirmOptions[2];
+extern uint32_t gContinueOpeningFrames;
+extern uint32_t gContinueClosingFrames;
+
+/* The header stays the caller's: the dialog reads it while it draws. */
 void ContinueDialog_Setup(const uint8_t* header);
 void ContinueDialog_Open(void);
 /* -1 while open, 0 start anew, other values go on with the stored run. */
@@ -66,11 +141,13 @@ void MenuSparkle_Update(void);
 /* No burst and every sparkle slot free. */
 void MenuEffects_Reset(void);
 
-/* Forgets the dialogs' and effects' state (tests). */
-void MainMenuDialogs_ResetForTests(void);
-/* While the dialogs are stood in for: the scene's selected item the check screen leaves (0 on, -1
- * back to the title) and the continue dialog's answer (0 start anew); both 0 after a reset. */
-void MainMenuStandIn_SetAnswersForTests(int32_t checkScreen, int32_t continueDialog);
+/* Tests only: the message window, the choice's nodes and the continue dialog forgotten. */
+void MenuWindow_ResetForTests(void);
+void ContinueDialog_ResetForTests(void);
+/* While the check screen is stood in for: the scene's selected item it leaves (0 on into the menu,
+ * -1 back to the title; 0 after a reset). */
+void MainMenuStandIn_ResetForTests(void);
+void MainMenuStandIn_SetCheckScreenAnswerForTests(int32_t selectedItem);
 
 #ifdef __cplusplus
 }

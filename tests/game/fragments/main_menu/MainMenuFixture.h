@@ -12,6 +12,10 @@
 
 namespace KorvaneTest {
 
+// Controller 1's buttons.
+constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kUp = 0x0800, kDown = 0x0400, kLeft = 0x0200,
+                        kRight = 0x0100, kCRight = 0x0001;
+
 // Spots 0 1 2 on the upper row (y 300), 3 4 5 below (y 400), 100 apart; spot 2 has the sound flag,
 // spot 4 the facing flag; every signboard 40 up and 8 right; neighbours along the rows and columns.
 inline void FillMenuSpots() {

@@ -31,7 +31,6 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kCRight = 0x0001;
 constexpr std::int32_t kSaveTag = GAME_TAG('T', 'S', 'A', 'V');
 
 std::int32_t sMobile = 0;
@@ -46,11 +45,12 @@ std::vector<PadFrame> Presses(std::size_t wait, std::initializer_list<std::uint1
     return frames;
 }
 
-// A pressed on every other frame for a while: the first that meets the idle figure selects.
-std::vector<PadFrame> KeepPressingA() {
+// The buttons pressed on every other frame for a while: the first A that meets the idle figure
+// selects, a later one answers the dialog that opened.
+std::vector<PadFrame> KeepPressing(std::uint16_t buttons = kA) {
     std::vector<PadFrame> frames;
-    for (int i = 0; i < 60; ++i) {
-        frames.push_back(Port1(i % 2 == 0 ? 0 : kA));
+    for (int i = 0; i < 90; ++i) {
+        frames.push_back(Port1(i % 2 == 0 ? 0 : buttons));
     }
     return frames;
 }
@@ -67,6 +67,8 @@ class MainMenuFlow : public ModeTest {
         MainMenu_ResetForTests();
         FillMenuSpots();
         gMenuFigureFallAcceleration = 1.5f;
+        gContinueOpeningFrames = 4;
+        gContinueClosingFrames = 4;
     }
     ~MainMenuFlow() override {
         MainMenu_ResetForTests();
@@ -74,6 +76,7 @@ class MainMenuFlow : public ModeTest {
             s = MenuSpot{};
         }
         gMenuFigureFallAcceleration = 0;
+        gContinueOpeningFrames = gContinueClosingFrames = 0;
         GameFlow_ClearContinuePending();
     }
 
@@ -117,7 +120,7 @@ class MainMenuFlow : public ModeTest {
     // The body on the game thread with the controllers started and the pads scripted.
     void WithPads(std::vector<PadFrame> pads, const std::function<void()>& body) {
         ControllerServer controllers;
-        ScopedEnv env{"PORT_PADS", "1"};
+        ScopedEnv env{"PORT_PADS", mControllers};
         ScriptedPads scripted(std::move(pads));
         OnGameThread([&] {
             Pad_Init();
@@ -147,6 +150,8 @@ class MainMenuFlow : public ModeTest {
     }
 
     MainMenuResult mResult{};
+    // How many controllers are plugged in.
+    const char* mControllers = "1";
     std::uint16_t mBlank = 0;
     CueLog mCues;
 };
@@ -154,34 +159,34 @@ class MainMenuFlow : public ModeTest {
 // From the title the check screen runs first; B there leaves for the title without the menu.
 TEST_F(MainMenuFlow, BOnTheCheckScreenReturnsToTheTitleWithoutTheMenu) {
     PrepareSave(0, 0, MAIN_MENU_NO_CONTINUE);
-    MainMenuStandIn_SetAnswersForTests(-1, 0);
+    MainMenuStandIn_SetCheckScreenAnswerForTests(-1);
     EXPECT_EQ(Turn(GAME_STATE_TITLE, {}), GAME_STATE_TITLE);
     EXPECT_EQ(GameFlow_GetMainMenuCursor(), 0);
     EXPECT_EQ(gMenuFigureObjects[0].node.callback, nullptr) << "the menu was never set up";
 }
 
 // From the title the figure falls in above item 1 once the opening is over (cue 52); A there
-// selects item 1. The continue header in the answer record decides where a continue goes.
+// selects item 1. With a continue stored its dialog opens: A goes on with the run, down and A start
+// anew; the continue header in the result record decides where a continue goes.
 TEST_F(MainMenuFlow, FromTheTitleItemOneStartsAnewOrContinuesTheStoredRun) {
     struct Case {
         std::uint16_t mode;
-        std::int32_t answer;
+        std::uint16_t buttons;
         std::int32_t state;
         bool pending;
     };
     const Case cases[] = {
-        {MAIN_MENU_NO_CONTINUE, 0, GAME_STATE_HUB, false},
-        {0x0300, 0, GAME_STATE_HUB, false}, // "start anew"
-        {0x0300, 1, GAME_STATE_CASTLE, true},
-        {0x0005, 1, GAME_STATE_CUP, true},
+        {MAIN_MENU_NO_CONTINUE, kA, GAME_STATE_HUB, false},
+        {0x0300, kA | kDown, GAME_STATE_HUB, false}, // "start anew"
+        {0x0300, kA, GAME_STATE_CASTLE, true},
+        {0x0005, kA, GAME_STATE_CUP, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode * 10 + c.answer);
+        SCOPED_TRACE(c.mode * 10 + c.buttons);
         MainMenu_ResetForTests();
         GameFlow_ClearContinuePending();
         PrepareSave(0, 0, c.mode);
-        MainMenuStandIn_SetAnswersForTests(0, c.answer);
-        EXPECT_EQ(Turn(GAME_STATE_TITLE, KeepPressingA()), c.state);
+        EXPECT_EQ(Turn(GAME_STATE_TITLE, KeepPressing(c.buttons)), c.state);
         EXPECT_EQ(GameFlow_GetContinuePending() != 0, c.pending);
         EXPECT_EQ(gMainMenuScene.dialogOpened, c.mode != MAIN_MENU_NO_CONTINUE ? 1 : 0);
         const std::vector<std::int32_t> cues = mCues.Take();
@@ -193,7 +198,34 @@ TEST_F(MainMenuFlow, FromTheTitleItemOneStartsAnewOrContinuesTheStoredRun) {
     }
 }
 
-// The start spot of each entry code, and A there: item 0 through its players choice and jump.
+// Item 0's choice with two controllers: one player goes on to the difficulty, which starts on 1;
+// two players end the choice; B in the difficulty goes back to the players.
+TEST_F(MainMenuFlow, ThePlayersAndDifficultyChoice) {
+    struct Case {
+        std::initializer_list<std::uint16_t> presses;
+        std::int16_t players, difficulty;
+    };
+    const Case cases[] = {
+        {{kA, kA, kA}, 0, 1},
+        {{kA, kA, kRight, kA}, 0, 2},
+        {{kA, kA, kLeft, kLeft, kB, kA, kA}, 0, 1}, // back in level 1 and on again: 1 once more
+        {{kA, kRight, kA}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presses.size());
+        MainMenu_ResetForTests();
+        PrepareSave(0, 0, MAIN_MENU_NO_CONTINUE);
+        mControllers = "2";
+        EXPECT_EQ(RunMenu(1, Presses(12, c.presses)), 1u);
+        EXPECT_EQ(mResult.players, c.players);
+        EXPECT_EQ(mResult.difficulty, c.difficulty);
+        const std::vector<std::int32_t> cues = mCues.Take();
+        EXPECT_EQ(cues.front(), 163);
+        EXPECT_EQ(std::count(cues.begin(), cues.end(), 57), 1) << "the confirmation starts the jump";
+    }
+}
+
+// The start spot of each entry code, and A there.
 TEST_F(MainMenuFlow, EachEntryCodeStartsOnItsItemAndAChoosesIt) {
     struct Case {
         std::uint32_t code;
@@ -203,8 +235,8 @@ TEST_F(MainMenuFlow, EachEntryCodeStartsOnItsItemAndAChoosesIt) {
         std::int32_t firstCue;
     };
     const Case cases[] = {
-        {1, 0, 0, 1, 163}, {2, 0, 1, 2, 55}, {7, 0, 1, 2, 55}, {3, 0, 2, 3, 56},
-        {4, 0, 3, 4, 55},  {5, 0, 4, 5, 55}, {6, 0, 4, 5, 55}, {6, 1, 5, 6, 55},
+        {2, 0, 1, 2, 55}, {7, 0, 1, 2, 55}, {3, 0, 2, 3, 56}, {4, 0, 3, 4, 55},
+        {5, 0, 4, 5, 55}, {6, 0, 4, 5, 55}, {6, 1, 5, 6, 55},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code * 10 + c.mobile);
@@ -217,10 +249,6 @@ TEST_F(MainMenuFlow, EachEntryCodeStartsOnItsItemAndAChoosesIt) {
         const std::vector<std::int32_t> cues = mCues.Take();
         ASSERT_FALSE(cues.empty());
         EXPECT_EQ(cues.front(), c.firstCue);
-        if (c.code == 1) {
-            EXPECT_NE(std::find(cues.begin(), cues.end(), 57), cues.end()) << "the choice starts the jump";
-            EXPECT_EQ(mResult.players, 0);
-        }
     }
 }
 
