@@ -322,6 +322,7 @@ void MainMenu_ResetForTests(void) {
     gMainMenu = MainMenuState{};
     MenuFigure_ResetForTests();
     MenuWindow_ResetForTests();
+    MainMenuDraw_ResetForTests();
     ContinueDialog_ResetForTests();
     MainMenuStandIn_ResetForTests();
 }

@@ -1,15 +1,7 @@
-// Stands in for the main menu's drawing, effects and check screen until they are built: the check
-// screen goes on at once, and a frame draws only what the flow needs to run (the object tree, whose
-// callbacks move the cursor figure, the message window's tree, the players window's in its state,
-// the frame tree and the continue dialog) between its beginning and its end.
+// Stands in for the main menu's check screen and 3D scenery until they are built: the check screen
+// goes on at once, and the scenery adds nothing to the object tree.
 
 #include "game/fragments/main_menu/MainMenuDialogs.h"
-
-#include "game/fragments/main_menu/MenuFigure.h"
-
-#include "game/core/Screens.h"
-#include "game/graphics/Objects.h"
-#include "game/graphics/SceneDraw.h"
 
 #include <cstdint>
 
@@ -37,26 +29,7 @@ void CheckScreen_Run(void) {
     }
 }
 
-void MainMenu_BindPageNodes(UiNode*) {}
-void MainMenu_CollectRedrawRects(UiNode*) {}
 void MainMenu_BuildScenery(void) {}
-
-void MainMenu_DrawFrame(void) {
-    Screen_BeginFrame();
-    Obj_DrawTree(&gSceneRoot);
-    UiNode_Draw(gMainMenu.messageTree);
-    if (gMenuWindow.state == MENU_WINDOW_CHOICE) {
-        UiNode_Draw(gMainMenu.playersTree);
-    }
-    UiNode_Draw(gMainMenuScene.frameTree);
-    ContinueDialog_Draw();
-    Screen_EndFrame();
-}
-
-void MenuBurst_Start(int32_t, int32_t, const uint8_t*, const uint8_t*) {}
-void MenuSparkle_Add(int32_t, int32_t) {}
-void MenuSparkle_Update(void) {}
-void MenuEffects_Reset(void) {}
 
 void MainMenuStandIn_ResetForTests(void) {
     sStandIn = StandIn{};

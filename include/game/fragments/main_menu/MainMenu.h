@@ -108,6 +108,8 @@ typedef struct MainMenuState {
     int16_t pictureX;
     int16_t pictureSlide;
     UiImageAnim eyes;
+    /* The scenery's angles A, B and C, advancing once the opening is over. */
+    uint16_t sceneryPhases[3];
 } MainMenuState;
 
 extern MainMenuScene gMainMenuScene;

@@ -5,6 +5,7 @@
 
 #include "game/fragments/main_menu/MainMenu.h"
 #include "game/fragments/ui_library/UiLibrary.h"
+#include "game/graphics/Images.h"
 
 #include <stdint.h>
 
@@ -125,6 +126,71 @@ void ContinueDialog_Draw(void);
 
 /* ---- Drawing and effects ---------------------------------------------------------------------- */
 
+/* The redraw lists: the "WP00".."WP99" rectangles (list 0) and "CH00".."CH99" (list 1). */
+#define MAIN_MENU_REDRAW_RECTS 100
+typedef struct MainMenuRedrawList {
+    UiRect rects[MAIN_MENU_REDRAW_RECTS];
+    int16_t count;
+} MainMenuRedrawList;
+extern MainMenuRedrawList gMainMenuRedrawLists[2];
+
+/* The banner panels of items 0..2. */
+typedef struct MainMenuPanel {
+    /* 0..10: 0 while the figure stands on the item. */
+    int16_t fade;
+    /* The two banner textures' scroll positions (s, t) in texels. */
+    float scroll[2][2];
+} MainMenuPanel;
+extern MainMenuPanel gMainMenuPanels[3];
+
+#define MENU_BURST_PARTICLES 16
+typedef struct MenuBurstParticle {
+    float x, y;
+    float scaleX, scaleY;
+    float velocityX, velocityY;
+} MenuBurstParticle;
+
+typedef struct MenuBurst {
+    int16_t active;
+    int16_t counter;
+    int16_t startX, startY;
+    int16_t alpha;
+    uint8_t firstColour[3];
+    uint8_t secondColour[3];
+    MenuBurstParticle particles[MENU_BURST_PARTICLES];
+} MenuBurst;
+extern MenuBurst gMenuBurst;
+
+#define MENU_SPARKLE_SLOTS 8
+typedef struct MenuSparkle {
+    int16_t active;
+    int16_t counter;
+    int16_t alpha;
+    const ImageRecord* image;
+    int16_t x, y;
+    float scaleX, scaleY;
+} MenuSparkle;
+extern MenuSparkle gMenuSparkles[MENU_SPARKLE_SLOTS];
+
+/* Data image: the opening overlay's list (0x8220DBC8), the burst's speed, vertical bias, gravity
+ * (0x8220E048..0x8220E050) and fade length (0x8220E054), the sparkle's steps (0x8220E1D0; steps
+ * 1..20 are used). */
+#define MAIN_MENU_OPENING_LIST_CAPACITY 8
+extern DisplayCommand gMainMenuOpeningList[MAIN_MENU_OPENING_LIST_CAPACITY];
+extern float gMenuBurstSpeed;
+extern float gMenuBurstBias;
+extern float gMenuBurstGravity;
+extern int16_t gMenuBurstFadeLength;
+#define MENU_SPARKLE_STEPS 21
+typedef struct MenuSparkleStep {
+    /* In image group 159. */
+    int16_t image;
+    uint8_t unused[2];
+    float scaleX;
+    float scaleY;
+} MenuSparkleStep;
+extern MenuSparkleStep gMenuSparkleTable[MENU_SPARKLE_STEPS];
+
 /* Binds the page's panel, label, prompt and mobile-item nodes (the prompt goes to gMainMenu). */
 void MainMenu_BindPageNodes(UiNode* pageTree);
 /* The "WP" and "CH" redraw rectangles of the page. */
@@ -143,6 +209,7 @@ void MenuEffects_Reset(void);
 
 /* Tests only: the message window, the choice's nodes and the continue dialog forgotten. */
 void MenuWindow_ResetForTests(void);
+void MainMenuDraw_ResetForTests(void);
 void ContinueDialog_ResetForTests(void);
 /* While the check screen is stood in for: the scene's selected item it leaves (0 on into the menu,
  * -1 back to the title; 0 after a reset). */

@@ -1,0 +1,453 @@
+// One frame of the main menu: the background whole or through its redraw list, the page, the object
+// tree, the opening overlay, the dialogs' trees, the effects, the prompt, the frame tree and the
+// continue dialog; the page's panel counters, labels and prompts; the burst and the sparkles.
+//
+// Index: 1. redraw lists / 2. page nodes / 3. burst / 4. sparkles / 5. the frame
+
+#include "game/fragments/main_menu/MainMenuDialogs.h"
+
+#include "game/fragments/main_menu/MenuFigure.h"
+
+#include "game/core/DisplayBuffers.h"
+#include "game/core/GameMath.h"
+#include "game/core/RenderTargets.h"
+#include "game/core/Screens.h"
+#include "game/graphics/Images.h"
+#include "game/graphics/Messages.h"
+#include "game/graphics/Objects.h"
+#include "game/graphics/SceneDraw.h"
+#include "game/graphics/Text.h"
+#include "game/graphics/TexturedRects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+MainMenuRedrawList gMainMenuRedrawLists[2];
+MainMenuPanel gMainMenuPanels[3];
+MenuBurst gMenuBurst;
+MenuSparkle gMenuSparkles[MENU_SPARKLE_SLOTS];
+
+DisplayCommand gMainMenuOpeningList[MAIN_MENU_OPENING_LIST_CAPACITY] = {{0xDF000000u, 0}};
+float gMenuBurstSpeed;
+float gMenuBurstBias;
+float gMenuBurstGravity;
+int16_t gMenuBurstFadeLength;
+MenuSparkleStep gMenuSparkleTable[MENU_SPARKLE_STEPS];
+
+namespace {
+
+constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
+constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
+constexpr std::int32_t kSparkleGroup = 159;
+constexpr std::int32_t kBurstGroup = 147;
+constexpr std::int32_t kPromptFont = 8;
+constexpr std::uint8_t kLabelBox1[3] = {0, 156, 216};
+constexpr std::uint8_t kLabelBox2[3] = {52, 43, 135};
+constexpr std::uint8_t kLabelText[4] = {255, 255, 0, 255};
+
+void Put(std::uint64_t w0, std::uint64_t w1) {
+    Gfx_Put(&gDlCursor, w0, w1);
+}
+
+std::uint64_t Rgba(const std::uint8_t* rgb, std::uint8_t a) {
+    return static_cast<std::uint64_t>(rgb[0]) << 24 | static_cast<std::uint64_t>(rgb[1]) << 16 |
+           static_cast<std::uint64_t>(rgb[2]) << 8 | a;
+}
+
+void SetShown(UiNode* node, bool shown) {
+    node->flags =
+        static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_SHOWN : node->flags & ~UI_NODE_SHOWN);
+}
+
+UiNode* Find(UiNode* tree, const char* name) {
+    return tree != nullptr ? UiNode_FindByName(tree, UI_NAME(name[0], name[1], name[2], name[3])) : nullptr;
+}
+
+void Bind(UiNode* tree, const char* name, UiNodeCallback callback, std::uint64_t value) {
+    if (UiNode* node = Find(tree, name)) {
+        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), value);
+    }
+}
+
+// ---- 2. Page nodes ------------------------------------------------------------------------------
+
+// The labels of items 3..5 as bound: their box's or text's two colours.
+struct LabelColours {
+    std::uint8_t colour1[4];
+    std::uint8_t colour2[4];
+};
+LabelColours sBoxes[3];
+LabelColours sTexts[3];
+
+std::uint8_t* Colour1(UiNode* node) {
+    return node->type == UI_NODE_BOX ? reinterpret_cast<UiBoxNode*>(node)->fill1
+                                     : reinterpret_cast<UiTextNode*>(node)->colour1;
+}
+
+std::uint8_t* Colour2(UiNode* node) {
+    return node->type == UI_NODE_BOX ? reinterpret_cast<UiBoxNode*>(node)->fill2
+                                     : reinterpret_cast<UiTextNode*>(node)->colour2;
+}
+
+void OnLabel(std::int32_t event, UiNode* node, LabelColours (&remembered)[3], bool box) {
+    if ((box ? node->type != UI_NODE_BOX : node->type != UI_NODE_TEXT) || node->value < 3 ||
+        node->value > 5) {
+        return;
+    }
+    const auto item = static_cast<std::int32_t>(node->value);
+    LabelColours& own = remembered[item - 3];
+    if (event == UI_EVENT_BOUND) {
+        std::memcpy(own.colour1, Colour1(node), 4);
+        std::memcpy(own.colour2, Colour2(node), 4);
+        return;
+    }
+    if (item == 5) {
+        SetShown(node, gMainMenu.mobileItemShown != 0);
+    }
+    if (MenuFigure_GetCurrentSpot() != item) {
+        std::memcpy(Colour1(node), own.colour1, 4);
+        std::memcpy(Colour2(node), own.colour2, 4);
+    } else if (box) {
+        std::memcpy(Colour1(node), kLabelBox1, 3);
+        std::memcpy(Colour2(node), kLabelBox2, 3);
+    } else {
+        std::memcpy(Colour1(node), kLabelText, 4);
+        std::memcpy(Colour2(node), kLabelText, 4);
+    }
+}
+
+void OnLabelBox(std::int32_t event, UiNode* node) {
+    OnLabel(event, node, sBoxes, true);
+}
+
+void OnLabelText(std::int32_t event, UiNode* node) {
+    OnLabel(event, node, sTexts, false);
+}
+
+enum PageNode : std::uint64_t { kSwitchPrompt = 0, kSwitchState = 1, kMobileCart = 2, kMobileLabel = 3 };
+
+void OnPageNode(std::int32_t event, UiNode* node) {
+    const MainMenuState& m = gMainMenu;
+    switch (node->value) {
+    case kSwitchPrompt:
+        SetShown(node, m.switchAvailable != 0);
+        break;
+    case kSwitchState:
+        SetShown(node, m.switchAvailable != 0);
+        if (node->type == UI_NODE_TEXT && gMainMenuScene.result != nullptr) {
+            reinterpret_cast<UiTextNode*>(node)->index =
+                gMainMenuScene.result->alternativeSwitch != 0 ? 69 : 68;
+        }
+        break;
+    case kMobileCart:
+        SetShown(node, m.mobileItemShown != 0);
+        break;
+    default:
+        SetShown(node, false);
+        break;
+    }
+    (void)event;
+}
+
+// The panels of items 0..2: the item under the figure fades in, the others out.
+void OnPanel(std::int32_t event, UiNode* node) {
+    const auto item = static_cast<std::int32_t>(node->value);
+    if (item > 2) {
+        return;
+    }
+    MainMenuPanel& panel = gMainMenuPanels[item];
+    if (event == UI_EVENT_BOUND) {
+        panel.fade = 10;
+        if (node->type == UI_NODE_IMAGE) {
+            auto* image = reinterpret_cast<UiImageNode*>(node);
+            image->combine = 0x21;
+            std::memcpy(image->env, gMainMenuItems[item].bytes + 48, 3);
+        }
+        SetShown(node, false);
+        return;
+    }
+    if ((gMainMenu.active & 1) == 0) {
+        return;
+    }
+    if (MenuFigure_GetCurrentSpot() == item) {
+        panel.fade = static_cast<std::int16_t>(std::max(0, panel.fade - 1));
+    } else {
+        panel.fade = static_cast<std::int16_t>(std::min(10, panel.fade + 1));
+    }
+}
+
+// ---- 5. The frame -------------------------------------------------------------------------------
+
+void DrawBackground() {
+    MainMenuState& m = gMainMenu;
+    if (m.redrawMode != 0) {
+        if (m.backgroundPicture != nullptr) {
+            Gfx_DrawFullScreenImage(m.backgroundPicture);
+        }
+    } else {
+        const MainMenuRedrawList& list = gMainMenuRedrawLists[m.redrawList & 1];
+        for (std::int32_t i = 0; i < list.count; ++i) {
+            const UiRect& r = list.rects[i];
+            Gfx_SetScissor(&gDlCursor, r.x, r.y, r.width, r.height);
+            UiLib_DrawBackgroundRect(static_cast<const UiBackgroundImage*>(m.backgroundPicture), r.x, r.y,
+                                     r.width, r.height);
+        }
+        if (list.count > 0) {
+            Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+        }
+    }
+    if (m.redrawMode > 0) {
+        --m.redrawMode;
+    }
+}
+
+void DrawOpening() {
+    const MainMenuState& m = gMainMenu;
+    if (m.openingAlpha <= 0 || gMainMenuScene.framePicture == nullptr) {
+        return;
+    }
+    Gfx_CallList(gMainMenuOpeningList);
+    const std::uint8_t white[3] = {255, 255, 255};
+    Put(kSetEnvColor, Rgba(white, static_cast<std::uint8_t>(m.openingAlpha)));
+    Gfx_DrawScreenTiles(gMainMenuScene.framePicture);
+}
+
+// The prompt with its own message, font, colours and alignment (0 centred, 1 right, 2 left).
+void DrawPrompt() {
+    UiNode* node = gMainMenu.promptNode;
+    if (node == nullptr || node->type != UI_NODE_TEXT || Text_GetState() == nullptr) {
+        return;
+    }
+    const auto& text = *reinterpret_cast<const UiTextNode*>(node);
+    char buffer[TEXT_BUFFER_BYTES];
+    const char* message = Message_Expand(buffer, sizeof buffer, text.group, text.index);
+    if (message == nullptr || text.fontId == 0) {
+        return;
+    }
+    // The prompt hangs from the page's root, which places its children at its own position.
+    const UiNode* root = gMainMenu.pageTree;
+    const std::int32_t at[2] = {root->x + node->x, root->y + node->y};
+    const std::int32_t width = Text_Measure(text.fontId, 0, message);
+    const std::int32_t align = text.align & 0x0F;
+    const std::int32_t x = align == 1 ? at[0] - width : align == 0 ? at[0] - width / 2 : at[0];
+    Text_Begin();
+    Text_SetFont(text.fontId, 0);
+    Text_SetColor(text.colour1[0], text.colour1[1], text.colour1[2], text.colour1[3]);
+    if (std::memcmp(text.colour1, text.colour2, 4) != 0) {
+        Text_UseTwoColorGlyphs();
+        Text_SetPrimColor(text.colour2[0], text.colour2[1], text.colour2[2], text.colour2[3]);
+        Text_DrawString(Text_GetState(), x, at[1], message, 1);
+        Text_UseDirectGlyphs();
+    } else {
+        Text_DrawString(Text_GetState(), x, at[1], message, 1);
+    }
+    Text_SetFont(kPromptFont, 0);
+    Text_SetColor(255, 255, 255, 255);
+    Text_End();
+}
+
+// A picture w x h scaled about (x, y).
+void DrawCentred(const ImageRecord* image, float x, float y, float w, float h) {
+    const auto width = static_cast<std::int32_t>(std::lround(w));
+    const auto height = static_cast<std::int32_t>(std::lround(h));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width, image->height, 0, 0,
+                    TEX_CLAMP, TEX_CLAMP, 0, 0, 0, 0);
+    Gfx_DrawTexRect(static_cast<std::int32_t>(x) - width / 2, static_cast<std::int32_t>(y) - height / 2,
+                    width, height, 0, 0, image->width * 1024 / width, image->height * 1024 / height, 0);
+}
+
+void DrawSparkles() {
+    for (const MenuSparkle& s : gMenuSparkles) {
+        if (s.active == 0 || s.image == nullptr || s.alpha <= 0 || s.scaleX <= 0.0f || s.scaleY <= 0.0f) {
+            continue;
+        }
+        const std::uint8_t white[3] = {255, 255, 255};
+        Gfx_CallList(gTexRectSetupList);
+        Put(kSetEnvColor, Rgba(white, static_cast<std::uint8_t>(s.alpha)));
+        DrawCentred(s.image, s.x, s.y, static_cast<float>(s.image->width) * 2.0f * s.scaleX,
+                    static_cast<float>(s.image->height) * 2.0f * s.scaleY);
+        Gfx_CallList(g2dRestoreList);
+    }
+}
+
+void UpdateBurst() {
+    MenuBurst& b = gMenuBurst;
+    if (b.active == 0) {
+        return;
+    }
+    const std::int32_t t = ++b.counter;
+    // The fade length comes from the data: none ends the burst at once instead of dividing by zero.
+    const std::int32_t fade = gMenuBurstFadeLength;
+    b.alpha = fade > 0 ? static_cast<std::int16_t>(255 - (std::max(t, 10) * 255 - 2550) / fade) : 0;
+    if (b.alpha <= 0) {
+        b.active = 0;
+        return;
+    }
+    for (MenuBurstParticle& p : b.particles) {
+        p.x = static_cast<float>(b.startX) + static_cast<float>(t) * p.velocityX;
+        p.y = static_cast<float>(b.startY) +
+              static_cast<float>(t) * (p.velocityY + gMenuBurstGravity * static_cast<float>(t));
+    }
+}
+
+void DrawBurst() {
+    const MenuBurst& b = gMenuBurst;
+    const ImageRecord* image = Image_Get(kBurstGroup, 0);
+    if (b.active == 0 || image == nullptr) {
+        return;
+    }
+    Gfx_CallList(gTexRectSetupList);
+    Put(kSetPrimColor, Rgba(b.firstColour, static_cast<std::uint8_t>(b.alpha)));
+    Put(kSetEnvColor, Rgba(b.secondColour, 255));
+    for (const MenuBurstParticle& p : b.particles) {
+        if (p.scaleX > 0.001f && p.scaleY > 0.001f) {
+            DrawCentred(image, p.x, p.y, static_cast<float>(image->width) * p.scaleX,
+                        static_cast<float>(image->height) * p.scaleY);
+        }
+    }
+    Gfx_CallList(g2dRestoreList);
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- 1. Redraw lists ----------------------------------------------------------------------------
+
+void MainMenu_CollectRedrawRects(UiNode* pageTree) {
+    const char prefixes[2][3] = {"WP", "CH"};
+    for (std::int32_t l = 0; l < 2; ++l) {
+        MainMenuRedrawList& list = gMainMenuRedrawLists[l];
+        list.count = 0;
+        for (std::int32_t n = 0; n < MAIN_MENU_REDRAW_RECTS && pageTree != nullptr; ++n) {
+            char name[5];
+            std::snprintf(name, sizeof name, "%s%02d", prefixes[l], n);
+            if (const UiNode* node = Find(pageTree, name)) {
+                list.rects[list.count++] = UiRect{node->x, node->y, node->width, node->height};
+            }
+        }
+    }
+}
+
+void MainMenu_BindPageNodes(UiNode* pageTree) {
+    std::memset(gMainMenuPanels, 0, sizeof gMainMenuPanels);
+    Bind(pageTree, "GTE0", OnPanel, 0);
+    Bind(pageTree, "GTE1", OnPanel, 1);
+    Bind(pageTree, "GTE2", OnPanel, 2);
+    const char* const boxes[3] = {"fusi", "optn", "comi"};
+    const char* const texts[3] = {"fu_m", "op_m", "co_m"};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        Bind(pageTree, boxes[i], OnLabelBox, static_cast<std::uint64_t>(3 + i));
+        Bind(pageTree, texts[i], OnLabelText, static_cast<std::uint64_t>(3 + i));
+    }
+    Bind(pageTree, "c_r_", OnPageNode, kSwitchPrompt);
+    Bind(pageTree, "st_m", OnPageNode, kSwitchState);
+    Bind(pageTree, "cart", OnPageNode, kMobileCart);
+    Bind(pageTree, "mo_l", OnPageNode, kMobileLabel);
+    gMainMenu.promptNode = Find(pageTree, "eran");
+    if (gMainMenu.promptNode != nullptr) {
+        SetShown(gMainMenu.promptNode, false);
+    }
+}
+
+// ---- 3. Burst -----------------------------------------------------------------------------------
+
+void MenuBurst_Start(int32_t x, int32_t y, const uint8_t* firstColour, const uint8_t* secondColour) {
+    MenuBurst& b = gMenuBurst;
+    if (b.active != 0) {
+        return;
+    }
+    b.active = 1;
+    b.startX = static_cast<std::int16_t>(x);
+    b.startY = static_cast<std::int16_t>(y);
+    std::memcpy(b.firstColour, firstColour, 3);
+    std::memcpy(b.secondColour, secondColour, 3);
+    b.alpha = 255;
+    b.counter = 0;
+    for (std::int32_t i = 0; i < MENU_BURST_PARTICLES; ++i) {
+        MenuBurstParticle& p = b.particles[i];
+        const auto angle = static_cast<std::uint16_t>((2 * i + 1) * 65536 / 32);
+        p.x = static_cast<float>(x);
+        p.y = static_cast<float>(y);
+        p.scaleX = p.scaleY = 1.0f;
+        p.velocityX = gMenuBurstSpeed * Math_SinS(angle);
+        p.velocityY = gMenuBurstBias - gMenuBurstSpeed * Math_CosS(angle);
+    }
+}
+
+// ---- 4. Sparkles --------------------------------------------------------------------------------
+
+void MenuSparkle_Add(int32_t x, int32_t y) {
+    for (MenuSparkle& s : gMenuSparkles) {
+        if (s.active == 0) {
+            s = MenuSparkle{};
+            s.active = 1;
+            s.x = static_cast<std::int16_t>(x);
+            s.y = static_cast<std::int16_t>(y);
+            return;
+        }
+    }
+}
+
+void MenuSparkle_Update(void) {
+    for (MenuSparkle& s : gMenuSparkles) {
+        if (s.active == 0) {
+            continue;
+        }
+        if (++s.counter > MENU_SPARKLE_STEPS - 1) {
+            s = MenuSparkle{};
+            continue;
+        }
+        const MenuSparkleStep& step = gMenuSparkleTable[s.counter];
+        s.alpha = static_cast<std::int16_t>(155 - 155 * s.counter / 20);
+        s.image = Image_Get(kSparkleGroup, step.image);
+        s.scaleX = step.scaleX;
+        s.scaleY = step.scaleY;
+    }
+}
+
+void MenuEffects_Reset(void) {
+    gMenuBurst = MenuBurst{};
+    for (MenuSparkle& s : gMenuSparkles) {
+        s = MenuSparkle{};
+    }
+}
+
+void MainMenu_DrawFrame(void) {
+    MainMenuState& m = gMainMenu;
+    Screen_BeginFrame();
+    DrawBackground();
+    UiNode_Draw(m.pageTree);
+    Obj_DrawTree(&gSceneRoot);
+    DrawOpening();
+    UiNode_Draw(m.messageTree);
+    if (gMenuWindow.state == MENU_WINDOW_CHOICE) {
+        UiNode_Draw(m.playersTree);
+    }
+    UpdateBurst();
+    DrawSparkles();
+    DrawBurst();
+    DrawPrompt();
+    UiNode_Draw(gMainMenuScene.frameTree);
+    ContinueDialog_Draw();
+    if ((m.active & 1) != 0) {
+        m.sceneryPhases[0] = static_cast<std::uint16_t>(m.sceneryPhases[0] + 512);
+        m.sceneryPhases[1] = static_cast<std::uint16_t>(m.sceneryPhases[1] + 1024);
+        m.sceneryPhases[2] = static_cast<std::uint16_t>(m.sceneryPhases[2] + 1024);
+    }
+    Screen_EndFrame();
+}
+
+void MainMenuDraw_ResetForTests(void) {
+    std::memset(gMainMenuRedrawLists, 0, sizeof gMainMenuRedrawLists);
+    std::memset(gMainMenuPanels, 0, sizeof gMainMenuPanels);
+    MenuEffects_Reset();
+}
+
+} // extern "C"
