@@ -181,29 +181,6 @@ void OnPanel(std::int32_t event, UiNode* node) {
 
 // ---- 5. The frame -------------------------------------------------------------------------------
 
-void DrawBackground() {
-    MainMenuState& m = gMainMenu;
-    if (m.redrawMode != 0) {
-        if (m.backgroundPicture != nullptr) {
-            Gfx_DrawFullScreenImage(m.backgroundPicture);
-        }
-    } else {
-        const MainMenuRedrawList& list = gMainMenuRedrawLists[m.redrawList & 1];
-        for (std::int32_t i = 0; i < list.count; ++i) {
-            const UiRect& r = list.rects[i];
-            Gfx_SetScissor(&gDlCursor, r.x, r.y, r.width, r.height);
-            UiLib_DrawBackgroundRect(static_cast<const UiBackgroundImage*>(m.backgroundPicture), r.x, r.y,
-                                     r.width, r.height);
-        }
-        if (list.count > 0) {
-            Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
-        }
-    }
-    if (m.redrawMode > 0) {
-        --m.redrawMode;
-    }
-}
-
 void DrawOpening() {
     const MainMenuState& m = gMainMenu;
     if (m.openingAlpha <= 0 || gMainMenuScene.framePicture == nullptr) {
@@ -276,26 +253,6 @@ void DrawSparkles() {
     }
 }
 
-void UpdateBurst() {
-    MenuBurst& b = gMenuBurst;
-    if (b.active == 0) {
-        return;
-    }
-    const std::int32_t t = ++b.counter;
-    // The fade length comes from the data: none ends the burst at once instead of dividing by zero.
-    const std::int32_t fade = gMenuBurstFadeLength;
-    b.alpha = fade > 0 ? static_cast<std::int16_t>(255 - (std::max(t, 10) * 255 - 2550) / fade) : 0;
-    if (b.alpha <= 0) {
-        b.active = 0;
-        return;
-    }
-    for (MenuBurstParticle& p : b.particles) {
-        p.x = static_cast<float>(b.startX) + static_cast<float>(t) * p.velocityX;
-        p.y = static_cast<float>(b.startY) +
-              static_cast<float>(t) * (p.velocityY + gMenuBurstGravity * static_cast<float>(t));
-    }
-}
-
 void DrawBurst() {
     const MenuBurst& b = gMenuBurst;
     const ImageRecord* image = Image_Get(kBurstGroup, 0);
@@ -356,6 +313,29 @@ void MainMenu_BindPageNodes(UiNode* pageTree) {
     }
 }
 
+void MainMenu_DrawBackground(void) {
+    MainMenuState& m = gMainMenu;
+    if (m.redrawMode != 0) {
+        if (m.backgroundPicture != nullptr) {
+            Gfx_DrawFullScreenImage(m.backgroundPicture);
+        }
+    } else {
+        const MainMenuRedrawList& list = gMainMenuRedrawLists[m.redrawList & 1];
+        for (std::int32_t i = 0; i < list.count; ++i) {
+            const UiRect& r = list.rects[i];
+            Gfx_SetScissor(&gDlCursor, r.x, r.y, r.width, r.height);
+            UiLib_DrawBackgroundRect(static_cast<const UiBackgroundImage*>(m.backgroundPicture), r.x, r.y,
+                                     r.width, r.height);
+        }
+        if (list.count > 0) {
+            Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+        }
+    }
+    if (m.redrawMode > 0) {
+        --m.redrawMode;
+    }
+}
+
 // ---- 3. Burst -----------------------------------------------------------------------------------
 
 void MenuBurst_Start(int32_t x, int32_t y, const uint8_t* firstColour, const uint8_t* secondColour) {
@@ -378,6 +358,26 @@ void MenuBurst_Start(int32_t x, int32_t y, const uint8_t* firstColour, const uin
         p.scaleX = p.scaleY = 1.0f;
         p.velocityX = gMenuBurstSpeed * Math_SinS(angle);
         p.velocityY = gMenuBurstBias - gMenuBurstSpeed * Math_CosS(angle);
+    }
+}
+
+void MenuBurst_Update(void) {
+    MenuBurst& b = gMenuBurst;
+    if (b.active == 0) {
+        return;
+    }
+    const std::int32_t t = ++b.counter;
+    // The fade length comes from the data: none ends the burst at once instead of dividing by zero.
+    const std::int32_t fade = gMenuBurstFadeLength;
+    b.alpha = fade > 0 ? static_cast<std::int16_t>(255 - (std::max(t, 10) * 255 - 2550) / fade) : 0;
+    if (b.alpha <= 0) {
+        b.active = 0;
+        return;
+    }
+    for (MenuBurstParticle& p : b.particles) {
+        p.x = static_cast<float>(b.startX) + static_cast<float>(t) * p.velocityX;
+        p.y = static_cast<float>(b.startY) +
+              static_cast<float>(t) * (p.velocityY + gMenuBurstGravity * static_cast<float>(t));
     }
 }
 
@@ -422,7 +422,7 @@ void MenuEffects_Reset(void) {
 void MainMenu_DrawFrame(void) {
     MainMenuState& m = gMainMenu;
     Screen_BeginFrame();
-    DrawBackground();
+    MainMenu_DrawBackground();
     UiNode_Draw(m.pageTree);
     Obj_DrawTree(&gSceneRoot);
     DrawOpening();
@@ -430,7 +430,7 @@ void MainMenu_DrawFrame(void) {
     if (gMenuWindow.state == MENU_WINDOW_CHOICE) {
         UiNode_Draw(m.playersTree);
     }
-    UpdateBurst();
+    MenuBurst_Update();
     DrawSparkles();
     DrawBurst();
     DrawPrompt();

@@ -199,8 +199,13 @@ void MainMenu_CollectRedrawRects(UiNode* pageTree);
 void MainMenu_BuildScenery(void);
 /* One whole frame, from Screen_BeginFrame to Screen_EndFrame. */
 void MainMenu_DrawFrame(void);
+/* Step 2 of a frame: the whole background while the redraw mode is not 0, else the rectangles of
+ * the current redraw list; a positive mode counts down. */
+void MainMenu_DrawBackground(void);
 /* Does nothing while a burst runs. Colours are RGB bytes. */
 void MenuBurst_Start(int32_t x, int32_t y, const uint8_t* firstColour, const uint8_t* secondColour);
+/* Once a frame while a burst runs, before it is drawn. */
+void MenuBurst_Update(void);
 /* The first free of the eight slots; nothing when all are busy. */
 void MenuSparkle_Add(int32_t x, int32_t y);
 void MenuSparkle_Update(void);
