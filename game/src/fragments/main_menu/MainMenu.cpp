@@ -324,7 +324,7 @@ void MainMenu_ResetForTests(void) {
     MenuWindow_ResetForTests();
     MainMenuDraw_ResetForTests();
     ContinueDialog_ResetForTests();
-    MainMenuStandIn_ResetForTests();
+    CheckScreen_ResetForTests();
 }
 
 } // extern "C"

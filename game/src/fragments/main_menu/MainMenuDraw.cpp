@@ -283,7 +283,7 @@ void MainMenu_CollectRedrawRects(UiNode* pageTree) {
         MainMenuRedrawList& list = gMainMenuRedrawLists[l];
         list.count = 0;
         for (std::int32_t n = 0; n < MAIN_MENU_REDRAW_RECTS && pageTree != nullptr; ++n) {
-            char name[5];
+            char name[16];
             std::snprintf(name, sizeof name, "%s%02d", prefixes[l], n);
             if (const UiNode* node = Find(pageTree, name)) {
                 list.rects[list.count++] = UiRect{node->x, node->y, node->width, node->height};

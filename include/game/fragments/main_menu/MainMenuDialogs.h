@@ -216,10 +216,7 @@ void MenuEffects_Reset(void);
 void MenuWindow_ResetForTests(void);
 void MainMenuDraw_ResetForTests(void);
 void ContinueDialog_ResetForTests(void);
-/* While the check screen is stood in for: the scene's selected item it leaves (0 on into the menu,
- * -1 back to the title; 0 after a reset). */
-void MainMenuStandIn_ResetForTests(void);
-void MainMenuStandIn_SetCheckScreenAnswerForTests(int32_t selectedItem);
+void CheckScreen_ResetForTests(void);
 
 #ifdef __cplusplus
 }

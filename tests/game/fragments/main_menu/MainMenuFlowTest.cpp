@@ -14,6 +14,7 @@
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/core/Video.h"
+#include "game/fragments/main_menu/CheckScreen.h"
 #include "game/fragments/main_menu/MainMenu.h"
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 #include "game/save/SaveBanks.h"
@@ -49,7 +50,7 @@ std::vector<PadFrame> Presses(std::size_t wait, std::initializer_list<std::uint1
 // selects, a later one answers the dialog that opened.
 std::vector<PadFrame> KeepPressing(std::uint16_t buttons = kA) {
     std::vector<PadFrame> frames;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 160; ++i) {
         frames.push_back(Port1(i % 2 == 0 ? 0 : buttons));
     }
     return frames;
@@ -69,6 +70,11 @@ class MainMenuFlow : public ModeTest {
         gMenuFigureFallAcceleration = 1.5f;
         gContinueOpeningFrames = 4;
         gContinueClosingFrames = 4;
+        // The check screen's panels slide in after 3 frames and leave 20 pixels a frame.
+        gCheckSlideInDelay = 3;
+        gCheckSlideInFrames = 4;
+        gCheckCurve[0] = -20.0f;
+        gCheckSlideOutLimit = -100;
     }
     ~MainMenuFlow() override {
         MainMenu_ResetForTests();
@@ -77,6 +83,9 @@ class MainMenuFlow : public ModeTest {
         }
         gMenuFigureFallAcceleration = 0;
         gContinueOpeningFrames = gContinueClosingFrames = 0;
+        gCheckSlideInDelay = gCheckSlideInFrames = 0;
+        gCheckCurve[0] = 0;
+        gCheckSlideOutLimit = 0;
         GameFlow_ClearContinuePending();
     }
 
@@ -156,16 +165,18 @@ class MainMenuFlow : public ModeTest {
     CueLog mCues;
 };
 
-// From the title the check screen runs first; B there leaves for the title without the menu.
+// From the title the check screen runs first; B there, once its prompt is up, leaves for the title
+// without the menu.
 TEST_F(MainMenuFlow, BOnTheCheckScreenReturnsToTheTitleWithoutTheMenu) {
     PrepareSave(0, 0, MAIN_MENU_NO_CONTINUE);
-    MainMenuStandIn_SetCheckScreenAnswerForTests(-1);
-    EXPECT_EQ(Turn(GAME_STATE_TITLE, {}), GAME_STATE_TITLE);
+    EXPECT_EQ(Turn(GAME_STATE_TITLE, KeepPressing(kB)), GAME_STATE_TITLE);
     EXPECT_EQ(GameFlow_GetMainMenuCursor(), 0);
     EXPECT_EQ(gMenuFigureObjects[0].node.callback, nullptr) << "the menu was never set up";
+    EXPECT_EQ(mCues.Take(), std::vector<std::int32_t>{3});
 }
 
-// From the title the figure falls in above item 1 once the opening is over (cue 52); A there
+// From the title, past the check screen, the figure falls in above item 1 once the opening is over
+// (cue 52); A there
 // selects item 1. With a continue stored its dialog opens: A goes on with the run, down and A start
 // anew; the continue header in the result record decides where a continue goes.
 TEST_F(MainMenuFlow, FromTheTitleItemOneStartsAnewOrContinuesTheStoredRun) {
@@ -190,10 +201,10 @@ TEST_F(MainMenuFlow, FromTheTitleItemOneStartsAnewOrContinuesTheStoredRun) {
         EXPECT_EQ(GameFlow_GetContinuePending() != 0, c.pending);
         EXPECT_EQ(gMainMenuScene.dialogOpened, c.mode != MAIN_MENU_NO_CONTINUE ? 1 : 0);
         const std::vector<std::int32_t> cues = mCues.Take();
-        ASSERT_GE(cues.size(), 3u);
-        EXPECT_EQ((std::vector<std::int32_t>(cues.begin(), cues.begin() + 3)),
-                  (std::vector<std::int32_t>{52, 54, 55}))
-            << "the opening, the landing, A on spot 1";
+        ASSERT_GE(cues.size(), 4u);
+        EXPECT_EQ((std::vector<std::int32_t>(cues.begin(), cues.begin() + 4)),
+                  (std::vector<std::int32_t>{51, 52, 54, 55}))
+            << "A on the check screen, the opening, the landing, A on spot 1";
         EXPECT_EQ(mBlank, 0xFFFF) << "every exit but B fades to white";
     }
 }
