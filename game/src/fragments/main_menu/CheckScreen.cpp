@@ -404,7 +404,9 @@ void Bind(UiNode* tree, const char* name, UiNodeCallback callback, std::uint64_t
     }
 }
 
-void BindNodes(UiNode* tree) {
+} // namespace
+
+extern "C" void CheckScreen_BindNodes(UiNode* tree) {
     if (tree == nullptr) {
         return;
     }
@@ -434,6 +436,8 @@ void BindNodes(UiNode* tree) {
         Bind(tree, err, OnStatusAnchor, v);
     }
 }
+
+namespace {
 
 // ---- 5. Drawing ---------------------------------------------------------------------------------
 
@@ -688,7 +692,7 @@ void CheckScreen_Setup(MainMenuScene* scene) {
         s.panels[p].phase = phases[p];
     }
     s.display = 11;
-    BindNodes(s.tree);
+    CheckScreen_BindNodes(s.tree);
     s.redraw = kFullScreen;
     Image_LoadGroup(322);
 }

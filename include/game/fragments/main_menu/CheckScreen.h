@@ -161,6 +161,8 @@ void CheckScreen_MovePanels(void);
 int32_t CheckScreen_SlideIn(void);
 /* One slide-out step: 1 once everything has left and the frame has morphed. */
 int32_t CheckScreen_SlideOut(void);
+/* Binds the nodes of layout 20's tree (the set-up does it with the tree it builds). */
+void CheckScreen_BindNodes(UiNode* tree);
 /* One frame of a port's cartridge effect. */
 void CheckScreen_UpdateEffect(int32_t port);
 
