@@ -323,6 +323,7 @@ void MainMenu_ResetForTests(void) {
     MenuFigure_ResetForTests();
     MenuWindow_ResetForTests();
     MainMenuDraw_ResetForTests();
+    MainMenuScenery_ResetForTests();
     ContinueDialog_ResetForTests();
     CheckScreen_ResetForTests();
 }

@@ -424,7 +424,8 @@ void MainMenu_DrawFrame(void) {
     Screen_BeginFrame();
     MainMenu_DrawBackground();
     UiNode_Draw(m.pageTree);
-    Obj_DrawTree(&gSceneRoot);
+    // Without its root list the scene root itself, so that the objects' callbacks still run.
+    Obj_DrawTree(gMainMenuSceneryRoot != nullptr ? gMainMenuSceneryRoot : &gSceneRoot);
     DrawOpening();
     UiNode_Draw(m.messageTree);
     if (gMenuWindow.state == MENU_WINDOW_CHOICE) {

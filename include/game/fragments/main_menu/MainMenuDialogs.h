@@ -6,6 +6,7 @@
 #include "game/fragments/main_menu/MainMenu.h"
 #include "game/fragments/ui_library/UiLibrary.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/Objects.h"
 
 #include <stdint.h>
 
@@ -195,8 +196,29 @@ extern MenuSparkleStep gMenuSparkleTable[MENU_SPARKLE_STEPS];
 void MainMenu_BindPageNodes(UiNode* pageTree);
 /* The "WP" and "CH" redraw rectangles of the page. */
 void MainMenu_CollectRedrawRects(UiNode* pageTree);
-/* The 3D scenery under the scene roots. */
+/* The 3D scenery: the root its 80-byte geo list builds (0x8220DB1C) and three groups of objects
+ * (A 5, B 4, C 4) with their geo lists (0x8220DA44, 0x8220DA98, 0x8220DADC), places (0x8220DA6C,
+ * 0x8220DAB8, 0x8220DAFC), drawing places (0x8220DA80, 0x8220DAC8, 0x8220DB0C) and images in
+ * group 1 (0x8220DA5A, 0x8220DAAA, 0x8220DAEE). */
+#define MENU_SCENERY_GROUPS 3
+#define MENU_SCENERY_MAX_OBJECTS 5
+extern SceneNode* gMainMenuSceneryRoot;
+extern SceneObject gMainMenuScenery[MENU_SCENERY_GROUPS][MENU_SCENERY_MAX_OBJECTS];
+extern uint32_t gMainMenuSceneryRootList;
+extern uint32_t gMainMenuSceneryLists[MENU_SCENERY_GROUPS][MENU_SCENERY_MAX_OBJECTS];
+extern int16_t gMainMenuSceneryPlaces[MENU_SCENERY_GROUPS][MENU_SCENERY_MAX_OBJECTS][2];
+extern int16_t gMainMenuSceneryDrawPlaces[MENU_SCENERY_GROUPS][MENU_SCENERY_MAX_OBJECTS][2];
+extern uint16_t gMainMenuSceneryImages[MENU_SCENERY_GROUPS][MENU_SCENERY_MAX_OBJECTS];
+/* Built after Scene_InitRoots, all geo lists in one arena shrunk to fit. */
 void MainMenu_BuildScenery(void);
+/* The groups' object callbacks (value: the object's number in its group) and the custom draw
+ * routines their geo lists name (draw event 5; the node's value is the object's number). */
+int32_t MenuScenery_OnObjectA(int32_t event, SceneNode* node);
+int32_t MenuScenery_OnObjectB(int32_t event, SceneNode* node);
+int32_t MenuScenery_OnObjectC(int32_t event, SceneNode* node);
+int32_t MenuScenery_DrawA(int32_t event, SceneNode* node);
+int32_t MenuScenery_DrawB(int32_t event, SceneNode* node);
+int32_t MenuScenery_DrawC(int32_t event, SceneNode* node);
 /* One whole frame, from Screen_BeginFrame to Screen_EndFrame. */
 void MainMenu_DrawFrame(void);
 /* Step 2 of a frame: the whole background while the redraw mode is not 0, else the rectangles of
@@ -215,6 +237,7 @@ void MenuEffects_Reset(void);
 /* Tests only: the message window, the choice's nodes and the continue dialog forgotten. */
 void MenuWindow_ResetForTests(void);
 void MainMenuDraw_ResetForTests(void);
+void MainMenuScenery_ResetForTests(void);
 void ContinueDialog_ResetForTests(void);
 void CheckScreen_ResetForTests(void);
 

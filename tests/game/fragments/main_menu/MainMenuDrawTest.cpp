@@ -8,6 +8,7 @@
 #include "MainMenuFixture.h"
 
 #include "game/core/RenderTargets.h"
+#include "game/graphics/SceneGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,44 @@ TEST_F(MainMenuDraw, SparklesLiveTwentyUpdatesInEightSlots) {
     }
     MenuSparkle_Add(50, 50);
     EXPECT_EQ(gMenuSparkles[0].x, 50);
+}
+
+// The scenery's objects stand at their places; each frame group A sways by k sin(A), group B by
+// 6144 sin(B) (negated for objects 2 and 3), and group C's objects 0 and 2 move apart by f.
+TEST_F(MainMenuDraw, TheSceneryObjectsSwayWithTheirPhases) {
+    SyntheticSineTable sines;
+    TestHeap heap(64 * 1024);
+    for (int g = 0; g < MENU_SCENERY_GROUPS; ++g) {
+        for (int i = 0; i < MENU_SCENERY_MAX_OBJECTS; ++i) {
+            gMainMenuSceneryPlaces[g][i][0] = static_cast<std::int16_t>(100 + 10 * i);
+            gMainMenuSceneryPlaces[g][i][1] = static_cast<std::int16_t>(40 * g);
+        }
+    }
+    MainMenu_BuildScenery();
+    const SceneObject& a1 = gMainMenuScenery[0][1];
+    EXPECT_EQ(a1.position.x, 110.0f - 320.0f);
+    EXPECT_EQ(gMainMenuScenery[1][2].position.y, 240.0f - 40.0f);
+    EXPECT_NE(a1.node.flags & SCENE_NODE_ACTIVE, 0);
+    EXPECT_EQ(gMainMenuScenery[2][4].node.callback, nullptr) << "group C has four objects";
+
+    gMainMenu.sceneryPhases[0] = 0x4000; // a quarter turn: sin 1
+    gMainMenu.sceneryPhases[1] = 0x4000;
+    gMainMenu.sceneryPhases[2] = 0x4000;
+    for (auto& group : gMainMenuScenery) {
+        for (SceneObject& object : group) {
+            if (object.node.callback != nullptr) {
+                object.node.callback(2, &object.node);
+            }
+        }
+    }
+    EXPECT_EQ(gMainMenuScenery[0][0].rotation.z, 4096);
+    EXPECT_EQ(gMainMenuScenery[0][1].rotation.z, 2048);
+    EXPECT_EQ(gMainMenuScenery[1][1].rotation.z, 6144);
+    EXPECT_EQ(gMainMenuScenery[1][3].rotation.z, -6144);
+    EXPECT_EQ(gMainMenuScenery[2][3].rotation.z, -6144);
+    EXPECT_EQ(gMainMenuScenery[2][0].position.x, 100.0f + 10.0f - 320.0f);
+    EXPECT_EQ(gMainMenuScenery[2][2].position.x, 120.0f - 10.0f - 320.0f);
+    std::memset(gMainMenuSceneryPlaces, 0, sizeof gMainMenuSceneryPlaces);
 }
 
 } // namespace
