@@ -8,6 +8,7 @@
 #include "MainMenuFixture.h"
 
 #include "game/core/Pads.h"
+#include "game/graphics/Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ class MenuDialogs : public ::testing::Test {
     ~MenuDialogs() override {
         gPadStates[0] = PadState{};
         MainMenu_ResetForTests();
+        for (MenuSpot& spot : gMenuSpots) {
+            spot = MenuSpot{};
+        }
         gContinueOpeningFrames = gContinueClosingFrames = 0;
     }
 
@@ -227,6 +231,76 @@ TEST_F(MenuDialogs, AWindowMotionOfNoFramesEndsAtOnce) {
     Update();
     EXPECT_EQ(gContinueDialog.main.state, 2);
     EXPECT_EQ(gContinueDialog.main.offsetY, 0);
+}
+
+// The message window leaves downwards while the continue dialog is in use; "MSG1" describes the
+// item under the figure in state 1 only; the choice's options follow the level and the values.
+TEST_F(MenuDialogs, TheDialogTreesNodesFollowTheirState) {
+    TestArena arena(0x2000);
+    const auto name = [](const char* n) { return UI_NAME(n[0], n[1], n[2], n[3]); };
+    UiNode* messageRoot = UiNode_CreateRoot(arena.Get(), nullptr);
+    messageRoot->y = 7;
+    const UiImageRef none[4] = {};
+    UiNode* window = UiNode_CreateBox(arena.Get(), nullptr, name("MWIN"), 100, 380, 200, 100, 10, 10, 180, 80,
+                                      none, 0, 0, 0);
+    UiNode_AddChild(messageRoot, window);
+    UiNode* description =
+        UiNode_CreateText(arena.Get(), nullptr, name("MSG1"), 0, 0, 10, 10, 8, 0, 0, 0, 0, 23, 0);
+    UiNode_AddChild(window, description);
+    UiNode* playersRoot = UiNode_CreateRoot(arena.Get(), nullptr);
+    const auto text = [&](const char* n) {
+        UiNode* node = UiNode_CreateText(arena.Get(), nullptr, name(n), 0, 0, 10, 10, 8, 0x11223344u,
+                                         0x55667788u, 0, 0, 23, 0);
+        UiNode_AddChild(playersRoot, node);
+        return node;
+    };
+    UiNode* one = text("1p1p");
+    UiNode* two = text("2p2p");
+    UiNode* strong = text("tuyo");
+    UiNode* frame2 = text("slf1");
+    MainMenu_BindDialogNodes(messageRoot, playersRoot);
+    MenuWindow_Init(window);
+    const auto draw = [](UiNode* node) {
+        node->callback(UI_EVENT_DRAW, node);
+        return (node->flags & UI_NODE_SHOWN) != 0;
+    };
+
+    FillMenuSpots();
+    Scene_InitRoots();
+    MenuFigure_Setup(3, 0);
+    gMainMenuItems[3].bytes[2] = 0x01;
+    gMainMenuItems[3].bytes[3] = 0x02;
+    EXPECT_TRUE(draw(description));
+    EXPECT_EQ(reinterpret_cast<const UiTextNode*>(description)->index, 0x0102);
+    MenuWindow_SetState(MENU_WINDOW_OPENING);
+    EXPECT_FALSE(draw(description));
+
+    gContinueDialog.enabled = 1;
+    gContinueDialog.phase = CONTINUE_OPENING;
+    for (int f = 0; f < 9; ++f) {
+        draw(messageRoot);
+    }
+    EXPECT_EQ(messageRoot->y, 7 + 432);
+    draw(messageRoot);
+    EXPECT_EQ(messageRoot->y, 7 + 480) << "432 and more jump to 480";
+
+    gMainMenu.subChoiceLevel = 1;
+    mResult.players = 0;
+    EXPECT_TRUE(draw(one));
+    EXPECT_EQ(reinterpret_cast<const UiTextNode*>(one)->colour1[2], 0) << "the highlight";
+    EXPECT_TRUE(draw(two));
+    EXPECT_EQ(reinterpret_cast<const UiTextNode*>(two)->colour1[0], 128) << "no second controller: grey";
+    EXPECT_FALSE(draw(strong));
+    EXPECT_FALSE(draw(frame2));
+    gMainMenu.subChoiceLevel = 2;
+    mResult.difficulty = 1;
+    EXPECT_FALSE(draw(one));
+    EXPECT_TRUE(draw(strong));
+    EXPECT_EQ(reinterpret_cast<const UiTextNode*>(strong)->colour1[0], 0x11)
+        << "its own colour off the cursor";
+    EXPECT_TRUE(draw(frame2));
+    std::memset(gMainMenuItems, 0, sizeof gMainMenuItems);
+    Scene_InitRoots();
 }
 
 } // namespace
