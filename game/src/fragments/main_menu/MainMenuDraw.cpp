@@ -36,6 +36,7 @@ float gMenuBurstBias;
 float gMenuBurstGravity;
 int16_t gMenuBurstFadeLength;
 MenuSparkleStep gMenuSparkleTable[MENU_SPARKLE_STEPS];
+uint8_t gMainMenuAltColours[4][3];
 
 namespace {
 
@@ -152,6 +153,122 @@ void OnPageNode(std::int32_t event, UiNode* node) {
     (void)event;
 }
 
+std::uint16_t ItemWord(std::int32_t item, std::int32_t offset) {
+    return MainMenuItem_Read16(item, offset);
+}
+
+const ImageRecord* Loaded(std::int32_t group, std::int32_t index) {
+    const ImageRecord* image = Image_Get(group, index);
+    return image != nullptr && image->width > 0 && image->height > 0 ? image : nullptr;
+}
+
+// Step 1 and 2 of the animated panel: the two scrolling banner textures rendered into the item's
+// 32 x 32 picture, their scroll positions advanced by a quarter of their speeds and wrapped.
+void RenderBanner(std::int32_t item) {
+    auto* picture = static_cast<FrameImage*>(gMainMenu.panelImages[item]);
+    const std::uint8_t* b = gMainMenuItems[item].bytes;
+    MainMenuPanel& panel = gMainMenuPanels[item];
+    if (picture != nullptr) {
+        const bool alternative =
+            gMainMenuScene.result != nullptr && gMainMenuScene.result->alternativeSwitch != 0 && item < 2;
+        const std::uint8_t* prim = alternative ? gMainMenuAltColours[item == 1 ? 0 : 2] : b + 42;
+        const std::uint8_t* env = alternative ? gMainMenuAltColours[item == 1 ? 1 : 3] : b + 45;
+        Gfx_SetRenderTarget(&gDlCursor, picture);
+        for (std::int32_t t = 0; t < 2; ++t) {
+            if (const ImageRecord* texture = Loaded(2, ItemWord(item, 12 + 2 * t))) {
+                Gfx_LoadTextureTile(Image_GetPixels(texture), 256 * t, t, texture->format, texture->bitSize,
+                                    texture->width, texture->height, 0, 0, 0, 0, b[29 + 4 * t], b[29 + 4 * t],
+                                    b[31 + 4 * t], b[31 + 4 * t]);
+            }
+        }
+        Put(kSetPrimColor | b[17], Rgba(prim, 255));
+        Put(kSetEnvColor, Rgba(env, 255));
+        Gfx_DrawTexRect(0, 0, 32, 32, static_cast<std::int32_t>(panel.scroll[0][0] * 32.0f),
+                        static_cast<std::int32_t>(panel.scroll[0][1] * 32.0f), 1024, 1024, 0);
+    }
+    for (std::int32_t t = 0; t < 2; ++t) {
+        for (std::int32_t a = 0; a < 2; ++a) {
+            const auto speed = static_cast<std::int16_t>(ItemWord(item, 20 + 4 * t + 2 * a));
+            float& v = panel.scroll[t][a];
+            v += static_cast<float>(speed) / 4.0f;
+            v = std::fmod(v, 32.0f);
+            if (v < 0.0f) {
+                v += 32.0f;
+            }
+        }
+    }
+}
+
+// Step 3: back on the screen, the panel's mask in strips, each over the banner picture as a
+// wrapping texture, with the item's alpha.
+void DrawPanelMask(std::int32_t item, std::int32_t x, std::int32_t y) {
+    Screen_BeginFrame();
+    const ImageRecord* mask = Loaded(3, ItemWord(item, 8));
+    auto* picture = static_cast<FrameImage*>(gMainMenu.panelImages[item]);
+    if (mask == nullptr || picture == nullptr) {
+        return;
+    }
+    const std::int32_t rows = 2 * ((2048 / mask->width) / 2);
+    if (rows <= 0) {
+        return;
+    }
+    const std::uint8_t white[3] = {255, 255, 255};
+    Gfx_CallList(gTexRectSetupList);
+    Put(kSetEnvColor, Rgba(white, gMainMenuItems[item].bytes[19]));
+    const std::uint32_t rowBytes = Image_GetPixelBytes(mask) / mask->height;
+    for (std::int32_t top = 0; top < mask->height; top += rows) {
+        const std::int32_t h = std::min(rows, mask->height - top);
+        Gfx_LoadTextureTile(static_cast<const std::uint8_t*>(Image_GetPixels(mask)) +
+                                rowBytes * static_cast<std::uint32_t>(top),
+                            0, 0, mask->format, mask->bitSize, mask->width, h, 0, 0, TEX_CLAMP, TEX_CLAMP, 0,
+                            0, 0, 0);
+        Gfx_LoadTextureTile(picture->pixels, 256, 1, 0, 2, 32, 32, 0, 0, 0, 0, 5, 5, 0, 0);
+        Gfx_DrawTexRect(x, y + top, mask->width, h, 0, 0, 1024, 1024, 0);
+    }
+    Gfx_CallList(g2dRestoreList);
+}
+
+// The banner strip: the lower counter / 10 of the label picture, combined with the strip image of
+// group 8 in strips of 4096 / its width rows (even), under the node's tint.
+void DrawBannerStrip(std::int32_t item, const UiImageNode& node, std::int32_t x, std::int32_t y) {
+    const MainMenuPanel& panel = gMainMenuPanels[item];
+    const std::uint8_t* b = gMainMenuItems[item].bytes;
+    const ImageRecord* strip = Loaded(8, ItemWord(item, 10));
+    const ImageRecord* label = nullptr;
+    if (gMainMenuScene.result != nullptr && gMainMenuScene.result->alternativeSwitch != 0 &&
+        !(b[6] == 0xFF && b[7] == 0xFF)) {
+        label = Loaded(9, b[6] * 256 + b[7]);
+    }
+    if (label == nullptr) {
+        label = Loaded(node.group, node.index);
+    }
+    if (strip == nullptr || label == nullptr) {
+        return;
+    }
+    const std::int32_t visible = panel.fade * label->height / 10;
+    const std::int32_t rows = (4096 / strip->width) & ~1;
+    if (visible <= 0 || rows <= 0) {
+        return;
+    }
+    Gfx_CallList(gTexRectSetupList);
+    Put(kSetEnvColor, Rgba(node.env, 255));
+    const std::uint32_t rowBytes = Image_GetPixelBytes(label) / label->height;
+    for (std::int32_t top = label->height - visible; top < label->height; top += rows) {
+        const std::int32_t h = std::min(rows, label->height - top);
+        Gfx_LoadTextureTile(Image_GetPixels(strip), 0, 0, strip->format, strip->bitSize, strip->width,
+                            std::min<std::int32_t>(strip->height, h), 0, 0, TEX_CLAMP, TEX_CLAMP, 0, 0, 0, 0);
+        Gfx_LoadTextureTile(static_cast<const std::uint8_t*>(Image_GetPixels(label)) +
+                                rowBytes * static_cast<std::uint32_t>(top),
+                            256, 1, label->format, label->bitSize, label->width, h, 0, 0, TEX_CLAMP,
+                            TEX_CLAMP, 0, 0, 0, 0);
+        Gfx_DrawTexRect(x, y + top, label->width, h, 0, 0, 1024, 1024, 0);
+    }
+    Gfx_CallList(g2dRestoreList);
+}
+
+void StepFade(MainMenuPanel& panel, std::int32_t item);
+void DrawPanel(std::int32_t item, UiNode* node);
+
 // The panels of items 0..2: the item under the figure fades in, the others out.
 void OnPanel(std::int32_t event, UiNode* node) {
     const auto item = static_cast<std::int32_t>(node->value);
@@ -169,13 +286,40 @@ void OnPanel(std::int32_t event, UiNode* node) {
         SetShown(node, false);
         return;
     }
-    if ((gMainMenu.active & 1) == 0) {
-        return;
+    if ((gMainMenu.active & 1) != 0) {
+        StepFade(panel, item);
     }
+    DrawPanel(item, node);
+}
+
+void StepFade(MainMenuPanel& panel, std::int32_t item) {
     if (MenuFigure_GetCurrentSpot() == item) {
         panel.fade = static_cast<std::int16_t>(std::max(0, panel.fade - 1));
     } else {
         panel.fade = static_cast<std::int16_t>(std::min(10, panel.fade + 1));
+    }
+}
+
+// The panel drawn in the tree's walk, at the tree's position plus the node's.
+void DrawPanel(std::int32_t item, UiNode* node) {
+    const MainMenuPanel& panel = gMainMenuPanels[item];
+    std::int32_t at[2];
+    UiNode_GetDrawPos(at);
+    const std::int32_t x = at[0] + node->x;
+    const std::int32_t y = at[1] + node->y;
+    if (ContinueDialog_IsInteractive() == 0) {
+        if (panel.fade <= 9) {
+            RenderBanner(item);
+            DrawPanelMask(item, x, y);
+        }
+    } else if (item == 1) {
+        return;
+    }
+    if (panel.fade == 0) {
+        return;
+    }
+    if (node->type == UI_NODE_IMAGE) {
+        DrawBannerStrip(item, *reinterpret_cast<const UiImageNode*>(node), x, y);
     }
 }
 

@@ -191,6 +191,9 @@ typedef struct MenuSparkleStep {
     float scaleY;
 } MenuSparkleStep;
 extern MenuSparkleStep gMenuSparkleTable[MENU_SPARKLE_STEPS];
+/* The banners' colours while the alternative switch is on (0x8220DBA8): primitive and environment
+ * colour of item 1, then of item 0. */
+extern uint8_t gMainMenuAltColours[4][3];
 
 /* Binds the page's panel, label, prompt and mobile-item nodes (the prompt goes to gMainMenu). */
 void MainMenu_BindPageNodes(UiNode* pageTree);

@@ -215,6 +215,38 @@ TEST_F(MainMenuDraw, ThePanelUnderTheFigureFades) {
     EXPECT_EQ(gMainMenuPanels[2].fade, 9);
 }
 
+// The animated panel (whose banner scrolls each time it is drawn) shows while the panel fades in;
+// while the continue dialog is interactive no panel is animated, and item 1's draws nothing.
+TEST_F(MainMenuDraw, TheInteractiveDialogHidesThePanels) {
+    FrameList frame;
+    UiNode* panels[3] = {Group("GTE0", 0, 0), Group("GTE1", 0, 0), Group("GTE2", 0, 0)};
+    for (int item = 0; item < 3; ++item) {
+        gMainMenuItems[item].bytes[23] = 8; // t0 speed: 2 texels a frame
+    }
+    MainMenu_BindPageNodes(mRoot);
+    MenuFigure_Setup(1, 0);
+    gMainMenu.active = 1;
+    for (UiNode* p : panels) {
+        Draw(p);
+    }
+    EXPECT_FLOAT_EQ(gMainMenuPanels[1].scroll[0][1], 2.0f) << "fading in under the figure";
+    EXPECT_FLOAT_EQ(gMainMenuPanels[0].scroll[0][1], 0.0f) << "at 10 only the strip";
+
+    gContinueDialog.enabled = 1;
+    gContinueDialog.phase = CONTINUE_MAIN;
+    for (UiNode* p : panels) {
+        Draw(p);
+    }
+    EXPECT_FLOAT_EQ(gMainMenuPanels[1].scroll[0][1], 2.0f) << "not animated while the dialog is interactive";
+    for (int i = 0; i < 20; ++i) {
+        gContinueDialog.phase = CONTINUE_ANSWERED;
+        Draw(panels[1]);
+    }
+    EXPECT_FLOAT_EQ(gMainMenuPanels[1].scroll[0][1], std::fmod(2.0f + 2.0f * 20, 32.0f))
+        << "wrapped into 0..32";
+    std::memset(gMainMenuItems, 0, sizeof gMainMenuItems);
+}
+
 // alpha = 255 - (max(t, 10) x 255 - 2550) / fade length: full for ten frames, then falling; the
 // particles fly from the start under gravity. A second start while one runs is ignored.
 TEST_F(MainMenuDraw, TheBurstFadesAfterTenFramesAndEndsAtZero) {
