@@ -483,6 +483,14 @@ void DrawFrame() {
     Screen_EndFrame();
 }
 
+constexpr std::int32_t CHECK_SCREEN_INLINE_IMAGES = 4;
+InlineImageSlot sInlineImages[CHECK_SCREEN_INLINE_IMAGES];
+
+void YellowImage(InlineImageSlot*, InlineImagePlacement*) {
+    const std::uint8_t yellow[3] = {255, 255, 0};
+    Gfx_Put(&gDlCursor, kSetEnvColor, Rgba(yellow, 255));
+}
+
 void MorphWindow() {
     CheckWindow& w = S().window;
     if (w.state != 2) {
@@ -695,6 +703,10 @@ void CheckScreen_Setup(MainMenuScene* scene) {
     CheckScreen_BindNodes(s.tree);
     s.redraw = kFullScreen;
     Image_LoadGroup(322);
+    // The prompt's texts show the A button picture in yellow.
+    Text_ClearInlineImages(sInlineImages, CHECK_SCREEN_INLINE_IMAGES);
+    Text_SetInlineImages(sInlineImages, CHECK_SCREEN_INLINE_IMAGES);
+    Text_SetInlineImage(0, Image_Get(322, 1), YellowImage, 0);
 }
 
 int32_t CheckScreen_Step(int32_t state) {
