@@ -6,6 +6,7 @@
 #include "game/fragments/main_menu/CheckScreen.h"
 
 #include "MainMenuArena.h"
+#include "MainMenuNodes.h"
 
 #include "game/audio/Sound.h"
 #include "game/audio/SoundCues.h"
@@ -48,6 +49,11 @@ int16_t gCheckCartridgeWaiting[CHECK_SCREEN_PORTS][2];
 
 namespace {
 
+using MainMenuDetail::BindNode;
+using MainMenuDetail::LoadedImage;
+using MainMenuDetail::RgbaWord;
+using MainMenuDetail::SetShown;
+
 constexpr std::uint16_t kButtonA = 0x8000;
 constexpr std::uint16_t kButtonB = 0x4000;
 constexpr std::int32_t kMessages = 23;
@@ -74,11 +80,6 @@ std::int32_t Round(float v) {
 
 bool IsFirstGeneration(std::int32_t gameId) {
     return gameId >= 1 && gameId <= 4;
-}
-
-void SetShown(UiNode* node, bool shown) {
-    node->flags =
-        static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_SHOWN : node->flags & ~UI_NODE_SHOWN);
 }
 
 std::int32_t ClassOf(const PortStatus& p) {
@@ -157,11 +158,6 @@ void SpawnParticle(CartridgeEffect& e) {
     }
 }
 
-const ImageRecord* Loaded(std::int32_t group, std::int32_t index) {
-    const ImageRecord* image = Image_Get(group, index);
-    return image != nullptr && image->width > 0 && image->height > 0 ? image : nullptr;
-}
-
 void DrawCentred(const ImageRecord* image, std::int32_t x, std::int32_t y, float scale) {
     const auto w = static_cast<std::int32_t>(static_cast<float>(image->width) * scale);
     const auto h = static_cast<std::int32_t>(static_cast<float>(image->height) * scale);
@@ -173,25 +169,20 @@ void DrawCentred(const ImageRecord* image, std::int32_t x, std::int32_t y, float
     Gfx_DrawTexRect(x - w / 2, y - h / 2, w, h, 0, 0, image->width * 1024 / w, image->height * 1024 / h, 0);
 }
 
-std::uint64_t Rgba(const std::uint8_t* rgb, std::int32_t a) {
-    return static_cast<std::uint64_t>(rgb[0]) << 24 | static_cast<std::uint64_t>(rgb[1]) << 16 |
-           static_cast<std::uint64_t>(rgb[2]) << 8 | static_cast<std::uint8_t>(a);
-}
-
 void DrawEffect(const CartridgeEffect& e) {
     if (e.state == 0 || !IsFirstGeneration(e.gameId)) {
         return;
     }
     const std::uint8_t* colour = gCheckParticleColours[e.gameId - 1];
     Gfx_CallList(gTexRectSetupList);
-    if (const ImageRecord* glow = Loaded(149, 1)) {
-        Gfx_Put(&gDlCursor, kSetEnvColor, Rgba(colour, e.glowLevel));
+    if (const ImageRecord* glow = LoadedImage(149, 1)) {
+        Gfx_Put(&gDlCursor, kSetEnvColor, RgbaWord(colour, e.glowLevel));
         DrawCentred(glow, e.centre[0], e.centre[1], 2.0f * e.scale);
     }
-    if (const ImageRecord* dot = Loaded(147, 0)) {
+    if (const ImageRecord* dot = LoadedImage(147, 0)) {
         for (const CheckParticle& p : e.particles) {
             if (p.active != 0 && p.counter >= 0 && p.counter < 10) {
-                Gfx_Put(&gDlCursor, kSetEnvColor, Rgba(colour, kParticleAlphas[p.counter]));
+                Gfx_Put(&gDlCursor, kSetEnvColor, RgbaWord(colour, kParticleAlphas[p.counter]));
                 DrawCentred(dot, p.x, p.y, 2.0f * p.scale);
             }
         }
@@ -294,13 +285,13 @@ void OnCartridge(std::int32_t event, UiNode* node) {
         if (s.transfer != 0 && effect.state == 1 && IsFirstGeneration(status.gameId)) {
             StartTransfer(effect);
         }
-        const ImageRecord* picture = Loaded(image->group, image->index);
+        const ImageRecord* picture = LoadedImage(image->group, image->index);
         effect.centre[0] = static_cast<std::int16_t>(x + (picture != nullptr ? picture->width / 2 : 0));
         effect.centre[1] = static_cast<std::int16_t>(y + (picture != nullptr ? picture->height / 2 : 0));
         CheckScreen_UpdateEffect(port);
         DrawEffect(effect);
     }
-    const ImageRecord* picture = Loaded(image->group, image->index);
+    const ImageRecord* picture = LoadedImage(image->group, image->index);
     if (picture == nullptr) {
         return;
     }
@@ -398,24 +389,18 @@ void OnStatusAnchor(std::int32_t event, UiNode* node) {
     }
 }
 
-void Bind(UiNode* tree, const char* name, UiNodeCallback callback, std::uint64_t value) {
-    if (UiNode* node = UiNode_FindByName(tree, UI_NAME(name[0], name[1], name[2], name[3]))) {
-        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), value);
-    }
-}
-
 } // namespace
 
 extern "C" void CheckScreen_BindNodes(UiNode* tree) {
     if (tree == nullptr) {
         return;
     }
-    Bind(tree, "QVDL", OnLogo, 0);
-    Bind(tree, "QVDR", OnLogo, 1);
-    Bind(tree, "ABTN", OnAButton, 0);
-    Bind(tree, "WIN1", OnFrame, 0);
-    Bind(tree, "MSG0", OnPrompt, 0);
-    Bind(tree, "MSG1", OnPrompt, 1);
+    BindNode(tree, "QVDL", OnLogo, 0);
+    BindNode(tree, "QVDR", OnLogo, 1);
+    BindNode(tree, "ABTN", OnAButton, 0);
+    BindNode(tree, "WIN1", OnFrame, 0);
+    BindNode(tree, "MSG0", OnPrompt, 0);
+    BindNode(tree, "MSG1", OnPrompt, 1);
     for (std::int32_t p = 0; p < CHECK_SCREEN_PORTS; ++p) {
         const auto one = static_cast<char>('1' + p);
         const auto zero = static_cast<char>('0' + p);
@@ -425,15 +410,15 @@ extern "C" void CheckScreen_BindNodes(UiNode* tree) {
         const char qxu[] = {'Q', 'X', 'U', one, 0}, qxd[] = {'Q', 'X', 'D', one, 0};
         const char nam[] = {'N', 'A', 'M', zero, 0}, id[] = {'I', 'D', '0', zero, 0};
         const char err[] = {'E', 'R', 'R', zero, 0}, wap[] = {'W', 'A', 'P', zero, 0};
-        Bind(tree, cnt, OnController, v);
-        Bind(tree, sdw, OnShadow, v);
-        Bind(tree, wap, OnMarker, v);
-        Bind(tree, plg, OnPlug, v);
-        Bind(tree, qxd, OnCartridge, v);
-        Bind(tree, qxu, OnCartridge, v | 4);
-        Bind(tree, nam, OnTrainer, v);
-        Bind(tree, id, OnTrainer, v | 4);
-        Bind(tree, err, OnStatusAnchor, v);
+        BindNode(tree, cnt, OnController, v);
+        BindNode(tree, sdw, OnShadow, v);
+        BindNode(tree, wap, OnMarker, v);
+        BindNode(tree, plg, OnPlug, v);
+        BindNode(tree, qxd, OnCartridge, v);
+        BindNode(tree, qxu, OnCartridge, v | 4);
+        BindNode(tree, nam, OnTrainer, v);
+        BindNode(tree, id, OnTrainer, v | 4);
+        BindNode(tree, err, OnStatusAnchor, v);
     }
 }
 
@@ -488,7 +473,7 @@ InlineImageSlot sInlineImages[CHECK_SCREEN_INLINE_IMAGES];
 
 void YellowImage(InlineImageSlot*, InlineImagePlacement*) {
     const std::uint8_t yellow[3] = {255, 255, 0};
-    Gfx_Put(&gDlCursor, kSetEnvColor, Rgba(yellow, 255));
+    Gfx_Put(&gDlCursor, kSetEnvColor, RgbaWord(yellow, 255));
 }
 
 void MorphWindow() {

@@ -5,6 +5,7 @@
 #include "game/fragments/main_menu/MainMenu.h"
 
 #include "MainMenuArena.h"
+#include "MainMenuNodes.h"
 
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 #include "game/fragments/main_menu/MenuFigure.h"
@@ -37,6 +38,8 @@ MainMenuItem gMainMenuItems[MAIN_MENU_ITEMS];
 
 namespace {
 
+using MainMenuDetail::BindNode;
+using MainMenuDetail::FindNode;
 using MainMenuDetail::FreeHeapArena;
 
 constexpr std::int32_t kMenuTag = GAME_TAG('Q', 'X', 'C', 'H');
@@ -66,16 +69,6 @@ std::uint16_t HostWord(const std::uint8_t* bytes) {
 
 void PutHostWord(std::uint8_t* bytes, std::uint16_t v) {
     std::memcpy(bytes, &v, 2);
-}
-
-UiNode* Find(UiNode* tree, char a, char b, char c, char d) {
-    return tree != nullptr ? UiNode_FindByName(tree, UI_NAME(a, b, c, d)) : nullptr;
-}
-
-void Bind(UiNode* node, UiNodeCallback callback, std::uint64_t value) {
-    if (node != nullptr) {
-        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), value);
-    }
 }
 
 } // namespace
@@ -163,9 +156,9 @@ void MainMenu_InitScene(MainMenuScene* scene, MainMenuResult* result) {
         Arena_ShrinkToFit(arena);
     }
     UiNode* tree = scene->frameTree;
-    Bind(Find(tree, 'm', 'a', 'i', 'k'), MainMenu_OnPictureNode, 0);
-    Bind(Find(tree, 'E', 'Y', 'E', 'S'), MainMenu_OnEyesNode, 0);
-    Bind(Find(tree, 'M', 'A', 'Y', 'U'), MainMenu_OnEyesNode, 1);
+    BindNode(tree, "maik", MainMenu_OnPictureNode, 0);
+    BindNode(tree, "EYES", MainMenu_OnEyesNode, 0);
+    BindNode(tree, "MAYU", MainMenu_OnEyesNode, 1);
     scene->result = result;
     *result = MainMenuResult{};
     scene->continueChosen = 0;
@@ -231,7 +224,7 @@ void MainMenu_Setup(MainMenuScene* scene, int32_t entryItem) {
 
     MenuFigure_PlaceSpots(m.pageTree);
 
-    MenuWindow_Init(Find(m.messageTree, 'M', 'W', 'I', 'N'));
+    MenuWindow_Init(FindNode(m.messageTree, "MWIN"));
     MenuEffects_Reset();
     ContinueDialog_Setup(result.continueHeader);
 }

@@ -6,6 +6,8 @@
 
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 
+#include "MainMenuNodes.h"
+
 #include "game/fragments/main_menu/MenuFigure.h"
 
 #include "game/core/DisplayBuffers.h"
@@ -40,6 +42,12 @@ uint8_t gMainMenuAltColours[4][3];
 
 namespace {
 
+using MainMenuDetail::BindNode;
+using MainMenuDetail::FindNode;
+using MainMenuDetail::LoadedImage;
+using MainMenuDetail::RgbaWord;
+using MainMenuDetail::SetShown;
+
 constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
 constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
 constexpr std::int32_t kSparkleGroup = 159;
@@ -51,26 +59,6 @@ constexpr std::uint8_t kLabelText[4] = {255, 255, 0, 255};
 
 void Put(std::uint64_t w0, std::uint64_t w1) {
     Gfx_Put(&gDlCursor, w0, w1);
-}
-
-std::uint64_t Rgba(const std::uint8_t* rgb, std::uint8_t a) {
-    return static_cast<std::uint64_t>(rgb[0]) << 24 | static_cast<std::uint64_t>(rgb[1]) << 16 |
-           static_cast<std::uint64_t>(rgb[2]) << 8 | a;
-}
-
-void SetShown(UiNode* node, bool shown) {
-    node->flags =
-        static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_SHOWN : node->flags & ~UI_NODE_SHOWN);
-}
-
-UiNode* Find(UiNode* tree, const char* name) {
-    return tree != nullptr ? UiNode_FindByName(tree, UI_NAME(name[0], name[1], name[2], name[3])) : nullptr;
-}
-
-void Bind(UiNode* tree, const char* name, UiNodeCallback callback, std::uint64_t value) {
-    if (UiNode* node = Find(tree, name)) {
-        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), value);
-    }
 }
 
 // ---- 2. Page nodes ------------------------------------------------------------------------------
@@ -157,11 +145,6 @@ std::uint16_t ItemWord(std::int32_t item, std::int32_t offset) {
     return MainMenuItem_Read16(item, offset);
 }
 
-const ImageRecord* Loaded(std::int32_t group, std::int32_t index) {
-    const ImageRecord* image = Image_Get(group, index);
-    return image != nullptr && image->width > 0 && image->height > 0 ? image : nullptr;
-}
-
 // Step 1 and 2 of the animated panel: the two scrolling banner textures rendered into the item's
 // 32 x 32 picture, their scroll positions advanced by a quarter of their speeds and wrapped.
 void RenderBanner(std::int32_t item) {
@@ -175,14 +158,14 @@ void RenderBanner(std::int32_t item) {
         const std::uint8_t* env = alternative ? gMainMenuAltColours[item == 1 ? 1 : 3] : b + 45;
         Gfx_SetRenderTarget(&gDlCursor, picture);
         for (std::int32_t t = 0; t < 2; ++t) {
-            if (const ImageRecord* texture = Loaded(2, ItemWord(item, 12 + 2 * t))) {
+            if (const ImageRecord* texture = LoadedImage(2, ItemWord(item, 12 + 2 * t))) {
                 Gfx_LoadTextureTile(Image_GetPixels(texture), 256 * t, t, texture->format, texture->bitSize,
                                     texture->width, texture->height, 0, 0, 0, 0, b[29 + 4 * t], b[29 + 4 * t],
                                     b[31 + 4 * t], b[31 + 4 * t]);
             }
         }
-        Put(kSetPrimColor | b[17], Rgba(prim, 255));
-        Put(kSetEnvColor, Rgba(env, 255));
+        Put(kSetPrimColor | b[17], RgbaWord(prim, 255));
+        Put(kSetEnvColor, RgbaWord(env, 255));
         Gfx_DrawTexRect(0, 0, 32, 32, static_cast<std::int32_t>(panel.scroll[0][0] * 32.0f),
                         static_cast<std::int32_t>(panel.scroll[0][1] * 32.0f), 1024, 1024, 0);
     }
@@ -203,7 +186,7 @@ void RenderBanner(std::int32_t item) {
 // wrapping texture, with the item's alpha.
 void DrawPanelMask(std::int32_t item, std::int32_t x, std::int32_t y) {
     Screen_BeginFrame();
-    const ImageRecord* mask = Loaded(3, ItemWord(item, 8));
+    const ImageRecord* mask = LoadedImage(3, ItemWord(item, 8));
     auto* picture = static_cast<FrameImage*>(gMainMenu.panelImages[item]);
     if (mask == nullptr || picture == nullptr) {
         return;
@@ -214,7 +197,7 @@ void DrawPanelMask(std::int32_t item, std::int32_t x, std::int32_t y) {
     }
     const std::uint8_t white[3] = {255, 255, 255};
     Gfx_CallList(gTexRectSetupList);
-    Put(kSetEnvColor, Rgba(white, gMainMenuItems[item].bytes[19]));
+    Put(kSetEnvColor, RgbaWord(white, gMainMenuItems[item].bytes[19]));
     const std::uint32_t rowBytes = Image_GetPixelBytes(mask) / mask->height;
     for (std::int32_t top = 0; top < mask->height; top += rows) {
         const std::int32_t h = std::min(rows, mask->height - top);
@@ -233,14 +216,14 @@ void DrawPanelMask(std::int32_t item, std::int32_t x, std::int32_t y) {
 void DrawBannerStrip(std::int32_t item, const UiImageNode& node, std::int32_t x, std::int32_t y) {
     const MainMenuPanel& panel = gMainMenuPanels[item];
     const std::uint8_t* b = gMainMenuItems[item].bytes;
-    const ImageRecord* strip = Loaded(8, ItemWord(item, 10));
+    const ImageRecord* strip = LoadedImage(8, ItemWord(item, 10));
     const ImageRecord* label = nullptr;
     if (gMainMenuScene.result != nullptr && gMainMenuScene.result->alternativeSwitch != 0 &&
         !(b[6] == 0xFF && b[7] == 0xFF)) {
-        label = Loaded(9, b[6] * 256 + b[7]);
+        label = LoadedImage(9, b[6] * 256 + b[7]);
     }
     if (label == nullptr) {
-        label = Loaded(node.group, node.index);
+        label = LoadedImage(node.group, node.index);
     }
     if (strip == nullptr || label == nullptr) {
         return;
@@ -251,7 +234,7 @@ void DrawBannerStrip(std::int32_t item, const UiImageNode& node, std::int32_t x,
         return;
     }
     Gfx_CallList(gTexRectSetupList);
-    Put(kSetEnvColor, Rgba(node.env, 255));
+    Put(kSetEnvColor, RgbaWord(node.env, 255));
     const std::uint32_t rowBytes = Image_GetPixelBytes(label) / label->height;
     for (std::int32_t top = label->height - visible; top < label->height; top += rows) {
         const std::int32_t h = std::min(rows, label->height - top);
@@ -332,7 +315,7 @@ void DrawOpening() {
     }
     Gfx_CallList(gMainMenuOpeningList);
     const std::uint8_t white[3] = {255, 255, 255};
-    Put(kSetEnvColor, Rgba(white, static_cast<std::uint8_t>(m.openingAlpha)));
+    Put(kSetEnvColor, RgbaWord(white, static_cast<std::uint8_t>(m.openingAlpha)));
     Gfx_DrawScreenTiles(gMainMenuScene.framePicture);
 }
 
@@ -390,7 +373,7 @@ void DrawSparkles() {
         }
         const std::uint8_t white[3] = {255, 255, 255};
         Gfx_CallList(gTexRectSetupList);
-        Put(kSetEnvColor, Rgba(white, static_cast<std::uint8_t>(s.alpha)));
+        Put(kSetEnvColor, RgbaWord(white, static_cast<std::uint8_t>(s.alpha)));
         DrawCentred(s.image, s.x, s.y, static_cast<float>(s.image->width) * 2.0f * s.scaleX,
                     static_cast<float>(s.image->height) * 2.0f * s.scaleY);
         Gfx_CallList(g2dRestoreList);
@@ -404,8 +387,8 @@ void DrawBurst() {
         return;
     }
     Gfx_CallList(gTexRectSetupList);
-    Put(kSetPrimColor, Rgba(b.firstColour, static_cast<std::uint8_t>(b.alpha)));
-    Put(kSetEnvColor, Rgba(b.secondColour, 255));
+    Put(kSetPrimColor, RgbaWord(b.firstColour, static_cast<std::uint8_t>(b.alpha)));
+    Put(kSetEnvColor, RgbaWord(b.secondColour, 255));
     for (const MenuBurstParticle& p : b.particles) {
         if (p.scaleX > 0.001f && p.scaleY > 0.001f) {
             DrawCentred(image, p.x, p.y, static_cast<float>(image->width) * p.scaleX,
@@ -429,7 +412,7 @@ void MainMenu_CollectRedrawRects(UiNode* pageTree) {
         for (std::int32_t n = 0; n < MAIN_MENU_REDRAW_RECTS && pageTree != nullptr; ++n) {
             char name[16];
             std::snprintf(name, sizeof name, "%s%02d", prefixes[l], n);
-            if (const UiNode* node = Find(pageTree, name)) {
+            if (const UiNode* node = FindNode(pageTree, name)) {
                 list.rects[list.count++] = UiRect{node->x, node->y, node->width, node->height};
             }
         }
@@ -438,20 +421,20 @@ void MainMenu_CollectRedrawRects(UiNode* pageTree) {
 
 void MainMenu_BindPageNodes(UiNode* pageTree) {
     std::memset(gMainMenuPanels, 0, sizeof gMainMenuPanels);
-    Bind(pageTree, "GTE0", OnPanel, 0);
-    Bind(pageTree, "GTE1", OnPanel, 1);
-    Bind(pageTree, "GTE2", OnPanel, 2);
+    BindNode(pageTree, "GTE0", OnPanel, 0);
+    BindNode(pageTree, "GTE1", OnPanel, 1);
+    BindNode(pageTree, "GTE2", OnPanel, 2);
     const char* const boxes[3] = {"fusi", "optn", "comi"};
     const char* const texts[3] = {"fu_m", "op_m", "co_m"};
     for (std::int32_t i = 0; i < 3; ++i) {
-        Bind(pageTree, boxes[i], OnLabelBox, static_cast<std::uint64_t>(3 + i));
-        Bind(pageTree, texts[i], OnLabelText, static_cast<std::uint64_t>(3 + i));
+        BindNode(pageTree, boxes[i], OnLabelBox, static_cast<std::uint64_t>(3 + i));
+        BindNode(pageTree, texts[i], OnLabelText, static_cast<std::uint64_t>(3 + i));
     }
-    Bind(pageTree, "c_r_", OnPageNode, kSwitchPrompt);
-    Bind(pageTree, "st_m", OnPageNode, kSwitchState);
-    Bind(pageTree, "cart", OnPageNode, kMobileCart);
-    Bind(pageTree, "mo_l", OnPageNode, kMobileLabel);
-    gMainMenu.promptNode = Find(pageTree, "eran");
+    BindNode(pageTree, "c_r_", OnPageNode, kSwitchPrompt);
+    BindNode(pageTree, "st_m", OnPageNode, kSwitchState);
+    BindNode(pageTree, "cart", OnPageNode, kMobileCart);
+    BindNode(pageTree, "mo_l", OnPageNode, kMobileLabel);
+    gMainMenu.promptNode = FindNode(pageTree, "eran");
     if (gMainMenu.promptNode != nullptr) {
         SetShown(gMainMenu.promptNode, false);
     }

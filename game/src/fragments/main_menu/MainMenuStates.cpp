@@ -3,6 +3,8 @@
 
 #include "game/fragments/main_menu/MainMenu.h"
 
+#include "MainMenuNodes.h"
+
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 #include "game/fragments/main_menu/MenuFigure.h"
 
@@ -16,6 +18,8 @@
 #include <cstring>
 
 namespace {
+
+using MainMenuDetail::SetShown;
 
 constexpr std::uint16_t kButtonCRight = 0x0001;
 constexpr std::int32_t kFadeFrames = 5;
@@ -179,11 +183,6 @@ constexpr UiImageAnimEntry kBlinkD[] = {{120, -1}, {1, 1}, {1, 2}, {1, 1}};
 constexpr std::uint8_t kNodeRenderMode = 0x21;
 constexpr std::int16_t kSlideStep = 64;
 constexpr std::int16_t kSlideEnd = 640;
-
-void SetShown(UiNode* node, bool shown) {
-    node->flags =
-        static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_SHOWN : node->flags & ~UI_NODE_SHOWN);
-}
 
 } // namespace
 

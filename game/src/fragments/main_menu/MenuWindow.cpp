@@ -6,6 +6,8 @@
 
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 
+#include "MainMenuNodes.h"
+
 #include "game/fragments/main_menu/MenuFigure.h"
 
 #include "game/audio/SoundCues.h"
@@ -22,6 +24,9 @@ float gMainMenuDifficultyScales[4];
 UiImageAnimSequence gMainMenuIconSequence;
 
 namespace {
+
+using MainMenuDetail::BindNode;
+using MainMenuDetail::SetShown;
 
 constexpr std::uint16_t kButtonA = 0x8000;
 constexpr std::uint16_t kButtonB = 0x4000;
@@ -73,11 +78,6 @@ bool Morph(const UiRect& from, const UiRect& to) {
     return false;
 }
 
-void SetShown(UiNode* node, bool shown) {
-    node->flags =
-        static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_SHOWN : node->flags & ~UI_NODE_SHOWN);
-}
-
 MainMenuResult& Result() {
     return *gMainMenuScene.result;
 }
@@ -99,15 +99,6 @@ std::int16_t Stepped(std::int16_t value, std::int16_t top, std::uint16_t pressed
         Sound_PlayCue(1);
     }
     return static_cast<std::int16_t>(v);
-}
-
-void Bind(UiNode* tree, const char* name, UiNodeCallback callback, std::uint64_t value) {
-    if (tree == nullptr) {
-        return;
-    }
-    if (UiNode* node = UiNode_FindByName(tree, UI_NAME(name[0], name[1], name[2], name[3]))) {
-        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), value);
-    }
 }
 
 // ---- 2. The message window's nodes ----------------------------------------------------------------
@@ -364,21 +355,21 @@ void MainMenu_BindDialogNodes(UiNode* messageTree, UiNode* playersTree) {
     if (messageTree != nullptr) {
         UiNode_SetCallback(messageTree, reinterpret_cast<std::uintptr_t>(&OnMessageRoot), 0);
     }
-    Bind(messageTree, "MWIN", OnWindowNode, 0);
-    Bind(messageTree, "MSG1", OnDescriptionNode, 0);
-    Bind(playersTree, "slf0", OnLevelFrame, 0);
-    Bind(playersTree, "slf1", OnLevelFrame, 1);
-    Bind(playersTree, "1p1p", OnPlayersOption, 0);
-    Bind(playersTree, "2p2p", OnPlayersOption, 1);
-    Bind(playersTree, "yowa", OnDifficultyOption, 0);
-    Bind(playersTree, "futu", OnDifficultyOption, 1);
-    Bind(playersTree, "tuyo", OnDifficultyOption, 2);
-    Bind(playersTree, "1p_m", OnPlayersIcon, 0);
-    Bind(playersTree, "2p0m", OnPlayersIcon, 1);
-    Bind(playersTree, "2p1m", OnPlayersIcon, 1);
-    Bind(playersTree, "ma_0", OnDifficultyIcon, 0);
-    Bind(playersTree, "ma_1", OnDifficultyIcon, 1);
-    Bind(playersTree, "ma_2", OnDifficultyIcon, 2);
+    BindNode(messageTree, "MWIN", OnWindowNode, 0);
+    BindNode(messageTree, "MSG1", OnDescriptionNode, 0);
+    BindNode(playersTree, "slf0", OnLevelFrame, 0);
+    BindNode(playersTree, "slf1", OnLevelFrame, 1);
+    BindNode(playersTree, "1p1p", OnPlayersOption, 0);
+    BindNode(playersTree, "2p2p", OnPlayersOption, 1);
+    BindNode(playersTree, "yowa", OnDifficultyOption, 0);
+    BindNode(playersTree, "futu", OnDifficultyOption, 1);
+    BindNode(playersTree, "tuyo", OnDifficultyOption, 2);
+    BindNode(playersTree, "1p_m", OnPlayersIcon, 0);
+    BindNode(playersTree, "2p0m", OnPlayersIcon, 1);
+    BindNode(playersTree, "2p1m", OnPlayersIcon, 1);
+    BindNode(playersTree, "ma_0", OnDifficultyIcon, 0);
+    BindNode(playersTree, "ma_1", OnDifficultyIcon, 1);
+    BindNode(playersTree, "ma_2", OnDifficultyIcon, 2);
 }
 
 void MenuWindow_ResetForTests(void) {
