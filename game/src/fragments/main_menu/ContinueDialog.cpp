@@ -180,35 +180,12 @@ constexpr std::uint8_t kWhite[3] = {255, 255, 255};
 constexpr std::uint8_t kHighlight[3] = {255, 255, 0};
 constexpr std::uint8_t kRun[3] = {210, 0, 0};
 
-// A w x h outline from four corner pieces side by side in the image (top-left, top-right,
-// bottom-left, bottom-right), each a quarter of its width and its full height: the corners 1:1, the
-// edges repeating the first column or row of a piece, the middle left undrawn.
-void DrawOutline(const ImageRecord* image, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    if (image == nullptr || image->width < 4 || image->height == 0) {
-        return;
-    }
-    constexpr std::int32_t kOneTexel = 1024;
-    const std::int32_t m = image->width / 4;
-    const std::int32_t f = image->height;
-    // Piece k's first column as a texture origin, in 10.5 texels.
-    const auto piece = [m](std::int32_t k) { return k * m << 5; };
-    Image_LoadTexture(image);
-    Gfx_DrawTexRect(x, y, m, f, piece(0), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x + m, y, w - 2 * m, f, piece(1), 0, 0, kOneTexel, 0);
-    Gfx_DrawTexRect(x + w - m, y, m, f, piece(1), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x, y + f, m, h - 2 * f, piece(2), 0, kOneTexel, 0, 0);
-    Gfx_DrawTexRect(x, y + h - f, m, f, piece(2), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x + m, y + h - f, w - 2 * m, f, piece(3), 0, 0, kOneTexel, 0);
-    Gfx_DrawTexRect(x + w - m, y + h - f, m, f, piece(3), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x + w - m, y + f, m, h - 2 * f, piece(3), 0, kOneTexel, 0, 0);
-}
-
 // The shadow under the window and its outline, in the environment colour set before.
 void DrawShadowAndFrame(const ContinueWindow& w, std::int32_t x, std::int32_t y) {
     if (w.width > 10 && w.height > 10) {
         DrawStretched(Image_Get(kShadowGroup, 1), x + 5, y + 5, w.width - 10, w.height - 10);
     }
-    DrawOutline(Image_Get(kFrameGroup, 1), x, y, w.width, w.height);
+    Image_DrawPieceFrame(x, y, w.width, w.height, Image_Get(kFrameGroup, 1));
 }
 
 void DrawMain(const ContinueDialog& d, std::int32_t x, std::int32_t y) {
@@ -226,8 +203,8 @@ void DrawMain(const ContinueDialog& d, std::int32_t x, std::int32_t y) {
     std::memcpy(&room, header + 2, 2);
     Gfx_CallList(gTexRectSetupList);
     const ImageRecord* box = Image_Get(kFrameGroup, 0);
-    DrawOutline(box, x + 54, y + 36, 300, 97);
-    DrawOutline(box, x + 54, y + 172, 300, 82);
+    Image_DrawPieceFrame(x + 54, y + 36, 300, 97, box);
+    Image_DrawPieceFrame(x + 54, y + 172, 300, 82, box);
     if (header[4] != 0) {
         Image_DrawEx(x + 67, y + 40, Image_Get(kIconGroup, 0), 0, 0, 0);
     }
