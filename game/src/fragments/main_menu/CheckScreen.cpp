@@ -260,7 +260,8 @@ void OnController(std::int32_t event, UiNode* node) {
     SetShown(node, shown);
     node->x = panel.base[0];
     node->y = static_cast<std::int16_t>(panel.base[1] + panel.groupOffsetY);
-    if (shown && event == UI_EVENT_DRAW) {
+    // A plug later in the tree than its controller records the end after it: until then, no cable.
+    if (shown && event == UI_EVENT_DRAW && panel.cableRecorded != 0) {
         std::int32_t at[2];
         UiNode_GetDrawPos(at);
         const std::int32_t socket[2] = {at[0] + node->x + 36 + (port < 2 ? 30 : 0), at[1] + node->y + 8};
@@ -307,6 +308,7 @@ void OnPlug(std::int32_t event, UiNode* node) {
     UiNode_GetDrawPos(at);
     S().panels[port].cableEnd[0] = static_cast<std::int16_t>(at[0] + node->x + 9);
     S().panels[port].cableEnd[1] = static_cast<std::int16_t>(at[1] + node->y + 14);
+    S().panels[port].cableRecorded = 1;
 }
 
 // value: the port, plus 4 for the picture in front of the plug.

@@ -270,8 +270,8 @@ TEST_F(CheckScreenTest, NodesFollowTheirPortsClass) {
 }
 
 // The cable runs from the controller's socket (66 right of a left-hand controller, 8 down) to the
-// end its plug recorded: a 7-pixel-wide quad, the picture across it and stretched along it. A cable
-// of no length draws nothing.
+// end its plug recorded (9 right of the plug and 14 down): a 7-pixel-wide quad, the picture across
+// it and stretched along it. Nothing before the plug has recorded its end, nor for no length.
 TEST_F(CheckScreenTest, TheCableIsAQuadFromTheSocketToThePlug) {
     Plug(0, 2, 0, true);
     FrameList frame; // before the groups: it takes the heap over
@@ -282,9 +282,15 @@ TEST_F(CheckScreenTest, TheCableIsAQuadFromTheSocketToThePlug) {
     ASSERT_EQ(Image_LoadGroup(14), 1);
     TestArena arena(0x2000);
     UiNode* root = UiNode_CreateRoot(arena.Get(), nullptr);
-    UiNode* controller = UiNode_CreateImage(arena.Get(), nullptr, UI_NAME('C', 'N', 'T', '1'), 10, 20, 16, 16,
-                                            14, 0, 0, 0, 0, 0);
-    UiNode_AddChild(root, controller);
+    const auto add = [&](char c, char n, char t, std::int16_t x, std::int16_t y) {
+        UiNode* node =
+            UiNode_CreateImage(arena.Get(), nullptr, UI_NAME(c, n, t, '1'), x, y, 16, 16, 14, 0, 0, 0, 0, 0);
+        UiNode_AddChild(root, node);
+        return node;
+    };
+    // 40 across and 30 down from the socket at (166, 58): the edges 3.5 pixels off along (-0.6, 0.8).
+    UiNode* controller = add('C', 'N', 'T', 10, 20);
+    UiNode* plug = add('P', 'L', 'G', 197, 74);
     CheckScreen_Setup(&mScene);
     CheckScreen_BindNodes(root);
     CheckPanel& panel = gCheckScreen.panels[0];
@@ -293,9 +299,6 @@ TEST_F(CheckScreenTest, TheCableIsAQuadFromTheSocketToThePlug) {
     std::int32_t at[2];
     UiNode_GetDrawPos(at);
     const int sx = at[0] + 166, sy = at[1] + 58;
-    // 40 across and 30 down: the edges 3.5 pixels off along (-0.6, 0.8).
-    panel.cableEnd[0] = static_cast<std::int16_t>(sx + 40);
-    panel.cableEnd[1] = static_cast<std::int16_t>(sy + 30);
     const auto quads = [&] {
         const DisplayCommand* mark = gDlCursor;
         controller->callback(UI_EVENT_DRAW, controller);
@@ -307,6 +310,8 @@ TEST_F(CheckScreenTest, TheCableIsAQuadFromTheSocketToThePlug) {
         }
         return out;
     };
+    EXPECT_TRUE(quads().empty()) << "no end recorded yet";
+    plug->callback(UI_EVENT_DRAW, plug);
     const std::vector<const GfxVertex*> drawn = quads();
     ASSERT_EQ(drawn.size(), 1u);
     const GfxVertex* v = drawn[0];
@@ -321,8 +326,9 @@ TEST_F(CheckScreenTest, TheCableIsAQuadFromTheSocketToThePlug) {
         EXPECT_EQ(v[i].t, corners[i][3]) << i;
     }
 
-    panel.cableEnd[0] = static_cast<std::int16_t>(sx);
-    panel.cableEnd[1] = static_cast<std::int16_t>(sy);
+    plug->x = 157;
+    plug->y = 44;
+    plug->callback(UI_EVENT_DRAW, plug);
     EXPECT_TRUE(quads().empty()) << "no length";
 }
 
