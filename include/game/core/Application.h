@@ -32,6 +32,9 @@ typedef struct GameApplication {
     void (*Port_InterpSetObject)(const void* object);
     /* 1 forces the 4:3 picture until it is called with 0. */
     void (*Port_SetForcedAspect)(int32_t on);
+    /* The margin of the 4:3 area on each side of a wide picture, in 320-unit screen units; 0 on a
+     * 4:3 picture. */
+    float (*Port_WideMarginF)(void);
 
     /* Languages and subtitles. */
     /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */
@@ -42,6 +45,8 @@ typedef struct GameApplication {
     /* The code point of an extension pair, 0 outside the table. */
     uint32_t (*Lang_DecodeExtendedChar)(uint8_t lead, uint8_t second);
     int32_t (*Lang_IsEnglish)(void);
+    /* 1 when the text set-up selected two-byte text for the game's names. */
+    int32_t (*Lang_UsesTwoByteText)(void);
     /* 1 when the translated message group was copied over the loaded table, whose block holds
      * `size` bytes; 0 when there is no translation or it does not fit. */
     int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table, uint32_t size);
