@@ -814,11 +814,12 @@ void Texts(ScreenElement* e) {
         const BattleEvent& shown = gBattle.events.shown;
         std::int32_t lines = 0;
         for (std::int32_t i = 0; i < shown.messageCount && i < BATTLE_EVENT_MESSAGES; ++i) {
+            const std::int32_t above = lines;
             lines += Text_CountLines(shown.messages[i]);
             if (lines > 3) {
                 break;
             }
-            Print(WordX(*e, 0), WordY(*e, 0) + gBattleHudData.lineHeight * i, shown.messages[i]);
+            Print(WordX(*e, 0), WordY(*e, 0) + gBattleHudData.lineHeight * above, shown.messages[i]);
         }
         break;
     }
