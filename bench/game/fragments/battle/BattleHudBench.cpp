@@ -18,6 +18,8 @@
 
 #include "support/GameGraphicsData.h"
 
+#include "BattleBenchElements.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -128,19 +130,7 @@ void LayOut(BattleSetup& setup, Battler (&battlers)[2]) {
         }
         ++n;
     };
-    for (std::int32_t s = 0; s < 2; ++s) {
-        for (std::int32_t kind = 0; kind <= 15; ++kind) {
-            add(kind, s, 0);
-        }
-        add(kElementPartySmall, s, 1);
-        add(kElementMemberHighlight, s, 1);
-        for (const std::int32_t kind : {19, 20, 22, 28}) {
-            add(kind, s, 0);
-        }
-    }
-    for (const std::int32_t kind : {16, 17, 18, 21, 23, 24, 25, 26}) {
-        add(kind, 0, 0);
-    }
+    ForEachBattleElement(add);
     gBattleElements[44].type = kElementTurnBanner;
     gBattleElements[44].x = 0;
     gBattleElements[44].y = 20;

@@ -419,26 +419,39 @@ void Bar(std::int32_t x, std::int32_t y, std::int32_t hp, std::int32_t maxHp) {
 constexpr std::uint32_t kMemberKinds =
     Kinds({kElementPanel, kElementPartySmall, kElementPartyLarge, kElementMemberHighlight});
 
-void HpBars(ScreenElement* e) {
+// Calls draw(x, y, member) for each member a member element shows, at its layout pair: the panel's
+// shown member (member -1), a page's members in rows of three, the highlighted member.
+template <typename Draw>
+void EachShownMember(ScreenElement* e, std::int32_t panelPair, std::int32_t pagePair, std::int32_t highlightPair,
+                     const Draw& draw) {
     if (!Serves(*e, kMemberKinds) || !Contents(*e)) {
         return;
     }
     BattleHud_SetAnchor(BattleHud_GetAnchor(e));
     if (e->type == kElementPanel && e->side < 2) {
-        Bar(WordX(*e, 0), WordY(*e, 0), ShownHp(e->side), gBattle.shown[e->side].maxHp);
+        draw(WordX(*e, panelPair), WordY(*e, panelPair), -1);
     } else if (e->type == kElementPartySmall || e->type == kElementPartyLarge) {
         std::int32_t members[6];
         const std::int32_t count = PageMembers(*e, members);
         for (std::int32_t n = 0; n < count; ++n) {
-            const MonRecord* m = Member(e->side, members[n]);
-            Bar(PageX(*e, 0, n), PageY(*e, 0, n), MemberHp(*e, members[n]), m->maxHp);
+            draw(PageX(*e, pagePair, n), PageY(*e, pagePair, n), members[n]);
         }
     } else if (e->type == kElementMemberHighlight) {
         const std::int32_t member = HighlightMember(*e);
-        if (const MonRecord* m = Member(e->side, member)) {
-            Bar(WordX(*e, 4), WordY(*e, 4), MemberHp(*e, member), m->maxHp);
+        if (Member(e->side, member) != nullptr) {
+            draw(WordX(*e, highlightPair), WordY(*e, highlightPair), member);
         }
     }
+}
+
+void HpBars(ScreenElement* e) {
+    EachShownMember(e, 0, 0, 4, [e](std::int32_t x, std::int32_t y, std::int32_t member) {
+        if (member < 0) {
+            Bar(x, y, ShownHp(e->side), gBattle.shown[e->side].maxHp);
+        } else {
+            Bar(x, y, MemberHp(*e, member), Member(e->side, member)->maxHp);
+        }
+    });
 }
 
 void HpLabels(ScreenElement* e) {
@@ -456,24 +469,13 @@ void StatusIcon(std::int32_t x, std::int32_t y, std::int32_t hp, std::int32_t st
 }
 
 void StatusIcons(ScreenElement* e) {
-    if (!Serves(*e, kMemberKinds) || !Contents(*e)) {
-        return;
-    }
-    BattleHud_SetAnchor(BattleHud_GetAnchor(e));
-    if (e->type == kElementPanel && e->side < 2) {
-        StatusIcon(WordX(*e, 2), WordY(*e, 2), ShownHp(e->side), gBattle.shown[e->side].status);
-    } else if (e->type == kElementPartySmall || e->type == kElementPartyLarge) {
-        std::int32_t members[6];
-        const std::int32_t count = PageMembers(*e, members);
-        for (std::int32_t n = 0; n < count; ++n) {
-            StatusIcon(PageX(*e, 1, n), PageY(*e, 1, n), MemberHp(*e, members[n]), MemberStatus(*e, members[n]));
+    EachShownMember(e, 2, 1, 5, [e](std::int32_t x, std::int32_t y, std::int32_t member) {
+        if (member < 0) {
+            StatusIcon(x, y, ShownHp(e->side), gBattle.shown[e->side].status);
+        } else {
+            StatusIcon(x, y, MemberHp(*e, member), MemberStatus(*e, member));
         }
-    } else if (e->type == kElementMemberHighlight) {
-        const std::int32_t member = HighlightMember(*e);
-        if (Member(e->side, member) != nullptr) {
-            StatusIcon(WordX(*e, 5), WordY(*e, 5), MemberHp(*e, member), MemberStatus(*e, member));
-        }
-    }
+    });
 }
 
 void Marks(ScreenElement* e) {
