@@ -198,8 +198,14 @@ std::int32_t PageY(const ScreenElement& e, std::int32_t pair, std::int32_t n) {
     return WordY(e, pair) + kRow * (n / 3);
 }
 
-std::int32_t PageMembers(const ScreenElement& e, std::int32_t* out) {
-    return PartMembers(e, e.type == kElementPartyLarge ? 6 : 3, out);
+// Calls draw(x, y, member) for each member of a party page, at its place of the layout pair.
+template <typename Draw>
+void EachPageMember(const ScreenElement& e, std::int32_t pair, const Draw& draw) {
+    std::int32_t members[6];
+    const std::int32_t count = PartMembers(e, e.type == kElementPartyLarge ? 6 : 3, members);
+    for (std::int32_t n = 0; n < count; ++n) {
+        draw(PageX(e, pair, n), PageY(e, pair, n), members[n]);
+    }
 }
 
 void DrawNameWithGender(std::int32_t x, std::int32_t y, const char* name, std::int32_t species, std::uint16_t dv,
@@ -431,11 +437,7 @@ void EachShownMember(ScreenElement* e, std::int32_t panelPair, std::int32_t page
     if (e->type == kElementPanel && e->side < 2) {
         draw(WordX(*e, panelPair), WordY(*e, panelPair), -1);
     } else if (e->type == kElementPartySmall || e->type == kElementPartyLarge) {
-        std::int32_t members[6];
-        const std::int32_t count = PageMembers(*e, members);
-        for (std::int32_t n = 0; n < count; ++n) {
-            draw(PageX(*e, pagePair, n), PageY(*e, pagePair, n), members[n]);
-        }
+        EachPageMember(*e, pagePair, draw);
     } else if (e->type == kElementMemberHighlight) {
         const std::int32_t member = HighlightMember(*e);
         if (Member(e->side, member) != nullptr) {
@@ -560,15 +562,12 @@ void Numbers(ScreenElement* e) {
         }
         break;
     case kElementPartySmall:
-    case kElementPartyLarge: {
-        std::int32_t members[6];
-        const std::int32_t count = PageMembers(*e, members);
-        for (std::int32_t n = 0; n < count; ++n) {
-            const MonRecord* m = Member(s, members[n]);
-            MemberNumbers(PageX(*e, 2, n), PageY(*e, 2, n), m->level, MemberHp(*e, members[n]), m->maxHp);
-        }
+    case kElementPartyLarge:
+        EachPageMember(*e, 2, [e, s](std::int32_t x, std::int32_t y, std::int32_t member) {
+            const MonRecord* m = Member(s, member);
+            MemberNumbers(x, y, m->level, MemberHp(*e, member), m->maxHp);
+        });
         break;
-    }
     case kElementMemberHighlight: {
         const std::int32_t member = HighlightMember(*e);
         const MonRecord* m = Member(s, member);
@@ -764,16 +763,12 @@ void Texts(ScreenElement* e) {
         }
         break;
     case kElementPartySmall:
-    case kElementPartyLarge: {
-        std::int32_t members[6];
-        const std::int32_t count = PageMembers(*e, members);
-        for (std::int32_t n = 0; n < count; ++n) {
-            const MonRecord* m = Member(s, members[n]);
-            DrawNameWithGender(PageX(*e, 3, n), PageY(*e, 3, n), reinterpret_cast<const char*>(m->nickname), m->species,
-                               m->dvWord, 12);
-        }
+    case kElementPartyLarge:
+        EachPageMember(*e, 3, [s](std::int32_t x, std::int32_t y, std::int32_t member) {
+            const MonRecord* m = Member(s, member);
+            DrawNameWithGender(x, y, reinterpret_cast<const char*>(m->nickname), m->species, m->dvWord, 12);
+        });
         break;
-    }
     case kElementMemberHighlight: {
         const std::int32_t member = HighlightMember(*e);
         const MonRecord* m = Member(s, member);
