@@ -11,10 +11,12 @@
 #include "game/core/RenderTargets.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/battle/BattleHud.h"
+#include "game/fragments/battle/BattleMessages.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
+#include "game/graphics/Text.h"
 #include "game/save/CreatureTables.h"
 
 #include "support/GameGraphicsData.h"
@@ -269,21 +271,27 @@ class BattleHud : public LoaderTest {
         Game_InstallApplication(nullptr);
         std::memset(gBattleElements, 0, sizeof gBattleElements);
         gBattle = BattleContext{};
+        Text_ResetForTests();
         Assets_ResetForTests();
         Gfx_ResetScissor();
         gDlBuffers = DlBufferPair{};
         gDlCursor = nullptr;
     }
 
-    // The HUD's images (and the demonstration's), and its texts through the set-up's loader.
+    // The HUD's images (and the demonstration's), and its texts, loaded as the battle's message
+    // set-up loads them.
     void Load(std::int32_t demonstration = 0) {
         RunOnGameThread([&] {
             RomAssetTable_Load();
             ASSERT_NE(Assets_Init(ASSETS_IMAGES | ASSETS_MESSAGES), nullptr);
-            BattleHud_LoadImages(0);
-            Image_LoadGroup(313);
+            BattleMsg_Setup(demonstration);
+            // The other set's images as well.
+            if (demonstration == 0) {
+                Image_LoadGroup(313);
+            } else {
+                BattleHud_LoadImages(0);
+            }
             Image_LoadGroup(305);
-            BattleHud_LoadMessages(demonstration);
         });
         Gfx_CreateDynamicBuffers(0x10000, 1);
         ASSERT_NE(gDlCursor, nullptr);
@@ -599,6 +607,22 @@ TEST_F(BattleHud, TheMoveTextCacheKeepsFortyEightMoves) {
     EXPECT_EQ(Game::Battle::HudMoveTextsForTests()[47].move, 48);
     EXPECT_EQ(BattleHud_FindMoveText(49), nullptr);
     EXPECT_EQ(BattleHud_FindMoveText(99), nullptr);
+}
+
+TEST_F(BattleHud, TheGiveUpAnswersAreCentredAsAPairWithTheGapsBetween) {
+    gBattleElementData = BattleElementData{};
+    gBattleElementData.screenWidth = 320;
+    for (BattleElementLayout& row : gBattleElementData.layouts[Game::Battle::kElementGiveUp]) {
+        row.words[4] = 10;
+        row.words[5] = 6;
+    }
+    // The answers are "Battle5" and "Battle6", 42 units each.
+    Load();
+    for (const BattleElementLayout& row : gBattleElementData.layouts[Game::Battle::kElementGiveUp]) {
+        EXPECT_EQ(row.words[0], 160 - (42 + 42 + 16) / 2);
+        EXPECT_EQ(row.words[2], 110 + 42 + 16);
+    }
+    gBattleElementData = BattleElementData{};
 }
 
 TEST_F(BattleHud, TheDemonstrationDrawsOnlyTheWindowTheMarkerAndTheNotice) {
