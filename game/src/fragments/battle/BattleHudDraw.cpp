@@ -81,19 +81,20 @@ void FillRect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1
 }
 
 // A texture rectangle with s and t swapped, unclipped (the full-width mode spans the wide picture).
-void FlippedRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t s, std::int32_t t,
-                 std::int32_t ds, std::int32_t dt) {
+void FlippedRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t s,
+                 std::int32_t t, std::int32_t ds, std::int32_t dt) {
     if (w <= 0 || h <= 0) {
         return;
     }
     Put(kTexRectFlip, Corner(x + w, y + h), Corner(x, y));
-    Put(kRectHalf1, 0, static_cast<std::uint64_t>(static_cast<std::uint16_t>(s)) << 16 | static_cast<std::uint16_t>(t));
+    Put(kRectHalf1, 0,
+        static_cast<std::uint64_t>(static_cast<std::uint16_t>(s)) << 16 | static_cast<std::uint16_t>(t));
     Put(kRectHalf2, 0,
         static_cast<std::uint64_t>(static_cast<std::uint16_t>(ds)) << 16 | static_cast<std::uint16_t>(dt));
 }
 
-void Rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t column, std::int32_t ds,
-          std::int32_t dt, std::int32_t row = 0) {
+void Rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t column,
+          std::int32_t ds, std::int32_t dt, std::int32_t row = 0) {
     Gfx_DrawTexRect(x, y, w, h, column * kColumn, row * kColumn, ds, dt, 0);
 }
 
@@ -134,7 +135,8 @@ void BattleHud_SetEnvColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 void BattleHud_SetFillColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    const std::uint32_t packed = static_cast<std::uint32_t>(r >> 3) << 11 | static_cast<std::uint32_t>(g >> 3) << 6 |
+    const std::uint32_t packed = static_cast<std::uint32_t>(r >> 3) << 11 |
+                                 static_cast<std::uint32_t>(g >> 3) << 6 |
                                  static_cast<std::uint32_t>(b >> 3) << 1 | (Scaled(a) >> 7);
     Put(kFillColour, 0, static_cast<std::uint64_t>(packed) << 16 | packed);
 }
@@ -158,7 +160,8 @@ int32_t BattleHud_GetAnchor(const ScreenElement* element) {
         return HUD_ANCHOR_NONE;
     }
     const std::int32_t kind = element->type;
-    if ((kind >= kElementMessageBox && kind <= kElementFace) || (kind >= kElementTurnBanner && kind <= kElementDemoNotice)) {
+    if ((kind >= kElementMessageBox && kind <= kElementFace) ||
+        (kind >= kElementTurnBanner && kind <= kElementDemoNotice)) {
         return HUD_ANCHOR_NONE;
     }
     switch (element->side) {
@@ -215,8 +218,8 @@ void BattleHud_DrawHpBar(int32_t x, int32_t y, int32_t length, int32_t filled) {
 }
 
 void BattleHud_SetHpColour(int32_t hp, int32_t maxHp) {
-    const std::int32_t colourClass =
-        Mon_GetHpBarColour(static_cast<std::uint16_t>(std::max(hp, 0)), static_cast<std::uint16_t>(std::max(maxHp, 0)));
+    const std::int32_t colourClass = Mon_GetHpBarColour(static_cast<std::uint16_t>(std::max(hp, 0)),
+                                                        static_cast<std::uint16_t>(std::max(maxHp, 0)));
     if (colourClass < 0 || colourClass > 2) {
         return;
     }
@@ -226,7 +229,8 @@ void BattleHud_SetHpColour(int32_t hp, int32_t maxHp) {
 
 // ---- 3. images ----
 
-void BattleHud_DrawScaledImage(int32_t x, int32_t y, int32_t width, int32_t height, const ImageRecord* image) {
+void BattleHud_DrawScaledImage(int32_t x, int32_t y, int32_t width, int32_t height,
+                               const ImageRecord* image) {
     const std::int32_t w = Image_GetWidth(image);
     const std::int32_t h = Image_GetHeight(image);
     if (w <= 0 || h <= 0 || width <= 0 || height <= 0) {
@@ -250,8 +254,8 @@ void BattleHud_DrawScaledImage(int32_t x, int32_t y, int32_t width, int32_t heig
         if (x > 319 || bottom < 1 || bottom <= top) {
             continue;
         }
-        Gfx_LoadTexture(pixels + static_cast<std::ptrdiff_t>(first) * rowBytes, Image_GetFormat(image), bitSize, w,
-                        count, 0, 0, TEX_CLAMP, TEX_CLAMP, 0, 0, 0, 0);
+        Gfx_LoadTexture(pixels + static_cast<std::ptrdiff_t>(first) * rowBytes, Image_GetFormat(image),
+                        bitSize, w, count, 0, 0, TEX_CLAMP, TEX_CLAMP, 0, 0, 0, 0);
         Gfx_DrawTexRect(x, top, width, bottom - top, 0, 0, ds, dt, 0);
     }
 }
@@ -344,8 +348,8 @@ void BattleHud_DrawWindow(const ScreenElement* e) {
         break;
     case 1:
         if (image != nullptr) {
-            Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width, image->height, 0, 0,
-                            TEX_WRAP, TEX_WRAP, 6, 6, 0, 0);
+            Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width,
+                            image->height, 0, 0, TEX_WRAP, TEX_WRAP, 6, 6, 0, 0);
         }
         BattleHud_SetPrimColour(k[0], k[1], k[2], k[3]);
         BattleHud_SetAnchor(HUD_ANCHOR_WINDOW);
@@ -355,13 +359,14 @@ void BattleHud_DrawWindow(const ScreenElement* e) {
         break;
     case 2:
         if (image != nullptr) {
-            Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width, image->height, 0, 0,
-                            TEX_WRAP, TEX_WRAP, 6, 6, 0, 0);
+            Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width,
+                            image->height, 0, 0, TEX_WRAP, TEX_WRAP, 6, 6, 0, 0);
         }
         BattleHud_SetPrimColour(k[0], k[1], k[2], k[3]);
         BattleHud_SetFullWidth(1);
         FlippedRect(0, e->y, e->width, kWindowStrip, 0, 0, 0, kStep);
-        FlippedRect(0, e->y + e->height - kWindowStrip, e->width, kWindowStrip, kWindowStrip * kColumn, 0, 0, kStep);
+        FlippedRect(0, e->y + e->height - kWindowStrip, e->width, kWindowStrip, kWindowStrip * kColumn, 0, 0,
+                    kStep);
         BattleHud_SetFullWidth(0);
         break;
     default:

@@ -2,8 +2,12 @@
 // texture each, so that every texture loads once a frame; each pass walks the 52 elements in record
 // order and draws the kinds it serves, then the port's extra elements with the same routine.
 //
-// Where a pass places a part of an element it takes the element's layout words as (x, y) offset
-// pairs: pair 0 the main part (a bar, the first icon or move), pair 1 the next, and so on.
+// A part of an element sits at one of the four (x, y) offset pairs of its layout words, or at a
+// fixed distance from one (the spots below): the panel's name, bar, label and status icon at pairs
+// 0..3 and its numbers under its bar; the move list's four moves at pairs 0..3; the move
+// highlight's icon, marks, PP and power at pairs 0..3; a party page's icons, status icons, numbers
+// and names at pairs 0..3, its bars under the names; the member highlight's two types at pairs 0
+// and 1, its moves from pair 2 and its own parts around pair 3.
 //
 // Index: 1. text and members / 2. set-up and the move-text cache / 3. the passes / 4. the frame
 
@@ -13,8 +17,8 @@
 
 #include "game/core/Application.h"
 #include "game/core/BattleVisuals.h"
-#include "game/core/RenderTargets.h"
 #include "game/core/Handles.h"
+#include "game/core/RenderTargets.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/CreatureDisplay.h"
@@ -78,7 +82,8 @@ void GameGlyph(std::int32_t x, std::int32_t y, std::uint32_t code) {
 std::int32_t GameMeasure(std::int32_t font, std::int32_t spacing, const char* text) {
     return Text_MeasureF(font, spacing, "%s", text);
 }
-constexpr HudTextCalls kGameText{Text_Begin, Text_End, GameFont, Text_SetPrimColor, GameAlpha, GameDraw, GameGlyph, GameMeasure};
+constexpr HudTextCalls kGameText{Text_Begin, Text_End, GameFont,  Text_SetPrimColor,
+                                 GameAlpha,  GameDraw, GameGlyph, GameMeasure};
 HudTextCalls sText = kGameText;
 
 BattleHudMoveText sMoveTexts[BATTLE_HUD_MOVE_TEXTS];
@@ -120,12 +125,54 @@ std::int32_t HighlightMember(const ScreenElement& e) {
     return BattleHud_MapRosterIndex(e.side, e.value, e.sub);
 }
 
+// Pairs 0..3 of the layout words.
 std::int32_t WordX(const ScreenElement& e, std::int32_t pair) {
-    return e.x + e.words[std::min(2 * pair, BATTLE_ELEMENT_LAYOUT_WORDS - 2)];
+    return e.x + e.words[2 * std::clamp(pair, 0, 3)];
 }
 std::int32_t WordY(const ScreenElement& e, std::int32_t pair) {
-    return e.y + e.words[std::min(2 * pair + 1, BATTLE_ELEMENT_LAYOUT_WORDS - 1)];
+    return e.y + e.words[2 * std::clamp(pair, 0, 3) + 1];
 }
+
+// A layout pair and a fixed distance from it.
+struct Spot {
+    std::int32_t pair;
+    std::int32_t dx;
+    std::int32_t dy;
+};
+std::int32_t SpotX(const ScreenElement& e, Spot spot) {
+    return WordX(e, spot.pair) + spot.dx;
+}
+std::int32_t SpotY(const ScreenElement& e, Spot spot) {
+    return WordY(e, spot.pair) + spot.dy;
+}
+
+// Panel (kind 1).
+constexpr Spot kPanelName{0, 0, 0};
+constexpr Spot kPanelBar{1, 0, 0};
+constexpr Spot kPanelLabel{2, 0, 0};
+constexpr Spot kPanelStatus{3, 0, 0};
+constexpr Spot kPanelNumbers{1, 0, 8};
+// Move highlight (kind 10).
+constexpr Spot kMoveName{0, 20, 0};
+constexpr Spot kMoveAccuracy{3, 30, 0};
+constexpr Spot kMoveText{2, 0, 14};
+// Party pages (kinds 11 and 12): the place of their first member.
+constexpr Spot kPageIcon{0, 0, 0};
+constexpr Spot kPageStatus{1, 0, 0};
+constexpr Spot kPageNumbers{2, 0, 0};
+constexpr Spot kPageName{3, 0, 0};
+constexpr Spot kPageBar{3, 0, 12};
+// Member highlight (kind 13): its moves one under the other from pair 2.
+constexpr Spot kMemberMoveName{2, 20, 0};
+constexpr Spot kMemberMovePp{2, 80, 4};
+constexpr Spot kMemberIcon{3, 0, 0};
+constexpr Spot kMemberName{3, 20, 0};
+constexpr Spot kMemberLabel{3, 0, 14};
+constexpr Spot kMemberBar{3, 18, 14};
+constexpr Spot kMemberStatus{3, 72, 14};
+constexpr Spot kMemberNumbers{3, 0, 22};
+// Its species and held item, in the column of layout word 8.
+constexpr std::int32_t kMemberColumnWord = 8;
 
 bool Drawn(const ScreenElement& e) {
     return (e.flags & ELEMENT_HIDDEN) == 0;
@@ -191,25 +238,25 @@ std::int32_t PartMembers(const ScreenElement& e, std::int32_t limit, std::int32_
 }
 
 // A party page's place of its n-th member: rows of three.
-std::int32_t PageX(const ScreenElement& e, std::int32_t pair, std::int32_t n) {
-    return WordX(e, pair) + kColumn * (n % 3);
+std::int32_t PageX(const ScreenElement& e, Spot spot, std::int32_t n) {
+    return SpotX(e, spot) + kColumn * (n % 3);
 }
-std::int32_t PageY(const ScreenElement& e, std::int32_t pair, std::int32_t n) {
-    return WordY(e, pair) + kRow * (n / 3);
+std::int32_t PageY(const ScreenElement& e, Spot spot, std::int32_t n) {
+    return SpotY(e, spot) + kRow * (n / 3);
 }
 
 // Calls draw(x, y, member) for each member of a party page, at its place of the layout pair.
 template <typename Draw>
-void EachPageMember(const ScreenElement& e, std::int32_t pair, const Draw& draw) {
+void EachPageMember(const ScreenElement& e, Spot spot, const Draw& draw) {
     std::int32_t members[6];
     const std::int32_t count = PartMembers(e, e.type == kElementPartyLarge ? 6 : 3, members);
     for (std::int32_t n = 0; n < count; ++n) {
-        draw(PageX(e, pair, n), PageY(e, pair, n), members[n]);
+        draw(PageX(e, spot, n), PageY(e, spot, n), members[n]);
     }
 }
 
-void DrawNameWithGender(std::int32_t x, std::int32_t y, const char* name, std::int32_t species, std::uint16_t dv,
-                        std::int32_t limit) {
+void DrawNameWithGender(std::int32_t x, std::int32_t y, const char* name, std::int32_t species,
+                        std::uint16_t dv, std::int32_t limit) {
     char text[32] = {};
     if (name != nullptr) {
         std::strncpy(text, name, static_cast<std::size_t>(std::min(limit, 28)));
@@ -279,7 +326,8 @@ void Portraits() {
 }
 
 void Highlight(ScreenElement* e) {
-    if ((e->type == kElementPanel || e->type == kElementPortrait) && (e->flags & ELEMENT_DIMMED) != 0 && Drawn(*e)) {
+    if ((e->type == kElementPanel || e->type == kElementPortrait) && (e->flags & ELEMENT_DIMMED) != 0 &&
+        Drawn(*e)) {
         Prim(e->colour, 168);
         Gfx_DrawTexRect(e->x + 2, e->y + 2, e->width - 6, e->height - 6, 0, 0, 0, 0, 0);
     }
@@ -400,18 +448,19 @@ void Icons(ScreenElement* e) {
         std::int32_t members[3];
         const std::int32_t count = PartMembers(*e, 3, members);
         for (std::int32_t n = 0; n < count; ++n) {
-            PartyIcon(WordX(*e, 0) + kColumn * n, WordY(*e, 0), kPartIcons[n]);
+            PartyIcon(PageX(*e, kPageIcon, n), PageY(*e, kPageIcon, n), kPartIcons[n]);
         }
     } else if (kind == kElementPartyLarge && side != nullptr) {
         for (std::int32_t p = 0; p < std::min<std::int32_t>(side->memberCount, 6); ++p) {
             const std::int32_t controller = side->controlMode == 2 && p >= side->splitIndex ? 1 : 0;
             Prim(gBattleHudData.controllerColours[side->ports[controller] & 3], 255);
-            PartyIcon(PageX(*e, 0, p), PageY(*e, 0, p), kPositionIcons[p]);
+            PartyIcon(PageX(*e, kPageIcon, p), PageY(*e, kPageIcon, p), kPositionIcons[p]);
         }
     } else if (kind == kElementMemberHighlight && side != nullptr) {
         const bool bySix = side->controlMode != 2 && side->memberCount > 3;
         const std::int32_t place = std::clamp(e->value, 0, bySix ? 5 : 2);
-        PartyIcon(WordX(*e, 3), WordY(*e, 3), bySix ? kPositionIcons[place] : kPartIcons[place]);
+        PartyIcon(SpotX(*e, kMemberIcon), SpotY(*e, kMemberIcon),
+                  bySix ? kPositionIcons[place] : kPartIcons[place]);
     }
     BattleHud_SetPrimColour(255, 255, 255, 255);
 }
@@ -428,39 +477,40 @@ constexpr std::uint32_t kMemberKinds =
 // Calls draw(x, y, member) for each member a member element shows, at its layout pair: the panel's
 // shown member (member -1), a page's members in rows of three, the highlighted member.
 template <typename Draw>
-void EachShownMember(ScreenElement* e, std::int32_t panelPair, std::int32_t pagePair, std::int32_t highlightPair,
-                     const Draw& draw) {
+void EachShownMember(ScreenElement* e, Spot panel, Spot page, Spot highlight, const Draw& draw) {
     if (!Serves(*e, kMemberKinds) || !Contents(*e)) {
         return;
     }
     BattleHud_SetAnchor(BattleHud_GetAnchor(e));
     if (e->type == kElementPanel && e->side < 2) {
-        draw(WordX(*e, panelPair), WordY(*e, panelPair), -1);
+        draw(SpotX(*e, panel), SpotY(*e, panel), -1);
     } else if (e->type == kElementPartySmall || e->type == kElementPartyLarge) {
-        EachPageMember(*e, pagePair, draw);
+        EachPageMember(*e, page, draw);
     } else if (e->type == kElementMemberHighlight) {
         const std::int32_t member = HighlightMember(*e);
         if (Member(e->side, member) != nullptr) {
-            draw(WordX(*e, highlightPair), WordY(*e, highlightPair), member);
+            draw(SpotX(*e, highlight), SpotY(*e, highlight), member);
         }
     }
 }
 
 void HpBars(ScreenElement* e) {
-    EachShownMember(e, 0, 0, 4, [e](std::int32_t x, std::int32_t y, std::int32_t member) {
-        if (member < 0) {
-            Bar(x, y, ShownHp(e->side), gBattle.shown[e->side].maxHp);
-        } else {
-            Bar(x, y, MemberHp(*e, member), Member(e->side, member)->maxHp);
-        }
-    });
+    EachShownMember(e, kPanelBar, kPageBar, kMemberBar,
+                    [e](std::int32_t x, std::int32_t y, std::int32_t member) {
+                        if (member < 0) {
+                            Bar(x, y, ShownHp(e->side), gBattle.shown[e->side].maxHp);
+                        } else {
+                            Bar(x, y, MemberHp(*e, member), Member(e->side, member)->maxHp);
+                        }
+                    });
 }
 
 void HpLabels(ScreenElement* e) {
     if ((e->type == kElementPanel || e->type == kElementMemberHighlight) &&
         (e->flags & (ELEMENT_HIDDEN | ELEMENT_NO_CONTENTS | ELEMENT_DIMMED)) == 0) {
         BattleHud_SetAnchor(BattleHud_GetAnchor(e));
-        Gfx_DrawTexRect(WordX(*e, 1), WordY(*e, 1), 16, 7, 0, 0, kStep, kStep, 0);
+        const Spot spot = e->type == kElementPanel ? kPanelLabel : kMemberLabel;
+        Gfx_DrawTexRect(SpotX(*e, spot), SpotY(*e, spot), 16, 7, 0, 0, kStep, kStep, 0);
     }
 }
 
@@ -471,17 +521,19 @@ void StatusIcon(std::int32_t x, std::int32_t y, std::int32_t hp, std::int32_t st
 }
 
 void StatusIcons(ScreenElement* e) {
-    EachShownMember(e, 2, 1, 5, [e](std::int32_t x, std::int32_t y, std::int32_t member) {
-        if (member < 0) {
-            StatusIcon(x, y, ShownHp(e->side), gBattle.shown[e->side].status);
-        } else {
-            StatusIcon(x, y, MemberHp(*e, member), MemberStatus(*e, member));
-        }
-    });
+    EachShownMember(e, kPanelStatus, kPageStatus, kMemberStatus,
+                    [e](std::int32_t x, std::int32_t y, std::int32_t member) {
+                        if (member < 0) {
+                            StatusIcon(x, y, ShownHp(e->side), gBattle.shown[e->side].status);
+                        } else {
+                            StatusIcon(x, y, MemberHp(*e, member), MemberStatus(*e, member));
+                        }
+                    });
 }
 
 void Marks(ScreenElement* e) {
-    if (!Serves(*e, Kinds({kElementMoveHighlight, kElementMoveInfo2, kElementMemberInfo, kElementBattleClock}))) {
+    if (!Serves(*e,
+                Kinds({kElementMoveHighlight, kElementMoveInfo2, kElementMemberInfo, kElementBattleClock}))) {
         return;
     }
     const std::int32_t kind = e->type;
@@ -535,7 +587,8 @@ void Numbers(ScreenElement* e) {
     case kElementPanel:
         if (s < 2) {
             const BattleShownMon& shown = gBattle.shown[s];
-            MemberNumbers(WordX(*e, 3), WordY(*e, 3), shown.level, ShownHp(s), shown.maxHp);
+            MemberNumbers(SpotX(*e, kPanelNumbers), SpotY(*e, kPanelNumbers), shown.level, ShownHp(s),
+                          shown.maxHp);
         }
         break;
     case kElementMoveInfo:
@@ -558,12 +611,13 @@ void Numbers(ScreenElement* e) {
             } else {
                 BattleHud_DrawNumber(WordX(*e, 3), WordY(*e, 3), power, 1, 0);
             }
-            BattleHud_DrawNumber(WordX(*e, 4), WordY(*e, 4), (Move_GetAccuracy(move) * 100 + 127) / 255, 1, 0);
+            BattleHud_DrawNumber(SpotX(*e, kMoveAccuracy), SpotY(*e, kMoveAccuracy),
+                                 (Move_GetAccuracy(move) * 100 + 127) / 255, 1, 0);
         }
         break;
     case kElementPartySmall:
     case kElementPartyLarge:
-        EachPageMember(*e, 2, [e, s](std::int32_t x, std::int32_t y, std::int32_t member) {
+        EachPageMember(*e, kPageNumbers, [e, s](std::int32_t x, std::int32_t y, std::int32_t member) {
             const MonRecord* m = Member(s, member);
             MemberNumbers(x, y, m->level, MemberHp(*e, member), m->maxHp);
         });
@@ -574,14 +628,16 @@ void Numbers(ScreenElement* e) {
         if (m == nullptr) {
             break;
         }
-        MemberNumbers(WordX(*e, 6), WordY(*e, 6), m->level, MemberHp(*e, member), m->maxHp);
+        MemberNumbers(SpotX(*e, kMemberNumbers), SpotY(*e, kMemberNumbers), m->level, MemberHp(*e, member),
+                      m->maxHp);
         const bool inPlay = InPlay(s, member);
         for (std::int32_t k = 0; k < 4; ++k) {
             const std::int32_t move = inPlay ? b->moves[k] : m->moves[k];
             if (move == 0) {
                 break;
             }
-            PpNumbers(WordX(*e, 7), WordY(*e, 7) + kMoveRow * k, move, inPlay ? b->pp[k] : m->pp[k]);
+            PpNumbers(SpotX(*e, kMemberMovePp), SpotY(*e, kMemberMovePp) + kMoveRow * k, move,
+                      inPlay ? b->pp[k] : m->pp[k]);
         }
         break;
     }
@@ -604,9 +660,11 @@ void Numbers(ScreenElement* e) {
 
 void FillLine(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     if (w > 0 && h > 0) {
-        Gfx_Put(&gDlCursor, static_cast<std::uint64_t>(0xF6) << 24 | static_cast<std::uint64_t>(((x + w) * 4) & 0xFFF) << 12 |
-                                static_cast<std::uint64_t>(((y + h) * 4) & 0xFFF),
-                static_cast<std::uint64_t>((x * 4) & 0xFFF) << 12 | static_cast<std::uint64_t>((y * 4) & 0xFFF));
+        Gfx_Put(
+            &gDlCursor,
+            static_cast<std::uint64_t>(0xF6) << 24 | static_cast<std::uint64_t>(((x + w) * 4) & 0xFFF) << 12 |
+                static_cast<std::uint64_t>(((y + h) * 4) & 0xFFF),
+            static_cast<std::uint64_t>((x * 4) & 0xFFF) << 12 | static_cast<std::uint64_t>((y * 4) & 0xFFF));
     }
 }
 
@@ -634,14 +692,15 @@ void Outlines(ScreenElement* e) {
 }
 
 void Separators(ScreenElement* e) {
-    if ((e->type != kElementPartySmall && e->type != kElementPartyLarge && e->type != kElementMemberHighlight) ||
+    if ((e->type != kElementPartySmall && e->type != kElementPartyLarge &&
+         e->type != kElementMemberHighlight) ||
         !Contents(*e)) {
         return;
     }
     BattleHud_SetAnchor(BattleHud_GetAnchor(e));
     const std::int32_t columns = e->type == kElementMemberHighlight ? 1 : 2;
     for (std::int32_t c = 1; c <= columns; ++c) {
-        const std::int32_t x = WordX(*e, 8 / 2) + kColumn * c - 2;
+        const std::int32_t x = e->x + kColumn * c - 2;
         BattleHud_SetFillColour(0, 0, 0, 255);
         FillLine(x, e->y + 2, 1, e->height - 4);
         BattleHud_SetFillColour(e->colour[0], e->colour[1], e->colour[2], 255);
@@ -726,8 +785,9 @@ void Texts(ScreenElement* e) {
     case kElementPanel:
         if (s < 2) {
             const BattleShownMon& shown = gBattle.shown[s];
-            DrawNameWithGender(WordX(*e, 4), WordY(*e, 4), static_cast<const char*>(Handle_Get(shown.nameHandle)),
-                               shown.species, shown.dvWord, 12);
+            DrawNameWithGender(SpotX(*e, kPanelName), SpotY(*e, kPanelName),
+                               static_cast<const char*>(Handle_Get(shown.nameHandle)), shown.species,
+                               shown.dvWord, 12);
         }
         break;
     case kElementMovesButton:
@@ -736,7 +796,8 @@ void Texts(ScreenElement* e) {
     case kElementTopFrame:
     case kElementSubFrame: {
         constexpr std::int32_t kLabels[5] = {0, 4, 3, 1, 2};
-        Print(WordX(*e, 1), WordY(*e, 1), GroupText(BATTLE_MESSAGE_GROUP, kLabels[e->type - kElementMovesButton]));
+        Print(WordX(*e, 1), WordY(*e, 1),
+              GroupText(BATTLE_MESSAGE_GROUP, kLabels[e->type - kElementMovesButton]));
         break;
     }
     case kElementMoveInfo:
@@ -753,18 +814,18 @@ void Texts(ScreenElement* e) {
         if (b != nullptr && e->value >= 0 && e->value < 4 && b->moves[e->value] != 0) {
             const std::int32_t move = b->moves[e->value];
             sText.font(kNameFont, 0);
-            Print(WordX(*e, 5), WordY(*e, 5), Move_GetName(move));
+            Print(SpotX(*e, kMoveName), SpotY(*e, kMoveName), Move_GetName(move));
             sText.font(kFont, 0);
             const std::uint8_t shadow[3] = {20, 20, 20};
             TextColour(shadow, 255);
-            Print(WordX(*e, 6) + 1, WordY(*e, 6) + 1, BattleHud_FindMoveText(move));
+            Print(SpotX(*e, kMoveText) + 1, SpotY(*e, kMoveText) + 1, BattleHud_FindMoveText(move));
             TextColour(white, 255);
-            Print(WordX(*e, 6), WordY(*e, 6), BattleHud_FindMoveText(move));
+            Print(SpotX(*e, kMoveText), SpotY(*e, kMoveText), BattleHud_FindMoveText(move));
         }
         break;
     case kElementPartySmall:
     case kElementPartyLarge:
-        EachPageMember(*e, 3, [s](std::int32_t x, std::int32_t y, std::int32_t member) {
+        EachPageMember(*e, kPageName, [s](std::int32_t x, std::int32_t y, std::int32_t member) {
             const MonRecord* m = Member(s, member);
             DrawNameWithGender(x, y, reinterpret_cast<const char*>(m->nickname), m->species, m->dvWord, 12);
         });
@@ -775,22 +836,23 @@ void Texts(ScreenElement* e) {
         if (m == nullptr) {
             break;
         }
-        DrawNameWithGender(WordX(*e, 0), WordY(*e, 0) - 14, reinterpret_cast<const char*>(m->nickname), m->species,
-                           m->dvWord, 12);
+        DrawNameWithGender(SpotX(*e, kMemberName), SpotY(*e, kMemberName),
+                           reinterpret_cast<const char*>(m->nickname), m->species, m->dvWord, 12);
         const bool inPlay = InPlay(s, member);
         for (std::int32_t k = 0; k < 4; ++k) {
             const std::int32_t move = inPlay ? b->moves[k] : m->moves[k];
             if (move == 0) {
                 break;
             }
-            Print(WordX(*e, 2) + 20, WordY(*e, 2) + kMoveRow * k, Move_GetName(move));
+            Print(SpotX(*e, kMemberMoveName), SpotY(*e, kMemberMoveName) + kMoveRow * k, Move_GetName(move));
         }
         const std::uint8_t shadow[3] = {20, 20, 20};
         for (const std::uint8_t* c : {shadow, white}) {
             const std::int32_t d = c == shadow ? 1 : 0;
             TextColour(c, 255);
-            Print(WordX(*e, 8) + d, e->y + 4 + d, Species_GetName(m->species));
-            Print(WordX(*e, 8) + d, e->y + 18 + d, Item_GetName(m->heldItem));
+            const std::int32_t x = e->x + e->words[kMemberColumnWord] + d;
+            Print(x, e->y + 4 + d, Species_GetName(m->species));
+            Print(x, e->y + 18 + d, Item_GetName(m->heldItem));
         }
         break;
     }
@@ -934,13 +996,15 @@ void BattleHud_LayoutPrompt(void) {
 
 void BattleHud_DrawExtraElements(void (*routine)(ScreenElement* element)) {
     std::int32_t count = 0;
-    ScreenElement* extras = Game::Ask(&GameApplication::OrderQueue_GetElements, static_cast<ScreenElement*>(nullptr), &count);
+    ScreenElement* extras =
+        Game::Ask(&GameApplication::OrderQueue_GetElements, static_cast<ScreenElement*>(nullptr), &count);
     if (extras == nullptr) {
         return;
     }
     for (std::int32_t i = 0; i < count; ++i) {
         ScreenElement* e = &extras[i];
-        const std::uint8_t alpha = Game::Ask(&GameApplication::OrderQueue_GetElementAlpha, std::uint8_t{255}, e);
+        const std::uint8_t alpha =
+            Game::Ask(&GameApplication::OrderQueue_GetElementAlpha, std::uint8_t{255}, e);
         BattleHud_SetAnchor(BattleHud_GetAnchor(e));
         if (sTextPass) {
             sText.alpha(alpha);

@@ -97,8 +97,8 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 void PrintTo(const Rect& r, std::ostream* out) {
-    *out << "(" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1 << ") st " << r.s << "," << r.t << " d "
-         << r.ds << "," << r.dt;
+    *out << "(" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1 << ") st " << r.s << "," << r.t
+         << " d " << r.ds << "," << r.dt;
 }
 
 struct Fill {
@@ -225,12 +225,16 @@ const Game::Battle::HudTextCalls kText{
     [](std::int32_t, std::int32_t) {},
     [](std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) {},
     [](std::uint8_t) {},
-    [](std::int32_t x, std::int32_t y, const char* text) { sPrinted.push_back({x, y, text}); },
+    [](std::int32_t x, std::int32_t y, const char* text) {
+        sPrinted.push_back({x, y, text});
+    },
     [](std::int32_t x, std::int32_t y, std::uint32_t code) {
         sGlyphs.push_back(std::to_string(code) + " at " + std::to_string(x) + "," + std::to_string(y));
     },
     // Six units a character.
-    [](std::int32_t, std::int32_t, const char* text) { return static_cast<std::int32_t>(6 * std::strlen(text)); },
+    [](std::int32_t, std::int32_t, const char* text) {
+        return static_cast<std::int32_t>(6 * std::strlen(text));
+    },
 };
 
 class BattleHud : public LoaderTest {
@@ -347,9 +351,20 @@ TEST_F(BattleHud, TheMaskCoversTheOutsideOfTheWindowOnBothPictures) {
         std::vector<std::string> markers;
     };
     const std::vector<Case> cases = {
-        {0.0f, 40, 30, 240, 180, 0,
-         {{0, 0, 40, 30}, {0, 210, 40, 240}, {0, 30, 40, 210}, {280, 0, 320, 30}, {280, 210, 320, 240},
-          {280, 30, 320, 210}, {40, 0, 280, 30}, {40, 210, 280, 240}},
+        {0.0f,
+         40,
+         30,
+         240,
+         180,
+         0,
+         {{0, 0, 40, 30},
+          {0, 210, 40, 240},
+          {0, 30, 40, 210},
+          {280, 0, 320, 30},
+          {280, 210, 320, 240},
+          {280, 30, 320, 210},
+          {40, 0, 280, 30},
+          {40, 210, 280, 240}},
          {}},
         // 16:9: the bounds in full-width coordinates, ceil((10 + m) 3/4) and floor((310 + m) 3/4).
         {kWide, 10, 0, 300, 240, 0, {{0, 0, 48, 240}, {272, 0, 320, 240}}, {"W1", "W0"}},
@@ -389,7 +404,8 @@ TEST_F(BattleHud, AnchorsAreEmittedOncePerChangeAndNeverOnFourByThree) {
         for (std::size_t i = 1; i < markers.size(); ++i) {
             EXPECT_NE(markers[i], markers[i - 1]) << "marker " << i;
         }
-        EXPECT_THAT(std::vector<std::string>(markers.begin(), markers.begin() + 3), ElementsAre("A1", "A2", "A0"));
+        EXPECT_THAT(std::vector<std::string>(markers.begin(), markers.begin() + 3),
+                    ElementsAre("A1", "A2", "A0"));
         EXPECT_EQ(markers.back(), "A0");
     }
 }
@@ -399,8 +415,8 @@ TEST_F(BattleHud, BarLengthsAndColours) {
         std::int32_t hp, maxHp, filled;
     };
     // At least one unit while any hit point is left; an empty bar for a maximum of 0.
-    for (const Case& c : std::vector<Case>{{100, 100, 48}, {50, 100, 24}, {1, 100, 1}, {0, 100, 0}, {50, 0, 0},
-                                           {120, 100, 48}}) {
+    for (const Case& c : std::vector<Case>{
+             {100, 100, 48}, {50, 100, 24}, {1, 100, 1}, {0, 100, 0}, {50, 0, 0}, {120, 100, 48}}) {
         EXPECT_EQ(BattleHud_GetBarFill(48, c.hp, c.maxHp), c.filled) << c.hp << "/" << c.maxHp;
     }
     Load();
@@ -413,11 +429,13 @@ TEST_F(BattleHud, BarLengthsAndColours) {
     BattleHud_SetHpColour(0, 100);
     BattleHud_DrawHpBar(20, 40, 48, 48);
     const std::vector<DisplayCommand> drawn = Drawn();
-    EXPECT_THAT(Rects(drawn), ElementsAre(Rect{20, 30, 33, 36, 0, 0, 0, 1024}, Rect{33, 30, 69, 36, 32, 0, 0, 1024},
-                                          Rect{69, 30, 70, 36, 64, 0, 1024, 1024},
-                                          Rect{20, 40, 69, 46, 0, 0, 0, 1024}, Rect{69, 40, 70, 46, 64, 0, 1024, 1024}));
-    EXPECT_THAT(PrimColours(drawn), ElementsAre(Rgba(30, 0, 0, 255), Rgba(0, 0, 99, 255), Rgba(255, 255, 255, 255),
-                                                Rgba(0, 0, 99, 255), Rgba(255, 255, 255, 255)));
+    EXPECT_THAT(Rects(drawn),
+                ElementsAre(Rect{20, 30, 33, 36, 0, 0, 0, 1024}, Rect{33, 30, 69, 36, 32, 0, 0, 1024},
+                            Rect{69, 30, 70, 36, 64, 0, 1024, 1024}, Rect{20, 40, 69, 46, 0, 0, 0, 1024},
+                            Rect{69, 40, 70, 46, 64, 0, 1024, 1024}));
+    EXPECT_THAT(PrimColours(drawn),
+                ElementsAre(Rgba(30, 0, 0, 255), Rgba(0, 0, 99, 255), Rgba(255, 255, 255, 255),
+                            Rgba(0, 0, 99, 255), Rgba(255, 255, 255, 255)));
 }
 
 TEST_F(BattleHud, NumbersAndTheBattleClock) {
@@ -450,7 +468,8 @@ TEST_F(BattleHud, ScaledImagesComeInEvenStripsThatMeet) {
     const ImageRecord* image = Image_Get(343, 0);
     BattleHud_DrawScaledImage(10, 20, 100, 51, image);
     std::vector<DisplayCommand> drawn = Drawn();
-    EXPECT_THAT(Rects(drawn), ElementsAre(Rect{10, 20, 110, 45, 0, 0, 655, 1285}, Rect{10, 45, 110, 71, 0, 0, 655, 1285}));
+    EXPECT_THAT(Rects(drawn),
+                ElementsAre(Rect{10, 20, 110, 45, 0, 0, 655, 1285}, Rect{10, 45, 110, 71, 0, 0, 655, 1285}));
     EXPECT_EQ(Textures(drawn).size(), 2u);
     // A strip right of the screen is not loaded; one ending above y = 1 neither.
     BattleHud_DrawScaledImage(320, 20, 100, 51, image);
@@ -503,8 +522,15 @@ TEST_F(BattleHud, RosterIndicesOfASharedSide) {
     struct Case {
         std::int32_t side, n, second, index;
     };
-    for (const Case& c : std::vector<Case>{{1, 0, 0, 0}, {1, 1, 0, 1}, {1, 2, 0, 255}, {1, 0, 1, 2}, {1, 2, 1, 4},
-                                           {1, 3, 1, 255}, {1, 5, 1, 255}, {0, 2, 1, 2}, {0, 3, 0, 255}}) {
+    for (const Case& c : std::vector<Case>{{1, 0, 0, 0},
+                                           {1, 1, 0, 1},
+                                           {1, 2, 0, 255},
+                                           {1, 0, 1, 2},
+                                           {1, 2, 1, 4},
+                                           {1, 3, 1, 255},
+                                           {1, 5, 1, 255},
+                                           {0, 2, 1, 2},
+                                           {0, 3, 0, 255}}) {
         EXPECT_EQ(BattleHud_MapRosterIndex(c.side, c.n, c.second), c.index)
             << "side " << c.side << " n " << c.n << " part " << c.second;
     }
@@ -546,7 +572,7 @@ TEST_F(BattleHud, EachTextureLoadsOncePerFrame) {
     BattleHud_DrawFrame(0);
     std::vector<const void*> loads = Textures(Drawn());
     // The window's strips first, then each pass's texture.
-    const std::vector<const void*> passes = {Pixels(31, 0), Pixels(33, 3), Pixels(33, 0), Pixels(33, 1),
+    const std::vector<const void*> passes = {Pixels(31, 0), Pixels(33, 3), Pixels(33, 0),  Pixels(33, 1),
                                              Pixels(32, 5), Pixels(32, 6), Pixels(122, 0), Pixels(32, 7)};
     for (const void* texture : passes) {
         EXPECT_EQ(std::count(loads.begin(), loads.end(), texture), 1);
@@ -669,8 +695,9 @@ TEST_F(BattleHud, ExtraElementsTakeTheirAlphaInTheirPasses) {
     // In the number pass the extra's alpha scales its colours; the HUD alpha is whole again after.
     const std::vector<std::uint32_t> prims = PrimColours(numbers);
     ASSERT_GE(prims.size(), 4u);
-    EXPECT_THAT(std::vector<std::uint32_t>(prims.begin(), prims.begin() + 4), ElementsAre(Rgba(255, 255, 255, 102), Rgba(255, 255, 255, 102), Rgba(255, 255, 255, 102),
-                                   Rgba(255, 255, 255, 255)));
+    EXPECT_THAT(std::vector<std::uint32_t>(prims.begin(), prims.begin() + 4),
+                ElementsAre(Rgba(255, 255, 255, 102), Rgba(255, 255, 255, 102), Rgba(255, 255, 255, 102),
+                            Rgba(255, 255, 255, 255)));
     EXPECT_EQ(Rects(numbers).size(), 2u);
     EXPECT_EQ(gBattleHudAlpha, 255);
 }
