@@ -79,6 +79,11 @@ void Gfx_DrawTexRectTile(int32_t x, int32_t y, int32_t w, int32_t h, int32_t s, 
 void Gfx_FillRectRgb(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b);
 void Gfx_FillRectRgba(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+/* While wide 2D drawing is on: every rectangle and fill above moves offset pixels right (a negative
+ * offset counts as 0) and may reach that far past the scissor box of a picture width pixels wide.
+ * (0, width) ends it. */
+void Gfx_SetWideOffset(int32_t offset, int32_t width);
+
 /* ---- Texture loads (G_SETTIMG carries the host pointer of the pixels) ----------------------- */
 
 /* The whole image as one block at texture-memory address 0 into tile 0; dxtOff non-zero leaves the

@@ -20,11 +20,11 @@ namespace {
 
 constexpr std::uint32_t kGlyphCount = 4;
 constexpr std::uint8_t kWideGlyph = 1, kNarrowGlyph = 2;
-constexpr std::uint32_t kArchiveEntries = 64;
+constexpr std::uint32_t kArchiveEntries = 300;
 
 } // namespace
 
-AcademyTest::AcademyTest() {
+AcademyTest::AcademyTest(std::uint32_t heapBytes) : mFrame(0x20000, heapBytes) {
     Gfx_SetRenderTarget(&gDlCursor, &mTarget);
     gSystemPool = Pool_Create(0x2000, 0);
     Assets_Init(0);
@@ -47,15 +47,34 @@ AcademyTest::~AcademyTest() {
 
 void AcademyTest::InstallLibraryData(const std::vector<std::uint8_t>& baseColors) {
     mBaseColors = baseColors;
-    mData = {{kTintedList, 0, mTinted.commands},
-             {kPictureList, 0, mPicture.commands},
-             {kShadeTexture, 0, mShade.data()},
-             {kBaseColors, 0, mBaseColors.data()}};
+    mData = {{kTintedList, 0, mTinted.commands},   {kPictureList, 0, mPicture.commands},
+             {kShadeTexture, 0, mShade.data()},     {kBaseColors, 0, mBaseColors.data()},
+             {kFlatList, 0, mFlat.commands},        {kTiledList, 0, mTiled.commands},
+             {kBlendList, 0, mBlend.commands},      {kMarkerList, 0, mMarker.commands},
+             {kLineColor, 0, &mLineColor},          {kFrameSequence, 0, &mSequence},
+             {kMarkerSpeed, 0, &mMarkerSpeed},      {kMarkerLift, 0, &mMarkerLift},
+             {kMarkerPull, 0, &mMarkerPull},        {kMarkerFade, 0, &mMarkerFade}};
+    mData.insert(mData.end(), mExtraData.begin(), mExtraData.end());
     mTables.data = mData.data();
     mTables.dataCount = static_cast<std::uint32_t>(mData.size());
     mTables.displayCommandType = -1;
     Port_InstallGameTables(&mTables);
-    gAcademyLibData = AcademyLibData{kTintedList, kPictureList, kShadeTexture, kBaseColors};
+    gAcademyLibData = AcademyLibData{kTintedList, kPictureList, kShadeTexture, kBaseColors, kFlatList,
+                                     kTiledList,  kBlendList,   kMarkerList,   kLineColor,  kFrameSequence,
+                                     kMarkerSpeed, kMarkerLift, kMarkerPull,   kMarkerFade};
+}
+
+void AcademyTest::InstallData(const std::vector<GameAddressEntry>& data) {
+    mExtraData = data;
+    InstallLibraryData(mBaseColors.empty() ? std::vector<std::uint8_t>(72, 0) : mBaseColors);
+}
+
+void AcademyTest::AddLayout(std::uint32_t n, const Bytes& layout) {
+    InstallGroup(ASSET_ARCHIVE_LAYOUTS, n, layout);
+}
+
+void AcademyTest::AddEntry8(std::uint32_t n, const Bytes& entry) {
+    InstallGroup(ASSET_ARCHIVE_ENTRY8, n, entry);
 }
 
 void AcademyTest::InstallGroup(std::uint32_t slot, std::uint32_t n, const Bytes& file) {
@@ -92,7 +111,7 @@ void AcademyTest::AddMessageGroup(std::uint32_t n, const std::vector<std::string
     InstallGroup(ASSET_ARCHIVE_MESSAGES, n, MessageTableFile(texts));
 }
 
-void AcademyTest::InstallFont() {
+void AcademyTest::InstallFont(std::int32_t fontId) {
     // No font archive: the fonts are the test's own.
     GameApplication app{};
     app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
@@ -107,14 +126,14 @@ void AcademyTest::InstallFont() {
     mCharset[16 + 'i' - 0x20] = kNarrowGlyph;
     Charset_Install(mCharset.data(), static_cast<std::uint32_t>(mCharset.size()));
     ASSERT_NE(Text_Init(0, 0), nullptr);
-    // Glyph widths, 16 x 10 cells, then the blend block.
-    const std::size_t cell = 16 * 10;
+    // Glyph widths, cells as large as the largest font's, then the blend block.
+    const std::size_t cell = 24 * 24;
     mFont.assign(kGlyphCount + kGlyphCount * cell + cell, 0);
     std::fill(mFont.begin(), mFont.begin() + kGlyphCount, 6);
     // A glyph's advance is its width byte less one.
     mFont[kWideGlyph] = 11;
     mFont[kNarrowGlyph] = 4;
-    Text_InstallFont(1, mFont.data(), static_cast<std::uint32_t>(mFont.size()));
+    Text_InstallFont(fontId, mFont.data(), static_cast<std::uint32_t>(mFont.size()));
 }
 
 UiNode* AcademyTest::Root() {
