@@ -129,6 +129,9 @@ typedef struct AcademyData {
     uint32_t typeTextIndex;
     /* Two RGB colours, top then bottom, of the species cells' background. */
     uint32_t cellColours;
+    /* The hall's three decorative pictures: per picture two u32 node names, the picture's and
+     * the node whose colours it takes. */
+    uint32_t hallPictures;
 } AcademyData;
 
 extern AcademyState gAcademy;
