@@ -198,6 +198,11 @@ AcademyLayoutSlot* OpenLayout(std::uint16_t layout, bool manual) {
     const std::uint32_t tag = LayoutTag(free->serial);
     AcademyLib_PushTag(tag);
     const void* data = UiLayout_Get(layout);
+    // A layout the cartridge image does not hold opens without a tree: its null would otherwise
+    // be read as console address 0.
+    if (data == nullptr) {
+        return free;
+    }
     UiLayout_Prepare(data, nullptr);
     // The tree takes what it needs of all the heap has left; with nothing left there is no tree
     // and the layout is not opened.
