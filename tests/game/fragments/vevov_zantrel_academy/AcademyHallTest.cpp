@@ -6,6 +6,7 @@
 #include "AcademyPageFixture.h"
 
 #include "game/core/Pads.h"
+#include "game/fragments/academy_shared_library/AcademyCallbacks.h"
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
@@ -135,6 +136,22 @@ TEST_F(Hall, TheBoardShowsWhatIsDoneAndRowsOnlyBelowAMasteredLevel) {
             EXPECT_EQ(Prim(Node(kBoard, cells[s.row][s.column])), s.cellColour);
         }
     }
+}
+
+TEST_F(Hall, TheDecorativePicturesTakeTheColoursOfTheNodesTheOverlaysDataNames) {
+    // Big-endian name pairs; the third names a colour node the layout lacks.
+    constexpr std::uint32_t kPictures = 0x81E70000u;
+    std::uint8_t names[24] = {'d', 'p', '_', '1', 'd', 'c', '_', '2', 'd', 'p', '_', '2',
+                              'd', 'c', '_', '1', 'd', 'p', '_', '3', 'n', 'o', 'n', 'e'};
+    InstallData({{kPictures, 0, names}});
+    gAcademyData.hallPictures = kPictures;
+    Open(ACADEMY_PAGE_HALL);
+    const UiNode* first = Node(kBoard, "dp_1");
+    EXPECT_EQ(first->callback, &AcademyLib_SyncColorCallback);
+    EXPECT_EQ(first->value, reinterpret_cast<std::uintptr_t>(Node(kBoard, "dc_2")));
+    EXPECT_EQ(Prim(first), 0x10203040u) << "the colour node's first colour";
+    EXPECT_EQ(Node(kBoard, "dp_2")->value, reinterpret_cast<std::uintptr_t>(Node(kBoard, "dc_1")));
+    EXPECT_EQ(Node(kBoard, "dp_3")->callback, nullptr);
 }
 
 TEST_F(Hall, AOpensWhatTheColumnHoldsAndStoresTheCursorAsThePreset) {

@@ -183,7 +183,8 @@ void AcademyPageTest::AddAcademyLayouts() {
                        .Image("argo", 140, 40)
                        .Image("auri", 180, 40)
                        .Images({"r_l_", "r_r_", "sanl", "sanr", "hlc0", "hlc1", "hlc2", "vlc0", "vlc1", "vlc2",
-                                "vlc3", "eye_"})
+                                "vlc3", "eye_", "dp_1", "dp_2", "dp_3"})
+                       .Texts({"dc_1", "dc_2", "dc_3"})
                        .Up()
                        .Done());
     AddLayout(155, LayoutWriter().Group("BTNS").Down().Image("abtn").Image("medl", 400, 300).Up().Done());
