@@ -21,10 +21,11 @@ inline void CallOverlayList(std::uint32_t address) {
 
 // The species grids' loaders and the type lists as the overlay's data starts them.
 void ResetSpecies();
-// The entrance's, the library menu's and the hall's state as a fresh load of the overlay holds it.
+// The entrance's, the library menu's, the hall's and the class battles' state as a fresh load of the overlay holds it.
 void ResetEntrance();
 void ResetLibraryMenu();
 void ResetHall();
+void ResetClass();
 
 // A node hidden or shown (its bit 0); a missing node is left alone.
 inline void ShowNode(UiNode* node, bool shown) {

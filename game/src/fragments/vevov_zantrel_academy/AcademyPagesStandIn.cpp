@@ -1,4 +1,4 @@
-// What the academy's start, frame, hall and library menu ask of pages not built yet: the lesson
+// What the academy's start, frame, hall, class battles and library menu ask of pages not built yet: the lesson
 // reader's resume point, the evolution chart's portraits and the resets of the library's topic
 // pages. Until those pages exist there is no lesson to resume, no chart and no topic page whose
 // place could be reset, so each does nothing.
@@ -14,6 +14,13 @@ extern "C" {
 void LessonReader_SetResumeMenu(int32_t /*course*/, int32_t /*lesson*/) {}
 
 void LessonReader_ClearResume(void) {}
+
+void LessonReader_SetResumeLesson(int32_t /*course*/, int32_t /*lesson*/) {}
+
+// No lesson can have been opened from the class battles.
+int32_t LessonReader_IsResumingLesson(void) {
+    return 0;
+}
 
 void EvolutionChart_Tick(void) {}
 

@@ -24,6 +24,7 @@
 #include "game/core/Screens.h"
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyClass.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyEntrance.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
@@ -135,7 +136,7 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
     case 23:
         return Page(16);
     case ACADEMY_PAGE_CLASS_BATTLE:
-        return Page(14);
+        return AcademyPage{[](std::int32_t) { AcademyClass_Init(); }, 0, &AcademyClass_Update, &AcademyClass_Draw, 14};
     case ACADEMY_PAGE_BATTLE_REQUEST:
         return AcademyPage{nullptr, 0, &Academy_UpdateBattleRequest, nullptr, kNone};
     default:
@@ -420,6 +421,7 @@ void ResetVisit() {
     AcademyDetail::ResetEntrance();
     AcademyDetail::ResetLibraryMenu();
     AcademyDetail::ResetHall();
+    AcademyDetail::ResetClass();
 }
 
 } // namespace

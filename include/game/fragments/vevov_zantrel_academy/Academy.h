@@ -132,6 +132,13 @@ typedef struct AcademyData {
     /* The hall's three decorative pictures: per picture two u32 node names, the picture's and
      * the node whose colours it takes. */
     uint32_t hallPictures;
+    /* The class battles' trainers by course: 7, 5 and 4 records of 68 bytes. */
+    uint32_t classTrainers[3];
+    /* RGB: the bursts' first colour, the two colours of a won battle's burst, the celebration's
+     * three colours. */
+    uint32_t burstColour;
+    uint32_t winColours;
+    uint32_t celebrationColours;
 } AcademyData;
 
 extern AcademyState gAcademy;

@@ -11,6 +11,10 @@ extern "C" {
 
 void LessonReader_SetResumeMenu(int32_t course, int32_t lesson);
 void LessonReader_ClearResume(void);
+/* Reading a class battle trainer's lesson: B or its end goes back to the class battles. */
+void LessonReader_SetResumeLesson(int32_t course, int32_t lesson);
+/* 1 while the reader was opened from the class battles. */
+int32_t LessonReader_IsResumingLesson(void);
 
 #ifdef __cplusplus
 }
