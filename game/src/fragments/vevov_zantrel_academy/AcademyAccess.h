@@ -26,6 +26,7 @@ void ResetEntrance();
 void ResetLibraryMenu();
 void ResetHall();
 void ResetClass();
+void ResetLessonReader();
 
 // A node hidden or shown (its bit 0); a missing node is left alone.
 inline void ShowNode(UiNode* node, bool shown) {

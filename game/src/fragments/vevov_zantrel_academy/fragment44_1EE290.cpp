@@ -422,6 +422,7 @@ void ResetVisit() {
     AcademyDetail::ResetLibraryMenu();
     AcademyDetail::ResetHall();
     AcademyDetail::ResetClass();
+    AcademyDetail::ResetLessonReader();
 }
 
 } // namespace

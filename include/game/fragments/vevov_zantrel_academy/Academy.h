@@ -139,6 +139,9 @@ typedef struct AcademyData {
     uint32_t burstColour;
     uint32_t winColours;
     uint32_t celebrationColours;
+    /* The lesson reader's courses: the layout lists (i16 ids ended by -1) and the link tables. */
+    uint32_t lessonLayouts[3];
+    uint32_t lessonLinks[3];
 } AcademyData;
 
 extern AcademyState gAcademy;
