@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct LessonReader;
+
 namespace AcademyDetail {
 
 // Host bytes at the console address of the overlay's data, or null while nothing is lifted there;
@@ -27,6 +29,8 @@ void ResetLibraryMenu();
 void ResetHall();
 void ResetClass();
 void ResetLessonReader();
+// What a course's layout binds, by its id; a menu loaded hidden binds nothing.
+void BindLessonLayout(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout, bool shown);
 
 // A node hidden or shown (its bit 0); a missing node is left alone.
 inline void ShowNode(UiNode* node, bool shown) {

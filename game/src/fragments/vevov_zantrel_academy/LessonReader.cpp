@@ -47,13 +47,6 @@ bool ShownAtStart(const LessonReader* reader, std::int32_t id) {
            id == MenuOf(reader);
 }
 
-void Bind(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout) {
-    if (id == LESSON_FRAME_LAYOUT) {
-        UiLayout_Prepare(layout, nullptr);
-        reader->viewFrame = AcademyLib_FindNode(root, AcademyDetail::Name("waku"));
-    }
-}
-
 } // namespace
 
 namespace AcademyDetail {
@@ -61,6 +54,8 @@ namespace AcademyDetail {
 void ResetLessonReader() {
     gLessonReader = LessonReader{};
     gLessonReaderGlobals = LessonReaderGlobals{};
+    gLessonReaderGlobals.soundOwner = -1;
+    gLessonReaderParts = LessonReaderParts{};
 }
 
 } // namespace AcademyDetail
@@ -104,7 +99,7 @@ void LessonReader_LoadLayout(LessonReader* reader, int32_t id, int32_t shown) {
         *slot = LessonLayoutSlot{root, AcademyLib_FindNode(root, AcademyDetail::Name("endl")), layout};
     }
     AcademyLib_CollectPanels(root);
-    Bind(reader, id, root, layout);
+    AcademyDetail::BindLessonLayout(reader, id, root, layout, shown != 0);
     if (root != nullptr) {
         root->flags = static_cast<std::uint16_t>(shown != 0 ? root->flags | UI_NODE_ACTIVE | UI_NODE_SHOWN
                                                             : root->flags & ~(UI_NODE_ACTIVE | UI_NODE_SHOWN));
@@ -128,6 +123,8 @@ void LessonReader_LoadCourse(LessonReader* reader) {
     reader->layoutCount = 0;
     G().lock = 0;
     G().state = 0;
+    G().soundOwner = -1;
+    reader->course = std::clamp(reader->course, 0, ACADEMY_COURSE_COUNT - 1);
     const std::uint8_t* list = LayoutList(reader);
     // Past the hundredth entry nothing more loads, so the list is read no further.
     for (std::int32_t n = 0; list != nullptr && reader->layoutCount < LESSON_LAYOUT_SLOTS; ++n) {

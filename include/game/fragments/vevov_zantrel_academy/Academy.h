@@ -142,6 +142,9 @@ typedef struct AcademyData {
     /* The lesson reader's courses: the layout lists (i16 ids ended by -1) and the link tables. */
     uint32_t lessonLayouts[3];
     uint32_t lessonLinks[3];
+    /* The UiImageAnimSequence of the sliders and of the decoration's eye. */
+    uint32_t sliderSequence;
+    uint32_t eyeSequence;
 } AcademyData;
 
 extern AcademyState gAcademy;

@@ -9,6 +9,9 @@
  * lesson's menu where a lesson's quiz was started, a trainer's lesson opened from the class
  * battles, or nothing. */
 
+#include "game/fragments/academy_shared_library/AcademyCallbacks.h"
+#include "game/fragments/academy_shared_library/AcademyNodeFx.h"
+#include "game/fragments/academy_shared_library/AcademyStripImage.h"
 #include "game/graphics/UiNodes.h"
 
 #include <stdint.h>
@@ -90,7 +93,47 @@ typedef struct LessonReaderGlobals {
     int32_t drawn;
     /* 0 free, 1 scrolling up, 2 down. */
     uint16_t lock;
+    /* Of the open lesson. */
+    int16_t pageNumber;
+    int16_t pageCount;
+    /* The handheld-style sound engine's buffer while a sound example has it ("QXSE"). */
+    void* soundBuffer;
+    /* The sound example that started the engine, -1 none, and the effect it waits to play. */
+    int32_t soundOwner;
+    int32_t soundPending;
+    /* Per sound example: 0 idle, 1 started, 2 done; and its countdown. */
+    int16_t exampleState[3];
+    int16_t exampleCountdown[3];
+    /* Per voice node: played once this opening. */
+    uint8_t voicePlayed[12];
 } LessonReaderGlobals;
+
+/* The records the reader's layouts bind: the reading (0) and menu (1) overlays' masks, arrows and
+ * A mark, their pairs, the menu's tab pairs, the animations and what the menus' markers and labels
+ * are drawn from. */
+typedef struct LessonReaderParts {
+    AcademyNodeFx masks[2][4];
+    AcademyStripImage arrows[2][2];
+    AcademyNodePair pairs[2];
+    AcademyNodePair tabs[6];
+    AcademyStripImage button;
+    UiNode* bands[2];
+    UiNode* confirmation;
+    UiNode* confirmLabels[2];
+    UiNode* confirmCursors[2];
+    UiNode* choiceBox;
+    UiNode* box;
+    UiImageAnim sliderAnims[2];
+    UiImageAnim eyeAnim;
+    /* The base y of the two sliders. */
+    int16_t sliderBase[2];
+    /* The base position of the menus and of the lessons. */
+    int16_t menuBase[2];
+    int16_t lessonBase[2];
+    const char* titles[3];
+} LessonReaderParts;
+
+extern LessonReaderParts gLessonReaderParts;
 
 extern LessonReader gLessonReader;
 extern LessonReaderGlobals gLessonReaderGlobals;
@@ -110,6 +153,35 @@ int32_t LessonReader_IndexOf(const LessonReader* reader, int32_t id);
  * an empty stack changes nothing. */
 void LessonReader_PushScroll(LessonReader* reader);
 void LessonReader_PopScroll(LessonReader* reader);
+
+/* The course's two colours, R in the top byte. */
+uint32_t LessonReader_FirstColour(int32_t course);
+uint32_t LessonReader_SecondColour(int32_t course);
+/* The link record (big-endian words in the overlay's data) whose label is the current link; null
+ * when the table has none. Word w of a record. */
+const uint8_t* LessonReader_CurrentLinkRecord(const LessonReader* reader);
+uint32_t LessonReader_LinkWord(const uint8_t* record, int32_t word);
+
+/* Node callbacks of the course's layouts (event 0 when bound, 1 before each draw). */
+void LessonReader_ViewCallback(int32_t event, UiNode* node);
+void LessonReader_MenuPosCallback(int32_t event, UiNode* node);
+void LessonReader_ScrollCallback(int32_t event, UiNode* node);
+void LessonReader_EndCallback(int32_t event, UiNode* node);
+void LessonReader_SliderCallback(int32_t event, UiNode* node);
+void LessonReader_MenuSliderCallback(int32_t event, UiNode* node);
+void LessonReader_MarkerCallback(int32_t event, UiNode* node);
+void LessonReader_LabelCallback(int32_t event, UiNode* node);
+void LessonReader_TitleCallback(int32_t event, UiNode* node);
+void LessonReader_BoxColorCallback(int32_t event, UiNode* node);
+void LessonReader_BubbleColorCallback(int32_t event, UiNode* node);
+void LessonReader_CategoryCallback(int32_t event, UiNode* node);
+void LessonReader_ItemCallback(int32_t event, UiNode* node);
+void LessonReader_EyeCallback(int32_t event, UiNode* node);
+void LessonReader_ResetScissorCallback(int32_t event, UiNode* node);
+/* The menu's markers and labels from the course's link table; the first record becomes current. */
+void LessonReader_BindMarkers(LessonReader* reader, UiNode* root);
+void LessonReader_BindLabels(LessonReader* reader, UiNode* root);
+void LessonReader_BindIcons(UiNode* root);
 
 void LessonReader_SetResumeMenu(int32_t course, int32_t lesson);
 void LessonReader_ClearResume(void);
