@@ -135,6 +135,9 @@ void BM_AcademyFrameThreeLayoutsPartialRedraw(benchmark::State& state) {
     }
     academy.Install(ASSET_ARCHIVE_ENTRY8, kBackground,
                     std::vector<std::uint8_t>(300 * ACADEMY_BACKGROUND_TILE_BYTES, 0x42));
+    // The page's own layouts are the three here, not those its init opens.
+    gAcademyPages[kPage].init = nullptr;
+    gAcademyPages[kPage].draw = nullptr;
     gAcademyPages[kPage].update = AnimatingPage;
     Academy_SetPage(kPage);
     for (std::uint16_t n = 1; n <= 3; ++n) {
