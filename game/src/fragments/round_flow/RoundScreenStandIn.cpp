@@ -1,6 +1,6 @@
-// The round screen is not built yet. Each function here goes when its part is built; until then the
-// screen never becomes active: it opens inactive, does not start, is never idle, and neither steps
-// nor draws. A test plays its own fakes through them.
+// The round screen's step machine and drawing are not built yet: until they are, a screen neither
+// steps nor draws. A test plays its own fakes through them and through the screen's opening, start
+// and idle test.
 
 #include "game/fragments/round_flow/RoundScreen.h"
 
@@ -16,21 +16,13 @@ void SetScreenFakesForTests(const ScreenFakes* fakes) {
     sFakes = fakes != nullptr ? *fakes : ScreenFakes{};
 }
 
+const ScreenFakes& ScreenFakesForTests() {
+    return sFakes;
+}
+
 } // namespace Game::Round
 
 extern "C" {
-
-int32_t RoundScreen_Open(RoundState* state, int32_t kind) {
-    return sFakes.open ? sFakes.open(state, kind) : 0;
-}
-
-int32_t RoundScreen_Start(void) {
-    return sFakes.start ? sFakes.start() : 0;
-}
-
-int32_t RoundScreen_IsIdle(void) {
-    return sFakes.isIdle ? sFakes.isIdle() : 0;
-}
 
 int32_t RoundSeq_Step(void) {
     return sFakes.step ? sFakes.step() : 0;
