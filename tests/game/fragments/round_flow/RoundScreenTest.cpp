@@ -6,12 +6,16 @@
 #include "RoundFixture.h"
 
 #include "game/core/Application.h"
+#include "game/core/DisplayBuffers.h"
+#include "game/core/RenderTargets.h"
 #include "game/core/Heap.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/round_flow/RoundScreen.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/CreatureDisplay.h"
+#include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
+#include "game/graphics/TexturedRects.h"
 
 #include "support/GameGraphicsData.h"
 
@@ -196,6 +200,7 @@ class RoundScreens : public RoundTest {
         PutMessages(72, Texts(72));
         PutMessages(76, {"Quote zero", "Two\nlines"});
         PutImages(284, ImageGroupFile({MakeImage(24, 8, 0, 2)}));
+        PutImages(104, ImageGroupFile({MakeImage(32, 16, 0, 2)}));
     }
 
     // Message i of the group reads "<group>.<i>" ("#01" in the round texts).
@@ -605,6 +610,14 @@ TEST_F(RoundScreens, TheResultShowsTheMembersThatFoughtTheEmblemsAndTheRecord) {
         EXPECT_EQ(title->y, 129);
         EXPECT_EQ(title->x, (640 - title->width) / 2);
         EXPECT_EQ(Panel(ROUND_PANEL_CONTINUE)->width, 407);
+        // Without fonts the texts measure 0: the title panel is the series image, its gap and the margin.
+        EXPECT_EQ(title->width, 80);
+        block.flag0 = 1;
+        RoundPanel series{};
+        RoundPanel_Init(&gRoundScreen, &series, ROUND_PANEL_TITLE, 0);
+        EXPECT_EQ(series.width, 24 + 4 + 80);
+        EXPECT_EQ(series.flags, ROUND_PANEL_SERIES | ROUND_PANEL_PHASE_A | ROUND_PANEL_PHASE_B);
+        block.flag0 = 0;
 
         EXPECT_EQ(RoundScreen_Start(), 1);
         ASSERT_EQ(screen.drawCount, 2);
@@ -633,6 +646,38 @@ TEST_F(RoundScreens, TheRoundLineNamesTheClassAndTheStage) {
         }
     });
     gMessageNumberFormat[0] = 0;
+}
+
+TEST_F(RoundScreens, ThePortraitBackgroundStretchesImage104AcrossThePortraitsFrame) {
+    Run([&] {
+        FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+        FrameImage portrait{0, FRAME_IMAGE_16BIT, 118, 78, nullptr, nullptr};
+        PortraitEntry entry{};
+        entry.image = &portrait;
+        std::vector<DisplayCommand> list(64);
+        const DlCursor saved = gDlCursor;
+        gDlCursor = list.data();
+        Gfx_SetRenderTarget(&gDlCursor, &target);
+        const DisplayCommand* mark = gDlCursor;
+        Round_DrawPortraitBackground(&entry);
+        EXPECT_EQ(gDlCursor, mark) << "nothing before image (104, 0) is loaded";
+
+        ASSERT_EQ(Image_LoadGroup(104), 1);
+        Round_DrawPortraitBackground(&entry);
+        std::vector<DisplayCommand> written(mark, static_cast<const DisplayCommand*>(gDlCursor));
+        ASSERT_GE(written.size(), 2u);
+        EXPECT_EQ(written[0].w0 >> 24, 0xFBu);
+        EXPECT_EQ(written[0].w1, 0x9B9BFFFFu);
+        EXPECT_EQ(written[1].w0 >> 24, 0xFAu);
+        EXPECT_EQ(written[1].w1, 0x000000FFu);
+        ASSERT_EQ(written.back().w0 >> 24, 0xF1u);
+        EXPECT_EQ(written.back().w1, (32u * 1024 / 78) << 16 | 1024u) << "the image's width over the portrait's height";
+        const DisplayCommand& rect = written[written.size() - 3];
+        EXPECT_EQ(rect.w0 >> 24, 0xE4u);
+        EXPECT_EQ((rect.w0 >> 12) & 0xFFF, 118u * 4);
+        EXPECT_EQ(rect.w0 & 0xFFF, 78u * 4);
+        gDlCursor = saved;
+    });
 }
 
 } // namespace
