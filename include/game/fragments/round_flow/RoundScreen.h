@@ -207,7 +207,8 @@ typedef struct RoundResultTeamPart {
     int16_t cover[MATCH_TEAM_SIZE];
     int16_t coverTimer[MATCH_TEAM_SIZE];
     int16_t order[MATCH_TEAM_SIZE];
-    int16_t zero[MATCH_TEAM_SIZE];
+    /* The perfect win's glow of the member (0..255), raised by its cover timer. */
+    int16_t glow[MATCH_TEAM_SIZE];
     int16_t targetHp[MATCH_TEAM_SIZE];
     int16_t shownHp[MATCH_TEAM_SIZE];
     int16_t maxHp[MATCH_TEAM_SIZE];
@@ -319,6 +320,12 @@ extern RoundMenuOption gRoundMenuOptions[ROUND_MENU_LISTS][ROUND_MENU_OPTIONS];
 /* The digit image (group 101) of the round banner for rounds 0..5: the cups', then the castle's. */
 extern int16_t gRoundBannerDigits[ROUND_BANNER_DIGITS];
 extern int16_t gRoundCastleBannerDigits[ROUND_BANNER_DIGITS];
+/* The frames of a panel's move and of its leaving. */
+extern int16_t gRoundMoveFrames;
+extern int16_t gRoundLeaveFrames;
+/* The emblem flight's frames: fade in, wait, flight, spin-down hold, fade out. */
+#define ROUND_FLIGHT_PHASES 5
+extern int16_t gRoundFlightFrames[ROUND_FLIGHT_PHASES];
 
 /* ---- 3. Opening, start and panels -------------------------------------------------------------- */
 
@@ -377,7 +384,25 @@ void Round_DrawPortraitBackground(PortraitEntry* entry);
 /* The result screen's order: the battle's portraits, then the rest ascending. */
 void Round_BuildBattleOrder(RoundScreen* screen, int32_t perSide);
 
-/* ---- 6. Step and drawing ------------------------------------------------------------------------ */
+/* ---- 6. Panel animation and the emblem flight --------------------------------------------------- */
+
+/* One frame of the panel by its life state. */
+void RoundPanel_Animate(RoundPanel* panel);
+void RoundPanel_StepEnter(RoundPanel* panel);
+void RoundPanel_StepShown(RoundPanel* panel);
+/* A hidden panel enters (nothing for null or another state). */
+void RoundPanel_Show(RoundPanel* panel);
+/* A hidden panel enters growing from (fromX, y) to (toX, y). */
+void RoundPanel_ShowGrowing(RoundPanel* panel, int32_t fromX, int32_t toX, int32_t y);
+/* A shown panel moves to the screen's vertical centre raised by raise. */
+void RoundPanel_StartMove(RoundPanel* panel, int32_t raise);
+/* A shown panel leaves towards its side of the screen. */
+void RoundPanel_StartLeave(RoundPanel* panel);
+/* The flight fades in (cue 120), and one frame of it. */
+void EmblemFlight_Start(EmblemFlight* flight);
+void EmblemFlight_Step(EmblemFlight* flight);
+
+/* ---- 7. Step and drawing ------------------------------------------------------------------------ */
 
 /* One frame of the step machine: 0 while the screen is inactive, else 1. */
 int32_t RoundSeq_Step(void);
