@@ -26,6 +26,15 @@ int16_t gRoundCastleBannerDigits[ROUND_BANNER_DIGITS];
 int16_t gRoundMoveFrames;
 int16_t gRoundLeaveFrames;
 int16_t gRoundFlightFrames[ROUND_FLIGHT_PHASES];
+RoundRgb gRoundFrameNormal[2];
+RoundRgb gRoundFrameAlternate[2];
+RoundRgb gRoundFrameContinue[2];
+RoundRgb gRoundFrameHighlight[2];
+RoundRgb gRoundBasePair[2];
+RoundRgb gRoundBlendFrom[2];
+RoundRgb gRoundBlendTo[2];
+RoundRgb gRoundFixedPrim;
+RoundRgb gRoundColourRows[ROUND_COLOUR_ROWS][3];
 
 namespace Game::Round {
 void ResetTrailsForTests();
@@ -52,6 +61,12 @@ extern "C" void Round_ResetForTests(void) {
     gRoundMoveFrames = 0;
     gRoundLeaveFrames = 0;
     std::memset(gRoundFlightFrames, 0, sizeof gRoundFlightFrames);
+    for (RoundRgb* pair : {gRoundFrameNormal, gRoundFrameAlternate, gRoundFrameContinue, gRoundFrameHighlight,
+                           gRoundBasePair, gRoundBlendFrom, gRoundBlendTo}) {
+        std::memset(pair, 0, 2 * sizeof(RoundRgb));
+    }
+    std::memset(gRoundFixedPrim, 0, sizeof gRoundFixedPrim);
+    std::memset(gRoundColourRows, 0, sizeof gRoundColourRows);
     std::memset(&gRoundScreen, 0, sizeof gRoundScreen);
     Game::Round::ResetTrailsForTests();
 }

@@ -1,6 +1,6 @@
 // The round screen's panels frame by frame: sliding (or, the message box, growing) in, standing
 // with their uncovering, glow and sparkle burst, the arrival flash, moving and sliding out; and
-// the emblem that flies into its slot after a won battle.
+// the emblem that flies into its slot after a won battle; and the blended colours the drawing takes.
 
 #include "RoundInternal.h"
 
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Game::Round {
 
@@ -26,6 +27,27 @@ constexpr std::int32_t kParticleSize = 255;
 constexpr std::int32_t kBurstX = 74;
 constexpr std::int32_t kBurstY = 144;
 constexpr std::int32_t kBurstRadius = 66;
+
+// c + num x (d - c) / den a channel.
+void BlendBy(std::uint8_t* out, const std::uint8_t* c, const std::uint8_t* d, std::int32_t num, std::int32_t den) {
+    for (std::int32_t k = 0; k < 3; ++k) {
+        out[k] = static_cast<std::uint8_t>(c[k] + num * (d[k] - c[k]) / den);
+    }
+}
+
+void Blend(std::uint8_t* out, const std::uint8_t* c, const std::uint8_t* d, std::int32_t t) {
+    BlendBy(out, c, d, t, 255);
+}
+
+void BlendPair(std::uint8_t* outA, std::uint8_t* outB, const RoundRgb* from, const std::uint8_t* a,
+               const std::uint8_t* b, std::int32_t t) {
+    Blend(outA, from[0], a, t);
+    Blend(outB, from[1], b, t);
+}
+
+const std::uint8_t* Row(std::int32_t row, std::int32_t colour) {
+    return gRoundColourRows[std::clamp(row, 0, ROUND_COLOUR_ROWS - 1)][colour];
+}
 
 void SetLife(RoundPanel& panel, std::int32_t life) {
     panel.life = static_cast<std::int16_t>(life);
@@ -477,6 +499,38 @@ void EmblemFlight_Step(EmblemFlight* flight) {
         if (flight->finished == 0) {
             Sound_PlayCue(120);
         }
+    }
+}
+
+void RoundColour_FramePair(int32_t type, uint8_t* outA, uint8_t* outB, int32_t t, int32_t alternate) {
+    const RoundRgb* pair = type == ROUND_PANEL_CONTINUE ? gRoundFrameContinue
+                           : alternate != 0             ? gRoundFrameAlternate
+                                                        : gRoundFrameNormal;
+    BlendPair(outA, outB, pair, gRoundFrameHighlight[0], gRoundFrameHighlight[1], t);
+}
+
+void RoundColour_ToPair(uint8_t* outA, uint8_t* outB, const uint8_t* p, const uint8_t* q, int32_t t) {
+    BlendPair(outA, outB, gRoundBasePair, p, q, t);
+}
+
+void RoundColour_FixedBlend(uint8_t* outA, uint8_t* outB, int32_t t) {
+    BlendPair(outA, outB, gRoundBlendFrom, gRoundBlendTo[0], gRoundBlendTo[1], t);
+}
+
+void RoundColour_SetPair(uint8_t* record, uint8_t* out, int32_t row) {
+    std::memcpy(record, gRoundFixedPrim, sizeof(RoundRgb));
+    for (std::int32_t k = 0; k < 3; ++k) {
+        std::memcpy(out + 3 * k, Row(row, k), sizeof(RoundRgb));
+    }
+}
+
+void RoundColour_Gradient(uint8_t* record, uint8_t* out, int32_t row, int32_t step) {
+    std::memcpy(record, gRoundFixedPrim, sizeof(RoundRgb));
+    step = std::clamp(step, 0, 9);
+    if (step < 3) {
+        BlendBy(out, Row(row, 0), Row(row, 1), step, 3);
+    } else {
+        BlendBy(out, Row(row, 1), Row(row, 2), step - 3, 6);
     }
 }
 

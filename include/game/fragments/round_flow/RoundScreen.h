@@ -326,6 +326,20 @@ extern int16_t gRoundLeaveFrames;
 /* The emblem flight's frames: fade in, wait, flight, spin-down hold, fade out. */
 #define ROUND_FLIGHT_PHASES 5
 extern int16_t gRoundFlightFrames[ROUND_FLIGHT_PHASES];
+/* The panels' frame colour pairs (normal, alternate, the continue-record panel's, the common
+ * highlight), the fixed pairs of the other blends, the fixed prim colour and the rows of three
+ * colours (one per emblem number). */
+#define ROUND_COLOUR_ROWS 8
+typedef uint8_t RoundRgb[3];
+extern RoundRgb gRoundFrameNormal[2];
+extern RoundRgb gRoundFrameAlternate[2];
+extern RoundRgb gRoundFrameContinue[2];
+extern RoundRgb gRoundFrameHighlight[2];
+extern RoundRgb gRoundBasePair[2];
+extern RoundRgb gRoundBlendFrom[2];
+extern RoundRgb gRoundBlendTo[2];
+extern RoundRgb gRoundFixedPrim;
+extern RoundRgb gRoundColourRows[ROUND_COLOUR_ROWS][3];
 
 /* ---- 3. Opening, start and panels -------------------------------------------------------------- */
 
@@ -401,6 +415,15 @@ void RoundPanel_StartLeave(RoundPanel* panel);
 /* The flight fades in (cue 120), and one frame of it. */
 void EmblemFlight_Start(EmblemFlight* flight);
 void EmblemFlight_Step(EmblemFlight* flight);
+
+/* The blended colours of the drawing (t 0..255: c + t x (d - c) / 255 a channel). */
+void RoundColour_FramePair(int32_t type, uint8_t* outA, uint8_t* outB, int32_t t, int32_t alternate);
+void RoundColour_ToPair(uint8_t* outA, uint8_t* outB, const uint8_t* p, const uint8_t* q, int32_t t);
+void RoundColour_FixedBlend(uint8_t* outA, uint8_t* outB, int32_t t);
+/* The fixed prim colour into record, the row's three colours into out (9 bytes). */
+void RoundColour_SetPair(uint8_t* record, uint8_t* out, int32_t row);
+/* The fixed prim colour into record, the row's colour at step 0..9 into out. */
+void RoundColour_Gradient(uint8_t* record, uint8_t* out, int32_t row, int32_t step);
 
 /* ---- 7. Step and drawing ------------------------------------------------------------------------ */
 

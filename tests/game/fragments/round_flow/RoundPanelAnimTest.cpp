@@ -273,5 +273,56 @@ TEST_F(RoundPanelAnim, TheEmblemSpinsOneCuePerTurnAndStopsAtATurnsStartAfterTheH
     EXPECT_EQ(flight.y, 192);
 }
 
+TEST_F(RoundPanelAnim, TheColourHelpersBlendTheirPairsAndRows) {
+    using Rgb = std::vector<int>;
+    const auto rgb = [](const std::uint8_t* c) { return Rgb{c[0], c[1], c[2]}; };
+    const auto set = [](RoundRgb& c, int r, int g, int b) {
+        c[0] = static_cast<std::uint8_t>(r);
+        c[1] = static_cast<std::uint8_t>(g);
+        c[2] = static_cast<std::uint8_t>(b);
+    };
+    set(gRoundFrameNormal[0], 0, 0, 0);
+    set(gRoundFrameNormal[1], 200, 200, 200);
+    set(gRoundFrameAlternate[0], 100, 0, 0);
+    set(gRoundFrameContinue[0], 0, 100, 0);
+    set(gRoundFrameHighlight[0], 255, 255, 255);
+    set(gRoundFrameHighlight[1], 0, 0, 0);
+    std::uint8_t a[3], b[3];
+    RoundColour_FramePair(ROUND_PANEL_TEAM, a, b, 51, 0);
+    EXPECT_EQ(rgb(a), (Rgb{51, 51, 51}));
+    EXPECT_EQ(rgb(b), (Rgb{160, 160, 160}));
+    RoundColour_FramePair(ROUND_PANEL_TEAM, a, b, 0, 1);
+    EXPECT_EQ(rgb(a), (Rgb{100, 0, 0}));
+    RoundColour_FramePair(ROUND_PANEL_CONTINUE, a, b, 255, 1);
+    EXPECT_EQ(rgb(a), (Rgb{255, 255, 255})) << "the continue panel's own pair, fully highlighted";
+    RoundColour_FramePair(ROUND_PANEL_CONTINUE, a, b, 0, 1);
+    EXPECT_EQ(rgb(a), (Rgb{0, 100, 0}));
+
+    set(gRoundBasePair[0], 10, 10, 10);
+    const std::uint8_t p[3] = {10, 20, 255}, q[3] = {0, 0, 0};
+    RoundColour_ToPair(a, b, p, q, 255);
+    EXPECT_EQ(rgb(a), (Rgb{10, 20, 255}));
+    set(gRoundBlendFrom[1], 0, 0, 100);
+    set(gRoundBlendTo[1], 0, 0, 200);
+    RoundColour_FixedBlend(a, b, 128);
+    EXPECT_EQ(rgb(b), (Rgb{0, 0, 150}));
+
+    set(gRoundFixedPrim, 1, 2, 3);
+    set(gRoundColourRows[2][1], 30, 60, 90);
+    set(gRoundColourRows[2][2], 90, 90, 90);
+    std::uint8_t record[3], row[9], out[3];
+    RoundColour_SetPair(record, row, 2);
+    EXPECT_EQ(rgb(record), (Rgb{1, 2, 3}));
+    EXPECT_EQ(rgb(row + 3), (Rgb{30, 60, 90}));
+    struct Step {
+        int step;
+        Rgb colour;
+    } const steps[] = {{0, {0, 0, 0}}, {1, {10, 20, 30}}, {3, {30, 60, 90}}, {6, {60, 75, 90}}, {9, {90, 90, 90}}};
+    for (const Step& s : steps) {
+        RoundColour_Gradient(record, out, 2, s.step);
+        EXPECT_EQ(rgb(out), s.colour) << s.step;
+    }
+}
+
 } // namespace
 } // namespace KorvaneTest
