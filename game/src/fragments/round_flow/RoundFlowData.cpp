@@ -23,6 +23,7 @@ int16_t gRoundResultOrder[2][6];
 RoundMenuOption gRoundMenuOptions[ROUND_MENU_LISTS][ROUND_MENU_OPTIONS];
 int16_t gRoundBannerDigits[ROUND_BANNER_DIGITS];
 int16_t gRoundCastleBannerDigits[ROUND_BANNER_DIGITS];
+RoundTimings gRoundTimings;
 int16_t gRoundMoveFrames;
 int16_t gRoundLeaveFrames;
 int16_t gRoundFlightFrames[ROUND_FLIGHT_PHASES];
@@ -58,6 +59,7 @@ extern "C" void Round_ResetForTests(void) {
     std::memset(gRoundMenuOptions, 0, sizeof gRoundMenuOptions);
     std::memset(gRoundBannerDigits, 0, sizeof gRoundBannerDigits);
     std::memset(gRoundCastleBannerDigits, 0, sizeof gRoundCastleBannerDigits);
+    gRoundTimings = RoundTimings{};
     gRoundMoveFrames = 0;
     gRoundLeaveFrames = 0;
     std::memset(gRoundFlightFrames, 0, sizeof gRoundFlightFrames);

@@ -239,18 +239,20 @@ void ShowResultTeam(RoundPanel& panel) {
     const std::int32_t n = compact ? 3 : 6;
     const std::int32_t count = std::min<std::int32_t>(part.count, MATCH_TEAM_SIZE);
     if (part.flawless != 0 && (panel.flags & ROUND_PANEL_PHASE_B) != 0) {
+        // A member whose counter never started does not hold the glow up.
         bool all = true;
         for (std::int32_t k = 0; k < count; ++k) {
             if (part.coverTimer[k] >= 0 && part.coverTimer[k] < n) {
                 ++part.coverTimer[k];
             }
             part.glow[k] = static_cast<std::int16_t>(std::max<std::int32_t>(part.coverTimer[k], 0) * 255 / n);
-            all = all && part.coverTimer[k] >= n;
+            all = all && (part.coverTimer[k] < 0 || part.coverTimer[k] >= n);
         }
         if (all) {
             panel.flags &= ~ROUND_PANEL_PHASE_B;
         }
-    } else if (part.flawless == 0 && (panel.flags & ROUND_PANEL_PHASE_A) != 0) {
+    } else if ((panel.flags & ROUND_PANEL_PHASE_A) != 0) {
+        // Once the glow is over (or without it) the members uncover.
         if (Uncover(panel, part, count, compact)) {
             panel.flags &= ~ROUND_PANEL_PHASE_A;
         }

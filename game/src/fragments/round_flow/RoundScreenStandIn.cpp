@@ -1,6 +1,5 @@
-// The round screen's step machine and drawing are not built yet: until they are, a screen neither
-// steps nor draws. A test plays its own fakes through them and through the screen's opening, start
-// and idle test.
+// The round screen's drawing is not built yet: until it is, a screen draws nothing. A test plays its
+// own fakes through it and through the screen's opening, start, idle test and step.
 
 #include "game/fragments/round_flow/RoundScreen.h"
 
@@ -23,10 +22,6 @@ const ScreenFakes& ScreenFakesForTests() {
 } // namespace Game::Round
 
 extern "C" {
-
-int32_t RoundSeq_Step(void) {
-    return sFakes.step ? sFakes.step() : 0;
-}
 
 int32_t RoundScreen_Draw(void) {
     return sFakes.draw ? sFakes.draw() : 0;

@@ -2,8 +2,8 @@
 
 /* The round screen the round flow shows before and after each battle (the line-up, kind 0, and the
  * result, kind 1): one static record of up to 20 framed panels built from the round state, its
- * opening, its start and its idle test. The step machine and the drawing are stand-ins until they
- * are built (game/src/fragments/round_flow/RoundScreenStandIn.cpp): they step and draw nothing.
+ * opening, its start and idle test, its step machine and the panels' animation. The drawing is a
+ * stand-in until it is built (game/src/fragments/round_flow/RoundScreenStandIn.cpp): it draws nothing.
  * Game's main thread only.
  *
  *   1. records
@@ -11,7 +11,8 @@
  *   3. opening, start and panels
  *   4. mode lookups and texts
  *   5. the line-up and the result screen
- *   6. step and drawing */
+ *   6. panel animation and the emblem flight
+ *   7. step and drawing */
 
 #include "game/fragments/round_flow/RoundFlow.h"
 #include "game/graphics/Images.h"
@@ -94,13 +95,15 @@ typedef struct RoundImageRef {
     int16_t index;
 } RoundImageRef;
 
-/* One option of a menu's list: enabled is written when the menu is set up. */
+/* One option of a menu's list (12 bytes): enabled is written when the menu is set up. */
 typedef struct RoundMenuOption {
     int16_t enabled;
     int16_t needsContinue;
     /* Message of group 18. */
     int16_t textId;
-    int16_t extra[3];
+    /* The round flow's result when chosen (7: suspend and leave). */
+    uint16_t resultCode;
+    uint32_t cue;
 } RoundMenuOption;
 
 typedef struct RoundLayoutEntry {
@@ -320,6 +323,19 @@ extern RoundMenuOption gRoundMenuOptions[ROUND_MENU_LISTS][ROUND_MENU_OPTIONS];
 /* The digit image (group 101) of the round banner for rounds 0..5: the cups', then the castle's. */
 extern int16_t gRoundBannerDigits[ROUND_BANNER_DIGITS];
 extern int16_t gRoundCastleBannerDigits[ROUND_BANNER_DIGITS];
+/* The step machine's frame counts. */
+typedef struct RoundTimings {
+    int16_t messageTime;
+    int16_t holdLimit;
+    int16_t lineupDelay;
+    int16_t finaleDelay, finaleFadeIn, finalePulse, finaleFadeOut;
+    int16_t resultFadeIn, resultPulse, resultFadeOut;
+    int16_t beatenDelay, beatenHold;
+    int16_t emblemWait;
+    int16_t menuCloseWait;
+    int16_t hpFramesPerMember, hpCountTime, hpSettleTime;
+} RoundTimings;
+extern RoundTimings gRoundTimings;
 /* The frames of a panel's move and of its leaving. */
 extern int16_t gRoundMoveFrames;
 extern int16_t gRoundLeaveFrames;
@@ -427,8 +443,13 @@ void RoundColour_Gradient(uint8_t* record, uint8_t* out, int32_t row, int32_t st
 
 /* ---- 7. Step and drawing ------------------------------------------------------------------------ */
 
-/* One frame of the step machine: 0 while the screen is inactive, else 1. */
+/* One frame of the step machine, then of every panel and of the emblem flight: 0 while the screen
+ * is inactive, else 1. */
 int32_t RoundSeq_Step(void);
+/* The draw list becomes the given panels that exist (null ones are skipped). */
+void RoundSeq_SetActive(RoundPanel* const* panels, int32_t count);
+/* Every panel of the draw list leaves, then the cue plays (-1: none). */
+void RoundSeq_SendOut(int32_t cue);
 /* The screen's drawing of the frame: 0 while the screen is inactive, else 1. */
 int32_t RoundScreen_Draw(void);
 
@@ -448,6 +469,8 @@ struct ScreenFakes {
     std::function<int32_t()> isIdle;
     std::function<int32_t()> step;
     std::function<int32_t()> draw;
+    // The suspend record's write (MatchSession_SaveContinue) of the result menu and its question.
+    std::function<void(int32_t nextRound, int32_t continues)> saveSuspend;
 };
 // Null plays the screen's own answers again.
 void SetScreenFakesForTests(const ScreenFakes* fakes);
