@@ -144,6 +144,12 @@ template <typename Part>
 void SetSide(RoundScreen& screen, RoundPanel& panel, Part& part, std::int32_t s) {
     const RoundState& state = *screen.state;
     part.face = screen.sideFace[s & 1];
+    // A computer side that the mode gives no face shows the current round's trainer.
+    const std::int32_t round = state.block->row;
+    if (static_cast<std::int8_t>(state.block->playerBytesA[s & 1]) == -1 && (state.side[s & 1].slot[0] & 0x80) != 0 &&
+        round >= 0 && round < ROUND_LINEUP_CAPACITY) {
+        part.face = screen.lineupFace[round];
+    }
     part.largeLayout = state.largeLayout;
     part.name = SideName(screen, s & 1);
     part.second = reinterpret_cast<const char*>(state.block->names[s & 1]);
@@ -157,12 +163,6 @@ void SetTeam(RoundScreen& screen, RoundPanel& panel, std::int32_t s) {
     const RoundState& state = *screen.state;
     RoundTeamPart& team = panel.part.team;
     SetSide(screen, panel, team, s);
-    // A computer side that the mode gives no face shows the current round's trainer.
-    const std::int32_t round = state.block->row;
-    if (static_cast<std::int8_t>(state.block->playerBytesA[s & 1]) == -1 && (state.side[s & 1].slot[0] & 0x80) != 0 &&
-        round >= 0 && round < ROUND_LINEUP_CAPACITY) {
-        team.face = screen.lineupFace[round];
-    }
     const std::int32_t count = state.largeLayout != 0 ? 12 : 6;
     team.count = static_cast<std::int16_t>(count);
     team.first = static_cast<std::int16_t>((s & 1) * count);

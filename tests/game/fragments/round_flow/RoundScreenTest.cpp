@@ -581,6 +581,8 @@ TEST_F(RoundScreens, TheResultShowsTheMembersThatFoughtTheEmblemsAndTheRecord) {
         const RoundPanel* player = Panel(ROUND_PANEL_RESULT_TEAM, 0);
         const RoundPanel* computer = Panel(ROUND_PANEL_RESULT_TEAM, 1);
         EXPECT_EQ(player->part.result.winner, 0);
+        EXPECT_EQ(FaceOf(player->part.result.face), 641);
+        EXPECT_EQ(FaceOf(computer->part.result.face), 701) << "round 5's trainer, as on the line-up";
         EXPECT_EQ(player->part.result.brought, 3);
         EXPECT_EQ(computer->part.result.brought, 2);
         EXPECT_EQ(computer->part.result.first, 3);
