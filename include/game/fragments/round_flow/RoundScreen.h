@@ -457,6 +457,7 @@ int32_t RoundScreen_Draw(void);
 }
 
 static_assert(sizeof(RoundPanel) == ROUND_PANEL_BYTES, "a round panel slot");
+static_assert(sizeof(RoundMenuOption) == 12 && offsetof(RoundMenuOption, cue) == 8, "a menu option");
 static_assert(offsetof(RoundPanel, part) == 40, "a round panel's common part");
 
 #include <functional>
