@@ -105,6 +105,10 @@ typedef struct GameApplication {
     int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
     void (*Enh_SetWdcCupFourFlag)(int32_t flag);
     void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
+    /* The continue fix: going on without suspending spends the continue the menu's option asks for;
+     * and the battle log's switch. */
+    int32_t (*Enh_GetContinueGlitchFix)(void);
+    int32_t (*Enh_LogEnabled)(void);
     /* The random team roll's seed for the round and the computer flag: the value unchanged unless
      * the seeded cup is on; and the six members it rolled, for the battle log. */
     uint32_t (*Enh_SeededCupRoll)(uint32_t value, int32_t round, int32_t computer);

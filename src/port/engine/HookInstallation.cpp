@@ -77,6 +77,8 @@ void InstallApplicationHooks() {
     game.Enh_TakeArena28Flag = Enh_TakeArena28Flag;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_GetContinueGlitchFix = Enh_GetContinueGlitchFix;
+    game.Enh_LogEnabled = Enh_LogEnabled;
     game.Enh_SeededCupRoll = Enh_SeededCupRoll;
     game.Enh_SeededCupLogTeam = Enh_SeededCupLogTeam;
     game.PortDebug_LoadTrainerTable = PortDebug_LoadTrainerTable;
