@@ -50,7 +50,7 @@ void ClearSceneState() {
 }
 } // namespace
 
-FrameList::FrameList(std::uint32_t consoleSize) : mHeap(4 * consoleSize + 0x10000) {
+FrameList::FrameList(std::uint32_t consoleSize, std::uint32_t heapBytes) : mHeap(4 * consoleSize + heapBytes) {
     ClearSceneState();
     Gfx_CreateDynamicBuffers(consoleSize, 1);
 }

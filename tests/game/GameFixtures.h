@@ -49,7 +49,8 @@ class TestArena {
 // matrix and scale stacks start cleared and are cleared again at the end.
 class FrameList {
   public:
-    explicit FrameList(std::uint32_t consoleSize = 0x8000);
+    // The heap holds the two buffers and heapBytes beside them.
+    explicit FrameList(std::uint32_t consoleSize = 0x8000, std::uint32_t heapBytes = 0x10000);
     ~FrameList();
     FrameList(const FrameList&) = delete;
     FrameList& operator=(const FrameList&) = delete;

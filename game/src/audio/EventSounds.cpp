@@ -60,11 +60,22 @@ void ToChannel45(std::int32_t code) {
     WritePort(4, 4 + static_cast<std::uint32_t>(f.quizToggle), 0, code);
 }
 
+// A test's listener, which takes every event sound in place of the driver.
+void (*sEventSoundListener)(std::int32_t kind, std::int32_t argument) = nullptr;
+
 } // namespace
 
 extern "C" {
 
+void Sound_SetEventSoundListenerForTests(void (*listener)(int32_t kind, int32_t argument)) {
+    sEventSoundListener = listener;
+}
+
 void Sound_PlayEventSound(int32_t kind, int32_t argument) {
+    if (sEventSoundListener != nullptr) {
+        sEventSoundListener(kind, argument);
+        return;
+    }
     FrontEndState& f = Front();
     const bool surround = f.surround;
     const std::int32_t v = Sound_GetSceneValue();

@@ -312,6 +312,10 @@ void Video_SetFramesPerSecondForTests(int32_t fps) {
     sTestFramesPerSecond = fps;
 }
 
+void Video_SetLastRetracesForTests(uint8_t retraces) {
+    sVideo.lastRetraces = retraces;
+}
+
 void Video_FillBlankImage(uint16_t colour) {
     std::uint16_t* pixels = BlankPixels();
     if (pixels == nullptr) {

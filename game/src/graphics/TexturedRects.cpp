@@ -22,6 +22,9 @@ DisplayCommand gTexRectSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}
 DisplayCommand g2dRestoreList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
 DisplayCommand gFillSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
 DisplayCommand gHighlightSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
+DisplayCommand gOpaqueFillSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
+DisplayCommand gXluFillSetupList[GFX_FIXED_LIST_CAPACITY] = {{Game::kEndList, 0}};
+FixedMatrix g2dModelViewMatrix = {};
 
 namespace {
 
@@ -42,6 +45,9 @@ constexpr std::uint32_t kLoadTileIndex = 7;
 constexpr std::int32_t kMaxLoadCount = 4096;
 constexpr std::int32_t kOneTexel = 1024;
 constexpr std::uint32_t kScreenTileBytes = 512;
+
+// While wide 2D drawing is on: how far right every rectangle and fill moves.
+std::int32_t sWideOffset = 0;
 
 std::uint64_t Bits(std::int32_t value, std::uint32_t mask, int shift) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) & mask)) << shift;
@@ -148,6 +154,7 @@ void Gfx_DrawTexRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t s, int3
 
 void Gfx_DrawTexRectTile(int32_t x, int32_t y, int32_t w, int32_t h, int32_t s, int32_t t, int32_t dsdx,
                          int32_t dtdy, uint32_t flags, int32_t tile) {
+    x += sWideOffset;
     // A rectangle of no width would come out two pixels wide once its corners are ordered.
     if (w <= 0 || h <= 0) {
         return;
@@ -187,6 +194,12 @@ void Gfx_DrawTexRectTile(int32_t x, int32_t y, int32_t w, int32_t h, int32_t s, 
     Put(kTexRect | RectCorner(xMax, yMax), tileBits | RectCorner(rect.xMin, rect.yMin));
     Put(kRectHalf1, origin);
     Put(kRectHalf2, steps);
+}
+
+void Gfx_SetWideOffset(int32_t offset, int32_t width) {
+    sWideOffset = std::max(0, offset);
+    // The moved picture may reach past the scissor's edges by as much as it moved.
+    Screen_SetClipMargins(sWideOffset, width);
 }
 
 void Gfx_FillRectRgb(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b) {

@@ -52,6 +52,9 @@ int32_t Sound_ClaimBattleCrySlot(int32_t species);
 /* ---- Events, sources, auxiliary and quiz sounds ---- */
 
 void Sound_PlayEventSound(int32_t kind, int32_t argument);
+/* Tests only: while a listener is set, Sound_PlayEventSound hands it every event sound instead of
+ * playing it; null plays them again. */
+void Sound_SetEventSoundListenerForTests(void (*listener)(int32_t kind, int32_t argument));
 void Sound_StopEventSound(int32_t kind);
 #define SOUND_EFFECT_SOURCES 8
 void Sound_SetEffectSource(int32_t index, float distance, float angle);

@@ -19,8 +19,10 @@ extern "C" {
 /* Writes one cheat value into the emulated handheld's memory. */
 typedef void (*LumoCheatWriter)(uint16_t address, uint8_t value);
 
+struct AssetArchive;
 struct BattleSide;
 struct MonRecord;
+struct RoundTable;
 /* One of the battle screen's 40-byte element records. */
 struct ScreenElement;
 
@@ -32,6 +34,8 @@ typedef struct GameApplication {
     void (*Port_InterpSetObject)(const void* object);
     /* 1 forces the 4:3 picture until it is called with 0. */
     void (*Port_SetForcedAspect)(int32_t on);
+    /* The extra pixels on each side of the 4:3 picture presented in 16:9 (54), else 0. */
+    int32_t (*Port_WideMarginPixels)(void);
 
     /* Languages and subtitles. */
     /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */
@@ -96,6 +100,15 @@ typedef struct GameApplication {
     int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
     void (*Enh_SetWdcCupFourFlag)(int32_t flag);
     void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
+    /* The random team roll's seed for the round and the computer flag: the value unchanged unless
+     * the seeded cup is on; and the six members it rolled, for the battle log. */
+    uint32_t (*Enh_SeededCupRoll)(uint32_t value, int32_t round, int32_t computer);
+    void (*Enh_SeededCupLogTeam)(const struct MonRecord* team);
+    /* A round table: the archive's entry, or the port's own (its test tables, the castle's cup
+     * format); then the harder rival's additions and the extra castle trainer's test row. */
+    struct RoundTable* (*PortDebug_LoadTrainerTable)(struct AssetArchive* archive, int32_t entry);
+    void (*Enh_HarderRival)(struct RoundTable* table, int32_t modeCode, int32_t series);
+    void (*Enh_TestWdcExtraTrainer)(struct RoundTable* table, int32_t entry);
     /* Whether the battle starting is in arena 28; reading it clears it. */
     int32_t (*Enh_TakeArena28Flag)(void);
     /* The port's text in place of a game message, null for the game's own. */
@@ -202,6 +215,8 @@ typedef struct GameApplication {
     void (*PortDebug_RunEntry)(int32_t entry);
     /* True in a frame in which a battle of the host's debug menu is to end. */
     int32_t (*PortDebug_LeaveRequested)(void);
+    /* True while a battle started from the host's battle debugger runs. */
+    int32_t (*PortDebug_IsBattleDebugActive)(void);
 } GameApplication;
 
 /* Copies the table (null: every entry null again). */

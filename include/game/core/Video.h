@@ -91,6 +91,8 @@ void FrameRequest_Init(FrameRequest* request, uint8_t frameOption, uint8_t resol
 /* Tests only: the rate Video_GetFramesPerSecond answers from now on (50 or 60); 0 gives the TV
  * type's again. */
 void Video_SetFramesPerSecondForTests(int32_t fps);
+/* Tests only: what Video_GetLastRetraces answers until the video thread takes its next request. */
+void Video_SetLastRetracesForTests(uint8_t retraces);
 /* Tests only: the stop (which first restarts a thread a reset stopped) ends the thread once it has
  * answered the requests before it; the reset
  * forgets everything (the thread must have ended). */

@@ -11,6 +11,8 @@
 
 #include "game/core/DisplayBuffers.h"
 
+#include "port/runtime/GameLibrary.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -52,6 +54,12 @@ extern DisplayCommand gTexRectSetupList[GFX_FIXED_LIST_CAPACITY];
 extern DisplayCommand g2dRestoreList[GFX_FIXED_LIST_CAPACITY];
 extern DisplayCommand gFillSetupList[GFX_FIXED_LIST_CAPACITY];
 extern DisplayCommand gHighlightSetupList[GFX_FIXED_LIST_CAPACITY];
+/* Resident data the same way, for the front-end screens' 2D drawing: the set-ups of opaque and of
+ * translucent fills (one end-of-list command until lifted) and the fixed model-view matrix of
+ * vertex-coloured rectangles (zeros until lifted). */
+extern DisplayCommand gOpaqueFillSetupList[GFX_FIXED_LIST_CAPACITY];
+extern DisplayCommand gXluFillSetupList[GFX_FIXED_LIST_CAPACITY];
+extern FixedMatrix g2dModelViewMatrix;
 
 /* A call (G_DL) of one of the lists above, or of any list, as the host resolves it; nothing when it
  * cannot be resolved. */
@@ -69,8 +77,12 @@ void Gfx_DrawTexRectTile(int32_t x, int32_t y, int32_t w, int32_t h, int32_t s, 
                          int32_t dtdy, uint32_t flags, int32_t tile);
 /* A primitive-coloured rectangle (a = 255 for the first). */
 void Gfx_FillRectRgb(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b);
-void Gfx_FillRectRgba(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b,
-                      uint8_t a);
+void Gfx_FillRectRgba(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+/* While wide 2D drawing is on: every rectangle and fill above moves offset pixels right (a negative
+ * offset counts as 0) and may reach that far past the scissor box of a picture width pixels wide.
+ * (0, width) ends it. */
+void Gfx_SetWideOffset(int32_t offset, int32_t width);
 
 /* ---- Texture loads (G_SETTIMG carries the host pointer of the pixels) ----------------------- */
 
@@ -81,13 +93,14 @@ void Gfx_LoadTexture(const void* pixels, int32_t fmt, int32_t siz, int32_t width
                      int32_t shifts, int32_t shiftt);
 /* The same at texture-memory address tmem (in 64-bit words) into tile descriptor tile. */
 void Gfx_LoadTextureTile(const void* pixels, int32_t tmem, int32_t tile, int32_t fmt, int32_t siz,
-                         int32_t width, int32_t height, int32_t dxtOff, int32_t pal, int32_t cms,
-                         int32_t cmt, int32_t masks, int32_t maskt, int32_t shifts, int32_t shiftt);
+                         int32_t width, int32_t height, int32_t dxtOff, int32_t pal, int32_t cms, int32_t cmt,
+                         int32_t masks, int32_t maskt, int32_t shifts, int32_t shiftt);
 /* The sub-rectangle (uls, ult)..(lrs, lrt) of an image imageWidth texels wide into tile 0
  * (imageHeight is not used). Nothing for a bit-size code above 3. */
-void Gfx_LoadTextureRect(const void* pixels, int32_t fmt, int32_t siz, int32_t imageWidth, int32_t imageHeight,
-                         int32_t uls, int32_t ult, int32_t lrs, int32_t lrt, int32_t pal, int32_t cms,
-                         int32_t cmt, int32_t masks, int32_t maskt, int32_t shifts, int32_t shiftt);
+void Gfx_LoadTextureRect(const void* pixels, int32_t fmt, int32_t siz, int32_t imageWidth,
+                         int32_t imageHeight, int32_t uls, int32_t ult, int32_t lrs, int32_t lrt, int32_t pal,
+                         int32_t cms, int32_t cmt, int32_t masks, int32_t maskt, int32_t shifts,
+                         int32_t shiftt);
 
 /* ---- Pixel blocks: a texWidth x h texture loaded clamped into tile 0, drawn w x h at steps
  * 1024 ------------------------------------------------------------------------------------------ */

@@ -40,6 +40,15 @@ int32_t Enh_GetWdcCupOfTable(int32_t room);
 int32_t Enh_TakeArena28Flag(void);
 void Enh_SetWdcCupFourFlag(int32_t flag);
 void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
+// The seeded cup: the random team roll's seed for a round (the value unchanged when off) and the log
+// of the team it rolled.
+uint32_t Enh_SeededCupRoll(uint32_t value, int32_t round, int32_t computer);
+void Enh_SeededCupLogTeam(const struct MonRecord* team);
+// A round table (the archive's entry unless the port has its own), the harder rival's additions and
+// the extra castle trainer's test row.
+struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int32_t entry);
+void Enh_HarderRival(struct RoundTable* table, int32_t modeCode, int32_t series);
+void Enh_TestWdcExtraTrainer(struct RoundTable* table, int32_t entry);
 // The species whose alternate palette a colour-shift word names, else 0; and the recolouring.
 int32_t AaqShiny_TagToSpecies(uint32_t word);
 uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);
@@ -59,8 +68,9 @@ void* Enh_BuildMentorPicture(void* buffer, int32_t group, int32_t zero, int32_t*
 // The host's entries appended to the game's debug select screen, and running one of them.
 int32_t PortDebug_GetEntryCount(void);
 void PortDebug_RunEntry(int32_t entry);
-// Whether a battle of the host's debug menu is to end this frame.
+// Whether a battle of the host's debug menu is to end this frame, and whether one runs.
 int32_t PortDebug_LeaveRequested(void);
+int32_t PortDebug_IsBattleDebugActive(void);
 
 // The battle's hooks: the cheats, the switches and the battle log, the extra trainer's lines, the
 // colour choice per event slot and the battle order queue (see GameApplication).

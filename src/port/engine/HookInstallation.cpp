@@ -32,12 +32,14 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital, PortDebug_GetEntryCount};
     Port_InstallApplicationHooks(&runtime);
 
-    // The castle options, the extra trainer's texts and picture, the alternate palettes, the host's
-    // debug entries and the battle's hooks are the enhancements' stand-ins.
+    // The castle options, the seeded cup, the round tables, the extra trainer's texts and picture,
+    // the alternate palettes, the host's debug entries and the battle's hooks are the enhancements'
+    // stand-ins.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
     game.Port_SetForcedAspect = Port_SetForcedAspect;
+    game.Port_WideMarginPixels = Port_WideMarginPixels;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
@@ -73,6 +75,11 @@ void InstallApplicationHooks() {
     game.Enh_TakeArena28Flag = Enh_TakeArena28Flag;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_SeededCupRoll = Enh_SeededCupRoll;
+    game.Enh_SeededCupLogTeam = Enh_SeededCupLogTeam;
+    game.PortDebug_LoadTrainerTable = PortDebug_LoadTrainerTable;
+    game.Enh_HarderRival = Enh_HarderRival;
+    game.Enh_TestWdcExtraTrainer = Enh_TestWdcExtraTrainer;
     game.Enh_GetMentorText = Enh_GetMentorText;
     game.Enh_GetPortMessageGroupSize = Enh_GetPortMessageGroupSize;
     game.Enh_BuildMentorPicture = Enh_BuildMentorPicture;
@@ -88,6 +95,7 @@ void InstallApplicationHooks() {
     // The battle's cheats, enhancements, colour slots and order queue; a side's standing is told to
     // nothing, since no part of the application asks for it.
     game.PortDebug_LeaveRequested = PortDebug_LeaveRequested;
+    game.PortDebug_IsBattleDebugActive = PortDebug_IsBattleDebugActive;
     game.Cheats_IsInfiniteHp = Cheats_IsInfiniteHp;
     game.Cheats_IsInfinitePp = Cheats_IsInfinitePp;
     game.Cheats_IsFoeNeverHits = Cheats_IsFoeNeverHits;

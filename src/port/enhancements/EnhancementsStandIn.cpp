@@ -3,6 +3,7 @@
 
 #include "port/enhancements/Enhancements.h"
 
+#include "game/core/AssetArchive.h"
 #include "game/save/CreatureTables.h"
 
 namespace Port::Enhancements {
@@ -64,6 +65,23 @@ extern "C" int32_t Enh_TakeArena28Flag(void) {
 
 extern "C" void Enh_MarkWdcExtraTrainerSeen(int32_t /*flag*/) {}
 
+// The seeded cup is not built: the random team roll keeps the console counter as its seed, and its
+// teams are logged nowhere.
+extern "C" uint32_t Enh_SeededCupRoll(uint32_t value, int32_t /*round*/, int32_t /*computer*/) {
+    return value;
+}
+
+extern "C" void Enh_SeededCupLogTeam(const MonRecord* /*team*/) {}
+
+// The port has no round tables of its own yet: the archive's entry, unedited.
+extern "C" RoundTable* PortDebug_LoadTrainerTable(AssetArchive* archive, int32_t entry) {
+    return static_cast<RoundTable*>(AssetArchive_LoadEntry(archive, static_cast<uint32_t>(entry)));
+}
+
+extern "C" void Enh_HarderRival(RoundTable* /*table*/, int32_t /*modeCode*/, int32_t /*series*/) {}
+
+extern "C" void Enh_TestWdcExtraTrainer(RoundTable* /*table*/, int32_t /*entry*/) {}
+
 // No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be
 // recoloured stays as it is.
 extern "C" int32_t AaqShiny_TagToSpecies(uint32_t /*word*/) {
@@ -119,6 +137,11 @@ extern "C" void* Enh_BuildMentorPicture(void* /*buffer*/, int32_t /*group*/, int
 }
 
 extern "C" int32_t PortDebug_LeaveRequested(void) {
+    return 0;
+}
+
+// The host's battle debugger is not built: no battle is one of its own.
+extern "C" int32_t PortDebug_IsBattleDebugActive(void) {
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/MatchSession.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
+#include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/BattleStandIns.h"
@@ -378,10 +379,8 @@ TEST_F(BattleModes, AnEventBattleRunsTheBattleOverlaysEntry) {
     mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
     int turns = 0;
     Game::Battle::StandInFakes fakes;
-    fakes.commandUpdate = [] {
-        gBattle.input[0].menuState = 11;
-        gBattle.input[1].menuState = 11;
-    };
+    // The order queue's look before each side's menu frame gives the command.
+    mApp.OrderQueue_FeedMenu = [](std::int32_t side) { BattleCmd_Set(side, 0); };
     fakes.runTurn = [&] {
         ++turns;
         // The turn's events shown, the rules are over and their thread returns.

@@ -16,6 +16,7 @@
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/RandomTeams.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
 
@@ -184,37 +185,22 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
 }
 
 // The registry's battle overlay is the battle's own entry: the attract demonstration draws its
-// teams for the arena and plays two turns of scripted rules. Its battle ends with the rules' thread
-// blocked for good, so it runs in a child process.
+// teams from the arena's pool and plays two turns of scripted rules, each once its command clock has
+// run out. Its battle ends with the rules' thread blocked for good, so it runs in a child process.
 TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto run = [this] {
         const std::uint8_t arenas[ATTRACT_ARENA_COUNT] = {11, 12, 13, 14, 15, 16};
         std::memcpy(gAttractArenas, arenas, sizeof arenas);
         mOverlays.Link("fragment79", Battle_OverlayEntry);
+        mOverlays.Link("fragment86", RandomTeam_OverlayEntry);
         mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
         mOverlays.Script("fragment16", {Command(1, 0, 7), 0});
+        // Arena 11 draws from pool 2.
+        std::uint8_t pool[] = {6, 21, 22, 23, 24, 25, 26};
+        gRandomTeamPools[2] = pool;
         int turns = 0;
-        std::int32_t drawnFor = -1;
         Game::Battle::StandInFakes fakes;
-        fakes.randomTeams = [&](BattleSetup* setup, std::int32_t arena) {
-            drawnFor = arena;
-            for (BattleSide& side : setup->sides) {
-                side.controlMode = 1;
-                side.rosterCount = 3;
-                side.roster[0].species = 1;
-                side.roster[0].hp = 10;
-            }
-        };
-        // The demonstration driver: both commands at once, the end on the third turn.
-        fakes.commandUpdate = [] {
-            if (gBattle.turnCounter >= 2) {
-                Battle_StartExit(20);
-                return;
-            }
-            gBattle.input[0].menuState = 11;
-            gBattle.input[1].menuState = 11;
-        };
         fakes.runTurn = [&] { ++turns; };
         Game::Battle::SetStandInFakesForTests(&fakes);
         ControllerServer controllers;
@@ -227,8 +213,8 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
                 GameMain_Step();
                 after = GameState_Get();
             },
-            kScheduler | kVideo, 2000, false);
-        EXPECT_EQ(drawnFor, 11);
+            kScheduler | kVideo, 6000, false);
+        EXPECT_EQ(pool[0], 0) << "six members drawn";
         EXPECT_EQ(turns, 2);
         EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
         EXPECT_EQ(mOverlays.Log(), (std::vector<std::string>{"fragment16 0", "fragment16 0"}));

@@ -3,6 +3,7 @@
 #include "game/core/Color.h"
 #include "port/engine/HookInstallation.h"
 #include "port/engine/VulkanFallback.h"
+#include "port/Resolution.h"
 #include "game/core/Language.h"
 #include "port/language/Announcer.h"
 #include "port/language/PortFont.h"
@@ -58,6 +59,13 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     int32_t handled = 1;
     EXPECT_EQ(app->Enh_BuildMentorPicture(nullptr, 67, 0, &handled), nullptr);
     EXPECT_EQ(handled, 0) << "pictures come from the cartridge";
+    EXPECT_EQ(app->Enh_SeededCupRoll(0x12345678u, 3, 1), 0x12345678u) << "the console counter stays the seed";
+    app->Enh_SeededCupLogTeam(nullptr);
+    // The round tables are the archive's, unedited.
+    EXPECT_EQ(app->PortDebug_LoadTrainerTable(nullptr, 3), nullptr) << "no archive, no table";
+    app->Enh_HarderRival(nullptr, 0x300, 1);
+    app->Enh_TestWdcExtraTrainer(nullptr, 13);
+    EXPECT_EQ(app->Port_WideMarginPixels, &Port_WideMarginPixels);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
     Game_InstallApplication(nullptr);
@@ -73,6 +81,7 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->Cheats_IsNeverMiss(1), 0);
     EXPECT_EQ(app->Cheats_IsMoveFirst(3), 3);
     EXPECT_EQ(app->PortDebug_LeaveRequested(), 0);
+    EXPECT_EQ(app->PortDebug_IsBattleDebugActive(), 0);
     EXPECT_EQ(app->Enh_CanLearnMove(25, 85, 50), 1);
     EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra(), 0u);
     EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);

@@ -1,5 +1,6 @@
 #include "game/core/Application.h"
 #include "game/core/Pads.h"
+#include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleStandIns.h"
@@ -23,19 +24,31 @@ namespace {
 
 constexpr int kTurnsPerBattle = 100;
 
+std::uint64_t sFrames = 0;
+
 std::int32_t RulesReturned() {
     return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0 ? 1 : 0;
 }
 
+// The order queue's look before a side's menu frame: move 0 at once.
+void CommandAtOnce(std::int32_t side) {
+    if (gBattle.input[side].menuState <= BATTLE_MENU_ASK_COMPUTER) {
+        BattleCmd_Set(side, 0);
+    }
+}
+
+void CountFrame() {
+    ++sFrames;
+}
+
 // Battles of 100 turns on the game's main thread, timed from the state's set-up to the loop's end:
-// each turn asks both sides for commands (taken at once), hands the turn to the rules' thread, whose
+// each turn asks both sides for commands (given at once by the order queue's hook), hands the turn to the rules' thread, whose
 // one event the loop plays (44 frames without the scene) before it wakes the rules again. No screen
 // is current, so no frame waits for a retrace.
 struct BattleTurns {
     BattleSetup setup{};
     Game::Battle::StandInFakes fakes;
     int turns = 0;
-    std::uint64_t frames = 0;
 
     BattleTurns() {
         for (BattleSide& side : setup.sides) {
@@ -47,13 +60,6 @@ struct BattleTurns {
                 side.roster[i].maxHp = 100;
             }
         }
-        fakes.commandUpdate = [] {
-            for (std::int32_t s = 0; s < 2; ++s) {
-                if (gBattle.input[s].menuState <= 10) {
-                    gBattle.input[s].menuState = 11;
-                }
-            }
-        };
         fakes.runTurn = [this] {
             BattleEvent_Begin(0, 10);
             BattleEvent_SetMove(1);
@@ -63,7 +69,6 @@ struct BattleTurns {
                 gBattle.rulesOver = 1;
             }
         };
-        fakes.timerUpdate = [this] { ++frames; };
     }
 
     void Battle() {
@@ -81,6 +86,8 @@ void BM_BattleTurnsThroughLoopAndThread(benchmark::State& state) {
     ::setenv("PORT_PADS", "2", 1);
     GameApplication app{};
     app.PortDebug_LeaveRequested = RulesReturned;
+    app.OrderQueue_FeedMenu = CommandAtOnce;
+    app.OrderQueue_Update = CountFrame;
     Game_InstallApplication(&app);
     BattleTurns battles;
     Game::Battle::SetStandInFakesForTests(&battles.fakes);
@@ -89,10 +96,10 @@ void BM_BattleTurnsThroughLoopAndThread(benchmark::State& state) {
     double seconds = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        battles.frames = 0;
+        sFrames = 0;
         const double run = std::chrono::duration<double>(thread.Run()).count();
         seconds += run;
-        frames += battles.frames;
+        frames += sFrames;
         state.SetIterationTime(run);
     }
     if (!thread.Stop()) {

@@ -218,8 +218,7 @@ void AcademyLib_DrawShade(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (shade == nullptr) {
         return;
     }
-    Gfx_CallList(
-        static_cast<const DisplayCommand*>(AcademyLibDetail::LiftedData(gAcademyLibData.tintedTextureList)));
+    CallLibraryList(gAcademyLibData.tintedTextureList);
     Put(kSetPrimColor, Game::Rgba(0, 0, 0, 128));
     Gfx_LoadTexture(shade, TEX_FMT_IA, TEX_SIZ_16BIT, kShadeTextureSide, kShadeTextureSide, 0, 0, TEX_CLAMP,
                     TEX_CLAMP, 0, 0, 0, 0);

@@ -43,23 +43,6 @@ AcademyNodeFx* RecordOf(const UiNode* node) {
     return reinterpret_cast<AcademyNodeFx*>(static_cast<std::uintptr_t>(node->value));
 }
 
-void Show(UiNode* node) {
-    node->flags |= UI_NODE_SHOWN;
-}
-
-void Hide(UiNode* node) {
-    node->flags &= static_cast<std::uint16_t>(~UI_NODE_SHOWN);
-}
-
-// The node's picture; null for a node of another type, whose record has no image fields.
-const ImageRecord* PictureOf(const UiNode* node) {
-    if (node == nullptr || node->type != UI_NODE_IMAGE) {
-        return nullptr;
-    }
-    const auto* image = reinterpret_cast<const UiImageNode*>(node);
-    return Image_Get(image->group, image->index);
-}
-
 void StoreColour(std::uint8_t out[4], std::uint32_t rgba) {
     out[0] = static_cast<std::uint8_t>(rgba >> 24);
     out[1] = static_cast<std::uint8_t>(rgba >> 16);
@@ -91,12 +74,8 @@ void SetNodeColours(UiNode* node, std::uint8_t mode, std::uint32_t colour1, cons
     }
 }
 
-const DisplayCommand* LibraryList(std::uint32_t address) {
-    return static_cast<const DisplayCommand*>(AcademyLibDetail::LiftedData(address));
-}
-
 void TintedTexture(const std::uint8_t primitive[4], const std::uint8_t environment[4]) {
-    Gfx_CallList(LibraryList(gAcademyLibData.tintedTextureList));
+    CallLibraryList(gAcademyLibData.tintedTextureList);
     Put(kSetPrimColor, ColourWord(primitive));
     Put(kSetEnvColor, ColourWord(environment));
 }
@@ -207,14 +186,14 @@ void Bind(AcademyNodeFx* rec, UiNode* node) {
     switch (rec->kind) {
     case ACADEMY_FX_ORIENTED:
         // The picture is drawn by the effect, not by the node.
-        rec->p.oriented.picture = PictureOf(node);
-        Hide(node);
+        rec->p.oriented.picture = NodePicture(node);
+        HideContent(node);
         break;
     case ACADEMY_FX_SWAY:
         rec->p.sway.counter = 0;
         break;
     default:
-        Hide(node);
+        HideContent(node);
         break;
     }
     rec->bindPos[0] = rec->absPos[0];
@@ -276,7 +255,7 @@ void Perform(AcademyNodeFx* rec, UiNode* node, const std::int32_t draw[2]) {
                                  static_cast<std::int16_t>(ox + c.ox + c.wx1),
                                  static_cast<std::int16_t>(oy + c.oy + c.wy1)};
         if (c.picture != nullptr) {
-            Gfx_CallList(LibraryList(gAcademyLibData.pictureList));
+            CallLibraryList(gAcademyLibData.pictureList);
             Image_LoadTexture(c.picture);
             Gfx_DrawTexRect(sClipWindow.x0, sClipWindow.y0, sClipWindow.x1 - sClipWindow.x0,
                             sClipWindow.y1 - sClipWindow.y0, 0, 0, 0, kOneTexel, 0);
@@ -285,7 +264,7 @@ void Perform(AcademyNodeFx* rec, UiNode* node, const std::int32_t draw[2]) {
     }
     case ACADEMY_FX_CLIP_TO_WINDOW:
         if (!started) {
-            Hide(node);
+            HideContent(node);
             break;
         }
         AcademyLib_SetScissor(sClipWindow.x0, sClipWindow.y0, sClipWindow.x1, sClipWindow.y1);
@@ -392,7 +371,7 @@ void AcademyLib_FxRevealText(AcademyNodeFx* rec, AcademyNodeFx* other, UiNode* t
     rec->kind = ACADEMY_FX_CLIP_WINDOW;
     AcademyFxClip& c = rec->p.clip;
     if (rec->state == 0) {
-        const std::int32_t left = Image_GetWidth(PictureOf(other != nullptr ? other->node : nullptr));
+        const std::int32_t left = Image_GetWidth(NodePicture(other != nullptr ? other->node : nullptr));
         const char* text = nullptr;
         std::int32_t font = 0;
         if (textNode != nullptr && textNode->type == UI_NODE_TEXT) {
@@ -414,12 +393,12 @@ void AcademyLib_FxRevealText(AcademyNodeFx* rec, AcademyNodeFx* other, UiNode* t
         c.other = other;
         rec->state = 1;
         if (textNode != nullptr) {
-            Hide(textNode);
+            HideContent(textNode);
         }
         return;
     }
     if (textNode != nullptr) {
-        Show(textNode);
+        ShowContent(textNode);
     }
     if (c.ox < c.target) {
         c.ox = static_cast<std::int16_t>(std::min<std::int32_t>(c.ox + c.step, c.target));
@@ -449,7 +428,7 @@ void AcademyLib_FxCallback(int32_t event, UiNode* node) {
         Bind(rec, node);
     } else {
         if (rec->state > 0 && rec->kind != ACADEMY_FX_SWAY && rec->kind != ACADEMY_FX_ORIENTED) {
-            Show(node);
+            ShowContent(node);
         }
         Perform(rec, node, draw);
         if (rec->state == 0) {

@@ -11,7 +11,7 @@
 #include "game/core/Heap.h"
 #include "game/core/Screens.h"
 #include "game/fragments/battle/BattleLoop.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleMessages.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Text.h"
 

@@ -11,7 +11,7 @@
 #include "game/core/Application.h"
 #include "game/core/Handles.h"
 #include "game/fragments/battle/BattleLoop.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleMessages.h"
 #include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"

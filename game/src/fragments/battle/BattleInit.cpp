@@ -15,8 +15,10 @@
 #include "game/core/Heap.h"
 #include "game/core/Random.h"
 #include "game/core/Video.h"
+#include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/RandomTeams.h"
 #include "game/graphics/CreatureDisplay.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/Monsters.h"
@@ -47,8 +49,6 @@ constexpr std::int32_t kPartySize = 3;
 constexpr std::uint8_t kNeutralStage = 7;
 // A demonstration always plays with a 7-minute battle clock and a 7-second command clock.
 constexpr std::uint8_t kDemonstrationLimit = 7;
-// The element kinds of a side that take its commanding controller's number and colour.
-constexpr std::int32_t kControllerElements[] = {1, 0, 2, 10, 14, 15, 28};
 
 std::int32_t RosterCount(const BattleSide& side) {
     return std::min<std::int32_t>(side.rosterCount, kRosterSlots);

@@ -2,36 +2,15 @@
 
 // What the battle's own files share beside their headers.
 
+#include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleState.h"
 
 #include <cstdint>
 
 namespace Game::Battle {
 
-// Screen element kinds the battle's flow commands.
-enum ElementKind : std::int32_t {
-    kElementPanel = 1,
-    kElementBattleClock = 21,
-    kElementCommandClock = 22,
-    kElementTurnBanner = 23,
-    kElementFrame = 24,
-    kElementReplayMarker = 25,
-    kElementDemoMarker = 26,
-    kElementWipe = 29,
-};
-
-// Element commands.
-enum ElementCommand : std::int32_t {
-    kRefreshLayout = 2,
-    kColour = 3,
-    kSetFlags = 4,
-    kClearFlags = 5,
-    kSetValue = 7,
-    kSetSub = 8,
-    kSlideIn = 10,
-    kSlideOut = 11,
-    kStepInward = 15,
-};
+// The element kinds of a side that take its commanding controller's number and colour.
+constexpr std::int32_t kControllerElements[] = {1, 0, 2, 10, 14, 15, 28};
 
 // An element flag: it holds its side's ready byte while it animates.
 constexpr std::int32_t kHoldsReady = 4;

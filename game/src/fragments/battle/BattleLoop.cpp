@@ -16,6 +16,9 @@
 #include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "game/fragments/battle/BattleCommands.h"
+#include "game/fragments/battle/BattleElements.h"
+#include "game/fragments/battle/BattleMessages.h"
 #include "game/fragments/battle/BattleStandIns.h"
 
 #include <algorithm>

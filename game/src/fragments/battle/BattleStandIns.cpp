@@ -1,7 +1,6 @@
 // The battle's parts that are not built yet. Each function here goes when its part is built; until
-// then it does nothing or gives the answer that changes nothing: no rules act on a turn, no screen
-// element exists (so none animates and every one counts as hidden), no message box or HUD is drawn,
-// no computer decides and no random team is drawn. A test plays its own fakes through them.
+// then it does nothing or gives the answer that changes nothing: no rules act on a turn, the HUD
+// loads and draws nothing and no computer decides. A test plays its own fakes through them.
 
 #include "game/fragments/battle/BattleStandIns.h"
 
@@ -52,60 +51,9 @@ void Battle_ResolveCommands(void) {
     Play(sFakes.resolveCommands);
 }
 
-void BattleCmd_Update(void) {
-    Play(sFakes.commandUpdate);
-}
+void BattleHud_LoadMessages(int32_t /*demonstration*/) {}
 
-void BattleCmd_OpenMenus(int32_t side) {
-    Play(sFakes.openMenus, side);
-}
-
-void Battle_Judge(void) {
-    Play(sFakes.judge);
-}
-
-void Battle_EndBattle(int32_t winner, int32_t kind) {
-    Play(sFakes.endBattle, winner, kind);
-}
-
-void BattleTimer_Update(void) {
-    Play(sFakes.timerUpdate);
-}
-
-void Element_Command(int32_t kind, int32_t side, int32_t sub, int32_t command, int32_t argument) {
-    Play(sFakes.elementCommand, kind, side, sub, command, argument);
-}
-
-int32_t Element_IsHidden(int32_t /*kind*/, int32_t /*side*/, int32_t /*sub*/) {
-    return 1;
-}
-
-void Element_UpdateAll(void) {
-    Play(sFakes.elementUpdateAll);
-}
-
-void BattleMsg_Setup(int32_t /*demonstration*/) {}
-
-void BattleMsg_Update(void) {
-    Play(sFakes.messageUpdate);
-}
-
-void BattleShown_Update(void) {
-    Play(sFakes.shownUpdate);
-}
-
-void BattleShown_ApplyAtOnce(BattleEvent* event) {
-    Play(sFakes.applyAtOnce, event);
-}
-
-void BattleLine_Init(void) {}
-
-void BattleEvent_TryTrainerLine(BattleEvent* /*event*/, int32_t /*side*/, int32_t /*delay*/, int32_t /*count*/,
-                                int32_t /*kind*/, int32_t /*argument*/) {}
-
-void RandomTeam_Build(BattleSetup* setup, int32_t arena) {
-    Play(sFakes.randomTeams, setup, arena);
-}
+void BattleHud_LoadImages(int32_t /*demonstration*/) {}
 
 void BattleHud_DrawFrame(int32_t /*demonstration*/) {}
 

@@ -8,6 +8,8 @@
 #include "game/audio/Commentary.h"
 #include "game/audio/SoundVoices.h"
 #include "game/core/BattleVisuals.h"
+#include "game/fragments/battle/BattleCommands.h"
+#include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleStandIns.h"
 

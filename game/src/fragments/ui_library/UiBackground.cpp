@@ -102,7 +102,7 @@ void UiLib_DrawBackgroundRect(const UiBackgroundImage* image, int32_t x, int32_t
         bandTop = bandEnd;
     }
 
-    Gfx_SetScissor(&gDlCursor, 0, 0, kScreenWidth, kScreenHeight);
+    UiLib_ResetScissor();
 }
 
 void UiLib_CaptureScreen(int32_t highRes) {

@@ -77,6 +77,13 @@ void UiLib_ResetForTests(void) {
     sHooks = Hooks{};
     Game::UiLib::ResetWindowMotionForTests();
     Game::UiLib::ResetCaptureForTests();
+    Game::UiLib::ResetDataForTests();
+    Game::UiLib::ResetTextForTests();
+    Game::UiLib::ResetCellColorsForTests();
+    Game::UiLib::ResetPulseForTests();
+    Game::UiLib::ResetPanelDataForTests();
+    Game::UiLib::ResetItemDataForTests();
+    Game::UiLib::ResetEntryDataForTests();
 }
 
 } // extern "C"

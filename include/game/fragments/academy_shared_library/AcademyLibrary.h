@@ -23,6 +23,24 @@ typedef struct AcademyLibData {
     uint32_t shadeTexture;
     /* The 18 RGBA base colours. */
     uint32_t baseColors;
+    /* The plain primitive colour of lines, boxes and shades. */
+    uint32_t flatColorList;
+    /* The set-up of wrapping tiled pictures. */
+    uint32_t tiledList;
+    /* The set-up of two blended tiles of one picture. */
+    uint32_t blendList;
+    /* The set-up of the bursts' pictures. */
+    uint32_t markerList;
+    /* A u32 RGBA, R in the top byte: the colour of the lines drawn without one. */
+    uint32_t lineColor;
+    /* The image sequence animated nodes play (a UiImageAnimSequence). */
+    uint32_t frameSequence;
+    /* The bursts' f32 speed, lift and pull and their i16 fade length in frames; each 0 or absent
+     * takes the library's own value (AcademyMarkers.h). */
+    uint32_t markerSpeed;
+    uint32_t markerLift;
+    uint32_t markerPull;
+    uint32_t markerFadeLength;
 } AcademyLibData;
 
 extern AcademyLibData gAcademyLibData;

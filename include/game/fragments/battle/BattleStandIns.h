@@ -30,36 +30,11 @@ void Battle_RunEndOfTurn(void);
 /* Each side's command turned into the move id to use. */
 void Battle_ResolveCommands(void);
 
-/* ---- Command input, menus, clocks, screen elements, messages, trainer lines, random teams ---- */
-
-/* Phase 1's command input of one frame. */
-void BattleCmd_Update(void);
-/* Phase 4's opening of the side's command windows. */
-void BattleCmd_OpenMenus(int32_t side);
-/* The battle time is up: the result by the members left. */
-void Battle_Judge(void);
-/* The closing event of the winner code's kind and phase 6. */
-void Battle_EndBattle(int32_t winner, int32_t kind);
-/* Once per frame: the clocks. */
-void BattleTimer_Update(void);
-void Element_Command(int32_t kind, int32_t side, int32_t sub, int32_t command, int32_t argument);
-int32_t Element_IsHidden(int32_t kind, int32_t side, int32_t sub);
-/* Once per frame: both sides' ready bytes set, then the elements animated. */
-void Element_UpdateAll(void);
-void BattleMsg_Setup(int32_t demonstration);
-/* The shown event's message box and trainer line. */
-void BattleMsg_Update(void);
-/* The shown event's hit-point, member and status changes of both sides. */
-void BattleShown_Update(void);
-void BattleShown_ApplyAtOnce(BattleEvent* event);
-void BattleLine_Init(void);
-void BattleEvent_TryTrainerLine(BattleEvent* event, int32_t side, int32_t delay, int32_t count, int32_t kind,
-                                int32_t argument);
-/* Both sides of a demonstration drawn for the arena. */
-void RandomTeam_Build(BattleSetup* setup, int32_t arena);
-
 /* ---- The HUD ---- */
 
+/* The HUD's texts and images at the battle's start. */
+void BattleHud_LoadMessages(int32_t demonstration);
+void BattleHud_LoadImages(int32_t demonstration);
 void BattleHud_DrawFrame(int32_t demonstration);
 void BattleHud_DrawMinimal(void);
 
@@ -84,17 +59,6 @@ struct StandInFakes {
     std::function<void()> runTurn;
     std::function<void()> runEndOfTurn;
     std::function<void()> resolveCommands;
-    std::function<void()> commandUpdate;
-    std::function<void(int32_t side)> openMenus;
-    std::function<void()> judge;
-    std::function<void(int32_t winner, int32_t kind)> endBattle;
-    std::function<void()> timerUpdate;
-    std::function<void(int32_t kind, int32_t side, int32_t sub, int32_t command, int32_t argument)> elementCommand;
-    std::function<void()> elementUpdateAll;
-    std::function<void()> messageUpdate;
-    std::function<void()> shownUpdate;
-    std::function<void(BattleEvent* event)> applyAtOnce;
-    std::function<void(BattleSetup* setup, int32_t arena)> randomTeams;
     std::function<void(int32_t side)> aiDecide;
 };
 // Null puts the stand-ins' own answers back.

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace BackgroundCases {
 namespace {
 
 using AcademyBackground = AcademyTest;
@@ -331,4 +332,5 @@ TEST_F(AcademyBackground, APopWaitsForTheVideoThreadThenFreesTheRegion) {
 }
 
 } // namespace
+} // namespace BackgroundCases
 } // namespace KorvaneTest

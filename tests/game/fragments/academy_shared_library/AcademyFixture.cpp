@@ -20,10 +20,12 @@ namespace KorvaneTest {
 
 namespace {
 
+constexpr std::uint32_t kAcademyGlyphs = 4;
+constexpr std::uint8_t kAcademyWideGlyph = 1, kAcademyNarrowGlyph = 2;
 
 } // namespace
 
-AcademyTest::AcademyTest() {
+AcademyTest::AcademyTest(std::uint32_t heapBytes) : mFrame(0x20000, heapBytes) {
     Gfx_SetRenderTarget(&gDlCursor, &mTarget);
     gSystemPool = Pool_Create(0x2000, 0);
     Assets_Init(0);
@@ -46,15 +48,34 @@ AcademyTest::~AcademyTest() {
 
 void AcademyTest::InstallLibraryData(const std::vector<std::uint8_t>& baseColors) {
     mBaseColors = baseColors;
-    mData = {{kTintedList, 0, mTinted.commands},
-             {kPictureList, 0, mPicture.commands},
-             {kShadeTexture, 0, mShade.data()},
-             {kBaseColors, 0, mBaseColors.data()}};
+    mData = {{kTintedList, 0, mTinted.commands},   {kPictureList, 0, mPicture.commands},
+             {kShadeTexture, 0, mShade.data()},     {kBaseColors, 0, mBaseColors.data()},
+             {kFlatList, 0, mFlat.commands},        {kTiledList, 0, mTiled.commands},
+             {kBlendList, 0, mBlend.commands},      {kMarkerList, 0, mMarker.commands},
+             {kLineColor, 0, &mLineColor},          {kFrameSequence, 0, &mSequence},
+             {kMarkerSpeed, 0, &mMarkerSpeed},      {kMarkerLift, 0, &mMarkerLift},
+             {kMarkerPull, 0, &mMarkerPull},        {kMarkerFade, 0, &mMarkerFade}};
+    mData.insert(mData.end(), mExtraData.begin(), mExtraData.end());
     mTables.data = mData.data();
     mTables.dataCount = static_cast<std::uint32_t>(mData.size());
     mTables.displayCommandType = -1;
     Port_InstallGameTables(&mTables);
-    gAcademyLibData = AcademyLibData{kTintedList, kPictureList, kShadeTexture, kBaseColors};
+    gAcademyLibData = AcademyLibData{kTintedList, kPictureList, kShadeTexture, kBaseColors, kFlatList,
+                                     kTiledList,  kBlendList,   kMarkerList,   kLineColor,  kFrameSequence,
+                                     kMarkerSpeed, kMarkerLift, kMarkerPull,   kMarkerFade};
+}
+
+void AcademyTest::InstallData(const std::vector<GameAddressEntry>& data) {
+    mExtraData = data;
+    InstallLibraryData(mBaseColors.empty() ? std::vector<std::uint8_t>(72, 0) : mBaseColors);
+}
+
+void AcademyTest::AddLayout(std::uint32_t n, const Bytes& layout) {
+    ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, layout));
+}
+
+void AcademyTest::AddEntry8(std::uint32_t n, const Bytes& entry) {
+    ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_ENTRY8, n, entry));
 }
 
 void AcademyTest::AddImageGroup(std::uint32_t n, const std::vector<SyntheticImage>& images) {
@@ -65,8 +86,29 @@ void AcademyTest::AddMessageGroup(std::uint32_t n, const std::vector<std::string
     ASSERT_TRUE(InstallMessageGroup(n, texts));
 }
 
-void AcademyTest::InstallFont() {
-    ASSERT_TRUE(InstallTestFont(mFont, 1));
+void AcademyTest::InstallFont(std::int32_t fontId) {
+    // No font archive: the fonts are the test's own.
+    GameApplication app{};
+    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
+    Game_InstallApplication(&app);
+    // A single-byte character set: 0x20..0x7F map through the first table.
+    mCharset.assign(16 + 96 + 96, 0);
+    mCharset[0] = 1;
+    mCharset[3] = kAcademyGlyphs;
+    mCharset[7] = 16;
+    mCharset[11] = 16 + 96;
+    mCharset[16 + 'W' - 0x20] = kAcademyWideGlyph;
+    mCharset[16 + 'i' - 0x20] = kAcademyNarrowGlyph;
+    Charset_Install(mCharset.data(), static_cast<std::uint32_t>(mCharset.size()));
+    ASSERT_NE(Text_Init(0, 0), nullptr);
+    // Glyph widths, cells as large as the largest font's, then the blend block.
+    const std::size_t cell = 24 * 24;
+    mFont.assign(kAcademyGlyphs + kAcademyGlyphs * cell + cell, 0);
+    std::fill(mFont.begin(), mFont.begin() + kAcademyGlyphs, 6);
+    // A glyph's advance is its width byte less one.
+    mFont[kAcademyWideGlyph] = 11;
+    mFont[kAcademyNarrowGlyph] = 4;
+    Text_InstallFont(fontId, mFont.data(), static_cast<std::uint32_t>(mFont.size()));
 }
 
 UiNode* AcademyTest::Root() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace NodeFxCases {
 namespace {
 
 constexpr std::uint32_t kBase = UI_NAME('b', 'a', 's', 'e');
@@ -446,4 +447,5 @@ TEST_F(RevealLabel, TheRightPieceFollowsTheEdgeAndTheLabelStaysCentred) {
 }
 
 } // namespace
+} // namespace NodeFxCases
 } // namespace KorvaneTest

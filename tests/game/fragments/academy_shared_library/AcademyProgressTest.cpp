@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace ProgressCases {
 namespace {
 
 constexpr std::uint32_t kAcademyRecordOffset = 1560;
@@ -185,4 +186,5 @@ TEST_F(AcademyProgress, AChainEndsWhereTheEvolutionByteIsZero) {
 }
 
 } // namespace
+} // namespace ProgressCases
 } // namespace KorvaneTest

@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace KorvaneTest {
+namespace WiringCases {
 namespace {
 
 class AcademyWiring : public ModeTest {
@@ -71,4 +72,5 @@ TEST_F(AcademyWiring, TheAcademyItsQuizAndTheAreaMapRunWithTheLibraryMapped) {
 }
 
 } // namespace
+} // namespace WiringCases
 } // namespace KorvaneTest

@@ -264,21 +264,19 @@ TEST_F(BattleEvents, AnEmptyQueueWakesTheRulesInPhaseTwoAndEndsThePlayInPhaseSix
 }
 
 TEST_F(BattleEvents, FlushingAppliesTheShownAndEveryQueuedEventAtOnce) {
-    std::vector<std::uint16_t> applied;
-    mFakes.applyAtOnce = [&](BattleEvent* event) {
-        EXPECT_EQ(event, &Queue().shown);
-        applied.push_back(event->kind);
-    };
-    Install();
-    Queue().shown.kind = 7;
-    for (const std::uint16_t kind : {20, 21, 22}) {
-        BattleEvent_Begin(0, kind);
+    BattleEvent_SetChangeIn(&Queue().shown, 0, 5, -1, BATTLE_CHANGE_HP);
+    Queue().shown.hold = 9;
+    for (const std::int32_t amount : {-10, -20, -30}) {
+        BattleEvent_Begin(0, 20);
+        BattleEvent_SetChange(0, -1, amount, BATTLE_CHANGE_HP_SHAKE);
         BattleEvent_Next();
     }
     Battle_FlushEvents();
-    EXPECT_EQ(applied, (std::vector<std::uint16_t>{7, 20, 21, 22}));
+    EXPECT_EQ(gBattle.shown[0].hp, 39.0f) << "100 less every change, whatever its delay";
+    EXPECT_EQ(Queue().shown.hold, 0);
     EXPECT_EQ(Queue().readIndex, Queue().writeIndex);
     EXPECT_EQ(Lines(mLog, "select"), (std::vector<std::string>{"select 0", "select 1", "select 2"}));
+    EXPECT_EQ(Lines(mLog, "element"), std::vector<std::string>{}) << "no panel shakes";
 }
 
 // On a game thread: with nothing queued the rules neither block nor leave their phase.

@@ -1,7 +1,12 @@
 #include "BattleFixture.h"
 
 #include "game/audio/Commentary.h"
+#include "game/audio/SoundCues.h"
+#include "game/audio/SoundVoices.h"
 #include "game/core/Pads.h"
+#include "game/core/Video.h"
+#include "game/fragments/battle/BattleCommands.h"
+#include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleLoop.h"
 
@@ -9,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -31,7 +37,24 @@ struct BattleHooks {
     static void TagEvent(std::int32_t slot, std::int32_t side, std::int32_t move) {
         BattleTest::Note("tag " + std::to_string(slot) + " " + std::to_string(side) + " " + std::to_string(move));
     }
-    static void LearnFromMessage(std::int32_t slot) { BattleTest::Note("shown " + std::to_string(slot)); }
+    static void LearnFromMessage(std::int32_t slot) {
+        BattleTest::Note("event " + std::to_string(gBattle.events.shown.kind));
+        BattleTest::Note("shown " + std::to_string(slot));
+    }
+    static void Element(std::int32_t kind, std::int32_t side, std::int32_t sub, std::int32_t command,
+                        std::int32_t argument) {
+        if (sTest->mOnElement) {
+            sTest->mOnElement(kind, side, sub, command, argument);
+            return;
+        }
+        BattleTest::Note("element " + std::to_string(kind) + " " + std::to_string(side) + " " + std::to_string(sub) +
+                         " " + std::to_string(command) + " " + std::to_string(argument));
+    }
+    static void Cue(std::int32_t cue) { BattleTest::Note("cue " + std::to_string(cue)); }
+    static void Sound(std::int32_t kind, std::int32_t argument) {
+        BattleTest::Note("sound " + std::to_string(kind) + " " + std::to_string(argument));
+    }
+    static void Frame() { ++sTest->mFrames; }
     static std::int32_t LeaveRequested() { return sTest->mLeave && sTest->mLeave() ? 1 : 0; }
     static void BattleStart() { BattleTest::Note("battle start"); }
     static void BattleEnd() { BattleTest::Note("battle end"); }
@@ -72,16 +95,24 @@ BattleTest::BattleTest() {
     mApp.Enh_OnBattleStart = BattleHooks::BattleStart;
     mApp.Enh_OnBattleEnd = BattleHooks::BattleEnd;
     mApp.Enh_GetMentorText = BattleHooks::Text;
-    mFakes.elementCommand = [](std::int32_t kind, std::int32_t side, std::int32_t sub, std::int32_t command,
-                               std::int32_t argument) {
-        Note("element " + std::to_string(kind) + " " + std::to_string(side) + " " + std::to_string(sub) + " " +
-             std::to_string(command) + " " + std::to_string(argument));
-    };
+    mApp.OrderQueue_Update = BattleHooks::Frame;
+    Game::Battle::SetElementCommandListenerForTests(BattleHooks::Element);
+    Sound_SetCueListenerForTests(BattleHooks::Cue);
+    Sound_SetEventSoundListenerForTests(BattleHooks::Sound);
+    // Each frame takes one retrace, as the battle screen's frames do at 60 frames a second.
+    Video_SetLastRetracesForTests(1);
     Install();
 }
 
 BattleTest::~BattleTest() {
     Game::Battle::SetStandInFakesForTests(nullptr);
+    Game::Battle::SetElementCommandListenerForTests(nullptr);
+    Game::Battle::ResetElementsForTests();
+    Sound_SetCueListenerForTests(nullptr);
+    Sound_SetEventSoundListenerForTests(nullptr);
+    Video_SetLastRetracesForTests(0);
+    std::memset(gBattleElements, 0, sizeof gBattleElements);
+    std::memset(&gBattleElementData, 0, sizeof gBattleElementData);
     Game_InstallApplication(nullptr);
     Game::Sound::ResetCommentaryForTests();
     Pad_ResetForTests();
@@ -119,14 +150,57 @@ void BattleTest::InitState(std::int32_t arena) {
 }
 
 void BattleTest::CommandAtOnce() {
-    mFakes.commandUpdate = [] {
-        for (std::int32_t s = 0; s < 2; ++s) {
-            if (gBattle.input[s].menuState <= 10) {
-                gBattle.sides[s]->action = 0;
-                gBattle.input[s].menuState = 11;
-            }
+    mApp.OrderQueue_FeedMenu = [](std::int32_t side) {
+        if (gBattle.input[side].menuState <= BATTLE_MENU_ASK_COMPUTER) {
+            BattleCmd_Set(side, 0);
         }
     };
+    Install();
+}
+
+void BattleTest::LayOutElements() {
+    std::int32_t n = 0;
+    const auto add = [&n](std::int32_t kind, std::int32_t side, std::int32_t sub) {
+        ScreenElement& e = gBattleElements[n++];
+        e = ScreenElement{};
+        e.type = static_cast<std::uint8_t>(kind);
+        e.side = static_cast<std::uint8_t>(side);
+        e.sub = static_cast<std::uint8_t>(sub);
+    };
+    for (std::int32_t s = 0; s < 2; ++s) {
+        for (std::int32_t kind = 0; kind <= 15; ++kind) {
+            add(kind, s, 0);
+        }
+        add(11, s, 1);
+        add(13, s, 1);
+        for (const std::int32_t kind : {19, 20, 22, 28}) {
+            add(kind, s, 0);
+        }
+    }
+    for (const std::int32_t kind : {16, 17, 18, 21, 23, 24, 25, 26}) {
+        add(kind, 0, 0);
+    }
+    BattleElementData& d = gBattleElementData;
+    d = BattleElementData{};
+    for (std::int32_t kind = 0; kind < BATTLE_ELEMENT_TYPES; ++kind) {
+        for (BattleElementLayout& row : d.layouts[kind]) {
+            row.x = static_cast<std::int16_t>(10 * kind);
+            row.y = static_cast<std::int16_t>(5 * kind);
+            row.width = 40;
+            row.height = 20;
+        }
+    }
+    d.slideFrames = 4;
+    d.menuInFrames = 4;
+    d.menuOutFrames = 4;
+    d.flashFrames = 8;
+    d.wipeFrames = 4;
+    d.stepX = 100;
+    d.stepY = 50;
+    d.screenWidth = 320;
+    const std::int16_t easing[5] = {100, 60, 30, 10, 0};
+    std::copy(std::begin(easing), std::end(easing), d.easing);
+    Game::Battle::ResetElementsForTests();
 }
 
 void BattleTest::RulesForTurns(int turns, int events) {

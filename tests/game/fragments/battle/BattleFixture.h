@@ -39,9 +39,13 @@ class BattleTest : public ::testing::Test {
     // Battle_InitState over the set-up on the test's thread: the state without a running thread.
     void InitState(std::int32_t arena = 3);
 
-    // The commands scripted: while a side is still choosing, the command input of a frame gives
-    // both sides move 0 and closes their menus.
+    // The commands scripted: the order queue's look before a side's menu frame gives a side that is
+    // still choosing command 0.
     void CommandAtOnce();
+    // The screen's elements: records 0..51 hold, for side 0 then side 1, kinds 0..15, the second
+    // halves' kinds 11 and 13, and kinds 19, 20, 22 and 28; then kinds 16, 17, 18, 21, 23, 24, 25 and
+    // 26 once. Every layout row of kind k lies at (10 k, 5 k), 40 x 20; slides last 4 frames.
+    void LayOutElements();
     // The rules scripted: each turn adds `events` events and waits for them; after `turns` turns the
     // rules are over and their thread returns, and the loop is told to leave.
     void RulesForTurns(int turns, int events = 1);
@@ -60,6 +64,10 @@ class BattleTest : public ::testing::Test {
 
     // Called with the slot each time the loop takes an event into the shown record.
     std::function<void(std::int32_t slot)> mOnShown;
+    // Sees each element command in place of the log's "element kind side sub command argument".
+    std::function<void(std::int32_t kind, std::int32_t side, std::int32_t sub, std::int32_t command,
+                       std::int32_t argument)>
+        mOnElement;
     // Whether the loop is told to leave this frame (the rules' end by default).
     std::function<bool()> mLeave;
     // Message texts by (group, index), in place of the cartridge's.
@@ -72,6 +80,8 @@ class BattleTest : public ::testing::Test {
     // What the hooks and fakes were told, in order.
     std::vector<std::string> mLog;
     int mTurns = 0;
+    // The loop's frames so far (counted at the order queue's update of each).
+    int mFrames = 0;
     TestHeap mHeap{1024 * 1024};
 
   private:

@@ -5,11 +5,14 @@
 #include "BattleFixture.h"
 
 #include "game/core/Pads.h"
+#include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/RandomTeams.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,7 +74,8 @@ TEST_F(BattleLoop, NoIdleMessageWhileTheShownEventHoldsOrTheRequestIsSilent) {
 }
 
 // A recorded battle of two turns: each turn's commands go into the record (side 0 in the high
-// nibble), except for a side asked for none; the computer side decides only when it chooses.
+// nibble), except for a side asked for none; the computer side decides only when it chooses, and
+// plays its decision through the menus.
 TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisions) {
     PrepareSides();
     mSetup->recordMode = BATTLE_RECORD_WRITE;
@@ -81,18 +85,20 @@ TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisio
     mFakes.prepareCommandRequest = [this](std::int32_t side) -> std::uint8_t {
         return side == 1 && mTurns == 1 ? 12 : 1;
     };
-    mFakes.commandUpdate = [] {
-        for (std::int32_t s = 0; s < 2; ++s) {
-            if (gBattle.input[s].menuState <= 10) {
-                gBattle.sides[s]->action = static_cast<std::uint8_t>(gBattle.turnCounter + (s == 0 ? 1 : 4));
-                gBattle.input[s].menuState = 11;
-            }
+    mApp.OrderQueue_FeedMenu = [](std::int32_t side) {
+        if (gBattle.input[side].menuState <= BATTLE_MENU_ASK_COMPUTER) {
+            BattleCmd_Set(side, gBattle.turnCounter + 1);
         }
     };
-    mFakes.aiDecide = [](std::int32_t side) { Note("ai " + std::to_string(side)); };
+    // The party, then member 1, each at once.
+    mFakes.aiDecide = [](std::int32_t side) {
+        Note("ai " + std::to_string(side));
+        gBattle.input[side].aiDecision[0] = 0x50;
+        gBattle.input[side].aiDecision[1] = 0x10;
+    };
     RunBattle();
     EXPECT_EQ(mTurns, 2);
-    EXPECT_EQ(mRecord->commands[0], 0x14);
+    EXPECT_EQ(mRecord->commands[0], 0x15);
     EXPECT_EQ(mRecord->commands[1], 0x2F);
     EXPECT_EQ(mRecord->commands[2], 0xFF);
     EXPECT_EQ(gBattle.recordIndex, 2);
@@ -108,11 +114,9 @@ class BattleEnds : public BattleLoop {
   protected:
     BattleEnds() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-    // Counts the frames, and notes the frame in which the exit starts.
-    void CountFrames() {
-        mFakes.timerUpdate = [this] { ++mFrames; };
-        mFakes.elementCommand = [this](std::int32_t kind, std::int32_t, std::int32_t, std::int32_t command,
-                                       std::int32_t argument) {
+    // Notes the frame in which the exit starts.
+    void NoteExit() {
+        mOnElement = [this](std::int32_t kind, std::int32_t, std::int32_t, std::int32_t command, std::int32_t argument) {
             if (kind == 29 && command == 11) {
                 Note("exit " + std::to_string(mFrames) + " " + std::to_string(argument));
             }
@@ -121,68 +125,99 @@ class BattleEnds : public BattleLoop {
     void CountTurns() {
         mFakes.runTurn = [this] { ++mTurns; };
     }
+    // Six species for the demonstration's teams, in the pool of the fixture's arena 3.
+    void FillPool() {
+        gRandomTeamPools[2] = mPool;
+    }
+    ~BattleEnds() override { gRandomTeamPools[2] = nullptr; }
 
-    int mFrames = 0;
+    std::uint8_t mPool[7] = {6, 41, 42, 43, 44, 45, 46};
 };
 
-// The demonstration driver plays two turns and ends it on the third.
+// The demonstration plays each of its first two turns once its 7-second command clock has run out,
+// and ends on the third.
 TEST_F(BattleEnds, ADemonstrationEndsAfterTwoTurns) {
     const auto run = [this] {
         mSetup->demonstration = 1;
-        mFakes.randomTeams = [this](BattleSetup*, std::int32_t) { PrepareSides(); };
-        mFakes.commandUpdate = [] {
-            if (gBattle.turnCounter >= 2) {
-                Battle_StartExit(20);
-                return;
-            }
-            for (std::int32_t s = 0; s < 2; ++s) {
-                gBattle.input[s].menuState = 11;
-            }
-        };
+        FillPool();
         CountTurns();
+        NoteExit();
         RunBattleInChild({}, [this] {
             EXPECT_EQ(mTurns, 2);
             EXPECT_EQ(gBattle.turnCounter, 2);
             EXPECT_EQ(gBattle.running, 0u);
             EXPECT_EQ(gBattle.result, 0);
+            // Three command clocks of 7 x 60 retraces, one retrace a frame.
+            const std::vector<std::string> exits = Lines(mLog, "exit");
+            ASSERT_EQ(exits.size(), 1u);
+            EXPECT_GE(std::stoi(exits[0].substr(5)), 3 * 420);
+            EXPECT_EQ(mSetup->sides[0].roster[0].species / 10, 4) << "drawn from the arena's pool";
             EXPECT_EQ(Lines(mLog, "battle"), std::vector<std::string>{"battle end"}) << "no start in a demonstration";
+            EXPECT_EQ(Lines(mLog, "cue"), std::vector<std::string>{}) << "a demonstration's menus are silent";
             EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
         });
     };
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
-// A replay of a record of three turns is judged as a time-out once the third turn's commands are in.
+// A replay of a record of three turns is judged as a time-out once the third turn's commands are in:
+// both sides have all their members at full health, a draw.
 TEST_F(BattleEnds, AReplayEndsAsATimeOutAfterItsRecordedTurns) {
     const auto run = [this] {
         PrepareSides();
         mRecord->seed = 0x1234;
         mRecord->turnCount = 3;
+        std::memset(mRecord->commands, 0x01, sizeof mRecord->commands);
         mSetup->recordMode = BATTLE_RECORD_REPLAY;
         mSetup->record = mRecord.get();
-        CommandAtOnce();
-        CountTurns();
-        mFakes.judge = [this] {
-            Note("judge");
-            mSetup->resultByte = 2;
+        std::vector<std::string> actions;
+        mFakes.runTurn = [this, &actions] {
+            ++mTurns;
+            actions.push_back(std::to_string(mSetup->sides[0].action) + std::to_string(mSetup->sides[1].action));
         };
-        mFakes.endBattle = [](std::int32_t winner, std::int32_t kind) {
-            Note("end " + std::to_string(winner) + " " + std::to_string(kind));
-            BattleEvent_Begin(winner == 1 ? 1 : 0, kind);
-            BattleEvent_Next();
-            gBattle.phase = BATTLE_PHASE_FINISH;
-        };
-        RunBattleInChild({}, [this] {
+        RunBattleInChild({}, [this, &actions] {
             EXPECT_EQ(mTurns, 3);
+            EXPECT_EQ(actions, (std::vector<std::string>{"01", "01", "01"}));
             EXPECT_EQ(gBattle.seed, 0x1234u);
-            EXPECT_EQ(Lines(mLog, "judge").size(), 1u);
-            EXPECT_EQ(Lines(mLog, "end"), std::vector<std::string>{"end 2 104"});
+            EXPECT_EQ(mSetup->resultByte, BATTLE_RESULT_DRAW);
+            EXPECT_EQ(Lines(mLog, "event 104").size(), 1u) << "the time-out's closing event";
+            EXPECT_EQ(Lines(mLog, "sound 52").size(), 1u);
             EXPECT_EQ(gBattle.result, 0);
             EXPECT_EQ(gBattle.hudVisible, 0u) << "the battle was over";
             EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
         });
     };
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+// The rules end the battle from their thread with the winner; the closing event is 105 when both
+// members in play are down, 103 otherwise, and the rules' thread never goes on.
+TEST_F(BattleEnds, TheRulesEndTheBattleWithTheirWinner) {
+    for (const bool bothDown : {false, true}) {
+        SCOPED_TRACE(bothDown);
+        const auto run = [this, bothDown] {
+            PrepareSides();
+            mFakes.runTurn = [this, bothDown] {
+                ++mTurns;
+                gBattle.active[0]->hp = 0;
+                if (bothDown) {
+                    gBattle.active[1]->hp = 0;
+                }
+                Battle_Finish(1);
+                Note("the rules went on");
+            };
+            CommandAtOnce();
+            RunBattleInChild({}, [this, bothDown] {
+                EXPECT_EQ(mTurns, 1);
+                EXPECT_EQ(mSetup->resultByte, 1);
+                EXPECT_EQ(Lines(mLog, "event 103").size(), bothDown ? 0u : 1u);
+                EXPECT_EQ(Lines(mLog, "event 105").size(), bothDown ? 1u : 0u);
+                EXPECT_EQ(Lines(mLog, "the rules went on"), std::vector<std::string>{});
+                EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
+            });
+        };
+        EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    }
 }
 
 // Start on controller 1 stops a replay with result 1, but not during the cool-down after the
@@ -193,7 +228,7 @@ TEST_F(BattleEnds, StartStopsAReplayAfterTheCoolDown) {
         mRecord->turnCount = 50;
         mSetup->recordMode = BATTLE_RECORD_REPLAY;
         mSetup->record = mRecord.get();
-        CountFrames();
+        NoteExit();
         std::vector<PadFrame> pads;
         for (int i = 0; i < 12; ++i) {
             pads.push_back(Port1(i % 2 == 0 && i != 10 ? PAD_BUTTON_START : 0));
@@ -211,8 +246,8 @@ TEST_F(BattleEnds, StartStopsAReplayAfterTheCoolDown) {
 TEST_F(BattleEnds, ButtonsEndADemonstrationAfterTheCoolDown) {
     const auto run = [this] {
         mSetup->demonstration = 1;
-        mFakes.randomTeams = [this](BattleSetup*, std::int32_t) { PrepareSides(); };
-        CountFrames();
+        FillPool();
+        NoteExit();
         const std::vector<PadFrame> pads = {Port1(PAD_BUTTON_A), Port1(0), Port1(PAD_BUTTON_B), Port1(0),
                                             Port1(PAD_BUTTON_START), Port1(0), Port1(PAD_BUTTON_A), Port1(0),
                                             Port1(0), Port1(PAD_BUTTON_B)};

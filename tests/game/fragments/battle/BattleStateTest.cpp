@@ -10,6 +10,7 @@
 #include "game/core/Pools.h"
 #include "game/core/Video.h"
 #include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/RandomTeams.h"
 #include "game/graphics/CreatureDisplay.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/RecordStreams.h"
@@ -30,22 +31,26 @@ TEST_F(BattleState, ADemonstrationDrawsItsTeamsAndPlaysWithSevenMinutesAndSevenS
     mSetup->demonstration = 1;
     mSetup->battleMinutes = 3;
     mSetup->commandSeconds = 0;
-    std::int32_t drawnArena = -1;
-    mFakes.randomTeams = [&](BattleSetup* setup, std::int32_t arena) {
-        drawnArena = arena;
-        EXPECT_EQ(setup, mSetup.get());
-        PrepareSides();
-        mSetup->sides[1].computer = 9;
-        mSetup->sides[1].inPlay = 2;
-    };
+    mSetup->sides[1].computer = 9;
+    // Arena 24 draws from pool 0.
+    std::uint8_t pool[] = {6, 31, 32, 33, 34, 35, 36};
+    gRandomTeamPools[0] = pool;
     const std::uint8_t identities[2][8] = {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}};
     std::memcpy(gBattleSideIdentities, identities, sizeof identities);
-    Install();
     InitState(24);
     std::memset(gBattleSideIdentities, 0, sizeof gBattleSideIdentities);
+    gRandomTeamPools[0] = nullptr;
 
-    EXPECT_EQ(drawnArena, 24);
     EXPECT_EQ(gBattle.randomTeams, 1);
+    EXPECT_EQ(pool[0], 0) << "all six species drawn";
+    std::vector<int> species;
+    for (const BattleSide& side : mSetup->sides) {
+        for (int i = 0; i < 3; ++i) {
+            species.push_back(side.roster[i].species);
+        }
+    }
+    std::sort(species.begin(), species.end());
+    EXPECT_EQ(species, (std::vector<int>{31, 32, 33, 34, 35, 36}));
     EXPECT_EQ(mSetup->battleMinutes, 7);
     EXPECT_EQ(mSetup->commandSeconds, 7);
     const std::int32_t fps = Video_GetFramesPerSecond();

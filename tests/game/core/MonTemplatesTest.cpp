@@ -1,4 +1,4 @@
-#include "game/core/CompactTeams.h"
+#include "game/core/MonTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 namespace KorvaneTest {
 namespace {
 
-std::vector<std::uint8_t> CompactTeam(std::uint8_t count) {
-    std::vector<std::uint8_t> c(COMPACT_TEAM_MEMBERS_AT + 6 * COMPACT_MEMBER_SIZE);
+std::vector<std::uint8_t> TemplateRow(std::uint8_t count) {
+    std::vector<std::uint8_t> c(MON_TEMPLATE_ROW_MEMBERS_AT + 6 * MON_TEMPLATE_SIZE);
     c[4] = count;
     for (int i = 0; i < 6; ++i) {
-        std::uint8_t* m = &c[COMPACT_TEAM_MEMBERS_AT + i * COMPACT_MEMBER_SIZE];
+        std::uint8_t* m = &c[MON_TEMPLATE_ROW_MEMBERS_AT + i * MON_TEMPLATE_SIZE];
         m[0] = static_cast<std::uint8_t>(40 + i);  // level
         m[1] = static_cast<std::uint8_t>(100 + i); // species
         m[2] = 7;                                  // held item
@@ -29,12 +29,12 @@ std::vector<std::uint8_t> CompactTeam(std::uint8_t count) {
     return c;
 }
 
-// The stat formulas, PP and names are the save code's; here the fields the compact record fills.
-TEST(CompactTeams, AMemberTakesItsFieldsFromTheCompactRecord) {
-    const std::vector<std::uint8_t> c = CompactTeam(1);
+// The stat formulas, PP and names are the save code's; here the fields the template fills.
+TEST(MonTemplates, AMemberTakesItsFieldsFromItsTemplate) {
+    const std::vector<std::uint8_t> c = TemplateRow(1);
     MonRecord mon;
     std::memset(&mon, 0x5A, sizeof mon);
-    Mon_FromCompact(&mon, &c[COMPACT_TEAM_MEMBERS_AT]);
+    MonTemplate_Build(&mon, &c[MON_TEMPLATE_ROW_MEMBERS_AT]);
     EXPECT_EQ(mon.species, 100);
     EXPECT_EQ(mon.heldItem, 7);
     EXPECT_EQ(mon.level, 40);
@@ -49,19 +49,19 @@ TEST(CompactTeams, AMemberTakesItsFieldsFromTheCompactRecord) {
     EXPECT_EQ(mon.trainerName[0], 0);
 }
 
-TEST(CompactTeams, TheTeamTakesAtMostSixAndEmptiesTheRest) {
+TEST(MonTemplates, TheTeamTakesAtMostSixAndEmptiesTheRest) {
     MonRecord team[6];
     std::memset(team, 0x5A, sizeof team);
-    const std::vector<std::uint8_t> two = CompactTeam(2);
-    Team_FromCompact(team, two.data());
+    const std::vector<std::uint8_t> two = TemplateRow(2);
+    MonTemplate_BuildTeam(team, two.data());
     EXPECT_EQ(team[0].species, 100);
     EXPECT_EQ(team[1].species, 101);
     EXPECT_EQ(team[1].level, 41);
     for (int i = 2; i < 6; ++i) {
         EXPECT_EQ(team[i].species, 0) << i;
     }
-    std::vector<std::uint8_t> many = CompactTeam(9);
-    Team_FromCompact(team, many.data());
+    std::vector<std::uint8_t> many = TemplateRow(9);
+    MonTemplate_BuildTeam(team, many.data());
     EXPECT_EQ(team[5].species, 105);
     Species_TouchAllNames();
 }
