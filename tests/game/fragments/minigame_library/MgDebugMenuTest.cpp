@@ -5,6 +5,7 @@
 
 #include "MgScreenFixture.h"
 
+#include "game/core/Application.h"
 #include "game/core/Pads.h"
 #include "game/fragments/minigame_library/MgDebugMenu.h"
 
@@ -185,8 +186,18 @@ TEST_F(MgDebugMenuTest, ThePagesTurnHideAndComeBackAndTheBuiltInItemsNeverChange
     EXPECT_EQ(gMgDebugMenu.pointerX, x);
 }
 
+std::vector<std::uint32_t> gDebugMenuSuspensions;
+
 TEST_F(MgDebugMenuTest, TheStickMovesThePointerBySquaredSpeedAndItWrapsInsideTheFrame) {
+    // The first two controllers' sticks are read as sticks on every update the menu is shown.
+    GameApplication app{};
+    app.Enh_SuspendAnalogToDigital = [](std::uint32_t mask) { gDebugMenuSuspensions.push_back(mask); };
+    Game_InstallApplication(&app);
+    gDebugMenuSuspensions.clear();
+    Press(0);
+    EXPECT_TRUE(gDebugMenuSuspensions.empty()) << "hidden";
     Press(kDebugRight);
+    EXPECT_EQ(gDebugMenuSuspensions, std::vector<std::uint32_t>{3u});
     struct Case {
         float x, y;
         std::int16_t rawX, rawY;
