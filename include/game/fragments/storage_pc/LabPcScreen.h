@@ -33,6 +33,16 @@ enum {
 #define LAB_PC_VETERAN_SPECIES 150
 #define LAB_PC_MODEL_SPECIES 172
 
+/* ---- Data image: filled from the cartridge image when the data images are lifted (zeros until
+ * then) ---- */
+
+/* x, y and R, G, B of the select screen's four arrow images (image group 251, images 0..3). */
+#define LAB_PC_ARROWS 4
+extern int16_t gLabPcArrowPositions[LAB_PC_ARROWS][2];
+extern uint8_t gLabPcArrowColors[LAB_PC_ARROWS][3];
+
+/* ---- State ---- */
+
 extern uint32_t gLabPcScreen;
 /* 0 entering, 1 banner in, 2 side column in, 3 idle, 6 chosen, 4 wait, 5 a sub-screen runs,
  * 7 side column out, 8 banner out. */

@@ -1,0 +1,177 @@
+// What the storage PC's screens draw, read back from the display list: the menu icons dimmed, the
+// two-pane layout's box-change arrows, and the select screen's arrows at the positions and in the
+// colours of the game's data.
+
+#include "../lab_library/LabFixture.h"
+
+#include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/lab_library/LabTween.h"
+#include "game/fragments/storage_pc/LabPanels.h"
+#include "game/fragments/storage_pc/LabPcScreen.h"
+#include "game/fragments/storage_pc/LabPcStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint32_t kGrey = 0x646464FFu;
+constexpr std::uint32_t kYellow = 0xFFFF00FFu;
+
+std::vector<std::uint32_t> Only(const std::vector<std::uint32_t>& colours, std::uint32_t a, std::uint32_t b) {
+    std::vector<std::uint32_t> out;
+    for (const std::uint32_t c : colours) {
+        if (c == a || c == b) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+class LabPcDrawing : public LabTest {
+  protected:
+    LabPcDrawing() {
+        // Icon image n is 8 wide and n + 1 high, so a drawn rectangle tells which one it is.
+        std::vector<LabImage> icons;
+        for (int n = 0; n < 13; ++n) {
+            icons.push_back({8, static_cast<std::uint16_t>(n + 1), 0, 2});
+        }
+        InstallImageGroup(LAB_TWO_PANE_ICON_GROUP, icons);
+    }
+    ~LabPcDrawing() override {
+        LabPanel_ResetForTests();
+        gLabPcStep = 0;
+        std::memset(&gLabImages, 0, sizeof gLabImages);
+    }
+};
+
+TEST_F(LabPcDrawing, DimmedIconsSwapTheFirstForItsGreyedImageAndGreySomeOthers) {
+    struct Case {
+        int image;
+        int dim;
+        int drawnHeight;
+        bool grey;
+    };
+    const Case cases[] = {
+        {1, 0, 2, false}, {1, 1, 3, false},  {3, 0, 4, false},  {3, 1, 4, true},    {5, 1, 6, false},
+        {7, 1, 8, true},  {9, 1, 10, false}, {12, 1, 13, true}, {12, 0, 13, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "image " << c.image << " dim " << c.dim);
+        Mark();
+        LabTwoPane_DrawIcon(40, 60, c.image, c.dim);
+        const std::vector<DisplayCommand> drawn = Drawn();
+        const std::vector<TexRect> rects = TexRects(drawn);
+        ASSERT_EQ(rects.size(), 1u);
+        EXPECT_EQ(rects[0].x0, 40);
+        EXPECT_EQ(rects[0].y0, 60);
+        EXPECT_EQ(rects[0].y1 - rects[0].y0, c.drawnHeight);
+        EXPECT_EQ(EnvColors(drawn),
+                  c.grey ? std::vector<std::uint32_t>{kGrey} : std::vector<std::uint32_t>{});
+    }
+}
+
+TEST_F(LabPcDrawing, BoxChangeArrowsLightTheActiveSideOnlyWhileChoosingAndGoWithoutArrowValues) {
+    InstallImageGroup(293, {{16, 12, 0, 2}});
+    gLabImages.largeArrow = const_cast<ImageRecord*>(Image_Get(293, 0));
+    LabTwoPane layout{};
+    layout.rowCount = 1;
+    layout.rowStep = 34;
+    const std::int16_t arrows[8] = {70, 80, 70, 300, 360, 80, 360, 300};
+    std::memcpy(&layout.values[LAB_TP_ARROWS], arrows, sizeof arrows);
+    gLabTwoPane = &layout;
+    struct Case {
+        int activeSide;
+        std::uint32_t step;
+        bool noArrows;
+        std::vector<std::uint32_t> colours;
+    };
+    const Case cases[] = {
+        {0, 0, false, {kYellow, kYellow, kGrey, kGrey}},
+        {1, 0, false, {kGrey, kGrey, kYellow, kYellow}},
+        {0, 1, false, {kGrey, kGrey, kGrey, kGrey}},
+        {0, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "side " << c.activeSide << " step " << c.step << " none " << c.noArrows);
+        gLabPcStep = c.step;
+        layout.values[LAB_TP_ARROWS] = c.noArrows ? -1 : 70;
+        Mark();
+        LabTwoPane_Draw(nullptr, c.activeSide, 1, 0, nullptr, nullptr, nullptr);
+        const std::vector<DisplayCommand> drawn = Drawn();
+        EXPECT_EQ(Only(EnvColors(drawn), kYellow, kGrey), c.colours);
+        std::vector<std::pair<int, int>> corners;
+        for (const TexRect& r : TexRects(drawn)) {
+            corners.emplace_back(r.x0, r.y0);
+        }
+        const std::vector<std::pair<int, int>> want =
+            c.noArrows ? std::vector<std::pair<int, int>>{}
+                       : std::vector<std::pair<int, int>>{{70, 80}, {70, 300}, {360, 80}, {360, 300}};
+        EXPECT_EQ(corners, want);
+    }
+}
+
+TEST_F(LabPcDrawing, SelectScreenArrowsTakeTheirPlacesAndColoursFromTheData) {
+    UseText();
+    std::vector<LabImage> arrows(4, LabImage{8, 8, 0, 2});
+    InstallImageGroup(251, arrows);
+    const std::int16_t positions[LAB_PC_ARROWS][2] = {{380, 141}, {381, 173}, {382, 205}, {383, 237}};
+    const std::uint8_t colours[LAB_PC_ARROWS][3] = {
+        {250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {200, 200, 0}};
+    std::memcpy(gLabPcArrowPositions, positions, sizeof positions);
+    std::memcpy(gLabPcArrowColors, colours, sizeof colours);
+    for (int i = 0; i < LAB_PC_SUB_SCREENS; ++i) {
+        gLabPcOptionLabels[i] = "A";
+        gLabPcOptionHelp[i] = "B";
+    }
+    LabPanel panel{};
+    panel.state = LAB_WIDGET_OPEN;
+    gLabPcPanels = &panel;
+    gLabPcPanelCount = 1;
+    gLabPcSelectState = 3;
+    LabLib_TweenInit(&gLabPcArrowPulse, 0, 120, 120, 1, 1, 1, 1);
+
+    Mark();
+    LabPc_SelectDraw();
+    const std::vector<DisplayCommand> drawn = Drawn();
+    std::vector<std::pair<int, int>> corners;
+    for (const TexRect& r : TexRects(drawn)) {
+        if (r.y1 - r.y0 == 8 && r.x1 - r.x0 == 8) {
+            corners.emplace_back(r.x0, r.y0);
+        }
+    }
+    std::vector<std::pair<int, int>> want;
+    std::vector<std::uint32_t> tints;
+    const std::uint32_t alpha = 120;
+    for (int i = 0; i < LAB_PC_ARROWS; ++i) {
+        want.emplace_back(positions[i][0] + 2, positions[i][1] + 2);
+        want.emplace_back(positions[i][0], positions[i][1]);
+        tints.push_back(alpha);
+        tints.push_back(std::uint32_t{colours[i][0]} << 24 | std::uint32_t{colours[i][1]} << 16 |
+                        std::uint32_t{colours[i][2]} << 8 | alpha);
+    }
+    EXPECT_EQ(corners, want);
+    std::vector<std::uint32_t> seen;
+    for (const std::uint32_t c : EnvColors(drawn)) {
+        if ((c & 0xFF) == alpha && alpha != 255) {
+            seen.push_back(c);
+        }
+    }
+    EXPECT_EQ(seen, tints);
+
+    gLabPcPanels = nullptr;
+    gLabPcPanelCount = 0;
+    gLabPcSelectState = 0;
+    std::memset(gLabPcArrowPositions, 0, sizeof gLabPcArrowPositions);
+    std::memset(gLabPcArrowColors, 0, sizeof gLabPcArrowColors);
+    std::memset(gLabPcOptionLabels, 0, sizeof gLabPcOptionLabels);
+    std::memset(gLabPcOptionHelp, 0, sizeof gLabPcOptionHelp);
+}
+
+} // namespace
+} // namespace KorvaneTest
