@@ -11,6 +11,7 @@
 #include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkData.h"
 #include "game/core/DisplayBuffers.h"
+#include "game/core/GameMath.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
@@ -23,10 +24,13 @@
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/graphics/Animation.h"
 #include "game/graphics/AssetSet.h"
+#include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
+#include "game/graphics/SceneGraph.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 
@@ -216,9 +220,35 @@ void LabPc_RunLoop(void) {
     }
 }
 
+void LabPc_SetUpModelView(ModelView* view) {
+    // Neither turned by the player nor spinning.
+    view->viewFlags = static_cast<std::uint8_t>(view->viewFlags & ~(MODEL_VIEW_MANUAL | MODEL_VIEW_SPIN));
+    ModelView_SetClearColor(view, 0);
+    SceneNode* tree = view->cameraTree;
+    if (tree != nullptr && tree->firstChild != nullptr && tree->firstChild->type == SCENE_CAMERA) {
+        auto* camera = reinterpret_cast<SceneCamera*>(tree->firstChild);
+        Vec3f_AddPolar(&camera->target, &camera->eye, LAB_PC_MODEL_PITCH, 0, LAB_PC_MODEL_DISTANCE);
+    }
+    if (view->object != nullptr) {
+        Obj_LoadAnimation(view->loader, view->object, LAB_PC_MODEL_ANIMATION);
+    }
+}
+
+void LabPc_StepModel(ModelView* view) {
+    if (view->object != nullptr && Obj_IsAnimAtEnd(view->object)) {
+        Obj_LoadAnimation(view->loader, view->object, LAB_PC_MODEL_ANIMATION);
+    }
+    // The model grows as the help panel opens.
+    const std::int32_t counter = gLabPcPanels != nullptr ? gLabPcPanels[0].counter : 0;
+    const std::int32_t steps = gLabWidgetSteps != 0 ? gLabWidgetSteps : 1;
+    view->scale =
+        Species_GetModelScale(LAB_PC_MODEL_SPECIES) * static_cast<float>(counter) / static_cast<float>(steps);
+}
+
 void LabPc_DrawFrame(void) {
     if (gLabPcVeteran != 0 && gLabPcModelView != nullptr && gLabPcScreen == LAB_PC_SCREEN_SELECT &&
         LabPc_IsSelectIdle() != 0) {
+        LabPc_StepModel(gLabPcModelView);
         ModelView_Update(gLabPcModelView);
         gLabPcModelPicture = ModelView_Draw(gLabPcModelView);
     }
@@ -260,6 +290,7 @@ void LabPc_SelectEnter(uint32_t from) {
         gLabPcModelView = ModelView_Create(gLabPcModelLoader, 100, 60);
         if (gLabPcModelView != nullptr) {
             ModelView_ShowSpecies(gLabPcModelView, LAB_PC_MODEL_SPECIES);
+            LabPc_SetUpModelView(gLabPcModelView);
         }
     }
 }

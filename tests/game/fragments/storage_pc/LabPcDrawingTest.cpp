@@ -1,19 +1,25 @@
 // What the storage PC's screens draw, read back from the display list: the menu icons dimmed, the
-// two-pane layout's box-change arrows, and the select screen's arrows at the positions and in the
-// colours of the game's data.
+// two-pane layout's box-change arrows, the select screen's arrows at the positions and in the
+// colours of the game's data, and the veteran's model view.
 
 #include "../lab_library/LabFixture.h"
 
+#include "game/core/GameMath.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTween.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/graphics/CreatureDisplay.h"
+#include "game/graphics/ModelViews.h"
+#include "game/graphics/SceneGraph.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -171,6 +177,56 @@ TEST_F(LabPcDrawing, SelectScreenArrowsTakeTheirPlacesAndColoursFromTheData) {
     std::memset(gLabPcArrowColors, 0, sizeof gLabPcArrowColors);
     std::memset(gLabPcOptionLabels, 0, sizeof gLabPcOptionLabels);
     std::memset(gLabPcOptionHelp, 0, sizeof gLabPcOptionHelp);
+}
+
+TEST_F(LabPcDrawing, TheVeteransModelStandsStillBeforeItsCameraAndGrowsWithTheHelpPanel) {
+    ModelView* view = ModelView_Create(nullptr, 100, 60);
+    ASSERT_NE(view, nullptr);
+    // The game's sine table, as its data would fill it.
+    for (int i = 0; i < SINE_TABLE_ENTRIES; ++i) {
+        gSineTable[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 4096));
+    }
+    // A camera tree of the test's own: the views' geometry list is not set up here.
+    SceneNode root{};
+    SceneCamera cameraNode{};
+    cameraNode.node.type = SCENE_CAMERA;
+    root.firstChild = &cameraNode.node;
+    view->cameraTree = &root;
+    SceneCamera* camera = &cameraNode;
+    camera->target = Vec3f{10.0f, 20.0f, 30.0f};
+    LabPc_SetUpModelView(view);
+    EXPECT_EQ(view->viewFlags & (MODEL_VIEW_MANUAL | MODEL_VIEW_SPIN), 0);
+    EXPECT_EQ(view->clearColour, 0);
+    Vec3f eye{};
+    Vec3f_AddPolar(&camera->target, &eye, 1820, 0, 1250.0f);
+    EXPECT_FLOAT_EQ(camera->eye.x, eye.x);
+    EXPECT_FLOAT_EQ(camera->eye.y, eye.y);
+    EXPECT_FLOAT_EQ(camera->eye.z, eye.z);
+    const float dx = eye.x - 10.0f, dy = eye.y - 20.0f, dz = eye.z - 30.0f;
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 1250.0f, 0.1f);
+
+    LabPanel panel{};
+    gLabPcPanels = &panel;
+    gLabPcPanelCount = 1;
+    const std::int8_t steps = gLabWidgetSteps;
+    gLabWidgetSteps = 8;
+    // Every species drawn at 1.5 times its size.
+    for (SpeciesDisplayEntry& e : gSpeciesDisplayTable) {
+        e.scale = 150;
+    }
+    const std::pair<std::int8_t, float> growth[] = {{0, 0.0f}, {4, 0.75f}, {8, 1.5f}};
+    for (const auto& [counter, scale] : growth) {
+        panel.counter = counter;
+        LabPc_StepModel(view);
+        EXPECT_FLOAT_EQ(view->scale, scale) << int(counter);
+    }
+    Species_ResetDisplayTableForTests();
+    gLabWidgetSteps = steps;
+    gLabPcPanels = nullptr;
+    gLabPcPanelCount = 0;
+    view->cameraTree = nullptr;
+    ModelView_ResetForTests();
+    std::memset(gSineTable, 0, sizeof gSineTable);
 }
 
 } // namespace
