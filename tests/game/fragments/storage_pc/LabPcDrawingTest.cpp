@@ -6,11 +6,13 @@
 
 #include "game/core/GameMath.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/lab_library/LabDrawing.h"
 #include "game/fragments/lab_library/LabTween.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/CreatureDisplay.h"
+#include "game/graphics/MenuElements.h"
 #include "game/graphics/ModelViews.h"
 #include "game/graphics/SceneGraph.h"
 
@@ -227,6 +229,61 @@ TEST_F(LabPcDrawing, TheVeteransModelStandsStillBeforeItsCameraAndGrowsWithTheHe
     view->cameraTree = nullptr;
     ModelView_ResetForTests();
     std::memset(gSineTable, 0, sizeof gSineTable);
+}
+
+TEST_F(LabPcDrawing, CursorsMarkTheMenuRowAndTheActiveListsBarUnlessATransitionRuns) {
+    InstallImageGroup(MENU_HIGHLIGHT_GROUP, {{16, 15, 0, 2}});
+    LabTwoPane layout{};
+    layout.rowCount = 6;
+    layout.rowStep = 34;
+    const std::int16_t row[4] = {289, 72, 63, 38};
+    const std::int16_t leftBar[4] = {70, 0, 200, 22};
+    const std::int16_t rightBar[4] = {367, 0, 199, 23};
+    std::memcpy(&layout.values[LAB_TP_MENU_ROW], row, sizeof row);
+    std::memcpy(&layout.values[LAB_TP_LEFT_BAR], leftBar, sizeof leftBar);
+    std::memcpy(&layout.values[LAB_TP_RIGHT_BAR], rightBar, sizeof rightBar);
+    gLabTwoPane = &layout;
+    LabList left{};
+    LabList right{};
+    left.cursorY = 130;
+    right.cursorY = 176;
+    struct Box {
+        int active, x, y, w, h, m;
+    };
+    struct Case {
+        int side, onMenu, dialogDone, drawListCursor, transition;
+        std::vector<Box> boxes;
+    };
+    const Box pulsingRow{1, 289, 72 + 2 * 34, 63, 38, -2};
+    const Box stillRow{0, 289, 72 + 2 * 34, 63, 38, -2};
+    const Case cases[] = {
+        {0, 1, 1, 1, 0, {pulsingRow}},
+        {0, 1, 0, 1, 0, {stillRow}},
+        {0, 0, 1, 1, 0, {stillRow, {1, 70, 130, 200, 22, 2}}},
+        {1, 0, 1, 1, 0, {stillRow, {1, 367, 176, 199, 23, 2}}},
+        {1, 0, 1, 1, 5, {stillRow}},
+        {1, 0, 1, 0, 0, {stillRow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "side " << c.side << " menu " << c.onMenu << " dialog " << c.dialogDone << " list "
+                     << c.drawListCursor << " transition " << c.transition);
+        gLabPcDialogDone = static_cast<std::uint32_t>(c.dialogDone);
+        gLabTransition.framesLeft = static_cast<std::uint16_t>(c.transition);
+        Menu_ResetForTests();
+        Mark();
+        LabTwoPane_DrawCursor(c.side, c.onMenu, 2, &left, &right, c.drawListCursor);
+        const std::vector<DisplayCommand> drawn = Drawn();
+        ASSERT_EQ(TexRects(drawn).size(), 4 * c.boxes.size());
+        Menu_ResetForTests();
+        Mark();
+        for (const Box& b : c.boxes) {
+            LabLib_DrawHighlightBox(b.active, b.x, b.y, b.w, b.h, b.m, b.m);
+        }
+        EXPECT_EQ(drawn, Drawn());
+    }
+    gLabTransition.framesLeft = 0;
+    gLabPcDialogDone = 0;
 }
 
 } // namespace
