@@ -1,5 +1,6 @@
 // The battle visuals are not part of this build yet. Until their code replaces this file there is
-// no beam log to write, so its phase is not kept, and the battle runs without its scene.
+// no beam log to write, so its phase is not kept, and the battle runs without its scene (and so
+// without portraits).
 
 #include "game/core/BattleVisuals.h"
 
@@ -14,5 +15,9 @@ void BattleScene_Load(GameScreen* /*screen*/, int32_t /*stage*/, BattleEvent* /*
 void BattleScene_Update(void) {}
 
 void BattleScene_Draw(void) {}
+
+FrameImage* BattleScene_GetPortrait(int32_t /*side*/) {
+    return nullptr;
+}
 
 } // extern "C"

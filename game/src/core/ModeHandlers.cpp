@@ -16,6 +16,7 @@
 #include "game/graphics/GraphicsServices.h"
 #include "game/core/LumoEmu.h"
 #include "game/core/MatchSession.h"
+#include "game/fragments/main_menu/MainMenu.h"
 #include "game/graphics/ModelOverlay.h"
 #include "game/save/Save.h"
 #include "game/audio/Sound.h"
@@ -60,17 +61,6 @@ void ReleaseAllPorts() {
 bool IsPort(std::int32_t port) {
     return port >= 0 && port <= 3;
 }
-
-// The answer block the main menu fills besides its result.
-struct MainMenuAnswer {
-    std::uint8_t reserved0[2];
-    std::int16_t entryFlag;
-    std::int16_t entryValue;
-    std::uint8_t reserved6[3];
-    // The high byte of the mode code a continue resumes.
-    std::uint8_t continueGroup;
-    std::uint8_t reserved10[6];
-};
 
 // The tower's emulator settings (handed to the emulator and back).
 struct TowerSettings {
@@ -229,7 +219,7 @@ void GameFlow_RunMainMenu(void) {
     if (GameState_GetPrevious() == GAME_STATE_TITLE) {
         sHandlers.menuCursor = 0;
     }
-    MainMenuAnswer answer{};
+    MainMenuResult answer{};
     {
         Game::HeapMark mark(GAME_TAG('q', 'x', 'c', 'h'));
         GameFlow_ClearContinuePending();
@@ -239,8 +229,8 @@ void GameFlow_RunMainMenu(void) {
     std::int32_t next = GAME_STATE_TITLE;
     switch (sHandlers.menuCursor) {
     case 1:
-        GameFlow_SetEntryFlag(static_cast<std::uint16_t>(answer.entryFlag));
-        GameFlow_SetEntryValue(static_cast<std::uint16_t>(answer.entryValue));
+        GameFlow_SetEntryFlag(static_cast<std::uint16_t>(answer.players));
+        GameFlow_SetEntryValue(static_cast<std::uint16_t>(answer.difficulty));
         next = GAME_STATE_VERSUS;
         break;
     case 2:
@@ -259,17 +249,20 @@ void GameFlow_RunMainMenu(void) {
     case 6:
         next = Game::MobileVelodraOn() ? GAME_STATE_MOBILE : GAME_STATE_TITLE;
         break;
-    case 7:
-        if (answer.continueGroup == 0) {
+    case 7: {
+        // The high byte of the continue's mode code: 0 a cup, 3 the castle.
+        const std::uint8_t continueGroup = answer.continueHeader[1];
+        if (continueGroup == 0) {
             GameFlow_SetContinuePending();
             next = GAME_STATE_CUP;
-        } else if (answer.continueGroup == 3) {
+        } else if (continueGroup == 3) {
             GameFlow_SetContinuePending();
             next = GAME_STATE_CASTLE;
         } else {
             next = GAME_STATE_HUB;
         }
         break;
+    }
     default:
         break;
     }

@@ -36,6 +36,9 @@ typedef struct GameApplication {
     void (*Port_SetForcedAspect)(int32_t on);
     /* The extra pixels on each side of the 4:3 picture presented in 16:9 (54), else 0. */
     int32_t (*Port_WideMarginPixels)(void);
+    /* The margin of the 4:3 area on each side of a wide picture, in 320-unit screen units; 0 on a
+     * 4:3 picture. */
+    float (*Port_WideMarginF)(void);
 
     /* Languages and subtitles. */
     /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */
@@ -46,6 +49,8 @@ typedef struct GameApplication {
     /* The code point of an extension pair, 0 outside the table. */
     uint32_t (*Lang_DecodeExtendedChar)(uint8_t lead, uint8_t second);
     int32_t (*Lang_IsEnglish)(void);
+    /* 1 when the text set-up selected two-byte text for the game's names. */
+    int32_t (*Lang_UsesTwoByteText)(void);
     /* 1 when the translated message group was copied over the loaded table, whose block holds
      * `size` bytes; 0 when there is no translation or it does not fit. */
     int32_t (*Lang_CopyTranslatedGroup)(uint32_t group, void* table, uint32_t size);
@@ -100,6 +105,10 @@ typedef struct GameApplication {
     int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
     void (*Enh_SetWdcCupFourFlag)(int32_t flag);
     void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
+    /* The continue fix: going on without suspending spends the continue the menu's option asks for;
+     * and the battle log's switch. */
+    int32_t (*Enh_GetContinueGlitchFix)(void);
+    int32_t (*Enh_LogEnabled)(void);
     /* The random team roll's seed for the round and the computer flag: the value unchanged unless
      * the seeded cup is on; and the six members it rolled, for the battle log. */
     uint32_t (*Enh_SeededCupRoll)(uint32_t value, int32_t round, int32_t computer);

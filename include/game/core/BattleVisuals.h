@@ -9,6 +9,7 @@ extern "C" {
 #endif
 
 struct BattleEvent;
+struct FrameImage;
 struct GameScreen;
 
 /* The diagnostic beam log's phase word and where it came from. */
@@ -23,6 +24,9 @@ void BattleScene_Load(struct GameScreen* screen, int32_t stage, struct BattleEve
 /* Every battle frame while the scene is active. */
 void BattleScene_Update(void);
 void BattleScene_Draw(void);
+/* The 32 x 32 16-bit portrait of the side's member that the scene renders each frame; null while
+ * there is none. */
+struct FrameImage* BattleScene_GetPortrait(int32_t side);
 
 #ifdef __cplusplus
 }

@@ -25,6 +25,8 @@ const std::string& Lang_TextLanguageCode();
 /* The options menu's current text language: the loaded image's code, else the translation's, else
  * "en". */
 std::string Lang_GetTextLanguage();
+/* 1 when the game's names are two-byte text: the text comes from the Japanese cartridge image. */
+extern "C" int32_t Lang_UsesTwoByteText(void);
 
 /* One group of the archive (its header and entry table at `archive`, `archiveSize` bytes readable)
  * as a message table: the US strings, or those of the translation (language 0..6) where it has one.

@@ -40,12 +40,14 @@ void InstallApplicationHooks() {
     game.Port_InterpSetObject = Port_InterpSetObject;
     game.Port_SetForcedAspect = Port_SetForcedAspect;
     game.Port_WideMarginPixels = Port_WideMarginPixels;
+    game.Port_WideMarginF = Port_WideMarginF;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
     game.Lang_DecodeExtendedChar = Lang_DecodeExtendedChar;
     game.Lang_CopyTranslatedGroup = Lang_CopyTranslatedGroup;
     game.Lang_IsEnglish = Lang_IsEnglish;
+    game.Lang_UsesTwoByteText = Lang_UsesTwoByteText;
     game.Subtitles_Draw = Subtitles_Draw;
     game.Subtitles_OnTextLine = Subtitles_OnTextLine;
     game.PortFont_GetGlyph = PortFont_GetGlyph;
@@ -75,6 +77,8 @@ void InstallApplicationHooks() {
     game.Enh_TakeArena28Flag = Enh_TakeArena28Flag;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_GetContinueGlitchFix = Enh_GetContinueGlitchFix;
+    game.Enh_LogEnabled = Enh_LogEnabled;
     game.Enh_SeededCupRoll = Enh_SeededCupRoll;
     game.Enh_SeededCupLogTeam = Enh_SeededCupLogTeam;
     game.PortDebug_LoadTrainerTable = PortDebug_LoadTrainerTable;

@@ -146,6 +146,11 @@ std::string Lang_GetTextLanguage() {
     return Lang_TextLanguageCode().empty() ? "en" : Lang_TextLanguageCode();
 }
 
+extern "C" int32_t Lang_UsesTwoByteText(void) {
+    const LanguageRomRecord* record = Lang_LoadedRomRecord();
+    return record != nullptr && record->code == "jp" ? 1 : 0;
+}
+
 void* Lang_LiftGameData(std::uint32_t address) {
     return sLift(address);
 }

@@ -12,6 +12,7 @@
 #include "game/core/Heap.h"
 #include "game/core/LumoEmu.h"
 #include "game/core/MatchSession.h"
+#include "game/fragments/main_menu/MainMenu.h"
 
 #include "port/runtime/MessageQueues.h"
 
@@ -59,7 +60,7 @@ class Handlers : public ModeTest {
 
 std::vector<std::int32_t> Handlers::sAspect;
 
-// The main menu's results and what the answer block holds, each to its state.
+// The main menu's results and what its result record holds, each to its state.
 TEST_F(Handlers, TheMainMenuMapsItsResultToTheNextState) {
     struct Case {
         std::int32_t result;
@@ -84,11 +85,14 @@ TEST_F(Handlers, TheMainMenuMapsItsResultToTheNextState) {
         mOverlays.OnRun("fragment17", [&](std::uint32_t, void* pointer) {
             EXPECT_TRUE(mOverlays.Loaded("fragment11"));
             EXPECT_EQ(GameFlow_GetContinuePending(), 0);
-            auto* answer = static_cast<std::uint8_t*>(pointer);
-            const std::int16_t flag = 1, value = 0x1234;
-            std::memcpy(answer + 2, &flag, 2);
-            std::memcpy(answer + 4, &value, 2);
-            answer[9] = c.continueGroup;
+            // The menu's own record: players and difficulty, and the continue's mode code whose high
+            // byte (byte 9 of the record) names the mode a continue resumes.
+            auto* answer = static_cast<MainMenuResult*>(pointer);
+            answer->players = 1;
+            answer->difficulty = 0x1234;
+            const std::uint16_t mode = static_cast<std::uint16_t>(c.continueGroup << 8 | 0x21);
+            std::memcpy(answer->continueHeader, &mode, 2);
+            EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(answer)[9], c.continueGroup);
             return Result(c.result);
         });
         GameFlow_SetEntryFlag(0);

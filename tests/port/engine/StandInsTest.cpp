@@ -35,6 +35,8 @@ TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
     EXPECT_EQ(app->Subtitles_Draw, &Subtitles_Draw);
     EXPECT_EQ(app->Subtitles_OnTextLine, &Subtitles_OnTextLine);
     EXPECT_EQ(app->Lang_IsEnglish, &Lang_IsEnglish);
+    EXPECT_EQ(app->Lang_UsesTwoByteText, &Lang_UsesTwoByteText);
+    EXPECT_EQ(app->Port_WideMarginF, &Port_WideMarginF);
     // The boot scene's debug rows end after the port's three.
     EXPECT_EQ(Port_ApplicationHooks()->portDebugEntryCount(), 3);
     Port::ResetFrameHooksForTests();

@@ -62,6 +62,20 @@ TEST_F(LanguageRoms, ALanguageImageLoadsOnlyWhenItsDigestIsKnown) {
     EXPECT_FALSE(Lang_HasLanguageRom());
 }
 
+// Only the Japanese image's names are two-byte text.
+TEST_F(LanguageRoms, TwoByteNamesComeWithTheJapaneseImage) {
+    const std::string japanese = mHome.Write("jp.z64", "a Japanese image").string();
+    const std::string spanish = mHome.Write("es.z64", "a Spanish image").string();
+    Port::SetLanguageRomDigestsForTests({{"jp", Sha1Of(japanese)}, {"es", Sha1Of(spanish)}});
+    EXPECT_EQ(Lang_UsesTwoByteText(), 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Lang_LoadLanguageRom(japanese), "");
+    EXPECT_EQ(Lang_UsesTwoByteText(), 1);
+    ASSERT_EQ(Lang_LoadLanguageRom(spanish), "");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lang_UsesTwoByteText(), 0);
+}
+
 TEST_F(LanguageRoms, RecordsAreFoundByTheirExactCode) {
     for (const char* code : {"es", "fr", "de", "it", "jp"}) {
         const LanguageRomRecord* record = Lang_FindRomRecord(code);

@@ -1,6 +1,8 @@
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleState.h"
 
+#include "BattleBenchElements.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,19 +26,7 @@ void LayOut() {
         e.side = static_cast<std::uint8_t>(side);
         e.sub = static_cast<std::uint8_t>(sub);
     };
-    for (std::int32_t s = 0; s < 2; ++s) {
-        for (std::int32_t kind = 0; kind <= 15; ++kind) {
-            add(kind, s, 0);
-        }
-        add(kElementPartySmall, s, 1);
-        add(kElementMemberHighlight, s, 1);
-        for (const std::int32_t kind : {19, 20, 22, 28}) {
-            add(kind, s, 0);
-        }
-    }
-    for (const std::int32_t kind : {16, 17, 18, 21, 23, 24, 25, 26}) {
-        add(kind, 0, 0);
-    }
+    ForEachBattleElement(add);
     BattleElementData& d = gBattleElementData;
     d = BattleElementData{};
     for (std::int32_t kind = 0; kind < BATTLE_ELEMENT_TYPES; ++kind) {

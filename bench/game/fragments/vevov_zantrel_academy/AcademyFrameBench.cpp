@@ -1,6 +1,7 @@
 // The academy overlay's work of a frame: the drawing of a page with three open layouts over its
-// background when only the panels are redrawn, and a species grid's full load of 30 cells (the
-// init's pictures, the loader rendering each cell, its region released).
+// background when only the panels are redrawn, a species grid's full load of 30 cells (the init's
+// pictures, the loader rendering each cell, its region released), and the lesson reader's load of a
+// course of 40 layouts.
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Handles.h"
@@ -12,11 +13,14 @@
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
+#include "game/fragments/vevov_zantrel_academy/LessonReader.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/UiNodes.h"
 
 #include "orro/interpreter/RenderTargets.h"
+#include "port/runtime/GameTables.h"
+#include "port/runtime/Lifting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +30,7 @@
 
 namespace {
 
-constexpr std::uint32_t kEntries = 32;
+constexpr std::uint32_t kEntries = 160;
 constexpr std::int16_t kBackground = 16;
 constexpr std::uint16_t kPage = 7;
 
@@ -131,6 +135,9 @@ void BM_AcademyFrameThreeLayoutsPartialRedraw(benchmark::State& state) {
     }
     academy.Install(ASSET_ARCHIVE_ENTRY8, kBackground,
                     std::vector<std::uint8_t>(300 * ACADEMY_BACKGROUND_TILE_BYTES, 0x42));
+    // The page's own layouts are the three here, not those its init opens.
+    gAcademyPages[kPage].init = nullptr;
+    gAcademyPages[kPage].draw = nullptr;
     gAcademyPages[kPage].update = AnimatingPage;
     Academy_SetPage(kPage);
     for (std::uint16_t n = 1; n <= 3; ++n) {
@@ -200,5 +207,80 @@ void BM_SpeciesGridFullLoad30Cells(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(gDlCursor - academy.start);
 }
 BENCHMARK(BM_SpeciesGridFullLoad30Cells);
+
+// A lesson of 24 nodes: a group holding texts and pictures three levels deep, its panel and "endl".
+std::vector<std::uint8_t> LessonFile(std::uint32_t id) {
+    std::vector<std::uint8_t> l;
+    auto node = [&](std::uint16_t code, std::size_t size, std::uint32_t name, std::int16_t y) {
+        const std::size_t at = l.size();
+        l.resize(at + size);
+        PutBe16(l, at, code);
+        PutBe32(l, at + 4, name);
+        PutBe16(l, at + 10, static_cast<std::uint16_t>(y));
+        PutBe16(l, at + 12, 200);
+        PutBe16(l, at + 14, 20);
+    };
+    auto code = [&](std::uint16_t c) {
+        const std::size_t at = l.size();
+        l.resize(at + 4);
+        PutBe16(l, at, c);
+    };
+    node(16, 16, UI_NAME('L', 'E', 'S', static_cast<char>(id)), 0);
+    code(1);
+    node(16, 16, UI_NAME('W', 'P', '0', '0'), 0);
+    for (int i = 0; i < 7; ++i) {
+        node(16, 16, UI_NAME('p', 'a', 'g', static_cast<char>('0' + i)), static_cast<std::int16_t>(300 * i));
+        code(1);
+        node(19, 36, UI_NAME('t', 'x', 't', static_cast<char>('0' + i)), 10);
+        node(18, 24, UI_NAME('p', 'i', 'c', static_cast<char>('0' + i)), 40);
+        code(2);
+    }
+    node(19, 36, UI_NAME('e', 'n', 'd', 'l'), 2100);
+    code(2);
+    code(0);
+    return l;
+}
+
+void BM_LessonReaderLoadCourse40Layouts(benchmark::State& state) {
+    BenchAcademy academy;
+    constexpr std::uint32_t kList = 0x81E72000u;
+    std::vector<std::uint8_t> list;
+    auto add = [&](std::int16_t id) {
+        list.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(id) >> 8));
+        list.push_back(static_cast<std::uint8_t>(id));
+        academy.Install(ASSET_ARCHIVE_LAYOUTS, static_cast<std::uint32_t>(id), LessonFile(static_cast<std::uint32_t>(id)));
+    };
+    for (const std::int16_t id : {4, 48, 49, 88, 89}) {
+        add(id);
+    }
+    for (std::int16_t id = 100; id < 135; ++id) {
+        add(id);
+    }
+    list.push_back(0xFF);
+    list.push_back(0xFF);
+    const GameAddressEntry data[] = {{kList, 0, list.data()}};
+    GameTables tables{};
+    tables.data = data;
+    tables.dataCount = 1;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    gAcademyData.lessonLayouts[0] = kList;
+    for (auto _ : state) {
+        gLessonReader = LessonReader{};
+        gAcademy.ogscOpen = 0;
+        LessonReader_LoadCourse(&gLessonReader);
+        benchmark::DoNotOptimize(gLessonReader.slots[39].root);
+        state.PauseTiming();
+        AcademyLib_PopTag(GAME_TAG('O', 'G', 'S', 'C'));
+        AcademyLib_ClearPanels();
+        state.ResumeTiming();
+    }
+    if (gLessonReader.layoutCount != 40 || gLessonReader.slots[39].root == nullptr) {
+        state.SkipWithError("the course did not load its 40 layouts");
+    }
+    Port_InstallGameTables(nullptr);
+    Port::ResetLiftingForTests();
+}
+BENCHMARK(BM_LessonReaderLoadCourse40Layouts);
 
 } // namespace

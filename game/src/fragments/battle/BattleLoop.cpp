@@ -19,6 +19,7 @@
 #include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleMessages.h"
+#include "game/fragments/battle/BattleHud.h"
 #include "game/fragments/battle/BattleStandIns.h"
 
 #include <algorithm>

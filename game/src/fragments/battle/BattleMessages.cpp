@@ -6,6 +6,7 @@
 //        line / 5. changes and statuses
 
 #include "game/fragments/battle/BattleMessages.h"
+#include "game/fragments/battle/BattleHud.h"
 
 #include "BattleInternal.h"
 
@@ -27,19 +28,11 @@ namespace {
 
 // ---- 1. helpers ----
 
-// The give-up question's answers and the demonstration notice.
-constexpr std::int32_t kAnswerYes = 5;
-constexpr std::int32_t kAnswerNo = 6;
+// The demonstration notice.
 constexpr std::int32_t kAnswerFont = 2;
-constexpr std::int32_t kAnswerSpacing = -2;
 constexpr std::int32_t kDemoNoticeGroup = 22;
 constexpr std::int32_t kDemoNoticeSpacing = -1;
 constexpr std::int32_t kDemoNoticeMargin = 80;
-// The give-up question's layout words: the two answers' x, and the gaps between them.
-constexpr std::int32_t kFirstAnswerWord = 0;
-constexpr std::int32_t kSecondAnswerWord = 2;
-constexpr std::int32_t kFirstGapWord = 4;
-constexpr std::int32_t kSecondGapWord = 5;
 constexpr std::int16_t kWaitsForSignal = -1;
 constexpr std::int16_t kLineBehindMessage = -2;
 constexpr std::int16_t kPictureLoading = -1;
@@ -67,18 +60,6 @@ void Hide(std::int32_t kind) {
 
 std::int32_t Measure(std::int32_t font, std::int32_t spacing, const char* text) {
     return text != nullptr ? Text_MeasureF(font, spacing, "%s", text) : 0;
-}
-
-// The give-up question's answers centred as a pair, with the question's gaps between them.
-void PlaceAnswers() {
-    const std::int32_t first = Measure(kAnswerFont, kAnswerSpacing, Message_Get(BATTLE_MESSAGE_GROUP, kAnswerYes));
-    const std::int32_t second = Measure(kAnswerFont, kAnswerSpacing, Message_Get(BATTLE_MESSAGE_GROUP, kAnswerNo));
-    for (BattleElementLayout& row : gBattleElementData.layouts[kElementGiveUp]) {
-        const std::int32_t gaps = row.words[kFirstGapWord] + row.words[kSecondGapWord];
-        const std::int32_t x = gBattleElementData.screenWidth / 2 - (first + second + gaps) / 2;
-        row.words[kFirstAnswerWord] = static_cast<std::int16_t>(x);
-        row.words[kSecondAnswerWord] = static_cast<std::int16_t>(x + first + gaps);
-    }
 }
 
 // ---- 2. the send-out and a change's frame ----
@@ -170,7 +151,7 @@ void BattleMsg_Setup(int32_t demonstration) {
     Text_Init(3, 0);
     BattleHud_LoadMessages(demonstration);
     BattleHud_LoadImages(demonstration);
-    PlaceAnswers();
+    BattleHud_LayoutPrompt();
     Element_SetUpAll();
     if (demonstration != 0 && Pad_IsPort1Standard() == 0) {
         if (ScreenElement* notice = Element_Get(kElementDemoNotice, 0, 0)) {

@@ -1,6 +1,6 @@
 // The battle's parts that are not built yet. Each function here goes when its part is built; until
-// then it does nothing or gives the answer that changes nothing: no rules act on a turn, the HUD
-// loads and draws nothing and no computer decides. A test plays its own fakes through them.
+// then it does nothing or gives the answer that changes nothing: no rules act on a turn and no
+// computer decides. A test plays its own fakes through them.
 
 #include "game/fragments/battle/BattleStandIns.h"
 
@@ -53,14 +53,6 @@ uint8_t Battle_CountAbleInActiveGroup(int32_t side) {
     // Without the party counts the group still has its member in play.
     return sFakes.countAbleInActiveGroup ? sFakes.countAbleInActiveGroup(side) : 1;
 }
-
-void BattleHud_LoadMessages(int32_t /*demonstration*/) {}
-
-void BattleHud_LoadImages(int32_t /*demonstration*/) {}
-
-void BattleHud_DrawFrame(int32_t /*demonstration*/) {}
-
-void BattleHud_DrawMinimal(void) {}
 
 void BattleAi_Reset(void) {
     // Of the opponent's reset, what it knows of the other side exists already.

@@ -1,11 +1,15 @@
 #pragma once
 
-// What the academy overlay's files share: its data in the overlay's image, and the resets of a
-// visit's state.
+// What the academy overlay's files share: its data in the overlay's image, the resets of a
+// visit's state, and the few node writes every page makes.
 
 #include "../academy_shared_library/AcademyLibAccess.h"
 
+#include "game/graphics/UiNodes.h"
+
 #include <cstdint>
+
+struct LessonReader;
 
 namespace AcademyDetail {
 
@@ -19,5 +23,56 @@ inline void CallOverlayList(std::uint32_t address) {
 
 // The species grids' loaders and the type lists as the overlay's data starts them.
 void ResetSpecies();
+// The entrance's, the library menu's, the hall's and the class battles' state as a fresh load of the overlay holds it.
+void ResetEntrance();
+void ResetLibraryMenu();
+void ResetHall();
+void ResetClass();
+void ResetLessonReader();
+// What a course's layout binds, by its id; a menu loaded hidden binds nothing.
+void BindLessonLayout(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout, bool shown);
+
+// A node hidden or shown (its bit 0); a missing node is left alone.
+inline void ShowNode(UiNode* node, bool shown) {
+    if (node == nullptr) {
+        return;
+    }
+    node->flags = static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_ACTIVE : node->flags & ~UI_NODE_ACTIVE);
+}
+
+// A text node's message; nothing for a node of another type, whose record has no such fields.
+inline void SetTextIndex(UiNode* node, std::uint16_t index) {
+    if (node != nullptr && node->type == UI_NODE_TEXT) {
+        reinterpret_cast<UiTextNode*>(node)->index = index;
+    }
+}
+inline void SetText(UiNode* node, std::uint16_t group, std::uint16_t index) {
+    if (node != nullptr && node->type == UI_NODE_TEXT) {
+        reinterpret_cast<UiTextNode*>(node)->group = group;
+        reinterpret_cast<UiTextNode*>(node)->index = index;
+    }
+}
+
+// A text node's two colours, R in the top byte.
+inline void SetTextColours(UiNode* node, std::uint32_t first, std::uint32_t second) {
+    if (node == nullptr || node->type != UI_NODE_TEXT) {
+        return;
+    }
+    auto* text = reinterpret_cast<UiTextNode*>(node);
+    for (int i = 0; i < 4; ++i) {
+        text->colour1[i] = static_cast<std::uint8_t>(first >> (24 - 8 * i));
+        text->colour2[i] = static_cast<std::uint8_t>(second >> (24 - 8 * i));
+    }
+}
+
+// The labels' colours on the academy's menus: normal, and the chosen one's.
+constexpr std::uint32_t kLabelFirst = 0xC3A05AFFu;
+constexpr std::uint32_t kLabelSecond = 0xE1C38CFFu;
+constexpr std::uint32_t kLabelChosen = 0xFFFF00FFu;
+
+// Node names of four characters.
+constexpr std::uint32_t Name(const char (&s)[5]) {
+    return UI_NAME(s[0], s[1], s[2], s[3]);
+}
 
 } // namespace AcademyDetail

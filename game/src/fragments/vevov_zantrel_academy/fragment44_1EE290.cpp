@@ -24,7 +24,10 @@
 #include "game/core/Screens.h"
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyClass.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyEntrance.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
@@ -108,14 +111,19 @@ constexpr std::int16_t kNone = ACADEMY_NO_BACKGROUND;
 // The pages by id with their backgrounds; the pages of the academy add their functions.
 constexpr AcademyPage PageTable(std::uint16_t id) {
     switch (id) {
-    case 1:
+    case ACADEMY_PAGE_ENTRANCE:
+        return AcademyPage{[](std::int32_t) { AcademyEntrance_Init(); }, 0, &AcademyEntrance_Update, nullptr, 4};
+    case 2:
+        return AcademyPage{[](std::int32_t) { AcademyPlainPage_Init(); }, 0, &AcademyPlainPage_Update, nullptr, kNone};
     case ACADEMY_PAGE_HALL:
-        return Page(4);
+        return AcademyPage{[](std::int32_t) { AcademyHall_Init(); }, 0, &AcademyHall_Update, nullptr, 4};
     case 3:
     case 4:
     case 5:
         return Page(14, id - 1);
     case 7:
+        return AcademyPage{[](std::int32_t) { AcademyLibraryMenu_Init(); }, 0, &AcademyLibraryMenu_Update,
+                           &AcademyLibraryMenu_Draw, 16};
     case 8:
     case 13:
     case 14:
@@ -128,7 +136,7 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
     case 23:
         return Page(16);
     case ACADEMY_PAGE_CLASS_BATTLE:
-        return Page(14);
+        return AcademyPage{[](std::int32_t) { AcademyClass_Init(); }, 0, &AcademyClass_Update, &AcademyClass_Draw, 14};
     case ACADEMY_PAGE_BATTLE_REQUEST:
         return AcademyPage{nullptr, 0, &Academy_UpdateBattleRequest, nullptr, kNone};
     default:
@@ -191,6 +199,11 @@ AcademyLayoutSlot* OpenLayout(std::uint16_t layout, bool manual) {
     const std::uint32_t tag = LayoutTag(free->serial);
     AcademyLib_PushTag(tag);
     const void* data = UiLayout_Get(layout);
+    // A layout the cartridge image does not hold opens without a tree: its null would otherwise
+    // be read as console address 0.
+    if (data == nullptr) {
+        return free;
+    }
     UiLayout_Prepare(data, nullptr);
     // The tree takes what it needs of all the heap has left; with nothing left there is no tree
     // and the layout is not opened.
@@ -405,6 +418,11 @@ void ResetVisit() {
     std::memset(gAcademyLayouts, 0, sizeof gAcademyLayouts);
     gAcademyLayoutCount = 0;
     AcademyDetail::ResetSpecies();
+    AcademyDetail::ResetEntrance();
+    AcademyDetail::ResetLibraryMenu();
+    AcademyDetail::ResetHall();
+    AcademyDetail::ResetClass();
+    AcademyDetail::ResetLessonReader();
 }
 
 } // namespace
@@ -649,6 +667,7 @@ uint32_t Academy_Main(uint32_t entryArg, void* link) {
 void Academy_ResetForTests(void) {
     ResetVisit();
     gAcademyData = AcademyData{};
+    AcademyHall_SetSoundForTests(nullptr);
     InstallPageTable();
 }
 

@@ -30,14 +30,6 @@ void Battle_RunEndOfTurn(void);
 /* Members of the side's active group still able to fight. */
 uint8_t Battle_CountAbleInActiveGroup(int32_t side);
 
-/* ---- The HUD ---- */
-
-/* The HUD's texts and images at the battle's start. */
-void BattleHud_LoadMessages(int32_t demonstration);
-void BattleHud_LoadImages(int32_t demonstration);
-void BattleHud_DrawFrame(int32_t demonstration);
-void BattleHud_DrawMinimal(void);
-
 /* ---- The computer opponent ---- */
 
 void BattleAi_Reset(void);

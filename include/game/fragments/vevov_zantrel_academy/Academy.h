@@ -129,6 +129,22 @@ typedef struct AcademyData {
     uint32_t typeTextIndex;
     /* Two RGB colours, top then bottom, of the species cells' background. */
     uint32_t cellColours;
+    /* The hall's three decorative pictures: per picture two u32 node names, the picture's and
+     * the node whose colours it takes. */
+    uint32_t hallPictures;
+    /* The class battles' trainers by course: 7, 5 and 4 records of 68 bytes. */
+    uint32_t classTrainers[3];
+    /* RGB: the bursts' first colour, the two colours of a won battle's burst, the celebration's
+     * three colours. */
+    uint32_t burstColour;
+    uint32_t winColours;
+    uint32_t celebrationColours;
+    /* The lesson reader's courses: the layout lists (i16 ids ended by -1) and the link tables. */
+    uint32_t lessonLayouts[3];
+    uint32_t lessonLinks[3];
+    /* The UiImageAnimSequence of the sliders and of the decoration's eye. */
+    uint32_t sliderSequence;
+    uint32_t eyeSequence;
 } AcademyData;
 
 extern AcademyState gAcademy;

@@ -39,6 +39,13 @@ constexpr std::uint32_t kSegmentStart = 0x446E30, kSegmentEnd = 0x447D00;
 class AcademyRun;
 AcademyRun* sRun = nullptr;
 
+// Notes the page when it differs from the last one noted.
+void Seen(int page, std::vector<int>* pages) {
+    if (pages->empty() || pages->back() != page) {
+        pages->push_back(page);
+    }
+}
+
 // One update of a page as the page saw it.
 struct PageUpdate {
     int page;
@@ -287,6 +294,35 @@ TEST_F(AcademyRun, TheGameFlowRunsTheAcademyAndItsQuizWithTheLibraryMapped) {
     EXPECT_EQ(Turn(GAME_STATE_ACADEMY), GAME_STATE_HUB);
     EXPECT_EQ(Log(), std::vector<std::string>{"fragment45 0"});
     EXPECT_EQ(mCalls, (std::vector<std::string>{"init 1", "init 36"}));
+}
+
+TEST_F(AcademyRun, TheEntranceLeadsToTheHallTheClassBattlesAndTheLibraryAndBackAndBLeaves) {
+    // The academy's own pages, over a cartridge image without their layouts.
+    Academy_ResetForTests();
+    static std::vector<int>* seen = nullptr;
+    static AcademyPageUpdate real[ACADEMY_PAGE_COUNT] = {};
+    std::vector<int> pages;
+    seen = &pages;
+    for (const int page : {1, 7, 31, 36}) {
+        real[page] = gAcademyPages[page].update;
+    }
+    gAcademyPages[1].update = [] { return Seen(1, seen), real[1](); };
+    gAcademyPages[7].update = [] { return Seen(7, seen), real[7](); };
+    gAcademyPages[31].update = [] { return Seen(31, seen), real[31](); };
+    gAcademyPages[36].update = [] { return Seen(36, seen), real[36](); };
+    // The slide of the first visit, then A on the hall; in the hall two steps right and A into the
+    // class battles, B back to the hall and B to the entrance; Right and A into the library, B back
+    // and B to leave. Each press comes after the page has started to listen.
+    std::vector<PadFrame> pads(190, Port1(0));
+    for (const auto& [frame, buttons] : std::vector<std::pair<int, std::uint16_t>>{
+             {40, PAD_BUTTON_A}, {60, PAD_BUTTON_D_RIGHT}, {65, PAD_BUTTON_D_RIGHT}, {70, PAD_BUTTON_A},
+             {90, PAD_BUTTON_B}, {110, PAD_BUTTON_B}, {130, PAD_BUTTON_D_RIGHT}, {135, PAD_BUTTON_A},
+             {155, PAD_BUTTON_B}, {175, PAD_BUTTON_B}}) {
+        pads[frame] = Port1(buttons);
+    }
+    EXPECT_EQ(Enter(ACADEMY_ENTRY_FIRST, nullptr, pads), 0u);
+    EXPECT_EQ(pages, (std::vector<int>{1, 36, 31, 36, 1, 7, 1}));
+    seen = nullptr;
 }
 
 } // namespace
