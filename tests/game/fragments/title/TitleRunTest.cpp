@@ -7,6 +7,7 @@
 #include "game/audio/Notes.h"
 #include "game/audio/SoundDriver.h"
 #include "game/core/Fragments.h"
+#include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/fragments/title/Title.h"
@@ -116,12 +117,10 @@ TEST_F(TitleRun, APressOnceThePromptIsShownLeavesForTheMainMenu) {
     frames.push_back(Port1(PAD_BUTTON_A));
     frames.resize(200, Port1(0));
     ScriptedPads pads(frames);
-    std::uint32_t result = 9;
-    OnGameThread([&] {
-        Pad_Init();
-        result = Fragment_RunNamed(TITLE_NAME, 0, nullptr);
-    });
-    EXPECT_EQ(result, 0u);
+    OnGameThread([] { Pad_Init(); });
+    // The title state's own turn runs the screen and goes on to the main menu.
+    EXPECT_EQ(Turn(GAME_STATE_TITLE), GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(gTitle.selection, 0);
     EXPECT_EQ(gTitle.prompt.state, TITLE_PROMPT_DONE);
     // The press, the confirm blink, the prompt's fade-out and the screen's.
     EXPECT_GT(pads.Reads(), 61u + 13u + 24u);
