@@ -4,6 +4,7 @@
 #include "game/fragments/fatal_error/FatalError.h"
 
 #include "../../graphics/DisplayWords.h"
+#include "../front_end/FrontEndTrees.h"
 
 #include "game/cartlink/Cartlink.h"
 #include "game/cartlink/CartlinkSlots.h"
@@ -41,6 +42,8 @@ const FragmentRegistryEntry gFatalErrorFragment = {FATAL_ERROR_ROM_START, FATAL_
 namespace {
 
 using Game::Put;
+using Game::FrontEnd::BindNode;
+using Game::FrontEnd::BuildTree;
 
 constexpr std::int32_t kTag = GAME_TAG('F', 'A', 'T', 'L');
 constexpr std::int32_t kBackgroundGroup = 115;
@@ -104,38 +107,15 @@ void DrawCable(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y
     }
 }
 
-UiNode* BuildTree(std::int32_t number) {
-    const void* layout = UiLayout_Get(number);
-    if (layout == nullptr) {
-        return nullptr;
-    }
-    UiLayout_Prepare(layout, nullptr);
-    Arena* arena = Arena_Create(static_cast<std::uint32_t>(std::max(Heap_GetFreeBytes(), 0)), 0);
-    if (arena == nullptr) {
-        return nullptr;
-    }
-    UiNode* tree = UiNode_BuildTree(arena, layout);
-    Arena_ShrinkToFit(arena);
-    if (tree != nullptr) {
-        tree->flags |= UI_NODE_ACTIVE | UI_NODE_SHOWN;
-    }
-    return tree;
-}
 
-void Bind(UiNode* tree, std::uint32_t name, UiNodeCallback callback, std::uint64_t value) {
-    UiNode* node = tree != nullptr ? UiNode_FindByName(tree, name) : nullptr;
-    if (node != nullptr) {
-        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), value);
-    }
-}
 
 void BindTrees(FatalErrorScreen& screen) {
     for (std::uint32_t p = 0; p < FATAL_ERROR_PORTS; ++p) {
         const auto digit = static_cast<char>('1' + p);
-        Bind(screen.ports, UI_NAME('P', 'L', 'G', digit), FatalError_PlugCallback, p);
-        Bind(screen.ports, UI_NAME('C', 'N', 'T', digit), FatalError_ControllerCallback, p);
-        Bind(screen.ports, UI_NAME('S', 'D', 'W', digit), FatalError_ShadowCallback, p);
-        Bind(screen.ports, UI_NAME('Q', 'X', 'U', digit), FatalError_CartridgeCallback, p);
+        BindNode(screen.ports, UI_NAME('P', 'L', 'G', digit), FatalError_PlugCallback, p);
+        BindNode(screen.ports, UI_NAME('C', 'N', 'T', digit), FatalError_ControllerCallback, p);
+        BindNode(screen.ports, UI_NAME('S', 'D', 'W', digit), FatalError_ShadowCallback, p);
+        BindNode(screen.ports, UI_NAME('Q', 'X', 'U', digit), FatalError_CartridgeCallback, p);
     }
     for (const std::uint32_t name : kHiddenNodes) {
         UiNode* node = screen.ports != nullptr ? UiNode_FindByName(screen.ports, name) : nullptr;
@@ -143,8 +123,8 @@ void BindTrees(FatalErrorScreen& screen) {
             Hide(node);
         }
     }
-    Bind(screen.message, UI_NAME('M', 'S', 'G', '0'), FatalError_MessageCallback, 0);
-    Bind(screen.figure, UI_NAME('E', 'Y', 'E', 'S'), FatalError_EyesCallback, 0);
+    BindNode(screen.message, UI_NAME('M', 'S', 'G', '0'), FatalError_MessageCallback, 0);
+    BindNode(screen.figure, UI_NAME('E', 'Y', 'E', 'S'), FatalError_EyesCallback, 0);
 }
 
 void DrawBackground() {

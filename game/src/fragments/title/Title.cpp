@@ -4,6 +4,7 @@
 #include "game/fragments/title/Title.h"
 
 #include "../../graphics/DisplayWords.h"
+#include "../front_end/FrontEndTrees.h"
 
 #include "game/audio/Sound.h"
 #include "game/audio/SoundCues.h"
@@ -52,6 +53,8 @@ const FragmentRegistryEntry gTitleFragment = {TITLE_ROM_START, TITLE_CONSOLE_BAS
 namespace {
 
 using Game::Put;
+using Game::FrontEnd::BindNode;
+using Game::FrontEnd::BuildTree;
 
 constexpr std::int32_t kTag = GAME_TAG('T', 'I', 'T', 'L');
 constexpr std::int32_t kBank = 3;
@@ -86,27 +89,7 @@ std::uint32_t ReadBig32(const std::uint8_t* p) {
 
 const PadState& Port1() { return *PadStatePtrs[0]; }
 
-void BindNode(UiNode* tree, std::uint32_t name, UiNodeCallback callback) {
-    UiNode* node = tree != nullptr ? UiNode_FindByName(tree, name) : nullptr;
-    if (node != nullptr) {
-        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), 0);
-    }
-}
 
-UiNode* BuildTree() {
-    const void* layout = UiLayout_Get(kLayout);
-    if (layout == nullptr) {
-        return nullptr;
-    }
-    UiLayout_Prepare(layout, nullptr);
-    Arena* arena = Arena_Create(static_cast<std::uint32_t>(std::max(Heap_GetFreeBytes(), 0)), 0);
-    if (arena == nullptr) {
-        return nullptr;
-    }
-    UiNode* tree = UiNode_BuildTree(arena, layout);
-    Arena_ShrinkToFit(arena);
-    return tree;
-}
 
 std::int32_t ChooserEntryCount() {
     const AssetArchive* archive =
@@ -500,11 +483,11 @@ uint32_t Title_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Text_Init(24, 0);
     Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
     title.startCountdown = Video_GetFramesPerSecond() / 2 + 10;
-    title.tree = BuildTree();
-    BindNode(title.tree, UI_NAME('t', 'i', 't', 'l'), Title_BindPicture);
-    BindNode(title.tree, UI_NAME('k', 'u', 'r', 'o'), Title_BindBand);
-    BindNode(title.tree, UI_NAME('m', 'o', 'j', 'i'), Title_BindLine);
-    BindNode(title.tree, UI_NAME('E', 'X', 'P', 'A'), Title_BindExpansion);
+    title.tree = BuildTree(kLayout);
+    BindNode(title.tree, UI_NAME('t', 'i', 't', 'l'), Title_BindPicture, 0);
+    BindNode(title.tree, UI_NAME('k', 'u', 'r', 'o'), Title_BindBand, 0);
+    BindNode(title.tree, UI_NAME('m', 'o', 'j', 'i'), Title_BindLine, 0);
+    BindNode(title.tree, UI_NAME('E', 'X', 'P', 'A'), Title_BindExpansion, 0);
     TitleReveal& reveal = title.reveal;
     reveal.current = Title_PictureIndex(title.unlockFlags[6]);
     reveal.target = static_cast<std::int16_t>(Save_GetPlayerEntryFlagLevel());
