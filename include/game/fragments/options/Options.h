@@ -2,7 +2,8 @@
 
 /* The options screen, overlay "fragment22": seven option rows drawn as sliding bars (sound output,
  * announcer, text language, subtitles, the rules editor, the save data reset and leave), with the
- * reset questions and the leave dialog. So far: its records and its widgets' animations. */
+ * reset questions and the leave dialog. So far: its records, its widgets' animations and the
+ * menu's states. */
 
 #include <stddef.h>
 #include <stdint.h>
@@ -81,6 +82,28 @@ typedef struct OptionsScreen {
     OptionWidget widgets[OPTIONS_WIDGET_SLOTS];
 } OptionsScreen;
 
+enum {
+    OPTIONS_ROW_SOUND = 0,
+    OPTIONS_ROW_ANNOUNCER = 1,
+    OPTIONS_ROW_RULES = 2,
+    OPTIONS_ROW_RESET = 3,
+    OPTIONS_ROW_LEAVE = 4,
+    OPTIONS_ROW_TEXT_LANGUAGE = 5,
+    OPTIONS_ROW_SUBTITLES = 6,
+    OPTIONS_BUILT = 0x1,
+    OPTIONS_INPUT = 0x2,
+    OPTIONS_RUNNING = -2,
+    OPTIONS_EXIT_RULES = 2,
+    OPTIONS_EXIT_RESET = 3,
+    OPTIONS_EXIT_LEAVE = 4,
+    OPTIONS_EXIT_SAVE = 100,
+};
+
+/* The overlay's data, filled from the cartridge image when the data images are lifted (zeros until
+ * then): the choice counts of rows 0, 2, 3 and 4 by row index, and each row's value text ids. */
+extern int16_t gOptionsChoiceCounts[OPTIONS_ROWS];
+extern int16_t gOptionsValueTexts[OPTIONS_ROWS][8];
+
 /* The rows top to bottom, by row index. */
 extern const int16_t kOptionsScreenOrder[OPTIONS_ROWS];
 
@@ -95,6 +118,18 @@ void Options_HideWidget(OptionWidget* widget);
 void Options_MoveWidget(OptionWidget* widget, int16_t x, int16_t y);
 /* One frame of every used slot's animation. */
 void Options_UpdateWidgets(OptionsScreen* screen);
+
+/* A fresh list over the run's entry values and working flag block: built, its widgets hidden,
+ * focus on the rows, the block backed up and the rows' current choices read (not applied). */
+void Options_BuildList(OptionsScreen* screen, OptionsEntryValues* entryValues, uint8_t* unlockFlags);
+/* Only when built and idle: the intro (mode 1 the return from the rules editor). */
+void Options_StartIntro(OptionsScreen* screen, int16_t mode);
+/* The row's number of choices (at least 1). */
+int16_t Options_ChoiceCount(int16_t row);
+/* Rows 0 and 1 read from a flag block, optionally applied to the sound. */
+void Options_ReadSavedRows(OptionsScreen* screen, const uint8_t* block, int32_t apply);
+/* One frame of the menu by its state, with controller 1's pressed and pressed-or-repeated bits. */
+void Options_UpdateMenu(OptionsScreen* screen, uint16_t pressed, uint16_t repeated);
 
 #ifdef __cplusplus
 }
