@@ -68,9 +68,8 @@ std::int16_t AnnouncerOff() {
     return static_cast<std::int16_t>(SeveralAnnouncers() ? Rows::AnnouncerCount() : 1);
 }
 
-// Byte 0 past row 0's choices would index past its texts: it reads as choice 0.
 std::int16_t SoundChoiceOf(std::uint8_t stored) {
-    return stored < Options_ChoiceCount(OPTIONS_ROW_SOUND) ? static_cast<std::int16_t>(stored) : 0;
+    return Options_SoundChoiceOf(stored);
 }
 
 void Focus(OptionsScreen* s, std::int16_t kind, std::int16_t* index, bool input) {
@@ -322,6 +321,11 @@ void Intro(OptionsScreen* s) {
 } // namespace
 
 extern "C" {
+
+int16_t Options_SoundChoiceOf(uint8_t stored) {
+    // Byte 0 comes from the flash file: past row 0's choices it would index past the row's texts.
+    return stored < Options_ChoiceCount(OPTIONS_ROW_SOUND) ? static_cast<std::int16_t>(stored) : 0;
+}
 
 int16_t Options_ChoiceCount(int16_t row) {
     std::int32_t count = 1;

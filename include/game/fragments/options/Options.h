@@ -2,8 +2,9 @@
 
 /* The options screen, overlay "fragment22": seven option rows drawn as sliding bars (sound output,
  * announcer, text language, subtitles, the rules editor, the save data reset and leave), with the
- * reset questions and the leave dialog. So far: its records, its widgets' animations and the
- * menu's states. */
+ * reset questions and the leave dialog. The screen saver's monster is not drawn yet. */
+
+#include "port/runtime/GameTables.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -104,6 +105,12 @@ enum {
 extern int16_t gOptionsChoiceCounts[OPTIONS_ROWS];
 extern int16_t gOptionsValueTexts[OPTIONS_ROWS][8];
 
+/* The text ids (message group 26) of the answers, dialog choices and rows by kind and index, the
+ * focused and normal text colours and, from the game's colour table, each kind's bar colour. */
+extern int16_t gOptionsLabelTexts[5][8];
+extern uint8_t gOptionsTextColours[2][3];
+extern uint8_t gOptionsBarColours[5][3];
+
 /* The rows top to bottom, by row index. */
 extern const int16_t kOptionsScreenOrder[OPTIONS_ROWS];
 
@@ -128,6 +135,19 @@ void Options_StartIntro(OptionsScreen* screen, int16_t mode);
 int16_t Options_ChoiceCount(int16_t row);
 /* Rows 0 and 1 read from a flag block, optionally applied to the sound. */
 void Options_ReadSavedRows(OptionsScreen* screen, const uint8_t* block, int32_t apply);
+/* Byte 0 of the flag block as row 0's choice: 0 when past the row's choices. */
+int16_t Options_SoundChoiceOf(uint8_t stored);
+/* The list's bars, texts, cursor and hints. */
+void Options_DrawWidgets(OptionsScreen* screen);
+
+/* The run: 1 after the save data were reset, else 0. */
+uint32_t Options_Main(uint32_t argument, void* pointer);
+extern const FragmentRegistryEntry gOptionsFragment;
+/* The screen's record while a list pass runs, and the run's entry values and working block. */
+extern OptionsScreen gOptions;
+extern OptionsEntryValues gOptionsEntryValues;
+extern uint8_t gOptionsUnlockFlags[16];
+
 /* One frame of the menu by its state, with controller 1's pressed and pressed-or-repeated bits. */
 void Options_UpdateMenu(OptionsScreen* screen, uint16_t pressed, uint16_t repeated);
 
