@@ -32,6 +32,7 @@ uint8_t gOptionsBarColours[5][3];
 OptionsScreen gOptions;
 OptionsEntryValues gOptionsEntryValues;
 uint8_t gOptionsUnlockFlags[16];
+OptionsSaver gOptionsSaver;
 
 const FragmentRegistryEntry gOptionsFragment = {OPTIONS_ROM_START, OPTIONS_CONSOLE_BASE, Options_Main, OPTIONS_NAME,
                                                 OPTIONS_ROM_END};
@@ -187,6 +188,7 @@ void RunList(Run& run) {
         s = OptionsScreen{};
         s.exitCode = OPTIONS_EXIT_LEAVE;
     }
+    gOptionsSaver = OptionsSaver{};
     if (run.returning) {
         Options_StartIntro(&s, 1);
     }
@@ -199,6 +201,7 @@ void RunList(Run& run) {
         Pad_Update();
         Options_UpdateMenu(&s, PadStatePtrs[0]->pressed, PadStatePtrs[0]->repeated);
         Options_UpdateWidgets(&s);
+        Options_UpdateSaver(&gOptionsSaver, PadStatePtrs[0]->pressed);
         Screen_BeginFrame();
         DrawBackground();
         Options_DrawWidgets(&s);

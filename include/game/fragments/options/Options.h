@@ -111,6 +111,18 @@ extern int16_t gOptionsLabelTexts[5][8];
 extern uint8_t gOptionsTextColours[2][3];
 extern uint8_t gOptionsBarColours[5][3];
 
+/* The screen saver's timing and place; the monster it shows (a model view of species 178 on a
+ * quad of the scene) is drawn by the list screen. */
+typedef struct OptionsSaver {
+    int32_t idleFrames;
+    uint8_t running;
+    /* The scene position: x - 320, 240 - y, -579 for a random screen point (x, y). */
+    float position[3];
+    uint16_t rotation;
+    /* 2 or 0, toggled each time the monster's animation ends. */
+    int16_t animation;
+} OptionsSaver;
+
 /* The rows top to bottom, by row index. */
 extern const int16_t kOptionsScreenOrder[OPTIONS_ROWS];
 
@@ -140,6 +152,12 @@ int16_t Options_SoundChoiceOf(uint8_t stored);
 /* The list's bars, texts, cursor and hints. */
 void Options_DrawWidgets(OptionsScreen* screen);
 
+/* One frame: A, B, D-up or D-down hide the saver and restart the count; otherwise it starts after
+ * frames-per-second x 15 idle frames at a random place and rotation. */
+void Options_UpdateSaver(OptionsSaver* saver, uint16_t pressed);
+/* The monster's animation ended: 2 and 0 take turns, and each return to 0 moves it elsewhere. */
+void Options_SaverAnimationEnded(OptionsSaver* saver);
+
 /* The run: 1 after the save data were reset, else 0. */
 uint32_t Options_Main(uint32_t argument, void* pointer);
 extern const FragmentRegistryEntry gOptionsFragment;
@@ -147,6 +165,7 @@ extern const FragmentRegistryEntry gOptionsFragment;
 extern OptionsScreen gOptions;
 extern OptionsEntryValues gOptionsEntryValues;
 extern uint8_t gOptionsUnlockFlags[16];
+extern OptionsSaver gOptionsSaver;
 
 /* One frame of the menu by its state, with controller 1's pressed and pressed-or-repeated bits. */
 void Options_UpdateMenu(OptionsScreen* screen, uint16_t pressed, uint16_t repeated);
