@@ -2,9 +2,14 @@
 // the rows' choices and what they tell the port, leaving with and without the save dialog, and a
 // stored sound choice past the row's choices.
 
+#include "../../save/SaveFixture.h"
+
 #include "game/core/Application.h"
 #include "game/core/Pads.h"
 #include "game/fragments/options/Options.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +167,63 @@ TEST_F(OptionsMenu, TheAnnouncerRowOffersOnAndOffOrEachLanguageAndOff) {
         }
         EXPECT_EQ(gMenuCalls, c.calls);
     }
+}
+
+// Resetting asks twice; two yeses reset every bank, write them and read the rows from the fresh
+// block.
+class OptionsReset : public KorvaneTest::SaveTest {
+  protected:
+    OptionsReset() { gOptionsChoiceCounts[0] = 3; }
+    ~OptionsReset() override { std::memset(gOptionsChoiceCounts, 0, sizeof gOptionsChoiceCounts); }
+
+    void Frame(std::uint16_t pressed) {
+        Options_UpdateMenu(&mScreen, pressed, pressed);
+        Options_UpdateWidgets(&mScreen);
+    }
+    void RunUntilState(int state) {
+        for (int i = 0; i < 100 && mScreen.menuState != state; ++i) {
+            Frame(0);
+        }
+    }
+
+    OptionsScreen mScreen{};
+    OptionsEntryValues mEntry{};
+    std::uint8_t mFlags[16]{};
+};
+
+TEST_F(OptionsReset, TwoYesesResetAndWriteEveryBank) {
+    Format();
+    ASSERT_NE(Save_EnsureAllBanksLoaded(), 0);
+    std::uint8_t stored[SAVE_UNLOCK_FLAGS_SIZE]{};
+    stored[0] = 2;
+    Save_SetUnlockFlags(stored);
+    Save_SealRecord(20, 0);
+    ASSERT_NE(Save_WriteAllBanks(), 0);
+    Save_GetUnlockFlags(mFlags);
+    mEntry = {0, 2, 0};
+    Options_BuildList(&mScreen, &mEntry, mFlags);
+    Options_StartIntro(&mScreen, 0);
+    RunUntilState(2);
+    for (int i = 0; i < 5; ++i) {
+        Frame(PAD_BUTTON_D_DOWN);
+    }
+    ASSERT_EQ(mScreen.cursorRow, 3);
+    Frame(PAD_BUTTON_A);
+    RunUntilState(4);
+    EXPECT_EQ(mScreen.answer, 1) << "no is offered first";
+    Frame(PAD_BUTTON_D_UP);
+    Frame(PAD_BUTTON_A);
+    EXPECT_EQ(mScreen.menuState, 5);
+    EXPECT_EQ(mScreen.answer, 1) << "and again for the second question";
+    Frame(PAD_BUTTON_D_UP);
+    Frame(PAD_BUTTON_A);
+    EXPECT_EQ(mScreen.menuState, 6);
+    const std::vector<std::uint8_t> before = mFlash.image;
+    RunUntilState(-1);
+    EXPECT_EQ(mScreen.exitCode, OPTIONS_EXIT_RESET);
+    EXPECT_EQ(mFlags[0], 0) << "the fresh block";
+    EXPECT_EQ(Options_FindWidget(&mScreen, OPTION_WIDGET_ROW, 0)->choice, 0);
+    EXPECT_NE(mFlash.image, before) << "the reset banks written over the stored choice";
 }
 
 } // namespace
