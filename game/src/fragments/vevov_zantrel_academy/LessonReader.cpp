@@ -55,7 +55,10 @@ void ResetLessonReader() {
     gLessonReader = LessonReader{};
     gLessonReaderGlobals = LessonReaderGlobals{};
     gLessonReaderGlobals.soundOwner = -1;
+    gLessonReaderGlobals.soundPending = -1;
+    gLessonReaderGlobals.openLesson = -1;
     gLessonReaderParts = LessonReaderParts{};
+    gLessonReaderResume = LessonReaderResume{};
 }
 
 } // namespace AcademyDetail

@@ -142,6 +142,7 @@ void BindReading(UiNode* root) {
     LessonReaderParts& p = P();
     BindOverlay(root, kReading);
     UiNode* button = Find(root, "abtn");
+    p.buttonNode = button;
     AcademyLib_BindNodeCopy(root, Name("abtn"), &p.button);
     AcademyLib_ResetNodeTransform(&p.button, button);
     AcademyDetail::ShowNode(button, false);
