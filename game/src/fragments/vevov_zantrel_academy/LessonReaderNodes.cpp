@@ -327,6 +327,13 @@ void LessonReader_BindIcons(UiNode* root) {
     }
 }
 
+void LessonReader_BindTabs(UiNode* root) {
+    for (int i = 0; i < 6; ++i) {
+        SetCallback(AcademyLib_FindNode(root, UI_NAME('t', 'c', 'a', '1' + i)), &AcademyLib_HighlightTextCallback,
+                    static_cast<std::uint64_t>(i));
+    }
+}
+
 void LessonReader_ViewCallback(int32_t event, UiNode* node) {
     if (event != UI_EVENT_DRAW || node == nullptr) {
         return;

@@ -231,6 +231,8 @@ void LessonReader_ResetScissorCallback(int32_t event, UiNode* node);
 void LessonReader_BindMarkers(LessonReader* reader, UiNode* root);
 void LessonReader_BindLabels(LessonReader* reader, UiNode* root);
 void LessonReader_BindIcons(UiNode* root);
+/* Any layout's tabs "tca1".."tca6": the library's pulsing highlight, slots 0..5. */
+void LessonReader_BindTabs(UiNode* root);
 
 /* The course's menu on the link of lesson number `lesson` (back from its quiz); nothing to resume
  * when the course's link table has no such lesson. */

@@ -5,6 +5,7 @@
 
 #include "game/core/Heap.h"
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
+#include "game/fragments/academy_shared_library/AcademyCallbacks.h"
 #include "game/fragments/academy_shared_library/AcademyLibrary.h"
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
 #include "game/core/Pads.h"
@@ -389,7 +390,7 @@ class Reader : public AcademyPageTest {
                            .Text("endl", 0, 600)
                            .Up()
                            .Done());
-        AddLayout(251, LayoutWriter().Group("LES1").Down().Text("endl", 0, 200).Up().Done());
+        AddLayout(251, LayoutWriter().Group("LES1").Down().Text("tca2").Text("endl", 0, 200).Up().Done());
         const std::vector<std::uint32_t> labels = {Id("lab1"), Id("lab2"), Id("lab3"), Id("lab4")};
         const std::vector<std::uint32_t> marks = {Id("mrk1"), Id("mrk2"), Id("mrk3"), Id("mrk4")};
         // Lessons 1..4: 250, 251, none, the menu itself; each back to menu 89.
@@ -462,6 +463,8 @@ TEST_F(Reader, AMenuLinkOpensItsLessonWhoseLastPageTurnsIntoTheQuiz) {
     OpenCourse(0);
     EXPECT_EQ(gLessonReader.mode, 4);
     EXPECT_EQ(gLessonReader.currentLink, static_cast<std::int32_t>(Id("lab1")));
+    EXPECT_EQ(In(251, "tca2")->callback, &AcademyLib_HighlightTextCallback);
+    EXPECT_EQ(In(251, "tca2")->value, 1u) << "the tab's highlight slot";
     EXPECT_EQ(Press(kA), 3) << "nothing heard before the page is drawn";
     EXPECT_EQ(gLessonReaderGlobals.state, 0);
     Frame(kDown);
