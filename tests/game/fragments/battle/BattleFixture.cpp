@@ -126,6 +126,9 @@ BattleTest::~BattleTest() {
 }
 
 void BattleTest::TurnCommand() {
+    if (sTest->mOnAction) {
+        sTest->mOnAction(gMoveContext.attacker);
+    }
     if (gBattle.turnCounter != sTest->mTurnPlayed && sTest->mOnTurn) {
         sTest->mTurnPlayed = gBattle.turnCounter;
         sTest->mOnTurn();

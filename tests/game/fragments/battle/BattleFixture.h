@@ -54,6 +54,8 @@ class BattleTest : public ::testing::Test {
     // What the turn's first action does: the rules play whole turns, and every move's script is the
     // one command that calls this at the first action of each turn.
     std::function<void()> mOnTurn;
+    // What every action's script does first, for the side acting.
+    std::function<void(std::int32_t side)> mOnAction;
 
     // Battle_InitState and Battle_RunLoop on the main game thread, with the pad start-up first and
     // the exit cool-down of the entry. For battles whose thread ends with the loop.
