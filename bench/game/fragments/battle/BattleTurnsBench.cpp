@@ -47,8 +47,12 @@ void CountFrame() {
     sMostQueued = queued > sMostQueued ? queued : sMostQueued;
 }
 
-// Every move's script is this one command: the attacker says something and the event is committed.
+// Every move's script is this one command: the attacker says something and the event is committed
+// (nothing once the rules are to stop, so that their last turn needs no more waits).
 void MoveEvent() {
+    if (gBattle.rulesOver != 0) {
+        return;
+    }
     BattleEvent_Begin(gMoveContext.attacker, 10);
     BattleEvent_SetMove(1);
     BattleEvent_AddMessage(1);
