@@ -44,27 +44,6 @@ void GroupBounds(std::int32_t side, bool active, std::int32_t& from, std::int32_
     to = first ? s.splitIndex : PartySize(side);
 }
 
-// Bytes 13..17, 21, 24, 25, 29, 37, 38, 39, 42 and 27 of the member leaving play, with its stored
-// damage: what a faint and a normal switch clear.
-void ClearLeaving(std::int32_t side) {
-    Battler& b = BattlerOf(side);
-    b.storedDamage = 0;
-    b.lastMove = 0;
-    b.lastMoveCopy = 0;
-    b.flagsA = 0;
-    b.flags14 = 0;
-    b.flagsB = 0;
-    b.flagsC = 0;
-    b.flagsD = 0;
-    CounterOf(side, BATTLER_DISABLE) = 0;
-    CounterOf(side, BATTLER_PROTECT_COUNTER) = 0;
-    CounterOf(side, BATTLER_RAGE_COUNTER) = 0;
-    CounterOf(side, BATTLER_ESCALATING_HITS) = 0;
-    b.disabledMove = 0;
-    b.evasionRaise = 0;
-    b.bindingTurns = 0;
-}
-
 // The opponent's hold on a member leaving: its copy source, its binding and its trapping.
 void ClearOpponentHold(std::int32_t side) {
     Battler& o = BattlerOf(1 - side);
@@ -153,7 +132,7 @@ void Battle_ClearInfatuations(void) {
     }
 }
 
-void Battle_ResetOnSwitchOut(int32_t side) {
+void Battle_ClearVolatile(int32_t side) {
     Battler& b = BattlerOf(side);
     b.lastMove = 0;
     b.lastMoveCopy = 0;
@@ -169,6 +148,10 @@ void Battle_ResetOnSwitchOut(int32_t side) {
     b.disabledMove = 0;
     b.evasionRaise = 0;
     b.bindingTurns = 0;
+}
+
+void Battle_ResetOnSwitchOut(int32_t side) {
+    Battle_ClearVolatile(side);
     ClearOpponentHold(side);
     SideOf(side).turnsInBattle = 0;
 }
@@ -183,20 +166,7 @@ void Battle_PutInMember(int32_t side, int32_t position) {
     o.lastMoveCopy = 0;
     SideOf(side).chosenMove = 0;
     Battle_SendOut(side, position);
-    b.lastMove = 0;
-    b.lastMoveCopy = 0;
-    b.flagsA = 0;
-    b.flags14 = 0;
-    b.flagsB = 0;
-    b.flagsC = 0;
-    b.flagsD = 0;
-    CounterOf(side, BATTLER_DISABLE) = 0;
-    CounterOf(side, BATTLER_ESCALATING_HITS) = 0;
-    CounterOf(side, BATTLER_PROTECT_COUNTER) = 0;
-    CounterOf(side, BATTLER_RAGE_COUNTER) = 0;
-    b.disabledMove = 0;
-    b.evasionRaise = 0;
-    b.bindingTurns = 0;
+    Battle_ClearVolatile(side);
     o.bindingTurns = 0;
     o.flagsD = static_cast<std::uint8_t>(o.flagsD & ~BATTLER_D_TRAPPING);
     SideOf(side).turnsInBattle = 0;
@@ -267,11 +237,10 @@ void Battle_SwitchToChosen(int32_t side) {
     Battle_SendOutChosen(side);
     Battle_ResetStages(side);
     Battle_AnnounceSendOut(side, leftFainted ? 1 : 0, 0);
-    ClearLeaving(side);
+    b.storedDamage = 0;
+    Battle_ClearVolatile(side);
+    ClearOpponentHold(side);
     Battler& o = BattlerOf(1 - side);
-    o.lastMove = 0;
-    o.bindingTurns = 0;
-    o.flagsD = static_cast<std::uint8_t>(o.flagsD & ~BATTLER_D_TRAPPING);
     SideOf(side).turnsInBattle = 0;
     SideOf(side).chosenMove = 0;
     b.flagsA = static_cast<std::uint8_t>(b.flagsA & 0x7F);

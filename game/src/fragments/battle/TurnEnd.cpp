@@ -74,18 +74,8 @@ std::int32_t AbleLeft(std::int32_t side) {
 }
 
 void ClearFainted(std::int32_t fainted, std::int32_t other) {
-    Battler& l = BattlerOf(fainted);
-    l.storedDamage = 0;
-    l.lastMove = 0;
-    l.lastMoveCopy = 0;
-    l.flagsA = l.flags14 = l.flagsB = l.flagsC = l.flagsD = 0;
-    CounterOf(fainted, BATTLER_DISABLE) = 0;
-    CounterOf(fainted, BATTLER_PROTECT_COUNTER) = 0;
-    CounterOf(fainted, BATTLER_RAGE_COUNTER) = 0;
-    CounterOf(fainted, BATTLER_ESCALATING_HITS) = 0;
-    l.disabledMove = 0;
-    l.evasionRaise = 0;
-    l.bindingTurns = 0;
+    BattlerOf(fainted).storedDamage = 0;
+    Battle_ClearVolatile(fainted);
     Battler& w = BattlerOf(other);
     w.lastMove = 0;
     w.bindingTurns = 0;
@@ -218,10 +208,12 @@ void HoldEffect6(std::int32_t s) {
         return;
     }
     Battler& b = BattlerOf(s);
+    bool restored = false;
     for (std::int32_t slot = 0; slot < 4 && b.moves[slot] != 0; ++slot) {
         if ((b.pp[slot] & 0x3F) != 0) {
             continue;
         }
+        restored = true;
         const std::uint8_t amount = b.moves[slot] == 166 ? 1 : 5;
         b.pp[slot] = static_cast<std::uint8_t>(b.pp[slot] + amount);
         if (m.moves[slot] == b.moves[slot] && (b.flagsD & BATTLER_D_TRANSFORMED) == 0) {
@@ -231,7 +223,10 @@ void HoldEffect6(std::int32_t s) {
         Message_SetArgString(kArgDefenderItem, Item_GetName(m.heldItem));
         Report(s, 153, 77);
     }
-    m.heldItem = 0;
+    // Used up once it restored a slot: kept while every slot still has PP.
+    if (restored) {
+        m.heldItem = 0;
+    }
 }
 
 void Thaw(std::int32_t s) {

@@ -21,6 +21,9 @@ int32_t Battle_IsInvalidSwitchTarget(int32_t side, int32_t position);
 
 void Battle_PutInMember(int32_t side, int32_t position);
 void Battle_ResetOnSwitchOut(int32_t side);
+/* The member's volatile states, counters, last moves, disabled move, shrink and binding: what a
+ * faint, a switch and a switch-in clear (stages and stored damage stay). */
+void Battle_ClearVolatile(int32_t side);
 void Battle_ClearInfatuations(void);
 /* The entry (side << 4 | value & 15) into the first free byte of the setup's log; the last byte is
  * overwritten once all are taken. */

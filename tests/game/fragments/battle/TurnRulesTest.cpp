@@ -232,6 +232,27 @@ TEST_F(TurnRules, TheEndOfTheTurnRunsItsStepsInOrder) {
     EXPECT_EQ(Mon(0).status, 0);
 }
 
+TEST_F(TurnRules, ThePpItemRestoresEveryEmptySlotAndIsUsedUpOnce) {
+    gItemData[90] = ItemData{6, 0, 0};
+    const std::uint8_t moves[4] = {5, 166, 7, 0};
+    const std::uint8_t pp[4] = {0x40, 0, 3, 0};
+    for (std::int32_t s = 0; s < 2; ++s) {
+        std::copy(moves, moves + 4, Bt(s).moves);
+        std::copy(moves, moves + 4, Mon(s).moves);
+        std::copy(pp, pp + 4, Bt(s).pp);
+        std::copy(pp, pp + 4, Mon(s).pp);
+        Mon(s).heldItem = 90;
+    }
+    Bt(1).pp[0] = Bt(1).pp[1] = 1;
+    Battle_EndTurnHoldEffect6();
+    EXPECT_EQ(Bt(0).pp[0], 0x45) << "5 PP, the PP-ups kept";
+    EXPECT_EQ(Bt(0).pp[1], 1) << "move 166 gets 1";
+    EXPECT_EQ(Mon(0).pp[0], 0x45);
+    EXPECT_EQ(Mon(0).heldItem, 0);
+    EXPECT_EQ(Messages(), (std::vector<std::int32_t>{153, 153}));
+    EXPECT_EQ(Mon(1).heldItem, 90) << "nothing to restore, the item stays";
+}
+
 TEST_F(TurnRules, TheSendOutAnnouncementDoesNotDivideByATinyMaximum) {
     mSetup->opening = 0;
     Member(1, 11, 50, 2, 3);
