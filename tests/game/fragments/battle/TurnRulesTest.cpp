@@ -253,6 +253,36 @@ TEST_F(TurnRules, ThePpItemRestoresEveryEmptySlotAndIsUsedUpOnce) {
     EXPECT_EQ(Mon(1).heldItem, 90) << "nothing to restore, the item stays";
 }
 
+// Set up with a count of 4 in the turn of the move, the delayed attack strikes at the third turn end;
+// with the target down then, nothing happens.
+TEST_F(TurnRules, TheDelayedAttackStrikesWhenItsCountBecomesOne) {
+    static std::vector<std::int32_t> strikes;
+    strikes.clear();
+    gMoveData[247] = MoveData{12, 0, 0, 255, 10, 0};
+    Handler(1, [] { strikes.push_back(gMoveContext.attacker * 1000 + gMoveContext.move); });
+    Script(12, {1, MOVE_SCRIPT_END});
+    InstallTables();
+    Bt(1).counter26 = 4;
+    Side(1).chosenMove = 9;
+    gMoveContext.damage = 30;
+    std::vector<std::size_t> seen;
+    for (int turn = 0; turn < 3; ++turn) {
+        Battle_EndTurnDelayedAttack();
+        seen.push_back(strikes.size());
+    }
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 0, 1}));
+    EXPECT_EQ(strikes, (std::vector<std::int32_t>{1248}));
+    EXPECT_EQ(Side(1).chosenMove, 9) << "the chosen move comes back";
+    EXPECT_EQ(gMoveContext.damage, 0);
+
+    Bt(1).counter26 = 2;
+    Mon(0).hp = 0;
+    Battle_EndTurnDelayedAttack();
+    Battle_EndTurnDelayedAttack();
+    EXPECT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(Bt(1).counter26, 0) << "the count runs out";
+}
+
 TEST_F(TurnRules, TheSendOutAnnouncementDoesNotDivideByATinyMaximum) {
     mSetup->opening = 0;
     Member(1, 11, 50, 2, 3);
