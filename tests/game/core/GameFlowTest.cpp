@@ -15,7 +15,6 @@
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleState.h"
-#include "game/fragments/battle/BattleStandIns.h"
 #include "game/fragments/battle/RandomTeams.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
@@ -185,7 +184,7 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
 }
 
 // The registry's battle overlay is the battle's own entry: the attract demonstration draws its
-// teams from the arena's pool and plays two turns of scripted rules, each once its command clock has
+// teams from the arena's pool and plays two turns of its rules, each once its command clock has
 // run out. Its battle ends with the rules' thread blocked for good, so it runs in a child process.
 TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -199,10 +198,14 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
         // Arena 11 draws from pool 2.
         std::uint8_t pool[] = {6, 21, 22, 23, 24, 25, 26};
         gRandomTeamPools[2] = pool;
-        int turns = 0;
-        Game::Battle::StandInFakes fakes;
-        fakes.runTurn = [&] { ++turns; };
-        Game::Battle::SetStandInFakesForTests(&fakes);
+        // The rules play whole turns; the application hears of each turn's order.
+        static int turns = 0;
+        GameApplication app{};
+        app.Port_SetForcedAspect = ForceAspect;
+        app.PortDebug_GetEntryCount = HostEntries;
+        app.PortDebug_RunEntry = RunHostEntry;
+        app.Enh_OnTurnOrder = [](std::int32_t) { ++turns; };
+        Game_InstallApplication(&app);
         ControllerServer controllers;
         ScopedEnv pads{"PORT_PADS", "2"};
         std::int32_t after = 0;

@@ -100,6 +100,7 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->PortDebug_IsBattleDebugActive(), 0);
     EXPECT_EQ(app->Enh_CanLearnMove(25, 85, 50), 1);
     EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra(), 0u);
+    EXPECT_EQ(app->Enh_GetGritBandDelayedStrikeFix(), 1) << "the delayed attack reads the items again by default";
     EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);
     std::int32_t byAttacker = 7;
     EXPECT_EQ(app->Enh_GetMentorReactionLine(255, 3, 153, 5, 8, 1, &byAttacker), -1);
