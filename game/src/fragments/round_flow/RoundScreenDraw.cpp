@@ -603,11 +603,13 @@ void DrawWinLabel(RoundPanel* p, bool first) {
     Image_DrawEx(X(p) + Side(p, side).labelX, Y(p) + (team.largeLayout != 0 ? 31 : 17), Image_Get(97, lost), 0, 0, 0);
 }
 
-Colour Blend(const std::uint8_t* from, const std::uint8_t* to, std::int32_t t, std::int32_t alpha) {
+// Per channel from + (to - from) x t / over.
+Colour Blend(const std::uint8_t* from, const std::uint8_t* to, std::int32_t t, std::int32_t alpha,
+             std::int32_t over = 255) {
     Colour c{};
     std::uint8_t* out = &c.r;
     for (std::int32_t k = 0; k < 3; ++k) {
-        out[k] = static_cast<std::uint8_t>(from[k] + t * (to[k] - from[k]) / 255);
+        out[k] = static_cast<std::uint8_t>(from[k] + t * (to[k] - from[k]) / over);
     }
     c.a = static_cast<std::uint8_t>(alpha);
     return c;
@@ -975,7 +977,7 @@ void EmblemFlight_Draw(const EmblemFlight* flight) {
     Setup(false, kModeTextured, nullptr);
     PipeSync();
     Env(gRoundFlightColour, flight->alpha);
-    Prim(f < 3 ? Blend(colours[0], colours[1], f * 255 / 3, 255) : Blend(colours[1], colours[2], (f - 3) * 255 / 6, 255));
+    Prim(f < 3 ? Blend(colours[0], colours[1], f, 255, 3) : Blend(colours[1], colours[2], f - 3, 255, 6));
     Image_DrawEx(flight->x, flight->y, Image_Get(85, gRoundSpinImages[f]), 0, f >= 6 ? IMAGE_FLIP : 0, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/Screens.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/MenuElements.h"
 
 #include "support/GameGraphicsData.h"
 
@@ -315,6 +316,108 @@ TEST_F(RoundScreenDraw, TheWideBracketMovesTheScreenByTwiceTheMargin) {
         const auto rects = RectsOf(written, 0xE4);
         EXPECT_EQ(moved, margin > 0);
         EXPECT_EQ(std::count(rects.begin(), rects.end(), DrawnRect{31, 55, 261, 57}), margin > 0 ? 0 : 1);
+    }
+}
+
+TEST_F(RoundScreenDraw, CursorsStandAtTheirMenuKindsRowOrTheRecordsPrompt) {
+    PutImages(MENU_CURSOR_GROUP, ImageGroupFile({MakeImage(8, 8, 0, 2)}));
+    struct Case {
+        std::int16_t type, kind;
+        int x, y;
+    };
+    // Panels at (100, 50), cursor row 1.
+    const Case cases[] = {
+        {ROUND_PANEL_MENU, 0, 130, 84},    {ROUND_PANEL_MENU, 1, 162, 125}, {ROUND_PANEL_MENU, 4, 162, 125},
+        {ROUND_PANEL_MENU, 5, 130, 94},    {ROUND_PANEL_MENU, 7, 130, 84},  {ROUND_PANEL_MENU, 8, 100, 75},
+        {ROUND_PANEL_CONTINUE, 0, 160, 269},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " kind " << c.kind);
+        const auto written = Drawn([&] {
+            Image_LoadGroup(MENU_CURSOR_GROUP);
+            Menu_ResetForTests();
+            RoundPanel& panel = Panel(0, c.type, 100, 50, 300, 200);
+            panel.part.menu.kind = c.kind;
+            panel.part.menu.cursor = 1;
+            gRoundScreen.cursorRow = 1;
+            RoundScreen_DrawCursors();
+        });
+        EXPECT_EQ(RectsOf(written, 0xE4), (std::vector<DrawnRect>{{c.x, c.y, 8, 8}}));
+    }
+}
+
+TEST_F(RoundScreenDraw, TheFlyingEmblemSpinsItsColoursAndTurnsUpsideDown) {
+    PutImages(85, ImageGroupFile({MakeImage(16, 16, 0, 2), MakeImage(16, 16, 0, 2)}));
+    struct Case {
+        int frame;
+        std::uint64_t prim;
+        bool flipped;
+    };
+    // Emblem 1's colours 30, 90 and 150 in red: f / 3 of the way to the second, then (f - 3) / 6.
+    for (const Case& c : {Case{0, 0x1E0000FFu, false}, Case{2, 0x460000FFu, false}, Case{5, 0x6E0000FFu, false},
+                          Case{6, 0x780000FFu, true}, Case{9, 0x960000FFu, true}}) {
+        SCOPED_TRACE(c.frame);
+        std::vector<DisplayCommand> written;
+        Drawn([&] {
+            Image_LoadGroup(85);
+            gRoundColourRows[1][0][0] = 30;
+            gRoundColourRows[1][1][0] = 90;
+            gRoundColourRows[1][2][0] = 150;
+            gRoundSpinImages[c.frame] = 1;
+            EmblemFlight flight{};
+            flight.emblem = 1;
+            flight.spinPhase = c.frame << 16 | 0x8000;
+            flight.x = 200;
+            flight.y = 100;
+            // At alpha 0 nothing is drawn.
+            EmblemFlight_Draw(&flight);
+            EXPECT_TRUE(RectsOf(std::vector<DisplayCommand>(gDlBuffers.buffers[0], gDlCursor), 0xE4).empty());
+            flight.alpha = 77;
+            const DisplayCommand* mark = gDlCursor;
+            EmblemFlight_Draw(&flight);
+            written.assign(mark, static_cast<const DisplayCommand*>(gDlCursor));
+        });
+        EXPECT_EQ(EnvAlphas(written), std::vector<std::uint32_t>{77});
+        const auto prim = std::find_if(written.begin(), written.end(), [](const DisplayCommand& d) {
+            return d.w0 >> 24 == 0xFA;
+        });
+        ASSERT_NE(prim, written.end());
+        EXPECT_EQ(prim->w1, c.prim);
+        const auto rect = std::find_if(written.begin(), written.end(), [](const DisplayCommand& d) {
+            return d.w0 >> 24 == 0xE4;
+        });
+        ASSERT_LT(rect + 2, written.end());
+        // A texture rectangle's third command carries the steps: a negative t step upside down.
+        EXPECT_EQ((rect[2].w1 & 0x8000) != 0, c.flipped);
+    }
+}
+
+TEST_F(RoundScreenDraw, TheAwardedEmblemWaitsForTheFlightThenFadesIn) {
+    PutImages(86, ImageGroupFile({MakeImage(16, 16, 0, 2)}));
+    struct Case {
+        std::uint16_t flight;
+        std::size_t drawn;
+        bool fading;
+    };
+    for (const Case& c : {Case{3, 1, false}, Case{5, 2, true}, Case{6, 2, false}}) {
+        SCOPED_TRACE(c.flight);
+        const auto written = Drawn([&] {
+            Image_LoadGroup(86);
+            Panel(0, ROUND_PANEL_EMBLEMS, 0, 0, 600, 200).part.emblems = {2, 1};
+            gRoundScreen.flight.state = c.flight;
+            gRoundScreen.flight.alpha = 200;
+            RoundScreen_DrawEmblems();
+        });
+        EXPECT_EQ(RectsOf(written, 0xE4).size(), c.drawn);
+        const auto modes = OtherModes(written);
+        EXPECT_EQ(std::count(modes.begin(), modes.end(), 0x00504240u), c.fading ? 1 : 0);
+        if (c.fading) {
+            const auto prim = std::find_if(written.begin(), written.end(), [](const DisplayCommand& d) {
+                return d.w0 >> 24 == 0xFA;
+            });
+            ASSERT_NE(prim, written.end());
+            EXPECT_EQ(prim->w1 & 0xFF, 55u);
+        }
     }
 }
 
