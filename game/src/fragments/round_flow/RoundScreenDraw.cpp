@@ -778,8 +778,9 @@ void TitleTexts(const RoundPanel* p) {
         Shadowed(cx + e, Y(p) + 20, 1, title, kWhite);
     }
     char line[128] = "";
-    Round_FormatRoundLine(line, sizeof line, block->mode, block->room, block->row, state->lineupCount);
-    Shadowed(cx, Y(p) + 48, 1, line, kWhite);
+    if (Round_FormatRoundLine(line, sizeof line, block->mode, block->room, block->row, state->lineupCount) != 0) {
+        Shadowed(cx, Y(p) + 48, 1, line, kWhite);
+    }
 }
 
 void ContinueTexts(const RoundPanel* p) {
