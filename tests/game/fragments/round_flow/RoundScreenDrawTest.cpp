@@ -14,6 +14,8 @@
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
+#include "game/graphics/Messages.h"
+#include "game/graphics/Text.h"
 
 #include "support/GameGraphicsData.h"
 
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -90,7 +94,7 @@ class RoundScreenDraw : public RoundTest {
         OnGameThread([&] {
             Heap_PushTag(GAME_TAG('t', 'R', 'S', 'D'));
             RomAssetTable_Load();
-            Assets_Init(ASSETS_IMAGES);
+            Assets_Init(ASSETS_IMAGES | ASSETS_MESSAGES);
             for (const int group : {81, 82, 83, 109}) {
                 Image_LoadGroup(group);
             }
@@ -419,6 +423,74 @@ TEST_F(RoundScreenDraw, TheAwardedEmblemWaitsForTheFlightThenFadesIn) {
             EXPECT_EQ(prim->w1 & 0xFF, 55u);
         }
     }
+}
+
+// A charset of 'A' only, its glyphs 6 pixels apart.
+std::vector<std::uint8_t> MenuCharset() {
+    std::vector<std::uint8_t> h(16 + 96 + 96, 0);
+    h[0] = 1;
+    h[3] = 2;
+    h[7] = 16;
+    h[11] = 16 + 96;
+    h[16 + 'A' - 0x20] = 1;
+    return h;
+}
+
+TEST_F(RoundScreenDraw, MenuOptionsAreShadowedAndColouredByCursorAndState) {
+    std::vector<std::string> texts(40, "");
+    texts[16] = "AAAA";
+    texts[20] = "A";
+    texts[21] = "AA";
+    texts[22] = "AAA";
+    PutMessages(18, texts);
+    GameApplication app{};
+    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
+    Game_InstallApplication(&app);
+    // Font 8's cells are 24 x 20.
+    std::vector<std::uint8_t> font(2 + 3 * 24 * 20, 0x11);
+    std::memset(font.data(), 6, 2);
+    struct Glyph {
+        int x, y;
+        std::uint64_t colour;
+        bool operator==(const Glyph&) const = default;
+    };
+    std::vector<Glyph> glyphs;
+    Drawn([&] {
+        Message_LoadGroup(18);
+        const std::vector<std::uint8_t> charset = MenuCharset();
+        Charset_Install(charset.data(), static_cast<std::uint32_t>(charset.size()));
+        Text_Init(0, 0);
+        Text_InstallFont(8, font.data(), static_cast<std::uint32_t>(font.size()));
+        // Kind 1: the header and the options at (100, 50); the cursor on the last, the second disabled.
+        RoundMenuOption options[3] = {{1, 0, 20, 0, 0}, {0, 1, 21, 0, 0}, {1, 0, 22, 0, 0}};
+        RoundPanel& panel = Panel(0, ROUND_PANEL_MENU, 100, 40, 300, 200);
+        panel.part.menu = {1, 2, 3, 0, options};
+        const DisplayCommand* mark = gDlCursor;
+        RoundScreen_DrawTexts();
+        std::uint64_t colour = 0;
+        for (const DisplayCommand* c = mark; c < gDlCursor; ++c) {
+            if (c->w0 >> 24 == 0xFB || c->w0 >> 24 == 0xFA) {
+                colour = c->w1;
+            }
+            if (c->w0 >> 24 == 0xE4) {
+                glyphs.push_back({DrawField(c->w1, 12), DrawField(c->w1, 0), colour});
+            }
+        }
+        Text_ResetForTests();
+    });
+    Game_InstallApplication(nullptr);
+    constexpr std::uint64_t kShadow = 0x80808080u, kWhite = 0xFFFFFFFFu, kGrey = 0x808080FFu, kYellow = 0xFFFF00FFu;
+    // The header centred on the panel (250, 52), its shadow 2 down and right; the options from
+    // (200, 90) 25 apart (the glyphs sit a pixel left of the pen).
+    const std::vector<Glyph> expected = {
+        {243, 54, kShadow}, {247, 54, kShadow}, {251, 54, kShadow}, {255, 54, kShadow},
+        {241, 52, kWhite},  {245, 52, kWhite},  {249, 52, kWhite},  {253, 52, kWhite},
+        {201, 92, kShadow}, {199, 90, kWhite},
+        {201, 117, kShadow}, {205, 117, kShadow}, {199, 115, kGrey}, {203, 115, kGrey},
+        {201, 142, kShadow}, {205, 142, kShadow}, {209, 142, kShadow},
+        {199, 140, kYellow}, {203, 140, kYellow}, {207, 140, kYellow},
+    };
+    EXPECT_EQ(glyphs, expected);
 }
 
 } // namespace
