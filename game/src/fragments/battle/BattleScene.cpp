@@ -5,10 +5,13 @@
 #include "game/fragments/battle/BattleScene.h"
 
 #include "game/core/Application.h"
+#include "game/core/BattleVisuals.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/battle/BattleHud.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/graphics/SceneDraw.h"
 #include "game/graphics/WindowBoxes.h"
 
 #include <cstdint>
@@ -23,6 +26,10 @@ constexpr std::int32_t kBarThickness = 2;
 std::uint32_t Mix(std::uint32_t k, std::uint32_t f, std::uint32_t a) {
     const std::uint32_t e = (k << 3) | (k >> 2);
     return (e * (255 - a) + f * a) / 2040;
+}
+
+bool Active(const SceneCamera* camera) {
+    return camera != nullptr && (camera->node.flags & BATTLE_CAMERA_ACTIVE) != 0;
 }
 
 } // namespace
@@ -60,7 +67,7 @@ void BattleScene_ClearBackground(void) {
 
 void BattleScene_DrawSplitBar(void) {
     const SceneCamera* second = gBattleScene.secondCamera;
-    if (second == nullptr || (second->node.flags & BATTLE_CAMERA_ACTIVE) == 0) {
+    if (!Active(second)) {
         return;
     }
     const uint8_t* top = gBattleSplitBarColours[0];
@@ -78,6 +85,31 @@ void BattleScene_DrawSplitBar(void) {
     if (m > 0) {
         BattleHud_SetAnchor(HUD_ANCHOR_NONE);
     }
+}
+
+void BattleScene_Update(void) {
+    BattleScene& s = gBattleScene;
+    ActorSys_Command(2);
+    Camera_Command(2, s.mainCamera, s.secondCamera);
+    SmallCamera_Command(2, s.smallCamera[0], s.smallCamera[1]);
+    SmallCamera_Draw(s.smallScene[0], s.portrait[0]);
+    SmallCamera_Draw(s.smallScene[1], s.portrait[1]);
+    BattleVis_Callback(2, s.mainCamera, 0);
+}
+
+void BattleScene_Draw(void) {
+    BattleScene& s = gBattleScene;
+    BattleScene_ClearBackground();
+    Gfx_TickEffectClock();
+    // The stage tree's callback nodes hand the driver sub-codes 0 and 3 where its data puts them.
+    if (Active(s.mainCamera) && s.mainTree != nullptr) {
+        Obj_DrawTree(s.mainTree);
+    }
+    BattleVis_Callback(5, s.mainCamera, 4);
+    if (Active(s.secondCamera) && s.secondTree != nullptr) {
+        Obj_DrawTree(s.secondTree);
+    }
+    BattleScene_DrawSplitBar();
 }
 
 int32_t BattleScene_NodeDraw(int32_t event, SceneNode* node) {

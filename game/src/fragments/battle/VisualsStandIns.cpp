@@ -65,6 +65,18 @@ void VisShape_InitPool(void) {}
 
 void BattleVis_InitModelTable(void) {}
 
+void ActorSys_Command(int32_t command) {
+    Play(sFakes.actorCommand, command);
+}
+
+void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*second*/) {
+    Play(sFakes.cameraCommand, command);
+}
+
+void SmallCamera_Command(int32_t /*command*/, SceneCamera* /*camera0*/, SceneCamera* /*camera1*/) {}
+
+void SmallCamera_Draw(SceneNode* /*node*/, FrameImage* /*image*/) {}
+
 void BattleVis_CaptureCamera(SceneCamera* /*camera*/) {}
 
 void MoveVis_ResetPrograms(void) {

@@ -22,6 +22,10 @@ typedef struct BattleScene {
     SceneCamera* secondCamera;
     SceneNode* mainTree;
     SceneNode* secondTree;
+    /* The portrait cameras' scenes and the images they draw into (A: side 0, B: side 1). */
+    SceneNode* smallScene[2];
+    struct FrameImage* portrait[2];
+    SceneCamera* smallCamera[2];
     int32_t stage;
     /* The stage's background word: a 5-5-5-1 colour, 0 (depth only) or a fill with black. */
     uint32_t background;
@@ -33,6 +37,9 @@ extern BattleScene gBattleScene;
 
 /* The split bar's two colours (top, bottom), the overlay's data; zeros until it is lifted. */
 extern uint8_t gBattleSplitBarColours[2][3];
+
+/* One frame of the scene: the actors, the camera programs, the portraits and the visual driver. */
+/* (BattleScene_Update and BattleScene_Draw are declared with the battle loop's calls.) */
 
 /* The colour the background word w clears to with the fade applied; -1 when w only clears depth. */
 int32_t BattleScene_BackgroundColour(uint32_t w, const uint8_t* fadeColour, uint8_t fadeAmount);

@@ -30,6 +30,13 @@ int32_t VisEffect_CountInUse(void);
 void VisShape_InitPool(void);
 void BattleVis_InitModelTable(void);
 
+/* ---- The actor module, the camera programs and the portrait cameras ---- */
+/* 0 create, 2 frame, 3 place: both actors. */
+void ActorSys_Command(int32_t command);
+void Camera_Command(int32_t command, SceneCamera* main, SceneCamera* second);
+void SmallCamera_Command(int32_t command, SceneCamera* camera0, SceneCamera* camera1);
+void SmallCamera_Draw(SceneNode* node, struct FrameImage* image);
+
 /* ---- Camera snapshot and the move-effect programs ---- */
 void BattleVis_CaptureCamera(SceneCamera* camera);
 void MoveVis_ResetPrograms(void);
@@ -45,6 +52,8 @@ struct VisualsStandInFakes {
     std::function<void(int32_t all)> clearEffects;
     std::function<void()> releasePhaseWaiters;
     std::function<void()> resetPrograms;
+    std::function<void(int32_t command)> actorCommand;
+    std::function<void(int32_t command)> cameraCommand;
 };
 // Null puts the stand-ins' own answers back.
 void SetVisualsStandInFakesForTests(const VisualsStandInFakes* fakes);

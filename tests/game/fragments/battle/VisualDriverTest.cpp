@@ -1,6 +1,8 @@
 // The visual driver over visual tables of the test's own: which codes a queued visual runs in each
 // queue mode, the eight program slots, and the resets.
 
+#include "game/core/BattleVisuals.h"
+#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
@@ -65,6 +67,8 @@ class VisualDriverTest : public ::testing::Test {
         fakes.clearEffects = [](std::int32_t all) { sLog.push_back("clear effects " + std::to_string(all)); };
         fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
         fakes.releasePhaseWaiters = [] { sLog.emplace_back("release waiters"); };
+        fakes.actorCommand = [](std::int32_t c) { sLog.push_back("actors " + std::to_string(c)); };
+        fakes.cameraCommand = [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&fakes);
         BattleVis_Callback(0, nullptr, 0);
         sLog.clear();
@@ -243,6 +247,15 @@ TEST_F(VisualDriverTest, PhaseResetAndSecondVisuals) {
     Frame();
     Expect({});
     EXPECT_EQ(gVisualDriver.secondPending, 0);
+}
+
+TEST_F(VisualDriverTest, SceneFrameRunsActorsAndCamerasBeforeTheDriver) {
+    gVisualTables.entries[8].code0 = 0x0004;
+    BattleVis_StartProgram(2, 0);
+    BattleVis_QueueMoveVisual(8, Actor(mA), Actor(mB));
+    sLog.clear();
+    BattleScene_Update();
+    Expect({"actors 2", "cameras 2", "script 4/8", "update 2"});
 }
 
 TEST_F(VisualDriverTest, AssetListCopyIsEndedAndCapped) {
