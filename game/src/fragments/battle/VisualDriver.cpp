@@ -4,6 +4,8 @@
 
 #include "game/fragments/battle/VisualDriver.h"
 
+#include "../../graphics/DisplayWords.h"
+
 #include "game/core/DisplayBuffers.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
@@ -23,6 +25,10 @@ constexpr std::uint32_t kFlaggedProgramCodes = 0x3000;
 // Picture kind 1 of the shown event: only these visuals still run against the target.
 constexpr std::int32_t kKindOneVisuals[] = {45, 47, 48, 95, 103, 173, 195};
 constexpr std::int32_t kKindOneTargetOnly = 57;
+
+static_assert(sizeof(FixedMatrix) == 64 && VISUAL_MATRIX_AREA_BYTES >= 367 * sizeof(FixedMatrix));
+constexpr std::uint64_t kNormalisation = 0xDB0E0000u;
+constexpr std::uint64_t kMultiplyProjection = 0xDA380005u;
 
 std::uint16_t sAssetList[VISUAL_ASSET_LIST_ENTRIES];
 
@@ -60,6 +66,37 @@ void StopAll() {
     BattleVis_StartFollowUp(1);
 }
 
+void CallList(const DisplayCommand* list) {
+    if (list != nullptr) {
+        Game::Put(Game::kCallList, Game::PointerWord(list));
+    }
+}
+
+// Matrix i of the frame's area, null without an area.
+FixedMatrix* AreaMatrix(std::int32_t i) {
+    return D().matrixArea != nullptr ? static_cast<FixedMatrix*>(D().matrixArea) + i : nullptr;
+}
+
+// The effects in the drawn camera's view, then on the screen.
+void DrawEffects(SceneCamera* camera) {
+    BattleVis_RunDrawSlots(camera, 3);
+    SceneCamera* drawn = gSceneDraw.camera;
+    if (drawn != nullptr) {
+        Game::Put(kNormalisation, drawn->persp.normalisation);
+        Game::PutMatrix(Game::kLoadProjection, drawn->persp.matrix);
+        Game::PutMatrix(kMultiplyProjection, drawn->viewFixed);
+    }
+    CallList(gVisualEffectsSetupList);
+    BattleVis_DrawEffects3D(drawn);
+    CallList(gVisualEffectsCloseList);
+    if (FixedMatrix* flat = AreaMatrix(VISUAL_FLAT_MATRIX); flat != nullptr) {
+        Mtx_Ortho(flat, 0.0f, 320.0f, 0.0f, 240.0f, -2.0f, 2.0f, 1.0f);
+        Game::PutMatrix(Game::kLoadProjection, flat);
+    }
+    BattleVis_DrawEffects2D(camera);
+    CallList(gVisualEffectsCloseList);
+}
+
 void Queue(std::int32_t id, BattleActor* current, BattleActor* attacker, BattleActor* target) {
     D().pendingId = id;
     D().pending = 1;
@@ -75,6 +112,8 @@ extern "C" {
 VisualTables gVisualTables;
 VisualDriver gVisualDriver;
 BattleEvent* gBattleShownEvent;
+const DisplayCommand* gVisualEffectsSetupList;
+const DisplayCommand* gVisualEffectsCloseList;
 
 void* BattleVis_Callback(int32_t command, SceneCamera* camera, int32_t argument) {
     switch (command) {
@@ -138,7 +177,7 @@ void BattleVis_Draw(SceneCamera* camera, int32_t subcode) {
         D().matrixCount = 0;
         break;
     case 3:
-        BattleVis_RunDrawSlots(camera, 3);
+        DrawEffects(camera);
         break;
     default:
         break;

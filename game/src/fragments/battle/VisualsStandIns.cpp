@@ -79,6 +79,10 @@ void SmallCamera_Draw(SceneNode* /*node*/, FrameImage* /*image*/) {}
 
 void BattleVis_CaptureCamera(SceneCamera* /*camera*/) {}
 
+void BattleVis_DrawEffects3D(SceneCamera* /*camera*/) {}
+
+void BattleVis_DrawEffects2D(SceneCamera* /*camera*/) {}
+
 void MoveVis_ResetPrograms(void) {
     Play(sFakes.resetPrograms);
 }

@@ -7,6 +7,8 @@
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/graphics/SceneGraph.h"
 
+#include "port/runtime/DisplayListTranslation.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -30,7 +32,7 @@ struct BattleActor;
 /* The asset list copied for a loader: at most 15 ids, then 0xFFFF. */
 #define VISUAL_ASSET_LIST_ENTRIES 16
 #define VISUAL_ASSET_LIST_END 0x83u
-/* Bytes of the frame's matrix area: 367 matrices of 64 bytes plus room to align them. */
+/* Bytes of the frame's matrix area: room for 367 matrices of 64 bytes. */
 #define VISUAL_MATRIX_AREA_BYTES 23520u
 
 /* One visual's codes by queue mode, and its asset list (bytes ended by 0x83; may be null). */
@@ -120,6 +122,13 @@ void BattleVis_SetHold(int32_t hold);
 /* Copies visual id's asset list into the list buffer (each byte widened, ended by 0xFFFF, at most
  * 15 ids) and answers it. */
 const uint16_t* BattleVis_CopyVisualAssetList(int32_t id);
+
+/* The effects' set-up and closing display lists (ten commands each, ended by the list end), the
+ * overlay's data; null until it is lifted (no call is then written). */
+extern const DisplayCommand* gVisualEffectsSetupList;
+extern const DisplayCommand* gVisualEffectsCloseList;
+/* The matrix of the 2D pass's projection in the frame's matrix area. */
+#define VISUAL_FLAT_MATRIX 366
 
 /* The shown event the visuals read for the whole battle (null outside one). */
 extern BattleEvent* gBattleShownEvent;

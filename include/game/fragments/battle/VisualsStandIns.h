@@ -39,6 +39,10 @@ void SmallCamera_Draw(SceneNode* node, struct FrameImage* image);
 
 /* ---- Camera snapshot and the move-effect programs ---- */
 void BattleVis_CaptureCamera(SceneCamera* camera);
+/* The effects' passes of draw sub-code 3: 3D with the camera whose tree is drawn, 2D with the
+ * driver's camera. */
+void BattleVis_DrawEffects3D(SceneCamera* camera);
+void BattleVis_DrawEffects2D(SceneCamera* camera);
 void MoveVis_ResetPrograms(void);
 
 #ifdef __cplusplus

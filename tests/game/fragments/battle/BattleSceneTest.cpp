@@ -8,6 +8,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/fragments/battle/BattleHud.h"
 #include "game/fragments/battle/BattleScene.h"
+#include "game/fragments/battle/VisualDriver.h"
 #include "game/graphics/GfxRecords.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,49 @@ TEST_F(SplitBarTest, StackedAndSideBySideViews) {
     }
     mCamera.node.flags = 0; // an inactive second view has no bar
     EXPECT_EQ(Draw().x0, -1000);
+}
+
+// The effects' draw loads the drawn camera's projection, and the flat projection only when sub-code
+// 0 reserved the frame's matrix area.
+TEST_F(SplitBarTest, EffectsDrawNeedsTheMatrixArea) {
+    FixedMatrix projection{};
+    FixedMatrix view{};
+    SceneCamera drawn{};
+    drawn.persp.matrix = &projection;
+    drawn.viewFixed = &view;
+    drawn.persp.normalisation = 0x1234;
+    const DisplayCommand setup[] = {{0xE7000000u, 1}, {0xDF000000u, 0}};
+    const DisplayCommand close[] = {{0xE7000000u, 2}, {0xDF000000u, 0}};
+    gVisualEffectsSetupList = setup;
+    gVisualEffectsCloseList = close;
+    gSceneDraw.camera = &drawn;
+    gVisualDriver = VisualDriver{};
+    const auto draw = [&](bool reserve) {
+        if (reserve) {
+            BattleVis_Draw(&mCamera, 0);
+        }
+        BattleVis_Draw(&mCamera, 3);
+        std::vector<std::uint64_t> words;
+        for (const DisplayCommand& c : DisplayListReader::Run(mMark, gDlCursor)) {
+            words.push_back(c.w0 == 0xE7000000u ? 0xE7000000u + c.w1 : c.w0);
+        }
+        mMark = gDlCursor;
+        return words;
+    };
+    const std::vector<std::uint64_t> withArea = draw(true);
+    ASSERT_NE(gVisualDriver.matrixArea, nullptr);
+    EXPECT_EQ(withArea, (std::vector<std::uint64_t>{0xDB0E0000u, 0xDA380007u, 0xDA380005u, 0xE7000001u,
+                                                     0xE7000002u, 0xDA380007u, 0xE7000002u}));
+    // No room for the area: everything but the flat projection.
+    gDlBuffers.top = reinterpret_cast<std::uint8_t*>(gDlCursor + 2);
+    const std::vector<std::uint64_t> without = draw(true);
+    EXPECT_EQ(gVisualDriver.matrixArea, nullptr);
+    EXPECT_EQ(without, (std::vector<std::uint64_t>{0xDB0E0000u, 0xDA380007u, 0xDA380005u, 0xE7000001u,
+                                                    0xE7000002u, 0xE7000002u}));
+    gSceneDraw.camera = nullptr;
+    gVisualEffectsSetupList = nullptr;
+    gVisualEffectsCloseList = nullptr;
+    gVisualDriver = VisualDriver{};
 }
 
 } // namespace
