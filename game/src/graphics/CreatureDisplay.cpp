@@ -224,6 +224,10 @@ int32_t Species_GetAltPaletteId(int32_t species) {
     return app->AaqShiny_GetPaletteTag != nullptr ? app->AaqShiny_GetPaletteTag(i + 1, id) : id;
 }
 
+int32_t Species_GetVariant(int32_t species, uint16_t dvWord) {
+    return species == 235 ? dvWord % 9 : 0;
+}
+
 void Species_SetModelOffset(int32_t species, const Vec3f* offset) {
     if (SpeciesDisplayEntry* e = EntryFor(species)) {
         Vec3s s{};

@@ -116,6 +116,25 @@ void Image_DrawFrame(int32_t x, int32_t y, int32_t w, int32_t h, const ImageReco
     Gfx_DrawTexRect(right, bottom, cw, ch, lastS, 0, -kOneTexel, kOneTexel, 0);
 }
 
+void Image_DrawPieceFrame(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* image) {
+    if (h <= 0 || image == nullptr || image->width < 4 || image->height == 0) {
+        return;
+    }
+    const std::int32_t m = image->width / 4;
+    const std::int32_t f = image->height;
+    // Piece k's first column as a texture origin, in 10.5 texels.
+    const auto piece = [m](std::int32_t k) { return k * m << 5; };
+    Image_LoadTexture(image);
+    Gfx_DrawTexRect(x, y, m, f, piece(0), 0, kOneTexel, kOneTexel, 0);
+    Gfx_DrawTexRect(x + m, y, w - 2 * m, f, piece(1), 0, 0, kOneTexel, 0);
+    Gfx_DrawTexRect(x + w - m, y, m, f, piece(1), 0, kOneTexel, kOneTexel, 0);
+    Gfx_DrawTexRect(x, y + f, m, h - 2 * f, piece(2), 0, kOneTexel, 0, 0);
+    Gfx_DrawTexRect(x, y + h - f, m, f, piece(2), 0, kOneTexel, kOneTexel, 0);
+    Gfx_DrawTexRect(x + m, y + h - f, w - 2 * m, f, piece(3), 0, 0, kOneTexel, 0);
+    Gfx_DrawTexRect(x + w - m, y + h - f, m, f, piece(3), 0, kOneTexel, kOneTexel, 0);
+    Gfx_DrawTexRect(x + w - m, y + f, m, h - 2 * f, piece(3), 0, kOneTexel, 0, 0);
+}
+
 void Pad_SetRepeatSource(const PadState* pad) {
     sMenu.repeatSource = pad;
     sMenu.countdown = kRepeatDelay;

@@ -74,6 +74,21 @@ typedef struct GameApplication {
      * announcer is due; 0 when none is or the language code is busy (never waits). */
     int32_t (*Lang_TakeAnnouncerSwitch)(uint32_t fontAddress[3], uint32_t fontSize[3],
                                         uint32_t bankAddress[3], uint32_t bankSize[3]);
+    /* The options screen's port rows: the text language, the announcer's language and the
+     * subtitles. Labels and values come encoded for the game's font; a change applies and is saved
+     * at once, and one the port refuses changes nothing. */
+    int32_t (*Lang_TextLanguageCount)(void);
+    int32_t (*Lang_TextLanguageIndex)(void);
+    void (*Lang_SetTextLanguageIndex)(int32_t index);
+    int32_t (*Lang_AnnouncerCount)(void);
+    int32_t (*Lang_AnnouncerIndex)(void);
+    void (*Lang_SetAnnouncerIndex)(int32_t index);
+    const char* (*Lang_OptionsLanguageLabel)(void);
+    const char* (*Lang_OptionsLanguageValue)(int32_t index);
+    const char* (*Lang_OptionsAnnouncerValue)(int32_t index);
+    const char* (*Lang_OptionsSubtitlesLabel)(void);
+    int32_t (*Subtitles_IsEnabled)(void);
+    void (*Subtitles_SetEnabled)(int32_t on);
 
     /* Sound output. */
     /* The output rate granted for the asked one, or -1 for an unusable request. */
@@ -109,6 +124,10 @@ typedef struct GameApplication {
     int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
     void (*Enh_SetWdcCupFourFlag)(int32_t flag);
     void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
+    /* The continue fix: going on without suspending spends the continue the menu's option asks for;
+     * and the battle log's switch. */
+    int32_t (*Enh_GetContinueGlitchFix)(void);
+    int32_t (*Enh_LogEnabled)(void);
     /* The random team roll's seed for the round and the computer flag: the value unchanged unless
      * the seeded cup is on; and the six members it rolled, for the battle log. */
     uint32_t (*Enh_SeededCupRoll)(uint32_t value, int32_t round, int32_t computer);

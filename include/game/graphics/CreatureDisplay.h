@@ -57,6 +57,8 @@ uint16_t Species_GetHueBound(int32_t species, int32_t which);
 /* 0 invalid, 1 no alternate palette, 2 one. */
 int32_t Species_GetAltKind(int32_t species);
 int32_t Species_GetAltPaletteId(int32_t species);
+/* The form a species shows for a DV word: the word modulo 9 for species 235, else 0. */
+int32_t Species_GetVariant(int32_t species, uint16_t dvWord);
 void Species_SetModelOffset(int32_t species, const Vec3f* offset);
 void Species_SetModelScale(int32_t species, float scale);
 void Species_SetDisplayFrame(int32_t species, uint8_t frame);

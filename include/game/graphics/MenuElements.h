@@ -2,9 +2,9 @@
 
 /* Small things the game's menus share: the pointing cursor (still or bobbing), the pulsing
  * corner-bracket highlight around a selected item, a frame drawn from one corner image by
- * mirroring it, and a d-pad reader with its own auto-repeat. The cursor's images (groups 121 and
- * 122) and the highlight's (group 27) are loaded by the menu. The phases and the repeat countdown
- * are kept across screens. */
+ * mirroring it or from four corner pieces side by side, and a d-pad reader with its own
+ * auto-repeat. The cursor's images (groups 121 and 122) and the highlight's (group 27) are loaded
+ * by the menu. The phases and the repeat countdown are kept across screens. */
 
 #include "game/graphics/Images.h"
 #include "game/core/Pads.h"
@@ -38,6 +38,11 @@ int32_t UiHighlight_DrawDefault(int32_t x, int32_t y, int32_t w, int32_t h);
 /* A w x h frame from one image, its bottom-left corner, mirrored and flipped into the other three
  * corners and stretched along the edges; nothing for null. */
 void Image_DrawFrame(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* image);
+/* A w x h frame from four corner pieces side by side in one image (top-left, top-right,
+ * bottom-left, bottom-right), each a quarter of its width and its full height: the corners 1:1,
+ * the top and bottom edges repeating the first column of the right-hand pieces, the sides the first
+ * row of the lower pieces, the middle left undrawn. Nothing for h <= 0 or null. */
+void Image_DrawPieceFrame(int32_t x, int32_t y, int32_t w, int32_t h, const ImageRecord* image);
 
 /* Reads the d-pad of that pad from now on; the repeat delay starts again. */
 void Pad_SetRepeatSource(const PadState* pad);

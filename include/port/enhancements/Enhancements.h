@@ -40,6 +40,9 @@ int32_t Enh_GetWdcCupOfTable(int32_t room);
 int32_t Enh_TakeArena28Flag(void);
 void Enh_SetWdcCupFourFlag(int32_t flag);
 void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
+// The continue fix and the battle log's switch.
+int32_t Enh_GetContinueGlitchFix(void);
+int32_t Enh_LogEnabled(void);
 // The seeded cup: the random team roll's seed for a round (the value unchanged when off) and the log
 // of the team it rolled.
 uint32_t Enh_SeededCupRoll(uint32_t value, int32_t round, int32_t computer);

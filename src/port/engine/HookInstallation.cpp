@@ -10,6 +10,7 @@
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
 #include "port/language/Announcer.h"
+#include "port/language/OptionsRows.h"
 #include "port/language/PortFont.h"
 #include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
@@ -58,6 +59,18 @@ void InstallApplicationHooks() {
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
     game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
+    game.Lang_TextLanguageCount = [] { return static_cast<int32_t>(Lang_TextLanguageCount()); };
+    game.Lang_TextLanguageIndex = [] { return static_cast<int32_t>(Lang_TextLanguageIndex()); };
+    game.Lang_SetTextLanguageIndex = [](int32_t index) { Lang_SetTextLanguageIndex(index); };
+    game.Lang_AnnouncerCount = [] { return static_cast<int32_t>(Lang_AnnouncerCount()); };
+    game.Lang_AnnouncerIndex = [] { return static_cast<int32_t>(Lang_AnnouncerIndex()); };
+    game.Lang_SetAnnouncerIndex = [](int32_t index) { Lang_SetAnnouncerIndex(index); };
+    game.Lang_OptionsLanguageLabel = Lang_OptionsLanguageLabel;
+    game.Lang_OptionsLanguageValue = [](int32_t index) { return Lang_OptionsLanguageValue(index); };
+    game.Lang_OptionsAnnouncerValue = [](int32_t index) { return Lang_OptionsAnnouncerValue(index); };
+    game.Lang_OptionsSubtitlesLabel = Lang_OptionsSubtitlesLabel;
+    game.Subtitles_IsEnabled = [] { return Subtitles_IsEnabled() ? 1 : 0; };
+    game.Subtitles_SetEnabled = [](int32_t on) { Subtitles_SetEnabled(on != 0); };
     game.Port_SetAudioRate = Port_SetAudioRate;
     game.Port_GetCategoryGain = Port_GetCategoryGain;
     game.Port_QueueAudioBuffer = Port_QueueAudioBuffer;
@@ -79,6 +92,8 @@ void InstallApplicationHooks() {
     game.Enh_TakeArena28Flag = Enh_TakeArena28Flag;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_GetContinueGlitchFix = Enh_GetContinueGlitchFix;
+    game.Enh_LogEnabled = Enh_LogEnabled;
     game.Enh_SeededCupRoll = Enh_SeededCupRoll;
     game.Enh_SeededCupLogTeam = Enh_SeededCupLogTeam;
     game.PortDebug_LoadTrainerTable = PortDebug_LoadTrainerTable;

@@ -58,6 +58,15 @@ extern "C" int32_t Enh_GetWdcCupOfTable(int32_t /*room*/) {
 
 extern "C" void Enh_SetWdcCupFourFlag(int32_t /*flag*/) {}
 
+// Neither the continue fix nor the battle log exists yet: both are off.
+extern "C" int32_t Enh_GetContinueGlitchFix(void) {
+    return 0;
+}
+
+extern "C" int32_t Enh_LogEnabled(void) {
+    return 0;
+}
+
 // The mode handler that notes a battle in arena 28 is not built yet: no battle is one.
 extern "C" int32_t Enh_TakeArena28Flag(void) {
     return 0;

@@ -7,6 +7,7 @@
 #include "port/interp/InterpRecords.h"
 #include "game/core/Language.h"
 #include "port/language/Announcer.h"
+#include "port/language/OptionsRows.h"
 #include "port/language/PortFont.h"
 #include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
@@ -38,6 +39,19 @@ TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
     EXPECT_EQ(app->Lang_IsEnglish, &Lang_IsEnglish);
     EXPECT_EQ(app->Lang_UsesTwoByteText, &Lang_UsesTwoByteText);
     EXPECT_EQ(app->Port_WideMarginF, &Port_WideMarginF);
+    // The options screen's port rows answer as the port's own.
+    EXPECT_EQ(app->Lang_TextLanguageCount(), Lang_TextLanguageCount());
+    EXPECT_EQ(app->Lang_TextLanguageIndex(), Lang_TextLanguageIndex());
+    EXPECT_EQ(app->Lang_AnnouncerCount(), Lang_AnnouncerCount());
+    EXPECT_EQ(app->Lang_AnnouncerIndex(), Lang_AnnouncerIndex());
+    EXPECT_EQ(app->Lang_OptionsLanguageLabel, &Lang_OptionsLanguageLabel);
+    EXPECT_EQ(app->Lang_OptionsSubtitlesLabel, &Lang_OptionsSubtitlesLabel);
+    EXPECT_STREQ(app->Lang_OptionsLanguageValue(0), Lang_OptionsLanguageValue(0));
+    EXPECT_EQ(app->Subtitles_IsEnabled(), Subtitles_IsEnabled() ? 1 : 0);
+    EXPECT_NE(app->Lang_SetTextLanguageIndex, nullptr);
+    EXPECT_NE(app->Lang_SetAnnouncerIndex, nullptr);
+    EXPECT_NE(app->Lang_OptionsAnnouncerValue, nullptr);
+    EXPECT_NE(app->Subtitles_SetEnabled, nullptr);
     // The boot scene's debug rows end after the port's three.
     EXPECT_EQ(Port_ApplicationHooks()->portDebugEntryCount(), 3);
     Port::ResetFrameHooksForTests();

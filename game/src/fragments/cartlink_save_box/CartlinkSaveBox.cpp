@@ -9,6 +9,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
@@ -34,8 +35,6 @@ constexpr std::int32_t kWaitFrames = 2;
 constexpr std::int32_t kCheckSame = 2;
 
 constexpr std::uint16_t kBoxColour = 0x6001;
-constexpr std::int32_t kOneTexel = 1024;
-constexpr std::int32_t kTexelUnits = 32;
 
 struct Rect {
     std::int32_t x, y, w, h;
@@ -218,23 +217,7 @@ void CartlinkSaveBox_Draw(const CartlinkSaveBoxState* dialog) {
 }
 
 void CartlinkSaveBox_DrawFrame(int32_t x, int32_t y, int32_t w, int32_t h) {
-    const ImageRecord* image = Image_Get(Screen_IsHighRes() != 0 ? kImagesHigh : kImagesLow, 0);
-    if (h <= 0 || image == nullptr) {
-        return;
-    }
-    const std::int32_t m = Image_GetWidth(image) / 4;
-    const std::int32_t f = Image_GetHeight(image);
-    // Piece k's first column as a texture origin.
-    auto piece = [m](std::int32_t k) { return k * m * kTexelUnits; };
-    Image_LoadTexture(image);
-    Gfx_DrawTexRect(x, y, m, f, piece(0), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x + m, y, w - 2 * m, f, piece(1), 0, 0, kOneTexel, 0);
-    Gfx_DrawTexRect(x + w - m, y, m, f, piece(1), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x, y + f, m, h - 2 * f, piece(2), 0, kOneTexel, 0, 0);
-    Gfx_DrawTexRect(x, y + h - f, m, f, piece(2), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x + m, y + h - f, w - 2 * m, f, piece(3), 0, 0, kOneTexel, 0);
-    Gfx_DrawTexRect(x + w - m, y + h - f, m, f, piece(3), 0, kOneTexel, kOneTexel, 0);
-    Gfx_DrawTexRect(x + w - m, y + f, m, h - 2 * f, piece(3), 0, kOneTexel, 0, 0);
+    Image_DrawPieceFrame(x, y, w, h, Image_Get(Screen_IsHighRes() != 0 ? kImagesHigh : kImagesLow, 0));
 }
 
 void CartlinkSaveBox_Close(CartlinkSaveBoxState* dialog) {

@@ -5,6 +5,7 @@
 
 #include "game/fragments/main_menu/CheckScreen.h"
 
+#include "../../graphics/DisplayWords.h"
 #include "MainMenuArena.h"
 #include "MainMenuNodes.h"
 
@@ -19,10 +20,14 @@
 #include "game/core/Random.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
+#include "game/fragments/ui_library/UiLibrary.h"
+#include "game/graphics/GfxRecords.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
+
+#include "port/runtime/DisplayListTranslation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +70,9 @@ constexpr UiRect kFullScreen = {0, 0, 640, 480};
 constexpr UiRect kMorphedFrame = {59, 363, 500, 85};
 constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
 constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
+constexpr std::int32_t kCableGroup = 14;
+constexpr std::int32_t kCableImage = 1;
+constexpr float kCableHalfWidth = 3.5f;
 // Alphas of a transfer particle by its age.
 constexpr std::uint8_t kParticleAlphas[10] = {255, 228, 202, 177, 151, 126, 100, 75, 49, 24};
 // Cartridge pictures by game id 1..7, then for other ids: ports 0 and 1, ports 2 and 3 (mirrored).
@@ -200,6 +208,46 @@ bool GroupShown(std::int32_t port) {
     return S().panels[port].groupOffsetY > gCheckSlideOutLimit;
 }
 
+// The cable picture (7 pixels wide) as one quad from the controller's socket to the end its plug
+// recorded, its long edges 3.5 pixels either side of the line between them, drawn in screen pixels
+// behind the controller; nothing for a cable of no length.
+void DrawCable(const std::int32_t from[2], const std::int16_t to[2]) {
+    const ImageRecord* image = LoadedImage(kCableGroup, kCableImage);
+    const float dx = static_cast<float>(to[0] - from[0]);
+    const float dy = static_cast<float>(to[1] - from[1]);
+    const float length = std::hypot(dx, dy);
+    if (image == nullptr || length == 0.0f) {
+        return;
+    }
+    auto* v = static_cast<GfxVertex*>(Gfx_AllocDynamic(4 * sizeof(GfxVertex)));
+    if (v == nullptr) {
+        return;
+    }
+    const float nx = -dy / length * kCableHalfWidth;
+    const float ny = dx / length * kCableHalfWidth;
+    const auto corner = [](float at, float offset) { return static_cast<std::int16_t>(Round(at + offset)); };
+    const float x0 = static_cast<float>(from[0]), y0 = static_cast<float>(from[1]);
+    const float x1 = static_cast<float>(to[0]), y1 = static_cast<float>(to[1]);
+    // Across the picture's width, along its height stretched over the cable's length.
+    const auto s1 = static_cast<std::int16_t>(image->width << 5);
+    const auto t1 = static_cast<std::int16_t>(image->height << 5);
+    Gfx_SetVertex(&v[0], corner(x0, nx), corner(y0, ny), -1, 0, 0, 255, 255, 255, 255);
+    Gfx_SetVertex(&v[1], corner(x0, -nx), corner(y0, -ny), -1, s1, 0, 255, 255, 255, 255);
+    Gfx_SetVertex(&v[2], corner(x1, -nx), corner(y1, -ny), -1, s1, t1, 255, 255, 255, 255);
+    Gfx_SetVertex(&v[3], corner(x1, nx), corner(y1, ny), -1, 0, t1, 255, 255, 255, 255);
+    Gfx_CallList(gTexRectSetupList);
+    UiLib_SetOrthoProjection();
+    Game::Put(Game::kGeometryMode | 0xFDFFFEu, 0);
+    Game::Put(Game::kGeometryMode | 0xFFFFFFu, 0x00200004u);
+    Game::Put(Game::kTextureOn, 0xFFFFFFFFu);
+    Gfx_LoadTexture(Image_GetPixels(image), image->format, image->bitSize, image->width, image->height, 0, 0,
+                    TEX_CLAMP, TEX_CLAMP, 0, 0, 0, 0);
+    Game::Put(0x01004008u, Game::PointerWord(Port_ResolveVertices(Game::PointerWord(v), 4)));
+    Game::Put(0x06000000u | 0 << 16 | 2 << 8 | 4, 0 << 16 | 4 << 8 | 6);
+    Game::Put(Game::kTextureOff, 0);
+    Gfx_CallList(g2dRestoreList);
+}
+
 void OnController(std::int32_t event, UiNode* node) {
     const std::int32_t port = PortOf(node);
     CheckPanel& panel = S().panels[port];
@@ -208,9 +256,17 @@ void OnController(std::int32_t event, UiNode* node) {
         panel.home[1] = node->y;
         return;
     }
-    SetShown(node, S().ports[port].statusClass != CHECK_PORT_EMPTY && GroupShown(port));
+    const bool shown = S().ports[port].statusClass != CHECK_PORT_EMPTY && GroupShown(port);
+    SetShown(node, shown);
     node->x = panel.base[0];
     node->y = static_cast<std::int16_t>(panel.base[1] + panel.groupOffsetY);
+    // A plug later in the tree than its controller records the end after it: until then, no cable.
+    if (shown && event == UI_EVENT_DRAW && panel.cableRecorded != 0) {
+        std::int32_t at[2];
+        UiNode_GetDrawPos(at);
+        const std::int32_t socket[2] = {at[0] + node->x + 36 + (port < 2 ? 30 : 0), at[1] + node->y + 8};
+        DrawCable(socket, panel.cableEnd);
+    }
 }
 
 void OnShadow(std::int32_t event, UiNode* node) {
@@ -252,6 +308,7 @@ void OnPlug(std::int32_t event, UiNode* node) {
     UiNode_GetDrawPos(at);
     S().panels[port].cableEnd[0] = static_cast<std::int16_t>(at[0] + node->x + 9);
     S().panels[port].cableEnd[1] = static_cast<std::int16_t>(at[1] + node->y + 14);
+    S().panels[port].cableRecorded = 1;
 }
 
 // value: the port, plus 4 for the picture in front of the plug.

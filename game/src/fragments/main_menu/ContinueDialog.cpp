@@ -180,17 +180,19 @@ constexpr std::uint8_t kWhite[3] = {255, 255, 255};
 constexpr std::uint8_t kHighlight[3] = {255, 255, 0};
 constexpr std::uint8_t kRun[3] = {210, 0, 0};
 
-void DrawShadow(const ContinueWindow& w, std::int32_t x, std::int32_t y) {
+// The shadow under the window and its outline, in the environment colour set before.
+void DrawShadowAndFrame(const ContinueWindow& w, std::int32_t x, std::int32_t y) {
     if (w.width > 10 && w.height > 10) {
         DrawStretched(Image_Get(kShadowGroup, 1), x + 5, y + 5, w.width - 10, w.height - 10);
     }
+    Image_DrawPieceFrame(x, y, w.width, w.height, Image_Get(kFrameGroup, 1));
 }
 
 void DrawMain(const ContinueDialog& d, std::int32_t x, std::int32_t y) {
     const ContinueWindow& w = d.main;
     Gfx_CallList(gTexRectSetupList);
     SetEnvColour(255, 255, 255);
-    DrawShadow(w, x, y);
+    DrawShadowAndFrame(w, x, y);
     Gfx_CallList(g2dRestoreList);
     Gfx_FillRectRgb(x + 58, y + 40, 292, 89, 0, 0, 0);
     Gfx_FillRectRgb(x + 58, y + 176, 292, 74, 0, 0, 0);
@@ -199,11 +201,14 @@ void DrawMain(const ContinueDialog& d, std::int32_t x, std::int32_t y) {
     std::memcpy(&mode, header, 2);
     std::int16_t room;
     std::memcpy(&room, header + 2, 2);
+    Gfx_CallList(gTexRectSetupList);
+    const ImageRecord* box = Image_Get(kFrameGroup, 0);
+    Image_DrawPieceFrame(x + 54, y + 36, 300, 97, box);
+    Image_DrawPieceFrame(x + 54, y + 172, 300, 82, box);
     if (header[4] != 0) {
-        Gfx_CallList(gTexRectSetupList);
         Image_DrawEx(x + 67, y + 40, Image_Get(kIconGroup, 0), 0, 0, 0);
-        Gfx_CallList(g2dRestoreList);
     }
+    Gfx_CallList(g2dRestoreList);
     if (d.focus == 0) {
         UiCursor_DrawBobbing(x + 60, y + 181 + 22 * d.mainCursor);
     }
@@ -237,7 +242,7 @@ void DrawConfirm(const ContinueDialog& d, std::int32_t x, std::int32_t y) {
     const ContinueWindow& w = d.confirm;
     Gfx_CallList(gTexRectSetupList);
     SetEnvColour(220, 150, 150);
-    DrawShadow(w, x, y);
+    DrawShadowAndFrame(w, x, y);
     Gfx_CallList(g2dRestoreList);
     if (d.focus == 1) {
         UiCursor_DrawBobbing(x + 192, y + 78 + 27 * d.confirmCursor);

@@ -404,6 +404,16 @@ void MgUi_LinkStretchParts(UiNode* tree, int32_t direction, uint32_t start, uint
     UiNode_SetCallback(first, Code(&OnStretchStart), Game::PointerWord(startRecord));
 }
 
+UiNode* MgUi_BuildTree(const void* layout) {
+    Arena* arena = layout != nullptr ? Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0) : nullptr;
+    if (arena == nullptr) {
+        return nullptr;
+    }
+    UiNode* tree = UiNode_BuildTree(arena, layout);
+    Arena_ShrinkToFit(arena);
+    return tree;
+}
+
 void* MgUi_AllocSmallRecord(void) {
     Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0);
     if (arena == nullptr) {

@@ -4,6 +4,7 @@
 
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgIntro.h"
+#include "game/fragments/minigame_library/MgMarkers.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ const GameFunction kRoutines[kEntries] = {
     Code(&MgSession_LoadRosters),    Code(&MgSession_AssignCreatures), Code(&MgSession_TallySeriesWin),
     Code(&MgSession_ResetRosters),   Code(&MgSession_InitCartridges),  Code(&MgSession_PollCartridges),
     Code(&MgCount_DrawCard),         Code(&MgIntro_OnPulseNode),       Code(&MgIntro_OnPairPulseNode),
-    Code(&MgIntro_OnWavePulseNode),
+    Code(&MgIntro_OnWavePulseNode),  Code(&MgMarker_RenderCallback),
 };
 
 std::uint32_t AddressOf(std::int32_t i) {
@@ -44,6 +45,7 @@ CodeAddressEntry gMgLibraryCodeAddresses[kEntries] = {
     {MG_LIBRARY_ROM_START, 0, kRoutines[4]}, {MG_LIBRARY_ROM_START, 0, kRoutines[5]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[6]}, {MG_LIBRARY_ROM_START, 0, kRoutines[7]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[8]}, {MG_LIBRARY_ROM_START, 0, kRoutines[9]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[10]},
 };
 
 const uint32_t gMgLibraryCodeAddressCount = kEntries;

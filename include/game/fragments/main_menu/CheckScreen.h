@@ -60,6 +60,8 @@ typedef struct CheckPanel {
     int16_t end[2];
     int16_t shadow[2];
     int16_t cableEnd[2];
+    /* 0 until the plug has recorded the cable's end: no cable is drawn before. */
+    int16_t cableRecorded;
     /* The markers' own offset from the home. */
     int16_t marker[2];
     /* Only the y parts change. */

@@ -118,6 +118,8 @@ void MgUi_SetPartCallback(UiNode* tree, uint32_t name, UiNodeCallback callback, 
 /* The start part's picture stretched down (direction 1) or across (0) to the end part; nothing
  * unless both exist. */
 void MgUi_LinkStretchParts(UiNode* tree, int32_t direction, uint32_t start, uint32_t end, uint32_t a, uint32_t b);
+/* The layout's tree in an arena over the free heap shrunk to fit; null for no layout or no room. */
+UiNode* MgUi_BuildTree(const void* layout);
 /* 16 bytes from an arena over the free heap shrunk to fit; null without room. */
 void* MgUi_AllocSmallRecord(void);
 

@@ -105,14 +105,15 @@ void MgSound_FadeOutMusic(MgSession* session);
 
 /* ---- The program's code-address table --------------------------------------------------------- */
 
-/* The callbacks that game data names by console address: the countdown card's draw hook and the
- * opening screens' three pulse callbacks. */
+/* The callbacks that game data names by console address: the countdown card's draw hook, the
+ * opening screens' three pulse callbacks and the marker model's render hook. */
 enum MgLibraryCallback {
     MG_LIB_COUNT_DRAW_CARD = 0,
     MG_LIB_PULSE_NODE = 1,
     MG_LIB_PAIR_PULSE_NODE = 2,
     MG_LIB_WAVE_PULSE_NODE = 3,
-    MG_LIB_CALLBACKS = 4,
+    MG_LIB_MARKER_RENDER = 4,
+    MG_LIB_CALLBACKS = 5,
 };
 /* Library data, filled from the cartridge image when the data images are lifted (zeros until
  * then): the console addresses of those callbacks, in the order of MgLibraryCallback. */

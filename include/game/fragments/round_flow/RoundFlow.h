@@ -220,7 +220,7 @@ void Round_MarkSingleWon(RoundRecord* block);
 
 /* ---- 6. Tests only ---------------------------------------------------------------------------- */
 
-/* The state, the trails and the data of section 2 zero again. */
+/* The state, the trails, the round screen and the data of section 2 and of the screen zero again. */
 void Round_ResetForTests(void);
 
 #ifdef __cplusplus

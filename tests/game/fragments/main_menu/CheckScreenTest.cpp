@@ -5,7 +5,13 @@
 #include "game/fragments/main_menu/CheckScreen.h"
 
 #include "../../GameFixtures.h"
+#include "../../graphics/AssetGroups.h"
 #include "MainMenuFixture.h"
+
+#include "game/core/Handles.h"
+#include "game/core/RenderTargets.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/GfxRecords.h"
 
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pads.h"
@@ -56,6 +62,8 @@ class CheckScreenTest : public ::testing::Test {
         gCheckGlowPeriod = gCheckTransferLength = 0;
         std::memset(gCheckCartridgeFinal, 0, sizeof gCheckCartridgeFinal);
         std::memset(gCheckCartridgeWaiting, 0, sizeof gCheckCartridgeWaiting);
+        Assets_ResetForTests();
+        Handle_ResetForTests();
     }
 
     static void Plug(int port, std::uint8_t gameId, std::uint8_t loadState, bool saved) {
@@ -259,6 +267,69 @@ TEST_F(CheckScreenTest, NodesFollowTheirPortsClass) {
     EXPECT_EQ(gCheckScreen.effects[1].state, 0);
     gCheckScreen.panels[0].groupOffsetY = -100;
     EXPECT_FALSE(draw(controllers[0])) << "gone at the limit";
+}
+
+// The cable runs from the controller's socket (66 right of a left-hand controller, 8 down) to the
+// end its plug recorded (9 right of the plug and 14 down): a 7-pixel-wide quad, the picture across
+// it and stretched along it. Nothing before the plug has recorded its end, nor for no length.
+TEST_F(CheckScreenTest, TheCableIsAQuadFromTheSocketToThePlug) {
+    Plug(0, 2, 0, true);
+    FrameList frame; // before the groups: it takes the heap over
+    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    Gfx_SetRenderTarget(&gDlCursor, &target);
+    Assets_Init(0);
+    ASSERT_TRUE(InstallImageGroup(14, {MakeImage(8, 8, 0, 2), MakeImage(7, 12, 0, 2)}));
+    ASSERT_EQ(Image_LoadGroup(14), 1);
+    TestArena arena(0x2000);
+    UiNode* root = UiNode_CreateRoot(arena.Get(), nullptr);
+    const auto add = [&](char c, char n, char t, std::int16_t x, std::int16_t y) {
+        UiNode* node =
+            UiNode_CreateImage(arena.Get(), nullptr, UI_NAME(c, n, t, '1'), x, y, 16, 16, 14, 0, 0, 0, 0, 0);
+        UiNode_AddChild(root, node);
+        return node;
+    };
+    // 40 across and 30 down from the socket at (166, 58): the edges 3.5 pixels off along (-0.6, 0.8).
+    UiNode* controller = add('C', 'N', 'T', 10, 20);
+    UiNode* plug = add('P', 'L', 'G', 197, 74);
+    CheckScreen_Setup(&mScene);
+    CheckScreen_BindNodes(root);
+    CheckPanel& panel = gCheckScreen.panels[0];
+    panel.base[0] = 100;
+    panel.base[1] = 50;
+    std::int32_t at[2];
+    UiNode_GetDrawPos(at);
+    const int sx = at[0] + 166, sy = at[1] + 58;
+    const auto quads = [&] {
+        const DisplayCommand* mark = gDlCursor;
+        controller->callback(UI_EVENT_DRAW, controller);
+        std::vector<const GfxVertex*> out;
+        for (const DisplayCommand& c : frame.Since(mark)) {
+            if (c.w0 == 0x01004008u) {
+                out.push_back(reinterpret_cast<const GfxVertex*>(static_cast<std::uintptr_t>(c.w1)));
+            }
+        }
+        return out;
+    };
+    EXPECT_TRUE(quads().empty()) << "no end recorded yet";
+    plug->callback(UI_EVENT_DRAW, plug);
+    const std::vector<const GfxVertex*> drawn = quads();
+    ASSERT_EQ(drawn.size(), 1u);
+    const GfxVertex* v = drawn[0];
+    const int corners[4][4] = {{sx - 2, sy + 3, 0, 0},
+                               {sx + 2, sy - 3, 7 * 32, 0},
+                               {sx + 42, sy + 27, 7 * 32, 12 * 32},
+                               {sx + 38, sy + 33, 0, 12 * 32}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(v[i].x, corners[i][0]) << i;
+        EXPECT_EQ(v[i].y, corners[i][1]) << i;
+        EXPECT_EQ(v[i].s, corners[i][2]) << i;
+        EXPECT_EQ(v[i].t, corners[i][3]) << i;
+    }
+
+    plug->x = 157;
+    plug->y = 44;
+    plug->callback(UI_EVENT_DRAW, plug);
+    EXPECT_TRUE(quads().empty()) << "no length";
 }
 
 } // namespace

@@ -4,8 +4,14 @@
 #include "game/fragments/main_menu/MainMenuDialogs.h"
 #include "game/fragments/main_menu/MenuFigure.h"
 
+#include "../../DisplayListReader.h"
 #include "../../GameFixtures.h"
+#include "../../graphics/AssetGroups.h"
 #include "MainMenuFixture.h"
+
+#include "game/core/Handles.h"
+#include "game/core/RenderTargets.h"
+#include "game/graphics/AssetSet.h"
 
 #include "game/core/Pads.h"
 #include "game/graphics/Objects.h"
@@ -14,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 namespace KorvaneTest {
@@ -34,6 +41,9 @@ class MenuDialogs : public ::testing::Test {
             spot = MenuSpot{};
         }
         gContinueOpeningFrames = gContinueClosingFrames = 0;
+        Gfx_ResetScissor();
+        Assets_ResetForTests();
+        Handle_ResetForTests();
     }
 
     // One update of the dialog with these buttons newly pressed.
@@ -231,6 +241,84 @@ TEST_F(MenuDialogs, AWindowMotionOfNoFramesEndsAtOnce) {
     Update();
     EXPECT_EQ(gContinueDialog.main.state, 2);
     EXPECT_EQ(gContinueDialog.main.offsetY, 0);
+}
+
+// A textured rectangle of the list (the fills without texture steps left out): its corners in whole
+// pixels, the lower right one exclusive, its texture origin and steps.
+struct TexRect {
+    int x0, y0, x1, y1, s, t, dsdx, dtdy;
+    bool operator==(const TexRect&) const = default;
+};
+void PrintTo(const TexRect& r, std::ostream* out) {
+    *out << "(" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1 << ") st " << r.s << "," << r.t
+         << " d " << r.dsdx << "," << r.dtdy;
+}
+std::vector<TexRect> TexRects(const std::vector<DisplayCommand>& list) {
+    std::vector<TexRect> out;
+    for (std::size_t i = 0; i + 2 < list.size(); ++i) {
+        const DisplayCommand& c = list[i];
+        const std::uint64_t steps = list[i + 2].w1;
+        if ((c.w0 >> 24) == 0xE4 && steps != 0) {
+            const std::uint64_t st = list[i + 1].w1;
+            out.push_back({static_cast<int>((c.w1 >> 14) & 0x3FF), static_cast<int>((c.w1 >> 2) & 0x3FF),
+                           static_cast<int>((c.w0 >> 14) & 0x3FF), static_cast<int>((c.w0 >> 2) & 0x3FF),
+                           static_cast<std::int16_t>(st >> 16), static_cast<std::int16_t>(st),
+                           static_cast<std::int16_t>(steps >> 16), static_cast<std::int16_t>(steps)});
+        }
+    }
+    return out;
+}
+
+// The eight pieces of an outline of w x h at (x, y) from corner pieces m x f side by side: corners
+// 1:1, edges repeating the first column (top, bottom) or row (sides) of a piece, no middle.
+std::vector<TexRect> Outline(int x, int y, int w, int h, int m, int f) {
+    const auto piece = [m](int k) { return k * m * 32; };
+    const int r = x + w, b = y + h;
+    return {{x, y, x + m, y + f, piece(0), 0, 1024, 1024}, {x + m, y, r - m, y + f, piece(1), 0, 0, 1024},
+            {r - m, y, r, y + f, piece(1), 0, 1024, 1024}, {x, y + f, x + m, b - f, piece(2), 0, 1024, 0},
+            {x, b - f, x + m, b, piece(2), 0, 1024, 1024}, {x + m, b - f, r - m, b, piece(3), 0, 0, 1024},
+            {r - m, b - f, r, b, piece(3), 0, 1024, 1024}, {r - m, y + f, r, b - f, piece(3), 0, 1024, 0}};
+}
+
+// Each open window gets its outline from 81/1 (pieces 8 x 8 of a 32 x 8 image) and the main
+// window its two inner boxes from 81/0 (pieces 4 x 6 of a 16 x 6 image); no shadow image, no texts.
+TEST_F(MenuDialogs, TheWindowsAndBoxesAreOutlinedFromCornerPieces) {
+    FrameList frame; // before the groups: it takes the heap over
+    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    Gfx_SetRenderTarget(&gDlCursor, &target);
+    Assets_Init(0);
+    ASSERT_TRUE(InstallImageGroup(81, {MakeImage(16, 6, 0, 2), MakeImage(32, 8, 0, 2)}));
+    OpenDialog(0x0005);
+    const DisplayCommand* mark = gDlCursor;
+    ContinueDialog_Draw();
+    std::vector<TexRect> expected = Outline(116, 75, 407, 321, 8, 8);
+    for (const TexRect& r : Outline(170, 111, 300, 97, 4, 6)) {
+        expected.push_back(r);
+    }
+    for (const TexRect& r : Outline(170, 247, 300, 82, 4, 6)) {
+        expected.push_back(r);
+    }
+    EXPECT_EQ(TexRects(DisplayListReader::Run(mark, gDlCursor)), expected);
+
+    Update(kDown);
+    Update(kDown);
+    Update(kA);
+    for (int i = 0; i < 6; ++i) {
+        Update();
+    }
+    ASSERT_EQ(gContinueDialog.confirm.state, 2);
+    mark = gDlCursor;
+    ContinueDialog_Draw();
+    const std::vector<DisplayCommand> drawn = DisplayListReader::Run(mark, gDlCursor);
+    const std::vector<TexRect> rects = TexRects(drawn);
+    const std::vector<TexRect> confirm = Outline(116, 173, 407, 134, 8, 8);
+    ASSERT_GE(rects.size(), confirm.size());
+    EXPECT_EQ(std::vector<TexRect>(rects.end() - 8, rects.end()), confirm);
+    bool tinted = false;
+    for (const DisplayCommand& c : drawn) {
+        tinted = tinted || c == DisplayCommand{0xFB000000u, 0xDC9696FFu};
+    }
+    EXPECT_TRUE(tinted) << "the confirmation's frame in its own colour";
 }
 
 // The message window leaves downwards while the continue dialog is in use; "MSG1" describes the

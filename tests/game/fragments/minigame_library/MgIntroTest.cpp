@@ -24,42 +24,7 @@
 namespace KorvaneTest {
 namespace {
 
-// A layout: a group holding image nodes, each (name, x, y, group, index).
-struct IntroPart {
-    const char* name;
-    std::int16_t x, y;
-    std::uint16_t group, index;
-};
-
-Bytes IntroLayout(const std::vector<IntroPart>& parts) {
-    Bytes out;
-    auto command = [&out](std::uint16_t code, std::size_t size) {
-        const std::size_t at = out.size();
-        out.resize(at + size, 0);
-        out[at] = static_cast<std::uint8_t>(code >> 8);
-        out[at + 1] = static_cast<std::uint8_t>(code);
-        return at;
-    };
-    auto be16 = [&out](std::size_t at, std::uint16_t v) {
-        out[at] = static_cast<std::uint8_t>(v >> 8);
-        out[at + 1] = static_cast<std::uint8_t>(v);
-    };
-    const std::size_t group = command(16, 16);
-    std::memcpy(out.data() + group + 4, "SCRN", 4);
-    command(1, 4);
-    for (const IntroPart& p : parts) {
-        const std::size_t at = command(18, 24);
-        std::memcpy(out.data() + at + 4, p.name, 4);
-        be16(at + 8, static_cast<std::uint16_t>(p.x));
-        be16(at + 10, static_cast<std::uint16_t>(p.y));
-        be16(at + 12, 16);
-        be16(at + 14, 8);
-        be16(at + 16, p.group);
-        be16(at + 18, p.index);
-    }
-    command(0, 4);
-    return out;
-}
+using IntroPart = MgLayoutPart;
 
 constexpr std::uint32_t PartName(const char* n) {
     return UI_NAME(n[0], n[1], n[2], n[3]);
@@ -90,7 +55,7 @@ class MgIntroTest : public MgScreenTest {
         std::memset(gMgHudDigitImages, 0, sizeof gMgHudDigitImages);
     }
     void Layout(std::uint32_t n, const std::vector<IntroPart>& parts) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, IntroLayout(parts)));
+        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(parts)));
     }
     UiNode* Part(const char* name) { return UiNode_FindByName(mScreen.tree, PartName(name)); }
 

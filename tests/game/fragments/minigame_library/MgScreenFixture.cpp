@@ -1,5 +1,8 @@
 #include "MgScreenFixture.h"
 
+#include "game/audio/AudioCmdQueue.h"
+#include "game/audio/SoundDriver.h"
+#include "game/audio/SoundFrontEnd.h"
 #include "game/core/Application.h"
 #include "game/core/Handles.h"
 #include "game/core/Pools.h"
@@ -10,9 +13,15 @@
 #include "game/graphics/TexturedRects.h"
 #include "game/graphics/UiNodes.h"
 
+#include <cstring>
+
 namespace KorvaneTest {
 
 MgScreenTest::MgScreenTest() {
+    Game::ResetSoundDriverForTests();
+    Game::Sound::ResetFrontEndForTests();
+    Audio_InitCmdQueue();
+    AudioCmdCapture::Mark();
     Gfx_SetRenderTarget(&gDlCursor, &mTarget);
     gSystemPool = Pool_Create(0x2000, 0);
     Assets_Init(0);
@@ -23,6 +32,8 @@ MgScreenTest::MgScreenTest() {
 }
 
 MgScreenTest::~MgScreenTest() {
+    Game::Sound::ResetFrontEndForTests();
+    Game::ResetSoundDriverForTests();
     Video_SetFramesPerSecondForTests(0);
     Text_ResetForTests();
     Game_InstallApplication(nullptr);
@@ -36,6 +47,43 @@ MgScreenTest::~MgScreenTest() {
 
 void MgScreenTest::SetFramesPerSecond(std::int32_t fps) {
     Video_SetFramesPerSecondForTests(fps);
+}
+
+Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts) {
+    Bytes out;
+    auto command = [&out](std::uint16_t code, std::size_t size) {
+        const std::size_t at = out.size();
+        out.resize(at + size, 0);
+        out[at] = static_cast<std::uint8_t>(code >> 8);
+        out[at + 1] = static_cast<std::uint8_t>(code);
+        return at;
+    };
+    auto be16 = [&out](std::size_t at, std::uint16_t v) {
+        out[at] = static_cast<std::uint8_t>(v >> 8);
+        out[at + 1] = static_cast<std::uint8_t>(v);
+    };
+    const std::size_t group = command(16, 16);
+    std::memcpy(out.data() + group + 4, "SCRN", 4);
+    command(1, 4);
+    for (const MgLayoutPart& p : parts) {
+        const std::size_t at = command(18, 24);
+        std::memcpy(out.data() + at + 4, p.name, 4);
+        be16(at + 8, static_cast<std::uint16_t>(p.x));
+        be16(at + 10, static_cast<std::uint16_t>(p.y));
+        be16(at + 12, 16);
+        be16(at + 14, 8);
+        be16(at + 16, p.group);
+        be16(at + 18, p.index);
+    }
+    command(0, 4);
+    return out;
+}
+
+std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call) {
+    Game::Sound::ResetFrontEndForTests();
+    AudioCmdCapture::Mark();
+    call();
+    return AudioCmdCapture::Take();
 }
 
 std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, std::uint32_t op) {

@@ -11,9 +11,12 @@
 
 #include "game/core/RenderTargets.h"
 
+#include "support/AudioCmdCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace KorvaneTest {
@@ -36,6 +39,17 @@ class MgScreenTest : public ::testing::Test {
   private:
     DisplayCommand* mMark = nullptr;
 };
+
+// A layout of the test's own: a group holding image parts, each (name, x, y, group, index).
+struct MgLayoutPart {
+    const char* name;
+    std::int16_t x, y;
+    std::uint16_t group, index;
+};
+Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts);
+
+// The sound commands the call queues.
+std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
 
 // The commands of one opcode among these.
 std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, std::uint32_t op);

@@ -144,7 +144,7 @@ TEST_F(RoundEntry, TheDebugRoundSelectChoosesTheRound) {
 
 // A screen that never becomes active (a face that failed to load) must not hold either loop.
 TEST_F(RoundEntry, AScreenThatNeverBecomesActiveEndsBothLoops) {
-    Game::Round::SetScreenFakesForTests(nullptr);
+    mActive = false;
     RoundRecord block = Block(0, 1, {0, MATCH_PLAYER_COMPUTER});
     EXPECT_EQ(Enter(1, block), 0u);
     EXPECT_EQ(Enter(2, block), 0u);

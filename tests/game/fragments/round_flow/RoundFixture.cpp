@@ -21,6 +21,7 @@ namespace {
 constexpr std::uint32_t kImagesAsset = 1;
 constexpr std::uint32_t kMessagesAsset = 2;
 constexpr std::uint32_t kRoundTablesAsset = 11;
+constexpr std::uint32_t kPicturesAsset = 15;
 // The overlay's data block and the species display block 0 after it, read at every build.
 constexpr std::uint32_t kDataStart = 0x446E30u, kDataEnd = SPECIES_BLOCK0_ROM_END;
 
@@ -96,6 +97,9 @@ void RoundTest::Install() {
     PutBe32(assets, 4 * kMessagesAsset, mRom.Add(Archive(groups, MessageTableFile({}))));
     if (!mImages.empty()) {
         PutBe32(assets, 4 * kImagesAsset, mRom.Add(Archive(mImages, ImageGroupFile({}))));
+    }
+    if (!mPictures.empty()) {
+        PutBe32(assets, 4 * kPicturesAsset, mRom.Add(Archive(mPictures, ImageGroupFile({}))));
     }
     if (!mTables.empty()) {
         PutBe32(assets, 4 * kRoundTablesAsset, mRom.Add(Archive(mTables, Table({}))));

@@ -51,6 +51,8 @@ class RoundTest : public ModeTest {
     void PutMessages(std::int32_t group, const std::vector<std::string>& texts) { mMessages[group] = texts; }
     // Image group n of the image archive.
     void PutImages(std::int32_t group, const Bytes& images) { mImages[group] = images; }
+    // Picture group n of the picture archive (the trainers' faces: group the face, index the variant).
+    void PutPictures(std::int32_t group, const Bytes& pictures) { mPictures[group] = pictures; }
     void Install();
 
     // A record of the mode and room with the slots, table entry 0 and the series 0.
@@ -80,6 +82,7 @@ class RoundTest : public ModeTest {
     std::map<std::int32_t, Bytes> mTables;
     std::map<std::int32_t, std::vector<std::string>> mMessages;
     std::map<std::int32_t, Bytes> mImages;
+    std::map<std::int32_t, Bytes> mPictures;
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "1"};
 };

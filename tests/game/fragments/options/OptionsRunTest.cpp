@@ -1,0 +1,48 @@
+// The options screen run by the options state's turn through the program's registry: without the
+// bars' image group the list cannot be built, and the pass leaves without saving instead of staying
+// open for good.
+
+#include "../../ModeFixture.h"
+#include "../../PadFixtures.h"
+
+#include "game/core/GameFlow.h"
+#include "game/core/Pads.h"
+#include "game/fragments/options/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+class OptionsRun : public ModeTest {
+  protected:
+    OptionsRun() {
+        mRom.Put(0x446E30, Bytes(0x447D00 - 0x446E30, 0));
+        mOverlays.Link(OPTIONS_NAME, gOptionsFragment.entry);
+        Pad_ResetForTests();
+    }
+    ~OptionsRun() override {
+        Pad_ResetForTests();
+        gOptions = OptionsScreen{};
+    }
+
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
+};
+
+TEST_F(OptionsRun, WithoutTheBarsThePassLeavesWithoutSavingAndTheGameGoesToTheMainMenu) {
+    ScriptedPads pads(std::vector<PadFrame>(200, Port1(0)));
+    OnGameThread([] { Pad_Init(); });
+    EXPECT_EQ(Turn(GAME_STATE_DEBUG_OR_OPTIONS), GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(gOptions.exitCode, OPTIONS_EXIT_LEAVE);
+    EXPECT_EQ(gOptions.flags & OPTIONS_BUILT, 0);
+    // The fade-out's five frames, then the end.
+    EXPECT_GE(pads.Reads(), 5u);
+    EXPECT_LT(pads.Reads(), 60u);
+    EXPECT_EQ(Log(), std::vector<std::string>{}) << "no rules editor";
+}
+
+} // namespace
+} // namespace KorvaneTest
