@@ -1,6 +1,5 @@
-// The battle visuals are not part of this build yet. Until their code replaces this file there is
-// no beam log to write, so its phase is not kept, and the battle runs without its scene (and so
-// without portraits).
+// The parts of the battle scene not built yet: its load (so the scene stays inactive and the loop
+// never updates or draws it) and the portraits; and, until the beams are, the beam log's phase.
 
 #include "game/core/BattleVisuals.h"
 
@@ -11,10 +10,6 @@ extern "C" {
 void Visuals_SetBeamLogPhase(uint32_t /*phase*/, uint32_t /*origin*/) {}
 
 void BattleScene_Load(GameScreen* /*screen*/, int32_t /*stage*/, BattleEvent* /*shown*/) {}
-
-void BattleScene_Update(void) {}
-
-void BattleScene_Draw(void) {}
 
 FrameImage* BattleScene_GetPortrait(int32_t /*side*/) {
     return nullptr;

@@ -4,6 +4,7 @@
 #include "port/engine/HookInstallation.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/Resolution.h"
+#include "port/interp/InterpRecords.h"
 #include "game/core/Language.h"
 #include "port/language/Announcer.h"
 #include "port/language/OptionsRows.h"
@@ -82,6 +83,8 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     app->Enh_HarderRival(nullptr, 0x300, 1);
     app->Enh_TestWdcExtraTrainer(nullptr, 13);
     EXPECT_EQ(app->Port_WideMarginPixels, &Port_WideMarginPixels);
+    EXPECT_EQ(app->Port_WideScaleBattleF, &Port_WideScaleBattleF);
+    EXPECT_EQ(app->Port_InterpSetKey, &Port_InterpSetKey);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
     Game_InstallApplication(nullptr);
