@@ -9,6 +9,8 @@
 
 #include "game/fragments/evolution_panel/EvolutionPanel.h"
 
+#include "../../graphics/DisplayWords.h"
+
 #include "game/audio/LumoSound.h"
 #include "game/audio/SoundCues.h"
 #include "game/audio/SoundFrontEnd.h"
@@ -21,6 +23,7 @@
 #include "game/core/RomAssetTable.h"
 #include "game/core/Utilities.h"
 #include "game/core/Video.h"
+#include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabControls.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
@@ -37,6 +40,7 @@
 #include "game/save/CreatureTables.h"
 #include "game/save/Monsters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +57,7 @@ constexpr std::int32_t kViewW = 208;
 constexpr std::int32_t kViewH = 141;
 constexpr std::uint8_t kSettle = 3;
 constexpr std::int32_t kTextBytes = 256;
+constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
 
 constexpr std::uint16_t kA = 0x8000;
 constexpr std::uint16_t kB = 0x4000;
@@ -852,6 +857,18 @@ void EvoPanel_Draw(void) {
         return;
     }
     if (p->state >= kMorph && p->state <= kGlow) {
+        std::int32_t whiteness = p->firstLeg * 255 / p->morphFrames;
+        if (p->state == kMorph) {
+            whiteness = (p->morphFrames - p->timer) * 255 / p->morphFrames;
+        } else if (p->state == kGlow) {
+            whiteness = p->timer * 255 / p->glowFrames;
+        }
+        const auto w = static_cast<std::uint8_t>(std::clamp(whiteness, 0, 255));
+        // (white - w) x texel + w: the picture moves towards white by w / 255.
+        std::int32_t combine = -1;
+        LabLib_SetCombineMode(&combine, LAB_COMBINE_TWO_TONE);
+        Game::Put(kSetPrimColor, Game::Rgba(w, w, w, 255));
+        LabLib_SetEnvColorOpaque(255, 255, 255);
         const auto* pixels = static_cast<const std::uint16_t*>(p->picture);
         for (std::int32_t row = 0; row < kViewH; ++row) {
             const auto angle = static_cast<std::uint16_t>(p->wavePhaseStep * row + p->wavePhase);
@@ -859,6 +876,7 @@ void EvoPanel_Draw(void) {
             LabLib_DrawImageStrips(ox + 241 + shift, oy + 164 + row, kViewW, 1, pixels + row * kViewW, 0, 2,
                                    0);
         }
+        LabLib_SetCombineMode(&combine, LAB_COMBINE_MODULATE);
     } else {
         const bool clipped = p->state == kWhich || p->state == kConfirm;
         LabLib_DrawImageStrips(ox + 241, oy + 164, clipped ? 98 : kViewW, kViewH, p->picture, 0, 2, 0);

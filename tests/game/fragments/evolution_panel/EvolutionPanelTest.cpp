@@ -5,6 +5,7 @@
 
 #include "../lab_library/LabFixture.h"
 
+#include "game/core/GameMath.h"
 #include "game/core/Video.h"
 #include "game/fragments/evolution_panel/EvolutionPanel.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -31,10 +33,11 @@ constexpr std::uint16_t kPanelDown = 0x0400;
 std::vector<std::uint8_t> sPanelEntry;
 std::vector<std::int32_t> sPanelAnimations;
 std::int32_t sPanelShown;
+std::vector<std::uint16_t> sPanelPicture;
 
 const EvoView kFakeView{
     [](const MonRecord*) { ++sPanelShown; },
-    []() -> void* { return nullptr; },
+    []() -> void* { return sPanelPicture.empty() ? nullptr : sPanelPicture.data(); },
     [](std::int32_t n) { sPanelAnimations.push_back(n); },
     []() { return 1; },
     [](std::int32_t) {},
@@ -62,6 +65,7 @@ class EvolutionPanel : public LabTest {
         sPanelEntry.clear();
         sPanelAnimations.clear();
         sPanelShown = 0;
+        sPanelPicture.clear();
         sPanelFinished = 0;
         mMon.species = 10;
         mMon.level = 20;
@@ -250,6 +254,39 @@ TEST_F(EvolutionPanel, ReplacingAMoveAndGivingUp) {
     EXPECT_EQ(0, std::memcmp(mMon.moves, "\x01\x02\x03\x04", 4)) << "giving up leaves the moves";
     Press(10, kPanelA);
     EXPECT_EQ(sPanelFinished, 1);
+}
+
+TEST_F(EvolutionPanel, MorphDrawsWavingRowsTowardsWhite) {
+    sPanelPicture.assign(208 * 141, 0x1234);
+    for (int i = 0; i < SINE_TABLE_ENTRIES; ++i) {
+        gSineTable[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / 4096));
+    }
+    mMon.species = 30;
+    Open(2);
+    ASSERT_TRUE(RunTo(1));
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(gEvoPanel->state, 1u);
+    Mark();
+    EvoPanel_Draw();
+    const std::vector<DisplayCommand> written = Written();
+    const std::vector<DisplayCommand> prim = OfOp(written, 0xFA);
+    ASSERT_FALSE(prim.empty());
+    const auto w = static_cast<std::uint32_t>((600 - gEvoPanel->timer) * 255 / 600);
+    EXPECT_EQ(prim.back().w1 & 0xFFFFFFFFu, w << 24 | w << 16 | w << 8 | 0xFF);
+    // The picture's rows come last, after the panels.
+    std::vector<TexRect> rows = TexRects(written);
+    ASSERT_GE(rows.size(), 141u);
+    rows.erase(rows.begin(), rows.end() - 141);
+    EXPECT_EQ(rows.back().y0 - rows.front().y0, 140 * (rows[1].y0 - rows[0].y0)) << "one strip per row";
+    std::vector<int> lefts;
+    for (const TexRect& r : rows) {
+        lefts.push_back(r.x0);
+    }
+    EXPECT_NE(*std::min_element(lefts.begin(), lefts.end()), *std::max_element(lefts.begin(), lefts.end()))
+        << "the rows wave";
+    std::memset(gSineTable, 0, sizeof gSineTable);
 }
 
 TEST_F(EvolutionPanel, ExchangeArrivalWithoutTargetShowsTheArrival) {
