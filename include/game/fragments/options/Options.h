@@ -4,6 +4,7 @@
  * announcer, text language, subtitles, the rules editor, the save data reset and leave), with the
  * reset questions and the leave dialog. The screen saver's monster is not drawn yet. */
 
+#include "game/graphics/ModelViews.h"
 #include "port/runtime/GameTables.h"
 
 #include <stddef.h>
@@ -166,6 +167,14 @@ extern OptionsScreen gOptions;
 extern OptionsEntryValues gOptionsEntryValues;
 extern uint8_t gOptionsUnlockFlags[16];
 extern OptionsSaver gOptionsSaver;
+
+/* The factor of the saver monster's size (overlay data, zero until lifted). */
+extern float gOptionsSaverScale;
+/* The saver's view: its size scaled by the overlay's factor and its eye placed above and before the
+ * monster. */
+void Options_SetUpSaverView(ModelView* view);
+/* While the saver runs, each end of the monster's animation turns it (2 / 0) and restarts it. */
+void Options_StepSaverMonster(OptionsSaver* saver, ModelView* view);
 
 /* One frame of the menu by its state, with controller 1's pressed and pressed-or-repeated bits. */
 void Options_UpdateMenu(OptionsScreen* screen, uint16_t pressed, uint16_t repeated);
