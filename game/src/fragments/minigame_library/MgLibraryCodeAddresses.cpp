@@ -3,6 +3,7 @@
 // bound once it is lifted rather than written down here.
 
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEffects.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
@@ -27,6 +28,7 @@ const GameFunction kRoutines[kEntries] = {
     Code(&MgSession_ResetRosters),   Code(&MgSession_InitCartridges),  Code(&MgSession_PollCartridges),
     Code(&MgCount_DrawCard),         Code(&MgIntro_OnPulseNode),       Code(&MgIntro_OnPairPulseNode),
     Code(&MgIntro_OnWavePulseNode),  Code(&MgMarker_RenderCallback),
+    Code(&MgFx_DrawFlash),           Code(&MgFx_DrawPuff),             Code(&MgFx_DrawDrift),
 };
 
 std::uint32_t AddressOf(std::int32_t i) {
@@ -45,7 +47,8 @@ CodeAddressEntry gMgLibraryCodeAddresses[kEntries] = {
     {MG_LIBRARY_ROM_START, 0, kRoutines[4]}, {MG_LIBRARY_ROM_START, 0, kRoutines[5]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[6]}, {MG_LIBRARY_ROM_START, 0, kRoutines[7]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[8]}, {MG_LIBRARY_ROM_START, 0, kRoutines[9]},
-    {MG_LIBRARY_ROM_START, 0, kRoutines[10]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[10]}, {MG_LIBRARY_ROM_START, 0, kRoutines[11]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[12]}, {MG_LIBRARY_ROM_START, 0, kRoutines[13]},
 };
 
 const uint32_t gMgLibraryCodeAddressCount = kEntries;
