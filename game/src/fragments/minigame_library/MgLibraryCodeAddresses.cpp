@@ -7,6 +7,7 @@
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
+#include "game/fragments/minigame_library/MgTags.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,6 +30,7 @@ const GameFunction kRoutines[kEntries] = {
     Code(&MgCount_DrawCard),         Code(&MgIntro_OnPulseNode),       Code(&MgIntro_OnPairPulseNode),
     Code(&MgIntro_OnWavePulseNode),  Code(&MgMarker_RenderCallback),
     Code(&MgFx_DrawFlash),           Code(&MgFx_DrawPuff),             Code(&MgFx_DrawDrift),
+    Code(&MgTag_Draw),
 };
 
 std::uint32_t AddressOf(std::int32_t i) {
@@ -49,6 +51,7 @@ CodeAddressEntry gMgLibraryCodeAddresses[kEntries] = {
     {MG_LIBRARY_ROM_START, 0, kRoutines[8]}, {MG_LIBRARY_ROM_START, 0, kRoutines[9]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[10]}, {MG_LIBRARY_ROM_START, 0, kRoutines[11]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[12]}, {MG_LIBRARY_ROM_START, 0, kRoutines[13]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[14]},
 };
 
 const uint32_t gMgLibraryCodeAddressCount = kEntries;

@@ -116,7 +116,8 @@ enum MgLibraryCallback {
     MG_LIB_FX_DRAW_FLASH = 5,
     MG_LIB_FX_DRAW_PUFF = 6,
     MG_LIB_FX_DRAW_DRIFT = 7,
-    MG_LIB_CALLBACKS = 8,
+    MG_LIB_TAG_DRAW = 8,
+    MG_LIB_CALLBACKS = 9,
 };
 /* Library data, filled from the cartridge image when the data images are lifted (zeros until
  * then): the console addresses of those callbacks, in the order of MgLibraryCallback. */
