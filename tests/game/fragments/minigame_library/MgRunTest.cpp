@@ -146,6 +146,42 @@ TEST_F(MgRunTest, PlayRunsUnderThePauseMenuEndsInTheResultsAndPlayingAgainReturn
     EXPECT_EQ(mRun.outcome, MG_OUTCOME_UNSET);
 }
 
+TEST_F(MgRunTest, QuittingFromThePauseMenuLeavesWithItsOutcomeAndASeriesGameEndsWhenItsResultsClose) {
+    struct Case {
+        std::int32_t state;
+        std::uint16_t move;
+        std::int32_t outcome;
+    };
+    for (const Case& c : {Case{MG_RUN_COUNTDOWN, 0x0400, MG_OUTCOME_LEFT}, Case{MG_RUN_PLAY, 0x0800, MG_OUTCOME_OTHER_EXIT}}) {
+        SCOPED_TRACE(c.state);
+        Begin(0);
+        Screen_SetFadeState(SCREEN_FADE_CLEAR);
+        mRun.state = c.state;
+        Step(PAD_BUTTON_START);
+        ASSERT_EQ(MgPause_IsOpen(), 1);
+        Step(c.move);
+        Step(PAD_BUTTON_A);
+        EXPECT_EQ(mRun.state, MG_RUN_FADE_OUT);
+        EXPECT_EQ(mRun.next, MG_RUN_LEAVE);
+        EXPECT_EQ(mRun.outcome, c.outcome);
+    }
+
+    // A series game of computers: the results close by themselves, and no after-game menu follows.
+    Begin(1);
+    mSession->humans = 0;
+    Screen_SetFadeState(SCREEN_FADE_CLEAR);
+    mRun.state = MG_RUN_PLAY;
+    mCalls.endPlay = true;
+    Step();
+    ASSERT_EQ(mRun.state, MG_RUN_RESULTS);
+    for (int f = 0; f < 600 && mRun.state == MG_RUN_RESULTS; ++f) {
+        Step();
+    }
+    EXPECT_EQ(mRun.state, MG_RUN_FADE_OUT);
+    EXPECT_EQ(mRun.next, MG_RUN_LEAVE);
+    EXPECT_EQ(mRun.outcome, MG_OUTCOME_SERIES_DONE);
+}
+
 TEST_F(MgRunTest, InDemoPlayAOnTheFirstControllerEndsTheGameWithOutcomeThree) {
     Begin(MG_KIND_DEMO);
     MgDemo_Start(&mRun.demo, 20);
