@@ -1,0 +1,19 @@
+#pragma once
+
+/* The room's save helper: stores the room's decorations into the loaded second-generation save of
+ * the cartridge in a port and keeps the save's derived room data in step. Game threads only. */
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Decoration id `value` into decoration slot `category` 0..7 of the port's loaded save. */
+void RoomDeco_Set(int32_t port, int32_t category, uint8_t value);
+/* Rebuilds the save's derived room data from the eight slots, for saves that carry it. */
+void RoomDeco_Finish(int32_t port);
+
+#ifdef __cplusplus
+}
+#endif
