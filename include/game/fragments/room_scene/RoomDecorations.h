@@ -14,6 +14,9 @@ void RoomDeco_Set(int32_t port, int32_t category, uint8_t value);
 /* Rebuilds the save's derived room data from the eight slots, for saves that carry it. */
 void RoomDeco_Finish(int32_t port);
 
+/* Tests: told of every RoomDeco_Set (category, value) and RoomDeco_Finish (-1, 0). */
+void RoomDeco_SetListenerForTests(void (*listener)(int32_t port, int32_t category, int32_t value));
+
 #ifdef __cplusplus
 }
 #endif

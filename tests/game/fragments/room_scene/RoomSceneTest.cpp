@@ -3,6 +3,7 @@
 // straight into port 0's Cartlink slot.
 
 #include "game/fragments/room_scene/RoomScene.h"
+#include "game/fragments/room_scene/RoomDecorations.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkData.h"
@@ -22,6 +23,14 @@ std::vector<std::int32_t> gCues;
 
 void RecordCue(std::int32_t cue) { gCues.push_back(cue); }
 
+struct DecoWrite {
+    std::int32_t port, slot, value;
+    bool operator==(const DecoWrite&) const = default;
+};
+std::vector<DecoWrite> gDecoWrites;
+
+void RecordDeco(std::int32_t port, std::int32_t slot, std::int32_t value) { gDecoWrites.push_back({port, slot, value}); }
+
 std::int32_t OneRetrace() { return 1; }
 std::int32_t SixtyHz() { return 60; }
 
@@ -40,6 +49,8 @@ class Room : public ::testing::Test {
         Room_ResetForTests();
         gCues.clear();
         Sound_SetCueListenerForTests(RecordCue);
+        gDecoWrites.clear();
+        RoomDeco_SetListenerForTests(RecordDeco);
         UiLib_SetFrameSourceForTests(OneRetrace, SixtyHz);
         gPadStates[0] = PadState{};
         CartlinkSlot& slot = gCartlinkSlots[0];
@@ -71,6 +82,7 @@ class Room : public ::testing::Test {
     }
     ~Room() override {
         Sound_SetCueListenerForTests(nullptr);
+        RoomDeco_SetListenerForTests(nullptr);
         UiLib_ResetForTests();
         gCartlinkSlots[0] = CartlinkSlot{};
         gPadStates[0] = PadState{};
@@ -340,6 +352,34 @@ TEST_F(Room, TheQuestionsAnswersLeaveWriteOrGoBack) {
     }
     EXPECT_EQ(TakeCues(), (std::vector<std::int32_t>{330}));
     EXPECT_EQ(s.placed[0], 1) << "cancelling kept the change";
+    ASSERT_EQ(gDecoWrites.size(), ROOM_SPOTS + 1u) << "only \"yes\" writes, every spot and then the finish";
+    EXPECT_EQ(gDecoWrites[0], (DecoWrite{0, 0, 1}));
+    EXPECT_EQ(gDecoWrites[1], (DecoWrite{0, 1, 91})) << "an empty spot gets its empty value";
+    EXPECT_EQ(gDecoWrites[ROOM_SPOTS], (DecoWrite{0, -1, 0}));
+}
+
+// An always-owned row whose flag bit is not set keeps its id only as slot 3's 16 or slot 0's 2.
+TEST_F(Room, AlwaysOwnedRowsWithoutTheirBitWriteOnlyTheTwoKnownValues) {
+    Items(0, {ROOM_ALWAYS_OWNED_A, ROOM_ALWAYS_OWNED_A, ROOM_ALWAYS_OWNED_A});
+    Items(1, {ROOM_ALWAYS_OWNED_B, ROOM_ALWAYS_OWNED_B});
+    mItems[0][1].decorationId = 2;
+    mItems[1][1].decorationId = 16;
+    gRoomData.saveSlots[1] = 3;
+    gRoomData.saveSlots[3] = 1;
+    Init();
+    RoomState& s = gRoomState;
+    s.placed[0] = 1;
+    s.placed[1] = 1;
+    Room_WriteDecorations(&s);
+    EXPECT_EQ(gDecoWrites[0], (DecoWrite{0, 0, 2}));
+    EXPECT_EQ(gDecoWrites[1], (DecoWrite{0, 3, 16}));
+    gDecoWrites.clear();
+    s.placed[0] = 0; // ids 0 and 10
+    s.placed[1] = 0;
+    Room_WriteDecorations(&s);
+    EXPECT_EQ(gDecoWrites[0], (DecoWrite{0, 0, 90})) << "the empty value";
+    EXPECT_EQ(gDecoWrites[1], (DecoWrite{0, 3, 91}));
+    EXPECT_EQ(s.writePending, 1);
 }
 
 TEST_F(Room, NothingChangedLeavesAtOnce) {
