@@ -29,6 +29,7 @@ void ResetLibraryMenu();
 void ResetHall();
 void ResetClass();
 void ResetLessonReader();
+void ResetSpeciesSearch();
 // What a course's layout binds, by its id; a menu loaded hidden binds nothing.
 void BindLessonLayout(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout, bool shown);
 
