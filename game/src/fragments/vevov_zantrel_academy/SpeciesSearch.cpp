@@ -8,6 +8,7 @@
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyTopics.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
 #include "game/graphics/Text.h"
 
 #include <algorithm>

@@ -32,6 +32,7 @@
 #include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
 #include "game/fragments/vevov_zantrel_academy/SpeciesSearch.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/ModelLoader.h"
@@ -128,6 +129,9 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
                            &AcademyLibraryMenu_Draw, 16};
     case 8:
         return AcademyPage{[](std::int32_t) { SpeciesSearch_Init(); }, 0, &SpeciesSearch_Update, &SpeciesSearch_Draw, 16};
+    case 9:
+        return AcademyPage{[](std::int32_t) { SpeciesResults_Init(); }, 0, &SpeciesResults_Update, &SpeciesResults_Draw,
+                           kNone};
     case 13:
     case 14:
     case 16:
@@ -430,6 +434,7 @@ void ResetVisit() {
     AcademyDetail::ResetClass();
     AcademyDetail::ResetLessonReader();
     AcademyDetail::ResetSpeciesSearch();
+    AcademyDetail::ResetSpeciesResults();
 }
 
 } // namespace

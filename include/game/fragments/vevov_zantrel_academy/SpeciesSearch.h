@@ -69,9 +69,6 @@ void SpeciesSearch_RefreshPanels(void);
 void SpeciesSearch_NameListCallback(int32_t event, UiNode* node);
 void SpeciesSearch_TypeListCallback(int32_t event, UiNode* node);
 
-/* Page 9's: a fresh scroll for the next search. */
-void SpeciesResults_ClearScroll(void);
-
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,7 @@
 // The academy's species search over layouts and lists of the test's own, reached from the library
 // menu: the panels' opening and closing moves, the lists' cursors with repeat, the type grid's empty
-// last cell, the search handed to the species grid and the list standing open on the way back.
+// last cell, the search handed to the species grid and the list standing open on the way back; the
+// species grid over the search's list, opening a species and standing as it was on the way back.
 
 #include "AcademyPageFixture.h"
 
@@ -8,11 +9,13 @@
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
 #include "game/fragments/vevov_zantrel_academy/SpeciesSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -238,6 +241,111 @@ TEST_F(SpeciesSearch, BackFromTheGridTheListStandsOpenAtOnce) {
     EXPECT_EQ(S().state, SPECIES_SEARCH_CHOOSING);
     EXPECT_EQ(S().typeCursor, 0);
     EXPECT_EQ(S().panel, 0);
+}
+
+
+// The grid over the name groups of academy table 0: group 1 holds eight species, two rows.
+class SpeciesGridPage : public SpeciesSearch {
+  protected:
+    SpeciesGridPage() {
+        AddLayout(137, LayoutWriter()
+                           .Group("RSLT")
+                           .Down()
+                           .Box("wi_1", 40, 60)
+                           .Text("titl")
+                           .Text("slif")
+                           .Images({"r_l_", "r_r_", "abtn", "ya1u", "ya1s"})
+                           .Up()
+                           .Done());
+        gAcademyTables[0] = mGroups;
+        Press(kA);
+        UntilLeaves(SPECIES_SEARCH_OPENING_NAMES);
+        Hold(kDown);
+        EXPECT_EQ(Press(kA), kGridPage);
+        Open(kGridPage);
+        TakeCues();
+    }
+    ~SpeciesGridPage() override {
+        gAcademyTables[0] = nullptr;
+    }
+    static const SpeciesGrid& Grid() {
+        return gSpeciesResults.grid;
+    }
+
+    static constexpr std::uint16_t kGridPage = 9;
+    std::uint16_t mGroups[14] = {4, 0xFFFF, 11, 12, 13, 14, 15, 16, 17, 18, 0xFFFF, 0xFFFF};
+};
+
+TEST_F(SpeciesGridPage, ShowsTheChosenGroupsSpeciesUnderItsTitle) {
+    EXPECT_EQ(Grid().kind, SPECIES_GRID_KIND);
+    EXPECT_EQ(Grid().count, 8);
+    EXPECT_EQ(Grid().list[0], 11);
+    EXPECT_EQ(Grid().x, 40);
+    EXPECT_EQ(Grid().columns, 6);
+    EXPECT_EQ(Grid().speed, 13);
+    EXPECT_EQ(TextIndex(137, "titl"), 196);
+    EXPECT_EQ(TextIndex(137, "slif"), 28);
+    EXPECT_TRUE(Node(137, "slif")->flags & UI_NODE_SHOWN);
+    EXPECT_EQ(gSpeciesResults.scroll.rows, 1);
+    EXPECT_EQ(Press(kB), 8);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{3});
+}
+
+TEST_F(SpeciesGridPage, ASpeciesOpensItsDataAndTheGridStandsAsItWasOnTheWayBack) {
+    gSpeciesResults.grid.row = 1;
+    gSpeciesResults.grid.column = 2;
+    EXPECT_EQ(Press(kA), kGridPage) << "an empty cell of the last row";
+    EXPECT_TRUE(TakeCues().empty());
+
+    gSpeciesResults.grid.column = 1;
+    EXPECT_EQ(Press(kA), 10);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{194});
+    EXPECT_EQ(gSpeciesDataLink.species, 18);
+    EXPECT_EQ(gSpeciesDataLink.returnPage, kGridPage);
+    EXPECT_EQ(gSpeciesDataLink.cursor, 1);
+    const AcademyScroll scroll = gSpeciesResults.scroll;
+
+    Open(10);
+    gSpeciesSearch.nameCursor = 0;
+    Open(kGridPage);
+    EXPECT_EQ(gSpeciesSearch.nameCursor, 1) << "the search's cursor comes back with the grid";
+    EXPECT_EQ(Grid().row, 1);
+    EXPECT_EQ(Grid().column, 1);
+    EXPECT_EQ(Grid().list[7], 18);
+    EXPECT_EQ(std::memcmp(&gSpeciesResults.scroll, &scroll, sizeof scroll), 0);
+    EXPECT_EQ(TextIndex(137, "titl"), 196);
+
+    // Back to the search and into a new one: the grid and its scroll start afresh.
+    EXPECT_EQ(Press(kB), 8);
+    Open(8);
+    EXPECT_EQ(S().state, SPECIES_SEARCH_NAME_LIST);
+    gSpeciesResults.scroll.top = 1;
+    EXPECT_EQ(Press(kA), kGridPage);
+    Open(kGridPage);
+    EXPECT_EQ(Grid().row, 0);
+    EXPECT_EQ(gSpeciesResults.scroll.top, 0);
+}
+
+TEST_F(SpeciesGridPage, ATypeSearchTitlesTheGridWithTheTypesName) {
+    Press(kB);
+    Open(8);
+    Press(kB);
+    UntilLeaves(SPECIES_SEARCH_CLOSING_NAMES);
+    gSpeciesSearch.panel = 1;
+    Press(kA);
+    UntilLeaves(SPECIES_SEARCH_OPENING_TYPES);
+    gAcademyTypeLists[0] = 5;
+    gAcademyTypeLists[1] = ACADEMY_LIST_END;
+    gAcademyTypeLists[2] = ACADEMY_LIST_END;
+    Hold(kDown);
+    ASSERT_EQ(Press(kA), kGridPage);
+    Open(kGridPage);
+    TakeCues();
+    EXPECT_EQ(TextIndex(137, "titl"), 195);
+    EXPECT_EQ(Grid().count, 0) << "the second type's list is empty";
+    EXPECT_EQ(Press(kA), kGridPage);
+    EXPECT_TRUE(TakeCues().empty());
+    std::memset(gAcademyTypeLists, 0, 3 * sizeof gAcademyTypeLists[0]);
 }
 
 } // namespace
