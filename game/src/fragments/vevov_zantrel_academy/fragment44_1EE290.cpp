@@ -435,6 +435,7 @@ void ResetVisit() {
     AcademyDetail::ResetLessonReader();
     AcademyDetail::ResetSpeciesSearch();
     AcademyDetail::ResetSpeciesResults();
+    AcademyDetail::ResetEvolutionChart();
 }
 
 } // namespace
