@@ -13,8 +13,6 @@ void EvolutionChart_Tick(void) {}
 
 void ItemIndex_Reset(void) {}
 
-void SpeciesSearch_Reset(void) {}
-
 void MoveIndex_Reset(void) {}
 
 void TypeChart_Reset(void) {}

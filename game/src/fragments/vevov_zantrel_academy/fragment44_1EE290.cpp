@@ -32,6 +32,8 @@
 #include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesSearch.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/Messages.h"
@@ -126,6 +128,10 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
         return AcademyPage{[](std::int32_t) { AcademyLibraryMenu_Init(); }, 0, &AcademyLibraryMenu_Update,
                            &AcademyLibraryMenu_Draw, 16};
     case 8:
+        return AcademyPage{[](std::int32_t) { SpeciesSearch_Init(); }, 0, &SpeciesSearch_Update, &SpeciesSearch_Draw, 16};
+    case 9:
+        return AcademyPage{[](std::int32_t) { SpeciesResults_Init(); }, 0, &SpeciesResults_Update, &SpeciesResults_Draw,
+                           kNone};
     case 13:
     case 14:
     case 16:
@@ -427,6 +433,9 @@ void ResetVisit() {
     AcademyDetail::ResetHall();
     AcademyDetail::ResetClass();
     AcademyDetail::ResetLessonReader();
+    AcademyDetail::ResetSpeciesSearch();
+    AcademyDetail::ResetSpeciesResults();
+    AcademyDetail::ResetEvolutionChart();
 }
 
 } // namespace

@@ -147,6 +147,10 @@ typedef struct AcademyData {
     uint32_t eyeSequence;
     /* Big-endian f32: how far the lesson's A mark swells and shrinks (0: it stays still). */
     uint32_t lessonButtonPulse;
+    /* The species search's lists: up to 10 name groups and up to 18 types, AcademyTextItem
+     * records each ended by one whose text is "end". */
+    uint32_t searchNameItems;
+    uint32_t searchTypeItems;
 } AcademyData;
 
 extern AcademyState gAcademy;
