@@ -19,6 +19,7 @@
 #include "game/graphics/Messages.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/ModelViews.h"
+#include "game/graphics/SceneDraw.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/save/SaveBanks.h"
@@ -193,6 +194,8 @@ void RunList(Run& run) {
         s.exitCode = OPTIONS_EXIT_LEAVE;
     }
     gOptionsSaver = OptionsSaver{};
+    gOptionsSaverPicture = nullptr;
+    Options_BuildScene();
     Model_InitSystem();
     ModelView* view = nullptr;
     if (ModelLoader* loader = ModelLoader_Create(1)) {
@@ -217,10 +220,12 @@ void RunList(Run& run) {
         Options_UpdateSaver(&gOptionsSaver, PadStatePtrs[0]->pressed);
         if (view != nullptr) {
             Options_StepSaverMonster(&gOptionsSaver, view);
-            ModelView_Draw(view);
+            gOptionsSaverPicture = ModelView_Draw(view);
         }
+        Options_PlaceSaverObject(&gOptionsSaver, &gOptionsSaverObject);
         Screen_BeginFrame();
         DrawBackground();
+        Obj_DrawTree(gOptionsSceneRoot != nullptr ? gOptionsSceneRoot : &gSceneRoot);
         Options_DrawWidgets(&s);
         Screen_EndFrame();
         switch (outer) {
@@ -259,6 +264,7 @@ void RunList(Run& run) {
             break;
         }
     }
+    gOptionsSaverPicture = nullptr;
     Video_WaitUntilReady();
 }
 
