@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <functional>
 #include <tuple>
@@ -77,6 +79,18 @@ std::vector<std::uint32_t> EnvAlphas(const std::vector<DisplayCommand>& list) {
     return out;
 }
 
+// A line of glyphs in one colour: the first glyph's x, its y, the count.
+struct GlyphRun {
+    int x, y, count;
+    std::uint64_t colour;
+    bool operator==(const GlyphRun&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const GlyphRun& r) {
+    return out << "{" << r.x << ", " << r.y << ", " << r.count << ", " << std::hex << r.colour << std::dec << "}";
+}
+constexpr std::uint64_t kRunWhite = 0xFFFFFFFFu, kRunShadow = 0x80808080u, kRunYellow = 0xFFFF00FFu;
+constexpr std::uint64_t kRunRed = 0xD20000FFu;
+
 class RoundScreenDraw : public RoundTest {
   protected:
     RoundScreenDraw() {
@@ -112,6 +126,9 @@ class RoundScreenDraw : public RoundTest {
         });
         return written;
     }
+
+    std::vector<GlyphRun> TextRuns(const std::vector<std::string>& texts, const std::function<void()>& body,
+                                   std::vector<DisplayCommand>* written = nullptr);
 
     static RoundPanel& Panel(std::int32_t slot, std::int16_t type, std::int16_t x, std::int16_t y, std::int16_t w,
                              std::int16_t h) {
@@ -491,6 +508,181 @@ TEST_F(RoundScreenDraw, MenuOptionsAreShadowedAndColouredByCursorAndState) {
         {199, 140, kYellow}, {203, 140, kYellow}, {207, 140, kYellow},
     };
     EXPECT_EQ(glyphs, expected);
+}
+
+// The texts the body draws over message group 18 as given, fonts 4 and 8 of 24 x 20 cells whose
+// glyphs sit 4 apart (every character but 'A' draws glyph 0), numbers printed as they are. The
+// body's commands go into the written list too.
+std::vector<GlyphRun> RoundScreenDraw::TextRuns(const std::vector<std::string>& texts,
+                                                const std::function<void()>& body,
+                                                std::vector<DisplayCommand>* written) {
+    PutMessages(18, texts);
+    GameApplication app{};
+    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
+    Game_InstallApplication(&app);
+    std::vector<std::uint8_t> font(2 + 3 * 24 * 20, 0x11);
+    std::memset(font.data(), 6, 2);
+    std::vector<std::uint8_t> small = font;
+    std::vector<GlyphRun> runs;
+    const auto all = Drawn([&] {
+        Message_LoadGroup(18);
+        std::snprintf(gMessageNumberFormat, sizeof gMessageNumberFormat, "%%d");
+        const std::vector<std::uint8_t> charset = MenuCharset();
+        Charset_Install(charset.data(), static_cast<std::uint32_t>(charset.size()));
+        Text_Init(0, 0);
+        Text_InstallFont(8, font.data(), static_cast<std::uint32_t>(font.size()));
+        Text_InstallFont(4, small.data(), static_cast<std::uint32_t>(small.size()));
+        const DisplayCommand* mark = gDlCursor;
+        body();
+        // Text starts white and leaves out a colour it already has.
+        std::uint64_t colour = kRunWhite;
+        for (const DisplayCommand* c = mark; c < gDlCursor; ++c) {
+            if (c->w0 >> 24 == 0xFB || c->w0 >> 24 == 0xFA) {
+                colour = c->w1;
+            }
+            // Glyph rectangles are 23 wide; the tests' images are narrower.
+            if (c->w0 >> 24 != 0xE4 || DrawField(c->w0, 12) - DrawField(c->w1, 12) != 23) {
+                continue;
+            }
+            const int x = DrawField(c->w1, 12), y = DrawField(c->w1, 0);
+            if (!runs.empty() && runs.back().y == y && runs.back().colour == colour &&
+                runs.back().x + 4 * runs.back().count == x) {
+                ++runs.back().count;
+            } else {
+                runs.push_back({x, y, 1, colour});
+            }
+        }
+        Text_ResetForTests();
+        gMessageNumberFormat[0] = '\0';
+    });
+    Game_InstallApplication(nullptr);
+    if (written != nullptr) {
+        *written = all;
+    }
+    return runs;
+}
+
+TEST_F(RoundScreenDraw, TheSeriesImagePushesTheTitleRightByHalfItsWidthPlusTwo) {
+    PutImages(284, ImageGroupFile({MakeImage(20, 10, 0, 2)}));
+    std::vector<std::string> texts(100, "");
+    texts[57] = "AAAAAA"; // the first room's title
+    texts[76] = "A#01";   // the round line of a room's round but the last
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "series " << series);
+        RoundRecord block{};
+        block.mode = 0x301;
+        block.room = 5;
+        block.row = 9;
+        block.flag0 = static_cast<std::uint8_t>(series);
+        std::vector<DisplayCommand> written;
+        const auto runs = TextRuns(texts, [&] {
+            Image_LoadGroup(284);
+            RoundState state{};
+            state.block = &block;
+            state.lineupCount = 12;
+            gRoundScreen.state = &state;
+            Panel(0, ROUND_PANEL_TITLE, 100, 40, 300, 80);
+            RoundScreen_DrawTexts();
+            gRoundScreen.state = nullptr;
+        }, &written);
+        // Centred on x 250: the title 24 wide (moved by e = 12 with the series), the line "A10" 12.
+        const int title = series != 0 ? 249 : 237;
+        EXPECT_EQ(runs, (std::vector<GlyphRun>{{title + 2, 62, 6, kRunShadow},
+                                               {title, 60, 6, kRunWhite},
+                                               {245, 90, 3, kRunShadow},
+                                               {243, 88, 3, kRunWhite}}));
+        const auto rects = RectsOf(written, 0xE4);
+        const bool image = std::find(rects.begin(), rects.end(), DrawnRect{226, 58, 20, 10}) != rects.end();
+        EXPECT_EQ(image, series != 0);
+        const auto modes = OtherModes(written);
+        EXPECT_EQ(std::count(modes.begin(), modes.end(), 0x0F0A7008u), series);
+    }
+}
+
+TEST_F(RoundScreenDraw, TheRecordPanelNamesTheComputerAndNumbersThePlayers) {
+    std::vector<std::string> texts(20, "");
+    texts[8] = "AAAA";
+    texts[9] = "#01AA";
+    texts[10] = "#01A#02";
+    texts[11] = "AAAAAAA";
+    texts[12] = "#02";
+    struct Case {
+        std::int16_t players, slots[2];
+        int count; // of the second side's player text
+    };
+    // Slot numbers of 1, 2 and 3 digits tell the two arguments apart.
+    for (const Case& c : {Case{1, {9, 0}, 4}, Case{2, {9, 99}, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.players << " players");
+        const auto runs = TextRuns(texts, [&] {
+            RoundPanel& panel = Panel(0, ROUND_PANEL_RECORD, 100, 40, 300, 200);
+            // The computer's side keeps a player count and a second slot that must not show.
+            panel.part.record = {{2, c.players}, {{0xFF, 3}, {c.slots[0], c.slots[1]}}, {1234, 5}};
+            RoundScreen_DrawTexts();
+        });
+        EXPECT_EQ(runs, (std::vector<GlyphRun>{{241, 53, 4, kRunWhite},
+                                               {152, 103, 7, kRunWhite},
+                                               {335, 103, 4, kRunWhite},
+                                               {152, 174, c.count, kRunWhite},
+                                               {347, 174, 1, kRunWhite}}));
+    }
+}
+
+TEST_F(RoundScreenDraw, TheContinueRecordShowsTheSavedRunInRed) {
+    PutImages(285, ImageGroupFile({MakeImage(20, 10, 0, 2)}));
+    std::vector<std::string> texts(100, "");
+    texts[40] = "AA";          // the prompt lines
+    texts[41] = "AAA";
+    texts[50] = "#01";         // the saved continues
+    texts[51] = "AAAA";
+    texts[52] = "AAAAA";
+    texts[55] = "AAAAAA";
+    texts[57] = "AAAAAAAAA";   // the first room's name
+    texts[75] = "AA#01";       // a cup round but the last two
+    texts[76] = "AAA#01";      // a room's round but the last
+    texts[83] = "AAAAAAA";     // the mode's titles: a cup's, the rooms'
+    texts[90] = "AAAAAAAA";    // the first class's name
+    texts[94] = "AAAAAAAAAA";
+    struct Case {
+        std::uint16_t mode;
+        std::int16_t room;
+        std::uint8_t series;
+        std::int16_t cursor;
+        int title, roomText, line;
+    };
+    for (const Case& c : {Case{0x001, 1, 1, 1, 7, 8, 3}, Case{0x305, 5, 0, 0, 10, 9, 4}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        std::vector<DisplayCommand> written;
+        const auto runs = TextRuns(texts, [&] {
+            Image_LoadGroup(285);
+            RoundState state{};
+            std::memcpy(state.continueHeader, &c.mode, 2);
+            std::memcpy(state.continueHeader + 2, &c.room, 2);
+            state.continueHeader[4] = c.series;
+            state.continueHeader[5] = 2;  // the round, of
+            state.continueHeader[6] = 42; // continues left
+            state.continueHeader[7] = 5;  // rounds
+            gRoundScreen.state = &state;
+            gRoundScreen.cursorRow = c.cursor;
+            gRoundPromptTexts[0] = 40;
+            gRoundPromptTexts[1] = 41;
+            Panel(0, ROUND_PANEL_CONTINUE, 100, 40, 340, 300);
+            RoundScreen_DrawTexts();
+            gRoundScreen.state = nullptr;
+        }, &written);
+        std::vector<GlyphRun> expected = {
+            {153, 50, 4, kRunWhite}, {153, 186, 5, kRunWhite}, {257, 301, 6, kRunWhite},
+            {201, 228, 2, c.cursor == 0 ? kRunYellow : kRunWhite},
+            {201, 259, 3, c.cursor == 1 ? kRunYellow : kRunWhite},
+            {191, 82, c.title, kRunRed}, {191, 104, c.roomText, kRunRed}, {191, 126, c.line, kRunRed},
+        };
+        if (c.mode < 256) {
+            expected.push_back({404, 148, 2, kRunWhite});
+        }
+        EXPECT_EQ(runs, expected);
+        const auto rects = RectsOf(written, 0xE4);
+        const bool image = std::find(rects.begin(), rects.end(), DrawnRect{167, 80, 20, 10}) != rects.end();
+        EXPECT_EQ(image, c.series != 0);
+    }
 }
 
 } // namespace
