@@ -510,7 +510,7 @@ TEST_F(RoundScreenDraw, MenuOptionsAreShadowedAndColouredByCursorAndState) {
     EXPECT_EQ(glyphs, expected);
 }
 
-// The texts the body draws over message group 18 as given, fonts 4 and 8 of 24 x 20 cells whose
+// The texts the body draws over message group 18 as given, in fonts 4 and 8 whose
 // glyphs sit 4 apart (every character but 'A' draws glyph 0), numbers printed as they are. The
 // body's commands go into the written list too.
 std::vector<GlyphRun> RoundScreenDraw::TextRuns(const std::vector<std::string>& texts,
@@ -522,7 +522,9 @@ std::vector<GlyphRun> RoundScreenDraw::TextRuns(const std::vector<std::string>& 
     Game_InstallApplication(&app);
     std::vector<std::uint8_t> font(2 + 3 * 24 * 20, 0x11);
     std::memset(font.data(), 6, 2);
-    std::vector<std::uint8_t> small = font;
+    // Font 4's cells are 16 x 16.
+    std::vector<std::uint8_t> small(2 + 3 * 16 * 16, 0x11);
+    std::memset(small.data(), 6, 2);
     std::vector<GlyphRun> runs;
     const auto all = Drawn([&] {
         Message_LoadGroup(18);
@@ -540,8 +542,9 @@ std::vector<GlyphRun> RoundScreenDraw::TextRuns(const std::vector<std::string>& 
             if (c->w0 >> 24 == 0xFB || c->w0 >> 24 == 0xFA) {
                 colour = c->w1;
             }
-            // Glyph rectangles are 23 wide; the tests' images are narrower.
-            if (c->w0 >> 24 != 0xE4 || DrawField(c->w0, 12) - DrawField(c->w1, 12) != 23) {
+            // Glyph rectangles are a pixel narrower than their cells; the tests' images are 20 wide.
+            const int width = DrawField(c->w0, 12) - DrawField(c->w1, 12);
+            if (c->w0 >> 24 != 0xE4 || (width != 23 && width != 15)) {
                 continue;
             }
             const int x = DrawField(c->w1, 12), y = DrawField(c->w1, 0);
@@ -682,6 +685,81 @@ TEST_F(RoundScreenDraw, TheContinueRecordShowsTheSavedRunInRed) {
         const auto rects = RectsOf(written, 0xE4);
         const bool image = std::find(rects.begin(), rects.end(), DrawnRect{167, 80, 20, 10}) != rects.end();
         EXPECT_EQ(image, c.series != 0);
+    }
+}
+
+TEST_F(RoundScreenDraw, PanelTextsStandAtTheirOffsetsInTheirAlphas) {
+    std::vector<std::string> texts(10, "AAAAA");
+    texts[4] = "A"; // the second emblem row's labels
+    texts[5] = "AA";
+    texts[6] = "AAA";
+    texts[7] = "AAAA";
+    static char name[] = "AAA", second[] = "AA", message[] = "AAAA";
+    struct Case {
+        const char* what;
+        std::function<void(RoundPanel&)> set;
+        std::vector<GlyphRun> runs;
+    };
+    const Case cases[] = {
+        {"team panel: the side's two offsets",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_TEAM;
+             p.index = 0;
+             p.part.team.name = name;
+             p.part.team.second = second;
+             gRoundSideLayout[0][0][0].textX = 10, gRoundSideLayout[0][0][0].textY = 20;
+             gRoundSideLayout[0][0][0].secondX = 30, gRoundSideLayout[0][0][0].secondY = 50;
+         },
+         {{109, 60, 3, kRunWhite}, {129, 90, 2, kRunWhite}}},
+        {"result panel: fading with its glow",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_RESULT_TEAM;
+             p.index = 1;
+             p.part.result.name = name;
+             p.part.result.second = second;
+             p.part.result.glowB = 55;
+             gRoundSideLayout[1][1][0].textX = 12, gRoundSideLayout[1][1][0].textY = 22;
+             gRoundSideLayout[1][1][0].secondX = 32, gRoundSideLayout[1][1][0].secondY = 52;
+         },
+         {{111, 62, 3, 0xFFFFFFC8u}, {131, 92, 2, 0xFFFFFFC8u}}},
+        {"message box fully grown",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_MESSAGE;
+             p.part.message = {100, 300, 50, 200, 16, 24, 128, message};
+         },
+         {{115, 64, 4, 0xFFFFFF80u}}},
+        {"message box still growing",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_MESSAGE;
+             p.part.message = {100, 300, 50, 199, 16, 24, 128, message};
+         },
+         {}},
+        {"message box grown, its text not yet faded in",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_MESSAGE;
+             p.part.message = {100, 300, 50, 200, 16, 24, 0, message};
+         },
+         {}},
+        {"second emblem row: its labels in their colours",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_EMBLEMS;
+             p.index = 3;
+             for (int i = 0; i < 4; ++i) {
+                 for (int k = 0; k < 3; ++k) {
+                     gRoundLabelColours[1][i][k] = static_cast<std::uint8_t>(10 * (3 * i + k + 1));
+                 }
+             }
+         },
+         {{172, 198, 1, 0x0A141EFFu}, {305, 198, 2, 0x28323CFFu}, {438, 198, 3, 0x46505AFFu},
+          {571, 198, 4, 0x646E78FFu}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto runs = TextRuns(texts, [&] {
+            c.set(Panel(0, ROUND_PANEL_TEAM, 100, 40, 300, 200));
+            RoundScreen_DrawTexts();
+        });
+        EXPECT_EQ(runs, c.runs);
     }
 }
 
