@@ -459,55 +459,21 @@ TEST_F(RoundScreenDraw, MenuOptionsAreShadowedAndColouredByCursorAndState) {
     texts[20] = "A";
     texts[21] = "AA";
     texts[22] = "AAA";
-    PutMessages(18, texts);
-    GameApplication app{};
-    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
-    Game_InstallApplication(&app);
-    // Font 8's cells are 24 x 20.
-    std::vector<std::uint8_t> font(2 + 3 * 24 * 20, 0x11);
-    std::memset(font.data(), 6, 2);
-    struct Glyph {
-        int x, y;
-        std::uint64_t colour;
-        bool operator==(const Glyph&) const = default;
-    };
-    std::vector<Glyph> glyphs;
-    Drawn([&] {
-        Message_LoadGroup(18);
-        const std::vector<std::uint8_t> charset = MenuCharset();
-        Charset_Install(charset.data(), static_cast<std::uint32_t>(charset.size()));
-        Text_Init(0, 0);
-        Text_InstallFont(8, font.data(), static_cast<std::uint32_t>(font.size()));
+    const auto runs = TextRuns(texts, [] {
         // Kind 1: the header and the options at (100, 50); the cursor on the last, the second disabled.
         RoundMenuOption options[3] = {{1, 0, 20, 0, 0}, {0, 1, 21, 0, 0}, {1, 0, 22, 0, 0}};
         RoundPanel& panel = Panel(0, ROUND_PANEL_MENU, 100, 40, 300, 200);
         panel.part.menu = {1, 2, 3, 0, options};
-        const DisplayCommand* mark = gDlCursor;
         RoundScreen_DrawTexts();
-        std::uint64_t colour = 0;
-        for (const DisplayCommand* c = mark; c < gDlCursor; ++c) {
-            if (c->w0 >> 24 == 0xFB || c->w0 >> 24 == 0xFA) {
-                colour = c->w1;
-            }
-            if (c->w0 >> 24 == 0xE4) {
-                glyphs.push_back({DrawField(c->w1, 12), DrawField(c->w1, 0), colour});
-            }
-        }
-        Text_ResetForTests();
     });
-    Game_InstallApplication(nullptr);
-    constexpr std::uint64_t kShadow = 0x80808080u, kWhite = 0xFFFFFFFFu, kGrey = 0x808080FFu, kYellow = 0xFFFF00FFu;
+    constexpr std::uint64_t kGrey = 0x808080FFu;
     // The header centred on the panel (250, 52), its shadow 2 down and right; the options from
     // (200, 90) 25 apart (the glyphs sit a pixel left of the pen).
-    const std::vector<Glyph> expected = {
-        {243, 54, kShadow}, {247, 54, kShadow}, {251, 54, kShadow}, {255, 54, kShadow},
-        {241, 52, kWhite},  {245, 52, kWhite},  {249, 52, kWhite},  {253, 52, kWhite},
-        {201, 92, kShadow}, {199, 90, kWhite},
-        {201, 117, kShadow}, {205, 117, kShadow}, {199, 115, kGrey}, {203, 115, kGrey},
-        {201, 142, kShadow}, {205, 142, kShadow}, {209, 142, kShadow},
-        {199, 140, kYellow}, {203, 140, kYellow}, {207, 140, kYellow},
+    const std::vector<GlyphRun> expected = {
+        {243, 54, 4, kRunShadow}, {241, 52, 4, kRunWhite},  {201, 92, 1, kRunShadow},  {199, 90, 1, kRunWhite},
+        {201, 117, 2, kRunShadow}, {199, 115, 2, kGrey},    {201, 142, 3, kRunShadow}, {199, 140, 3, kRunYellow},
     };
-    EXPECT_EQ(glyphs, expected);
+    EXPECT_EQ(runs, expected);
 }
 
 // The texts the body draws over message group 18 as given, in fonts 4 and 8 whose
