@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <functional>
 #include <tuple>
@@ -77,6 +79,18 @@ std::vector<std::uint32_t> EnvAlphas(const std::vector<DisplayCommand>& list) {
     return out;
 }
 
+// A line of glyphs in one colour: the first glyph's x, its y, the count.
+struct GlyphRun {
+    int x, y, count;
+    std::uint64_t colour;
+    bool operator==(const GlyphRun&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const GlyphRun& r) {
+    return out << "{" << r.x << ", " << r.y << ", " << r.count << ", " << std::hex << r.colour << std::dec << "}";
+}
+constexpr std::uint64_t kRunWhite = 0xFFFFFFFFu, kRunShadow = 0x80808080u, kRunYellow = 0xFFFF00FFu;
+constexpr std::uint64_t kRunRed = 0xD20000FFu;
+
 class RoundScreenDraw : public RoundTest {
   protected:
     RoundScreenDraw() {
@@ -112,6 +126,9 @@ class RoundScreenDraw : public RoundTest {
         });
         return written;
     }
+
+    std::vector<GlyphRun> TextRuns(const std::vector<std::string>& texts, const std::function<void()>& body,
+                                   std::vector<DisplayCommand>* written = nullptr);
 
     static RoundPanel& Panel(std::int32_t slot, std::int16_t type, std::int16_t x, std::int16_t y, std::int16_t w,
                              std::int16_t h) {
@@ -442,55 +459,274 @@ TEST_F(RoundScreenDraw, MenuOptionsAreShadowedAndColouredByCursorAndState) {
     texts[20] = "A";
     texts[21] = "AA";
     texts[22] = "AAA";
-    PutMessages(18, texts);
-    GameApplication app{};
-    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
-    Game_InstallApplication(&app);
-    // Font 8's cells are 24 x 20.
-    std::vector<std::uint8_t> font(2 + 3 * 24 * 20, 0x11);
-    std::memset(font.data(), 6, 2);
-    struct Glyph {
-        int x, y;
-        std::uint64_t colour;
-        bool operator==(const Glyph&) const = default;
-    };
-    std::vector<Glyph> glyphs;
-    Drawn([&] {
-        Message_LoadGroup(18);
-        const std::vector<std::uint8_t> charset = MenuCharset();
-        Charset_Install(charset.data(), static_cast<std::uint32_t>(charset.size()));
-        Text_Init(0, 0);
-        Text_InstallFont(8, font.data(), static_cast<std::uint32_t>(font.size()));
+    const auto runs = TextRuns(texts, [] {
         // Kind 1: the header and the options at (100, 50); the cursor on the last, the second disabled.
         RoundMenuOption options[3] = {{1, 0, 20, 0, 0}, {0, 1, 21, 0, 0}, {1, 0, 22, 0, 0}};
         RoundPanel& panel = Panel(0, ROUND_PANEL_MENU, 100, 40, 300, 200);
         panel.part.menu = {1, 2, 3, 0, options};
-        const DisplayCommand* mark = gDlCursor;
         RoundScreen_DrawTexts();
-        std::uint64_t colour = 0;
+    });
+    constexpr std::uint64_t kGrey = 0x808080FFu;
+    // The header centred on the panel (250, 52), its shadow 2 down and right; the options from
+    // (200, 90) 25 apart (the glyphs sit a pixel left of the pen).
+    const std::vector<GlyphRun> expected = {
+        {243, 54, 4, kRunShadow}, {241, 52, 4, kRunWhite},  {201, 92, 1, kRunShadow},  {199, 90, 1, kRunWhite},
+        {201, 117, 2, kRunShadow}, {199, 115, 2, kGrey},    {201, 142, 3, kRunShadow}, {199, 140, 3, kRunYellow},
+    };
+    EXPECT_EQ(runs, expected);
+}
+
+// The texts the body draws over message group 18 as given, in fonts 4 and 8 whose
+// glyphs sit 4 apart (every character but 'A' draws glyph 0), numbers printed as they are. The
+// body's commands go into the written list too.
+std::vector<GlyphRun> RoundScreenDraw::TextRuns(const std::vector<std::string>& texts,
+                                                const std::function<void()>& body,
+                                                std::vector<DisplayCommand>* written) {
+    PutMessages(18, texts);
+    GameApplication app{};
+    app.Lang_GetTextRomAddress = [](std::uint32_t, std::uint32_t) -> std::uint32_t { return 0; };
+    Game_InstallApplication(&app);
+    std::vector<std::uint8_t> font(2 + 3 * 24 * 20, 0x11);
+    std::memset(font.data(), 6, 2);
+    // Font 4's cells are 16 x 16.
+    std::vector<std::uint8_t> small(2 + 3 * 16 * 16, 0x11);
+    std::memset(small.data(), 6, 2);
+    std::vector<GlyphRun> runs;
+    const auto all = Drawn([&] {
+        Message_LoadGroup(18);
+        std::snprintf(gMessageNumberFormat, sizeof gMessageNumberFormat, "%%d");
+        const std::vector<std::uint8_t> charset = MenuCharset();
+        Charset_Install(charset.data(), static_cast<std::uint32_t>(charset.size()));
+        Text_Init(0, 0);
+        Text_InstallFont(8, font.data(), static_cast<std::uint32_t>(font.size()));
+        Text_InstallFont(4, small.data(), static_cast<std::uint32_t>(small.size()));
+        const DisplayCommand* mark = gDlCursor;
+        body();
+        // Text starts white and leaves out a colour it already has.
+        std::uint64_t colour = kRunWhite;
         for (const DisplayCommand* c = mark; c < gDlCursor; ++c) {
             if (c->w0 >> 24 == 0xFB || c->w0 >> 24 == 0xFA) {
                 colour = c->w1;
             }
-            if (c->w0 >> 24 == 0xE4) {
-                glyphs.push_back({DrawField(c->w1, 12), DrawField(c->w1, 0), colour});
+            // Glyph rectangles are a pixel narrower than their cells; the tests' images are 20 wide.
+            const int width = DrawField(c->w0, 12) - DrawField(c->w1, 12);
+            if (c->w0 >> 24 != 0xE4 || (width != 23 && width != 15)) {
+                continue;
+            }
+            const int x = DrawField(c->w1, 12), y = DrawField(c->w1, 0);
+            if (!runs.empty() && runs.back().y == y && runs.back().colour == colour &&
+                runs.back().x + 4 * runs.back().count == x) {
+                ++runs.back().count;
+            } else {
+                runs.push_back({x, y, 1, colour});
             }
         }
         Text_ResetForTests();
+        gMessageNumberFormat[0] = '\0';
     });
     Game_InstallApplication(nullptr);
-    constexpr std::uint64_t kShadow = 0x80808080u, kWhite = 0xFFFFFFFFu, kGrey = 0x808080FFu, kYellow = 0xFFFF00FFu;
-    // The header centred on the panel (250, 52), its shadow 2 down and right; the options from
-    // (200, 90) 25 apart (the glyphs sit a pixel left of the pen).
-    const std::vector<Glyph> expected = {
-        {243, 54, kShadow}, {247, 54, kShadow}, {251, 54, kShadow}, {255, 54, kShadow},
-        {241, 52, kWhite},  {245, 52, kWhite},  {249, 52, kWhite},  {253, 52, kWhite},
-        {201, 92, kShadow}, {199, 90, kWhite},
-        {201, 117, kShadow}, {205, 117, kShadow}, {199, 115, kGrey}, {203, 115, kGrey},
-        {201, 142, kShadow}, {205, 142, kShadow}, {209, 142, kShadow},
-        {199, 140, kYellow}, {203, 140, kYellow}, {207, 140, kYellow},
+    if (written != nullptr) {
+        *written = all;
+    }
+    return runs;
+}
+
+TEST_F(RoundScreenDraw, TheSeriesImagePushesTheTitleRightByHalfItsWidthPlusTwo) {
+    PutImages(284, ImageGroupFile({MakeImage(20, 10, 0, 2)}));
+    std::vector<std::string> texts(100, "");
+    texts[57] = "AAAAAA"; // the first room's title
+    texts[76] = "A#01";   // the round line of a room's round but the last
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "series " << series);
+        RoundRecord block{};
+        block.mode = 0x301;
+        block.room = 5;
+        block.row = 9;
+        block.flag0 = static_cast<std::uint8_t>(series);
+        std::vector<DisplayCommand> written;
+        const auto runs = TextRuns(texts, [&] {
+            Image_LoadGroup(284);
+            RoundState state{};
+            state.block = &block;
+            state.lineupCount = 12;
+            gRoundScreen.state = &state;
+            Panel(0, ROUND_PANEL_TITLE, 100, 40, 300, 80);
+            RoundScreen_DrawTexts();
+            gRoundScreen.state = nullptr;
+        }, &written);
+        // Centred on x 250: the title 24 wide (moved by e = 12 with the series), the line "A10" 12.
+        const int title = series != 0 ? 249 : 237;
+        EXPECT_EQ(runs, (std::vector<GlyphRun>{{title + 2, 62, 6, kRunShadow},
+                                               {title, 60, 6, kRunWhite},
+                                               {245, 90, 3, kRunShadow},
+                                               {243, 88, 3, kRunWhite}}));
+        const auto rects = RectsOf(written, 0xE4);
+        const bool image = std::find(rects.begin(), rects.end(), DrawnRect{226, 58, 20, 10}) != rects.end();
+        EXPECT_EQ(image, series != 0);
+        const auto modes = OtherModes(written);
+        EXPECT_EQ(std::count(modes.begin(), modes.end(), 0x0F0A7008u), series);
+    }
+}
+
+TEST_F(RoundScreenDraw, TheRecordPanelNamesTheComputerAndNumbersThePlayers) {
+    std::vector<std::string> texts(20, "");
+    texts[8] = "AAAA";
+    texts[9] = "#01AA";
+    texts[10] = "#01A#02";
+    texts[11] = "AAAAAAA";
+    texts[12] = "#02";
+    struct Case {
+        std::int16_t players, slots[2];
+        int count; // of the second side's player text
     };
-    EXPECT_EQ(glyphs, expected);
+    // Slot numbers of 1, 2 and 3 digits tell the two arguments apart.
+    for (const Case& c : {Case{1, {9, 0}, 4}, Case{2, {9, 99}, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.players << " players");
+        const auto runs = TextRuns(texts, [&] {
+            RoundPanel& panel = Panel(0, ROUND_PANEL_RECORD, 100, 40, 300, 200);
+            // The computer's side keeps a player count and a second slot that must not show.
+            panel.part.record = {{2, c.players}, {{0xFF, 3}, {c.slots[0], c.slots[1]}}, {1234, 5}};
+            RoundScreen_DrawTexts();
+        });
+        EXPECT_EQ(runs, (std::vector<GlyphRun>{{241, 53, 4, kRunWhite},
+                                               {152, 103, 7, kRunWhite},
+                                               {335, 103, 4, kRunWhite},
+                                               {152, 174, c.count, kRunWhite},
+                                               {347, 174, 1, kRunWhite}}));
+    }
+}
+
+TEST_F(RoundScreenDraw, TheContinueRecordShowsTheSavedRunInRed) {
+    PutImages(285, ImageGroupFile({MakeImage(20, 10, 0, 2)}));
+    std::vector<std::string> texts(100, "");
+    texts[40] = "AA";          // the prompt lines
+    texts[41] = "AAA";
+    texts[50] = "#01";         // the saved continues
+    texts[51] = "AAAA";
+    texts[52] = "AAAAA";
+    texts[55] = "AAAAAA";
+    texts[57] = "AAAAAAAAA";   // the first room's name
+    texts[75] = "AA#01";       // a cup round but the last two
+    texts[76] = "AAA#01";      // a room's round but the last
+    texts[83] = "AAAAAAA";     // the mode's titles: a cup's, the rooms'
+    texts[90] = "AAAAAAAA";    // the first class's name
+    texts[94] = "AAAAAAAAAA";
+    struct Case {
+        std::uint16_t mode;
+        std::int16_t room;
+        std::uint8_t series;
+        std::int16_t cursor;
+        int title, roomText, line;
+    };
+    for (const Case& c : {Case{0x001, 1, 1, 1, 7, 8, 3}, Case{0x305, 5, 0, 0, 10, 9, 4}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        std::vector<DisplayCommand> written;
+        const auto runs = TextRuns(texts, [&] {
+            Image_LoadGroup(285);
+            RoundState state{};
+            std::memcpy(state.continueHeader, &c.mode, 2);
+            std::memcpy(state.continueHeader + 2, &c.room, 2);
+            state.continueHeader[4] = c.series;
+            state.continueHeader[5] = 2;  // the round, of
+            state.continueHeader[6] = 42; // continues left
+            state.continueHeader[7] = 5;  // rounds
+            gRoundScreen.state = &state;
+            gRoundScreen.cursorRow = c.cursor;
+            gRoundPromptTexts[0] = 40;
+            gRoundPromptTexts[1] = 41;
+            Panel(0, ROUND_PANEL_CONTINUE, 100, 40, 340, 300);
+            RoundScreen_DrawTexts();
+            gRoundScreen.state = nullptr;
+        }, &written);
+        std::vector<GlyphRun> expected = {
+            {153, 50, 4, kRunWhite}, {153, 186, 5, kRunWhite}, {257, 301, 6, kRunWhite},
+            {201, 228, 2, c.cursor == 0 ? kRunYellow : kRunWhite},
+            {201, 259, 3, c.cursor == 1 ? kRunYellow : kRunWhite},
+            {191, 82, c.title, kRunRed}, {191, 104, c.roomText, kRunRed}, {191, 126, c.line, kRunRed},
+        };
+        if (c.mode < 256) {
+            expected.push_back({404, 148, 2, kRunWhite});
+        }
+        EXPECT_EQ(runs, expected);
+        const auto rects = RectsOf(written, 0xE4);
+        const bool image = std::find(rects.begin(), rects.end(), DrawnRect{167, 80, 20, 10}) != rects.end();
+        EXPECT_EQ(image, c.series != 0);
+    }
+}
+
+TEST_F(RoundScreenDraw, PanelTextsStandAtTheirOffsetsInTheirAlphas) {
+    std::vector<std::string> texts(10, "AAAAA");
+    texts[4] = "A"; // the second emblem row's labels
+    texts[5] = "AA";
+    texts[6] = "AAA";
+    texts[7] = "AAAA";
+    static char name[] = "AAA", second[] = "AA", message[] = "AAAA";
+    struct Case {
+        const char* what;
+        std::function<void(RoundPanel&)> set;
+        std::vector<GlyphRun> runs;
+    };
+    const Case cases[] = {
+        {"team panel: the side's two offsets",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_TEAM;
+             p.index = 0;
+             p.part.team.name = name;
+             p.part.team.second = second;
+             gRoundSideLayout[0][0][0].textX = 10, gRoundSideLayout[0][0][0].textY = 20;
+             gRoundSideLayout[0][0][0].secondX = 30, gRoundSideLayout[0][0][0].secondY = 50;
+         },
+         {{109, 60, 3, kRunWhite}, {129, 90, 2, kRunWhite}}},
+        {"result panel: fading with its glow",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_RESULT_TEAM;
+             p.index = 1;
+             p.part.result.name = name;
+             p.part.result.second = second;
+             p.part.result.glowB = 55;
+             gRoundSideLayout[1][1][0].textX = 12, gRoundSideLayout[1][1][0].textY = 22;
+             gRoundSideLayout[1][1][0].secondX = 32, gRoundSideLayout[1][1][0].secondY = 52;
+         },
+         {{111, 62, 3, 0xFFFFFFC8u}, {131, 92, 2, 0xFFFFFFC8u}}},
+        {"message box fully grown",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_MESSAGE;
+             p.part.message = {100, 300, 50, 200, 16, 24, 128, message};
+         },
+         {{115, 64, 4, 0xFFFFFF80u}}},
+        {"message box still growing",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_MESSAGE;
+             p.part.message = {100, 300, 50, 199, 16, 24, 128, message};
+         },
+         {}},
+        {"message box grown, its text not yet faded in",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_MESSAGE;
+             p.part.message = {100, 300, 50, 200, 16, 24, 0, message};
+         },
+         {}},
+        {"second emblem row: its labels in their colours",
+         [](RoundPanel& p) {
+             p.type = ROUND_PANEL_EMBLEMS;
+             p.index = 3;
+             for (int i = 0; i < 4; ++i) {
+                 for (int k = 0; k < 3; ++k) {
+                     gRoundLabelColours[1][i][k] = static_cast<std::uint8_t>(10 * (3 * i + k + 1));
+                 }
+             }
+         },
+         {{172, 198, 1, 0x0A141EFFu}, {305, 198, 2, 0x28323CFFu}, {438, 198, 3, 0x46505AFFu},
+          {571, 198, 4, 0x646E78FFu}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto runs = TextRuns(texts, [&] {
+            c.set(Panel(0, ROUND_PANEL_TEAM, 100, 40, 300, 200));
+            RoundScreen_DrawTexts();
+        });
+        EXPECT_EQ(runs, c.runs);
+    }
 }
 
 } // namespace
