@@ -17,6 +17,7 @@
 #include "game/core/Pools.h"
 #include "game/core/Utilities.h"
 #include "game/core/Video.h"
+#include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabControls.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
@@ -33,6 +34,7 @@
 #include "game/save/CreatureTables.h"
 #include "game/save/Monsters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -695,18 +697,341 @@ void MonInfo_SwapMovesEnd(void) {
 
 // ---- 6. Drawing --------------------------------------------------------------------------------
 
-void MonInfo_Draw(void) {
-    MonInfoPanel* p = gMonInfoPanel;
-    if (p == nullptr) {
+namespace {
+
+// Type icon of a move type code; -1 for a code without one.
+std::int32_t TypeIcon(std::uint8_t type) {
+    static constexpr std::int8_t kIcons[28] = {12, 5, 7, 13, 10, 15, -1, 0,  8,  16, -1, -1, -1, -1,
+                                               -1, -1, -1, -1, -1, 3, 6,  17, 9, 2,  14, 11, 1,  4};
+    return type < 28 ? kIcons[type] : -1;
+}
+
+bool RowInTransition(std::int32_t row) {
+    const std::uint8_t r = static_cast<std::uint8_t>(row);
+    return LabLib_IsTransitionTarget(2, reinterpret_cast<std::uintptr_t>(&r)) != 0;
+}
+
+void Colour(const std::uint8_t rgb[3], std::uint8_t alpha = 255) {
+    Text_SetColor(rgb[0], rgb[1], rgb[2], alpha);
+}
+
+void TypeColour(std::uint8_t type, std::uint8_t alpha = 255) {
+    std::uint8_t rgb[3];
+    LabLib_LookupColor(rgb, type);
+    Colour(rgb, alpha);
+}
+
+void Say(std::uint32_t font, std::int32_t x, std::int32_t y, const char* text, std::int32_t align = 0) {
+    Text_SetFont(static_cast<std::int32_t>(font), kSpacing);
+    Text_DrawAligned(x, y, align, text);
+}
+
+const char* MoveName(std::uint8_t move) {
+    const char* name = move == 252 ? T(42) : Move_GetName(move);
+    return name != nullptr ? name : "";
+}
+
+void DrawIcon(const MonInfoPanel* p, std::int32_t x, std::int32_t y, std::uint8_t move) {
+    const std::int32_t icon = TypeIcon(move == 252 ? 19 : Move_GetType(move));
+    if (icon < 0 || p->typeIcons[icon] == nullptr) {
         return;
     }
+    LabLib_SetEnvColor(255, 255, 255);
+    Image_Draw(x, y, static_cast<const ImageRecord*>(p->typeIcons[icon]), 0, 0);
+}
+
+void DrawStatic(MonInfoPanel* p, const MonRecord* mon) {
+    LabLib_DrawFrame(74, 120, 144, 116, 3);
+    LabLib_DrawFrame(226, 120, 198, 116, 3);
+    LabLib_DrawFrame(432, 120, 133, 116, 3);
+    LabLib_DrawShadowFrame(61, 79, 520, 327);
+    LabLib_DrawShadowFrame(61, 402, 520, 45);
+    LabLib_DrawSeparator(235, 175, 180);
+    LabLib_DrawSeparator(235, 205, 180);
+    const std::uint8_t white[3] = {255, 255, 255};
+    Colour(white);
+    if (!IsEgg(mon)) {
+        const bool placeholder = mon->species == 252;
+        const std::uint8_t type1 = Species_GetType1(mon->species);
+        const std::uint8_t type2 = Species_GetType2(mon->species);
+        p->scratch[0] = type1;
+        p->scratch[1] = type2;
+        TypeColour(type1);
+        const char* name1 = placeholder ? Text(12, 9) : Type_GetName(type1);
+        Say(kFont8, 311, 127, name1 != nullptr ? name1 : "");
+        if (type2 != type1 && !placeholder) {
+            TypeColour(type2);
+            const char* name2 = Type_GetName(type2);
+            Say(kFont8, 311, 151, name2 != nullptr ? name2 : "");
+        }
+        Colour(white);
+        Say(4, 235, 131, T(4));
+        if (type2 != type1 && !placeholder) {
+            Say(4, 235, 155, T(5));
+        }
+        Say(4, 235, 185, T(6));
+        char line[MON_INFO_LINE_BYTES];
+        if (placeholder) {
+            std::snprintf(line, sizeof line, "%s%s%s", T(43), T(7), T(43));
+        } else {
+            std::snprintf(line, sizeof line, "%d%s%d", mon->hp, T(7), mon->maxHp);
+        }
+        Say(4, 281, 181, line);
+        const std::int32_t virus = Mon_GetStatusClass(mon->virus);
+        std::snprintf(line, sizeof line, "%s%s", T(8), placeholder ? Text(14, 0) : virus == 1 ? T(20) : "");
+        Say(4, 235, 211, line);
+        // Attack, defence, special attack, special defence, speed.
+        static constexpr int kOrder[5] = {0, 1, 3, 4, 2};
+        for (int k = 0; k < 5; ++k) {
+            Say(4, 441, 130 + 20 * k, T(9 + k));
+            if (placeholder) {
+                Say(4, 555, 130 + 20 * k, T(43), 2);
+            } else {
+                std::snprintf(line, sizeof line, "%d", mon->stats[kOrder[k]]);
+                Say(4, 555, 130 + 20 * k, line, 2);
+            }
+        }
+    }
+    Colour(white);
+    Say(4, 319, 376, p->caughtText, 1);
+}
+
+void DrawNameLine(const MonInfoPanel* p, const MonRecord* mon, bool pulse) {
+    const std::uint8_t white[3] = {255, 255, 255};
+    Colour(white);
+    char nickname[sizeof mon->nickname + 1];
+    NameOf(nickname, sizeof nickname, mon->nickname, sizeof mon->nickname);
+    if (!pulse) {
+        Say(kFont16, 77, 90, nickname);
+    }
+    if (IsEgg(mon)) {
+        return;
+    }
+    Say(kFont8, p->genderX, 94, p->genderText);
+    Say(kFont8, p->levelX, 94, p->levelText);
+    if (!(pulse && (p->incompat & 1) != 0)) {
+        Say(4, 368, 98, p->numberText);
+        const char* species = Species_GetNameOrDefault(mon->species);
+        Say(kFont8, 465, 94, species != nullptr ? species : "");
+    }
+}
+
+void DrawPrompt(const MonInfoPanel* p, const MonRecord* mon) {
+    const std::uint8_t white[3] = {255, 255, 255};
+    Colour(white);
+    switch (p->mode) {
+    case MON_INFO_VIEW:
+        if (!IsEgg(mon)) {
+            Say(kFont8, 188, 413, T(27));
+            Say(kFont8, 328, 413, T(28));
+        }
+        break;
+    case MON_INFO_MOVE_DETAILS:
+        Say(kFont8, 188, 413, T(27));
+        Say(kFont8, 328, 413, T(33));
+        break;
+    case MON_INFO_REARRANGE:
+        Say(kFont8, 320, 413, T(p->pickA < 0 ? 29 : 30), 1);
+        break;
+    default:
+        // A blocked text for another reason than the mail alone is drawn by the pulse.
+        if (p->blocked == 0 || p->incompat == 0) {
+            Say(kFont8, p->questionX, 413, p->questionText);
+        }
+        break;
+    }
+}
+
+void DrawMoves(const MonRecord* mon, bool pulse) {
+    if (IsEgg(mon)) {
+        const std::int32_t cycles = mon->friendship;
+        const std::int32_t stage = cycles < 6 ? 1 : cycles <= 10 ? 2 : cycles <= 40 ? 3 : 4;
+        const std::uint8_t white[3] = {255, 255, 255};
+        Colour(white);
+        Text_SetLineHeight(27);
+        Say(kFont8, 201, 256, T(37 + stage), 1);
+        return;
+    }
+    const std::int32_t n = CountMoves(mon);
+    for (std::int32_t row = 0; row < n; ++row) {
+        const std::uint8_t move = mon->moves[row];
+        if (RowInTransition(row) || (pulse && move > 165)) {
+            continue;
+        }
+        TypeColour(move == 252 ? 19 : Move_GetType(move));
+        Say(kFont8, 135, 256 + 27 * row, MoveName(move));
+    }
+}
+
+void DrawPulse(const MonInfoPanel* p, const MonRecord* mon) {
+    std::uint8_t rgb[3];
+    LabLib_BlendColor(rgb, static_cast<std::uint8_t>(LabLib_TweenValue(&gMonInfoPanel->blinkTween)));
+    Colour(rgb);
+    if (!IsEgg(mon)) {
+        for (std::int32_t row = 0; row < CountMoves(mon); ++row) {
+            if (mon->moves[row] > 165) {
+                Say(kFont8, 135, 256 + 27 * row, MoveName(mon->moves[row]));
+            }
+        }
+    }
+    if ((p->incompat & 1) != 0) {
+        if (IsEgg(mon)) {
+            const char* egg = Species_GetNameOrDefault(253);
+            Say(kFont8, 465, 94, egg != nullptr ? egg : "");
+        } else {
+            Say(4, 368, 98, p->numberText);
+            const char* species = Species_GetNameOrDefault(mon->species);
+            Say(kFont8, 465, 94, species != nullptr ? species : "");
+        }
+    }
+    if (p->mode >= MON_INFO_EXCHANGE && p->blocked != 0) {
+        Say(kFont8, p->questionX, 413, p->questionText);
+    }
+    char nickname[sizeof mon->nickname + 1];
+    NameOf(nickname, sizeof nickname, mon->nickname, sizeof mon->nickname);
+    Say(kFont16, 77, 90, nickname);
+}
+
+void DrawSwapRows(const MonInfoPanel* p, const MonRecord* mon) {
+    const auto* block = static_cast<const SwapBlock*>(gLabTransition.target);
+    if (block == nullptr || gLabTransition.kind != 2 || block->from > 3 || block->to > 3) {
+        return;
+    }
+    const std::int32_t t = gLabTransition.framesLeft;
+    const std::int32_t half = gLabTransition.length / 2;
+    const std::int32_t fade =
+        half > 0 ? std::clamp(static_cast<std::int32_t>(std::lround((t - half) * 255.0 / half)), -255, 255) : 255;
+    const auto alpha = static_cast<std::uint8_t>(fade < 0 ? -fade : fade);
+    for (const std::uint8_t row : {block->from, block->to}) {
+        const std::uint8_t move = mon->moves[row];
+        if (move == 0) {
+            continue;
+        }
+        DrawIcon(p, 111, 256 + 27 * row, move);
+        TypeColour(move == 252 ? 19 : Move_GetType(move), alpha);
+        Say(kFont8, 135, 256 + 27 * row, MoveName(move));
+    }
+}
+
+}  // namespace
+
+void MonInfo_Draw(void) {
+    MonInfoPanel* p = gMonInfoPanel;
+    const MonRecord* mon = MonInfo_Shown;
+    if (p == nullptr || mon == nullptr) {
+        return;
+    }
+    p->picture = nullptr;
     if (p->view != nullptr) {
         ModelView_Update(p->view);
         p->picture = ModelView_Draw(p->view);
     }
+    const bool still = p->staticFrames > 0;
+    const bool pulse = p->incompat != 0 && gLabTransition.framesLeft == 0;
+    LabLib_DrawFrame(74, 244, 254, 126, 3);
+    if (p->detailsShown != 0) {
+        LabLib_DrawFrame(336, 244, 229, 126, 3);
+        LabLib_DrawSeparator(345, 293, 211);
+        LabLib_DrawSeparator(345, 339, 211);
+    }
+    if (!still && p->mode >= MON_INFO_EXCHANGE) {
+        LabLib_DrawShadowFrame(61, 402, 520, 45);
+    }
+    Text_Begin();
+    if (still) {
+        DrawStatic(p, mon);
+    }
+    if (p->detailsShown != 0) {
+        const std::uint8_t white[3] = {255, 255, 255};
+        Colour(white);
+        Say(4, 345, 253, p->idLine);
+        Say(4, 345, 273, p->trainerLine);
+        if (!IsEgg(mon)) {
+            Say(4, 345, 299, p->expLine);
+            if (mon->species != 252) {
+                Say(4, 345, 319, p->nextLevelLine);
+            }
+            Say(4, 345, 345, p->itemLine);
+        }
+    }
+    if (still || p->nameRedraw != 0) {
+        DrawNameLine(p, mon, pulse);
+    }
+    if (still || p->promptFrames > 0) {
+        DrawPrompt(p, mon);
+    }
+    DrawMoves(mon, pulse);
+    if (pulse) {
+        DrawPulse(p, mon);
+    }
+    DrawSwapRows(p, mon);
+    Text_End();
+    if (p->picture != nullptr) {
+        LabLib_DrawImageStrips(77, 123, kViewW, kViewH, p->picture, 0, 2, 0);
+    }
+    if (!IsEgg(mon)) {
+        for (std::int32_t row = 0; row < CountMoves(mon); ++row) {
+            if (!RowInTransition(row)) {
+                DrawIcon(p, 111, 256 + 27 * row, mon->moves[row]);
+            }
+        }
+    }
     LabLib_StepTransition();
+    if (p->mode == MON_INFO_REARRANGE && LabLib_CountAnimatingWidgets() == 0 && p->pickB < 0) {
+        const std::int32_t w = p->moveNameWidth + 12;
+        if (p->pickA >= 0) {
+            UiHighlight_DrawColored(105, 250 + 27 * p->pickA, w, 32, 150, 150, 90, 1);
+        }
+        UiHighlight_DrawDefault(105, 250 + 27 * p->cursor, w, 32);
+    }
+    if (p->mode >= MON_INFO_EXCHANGE && p->blocked == 0) {
+        const bool yes = p->cursor == 0;
+        UiHighlight_DrawDefault((yes ? p->yesX : p->noX) - 6, 407, (yes ? p->yesWidth : p->noWidth) + 12, 32);
+    }
 }
 
-void MonInfo_MoveBoxDraw(void) {}
+void MonInfo_MoveBoxDraw(void) {
+    MonInfoPanel* p = gMonInfoPanel;
+    const MonRecord* mon = MonInfo_Shown;
+    if (p == nullptr || mon == nullptr) {
+        return;
+    }
+    std::int32_t row = -1;
+    if (p->mode == MON_INFO_MOVE_DETAILS) {
+        row = p->pickA;
+    } else if (p->mode == MON_INFO_REARRANGE && gLabTransition.framesLeft == 0) {
+        row = p->cursor;
+    }
+    if (row < 0 || row > 3) {
+        return;
+    }
+    const std::uint8_t move = mon->moves[row];
+    if (move == 0 || move > 251) {
+        return;
+    }
+    const std::uint8_t white[3] = {255, 255, 255};
+    char line[MON_INFO_LINE_BYTES];
+    Text_Begin();
+    Text_SetLineHeight(20);
+    Colour(white);
+    Say(4, 443, 259, T(21));
+    const std::uint8_t power = Move_GetPower(move);
+    if (power <= 1) {
+        std::snprintf(line, sizeof line, "%s%s", T(22), T(24));
+    } else {
+        std::snprintf(line, sizeof line, "%s%3d", T(22), power);
+    }
+    Say(4, 303, 279, line);
+    std::snprintf(line, sizeof line, "%s%3d", T(23), static_cast<int>(std::lround(Move_GetAccuracy(move) * 100.0 / 255)));
+    Say(4, 429, 279, line);
+    Say(4, 303, 303, Text(kMoveDescriptions, move - 1));
+    const std::uint8_t type = Move_GetType(move);
+    TypeColour(type);
+    const char* typeName = Type_GetName(type);
+    Say(4, 443 + Width(4, T(21)), 259, typeName != nullptr ? typeName : "");
+    Colour(white);
+    Say(kFont8, 303, 255, MoveName(move));
+    Text_End();
+}
 
 }  // extern "C"

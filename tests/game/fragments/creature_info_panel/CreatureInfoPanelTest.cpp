@@ -331,5 +331,41 @@ TEST_F(CreatureInfoPanel, OneMoveCannotBeRearranged) {
     EXPECT_EQ(gMonInfoPanel->mode, 0u) << "B without a pick leaves as Start does";
 }
 
+TEST_F(CreatureInfoPanel, EveryViewDrawsOverLongTextsAndMarks) {
+    // Each kind of creature in each mode, drawn frame by frame with the swap running.
+    const std::string longText(300, 'B');
+    for (int i = 0; i < 60; ++i) {
+        SetMessage(38, i, longText.c_str());
+    }
+    struct Case {
+        std::uint32_t kind;
+        std::uint8_t species, flags, move4;
+        std::uint16_t button;
+    };
+    for (const Case c : {Case{0, 25, 0, 0, 0}, Case{0, 252, 0, 252, kInfoCRight}, Case{0, 25, 1, 0, 0},
+                         Case{0, 160, 0, 200, kInfoStart}, Case{3, 160, 0, 0, 0}, Case{4, 25, 0, 0, kInfoRight}}) {
+        LabLib_InitWidgets();
+        mMon.species = c.species;
+        mMon.flags = c.flags;
+        mMon.moves[3] = c.move4;
+        mMon.friendship = 7;
+        Exchange_CrossGeneration = c.kind == 3 ? 1 : 0;
+        MonInfo_Open(c.kind, &mMon, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp, MonInfo_SwapMovesAnim, 0, 1);
+        for (int f = 0; f < 60; ++f) {
+            Hold(f == 30 ? c.button : 0);
+            LabLib_UpdateWidgets();
+            if (f == 45 && c.button == kInfoStart) {
+                MonInfo_SwapMovesAnim(0, 3, 40);
+            }
+            // One frame's list at a time.
+            gDlCursor = mFrame.Start();
+            Mark();
+            LabLib_DrawWidgets();
+        }
+        EXPECT_FALSE(Written().empty()) << "species " << int(c.species);
+        LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
+    }
+}
+
 }  // namespace
 }  // namespace KorvaneTest
