@@ -58,6 +58,8 @@ constexpr std::int32_t kViewH = 110;
 constexpr std::uint32_t kFont8 = 8;
 constexpr std::uint32_t kFont16 = 16;
 constexpr std::int16_t kSpacing = 1;
+// The PP digits stand a glyph apart.
+constexpr std::int32_t kDigitGap = 8;
 
 constexpr std::uint16_t kA = 0x8000;
 constexpr std::uint16_t kB = 0x4000;
@@ -928,6 +930,15 @@ void MonInfo_Draw(void) {
     }
     const bool still = p->staticFrames > 0;
     const bool pulse = p->incompat != 0 && gLabTransition.framesLeft == 0;
+    if (!IsEgg(mon)) {
+        for (std::int32_t row = 0; row < CountMoves(mon); ++row) {
+            const std::uint8_t move = mon->moves[row];
+            if (move != 252 && !RowInTransition(row)) {
+                LabLib_DrawNumberPair(273, 259 + 27 * row, kDigitGap, kDigitGap, mon->pp[row] & 0x3F,
+                                      Move_GetMaxPP(move, mon->pp[row]) & 0x3F);
+            }
+        }
+    }
     LabLib_DrawFrame(74, 244, 254, 126, 3);
     if (p->detailsShown != 0) {
         LabLib_DrawFrame(336, 244, 229, 126, 3);
