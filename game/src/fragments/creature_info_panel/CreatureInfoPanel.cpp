@@ -166,8 +166,10 @@ void RestartKeyRepeat() {
 
 void Dismiss(MonInfoPanel* p, std::uint32_t cue) {
     Cue(cue);
-    LabWidgetSlot* slot = LabLib_CloseWidget(p->slotIndex, 0);
-    slot->visible = 1;
+    // Without a slot of its own the panel must not touch slot 0's window.
+    if (p->slotIndex < LAB_WIDGET_SLOTS) {
+        LabLib_CloseWidget(p->slotIndex, 0)->visible = 1;
+    }
     if (p->onDismiss != nullptr) {
         p->onDismiss();
     }
