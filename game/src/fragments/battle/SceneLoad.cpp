@@ -76,14 +76,28 @@ void MakeCameras(BattleScene& s) {
     s.secondCamera = second;
 }
 
+// A loader is made even when the heap could not give its buffers; the scene needs them all.
+bool HasBuffers(const ModelLoader* loader, std::int32_t flags) {
+    if (loader == nullptr) {
+        return false;
+    }
+    const bool twice = (flags & MODEL_LOADER_DOUBLE) != 0;
+    const bool models = (flags & MODEL_LOADER_MODELS) == 0 ||
+                        (loader->modelBuffers[0] != nullptr && (!twice || loader->modelBuffers[1] != nullptr));
+    const bool list = (flags & MODEL_LOADER_LIST) == 0 || loader->listBuffer != nullptr;
+    return models && list;
+}
+
 bool MakeLoaders(BattleScene& s) {
+    bool made = true;
     for (ModelLoader*& loader : s.actorLoader) {
         loader = ModelLoader_Create(kActorLoaderFlags);
+        made = made && HasBuffers(loader, kActorLoaderFlags);
     }
     s.thirdLoader = ModelLoader_Create(kThirdLoaderFlags);
     s.specialLoader = ModelLoader_CreateSpecial(kSpecialModel);
-    return s.actorLoader[0] != nullptr && s.actorLoader[1] != nullptr && s.thirdLoader != nullptr &&
-           s.specialLoader != nullptr;
+    return made && HasBuffers(s.thirdLoader, kThirdLoaderFlags) && s.specialLoader != nullptr &&
+           s.specialLoader->modelBuffers[0] != nullptr;
 }
 
 void Fail(BattleScene& s, const char* what) {
