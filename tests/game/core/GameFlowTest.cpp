@@ -9,6 +9,8 @@
 
 #include "game/core/Application.h"
 #include "game/core/BattleRules.h"
+#include "game/core/BattleVisuals.h"
+#include "game/core/EffectPhases.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
@@ -17,7 +19,6 @@
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/RandomTeams.h"
 #include "game/fragments/battle/VisualsStandIns.h"
-#include "game/core/EffectPhases.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
 
@@ -238,6 +239,7 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
         const auto frames = static_cast<std::uint16_t>(std::count(actors.begin(), actors.end(), 2));
         EXPECT_EQ(frames, actors.size() - 2) << "nothing but frames after the load";
         EXPECT_EQ(static_cast<std::uint16_t>(gEffectClock - clock), frames) << "one draw a frame";
+        EXPECT_EQ(gBattleSceneActive, 0u) << "inactive once the battle is over";
         EXPECT_EQ(pool[0], 0) << "six members drawn";
         EXPECT_EQ(turns, 2);
         EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
