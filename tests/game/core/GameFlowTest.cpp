@@ -9,6 +9,8 @@
 
 #include "game/core/Application.h"
 #include "game/core/BattleRules.h"
+#include "game/core/BattleVisuals.h"
+#include "game/core/EffectPhases.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
@@ -16,6 +18,7 @@
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/RandomTeams.h"
+#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
 
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -206,6 +210,17 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
         app.PortDebug_RunEntry = RunHostEntry;
         app.Enh_OnTurnOrder = [](std::int32_t) { ++turns; };
         Game_InstallApplication(&app);
+        // The scene loads once and is updated and drawn in every frame of the battle.
+        static std::vector<std::int32_t> actors;
+        Game::Battle::VisualsStandInFakes visuals;
+        visuals.actorCommand = [](std::int32_t command) {
+            actors.push_back(command);
+            if (command == 2) {
+                Battle_HoldShownWithoutPicture(); // as the actors' stand-in plays each event
+            }
+        };
+        Game::Battle::SetVisualsStandInFakesForTests(&visuals);
+        const std::uint16_t clock = gEffectClock;
         ControllerServer controllers;
         ScopedEnv pads{"PORT_PADS", "2"};
         std::int32_t after = 0;
@@ -217,6 +232,14 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
                 after = GameState_Get();
             },
             kScheduler | kVideo, 6000, false);
+        Game::Battle::SetVisualsStandInFakesForTests(nullptr);
+        ASSERT_GE(actors.size(), 3u);
+        EXPECT_EQ(actors[0], 0);
+        EXPECT_EQ(actors[1], 3);
+        const auto frames = static_cast<std::uint16_t>(std::count(actors.begin(), actors.end(), 2));
+        EXPECT_EQ(frames, actors.size() - 2) << "nothing but frames after the load";
+        EXPECT_EQ(static_cast<std::uint16_t>(gEffectClock - clock), frames) << "one draw a frame";
+        EXPECT_EQ(gBattleSceneActive, 0u) << "inactive once the battle is over";
         EXPECT_EQ(pool[0], 0) << "six members drawn";
         EXPECT_EQ(turns, 2);
         EXPECT_EQ(after, GAME_STATE_MAIN_MENU);

@@ -8,6 +8,7 @@
 
 #include "game/core/DisplayBuffers.h"
 #include "game/fragments/battle/VisualsStandIns.h"
+#include "game/graphics/ModelLoader.h"
 
 #include "port/runtime/CrossCheck.h"
 
@@ -31,6 +32,9 @@ constexpr std::uint64_t kNormalisation = 0xDB0E0000u;
 constexpr std::uint64_t kMultiplyProjection = 0xDA380005u;
 
 std::uint16_t sAssetList[VISUAL_ASSET_LIST_ENTRIES];
+// The list as the model loader takes it (ended by -1), and the loaded lists it answers.
+std::int32_t sAssetRequest[VISUAL_ASSET_LIST_ENTRIES];
+void* sLoadedAssets[VISUAL_ASSET_LIST_ENTRIES];
 
 VisualDriver& D() {
     return gVisualDriver;
@@ -405,6 +409,30 @@ const uint16_t* BattleVis_CopyVisualAssetList(int32_t id) {
     }
     sAssetList[n] = 0xFFFF;
     return sAssetList;
+}
+
+void* gEffectModelTable[EFFECT_MODEL_ENTRIES];
+
+void BattleVis_LoadVisualAssets(AnimRequest* loader, int32_t id) {
+    const uint16_t* list = BattleVis_CopyVisualAssetList(id);
+    int n = 0;
+    for (; list[n] != 0xFFFF; ++n) {
+        sAssetRequest[n] = list[n];
+    }
+    sAssetRequest[n] = -1;
+    AnimRequest_Set(loader, sAssetRequest, sLoadedAssets);
+    AnimRequest_Advance(loader);
+}
+
+void BattleVis_RegisterLoadedAssets(AnimRequest* loader) {
+    AnimRequest_ClearReady(loader);
+    for (void** lists = loader->out; lists != nullptr && *lists != nullptr; ++lists) {
+        for (const auto* r = static_cast<const ModelListRecord*>(*lists); r->kind != 0; ++r) {
+            if (r->value < EFFECT_MODEL_ENTRIES) {
+                gEffectModelTable[r->value] = reinterpret_cast<void*>(static_cast<std::uintptr_t>(r->address));
+            }
+        }
+    }
 }
 
 } // extern "C"

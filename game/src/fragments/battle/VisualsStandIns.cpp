@@ -2,6 +2,7 @@
 // built; until then it does nothing: visuals run their codes but show nothing. A test plays its own
 // fakes through them.
 
+#include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
 namespace {
@@ -66,7 +67,14 @@ void VisShape_InitPool(void) {}
 void BattleVis_InitModelTable(void) {}
 
 void ActorSys_Command(int32_t command) {
-    Play(sFakes.actorCommand, command);
+    if (sFakes.actorCommand) {
+        sFakes.actorCommand(command);
+        return;
+    }
+    // Without the actors' event programs every event plays as in a battle without its picture.
+    if (command == 2) {
+        Battle_HoldShownWithoutPicture();
+    }
 }
 
 void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*second*/) {

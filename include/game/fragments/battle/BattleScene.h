@@ -6,6 +6,11 @@
 
 #include "game/graphics/SceneGraph.h"
 
+struct Arena;
+struct AssetArchive;
+struct BattleEvent;
+struct ModelLoader;
+
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -32,8 +37,30 @@ typedef struct BattleScene {
     /* The stage fade: its colour and amount (0-255). */
     uint8_t fadeColour[3];
     uint8_t fadeAmount;
+    /* The cameras themselves (main, second, small A, small B) and the portraits' shared depth. */
+    SceneCamera cameras[4];
+    struct FrameImage* depth;
+    /* One loader per actor (buffer flags 5), the third (flags 2) and the one for model 252. */
+    struct ModelLoader* actorLoader[2];
+    struct ModelLoader* thirdLoader;
+    struct ModelLoader* specialLoader;
+    /* The stage archive and its entry of this stage; the actors' archive. */
+    struct AssetArchive* stageArchive;
+    void* stageData;
+    struct AssetArchive* actorArchive;
+    /* What the scene's trees were built in (shrunk to what they took). */
+    struct Arena* arena;
+    struct BattleEvent* shown;
 } BattleScene;
 extern BattleScene gBattleScene;
+
+/* The overlay's geo lists (console addresses) of the two stage trees and the two portrait scenes;
+ * zeros until its data image is lifted. */
+typedef struct BattleSceneLists {
+    uint32_t stage[2];
+    uint32_t small[2];
+} BattleSceneLists;
+extern BattleSceneLists gBattleSceneLists;
 
 /* The split bar's two colours (top, bottom), the overlay's data; zeros until it is lifted. */
 extern uint8_t gBattleSplitBarColours[2][3];
@@ -47,6 +74,10 @@ void BattleScene_ClearBackground(void);
 /* The bar between the views while the second camera is active: an upright bar left of a window at
  * y 0, else a flat one above the window, across the widened screen in 16:9. */
 void BattleScene_DrawSplitBar(void);
+/* The stage of the scene load: its data's first routine for its effect, the main tree and the
+ * background word from the data's second routine. */
+void BattleScene_LoadStage(int32_t stage, void* data, struct Arena* arena);
+void BattleScene_LoadSecondStage(struct Arena* arena);
 /* Event 2 (before drawing): the visual driver's draw with the node's parameter word as sub-code. */
 int32_t BattleScene_NodeDraw(int32_t event, SceneNode* node);
 

@@ -123,6 +123,16 @@ void BattleVis_SetHold(int32_t hold);
  * 15 ids) and answers it. */
 const uint16_t* BattleVis_CopyVisualAssetList(int32_t id);
 
+/* Host pointers of the effects' models, animations and sprite descriptors by model index. */
+#define EFFECT_MODEL_ENTRIES 520
+extern void* gEffectModelTable[EFFECT_MODEL_ENTRIES];
+struct AnimRequest;
+/* Starts the actor's loader on visual id's asset list. */
+void BattleVis_LoadVisualAssets(struct AnimRequest* loader, int32_t id);
+/* Once that load has finished: the loader's ready bit cleared, and every (index, pointer) pair of
+ * every loaded list entered into the model table (indices past it are dropped). */
+void BattleVis_RegisterLoadedAssets(struct AnimRequest* loader);
+
 /* The effects' set-up and closing display lists (ten commands each, ended by the list end), the
  * overlay's data; null until it is lifted (no call is then written). */
 extern const DisplayCommand* gVisualEffectsSetupList;

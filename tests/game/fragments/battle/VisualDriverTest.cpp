@@ -5,6 +5,7 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"
+#include "game/graphics/ModelLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,36 @@ TEST_F(VisualDriverTest, AssetListCopyIsEndedAndCapped) {
     EXPECT_EQ(l[14], 15);
     EXPECT_EQ(l[15], 0xFFFF);
     EXPECT_EQ(BattleVis_CopyVisualAssetList(7)[0], 0xFFFF);
+}
+
+// The actor's loader is asked for the visual's list as the model loader takes it; once loaded,
+// every (index, pointer) pair of every list goes into the model table.
+TEST_F(VisualDriverTest, VisualAssetsAreRequestedThenRegistered) {
+    const std::uint8_t list[] = {3, 0xC8, 0x83};
+    gVisualTables.entries[9].assets = list;
+    AnimRequest request{};
+    BattleVis_LoadVisualAssets(&request, 9);
+    ASSERT_NE(request.entries, nullptr);
+    EXPECT_EQ(std::vector<std::int32_t>(request.entries, request.entries + 3), (std::vector<std::int32_t>{3, 200, -1}));
+    EXPECT_NE(request.out, nullptr);
+    EXPECT_NE(request.state, 0) << "sent";
+
+    int a = 0, b = 0, c = 0;
+    const auto at = [](const int& x) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&x)); };
+    ModelListRecord first[] = {{3, 0, 12, 0, at(a)}, {1, 0, 519, 0, at(b)}, {0, 0, 0, 0, 0}};
+    ModelListRecord second[] = {{2, 0, 520, 0, at(c)}, {4, 0, 40, 0, at(c)}, {0, 0, 0, 0, 0}};
+    void* lists[] = {first, second, nullptr};
+    std::fill(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr);
+    request.out = lists;
+    request.state = 0x10; // ready
+    BattleVis_RegisterLoadedAssets(&request);
+    EXPECT_EQ(request.state, 0);
+    EXPECT_EQ(gEffectModelTable[12], &a);
+    EXPECT_EQ(gEffectModelTable[519], &b);
+    EXPECT_EQ(gEffectModelTable[40], &c);
+    EXPECT_EQ(std::count(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr), EFFECT_MODEL_ENTRIES - 3)
+        << "index 520 lies past the table";
+    std::fill(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr);
 }
 
 } // namespace
