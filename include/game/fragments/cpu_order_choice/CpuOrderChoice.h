@@ -15,6 +15,8 @@ extern "C" {
 
 struct BattleRules;
 
+#define CPU_ORDER_CHOICE_NAME "fragment80"
+
 #define CPU_PROFILE_TABLE_ROM 0x15833A0u
 #define CPU_PROFILE_COUNT 254
 #define CPU_PROFILE_SIZE 68
