@@ -8,6 +8,7 @@
 #include "game/core/Video.h"
 
 #include <initializer_list>
+#include <span>
 
 MgVec3 gMgDieFaceDirections[MG_DIE_FACES];
 MgVec3 gMgDieContactPoints[MG_DIE_CONTACT_POINTS];
@@ -21,6 +22,40 @@ constexpr int kSubSteps = 10;
 void MirrorY(FloatMatrix m) {
     for (int row = 0; row < 4; ++row) {
         m[row][1] = -m[row][1];
+    }
+}
+
+constexpr int kDiePoints = MG_DIE_CONTACT_POINTS + 8;
+
+// Contacts change only the velocities, so within a sub-step the 26 points stand still in the world
+// and are placed once for all five planes.
+void PlaceDiePoints(const MgDieBody* part, MgVec3 out[kDiePoints]) {
+    const double s = part->halfSize;
+    int n = 0;
+    for (const MgVec3& point : gMgDieContactPoints) {
+        MgMath_Vec3Scale(&out[n++], &point, s);
+    }
+    for (const double i : {-1.0, 1.0}) {
+        out[n++] = MgVec3{i * s, -s, -s};
+        out[n++] = MgVec3{i * s, -s, s};
+        out[n++] = MgVec3{i * s, s, -s};
+        out[n++] = MgVec3{i * s, s, s};
+    }
+    for (MgVec3& p : std::span(out, kDiePoints)) {
+        MgVec3 arm;
+        MgMath_QuatRotate(&arm, &p, &part->body.orientation);
+        MgMath_Vec3Add(&p, &part->body.centre, &arm);
+    }
+}
+
+// The contact test of MgBody_CollidePoint over points already in the world.
+void CollidePlacedPoints(MgDieBody* part, const MgDiePlane* plane, const MgVec3 points[kDiePoints],
+                         double h) {
+    for (const MgVec3& p : std::span(points, kDiePoints)) {
+        const double d = MgMath_PlaneDistance(&plane->plane, &p);
+        if (d < 0.0) {
+            MgBody_ResolveContact(&part->body, &p, &plane->plane, plane->restitution, plane->friction, -d, h);
+        }
     }
 }
 
@@ -52,9 +87,11 @@ void MgDie_Update(MgDie* die, int32_t mode) {
     if (die->camera != nullptr) {
         MgCam_UpdateMatrices(&die->cameraMatrices, die->camera);
     }
+    MgVec3 points[kDiePoints];
     for (int step = 0; step < kSubSteps; ++step) {
+        PlaceDiePoints(&die->part, points);
         for (const MgDiePlane& plane : die->planes) {
-            MgDie_CollidePlane(&die->part, &plane, h);
+            CollidePlacedPoints(&die->part, &plane, points, h);
         }
         MgBody_Step(&die->part.body, &gMgDieGravity, h);
     }
@@ -87,18 +124,9 @@ void MgDie_PlaceBody(MgDieBody* part, const MgBodyShape* shape, const MgVec3* po
 }
 
 void MgDie_CollidePlane(MgDieBody* part, const MgDiePlane* plane, double h) {
-    const double s = part->halfSize;
-    for (const MgVec3& point : gMgDieContactPoints) {
-        MgVec3 scaled;
-        MgMath_Vec3Scale(&scaled, &point, s);
-        MgBody_CollidePoint(&part->body, &scaled, &plane->plane, plane->restitution, plane->friction, h);
-    }
-    for (const double i : {-1.0, 1.0}) {
-        const MgVec3 corners[] = {{i * s, -s, -s}, {i * s, -s, s}, {i * s, s, -s}, {i * s, s, s}};
-        for (const MgVec3& corner : corners) {
-            MgBody_CollidePoint(&part->body, &corner, &plane->plane, plane->restitution, plane->friction, h);
-        }
-    }
+    MgVec3 points[kDiePoints];
+    PlaceDiePoints(part, points);
+    CollidePlacedPoints(part, plane, points, h);
 }
 
 int32_t MgDie_CameraCallback(int32_t event, SceneNode* node) {

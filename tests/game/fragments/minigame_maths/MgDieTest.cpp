@@ -181,3 +181,22 @@ TEST_F(MgDieTest, TheCameraIsSetUpOnlyBeforeItDraws) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MgDieTest, AFrameIsTenRoundsOfThePlanesAndAStep) {
+    MgDie_Throw(&die);
+    MgDie byHand = die;
+    for (int frame = 0; frame < 200; ++frame) {
+        MgDie_Update(&die, 0);
+        for (int step = 0; step < 10; ++step) {
+            for (const MgDiePlane& plane : byHand.planes) {
+                MgDie_CollidePlane(&byHand.part, &plane, 0.1);
+            }
+            MgBody_Step(&byHand.part.body, &gMgDieGravity, 0.1);
+        }
+        ASSERT_EQ(std::memcmp(&die.part.body, &byHand.part.body, sizeof die.part.body), 0) << "frame " << frame;
+    }
+}
+
+} // namespace
