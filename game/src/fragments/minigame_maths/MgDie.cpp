@@ -6,6 +6,7 @@
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "game/graphics/SceneDraw.h"
 
 #include <initializer_list>
 #include <span>
@@ -127,6 +128,26 @@ void MgDie_CollidePlane(MgDieBody* part, const MgDiePlane* plane, double h) {
     MgVec3 points[kDiePoints];
     PlaceDiePoints(part, points);
     CollidePlacedPoints(part, plane, points, h);
+}
+
+void MgDie_AttachModels(MgDieBody* part, SceneNode* group2, SceneNode* group1, SceneNode* model) {
+    const float s = part->halfSize / MG_DIE_HALF_SIZE;
+    const struct {
+        SceneObject* copy;
+        SceneNode* group;
+    } copies[] = {{&part->copy1, group1}, {&part->copy2, group2}};
+    for (const auto& c : copies) {
+        Obj_InitInGroup(c.copy, c.group);
+        Obj_DetachModel(c.copy);
+        Obj_AttachModel(c.copy, 0, -1, model);
+        c.copy->scale = Vec3f{s, s, s};
+        MgBody_GetMatrix(&part->body, c.copy->matrix.m);
+    }
+    MirrorY(part->copy2.matrix.m);
+}
+
+void MgDie_Draw(MgDie* die) {
+    Obj_DrawTree(die->root);
 }
 
 int32_t MgDie_CameraCallback(int32_t event, SceneNode* node) {

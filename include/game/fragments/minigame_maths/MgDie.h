@@ -65,6 +65,10 @@ void MgDie_SetFace(MgDieBody* part, int32_t face);
 void MgDie_PlaceBody(MgDieBody* part, const MgBodyShape* shape, const MgVec3* position, float halfSize);
 /* The 18 contact points of the table and the 8 corners, in this order. */
 void MgDie_CollidePlane(MgDieBody* part, const MgDiePlane* plane, double h);
+/* Both copies made to show the model at the die's pose, copy 2 mirrored in y; the drawn scale is
+ * half size / 250. */
+void MgDie_AttachModels(MgDieBody* part, SceneNode* group2, SceneNode* group1, SceneNode* model);
+void MgDie_Draw(MgDie* die);
 /* The scene camera's set-up on event 2. */
 int32_t MgDie_CameraCallback(int32_t event, SceneNode* node);
 

@@ -195,7 +195,40 @@ TEST_F(MgDieTest, AFrameIsTenRoundsOfThePlanesAndAStep) {
             }
             MgBody_Step(&byHand.part.body, &gMgDieGravity, 0.1);
         }
-        ASSERT_EQ(std::memcmp(&die.part.body, &byHand.part.body, sizeof die.part.body), 0) << "frame " << frame;
+        ASSERT_EQ(std::memcmp(&die.part.body, &byHand.part.body, sizeof die.part.body), 0)
+            << "frame " << frame;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MgDieTest, AttachesBothCopiesUnderTheirGroupsTheSecondMirrored) {
+    SceneNode group1{}, group2{}, model{};
+    SceneGroup_Create(nullptr, &group1);
+    SceneGroup_Create(nullptr, &group2);
+    SceneGroup_Create(nullptr, &model);
+    const MgVec3 at{100.0, 500.0, -20.0};
+    MgDie_PlaceBody(&die.part, &die.shape, &at, 125.0f);
+    MgDie_SetFace(&die.part, 3);
+    MgDie_AttachModels(&die.part, &group2, &group1, &model);
+    FloatMatrix m;
+    MgBody_GetMatrix(&die.part.body, m);
+    const struct {
+        const SceneObject& copy;
+        const SceneNode& group;
+        float mirror;
+    } copies[] = {{die.part.copy1, group1, 1.0f}, {die.part.copy2, group2, -1.0f}};
+    for (const auto& c : copies) {
+        EXPECT_EQ(c.group.firstChild, &c.copy.node);
+        EXPECT_EQ(c.copy.species, -1);
+        EXPECT_EQ(c.copy.scale.x, 0.5f);
+        EXPECT_EQ(c.copy.scale.z, 0.5f);
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(c.copy.matrix.m[r][0], m[r][0]);
+            EXPECT_EQ(c.copy.matrix.m[r][1], c.mirror * m[r][1]);
+        }
     }
 }
 
