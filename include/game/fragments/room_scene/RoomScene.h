@@ -19,6 +19,7 @@ extern "C" {
 #define ROOM_SCENE_ROM_START 0xEE080u
 #define ROOM_SPOTS 8
 #define ROOM_OWNED_CAPACITY 128
+#define ROOM_LIGHT_KEYS 5
 /* Ownership flags that mean the row is always owned. */
 #define ROOM_ALWAYS_OWNED_A 676
 #define ROOM_ALWAYS_OWNED_B 687
@@ -73,6 +74,36 @@ typedef struct RoomTransform {
     float scale[3];
 } RoomTransform;
 
+/* The light of a frame; the clock's light keys fill it. */
+typedef struct RoomLightSet {
+    uint8_t firstColor[3];
+    uint8_t unused3;
+    float firstVector[3];
+    uint8_t secondColor[3];
+    uint8_t unused19;
+    float secondVector[3];
+    uint8_t ambient[3];
+    uint8_t layoutColors[4][3];
+    uint8_t lamp;
+} RoomLightSet;
+
+/* Five of these in a row give the day's light: the set is shown steadily for fromHour <= h < toHour
+ * and blends into the next key's set up to its fromHour. The day starts at 22:00: hours 22 and 23
+ * count as -2 and -1. */
+typedef struct RoomLightKey {
+    RoomLightSet set;
+    int32_t fromHour;
+    int32_t toHour;
+} RoomLightKey;
+
+/* A light record of the room's layout: a colour and the second copy of it the display list reads. */
+typedef struct RoomLayoutLight {
+    uint8_t color[3];
+    uint8_t unused3;
+    uint8_t secondColor[3];
+    uint8_t unused7;
+} RoomLayoutLight;
+
 /* The overlay's data image as far as the room's set-up, frame loop and controls read it. */
 typedef struct RoomData {
     RoomSpot spots[ROOM_SPOTS];
@@ -88,20 +119,11 @@ typedef struct RoomData {
     RoomTransform objectTransform;
     /* Non-zero: the clock runs at its own pace; else a day passes in 28.8 seconds. */
     int32_t clockRateFlag;
+    RoomLightKey lightKeys[ROOM_LIGHT_KEYS];
+    /* The layout's two light records that take the layout colours 1..4; null until lifted. */
+    RoomLayoutLight* layoutLights;
 } RoomData;
 
-/* The light of a frame; the clock's light keys fill it. */
-typedef struct RoomLightSet {
-    uint8_t firstColor[3];
-    uint8_t unused3;
-    float firstVector[3];
-    uint8_t secondColor[3];
-    uint8_t unused19;
-    float secondVector[3];
-    uint8_t ambient[3];
-    uint8_t layoutColors[4][3];
-    uint8_t lamp;
-} RoomLightSet;
 
 /* The save question. */
 typedef struct RoomQuestionBox {
@@ -175,6 +197,8 @@ int32_t Room_IsDone(const RoomState* state);
 void Room_AdvanceClock(RoomState* state, float rate);
 void Room_ApplyLightBytes(RoomState* state);
 void Room_PickLight(RoomLightSet* out, const RoomState* state);
+/* Bytes become int(a + (b - a) t), floats a + (b - a) t; the unused bytes are left as they are. */
+void Room_LerpLightSet(RoomLightSet* out, const RoomLightSet* a, const RoomLightSet* b, float t);
 void Room_QuestionInit(RoomQuestionBox* box);
 void Room_CreateObjects(void);
 void Room_AddObjectsToScene(void);
@@ -206,6 +230,7 @@ static_assert(sizeof(RoomSpot) == 72 && offsetof(RoomSpot, items) == 56 && offse
                   offsetof(RoomSpot, count) == 66,
               "RoomSpot");
 static_assert(sizeof(RoomLightSet) == 48 && offsetof(RoomLightSet, lamp) == 47, "RoomLightSet");
+static_assert(sizeof(RoomLightKey) == 56 && offsetof(RoomLightKey, toHour) == 52, "RoomLightKey");
 static_assert(sizeof(RoomQuestionBox) == 36, "RoomQuestionBox");
 static_assert(offsetof(RoomState, light) == 12 && offsetof(RoomState, owned) == 60 &&
                   offsetof(RoomState, port) == 372 && offsetof(RoomState, playerName) == 508 &&
