@@ -1,11 +1,8 @@
-// Until the room's objects and drawing are built, the room shows nothing and its question box
-// stays as the state's zero fill leaves them.
+// Until the room's objects and drawing are built, the room shows nothing.
 
 #include "game/fragments/room_scene/RoomScene.h"
 
 extern "C" {
-
-void Room_QuestionInit(RoomQuestionBox* /*box*/) {}
 
 void Room_CreateObjects(void) {}
 

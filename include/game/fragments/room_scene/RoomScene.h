@@ -199,14 +199,21 @@ void Room_ApplyLightBytes(RoomState* state);
 void Room_PickLight(RoomLightSet* out, const RoomState* state);
 /* Bytes become int(a + (b - a) t), floats a + (b - a) t; the unused bytes are left as they are. */
 void Room_LerpLightSet(RoomLightSet* out, const RoomLightSet* a, const RoomLightSet* b, float t);
+/* The box at (72, 64, 175, 76), no answer yet; its state is left as it is. */
 void Room_QuestionInit(RoomQuestionBox* box);
+/* Opens, asks and closes the box by its state, registering it in the list while it is shown. */
+void Room_QuestionUpdate(RoomQuestionBox* box, UiDirtyRectList* list);
+/* Controller 1's newly pressed buttons while asking; 1 when they changed the box. */
+int32_t Room_QuestionInput(RoomQuestionBox* box);
+/* The box's top edge for its timer: above the screen when closed, at y when open. */
+int32_t Room_QuestionTop(const RoomQuestionBox* box);
 void Room_CreateObjects(void);
 void Room_AddObjectsToScene(void);
 void Room_SyncObjects(RoomState* state);
 void Room_SpinHighlight(void);
 /* This frame's screen regions; changed redraws the bars whatever they show. */
 void Room_AddScreenRects(RoomState* state, UiDirtyRectList* list, int32_t changed);
-/* The bottom panel's slide and the question box's steps. */
+/* The bottom panel's slide. */
 void Room_UpdatePanels(RoomState* state);
 void Room_Draw(RoomState* state, UiDirtyRectList* list);
 
