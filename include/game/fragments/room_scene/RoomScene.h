@@ -7,6 +7,7 @@
 #include "game/core/Fragments.h"
 #include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
 #include "game/fragments/ui_library/UiLibrary.h"
+#include "game/graphics/SceneGraph.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -216,6 +217,16 @@ void Room_AddScreenRects(RoomState* state, UiDirtyRectList* list, int32_t change
 /* The bottom panel's slide. */
 void Room_UpdatePanels(RoomState* state);
 void Room_Draw(RoomState* state, UiDirtyRectList* list);
+
+/* Layout node callbacks; each node's callback argument is the RoomState. On the draw event the
+ * hands take the clock's z rotations and the lights the frame's light set; from 19:00 to 21:59 the
+ * sun light is the lamp, a point light. */
+int32_t Room_HourHandCallback(int32_t event, SceneNode* node);
+int32_t Room_MinuteHandCallback(int32_t event, SceneNode* node);
+int32_t Room_SecondHandCallback(int32_t event, SceneNode* node);
+int32_t Room_SunLightCallback(int32_t event, SceneNode* node);
+int32_t Room_FillLightCallback(int32_t event, SceneNode* node);
+int32_t Room_AmbientCallback(int32_t event, SceneNode* node);
 
 /* The controls, steered by controller 1. */
 void Room_Update(RoomState* state, UiDirtyRectList* list);

@@ -160,4 +160,54 @@ TEST_F(RoomLight, TheLayoutColoursGoIntoTheTwoLightRecords) {
     Room_ApplyLightBytes(&s); // no layout lifted: nothing to write
 }
 
+TEST_F(RoomLight, TheHandsShowTheClock) {
+    struct Case {
+        SceneNodeCallback callback;
+        std::int32_t hour, minute, second;
+        std::int16_t want;
+    } const cases[] = {
+        {Room_HourHandCallback, 9, 30, 0, 13655}, // -int(9.5 / 12 x 65535), as 16 bits
+        {Room_MinuteHandCallback, 9, 30, 0, -32767},
+        {Room_SecondHandCallback, 9, 30, 0, 0},
+        {Room_SecondHandCallback, 0, 0, 45, 16385},
+        {Room_HourHandCallback, 12, 0, 0, 1},     // a full turn is 65536, the hands use 65535
+    };
+    for (const Case& c : cases) {
+        Clock(c.hour, c.minute, c.second);
+        SceneTransform node{};
+        node.node.callbackArg = reinterpret_cast<std::uintptr_t>(&gRoomState);
+        c.callback(0, &node.node);
+        EXPECT_EQ(node.rotation.z, 0) << "only the draw event turns a hand";
+        c.callback(2, &node.node);
+        EXPECT_EQ(node.rotation.z, c.want) << c.hour << ":" << c.minute << ":" << c.second;
+    }
+}
+
+TEST_F(RoomLight, TheSunIsAPointLampInTheEveningAndADirectionElseWhere) {
+    RoomState& s = gRoomState;
+    s.light.firstColor[0] = 0x12;
+    s.light.firstColor[2] = 0x34;
+    s.light.firstVector[0] = 10.6f;
+    s.light.firstVector[1] = -3.4f;
+    s.light.ambient[1] = 77;
+    for (const std::int32_t hour : {18, 19, 21, 22}) {
+        Clock(hour, 0, 0);
+        SceneLight light{};
+        light.node.callbackArg = reinterpret_cast<std::uintptr_t>(&s);
+        Room_SunLightCallback(2, &light.node);
+        EXPECT_EQ(light.color, 0x12003400u);
+        const bool lamp = hour >= 19 && hour <= 21;
+        EXPECT_EQ(light.point, lamp ? 1 : 0) << hour;
+        if (lamp) {
+            EXPECT_EQ(light.position.x, 11);
+            EXPECT_EQ(light.position.y, -3);
+            EXPECT_EQ(light.constant, 18);
+        }
+    }
+    SceneAmbient ambient{};
+    ambient.node.callbackArg = reinterpret_cast<std::uintptr_t>(&s);
+    Room_AmbientCallback(2, &ambient.node);
+    EXPECT_EQ(ambient.g, 77);
+}
+
 } // namespace
