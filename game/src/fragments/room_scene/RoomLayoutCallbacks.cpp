@@ -4,7 +4,9 @@
 #include "game/fragments/room_scene/RoomScene.h"
 
 #include "game/core/Arctangent.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/GameMath.h"
+#include "game/core/RenderTargets.h"
 #include "game/graphics/SceneGraph.h"
 
 #include <cmath>
@@ -12,7 +14,12 @@
 
 namespace {
 
+constexpr std::int32_t kEventSet = 0;
 constexpr std::int32_t kEventDraw = 2;
+constexpr std::int32_t kEventList = 5;
+
+// The 3D view inside its frame.
+void ScissorToView() { Gfx_SetScissor(&gDlCursor, 13, 39, 294, 161); }
 
 const RoomState& StateOf(const SceneNode* node) {
     return *reinterpret_cast<const RoomState*>(static_cast<std::uintptr_t>(node->callbackArg));
@@ -103,6 +110,26 @@ int32_t Room_AmbientCallback(int32_t event, SceneNode* node) {
         ambient->b = s.light.ambient[2];
     }
     return 0;
+}
+
+int32_t Room_CameraCallback(int32_t event, SceneNode* node) {
+    if (event != kEventSet) {
+        const RoomState& s = StateOf(node);
+        SceneCamera* camera = reinterpret_cast<SceneCamera*>(node);
+        SceneCamera_SetLookAt(camera, 0, s.eye[0], s.eye[1], s.eye[2], s.target[0], s.target[1], s.target[2]);
+        SceneCamera_SetPerspective(camera, 23.1f, 64.0f, 10000.0f);
+        if (event == kEventList) {
+            ScissorToView();
+        }
+    }
+    return 1;
+}
+
+int32_t Room_ViewportCallback(int32_t event, SceneNode* /*node*/) {
+    if (event == kEventDraw) {
+        ScissorToView();
+    }
+    return 1;
 }
 
 } // extern "C"

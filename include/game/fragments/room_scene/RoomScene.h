@@ -227,6 +227,10 @@ int32_t Room_SecondHandCallback(int32_t event, SceneNode* node);
 int32_t Room_SunLightCallback(int32_t event, SceneNode* node);
 int32_t Room_FillLightCallback(int32_t event, SceneNode* node);
 int32_t Room_AmbientCallback(int32_t event, SceneNode* node);
+/* The camera looks from the state's eye at its target on every event but 0; on event 5, and the
+ * viewport on the draw event, the scissor closes on the 3D view. Both return 1. */
+int32_t Room_CameraCallback(int32_t event, SceneNode* node);
+int32_t Room_ViewportCallback(int32_t event, SceneNode* node);
 
 /* The controls, steered by controller 1. */
 void Room_Update(RoomState* state, UiDirtyRectList* list);

@@ -210,4 +210,24 @@ TEST_F(RoomLight, TheSunIsAPointLampInTheEveningAndADirectionElseWhere) {
     EXPECT_EQ(ambient.g, 77);
 }
 
+TEST_F(RoomLight, TheCameraLooksFromTheStateOnEveryEventButTheFirst) {
+    RoomState& s = gRoomState;
+    s.eye[0] = 5.0f;
+    s.eye[2] = -100.0f;
+    s.target[1] = 20.0f;
+    for (const std::int32_t event : {0, 2, 6}) {
+        SceneCamera camera{};
+        camera.width = 300;
+        camera.height = 150;
+        camera.node.callbackArg = reinterpret_cast<std::uintptr_t>(&s);
+        EXPECT_EQ(Room_CameraCallback(event, &camera.node), 1);
+        const bool looks = event != 0;
+        EXPECT_FLOAT_EQ(camera.eye.z, looks ? -100.0f : 0.0f) << event;
+        EXPECT_FLOAT_EQ(camera.target.y, looks ? 20.0f : 0.0f) << event;
+        EXPECT_FLOAT_EQ(camera.persp.fov, looks ? 23.1f : 0.0f) << event;
+        EXPECT_FLOAT_EQ(camera.persp.nearZ, looks ? 64.0f : 0.0f) << event;
+        EXPECT_FLOAT_EQ(camera.persp.farZ, looks ? 10000.0f : 0.0f) << event;
+    }
+}
+
 } // namespace
