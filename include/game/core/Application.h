@@ -32,6 +32,8 @@ typedef struct GameApplication {
     void (*Port_InterpEndGameFrame)(void* displayList);
     /* The object whose geometry is drawn next. */
     void (*Port_InterpSetObject)(const void* object);
+    /* The key that matches an object's geometry from one frame to the next. */
+    void (*Port_InterpSetKey)(const void* object, uint64_t a, uint32_t b);
     /* 1 forces the 4:3 picture until it is called with 0. */
     void (*Port_SetForcedAspect)(int32_t on);
     /* The extra pixels on each side of the 4:3 picture presented in 16:9 (54), else 0. */
@@ -39,6 +41,8 @@ typedef struct GameApplication {
     /* The margin of the 4:3 area on each side of a wide picture, in 320-unit screen units; 0 on a
      * 4:3 picture. */
     float (*Port_WideMarginF)(void);
+    /* x widened for the battle's wide picture (x itself on a 4:3 picture). */
+    float (*Port_WideScaleBattleF)(float x);
 
     /* Languages and subtitles. */
     /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */
@@ -70,6 +74,21 @@ typedef struct GameApplication {
      * announcer is due; 0 when none is or the language code is busy (never waits). */
     int32_t (*Lang_TakeAnnouncerSwitch)(uint32_t fontAddress[3], uint32_t fontSize[3],
                                         uint32_t bankAddress[3], uint32_t bankSize[3]);
+    /* The options screen's port rows: the text language, the announcer's language and the
+     * subtitles. Labels and values come encoded for the game's font; a change applies and is saved
+     * at once, and one the port refuses changes nothing. */
+    int32_t (*Lang_TextLanguageCount)(void);
+    int32_t (*Lang_TextLanguageIndex)(void);
+    void (*Lang_SetTextLanguageIndex)(int32_t index);
+    int32_t (*Lang_AnnouncerCount)(void);
+    int32_t (*Lang_AnnouncerIndex)(void);
+    void (*Lang_SetAnnouncerIndex)(int32_t index);
+    const char* (*Lang_OptionsLanguageLabel)(void);
+    const char* (*Lang_OptionsLanguageValue)(int32_t index);
+    const char* (*Lang_OptionsAnnouncerValue)(int32_t index);
+    const char* (*Lang_OptionsSubtitlesLabel)(void);
+    int32_t (*Subtitles_IsEnabled)(void);
+    void (*Subtitles_SetEnabled)(int32_t on);
 
     /* Sound output. */
     /* The output rate granted for the asked one, or -1 for an unusable request. */

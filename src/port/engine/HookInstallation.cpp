@@ -10,6 +10,7 @@
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
 #include "port/language/Announcer.h"
+#include "port/language/OptionsRows.h"
 #include "port/language/PortFont.h"
 #include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
@@ -38,9 +39,11 @@ void InstallApplicationHooks() {
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
+    game.Port_InterpSetKey = Port_InterpSetKey;
     game.Port_SetForcedAspect = Port_SetForcedAspect;
     game.Port_WideMarginPixels = Port_WideMarginPixels;
     game.Port_WideMarginF = Port_WideMarginF;
+    game.Port_WideScaleBattleF = Port_WideScaleBattleF;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
@@ -56,6 +59,18 @@ void InstallApplicationHooks() {
     game.Enh_SuspendExtraButtonZ = Enh_SuspendExtraButtonZ;
     game.Lang_PatchAnnouncerTables = Lang_PatchAnnouncerTables;
     game.Lang_TakeAnnouncerSwitch = Lang_TakeAnnouncerSwitch;
+    game.Lang_TextLanguageCount = [] { return static_cast<int32_t>(Lang_TextLanguageCount()); };
+    game.Lang_TextLanguageIndex = [] { return static_cast<int32_t>(Lang_TextLanguageIndex()); };
+    game.Lang_SetTextLanguageIndex = [](int32_t index) { Lang_SetTextLanguageIndex(index); };
+    game.Lang_AnnouncerCount = [] { return static_cast<int32_t>(Lang_AnnouncerCount()); };
+    game.Lang_AnnouncerIndex = [] { return static_cast<int32_t>(Lang_AnnouncerIndex()); };
+    game.Lang_SetAnnouncerIndex = [](int32_t index) { Lang_SetAnnouncerIndex(index); };
+    game.Lang_OptionsLanguageLabel = Lang_OptionsLanguageLabel;
+    game.Lang_OptionsLanguageValue = [](int32_t index) { return Lang_OptionsLanguageValue(index); };
+    game.Lang_OptionsAnnouncerValue = [](int32_t index) { return Lang_OptionsAnnouncerValue(index); };
+    game.Lang_OptionsSubtitlesLabel = Lang_OptionsSubtitlesLabel;
+    game.Subtitles_IsEnabled = [] { return Subtitles_IsEnabled() ? 1 : 0; };
+    game.Subtitles_SetEnabled = [](int32_t on) { Subtitles_SetEnabled(on != 0); };
     game.Port_SetAudioRate = Port_SetAudioRate;
     game.Port_GetCategoryGain = Port_GetCategoryGain;
     game.Port_QueueAudioBuffer = Port_QueueAudioBuffer;

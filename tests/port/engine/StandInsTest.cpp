@@ -4,8 +4,10 @@
 #include "port/engine/HookInstallation.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/Resolution.h"
+#include "port/interp/InterpRecords.h"
 #include "game/core/Language.h"
 #include "port/language/Announcer.h"
+#include "port/language/OptionsRows.h"
 #include "port/language/PortFont.h"
 #include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
@@ -37,6 +39,19 @@ TEST(HookInstallation, TheLanguageEntriesAreInstalled) {
     EXPECT_EQ(app->Lang_IsEnglish, &Lang_IsEnglish);
     EXPECT_EQ(app->Lang_UsesTwoByteText, &Lang_UsesTwoByteText);
     EXPECT_EQ(app->Port_WideMarginF, &Port_WideMarginF);
+    // The options screen's port rows answer as the port's own.
+    EXPECT_EQ(app->Lang_TextLanguageCount(), Lang_TextLanguageCount());
+    EXPECT_EQ(app->Lang_TextLanguageIndex(), Lang_TextLanguageIndex());
+    EXPECT_EQ(app->Lang_AnnouncerCount(), Lang_AnnouncerCount());
+    EXPECT_EQ(app->Lang_AnnouncerIndex(), Lang_AnnouncerIndex());
+    EXPECT_EQ(app->Lang_OptionsLanguageLabel, &Lang_OptionsLanguageLabel);
+    EXPECT_EQ(app->Lang_OptionsSubtitlesLabel, &Lang_OptionsSubtitlesLabel);
+    EXPECT_STREQ(app->Lang_OptionsLanguageValue(0), Lang_OptionsLanguageValue(0));
+    EXPECT_EQ(app->Subtitles_IsEnabled(), Subtitles_IsEnabled() ? 1 : 0);
+    EXPECT_NE(app->Lang_SetTextLanguageIndex, nullptr);
+    EXPECT_NE(app->Lang_SetAnnouncerIndex, nullptr);
+    EXPECT_NE(app->Lang_OptionsAnnouncerValue, nullptr);
+    EXPECT_NE(app->Subtitles_SetEnabled, nullptr);
     // The boot scene's debug rows end after the port's three.
     EXPECT_EQ(Port_ApplicationHooks()->portDebugEntryCount(), 3);
     Port::ResetFrameHooksForTests();
@@ -68,6 +83,8 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     app->Enh_HarderRival(nullptr, 0x300, 1);
     app->Enh_TestWdcExtraTrainer(nullptr, 13);
     EXPECT_EQ(app->Port_WideMarginPixels, &Port_WideMarginPixels);
+    EXPECT_EQ(app->Port_WideScaleBattleF, &Port_WideScaleBattleF);
+    EXPECT_EQ(app->Port_InterpSetKey, &Port_InterpSetKey);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
     Game_InstallApplication(nullptr);
@@ -86,6 +103,7 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->PortDebug_IsBattleDebugActive(), 0);
     EXPECT_EQ(app->Enh_CanLearnMove(25, 85, 50), 1);
     EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra(), 0u);
+    EXPECT_EQ(app->Enh_GetGritBandDelayedStrikeFix(), 1) << "the delayed attack reads the items again by default";
     EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);
     std::int32_t byAttacker = 7;
     EXPECT_EQ(app->Enh_GetMentorReactionLine(255, 3, 153, 5, 8, 1, &byAttacker), -1);

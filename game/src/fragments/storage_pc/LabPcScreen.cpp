@@ -6,9 +6,12 @@
 
 #include "game/fragments/storage_pc/LabPcScreen.h"
 
+#include "../../graphics/DisplayWords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkData.h"
 #include "game/core/DisplayBuffers.h"
+#include "game/core/GameMath.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
@@ -18,13 +21,16 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
 #include "game/fragments/lab_library/LabTransition.h"
+#include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/graphics/Animation.h"
 #include "game/graphics/AssetSet.h"
+#include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
-#include "game/fragments/storage_library/LabStorage.h"
+#include "game/graphics/SceneGraph.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 
@@ -41,12 +47,12 @@ constexpr std::uint16_t kB = 0x4000;
 constexpr std::int32_t kTexts = 31;
 constexpr std::int32_t kMailOption = 4;
 constexpr std::int32_t kArrowGroup = 251;
+constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
 constexpr std::int32_t kImageGroups[] = {239, 27, 16, 17, 50, 51, 191, 293, 56, 337, 55};
 constexpr std::int32_t kMessageGroups[] = {13, 31, 6, 12, 39, 8, 10};
 constexpr std::uint8_t kGen1Disabled[LAB_PC_SUB_SCREENS] = {0, 0, 0, 0, 1};
 constexpr std::uint8_t kSideColor[3] = {220, 150, 255};
 constexpr std::uint8_t kHelpColor[3] = {220, 220, 180};
-
 
 std::int16_t PerFrame(std::int32_t pixelsPerSecond) {
     return static_cast<std::int16_t>(
@@ -65,8 +71,9 @@ void ReturnAtOnce() {
 }
 
 constexpr LabPcSubScreen kSubScreens[LAB_PC_SUB_SCREENS] = {
-    {ReturnAtOnce<0>, nullptr, nullptr}, {ReturnAtOnce<1>, nullptr, nullptr}, {ReturnAtOnce<2>, nullptr, nullptr},
-    {ReturnAtOnce<3>, nullptr, nullptr}, {ReturnAtOnce<4>, nullptr, nullptr},
+    {ReturnAtOnce<0>, nullptr, nullptr}, {ReturnAtOnce<1>, nullptr, nullptr},
+    {ReturnAtOnce<2>, nullptr, nullptr}, {ReturnAtOnce<3>, nullptr, nullptr},
+    {ReturnAtOnce<4>, nullptr, nullptr},
 };
 
 std::uint8_t sDisabled[LAB_PC_SUB_SCREENS];
@@ -103,8 +110,16 @@ void LoadSet() {
     }
 }
 
+// The images take the environment colour, alpha included.
+void PutEnvColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    Game::Put(Game::kPipeSync, 0);
+    Game::Put(kSetEnvColor, Game::Rgba(r, g, b, a));
+}
+
 } // namespace
 
+int16_t gLabPcArrowPositions[LAB_PC_ARROWS][2];
+uint8_t gLabPcArrowColors[LAB_PC_ARROWS][3];
 uint32_t gLabPcScreen;
 uint32_t gLabPcSelectState;
 int16_t gLabPcCursor;
@@ -205,9 +220,35 @@ void LabPc_RunLoop(void) {
     }
 }
 
+void LabPc_SetUpModelView(ModelView* view) {
+    // Neither turned by the player nor spinning.
+    view->viewFlags = static_cast<std::uint8_t>(view->viewFlags & ~(MODEL_VIEW_MANUAL | MODEL_VIEW_SPIN));
+    ModelView_SetClearColor(view, 0);
+    SceneNode* tree = view->cameraTree;
+    if (tree != nullptr && tree->firstChild != nullptr && tree->firstChild->type == SCENE_CAMERA) {
+        auto* camera = reinterpret_cast<SceneCamera*>(tree->firstChild);
+        Vec3f_AddPolar(&camera->target, &camera->eye, LAB_PC_MODEL_PITCH, 0, LAB_PC_MODEL_DISTANCE);
+    }
+    if (view->object != nullptr) {
+        Obj_LoadAnimation(view->loader, view->object, LAB_PC_MODEL_ANIMATION);
+    }
+}
+
+void LabPc_StepModel(ModelView* view) {
+    if (view->object != nullptr && Obj_IsAnimAtEnd(view->object)) {
+        Obj_LoadAnimation(view->loader, view->object, LAB_PC_MODEL_ANIMATION);
+    }
+    // The model grows as the help panel opens.
+    const std::int32_t counter = gLabPcPanels != nullptr ? gLabPcPanels[0].counter : 0;
+    const std::int32_t steps = gLabWidgetSteps != 0 ? gLabWidgetSteps : 1;
+    view->scale =
+        Species_GetModelScale(LAB_PC_MODEL_SPECIES) * static_cast<float>(counter) / static_cast<float>(steps);
+}
+
 void LabPc_DrawFrame(void) {
     if (gLabPcVeteran != 0 && gLabPcModelView != nullptr && gLabPcScreen == LAB_PC_SCREEN_SELECT &&
         LabPc_IsSelectIdle() != 0) {
+        LabPc_StepModel(gLabPcModelView);
         ModelView_Update(gLabPcModelView);
         gLabPcModelPicture = ModelView_Draw(gLabPcModelView);
     }
@@ -249,6 +290,7 @@ void LabPc_SelectEnter(uint32_t from) {
         gLabPcModelView = ModelView_Create(gLabPcModelLoader, 100, 60);
         if (gLabPcModelView != nullptr) {
             ModelView_ShowSpecies(gLabPcModelView, LAB_PC_MODEL_SPECIES);
+            LabPc_SetUpModelView(gLabPcModelView);
         }
     }
 }
@@ -267,7 +309,8 @@ void LabPc_SelectInit(void) {
     for (std::int32_t i = 0; i < LAB_PC_SUB_SCREENS; ++i) {
         gLabPcOptionHelp[i] = LabPc_Message(kTexts, 6 + i);
     }
-    const std::uint16_t w = LabLib_MaxTextWidth(gLabPcOptionHelp, gen1 ? kMailOption : LAB_PC_SUB_SCREENS, 8, 1);
+    const std::uint16_t w =
+        LabLib_MaxTextWidth(gLabPcOptionHelp, gen1 ? kMailOption : LAB_PC_SUB_SCREENS, 8, 1);
     gLabPcHelpX = static_cast<std::int16_t>(555 - w);
     gLabPcHelpWidth = static_cast<std::uint16_t>(w + 33);
 }
@@ -289,7 +332,8 @@ void LabPc_SelectUpdate(void) {
     switch (gLabPcSelectState) {
     case 0:
         gLabPcSelectState = 1;
-        gLabPcBannerOffset = static_cast<std::int16_t>(gLabPcBannerOffset / gLabPcBannerSpeed * gLabPcBannerSpeed);
+        gLabPcBannerOffset =
+            static_cast<std::int16_t>(gLabPcBannerOffset / gLabPcBannerSpeed * gLabPcBannerSpeed);
         Sound_PlayCue(303);
         break;
     case 1:
@@ -297,7 +341,8 @@ void LabPc_SelectUpdate(void) {
         if (gLabPcBannerOffset <= 0) {
             gLabPcBannerOffset = 0;
             gLabPcSelectState = 2;
-            gLabPcSideOffset = static_cast<std::int16_t>(gLabPcSideOffset / gLabPcSideSpeed * gLabPcSideSpeed);
+            gLabPcSideOffset =
+                static_cast<std::int16_t>(gLabPcSideOffset / gLabPcSideSpeed * gLabPcSideSpeed);
             Sound_PlayCue(304);
         }
         break;
@@ -309,10 +354,10 @@ void LabPc_SelectUpdate(void) {
             Pad_SetRepeatSource(PadStatePtrs[0]);
             LabPanel_Set(0, gLabPcHelpX, 321, gLabPcHelpWidth, 96, LabLib_NoOp, LabPc_OnSelectPanelDone, 0);
             const auto f = [](std::int32_t n) { return static_cast<std::uint8_t>(LabPc_ScaleToRate(n)); };
-            LabLib_TweenInit(&gLabPcPromptPulse, static_cast<std::int16_t>(f(13) + f(10) + f(5)), 255, 0, f(13), f(10),
-                             f(5), f(7));
-            LabLib_TweenInit(&gLabPcArrowPulse, static_cast<std::int16_t>(f(20) + f(15) + f(8)), 150, 50, f(20), f(15),
-                             f(8), f(11));
+            LabLib_TweenInit(&gLabPcPromptPulse, static_cast<std::int16_t>(f(13) + f(10) + f(5)), 255, 0,
+                             f(13), f(10), f(5), f(7));
+            LabLib_TweenInit(&gLabPcArrowPulse, static_cast<std::int16_t>(f(20) + f(15) + f(8)), 150, 50,
+                             f(20), f(15), f(8), f(11));
         }
         break;
     case 3: {
@@ -430,8 +475,9 @@ void LabPc_SelectDraw(void) {
         Text_SetColor(255, 255, 255, 255);
     }
     Text_SetFont(16, 1);
-    const bool chosen = state == 6 || (idle && gLabPcAfterPanel == 6 && !HelpPanelOpen() && gLabPcPanels != nullptr &&
-                                       gLabPcPanels[0].state == LAB_WIDGET_CLOSING);
+    const bool chosen =
+        state == 6 || (idle && gLabPcAfterPanel == 6 && !HelpPanelOpen() && gLabPcPanels != nullptr &&
+                       gLabPcPanels[0].state == LAB_WIDGET_CLOSING);
     if (state == 4 || state == 5) {
         Text_Print(403, 35, "%s", gLabPcOptionLabels[gLabPcChosen < LAB_PC_SUB_SCREENS ? gLabPcChosen : 0]);
     } else if ((state == 2 || idle || state == 6 || state == 7) && s <= 244) {
@@ -448,12 +494,15 @@ void LabPc_SelectDraw(void) {
     Text_End();
     if (helpOpen) {
         const std::uint8_t alpha = static_cast<std::uint8_t>(LabLib_TweenValue(&gLabPcArrowPulse));
-        for (std::int32_t i = 0; i < 4; ++i) {
+        for (std::int32_t i = 0; i < LAB_PC_ARROWS; ++i) {
             if (const ImageRecord* arrow = Image_Get(kArrowGroup, i)) {
-                Text_SetColor(0, 0, 0, alpha);
-                Image_DrawEx(2 + 403 - 24, 2 + 141 + 32 * i, arrow, 0, 0, 0);
-                Text_SetColor(255, 255, 255, alpha);
-                Image_DrawEx(403 - 24, 141 + 32 * i, arrow, 0, 0, 0);
+                const std::int32_t x = gLabPcArrowPositions[i][0];
+                const std::int32_t y = gLabPcArrowPositions[i][1];
+                const std::uint8_t* rgb = gLabPcArrowColors[i];
+                PutEnvColor(0, 0, 0, alpha);
+                Image_DrawEx(x + 2, y + 2, arrow, 0, 0, 0);
+                PutEnvColor(rgb[0], rgb[1], rgb[2], alpha);
+                Image_DrawEx(x, y, arrow, 0, 0, 0);
             }
         }
         UiHighlight_DrawDefault(395, gLabPcCursor * 32 - s + 135, gLabPcLabelWidth + 16, 36);

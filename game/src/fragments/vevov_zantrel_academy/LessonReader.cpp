@@ -55,7 +55,10 @@ void ResetLessonReader() {
     gLessonReader = LessonReader{};
     gLessonReaderGlobals = LessonReaderGlobals{};
     gLessonReaderGlobals.soundOwner = -1;
+    gLessonReaderGlobals.soundPending = -1;
+    gLessonReaderGlobals.openLesson = -1;
     gLessonReaderParts = LessonReaderParts{};
+    gLessonReaderResume = LessonReaderResume{};
 }
 
 } // namespace AcademyDetail
@@ -99,6 +102,7 @@ void LessonReader_LoadLayout(LessonReader* reader, int32_t id, int32_t shown) {
         *slot = LessonLayoutSlot{root, AcademyLib_FindNode(root, AcademyDetail::Name("endl")), layout};
     }
     AcademyLib_CollectPanels(root);
+    LessonReader_BindTabs(root);
     AcademyDetail::BindLessonLayout(reader, id, root, layout, shown != 0);
     if (root != nullptr) {
         root->flags = static_cast<std::uint16_t>(shown != 0 ? root->flags | UI_NODE_ACTIVE | UI_NODE_SHOWN

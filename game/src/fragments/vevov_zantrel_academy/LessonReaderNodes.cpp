@@ -142,6 +142,7 @@ void BindReading(UiNode* root) {
     LessonReaderParts& p = P();
     BindOverlay(root, kReading);
     UiNode* button = Find(root, "abtn");
+    p.buttonNode = button;
     AcademyLib_BindNodeCopy(root, Name("abtn"), &p.button);
     AcademyLib_ResetNodeTransform(&p.button, button);
     AcademyDetail::ShowNode(button, false);
@@ -323,6 +324,13 @@ void LessonReader_BindIcons(UiNode* root) {
     for (int i = 0; i < 6; ++i) {
         SetCallback(AcademyLib_FindNode(root, UI_NAME('i', 'c', 'n', '0' + i)), &AcademyLib_SyncColorCallback,
                     reinterpret_cast<std::uintptr_t>(colour));
+    }
+}
+
+void LessonReader_BindTabs(UiNode* root) {
+    for (int i = 0; i < 6; ++i) {
+        SetCallback(AcademyLib_FindNode(root, UI_NAME('t', 'c', 'a', '1' + i)), &AcademyLib_HighlightTextCallback,
+                    static_cast<std::uint64_t>(i));
     }
 }
 

@@ -32,6 +32,8 @@
 #include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesSearch.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/Messages.h"
@@ -49,6 +51,7 @@
 AcademyState gAcademy = {};
 AcademyPad gAcademyPad = {};
 uint16_t* gAcademyTables[ACADEMY_TABLE_COUNT] = {};
+uint32_t gAcademyTableWords[ACADEMY_TABLE_COUNT] = {};
 AcademyData gAcademyData = {};
 AcademyLayoutSlot gAcademyLayouts[ACADEMY_LAYOUT_SLOTS] = {};
 int32_t gAcademyLayoutCount = 0;
@@ -120,11 +123,15 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
     case 3:
     case 4:
     case 5:
-        return Page(14, id - 1);
+        return AcademyPage{&LessonReader_Init, id - 1, &LessonReader_Update, &LessonReader_Draw, 14};
     case 7:
         return AcademyPage{[](std::int32_t) { AcademyLibraryMenu_Init(); }, 0, &AcademyLibraryMenu_Update,
                            &AcademyLibraryMenu_Draw, 16};
     case 8:
+        return AcademyPage{[](std::int32_t) { SpeciesSearch_Init(); }, 0, &SpeciesSearch_Update, &SpeciesSearch_Draw, 16};
+    case 9:
+        return AcademyPage{[](std::int32_t) { SpeciesResults_Init(); }, 0, &SpeciesResults_Update, &SpeciesResults_Draw,
+                           kNone};
     case 13:
     case 14:
     case 16:
@@ -334,11 +341,13 @@ void LoadTables() {
     AssetArchive* archive = AssetArchive_Open(kArchiveStart, kArchiveEnd, 1, 1);
     for (std::uint32_t i = 0; i < ACADEMY_TABLE_COUNT; ++i) {
         gAcademyTables[i] = nullptr;
+        gAcademyTableWords[i] = 0;
         if (archive == nullptr || i >= archive->count) {
             continue;
         }
         auto* words = static_cast<std::uint16_t*>(AssetArchive_LoadEntry(archive, i));
         gAcademyTables[i] = words;
+        gAcademyTableWords[i] = words != nullptr ? archive->entries[i].size / 2 : 0;
         for (std::uint32_t w = 0; words != nullptr && w < archive->entries[i].size / 2; ++w) {
             words[w] = static_cast<std::uint16_t>(words[w] >> 8 | words[w] << 8);
         }
@@ -415,6 +424,7 @@ void ResetVisit() {
     gAcademy = AcademyState{};
     gAcademyPad = AcademyPad{};
     std::memset(gAcademyTables, 0, sizeof gAcademyTables);
+    std::memset(gAcademyTableWords, 0, sizeof gAcademyTableWords);
     std::memset(gAcademyLayouts, 0, sizeof gAcademyLayouts);
     gAcademyLayoutCount = 0;
     AcademyDetail::ResetSpecies();
@@ -423,6 +433,9 @@ void ResetVisit() {
     AcademyDetail::ResetHall();
     AcademyDetail::ResetClass();
     AcademyDetail::ResetLessonReader();
+    AcademyDetail::ResetSpeciesSearch();
+    AcademyDetail::ResetSpeciesResults();
+    AcademyDetail::ResetEvolutionChart();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "game/fragments/lab_library/LabControls.h"
 #include "game/fragments/lab_library/LabWidgets.h"
+#include "game/graphics/Images.h"
 
 #include <stdint.h>
 
@@ -26,6 +27,8 @@ enum {
 };
 
 #define LAB_TWO_PANE_VALUES 76
+#define LAB_TWO_PANE_ICONS 11
+#define LAB_TWO_PANE_ICON_GROUP 15
 
 /* Indexes of the layout's values (0-based). */
 enum {
@@ -55,6 +58,9 @@ typedef struct LabTwoPane {
     int16_t values[LAB_TWO_PANE_VALUES];
     /* Called once the bottom panel has closed, before the record goes. */
     LabCallback exit;
+    /* Images 1, 3..11 and 12 of the icon group. */
+    const ImageRecord* icons[LAB_TWO_PANE_ICONS];
+    const ImageRecord* iconBase;
 } LabTwoPane;
 
 /* The running screen's panels and their number; null while none. */
@@ -68,8 +74,8 @@ void LabPanel_AllocSet(uint32_t n);
 /* Gives the set back. */
 void LabPanel_FreeSet(void);
 /* Target and callbacks (null: none), the drawn rectangle cleared; opens after delay frames. */
-void LabPanel_Set(uint32_t i, int16_t x, int16_t y, uint16_t w, uint16_t h, LabCallback opened, LabCallback closed,
-                  uint8_t delay);
+void LabPanel_Set(uint32_t i, int16_t x, int16_t y, uint16_t w, uint16_t h, LabCallback opened,
+                  LabCallback closed, uint8_t delay);
 /* An open panel starts closing after extra more frames. */
 void LabPanel_Advance(uint32_t i, uint8_t extra);
 /* Finishes a closing that reached its step and draws the frame of the drawn rectangle. */
@@ -79,7 +85,8 @@ void LabPanel_Step(uint32_t i);
 
 /* The layout of the screen with its values, rows and exit; the bottom panel and the menu column
  * start opening. */
-void LabTwoPane_Init(const int16_t values[LAB_TWO_PANE_VALUES], uint8_t rowCount, uint8_t rowStep, LabCallback exit);
+void LabTwoPane_Init(const int16_t values[LAB_TWO_PANE_VALUES], uint8_t rowCount, uint8_t rowStep,
+                     LabCallback exit);
 void LabTwoPane_OnBottomOpened(void);
 void LabTwoPane_OnLeftClosed(void);
 void LabTwoPane_OnBottomClosed(void);
@@ -89,6 +96,26 @@ void LabTwoPane_Close(void);
 void LabTwoPane_StepAll(void);
 /* The menu has the input (1) or the panes (0): the panes' lists take the d-pad only without it. */
 void LabTwoPane_SetMenuMode(uint32_t menuMode, uint32_t* out, LabList* listA, LabList* listB);
+
+/* A menu icon, image n of the icon group; dimmed, image 1 becomes image 2 and images 3, 4, 7, 10,
+ * 11 and 12 are drawn in the grey of unavailable controls. */
+void LabTwoPane_DrawIcon(int32_t x, int32_t y, int32_t image, int32_t dim);
+/* The background, the select screen's banner and side column, and the frames of the bottom panel
+ * and the menu column. */
+void LabTwoPane_DrawFrame(void);
+/* Inside the panes' box: the background, the insides and frames of the bottom panel, the rows and
+ * the panes (dim: the right pane lit, else the left one), and the row icons (icon image numbers of
+ * the rows). */
+void LabTwoPane_DrawMenuOnly(const uint8_t* icons, int32_t dim);
+/* A whole two-pane screen: insides, frames, the contents (drawContents (1)) and pane pictures, the
+ * box-change arrows, the scroll bars and the row icons. activeSide 0 the left pane, 1 the right. */
+void LabTwoPane_Draw(const uint8_t* icons, int32_t activeSide, int32_t noMenuCursor, int32_t menuCursor,
+                     const LabList* listA, const LabList* listB, void (*drawContents)(int32_t));
+/* The menu row's highlight (pulsing while the dialog answer is 1) while the menu has the input,
+ * else a still one on the row and, with drawListCursor and no transition running, the pulsing one
+ * around the active side's cursor bar. */
+void LabTwoPane_DrawCursor(int32_t side, int32_t onMenu, int32_t menuRow, const LabList* listA,
+                           const LabList* listB, int32_t drawListCursor);
 
 /* A message panel centred on the screen reporting to the PC's dialog flags; out becomes 2. */
 void LabPc_ShowMessage(const char* text, uint32_t* out);

@@ -32,6 +32,19 @@ enum {
 #define LAB_PC_SIDE_HALF 245
 #define LAB_PC_VETERAN_SPECIES 150
 #define LAB_PC_MODEL_SPECIES 172
+#define LAB_PC_MODEL_ANIMATION 7
+#define LAB_PC_MODEL_DISTANCE 1250.0f
+#define LAB_PC_MODEL_PITCH 1820
+
+/* ---- Data image: filled from the cartridge image when the data images are lifted (zeros until
+ * then) ---- */
+
+/* x, y and R, G, B of the select screen's four arrow images (image group 251, images 0..3). */
+#define LAB_PC_ARROWS 4
+extern int16_t gLabPcArrowPositions[LAB_PC_ARROWS][2];
+extern uint8_t gLabPcArrowColors[LAB_PC_ARROWS][3];
+
+/* ---- State ---- */
 
 extern uint32_t gLabPcScreen;
 /* 0 entering, 1 banner in, 2 side column in, 3 idle, 6 chosen, 4 wait, 5 a sub-screen runs,
@@ -78,6 +91,13 @@ void LabPc_DrawFrame(void);
 int32_t LabPc_FadeFrames(void);
 void LabPc_FadeIn(void);
 void LabPc_FadeOut(void);
+
+/* The veteran's model view: not turned by the player, cleared to colour 0, the camera 1250 units
+ * from its target at pitch 1820, animation 7 playing. */
+void LabPc_SetUpModelView(ModelView* view);
+/* Once a frame while the select screen is idle: the animation again from its start when it ended,
+ * the scale the species' model scale grown with the help panel's open counter. */
+void LabPc_StepModel(ModelView* view);
 
 /* from 6 the first entry, else the sub-screen (0..4) that returns. */
 void LabPc_SelectEnter(uint32_t from);

@@ -145,12 +145,20 @@ typedef struct AcademyData {
     /* The UiImageAnimSequence of the sliders and of the decoration's eye. */
     uint32_t sliderSequence;
     uint32_t eyeSequence;
+    /* Big-endian f32: how far the lesson's A mark swells and shrinks (0: it stays still). */
+    uint32_t lessonButtonPulse;
+    /* The species search's lists: up to 10 name groups and up to 18 types, AcademyTextItem
+     * records each ended by one whose text is "end". */
+    uint32_t searchNameItems;
+    uint32_t searchTypeItems;
 } AcademyData;
 
 extern AcademyState gAcademy;
 extern AcademyPad gAcademyPad;
 /* Entries 0..13 of the academy archive, their 16-bit words in host order; null when absent. */
 extern uint16_t* gAcademyTables[ACADEMY_TABLE_COUNT];
+/* Their lengths in 16-bit words. */
+extern uint32_t gAcademyTableWords[ACADEMY_TABLE_COUNT];
 extern AcademyData gAcademyData;
 
 /* The overlay's entry: (entry argument, AcademyLink*) -> 0 leave, 1 academy battle, 2 quiz. */

@@ -106,7 +106,29 @@ typedef struct LessonReaderGlobals {
     int16_t exampleCountdown[3];
     /* Per voice node: played once this opening. */
     uint8_t voicePlayed[12];
+    /* The open lesson's layout, -1 none. */
+    int32_t openLesson;
+    /* Of the confirmation: 0 take the test ("tag1"), 1 back ("tag2"); frames since it opened (to 3). */
+    uint16_t choice;
+    int16_t confirmFrames;
+    /* Frames the "obi_" bands have been up, up to 1000. */
+    int16_t bandCounter;
+    /* The A mark's pulse. */
+    uint16_t buttonPhase;
+    int16_t pageFrames;
+    /* Image 2 of group 171: the menu overlay's masks. */
+    const ImageRecord* maskImage;
 } LessonReaderGlobals;
+
+/* Where the reader opens: the menu on a link, or straight into its lesson. */
+typedef struct LessonReaderResume {
+    int32_t course;
+    /* Label and marker ids of the link; 0 none. */
+    int32_t link;
+    int32_t marker;
+    /* Opened from the class battles: leaving the lesson goes back there. */
+    int32_t intoLesson;
+} LessonReaderResume;
 
 /* The records the reader's layouts bind: the reading (0) and menu (1) overlays' masks, arrows and
  * A mark, their pairs, the menu's tab pairs, the animations and what the menus' markers and labels
@@ -117,6 +139,7 @@ typedef struct LessonReaderParts {
     AcademyNodePair pairs[2];
     AcademyNodePair tabs[6];
     AcademyStripImage button;
+    UiNode* buttonNode;
     UiNode* bands[2];
     UiNode* confirmation;
     UiNode* confirmLabels[2];
@@ -137,6 +160,32 @@ extern LessonReaderParts gLessonReaderParts;
 
 extern LessonReader gLessonReader;
 extern LessonReaderGlobals gLessonReaderGlobals;
+extern LessonReaderResume gLessonReaderResume;
+
+enum {
+    LESSON_EXAMPLES = 3,
+    LESSON_VOICES = 12,
+    LESSON_EXAMPLE_COUNTDOWN = 30,
+    /* The handheld-style sound engine's work area. */
+    LESSON_SOUND_BUFFER_BYTES = 0x8400,
+};
+
+/* Pages 3, 4 and 5 (arguments 2, 3 and 4 for courses 0, 1 and 2). */
+void LessonReader_Init(int32_t argument);
+uint16_t LessonReader_Update(void);
+void LessonReader_Draw(void);
+void LessonReader_DrawLayouts(LessonReader* reader);
+/* Opens the current link's lesson; nothing for a link without one. */
+void LessonReader_OpenLesson(void);
+void LessonReader_ReturnToMenu(int32_t menu);
+/* 0 stay, -1 to the hall, -2 back to the class battles, -3 the lesson's quiz. */
+int32_t LessonReader_Run(void);
+/* The open lesson's page count (its pair in the academy's table 10), 99 when it has none. */
+int16_t LessonReader_PageCount(int32_t lesson);
+/* The lesson's sound-example nodes "SE01".."SE03" and voice nodes bound to their callbacks. */
+void LessonReader_BindSounds(UiNode* root);
+void LessonReader_SoundExampleCallback(int32_t event, UiNode* node);
+void LessonReader_VoiceCallback(int32_t event, UiNode* node);
 
 /* Opens the course's layouts: the frame, the overlays, the decoration and the course's own menu
  * shown, the other menus and the lessons hidden; the course's menu current. */
@@ -182,11 +231,16 @@ void LessonReader_ResetScissorCallback(int32_t event, UiNode* node);
 void LessonReader_BindMarkers(LessonReader* reader, UiNode* root);
 void LessonReader_BindLabels(LessonReader* reader, UiNode* root);
 void LessonReader_BindIcons(UiNode* root);
+/* Any layout's tabs "tca1".."tca6": the library's pulsing highlight, slots 0..5. */
+void LessonReader_BindTabs(UiNode* root);
 
+/* The course's menu on the link of lesson number `lesson` (back from its quiz); nothing to resume
+ * when the course's link table has no such lesson. */
 void LessonReader_SetResumeMenu(int32_t course, int32_t lesson);
 void LessonReader_ClearResume(void);
-/* Reading a class battle trainer's lesson: B or its end goes back to the class battles. */
-void LessonReader_SetResumeLesson(int32_t course, int32_t lesson);
+/* Reading a class battle trainer's lesson, the link of lesson number trainer + 1: B or its end goes
+ * back to the class battles. Nothing to resume when the table has no such lesson. */
+void LessonReader_SetResumeLesson(int32_t course, int32_t trainer);
 /* 1 while the reader was opened from the class battles. */
 int32_t LessonReader_IsResumingLesson(void);
 

@@ -4,7 +4,6 @@
 
 #include "../storage_library/StorageFixture.h"
 
-#include "game/fragments/evolution_panel/PanelStandIns.h"
 #include "game/fragments/storage_pc/LabItemRules.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/save/CreatureTables.h"
@@ -21,11 +20,12 @@
 namespace KorvaneTest {
 namespace {
 
-// Second numbering: machine slot 0 is item 191 and teaches move 15; species 7 may learn it.
+// Second numbering: machine slot 0 is item 191 and teaches move 15; the learner below may learn it.
 constexpr std::uint8_t kMachineItem = 191;
 constexpr std::uint8_t kMachineMove = 15;
 constexpr std::uint8_t kKeyItem = 100;
-constexpr std::uint8_t kLearner = 7;
+// An evolution item of kind 3 turns it into the next species; none of kind 4 has it.
+constexpr std::uint8_t kLearner = 37;
 // First numbering: machine 1 (item 201) and hidden machine 51 (item 196) teach moves 16 and 19.
 constexpr std::uint8_t kGen1Move = 16;
 constexpr std::uint8_t kGen1HiddenMove = 19;
@@ -46,11 +46,6 @@ class LabItemRules : public StorageTest {
         gMoveData[kMoveBasePp20 - 1].pp = 20;
         gSpeciesData[kLearner - 1].growthRate = 0;
 
-        Game::Lab::PanelStandInFakes fakes;
-        // Kind 3 turns species 7 into 8.
-        fakes.evolutionTarget = [](int32_t kind, int32_t species) { return kind == 3 && species == kLearner ? 8 : 0; };
-        Game::Lab::SetPanelStandInFakesForTests(&fakes);
-
         mBox.count = 1;
         mBox.capacity = 1;
         mSlot.box = &mBox;
@@ -59,7 +54,6 @@ class LabItemRules : public StorageTest {
         mSlot.mon.level = 50;
     }
     ~LabItemRules() override {
-        Game::Lab::SetPanelStandInFakesForTests(nullptr);
         std::memset(gItemData, 0, sizeof gItemData);
         std::memset(gMachineMovesGen2, 0, sizeof gMachineMovesGen2);
         std::memset(gMachineMovesGen1, 0, sizeof gMachineMovesGen1);
@@ -115,12 +109,11 @@ TEST_F(LabItemRules, FilterBitsFollowTheItemsNumbering) {
     };
     // A pair outside every list is in the numbering of the Lab's cartridge.
     const Case cases[] = {
-        {1, 5, 0x0001},     {1, 196, 0x0003},   {1, 201, 0x0002},  {1, 250, 0x0002},  {1, 40, 0x0008},
-        {1, 35, 0x0010},    {1, 39, 0x0100},    {1, 79, 0x0200},   {1, 10, 0x0400},   {1, 47, 0x4000},
-        {1, 169, 0},        {1, 1, 0},          {5, 243, 0x0001},  {5, kKeyItem, 0x0001},
-        {5, kMachineItem, 0x0006},              {5, 32, 0x000C},   {5, 26, 0x0014},   {5, 31, 0x0104},
-        {5, 62, 0x0204},    {5, 8, 0x0404},     {5, 34, 0x4004},   {5, 169, 0x8004},  {5, 250, 0x0004},
-        {5, 40, 0x0004},    {5, 0, 0},
+        {1, 5, 0x0001},  {1, 196, 0x0003}, {1, 201, 0x0002}, {1, 250, 0x0002},      {1, 40, 0x0008},
+        {1, 35, 0x0010}, {1, 39, 0x0100},  {1, 79, 0x0200},  {1, 10, 0x0400},       {1, 47, 0x4000},
+        {1, 169, 0},     {1, 1, 0},        {5, 243, 0x0001}, {5, kKeyItem, 0x0001}, {5, kMachineItem, 0x0006},
+        {5, 32, 0x000C}, {5, 26, 0x0014},  {5, 31, 0x0104},  {5, 62, 0x0204},       {5, 8, 0x0404},
+        {5, 34, 0x4004}, {5, 169, 0x8004}, {5, 250, 0x0004}, {5, 40, 0x0004},       {5, 0, 0},
     };
     for (const Case& c : cases) {
         UseGame(c.game);
@@ -287,8 +280,14 @@ TEST_F(LabItemRules, MergingJoinsStacksInPlaceOfTheFirst) {
         Pairs after;
     };
     const Case cases[] = {
-        {"60 + 70 + 80", {{20, 60}, {5, 3}, {20, 70}, {7, 1}, {20, 80}}, 0, {{20, 99}, {20, 99}, {20, 12}, {5, 3}, {7, 1}}},
-        {"from a later stack", {{5, 3}, {20, 60}, {7, 1}, {20, 70}, {20, 80}}, 3, {{5, 3}, {7, 1}, {20, 99}, {20, 99}, {20, 12}}},
+        {"60 + 70 + 80",
+         {{20, 60}, {5, 3}, {20, 70}, {7, 1}, {20, 80}},
+         0,
+         {{20, 99}, {20, 99}, {20, 12}, {5, 3}, {7, 1}}},
+        {"from a later stack",
+         {{5, 3}, {20, 60}, {7, 1}, {20, 70}, {20, 80}},
+         3,
+         {{5, 3}, {7, 1}, {20, 99}, {20, 99}, {20, 12}}},
         {"one stack", {{20, 10}, {5, 3}, {20, 20}}, 0, {{20, 30}, {5, 3}}},
         {"a multiple of 99", {{20, 99}, {20, 50}, {20, 49}}, 1, {{20, 99}, {20, 99}}},
         {"no other stack", {{20, 10}, {5, 3}}, 0, {{20, 10}, {5, 3}}},

@@ -5,15 +5,18 @@
 
 #include "game/core/Heap.h"
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
+#include "game/fragments/academy_shared_library/AcademyCallbacks.h"
 #include "game/fragments/academy_shared_library/AcademyLibrary.h"
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
 #include "game/core/Pads.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -327,6 +330,373 @@ TEST_F(Lesson, PagesTurnByTheViewsHeightNineteenPixelsAFrameAndStopAtBothEnds) {
     gLessonReaderGlobals.state = 0;
     Frame(PAD_BUTTON_A);
     EXPECT_EQ(gLessonReader.scrollTarget, -200);
+}
+
+
+// The reader's pages over a course of the test's own: every course lists the same layouts, the
+// frame's view is 300 high from y 30, lesson 250 has two pages, a sound example below the view and
+// a voice inside it, lesson 251 one page.
+class Reader : public AcademyPageTest {
+  protected:
+    static constexpr std::uint32_t kList = 0x81E74000u, kLinks = 0x81E75000u;
+    static constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kUp = PAD_BUTTON_D_UP,
+                                   kDown = PAD_BUTTON_D_DOWN, kLeft = PAD_BUTTON_D_LEFT, kRight = PAD_BUTTON_D_RIGHT;
+    Reader() {
+        AddLayout(4, LayoutWriter().Group("FRAM").Down().Group("waku", 20, 30, 400, 300).Box("kok1").Up().Done());
+        AddLayout(48, LayoutWriter()
+                          .Group("READ")
+                          .Down()
+                          .Images({"abtn", "obi_", "yaj1", "yaj2", "hida", "migi", "fuki"})
+                          .Image("slid", 0, 60)
+                          .Image("s_u_", 0, 50)
+                          .Image("s_d_", 0, 250)
+                          .Group("oya1")
+                          .Texts({"tag1", "tag2"})
+                          .Up()
+                          .Done());
+        AddLayout(49, LayoutWriter()
+                          .Group("MOVL")
+                          .Down()
+                          .Images({"obi_", "yaj1", "yaj2", "Mas1", "Mas2", "Mas3", "Mas4", "fuki"})
+                          .Image("slid", 0, 60)
+                          .Image("s_u_", 0, 50)
+                          .Image("s_d_", 0, 250)
+                          .Text("titl")
+                          .Up()
+                          .Done());
+        AddLayout(88, LayoutWriter().Group("DECO").Down().Images({"eye_", "joba"}).Up().Done());
+        for (const std::uint32_t menu : {89u, 66u, 77u}) {
+            AddLayout(menu, LayoutWriter()
+                                .Group("MENU")
+                                .Down()
+                                .Text("lab1", 0, 270)
+                                .Text("lab2", 0, 300)
+                                .Text("lab3", 0, 330)
+                                .Text("lab4", 0, 360)
+                                .Image("mrk1", 10, 270)
+                                .Image("mrk2", 10, 300)
+                                .Image("mrk3", 10, 330)
+                                .Image("mrk4", 10, 360)
+                                .Up()
+                                .Done());
+        }
+        AddLayout(250, LayoutWriter()
+                           .Group("LES0")
+                           .Down()
+                           .Image("SE01", 0, 500)
+                           .Image("SE02", 0, 400)
+                           .Text("JVS1", 0, 100)
+                           .Text("JVE3", 0, 900)
+                           .Text("endl", 0, 600)
+                           .Up()
+                           .Done());
+        AddLayout(251, LayoutWriter().Group("LES1").Down().Text("tca2").Text("endl", 0, 200).Up().Done());
+        const std::vector<std::uint32_t> labels = {Id("lab1"), Id("lab2"), Id("lab3"), Id("lab4")};
+        const std::vector<std::uint32_t> marks = {Id("mrk1"), Id("mrk2"), Id("mrk3"), Id("mrk4")};
+        // Lessons 1..4: 250, 251, none, the menu itself; each back to menu 89.
+        const std::uint32_t targets[4] = {250, 251, 0xFFFFFFFFu, 89};
+        for (std::size_t n = 0; n < 4; ++n) {
+            PutLink(mLinks, n,
+                    {static_cast<std::uint32_t>(n + 1), labels[n], 0, n > 0 ? labels[n - 1] : 0, n < 3 ? labels[n + 1] : 0,
+                     marks[n], n > 0 ? marks[n - 1] : 0, n < 3 ? marks[n + 1] : 0, targets[n], 89, 0, 0});
+        }
+        for (const std::int16_t id : {4, 48, 49, 88, 89, 66, 77, 250, 251}) {
+            mList.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(id) >> 8));
+            mList.push_back(static_cast<std::uint8_t>(id));
+        }
+        mList.insert(mList.end(), {0xFF, 0xFF});
+        InstallData({{kList, 0, mList.data()}, {kLinks, 0, mLinks.data()}});
+        for (int c = 0; c < 3; ++c) {
+            gAcademyData.lessonLayouts[c] = kList;
+            gAcademyData.lessonLinks[c] = kLinks;
+        }
+        gAcademy.link = &mLink;
+        mLink.quizBuffer = mHandOff;
+        gAcademyPages[ACADEMY_PAGE_HALL] = AcademyPage{};
+        gAcademyPages[ACADEMY_PAGE_CLASS_BATTLE] = AcademyPage{};
+    }
+    static std::uint32_t Id(const char* name) {
+        return UI_NAME(name[0], name[1], name[2], name[3]);
+    }
+    // The academy's tables 10 (page counts) and 11 (sound examples), as the frame loads them.
+    void Tables() {
+        gAcademyTables[10] = mPages;
+        gAcademyTableWords[10] = 4;
+        gAcademyTables[11] = mSounds;
+        gAcademyTableWords[11] = 4;
+    }
+    // The course's page (3 + course) opened afresh.
+    void OpenCourse(int course) {
+        Academy_SetPage(ACADEMY_PAGE_HALL);
+        Tables();
+        Open(static_cast<std::uint16_t>(ACADEMY_PAGE_LESSONS_0 + course));
+    }
+    // A frame as the academy runs it after the first: the page drawn, then updated.
+    std::uint16_t Frame(std::uint16_t buttons = 0) {
+        LessonReader_Draw();
+        return Press(buttons);
+    }
+    static bool RootShown(std::int32_t id) {
+        const LessonLayoutSlot* slot = LessonReader_SlotOf(&gLessonReader, id);
+        return slot != nullptr && slot->root != nullptr && (slot->root->flags & UI_NODE_SHOWN) != 0;
+    }
+    static UiNode* In(std::int32_t layout, const char* name) {
+        return UiNode_FindByName(LessonReader_SlotOf(&gLessonReader, layout)->root, Id(name));
+    }
+    static bool Active(std::int32_t layout, const char* name) {
+        return (In(layout, name)->flags & UI_NODE_ACTIVE) != 0;
+    }
+    std::int16_t HandOff16(std::size_t at) const {
+        std::int16_t v = 0;
+        std::memcpy(&v, mHandOff + at, sizeof v);
+        return v;
+    }
+
+    std::vector<std::uint8_t> mLinks, mList;
+    AcademyLink mLink{};
+    std::uint8_t mHandOff[36] = {};
+    std::uint16_t mPages[4] = {250, 2, 251, 1};
+    std::uint16_t mSounds[4] = {250, 5, 0x105, 0};
+};
+
+TEST_F(Reader, AMenuLinkOpensItsLessonWhoseLastPageTurnsIntoTheQuiz) {
+    OpenCourse(0);
+    EXPECT_EQ(gLessonReader.mode, 4);
+    EXPECT_EQ(gLessonReader.currentLink, static_cast<std::int32_t>(Id("lab1")));
+    EXPECT_EQ(In(251, "tca2")->callback, &AcademyLib_HighlightTextCallback);
+    EXPECT_EQ(In(251, "tca2")->value, 1u) << "the tab's highlight slot";
+    EXPECT_EQ(Press(kA), 3) << "nothing heard before the page is drawn";
+    EXPECT_EQ(gLessonReaderGlobals.state, 0);
+    Frame(kDown);
+    EXPECT_EQ(gLessonReader.currentMarker, static_cast<std::int32_t>(Id("mrk2")));
+    Frame(kUp);
+    EXPECT_EQ(gLessonReader.currentLink, static_cast<std::int32_t>(Id("lab1")));
+    EXPECT_EQ(TakeCues(), (std::vector<std::int32_t>{1, 1}));
+
+    gLessonReader.scrollY = -20;
+    Frame(kA);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{192});
+    EXPECT_EQ(gLessonReaderGlobals.state, 1);
+    EXPECT_EQ(gLessonReader.currentLayout, 250);
+    EXPECT_TRUE(RootShown(250));
+    EXPECT_TRUE(RootShown(48));
+    EXPECT_FALSE(RootShown(89));
+    EXPECT_FALSE(RootShown(49));
+    EXPECT_EQ(gLessonReaderGlobals.pageNumber, 1);
+    EXPECT_EQ(gLessonReaderGlobals.pageCount, 2);
+    EXPECT_EQ(gAcademy.rscZOpen, 1);
+    Frame();
+    EXPECT_FALSE(Active(48, "abtn")) << "not the last page";
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{220}) << "the lesson's voice in view";
+
+    gLessonReaderGlobals.pageNumber = 2;
+    Frame();
+    EXPECT_TRUE(Active(48, "abtn"));
+    Frame(kA);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{194});
+    EXPECT_EQ(gLessonReaderGlobals.state, 2);
+    EXPECT_TRUE(Active(48, "oya1"));
+    EXPECT_FALSE(Active(48, "abtn"));
+    Frame(kRight);
+    EXPECT_EQ(gLessonReaderGlobals.choice, 1);
+    EXPECT_EQ(reinterpret_cast<const UiTextNode*>(In(48, "tag2"))->colour1[2], 0) << "lit";
+    EXPECT_TRUE(Active(48, "migi"));
+    EXPECT_FALSE(Active(48, "hida"));
+    Frame(kRight);
+    Frame(kLeft);
+    EXPECT_EQ(TakeCues(), (std::vector<std::int32_t>{1, 1})) << "a move to where it is is silent";
+    EXPECT_EQ(reinterpret_cast<const UiTextNode*>(In(48, "tag1"))->colour1[2], 0);
+
+    mHandOff[21] = 0;
+    EXPECT_EQ(Frame(kA), 3);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{193});
+    EXPECT_EQ(gAcademy.exitCode, ACADEMY_EXIT_QUIZ);
+    EXPECT_EQ(HandOff16(0), 11);
+    EXPECT_EQ(mHandOff[3], 0);
+    EXPECT_EQ(mHandOff[21], 1);
+    EXPECT_EQ(HandOff16(24), -20) << "the menu's scroll as it was";
+}
+
+TEST_F(Reader, BGoesBackALevelAndLinksWithoutALessonOpenNothing) {
+    OpenCourse(0);
+    Frame();
+    gLessonReader.scrollY = -20;
+    Frame(kA);
+    ASSERT_EQ(gLessonReaderGlobals.state, 1);
+    TakeCues();
+    Frame(kB);
+    EXPECT_EQ(TakeCues(), (std::vector<std::int32_t>{220, 3})) << "the voice, drawn before B is heard";
+    EXPECT_EQ(gLessonReaderGlobals.state, 0);
+    EXPECT_EQ(gLessonReader.currentLayout, 89) << "the link's return menu";
+    EXPECT_EQ(gLessonReader.scrollY, -20);
+    EXPECT_EQ(gLessonReader.scrollTarget, -20);
+    EXPECT_EQ(gAcademy.rscZOpen, 0);
+    EXPECT_TRUE(RootShown(49));
+    EXPECT_FALSE(RootShown(48));
+    EXPECT_FALSE(RootShown(250));
+
+    // The confirmation's B, and A on its second choice, go back to the menu too.
+    for (const std::vector<std::uint16_t>& keys : {std::vector<std::uint16_t>{kB}, std::vector<std::uint16_t>{kRight, kA}}) {
+        Frame(kA);
+        gLessonReaderGlobals.pageNumber = gLessonReaderGlobals.pageCount;
+        Frame();
+        Frame(kA);
+        ASSERT_EQ(gLessonReaderGlobals.state, 2);
+        Idle(3);
+        EXPECT_EQ(In(4, "kok1")->flags & UI_NODE_SHOWN, 0) << "the box's content goes on the third frame";
+        for (const std::uint16_t key : keys) {
+            Frame(key);
+        }
+        EXPECT_EQ(gLessonReaderGlobals.state, 0);
+        EXPECT_FALSE(Active(48, "oya1"));
+        EXPECT_NE(In(4, "kok1")->flags & UI_NODE_SHOWN, 0);
+        EXPECT_EQ(gAcademy.exitCode, ACADEMY_EXIT_STAY);
+    }
+
+    // Lesson 3 has none, lesson 4 names the menu itself.
+    Frame(kDown);
+    Frame(kDown);
+    for (int i = 0; i < 2; ++i) {
+        TakeCues();
+        Frame(kA);
+        EXPECT_EQ(gLessonReaderGlobals.state, 0) << i;
+        EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{}) << i;
+        Frame(kDown);
+    }
+    gLessonReaderResume.link = 7;
+    EXPECT_EQ(Frame(kB), ACADEMY_PAGE_HALL);
+    EXPECT_EQ(gLessonReaderResume.link, 0);
+}
+
+TEST_F(Reader, TheReaderResumesOnTheQuizzedLessonOrInsideAClassBattlesLesson) {
+    // Back from lesson 2's quiz: its link current and the menu scrolled as it was.
+    std::int16_t scroll = -40;
+    std::memcpy(mHandOff + 24, &scroll, sizeof scroll);
+    LessonReader_SetResumeMenu(0, 2);
+    OpenCourse(0);
+    EXPECT_EQ(gLessonReader.currentLink, static_cast<std::int32_t>(Id("lab2")));
+    EXPECT_EQ(gLessonReader.currentMarker, static_cast<std::int32_t>(Id("mrk2")));
+    EXPECT_EQ(gLessonReader.scrollY, -40);
+    EXPECT_EQ(gLessonReaderGlobals.state, 0);
+    EXPECT_EQ(LessonReader_IsResumingLesson(), 0);
+
+    // Trainer 1's lesson (lesson 2, one page) opened from the class battles: B or A on its last
+    // page goes back there.
+    for (const std::uint16_t key : {kB, kA}) {
+        LessonReader_SetResumeLesson(0, 1);
+        OpenCourse(0);
+        EXPECT_EQ(LessonReader_IsResumingLesson(), 1);
+        EXPECT_EQ(gLessonReader.currentLayout, 251);
+        EXPECT_EQ(gLessonReaderGlobals.state, 1);
+        Frame();
+        EXPECT_EQ(Frame(key), ACADEMY_PAGE_CLASS_BATTLE) << key;
+        EXPECT_EQ(gLessonReaderGlobals.state, 1) << "no confirmation";
+    }
+
+    // Nothing to resume: a lesson the table lacks, another course's point, or a cleared one.
+    struct Case {
+        const char* what;
+        void (*set)();
+        int course;
+    };
+    const Case cases[] = {
+        {"no such lesson", [] { LessonReader_SetResumeLesson(0, 9); }, 0},
+        {"another course", [] { LessonReader_SetResumeLesson(2, 1); }, 1},
+        {"cleared",
+         [] {
+             LessonReader_SetResumeLesson(0, 1);
+             LessonReader_ClearResume();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        OpenCourse(c.course);
+        EXPECT_EQ(gLessonReaderGlobals.state, 0);
+        EXPECT_EQ(gLessonReader.currentLink, static_cast<std::int32_t>(Id("lab1")));
+    }
+}
+
+TEST_F(Reader, SoundExamplesPlayOnceInViewAndHoldTheLessonWhileTheySound) {
+    OpenCourse(0);
+    Frame();
+    Frame(kA);
+    const std::int16_t depth = gAcademyTagDepth;
+    TakeCues();
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{220}) << "the voice in view, once";
+    EXPECT_EQ(gLessonReaderGlobals.exampleState[0], 0) << "below the view";
+    EXPECT_EQ(gLessonReaderGlobals.soundBuffer, nullptr);
+
+    In(250, "SE02")->y = 100;
+    Frame();
+    EXPECT_EQ(gLessonReaderGlobals.exampleState[1], 1) << "a cry";
+    EXPECT_EQ(gLessonReaderGlobals.soundBuffer, nullptr) << "a cry needs no engine";
+
+    In(250, "SE01")->y = 120;
+    Frame();
+    EXPECT_EQ(gLessonReaderGlobals.exampleState[0], 1);
+    EXPECT_EQ(gLessonReaderGlobals.soundOwner, 0);
+    EXPECT_NE(gLessonReaderGlobals.soundBuffer, nullptr);
+    EXPECT_EQ(gAcademyTagDepth, depth + 1);
+    Frame(kB);
+    EXPECT_EQ(gLessonReaderGlobals.state, 1) << "B waits while the example sounds";
+    int frames = 0;
+    while (gLessonReaderGlobals.soundBuffer != nullptr && frames < 60) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 29) << "the countdown of thirty, two frames of it above, then the engine let go";
+    EXPECT_EQ(gLessonReaderGlobals.exampleState[0], 2);
+    EXPECT_EQ(gAcademyTagDepth, depth);
+    Frame();
+    EXPECT_EQ(gLessonReaderGlobals.exampleState[0], 2) << "once per opening";
+    Frame(kB);
+    EXPECT_EQ(gLessonReaderGlobals.state, 0);
+
+    // Opened again, it plays again.
+    TakeCues();
+    Frame(kA);
+    Frame();
+    EXPECT_EQ(TakeCues(), (std::vector<std::int32_t>{192, 220}));
+    EXPECT_EQ(gLessonReaderGlobals.exampleState[0], 1);
+}
+
+TEST_F(Reader, SlidersFollowTheScrollAndBubblesMixTheCoursesColours) {
+    struct Case {
+        int course;
+        std::uint8_t bubble[4];
+    };
+    // (second x 217 + first x 75) / 292 per channel.
+    const Case cases[] = {{0, {212, 194, 80, 255}}, {1, {79, 194, 87, 255}}, {2, {5, 138, 182, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.course);
+        OpenCourse(c.course);
+        for (const std::int32_t layout : {48, 49}) {
+            const auto* bubble = reinterpret_cast<const UiImageNode*>(In(layout, "fuki"));
+            EXPECT_EQ(bubble->combine, 0x22);
+            EXPECT_EQ(std::vector<std::uint8_t>(bubble->prim, bubble->prim + 4), std::vector<std::uint8_t>(c.bubble, c.bubble + 4));
+            EXPECT_EQ(std::vector<std::uint8_t>(bubble->env, bubble->env + 4), std::vector<std::uint8_t>(c.bubble, c.bubble + 4));
+        }
+    }
+    // Track 200 less 30; the reading slider over the range, the menu's over the range less 40.
+    EXPECT_EQ(gLessonReaderGlobals.sliderTrack, 200);
+    gLessonReaderGlobals.range = 300;
+    gLessonReader.scrollY = -150;
+    UiNode* reading = In(48, "slid");
+    UiNode* menu = In(49, "slid");
+    reading->callback(UI_EVENT_DRAW, reading);
+    menu->callback(UI_EVENT_DRAW, menu);
+    EXPECT_EQ(reading->y, 60 + 150 * 170 / 300);
+    EXPECT_EQ(menu->y, 60 + 150 * 170 / 260);
+    gLessonReaderGlobals.range = 0;
+    reading->y = 1;
+    reading->callback(UI_EVENT_DRAW, reading);
+    EXPECT_EQ(reading->y, 1) << "no range, no move";
+    // The title's own text is not drawn: the course's title is printed in its place.
+    EXPECT_EQ(In(49, "titl")->flags & UI_NODE_SHOWN, 0);
 }
 
 } // namespace
