@@ -86,6 +86,7 @@ void Room_Update(RoomState* state, UiDirtyRectList* list) {
         return;
     }
     Room_UpdatePanels(state);
+    Room_QuestionUpdate(&state->question, list);
 }
 
 void Room_UpdateFreeLook(RoomState* state) {

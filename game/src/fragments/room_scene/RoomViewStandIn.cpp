@@ -1,17 +1,8 @@
-// Until the room's clock, light, objects and drawing are built, the room shows nothing and its
-// light and question box stay as the state's zero fill leaves them.
+// Until the room's objects and drawing are built, the room shows nothing.
 
 #include "game/fragments/room_scene/RoomScene.h"
 
 extern "C" {
-
-void Room_PickLight(RoomLightSet* /*out*/, const RoomState* /*state*/) {}
-
-void Room_AdvanceClock(RoomState* /*state*/, float /*rate*/) {}
-
-void Room_ApplyLightBytes(RoomState* /*state*/) {}
-
-void Room_QuestionInit(RoomQuestionBox* /*box*/) {}
 
 void Room_CreateObjects(void) {}
 

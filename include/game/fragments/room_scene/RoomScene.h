@@ -7,6 +7,7 @@
 #include "game/core/Fragments.h"
 #include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
 #include "game/fragments/ui_library/UiLibrary.h"
+#include "game/graphics/SceneGraph.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -19,6 +20,7 @@ extern "C" {
 #define ROOM_SCENE_ROM_START 0xEE080u
 #define ROOM_SPOTS 8
 #define ROOM_OWNED_CAPACITY 128
+#define ROOM_LIGHT_KEYS 5
 /* Ownership flags that mean the row is always owned. */
 #define ROOM_ALWAYS_OWNED_A 676
 #define ROOM_ALWAYS_OWNED_B 687
@@ -73,6 +75,36 @@ typedef struct RoomTransform {
     float scale[3];
 } RoomTransform;
 
+/* The light of a frame; the clock's light keys fill it. */
+typedef struct RoomLightSet {
+    uint8_t firstColor[3];
+    uint8_t unused3;
+    float firstVector[3];
+    uint8_t secondColor[3];
+    uint8_t unused19;
+    float secondVector[3];
+    uint8_t ambient[3];
+    uint8_t layoutColors[4][3];
+    uint8_t lamp;
+} RoomLightSet;
+
+/* Five of these in a row give the day's light: the set is shown steadily for fromHour <= h < toHour
+ * and blends into the next key's set up to its fromHour. The day starts at 22:00: hours 22 and 23
+ * count as -2 and -1. */
+typedef struct RoomLightKey {
+    RoomLightSet set;
+    int32_t fromHour;
+    int32_t toHour;
+} RoomLightKey;
+
+/* A light record of the room's layout: a colour and the second copy of it the display list reads. */
+typedef struct RoomLayoutLight {
+    uint8_t color[3];
+    uint8_t unused3;
+    uint8_t secondColor[3];
+    uint8_t unused7;
+} RoomLayoutLight;
+
 /* The overlay's data image as far as the room's set-up, frame loop and controls read it. */
 typedef struct RoomData {
     RoomSpot spots[ROOM_SPOTS];
@@ -88,20 +120,11 @@ typedef struct RoomData {
     RoomTransform objectTransform;
     /* Non-zero: the clock runs at its own pace; else a day passes in 28.8 seconds. */
     int32_t clockRateFlag;
+    RoomLightKey lightKeys[ROOM_LIGHT_KEYS];
+    /* The layout's two light records that take the layout colours 1..4; null until lifted. */
+    RoomLayoutLight* layoutLights;
 } RoomData;
 
-/* The light of a frame; the clock's light keys fill it. */
-typedef struct RoomLightSet {
-    uint8_t firstColor[3];
-    uint8_t unused3;
-    float firstVector[3];
-    uint8_t secondColor[3];
-    uint8_t unused19;
-    float secondVector[3];
-    uint8_t ambient[3];
-    uint8_t layoutColors[4][3];
-    uint8_t lamp;
-} RoomLightSet;
 
 /* The save question. */
 typedef struct RoomQuestionBox {
@@ -175,16 +198,39 @@ int32_t Room_IsDone(const RoomState* state);
 void Room_AdvanceClock(RoomState* state, float rate);
 void Room_ApplyLightBytes(RoomState* state);
 void Room_PickLight(RoomLightSet* out, const RoomState* state);
+/* Bytes become int(a + (b - a) t), floats a + (b - a) t; the unused bytes are left as they are. */
+void Room_LerpLightSet(RoomLightSet* out, const RoomLightSet* a, const RoomLightSet* b, float t);
+/* The box at (72, 64, 175, 76), no answer yet; its state is left as it is. */
 void Room_QuestionInit(RoomQuestionBox* box);
+/* Opens, asks and closes the box by its state, registering it in the list while it is shown. */
+void Room_QuestionUpdate(RoomQuestionBox* box, UiDirtyRectList* list);
+/* Controller 1's newly pressed buttons while asking; 1 when they changed the box. */
+int32_t Room_QuestionInput(RoomQuestionBox* box);
+/* The box's top edge for its timer: above the screen when closed, at y when open. */
+int32_t Room_QuestionTop(const RoomQuestionBox* box);
 void Room_CreateObjects(void);
 void Room_AddObjectsToScene(void);
 void Room_SyncObjects(RoomState* state);
 void Room_SpinHighlight(void);
 /* This frame's screen regions; changed redraws the bars whatever they show. */
 void Room_AddScreenRects(RoomState* state, UiDirtyRectList* list, int32_t changed);
-/* The bottom panel's slide and the question box's steps. */
+/* The bottom panel's slide. */
 void Room_UpdatePanels(RoomState* state);
 void Room_Draw(RoomState* state, UiDirtyRectList* list);
+
+/* Layout node callbacks; each node's callback argument is the RoomState. On the draw event the
+ * hands take the clock's z rotations and the lights the frame's light set; from 19:00 to 21:59 the
+ * sun light is the lamp, a point light. */
+int32_t Room_HourHandCallback(int32_t event, SceneNode* node);
+int32_t Room_MinuteHandCallback(int32_t event, SceneNode* node);
+int32_t Room_SecondHandCallback(int32_t event, SceneNode* node);
+int32_t Room_SunLightCallback(int32_t event, SceneNode* node);
+int32_t Room_FillLightCallback(int32_t event, SceneNode* node);
+int32_t Room_AmbientCallback(int32_t event, SceneNode* node);
+/* The camera looks from the state's eye at its target on every event but 0; on event 5, and the
+ * viewport on the draw event, the scissor closes on the 3D view. Both return 1. */
+int32_t Room_CameraCallback(int32_t event, SceneNode* node);
+int32_t Room_ViewportCallback(int32_t event, SceneNode* node);
 
 /* The controls, steered by controller 1. */
 void Room_Update(RoomState* state, UiDirtyRectList* list);
@@ -206,6 +252,7 @@ static_assert(sizeof(RoomSpot) == 72 && offsetof(RoomSpot, items) == 56 && offse
                   offsetof(RoomSpot, count) == 66,
               "RoomSpot");
 static_assert(sizeof(RoomLightSet) == 48 && offsetof(RoomLightSet, lamp) == 47, "RoomLightSet");
+static_assert(sizeof(RoomLightKey) == 56 && offsetof(RoomLightKey, toHour) == 52, "RoomLightKey");
 static_assert(sizeof(RoomQuestionBox) == 36, "RoomQuestionBox");
 static_assert(offsetof(RoomState, light) == 12 && offsetof(RoomState, owned) == 60 &&
                   offsetof(RoomState, port) == 372 && offsetof(RoomState, playerName) == 508 &&

@@ -108,9 +108,11 @@ class Room : public ::testing::Test {
     void Press(std::uint16_t buttons) {
         gPadStates[0].repeated = buttons;
         gPadStates[0].held = buttons;
+        gPadStates[0].pressed = buttons;
         Room_Update(&gRoomState, nullptr);
         gPadStates[0].repeated = 0;
         gPadStates[0].held = 0;
+        gPadStates[0].pressed = 0;
     }
 
     std::vector<std::int32_t> TakeCues() { return std::exchange(gCues, {}); }
@@ -356,6 +358,84 @@ TEST_F(Room, TheQuestionsAnswersLeaveWriteOrGoBack) {
     EXPECT_EQ(gDecoWrites[0], (DecoWrite{0, 0, 1}));
     EXPECT_EQ(gDecoWrites[1], (DecoWrite{0, 1, 91})) << "an empty spot gets its empty value";
     EXPECT_EQ(gDecoWrites[ROOM_SPOTS], (DecoWrite{0, -1, 0}));
+}
+
+TEST_F(Room, TheQuestionDropsInAsksAndClosesBeforeTheRoomActsOnIt) {
+    Items(0, {ROOM_ALWAYS_OWNED_A, 300});
+    Own(300);
+    Init();
+    RoomState& s = gRoomState;
+    RoomQuestionBox& box = s.question;
+    EXPECT_EQ(box.x, 72);
+    EXPECT_EQ(box.height, 76);
+    s.placed[0] = 1;
+    Press(kB);
+    for (std::int32_t frame = 1; frame < 8; ++frame) {
+        Press(0);
+        EXPECT_EQ(box.state, 1) << frame;
+        EXPECT_EQ(box.answer, -1) << "no answer chosen while it opens, frame " << frame;
+    }
+    EXPECT_EQ(Room_QuestionTop(&box), 46) << "int(140 x 7 / 8 - 76) after seven frames of the linear drop";
+    Press(0);
+    EXPECT_EQ(box.state, 2);
+    EXPECT_EQ(box.answer, 0) << "fully open it offers yes";
+    EXPECT_EQ(Room_QuestionTop(&box), 64);
+    TakeCues();
+    Press(kLeft);
+    Press(kRight);
+    Press(kRight);
+    EXPECT_EQ(box.answer, 1);
+    Press(kLeft);
+    EXPECT_EQ(box.answer, 0);
+    EXPECT_EQ(TakeCues(), (std::vector<std::int32_t>{1, 1})) << "left on yes and right on no do nothing";
+    Press(kA);
+    EXPECT_EQ(box.state, 3);
+    EXPECT_EQ(TakeCues(), (std::vector<std::int32_t>{330, 170}));
+    Press(kB);
+    EXPECT_EQ(box.answer, 0) << "closing takes no more input";
+    for (std::int32_t frame = 0; frame < 6; ++frame) {
+        Press(0);
+    }
+    EXPECT_EQ(box.state, 3);
+    EXPECT_TRUE(gDecoWrites.empty());
+    Press(0);
+    EXPECT_EQ(box.state, 4);
+    Press(0);
+    EXPECT_EQ(s.mode, ROOM_MODE_DONE);
+    EXPECT_EQ(s.writePending, 1);
+    EXPECT_EQ(gDecoWrites.size(), ROOM_SPOTS + 1u);
+}
+
+TEST_F(Room, NoAndCancelCloseTheQuestionWithTheirCues) {
+    struct Case {
+        std::uint16_t button;
+        bool chooseNo;
+        std::vector<std::int32_t> cues;
+        std::int8_t answer;
+        std::int32_t mode;
+    } const cases[] = {
+        {kA, true, {20, 170}, 1, ROOM_MODE_DONE},
+        {kB, false, {3, 170}, 2, ROOM_MODE_FREE_LOOK},
+    };
+    for (const Case& c : cases) {
+        Room_QuestionInit(&gRoomState.question);
+        RoomState& s = gRoomState;
+        s.mode = s.previousMode = ROOM_MODE_QUESTION;
+        s.question.state = 2;
+        s.question.answer = c.chooseNo ? 1 : 0;
+        s.question.timer = 8.0f;
+        s.writePending = 1;
+        TakeCues();
+        Press(c.button);
+        EXPECT_EQ(TakeCues(), c.cues);
+        EXPECT_EQ(s.question.answer, c.answer);
+        for (std::int32_t frame = 0; frame < 9; ++frame) {
+            Press(0);
+        }
+        EXPECT_EQ(s.mode, c.mode);
+        EXPECT_EQ(s.writePending, c.chooseNo ? 0 : 1);
+        EXPECT_TRUE(gDecoWrites.empty());
+    }
 }
 
 // An always-owned row whose flag bit is not set keeps its id only as slot 3's 16 or slot 0's 2.
