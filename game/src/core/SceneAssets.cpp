@@ -67,6 +67,10 @@ int32_t SceneAsset_GetHandle(const SceneAssetTable* table, int32_t id) {
     return InTable(id) ? table->slots[id].handle : 0;
 }
 
+uint32_t SceneAsset_GetRoot(const SceneAssetTable* table, int32_t id) {
+    return static_cast<uint32_t>(SceneAsset_GetHandle(table, id));
+}
+
 void* SceneAsset_GetArchiveEntry(AssetArchive* archive, int32_t row) {
     if (archive == nullptr || row < 0 || row >= kArchiveRows) {
         return nullptr;

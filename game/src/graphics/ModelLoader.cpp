@@ -288,6 +288,10 @@ void ModelLoader_StartThread(void) {
     port_osStartThread(&sThread.thread);
 }
 
+int32_t ModelLoader_IsThreadRunning(void) {
+    return sThread.started ? 1 : 0;
+}
+
 void ModelLoader_StopThreadForTests(void) {
     if (sThread.started) {
         port_osSendMesg(&sThread.requests, 0, 1);

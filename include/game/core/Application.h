@@ -32,6 +32,8 @@ typedef struct GameApplication {
     void (*Port_InterpEndGameFrame)(void* displayList);
     /* The object whose geometry is drawn next. */
     void (*Port_InterpSetObject)(const void* object);
+    /* The key that matches an object's geometry from one frame to the next. */
+    void (*Port_InterpSetKey)(const void* object, uint64_t a, uint32_t b);
     /* 1 forces the 4:3 picture until it is called with 0. */
     void (*Port_SetForcedAspect)(int32_t on);
     /* The extra pixels on each side of the 4:3 picture presented in 16:9 (54), else 0. */
@@ -39,6 +41,8 @@ typedef struct GameApplication {
     /* The margin of the 4:3 area on each side of a wide picture, in 320-unit screen units; 0 on a
      * 4:3 picture. */
     float (*Port_WideMarginF)(void);
+    /* x widened for the battle's wide picture (x itself on a 4:3 picture). */
+    float (*Port_WideScaleBattleF)(float x);
 
     /* Languages and subtitles. */
     /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */

@@ -19,8 +19,8 @@ void Visuals_SetBeamLogPhase(uint32_t phase, uint32_t origin);
  * cleared and every event's picture counts as shown after a fixed hold). */
 extern uint32_t gBattleSceneActive;
 /* The scene of the stage (the battle's arena) on the screen; the visuals read the shown event for
- * the whole battle. */
-void BattleScene_Load(struct GameScreen* screen, int32_t stage, struct BattleEvent* shown);
+ * the whole battle. 0 (the scene inactive) when the heap had no room for it. */
+int32_t BattleScene_Load(struct GameScreen* screen, int32_t stage, struct BattleEvent* shown);
 /* Every battle frame while the scene is active. */
 void BattleScene_Update(void);
 void BattleScene_Draw(void);

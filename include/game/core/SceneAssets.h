@@ -38,6 +38,9 @@ int16_t SceneAsset_LoadList(SceneAssetTable* table, const int16_t* ids);
 /* Null and 0 beyond the table. */
 void* SceneAsset_Get(const SceneAssetTable* table, int32_t id);
 int32_t SceneAsset_GetHandle(const SceneAssetTable* table, int32_t id);
+/* The slot's model-bank root value as the geo parameter words take it; 0 beyond the table or for an
+ * empty slot. */
+uint32_t SceneAsset_GetRoot(const SceneAssetTable* table, int32_t id);
 /* Entry 0..4 of a loaded archive; null from 5 on. */
 void* SceneAsset_GetArchiveEntry(AssetArchive* archive, int32_t row);
 /* Record n of 152 bytes after the entry's 4-byte header; null when the archive or entry is

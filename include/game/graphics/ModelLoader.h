@@ -123,6 +123,8 @@ void Model_InitSystem(void);
 /* Opens the entry archive and takes a second work block. */
 void Model_InitSystem2(void);
 void ModelLoader_StartThread(void);
+/* Non-zero once the loader thread was started (and not stopped by a test). */
+int32_t ModelLoader_IsThreadRunning(void);
 ModelLoader* ModelLoader_Create(int32_t flags);
 void ModelLoader_InitInPlace(ModelLoader* loader, int32_t flags, int32_t capacity);
 /* Only for species 252 and 280. */

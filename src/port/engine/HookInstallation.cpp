@@ -39,9 +39,11 @@ void InstallApplicationHooks() {
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;
+    game.Port_InterpSetKey = Port_InterpSetKey;
     game.Port_SetForcedAspect = Port_SetForcedAspect;
     game.Port_WideMarginPixels = Port_WideMarginPixels;
     game.Port_WideMarginF = Port_WideMarginF;
+    game.Port_WideScaleBattleF = Port_WideScaleBattleF;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;

@@ -186,10 +186,11 @@ extern "C" void Cheats_OnEventShown(int32_t /*slot*/) {}
 
 extern "C" void Cheats_OnBattleFrame(void) {}
 
-// The battle's enhancements are not built: the delayed attack keeps the game's own item reads, the
-// summary bars take no room, stats stay as given and every move counts as learnable (no marks).
+// The battle's enhancements are not built: the delayed attack reads the held items again (the
+// setting's default), the summary bars take no room, stats stay as given and every move counts as
+// learnable (no marks).
 extern "C" int32_t Enh_GetGritBandDelayedStrikeFix(void) {
-    return 0;
+    return 1;
 }
 
 extern "C" uint32_t Enh_GetSummaryBarsHeapExtra(void) {

@@ -17,9 +17,11 @@
 #include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleState.h"
-#include "game/fragments/battle/BattleStandIns.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -373,44 +375,46 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
 }
 
 // The registry's battle overlay is the battle's own entry: an event battle opens the battle screen,
-// plays a turn of scripted rules on the battle thread, and the round goes on to its result.
+// plays a whole turn of its rules on the battle thread, and the round goes on to its result. The
+// test stops the rules inside the turn, which leaves their thread parked: it runs in a child process.
 TEST_F(BattleModes, AnEventBattleRunsTheBattleOverlaysEntry) {
-    mOverlays.Link("fragment79", Battle_OverlayEntry);
-    mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
-    int turns = 0;
-    Game::Battle::StandInFakes fakes;
-    // The order queue's look before each side's menu frame gives the command.
-    mApp.OrderQueue_FeedMenu = [](std::int32_t side) { BattleCmd_Set(side, 0); };
-    fakes.runTurn = [&] {
-        ++turns;
-        // The turn's events shown, the rules are over and their thread returns.
-        Battle_WaitForShown();
-        gBattle.rulesOver = 1;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [this] {
+        mOverlays.Link("fragment79", Battle_OverlayEntry);
+        mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+        static int turns = 0;
+        // The order queue's look before each side's menu frame gives the command.
+        mApp.OrderQueue_FeedMenu = [](std::int32_t side) { BattleCmd_Set(side, 0); };
+        // Told the first turn's order, the test has the rules stop and the loop leave.
+        mApp.Enh_OnTurnOrder = [](std::int32_t) {
+            ++turns;
+            gBattle.rulesOver = 1;
+        };
+        mApp.PortDebug_LeaveRequested = [] { return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0 ? 1 : 0; };
+        InstallApplication();
+        mOverlays.Script("fragment24", {0x20000, 0});
+        mOverlays.OnRun("fragment12", [](std::uint32_t, void*) { return 1u; });
+        ScriptRounds({{0, 1}}, {0});
+        ControllerServer controllers;
+        ScopedEnv pads{"PORT_PADS", "2"};
+        std::int32_t after = 0;
+        RunGame(
+            [&] {
+                Pad_Init();
+                GameState_Set(GAME_STATE_EVENT);
+                GameMain_Step();
+                after = GameState_Get();
+            },
+            kScheduler | kVideo, 2000, false);
+        EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+        EXPECT_EQ(turns, 1);
+        EXPECT_EQ(gBattle.running, 0u);
+        EXPECT_EQ(Log(), (std::vector<std::string>{"fragment24 65536", "fragment20 1", "fragment12 0", "fragment20 2",
+                                                   "fragment24 131072"}));
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
     };
-    Game::Battle::SetStandInFakesForTests(&fakes);
-    // The loop leaves once the rules' thread has returned.
-    mApp.PortDebug_LeaveRequested = [] { return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0 ? 1 : 0; };
-    InstallApplication();
-    mOverlays.Script("fragment24", {0x20000, 0});
-    mOverlays.OnRun("fragment12", [](std::uint32_t, void*) { return 1u; });
-    ScriptRounds({{0, 1}}, {0});
-    ControllerServer controllers;
-    ScopedEnv pads{"PORT_PADS", "2"};
-    std::int32_t after = 0;
-    OnGameThread([&] {
-        Pad_Init();
-        GameState_Set(GAME_STATE_EVENT);
-        GameMain_Step();
-        after = GameState_Get();
-        Pad_ResetForTests();
-    });
-    Game::Battle::SetStandInFakesForTests(nullptr);
-    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
-    EXPECT_EQ(turns, 1);
-    EXPECT_EQ(gBattle.running, 0u);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment24 65536", "fragment20 1", "fragment12 0", "fragment20 2",
-                                               "fragment24 131072"}));
-    gBattle = BattleContext{};
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BattleModes, TheEventChoiceNamesModeAndRoom) {

@@ -9,14 +9,16 @@
 
 #include "game/core/Application.h"
 #include "game/core/BattleRules.h"
+#include "game/core/BattleVisuals.h"
+#include "game/core/EffectPhases.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleState.h"
-#include "game/fragments/battle/BattleStandIns.h"
 #include "game/fragments/battle/RandomTeams.h"
+#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
 
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -185,7 +188,7 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
 }
 
 // The registry's battle overlay is the battle's own entry: the attract demonstration draws its
-// teams from the arena's pool and plays two turns of scripted rules, each once its command clock has
+// teams from the arena's pool and plays two turns of its rules, each once its command clock has
 // run out. Its battle ends with the rules' thread blocked for good, so it runs in a child process.
 TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -199,10 +202,25 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
         // Arena 11 draws from pool 2.
         std::uint8_t pool[] = {6, 21, 22, 23, 24, 25, 26};
         gRandomTeamPools[2] = pool;
-        int turns = 0;
-        Game::Battle::StandInFakes fakes;
-        fakes.runTurn = [&] { ++turns; };
-        Game::Battle::SetStandInFakesForTests(&fakes);
+        // The rules play whole turns; the application hears of each turn's order.
+        static int turns = 0;
+        GameApplication app{};
+        app.Port_SetForcedAspect = ForceAspect;
+        app.PortDebug_GetEntryCount = HostEntries;
+        app.PortDebug_RunEntry = RunHostEntry;
+        app.Enh_OnTurnOrder = [](std::int32_t) { ++turns; };
+        Game_InstallApplication(&app);
+        // The scene loads once and is updated and drawn in every frame of the battle.
+        static std::vector<std::int32_t> actors;
+        Game::Battle::VisualsStandInFakes visuals;
+        visuals.actorCommand = [](std::int32_t command) {
+            actors.push_back(command);
+            if (command == 2) {
+                Battle_HoldShownWithoutPicture(); // as the actors' stand-in plays each event
+            }
+        };
+        Game::Battle::SetVisualsStandInFakesForTests(&visuals);
+        const std::uint16_t clock = gEffectClock;
         ControllerServer controllers;
         ScopedEnv pads{"PORT_PADS", "2"};
         std::int32_t after = 0;
@@ -214,6 +232,14 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
                 after = GameState_Get();
             },
             kScheduler | kVideo, 6000, false);
+        Game::Battle::SetVisualsStandInFakesForTests(nullptr);
+        ASSERT_GE(actors.size(), 3u);
+        EXPECT_EQ(actors[0], 0);
+        EXPECT_EQ(actors[1], 3);
+        const auto frames = static_cast<std::uint16_t>(std::count(actors.begin(), actors.end(), 2));
+        EXPECT_EQ(frames, actors.size() - 2) << "nothing but frames after the load";
+        EXPECT_EQ(static_cast<std::uint16_t>(gEffectClock - clock), frames) << "one draw a frame";
+        EXPECT_EQ(gBattleSceneActive, 0u) << "inactive once the battle is over";
         EXPECT_EQ(pool[0], 0) << "six members drawn";
         EXPECT_EQ(turns, 2);
         EXPECT_EQ(after, GAME_STATE_MAIN_MENU);

@@ -30,6 +30,9 @@ TEST(SceneAssets, TheTableComesFromTheArenaZeroedAndAnswersNothingBeyondIt) {
     EXPECT_EQ(SceneAsset_GetHandle(table, 226), 9);
     EXPECT_EQ(SceneAsset_Get(table, 227), nullptr);
     EXPECT_EQ(SceneAsset_GetHandle(table, 227), 0);
+    EXPECT_EQ(SceneAsset_GetRoot(table, 226), 9u);
+    EXPECT_EQ(SceneAsset_GetRoot(table, 227), 0u);
+    EXPECT_EQ(SceneAsset_GetRoot(table, 225), 0u) << "an empty slot";
     EXPECT_EQ(SceneAsset_Get(table, -1), nullptr);
     EXPECT_EQ(SceneAsset_CreateTable(nullptr, table), table);
     EXPECT_EQ(SceneAsset_Get(table, 226), nullptr) << "zeroed again";

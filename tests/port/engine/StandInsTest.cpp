@@ -4,6 +4,7 @@
 #include "port/engine/HookInstallation.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/Resolution.h"
+#include "port/interp/InterpRecords.h"
 #include "game/core/Language.h"
 #include "port/language/Announcer.h"
 #include "port/language/OptionsRows.h"
@@ -82,6 +83,8 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     app->Enh_HarderRival(nullptr, 0x300, 1);
     app->Enh_TestWdcExtraTrainer(nullptr, 13);
     EXPECT_EQ(app->Port_WideMarginPixels, &Port_WideMarginPixels);
+    EXPECT_EQ(app->Port_WideScaleBattleF, &Port_WideScaleBattleF);
+    EXPECT_EQ(app->Port_InterpSetKey, &Port_InterpSetKey);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
     Game_InstallApplication(nullptr);
@@ -100,6 +103,7 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->PortDebug_IsBattleDebugActive(), 0);
     EXPECT_EQ(app->Enh_CanLearnMove(25, 85, 50), 1);
     EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra(), 0u);
+    EXPECT_EQ(app->Enh_GetGritBandDelayedStrikeFix(), 1) << "the delayed attack reads the items again by default";
     EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);
     std::int32_t byAttacker = 7;
     EXPECT_EQ(app->Enh_GetMentorReactionLine(255, 3, 153, 5, 8, 1, &byAttacker), -1);

@@ -1,13 +1,24 @@
 #include "RollFixture.h"
 
+#include "game/core/DisplayBuffers.h"
+#include "game/core/Handles.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
+#include "game/core/RenderTargets.h"
+#include "game/core/Screens.h"
 #include "game/fragments/random_team_roll/RandomTeamRoll.h"
+#include "game/fragments/round_flow/RoundScreen.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/Images.h"
 #include "game/save/CreatureTables.h"
+
+#include "orro/interpreter/RenderTargets.h"
+#include "support/GameGraphicsData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -98,5 +109,133 @@ void BM_RandomTeamRoll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RandomTeamRoll)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// ---- the round screen's drawing ----------------------------------------------------------------
+
+namespace {
+
+struct DrawBenchHeap {
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(8 * 1024 * 1024);
+    DrawBenchHeap() { Heap_Init(buffer.data(), buffer.data() + buffer.size()); }
+    ~DrawBenchHeap() {
+        Assets_ResetForTests();
+        Screen_ResetForTests();
+        Handle_ResetForTests();
+        Round_ResetForTests();
+        gDlBuffers = DlBufferPair{};
+        gDlCursor = nullptr;
+        Heap_Init(nullptr, nullptr);
+        Orro::ResetRenderTargetQueueForTests();
+    }
+};
+
+// An image group as loading leaves it: its records in host order.
+void PutLoadedGroup(AssetArchive* archive, std::uint32_t n, const std::vector<KorvaneTest::SyntheticImage>& images) {
+    KorvaneTest::Bytes file = KorvaneTest::ImageGroupFile(images);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::uint8_t* word = file.data() + 4 + 4 * i;
+        const std::uint32_t offset = std::uint32_t{word[0]} << 24 | std::uint32_t{word[1]} << 16 |
+                                     std::uint32_t{word[2]} << 8 | word[3];
+        ImageRecord record{images[i].width, images[i].height, images[i].format, images[i].bitSize, 0};
+        std::memcpy(file.data() + offset - sizeof record, &record, sizeof record);
+    }
+    void* data = Heap_Alloc(static_cast<std::uint32_t>(file.size()), 0);
+    std::memcpy(data, file.data(), file.size());
+    archive->entries[n].handle = Handle_Register(data);
+}
+
+RoundPanel& BenchPanel(std::int32_t slot, std::int16_t type, std::int16_t index, std::int16_t x, std::int16_t y,
+                       std::int16_t w, std::int16_t h) {
+    RoundPanel& panel = gRoundScreen.panels[slot];
+    panel.type = type;
+    panel.index = index;
+    panel.life = ROUND_LIFE_SHOWN;
+    panel.x = x;
+    panel.y = y;
+    panel.width = w;
+    panel.height = h;
+    return panel;
+}
+
+// A result screen of 13 panels: banners, the two sides with three members each, the emblem rows,
+// the record, the menu, the title, a message and the line-up's page, with every image they draw.
+void BM_RoundScreenDrawResult(benchmark::State& state) {
+    DrawBenchHeap heap;
+    AssetSet* set = Assets_Init(0);
+    constexpr std::uint32_t kGroups = 320;
+    auto* archive = static_cast<AssetArchive*>(Heap_Alloc(16 + 16 * kGroups, 0));
+    std::memset(archive, 0, 16 + 16 * kGroups);
+    archive->count = kGroups;
+    set->archives[ASSET_ARCHIVE_IMAGES] = archive;
+    using KorvaneTest::MakeImage;
+    PutLoadedGroup(archive, 81, {MakeImage(32, 8, 0, 2), MakeImage(32, 8, 0, 2), MakeImage(128, 124, 4, 1)});
+    PutLoadedGroup(archive, 82, {MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2)});
+    PutLoadedGroup(archive, 83, {MakeImage(32, 8, 0, 2), MakeImage(32, 8, 0, 2), MakeImage(8, 8, 0, 2),
+                                 MakeImage(64, 32, 0, 2)});
+    PutLoadedGroup(archive, 84, {MakeImage(48, 48, 4, 1)});
+    PutLoadedGroup(archive, 86, {MakeImage(32, 32, 0, 2)});
+    PutLoadedGroup(archive, 88, {MakeImage(32, 32, 4, 1), MakeImage(32, 32, 4, 1)});
+    PutLoadedGroup(archive, 95, {MakeImage(64, 32, 0, 2)});
+    PutLoadedGroup(archive, 97, {MakeImage(64, 24, 0, 2), MakeImage(64, 24, 0, 2)});
+    PutLoadedGroup(archive, 103, {MakeImage(16, 16, 0, 2)});
+    PutLoadedGroup(archive, 109, {MakeImage(128, 160, 4, 1), MakeImage(128, 90, 4, 1), MakeImage(98, 60, 4, 1)});
+    PutLoadedGroup(archive, 110, {MakeImage(96, 24, 0, 2), MakeImage(96, 24, 0, 2)});
+
+    RoundRecord block{};
+    RoundState round{};
+    round.block = &block;
+    gRoundScreen.state = &round;
+    gRoundScreen.flags = ROUND_FLAG_ACTIVE;
+    BenchPanel(0, ROUND_PANEL_MODE_BANNER, 0, 20, 10, 300, 40).part.banner = {1, {Image_Get(110, 0)}};
+    BenchPanel(1, ROUND_PANEL_ROUND_BANNER, 0, 320, 10, 300, 40).part.banner = {1, {Image_Get(110, 1)}};
+    for (std::int16_t side = 0; side < 2; ++side) {
+        RoundResultTeamPart& team = BenchPanel(2 + side, ROUND_PANEL_RESULT_TEAM, side, 20, 60 + 200 * side, 600,
+                                               190).part.result;
+        team.count = 3;
+        team.winner = 0;
+        team.labelAlpha = 255;
+        for (int i = 0; i < 3; ++i) {
+            team.shownHp[i] = team.targetHp[i] = 20;
+            team.maxHp[i] = 40;
+            team.cover[i] = i == 2 ? 128 : 0;
+            team.fainted[i] = i == 1;
+        }
+        BenchPanel(4 + side, ROUND_PANEL_EMBLEMS, side, 20, 100 + 100 * side, 600, 200).part.emblems = {3, -1};
+    }
+    BenchPanel(6, ROUND_PANEL_RECORD, 0, 170, 120, 300, 180);
+    RoundMenuOption options[3] = {{1, 0, 20, 0, 0}, {0, 1, 21, 0, 0}, {1, 0, 22, 0, 0}};
+    RoundMenuPart& menu = BenchPanel(7, ROUND_PANEL_MENU, 0, 200, 300, 240, 120).part.menu;
+    menu = {1, 0, 3, 1, options};
+    BenchPanel(8, ROUND_PANEL_TITLE, 0, 180, 20, 280, 70);
+    BenchPanel(9, ROUND_PANEL_MESSAGE, 0, 100, 380, 440, 60);
+    BenchPanel(10, ROUND_PANEL_MODE_BANNER, 1, 20, 420, 200, 40);
+    BenchPanel(11, ROUND_PANEL_ROUND_BANNER, 1, 420, 420, 200, 40);
+    RoundPagePart& page = BenchPanel(12, ROUND_PANEL_PAGE, 0, 40, 200, 560, 150).part.page;
+    page.entries = 4;
+    page.showCurrent = 1;
+    page.currentPosition = 1;
+    page.cover[3] = 200;
+    page.beaten[0] = 1;
+    gRoundScreen.overlayAAlpha = gRoundScreen.overlayBAlpha = 255;
+
+    Gfx_CreateDynamicBuffers(0x10000, 0);
+    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    gDlCursor = gDlBuffers.buffers[0];
+    Gfx_SetRenderTarget(&gDlCursor, &target);
+    DisplayCommand* const start = gDlCursor;
+    std::int64_t commands = 0;
+    for (auto _ : state) {
+        gDlCursor = start;
+        RoundScreen_Draw();
+        commands = gDlCursor - start;
+        benchmark::DoNotOptimize(gDlCursor);
+    }
+    state.counters["commands"] = static_cast<double>(commands);
+    state.counters["bytes"] = static_cast<double>(commands * sizeof(DisplayCommand));
+    state.counters["of_0x10000"] = static_cast<double>(commands * sizeof(DisplayCommand)) / 0x10000;
+}
+BENCHMARK(BM_RoundScreenDrawResult)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -62,13 +62,24 @@ uint32_t Battle_OverlayEntry(uint32_t arena, void* pointer) {
     }
     const auto stage = static_cast<std::int32_t>(arena);
     Battle_InitState(stage, setup);
-    BattleScene_Load(screen, stage, &gBattle.events.shown);
+    if (BattleScene_Load(screen, stage, &gBattle.events.shown) == 0) {
+        // Like a battle without room for its screen: it ends before its first frame.
+        std::fprintf(stderr, "[battle] no room\n");
+        Battle_DestroyThread();
+        gBattle.setup = nullptr;
+        Screen_Close();
+        Assets_Forget();
+        Gfx_FreeDynamicBuffers();
+        Heap_PopTag(kBattleTag);
+        return 0;
+    }
     BattleMsg_Setup(gBattle.demonstration);
     BattleLine_Init();
     Screen_Activate(screen);
     Screen_StartFadeIn(kFadeInFrames);
     gBattle.exitCooldown = kExitCooldownFrames;
     Battle_RunLoop();
+    gBattleSceneActive = 0; // its blocks go with the region
     Screen_Close();
     Sound_FadeOutAllScaled(kSoundFadeFrames);
     Text_Free();

@@ -236,14 +236,7 @@ void PlayEvents() {
 // Without the scene the picture is cleared, and an event counts as shown after a fixed hold.
 void DrawWithoutScene() {
     Gfx_ClearRenderTarget(&gDlCursor, 0);
-    BattleEvent& shown = Shown();
-    if (shown.isNew != 0) {
-        shown.isNew = 0;
-        shown.signals = BATTLE_SCENELESS_SIGNALS;
-        shown.hold = BATTLE_SCENELESS_HOLD;
-    } else if (shown.hold > 0) {
-        --shown.hold;
-    }
+    Battle_HoldShownWithoutPicture();
 }
 
 void CheckEnding() {
@@ -309,6 +302,17 @@ void RunFrame(bool first) {
 } // namespace
 
 extern "C" {
+
+void Battle_HoldShownWithoutPicture(void) {
+    BattleEvent& shown = Shown();
+    if (shown.isNew != 0) {
+        shown.isNew = 0;
+        shown.signals = BATTLE_SCENELESS_SIGNALS;
+        shown.hold = BATTLE_SCENELESS_HOLD;
+    } else if (shown.hold > 0) {
+        --shown.hold;
+    }
+}
 
 void Battle_StepPhase(void) {
     switch (gBattle.phase) {

@@ -13,6 +13,8 @@ uint8_t gBattleConsumableEffects[BATTLE_CONSUMABLE_BYTES] = {};
 uint8_t gBattleScaledPowers[BATTLE_SCALED_POWER_BYTES] = {};
 uint8_t gBattleAnnounceLists[BATTLE_ANNOUNCE_LISTS][BATTLE_MOVE_LIST_BYTES] = {};
 uint8_t gBattleRandomCallExclusions[BATTLE_MOVE_LIST_BYTES] = {};
+uint8_t gBattlePriorityTable[BATTLE_PRIORITY_TABLE_BYTES] = {};
+uint8_t gBattleUsedUpEffects[BATTLE_USED_UP_EFFECT_BYTES] = {};
 
 namespace {
 

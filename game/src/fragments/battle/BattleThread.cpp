@@ -12,6 +12,8 @@
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/TurnEnd.h"
+#include "game/fragments/battle/TurnOrder.h"
 #include "game/fragments/battle/MoveBookkeeping.h"
 #include "game/fragments/battle/MoveScript.h"
 

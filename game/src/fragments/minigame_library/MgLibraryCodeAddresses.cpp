@@ -3,9 +3,11 @@
 // bound once it is lifted rather than written down here.
 
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEffects.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
+#include "game/fragments/minigame_library/MgTags.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +29,8 @@ const GameFunction kRoutines[kEntries] = {
     Code(&MgSession_ResetRosters),   Code(&MgSession_InitCartridges),  Code(&MgSession_PollCartridges),
     Code(&MgCount_DrawCard),         Code(&MgIntro_OnPulseNode),       Code(&MgIntro_OnPairPulseNode),
     Code(&MgIntro_OnWavePulseNode),  Code(&MgMarker_RenderCallback),
+    Code(&MgFx_DrawFlash),           Code(&MgFx_DrawPuff),             Code(&MgFx_DrawDrift),
+    Code(&MgTag_Draw),
 };
 
 std::uint32_t AddressOf(std::int32_t i) {
@@ -45,7 +49,9 @@ CodeAddressEntry gMgLibraryCodeAddresses[kEntries] = {
     {MG_LIBRARY_ROM_START, 0, kRoutines[4]}, {MG_LIBRARY_ROM_START, 0, kRoutines[5]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[6]}, {MG_LIBRARY_ROM_START, 0, kRoutines[7]},
     {MG_LIBRARY_ROM_START, 0, kRoutines[8]}, {MG_LIBRARY_ROM_START, 0, kRoutines[9]},
-    {MG_LIBRARY_ROM_START, 0, kRoutines[10]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[10]}, {MG_LIBRARY_ROM_START, 0, kRoutines[11]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[12]}, {MG_LIBRARY_ROM_START, 0, kRoutines[13]},
+    {MG_LIBRARY_ROM_START, 0, kRoutines[14]},
 };
 
 const uint32_t gMgLibraryCodeAddressCount = kEntries;

@@ -17,6 +17,9 @@
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
+#include "game/graphics/ModelLoader.h"
+#include "game/graphics/ModelViews.h"
+#include "game/graphics/SceneDraw.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/save/SaveBanks.h"
@@ -48,6 +51,8 @@ constexpr std::int32_t kPassTag = GAME_TAG('o', 'p', 't', 'n');
 constexpr std::int32_t kTextGroup = 26;
 constexpr std::int32_t kBackgroundGroup = 339;
 constexpr std::int32_t kBarGroup = 247;
+constexpr std::int32_t kSaverSpecies = 178;
+constexpr std::int32_t kSaverViewSize = 128;
 constexpr std::uint64_t kEnvColor = 0xFB000000u;
 
 struct Run {
@@ -189,6 +194,17 @@ void RunList(Run& run) {
         s.exitCode = OPTIONS_EXIT_LEAVE;
     }
     gOptionsSaver = OptionsSaver{};
+    gOptionsSaverPicture = nullptr;
+    Options_BuildScene();
+    Model_InitSystem();
+    ModelView* view = nullptr;
+    if (ModelLoader* loader = ModelLoader_Create(1)) {
+        view = ModelView_Create(loader, kSaverViewSize, kSaverViewSize);
+    }
+    if (view != nullptr) {
+        ModelView_ShowSpecies(view, kSaverSpecies);
+        Options_SetUpSaverView(view);
+    }
     if (run.returning) {
         Options_StartIntro(&s, 1);
     }
@@ -202,8 +218,14 @@ void RunList(Run& run) {
         Options_UpdateMenu(&s, PadStatePtrs[0]->pressed, PadStatePtrs[0]->repeated);
         Options_UpdateWidgets(&s);
         Options_UpdateSaver(&gOptionsSaver, PadStatePtrs[0]->pressed);
+        if (view != nullptr) {
+            Options_StepSaverMonster(&gOptionsSaver, view);
+            gOptionsSaverPicture = ModelView_Draw(view);
+        }
+        Options_PlaceSaverObject(&gOptionsSaver, &gOptionsSaverObject);
         Screen_BeginFrame();
         DrawBackground();
+        Obj_DrawTree(gOptionsSceneRoot != nullptr ? gOptionsSceneRoot : &gSceneRoot);
         Options_DrawWidgets(&s);
         Screen_EndFrame();
         switch (outer) {
@@ -242,6 +264,7 @@ void RunList(Run& run) {
             break;
         }
     }
+    gOptionsSaverPicture = nullptr;
     Video_WaitUntilReady();
 }
 

@@ -39,6 +39,7 @@ RoundRgb gRoundColourRows[ROUND_COLOUR_ROWS][3];
 
 namespace Game::Round {
 void ResetTrailsForTests();
+void ResetDrawForTests();
 } // namespace Game::Round
 
 extern "C" void Round_ResetForTests(void) {
@@ -71,4 +72,5 @@ extern "C" void Round_ResetForTests(void) {
     std::memset(gRoundColourRows, 0, sizeof gRoundColourRows);
     std::memset(&gRoundScreen, 0, sizeof gRoundScreen);
     Game::Round::ResetTrailsForTests();
+    Game::Round::ResetDrawForTests();
 }

@@ -309,6 +309,22 @@ void SetTitle(const RoundScreen& screen, RoundPanel& panel) {
 
 using namespace Game::Round;
 
+namespace {
+Game::Round::ScreenFakes sScreenFakes;
+} // namespace
+
+namespace Game::Round {
+
+void SetScreenFakesForTests(const ScreenFakes* fakes) {
+    sScreenFakes = fakes != nullptr ? *fakes : ScreenFakes{};
+}
+
+const ScreenFakes& ScreenFakesForTests() {
+    return sScreenFakes;
+}
+
+} // namespace Game::Round
+
 extern "C" {
 
 RoundPanel* RoundScreen_AllocPanel(RoundPanel* slots, int32_t count) {

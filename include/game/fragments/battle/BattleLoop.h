@@ -32,6 +32,10 @@ typedef enum BattlePhase {
 #define BATTLE_SCENELESS_HOLD 44
 #define BATTLE_SCENELESS_SIGNALS 5
 
+/* A frame of the shown event without its picture: a new event holds for the fixed time, then
+ * counts as shown. */
+void Battle_HoldShownWithoutPicture(void);
+
 /* Until the battle is over; the thread is started before the first frame and destroyed after the
  * last. */
 void Battle_RunLoop(void);

@@ -44,6 +44,13 @@ extern uint8_t gBattleConsumableEffects[BATTLE_CONSUMABLE_BYTES];
 extern uint8_t gBattleAnnounceLists[BATTLE_ANNOUNCE_LISTS][BATTLE_MOVE_LIST_BYTES];
 extern uint8_t gBattleRandomCallExclusions[BATTLE_MOVE_LIST_BYTES];
 
+/* Pairs (effect id, priority) ended by an effect id of 0xFF. */
+#define BATTLE_PRIORITY_TABLE_BYTES 32
+extern uint8_t gBattlePriorityTable[BATTLE_PRIORITY_TABLE_BYTES];
+/* Hold effects whose item the end-of-turn healing uses up, ended by 0xFF. */
+#define BATTLE_USED_UP_EFFECT_BYTES 16
+extern uint8_t gBattleUsedUpEffects[BATTLE_USED_UP_EFFECT_BYTES];
+
 /* With the first triple of the factor table that matches both keys: damage x factor / 10, 1 when
  * that product lies in -9..9; nothing for damage 0 or without a match. */
 void BattleRule_ApplyTypeFactor(int32_t* damage, int32_t first, int32_t second);

@@ -4,6 +4,7 @@
  * into by level, friendship and stats, by exchange, and by the six kinds of evolution item, and
  * the walk of the species' level-up moves at the creature's level. Game thread only. */
 
+#include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "port/runtime/GameRecords.h"
 
 #include <stdint.h>
@@ -58,6 +59,96 @@ typedef struct EvoCartlink {
 } EvoCartlink;
 /* Tests only: null gives the real Cartlink again. */
 void Evo_SetCartlinkForTests(const EvoCartlink* cartlink);
+
+/* ---- The panel -------------------------------------------------------------------------------- */
+
+/* The timings at 60 frames a second scale with the video's rate. */
+#define EVO_TARGET_ANIM_BYTE 5040
+
+typedef struct ModelView ModelView;
+
+enum {
+    EVO_KIND_EXCHANGE = 0,
+    EVO_KIND_LEVEL_UP = 1,
+};
+/* flags */
+enum {
+    EVO_CAN_CANCEL = 0x01,
+    EVO_CANCELLED = 0x02,
+    EVO_EVOLVED = 0x04,
+    EVO_ANIM_ENDED = 0x08,
+};
+
+typedef struct EvoPanel {
+    LabWidgetSlot* slot;
+    YesNoBox yesNo;
+    MoveSelect forgetList;
+    uint32_t kind;
+    ModelView* view;
+    void* picture;
+    MonRecord* mon;
+    char nameAtOpen[32];
+    char trainerName[32];
+    char moveText[64];
+    int8_t port;
+    uint32_t firstGenCheck;
+    uint32_t state;
+    uint32_t next;
+    uint8_t flags;
+    uint8_t colour[3];
+    uint8_t settleFrames;
+    int8_t ox;
+    int8_t oy;
+    LabCallback onFinished;
+    uint8_t target;
+    uint8_t targetAnim;
+    const uint8_t* learnCursor;
+    uint8_t moveToLearn;
+    int16_t timer;
+    int8_t step;
+    int16_t waveAmp;
+    uint16_t wavePhase;
+    uint16_t wavePhaseStep;
+    uint32_t cueSelect;
+    uint32_t cueCancel;
+    int16_t morphFrames;
+    int16_t firstLeg;
+    int16_t pauseFrames;
+    int16_t glowFrames;
+    int16_t resultFrames;
+    uint16_t phaseSpeed;
+    uint8_t slotIndex;
+    uint8_t yesNoSlot;
+    uint8_t listSlot;
+    uint8_t promptStep;
+} EvoPanel;
+
+extern EvoPanel* gEvoPanel;
+
+/* What the panel asks of its model view: show the creature, this frame's picture, start an
+ * animation of the current model (speed and spin cleared), and whether that animation ended. */
+typedef struct EvoView {
+    void (*show)(const MonRecord* mon);
+    void* (*render)(void);
+    void (*startAnimation)(int32_t n);
+    int32_t (*animationEnded)(void);
+    /* The current animation's speed (16.16). */
+    void (*setAnimSpeed)(int32_t speed);
+    /* Entry n of the creatures' model archive and its size; null when it cannot be read. */
+    const uint8_t* (*loadModelEntry)(uint32_t n, uint32_t* size);
+} EvoView;
+/* Tests only: null gives the real model view again. */
+void EvoPanel_SetViewForTests(const EvoView* view);
+
+void EvoPanel_Init(void);
+void EvoPanel_Free(void);
+int32_t EvoPanel_Open(uint32_t kind, MonRecord* mon, int32_t port, uint32_t firstGenCheck,
+                      LabCallback onOpened, LabCallback onClosed, LabCallback onFinished, uint8_t openDelay);
+const char* EvoPanel_GetName(void);
+/* Sets the panel's target and, for one, its model's first animation. */
+void Evo_FindTarget(uint32_t kind, const MonRecord* mon, int32_t port);
+void EvoPanel_Update(void);
+void EvoPanel_Draw(void);
 
 #ifdef __cplusplus
 }

@@ -113,7 +113,11 @@ enum MgLibraryCallback {
     MG_LIB_PAIR_PULSE_NODE = 2,
     MG_LIB_WAVE_PULSE_NODE = 3,
     MG_LIB_MARKER_RENDER = 4,
-    MG_LIB_CALLBACKS = 5,
+    MG_LIB_FX_DRAW_FLASH = 5,
+    MG_LIB_FX_DRAW_PUFF = 6,
+    MG_LIB_FX_DRAW_DRIFT = 7,
+    MG_LIB_TAG_DRAW = 8,
+    MG_LIB_CALLBACKS = 9,
 };
 /* Library data, filled from the cartridge image when the data images are lifted (zeros until
  * then): the console addresses of those callbacks, in the order of MgLibraryCallback. */

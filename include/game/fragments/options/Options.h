@@ -2,8 +2,11 @@
 
 /* The options screen, overlay "fragment22": seven option rows drawn as sliding bars (sound output,
  * announcer, text language, subtitles, the rules editor, the save data reset and leave), with the
- * reset questions and the leave dialog. The screen saver's monster is not drawn yet. */
+ * reset questions and the leave dialog, and a screen saver showing a monster on a quad of its 3D
+ * scene. */
 
+#include "game/graphics/ModelViews.h"
+#include "game/graphics/Objects.h"
 #include "port/runtime/GameTables.h"
 
 #include <stddef.h>
@@ -166,6 +169,30 @@ extern OptionsScreen gOptions;
 extern OptionsEntryValues gOptionsEntryValues;
 extern uint8_t gOptionsUnlockFlags[16];
 extern OptionsSaver gOptionsSaver;
+
+/* The factor of the saver monster's size (overlay data, zero until lifted). */
+extern float gOptionsSaverScale;
+/* The saver's view: its size scaled by the overlay's factor and its eye placed above and before the
+ * monster. */
+void Options_SetUpSaverView(ModelView* view);
+/* While the saver runs, each end of the monster's animation turns it (2 / 0) and restarts it. */
+void Options_StepSaverMonster(OptionsSaver* saver, ModelView* view);
+
+/* The overlay's two geometry lists (console addresses, zero until lifted): the scene's root and the
+ * saver object's model, whose geometry names Options_DrawSaverQuad as its draw routine. */
+extern uint32_t gOptionsGeoLists[2];
+/* The scene built from them (null without a root list: the objects are drawn from the scene root),
+ * the saver's object and the picture of the monster's view drawn this frame. */
+extern SceneNode* gOptionsSceneRoot;
+extern SceneObject gOptionsSaverObject;
+extern void* gOptionsSaverPicture;
+/* Builds the scene in an arena of the free heap (kept to what it used) and puts the saver's object
+ * into it, hidden. */
+void Options_BuildScene(void);
+/* Shown at the saver's place and rotation while it runs, hidden otherwise. */
+void Options_PlaceSaverObject(const OptionsSaver* saver, SceneObject* object);
+/* On the draw event: the monster's picture on a 128 x 128 quad centred on the object. */
+int32_t Options_DrawSaverQuad(int32_t event, SceneNode* node);
 
 /* One frame of the menu by its state, with controller 1's pressed and pressed-or-repeated bits. */
 void Options_UpdateMenu(OptionsScreen* screen, uint16_t pressed, uint16_t repeated);

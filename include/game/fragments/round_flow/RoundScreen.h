@@ -2,8 +2,7 @@
 
 /* The round screen the round flow shows before and after each battle (the line-up, kind 0, and the
  * result, kind 1): one static record of up to 20 framed panels built from the round state, its
- * opening, its start and idle test, its step machine and the panels' animation. The drawing is a
- * stand-in until it is built (game/src/fragments/round_flow/RoundScreenStandIn.cpp): it draws nothing.
+ * opening, its start and idle test, its step machine, the panels' animation and the drawing.
  * Game's main thread only.
  *
  *   1. records
@@ -14,6 +13,7 @@
  *   6. panel animation and the emblem flight
  *   7. step and drawing */
 
+#include "game/core/DisplayBuffers.h"
 #include "game/fragments/round_flow/RoundFlow.h"
 #include "game/graphics/Images.h"
 
@@ -357,6 +357,46 @@ extern RoundRgb gRoundBlendTo[2];
 extern RoundRgb gRoundFixedPrim;
 extern RoundRgb gRoundColourRows[ROUND_COLOUR_ROWS][3];
 
+/* The 2D set-up of the screen's passes (35 commands): the picture passes call it from its first
+ * command, the other textured ones from its 17th. One end-of-list command at each until lifted. */
+#define ROUND_SETUP2D_COMMANDS 35
+extern DisplayCommand gRoundSetup2dList[ROUND_SETUP2D_COMMANDS];
+/* A team panel's (0) and a result panel's (1) offsets per side and layout (normal, large). */
+typedef struct RoundSideLayout {
+    int16_t faceX, faceY;
+    int16_t portraitX;
+    int16_t frameX;
+    int16_t barX;
+    int16_t markX;
+    int16_t shutterX;
+    int16_t labelX;
+    int16_t textX, textY;
+    int16_t secondX, secondY;
+} RoundSideLayout;
+extern RoundSideLayout gRoundSideLayout[2][2][2];
+/* The faces' environment colours: an upcoming entry and the side faces, the other entries. */
+extern RoundRgb gRoundFaceColours[2];
+/* The emblem slots' plate colour and each row's slot colours. */
+extern RoundRgb gRoundPlateColour;
+extern RoundRgb gRoundSlotColours[2][4];
+/* By Mon_GetHpBarColour. */
+extern RoundRgb gRoundHpBarColours[3];
+/* The win and the lose label's environment and primitive colour. */
+extern RoundRgb gRoundWinColours[2][2];
+/* The sparkles' environment colours blended by glow A, then the primitive ones. */
+extern RoundRgb gRoundSparkleColours[4];
+/* The emblem rows' label colours. */
+extern RoundRgb gRoundLabelColours[2][4];
+/* The emblem image (group 86) of each emblem number. */
+extern int16_t gRoundEmblemImages[ROUND_COLOUR_ROWS];
+/* The continue-record panel's two prompt lines (group 18). */
+extern int16_t gRoundPromptTexts[2];
+/* The flying emblem's environment colour and its ten spin frames (group 85). */
+extern RoundRgb gRoundFlightColour;
+extern int16_t gRoundSpinImages[10];
+/* Overlay A's and B's own environment and primitive colour (blended from the base pair). */
+extern RoundRgb gRoundOverlayColours[2][2];
+
 /* ---- 3. Opening, start and panels -------------------------------------------------------------- */
 
 /* Opens the screen of the kind (0 the line-up, 1 the result) over the state; its active flag. */
@@ -450,8 +490,38 @@ int32_t RoundSeq_Step(void);
 void RoundSeq_SetActive(RoundPanel* const* panels, int32_t count);
 /* Every panel of the draw list leaves, then the cue plays (-1: none). */
 void RoundSeq_SendOut(int32_t cue);
-/* The screen's drawing of the frame: 0 while the screen is inactive, else 1. */
+/* The screen's drawing of the frame: the wide bracket, the passes, the emblem flight, the two
+ * overlays; 0 (nothing drawn) while the screen is inactive, else 1. */
 int32_t RoundScreen_Draw(void);
+/* The passes in the order the screen draws them: each walks the 20 slots once and emits its set-up
+ * once, with its first panel. */
+void RoundScreen_DrawPanelFills(void);
+void RoundScreen_DrawPanelFrames(void);
+void RoundScreen_DrawBannerImages(void);
+void RoundScreen_DrawSlotFrames(void);
+void RoundScreen_DrawPictures(void);
+void RoundScreen_DrawPortraits(void);
+void RoundScreen_DrawEmblems(void);
+void RoundScreen_DrawDarkBoxes(void);
+void RoundScreen_DrawInnerFrames(void);
+void RoundScreen_DrawSlotPlates(void);
+void RoundScreen_DrawHpBars(void);
+void RoundScreen_DrawCurrentFrame(void);
+void RoundScreen_DrawMarks(void);
+/* The covered lines beyond the texture's first 62 (upper 1), or the rest (0). */
+void RoundScreen_DrawCovers(int32_t upper);
+void RoundScreen_DrawShutters(void);
+void RoundScreen_DrawNamePlates(void);
+void RoundScreen_DrawWinLabels(void);
+void RoundScreen_DrawCursors(void);
+void RoundScreen_DrawTexts(void);
+void RoundScreen_DrawSparkles(void);
+/* The nine-slice frame of texture (81, 0) in the current colours. */
+void RoundScreen_DrawFrame(int32_t x, int32_t y, int32_t w, int32_t h);
+/* The flying emblem (nothing at alpha 0), and the two centred overlays. */
+void EmblemFlight_Draw(const EmblemFlight* flight);
+void RoundScreen_DrawOverlayA(void);
+void RoundScreen_DrawOverlayB(void);
 
 #ifdef __cplusplus
 }
@@ -469,7 +539,6 @@ struct ScreenFakes {
     std::function<int32_t()> start;
     std::function<int32_t()> isIdle;
     std::function<int32_t()> step;
-    std::function<int32_t()> draw;
     // The suspend record's write (MatchSession_SaveContinue) of the result menu and its question.
     std::function<void(int32_t nextRound, int32_t continues)> saveSuspend;
 };

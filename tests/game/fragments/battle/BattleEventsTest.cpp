@@ -298,7 +298,7 @@ TEST_F(BattleEvents, AWaitWithAnEmptyQueueReturnsAtOnceAndKeepsThePhase) {
 // whole and in order within its turn, and the ring never overwrites one not yet shown.
 TEST_F(BattleEvents, TheLoopSeesEveryEventWholeAndInOrderEvenPastAFullRing) {
     std::vector<std::string> shown;
-    mFakes.runTurn = [this] {
+    mOnTurn = [this] {
         ++mTurns;
         for (int e = 0; e < 40; ++e) {
             BattleEvent_Begin(e % 2, 200 + e);
@@ -326,7 +326,8 @@ TEST_F(BattleEvents, TheLoopSeesEveryEventWholeAndInOrderEvenPastAFullRing) {
     };
     CommandAtOnce();
     RunBattle();
-    std::vector<std::string> expected = {"kind 101"};
+    // The opening send-outs of both sides come first.
+    std::vector<std::string> expected = {"kind 101", "kind 34", "kind 34"};
     for (int turn = 1; turn <= 2; ++turn) {
         expected.push_back("kind 90");
         for (int e = 0; e < 40; ++e) {

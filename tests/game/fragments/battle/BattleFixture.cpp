@@ -9,6 +9,7 @@
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/MoveScript.h"
 
 #include "support/GameThreadHarness.h"
 
@@ -106,6 +107,10 @@ BattleTest::BattleTest() {
 
 BattleTest::~BattleTest() {
     Game::Battle::SetStandInFakesForTests(nullptr);
+    Port_InstallGameTables(nullptr);
+    std::memset(gMoveCommandTable, 0, sizeof gMoveCommandTable);
+    std::memset(gMoveEffectTable, 0, sizeof gMoveEffectTable);
+    gMoveContext = MoveContext{};
     Game::Battle::SetElementCommandListenerForTests(nullptr);
     Game::Battle::ResetElementsForTests();
     Sound_SetCueListenerForTests(nullptr);
@@ -120,9 +125,32 @@ BattleTest::~BattleTest() {
     sTest = nullptr;
 }
 
+void BattleTest::TurnCommand() {
+    if (sTest->mOnAction) {
+        sTest->mOnAction(gMoveContext.attacker);
+    }
+    if (gBattle.turnCounter != sTest->mTurnPlayed && sTest->mOnTurn) {
+        sTest->mTurnPlayed = gBattle.turnCounter;
+        sTest->mOnTurn();
+    }
+}
+
 void BattleTest::Install() {
     Game::Battle::SetStandInFakesForTests(&mFakes);
     Game_InstallApplication(&mApp);
+    constexpr std::uint32_t kHandler = 0x80400004u;
+    constexpr std::uint32_t kScript = 0x80500000u;
+    mFunction = GameAddressEntry{kHandler, 0, reinterpret_cast<void*>(&BattleTest::TurnCommand)};
+    mData = GameAddressEntry{kScript, 0, mScript};
+    mTables = GameTables{};
+    mTables.functions = &mFunction;
+    mTables.functionCount = 1;
+    mTables.data = &mData;
+    mTables.dataCount = 1;
+    mTables.displayCommandType = -1;
+    Port_InstallGameTables(&mTables);
+    gMoveCommandTable[1] = kHandler;
+    gMoveEffectTable[0] = kScript;
 }
 
 void BattleTest::PrepareSides() {
@@ -204,7 +232,7 @@ void BattleTest::LayOutElements() {
 }
 
 void BattleTest::RulesForTurns(int turns, int events) {
-    mFakes.runTurn = [this, turns, events] {
+    mOnTurn = [this, turns, events] {
         ++mTurns;
         for (int e = 0; e < events; ++e) {
             BattleEvent_Begin(e % 2, 10 + e);

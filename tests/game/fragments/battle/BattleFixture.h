@@ -12,6 +12,8 @@
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/BattleStandIns.h"
 
+#include "port/runtime/GameTables.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,11 @@ class BattleTest : public ::testing::Test {
     // The rules scripted: each turn adds `events` events and waits for them; after `turns` turns the
     // rules are over and their thread returns, and the loop is told to leave.
     void RulesForTurns(int turns, int events = 1);
+    // What the turn's first action does: the rules play whole turns, and every move's script is the
+    // one command that calls this at the first action of each turn.
+    std::function<void()> mOnTurn;
+    // What every action's script does first, for the side acting.
+    std::function<void(std::int32_t side)> mOnAction;
 
     // Battle_InitState and Battle_RunLoop on the main game thread, with the pad start-up first and
     // the exit cool-down of the entry. For battles whose thread ends with the loop.
@@ -57,7 +64,7 @@ class BattleTest : public ::testing::Test {
     // process: `check` runs after the loop, then the process ends with 0 when no check failed.
     [[noreturn]] void RunBattleInChild(std::vector<PadFrame> pads, const std::function<void()>& check);
 
-    // Installs mFakes and mApp again after a change.
+    // Installs mFakes, mApp and the scripted move's table set again after a change.
     void Install();
     // Adds a line to the log (the hooks' plain functions reach the test through it).
     static void Note(const std::string& line);
@@ -85,7 +92,13 @@ class BattleTest : public ::testing::Test {
     TestHeap mHeap{1024 * 1024};
 
   private:
+    static void TurnCommand();
+    std::int32_t mTurnPlayed = -1;
     void RunOnMainThread(std::vector<PadFrame> pads, const std::function<void()>* childCheck);
+    std::uint8_t mScript[2] = {1, 0xFF};
+    GameAddressEntry mFunction{};
+    GameAddressEntry mData{};
+    GameTables mTables{};
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "2"};
 };

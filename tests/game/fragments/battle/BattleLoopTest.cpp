@@ -8,6 +8,7 @@
 #include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/BattlerFlags.h"
 #include "game/fragments/battle/MoveScript.h"
 #include "game/fragments/battle/RandomTeams.h"
 
@@ -84,8 +85,13 @@ TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisio
     mSetup->record = mRecord.get();
     mSetup->sides[1].computer = 5;
     RulesForTurns(2);
-    mFakes.prepareCommandRequest = [this](std::int32_t side) -> std::uint8_t {
-        return side == 1 && mTurns == 1 ? 12 : 1;
+    // Side 1 must recharge after the first turn: it is asked for no command in the second.
+    const std::function<void()> turn = mOnTurn;
+    mOnTurn = [this, turn] {
+        turn();
+        if (mTurns == 1) {
+            mSetup->sides[1].battler.flagsC |= BATTLER_C_MUST_RECHARGE;
+        }
     };
     mApp.OrderQueue_FeedMenu = [](std::int32_t side) {
         if (gBattle.input[side].menuState <= BATTLE_MENU_ASK_COMPUTER) {
@@ -114,10 +120,9 @@ TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisio
 TEST_F(BattleLoop, EveryTurnStartsWithTheRulesDamageCleared) {
     PrepareSides();
     RulesForTurns(2);
-    const std::function<void()> turn = mFakes.runTurn;
+    const std::function<void()> turn = mOnTurn;
     std::vector<std::int32_t> seen;
-    mFakes.startRules = [] { gMoveContext.damage = 55; };
-    mFakes.runTurn = [&seen, turn] {
+    mOnTurn = [&seen, turn] {
         seen.push_back(gMoveContext.damage);
         gMoveContext.damage = 77;
         turn();
@@ -142,7 +147,7 @@ class BattleEnds : public BattleLoop {
         };
     }
     void CountTurns() {
-        mFakes.runTurn = [this] { ++mTurns; };
+        mOnTurn = [this] { ++mTurns; };
     }
     // Six species for the demonstration's teams, in the pool of the fixture's arena 3.
     void FillPool() {
@@ -190,7 +195,7 @@ TEST_F(BattleEnds, AReplayEndsAsATimeOutAfterItsRecordedTurns) {
         mSetup->recordMode = BATTLE_RECORD_REPLAY;
         mSetup->record = mRecord.get();
         std::vector<std::string> actions;
-        mFakes.runTurn = [this, &actions] {
+        mOnTurn = [this, &actions] {
             ++mTurns;
             actions.push_back(std::to_string(mSetup->sides[0].action) + std::to_string(mSetup->sides[1].action));
         };
@@ -216,7 +221,7 @@ TEST_F(BattleEnds, TheRulesEndTheBattleWithTheirWinner) {
         SCOPED_TRACE(bothDown);
         const auto run = [this, bothDown] {
             PrepareSides();
-            mFakes.runTurn = [this, bothDown] {
+            mOnTurn = [this, bothDown] {
                 ++mTurns;
                 gBattle.active[0]->hp = 0;
                 if (bothDown) {

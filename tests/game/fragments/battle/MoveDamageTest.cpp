@@ -6,7 +6,6 @@
 
 #include "game/fragments/battle/AiKnowledge.h"
 #include "game/fragments/battle/BattleRuleTables.h"
-#include "game/fragments/battle/BattleStandIns.h"
 #include "game/fragments/battle/BattlerFlags.h"
 #include "game/fragments/battle/MoveDamage.h"
 #include "game/save/CreatureTables.h"
@@ -292,12 +291,10 @@ TEST_F(MoveRulesTest, RecoilDrainAndSplitMoveHitPoints) {
     MoveCmd_Recoil();
     EXPECT_EQ(Mon(0).hp, 89) << "at least 1";
 
-    Game::Battle::StandInFakes fakes;
-    fakes.countAbleInActiveGroup = [](std::int32_t) { return std::uint8_t{0}; };
-    Game::Battle::SetStandInFakesForTests(&fakes);
+    Mon(1).hp = 0;
     gMoveContext.damage = 40;
     MoveCmd_Recoil();
-    Game::Battle::SetStandInFakesForTests(nullptr);
+    Mon(1).hp = 100;
     EXPECT_EQ(Mon(0).hp, 89) << "no recoil once the other side has no one left to fight";
 
     StartMove(71, MoveData{0, 20, 0, 255, 25, 0});

@@ -55,6 +55,10 @@ void ClearRuleData() {
     std::memset(gBattleRatioPowers, 0, sizeof gBattleRatioPowers);
     std::memset(gBattleCriticalTable, 0, sizeof gBattleCriticalTable);
     gBattleCriticalTable[0] = 0xFF;
+    std::memset(gBattlePriorityTable, 0, sizeof gBattlePriorityTable);
+    gBattlePriorityTable[0] = 0xFF;
+    std::memset(gBattleUsedUpEffects, 0, sizeof gBattleUsedUpEffects);
+    gBattleUsedUpEffects[0] = 0xFF;
     std::memset(gBattleRandomPowers, 0, sizeof gBattleRandomPowers);
     gBattleRandomPowers[0] = 0xFF;
     std::memset(gBattleConsumableEffects, 0, sizeof gBattleConsumableEffects);

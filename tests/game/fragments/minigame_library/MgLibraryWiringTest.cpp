@@ -8,9 +8,11 @@
 #include "game/core/GameFlow.h"
 #include "game/core/MgSession.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEffects.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
+#include "game/fragments/minigame_library/MgTags.h"
 
 #include "port/runtime/CodeAddresses.h"
 #include "port/runtime/Overlays.h"
@@ -114,7 +116,7 @@ TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines
     const std::uint32_t addresses[MG_LIB_ROUTINES] = {0x87F01234u, 0x87F00100u, 0x87F0A000u,
                                                       0x87F00200u, 0x87F05550u, 0x87F00040u};
     const std::uint32_t callbacks[MG_LIB_CALLBACKS] = {0x87F02000u, 0x87F00010u, 0x87F0B000u, 0x87F03000u,
-                                                         0x87F0C000u};
+                                                         0x87F0C000u, 0x87F0C100u, 0x87F0C200u, 0x87F0C300u, 0x87F0C400u};
     std::memcpy(gMgLibraryAddresses, addresses, sizeof addresses);
     std::memcpy(gMgLibraryCallbackAddresses, callbacks, sizeof callbacks);
     MgLibrary_BindCodeAddresses();
@@ -134,12 +136,17 @@ TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines
         EXPECT_EQ(Port_CodeAddressToHost(addresses[r.routine]), Host(r.function)) << r.routine;
     }
     // The callbacks game data names: the countdown card's draw hook, the three pulses and the marker
-    // model's render hook.
+    // model's render hook, the effect cards' and the tags' draw
+    // hooks.
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_COUNT_DRAW_CARD]), Host(&MgCount_DrawCard));
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_PULSE_NODE]), Host(&MgIntro_OnPulseNode));
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_PAIR_PULSE_NODE]), Host(&MgIntro_OnPairPulseNode));
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_WAVE_PULSE_NODE]), Host(&MgIntro_OnWavePulseNode));
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_MARKER_RENDER]), Host(&MgMarker_RenderCallback));
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_FX_DRAW_FLASH]), Host(&MgFx_DrawFlash));
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_FX_DRAW_PUFF]), Host(&MgFx_DrawPuff));
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_FX_DRAW_DRIFT]), Host(&MgFx_DrawDrift));
+    EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_TAG_DRAW]), Host(&MgTag_Draw));
     EXPECT_EQ(Port_CodeAddressToHost(0x87F01238u), 0u) << "no routine there";
     Port_InstallGameTables(nullptr);
     Port::ResetOverlaysForTests();

@@ -1,6 +1,6 @@
 // The options screen run by the options state's turn through the program's registry: without the
 // bars' image group the list cannot be built, and the pass leaves without saving instead of staying
-// open for good.
+// open for good; the saver's monster is asked of the model loader meanwhile.
 
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
@@ -8,6 +8,7 @@
 #include "game/core/GameFlow.h"
 #include "game/core/Pads.h"
 #include "game/fragments/options/Options.h"
+#include "game/graphics/ModelLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,18 @@ class OptionsRun : public ModeTest {
 
 TEST_F(OptionsRun, WithoutTheBarsThePassLeavesWithoutSavingAndTheGameGoesToTheMainMenu) {
     ScriptedPads pads(std::vector<PadFrame>(200, Port1(0)));
-    OnGameThread([] { Pad_Init(); });
-    EXPECT_EQ(Turn(GAME_STATE_DEBUG_OR_OPTIONS), GAME_STATE_MAIN_MENU);
+    std::int32_t after = 0;
+    // The model loader's thread runs from the boot on; the saver's monster is asked of it.
+    OnGameThread([&] {
+        Pad_Init();
+        ModelLoader_StartThread();
+        GameState_Set(0);
+        GameState_Set(GAME_STATE_DEBUG_OR_OPTIONS);
+        GameMain_Step();
+        after = GameState_Get();
+        ModelLoader_StopThreadForTests();
+    });
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
     EXPECT_EQ(gOptions.exitCode, OPTIONS_EXIT_LEAVE);
     EXPECT_EQ(gOptions.flags & OPTIONS_BUILT, 0);
     // The fade-out's five frames, then the end.

@@ -74,7 +74,7 @@ class RoundTest : public ModeTest {
         bool noHue = false;
         bool operator==(const Portraits&) const = default;
     } mPortraits;
-    // The screen opens active (false: as the stand-in, inactive).
+    // The screen opens active (false: inactive, so that it draws nothing).
     bool mActive = true;
     Game::Round::ScreenFakes mFakes;
 

@@ -1,0 +1,98 @@
+// The battle visuals' parts that are not built yet. Each function here goes when its part is
+// built; until then it does nothing: visuals run their codes but show nothing. A test plays its own
+// fakes through them.
+
+#include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/VisualsStandIns.h"
+
+namespace {
+
+Game::Battle::VisualsStandInFakes sFakes;
+
+template <typename F, typename... A>
+void Play(const F& fake, A... arguments) {
+    if (fake) {
+        fake(arguments...);
+    }
+}
+
+} // namespace
+
+namespace Game::Battle {
+
+void SetVisualsStandInFakesForTests(const VisualsStandInFakes* fakes) {
+    sFakes = fakes != nullptr ? *fakes : VisualsStandInFakes{};
+}
+
+} // namespace Game::Battle
+
+extern "C" {
+
+void VisScript_Run(int32_t script, int32_t id) {
+    Play(sFakes.runScript, script, id);
+}
+
+void VisEmitter_InitPool(void) {}
+
+void VisEmitter_ClearAll(void) {
+    Play(sFakes.clearEmitters);
+}
+
+void VisEmitter_UpdateAll(void) {}
+
+int32_t VisEmitter_CountActive(void) {
+    return 0;
+}
+
+void VisEffect_InitPool(void) {}
+
+void VisEffect_ClearAll(int32_t all) {
+    Play(sFakes.clearEffects, all);
+}
+
+void VisEffect_TickAll(void) {}
+
+void VisEffect_UpdateAll(void) {}
+
+void VisEffect_ReleasePhaseWaiters(void) {
+    Play(sFakes.releasePhaseWaiters);
+}
+
+int32_t VisEffect_CountInUse(void) {
+    return 0;
+}
+
+void VisShape_InitPool(void) {}
+
+void BattleVis_InitModelTable(void) {}
+
+void ActorSys_Command(int32_t command) {
+    if (sFakes.actorCommand) {
+        sFakes.actorCommand(command);
+        return;
+    }
+    // Without the actors' event programs every event plays as in a battle without its picture.
+    if (command == 2) {
+        Battle_HoldShownWithoutPicture();
+    }
+}
+
+void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*second*/) {
+    Play(sFakes.cameraCommand, command);
+}
+
+void SmallCamera_Command(int32_t /*command*/, SceneCamera* /*camera0*/, SceneCamera* /*camera1*/) {}
+
+void SmallCamera_Draw(SceneNode* /*node*/, FrameImage* /*image*/) {}
+
+void BattleVis_CaptureCamera(SceneCamera* /*camera*/) {}
+
+void BattleVis_DrawEffects3D(SceneCamera* /*camera*/) {}
+
+void BattleVis_DrawEffects2D(SceneCamera* /*camera*/) {}
+
+void MoveVis_ResetPrograms(void) {
+    Play(sFakes.resetPrograms);
+}
+
+} // extern "C"

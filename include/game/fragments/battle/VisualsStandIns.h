@@ -1,0 +1,65 @@
+#pragma once
+
+/* The parts of the battle visuals that are not built yet, each one function under the name it will
+ * keep, in the one file that later work replaces function by function
+ * (game/src/fragments/battle/VisualsStandIns.cpp). Until then each does nothing or answers as a
+ * battle without that part: no script spawns anything, no effect record or emitter exists. */
+
+#include "game/graphics/SceneGraph.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+#include <functional>
+extern "C" {
+#endif
+
+/* ---- Visual scripts, emitters, effect records and shapes ---- */
+void VisScript_Run(int32_t script, int32_t id);
+void VisEmitter_InitPool(void);
+void VisEmitter_ClearAll(void);
+void VisEmitter_UpdateAll(void);
+int32_t VisEmitter_CountActive(void);
+void VisEffect_InitPool(void);
+void VisEffect_ClearAll(int32_t all);
+void VisEffect_TickAll(void);
+void VisEffect_UpdateAll(void);
+/* Releases every effect record that waits for a phase end. */
+void VisEffect_ReleasePhaseWaiters(void);
+int32_t VisEffect_CountInUse(void);
+void VisShape_InitPool(void);
+void BattleVis_InitModelTable(void);
+
+/* ---- The actor module, the camera programs and the portrait cameras ---- */
+/* 0 create, 2 frame, 3 place: both actors. */
+void ActorSys_Command(int32_t command);
+void Camera_Command(int32_t command, SceneCamera* main, SceneCamera* second);
+void SmallCamera_Command(int32_t command, SceneCamera* camera0, SceneCamera* camera1);
+void SmallCamera_Draw(SceneNode* node, struct FrameImage* image);
+
+/* ---- Camera snapshot and the move-effect programs ---- */
+void BattleVis_CaptureCamera(SceneCamera* camera);
+/* The effects' passes of draw sub-code 3: 3D with the camera whose tree is drawn, 2D with the
+ * driver's camera. */
+void BattleVis_DrawEffects3D(SceneCamera* camera);
+void BattleVis_DrawEffects2D(SceneCamera* camera);
+void MoveVis_ResetPrograms(void);
+
+#ifdef __cplusplus
+}
+
+namespace Game::Battle {
+// What a test plays in place of the visuals' stand-ins; an empty member keeps the stand-in's own.
+struct VisualsStandInFakes {
+    std::function<void(int32_t script, int32_t id)> runScript;
+    std::function<void()> clearEmitters;
+    std::function<void(int32_t all)> clearEffects;
+    std::function<void()> releasePhaseWaiters;
+    std::function<void()> resetPrograms;
+    std::function<void(int32_t command)> actorCommand;
+    std::function<void(int32_t command)> cameraCommand;
+};
+// Null puts the stand-ins' own answers back.
+void SetVisualsStandInFakesForTests(const VisualsStandInFakes* fakes);
+} // namespace Game::Battle
+#endif
