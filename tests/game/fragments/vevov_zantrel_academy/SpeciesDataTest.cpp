@@ -18,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -236,6 +238,35 @@ TEST_F(SpeciesDataPage, TheChartIsDrawnInTheFirstThreeFramesThenTheStatNodesHide
     for (const char* node : {"mthp", "mtat", "mtbk", "mtsa", "mtsb", "mtsp", "ers0", "ers1", "ers2"}) {
         EXPECT_FALSE(Shown(58, node)) << node;
     }
+}
+
+// The corners where the rectangles drawn since the mark start, in whole pixels.
+std::vector<std::pair<int, int>> RectStarts(const std::vector<DisplayCommand>& drawn) {
+    std::vector<std::pair<int, int>> starts;
+    for (const DisplayCommand& c : OfOp(drawn, 0xE4)) {
+        starts.emplace_back(static_cast<int>((c.w1 >> 12) & 0xFFF) / 4, static_cast<int>(c.w1 & 0xFFF) / 4);
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+TEST_F(SpeciesDataPage, AStatAboveItsMaximumDrawsAFullBarAndTheExcessFourPixelsLower) {
+    std::vector<SyntheticImage> bars;
+    for (int i = 0; i < 9; ++i) {
+        bars.push_back(MakeImage(8, 14, 0, 2));
+    }
+    AddImageGroup(199, bars);
+    OpenSpecies(5);
+    using Starts = std::vector<std::pair<int, int>>;
+    // Full: caps at 100 and 100 + 142, the middle from 108; the excess of 2 is 2 long, too short for
+    // a middle.
+    Mark();
+    SpeciesData_DrawStatBar(100, 50, 150, 130, 128, 0);
+    EXPECT_EQ(RectStarts(Drawn()), (Starts{{100, 50}, {100, 54}, {102, 54}, {108, 50}, {242, 50}}));
+    // Within the maximum: 150 * 60 / 120 = 75, less the cap.
+    Mark();
+    SpeciesData_DrawStatBar(100, 50, 150, 60, 120, 1);
+    EXPECT_EQ(RectStarts(Drawn()), (Starts{{100, 50}, {108, 50}, {167, 50}}));
 }
 
 } // namespace
