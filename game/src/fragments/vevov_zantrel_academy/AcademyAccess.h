@@ -31,6 +31,7 @@ void ResetClass();
 void ResetLessonReader();
 void ResetSpeciesSearch();
 void ResetSpeciesResults();
+void ResetSpeciesData();
 void ResetEvolutionChart();
 // What a course's layout binds, by its id; a menu loaded hidden binds nothing.
 void BindLessonLayout(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout, bool shown);

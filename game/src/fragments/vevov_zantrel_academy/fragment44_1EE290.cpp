@@ -32,6 +32,7 @@
 #include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesData.h"
 #include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
 #include "game/fragments/vevov_zantrel_academy/SpeciesSearch.h"
 #include "game/graphics/AssetSet.h"
@@ -132,6 +133,8 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
     case 9:
         return AcademyPage{[](std::int32_t) { SpeciesResults_Init(); }, 0, &SpeciesResults_Update, &SpeciesResults_Draw,
                            kNone};
+    case 10:
+        return AcademyPage{[](std::int32_t) { SpeciesData_Init(); }, 0, &SpeciesData_Update, &SpeciesData_Draw, kNone};
     case 13:
     case 14:
     case 16:
@@ -435,6 +438,7 @@ void ResetVisit() {
     AcademyDetail::ResetLessonReader();
     AcademyDetail::ResetSpeciesSearch();
     AcademyDetail::ResetSpeciesResults();
+    AcademyDetail::ResetSpeciesData();
     AcademyDetail::ResetEvolutionChart();
 }
 

@@ -151,6 +151,11 @@ typedef struct AcademyData {
      * records each ended by one whose text is "end". */
     uint32_t searchNameItems;
     uint32_t searchTypeItems;
+    /* The species data page: image indices of group 332 by type index (18 u16), the names of its
+     * fifteen decoration nodes (u32) and the model view's two window colours (RGB, RGB). */
+    uint32_t typeIconImages;
+    uint32_t speciesDecorations;
+    uint32_t windowColours;
 } AcademyData;
 
 extern AcademyState gAcademy;

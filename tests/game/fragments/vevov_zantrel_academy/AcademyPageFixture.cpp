@@ -6,6 +6,7 @@
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
+#include "game/fragments/vevov_zantrel_academy/SpeciesData.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
@@ -133,11 +134,14 @@ AcademyPageTest::AcademyPageTest() : AcademyTest(0x80000) {
     sMusic.clear();
     sVoices.clear();
     ResetAcademy();
+    // No loader thread answers the species page's model.
+    SpeciesData_SetModelRequestsForTests(0);
     Heap_PushTag(kPageTag);
 }
 
 AcademyPageTest::~AcademyPageTest() {
     Heap_PopTag(kPageTag);
+    SpeciesData_SetModelRequestsForTests(1);
     Sound_SetCueListenerForTests(nullptr);
     Academy_ResetForTests();
     AcademyLib_SetVideoWaitForTests(nullptr);
