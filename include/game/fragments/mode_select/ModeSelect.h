@@ -6,8 +6,12 @@
  *
  *   1. the overlay's data (zero until lifted)
  *   2. progress flags and tier
- *   3. the orbiting cursor */
+ *   3. the orbiting cursor
+ *   4. mode items and the navigation grid */
 
+#include "game/graphics/UiNodes.h"
+
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -100,6 +104,62 @@ void OrbitCursor_PlaceOnCircle(OrbitCursor* cursor, float cx, float cy, float r)
 void OrbitArm_Step(OrbitArm* arm, float tx, float ty, float length);
 /* One frame toward the circle of radius r centred on (cx, cy). */
 void OrbitCursor_Step(OrbitCursor* cursor, float cx, float cy, float r);
+
+/* ---- 4. Mode items and the navigation grid --------------------------------------------------- */
+
+#define MODE_ITEM_BYTES 52
+#define MODE_ITEM_TABLES 8
+#define MODE_SELECT_MAX_ITEMS 32
+
+/* One entry of the overlay's item tables, read from console byte order. */
+typedef struct ModeItem {
+    uint32_t pictureNode;
+    uint32_t textNode;
+    int32_t value;
+    uint32_t unused;
+    int16_t nameText;
+    int16_t nameExtra;
+    uint32_t descriptionText;
+    int16_t pictureGroup;
+    int16_t pictureIndex;
+    /* Up, down, left, right: the picture node names of the neighbour items. */
+    uint32_t neighbours[4];
+    float anchorX;
+    float anchorY;
+} ModeItem;
+
+/* The overlay's eight item tables in console byte order, each ended by an entry whose first word
+ * is 0 (null until lifted). */
+extern const uint8_t* gModeItemTables[MODE_ITEM_TABLES];
+extern size_t gModeItemTableBytes[MODE_ITEM_TABLES];
+
+/* Round flag x 4 + extended layout x 2 + entry byte 11. */
+int32_t ModeSelect_TableIndex(const ModeSelectFlags* flags);
+/* The entries before the end marker (or the table's end), at most `capacity`. */
+int32_t ModeSelect_ReadItems(const uint8_t* table, size_t bytes, ModeItem* out, int32_t capacity);
+/* The normal layout's second entry at tier 1 or 2. */
+void ModeSelect_ApplyTier(ModeItem* items, int32_t count, int32_t tier);
+
+typedef struct ModeNavSlot {
+    UiImageNode* picture;
+    UiTextNode* text;
+    const ModeItem* item;
+    /* Up, down, left, right. */
+    struct ModeNavSlot* neighbours[4];
+} ModeNavSlot;
+
+typedef struct ModeNav {
+    ModeNavSlot slots[MODE_SELECT_MAX_ITEMS];
+    ModeNavSlot* current;
+    int32_t count;
+} ModeNav;
+
+/* Slots for the items over the tree; the current slot carries `initialValue`, else the first
+ * (none without items). Picture nodes get draw mode 17. */
+void ModeNav_Build(ModeNav* nav, UiNode* tree, const ModeItem* items, int32_t count,
+                   int32_t initialValue);
+/* Moves by the first direction mask among `pressed` whose neighbour exists; 1 when it moved. */
+int32_t ModeNav_Move(ModeNav* nav, uint32_t pressed);
 
 #ifdef __cplusplus
 }
