@@ -7,9 +7,12 @@
  *   1. the overlay's data (zero until lifted)
  *   2. progress flags and tier
  *   3. the orbiting cursor
- *   4. mode items and the navigation grid */
+ *   4. mode items and the navigation grid
+ *   5. entry, frames and the celebration */
 
 #include "game/graphics/UiNodes.h"
+
+#include "port/runtime/GameTables.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -47,6 +50,8 @@ typedef struct ModeSelectData {
 } ModeSelectData;
 
 extern ModeSelectData gModeSelectData;
+/* The nodes active only while the hub is interactive, ended by "_END" (null until lifted). */
+extern const uint32_t* gModeSelectInteractiveNodes;
 
 /* ---- 2. Progress flags and tier -------------------------------------------------------------- */
 
@@ -160,6 +165,44 @@ void ModeNav_Build(ModeNav* nav, UiNode* tree, const ModeItem* items, int32_t co
                    int32_t initialValue);
 /* Moves by the first direction mask among `pressed` whose neighbour exists; 1 when it moved. */
 int32_t ModeNav_Move(ModeNav* nav, uint32_t pressed);
+
+/* ---- 5. Entry, frames and the celebration --------------------------------------------------- */
+
+#define MODE_SELECT_ROM_START 0x15A040u
+#define MODE_SELECT_ROM_END 0x15E8B0u
+#define MODE_SELECT_STATE_DONE 3
+/* The celebration rebuilds the hub past this frame and ends at the second. */
+#define MODE_SELECT_CELEBRATION_REBUILD 79
+#define MODE_SELECT_CELEBRATION_END 160
+
+typedef struct ModeSelectScreen {
+    OrbitCursor cursor;
+    int32_t result;
+    float cursorScale;
+    void* background;
+    void* layout;
+    UiNode* tree;
+    ModeItem items[MODE_SELECT_MAX_ITEMS];
+    int32_t itemCount;
+    ModeNav nav;
+    int32_t state;
+    ModeSelectFlags flags;
+    int32_t tier;
+    uint8_t celebrationFrame;
+    ModeSelectProgress snapshot;
+    ModeSelectProgress working;
+} ModeSelectScreen;
+
+extern ModeSelectScreen gModeSelect;
+extern const FragmentRegistryEntry gModeSelectFragment;
+
+/* The value of the chosen mode, or 0 after B. */
+uint32_t ModeSelect_Main(uint32_t initialValue, void* pointer);
+/* Writes bank 3 when the working copy differs from the snapshot; 1 when it wrote. */
+int32_t ModeSelect_StoreProgress(ModeSelectScreen* screen);
+void ModeSelect_BuildHub(ModeSelectScreen* screen, int32_t value);
+void ModeSelect_Update(ModeSelectScreen* screen);
+void ModeSelect_ResetForTests(void);
 
 #ifdef __cplusplus
 }
