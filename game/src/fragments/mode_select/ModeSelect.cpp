@@ -4,6 +4,8 @@
 
 #include "game/fragments/mode_select/ModeSelect.h"
 
+#include "../../graphics/DisplayWords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/cartlink/Cartlink.h"
@@ -107,6 +109,49 @@ void StepCelebration(ModeSelectScreen* s) {
     }
 }
 
+constexpr std::uint64_t kPrimColour = 0xFA000000u;
+constexpr std::uint64_t kEnvColour = 0xFB000000u;
+constexpr std::int32_t kCursorGroup = 70;
+constexpr std::int32_t kCelebrationGroup = 302;
+
+// The arms' sprites, looked up at first use in a run.
+ImageRecord* sArmSprites[3];
+
+void DrawCursor(const ModeSelectScreen* s) {
+    if (sArmSprites[0] == nullptr) {
+        for (int32_t i = 0; i < 3; ++i) sArmSprites[i] = Image_Get(kCursorGroup, i);
+    }
+    if (sArmSprites[0] == nullptr) return;
+    const int32_t lift = Image_GetHeight(sArmSprites[0]) / 2;
+    for (int32_t k = 0; k < MODE_SELECT_ARMS; ++k) {
+        const OrbitArm& arm = s->cursor.arms[s->cursor.order[k]];
+        for (uint32_t i = 1; i <= MODE_SELECT_TRAIL_POINTS; ++i) {
+            const uint32_t ring = (arm.head + i) % MODE_SELECT_TRAIL_POINTS;
+            if (i < MODE_SELECT_TRAIL_POINTS) {
+                const auto e = static_cast<std::uint8_t>(100.0 + 12.5 * i);
+                const auto f = static_cast<std::uint8_t>(150.0 + 25.0 * i);
+                const std::uint32_t colour = k == 0   ? Game::Rgba(f, 150, 150, e)
+                                             : k == 1 ? Game::Rgba(150, 150, f, e)
+                                                      : Game::Rgba(f, f, 150, e);
+                Game::Put(kEnvColour, colour);
+            } else {
+                Game::Put(kEnvColour, Game::Rgba(255, 255, 255, 255));
+            }
+            const ImageRecord* sprite = sArmSprites[ring % 3];
+            Image_Draw(static_cast<int32_t>(arm.points[ring][0]), static_cast<int32_t>(arm.points[ring][1]) - lift,
+                       sprite, 1, 0);
+        }
+    }
+}
+
+void DrawCelebration(const ModeSelectScreen* s) {
+    const int32_t counter = s->celebrationFrame;
+    const auto a = static_cast<std::uint8_t>(255 * (counter <= 80 ? counter : 160 - counter) / 80);
+    Game::Put(kPrimColour, Game::Rgba(255, 255, 255, a));
+    Game::Put(kEnvColour, Game::Rgba(0, 255, 255, a));
+    Image_Draw(401, 285, Image_Get(kCelebrationGroup, 0), 0, 0);
+}
+
 void Draw(ModeSelectScreen* s) {
     Screen_BeginFrame();
     for (int32_t i = 0; i < s->nav.count; ++i) {
@@ -118,6 +163,9 @@ void Draw(ModeSelectScreen* s) {
     }
     if (s->tree != nullptr) UiNode_Draw(s->tree);
     WidgetLib_UpdatePulse();
+    const bool blocked = s->flags.celebrating != 0 || s->flags.tierToPresent != 0;
+    if (s->flags.celebrating != 0) DrawCelebration(s);
+    if (s->state == 1 && !blocked) DrawCursor(s);
     Screen_EndFrame();
 }
 
@@ -224,6 +272,7 @@ uint32_t ModeSelect_Main(uint32_t initialValue, void* /*pointer*/) {
     ModeSelectScreen* s = &gModeSelect;
     Heap_PushTag(kRunTag);
     *s = ModeSelectScreen{};
+    for (ImageRecord*& sprite : sArmSprites) sprite = nullptr;
     Save_EnsureBankLoaded(kSaveBank);
     ReadProgress(&s->snapshot);
     s->working = s->snapshot;
