@@ -19,6 +19,7 @@
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/graphics/TexturedRects.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
@@ -154,6 +155,7 @@ void DrawCelebration(const ModeSelectScreen* s) {
 
 void Draw(ModeSelectScreen* s) {
     Screen_BeginFrame();
+    if (s->background != nullptr) Gfx_DrawFullScreenImage(s->background);
     for (int32_t i = 0; i < s->nav.count; ++i) {
         ModeNavSlot& slot = s->nav.slots[i];
         if (slot.picture == nullptr) continue;
@@ -161,6 +163,7 @@ void Draw(ModeSelectScreen* s) {
         slot.picture->group = static_cast<uint16_t>(slot.item->pictureGroup);
         slot.picture->index = static_cast<uint16_t>(slot.item->pictureIndex);
     }
+    ModeSelect_SetTexts(s);
     if (s->tree != nullptr) UiNode_Draw(s->tree);
     WidgetLib_UpdatePulse();
     const bool blocked = s->flags.celebrating != 0 || s->flags.tierToPresent != 0;
@@ -215,8 +218,37 @@ void ModeSelect_BuildHub(ModeSelectScreen* s, int32_t value) {
             back->y = 239;
         }
     }
+    ModeSelect_BindNodes(s);
     float cx, cy, r;
     if (CursorCircle(s, &cx, &cy, &r)) OrbitCursor_PlaceOnCircle(&s->cursor, cx, cy, r);
+}
+
+void ModeSelect_BindNodes(ModeSelectScreen* s) {
+    const auto text = [s](uint32_t name) -> UiTextNode* {
+        UiNode* node = s->tree != nullptr ? UiNode_Find(s->tree, name) : nullptr;
+        return node != nullptr && node->type == UI_NODE_TEXT ? reinterpret_cast<UiTextNode*>(node) : nullptr;
+    };
+    s->descriptionNode = text(UI_NAME('s', 'l', 'i', 'f'));
+    s->nameNode = text(UI_NAME('n', 'a', 'm', 'e'));
+    s->nameWindow = s->tree != nullptr ? UiNode_Find(s->tree, UI_NAME('n', '_', 'w', 'i')) : nullptr;
+}
+
+void ModeSelect_SetTexts(ModeSelectScreen* s) {
+    const ModeNavSlot* slot = s->nav.current;
+    if (slot == nullptr) return;
+    if (UiTextNode* d = s->descriptionNode) {
+        d->group = kMessageGroup;
+        d->index = static_cast<uint16_t>(slot->item->descriptionText);
+    }
+    if (UiTextNode* n = s->nameNode) {
+        n->group = kMessageGroup;
+        n->index = static_cast<uint16_t>(slot->item->nameText);
+        if (s->nameWindow != nullptr) {
+            const char* name = Message_Get(kMessageGroup, slot->item->nameText);
+            const int32_t width = name != nullptr ? Text_Measure(n->fontId, 0, name) : 0;
+            s->nameWindow->width = static_cast<int16_t>(n->node.x - s->nameWindow->x + width + 26);
+        }
+    }
 }
 
 void ModeSelect_Update(ModeSelectScreen* s) {

@@ -182,6 +182,10 @@ typedef struct ModeSelectScreen {
     void* background;
     void* layout;
     UiNode* tree;
+    /* The bound "slif" and "name" text nodes and the "n_wi" name window; null when missing. */
+    UiTextNode* descriptionNode;
+    UiTextNode* nameNode;
+    UiNode* nameWindow;
     ModeItem items[MODE_SELECT_MAX_ITEMS];
     int32_t itemCount;
     ModeNav nav;
@@ -202,6 +206,10 @@ uint32_t ModeSelect_Main(uint32_t initialValue, void* pointer);
 int32_t ModeSelect_StoreProgress(ModeSelectScreen* screen);
 void ModeSelect_BuildHub(ModeSelectScreen* screen, int32_t value);
 void ModeSelect_Update(ModeSelectScreen* screen);
+/* Finds the hub's bound nodes in the built tree. */
+void ModeSelect_BindNodes(ModeSelectScreen* screen);
+/* Before each draw: the current item's name and description texts and the name window's width. */
+void ModeSelect_SetTexts(ModeSelectScreen* screen);
 void ModeSelect_ResetForTests(void);
 
 #ifdef __cplusplus
