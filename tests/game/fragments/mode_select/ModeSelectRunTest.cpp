@@ -5,6 +5,7 @@
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
 #include "../../save/FakeFlash.h"
+#include "support/AudioCmdCapture.h"
 
 #include "game/core/GameFlow.h"
 #include "game/core/Pads.h"
@@ -24,10 +25,10 @@ namespace {
 
 constexpr std::int32_t kSaveTag = GAME_TAG('T', 'S', 'A', 'V');
 
-// One item "mod1" carrying value 3, down to nothing; the end marker.
-std::vector<std::uint8_t> OneItemTable() {
+// One item "mod1" carrying the value, down to nothing; the end marker.
+std::vector<std::uint8_t> OneItemTable(std::uint8_t value = 3) {
     std::vector<std::uint8_t> t(2 * MODE_ITEM_BYTES, 0);
-    const std::uint8_t head[] = {'m', 'o', 'd', '1', 't', 'x', 't', '1', 0, 0, 0, 3};
+    const std::uint8_t head[] = {'m', 'o', 'd', '1', 't', 'x', 't', '1', 0, 0, 0, value};
     std::copy(std::begin(head), std::end(head), t.begin());
     return t;
 }
@@ -90,6 +91,32 @@ TEST_F(ModeSelectRun, TheChosenValueOrBackSetsTheNextState) {
         EXPECT_EQ(gModeSelect.result, c.result);
         EXPECT_LT(pads.Reads(), 100u) << "the hub left after its fades";
         for (const auto& run : mOverlays.Runs()) EXPECT_NE(run.name, "fragment67");
+    }
+}
+
+// A choice stops the music over 16 frames and fades every player over 8 once covered; value 8
+// keeps both, and B neither stops nor fades.
+TEST_F(ModeSelectRun, OnlyAChoiceOtherThanEightStopsAndFadesTheSound) {
+    struct Case {
+        std::uint8_t value;
+        std::uint16_t button;
+        bool stops;
+    };
+    for (const Case c : {Case{3, PAD_BUTTON_A, true}, Case{8, PAD_BUTTON_A, false}, Case{3, PAD_BUTTON_B, false}}) {
+        SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.button));
+        mTable = OneItemTable(c.value);
+        for (std::int32_t i = 0; i < MODE_ITEM_TABLES; ++i) gModeItemTables[i] = mTable.data();
+        ScriptedPads pads(Pressing(c.button, 400));
+        OnGameThread([] { AudioCmdCapture::Mark(); });
+        RunHub();
+        std::vector<QueuedCmd> fades;
+        OnGameThread([&] { fades = AudioCmdCapture::TakeOp(0x83); });
+        std::vector<QueuedCmd> expected;
+        if (c.stops) {
+            expected.push_back(QueuedCmd::S32(0x83000000u, 48));
+            for (std::uint32_t p = 0; p <= 4; ++p) expected.push_back(QueuedCmd::S32(0x83000000u | p << 16, 24));
+        }
+        EXPECT_EQ(fades, expected);
     }
 }
 
