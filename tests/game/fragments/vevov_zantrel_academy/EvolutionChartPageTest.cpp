@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace KorvaneTest {
 namespace EvolutionChartPageCases {
@@ -115,6 +116,32 @@ TEST_F(EvolutionChartPage, BWaitsUntilEveryPortraitHasRendered) {
     }
     EXPECT_EQ(Press(PAD_BUTTON_B), 10);
     EXPECT_EQ(gEvolutionChart.portraits, nullptr);
+}
+
+TEST_F(EvolutionChartPage, APortraitIsDrawnInStripsOfOneTextureLoadEach) {
+    struct Case {
+        std::uint16_t kind;
+        std::vector<int> tops;
+    };
+    const std::vector<Case> cases = {
+        {3, {20, 52}},
+        {0, {20, 36, 52, 68, 84, 100, 116, 132}},
+        {6, {20, 41, 62, 83}},
+        {7, {}},
+    };
+    const std::vector<std::uint16_t> pixels(128 * 128, 0x1234);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        gEvolutionChart.chartKind = c.kind;
+        Mark();
+        EvolutionChart_DrawPortrait(10, 20, pixels.data());
+        std::vector<int> tops;
+        for (const DisplayCommand& rect : OfOp(Drawn(), 0xE4)) {
+            EXPECT_EQ(static_cast<int>((rect.w1 >> 12) & 0xFFF) / 4, 10);
+            tops.push_back(static_cast<int>(rect.w1 & 0xFFF) / 4);
+        }
+        EXPECT_EQ(tops, c.tops);
+    }
 }
 
 TEST(EvolutionChartPortraits, SizesByKindAndNothingAboveSix) {
