@@ -11,6 +11,7 @@
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
 #include "game/graphics/Messages.h"
+#include "game/save/CreatureTables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace EvolutionChartPageCases {
 namespace {
 
 constexpr std::uint16_t kPage = 12, kEmptyPage = 30, kLayout = 42;
-constexpr std::uint32_t kLayouts = 0x81F30200u;
+constexpr std::uint32_t kLayouts = 0x81F30200u, kTypeCodes = 0x81F30300u, kTypeTexts = 0x81F30400u;
 
 class EvolutionChartPage : public AcademyPageTest {
   protected:
@@ -42,8 +43,17 @@ class EvolutionChartPage : public AcademyPageTest {
         mCreatures.Evolutions(61, {2, 5, 62});
         mCreatures.Lift();
         // After the creature tables, which install their own table set.
-        InstallData({{kLayouts, 0, mLayouts}});
+        std::vector<std::string> names;
+        for (int i = 0; i < 20; ++i) {
+            mCodes[i % 17] = static_cast<std::int16_t>(i % 17);
+            mTexts[i] = static_cast<std::uint16_t>(i);
+            names.push_back("T" + std::to_string(i));
+        }
+        AddMessageGroup(12, names);
+        InstallData({{kLayouts, 0, mLayouts}, {kTypeCodes, 0, mCodes}, {kTypeTexts, 0, mTexts}});
         gAcademyData.chartLayouts = kLayouts;
+        gAcademyData.typeCodes = kTypeCodes;
+        gAcademyData.typeTextIndex = kTypeTexts;
     }
     ~EvolutionChartPage() override {
         gAcademyTables[9] = nullptr;
@@ -69,6 +79,8 @@ class EvolutionChartPage : public AcademyPageTest {
     std::uint16_t mLayouts[EVOLUTION_CHART_KINDS] = {kLayout, kLayout, kLayout, kLayout,
                                                      kLayout, kLayout, kLayout, kLayout};
     std::uint16_t mKinds[251] = {};
+    std::int16_t mCodes[17] = {};
+    std::uint16_t mTexts[20] = {};
 };
 
 TEST_F(EvolutionChartPage, AFamilyFromSixtySwapsTheFirstTwoAndLabelsEachStep) {
@@ -142,6 +154,21 @@ TEST_F(EvolutionChartPage, APortraitIsDrawnInStripsOfOneTextureLoadEach) {
         }
         EXPECT_EQ(tops, c.tops);
     }
+}
+
+TEST_F(EvolutionChartPage, TheDataLineNamesOneTypeWhenBothMapToTheSameIndex) {
+    OpenChart(60, 3);
+    const SpeciesData saved = gSpeciesData[60];
+    UiNode* node = Node(kLayout, "de_1");
+    ASSERT_EQ(node->value, 61u);
+    gSpeciesData[60].type1 = 4;
+    gSpeciesData[60].type2 = 4;
+    EvolutionChart_DataCallback(UI_EVENT_DRAW, node);
+    EXPECT_EQ(Arg(47), "T4") << "one type: its name alone";
+    gSpeciesData[60].type2 = 7;
+    EvolutionChart_DataCallback(UI_EVENT_DRAW, node);
+    EXPECT_EQ(Arg(47), "T4/T7");
+    gSpeciesData[60] = saved;
 }
 
 TEST(EvolutionChartPortraits, SizesByKindAndNothingAboveSix) {
