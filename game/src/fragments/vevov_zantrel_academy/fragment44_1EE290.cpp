@@ -135,6 +135,9 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
                            kNone};
     case 10:
         return AcademyPage{[](std::int32_t) { SpeciesData_Init(); }, 0, &SpeciesData_Update, &SpeciesData_Draw, kNone};
+    case 12:
+        return AcademyPage{[](std::int32_t) { EvolutionChart_Init(); }, 0, &EvolutionChart_Update, &EvolutionChart_Draw,
+                           kNone};
     case 13:
     case 14:
     case 16:

@@ -156,6 +156,10 @@ typedef struct AcademyData {
     uint32_t typeIconImages;
     uint32_t speciesDecorations;
     uint32_t windowColours;
+    /* The evolution chart: its layout ids by chart kind (8 u16) and the portraits' background
+     * colours (RGB, RGB). */
+    uint32_t chartLayouts;
+    uint32_t chartColours;
 } AcademyData;
 
 extern AcademyState gAcademy;
