@@ -3,10 +3,13 @@
 
 #include "game/fragments/minigame_maths/MgDie.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "port/runtime/CodeAddresses.h"
 #include "port/runtime/GameLibrary.h"
+#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,47 @@ TEST_F(MgDieTest, AttachesBothCopiesUnderTheirGroupsTheSecondMirrored) {
             EXPECT_EQ(c.copy.matrix.m[r][1], c.mirror * m[r][1]);
         }
     }
+}
+
+TEST(MgDieCallbacks, OnlyTheDrawEventDrawsTheListAndSetsTheObjectsAlpha) {
+    SceneObject object{};
+    object.node.type = SCENE_OBJECT;
+    object.alpha = 255;
+    DisplayCommand list[4] = {};
+    gDlCursor = list;
+    EXPECT_EQ(MgDie_DrawCallback(0, &object.node), 0);
+    EXPECT_EQ(object.alpha, 255);
+    EXPECT_EQ(gDlCursor, list);
+    MgDie_DrawCallback(2, &object.node);
+    EXPECT_EQ(object.alpha, 100);
+    ASSERT_EQ(gDlCursor, list + 1);
+    EXPECT_EQ(list[0].w0 >> 24, 0xDEu) << "a call of the die's list";
+    // A node with no alpha byte is left as it is.
+    SceneNode group{};
+    group.type = SCENE_GROUP;
+    const SceneNode before = group;
+    MgDie_DrawCallback(2, &group);
+    EXPECT_EQ(std::memcmp(&group, &before, sizeof group), 0);
+    gDlCursor = nullptr;
+}
+
+TEST(MgDieCallbacks, TheGeoListsCallbackAddressesReachTheDiesCallbacks) {
+    gMgDieRomStart = 0x2F0000u;
+    MgDie_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gMgDieCodeAddresses;
+    tables.codeAddressCount = MG_DIE_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay's window at 0x87C00000 is fragment slot 0x6C.
+    Port_FragmentAssignSlot(0x6C, gMgDieRomStart);
+    EXPECT_EQ(Port_CodeAddressToHost(0x87C02D80u), reinterpret_cast<std::uintptr_t>(&MgDie_CameraCallback));
+    EXPECT_EQ(Port_CodeAddressToHost(0x87C03178u), reinterpret_cast<std::uintptr_t>(&MgDie_DrawCallback));
+    EXPECT_EQ(Port_CodeAddressToHost(0x87C03170u), 0u) << "no callback there";
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
+    gMgDieRomStart = 0;
+    MgDie_BindCodeAddresses();
 }
 
 } // namespace
