@@ -98,6 +98,33 @@ TEST_F(MgDieTest, AFreshThrowStartsTheSameWayWithOneOfSixFacesUp) {
     EXPECT_GE(starts.size(), 4u) << "the face is drawn";
 }
 
+TEST_F(MgDieTest, CreateBuildsTheBoxAndThrowsTheDieUnderItsGroupsOrNothingFromAFullHeap) {
+    alignas(16) static std::uint8_t buffer[1 << 16];
+    Arena_Init(buffer, sizeof buffer);
+    auto* heap = reinterpret_cast<Arena*>(buffer);
+    MgDie* made = MgDie_Create(heap);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->result, 0);
+    EXPECT_EQ(made->part.halfSize, 250.0f);
+    EXPECT_EQ(made->part.body.centre.y, 2000.0);
+    EXPECT_EQ(made->part.body.velocity.z, 1.3);
+    for (int i = 0; i < MG_DIE_PLANES; ++i) {
+        EXPECT_EQ(std::memcmp(&made->planes[i].plane, &gMgDiePlaneData[i], sizeof(MgPlane)), 0) << i;
+        EXPECT_EQ(made->planes[i].restitution, 0.9) << i;
+        EXPECT_EQ(made->planes[i].friction, i == 0 ? 0.4 : 0.0) << i;
+    }
+    EXPECT_EQ(gMgDieGroups[1].firstChild, &made->part.copy1.node);
+    EXPECT_EQ(gMgDieGroups[0].firstChild, &made->part.copy2.node);
+    EXPECT_LT(made->part.copy2.matrix.m[1][1] * made->part.copy1.matrix.m[1][1], 0.0f) << "mirrored in y";
+    // No game data: the geo list builds no camera, and updates go on without one.
+    EXPECT_EQ(made->camera, nullptr);
+    MgDie_Update(made, 0);
+
+    alignas(16) static std::uint8_t tiny[64];
+    Arena_Init(tiny, sizeof tiny);
+    EXPECT_EQ(MgDie_Create(reinterpret_cast<Arena*>(tiny)), nullptr);
+}
+
 TEST_F(MgDieTest, SetFaceTurnsFromTheFacesDirectionTowardTheFirst) {
     MgDie_Throw(&die);
     for (int face = 1; face <= MG_DIE_FACES; ++face) {
