@@ -4,8 +4,8 @@
  * is drawn with a mirror copy below the floor. Its result comes from the random generator, not
  * from how it lands; the caller may turn it to show a face. Game thread. */
 
-#include "game/fragments/minigame_maths/MgBody.h"
 #include "game/core/Pools.h"
+#include "game/fragments/minigame_maths/MgBody.h"
 #include "game/fragments/minigame_maths/MgMaths.h"
 #include "game/graphics/Objects.h"
 #include "game/graphics/SceneGraph.h"
