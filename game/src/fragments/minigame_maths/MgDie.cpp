@@ -6,7 +6,11 @@
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/GraphicsServices.h"
 #include "game/graphics/SceneDraw.h"
+#include "game/graphics/TexturedRects.h"
+#include "port/runtime/DisplayListTranslation.h"
 
 #include <initializer_list>
 #include <span>
@@ -15,6 +19,13 @@ MgVec3 gMgDieFaceDirections[MG_DIE_FACES];
 MgVec3 gMgDieContactPoints[MG_DIE_CONTACT_POINTS];
 MgPlane gMgDiePlaneData[MG_DIE_PLANES];
 MgVec3 gMgDieGravity;
+uint32_t gMgDieRomStart;
+SceneNode gMgDieGroups[2];
+
+CodeAddressEntry gMgDieCodeAddresses[MG_DIE_CODE_ADDRESSES] = {
+    {0, MG_DIE_CAMERA_CALLBACK, reinterpret_cast<GameFunction>(&MgDie_CameraCallback)},
+    {0, MG_DIE_DRAW_CALLBACK, reinterpret_cast<GameFunction>(&MgDie_DrawCallback)},
+};
 
 namespace {
 
@@ -60,9 +71,50 @@ void CollidePlacedPoints(MgDieBody* part, const MgDiePlane* plane, const MgVec3 
     }
 }
 
+// The geo list puts the camera somewhere under the root; the first one found, depth first.
+SceneCamera* FindCamera(SceneNode* node, int depth) {
+    if (node == nullptr || depth > 64) {
+        return nullptr;
+    }
+    SceneNode* n = node;
+    do {
+        if (n->type == SCENE_CAMERA) {
+            return reinterpret_cast<SceneCamera*>(n);
+        }
+        if (SceneCamera* c = FindCamera(n->firstChild, depth + 1)) {
+            return c;
+        }
+        n = n->next;
+    } while (n != nullptr && n != node);
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" {
+
+MgDie* MgDie_Create(Arena* heap) {
+    SceneNode* group1 = SceneGroup_Create(nullptr, &gMgDieGroups[1]);
+    SceneNode* group2 = SceneGroup_Create(nullptr, &gMgDieGroups[0]);
+    auto* die = static_cast<MgDie*>(Arena_Alloc(heap, sizeof(MgDie), 4));
+    if (die == nullptr) {
+        return nullptr;
+    }
+    ModelBank_LoadInArena(heap, MG_DIE_MODEL);
+    die->model = Model_Create(heap, MG_DIE_MODEL);
+    die->root = Geo_Build(heap, MG_DIE_GEO_LIST);
+    die->camera = FindCamera(die->root, 0);
+    const MgVec3 edges{500.0, 500.0, 500.0};
+    MgBody_InitBoxShape(&die->shape, &edges, 10.0);
+    MgDie_Throw(die);
+    for (int i = 0; i < MG_DIE_PLANES; ++i) {
+        die->planes[i].plane = gMgDiePlaneData[i];
+        die->planes[i].restitution = 0.9;
+        die->planes[i].friction = i == 0 ? 0.4 : 0.0;
+    }
+    MgDie_AttachModels(&die->part, group2, group1, die->model);
+    return die;
+}
 
 void MgDie_Throw(MgDie* die) {
     die->result = 0;
@@ -158,6 +210,30 @@ int32_t MgDie_CameraCallback(int32_t event, SceneNode* node) {
     SceneCamera_SetLookAt(camera, 0, 0.0f, 7000.0f, 5600.0f, 0.0f, 0.0f, 0.0f);
     SceneCamera_SetPerspective(camera, 45.0f, 64.0f, 32768.0f);
     return 1;
+}
+
+int32_t MgDie_DrawCallback(int32_t event, SceneNode* node) {
+    if (event != 2) {
+        return 0;
+    }
+    // The byte the die's list is drawn at is an object's alpha; other nodes have no such byte.
+    if (node != nullptr && node->type == SCENE_OBJECT) {
+        reinterpret_cast<SceneObject*>(node)->alpha = 100;
+    }
+    if (const DisplayCommand* list = Port_ResolveDisplayList(MG_DIE_DRAW_LIST)) {
+        Gfx_CallList(list);
+    }
+    return 0;
+}
+
+void MgDie_NoOp1(void) {}
+void MgDie_NoOp2(void) {}
+void MgDie_NoOp3(void) {}
+
+void MgDie_BindCodeAddresses(void) {
+    for (CodeAddressEntry& e : gMgDieCodeAddresses) {
+        e.romOffset = gMgDieRomStart;
+    }
 }
 
 } // extern "C"

@@ -3,10 +3,13 @@
 
 #include "game/fragments/minigame_maths/MgDie.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "port/runtime/CodeAddresses.h"
 #include "port/runtime/GameLibrary.h"
+#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,33 @@ TEST_F(MgDieTest, AFreshThrowStartsTheSameWayWithOneOfSixFacesUp) {
     }
     EXPECT_LE(starts.size(), 6u);
     EXPECT_GE(starts.size(), 4u) << "the face is drawn";
+}
+
+TEST_F(MgDieTest, CreateBuildsTheBoxAndThrowsTheDieUnderItsGroupsOrNothingFromAFullHeap) {
+    alignas(16) static std::uint8_t buffer[1 << 16];
+    Arena_Init(buffer, sizeof buffer);
+    auto* heap = reinterpret_cast<Arena*>(buffer);
+    MgDie* made = MgDie_Create(heap);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->result, 0);
+    EXPECT_EQ(made->part.halfSize, 250.0f);
+    EXPECT_EQ(made->part.body.centre.y, 2000.0);
+    EXPECT_EQ(made->part.body.velocity.z, 1.3);
+    for (int i = 0; i < MG_DIE_PLANES; ++i) {
+        EXPECT_EQ(std::memcmp(&made->planes[i].plane, &gMgDiePlaneData[i], sizeof(MgPlane)), 0) << i;
+        EXPECT_EQ(made->planes[i].restitution, 0.9) << i;
+        EXPECT_EQ(made->planes[i].friction, i == 0 ? 0.4 : 0.0) << i;
+    }
+    EXPECT_EQ(gMgDieGroups[1].firstChild, &made->part.copy1.node);
+    EXPECT_EQ(gMgDieGroups[0].firstChild, &made->part.copy2.node);
+    EXPECT_LT(made->part.copy2.matrix.m[1][1] * made->part.copy1.matrix.m[1][1], 0.0f) << "mirrored in y";
+    // No game data: the geo list builds no camera, and updates go on without one.
+    EXPECT_EQ(made->camera, nullptr);
+    MgDie_Update(made, 0);
+
+    alignas(16) static std::uint8_t tiny[64];
+    Arena_Init(tiny, sizeof tiny);
+    EXPECT_EQ(MgDie_Create(reinterpret_cast<Arena*>(tiny)), nullptr);
 }
 
 TEST_F(MgDieTest, SetFaceTurnsFromTheFacesDirectionTowardTheFirst) {
@@ -230,6 +260,47 @@ TEST_F(MgDieTest, AttachesBothCopiesUnderTheirGroupsTheSecondMirrored) {
             EXPECT_EQ(c.copy.matrix.m[r][1], c.mirror * m[r][1]);
         }
     }
+}
+
+TEST(MgDieCallbacks, OnlyTheDrawEventDrawsTheListAndSetsTheObjectsAlpha) {
+    SceneObject object{};
+    object.node.type = SCENE_OBJECT;
+    object.alpha = 255;
+    DisplayCommand list[4] = {};
+    gDlCursor = list;
+    EXPECT_EQ(MgDie_DrawCallback(0, &object.node), 0);
+    EXPECT_EQ(object.alpha, 255);
+    EXPECT_EQ(gDlCursor, list);
+    MgDie_DrawCallback(2, &object.node);
+    EXPECT_EQ(object.alpha, 100);
+    ASSERT_EQ(gDlCursor, list + 1);
+    EXPECT_EQ(list[0].w0 >> 24, 0xDEu) << "a call of the die's list";
+    // A node with no alpha byte is left as it is.
+    SceneNode group{};
+    group.type = SCENE_GROUP;
+    const SceneNode before = group;
+    MgDie_DrawCallback(2, &group);
+    EXPECT_EQ(std::memcmp(&group, &before, sizeof group), 0);
+    gDlCursor = nullptr;
+}
+
+TEST(MgDieCallbacks, TheGeoListsCallbackAddressesReachTheDiesCallbacks) {
+    gMgDieRomStart = 0x2F0000u;
+    MgDie_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gMgDieCodeAddresses;
+    tables.codeAddressCount = MG_DIE_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay's window at 0x87C00000 is fragment slot 0x6C.
+    Port_FragmentAssignSlot(0x6C, gMgDieRomStart);
+    EXPECT_EQ(Port_CodeAddressToHost(0x87C02D80u), reinterpret_cast<std::uintptr_t>(&MgDie_CameraCallback));
+    EXPECT_EQ(Port_CodeAddressToHost(0x87C03178u), reinterpret_cast<std::uintptr_t>(&MgDie_DrawCallback));
+    EXPECT_EQ(Port_CodeAddressToHost(0x87C03170u), 0u) << "no callback there";
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
+    gMgDieRomStart = 0;
+    MgDie_BindCodeAddresses();
 }
 
 } // namespace
