@@ -9,7 +9,7 @@
 #include "CodecDetail.h"
 #include "Gen1SaveDetail.h"
 #include "port/save_codec/Error.h"
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/LumoSave.h"
 #include "port/save_codec/MonCodec.h"

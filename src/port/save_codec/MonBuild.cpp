@@ -2,7 +2,7 @@
 
 #include "CodecDetail.h"
 #include "port/save_codec/Error.h"
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/Values.h"
 

@@ -3,7 +3,7 @@
 #include "CodecDetail.h"
 #include "Gen2Detail.h"
 #include "port/save_codec/Error.h"
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen2Lookups.h"
 #include "port/save_codec/LumoText.h"
 #include "port/save_codec/MonBuild.h"

@@ -1,7 +1,7 @@
 // The monster cards every list page shares: the type dot, one card, a free slot, the flowing grid of
 // a list's cards, and opening the monster dialog for a card. A card draws straight into the
 // window's draw list behind one invisible button, so a grid of a box costs one item a card.
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen2Lookups.h"
 #include "port/save_codec/MonBuild.h"
 #include "port/save_codec/Values.h"

@@ -5,7 +5,7 @@
 //   type colours
 #include "port/save_editor/MonLookups.h"
 
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/Gen2Lookups.h"
 #include "port/save_codec/Gen2Tables.h"

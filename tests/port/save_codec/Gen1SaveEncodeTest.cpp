@@ -3,7 +3,7 @@
 #include "CodecResults.h"
 #include "LumoSaveEdits.h"
 #include "port/save_codec/Error.h"
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/LumoText.h"
 

@@ -2,7 +2,7 @@
 // the rows its formulas are known by, inverse index tables, and names that find themselves again.
 #include "port/save_codec/Gen1Tables.h"
 
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/LumoText.h"
 #include "port/save_codec/Values.h"
 

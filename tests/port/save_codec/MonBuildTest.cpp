@@ -1,7 +1,7 @@
 #include "port/save_codec/MonBuild.h"
 
 #include "CodecResults.h"
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/MonCodec.h"
 

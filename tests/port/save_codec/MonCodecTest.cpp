@@ -1,7 +1,7 @@
 #include "port/save_codec/MonCodec.h"
 
 #include "CodecResults.h"
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen1Tables.h"
 
 #include "support/SaveMonRecords.h"

@@ -4,7 +4,7 @@
 #include "port/save_codec/Error.h"
 #include "port/save_codec/FlashDocument.h"
 #include "port/save_codec/FlashLayout.h"
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 #include "port/save_codec/Gen1Tables.h"
 #include "port/save_codec/Gen2Lookups.h"
 #include "port/save_codec/Gen2MonEdit.h"

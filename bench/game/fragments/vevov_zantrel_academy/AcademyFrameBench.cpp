@@ -12,7 +12,7 @@
 #include "game/fragments/academy_shared_library/AcademyLibrary.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
-#include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Text.h"

@@ -6,7 +6,7 @@
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
-#include "game/fragments/vevov_zantrel_academy/SpeciesData.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureData.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"

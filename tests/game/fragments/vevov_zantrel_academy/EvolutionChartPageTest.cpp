@@ -9,7 +9,7 @@
 #include "game/core/Pads.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
-#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
 #include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
 

@@ -7,7 +7,7 @@
 #include "game/fragments/academy_shared_library/AcademyCallbacks.h"
 #include "game/fragments/academy_shared_library/AcademyStripImage.h"
 #include "game/fragments/academy_shared_library/AcademyTextList.h"
-#include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/graphics/UiNodes.h"
 
 #include <stdint.h>

@@ -1,6 +1,6 @@
 // The academy's species grid (page 9).
 
-#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
 
 #include "AcademyAccess.h"
 #include "game/core/Pads.h"
@@ -8,7 +8,7 @@
 #include "game/fragments/academy_shared_library/AcademyNodeFx.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
-#include "game/fragments/vevov_zantrel_academy/SpeciesSearch.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureSearch.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"

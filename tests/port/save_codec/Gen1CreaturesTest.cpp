@@ -1,4 +1,4 @@
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 
 #include "CodecResults.h"
 #include "port/save_codec/Error.h"

@@ -8,7 +8,7 @@
 #include "game/core/Pads.h"
 #include "game/fragments/academy_shared_library/AcademyLibrary.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
-#include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/save/CreatureTables.h"
 
 #include <gtest/gtest.h>

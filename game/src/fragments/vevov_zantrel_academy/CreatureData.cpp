@@ -1,6 +1,6 @@
 // The academy's species data page (page 10).
 
-#include "game/fragments/vevov_zantrel_academy/SpeciesData.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureData.h"
 
 #include "../../graphics/DisplayWords.h"
 #include "AcademyAccess.h"
@@ -11,8 +11,8 @@
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyEntrance.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
-#include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
-#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/ModelLoader.h"

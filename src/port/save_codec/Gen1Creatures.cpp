@@ -2,7 +2,7 @@
 //   lookups by number or name
 //   types and internal indexes
 //   stats, experience, PP
-#include "port/save_codec/Gen1Species.h"
+#include "port/save_codec/Gen1Creatures.h"
 
 #include "CodecDetail.h"
 #include "port/save_codec/Error.h"

@@ -9,8 +9,8 @@
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
-#include "game/fragments/vevov_zantrel_academy/SpeciesResults.h"
-#include "game/fragments/vevov_zantrel_academy/SpeciesSearch.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 //   3. loaders
 //   4. the grid: init, update, draw
 
-#include "game/fragments/vevov_zantrel_academy/AcademySpecies.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 
 #include "AcademyAccess.h"
 #include "game/core/Heap.h"
