@@ -1,10 +1,15 @@
 // The port picker over cartridge states put straight into the four Cartlink slots, one retrace a
 // frame at 60 Hz and the cues recorded: the status texts, the starting port, the choice and its
-// limits, the motion and the result.
+// limits, the motion and the result; and the port map's tints.
 
 #include "game/fragments/port_select/PortSelect.h"
 
+#include "../../DisplayListReader.h"
+#include "../../GameFixtures.h"
+
 #include "game/audio/SoundCues.h"
+#include "game/core/DisplayBuffers.h"
+#include "game/core/RenderTargets.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pads.h"
 
@@ -205,3 +210,34 @@ TEST_F(PortChoice, HighlightsAndCursorMoveByAtMostTheirStep) {
 }
 
 } // namespace
+
+namespace KorvaneTest {
+namespace {
+
+// The port map tints each plug by its port's status (green usable, red refused, none otherwise),
+// then lights the four highlights in the map's blue, then draws the cursor dot.
+TEST(PortSelectDraw, ThePortMapTintsThePlugsByStatus) {
+    PortSelect_ResetForTests();
+    FrameList frame;
+    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    Gfx_SetRenderTarget(&gDlCursor, &target);
+    PortSelectScreen& s = gPortSelect;
+    s.picker.options = PORT_OPT_PORT_MAP;
+    const std::uint8_t statuses[4] = {0, 4, 2, 9};
+    std::memcpy(s.picker.status, statuses, 4);
+    s.picker.highlight[1] = 1.0f;
+    const DisplayCommand* mark = gDlCursor;
+    PortSelect_Draw(&s);
+    std::vector<std::uint64_t> env;
+    for (const DisplayCommand& c : DisplayListReader::Run(mark, gDlCursor)) {
+        if (c.w0 >> 24 == 0xFB && env.size() < 8) env.push_back(c.w1);
+    }
+    const std::vector<std::uint64_t> expected = {0x0A400A00u, 0x400A0A00u, 0x400A0A00u, 0x50D2F000u,
+                                                 0x50D2F000u, 0x50D2F000u, 0x50D2F000u, 0};
+    EXPECT_EQ(env, expected);
+    Gfx_ResetScissor();
+    PortSelect_ResetForTests();
+}
+
+} // namespace
+} // namespace KorvaneTest
