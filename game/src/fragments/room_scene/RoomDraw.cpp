@@ -475,6 +475,9 @@ void Room_DrawPulseImage(UiDirtyRectList* list, int32_t x, int32_t y, const Imag
     for (std::size_t i = 0; i < 3; ++i) {
         rgb[i] = static_cast<std::uint8_t>(color[i] + (kPulseGrey - color[i]) * grey);
     }
+    if (w * k <= 0.0f || h * k <= 0.0f) {
+        return;
+    }
     const float scale = 1.0f / std::max(k, gRoomData.arrowMinScale);
     TexEnv(rgb, 255);
     Image_LoadTexture(image);

@@ -37,6 +37,13 @@ SceneNode* Model(const SceneAssetTable* assets, std::int32_t id) {
     return static_cast<SceneNode*>(SceneAsset_Get(assets, id));
 }
 
+// A model the table does not hold leaves the object without one: nothing is drawn there.
+void Attach(SceneObject* object, std::uint16_t id, SceneNode* model) {
+    if (model != nullptr) {
+        Obj_AttachModel(object, id, -1, model);
+    }
+}
+
 // The variant node's table index for a model: three decorations come in four variants each.
 std::int32_t VariantBase(std::int32_t model) {
     switch (model) {
@@ -135,15 +142,15 @@ void Room_PlaceDecorations(RoomObjects* objects, const int16_t* rows, int32_t sp
         if (row >= 0 && row < room.count && room.items != nullptr) {
             SceneNode* model = Model(assets, room.items[row].model);
             if (i == spot && highlighting && daytime == 0) {
-                Obj_AttachModel(highlight, 1, -1, model);
+                Attach(highlight, 1, model);
                 Place(highlight, room.position, 1.0f);
                 highlight->rotation = {0, 0, 0};
             } else {
-                Obj_AttachModel(&objects->objects[i], 0, -1, model);
+                Attach(&objects->objects[i], 0, model);
                 Place(&objects->objects[i], room.position, 1.0f);
             }
         } else if (i == spot && highlighting) {
-            Obj_AttachModel(highlight, 1, -1, Model(assets, kMarkerAsset));
+            Attach(highlight, 1, Model(assets, kMarkerAsset));
             Place(highlight, room.markerPosition, room.markerScale);
             highlight->rotation = {0, objects->highlightAngle, 0};
         }
@@ -174,7 +181,7 @@ int32_t Room_VariantCallback(int32_t event, SceneNode* node) {
         }
         SceneObject* object = reinterpret_cast<SceneObject*>(node);
         Obj_DetachModel(object);
-        Obj_AttachModel(object, 0, -1, Model(&gRoomAssets, gRoomData.variantModels[index]));
+        Attach(object, 0, Model(&gRoomAssets, gRoomData.variantModels[index]));
     }
     return 0;
 }
