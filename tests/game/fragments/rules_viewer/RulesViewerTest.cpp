@@ -7,6 +7,7 @@
 #include "../../LoaderFixture.h"
 
 #include "game/audio/SoundCues.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/graphics/AssetSet.h"
@@ -337,6 +338,24 @@ TEST_F(RulesGrid, CRightCyclesTheOrdersBackToTheTopAndReEnteringStartsAfresh) {
     EXPECT_EQ(view.firstRow, 0);
     EXPECT_EQ(view.scrollPosition, 0);
     EXPECT_EQ(TopRow(view)[0], 251);
+}
+
+TEST_F(RulesGrid, PicturesLoadOnlyWhenAColumnsSpeciesChanges) {
+    RulesViewState& view = gRulesView;
+    std::vector<DisplayCommand> list(1 << 14);
+    DisplayCommand* saved = gDlCursor;
+    std::vector<std::uint32_t> loads;
+    for (const std::uint16_t button : {std::uint16_t{0}, std::uint16_t{0}, kDown}) {
+        Frame(&view, button);
+        Settle(&view);
+        const std::uint32_t before = view.pictureLoads;
+        gDlCursor = list.data();
+        RulesView_Draw(&view);
+        loads.push_back(view.pictureLoads - before);
+    }
+    gDlCursor = saved;
+    // All six rows at first, nothing at rest, one row's six after a row's scroll.
+    EXPECT_EQ(loads, (std::vector<std::uint32_t>{36, 0, 6}));
 }
 
 } // namespace
