@@ -121,8 +121,12 @@ int32_t CaptionLib_Setup(int32_t n, int32_t x, int32_t y, int32_t font, const ch
     s->text = text;
     s->font = static_cast<std::int16_t>(font);
     s->textAlpha = 255;
-    std::memcpy(s->edgeColour, edgeColour, sizeof s->edgeColour);
-    std::memcpy(s->bodyColour, bodyColour, sizeof s->bodyColour);
+    if (edgeColour != nullptr) {
+        std::memcpy(s->edgeColour, edgeColour, sizeof s->edgeColour);
+    }
+    if (bodyColour != nullptr) {
+        std::memcpy(s->bodyColour, bodyColour, sizeof s->bodyColour);
+    }
     s->emblem = static_cast<std::int16_t>(withEmblem != 0 ? (font == kLargeFont ? 2 : 1) : 0);
     if (text != nullptr) {
         s->textWidth = static_cast<std::int16_t>(Measure(font, text));

@@ -83,7 +83,6 @@ void EnterGrid(RulesViewState* view) {
     view->firstRow = 0;
     view->firstRing = 0;
     view->rowOffset = 0;
-    view->repeat = 0;
     FillRing(view);
     view->countdown = static_cast<std::uint8_t>(SlideFrames());
     Sound_PlayCue(kCueEnter);

@@ -18,7 +18,7 @@
 
 extern "C" {
 
-RulesViewData gRulesViewData;
+RulesViewData gRulesViewData = RulesView_EmptyData();
 RulesViewState gRulesView;
 
 } // extern "C"
@@ -283,8 +283,18 @@ uint32_t RulesView_Main(uint32_t modeCode, void* rules) {
     return 0;
 }
 
+RulesViewData RulesView_EmptyData(void) {
+    RulesViewData data{};
+    for (auto& list : data.lists) {
+        // Ended before anything until lifted, and after the lifted seven commands always.
+        list[0] = {0xDF000000u, 0};
+        list[RULES_VIEW_LIST_COMMANDS] = {0xDF000000u, 0};
+    }
+    return data;
+}
+
 void RulesView_ResetForTests(void) {
-    std::memset(&gRulesViewData, 0, sizeof gRulesViewData);
+    gRulesViewData = RulesView_EmptyData();
     std::memset(&gRulesView, 0, sizeof gRulesView);
 }
 

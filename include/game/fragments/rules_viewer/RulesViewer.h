@@ -27,6 +27,7 @@ extern "C" {
 #define RULES_VIEW_ROW_PIXELS 61
 #define RULES_VIEW_SCROLL_END 2257
 #define RULES_VIEW_PICTURE_BYTES 3200
+#define RULES_VIEW_LIST_COMMANDS 7
 
 enum {
     RULES_VIEW_OPENING = 0,
@@ -79,8 +80,8 @@ typedef struct RulesViewData {
     uint8_t normalText[3];
     uint8_t selectedText[3];
     uint8_t bars[3];
-    /* Render set-ups of the frames, the bars and the scroll thumb. */
-    DisplayCommand lists[3][8];
+    /* Render set-ups of the frames, the bars and the scroll thumb, each closed by an end command. */
+    DisplayCommand lists[3][RULES_VIEW_LIST_COMMANDS + 1];
     /* 0: the controllers are ignored. */
     uint8_t inputEnable;
     /* Frames of a window's opening or closing, and of the slide into the grid. */
@@ -146,6 +147,8 @@ void RulesView_FillRow(RulesViewState* view, int32_t ring, int32_t row);
 void RulesView_GridInput(RulesViewState* view);
 void RulesView_ScrollStep(RulesViewState* view);
 
+/* The data before it is lifted: zeros, and display lists that end at once. */
+RulesViewData RulesView_EmptyData(void);
 void RulesView_ResetForTests(void);
 
 #ifdef __cplusplus

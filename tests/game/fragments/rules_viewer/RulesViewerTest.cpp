@@ -4,6 +4,7 @@
 
 #include "game/fragments/rules_viewer/RulesViewer.h"
 
+#include "../../DisplayListReader.h"
 #include "../../LoaderFixture.h"
 
 #include "game/audio/SoundCues.h"
@@ -352,6 +353,8 @@ TEST_F(RulesGrid, PicturesLoadOnlyWhenAColumnsSpeciesChanges) {
         gDlCursor = list.data();
         RulesView_Draw(&view);
         loads.push_back(view.pictureLoads - before);
+        // The set-up lists the frame calls end even before the data is lifted.
+        EXPECT_FALSE(DisplayListReader::Run(list.data(), gDlCursor, 1 << 13).empty());
     }
     gDlCursor = saved;
     // All six rows at first, nothing at rest, one row's six after a row's scroll.
