@@ -12,6 +12,7 @@
 #include "game/graphics/Messages.h"
 #include "game/graphics/SceneDraw.h"
 #include "game/graphics/Text.h"
+#include "game/graphics/TexturedRects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,9 +123,7 @@ void FramePieces(const ImageRecord* image, std::int32_t x, std::int32_t y, std::
 }
 
 void ClearBand(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    if (w > 0 && h > 0) {
-        Game::PutFillRect(x, y, x + w - 1, y + h - 1);
-    }
+    Gfx_FillRectRgba(x, y, w, h, 0, 0, 0, 0);
 }
 
 void Print(std::int32_t font, std::int32_t x, std::int32_t y, std::int32_t align, const char* text) {
@@ -425,7 +424,6 @@ void Room_DrawWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
     Put(Game::kPipeSync, 0);
     Put(Game::kRenderMode, kBandMode);
     Put(kCombinePrim0, kCombinePrim1);
-    Put(kSetPrimColor, Game::Rgba(0, 0, 0, 0));
     ClearBand(x - 3, y - 3, width + 4, 6);
     ClearBand(x - 3, y + height - 6, width + 4, 6);
     ClearBand(x - 3, y + 2, 6, height - 6);

@@ -70,7 +70,9 @@ typedef struct RulesViewRow {
     uint8_t pictures[RULES_VIEW_COLUMNS][RULES_VIEW_PICTURE_BYTES];
 } RulesViewRow;
 
-/* The overlay's data, zeros until lifted. */
+/* The overlay's data, zeros until lifted: the rectangles and colours at 0x4900 of its image, the
+ * three lists at 0x4968, 0x49A0 and 0x49D8, the input-enable byte and the two frame counts at
+ * 0x4A10, 0x4A14 and 0x4A18. */
 typedef struct RulesViewData {
     /* The first clip rectangle, the main window and the list clip rectangle. */
     RulesViewRect rects[3];
