@@ -254,6 +254,32 @@ TEST_F(AiTest, TheSwitchPredictionAndItsCountdownRule) {
     }
 }
 
+TEST_F(AiTest, TheSwitchPredictionPrefersAMemberThatSurvivesTheThreat) {
+    // Side 0 can learn anything and knows one damaging move; side 1's member 1 would fall to it,
+    // member 2 would not, and its member in play is badly hurt by it.
+    SetMove(1, 0, 50, 5);
+    Member(0, 235, 50, 100, 100);
+    Side(1).memberCount = 4;
+    Side(1).roster[3].species = 40;
+    Side(1).roster[3].hp = 0;
+    BattleAi_InitKnowledge();
+    gAiKnowledge[1].members[1].stats[BATTLE_STAT_DEFENCE] = 22;
+    gAiKnowledge[1].members[2].stats[BATTLE_STAT_DEFENCE] = 220;
+    for (const bool countdown : {false, true}) {
+        Bt(1).flagsA = countdown ? 0x10 : 0;
+        Bt(1).knockOutCountdown = 1;
+        BattleAi_BuildView(0);
+        gAiState.sides[1].battler.stats[BATTLE_STAT_DEFENCE] = 22;
+        Random_SetSeed(99);
+        Lcg lcg{99};
+        lcg.Next(); // member 1's draw: its loss is certain
+        const std::uint32_t weight = lcg.Next() % 41 + 10;
+        BattleAi_PredictSwitchIn(1);
+        EXPECT_EQ(gAiPrediction.member, 2);
+        EXPECT_EQ(gAiPrediction.weight, countdown ? weight + 80 : weight);
+    }
+}
+
 TEST_F(AiTest, TheViewAndItsStack) {
     Side(1).roster[0].heldItem = 9;
     BattleAi_InitKnowledge();
