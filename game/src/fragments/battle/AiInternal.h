@@ -75,9 +75,10 @@ inline std::uint16_t& Amount(AiTurn& t, std::int32_t kind, std::int32_t side) {
     return t.amounts[kind + side];
 }
 
-// The value kept to u16 as the turn's amounts hold it.
+// The value kept to the u16 of a turn's amounts: held at 65535 rather than wrapped, so that a sum of
+// hits past it stays a certain knock-out instead of turning small.
 inline std::uint16_t U16(std::int64_t v) {
-    return static_cast<std::uint16_t>(v);
+    return static_cast<std::uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v);
 }
 
 } // namespace Game::Battle::Ai

@@ -224,6 +224,21 @@ TEST_F(AiTest, NothingValidStillGivesACommandTheMenusCanPlay) {
     EXPECT_EQ(gBattle.input[0].aiDecision[1] >> 4, 1) << "the first slot with a move";
 }
 
+TEST_F(AiTest, ProfilesAndTheirFlagWord) {
+    std::memset(Side(0).profile, 0x5A, sizeof Side(0).profile);
+    BattleAi_LoadProfile(0, 255);
+    EXPECT_EQ(Side(0).profile[67], 0x5A) << "255 leaves the profile as it came";
+    BattleAi_LoadProfile(0, 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(Side(0).profile, Side(0).profile + AI_PROFILE_BYTES),
+              std::vector<std::uint8_t>(AI_PROFILE_BYTES, 0));
+    // Byte 0 is the word's least significant byte.
+    Side(0).profile[1] = 0x04;
+    EXPECT_EQ(BattleAi_ProfileHasFlag(0, AI_PROFILE_FIRST_SLOT), 1);
+    EXPECT_EQ(BattleAi_ProfileHasFlag(0, AI_PROFILE_NEVER_SWITCH | AI_PROFILE_RANDOM_CHOICE), 0);
+    Side(0).profile[3] = 0x80;
+    EXPECT_EQ(BattleAi_ProfileHasFlag(0, 0x80000000u), 1);
+}
+
 TEST_F(AiTest, RatioGuardsAMaximumOfZero) {
     EXPECT_EQ(BattleAi_Ratio(50, 100), 127);
     EXPECT_EQ(BattleAi_Ratio(300, 100), 255);

@@ -169,6 +169,15 @@ TEST_F(AiSimTest, TheAmountsOfEachDamageRow) {
         EXPECT_EQ(std::vector<std::uint16_t>(t.amounts, t.amounts + 16), expected) << c.name;
         EXPECT_EQ(t.effectFlags, c.effect == 29 ? AI_EFFECT_MULTI_HIT : 0) << c.name;
     }
+    // Hits past the amount's range stay at its top: 30,600 and twice that.
+    SetMove(1, 104, 50, 5);
+    gAiDamageFactor = 300.0;
+    BattleAi_BuildView(0);
+    View(1).stats[BATTLE_STAT_DEFENCE] = 22;
+    AiTurn flurry = Turn(1);
+    BattleAi_CountDamage(&flurry, 0);
+    EXPECT_EQ(flurry.amounts[0], 65535);
+    gAiDamageFactor = 1.0;
     // The last usable member's self-destruction deals nothing.
     SetMove(1, 7, 50, 5);
     Side(0).membersAble = 1;
