@@ -160,6 +160,23 @@ std::int64_t HalfStep(std::int32_t stage) {
     return stage < 9 ? 0 : (stage - 7) / 2;
 }
 
+// Whether stage k of the user's side is worth more: its attack or special attack while it has a
+// strongest move of that kind, its defences while the opponent has one.
+bool StageMatters(std::int32_t user, std::int32_t k) {
+    switch (k) {
+    case 0:
+        return BattleAi_StrongestMove(user, 0) != 0;
+    case 1:
+        return BattleAi_StrongestMove(1 - user, 0) != 0;
+    case 3:
+        return BattleAi_StrongestMove(user, 1) != 0;
+    case 4:
+        return BattleAi_StrongestMove(1 - user, 1) != 0;
+    default:
+        return false;
+    }
+}
+
 void ScoreWeather(AiTurn& t, std::int32_t s, std::int64_t q, bool ownMove, bool foeMove, bool helper) {
     std::int64_t add = 0;
     if (ownMove) {
@@ -242,34 +259,12 @@ void BattleAi_ScoreRaiseStat(AiTurn* turn, int32_t side, int32_t move, int32_t e
     const std::int32_t room = 13 - stage;
     const std::int64_t m = P(23 + k) * e * T(8 + k) * ((room * std::min(n, room)) & 0xFF);
     Score(t, s, e, m / 255, false);
-    switch (k) {
-    case 0:
-        if (BattleAi_StrongestMove(s, 0) != 0) {
-            Score(t, s, e, m / 510, false);
-        }
-        break;
-    case 1:
-        if (BattleAi_StrongestMove(1 - s, 0) != 0) {
-            Score(t, s, e, m / 510, false);
-        }
-        break;
-    case 3:
-        if (BattleAi_StrongestMove(s, 1) != 0) {
-            Score(t, s, e, m / 510, false);
-        }
-        break;
-    case 4:
-        if (BattleAi_StrongestMove(1 - s, 1) != 0) {
-            Score(t, s, e, m / 510, false);
-        }
-        break;
-    case 2:
+    if (k == 2) {
         if (b.stats[BATTLE_STAT_SPEED] < a.stats[BATTLE_STAT_SPEED]) {
             t.effectScores[s] = 0;
         }
-        break;
-    default:
-        break;
+    } else if (StageMatters(s, k)) {
+        Score(t, s, e, m / 510, false);
     }
     if (BattleAi_HasMove(&a, 226) && SideOf(s).membersAble > 1) {
         Score(t, s, e, m / 255, false);
@@ -293,34 +288,12 @@ void BattleAi_ScoreLowerStat(AiTurn* turn, int32_t side, int32_t move, int32_t e
     const std::int64_t f = e * T(8 + k) * P(30 + k) * ((room * std::min(n, room)) & 0xFF);
     std::int64_t g = f / 255;
     const std::int64_t h = g + f / 510;
-    switch (k) {
-    case 0:
-        if (BattleAi_StrongestMove(1 - s, 0) != 0) {
-            g = h;
-        }
-        break;
-    case 1:
-        if (BattleAi_StrongestMove(s, 0) != 0) {
-            g = h;
-        }
-        break;
-    case 3:
-        if (BattleAi_StrongestMove(1 - s, 1) != 0) {
-            g = h;
-        }
-        break;
-    case 4:
-        if (BattleAi_StrongestMove(s, 1) != 0) {
-            g = h;
-        }
-        break;
-    case 2:
+    if (k == 2) {
         if (b.stats[BATTLE_STAT_SPEED] < a.stats[BATTLE_STAT_SPEED]) {
             g = 0;
         }
-        break;
-    default:
-        break;
+    } else if (StageMatters(1 - s, k)) {
+        g = h;
     }
     Score(t, s, e, g);
 }

@@ -50,6 +50,27 @@ bool ValidMember(std::int32_t member) {
     return member >= 0 && member < 6;
 }
 
+// A roster member as if just sent out: stages neutral, no rules' state; its moves, item, happiness
+// and stats from the record given.
+void ImageAsSentOut(AiBattler& image, const MonRecord& mon, const std::uint8_t* moves, std::uint8_t item,
+                    std::uint8_t happiness, const std::uint16_t* stats) {
+    std::memset(&image, 0, sizeof image);
+    image.species = mon.species;
+    image.status = mon.status;
+    image.types[0] = Species_GetType1(mon.species);
+    image.types[1] = Species_GetType2(mon.species);
+    std::memcpy(image.moves, moves, sizeof image.moves);
+    image.item = item;
+    image.happiness = happiness;
+    image.level = mon.level;
+    image.hp = mon.hp;
+    image.maxHp = mon.maxHp;
+    std::memcpy(image.sentOutStats, stats, sizeof image.sentOutStats);
+    std::memcpy(image.stats, stats, sizeof image.stats);
+    std::memset(image.stages, 7, sizeof image.stages);
+    image.dvWord = mon.dvWord;
+}
+
 // Shifted left, at most 65535.
 std::int32_t ShiftCapped(std::int32_t damage, std::int32_t shift) {
     if (damage <= 0) {
@@ -159,48 +180,21 @@ void BattleAi_ImageFromKnowledge(AiBattler* image, int32_t side, int32_t member)
 }
 
 void BattleAi_ImageFromRoster(AiBattler* image, int32_t side, int32_t member) {
-    std::memset(image, 0, sizeof *image);
     if (!ValidMember(member)) {
+        std::memset(image, 0, sizeof *image);
         return;
     }
-    const MonRecord& mon = SideOf(side).roster[member];
     const AiMemberInfo& info = ViewSide(side).members[member];
-    image->species = mon.species;
-    image->status = mon.status;
-    image->types[0] = Species_GetType1(mon.species);
-    image->types[1] = Species_GetType2(mon.species);
-    std::memcpy(image->moves, info.moves, sizeof image->moves);
-    image->item = info.item;
-    image->happiness = info.happiness;
-    image->level = mon.level;
-    image->hp = mon.hp;
-    image->maxHp = mon.maxHp;
-    std::memcpy(image->sentOutStats, info.stats, sizeof image->sentOutStats);
-    std::memcpy(image->stats, info.stats, sizeof image->stats);
-    std::memset(image->stages, 7, sizeof image->stages);
-    image->dvWord = mon.dvWord;
+    ImageAsSentOut(*image, SideOf(side).roster[member], info.moves, info.item, info.happiness, info.stats);
 }
 
 void BattleAi_ImageFromMon(AiBattler* image, int32_t side, int32_t member) {
-    std::memset(image, 0, sizeof *image);
     if (!ValidMember(member)) {
+        std::memset(image, 0, sizeof *image);
         return;
     }
     const MonRecord& mon = SideOf(side).roster[member];
-    image->species = mon.species;
-    image->status = mon.status;
-    image->types[0] = Species_GetType1(mon.species);
-    image->types[1] = Species_GetType2(mon.species);
-    std::memcpy(image->moves, mon.moves, sizeof image->moves);
-    image->item = mon.heldItem;
-    image->happiness = mon.friendship;
-    image->level = mon.level;
-    image->hp = mon.hp;
-    image->maxHp = mon.maxHp;
-    std::memcpy(image->sentOutStats, mon.stats, sizeof image->sentOutStats);
-    std::memcpy(image->stats, mon.stats, sizeof image->stats);
-    std::memset(image->stages, 7, sizeof image->stages);
-    image->dvWord = mon.dvWord;
+    ImageAsSentOut(*image, mon, mon.moves, mon.heldItem, mon.friendship, mon.stats);
 }
 
 void BattleAi_LoadMember(int32_t side, int32_t member) {

@@ -414,6 +414,20 @@ TEST_F(AiSimTest, ScorersByEffect) {
         {"a replacing scorer", 107, 0,
          [] { gAiTuning.scorers[20] = 2; gBattle.sides[0]->profile[22] = 9; View(1).status = 3; }, 18, 255, true},
         {"attack up from 7", 10, 0, [] { gAiTuning.scorers[8] = 1; gBattle.sides[0]->profile[23] = 1; }, 6, 255, true},
+        {"attack up with a physical move to use", 10, 0,
+         [] {
+             gAiTuning.scorers[8] = 1;
+             gBattle.sides[0]->profile[23] = 1;
+             gBattle.battlers[0]->moves[0] = 1;
+         },
+         6 + 3, 255, true},
+        {"defence down against a physical user", 19, 0,
+         [] {
+             gAiTuning.scorers[9] = 1;
+             gBattle.sides[0]->profile[31] = 1;
+             gBattle.battlers[0]->moves[0] = 1;
+         },
+         6 + 3, 255, true},
         {"attack up from 12", 10, 0,
          [] { gAiTuning.scorers[8] = 1; gBattle.sides[0]->profile[23] = 1; View(0).stages[0] = 12; }, 1, 255, true},
         {"attack up from 13", 10, 0,
@@ -448,6 +462,7 @@ TEST_F(AiSimTest, ScorersByEffect) {
     for (const Case& c : cases) {
         gAiTuning = AiTuning{};
         std::memset(Side(0).profile, 0, sizeof Side(0).profile);
+        Bt(0).moves[0] = 0;
         BattleAi_BuildView(0);
         View(1).stats[BATTLE_STAT_DEFENCE] = 22;
         View(1).stats[BATTLE_STAT_SPEED] = View(0).stats[BATTLE_STAT_SPEED] = 100;
