@@ -308,6 +308,60 @@ TEST_F(AiSimTest, TheReturnCheck) {
     }
 }
 
+TEST_F(AiSimTest, TheSimulationsTurnsAndWeights) {
+    const AiState before = gAiState;
+    // A move: one turn, or two when the opponent is expected to switch.
+    for (const std::uint8_t weight : {0, 100}) {
+        gAiPrediction = AiPrediction{2, weight};
+        AiCandidate c{};
+        c.flags = AI_CANDIDATE_VALID;
+        BattleAi_PrepareMoveCandidate(&c, 0, 1);
+        BattleAi_SimulateMove(&c);
+        ASSERT_EQ(c.turnCount, weight == 0 ? 1 : 2);
+        EXPECT_EQ(c.turns[0].weight, 255 - weight);
+        EXPECT_EQ(c.turns[0].amounts[0], 102);
+        if (weight != 0) {
+            EXPECT_EQ(c.turns[1].weight, weight);
+            EXPECT_EQ(c.turns[1].flags, AI_TURN_OPPONENT_SWITCHES);
+            EXPECT_EQ(c.turns[1].members[1], 2) << "the member expected to come in";
+            EXPECT_EQ(c.turns[1].moves[1], 0);
+        }
+        EXPECT_EQ(std::memcmp(&gAiState, &before, sizeof before), 0) << "the view is given back";
+    }
+    // A switch: forced, one turn; voluntary, the switching turn and the next.
+    for (const std::uint8_t flags : {0x07, 0x03}) {
+        AiCandidate c{};
+        c.flags = flags;
+        BattleAi_PrepareSwitchCandidate(&c, 0, 3, 1);
+        BattleAi_SimulateSwitch(&c);
+        const bool forced = flags == 0x07;
+        ASSERT_EQ(c.turnCount, forced ? 1 : 2) << int(flags);
+        const AiTurn& last = c.turns[c.turnCount - 1];
+        EXPECT_EQ(last.flags, AI_TURN_SWITCH);
+        EXPECT_EQ(last.members[0], 3);
+        EXPECT_EQ(last.amounts[0], 102) << "the new member's move on the next turn";
+        if (!forced) {
+            EXPECT_EQ(c.turns[0].flags, AI_TURN_OWN_SWITCHES | AI_TURN_SWITCH);
+            EXPECT_EQ(c.turns[0].act[0], 0) << "the switch takes the own side's turn";
+        }
+        EXPECT_EQ(std::memcmp(&gAiState, &before, sizeof before), 0);
+    }
+}
+
+TEST_F(AiSimTest, ASwitchTurnHalvesTheHitsOnASleepingOrFrozenOpponent) {
+    for (const std::uint16_t status : {0, 2, 0x20, 0x08}) {
+        View(1).status = status;
+        AiTurn t = Turn(1, 0);
+        t.flags = AI_TURN_SWITCH;
+        t.amounts[0] = 40;
+        t.amounts[6] = 30;
+        BattleAi_ResolveSwitchTurn(&t);
+        const bool halved = status == 2 || status == 0x20;
+        EXPECT_EQ(t.amounts[0], halved ? 20 : 40) << status;
+        EXPECT_EQ(t.amounts[6], halved ? 15 : 30) << status;
+    }
+}
+
 TEST_F(AiSimTest, TheBiasMovesAChanceOnlyToAnEnd) {
     Side(0).profile[5] = 178;
     struct Case {
