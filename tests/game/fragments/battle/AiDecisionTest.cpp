@@ -2,7 +2,7 @@
 // totals and writes the command, the switch it expects of its opponent, and its own estimate of a
 // move's damage and hit chance.
 
-#include "MoveFixture.h"
+#include "AiFixture.h"
 
 #include "game/core/Random.h"
 #include "game/fragments/battle/AiKnowledge.h"
@@ -25,46 +25,17 @@ struct Lcg {
     std::uint32_t Next() { return seed = seed * 1664525u + 1013904223u; }
 };
 
-class AiTest : public MoveRulesTest {
+class AiTest : public AiRulesTest {
   protected:
     AiTest() {
-        BattleAi_Reset();
-        gAiTuning = AiTuning{};
-        gAiDamageFactor = 1.0;
-        // Neutral accuracy ratios.
-        for (std::int32_t s = 0; s < 13; ++s) {
-            gBattleStageRatios[BATTLE_ACCURACY_RATIO_OFFSET + 2 * s] = 1;
-            gBattleStageRatios[BATTLE_ACCURACY_RATIO_OFFSET + 2 * s + 1] = 1;
-        }
         // Side 0 decides: member 0 in play, members 1 and 2 on the bench, each with one move.
-        for (std::int32_t s = 0; s < 2; ++s) {
-            Side(s).memberCount = 3;
-            Side(s).rosterCount = 3;
-            Side(s).membersAble = 3;
-            for (std::int32_t m = 1; m < 3; ++m) {
-                MonRecord& mon = Side(s).roster[m];
-                mon.species = static_cast<std::uint8_t>(20 + m);
-                mon.level = 50;
-                mon.hp = 80;
-                mon.maxHp = 100;
-                mon.moves[0] = static_cast<std::uint8_t>(10 + m);
-            }
-        }
+        Bench(3, 20, 80, 100, 10, 1);
         for (std::int32_t k = 0; k < 4; ++k) {
             Bt(0).moves[k] = static_cast<std::uint8_t>(1 + k);
             Bt(0).pp[k] = 5;
         }
     }
-    ~AiTest() override {
-        BattleAi_Reset();
-        gAiTuning = AiTuning{};
-        gAiDamageFactor = 0.0;
-    }
 
-    static void SetMove(std::int32_t move, std::uint8_t effect, std::uint8_t power, std::uint8_t type,
-                        std::uint8_t accuracy = 255) {
-        gMoveData[move - 1] = MoveData{effect, power, type, accuracy, 10, 0};
-    }
     static std::vector<std::uint8_t> Flags(std::int32_t count) {
         std::vector<std::uint8_t> flags;
         for (std::int32_t i = 0; i < count; ++i) {

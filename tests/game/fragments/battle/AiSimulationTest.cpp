@@ -1,7 +1,7 @@
 // The computer opponent's simulated turns, their valuation and the scoring of moves by effect, on
 // hand-built views with the test's own tuning and profile bytes; and whole decisions over them.
 
-#include "MoveFixture.h"
+#include "AiFixture.h"
 
 #include "game/core/Random.h"
 #include "game/fragments/battle/AiKnowledge.h"
@@ -19,29 +19,14 @@
 namespace KorvaneTest {
 namespace {
 
-class AiSimTest : public MoveRulesTest {
+class AiSimTest : public AiRulesTest {
   protected:
     AiSimTest() {
-        BattleAi_Reset();
-        gAiTuning = AiTuning{};
-        gAiDamageFactor = 1.0;
-        for (std::int32_t s = 0; s < 13; ++s) {
-            gBattleStageRatios[2 * s] = gBattleStageRatios[2 * s + 1] = 1;
-            gBattleStageRatios[BATTLE_ACCURACY_RATIO_OFFSET + 2 * s] = 1;
-            gBattleStageRatios[BATTLE_ACCURACY_RATIO_OFFSET + 2 * s + 1] = 1;
-        }
+        Bench(4, 30, 100, 100, 1, 0);
         for (std::int32_t s = 0; s < 2; ++s) {
-            Side(s).memberCount = 4;
-            Side(s).rosterCount = 4;
-            Side(s).membersAble = 4;
             for (std::int32_t m = 1; m < 4; ++m) {
-                MonRecord& mon = Side(s).roster[m];
-                mon.species = static_cast<std::uint8_t>(30 + m);
-                mon.level = 50;
-                mon.hp = mon.maxHp = 100;
-                mon.stats[BATTLE_STAT_ATTACK] = 100;
-                mon.stats[BATTLE_STAT_DEFENCE] = 22;
-                mon.moves[0] = 1;
+                Side(s).roster[m].stats[BATTLE_STAT_ATTACK] = 100;
+                Side(s).roster[m].stats[BATTLE_STAT_DEFENCE] = 22;
             }
         }
         // Move 1: power 50 of type 5, 102 damage from an attack of 100 on a defence of 22.
@@ -51,16 +36,7 @@ class AiSimTest : public MoveRulesTest {
         BattleAi_BuildView(0);
         View(1).stats[BATTLE_STAT_DEFENCE] = 22;
     }
-    ~AiSimTest() override {
-        BattleAi_Reset();
-        gAiTuning = AiTuning{};
-        gAiDamageFactor = 0.0;
-    }
 
-    static void SetMove(std::int32_t move, std::uint8_t effect, std::uint8_t power, std::uint8_t type,
-                        std::uint8_t accuracy = 255, std::uint8_t chance = 0) {
-        gMoveData[move - 1] = MoveData{effect, power, type, accuracy, 10, chance};
-    }
     static AiBattler& View(std::int32_t side) { return gAiState.sides[side].battler; }
     static std::uint8_t& Cond(std::int32_t side, std::int32_t n) { return View(side).conditions[n - 13]; }
     static AiTurn Turn(std::int32_t ownMove, std::int32_t otherMove = 0) {
