@@ -488,6 +488,7 @@ OrderRecord* MatchSession_BuildOrderRecord(void) {
     o->fromTeamPair = s->recordMode == 2 ? 1 : 0;
     o->teamPair = s->teamPair;
     o->mode = s->mode;
+    o->room = s->room;
     return o;
 }
 

@@ -105,7 +105,7 @@ typedef struct OrderRecord {
     uint8_t reserved2209[3];
     int16_t slotValues[MATCH_PLAYERS];
     uint16_t mode;
-    uint8_t reserved2222[2];
+    uint16_t room;
 } OrderRecord;
 
 /* The round line-up's and result's block (2,308 bytes). */
@@ -361,7 +361,8 @@ static_assert(sizeof(OrderRecord) == 2224 && offsetof(OrderRecord, setup) == 211
               offsetof(OrderRecord, players) == 2132 && offsetof(OrderRecord, names) == 2136 &&
               offsetof(OrderRecord, roundValues) == 2184 && offsetof(OrderRecord, isAcademy) == 2192 &&
               offsetof(OrderRecord, teamPair) == 2200 && offsetof(OrderRecord, fromTeamPair) == 2208 &&
-              offsetof(OrderRecord, slotValues) == 2212 && offsetof(OrderRecord, mode) == 2220);
+              offsetof(OrderRecord, slotValues) == 2212 && offsetof(OrderRecord, mode) == 2220 &&
+              offsetof(OrderRecord, room) == 2222);
 static_assert(sizeof(RoundRecord) == 2308 && offsetof(RoundRecord, table) == 4 &&
               offsetof(RoundRecord, mode) == 8 && offsetof(RoundRecord, entryValue) == 12 &&
               offsetof(RoundRecord, flag0) == 15 && offsetof(RoundRecord, setupResults) == 16 &&
