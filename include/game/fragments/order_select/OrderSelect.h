@@ -246,7 +246,35 @@ int32_t OrderColumn_LabelImage(int32_t mask);
 
 /* ---- 5. Drawing ------------------------------------------------------------------------------- */
 
+#define ORDER_PANEL_WIDTH 261
+#define ORDER_PANEL_HEIGHT 193
+
+/* The gradient fills (top and bottom colour, four bytes each) of the prompt, picture and name
+ * windows: game data, zeros until lifted. */
+typedef struct OrderSelectColors {
+    uint8_t promptTop[4];
+    uint8_t promptBottom[4];
+    uint8_t pictureTop[4];
+    uint8_t pictureBottom[4];
+    uint8_t nameTop[4];
+    uint8_t nameBottom[4];
+} OrderSelectColors;
+extern OrderSelectColors gOrderSelectColors;
+
+/* Message groups 17, 8, 12, 13 and 6 and the image groups of the kept images; the inline image set. */
 void OrderSel_LoadAssets(void);
+/* The place of a card's panel at position 0..3 (its own or its partner's) for the card's timer. */
+void OrderSel_GetPanelPlace(const OrderCard* card, int32_t position, int32_t* x, int32_t* y);
+/* The prompt's window at full size by its type, position and layout. */
+void OrderPrompt_GetFullRect(const OrderPrompt* prompt, UiRect* rect);
+/* The prompt's window as it grows about its centre, and the picture and name windows. */
+void OrderPrompt_GetRect(const OrderPrompt* prompt, UiRect* rect);
+void OrderSel_GetPictureWindow(const OrderCard* card, UiRect* rect);
+void OrderSel_GetNameWindow(const OrderCard* card, UiRect* rect);
+void OrderSel_DrawTeamGrid(const OrderCard* card, int32_t x, int32_t y);
+void OrderSel_DrawMemberDetail(int32_t x, int32_t y, const MonRecord* member, const void* model);
+void OrderSel_DrawPlayerWindows(OrderCard* card, UiDirtyRectList* list);
+void OrderSel_DrawButtonGlyph(int32_t x, int32_t y, int32_t member);
 
 /* Tests only: where the column's effect sounds go (null: the sound driver). */
 void OrderColumn_SetEffectPlayerForTests(void (*play)(int32_t kind, int32_t side, int32_t argument));
