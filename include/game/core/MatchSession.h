@@ -73,9 +73,9 @@ typedef struct EntryRecord {
     uint8_t slotMap[MATCH_PLAYERS];
     uint8_t names[MATCH_PLAYERS][12];
     int16_t slotValues[MATCH_PLAYERS];
-    /* 0xFF: none. */
-    uint8_t cartlinkPort;
-    uint8_t reserved2365[3];
+    /* Where each slot's team came from: 0..3 a cartridge port, 4 a registered team, 6 rental
+     * creatures, 0xFF none yet. */
+    uint8_t sources[MATCH_PLAYERS];
     const BattleRules* rules;
     uint8_t teamSizeClass;
     uint8_t reserved2377[7];
@@ -352,7 +352,7 @@ static_assert(sizeof(TeamPairRecord) == 1168 && offsetof(TeamPairRecord, record)
               "the team-pair record");
 static_assert(sizeof(EntryRecord) == 2408 && offsetof(EntryRecord, slotMap) == 2304 &&
               offsetof(EntryRecord, names) == 2308 && offsetof(EntryRecord, slotValues) == 2356 &&
-              offsetof(EntryRecord, cartlinkPort) == 2364 && offsetof(EntryRecord, rules) == 2368 &&
+              offsetof(EntryRecord, sources) == 2364 && offsetof(EntryRecord, rules) == 2368 &&
               offsetof(EntryRecord, teamSizeClass) == 2376 && offsetof(EntryRecord, teamPair) == 2384 &&
               offsetof(EntryRecord, flag0) == 2392 && offsetof(EntryRecord, mode) == 2396 &&
               offsetof(EntryRecord, room) == 2398 && offsetof(EntryRecord, participating) == 2401);
