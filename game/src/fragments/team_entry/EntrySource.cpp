@@ -432,7 +432,8 @@ void EntrySource_Update(EntrySourceMenu* menu, UiDirtyRectList* list) {
             if (menu->selectable != 0) {
                 menu->state = SOURCE_MENU_WAITING;
             } else {
-                StartClosing(menu);
+                menu->state = SOURCE_MENU_CLOSING;
+                NoteMotion(menu, false);
             }
         }
         break;

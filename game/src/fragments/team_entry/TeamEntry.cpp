@@ -8,7 +8,7 @@
 
 #include "../main_menu/MainMenuArena.h"
 
-#include "game/CaptionLib.h"
+#include "game/fragments/caption_library/CaptionLib.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/audio/Sound.h"
 #include "game/audio/SoundFrontEnd.h"

@@ -85,6 +85,8 @@ Bytes MessageArchive() {
     pages[89] = "Four";
     pages[90] = "One";
     pages[91] = "(#20)";
+    pages[98] = "PLAYER1";
+    pages[99] = "PLAYER2";
     const std::vector<std::pair<std::size_t, Bytes>> groups = {
         {6, MessageTableFile(Texts(8, {{2, "Ember"}, {4, "Growl"}}))},
         {7, MessageTableFile(Texts(8, {{2, "Burns."}, {4, "Cute."}}))},

@@ -1,7 +1,7 @@
 // The caption library is not built yet: its slots are never loaded, so nothing is configured,
 // shown or drawn and every call answers 0. Its code replaces this file.
 
-#include "game/CaptionLib.h"
+#include "game/fragments/caption_library/CaptionLib.h"
 
 extern "C" {
 
