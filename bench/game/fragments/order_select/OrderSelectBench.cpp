@@ -11,6 +11,8 @@
 #include "orro/interpreter/RenderTargets.h"
 #include "support/GameGraphicsData.h"
 
+#include "../../LoadedImageGroups.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -51,47 +53,17 @@ BENCHMARK(BM_OrderColumnSimulateFullColumn);
 
 namespace {
 
-struct DrawBenchHeap {
-    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(8 * 1024 * 1024);
-    DrawBenchHeap() { Heap_Init(buffer.data(), buffer.data() + buffer.size()); }
-    ~DrawBenchHeap() {
-        Assets_ResetForTests();
-        Screen_ResetForTests();
-        Handle_ResetForTests();
-        gDlBuffers = DlBufferPair{};
-        gDlCursor = nullptr;
-        gOrderSelectImages = OrderSelectImages{};
-        Heap_Init(nullptr, nullptr);
-        Orro::ResetRenderTargetQueueForTests();
-    }
-};
-
-// An image group as loading leaves it: its records in host order.
-void PutLoadedGroup(AssetArchive* archive, std::uint32_t n, const std::vector<KorvaneTest::SyntheticImage>& images) {
-    KorvaneTest::Bytes file = KorvaneTest::ImageGroupFile(images);
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::uint8_t* word = file.data() + 4 + 4 * i;
-        const std::uint32_t offset = std::uint32_t{word[0]} << 24 | std::uint32_t{word[1]} << 16 |
-                                     std::uint32_t{word[2]} << 8 | word[3];
-        ImageRecord record{images[i].width, images[i].height, images[i].format, images[i].bitSize, 0};
-        std::memcpy(file.data() + offset - sizeof record, &record, sizeof record);
-    }
-    void* data = Heap_Alloc(static_cast<std::uint32_t>(file.size()), 0);
-    std::memcpy(data, file.data(), file.size());
-    archive->entries[n].handle = Handle_Register(data);
-}
+using KorvaneBench::DrawBenchHeap;
+using KorvaneBench::PutLoadedGroup;
 
 // Four cards of a double battle, two of them showing a member's details and one with its question
 // open, and both columns with three tokens each: every element dirty, as in the frame after a
 // change of the whole screen.
 void BM_OrderSelectDrawFrame(benchmark::State& state) {
     DrawBenchHeap heap;
+    heap.forget = [] { gOrderSelectImages = OrderSelectImages{}; };
     AssetSet* set = Assets_Init(0);
-    constexpr std::uint32_t kGroups = 340;
-    auto* archive = static_cast<AssetArchive*>(Heap_Alloc(16 + 16 * kGroups, 0));
-    std::memset(archive, 0, 16 + 16 * kGroups);
-    archive->count = kGroups;
-    set->archives[ASSET_ARCHIVE_IMAGES] = archive;
+    AssetArchive* archive = KorvaneBench::PutImageArchive(set, 340);
     using KorvaneTest::MakeImage;
     PutLoadedGroup(archive, 51, std::vector<KorvaneTest::SyntheticImage>(7, MakeImage(16, 16, 0, 2)));
     PutLoadedGroup(archive, 61, std::vector<KorvaneTest::SyntheticImage>(4, MakeImage(16, 16, 0, 2)));

@@ -205,37 +205,7 @@ int32_t OrderSel_Run(OrderRecord* request) {
 }
 
 int32_t OrderSel_SelectBackground(const OrderRecord* request) {
-    const BattleRules* rules = request->rules;
-    std::int32_t picture = 0;
-    if (rules != nullptr) {
-        if (rules->freeBattleRow == 14) {
-            picture = 23;
-        } else {
-            picture = rules->picture;
-            if (rules->freeBattleRow == 6) {
-                switch (BattleMode_GetRoomGroup(request->room)) {
-                case 0:
-                    picture = 26;
-                    break;
-                case 1:
-                    picture = 27;
-                    break;
-                case 2:
-                    picture = 13;
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
-    const std::int32_t group = request->mode >> 8;
-    if (group == 5) {
-        picture = 46;
-    } else if (group == 4) {
-        picture = 14;
-    }
-    return picture;
+    return BattleRules_SelectBackground(request->rules, request->room, request->mode);
 }
 
 // ---- 3. Set-up --------------------------------------------------------------------------------------

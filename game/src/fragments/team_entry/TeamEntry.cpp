@@ -155,31 +155,7 @@ uint32_t TeamEntry_Main(uint32_t /*argument*/, void* pointer) {
 }
 
 int32_t TeamEntry_SelectBackground(const EntryRecord* block) {
-    const BattleRules* rules = block->rules;
-    std::int32_t picture = 0;
-    if (rules != nullptr) {
-        if (rules->freeBattleRow == 14) {
-            picture = 23;
-        } else {
-            picture = rules->picture;
-            if (rules->freeBattleRow == 6) {
-                const std::int32_t group = BattleMode_GetRoomGroup(block->room);
-                if (group == 0) {
-                    picture = 26;
-                } else if (group == 1) {
-                    picture = 27;
-                } else if (group == 2) {
-                    picture = 13;
-                }
-            }
-        }
-    }
-    if (Group(block) == 5) {
-        picture = 46;
-    } else if (Group(block) == 4) {
-        picture = 14;
-    }
-    return picture;
+    return BattleRules_SelectBackground(block->rules, block->room, block->mode);
 }
 
 // ---- 3. Set-up --------------------------------------------------------------------------------------
