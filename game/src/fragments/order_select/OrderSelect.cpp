@@ -8,6 +8,7 @@
 
 #include "../main_menu/MainMenuArena.h"
 #include "../ui_library/UiDrawWords.h"
+#include "../ui_library/UiLibraryHooks.h"
 
 #include "game/audio/Sound.h"
 #include "game/audio/SoundCues.h"
@@ -401,31 +402,34 @@ void OrderSel_Draw(OrderSelectState* state, UiDirtyRectList* list) {
 }
 
 void OrderSel_DrawFooter(int32_t sixPicks, int32_t quit) {
+    using namespace Game::UiLib;
     char hint[512];
     std::snprintf(hint, sizeof hint, "%s%s", Text(sixPicks != 0 ? 1 : 0), quit != 0 ? Text(9) : "");
     sScreen.footerScroll += 2;
-    const std::int32_t w = Text_Measure(kFooterFont, 1, hint);
+    const std::int32_t w = TextMeasure(kFooterFont, 1, hint);
     const std::int32_t wrap = sixPicks != 0 ? w + kHintWidth : w;
     if (sScreen.footerScroll > wrap) {
         sScreen.footerScroll -= wrap;
     }
     UiLib_DrawWindow(38, kFooterY, 219, 36, 1.0f);
     UiLib_DrawWindow(253, kFooterY, 302, 36, 1.0f);
-    Game::UiLib::DrawTintedImage(gOrderSelectImages.footerButtons[0], 54, 423, 255, 255, 255, 1.0f);
-    Game::UiLib::DrawTintedImage(gOrderSelectImages.footerButtons[1], 146, 423, 255, 255, 255, 1.0f);
-    Text_Begin();
-    Text_SetFont(kFooterFont, 1);
-    Text_SetColor(255, 255, 255, 255);
-    Text_Print(80, kHintY, "%s", Text(2));
-    Text_Print(172, kHintY, "%s", Text(3));
+    DrawTintedImage(gOrderSelectImages.footerButtons[0], 54, 423, 255, 255, 255, 1.0f);
+    DrawTintedImage(gOrderSelectImages.footerButtons[1], 146, 423, 255, 255, 255, 1.0f);
+    TextBegin();
+    TextFont(kFooterFont, 1);
+    TextColor(255, 255, 255, 255);
+    TextPrint(80, kHintY, 0, Text(2));
+    TextPrint(172, kHintY, 0, Text(3));
     UiLib_SetScissorClamped(kHintX, kHintY, kHintWidth, kHintHeight);
     if (sixPicks != 0) {
-        Text_Print(kHintEntry - sScreen.footerScroll, kHintY, "%s", hint);
+        // Once, entering from the window's right edge.
+        TextPrint(kHintEntry - sScreen.footerScroll, kHintY, 0, hint);
     } else {
-        Text_Print(kHintX - sScreen.footerScroll, kHintY, "%s", hint);
-        Text_Print(kHintX - sScreen.footerScroll + w, kHintY, "%s", hint);
+        // Two copies back to back.
+        TextPrint(kHintX - sScreen.footerScroll, kHintY, 0, hint);
+        TextPrint(kHintX - sScreen.footerScroll + w, kHintY, 0, hint);
     }
-    Text_End();
+    TextEnd();
     UiLib_ResetScissor();
 }
 

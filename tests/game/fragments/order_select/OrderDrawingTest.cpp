@@ -6,6 +6,7 @@
 
 #include "../../GameFixtures.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/fragments/order_select/OrderSelect.h"
 #include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
@@ -193,6 +194,47 @@ TEST_F(OrderDrawing, APromptShowsItsTextOnlyWhenNearlyOpen) {
     const auto notice = std::find_if(printed.begin(), printed.end(), [](const PrintedText& p) { return p.text == "Cap 120"; });
     EXPECT_EQ((std::vector<int>{notice->x, notice->y, notice->align, notice->font, notice->lineHeight}),
               (std::vector<int>{339 + 111, 110 + 14, 1, 8, 26}));
+}
+
+TEST_F(OrderDrawing, TheFooterHintScrollsOnceWithSixPicksAndTwiceBackToBackWithThree) {
+    DisplayCommand* const start = gDlCursor;
+    const auto hints = [&](std::int32_t six, std::int32_t quit) {
+        gDlCursor = start; // one frame's list each time
+        TakePrinted();
+        OrderSel_DrawFooter(six, quit);
+        std::vector<int> xs;
+        for (const PrintedText& p : TakePrinted()) {
+            if (p.text.rfind("Pick", 0) == 0) {
+                xs.push_back(p.x);
+            }
+        }
+        return xs;
+    };
+    // Six pixels a character: "Pick6" is 30 wide and wraps at 30 + 286; "Pick3Quit" at 54.
+    bool wrapped = false;
+    for (int i = 0; i < 200; ++i) {
+        const std::int32_t before = OrderSel_GetFooterScroll();
+        const std::vector<int> xs = hints(1, 0);
+        const std::int32_t pos = OrderSel_GetFooterScroll();
+        ASSERT_EQ(xs, (std::vector<int>{547 - pos})) << "one copy from the right edge";
+        if (pos < before) {
+            wrapped = true;
+            EXPECT_EQ(pos, before + 2 - 316);
+        }
+    }
+    EXPECT_TRUE(wrapped);
+    // The position left by the six picks comes down by 54 a frame first.
+    for (int i = 0; i < 10 && OrderSel_GetFooterScroll() + 2 > 54; ++i) {
+        hints(0, 1);
+    }
+    std::vector<int> xs;
+    std::int32_t pos = 0;
+    for (int i = 0; i < 100; ++i) {
+        xs = hints(0, 1);
+        pos = OrderSel_GetFooterScroll();
+        ASSERT_LE(pos, 54);
+        ASSERT_EQ(xs, (std::vector<int>{261 - pos, 261 - pos + 54}));
+    }
 }
 
 } // namespace
