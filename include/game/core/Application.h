@@ -163,6 +163,11 @@ typedef struct GameApplication {
     int32_t (*Enh_GetGritBandDelayedStrikeFix)(void);
     /* Bytes the battle adds to its display-list buffers for the summary bars. */
     uint32_t (*Enh_GetSummaryBarsHeapExtra)(void);
+    /* The order selection: every frame after it is drawn, and once when its loop ends. */
+    void (*Enh_OnOrderSelect)(void);
+    void (*Enh_EndOrderSelect)(void);
+    /* The team entry's source menu waiting for the controller port's input, every frame. */
+    void (*Enh_ShowMemoryScreen)(int32_t port);
     /* The stat experience of rental or opponent members, before the battlers are built. */
     void (*Enh_ApplyStatExp)(struct BattleSide** sides);
     /* 0 marks the move as one the species cannot have learned. */
