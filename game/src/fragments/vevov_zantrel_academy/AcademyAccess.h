@@ -7,6 +7,7 @@
 
 #include "game/graphics/UiNodes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct LessonReader;
@@ -33,6 +34,10 @@ void ResetSpeciesSearch();
 void ResetSpeciesResults();
 void ResetSpeciesData();
 void ResetEvolutionChart();
+void ResetSpeciesMoves();
+// The number through the format at the console address; the empty text for a format that is not
+// lifted or not a number's.
+void PrintNumber(char* out, std::size_t size, std::uint32_t format, std::int32_t value);
 // What a course's layout binds, by its id; a menu loaded hidden binds nothing.
 void BindLessonLayout(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout, bool shown);
 

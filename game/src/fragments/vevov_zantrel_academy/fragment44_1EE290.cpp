@@ -33,6 +33,7 @@
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureData.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureMoves.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureSearch.h"
 #include "game/graphics/AssetSet.h"
@@ -135,6 +136,8 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
                            kNone};
     case 10:
         return AcademyPage{[](std::int32_t) { SpeciesData_Init(); }, 0, &SpeciesData_Update, &SpeciesData_Draw, kNone};
+    case 11:
+        return AcademyPage{[](std::int32_t) { SpeciesMoves_Init(); }, 0, &SpeciesMoves_Update, &SpeciesMoves_Draw, kNone};
     case 12:
         return AcademyPage{[](std::int32_t) { EvolutionChart_Init(); }, 0, &EvolutionChart_Update, &EvolutionChart_Draw,
                            kNone};
@@ -443,6 +446,7 @@ void ResetVisit() {
     AcademyDetail::ResetSpeciesResults();
     AcademyDetail::ResetSpeciesData();
     AcademyDetail::ResetEvolutionChart();
+    AcademyDetail::ResetSpeciesMoves();
 }
 
 } // namespace

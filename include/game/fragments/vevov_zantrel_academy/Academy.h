@@ -160,6 +160,14 @@ typedef struct AcademyData {
      * colours (RGB, RGB). */
     uint32_t chartLayouts;
     uint32_t chartColours;
+    /* The learnable moves page: formats of one number ("%d") for a level of editions 1..4, the PP,
+     * the accuracy (a percentage) and the power; and the short texts the card's arguments 54..58
+     * take without the extended information. */
+    uint32_t moveLevelFormats[4];
+    uint32_t movePPFormat;
+    uint32_t moveAccuracyFormat;
+    uint32_t movePowerFormat;
+    uint32_t moveShortTexts[5];
 } AcademyData;
 
 extern AcademyState gAcademy;
