@@ -35,9 +35,20 @@ void ResetSpeciesResults();
 void ResetSpeciesData();
 void ResetEvolutionChart();
 void ResetSpeciesMoves();
+void ResetMoveIndex();
+void ResetMoveLearners();
 // The number through the format at the console address; the empty text for a format that is not
 // lifted or not a number's.
 void PrintNumber(char* out, std::size_t size, std::uint32_t format, std::int32_t value);
+// The same for a format of one text, or of none when the text is null.
+void PrintText(char* out, std::size_t size, std::uint32_t format, const char* text);
+// Text the overlay's data holds at the console address; the empty text while it is not lifted.
+const char* LiftedText(std::uint32_t address);
+// The accuracy byte as a percentage, rounded to the nearest.
+std::int32_t AccuracyPercent(std::uint8_t accuracy);
+// A fill of the text node's message after the type report of a node of another type, whose record
+// has no such fields and keeps them.
+void SetLabel(UiNode* node, std::uint16_t group, std::uint16_t index, const char* source, std::int32_t line);
 // What a course's layout binds, by its id; a menu loaded hidden binds nothing.
 void BindLessonLayout(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout, bool shown);
 

@@ -173,10 +173,6 @@ void SetCardText(std::int32_t n, const char* text) {
     Message_SetArgString(kFirstCardArg + n, out);
 }
 
-const char* LiftedText(std::uint32_t address) {
-    return static_cast<const char*>(AcademyDetail::LiftedData(address));
-}
-
 // The machine number as it is shown: a hidden machine by its own number.
 std::int32_t ShownMachine(std::uint8_t machine) {
     return machine > SPECIES_MOVES_HIDDEN_MACHINE ? machine - SPECIES_MOVES_HIDDEN_MACHINE : machine;
@@ -323,6 +319,39 @@ void PrintNumber(char* out, std::size_t size, std::uint32_t format, std::int32_t
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     std::snprintf(out, size, text, value);
 #pragma GCC diagnostic pop
+}
+
+void PrintText(char* out, std::size_t size, std::uint32_t format, const char* text) {
+    out[0] = '\0';
+    const auto* pattern = static_cast<const char*>(LiftedData(format));
+    if (!Game::FormatTakes(pattern, text != nullptr ? "s" : "")) {
+        return;
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    if (text != nullptr) {
+        std::snprintf(out, size, pattern, text);
+    } else {
+        std::snprintf(out, size, pattern);
+    }
+#pragma GCC diagnostic pop
+}
+
+const char* LiftedText(std::uint32_t address) {
+    const auto* text = static_cast<const char*>(LiftedData(address));
+    return text != nullptr ? text : "";
+}
+
+std::int32_t AccuracyPercent(std::uint8_t accuracy) {
+    return (accuracy * 200 + 255) / 510;
+}
+
+void SetLabel(UiNode* node, std::uint16_t group, std::uint16_t index, const char* source, std::int32_t line) {
+    if (node != nullptr && node->type != UI_NODE_TEXT) {
+        UiNode_ReportTypeMismatch(node, UI_NODE_TEXT, source, line);
+    }
+    SetText(node, group, index);
 }
 
 } // namespace AcademyDetail
@@ -570,7 +599,7 @@ void SpeciesMoves_SetCard(const SpeciesMoveRow* row) {
     AcademyDetail::SetText(s.description, kDescriptions, index);
 
     AcademyDetail::PrintNumber(s.pp, sizeof s.pp, gAcademyData.movePPFormat, Move_GetPP(move));
-    const std::int32_t accuracy = (Move_GetAccuracy(move) * 200 + 255) / 510;
+    const std::int32_t accuracy = AcademyDetail::AccuracyPercent(Move_GetAccuracy(move));
     AcademyDetail::PrintNumber(s.accuracy, sizeof s.accuracy, gAcademyData.moveAccuracyFormat, accuracy);
     const char* type = Academy_TypeName(row->type);
     std::snprintf(s.typeName, sizeof s.typeName, "%s", type != nullptr ? type : "");
@@ -588,7 +617,7 @@ void SpeciesMoves_SetCard(const SpeciesMoveRow* row) {
     if (!Extended()) {
         for (int n = 3; n < SPECIES_MOVES_CARD_TEXTS; ++n) {
             if (n == 3 || n == 7 || breed) {
-                SetCardText(n, LiftedText(gAcademyData.moveShortTexts[n - 3]));
+                SetCardText(n, AcademyDetail::LiftedText(gAcademyData.moveShortTexts[n - 3]));
             }
         }
     }

@@ -32,6 +32,8 @@
 #include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/MoveIndex.h"
+#include "game/fragments/vevov_zantrel_academy/MoveLearners.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureData.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureMoves.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
@@ -142,7 +144,12 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
         return AcademyPage{[](std::int32_t) { EvolutionChart_Init(); }, 0, &EvolutionChart_Update, &EvolutionChart_Draw,
                            kNone};
     case 13:
+        return AcademyPage{[](std::int32_t) { MoveIndex_Init(); }, 0, &MoveIndex_Update, &MoveIndex_Draw, 16};
     case 14:
+        return AcademyPage{[](std::int32_t) { MoveListPage_Init(); }, 0, &MoveListPage_Update, &MoveListPage_Draw, 16};
+    case 15:
+        return AcademyPage{[](std::int32_t) { MoveLearners_Init(); }, 0, &MoveLearners_Update, &MoveLearners_Draw,
+                           kNone};
     case 16:
     case 18:
     case 19:
@@ -447,6 +454,8 @@ void ResetVisit() {
     AcademyDetail::ResetSpeciesData();
     AcademyDetail::ResetEvolutionChart();
     AcademyDetail::ResetSpeciesMoves();
+    AcademyDetail::ResetMoveIndex();
+    AcademyDetail::ResetMoveLearners();
 }
 
 } // namespace
