@@ -64,7 +64,6 @@ class SpeciesMovesPage : public AcademyPageTest {
         AddMessageGroup(59, texts);
         AddMessageGroup(12, {"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "T11", "T12", "T13",
                              "T14", "T15", "T16", "T17", "T18", "T19"});
-        AddMessageGroup(0, {"S1", "S2", "S3"});
         for (int i = 0; i < 17; ++i) {
             mCodes[i] = static_cast<std::int16_t>(i + 1);
         }
