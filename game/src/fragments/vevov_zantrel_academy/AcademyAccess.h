@@ -37,11 +37,13 @@ void ResetEvolutionChart();
 void ResetSpeciesMoves();
 void ResetMoveIndex();
 void ResetMoveLearners();
+void ResetTypePages();
 // The number through the format at the console address; the empty text for a format that is not
 // lifted or not a number's.
 void PrintNumber(char* out, std::size_t size, std::uint32_t format, std::int32_t value);
 // The same for a format of one text, or of none when the text is null.
 void PrintText(char* out, std::size_t size, std::uint32_t format, const char* text);
+void PrintTexts(char* out, std::size_t size, std::uint32_t format, const char* first, const char* second);
 // Text the overlay's data holds at the console address; the empty text while it is not lifted.
 const char* LiftedText(std::uint32_t address);
 // The accuracy byte as a percentage, rounded to the nearest.

@@ -338,6 +338,18 @@ void PrintText(char* out, std::size_t size, std::uint32_t format, const char* te
 #pragma GCC diagnostic pop
 }
 
+void PrintTexts(char* out, std::size_t size, std::uint32_t format, const char* first, const char* second) {
+    out[0] = '\0';
+    const auto* pattern = static_cast<const char*>(LiftedData(format));
+    if (!Game::FormatTakes(pattern, "ss")) {
+        return;
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(out, size, pattern, first, second);
+#pragma GCC diagnostic pop
+}
+
 const char* LiftedText(std::uint32_t address) {
     const auto* text = static_cast<const char*>(LiftedData(address));
     return text != nullptr ? text : "";

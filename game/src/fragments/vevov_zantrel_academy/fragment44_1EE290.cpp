@@ -29,6 +29,7 @@
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyTypes.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
@@ -151,7 +152,11 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
         return AcademyPage{[](std::int32_t) { MoveLearners_Init(); }, 0, &MoveLearners_Update, &MoveLearners_Draw,
                            kNone};
     case 16:
+        return AcademyPage{[](std::int32_t) { TypeChart_Init(); }, 0, &TypeChart_Update, &TypeChart_Draw, 16};
+    case 17:
+        return AcademyPage{[](std::int32_t) { TypeSpecies_Init(); }, 0, &TypeSpecies_Update, &TypeSpecies_Draw, kNone};
     case 18:
+        return AcademyPage{[](std::int32_t) { TypeMoves_Init(); }, 0, &TypeMoves_Update, &TypeMoves_Draw, 16};
     case 19:
     case 20:
     case 21:
@@ -456,6 +461,7 @@ void ResetVisit() {
     AcademyDetail::ResetSpeciesMoves();
     AcademyDetail::ResetMoveIndex();
     AcademyDetail::ResetMoveLearners();
+    AcademyDetail::ResetTypePages();
 }
 
 } // namespace

@@ -344,16 +344,19 @@ extern "C" {
 
 // ---- 3. move lists ----------------------------------------------------------------------------
 
-void MoveList_FillOrder(void) {
-    AcademyMoveList& l = L();
-    std::memset(l.order, 0, sizeof l.order);
+void AcademyMoves_FillOrder(uint8_t* order) {
+    std::memset(order, 0, MOVE_LIST_ENTRIES);
     const std::uint16_t* words = gAcademyTables[1];
     std::int32_t n = 0;
     for (std::uint32_t i = 0; words != nullptr && i < gAcademyTableWords[1] && n < MOVE_LIST_ENTRIES; ++i) {
         if (words[i] != 0xFFFF) {
-            l.order[n++] = static_cast<std::uint8_t>(words[i]);
+            order[n++] = static_cast<std::uint8_t>(words[i]);
         }
     }
+}
+
+void MoveList_FillOrder(void) {
+    AcademyMoves_FillOrder(L().order);
 }
 
 void MoveList_ResetPosition(void) {

@@ -191,6 +191,10 @@ typedef struct AcademyData {
     /* The move learners page: the texts of its fourth level and machine cells without the
      * extended information. */
     uint32_t learnerBlankTexts[2];
+    /* The type pages: the species list's titles ("%s" of a type's name, "%s%s" of a pair's two)
+     * and the chart's cursor bar texture (8 x 8 16-bit intensity-alpha texels). */
+    uint32_t typeSpeciesTitles[2];
+    uint32_t typeChartBar;
 } AcademyData;
 
 extern AcademyState gAcademy;

@@ -161,6 +161,8 @@ void MoveIndex_TypeListCallback(int32_t event, UiNode* node);
 void MoveIndex_EffectListCallback(int32_t event, UiNode* node);
 void MoveIndex_EffectSubListCallback(int32_t event, UiNode* node);
 
+/* The moves of academy table 1 in order without its group ends, at most 250, zeros after. */
+void AcademyMoves_FillOrder(uint8_t* order);
 void MoveList_FillOrder(void);
 void MoveList_BuildByName(int32_t group);
 void MoveList_BuildByType(int32_t typeIndex);
