@@ -38,6 +38,8 @@ void ResetSpeciesMoves();
 void ResetMoveIndex();
 void ResetMoveLearners();
 void ResetTypePages();
+void ResetItemIndex();
+void ResetAcademyItems();
 // The number through the format at the console address; the empty text for a format that is not
 // lifted or not a number's.
 void PrintNumber(char* out, std::size_t size, std::uint32_t format, std::int32_t value);

@@ -27,6 +27,7 @@
 #include "game/fragments/vevov_zantrel_academy/AcademyClass.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyEntrance.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyItems.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyTypes.h"
@@ -158,7 +159,9 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
     case 18:
         return AcademyPage{[](std::int32_t) { TypeMoves_Init(); }, 0, &TypeMoves_Update, &TypeMoves_Draw, 16};
     case 19:
+        return AcademyPage{[](std::int32_t) { ItemIndex_Init(); }, 0, &ItemIndex_Update, &ItemIndex_Draw, 16};
     case 20:
+        return AcademyPage{[](std::int32_t) { AcademyItems_Init(); }, 0, &AcademyItems_Update, &AcademyItems_Draw, 16};
     case 21:
     case 22:
     case 23:
@@ -462,6 +465,8 @@ void ResetVisit() {
     AcademyDetail::ResetMoveIndex();
     AcademyDetail::ResetMoveLearners();
     AcademyDetail::ResetTypePages();
+    AcademyDetail::ResetItemIndex();
+    AcademyDetail::ResetAcademyItems();
 }
 
 } // namespace

@@ -195,6 +195,14 @@ typedef struct AcademyData {
      * and the chart's cursor bar texture (8 x 8 16-bit intensity-alpha texels). */
     uint32_t typeSpeciesTitles[2];
     uint32_t typeChartBar;
+    /* The item pages: the index's 22 item records (32 bytes each, big-endian: 10 name groups, 7
+     * kinds of the second generation, 5 of the first), the list's titles ("%s" of an index entry's
+     * name, of a second-generation pocket's, of a first-generation pocket's), the texts of a missing
+     * name and description, and the names of fifteen decoration nodes (u32). */
+    uint32_t itemRecords;
+    uint32_t itemTitleFormats[3];
+    uint32_t itemFallbackTexts[2];
+    uint32_t itemDecorations;
 } AcademyData;
 
 extern AcademyState gAcademy;
