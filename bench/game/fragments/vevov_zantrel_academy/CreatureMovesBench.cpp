@@ -32,18 +32,8 @@ void BM_SpeciesMovesBuildAndShare40LevelsAnd50Machines(benchmark::State& state) 
         gSpeciesData[kSpecies - 1].machines[(m - 1) / 8] |= static_cast<std::uint8_t>(1u << ((m - 1) % 8));
         gGen1SpeciesData[kSpecies - 1].machines[(m - 1) / 8] |= static_cast<std::uint8_t>(1u << ((m - 1) % 8));
     }
-    SpeciesMoveLists& l = gSpeciesMoveLists;
     for (auto _ : state) {
-        SpeciesMoves_BuildLevelList(kSpecies);
-        SpeciesMoves_BuildBreedList(kSpecies, kSpecies);
-        SpeciesMoves_BuildMachineList(kSpecies);
-        SpeciesMoves_ShareColumns(l.level, SPECIES_MOVES_LEVEL_ROWS, l.breed, SPECIES_MOVES_BREED_ROWS);
-        SpeciesMoves_ShareColumns(l.level, SPECIES_MOVES_LEVEL_ROWS, l.machine, SPECIES_MOVES_MACHINE_ROWS);
-        SpeciesMoves_ShareColumns(l.breed, SPECIES_MOVES_BREED_ROWS, l.level, SPECIES_MOVES_LEVEL_ROWS);
-        SpeciesMoves_ShareColumns(l.breed, SPECIES_MOVES_BREED_ROWS, l.machine, SPECIES_MOVES_MACHINE_ROWS);
-        SpeciesMoves_ShareColumns(l.machine, SPECIES_MOVES_MACHINE_ROWS, l.level, SPECIES_MOVES_LEVEL_ROWS);
-        SpeciesMoves_ShareColumns(l.machine, SPECIES_MOVES_MACHINE_ROWS, l.breed, SPECIES_MOVES_BREED_ROWS);
-        benchmark::DoNotOptimize(SpeciesMoves_CountMoves());
+        benchmark::DoNotOptimize(SpeciesMoves_BuildAll(kSpecies));
     }
     gSpeciesLines[kSpecies].levelUpMoves = nullptr;
 }

@@ -55,8 +55,7 @@ constexpr std::int32_t kSpeciesCount = 251;
 // The species pages.
 constexpr std::uint16_t kTitleText = 195, kCountText = 28;
 constexpr std::int32_t kTitleArg = 61, kCountArg = 2;
-constexpr std::int16_t kSpeed = 13, kColumns = 6, kColumnWidth = 85, kRowHeight = 65, kVisibleRows = 4, kCellX = 5;
-constexpr std::int16_t kExtraRows = 1, kWindowTop = 65;
+constexpr std::int16_t kColumns = 6, kVisibleRows = 4, kCellX = 5;
 constexpr std::int16_t kScrollRowHeight = 60, kScrollLastVisible = 3, kScrollStep = 10;
 constexpr std::int32_t kScissorHeight = 260;
 // The moves page.
@@ -209,25 +208,6 @@ void DrawPairs(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
 
 std::int16_t TypeOf(std::uint8_t code) {
     return Academy_TypeIndex(static_cast<std::int16_t>(code));
-}
-
-void FillGrid(SpeciesGrid& g, const UiNode* window) {
-    std::memset(&g, 0, sizeof g);
-    g.kind = SPECIES_GRID_KIND;
-    if (window != nullptr) {
-        g.x = window->x;
-        g.y = window->y;
-        g.width = window->width;
-        g.height = window->height;
-    }
-    g.speed = kSpeed;
-    g.columnWidth = kColumnWidth;
-    g.rowHeight = kRowHeight;
-    g.columns = kColumns;
-    g.cellX = kCellX;
-    g.visibleRows = kVisibleRows;
-    g.extraRows = kExtraRows;
-    g.windowTop = kWindowTop;
 }
 
 template <typename Match>
@@ -525,7 +505,7 @@ void TypeSpecies_Init(void) {
     if (single) {
         AcademyDetail::ShowNode(AcademyLib_FindNode(root, Name("abtn")), false);
     }
-    FillGrid(s.grid, AcademyLib_FindNode(root, Name("wi_1")));
+    AcademyDetail::FillSpeciesGrid(s.grid, AcademyLib_FindNode(root, Name("wi_1")), 0, 0, kVisibleRows, kCellX);
     SpeciesGrid_InitDefault(&s.grid, s.species);
     s.grid.mode = SPECIES_GRID_PAGE_DPAD;
     AcademyLib_ScrollInit(&s.scroll, static_cast<std::int16_t>((s.count - 1) / kColumns), kScrollRowHeight,

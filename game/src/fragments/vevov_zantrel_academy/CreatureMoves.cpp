@@ -532,6 +532,20 @@ int32_t SpeciesMoves_CountMoves(void) {
     return count;
 }
 
+int32_t SpeciesMoves_BuildAll(int32_t species) {
+    SpeciesMoveLists& l = L();
+    SpeciesMoves_BuildLevelList(species);
+    SpeciesMoves_BuildBreedList(species, AcademyLib_GetChainEnd(static_cast<std::uint8_t>(species)));
+    SpeciesMoves_BuildMachineList(species);
+    SpeciesMoves_ShareColumns(l.level, SPECIES_MOVES_LEVEL_ROWS, l.breed, SPECIES_MOVES_BREED_ROWS);
+    SpeciesMoves_ShareColumns(l.level, SPECIES_MOVES_LEVEL_ROWS, l.machine, SPECIES_MOVES_MACHINE_ROWS);
+    SpeciesMoves_ShareColumns(l.breed, SPECIES_MOVES_BREED_ROWS, l.level, SPECIES_MOVES_LEVEL_ROWS);
+    SpeciesMoves_ShareColumns(l.breed, SPECIES_MOVES_BREED_ROWS, l.machine, SPECIES_MOVES_MACHINE_ROWS);
+    SpeciesMoves_ShareColumns(l.machine, SPECIES_MOVES_MACHINE_ROWS, l.level, SPECIES_MOVES_LEVEL_ROWS);
+    SpeciesMoves_ShareColumns(l.machine, SPECIES_MOVES_MACHINE_ROWS, l.breed, SPECIES_MOVES_BREED_ROWS);
+    return SpeciesMoves_CountMoves();
+}
+
 void SpeciesMoves_SelectLevel(void) {
     SelectColumn(SPECIES_MOVES_LEVEL);
 }
@@ -681,16 +695,7 @@ void SpeciesMoves_Init(void) {
     s.type2 = Species_GetType2(species);
     Message_SetArgString(kSpeciesArg, Message_Get(kSpeciesNames, species - 1));
 
-    SpeciesMoves_BuildLevelList(species);
-    SpeciesMoves_BuildBreedList(species, AcademyLib_GetChainEnd(static_cast<std::uint8_t>(species)));
-    SpeciesMoves_BuildMachineList(species);
-    SpeciesMoves_ShareColumns(l.level, SPECIES_MOVES_LEVEL_ROWS, l.breed, SPECIES_MOVES_BREED_ROWS);
-    SpeciesMoves_ShareColumns(l.level, SPECIES_MOVES_LEVEL_ROWS, l.machine, SPECIES_MOVES_MACHINE_ROWS);
-    SpeciesMoves_ShareColumns(l.breed, SPECIES_MOVES_BREED_ROWS, l.level, SPECIES_MOVES_LEVEL_ROWS);
-    SpeciesMoves_ShareColumns(l.breed, SPECIES_MOVES_BREED_ROWS, l.machine, SPECIES_MOVES_MACHINE_ROWS);
-    SpeciesMoves_ShareColumns(l.machine, SPECIES_MOVES_MACHINE_ROWS, l.level, SPECIES_MOVES_LEVEL_ROWS);
-    SpeciesMoves_ShareColumns(l.machine, SPECIES_MOVES_MACHINE_ROWS, l.breed, SPECIES_MOVES_BREED_ROWS);
-    s.distinctCount = static_cast<std::int16_t>(SpeciesMoves_CountMoves());
+    s.distinctCount = static_cast<std::int16_t>(SpeciesMoves_BuildAll(species));
 
     s.lastRow[SPECIES_MOVES_LEVEL] = static_cast<std::int16_t>(l.levelCount - 1);
     s.lastRow[SPECIES_MOVES_BREED] = static_cast<std::int16_t>(l.breedCount - 1);

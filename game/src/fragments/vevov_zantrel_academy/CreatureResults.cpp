@@ -39,27 +39,6 @@ SpeciesResultsState& S() {
     return gSpeciesResults;
 }
 
-// The grid record as the page's template fills it, placed at the window.
-void FillGrid(SpeciesGrid& g, const UiNode* window) {
-    std::memset(&g, 0, sizeof g);
-    g.kind = SPECIES_GRID_KIND;
-    if (window != nullptr) {
-        g.x = window->x;
-        g.y = window->y;
-        g.width = window->width;
-        g.height = window->height;
-    }
-    g.speed = kSpeed;
-    g.columnWidth = kColumnWidth;
-    g.rowHeight = kRowHeight;
-    g.columns = kColumns;
-    g.cellX = kCellX;
-    g.visibleRows = kVisibleRows;
-    g.extraRows = kExtraRows;
-    g.windowTop = kWindowTop;
-}
-
-
 // The species the search asks for, ended by a negative entry; null when there is no such list.
 const std::int16_t* SearchList(UiNode* title) {
     const SpeciesSearchState& search = gSpeciesSearch;
@@ -101,6 +80,30 @@ std::uint16_t OpenSpecies(SpeciesResultsState& s) {
 
 namespace AcademyDetail {
 
+void FillSpeciesGrid(SpeciesGrid& g, const UiNode* window, std::int16_t width, std::int16_t height,
+                     std::int16_t visibleRows, std::int32_t cellX) {
+    std::memset(&g, 0, sizeof g);
+    g.kind = SPECIES_GRID_KIND;
+    if (window != nullptr) {
+        g.x = window->x;
+        g.y = window->y;
+        g.width = window->width;
+        g.height = window->height;
+    }
+    if (width != 0) {
+        g.width = width;
+        g.height = height;
+    }
+    g.speed = kSpeed;
+    g.columnWidth = kColumnWidth;
+    g.rowHeight = kRowHeight;
+    g.columns = kColumns;
+    g.cellX = cellX;
+    g.visibleRows = visibleRows;
+    g.extraRows = kExtraRows;
+    g.windowTop = kWindowTop;
+}
+
 void ResetSpeciesResults() {
     gSpeciesResults = SpeciesResultsState{};
     gSpeciesDataLink = SpeciesDataLink{};
@@ -133,7 +136,7 @@ void SpeciesResults_Init(void) {
     AcademyLib_BindNodeCopyDeferred(root, Name("ya1u"), &s.arrowUp);
     AcademyLib_BindNodeCopyDeferred(root, Name("ya1s"), &s.arrowDown);
 
-    FillGrid(s.grid, window);
+    AcademyDetail::FillSpeciesGrid(s.grid, window, 0, 0, kVisibleRows, kCellX);
     if (s.restore == 1) {
         s.grid = s.savedGrid;
         gSpeciesSearch.nameCursor = s.savedNameCursor;

@@ -83,16 +83,6 @@ MoveListPageState& P() {
 
 // ---- 1. the index's tabs and lists ------------------------------------------------------------
 
-std::int16_t LoadList(std::uint32_t address, AcademyTextItem* items, std::int16_t max) {
-    std::memset(items, 0, sizeof(AcademyTextItem) * static_cast<std::size_t>(max));
-    const void* records = AcademyDetail::LiftedData(address);
-    if (records == nullptr) {
-        return 0;
-    }
-    std::memcpy(items, records, sizeof(AcademyTextItem) * static_cast<std::size_t>(max));
-    return AcademyLib_LoadTextList(items, max);
-}
-
 // The category's first message and sub-entries, held to the sub-list's room.
 Category CategoryOf(std::int32_t category) {
     const auto* categories = static_cast<const Category*>(AcademyDetail::LiftedData(gAcademyData.moveEffectCategories));
@@ -141,28 +131,6 @@ void ShowWindows(bool shown) {
     for (int t = 0; t < 3; ++t) {
         SetContent(S().windows[t], shown);
         SetContent(S().titles[t], shown);
-    }
-}
-
-void DrawList(UiNode* node, AcademyTextItem* items, std::int16_t count, std::int16_t cursor, bool brackets) {
-    std::int32_t draw[2];
-    UiNode_GetDrawPos(draw);
-    if (brackets) {
-        AcademyLib_DrawTextListCursor(node->x + draw[0], node->y + draw[1], items, count, cursor);
-    } else {
-        AcademyLib_DrawTextList(node->x + draw[0], node->y + draw[1], items, count, cursor);
-    }
-}
-
-void ListCallback(std::int32_t event, UiNode* node, AcademyTextItem* items, std::int16_t count, std::int16_t cursor,
-                  bool brackets = true) {
-    if (node == nullptr) {
-        return;
-    }
-    if (event == UI_EVENT_BOUND) {
-        AcademyLibDetail::HideContent(node);
-    } else if (event == UI_EVENT_DRAW) {
-        DrawList(node, items, count, cursor, brackets);
     }
 }
 
@@ -472,22 +440,22 @@ void MoveIndex_PaintTabs(void) {
 }
 
 void MoveIndex_NameListCallback(int32_t event, UiNode* node) {
-    ListCallback(event, node, S().names, S().nameCount, S().nameCursor);
+    AcademyDetail::ListNodeCallback(event, node, S().names, S().nameCount, S().nameCursor);
 }
 
 void MoveIndex_TypeListCallback(int32_t event, UiNode* node) {
-    ListCallback(event, node, S().types, S().typeCount, S().typeCursor);
+    AcademyDetail::ListNodeCallback(event, node, S().types, S().typeCount, S().typeCursor);
 }
 
 void MoveIndex_EffectListCallback(int32_t event, UiNode* node) {
-    ListCallback(event, node, S().categories, S().categoryCount, S().categoryCursor,
+    AcademyDetail::ListNodeCallback(event, node, S().categories, S().categoryCount, S().categoryCursor,
                  S().mode != MOVE_INDEX_EFFECT_SUBS);
 }
 
 void MoveIndex_EffectSubListCallback(int32_t event, UiNode* node) {
     MoveIndexState& s = S();
     const std::int16_t category = std::clamp<std::int16_t>(s.categoryCursor, 0, MOVE_INDEX_CATEGORIES - 1);
-    ListCallback(event, node, s.subs[category], s.subCount, s.subCursor);
+    AcademyDetail::ListNodeCallback(event, node, s.subs[category], s.subCount, s.subCursor);
 }
 
 void MoveIndex_Init(void) {
@@ -535,9 +503,9 @@ void MoveIndex_Init(void) {
     AcademyLib_BindNodePair(title, Name("tit1"), Name("tit2"), &s.titleBar);
     SET_LABEL(AcademyLib_FindNode(title, Name("titl")), kTitleTexts, kTitleText);
 
-    s.nameCount = LoadList(gAcademyData.moveNameItems, s.names, MOVE_INDEX_NAME_ITEMS);
-    s.categoryCount = LoadList(gAcademyData.moveEffectItems, s.categories, MOVE_INDEX_CATEGORIES);
-    s.typeCount = LoadList(gAcademyData.moveTypeItems, s.types, MOVE_INDEX_TYPE_ITEMS);
+    s.nameCount = AcademyDetail::LoadTextItems(gAcademyData.moveNameItems, s.names, MOVE_INDEX_NAME_ITEMS);
+    s.categoryCount = AcademyDetail::LoadTextItems(gAcademyData.moveEffectItems, s.categories, MOVE_INDEX_CATEGORIES);
+    s.typeCount = AcademyDetail::LoadTextItems(gAcademyData.moveTypeItems, s.types, MOVE_INDEX_TYPE_ITEMS);
     BuildSubLists(s);
     MeasureSubList(s);
     MoveIndex_PaintTabs();

@@ -43,7 +43,7 @@ constexpr std::uint8_t kSketchMove = 166;
 constexpr std::int16_t kSketchSpecies = 235;
 constexpr std::int32_t kSpeciesCount = 251, kMachineRules = 57, kLearnLevel = 100;
 constexpr std::int16_t kWindowWidth = 550, kWindowHeight = 240, kColumns = 6, kColumnWidth = 85, kRowHeight = 65;
-constexpr std::int16_t kVisibleRows = 3, kSpeed = 13, kExtraRows = 1, kWindowTop = 65;
+constexpr std::int16_t kVisibleRows = 3;
 constexpr std::int16_t kScrollRowHeight = 60, kScrollLastVisible = 2, kScrollStep = 10;
 constexpr std::int32_t kHighlightW = 88, kHighlightH = 68;
 
@@ -75,26 +75,6 @@ void SetArg(std::int32_t n, const char* text) {
 
 std::int32_t ShownMachine(std::uint8_t machine) {
     return machine > SPECIES_MOVES_HIDDEN_MACHINE ? machine - SPECIES_MOVES_HIDDEN_MACHINE : machine;
-}
-
-// The grid as the species grid sets it up, placed at the window node.
-void FillGrid(SpeciesGrid& g, const UiNode* window) {
-    std::memset(&g, 0, sizeof g);
-    g.kind = SPECIES_GRID_KIND;
-    if (window != nullptr) {
-        g.x = window->x;
-        g.y = window->y;
-    }
-    g.width = kWindowWidth;
-    g.height = kWindowHeight;
-    g.speed = kSpeed;
-    g.columnWidth = kColumnWidth;
-    g.rowHeight = kRowHeight;
-    g.columns = kColumns;
-    g.cellX = 0;
-    g.visibleRows = kVisibleRows;
-    g.extraRows = kExtraRows;
-    g.windowTop = kWindowTop;
 }
 
 std::int32_t CellIndex(const SpeciesGrid& g) {
@@ -329,7 +309,8 @@ void MoveLearners_Init(void) {
     }
     s.learners[s.count] = ACADEMY_LIST_END;
 
-    FillGrid(s.grid, AcademyLib_FindNode(root, Name("po_w")));
+    AcademyDetail::FillSpeciesGrid(s.grid, AcademyLib_FindNode(root, Name("po_w")), kWindowWidth, kWindowHeight,
+                                   kVisibleRows, 0);
     SpeciesGrid_InitDefault(&s.grid, s.learners);
     AcademyLib_ScrollInit(&s.scroll, static_cast<std::int16_t>((s.count - 1) / kColumns), kScrollRowHeight,
                           kScrollLastVisible, kScrollStep);

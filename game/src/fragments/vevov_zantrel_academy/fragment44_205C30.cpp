@@ -117,19 +117,6 @@ void Save(const AcademyStripImage& picture, std::int16_t& x, std::int16_t& y) {
     y = static_cast<std::int16_t>(picture.centreY);
 }
 
-void ListCallback(std::int32_t event, UiNode* node, AcademyTextItem* items, std::int16_t count, std::int16_t cursor) {
-    if (node == nullptr) {
-        return;
-    }
-    if (event == UI_EVENT_BOUND) {
-        AcademyLibDetail::HideContent(node);
-    } else if (event == UI_EVENT_DRAW) {
-        std::int32_t draw[2];
-        UiNode_GetDrawPos(draw);
-        AcademyLib_DrawTextListCursor(node->x + draw[0], node->y + draw[1], items, count, cursor);
-    }
-}
-
 void UpDown(std::int16_t& cursor, std::int16_t count) {
     const std::uint16_t repeated = gAcademyPad.repeated;
     if ((repeated & PAD_BUTTON_D_UP) != 0 && cursor > 0) {
@@ -246,11 +233,11 @@ void ItemIndex_PaintTabs(void) {
 }
 
 void ItemIndex_NameListCallback(int32_t event, UiNode* node) {
-    ListCallback(event, node, S().names, S().nameCount, S().nameCursor);
+    AcademyDetail::ListNodeCallback(event, node, S().names, S().nameCount, S().nameCursor);
 }
 
 void ItemIndex_KindListCallback(int32_t event, UiNode* node) {
-    ListCallback(event, node, S().kinds, S().kindCount, S().kindCursor);
+    AcademyDetail::ListNodeCallback(event, node, S().kinds, S().kindCount, S().kindCursor);
 }
 
 void ItemIndex_Init(void) {

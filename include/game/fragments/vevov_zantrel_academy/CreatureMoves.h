@@ -130,6 +130,10 @@ SpeciesMoveRow* SpeciesMoves_FindMachineRow(int32_t move);
 /* The lowest level of the row, 255 for none. */
 uint8_t SpeciesMoves_LowestLevel(const SpeciesMoveRow* row);
 
+/* The three lists of the species (breeding from its chain's first stage), their columns shared
+ * in the page's order; the distinct moves. */
+int32_t SpeciesMoves_BuildAll(int32_t species);
+
 void SpeciesMoves_Init(void);
 /* 11 while staying, 10 back. */
 uint16_t SpeciesMoves_Update(void);

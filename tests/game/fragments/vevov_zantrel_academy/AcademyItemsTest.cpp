@@ -107,9 +107,6 @@ class ItemPages : public AcademyPageTest {
         for (std::uint32_t& format : gAcademyData.itemTitleFormats) {
             format = kData + 0x420;
         }
-        std::memcpy(mSaved1, gMachineMovesGen1, sizeof mSaved1);
-        std::memcpy(mSaved2, gMachineMovesGen2, sizeof mSaved2);
-        std::memcpy(mSavedMoves, gMoveData, sizeof mSavedMoves);
         for (int m = 1; m <= CREATURE_MACHINES_GEN1; ++m) {
             gMachineMovesGen1[m - 1] = static_cast<std::uint8_t>(m);
         }
@@ -123,9 +120,6 @@ class ItemPages : public AcademyPageTest {
         Save_SetAcademyState(0xFF);
     }
     ~ItemPages() override {
-        std::memcpy(gMachineMovesGen1, mSaved1, sizeof mSaved1);
-        std::memcpy(gMachineMovesGen2, mSaved2, sizeof mSaved2);
-        std::memcpy(gMoveData, mSavedMoves, sizeof mSavedMoves);
         for (int t : {6, 7, 12, 13}) {
             gAcademyTables[t] = nullptr;
             gAcademyTableWords[t] = 0;
@@ -173,9 +167,7 @@ class ItemPages : public AcademyPageTest {
     std::uint8_t mRecords[ITEM_RECORD_BYTES * ITEM_INDEX_RECORDS] = {};
     char mTexts[3][16] = {};
     std::uint16_t mTables[14][260] = {};
-    std::uint8_t mSaved1[CREATURE_MACHINES_GEN1] = {};
-    std::uint8_t mSaved2[CREATURE_MACHINES_GEN2] = {};
-    MoveData mSavedMoves[CREATURE_MOVE_COUNT] = {};
+    CreatureTablesKept mKept;
 };
 
 TEST_F(ItemPages, RecordsConvertToTextItemsInHostOrderWithTheirColoursAsTheyAre) {

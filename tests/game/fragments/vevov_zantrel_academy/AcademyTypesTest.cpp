@@ -72,13 +72,7 @@ class TypePages : public AcademyPageTest {
         InstallData({{kData, 0, mCodes}, {kData + 0x100, 0, mBar}});
         gAcademyData.typeCodes = kData;
         gAcademyData.typeChartBar = kData + 0x100;
-        std::memcpy(mSavedSpecies, gSpeciesData, sizeof mSavedSpecies);
-        std::memcpy(mSavedOrder, gSpeciesOrder, sizeof mSavedOrder);
-        std::memcpy(mSavedChart, gTypeChart, sizeof mSavedChart);
-        std::memcpy(mSavedMoves, gMoveData, sizeof mSavedMoves);
-        std::memset(gSpeciesData, 0, sizeof mSavedSpecies);
-        std::memset(gMoveData, 0, sizeof mSavedMoves);
-        std::memset(gTypeChart, 0xFF, sizeof mSavedChart);
+        std::memset(gTypeChart, 0xFF, sizeof gTypeChart);
         for (int p = 1; p <= 251; ++p) {
             gSpeciesOrder[p - 1] = static_cast<std::uint8_t>(p);
         }
@@ -91,10 +85,6 @@ class TypePages : public AcademyPageTest {
         gAcademyTableWords[5] = 251;
     }
     ~TypePages() override {
-        std::memcpy(gSpeciesData, mSavedSpecies, sizeof mSavedSpecies);
-        std::memcpy(gSpeciesOrder, mSavedOrder, sizeof mSavedOrder);
-        std::memcpy(gTypeChart, mSavedChart, sizeof mSavedChart);
-        std::memcpy(gMoveData, mSavedMoves, sizeof mSavedMoves);
         for (int t : {1, 5}) {
             gAcademyTables[t] = nullptr;
             gAcademyTableWords[t] = 0;
@@ -132,10 +122,7 @@ class TypePages : public AcademyPageTest {
     std::uint16_t mBar[64] = {};
     std::uint16_t mTable1[300] = {};
     std::uint16_t mTable5[251] = {};
-    SpeciesData mSavedSpecies[CREATURE_SPECIES_COUNT] = {};
-    std::uint8_t mSavedOrder[CREATURE_SPECIES_COUNT] = {};
-    std::uint8_t mSavedChart[CREATURE_TYPE_CHART_BYTES] = {};
-    MoveData mSavedMoves[CREATURE_MOVE_COUNT] = {};
+    CreatureTablesKept mKept;
 };
 
 TEST_F(TypePages, TheMovesOfATypeComeOrdinaryFirstThenUnderTheirHeading) {

@@ -96,18 +96,6 @@ class SpeciesMovesPage : public AcademyPageTest {
         gAcademyTables[3] = mFlags;
         gAcademyTableWords[3] = 251;
 
-        std::memcpy(mSavedSpecies, gSpeciesData, sizeof mSavedSpecies);
-        std::memcpy(mSavedGen1, gGen1SpeciesData, sizeof mSavedGen1);
-        std::memcpy(mSavedLines, gSpeciesLines, sizeof mSavedLines);
-        std::memcpy(mSavedMoves, gMoveData, sizeof mSavedMoves);
-        std::memcpy(mSavedGen1Machines, gMachineMovesGen1, sizeof mSavedGen1Machines);
-        std::memcpy(mSavedGen2Machines, gMachineMovesGen2, sizeof mSavedGen2Machines);
-        std::memset(gSpeciesData, 0, sizeof mSavedSpecies);
-        std::memset(gGen1SpeciesData, 0, sizeof mSavedGen1);
-        std::memset(gSpeciesLines, 0, sizeof mSavedLines);
-        std::memset(gMoveData, 0, sizeof mSavedMoves);
-        std::memset(gMachineMovesGen1, 0, sizeof mSavedGen1Machines);
-        std::memset(gMachineMovesGen2, 0, sizeof mSavedGen2Machines);
         for (int m = 1; m <= 40; ++m) {
             gMoveData[m - 1] = MoveData{0, 40, kFire, 255, 20, 0};
         }
@@ -120,12 +108,6 @@ class SpeciesMovesPage : public AcademyPageTest {
             gAcademyTables[t] = nullptr;
             gAcademyTableWords[t] = 0;
         }
-        std::memcpy(gSpeciesData, mSavedSpecies, sizeof mSavedSpecies);
-        std::memcpy(gGen1SpeciesData, mSavedGen1, sizeof mSavedGen1);
-        std::memcpy(gSpeciesLines, mSavedLines, sizeof mSavedLines);
-        std::memcpy(gMoveData, mSavedMoves, sizeof mSavedMoves);
-        std::memcpy(gMachineMovesGen1, mSavedGen1Machines, sizeof mSavedGen1Machines);
-        std::memcpy(gMachineMovesGen2, mSavedGen2Machines, sizeof mSavedGen2Machines);
         Lang_SetEnglish(0);
     }
 
@@ -178,12 +160,7 @@ class SpeciesMovesPage : public AcademyPageTest {
     std::uint16_t mBonus[251] = {};
     std::uint16_t mFlags[251] = {};
     std::vector<std::vector<std::uint8_t>> mLists;
-    SpeciesData mSavedSpecies[CREATURE_SPECIES_COUNT] = {};
-    Gen1SpeciesData mSavedGen1[CREATURE_GEN1_SPECIES_COUNT] = {};
-    SpeciesLines mSavedLines[CREATURE_SPECIES_COUNT + 1] = {};
-    MoveData mSavedMoves[CREATURE_MOVE_COUNT] = {};
-    std::uint8_t mSavedGen1Machines[CREATURE_MACHINES_GEN1] = {};
-    std::uint8_t mSavedGen2Machines[CREATURE_MACHINES_GEN2] = {};
+    CreatureTablesKept mKept;
 };
 
 TEST_F(SpeciesMovesPage, TheLevelListKeepsTheEnabledEditionsSortedByTheirLowestLevel) {

@@ -155,8 +155,6 @@ class MoveIndex : public AcademyPageTest {
         gAcademyData.moveEffectHeadings[2] = format(6);
         gAcademyData.moveEffectHeadings[3] = format(7);
 
-        std::memcpy(mSavedMoves, gMoveData, sizeof mSavedMoves);
-        std::memset(gMoveData, 0, sizeof mSavedMoves);
         for (int t = 1; t <= 5; ++t) {
             gAcademyTables[t] = mTables[t];
             gAcademyTableWords[t] = t == 1 ? 0 : 251;
@@ -164,7 +162,6 @@ class MoveIndex : public AcademyPageTest {
         std::strcpy(gMessageNumberFormat, "%d");
     }
     ~MoveIndex() override {
-        std::memcpy(gMoveData, mSavedMoves, sizeof mSavedMoves);
         for (int t = 1; t <= 5; ++t) {
             gAcademyTables[t] = nullptr;
             gAcademyTableWords[t] = 0;
@@ -220,7 +217,7 @@ class MoveIndex : public AcademyPageTest {
     std::int16_t mCodes[17] = {};
     char mFormats[8][32] = {};
     std::uint16_t mTables[6][600] = {};
-    MoveData mSavedMoves[CREATURE_MOVE_COUNT] = {};
+    CreatureTablesKept mKept;
 };
 
 TEST_F(MoveIndex, ListsKeepEachGroupToRowsOfFourAndLeaveOutMove165ByType) {

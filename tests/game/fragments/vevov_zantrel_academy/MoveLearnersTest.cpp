@@ -66,17 +66,6 @@ class MoveLearners : public AcademyPageTest {
         gAcademyData.learnerBlankTexts[0] = kFormats + 0x80;
         gAcademyData.learnerBlankTexts[1] = kFormats + 0xA0;
 
-        std::memcpy(mSavedSpecies, gSpeciesData, sizeof mSavedSpecies);
-        std::memcpy(mSavedGen1, gGen1SpeciesData, sizeof mSavedGen1);
-        std::memcpy(mSavedLines, gSpeciesLines, sizeof mSavedLines);
-        std::memcpy(mSavedOrder, gSpeciesOrder, sizeof mSavedOrder);
-        std::memcpy(mSavedGen1Machines, gMachineMovesGen1, sizeof mSavedGen1Machines);
-        std::memcpy(mSavedGen2Machines, gMachineMovesGen2, sizeof mSavedGen2Machines);
-        std::memset(gSpeciesData, 0, sizeof mSavedSpecies);
-        std::memset(gGen1SpeciesData, 0, sizeof mSavedGen1);
-        std::memset(gSpeciesLines, 0, sizeof mSavedLines);
-        std::memset(gMachineMovesGen1, 0, sizeof mSavedGen1Machines);
-        std::memset(gMachineMovesGen2, 0, sizeof mSavedGen2Machines);
         // The list order runs backwards from species 251.
         for (int p = 1; p <= 251; ++p) {
             gSpeciesOrder[p - 1] = static_cast<std::uint8_t>(252 - p);
@@ -85,12 +74,6 @@ class MoveLearners : public AcademyPageTest {
         std::strcpy(gMessageNumberFormat, "%d");
     }
     ~MoveLearners() override {
-        std::memcpy(gSpeciesData, mSavedSpecies, sizeof mSavedSpecies);
-        std::memcpy(gGen1SpeciesData, mSavedGen1, sizeof mSavedGen1);
-        std::memcpy(gSpeciesLines, mSavedLines, sizeof mSavedLines);
-        std::memcpy(gSpeciesOrder, mSavedOrder, sizeof mSavedOrder);
-        std::memcpy(gMachineMovesGen1, mSavedGen1Machines, sizeof mSavedGen1Machines);
-        std::memcpy(gMachineMovesGen2, mSavedGen2Machines, sizeof mSavedGen2Machines);
         std::memset(gMessageNumberFormat, 0, sizeof gMessageNumberFormat);
         Lang_SetEnglish(0);
     }
@@ -132,12 +115,7 @@ class MoveLearners : public AcademyPageTest {
 
     char mFormats[6][32] = {};
     std::vector<std::vector<std::uint8_t>> mLists;
-    SpeciesData mSavedSpecies[CREATURE_SPECIES_COUNT] = {};
-    Gen1SpeciesData mSavedGen1[CREATURE_GEN1_SPECIES_COUNT] = {};
-    SpeciesLines mSavedLines[CREATURE_SPECIES_COUNT + 1] = {};
-    std::uint8_t mSavedOrder[CREATURE_SPECIES_COUNT] = {};
-    std::uint8_t mSavedGen1Machines[CREATURE_MACHINES_GEN1] = {};
-    std::uint8_t mSavedGen2Machines[CREATURE_MACHINES_GEN2] = {};
+    CreatureTablesKept mKept;
 };
 
 TEST_F(MoveLearners, LearnersComeInListOrderWithHowEachLearnsTheMove) {
