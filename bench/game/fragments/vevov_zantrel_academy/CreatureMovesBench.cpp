@@ -18,7 +18,8 @@ void BM_SpeciesMovesBuildAndShare40LevelsAnd50Machines(benchmark::State& state) 
     std::vector<std::uint8_t> triples;
     for (int i = 0; i < 40; ++i) {
         // Twenty moves twice each, in every edition and bred in both pairs.
-        triples.insert(triples.end(), {static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(1 + i % 20), 0x7F});
+        triples.insert(triples.end(),
+                       {static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(1 + i % 20), 0x7F});
     }
     triples.push_back(0);
     gSpeciesLines[kSpecies].levelUpMoves = triples.data();
@@ -30,7 +31,8 @@ void BM_SpeciesMovesBuildAndShare40LevelsAnd50Machines(benchmark::State& state) 
     }
     for (int m = 1; m <= 50; ++m) {
         gSpeciesData[kSpecies - 1].machines[(m - 1) / 8] |= static_cast<std::uint8_t>(1u << ((m - 1) % 8));
-        gGen1SpeciesData[kSpecies - 1].machines[(m - 1) / 8] |= static_cast<std::uint8_t>(1u << ((m - 1) % 8));
+        gGen1SpeciesData[kSpecies - 1].machines[(m - 1) / 8] |=
+            static_cast<std::uint8_t>(1u << ((m - 1) % 8));
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(SpeciesMoves_BuildAll(kSpecies));

@@ -143,7 +143,8 @@ std::uint16_t Mask(std::int32_t table, std::uint8_t item) {
     return words != nullptr && item >= 1 && item <= gAcademyTableWords[table] ? words[item - 1] : 0;
 }
 
-void AddPocket(ItemWriter& out, const std::uint8_t* items, std::int32_t n, std::int32_t table, std::int32_t bit) {
+void AddPocket(ItemWriter& out, const std::uint8_t* items, std::int32_t n, std::int32_t table,
+               std::int32_t bit) {
     for (std::int32_t i = 0; i < n; ++i) {
         if ((Mask(table, items[i]) & (1u << bit)) != 0) {
             out.Item(items[i]);
@@ -295,8 +296,8 @@ void AcademyItems_ShowCard(const AcademyItemEntry* entry) {
             AcademyDetail::PrintNumber(s.power, sizeof s.power, gAcademyData.movePowerFormat, power);
         }
         Message_SetArgString(kPowerArg, s.power);
-        Message_SetArgString(kTypeArg,
-                             Academy_TypeName(Academy_TypeIndex(static_cast<std::int16_t>(Move_GetType(move)))));
+        Message_SetArgString(
+            kTypeArg, Academy_TypeName(Academy_TypeIndex(static_cast<std::int16_t>(Move_GetType(move)))));
     } else {
         AcademyDetail::ShowNode(s.onOff, false);
         SetContent(s.typeNode, false);
@@ -339,7 +340,8 @@ void AcademyItems_Init(void) {
     Text_SetInlineImages(s.inlineImages, 7);
     for (int i = 0; i < 7; ++i) {
         const bool replaced = i == 1 && !extended;
-        Text_SetInlineImage(i, Image_Get(replaced ? 323 : kInline[i][0], replaced ? 0 : kInline[i][1]), nullptr, 0);
+        Text_SetInlineImage(i, Image_Get(replaced ? 323 : kInline[i][0], replaced ? 0 : kInline[i][1]),
+                            nullptr, 0);
     }
     Academy_OpenLayout(kLayout);
     UiNode* root = Academy_GetLayoutRoot(kLayout);
@@ -387,7 +389,8 @@ void AcademyItems_Init(void) {
     AcademyLib_BindNodePair(root, Name("r_l_"), Name("r_r_"), &s.pair);
     s.pairNodes[0] = AcademyLib_FindNode(root, Name("r_l_"));
     s.pairNodes[1] = AcademyLib_FindNode(root, Name("r_r_"));
-    const auto* ids = static_cast<const std::uint32_t*>(AcademyDetail::LiftedData(gAcademyData.itemDecorations));
+    const auto* ids =
+        static_cast<const std::uint32_t*>(AcademyDetail::LiftedData(gAcademyData.itemDecorations));
     for (int i = 0; i < 15; ++i) {
         s.decorations[i] = ids != nullptr ? AcademyLib_FindNode(root, ids[i]) : nullptr;
     }

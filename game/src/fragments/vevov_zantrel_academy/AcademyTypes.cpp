@@ -150,7 +150,8 @@ void DrawChart(std::int32_t x, std::int32_t y, std::int32_t h) {
         }
     }
     const bool on = BlinkOn();
-    TypeChart_DrawBar(left + kCell * c.column, y + kCell, kCell, kChartLines, on ? kColumnBarOn : kColumnBarOff);
+    TypeChart_DrawBar(left + kCell * c.column, y + kCell, kCell, kChartLines,
+                      on ? kColumnBarOn : kColumnBarOff);
     TypeChart_DrawBar(left, y + kCell + kCell * c.row, kChartLines, kCell, on ? kRowBarOn : kRowBarOff);
     AcademyLib_ResetScissor();
 }
@@ -282,8 +283,8 @@ void TypeChart_DrawBar(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colo
     }
     Gfx_CallList(g2dSetupList);
     Put(AcademyLibDetail::kSetEnvColor, Reversed(colour));
-    Gfx_LoadTexture(texture, TEX_FMT_IA, TEX_SIZ_16BIT, kBarTexels, kBarTexels, 0, 0, TEX_CLAMP, TEX_CLAMP, 0, 0, 0,
-                    0);
+    Gfx_LoadTexture(texture, TEX_FMT_IA, TEX_SIZ_16BIT, kBarTexels, kBarTexels, 0, 0, TEX_CLAMP, TEX_CLAMP, 0,
+                    0, 0, 0);
     Gfx_DrawTexRect(x, y, w, h, 0, 0, kOneTexel * kBarTexels / w, kOneTexel * kBarTexels / h, 0);
 }
 
@@ -436,7 +437,8 @@ uint16_t TypeChart_Update(void) {
             if (c.column <= TYPE_CHART_PAIR_COLUMNS - 2 && c.column < c.pairCount - 1) {
                 ++c.column;
                 moved = true;
-            } else if (c.pairCount > TYPE_CHART_PAIR_COLUMNS && c.firstPair + TYPE_CHART_PAIR_COLUMNS < c.pairCount) {
+            } else if (c.pairCount > TYPE_CHART_PAIR_COLUMNS &&
+                       c.firstPair + TYPE_CHART_PAIR_COLUMNS < c.pairCount) {
                 ++c.firstPair;
                 moved = true;
             }
@@ -491,7 +493,8 @@ void TypeSpecies_Init(void) {
     const char* first = Academy_TypeName(s.type1);
     const char* second = Academy_TypeName(s.type2);
     if (single) {
-        AcademyDetail::PrintText(s.title, sizeof s.title, gAcademyData.typeSpeciesTitles[0], first != nullptr ? first : "");
+        AcademyDetail::PrintText(s.title, sizeof s.title, gAcademyData.typeSpeciesTitles[0],
+                                 first != nullptr ? first : "");
     } else {
         AcademyDetail::PrintTexts(s.title, sizeof s.title, gAcademyData.typeSpeciesTitles[1],
                                   first != nullptr ? first : "", second != nullptr ? second : "");
@@ -505,7 +508,8 @@ void TypeSpecies_Init(void) {
     if (single) {
         AcademyDetail::ShowNode(AcademyLib_FindNode(root, Name("abtn")), false);
     }
-    AcademyDetail::FillSpeciesGrid(s.grid, AcademyLib_FindNode(root, Name("wi_1")), 0, 0, kVisibleRows, kCellX);
+    AcademyDetail::FillSpeciesGrid(s.grid, AcademyLib_FindNode(root, Name("wi_1")), 0, 0, kVisibleRows,
+                                   kCellX);
     SpeciesGrid_InitDefault(&s.grid, s.species);
     s.grid.mode = SPECIES_GRID_PAGE_DPAD;
     AcademyLib_ScrollInit(&s.scroll, static_cast<std::int16_t>((s.count - 1) / kColumns), kScrollRowHeight,
@@ -548,9 +552,7 @@ void TypeMoves_Build(int32_t type) {
     AcademyMoves_FillOrder(m.order);
     MoveWriter out(m);
     const auto typeByte = static_cast<std::uint8_t>(type);
-    auto ofType = [type](std::uint8_t move) {
-        return move != kNoMove && TypeOf(Move_GetType(move)) == type;
-    };
+    auto ofType = [type](std::uint8_t move) { return move != kNoMove && TypeOf(Move_GetType(move)) == type; };
     std::int32_t ordinary = 0;
     for (std::int32_t i = 0; i < TYPE_MOVES_ENTRIES && m.order[i] != 0; ++i) {
         if (ofType(m.order[i]) && !IsFlagged(m.order[i])) {
@@ -656,8 +658,10 @@ void TypeMoves_Draw(void) {
                 break;
             }
             const TypeMoveEntry& entry = m.entries[at];
-            const std::int32_t cellX = x + 6 + kMoveCellWidth * k, cellY = y + kMoveRowHeight * i + 4 - m.scroll.offset;
-            if (cellY <= y - kMoveRowHeight || cellY >= y + h + kMoveRowHeight || entry.move == TYPE_MOVES_EMPTY) {
+            const std::int32_t cellX = x + 6 + kMoveCellWidth * k,
+                               cellY = y + kMoveRowHeight * i + 4 - m.scroll.offset;
+            if (cellY <= y - kMoveRowHeight || cellY >= y + h + kMoveRowHeight ||
+                entry.move == TYPE_MOVES_EMPTY) {
                 continue;
             }
             if (entry.move == TYPE_MOVES_MARKER) {
@@ -668,7 +672,8 @@ void TypeMoves_Draw(void) {
                 }
                 continue;
             }
-            const std::uint8_t* rgba = gAcademyColorTable.rgba[entry.type < ACADEMY_COLOR_COUNT ? entry.type : 0];
+            const std::uint8_t* rgba =
+                gAcademyColorTable.rgba[entry.type < ACADEMY_COLOR_COUNT ? entry.type : 0];
             Text_SetColor(rgba[0], rgba[1], rgba[2], entry.flagged != 0 ? kFlaggedAlpha : 255);
             const char* name = Message_Get(kMoveNames, entry.move - 1);
             Text_Print(cellX, cellY, "%s", name != nullptr ? name : "");

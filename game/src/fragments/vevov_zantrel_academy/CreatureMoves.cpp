@@ -73,8 +73,8 @@ constexpr std::int32_t kBonusTypeCode = 27;
 struct Pair {
     std::uint8_t species, move;
 };
-constexpr Pair kExcluded[] = {{48, 202},  {238, 142}, {120, 62},  {83, 211}, {43, 204},  {46, 230},
-                              {16, 211},  {1, 204},   {143, 204}, {142, 211}, {120, 48}, {120, 112}};
+constexpr Pair kExcluded[] = {{48, 202}, {238, 142}, {120, 62},  {83, 211},  {43, 204}, {46, 230},
+                              {16, 211}, {1, 204},   {143, 204}, {142, 211}, {120, 48}, {120, 112}};
 
 SpeciesMoveLists& L() {
     return gSpeciesMoveLists;
@@ -262,8 +262,8 @@ void MoveColumn(std::uint16_t pressed) {
     }
 }
 
-void DrawRows(const UiNode* window, const AcademyScroll& scroll, const SpeciesMoveRow* rows, std::int32_t count,
-              bool twoPerLine) {
+void DrawRows(const UiNode* window, const AcademyScroll& scroll, const SpeciesMoveRow* rows,
+              std::int32_t count, bool twoPerLine) {
     if (window == nullptr) {
         return;
     }
@@ -279,7 +279,8 @@ void DrawRows(const UiNode* window, const AcademyScroll& scroll, const SpeciesMo
         if (lineY < y - kRowHeight || lineY > y + h + kRowHeight) {
             continue;
         }
-        const std::uint8_t* rgba = gAcademyColorTable.rgba[rows[i].type < ACADEMY_COLOR_COUNT ? rows[i].type : 0];
+        const std::uint8_t* rgba =
+            gAcademyColorTable.rgba[rows[i].type < ACADEMY_COLOR_COUNT ? rows[i].type : 0];
         const std::uint8_t alpha = rows[i].sameType != 0 && !blinkOn ? 128 : 255;
         Text_SetColor(rgba[0], rgba[1], rgba[2], alpha);
         const std::int32_t lineX = twoPerLine && (i & 1) != 0 ? x + kSecondX : x + kNameX;
@@ -596,8 +597,9 @@ void SpeciesMoves_FormatLevels(const SpeciesMoveRow* row) {
         }
         // Each edition's text with its own number: the generations number their machines apart.
         Message_SetArgNumber(kMachineNumberArg, ShownMachine(machine));
-        const char* expanded = Message_Expand(text, sizeof text, kTexts,
-                                              machine > SPECIES_MOVES_HIDDEN_MACHINE ? kHiddenMachineText : kMachineText);
+        const char* expanded =
+            Message_Expand(text, sizeof text, kTexts,
+                           machine > SPECIES_MOVES_HIDDEN_MACHINE ? kHiddenMachineText : kMachineText);
         SetCardText(4 + m, expanded != nullptr ? text : "");
     }
     Message_SetArgNumber(kMachineNumberArg, first);
@@ -672,8 +674,10 @@ void SpeciesMoves_Init(void) {
     Academy_OpenLayout(kLayout);
     UiNode* root = Academy_GetLayoutRoot(kLayout);
 
-    for (const char* fill : {"ers1", "ers2", "ers3", "ers4", "ers5", "ers6", "ers7", "ers8", "ers9", "er10", "er11"}) {
-        UiNode_SetCallback(Find(root, fill), reinterpret_cast<std::uintptr_t>(&AcademyLib_FillNodeCallback), kFill);
+    for (const char* fill :
+         {"ers1", "ers2", "ers3", "ers4", "ers5", "ers6", "ers7", "ers8", "ers9", "er10", "er11"}) {
+        UiNode_SetCallback(Find(root, fill), reinterpret_cast<std::uintptr_t>(&AcademyLib_FillNodeCallback),
+                           kFill);
     }
     UiNode* quar = Find(root, "quar");
     if (gAcademyEntrance.mastered == 0) {
@@ -711,9 +715,9 @@ void SpeciesMoves_Init(void) {
     const char* arrows[3][2] = {{"ya1u", "ya1s"}, {"ya3u", "ya3s"}, {"ya2u", "ya2s"}};
     for (int c = 0; c < 3; ++c) {
         for (int d = 0; d < 2; ++d) {
-            AcademyLib_BindNodeCopyDeferred(root, UI_NAME(arrows[c][d][0], arrows[c][d][1], arrows[c][d][2],
-                                                          arrows[c][d][3]),
-                                            &s.arrows[c][d]);
+            AcademyLib_BindNodeCopyDeferred(
+                root, UI_NAME(arrows[c][d][0], arrows[c][d][1], arrows[c][d][2], arrows[c][d][3]),
+                &s.arrows[c][d]);
         }
     }
     s.levelHeader = Find(root, "LEVL");
@@ -742,7 +746,8 @@ uint16_t SpeciesMoves_Update(void) {
     const std::uint16_t oldColumn = s.column;
     AcademyLib_AllowPanelRedraw();
     if (s.book != nullptr) {
-        s.frameCounter < kBookFrames ? AcademyLibDetail::ShowContent(s.book) : AcademyLibDetail::HideContent(s.book);
+        s.frameCounter < kBookFrames ? AcademyLibDetail::ShowContent(s.book)
+                                     : AcademyLibDetail::HideContent(s.book);
     }
 
     MoveColumn(gAcademyPad.pressed);
@@ -789,17 +794,21 @@ void SpeciesMoves_Draw(void) {
     if (s.frameCounter < kFramesLimit) {
         ++s.frameCounter;
     }
-    DrawRows(s.windows[SPECIES_MOVES_LEVEL], s.scroll[SPECIES_MOVES_LEVEL], l.level, SPECIES_MOVES_LEVEL_ROWS, false);
-    DrawRows(s.windows[SPECIES_MOVES_BREED], s.scroll[SPECIES_MOVES_BREED], l.breed, SPECIES_MOVES_BREED_ROWS, false);
+    DrawRows(s.windows[SPECIES_MOVES_LEVEL], s.scroll[SPECIES_MOVES_LEVEL], l.level, SPECIES_MOVES_LEVEL_ROWS,
+             false);
+    DrawRows(s.windows[SPECIES_MOVES_BREED], s.scroll[SPECIES_MOVES_BREED], l.breed, SPECIES_MOVES_BREED_ROWS,
+             false);
     DrawRows(s.windows[SPECIES_MOVES_MACHINE], s.scroll[SPECIES_MOVES_MACHINE], l.machine,
              SPECIES_MOVES_MACHINE_ROWS, true);
 
     if (s.frame != nullptr) {
-        AcademyLib_DrawBoxCur(s.frame->x, s.frame->y, s.frame->x + s.frame->width, s.frame->y + s.frame->height);
+        AcademyLib_DrawBoxCur(s.frame->x, s.frame->y, s.frame->x + s.frame->width,
+                              s.frame->y + s.frame->height);
     }
     if (s.portraitNode != nullptr) {
         static const std::uint8_t kNoColours[6] = {};
-        const auto* colours = static_cast<const std::uint8_t*>(AcademyDetail::LiftedData(gAcademyData.windowColours));
+        const auto* colours =
+            static_cast<const std::uint8_t*>(AcademyDetail::LiftedData(gAcademyData.windowColours));
         if (colours == nullptr) {
             colours = kNoColours;
         }
@@ -815,7 +824,8 @@ void SpeciesMoves_Draw(void) {
     const AcademyScroll& scroll = s.scroll[s.column];
     if (scroll.direction == 0) {
         s.highlightX = static_cast<std::int16_t>(s.baseX + s.side * kSideWidth);
-        s.highlightY = static_cast<std::int16_t>(s.baseY + s.row * kRowHeight - scroll.offset - kHighlightRise);
+        s.highlightY =
+            static_cast<std::int16_t>(s.baseY + s.row * kRowHeight - scroll.offset - kHighlightRise);
     }
     UiHighlight_DrawDefault(s.highlightX, s.highlightY, kHighlightW, kHighlightH);
 }

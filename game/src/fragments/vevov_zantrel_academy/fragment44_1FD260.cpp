@@ -43,7 +43,8 @@ constexpr std::int32_t kListGroups[] = {6, 7, 59};
 constexpr std::int32_t kMoveCue = 1, kBackCue = 3, kOpenCue = 192, kChooseCue = 193, kLearnersCue = 194;
 constexpr std::int16_t kRedrawFrames = 4;
 constexpr float kAsideX = 120.0f, kAsideY = 180.0f, kAsideScale = 0.6f, kFadedScale = 0.01f;
-constexpr float kPointedScale = 1.1f, kSelectedStep = 0.1f, kOtherStep = 0.4f, kOpenSnap = 0.2f, kCloseSnap = 1.0f;
+constexpr float kPointedScale = 1.1f, kSelectedStep = 0.1f, kOtherStep = 0.4f, kOpenSnap = 0.2f,
+                kCloseSnap = 1.0f;
 constexpr std::uint16_t kNameGroupText = 93, kCategoryText = 104;
 constexpr std::int32_t kTypeArg = 47, kPowerArg = 48, kPPArg = 49, kAccuracyArg = 50, kCountArg = 2;
 constexpr std::int32_t kNameHeadingArg = 61, kEffectHeadingArg = 62, kSecondHeadingArg = 63;
@@ -54,7 +55,8 @@ constexpr std::int32_t kSpecialMoves = 23;
 constexpr std::uint8_t kSpecialEnd = 255;
 // The move list page.
 constexpr std::uint16_t kFill = 0xFFF1;
-constexpr std::uint16_t kNameTitle = 159, kTypeTitle = 160, kEffectTitle = 161, kNoteLine = 162, kPlainLine = 103;
+constexpr std::uint16_t kNameTitle = 159, kTypeTitle = 160, kEffectTitle = 161, kNoteLine = 162,
+                        kPlainLine = 103;
 constexpr std::uint16_t kSpecialNote = 168, kNoneText = 70;
 constexpr std::int16_t kRowHeight = 20, kScrollStep = 10, kBookFrames = 4, kFramesLimit = 10;
 constexpr std::int32_t kFont = 4, kCellWidth = 130, kBlinkPeriod = 20;
@@ -85,7 +87,8 @@ MoveListPageState& P() {
 
 // The category's first message and sub-entries, held to the sub-list's room.
 Category CategoryOf(std::int32_t category) {
-    const auto* categories = static_cast<const Category*>(AcademyDetail::LiftedData(gAcademyData.moveEffectCategories));
+    const auto* categories =
+        static_cast<const Category*>(AcademyDetail::LiftedData(gAcademyData.moveEffectCategories));
     if (categories == nullptr || category < 0 || category >= MOVE_INDEX_CATEGORIES) {
         return Category{0, 0};
     }
@@ -96,7 +99,8 @@ Category CategoryOf(std::int32_t category) {
 
 void BuildSubLists(MoveIndexState& s) {
     std::memset(s.subs, 0, sizeof s.subs);
-    const auto* colours = static_cast<const std::uint8_t*>(AcademyDetail::LiftedData(gAcademyData.moveListColours));
+    const auto* colours =
+        static_cast<const std::uint8_t*>(AcademyDetail::LiftedData(gAcademyData.moveListColours));
     for (std::int32_t i = 0; i < MOVE_INDEX_CATEGORIES; ++i) {
         const Category c = CategoryOf(i);
         for (std::int32_t k = 0; k < c.count; ++k) {
@@ -211,7 +215,8 @@ void Close(MoveIndexState& s) {
     if (sel->centreY > savedY - kCloseSnap) {
         sel->centreY = savedY;
     }
-    if (static_cast<std::int32_t>(sel->centreX) == s.savedX && static_cast<std::int32_t>(sel->centreY) == s.savedY) {
+    if (static_cast<std::int32_t>(sel->centreX) == s.savedX &&
+        static_cast<std::int32_t>(sel->centreY) == s.savedY) {
         s.mode = MOVE_INDEX_TABS;
         MoveIndex_ShowWindows();
     }
@@ -234,7 +239,9 @@ class ListWriter {
     void Move(std::uint8_t move) {
         if (mAt < kLastEntry) {
             mList.entries[mAt++] = AcademyMoveEntry{
-                move, static_cast<std::uint8_t>(Academy_TypeIndex(static_cast<std::int16_t>(Move_GetType(move)))), 0, 0};
+                move,
+                static_cast<std::uint8_t>(Academy_TypeIndex(static_cast<std::int16_t>(Move_GetType(move)))),
+                0, 0};
         }
     }
     // Empty cells up to the end of the row, so the next group starts a row of its own.
@@ -339,7 +346,8 @@ void MoveList_BuildByName(int32_t group) {
     StartList(MOVE_LIST_BY_NAME, -1);
     AcademyDetail::PrintText(l.heading2, sizeof l.heading2, gAcademyData.moveNameHeadings[0], nullptr);
     const char* name = Message_Get(kTexts, kNameGroupText + group);
-    AcademyDetail::PrintText(l.heading1, sizeof l.heading1, gAcademyData.moveNameHeadings[1], name != nullptr ? name : "");
+    AcademyDetail::PrintText(l.heading1, sizeof l.heading1, gAcademyData.moveNameHeadings[1],
+                             name != nullptr ? name : "");
     const std::uint16_t* words = gAcademyTables[1];
     const std::uint32_t length = words != nullptr ? gAcademyTableWords[1] : 0;
     std::uint32_t i = 0;
@@ -364,7 +372,8 @@ void MoveList_BuildByType(int32_t typeIndex) {
     ListWriter out(l);
     for (std::int32_t i = 0; i < MOVE_LIST_ENTRIES && l.order[i] != 0; ++i) {
         const std::uint8_t move = l.order[i];
-        if (move != kNoMove && Academy_TypeIndex(static_cast<std::int16_t>(Move_GetType(move))) == typeIndex) {
+        if (move != kNoMove &&
+            Academy_TypeIndex(static_cast<std::int16_t>(Move_GetType(move))) == typeIndex) {
             out.Move(move);
         }
     }
@@ -399,7 +408,8 @@ void MoveList_BuildByEffect(int32_t category, int32_t sub) {
         AddFlagged(out, 3, 0x8000);
     } else if (sub >= 0 && sub < MOVE_INDEX_SUB_ITEMS) {
         // Only a sub-entry names a filter.
-        const auto* filters = static_cast<const Filter*>(AcademyDetail::LiftedData(gAcademyData.moveEffectFilters));
+        const auto* filters =
+            static_cast<const Filter*>(AcademyDetail::LiftedData(gAcademyData.moveEffectFilters));
         if (filters != nullptr && category < MOVE_INDEX_CATEGORIES) {
             const Filter f = filters[category * MOVE_INDEX_SUB_ITEMS + sub];
             AddFlagged(out, f.table + 1, f.mask);
@@ -449,7 +459,7 @@ void MoveIndex_TypeListCallback(int32_t event, UiNode* node) {
 
 void MoveIndex_EffectListCallback(int32_t event, UiNode* node) {
     AcademyDetail::ListNodeCallback(event, node, S().categories, S().categoryCount, S().categoryCursor,
-                 S().mode != MOVE_INDEX_EFFECT_SUBS);
+                                    S().mode != MOVE_INDEX_EFFECT_SUBS);
 }
 
 void MoveIndex_EffectSubListCallback(int32_t event, UiNode* node) {
@@ -504,7 +514,8 @@ void MoveIndex_Init(void) {
     SET_LABEL(AcademyLib_FindNode(title, Name("titl")), kTitleTexts, kTitleText);
 
     s.nameCount = AcademyDetail::LoadTextItems(gAcademyData.moveNameItems, s.names, MOVE_INDEX_NAME_ITEMS);
-    s.categoryCount = AcademyDetail::LoadTextItems(gAcademyData.moveEffectItems, s.categories, MOVE_INDEX_CATEGORIES);
+    s.categoryCount =
+        AcademyDetail::LoadTextItems(gAcademyData.moveEffectItems, s.categories, MOVE_INDEX_CATEGORIES);
     s.typeCount = AcademyDetail::LoadTextItems(gAcademyData.moveTypeItems, s.types, MOVE_INDEX_TYPE_ITEMS);
     BuildSubLists(s);
     MeasureSubList(s);
@@ -716,7 +727,8 @@ void MoveListPage_ShowCard(const AcademyMoveEntry* entry) {
     p.pp = Move_GetPP(move);
     p.accuracy = static_cast<std::uint8_t>(AcademyDetail::AccuracyPercent(Move_GetAccuracy(move)));
     AcademyDetail::PrintNumber(p.ppText, sizeof p.ppText, gAcademyData.movePPFormat, p.pp);
-    AcademyDetail::PrintNumber(p.accuracyText, sizeof p.accuracyText, gAcademyData.moveAccuracyFormat, p.accuracy);
+    AcademyDetail::PrintNumber(p.accuracyText, sizeof p.accuracyText, gAcademyData.moveAccuracyFormat,
+                               p.accuracy);
     switch (l.kind) {
     case MOVE_LIST_BY_NAME:
         Message_SetArgString(kTypeArg, Academy_TypeName(entry->type));
@@ -822,7 +834,8 @@ uint16_t MoveListPage_Update(void) {
     const std::int16_t column = l.column, row = l.row;
     AcademyLib_AllowPanelRedraw();
     if (p.book != nullptr) {
-        p.frameCounter < kBookFrames ? AcademyLibDetail::ShowContent(p.book) : AcademyLibDetail::HideContent(p.book);
+        p.frameCounter < kBookFrames ? AcademyLibDetail::ShowContent(p.book)
+                                     : AcademyLibDetail::HideContent(p.book);
     }
     const bool wasMoving = l.scroll.direction != 0;
     AcademyLib_ScrollUpdate(&l.scroll, l.row);
@@ -903,7 +916,8 @@ void MoveListPage_Draw(void) {
             if (lineY <= y - kRowHeight || lineY >= y + h + kRowHeight) {
                 continue;
             }
-            const std::uint8_t* rgba = gAcademyColorTable.rgba[entry.type < ACADEMY_COLOR_COUNT ? entry.type : 0];
+            const std::uint8_t* rgba =
+                gAcademyColorTable.rgba[entry.type < ACADEMY_COLOR_COUNT ? entry.type : 0];
             Text_SetColor(rgba[0], rgba[1], rgba[2], entry.blink != 0 && !blinkOn ? 128 : 255);
             const char* name = Message_Get(kMoveNames, entry.move - 1);
             Text_Print(x + 6 + kCellWidth * j, lineY, "%s", name != nullptr ? name : "");

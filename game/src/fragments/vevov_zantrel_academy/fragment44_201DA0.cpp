@@ -37,12 +37,14 @@ constexpr std::uint16_t kPlaceholderGroup = 190;
 constexpr std::uint16_t kCountLabel = 166, kBreedLabel = 167, kSecondBreedLabel = 271, kExtraLabel = 272;
 constexpr std::uint16_t kLevelOne = 61, kNone = 70, kHidden = 268;
 constexpr std::uint16_t kMachineText = 57, kHiddenMachineText = 58;
-constexpr std::int32_t kFirstTextArg = 51, kMachineNumberArg = 2, kCountArg = 3, kMoveArg = 29, kSpeciesArg = 25;
+constexpr std::int32_t kFirstTextArg = 51, kMachineNumberArg = 2, kCountArg = 3, kMoveArg = 29,
+                       kSpeciesArg = 25;
 constexpr std::int32_t kBackCue = 3;
 constexpr std::uint8_t kSketchMove = 166;
 constexpr std::int16_t kSketchSpecies = 235;
 constexpr std::int32_t kSpeciesCount = 251, kMachineRules = 57, kLearnLevel = 100;
-constexpr std::int16_t kWindowWidth = 550, kWindowHeight = 240, kColumns = 6, kColumnWidth = 85, kRowHeight = 65;
+constexpr std::int16_t kWindowWidth = 550, kWindowHeight = 240, kColumns = 6, kColumnWidth = 85,
+                       kRowHeight = 65;
 constexpr std::int16_t kVisibleRows = 3;
 constexpr std::int16_t kScrollRowHeight = 60, kScrollLastVisible = 2, kScrollStep = 10;
 constexpr std::int32_t kHighlightW = 88, kHighlightH = 68;
@@ -137,15 +139,18 @@ int32_t MoveLearners_BuildRecord(int32_t index, int32_t species) {
     }
     for (std::int32_t n = 1; n <= kMachineRules; ++n) {
         const auto number = static_cast<std::uint8_t>(n);
-        if (r.machine[0] == 0 && Species_CanUseMachineGen1(species, n) != 0 && Move_FromMachineGen1(n) == move) {
+        if (r.machine[0] == 0 && Species_CanUseMachineGen1(species, n) != 0 &&
+            Move_FromMachineGen1(n) == move) {
             r.machine[0] = number;
             found = true;
         }
-        if (r.machine[1] == 0 && Species_CanUseMachineGen1Ex(species, n) != 0 && Move_FromMachineGen1(n) == move) {
+        if (r.machine[1] == 0 && Species_CanUseMachineGen1Ex(species, n) != 0 &&
+            Move_FromMachineGen1(n) == move) {
             r.machine[1] = number;
             found = true;
         }
-        if (r.machine[2] == 0 && Species_CanUseMachineGen2(species, n) != 0 && Move_FromMachineGen2(n) == move) {
+        if (r.machine[2] == 0 && Species_CanUseMachineGen2(species, n) != 0 &&
+            Move_FromMachineGen2(n) == move) {
             r.machine[2] = r.machine[3] = number;
             found = true;
         }
@@ -205,7 +210,8 @@ void MoveLearners_ShowTexts(const MoveLearnRecord* record) {
         // Each generation's text with its own number.
         Message_SetArgNumber(kMachineNumberArg, ShownMachine(machine));
         if (Message_Expand(text, sizeof text, kTexts,
-                           machine > SPECIES_MOVES_HIDDEN_MACHINE ? kHiddenMachineText : kMachineText) != nullptr) {
+                           machine > SPECIES_MOVES_HIDDEN_MACHINE ? kHiddenMachineText : kMachineText) !=
+            nullptr) {
             std::snprintf(machines[k], sizeof machines[k], "%s", text);
             cells[4 + k] = machines[k];
         }
@@ -277,7 +283,8 @@ void MoveLearners_Init(void) {
 
     UiNode* quar = AcademyLib_FindNode(root, Name("quar"));
     if (gAcademyEntrance.mastered == 0) {
-        for (UiNode* mark : {AcademyLib_FindNode(root, Name("auri")), AcademyLib_FindNode(root, Name("argo")), quar}) {
+        for (UiNode* mark :
+             {AcademyLib_FindNode(root, Name("auri")), AcademyLib_FindNode(root, Name("argo")), quar}) {
             if (mark != nullptr && mark->type != UI_NODE_IMAGE) {
                 UiNode_ReportTypeMismatch(mark, UI_NODE_IMAGE, kSource, __LINE__);
             } else if (mark != nullptr) {
@@ -296,7 +303,8 @@ void MoveLearners_Init(void) {
         MoveLearners_BuildRecord(0, kSketchSpecies);
         s.learners[s.count++] = kSketchSpecies;
     } else {
-        for (std::int32_t position = 1; position <= kSpeciesCount && s.count < MOVE_LEARNERS_MAX; ++position) {
+        for (std::int32_t position = 1; position <= kSpeciesCount && s.count < MOVE_LEARNERS_MAX;
+             ++position) {
             const std::int32_t species = Species_GetByListOrder(position);
             if (species == 0 || species == kSketchSpecies) {
                 continue;
@@ -309,8 +317,8 @@ void MoveLearners_Init(void) {
     }
     s.learners[s.count] = ACADEMY_LIST_END;
 
-    AcademyDetail::FillSpeciesGrid(s.grid, AcademyLib_FindNode(root, Name("po_w")), kWindowWidth, kWindowHeight,
-                                   kVisibleRows, 0);
+    AcademyDetail::FillSpeciesGrid(s.grid, AcademyLib_FindNode(root, Name("po_w")), kWindowWidth,
+                                   kWindowHeight, kVisibleRows, 0);
     SpeciesGrid_InitDefault(&s.grid, s.learners);
     AcademyLib_ScrollInit(&s.scroll, static_cast<std::int16_t>((s.count - 1) / kColumns), kScrollRowHeight,
                           kScrollLastVisible, kScrollStep);
@@ -350,8 +358,8 @@ void MoveLearners_Draw(void) {
     AcademyLib_SetScissorRect(g.x, g.y + 5, g.width, g.height - 50);
     SpeciesGrid_Draw(&g);
     AcademyLib_ResetScissor();
-    UiHighlight_DrawDefault(g.column * kColumnWidth + g.x - 4, g.y + g.windowRow * kRowHeight - 2, kHighlightW,
-                            kHighlightH);
+    UiHighlight_DrawDefault(g.column * kColumnWidth + g.x - 4, g.y + g.windowRow * kRowHeight - 2,
+                            kHighlightW, kHighlightH);
     if (AcademyLib_ScrollHasMoreUp(&s.scroll, g.row) != 0) {
         AcademyLib_DrawDeferredStrip(&s.arrowUp);
     }

@@ -109,7 +109,8 @@ bool Grow(AcademyStripImage* chosen, AcademyStripImage* other, std::int16_t save
     if (chosen->centreY > y - kCloseSnap) {
         chosen->centreY = y;
     }
-    return static_cast<std::int32_t>(chosen->centreX) == savedX && static_cast<std::int32_t>(chosen->centreY) == savedY;
+    return static_cast<std::int32_t>(chosen->centreX) == savedX &&
+           static_cast<std::int32_t>(chosen->centreY) == savedY;
 }
 
 void Save(const AcademyStripImage& picture, std::int16_t& x, std::int16_t& y) {
@@ -161,7 +162,8 @@ void ItemIndex_BuildLists(void) {
     ItemIndexState& s = S();
     std::memset(s.names, 0, sizeof s.names);
     std::memset(s.kinds, 0, sizeof s.kinds);
-    const auto* records = static_cast<const std::uint8_t*>(AcademyDetail::LiftedData(gAcademyData.itemRecords));
+    const auto* records =
+        static_cast<const std::uint8_t*>(AcademyDetail::LiftedData(gAcademyData.itemRecords));
     if (records == nullptr) {
         s.nameCount = s.kindCount = 0;
         return;
@@ -169,8 +171,8 @@ void ItemIndex_BuildLists(void) {
     AcademyItemRecords_Convert(s.names, records + ITEM_RECORD_BYTES * kNameRecords, ITEM_INDEX_NAME_ITEMS);
     s.nameCount = AcademyLib_LoadTextList(s.names, ITEM_INDEX_NAME_ITEMS);
     const std::int16_t kinds = SecondGen() ? kSecondGenKindItems : kFirstGenKindItems;
-    AcademyItemRecords_Convert(s.kinds, records + ITEM_RECORD_BYTES * (SecondGen() ? kSecondGenKinds : kFirstGenKinds),
-                               kinds);
+    AcademyItemRecords_Convert(
+        s.kinds, records + ITEM_RECORD_BYTES * (SecondGen() ? kSecondGenKinds : kFirstGenKinds), kinds);
     s.kindCount = AcademyLib_LoadTextList(s.kinds, kinds);
 }
 
@@ -188,8 +190,8 @@ void ItemIndex_SetVisibility(void) {
         SetContent(s.titles[i], false);
         SetContent(s.windows[i], false);
     }
-    const bool groups = s.mode == ITEM_INDEX_GROUPS || s.mode == ITEM_INDEX_OPENING_TABS ||
-                        s.mode == ITEM_INDEX_CLOSING_TABS;
+    const bool groups =
+        s.mode == ITEM_INDEX_GROUPS || s.mode == ITEM_INDEX_OPENING_TABS || s.mode == ITEM_INDEX_CLOSING_TABS;
     // Nodes: 0 "name", 1 "koka", 2 "mor_", 3 "aur_".
     AcademyDetail::ShowNode(s.pictureNodes[0], !groups);
     AcademyDetail::ShowNode(s.pictureNodes[1], !groups);
@@ -390,7 +392,8 @@ uint16_t ItemIndex_Update(void) {
                 AcademyItems_BuildPocketListSecondGen(s.kindCursor);
             } else {
                 const std::int16_t at = std::clamp<std::int16_t>(s.kindCursor, 0, ITEM_INDEX_KIND_ITEMS - 1);
-                AcademyItems_BuildPocketListFirstGen(s.kindCursor, static_cast<std::int32_t>(s.kinds[at].index & 0xFFFF));
+                AcademyItems_BuildPocketListFirstGen(s.kindCursor,
+                                                     static_cast<std::int32_t>(s.kinds[at].index & 0xFFFF));
             }
             return kList;
         }

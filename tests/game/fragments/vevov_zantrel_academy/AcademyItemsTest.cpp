@@ -25,8 +25,8 @@ namespace KorvaneTest {
 namespace AcademyItemsCases {
 namespace {
 
-constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kDown = PAD_BUTTON_D_DOWN, kLeft = PAD_BUTTON_D_LEFT,
-                        kRight = PAD_BUTTON_D_RIGHT;
+constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kDown = PAD_BUTTON_D_DOWN,
+                        kLeft = PAD_BUTTON_D_LEFT, kRight = PAD_BUTTON_D_RIGHT;
 constexpr std::uint16_t kIndexPage = 19, kListPage = 20;
 constexpr std::uint32_t kData = 0x81F80000u;
 constexpr std::uint32_t kItemTexts = 73;
@@ -62,14 +62,15 @@ class ItemPages : public AcademyPageTest {
                            .Group("kkkk")
                            .Up()
                            .Done());
-        AddLayout(119, LayoutWriter()
-                           .Group("LIST")
-                           .Down()
-                           .Group("it_w", 40, 100, 520, 140)
-                           .Texts({"titl", "slif", "item", "bun_", "w_h_", "c_mg", "bun2"})
-                           .Images({"onof", "type", "pic0", "pic1", "picc", "book", "ya_u", "ya_s", "r_l_", "r_r_"})
-                           .Up()
-                           .Done());
+        AddLayout(
+            119, LayoutWriter()
+                     .Group("LIST")
+                     .Down()
+                     .Group("it_w", 40, 100, 520, 140)
+                     .Texts({"titl", "slif", "item", "bun_", "w_h_", "c_mg", "bun2"})
+                     .Images({"onof", "type", "pic0", "pic1", "picc", "book", "ya_u", "ya_s", "r_l_", "r_r_"})
+                     .Up()
+                     .Done());
         // 22 records: ten name groups (four texts, then "end"), then seven and five kinds, which
         // skip the "end".
         AddMessageGroup(kItemTexts, {"I0", "I1", "I2", "I3", "end", "K5", "K6", "K7"});
@@ -99,7 +100,9 @@ class ItemPages : public AcademyPageTest {
         std::snprintf(mTexts[0], 16, "%s", "name?");
         std::snprintf(mTexts[1], 16, "%s", "text?");
         std::snprintf(mTexts[2], 16, "%s", "[%s]");
-        InstallData({{kData, 0, mRecords}, {kData + 0x400, 0, mTexts[0]}, {kData + 0x410, 0, mTexts[1]},
+        InstallData({{kData, 0, mRecords},
+                     {kData + 0x400, 0, mTexts[0]},
+                     {kData + 0x410, 0, mTexts[1]},
                      {kData + 0x420, 0, mTexts[2]}});
         gAcademyData.itemRecords = kData;
         gAcademyData.itemFallbackTexts[0] = kData + 0x400;
@@ -200,9 +203,9 @@ TEST_F(ItemPages, MachineItemsTeachTheMoveOfTheirNumberInEachGeneration) {
         int item, second, first;
     };
     // Second-generation machine m teaches 100 + m, first-generation machine m teaches m.
-    const Case cases[] = {{189, 0, 0},     {190, 0, 0},    {191, 101, 0},  {195, 105, 0},  {196, 105, 51},
-                          {200, 109, 55},  {201, 110, 1},  {220, 129, 20}, {221, 129, 21}, {249, 157, 49},
-                          {250, 0, 50},    {255, 0, 55}};
+    const Case cases[] = {{189, 0, 0},    {190, 0, 0},    {191, 101, 0}, {195, 105, 0},
+                          {196, 105, 51}, {200, 109, 55}, {201, 110, 1}, {220, 129, 20},
+                          {221, 129, 21}, {249, 157, 49}, {250, 0, 50},  {255, 0, 55}};
     for (const Case& c : cases) {
         EXPECT_EQ(AcademyItems_MachineMoveSecondGen(c.item), c.second) << c.item;
         EXPECT_EQ(AcademyItems_MachineMoveFirstGen(c.item), c.first) << c.item;
@@ -210,7 +213,8 @@ TEST_F(ItemPages, MachineItemsTeachTheMoveOfTheirNumberInEachGeneration) {
     struct Event {
         int item, bit;
     };
-    for (const Event e : {Event{70, 3}, Event{115, 4}, Event{116, 2}, Event{129, 5}, Event{187, 0}, Event{189, 1}}) {
+    for (const Event e :
+         {Event{70, 3}, Event{115, 4}, Event{116, 2}, Event{129, 5}, Event{187, 0}, Event{189, 1}}) {
         Save_SetAcademyState(static_cast<std::uint8_t>(~(1u << e.bit)));
         EXPECT_EQ(AcademyItems_IsAvailable(e.item), 0) << e.item;
         Save_SetAcademyState(static_cast<std::uint8_t>(1u << e.bit));
@@ -236,9 +240,13 @@ TEST_F(ItemPages, PocketListsTakeTheirMaskBitsWithBlanksBetween) {
         std::vector<int> items;
     };
     const Case cases[] = {
-        {"second generation, pocket 1", [] { AcademyItems_BuildPocketListSecondGen(1); }, {5, 8, Blank, Blank, 6, 0}},
+        {"second generation, pocket 1",
+         [] { AcademyItems_BuildPocketListSecondGen(1); },
+         {5, 8, Blank, Blank, 6, 0}},
         {"second generation, pocket 2", [] { AcademyItems_BuildPocketListSecondGen(2); }, {7, 0}},
-        {"first generation, pocket 0", [] { AcademyItems_BuildPocketListFirstGen(0, 210); }, {5, Blank, Blank, 6, 0}},
+        {"first generation, pocket 0",
+         [] { AcademyItems_BuildPocketListFirstGen(0, 210); },
+         {5, Blank, Blank, 6, 0}},
         {"first generation, pocket 4", [] { AcademyItems_BuildPocketListFirstGen(4, 210); }, {7, 0}},
         {"first generation, pocket 2", [] { AcademyItems_BuildPocketListFirstGen(2, 210); }, {9, 0}},
     };

@@ -24,8 +24,8 @@ namespace KorvaneTest {
 namespace AcademyTypesCases {
 namespace {
 
-constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kRight = PAD_BUTTON_D_RIGHT, kCUp = PAD_BUTTON_C_UP,
-                        kCDown = PAD_BUTTON_C_DOWN;
+constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kRight = PAD_BUTTON_D_RIGHT,
+                        kCUp = PAD_BUTTON_C_UP, kCDown = PAD_BUTTON_C_DOWN;
 constexpr std::uint16_t kChartPage = 16, kSpeciesPage = 17, kMovesPage = 18;
 constexpr std::uint32_t kData = 0x81F70000u;
 constexpr int E = TYPE_MOVES_EMPTY, H = TYPE_MOVES_MARKER;
@@ -135,8 +135,8 @@ TEST_F(TypePages, TheMovesOfATypeComeOrdinaryFirstThenUnderTheirHeading) {
     mTable5[2] = 1;
     mTable5[6] = 1;
     TypeMoves_Build(3);
-    EXPECT_EQ(Entries(25), (std::vector<int>{1, 2, 4, 5, 6, 8, E, E, E, E, E, E, H, E, E, E, E, E, E, E, 3, 7, 0, 0,
-                                             0}));
+    EXPECT_EQ(Entries(25),
+              (std::vector<int>{1, 2, 4, 5, 6, 8, E, E, E, E, E, E, H, E, E, E, E, E, E, E, 3, 7, 0, 0, 0}));
     EXPECT_EQ(gTypeMoves.flaggedCount, 2);
     EXPECT_EQ(gTypeMoves.entries[20].flagged, 1);
 

@@ -42,8 +42,8 @@ class SpeciesMovesPage : public AcademyPageTest {
             .Group("lv_w", 20, 100, 110, 140)
             .Group("ko_w", 140, 100, 110, 140)
             .Group("ma_w", 260, 100, 240, 140)
-            .Images({"ers1", "ers2", "ers3", "auri", "argo", "quar", "r_l_", "r_r_", "ya1u", "ya1s", "ya2u", "ya2s",
-                     "ya3u", "ya3s", "zant", "book"})
+            .Images({"ers1", "ers2", "ers3", "auri", "argo", "quar", "r_l_", "r_r_", "ya1u", "ya1s", "ya2u",
+                     "ya2s", "ya3u", "ya3s", "zant", "book"})
             .Texts({"name", "bun_", "OYAG", "LEVL", "WAZA", "slif"})
             .Group("wak1", 500, 20, 60, 60)
             .Up();
@@ -62,8 +62,8 @@ class SpeciesMovesPage : public AcademyPageTest {
         texts[269] = "B";
         texts[270] = "O";
         AddMessageGroup(59, texts);
-        AddMessageGroup(12, {"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "T11", "T12", "T13",
-                             "T14", "T15", "T16", "T17", "T18", "T19"});
+        AddMessageGroup(12, {"T0",  "T1",  "T2",  "T3",  "T4",  "T5",  "T6",  "T7",  "T8",  "T9",
+                             "T10", "T11", "T12", "T13", "T14", "T15", "T16", "T17", "T18", "T19"});
         for (int i = 0; i < 17; ++i) {
             mCodes[i] = static_cast<std::int16_t>(i + 1);
         }
@@ -72,8 +72,8 @@ class SpeciesMovesPage : public AcademyPageTest {
             mTextIndex[i] = static_cast<std::uint16_t>(i);
         }
         // Formats and short texts, each 16 bytes: four level formats, PP, accuracy, power, five short.
-        const char* const formats[] = {"a%d", "b%d", "c%d", "d%d", "pp%d", "%d%%", "p%d",
-                                       "s4",  "s5",  "s6",  "s7",  "s8"};
+        const char* const formats[] = {"a%d", "b%d", "c%d", "d%d", "pp%d", "%d%%",
+                                       "p%d", "s4",  "s5",  "s6",  "s7",   "s8"};
         std::vector<GameAddressEntry> data = {{kTypeCodes, 0, mCodes}, {kTypeTexts, 0, mTextIndex}};
         for (std::size_t i = 0; i < sizeof formats / sizeof formats[0]; ++i) {
             std::snprintf(mFormats + 16 * i, 16, "%s", formats[i]);
@@ -122,7 +122,8 @@ class SpeciesMovesPage : public AcademyPageTest {
         gSpeciesData[species - 1].type2 = type2;
     }
     static void Machine(std::uint8_t* bits, int machine) {
-        bits[(machine - 1) / 8] = static_cast<std::uint8_t>(bits[(machine - 1) / 8] | 1u << ((machine - 1) % 8));
+        bits[(machine - 1) / 8] =
+            static_cast<std::uint8_t>(bits[(machine - 1) / 8] | 1u << ((machine - 1) % 8));
     }
     void OpenSpecies(std::int16_t species) {
         gSpeciesDataLink = SpeciesDataLink{species, 9, 1};
@@ -257,8 +258,10 @@ TEST_F(SpeciesMovesPage, AMoveByLevelAndByMachineSharesItsColumnsOnThePage) {
     const SpeciesMoveLists& l = gSpeciesMoveLists;
     EXPECT_EQ(Moves(l.machine, 200), (std::vector<int>{10, 12, 11}));
     EXPECT_EQ(l.machineCount, 3);
-    EXPECT_EQ(std::vector<int>(l.machine[1].machines, l.machine[1].machines + 4), (std::vector<int>{5, 5, 5, 5}));
-    EXPECT_EQ(std::vector<int>(l.machine[2].machines, l.machine[2].machines + 4), (std::vector<int>{0, 0, 52, 52}));
+    EXPECT_EQ(std::vector<int>(l.machine[1].machines, l.machine[1].machines + 4),
+              (std::vector<int>{5, 5, 5, 5}));
+    EXPECT_EQ(std::vector<int>(l.machine[2].machines, l.machine[2].machines + 4),
+              (std::vector<int>{0, 0, 52, 52}));
     EXPECT_EQ(Levels(l.machine[0]), (std::vector<int>{4, 4, 4, 4})) << "the level row's levels";
     EXPECT_EQ(std::vector<int>(l.level[0].machines, l.level[0].machines + 4), (std::vector<int>{3, 3, 0, 0}));
     EXPECT_EQ(gSpeciesMoves.distinctCount, 3);
@@ -286,8 +289,8 @@ TEST_F(SpeciesMovesPage, TheSameTypeMarkNeedsTheBonusAndOneOfTheSpeciesTypes) {
     gMoveData[3] = MoveData{0, 40, kSpecial, 255, 20, 0};
     gMoveData[4] = MoveData{0, 40, kWater + 1, 255, 20, 0};
     gMoveData[236] = MoveData{0, 40, kFire, 255, 20, 0};
-    mBonus[0] = 1;   // move 1: bonus
-    mBonus[2] = 1;   // move 3: table 2 does not count for type 27
+    mBonus[0] = 1; // move 1: bonus
+    mBonus[2] = 1; // move 3: table 2 does not count for type 27
     mFlags[3] = 0x8000;
     mBonus[4] = 1;   // move 5: not one of the species' types
     mBonus[236] = 1; // move 237: never

@@ -27,8 +27,8 @@ namespace KorvaneTest {
 namespace MoveIndexCases {
 namespace {
 
-constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kUp = PAD_BUTTON_D_UP, kDown = PAD_BUTTON_D_DOWN,
-                        kLeft = PAD_BUTTON_D_LEFT, kRight = PAD_BUTTON_D_RIGHT;
+constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kUp = PAD_BUTTON_D_UP,
+                        kDown = PAD_BUTTON_D_DOWN, kLeft = PAD_BUTTON_D_LEFT, kRight = PAD_BUTTON_D_RIGHT;
 constexpr std::uint16_t kIndexPage = 13, kListPage = 14;
 constexpr std::uint32_t kData = 0x81F50000u;
 constexpr std::uint32_t kItemTexts = 72;
@@ -80,8 +80,8 @@ class MoveIndex : public AcademyPageTest {
         AddLayout(101, LayoutWriter()
                            .Group("LIST")
                            .Down()
-                           .Images({"ers1", "ers2", "mark", "book", "abtn", "ya_u", "ya_s", "r_l_", "r_r_", "r_l2",
-                                    "r_r2"})
+                           .Images({"ers1", "ers2", "mark", "book", "abtn", "ya_u", "ya_s", "r_l_", "r_r_",
+                                    "r_l2", "r_r2"})
                            .Texts({"titl", "bun2", "slif", "waza", "bun_"})
                            .Group("wa_1", 40, 100, 520, 140)
                            .Up()
@@ -129,10 +129,13 @@ class MoveIndex : public AcademyPageTest {
         for (int i = 0; i < 17; ++i) {
             mCodes[i] = static_cast<std::int16_t>(i + 1);
         }
-        std::vector<GameAddressEntry> data = {
-            {kData, 0, mNames},          {kData + 0x400, 0, mTypes},      {kData + 0x800, 0, mEffects},
-            {kData + 0xC00, 0, mCategories}, {kData + 0x1000, 0, mFilters}, {kData + 0x1400, 0, mSpecials},
-            {kData + 0x1800, 0, mCodes}};
+        std::vector<GameAddressEntry> data = {{kData, 0, mNames},
+                                              {kData + 0x400, 0, mTypes},
+                                              {kData + 0x800, 0, mEffects},
+                                              {kData + 0xC00, 0, mCategories},
+                                              {kData + 0x1000, 0, mFilters},
+                                              {kData + 0x1400, 0, mSpecials},
+                                              {kData + 0x1800, 0, mCodes}};
         for (int f = 0; f < 8; ++f) {
             data.push_back({kData + 0x2000 + 0x20u * static_cast<std::uint32_t>(f), 0, mFormats[f]});
         }
@@ -180,9 +183,7 @@ class MoveIndex : public AcademyPageTest {
         }
         gAcademyTableWords[1] = n;
     }
-    static void Type(int move, std::uint8_t code) {
-        gMoveData[move - 1].type = code;
-    }
+    static void Type(int move, std::uint8_t code) { gMoveData[move - 1].type = code; }
     // The index as the player reaches it from the library menu.
     void OpenFromLibrary() {
         Open(7);
@@ -244,7 +245,9 @@ TEST_F(MoveIndex, ListsKeepEachGroupToRowsOfFourAndLeaveOutMove165ByType) {
     const Case cases[] = {
         {"name group 1", [] { MoveList_BuildByName(1); }, {6, 7, 8, 9, 10, 165, E, E, 0}},
         {"type index 1", [] { MoveList_BuildByType(1); }, {1, 3, 5, 7, 9, E, E, E, 0}},
-        {"effect category 0", [] { MoveList_BuildByEffect(0, -1); }, {1, 2, 3, 4, 5, E, E, E, 6, 7, 8, 9, 10, E, E, E, 0}},
+        {"effect category 0",
+         [] { MoveList_BuildByEffect(0, -1); },
+         {1, 2, 3, 4, 5, E, E, E, 6, 7, 8, 9, 10, E, E, E, 0}},
     };
     for (const Case& c : cases) {
         c.build();

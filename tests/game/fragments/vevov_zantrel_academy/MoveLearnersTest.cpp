@@ -85,7 +85,8 @@ class MoveLearners : public AcademyPageTest {
         gSpeciesLines[species].baseSpecies = static_cast<std::uint8_t>(species);
     }
     static void Machine(std::uint8_t* bits, int machine) {
-        bits[(machine - 1) / 8] = static_cast<std::uint8_t>(bits[(machine - 1) / 8] | 1u << ((machine - 1) % 8));
+        bits[(machine - 1) / 8] =
+            static_cast<std::uint8_t>(bits[(machine - 1) / 8] | 1u << ((machine - 1) % 8));
     }
     void OpenFor(std::uint8_t move) {
         gAcademyMoveList.chosenMove = move;
@@ -109,9 +110,7 @@ class MoveLearners : public AcademyPageTest {
         }
         return texts;
     }
-    static bool ContentShown(const char* name) {
-        return (Node(98, name)->flags & UI_NODE_SHOWN) != 0;
-    }
+    static bool ContentShown(const char* name) { return (Node(98, name)->flags & UI_NODE_SHOWN) != 0; }
 
     char mFormats[6][32] = {};
     std::vector<std::vector<std::uint8_t>> mLists;
@@ -130,7 +129,8 @@ TEST_F(MoveLearners, LearnersComeInListOrderWithHowEachLearnsTheMove) {
     OpenFor(10);
     EXPECT_EQ(Learners(), (std::vector<int>{9, 8, 7, -1}));
     EXPECT_EQ(gMoveLearners.selected, 9);
-    EXPECT_EQ(Card(), (std::vector<std::string>{"a12", "b12", "none", "none", "none", "none", "none", "none"}));
+    EXPECT_EQ(Card(),
+              (std::vector<std::string>{"a12", "b12", "none", "none", "none", "none", "none", "none"}));
     EXPECT_EQ(Arg(29), "M10");
     EXPECT_EQ(Arg(3), "3");
     EXPECT_FALSE(ContentShown("kids"));
@@ -187,10 +187,21 @@ TEST_F(MoveLearners, TextsFollowMasteryAndExtendedInformation) {
         bool kids, extra, quar;
     };
     const Case cases[] = {
-        {"mastered, extended", false, 1, {"a12", "b12", "c12", "d12", "none", "none", "none", "none"}, true, true, true},
+        {"mastered, extended",
+         false,
+         1,
+         {"a12", "b12", "c12", "d12", "none", "none", "none", "none"},
+         true,
+         true,
+         true},
         {"not mastered", false, 0, {"a12", "b12", "??", "??", "none", "none", "??", "??"}, false, true, true},
-        {"no extended information", true, 1, {"a12", "b12", "c12", "blank4", "none", "none", "none", "blank8"}, true,
-         false, false},
+        {"no extended information",
+         true,
+         1,
+         {"a12", "b12", "c12", "blank4", "none", "none", "none", "blank8"},
+         true,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         Lang_SetEnglish(c.english ? 1 : 0);
@@ -200,7 +211,8 @@ TEST_F(MoveLearners, TextsFollowMasteryAndExtendedInformation) {
         EXPECT_EQ(ContentShown("kids"), c.kids) << c.what;
         EXPECT_EQ(ContentShown("oyag"), c.extra) << c.what;
         EXPECT_EQ(Shown(98, "quar"), c.quar) << c.what;
-        EXPECT_EQ(reinterpret_cast<const UiImageNode*>(Node(98, "auri"))->group, c.mastered != 0 ? 0 : 190) << c.what;
+        EXPECT_EQ(reinterpret_cast<const UiImageNode*>(Node(98, "auri"))->group, c.mastered != 0 ? 0 : 190)
+            << c.what;
     }
 }
 
