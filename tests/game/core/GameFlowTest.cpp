@@ -18,6 +18,7 @@
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/RandomTeams.h"
+#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
@@ -215,6 +216,9 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
         Game::Battle::VisualsStandInFakes visuals;
         visuals.actorCommand = [](std::int32_t command) {
             actors.push_back(command);
+            if (command == 0) {
+                Actor_CreateBoth();
+            }
             if (command == 2) {
                 Battle_HoldShownWithoutPicture(); // as the actors' stand-in plays each event
             }

@@ -3,6 +3,7 @@
 // draw sub-codes at the places its data chooses.
 
 #include "game/fragments/battle/BattleScene.h"
+#include "game/fragments/battle/ActorUtilities.h"
 
 #include "game/core/Application.h"
 #include "game/core/BattleVisuals.h"

@@ -2,6 +2,7 @@
 // built; until then it does nothing: visuals run their codes but show nothing. A test plays its own
 // fakes through them.
 
+#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
@@ -71,6 +72,9 @@ void ActorSys_Command(int32_t command) {
         sFakes.actorCommand(command);
         return;
     }
+    if (command == 0) {
+        Actor_CreateBoth();
+    }
     // Without the actors' event programs every event plays as in a battle without its picture.
     if (command == 2) {
         Battle_HoldShownWithoutPicture();
@@ -81,9 +85,17 @@ void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*secon
     Play(sFakes.cameraCommand, command);
 }
 
-void SmallCamera_Command(int32_t /*command*/, SceneCamera* /*camera0*/, SceneCamera* /*camera1*/) {}
+void VisEffect_ShowStatusShape(BattleActor* /*actor*/, int32_t /*type*/) {}
 
-void SmallCamera_Draw(SceneNode* /*node*/, FrameImage* /*image*/) {}
+void VisEffect_HideStatusShape(BattleActor* /*actor*/, int32_t /*type*/) {}
+
+void VisEffect_ReleaseForActorChecked(BattleActor* /*actor*/) {}
+
+void Camera_StartShake(int32_t /*amplitude*/) {}
+
+void Camera_GetOrbitPoint(Vec3f* out) {
+    *out = Vec3f{0.0f, 0.0f, 0.0f};
+}
 
 void BattleVis_CaptureCamera(SceneCamera* /*camera*/) {}
 

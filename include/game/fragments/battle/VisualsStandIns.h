@@ -29,13 +29,21 @@ void VisEffect_ReleasePhaseWaiters(void);
 int32_t VisEffect_CountInUse(void);
 void VisShape_InitPool(void);
 void BattleVis_InitModelTable(void);
+struct BattleActor;
+/* The status shapes of an actor: 1 the status-32 shape, 2 the rest shapes. */
+void VisEffect_ShowStatusShape(struct BattleActor* actor, int32_t type);
+void VisEffect_HideStatusShape(struct BattleActor* actor, int32_t type);
+/* Releases the actor's attached effect records but the status shapes its side still needs. */
+void VisEffect_ReleaseForActorChecked(struct BattleActor* actor);
 
 /* ---- The actor module, the camera programs and the portrait cameras ---- */
 /* 0 create, 2 frame, 3 place: both actors. */
 void ActorSys_Command(int32_t command);
 void Camera_Command(int32_t command, SceneCamera* main, SceneCamera* second);
-void SmallCamera_Command(int32_t command, SceneCamera* camera0, SceneCamera* camera1);
-void SmallCamera_Draw(SceneNode* node, struct FrameImage* image);
+/* Stops the camera's shake (0) or starts one of that amplitude. */
+void Camera_StartShake(int32_t amplitude);
+/* Camera 1's orbit point (the origin until the camera programs exist). */
+void Camera_GetOrbitPoint(Vec3f* out);
 
 /* ---- Camera snapshot and the move-effect programs ---- */
 void BattleVis_CaptureCamera(SceneCamera* camera);

@@ -6,6 +6,7 @@
 #include "game/core/BattleVisuals.h"
 #include "game/core/Heap.h"
 #include "game/core/RenderTargets.h"
+#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"
@@ -25,7 +26,12 @@ constexpr std::int32_t kTag = GAME_TAG('S', 'C', 'N', 'T');
 class SceneLoad : public ::testing::Test {
   protected:
     SceneLoad() {
-        mFakes.actorCommand = [this](std::int32_t c) { mCommands.push_back("actors " + std::to_string(c)); };
+        mFakes.actorCommand = [this](std::int32_t c) {
+            mCommands.push_back("actors " + std::to_string(c));
+            if (c == 0) {
+                Actor_CreateBoth();
+            }
+        };
         mFakes.cameraCommand = [this](std::int32_t c) { mCommands.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&mFakes);
         Heap_PushTag(kTag);
@@ -33,15 +39,15 @@ class SceneLoad : public ::testing::Test {
     ~SceneLoad() override {
         Heap_PopTag(kTag);
         Game::Battle::SetVisualsStandInFakesForTests(nullptr);
-        gBattleSceneActive = 0;
+        BattleScene_Forget();
         gBattleScene = BattleScene{};
     }
 
     TestHeap mHeap{4 * 1024 * 1024};
     Game::Battle::VisualsStandInFakes mFakes;
     std::vector<std::string> mCommands;
-    BattleEvent* mShown = reinterpret_cast<BattleEvent*>(&mShownStorage);
-    std::uint64_t mShownStorage = 0;
+    BattleEvent mShownEvent{};
+    BattleEvent* mShown = &mShownEvent;
 };
 
 TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder) {
