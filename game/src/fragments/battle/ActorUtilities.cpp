@@ -468,3 +468,157 @@ void SmallCamera_Draw(SceneNode* node, FrameImage* image) {
 }
 
 } // extern "C"
+
+// ---- View resets and hops -----------------------------------------------------------------------
+
+namespace {
+
+void Up(SceneCamera* camera) {
+    if (camera != nullptr) {
+        camera->up = Vec3f{0.0f, 1.0f, 0.0f};
+    }
+}
+
+void ShowBoth() {
+    for (BattleActor* a : gBattleActors) {
+        if (a != nullptr) {
+            Actor_ShowBody(a);
+        }
+    }
+}
+
+void ResetPoseBoth() {
+    for (BattleActor* a : gBattleActors) {
+        if (a != nullptr) {
+            Actor_ResetPose(a);
+        }
+    }
+}
+
+void EvasionScales(int pair) {
+    for (int side = 0; side < 2; ++side) {
+        BattleActor* a = gBattleActors[side];
+        if (a != nullptr && (Actor_ShownSide(side)->displayFlags & BATTLE_SHOW_EVASION) != 0) {
+            const float s = gActorViewScales[pair][side];
+            a->body.scale = Vec3f{s, s, s};
+        }
+    }
+}
+
+void AtStart(BattleActor* actor) {
+    Actor_StartPosition(actor, &actor->body.position);
+}
+
+} // namespace
+
+extern "C" {
+
+float gActorViewScales[2][2];
+float gActorHopGain[2];
+float gActorHopDrag;
+
+void ActorView_ResetBoth(SceneCamera* camera, BattleActor* actor) {
+    actor->done = 0;
+    Up(camera);
+    ShowBoth();
+    ResetPoseBoth();
+    EvasionScales(0);
+    Camera_StartShake(0);
+}
+
+void ActorView_ResetOpponent(SceneCamera* camera, BattleActor* actor) {
+    actor->done = 0;
+    Up(camera);
+    ShowBoth();
+    Actor_ResetPose(Actor_Opponent(actor));
+    Camera_StartShake(0);
+}
+
+void ActorView_ResetBothSecondScale(SceneCamera* camera, BattleActor* actor) {
+    actor->frame2 = 0;
+    Up(camera);
+    ShowBoth();
+    ResetPoseBoth();
+    EvasionScales(1);
+    Camera_StartShake(0);
+}
+
+void ActorView_SelfOnly(SceneCamera* camera, BattleActor* actor) {
+    actor->done = 0;
+    Up(camera);
+    Actor_ShowOnlySelf(actor);
+    ResetPoseBoth();
+    Camera_StartShake(0);
+}
+
+void ActorView_SelfOnlyPlaced(SceneCamera* camera, BattleActor* actor) {
+    actor->done = 0;
+    Up(camera);
+    AtStart(actor);
+    actor->body.scale = Vec3f{1.0f, 1.0f, 1.0f};
+    Actor_ShowOnlySelf(actor);
+    actor->body.renderEffect = 0;
+    Camera_StartShake(0);
+}
+
+void ActorView_OpponentRestart(SceneCamera* camera, BattleActor* actor) {
+    actor->frame2 = 0;
+    Up(camera);
+    ShowBoth();
+    ResetPoseBoth();
+    Actor_SetProgram(Actor_Opponent(actor), 0);
+    Camera_StartShake(0);
+}
+
+void ActorView_OpponentRestartPlaced(SceneCamera* camera, BattleActor* actor) {
+    actor->frame2 = 0;
+    AtStart(actor);
+    AtStart(Actor_Opponent(actor));
+    ShowBoth();
+    ResetPoseBoth();
+    Actor_SetProgram(Actor_Opponent(actor), 0);
+    Up(camera);
+    if (actor->body.species != 50 && actor->body.species != 51) {
+        Actor_HideWithStatus(actor);
+        actor->body.position.y = 30.0f;
+    }
+    Camera_StartShake(0);
+}
+
+void ActorView_OpponentOnly(SceneCamera* /*camera*/, BattleActor* actor) {
+    BattleActor* other = Actor_Opponent(actor);
+    actor->frame2 = 0;
+    AtStart(other);
+    Actor_HideWithStatus(actor);
+    Actor_ShowBody(other);
+    Actor_ResetPose(other);
+    Camera_StartShake(0);
+}
+
+void ActorEffect_SetHop(BattleActor* actor, uint16_t angle, float length) {
+    ActorEffectState& e = actor->effectState;
+    e.thrust = length;
+    e.motion.y = Math_SinS(angle) * length;
+    e.motion.z = Math_CosS(angle) * length;
+    e.drag = gActorHopDrag;
+}
+
+void ActorEffect_Hop(BattleActor* actor, float thrustTarget, float thrustStep, uint16_t angle, float gravity) {
+    ActorEffectState& e = actor->effectState;
+    const float old = e.thrust;
+    e.thrust = Math_StepFloat(e.thrust, thrustTarget, thrustStep, thrustStep);
+    const float t = e.thrust != thrustTarget ? e.thrust : 0.0f;
+    // The thrust pushes along the angle: its upward share lifts, its forward share drives.
+    const float up = t * Math_SinS(angle);
+    const float forward = t * Math_CosS(angle);
+    const float v = e.motion.y + up + gActorHopGain[0] * (-(old * e.motion.y + up) * e.drag - gravity);
+    const float w = e.motion.z + forward + gActorHopGain[1] * (-old * e.motion.z * e.drag);
+    e.motion.y = v;
+    e.motion.z = w;
+    const auto yaw = static_cast<std::uint16_t>(actor->body.rotation.y + 0x4000);
+    actor->body.position.x += Math_CosS(yaw) * w;
+    actor->body.position.y += v;
+    actor->body.position.z += Math_SinS(yaw) * w;
+}
+
+} // extern "C"

@@ -66,6 +66,25 @@ void Actor_ResetForEffect(struct BattleActor* actor);
 /* Clears the ground marker and the effect kind and hides the echo copies. */
 void Actor_ResetLook(struct BattleActor* actor);
 
+/* ---- View resets of the camera programs (camera: the program's camera; each stops the shake) ---- */
+/* The body scales of sides shown with the evasion flag: [pair][side], the overlay's data. */
+extern float gActorViewScales[2][2];
+void ActorView_ResetBoth(SceneCamera* camera, struct BattleActor* actor);
+void ActorView_ResetOpponent(SceneCamera* camera, struct BattleActor* actor);
+void ActorView_ResetBothSecondScale(SceneCamera* camera, struct BattleActor* actor);
+void ActorView_SelfOnly(SceneCamera* camera, struct BattleActor* actor);
+void ActorView_SelfOnlyPlaced(SceneCamera* camera, struct BattleActor* actor);
+void ActorView_OpponentRestart(SceneCamera* camera, struct BattleActor* actor);
+void ActorView_OpponentRestartPlaced(SceneCamera* camera, struct BattleActor* actor);
+void ActorView_OpponentOnly(SceneCamera* camera, struct BattleActor* actor);
+
+/* ---- Hops: one frame of the hop integrator with the thrust split by the angle ---- */
+/* The integrator's gains and the hop's drag, the overlay's data. */
+extern float gActorHopGain[2];
+extern float gActorHopDrag;
+void ActorEffect_SetHop(struct BattleActor* actor, uint16_t angle, float length);
+void ActorEffect_Hop(struct BattleActor* actor, float thrustTarget, float thrustStep, uint16_t angle, float gravity);
+
 /* ---- Event checks of a side: 1 (and the hold counter 0) when it holds ---- */
 int32_t Actor_CheckAirborne(int32_t side);
 int32_t Actor_CheckUnderground(int32_t side);

@@ -7,6 +7,9 @@
 #include "game/core/Application.h"
 #include "game/core/AssetArchive.h"
 #include "game/core/BattleVisuals.h"
+#include "game/core/Heap.h"
+#include "game/core/RenderTargets.h"
+#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/VisualDriver.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <tuple>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -266,6 +270,221 @@ TEST_F(BattleActors, TheClockOverrideStepsEachBodyOnceAtTheGivenClock) {
     EXPECT_EQ(static_cast<std::uint16_t>(A(0).body.animLastTick), 0xFFFF);
     BattleScene_Forget();
     Actor_SetEffectClock(5); // no actors: nothing to set
+}
+
+TEST_F(BattleActors, StartPositionsFaceTheSideAtTheSpeciesDistance) {
+    const std::pair<std::int16_t, float> cases[] = {{3, 185}, {250, 185}, {95, 225}, {130, 200},
+                                                    {249, 200}, {208, 325}, {1, 150}, {252, 150}};
+    for (const auto& [species, x] : cases) {
+        for (int side = 0; side < 2; ++side) {
+            BattleActor& a = A(side);
+            a.body.species = species;
+            a.framing.groundHeight = 12.0f;
+            a.body.position = Vec3f{1, 2, 3};
+            Actor_ResetPosition(&a);
+            EXPECT_FLOAT_EQ(a.body.position.x, side == 0 ? -x : x) << species;
+            EXPECT_FLOAT_EQ(a.body.position.y, 12.0f);
+            EXPECT_FLOAT_EQ(a.body.position.z, 0.0f);
+            EXPECT_EQ(static_cast<std::uint16_t>(a.body.rotation.y), side == 0 ? 0x4000 : 0xC000);
+        }
+    }
+    EXPECT_EQ(Actor_Opponent(&A(0)), &A(1));
+    EXPECT_EQ(Actor_FacingSign(&A(1)), -1);
+}
+
+TEST_F(BattleActors, VisualPointsReadTheReactionRecordOrTheAnimationRows) {
+    BattleActor& a = A(0);
+    std::uint8_t reaction[ACTOR_REACTION_BYTES];
+    for (int i = 0; i < ACTOR_REACTION_BYTES; ++i) {
+        reaction[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 0xF0 + i / 5 : i);
+    }
+    a.reactionRecord = reaction;
+    std::memcpy(Row(253) + 12, "\x05\x06\x07\x08\x09\x0A\x0B\x0C", 8);
+    Row(253)[2] = 21;
+    Row(253)[3] = 22;
+    Row(82)[16] = 0x81;
+    Row(ACTOR_ROW_HIT)[2] = 23;
+    struct Case {
+        std::int32_t id;
+        std::int32_t x, y, kind, anchor;
+    };
+    const Case cases[] = {
+        {252, -16, 1, 3, 4},            // entry 0; offsets signed
+        {254, -15, 6, 8, 9},            // entry 1
+        {291, -1, 76, 78, 79},          // entry 15
+        {281, 9, 10, 12, 22},           // row 253 bytes 16-19 and byte 3
+        {294, 5, 6, 8, 21},             // row 253 bytes 12-15 and byte 2
+        {255, -127, 0, 0, 23},          // row 82 and row 254 byte 2
+        {262, 0, 0, 0, 0},              // no point
+        {251, 0, 0, 0, 0},
+        {300, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Actor_VisualPointByte(&a, c.id, ACTOR_POINT_X), c.x) << c.id;
+        EXPECT_EQ(Actor_VisualPointByte(&a, c.id, ACTOR_POINT_Y), c.y) << c.id;
+        EXPECT_EQ(Actor_VisualPointByte(&a, c.id, ACTOR_POINT_KIND), c.kind) << c.id;
+        EXPECT_EQ(Actor_VisualPointByte(&a, c.id, ACTOR_POINT_ANCHOR), c.anchor) << c.id;
+    }
+    // Airborne sides aim higher for some species and ids.
+    mShown.snapshots[0].displayFlags = BATTLE_SHOW_AIRBORNE;
+    const std::tuple<std::int16_t, std::int32_t, std::int32_t> lifted[] = {
+        {84, 260, 26 + 45}, {163, 260, 26 + 30}, {163, 271, 11 + 35}, {10, 260, 26},
+        {163, 269, 56 + 35}, {10, 269, 11},   // others take entry 2's height
+    };
+    for (const auto& [species, id, y] : lifted) {
+        a.body.species = species;
+        EXPECT_EQ(Actor_VisualPointByte(&a, id, ACTOR_POINT_Y), y) << species << " " << id;
+    }
+}
+
+TEST_F(BattleActors, ResettingThePoseShowsThenLetsALaterHideWin) {
+    BattleActor& a = A(1);
+    a.body.species = 10;
+    a.framing.groundHeight = 5.0f;
+    struct Case {
+        const char* name;
+        std::uint16_t flags, hp;
+        std::uint8_t pose;
+        bool drawn;
+        float y;
+    };
+    const Case cases[] = {
+        {"plain", 0, 10, 0, true, 5.0f},
+        {"airborne", BATTLE_SHOW_AIRBORNE, 10, 0, true, 205.0f},
+        {"airborne pose", 0, 10, ACTOR_POSE_AIRBORNE, true, 205.0f},
+        {"underground", BATTLE_SHOW_UNDERGROUND, 10, 0, false, 5.0f},
+        {"look refresh", 0, 10, ACTOR_POSE_REFRESH_LOOK, false, 5.0f},
+        {"fainted", 0, 0, 0, false, 5.0f},
+    };
+    for (const Case& c : cases) {
+        a.body.node.flags = ACTOR_NODE_DRAWN;
+        a.body.scale = Vec3f{2, 2, 2};
+        a.body.renderEffect = 3;
+        a.poseFlags = c.pose;
+        mShown.snapshots[1].displayFlags = c.flags;
+        mShown.snapshots[1].hp = c.hp;
+        Actor_ResetPose(&a);
+        EXPECT_EQ((a.body.node.flags & ACTOR_NODE_DRAWN) != 0, c.drawn) << c.name;
+        EXPECT_FLOAT_EQ(a.body.position.y, c.y) << c.name;
+        EXPECT_FLOAT_EQ(a.body.scale.y, 1.0f) << c.name;
+        EXPECT_EQ(a.body.renderEffect, 0) << c.name;
+    }
+    // A locked texture animation outside the rest and status-32 poses is let go.
+    mShown.snapshots[1].hp = 10;
+    a.poseFlags = 0;
+    Actor_LockTexAnim(&a);
+    Actor_ResetPose(&a);
+    EXPECT_EQ(Actor_IsTexLocked(&a), 0);
+    a.poseFlags = ACTOR_POSE_STATUS32;
+    Actor_LockTexAnim(&a);
+    Actor_ResetPose(&a);
+    EXPECT_EQ(Actor_IsTexLocked(&a), 1);
+}
+
+TEST_F(BattleActors, EventChecksReleaseTheEventOnlyWhenTheyHold) {
+    using Check = int32_t (*)(int32_t);
+    struct Case {
+        Check check;
+        BattleSnapshot holds;
+    };
+    BattleSnapshot airborne{}, underground{}, pose{}, seven{}, fainted{};
+    airborne.displayFlags = BATTLE_SHOW_AIRBORNE;
+    airborne.hp = underground.hp = pose.hp = seven.hp = 1;
+    underground.displayFlags = BATTLE_SHOW_UNDERGROUND;
+    pose.status = 32;
+    seven.status = 7;
+    const Case cases[] = {{Actor_CheckAirborne, airborne},
+                          {Actor_CheckUnderground, underground},
+                          {Actor_CheckStatusPose, pose},
+                          {Actor_CheckStatus7, seven},
+                          {Actor_CheckFainted, fainted}};
+    for (const Case& c : cases) {
+        BattleSnapshot other{};
+        other.hp = 1;
+        mShown.snapshots[1] = other;
+        mShown.hold = 50;
+        EXPECT_EQ(c.check(1), 0);
+        EXPECT_EQ(mShown.hold, 50);
+        mShown.snapshots[1] = c.holds;
+        EXPECT_EQ(c.check(1), 1);
+        EXPECT_EQ(mShown.hold, 0);
+    }
+}
+
+TEST_F(BattleActors, AHopRisesFallsAndMovesAlongTheFacing) {
+    BattleActor& a = A(0);
+    gActorHopGain[0] = 0.5f;
+    gActorHopGain[1] = 0.5f;
+    gActorHopDrag = 0.0f;
+    SyntheticSineTable sines;
+    a.body.rotation.y = 0x4000;
+    ActorEffect_SetHop(&a, 0x4000, 1.0f);
+    EXPECT_NEAR(a.effectState.motion.y, 1.0f, 1e-3);
+    EXPECT_NEAR(a.effectState.motion.z, 0.0f, 1e-3);
+    // The thrust reaches its target at once: no push; gravity 2 at gain 0.5 takes 1 a frame.
+    ActorEffect_Hop(&a, 1.0f, 0.5f, 0x4000, 2.0f);
+    EXPECT_NEAR(a.effectState.motion.y, 0.0f, 1e-3);
+    ActorEffect_Hop(&a, 1.0f, 0.5f, 0x4000, 2.0f);
+    EXPECT_NEAR(a.effectState.motion.y, -1.0f, 1e-3);
+    EXPECT_NEAR(a.body.position.y, -1.0f, 1e-3);
+    // A forward speed carries the body along (cos, sin) of its yaw + 0x4000: side 0 faces -x.
+    a.effectState.motion = Vec3f{0, 0, 2.0f};
+    a.body.position = Vec3f{};
+    ActorEffect_Hop(&a, 1.0f, 0.5f, 0x4000, 0.0f);
+    EXPECT_NEAR(a.body.position.x, -2.0f, 1e-3);
+    EXPECT_NEAR(a.body.position.z, 0.0f, 1e-3);
+}
+
+TEST_F(BattleActors, PortraitCamerasDrawOnlyWhenAskedAndClearToTheirColour) {
+    SceneCamera cameras[2]{};
+    ASSERT_EQ(SmallCamera_Command(0, &cameras[0], &cameras[1]), 0);
+    ASSERT_NE(gSmallCameras[0], nullptr);
+    ActorPlaceRecord place{};
+    place.distance = 100.0f;
+    place.x = 10.0f;
+    place.y = 20.0f;
+    A(0).placeRecord = &place;
+    SmallCamera_Command(3, &cameras[0], &cameras[1]);
+    EXPECT_FLOAT_EQ(cameras[0].target.x, 10.0f);
+    EXPECT_FLOAT_EQ(cameras[0].target.y, 20.0f);
+    EXPECT_NE(cameras[0].node.flags & BATTLE_CAMERA_ACTIVE, 0);
+    EXPECT_EQ(cameras[1].node.flags & BATTLE_CAMERA_ACTIVE, 0) << "side 1 has no placement";
+
+    SceneNode tree{};
+    gBattleScene.smallScene[0] = &tree;
+    cameras[0].x = 30;
+    cameras[0].width = 40;
+    std::vector<std::uint64_t> pixels(32 * 32 / 4 + 16);
+    FrameImage image{};
+    FrameImage_Init(&image, 0, FRAME_IMAGE_16BIT, 32, 32, pixels.data());
+    FrameList list;
+    const auto fills = [&] {
+        int n = 0;
+        for (const DisplayCommand* c = list.Start(); c != gDlCursor; ++c) {
+            n += c->w1 == 0x4A534A53u ? 1 : 0; // 19027 in both halves
+        }
+        return n;
+    };
+    SmallCamera_Draw(&tree, &image);
+    EXPECT_EQ(cameras[0].node.flags & BATTLE_CAMERA_ACTIVE, 0) << "drawn once";
+    EXPECT_EQ(cameras[0].x, 30) << "its viewport given back";
+    EXPECT_EQ(cameras[0].width, 40);
+    EXPECT_EQ(fills(), 1);
+    const DisplayCommand* written = gDlCursor;
+    SmallCamera_Draw(&tree, &image);
+    EXPECT_EQ(gDlCursor, written) << "nothing while the redraw bit is clear";
+    gBattleScene.smallScene[0] = nullptr;
+
+    // Without room for the records there are none.
+    BattleScene_Forget();
+    Heap_PushTag(GAME_TAG('F', 'U', 'L', 'L'));
+    Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0);
+    SmallCamera_Command(0, &cameras[0], &cameras[1]);
+    EXPECT_EQ(gSmallCameras[0], nullptr);
+    EXPECT_EQ(gSmallCameras[1], nullptr);
+    EXPECT_EQ(Actor_CreateBoth(), 0);
+    EXPECT_EQ(gBattleActors[0], nullptr);
+    Heap_PopTag(GAME_TAG('F', 'U', 'L', 'L'));
 }
 
 // ---- Species data from the ROM ----------------------------------------------------------------
