@@ -190,9 +190,14 @@ void Actor_SetProgram(BattleActor* actor, int32_t row) {
             Game::Tell(&GameApplication::Enh_OnTransform, Side(actor), move);
         }
     }
+    bool any = false;
     for (int i = 0; i < ACTOR_SLOTS; ++i) {
         ActorRoutine r = gActorProgramTable[row][i];
         actor->routines[i] = r != nullptr ? r : Actor_NoOp;
+        any = any || r != nullptr;
+    }
+    if (!any) {
+        actor->routines[0] = ActorProgram_PlayWithoutPicture;
     }
 }
 

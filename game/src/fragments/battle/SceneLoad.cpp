@@ -11,6 +11,7 @@
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
+#include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"

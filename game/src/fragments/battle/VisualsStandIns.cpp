@@ -4,6 +4,7 @@
 
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
 namespace {
@@ -67,18 +68,21 @@ void VisShape_InitPool(void) {}
 
 void BattleVis_InitModelTable(void) {}
 
-void ActorSys_Command(int32_t command) {
-    if (sFakes.actorCommand) {
-        sFakes.actorCommand(command);
-        return;
+void ActorProgram_PlayWithoutPicture(BattleActor* actor) {
+    if (gBattleShownEvent != nullptr) {
+        gBattleShownEvent->signals |= BATTLE_SCENELESS_SIGNALS;
     }
-    if (command == 0) {
-        Actor_CreateBoth();
-    }
-    // Without the actors' event programs every event plays as in a battle without its picture.
-    if (command == 2) {
-        Battle_HoldShownWithoutPicture();
-    }
+    actor->routines[gActorSlotIndex] = Actor_NoOp;
+}
+
+void Camera_EndSplit(void) {}
+
+void Camera_SetProgram1(BattleActor* /*actor*/, int32_t /*row*/) {}
+
+void Camera_SetShot1(uint32_t /*shot*/) {}
+
+int32_t Camera_LoadIntroPath(int32_t path) {
+    return path;
 }
 
 void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*second*/) {

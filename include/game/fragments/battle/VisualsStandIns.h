@@ -36,9 +36,17 @@ void VisEffect_HideStatusShape(struct BattleActor* actor, int32_t type);
 /* Releases the actor's attached effect records but the status shapes its side still needs. */
 void VisEffect_ReleaseForActorChecked(struct BattleActor* actor);
 
+struct BattleActor;
 /* ---- The actor module, the camera programs and the portrait cameras ---- */
-/* 0 create, 2 frame, 3 place: both actors. */
-void ActorSys_Command(int32_t command);
+/* The routine of an actor program row whose routines are not there: the event's picture signals
+ * given at once, as in a battle without its picture (the hold counter then releases it). */
+void ActorProgram_PlayWithoutPicture(struct BattleActor* actor);
+/* Back to one full view. */
+void Camera_EndSplit(void);
+void Camera_SetProgram1(struct BattleActor* actor, int32_t row);
+void Camera_SetShot1(uint32_t shot);
+/* The intro path recorded (and perhaps changed by the scene row). */
+int32_t Camera_LoadIntroPath(int32_t path);
 void Camera_Command(int32_t command, SceneCamera* main, SceneCamera* second);
 /* Stops the camera's shake (0) or starts one of that amplitude. */
 void Camera_StartShake(int32_t amplitude);
@@ -64,7 +72,6 @@ struct VisualsStandInFakes {
     std::function<void(int32_t all)> clearEffects;
     std::function<void()> releasePhaseWaiters;
     std::function<void()> resetPrograms;
-    std::function<void(int32_t command)> actorCommand;
     std::function<void(int32_t command)> cameraCommand;
 };
 // Null puts the stand-ins' own answers back.

@@ -26,13 +26,12 @@ constexpr std::int32_t kTag = GAME_TAG('S', 'C', 'N', 'T');
 class SceneLoad : public ::testing::Test {
   protected:
     SceneLoad() {
-        mFakes.actorCommand = [this](std::int32_t c) {
-            mCommands.push_back("actors " + std::to_string(c));
-            if (c == 0) {
-                Actor_CreateBoth();
-            }
+        // What the actor module had done by each camera command.
+        mFakes.cameraCommand = [this](std::int32_t c) {
+            const BattleActor* a = gBattleActors[0];
+            mCommands.push_back("cameras " + std::to_string(c) + (a == nullptr ? "" : " actors") +
+                                (a != nullptr && a->effectKind == 255 ? " loaded" : ""));
         };
-        mFakes.cameraCommand = [this](std::int32_t c) { mCommands.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&mFakes);
         Heap_PushTag(kTag);
     }
@@ -57,7 +56,11 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
     const BattleScene& s = gBattleScene;
     EXPECT_EQ(s.stage, 7);
     EXPECT_EQ(s.shown, mShown);
-    EXPECT_EQ(mCommands, (std::vector<std::string>{"actors 0", "cameras 0", "actors 3", "cameras 3"}));
+    EXPECT_EQ(mCommands, (std::vector<std::string>{"cameras 0 actors", "cameras 3 actors loaded"}));
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_NE(gBattleActors[side], nullptr);
+        EXPECT_EQ(gBattleActors[side]->loader, s.actorLoader[side]);
+    }
     EXPECT_EQ(gVisualDriver.pending, 0) << "the driver started afresh";
 
     struct Camera {
@@ -119,7 +122,7 @@ TEST_F(SceneLoad, WithoutRoomTheSceneStaysInactive) {
         EXPECT_EQ(gBattleSceneActive, 0u);
         EXPECT_EQ(BattleScene_GetPortrait(0), nullptr);
         EXPECT_NE(said.find("[battle] no room for the scene's"), std::string::npos) << said;
-        EXPECT_EQ(std::count(mCommands.begin(), mCommands.end(), "actors 3"), 0) << "no actors placed";
+        EXPECT_EQ(std::count(mCommands.begin(), mCommands.end(), "cameras 3 actors loaded"), 0) << "no actors placed";
         Heap_PopTag(GAME_TAG('F', 'I', 'L', 'L'));
     }
 }

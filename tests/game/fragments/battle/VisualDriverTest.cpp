@@ -68,7 +68,6 @@ class VisualDriverTest : public ::testing::Test {
         fakes.clearEffects = [](std::int32_t all) { sLog.push_back("clear effects " + std::to_string(all)); };
         fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
         fakes.releasePhaseWaiters = [] { sLog.emplace_back("release waiters"); };
-        fakes.actorCommand = [](std::int32_t c) { sLog.push_back("actors " + std::to_string(c)); };
         fakes.cameraCommand = [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&fakes);
         BattleVis_Callback(0, nullptr, 0);
@@ -256,7 +255,7 @@ TEST_F(VisualDriverTest, SceneFrameRunsActorsAndCamerasBeforeTheDriver) {
     BattleVis_QueueMoveVisual(8, Actor(mA), Actor(mB));
     sLog.clear();
     BattleScene_Update();
-    Expect({"actors 2", "cameras 2", "script 4/8", "update 2"});
+    Expect({"cameras 2", "script 4/8", "update 2"});
 }
 
 TEST_F(VisualDriverTest, AssetListCopyIsEndedAndCapped) {
