@@ -107,6 +107,18 @@ void BattleVis_DrawEffects3D(SceneCamera* /*camera*/) {}
 
 void BattleVis_DrawEffects2D(SceneCamera* /*camera*/) {}
 
+float MoveVis_WaterHeightAt(float /*x*/, float /*z*/) {
+    return 0.0f;
+}
+
+float MoveVis_WaterSlopeAt(float /*x*/, float /*z*/) {
+    return 0.0f;
+}
+
+float MoveVis_VortexShrink(void) {
+    return 1.0f;
+}
+
 void MoveVis_ResetPrograms(void) {
     Play(sFakes.resetPrograms);
 }

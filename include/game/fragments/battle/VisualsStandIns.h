@@ -60,6 +60,11 @@ void BattleVis_CaptureCamera(SceneCamera* camera);
 void BattleVis_DrawEffects3D(SceneCamera* camera);
 void BattleVis_DrawEffects2D(SceneCamera* camera);
 void MoveVis_ResetPrograms(void);
+/* The water surface under (x, z): its height (0 without water) and its slope in degrees. */
+float MoveVis_WaterHeightAt(float x, float z);
+float MoveVis_WaterSlopeAt(float x, float z);
+/* The vortex's shrink factor (1.0 without a vortex). */
+float MoveVis_VortexShrink(void);
 
 #ifdef __cplusplus
 }

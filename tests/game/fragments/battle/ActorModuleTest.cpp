@@ -5,12 +5,14 @@
 
 #include "game/core/BattleVisuals.h"
 #include "game/core/MatchSession.h"
+#include "game/fragments/battle/ActorEffects.h"
 #include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/VisualDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -163,6 +165,93 @@ TEST_F(ActorModuleTest, TheIntroPathIsLongForTheMatchModesThatAskForIt) {
         }
     }
     MatchSession_Clear();
+}
+
+} // namespace
+} // namespace KorvaneTest
+
+namespace KorvaneTest {
+namespace {
+
+class ActorEffects : public ActorModuleTest {
+  protected:
+    ~ActorEffects() override {
+        gActorEffectData = ActorEffectData{};
+        gActorPush = ActorPush{};
+        gActorHopGain[0] = gActorHopGain[1] = 0.0f;
+    }
+    SyntheticSineTable mSines;
+};
+
+// Spins and turns end exactly on the side's facing, or on the opposite angle for the turn away,
+// and hold it while they are still stepped.
+TEST_F(ActorEffects, SpinsEndExactlyOnTheirAngle) {
+    struct Case {
+        std::int32_t kind;
+        int side;
+        std::uint16_t end;
+    };
+    const Case cases[] = {{4, 0, 0x4000}, {4, 1, 0xC000}, {19, 0, 0x4000}, {19, 1, 0xC000},
+                          {20, 0, 0xC000}, {20, 1, 0x4000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " side " + std::to_string(c.side));
+        BattleActor& a = *gBattleActors[c.side];
+        a.body.rotation.y = Actor_FacingAngle(&a);
+        a.body.scale = Vec3f{1, 1, 1};
+        ActorEffect_Start(&a, c.kind);
+        std::vector<std::uint16_t> yaws;
+        for (int frame = 0; frame < 600; ++frame) {
+            ActorEffect_Step(&a, c.kind);
+            yaws.push_back(static_cast<std::uint16_t>(a.body.rotation.y));
+        }
+        EXPECT_EQ(yaws.back(), c.end);
+        EXPECT_NE(std::count(yaws.begin(), yaws.end(), c.end), 600) << "it turned first";
+        if (c.kind != 20) {
+            EXPECT_EQ(a.done, 1);
+        }
+    }
+}
+
+TEST_F(ActorEffects, TheRiseStopsAtItsCeilingAndOtherKindsDoNothing) {
+    BattleActor& a = *gBattleActors[0];
+    gActorEffectData.riseThrust = 5.0f;
+    gActorHopGain[0] = 0.1f;
+    a.framing.groundHeight = 10.0f;
+    a.body.position = Vec3f{0, 10, 0};
+    ActorEffect_Start(&a, 3);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 400; ++frame) {
+        ActorEffect_Step(&a, 3);
+        highest = std::max(highest, a.body.position.y);
+    }
+    EXPECT_FLOAT_EQ(a.body.position.y, 210.0f);
+
+    for (const std::int32_t kind : {0, 2, 17, 27, 255}) {
+        a.body.position = Vec3f{1, 2, 3};
+        a.body.rotation = Vec3s{4, 5, 6};
+        a.effectState = ActorEffectState{};
+        ActorEffect_Start(&a, kind);
+        ActorEffect_Step(&a, kind);
+        EXPECT_FLOAT_EQ(a.body.position.x, 1.0f) << kind;
+        EXPECT_EQ(a.body.rotation.y, 5) << kind;
+        EXPECT_FLOAT_EQ(a.effectState.thrust, 0.0f) << kind;
+    }
+}
+
+TEST_F(ActorEffects, AfterImagesKeepTheBodyAtLeastHalfSeenAndTheSpreadOnesHold) {
+    BattleActor& a = *gBattleActors[1];
+    a.framing.distanceScale = 100.0f;
+    gActorEffectData.echoFactor[1][0] = gActorEffectData.echoFactor[1][1] = 1.0f;
+    gActorEffectData.echoAlpha[1][0] = gActorEffectData.echoAlpha[1][1] = -2.0f;
+    ActorEffect_Start(&a, 25);
+    EXPECT_NE(a.echo[0].node.flags & SCENE_NODE_ACTIVE, 0);
+    for (int frame = 0; frame < 200; ++frame) {
+        ActorEffect_Step(&a, 25);
+        ASSERT_GE(a.body.alpha, 128);
+        ASSERT_LT(static_cast<std::int16_t>(a.echoPhase[0]), 0x4000);
+    }
+    EXPECT_EQ(a.echoPhase[0], 16198);
+    EXPECT_EQ(a.echo[0].alpha, 128);
 }
 
 } // namespace
