@@ -11,6 +11,7 @@
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
 #include "port/runtime/CrossCheck.h"

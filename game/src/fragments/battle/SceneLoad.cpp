@@ -14,6 +14,7 @@
 #include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelLoader.h"
@@ -206,6 +207,10 @@ int32_t BattleScene_Load(GameScreen* /*screen*/, int32_t stage, BattleEvent* sho
         return 0;
     }
     BattleVis_Callback(0, s.mainCamera, 0);
+    if (gVisEffects.records == nullptr) {
+        Fail(s, "effect records");
+        return 0;
+    }
 
     if (!MakeLoaders(s)) {
         Fail(s, "model loaders");
@@ -239,6 +244,7 @@ void BattleScene_Forget(void) {
     gActorPlaceholderLoader = nullptr;
     gActorAnimArchive = nullptr;
     gBattleShownEvent = nullptr;
+    gVisEffects = VisEffectPool{};
     Port_XcheckSetBattleHooks(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "../../graphics/DisplayWords.h"
 
 #include "game/core/DisplayBuffers.h"
+#include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 

@@ -46,26 +46,6 @@ int32_t VisEmitter_CountActive(void) {
     return 0;
 }
 
-void VisEffect_InitPool(void) {}
-
-void VisEffect_ClearAll(int32_t all) {
-    Play(sFakes.clearEffects, all);
-}
-
-void VisEffect_TickAll(void) {}
-
-void VisEffect_UpdateAll(void) {}
-
-void VisEffect_ReleasePhaseWaiters(void) {
-    Play(sFakes.releasePhaseWaiters);
-}
-
-int32_t VisEffect_CountInUse(void) {
-    return 0;
-}
-
-void VisShape_InitPool(void) {}
-
 void BattleVis_InitModelTable(void) {}
 
 void ActorProgram_PlayWithoutPicture(BattleActor* actor) {
@@ -89,13 +69,15 @@ void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*secon
     Play(sFakes.cameraCommand, command);
 }
 
-void VisEffect_ShowStatusShape(BattleActor* /*actor*/, int32_t /*type*/) {}
-
-void VisEffect_HideStatusShape(BattleActor* /*actor*/, int32_t /*type*/) {}
-
-void VisEffect_ReleaseForActorChecked(BattleActor* /*actor*/) {}
-
 void Camera_StartShake(int32_t /*amplitude*/) {}
+
+void BattleVis_PointAlongView(float /*distance*/, Vec3f* out) {
+    *out = Vec3f{0.0f, 0.0f, 0.0f};
+}
+
+int16_t BattleVis_SnapshotYaw(void) {
+    return 0;
+}
 
 void Camera_GetOrbitPoint(Vec3f* out) {
     *out = Vec3f{0.0f, 0.0f, 0.0f};

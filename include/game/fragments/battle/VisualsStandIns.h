@@ -20,21 +20,11 @@ void VisEmitter_InitPool(void);
 void VisEmitter_ClearAll(void);
 void VisEmitter_UpdateAll(void);
 int32_t VisEmitter_CountActive(void);
-void VisEffect_InitPool(void);
-void VisEffect_ClearAll(int32_t all);
-void VisEffect_TickAll(void);
-void VisEffect_UpdateAll(void);
-/* Releases every effect record that waits for a phase end. */
-void VisEffect_ReleasePhaseWaiters(void);
-int32_t VisEffect_CountInUse(void);
-void VisShape_InitPool(void);
 void BattleVis_InitModelTable(void);
-struct BattleActor;
-/* The status shapes of an actor: 1 the status-32 shape, 2 the rest shapes. */
-void VisEffect_ShowStatusShape(struct BattleActor* actor, int32_t type);
-void VisEffect_HideStatusShape(struct BattleActor* actor, int32_t type);
-/* Releases the actor's attached effect records but the status shapes its side still needs. */
-void VisEffect_ReleaseForActorChecked(struct BattleActor* actor);
+/* The point that distance along camera 1's view (the camera snapshot's), and the snapshot's yaw
+ * from its target to its eye. */
+void BattleVis_PointAlongView(float distance, Vec3f* out);
+int16_t BattleVis_SnapshotYaw(void);
 
 struct BattleActor;
 /* ---- The actor module, the camera programs and the portrait cameras ---- */
@@ -74,8 +64,6 @@ namespace Game::Battle {
 struct VisualsStandInFakes {
     std::function<void(int32_t script, int32_t id)> runScript;
     std::function<void()> clearEmitters;
-    std::function<void(int32_t all)> clearEffects;
-    std::function<void()> releasePhaseWaiters;
     std::function<void()> resetPrograms;
     std::function<void(int32_t command)> cameraCommand;
 };

@@ -1,9 +1,12 @@
 // The visual driver over visual tables of the test's own: which codes a queued visual runs in each
 // queue mode, the eight program slots, and the resets.
 
+#include "../../GameFixtures.h"
+
 #include "game/core/BattleVisuals.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 
@@ -65,9 +68,7 @@ class VisualDriverTest : public ::testing::Test {
             sLog.push_back("script " + std::to_string(script) + "/" + std::to_string(id));
         };
         fakes.clearEmitters = [] { sLog.emplace_back("clear emitters"); };
-        fakes.clearEffects = [](std::int32_t all) { sLog.push_back("clear effects " + std::to_string(all)); };
         fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
-        fakes.releasePhaseWaiters = [] { sLog.emplace_back("release waiters"); };
         fakes.cameraCommand = [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&fakes);
         BattleVis_Callback(0, nullptr, 0);
@@ -85,7 +86,14 @@ class VisualDriverTest : public ::testing::Test {
         EXPECT_EQ(sLog, expected);
         sLog.clear();
     }
+    // One persistent and one plain effect record; the number left after a clear tells its kind.
+    static void SeedEffects() {
+        VisEffect_ClearAll(2);
+        VisEffect_Alloc()->flags = VIS_PERSISTENT;
+        VisEffect_Alloc();
+    }
     char mA = 0, mB = 0;
+    TestHeap mHeap{256 * 1024};
 };
 
 TEST_F(VisualDriverTest, CodeListStartsProgramsWithTheirFlag) {
@@ -174,8 +182,10 @@ TEST_F(VisualDriverTest, ResetsKeepFlaggedProgramsUnlessAll) {
     gVisualDriver.programFlag = 1;
     gVisualDriver.hold = 5;
     sLog.clear();
+    SeedEffects();
     BattleVis_Reset(0);
-    Expect({"clear emitters", "clear effects 0"});
+    Expect({"clear emitters"});
+    EXPECT_EQ(VisEffect_CountActive(), 1) << "the persistent record stays";
     EXPECT_NE(gVisualDriver.slots.update[0], nullptr);
     gVisualDriver.programFlag = 0;
     BattleVis_Reset(0);
@@ -184,8 +194,10 @@ TEST_F(VisualDriverTest, ResetsKeepFlaggedProgramsUnlessAll) {
     BattleVis_StartProgram(2, 0);
     gVisualDriver.programFlag = 1;
     sLog.clear();
+    SeedEffects();
     BattleVis_Reset(2);
-    Expect({"clear emitters", "clear effects 2", "reset programs"});
+    Expect({"clear emitters", "reset programs"});
+    EXPECT_EQ(VisEffect_CountActive(), 0);
     EXPECT_EQ(gVisualDriver.slots.update[0], nullptr);
     EXPECT_EQ(gVisualDriver.programFlag, 0);
     EXPECT_EQ(gVisualDriver.hold, 0);
@@ -223,8 +235,10 @@ TEST_F(VisualDriverTest, SpecialVisualsOfPictureKindOne) {
     EXPECT_EQ(gVisualDriver.pending, 1);
     EXPECT_EQ(gVisualDriver.current, Actor(mA));
     Expect({});
+    SeedEffects();
     BattleVis_QueueSpecialVisual(50, Actor(mA), Actor(mB));
-    Expect({"clear emitters", "clear effects 1", "reset programs"});
+    Expect({"clear emitters", "reset programs"});
+    EXPECT_EQ(VisEffect_CountActive(), 0);
     EXPECT_EQ(gVisualDriver.slots.update[0], nullptr);
     shown.pictureFlags = 2; // any other kind queues every id against the target
     gVisualDriver.pending = 0;
@@ -240,8 +254,11 @@ TEST_F(VisualDriverTest, PhaseResetAndSecondVisuals) {
     BattleVis_ResetForPhase(1);
     Frame();
     Expect({"clear emitters", "script 5/287"});
+    VisEffect* waiter = VisEffect_Alloc();
+    waiter->flags = VIS_WAIT_PHASE | VIS_FROZEN;
     BattleVis_ResetForPhase(0);
-    Expect({"release waiters"});
+    Expect({});
+    EXPECT_EQ(waiter->flags, static_cast<std::uint32_t>(VIS_WAIT_PHASE)) << "released";
     BattleVis_QueueSecondVisual(VISUAL_FADE_RELEASE, Actor(mA));
     EXPECT_EQ(gVisualDriver.fadeRelease, 1);
     Frame();
