@@ -15,6 +15,7 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelLoader.h"
@@ -207,7 +208,7 @@ int32_t BattleScene_Load(GameScreen* /*screen*/, int32_t stage, BattleEvent* sho
         return 0;
     }
     BattleVis_Callback(0, s.mainCamera, 0);
-    if (gVisEffects.records == nullptr) {
+    if (gVisEffects.records == nullptr || gVisEmitters.emitters == nullptr) {
         Fail(s, "effect records");
         return 0;
     }
@@ -245,6 +246,7 @@ void BattleScene_Forget(void) {
     gActorAnimArchive = nullptr;
     gBattleShownEvent = nullptr;
     gVisEffects = VisEffectPool{};
+    gVisEmitters = VisEmitterPool{};
     Port_XcheckSetBattleHooks(nullptr);
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/core/DisplayBuffers.h"
 #include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 

@@ -30,22 +30,6 @@ void SetVisualsStandInFakesForTests(const VisualsStandInFakes* fakes) {
 
 extern "C" {
 
-void VisScript_Run(int32_t script, int32_t id) {
-    Play(sFakes.runScript, script, id);
-}
-
-void VisEmitter_InitPool(void) {}
-
-void VisEmitter_ClearAll(void) {
-    Play(sFakes.clearEmitters);
-}
-
-void VisEmitter_UpdateAll(void) {}
-
-int32_t VisEmitter_CountActive(void) {
-    return 0;
-}
-
 void BattleVis_InitModelTable(void) {}
 
 void ActorProgram_PlayWithoutPicture(BattleActor* actor) {

@@ -15,11 +15,6 @@ extern "C" {
 #endif
 
 /* ---- Visual scripts, emitters, effect records and shapes ---- */
-void VisScript_Run(int32_t script, int32_t id);
-void VisEmitter_InitPool(void);
-void VisEmitter_ClearAll(void);
-void VisEmitter_UpdateAll(void);
-int32_t VisEmitter_CountActive(void);
 void BattleVis_InitModelTable(void);
 /* The point that distance along camera 1's view (the camera snapshot's), and the snapshot's yaw
  * from its target to its eye. */
@@ -62,8 +57,6 @@ float MoveVis_VortexShrink(void);
 namespace Game::Battle {
 // What a test plays in place of the visuals' stand-ins; an empty member keeps the stand-in's own.
 struct VisualsStandInFakes {
-    std::function<void(int32_t script, int32_t id)> runScript;
-    std::function<void()> clearEmitters;
     std::function<void()> resetPrograms;
     std::function<void(int32_t command)> cameraCommand;
 };

@@ -7,8 +7,11 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
+
+#include "port/runtime/GameTables.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,45 @@ void InstallRoutines(std::integer_sequence<int, N...>) {
      ...);
 }
 
+// Every visual script n is the one command that calls the test's routine with n, which logs
+// "script n/id"; the scripts lie at console addresses of the test's own.
+constexpr std::uint32_t kScriptBase = 0x80400000u;
+constexpr std::uint32_t kLogRoutine = 0x80500000u;
+
+void LogScript(std::int32_t script, std::int32_t /*unused*/) {
+    sLog.push_back("script " + std::to_string(script) + "/" + std::to_string(gVisScript.visualId));
+}
+
+struct ScriptTables {
+    ScriptTables() {
+        for (std::uint32_t n = 0; n < VIS_SCRIPTS; ++n) {
+            const std::uint32_t words[5] = {0x0C000000u, kLogRoutine, n, 0, 0};
+            for (int w = 0; w < 5; ++w) {
+                for (int b = 0; b < 4; ++b) {
+                    scripts[n][4 * w + b] = static_cast<std::uint8_t>(words[w] >> (24 - 8 * b));
+                }
+            }
+            data[n] = GameAddressEntry{kScriptBase + 32 * n, 0, scripts[n]};
+            gVisScriptTable[n] = kScriptBase + 32 * n;
+        }
+        function = GameAddressEntry{kLogRoutine, 0, reinterpret_cast<void*>(&LogScript)};
+        tables.functions = &function;
+        tables.functionCount = 1;
+        tables.data = data;
+        tables.dataCount = VIS_SCRIPTS;
+        tables.displayCommandType = -1;
+        Port_InstallGameTables(&tables);
+    }
+    ~ScriptTables() {
+        Port_InstallGameTables(nullptr);
+        std::fill(std::begin(gVisScriptTable), std::end(gVisScriptTable), 0u);
+    }
+    std::uint8_t scripts[VIS_SCRIPTS][20];
+    GameAddressEntry data[VIS_SCRIPTS];
+    GameAddressEntry function{};
+    GameTables tables{};
+};
+
 BattleActor* Actor(char& c) {
     return reinterpret_cast<BattleActor*>(&c);
 }
@@ -64,14 +106,11 @@ class VisualDriverTest : public ::testing::Test {
         gBattleShownEvent = nullptr;
         InstallRoutines(std::make_integer_sequence<int, VISUAL_START_ROUTINES>{});
         Game::Battle::VisualsStandInFakes fakes;
-        fakes.runScript = [](std::int32_t script, std::int32_t id) {
-            sLog.push_back("script " + std::to_string(script) + "/" + std::to_string(id));
-        };
-        fakes.clearEmitters = [] { sLog.emplace_back("clear emitters"); };
         fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
         fakes.cameraCommand = [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&fakes);
         BattleVis_Callback(0, nullptr, 0);
+        SeedEmitter();
         sLog.clear();
     }
     ~VisualDriverTest() override {
@@ -82,7 +121,16 @@ class VisualDriverTest : public ::testing::Test {
     static void Frame() {
         BattleVis_Callback(2, nullptr, 0);
     }
+    // One emitter that emits every frame until the emitters are cleared: its loss reads as
+    // "clear emitters" at the front of the log.
+    static void SeedEmitter() {
+        VisEmitter_Alloc()->limit = 0;
+    }
     static void Expect(const std::vector<std::string>& expected) {
+        if (VisEmitter_CountActive() == 0) {
+            sLog.insert(sLog.begin(), "clear emitters");
+            SeedEmitter();
+        }
         EXPECT_EQ(sLog, expected);
         sLog.clear();
     }
@@ -92,8 +140,9 @@ class VisualDriverTest : public ::testing::Test {
         VisEffect_Alloc()->flags = VIS_PERSISTENT;
         VisEffect_Alloc();
     }
-    char mA = 0, mB = 0;
     TestHeap mHeap{256 * 1024};
+    ScriptTables mScripts;
+    char mA = 0, mB = 0;
 };
 
 TEST_F(VisualDriverTest, CodeListStartsProgramsWithTheirFlag) {
@@ -211,12 +260,12 @@ TEST_F(VisualDriverTest, FollowUpQueuesItsEndForTheNextFrame) {
     Frame();
     Expect({"script 9/91"});
     BattleVis_Reset(1);
-    sLog.clear();
+    Expect({"clear emitters", "reset programs"});
     EXPECT_EQ(gVisualDriver.followUpArmed, 0);
     Frame();
     Expect({"script 119/301"});
     BattleVis_Reset(1); // disarmed: nothing more
-    sLog.clear();
+    Expect({"clear emitters", "reset programs"});
     Frame();
     Expect({});
 }
