@@ -1,5 +1,5 @@
 // The battle visuals' parts that are not built yet. Each function here goes when its part is
-// built; until then it does nothing: visuals run their codes but show nothing. A test plays its own
+// built; until then it does nothing or answers as a scene without that part. A test plays its own
 // fakes through them.
 
 #include "game/fragments/battle/BattleActor.h"
@@ -29,8 +29,6 @@ void SetVisualsStandInFakesForTests(const VisualsStandInFakes* fakes) {
 } // namespace Game::Battle
 
 extern "C" {
-
-void BattleVis_InitModelTable(void) {}
 
 void ActorProgram_PlayWithoutPicture(BattleActor* actor) {
     if (gBattleShownEvent != nullptr) {

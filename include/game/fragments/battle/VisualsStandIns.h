@@ -3,7 +3,8 @@
 /* The parts of the battle visuals that are not built yet, each one function under the name it will
  * keep, in the one file that later work replaces function by function
  * (game/src/fragments/battle/VisualsStandIns.cpp). Until then each does nothing or answers as a
- * battle without that part: no script spawns anything, no effect record or emitter exists. */
+ * battle without that part: the camera stands still, the camera snapshot is the origin, no
+ * move-effect program runs and the actor programs' rows are not there. */
 
 #include "game/graphics/SceneGraph.h"
 
@@ -14,8 +15,7 @@
 extern "C" {
 #endif
 
-/* ---- Visual scripts, emitters, effect records and shapes ---- */
-void BattleVis_InitModelTable(void);
+/* ---- The camera snapshot's points ---- */
 /* The point that distance along camera 1's view (the camera snapshot's), and the snapshot's yaw
  * from its target to its eye. */
 void BattleVis_PointAlongView(float distance, Vec3f* out);
