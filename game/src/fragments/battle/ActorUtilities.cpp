@@ -129,16 +129,6 @@ bool Drawn(const BattleActor* actor) {
     return (actor->body.node.flags & ACTOR_NODE_DRAWN) != 0;
 }
 
-void HideStatusShapes(BattleActor* actor) {
-    const std::uint8_t s = Status(actor);
-    if ((s & ACTOR_STATUS_REST_BITS) != 0) {
-        VisEffect_HideStatusShape(actor, 2);
-    }
-    if (s == ACTOR_STATUS_POSE) {
-        VisEffect_HideStatusShape(actor, 1);
-    }
-}
-
 // The big-endian list's entry i, or -1 past its end.
 std::int32_t ListEntry(const ActorList& list, std::int32_t i) {
     if (list.list == nullptr || list.bytes < 2 * (i + 1)) {
@@ -287,13 +277,33 @@ int32_t Actor_VisualPointByte(const BattleActor* actor, int32_t id, int32_t form
     return value;
 }
 
+void Actor_ShowStatusShapes(BattleActor* actor) {
+    const std::uint8_t s = Status(actor);
+    if (s == ACTOR_STATUS_POSE) {
+        VisEffect_ShowStatusShape(actor, 1);
+    }
+    if ((s & ACTOR_STATUS_REST_BITS) != 0) {
+        VisEffect_ShowStatusShape(actor, 2);
+    }
+}
+
+void Actor_HideStatusShapes(BattleActor* actor) {
+    const std::uint8_t s = Status(actor);
+    if ((s & ACTOR_STATUS_REST_BITS) != 0) {
+        VisEffect_HideStatusShape(actor, 2);
+    }
+    if (s == ACTOR_STATUS_POSE) {
+        VisEffect_HideStatusShape(actor, 1);
+    }
+}
+
 void Actor_ShowBody(BattleActor* actor) {
     actor->body.node.flags |= ACTOR_NODE_DRAWN;
 }
 
 void Actor_HideWithStatus(BattleActor* actor) {
     actor->body.node.flags &= static_cast<std::uint8_t>(~ACTOR_NODE_DRAWN);
-    HideStatusShapes(actor);
+    Actor_HideStatusShapes(actor);
 }
 
 void Actor_ShowOnlySelf(BattleActor* actor) {
@@ -314,13 +324,7 @@ void Actor_ResetPose(BattleActor* actor) {
     }
     actor->body.renderEffect = 0;
     if (species != ACTOR_PLACEHOLDER_SPECIES) {
-        const std::uint8_t status = Status(actor);
-        if ((status & ACTOR_STATUS_REST_BITS) != 0) {
-            VisEffect_ShowStatusShape(actor, 2);
-        }
-        if (status == ACTOR_STATUS_POSE) {
-            VisEffect_ShowStatusShape(actor, 1);
-        }
+        Actor_ShowStatusShapes(actor);
     }
     if ((actor->poseFlags & ACTOR_POSE_REFRESH_LOOK) != 0) {
         Actor_HideWithStatus(actor);
@@ -332,7 +336,7 @@ void Actor_ResetPose(BattleActor* actor) {
         Actor_HideWithStatus(actor);
     }
     if (!Drawn(actor)) {
-        HideStatusShapes(actor);
+        Actor_HideStatusShapes(actor);
     }
 }
 

@@ -596,13 +596,7 @@ void Actor_ReloadSpecies(BattleActor* actor) {
         return;
     }
     LoadWanted(actor);
-    const std::uint8_t status = StatusByte(actor);
-    if (status == ACTOR_STATUS_POSE) {
-        VisEffect_ShowStatusShape(actor, 1);
-    }
-    if ((status & ACTOR_STATUS_REST_BITS) != 0) {
-        VisEffect_ShowStatusShape(actor, 2);
-    }
+    Actor_ShowStatusShapes(actor);
     actor->frame2 = 0;
     actor->poseFlags = 0;
 }
@@ -626,13 +620,7 @@ void Actor_ShowPlaceholder(BattleActor* actor) {
     Pattern(actor, &actor->body);
     Actor_PlayRow(actor, ACTOR_ROW_IDLE);
     Actor_CopyFraming(actor);
-    const std::uint8_t status = StatusByte(actor);
-    if (status == ACTOR_STATUS_POSE) {
-        VisEffect_HideStatusShape(actor, 1);
-    }
-    if ((status & ACTOR_STATUS_REST_BITS) != 0) {
-        VisEffect_HideStatusShape(actor, 2);
-    }
+    Actor_HideStatusShapes(actor);
     actor->frame2 = 0;
 }
 

@@ -57,6 +57,9 @@ enum { ACTOR_POINT_X, ACTOR_POINT_Y, ACTOR_POINT_Z, ACTOR_POINT_KIND, ACTOR_POIN
 int32_t Actor_VisualPointByte(const struct BattleActor* actor, int32_t id, int32_t form);
 
 /* ---- Showing and hiding ---- */
+/* The status shapes the side's status shows: the status-32 shape and the rest shapes. */
+void Actor_ShowStatusShapes(struct BattleActor* actor);
+void Actor_HideStatusShapes(struct BattleActor* actor);
 void Actor_ShowBody(struct BattleActor* actor);
 void Actor_HideWithStatus(struct BattleActor* actor);
 void Actor_ShowOnlySelf(struct BattleActor* actor);

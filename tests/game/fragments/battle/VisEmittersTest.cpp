@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,12 +105,16 @@ TEST_F(VisEmitters, SelectCaseContinuesAtTheMarkerTheSelectorNames) {
 }
 
 TEST_F(VisEmitters, ACallToAnAddressWithoutARoutineIsPassedOverOnce) {
-    Install({0x0C000000, 0x80FFFF00, 1, 2, 0x0C000000, 0x80FFFF00, 3, 4, 0x0C000000, kRoutine, 5, 6, 0x00000000},
-            {});
+    // Said once a process: each run of the test names an address of its own.
+    static std::uint32_t missing = 0x80FFFF00u;
+    missing += 4;
+    Install({0x0C000000, missing, 1, 2, 0x0C000000, missing, 3, 4, 0x0C000000, kRoutine, 5, 6, 0x00000000}, {});
     testing::internal::CaptureStderr();
     VisScript_Run(1, 0);
     VisScript_Run(1, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[visuals] no routine at 0x80FFFF00\n");
+    char said[64];
+    std::snprintf(said, sizeof said, "[visuals] no routine at 0x%08X\n", missing);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
     EXPECT_EQ(sCalls, (std::vector<std::string>{"5 6", "5 6"}));
 }
 
