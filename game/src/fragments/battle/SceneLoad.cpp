@@ -240,6 +240,8 @@ int32_t BattleScene_Load(GameScreen* /*screen*/, int32_t stage, BattleEvent* sho
 
 void BattleScene_Forget(void) {
     gBattleSceneActive = 0;
+    // The actors' nodes hang in the scene roots; they go with the battle's region.
+    Scene_InitRoots();
     gBattleActors[0] = gBattleActors[1] = nullptr;
     gSmallCameras[0] = gSmallCameras[1] = nullptr;
     gActorPlaceholderLoader = nullptr;

@@ -10,6 +10,7 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"
+#include "game/graphics/Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,12 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
     EXPECT_EQ(s.fadeAmount, 0);
     EXPECT_EQ(s.fadeColour[0] & s.fadeColour[1] & s.fadeColour[2], 255);
     EXPECT_NE(s.specialLoader, nullptr);
+
+    // The actors' nodes hang in the scene root until the battle lets its scene go.
+    EXPECT_NE(gSceneRoot.firstChild, nullptr);
+    BattleScene_Forget();
+    EXPECT_EQ(gSceneRoot.firstChild, nullptr);
+    EXPECT_EQ(gBattleActors[0], nullptr);
 }
 
 // A block the heap cannot give leaves the scene inactive, without portraits, and says so once.
