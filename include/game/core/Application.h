@@ -186,6 +186,8 @@ typedef struct GameApplication {
     void (*Enh_TagEvent)(int32_t slot, int32_t side, int32_t move);
     /* When a move's visual effect starts. */
     void (*Enh_OnMoveUsed)(int32_t side, int32_t move);
+    /* Told at every move an actor presents; acts only for the transforming move. */
+    void (*Enh_OnTransform)(int32_t side, int32_t move);
     void (*Enh_NoteOrderBySpeed)(void);
     /* 1 side 0 first, 2 side 1 first, 3..5 the other decisions. */
     void (*Enh_OnTurnOrder)(int32_t order);
