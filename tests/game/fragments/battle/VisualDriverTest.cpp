@@ -117,6 +117,8 @@ class VisualDriverTest : public ::testing::Test {
         Game::Battle::SetVisualsStandInFakesForTests(nullptr);
         gVisualTables = VisualTables{};
         gVisualDriver = VisualDriver{};
+        // The emitter pool lives on this test's heap: forget it before the heap goes.
+        BattleScene_Forget();
     }
     static void Frame() {
         BattleVis_Callback(2, nullptr, 0);
