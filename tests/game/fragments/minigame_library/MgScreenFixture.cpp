@@ -17,7 +17,7 @@
 
 namespace KorvaneTest {
 
-MgScreenTest::MgScreenTest() {
+MgScreenTest::MgScreenTest(std::uint32_t heapBytes) : mFrame(0x40000, heapBytes) {
     Game::ResetSoundDriverForTests();
     Game::Sound::ResetFrontEndForTests();
     Audio_InitCmdQueue();

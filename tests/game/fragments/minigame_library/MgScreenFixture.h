@@ -23,7 +23,8 @@ namespace KorvaneTest {
 
 class MgScreenTest : public ::testing::Test {
   protected:
-    MgScreenTest();
+    // The heap's bytes beside the frame's buffers.
+    explicit MgScreenTest(std::uint32_t heapBytes = 0x10000);
     ~MgScreenTest() override;
 
     static void SetFramesPerSecond(std::int32_t fps);
@@ -32,7 +33,7 @@ class MgScreenTest : public ::testing::Test {
     std::vector<DisplayCommand> Written() const { return mFrame.Since(mMark); }
     std::vector<DisplayCommand> Drawn() const { return DisplayListReader::Run(mMark, gDlCursor); }
 
-    FrameList mFrame{0x40000};
+    FrameList mFrame;
     FrameImage mTarget{0, FRAME_IMAGE_16BIT, 320, 240, nullptr, nullptr};
     SyntheticSineTable mSines;
 
