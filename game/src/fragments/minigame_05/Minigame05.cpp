@@ -28,8 +28,10 @@
 
 #include "Minigame05Internal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 Mg05Game gMg05;
 uint32_t gMg05GeoLists[4];
@@ -221,10 +223,19 @@ void StepEndMenuMode() {
 extern "C" {
 
 void Minigame05_BindCodeAddresses(void) {
+    static const GameFunction kCallbacks[MG05_CODE_ADDRESSES] = {
+        reinterpret_cast<GameFunction>(&Minigame05_CameraCallback),
+        reinterpret_cast<GameFunction>(&Minigame05_LightCallbackA),
+        reinterpret_cast<GameFunction>(&Minigame05_LightCallbackB),
+        reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadA),
+        reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadB),
+    };
     for (int i = 0; i < MG05_CODE_ADDRESSES; ++i) {
-        gMg05CodeAddresses[i].romOffset = gMg05RomStart;
-        gMg05CodeAddresses[i].consoleAddress = gMg05CallbackAddresses[i];
+        gMg05CodeAddresses[i] = {gMg05RomStart, gMg05CallbackAddresses[i], kCallbacks[i]};
     }
+    // The table is searched in address order.
+    std::sort(std::begin(gMg05CodeAddresses), std::end(gMg05CodeAddresses),
+              [](const CodeAddressEntry& a, const CodeAddressEntry& b) { return a.consoleAddress < b.consoleAddress; });
 }
 
 void Minigame05_LevelTimes(int32_t levelIndex, int32_t* overlapTime, int32_t* switchTime) {
