@@ -9,6 +9,7 @@
 #include "game/core/Random.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
+#include "game/fragments/minigame_library/MgLights.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgSprites.h"
 #include "game/graphics/Animation.h"
@@ -192,35 +193,22 @@ int32_t Minigame05_CameraCallback(int32_t event, SceneNode* node) {
     return 0;
 }
 
-static void LightAngles(std::int16_t* elevation, std::int16_t* heading) {
-    const Vec3f target{gMg05.camera[3], gMg05.camera[4], gMg05.camera[5]};
+static int32_t AimLight(int32_t event, SceneNode* node, int32_t which) {
+    if (event != 2 || node == nullptr) {
+        return 0;
+    }
     const Vec3f eye{gMg05.camera[0], gMg05.camera[1], gMg05.camera[2]};
-    float distance = 0.0f;
-    Vec3f_GetDistAndAngles(&target, &eye, &distance, elevation, heading);
+    const Vec3f target{gMg05.camera[3], gMg05.camera[4], gMg05.camera[5]};
+    MgLight_AimFromCamera(reinterpret_cast<SceneLight*>(node), &eye, &target, which);
+    return 0;
 }
 
 int32_t Minigame05_LightCallbackA(int32_t event, SceneNode* node) {
-    if (event != 2 || node == nullptr) {
-        return 0;
-    }
-    std::int16_t elevation = 0, heading = 0;
-    LightAngles(&elevation, &heading);
-    auto* light = reinterpret_cast<SceneLight*>(node);
-    light->pitch = static_cast<std::uint16_t>(elevation + 8192);
-    light->yaw = static_cast<std::uint16_t>(heading - 8192);
-    return 0;
+    return AimLight(event, node, MG_LIGHT_A);
 }
 
 int32_t Minigame05_LightCallbackB(int32_t event, SceneNode* node) {
-    if (event != 2 || node == nullptr) {
-        return 0;
-    }
-    std::int16_t elevation = 0, heading = 0;
-    LightAngles(&elevation, &heading);
-    auto* light = reinterpret_cast<SceneLight*>(node);
-    light->pitch = static_cast<std::uint16_t>(-elevation - 8192);
-    light->yaw = static_cast<std::uint16_t>(heading + 24576);
-    return 0;
+    return AimLight(event, node, MG_LIGHT_B);
 }
 
 void Minigame05_StepCamera(void) {

@@ -29,16 +29,6 @@ namespace {
 constexpr std::uint16_t kA = 0x8000, kStart = 0x1000, kUp = 0x0800, kDown = 0x0400;
 constexpr std::uint16_t kMenuImages = 60;
 
-std::vector<MgLayoutPart> MenuParts(const std::vector<const char*>& names) {
-    std::vector<MgLayoutPart> parts;
-    std::int16_t y = 20;
-    for (const char* name : names) {
-        parts.push_back({name, 40, y, kMenuImages, 0});
-        y = static_cast<std::int16_t>(y + 12);
-    }
-    return parts;
-}
-
 class Mg02Test : public MgScreenTest {
   protected:
     // Room for the flash and drift pools.
@@ -74,7 +64,7 @@ class Mg02Test : public MgScreenTest {
         gMg02Data = Mg02Data{};
     }
     void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MenuParts(names))));
+        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     // What the entry sets up before its loop, without its screen, every model the card.
     void Begin() {

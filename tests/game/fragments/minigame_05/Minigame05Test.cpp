@@ -32,16 +32,6 @@ constexpr std::uint16_t kMenuImages = 60;
 // The d-pad bit of each lamp, 1 up, 2 down, 3 right, 4 left.
 constexpr std::uint16_t kLampDirections[5] = {0, 0x0800, 0x0400, 0x0100, 0x0200};
 
-std::vector<MgLayoutPart> MenuParts(const std::vector<const char*>& names) {
-    std::vector<MgLayoutPart> parts;
-    std::int16_t y = 20;
-    for (const char* name : names) {
-        parts.push_back({name, 40, y, kMenuImages, 0});
-        y = static_cast<std::int16_t>(y + 12);
-    }
-    return parts;
-}
-
 class Mg05Test : public MgScreenTest {
   protected:
     // Room for the set-up's pools of 99 and 40 puffs.
@@ -61,7 +51,7 @@ class Mg05Test : public MgScreenTest {
         std::memset(&gMg05, 0, sizeof gMg05);
     }
     void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MenuParts(names))));
+        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     // What the entry sets up before the loop, without its screen; play under way.
     void Begin() {
@@ -405,6 +395,13 @@ TEST_F(Mg05Test, TheOpeningMoveTakesFiftyFramesToThePlayViewAndPresetZeroPlaysAt
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(gMg05.camera[i], play[i]) << i;
     }
+
+    // The lights face the camera: A and B at opposite elevations, half a turn apart in heading.
+    SceneLight a{}, b{};
+    Minigame05_LightCallbackA(2, &a.node);
+    Minigame05_LightCallbackB(2, &b.node);
+    EXPECT_EQ(static_cast<std::uint16_t>(a.pitch + b.pitch), 0);
+    EXPECT_EQ(static_cast<std::uint16_t>(b.yaw - a.yaw), 32768);
 
     Begin();
     gMg05.cameraPreset = 0;

@@ -49,6 +49,16 @@ void MgScreenTest::SetFramesPerSecond(std::int32_t fps) {
     Video_SetFramesPerSecondForTests(fps);
 }
 
+std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std::uint16_t group) {
+    std::vector<MgLayoutPart> parts;
+    std::int16_t y = 20;
+    for (const char* name : names) {
+        parts.push_back({name, 40, y, group, 0});
+        y = static_cast<std::int16_t>(y + 12);
+    }
+    return parts;
+}
+
 Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts) {
     Bytes out;
     auto command = [&out](std::uint16_t code, std::size_t size) {

@@ -48,6 +48,8 @@ struct MgLayoutPart {
     std::uint16_t group, index;
 };
 Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts);
+// Menu parts named as given, 12 pixels apart from (40, 20), each picture 0 of the group.
+std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std::uint16_t group);
 
 // The sound commands the call queues.
 std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
