@@ -234,8 +234,13 @@ TEST_F(Mg05Test, AComputerPlansItsReactionByLevelAndOnlyGraceScoresOnADarkLamp) 
         pl.temperament = c.temperament;
         pl.announceOffset = 0;
         pl.planned = 0;
-        const std::uint32_t seed = Random_LibGetSeed();
-        const std::int32_t b = static_cast<std::int32_t>(Random_LibNext()) % 399;
+        // A draw b above 9, so that level 1's grace turns on the reaction frame alone.
+        std::uint32_t seed = 0;
+        std::int32_t b = 0;
+        do {
+            seed = Random_LibGetSeed();
+            b = static_cast<std::int32_t>(Random_LibNext()) % 399;
+        } while (b <= 9);
         Random_LibSetSeed(seed);
         Minigame05_PlanComputers();
         const std::int32_t divisor = c.level == 1 ? 114 : 180;
