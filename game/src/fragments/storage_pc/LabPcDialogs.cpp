@@ -475,6 +475,104 @@ void EvolutionClosed() {
     }
 }
 
+// ---- 6. Box chooser ------------------------------------------------------------------------------
+
+LabMenuList& BoxList(LabBoxChooser& c, std::int32_t source) {
+    return source == LAB_SOURCE_SAVE_BOXES ? c.menu.listB : c.menu.listA;
+}
+
+void BoxChooserCloseBoth() {
+    LabBoxChooser& c = *gLabBoxChooser;
+    LabLib_CloseWidget(c.listSlot, 0);
+    LabLib_CloseWidget(c.sourceSlot, 0);
+    gLabPcScreenFocus = 1;
+}
+
+void BoxChooserInput() {
+    LabBoxChooser& c = *gLabBoxChooser;
+    if (c.sourceFocus != 0) {
+        if ((Pressed() & kB) != 0) {
+            Sound_PlayCue(72);
+            BoxChooserCloseBoth();
+        } else if ((Pressed() & kA) != 0) {
+            Sound_PlayCue(71);
+            if (c.source == LAB_SOURCE_PARTY) {
+                LabMonScreen_ShowBox(c.side, 0, 0);
+                BoxChooserCloseBoth();
+            } else {
+                c.sourceFocus = 0;
+            }
+        } else {
+            LabLib_CycleOption(&c.source, 3, &c.mask);
+        }
+    } else {
+        LabMenuList& list = BoxList(c, c.source);
+        if ((Pressed() & kB) != 0) {
+            Sound_PlayCue(72);
+            c.sourceFocus = 1;
+        } else if ((Pressed() & kA) != 0) {
+            Sound_PlayCue(71);
+            LabMonScreen_ShowBox(c.side, static_cast<std::uint32_t>(c.source), static_cast<std::uint32_t>(list.current));
+            BoxChooserCloseBoth();
+        } else {
+            LabLib_CycleOption(&list.current, list.count, &list.mask);
+        }
+    }
+    LabWidgetSlot& slot = gLabWidgets[c.listSlot % LAB_WIDGET_SLOTS];
+    const bool boxes = c.source == LAB_SOURCE_CARTRIDGE_BOXES || c.source == LAB_SOURCE_SAVE_BOXES;
+    slot.r = static_cast<std::uint8_t>(boxes ? 220 : 150);
+    slot.g = static_cast<std::uint8_t>(boxes ? 220 : 150);
+    slot.b = static_cast<std::uint8_t>(boxes ? 180 : 130);
+}
+
+void BoxChooserDrawSources() {
+    const LabBoxChooser& c = *gLabBoxChooser;
+    const LabRect& r = gLabWidgets[c.sourceSlot % LAB_WIDGET_SLOTS].drawn;
+    const LabMonBox* party = LabPc_GetBox(LAB_SOURCE_PARTY, 0);
+    if (party != nullptr) {
+        BitmapFont_Select(239, 0);
+        BitmapFont_SetSpacing(2);
+        BitmapFont_Printf(c.countX, r.y + 19, 0, "%d/%d", party->count, party->capacity);
+    }
+    Text_Begin();
+    Text_SetFont(8, 1);
+    Text_SetColor(255, 255, 255, 255);
+    LabLib_DrawOptions(static_cast<std::int16_t>(r.x + 15), static_cast<std::int16_t>(r.y + 13), 0, c.labels, 3, 6,
+                       &c.mask);
+    Text_End();
+    LabLib_DrawHighlightBox(c.sourceFocus, r.x + 15, r.y + 13 + 26 * c.source, c.labelWidth, 20, 6, 6);
+}
+
+void BoxChooserDrawBoxes() {
+    LabBoxChooser& c = *gLabBoxChooser;
+    if (c.source == LAB_SOURCE_PARTY) {
+        return;
+    }
+    const LabRect& r = gLabWidgets[c.listSlot % LAB_WIDGET_SLOTS].drawn;
+    const LabMenuList& list = BoxList(c, c.source);
+    Text_Begin();
+    Text_SetFont(4, 1);
+    Text_SetColor(255, 255, 255, 255);
+    LabLib_DrawOptions(static_cast<std::int16_t>(r.x + 15), static_cast<std::int16_t>(r.y + 13), 0, list.labels,
+                       list.count, 0, &list.mask);
+    Text_End();
+    for (std::uint16_t i = 0; i < list.count; ++i) {
+        if (const LabMonBox* box = LabPc_GetBox(static_cast<std::uint32_t>(c.source), i)) {
+            LabLib_DrawNumberPair(r.x + 15 + c.menu.columnWidth + 8, r.y + 13 + 20 * i, 8, 8, box->count,
+                                  box->capacity);
+        }
+    }
+    if (c.sourceFocus == 0) {
+        LabLib_DrawHighlightBox(1, r.x + 15, r.y + 13 + 20 * list.current, c.menu.innerWidth - 30, 16, 7, 5);
+    }
+}
+
+void BoxChooserClosed() {
+    LabLib_ResetKeyRepeat();
+    gLabPcDialogDone = 1;
+    Free(gLabBoxChooser);
+}
+
 } // namespace
 
 extern "C" {
@@ -719,6 +817,66 @@ void ItemList_SortList(uint32_t list, LabList* pane, int32_t byName) {
     }
     pane->top = static_cast<std::int16_t>(pane->top + (static_cast<std::int32_t>(found) - cursor));
     LabLib_ListClampScroll(pane);
+}
+
+int32_t* BoxChooser_Open(uint32_t side, const uint8_t paneA[2], const uint8_t paneB[2]) {
+    int32_t* done = Started();
+    LabBoxChooser* c = Make<LabBoxChooser>();
+    if (c == nullptr) {
+        gLabPcDialogDone = 1;
+        return done;
+    }
+    gLabBoxChooser = c;
+    c->side = static_cast<std::uint8_t>(side);
+    c->sourceFocus = 1;
+    const bool partyShown = paneA[0] == LAB_SOURCE_PARTY || paneB[0] == LAB_SOURCE_PARTY;
+    c->disabled[0] = partyShown ? 1 : 0;
+    c->source = static_cast<std::int16_t>(partyShown ? 1 : 0);
+    c->mask = LabOptionMask{1, c->disabled};
+    for (int i = 0; i < 3; ++i) {
+        c->labels[i] = T(kBoxTexts, 16 + i);
+    }
+    const auto width = [](const char* text) { return Text_MeasureF(8, 1, "%s", text); };
+    c->labelWidth = static_cast<std::uint16_t>(
+        std::max({width(c->labels[0]) + 34, width(c->labels[1]), width(c->labels[2])}));
+    const std::int32_t w = c->labelWidth + 31;
+    const std::int32_t x = (side == 1 ? 468 : 169) - w / 2;
+    c->columnX = static_cast<std::int16_t>(x);
+    c->countX = static_cast<std::int16_t>(width(c->labels[0]) + x + 21);
+    // The boxes of each source, those the panes show disabled.
+    for (std::int32_t source = LAB_SOURCE_CARTRIDGE_BOXES; source <= LAB_SOURCE_SAVE_BOXES; ++source) {
+        const std::int32_t k = source - 1;
+        const std::uint8_t count =
+            gLabMonSources != nullptr ? std::min<std::uint8_t>(gLabMonSources[source].boxCount, LAB_MAX_BOXES_PER_SOURCE)
+                                      : 0;
+        for (std::uint8_t i = 0; i < count; ++i) {
+            c->names[k][i] = gLabBoxNames[source] != nullptr ? gLabBoxNames[source][i] : "";
+            const bool shown = (paneA[0] == source && paneA[1] == i) || (paneB[0] == source && paneB[1] == i);
+            c->boxDisabled[k][i] = shown ? 1 : 0;
+        }
+        LabMenuList& list = BoxList(*c, source);
+        list.labels = c->names[k];
+        list.count = count;
+        list.mask = LabOptionMask{1, c->boxDisabled[k]};
+        LabOptionSelector probe{};
+        LabLib_OptionInit(&probe, 0, list.labels, count, 4, 1, 0, 0, 0, 0, 0, 0, 0, &list.mask);
+        list.current = probe.current;
+    }
+    c->menu.font = 4;
+    c->menu.spacing = 1;
+    c->menu.lineGap = 0;
+    c->sourceSlot = LabLib_PushWidget(nullptr, LAB_WIDGET_SIZED, static_cast<std::int16_t>(x), 104, 0, 1, 220, 220,
+                                      180, BoxChooserInput, BoxChooserDrawSources, TakeInput, BoxChooserClosed, 0, 0);
+    if (c->sourceSlot < LAB_WIDGET_SLOTS) {
+        gLabWidgets[c->sourceSlot].target.w = static_cast<std::uint16_t>(w);
+        gLabWidgets[c->sourceSlot].target.h = 101;
+    }
+    const std::uint8_t shade = partyShown ? 220 : 150;
+    c->listSlot = LabLib_PushWidget(&c->menu, LAB_WIDGET_TWO_LIST_MENU,
+                                    static_cast<std::int16_t>(side == 1 ? x - 5 : x + w + 4), 104, side == 1 ? 2 : 0, 1,
+                                    shade, shade, static_cast<std::uint8_t>(partyShown ? 180 : 130), LabLib_NoOp,
+                                    BoxChooserDrawBoxes, LabLib_NoOp, LabLib_NoOp, 0, 0);
+    return done;
 }
 
 void LabPcDialogs_ResetForTests(void) {

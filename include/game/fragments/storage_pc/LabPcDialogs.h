@@ -92,15 +92,6 @@ typedef struct LabSortPrompt {
     char title[128];
 } LabSortPrompt;
 
-/* One box source of the box chooser. */
-typedef struct LabBoxChoice {
-    const char* names[LAB_MAX_BOXES_PER_SOURCE];
-    uint8_t count;
-    int16_t cursor;
-    uint8_t disabled[LAB_MAX_BOXES_PER_SOURCE];
-    LabOptionMask mask;
-} LabBoxChoice;
-
 typedef struct LabBoxChooser {
     uint8_t side;
     uint8_t sourceSlot;
@@ -113,9 +104,10 @@ typedef struct LabBoxChooser {
     uint16_t labelWidth;
     int16_t countX;
     int16_t columnX;
-    LabBoxChoice boxes[3];
+    /* The cartridge's boxes in list A, the game save's in list B. */
     LabTwoListMenu menu;
-    char names[2][LAB_MAX_BOXES_PER_SOURCE][LAB_BOX_NAME_BYTES + 1];
+    const char* names[2][LAB_MAX_BOXES_PER_SOURCE];
+    uint8_t boxDisabled[2][LAB_MAX_BOXES_PER_SOURCE];
 } LabBoxChooser;
 
 extern LabTakeItem* gLabTakeItem;

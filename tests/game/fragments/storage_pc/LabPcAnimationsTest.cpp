@@ -8,11 +8,14 @@
 #include "game/core/Video.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
+#include "game/fragments/storage_pc/LabItemRules.h"
+#include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/fragments/storage_pc/LabSubScreens.h"
+#include "game/save/Monsters.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +278,60 @@ TEST_F(LabPcAnimations, AReleasedCreatureIsDrawnOnlyUntilTheMiddle) {
     EXPECT_EQ(drawn, 15);
     Frames(15);
     EXPECT_EQ(drawn, 15);
+}
+
+TEST_F(LabPcAnimations, AStatItemRollsItsNumberEvenWhenItStaysTheSame) {
+    std::vector<std::pair<std::intptr_t, std::intptr_t>> numbers;
+    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t a, std::intptr_t b) {
+        if (std::string(name) == "LabListScreen_DrawNumber") {
+            numbers.emplace_back(a, b);
+        }
+    });
+    LabMonSlot* slot = Party()->entries[0];
+    slot->mon.level = 1;
+    Mon_RecalcLevelAndStats(&slot->mon);
+    const std::uint16_t defence = slot->mon.stats[1];
+    std::uint8_t pair[2] = {28, 3};  // the defence item of the second numbering
+    gLabItemStore->count2 = 1;
+    std::memcpy(gLabItemStore->pairs2, pair, 2);
+    gLabPcCurrentMon = slot;
+    gLabPcItem = gLabItemStore->pairs2;
+    gLabList.cursorY = 187;
+    LabListAnim_StatItem();
+    EXPECT_EQ(gLabListView, 1);
+    EXPECT_EQ(slot->mon.statExperience[2], LAB_ITEM_STAT_STEP);
+    EXPECT_EQ(sAnimCues, std::vector<std::int32_t>{99});
+    Frames(20);
+    ASSERT_EQ(numbers.size(), 40u);
+    for (int frame = 0; frame < 20; ++frame) {
+        // Data column 3 is the view's column 5; old value rolling up, the new one 20 below it.
+        EXPECT_EQ(numbers[2 * frame], std::make_pair(std::intptr_t{5 * 65536 + 187 - frame}, std::intptr_t{defence}));
+        EXPECT_EQ(numbers[2 * frame + 1].first, 5 * 65536 + 207 - frame);
+        EXPECT_EQ(numbers[2 * frame + 1].second, numbers[2 * frame].second) << "equal old and new values";
+    }
+    EXPECT_EQ(sAnimCues, (std::vector<std::int32_t>{99, 96}));
+    EXPECT_EQ(gLabPcDialogDone, 1);
+}
+
+TEST_F(LabPcAnimations, ALevelItemRaisesTheLevelAndKeepsTheHpLost) {
+    LabMonSlot* slot = Party()->entries[0];
+    slot->mon.level = 10;
+    slot->mon.experience = Mon_ExpForLevel(slot->mon.species, 10);
+    Mon_RecalcLevelAndStats(&slot->mon);
+    const std::uint8_t before = slot->mon.level;
+    slot->mon.hp = static_cast<std::uint16_t>(slot->mon.maxHp - 3);
+    gLabItemStore->count2 = 1;
+    gLabItemStore->pairs2[0] = 32;  // the level item of the second numbering
+    gLabItemStore->pairs2[1] = 1;
+    gLabPcCurrentMon = slot;
+    gLabPcItem = gLabItemStore->pairs2;
+    gLabListItemTimer = 0;
+    LabListAnim_StatItem();
+    Frames(20);
+    EXPECT_EQ(slot->mon.level, before + 1);
+    EXPECT_EQ(slot->mon.hp, slot->mon.maxHp - 3);
+    EXPECT_EQ(gLabListItemTimer, 0) << "no evolution and no move at the new level";
+    EXPECT_EQ(gLabPcDialogDone, 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Video.h"
+#include "game/fragments/creature_info_panel/CreatureInfoPanel.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabControls.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -264,6 +265,62 @@ TEST_F(LabPcDialogs, WrittenMailCarriesItsAuthorLanguageAndABoundedMessage) {
         Pool_FreeSystem(gLabHoldNotice);
         gLabHoldNotice = nullptr;
     }
+}
+
+TEST_F(LabPcDialogs, TheBoxChooserNeverOffersWhatThePanesShow) {
+    Load();
+    std::vector<std::pair<std::intptr_t, std::intptr_t>> shown;
+    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t a, std::intptr_t b) {
+        if (std::string(name) == "LabMonScreen_ShowBox") {
+            shown.emplace_back(a, b);
+        }
+    });
+    const std::uint8_t party[2] = {0, 0};
+    const std::uint8_t box0[2] = {1, 0};
+    BoxChooser_Open(1, party, box0);
+    ASSERT_NE(gLabBoxChooser, nullptr);
+    EXPECT_EQ(gLabBoxChooser->disabled[0], 1) << "the party is shown";
+    EXPECT_EQ(gLabBoxChooser->source, 1);
+    EXPECT_EQ(gLabBoxChooser->boxDisabled[0][0], 1);
+    EXPECT_EQ(gLabBoxChooser->menu.listA.current, 1) << "past the box a pane shows";
+    Frames(20);
+    Frames(1, kDlgUp);
+    EXPECT_EQ(gLabBoxChooser->source, 2) << "up from the cartridge boxes wraps past the party";
+    Frames(1, kDlgA);
+    EXPECT_EQ(gLabBoxChooser->sourceFocus, 0);
+    Frames(1, kDlgDown);
+    Frames(1, kDlgA);
+    Frames(20);
+    EXPECT_EQ(gLabBoxChooser, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::make_pair(std::intptr_t{1}, std::intptr_t{2 * 256 + 1}));
+    EXPECT_EQ(gLabPcDialogDone, 1);
+    Game::StoragePc::SetSubScreenListenerForTests(nullptr);
+}
+
+TEST_F(LabPcDialogs, AConfirmedReleaseQuestionStartsTheRelease) {
+    PutCartridgeMon(0x20, 0, Creature(10));
+    Load();
+    std::int32_t releases = 0;
+    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t, std::intptr_t) {
+        releases += std::string(name) == "LabMonScreen_StartRelease" ? 1 : 0;
+    });
+    MonInfo_Init();
+    for (const bool yes : {false, true}) {
+        LabLib_InitWidgets();
+        LabPc_OpenMonInfo(gLabMonBoxes[0].entries[0], 4);
+        EXPECT_EQ(gLabPcDialogDone, 0);
+        Frames(40);
+        if (yes) {
+            Frames(1, kDlgLeft);
+        }
+        Frames(1, kDlgA);
+        Frames(40);
+        EXPECT_EQ(gLabPcDialogDone, 1);
+        EXPECT_EQ(releases, yes ? 1 : 0);
+    }
+    MonInfo_Free();
+    Game::StoragePc::SetSubScreenListenerForTests(nullptr);
 }
 
 }  // namespace
