@@ -35,19 +35,6 @@ extern "C" {
 int32_t gLabListView;
 int32_t gLabListItemTimer;
 
-void LabMonScreen_DrawEntry(int16_t x, int16_t, const MonRecord* mon) {
-    Note("LabMonScreen_DrawEntry", x, Word(mon));
-}
-void LabMonScreen_FinishTransfer(void) {
-    Note("LabMonScreen_FinishTransfer");
-}
-void LabMonScreen_ShowBox(uint32_t pane, uint32_t source, uint32_t box) {
-    Note("LabMonScreen_ShowBox", pane, source * 256 + box);
-}
-void LabMonScreen_StartRelease(void) {
-    Note("LabMonScreen_StartRelease");
-}
-
 void LabItemScreen_DrawEntry(int16_t x, int16_t, const uint8_t*, uint8_t count) {
     Note("LabItemScreen_DrawEntry", x, count);
 }

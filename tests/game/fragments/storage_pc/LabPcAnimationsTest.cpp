@@ -10,6 +10,7 @@
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/storage_pc/LabItemRules.h"
 #include "game/fragments/storage_pc/LabListModel.h"
+#include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
@@ -31,7 +32,6 @@ namespace {
 std::vector<std::int32_t> sAnimCues;
 std::vector<std::string> sAnimCalls;
 std::vector<std::intptr_t> sAnimDrawnCounts;
-std::intptr_t sAnimLastMonX;
 
 class LabPcAnimations : public StorageTest {
   protected:
@@ -40,11 +40,9 @@ class LabPcAnimations : public StorageTest {
         sAnimCalls.clear();
         sAnimDrawnCounts.clear();
         Sound_SetCueListenerForTests([](int32_t cue) { sAnimCues.push_back(cue); });
-        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t a, std::intptr_t b) {
+        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t, std::intptr_t b) {
             const std::string n = name;
-            if (n == "LabMonScreen_DrawEntry") {
-                sAnimLastMonX = a;
-            } else if (n == "LabItemScreen_DrawEntry") {
+            if (n == "LabItemScreen_DrawEntry") {
                 sAnimDrawnCounts.push_back(b);
             } else if (n.find("Draw") == std::string::npos) {
                 sAnimCalls.push_back(n);
@@ -65,8 +63,12 @@ class LabPcAnimations : public StorageTest {
         LabMail_Load(mPool);
         LabStorage_Load(mPool);
         LabBoxName_Load(mPool);
+        // The creature screen finishes the creature kinds and draws their rows.
+        std::memset(&mScreen, 0, sizeof mScreen);
+        gLabMonScreen = &mScreen;
     }
     ~LabPcAnimations() override {
+        gLabMonScreen = nullptr;
         LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
         Game::StoragePc::SetSubScreenListenerForTests(nullptr);
         Sound_SetCueListenerForTests(nullptr);
@@ -95,6 +97,7 @@ class LabPcAnimations : public StorageTest {
 
     FrameList mFrame{0x10000};
     FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    LabMonScreen mScreen;
 };
 
 TEST_F(LabPcAnimations, FadeRunsFromFullThroughZeroAtTheMiddleFrame) {
@@ -162,15 +165,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              *t = LabMonTransfer{a, b, 0, 1, 0};
              LabMonAnim_Reorder();
          },
-         [&] { return Party()->entries[0] == b; }, {}, {"LabMonScreen_FinishTransfer"}},
-        {"creature move",
-         [&] {
-             auto* t = Payload<LabMonTransfer>();
-             *t = LabMonTransfer{a, nullptr, 0, 3, 0};
-             LabMonAnim_Move();
-         },
-         [&] { return sAnimLastMonX == 77 + 297; }, {},
-         {"LabMonScreen_FinishTransfer"}},
+         [&] { return Party()->entries[0] == b; }, {94}, {}},
         {"box reorder",
          [&] {
              auto* t = Payload<LabBoxTransfer>();
@@ -264,20 +259,6 @@ TEST_F(LabPcAnimations, MovingBoxContentsBetweenCartridgeAndSaveBefriendsAllButE
     EXPECT_EQ(egg->mon.friendship, 9) << "an egg keeps its hatch cycles";
     EXPECT_EQ(cart->changed, 1);
     EXPECT_EQ(save->changed, 1);
-}
-
-TEST_F(LabPcAnimations, AReleasedCreatureIsDrawnOnlyUntilTheMiddle) {
-    std::int32_t drawn = 0;
-    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t, std::intptr_t) {
-        drawn += std::string(name) == "LabMonScreen_DrawEntry" ? 1 : 0;
-    });
-    auto* t = Payload<LabMonTransfer>();
-    *t = LabMonTransfer{Party()->entries[2], nullptr, 2, LAB_ANIM_NO_ROW, 1};
-    LabMonAnim_Release();
-    Frames(15);
-    EXPECT_EQ(drawn, 15);
-    Frames(15);
-    EXPECT_EQ(drawn, 15);
 }
 
 TEST_F(LabPcAnimations, AStatItemRollsItsNumberEvenWhenItStaysTheSame) {

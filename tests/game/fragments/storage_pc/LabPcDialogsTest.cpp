@@ -18,6 +18,7 @@
 #include "game/fragments/naming_screen/LabNameEntry.h"
 #include "game/fragments/storage_pc/LabItemReturn.h"
 #include "game/fragments/storage_pc/LabMailWriter.h"
+#include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
@@ -269,15 +270,10 @@ TEST_F(LabPcDialogs, WrittenMailCarriesItsAuthorLanguageAndABoundedMessage) {
 
 TEST_F(LabPcDialogs, TheBoxChooserNeverOffersWhatThePanesShow) {
     Load();
-    std::vector<std::pair<std::intptr_t, std::intptr_t>> shown;
-    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t a, std::intptr_t b) {
-        if (std::string(name) == "LabMonScreen_ShowBox") {
-            shown.emplace_back(a, b);
-        }
-    });
-    const std::uint8_t party[2] = {0, 0};
-    const std::uint8_t box0[2] = {1, 0};
-    BoxChooser_Open(1, party, box0);
+    LabMonScreen screen{};
+    screen.pane[1][0] = LAB_SOURCE_CARTRIDGE_BOXES;
+    gLabMonScreen = &screen;
+    BoxChooser_Open(1, screen.pane[0], screen.pane[1]);
     ASSERT_NE(gLabBoxChooser, nullptr);
     EXPECT_EQ(gLabBoxChooser->disabled[0], 1) << "the party is shown";
     EXPECT_EQ(gLabBoxChooser->source, 1);
@@ -292,23 +288,24 @@ TEST_F(LabPcDialogs, TheBoxChooserNeverOffersWhatThePanesShow) {
     Frames(1, kDlgA);
     Frames(20);
     EXPECT_EQ(gLabBoxChooser, nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], std::make_pair(std::intptr_t{1}, std::intptr_t{2 * 256 + 1}));
+    EXPECT_EQ(screen.pane[1][0], LAB_SOURCE_SAVE_BOXES);
+    EXPECT_EQ(screen.pane[1][1], 1);
     EXPECT_EQ(gLabPcDialogDone, 1);
-    Game::StoragePc::SetSubScreenListenerForTests(nullptr);
+    gLabMonScreen = nullptr;
 }
 
 TEST_F(LabPcDialogs, AConfirmedReleaseQuestionStartsTheRelease) {
     PutCartridgeMon(0x20, 0, Creature(10));
+    PutCartridgeMon(0x20, 0, Creature(11));
     Load();
-    std::int32_t releases = 0;
-    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t, std::intptr_t) {
-        releases += std::string(name) == "LabMonScreen_StartRelease" ? 1 : 0;
-    });
+    LabMonScreen screen{};
+    screen.paneList[0].selected = 1;
+    gLabMonScreen = &screen;
     MonInfo_Init();
+    LabMonSlot* slot = gLabMonBoxes[0].entries[1];
     for (const bool yes : {false, true}) {
         LabLib_InitWidgets();
-        LabPc_OpenMonInfo(gLabMonBoxes[0].entries[0], 4);
+        LabPc_OpenMonInfo(slot, 4);
         EXPECT_EQ(gLabPcDialogDone, 0);
         Frames(40);
         if (yes) {
@@ -317,10 +314,14 @@ TEST_F(LabPcDialogs, AConfirmedReleaseQuestionStartsTheRelease) {
         Frames(1, kDlgA);
         Frames(40);
         EXPECT_EQ(gLabPcDialogDone, 1);
-        EXPECT_EQ(releases, yes ? 1 : 0);
+        EXPECT_EQ(gLabTransition.kind, yes ? 9 : 0);
+        if (yes) {
+            ASSERT_NE(gLabTransition.target, nullptr);
+            EXPECT_EQ(static_cast<LabMonTransfer*>(gLabTransition.target)->first, slot);
+        }
     }
     MonInfo_Free();
-    Game::StoragePc::SetSubScreenListenerForTests(nullptr);
+    gLabMonScreen = nullptr;
 }
 
 }  // namespace
