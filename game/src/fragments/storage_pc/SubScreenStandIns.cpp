@@ -45,16 +45,6 @@ void LabItemScreen_ShowList(uint32_t pane, uint32_t list) {
     Note("LabItemScreen_ShowList", pane, list);
 }
 
-void LabBoxScreen_FinishTransfer(void) {
-    Note("LabBoxScreen_FinishTransfer");
-}
-void LabBoxScreen_DrawName(int16_t x, int16_t, const char* text) {
-    Note("LabBoxScreen_DrawName", x, Word(text));
-}
-void LabBoxScreen_DrawCount(int16_t x, int16_t, uint8_t count) {
-    Note("LabBoxScreen_DrawCount", x, count);
-}
-
 void LabMailScreen_FinishTransfer(void) {
     Note("LabMailScreen_FinishTransfer");
 }

@@ -8,6 +8,7 @@
 #include "game/core/Video.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
+#include "game/fragments/storage_pc/LabBoxScreen.h"
 #include "game/fragments/storage_pc/LabItemRules.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
@@ -66,9 +67,12 @@ class LabPcAnimations : public StorageTest {
         // The creature screen finishes the creature kinds and draws their rows.
         std::memset(&mScreen, 0, sizeof mScreen);
         gLabMonScreen = &mScreen;
+        std::memset(&mBoxScreen, 0, sizeof mBoxScreen);
+        gLabBoxScreen = &mBoxScreen;
     }
     ~LabPcAnimations() override {
         gLabMonScreen = nullptr;
+        gLabBoxScreen = nullptr;
         LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
         Game::StoragePc::SetSubScreenListenerForTests(nullptr);
         Sound_SetCueListenerForTests(nullptr);
@@ -98,6 +102,7 @@ class LabPcAnimations : public StorageTest {
     FrameList mFrame{0x10000};
     FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
     LabMonScreen mScreen;
+    LabBoxScreen mBoxScreen;
 };
 
 TEST_F(LabPcAnimations, FadeRunsFromFullThroughZeroAtTheMiddleFrame) {
@@ -175,8 +180,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              t->secondRow = 1;
              LabBoxAnim_Start(11);
          },
-         [&] { return CartridgeBox(0)->number == 0 && CartridgeBox(0)->count == 0; }, {},
-         {"LabBoxScreen_FinishTransfer"}},
+         [&] { return CartridgeBox(0)->number == 0 && CartridgeBox(0)->count == 0; }, {94}, {}},
         {"box rename",
          [&] {
              auto* t = Payload<LabBoxTransfer>();
@@ -186,7 +190,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              std::strcpy(t->firstName, "NEW");
              LabBoxAnim_Start(13);
          },
-         [&] { return std::string(name0) == "NEW"; }, {}, {"LabBoxScreen_FinishTransfer"}},
+         [&] { return std::string(name0) == "NEW"; }, {94}, {}},
         {"held items",
          [&] {
              auto* t = Payload<LabHeldSwapTransfer>();
