@@ -8,7 +8,6 @@
 
 #include "game/fragments/storage_pc/LabBoxScreen.h"
 
-#include "../../graphics/DisplayWords.h"
 #include "game/audio/SoundCues.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
@@ -65,7 +64,6 @@ constexpr std::int32_t kRowHeight = 27;
 constexpr std::uint8_t kGrey[3] = {150, 150, 150};
 constexpr std::uint8_t kBright[3] = {255, 255, 255};
 constexpr std::uint32_t kFillCycle = 0x300000u;
-constexpr std::uint64_t kSetFillColor = 0xF7000000u;
 
 constexpr std::int16_t kLayout[LAB_TWO_PANE_VALUES] = {
     44,  401, 553, 48,  44,  72,  242, 323, 49,  105, 229, 282, 355, 72,  242, 323, 360, 105, 229,
@@ -85,10 +83,6 @@ const char* T(std::int32_t index) {
     return LabPc_Message(kTexts, index);
 }
 
-std::uint8_t Rounded(std::int32_t n) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<double>(n) * Video_GetFramesPerSecond() / 60.0));
-}
-
 std::uint8_t Other(std::uint8_t side) {
     return side != 0 ? 0 : 1;
 }
@@ -105,12 +99,8 @@ bool Gen1() {
     return LabLib_IsGen1Cartridge() != 0;
 }
 
-bool Idle(const LabList& list) {
-    return list.motion == 0 && list.stopRequested == 0 && list.scroll == 0;
-}
-
 bool BothIdle() {
-    return Idle(S().paneList[0]) && Idle(S().paneList[1]);
+    return LabPc_IsListIdle(&S().paneList[0]) != 0 && LabPc_IsListIdle(&S().paneList[1]) != 0;
 }
 
 LabMonBox* Current() {
@@ -146,14 +136,11 @@ bool AllEmpty(std::uint32_t pane) {
 }
 
 std::uint8_t RowOf(const LabList& list, std::int32_t index) {
-    const std::int32_t row = index - list.top;
-    return row >= 0 && row < LAB_BOX_SCREEN_ROWS ? static_cast<std::uint8_t>(row) : LAB_ANIM_NO_ROW;
+    return LabPc_VisibleRow(&list, index, LAB_BOX_SCREEN_ROWS);
 }
 
 void Refuse(const char* text) {
-    std::uint32_t blocked = 0;
-    LabPc_ShowMessage(text, &blocked);
-    S().blocked = static_cast<std::uint8_t>(blocked);
+    LabPc_Refuse(text, &S().blocked);
 }
 
 const char* CurrentName(const LabMonBox* box) {
@@ -390,12 +377,6 @@ bool PaneInput() {
 
 // ---- 5. Drawing ---------------------------------------------------------------------------------
 
-void PutFillColour(std::uint16_t colour) {
-    Game::Put(Game::kPipeSync, 0);
-    Game::Put(Game::kCycleType, kFillCycle);
-    Game::Put(kSetFillColor, static_cast<std::uint32_t>(colour) << 16 | colour);
-}
-
 bool Refused(const LabMonBox* box) {
     return box != nullptr && LabBoxScreen_CheckTransfer(box) != 0;
 }
@@ -420,11 +401,11 @@ void DrawRowBands(std::uint32_t pane, std::int32_t rows) {
             }
         }
         if (end > top) {
-            PutFillColour(colour);
+            LabPc_SetFillColour(colour);
             LabLib_FillRectClipped(x0, top, 223, end - top, kFillCycle);
         }
         if (bottom + 1 < 367) {
-            PutFillColour(current || crossing ? 0x7D3F : 0x6319);
+            LabPc_SetFillColour(current || crossing ? 0x7D3F : 0x6319);
             LabLib_FillRectClipped(x0, bottom, 223, 1, kFillCycle);
         }
     }
@@ -549,10 +530,7 @@ void LabBoxScreen_Init(void) {
     gLabPcDialogDone = 1;
     gLabBoxConfirmOpen = 0;
     gLabPcPromptOpen = 0;
-    const std::uint8_t a = Rounded(8);
-    const std::uint8_t b = Rounded(5);
-    const std::uint8_t c = Rounded(30);
-    LabLib_TweenInit(&s->pulse, static_cast<std::int16_t>(a + b + c), 255, 0, b, a, c, a);
+    LabPc_InitPulse(&s->pulse);
     LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
 }
 
@@ -868,7 +846,7 @@ void LabBoxScreen_Draw(void) {
     Image_Draw(568, 80, Image_Get(56, 0), 0, 0);
     Text_Begin();
     if (LabLib_CountBusyWidgets() != 0 || gLabTransition.framesLeft != 0) {
-        s.pulse.frame = static_cast<std::int16_t>(s.pulse.delay + s.pulse.duration + s.pulse.hold);
+        LabPc_HoldPulse(&s.pulse);
     }
     std::uint8_t pulse[3];
     LabLib_BlendColor(pulse, static_cast<std::uint8_t>(LabLib_TweenValue(&s.pulse)));

@@ -2,7 +2,6 @@
 
 #include "game/fragments/storage_pc/LabBoxView.h"
 
-#include "../../graphics/DisplayWords.h"
 #include "game/audio/SoundCues.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
@@ -13,6 +12,7 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
 #include "game/fragments/lab_library/LabTransition.h"
+#include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/CreatureDisplay.h"
@@ -42,7 +42,6 @@ constexpr std::uint16_t kDown = 0x0400;
 constexpr std::uint16_t kLeft = 0x0200;
 constexpr std::uint16_t kRight = 0x0100;
 constexpr std::uint32_t kFillCycle = 0x300000u;
-constexpr std::uint64_t kSetFillColor = 0xF7000000u;
 constexpr std::uint8_t kBright[3] = {255, 255, 255};
 
 LabBoxView& V() {
@@ -51,16 +50,6 @@ LabBoxView& V() {
 
 LabWidgetSlot& Slot() {
     return gLabWidgets[V().slot % LAB_WIDGET_SLOTS];
-}
-
-std::uint8_t Rounded(std::int32_t n) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<double>(n) * Video_GetFramesPerSecond() / 60.0));
-}
-
-void FillColour(std::uint16_t colour) {
-    Game::Put(Game::kPipeSync, 0);
-    Game::Put(Game::kCycleType, kFillCycle);
-    Game::Put(kSetFillColor, static_cast<std::uint32_t>(colour) << 16 | colour);
 }
 
 std::uint8_t* Picture(std::int32_t i) {
@@ -131,10 +120,7 @@ void LabBoxView_Open(LabMonBox* box) {
             std::memset(picture, 0, LAB_BOX_VIEW_PICTURE_BYTES);
         }
     }
-    const std::uint8_t a = Rounded(8);
-    const std::uint8_t b = Rounded(5);
-    const std::uint8_t c = Rounded(30);
-    LabLib_TweenInit(&v.pulse, static_cast<std::int16_t>(a + b + c), 255, 0, b, a, c, a);
+    LabPc_InitPulse(&v.pulse);
     gLabPcDialogDone = 0;
 }
 
@@ -207,10 +193,10 @@ void LabBoxView_Draw(void) {
     for (std::int32_t cell = 0; cell < LAB_BOX_VIEW_COLUMNS * LAB_BOX_VIEW_ROWS; ++cell) {
         const std::int32_t c = cell % LAB_BOX_VIEW_COLUMNS;
         const std::int32_t r = cell / LAB_BOX_VIEW_COLUMNS;
-        FillColour(cell < v.capacity ? 0x09A9 : 0x39CF);
+        LabPc_SetFillColour(cell < v.capacity ? 0x09A9 : 0x39CF);
         LabLib_FillRectClipped(59 + 87 * c, 115 + 66 * r, 86, 65, kFillCycle);
     }
-    FillColour(0x7D3F);
+    LabPc_SetFillColour(0x7D3F);
     for (const std::int32_t x : {145, 232, 319, 406, 493}) {
         LabLib_FillRectClipped(x, 115, 1, 329, kFillCycle);
     }
@@ -252,7 +238,7 @@ void LabBoxView_Draw(void) {
     LabLib_DrawFrame(56, 112, 527, 335, 3);
     // 6. Texts.
     if (Slot().updateOn == 0) {
-        v.pulse.frame = static_cast<std::int16_t>(v.pulse.delay + v.pulse.duration + v.pulse.hold);
+        LabPc_HoldPulse(&v.pulse);
     }
     std::uint8_t pulse[3];
     LabLib_BlendColor(pulse, static_cast<std::uint8_t>(LabLib_TweenValue(&v.pulse)));

@@ -8,7 +8,6 @@
 
 #include "game/fragments/storage_pc/LabMonScreen.h"
 
-#include "../../graphics/DisplayWords.h"
 #include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkData.h"
 #include "game/core/Heap.h"
@@ -72,7 +71,6 @@ constexpr std::int32_t kRowHeight = 27;
 constexpr std::uint8_t kGrey[3] = {150, 150, 150};
 constexpr std::uint8_t kBright[3] = {255, 255, 255};
 constexpr std::uint32_t kFillCycle = 0x300000u;
-constexpr std::uint64_t kSetFillColor = 0xF7000000u;
 
 // The layout of the two panes, the menu rows and the pictures.
 constexpr std::int16_t kLayout[LAB_TWO_PANE_VALUES] = {
@@ -93,10 +91,6 @@ const char* T(std::int32_t index) {
     return LabPc_Message(kTexts, index);
 }
 
-std::uint8_t Rounded(std::int32_t n) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<double>(n) * Video_GetFramesPerSecond() / 60.0));
-}
-
 void InitList(std::uint32_t pane) {
     LabMonScreen& s = S();
     const LabMonBox* box = LabMonScreen_PaneBox(pane);
@@ -105,12 +99,8 @@ void InitList(std::uint32_t pane) {
                     repeat, 32, 32, s.menuFocus != 0 ? kMenuDirections : kPaneDirections, 70);
 }
 
-bool Idle(const LabList& list) {
-    return list.motion == 0 && list.stopRequested == 0 && list.scroll == 0;
-}
-
 bool BothIdle() {
-    return Idle(S().paneList[0]) && Idle(S().paneList[1]);
+    return LabPc_IsListIdle(&S().paneList[0]) != 0 && LabPc_IsListIdle(&S().paneList[1]) != 0;
 }
 
 std::uint8_t Other(std::uint8_t side) {
@@ -118,8 +108,7 @@ std::uint8_t Other(std::uint8_t side) {
 }
 
 std::uint8_t RowOf(const LabList& list, std::int32_t index) {
-    const std::int32_t row = index - list.top;
-    return row >= 0 && row < LAB_MON_SCREEN_ROWS ? static_cast<std::uint8_t>(row) : LAB_ANIM_NO_ROW;
+    return LabPc_VisibleRow(&list, index, LAB_MON_SCREEN_ROWS);
 }
 
 bool HoldsMail(const LabMonSlot* slot) {
@@ -127,9 +116,7 @@ bool HoldsMail(const LabMonSlot* slot) {
 }
 
 void Refuse(const char* text) {
-    std::uint32_t blocked = 0;
-    LabPc_ShowMessage(text, &blocked);
-    S().blocked = static_cast<std::uint8_t>(blocked);
+    LabPc_Refuse(text, &S().blocked);
 }
 
 void RefuseTransfer(std::int32_t code) {
@@ -424,12 +411,6 @@ void DrawCounts(std::int32_t) {
     }
 }
 
-void PutFillColour(std::uint16_t colour) {
-    Game::Put(Game::kPipeSync, 0);
-    Game::Put(Game::kCycleType, kFillCycle);
-    Game::Put(kSetFillColor, static_cast<std::uint32_t>(colour) << 16 | colour);
-}
-
 bool Refused(const LabMonSlot* slot) {
     return slot != nullptr && LabMonScreen_CheckTransfer(slot) != LAB_MON_TRANSFER_OK;
 }
@@ -455,11 +436,11 @@ void DrawRowBands(std::uint32_t pane, std::int32_t rows) {
             }
         }
         if (end > top) {
-            PutFillColour(colour);
+            LabPc_SetFillColour(colour);
             LabLib_FillRectClipped(x0, top, 197, end - top, kFillCycle);
         }
         if (bottom + 1 < 286) {
-            PutFillColour(lit ? 0x7D3F : 0x6319);
+            LabPc_SetFillColour(lit ? 0x7D3F : 0x6319);
             LabLib_FillRectClipped(x0, bottom, 197, 1, kFillCycle);
         }
     }
@@ -651,10 +632,7 @@ void LabMonScreen_Init(void) {
     s->levelWidth[3] = static_cast<std::uint8_t>(Text_Measure(4, 1, "9"));
     s->levelWidth[4] = static_cast<std::uint8_t>(Text_Measure(4, 1, "99"));
     s->levelWidth[5] = static_cast<std::uint8_t>(Text_Measure(4, 1, "999"));
-    const std::uint8_t a = Rounded(8);
-    const std::uint8_t b = Rounded(5);
-    const std::uint8_t c = Rounded(30);
-    LabLib_TweenInit(&s->pulse, static_cast<std::int16_t>(a + b + c), 255, 0, b, a, c, a);
+    LabPc_InitPulse(&s->pulse);
     LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
 }
 
@@ -726,7 +704,9 @@ int32_t LabMonScreen_CheckTransfer(const LabMonSlot* slot) {
     const bool mail = HoldsMail(slot);
     const bool own = LabPc_IsOwnCreature(&slot->mon) != 0;
     const bool noMailPlace = LabMail_CountFree() == 0;
-    if (gLabPcStep == 0 && (s.command == LAB_MON_MOVE || s.command == LAB_MON_SWAP)) {
+    // The rules a creature crossing to the other pane meets first, for a move or swap and for the
+    // partner of a swap.
+    const auto crossing = [&]() -> std::int32_t {
         if (toCartridge && gen1 && LabLib_IsFirstGenCompatible(&slot->mon) == 0) {
             return LAB_MON_TRANSFER_NOT_FIRST_GEN;
         }
@@ -738,6 +718,12 @@ int32_t LabMonScreen_CheckTransfer(const LabMonSlot* slot) {
         }
         if (!own && (toCartridge || toSave)) {
             return LAB_MON_TRANSFER_OTHER_TRAINER;
+        }
+        return LAB_MON_TRANSFER_OK;
+    };
+    if (gLabPcStep == 0 && (s.command == LAB_MON_MOVE || s.command == LAB_MON_SWAP)) {
+        if (const std::int32_t code = crossing(); code != LAB_MON_TRANSFER_OK) {
+            return code;
         }
         if (s.command == LAB_MON_MOVE && !gen1 && mail && toSave && noMailPlace) {
             return LAB_MON_TRANSFER_NO_MAIL_PLACE;
@@ -748,19 +734,10 @@ int32_t LabMonScreen_CheckTransfer(const LabMonSlot* slot) {
         return mail ? (gen1 ? LAB_MON_TRANSFER_MAIL_TO_CARTRIDGE : LAB_MON_TRANSFER_MAIL_TO_BOX) : LAB_MON_TRANSFER_OK;
     }
     if (gLabPcStep == 3) {
+        if (const std::int32_t code = crossing(); code != LAB_MON_TRANSFER_OK) {
+            return code;
+        }
         const bool otherMail = HoldsMail(LabMonScreen_SlotAt(1, Other(s.side)));
-        if (toCartridge && gen1 && LabLib_IsFirstGenCompatible(&slot->mon) == 0) {
-            return LAB_MON_TRANSFER_NOT_FIRST_GEN;
-        }
-        if (!gen1 && mail && destination == LAB_SOURCE_CARTRIDGE_BOXES) {
-            return LAB_MON_TRANSFER_MAIL_TO_BOX;
-        }
-        if (gen1 && mail && destination != LAB_SOURCE_SAVE_BOXES) {
-            return LAB_MON_TRANSFER_MAIL_TO_CARTRIDGE;
-        }
-        if (!own && (toCartridge || toSave)) {
-            return LAB_MON_TRANSFER_OTHER_TRAINER;
-        }
         if (!gen1 && noMailPlace && ((toSave && mail && !otherMail) || (toCartridge && otherMail && !mail))) {
             return LAB_MON_TRANSFER_NO_MAIL_PLACE;
         }
@@ -971,17 +948,17 @@ void LabMonScreen_Draw(void) {
         DrawRowBands(pane, s.paneList[pane].scroll != 0 ? 7 : 6);
     }
     if (preview) {
-        PutFillColour(0x0001);
+        LabPc_SetFillColour(0x0001);
         LabLib_FillRectClipped(294, 335, 1, 96, kFillCycle);
         LabLib_FillRectClipped(452, 335, 1, 96, kFillCycle);
-        PutFillColour(0xFFFF);
+        LabPc_SetFillColour(0xFFFF);
         LabLib_FillRectClipped(295, 335, 1, 96, kFillCycle);
         LabLib_FillRectClipped(453, 335, 1, 96, kFillCycle);
     }
     LabLib_TransitionStart();
     Text_Begin();
     if (LabLib_CountBusyWidgets() != 0 || gLabTransition.framesLeft != 0) {
-        s.pulse.frame = static_cast<std::int16_t>(s.pulse.delay + s.pulse.duration + s.pulse.hold);
+        LabPc_HoldPulse(&s.pulse);
     }
     std::uint8_t pulse[3];
     LabLib_BlendColor(pulse, static_cast<std::uint8_t>(LabLib_TweenValue(&s.pulse)));

@@ -21,6 +21,7 @@
 #include "game/fragments/storage_pc/LabItemRules.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabMailWriter.h"
+#include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
 #include "game/fragments/storage_pc/LabSubScreens.h"
@@ -39,7 +40,6 @@
 namespace {
 
 constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
-constexpr std::uint64_t kSetFillColor = 0xF7000000u;
 constexpr std::uint32_t kFillCycle = 0x300000u;
 constexpr std::uint32_t kOneCycle = 0u;
 constexpr std::uint16_t kBoxBandColour = 0x2AFF;
@@ -83,12 +83,6 @@ bool FirstHalf() {
 
 std::uint8_t Alpha() {
     return static_cast<std::uint8_t>(std::abs(LabAnim_Fade()));
-}
-
-void PutFillColour(std::uint16_t colour) {
-    Game::Put(Game::kPipeSync, 0);
-    Game::Put(Game::kCycleType, kFillCycle);
-    Game::Put(kSetFillColor, static_cast<std::uint32_t>(colour) << 16 | colour);
 }
 
 // The band of a pane's row: darkened, or filled solid on the box screen.
@@ -216,7 +210,7 @@ void TeachStep() {
 
 void StatUnderlay() {
     const auto* t = Target<LabStatTransfer>();
-    PutFillColour(kStatCellColour);
+    LabPc_SetFillColour(kStatCellColour);
     for (const std::uint8_t column : t->columns) {
         if (column != LAB_ANIM_NO_ROW) {
             LabLib_FillRectClipped(LabListScreen_ColumnX(1, column + 2u), gLabList.cursorY,
@@ -444,7 +438,7 @@ void Befriend(const LabMonBox* box) {
 
 void BoxUnderlay() {
     const auto* t = Target<LabBoxTransfer>();
-    PutFillColour(kBoxBandColour);
+    LabPc_SetFillColour(kBoxBandColour);
     Band(Screen::Boxes, t->firstPane, t->firstRow);
     Band(Screen::Boxes, t->secondPane, t->secondRow);
 }

@@ -2,7 +2,7 @@
 // storage: the commands' refusals, the names that follow their contents or stay, renaming, the
 // pool sized for this host, and the box view's cursor.
 
-#include "../storage_library/StorageFixture.h"
+#include "PcScreenFixture.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/core/Application.h"
@@ -40,56 +40,22 @@ constexpr std::uint16_t kBoxUp = 0x0800;
 constexpr std::uint16_t kBoxDown = 0x0400;
 constexpr std::uint16_t kBoxLeft = 0x0200;
 
-std::vector<std::int32_t> sBoxCues;
-std::map<std::pair<std::int32_t, std::int32_t>, std::string> sBoxMessages;
-
-class LabBoxScreenTest : public StorageTest {
+class LabBoxScreenTest : public PcScreenTest {
   protected:
-    LabBoxScreenTest() {
-        sBoxCues.clear();
-        sBoxMessages.clear();
-        static const GameApplication kTexts = [] {
-            GameApplication app{};
-            app.Enh_GetMentorText = [](std::int32_t group, std::int32_t index) -> const char* {
-                const auto found = sBoxMessages.find({group, index});
-                return found != sBoxMessages.end() ? found->second.c_str() : nullptr;
-            };
-            return app;
-        }();
-        Game_InstallApplication(&kTexts);
-        Sound_SetCueListenerForTests([](int32_t cue) { sBoxCues.push_back(cue); });
-        Video_SetFramesPerSecondForTests(60);
-        Gfx_SetRenderTarget(&gDlCursor, &mTarget);
-        LabLib_InitWidgets();
-    }
     ~LabBoxScreenTest() override {
         if (gLabBoxScreen != nullptr) {
             LabBoxScreen_OnExit();
         }
-        LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
-        Sound_SetCueListenerForTests(nullptr);
-        Video_SetFramesPerSecondForTests(0);
-        LabPcDialogs_ResetForTests();
-        MsgPanel_ResetForTests();
-        Pad_ResetForTests();
-        Gfx_ResetScissor();
-        Game_InstallApplication(nullptr);
-    }
-    static void SetMessage(std::int32_t group, std::int32_t index, const char* text) {
-        sBoxMessages[{group, index}] = text;
     }
     void Start() {
         LabBoxScreen_Init();
         ASSERT_NE(gLabBoxScreen, nullptr);
         Frames(60);
         ASSERT_EQ(gLabPcPanels[LAB_PANE_LEFT].state, static_cast<std::uint32_t>(LAB_WIDGET_OPEN));
-        sBoxCues.clear();
+        Cues().clear();
     }
     void Frames(int n, std::uint16_t press = 0) {
-        for (int i = 0; i < n; ++i) {
-            gPadStates[0].pressed = i == 0 ? press : 0;
-            gPadStates[0].held = i == 0 ? press : 0;
-            gDlCursor = mFrame.Start();
+        PcScreenTest::Frames(n, press, [] {
             LabLib_UpdateWidgets();
             LabBoxScreen_Update();
             if (gLabPcPanels != nullptr && gLabPcPanels[LAB_PANE_LEFT].state == LAB_WIDGET_OPEN) {
@@ -98,8 +64,7 @@ class LabBoxScreenTest : public StorageTest {
             } else {
                 LabLib_StepTransition();
             }
-        }
-        gPadStates[0].pressed = gPadStates[0].held = 0;
+        });
     }
     static LabBoxScreen& S() { return *gLabBoxScreen; }
     // The pane has the focus with the command and its cursor on a box.
@@ -120,10 +85,6 @@ class LabBoxScreenTest : public StorageTest {
         std::strcpy(reinterpret_cast<char*>(mon.trainerName), "RED");
         return mon;
     }
-    std::string Shown() const { return gMsgPanel != nullptr ? gMsgPanel->text : ""; }
-
-    FrameList mFrame{0x10000, 0x60000};
-    FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
 };
 
 TEST_F(LabBoxScreenTest, CommandsAreRefusedWithTheirMessages) {
@@ -154,7 +115,7 @@ TEST_F(LabBoxScreenTest, CommandsAreRefusedWithTheirMessages) {
         Frames(1, kBoxA);
         EXPECT_EQ(Shown(), "REFUSED");
         EXPECT_EQ(gLabPcStep, 0u);
-        EXPECT_EQ(sBoxCues.back(), 73);
+        EXPECT_EQ(Cues().back(), 73);
     }
 }
 
@@ -275,9 +236,9 @@ TEST_F(LabBoxScreenTest, TheBoxViewCursorWrapsAndAnEmptyCellRefuses) {
     EXPECT_EQ(gLabBoxView->column, 5);
     Frames(1, kBoxDown);
     EXPECT_EQ(gLabBoxView->row, 0);
-    sBoxCues.clear();
+    Cues().clear();
     Frames(1, kBoxA);
-    EXPECT_EQ(sBoxCues, std::vector<std::int32_t>{73}) << "cell 5 is empty";
+    EXPECT_EQ(Cues(), std::vector<std::int32_t>{73}) << "cell 5 is empty";
     gLabBoxView->column = 1;
     Frames(1, kBoxA);
     EXPECT_EQ(gLabPcCurrentMon, LabPc_GetBox(2, 0)->entries[1]);

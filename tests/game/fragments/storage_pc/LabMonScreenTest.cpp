@@ -2,7 +2,7 @@
 // the transfer rules per source and destination, the refusals of the commands, box cycling, moving
 // into the gap, reordering and releasing, and the pane lists' speeds.
 
-#include "../storage_library/StorageFixture.h"
+#include "PcScreenFixture.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/core/Heap.h"
@@ -33,30 +33,14 @@ constexpr std::uint16_t kMonB = 0x4000;
 constexpr std::uint16_t kMonCRight = 0x0001;
 constexpr std::uint16_t kMonDown = 0x0400;
 
-std::vector<std::int32_t> sMonCues;
-
-class LabMonScreenTest : public StorageTest {
+class LabMonScreenTest : public PcScreenTest {
   protected:
-    LabMonScreenTest() {
-        sMonCues.clear();
-        Sound_SetCueListenerForTests([](int32_t cue) { sMonCues.push_back(cue); });
-        Video_SetFramesPerSecondForTests(60);
-        Gfx_SetRenderTarget(&gDlCursor, &mTarget);
-        LabLib_InitWidgets();
-    }
     ~LabMonScreenTest() override {
         if (gLabMonScreen != nullptr) {
             LabPanel_FreeSet();
             MonInfo_Free();
             gLabMonScreen = nullptr;
         }
-        LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
-        Sound_SetCueListenerForTests(nullptr);
-        Video_SetFramesPerSecondForTests(0);
-        LabPcDialogs_ResetForTests();
-        MsgPanel_ResetForTests();
-        Pad_ResetForTests();
-        Gfx_ResetScissor();
     }
     // The screen started and its panels open.
     void Start() {
@@ -64,14 +48,11 @@ class LabMonScreenTest : public StorageTest {
         ASSERT_NE(gLabMonScreen, nullptr);
         Frames(60);
         ASSERT_EQ(gLabPcPanels[LAB_PANE_LEFT].state, static_cast<std::uint32_t>(LAB_WIDGET_OPEN));
-        sMonCues.clear();
+        Cues().clear();
     }
     // Frames of the widgets and the screen's update and drawing, pressing in the first one.
     void Frames(int n, std::uint16_t press = 0) {
-        for (int i = 0; i < n; ++i) {
-            gPadStates[0].pressed = i == 0 ? press : 0;
-            gPadStates[0].held = i == 0 ? press : 0;
-            gDlCursor = mFrame.Start();
+        PcScreenTest::Frames(n, press, [] {
             LabLib_UpdateWidgets();
             LabMonScreen_Update();
             // The screen's drawing steps the transition once its panes are open.
@@ -81,8 +62,7 @@ class LabMonScreenTest : public StorageTest {
             } else {
                 LabLib_StepTransition();
             }
-        }
-        gPadStates[0].pressed = gPadStates[0].held = 0;
+        });
     }
     static LabMonScreen& S() { return *gLabMonScreen; }
     // A pane of the screen's focus showing a box, with the command chosen.
@@ -104,10 +84,6 @@ class LabMonScreenTest : public StorageTest {
         mon.trainerId = 1;
         return mon;
     }
-
-    // The frame's heap is the game's from here on: room for the screen's own pool.
-    FrameList mFrame{0x10000, 0x60000};
-    FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
 };
 
 TEST_F(LabMonScreenTest, TransferRulesBySourceAndDestination) {
@@ -171,7 +147,7 @@ TEST_F(LabMonScreenTest, AMoveIntoAFullBoxIsRefused) {
     Frames(1, kMonA);
     EXPECT_EQ(gLabPcStep, 0u);
     ASSERT_NE(gMsgPanel, nullptr);
-    EXPECT_EQ(sMonCues, std::vector<std::int32_t>{73});
+    EXPECT_EQ(Cues(), std::vector<std::int32_t>{73});
     EXPECT_EQ(S().blocked, 2);
 }
 
@@ -192,7 +168,7 @@ TEST_F(LabMonScreenTest, BoxCyclingWrapsAndSkipsTheOtherPanesBox) {
     Frames(1, kMonCRight);
     EXPECT_EQ(S().pane[0][0], 1);
     EXPECT_EQ(S().pane[0][1], 0);
-    EXPECT_EQ(sMonCues, (std::vector<std::int32_t>{308, 308}));
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{308, 308}));
 }
 
 TEST_F(LabMonScreenTest, AMovedCreatureFillsTheGapAndItsBoxClosesUp) {
@@ -232,9 +208,9 @@ TEST_F(LabMonScreenTest, ReorderingTheSameCreatureIsRefusedAndAnotherTradesPlace
     Focus(0, LAB_MON_REORDER);
     Frames(1, kMonA);
     EXPECT_EQ(gLabPcStep, 2u);
-    sMonCues.clear();
+    Cues().clear();
     Frames(1, kMonA);
-    EXPECT_EQ(sMonCues, std::vector<std::int32_t>{73});
+    EXPECT_EQ(Cues(), std::vector<std::int32_t>{73});
     EXPECT_EQ(gLabPcStep, 2u);
     Frames(1, kMonDown);
     Frames(20);
@@ -255,7 +231,7 @@ TEST_F(LabMonScreenTest, AReleaseTakesTheCreatureOutAtTheEnd) {
     Frames(1);
     EXPECT_EQ(Species(LabMonScreen_PaneBox(1)), std::vector<int>{31});
     EXPECT_EQ(S().paneList[1].count, 1);
-    EXPECT_EQ(sMonCues, (std::vector<std::int32_t>{99, 310}));
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{99, 310}));
 }
 
 TEST_F(LabMonScreenTest, PaneListsScrollAtTheRateOfTheVideo) {

@@ -2,7 +2,7 @@
 // in-memory storage: the quantity chooser's steps, sorting an item list, where a taken item goes,
 // the first destination offered, and the mail record the writer files.
 
-#include "../storage_library/StorageFixture.h"
+#include "PcScreenFixture.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/core/Application.h"
@@ -43,57 +43,20 @@ constexpr std::uint16_t kDlgUp = 0x0800;
 constexpr std::uint16_t kDlgDown = 0x0400;
 constexpr std::uint16_t kDlgLeft = 0x0200;
 
-std::map<std::pair<std::int32_t, std::int32_t>, std::string> sDlgMessages;
-
-class LabPcDialogs : public StorageTest {
+class LabPcDialogs : public PcScreenTest {
   protected:
-    LabPcDialogs() {
-        sDlgMessages.clear();
-        static const GameApplication kTexts = [] {
-            GameApplication app{};
-            app.Enh_GetMentorText = [](std::int32_t group, std::int32_t index) -> const char* {
-                const auto found = sDlgMessages.find({group, index});
-                return found != sDlgMessages.end() ? found->second.c_str() : nullptr;
-            };
-            return app;
-        }();
-        Game_InstallApplication(&kTexts);
-        Sound_SetCueListenerForTests([](int32_t) {});
-        Video_SetFramesPerSecondForTests(60);
-        Gfx_SetRenderTarget(&gDlCursor, &mTarget);
-        LabLib_InitWidgets();
-    }
-    ~LabPcDialogs() override {
-        LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
-        Sound_SetCueListenerForTests(nullptr);
-        Video_SetFramesPerSecondForTests(0);
-        LabPcDialogs_ResetForTests();
-        MsgPanel_ResetForTests();
-        Pad_ResetForTests();
-        Lang_SetEnglish(0);
-        Game_InstallApplication(nullptr);
-        Gfx_ResetScissor();
-    }
     void Load() {
         LabPc_LoadMons(mPool);
         LabMail_Load(mPool);
         LabStorage_Load(mPool);
     }
-    // Frames of the widgets with controller 1 pressing the buttons in the first one.
+    // Frames of the widgets, pressing in the first one.
     void Frames(int n, std::uint16_t press = 0) {
-        for (int i = 0; i < n; ++i) {
-            gPadStates[0].pressed = i == 0 ? press : 0;
-            gPadStates[0].held = i == 0 ? press : 0;
-            gDlCursor = mFrame.Start();
+        PcScreenTest::Frames(n, press, [] {
             LabLib_UpdateWidgets();
             LabLib_DrawWidgets();
-        }
-        gPadStates[0].pressed = gPadStates[0].held = 0;
+        });
     }
-    static std::string Shown() { return gMsgPanel != nullptr ? gMsgPanel->text : ""; }
-
-    FrameList mFrame{0x10000};
-    FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
 };
 
 TEST_F(LabPcDialogs, QuantityStepsWrapAndTensAreClamped) {
@@ -169,9 +132,9 @@ TEST_F(LabPcDialogs, SortingASecondGenerationBagLeavesItsMachines) {
 }
 
 TEST_F(LabPcDialogs, TakingAnItemGoesWhereThereIsRoomOrIsRefused) {
-    sDlgMessages[{37, 108}] = "STORED #24";
-    sDlgMessages[{37, 110}] = "NO ROOM";
-    sDlgMessages[{37, 109}] = "WHERE";
+    SetMessage(37, 108, "STORED #24");
+    SetMessage(37, 110, "NO ROOM");
+    SetMessage(37, 109, "WHERE");
     UseGame(1);
     PutCartridgeMon(0x20, 0, Creature(10, 5));
     PutCartridgeMon(0x20, 0, Creature(11, kMailItem));
