@@ -287,5 +287,39 @@ TEST_F(LabPcDialogs, AConfirmedReleaseQuestionStartsTheRelease) {
     gLabMonScreen = nullptr;
 }
 
+TEST_F(LabPcDialogs, MailGivenInAGameSaveBoxTakesTheFirstFreePlaceAndTellsHowManyAreLeft) {
+    PutSaveMon(0, Creature(10));
+    Load();
+    gLabMailUsed[0] = 1;
+    gLabMailUsed[2] = 1;
+    LabItemStore& s = *gLabItemStore;
+    s.count2 = 1;
+    s.pairs2[0] = kMailItem;
+    s.pairs2[1] = 2;
+    LabMonSlot* slot = LabPc_GetBox(LAB_SOURCE_SAVE_BOXES, 0)->entries[0];
+    gLabPcCurrentMon = slot;
+    gLabPcItem = s.pairs2;
+    SetMessage(31, 19, "PLACES LEFT");
+    LabMailWrite_Open(1);
+    ASSERT_NE(gLabMailWriter, nullptr);
+    std::memcpy(gLabMailWriter->mail.bytes, "HI", 3);
+    Frames(20);
+    LabLib_CloseWidget(gLabMailWriter->slot, 0);
+    Frames(20);
+    EXPECT_EQ(slot->mon.mailNumber, 2) << "entry 1, the lowest free one";
+    EXPECT_EQ(gLabMailUsed[1], 1);
+    EXPECT_EQ(gLabMailLists[LAB_MAIL_HELD].entries[1].bytes[117], kMailItem);
+    EXPECT_EQ(gLabMailLists[LAB_MAIL_HELD].changed, 1);
+    ASSERT_NE(gLabHoldNotice, nullptr);
+    EXPECT_EQ(gLabHoldNotice->x, 320) << "the mail screen's place";
+    // The holding notice, then the capacity notice with the free places.
+    Frames(1, kDlgA);
+    Frames(20);
+    EXPECT_EQ(gLabHoldNotice, nullptr);
+    EXPECT_EQ(Shown(), "PLACES LEFT");
+    EXPECT_EQ(LabMail_CountFree(), 27u);
+    EXPECT_EQ(gLabPcHeldMailNotice, 0);
+}
+
 }  // namespace
 }  // namespace KorvaneTest
