@@ -15,7 +15,9 @@
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/lab_library/LabWidgets.h"
+#include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
+#include "game/fragments/storage_pc/LabPcScreen.h"
 
 #include <cstdint>
 #include <map>
@@ -46,6 +48,10 @@ class PcScreenTest : public StorageTest {
     }
     ~PcScreenTest() override {
         LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
+        // A screen that was left brought the select screen's panels back.
+        LabPanel_FreeSet();
+        LabPanel_ResetForTests();
+        LabPc_ResetScreenForTests();
         Sound_SetCueListenerForTests(nullptr);
         Video_SetFramesPerSecondForTests(0);
         LabPcDialogs_ResetForTests();
