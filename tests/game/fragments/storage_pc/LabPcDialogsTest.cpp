@@ -11,6 +11,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/core/Video.h"
 #include "game/fragments/creature_info_panel/CreatureInfoPanel.h"
+#include "game/fragments/evolution_panel/EvolutionPanel.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabControls.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -319,6 +320,50 @@ TEST_F(LabPcDialogs, MailGivenInAGameSaveBoxTakesTheFirstFreePlaceAndTellsHowMan
     EXPECT_EQ(Shown(), "PLACES LEFT");
     EXPECT_EQ(LabMail_CountFree(), 27u);
     EXPECT_EQ(gLabPcHeldMailNotice, 0);
+}
+
+TEST_F(LabPcDialogs, TakenMailCanBeErasedIntoTheBag) {
+    SetMessage(37, 115, "ERASED INTO #25");
+    PutCartridgeMon(0x20, 0, Creature(10, kMailItem));
+    Load();
+    gLabPcCurrentMon = gLabMonBoxes[0].entries[0];
+    TakeItem_Open(kMailItem);
+    ASSERT_NE(gLabTakeItem, nullptr);
+    EXPECT_EQ(gLabTakeItem->count, 5) << "both mailboxes, the bag, the cartridge's PC, the item box";
+    Frames(20);
+    Frames(1, kDlgDown);
+    Frames(1, kDlgDown);
+    EXPECT_EQ(gLabTakeItem->menu.current, 2);
+    Frames(1, kDlgA);
+    EXPECT_EQ(gLabTakeItem->asking, 1) << "the bag keeps no message: erase it?";
+    Frames(20);
+    Frames(1, kDlgA);
+    Frames(40);
+    EXPECT_EQ(gLabTakeItem, nullptr);
+    EXPECT_EQ(gLabPcCurrentMon->mon.heldItem, 0);
+    bool inBag = false;
+    for (int i = 0; i < LabStorage_GetItemCount(0); ++i) {
+        inBag = inBag || LabStorage_GetItemPair(0, static_cast<std::uint32_t>(i))[0] == kMailItem;
+    }
+    EXPECT_TRUE(inBag);
+    EXPECT_EQ(Shown().rfind("ERASED INTO", 0), 0u) << "the erased mail's message";
+}
+
+TEST_F(LabPcDialogs, AnEvolutionAfterAnItemOpensAQuarterSecondLater) {
+    PutSaveMon(0, Creature(10));
+    PutCartridgeMon(0x20, 0, Creature(11));
+    Load();
+    for (const auto& [source, check] : {std::pair{LAB_SOURCE_SAVE_BOXES, 1u}, std::pair{LAB_SOURCE_PARTY, 0u}}) {
+        LabLib_InitWidgets();
+        gLabPcCurrentMon = LabPc_GetBox(source, 0)->entries[0];
+        int32_t* done = LabPc_OpenEvolution(1);
+        EXPECT_EQ(*done, 0);
+        ASSERT_NE(gEvoPanel, nullptr);
+        EXPECT_EQ(gEvoPanel->firstGenCheck, check) << "game-save creatures are checked";
+        ASSERT_NE(gEvoPanel->slot, nullptr);
+        EXPECT_EQ(gEvoPanel->slot->counter, -15) << "15 frames at 60 a second";
+        EvoPanel_Free();
+    }
 }
 
 }  // namespace
