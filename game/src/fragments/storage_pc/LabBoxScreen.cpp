@@ -825,15 +825,7 @@ void LabBoxScreen_Draw(void) {
         return;
     }
     LabBoxScreen& s = S();
-    if (gLabPcPanels[LAB_PANE_BOTTOM].state != LAB_WIDGET_OPEN) {
-        LabTwoPane_DrawFrame();
-        return;
-    }
-    if (gLabPcPanels[LAB_PANE_LEFT].state != LAB_WIDGET_OPEN) {
-        LabTwoPane_DrawMenuOnly(nullptr, s.side);
-        Text_Begin();
-        DrawHelp();
-        Text_End();
+    if (LabTwoPane_DrawOpening(s.side, DrawHelp) != 0) {
         return;
     }
     LabPc_WaitWidgets(&s.blocked);
@@ -845,12 +837,7 @@ void LabBoxScreen_Draw(void) {
     LabLib_DrawGameIcon(gLabCartridgeCard.gameId, 70, 80, 0, 0);
     Image_Draw(568, 80, Image_Get(56, 0), 0, 0);
     Text_Begin();
-    if (LabLib_CountBusyWidgets() != 0 || gLabTransition.framesLeft != 0) {
-        LabPc_HoldPulse(&s.pulse);
-    }
-    std::uint8_t pulse[3];
-    LabLib_BlendColor(pulse, static_cast<std::uint8_t>(LabLib_TweenValue(&s.pulse)));
-    Text_SetPrimColor(pulse[0], pulse[1], pulse[2], 255);
+    LabPc_ApplyPulse(&s.pulse, LabLib_CountBusyWidgets() != 0 || gLabTransition.framesLeft != 0 ? 1 : 0);
     LabLib_SetTextColor(kBright);
     Text_SetFont(4, 1);
     Text_PrintAligned(169, 83, 1, "%s", T(21));

@@ -237,13 +237,8 @@ void LabBoxView_Draw(void) {
     LabLib_SetEnvColor(220, 220, 180);
     LabLib_DrawFrame(56, 112, 527, 335, 3);
     // 6. Texts.
-    if (Slot().updateOn == 0) {
-        LabPc_HoldPulse(&v.pulse);
-    }
-    std::uint8_t pulse[3];
-    LabLib_BlendColor(pulse, static_cast<std::uint8_t>(LabLib_TweenValue(&v.pulse)));
     Text_Begin();
-    Text_SetPrimColor(pulse[0], pulse[1], pulse[2], 255);
+    LabPc_ApplyPulse(&v.pulse, Slot().updateOn == 0 ? 1 : 0);
     LabLib_SetTextColor(kBright);
     Text_SetFont(4, 1);
     for (std::int32_t i = 0; i < shown; ++i) {

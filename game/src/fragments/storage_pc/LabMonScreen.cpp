@@ -925,15 +925,7 @@ void LabMonScreen_Draw(void) {
         return;
     }
     LabMonScreen& s = S();
-    if (gLabPcPanels[LAB_PANE_BOTTOM].state != LAB_WIDGET_OPEN) {
-        LabTwoPane_DrawFrame();
-        return;
-    }
-    if (gLabPcPanels[LAB_PANE_LEFT].state != LAB_WIDGET_OPEN) {
-        LabTwoPane_DrawMenuOnly(nullptr, s.side);
-        Text_Begin();
-        DrawMenuHelp();
-        Text_End();
+    if (LabTwoPane_DrawOpening(s.side, DrawMenuHelp) != 0) {
         return;
     }
     LabPc_WaitWidgets(&s.blocked);
@@ -957,12 +949,7 @@ void LabMonScreen_Draw(void) {
     }
     LabLib_TransitionStart();
     Text_Begin();
-    if (LabLib_CountBusyWidgets() != 0 || gLabTransition.framesLeft != 0) {
-        LabPc_HoldPulse(&s.pulse);
-    }
-    std::uint8_t pulse[3];
-    LabLib_BlendColor(pulse, static_cast<std::uint8_t>(LabLib_TweenValue(&s.pulse)));
-    Text_SetPrimColor(pulse[0], pulse[1], pulse[2], 255);
+    LabPc_ApplyPulse(&s.pulse, LabLib_CountBusyWidgets() != 0 || gLabTransition.framesLeft != 0 ? 1 : 0);
     LabLib_SetTextColor(kBright);
     DrawTitle(0);
     DrawTitle(1);

@@ -19,6 +19,7 @@
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/Text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -466,8 +467,31 @@ void LabPc_InitPulse(LabTween* pulse) {
     LabLib_TweenInit(pulse, static_cast<std::int16_t>(a + b + c), 255, 0, b, a, c, a);
 }
 
-void LabPc_HoldPulse(LabTween* pulse) {
-    pulse->frame = static_cast<std::int16_t>(pulse->delay + pulse->duration + pulse->hold);
+void LabPc_ApplyPulse(LabTween* pulse, int32_t hold) {
+    if (hold != 0) {
+        pulse->frame = static_cast<std::int16_t>(pulse->delay + pulse->duration + pulse->hold);
+    }
+    std::uint8_t rgb[3];
+    LabLib_BlendColor(rgb, static_cast<std::uint8_t>(LabLib_TweenValue(pulse)));
+    Text_SetPrimColor(rgb[0], rgb[1], rgb[2], 255);
+}
+
+int32_t LabTwoPane_DrawOpening(int32_t side, LabCallback help) {
+    if (gLabPcPanels == nullptr) {
+        return 1;
+    }
+    if (gLabPcPanels[LAB_PANE_BOTTOM].state != LAB_WIDGET_OPEN) {
+        LabTwoPane_DrawFrame();
+        return 1;
+    }
+    if (gLabPcPanels[LAB_PANE_LEFT].state != LAB_WIDGET_OPEN) {
+        LabTwoPane_DrawMenuOnly(nullptr, side);
+        Text_Begin();
+        help();
+        Text_End();
+        return 1;
+    }
+    return 0;
 }
 
 int32_t LabPc_IsListIdle(const LabList* list) {

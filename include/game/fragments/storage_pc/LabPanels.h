@@ -135,8 +135,12 @@ void LabPc_DrawBackground(void);
 void LabPc_SetFillColour(uint16_t colour);
 /* The blinking highlight of the arranging screens: from 255 to 0 and back, starting in its hold. */
 void LabPc_InitPulse(LabTween* pulse);
-/* Back to the start of its hold, while something else moves. */
-void LabPc_HoldPulse(LabTween* pulse);
+/* The text's primitive colour from the pulse, which waits at the start of its hold while `hold`
+ * (something else moves). Between Text_Begin and Text_End. */
+void LabPc_ApplyPulse(LabTween* pulse, int32_t hold);
+/* While the layout opens: the plain layout, then the option frame and the screen's help; whether
+ * it drew one of them (the screen draws nothing else then). */
+int32_t LabTwoPane_DrawOpening(int32_t side, LabCallback help);
 /* No movement, no stop request, no partial row. */
 int32_t LabPc_IsListIdle(const LabList* list);
 /* index less the list's top when that is a visible row, else 255. */
