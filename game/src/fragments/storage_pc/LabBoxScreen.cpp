@@ -732,6 +732,14 @@ void LabBoxScreen_OpenNaming(void) {
     std::memset(n, 0, sizeof *n);
     gLabBoxNaming = n;
     LabName_Open(LAB_NAME_BOX, n->name, NamingDone);
+    if (gLabNameEntry == nullptr) {
+        // Without the text entry the widget could never be left: nothing opens.
+        LabName_Close();
+        Pool_FreeSystem(n);
+        gLabBoxNaming = nullptr;
+        S().blocked = 0;
+        return;
+    }
     n->slot = LabLib_PushWidget(nullptr, LAB_WIDGET_SIZED, LabName_PanelX(), LabName_PanelY(), 0, 1, 220, 220, 180,
                                 LabName_Input, LabName_Draw,
                                 [] {

@@ -144,6 +144,13 @@ void LabMailWrite_Open(int32_t style) {
     w->style = style;
     gLabMailWriter = w;
     LabName_Open(style, reinterpret_cast<char*>(w->mail.bytes), WriterDone);
+    if (gLabNameEntry == nullptr) {
+        // Without the text entry the writer could never be left: nothing opens.
+        LabName_Close();
+        Pool_FreeSystem(w);
+        gLabMailWriter = nullptr;
+        return;
+    }
     w->slot = LabLib_PushWidget(nullptr, LAB_WIDGET_SIZED, LabName_PanelX(), LabName_PanelY(), 0, 1, 220, 220, 180,
                                 LabName_Input, LabName_Draw,
                                 [] {

@@ -366,5 +366,27 @@ TEST_F(LabPcDialogs, AnEvolutionAfterAnItemOpensAQuarterSecondLater) {
     }
 }
 
+TEST_F(LabPcDialogs, AWriterWithoutItsTextEntryDoesNotOpen) {
+    PutCartridgeMon(0x20, 0, Creature(10));
+    Load();
+    gLabPcCurrentMon = gLabMonBoxes[0].entries[0];
+    // Room for the writer's record only.
+    std::vector<void*> blocks;
+    while (void* block = Pool_AllocSystem(sizeof(LabMailWriter))) {
+        blocks.push_back(block);
+    }
+    ASSERT_FALSE(blocks.empty());
+    Pool_FreeSystem(blocks.back());
+    blocks.pop_back();
+    gLabPcDialogDone = 1;
+    LabMailWrite_Open(0);
+    EXPECT_EQ(gLabMailWriter, nullptr);
+    EXPECT_EQ(LabLib_CountBusyWidgets(), 0) << "no window that could never be left";
+    EXPECT_EQ(gLabPcDialogDone, 1);
+    for (void* block : blocks) {
+        Pool_FreeSystem(block);
+    }
+}
+
 }  // namespace
 }  // namespace KorvaneTest
