@@ -388,5 +388,32 @@ TEST_F(LabPcDialogs, AWriterWithoutItsTextEntryDoesNotOpen) {
     }
 }
 
+TEST_F(LabPcDialogs, TheListChooserStopsOnShownListsButRefusesThem) {
+    Load();
+    std::vector<std::pair<std::intptr_t, std::intptr_t>> shown;
+    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t a, std::intptr_t b) {
+        if (std::string(name) == "LabItemScreen_ShowList") {
+            shown.emplace_back(a, b);
+        }
+    });
+    const std::uint32_t panes[2] = {1, 2};
+    ItemListChooser_Open(1, panes, "PC");
+    ASSERT_NE(gLabListChooser, nullptr);
+    Frames(20);
+    Frames(1, kDlgDown);
+    EXPECT_EQ(gLabListChooser->selector.current, 1) << "a shown list is not skipped";
+    Cues().clear();
+    Frames(1, kDlgA);
+    EXPECT_EQ(Cues(), std::vector<std::int32_t>{73});
+    Frames(1, kDlgDown);
+    Frames(1, kDlgDown);
+    Frames(1, kDlgA);
+    Frames(20);
+    EXPECT_EQ(gLabListChooser, nullptr);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{1, 3}}));
+    EXPECT_EQ(gLabPcDialogDone, 1);
+    Game::StoragePc::SetSubScreenListenerForTests(nullptr);
+}
+
 }  // namespace
 }  // namespace KorvaneTest
