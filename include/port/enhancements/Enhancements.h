@@ -100,6 +100,7 @@ void Enh_LearnFromMessage(int32_t slot);
 void Enh_OnItemMessage(int32_t side, int32_t messageId, const char* text);
 void Enh_TagEvent(int32_t slot, int32_t side, int32_t move);
 void Enh_OnMoveUsed(int32_t side, int32_t move);
+void Enh_OnTransform(int32_t side, int32_t move);
 void Enh_NoteOrderBySpeed(void);
 void Enh_OnTurnOrder(int32_t order);
 int32_t Enh_IsExtraTrainerCode(int32_t code);

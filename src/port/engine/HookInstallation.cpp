@@ -138,6 +138,7 @@ void InstallApplicationHooks() {
     game.Enh_OnItemMessage = Enh_OnItemMessage;
     game.Enh_TagEvent = Enh_TagEvent;
     game.Enh_OnMoveUsed = Enh_OnMoveUsed;
+    game.Enh_OnTransform = Enh_OnTransform;
     game.Enh_NoteOrderBySpeed = Enh_NoteOrderBySpeed;
     game.Enh_OnTurnOrder = Enh_OnTurnOrder;
     game.Enh_IsExtraTrainerCode = Enh_IsExtraTrainerCode;

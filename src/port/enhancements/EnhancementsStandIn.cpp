@@ -222,6 +222,8 @@ extern "C" void Enh_TagEvent(int32_t /*slot*/, int32_t /*side*/, int32_t /*move*
 
 extern "C" void Enh_OnMoveUsed(int32_t /*side*/, int32_t /*move*/) {}
 
+extern "C" void Enh_OnTransform(int32_t /*side*/, int32_t /*move*/) {}
+
 extern "C" void Enh_NoteOrderBySpeed(void) {}
 
 extern "C" void Enh_OnTurnOrder(int32_t /*order*/) {}

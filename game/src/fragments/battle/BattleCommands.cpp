@@ -15,7 +15,7 @@
 #include "game/core/Random.h"
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleLoop.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/graphics/Images.h"
 
 #include "port/runtime/CrossCheck.h"

@@ -17,7 +17,7 @@
 #include "game/core/Video.h"
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleLoop.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/fragments/battle/RandomTeams.h"
 #include "game/graphics/CreatureDisplay.h"
 #include "game/save/CreatureTables.h"

@@ -20,7 +20,7 @@
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleMessages.h"
 #include "game/fragments/battle/BattleHud.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "game/core/Application.h"
 #include "game/core/Pads.h"
 #include "game/fragments/battle/BattleElements.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 

@@ -11,7 +11,7 @@
 #include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleElements.h"
 #include "game/fragments/battle/BattleLoop.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/fragments/battle/TurnEnd.h"
 #include "game/fragments/battle/TurnOrder.h"
 #include "game/fragments/battle/MoveBookkeeping.h"

@@ -8,7 +8,7 @@
 
 #include "game/fragments/battle/AiKnowledge.h"
 #include "game/fragments/battle/BattleEvents.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/fragments/battle/MoveBookkeeping.h"
 #include "game/fragments/battle/StatStages.h"
 #include "game/fragments/battle/StatusConditions.h"

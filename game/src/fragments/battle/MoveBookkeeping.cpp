@@ -14,7 +14,7 @@
 #include "game/fragments/battle/AiKnowledge.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleRuleTables.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/fragments/battle/StatStages.h"
 #include "game/fragments/battle/StatusConditions.h"
 #include "game/graphics/CreatureDisplay.h"

@@ -11,7 +11,7 @@
 #include "game/core/Application.h"
 #include "game/core/Random.h"
 #include "game/fragments/battle/BattleEvents.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
 

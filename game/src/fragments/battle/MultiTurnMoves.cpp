@@ -8,7 +8,7 @@
 #include "MoveInternal.h"
 
 #include "game/fragments/battle/BattleEvents.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 
 #include <cstdint>
 

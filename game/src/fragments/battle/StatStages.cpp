@@ -9,7 +9,7 @@
 
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleRuleTables.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 #include "game/fragments/battle/MoveDamage.h"
 #include "game/graphics/Messages.h"
 

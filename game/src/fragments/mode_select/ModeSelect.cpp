@@ -17,6 +17,7 @@
 #include "game/fragments/widget_library/WidgetLibrary.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
@@ -153,7 +154,21 @@ void DrawCelebration(const ModeSelectScreen* s) {
     Image_Draw(401, 285, Image_Get(kCelebrationGroup, 0), 0, 0);
 }
 
-void Draw(ModeSelectScreen* s) {
+constexpr std::int32_t kPanelGroup = 44;
+constexpr std::int32_t kFrameGroup = 75;
+constexpr std::int32_t kWindowInset = 8;
+constexpr std::int32_t kOneTexel = 1024;
+constexpr std::uint64_t kWindowValueName = 0;
+
+std::uint32_t ColourWord(const std::uint8_t* c) {
+    return Game::Rgba(c[0], c[1], c[2], c[3]);
+}
+
+} // namespace
+
+extern "C" {
+
+void ModeSelect_Draw(ModeSelectScreen* s) {
     Screen_BeginFrame();
     if (s->background != nullptr) Gfx_DrawFullScreenImage(s->background);
     for (int32_t i = 0; i < s->nav.count; ++i) {
@@ -171,10 +186,6 @@ void Draw(ModeSelectScreen* s) {
     if (s->state == 1 && !blocked) DrawCursor(s);
     Screen_EndFrame();
 }
-
-} // namespace
-
-extern "C" {
 
 const FragmentRegistryEntry gModeSelectFragment = {MODE_SELECT_ROM_START, MODE_SELECT_CONSOLE_BASE,
                                                    ModeSelect_Main, MODE_SELECT_NAME, MODE_SELECT_ROM_END};
@@ -230,7 +241,39 @@ void ModeSelect_BindNodes(ModeSelectScreen* s) {
     };
     s->descriptionNode = text(UI_NAME('s', 'l', 'i', 'f'));
     s->nameNode = text(UI_NAME('n', 'a', 'm', 'e'));
-    s->nameWindow = s->tree != nullptr ? UiNode_Find(s->tree, UI_NAME('n', '_', 'w', 'i')) : nullptr;
+    const auto any = [s](uint32_t name) { return s->tree != nullptr ? UiNode_Find(s->tree, name) : nullptr; };
+    s->nameWindow = any(UI_NAME('n', '_', 'w', 'i'));
+    s->descriptionWindow = any(UI_NAME('s', '_', 'w', 'i'));
+    s->windowColours = text(UI_NAME('w', 'i', '_', 'c'));
+    const auto callback = reinterpret_cast<std::uintptr_t>(&ModeSelect_WindowCallback);
+    UiNode_SetCallback(s->nameWindow, callback, kWindowValueName);
+    UiNode_SetCallback(s->descriptionWindow, callback, kWindowValueName + 1);
+}
+
+void ModeSelect_DrawWindow(int32_t x, int32_t y, int32_t w, int32_t h, const UiTextNode* colours) {
+    const std::int32_t pw = w - 2 * kWindowInset, ph = h - 2 * kWindowInset;
+    const ImageRecord* panel = Image_Get(kPanelGroup, 0);
+    if (w > 2 * kWindowInset && h > 2 * kWindowInset && panel != nullptr && Image_LoadTexture(panel) != 0) {
+        const std::uint8_t* fallback = gModeSelectData.windowColour;
+        Game::Put(kPrimColour, ColourWord(colours != nullptr ? colours->colour1 : fallback));
+        Game::Put(kEnvColour, ColourWord(colours != nullptr ? colours->colour2 : fallback));
+        // Stretched across, one texel a line down.
+        const std::int32_t dsdx = Image_GetWidth(panel) * kOneTexel / pw;
+        Gfx_DrawTexRect(x + kWindowInset, y + kWindowInset, pw, ph, 0, 0, dsdx, kOneTexel, 0);
+    }
+    Image_DrawPieceFrame(x, y, w, h, Image_Get(kFrameGroup, 0));
+}
+
+void ModeSelect_WindowCallback(int32_t event, UiNode* node) {
+    if (event != UI_EVENT_DRAW || node == nullptr) return;
+    const ModeSelectScreen* s = &gModeSelect;
+    const UiTextNode* colours = s->windowColours;
+    if (node->value == kWindowValueName) {
+        colours = s->nav.current != nullptr ? s->nav.current->text : nullptr;
+    }
+    int32_t at[2];
+    UiNode_GetDrawPos(at);
+    ModeSelect_DrawWindow(at[0] + node->x, at[1] + node->y, node->width, node->height, colours);
 }
 
 void ModeSelect_SetTexts(ModeSelectScreen* s) {
@@ -253,7 +296,10 @@ void ModeSelect_SetTexts(ModeSelectScreen* s) {
 
 void ModeSelect_Update(ModeSelectScreen* s) {
     Pad_Update();
-    const uint16_t pressed = gPadStates[0].pressed;
+    ModeSelect_Step(s, gPadStates[0].pressed);
+}
+
+void ModeSelect_Step(ModeSelectScreen* s, uint16_t pressed) {
     const bool blocked = s->flags.celebrating != 0 || s->flags.tierToPresent != 0;
     const int32_t before = s->state;
     switch (s->state) {
@@ -334,7 +380,7 @@ uint32_t ModeSelect_Main(uint32_t initialValue, void* /*pointer*/) {
 
     while (s->state != MODE_SELECT_STATE_DONE) {
         ModeSelect_Update(s);
-        Draw(s);
+        ModeSelect_Draw(s);
     }
 
     DropHub();

@@ -85,7 +85,7 @@ void Room_Update(RoomState* state, UiDirtyRectList* list) {
     default:
         return;
     }
-    Room_UpdatePanels(state);
+    Room_UpdatePanels(state, list);
     Room_QuestionUpdate(&state->question, list);
 }
 

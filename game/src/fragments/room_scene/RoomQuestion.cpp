@@ -4,13 +4,18 @@
 #include "game/fragments/room_scene/RoomScene.h"
 
 #include "game/audio/SoundCues.h"
+#include "game/core/Handles.h"
 #include "game/core/Pads.h"
+#include "game/graphics/Images.h"
+#include "game/graphics/Messages.h"
 
 #include <cstdint>
 
 namespace {
 
 constexpr float kOpenFrames = 8.0f;
+constexpr std::int32_t kGroup = 60;
+constexpr std::int32_t kMarkerGroup = 18;
 constexpr std::int32_t kDropCurve = 2;
 constexpr std::int32_t kCueMove = 1;
 constexpr std::int32_t kCueBack = 3;
@@ -29,6 +34,11 @@ void Room_QuestionInit(RoomQuestionBox* box) {
     box->y = 64;
     box->width = 175;
     box->height = 76;
+    box->questionText = Handle_Register(const_cast<char*>(Message_Get(kGroup, 62)));
+    box->yesText = Handle_Register(const_cast<char*>(Message_Get(kGroup, 63)));
+    box->noText = Handle_Register(const_cast<char*>(Message_Get(kGroup, 64)));
+    box->markerOn = Handle_Register(Image_Get(kMarkerGroup, 3));
+    box->markerOff = Handle_Register(Image_Get(kMarkerGroup, 2));
     box->answer = -1;
     box->timer = 0.0f;
 }

@@ -22,13 +22,17 @@
 #include "game/graphics/SceneDraw.h"
 #include "game/graphics/Text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 extern "C" {
 
 RoomData gRoomData;
 RoomState gRoomState;
 UiDirtyRectList* gRoomDirtyRects;
+SceneAssetTable gRoomAssets;
+ImageRecord* gRoomImages[ROOM_IMAGES];
 
 } // extern "C"
 
@@ -50,8 +54,13 @@ constexpr std::int32_t kGeoParameterAssets[7] = {54, 26, 13, 104, 0, 51, 3};
 constexpr std::int32_t kDirtyRects = 16;
 constexpr std::int32_t kNearestStart = 100000000;
 
-SceneAssetTable gRoomAssets;
 void* gRoomSceneRoot;
+
+// The images of the frame, in the order of the room's image numbers: group and index.
+constexpr std::int32_t kKeptImages[ROOM_IMAGES][2] = {
+    {234, 6}, {232, 0}, {30, 0}, {30, 1}, {148, 0}, {234, 5}, {234, 4}, {234, 1},
+    {234, 2}, {234, 3}, {234, 0}, {235, 0}, {235, 1}, {235, 2}, {235, 3},
+};
 
 bool IsPort(std::int32_t port) { return port >= 0 && port <= 3; }
 
@@ -107,8 +116,8 @@ void RunFrame(RoomState& state) {
     UiLib_BeginDirtyFrame(gRoomDirtyRects);
     Room_Update(&state, gRoomDirtyRects);
     UiLib_ResolveDirtyRects(gRoomDirtyRects);
-    Room_SpinHighlight();
-    Room_SyncObjects(&state);
+    Room_SpinHighlight(&gRoomObjects);
+    Room_SyncObjects(&state, &gRoomObjects, &gRoomAssets);
     Screen_BeginFrame();
     Gfx_TickEffectClock();
     Room_Draw(&state, gRoomDirtyRects);
@@ -153,6 +162,9 @@ void Room_LoadImages(void) {
     for (const std::int32_t group : kImageGroups) {
         Image_LoadGroup(group);
     }
+    for (std::int32_t i = 0; i < ROOM_IMAGES; ++i) {
+        gRoomImages[i] = Image_Get(kKeptImages[i][0], kKeptImages[i][1]);
+    }
 }
 
 void Room_SetUp(int32_t port) {
@@ -161,7 +173,7 @@ void Room_SetUp(int32_t port) {
     if (gRoomData.assetList != nullptr) {
         SceneAsset_LoadList(&gRoomAssets, gRoomData.assetList);
     }
-    Room_CreateObjects();
+    Room_CreateObjects(&gRoomObjects);
     if (gRoomData.geoParameters != nullptr) {
         for (std::size_t i = 0; i < 7; ++i) {
             gRoomData.geoParameters[i] = SceneAsset_GetRoot(&gRoomAssets, kGeoParameterAssets[i]);
@@ -175,9 +187,9 @@ void Room_SetUp(int32_t port) {
         Arena_ShrinkToFit(arena);
     }
     Scene_InitRoots();
-    Room_AddObjectsToScene();
+    Room_InitObjects(&gRoomObjects);
     Room_InitState(&gRoomState, port, gRoomSceneRoot);
-    Room_SyncObjects(&gRoomState);
+    Room_SyncObjects(&gRoomState, &gRoomObjects, &gRoomAssets);
 }
 
 void Room_InitState(RoomState* state, int32_t port, void* sceneRoot) {
@@ -286,6 +298,8 @@ void Room_ResetForTests(void) {
     std::memset(&gRoomData, 0, sizeof gRoomData);
     std::memset(&gRoomState, 0, sizeof gRoomState);
     std::memset(&gRoomAssets, 0, sizeof gRoomAssets);
+    std::memset(&gRoomObjects, 0, sizeof gRoomObjects);
+    std::fill(std::begin(gRoomImages), std::end(gRoomImages), nullptr);
     gRoomDirtyRects = nullptr;
     gRoomSceneRoot = nullptr;
 }

@@ -8,13 +8,6 @@
 
 extern "C" {
 
-
-void ItemIndex_Reset(void) {}
-
-void MoveIndex_Reset(void) {}
-
-void TypeChart_Reset(void) {}
-
 void AcademyDocs_ResetChoice(void) {}
 
 void AcademyBreed_ResetIndex(void) {}

@@ -47,6 +47,8 @@ typedef struct ModeSelectData {
     float lowerPeriod;
     /* Up, down, left, right, tested against the pressed bits. */
     uint32_t directionMasks[4];
+    /* Both colours of a window whose colour node is missing, R first. */
+    uint8_t windowColour[4];
 } ModeSelectData;
 
 extern ModeSelectData gModeSelectData;
@@ -186,6 +188,9 @@ typedef struct ModeSelectScreen {
     UiTextNode* descriptionNode;
     UiTextNode* nameNode;
     UiNode* nameWindow;
+    /* The "s_wi" description window and the "wi_c" text node holding its colours. */
+    UiNode* descriptionWindow;
+    UiTextNode* windowColours;
     ModeItem items[MODE_SELECT_MAX_ITEMS];
     int32_t itemCount;
     ModeNav nav;
@@ -205,11 +210,21 @@ uint32_t ModeSelect_Main(uint32_t initialValue, void* pointer);
 /* Writes bank 3 when the working copy differs from the snapshot; 1 when it wrote. */
 int32_t ModeSelect_StoreProgress(ModeSelectScreen* screen);
 void ModeSelect_BuildHub(ModeSelectScreen* screen, int32_t value);
+/* Reads the pads, then steps with controller 1's newly pressed buttons. */
 void ModeSelect_Update(ModeSelectScreen* screen);
+void ModeSelect_Step(ModeSelectScreen* screen, uint16_t pressed);
+/* One frame: background, tree with the windows, celebration picture and cursor. */
+void ModeSelect_Draw(ModeSelectScreen* screen);
 /* Finds the hub's bound nodes in the built tree. */
 void ModeSelect_BindNodes(ModeSelectScreen* screen);
 /* Before each draw: the current item's name and description texts and the name window's width. */
 void ModeSelect_SetTexts(ModeSelectScreen* screen);
+/* A window over (x, y, w, h): a panel inset by 8 tinted with the node's two colours (the default
+ * colour without a node), then the frame of corner pieces. */
+void ModeSelect_DrawWindow(int32_t x, int32_t y, int32_t w, int32_t h, const UiTextNode* colours);
+/* The draw callback of "n_wi" (value 0: the current item's text node gives the colours) and of
+ * "s_wi" (value 1: the "wi_c" node does). */
+void ModeSelect_WindowCallback(int32_t event, UiNode* node);
 void ModeSelect_ResetForTests(void);
 
 #ifdef __cplusplus

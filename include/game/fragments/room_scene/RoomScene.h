@@ -6,8 +6,13 @@
 
 #include "game/core/Fragments.h"
 #include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
+#include "game/core/SceneAssets.h"
 #include "game/fragments/ui_library/UiLibrary.h"
+#include "game/graphics/Images.h"
+#include "game/graphics/Objects.h"
 #include "game/graphics/SceneGraph.h"
+
+#include "port/runtime/GameTables.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -21,6 +26,10 @@ extern "C" {
 #define ROOM_SPOTS 8
 #define ROOM_OWNED_CAPACITY 128
 #define ROOM_LIGHT_KEYS 5
+#define ROOM_VARIANT_MODELS 13
+#define ROOM_LAMP_BYTES 4
+/* The layout callbacks the room's layout names by console address. */
+#define ROOM_CALLBACKS 13
 /* Ownership flags that mean the row is always owned. */
 #define ROOM_ALWAYS_OWNED_A 676
 #define ROOM_ALWAYS_OWNED_B 687
@@ -123,7 +132,66 @@ typedef struct RoomData {
     RoomLightKey lightKeys[ROOM_LIGHT_KEYS];
     /* The layout's two light records that take the layout colours 1..4; null until lifted. */
     RoomLayoutLight* layoutLights;
+    /* The layout's four lamp bytes; null until lifted. */
+    uint8_t* lampBytes;
+    /* Of the highlight's turn, in 16-bit angle units a frame times 48. */
+    float spinSpeed;
+    /* Scene asset ids of the variant node's models. */
+    uint16_t variantModels[ROOM_VARIANT_MODELS];
+    /* Panel colours, r, g, b. */
+    uint8_t nameBoxColor[3];
+    uint8_t gridColor[3];
+    uint8_t arrowColor[3];
+    uint8_t gridArrowColor[3];
+    uint8_t questionColor[3];
+    /* The pulsing arrows' smallest texture scale. */
+    float arrowMinScale;
+    /* The strip's right arrow growth on the last spot: moving forward, else. */
+    float arrowEndGrowth[2];
 } RoomData;
+
+/* The room's decoration objects: object i shows spot i; the highlight node is the layout's node
+ * that shows the spot being edited at night, null until its callback has run. */
+typedef struct RoomObjects {
+    SceneObject objects[ROOM_SPOTS];
+    SceneObject* highlight;
+    int16_t highlightAngle;
+} RoomObjects;
+
+/* The images the room keeps for its frame, in the order it loads them. */
+enum {
+    ROOM_IMAGE_WINDOW,
+    ROOM_IMAGE_PANEL,
+    ROOM_IMAGE_A_BUTTON,
+    ROOM_IMAGE_B_BUTTON,
+    ROOM_IMAGE_STICK,
+    ROOM_IMAGE_CELL_FRAME,
+    ROOM_IMAGE_CURSOR_FRAME,
+    ROOM_IMAGE_LEFT_ARROW,
+    ROOM_IMAGE_RIGHT_ARROW,
+    ROOM_IMAGE_UP_ARROW,
+    ROOM_IMAGE_DOWN_ARROW,
+    ROOM_IMAGE_LEFT_BAR,
+    ROOM_IMAGE_RIGHT_BAR,
+    ROOM_IMAGE_TOP_BAR,
+    ROOM_IMAGE_BOTTOM_BAR,
+    ROOM_IMAGES,
+};
+
+/* Owner keys of the screen's regions besides the scene root and the question box. */
+enum {
+    ROOM_KEY_SCREEN = 1,
+    ROOM_KEY_GRID = 2,
+    ROOM_KEY_NAME_BOX = 3,
+    ROOM_KEY_TOP_BAR = 4,
+    ROOM_KEY_BOTTOM_BAR = 5,
+    ROOM_KEY_RIGHT_BAR = 6,
+    ROOM_KEY_LEFT_BAR = 7,
+    ROOM_KEY_UP_ARROW = 8,
+    ROOM_KEY_DOWN_ARROW = 9,
+    ROOM_KEY_RIGHT_ARROW = 10,
+    ROOM_KEY_LEFT_ARROW = 11,
+};
 
 
 /* The save question. */
@@ -183,6 +251,16 @@ typedef struct RoomState {
 extern RoomData gRoomData;
 extern RoomState gRoomState;
 extern UiDirtyRectList* gRoomDirtyRects;
+extern RoomObjects gRoomObjects;
+extern SceneAssetTable gRoomAssets;
+extern ImageRecord* gRoomImages[ROOM_IMAGES];
+/* The layout's console addresses of the callbacks, in the order of gRoomCodeAddresses' routines;
+ * zero until the room's data is lifted. Room_BindCodeAddresses makes the entries of the program's
+ * code-address table from them, ascending. */
+extern uint32_t gRoomCallbackAddresses[ROOM_CALLBACKS];
+extern CodeAddressEntry gRoomCodeAddresses[ROOM_CALLBACKS];
+extern const uint32_t gRoomCodeAddressCount;
+void Room_BindCodeAddresses(void);
 extern const FragmentRegistryEntry gRoomSceneFragment;
 
 uint32_t Room_Main(uint32_t port, void* pointer);
@@ -208,15 +286,42 @@ void Room_QuestionUpdate(RoomQuestionBox* box, UiDirtyRectList* list);
 int32_t Room_QuestionInput(RoomQuestionBox* box);
 /* The box's top edge for its timer: above the screen when closed, at y when open. */
 int32_t Room_QuestionTop(const RoomQuestionBox* box);
-void Room_CreateObjects(void);
-void Room_AddObjectsToScene(void);
-void Room_SyncObjects(RoomState* state);
-void Room_SpinHighlight(void);
+/* Each object in place at the default pose, no highlight node yet. */
+void Room_CreateObjects(RoomObjects* objects);
+/* The objects into the scene, inactive until a model is attached. */
+void Room_InitObjects(RoomObjects* objects);
+/* The decoration rows of the spots (-1 empty), then the models placed for them. */
+void Room_SyncObjects(const RoomState* state, RoomObjects* objects, const SceneAssetTable* assets);
+/* rows: per spot the decoration row or -1. Daytime shows the current spot's decoration on its own
+ * object even while editing; at night the highlight node shows it, or the marker for an empty spot. */
+void Room_PlaceDecorations(RoomObjects* objects, const int16_t* rows, int32_t spot, int32_t daytime,
+                           int32_t editing, const SceneAssetTable* assets);
+void Room_SpinHighlight(RoomObjects* objects);
+/* The decoration row of the spot's placed decoration, -1 for none. */
+int32_t Room_PlacedRow(const RoomState* state, int32_t spot);
+
 /* This frame's screen regions; changed redraws the bars whatever they show. */
 void Room_AddScreenRects(RoomState* state, UiDirtyRectList* list, int32_t changed);
-/* The bottom panel's slide. */
-void Room_UpdatePanels(RoomState* state);
+/* The bottom panel's slide, and its regions registered. */
+void Room_UpdatePanels(RoomState* state, UiDirtyRectList* list);
+void Room_DrawPanels(RoomState* state, UiDirtyRectList* list);
 void Room_Draw(RoomState* state, UiDirtyRectList* list);
+void Room_QuestionDraw(const RoomQuestionBox* box, UiDirtyRectList* list);
+/* Rows of the grid of n decorations and its empty cell. */
+int32_t Room_GridRows(int32_t n);
+
+/* Drawing helpers, in pixels of the 320 x 240 screen. The texture rectangle is clipped to the
+ * screen, its origin moved by the cut; s and t in texels, the scales in texels a pixel. */
+void Room_DrawTexRect(float s, float t, float x, float y, float width, float height, float scaleS, float scaleT);
+void Room_DrawWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+void Room_DrawCellFrame(int32_t x, int32_t y, int32_t width, int32_t height);
+void Room_DrawCursorFrame(int32_t x, int32_t y, int32_t width, int32_t height);
+void Room_FillPanel(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* color);
+/* Growth -1 nothing visible, 0 the plain image, 1 double size in grey; only when the key is dirty. */
+void Room_DrawPulseImage(UiDirtyRectList* list, int32_t x, int32_t y, const ImageRecord* image, uint64_t key,
+                         const uint8_t* color, float growth);
+/* The icon of the spot's decoration row (the empty icon for no row), dimmed on request. */
+void Room_DrawItemIcon(int32_t x, int32_t y, int32_t spot, int32_t row, int32_t dim);
 
 /* Layout node callbacks; each node's callback argument is the RoomState. On the draw event the
  * hands take the clock's z rotations and the lights the frame's light set; from 19:00 to 21:59 the
@@ -231,6 +336,14 @@ int32_t Room_AmbientCallback(int32_t event, SceneNode* node);
  * viewport on the draw event, the scissor closes on the 3D view. Both return 1. */
 int32_t Room_CameraCallback(int32_t event, SceneNode* node);
 int32_t Room_ViewportCallback(int32_t event, SceneNode* node);
+/* The lamp: the glow node scaled to nothing while it is off, the layout's lamp bytes. */
+int32_t Room_LampGlowCallback(int32_t event, SceneNode* node);
+int32_t Room_LampBytesCallback(int32_t event, SceneNode* node);
+/* The node becomes the highlight node. */
+int32_t Room_RegisterHighlight(int32_t event, SceneNode* node);
+/* The node shows the model of spot 3's decoration in the room's variant. */
+int32_t Room_VariantCallback(int32_t event, SceneNode* node);
+int32_t Room_EmptyCallback(int32_t event, SceneNode* node);
 
 /* The controls, steered by controller 1. */
 void Room_Update(RoomState* state, UiDirtyRectList* list);

@@ -106,7 +106,6 @@ BattleTest::BattleTest() {
 }
 
 BattleTest::~BattleTest() {
-    Game::Battle::SetStandInFakesForTests(nullptr);
     Port_InstallGameTables(nullptr);
     std::memset(gMoveCommandTable, 0, sizeof gMoveCommandTable);
     std::memset(gMoveEffectTable, 0, sizeof gMoveEffectTable);
@@ -136,7 +135,6 @@ void BattleTest::TurnCommand() {
 }
 
 void BattleTest::Install() {
-    Game::Battle::SetStandInFakesForTests(&mFakes);
     Game_InstallApplication(&mApp);
     constexpr std::uint32_t kHandler = 0x80400004u;
     constexpr std::uint32_t kScript = 0x80500000u;

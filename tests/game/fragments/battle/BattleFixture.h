@@ -10,7 +10,7 @@
 
 #include "game/core/Application.h"
 #include "game/fragments/battle/BattleState.h"
-#include "game/fragments/battle/BattleStandIns.h"
+#include "game/fragments/battle/BattleAi.h"
 
 #include "port/runtime/GameTables.h"
 
@@ -64,7 +64,7 @@ class BattleTest : public ::testing::Test {
     // process: `check` runs after the loop, then the process ends with 0 when no check failed.
     [[noreturn]] void RunBattleInChild(std::vector<PadFrame> pads, const std::function<void()>& check);
 
-    // Installs mFakes, mApp and the scripted move's table set again after a change.
+    // Installs mApp and the scripted move's table set again after a change.
     void Install();
     // Adds a line to the log (the hooks' plain functions reach the test through it).
     static void Note(const std::string& line);
@@ -82,7 +82,6 @@ class BattleTest : public ::testing::Test {
 
     std::unique_ptr<BattleSetup> mSetup = std::make_unique<BattleSetup>();
     std::unique_ptr<BattleRecord> mRecord = std::make_unique<BattleRecord>();
-    Game::Battle::StandInFakes mFakes;
     GameApplication mApp{};
     // What the hooks and fakes were told, in order.
     std::vector<std::string> mLog;

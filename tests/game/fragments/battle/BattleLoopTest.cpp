@@ -98,12 +98,9 @@ TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisio
             BattleCmd_Set(side, gBattle.turnCounter + 1);
         }
     };
-    // The party, then member 1, each at once.
-    mFakes.aiDecide = [](std::int32_t side) {
-        Note("ai " + std::to_string(side));
-        gBattle.input[side].aiDecision[0] = 0x50;
-        gBattle.input[side].aiDecision[1] = 0x10;
-    };
+    // Its only candidate: member 1's first move after a switch.
+    mSetup->sides[1].roster[0].moves[0] = 0;
+    mSetup->sides[1].roster[2].moves[0] = 0;
     RunBattle();
     EXPECT_EQ(mTurns, 2);
     EXPECT_EQ(mRecord->commands[0], 0x15);
@@ -111,7 +108,8 @@ TEST_F(BattleLoop, TheCommandPhaseRecordsTheCommandsAndStartsTheComputersDecisio
     EXPECT_EQ(mRecord->commands[2], 0xFF);
     EXPECT_EQ(gBattle.recordIndex, 2);
     EXPECT_EQ(gBattle.turnCounter, 2);
-    EXPECT_EQ(Lines(mLog, "ai"), std::vector<std::string>{"ai 1"});
+    EXPECT_EQ(gBattle.input[1].aiDecision[0] >> 4, 5) << "the party";
+    EXPECT_EQ(gBattle.input[1].aiDecision[1] >> 4, 1) << "member 1";
     EXPECT_EQ(Lines(mLog, "battle"), (std::vector<std::string>{"battle start", "battle end"}));
     EXPECT_EQ(gBattle.phase, BATTLE_PHASE_EXIT);
     EXPECT_EQ(gBattle.result, 0);
