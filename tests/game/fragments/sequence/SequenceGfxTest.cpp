@@ -1,11 +1,13 @@
 // The overlay's 2D routines on recorded display lists: colour packing, the bands around a box, the
 // strips of a stretched image, the shaded quad's words and the cells of a picture region.
 
+#include "../../DisplayListReader.h"
 #include "../../GameFixtures.h"
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/sequence/Sequence.h"
+#include "game/graphics/GfxRecords.h"
 #include "game/graphics/TexturedRects.h"
 
 #include <gtest/gtest.h>
