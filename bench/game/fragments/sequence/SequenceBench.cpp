@@ -1,0 +1,92 @@
+// The opening's frame over a background row and wipe image of the bench's own (the wipe's step and
+// the drawing into the display list, the box open), and the picture region the introduction draws.
+
+#include "game/core/DisplayBuffers.h"
+#include "game/core/Heap.h"
+#include "game/core/RenderTargets.h"
+#include "game/fragments/sequence/SeqOpening.h"
+#include "game/fragments/sequence/Sequence.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/Images.h"
+
+#include "../../../../tests/game/graphics/AssetGroups.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct SequenceBenchWorld {
+    SequenceBenchWorld() {
+        Heap_Init(heap.data(), heap.data() + heap.size());
+        Gfx_CreateDynamicBuffers(0x40000, 1);
+        Gfx_SetRenderTarget(&gDlCursor, &target);
+        Assets_Init(0);
+        using KorvaneTest::MakeImage;
+        ready = KorvaneTest::InstallImageGroup(344, {MakeImage(64, 64, 4, 1)}) &&
+                KorvaneTest::InstallImageGroup(345, {MakeImage(32, 32, 0, 2), MakeImage(32, 32, 0, 2)});
+        if (ready) {
+            tiles[0] = Image_Get(345, 0);
+            tiles[1] = Image_Get(345, 1);
+        }
+        gSeqOpeningBackgrounds[0] = SeqOpeningBackground{{0, 0, 0, 1}, 128, {255, 255, 255, 255}, {0, 0, 0, 255},
+                                                         {1, 2, -1, 3}, {0, 0, 0, 0}, {}, 4.0f, 3.0f, tiles};
+        SeqOpening& o = gSeqOpening;
+        o = SeqOpening{};
+        const std::int16_t panel[7] = {320, 400, 300, 120, 90, 200, 440};
+        std::memcpy(o.panel, panel, sizeof panel);
+        o.background = &gSeqOpeningBackgrounds[0];
+        o.wipeStyle = SEQ_WIPE_BOX;
+        o.wipeState = SEQ_WIPE_START_OPENING;
+        for (int i = 0; i < 5; ++i) SeqOpening_StepWipe(&o);
+        start = gDlCursor;
+    }
+
+    std::vector<std::uint8_t> heap = std::vector<std::uint8_t>(4 << 20);
+    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    ImageRecord* tiles[2] = {};
+    bool ready = false;
+    DisplayCommand* start = nullptr;
+};
+
+SequenceBenchWorld& World() {
+    static SequenceBenchWorld world;
+    return world;
+}
+
+void BM_OpeningFrameWithBackgroundAndBoxWipe(benchmark::State& state) {
+    SequenceBenchWorld& world = World();
+    if (!world.ready) {
+        state.SkipWithError("no room for the bench's data");
+        return;
+    }
+    std::int64_t commands = 0;
+    for (auto _ : state) {
+        gDlCursor = world.start;
+        SeqOpening_StepWipe(&gSeqOpening);
+        SeqOpening_Draw(&gSeqOpening);
+        commands = gDlCursor - world.start;
+        benchmark::DoNotOptimize(commands);
+    }
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_OpeningFrameWithBackgroundAndBoxWipe);
+
+void BM_PictureRegion(benchmark::State& state) {
+    SequenceBenchWorld& world = World();
+    static std::vector<std::uint16_t> picture(640 * 480);
+    std::int64_t commands = 0;
+    for (auto _ : state) {
+        gDlCursor = world.start;
+        SeqGfx_DrawPictureRegion(picture.data(), 300, 50, 340, 430);
+        commands = gDlCursor - world.start;
+        benchmark::DoNotOptimize(commands);
+    }
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_PictureRegion);
+
+} // namespace
