@@ -68,17 +68,6 @@ std::int16_t I16(const std::uint8_t* row, std::int32_t column) {
     return static_cast<std::int16_t>(Seq_Be16(row, static_cast<std::uint32_t>(2 * column)));
 }
 
-SceneCamera* FindCamera(SceneNode* node, int depth) {
-    if (node == nullptr || depth > 64) return nullptr;
-    SceneNode* n = node;
-    do {
-        if (n->type == SCENE_CAMERA) return reinterpret_cast<SceneCamera*>(n);
-        if (SceneCamera* c = FindCamera(n->firstChild, depth + 1)) return c;
-        n = n->next;
-    } while (n != nullptr && n != node);
-    return nullptr;
-}
-
 void PrepareScene(SeqOpening* o, std::int32_t scene) {
     SeqOpening_LoadModel(o, scene);
     SeqOpening_SetCamera(o, scene);
@@ -93,7 +82,7 @@ void SetUp(SeqOpening* o) {
         Arena_ShrinkToFit(arena);
     }
     Scene_InitRoots();
-    o->camera = FindCamera(o->root, 0);
+    o->camera = Seq_FindCamera(o->root);
     if (o->camera != nullptr) {
         o->camera->persp.fov = 45.0f;
         const Vec3f target = {0.0f, 50.0f, 0.0f};

@@ -79,6 +79,9 @@ const uint8_t* Seq_RawData(uint32_t offset, uint32_t length);
 /* A big-endian console code address turned into a host function (null when none is known). */
 void* Seq_CodeFromWord(const void* bytes, uint32_t offset);
 
+/* The first camera node of a built tree, depth first; null when it has none. */
+struct SceneCamera* Seq_FindCamera(struct SceneNode* root);
+
 /* ---- Drawing ----------------------------------------------------------------------------------- */
 
 /* Added to the fraction of the stretched image's texture steps (a variable of the data image). */
