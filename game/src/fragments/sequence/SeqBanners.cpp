@@ -42,8 +42,7 @@ constexpr std::int32_t kTitleY = 180;
 constexpr std::int32_t kMessageGroup = 51;
 
 const SeqCeremonyRow& Row() {
-    const std::int32_t i = gSeqCeremonyRowIndex;
-    return gSeqCeremonyRows[i >= 0 && i < SEQ_CEREMONY_ROWS ? i : 0];
+    return *SeqCeremony_Row();
 }
 
 // Moves piece 0's colours toward the targets; on arrival its bit 1 toggles.

@@ -62,8 +62,7 @@ Arena* FreeHeapArena() {
 }
 
 const SeqCeremonyRow& Row() {
-    const std::int32_t i = gSeqCeremonyRowIndex;
-    return gSeqCeremonyRows[i >= 0 && i < SEQ_CEREMONY_ROWS ? i : 0];
+    return *SeqCeremony_Row();
 }
 
 float Word(const SeqCeremony* c, std::int32_t i) {
@@ -165,6 +164,11 @@ void Frame(SeqCeremony* c) {
 } // namespace
 
 extern "C" {
+
+const SeqCeremonyRow* SeqCeremony_Row(void) {
+    const std::int32_t i = gSeqCeremonyRowIndex;
+    return &gSeqCeremonyRows[i >= 0 && i < SEQ_CEREMONY_ROWS ? i : 0];
+}
 
 int32_t SeqCeremony_RowOf(const CreditsRecord* record) {
     const std::int32_t level = record->room;

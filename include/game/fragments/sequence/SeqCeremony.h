@@ -146,7 +146,10 @@ extern float gSeqStageScale;
 
 /* ---- The ceremony ------------------------------------------------------------------------------- */
 
+/* The row of the record's kind and level, or -1 (the row variable then keeps its value). */
 int32_t SeqCeremony_RowOf(const CreditsRecord* record);
+/* The current row (row 0 for a variable outside the table). */
+const SeqCeremonyRow* SeqCeremony_Row(void);
 /* Records the win in the player entry, seals and writes the save. */
 void SeqCeremony_UpdateSave(SeqCeremony* c);
 void SeqCeremony_Step(SeqCeremony* c);
