@@ -9,6 +9,8 @@
 #include "game/graphics/Images.h"
 #include "game/graphics/TexturedRects.h"
 
+#include "port/runtime/CodeAddresses.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -34,9 +36,13 @@ constexpr std::int32_t kScriptRowBytes = 16;
 // What an address the program cannot resolve, or a row it cannot read, stands for.
 void NoOp() {}
 
+// The game's function table first, then the overlay's code-address rows.
 SeqCallback Host(std::uint32_t address) {
-    auto f = reinterpret_cast<SeqCallback>(Port_GameFunctionToHost(address));
-    return f != nullptr ? f : NoOp;
+    if (auto f = reinterpret_cast<SeqCallback>(Port_GameFunctionToHost(address))) return f;
+    if (const std::uint64_t code = Port_CodeAddressToHost(address); code != 0 && code != address) {
+        return reinterpret_cast<SeqCallback>(static_cast<std::uintptr_t>(code));
+    }
+    return NoOp;
 }
 
 void LoadGroup(SeqCallback* array, std::uint32_t table, std::uint32_t bytes, std::int32_t row) {

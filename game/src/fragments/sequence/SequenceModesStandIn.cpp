@@ -4,10 +4,6 @@
 
 extern "C" {
 
-int32_t SeqEnding_Run(void) {
-    return 0;
-}
-
 int32_t SeqIntro_Run(void) {
     return 0;
 }

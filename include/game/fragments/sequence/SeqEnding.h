@@ -34,7 +34,28 @@ extern "C" {
 #define SEQ_ENDING_LABEL_TABLE 0x16EB8u
 #define SEQ_ENDING_LABEL_ROWS 258
 
+#define SEQ_ENDING_PLACEMENT_ROWS 39
+#define SEQ_ENDING_PARADE 26
+
 typedef void (*SeqCallback)(void);
+
+/* A cut's placements of its fourteen slots. */
+typedef struct SeqPlacementRow {
+    Vec3f positions[SEQ_ENDING_SLOTS];
+    Vec3s angles[SEQ_ENDING_SLOTS];
+    float heights[SEQ_ENDING_SLOTS];
+} SeqPlacementRow;
+
+typedef struct SeqParadePlacement {
+    Vec3f position;
+    uint8_t kind;
+    uint8_t unused[3];
+} SeqParadePlacement;
+
+typedef struct SeqParadeDirection {
+    uint16_t unused;
+    uint16_t angle;
+} SeqParadeDirection;
 
 typedef struct SeqActor {
     ModelLoader* loader;
@@ -87,6 +108,12 @@ extern uint8_t gSeqEndingLights[41][18];
 extern int16_t gSeqLabelAnchors[6][3];
 extern float gSeqLabelKeys1[3][4], gSeqLabelKeys2[3][3], gSeqLabelKeys3[5][4], gSeqLabelKeys4[4][3];
 extern Vec3f gSeqPaths[2][SEQ_ENDING_PATH_POINTS];
+extern SeqPlacementRow gSeqPlacements[SEQ_ENDING_PLACEMENT_ROWS];
+extern uint16_t gSeqParadeList[28];
+extern SeqParadePlacement gSeqParadePlacements[SEQ_ENDING_PARADE];
+extern SeqParadeDirection gSeqParadeDirections[16];
+/* Handed to every model request of the parade. */
+extern uint32_t gSeqParadeColour;
 
 /* Working state. */
 extern SeqEnding gSeqEnding;
@@ -95,6 +122,9 @@ extern SeqPath gSeqPathStates[2];
 extern SeqLabel gSeqLabels[SEQ_ENDING_SLOTS];
 /* The three props carrying the props' model. */
 extern SceneObject gSeqProps[3];
+extern SceneNode* gSeqPropsModel;
+/* Slots (or parade entries) handed out so far in the cut. */
+extern uint8_t gSeqNextSlot;
 
 /* ---- The parade --------------------------------------------------------------------------------- */
 
@@ -125,6 +155,15 @@ int32_t SeqEnding_Ambient(int32_t event, SceneNode* node);
 /* ---- Actors and paths --------------------------------------------------------------------------- */
 
 void SeqActor_UpdateMatrix(SeqActor* actor);
+void SeqActor_Place(SeqActor* actor, int32_t slot);
+void SeqActor_PlaceParade(SeqActor* actor, int32_t entry);
+void SeqActor_FillSlots(int32_t n);
+void SeqActor_FillParade(int32_t n);
+/* The cuts' set-up and movement callbacks by the addresses the script names them by. */
+extern const CodeAddressEntry gSeqActorCodeAddresses[];
+extern const uint32_t gSeqActorCodeAddressCount;
+/* One parade frame's drawing. */
+void SeqEnding_Draw(void);
 void SeqPath_Reset(void);
 void SeqPath_Step(Vec3f* position, int32_t path);
 
