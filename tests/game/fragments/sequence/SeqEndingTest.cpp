@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -253,6 +254,59 @@ TEST(SeqPaths, AFourteenPointPathRunsElevenSegmentsAndThenStays) {
     SeqPath_Step(&p, 0);
     EXPECT_NEAR(p.x, (40 + 4 * 50 + 60) / 6.0f, 1e-4f);
     std::fill(&gSeqPaths[0][0], &gSeqPaths[0][0] + SEQ_ENDING_PATH_POINTS, Vec3f{});
+}
+
+TEST(SeqEndingStage, TheLightsTakeTheCutsRowAndTurnWithTheCameraOnlyWhenDrawn) {
+    SyntheticSineTable sines;
+    gSeqEnding = SeqEnding{};
+    gSeqEnding.cut = 2;
+    gSeqEnding.target = {0.0f, 0.0f, 0.0f};
+    gSeqEnding.eye = {30.0f, 40.0f, 100.0f};
+    std::uint8_t* row = gSeqEndingLights[2];
+    const std::uint8_t colours[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::memcpy(row, colours, sizeof colours);
+    const std::int16_t offsets[4] = {0x100, 0x200, 0x300, 0x400};
+    std::memcpy(row + 10, offsets, sizeof offsets);
+    float d = 0.0f;
+    std::int16_t p = 0, y = 0;
+    Vec3f_GetDistAndAngles(&gSeqEnding.target, &gSeqEnding.eye, &d, &p, &y);
+    SceneLight one{}, two{};
+    SceneAmbient ambient{};
+    EXPECT_EQ(SeqEnding_Light1(0, &one.node), 0);
+    EXPECT_EQ(one.color, 0u) << "only the draw event";
+    SeqEnding_Light1(2, &one.node);
+    SeqEnding_Light2(2, &two.node);
+    SeqEnding_Ambient(2, &ambient.node);
+    EXPECT_EQ(one.color, 0x01020300u);
+    EXPECT_EQ(two.color, 0x04050600u);
+    EXPECT_EQ(one.pitch, static_cast<std::uint16_t>(p + 0x100));
+    EXPECT_EQ(one.yaw, static_cast<std::uint16_t>(y + 0x200));
+    EXPECT_EQ(two.pitch, static_cast<std::uint16_t>(p + 0x300));
+    EXPECT_EQ(two.yaw, static_cast<std::uint16_t>(y + 0x400));
+    EXPECT_EQ(ambient.r, 7);
+    EXPECT_EQ(ambient.b, 9);
+    std::memset(gSeqEndingLights, 0, sizeof gSeqEndingLights);
+    gSeqEnding = SeqEnding{};
+}
+
+TEST(SeqEndingStage, TheClosingImageOnlyInCutsThirtySixToThirtyEightWithItsFlag) {
+    FrameList frame;
+    struct Case {
+        int cut;
+        std::uint8_t flag;
+        bool drawn;
+    };
+    const Case cases[] = {{36, 1, true}, {38, 1, true}, {37, 0, false}, {35, 1, false}, {39, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        gSeqEnding = SeqEnding{};
+        gSeqEnding.cut = static_cast<std::int16_t>(c.cut);
+        gSeqEnding.closingImage = c.flag;
+        const DisplayCommand* mark = gDlCursor;
+        SeqEnding_DrawClosingImage();
+        EXPECT_EQ(gDlCursor != mark, c.drawn);
+    }
+    gSeqEnding = SeqEnding{};
 }
 
 TEST(SeqActors, TheMatrixTurnsByTheAnglesAndStandsAtThePosition) {
