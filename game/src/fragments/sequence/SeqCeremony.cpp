@@ -56,11 +56,6 @@ constexpr std::int32_t kClosingFrames = 32;
 constexpr std::uint16_t kMonsterYaw = 0xC000;
 constexpr std::int32_t kLastMonster = SEQ_CEREMONY_MONSTERS - 1;
 
-Arena* FreeHeapArena() {
-    const std::int32_t free = Heap_GetFreeBytes();
-    return free > 0 ? Arena_Create(static_cast<std::uint32_t>(free), 0) : nullptr;
-}
-
 const SeqCeremonyRow& Row() {
     return *SeqCeremony_Row();
 }
@@ -124,14 +119,14 @@ void SetUp(SeqCeremony* c, const CreditsRecord* record, AssetArchive* archive) {
     if (const std::int32_t row = SeqCeremony_RowOf(record); row >= 0) gSeqCeremonyRowIndex = static_cast<std::int16_t>(row);
     ModelBank_Load(static_cast<std::int32_t>(Row().trophyModel));
     SceneNode* trophyModel = nullptr;
-    if (Arena* arena = FreeHeapArena()) {
+    if (Arena* arena = Seq_FreeHeapArena()) {
         trophyModel = Model_Create(arena, static_cast<std::int32_t>(Row().trophyModel));
         Arena_ShrinkToFit(arena);
     }
     Heap_PushTag(kVeloTag);
     const auto entry = static_cast<std::uint16_t>(record->category);
     const auto* blob = archive != nullptr ? static_cast<const std::uint8_t*>(AssetArchive_LoadEntry(archive, entry)) : nullptr;
-    if (Arena* arena = FreeHeapArena()) {
+    if (Arena* arena = Seq_FreeHeapArena()) {
         SeqStage_Setup(entry, arena, blob);
         Arena_ShrinkToFit(arena);
     }

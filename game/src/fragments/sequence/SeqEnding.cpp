@@ -33,8 +33,7 @@ void SetUp(SeqEnding* e) {
     for (SceneObject& p : gSeqProps) p = SceneObject{};
     gSeqPropsModel = nullptr;
     gSeqNextSlot = 0;
-    const std::int32_t free = Heap_GetFreeBytes();
-    if (Arena* arena = free > 0 ? Arena_Create(static_cast<std::uint32_t>(free), 0) : nullptr) {
+    if (Arena* arena = Seq_FreeHeapArena()) {
         // The geometry reader takes the raw words in their console order itself.
         e->root = Geo_Build(arena, SEQ_ADDRESS(kGeoWords));
         gSeqPropsModel = Model_Create(arena, kPropsModel);

@@ -76,8 +76,7 @@ void PrepareScene(SeqOpening* o, std::int32_t scene) {
 
 void SetUp(SeqOpening* o) {
     std::memset(o, 0, sizeof *o);
-    const std::int32_t free = Heap_GetFreeBytes();
-    if (Arena* arena = free > 0 ? Arena_Create(static_cast<std::uint32_t>(free), 0) : nullptr) {
+    if (Arena* arena = Seq_FreeHeapArena()) {
         o->root = Geo_Build(arena, SEQ_ADDRESS(SEQ_OPENING_GEO_LAYOUT));
         Arena_ShrinkToFit(arena);
     }

@@ -4,6 +4,7 @@
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
+#include "game/core/Pools.h"
 #include "game/core/Screens.h"
 #include "game/core/Fragments.h"
 #include "game/graphics/AssetSet.h"
@@ -46,6 +47,11 @@ SceneCamera* FindCamera(SceneNode* node, int depth) {
 } // namespace
 
 extern "C" {
+
+Arena* Seq_FreeHeapArena(void) {
+    const std::int32_t free = Heap_GetFreeBytes();
+    return free > 0 ? Arena_Create(static_cast<std::uint32_t>(free), 0) : nullptr;
+}
 
 SceneCamera* Seq_FindCamera(SceneNode* root) {
     return FindCamera(root, 0);

@@ -79,6 +79,8 @@ const uint8_t* Seq_RawData(uint32_t offset, uint32_t length);
 /* A big-endian console code address turned into a host function (null when none is known). */
 void* Seq_CodeFromWord(const void* bytes, uint32_t offset);
 
+/* An arena over all the free heap (null when there is none), for a tree that is then shrunk to fit. */
+struct Arena* Seq_FreeHeapArena(void);
 /* The first camera node of a built tree, depth first; null when it has none. */
 struct SceneCamera* Seq_FindCamera(struct SceneNode* root);
 
