@@ -43,6 +43,8 @@ typedef struct GameApplication {
     float (*Port_WideMarginF)(void);
     /* x widened for the battle's wide picture (x itself on a 4:3 picture). */
     float (*Port_WideScaleBattleF)(float x);
+    /* x widened for a wide picture (x * 4/3), x itself on a 4:3 picture. */
+    float (*Port_WideScaleF)(float x);
 
     /* Languages and subtitles. */
     /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */

@@ -44,6 +44,7 @@ void InstallApplicationHooks() {
     game.Port_WideMarginPixels = Port_WideMarginPixels;
     game.Port_WideMarginF = Port_WideMarginF;
     game.Port_WideScaleBattleF = Port_WideScaleBattleF;
+    game.Port_WideScaleF = Port_WideScaleF;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;

@@ -84,6 +84,7 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     app->Enh_TestWdcExtraTrainer(nullptr, 13);
     EXPECT_EQ(app->Port_WideMarginPixels, &Port_WideMarginPixels);
     EXPECT_EQ(app->Port_WideScaleBattleF, &Port_WideScaleBattleF);
+    EXPECT_EQ(app->Port_WideScaleF, &Port_WideScaleF);
     EXPECT_EQ(app->Port_InterpSetKey, &Port_InterpSetKey);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
