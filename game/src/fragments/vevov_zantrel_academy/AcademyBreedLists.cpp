@@ -129,6 +129,19 @@ void RestoreGrid(AcademyBreedList& s, std::int16_t& index) {
     }
 }
 
+// Pages 24 and 28: the species of a name row of table 0 that the filter keeps.
+template <typename Keep>
+void InitNameRowPage(AcademyBreedList& s, std::int16_t& row, Keep keep) {
+    UiNode* count = OpenListPage(s, kListLayout, true);
+    RestoreGrid(s, row);
+    Message_SetArgString(kNameArg, Message_Get(kTexts, kFirstNameRow + row));
+    AcademyDetail::SetText(AcademyLib_FindNode(Academy_GetLayoutRoot(kListLayout), Name("titl")), kTexts,
+                           kNameTitle);
+    CopyList(s.list, TableList(static_cast<std::uint16_t>(row)), keep);
+    SpeciesGrid_InitDefault(&s.grid, s.list);
+    FinishListPage(s, count, true);
+}
+
 // A on pages 24 and 28: the species under the cursor, or 0 for an empty cell.
 std::int16_t Pick(AcademyBreedList& s, std::int16_t& index) {
     SpeciesGrid& g = s.grid;
@@ -277,16 +290,7 @@ void AcademyBreed_ResetBreedListScroll(void) {
 // ---- 2. pages 24, 25 and 28 -------------------------------------------------------------------
 
 void AcademyBreed_NameListInit(void) {
-    AcademyBreedList& s = gAcademyNameList;
-    UiNode* count = OpenListPage(s, kListLayout, true);
-    std::int16_t& row = gAcademyBreedIndex.nameRow;
-    RestoreGrid(s, row);
-    Message_SetArgString(kNameArg, Message_Get(kTexts, kFirstNameRow + row));
-    AcademyDetail::SetText(AcademyLib_FindNode(Academy_GetLayoutRoot(kListLayout), Name("titl")), kTexts,
-                           kNameTitle);
-    CopyList(s.list, TableList(static_cast<std::uint16_t>(row)), [](std::int16_t) { return true; });
-    SpeciesGrid_InitDefault(&s.grid, s.list);
-    FinishListPage(s, count, true);
+    InitNameRowPage(gAcademyNameList, gAcademyBreedIndex.nameRow, [](std::int16_t) { return true; });
 }
 
 uint16_t AcademyBreed_NameListUpdate(void) {
@@ -341,16 +345,7 @@ void AcademyBreed_GroupListDraw(void) {
 }
 
 void AcademyBreed_BreedListInit(void) {
-    AcademyBreedList& s = gAcademyBreedList;
-    UiNode* count = OpenListPage(s, kListLayout, true);
-    std::int16_t& row = gAcademyBreedIndex.partnerRow;
-    RestoreGrid(s, row);
-    Message_SetArgString(kNameArg, Message_Get(kTexts, kFirstNameRow + row));
-    AcademyDetail::SetText(AcademyLib_FindNode(Academy_GetLayoutRoot(kListLayout), Name("titl")), kTexts,
-                           kNameTitle);
-    CopyList(s.list, TableList(static_cast<std::uint16_t>(row)), &Breedable);
-    SpeciesGrid_InitDefault(&s.grid, s.list);
-    FinishListPage(s, count, true);
+    InitNameRowPage(gAcademyBreedList, gAcademyBreedIndex.partnerRow, &Breedable);
 }
 
 uint16_t AcademyBreed_BreedListUpdate(void) {
