@@ -42,6 +42,10 @@ void ResetMoveLearners();
 void ResetTypePages();
 void ResetItemIndex();
 void ResetAcademyItems();
+void ResetDocs();
+void ResetBreedIndex();
+void ResetBreedLists();
+void ResetBreedPartners();
 // The number through the format at the console address; the empty text for a format that is not
 // lifted or not a number's.
 void PrintNumber(char* out, std::size_t size, std::uint32_t format, std::int32_t value);

@@ -24,6 +24,7 @@
 #include "game/core/Screens.h"
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyBreeding.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyClass.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyEntrance.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
@@ -163,9 +164,31 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
     case 20:
         return AcademyPage{[](std::int32_t) { AcademyItems_Init(); }, 0, &AcademyItems_Update, &AcademyItems_Draw, 16};
     case 21:
+        return AcademyPage{[](std::int32_t) { AcademyDocs_ChoiceInit(); }, 0, &AcademyDocs_ChoiceUpdate,
+                           &AcademyDocs_ChoiceDraw, 16};
     case 22:
+        return AcademyPage{[](std::int32_t) { AcademyDocs_ReaderInit(); }, 0, &AcademyDocs_ReaderUpdate,
+                           &AcademyDocs_ReaderDraw, 16};
     case 23:
-        return Page(16);
+        return AcademyPage{[](std::int32_t) { AcademyBreed_IndexInit(); }, 0, &AcademyBreed_IndexUpdate, nullptr, 16};
+    case 24:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_NameListInit(); }, 0, &AcademyBreed_NameListUpdate,
+                           &AcademyBreed_NameListDraw, kNone};
+    case 25:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_GroupListInit(); }, 0, &AcademyBreed_GroupListUpdate,
+                           &AcademyBreed_GroupListDraw, kNone};
+    case 26:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_OneGroupInit(); }, 0, &AcademyBreed_OneGroupUpdate,
+                           &AcademyBreed_OneGroupDraw, kNone};
+    case 27:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_TwoGroupsInit(); }, 0, &AcademyBreed_TwoGroupsUpdate,
+                           &AcademyBreed_TwoGroupsDraw, kNone};
+    case 28:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_BreedListInit(); }, 0, &AcademyBreed_BreedListUpdate,
+                           &AcademyBreed_BreedListDraw, kNone};
+    case 29:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_PartnersInit(); }, 0, &AcademyBreed_PartnersUpdate,
+                           &AcademyBreed_PartnersDraw, kNone};
     case ACADEMY_PAGE_CLASS_BATTLE:
         return AcademyPage{[](std::int32_t) { AcademyClass_Init(); }, 0, &AcademyClass_Update, &AcademyClass_Draw, 14};
     case ACADEMY_PAGE_BATTLE_REQUEST:
@@ -467,6 +490,10 @@ void ResetVisit() {
     AcademyDetail::ResetTypePages();
     AcademyDetail::ResetItemIndex();
     AcademyDetail::ResetAcademyItems();
+    AcademyDetail::ResetDocs();
+    AcademyDetail::ResetBreedIndex();
+    AcademyDetail::ResetBreedLists();
+    AcademyDetail::ResetBreedPartners();
 }
 
 } // namespace

@@ -203,6 +203,21 @@ typedef struct AcademyData {
     uint32_t itemTitleFormats[3];
     uint32_t itemFallbackTexts[2];
     uint32_t itemDecorations;
+    /* The documents: the chosen button's scale (f32) and the window's two gradients (RGB top, RGB
+     * bottom), of document layout 39 then 70. */
+    uint32_t docsButtonScale;
+    uint32_t docsWindowColours;
+    /* The breeding index: its three lists (AcademyTextItem records: up to 10 name rows, 10 name rows
+     * of the partner search, 16 groups), the scales of a panel reopened and of the others (two f32),
+     * the group code of each of the 16 group cells (u8), the seven (species, group byte) pairs (u8
+     * each) and the partners page's fixed species list (i16, ended by -1). */
+    uint32_t breedNameItems;
+    uint32_t breedPartnerItems;
+    uint32_t breedGroupItems;
+    uint32_t breedPanelScales;
+    uint32_t breedGroupCells;
+    uint32_t breedPairs;
+    uint32_t breedFixedList;
 } AcademyData;
 
 extern AcademyState gAcademy;
