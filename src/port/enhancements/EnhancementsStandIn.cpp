@@ -20,12 +20,8 @@ extern "C" int32_t Enh_GetWdcTableIndex(int32_t /*modeCode*/, int32_t /*room*/, 
     return -1;
 }
 
-// The castle has neither continues nor its cup format: every hook that passes a value through hands
-// it back unchanged, the others answer nothing.
-extern "C" int32_t Enh_GetWdcContinues(void) {
-    return 0;
-}
-
+// The castle has no cup format yet: every hook that passes a value through hands it back unchanged,
+// the others answer nothing.
 extern "C" int32_t Enh_IsWdcCupMode(void) {
     return 0;
 }
@@ -57,15 +53,6 @@ extern "C" int32_t Enh_GetWdcCupOfTable(int32_t /*room*/) {
 }
 
 extern "C" void Enh_SetWdcCupFourFlag(int32_t /*flag*/) {}
-
-// Neither the continue fix nor the battle log exists yet: both are off.
-extern "C" int32_t Enh_GetContinueGlitchFix(void) {
-    return 0;
-}
-
-extern "C" int32_t Enh_LogEnabled(void) {
-    return 0;
-}
 
 // The mode handler that notes a battle in arena 28 is not built yet: no battle is one.
 extern "C" int32_t Enh_TakeArena28Flag(void) {
@@ -107,19 +94,6 @@ extern "C" uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t /*species*
 
 extern "C" int32_t AaqShiny_GetPaletteTag(int32_t /*speciesIndex*/, int32_t paletteId) {
     return paletteId;
-}
-
-// No hue choices are stored yet: a creature keeps the game's own colouring.
-extern "C" int32_t Hue_IsShiny(const MonRecord* record) {
-    return record != nullptr ? Mon_IsShiny(record->dvWord) : 0;
-}
-
-extern "C" int32_t Hue_GetChoice(const MonRecord* /*record*/, int32_t fallback) {
-    return fallback;
-}
-
-extern "C" int16_t Hue_ApplyChoice(const MonRecord* /*record*/, int32_t /*species*/, int16_t hue) {
-    return hue;
 }
 
 // The host's own debug entries are not built yet: the game's debug select screen counts the port's
@@ -186,17 +160,8 @@ extern "C" void Cheats_OnEventShown(int32_t /*slot*/) {}
 
 extern "C" void Cheats_OnBattleFrame(void) {}
 
-// The battle's enhancements are not built: the delayed attack reads the held items again (the
-// setting's default), the summary bars take no room, stats stay as given and every move counts as
-// learnable (no marks).
-extern "C" int32_t Enh_GetGritBandDelayedStrikeFix(void) {
-    return 1;
-}
-
-extern "C" uint32_t Enh_GetSummaryBarsHeapExtra(void) {
-    return 0;
-}
-
+// The battle's enhancements are not built: stats stay as given and every move counts as learnable
+// (no marks).
 extern "C" void Enh_ApplyStatExp(BattleSide** /*sides*/) {}
 
 extern "C" int32_t Enh_CanLearnMove(int32_t /*species*/, int32_t /*move*/, int32_t /*level*/) {
@@ -247,18 +212,6 @@ extern "C" int32_t Enh_GetMentorReactionLine(int32_t /*attackerCode*/, int32_t /
                                              int32_t /*defenderType1*/, int32_t /*defenderType2*/,
                                              int32_t /*missed*/, int32_t* /*byAttacker*/) {
     return -1;
-}
-
-// No colour choices are stored, so the battle's slots remember nothing and a side keeps the game's
-// own value.
-extern "C" void Hue_ClearBattleSlot(int32_t /*slot*/) {}
-
-extern "C" void Hue_RememberBattleSlot(int32_t /*slot*/, int32_t /*side*/, const MonRecord* /*record*/) {}
-
-extern "C" void Hue_SelectBattleSlot(int32_t /*slot*/) {}
-
-extern "C" int32_t Hue_GetSideShiny(int32_t /*side*/, int32_t value) {
-    return value;
 }
 
 // The battle order queue is not built: it holds no orders and adds no elements to the battle screen.
