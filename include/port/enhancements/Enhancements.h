@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/Application.h"
+#include "port/enhancements/BattleTeams.h"
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/enhancements/HueChoice.h"
 
@@ -44,10 +45,9 @@ void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 // of the team it rolled.
 uint32_t Enh_SeededCupRoll(uint32_t value, int32_t round, int32_t computer);
 void Enh_SeededCupLogTeam(const struct MonRecord* team);
-// A round table (the archive's entry unless the port has its own), the harder rival's additions and
-// the extra castle trainer's test row.
+// A round table (the archive's entry unless the port has its own) and the extra castle trainer's
+// test row.
 struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int32_t entry);
-void Enh_HarderRival(struct RoundTable* table, int32_t modeCode, int32_t series);
 void Enh_TestWdcExtraTrainer(struct RoundTable* table, int32_t entry);
 // The species whose alternate palette a colour-shift word names, else 0; and the recolouring.
 int32_t AaqShiny_TagToSpecies(uint32_t word);
@@ -80,8 +80,6 @@ void Cheats_ApplyStatCheats(int32_t side);
 void Cheats_ResetStatusMarks(void);
 void Cheats_OnEventShown(int32_t slot);
 void Cheats_OnBattleFrame(void);
-void Enh_ApplyStatExp(struct BattleSide** sides);
-int32_t Enh_CanLearnMove(int32_t species, int32_t move, int32_t level);
 void Enh_OnBattleStart(void);
 void Enh_OnBattleEnd(void);
 void Enh_UpdateBattleFrame(void);

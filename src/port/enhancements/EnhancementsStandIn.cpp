@@ -74,8 +74,6 @@ extern "C" RoundTable* PortDebug_LoadTrainerTable(AssetArchive* archive, int32_t
     return static_cast<RoundTable*>(AssetArchive_LoadEntry(archive, static_cast<uint32_t>(entry)));
 }
 
-extern "C" void Enh_HarderRival(RoundTable* /*table*/, int32_t /*modeCode*/, int32_t /*series*/) {}
-
 extern "C" void Enh_TestWdcExtraTrainer(RoundTable* /*table*/, int32_t /*entry*/) {}
 
 // No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be
@@ -159,14 +157,6 @@ extern "C" void Cheats_ResetStatusMarks(void) {}
 extern "C" void Cheats_OnEventShown(int32_t /*slot*/) {}
 
 extern "C" void Cheats_OnBattleFrame(void) {}
-
-// The battle's enhancements are not built: stats stay as given and every move counts as learnable
-// (no marks).
-extern "C" void Enh_ApplyStatExp(BattleSide** /*sides*/) {}
-
-extern "C" int32_t Enh_CanLearnMove(int32_t /*species*/, int32_t /*move*/, int32_t /*level*/) {
-    return 1;
-}
 
 // No battle log or trainer memory is kept yet: what the battle tells them goes nowhere.
 extern "C" void Enh_OnBattleStart(void) {}

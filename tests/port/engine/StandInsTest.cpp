@@ -81,7 +81,7 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     app->Enh_SeededCupLogTeam(nullptr);
     // The round tables are the archive's, unedited.
     EXPECT_EQ(app->PortDebug_LoadTrainerTable(nullptr, 3), nullptr) << "no archive, no table";
-    app->Enh_HarderRival(nullptr, 0x300, 1);
+    EXPECT_EQ(app->Enh_HarderRival, &Enh_HarderRival);
     app->Enh_TestWdcExtraTrainer(nullptr, 13);
     EXPECT_EQ(app->Port_WideMarginPixels, &Port_WideMarginPixels);
     EXPECT_EQ(app->Port_WideScaleBattleF, &Port_WideScaleBattleF);
@@ -102,7 +102,8 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->Cheats_IsMoveFirst(3), 3);
     EXPECT_EQ(app->PortDebug_LeaveRequested(), 0);
     EXPECT_EQ(app->PortDebug_IsBattleDebugActive(), 0);
-    EXPECT_EQ(app->Enh_CanLearnMove(25, 85, 50), 1);
+    EXPECT_EQ(app->Enh_CanLearnMove, &Enh_CanLearnMove);
+    EXPECT_EQ(app->Enh_ApplyStatExp, &Enh_ApplyStatExp);
     // The settings' own getters answer the switches.
     EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra, &Enh_GetSummaryBarsHeapExtra);
     EXPECT_EQ(app->Enh_GetGritBandDelayedStrikeFix, &Enh_GetGritBandDelayedStrikeFix);
