@@ -2,6 +2,7 @@
 
 #include "game/core/Application.h"
 #include "port/enhancements/BattleTeams.h"
+#include "port/enhancements/BattleTracker.h"
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/enhancements/HueChoice.h"
 
@@ -80,17 +81,7 @@ void Cheats_ApplyStatCheats(int32_t side);
 void Cheats_ResetStatusMarks(void);
 void Cheats_OnEventShown(int32_t slot);
 void Cheats_OnBattleFrame(void);
-void Enh_OnBattleStart(void);
-void Enh_OnBattleEnd(void);
-void Enh_UpdateBattleFrame(void);
 void Enh_DrawCardModels(void);
-void Enh_OnSendOut(int32_t side, int32_t member);
-void Enh_LearnFromMessage(int32_t slot);
-void Enh_OnItemMessage(int32_t side, int32_t messageId, const char* text);
-void Enh_TagEvent(int32_t slot, int32_t side, int32_t move);
-void Enh_OnMoveUsed(int32_t side, int32_t move);
-void Enh_NoteOrderBySpeed(void);
-void Enh_OnTurnOrder(int32_t order);
 int32_t Enh_IsExtraTrainerCode(int32_t code);
 void Enh_SetSendOutLineAllowed(int32_t side, int32_t allowed);
 int32_t Enh_GetMentorLine(int32_t side, int32_t code, int32_t line);

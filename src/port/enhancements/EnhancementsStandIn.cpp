@@ -158,28 +158,19 @@ extern "C" void Cheats_OnEventShown(int32_t /*slot*/) {}
 
 extern "C" void Cheats_OnBattleFrame(void) {}
 
-// No battle log or trainer memory is kept yet: what the battle tells them goes nowhere.
-extern "C" void Enh_OnBattleStart(void) {}
-
-extern "C" void Enh_OnBattleEnd(void) {}
-
-extern "C" void Enh_UpdateBattleFrame(void) {}
-
+// The summary bars and their card models are not built: the tracker's snapshot goes nowhere and
+// there are no models to draw or free.
 extern "C" void Enh_DrawCardModels(void) {}
 
-extern "C" void Enh_OnSendOut(int32_t /*side*/, int32_t /*member*/) {}
+extern "C" void Enh_PublishBattleSnapshot(void) {}
 
-extern "C" void Enh_LearnFromMessage(int32_t /*slot*/) {}
+extern "C" void CardModel_FreeAll(void) {}
 
-extern "C" void Enh_OnItemMessage(int32_t /*side*/, int32_t /*messageId*/, const char* /*text*/) {}
-
-extern "C" void Enh_TagEvent(int32_t /*slot*/, int32_t /*side*/, int32_t /*move*/) {}
-
-extern "C" void Enh_OnMoveUsed(int32_t /*side*/, int32_t /*move*/) {}
-
-extern "C" void Enh_NoteOrderBySpeed(void) {}
-
-extern "C" void Enh_OnTurnOrder(int32_t /*order*/) {}
+// The castle's cup format maps no room to another's trainers yet.
+extern "C" int32_t Enh_WdcCupMemoryKey(int32_t /*room*/, int32_t /*trainer*/, int32_t* /*sourceRoom*/,
+                                       int32_t* /*sourceRow*/) {
+    return 0;
+}
 
 // Without the extra castle trainer no trainer code is its own: every game trainer's lines are
 // allowed and no reaction line is picked.
