@@ -12,6 +12,7 @@
 #include "port/runtime/GameRecords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cstdio>
 #include <cstring>

@@ -19,6 +19,7 @@
 #include "port/runtime/GameRecords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -6,6 +6,7 @@
 #include "SettingSwitch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>

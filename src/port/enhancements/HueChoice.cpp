@@ -18,6 +18,7 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -6,6 +6,7 @@
 #include "port/enhancements/TrainerMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 

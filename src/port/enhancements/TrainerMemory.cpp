@@ -17,6 +17,7 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
