@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/Application.h"
+#include "port/enhancements/AaqShiny.h"
 #include "port/enhancements/BattleTeams.h"
 #include "port/enhancements/BattleTracker.h"
 #include "port/enhancements/EnhancementSettings.h"
@@ -50,12 +51,6 @@ void Enh_SeededCupLogTeam(const struct MonRecord* team);
 // test row.
 struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int32_t entry);
 void Enh_TestWdcExtraTrainer(struct RoundTable* table, int32_t entry);
-// The species whose alternate palette a colour-shift word names, else 0; and the recolouring.
-int32_t AaqShiny_TagToSpecies(uint32_t word);
-uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);
-uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t species);
-// The palette id of a species' alternate colours.
-int32_t AaqShiny_GetPaletteTag(int32_t speciesIndex, int32_t paletteId);
 // The port's own texts, message groups and pictures of the extra castle trainer: a text in place of
 // the game's message (else null), the size of a group the port supplies (else 0), and the built
 // picture of picture group 67 (handled set, else 0 and null).

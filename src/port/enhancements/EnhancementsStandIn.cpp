@@ -76,24 +76,6 @@ extern "C" RoundTable* PortDebug_LoadTrainerTable(AssetArchive* archive, int32_t
 
 extern "C" void Enh_TestWdcExtraTrainer(RoundTable* /*table*/, int32_t /*entry*/) {}
 
-// No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be
-// recoloured stays as it is.
-extern "C" int32_t AaqShiny_TagToSpecies(uint32_t /*word*/) {
-    return 0;
-}
-
-extern "C" uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t /*species*/) {
-    return colour;
-}
-
-extern "C" uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t /*species*/) {
-    return colour;
-}
-
-extern "C" int32_t AaqShiny_GetPaletteTag(int32_t /*speciesIndex*/, int32_t paletteId) {
-    return paletteId;
-}
-
 // The host's own debug entries are not built yet: the game's debug select screen counts the port's
 // three rows, which do nothing when chosen.
 extern "C" int32_t PortDebug_GetEntryCount(void) {
