@@ -16,6 +16,7 @@
 #include "port/runtime/SaveDevices.h"
 
 #include "LittleEndian.h"
+#include "StoreFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -221,32 +222,11 @@ int HueStore_Parse(HueStore* store, const uint8_t* bytes, size_t size) {
 }
 
 int HueStore_Load(HueStore* store, const char* path) {
-    store->count = 0;
-    store->dirty = 0;
-    std::uint8_t* bytes = nullptr;
-    std::size_t size = 0;
-    const int read = Enh_ReadWholeFile(path, &bytes, &size);
-    if (read != 0) {
-        return read;
-    }
-    const int parsed = HueStore_Parse(store, bytes, size);
-    std::free(bytes);
-    return parsed;
+    return LoadStoreFile(store, path, HueStore_Parse);
 }
 
 int HueStore_Save(HueStore* store, const char* path) {
-    std::uint8_t* bytes = nullptr;
-    const std::size_t size = HueStore_Serialize(store, &bytes);
-    if (size == 0) {
-        return -1;
-    }
-    const int written = Enh_WriteFileAtomic(path, bytes, size);
-    std::free(bytes);
-    if (written != 0) {
-        return -1;
-    }
-    store->dirty = 0;
-    return 0;
+    return SaveStoreFile(store, path, HueStore_Serialize);
 }
 
 int32_t HueStore_GetPath(int32_t which, char* out, size_t size) {

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include "LittleEndian.h"
+#include "StoreFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -582,32 +583,11 @@ int Enh_WriteFileAtomic(const char* path, const uint8_t* bytes, size_t size) {
 }
 
 int TrainerMemoryStore_Load(TrainerMemoryStore* store, const char* path) {
-    store->count = 0;
-    store->dirty = 0;
-    std::uint8_t* bytes = nullptr;
-    std::size_t size = 0;
-    const int read = Enh_ReadWholeFile(path, &bytes, &size);
-    if (read != 0) {
-        return read;
-    }
-    const int parsed = TrainerMemoryStore_Parse(store, bytes, size);
-    std::free(bytes);
-    return parsed;
+    return LoadStoreFile(store, path, TrainerMemoryStore_Parse);
 }
 
 int TrainerMemoryStore_Save(TrainerMemoryStore* store, const char* path) {
-    std::uint8_t* bytes = nullptr;
-    const std::size_t size = TrainerMemoryStore_Serialize(store, &bytes);
-    if (size == 0) {
-        return -1;
-    }
-    const int written = Enh_WriteFileAtomic(path, bytes, size);
-    std::free(bytes);
-    if (written != 0) {
-        return -1;
-    }
-    store->dirty = 0;
-    return 0;
+    return SaveStoreFile(store, path, TrainerMemoryStore_Serialize);
 }
 
 // ---- Entry points ----------------------------------------------------------------------------------
