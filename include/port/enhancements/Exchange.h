@@ -31,6 +31,8 @@ namespace Port::Enhancements {
 std::int64_t ExchangeNowNs();
 /* Replaces that clock (tests only; null restores the steady clock). */
 void SetExchangeClockForTests(std::int64_t (*now)());
+/* Empties the trainer-picture cache (tests only). */
+void ResetTrainerPicturesForTests();
 /* Stores a side's picture target id (the summary bars window creates them). */
 void SetSummaryBarsTarget(std::int32_t side, std::int32_t id);
 

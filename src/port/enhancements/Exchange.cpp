@@ -45,6 +45,11 @@ void SetExchangeClockForTests(std::int64_t (*now)()) {
     sClock.store(now != nullptr ? now : SteadyNowNs, std::memory_order_relaxed);
 }
 
+void ResetTrainerPicturesForTests() {
+    const std::lock_guard lock(sPictureMutex);
+    Pictures().clear();
+}
+
 void SetSummaryBarsTarget(std::int32_t side, std::int32_t id) {
     if (side == 0 || side == 1) {
         sTargets[side].exchange(id);

@@ -68,6 +68,7 @@ TEST(Exchange, PublishAgainstReadNeverTears) {
 }
 
 TEST(Exchange, TrainerPicturesAreKeptFromTheirFirstPut) {
+    Port::Enhancements::ResetTrainerPicturesForTests();
     const std::uint8_t red[4 * 2] = {255, 0, 0, 255, 255, 0, 0, 255};
     const std::uint8_t blue[4 * 3] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     std::uint32_t width = 9;
@@ -84,6 +85,7 @@ TEST(Exchange, TrainerPicturesAreKeptFromTheirFirstPut) {
     EXPECT_EQ(width, 2u);
     EXPECT_EQ(height, 1u);
     EXPECT_EQ(pixels[0], 255) << "the first put wins";
+    Port::Enhancements::ResetTrainerPicturesForTests();
 }
 
 TEST(Exchange, PictureTargetsPerSide) {
