@@ -35,16 +35,6 @@ extern "C" {
 int32_t gLabListView;
 int32_t gLabListItemTimer;
 
-void LabItemScreen_DrawEntry(int16_t x, int16_t, const uint8_t*, uint8_t count) {
-    Note("LabItemScreen_DrawEntry", x, count);
-}
-void LabItemScreen_FinishTransfer(void) {
-    Note("LabItemScreen_FinishTransfer");
-}
-void LabItemScreen_ShowList(uint32_t pane, uint32_t list) {
-    Note("LabItemScreen_ShowList", pane, list);
-}
-
 void LabMailScreen_FinishTransfer(void) {
     Note("LabMailScreen_FinishTransfer");
 }
