@@ -35,20 +35,8 @@ extern "C" {
 int32_t gLabListView;
 int32_t gLabListItemTimer;
 
-void LabMailScreen_FinishTransfer(void) {
-    Note("LabMailScreen_FinishTransfer");
-}
-void LabMailScreen_DrawEntry(int16_t x, int16_t, const LabMailRecord* mail) {
-    Note("LabMailScreen_DrawEntry", x, Word(mail));
-}
-void LabMailScreen_StartGive(void) {
-    Note("LabMailScreen_StartGive");
-}
-void LabMailScreen_StartTransfer(uint32_t kind, int32_t withSound) {
-    Note("LabMailScreen_StartTransfer", kind, withSound);
-}
-void LabMailScreen_PanelSound(void) {
-    Note("LabMailScreen_PanelSound");
+void LabItemChooser_Open(uint32_t mode) {
+    Note("LabItemChooser_Open", mode);
 }
 
 int16_t LabListScreen_ColumnX(uint32_t, uint32_t) {

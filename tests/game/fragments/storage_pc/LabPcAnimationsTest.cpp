@@ -13,6 +13,7 @@
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabItemScreen.h"
+#include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
@@ -70,11 +71,16 @@ class LabPcAnimations : public StorageTest {
         std::memset(&mItemScreen, 0, sizeof mItemScreen);
         mItemScreen.list[1] = 1;
         gLabItemScreen = &mItemScreen;
+        // The mail screen ends the mail kinds: an exchange.
+        std::memset(&mMailScreen, 0, sizeof mMailScreen);
+        mMailScreen.command = LAB_MAIL_EXCHANGE;
+        gLabMailScreen = &mMailScreen;
     }
     ~LabPcAnimations() override {
         gLabMonScreen = nullptr;
         gLabBoxScreen = nullptr;
         gLabItemScreen = nullptr;
+        gLabMailScreen = nullptr;
         LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
         Game::StoragePc::SetSubScreenListenerForTests(nullptr);
         Sound_SetCueListenerForTests(nullptr);
@@ -106,6 +112,7 @@ class LabPcAnimations : public StorageTest {
     LabMonScreen mScreen;
     LabBoxScreen mBoxScreen;
     LabItemScreen mItemScreen;
+    LabMailScreen mMailScreen;
 };
 
 TEST_F(LabPcAnimations, FadeRunsFromFullThroughZeroAtTheMiddleFrame) {
@@ -210,7 +217,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              *t = LabMailTransfer{&mails[0], &mails[1], 0, 0, 0, 1};
              LabMailAnim_Start(17);
          },
-         [&] { return mails[0].bytes[0] == 2; }, {}, {"LabMailScreen_FinishTransfer"}},
+         [&] { return mails[0].bytes[0] == 2; }, {94}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

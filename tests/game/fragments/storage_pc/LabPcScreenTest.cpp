@@ -11,6 +11,7 @@
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabBoxScreen.h"
 #include "game/fragments/storage_pc/LabItemScreen.h"
+#include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
@@ -142,7 +143,7 @@ TEST_F(LabPcSelect, TheArrangingOptionsEnterTheirScreens) {
         int downs;
         std::uint32_t screen;
     };
-    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}}) {
         LabPc_SelectEnter(LAB_PC_SCREEN_LEAVE);
         UntilIdle();
         while (gLabPcCursor != c.downs) {
@@ -160,9 +161,12 @@ TEST_F(LabPcSelect, TheArrangingOptionsEnterTheirScreens) {
         } else if (c.screen == 2) {
             ASSERT_NE(gLabBoxScreen, nullptr);
             LabBoxScreen_OnExit();
-        } else {
+        } else if (c.screen == 3) {
             ASSERT_NE(gLabItemScreen, nullptr);
             LabItemScreen_OnExit();
+        } else {
+            ASSERT_NE(gLabMailScreen, nullptr);
+            LabMailScreen_OnExit();
         }
         EXPECT_EQ(gLabPcScreen, static_cast<std::uint32_t>(LAB_PC_SCREEN_SELECT)) << "leaving comes back";
         LabPanel_FreeSet();
