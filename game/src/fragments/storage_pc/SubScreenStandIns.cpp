@@ -54,11 +54,5 @@ void LabListScreen_DrawMove(int16_t, int16_t, uint8_t move) {
 void LabListScreen_DrawNumber(uint32_t column, int16_t y, uint32_t value) {
     Note("LabListScreen_DrawNumber", column * 65536 + static_cast<std::uint16_t>(y), value);
 }
-void ListHiddenNotice_Show(const char* name) {
-    Note("ListHiddenNotice_Show", Word(name));
-}
-void ListHiddenNotice_AfterMessage(void) {
-    Note("ListHiddenNotice_AfterMessage");
-}
 
 } // extern "C"
