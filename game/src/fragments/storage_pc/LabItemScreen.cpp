@@ -826,17 +826,7 @@ void LabItemScreen_SetGap(uint32_t pane, int32_t on) {
     }
     LabItemScreen& s = S();
     s.gap[pane] = on != 0 ? 1 : 0;
-    LabList& list = s.paneList[pane];
-    const std::int16_t top = list.top;
-    const std::int16_t selected = list.selected;
-    LabLib_ListSetCount(&list, static_cast<std::uint16_t>(CountOf(pane) + s.gap[pane]), kRows);
-    list.top = top;
-    list.selected = selected;
-    // On the last visible row the window follows, so the gap stays in view.
-    if (selected - top == kRows - 1) {
-        list.top = static_cast<std::int16_t>(top + (on != 0 ? 1 : -1));
-    }
-    LabLib_ListClampScroll(&list);
+    LabPc_SetListGap(&s.paneList[pane], CountOf(pane), s.gap[pane], kRows);
 }
 
 // ---- 3. Operations ------------------------------------------------------------------------------

@@ -564,17 +564,7 @@ void LabMailScreen_SetGap(uint32_t pane, int32_t on) {
     if (CountOf(pane) == 0) {
         return;
     }
-    LabList& list = s.paneList[pane];
-    const std::int16_t top = list.top;
-    const std::int16_t selected = list.selected;
-    LabLib_ListSetCount(&list, static_cast<std::uint16_t>(CountOf(pane) + s.gap[pane]), kRows);
-    list.top = top;
-    list.selected = selected;
-    // On the last visible row the window follows, so the gap stays in view.
-    if (selected - top == kRows - 1) {
-        list.top = static_cast<std::int16_t>(top + (on != 0 ? 1 : -1));
-    }
-    LabLib_ListClampScroll(&list);
+    LabPc_SetListGap(&s.paneList[pane], CountOf(pane), s.gap[pane], kRows);
 }
 
 void LabMailScreen_BeginStore(void) {
