@@ -16,10 +16,6 @@ void Note(const char* name, std::intptr_t a = 0, std::intptr_t b = 0) {
     }
 }
 
-std::intptr_t Word(const void* p) {
-    return reinterpret_cast<std::intptr_t>(p);
-}
-
 } // namespace
 
 namespace Game::StoragePc {
