@@ -67,6 +67,10 @@ LabChooserList* LabPc_GetChooserList(uint32_t mode) {
     return mode < LAB_CHOOSER_MODES ? sChoosers[mode] : nullptr;
 }
 
+void LabPc_ClearChoosers(void) {
+    std::fill(std::begin(sChoosers), std::end(sChoosers), nullptr);
+}
+
 void LabPc_ResetChoosersForTests(void) {
     std::fill(std::begin(sChoosers), std::end(sChoosers), nullptr);
 }

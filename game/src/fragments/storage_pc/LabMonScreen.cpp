@@ -755,17 +755,7 @@ void LabMonScreen_SetGap(uint32_t pane, int32_t on) {
     if (box == nullptr || box->count == 0) {
         return;
     }
-    LabList& list = s.paneList[pane];
-    const std::int16_t top = list.top;
-    const std::int16_t selected = list.selected;
-    LabLib_ListSetCount(&list, static_cast<std::uint16_t>(box->count + (on != 0 ? 1 : 0)), LAB_MON_SCREEN_ROWS);
-    list.top = top;
-    list.selected = selected;
-    // On the last visible row the window follows, so the gap stays in view.
-    if (selected - top == LAB_MON_SCREEN_ROWS - 1) {
-        list.top = static_cast<std::int16_t>(top + (on != 0 ? 1 : -1));
-    }
-    LabLib_ListClampScroll(&list);
+    LabPc_SetListGap(&s.paneList[pane], box->count, on, LAB_MON_SCREEN_ROWS);
 }
 
 int32_t LabMonScreen_IsRowMarked(uint32_t pane, int32_t row) {

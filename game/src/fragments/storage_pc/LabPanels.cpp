@@ -503,6 +503,19 @@ uint8_t LabPc_VisibleRow(const LabList* list, int32_t index, int32_t rows) {
     return row >= 0 && row < rows ? static_cast<std::uint8_t>(row) : 255;
 }
 
+void LabPc_SetListGap(LabList* list, uint16_t count, int32_t on, int32_t rows) {
+    const std::int16_t top = list->top;
+    const std::int16_t selected = list->selected;
+    LabLib_ListSetCount(list, static_cast<std::uint16_t>(count + (on != 0 ? 1 : 0)), static_cast<std::uint16_t>(rows));
+    list->top = top;
+    list->selected = selected;
+    // On the last visible row the window follows, so the gap stays in view.
+    if (selected - top == rows - 1) {
+        list->top = static_cast<std::int16_t>(top + (on != 0 ? 1 : -1));
+    }
+    LabLib_ListClampScroll(list);
+}
+
 void LabPc_Refuse(const char* text, uint8_t* blocked) {
     std::uint32_t counter = 0;
     LabPc_ShowMessage(text, &counter);

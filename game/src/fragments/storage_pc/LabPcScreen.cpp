@@ -23,6 +23,8 @@
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabBoxScreen.h"
+#include "game/fragments/storage_pc/LabItemScreen.h"
+#include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
@@ -74,8 +76,8 @@ void ReturnAtOnce() {
 
 constexpr LabPcSubScreen kSubScreens[LAB_PC_SUB_SCREENS] = {
     {ReturnAtOnce<0>, nullptr, nullptr}, {LabMonScreen_Init, LabMonScreen_Update, LabMonScreen_Draw},
-    {LabBoxScreen_Init, LabBoxScreen_Update, LabBoxScreen_Draw}, {ReturnAtOnce<3>, nullptr, nullptr},
-    {ReturnAtOnce<4>, nullptr, nullptr},
+    {LabBoxScreen_Init, LabBoxScreen_Update, LabBoxScreen_Draw}, {LabItemScreen_Init, LabItemScreen_Update, LabItemScreen_Draw},
+    {LabMailScreen_Init, LabMailScreen_Update, LabMailScreen_Draw},
 };
 
 std::uint8_t sDisabled[LAB_PC_SUB_SCREENS];

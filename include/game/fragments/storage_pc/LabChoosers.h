@@ -38,6 +38,9 @@ void LabPc_InitMailChoosers(MemPool* pool, LabChooserList* items, LabChooserList
 /* The chooser list of the mode; null for another mode or before its screen made it. */
 LabChooserList* LabPc_GetChooserList(uint32_t mode);
 
+/* The lists go with their screen's pool: none is found after it left. */
+void LabPc_ClearChoosers(void);
+
 /* Tests only: no chooser lists. */
 void LabPc_ResetChoosersForTests(void);
 

@@ -145,6 +145,9 @@ int32_t LabTwoPane_DrawOpening(int32_t side, LabCallback help);
 int32_t LabPc_IsListIdle(const LabList* list);
 /* index less the list's top when that is a visible row, else 255. */
 uint8_t LabPc_VisibleRow(const LabList* list, int32_t index, int32_t rows);
+/* A pane list of count entries (at most rows visible) shown with an empty row at its cursor (on) or
+ * without it: one row more or fewer, the window following a cursor on its last visible row. */
+void LabPc_SetListGap(LabList* list, uint16_t count, int32_t on, int32_t rows);
 /* A refusal message; the screen's blocked counter set. */
 void LabPc_Refuse(const char* text, uint8_t* blocked);
 

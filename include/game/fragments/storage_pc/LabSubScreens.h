@@ -41,6 +41,9 @@ void LabMailScreen_DrawEntry(int16_t x, int16_t y, const LabMailRecord* mail);
 void LabMailScreen_StartGive(void);
 void LabMailScreen_StartTransfer(uint32_t kind, int32_t withSound);
 void LabMailScreen_PanelSound(void);
+/* The item and creature chooser of the list and mail screens in its mode (3 stationery, 4 a
+ * receiver of mail, 5 a holder of mail). */
+void LabItemChooser_Open(uint32_t mode);
 
 /* The creature list: the view shown (0..3), the countdown to the evolution panel after an item,
  * the cells of a view and the notice of a creature that left the list. */

@@ -12,6 +12,8 @@
 #include "game/fragments/storage_pc/LabItemRules.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
+#include "game/fragments/storage_pc/LabItemScreen.h"
+#include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
@@ -32,20 +34,16 @@ namespace {
 
 std::vector<std::int32_t> sAnimCues;
 std::vector<std::string> sAnimCalls;
-std::vector<std::intptr_t> sAnimDrawnCounts;
 
 class LabPcAnimations : public StorageTest {
   protected:
     LabPcAnimations() {
         sAnimCues.clear();
         sAnimCalls.clear();
-        sAnimDrawnCounts.clear();
         Sound_SetCueListenerForTests([](int32_t cue) { sAnimCues.push_back(cue); });
-        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t, std::intptr_t b) {
+        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t, std::intptr_t) {
             const std::string n = name;
-            if (n == "LabItemScreen_DrawEntry") {
-                sAnimDrawnCounts.push_back(b);
-            } else if (n.find("Draw") == std::string::npos) {
+            if (n.find("Draw") == std::string::npos) {
                 sAnimCalls.push_back(n);
             }
         });
@@ -69,10 +67,20 @@ class LabPcAnimations : public StorageTest {
         gLabMonScreen = &mScreen;
         std::memset(&mBoxScreen, 0, sizeof mBoxScreen);
         gLabBoxScreen = &mBoxScreen;
+        // The item screen ends the item kinds.
+        std::memset(&mItemScreen, 0, sizeof mItemScreen);
+        mItemScreen.list[1] = 1;
+        gLabItemScreen = &mItemScreen;
+        // The mail screen ends the mail kinds: an exchange.
+        std::memset(&mMailScreen, 0, sizeof mMailScreen);
+        mMailScreen.command = LAB_MAIL_EXCHANGE;
+        gLabMailScreen = &mMailScreen;
     }
     ~LabPcAnimations() override {
         gLabMonScreen = nullptr;
         gLabBoxScreen = nullptr;
+        gLabItemScreen = nullptr;
+        gLabMailScreen = nullptr;
         LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
         Game::StoragePc::SetSubScreenListenerForTests(nullptr);
         Sound_SetCueListenerForTests(nullptr);
@@ -103,6 +111,8 @@ class LabPcAnimations : public StorageTest {
     FrameImage mTarget{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
     LabMonScreen mScreen;
     LabBoxScreen mBoxScreen;
+    LabItemScreen mItemScreen;
+    LabMailScreen mMailScreen;
 };
 
 TEST_F(LabPcAnimations, FadeRunsFromFullThroughZeroAtTheMiddleFrame) {
@@ -153,17 +163,19 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
          [&] {
              auto* t = Payload<LabItemTransfer>();
              *t = LabItemTransfer{pairs, pairs + 2, 0, 0, 0, {0, 0}};
+             gLabPcStep = 0;
              LabItemAnim_Swap();
          },
-         [&] { return pairs[0] == 1; }, {}, {"LabItemScreen_FinishTransfer"}},
+         [&] { return pairs[0] == 1; }, {94}, {}},
         {"item move",
          [&] {
              auto* t = Payload<LabItemTransfer>();
              *t = LabItemTransfer{moving, nullptr, 0, 2, 0, {15, 0}};
              gLabQtyChosen = 4;
+             gLabPcStep = 0;
              LabItemAnim_Move();
          },
-         [&] { return moving[1] == 11; }, {}, {"LabItemScreen_FinishTransfer"}},
+         [&] { return moving[1] == 11; }, {94}, {}},
         {"creature reorder",
          [&] {
              auto* t = Payload<LabMonTransfer>();
@@ -205,7 +217,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              *t = LabMailTransfer{&mails[0], &mails[1], 0, 0, 0, 1};
              LabMailAnim_Start(17);
          },
-         [&] { return mails[0].bytes[0] == 2; }, {}, {"LabMailScreen_FinishTransfer"}},
+         [&] { return mails[0].bytes[0] == 2; }, {94}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,10 +245,12 @@ TEST_F(LabPcAnimations, AMovedStackIsDrawnWithItsCountOnEachSide) {
     gLabQtyChosen = 4;
     LabItemAnim_Move();
     Frames(15);
-    EXPECT_EQ(sAnimDrawnCounts, std::vector<std::intptr_t>(15, 15));
-    sAnimDrawnCounts.clear();
+    EXPECT_EQ(t->shown[0], 15);
+    EXPECT_EQ(t->shown[1], 0);
     Frames(1);
-    EXPECT_EQ(sAnimDrawnCounts, (std::vector<std::intptr_t>{11, 4}));
+    EXPECT_EQ(t->shown[0], 11);
+    EXPECT_EQ(t->shown[1], 4);
+    EXPECT_EQ(pair[1], 11) << "the source keeps what is left";
 }
 
 TEST_F(LabPcAnimations, MovingBoxContentsBetweenCartridgeAndSaveBefriendsAllButEggs) {

@@ -18,6 +18,7 @@
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/naming_screen/LabNameEntry.h"
 #include "game/fragments/storage_pc/LabItemReturn.h"
+#include "game/fragments/storage_pc/LabItemScreen.h"
 #include "game/fragments/storage_pc/LabMailWriter.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
@@ -390,12 +391,11 @@ TEST_F(LabPcDialogs, AWriterWithoutItsTextEntryDoesNotOpen) {
 
 TEST_F(LabPcDialogs, TheListChooserStopsOnShownListsButRefusesThem) {
     Load();
-    std::vector<std::pair<std::intptr_t, std::intptr_t>> shown;
-    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t a, std::intptr_t b) {
-        if (std::string(name) == "LabItemScreen_ShowList") {
-            shown.emplace_back(a, b);
-        }
-    });
+    // The item screen's panes show lists 1 and 2; the chooser changes the right one.
+    LabItemScreen screen{};
+    screen.list[0] = 1;
+    screen.list[1] = 2;
+    gLabItemScreen = &screen;
     const std::uint32_t panes[2] = {1, 2};
     ItemListChooser_Open(1, panes, "PC");
     ASSERT_NE(gLabListChooser, nullptr);
@@ -410,9 +410,10 @@ TEST_F(LabPcDialogs, TheListChooserStopsOnShownListsButRefusesThem) {
     Frames(1, kDlgA);
     Frames(20);
     EXPECT_EQ(gLabListChooser, nullptr);
-    EXPECT_EQ(shown, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{1, 3}}));
+    EXPECT_EQ(screen.list[0], 1);
+    EXPECT_EQ(screen.list[1], 3);
     EXPECT_EQ(gLabPcDialogDone, 1);
-    Game::StoragePc::SetSubScreenListenerForTests(nullptr);
+    gLabItemScreen = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabBoxScreen.h"
+#include "game/fragments/storage_pc/LabItemScreen.h"
+#include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
@@ -108,6 +110,12 @@ TEST_F(LabPcSelect, FadesAndSlidesFollowTheVideoRate) {
 }
 
 TEST_F(LabPcSelect, ChoosingASubScreenComesBackToTheChosenOption) {
+    // A sub-screen that hands straight back.
+    gLabPcSubScreens[3] = {[] {
+                               LabPc_SelectEnter(3);
+                               gLabPcScreen = LAB_PC_SCREEN_SELECT;
+                           },
+                           nullptr, nullptr};
     LabPc_SelectEnter(LAB_PC_SCREEN_LEAVE);
     UntilIdle();
     Frames(1, 0x0800);
@@ -121,7 +129,6 @@ TEST_F(LabPcSelect, ChoosingASubScreenComesBackToTheChosenOption) {
     }
     EXPECT_EQ(gLabPcSideOffset, LAB_PC_SIDE_HALF);
     Frames(2);
-    // The arranging screen is not built: it hands straight back.
     EXPECT_EQ(gLabPcScreen, static_cast<std::uint32_t>(LAB_PC_SCREEN_SELECT));
     Frames(1);
     EXPECT_EQ(gLabPcSelectState, 2u) << "only the side column slides in again";
@@ -136,7 +143,7 @@ TEST_F(LabPcSelect, TheArrangingOptionsEnterTheirScreens) {
         int downs;
         std::uint32_t screen;
     };
-    for (const Case c : {Case{1, 1}, Case{2, 2}}) {
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}}) {
         LabPc_SelectEnter(LAB_PC_SCREEN_LEAVE);
         UntilIdle();
         while (gLabPcCursor != c.downs) {
@@ -151,9 +158,15 @@ TEST_F(LabPcSelect, TheArrangingOptionsEnterTheirScreens) {
         if (c.screen == 1) {
             ASSERT_NE(gLabMonScreen, nullptr);
             LabMonScreen_OnExit();
-        } else {
+        } else if (c.screen == 2) {
             ASSERT_NE(gLabBoxScreen, nullptr);
             LabBoxScreen_OnExit();
+        } else if (c.screen == 3) {
+            ASSERT_NE(gLabItemScreen, nullptr);
+            LabItemScreen_OnExit();
+        } else {
+            ASSERT_NE(gLabMailScreen, nullptr);
+            LabMailScreen_OnExit();
         }
         EXPECT_EQ(gLabPcScreen, static_cast<std::uint32_t>(LAB_PC_SCREEN_SELECT)) << "leaving comes back";
         LabPanel_FreeSet();
