@@ -322,7 +322,10 @@ void Ending_BindScene(Ending* e, int32_t scene, UiNode* root) {
     e->scene.frame = -1;
     e->sceneNumber = scene;
     e->uiRoot = root;
-    if (root == nullptr) return;
+    if (root == nullptr) {
+        if (scene == ENDING_TITLE_SCENE) e->scene.endFlag = 1;
+        return;
+    }
     if (PictureScene(scene)) {
         for (std::int32_t i = 0; i < ENDING_RECORDS; ++i) Bind(root, Numbered('g', i), Ending_MoveNode, i);
         for (std::int32_t i = 0; i < ENDING_RECORDS; ++i) Bind(root, Numbered('c', i), Ending_FadeNode, i);
@@ -347,6 +350,10 @@ void Ending_BindScene(Ending* e, int32_t scene, UiNode* root) {
     } else {
         // The fade lengths first: the title's ramps read them.
         Bind(root, UI_NAME('j', '_', 'i', 'o'), Ending_SetFades, 0);
+        if (UiNode_FindByName(root, UI_NAME('g', '_', 't', 'i')) == nullptr) {
+            // Nothing would ever end the title: end the run instead of waiting for ever.
+            e->scene.endFlag = 1;
+        }
         Bind(root, UI_NAME('g', '_', 't', 'i'), Ending_Title, 0);
         const std::uint32_t parts[4] = {UI_NAME('t', 'i', 't', 'l'), UI_NAME('a', '_', 'b', '1'),
                                         UI_NAME('a', '_', 'b', '2'), UI_NAME('a', '_', 'b', '3')};

@@ -7,6 +7,8 @@
 #include "game/graphics/Objects.h"
 #include "game/graphics/UiNodes.h"
 
+#include "port/runtime/GameTables.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -128,6 +130,36 @@ void Ending_BindScene(Ending* e, int32_t scene, UiNode* root);
 void Ending_StepPlanes(Ending* e);
 /* One frame's update without the scene loads: the counter, the timeline and the planes. */
 void Ending_StepScene(Ending* e);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ENDING_NAME "fragment66"
+#define ENDING_CONSOLE_BASE 0x82E00000u
+#define ENDING_ROM_START 0x3365F0u
+
+/* The overlay's entry: the whole ending; 1 when the chosen player entry's byte 13 is 0, else 0. */
+uint32_t Ending_Main(uint32_t argument, void* flag);
+extern const FragmentRegistryEntry gEndingFragment;
+
+/* Console addresses in the overlay's data (0 until its data image is lifted): the three geo lists
+ * (the scene root, then the two plane models) and the picture set-up display list. */
+extern uint32_t gEndingGeoLists[3];
+extern uint32_t gEndingPictureSetupList;
+
+/* The scene table: UI layout and picture (entry of asset 8; -1 none) of each scene. */
+int32_t Ending_SceneLayout(int32_t scene);
+int32_t Ending_ScenePicture(int32_t scene);
+/* Loads scene e->nextScene and counts it up. */
+void Ending_LoadScene(Ending* e);
+/* One running frame: the counter with the scene changes at end frames, the timeline, the planes. */
+void Ending_Update(Ending* e);
+void Ending_Draw(Ending* e);
 
 #ifdef __cplusplus
 }
