@@ -50,7 +50,6 @@ struct SceneRow {
 constexpr SceneRow kScenes[ENDING_SCENES] = {{228, 34}, {232, 35}, {205, 36}, {208, 37}, {207, 38}, {233, 39},
                                              {144, 40}, {151, 41}, {204, 42}, {158, 43}, {143, -1}};
 
-FrameImage* sImages[3];
 const void* sScenePicture;
 SceneNode* sSceneTree;
 
@@ -143,17 +142,17 @@ void Ending_Draw(Ending* e) {
     } else {
         Gfx_ClearRenderTarget(&gDlCursor, 1);
     }
-    if (s.frame == 0) CopyPicture(sImages[0], sScenePicture);
+    if (s.frame == 0) CopyPicture(gEnding.images[0], sScenePicture);
     if (StaffRoll(e)) {
         if (s.frame == 1 || s.frame == 2) {
             Heap_PushTag(kJpegTag);
-            CopyPicture(sImages[s.frame], Assets_GetEntry8(kSlidePictures[s.frame - 1]));
+            CopyPicture(gEnding.images[s.frame], Assets_GetEntry8(kSlidePictures[s.frame - 1]));
             Heap_PopTag(kJpegTag);
         }
         std::int32_t picture = 0;
         const std::int32_t visibility =
             Ending_SlideVisibility(s.frame, s.slideStart, s.slideEnd, s.slideFadeIn, s.slideFadeOut, &picture);
-        if (picture > 0) DrawSlide(sImages[picture - 1]);
+        if (picture > 0) DrawSlide(gEnding.images[picture - 1]);
         Gfx_FillRectRgba(160, 120, 320, 240, 0, 0, 0, static_cast<std::uint8_t>(255 - visibility));
     }
     Gfx_TickEffectClock();
@@ -192,7 +191,7 @@ uint32_t Ending_Main(uint32_t, void* flag) {
     }
     e->planeModels[0] = trees[1];
     e->planeModels[1] = trees[2];
-    for (FrameImage*& image : sImages) image = FrameImage_Create(0, 2, 320, 240, 0);
+    for (FrameImage*& image : gEnding.images) image = FrameImage_Create(0, 2, 320, 240, 0);
     Scene_InitRoots();
     sSceneTree = trees[0];
     Obj_InitInScene(&e->planes[0]);
@@ -229,7 +228,7 @@ uint32_t Ending_Main(uint32_t, void* flag) {
     Assets_Forget();
     Gfx_FreeDynamicBuffers();
     Heap_PopTag(kTag);
-    for (FrameImage*& image : sImages) image = nullptr;
+    for (FrameImage*& image : gEnding.images) image = nullptr;
     sScenePicture = nullptr;
     sSceneTree = nullptr;
     return static_cast<std::uint32_t>(e->resultFlag);

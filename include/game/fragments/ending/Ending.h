@@ -99,6 +99,8 @@ typedef struct Ending {
     int32_t resultFlag;
     SceneObject planes[2];
     SceneNode* planeModels[2];
+    /* The scene picture and the slide show's second and third pictures, 320 x 240 16-bit. */
+    struct FrameImage* images[3];
     UiNode* uiRoot;
 } Ending;
 
@@ -160,6 +162,10 @@ void Ending_LoadScene(Ending* e);
 /* One running frame: the counter with the scene changes at end frames, the timeline, the planes. */
 void Ending_Update(Ending* e);
 void Ending_Draw(Ending* e);
+/* Draw callbacks of the two plane models (event 5): the picture in colour with plane 1's alpha, and
+ * its sepia version tinted (240, 200, 125) with the smaller of the two alphas. */
+int32_t Ending_PlaneColourCallback(int32_t event, SceneNode* node);
+int32_t Ending_PlaneSepiaCallback(int32_t event, SceneNode* node);
 
 #ifdef __cplusplus
 }

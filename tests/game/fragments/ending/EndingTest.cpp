@@ -3,7 +3,9 @@
 
 #include "../../GameFixtures.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
+#include "game/core/RenderTargets.h"
 #include "game/core/Video.h"
 #include "game/fragments/ending/Ending.h"
 
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace KorvaneTest {
 namespace {
@@ -257,6 +260,43 @@ TEST_F(EndingTest, HintCyclesAndKeepsItsPlaceBetweenRuns) {
     }
     EXPECT_EQ(seen, "22223333222211112222");
     EXPECT_EQ(gEndingHintStep, 0);
+}
+
+TEST_F(EndingTest, PlanesDrawFortyStripsInColourAndSepia) {
+    std::vector<std::uint64_t> pixels(320 * 240 * 2 / 8 + 8, 0x1234);
+    FrameImage picture{};
+    picture.width = 320;
+    picture.height = 240;
+    picture.pixels = pixels.data();
+    gEnding.images[0] = &picture;
+    gEnding.planes[0].alpha = 200;
+    gEnding.planes[1].alpha = 90;
+    struct Case {
+        std::int32_t (*callback)(std::int32_t, SceneNode*);
+        std::uint32_t prim;
+    };
+    for (const Case& c : {Case{Ending_PlaneColourCallback, 0xFFFFFFC8u}, Case{Ending_PlaneSepiaCallback, 0xF0C87D5Au}}) {
+        const DisplayCommand* mark = gDlCursor;
+        EXPECT_EQ(c.callback(4, nullptr), 0);
+        EXPECT_EQ(gDlCursor, mark) << "only the draw event draws";
+        c.callback(5, nullptr);
+        std::int32_t loads = 0;
+        std::int32_t triangles = 0;
+        std::uint64_t prim = 0;
+        for (const DisplayCommand& d : mList.Since(mark)) {
+            const auto op = static_cast<std::uint8_t>(d.w0 >> 24);
+            if (op == 0x01) ++loads;
+            if (op == 0x06) ++triangles;
+            if (op == 0xFA) prim = d.w1;
+        }
+        EXPECT_EQ(loads, 40);
+        EXPECT_EQ(triangles, 40);
+        EXPECT_EQ(prim, c.prim);
+    }
+    gEnding.images[0] = nullptr;
+    const DisplayCommand* mark = gDlCursor;
+    Ending_PlaneColourCallback(5, nullptr);
+    EXPECT_EQ(gDlCursor, mark) << "nothing without a picture";
 }
 
 } // namespace
