@@ -134,6 +134,16 @@ void Ending_Update(Ending* e) {
     }
 }
 
+void Ending_DrawSlideShow(const Ending* e) {
+    const EndingSceneState& s = e->scene;
+    std::int32_t picture = 0;
+    const std::int32_t visibility =
+        Ending_SlideVisibility(s.frame, s.slideStart, s.slideEnd, s.slideFadeIn, s.slideFadeOut, &picture);
+    if (picture > 0) DrawSlide(e->images[picture - 1]);
+    // The cover fades the picture in and out.
+    Gfx_FillRectRgba(160, 120, 320, 240, 0, 0, 0, static_cast<std::uint8_t>(255 - visibility));
+}
+
 void Ending_Draw(Ending* e) {
     const EndingSceneState& s = e->scene;
     Screen_BeginFrame();
@@ -149,11 +159,7 @@ void Ending_Draw(Ending* e) {
             CopyPicture(gEnding.images[s.frame], Assets_GetEntry8(kSlidePictures[s.frame - 1]));
             Heap_PopTag(kJpegTag);
         }
-        std::int32_t picture = 0;
-        const std::int32_t visibility =
-            Ending_SlideVisibility(s.frame, s.slideStart, s.slideEnd, s.slideFadeIn, s.slideFadeOut, &picture);
-        if (picture > 0) DrawSlide(gEnding.images[picture - 1]);
-        Gfx_FillRectRgba(160, 120, 320, 240, 0, 0, 0, static_cast<std::uint8_t>(255 - visibility));
+        Ending_DrawSlideShow(e);
     }
     Gfx_TickEffectClock();
     // The geo tree's root, then the planes the scene holds.

@@ -162,6 +162,8 @@ void Ending_LoadScene(Ending* e);
 /* One running frame: the counter with the scene changes at end frames, the timeline, the planes. */
 void Ending_Update(Ending* e);
 void Ending_Draw(Ending* e);
+/* The staff roll's current slide, 1:1 at (160, 120) in 40 strips, under its black cover. */
+void Ending_DrawSlideShow(const Ending* e);
 /* Draw callbacks of the two plane models (event 5): the picture in colour with plane 1's alpha, and
  * its sepia version tinted (240, 200, 125) with the smaller of the two alphas. */
 int32_t Ending_PlaneColourCallback(int32_t event, SceneNode* node);
