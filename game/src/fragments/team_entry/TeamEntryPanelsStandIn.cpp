@@ -1,6 +1,7 @@
-// The pick screen's panels (party panel, creature grid, summary panel, held-item chooser,
-// registered-team list, registration menu) are not built yet: each answers at once as closed with
-// nothing chosen and draws nothing. Their code replaces this file.
+// The pick screen's panels (creature grid, summary panel, held-item chooser, registered-team list,
+// registration menu) are not built yet: each answers at once as closed with nothing chosen (the
+// summary backed out, the item chooser cancelled; the answer a test leaves in the record stands) and
+// draws nothing. Their code replaces this file.
 
 #include "game/fragments/team_entry/TeamEntry.h"
 
@@ -10,6 +11,41 @@ extern "C" {
 
 void Summary_Init(MonSummaryPanel* panel, ItemChooser* /*chooser*/) {
     panel->state = 0;
+}
+
+void Summary_Show(MonSummaryPanel* panel, int32_t /*controller*/, const UiPartySlot* entry, int32_t kind,
+                  const uint32_t* /*takenItems*/, const UiRect* /*from*/, const UiRect* /*to*/, int32_t /*cue*/) {
+    panel->kind = static_cast<uint8_t>(kind);
+    panel->result = 2;
+    panel->item = entry->monster.heldItem;
+}
+
+void Summary_Close(MonSummaryPanel* panel) {
+    panel->state = 0;
+}
+
+int32_t Summary_GetResult(const MonSummaryPanel* panel, int32_t* item) {
+    if (item != nullptr) {
+        *item = panel->item;
+    }
+    return panel->result;
+}
+
+void ItemChooser_Open(ItemChooser* chooser, int32_t currentItem, const uint32_t* /*takenSet*/, int32_t /*keep*/) {
+    chooser->currentItem = currentItem;
+    chooser->result = -2;
+}
+
+void ItemChooser_Close(ItemChooser* chooser) {
+    chooser->state = 0;
+}
+
+int32_t ItemChooser_GetResult(ItemChooser* chooser) {
+    return chooser->result;
+}
+
+int32_t EntryPickGrid_SkipToPickable(EntryPickGrid* /*grid*/) {
+    return 1;
 }
 
 void Summary_Update(MonSummaryPanel* /*panel*/, UiDirtyRectList* /*list*/) {}
@@ -50,38 +86,6 @@ int32_t EntryPickGrid_Finish(EntryPickGrid* /*grid*/, int32_t /*exitDown*/) {
 void EntryPickGrid_Update(EntryPickGrid* /*grid*/, UiDirtyRectList* /*list*/) {}
 
 void EntryPickGrid_Draw(EntryPickGrid* /*grid*/, UiDirtyRectList* /*list*/) {}
-
-void EntryParty_Init(EntryParty* party, const uint8_t* /*name*/, int16_t /*trainerId*/,
-                     const uint8_t* /*windowColour*/, const EntryMember* /*members*/) {
-    std::memset(party, 0, sizeof *party);
-}
-
-void EntryParty_Open(EntryParty* party, int32_t registrationSlot, int32_t slideUp, int32_t lastPlayer) {
-    party->registrationSlot = static_cast<uint8_t>(registrationSlot);
-    party->slideUp = slideUp;
-    party->lastPlayer = lastPlayer;
-    // Closed and settled at once, with nothing picked.
-    party->state = 0;
-    party->settle = 3;
-}
-
-void EntryParty_Close(EntryParty* /*party*/) {}
-
-void EntryParty_Update(EntryParty* /*party*/, UiDirtyRectList* /*list*/) {}
-
-void EntryParty_Draw(EntryParty* /*party*/, UiDirtyRectList* /*list*/) {}
-
-int32_t EntryParty_IsSettledClosed(const EntryParty* party) {
-    return party->state == 0 && party->settle > 2 ? 1 : 0;
-}
-
-int32_t EntryParty_CountMembers(const EntryParty* party) {
-    int32_t n = 0;
-    for (const UiPartySlot& slot : party->panel.slots) {
-        n += slot.monster.species != 0 ? 1 : 0;
-    }
-    return n;
-}
 
 void TeamList_Open(RegisteredTeamList* list, int32_t mode, int32_t cursor, int32_t /*lastPlayer*/) {
     list->state = 0;

@@ -208,10 +208,16 @@ extern const ChoicePopupDef gEntrySourceNoticeNoSave;
 
 typedef struct MonSummaryPanel {
     uint8_t state;
+    /* The kind shown and the answer once closed (1 confirmed, 2 backed out) with the item. */
+    uint8_t kind;
+    int32_t result;
+    int32_t item;
 } MonSummaryPanel;
 
 typedef struct ItemChooser {
     uint8_t state;
+    int32_t result;
+    int32_t currentItem;
     int16_t x, y;
     uint8_t controller;
     uint32_t items[UI_ITEM_SET_WORDS];
@@ -225,16 +231,53 @@ typedef struct EntryPickGrid {
     int32_t exitDown;
     UiRect strip;
     const void* rentalTable;
+    /* The cells are redrawn on the next frame. */
+    int32_t changed;
 } EntryPickGrid;
+
+struct TeamEntryState;
+
+/* The party panel's states. */
+enum {
+    ENTRY_PARTY_CLOSED = 0,
+    ENTRY_PARTY_SET_UP = 1,
+    ENTRY_PARTY_OPENING = 2,
+    ENTRY_PARTY_CLOSING = 3,
+    ENTRY_PARTY_MENU = 4,
+    ENTRY_PARTY_REGISTERED = 5,
+    ENTRY_PARTY_NOT_REGISTERED = 6,
+    ENTRY_PARTY_LIMIT_NOTICE = 7,
+    ENTRY_PARTY_CHECK_LIMIT = 8,
+    ENTRY_PARTY_OPEN_SUMMARY = 9,
+    ENTRY_PARTY_CHOOSING_ITEM = 10,
+    ENTRY_PARTY_ANOTHER = 11,
+    ENTRY_PARTY_TO_GRID = 12,
+    ENTRY_PARTY_PICKING = 13,
+    ENTRY_PARTY_SUMMARY = 14,
+    ENTRY_PARTY_SWAP = 15,
+    ENTRY_PARTY_WRITE = 16,
+    ENTRY_PARTY_MEMBERS = 17,
+    ENTRY_PARTY_OPEN_ITEMS = 18,
+};
 
 typedef struct EntryParty {
     UiPartyPanel panel;
-    uint8_t state;
-    uint8_t settle;
-    /* The team slot a registration pick is saved into; 0xFF in the entry form. */
-    uint8_t registrationSlot;
+    struct TeamEntryState* owner;
+    /* 0..16 frames of the fade and slide. */
+    float slideTimer;
+    int32_t swapMidpointDone;
+    /* Redraw on the next frame. */
+    int32_t changed;
     int32_t slideUp;
     int32_t lastPlayer;
+    /* 0..1 in the swap before the next registration. */
+    float swapProgress;
+    /* -1 in the entry form; else the team slot the party is saved into. */
+    int8_t registrationSlot;
+    uint8_t state;
+    uint8_t savedItems[TEAM_ENTRY_MEMBERS];
+    /* Frames spent closed. */
+    uint8_t settle;
 } EntryParty;
 
 enum {
@@ -276,15 +319,47 @@ void EntryPickGrid_Start(EntryPickGrid* grid, int32_t exitRight, int32_t exitDow
 int32_t EntryPickGrid_Finish(EntryPickGrid* grid, int32_t exitDown);
 void EntryPickGrid_Update(EntryPickGrid* grid, UiDirtyRectList* list);
 void EntryPickGrid_Draw(EntryPickGrid* grid, UiDirtyRectList* list);
-/* The party with its name, trainer id, window colour and (entry form) the block's members. */
-void EntryParty_Init(EntryParty* party, const uint8_t* name, int16_t trainerId, const uint8_t* windowColour,
-                     const EntryMember* members);
+/* The party with its name, trainer id, frame colour and (entry form) the block's members. */
+void EntryParty_Init(EntryParty* party, struct TeamEntryState* owner, const uint8_t* name, int16_t trainerId,
+                     const EntryMember* members, const UiColor* frameColour);
 void EntryParty_Open(EntryParty* party, int32_t registrationSlot, int32_t slideUp, int32_t lastPlayer);
-void EntryParty_Close(EntryParty* party);
+/* The calls below that answer 1 act only while the grid has the input (state 13). */
+int32_t EntryParty_Close(EntryParty* party);
+int32_t EntryParty_ClearAll(EntryParty* party);
+int32_t EntryParty_OpenMenu(EntryParty* party);
+/* 1 handled, -1 the pick is left (no member), 0 not picking. */
+int32_t EntryParty_Back(EntryParty* party);
+int32_t EntryParty_Take(EntryParty* party, const UiPartySlot* entry, int32_t item);
+int32_t EntryParty_CanTake(const EntryParty* party, const UiPartySlot* entry);
+int32_t EntryParty_Contains(const EntryParty* party, const UiPartySlot* entry);
+int32_t EntryParty_IsItemTaken(const EntryParty* party, int32_t item);
+void EntryParty_BuildTakenItems(const EntryParty* party, uint32_t* set, int32_t member);
+/* The leading members' monsters once closed and settled; their count. */
+int32_t EntryParty_CopyMonRecords(const EntryParty* party, MonRecord* dst);
+/* 1 closed and settled with a member, -1 with none, else 0. */
+int32_t EntryParty_GetResult(const EntryParty* party);
+void EntryParty_UpdateMotion(const EntryParty* party, int32_t opening);
+void EntryParty_GetRect(const EntryParty* party, UiRect* rect);
 void EntryParty_Update(EntryParty* party, UiDirtyRectList* list);
 void EntryParty_Draw(EntryParty* party, UiDirtyRectList* list);
+int32_t EntryParty_IsRegisterForm(const EntryParty* party);
 int32_t EntryParty_IsSettledClosed(const EntryParty* party);
+int32_t EntryParty_IsOnEmptyMember(const EntryParty* party);
+int32_t EntryParty_IsBusy(const EntryParty* party);
+int32_t EntryParty_IsInState17(const EntryParty* party);
 int32_t EntryParty_CountMembers(const EntryParty* party);
+
+/* Panels answered by their own screens. The summary: 0 while open, then 1 confirmed or 2 backed
+ * out, with the held item. The item chooser: -1 while running, then an item, 0 or -2 cancelled.
+ * The grid moves its cursor to a creature the party can take; 1 when it did. */
+void Summary_Show(MonSummaryPanel* panel, int32_t controller, const UiPartySlot* entry, int32_t kind,
+                  const uint32_t* takenItems, const UiRect* from, const UiRect* to, int32_t confirmCue);
+void Summary_Close(MonSummaryPanel* panel);
+int32_t Summary_GetResult(const MonSummaryPanel* panel, int32_t* item);
+void ItemChooser_Open(ItemChooser* chooser, int32_t currentItem, const uint32_t* takenSet, int32_t keep);
+void ItemChooser_Close(ItemChooser* chooser);
+int32_t ItemChooser_GetResult(ItemChooser* chooser);
+int32_t EntryPickGrid_SkipToPickable(EntryPickGrid* grid);
 void TeamList_Open(RegisteredTeamList* list, int32_t mode, int32_t cursor, int32_t lastPlayer);
 void TeamList_Update(RegisteredTeamList* list, UiDirtyRectList* dirty);
 void TeamList_Draw(RegisteredTeamList* list, UiDirtyRectList* dirty);
@@ -318,6 +393,8 @@ typedef struct TeamEntryState {
     EntryRecord* block;
     const void* rentalTable;
     const UiBackgroundImage* background;
+    /* The register form's picture for empty party slots; null for none. */
+    const void* placeholder;
     UiRect window;
     UiRect windowFrom;
     const char* captionText;
@@ -331,6 +408,8 @@ typedef struct TeamEntryState {
     int32_t ownScreen;
     int32_t cancelled;
     uint32_t itemSet[UI_ITEM_SET_WORDS];
+    /* The items a member may not be given. */
+    uint32_t takenItems[UI_ITEM_SET_WORDS];
 } TeamEntryState;
 
 extern TeamEntryState gTeamEntryState;
