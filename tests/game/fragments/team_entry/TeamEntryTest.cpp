@@ -1,8 +1,7 @@
 // The team entry over a formatted save and the host's Cartlink (port statuses set on the game's
-// slot records), with pads the test writes and a frame step of its own; the pick screen's panels
-// answer as their stand-ins do (closed at once, nothing chosen): the first step of each source,
-// backing out of the first and of a later player, the source menu's moves and notices, the popup,
-// saving a registered team and the pick list's orders.
+// slot records), with pads the test writes and a frame step of its own: the first step of each
+// source, backing out of the first and of a later player, the source menu's moves and notices, the
+// popup, saving a registered team, the pick list's orders, and the party panel of the pick screen.
 
 #include "../../cartlink/CartlinkFixture.h"
 
@@ -326,6 +325,260 @@ TEST_F(TeamEntryTest, PickListOrdersAreStable) {
     EXPECT_EQ((std::vector<int>{a, a + 5}), (std::vector<int>{3, 1, 4, 0, 2}));
     PickList_SortBy(&list, 1, [](std::int32_t s) { return s % 3; });
     EXPECT_EQ((std::vector<int>{b, b + 5}), (std::vector<int>{0, 1, 2, 4, 3})) << "equal keys keep their order";
+}
+
+// ---- The party panel ---------------------------------------------------------------------------------
+// Driven as the grid drives it (Take, Back, OpenMenu, ClearAll in state 13) with the popup answered
+// by the pad; the summary and item chooser answer with what the test leaves in their records.
+
+class EntryPartyTest : public TeamEntryTest {
+  protected:
+    EntryPartyTest() {
+        Players({0});
+        S().block = mBlock.get();
+        S().player = 0;
+        mRules.maxLevel = 100;
+        std::memset(mRules.allowedSpecies, 0xFF, sizeof mRules.allowedSpecies);
+    }
+    EntryParty& P() { return S().party; }
+    void Open(int registration = -1) {
+        EntryParty_Init(&P(), &S(), reinterpret_cast<const std::uint8_t*>("ACES"), 7, nullptr, &mColour);
+        EntryParty_Open(&P(), registration, registration >= 0 ? 1 : 0, 0);
+        ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
+    }
+    void PartyFrame(std::uint16_t pressed = 0) {
+        mPads[0].pressed = mPads[0].repeated = pressed;
+        UiLib_BeginDirtyFrame(mList);
+        EntryParty_Update(&P(), mList);
+        Popup_Update(&S().popup, mList);
+        UiLib_ResolveDirtyRects(mList);
+        gDlCursor = mStart;
+        EntryParty_Draw(&P(), mList);
+        Popup_Draw(&S().popup, mList);
+        mPads[0].pressed = mPads[0].repeated = 0;
+    }
+    bool RunTo(int state, int frames = 60) {
+        for (int i = 0; i < frames && P().state != state; ++i) {
+            PartyFrame();
+        }
+        return P().state == state;
+    }
+    // Waits for the popup to open, moves down and presses A; the frame after.
+    void Answer(int downs = 0) {
+        for (int i = 0; i < 40 && S().popup.state != POPUP_OPEN; ++i) {
+            PartyFrame();
+        }
+        ASSERT_EQ(S().popup.state, POPUP_OPEN);
+        for (int i = 0; i < downs; ++i) {
+            PartyFrame(PAD_BUTTON_D_DOWN);
+        }
+        PartyFrame(PAD_BUTTON_A);
+        for (int i = 0; i < 40 && S().popup.state != POPUP_ANSWERED; ++i) {
+            PartyFrame();
+        }
+        PartyFrame();
+    }
+    static UiPartySlot Entry(std::uint8_t species, std::uint8_t level, std::uint32_t identity) {
+        UiPartySlot s{};
+        s.monster.species = species;
+        s.monster.level = level;
+        s.identity = identity;
+        return s;
+    }
+    // Picks while the party waits for the grid; the items given are 10, 20, ...
+    void Pick(int n, std::uint8_t level = 50) {
+        for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
+            const UiPartySlot e = Entry(static_cast<std::uint8_t>(k + 1), level, 100u + static_cast<std::uint32_t>(k));
+            ASSERT_EQ(EntryParty_CanTake(&P(), &e), 1);
+            ASSERT_EQ(EntryParty_Take(&P(), &e, 10 * (k + 1)), 1);
+        }
+    }
+    std::vector<int> Items() {
+        std::vector<int> v;
+        for (const UiPartySlot& s : P().panel.slots) {
+            v.push_back(s.monster.heldItem);
+        }
+        return v;
+    }
+
+    UiColor mColour{0, 0, 0};
+};
+
+TEST_F(EntryPartyTest, AFullPartyOverTheLevelSumLimitShowsTheNoticeAndBTakesTheLastMemberOut) {
+    struct Case {
+        std::uint16_t cap;
+        int after;
+    };
+    // Three members of level 50 sum to 150; a limit of 0 is none.
+    for (const Case c : {Case{0, ENTRY_PARTY_MENU}, Case{150, ENTRY_PARTY_MENU}, Case{100, ENTRY_PARTY_LIMIT_NOTICE}}) {
+        SCOPED_TRACE(c.cap);
+        mRules.levelSumCap = c.cap;
+        Open();
+        Pick(6);
+        EXPECT_EQ(P().state, c.after);
+    }
+    Answer();
+    ASSERT_EQ(P().state, ENTRY_PARTY_MEMBERS);
+    EXPECT_EQ(P().panel.cursor, 0);
+    mCues.clear();
+    PartyFrame(PAD_BUTTON_B);
+    EXPECT_EQ(mCues, std::vector<std::int32_t>{3});
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
+    EXPECT_EQ(EntryParty_CountMembers(&P()), 5);
+    EXPECT_EQ(P().panel.cursor, 5) << "the next pick fills the last slot";
+}
+
+TEST_F(EntryPartyTest, BOnTheEmptySlotTakesTheLastMemberOutAndWithNoneLeavesThePick) {
+    Open();
+    Pick(3);
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
+    EXPECT_EQ(EntryParty_IsOnEmptyMember(&P()), 1);
+    EXPECT_EQ(EntryParty_Back(&P()), 1);
+    EXPECT_EQ(EntryParty_CountMembers(&P()), 2);
+    EXPECT_EQ(P().panel.cursor, 2);
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
+    // On a member, B looks at the members instead.
+    UiLib_SetCursorWrap6(&P().panel, 1);
+    EXPECT_EQ(EntryParty_Back(&P()), 1);
+    EXPECT_EQ(P().state, ENTRY_PARTY_MEMBERS);
+    P().state = ENTRY_PARTY_PICKING;
+    EXPECT_EQ(EntryParty_ClearAll(&P()), 1);
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
+    EXPECT_EQ(EntryParty_GetResult(&P()), 0);
+    EXPECT_EQ(EntryParty_Back(&P()), -1);
+    EXPECT_EQ(EntryParty_Back(&P()), 0) << "only while picking";
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_CLOSED));
+    EXPECT_EQ(EntryParty_GetResult(&P()), 0) << "not settled yet";
+    for (int i = 0; i < 3; ++i) {
+        PartyFrame();
+    }
+    EXPECT_EQ(EntryParty_GetResult(&P()), -1);
+}
+
+TEST_F(EntryPartyTest, GivingItemsGoesMemberByMemberAndCancellingOnTheFirstRestoresThemAll) {
+    mRules.flags = (1u << 31) | (1u << 26);
+    Open();
+    Pick(3);
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
+    ASSERT_EQ(EntryParty_OpenMenu(&P()), 1);
+    // Without a save mode: finish, members, start over, give items.
+    Answer(3);
+    EXPECT_EQ(Items(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_CHOOSING_ITEM));
+    EXPECT_EQ(S().itemChooser.currentItem, 10) << "opened on the member's own item";
+    EXPECT_EQ(S().summary.kind, 3);
+    mCues.clear();
+    S().itemChooser.result = 44;
+    PartyFrame();
+    EXPECT_EQ(P().panel.cursor, 1);
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_CHOOSING_ITEM));
+    EXPECT_EQ(S().itemChooser.currentItem, 20);
+    S().itemChooser.result = -2;
+    PartyFrame();
+    EXPECT_EQ(P().panel.cursor, 0) << "cancelling goes back a member";
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_CHOOSING_ITEM));
+    S().itemChooser.result = -2;
+    PartyFrame();
+    EXPECT_EQ(P().state, ENTRY_PARTY_MENU);
+    EXPECT_EQ(Items(), (std::vector<int>{10, 20, 30, 0, 0, 0}));
+    EXPECT_EQ(mCues, (std::vector<std::int32_t>{2, 3, 3}));
+    // Given to the end, the last member's choice closes the pass.
+    Answer(3);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(RunTo(ENTRY_PARTY_CHOOSING_ITEM));
+        S().itemChooser.result = 5 + k;
+        PartyFrame();
+    }
+    EXPECT_EQ(P().state, ENTRY_PARTY_MENU);
+    EXPECT_EQ(Items(), (std::vector<int>{5, 6, 7, 0, 0, 0}));
+}
+
+TEST_F(EntryPartyTest, SameSpeciesIsRefusedOnlyWithItsRuleElseTheSameCreature) {
+    Open();
+    Pick(1);
+    struct Case {
+        std::uint32_t flags;
+        UiPartySlot entry;
+        int canTake;
+    };
+    const Case cases[] = {
+        {0, Entry(1, 50, 999), 1},             // another creature of the member's species
+        {1u << 30, Entry(1, 50, 999), 0},      // ... refused with the rule
+        {0, Entry(1, 50, 100), 0},             // the member itself
+        {0, Entry(2, 50, 100), 1},             // another species with the same identity
+        {0, Entry(0, 50, 5), 0},               // no creature
+        {0, Entry(3, 101, 5), 0},              // above the rules' level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.entry.monster.species) << " " << c.entry.identity);
+        mRules.flags = c.flags;
+        EXPECT_EQ(EntryParty_CanTake(&P(), &c.entry), c.canTake);
+    }
+    const UiPartySlot self = Entry(1, 50, 100);
+    EXPECT_EQ(EntryParty_Contains(&P(), &self), 1);
+    // Items: another member's is taken unless items may repeat.
+    UiLib_SetCursorWrap6(&P().panel, 1);
+    mRules.flags = 0;
+    EXPECT_EQ(EntryParty_IsItemTaken(&P(), 10), 1);
+    EXPECT_EQ(EntryParty_IsItemTaken(&P(), 0), 0);
+    std::uint32_t set[UI_ITEM_SET_WORDS];
+    EntryParty_BuildTakenItems(&P(), set, 1);
+    EXPECT_NE(set[0] & (1u << 10), 0u);
+    EntryParty_BuildTakenItems(&P(), set, 0);
+    EXPECT_EQ(set[0] & (1u << 10), 0u) << "a member's own item is free for it";
+    mRules.flags = 1u << 29;
+    EXPECT_EQ(EntryParty_IsItemTaken(&P(), 10), 0);
+    EntryParty_BuildTakenItems(&P(), set, 1);
+    EXPECT_EQ(set[0], 0u);
+}
+
+TEST_F(EntryPartyTest, TheRegisterFormWritesTeamsAndSwapsInAnEmptyPanelUntilTenAreRegistered) {
+    mBlock->teamSizeClass = 0;
+    Save_SelectTeamMode(0);
+    for (int n = 0; n < 8; ++n) {
+        Save_SetRecordHeader(16, n, 0, "TEAM", static_cast<std::uint16_t>(n));
+    }
+    Open(8);
+    Pick(6);
+    ASSERT_EQ(P().state, ENTRY_PARTY_MENU);
+    Answer(); // register this party
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_REGISTERED));
+    Save_SelectTeamMode(0);
+    EXPECT_EQ(Save_FindFreeTeamSlot(), 9);
+    Answer(); // the notice
+    ASSERT_EQ(P().state, ENTRY_PARTY_ANOTHER);
+    Answer(); // register another
+    ASSERT_EQ(P().state, ENTRY_PARTY_SWAP);
+    // Out to the right, then in from the left, emptied at the midpoint.
+    std::vector<int> xs;
+    while (P().state == ENTRY_PARTY_SWAP) {
+        UiRect r{};
+        EntryParty_GetRect(&P(), &r);
+        xs.push_back(r.x);
+        EXPECT_EQ(EntryParty_CountMembers(&P()) == 0, P().swapProgress >= 0.5f);
+        PartyFrame();
+    }
+    ASSERT_GE(xs.size(), 10u);
+    EXPECT_GT(xs[xs.size() / 2 - 1], 300);
+    EXPECT_LT(xs[xs.size() / 2 + 1], 0);
+    EXPECT_EQ(P().registrationSlot, 9);
+    Pick(6);
+    Answer();
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_REGISTERED));
+    Answer();
+    EXPECT_EQ(P().state, ENTRY_PARTY_CLOSING) << "ten teams: no further team is offered";
+    Save_SelectTeamMode(0);
+    EXPECT_EQ(Save_FindFreeTeamSlot(), 10);
+}
+
+TEST_F(EntryPartyTest, WithoutASaveModeTheRegisterFormReportsTheTeamNotRegistered) {
+    Open(0);
+    Pick(6);
+    Answer();
+    ASSERT_TRUE(RunTo(ENTRY_PARTY_NOT_REGISTERED));
+    Answer();
+    EXPECT_EQ(P().state, ENTRY_PARTY_MENU);
 }
 
 } // namespace
