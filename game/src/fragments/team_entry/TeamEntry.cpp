@@ -179,6 +179,9 @@ void TeamEntry_Init(TeamEntryState* state, EntryRecord* block) {
 }
 
 void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
+    if (gEntryPickSortMode < 1 || gEntryPickSortMode > 3) {
+        gEntryPickSortMode = 1;
+    }
     Species_LoadModelData(state->model, kModelSpecies, nullptr);
     state->block = block;
     block->participating = 0;

@@ -1,4 +1,4 @@
-// The pick screen's panels (creature grid, summary panel, held-item chooser, registered-team list,
+// The pick screen's panels (summary panel, held-item chooser, registered-team list,
 // registration menu) are not built yet: each answers at once as closed with nothing chosen (the
 // summary backed out, the item chooser cancelled; the answer a test leaves in the record stands) and
 // draws nothing. Their code replaces this file.
@@ -44,10 +44,6 @@ int32_t ItemChooser_GetResult(ItemChooser* chooser) {
     return chooser->result;
 }
 
-int32_t EntryPickGrid_SkipToPickable(EntryPickGrid* /*grid*/) {
-    return 1;
-}
-
 void Summary_Update(MonSummaryPanel* /*panel*/, UiDirtyRectList* /*list*/) {}
 
 void Summary_Draw(MonSummaryPanel* /*panel*/, UiDirtyRectList* /*list*/) {}
@@ -63,29 +59,6 @@ void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t contro
 void ItemChooser_Update(ItemChooser* /*chooser*/, UiDirtyRectList* /*list*/) {}
 
 void ItemChooser_Draw(ItemChooser* /*chooser*/, UiDirtyRectList* /*list*/) {}
-
-void EntryPickGrid_Init(EntryPickGrid* grid, int32_t controller, int32_t source, const void* rentalTable) {
-    grid->state = 0;
-    grid->controller = static_cast<uint8_t>(controller);
-    grid->source = static_cast<uint8_t>(source);
-    grid->rentalTable = rentalTable;
-}
-
-void EntryPickGrid_Start(EntryPickGrid* grid, int32_t exitRight, int32_t exitDown, const UiRect* strip) {
-    grid->exitRight = exitRight;
-    grid->exitDown = exitDown;
-    if (strip != nullptr) {
-        grid->strip = *strip;
-    }
-}
-
-int32_t EntryPickGrid_Finish(EntryPickGrid* /*grid*/, int32_t /*exitDown*/) {
-    return 0;
-}
-
-void EntryPickGrid_Update(EntryPickGrid* /*grid*/, UiDirtyRectList* /*list*/) {}
-
-void EntryPickGrid_Draw(EntryPickGrid* /*grid*/, UiDirtyRectList* /*list*/) {}
 
 void TeamList_Open(RegisteredTeamList* list, int32_t mode, int32_t cursor, int32_t /*lastPlayer*/) {
     list->state = 0;

@@ -108,7 +108,7 @@ void TeamEntry_SetupPick(TeamEntryState* state, int32_t controller, int32_t sour
         state->cartridgeTrainerFlag = TeamEntry_GetCartridgeTrainerFlag(source);
     }
     TeamEntry_SetupItemChooser(state, cartridge ? source : TEAM_SOURCE_NONE, controller);
-    EntryPickGrid_Init(&state->grid, controller, source, state->rentalTable);
+    EntryPickGrid_Init(&state->grid, state, controller, source, state->rentalTable);
     std::uint8_t name[TEAM_ENTRY_NAME_BYTES] = {};
     std::int16_t trainerId = 0;
     if (cartridge) {

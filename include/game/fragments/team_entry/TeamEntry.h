@@ -223,17 +223,94 @@ typedef struct ItemChooser {
     uint32_t items[UI_ITEM_SET_WORDS];
 } ItemChooser;
 
+typedef struct PickList {
+    uint8_t count;
+    uint8_t* species;
+    uint8_t* unused;
+    uint8_t* bySpecies;
+    uint8_t* byDexNumber;
+    uint8_t* byListPosition;
+} PickList;
+
+/* The pick grid: pages 0 the cartridge's party, 1..14 its boxes, 15 the cup's rental creatures,
+ * three rows of four cells shown out of a ring of six. */
+#define ENTRY_PICK_PAGES 16
+#define ENTRY_PICK_RENTAL_PAGE 15
+#define ENTRY_PICK_PAGE_ENTRIES 30
+#define ENTRY_PICK_RENTAL_ENTRIES 254
+#define ENTRY_PICK_COLUMNS 4
+#define ENTRY_PICK_ROWS 6
+
+enum {
+    ENTRY_GRID_SET_UP = 1,
+    ENTRY_GRID_CLOSED = 2,
+    ENTRY_GRID_INPUT = 3,
+    ENTRY_GRID_WAITING = 4,
+    ENTRY_GRID_OPENING = 5,
+    ENTRY_GRID_CLOSING = 6,
+    ENTRY_GRID_PAGE_CHANGE = 7,
+    ENTRY_GRID_ROW_SCROLL = 8,
+    ENTRY_GRID_SIDEWAYS = 9,
+    ENTRY_GRID_UP_DOWN = 10,
+    ENTRY_GRID_SUMMARY = 11,
+};
+
+typedef struct EntryPickPage {
+    uint8_t count;
+    uint8_t topRow;
+    /* species: the entries' species; unused: each entry's place in its party, box or rental table. */
+    PickList list;
+} EntryPickPage;
+
+typedef struct EntryPickRow {
+    UiPartySlot cells[ENTRY_PICK_COLUMNS];
+    struct EntryPickRow* next;
+    struct EntryPickRow* back;
+} EntryPickRow;
+
 typedef struct EntryPickGrid {
+    UiRect strip;
+    EntryPickPage pages[ENTRY_PICK_PAGES];
+    EntryPickRow rows[ENTRY_PICK_ROWS];
+    EntryPickRow* firstRow;
+    struct TeamEntryState* owner;
+    const void* rentalTable;
+    int16_t column;
+    int16_t row;
+    float barPage;
+    float leftOffset;
+    float rightOffset;
+    float timer;
+    int16_t moveOffset;
+    int16_t moveTarget;
+    uint32_t pageMask;
+    int32_t leftPushed;
+    int32_t rightPushed;
+    /* The cells are redrawn on the next frame. */
+    int32_t changed;
+    int32_t wideBar;
+    int32_t exitRight;
+    int32_t exitDown;
+    uint8_t page;
     uint8_t state;
     uint8_t controller;
     uint8_t source;
-    int32_t exitRight;
-    int32_t exitDown;
-    UiRect strip;
-    const void* rentalTable;
-    /* The cells are redrawn on the next frame. */
-    int32_t changed;
+    uint8_t topRow;
+    uint8_t pendingState;
+    uint8_t rentalPage;
+    /* Drawing: the slider's knob, the sort mode and state last drawn. */
+    float knob;
+    uint8_t drawnSort;
+    uint8_t drawnState;
+    /* The page lists' bytes: five arrays per page. */
+    uint8_t listBytes[5 * (15 * ENTRY_PICK_PAGE_ENTRIES + ENTRY_PICK_RENTAL_ENTRIES)];
 } EntryPickGrid;
+
+/* The grid's sort mode 1..3 (0 before the first entry), kept between runs. */
+extern uint8_t gEntryPickSortMode;
+/* The L and R icons' push-out and speed: game data. */
+extern float gEntryPickIconPush;
+extern float gEntryPickIconSpeed;
 
 struct TeamEntryState;
 
@@ -314,7 +391,14 @@ void Summary_Draw(MonSummaryPanel* panel, UiDirtyRectList* list);
 void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t controller, const uint32_t* items);
 void ItemChooser_Update(ItemChooser* chooser, UiDirtyRectList* list);
 void ItemChooser_Draw(ItemChooser* chooser, UiDirtyRectList* list);
-void EntryPickGrid_Init(EntryPickGrid* grid, int32_t controller, int32_t source, const void* rentalTable);
+void EntryPickGrid_Init(EntryPickGrid* grid, struct TeamEntryState* owner, int32_t controller, int32_t source,
+                        const void* rentalTable);
+/* Builds the page's list; its entry count. */
+int32_t EntryPickGrid_ReadPage(EntryPickGrid* grid, int32_t page);
+/* The cells of page row pageRow in the sort order; the number filled. */
+int32_t EntryPickGrid_FillRow(EntryPickGrid* grid, EntryPickRow* row, int32_t pageRow);
+void EntryPickGrid_FillRows(EntryPickGrid* grid);
+void EntryPickGrid_GetRect(const EntryPickGrid* grid, UiRect* rect);
 void EntryPickGrid_Start(EntryPickGrid* grid, int32_t exitRight, int32_t exitDown, const UiRect* strip);
 int32_t EntryPickGrid_Finish(EntryPickGrid* grid, int32_t exitDown);
 void EntryPickGrid_Update(EntryPickGrid* grid, UiDirtyRectList* list);
@@ -457,14 +541,6 @@ void TeamEntry_SetupItemChooser(TeamEntryState* state, int32_t port, int32_t con
 /* Loads registered team slot n into the player's party and name; the trainer flag it carried. */
 int32_t TeamEntry_ChooseRegisteredTeam(TeamEntryState* state, int32_t slot, int32_t n);
 
-typedef struct PickList {
-    uint8_t count;
-    uint8_t* species;
-    uint8_t* unused;
-    uint8_t* bySpecies;
-    uint8_t* byDexNumber;
-    uint8_t* byListPosition;
-} PickList;
 void PickList_BuildOrders(PickList* list);
 /* One order (0 by species id, 1 by regional number, 2 by list position) by the key of the species
  * id; stable. */

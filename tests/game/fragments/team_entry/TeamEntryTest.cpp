@@ -328,8 +328,8 @@ TEST_F(TeamEntryTest, PickListOrdersAreStable) {
 }
 
 // ---- The party panel ---------------------------------------------------------------------------------
-// Driven as the grid drives it (Take, Back, OpenMenu, ClearAll in state 13) with the popup answered
-// by the pad; the summary and item chooser answer with what the test leaves in their records.
+// Driven as the grid drives it (Take, Back, OpenMenu, ClearAll in state 13, the grid itself not
+// stepped) with the popup answered by the pad; the summary and item chooser answer with what the test leaves in their records.
 
 class EntryPartyTest : public TeamEntryTest {
   protected:
@@ -344,6 +344,9 @@ class EntryPartyTest : public TeamEntryTest {
     void Open(int registration = -1) {
         EntryParty_Init(&P(), &S(), reinterpret_cast<const std::uint8_t*>("ACES"), 7, nullptr, &mColour);
         EntryParty_Open(&P(), registration, registration >= 0 ? 1 : 0, 0);
+        // The grid waits for the party throughout: it is not stepped here.
+        EntryPickGrid_Init(&S().grid, &S(), 0, TEAM_SOURCE_RENTAL, nullptr);
+        S().grid.state = ENTRY_GRID_WAITING;
         ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
     }
     void PartyFrame(std::uint16_t pressed = 0) {
