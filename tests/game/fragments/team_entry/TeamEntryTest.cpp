@@ -12,6 +12,7 @@
 #include "game/graphics/TexturedRects.h"
 #include "game/core/Pads.h"
 #include "game/fragments/team_entry/TeamEntry.h"
+#include "game/save/RecordStreams.h"
 #include "game/save/SaveRecords.h"
 #include "game/save/SaveTeams.h"
 
@@ -584,5 +585,238 @@ TEST_F(EntryPartyTest, WithoutASaveModeTheRegisterFormReportsTheTeamNotRegistere
     EXPECT_EQ(P().state, ENTRY_PARTY_MENU);
 }
 
+
+// ---- The pick grid ------------------------------------------------------------------------------------
+// A fake cartridge in port 0 (its party and boxes by the test's own lists) read through the record
+// streams, and a rental table of two rows; the grid steered by the pad with the party under it.
+
+std::vector<MonRecord> sBoxes[15];
+
+MonRecord Creature(std::uint8_t species, std::uint8_t level, std::uint8_t flags = 0) {
+    MonRecord m{};
+    m.species = species;
+    m.level = level;
+    m.flags = flags;
+    m.heldItem = 9;
+    return m;
+}
+
+const RecordStreamCartridge kFakeCartridge = {
+    [](std::int32_t kind) { return kind == 0x20 ? 6 : 20; },
+    [](std::int32_t) { return static_cast<std::int32_t>(sizeof(MonRecord)); },
+    [](std::int32_t kind, std::int32_t, std::int32_t group) {
+        return static_cast<std::int32_t>(sBoxes[kind == 0x20 ? 0 : group + 1].size());
+    },
+    [](std::int32_t kind, std::int32_t, std::int32_t group, std::int32_t index, void* out) {
+        const std::vector<MonRecord>& v = sBoxes[kind == 0x20 ? 0 : group + 1];
+        if (index < 0 || index >= static_cast<std::int32_t>(v.size())) {
+            return 0;
+        }
+        std::memcpy(out, &v[static_cast<std::size_t>(index)], sizeof(MonRecord));
+        return 1;
+    },
+    nullptr,
+    nullptr,
+};
+
+class EntryPickGridTest : public EntryPartyTest {
+  protected:
+    EntryPickGridTest() {
+        for (auto& b : sBoxes) {
+            b.clear();
+        }
+        RecordStream_SetCartridgeForTests(&kFakeCartridge);
+        gCartlinkSlots[0].gameId = 5;
+        mRules.flags = 1u << 26;
+        gEntryPickSortMode = 1;
+    }
+    ~EntryPickGridTest() override { RecordStream_SetCartridgeForTests(nullptr); }
+    EntryPickGrid& G() { return S().grid; }
+    // The grid and the party set up as the pick's set-up does, run until the grid takes input.
+    void StartPick(std::int32_t source = 0) {
+        EntryPickGrid_Init(&G(), &S(), 0, source, mRental.data());
+        EntryParty_Init(&P(), &S(), nullptr, 0, nullptr, &mColour);
+        EntryPickGrid_Start(&G(), 0, 0, UiLib_GetLayoutRect(3));
+        EntryParty_Open(&P(), -1, 0, 0);
+        ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+        mCues.clear();
+    }
+    void GridFrame(std::uint16_t pressed = 0, std::uint16_t held = 0) {
+        mPads[0].pressed = mPads[0].repeated = pressed;
+        mPads[0].held = static_cast<std::uint16_t>(held | pressed);
+        UiLib_BeginDirtyFrame(mList);
+        EntryPickGrid_Update(&G(), mList);
+        EntryParty_Update(&P(), mList);
+        Popup_Update(&S().popup, mList);
+        UiLib_ResolveDirtyRects(mList);
+        gDlCursor = mStart;
+        EntryPickGrid_Draw(&G(), mList);
+        EntryParty_Draw(&P(), mList);
+        mPads[0] = PadState{};
+    }
+    bool RunGridTo(int state, int frames = 80) {
+        for (int i = 0; i < frames && G().state != state; ++i) {
+            GridFrame();
+        }
+        return G().state == state;
+    }
+    const UiPartySlot& Cell(int row, int column) {
+        EntryPickRow* r = G().firstRow;
+        for (int k = 0; k < row; ++k) {
+            r = r->next;
+        }
+        return r->cells[column];
+    }
+    // A rental table: a count byte, three reserved, then 152-byte rows of member templates.
+    void Rental(std::vector<std::vector<std::uint8_t>> rows) {
+        mRental.assign(4 + 152 * rows.size(), 0);
+        mRental[0] = static_cast<std::uint8_t>(rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::uint8_t* row = &mRental[4 + 152 * r];
+            row[4] = static_cast<std::uint8_t>(rows[r].size());
+            for (std::size_t k = 0; k < rows[r].size(); ++k) {
+                row[8 + 24 * k] = 20;          // level
+                row[8 + 24 * k + 1] = rows[r][k]; // species
+            }
+        }
+    }
+    std::vector<std::uint8_t> mRental = std::vector<std::uint8_t>(4, 0);
+};
+
+TEST_F(EntryPickGridTest, PagesLeaveOutMarkedAndRefusedCreaturesAndTheLowestNonEmptyIsCurrent) {
+    mRules.maxLevel = 60;
+    sBoxes[0] = {};
+    sBoxes[3] = {Creature(4, 10), Creature(5, 10, 0x01), Creature(6, 70), Creature(7, 30)};
+    sBoxes[14] = {Creature(8, 10)};
+    StartPick();
+    EXPECT_EQ(G().pageMask, (1u << 3) | (1u << 14));
+    EXPECT_EQ(G().page, 3);
+    EXPECT_EQ(G().pages[3].count, 2) << "the marked entry and the one above the level are left out";
+    EXPECT_EQ(Cell(0, 0).monster.species, 4);
+    EXPECT_EQ(Cell(0, 1).monster.species, 7);
+    EXPECT_EQ(Cell(0, 1).monster.heldItem, 9);
+    EXPECT_EQ(Cell(0, 2).monster.species, 0);
+    // A first-generation cartridge has twelve boxes: the fourteenth is not read.
+    gCartlinkSlots[0].gameId = 1;
+    StartPick();
+    EXPECT_EQ(G().pageMask, 1u << 3);
+    // Without held items in the rules the cells hold none.
+    mRules.flags = 0;
+    StartPick();
+    EXPECT_EQ(Cell(0, 1).monster.heldItem, 0);
+}
+
+TEST_F(EntryPickGridTest, RentalCreaturesAreBuiltFromTheTableAndMarked) {
+    Rental({{10, 20}, {30}});
+    StartPick(TEAM_SOURCE_RENTAL);
+    EXPECT_EQ(G().pageMask, 1u << ENTRY_PICK_RENTAL_PAGE);
+    EXPECT_EQ(G().pages[ENTRY_PICK_RENTAL_PAGE].count, 3);
+    std::vector<int> species;
+    for (int c = 0; c < 4; ++c) {
+        species.push_back(Cell(0, c).monster.species);
+    }
+    EXPECT_EQ(species, (std::vector<int>{10, 20, 30, 0}));
+    EXPECT_EQ(Cell(0, 2).monster.level, 20);
+    EXPECT_NE(Cell(0, 2).monster.flags & 0x04, 0);
+    EXPECT_NE(Cell(0, 0).identity, Cell(0, 1).identity);
+}
+
+TEST_F(EntryPickGridTest, LAndRSkipEmptyPagesEveryEighteenFramesWhileHeldAndAreSilentWithOnePage) {
+    sBoxes[0] = {Creature(1, 5)};
+    StartPick();
+    GridFrame(PAD_BUTTON_R);
+    GridFrame(PAD_BUTTON_L);
+    EXPECT_EQ(G().state, ENTRY_GRID_INPUT);
+    EXPECT_TRUE(mCues.empty()) << "only the party page has entries";
+    sBoxes[2] = {Creature(2, 5)};
+    sBoxes[9] = {Creature(3, 5)};
+    StartPick();
+    std::vector<int> pages;
+    std::vector<int> changes;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int before = G().page;
+        GridFrame(frame == 0 ? PAD_BUTTON_R : 0, PAD_BUTTON_R);
+        if (G().page != before) {
+            pages.push_back(G().page);
+            changes.push_back(frame);
+        }
+    }
+    EXPECT_EQ(pages, (std::vector<int>{2, 9, 0, 2}));
+    EXPECT_EQ(changes, (std::vector<int>{0, 18, 36, 54}));
+    EXPECT_EQ(mCues, (std::vector<std::int32_t>{10, 10, 10, 10}));
+}
+
+TEST_F(EntryPickGridTest, ScrollsStopAtThePageEndsAndASortChangeGoesBackToTheFirstCell) {
+    for (std::uint8_t k = 0; k < 14; ++k) {
+        sBoxes[1].push_back(Creature(static_cast<std::uint8_t>(40 - k), 5));
+    }
+    sBoxes[2] = {Creature(1, 5), Creature(2, 5)};
+    StartPick();
+    ASSERT_EQ(G().page, 1);
+    gEntryPickSortMode = 0;
+    EntryPickGrid_FillRows(&G());
+    // Four rows: down twice moves the cursor, then the page scrolls one row and no further.
+    for (int k = 0; k < 5; ++k) {
+        GridFrame(PAD_BUTTON_D_DOWN);
+        ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+    }
+    EXPECT_EQ(G().row, 2);
+    EXPECT_EQ(G().topRow, 1);
+    EXPECT_EQ(Cell(2, 0).monster.species, 40 - 12);
+    GridFrame(PAD_BUTTON_C_UP);
+    EXPECT_EQ(G().state, ENTRY_GRID_ROW_SCROLL);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+    GridFrame(PAD_BUTTON_C_UP);
+    EXPECT_EQ(G().state, ENTRY_GRID_INPUT) << "not above the first row";
+    EXPECT_EQ(G().topRow, 0);
+    GridFrame(PAD_BUTTON_D_RIGHT);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+    // C-right: mode 0 -> 1 (by species), cursor and page to the start.
+    mCues.clear();
+    GridFrame(PAD_BUTTON_C_RIGHT);
+    EXPECT_EQ(gEntryPickSortMode, 1);
+    EXPECT_EQ((std::vector<int>{G().column, G().row, G().topRow}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Cell(0, 0).monster.species, 27);
+    EXPECT_EQ(mCues, std::vector<std::int32_t>{18});
+    for (const int next : {2, 3, 1}) {
+        GridFrame(PAD_BUTTON_C_RIGHT);
+        EXPECT_EQ(gEntryPickSortMode, next);
+    }
+    // A page of one row does not scroll.
+    GridFrame(PAD_BUTTON_R);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+    GridFrame(PAD_BUTTON_C_DOWN);
+    EXPECT_EQ(G().state, ENTRY_GRID_INPUT);
+}
+
+TEST_F(EntryPickGridTest, APicksThroughTheSummaryAndRefusesWhatThePartyCannotTake) {
+    sBoxes[0] = {Creature(1, 5), Creature(2, 5)};
+    StartPick();
+    GridFrame(PAD_BUTTON_A);
+    ASSERT_EQ(G().state, ENTRY_GRID_SUMMARY);
+    EXPECT_EQ(S().summary.kind, 0);
+    S().summary.result = 1;
+    S().summary.item = 33;
+    GridFrame();
+    EXPECT_EQ(EntryParty_CountMembers(&P()), 1);
+    EXPECT_EQ(P().panel.slots[0].monster.heldItem, 33);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+    EXPECT_EQ(G().column, 1) << "moved on to a creature the party can take";
+    mCues.clear();
+    GridFrame(PAD_BUTTON_D_LEFT);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+    GridFrame(PAD_BUTTON_A);
+    EXPECT_EQ(mCues, (std::vector<std::int32_t>{1, 5})) << "already in the party";
+    // B takes the member back; B again with none leaves the pick toward the strip.
+    GridFrame(PAD_BUTTON_B);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
+    EXPECT_EQ(EntryParty_CountMembers(&P()), 0);
+    G().exitDown = 1;
+    GridFrame(PAD_BUTTON_B);
+    EXPECT_EQ(G().state, ENTRY_GRID_CLOSING);
+    EXPECT_EQ(G().exitDown, 0);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_CLOSED));
+    EXPECT_EQ(P().state, ENTRY_PARTY_CLOSED);
+}
 } // namespace
 } // namespace KorvaneTest
