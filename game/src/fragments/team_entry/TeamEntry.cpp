@@ -74,8 +74,18 @@ std::uintptr_t BackgroundKey(const TeamEntryState* s, std::uintptr_t plus) {
     return reinterpret_cast<std::uintptr_t>(key) + plus;
 }
 
-// The rules' name: message 15/id, or the custom rules' own name when bit 15 of the id is set.
 const char* RulesName(const EntryRecord* b) {
+    return TeamEntry_GetRulesName(b);
+}
+
+const char* Text(std::int32_t index) {
+    const char* text = Message_Get(kMessages, index);
+    return text != nullptr ? text : "";
+}
+
+} // namespace
+
+extern "C" const char* TeamEntry_GetRulesName(const EntryRecord* b) {
     const BattleRules* rules = b->rules;
     if (rules == nullptr) {
         return "";
@@ -87,11 +97,7 @@ const char* RulesName(const EntryRecord* b) {
     return text != nullptr ? text : "";
 }
 
-const char* Text(std::int32_t index) {
-    const char* text = Message_Get(kMessages, index);
-    return text != nullptr ? text : "";
-}
-
+namespace {
 } // namespace
 
 extern "C" {

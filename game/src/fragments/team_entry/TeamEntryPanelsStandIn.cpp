@@ -1,7 +1,7 @@
-// The pick screen's panels (summary panel, held-item chooser, registered-team list,
-// registration menu) are not built yet: each answers at once as closed with nothing chosen (the
-// summary backed out, the item chooser cancelled; the answer a test leaves in the record stands) and
-// draws nothing. Their code replaces this file.
+// The pick screen's summary panel and held-item chooser and the registered-team list are not built
+// yet: each answers at once as closed with nothing chosen (the summary backed out, the item chooser
+// cancelled; the answer a test leaves in the record stands) and draws nothing. Their code replaces
+// this file.
 
 #include "game/fragments/team_entry/TeamEntry.h"
 
@@ -73,20 +73,6 @@ void TeamList_Draw(RegisteredTeamList* /*list*/, UiDirtyRectList* /*dirty*/) {}
 
 int32_t TeamList_GetResult(const RegisteredTeamList* list) {
     return list->result;
-}
-
-void RegisterMenu_Start(RegisterMenu* menu, int32_t controller, const UiRect* /*from*/) {
-    menu->state = 0;
-    menu->controller = static_cast<uint8_t>(controller);
-    menu->result = REGISTER_MENU_BACK;
-}
-
-void RegisterMenu_Update(RegisterMenu* /*menu*/, UiDirtyRectList* /*list*/) {}
-
-void RegisterMenu_Draw(RegisterMenu* /*menu*/, UiDirtyRectList* /*list*/) {}
-
-int32_t RegisterMenu_GetResult(const RegisterMenu* menu) {
-    return menu->result;
 }
 
 } // extern "C"

@@ -86,7 +86,8 @@ void Enter(TeamEntryState* s) {
         break;
     case TEAM_STEP_REGISTER_MENU:
         TeamEntry_SetModeCaption(s, 1);
-        RegisterMenu_Start(&s->registerMenu, Controller(s), &s->windowFrom);
+        RegisterMenu_Init(&s->registerMenu, s, Controller(s));
+        RegisterMenu_Open(&s->registerMenu, &s->windowFrom);
         s->sourceMenuSeen = 0;
         break;
     case TEAM_STEP_REGISTER_SOURCE:

@@ -370,19 +370,32 @@ typedef struct RegisteredTeamList {
     int32_t result;
 } RegisteredTeamList;
 
-/* Results of the registration menu. */
+/* Results of the registration menu: 0 while it is not closed. */
 enum {
-    REGISTER_MENU_OPEN = -2,
-    REGISTER_MENU_BACK = 0,
+    REGISTER_MENU_BACK = -1,
     REGISTER_MENU_REGISTER = 1,
     REGISTER_MENU_VIEW = 2,
     REGISTER_MENU_DELETE = 3,
 };
 
+enum {
+    REGISTER_MENU_CLOSED = 0,
+    REGISTER_MENU_OPENING = 1,
+    REGISTER_MENU_INPUT = 2,
+    REGISTER_MENU_NOTICE = 3,
+    REGISTER_MENU_CLOSING = 4,
+    REGISTER_MENU_DONE = 5,
+};
+
 typedef struct RegisterMenu {
-    uint8_t state;
+    struct TeamEntryState* owner;
+    UiRect from;
+    float timer;
+    float blink;
+    /* 0 register, 1 view, 2 delete, 3 back. */
+    uint8_t cursor;
     uint8_t controller;
-    int32_t result;
+    uint8_t state;
 } RegisterMenu;
 
 void Summary_Init(MonSummaryPanel* panel, ItemChooser* chooser);
@@ -449,7 +462,9 @@ void TeamList_Update(RegisteredTeamList* list, UiDirtyRectList* dirty);
 void TeamList_Draw(RegisteredTeamList* list, UiDirtyRectList* dirty);
 /* -2 while open; -1 closed without a team; else the team slot chosen. */
 int32_t TeamList_GetResult(const RegisteredTeamList* list);
-void RegisterMenu_Start(RegisterMenu* menu, int32_t controller, const UiRect* from);
+void RegisterMenu_Init(RegisterMenu* menu, struct TeamEntryState* owner, int32_t controller);
+void RegisterMenu_Open(RegisterMenu* menu, const UiRect* from);
+void RegisterMenu_GetRect(const RegisterMenu* menu, UiRect* rect);
 void RegisterMenu_Update(RegisterMenu* menu, UiDirtyRectList* list);
 void RegisterMenu_Draw(RegisterMenu* menu, UiDirtyRectList* list);
 int32_t RegisterMenu_GetResult(const RegisterMenu* menu);
@@ -521,6 +536,8 @@ int32_t TeamEntry_GetOutcome(const TeamEntryState* state);
 int32_t TeamEntry_GetPlayerPort(const TeamEntryState* state);
 int32_t TeamEntry_IsSingleHuman(const EntryRecord* block);
 int32_t TeamEntry_CountRegisteredTeams(const TeamEntryState* state);
+/* Message 15/(the rules' name index), or the custom rules' own name; empty for none. */
+const char* TeamEntry_GetRulesName(const EntryRecord* block);
 void TeamEntry_ReleaseAllCartridges(void);
 void TeamEntry_SetModeCaption(TeamEntryState* state, int32_t registerForm);
 /* A slot with a player byte 0..3 or 0xFF. */

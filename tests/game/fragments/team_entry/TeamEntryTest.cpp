@@ -818,5 +818,96 @@ TEST_F(EntryPickGridTest, APicksThroughTheSummaryAndRefusesWhatThePartyCannotTak
     ASSERT_TRUE(RunGridTo(ENTRY_GRID_CLOSED));
     EXPECT_EQ(P().state, ENTRY_PARTY_CLOSED);
 }
+
+// ---- The registration menu --------------------------------------------------------------------------
+
+class RegisterMenuTest : public EntryPartyTest {
+  protected:
+    RegisterMenuTest() {
+        mBlock->teamSizeClass = 0;
+        Save_SelectTeamMode(0);
+    }
+    RegisterMenu& M() { return S().registerMenu; }
+    void Teams(int n) {
+        for (int k = 0; k < n; ++k) {
+            Save_SetRecordHeader(16, k, 0, "TEAM", static_cast<std::uint16_t>(k));
+        }
+    }
+    void OpenMenu() {
+        RegisterMenu_Init(&M(), &S(), 0);
+        RegisterMenu_Open(&M(), UiLib_GetLayoutRect(5));
+        ASSERT_TRUE(RunMenuTo(REGISTER_MENU_INPUT));
+        mCues.clear();
+    }
+    void MenuFrame(std::uint16_t pressed = 0) {
+        mPads[0].pressed = mPads[0].repeated = pressed;
+        UiLib_BeginDirtyFrame(mList);
+        RegisterMenu_Update(&M(), mList);
+        Popup_Update(&S().popup, mList);
+        UiLib_ResolveDirtyRects(mList);
+        gDlCursor = mStart;
+        RegisterMenu_Draw(&M(), mList);
+        Popup_Draw(&S().popup, mList);
+        mPads[0] = PadState{};
+    }
+    bool RunMenuTo(int state, int frames = 60) {
+        for (int i = 0; i < frames && M().state != state; ++i) {
+            MenuFrame();
+        }
+        return M().state == state;
+    }
+};
+
+TEST_F(RegisterMenuTest, WithTenTeamsRegisteringIsRefusedWithANoticeAndTheCursorStays) {
+    Teams(10);
+    OpenMenu();
+    MenuFrame(PAD_BUTTON_A);
+    EXPECT_EQ(mCues, std::vector<std::int32_t>{5});
+    ASSERT_EQ(M().state, REGISTER_MENU_NOTICE);
+    for (int i = 0; i < 40 && S().popup.state != POPUP_OPEN; ++i) {
+        MenuFrame();
+    }
+    MenuFrame(PAD_BUTTON_A);
+    ASSERT_TRUE(RunMenuTo(REGISTER_MENU_INPUT));
+    EXPECT_EQ(M().cursor, 0);
+    EXPECT_EQ(RegisterMenu_GetResult(&M()), 0);
+}
+
+TEST_F(RegisterMenuTest, EachLineAnswersAndShrinksTowardTheNextStepsWindow) {
+    Teams(9);
+    struct Case {
+        int downs;
+        std::uint16_t button;
+        int result;
+        int layout;
+        std::int32_t cue;
+    };
+    const Case cases[] = {
+        {0, PAD_BUTTON_A, REGISTER_MENU_REGISTER, 0, 163}, {1, PAD_BUTTON_A, REGISTER_MENU_VIEW, 1, 163},
+        {2, PAD_BUTTON_A, REGISTER_MENU_DELETE, 1, 163},   {3, PAD_BUTTON_A, REGISTER_MENU_BACK, 0, 3},
+        {2, PAD_BUTTON_B, REGISTER_MENU_BACK, 0, 3},       {5, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.downs << " " << c.button);
+        OpenMenu();
+        for (int k = 0; k < c.downs; ++k) {
+            MenuFrame(PAD_BUTTON_D_DOWN);
+        }
+        if (c.button == 0) {
+            EXPECT_EQ(M().cursor, 3) << "not past the last line";
+            continue;
+        }
+        mCues.clear();
+        MenuFrame(c.button);
+        EXPECT_EQ(mCues, std::vector<std::int32_t>{c.cue});
+        EXPECT_EQ(RegisterMenu_GetResult(&M()), 0) << "not while closing";
+        ASSERT_TRUE(RunMenuTo(REGISTER_MENU_DONE));
+        EXPECT_EQ(RegisterMenu_GetResult(&M()), c.result);
+        UiRect r{};
+        RegisterMenu_GetRect(&M(), &r);
+        const UiRect* to = UiLib_GetLayoutRect(c.layout);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}), (std::vector<int>{to->x, to->y, to->width, to->height}));
+    }
+}
 } // namespace
 } // namespace KorvaneTest
