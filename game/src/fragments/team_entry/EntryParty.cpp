@@ -378,6 +378,8 @@ void EntryParty_UpdateMotion(const EntryParty* party, int32_t opening) {
 
 // ---- 4. Update ---------------------------------------------------------------------------------------------
 
+} // extern "C"
+
 namespace {
 
 void RunMenu(EntryParty* p) {
@@ -638,6 +640,8 @@ std::uint64_t Key(const EntryParty* p) {
 }
 
 } // namespace
+
+extern "C" {
 
 void EntryParty_Update(EntryParty* party, UiDirtyRectList* list) {
     if (party->owner == nullptr) {

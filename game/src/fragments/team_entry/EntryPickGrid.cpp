@@ -357,6 +357,8 @@ void EntryPickGrid_Start(EntryPickGrid* grid, int32_t exitRight, int32_t exitDow
     grid->changed = 1;
 }
 
+} // extern "C"
+
 namespace {
 void NoteClosing(EntryPickGrid* g) {
     const float t = g->timer;
@@ -369,6 +371,8 @@ void NoteClosing(EntryPickGrid* g) {
     UiLib_UpdateWindowMotionFlags(&from, &to);
 }
 } // namespace
+
+extern "C" {
 
 int32_t EntryPickGrid_Finish(EntryPickGrid* grid, int32_t exitDown) {
     if (grid->state != ENTRY_GRID_WAITING) {
@@ -403,6 +407,8 @@ int32_t EntryPickGrid_SkipToPickable(EntryPickGrid* grid) {
 }
 
 // ---- 4. Input and motion -----------------------------------------------------------------------------------------
+
+} // extern "C"
 
 namespace {
 
@@ -607,6 +613,8 @@ float Drop(const EntryPickGrid* g) {
 
 } // namespace
 
+extern "C" {
+
 void EntryPickGrid_Update(EntryPickGrid* grid, UiDirtyRectList* list) {
     if (grid->owner == nullptr) {
         return;
@@ -712,6 +720,8 @@ void EntryPickGrid_GetRect(const EntryPickGrid* grid, UiRect* rect) {
 
 // ---- 6. Drawing ---------------------------------------------------------------------------------------------------------
 
+} // extern "C"
+
 namespace {
 
 void DrawCell(EntryPickGrid* g, const UiPartySlot& cell, std::int32_t cx, std::int32_t cy, float alpha) {
@@ -763,6 +773,8 @@ float MoveFraction(const EntryPickGrid* g) {
 }
 
 } // namespace
+
+extern "C" {
 
 void EntryPickGrid_Draw(EntryPickGrid* grid, UiDirtyRectList* list) {
     if (grid->owner == nullptr || grid->state == ENTRY_GRID_SET_UP || grid->state == ENTRY_GRID_CLOSED) {

@@ -1,7 +1,6 @@
-// The pick screen's summary panel and held-item chooser and the registered-team list are not built
-// yet: each answers at once as closed with nothing chosen (the summary backed out, the item chooser
-// cancelled; the answer a test leaves in the record stands) and draws nothing. Their code replaces
-// this file.
+// The pick screen's summary panel and held-item chooser are not built yet: each answers at once as
+// closed with nothing chosen (the summary backed out, the item chooser cancelled; the answer a test
+// leaves in the record stands) and draws nothing. Their code replaces this file.
 
 #include "game/fragments/team_entry/TeamEntry.h"
 
@@ -59,20 +58,5 @@ void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t contro
 void ItemChooser_Update(ItemChooser* /*chooser*/, UiDirtyRectList* /*list*/) {}
 
 void ItemChooser_Draw(ItemChooser* /*chooser*/, UiDirtyRectList* /*list*/) {}
-
-void TeamList_Open(RegisteredTeamList* list, int32_t mode, int32_t cursor, int32_t /*lastPlayer*/) {
-    list->state = 0;
-    list->mode = static_cast<uint8_t>(mode);
-    list->cursor = cursor;
-    list->result = -1;
-}
-
-void TeamList_Update(RegisteredTeamList* /*list*/, UiDirtyRectList* /*dirty*/) {}
-
-void TeamList_Draw(RegisteredTeamList* /*list*/, UiDirtyRectList* /*dirty*/) {}
-
-int32_t TeamList_GetResult(const RegisteredTeamList* list) {
-    return list->result;
-}
 
 } // extern "C"

@@ -359,16 +359,58 @@ typedef struct EntryParty {
 
 enum {
     TEAM_LIST_CHOOSE = 0,
-    TEAM_LIST_VIEW = 1,
-    TEAM_LIST_DELETE = 2,
+    TEAM_LIST_DELETE = 1,
+    TEAM_LIST_VIEW = 2,
 };
 
+enum {
+    TEAM_LIST_CLOSED = 0,
+    TEAM_LIST_OPENING = 1,
+    TEAM_LIST_INPUT = 2,
+    TEAM_LIST_CURSOR = 3,
+    TEAM_LIST_POPUP = 4,
+    TEAM_LIST_SCROLLING = 5,
+    TEAM_LIST_DETAIL_OPENING = 6,
+    TEAM_LIST_DETAIL = 7,
+    TEAM_LIST_DETAIL_CLOSING = 8,
+    TEAM_LIST_COMPACTING = 9,
+    TEAM_LIST_DELETING = 10,
+    TEAM_LIST_DELETED = 11,
+    TEAM_LIST_CLOSING = 12,
+    TEAM_LIST_DONE = 13,
+};
+
+#define TEAM_LIST_SLOTS 10
+#define TEAM_LIST_ROWS 3
+
+/* The registered teams of the block's save mode, three rows at a time: a team chosen, viewed or
+ * deleted. */
 typedef struct RegisteredTeamList {
+    UiRect openFrom;
+    UiPartyPanel rows[TEAM_LIST_ROWS];
+    UiPartyPanel* topRow;
+    struct TeamEntryState* owner;
+    float openProgress;
+    float cursorPosition;
+    float scrollPosition;
+    float detailProgress;
+    float deleteTimer;
+    float compaction;
+    int32_t lastPlayer;
+    int32_t cancelled;
+    uint8_t controller;
+    uint8_t loadedTop;
     uint8_t state;
     uint8_t mode;
-    int32_t cursor;
-    int32_t result;
+    uint8_t cursorRow;
+    uint8_t scroll;
+    /* The member the summary panel shows; the mode line's pulse. */
+    int8_t shownMember;
+    float pulse;
 } RegisteredTeamList;
+
+/* The mode line's pulse period in frames: game data (60 until lifted). */
+extern int32_t gTeamListPulsePeriod;
 
 /* Results of the registration menu: 0 while it is not closed. */
 enum {
@@ -457,10 +499,12 @@ void ItemChooser_Open(ItemChooser* chooser, int32_t currentItem, const uint32_t*
 void ItemChooser_Close(ItemChooser* chooser);
 int32_t ItemChooser_GetResult(ItemChooser* chooser);
 int32_t EntryPickGrid_SkipToPickable(EntryPickGrid* grid);
-void TeamList_Open(RegisteredTeamList* list, int32_t mode, int32_t cursor, int32_t lastPlayer);
+void TeamList_Init(RegisteredTeamList* list, struct TeamEntryState* owner, int32_t controller, int32_t startSlot);
+void TeamList_Open(RegisteredTeamList* list, const UiRect* openFrom, int32_t mode, int32_t lastPlayer);
 void TeamList_Update(RegisteredTeamList* list, UiDirtyRectList* dirty);
 void TeamList_Draw(RegisteredTeamList* list, UiDirtyRectList* dirty);
-/* -2 while open; -1 closed without a team; else the team slot chosen. */
+void TeamList_GetWindowRect(const RegisteredTeamList* list, UiRect* rect);
+/* 0 until closed; then -1 when backed out, else the slot chosen + 1. */
 int32_t TeamList_GetResult(const RegisteredTeamList* list);
 void RegisterMenu_Init(RegisterMenu* menu, struct TeamEntryState* owner, int32_t controller);
 void RegisterMenu_Open(RegisterMenu* menu, const UiRect* from);
