@@ -1,7 +1,8 @@
 // The team entry over a formatted save and the host's Cartlink (port statuses set on the game's
 // slot records), with pads the test writes and a frame step of its own: the first step of each
 // source, backing out of the first and of a later player, the source menu's moves and notices, the
-// popup, saving a registered team, the pick list's orders, and the party panel of the pick screen.
+// popup, saving a registered team, the pick list's orders, the party panel and creature grid of the
+// pick screen, the registration menu and the registered-team list.
 
 #include "../../cartlink/CartlinkFixture.h"
 
@@ -908,6 +909,139 @@ TEST_F(RegisterMenuTest, EachLineAnswersAndShrinksTowardTheNextStepsWindow) {
         const UiRect* to = UiLib_GetLayoutRect(c.layout);
         EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}), (std::vector<int>{to->x, to->y, to->width, to->height}));
     }
+}
+
+// ---- The registered-team list -----------------------------------------------------------------------
+
+class TeamListTest : public RegisterMenuTest {
+  protected:
+    RegisteredTeamList& L() { return S().teamList; }
+    // Team slot n with members of the given species.
+    void SaveTeam(int n, std::vector<std::uint8_t> species) {
+        UiPartyPanel panel{};
+        UiLib_ResetPartyPanelTeam(&panel);
+        for (std::size_t k = 0; k < species.size(); ++k) {
+            panel.slots[k].monster = Mon(species[k], 1000, "MEMBER");
+        }
+        UiLib_SavePartyPanelTeam(&panel, 0, n, 0);
+    }
+    void OpenList(int mode, int start = 0) {
+        TeamList_Init(&L(), &S(), 0, start);
+        TeamList_Open(&L(), UiLib_GetLayoutRect(0), mode, 0);
+        ASSERT_TRUE(RunListTo(TEAM_LIST_INPUT));
+        mCues.clear();
+    }
+    void ListFrame(std::uint16_t pressed = 0) {
+        mPads[0].pressed = mPads[0].repeated = pressed;
+        UiLib_BeginDirtyFrame(mList);
+        TeamList_Update(&L(), mList);
+        Popup_Update(&S().popup, mList);
+        UiLib_ResolveDirtyRects(mList);
+        gDlCursor = mStart;
+        TeamList_Draw(&L(), mList);
+        Popup_Draw(&S().popup, mList);
+        mPads[0] = PadState{};
+    }
+    bool RunListTo(int state, int frames = 200) {
+        for (int i = 0; i < frames && L().state != state; ++i) {
+            ListFrame();
+        }
+        return L().state == state;
+    }
+    void AnswerList(int downs) {
+        for (int i = 0; i < 40 && S().popup.state != POPUP_OPEN; ++i) {
+            ListFrame();
+        }
+        ASSERT_EQ(S().popup.state, POPUP_OPEN);
+        for (int i = 0; i < downs; ++i) {
+            ListFrame(PAD_BUTTON_D_DOWN);
+        }
+        ListFrame(PAD_BUTTON_A);
+        for (int i = 0; i < 40 && S().popup.state != POPUP_ANSWERED; ++i) {
+            ListFrame();
+        }
+        ListFrame();
+    }
+    int RowSpecies(int k) {
+        UiPartyPanel* row = L().topRow;
+        for (int i = 0; i < k; ++i) {
+            row = row->forward;
+        }
+        return row->slots[0].monster.species;
+    }
+};
+
+TEST_F(TeamListTest, TheStartSlotPicksTheRowsAndTheCursor) {
+    for (int n = 0; n < 7; ++n) {
+        SaveTeam(n, {static_cast<std::uint8_t>(n + 1)});
+    }
+    struct Case {
+        int start;
+        int top;
+        int cursorRow;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{5, 4, 1}, Case{9, 8, 1}}) {
+        SCOPED_TRACE(c.start);
+        TeamList_Init(&L(), &S(), 0, c.start);
+        EXPECT_EQ(L().loadedTop, c.top);
+        EXPECT_EQ(L().cursorRow, c.cursorRow);
+        EXPECT_EQ(RowSpecies(0), c.top < 7 ? c.top + 1 : 0);
+    }
+    // Chosen through the popup: the slot + 1; backed out: -1.
+    OpenList(TEAM_LIST_CHOOSE, 5);
+    ListFrame(PAD_BUTTON_A);
+    EXPECT_EQ(mCues, std::vector<std::int32_t>{144});
+    AnswerList(0);
+    ASSERT_TRUE(RunListTo(TEAM_LIST_DONE));
+    EXPECT_EQ(TeamList_GetResult(&L()), 6);
+    OpenList(TEAM_LIST_CHOOSE);
+    ListFrame(PAD_BUTTON_B);
+    EXPECT_EQ(TeamList_GetResult(&L()), 0) << "not while closing";
+    ASSERT_TRUE(RunListTo(TEAM_LIST_DONE));
+    EXPECT_EQ(TeamList_GetResult(&L()), -1);
+}
+
+TEST_F(TeamListTest, AnEmptySlotRefusesAndScrollingStopsAtTheLastSlot) {
+    SaveTeam(0, {1});
+    OpenList(TEAM_LIST_CHOOSE);
+    ListFrame(PAD_BUTTON_D_DOWN);
+    ASSERT_TRUE(RunListTo(TEAM_LIST_INPUT));
+    mCues.clear();
+    ListFrame(PAD_BUTTON_A);
+    EXPECT_EQ(mCues, std::vector<std::int32_t>{5});
+    EXPECT_EQ(L().state, TEAM_LIST_INPUT);
+    for (int k = 0; k < 12; ++k) {
+        ListFrame(PAD_BUTTON_C_DOWN);
+        ASSERT_TRUE(RunListTo(TEAM_LIST_INPUT));
+    }
+    EXPECT_EQ(L().scroll, 8);
+    EXPECT_EQ(L().loadedTop + L().cursorRow, 9);
+    for (int k = 0; k < 12; ++k) {
+        ListFrame(PAD_BUTTON_D_UP);
+        ASSERT_TRUE(RunListTo(TEAM_LIST_INPUT));
+    }
+    EXPECT_EQ((std::vector<int>{L().scroll, L().cursorRow, L().loadedTop}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(RowSpecies(0), 1) << "the rows followed the scroll back";
+}
+
+TEST_F(TeamListTest, DeletingVanishesTheMembersAndTheLastTeamLeavesTheRowsEmpty) {
+    SaveTeam(0, {1, 2, 3});
+    SaveTeam(1, {4});
+    OpenList(TEAM_LIST_DELETE);
+    ListFrame(PAD_BUTTON_A);
+    AnswerList(0);
+    ASSERT_EQ(L().state, TEAM_LIST_DELETING);
+    ASSERT_TRUE(RunListTo(TEAM_LIST_DELETED));
+    EXPECT_EQ(mCues, (std::vector<std::int32_t>{144, 163, 152, 152, 152, 168, 17}));
+    EXPECT_EQ(RowSpecies(0), 4) << "the later team moved up";
+    AnswerList(0); // delete another
+    ASSERT_EQ(L().state, TEAM_LIST_INPUT);
+    ListFrame(PAD_BUTTON_A);
+    AnswerList(0);
+    ASSERT_TRUE(RunListTo(TEAM_LIST_INPUT));
+    EXPECT_EQ(TeamEntry_CountRegisteredTeams(&S()), 0);
+    EXPECT_EQ(RowSpecies(0), 0);
+    EXPECT_EQ(S().popup.state, POPUP_CLOSED) << "nothing left to delete: no question";
 }
 } // namespace
 } // namespace KorvaneTest
