@@ -214,14 +214,42 @@ typedef struct MonSummaryPanel {
     int32_t item;
 } MonSummaryPanel;
 
+enum {
+    ITEM_CHOOSER_CLOSED = 0,
+    ITEM_CHOOSER_INPUT = 1,
+    ITEM_CHOOSER_CURSOR = 2,
+    ITEM_CHOOSER_SCROLLING = 3,
+    ITEM_CHOOSER_OPENING = 4,
+    ITEM_CHOOSER_CLOSING = 5,
+};
+
+/* A held item for a member: a two-column list of the source's items behind "no item", the taken ones
+ * grey. */
 typedef struct ItemChooser {
-    uint8_t state;
-    int32_t result;
-    int32_t currentItem;
+    int32_t keep;
     int16_t x, y;
+    int16_t column, row;
+    int16_t previousColumn, previousRow;
+    UiItemList list;
+    uint32_t taken[UI_ITEM_SET_WORDS];
+    float slider;
+    float timer;
+    int16_t scroll;
+    int16_t result;
+    int16_t lastPosition;
+    uint8_t scrollCounter;
+    uint8_t cursorCounter;
+    uint8_t rows;
+    uint8_t cursorFrames;
+    uint8_t scrollFrames;
+    uint8_t state;
+    uint8_t currentItem;
     uint8_t controller;
-    uint32_t items[UI_ITEM_SET_WORDS];
+    uint8_t previousScroll;
 } ItemChooser;
+
+/* Frames a scroll takes per row: game data (3 until lifted). */
+extern int32_t gItemChooserRowFrames;
 
 typedef struct PickList {
     uint8_t count;
@@ -443,7 +471,9 @@ typedef struct RegisterMenu {
 void Summary_Init(MonSummaryPanel* panel, ItemChooser* chooser);
 void Summary_Update(MonSummaryPanel* panel, UiDirtyRectList* list);
 void Summary_Draw(MonSummaryPanel* panel, UiDirtyRectList* list);
-void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t controller, const uint32_t* items);
+void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t controller, const uint32_t* itemSet);
+/* The list position of cell (column, row) of the visible rows; -1 for the empty cell. */
+int32_t ItemChooser_GetPosition(const ItemChooser* chooser, int32_t column, int32_t row);
 void ItemChooser_Update(ItemChooser* chooser, UiDirtyRectList* list);
 void ItemChooser_Draw(ItemChooser* chooser, UiDirtyRectList* list);
 void EntryPickGrid_Init(EntryPickGrid* grid, struct TeamEntryState* owner, int32_t controller, int32_t source,

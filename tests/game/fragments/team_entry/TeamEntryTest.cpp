@@ -399,6 +399,14 @@ class EntryPartyTest : public TeamEntryTest {
             ASSERT_EQ(EntryParty_Take(&P(), &e, 10 * (k + 1)), 1);
         }
     }
+    // The item chooser closed with an answer (it is not stepped here).
+    void ChooserAnswers(int result) {
+        ItemChooser& c = S().itemChooser;
+        c.state = ITEM_CHOOSER_CLOSING;
+        c.keep = 1;
+        c.timer = 0.0f;
+        c.result = static_cast<std::int16_t>(result);
+    }
     std::vector<int> Items() {
         std::vector<int> v;
         for (const UiPartySlot& s : P().panel.slots) {
@@ -474,16 +482,16 @@ TEST_F(EntryPartyTest, GivingItemsGoesMemberByMemberAndCancellingOnTheFirstResto
     EXPECT_EQ(S().itemChooser.currentItem, 10) << "opened on the member's own item";
     EXPECT_EQ(S().summary.kind, 3);
     mCues.clear();
-    S().itemChooser.result = 44;
+    ChooserAnswers(44);
     PartyFrame();
     EXPECT_EQ(P().panel.cursor, 1);
     ASSERT_TRUE(RunTo(ENTRY_PARTY_CHOOSING_ITEM));
     EXPECT_EQ(S().itemChooser.currentItem, 20);
-    S().itemChooser.result = -2;
+    ChooserAnswers(-2);
     PartyFrame();
     EXPECT_EQ(P().panel.cursor, 0) << "cancelling goes back a member";
     ASSERT_TRUE(RunTo(ENTRY_PARTY_CHOOSING_ITEM));
-    S().itemChooser.result = -2;
+    ChooserAnswers(-2);
     PartyFrame();
     EXPECT_EQ(P().state, ENTRY_PARTY_MENU);
     EXPECT_EQ(Items(), (std::vector<int>{10, 20, 30, 0, 0, 0}));
@@ -492,7 +500,7 @@ TEST_F(EntryPartyTest, GivingItemsGoesMemberByMemberAndCancellingOnTheFirstResto
     Answer(3);
     for (int k = 0; k < 3; ++k) {
         ASSERT_TRUE(RunTo(ENTRY_PARTY_CHOOSING_ITEM));
-        S().itemChooser.result = 5 + k;
+        ChooserAnswers(5 + k);
         PartyFrame();
     }
     EXPECT_EQ(P().state, ENTRY_PARTY_MENU);
