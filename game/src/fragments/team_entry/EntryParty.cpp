@@ -339,7 +339,7 @@ void EntryParty_BuildTakenItems(const EntryParty* party, uint32_t* set, int32_t 
     for (std::int32_t k = 0; k < TEAM_ENTRY_MEMBERS; ++k) {
         const std::uint8_t item = party->panel.slots[k].monster.heldItem;
         if (k != member && Occupied(party, k) && item != 0) {
-            set[item / 32] |= 1u << (item % 32);
+            UiLib_SetBit(set, item, 1);
         }
     }
 }

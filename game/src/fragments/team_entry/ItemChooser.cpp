@@ -32,7 +32,7 @@ constexpr std::int32_t kMinRows = 4;
 constexpr std::int32_t kScrollJump = 4;
 
 bool Taken(const ItemChooser* c, std::int32_t item) {
-    return item > 0 && item < 256 && (c->taken[item / 32] & (1u << (item % 32))) != 0;
+    return item > 0 && item < 256 && UiLib_TestBit(c->taken, static_cast<std::uint32_t>(item)) != 0;
 }
 
 std::int32_t ItemAt(const ItemChooser* c, std::int32_t position) {

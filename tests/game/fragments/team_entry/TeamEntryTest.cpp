@@ -1051,5 +1051,129 @@ TEST_F(TeamListTest, DeletingVanishesTheMembersAndTheLastTeamLeavesTheRowsEmpty)
     EXPECT_EQ(RowSpecies(0), 0);
     EXPECT_EQ(S().popup.state, POPUP_CLOSED) << "nothing left to delete: no question";
 }
+
+// ---- The held-item chooser --------------------------------------------------------------------------
+// Over the items whose class the library knows without game data: 78, 79, 80, 83, 84, 173 (class
+// one) and 146, 152 (class three); listed behind "no item" in class order.
+
+class ItemChooserTest : public EntryPartyTest {
+  protected:
+    ItemChooser& C() { return S().itemChooser; }
+    void Init(std::vector<int> items) {
+        std::uint32_t set[UI_ITEM_SET_WORDS] = {};
+        for (const int item : items) {
+            UiLib_SetBit(set, static_cast<std::uint32_t>(item), 1);
+        }
+        ItemChooser_Init(&C(), 155, 225, 0, set);
+    }
+    void Open(int current, std::vector<int> taken = {}) {
+        std::uint32_t set[UI_ITEM_SET_WORDS] = {};
+        for (const int item : taken) {
+            UiLib_SetBit(set, static_cast<std::uint32_t>(item), 1);
+        }
+        ItemChooser_Open(&C(), current, set, 1);
+        ASSERT_TRUE(RunChooserTo(ITEM_CHOOSER_INPUT));
+        mCues.clear();
+    }
+    void ChooserFrame(std::uint16_t pressed = 0) {
+        mPads[0].pressed = mPads[0].repeated = pressed;
+        UiLib_BeginDirtyFrame(mList);
+        ItemChooser_Update(&C(), mList);
+        UiLib_ResolveDirtyRects(mList);
+        gDlCursor = mStart;
+        ItemChooser_Draw(&C(), mList);
+        mPads[0] = PadState{};
+    }
+    bool RunChooserTo(int state, int frames = 40) {
+        for (int i = 0; i < frames && C().state != state; ++i) {
+            ChooserFrame();
+        }
+        return C().state == state;
+    }
+    // Presses and waits until input is taken again.
+    void Press(std::uint16_t button) {
+        ChooserFrame(button);
+        ASSERT_TRUE(RunChooserTo(ITEM_CHOOSER_INPUT));
+    }
+    int AtCursor() { return C().list.items[ItemChooser_GetPosition(&C(), C().column, C().row)]; }
+};
+
+TEST_F(ItemChooserTest, OpeningStartsOnTheCurrentItemOrTheNextFreeOneAfterTheLastWrapping) {
+    Init({78, 79, 80, 83, 84, 173});
+    ASSERT_EQ(C().list.count, 7);
+    EXPECT_EQ(C().rows, 4);
+    struct Case {
+        int current;
+        std::vector<int> taken;
+        int last;
+        int start;
+    };
+    const Case cases[] = {
+        {83, {}, 1, 83},          // its own item
+        {84, {84, 173}, 5, 78},   // taken: on from the last position, past the end to the start
+        {0, {}, 3, 80},           // no item: the last position's
+        {80, {78, 79, 80, 83, 84, 173}, 2, 80}, // nothing free: the current one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        C().lastPosition = static_cast<std::int16_t>(c.last);
+        Open(c.current, c.taken);
+        EXPECT_EQ(AtCursor(), c.start);
+        EXPECT_EQ(C().scroll, 0) << "four rows never scroll";
+        ItemChooser_Close(&C());
+        ASSERT_TRUE(RunChooserTo(ITEM_CHOOSER_CLOSED));
+    }
+}
+
+TEST_F(ItemChooserTest, AChoosesAFreeItemAtOnceRefusesAGreyOneAndBCancels) {
+    Init({78, 79, 80});
+    Open(79, {78});
+    ChooserFrame(PAD_BUTTON_A);
+    EXPECT_EQ(ItemChooser_GetResult(&C()), 79) << "the answer stands while the chooser closes";
+    Open(0, {78});
+    EXPECT_EQ(AtCursor(), 79) << "the search starts at the last answer";
+    Press(PAD_BUTTON_D_LEFT);
+    ASSERT_EQ(AtCursor(), 78);
+    ChooserFrame(PAD_BUTTON_A);
+    EXPECT_EQ(mCues, (std::vector<std::int32_t>{1, 5}));
+    EXPECT_EQ(ItemChooser_GetResult(&C()), -1);
+    ChooserFrame(PAD_BUTTON_B);
+    EXPECT_EQ(ItemChooser_GetResult(&C()), -2);
+    // Three items: the cursor reaches the last row and nothing scrolls.
+    Open(0);
+    for (int k = 0; k < 5; ++k) {
+        ChooserFrame(PAD_BUTTON_D_DOWN);
+        RunChooserTo(ITEM_CHOOSER_INPUT);
+    }
+    EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{3, 0}));
+    ChooserFrame(PAD_BUTTON_C_DOWN);
+    EXPECT_EQ(C().state, ITEM_CHOOSER_INPUT);
+}
+
+TEST_F(ItemChooserTest, ScrollsMoveByARowOrFourButNotPastTheEnds) {
+    Init({78, 79, 80, 83, 84, 173, 146, 152});
+    ASSERT_EQ(C().rows, 5);
+    Open(0);
+    for (int k = 0; k < 4; ++k) {
+        Press(PAD_BUTTON_D_DOWN);
+    }
+    EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{3, 1}));
+    EXPECT_EQ(AtCursor(), 146);
+    Press(PAD_BUTTON_D_DOWN);
+    EXPECT_EQ(C().scroll, 1) << "the last row is in view";
+    Press(PAD_BUTTON_C_UP);
+    EXPECT_EQ(C().scroll, 0) << "four rows up, held at the top";
+    mCues.clear();
+    ChooserFrame(PAD_BUTTON_C_UP);
+    EXPECT_TRUE(mCues.empty());
+    // Up on the top visible row scrolls one row.
+    Press(PAD_BUTTON_C_DOWN);
+    for (int k = 0; k < 3; ++k) {
+        Press(PAD_BUTTON_D_UP);
+    }
+    EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{0, 1}));
+    Press(PAD_BUTTON_D_UP);
+    EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{0, 0}));
+}
 } // namespace
 } // namespace KorvaneTest
