@@ -266,40 +266,19 @@ bool Approach(float* value, float target, float step) {
 }
 
 void RunPopup(RegisteredTeamList* l) {
-    TeamEntryState* o = l->owner;
     const std::int32_t row = l->cursorRow != 0 ? 1 : 0;
-    if (l->mode == TEAM_LIST_CHOOSE) {
-        switch (Popup_Run(&o->popup, &kChoose[row], l->controller, -1)) {
-        case 3:
-            if (HasTeam(l)) {
-                l->cancelled = 0;
-                l->state = TEAM_LIST_CLOSING;
-            }
-            break;
-        case 4:
-            l->state = TEAM_LIST_DETAIL_OPENING;
-            break;
-        case -1:
-            l->state = TEAM_LIST_INPUT;
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    switch (Popup_Run(&o->popup, &kDelete[row], l->controller, -1)) {
-    case 2:
+    const bool choose = l->mode == TEAM_LIST_CHOOSE;
+    const std::int32_t r = Popup_Run(&l->owner->popup, choose ? &kChoose[row] : &kDelete[row], l->controller, -1);
+    if (r == 3 && HasTeam(l)) {
+        l->cancelled = 0;
+        l->state = TEAM_LIST_CLOSING;
+    } else if (r == 2) {
         l->deleteTimer = 0.0f;
         l->state = TEAM_LIST_DELETING;
-        break;
-    case 4:
+    } else if (r == 4) {
         l->state = TEAM_LIST_DETAIL_OPENING;
-        break;
-    case -1:
+    } else if (r == -1) {
         l->state = TEAM_LIST_INPUT;
-        break;
-    default:
-        break;
     }
 }
 
