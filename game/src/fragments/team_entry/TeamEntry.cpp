@@ -208,7 +208,7 @@ void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
     state->windowColour[0] = state->windowColour[1] = state->windowColour[2] = 255;
     state->player = 0xFF;
     const bool items = block->rules != nullptr && (block->rules->flags & kHeldItems) != 0;
-    Summary_Init(&state->summary, items ? &state->itemChooser : nullptr);
+    Summary_Init(&state->summary, items ? &state->itemChooser : nullptr, nullptr);
     for (std::int32_t slot = 3; slot >= 0; --slot) {
         std::uint8_t& source = block->sources[slot];
         if (source <= TEAM_SOURCE_PORT_LAST && Cartlink_GetLoadState(source) != 0) {

@@ -206,12 +206,56 @@ extern const ChoicePopupDef gEntrySourceNoticeNoSave;
 
 /* ---- 4. The pick screen's panels ---------------------------------------------------------------- */
 
+enum {
+    SUMMARY_CLOSED = 0,
+    SUMMARY_INPUT = 1,
+    SUMMARY_OPENING = 2,
+    SUMMARY_CLOSING = 3,
+    SUMMARY_ITEMS = 4,
+    SUMMARY_DETAIL_OPENING = 5,
+    SUMMARY_DETAIL = 6,
+    SUMMARY_DETAIL_CLOSING = 7,
+};
+
+/* Who opened the summary: the grid, a party member, a registered team's member (view only), a
+ * party member without the menu. */
+enum {
+    SUMMARY_KIND_GRID = 0,
+    SUMMARY_KIND_MEMBER = 1,
+    SUMMARY_KIND_VIEW = 2,
+    SUMMARY_KIND_PLAIN = 3,
+};
+
+struct ItemChooser;
+struct ModelView;
+
+/* One creature in the lower part of the screen, with its model, moves and a small menu. */
 typedef struct MonSummaryPanel {
+    int32_t changed;
+    int32_t confirmCue;
+    int16_t originX, originY;
+    UiRect target;
+    UiRect source;
+    uint32_t identity;
+    float cursorPhase;
+    float openProgress;
+    float detailProgress;
     uint8_t state;
-    /* The kind shown and the answer once closed (1 confirmed, 2 backed out) with the item. */
     uint8_t kind;
-    int32_t result;
-    int32_t item;
+    /* 0 confirm, 1 back, 2 held item. */
+    uint8_t cursor;
+    uint8_t controller;
+    /* 0..3, 0xFF none. */
+    uint8_t selectedMove;
+    uint8_t heldItem;
+    uint32_t itemSet[UI_ITEM_SET_WORDS];
+    struct ItemChooser* itemChooser;
+    void* modelImage;
+    struct ModelView* modelView;
+    const UiPartySlot* creature;
+    int32_t modelCountdown;
+    /* The C-button arrow's blink, a running sum of frame steps. */
+    float blink;
 } MonSummaryPanel;
 
 enum {
@@ -468,7 +512,9 @@ typedef struct RegisterMenu {
     uint8_t state;
 } RegisterMenu;
 
-void Summary_Init(MonSummaryPanel* panel, ItemChooser* chooser);
+/* With the model view when the model system runs (null: no model is shown). */
+void Summary_Init(MonSummaryPanel* panel, ItemChooser* chooser, struct ModelView* view);
+void Summary_Forget(MonSummaryPanel* panel);
 void Summary_Update(MonSummaryPanel* panel, UiDirtyRectList* list);
 void Summary_Draw(MonSummaryPanel* panel, UiDirtyRectList* list);
 void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t controller, const uint32_t* itemSet);

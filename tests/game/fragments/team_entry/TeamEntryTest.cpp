@@ -606,7 +606,7 @@ MonRecord Creature(std::uint8_t species, std::uint8_t level, std::uint8_t flags 
     m.species = species;
     m.level = level;
     m.flags = flags;
-    m.heldItem = 9;
+    m.heldItem = 78; // an item of class one, which the summary allows
     return m;
 }
 
@@ -656,6 +656,7 @@ class EntryPickGridTest : public EntryPartyTest {
         UiLib_BeginDirtyFrame(mList);
         EntryPickGrid_Update(&G(), mList);
         EntryParty_Update(&P(), mList);
+        Summary_Update(&S().summary, mList);
         Popup_Update(&S().popup, mList);
         UiLib_ResolveDirtyRects(mList);
         gDlCursor = mStart;
@@ -703,7 +704,7 @@ TEST_F(EntryPickGridTest, PagesLeaveOutMarkedAndRefusedCreaturesAndTheLowestNonE
     EXPECT_EQ(G().pages[3].count, 2) << "the marked entry and the one above the level are left out";
     EXPECT_EQ(Cell(0, 0).monster.species, 4);
     EXPECT_EQ(Cell(0, 1).monster.species, 7);
-    EXPECT_EQ(Cell(0, 1).monster.heldItem, 9);
+    EXPECT_EQ(Cell(0, 1).monster.heldItem, 78);
     EXPECT_EQ(Cell(0, 2).monster.species, 0);
     // A first-generation cartridge has twelve boxes: the fourteenth is not read.
     gCartlinkSlots[0].gameId = 1;
@@ -803,12 +804,15 @@ TEST_F(EntryPickGridTest, APicksThroughTheSummaryAndRefusesWhatThePartyCannotTak
     StartPick();
     GridFrame(PAD_BUTTON_A);
     ASSERT_EQ(G().state, ENTRY_GRID_SUMMARY);
-    EXPECT_EQ(S().summary.kind, 0);
-    S().summary.result = 1;
-    S().summary.item = 33;
-    GridFrame();
+    EXPECT_EQ(S().summary.kind, SUMMARY_KIND_GRID);
+    // The summary confirms with A on its first line.
+    for (int i = 0; i < 5 && S().summary.state != SUMMARY_INPUT; ++i) {
+        GridFrame();
+    }
+    GridFrame(PAD_BUTTON_A);
+    ASSERT_TRUE(RunGridTo(ENTRY_GRID_WAITING));
     EXPECT_EQ(EntryParty_CountMembers(&P()), 1);
-    EXPECT_EQ(P().panel.slots[0].monster.heldItem, 33);
+    EXPECT_EQ(P().panel.slots[0].monster.heldItem, 78);
     ASSERT_TRUE(RunGridTo(ENTRY_GRID_INPUT));
     EXPECT_EQ(G().column, 1) << "moved on to a creature the party can take";
     mCues.clear();
