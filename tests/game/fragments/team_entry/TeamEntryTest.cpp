@@ -2,7 +2,8 @@
 // slot records), with pads the test writes and a frame step of its own: the first step of each
 // source, backing out of the first and of a later player, the source menu's moves and notices, the
 // popup, saving a registered team, the pick list's orders, the party panel and creature grid of the
-// pick screen, the registration menu and the registered-team list.
+// pick screen, the registration menu, the registered-team list, the held-item chooser and the summary
+// panel.
 
 #include "../../cartlink/CartlinkFixture.h"
 
@@ -1178,6 +1179,93 @@ TEST_F(ItemChooserTest, ScrollsMoveByARowOrFourButNotPastTheEnds) {
     EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{0, 1}));
     Press(PAD_BUTTON_D_UP);
     EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{0, 0}));
+}
+
+// ---- The summary panel ------------------------------------------------------------------------------
+
+class SummaryTest : public ItemChooserTest {
+  protected:
+    MonSummaryPanel& Sm() { return S().summary; }
+    void Show(int kind, std::uint8_t item, std::vector<int> taken = {}, bool chooser = true) {
+        Init({78, 79, 80});
+        Summary_Init(&Sm(), chooser ? &C() : nullptr, nullptr);
+        mEntry = Entry(5, 30, 77);
+        mEntry.monster.heldItem = item;
+        mEntry.monster.moves[0] = 33;
+        std::uint32_t set[UI_ITEM_SET_WORDS] = {};
+        for (const int t : taken) {
+            UiLib_SetBit(set, static_cast<std::uint32_t>(t), 1);
+        }
+        const UiRect at{100, 100, 117, 40};
+        Summary_Show(&Sm(), 0, &mEntry, kind, set, &at, &at, 146);
+        for (int i = 0; i < 5 && Sm().state != SUMMARY_INPUT; ++i) {
+            SummaryFrame();
+        }
+        ASSERT_EQ(Sm().state, SUMMARY_INPUT);
+        mCues.clear();
+    }
+    void SummaryFrame(std::uint16_t pressed = 0) {
+        mPads[0].pressed = mPads[0].repeated = pressed;
+        UiLib_BeginDirtyFrame(mList);
+        Summary_Update(&Sm(), mList);
+        ItemChooser_Update(&C(), mList);
+        UiLib_ResolveDirtyRects(mList);
+        gDlCursor = mStart;
+        Summary_Draw(&Sm(), mList);
+        ItemChooser_Draw(&C(), mList);
+        mPads[0] = PadState{};
+    }
+    UiPartySlot mEntry{};
+};
+
+TEST_F(SummaryTest, AHeldItemTakenByAnotherMemberOpensOnTheItemLineAndChoosingConfirmsAtOnce) {
+    Show(SUMMARY_KIND_GRID, 79, {79});
+    EXPECT_EQ(Sm().cursor, 2);
+    SummaryFrame(PAD_BUTTON_D_UP);
+    SummaryFrame(PAD_BUTTON_D_UP);
+    EXPECT_EQ(Sm().cursor, 1) << "the confirm line cannot be reached";
+    SummaryFrame(PAD_BUTTON_D_DOWN);
+    SummaryFrame(PAD_BUTTON_A);
+    ASSERT_EQ(Sm().state, SUMMARY_ITEMS);
+    ASSERT_TRUE(RunChooserTo(ITEM_CHOOSER_INPUT));
+    EXPECT_NE(AtCursor(), 79) << "the chooser does not start on the taken item";
+    const int chosen = AtCursor();
+    mCues.clear();
+    SummaryFrame(PAD_BUTTON_A);
+    for (int i = 0; i < 10 && Sm().state != SUMMARY_CLOSED; ++i) {
+        SummaryFrame();
+    }
+    std::int32_t item = -1;
+    EXPECT_EQ(Summary_GetResult(&Sm(), &item), 1) << "confirmed";
+    EXPECT_EQ(item, chosen);
+    EXPECT_EQ(mCues, std::vector<std::int32_t>{146});
+    // Without held items in the rules the cursor goes to back.
+    Show(SUMMARY_KIND_GRID, 79, {79}, false);
+    EXPECT_EQ(Sm().cursor, 1);
+}
+
+TEST_F(SummaryTest, KindTwoTakesOnlyTheCButtonsAndAMissingMoveIsRefused) {
+    Show(SUMMARY_KIND_VIEW, 0);
+    SummaryFrame(PAD_BUTTON_A);
+    SummaryFrame(PAD_BUTTON_B);
+    EXPECT_EQ(Sm().state, SUMMARY_INPUT);
+    EXPECT_TRUE(mCues.empty());
+    mPads[0].pressed = PAD_BUTTON_C_RIGHT;
+    SummaryFrame(PAD_BUTTON_C_RIGHT);
+    EXPECT_EQ(mCues, std::vector<std::int32_t>{5}) << "no move in that slot";
+    SummaryFrame(PAD_BUTTON_C_UP);
+    EXPECT_EQ(Sm().state, SUMMARY_DETAIL_OPENING);
+    EXPECT_EQ(Sm().selectedMove, 0);
+    EXPECT_EQ(mCues, (std::vector<std::int32_t>{5, 145}));
+    for (int i = 0; i < 20 && Sm().state != SUMMARY_DETAIL; ++i) {
+        SummaryFrame();
+    }
+    SummaryFrame(PAD_BUTTON_B);
+    EXPECT_EQ(Sm().state, SUMMARY_DETAIL_CLOSING);
+    // An entry without a creature closes the panel at once.
+    UiPartySlot none{};
+    Summary_Show(&Sm(), 0, &none, SUMMARY_KIND_GRID, nullptr, nullptr, nullptr, 146);
+    EXPECT_EQ(Sm().state, SUMMARY_CLOSED);
 }
 } // namespace
 } // namespace KorvaneTest
