@@ -220,7 +220,7 @@ void Hue(MonSummaryPanel* p) {
     if (Game::Ask(&GameApplication::Hue_StoreChoice, 0, Mon(p), Pad(p)) != 0 && p->modelView != nullptr &&
         p->modelView->object != nullptr) {
         ModelView_ShowCreature(p->modelView, Mon(p));
-        Species_LoadModelData(nullptr, Mon(p)->species, Mon(p));
+        Species_LoadModelData(gTeamEntryState.model, Mon(p)->species, Mon(p));
         p->changed = 1;
     }
 }
