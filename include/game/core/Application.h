@@ -22,6 +22,7 @@ typedef void (*LumoCheatWriter)(uint16_t address, uint8_t value);
 struct AssetArchive;
 struct BattleSide;
 struct MonRecord;
+struct PadState;
 struct RoundTable;
 /* One of the battle screen's 40-byte element records. */
 struct ScreenElement;
@@ -170,6 +171,12 @@ typedef struct GameApplication {
     void (*Enh_EndOrderSelect)(void);
     /* The team entry's source menu waiting for the controller port's input, every frame. */
     void (*Enh_ShowMemoryScreen)(int32_t port);
+    /* The summary panel's hue picker: readied at the start of its input every frame, drawn in the
+     * model box, and fed the controller's input for the shown creature (1 when the stored hue
+     * changed). */
+    void (*Hue_BeginPicker)(void);
+    void (*Hue_DrawPicker)(int32_t x, int32_t y, int32_t width, int32_t height, const struct MonRecord* record);
+    int32_t (*Hue_StoreChoice)(const struct MonRecord* record, const struct PadState* pad);
     /* The stat experience of rental or opponent members, before the battlers are built. */
     void (*Enh_ApplyStatExp)(struct BattleSide** sides);
     /* 0 marks the move as one the species cannot have learned. */

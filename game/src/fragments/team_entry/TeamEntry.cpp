@@ -74,8 +74,18 @@ std::uintptr_t BackgroundKey(const TeamEntryState* s, std::uintptr_t plus) {
     return reinterpret_cast<std::uintptr_t>(key) + plus;
 }
 
-// The rules' name: message 15/id, or the custom rules' own name when bit 15 of the id is set.
 const char* RulesName(const EntryRecord* b) {
+    return TeamEntry_GetRulesName(b);
+}
+
+const char* Text(std::int32_t index) {
+    const char* text = Message_Get(kMessages, index);
+    return text != nullptr ? text : "";
+}
+
+} // namespace
+
+extern "C" const char* TeamEntry_GetRulesName(const EntryRecord* b) {
     const BattleRules* rules = b->rules;
     if (rules == nullptr) {
         return "";
@@ -87,11 +97,7 @@ const char* RulesName(const EntryRecord* b) {
     return text != nullptr ? text : "";
 }
 
-const char* Text(std::int32_t index) {
-    const char* text = Message_Get(kMessages, index);
-    return text != nullptr ? text : "";
-}
-
+namespace {
 } // namespace
 
 extern "C" {
@@ -179,6 +185,9 @@ void TeamEntry_Init(TeamEntryState* state, EntryRecord* block) {
 }
 
 void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
+    if (gEntryPickSortMode < 1 || gEntryPickSortMode > 3) {
+        gEntryPickSortMode = 1;
+    }
     Species_LoadModelData(state->model, kModelSpecies, nullptr);
     state->block = block;
     block->participating = 0;
@@ -199,7 +208,7 @@ void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
     state->windowColour[0] = state->windowColour[1] = state->windowColour[2] = 255;
     state->player = 0xFF;
     const bool items = block->rules != nullptr && (block->rules->flags & kHeldItems) != 0;
-    Summary_Init(&state->summary, items ? &state->itemChooser : nullptr);
+    Summary_Init(&state->summary, items ? &state->itemChooser : nullptr, nullptr);
     for (std::int32_t slot = 3; slot >= 0; --slot) {
         std::uint8_t& source = block->sources[slot];
         if (source <= TEAM_SOURCE_PORT_LAST && Cartlink_GetLoadState(source) != 0) {

@@ -28,7 +28,7 @@ constexpr std::int32_t kMessages = 15;
 constexpr std::int32_t kQuartzelGame = 7;
 constexpr std::int32_t kPartyStripLayout = 3;
 constexpr std::int32_t kChooserX = 155, kChooserY = 225;
-constexpr std::uint8_t kNoRegistration = 0xFF;
+constexpr std::int32_t kNoRegistration = -1;
 
 void SetTrainerFlag(EntryRecord* b, std::int32_t slot, std::int32_t on) {
     const auto bit = static_cast<std::uint8_t>(1u << slot);
@@ -108,7 +108,7 @@ void TeamEntry_SetupPick(TeamEntryState* state, int32_t controller, int32_t sour
         state->cartridgeTrainerFlag = TeamEntry_GetCartridgeTrainerFlag(source);
     }
     TeamEntry_SetupItemChooser(state, cartridge ? source : TEAM_SOURCE_NONE, controller);
-    EntryPickGrid_Init(&state->grid, controller, source, state->rentalTable);
+    EntryPickGrid_Init(&state->grid, state, controller, source, state->rentalTable);
     std::uint8_t name[TEAM_ENTRY_NAME_BYTES] = {};
     std::int16_t trainerId = 0;
     if (cartridge) {
@@ -121,7 +121,7 @@ void TeamEntry_SetupPick(TeamEntryState* state, int32_t controller, int32_t sour
         }
     }
     const EntryMember* members = registerForm == 0 && slot < TEAM_ENTRY_PLAYERS ? b->teams[slot] : nullptr;
-    EntryParty_Init(&state->party, name, trainerId, state->windowColour, members);
+    EntryParty_Init(&state->party, state, name, trainerId, members, reinterpret_cast<const UiColor*>(state->windowColour));
     const UiRect* strip = UiLib_GetLayoutRect(kPartyStripLayout);
     EntryPickGrid_Start(&state->grid, 0, registerForm != 0 ? 0 : lastPlayer, strip);
     std::int32_t registration = kNoRegistration;

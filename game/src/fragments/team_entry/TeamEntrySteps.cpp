@@ -86,7 +86,8 @@ void Enter(TeamEntryState* s) {
         break;
     case TEAM_STEP_REGISTER_MENU:
         TeamEntry_SetModeCaption(s, 1);
-        RegisterMenu_Start(&s->registerMenu, Controller(s), &s->windowFrom);
+        RegisterMenu_Init(&s->registerMenu, s, Controller(s));
+        RegisterMenu_Open(&s->registerMenu, &s->windowFrom);
         s->sourceMenuSeen = 0;
         break;
     case TEAM_STEP_REGISTER_SOURCE:
@@ -109,14 +110,16 @@ void Enter(TeamEntryState* s) {
         const std::int32_t remembered = static_cast<std::int8_t>(b->reserved2400);
         const bool keep = slot == 0 && source == TEAM_SOURCE_REGISTERED && TeamEntry_IsSingleHuman(b) != 0 &&
                           remembered >= 0 && remembered < TeamEntry_CountRegisteredTeams(s);
-        TeamList_Open(&s->teamList, TEAM_LIST_CHOOSE, keep ? remembered : 0, s->lastPlayer);
+        TeamList_Init(&s->teamList, s, Controller(s), keep ? remembered : 0);
+        TeamList_Open(&s->teamList, &s->windowFrom, TEAM_LIST_CHOOSE, s->lastPlayer);
         s->sourceMenuSeen = 0;
         break;
     }
     case TEAM_STEP_VIEW_TEAMS:
     case TEAM_STEP_DELETE_TEAMS:
         TeamEntry_SetModeCaption(s, 1);
-        TeamList_Open(&s->teamList, s->step == TEAM_STEP_VIEW_TEAMS ? TEAM_LIST_VIEW : TEAM_LIST_DELETE, 0, 0);
+        TeamList_Init(&s->teamList, s, Controller(s), 0);
+        TeamList_Open(&s->teamList, &s->windowFrom, s->step == TEAM_STEP_VIEW_TEAMS ? TEAM_LIST_VIEW : TEAM_LIST_DELETE, 0);
         s->sourceMenuSeen = 0;
         break;
     default:
@@ -220,10 +223,11 @@ void UpdateTeamList(TeamEntryState* s, UiDirtyRectList* list) {
     TeamList_Update(&s->teamList, list);
     Popup_Update(&s->popup, list);
     Summary_Update(&s->summary, list);
-    const std::int32_t r = TeamList_GetResult(&s->teamList);
-    if (r == -2) {
+    const std::int32_t answer = TeamList_GetResult(&s->teamList);
+    if (answer == 0) {
         return;
     }
+    const std::int32_t r = answer < 0 ? -1 : answer - 1;
     if (s->step != TEAM_STEP_CHOOSE_TEAM) {
         TeamEntry_RequestStep(s, TEAM_STEP_REGISTER_MENU);
         return;

@@ -206,91 +206,385 @@ extern const ChoicePopupDef gEntrySourceNoticeNoSave;
 
 /* ---- 4. The pick screen's panels ---------------------------------------------------------------- */
 
+enum {
+    SUMMARY_CLOSED = 0,
+    SUMMARY_INPUT = 1,
+    SUMMARY_OPENING = 2,
+    SUMMARY_CLOSING = 3,
+    SUMMARY_ITEMS = 4,
+    SUMMARY_DETAIL_OPENING = 5,
+    SUMMARY_DETAIL = 6,
+    SUMMARY_DETAIL_CLOSING = 7,
+};
+
+/* Who opened the summary: the grid, a party member, a registered team's member (view only), a
+ * party member without the menu. */
+enum {
+    SUMMARY_KIND_GRID = 0,
+    SUMMARY_KIND_MEMBER = 1,
+    SUMMARY_KIND_VIEW = 2,
+    SUMMARY_KIND_PLAIN = 3,
+};
+
+struct ItemChooser;
+struct ModelView;
+
+/* One creature in the lower part of the screen, with its model, moves and a small menu. */
 typedef struct MonSummaryPanel {
+    int32_t changed;
+    int32_t confirmCue;
+    int16_t originX, originY;
+    UiRect target;
+    UiRect source;
+    uint32_t identity;
+    float cursorPhase;
+    float openProgress;
+    float detailProgress;
     uint8_t state;
+    uint8_t kind;
+    /* 0 confirm, 1 back, 2 held item. */
+    uint8_t cursor;
+    uint8_t controller;
+    /* 0..3, 0xFF none. */
+    uint8_t selectedMove;
+    uint8_t heldItem;
+    uint32_t itemSet[UI_ITEM_SET_WORDS];
+    struct ItemChooser* itemChooser;
+    void* modelImage;
+    struct ModelView* modelView;
+    const UiPartySlot* creature;
+    int32_t modelCountdown;
+    /* The C-button arrow's blink, a running sum of frame steps. */
+    float blink;
 } MonSummaryPanel;
 
+enum {
+    ITEM_CHOOSER_CLOSED = 0,
+    ITEM_CHOOSER_INPUT = 1,
+    ITEM_CHOOSER_CURSOR = 2,
+    ITEM_CHOOSER_SCROLLING = 3,
+    ITEM_CHOOSER_OPENING = 4,
+    ITEM_CHOOSER_CLOSING = 5,
+};
+
+/* A held item for a member: a two-column list of the source's items behind "no item", the taken ones
+ * grey. */
 typedef struct ItemChooser {
-    uint8_t state;
+    int32_t keep;
     int16_t x, y;
+    int16_t column, row;
+    int16_t previousColumn, previousRow;
+    UiItemList list;
+    uint32_t taken[UI_ITEM_SET_WORDS];
+    float slider;
+    float timer;
+    int16_t scroll;
+    int16_t result;
+    int16_t lastPosition;
+    uint8_t scrollCounter;
+    uint8_t cursorCounter;
+    uint8_t rows;
+    uint8_t cursorFrames;
+    uint8_t scrollFrames;
+    uint8_t state;
+    uint8_t currentItem;
     uint8_t controller;
-    uint32_t items[UI_ITEM_SET_WORDS];
+    uint8_t previousScroll;
 } ItemChooser;
 
+/* Frames a scroll takes per row: game data (3 until lifted). */
+extern int32_t gItemChooserRowFrames;
+
+typedef struct PickList {
+    uint8_t count;
+    uint8_t* species;
+    uint8_t* unused;
+    uint8_t* bySpecies;
+    uint8_t* byDexNumber;
+    uint8_t* byListPosition;
+} PickList;
+
+/* The pick grid: pages 0 the cartridge's party, 1..14 its boxes, 15 the cup's rental creatures,
+ * three rows of four cells shown out of a ring of six. */
+#define ENTRY_PICK_PAGES 16
+#define ENTRY_PICK_RENTAL_PAGE 15
+#define ENTRY_PICK_PAGE_ENTRIES 30
+#define ENTRY_PICK_RENTAL_ENTRIES 254
+#define ENTRY_PICK_COLUMNS 4
+#define ENTRY_PICK_ROWS 6
+
+enum {
+    ENTRY_GRID_SET_UP = 1,
+    ENTRY_GRID_CLOSED = 2,
+    ENTRY_GRID_INPUT = 3,
+    ENTRY_GRID_WAITING = 4,
+    ENTRY_GRID_OPENING = 5,
+    ENTRY_GRID_CLOSING = 6,
+    ENTRY_GRID_PAGE_CHANGE = 7,
+    ENTRY_GRID_ROW_SCROLL = 8,
+    ENTRY_GRID_SIDEWAYS = 9,
+    ENTRY_GRID_UP_DOWN = 10,
+    ENTRY_GRID_SUMMARY = 11,
+};
+
+typedef struct EntryPickPage {
+    uint8_t count;
+    uint8_t topRow;
+    /* species: the entries' species; unused: each entry's place in its party, box or rental table. */
+    PickList list;
+} EntryPickPage;
+
+typedef struct EntryPickRow {
+    UiPartySlot cells[ENTRY_PICK_COLUMNS];
+    struct EntryPickRow* next;
+    struct EntryPickRow* back;
+} EntryPickRow;
+
 typedef struct EntryPickGrid {
+    UiRect strip;
+    EntryPickPage pages[ENTRY_PICK_PAGES];
+    EntryPickRow rows[ENTRY_PICK_ROWS];
+    EntryPickRow* firstRow;
+    struct TeamEntryState* owner;
+    const void* rentalTable;
+    int16_t column;
+    int16_t row;
+    float barPage;
+    float leftOffset;
+    float rightOffset;
+    float timer;
+    int16_t moveOffset;
+    int16_t moveTarget;
+    uint32_t pageMask;
+    int32_t leftPushed;
+    int32_t rightPushed;
+    /* The cells are redrawn on the next frame. */
+    int32_t changed;
+    int32_t wideBar;
+    int32_t exitRight;
+    int32_t exitDown;
+    uint8_t page;
     uint8_t state;
     uint8_t controller;
     uint8_t source;
-    int32_t exitRight;
-    int32_t exitDown;
-    UiRect strip;
-    const void* rentalTable;
+    uint8_t topRow;
+    uint8_t pendingState;
+    uint8_t rentalPage;
+    /* Drawing: the slider's knob, the sort mode and state last drawn. */
+    float knob;
+    uint8_t drawnSort;
+    uint8_t drawnState;
+    /* The page lists' bytes: five arrays per page. */
+    uint8_t listBytes[5 * (15 * ENTRY_PICK_PAGE_ENTRIES + ENTRY_PICK_RENTAL_ENTRIES)];
 } EntryPickGrid;
+
+/* The grid's sort mode 1..3 (0 before the first entry), kept between runs. */
+extern uint8_t gEntryPickSortMode;
+/* The L and R icons' push-out and speed: game data. */
+extern float gEntryPickIconPush;
+extern float gEntryPickIconSpeed;
+
+struct TeamEntryState;
+
+/* The party panel's states. */
+enum {
+    ENTRY_PARTY_CLOSED = 0,
+    ENTRY_PARTY_SET_UP = 1,
+    ENTRY_PARTY_OPENING = 2,
+    ENTRY_PARTY_CLOSING = 3,
+    ENTRY_PARTY_MENU = 4,
+    ENTRY_PARTY_REGISTERED = 5,
+    ENTRY_PARTY_NOT_REGISTERED = 6,
+    ENTRY_PARTY_LIMIT_NOTICE = 7,
+    ENTRY_PARTY_CHECK_LIMIT = 8,
+    ENTRY_PARTY_OPEN_SUMMARY = 9,
+    ENTRY_PARTY_CHOOSING_ITEM = 10,
+    ENTRY_PARTY_ANOTHER = 11,
+    ENTRY_PARTY_TO_GRID = 12,
+    ENTRY_PARTY_PICKING = 13,
+    ENTRY_PARTY_SUMMARY = 14,
+    ENTRY_PARTY_SWAP = 15,
+    ENTRY_PARTY_WRITE = 16,
+    ENTRY_PARTY_MEMBERS = 17,
+    ENTRY_PARTY_OPEN_ITEMS = 18,
+};
 
 typedef struct EntryParty {
     UiPartyPanel panel;
-    uint8_t state;
-    uint8_t settle;
-    /* The team slot a registration pick is saved into; 0xFF in the entry form. */
-    uint8_t registrationSlot;
+    struct TeamEntryState* owner;
+    /* 0..16 frames of the fade and slide. */
+    float slideTimer;
+    int32_t swapMidpointDone;
+    /* Redraw on the next frame. */
+    int32_t changed;
     int32_t slideUp;
     int32_t lastPlayer;
+    /* 0..1 in the swap before the next registration. */
+    float swapProgress;
+    /* -1 in the entry form; else the team slot the party is saved into. */
+    int8_t registrationSlot;
+    uint8_t state;
+    uint8_t savedItems[TEAM_ENTRY_MEMBERS];
+    /* Frames spent closed. */
+    uint8_t settle;
 } EntryParty;
 
 enum {
     TEAM_LIST_CHOOSE = 0,
-    TEAM_LIST_VIEW = 1,
-    TEAM_LIST_DELETE = 2,
+    TEAM_LIST_DELETE = 1,
+    TEAM_LIST_VIEW = 2,
 };
 
+enum {
+    TEAM_LIST_CLOSED = 0,
+    TEAM_LIST_OPENING = 1,
+    TEAM_LIST_INPUT = 2,
+    TEAM_LIST_CURSOR = 3,
+    TEAM_LIST_POPUP = 4,
+    TEAM_LIST_SCROLLING = 5,
+    TEAM_LIST_DETAIL_OPENING = 6,
+    TEAM_LIST_DETAIL = 7,
+    TEAM_LIST_DETAIL_CLOSING = 8,
+    TEAM_LIST_COMPACTING = 9,
+    TEAM_LIST_DELETING = 10,
+    TEAM_LIST_DELETED = 11,
+    TEAM_LIST_CLOSING = 12,
+    TEAM_LIST_DONE = 13,
+};
+
+#define TEAM_LIST_SLOTS 10
+#define TEAM_LIST_ROWS 3
+
+/* The registered teams of the block's save mode, three rows at a time: a team chosen, viewed or
+ * deleted. */
 typedef struct RegisteredTeamList {
+    UiRect openFrom;
+    UiPartyPanel rows[TEAM_LIST_ROWS];
+    UiPartyPanel* topRow;
+    struct TeamEntryState* owner;
+    float openProgress;
+    float cursorPosition;
+    float scrollPosition;
+    float detailProgress;
+    float deleteTimer;
+    float compaction;
+    int32_t lastPlayer;
+    int32_t cancelled;
+    uint8_t controller;
+    uint8_t loadedTop;
     uint8_t state;
     uint8_t mode;
-    int32_t cursor;
-    int32_t result;
+    uint8_t cursorRow;
+    uint8_t scroll;
+    /* The member the summary panel shows; the mode line's pulse. */
+    int8_t shownMember;
+    float pulse;
 } RegisteredTeamList;
 
-/* Results of the registration menu. */
+/* The mode line's pulse period in frames: game data (60 until lifted). */
+extern int32_t gTeamListPulsePeriod;
+
+/* Results of the registration menu: 0 while it is not closed. */
 enum {
-    REGISTER_MENU_OPEN = -2,
-    REGISTER_MENU_BACK = 0,
+    REGISTER_MENU_BACK = -1,
     REGISTER_MENU_REGISTER = 1,
     REGISTER_MENU_VIEW = 2,
     REGISTER_MENU_DELETE = 3,
 };
 
+enum {
+    REGISTER_MENU_CLOSED = 0,
+    REGISTER_MENU_OPENING = 1,
+    REGISTER_MENU_INPUT = 2,
+    REGISTER_MENU_NOTICE = 3,
+    REGISTER_MENU_CLOSING = 4,
+    REGISTER_MENU_DONE = 5,
+};
+
 typedef struct RegisterMenu {
-    uint8_t state;
+    struct TeamEntryState* owner;
+    UiRect from;
+    float timer;
+    float blink;
+    /* 0 register, 1 view, 2 delete, 3 back. */
+    uint8_t cursor;
     uint8_t controller;
-    int32_t result;
+    uint8_t state;
 } RegisterMenu;
 
-void Summary_Init(MonSummaryPanel* panel, ItemChooser* chooser);
+/* With the model view when the model system runs (null: no model is shown). */
+void Summary_Init(MonSummaryPanel* panel, ItemChooser* chooser, struct ModelView* view);
+void Summary_Forget(MonSummaryPanel* panel);
 void Summary_Update(MonSummaryPanel* panel, UiDirtyRectList* list);
 void Summary_Draw(MonSummaryPanel* panel, UiDirtyRectList* list);
-void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t controller, const uint32_t* items);
+void ItemChooser_Init(ItemChooser* chooser, int32_t x, int32_t y, int32_t controller, const uint32_t* itemSet);
+/* The list position of cell (column, row) of the visible rows; -1 for the empty cell. */
+int32_t ItemChooser_GetPosition(const ItemChooser* chooser, int32_t column, int32_t row);
 void ItemChooser_Update(ItemChooser* chooser, UiDirtyRectList* list);
 void ItemChooser_Draw(ItemChooser* chooser, UiDirtyRectList* list);
-void EntryPickGrid_Init(EntryPickGrid* grid, int32_t controller, int32_t source, const void* rentalTable);
+void EntryPickGrid_Init(EntryPickGrid* grid, struct TeamEntryState* owner, int32_t controller, int32_t source,
+                        const void* rentalTable);
+/* Builds the page's list; its entry count. */
+int32_t EntryPickGrid_ReadPage(EntryPickGrid* grid, int32_t page);
+/* The cells of page row pageRow in the sort order; the number filled. */
+int32_t EntryPickGrid_FillRow(EntryPickGrid* grid, EntryPickRow* row, int32_t pageRow);
+void EntryPickGrid_FillRows(EntryPickGrid* grid);
+void EntryPickGrid_GetRect(const EntryPickGrid* grid, UiRect* rect);
 void EntryPickGrid_Start(EntryPickGrid* grid, int32_t exitRight, int32_t exitDown, const UiRect* strip);
 int32_t EntryPickGrid_Finish(EntryPickGrid* grid, int32_t exitDown);
 void EntryPickGrid_Update(EntryPickGrid* grid, UiDirtyRectList* list);
 void EntryPickGrid_Draw(EntryPickGrid* grid, UiDirtyRectList* list);
-/* The party with its name, trainer id, window colour and (entry form) the block's members. */
-void EntryParty_Init(EntryParty* party, const uint8_t* name, int16_t trainerId, const uint8_t* windowColour,
-                     const EntryMember* members);
+/* The party with its name, trainer id, frame colour and (entry form) the block's members. */
+void EntryParty_Init(EntryParty* party, struct TeamEntryState* owner, const uint8_t* name, int16_t trainerId,
+                     const EntryMember* members, const UiColor* frameColour);
 void EntryParty_Open(EntryParty* party, int32_t registrationSlot, int32_t slideUp, int32_t lastPlayer);
-void EntryParty_Close(EntryParty* party);
+/* The calls below that answer 1 act only while the grid has the input (state 13). */
+int32_t EntryParty_Close(EntryParty* party);
+int32_t EntryParty_ClearAll(EntryParty* party);
+int32_t EntryParty_OpenMenu(EntryParty* party);
+/* 1 handled, -1 the pick is left (no member), 0 not picking. */
+int32_t EntryParty_Back(EntryParty* party);
+int32_t EntryParty_Take(EntryParty* party, const UiPartySlot* entry, int32_t item);
+int32_t EntryParty_CanTake(const EntryParty* party, const UiPartySlot* entry);
+int32_t EntryParty_Contains(const EntryParty* party, const UiPartySlot* entry);
+int32_t EntryParty_IsItemTaken(const EntryParty* party, int32_t item);
+void EntryParty_BuildTakenItems(const EntryParty* party, uint32_t* set, int32_t member);
+/* The leading members' monsters once closed and settled; their count. */
+int32_t EntryParty_CopyMonRecords(const EntryParty* party, MonRecord* dst);
+/* 1 closed and settled with a member, -1 with none, else 0. */
+int32_t EntryParty_GetResult(const EntryParty* party);
+void EntryParty_UpdateMotion(const EntryParty* party, int32_t opening);
+void EntryParty_GetRect(const EntryParty* party, UiRect* rect);
 void EntryParty_Update(EntryParty* party, UiDirtyRectList* list);
 void EntryParty_Draw(EntryParty* party, UiDirtyRectList* list);
+int32_t EntryParty_IsRegisterForm(const EntryParty* party);
 int32_t EntryParty_IsSettledClosed(const EntryParty* party);
+int32_t EntryParty_IsOnEmptyMember(const EntryParty* party);
+int32_t EntryParty_IsBusy(const EntryParty* party);
+int32_t EntryParty_IsInState17(const EntryParty* party);
 int32_t EntryParty_CountMembers(const EntryParty* party);
-void TeamList_Open(RegisteredTeamList* list, int32_t mode, int32_t cursor, int32_t lastPlayer);
+
+/* Panels answered by their own screens. The summary: 0 while open, then 1 confirmed or 2 backed
+ * out, with the held item. The item chooser: -1 while running, then an item, 0 or -2 cancelled.
+ * The grid moves its cursor to a creature the party can take; 1 when it did. */
+void Summary_Show(MonSummaryPanel* panel, int32_t controller, const UiPartySlot* entry, int32_t kind,
+                  const uint32_t* takenItems, const UiRect* from, const UiRect* to, int32_t confirmCue);
+void Summary_Close(MonSummaryPanel* panel);
+int32_t Summary_GetResult(const MonSummaryPanel* panel, int32_t* item);
+void ItemChooser_Open(ItemChooser* chooser, int32_t currentItem, const uint32_t* takenSet, int32_t keep);
+void ItemChooser_Close(ItemChooser* chooser);
+int32_t ItemChooser_GetResult(ItemChooser* chooser);
+int32_t EntryPickGrid_SkipToPickable(EntryPickGrid* grid);
+void TeamList_Init(RegisteredTeamList* list, struct TeamEntryState* owner, int32_t controller, int32_t startSlot);
+void TeamList_Open(RegisteredTeamList* list, const UiRect* openFrom, int32_t mode, int32_t lastPlayer);
 void TeamList_Update(RegisteredTeamList* list, UiDirtyRectList* dirty);
 void TeamList_Draw(RegisteredTeamList* list, UiDirtyRectList* dirty);
-/* -2 while open; -1 closed without a team; else the team slot chosen. */
+void TeamList_GetWindowRect(const RegisteredTeamList* list, UiRect* rect);
+/* 0 until closed; then -1 when backed out, else the slot chosen + 1. */
 int32_t TeamList_GetResult(const RegisteredTeamList* list);
-void RegisterMenu_Start(RegisterMenu* menu, int32_t controller, const UiRect* from);
+void RegisterMenu_Init(RegisterMenu* menu, struct TeamEntryState* owner, int32_t controller);
+void RegisterMenu_Open(RegisterMenu* menu, const UiRect* from);
+void RegisterMenu_GetRect(const RegisterMenu* menu, UiRect* rect);
 void RegisterMenu_Update(RegisterMenu* menu, UiDirtyRectList* list);
 void RegisterMenu_Draw(RegisterMenu* menu, UiDirtyRectList* list);
 int32_t RegisterMenu_GetResult(const RegisterMenu* menu);
@@ -318,6 +612,8 @@ typedef struct TeamEntryState {
     EntryRecord* block;
     const void* rentalTable;
     const UiBackgroundImage* background;
+    /* The register form's picture for empty party slots; null for none. */
+    const void* placeholder;
     UiRect window;
     UiRect windowFrom;
     const char* captionText;
@@ -331,6 +627,8 @@ typedef struct TeamEntryState {
     int32_t ownScreen;
     int32_t cancelled;
     uint32_t itemSet[UI_ITEM_SET_WORDS];
+    /* The items a member may not be given. */
+    uint32_t takenItems[UI_ITEM_SET_WORDS];
 } TeamEntryState;
 
 extern TeamEntryState gTeamEntryState;
@@ -358,6 +656,8 @@ int32_t TeamEntry_GetOutcome(const TeamEntryState* state);
 int32_t TeamEntry_GetPlayerPort(const TeamEntryState* state);
 int32_t TeamEntry_IsSingleHuman(const EntryRecord* block);
 int32_t TeamEntry_CountRegisteredTeams(const TeamEntryState* state);
+/* Message 15/(the rules' name index), or the custom rules' own name; empty for none. */
+const char* TeamEntry_GetRulesName(const EntryRecord* block);
 void TeamEntry_ReleaseAllCartridges(void);
 void TeamEntry_SetModeCaption(TeamEntryState* state, int32_t registerForm);
 /* A slot with a player byte 0..3 or 0xFF. */
@@ -378,14 +678,6 @@ void TeamEntry_SetupItemChooser(TeamEntryState* state, int32_t port, int32_t con
 /* Loads registered team slot n into the player's party and name; the trainer flag it carried. */
 int32_t TeamEntry_ChooseRegisteredTeam(TeamEntryState* state, int32_t slot, int32_t n);
 
-typedef struct PickList {
-    uint8_t count;
-    uint8_t* species;
-    uint8_t* unused;
-    uint8_t* bySpecies;
-    uint8_t* byDexNumber;
-    uint8_t* byListPosition;
-} PickList;
 void PickList_BuildOrders(PickList* list);
 /* One order (0 by species id, 1 by regional number, 2 by list position) by the key of the species
  * id; stable. */
