@@ -64,12 +64,11 @@ std::int32_t NodeY(const char* name) {
     return node != nullptr ? node->y : 0;
 }
 
+// Back from the rules viewer the title is already shown; the banners and windows open every time.
 void OpenScreen(std::int32_t firstRun) {
-    if (firstRun != 0) {
-        CaptionLib_Open(0);
-        CupBanners_StartOpening(&gCupBanners);
-        UiFade_StartIn(&gCupFade);
-    }
+    if (firstRun != 0) CaptionLib_Open(0);
+    CupBanners_StartOpening(&gCupBanners);
+    UiFade_StartIn(&gCupFade);
 }
 
 void FadeToBlack() {
@@ -247,7 +246,7 @@ void CupSelect_Init(int32_t previous, int32_t firstRun) {
     std::memset(&gCupWipe, 0, sizeof gCupWipe);
 
     s.layout = UiLayout_Get(kLayout);
-    UiLayout_Prepare(s.layout, nullptr);
+    if (s.layout != nullptr) UiLayout_Prepare(s.layout, nullptr);
     for (const std::int32_t group : kImageGroups) Image_LoadGroup(group);
     Message_LoadGroup(kMessageGroup);
     s.uiRoot = nullptr;
@@ -376,7 +375,8 @@ int32_t CupSelect_HandleDivisionInput(void) {
 int32_t CupSelect_ShowCupPicture(void) {
     CupSelectState& s = S();
     if (CupPanels_IsIdle() == 0) return 0;
-    if (s.cupPicture == nullptr) {
+    // Loaded once: a picture missing from the cartridge image must not restart the wipe forever.
+    if (s.cupPicture == nullptr && gCupWipe.state == CUP_WIPE_NONE) {
         if (++s.frameCounter >= 2) {
             Video_WaitUntilReady();
             Heap_PopTag(kPictureTag);
