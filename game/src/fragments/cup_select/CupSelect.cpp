@@ -2,6 +2,8 @@
 
 #include "game/fragments/cup_select/CupSelect.h"
 
+#include "../main_menu/MainMenuArena.h"
+
 #include "game/audio/Sound.h"
 #include "game/audio/SoundCues.h"
 #include "game/audio/SoundFrontEnd.h"
@@ -251,8 +253,7 @@ void CupSelect_Init(int32_t previous, int32_t firstRun) {
     Message_LoadGroup(kMessageGroup);
     s.uiRoot = nullptr;
     s.sceneRoot = nullptr;
-    const std::int32_t free = Heap_GetFreeBytes() - 64;
-    if (Arena* arena = free > 0 ? Arena_Create(static_cast<std::uint32_t>(free) & ~15u, 0) : nullptr) {
+    if (Arena* arena = MainMenuDetail::FreeHeapArena()) {
         if (s.layout != nullptr) s.uiRoot = UiNode_BuildTree(arena, s.layout);
         if (gCupSelectData.sceneList != 0) s.sceneRoot = Geo_Build(arena, gCupSelectData.sceneList);
         Arena_ShrinkToFit(arena);

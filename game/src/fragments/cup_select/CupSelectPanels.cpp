@@ -3,6 +3,8 @@
 
 #include "game/fragments/cup_select/CupSelect.h"
 
+#include "../main_menu/MainMenuArena.h"
+
 #include "../main_menu/MainMenuQuads.h"
 
 #include "game/audio/SoundCues.h"
@@ -94,8 +96,7 @@ void CupSelect_SetupPanels(void) {
     CupDivisionPanels& g = P();
     std::memset(&g, 0, sizeof g);
     SceneNode* models[3] = {};
-    const std::int32_t free = Heap_GetFreeBytes() - 64;
-    if (Arena* arena = free > 0 ? Arena_Create(static_cast<std::uint32_t>(free) & ~15u, 0) : nullptr) {
+    if (Arena* arena = MainMenuDetail::FreeHeapArena()) {
         for (std::int32_t m = 0; m < 3; ++m) {
             const std::uint32_t list = gCupSelectData.modelLists[m];
             models[m] = list != 0 ? Geo_Build(arena, list) : nullptr;

@@ -4,6 +4,7 @@
 // the wipe and B leaves the mode; R shows the cup's rules when it has a rule set and rebuilds the
 // screen on the same cup.
 
+#include "CupTable.h"
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
 #include "../../save/FakeFlash.h"
@@ -34,12 +35,6 @@ struct Cue {
 std::vector<Cue> gRunCues;
 void RecordRunCue(std::int32_t cue) {
     gRunCues.push_back({cue, gCupWipe.state, gCupBanners.state, gCupSelect.cupCursor});
-}
-
-void SetCup(std::int32_t cup, std::int32_t field, std::int32_t value) {
-    std::uint8_t* at = gCupSelectData.cupTable + cup * CUP_RECORD_BYTES + field;
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
 }
 
 class CupSelectRun : public ModeTest {

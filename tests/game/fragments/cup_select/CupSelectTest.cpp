@@ -4,6 +4,7 @@
 
 #include "game/fragments/cup_select/CupSelect.h"
 
+#include "CupTable.h"
 #include "../../GameFixtures.h"
 #include "../../LoaderFixture.h"
 
@@ -23,12 +24,6 @@ namespace {
 
 std::vector<std::int32_t> gCues;
 void RecordCue(std::int32_t cue) { gCues.push_back(cue); }
-
-void SetCup(std::int32_t cup, std::int32_t field, std::int32_t value) {
-    std::uint8_t* at = gCupSelectData.cupTable + cup * CUP_RECORD_BYTES + field;
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
-}
 
 class CupSelect : public LoaderTest {
   protected:
