@@ -86,15 +86,6 @@ class CupSelectRun : public ModeTest {
         return after;
     }
 
-    static std::vector<PadFrame> Script(std::initializer_list<std::pair<std::uint16_t, std::size_t>> steps) {
-        std::vector<PadFrame> out;
-        for (const auto& [buttons, idle] : steps) {
-            out.push_back(Port1(buttons));
-            out.resize(out.size() + idle, Port1(0));
-        }
-        return out;
-    }
-
     static std::vector<std::int32_t> Cues() {
         std::vector<std::int32_t> out;
         for (const Cue& c : gRunCues) out.push_back(c.cue);
@@ -110,7 +101,7 @@ TEST_F(CupSelectRun, ACupWithoutDivisionsIsChosenAndTheReturnOpensUnderTheWipe) 
     // Up and right together on cup 1: up goes to cup 2, and right from there names no cup. A on
     // cup 2; B from then on, every other frame.
     constexpr std::uint16_t kDiagonal = PAD_BUTTON_D_UP | PAD_BUTTON_D_RIGHT;
-    std::vector<PadFrame> frames = Script({{0, 40}, {kDiagonal, 1}, {PAD_BUTTON_A, 1}});
+    std::vector<PadFrame> frames = Port1Presses({{0, 40}, {kDiagonal, 1}, {PAD_BUTTON_A, 1}});
     for (int i = 0; i < 200; ++i) frames.push_back(Port1(i % 2 == 0 ? PAD_BUTTON_B : 0));
     ScriptedPads pads(frames);
     EXPECT_EQ(RunCups(), GAME_STATE_HUB);
@@ -142,7 +133,7 @@ TEST_F(CupSelectRun, RShowsTheCupsFirstDivisionRulesWhenThereAreAny) {
         gRunCues.clear();
         mOverlays.Clear();
         gBattleRulesTable[kind] = present ? &rules : nullptr;
-        std::vector<PadFrame> frames = Script({{0, 40}, {PAD_BUTTON_R, 40}});
+        std::vector<PadFrame> frames = Port1Presses({{0, 40}, {PAD_BUTTON_R, 40}});
         for (int i = 0; i < 200; ++i) frames.push_back(Port1(i % 2 == 0 ? PAD_BUTTON_B : 0));
         ScriptedPads pads(frames);
         EXPECT_EQ(RunCups(), GAME_STATE_HUB);

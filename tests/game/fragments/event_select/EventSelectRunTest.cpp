@@ -73,15 +73,6 @@ class EventSelectRun : public ModeTest {
         return after;
     }
 
-    static std::vector<PadFrame> Script(std::initializer_list<std::pair<std::uint16_t, std::size_t>> steps) {
-        std::vector<PadFrame> out;
-        for (const auto& [buttons, idle] : steps) {
-            out.push_back(Port1(buttons));
-            out.resize(out.size() + idle, Port1(0));
-        }
-        return out;
-    }
-
     Bytes mTable;
     FakeFlash mFlash;
     ControllerServer mControllers;
@@ -89,7 +80,7 @@ class EventSelectRun : public ModeTest {
 
 TEST_F(EventSelectRun, AMissingControllerShowsTheErrorAndOnlyBLeaves) {
     ScopedEnv pads("PORT_PADS", "1");
-    ScriptedPads script(Script({{0, 30}, {PAD_BUTTON_A, 10}, {PAD_BUTTON_R, 10}, {PAD_BUTTON_B, 40}}));
+    ScriptedPads script(Port1Presses({{0, 30}, {PAD_BUTTON_A, 10}, {PAD_BUTTON_R, 10}, {PAD_BUTTON_B, 40}}));
     EXPECT_EQ(RunEvents(), GAME_STATE_MAIN_MENU);
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(gRunCues, (std::vector<std::int32_t>{5, 3}));
@@ -111,7 +102,7 @@ TEST_F(EventSelectRun, AnEventWithoutCartridgesErrsAndRShowsTheCellsRulesAndCome
     BattleRules* saved = gBattleRulesTable[kind];
     gBattleRulesTable[kind] = &rules;
     std::vector<PadFrame> frames =
-        Script({{0, 30}, {PAD_BUTTON_A, 20}, {PAD_BUTTON_B, 20}, {PAD_BUTTON_D_RIGHT, 10}, {PAD_BUTTON_R, 40}});
+        Port1Presses({{0, 30}, {PAD_BUTTON_A, 20}, {PAD_BUTTON_B, 20}, {PAD_BUTTON_D_RIGHT, 10}, {PAD_BUTTON_R, 40}});
     for (int i = 0; i < 100; ++i) frames.push_back(Port1(i % 2 == 0 ? PAD_BUTTON_B : 0));
     ScriptedPads script(frames);
     EXPECT_EQ(RunEvents(), GAME_STATE_MAIN_MENU);
