@@ -13,7 +13,10 @@
 
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/BattleRules.h"
+#include "game/fragments/ui_library/UiLibrary.h"
 #include "game/fragments/widget_library/WidgetLibrary.h"
+
+#include "port/runtime/GameTables.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -34,6 +37,18 @@ extern "C" {
 
 /* The arena number of each arena slot. */
 extern const uint8_t gFreeBattleArenaOfSlot[FREE_BATTLE_ARENA_SLOTS];
+
+typedef struct FreeBattleData {
+    uint8_t captionEdge[3];
+    uint8_t captionBody[3];
+    /* The idle animations' sprites A, B, A; the arena list's up and down markers. */
+    const WidgetImage* idleSprites[3];
+    const WidgetImage* listMarkers[2];
+} FreeBattleData;
+
+extern FreeBattleData gFreeBattleData;
+/* The nine widget definitions, null-ended (all null until lifted). */
+extern Widget* gFreeBattleWidgets[FREE_BATTLE_WIDGETS + 1];
 
 /* ---- 2. The screen's context ----------------------------------------------------------------- */
 
@@ -92,7 +107,31 @@ void FreeBattle_RequestViewer(FreeBattleContext* context);
 /* value: the chosen item, -1 for B. */
 void FreeBattle_OnMenuChoice(WidgetScreen* screen, int32_t value);
 
-/* ---- 6. Tests only --------------------------------------------------------------------------- */
+/* ---- 6. Entry, set-up, frames and the widgets' callbacks ------------------------------------ */
+
+/* Always 0: the outcome is in the block. */
+uint32_t FreeBattle_Main(uint32_t argument, void* request);
+void FreeBattle_Setup(FreeBattleChoice* request);
+void FreeBattle_InitContext(FreeBattleContext* context, UiDirtyRectList* dirtyList, FreeBattleChoice* request);
+void FreeBattle_Build(FreeBattleContext* context);
+/* 1 once the scene exit has finished. */
+int32_t FreeBattle_Update(int32_t done);
+void FreeBattle_DrawFrame(void);
+int32_t FreeBattle_UpdateCaptions(Widget* widget, WidgetScreen* screen);
+void FreeBattle_DrawCaptions(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void FreeBattle_DrawFullScreen(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+int32_t FreeBattle_UpdateIdleA(Widget* widget, WidgetScreen* screen);
+int32_t FreeBattle_UpdateIdleB(Widget* widget, WidgetScreen* screen);
+/* The sprite (0..2) an idle countdown shows, -1 none. */
+int32_t FreeBattle_IdleSprite(int32_t countdown);
+void FreeBattle_DrawIdle(Widget* widget, WidgetScreen* screen, const UiRect* rect, int32_t which);
+void FreeBattle_DrawArenaList(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void FreeBattle_DrawRegistered(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void FreeBattle_LerpLayout(Widget* widget, WidgetScreen* screen, UiRect* out);
+
+extern const FragmentRegistryEntry gFreeBattleSelectFragment;
+
+/* ---- 7. Tests only --------------------------------------------------------------------------- */
 
 void FreeBattle_ResetForTests(void);
 
