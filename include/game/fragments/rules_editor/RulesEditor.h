@@ -1,0 +1,69 @@
+#pragma once
+
+/* The rules editor, overlay "fragment82": the player's own rule sets (up to eight) created, named,
+ * given their species, levels, level-sum cap and item switches, deleted and swapped. Game's main
+ * thread only. This part holds the rule-set values and the edits' rules.
+ *
+ *   1. placement
+ *   2. a new rule set, names and the allowed count
+ *   3. level digits and the level-sum cap
+ *   4. the species grid's cursor */
+
+#include "game/core/BattleRules.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- 1. Placement ---------------------------------------------------------------------------- */
+
+#define RULES_EDIT_NAME "fragment82"
+#define RULES_EDIT_CONSOLE_BASE 0x82D00000u
+#define RULES_EDIT_ROM_START 0x420E80u
+#define RULES_EDIT_ROM_END 0x429850u
+#define RULES_EDIT_SETS 8
+#define RULES_EDIT_NAME_BYTES 20
+#define RULES_EDIT_GRID_ROWS 42
+#define RULES_EDIT_GRID_COLUMNS 6
+
+/* ---- 2. A new rule set, names and the allowed count ------------------------------------------ */
+
+/* The new values over the working copy: name (67, 36) with argument 1 = slot + 1, every species,
+ * type 14, levels 1..100, cap 300, flags 26 and 27 set and 29..31 clear; bytes 58..63 and the
+ * other flag bits kept. */
+void RulesEdit_NewRuleSet(BattleRules* rules, int32_t slot);
+/* Species 1..251 allowed. */
+int32_t RulesEdit_AllowedCount(const BattleRules* rules);
+/* At most 19 bytes and a NUL: a stored name need not end within its 20 bytes. */
+void RulesEdit_CopyName(char* out, const char* name);
+/* 1 when the text holds a character other than a space. */
+int32_t RulesEdit_HasVisibleText(const char* text);
+
+/* ---- 3. Level digits and the level-sum cap --------------------------------------------------- */
+
+/* One digit step of a level: digit 0 hundreds, 1 tens, 2 ones. */
+int32_t RulesEdit_StepDigit(int32_t value, int32_t digit, int32_t up);
+/* Digit 0..2 of the minimum, 3..5 of the maximum; the other level and the cap follow. 1 when the
+ * value under the digit changed. */
+int32_t RulesEdit_ChangeLevel(BattleRules* rules, int32_t digit, int32_t up);
+/* By the step (0: 100, 1: 10, 2: 1) within 3 x minimum .. 3 x maximum; 1 when it changed. */
+int32_t RulesEdit_StepCap(BattleRules* rules, int32_t step, int32_t up);
+
+/* ---- 4. The species grid's cursor ------------------------------------------------------------ */
+
+typedef struct RulesEditCell {
+    int32_t row;
+    int32_t column;
+} RulesEditCell;
+
+/* Up (-1) or down (+1): within rows 0..41, row 41 having five cells. */
+RulesEditCell RulesEdit_MoveRow(RulesEditCell cell, int32_t delta);
+/* Left (-1) or right (+1), wrapping into the row above or below. */
+RulesEditCell RulesEdit_MoveColumn(RulesEditCell cell, int32_t delta);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
