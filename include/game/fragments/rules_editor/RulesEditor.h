@@ -7,7 +7,8 @@
  *   1. placement
  *   2. a new rule set, names and the allowed count
  *   3. level digits and the level-sum cap
- *   4. the species grid's cursor */
+ *   4. the species grid's cursor
+ *   5. the windows and their animations */
 
 #include "game/core/BattleRules.h"
 
@@ -63,6 +64,66 @@ typedef struct RulesEditCell {
 RulesEditCell RulesEdit_MoveRow(RulesEditCell cell, int32_t delta);
 /* Left (-1) or right (+1), wrapping into the row above or below. */
 RulesEditCell RulesEdit_MoveColumn(RulesEditCell cell, int32_t delta);
+
+/* ---- 5. The windows and their animations ---------------------------------------------------- */
+
+#define RULES_EDIT_WINDOWS 11
+
+enum {
+    RULES_WINDOW_VISIBLE = 0x1,
+    RULES_WINDOW_ANIMATING = 0x2,
+    RULES_WINDOW_IDLE = 0,
+    RULES_WINDOW_OPEN = 1,
+    RULES_WINDOW_CLOSE = 2,
+    RULES_WINDOW_SHAPE_A_TO_B = 3,
+    RULES_WINDOW_SHAPE_B_TO_A = 4,
+    RULES_WINDOW_SHAPE_B_TO_C = 5,
+    RULES_WINDOW_SHAPE_C_TO_B = 6,
+    RULES_WINDOW_WAIT = 7,
+};
+
+typedef struct RulesEditRect {
+    int16_t x, y, w, h;
+} RulesEditRect;
+
+typedef struct RulesEditWindow {
+    uint8_t kind;
+    uint8_t item;
+    RulesEditRect rect;
+    uint8_t flags;
+    uint8_t command;
+    uint8_t timer;
+    const void* data;
+    RulesEditRect current;
+    uint8_t colour[4];
+    uint8_t baseAlpha;
+    uint8_t textAlpha;
+} RulesEditWindow;
+
+/* The overlay's window data (zero until lifted): the table, the lengths, shapes and the clip. */
+typedef struct RulesEditWindowData {
+    RulesEditWindow table[RULES_EDIT_WINDOWS];
+    /* Kind 2, kind 3, kinds 4 and 6, shape change, kind 5. */
+    int32_t lengths[5];
+    RulesEditRect shapes[3];
+    RulesEditRect clip;
+    uint8_t kind3BaseAlpha;
+} RulesEditWindowData;
+
+typedef struct RulesEditWindows {
+    RulesEditWindow windows[RULES_EDIT_WINDOWS];
+    RulesEditRect clip;
+    uint8_t inputEnabled;
+} RulesEditWindows;
+
+extern RulesEditWindowData gRulesEditWindowData;
+extern RulesEditWindows gRulesEditWindows;
+
+/* The windows from the table, hidden, at their table rectangles. */
+void RulesEdit_ResetWindows(void);
+void RulesEdit_StartWindow(int32_t window, int32_t command, int32_t delay);
+/* Input enabled only when no window moves, its delay included. */
+void RulesEdit_AnimateWindows(void);
 
 #ifdef __cplusplus
 } /* extern "C" */
