@@ -8,7 +8,8 @@
  *   2. a new rule set, names and the allowed count
  *   3. level digits and the level-sum cap
  *   4. the species grid's cursor
- *   5. the windows and their animations */
+ *   5. the windows and their animations
+ *   6. the editor's states */
 
 #include "game/core/BattleRules.h"
 
@@ -124,6 +125,73 @@ void RulesEdit_ResetWindows(void);
 void RulesEdit_StartWindow(int32_t window, int32_t command, int32_t delay);
 /* Input enabled only when no window moves, its delay included. */
 void RulesEdit_AnimateWindows(void);
+
+/* ---- 6. The editor's states ----------------------------------------------------------------- */
+
+enum {
+    RULES_EDIT_TOP = 1,
+    RULES_EDIT_MENU = 2,
+    RULES_EDIT_NAMING = 3,
+    RULES_EDIT_GRID = 4,
+    RULES_EDIT_LEVELS = 5,
+    RULES_EDIT_CAP = 6,
+    RULES_EDIT_LIST = 7,
+    RULES_EDIT_DELETE = 8,
+    RULES_EDIT_SWAP = 9,
+    RULES_EDIT_MESSAGE = 10,
+    RULES_EDIT_WARNING = 11,
+    RULES_EDIT_CLOSING = 12,
+    RULES_EDIT_LEAVE = 13,
+};
+
+/* The 548-byte block of the stored rule sets. */
+typedef struct SavedRuleSets {
+    uint8_t count;
+    uint8_t reserved[3];
+    BattleRules sets[RULES_EDIT_SETS];
+} SavedRuleSets;
+
+typedef struct RulesEditState {
+    uint8_t state;
+    uint16_t held, pressed, repeated;
+    uint8_t topMode, topCursor;
+    uint8_t helpMode, helpChoice, helpMessage, helpMessage2;
+    uint8_t contentMode;
+    uint8_t editCursor;
+    uint8_t subCursor;
+    uint8_t swapTarget;
+    uint8_t listFirst, listLast, listCursor;
+    uint8_t selectedSlot;
+    uint8_t nameCount;
+    char names[RULES_EDIT_SETS][RULES_EDIT_NAME_BYTES];
+    char nameBuffer[RULES_EDIT_NAME_BYTES];
+    uint16_t allowedCount;
+    BattleRules working;
+    /* Whether the rule set being edited is a new one. */
+    uint8_t creating;
+    RulesEditCell cell;
+    uint8_t orderPosition;
+    int16_t scrollTarget;
+    uint8_t easing;
+    SavedRuleSets sets;
+    SavedRuleSets original;
+} RulesEditState;
+
+#ifdef __cplusplus
+static_assert(sizeof(SavedRuleSets) == 548, "the stored rule sets' block");
+#endif
+
+extern RulesEditState gRulesEdit;
+
+/* The stored sets read (at most eight), the copy kept, the top menu opened. */
+void RulesEdit_Setup(void);
+/* One frame of the state machine on the copied pad bits. */
+void RulesEdit_Step(void);
+/* The naming screen's done callback. */
+void RulesEdit_OnNameDone(void);
+/* 1 when the block differs from the copy taken at the start. */
+int32_t RulesEdit_Changed(void);
+void RulesEdit_WriteSets(void);
 
 #ifdef __cplusplus
 } /* extern "C" */
