@@ -13,6 +13,8 @@
 
 #include "game/core/BattleRules.h"
 
+#include "port/runtime/GameTables.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -109,6 +111,12 @@ typedef struct RulesEditWindowData {
     RulesEditRect shapes[3];
     RulesEditRect clip;
     uint8_t kind3BaseAlpha;
+    /* Window colours: kind 0, the default (kinds 1, 3, 5, 6), kind 2, kind 4. */
+    uint8_t colours[4][4];
+    /* Fills: list rows, allowed cells, not-allowed cells, grid lines, bars. */
+    uint8_t fills[5][3];
+    /* The level row's formats: minimum, maximum, separator, cap. */
+    const char* formats[4];
 } RulesEditWindowData;
 
 typedef struct RulesEditWindows {
@@ -125,6 +133,10 @@ void RulesEdit_ResetWindows(void);
 void RulesEdit_StartWindow(int32_t window, int32_t command, int32_t delay);
 /* Input enabled only when no window moves, its delay included. */
 void RulesEdit_AnimateWindows(void);
+
+/* The assets, each window's colour by its kind and its table rectangle. */
+void RulesEdit_LoadAssets(void);
+void RulesEdit_DrawWindows(void);
 
 /* ---- 6. The editor's states ----------------------------------------------------------------- */
 
@@ -192,6 +204,10 @@ void RulesEdit_OnNameDone(void);
 /* 1 when the block differs from the copy taken at the start. */
 int32_t RulesEdit_Changed(void);
 void RulesEdit_WriteSets(void);
+/* 1 when the stored sets changed. */
+uint32_t RulesEdit_Main(uint32_t argument, void* pointer);
+
+extern const FragmentRegistryEntry gRulesEditorFragment;
 
 #ifdef __cplusplus
 } /* extern "C" */
