@@ -1,5 +1,6 @@
 #include "game/core/BattleRules.h"
 
+#include "game/core/BattleMode.h"
 #include "game/graphics/AssetSet.h"
 
 #include <algorithm>
@@ -167,3 +168,28 @@ void Bitset_Fill256(uint8_t* bytes, int32_t flag) {
 }
 
 } // extern "C"
+
+extern "C" int32_t BattleRules_SelectBackground(const BattleRules* rules, uint16_t room, uint16_t mode) {
+    // By room group 0, 1 and 2 for the room-dependent rules.
+    static constexpr int32_t kRoomPictures[3] = {26, 27, 13};
+    int32_t picture = 0;
+    if (rules != nullptr) {
+        picture = rules->picture;
+        if (rules->freeBattleRow == 14) {
+            picture = 23;
+        } else if (rules->freeBattleRow == 6) {
+            const int32_t group = BattleMode_GetRoomGroup(room);
+            if (group >= 0 && group <= 2) {
+                picture = kRoomPictures[group];
+            }
+        }
+    }
+    switch (mode >> 8) {
+    case 5:
+        return 46;
+    case 4:
+        return 14;
+    default:
+        return picture;
+    }
+}

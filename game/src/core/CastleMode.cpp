@@ -293,8 +293,8 @@ void Castle_CopyTeamEntry(uint8_t* destination100, const uint8_t* block584) {
 int32_t GameFlow_RunCastleDialog(const EntryRecord* entry) {
     const std::int32_t group = BattleMode_GetRoomGroup(MatchSession_GetRoom());
     bool ready = false;
-    if (group != kDialogGroup && entry != nullptr && entry->cartlinkPort <= 3) {
-        ready = Cartlink_GetPortStatus(entry->cartlinkPort) == 0;
+    if (group != kDialogGroup && entry != nullptr && entry->sources[0] <= 3) {
+        ready = Cartlink_GetPortStatus(entry->sources[0]) == 0;
     }
     std::int16_t argument[4] = {static_cast<std::int16_t>(ready ? 1 : 0),
                                 static_cast<std::int16_t>(MatchSession_GetFlag0()),

@@ -46,7 +46,7 @@ const BattleRules* RulesOf(MatchSession* s) {
 
 void ClearEntryRecord(EntryRecord* entry) {
     std::memset(entry, 0, sizeof *entry);
-    entry->cartlinkPort = 0xFF;
+    std::memset(entry->sources, 0xFF, sizeof entry->sources);
 }
 
 void CopyTeam(MonRecord* dst, const EntryMember* src) {
@@ -169,7 +169,7 @@ MatchSession* MatchSession_Create(int32_t loadUnlockFlag, ContinueHeader* header
     s->teamPair = AllocZeroed<TeamPairRecord>();
     s->entry = AllocZeroed<EntryRecord>();
     if (s->entry != nullptr) {
-        std::memset(&s->entry->cartlinkPort, 0xFF, 4);
+        std::memset(s->entry->sources, 0xFF, sizeof s->entry->sources);
     }
     s->order = AllocZeroed<OrderRecord>();
     s->round = AllocZeroed<RoundRecord>();
@@ -488,6 +488,7 @@ OrderRecord* MatchSession_BuildOrderRecord(void) {
     o->fromTeamPair = s->recordMode == 2 ? 1 : 0;
     o->teamPair = s->teamPair;
     o->mode = s->mode;
+    o->room = s->room;
     return o;
 }
 

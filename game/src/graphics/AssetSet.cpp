@@ -359,6 +359,10 @@ SceneNode* Model_CreateColoured(Arena* arena, int32_t n, uint32_t colour) {
     return Model_CreateColouredAt(arena, n, 0, colour);
 }
 
+SceneNode* Model_CreateAnimated(Arena* arena, int32_t bank, uint32_t colour) {
+    return Model_CreateColouredAt(arena, bank, 0, colour);
+}
+
 SceneNode* Model_CreateColouredAt(Arena* arena, int32_t n, int32_t i, uint32_t colour) {
     SceneNode* model = Model_CreateFromBank(arena, n, i);
     if (model != nullptr && colour != 0) {

@@ -92,6 +92,10 @@ uint8_t Species_GetPreEvolution(int32_t species) {
     return IsSpecies(species) ? gSpeciesLines[species].preEvolution : 0;
 }
 
+uint8_t Species_GetEvoByte(int32_t species) {
+    return Species_GetPreEvolution(species);
+}
+
 const uint8_t* Species_GetEvolutions(int32_t species) {
     return IsSpecies(species) ? gSpeciesLines[species].evolutions : nullptr;
 }

@@ -43,6 +43,8 @@ typedef struct GameApplication {
     float (*Port_WideMarginF)(void);
     /* x widened for the battle's wide picture (x itself on a 4:3 picture). */
     float (*Port_WideScaleBattleF)(float x);
+    /* x widened for a wide picture (x * 4/3), x itself on a 4:3 picture. */
+    float (*Port_WideScaleF)(float x);
 
     /* Languages and subtitles. */
     /* Adjusts the ROM asset table's entries when another region's ROM supplies the text. */
@@ -169,6 +171,11 @@ typedef struct GameApplication {
     int32_t (*Enh_GetGritBandDelayedStrikeFix)(void);
     /* Bytes the battle adds to its display-list buffers for the summary bars. */
     uint32_t (*Enh_GetSummaryBarsHeapExtra)(void);
+    /* The order selection: every frame after it is drawn, and once when its loop ends. */
+    void (*Enh_OnOrderSelect)(void);
+    void (*Enh_EndOrderSelect)(void);
+    /* The team entry's source menu waiting for the controller port's input, every frame. */
+    void (*Enh_ShowMemoryScreen)(int32_t port);
     /* The stat experience of rental or opponent members, before the battlers are built. */
     void (*Enh_ApplyStatExp)(struct BattleSide** sides);
     /* 0 marks the move as one the species cannot have learned. */
@@ -187,6 +194,8 @@ typedef struct GameApplication {
     void (*Enh_TagEvent)(int32_t slot, int32_t side, int32_t move);
     /* When a move's visual effect starts. */
     void (*Enh_OnMoveUsed)(int32_t side, int32_t move);
+    /* Told at every move an actor presents; acts only for the transforming move. */
+    void (*Enh_OnTransform)(int32_t side, int32_t move);
     void (*Enh_NoteOrderBySpeed)(void);
     /* 1 side 0 first, 2 side 1 first, 3..5 the other decisions. */
     void (*Enh_OnTurnOrder)(int32_t order);

@@ -43,6 +43,11 @@ extern BattleRules* gBattleRulesTable[BATTLE_RULE_SETS];
 
 /* Rule set 0..13; null from 14 on. */
 BattleRules* BattleRules_Get(int32_t index);
+/* The background picture (entry of asset 8) the team entry and the order selection show: 23 for
+ * custom rules (kind 14); else the rules' picture, for kind 6 by the room's group (26, 27, 13);
+ * mode group 5 shows 46 and group 4 shows 14 whatever the rules. 0 for null rules outside those
+ * groups. */
+int32_t BattleRules_SelectBackground(const BattleRules* rules, uint16_t room, uint16_t mode);
 /* Bits 30 and 29 of the flags; 0 for null. */
 int32_t BattleRules_HasFlag30(const BattleRules* rules);
 int32_t BattleRules_HasFlag29(const BattleRules* rules);

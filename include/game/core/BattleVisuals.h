@@ -21,6 +21,8 @@ extern uint32_t gBattleSceneActive;
 /* The scene of the stage (the battle's arena) on the screen; the visuals read the shown event for
  * the whole battle. 0 (the scene inactive) when the heap had no room for it. */
 int32_t BattleScene_Load(struct GameScreen* screen, int32_t stage, struct BattleEvent* shown);
+/* The scene inactive and nothing of it remembered (its blocks go with the battle's region). */
+void BattleScene_Forget(void);
 /* Every battle frame while the scene is active. */
 void BattleScene_Update(void);
 void BattleScene_Draw(void);

@@ -73,9 +73,9 @@ typedef struct EntryRecord {
     uint8_t slotMap[MATCH_PLAYERS];
     uint8_t names[MATCH_PLAYERS][12];
     int16_t slotValues[MATCH_PLAYERS];
-    /* 0xFF: none. */
-    uint8_t cartlinkPort;
-    uint8_t reserved2365[3];
+    /* Where each slot's team came from: 0..3 a cartridge port, 4 a registered team, 6 rental
+     * creatures, 0xFF none yet. */
+    uint8_t sources[MATCH_PLAYERS];
     const BattleRules* rules;
     uint8_t teamSizeClass;
     uint8_t reserved2377[7];
@@ -105,7 +105,7 @@ typedef struct OrderRecord {
     uint8_t reserved2209[3];
     int16_t slotValues[MATCH_PLAYERS];
     uint16_t mode;
-    uint8_t reserved2222[2];
+    uint16_t room;
 } OrderRecord;
 
 /* The round line-up's and result's block (2,308 bytes). */
@@ -352,7 +352,7 @@ static_assert(sizeof(TeamPairRecord) == 1168 && offsetof(TeamPairRecord, record)
               "the team-pair record");
 static_assert(sizeof(EntryRecord) == 2408 && offsetof(EntryRecord, slotMap) == 2304 &&
               offsetof(EntryRecord, names) == 2308 && offsetof(EntryRecord, slotValues) == 2356 &&
-              offsetof(EntryRecord, cartlinkPort) == 2364 && offsetof(EntryRecord, rules) == 2368 &&
+              offsetof(EntryRecord, sources) == 2364 && offsetof(EntryRecord, rules) == 2368 &&
               offsetof(EntryRecord, teamSizeClass) == 2376 && offsetof(EntryRecord, teamPair) == 2384 &&
               offsetof(EntryRecord, flag0) == 2392 && offsetof(EntryRecord, mode) == 2396 &&
               offsetof(EntryRecord, room) == 2398 && offsetof(EntryRecord, participating) == 2401);
@@ -361,7 +361,8 @@ static_assert(sizeof(OrderRecord) == 2224 && offsetof(OrderRecord, setup) == 211
               offsetof(OrderRecord, players) == 2132 && offsetof(OrderRecord, names) == 2136 &&
               offsetof(OrderRecord, roundValues) == 2184 && offsetof(OrderRecord, isAcademy) == 2192 &&
               offsetof(OrderRecord, teamPair) == 2200 && offsetof(OrderRecord, fromTeamPair) == 2208 &&
-              offsetof(OrderRecord, slotValues) == 2212 && offsetof(OrderRecord, mode) == 2220);
+              offsetof(OrderRecord, slotValues) == 2212 && offsetof(OrderRecord, mode) == 2220 &&
+              offsetof(OrderRecord, room) == 2222);
 static_assert(sizeof(RoundRecord) == 2308 && offsetof(RoundRecord, table) == 4 &&
               offsetof(RoundRecord, mode) == 8 && offsetof(RoundRecord, entryValue) == 12 &&
               offsetof(RoundRecord, flag0) == 15 && offsetof(RoundRecord, setupResults) == 16 &&

@@ -117,6 +117,8 @@ SceneNode* Model_Create(Arena* arena, int32_t n);
 /* The same with a non-zero colour value applied to the built model. */
 SceneNode* Model_CreateColoured(Arena* arena, int32_t n, uint32_t colour);
 SceneNode* Model_CreateColouredAt(Arena* arena, int32_t n, int32_t i, uint32_t colour);
+/* The model of the bank's root 0, its palettes recoloured by a non-zero colour variation. */
+SceneNode* Model_CreateAnimated(Arena* arena, int32_t bank, uint32_t colour);
 
 /* ---- Pictures --------------------------------------------------------------------------------- */
 

@@ -203,6 +203,8 @@ uint8_t Species_GetByListOrder(int32_t position);
 /* The empty text when missing. */
 const char* Species_GetNameOrDefault(int32_t species);
 uint8_t Species_GetPreEvolution(int32_t species);
+/* The first byte of the species' evolution entry (its earlier stage, 0 when none); 0 outside 1..251. */
+uint8_t Species_GetEvoByte(int32_t species);
 /* Null outside 1..251 or when the species has none. */
 const uint8_t* Species_GetEvolutions(int32_t species);
 const uint8_t* Species_GetLevelUpMoves(int32_t species);

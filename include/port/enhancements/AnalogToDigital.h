@@ -12,8 +12,7 @@ extern "C" {
 /* Ticks the three countdowns; 1 while the third runs (the extra button stays itself, not Z). */
 uint8_t Enh_TickAnalogToDigital(void);
 /* The stick axes the game turns into d-pad presses (bit 0 horizontal, bit 1 vertical) as the last
- * tick left them; 0 while the setting is off: PORT_ANALOG_TO_DIGITAL (read once) when set, else
- * gEnhancements.AnalogToDigital (default on). */
+ * tick left them; 0 while the setting is off (Enh_GetAnalogToDigital). */
 uint8_t Enh_GetAnalogToDigitalMask(void);
 /* Bit 0: the horizontal stick axis stays analog for two reads; bit 1: the vertical one. */
 void Enh_SuspendAnalogToDigital(uint32_t mask);

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "game/core/Application.h"
+#include "port/enhancements/AaqShiny.h"
+#include "port/enhancements/BattleTeams.h"
+#include "port/enhancements/BattleTracker.h"
+#include "port/enhancements/EnhancementSettings.h"
+#include "port/enhancements/HueChoice.h"
 
 #include <memory>
 
@@ -25,10 +30,8 @@ void Cheats_ClearAll(void);
 void Cheats_ApplyLumoCodes(LumoCheatWriter writer, int32_t slot);
 // In the castle's cup format a table index from 72 on for the battle, else -1.
 int32_t Enh_GetWdcTableIndex(int32_t modeCode, int32_t room, int32_t flag);
-// The Mobile Velodra mode and the castle's options: their switches, the castle index of a castle
+// The castle's options: the castle index of a castle
 // screen result, the category of a round, the sound-scene values, and what they are told.
-int32_t Enh_GetMobileVelodra(void);
-int32_t Enh_GetWdcContinues(void);
 int32_t Enh_IsWdcCupMode(void);
 int32_t Enh_MapWdcCastleIndex(int32_t castleResult);
 int32_t Enh_GetWdcExtraTrainer(int32_t category, int32_t room, int32_t row);
@@ -40,9 +43,6 @@ int32_t Enh_GetWdcCupOfTable(int32_t room);
 int32_t Enh_TakeArena28Flag(void);
 void Enh_SetWdcCupFourFlag(int32_t flag);
 void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
-// The continue fix and the battle log's switch.
-int32_t Enh_GetContinueGlitchFix(void);
-int32_t Enh_LogEnabled(void);
 // The seeded cup: the random team roll's seed for a round (the value unchanged when off) and the log
 // of the team it rolled.
 uint32_t Enh_SeededCupRoll(uint32_t value, int32_t round, int32_t computer);
@@ -52,21 +52,10 @@ void Enh_SeededCupEndDivision(void);
 int32_t Enh_SeededCupTyped(int32_t seededCup, uint32_t pressed, uint32_t repeated);
 void Enh_PublishSeedEntryState(void);
 void Enh_SeededCupStartDivision(int32_t seededCup);
-// A round table (the archive's entry unless the port has its own), the harder rival's additions and
-// the extra castle trainer's test row.
+// A round table (the archive's entry unless the port has its own) and the extra castle trainer's
+// test row.
 struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int32_t entry);
-void Enh_HarderRival(struct RoundTable* table, int32_t modeCode, int32_t series);
 void Enh_TestWdcExtraTrainer(struct RoundTable* table, int32_t entry);
-// The species whose alternate palette a colour-shift word names, else 0; and the recolouring.
-int32_t AaqShiny_TagToSpecies(uint32_t word);
-uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t species);
-uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t species);
-// The palette id of a species' alternate colours; the creature's alternate colouring, its stored
-// choice and its hue value.
-int32_t AaqShiny_GetPaletteTag(int32_t speciesIndex, int32_t paletteId);
-int32_t Hue_IsShiny(const struct MonRecord* record);
-int32_t Hue_GetChoice(const struct MonRecord* record, int32_t fallback);
-int16_t Hue_ApplyChoice(const struct MonRecord* record, int32_t species, int16_t hue);
 // The port's own texts, message groups and pictures of the extra castle trainer: a text in place of
 // the game's message (else null), the size of a group the port supplies (else 0), and the built
 // picture of picture group 67 (handled set, else 0 and null).
@@ -80,8 +69,8 @@ void PortDebug_RunEntry(int32_t entry);
 int32_t PortDebug_LeaveRequested(void);
 int32_t PortDebug_IsBattleDebugActive(void);
 
-// The battle's hooks: the cheats, the switches and the battle log, the extra trainer's lines, the
-// colour choice per event slot and the battle order queue (see GameApplication).
+// The battle's hooks: the cheats, the switches and the battle log, the extra trainer's lines and the
+// battle order queue (see GameApplication).
 int32_t Cheats_IsInfiniteHp(int32_t side, int32_t amount);
 int32_t Cheats_IsInfinitePp(int32_t side);
 int32_t Cheats_IsFoeNeverHits(int32_t attacker, int32_t defender);
@@ -92,21 +81,8 @@ void Cheats_ApplyStatCheats(int32_t side);
 void Cheats_ResetStatusMarks(void);
 void Cheats_OnEventShown(int32_t slot);
 void Cheats_OnBattleFrame(void);
-int32_t Enh_GetGritBandDelayedStrikeFix(void);
-uint32_t Enh_GetSummaryBarsHeapExtra(void);
-void Enh_ApplyStatExp(struct BattleSide** sides);
-int32_t Enh_CanLearnMove(int32_t species, int32_t move, int32_t level);
-void Enh_OnBattleStart(void);
-void Enh_OnBattleEnd(void);
-void Enh_UpdateBattleFrame(void);
 void Enh_DrawCardModels(void);
-void Enh_OnSendOut(int32_t side, int32_t member);
-void Enh_LearnFromMessage(int32_t slot);
-void Enh_OnItemMessage(int32_t side, int32_t messageId, const char* text);
-void Enh_TagEvent(int32_t slot, int32_t side, int32_t move);
-void Enh_OnMoveUsed(int32_t side, int32_t move);
-void Enh_NoteOrderBySpeed(void);
-void Enh_OnTurnOrder(int32_t order);
+void Enh_OnTransform(int32_t side, int32_t move);
 int32_t Enh_IsExtraTrainerCode(int32_t code);
 void Enh_SetSendOutLineAllowed(int32_t side, int32_t allowed);
 int32_t Enh_GetMentorLine(int32_t side, int32_t code, int32_t line);
@@ -114,10 +90,6 @@ int32_t Enh_MentorLineFitsEvent(int32_t code, int32_t eventKind, int32_t argumen
                                 int32_t type2);
 int32_t Enh_GetMentorReactionLine(int32_t attackerCode, int32_t defenderCode, int32_t move, int32_t defenderType1,
                                   int32_t defenderType2, int32_t missed, int32_t* byAttacker);
-void Hue_ClearBattleSlot(int32_t slot);
-void Hue_RememberBattleSlot(int32_t slot, int32_t side, const struct MonRecord* record);
-void Hue_SelectBattleSlot(int32_t slot);
-int32_t Hue_GetSideShiny(int32_t side, int32_t value);
 void OrderQueue_Reset(void);
 void OrderQueue_Update(void);
 void OrderQueue_FeedMenu(int32_t side);

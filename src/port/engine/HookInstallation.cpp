@@ -44,6 +44,7 @@ void InstallApplicationHooks() {
     game.Port_WideMarginPixels = Port_WideMarginPixels;
     game.Port_WideMarginF = Port_WideMarginF;
     game.Port_WideScaleBattleF = Port_WideScaleBattleF;
+    game.Port_WideScaleF = Port_WideScaleF;
     game.Lang_PatchRomAssetTable = Lang_PatchRomAssetTable;
     game.Lang_GetTextRomAddress = Lang_GetTextRomAddress;
     game.Lang_TextNeedsPortFont = Lang_TextNeedsPortFont;
@@ -142,6 +143,7 @@ void InstallApplicationHooks() {
     game.Enh_OnItemMessage = Enh_OnItemMessage;
     game.Enh_TagEvent = Enh_TagEvent;
     game.Enh_OnMoveUsed = Enh_OnMoveUsed;
+    game.Enh_OnTransform = Enh_OnTransform;
     game.Enh_NoteOrderBySpeed = Enh_NoteOrderBySpeed;
     game.Enh_OnTurnOrder = Enh_OnTurnOrder;
     game.Enh_IsExtraTrainerCode = Enh_IsExtraTrainerCode;

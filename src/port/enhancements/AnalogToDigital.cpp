@@ -1,9 +1,8 @@
 #include "port/enhancements/AnalogToDigital.h"
 
-#include "libtessaro/bridge/consolevariablebridge.h"
+#include "port/enhancements/EnhancementSettings.h"
 
 #include <atomic>
-#include <cstdlib>
 
 namespace {
 
@@ -11,21 +10,10 @@ namespace {
 std::atomic<std::uint8_t> sCountdowns[3];
 // Axis mask | hold << 8, as the last tick left it.
 std::atomic<std::uint32_t> sPublished{3};
-// PORT_ANALOG_TO_DIGITAL, read once: -1 unread, 0 unset, 1 off, 2 on.
-std::atomic<int> sSwitch{-1};
 
 bool SettingOn() {
-    int value = sSwitch.load(std::memory_order_relaxed);
-    if (value < 0) {
-        const char* text = std::getenv("PORT_ANALOG_TO_DIGITAL");
-        value = text == nullptr ? 0 : std::strtol(text, nullptr, 10) != 0 ? 2 : 1;
-        sSwitch.store(value, std::memory_order_relaxed);
-    }
-    if (value != 0) {
-        return value == 2;
-    }
-    // The setting may change from the menu at any time.
-    return CVarGetInteger("gEnhancements.AnalogToDigital", 1) != 0;
+    // Asked on every read: the setting and its switch may change at any time.
+    return Enh_GetAnalogToDigital() != 0;
 }
 
 } // namespace
@@ -76,7 +64,6 @@ void ResetAnalogToDigitalForTests() {
         countdown.store(0);
     }
     sPublished.store(3);
-    sSwitch.store(-1);
 }
 
 } // namespace Port

@@ -20,12 +20,8 @@ extern "C" int32_t Enh_GetWdcTableIndex(int32_t /*modeCode*/, int32_t /*room*/, 
     return -1;
 }
 
-// The castle has neither continues nor its cup format: every hook that passes a value through hands
-// it back unchanged, the others answer nothing.
-extern "C" int32_t Enh_GetWdcContinues(void) {
-    return 0;
-}
-
+// The castle has no cup format yet: every hook that passes a value through hands it back unchanged,
+// the others answer nothing.
 extern "C" int32_t Enh_IsWdcCupMode(void) {
     return 0;
 }
@@ -58,15 +54,6 @@ extern "C" int32_t Enh_GetWdcCupOfTable(int32_t /*room*/) {
 
 extern "C" void Enh_SetWdcCupFourFlag(int32_t /*flag*/) {}
 
-// Neither the continue fix nor the battle log exists yet: both are off.
-extern "C" int32_t Enh_GetContinueGlitchFix(void) {
-    return 0;
-}
-
-extern "C" int32_t Enh_LogEnabled(void) {
-    return 0;
-}
-
 // The mode handler that notes a battle in arena 28 is not built yet: no battle is one.
 extern "C" int32_t Enh_TakeArena28Flag(void) {
     return 0;
@@ -95,40 +82,7 @@ extern "C" RoundTable* PortDebug_LoadTrainerTable(AssetArchive* archive, int32_t
     return static_cast<RoundTable*>(AssetArchive_LoadEntry(archive, static_cast<uint32_t>(entry)));
 }
 
-extern "C" void Enh_HarderRival(RoundTable* /*table*/, int32_t /*modeCode*/, int32_t /*series*/) {}
-
 extern "C" void Enh_TestWdcExtraTrainer(RoundTable* /*table*/, int32_t /*entry*/) {}
-
-// No alternate palettes are loaded yet: no colour-shift word names one, and a colour asked to be
-// recoloured stays as it is.
-extern "C" int32_t AaqShiny_TagToSpecies(uint32_t /*word*/) {
-    return 0;
-}
-
-extern "C" uint16_t AaqShiny_RecolorRgba5551(uint16_t colour, int32_t /*species*/) {
-    return colour;
-}
-
-extern "C" uint32_t AaqShiny_RecolorRgba8888(uint32_t colour, int32_t /*species*/) {
-    return colour;
-}
-
-extern "C" int32_t AaqShiny_GetPaletteTag(int32_t /*speciesIndex*/, int32_t paletteId) {
-    return paletteId;
-}
-
-// No hue choices are stored yet: a creature keeps the game's own colouring.
-extern "C" int32_t Hue_IsShiny(const MonRecord* record) {
-    return record != nullptr ? Mon_IsShiny(record->dvWord) : 0;
-}
-
-extern "C" int32_t Hue_GetChoice(const MonRecord* /*record*/, int32_t fallback) {
-    return fallback;
-}
-
-extern "C" int16_t Hue_ApplyChoice(const MonRecord* /*record*/, int32_t /*species*/, int16_t hue) {
-    return hue;
-}
 
 // The host's own debug entries are not built yet: the game's debug select screen counts the port's
 // three rows, which do nothing when chosen.
@@ -194,45 +148,22 @@ extern "C" void Cheats_OnEventShown(int32_t /*slot*/) {}
 
 extern "C" void Cheats_OnBattleFrame(void) {}
 
-// The battle's enhancements are not built: the delayed attack reads the held items again (the
-// setting's default), the summary bars take no room, stats stay as given and every move counts as
-// learnable (no marks).
-extern "C" int32_t Enh_GetGritBandDelayedStrikeFix(void) {
-    return 1;
-}
-
-extern "C" uint32_t Enh_GetSummaryBarsHeapExtra(void) {
-    return 0;
-}
-
-extern "C" void Enh_ApplyStatExp(BattleSide** /*sides*/) {}
-
-extern "C" int32_t Enh_CanLearnMove(int32_t /*species*/, int32_t /*move*/, int32_t /*level*/) {
-    return 1;
-}
-
-// No battle log or trainer memory is kept yet: what the battle tells them goes nowhere.
-extern "C" void Enh_OnBattleStart(void) {}
-
-extern "C" void Enh_OnBattleEnd(void) {}
-
-extern "C" void Enh_UpdateBattleFrame(void) {}
-
+// The summary bars and their card models are not built: the tracker's snapshot goes nowhere and
+// there are no models to draw or free.
 extern "C" void Enh_DrawCardModels(void) {}
 
-extern "C" void Enh_OnSendOut(int32_t /*side*/, int32_t /*member*/) {}
+extern "C" void Enh_PublishBattleSnapshot(void) {}
 
-extern "C" void Enh_LearnFromMessage(int32_t /*slot*/) {}
+extern "C" void CardModel_FreeAll(void) {}
 
-extern "C" void Enh_OnItemMessage(int32_t /*side*/, int32_t /*messageId*/, const char* /*text*/) {}
+// The tracker does not follow a transformation yet.
+extern "C" void Enh_OnTransform(int32_t /*side*/, int32_t /*move*/) {}
 
-extern "C" void Enh_TagEvent(int32_t /*slot*/, int32_t /*side*/, int32_t /*move*/) {}
-
-extern "C" void Enh_OnMoveUsed(int32_t /*side*/, int32_t /*move*/) {}
-
-extern "C" void Enh_NoteOrderBySpeed(void) {}
-
-extern "C" void Enh_OnTurnOrder(int32_t /*order*/) {}
+// The castle's cup format maps no room to another's trainers yet.
+extern "C" int32_t Enh_WdcCupMemoryKey(int32_t /*room*/, int32_t /*trainer*/, int32_t* /*sourceRoom*/,
+                                       int32_t* /*sourceRow*/) {
+    return 0;
+}
 
 // Without the extra castle trainer no trainer code is its own: every game trainer's lines are
 // allowed and no reaction line is picked.
@@ -255,18 +186,6 @@ extern "C" int32_t Enh_GetMentorReactionLine(int32_t /*attackerCode*/, int32_t /
                                              int32_t /*defenderType1*/, int32_t /*defenderType2*/,
                                              int32_t /*missed*/, int32_t* /*byAttacker*/) {
     return -1;
-}
-
-// No colour choices are stored, so the battle's slots remember nothing and a side keeps the game's
-// own value.
-extern "C" void Hue_ClearBattleSlot(int32_t /*slot*/) {}
-
-extern "C" void Hue_RememberBattleSlot(int32_t /*slot*/, int32_t /*side*/, const MonRecord* /*record*/) {}
-
-extern "C" void Hue_SelectBattleSlot(int32_t /*slot*/) {}
-
-extern "C" int32_t Hue_GetSideShiny(int32_t /*side*/, int32_t value) {
-    return value;
 }
 
 // The battle order queue is not built: it holds no orders and adds no elements to the battle screen.

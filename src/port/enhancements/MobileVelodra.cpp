@@ -1,15 +1,14 @@
 // The Mobile Velodra switch: the environment overrides the setting, so that a run can try the mode
 // without changing the user's configuration.
 
-#include "port/enhancements/Enhancements.h"
+#include "port/enhancements/EnhancementSettings.h"
 
-#include "libtessaro/bridge/consolevariablebridge.h"
-
-#include <cstdlib>
+#include "SettingSwitch.h"
 
 extern "C" int32_t Enh_GetMobileVelodra(void) {
-    if (const char* text = std::getenv("PORT_MOBILE_VELODRA")) {
-        return static_cast<int32_t>(std::strtol(text, nullptr, 10));
-    }
-    return CVarGetInteger("gEnhancements.MobileVelodra", 0);
+    return Port::Enhancements::ReadFlag("PORT_MOBILE_VELODRA", "gEnhancements.MobileVelodra", 0);
+}
+
+extern "C" void Enh_SetMobileVelodra(int32_t on) {
+    Port::Enhancements::WriteFlag("gEnhancements.MobileVelodra", on);
 }

@@ -18,6 +18,7 @@
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/RandomTeams.h"
+#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
@@ -211,14 +212,9 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
         app.Enh_OnTurnOrder = [](std::int32_t) { ++turns; };
         Game_InstallApplication(&app);
         // The scene loads once and is updated and drawn in every frame of the battle.
-        static std::vector<std::int32_t> actors;
+        static std::vector<std::int32_t> actors; // the camera commands, one a frame after the load
         Game::Battle::VisualsStandInFakes visuals;
-        visuals.actorCommand = [](std::int32_t command) {
-            actors.push_back(command);
-            if (command == 2) {
-                Battle_HoldShownWithoutPicture(); // as the actors' stand-in plays each event
-            }
-        };
+        visuals.cameraCommand = [](std::int32_t command) { actors.push_back(command); };
         Game::Battle::SetVisualsStandInFakesForTests(&visuals);
         const std::uint16_t clock = gEffectClock;
         ControllerServer controllers;

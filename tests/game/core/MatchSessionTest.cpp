@@ -317,6 +317,12 @@ TEST_F(MatchSessions, TheEntryRecordTakesTheMapRulesClassAndMode) {
         EXPECT_EQ(Bytes(e)[2392], 1);
         EXPECT_EQ(e->teamPair, s->teamPair);
     }
+    // A cleared record has no source for any slot (0 would be the cartridge in port 0).
+    std::memset(s->entry->sources, 0, sizeof s->entry->sources);
+    MatchSession_ClearEntry();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s->entry->sources[i], 0xFF) << i;
+    }
 }
 
 TEST_F(MatchSessions, BeforeABattleTheRoundTakesEachPlayersTeamFromItsSlot) {
@@ -421,6 +427,7 @@ TEST_F(MatchSessions, AfterABattleTheRoundTakesTheSidesMembersUpToTheirCounts) {
 TEST_F(MatchSessions, TheOrderRecordTakesTheRoundsTeamsAndTheNamesOfBothSides) {
     MatchSession* s = MatchSession_CreateSimple(0);
     MatchSession_SetMode(0x0400);
+    MatchSession_SetRoom(9);
     MatchSession_SetKind(2);
     MatchSession_SetPlayers(0, 0xFF, 0xFE, 0xFE);
     RoundRecord* round = s->round;
@@ -446,6 +453,7 @@ TEST_F(MatchSessions, TheOrderRecordTakesTheRoundsTeamsAndTheNamesOfBothSides) {
     EXPECT_EQ(o->roundValues[3], 4);
     EXPECT_EQ(Bytes(o)[2192], 1) << "the academy's group";
     EXPECT_EQ(Bytes(o)[2220] | Bytes(o)[2221] << 8, 0x400);
+    EXPECT_EQ(Bytes(o)[2222] | Bytes(o)[2223] << 8, 9) << "the room after the mode";
     EXPECT_EQ(o->teamPair, s->teamPair);
     EXPECT_EQ(Bytes(s->teamPair)[489], 0x50) << "the team-pair record reset";
 

@@ -2,6 +2,7 @@
 #include "game/core/BattleMode.h"
 #include "game/core/Color.h"
 #include "port/engine/HookInstallation.h"
+#include "port/enhancements/Enhancements.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/Resolution.h"
 #include "port/interp/InterpRecords.h"
@@ -84,10 +85,11 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     app->Enh_SeededCupStartDivision(1);
     // The round tables are the archive's, unedited.
     EXPECT_EQ(app->PortDebug_LoadTrainerTable(nullptr, 3), nullptr) << "no archive, no table";
-    app->Enh_HarderRival(nullptr, 0x300, 1);
+    EXPECT_EQ(app->Enh_HarderRival, &Enh_HarderRival);
     app->Enh_TestWdcExtraTrainer(nullptr, 13);
     EXPECT_EQ(app->Port_WideMarginPixels, &Port_WideMarginPixels);
     EXPECT_EQ(app->Port_WideScaleBattleF, &Port_WideScaleBattleF);
+    EXPECT_EQ(app->Port_WideScaleF, &Port_WideScaleF);
     EXPECT_EQ(app->Port_InterpSetKey, &Port_InterpSetKey);
     Port::ResetFrameHooksForTests();
     Port_InstallApplicationHooks(nullptr);
@@ -105,9 +107,15 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->Cheats_IsMoveFirst(3), 3);
     EXPECT_EQ(app->PortDebug_LeaveRequested(), 0);
     EXPECT_EQ(app->PortDebug_IsBattleDebugActive(), 0);
-    EXPECT_EQ(app->Enh_CanLearnMove(25, 85, 50), 1);
-    EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra(), 0u);
-    EXPECT_EQ(app->Enh_GetGritBandDelayedStrikeFix(), 1) << "the delayed attack reads the items again by default";
+    EXPECT_EQ(app->Enh_CanLearnMove, &Enh_CanLearnMove);
+    EXPECT_EQ(app->Enh_ApplyStatExp, &Enh_ApplyStatExp);
+    // The settings' own getters answer the switches.
+    EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra, &Enh_GetSummaryBarsHeapExtra);
+    EXPECT_EQ(app->Enh_GetGritBandDelayedStrikeFix, &Enh_GetGritBandDelayedStrikeFix);
+    EXPECT_EQ(app->Enh_GetWdcContinues, &Enh_GetWdcContinues);
+    EXPECT_EQ(app->Enh_GetContinueGlitchFix, &Enh_GetContinueGlitchFix);
+    EXPECT_EQ(app->Enh_LogEnabled, &Enh_LogEnabled);
+    EXPECT_EQ(app->Hue_ApplyChoice, &Hue_ApplyChoice);
     EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);
     std::int32_t byAttacker = 7;
     EXPECT_EQ(app->Enh_GetMentorReactionLine(255, 3, 153, 5, 8, 1, &byAttacker), -1);

@@ -15,14 +15,14 @@ namespace {
 
 using KorvaneTest::ScopedEnv;
 
-// The environment's number when it is set, else the setting (off by default).
+// The environment switch when it is set and not empty, else the setting (off by default).
 TEST(MobileVelodra, TheEnvironmentOverridesTheSetting) {
     const struct {
         std::optional<std::string> env;
         std::optional<int> setting;
         int expected;
     } cases[] = {
-        {std::nullopt, std::nullopt, 0}, {std::nullopt, 1, 1}, {"0", 1, 0}, {"1", 0, 1}, {"2", std::nullopt, 2},
+        {std::nullopt, std::nullopt, 0}, {std::nullopt, 1, 1}, {"0", 1, 0}, {"1", 0, 1}, {"2", std::nullopt, 1}, {"", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.env.value_or("unset") + " / " + (c.setting ? std::to_string(*c.setting) : "unset"));

@@ -1,11 +1,15 @@
-// One frame of the battle scene's update and draw with the visual driver's pools empty and eight
-// programs running whose routines do nothing: the scene's and driver's own work per frame, drawn
-// into a display list that starts again every frame.
+// One frame of the battle scene's update and draw with the visual driver's pools empty, both actors
+// idle and eight programs running whose routines do nothing: the scene's, actors' and driver's own
+// work per frame, drawn into a display list that starts again every frame. And one frame of 64
+// emitters and 300 effect records.
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/BattleVisuals.h"
 #include "game/fragments/battle/BattleScene.h"
+#include "game/core/Heap.h"
+#include "game/fragments/battle/ActorModule.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualDriver.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +26,11 @@ std::int32_t Update(SceneCamera*) {
 void Draw(SceneCamera*, std::int32_t) {}
 
 void BM_BattleSceneFrame(benchmark::State& state) {
+    std::vector<std::uint64_t> heap(1 << 17);
+    Heap_Init(heap.data(), heap.data() + heap.size());
+    BattleEvent shown{};
+    gBattleShownEvent = &shown;
+    ActorSys_Command(0);
     std::vector<DisplayCommand> buffer(8192);
     FrameImage target{0, FRAME_IMAGE_16BIT, 320, 240, nullptr, nullptr};
     SceneCamera main{};
@@ -62,8 +71,67 @@ void BM_BattleSceneFrame(benchmark::State& state) {
     gDlCursor = nullptr;
     gBattleScene = BattleScene{};
     gVisualTables = VisualTables{};
-    BattleVis_Init();
+    BattleScene_Forget();
+    Heap_Init(nullptr, nullptr);
 }
 BENCHMARK(BM_BattleSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// 64 emitters each emitting one moving, scaling, fading record a frame into a pool kept full: the
+// emitters' pass and the records' pass of a busy frame.
+void BM_VisEmittersAndEffectsFrame(benchmark::State& state) {
+    std::vector<std::uint64_t> heap(1 << 17);
+    Heap_Init(heap.data(), heap.data() + heap.size());
+    BattleEvent shown{};
+    gBattleShownEvent = &shown;
+    ActorSys_Command(0);
+    BattleActor* actor = gBattleActors[0];
+    actor->originKind = 100;
+    gVisualDriver.current = actor;
+    VisEffect_InitPool();
+    VisEmitter_InitPool();
+    VisShape_InitPool();
+    const std::int16_t times[] = {0, 30, 60};
+    const std::int16_t speeds[] = {100, 300, 0};
+    const VisKeyTrack track{1, 0, 60, 3, times};
+    const VisTrackRef speedTrack{&track, speeds, 0, 0};
+    const VisAngleTrack spin{1, 0, 0, 0, 0, 400};
+    const VisVelocityTrack rise{0, 0, 0, 0, 20, 1, 0};
+    const VisMotionProgram program{nullptr, {nullptr, &spin, nullptr}, {nullptr, &rise, nullptr}, &speedTrack};
+    const VisMotionRecord motion{nullptr, nullptr, nullptr, &program, nullptr};
+    const VisScaleKey keys[] = {{1000, 200, 10, 0}};
+    const VisInstanceTable instances{0, keys, nullptr, nullptr, nullptr};
+    const std::uint8_t colours[] = {255, 255, 255, 255, 0, 0, 0, 0, 255, 0, 0, 255};
+    const VisColourTracks colourTracks{&track, colours, colours};
+    const VisAlphaFade fade{0, 4, 10};
+    const VisAlphaRecord alpha{nullptr, &fade};
+    const VisShapeRecord shape{0, 0, 0, 0, &colourTracks, &alpha};
+    VisEffectDef def{};
+    def.instancesPerEmission = 1;
+    def.instances = &instances;
+    def.motion = &motion;
+    def.shape = &shape;
+    actor->body.anchorCount = 1;
+    actor->body.anchors[0].id = 3;
+    for (int n = 0; n < VIS_EMITTERS; ++n) {
+        VisEmitter* e = VisEmitter_Alloc();
+        e->def = &def;
+        e->kind = 1;
+        e->limit = 0;
+    }
+    for (int frame = 0; frame < 10; ++frame) { // the pool fills
+        VisEmitter_UpdateAll();
+        VisEffect_UpdateAll();
+    }
+    for (auto _ : state) {
+        VisEffect_TickAll();
+        VisEmitter_UpdateAll();
+        VisEffect_UpdateAll();
+        benchmark::DoNotOptimize(gVisEffects.records);
+    }
+    state.counters["records"] = VisEffect_CountActive();
+    BattleScene_Forget();
+    Heap_Init(nullptr, nullptr);
+}
+BENCHMARK(BM_VisEmittersAndEffectsFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "orro/interpreter/RenderTargets.h"
 #include "support/GameGraphicsData.h"
 
+#include "../../LoadedImageGroups.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -116,35 +118,8 @@ BENCHMARK(BM_RandomTeamRoll)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-struct DrawBenchHeap {
-    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(8 * 1024 * 1024);
-    DrawBenchHeap() { Heap_Init(buffer.data(), buffer.data() + buffer.size()); }
-    ~DrawBenchHeap() {
-        Assets_ResetForTests();
-        Screen_ResetForTests();
-        Handle_ResetForTests();
-        Round_ResetForTests();
-        gDlBuffers = DlBufferPair{};
-        gDlCursor = nullptr;
-        Heap_Init(nullptr, nullptr);
-        Orro::ResetRenderTargetQueueForTests();
-    }
-};
-
-// An image group as loading leaves it: its records in host order.
-void PutLoadedGroup(AssetArchive* archive, std::uint32_t n, const std::vector<KorvaneTest::SyntheticImage>& images) {
-    KorvaneTest::Bytes file = KorvaneTest::ImageGroupFile(images);
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::uint8_t* word = file.data() + 4 + 4 * i;
-        const std::uint32_t offset = std::uint32_t{word[0]} << 24 | std::uint32_t{word[1]} << 16 |
-                                     std::uint32_t{word[2]} << 8 | word[3];
-        ImageRecord record{images[i].width, images[i].height, images[i].format, images[i].bitSize, 0};
-        std::memcpy(file.data() + offset - sizeof record, &record, sizeof record);
-    }
-    void* data = Heap_Alloc(static_cast<std::uint32_t>(file.size()), 0);
-    std::memcpy(data, file.data(), file.size());
-    archive->entries[n].handle = Handle_Register(data);
-}
+using KorvaneBench::DrawBenchHeap;
+using KorvaneBench::PutLoadedGroup;
 
 RoundPanel& BenchPanel(std::int32_t slot, std::int16_t type, std::int16_t index, std::int16_t x, std::int16_t y,
                        std::int16_t w, std::int16_t h) {
@@ -163,12 +138,9 @@ RoundPanel& BenchPanel(std::int32_t slot, std::int16_t type, std::int16_t index,
 // the record, the menu, the title, a message and the line-up's page, with every image they draw.
 void BM_RoundScreenDrawResult(benchmark::State& state) {
     DrawBenchHeap heap;
+    heap.forget = [] { Round_ResetForTests(); };
     AssetSet* set = Assets_Init(0);
-    constexpr std::uint32_t kGroups = 320;
-    auto* archive = static_cast<AssetArchive*>(Heap_Alloc(16 + 16 * kGroups, 0));
-    std::memset(archive, 0, 16 + 16 * kGroups);
-    archive->count = kGroups;
-    set->archives[ASSET_ARCHIVE_IMAGES] = archive;
+    AssetArchive* archive = KorvaneBench::PutImageArchive(set, 320);
     using KorvaneTest::MakeImage;
     PutLoadedGroup(archive, 81, {MakeImage(32, 8, 0, 2), MakeImage(32, 8, 0, 2), MakeImage(128, 124, 4, 1)});
     PutLoadedGroup(archive, 82, {MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2)});

@@ -1,7 +1,7 @@
 // The academy overlay's work of a frame: the drawing of a page with three open layouts over its
 // background when only the panels are redrawn, a species grid's full load of 30 cells (the init's
 // pictures, the loader rendering each cell, its region released), and the lesson reader's load of a
-// course of 40 layouts.
+// course of 40 layouts; and the move learners page's init over 251 species.
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Handles.h"
@@ -14,6 +14,9 @@
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/MoveIndex.h"
+#include "game/fragments/vevov_zantrel_academy/MoveLearners.h"
+#include "game/save/CreatureTables.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/UiNodes.h"
@@ -282,5 +285,53 @@ void BM_LessonReaderLoadCourse40Layouts(benchmark::State& state) {
     Port::ResetLiftingForTests();
 }
 BENCHMARK(BM_LessonReaderLoadCourse40Layouts);
+
+// Every species has ten level-up entries, the move among them for every other species, and the
+// move by a machine of each generation for every third.
+void BM_MoveLearnersInit251Species(benchmark::State& state) {
+    BenchAcademy academy;
+    constexpr std::uint8_t kMove = 33;
+    academy.Install(ASSET_ARCHIVE_LAYOUTS, 98, LayoutFile(100));
+    std::vector<std::vector<std::uint8_t>> lists(CREATURE_SPECIES_COUNT + 1);
+    for (int species = 1; species <= CREATURE_SPECIES_COUNT; ++species) {
+        std::vector<std::uint8_t>& list = lists[species];
+        for (int i = 0; i < 10; ++i) {
+            const bool learns = i == 5 && species % 2 == 0;
+            list.insert(list.end(), {static_cast<std::uint8_t>(5 * i + 1),
+                                     static_cast<std::uint8_t>(learns ? kMove : 40 + i), 0x4F});
+        }
+        list.insert(list.end(), {0, 0, 0});
+        gSpeciesLines[species].levelUpMoves = list.data();
+        gSpeciesLines[species].baseSpecies = static_cast<std::uint8_t>(species);
+        gSpeciesOrder[species - 1] = static_cast<std::uint8_t>(species);
+        if (species % 3 == 0) {
+            gSpeciesData[species - 1].machines[1] |= 0x01;
+            if (species <= CREATURE_GEN1_SPECIES_COUNT) {
+                gGen1SpeciesData[species - 1].machines[1] |= 0x01;
+            }
+        }
+    }
+    gMachineMovesGen1[8] = kMove;
+    gMachineMovesGen2[8] = kMove;
+    gAcademyMoveList.chosenMove = kMove;
+    std::int32_t learners = 0;
+    for (auto _ : state) {
+        gDlCursor = academy.start;
+        Heap_PushTag(GAME_TAG('W', 'A', 'L', 'L'));
+        MoveLearners_Init();
+        learners = gMoveLearners.count;
+        SpeciesGrid_ReleaseLoaders();
+        Academy_CloseLayouts();
+        Heap_PopTag(GAME_TAG('W', 'A', 'L', 'L'));
+    }
+    if (learners != 167) {
+        state.SkipWithError("the learners are not the species that learn the move");
+    }
+    state.counters["learners"] = learners;
+    for (int species = 0; species <= CREATURE_SPECIES_COUNT; ++species) {
+        gSpeciesLines[species] = SpeciesLines{};
+    }
+}
+BENCHMARK(BM_MoveLearnersInit251Species);
 
 } // namespace

@@ -79,7 +79,7 @@ uint32_t Battle_OverlayEntry(uint32_t arena, void* pointer) {
     Screen_StartFadeIn(kFadeInFrames);
     gBattle.exitCooldown = kExitCooldownFrames;
     Battle_RunLoop();
-    gBattleSceneActive = 0; // its blocks go with the region
+    BattleScene_Forget(); // its blocks go with the region
     Screen_Close();
     Sound_FadeOutAllScaled(kSoundFadeFrames);
     Text_Free();

@@ -2,7 +2,9 @@
 // the two views, and the callback node through which the stage tree hands the visual driver its
 // draw sub-codes at the places its data chooses.
 
+#include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/BattleScene.h"
+#include "game/fragments/battle/ActorUtilities.h"
 
 #include "game/core/Application.h"
 #include "game/core/BattleVisuals.h"

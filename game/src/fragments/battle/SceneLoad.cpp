@@ -9,14 +9,22 @@
 #include "game/core/Pools.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/RomAssetTable.h"
+#include "game/fragments/battle/ActorUtilities.h"
+#include "game/fragments/battle/BattleActor.h"
+#include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/Objects.h"
 
+#include "game/core/EffectPhases.h"
+
 #include "port/runtime/BlobInterpreter.h"
+#include "port/runtime/CrossCheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -100,11 +108,34 @@ bool MakeLoaders(BattleScene& s) {
            s.specialLoader->modelBuffers[0] != nullptr;
 }
 
+std::uint32_t ActingSide() {
+    return gBattleShownEvent != nullptr && gBattleShownEvent->side != 0 ? 1u : 0u;
+}
+
+std::uint32_t VisualsMove() {
+    const BattleActor* actor = gBattleActors[ActingSide()];
+    return actor != nullptr ? actor->moveId : 0u;
+}
+
+std::uint32_t EffectClock() {
+    return gEffectClock;
+}
+
+void SetEffectClock(std::uint32_t value) {
+    gEffectClock = static_cast<std::uint16_t>(value);
+    Actor_SetEffectClock(value);
+}
+
+// What the cross-check trace reads of the scene and sets in it.
+const XcheckBattleHooks kTraceHooks = {
+    ActingSide, VisualsMove, EffectClock, SetEffectClock, nullptr, Gfx_UpdateEffectPhases, nullptr, nullptr, nullptr,
+};
+
 void Fail(BattleScene& s, const char* what) {
     std::fprintf(stderr, "[battle] no room for the scene's %s\n", what);
     s.mainCamera = nullptr;
     s.secondCamera = nullptr;
-    gBattleSceneActive = 0;
+    BattleScene_Forget();
 }
 
 } // namespace
@@ -137,6 +168,8 @@ int32_t BattleScene_Load(GameScreen* /*screen*/, int32_t stage, BattleEvent* sho
     s = BattleScene{};
     gBattleSceneActive = 0;
     s.stage = stage;
+    s.shown = shown;
+    gBattleShownEvent = shown;
     if (!MakePortraits(s)) {
         Fail(s, "portraits");
         return 0;
@@ -164,9 +197,21 @@ int32_t BattleScene_Load(GameScreen* /*screen*/, int32_t stage, BattleEvent* sho
     Arena_ShrinkToFit(s.arena);
 
     ActorSys_Command(0);
+    if (gBattleActors[0] == nullptr) {
+        Fail(s, "actors");
+        return 0;
+    }
     Camera_Command(0, s.mainCamera, s.secondCamera);
     SmallCamera_Command(0, s.smallCamera[0], s.smallCamera[1]);
+    if (gSmallCameras[0] == nullptr) {
+        Fail(s, "portrait cameras");
+        return 0;
+    }
     BattleVis_Callback(0, s.mainCamera, 0);
+    if (gVisEffects.records == nullptr || gVisEmitters.emitters == nullptr) {
+        Fail(s, "effect records");
+        return 0;
+    }
 
     if (!MakeLoaders(s)) {
         Fail(s, "model loaders");
@@ -178,14 +223,33 @@ int32_t BattleScene_Load(GameScreen* /*screen*/, int32_t stage, BattleEvent* sho
     }
 
     s.actorArchive = OpenHeader(kActorArchive);
-    s.shown = shown;
+    for (int side = 0; side < 2; ++side) {
+        gBattleActors[side]->loader = s.actorLoader[side];
+    }
+    gActorPlaceholderLoader = s.specialLoader;
+    gActorAnimArchive = s.actorArchive;
 
     ActorSys_Command(3);
     Camera_Command(3, s.mainCamera, s.secondCamera);
     SmallCamera_Command(3, s.smallCamera[0], s.smallCamera[1]);
     BattleVis_Callback(3, s.mainCamera, 0);
+    Port_XcheckSetBattleHooks(&kTraceHooks);
     gBattleSceneActive = 1;
     return 1;
+}
+
+void BattleScene_Forget(void) {
+    gBattleSceneActive = 0;
+    // The actors' nodes hang in the scene roots; they go with the battle's region.
+    Scene_InitRoots();
+    gBattleActors[0] = gBattleActors[1] = nullptr;
+    gSmallCameras[0] = gSmallCameras[1] = nullptr;
+    gActorPlaceholderLoader = nullptr;
+    gActorAnimArchive = nullptr;
+    gBattleShownEvent = nullptr;
+    gVisEffects = VisEffectPool{};
+    gVisEmitters = VisEmitterPool{};
+    Port_XcheckSetBattleHooks(nullptr);
 }
 
 FrameImage* BattleScene_GetPortrait(int32_t side) {

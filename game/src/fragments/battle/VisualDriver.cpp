@@ -7,6 +7,8 @@
 #include "../../graphics/DisplayWords.h"
 
 #include "game/core/DisplayBuffers.h"
+#include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 
@@ -424,15 +426,24 @@ void BattleVis_LoadVisualAssets(AnimRequest* loader, int32_t id) {
     AnimRequest_Advance(loader);
 }
 
+void BattleVis_EnterAssetList(const ModelListRecord* records) {
+    for (const ModelListRecord* r = records; r != nullptr && r->kind != 0; ++r) {
+        if (r->value < EFFECT_MODEL_ENTRIES) {
+            gEffectModelTable[r->value] = reinterpret_cast<void*>(static_cast<std::uintptr_t>(r->address));
+        }
+    }
+}
+
 void BattleVis_RegisterLoadedAssets(AnimRequest* loader) {
     AnimRequest_ClearReady(loader);
     for (void** lists = loader->out; lists != nullptr && *lists != nullptr; ++lists) {
-        for (const auto* r = static_cast<const ModelListRecord*>(*lists); r->kind != 0; ++r) {
-            if (r->value < EFFECT_MODEL_ENTRIES) {
-                gEffectModelTable[r->value] = reinterpret_cast<void*>(static_cast<std::uintptr_t>(r->address));
-            }
-        }
+        BattleVis_EnterAssetList(static_cast<const ModelListRecord*>(*lists));
     }
+}
+
+void BattleVis_InitModelTable(void) {
+    std::fill(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr);
+    BattleVis_EnterAssetList(ModelList_LoadEntryNow(0));
 }
 
 } // extern "C"

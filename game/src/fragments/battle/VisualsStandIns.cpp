@@ -1,8 +1,10 @@
 // The battle visuals' parts that are not built yet. Each function here goes when its part is
-// built; until then it does nothing: visuals run their codes but show nothing. A test plays its own
+// built; until then it does nothing or answers as a scene without that part. A test plays its own
 // fakes through them.
 
+#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleLoop.h"
+#include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
 namespace {
@@ -28,68 +30,58 @@ void SetVisualsStandInFakesForTests(const VisualsStandInFakes* fakes) {
 
 extern "C" {
 
-void VisScript_Run(int32_t script, int32_t id) {
-    Play(sFakes.runScript, script, id);
-}
-
-void VisEmitter_InitPool(void) {}
-
-void VisEmitter_ClearAll(void) {
-    Play(sFakes.clearEmitters);
-}
-
-void VisEmitter_UpdateAll(void) {}
-
-int32_t VisEmitter_CountActive(void) {
-    return 0;
-}
-
-void VisEffect_InitPool(void) {}
-
-void VisEffect_ClearAll(int32_t all) {
-    Play(sFakes.clearEffects, all);
-}
-
-void VisEffect_TickAll(void) {}
-
-void VisEffect_UpdateAll(void) {}
-
-void VisEffect_ReleasePhaseWaiters(void) {
-    Play(sFakes.releasePhaseWaiters);
-}
-
-int32_t VisEffect_CountInUse(void) {
-    return 0;
-}
-
-void VisShape_InitPool(void) {}
-
-void BattleVis_InitModelTable(void) {}
-
-void ActorSys_Command(int32_t command) {
-    if (sFakes.actorCommand) {
-        sFakes.actorCommand(command);
-        return;
+void ActorProgram_PlayWithoutPicture(BattleActor* actor) {
+    if (gBattleShownEvent != nullptr) {
+        gBattleShownEvent->signals |= BATTLE_SCENELESS_SIGNALS;
     }
-    // Without the actors' event programs every event plays as in a battle without its picture.
-    if (command == 2) {
-        Battle_HoldShownWithoutPicture();
-    }
+    actor->routines[gActorSlotIndex] = Actor_NoOp;
+}
+
+void Camera_EndSplit(void) {}
+
+void Camera_SetProgram1(BattleActor* /*actor*/, int32_t /*row*/) {}
+
+void Camera_SetShot1(uint32_t /*shot*/) {}
+
+int32_t Camera_LoadIntroPath(int32_t path) {
+    return path;
 }
 
 void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*second*/) {
     Play(sFakes.cameraCommand, command);
 }
 
-void SmallCamera_Command(int32_t /*command*/, SceneCamera* /*camera0*/, SceneCamera* /*camera1*/) {}
+void Camera_StartShake(int32_t /*amplitude*/) {}
 
-void SmallCamera_Draw(SceneNode* /*node*/, FrameImage* /*image*/) {}
+void BattleVis_PointAlongView(float /*distance*/, Vec3f* out) {
+    *out = Vec3f{0.0f, 0.0f, 0.0f};
+}
+
+int16_t BattleVis_SnapshotYaw(void) {
+    return 0;
+}
+
+void Camera_GetOrbitPoint(Vec3f* out) {
+    *out = Vec3f{0.0f, 0.0f, 0.0f};
+}
 
 void BattleVis_CaptureCamera(SceneCamera* /*camera*/) {}
 
 void BattleVis_DrawEffects3D(SceneCamera* /*camera*/) {}
 
 void BattleVis_DrawEffects2D(SceneCamera* /*camera*/) {}
+
+float MoveVis_WaterHeightAt(float /*x*/, float /*z*/) {
+    return 0.0f;
+}
+
+float MoveVis_WaterSlopeAt(float /*x*/, float /*z*/) {
+    return 0.0f;
+}
+
+float MoveVis_VortexShrink(void) {
+    return 1.0f;
+}
 
 void MoveVis_ResetPrograms(void) {
     Play(sFakes.resetPrograms);

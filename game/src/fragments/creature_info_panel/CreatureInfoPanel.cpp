@@ -401,6 +401,8 @@ void MonInfo_Open(uint32_t kind, MonRecord* mon, LabCallback onOpened, LabCallba
     const std::uint8_t r = Timing(10);
     LabLib_TweenInit(&p->shinyTween, 0, 255, 100, 0, r, 0, r);
     LabLib_TweenInit(&p->virusTween, 0, 255, 0, 0, r, 0, r);
+    // The library's background pulse is the Lab's shared highlight pulse.
+    LabLib_InitBackgroundPulse();
     p->blinkCounter = 0;
     p->pickA = p->pickB = -1;
 
@@ -782,7 +784,8 @@ void DrawStatic(MonInfoPanel* p, const MonRecord* mon) {
         }
         Say(4, 281, 181, line);
         const std::int32_t virus = Mon_GetStatusClass(mon->virus);
-        std::snprintf(line, sizeof line, "%s%s", T(8), placeholder ? Text(14, 0) : virus == 1 ? T(20) : "");
+        const char* condition = virus == 1 ? T(20) : placeholder ? Text(14, 0) : Mon_GetStatusName(mon->hp, mon->status);
+        std::snprintf(line, sizeof line, "%s%s", T(8), condition);
         Say(4, 235, 211, line);
         // Attack, defence, special attack, special defence, speed.
         static constexpr int kOrder[5] = {0, 1, 3, 4, 2};

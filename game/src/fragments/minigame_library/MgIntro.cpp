@@ -285,13 +285,15 @@ void MgIntro_Init(int32_t layoutNumber, MgIntroScreen* screen, MgSession* sessio
     screen->frames = 0;
     MgInput_Init(&screen->input, session);
     Message_LoadGroup(MG_INTRO_MESSAGE_GROUP);
+    // The shared group's objects lived on the last game's heap: it starts empty even when there is
+    // no layout to build.
+    MgObj_InitSharedGroup();
     screen->layout = UiLayout_Get(layoutNumber);
     if (screen->layout == nullptr) {
         return;
     }
     if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
         screen->model = Geo_Build(arena, gMgIntroModelList);
-        MgObj_InitSharedGroup();
         screen->tree = UiNode_BuildTree(arena, screen->layout);
         Arena_ShrinkToFit(arena);
     }

@@ -10,6 +10,7 @@
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,26 @@ LabMonSlot* gLabMonSlots;
 uint8_t gLabMailUsed[LAB_HELD_MAIL_ENTRIES];
 
 extern "C" {
+
+uint32_t LabStorage_MonPoolBytes(uint8_t sourceCount, int8_t port) {
+    // Each block of the pool: its header and its bytes rounded up as the pool rounds them.
+    const auto block = [](std::uint64_t bytes) -> std::uint64_t {
+        return bytes == 0 ? 0 : MEM_POOL_BLOCK_HEADER_SIZE + ((bytes + 7) & ~std::uint64_t{7});
+    };
+    const std::uint32_t sources = sourceCount < LAB_MON_SOURCES ? sourceCount : LAB_MON_SOURCES;
+    std::uint64_t total = block(sizeof(LabMonSource) * sources);
+    std::uint64_t boxes = 0;
+    std::uint64_t slots = 0;
+    for (std::uint32_t i = 0; i < sources; ++i) {
+        const auto count = static_cast<std::uint64_t>(std::max(0, BoxCountOf(i, port)));
+        const auto capacity = static_cast<std::uint64_t>(std::max(0, CapacityOf(i)));
+        boxes += count;
+        slots += count * capacity;
+        total += block(sizeof(LabMonBox*) * count) + count * block(sizeof(LabMonSlot*) * capacity);
+    }
+    total += block(sizeof(LabMonBox) * boxes) + block(sizeof(LabMonSlot) * slots);
+    return total > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(total);
+}
 
 int32_t LabStorage_LoadMons(MemPool* pool, LabMonSource** outSources, LabMonBox** outBoxes,
                             LabMonSlot** outSlots, uint8_t sourceCount, int8_t port) {

@@ -3,6 +3,8 @@
 
 #include "game/fragments/storage_pc/LabPanels.h"
 
+#include "../../graphics/DisplayWords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Language.h"
@@ -17,6 +19,7 @@
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/Text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -445,6 +448,65 @@ void LabPc_DrawBackground(void) {
     if (picture != nullptr) {
         Image_Draw(416, 32, picture, 0, 0);
     }
+}
+
+// ---- Shared by the sub-screens ------------------------------------------------------------------
+
+void LabPc_SetFillColour(uint16_t colour) {
+    constexpr std::uint32_t kFillCycle = 0x300000u;
+    constexpr std::uint64_t kSetFillColor = 0xF7000000u;
+    Game::Put(Game::kPipeSync, 0);
+    Game::Put(Game::kCycleType, kFillCycle);
+    Game::Put(kSetFillColor, static_cast<std::uint32_t>(colour) << 16 | colour);
+}
+
+void LabPc_InitPulse(LabTween* pulse) {
+    const auto a = static_cast<std::uint8_t>(LabPc_ScaleToRate(8));
+    const auto b = static_cast<std::uint8_t>(LabPc_ScaleToRate(5));
+    const auto c = static_cast<std::uint8_t>(LabPc_ScaleToRate(30));
+    LabLib_TweenInit(pulse, static_cast<std::int16_t>(a + b + c), 255, 0, b, a, c, a);
+}
+
+void LabPc_ApplyPulse(LabTween* pulse, int32_t hold) {
+    if (hold != 0) {
+        pulse->frame = static_cast<std::int16_t>(pulse->delay + pulse->duration + pulse->hold);
+    }
+    std::uint8_t rgb[3];
+    LabLib_BlendColor(rgb, static_cast<std::uint8_t>(LabLib_TweenValue(pulse)));
+    Text_SetPrimColor(rgb[0], rgb[1], rgb[2], 255);
+}
+
+int32_t LabTwoPane_DrawOpening(int32_t side, LabCallback help) {
+    if (gLabPcPanels == nullptr) {
+        return 1;
+    }
+    if (gLabPcPanels[LAB_PANE_BOTTOM].state != LAB_WIDGET_OPEN) {
+        LabTwoPane_DrawFrame();
+        return 1;
+    }
+    if (gLabPcPanels[LAB_PANE_LEFT].state != LAB_WIDGET_OPEN) {
+        LabTwoPane_DrawMenuOnly(nullptr, side);
+        Text_Begin();
+        help();
+        Text_End();
+        return 1;
+    }
+    return 0;
+}
+
+int32_t LabPc_IsListIdle(const LabList* list) {
+    return list->motion == 0 && list->stopRequested == 0 && list->scroll == 0 ? 1 : 0;
+}
+
+uint8_t LabPc_VisibleRow(const LabList* list, int32_t index, int32_t rows) {
+    const std::int32_t row = index - list->top;
+    return row >= 0 && row < rows ? static_cast<std::uint8_t>(row) : 255;
+}
+
+void LabPc_Refuse(const char* text, uint8_t* blocked) {
+    std::uint32_t counter = 0;
+    LabPc_ShowMessage(text, &counter);
+    *blocked = static_cast<std::uint8_t>(counter);
 }
 
 void LabPanel_ResetForTests(void) {

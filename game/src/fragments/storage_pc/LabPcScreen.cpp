@@ -22,6 +22,8 @@
 #include "game/fragments/lab_library/LabDrawing.h"
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/storage_library/LabStorage.h"
+#include "game/fragments/storage_pc/LabBoxScreen.h"
+#include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/Animation.h"
@@ -71,8 +73,8 @@ void ReturnAtOnce() {
 }
 
 constexpr LabPcSubScreen kSubScreens[LAB_PC_SUB_SCREENS] = {
-    {ReturnAtOnce<0>, nullptr, nullptr}, {ReturnAtOnce<1>, nullptr, nullptr},
-    {ReturnAtOnce<2>, nullptr, nullptr}, {ReturnAtOnce<3>, nullptr, nullptr},
+    {ReturnAtOnce<0>, nullptr, nullptr}, {LabMonScreen_Init, LabMonScreen_Update, LabMonScreen_Draw},
+    {LabBoxScreen_Init, LabBoxScreen_Update, LabBoxScreen_Draw}, {ReturnAtOnce<3>, nullptr, nullptr},
     {ReturnAtOnce<4>, nullptr, nullptr},
 };
 

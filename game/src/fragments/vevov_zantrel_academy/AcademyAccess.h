@@ -7,9 +7,12 @@
 
 #include "game/graphics/UiNodes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct LessonReader;
+struct SpeciesGrid;
+struct AcademyTextItem;
 
 namespace AcademyDetail {
 
@@ -33,6 +36,40 @@ void ResetSpeciesSearch();
 void ResetSpeciesResults();
 void ResetSpeciesData();
 void ResetEvolutionChart();
+void ResetSpeciesMoves();
+void ResetMoveIndex();
+void ResetMoveLearners();
+void ResetTypePages();
+void ResetItemIndex();
+void ResetAcademyItems();
+void ResetDocs();
+void ResetBreedIndex();
+void ResetBreedLists();
+void ResetBreedPartners();
+// The number through the format at the console address; the empty text for a format that is not
+// lifted or not a number's.
+void PrintNumber(char* out, std::size_t size, std::uint32_t format, std::int32_t value);
+// The same for a format of one text, or of none when the text is null.
+void PrintText(char* out, std::size_t size, std::uint32_t format, const char* text);
+void PrintTexts(char* out, std::size_t size, std::uint32_t format, const char* first, const char* second);
+// Text the overlay's data holds at the console address; the empty text while it is not lifted.
+const char* LiftedText(std::uint32_t address);
+// The accuracy byte as a percentage, rounded to the nearest.
+std::int32_t AccuracyPercent(std::uint8_t accuracy);
+// A fill of the text node's message after the type report of a node of another type, whose record
+// has no such fields and keeps them.
+void SetLabel(UiNode* node, std::uint16_t group, std::uint16_t index, const char* source, std::int32_t line);
+// The grid record as the species grid's template fills it (6 columns of 85 x 65 cells), placed at
+// the window node, its size the node's unless given, with its visible rows and the cells' x offset.
+void FillSpeciesGrid(SpeciesGrid& g, const UiNode* window, std::int16_t width, std::int16_t height,
+                     std::int16_t visibleRows, std::int32_t cellX);
+// The overlay's list records at the address, as many as the page holds, with their texts; none
+// while the list is not lifted.
+std::int16_t LoadTextItems(std::uint32_t address, AcademyTextItem* items, std::int16_t max);
+// A list node's callback: its content hidden at binding, the list drawn at the node, with the
+// highlight brackets around the chosen item or without.
+void ListNodeCallback(std::int32_t event, UiNode* node, AcademyTextItem* items, std::int16_t count,
+                      std::int16_t cursor, bool brackets = true);
 // What a course's layout binds, by its id; a menu loaded hidden binds nothing.
 void BindLessonLayout(LessonReader* reader, std::int32_t id, UiNode* root, const void* layout, bool shown);
 

@@ -14,6 +14,7 @@
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/graphics/CreatureDisplay.h"
+#include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/graphics/WindowBoxes.h"
@@ -36,6 +37,7 @@ constexpr std::uint32_t kDefaultTag = GAME_TAG('I', 'C', 'A', 'L');
 constexpr std::uint8_t kGenderlessGroup = 13;
 constexpr std::uint8_t kUnknownGroup = 15;
 constexpr std::int32_t kNameFont = 4;
+constexpr std::int32_t kTypeNameGroup = 12;
 constexpr std::int32_t kCursorCue = 1;
 constexpr std::int32_t kPageCue = 196;
 constexpr std::uint16_t kDpadUp = PAD_BUTTON_D_UP, kDpadDown = PAD_BUTTON_D_DOWN;
@@ -351,6 +353,14 @@ int16_t Academy_TypeIndex(int16_t code) {
 uint16_t Academy_TypeCode(int32_t index) {
     const std::int16_t* codes = TypeCodes();
     return codes != nullptr && index >= 0 && index < ACADEMY_TYPE_COUNT ? static_cast<std::uint16_t>(codes[index]) : 0;
+}
+
+const char* Academy_TypeName(int32_t index) {
+    const auto* indices = static_cast<const std::uint16_t*>(AcademyDetail::LiftedData(gAcademyData.typeTextIndex));
+    if (indices == nullptr || index < 0 || index >= ACADEMY_TYPE_TEXT_COUNT) {
+        return nullptr;
+    }
+    return Message_Get(kTypeNameGroup, indices[index]);
 }
 
 const int16_t* Academy_SkipLists(const int16_t* lists, uint16_t n) {

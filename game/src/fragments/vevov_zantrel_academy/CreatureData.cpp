@@ -38,7 +38,7 @@ constexpr std::uint16_t kPlaceholderGroup = 190;
 constexpr std::int32_t kFactorGroup = 173, kIconGroup = 332, kBarGroup = 199;
 constexpr std::int32_t kMessageGroups[] = {13, 1, 2, 3};
 constexpr std::int32_t kImageGroups[] = {kFactorGroup, kPlaceholderGroup, kIconGroup, 188, 56, kBarGroup};
-constexpr std::uint16_t kNames = 0, kTypeNames = 12;
+constexpr std::uint16_t kNames = 0;
 constexpr std::int32_t kCursorCue = 1, kBackCue = 3, kChoiceCue = 194;
 constexpr std::int32_t kSpeciesArg = 3, kTextArgs[3][2] = {{44, 2}, {45, 3}, {46, 1}}, kTypeArg = 47;
 constexpr std::int16_t kAllowInput = 4, kChartSteps = 3;
@@ -140,18 +140,11 @@ void SetMarks(UiNode* root, std::int16_t species) {
     }
 }
 
-const char* TypeName(std::uint8_t type) {
-    const auto* indices = static_cast<const std::uint16_t*>(AcademyDetail::LiftedData(gAcademyData.typeTextIndex));
-    if (indices == nullptr || type >= ACADEMY_TYPE_TEXT_COUNT) {
-        return nullptr;
-    }
-    return Message_Get(kTypeNames, indices[type]);
-}
 
 void SetTypeTitle(SpeciesDataState& s) {
-    const char* first = TypeName(s.type1);
+    const char* first = Academy_TypeName(s.type1);
     if (s.type2 != s.type1) {
-        const char* second = TypeName(s.type2);
+        const char* second = Academy_TypeName(s.type2);
         std::snprintf(s.typeTitle, sizeof s.typeTitle, "%s/%s", first != nullptr ? first : "",
                       second != nullptr ? second : "");
         Message_SetArgString(kTypeArg, s.typeTitle);

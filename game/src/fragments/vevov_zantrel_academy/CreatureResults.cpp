@@ -26,7 +26,6 @@ using AcademyDetail::Name;
 constexpr std::uint16_t kLayout = 137;
 constexpr std::uint16_t kStay = 9, kBack = 8, kSpeciesData = 10;
 constexpr std::uint16_t kTexts = 59, kTypeTitle = 195, kNameTitle = 196, kFirstGroup = 18, kCountText = 28;
-constexpr std::uint16_t kTypeNames = 12;
 constexpr std::int32_t kNameArg = 61, kCountArg = 2;
 constexpr std::int32_t kBackCue = 3, kOpenCue = 194;
 constexpr std::int16_t kSpeed = 13, kColumnWidth = 85, kRowHeight = 65, kColumns = 6, kCellX = 5;
@@ -40,40 +39,11 @@ SpeciesResultsState& S() {
     return gSpeciesResults;
 }
 
-// The grid record as the page's template fills it, placed at the window.
-void FillGrid(SpeciesGrid& g, const UiNode* window) {
-    std::memset(&g, 0, sizeof g);
-    g.kind = SPECIES_GRID_KIND;
-    if (window != nullptr) {
-        g.x = window->x;
-        g.y = window->y;
-        g.width = window->width;
-        g.height = window->height;
-    }
-    g.speed = kSpeed;
-    g.columnWidth = kColumnWidth;
-    g.rowHeight = kRowHeight;
-    g.columns = kColumns;
-    g.cellX = kCellX;
-    g.visibleRows = kVisibleRows;
-    g.extraRows = kExtraRows;
-    g.windowTop = kWindowTop;
-}
-
-// The type's name in the academy's order; none for a type the table does not name.
-const char* TypeName(std::int16_t type) {
-    const auto* indices = static_cast<const std::uint16_t*>(AcademyDetail::LiftedData(gAcademyData.typeTextIndex));
-    if (indices == nullptr || type < 0 || type >= ACADEMY_TYPE_TEXT_COUNT) {
-        return nullptr;
-    }
-    return Message_Get(kTypeNames, indices[type]);
-}
-
 // The species the search asks for, ended by a negative entry; null when there is no such list.
 const std::int16_t* SearchList(UiNode* title) {
     const SpeciesSearchState& search = gSpeciesSearch;
     if (search.searchKind == SPECIES_SEARCH_BY_TYPE) {
-        Message_SetArgString(kNameArg, TypeName(search.typeCursor));
+        Message_SetArgString(kNameArg, Academy_TypeName(search.typeCursor));
         AcademyDetail::SetTextIndex(title, kTypeTitle);
         return Academy_SkipLists(gAcademyTypeLists, static_cast<std::uint16_t>(search.typeCursor));
     }
@@ -110,6 +80,30 @@ std::uint16_t OpenSpecies(SpeciesResultsState& s) {
 
 namespace AcademyDetail {
 
+void FillSpeciesGrid(SpeciesGrid& g, const UiNode* window, std::int16_t width, std::int16_t height,
+                     std::int16_t visibleRows, std::int32_t cellX) {
+    std::memset(&g, 0, sizeof g);
+    g.kind = SPECIES_GRID_KIND;
+    if (window != nullptr) {
+        g.x = window->x;
+        g.y = window->y;
+        g.width = window->width;
+        g.height = window->height;
+    }
+    if (width != 0) {
+        g.width = width;
+        g.height = height;
+    }
+    g.speed = kSpeed;
+    g.columnWidth = kColumnWidth;
+    g.rowHeight = kRowHeight;
+    g.columns = kColumns;
+    g.cellX = cellX;
+    g.visibleRows = visibleRows;
+    g.extraRows = kExtraRows;
+    g.windowTop = kWindowTop;
+}
+
 void ResetSpeciesResults() {
     gSpeciesResults = SpeciesResultsState{};
     gSpeciesDataLink = SpeciesDataLink{};
@@ -142,7 +136,7 @@ void SpeciesResults_Init(void) {
     AcademyLib_BindNodeCopyDeferred(root, Name("ya1u"), &s.arrowUp);
     AcademyLib_BindNodeCopyDeferred(root, Name("ya1s"), &s.arrowDown);
 
-    FillGrid(s.grid, window);
+    AcademyDetail::FillSpeciesGrid(s.grid, window, 0, 0, kVisibleRows, kCellX);
     if (s.restore == 1) {
         s.grid = s.savedGrid;
         gSpeciesSearch.nameCursor = s.savedNameCursor;

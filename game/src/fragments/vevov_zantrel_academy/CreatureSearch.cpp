@@ -50,18 +50,6 @@ void ShowWindows(bool shown) {
     }
 }
 
-// The overlay's list records, as many as the page holds, with their texts; none while the list is
-// not lifted.
-std::int16_t LoadList(std::uint32_t address, AcademyTextItem* items, std::int16_t max) {
-    std::memset(items, 0, sizeof(AcademyTextItem) * static_cast<std::size_t>(max));
-    const void* records = AcademyDetail::LiftedData(address);
-    if (records == nullptr) {
-        return 0;
-    }
-    std::memcpy(items, records, sizeof(AcademyTextItem) * static_cast<std::size_t>(max));
-    return AcademyLib_LoadTextList(items, max);
-}
-
 bool NameSide(std::uint16_t state) {
     return state == SPECIES_SEARCH_NAME_LIST || state == SPECIES_SEARCH_OPENING_NAMES ||
            state == SPECIES_SEARCH_CLOSING_NAMES;
@@ -195,26 +183,40 @@ std::uint16_t TypeGrid(SpeciesSearchState& s, std::uint16_t pressed, std::uint16
     return page;
 }
 
-void DrawList(UiNode* node, AcademyTextItem* items, std::int16_t count, std::int16_t cursor) {
-    std::int32_t draw[2];
-    UiNode_GetDrawPos(draw);
-    AcademyLib_DrawTextListCursor(node->x + draw[0], node->y + draw[1], items, count, cursor);
+} // namespace
+
+namespace AcademyDetail {
+
+std::int16_t LoadTextItems(std::uint32_t address, AcademyTextItem* items, std::int16_t max) {
+    std::memset(items, 0, sizeof(AcademyTextItem) * static_cast<std::size_t>(max));
+    const void* records = LiftedData(address);
+    if (records == nullptr) {
+        return 0;
+    }
+    std::memcpy(items, records, sizeof(AcademyTextItem) * static_cast<std::size_t>(max));
+    return AcademyLib_LoadTextList(items, max);
 }
 
-void ListCallback(std::int32_t event, UiNode* node, AcademyTextItem* items, std::int16_t count, std::int16_t cursor) {
+void ListNodeCallback(std::int32_t event, UiNode* node, AcademyTextItem* items, std::int16_t count,
+                      std::int16_t cursor, bool brackets) {
     if (node == nullptr) {
         return;
     }
     if (event == UI_EVENT_BOUND) {
         AcademyLibDetail::HideContent(node);
-    } else if (event == UI_EVENT_DRAW) {
-        DrawList(node, items, count, cursor);
+        return;
+    }
+    if (event != UI_EVENT_DRAW) {
+        return;
+    }
+    std::int32_t draw[2];
+    UiNode_GetDrawPos(draw);
+    if (brackets) {
+        AcademyLib_DrawTextListCursor(node->x + draw[0], node->y + draw[1], items, count, cursor);
+    } else {
+        AcademyLib_DrawTextList(node->x + draw[0], node->y + draw[1], items, count, cursor);
     }
 }
-
-} // namespace
-
-namespace AcademyDetail {
 
 void ResetSpeciesSearch() {
     gSpeciesSearch = SpeciesSearchState{};
@@ -264,8 +266,8 @@ void SpeciesSearch_Init(void) {
     AcademyLib_BindNodePair(title, Name("tit1"), Name("tit2"), &s.title);
     AcademyDetail::SetText(AcademyLib_FindNode(title, Name("titl")), kTitleTexts, kTitleText);
 
-    s.nameCount = LoadList(gAcademyData.searchNameItems, s.names, SPECIES_SEARCH_NAME_ITEMS);
-    s.typeCount = LoadList(gAcademyData.searchTypeItems, s.types, SPECIES_SEARCH_TYPE_ITEMS);
+    s.nameCount = AcademyDetail::LoadTextItems(gAcademyData.searchNameItems, s.names, SPECIES_SEARCH_NAME_ITEMS);
+    s.typeCount = AcademyDetail::LoadTextItems(gAcademyData.searchTypeItems, s.types, SPECIES_SEARCH_TYPE_ITEMS);
 
     SpeciesSearch_RefreshPanels();
 
@@ -353,11 +355,11 @@ void SpeciesSearch_RefreshPanels(void) {
 }
 
 void SpeciesSearch_NameListCallback(int32_t event, UiNode* node) {
-    ListCallback(event, node, S().names, S().nameCount, S().nameCursor);
+    AcademyDetail::ListNodeCallback(event, node, S().names, S().nameCount, S().nameCursor);
 }
 
 void SpeciesSearch_TypeListCallback(int32_t event, UiNode* node) {
-    ListCallback(event, node, S().types, S().typeCount, S().typeCursor);
+    AcademyDetail::ListNodeCallback(event, node, S().types, S().typeCount, S().typeCursor);
 }
 
 } // extern "C"

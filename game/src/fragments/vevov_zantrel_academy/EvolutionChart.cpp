@@ -30,7 +30,7 @@ using AcademyDetail::Name;
 constexpr std::uint16_t kStay = 12, kBack = 10;
 constexpr std::int32_t kMessageGroups[] = {8, 2, 3, 1};
 constexpr std::int32_t kImageGroup = 312;
-constexpr std::uint16_t kNames = 0, kItems = 8, kTexts = 59, kTypeNames = 12;
+constexpr std::uint16_t kNames = 0, kItems = 8, kTexts = 59;
 constexpr std::int32_t kSpeciesArg = 25, kLevelArgs[2] = {59, 60}, kNumberArg = 3, kTypeArg = 47;
 constexpr std::int32_t kTextArgs[3][2] = {{44, 2}, {45, 3}, {46, 1}};
 constexpr std::int32_t kBackCue = 3;
@@ -170,14 +170,6 @@ void SetCondition(EvolutionChartState& c, int k) {
     AcademyDetail::SetText(label, group, index);
 }
 
-const char* TypeName(std::uint8_t type) {
-    const auto* indices = static_cast<const std::uint16_t*>(AcademyDetail::LiftedData(gAcademyData.typeTextIndex));
-    if (indices == nullptr || type >= ACADEMY_TYPE_TEXT_COUNT) {
-        return nullptr;
-    }
-    return Message_Get(kTypeNames, indices[type]);
-}
-
 } // namespace
 
 namespace AcademyDetail {
@@ -254,12 +246,12 @@ void EvolutionChart_DataCallback(int32_t event, UiNode* node) {
     }
     const auto type1 = static_cast<std::uint8_t>(Academy_TypeIndex(static_cast<std::int16_t>(Species_GetType1(species))));
     const auto type2 = static_cast<std::uint8_t>(Academy_TypeIndex(static_cast<std::int16_t>(Species_GetType2(species))));
-    const char* first = TypeName(type1);
+    const char* first = Academy_TypeName(type1);
     if (type1 == type2) {
         Message_SetArgString(kTypeArg, first);
         return;
     }
-    const char* second = TypeName(type2);
+    const char* second = Academy_TypeName(type2);
     char* title = gEvolutionChart.typeTitle;
     std::snprintf(title, sizeof gEvolutionChart.typeTitle, "%s/%s", first != nullptr ? first : "",
                   second != nullptr ? second : "");

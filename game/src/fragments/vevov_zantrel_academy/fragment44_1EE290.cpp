@@ -24,15 +24,21 @@
 #include "game/core/Screens.h"
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyBreeding.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyClass.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyEntrance.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyItems.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyTypes.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
 #include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/MoveIndex.h"
+#include "game/fragments/vevov_zantrel_academy/MoveLearners.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureData.h"
+#include "game/fragments/vevov_zantrel_academy/CreatureMoves.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureSearch.h"
 #include "game/graphics/AssetSet.h"
@@ -135,19 +141,54 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
                            kNone};
     case 10:
         return AcademyPage{[](std::int32_t) { SpeciesData_Init(); }, 0, &SpeciesData_Update, &SpeciesData_Draw, kNone};
+    case 11:
+        return AcademyPage{[](std::int32_t) { SpeciesMoves_Init(); }, 0, &SpeciesMoves_Update, &SpeciesMoves_Draw, kNone};
     case 12:
         return AcademyPage{[](std::int32_t) { EvolutionChart_Init(); }, 0, &EvolutionChart_Update, &EvolutionChart_Draw,
                            kNone};
     case 13:
+        return AcademyPage{[](std::int32_t) { MoveIndex_Init(); }, 0, &MoveIndex_Update, &MoveIndex_Draw, 16};
     case 14:
+        return AcademyPage{[](std::int32_t) { MoveListPage_Init(); }, 0, &MoveListPage_Update, &MoveListPage_Draw, 16};
+    case 15:
+        return AcademyPage{[](std::int32_t) { MoveLearners_Init(); }, 0, &MoveLearners_Update, &MoveLearners_Draw,
+                           kNone};
     case 16:
+        return AcademyPage{[](std::int32_t) { TypeChart_Init(); }, 0, &TypeChart_Update, &TypeChart_Draw, 16};
+    case 17:
+        return AcademyPage{[](std::int32_t) { TypeSpecies_Init(); }, 0, &TypeSpecies_Update, &TypeSpecies_Draw, kNone};
     case 18:
+        return AcademyPage{[](std::int32_t) { TypeMoves_Init(); }, 0, &TypeMoves_Update, &TypeMoves_Draw, 16};
     case 19:
+        return AcademyPage{[](std::int32_t) { ItemIndex_Init(); }, 0, &ItemIndex_Update, &ItemIndex_Draw, 16};
     case 20:
+        return AcademyPage{[](std::int32_t) { AcademyItems_Init(); }, 0, &AcademyItems_Update, &AcademyItems_Draw, 16};
     case 21:
+        return AcademyPage{[](std::int32_t) { AcademyDocs_ChoiceInit(); }, 0, &AcademyDocs_ChoiceUpdate,
+                           &AcademyDocs_ChoiceDraw, 16};
     case 22:
+        return AcademyPage{[](std::int32_t) { AcademyDocs_ReaderInit(); }, 0, &AcademyDocs_ReaderUpdate,
+                           &AcademyDocs_ReaderDraw, 16};
     case 23:
-        return Page(16);
+        return AcademyPage{[](std::int32_t) { AcademyBreed_IndexInit(); }, 0, &AcademyBreed_IndexUpdate, nullptr, 16};
+    case 24:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_NameListInit(); }, 0, &AcademyBreed_NameListUpdate,
+                           &AcademyBreed_NameListDraw, kNone};
+    case 25:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_GroupListInit(); }, 0, &AcademyBreed_GroupListUpdate,
+                           &AcademyBreed_GroupListDraw, kNone};
+    case 26:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_OneGroupInit(); }, 0, &AcademyBreed_OneGroupUpdate,
+                           &AcademyBreed_OneGroupDraw, kNone};
+    case 27:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_TwoGroupsInit(); }, 0, &AcademyBreed_TwoGroupsUpdate,
+                           &AcademyBreed_TwoGroupsDraw, kNone};
+    case 28:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_BreedListInit(); }, 0, &AcademyBreed_BreedListUpdate,
+                           &AcademyBreed_BreedListDraw, kNone};
+    case 29:
+        return AcademyPage{[](std::int32_t) { AcademyBreed_PartnersInit(); }, 0, &AcademyBreed_PartnersUpdate,
+                           &AcademyBreed_PartnersDraw, kNone};
     case ACADEMY_PAGE_CLASS_BATTLE:
         return AcademyPage{[](std::int32_t) { AcademyClass_Init(); }, 0, &AcademyClass_Update, &AcademyClass_Draw, 14};
     case ACADEMY_PAGE_BATTLE_REQUEST:
@@ -443,6 +484,16 @@ void ResetVisit() {
     AcademyDetail::ResetSpeciesResults();
     AcademyDetail::ResetSpeciesData();
     AcademyDetail::ResetEvolutionChart();
+    AcademyDetail::ResetSpeciesMoves();
+    AcademyDetail::ResetMoveIndex();
+    AcademyDetail::ResetMoveLearners();
+    AcademyDetail::ResetTypePages();
+    AcademyDetail::ResetItemIndex();
+    AcademyDetail::ResetAcademyItems();
+    AcademyDetail::ResetDocs();
+    AcademyDetail::ResetBreedIndex();
+    AcademyDetail::ResetBreedLists();
+    AcademyDetail::ResetBreedPartners();
 }
 
 } // namespace

@@ -129,6 +129,12 @@ extern void* gEffectModelTable[EFFECT_MODEL_ENTRIES];
 struct AnimRequest;
 /* Starts the actor's loader on visual id's asset list. */
 void BattleVis_LoadVisualAssets(struct AnimRequest* loader, int32_t id);
+struct ModelListRecord;
+/* Every (index, pointer) pair of the loaded list entered into the model table (indices past it are
+ * dropped). */
+void BattleVis_EnterAssetList(const struct ModelListRecord* records);
+/* The table cleared and filled from the effects' asset list 0. */
+void BattleVis_InitModelTable(void);
 /* Once that load has finished: the loader's ready bit cleared, and every (index, pointer) pair of
  * every loaded list entered into the model table (indices past it are dropped). */
 void BattleVis_RegisterLoadedAssets(struct AnimRequest* loader);

@@ -79,6 +79,8 @@ extern uint8_t gLabMailUsed[LAB_HELD_MAIL_ENTRIES];
 /* Builds the three arrays from the pool and reads every box; the number of creatures read. When
  * the pool cannot hold them, the outputs are null, nothing is read, 0 is answered and a line says
  * so. */
+/* The bytes of a pool that LabStorage_LoadMons fills for these sources, on this host. */
+uint32_t LabStorage_MonPoolBytes(uint8_t sourceCount, int8_t port);
 int32_t LabStorage_LoadMons(MemPool* pool, LabMonSource** outSources, LabMonBox** outBoxes,
                             LabMonSlot** outSlots, uint8_t sourceCount, int8_t port);
 /* The reading half: every box of every source in order into the slots; repairs mail numbers and

@@ -6,6 +6,7 @@
  * a menu column and two panes that open and close in a fixed order. Game thread only. */
 
 #include "game/fragments/lab_library/LabControls.h"
+#include "game/fragments/lab_library/LabTween.h"
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/graphics/Images.h"
 
@@ -128,6 +129,25 @@ void LabPc_WaitWidgets(uint8_t* counter);
 void LabPc_DrawBackground(void);
 
 /* Tests only: no panels, no layout. */
+/* ---- Shared by the sub-screens ---- */
+
+/* Fill mode with a 16-bit 5-5-5-1 fill colour, for the row bands. */
+void LabPc_SetFillColour(uint16_t colour);
+/* The blinking highlight of the arranging screens: from 255 to 0 and back, starting in its hold. */
+void LabPc_InitPulse(LabTween* pulse);
+/* The text's primitive colour from the pulse, which waits at the start of its hold while `hold`
+ * (something else moves). Between Text_Begin and Text_End. */
+void LabPc_ApplyPulse(LabTween* pulse, int32_t hold);
+/* While the layout opens: the plain layout, then the option frame and the screen's help; whether
+ * it drew one of them (the screen draws nothing else then). */
+int32_t LabTwoPane_DrawOpening(int32_t side, LabCallback help);
+/* No movement, no stop request, no partial row. */
+int32_t LabPc_IsListIdle(const LabList* list);
+/* index less the list's top when that is a visible row, else 255. */
+uint8_t LabPc_VisibleRow(const LabList* list, int32_t index, int32_t rows);
+/* A refusal message; the screen's blocked counter set. */
+void LabPc_Refuse(const char* text, uint8_t* blocked);
+
 void LabPanel_ResetForTests(void);
 
 #ifdef __cplusplus

@@ -160,6 +160,64 @@ typedef struct AcademyData {
      * colours (RGB, RGB). */
     uint32_t chartLayouts;
     uint32_t chartColours;
+    /* The learnable moves page: formats of one number ("%d") for a level of editions 1..4, the PP,
+     * the accuracy (a percentage) and the power; and the short texts the card's arguments 54..58
+     * take without the extended information. */
+    uint32_t moveLevelFormats[4];
+    uint32_t movePPFormat;
+    uint32_t moveAccuracyFormat;
+    uint32_t movePowerFormat;
+    uint32_t moveShortTexts[5];
+    /* The move index: its lists (AcademyTextItem records of up to 10 name groups, 18 types and 9
+     * effect categories, each ended by one whose text is "end"), the effect categories (9 of {i16
+     * first message of group 59, i16 sub-entries}), their filters (9 x 13 of {u16 table number,
+     * u16 mask}) and the sub-lists' two colours (RGBA normal, RGBA chosen). */
+    uint32_t moveNameItems;
+    uint32_t moveTypeItems;
+    uint32_t moveEffectItems;
+    uint32_t moveEffectCategories;
+    uint32_t moveEffectFilters;
+    uint32_t moveListColours;
+    /* The move lists' heading formats: a name group's (none, then "%s" of its name), a type's
+     * (none), an effect category's alone ("%s" of its title, none) and with a sub-entry ("%s" of
+     * its title, "%s" of the sub-entry's name). */
+    uint32_t moveNameHeadings[2];
+    uint32_t moveTypeHeading;
+    uint32_t moveEffectHeadings[4];
+    /* Up to 23 special moves ended by 255, and the power of a move without one ("%s" of the none
+     * text). */
+    uint32_t specialMoves;
+    uint32_t moveNoPowerFormat;
+    /* The move learners page: the texts of its fourth level and machine cells without the
+     * extended information. */
+    uint32_t learnerBlankTexts[2];
+    /* The type pages: the species list's titles ("%s" of a type's name, "%s%s" of a pair's two)
+     * and the chart's cursor bar texture (8 x 8 16-bit intensity-alpha texels). */
+    uint32_t typeSpeciesTitles[2];
+    uint32_t typeChartBar;
+    /* The item pages: the index's 22 item records (32 bytes each, big-endian: 10 name groups, 7
+     * kinds of the second generation, 5 of the first), the list's titles ("%s" of an index entry's
+     * name, of a second-generation pocket's, of a first-generation pocket's), the texts of a missing
+     * name and description, and the names of fifteen decoration nodes (u32). */
+    uint32_t itemRecords;
+    uint32_t itemTitleFormats[3];
+    uint32_t itemFallbackTexts[2];
+    uint32_t itemDecorations;
+    /* The documents: the chosen button's scale (f32) and the window's two gradients (RGB top, RGB
+     * bottom), of document layout 39 then 70. */
+    uint32_t docsButtonScale;
+    uint32_t docsWindowColours;
+    /* The breeding index: its three lists (AcademyTextItem records: up to 10 name rows, 10 name rows
+     * of the partner search, 16 groups), the scales of a panel reopened and of the others (two f32),
+     * the group code of each of the 16 group cells (u8), the seven (species, group byte) pairs (u8
+     * each) and the partners page's fixed species list (i16, ended by -1). */
+    uint32_t breedNameItems;
+    uint32_t breedPartnerItems;
+    uint32_t breedGroupItems;
+    uint32_t breedPanelScales;
+    uint32_t breedGroupCells;
+    uint32_t breedPairs;
+    uint32_t breedFixedList;
 } AcademyData;
 
 extern AcademyState gAcademy;

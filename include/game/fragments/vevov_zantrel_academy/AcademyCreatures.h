@@ -117,6 +117,9 @@ void Academy_BuildTypeLists(void);
 int16_t Academy_TypeIndex(int16_t code);
 /* 0 for an index past the table. */
 uint16_t Academy_TypeCode(int32_t index);
+/* The name of the type index (message group 12 by the overlay's text indices); null for an index
+ * past them or while they are not lifted. */
+const char* Academy_TypeName(int32_t index);
 /* The start of list n of lists each ended by ACADEMY_LIST_END. */
 const int16_t* Academy_SkipLists(const int16_t* lists, uint16_t n);
 /* The species' two group codes (high and low nibble); 0 for a species without gender whose groups

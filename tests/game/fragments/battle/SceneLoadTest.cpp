@@ -6,9 +6,11 @@
 #include "game/core/BattleVisuals.h"
 #include "game/core/Heap.h"
 #include "game/core/RenderTargets.h"
+#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisualsStandIns.h"
+#include "game/graphics/Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +27,27 @@ constexpr std::int32_t kTag = GAME_TAG('S', 'C', 'N', 'T');
 class SceneLoad : public ::testing::Test {
   protected:
     SceneLoad() {
-        mFakes.actorCommand = [this](std::int32_t c) { mCommands.push_back("actors " + std::to_string(c)); };
-        mFakes.cameraCommand = [this](std::int32_t c) { mCommands.push_back("cameras " + std::to_string(c)); };
+        // What the actor module had done by each camera command.
+        mFakes.cameraCommand = [this](std::int32_t c) {
+            const BattleActor* a = gBattleActors[0];
+            mCommands.push_back("cameras " + std::to_string(c) + (a == nullptr ? "" : " actors") +
+                                (a != nullptr && a->effectKind == 255 ? " loaded" : ""));
+        };
         Game::Battle::SetVisualsStandInFakesForTests(&mFakes);
         Heap_PushTag(kTag);
     }
     ~SceneLoad() override {
         Heap_PopTag(kTag);
         Game::Battle::SetVisualsStandInFakesForTests(nullptr);
-        gBattleSceneActive = 0;
+        BattleScene_Forget();
         gBattleScene = BattleScene{};
     }
 
     TestHeap mHeap{4 * 1024 * 1024};
     Game::Battle::VisualsStandInFakes mFakes;
     std::vector<std::string> mCommands;
-    BattleEvent* mShown = reinterpret_cast<BattleEvent*>(&mShownStorage);
-    std::uint64_t mShownStorage = 0;
+    BattleEvent mShownEvent{};
+    BattleEvent* mShown = &mShownEvent;
 };
 
 TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder) {
@@ -51,7 +57,11 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
     const BattleScene& s = gBattleScene;
     EXPECT_EQ(s.stage, 7);
     EXPECT_EQ(s.shown, mShown);
-    EXPECT_EQ(mCommands, (std::vector<std::string>{"actors 0", "cameras 0", "actors 3", "cameras 3"}));
+    EXPECT_EQ(mCommands, (std::vector<std::string>{"cameras 0 actors", "cameras 3 actors loaded"}));
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_NE(gBattleActors[side], nullptr);
+        EXPECT_EQ(gBattleActors[side]->loader, s.actorLoader[side]);
+    }
     EXPECT_EQ(gVisualDriver.pending, 0) << "the driver started afresh";
 
     struct Camera {
@@ -97,6 +107,12 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
     EXPECT_EQ(s.fadeAmount, 0);
     EXPECT_EQ(s.fadeColour[0] & s.fadeColour[1] & s.fadeColour[2], 255);
     EXPECT_NE(s.specialLoader, nullptr);
+
+    // The actors' nodes hang in the scene root until the battle lets its scene go.
+    EXPECT_NE(gSceneRoot.firstChild, nullptr);
+    BattleScene_Forget();
+    EXPECT_EQ(gSceneRoot.firstChild, nullptr);
+    EXPECT_EQ(gBattleActors[0], nullptr);
 }
 
 // A block the heap cannot give leaves the scene inactive, without portraits, and says so once.
@@ -113,7 +129,7 @@ TEST_F(SceneLoad, WithoutRoomTheSceneStaysInactive) {
         EXPECT_EQ(gBattleSceneActive, 0u);
         EXPECT_EQ(BattleScene_GetPortrait(0), nullptr);
         EXPECT_NE(said.find("[battle] no room for the scene's"), std::string::npos) << said;
-        EXPECT_EQ(std::count(mCommands.begin(), mCommands.end(), "actors 3"), 0) << "no actors placed";
+        EXPECT_EQ(std::count(mCommands.begin(), mCommands.end(), "cameras 3 actors loaded"), 0) << "no actors placed";
         Heap_PopTag(GAME_TAG('F', 'I', 'L', 'L'));
     }
 }

@@ -1,11 +1,17 @@
 // The visual driver over visual tables of the test's own: which codes a queued visual runs in each
 // queue mode, the eight program slots, and the resets.
 
+#include "../../GameFixtures.h"
+
 #include "game/core/BattleVisuals.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
+
+#include "port/runtime/GameTables.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +53,45 @@ void InstallRoutines(std::integer_sequence<int, N...>) {
      ...);
 }
 
+// Every visual script n is the one command that calls the test's routine with n, which logs
+// "script n/id"; the scripts lie at console addresses of the test's own.
+constexpr std::uint32_t kScriptBase = 0x80400000u;
+constexpr std::uint32_t kLogRoutine = 0x80500000u;
+
+void LogScript(std::int32_t script, std::int32_t /*unused*/) {
+    sLog.push_back("script " + std::to_string(script) + "/" + std::to_string(gVisScript.visualId));
+}
+
+struct ScriptTables {
+    ScriptTables() {
+        for (std::uint32_t n = 0; n < VIS_SCRIPTS; ++n) {
+            const std::uint32_t words[5] = {0x0C000000u, kLogRoutine, n, 0, 0};
+            for (int w = 0; w < 5; ++w) {
+                for (int b = 0; b < 4; ++b) {
+                    scripts[n][4 * w + b] = static_cast<std::uint8_t>(words[w] >> (24 - 8 * b));
+                }
+            }
+            data[n] = GameAddressEntry{kScriptBase + 32 * n, 0, scripts[n]};
+            gVisScriptTable[n] = kScriptBase + 32 * n;
+        }
+        function = GameAddressEntry{kLogRoutine, 0, reinterpret_cast<void*>(&LogScript)};
+        tables.functions = &function;
+        tables.functionCount = 1;
+        tables.data = data;
+        tables.dataCount = VIS_SCRIPTS;
+        tables.displayCommandType = -1;
+        Port_InstallGameTables(&tables);
+    }
+    ~ScriptTables() {
+        Port_InstallGameTables(nullptr);
+        std::fill(std::begin(gVisScriptTable), std::end(gVisScriptTable), 0u);
+    }
+    std::uint8_t scripts[VIS_SCRIPTS][20];
+    GameAddressEntry data[VIS_SCRIPTS];
+    GameAddressEntry function{};
+    GameTables tables{};
+};
+
 BattleActor* Actor(char& c) {
     return reinterpret_cast<BattleActor*>(&c);
 }
@@ -61,31 +106,44 @@ class VisualDriverTest : public ::testing::Test {
         gBattleShownEvent = nullptr;
         InstallRoutines(std::make_integer_sequence<int, VISUAL_START_ROUTINES>{});
         Game::Battle::VisualsStandInFakes fakes;
-        fakes.runScript = [](std::int32_t script, std::int32_t id) {
-            sLog.push_back("script " + std::to_string(script) + "/" + std::to_string(id));
-        };
-        fakes.clearEmitters = [] { sLog.emplace_back("clear emitters"); };
-        fakes.clearEffects = [](std::int32_t all) { sLog.push_back("clear effects " + std::to_string(all)); };
         fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
-        fakes.releasePhaseWaiters = [] { sLog.emplace_back("release waiters"); };
-        fakes.actorCommand = [](std::int32_t c) { sLog.push_back("actors " + std::to_string(c)); };
         fakes.cameraCommand = [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&fakes);
         BattleVis_Callback(0, nullptr, 0);
+        SeedEmitter();
         sLog.clear();
     }
     ~VisualDriverTest() override {
         Game::Battle::SetVisualsStandInFakesForTests(nullptr);
         gVisualTables = VisualTables{};
         gVisualDriver = VisualDriver{};
+        // The emitter pool lives on this test's heap: forget it before the heap goes.
+        BattleScene_Forget();
     }
     static void Frame() {
         BattleVis_Callback(2, nullptr, 0);
     }
+    // One emitter that emits every frame until the emitters are cleared: its loss reads as
+    // "clear emitters" at the front of the log.
+    static void SeedEmitter() {
+        VisEmitter_Alloc()->limit = 0;
+    }
     static void Expect(const std::vector<std::string>& expected) {
+        if (VisEmitter_CountActive() == 0) {
+            sLog.insert(sLog.begin(), "clear emitters");
+            SeedEmitter();
+        }
         EXPECT_EQ(sLog, expected);
         sLog.clear();
     }
+    // One persistent and one plain effect record; the number left after a clear tells its kind.
+    static void SeedEffects() {
+        VisEffect_ClearAll(2);
+        VisEffect_Alloc()->flags = VIS_PERSISTENT;
+        VisEffect_Alloc();
+    }
+    TestHeap mHeap{256 * 1024};
+    ScriptTables mScripts;
     char mA = 0, mB = 0;
 };
 
@@ -175,8 +233,10 @@ TEST_F(VisualDriverTest, ResetsKeepFlaggedProgramsUnlessAll) {
     gVisualDriver.programFlag = 1;
     gVisualDriver.hold = 5;
     sLog.clear();
+    SeedEffects();
     BattleVis_Reset(0);
-    Expect({"clear emitters", "clear effects 0"});
+    Expect({"clear emitters"});
+    EXPECT_EQ(VisEffect_CountActive(), 1) << "the persistent record stays";
     EXPECT_NE(gVisualDriver.slots.update[0], nullptr);
     gVisualDriver.programFlag = 0;
     BattleVis_Reset(0);
@@ -185,8 +245,10 @@ TEST_F(VisualDriverTest, ResetsKeepFlaggedProgramsUnlessAll) {
     BattleVis_StartProgram(2, 0);
     gVisualDriver.programFlag = 1;
     sLog.clear();
+    SeedEffects();
     BattleVis_Reset(2);
-    Expect({"clear emitters", "clear effects 2", "reset programs"});
+    Expect({"clear emitters", "reset programs"});
+    EXPECT_EQ(VisEffect_CountActive(), 0);
     EXPECT_EQ(gVisualDriver.slots.update[0], nullptr);
     EXPECT_EQ(gVisualDriver.programFlag, 0);
     EXPECT_EQ(gVisualDriver.hold, 0);
@@ -200,12 +262,12 @@ TEST_F(VisualDriverTest, FollowUpQueuesItsEndForTheNextFrame) {
     Frame();
     Expect({"script 9/91"});
     BattleVis_Reset(1);
-    sLog.clear();
+    Expect({"clear emitters", "reset programs"});
     EXPECT_EQ(gVisualDriver.followUpArmed, 0);
     Frame();
     Expect({"script 119/301"});
     BattleVis_Reset(1); // disarmed: nothing more
-    sLog.clear();
+    Expect({"clear emitters", "reset programs"});
     Frame();
     Expect({});
 }
@@ -224,8 +286,10 @@ TEST_F(VisualDriverTest, SpecialVisualsOfPictureKindOne) {
     EXPECT_EQ(gVisualDriver.pending, 1);
     EXPECT_EQ(gVisualDriver.current, Actor(mA));
     Expect({});
+    SeedEffects();
     BattleVis_QueueSpecialVisual(50, Actor(mA), Actor(mB));
-    Expect({"clear emitters", "clear effects 1", "reset programs"});
+    Expect({"clear emitters", "reset programs"});
+    EXPECT_EQ(VisEffect_CountActive(), 0);
     EXPECT_EQ(gVisualDriver.slots.update[0], nullptr);
     shown.pictureFlags = 2; // any other kind queues every id against the target
     gVisualDriver.pending = 0;
@@ -241,8 +305,11 @@ TEST_F(VisualDriverTest, PhaseResetAndSecondVisuals) {
     BattleVis_ResetForPhase(1);
     Frame();
     Expect({"clear emitters", "script 5/287"});
+    VisEffect* waiter = VisEffect_Alloc();
+    waiter->flags = VIS_WAIT_PHASE | VIS_FROZEN;
     BattleVis_ResetForPhase(0);
-    Expect({"release waiters"});
+    Expect({});
+    EXPECT_EQ(waiter->flags, static_cast<std::uint32_t>(VIS_WAIT_PHASE)) << "released";
     BattleVis_QueueSecondVisual(VISUAL_FADE_RELEASE, Actor(mA));
     EXPECT_EQ(gVisualDriver.fadeRelease, 1);
     Frame();
@@ -256,7 +323,7 @@ TEST_F(VisualDriverTest, SceneFrameRunsActorsAndCamerasBeforeTheDriver) {
     BattleVis_QueueMoveVisual(8, Actor(mA), Actor(mB));
     sLog.clear();
     BattleScene_Update();
-    Expect({"actors 2", "cameras 2", "script 4/8", "update 2"});
+    Expect({"cameras 2", "script 4/8", "update 2"});
 }
 
 TEST_F(VisualDriverTest, AssetListCopyIsEndedAndCapped) {

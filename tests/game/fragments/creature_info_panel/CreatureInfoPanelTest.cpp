@@ -331,6 +331,40 @@ TEST_F(CreatureInfoPanel, OneMoveCannotBeRearranged) {
     EXPECT_EQ(gMonInfoPanel->mode, 0u) << "B without a pick leaves as Start does";
 }
 
+TEST_F(CreatureInfoPanel, ConditionLineNamesTheConditionUnlessInfected) {
+    // Glyphs drawn over the whole opening: the condition's text adds its letters, an infection
+    // replaces it with the panel's own (empty here) text.
+    for (int i = 0; i < 7; ++i) {
+        SetMessage(14, i, "");
+    }
+    SetMessage(14, 3, "AAAA");
+    SetMessage(14, 4, "AA");
+    SetMessage(38, 20, "");
+    const auto glyphs = [this](std::uint8_t status, std::uint8_t virus) {
+        LabLib_InitWidgets();
+        mMon.status = status;
+        mMon.virus = virus;
+        mMon.hp = 5;
+        MonInfo_Open(0, &mMon, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp, MonInfo_SwapMovesAnim, 0, 1);
+        std::size_t n = 0;
+        for (int f = 0; f < 30; ++f) {
+            Hold(0);
+            LabLib_UpdateWidgets();
+            gDlCursor = mFrame.Start();
+            Mark();
+            LabLib_DrawWidgets();
+            n += TexRects(Written()).size();
+        }
+        return n;
+    };
+    const std::size_t healthy = glyphs(0, 0);
+    const std::size_t poisoned = glyphs(0x08, 0);
+    const std::size_t burned = glyphs(0x10, 0);
+    EXPECT_GT(burned, healthy);
+    EXPECT_EQ(poisoned - healthy, 2 * (burned - healthy));
+    EXPECT_EQ(glyphs(0x08, 0x01), healthy);
+}
+
 TEST_F(CreatureInfoPanel, EveryViewDrawsOverLongTextsAndMarks) {
     // Each kind of creature in each mode, drawn frame by frame with the swap running.
     const std::string longText(300, 'B');

@@ -5,6 +5,9 @@
 
 #include "MgScreenFixture.h"
 
+#include "game/fragments/minigame_library/MgObjPool.h"
+#include "game/graphics/Objects.h"
+
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 #include "game/fragments/minigame_library/MgIntro.h"
@@ -103,8 +106,12 @@ TEST_F(MgIntroTest, WithoutItsLayoutTheScreenDrawsTheFrameAndThePlayerBars) {
     mSession->humans = 0x5;
     MgIntro_Init(105, &mScreen, mSession.get());
     ASSERT_NE(mScreen.tree, nullptr);
+    // An object of that game is left in the shared group; its heap is gone with the game.
+    SceneObject left{};
+    Obj_InitInGroup(&left, &MgSharedGroup);
     MgIntro_Init(999, &mScreen, mSession.get());
     EXPECT_EQ(mScreen.tree, nullptr);
+    EXPECT_EQ(MgSharedGroup.firstChild, nullptr);
     EXPECT_EQ(mScreen.playerMask, 0);
     Mark();
     MgIntro_Draw(&mScreen);

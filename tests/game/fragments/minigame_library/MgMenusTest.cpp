@@ -24,16 +24,6 @@ namespace {
 constexpr std::uint16_t kA = 0x8000, kStart = 0x1000, kDown = 0x0400, kUp = 0x0800;
 constexpr std::uint16_t kMenuImages = 60;
 
-std::vector<MgLayoutPart> MenuParts(const std::vector<const char*>& names) {
-    std::vector<MgLayoutPart> parts;
-    std::int16_t y = 20;
-    for (const char* name : names) {
-        parts.push_back({name, 40, y, kMenuImages, 0});
-        y = static_cast<std::int16_t>(y + 12);
-    }
-    return parts;
-}
-
 class MgMenuTest : public MgScreenTest {
   protected:
     MgMenuTest() {
@@ -58,7 +48,7 @@ class MgMenuTest : public MgScreenTest {
         gMgHighlightTurn = 0.0f;
     }
     void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MenuParts(names))));
+        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     static std::int32_t Press(std::uint16_t buttons) {
         gPadStates[0].pressed = buttons;

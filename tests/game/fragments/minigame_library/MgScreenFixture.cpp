@@ -17,7 +17,7 @@
 
 namespace KorvaneTest {
 
-MgScreenTest::MgScreenTest() {
+MgScreenTest::MgScreenTest(std::uint32_t heapBytes) : mFrame(0x40000, heapBytes) {
     Game::ResetSoundDriverForTests();
     Game::Sound::ResetFrontEndForTests();
     Audio_InitCmdQueue();
@@ -47,6 +47,16 @@ MgScreenTest::~MgScreenTest() {
 
 void MgScreenTest::SetFramesPerSecond(std::int32_t fps) {
     Video_SetFramesPerSecondForTests(fps);
+}
+
+std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std::uint16_t group) {
+    std::vector<MgLayoutPart> parts;
+    std::int16_t y = 20;
+    for (const char* name : names) {
+        parts.push_back({name, 40, y, group, 0});
+        y = static_cast<std::int16_t>(y + 12);
+    }
+    return parts;
 }
 
 Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts) {

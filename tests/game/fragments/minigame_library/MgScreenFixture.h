@@ -23,7 +23,8 @@ namespace KorvaneTest {
 
 class MgScreenTest : public ::testing::Test {
   protected:
-    MgScreenTest();
+    // The heap's bytes beside the frame's buffers.
+    explicit MgScreenTest(std::uint32_t heapBytes = 0x10000);
     ~MgScreenTest() override;
 
     static void SetFramesPerSecond(std::int32_t fps);
@@ -32,7 +33,7 @@ class MgScreenTest : public ::testing::Test {
     std::vector<DisplayCommand> Written() const { return mFrame.Since(mMark); }
     std::vector<DisplayCommand> Drawn() const { return DisplayListReader::Run(mMark, gDlCursor); }
 
-    FrameList mFrame{0x40000};
+    FrameList mFrame;
     FrameImage mTarget{0, FRAME_IMAGE_16BIT, 320, 240, nullptr, nullptr};
     SyntheticSineTable mSines;
 
@@ -47,6 +48,8 @@ struct MgLayoutPart {
     std::uint16_t group, index;
 };
 Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts);
+// Menu parts named as given, 12 pixels apart from (40, 20), each picture 0 of the group.
+std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std::uint16_t group);
 
 // The sound commands the call queues.
 std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);

@@ -178,15 +178,26 @@ TEST_F(MgMathTest, QuaternionsMultiplyRotateAndTurnBetweenVectors) {
     MgMath_QuatRotate(&v, &xAxis, &q);
     ExpectVec(v, 0.0, 1.0, 0.0);
 
-    // Between equal vectors and between perpendicular ones: the identity both times.
+    // Between equal vectors nothing turns; every other pair turns a onto b, by the angle between.
     MgMath_QuatBetween(&q, &xAxis, &xAxis);
     ExpectQuat(q, 1.0, 0.0, 0.0, 0.0, 0.0);
+    const MgVec3 minusX{-1.0, 0.0, 0.0};
+    const MgVec3 minusY{0.0, -1.0, 0.0};
+    const struct {
+        MgVec3 a, b;
+    } turns[] = {{xAxis, yAxis}, {yAxis, xAxis}, {xAxis, zAxis}, {zAxis, minusY}, {xAxis, minusX}, {yAxis, minusY}};
+    for (const auto& turn : turns) {
+        MgMath_QuatBetween(&q, &turn.a, &turn.b);
+        EXPECT_NEAR(MgMath_QuatLength(&q), 1.0, kRootPrecision);
+        MgMath_QuatRotate(&v, &turn.a, &q);
+        ExpectVec(v, turn.b.x, turn.b.y, turn.b.z);
+    }
     MgMath_QuatBetween(&q, &xAxis, &yAxis);
-    ExpectQuat(q, 1.0, 0.0, 0.0, 0.0, 0.0);
-    // At 60 degrees apart the angle term is -asin(1/2), so h = pi / 12 times t.
+    ExpectQuat(q, std::cos(kPi / 4), 0.0, 0.0, std::sin(kPi / 4));
+    // At 60 degrees apart and t = 2 the half-angle is 60 degrees; the axis keeps its length sin 60.
     const MgVec3 sixty{0.5, std::sqrt(0.75), 0.0};
     MgMath_QuatBetweenScaled(&q, &xAxis, &sixty, 2.0);
-    ExpectQuat(q, std::cos(kPi / 6), 0.0, 0.0, std::sqrt(0.75) * std::sin(kPi / 6));
+    ExpectQuat(q, std::cos(kPi / 3), 0.0, 0.0, std::sqrt(0.75) * std::sin(kPi / 3));
 
     MgQuat m;
     MgMath_QuatSet(&m, 2.0, 0.0, 0.0, 0.0);

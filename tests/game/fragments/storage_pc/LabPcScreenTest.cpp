@@ -1,5 +1,5 @@
 // The storage PC's select screen over the real Lab widgets and panels: its slides at both video
-// rates, choosing a sub-screen (which, not built yet, comes straight back), leaving, the MAIL option
+// rates, choosing a sub-screen (one not built yet comes straight back), leaving, the MAIL option
 // with a first-generation cartridge and the veteran's model.
 
 #include "../storage_library/StorageFixture.h"
@@ -9,6 +9,8 @@
 #include "game/core/Video.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_pc/LabPanels.h"
+#include "game/fragments/storage_pc/LabBoxScreen.h"
+#include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 
@@ -68,6 +70,8 @@ class LabPcSelect : public StorageTest {
     }
 
     LabStorageCartlink mCartlinkTable{};
+    // The game's heap from here on, with room for the arranging screens' pools.
+    FrameList mFrame{0x10000, 0x80000};
 };
 
 TEST_F(LabPcSelect, FadesAndSlidesFollowTheVideoRate) {
@@ -125,6 +129,36 @@ TEST_F(LabPcSelect, ChoosingASubScreenComesBackToTheChosenOption) {
     UntilIdle();
     EXPECT_EQ(gLabPcCursor, 3);
     EXPECT_EQ(sSelectCues, (std::vector<std::int32_t>{303, 304, 307, 306}));
+}
+
+TEST_F(LabPcSelect, TheArrangingOptionsEnterTheirScreens) {
+    struct Case {
+        int downs;
+        std::uint32_t screen;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}}) {
+        LabPc_SelectEnter(LAB_PC_SCREEN_LEAVE);
+        UntilIdle();
+        while (gLabPcCursor != c.downs) {
+            Frames(1, 0x0400);
+            Frames(1);
+        }
+        Frames(3, 0x8000);
+        for (int i = 0; i < 80 && gLabPcScreen == LAB_PC_SCREEN_SELECT; ++i) {
+            Frames(1);
+        }
+        ASSERT_EQ(gLabPcScreen, c.screen);
+        if (c.screen == 1) {
+            ASSERT_NE(gLabMonScreen, nullptr);
+            LabMonScreen_OnExit();
+        } else {
+            ASSERT_NE(gLabBoxScreen, nullptr);
+            LabBoxScreen_OnExit();
+        }
+        EXPECT_EQ(gLabPcScreen, static_cast<std::uint32_t>(LAB_PC_SCREEN_SELECT)) << "leaving comes back";
+        LabPanel_FreeSet();
+        LabPc_ResetScreenForTests();
+    }
 }
 
 TEST_F(LabPcSelect, FirstGenerationCartridgesSkipMailAndEveryoneIsAVeteran) {

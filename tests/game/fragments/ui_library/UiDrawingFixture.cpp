@@ -40,11 +40,18 @@ const std::map<std::int32_t, std::vector<std::pair<std::uint16_t, std::uint16_t>
         {332, std::vector<std::pair<std::uint16_t, std::uint16_t>>(18, {32, 16})},
         {121, {{16, 16}}},
         {122, {{16, 16}}},
-        {51, {{8, 8}}},
+        {51, std::vector<std::pair<std::uint16_t, std::uint16_t>>(7, {8, 8})},
         {47, {{16, 16}, {16, 16}}},
         {48, {{16, 16}}},
         {283, {{32, 32}}},
         {159, std::vector<std::pair<std::uint16_t, std::uint16_t>>(8, {32, 32})},
+        // The order selection's: inline image, footer buttons, tokens, caps, pip and labels, strip.
+        {49, {{16, 16}}},
+        {50, {{16, 16}, {16, 16}}},
+        {61, std::vector<std::pair<std::uint16_t, std::uint16_t>>(4, {8, 8})},
+        {62, {{32, 16}, {32, 16}}},
+        {63, std::vector<std::pair<std::uint16_t, std::uint16_t>>(12, {16, 16})},
+        {64, {{32, 8}}},
         // The widget library's and the clock scene's: hands, a large picture and a small tile.
         {337, {{8, 40}, {6, 50}, {2, 60}}},
         {338, {{64, 64}, {16, 8}}},
@@ -78,6 +85,8 @@ Bytes MessageArchive() {
     pages[89] = "Four";
     pages[90] = "One";
     pages[91] = "(#20)";
+    pages[98] = "PLAYER1";
+    pages[99] = "PLAYER2";
     const std::vector<std::pair<std::size_t, Bytes>> groups = {
         {6, MessageTableFile(Texts(8, {{2, "Ember"}, {4, "Growl"}}))},
         {7, MessageTableFile(Texts(8, {{2, "Burns."}, {4, "Cute."}}))},
@@ -88,11 +97,14 @@ Bytes MessageArchive() {
                                          {9, "No."},
                                          {15, "Pow"},
                                          {16, "Acc"},
+                                         {18, "Types"},
+                                         {19, "Type2"},
                                          {21, "Lv"},
                                          {22, ":"},
                                          {29, "M"},
                                          {30, "F"}}))},
         {15, MessageTableFile(Texts(100, pages))},
+        {17, MessageTableFile({"Pick3", "Pick6", "Go", "Back", "Ready?", "Yes", "No", "Cap #03", "Wait", "Quit"})},
         {20, MessageTableFile({"Alpha", "Beta", "Gamma", "Delta"})},
         {61,
          MessageTableFile(Texts(

@@ -7,6 +7,7 @@
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureData.h"
+#include "game/save/CreatureTables.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
@@ -14,6 +15,8 @@
 #include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace KorvaneTest {
 
@@ -40,6 +43,37 @@ std::uint32_t Be32(const std::uint8_t* c) {
 }
 
 } // namespace
+
+namespace {
+
+struct Table {
+    void* at;
+    std::size_t bytes;
+};
+const Table kCreatureTables[] = {
+    {gSpeciesData, sizeof gSpeciesData},         {gGen1SpeciesData, sizeof gGen1SpeciesData},
+    {gSpeciesLines, sizeof gSpeciesLines},       {gMoveData, sizeof gMoveData},
+    {gMachineMovesGen1, sizeof gMachineMovesGen1}, {gMachineMovesGen2, sizeof gMachineMovesGen2},
+    {gSpeciesOrder, sizeof gSpeciesOrder},       {gTypeChart, sizeof gTypeChart},
+};
+
+} // namespace
+
+CreatureTablesKept::CreatureTablesKept() {
+    for (const Table& t : kCreatureTables) {
+        const auto* bytes = static_cast<const std::uint8_t*>(t.at);
+        mSaved.insert(mSaved.end(), bytes, bytes + t.bytes);
+        std::memset(t.at, 0, t.bytes);
+    }
+}
+
+CreatureTablesKept::~CreatureTablesKept() {
+    std::size_t at = 0;
+    for (const Table& t : kCreatureTables) {
+        std::memcpy(t.at, mSaved.data() + at, t.bytes);
+        at += t.bytes;
+    }
+}
 
 std::vector<std::string> AcademyPageTest::sMusic;
 std::vector<std::uint32_t> AcademyPageTest::sVoices;

@@ -37,6 +37,19 @@ class LayoutWriter {
     Bytes mBytes;
 };
 
+// The resident creature tables (species, moves, machines, level-up lists, list order, type chart)
+// as the test found them, put back when it ends; emptied for the test to fill its own rows.
+class CreatureTablesKept {
+  public:
+    CreatureTablesKept();
+    ~CreatureTablesKept();
+    CreatureTablesKept(const CreatureTablesKept&) = delete;
+    CreatureTablesKept& operator=(const CreatureTablesKept&) = delete;
+
+  private:
+    std::vector<std::uint8_t> mSaved;
+};
+
 class AcademyPageTest : public AcademyTest {
   protected:
     AcademyPageTest();

@@ -1,0 +1,96 @@
+// The game-to-GUI exchange: the clock of the snapshot slots, the trainer-picture cache and the
+// summary bars' picture targets.
+
+#include "port/enhancements/Exchange.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+std::int64_t SteadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::atomic<std::int64_t (*)()> sClock{SteadyNowNs};
+std::mutex sPictureMutex;
+// Entries are never replaced or removed, so a pointer to their pixels stays valid.
+std::map<std::int32_t, Picture>& Pictures() {
+    static auto* pictures = new std::map<std::int32_t, Picture>;
+    return *pictures;
+}
+std::atomic<std::int32_t> sTargets[2] = {0, 0};
+
+} // namespace
+
+namespace Port::Enhancements {
+
+std::int64_t ExchangeNowNs() {
+    return sClock.load(std::memory_order_relaxed)();
+}
+
+void SetExchangeClockForTests(std::int64_t (*now)()) {
+    sClock.store(now != nullptr ? now : SteadyNowNs, std::memory_order_relaxed);
+}
+
+void ResetTrainerPicturesForTests() {
+    const std::lock_guard lock(sPictureMutex);
+    Pictures().clear();
+}
+
+void SetSummaryBarsTarget(std::int32_t side, std::int32_t id) {
+    if (side == 0 || side == 1) {
+        sTargets[side].exchange(id);
+    }
+}
+
+} // namespace Port::Enhancements
+
+extern "C" {
+
+bool Enh_HasTrainerPicture(int32_t id) {
+    const std::lock_guard lock(sPictureMutex);
+    return Pictures().count(id) != 0;
+}
+
+void Enh_PutTrainerPicture(int32_t id, const uint8_t* rgba, int32_t width, int32_t height) {
+    if (rgba == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    const std::lock_guard lock(sPictureMutex);
+    if (Pictures().count(id) != 0) {
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    Pictures().emplace(id, Picture{std::vector<std::uint8_t>(rgba, rgba + bytes), static_cast<std::uint32_t>(width),
+                                   static_cast<std::uint32_t>(height)});
+}
+
+const uint8_t* Enh_GetTrainerPicture(int32_t id, uint32_t* width, uint32_t* height) {
+    const std::lock_guard lock(sPictureMutex);
+    const auto it = Pictures().find(id);
+    if (it == Pictures().end()) {
+        return nullptr;
+    }
+    *width = it->second.width;
+    *height = it->second.height;
+    return it->second.rgba.data();
+}
+
+int32_t Enh_GetSummaryBarsTarget(int32_t side) {
+    return side == 0 || side == 1 ? sTargets[side].load() : 0;
+}
+
+} // extern "C"

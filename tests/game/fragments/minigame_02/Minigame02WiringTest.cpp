@@ -1,0 +1,115 @@
+// Mini-game 2 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
+// game number 2 on the running engine with scripted controllers (demo play ended by controller 1,
+// a single game left from its opening screen), and the geo lists' callback addresses resolve to its
+// callbacks.
+
+#include "../../ModeFixture.h"
+#include "../../PadFixtures.h"
+
+#include "game/core/MgSession.h"
+#include "game/core/Pads.h"
+#include "game/fragments/minigame_02/Minigame02.h"
+#include "game/fragments/minigame_library/MgRun.h"
+
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
+
+class Mg02Wiring : public ModeTest {
+  protected:
+    Mg02Wiring() {
+        std::memset(&gMgSession, 0, sizeof gMgSession);
+        mOverlays.Link(MG02_NAME, gMinigame02Fragment.entry);
+    }
+    ~Mg02Wiring() override {
+        MgSession_SetDemoIndex(0);
+        std::memset(&gMg02, 0, sizeof gMg02);
+        Pad_ResetForTests();
+    }
+
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
+};
+
+TEST_F(Mg02Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
+    std::vector<PadFrame> frames(20, Port1(0));
+    frames.resize(300, Port1(kA));
+    ScriptedPads pads(frames);
+    // The next demo after index 4 is game 2.
+    MgSession_SetDemoIndex(4);
+    OnGameThread([] {
+        Pad_Init();
+        MgSession_Dispatch(1);
+    });
+    EXPECT_EQ(gMg02.session, &gMgSession);
+    EXPECT_EQ(gMg02.outcome, MG_OUTCOME_DEMO_ENDED);
+    EXPECT_EQ(gMg02.state, MG02_STATE_DONE);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(gMg02.com[p], 3) << p;
+    }
+    EXPECT_LT(pads.Reads(), 200u);
+}
+
+TEST_F(Mg02Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
+    std::vector<PadFrame> frames;
+    for (int f = 0; f < 400; ++f) {
+        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
+    }
+    ScriptedPads pads(frames);
+    mOverlays.Script("fragment63", {2, MG_NUMBER_END});
+    OnGameThread([] {
+        Pad_Init();
+        MgSession_Dispatch(0);
+    });
+    EXPECT_EQ(gMg02.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg02.leaveDraw, 1);
+    EXPECT_EQ(gMg02.round, 0);
+    EXPECT_EQ(gMg02.state, MG02_STATE_DONE);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+}
+
+TEST(Mg02CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
+    gMg02RomStart = 0x2C0000u;
+    const std::uint32_t addresses[MG02_CODE_ADDRESSES] = {0x86500900u, 0x86500200u, 0x86500300u,
+                                                          0x86500100u, 0x86500500u, 0x86500A00u,
+                                                          0x86500B00u, 0x86500C00u, 0x86500040u};
+    std::memcpy(gMg02CallbackAddresses, addresses, sizeof addresses);
+    Minigame02_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gMg02CodeAddresses;
+    tables.codeAddressCount = MG02_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay's window at 0x86500000 is fragment slot 0x55.
+    Port_FragmentAssignSlot(0x55, gMg02RomStart);
+    const GameFunction callbacks[MG02_CODE_ADDRESSES] = {
+        reinterpret_cast<GameFunction>(&Minigame02_CameraCallback),
+        reinterpret_cast<GameFunction>(&Minigame02_LightCallbackA),
+        reinterpret_cast<GameFunction>(&Minigame02_LightCallbackB),
+        reinterpret_cast<GameFunction>(&Minigame02_DrawTargetBand),
+        reinterpret_cast<GameFunction>(&Minigame02_DrawPlayerBand),
+        reinterpret_cast<GameFunction>(&Minigame02_DrawCutBand),
+        reinterpret_cast<GameFunction>(&Minigame02_DrawShadow),
+        reinterpret_cast<GameFunction>(&Minigame02_DrawAnimatedQuads),
+        reinterpret_cast<GameFunction>(&Minigame02_DrawCutLine),
+    };
+    for (int i = 0; i < MG02_CODE_ADDRESSES; ++i) {
+        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
+    }
+    EXPECT_EQ(Port_CodeAddressToHost(0x86500104u), 0u) << "no callback there";
+    Port_InstallGameTables(nullptr);
+    gMg02RomStart = 0;
+    std::memset(gMg02CallbackAddresses, 0, sizeof gMg02CallbackAddresses);
+}
+
+} // namespace
+} // namespace KorvaneTest

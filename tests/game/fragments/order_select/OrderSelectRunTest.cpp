@@ -1,0 +1,100 @@
+// The order selection as the versus mode runs it: its order step's overlay "fragment12" is the
+// program's own entry, over the mode's match record and a synthetic cartridge image, with scripted
+// pads: a player against the computer hands both line-ups to the battle.
+
+#include "../../ModeFixture.h"
+#include "../../PadFixtures.h"
+
+#include "game/core/BattleModeHandlers.h"
+#include "game/core/GameFlow.h"
+#include "game/core/GameFlowValues.h"
+#include "game/core/MatchSession.h"
+#include "game/core/Pads.h"
+#include "game/core/RomAssetTable.h"
+#include "game/fragments/order_select/OrderSelect.h"
+
+#include "support/GameRomBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+class OrderSelectRun : public ModeTest {
+  protected:
+    OrderSelectRun() {
+        mOverlays.Link(ORDER_SELECT_NAME, gOrderSelectFragment.entry);
+        mRom.Put(ROM_ASSET_TABLE_ROM_START, Bytes(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0));
+        mRom.Put(0x446E30u, Bytes(0x447D00u - 0x446E30u, 0));
+        const std::uint8_t players[MATCH_PLAYERS] = {0, MATCH_PLAYER_COMPUTER, MATCH_PLAYER_NONE, MATCH_PLAYER_NONE};
+        std::memcpy(gPlayerSlotDefaults, players, sizeof players);
+        // The line-up gives both sides their teams; the battle shows what it was handed.
+        mOverlays.OnRun("fragment20", [](std::uint32_t mode, void* pointer) -> std::uint32_t {
+            auto* round = static_cast<RoundRecord*>(pointer);
+            if (mode == 1) {
+                for (int p = 0; p < 2; ++p) {
+                    for (int k = 0; k < MATCH_TEAM_SIZE; ++k) {
+                        round->teams[p][k] = MonRecord{};
+                        round->teams[p][k].species = static_cast<std::uint8_t>(10 * (p + 1) + k);
+                        round->teams[p][k].level = 20;
+                    }
+                }
+            }
+            return 0;
+        });
+        mOverlays.OnRun("fragment79", [this](std::uint32_t, void* pointer) -> std::uint32_t {
+            std::memcpy(mSides, static_cast<BattleSetup*>(pointer)->sides, sizeof mSides);
+            ++mBattles;
+            return 0;
+        });
+    }
+
+    static std::vector<int> Species(const BattleSide& side) {
+        std::vector<int> out;
+        for (const MonRecord& m : side.roster) {
+            out.push_back(m.species);
+        }
+        return out;
+    }
+    // n frames without buttons, then one with the buttons.
+    static void Then(std::vector<PadFrame>& frames, int idle, std::uint16_t buttons) {
+        frames.insert(frames.end(), static_cast<std::size_t>(idle), Port1(0));
+        frames.push_back(Port1(buttons));
+    }
+
+    BattleSide mSides[2]{};
+    int mBattles = 0;
+
+  private:
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "1"};
+};
+
+TEST_F(OrderSelectRun, APlayerAndTheComputerHandTheirLineUpsToTheBattle) {
+    std::vector<PadFrame> frames;
+    Then(frames, 30, PAD_BUTTON_C_UP);
+    Then(frames, 2, PAD_BUTTON_B);
+    Then(frames, 2, PAD_BUTTON_C_RIGHT);
+    Then(frames, 30, PAD_BUTTON_A); // yes
+    ScriptedPads pads(frames);
+    OnGameThread([&] {
+        Pad_Init();
+        RomAssetTable_Load();
+        GameState_Set(GAME_STATE_VERSUS);
+        GameMain_Step();
+        Pad_ResetForTests();
+    });
+    ASSERT_EQ(mBattles, 1);
+    EXPECT_EQ(Species(mSides[0]), (std::vector<int>{12, 10, 15, 11, 13, 14, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(mSides[0].memberCount, 3);
+    EXPECT_EQ(mSides[0].rosterCount, 6);
+    EXPECT_EQ(Species(mSides[1]), (std::vector<int>{20, 21, 22, 23, 24, 25, 0, 0, 0, 0, 0, 0}))
+        << "the computer picks in team order";
+    EXPECT_EQ(mSides[1].ports[0], 1);
+}
+
+} // namespace
+} // namespace KorvaneTest

@@ -1,0 +1,93 @@
+// The ceremony run through the program's registry on the engine core, over a save on a flash of
+// its own: six monsters on show, the trophy's fall, the banners, and leaving only once settled.
+
+#include "../../ModeFixture.h"
+#include "../../PadFixtures.h"
+
+#include "game/core/Fragments.h"
+#include "game/core/Heap.h"
+#include "game/core/MatchSession.h"
+#include "game/core/Pads.h"
+#include "game/fragments/sequence/SeqCeremony.h"
+#include "game/fragments/sequence/Sequence.h"
+#include "game/graphics/ModelLoader.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+class CeremonyRun : public ModeTest {
+  protected:
+    CeremonyRun() {
+        mRom.Put(0x446E30, Bytes(0x447D00 - 0x446E30, 0));
+        mOverlays.Link(SEQ_NAME, gSequenceFragment.entry);
+        Pad_ResetForTests();
+        gSeqCeremonyRowIndex = 0;
+        // A fall long enough for the trophy to finish its turns.
+        gSeqCeremonyRows[0] = SeqCeremonyRow{0, 1000.0f, 0, 1, 0, 0, 0, 1, {}};
+        const float accels[4] = {8.0f, 7.0f, 6.0f, 5.0f};
+        std::memcpy(gSeqBannerTrailAccels, accels, sizeof accels);
+        gSeqSparkleDivisor = 65536.0;
+    }
+    ~CeremonyRun() override {
+        Pad_ResetForTests();
+        gSeqCeremonyRows[0] = SeqCeremonyRow{};
+        std::memset(gSeqBannerTrailAccels, 0, sizeof gSeqBannerTrailAccels);
+        gSeqSparkleDivisor = 0;
+        gSeqCeremony = SeqCeremony{};
+    }
+
+    struct Outcome {
+        std::size_t reads;
+        std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE];
+    };
+    Outcome Run(std::vector<PadFrame> frames) {
+        ScriptedPads pads(std::move(frames));
+        Outcome out{};
+        // Over a thousand frames: more retraces than a screen usually takes.
+        RunGame([&] {
+            Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+            Pad_Init();
+            ModelLoader_StartThread();
+            CreditsRecord record{};
+            record.mode = 0;
+            EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
+            ModelLoader_StopThreadForTests();
+            Save_EnsureBankLoaded(3);
+            Save_GetPlayerEntry(out.entry, 0);
+            Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+        }, kScheduler | kVideo, 10000);
+        out.reads = pads.Reads();
+        return out;
+    }
+
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
+};
+
+// Five monsters of 81 frames, the sixth of 121, each switch 15 frames and each fade-in 13: the
+// trophy phase starts on frame 646.
+constexpr std::size_t kTrophyFrame = 5 * (81 + 15 + 13) + 121 + 15;
+
+TEST_F(CeremonyRun, OnlyTheSettledCeremonyLeavesAndTheWinIsSaved) {
+    std::vector<PadFrame> frames(3000, Port1(0));
+    // Presses before the trophy phase and during its fall do nothing.
+    for (const std::size_t at : {std::size_t{10}, std::size_t{300}, kTrophyFrame + 2}) frames[at] = Port1(PAD_BUTTON_A);
+    // Released, then pressed on every other frame from late on: the first press once settled leaves.
+    for (std::size_t at = kTrophyFrame + 400; at < frames.size(); at += 2) frames[at] = Port1(PAD_BUTTON_START);
+    const Outcome out = Run(frames);
+    EXPECT_EQ(gSeqCeremony.state, SEQ_CEREMONY_SETTLED);
+    EXPECT_EQ(gSeqCeremony.count, SEQ_CEREMONY_MONSTERS);
+    EXPECT_EQ(gSeqCeremony.trophy.rotation.y, 0x7FFF);
+    EXPECT_EQ(out.reads, kTrophyFrame + 400 + 1 + 32) << "left on the first press, then the closing";
+    EXPECT_EQ(out.entry[6] & 0x0F, 0x0F) << "kind 0 won";
+}
+
+} // namespace
+} // namespace KorvaneTest
