@@ -57,6 +57,15 @@ PadFrame Port1(std::uint16_t buttons, std::int8_t stickX, std::int8_t stickY) {
     return frame;
 }
 
+std::vector<PadFrame> Port1Presses(std::initializer_list<std::pair<std::uint16_t, std::size_t>> presses) {
+    std::vector<PadFrame> out;
+    for (const auto& [buttons, idle] : presses) {
+        out.push_back(Port1(buttons));
+        out.resize(out.size() + idle, Port1(0));
+    }
+    return out;
+}
+
 ScriptedPads::ScriptedPads(std::vector<PadFrame> frames) : mFrames(std::move(frames)) {
     Port::ResetPadStatesForTests();
     sPads = this;

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -36,6 +38,9 @@ using PadFrame = std::array<ControllerPad, 4>;
 
 // A frame whose port-1 pad holds the buttons and stick.
 PadFrame Port1(std::uint16_t buttons, std::int8_t stickX = 0, std::int8_t stickY = 0);
+
+// Port-1 presses, each followed by that many frames with nothing held.
+std::vector<PadFrame> Port1Presses(std::initializer_list<std::pair<std::uint16_t, std::size_t>> presses);
 
 // Each pad read of the game takes the next frame of the script (deterministic pacing, the runtime's
 // pad read itself); past the end the pads are released. A read far past the end fails the test

@@ -135,6 +135,12 @@ typedef struct GameApplication {
      * the seeded cup is on; and the six members it rolled, for the battle log. */
     uint32_t (*Enh_SeededCupRoll)(uint32_t value, int32_t round, int32_t computer);
     void (*Enh_SeededCupLogTeam)(const struct MonRecord* team);
+    /* The cup choice's seed entry: the division ended at each start of the screen, the typed digits
+     * (1 when they took the frame's buttons), their publication, the division begun. */
+    void (*Enh_SeededCupEndDivision)(void);
+    int32_t (*Enh_SeededCupTyped)(int32_t seededCup, uint32_t pressed, uint32_t repeated);
+    void (*Enh_PublishSeedEntryState)(void);
+    void (*Enh_SeededCupStartDivision)(int32_t seededCup);
     /* A round table: the archive's entry, or the port's own (its test tables, the castle's cup
      * format); then the harder rival's additions and the extra castle trainer's test row. */
     struct RoundTable* (*PortDebug_LoadTrainerTable)(struct AssetArchive* archive, int32_t entry);

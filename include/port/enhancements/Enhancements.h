@@ -47,6 +47,11 @@ void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 // of the team it rolled.
 uint32_t Enh_SeededCupRoll(uint32_t value, int32_t round, int32_t computer);
 void Enh_SeededCupLogTeam(const struct MonRecord* team);
+// The cup choice's seed entry: nothing, and 0 (the buttons are the screen's).
+void Enh_SeededCupEndDivision(void);
+int32_t Enh_SeededCupTyped(int32_t seededCup, uint32_t pressed, uint32_t repeated);
+void Enh_PublishSeedEntryState(void);
+void Enh_SeededCupStartDivision(int32_t seededCup);
 // A round table (the archive's entry unless the port has its own) and the extra castle trainer's
 // test row.
 struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int32_t entry);

@@ -97,6 +97,10 @@ void InstallApplicationHooks() {
     game.Enh_LogEnabled = Enh_LogEnabled;
     game.Enh_SeededCupRoll = Enh_SeededCupRoll;
     game.Enh_SeededCupLogTeam = Enh_SeededCupLogTeam;
+    game.Enh_SeededCupEndDivision = Enh_SeededCupEndDivision;
+    game.Enh_SeededCupTyped = Enh_SeededCupTyped;
+    game.Enh_PublishSeedEntryState = Enh_PublishSeedEntryState;
+    game.Enh_SeededCupStartDivision = Enh_SeededCupStartDivision;
     game.PortDebug_LoadTrainerTable = PortDebug_LoadTrainerTable;
     game.Enh_HarderRival = Enh_HarderRival;
     game.Enh_TestWdcExtraTrainer = Enh_TestWdcExtraTrainer;

@@ -69,6 +69,14 @@ extern "C" uint32_t Enh_SeededCupRoll(uint32_t value, int32_t /*round*/, int32_t
 
 extern "C" void Enh_SeededCupLogTeam(const MonRecord* /*team*/) {}
 
+// Nor its seed entry: the cup choice keeps every frame's buttons.
+extern "C" void Enh_SeededCupEndDivision(void) {}
+extern "C" int32_t Enh_SeededCupTyped(int32_t /*seededCup*/, uint32_t /*pressed*/, uint32_t /*repeated*/) {
+    return 0;
+}
+extern "C" void Enh_PublishSeedEntryState(void) {}
+extern "C" void Enh_SeededCupStartDivision(int32_t /*seededCup*/) {}
+
 // The port has no round tables of its own yet: the archive's entry, unedited.
 extern "C" RoundTable* PortDebug_LoadTrainerTable(AssetArchive* archive, int32_t entry) {
     return static_cast<RoundTable*>(AssetArchive_LoadEntry(archive, static_cast<uint32_t>(entry)));

@@ -79,6 +79,10 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     EXPECT_EQ(handled, 0) << "pictures come from the cartridge";
     EXPECT_EQ(app->Enh_SeededCupRoll(0x12345678u, 3, 1), 0x12345678u) << "the console counter stays the seed";
     app->Enh_SeededCupLogTeam(nullptr);
+    app->Enh_SeededCupEndDivision();
+    EXPECT_EQ(app->Enh_SeededCupTyped(1, 0x2000, 0x2000), 0) << "Z opens no seed entry";
+    app->Enh_PublishSeedEntryState();
+    app->Enh_SeededCupStartDivision(1);
     // The round tables are the archive's, unedited.
     EXPECT_EQ(app->PortDebug_LoadTrainerTable(nullptr, 3), nullptr) << "no archive, no table";
     EXPECT_EQ(app->Enh_HarderRival, &Enh_HarderRival);
