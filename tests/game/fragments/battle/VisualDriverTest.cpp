@@ -8,6 +8,7 @@
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 
@@ -107,14 +108,16 @@ class VisualDriverTest : public ::testing::Test {
         InstallRoutines(std::make_integer_sequence<int, VISUAL_START_ROUTINES>{});
         Game::Battle::VisualsStandInFakes fakes;
         fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
-        fakes.cameraCommand = [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&fakes);
+        Game::Battle::SetCameraCommandListenerForTests(
+            [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); });
         BattleVis_Callback(0, nullptr, 0);
         SeedEmitter();
         sLog.clear();
     }
     ~VisualDriverTest() override {
         Game::Battle::SetVisualsStandInFakesForTests(nullptr);
+        Game::Battle::SetCameraCommandListenerForTests(nullptr);
         gVisualTables = VisualTables{};
         gVisualDriver = VisualDriver{};
         // The emitter pool lives on this test's heap: forget it before the heap goes.
