@@ -75,7 +75,8 @@ void Trace(std::uint32_t n, const SceneCamera* view) {
         return;
     }
     const ScenePerspective& p = view->persp;
-    const std::uint32_t projection[5] = {Bits(p.fov), Bits(p.aspect), Bits(p.nearZ), Bits(p.farZ), Bits(p.scale)};
+    const std::uint32_t projection[5] = {Bits(p.fov), Bits(p.aspect), Bits(p.nearZ), Bits(p.farZ),
+                                         Bits(p.scale)};
     const std::uint32_t eye[3] = {Bits(view->eye.x), Bits(view->eye.y), Bits(view->eye.z)};
     const std::uint32_t rest[6] = {Bits(view->target.x), Bits(view->target.y), Bits(view->target.z),
                                    Bits(view->up.x),     Bits(view->up.y),     Bits(view->up.z)};

@@ -101,8 +101,8 @@ void Facing(Mtxf* m, const Vec3f& ax, const Vec3f& ay, const Vec3f& az, float x,
     SetRow(m, 3, x, y, z, 1.0f);
 }
 
-void FacingRoll(Mtxf* m, const Mtxf* camera, std::uint16_t angle, float x, float y, float z, float sx, float sy,
-                float sz) {
+void FacingRoll(Mtxf* m, const Mtxf* camera, std::uint16_t angle, float x, float y, float z, float sx,
+                float sy, float sz) {
     const Vec3f c0 = Column(camera, 0);
     const Vec3f c1 = Column(camera, 1);
     const float ca = Math_CosS(angle);
@@ -155,7 +155,8 @@ DisplayCommand* LoadTile(DisplayCommand* c, const FrameImage* image, std::int32_
     }
     const std::uint32_t w = image->width;
     const std::uint32_t h = image->height;
-    const auto* pixels = static_cast<const std::uint8_t*>(image->pixels) + static_cast<std::size_t>(frame) * w * h * 2;
+    const auto* pixels =
+        static_cast<const std::uint8_t*>(image->pixels) + static_cast<std::size_t>(frame) * w * h * 2;
     const std::uint32_t line = ((2 * w + 7) / 8) & 0x1FFu;
     const std::uint64_t clamp = 0x80200u;
     const std::uint64_t extent = ((w - 1) * 4 & 0xFFFu) << 12 | ((h - 1) * 4 & 0xFFFu);
@@ -252,8 +253,8 @@ void SetAndApply(CameraProgram* p, std::int16_t x, std::int16_t y, std::int16_t 
     }
 }
 
-void Split(std::int16_t x1, std::int16_t y1, std::int16_t w1, std::int16_t h1, std::int16_t x2, std::int16_t y2,
-           std::int16_t w2, std::int16_t h2) {
+void Split(std::int16_t x1, std::int16_t y1, std::int16_t w1, std::int16_t h1, std::int16_t x2,
+           std::int16_t y2, std::int16_t w2, std::int16_t h2) {
     SetAndApply(gCameraPrograms[0], x1, y1, w1, h1);
     SetAndApply(gCameraPrograms[1], x2, y2, w2, h2);
     if (gCameraPrograms[1] != nullptr) {
@@ -459,7 +460,8 @@ void BattleVis_DrawStripSprite(VisEffect* r, SceneCamera* camera) {
     if (host <= 0xFFFFFFFFu) {
         return;
     }
-    const SpriteDescriptorView d = Descriptor(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(host)));
+    const SpriteDescriptorView d =
+        Descriptor(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(host)));
     BattleVis_SetEffectTransform(r, camera, d.type);
     if (d.parts != nullptr && d.partCount > 0) {
         BattleVis_DrawSpritePart(r, d.parts);
@@ -580,7 +582,8 @@ int32_t BattleVis_OnDrawPortraitStrip(int32_t event, SceneNode* node) {
     }
     for (BattleActor* actor : gBattleActors) {
         if (actor != nullptr && gSceneDraw.object == &actor->body) {
-            gDlCursor = BattleVis_LoadPortraitStrip(gDlCursor, actor, static_cast<int32_t>(node->callbackArg));
+            gDlCursor =
+                BattleVis_LoadPortraitStrip(gDlCursor, actor, static_cast<int32_t>(node->callbackArg));
         }
     }
     return 0;
@@ -679,7 +682,7 @@ void CameraProgram_SetViewDefaults(SceneCamera* main, SceneCamera* second) {
 
 CameraProgram* CameraProgram_OfView(const SceneCamera* camera) {
     return gCameraPrograms[0] != nullptr && gCameraPrograms[0]->view == camera ? gCameraPrograms[0]
-                                                                                 : gCameraPrograms[1];
+                                                                               : gCameraPrograms[1];
 }
 
 void CameraProgram_SetViewport(CameraProgram* program, int16_t x, int16_t y, int16_t width, int16_t height) {

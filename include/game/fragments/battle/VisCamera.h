@@ -88,7 +88,8 @@ uint32_t BattleVis_RenderModeValue(uint32_t code);
 /* The portrait of the actor's opponent as texture tile 0, with its combiner, at the cursor. */
 DisplayCommand* BattleVis_LoadPortraitTexture(DisplayCommand* cursor, const struct BattleActor* actor);
 /* Frame n of the portrait strip of the actor (the combiner left alone). */
-DisplayCommand* BattleVis_LoadPortraitStrip(DisplayCommand* cursor, const struct BattleActor* actor, int32_t n);
+DisplayCommand* BattleVis_LoadPortraitStrip(DisplayCommand* cursor, const struct BattleActor* actor,
+                                            int32_t n);
 /* Scene-node callback: on event 5, frame (the node's parameter word) of the strip of the actor that
  * owns the object being drawn. */
 int32_t BattleVis_OnDrawPortraitStrip(int32_t event, SceneNode* node);

@@ -168,8 +168,8 @@ TEST_F(VisDrawTest, MatrixPushesStopAtTheAreasEndAndWithoutAnArea) {
 TEST_F(VisDrawTest, RenderCodes) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
         {0x01, 0x0F0A4000u}, {0x81 | 0x40, 0x0C192078u}, {0x41, 0x0C192048u}, {0x81, 0x0C192230u},
-        {0x04, 0x0F0A7008u}, {0x44, 0x0C193048u},       {0x84, 0x0C193078u}, {0xC4, 0x0C193078u},
-        {0x46, 0x0C1841C8u}, {0x86, 0x0C184A50u},       {0xC6, 0x0C1849D8u}, {0x06, 0x0C184240u},
+        {0x04, 0x0F0A7008u}, {0x44, 0x0C193048u},        {0x84, 0x0C193078u}, {0xC4, 0x0C193078u},
+        {0x46, 0x0C1841C8u}, {0x86, 0x0C184A50u},        {0xC6, 0x0C1849D8u}, {0x06, 0x0C184240u},
         {0x02, 0x0C184240u}, {0x7F, 0x0C184A50u},
     };
     for (const auto& [code, value] : cases) {
@@ -233,7 +233,8 @@ TEST_F(VisDrawTest, PassesDrawEachSpriteAtItsLayerOrOnTheScreen) {
             Mtxf m{};
             const FixedMatrix& f = static_cast<const FixedMatrix*>(gVisualDriver.matrixArea)[i];
             // The integer half of element (3, 0) sits in the high half of word 6.
-            m.m[3][0] = static_cast<float>(static_cast<std::int16_t>(reinterpret_cast<const std::uint32_t*>(&f)[6] >> 16));
+            m.m[3][0] = static_cast<float>(
+                static_cast<std::int16_t>(reinterpret_cast<const std::uint32_t*>(&f)[6] >> 16));
             out.push_back(m.m[3][0]);
         }
         return out;
@@ -413,22 +414,24 @@ TEST_F(CameraViews, ShotChoiceAndShotRecords) {
         std::uint32_t size;
         bool lowBits;
     };
-    const Case cases[] = {{40, 6, false}, {41, 4, true}, {44, 3, false}, {48, 3, false}, {49, 4, true}, {50, 3, false}};
+    const Case cases[] = {{40, 6, false}, {41, 4, true}, {44, 3, false},
+                          {48, 3, false}, {49, 4, true}, {50, 3, false}};
     for (const Case& c : cases) {
         Random_SetSeed(12345);
         const std::uint32_t r = Random_Next();
         Random_SetSeed(12345);
         const std::uint32_t pick = c.lowBits ? (r & 3u) : r % c.size;
-        EXPECT_EQ(Camera_ChooseShot(gCameraPrograms[0], c.code), 100 * (c.code - 40) + static_cast<std::int32_t>(pick))
+        EXPECT_EQ(Camera_ChooseShot(gCameraPrograms[0], c.code),
+                  100 * (c.code - 40) + static_cast<std::int32_t>(pick))
             << c.code;
     }
     EXPECT_EQ(Camera_ChooseShot(gCameraPrograms[0], 51), 51);
     EXPECT_EQ(gCameraPrograms[0]->shot, 51);
     std::memset(gCameraShotLists, 0, sizeof gCameraShotLists);
 
-    const std::uint8_t record[CAMERA_SHOT_BYTES] = {0xFF, 0xFE, 0x40, 0x00, 0x3F, 0x80, 0, 0, 0, 5, 0xC0, 0,
-                                                    0x40, 0x00, 0, 0, 0x42, 0x34, 0, 0, 0x3E, 0x80, 0, 0,
-                                                    0x3D, 0xCC, 0xCC, 0xCD};
+    const std::uint8_t record[CAMERA_SHOT_BYTES] = {0xFF, 0xFE, 0x40, 0x00, 0x3F, 0x80, 0,    0,    0, 5,
+                                                    0xC0, 0,    0x40, 0x00, 0,    0,    0x42, 0x34, 0, 0,
+                                                    0x3E, 0x80, 0,    0,    0x3D, 0xCC, 0xCC, 0xCD};
     std::memcpy(gCameraShotTable[3], record, sizeof record);
     const CameraShot s = Camera_ReadShot(3);
     EXPECT_EQ(s.aimPitch, -2);
