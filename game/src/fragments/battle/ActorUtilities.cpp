@@ -234,6 +234,17 @@ void Actor_GetAnchorPoint(BattleActor* actor, Vec3f* out) {
     }
 }
 
+void Actor_GetAnchorPointTurned(BattleActor* actor, Vec3f* out, const CameraProgram* program) {
+    Actor_GetAnchorPoint(actor, out);
+    if (program == nullptr) {
+        return;
+    }
+    const std::uint16_t yaw = static_cast<std::uint16_t>(actor->body.rotation.y);
+    out->y += program->heightOffset;
+    out->x += program->sideOffset * Math_SinS(yaw);
+    out->z += program->sideOffset * Math_CosS(yaw);
+}
+
 float Actor_GetAnchorHeightAboveBase(BattleActor* actor) {
     Vec3f p{};
     Actor_GetAnchorPoint(actor, &p);

@@ -44,6 +44,13 @@ extern uint8_t gCameraIntroPaths[CAMERA_INTRO_PATHS][CAMERA_INTRO_ENTRY_BYTES];
 extern uint32_t gCameraIntroPathOffsets[CAMERA_INTRO_PATHS];
 extern Vec3f gCameraStagePoints[2];
 
+/* Threshold lists of the overlay data (big-endian 16-bit entries): the fixed-facing effect kinds,
+ * the snap shots, the offset shots and the no-track species. */
+extern uint8_t gCameraFixedFacingKinds[4 * 2];
+extern uint8_t gCameraSnapShots[6 * 2];
+extern uint8_t gCameraOffsetShots[12 * 2];
+extern uint8_t gCameraNoTrackSpecies[28 * 2];
+
 /* The chosen intro path and its data as native values. */
 extern int32_t gCameraIntroPath;
 extern int16_t gCameraPathBuffer[CAMERA_PATH_BUFFER_WORDS];
@@ -67,6 +74,23 @@ CameraShot Camera_ReadShot(int32_t shot);
 int32_t Camera_LoadIntroPath(int32_t path);
 void Camera_FocusOnAnchor(struct BattleActor* actor, CameraProgram* program);
 void Camera_TraceAndListen(SceneCamera* main, SceneCamera* second);
+/* ---- The steps the camera routines are made of; the program is the view's own ---- */
+void Camera_PlaceFocus(SceneCamera* view, struct BattleActor* actor, int16_t facing, int32_t shot,
+                       int32_t keepFainted);
+void Camera_AimShot(SceneCamera* view, struct BattleActor* actor, int32_t shot);
+void Camera_AimShotNoFaint(SceneCamera* view, struct BattleActor* actor, int32_t shot);
+void Camera_SetOrbitFromShot(CameraProgram* program, struct BattleActor* actor, int32_t shot, int16_t facing);
+void Camera_Orbit(SceneCamera* view, const Vec3f* centre);
+void Camera_OrbitSlow(SceneCamera* view, const Vec3f* centre);
+void Camera_OrbitRise(SceneCamera* view, const Vec3f* centre);
+/* The factor of damping table 1..4 at ratio r of distance to reach; 0 when no row holds. */
+float Camera_DampingFactor(int32_t table, float r);
+/* The damping table of the species (1..4). */
+int32_t Camera_DampingTableOf(int32_t species);
+void Camera_FollowStep(SceneCamera* view, struct BattleActor* actor);
+void Camera_TrackTarget(SceneCamera* view, struct BattleActor* actor);
+void Camera_Shake(SceneCamera* view);
+
 /* Program 1's orbit point: its focus (the origin before the programs exist). */
 void Camera_GetOrbitPoint(Vec3f* out);
 

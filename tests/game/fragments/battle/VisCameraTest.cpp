@@ -447,6 +447,59 @@ TEST_F(CameraViews, ShotChoiceAndShotRecords) {
     std::memset(gCameraShotTable, 0, sizeof gCameraShotTable);
 }
 
+TEST(CameraDamping, TablesBySpeciesAndRatio) {
+    // At 1.65 R every table moves the point; at 0.4 R none does.
+    EXPECT_FLOAT_EQ(Camera_DampingFactor(Camera_DampingTableOf(1), 1.65f), 0.68f);
+    EXPECT_FLOAT_EQ(Camera_DampingFactor(Camera_DampingTableOf(36), 1.65f), 0.6f);
+    EXPECT_FLOAT_EQ(Camera_DampingFactor(Camera_DampingTableOf(73), 1.65f), 0.3f);
+    EXPECT_FLOAT_EQ(Camera_DampingFactor(Camera_DampingTableOf(155), 1.65f), 0.75f);
+    for (int table = 1; table <= 4; ++table) {
+        EXPECT_EQ(Camera_DampingFactor(table, 0.4f), 0.0f) << table;
+    }
+    EXPECT_EQ(Camera_DampingFactor(2, 1.4f), 0.0f) << "table 2 stops above 1.4";
+    EXPECT_FLOAT_EQ(Camera_DampingFactor(2, 1.41f), 0.85f);
+    EXPECT_EQ(Camera_DampingFactor(4, 1.5f), 0.0f);
+    EXPECT_FLOAT_EQ(Camera_DampingFactor(3, 0.45f), 0.89f);
+}
+
+TEST_F(CameraViews, TrackingAndOrbitFloors) {
+    BattleActor& a = *gBattleActors[0];
+    a.body.species = 161;
+    CameraProgram& p = *gCameraPrograms[0];
+    p.reach[0] = 100.0f;
+    p.anchor = Vec3f{0, 0, 0};
+    // The first step tracks from the anchor (and marks the actor done).
+    const std::pair<float, float> cases[] = {
+        {95.0f, 0.3f * 95.0f + 2.0f}, {45.0f, 0.8f * 45.0f}, {30.0f, 27.0f}, {150.0f, 0.2f * 150.0f + 2.0f}};
+    for (const auto& [d, left] : cases) {
+        a.done = 0;
+        mMain.target = Vec3f{d, 0, 0};
+        Camera_TrackTarget(&mMain, &a);
+        EXPECT_NEAR(mMain.target.x, left, 1e-4f) << d;
+        EXPECT_EQ(a.done, 1);
+    }
+
+    SyntheticSineTable sines;
+    const Vec3f centre{0, 0, 0};
+    p.orbitDist = 0.0f;
+    p.shot = 7;
+    const std::uint8_t snap[12] = {0, 7};
+    std::memcpy(gCameraSnapShots, snap, sizeof snap);
+    mMain.eye = Vec3f{0, -50, 0};
+    Camera_Orbit(&mMain, &centre);
+    EXPECT_EQ(mMain.eye.y, 10.0f) << "a snap shot goes the whole way, then the floor";
+    std::memset(gCameraSnapShots, 0, sizeof gCameraSnapShots);
+    mMain.eye = Vec3f{0, -100, 0};
+    p.followRate = 1.0f;
+    Camera_OrbitSlow(&mMain, &centre);
+    EXPECT_EQ(mMain.eye.y, 10.0f);
+    mMain.eye = Vec3f{0, -100, 0};
+    p.followRate = 1.0f;
+    Camera_OrbitRise(&mMain, &centre);
+    EXPECT_EQ(mMain.eye.y, 5.0f);
+    EXPECT_EQ(p.orbitPitch, 100) << "turns toward 15 degrees by 100 a frame";
+}
+
 TEST(CameraIntroPath, StagesTurnSomePathsIntoPathOne) {
     gBattleScene = BattleScene{};
     const std::int32_t cases[][3] = {{20, 0, 1}, {20, 3, 3}, {25, 3, 1}, {25, 0, 0}, {7, 4, 4}, {7, -1, -1}};
