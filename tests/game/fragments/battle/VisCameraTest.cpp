@@ -9,6 +9,7 @@
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/CameraPrograms.h"
+#include "game/fragments/battle/CameraRoutines.h"
 #include "game/fragments/battle/VisCamera.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualDriver.h"
@@ -498,6 +499,32 @@ TEST_F(CameraViews, TrackingAndOrbitFloors) {
     Camera_OrbitRise(&mMain, &centre);
     EXPECT_EQ(mMain.eye.y, 5.0f);
     EXPECT_EQ(p.orbitPitch, 100) << "turns toward 15 degrees by 100 a frame";
+}
+
+TEST_F(CameraViews, IntroPathCountersStopAtTheirLimits) {
+    SyntheticSineTable sines;
+    // Every counter's limit is 2 and every sample run starts at word 0: 10, 20, 30, then 99.
+    std::uint8_t entry[CAMERA_INTRO_ENTRY_BYTES] = {};
+    for (int i = 0; i < 6; ++i) {
+        entry[2 * i + 1] = 2;
+    }
+    std::memcpy(gCameraIntroPaths[1], entry, sizeof entry);
+    const std::int16_t samples[] = {10, 20, 30, 99};
+    std::memcpy(gCameraPathBuffer, samples, sizeof samples);
+    gCameraIntroPath = 1;
+    BattleActor& a = *gBattleActors[0];
+    Camera_StartIntroPath(&mMain, &a);
+    EXPECT_FLOAT_EQ(mMain.eye.y, 1.0f);
+    EXPECT_FLOAT_EQ(gCameraPrograms[0]->anchor.x, -150.0f);
+    for (int frame = 0; frame < 5; ++frame) {
+        Camera_IntroPathStep(&mMain, &a);
+    }
+    EXPECT_FLOAT_EQ(mMain.eye.y, 3.0f) << "the last sample, never the word past it";
+    EXPECT_FLOAT_EQ(mMain.eye.x, 30.0f * 0.1f - 150.0f);
+    EXPECT_FLOAT_EQ(mMain.target.y, 3.0f);
+    std::memset(gCameraIntroPaths, 0, sizeof gCameraIntroPaths);
+    std::memset(gCameraPathBuffer, 0, sizeof gCameraPathBuffer);
+    gCameraIntroPath = 0;
 }
 
 TEST(CameraIntroPath, StagesTurnSomePathsIntoPathOne) {
