@@ -9,6 +9,8 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/core/Heap.h"
 #include "game/fragments/battle/ActorModule.h"
+#include "game/fragments/battle/VisCamera.h"
+#include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualDriver.h"
 
@@ -133,5 +135,53 @@ void BM_VisEmittersAndEffectsFrame(benchmark::State& state) {
     Heap_Init(nullptr, nullptr);
 }
 BENCHMARK(BM_VisEmittersAndEffectsFrame)->Unit(benchmark::kMicrosecond);
+
+// The effects' 3D and 2D passes over a full pool of 300 sprite records, half of them camera-facing
+// in the scene and half on the screen: one matrix each, up to the area's 364.
+void BM_VisSpritePasses(benchmark::State& state) {
+    std::vector<VisEffect> records(VIS_EFFECT_RECORDS);
+    gVisEffects.records = records.data();
+    const std::uint8_t facing[8] = {0, 1, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t flat[8] = {0, 5, 0, 0, 0, 0, 0, 0};
+    gEffectModelTable[1] = const_cast<std::uint8_t*>(facing);
+    gEffectModelTable[2] = const_cast<std::uint8_t*>(flat);
+    const VisShapeRecord scene{1, 0, 0, 0, nullptr, nullptr};
+    const VisShapeRecord screen{2, 0, 0, 0, nullptr, nullptr};
+    VisEffectDef inScene{};
+    inScene.shape = &scene;
+    VisEffectDef onScreen{};
+    onScreen.shape = &screen;
+    for (int i = 0; i < VIS_EFFECT_RECORDS; ++i) {
+        VisEffect& r = records[static_cast<std::size_t>(i)];
+        const bool flatOne = i % 2 != 0;
+        r.inUse = 1;
+        r.flags = flatOne ? VIS_SPRITE | VIS_SCREEN_SPACE : VIS_SPRITE;
+        r.def = flatOne ? &onScreen : &inScene;
+        r.scale = 1.5f;
+        r.position = Vec3f{static_cast<float>(i), 20.0f, 3.0f};
+        r.angles[2] = static_cast<std::uint16_t>(i * 300);
+    }
+    std::vector<DisplayCommand> buffer(8192);
+    SceneCamera camera{};
+    Mtxf_Identity(&camera.view);
+    for (auto _ : state) {
+        gDlBuffers = DlBufferPair{};
+        gDlBuffers.buffers[0] = buffer.data();
+        gDlBuffers.top = reinterpret_cast<std::uint8_t*>(buffer.data() + buffer.size());
+        gDlBuffers.size = static_cast<std::uint32_t>(buffer.size() * sizeof(DisplayCommand));
+        gDlCursor = buffer.data();
+        BattleVis_Draw(&camera, 0);
+        BattleVis_Draw3DPass(&camera);
+        BattleVis_Draw2DPass(&camera);
+        benchmark::DoNotOptimize(gDlCursor);
+    }
+    state.counters["matrices"] = gVisualDriver.matrixCount;
+    gVisEffects = VisEffectPool{};
+    gVisualDriver = VisualDriver{};
+    gEffectModelTable[1] = gEffectModelTable[2] = nullptr;
+    gDlBuffers = DlBufferPair{};
+    gDlCursor = nullptr;
+}
+BENCHMARK(BM_VisSpritePasses)->Unit(benchmark::kMicrosecond);
 
 } // namespace
