@@ -18,6 +18,7 @@
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/graphics/Materials.h"
+#include "game/graphics/Objects.h"
 #include "game/graphics/ModelOverlay.h"
 
 #include "port/runtime/DisplayListTranslation.h"
@@ -636,6 +637,11 @@ uint32_t BattleVis_MixFadeColour(uint32_t colour) {
     // The low bit is not part of a channel; with it set the colour never reads as the depth-only 0.
     return static_cast<uint32_t>(
         BattleScene_BackgroundColour((colour & 0xFFFFu) | 1u, gSharedModelTint, gSharedModelTint[3]));
+}
+
+void VisShape_AddNode(SceneObject* node) {
+    Obj_InitInGroup(node, &gVisShapeGroup);
+    node->id = 0xFFFFu;
 }
 
 // ---- camera programs and views ------------------------------------------------------------------

@@ -164,6 +164,9 @@ void Camera_ShowSecondOnly(void);
 void Camera_ShowMainOnly(void);
 void Camera_FollowActor(SceneCamera* camera, struct BattleActor* actor);
 
+/* An inactive object node (id -1, the default placement) of the effect scene group. */
+void VisShape_AddNode(struct SceneObject* node);
+
 #ifdef __cplusplus
 }
 #endif

@@ -61,6 +61,9 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
         EXPECT_EQ(gBattleActors[side]->loader, s.actorLoader[side]);
     }
     EXPECT_EQ(gVisualDriver.pending, 0) << "the driver started afresh";
+    ASSERT_NE(gCameraPrograms[0], nullptr);
+    EXPECT_EQ(gCameraPrograms[0]->view, s.mainCamera);
+    EXPECT_EQ(gCameraPrograms[1]->view, s.secondCamera);
 
     struct Camera {
         const SceneCamera* camera;
@@ -111,6 +114,7 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
     BattleScene_Forget();
     EXPECT_EQ(gSceneRoot.firstChild, nullptr);
     EXPECT_EQ(gBattleActors[0], nullptr);
+    EXPECT_EQ(gCameraPrograms[0], nullptr) << "the programs went with the battle's heap";
 }
 
 // A block the heap cannot give leaves the scene inactive, without portraits, and says so once.
