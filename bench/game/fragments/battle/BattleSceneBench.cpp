@@ -27,6 +27,15 @@ std::int32_t Update(SceneCamera*) {
 }
 void Draw(SceneCamera*, std::int32_t) {}
 
+// The frame's display list starts again at the buffer's start.
+void StartList(std::vector<DisplayCommand>& buffer) {
+    gDlBuffers = DlBufferPair{};
+    gDlBuffers.buffers[0] = buffer.data();
+    gDlBuffers.top = reinterpret_cast<std::uint8_t*>(buffer.data() + buffer.size());
+    gDlBuffers.size = static_cast<std::uint32_t>(buffer.size() * sizeof(DisplayCommand));
+    gDlCursor = buffer.data();
+}
+
 void BM_BattleSceneFrame(benchmark::State& state) {
     std::vector<std::uint64_t> heap(1 << 17);
     Heap_Init(heap.data(), heap.data() + heap.size());
@@ -56,11 +65,7 @@ void BM_BattleSceneFrame(benchmark::State& state) {
         BattleVis_StartProgram(n, 0);
     }
     for (auto _ : state) {
-        gDlBuffers = DlBufferPair{};
-        gDlBuffers.buffers[0] = buffer.data();
-        gDlBuffers.top = reinterpret_cast<std::uint8_t*>(buffer.data() + buffer.size());
-        gDlBuffers.size = static_cast<std::uint32_t>(buffer.size() * sizeof(DisplayCommand));
-        gDlCursor = buffer.data();
+        StartList(buffer);
         Gfx_SetRenderTarget(&gDlCursor, &target);
         BattleScene_Update();
         BattleVis_Draw(&main, 0); // what the stage tree's callback nodes ask for
@@ -165,11 +170,7 @@ void BM_VisSpritePasses(benchmark::State& state) {
     SceneCamera camera{};
     Mtxf_Identity(&camera.view);
     for (auto _ : state) {
-        gDlBuffers = DlBufferPair{};
-        gDlBuffers.buffers[0] = buffer.data();
-        gDlBuffers.top = reinterpret_cast<std::uint8_t*>(buffer.data() + buffer.size());
-        gDlBuffers.size = static_cast<std::uint32_t>(buffer.size() * sizeof(DisplayCommand));
-        gDlCursor = buffer.data();
+        StartList(buffer);
         BattleVis_Draw(&camera, 0);
         BattleVis_Draw3DPass(&camera);
         BattleVis_Draw2DPass(&camera);
