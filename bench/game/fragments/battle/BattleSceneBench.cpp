@@ -3,12 +3,12 @@
 // work per frame, drawn into a display list that starts again every frame. And one frame of 64
 // emitters and 300 effect records.
 
-#include "game/core/DisplayBuffers.h"
-#include "game/core/RenderTargets.h"
 #include "game/core/BattleVisuals.h"
-#include "game/fragments/battle/BattleScene.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
+#include "game/core/RenderTargets.h"
 #include "game/fragments/battle/ActorModule.h"
+#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisCamera.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
@@ -103,7 +103,8 @@ void BM_VisEmittersAndEffectsFrame(benchmark::State& state) {
     const VisTrackRef speedTrack{&track, speeds, 0, 0};
     const VisAngleTrack spin{1, 0, 0, 0, 0, 400};
     const VisVelocityTrack rise{0, 0, 0, 0, 20, 1, 0};
-    const VisMotionProgram program{nullptr, {nullptr, &spin, nullptr}, {nullptr, &rise, nullptr}, &speedTrack};
+    const VisMotionProgram program{
+        nullptr, {nullptr, &spin, nullptr}, {nullptr, &rise, nullptr}, &speedTrack};
     const VisMotionRecord motion{nullptr, nullptr, nullptr, &program, nullptr};
     const VisScaleKey keys[] = {{1000, 200, 10, 0}};
     const VisInstanceTable instances{0, keys, nullptr, nullptr, nullptr};
