@@ -689,7 +689,15 @@ void AnimRequest_Advance(AnimRequest* request) {
     if ((request->state & kAnimToSend) == 0 || (request->state & kAnimSent) != 0) {
         return;
     }
-    ModelLoader_RequestList(request->loader, request->entries, request->out);
+    const bool pending = request->loader != nullptr && (request->loader->pending & 2) != 0;
+    if (ModelLoader_RequestList(request->loader, request->entries, request->out) == 0 && !pending) {
+        // Refused (no list buffer, no free request): nothing would ever answer, so the request
+        // ends at once as loaded with no lists rather than leaving its waiter waiting for good.
+        request->out = nullptr;
+        request->state = static_cast<std::uint8_t>(
+            (request->state & ~(kAnimToSend | kAnimSent | kAnimWaitAtOnce)) | kAnimReady);
+        return;
+    }
     request->state = static_cast<std::uint8_t>((request->state & ~kAnimReady) | kAnimSent);
     if ((request->state & kAnimWaitAtOnce) != 0) {
         ModelLoader_WaitList(request->loader);

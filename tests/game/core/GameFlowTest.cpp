@@ -19,7 +19,7 @@
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/RandomTeams.h"
 #include "game/fragments/battle/BattleActor.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/save/SaveBanks.h"
 #include "game/core/Video.h"
 
@@ -213,9 +213,7 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
         Game_InstallApplication(&app);
         // The scene loads once and is updated and drawn in every frame of the battle.
         static std::vector<std::int32_t> actors; // the camera commands, one a frame after the load
-        Game::Battle::VisualsStandInFakes visuals;
-        visuals.cameraCommand = [](std::int32_t command) { actors.push_back(command); };
-        Game::Battle::SetVisualsStandInFakesForTests(&visuals);
+        Game::Battle::SetCameraCommandListenerForTests([](std::int32_t command) { actors.push_back(command); });
         const std::uint16_t clock = gEffectClock;
         ControllerServer controllers;
         ScopedEnv pads{"PORT_PADS", "2"};
@@ -228,7 +226,7 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
                 after = GameState_Get();
             },
             kScheduler | kVideo, 6000, false);
-        Game::Battle::SetVisualsStandInFakesForTests(nullptr);
+        Game::Battle::SetCameraCommandListenerForTests(nullptr);
         ASSERT_GE(actors.size(), 3u);
         EXPECT_EQ(actors[0], 0);
         EXPECT_EQ(actors[1], 3);

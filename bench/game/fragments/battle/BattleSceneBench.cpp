@@ -3,12 +3,14 @@
 // work per frame, drawn into a display list that starts again every frame. And one frame of 64
 // emitters and 300 effect records.
 
-#include "game/core/DisplayBuffers.h"
-#include "game/core/RenderTargets.h"
 #include "game/core/BattleVisuals.h"
-#include "game/fragments/battle/BattleScene.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
+#include "game/core/RenderTargets.h"
 #include "game/fragments/battle/ActorModule.h"
+#include "game/fragments/battle/BattleScene.h"
+#include "game/fragments/battle/VisCamera.h"
+#include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualDriver.h"
 
@@ -24,6 +26,15 @@ std::int32_t Update(SceneCamera*) {
     return 0;
 }
 void Draw(SceneCamera*, std::int32_t) {}
+
+// The frame's display list starts again at the buffer's start.
+void StartList(std::vector<DisplayCommand>& buffer) {
+    gDlBuffers = DlBufferPair{};
+    gDlBuffers.buffers[0] = buffer.data();
+    gDlBuffers.top = reinterpret_cast<std::uint8_t*>(buffer.data() + buffer.size());
+    gDlBuffers.size = static_cast<std::uint32_t>(buffer.size() * sizeof(DisplayCommand));
+    gDlCursor = buffer.data();
+}
 
 void BM_BattleSceneFrame(benchmark::State& state) {
     std::vector<std::uint64_t> heap(1 << 17);
@@ -54,11 +65,7 @@ void BM_BattleSceneFrame(benchmark::State& state) {
         BattleVis_StartProgram(n, 0);
     }
     for (auto _ : state) {
-        gDlBuffers = DlBufferPair{};
-        gDlBuffers.buffers[0] = buffer.data();
-        gDlBuffers.top = reinterpret_cast<std::uint8_t*>(buffer.data() + buffer.size());
-        gDlBuffers.size = static_cast<std::uint32_t>(buffer.size() * sizeof(DisplayCommand));
-        gDlCursor = buffer.data();
+        StartList(buffer);
         Gfx_SetRenderTarget(&gDlCursor, &target);
         BattleScene_Update();
         BattleVis_Draw(&main, 0); // what the stage tree's callback nodes ask for
@@ -96,7 +103,8 @@ void BM_VisEmittersAndEffectsFrame(benchmark::State& state) {
     const VisTrackRef speedTrack{&track, speeds, 0, 0};
     const VisAngleTrack spin{1, 0, 0, 0, 0, 400};
     const VisVelocityTrack rise{0, 0, 0, 0, 20, 1, 0};
-    const VisMotionProgram program{nullptr, {nullptr, &spin, nullptr}, {nullptr, &rise, nullptr}, &speedTrack};
+    const VisMotionProgram program{
+        nullptr, {nullptr, &spin, nullptr}, {nullptr, &rise, nullptr}, &speedTrack};
     const VisMotionRecord motion{nullptr, nullptr, nullptr, &program, nullptr};
     const VisScaleKey keys[] = {{1000, 200, 10, 0}};
     const VisInstanceTable instances{0, keys, nullptr, nullptr, nullptr};
@@ -133,5 +141,49 @@ void BM_VisEmittersAndEffectsFrame(benchmark::State& state) {
     Heap_Init(nullptr, nullptr);
 }
 BENCHMARK(BM_VisEmittersAndEffectsFrame)->Unit(benchmark::kMicrosecond);
+
+// The effects' 3D and 2D passes over a full pool of 300 sprite records, half of them camera-facing
+// in the scene and half on the screen: one matrix each, up to the area's 364.
+void BM_VisSpritePasses(benchmark::State& state) {
+    std::vector<VisEffect> records(VIS_EFFECT_RECORDS);
+    gVisEffects.records = records.data();
+    const std::uint8_t facing[8] = {0, 1, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t flat[8] = {0, 5, 0, 0, 0, 0, 0, 0};
+    gEffectModelTable[1] = const_cast<std::uint8_t*>(facing);
+    gEffectModelTable[2] = const_cast<std::uint8_t*>(flat);
+    const VisShapeRecord scene{1, 0, 0, 0, nullptr, nullptr};
+    const VisShapeRecord screen{2, 0, 0, 0, nullptr, nullptr};
+    VisEffectDef inScene{};
+    inScene.shape = &scene;
+    VisEffectDef onScreen{};
+    onScreen.shape = &screen;
+    for (int i = 0; i < VIS_EFFECT_RECORDS; ++i) {
+        VisEffect& r = records[static_cast<std::size_t>(i)];
+        const bool flatOne = i % 2 != 0;
+        r.inUse = 1;
+        r.flags = flatOne ? VIS_SPRITE | VIS_SCREEN_SPACE : VIS_SPRITE;
+        r.def = flatOne ? &onScreen : &inScene;
+        r.scale = 1.5f;
+        r.position = Vec3f{static_cast<float>(i), 20.0f, 3.0f};
+        r.angles[2] = static_cast<std::uint16_t>(i * 300);
+    }
+    std::vector<DisplayCommand> buffer(8192);
+    SceneCamera camera{};
+    Mtxf_Identity(&camera.view);
+    for (auto _ : state) {
+        StartList(buffer);
+        BattleVis_Draw(&camera, 0);
+        BattleVis_Draw3DPass(&camera);
+        BattleVis_Draw2DPass(&camera);
+        benchmark::DoNotOptimize(gDlCursor);
+    }
+    state.counters["matrices"] = gVisualDriver.matrixCount;
+    gVisEffects = VisEffectPool{};
+    gVisualDriver = VisualDriver{};
+    gEffectModelTable[1] = gEffectModelTable[2] = nullptr;
+    gDlBuffers = DlBufferPair{};
+    gDlCursor = nullptr;
+}
+BENCHMARK(BM_VisSpritePasses)->Unit(benchmark::kMicrosecond);
 
 } // namespace

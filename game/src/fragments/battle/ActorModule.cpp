@@ -10,6 +10,7 @@
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/CreatureTables.h"
 

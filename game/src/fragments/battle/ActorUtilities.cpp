@@ -10,6 +10,7 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/SceneDraw.h"
 
@@ -231,6 +232,17 @@ void Actor_GetAnchorPoint(BattleActor* actor, Vec3f* out) {
     if (Obj_GetAnchor(&actor->body, anchor, out) == nullptr) {
         *out = Vec3f{0.0f, 0.0f, 0.0f};
     }
+}
+
+void Actor_GetAnchorPointTurned(BattleActor* actor, Vec3f* out, const CameraProgram* program) {
+    Actor_GetAnchorPoint(actor, out);
+    if (program == nullptr) {
+        return;
+    }
+    const std::uint16_t yaw = static_cast<std::uint16_t>(actor->body.rotation.y);
+    out->y += program->heightOffset;
+    out->x += program->sideOffset * Math_SinS(yaw);
+    out->z += program->sideOffset * Math_CosS(yaw);
 }
 
 float Actor_GetAnchorHeightAboveBase(BattleActor* actor) {

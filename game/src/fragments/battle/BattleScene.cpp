@@ -12,6 +12,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/fragments/battle/BattleHud.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/SceneDraw.h"
 #include "game/graphics/WindowBoxes.h"

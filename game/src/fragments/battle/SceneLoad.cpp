@@ -16,6 +16,7 @@
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelLoader.h"
@@ -202,6 +203,10 @@ int32_t BattleScene_Load(GameScreen* /*screen*/, int32_t stage, BattleEvent* sho
         return 0;
     }
     Camera_Command(0, s.mainCamera, s.secondCamera);
+    if (gCameraPrograms[0] == nullptr) {
+        Fail(s, "camera programs");
+        return 0;
+    }
     SmallCamera_Command(0, s.smallCamera[0], s.smallCamera[1]);
     if (gSmallCameras[0] == nullptr) {
         Fail(s, "portrait cameras");
@@ -244,6 +249,8 @@ void BattleScene_Forget(void) {
     Scene_InitRoots();
     gBattleActors[0] = gBattleActors[1] = nullptr;
     gSmallCameras[0] = gSmallCameras[1] = nullptr;
+    gCameraPrograms[0] = gCameraPrograms[1] = nullptr;
+    gVisCapturedCamera = nullptr;
     gActorPlaceholderLoader = nullptr;
     gActorAnimArchive = nullptr;
     gBattleShownEvent = nullptr;

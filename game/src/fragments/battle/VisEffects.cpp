@@ -10,6 +10,7 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/UtilOverlay.h"
 #include "game/fragments/battle/VisualDriver.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 
 #include <algorithm>
@@ -473,7 +474,7 @@ void KindWork(VisEffect& r) {
         break;
     case 4:
         if (r.shape != nullptr) {
-            BattleVis_PointAlongView(50.0f, &r.shape->node.position);
+            BattleVis_PointAlongView(&r.shape->node.position, 50.0f);
         }
         ColourStep(r, false);
         break;
@@ -762,7 +763,7 @@ void VisEffect_Step(VisEffect* r) {
         VisEffect_UpdateAnchor(r);
     }
     if ((d->flagsA & VIS_A_CAMERA_ANCHOR) != 0) {
-        BattleVis_PointAlongView(d->shape != nullptr ? d->shape->cameraDistance : 0.0f, &r->anchor);
+        BattleVis_PointAlongView(&r->anchor, d->shape != nullptr ? d->shape->cameraDistance : 0.0f);
     }
     if (d->instances != nullptr && d->instances->scaleKeys != nullptr) {
         const VisScaleKey& key = d->instances->scaleKeys[r->scaleKey];
@@ -776,7 +777,7 @@ void VisEffect_Step(VisEffect* r) {
     }
     Motion(*r, d);
     if ((d->flagsA & VIS_A_FACE_CAMERA) != 0) {
-        r->angles[1] = static_cast<std::uint16_t>(BattleVis_SnapshotYaw());
+        r->angles[1] = static_cast<std::uint16_t>(BattleVis_GetBackYaw());
     }
     if (const VisShapeRecord* s = d->shape; s != nullptr) {
         if ((d->flagsA & VIS_A_FREEZE_AT_END) != 0) {
@@ -953,7 +954,7 @@ VisShape* VisShape_AllocForEffect(VisEmitter* /*emitter*/, VisEffect* r, uint8_t
     r->shape = shape;
     r->anchorId = anchorId;
     if ((A(d) & VIS_A_CAMERA_ANCHOR) != 0) {
-        BattleVis_PointAlongView(d != nullptr && d->shape != nullptr ? d->shape->cameraDistance : 0.0f, &r->anchor);
+        BattleVis_PointAlongView(&r->anchor, d != nullptr && d->shape != nullptr ? d->shape->cameraDistance : 0.0f);
     } else {
         VisEffect_UpdateAnchor(r);
     }
@@ -1001,7 +1002,7 @@ VisShape* VisShape_AllocFacingCamera(VisEffect* r) {
     }
     shape->effect = r;
     r->shape = shape;
-    BattleVis_PointAlongView(50.0f, &shape->node.position);
+    BattleVis_PointAlongView(&shape->node.position, 50.0f);
     VisShape_AttachModel(shape, VIS_FACING_QUAD_MODEL);
     return shape;
 }

@@ -9,6 +9,7 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 
@@ -93,13 +94,13 @@ void DrawEffects(SceneCamera* camera) {
         Game::PutMatrix(kMultiplyProjection, drawn->viewFixed);
     }
     CallList(gVisualEffectsSetupList);
-    BattleVis_DrawEffects3D(drawn);
+    BattleVis_Draw3DPass(drawn);
     CallList(gVisualEffectsCloseList);
     if (FixedMatrix* flat = AreaMatrix(VISUAL_FLAT_MATRIX); flat != nullptr) {
         Mtx_Ortho(flat, 0.0f, 320.0f, 0.0f, 240.0f, -2.0f, 2.0f, 1.0f);
         Game::PutMatrix(Game::kLoadProjection, flat);
     }
-    BattleVis_DrawEffects2D(camera);
+    BattleVis_Draw2DPass(camera);
     CallList(gVisualEffectsCloseList);
 }
 

@@ -37,40 +37,6 @@ void ActorProgram_PlayWithoutPicture(BattleActor* actor) {
     actor->routines[gActorSlotIndex] = Actor_NoOp;
 }
 
-void Camera_EndSplit(void) {}
-
-void Camera_SetProgram1(BattleActor* /*actor*/, int32_t /*row*/) {}
-
-void Camera_SetShot1(uint32_t /*shot*/) {}
-
-int32_t Camera_LoadIntroPath(int32_t path) {
-    return path;
-}
-
-void Camera_Command(int32_t command, SceneCamera* /*main*/, SceneCamera* /*second*/) {
-    Play(sFakes.cameraCommand, command);
-}
-
-void Camera_StartShake(int32_t /*amplitude*/) {}
-
-void BattleVis_PointAlongView(float /*distance*/, Vec3f* out) {
-    *out = Vec3f{0.0f, 0.0f, 0.0f};
-}
-
-int16_t BattleVis_SnapshotYaw(void) {
-    return 0;
-}
-
-void Camera_GetOrbitPoint(Vec3f* out) {
-    *out = Vec3f{0.0f, 0.0f, 0.0f};
-}
-
-void BattleVis_CaptureCamera(SceneCamera* /*camera*/) {}
-
-void BattleVis_DrawEffects3D(SceneCamera* /*camera*/) {}
-
-void BattleVis_DrawEffects2D(SceneCamera* /*camera*/) {}
-
 float MoveVis_WaterHeightAt(float /*x*/, float /*z*/) {
     return 0.0f;
 }

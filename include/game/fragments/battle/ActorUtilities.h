@@ -51,6 +51,10 @@ void Actor_ResetPosition(struct BattleActor* actor);
 void Actor_StartPosition(const struct BattleActor* actor, Vec3f* out);
 void Actor_FocusPoint(const struct BattleActor* actor, Vec3f* out);
 void Actor_GetAnchorPoint(struct BattleActor* actor, Vec3f* out);
+struct CameraProgram;
+/* The anchor point raised by the program's height offset and moved by its side offset along the
+ * body's yaw. */
+void Actor_GetAnchorPointTurned(struct BattleActor* actor, Vec3f* out, const struct CameraProgram* program);
 float Actor_GetAnchorHeightAboveBase(struct BattleActor* actor);
 /* The five bytes of the reaction point of second visual id. */
 enum { ACTOR_POINT_X, ACTOR_POINT_Y, ACTOR_POINT_Z, ACTOR_POINT_KIND, ACTOR_POINT_ANCHOR };

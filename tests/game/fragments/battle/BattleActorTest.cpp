@@ -11,6 +11,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/ActorUtilities.h"
+#include "game/fragments/battle/ActorMovePrograms.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/VisualDriver.h"
 
@@ -165,6 +166,29 @@ TEST_F(BattleActors, FinishingAnActionReleasesTheEventAndResetsTheLook) {
 }
 
 // The loop wraps to its first frame exactly n frames after the start.
+// A row's action cue lands in the actor, its last four bytes in the opponent; a move's asset
+// request refused by its loader counts as loaded at once, so the set-up routines go on.
+TEST_F(BattleActors, RowLoadingAndTheAssetsOfAMove) {
+    const std::uint8_t row[ACTOR_ANIM_ROW_BYTES] = {4, 5, 6, 7, 0, 0, 8, 0, 0, 9, 30, 0xFB, 1, 0xFE, 3, 100, 0xFF, 2, 0, 7};
+    std::memcpy(Row(12), row, sizeof row);
+    BattleActor& a = A(0);
+    Actor_LoadRow(&a, 12);
+    EXPECT_EQ((std::vector<int>{a.bodyAnim, a.texAnim, a.anchorA, a.anchorB, a.startFrame, a.cueFrame, a.endFrame,
+                                a.hitFrame, a.originOffset[0], a.originOffset[1], a.originOffset[2], a.originKind}),
+              (std::vector<int>{4, 5, 6, 7, 8, 9, 30, -5, 1, -2, 3, 100}));
+    EXPECT_EQ((std::vector<int>{A(1).originOffset[0], A(1).originOffset[1], A(1).originOffset[2], A(1).originKind}),
+              (std::vector<int>{-1, 2, 0, 7}));
+
+    ModelLoader refusing{};
+    AnimRequest_Init(&a.assets, &refusing);
+    a.moveId = 9;
+    ActorRoutine_LoadMoveVisual(&a);
+    EXPECT_EQ(mShown.hold, -1);
+    EXPECT_NE(Actor_AssetsBusy(&a), 0) << "ready, not yet taken";
+    EXPECT_EQ(Actor_TakeAssets(&a), 1);
+    EXPECT_EQ(Actor_AssetsBusy(&a), 0);
+}
+
 TEST_F(BattleActors, PlayRowFromStartsWhereTheLoopWrapsAfterNFrames) {
     BattleActor& a = A(0);
     Row(ACTOR_ROW_IDLE)[0] = 255; // keeps the body's animation: the test's record

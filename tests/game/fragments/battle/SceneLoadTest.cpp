@@ -9,7 +9,7 @@
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/graphics/Objects.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +28,21 @@ class SceneLoad : public ::testing::Test {
   protected:
     SceneLoad() {
         // What the actor module had done by each camera command.
-        mFakes.cameraCommand = [this](std::int32_t c) {
+        Game::Battle::SetCameraCommandListenerForTests([this](std::int32_t c) {
             const BattleActor* a = gBattleActors[0];
             mCommands.push_back("cameras " + std::to_string(c) + (a == nullptr ? "" : " actors") +
                                 (a != nullptr && a->effectKind == 255 ? " loaded" : ""));
-        };
-        Game::Battle::SetVisualsStandInFakesForTests(&mFakes);
+        });
         Heap_PushTag(kTag);
     }
     ~SceneLoad() override {
         Heap_PopTag(kTag);
-        Game::Battle::SetVisualsStandInFakesForTests(nullptr);
+        Game::Battle::SetCameraCommandListenerForTests(nullptr);
         BattleScene_Forget();
         gBattleScene = BattleScene{};
     }
 
     TestHeap mHeap{4 * 1024 * 1024};
-    Game::Battle::VisualsStandInFakes mFakes;
     std::vector<std::string> mCommands;
     BattleEvent mShownEvent{};
     BattleEvent* mShown = &mShownEvent;
@@ -63,6 +61,9 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
         EXPECT_EQ(gBattleActors[side]->loader, s.actorLoader[side]);
     }
     EXPECT_EQ(gVisualDriver.pending, 0) << "the driver started afresh";
+    ASSERT_NE(gCameraPrograms[0], nullptr);
+    EXPECT_EQ(gCameraPrograms[0]->view, s.mainCamera);
+    EXPECT_EQ(gCameraPrograms[1]->view, s.secondCamera);
 
     struct Camera {
         const SceneCamera* camera;
@@ -113,6 +114,7 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
     BattleScene_Forget();
     EXPECT_EQ(gSceneRoot.firstChild, nullptr);
     EXPECT_EQ(gBattleActors[0], nullptr);
+    EXPECT_EQ(gCameraPrograms[0], nullptr) << "the programs went with the battle's heap";
 }
 
 // A block the heap cannot give leaves the scene inactive, without portraits, and says so once.

@@ -8,6 +8,7 @@
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
+#include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 
@@ -107,14 +108,16 @@ class VisualDriverTest : public ::testing::Test {
         InstallRoutines(std::make_integer_sequence<int, VISUAL_START_ROUTINES>{});
         Game::Battle::VisualsStandInFakes fakes;
         fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
-        fakes.cameraCommand = [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); };
         Game::Battle::SetVisualsStandInFakesForTests(&fakes);
+        Game::Battle::SetCameraCommandListenerForTests(
+            [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); });
         BattleVis_Callback(0, nullptr, 0);
         SeedEmitter();
         sLog.clear();
     }
     ~VisualDriverTest() override {
         Game::Battle::SetVisualsStandInFakesForTests(nullptr);
+        Game::Battle::SetCameraCommandListenerForTests(nullptr);
         gVisualTables = VisualTables{};
         gVisualDriver = VisualDriver{};
         // The emitter pool lives on this test's heap: forget it before the heap goes.
@@ -347,7 +350,10 @@ TEST_F(VisualDriverTest, AssetListCopyIsEndedAndCapped) {
 TEST_F(VisualDriverTest, VisualAssetsAreRequestedThenRegistered) {
     const std::uint8_t list[] = {3, 0xC8, 0x83};
     gVisualTables.entries[9].assets = list;
+    ModelLoader loader{};
+    loader.pending = 2; // a list on its way: the request waits for it
     AnimRequest request{};
+    AnimRequest_Init(&request, &loader);
     BattleVis_LoadVisualAssets(&request, 9);
     ASSERT_NE(request.entries, nullptr);
     EXPECT_EQ(std::vector<std::int32_t>(request.entries, request.entries + 3), (std::vector<std::int32_t>{3, 200, -1}));
@@ -370,6 +376,31 @@ TEST_F(VisualDriverTest, VisualAssetsAreRequestedThenRegistered) {
     EXPECT_EQ(std::count(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr), EFFECT_MODEL_ENTRIES - 3)
         << "index 520 lies past the table";
     std::fill(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr);
+}
+
+// A loader that refuses the list (no list buffer) ends the request at once as loaded with no lists;
+// one with a list still pending keeps the request sent until that list answers.
+TEST_F(VisualDriverTest, RefusedAssetRequestsEndLoadedWithNothing) {
+    const std::uint8_t list[] = {3, 0x83};
+    gVisualTables.entries[9].assets = list;
+    ModelLoader refusing{};
+    AnimRequest request{};
+    AnimRequest_Init(&request, &refusing);
+    BattleVis_LoadVisualAssets(&request, 9);
+    EXPECT_EQ(request.state, 0x10) << "ready, not busy";
+    EXPECT_EQ(request.out, nullptr);
+    std::fill(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr);
+    BattleVis_RegisterLoadedAssets(&request);
+    EXPECT_EQ(request.state, 0);
+    EXPECT_EQ(std::count(std::begin(gEffectModelTable), std::end(gEffectModelTable), nullptr), EFFECT_MODEL_ENTRIES);
+
+    ModelLoader busy{};
+    busy.pending = 2;
+    AnimRequest waiting{};
+    AnimRequest_Init(&waiting, &busy);
+    BattleVis_LoadVisualAssets(&waiting, 9);
+    EXPECT_NE(waiting.state & 0x40, 0) << "still waiting for the pending list";
+    EXPECT_NE(waiting.out, nullptr);
 }
 
 } // namespace

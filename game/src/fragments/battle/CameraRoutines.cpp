@@ -1,0 +1,403 @@
+// The camera routines the camera program table and the named routine sets are made of. Each takes
+// its view and its slot's argument (the actor it looks at); once-only routines remove themselves
+// after their first run by storing the no-op into their own slot.
+
+#include "game/fragments/battle/CameraRoutines.h"
+
+#include "game/fragments/battle/ActorUtilities.h"
+#include "game/fragments/battle/BattleActor.h"
+#include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/VisEffects.h"
+#include "game/fragments/battle/VisualDriver.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr float kFovRate = 0.05f;
+constexpr std::uint16_t kSpinStep = 232;
+constexpr std::int16_t kTurnStep = 1820;
+constexpr float kSpinFloor = 10.0f;
+constexpr std::int32_t kPathCounters = 6;
+constexpr std::int32_t kPathFive = 5;
+constexpr float kPathX = 150.0f;
+
+CameraProgram* Of(const SceneCamera* view) {
+    return CameraProgram_OfView(view);
+}
+
+BattleActor* ActorOf(void* argument) {
+    return static_cast<BattleActor*>(argument);
+}
+
+void RemoveSelf(SceneCamera* view) {
+    if (CameraProgram* p = Of(view)) {
+        p->slots[gCameraSlotIndex].routine = Camera_NoOp;
+    }
+}
+
+bool Airborne(const BattleActor* actor) {
+    return (Actor_ShownSide(Actor_Side(actor))->displayFlags & BATTLE_SHOW_AIRBORNE) != 0;
+}
+
+bool FixedFacing(const BattleActor* actor) {
+    return Table_HasI16(actor->effectKind, gCameraFixedFacingKinds, sizeof gCameraFixedFacingKinds) != 0;
+}
+
+std::int32_t EventKind() {
+    return gBattleShownEvent != nullptr ? gBattleShownEvent->kind : -1;
+}
+
+void FovLerp(SceneCamera* view, const CameraProgram& p, float rate) {
+    Math_EaseToZeroBand(&view->persp.fov, p.fovGoal, rate);
+}
+
+void EyeAroundTarget(SceneCamera* view, const CameraProgram& p) {
+    Vec3f_AddPolar(&view->target, &view->eye, static_cast<std::uint16_t>(p.aimPitch),
+                   static_cast<std::uint16_t>(p.aimYaw), p.distance);
+}
+
+void Measure(SceneCamera* view, CameraProgram* p) {
+    Vec3f_GetDistAndAngles(&view->eye, &view->target, &p->distance, &p->aimPitch, &p->aimYaw);
+}
+
+// The path counters: the three words of savedEye, then the three of focus (their bits as counters).
+float* Counter(CameraProgram* p, std::int32_t i) {
+    return i < 3 ? &(&p->savedEye.x)[i] : &(&p->focus.x)[i - 3];
+}
+
+std::int16_t PathWord(const std::uint8_t* entry, std::int32_t i) {
+    return static_cast<std::int16_t>(entry[2 * i] << 8 | entry[2 * i + 1]);
+}
+
+float Sample(std::int32_t start, float counter) {
+    const std::int32_t at = start + static_cast<std::int32_t>(counter);
+    return at >= 0 && at < CAMERA_PATH_BUFFER_WORDS ? static_cast<float>(gCameraPathBuffer[at]) : 0.0f;
+}
+
+void Turn(SceneCamera* view, std::int16_t goal) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr) {
+        return;
+    }
+    Math_StepAngle(&p->aimYaw, goal, kTurnStep);
+    EyeAroundTarget(view, *p);
+}
+
+void Spin(SceneCamera* view, bool floor) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr) {
+        return;
+    }
+    p->aimYaw = static_cast<std::int16_t>(static_cast<std::uint16_t>(p->aimYaw) + kSpinStep);
+    EyeAroundTarget(view, *p);
+    if (floor && view->eye.y < kSpinFloor) {
+        view->eye.y = kSpinFloor;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+uint8_t gCameraTargetOrbitShots[14 * 2];
+uint8_t gCameraQuietOrbitShots[8 * 2];
+
+// ---- orbit helpers ------------------------------------------------------------------------------
+
+void Camera_OrbitTarget(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    std::int16_t facing = actor->body.rotation.y;
+    if (FixedFacing(actor)) {
+        if (actor->effectKind == 4) {
+            Camera_FollowStep(view, actor);
+        }
+        facing = Actor_FacingAngle(actor);
+    }
+    Camera_SetOrbitFromShot(p, actor, p->shot, facing);
+    const Vec3f centre = view->target;
+    Camera_Orbit(view, &centre);
+}
+
+void Camera_OrbitFocus(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    const std::int16_t facing = FixedFacing(actor) ? Actor_FacingAngle(actor) : actor->body.rotation.y;
+    Camera_SetOrbitFromShot(p, actor, p->shot, facing);
+    const Vec3f centre = p->anchor;
+    Camera_Orbit(view, &centre);
+}
+
+void Camera_OrbitFocusUnless17(SceneCamera* view, BattleActor* actor) {
+    if (EventKind() != 17) {
+        Camera_OrbitFocus(view, actor);
+    }
+}
+
+void Camera_OrbitFacing(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    // The facing rule of a negative facing subtracts the shot's yaw for the side-1 actor.
+    Camera_SetOrbitFromShot(p, actor, p->shot, static_cast<std::int16_t>(Actor_FacingSign(actor) * 0x4000));
+    const Vec3f centre = p->anchor;
+    Camera_Orbit(view, &centre);
+}
+
+// ---- the intro path -----------------------------------------------------------------------------
+
+void Camera_StartIntroPath(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    ActorView_SelfOnly(view, actor);
+    const float sign = static_cast<float>(Actor_FacingSign(actor));
+    p->anchor.x = sign * -kPathX;
+    p->anchor.y = 20.0f;
+    p->distance = 180.0f;
+    view->persp.fov = 45.0f;
+    p->fovGoal = 45.0f;
+    for (std::int32_t i = 0; i < kPathCounters; ++i) {
+        *Counter(p, i) = -1.0f;
+    }
+    Camera_IntroPathStep(view, actor);
+}
+
+void Camera_IntroPathStep(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    const std::int32_t path = gCameraIntroPath;
+    if (p == nullptr || actor == nullptr || path < 0 || path >= CAMERA_INTRO_PATHS) {
+        return;
+    }
+    const std::uint8_t* entry = gCameraIntroPaths[path];
+    float s[kPathCounters];
+    for (std::int32_t i = 0; i < kPathCounters; ++i) {
+        float* c = Counter(p, i);
+        *c = std::fmin(*c + 1.0f, static_cast<float>(PathWord(entry, i)));
+        s[i] = Sample(PathWord(entry, kPathCounters + i), *c);
+    }
+    const float k = path == kPathFive ? 0.085f : 0.1f;
+    const float sign = static_cast<float>(Actor_FacingSign(actor));
+    const float cy = Math_CosS(static_cast<std::uint16_t>(actor->body.rotation.y));
+    view->eye.z = cy * sign * (s[0] * k);
+    view->eye.y = s[1] * 0.1f;
+    view->eye.x = s[2] * k * sign - kPathX * sign;
+    view->target.z = cy * sign * (s[3] * k);
+    view->target.y = s[4] * 0.1f;
+    view->target.x = s[5] * k * sign - kPathX * sign;
+}
+
+// ---- routines -----------------------------------------------------------------------------------
+
+void CameraRoutine_ResetAim(SceneCamera* view, void* argument) {
+    ActorView_SelfOnly(view, ActorOf(argument));
+    Camera_AimShot(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetAimNoFaint(SceneCamera* view, void* argument) {
+    ActorView_SelfOnlyPlaced(view, ActorOf(argument));
+    Camera_AimShotNoFaint(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetAllAim(SceneCamera* view, void* argument) {
+    ActorView_ResetBoth(view, ActorOf(argument));
+    Camera_AimShot(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetPlaceAim(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    ActorView_SelfOnly(view, actor);
+    Actor_ResetPosition(actor);
+    Camera_AimShot(view, actor, Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetAimPlace(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    ActorView_SelfOnly(view, actor);
+    Camera_AimShot(view, actor, Of(view)->shot);
+    Actor_ResetPosition(actor);
+    Actor_ShowBody(actor);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_AimWide(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    p->shot = actor->body.species == 249 || actor->body.species == 95 ? 35 : 34;
+    Camera_AimShot(view, actor, p->shot);
+    view->persp.fov = 70.0f;
+    RemoveSelf(view);
+}
+
+static void ShowSides(SceneCamera* view, BattleActor* actor, bool split) {
+    if (Of(view) == gCameraPrograms[0]) {
+        if (split) {
+            Camera_SplitSideBySide();
+        }
+        Actor_ShowBody(actor);
+    } else {
+        actor->body.id = 3;
+    }
+    Camera_AimShot(view, actor, Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_SplitSides(SceneCamera* view, void* argument) {
+    ShowSides(view, ActorOf(argument), true);
+}
+
+void CameraRoutine_ShowBoth(SceneCamera* view, void* argument) {
+    ShowSides(view, ActorOf(argument), false);
+}
+
+void CameraRoutine_SplitTopBottom(SceneCamera* view, void* /*argument*/) {
+    view->persp.fov = 30.0f;
+    if (Of(view) == gCameraPrograms[0]) {
+        Camera_SplitStacked();
+    }
+    RemoveSelf(view);
+}
+
+void CameraRoutine_MeasureOrbit(SceneCamera* view, void* /*argument*/) {
+    Measure(view, Of(view));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_TurnThird(SceneCamera* view, void* /*argument*/) {
+    CameraProgram* p = Of(view);
+    Measure(view, p);
+    p->aimYaw = static_cast<std::int16_t>(static_cast<std::uint16_t>(p->aimYaw) + 21845u);
+    EyeAroundTarget(view, *p);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_Spin(SceneCamera* view, void* /*argument*/) {
+    Spin(view, true);
+}
+
+void CameraRoutine_SpinFree(SceneCamera* view, void* /*argument*/) {
+    Spin(view, false);
+}
+
+void CameraRoutine_SpinFlat(SceneCamera* view, void* /*argument*/) {
+    Spin(view, false);
+    view->eye.z *= 0.6f;
+}
+
+void CameraRoutine_TurnBehind(SceneCamera* view, void* /*argument*/) {
+    Turn(view, -32768);
+}
+
+void CameraRoutine_TurnSide(SceneCamera* view, void* /*argument*/) {
+    Turn(view, 16384);
+}
+
+void CameraRoutine_SideViews(SceneCamera* view, void* /*argument*/) {
+    view->persp.fov = 30.0f;
+    view->target = Vec3f{0.0f, 30.0f, 0.0f};
+    view->eye = Vec3f{Of(view) == gCameraPrograms[0] ? 100.0f : -100.0f, 30.0f, 0.0f};
+}
+
+void CameraRoutine_TargetPoint0(SceneCamera* view, void* /*argument*/) {
+    view->target = gVisPublishedPoints[0];
+}
+
+void CameraRoutine_Follow(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    FovLerp(view, *p, kFovRate);
+    if (!FixedFacing(actor)) {
+        Camera_FollowStep(view, actor);
+    }
+    if (Table_HasI16(p->shot, gCameraTargetOrbitShots, sizeof gCameraTargetOrbitShots) != 0) {
+        Camera_OrbitTarget(view, actor);
+    } else {
+        Camera_OrbitFocus(view, actor);
+    }
+    Camera_Shake(view);
+}
+
+void CameraRoutine_FollowQuiet(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    if (!Airborne(actor)) {
+        Camera_FollowStep(view, actor);
+    }
+    if (Table_HasI16(p->shot, gCameraQuietOrbitShots, sizeof gCameraQuietOrbitShots) != 0) {
+        Camera_OrbitTarget(view, actor);
+    } else {
+        Camera_OrbitFocusUnless17(view, actor);
+    }
+    Camera_Shake(view);
+}
+
+void CameraRoutine_FollowTarget(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    FovLerp(view, *Of(view), kFovRate);
+    if (!FixedFacing(actor)) {
+        Camera_FollowStep(view, actor);
+        Camera_OrbitTarget(view, actor);
+    }
+}
+
+void CameraRoutine_TrackSlow(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    FovLerp(view, *p, kFovRate);
+    Camera_TrackTarget(view, actor);
+    Camera_SetOrbitFromShot(p, actor, p->shot, actor->body.rotation.y);
+    const Vec3f centre = view->target;
+    Camera_OrbitSlow(view, &centre);
+}
+
+void CameraRoutine_FollowSlow(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    FovLerp(view, *p, kFovRate);
+    if (view->target.y > 10.0f) {
+        Camera_FollowStep(view, actor);
+    } else {
+        view->target.y = 10.0f;
+    }
+    Camera_SetOrbitFromShot(p, actor, p->shot, actor->body.rotation.y);
+    const Vec3f centre = view->target;
+    Camera_OrbitSlow(view, &centre);
+}
+
+void CameraRoutine_FollowRise(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    FovLerp(view, *Of(view), kFovRate);
+    Camera_FollowStep(view, actor);
+    const Vec3f centre = view->target;
+    Camera_OrbitRise(view, &centre);
+}
+
+void CameraRoutine_OrbitFov45(SceneCamera* view, void* argument) {
+    Math_EaseToZeroBand(&view->persp.fov, 45.0f, 0.02f);
+    Camera_OrbitFocus(view, ActorOf(argument));
+}
+
+void CameraRoutine_OrbitFocus(SceneCamera* view, void* argument) {
+    view->persp.fov = 45.0f;
+    Camera_OrbitFocus(view, ActorOf(argument));
+}
+
+void CameraRoutine_IntroPath(SceneCamera* view, void* argument) {
+    Camera_IntroPathStep(view, ActorOf(argument));
+}
+
+void CameraRoutine_Nothing(SceneCamera* /*view*/, void* /*argument*/) {}
+
+} // extern "C"

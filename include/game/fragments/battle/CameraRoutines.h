@@ -1,0 +1,55 @@
+#pragma once
+
+/* The battle camera routines (each called as routine (view, argument), the argument the actor it
+ * looks at) and the orbit and intro-path steps they share. */
+
+#include "game/fragments/battle/CameraPrograms.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Threshold lists of the overlay data (big-endian 16-bit): the target-orbit and quiet-orbit shots. */
+extern uint8_t gCameraTargetOrbitShots[14 * 2];
+extern uint8_t gCameraQuietOrbitShots[8 * 2];
+
+void Camera_OrbitTarget(SceneCamera* view, struct BattleActor* actor);
+void Camera_OrbitFocus(SceneCamera* view, struct BattleActor* actor);
+void Camera_OrbitFocusUnless17(SceneCamera* view, struct BattleActor* actor);
+void Camera_OrbitFacing(SceneCamera* view, struct BattleActor* actor);
+/* The intro path's six counters start at -1 and each stops at its entry's limit. */
+void Camera_StartIntroPath(SceneCamera* view, struct BattleActor* actor);
+void Camera_IntroPathStep(SceneCamera* view, struct BattleActor* actor);
+
+void CameraRoutine_ResetAim(SceneCamera* view, void* argument);
+void CameraRoutine_ResetAimNoFaint(SceneCamera* view, void* argument);
+void CameraRoutine_ResetAllAim(SceneCamera* view, void* argument);
+void CameraRoutine_ResetPlaceAim(SceneCamera* view, void* argument);
+void CameraRoutine_ResetAimPlace(SceneCamera* view, void* argument);
+void CameraRoutine_AimWide(SceneCamera* view, void* argument);
+void CameraRoutine_SplitSides(SceneCamera* view, void* argument);
+void CameraRoutine_ShowBoth(SceneCamera* view, void* argument);
+void CameraRoutine_SplitTopBottom(SceneCamera* view, void* argument);
+void CameraRoutine_MeasureOrbit(SceneCamera* view, void* argument);
+void CameraRoutine_TurnThird(SceneCamera* view, void* argument);
+void CameraRoutine_Spin(SceneCamera* view, void* argument);
+void CameraRoutine_SpinFree(SceneCamera* view, void* argument);
+void CameraRoutine_SpinFlat(SceneCamera* view, void* argument);
+void CameraRoutine_TurnBehind(SceneCamera* view, void* argument);
+void CameraRoutine_TurnSide(SceneCamera* view, void* argument);
+void CameraRoutine_SideViews(SceneCamera* view, void* argument);
+void CameraRoutine_TargetPoint0(SceneCamera* view, void* argument);
+void CameraRoutine_Follow(SceneCamera* view, void* argument);
+void CameraRoutine_FollowQuiet(SceneCamera* view, void* argument);
+void CameraRoutine_FollowTarget(SceneCamera* view, void* argument);
+void CameraRoutine_TrackSlow(SceneCamera* view, void* argument);
+void CameraRoutine_FollowSlow(SceneCamera* view, void* argument);
+void CameraRoutine_FollowRise(SceneCamera* view, void* argument);
+void CameraRoutine_OrbitFov45(SceneCamera* view, void* argument);
+void CameraRoutine_OrbitFocus(SceneCamera* view, void* argument);
+void CameraRoutine_IntroPath(SceneCamera* view, void* argument);
+void CameraRoutine_Nothing(SceneCamera* view, void* argument);
+
+#ifdef __cplusplus
+}
+#endif
