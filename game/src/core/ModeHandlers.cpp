@@ -360,7 +360,8 @@ void GameFlow_RunLab(void) {
     Model_InitSystem();
     Heap_PushTag(cartridgeTag);
     RequireCartridge(port);
-    std::int32_t last = kLabScreenFront;
+    // The front screen takes "the end" for the first entry after the cartridge choice (its gift notice).
+    std::int32_t last = kLabScreenEnd;
     while (sHandlers.labScreen != kLabScreenEnd) {
         const std::int32_t before = Cartlink_GetActivePort();
         const std::int32_t screen = sHandlers.labScreen;

@@ -241,7 +241,7 @@ TEST_F(Handlers, TheLabRunsItsScreensUntilOneEndsIt) {
     });
     EXPECT_EQ(Turn(GAME_STATE_LAB), GAME_STATE_HUB);
     EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "fragment10 -1", "fragment30 7", "fragment31 7", "fragment30 0", "fragment10 1",
+                         "fragment10 -1", "fragment30 8", "fragment31 7", "fragment30 0", "fragment10 1",
                          "fragment30 6", "fragment32 0", "fragment46 0", "fragment32 2", "fragment33 0",
                          "fragment32 1", "fragment30 1", "fragment34 0"}));
     // The book's entries went 152, 153 (map) 163, 164 (zoom) 264.

@@ -67,7 +67,7 @@ TEST_F(AcademyWiring, TheAcademyItsQuizAndTheAreaMapRunWithTheLibraryMapped) {
     EXPECT_EQ(Log(),
               (std::vector<std::string>{"fragment44 0", "academy with the library", "fragment45 0",
                                         "quiz with the library", "fragment44 2", "academy with the library",
-                                        "fragment10 -1", "fragment30 7", "fragment32 0", "fragment46 0",
+                                        "fragment10 -1", "fragment30 8", "fragment32 0", "fragment46 0",
                                         "area map with the library", "fragment32 2", "fragment30 1"}));
 }
 

@@ -53,7 +53,7 @@ TEST_F(LabPcWiring, TheLabsStorageScreenRunsTheStoragePcUntilBLeavesIt) {
     });
     EXPECT_EQ(after, GAME_STATE_HUB);
     // The linked entry runs unlogged between the two front screens; its own state tells it ran.
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment10 -1", "fragment30 7", "fragment30 0"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment10 -1", "fragment30 8", "fragment30 0"}));
     EXPECT_EQ(gLabPcScreen, static_cast<std::uint32_t>(LAB_PC_SCREEN_LEAVE));
     EXPECT_GT(pads.Reads(), 40u) << "it ran frames of its own";
 }

@@ -1,0 +1,290 @@
+// The Lab front screen's menu: the intro, the gift notice, the refusals and destinations of A, the
+// cursor's moves over the gift items, the help line, taking a gift, and the picture's tiles.
+
+#include "../lab_library/LabFixture.h"
+
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Pads.h"
+#include "game/fragments/lab_front/LabFront.h"
+#include "game/fragments/lab_library/LabData.h"
+#include "game/graphics/MenuElements.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint16_t kButtonA = 0x8000;
+constexpr std::uint16_t kButtonB = 0x4000;
+constexpr std::uint16_t kDpadUp = 0x0800;
+constexpr std::uint16_t kDpadDown = 0x0400;
+constexpr std::uint16_t kDpadLeft = 0x0200;
+constexpr std::uint16_t kDpadRight = 0x0100;
+
+class LabFront : public LabTest {
+  protected:
+    LabFront() {
+        mState.intro = 0;
+        mState.blinkTimer = 100;
+        mState.placeAllowed = 1;
+        mState.storageAllowed = 1;
+        PutCursor(3, 2);
+        gLabFront = &mState;
+        gLabInputEnabled = 1;
+        gLabPanelsShown = 1;
+        gLabNextScreen = LAB_FRONT_STAY;
+        gLabCartridgeCard.port = 0;
+        gLabCartridgeCard.gameId = 5;
+        Pad_SetRepeatSource(&gPadStates[0]);
+        for (auto& slot : gCartlinkSlots) {
+            mLoadStates.push_back(slot.loadState);
+            slot.loadState = 1;
+        }
+    }
+    ~LabFront() override {
+        for (std::size_t i = 0; i < mLoadStates.size(); ++i) {
+            gCartlinkSlots[i].loadState = mLoadStates[i];
+        }
+        LabFront_ResetForTests();
+        LabLib_ResetForTests();
+        Menu_ResetForTests();
+    }
+    void PutCursor(std::uint16_t column, std::uint16_t row) {
+        mState.column = column;
+        mState.row = row;
+    }
+    // One frame with these buttons held (freshly pressed when not held the frame before).
+    void Frame(std::uint16_t buttons) {
+        Hold(buttons);
+        LabFront_Update();
+        Hold(0);
+    }
+    std::pair<int, int> Cursor() const { return {mState.column, mState.row}; }
+
+    LabFrontState mState{};
+    std::vector<std::uint8_t> mLoadStates;
+};
+
+TEST_F(LabFront, TheIntroGrowsBothWindowsForFiveFramesAndIgnoresTheMenu) {
+    mState.intro = LAB_FRONT_INTRO_FRAMES;
+    mState.leaving = 1;
+    Frame(kButtonB);
+    // s = 1/6: A 313/6 -> 52 + 32 wide centred on 215.
+    EXPECT_EQ(mState.windowA.w, 84);
+    EXPECT_EQ(mState.windowA.x, 215 - 42);
+    EXPECT_EQ(mState.windowB.h, static_cast<std::uint16_t>(13 + 32));
+    for (int i = 0; i < 4; ++i) {
+        Frame(kButtonB);
+    }
+    EXPECT_EQ(mState.leaving, 1u);
+    Frame(kButtonB);
+    EXPECT_EQ(mState.leaving, 0u);
+    EXPECT_EQ(mState.windowA.x, 43);
+    EXPECT_EQ(mState.windowB.w, 553);
+    EXPECT_EQ(gLabNextScreen, LAB_FRONT_STAY) << "B in the intro does nothing";
+    TakeCues();
+    Frame(kButtonB);
+    EXPECT_EQ(gLabNextScreen, LAB_FRONT_LEAVE);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{3});
+}
+
+TEST_F(LabFront, TheGiftNoticeWaitsForAKeyThenEndsInSixFrames) {
+    mState.notice = static_cast<std::int8_t>(LAB_FRONT_NOTICE_WAIT);
+    mState.giftItem = 9;
+    Frame(kButtonB);
+    EXPECT_EQ(mState.notice, static_cast<std::int8_t>(LAB_FRONT_NOTICE_WAIT));
+    EXPECT_EQ(gLabNextScreen, LAB_FRONT_STAY);
+    EXPECT_EQ(LabFront_HelpMessage(), 10);
+    Frame(kDpadLeft);
+    EXPECT_EQ(mState.notice, 6);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{4});
+    for (int i = 0; i < 6; ++i) {
+        Frame(kButtonA);
+    }
+    EXPECT_EQ(mState.notice, 0);
+    EXPECT_EQ(Cursor(), std::make_pair(3, 2)) << "the notice's frames take no input";
+    EXPECT_TRUE(TakeCues().empty());
+}
+
+// A on each item by what the cartridge allows: the screen it leads to or the refusal shown.
+TEST_F(LabFront, AChoosesOrRefusesByWhatTheCartridgeAllows) {
+    struct Case {
+        int column, row;
+        std::uint32_t place, storage;
+        int cartridges;
+        std::int32_t next, message, cue;
+    };
+    const Case cases[] = {
+        {3, 2, 1, 1, 1, LAB_FRONT_TO_STORAGE, 0, 81},
+        {2, 2, 1, 1, 1, LAB_FRONT_TO_BOOK, 0, 82},
+        {1, 2, 1, 1, 1, LAB_FRONT_TO_CARTRIDGE, 0, 84},
+        {0, 2, 1, 1, 2, LAB_FRONT_TO_EXCHANGE, 0, 83},
+        {0, 2, 1, 1, 1, LAB_FRONT_STAY, 2, 5},
+        {3, 2, 0, 1, 2, LAB_FRONT_STAY, 1, 5},
+        {0, 2, 0, 1, 2, LAB_FRONT_STAY, 1, 5},
+        {2, 2, 0, 0, 2, LAB_FRONT_TO_BOOK, 0, 82},
+        {3, 2, 1, 0, 2, LAB_FRONT_STAY, 5, 5},
+        {0, 2, 1, 0, 2, LAB_FRONT_TO_EXCHANGE, 0, 83},
+        {3, 0, 1, 0, 2, LAB_FRONT_STAY, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << "," << c.row << " place " << c.place << " storage "
+                                        << c.storage << " cartridges " << c.cartridges);
+        gLabNextScreen = LAB_FRONT_STAY;
+        mState.message = 0;
+        mState.firstGift = 83;
+        PutCursor(static_cast<std::uint16_t>(c.column), static_cast<std::uint16_t>(c.row));
+        mState.placeAllowed = c.place;
+        mState.storageAllowed = c.storage;
+        for (int port = 0; port < 4; ++port) {
+            // States 1 and 4 are no cartridge; any other counts.
+            gCartlinkSlots[port].loadState = port < c.cartridges ? (port == 0 ? 2 : 3) : (port == 3 ? 4 : 1);
+        }
+        TakeCues();
+        Frame(kButtonA);
+        EXPECT_EQ(gLabNextScreen, c.next);
+        EXPECT_EQ(mState.message, c.message);
+        EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{c.cue});
+        if (c.message != 0) {
+            EXPECT_EQ(LabFront_HelpMessage(), 27 + c.message);
+        }
+    }
+}
+
+// Until the gift dialogs are built a gift is refused like one that has no room.
+TEST_F(LabFront, AGiftThatCannotBeTakenIsRefusedWithItsMessage) {
+    mState.giftItem = 9;
+    mState.firstGift = 83;
+    PutCursor(2, 0);
+    Frame(kButtonA);
+    EXPECT_EQ(mState.message, 3);
+    PutCursor(3, 0);
+    Frame(kButtonA);
+    EXPECT_EQ(mState.message, 4);
+    EXPECT_EQ(LabFront_HelpMessage(), 31);
+}
+
+TEST_F(LabFront, TheDpadWalksTheMenuAndTheGifts) {
+    struct Step {
+        std::uint16_t dpad;
+        int column, row;
+    };
+    struct Case {
+        std::uint8_t item, first, second;
+        int column, row;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // Row 2 wraps both ways; without gifts up stays.
+        {0, 0, 0, 3, 2, {{kDpadRight, 0, 2}, {kDpadLeft, 3, 2}, {kDpadLeft, 2, 2}, {kDpadUp, 2, 2}}},
+        // Up from column 3 goes to the creature, from elsewhere to the item; right toggles.
+        {9, 83, 0, 3, 2, {{kDpadUp, 3, 0}, {kDpadRight, 2, 0}, {kDpadLeft, 3, 0}, {kDpadDown, 3, 2},
+                          {kDpadLeft, 2, 2}, {kDpadUp, 2, 0}, {kDpadDown, 2, 2}}},
+        // Only a creature: up from any column lands on it; no toggle.
+        {0, 83, 0, 0, 2, {{kDpadUp, 3, 0}, {kDpadRight, 3, 0}}},
+        // Only an item: up from column 3 lands on it.
+        {9, 0, 0, 3, 2, {{kDpadUp, 2, 0}}},
+        // Two creatures: up from row 2 goes to the second, up again to the first, down twice back.
+        {0, 83, 207, 1, 2, {{kDpadUp, 3, 1}, {kDpadUp, 3, 0}, {kDpadDown, 3, 1}, {kDpadDown, 3, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gifts " << int(c.item) << "/" << int(c.first) << "/" << int(c.second));
+        mState.giftItem = c.item;
+        mState.firstGift = c.first;
+        mState.secondGift = c.second;
+        PutCursor(static_cast<std::uint16_t>(c.column), static_cast<std::uint16_t>(c.row));
+        for (const Step& step : c.steps) {
+            Frame(step.dpad);
+            Frame(0);
+            EXPECT_EQ(Cursor(), std::make_pair(step.column, step.row));
+        }
+    }
+}
+
+TEST_F(LabFront, AMoveClearsTheRefusalAndTheNewGiftMarks) {
+    mState.giftItem = 9;
+    mState.firstGift = 83;
+    mState.newGiftItem = 1;
+    mState.newGiftCreature = 1;
+    mState.message = 3;
+    mState.talkTimer = 0;
+    PutCursor(2, 0);
+    TakeCues();
+    Frame(kDpadRight);
+    EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(mState.message, 0);
+    EXPECT_EQ(mState.talkTimer, LAB_FRONT_TALK_FRAMES);
+    EXPECT_EQ(mState.newGiftItem, 0u);
+    EXPECT_EQ(mState.newGiftCreature, 1u);
+    EXPECT_EQ(LabFront_HelpMessage(), 13);
+    Frame(kDpadDown);
+    EXPECT_EQ(mState.newGiftCreature, 0u);
+    EXPECT_EQ(LabFront_HelpMessage(), 5);
+}
+
+TEST_F(LabFront, TheHelpLineNamesTheItemUnderTheCursor) {
+    struct Case {
+        std::uint8_t game;
+        int column, row;
+        std::int32_t help;
+    };
+    // The book's line for a second-generation cartridge depends on its owned count; the slot here
+    // holds no creature book, so fewer than 100 are owned.
+    const Case cases[] = {
+        {5, 0, 2, 2}, {5, 1, 2, 3}, {5, 2, 2, 8}, {1, 2, 2, 4}, {5, 3, 2, 5}, {1, 3, 2, 9},
+        {5, 2, 0, 6}, {5, 3, 0, 7}, {5, 3, 1, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "game " << int(c.game) << " at " << c.column << "," << c.row);
+        gLabCartridgeCard.gameId = c.game;
+        PutCursor(static_cast<std::uint16_t>(c.column), static_cast<std::uint16_t>(c.row));
+        EXPECT_EQ(LabFront_HelpMessage(), c.help);
+    }
+    mState.notice = 3;
+    mState.giftItem = 9;
+    mState.firstGift = 83;
+    EXPECT_EQ(LabFront_HelpMessage(), 14);
+    mState.giftItem = 0;
+    EXPECT_EQ(LabFront_HelpMessage(), 12);
+}
+
+TEST_F(LabFront, TakingAGiftMovesTheSecondCreatureUpAndTheCursorToTheStorage) {
+    mState.giftItem = 9;
+    mState.firstGift = 83;
+    mState.secondGift = 207;
+    PutCursor(3, 0);
+    LabFront_ClearTakenGift();
+    EXPECT_EQ(mState.firstGift, 207);
+    EXPECT_EQ(mState.secondGift, 0);
+    EXPECT_EQ(mState.giftItem, 9);
+    EXPECT_EQ(Cursor(), std::make_pair(3, 2));
+    mState.secondGift = 83;
+    PutCursor(3, 1);
+    LabFront_ClearTakenGift();
+    EXPECT_EQ(mState.firstGift, 207);
+    EXPECT_EQ(mState.secondGift, 0);
+    PutCursor(2, 0);
+    LabFront_ClearTakenGift();
+    EXPECT_EQ(mState.giftItem, 0);
+    EXPECT_EQ(mState.firstGift, 207);
+}
+
+TEST_F(LabFront, ThePictureIsDrawnDoubledTileByTileOverTheRectangleOnly) {
+    std::vector<std::uint8_t> picture(20 * 15 * 512);
+    Mark();
+    // (43, 25) .. (95, 46): columns 1..2, rows 0..1.
+    LabFront_DrawBackgroundTiles(picture.data(), 43, 25, 53, 22);
+    const std::vector<TexRect> rects = TexRects(Written());
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[0].x0, 32);
+    EXPECT_EQ(rects[0].y0, 0);
+    EXPECT_EQ(rects[3].x0, 64);
+    EXPECT_EQ(rects[3].y0, 32);
+    EXPECT_EQ(rects[3].x1 - rects[3].x0, rects[0].x1 - rects[0].x0);
+}
+
+} // namespace
+} // namespace KorvaneTest
