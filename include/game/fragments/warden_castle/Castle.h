@@ -1,0 +1,264 @@
+#pragma once
+
+/* The castle overlay ("fragment21"): the map screen of the castle mode. Three areas of leaders and
+ * doors, the cursor moved between them, one-time announcements, the rules viewer and the chosen
+ * battle handed back to the castle handler. Main thread only. */
+
+#include "game/core/Fragments.h"
+#include "game/core/MatchSession.h"
+#include "game/fragments/round_flow/RoundFlow.h"
+#include "game/graphics/UiNodes.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define CASTLE_NAME "fragment21"
+#define CASTLE_ROM_START 0x13FF80u
+#define CASTLE_ROM_END 0x14A2C0u
+#define CASTLE_CONSOLE_BASE 0x82500000u
+#define CASTLE_MAX_LEADERS 10
+#define CASTLE_FACES 8
+#define CASTLE_AREAS 3
+#define CASTLE_NO_NEIGHBOUR 255
+
+/* Castle results: 0 leave, 1..20 the battle, 100 the final announcement shown. */
+#define CASTLE_RESULT_CLEARED 100
+
+enum {
+    CASTLE_NEXT_RULES = 4,
+    CASTLE_NEXT_END = 5,
+};
+
+enum {
+    CASTLE_STATE_FADE_IN = 0,
+    CASTLE_STATE_PAUSE = 1,
+    CASTLE_STATE_MAP = 2,
+    CASTLE_STATE_RULES = 3,
+    CASTLE_STATE_DOOR = 4,
+    CASTLE_STATE_CARDS = 5,
+    CASTLE_STATE_EVENT = 6,
+    CASTLE_STATE_BATTLE = 7,
+    CASTLE_STATE_FADE_OUT = 8,
+    CASTLE_STATE_DONE = 9,
+};
+
+/* Map input results besides k >= 1 (leader k - 1 chosen). */
+enum {
+    CASTLE_INPUT_NONE = 0,
+    CASTLE_INPUT_LEAVE = -1,
+    CASTLE_INPUT_RULES = -2,
+    CASTLE_INPUT_WALK = -3,
+    CASTLE_INPUT_EVENT = -4,
+};
+
+/* Announcement flags. */
+#define CASTLE_EVENT_SHOWN 0x01
+#define CASTLE_EVENT_REFRESH 0x02
+#define CASTLE_EVENT_ADVANCE 0x04
+#define CASTLE_EVENT_STOP_MUSIC 0x08
+#define CASTLE_EVENT_RESTORE_SONG 0x10
+
+enum {
+    CASTLE_EVENT_NONE = 0,
+    CASTLE_EVENT_OPENING = 1,
+    CASTLE_EVENT_WAITING = 2,
+    CASTLE_EVENT_CLOSING = 3,
+};
+
+typedef struct CastleLeader {
+    uint32_t battle;
+    /* Up, down, left, right; 255 none. */
+    uint8_t neighbours[4];
+    uint32_t iconNode;
+    uint32_t markerNode;
+    uint32_t badgeNode;
+    uint32_t badgeNode2;
+    uint32_t colourNode;
+    uint32_t panelColourNode;
+    /* -1 a leader, else the area a door leads to. */
+    int16_t door;
+    int16_t nameText;
+    int16_t battleText;
+    int16_t room;
+    int16_t icon;
+    int16_t litIcon;
+    int16_t secondPanel;
+    int16_t leaveEntry;
+} CastleLeader;
+
+/* Host layout of the overlay's area tables (72 bytes with 4-byte pointers in the data image). */
+typedef struct CastleAreaTable {
+    uint32_t music;
+    uint32_t openCue;
+    int16_t alwaysShowCards;
+    int16_t backToArea;
+    int16_t rulesAllowed;
+    int16_t badgeMode;
+    int16_t badgeScaled;
+    int16_t iconsFromTable;
+    int16_t panelBelowCards;
+    int16_t slideFromLeft;
+    int16_t count;
+    int16_t tintBase;
+    const CastleLeader* leaders;
+    int16_t iconGroup;
+    int16_t litIconGroup;
+    uint16_t jumpButtons;
+    int16_t jumpArea;
+    uint32_t clipNode;
+    uint32_t pictureNode;
+    uint32_t pictureTextNode;
+    uint32_t picture1Node;
+    uint32_t picture2Node;
+    uint32_t picture3Node;
+    uint32_t pictureExtraNode;
+    /* Bit 15 set: none. */
+    uint16_t windowLayouts[2];
+} CastleAreaTable;
+
+/* The castle's view of the 24-byte player entry (words in host order like the rest of the save). */
+typedef struct CastleProgress {
+    uint8_t entry[24];
+} CastleProgress;
+
+#define CASTLE_PROGRESS_AREA1 0
+#define CASTLE_PROGRESS_AREA3 2
+#define CASTLE_PROGRESS_AREA2 4
+#define CASTLE_PROGRESS_SEEN 12
+
+typedef struct CastleEvent {
+    uint16_t code;
+    uint8_t flags;
+    uint16_t kind;
+    int16_t timer;
+    uint16_t step;
+    uint8_t alpha0;
+    uint16_t alpha1;
+    int16_t width;
+    int16_t height;
+    UiNode* trees[2];
+    UiNode* labelNodes[2];
+    UiNode* bandNodes[2];
+    int16_t layoutPos[2][2];
+    int16_t layoutWidth[2];
+    int16_t layoutHeight[2];
+    int16_t layoutInnerWidth[2];
+    int16_t layoutInnerHeight[2];
+} CastleEvent;
+
+typedef struct CastleState {
+    int16_t area;
+    int16_t cursor;
+    int16_t jumped;
+    int16_t showMarkers;
+    int16_t frozen;
+    int16_t next;
+    int16_t count;
+    int16_t pauseTimer;
+    int16_t pingCount;
+    int16_t inputLive;
+    UiNode* colourNode;
+    const CastleAreaTable* areaTable;
+    CastleEvent event;
+    CastleProgress progress;
+} CastleState;
+
+typedef struct CastleLeaderSlot {
+    int16_t open;
+    int16_t lit;
+    UiNode* colourNode;
+    UiNode* panelColourNode;
+    RoundTable* trainers;
+    int16_t markerHome[2];
+    int16_t badgeHome[2][2];
+    void* faces[CASTLE_FACES];
+} CastleLeaderSlot;
+
+typedef struct CastleScreen {
+    void* background;
+    UiNode* tree;
+    struct AssetArchive* trainerArchive;
+    int16_t listCursor;
+    int16_t result;
+} CastleScreen;
+
+extern const FragmentRegistryEntry gCastleFragment;
+extern CastleState gCastleState;
+extern CastleLeaderSlot gCastleSlots[CASTLE_MAX_LEADERS];
+extern CastleScreen gCastleScreen;
+extern CastleArgs* gCastleSession;
+/* Game data of the overlay's image, zero until lifted: the three areas and the caption colours
+ * (edge, body). */
+extern CastleAreaTable gCastleAreaTables[CASTLE_AREAS];
+extern uint8_t gCastleCaptionColours[2][3];
+
+/* Progress words of the state's copy. */
+uint16_t Castle_GetClearedWord(int32_t area);
+uint8_t Castle_GetSeen(void);
+void Castle_SetSeen(uint8_t seen);
+
+/* ---- Entry, area loop and results ---- */
+uint32_t Castle_Main(uint32_t argument, void* session);
+void Castle_InitState(void);
+int32_t Castle_RunArea(int32_t area, int32_t backFromRules);
+void Castle_RunRulesViewer(void);
+void Castle_StoreCursor(void);
+int32_t Castle_GetResult(void);
+int32_t Castle_RunRoomList(CastleScreen* screen);
+
+/* ---- Set-up and leader slots ---- */
+int32_t Castle_LeaderFlags(int32_t area, uint16_t clearedWord, int32_t index, int32_t room, int16_t* outLit);
+void Castle_InitLeaderSlots(int32_t area, uint16_t clearedWord, UiNode* tree, const CastleLeader* leaders,
+                            int32_t count);
+void Castle_RefreshLeaderSlots(void);
+void Castle_SetupArea(int32_t area, int32_t backFromRules);
+
+/* ---- Frame states and input ---- */
+int32_t Castle_StepArea(int32_t state, int32_t backFromRules);
+int32_t Castle_HandleMapInput(void);
+int32_t Castle_HandleConfirmInput(void);
+
+/* ---- Announcements ---- */
+int32_t Castle_CheckEvent(int32_t area, int32_t cursor, const CastleLeader* leader, uint8_t seen, int32_t dryRun);
+void Castle_StartEvent(int32_t code);
+void Castle_UpdateEvent(void);
+void Castle_MarkEventSeen(const CastleEvent* event);
+void Castle_BuildEventWindows(void);
+int32_t Castle_IsEventIdle(void);
+int32_t Castle_GetEventCode(void);
+void Castle_DrawEventWindow(void);
+
+/* ---- Panels, drawing and the blot transition ---- */
+void Castle_ResetPanels(void);
+void Castle_SetupPanels(void);
+void Castle_ShowPanels(void);
+int32_t Castle_PanelsResting(void);
+void Castle_UnfoldCards(int32_t textGroup, int32_t textIndex);
+int32_t Castle_CardsShown(void);
+void Castle_FoldCards(void);
+void Castle_HidePanels(int32_t kind);
+int32_t Castle_PanelsIdle(void);
+void Castle_UpdatePanels(void);
+void Castle_MakeCards(void);
+int32_t Castle_SetPanelContent(int32_t id, const uint8_t* colour, int32_t argText, int32_t newTextGroup,
+                               int32_t newText, int32_t newText2, void* newPicture);
+void Castle_ShowSecondPanel(void);
+void Castle_HideSecondPanel(void);
+void Castle_DrawArea(void);
+void Blot_Reset(void);
+int32_t Blot_StartCover(void);
+int32_t Blot_StartUncover(void);
+int32_t Blot_IsCovered(void);
+int32_t Blot_IsIdle(void);
+void Blot_Update(void);
+void Blot_DrawFrame(void);
+
+void Castle_ResetForTests(void);
+
+#ifdef __cplusplus
+}
+#endif
