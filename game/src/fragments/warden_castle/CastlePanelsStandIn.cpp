@@ -1,6 +1,5 @@
-// Stand-in for the castle's panels, drawing and blot transition until they are built: every
-// manager step ends at once (shown, cards shown, folded, slid out), the blot covers and uncovers
-// at once, and nothing is drawn.
+// Stand-in for the castle's panels and drawing until they are built: every manager step ends at
+// once (shown, cards shown, folded, slid out) and of the frame only the announcement is drawn.
 
 #include "game/fragments/warden_castle/Castle.h"
 
@@ -9,10 +8,8 @@
 namespace {
 
 enum : std::int32_t { kIdle = 0, kResting = 2, kCardsShown = 4 };
-enum : std::int32_t { kBlotIdle = 0, kBlotCovered = 3 };
 
 std::int32_t sManager = kIdle;
-std::int32_t sBlot = kBlotIdle;
 
 } // namespace
 
@@ -62,32 +59,14 @@ int32_t Castle_SetPanelContent(int32_t /*id*/, const uint8_t* /*colour*/, int32_
 }
 void Castle_ShowSecondPanel(void) {}
 void Castle_HideSecondPanel(void) {}
-void Castle_DrawArea(void) {}
-
-void Blot_Reset(void) {
-    sBlot = kBlotIdle;
-}
-int32_t Blot_StartCover(void) {
-    if (sBlot != kBlotIdle) {
-        return 0;
+// Only what an announcement shows: the blot while it runs, the window over the covered map.
+void Castle_DrawArea(void) {
+    if (Castle_IsEventIdle() == 0) {
+        Blot_DrawFrame();
     }
-    sBlot = kBlotCovered;
-    return 1;
-}
-int32_t Blot_StartUncover(void) {
-    if (sBlot != kBlotCovered) {
-        return 0;
+    if (Blot_IsCovered() != 0) {
+        Castle_DrawEventWindow();
     }
-    sBlot = kBlotIdle;
-    return 1;
 }
-int32_t Blot_IsCovered(void) {
-    return sBlot == kBlotCovered ? 1 : 0;
-}
-int32_t Blot_IsIdle(void) {
-    return sBlot == kBlotIdle ? 1 : 0;
-}
-void Blot_Update(void) {}
-void Blot_DrawFrame(void) {}
 
 } // extern "C"

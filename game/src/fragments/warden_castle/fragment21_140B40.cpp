@@ -356,6 +356,13 @@ void Castle_BuildEventWindows(void) {
     }
 }
 
+void Castle_DrawEventWindow(void) {
+    UiNode* tree = gCastleState.event.trees[Window()];
+    if (tree != nullptr) {
+        UiNode_Draw(tree);
+    }
+}
+
 int32_t Castle_IsEventIdle(void) {
     return gCastleState.event.kind == CASTLE_EVENT_NONE ? 1 : 0;
 }

@@ -249,6 +249,33 @@ int32_t Castle_SetPanelContent(int32_t id, const uint8_t* colour, int32_t argTex
 void Castle_ShowSecondPanel(void);
 void Castle_HideSecondPanel(void);
 void Castle_DrawArea(void);
+/* The spreading blot: 160 x 120 cells of 4 x 4 pixels, two bits each (0 empty, 1 growing edge,
+ * 2 filled), four to a byte, cell c in byte c / 4 at shift 2 (c mod 4). */
+#define BLOT_COLUMNS 160
+#define BLOT_ROWS 120
+#define BLOT_CELLS (BLOT_COLUMNS * BLOT_ROWS)
+#define BLOT_UNCOVERING 0x1
+enum {
+    BLOT_IDLE = 0,
+    BLOT_STARTING = 1,
+    BLOT_COVERING = 2,
+    BLOT_COVERED = 3,
+    BLOT_UNCOVERING_STATE = 4,
+};
+typedef struct BlotTransition {
+    int16_t state;
+    uint16_t flags;
+    int16_t passes;
+    uint8_t cells[BLOT_CELLS / 4];
+} BlotTransition;
+extern BlotTransition gBlot;
+/* Game data: the eight neighbour offsets, then the masks for 1..8 empty neighbours (four unused). */
+extern int16_t gBlotGrowthTable[20];
+
+int32_t Blot_GetCell(int32_t c);
+void Blot_SetCell(int32_t c, int32_t value);
+/* One frame's growth passes; 1 when a pass found every cell filled. */
+int32_t Blot_Grow(void);
 void Blot_Reset(void);
 int32_t Blot_StartCover(void);
 int32_t Blot_StartUncover(void);

@@ -25,6 +25,13 @@
 namespace KorvaneTest {
 namespace {
 
+// The eight neighbours around a cell; every mask the same.
+void SetGrowthTable(std::int16_t mask) {
+    const std::int16_t offsets[8] = {-161, -160, -159, -1, 1, 159, 160, 161};
+    std::memcpy(gBlotGrowthTable, offsets, sizeof offsets);
+    for (int e = 0; e < 8; ++e) gBlotGrowthTable[8 + e] = mask;
+}
+
 constexpr std::uint8_t kNone = CASTLE_NO_NEIGHBOUR;
 
 CastleLeader Leader(std::uint32_t battle, std::int16_t room, std::uint8_t up, std::uint8_t down, std::uint8_t left,
@@ -69,6 +76,7 @@ class CastleTest : public ModeTest {
         mFlash.Install();
         Castle_ResetForTests();
         std::memset(gCastleAreaTables, 0, sizeof gCastleAreaTables);
+        SetGrowthTable(0);
         // Area 1: leaders in rooms 5, 6 and 7 in a row, then a door to area 2; 7 takes B to leave.
         mArea1 = {Leader(1, 5, kNone, kNone, kNone, 1), Leader(2, 6, kNone, kNone, 0, 2),
                   Leader(3, 7, kNone, kNone, 1, 3), Leader(0, 8, kNone, kNone, 2, kNone, 2)};
@@ -268,6 +276,9 @@ TEST_F(CastleTest, Announcement769MovesToLeaderEightAndIsSaved) {
         EXPECT_EQ(gCastleState.cursor, 2);
         Castle_StartEvent(769);
         Castle_UpdateEvent();
+        EXPECT_EQ(gCastleState.cursor, 2) << "not before the map is covered";
+        for (int frame = 0; frame < 2000 && Blot_IsCovered() == 0; ++frame) Castle_UpdateEvent();
+        ASSERT_EQ(Blot_IsCovered(), 1);
         EXPECT_EQ(gCastleState.cursor, 8);
         EXPECT_EQ(Castle_GetSeen(), 0x0C);
         std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
