@@ -232,6 +232,118 @@ int32_t Castle_IsEventIdle(void);
 int32_t Castle_GetEventCode(void);
 void Castle_DrawEventWindow(void);
 
+/* ---- Panels ---- */
+#define CASTLE_PANELS 16
+enum {
+    CASTLE_PANEL_FREE = 0,
+    CASTLE_PANEL_MAIN = 1,
+    CASTLE_PANEL_CARD = 2,
+};
+enum {
+    CASTLE_PANEL_HIDDEN = 0,
+    CASTLE_PANEL_SLIDING_IN = 1,
+    CASTLE_PANEL_RESTING = 2,
+    CASTLE_PANEL_RESIZING = 3,
+    CASTLE_PANEL_MOVING = 4,
+    CASTLE_PANEL_SLIDING_OUT = 5,
+};
+enum {
+    CASTLE_PANELS_IDLE = 0,
+    CASTLE_PANELS_SLIDING_IN = 1,
+    CASTLE_PANELS_RESTING = 2,
+    CASTLE_PANELS_UNFOLDING = 3,
+    CASTLE_PANELS_CARDS = 4,
+    CASTLE_PANELS_FOLDING = 5,
+    CASTLE_PANELS_SLIDING_OUT = 6,
+};
+#define CASTLE_PANELS_BELOW_CARDS 0x1
+#define CASTLE_PANELS_FROM_LEFT 0x2
+#define CASTLE_PANELS_CLIPPED 0x4
+#define CASTLE_PANELS_CLIP_SECOND 0x8
+
+typedef struct CastlePanel {
+    int16_t group;
+    int16_t id;
+    int16_t style;
+    int16_t state;
+    int16_t order;
+    int16_t timer;
+    int16_t contentTimer;
+    int16_t offsetX, offsetY;
+    int16_t awayX, awayY;
+    int16_t x, y;
+    int16_t fromX, fromY, toX, toY;
+    int16_t width, height;
+    int16_t alpha;
+    int16_t textGroup;
+    int16_t text;
+    int16_t text2;
+    int16_t argText;
+    void* picture;
+    void* pictures[3];
+    void* extraPicture;
+    uint8_t colour[4];
+    int16_t resizeFrom, resizeTo;
+    uint8_t fromColour[4];
+    uint8_t toColour[4];
+    int16_t newTextGroup, newText, newText2;
+    void* newPicture;
+} CastlePanel;
+
+typedef struct CastlePanelManager {
+    uint16_t state;
+    uint16_t step;
+    int16_t timer;
+    uint16_t flags;
+    int16_t outKind;
+    int16_t mainCount;
+    int16_t cardCount;
+    int16_t panelWidth, panelHeight;
+    int16_t cardPanelWidth;
+    int16_t textGroup, textIndex;
+    int16_t panelX, panelY;
+    int16_t nameTextPos[2];
+    int16_t secondTextPos[2];
+    int16_t picturePos[2];
+    int16_t clipBox[4];
+    int16_t picturePanelSize[2];
+    int16_t picturePanelPos[2];
+    int16_t picturePanelTextPos[2];
+    int16_t picturePanelPicturePos[3][2];
+    int16_t picturePanelExtraPos[2];
+} CastlePanelManager;
+
+/* Game data: the frame counts N1 slide in, N2 resize, N3 move, N4 slide out, N5 content change,
+ * N6 stagger; then the UI library curve slots of curves A and B. A count of 0 ends its animation
+ * at once (N6 0: every panel starts at once). */
+typedef struct CastlePanelTimings {
+    int16_t frames[6];
+    int16_t curveA;
+    int16_t curveB;
+} CastlePanelTimings;
+extern CastlePanelTimings gCastlePanelTimings;
+extern CastlePanel gCastlePanels[CASTLE_PANELS];
+extern CastlePanelManager gCastlePanelManager;
+
+CastlePanel* Castle_AllocPanel(void);
+CastlePanel* Castle_FindPanel(int32_t group, int32_t id);
+void Castle_SetPanelLayout(const int16_t* pos, int32_t width, int32_t height, int32_t cardPanelWidth,
+                           const int16_t* namePos, const int16_t* secondPos, const int16_t* picturePos,
+                           int32_t belowCards, int32_t fromLeft);
+void Castle_SetPicturePanelLayout(const int16_t* pos, int32_t width, int32_t height, const int16_t* textPos,
+                                  const int16_t* picturePos1, const int16_t* picturePos2,
+                                  const int16_t* picturePos3, const int16_t* extraPos);
+void Castle_SetPanelClip(const int16_t* pos, int32_t width, int32_t height);
+void Castle_AddMainPanel(int32_t id, const uint8_t* colour, int32_t text, int32_t text2, void* picture);
+void Castle_AddPicturePanel(int32_t id, const uint8_t* colour, int32_t text, void* picture1, void* picture2,
+                            void* picture3, void* extraPicture);
+void Castle_AddTrainerCard(int32_t id, int32_t last, int32_t text, int32_t text2, void* picture);
+void Castle_RemoveCard(int32_t id);
+void Castle_PanelSlideIn(CastlePanel* panel, int32_t fromBelow);
+void Castle_PanelResize(CastlePanel* panel, int32_t width);
+void Castle_PanelMoveTo(CastlePanel* panel, const int16_t* pos);
+void Castle_PanelSlideOut(CastlePanel* panel, int32_t direction);
+
 /* ---- Panels, drawing and the blot transition ---- */
 void Castle_ResetPanels(void);
 void Castle_SetupPanels(void);
