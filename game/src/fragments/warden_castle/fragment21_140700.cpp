@@ -54,9 +54,6 @@ constexpr std::int32_t kBattleCue = 141;
 constexpr std::int32_t kRulesCue = 210;
 constexpr std::int32_t kWalkCue = 270;
 
-// The node callbacks bound at set-up; their drawing comes with the panels.
-void NodeCallback(int32_t event, UiNode* node);
-
 CastleArgs& Session() {
     static CastleArgs none{0, -1, 0, {0, 0}, 0, -1, -1, -1};
     return gCastleSession != nullptr ? *gCastleSession : none;
@@ -114,33 +111,11 @@ UiNode* Find(std::uint32_t name) {
     return name != 0 && gCastleScreen.tree != nullptr ? UiNode_Find(gCastleScreen.tree, name) : nullptr;
 }
 
-void Bind(std::uint32_t name, std::uint64_t value) {
-    if (UiNode* node = Find(name)) {
-        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(&NodeCallback), value);
-    }
-}
-
-void NodeCallback(int32_t event, UiNode* node) {
-    if (event != UI_EVENT_BOUND || node == nullptr) {
-        return;
-    }
-    if (node->name == UI_NAME('b', 'g', '_', 'c')) {
-        gCastleState.colourNode = node;
-    }
-    for (std::int32_t i = 0; i < gCastleState.count && i < CASTLE_MAX_LEADERS; ++i) {
-        const CastleLeader* leader = LeaderAt(i);
-        if (leader != nullptr && leader->markerNode != 0 && node->name == leader->markerNode) {
-            gCastleSlots[i].markerHome[0] = node->x;
-            gCastleSlots[i].markerHome[1] = node->y;
-        }
-        if (leader != nullptr && leader->badgeNode != 0 && node->name == leader->badgeNode) {
-            gCastleSlots[i].badgeHome[0][0] = node->x;
-            gCastleSlots[i].badgeHome[0][1] = node->y;
-        }
-        if (leader != nullptr && leader->badgeNode2 != 0 && node->name == leader->badgeNode2) {
-            gCastleSlots[i].badgeHome[1][0] = node->x;
-            gCastleSlots[i].badgeHome[1][1] = node->y;
-        }
+void Bind(std::uint32_t name, std::uint64_t value, std::int32_t kind = CASTLE_NODE_NAMED) {
+    UiNode* node = Find(name);
+    const UiNodeCallback callback = Castle_GetNodeCallback(name, kind);
+    if (node != nullptr && callback != nullptr) {
+        UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), value);
     }
 }
 
@@ -383,10 +358,10 @@ void Castle_SetupArea(int32_t area, int32_t backFromRules) {
     for (std::int32_t i = 0; i < count; ++i) {
         const CastleLeader& leader = leaders[i];
         const auto value = static_cast<std::uint64_t>(i);
-        Bind(leader.iconNode, value);
-        Bind(leader.badgeNode, value);
-        Bind(leader.badgeNode2, value + 256);
-        Bind(leader.markerNode, value);
+        Bind(leader.iconNode, value, CASTLE_NODE_ICON);
+        Bind(leader.badgeNode, value, CASTLE_NODE_BADGE);
+        Bind(leader.badgeNode2, value + 256, CASTLE_NODE_BADGE);
+        Bind(leader.markerNode, value, CASTLE_NODE_MARKER);
     }
 
     // 10. The caption.

@@ -344,6 +344,37 @@ void Castle_PanelResize(CastlePanel* panel, int32_t width);
 void Castle_PanelMoveTo(CastlePanel* panel, const int16_t* pos);
 void Castle_PanelSlideOut(CastlePanel* panel, int32_t direction);
 
+/* ---- Drawing ---- */
+/* Game data of the overlay's image: the badge blink clock and times (rise, hold, fall, off), the
+ * marker bounce phase, the phase angles of the two blinking nodes and the set-up list. */
+typedef struct CastleDrawValues {
+    int32_t blinkClock;
+    int32_t litTimes[4];
+    int32_t cursorTimes[4];
+    int16_t markerPhase;
+    uint16_t blinkA;
+    uint16_t blinkB;
+    DisplayCommand setupList[6];
+} CastleDrawValues;
+extern CastleDrawValues gCastleDrawValues;
+
+enum {
+    CASTLE_NODE_NAMED = 0,
+    CASTLE_NODE_ICON = 1,
+    CASTLE_NODE_BADGE = 2,
+    CASTLE_NODE_MARKER = 3,
+};
+/* The callback bound on a node: a named node's, or a leader's icon, badge or marker. */
+UiNodeCallback Castle_GetNodeCallback(uint32_t name, int32_t kind);
+/* Primitive then environment colour, RGBA each, into out[8]. */
+void Castle_GetAreaTint(int32_t position, int32_t count, int32_t base, uint8_t* out);
+float Castle_BlinkPhase(uint32_t t, int32_t rise, int32_t hold, int32_t fall, int32_t off, int32_t* flash);
+void Castle_DrawTintedImage(int32_t x, int32_t y, const ImageRecord* image, const uint8_t* env, const uint8_t* prim,
+                            int32_t scaled, float scale);
+void Castle_DrawPanels(void);
+void Castle_DrawPanelFrame(const CastlePanel* panel, int32_t width, int32_t height);
+void Castle_DrawFrame9(int32_t x, int32_t y, int32_t width, int32_t height);
+
 /* ---- Panels, drawing and the blot transition ---- */
 void Castle_ResetPanels(void);
 void Castle_SetupPanels(void);
