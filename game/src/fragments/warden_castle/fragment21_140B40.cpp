@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Game::Castle;
 
@@ -28,6 +29,7 @@ constexpr std::int32_t kGrowCue = 282;
 constexpr std::int32_t kShrinkCue = 284;
 constexpr std::int32_t kOtherSong = 69;
 constexpr std::int32_t kLastLeader = 8;
+constexpr const char* kSourceFile = "game/src/fragments/warden_castle/fragment21_140B40";
 
 struct EventRow {
     std::int32_t code;
@@ -188,12 +190,22 @@ void NodeCallback(int32_t event, UiNode* node) {
     }
     CastleEvent& e = gCastleState.event;
     const auto i = static_cast<std::size_t>(node->value);
+    const std::uint32_t name = node->name;
     if (event == UI_EVENT_BOUND) {
-        if (node->name == UI_NAME('r', '_', 'c', 'l')) {
+        if (name == UI_NAME('r', '_', 'c', 'l')) {
             e.labelNodes[i] = node;
-        } else if (node->name == UI_NAME('r', '_', 'r', 'g')) {
+        } else if (name == UI_NAME('r', '_', 'r', 'g')) {
             e.bandNodes[i] = node;
-        } else if (node->name == UI_NAME('w', 'i', 'n', 'd')) {
+        } else if (name == UI_NAME('c', 'l', 'm', 'p')) {
+            node->flags &= static_cast<std::uint16_t>(~UI_NODE_SHOWN);
+        } else if (name == UI_NAME('r', '_', 'l', 'i')) {
+            if (node->type == UI_NODE_IMAGE) {
+                auto* image = reinterpret_cast<UiImageNode*>(node);
+                image->combine = static_cast<std::uint8_t>((image->combine & 0xF0) | 2);
+            } else {
+                UiNode_ReportTypeMismatch(node, UI_NODE_IMAGE, kSourceFile, __LINE__);
+            }
+        } else if (name == UI_NAME('w', 'i', 'n', 'd')) {
             e.layoutPos[i][0] = node->x;
             e.layoutPos[i][1] = node->y;
             e.layoutWidth[i] = node->width;
@@ -202,10 +214,48 @@ void NodeCallback(int32_t event, UiNode* node) {
                 const auto* box = reinterpret_cast<const UiBoxNode*>(node);
                 e.layoutInnerWidth[i] = box->innerWidth;
                 e.layoutInnerHeight[i] = box->innerHeight;
+            } else {
+                UiNode_ReportTypeMismatch(node, UI_NODE_BOX, kSourceFile, __LINE__);
             }
         }
+        return;
     }
-    // The drawing of the window's nodes comes with the castle's drawing.
+    if (name == UI_NAME('r', '_', 'r', 'g')) {
+        if (node->type == UI_NODE_IMAGE) {
+            auto* image = reinterpret_cast<UiImageNode*>(node);
+            image->prim[3] = image->env[3] = static_cast<std::uint8_t>(std::min<int>(e.alpha1, 255));
+        } else {
+            UiNode_ReportTypeMismatch(node, UI_NODE_IMAGE, kSourceFile, __LINE__);
+        }
+    } else if (name == UI_NAME('r', '_', 'l', 'i')) {
+        if (node->type == UI_NODE_IMAGE && e.labelNodes[i] != nullptr && e.labelNodes[i]->type == UI_NODE_TEXT) {
+            auto* image = reinterpret_cast<UiImageNode*>(node);
+            const auto* label = reinterpret_cast<const UiTextNode*>(e.labelNodes[i]);
+            std::memcpy(image->prim, label->colour1, 4);
+            std::memcpy(image->env, label->colour2, 4);
+            image->prim[3] = image->env[3] = e.alpha0;
+        }
+    } else if (name == UI_NAME('w', 'i', 'n', 'd')) {
+        if ((e.flags & CASTLE_EVENT_SHOWN) != 0 && node->type == UI_NODE_BOX) {
+            auto* box = reinterpret_cast<UiBoxNode*>(node);
+            node->flags |= UI_NODE_ACTIVE | UI_NODE_SHOWN;
+            node->width = e.width;
+            node->height = e.height;
+            box->innerWidth = static_cast<std::int16_t>(std::max(e.width + e.layoutInnerWidth[i] - e.layoutWidth[i], 0));
+            box->innerHeight =
+                static_cast<std::int16_t>(std::max(e.height + e.layoutInnerHeight[i] - e.layoutHeight[i], 0));
+            node->x = static_cast<std::int16_t>(e.layoutPos[i][0] + (e.layoutWidth[i] - e.width) / 2);
+        } else {
+            node->flags &= static_cast<std::uint16_t>(~UI_NODE_ACTIVE);
+        }
+    } else if (name == UI_NAME('s', 'l', 'i', 'f')) {
+        const bool full = e.width == e.layoutWidth[i] && e.height == e.layoutHeight[i];
+        if (full) {
+            node->flags |= UI_NODE_ACTIVE;
+        } else {
+            node->flags &= static_cast<std::uint16_t>(~UI_NODE_ACTIVE);
+        }
+    }
 }
 
 } // namespace
