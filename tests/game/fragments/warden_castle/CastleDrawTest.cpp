@@ -3,6 +3,8 @@
 
 #include "game/fragments/warden_castle/Castle.h"
 
+#include "game/audio/SoundCues.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -94,6 +96,48 @@ TEST_F(CastleDraw, TheMarkerBouncesAndFreezes) {
     gCastleState.cursor = 1;
     callback(UI_EVENT_DRAW, &marker.node);
     EXPECT_EQ(marker.node.flags & UI_NODE_ACTIVE, 0);
+}
+
+std::vector<std::int32_t>* sCues = nullptr;
+
+// Badges of leader 1 during the pause after a battle, with a blink that flashes on its first
+// frame: the flash cue (271) tells a drawn badge. Mode 2 draws only lit badges; mode 1 blinks the
+// cursor's and shows other lit ones steadily (no flash); mode 0 also counts the pings (cue 1 at 2).
+TEST_F(CastleDraw, BadgeModes) {
+    std::vector<std::int32_t> cues;
+    sCues = &cues;
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues->push_back(cue); });
+    CastleAreaTable table{};
+    gCastleState.areaTable = &table;
+    gCastleState.count = 2;
+    gCastleState.pauseTimer = 1;
+    for (auto& times : {gCastleDrawValues.litTimes, gCastleDrawValues.cursorTimes}) {
+        times[0] = 0;
+        times[1] = 2;
+    }
+    UiImageNode badge{};
+    badge.node.type = UI_NODE_IMAGE;
+    badge.node.value = 1;
+    const UiNodeCallback callback = Castle_GetNodeCallback(0, CASTLE_NODE_BADGE);
+    callback(UI_EVENT_BOUND, &badge.node);
+    struct Case {
+        std::int16_t mode, lit, cursor;
+        std::vector<std::int32_t> cues;
+    };
+    const Case cases[] = {{2, 0, 1, {}},   {2, 1, 0, {271}}, {1, 1, 0, {}},
+                          {1, 0, 1, {271}}, {0, 1, 1, {271}}, {0, 1, 1, {1, 271}}};
+    for (const Case& c : cases) {
+        table.badgeMode = c.mode;
+        gCastleSlots[1].lit = c.lit;
+        gCastleState.cursor = c.cursor;
+        cues.clear();
+        callback(UI_EVENT_DRAW, &badge.node);
+        EXPECT_EQ(cues, c.cues) << c.mode << " " << c.lit << " " << c.cursor;
+    }
+    EXPECT_EQ(gCastleState.pingCount, 2);
+    EXPECT_EQ(gCastleDrawValues.blinkClock, 0) << "only leader 0's badges step the clock";
+    Sound_SetCueListenerForTests(nullptr);
+    sCues = nullptr;
 }
 
 } // namespace
