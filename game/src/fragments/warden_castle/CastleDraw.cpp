@@ -67,7 +67,10 @@ Tint CursorTint() {
     Tint t{};
     const CastleAreaTable* table = gCastleState.areaTable;
     std::uint8_t colours[8];
-    Castle_GetAreaTint(gCastleState.cursor, table != nullptr ? table->count : 0, table != nullptr ? table->tintBase : -1,
+    const std::int32_t index = CupMode() ? Game::Ask(&GameApplication::Enh_WdcCupTintIndex, static_cast<std::int32_t>(gCastleState.cursor),
+                                                     static_cast<std::int32_t>(gCastleState.cursor))
+                                         : gCastleState.cursor;
+    Castle_GetAreaTint(index, table != nullptr ? table->count : 0, table != nullptr ? table->tintBase : -1,
                        colours);
     std::memcpy(t.prim, colours, 4);
     std::memcpy(t.env, colours + 4, 4);

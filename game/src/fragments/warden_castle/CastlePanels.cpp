@@ -200,6 +200,9 @@ void StepRecord(CastlePanel& p) {
 
 void StepUnfold() {
     CastlePanelManager& m = M();
+    if (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupStepUnfold, 0, static_cast<std::int32_t>(m.step)) != 0) {
+        return;
+    }
     CastlePanel* name = NamePanel();
     switch (m.step) {
     case 0:
@@ -252,6 +255,9 @@ void StepUnfold() {
 
 void StepFold() {
     CastlePanelManager& m = M();
+    if (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupStepFold, 0, static_cast<std::int32_t>(m.step)) != 0) {
+        return;
+    }
     CastlePanel* name = NamePanel();
     switch (m.step) {
     case 0: {
@@ -574,11 +580,12 @@ void Castle_SetupPanels(void) {
         Castle_AddPicturePanel(1, colour, leader->nameText, slot->faces[0], slot->faces[1], slot->faces[2],
                                slot->faces[3]);
     }
+    Game::Tell(&GameApplication::Enh_WdcCupAddPanels);
 }
 
 void Castle_MakeCards(void) {
     const CastleLeader* leader = CursorLeader();
-    if (leader == nullptr) {
+    if (leader == nullptr || (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupCardsUnfold, 0) != 0)) {
         return;
     }
     const CastleLeaderSlot& slot = gCastleSlots[gCastleState.cursor];
@@ -710,6 +717,7 @@ void Castle_UpdatePanels(void) {
             if (CastlePanel* second = SecondPanel(); second != nullptr && second->state == CASTLE_PANEL_HIDDEN) {
                 Castle_PanelSlideIn(second, 0);
             }
+            Game::Tell(&GameApplication::Enh_WdcCupSlideInPanels);
         }
         break;
     }

@@ -236,6 +236,7 @@ int32_t Castle_LeaderFlags(int32_t area, uint16_t w, int32_t d, int32_t room, in
 }
 
 void Castle_InitLeaderSlots(int32_t area, uint16_t w, UiNode* tree, const CastleLeader* leaders, int32_t count) {
+    Game::Tell(&GameApplication::Enh_WdcCupLoadColours);
     for (std::int32_t d = 0; d < count && d < CASTLE_MAX_LEADERS; ++d) {
         const CastleLeader& leader = leaders[d];
         CastleLeaderSlot& slot = gCastleSlots[d];
