@@ -146,6 +146,23 @@ typedef struct GameApplication {
     struct RoundTable* (*PortDebug_LoadTrainerTable)(struct AssetArchive* archive, int32_t entry);
     void (*Enh_HarderRival)(struct RoundTable* table, int32_t modeCode, int32_t series);
     void (*Enh_TestWdcExtraTrainer)(struct RoundTable* table, int32_t entry);
+    /* The castle's cup format (null: outside it): its own cleared words (area 1, area 3, area 2) and
+     * seen byte in place of the save's; whether it hides a room's leader; the room of the cup
+     * after the one just won (-1 none); the seen byte handed over instead of saved. */
+    void (*Enh_WdcCupLoadUnlocks)(int32_t series, uint16_t words[3], uint8_t* seen);
+    int32_t (*Enh_WdcCupHidesRoom)(int32_t area, int32_t room);
+    int32_t (*Enh_WdcCupFirstRoomIndex)(int32_t lastRoom);
+    void (*Enh_WdcCupStoreFlags)(uint8_t seen);
+    /* The cup format's panels and colours (null: outside it): its colour tables prepared, its panels
+     * added at set-up and slid in with the castle's, its own cards built (1) instead of the
+     * trainers', an unfold or fold step taken over (1), the cursor mapped to the tint's index. */
+    void (*Enh_WdcCupLoadColours)(void);
+    void (*Enh_WdcCupAddPanels)(void);
+    void (*Enh_WdcCupSlideInPanels)(void);
+    int32_t (*Enh_WdcCupCardsUnfold)(void);
+    int32_t (*Enh_WdcCupStepUnfold)(int32_t step);
+    int32_t (*Enh_WdcCupStepFold)(int32_t step);
+    int32_t (*Enh_WdcCupTintIndex)(int32_t cursor);
     /* Whether the battle starting is in arena 28; reading it clears it. */
     int32_t (*Enh_TakeArena28Flag)(void);
     /* The port's text in place of a game message, null for the game's own. */
