@@ -1,0 +1,87 @@
+#pragma once
+
+/* The area map's screen: the camera that flies between the lit places, the input of the
+ * interactive state and the loop's states. */
+
+#include "game/core/GameMath.h"
+#include "game/graphics/SceneGraph.h"
+#include "game/graphics/UiNodes.h"
+
+#include "port/runtime/GameTables.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define AREA_MAP_NAME "fragment46"
+#define AREA_MAP_CONSOLE_BASE 0x8AE00000u
+
+enum {
+    AREA_MAP_FADING_IN = 0,
+    AREA_MAP_INTERACTIVE = 1,
+    AREA_MAP_LEAVING = 2,
+    AREA_MAP_DONE = 3,
+};
+
+/* The kind of a running camera move, also the dial's. */
+enum {
+    AREA_MAP_MOVE_NONE = 0,
+    AREA_MAP_MOVE_NEXT = 1,
+    AREA_MAP_MOVE_PREV = 2,
+    AREA_MAP_MOVE_ZOOM_IN = 3,
+    AREA_MAP_MOVE_ZOOM_OUT = 4,
+};
+
+/* Prompt messages of group 43: legend hidden, legend shown. */
+#define AREA_MAP_PROMPT_HIDDEN 5
+#define AREA_MAP_PROMPT_SHOWN 6
+
+typedef struct AreaMapView {
+    int16_t loopState;
+    int16_t zoomed;
+    int16_t legendShown;
+    int16_t cameraMoving;
+    float divisor;
+    int16_t dialKind;
+    int16_t dialFrames;
+    int16_t detailsShown;
+    int16_t detailsDelay;
+    int16_t frameCounter;
+    /* The prompt's message of group 43. */
+    int16_t prompt;
+    Vec3f aim;
+    /* Per region: its camera and default view (from the overlay's data). */
+    SceneCamera* cameras[3];
+    Vec3f defaultTarget[3];
+    Vec3f defaultEye[3];
+    /* The layout's nodes the region and time state drives; null when the layout lacks them. */
+    UiNode* meca;
+    UiNode* cmap;
+    UiNode* leftArrow;
+    UiNode* rightArrow;
+    UiNode* morning;
+    UiNode* day;
+    UiNode* night;
+} AreaMapView;
+
+extern AreaMapView gAreaMapView;
+
+/* The camera of the region on show (null outside regions 0..2). */
+SceneCamera* AreaMap_Camera(void);
+void AreaMap_HideLegend(void);
+void AreaMap_ShowRegion(void);
+void AreaMap_RefreshTimeIcons(void);
+void AreaMap_HandleInput(void);
+/* One tween step of one camera point toward its goal. */
+void AreaMap_TweenCameraPoint(Vec3f* point, const Vec3f* goal);
+/* The loop's state after the frame's input and drawing. */
+int16_t AreaMap_NextLoopState(int16_t state);
+/* Scene callbacks: on a draw they turn the node's light toward the current camera. */
+int32_t AreaMap_FaceCameraA(int32_t event, SceneNode* node);
+int32_t AreaMap_FaceCameraB(int32_t event, SceneNode* node);
+
+#ifdef __cplusplus
+}
+#endif
