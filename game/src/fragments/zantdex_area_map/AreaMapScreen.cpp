@@ -219,7 +219,7 @@ void AreaMap_HandleInput(void) {
 
 int16_t AreaMap_NextLoopState(int16_t state) {
     if (state == AREA_MAP_LEAVING) {
-        return Screen_GetFadeState() == SCREEN_FADE_COVERED ? AREA_MAP_DONE : state;
+        return Screen_GetFadeState() == SCREEN_FADE_COVERED ? static_cast<int16_t>(AREA_MAP_DONE) : state;
     }
     if (state == AREA_MAP_INTERACTIVE && (Pressed() & kB) != 0 && gAreaMapView.zoomed == 0) {
         Screen_StartFadeOut(kFadeFrames);

@@ -85,3 +85,37 @@ int32_t AreaMap_FaceCameraB(int32_t event, SceneNode* node);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* What the layout's animated nodes keep between frames. */
+typedef struct AreaMapNodeMotion {
+    int16_t titleTargetY;
+    int16_t mecaTargetY;
+    /* The x of "meca" when bound: the "m" panel is 280 - it wide. */
+    int16_t mecaX;
+    int16_t cmapTargetX;
+    int16_t leftX, rightX;
+    uint16_t leftPhase, rightPhase;
+    /* The region title's measured width, which "j_k_" follows. */
+    int16_t titleWidth;
+    /* The dial's rest, first and second frame sequences (overlay data) and the one it runs. */
+    const UiImageAnimSequence* dialSequences[3];
+    int16_t dialRunning;
+} AreaMapNodeMotion;
+
+extern AreaMapNodeMotion gAreaMapMotion;
+
+void AreaMap_TitleCallback(int32_t event, UiNode* node);
+void AreaMap_MecaCallback(int32_t event, UiNode* node);
+void AreaMap_CmapCallback(int32_t event, UiNode* node);
+void AreaMap_TitleBarCallback(int32_t event, UiNode* node);
+void AreaMap_LeftArrowCallback(int32_t event, UiNode* node);
+void AreaMap_RightArrowCallback(int32_t event, UiNode* node);
+void AreaMap_DialCallback(int32_t event, UiNode* node);
+
+#ifdef __cplusplus
+}
+#endif
