@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 extern "C" {
 AreaMapNodeMotion gAreaMapMotion;
@@ -135,6 +136,38 @@ void AreaMap_DialCallback(int32_t event, UiNode* node) {
         if (m.dialSequences[want] != nullptr) UiNode_SetImageAnim(node, m.dialSequences[want]);
     }
     if (v.dialFrames > 0 && --v.dialFrames == 0) v.dialKind = AREA_MAP_MOVE_NONE;
+}
+
+} // extern "C"
+
+namespace {
+
+template <typename Function>
+GameFunction Code(Function f) {
+    return reinterpret_cast<GameFunction>(f);
+}
+
+// In the order of gAreaMapCallbackAddresses.
+const GameFunction kCallbacks[AREA_MAP_CALLBACKS] = {
+    Code(&AreaMap_FaceCameraA),       Code(&AreaMap_FaceCameraB),      Code(&AreaMap_TitleCallback),
+    Code(&AreaMap_MecaCallback),      Code(&AreaMap_CmapCallback),     Code(&AreaMap_TitleBarCallback),
+    Code(&AreaMap_LeftArrowCallback), Code(&AreaMap_RightArrowCallback), Code(&AreaMap_DialCallback),
+};
+
+} // namespace
+
+extern "C" {
+
+uint32_t gAreaMapCallbackAddresses[AREA_MAP_CALLBACKS];
+CodeAddressEntry gAreaMapCodeAddresses[AREA_MAP_CALLBACKS];
+const uint32_t gAreaMapCodeAddressCount = AREA_MAP_CALLBACKS;
+
+void AreaMap_BindCodeAddresses(void) {
+    for (std::int32_t i = 0; i < AREA_MAP_CALLBACKS; ++i) {
+        gAreaMapCodeAddresses[i] = {0, gAreaMapCallbackAddresses[i], kCallbacks[i]};
+    }
+    std::sort(std::begin(gAreaMapCodeAddresses), std::end(gAreaMapCodeAddresses),
+              [](const CodeAddressEntry& a, const CodeAddressEntry& b) { return a.consoleAddress < b.consoleAddress; });
 }
 
 } // extern "C"

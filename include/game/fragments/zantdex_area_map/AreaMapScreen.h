@@ -119,3 +119,22 @@ void AreaMap_DialCallback(int32_t event, UiNode* node);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The scene and layout callbacks the overlay's data names by console address, in this order:
+ * AreaMap_FaceCameraA, AreaMap_FaceCameraB, then the "titl", "meca", "cmap", "j_k_", "l___",
+ * "r___" and "dial" callbacks. */
+#define AREA_MAP_CALLBACKS 9
+/* Zero until the overlay's data is lifted; AreaMap_BindCodeAddresses makes the entries of the
+ * program's code-address table from them, ascending. */
+extern uint32_t gAreaMapCallbackAddresses[AREA_MAP_CALLBACKS];
+extern CodeAddressEntry gAreaMapCodeAddresses[AREA_MAP_CALLBACKS];
+extern const uint32_t gAreaMapCodeAddressCount;
+void AreaMap_BindCodeAddresses(void);
+
+#ifdef __cplusplus
+}
+#endif

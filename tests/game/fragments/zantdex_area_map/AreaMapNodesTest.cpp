@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "port/runtime/CodeAddresses.h"
+
+#include <cstring>
 #include <vector>
 
 namespace KorvaneTest {
@@ -121,6 +124,31 @@ TEST_F(AreaMapNodes, NodesOfAnotherTypeAreLeftAlone) {
     }
     EXPECT_EQ(group.x, 7);
     EXPECT_EQ(group.y, 9);
+}
+
+} // namespace
+} // namespace KorvaneTest
+
+namespace KorvaneTest {
+namespace {
+
+TEST(AreaMapCodeAddresses, TheDatasAddressesReachTheCallbacks) {
+    for (std::int32_t i = 0; i < AREA_MAP_CALLBACKS; ++i) {
+        // Descending on purpose: the table is sorted once bound.
+        gAreaMapCallbackAddresses[i] = 0x8AE01000u - 0x40u * static_cast<std::uint32_t>(i);
+    }
+    AreaMap_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gAreaMapCodeAddresses;
+    tables.codeAddressCount = gAreaMapCodeAddressCount;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    EXPECT_EQ(Port_CodeAddressToHost(gAreaMapCallbackAddresses[0]), reinterpret_cast<std::uintptr_t>(&AreaMap_FaceCameraA));
+    EXPECT_EQ(Port_CodeAddressToHost(gAreaMapCallbackAddresses[1]), reinterpret_cast<std::uintptr_t>(&AreaMap_FaceCameraB));
+    EXPECT_EQ(Port_CodeAddressToHost(gAreaMapCallbackAddresses[8]), reinterpret_cast<std::uintptr_t>(&AreaMap_DialCallback));
+    Port_InstallGameTables(nullptr);
+    std::memset(gAreaMapCallbackAddresses, 0, sizeof gAreaMapCallbackAddresses);
+    AreaMap_BindCodeAddresses();
 }
 
 } // namespace
