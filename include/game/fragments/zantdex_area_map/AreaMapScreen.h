@@ -4,6 +4,7 @@
  * interactive state and the loop's states. */
 
 #include "game/core/GameMath.h"
+#include "game/fragments/zantdex_area_map/AreaMap.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/graphics/UiNodes.h"
 
@@ -134,6 +135,36 @@ extern uint32_t gAreaMapCallbackAddresses[AREA_MAP_CALLBACKS];
 extern CodeAddressEntry gAreaMapCodeAddresses[AREA_MAP_CALLBACKS];
 extern const uint32_t gAreaMapCodeAddressCount;
 void AreaMap_BindCodeAddresses(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One line of the details panel, as messages of group 43 and numbers. */
+typedef struct AreaMapDetailLine {
+    /* Joined without a space: a kind label is followed by its time labels. 0 ends the list. */
+    int16_t labels[4];
+    /* Shown instead when the first label's text is empty (0: none). */
+    int16_t emptyLabel;
+    uint8_t low, high;
+    /* -1: no rate word. */
+    int16_t rate;
+    /* Label and level text form one text ("%s %s") in the label column. */
+    uint8_t joined;
+} AreaMapDetailLine;
+
+#define AREA_MAP_DETAIL_LINES 14
+
+/* The details panel's lines of the selection, in drawing order; their count. */
+int32_t AreaMap_BuildDetailLines(const AreaDetails* details, uint16_t region, uint16_t edition,
+                                 AreaMapDetailLine out[AREA_MAP_DETAIL_LINES]);
+/* The box's height for the lines: they start 8 below its top, or 20 below under a sub-area name;
+ * each is 12 high. The box then stands at y = 186 - height. */
+int32_t AreaMap_DetailsBoxHeight(int32_t hasSubAreaName, int32_t lines);
 
 #ifdef __cplusplus
 }
