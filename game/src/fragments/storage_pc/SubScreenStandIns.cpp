@@ -46,9 +46,6 @@ void LabListScreen_DrawNumber(uint32_t column, int16_t y, uint32_t value) {
 }
 
 // The list screen's dialogs.
-void LabBoxList_Open(void) {
-    Note("LabBoxList_Open");
-}
 void LabListMenu_Open(uint8_t species, int32_t scroll) {
     Note("LabListMenu_Open", species, scroll);
 }

@@ -8,6 +8,7 @@
 #include "game/fragments/lab_library/LabControls.h"
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/fragments/storage_library/LabStorage.h"
+#include "game/fragments/storage_pc/LabBoxList.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabListScreen.h"
 #include "game/fragments/storage_pc/LabPanels.h"
@@ -51,11 +52,28 @@ class LabListScreenTest : public PcScreenTest {
         }
         Game::StoragePc::SetSubScreenListenerForTests(nullptr);
     }
+    // The screen up to its box list panel, open and idle on confirm.
+    void StartAtBoxList(const std::vector<int>& listedCartBoxes = {}) {
+        LabListScreen_Init();
+        ASSERT_NE(gLabListScreen, nullptr);
+        for (const int b : listedCartBoxes) {
+            gLabMonSources[1].boxes[b]->listed = 1;
+        }
+        Frames(60);
+        ASSERT_NE(gLabBoxList, nullptr);
+        Cues().clear();
+    }
     void Start() {
         LabListScreen_Init();
         ASSERT_NE(gLabListScreen, nullptr);
         Frames(60);
         ASSERT_EQ(gLabPcPanels[0].state, static_cast<std::uint32_t>(LAB_WIDGET_OPEN));
+        // The box list panel opened on top; B leaves it as it is.
+        ASSERT_NE(gLabBoxList, nullptr);
+        Frames(1, kListB);
+        Frames(30);
+        ASSERT_EQ(gLabBoxList, nullptr);
+        ASSERT_EQ(gLabPcDialogDone, 1);
         Cues().clear();
         sListCalls.clear();
     }
@@ -277,6 +295,93 @@ TEST_F(LabListScreenTest, TheTableScrollsByTheVideoRate) {
         LabListScreen_OnExit();
         LabPanel_FreeSet();
     }
+}
+
+TEST_F(LabListScreenTest, ABoxSectionSwitchesAllItsBoxesOffThenOnWithAPulse) {
+    PutCartridgeMon(0x21, 0, Creature(20));
+    StartAtBoxList({0});
+    LabBoxListPanel& p = *gLabBoxList;
+    ASSERT_GE(p.cartBoxCount, 2);
+    EXPECT_EQ(p.cartListed[0], 1);
+    EXPECT_EQ(p.cartListed[1], 0);
+    Frames(1, kListUp);
+    Frames(1, kListUp);
+    ASSERT_EQ(p.section, LAB_BOX_LIST_CART);
+    std::vector<int> values;
+    Frames(1, kListA);
+    values.push_back(p.cartPulse[1].value);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        values.push_back(p.cartPulse[1].value);
+    }
+    EXPECT_EQ(values, (std::vector<int>{-1, -2, -1, 0})) << "partly listed: all go off";
+    EXPECT_EQ(LabBoxList_AnyCartListed(), 0);
+    EXPECT_EQ(LabBoxList_IsPulsing(), 0);
+    Frames(1, kListA);
+    Frames(1);
+    EXPECT_EQ(p.cartPulse[0].value, 2);
+    EXPECT_TRUE(std::all_of(p.cartListed, p.cartListed + p.cartBoxCount, [](std::uint8_t f) { return f == 1; }));
+    EXPECT_EQ(std::count(Cues().begin(), Cues().end(), 308), 2);
+    // B leaves the boxes as they were.
+    Frames(4);
+    Frames(1, kListB);
+    Frames(30);
+    EXPECT_EQ(gLabBoxList, nullptr);
+    EXPECT_EQ(gLabMonSources[1].boxes[0]->listed, 1u);
+    EXPECT_EQ(gLabMonSources[1].boxes[1]->listed, 0u);
+}
+
+TEST_F(LabListScreenTest, ConfirmIsSkippedWhileNothingIsListed) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    StartAtBoxList();
+    LabBoxListPanel& p = *gLabBoxList;
+    Frames(1, kListDown);
+    ASSERT_EQ(p.section, LAB_BOX_LIST_PARTY);
+    Frames(1, kListA);
+    Frames(5);
+    EXPECT_EQ(p.noneListed, 1);
+    std::vector<int> sections;
+    for (int i = 0; i < 4; ++i) {
+        Frames(1, kListDown);
+        Frames(1);
+        sections.push_back(p.section);
+    }
+    EXPECT_EQ(sections, (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST_F(LabListScreenTest, ConfirmWritesTheChoiceAndRebuildsTheList) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    PutCartridgeMon(0x21, 1, Creature(21));
+    PutCartridgeMon(0x21, 1, Creature(22));
+    StartAtBoxList();
+    EXPECT_EQ(gLabListCount, 1) << "only the party before confirming";
+    gLabListState.hasSaved = 1;
+    LabBoxListPanel& p = *gLabBoxList;
+    Frames(1, kListUp);
+    Frames(1, kListUp);
+    Frames(1, kListRight);
+    ASSERT_EQ(p.sectionFocus, 0);
+    Frames(1, kListDown);
+    Frames(1);
+    ASSERT_EQ(p.cartBoxCursor, 1);
+    Frames(1, kListA);
+    Frames(5);
+    Frames(1, kListLeft);
+    Frames(1, kListDown);
+    Frames(1);
+    Frames(1, kListDown);
+    Frames(1);
+    ASSERT_EQ(p.section, LAB_BOX_LIST_CONFIRM);
+    Frames(1, kListA);
+    EXPECT_NE(std::find(Cues().begin(), Cues().end(), 92), Cues().end());
+    EXPECT_EQ(gLabMonSources[1].boxes[1]->listed, 1u);
+    EXPECT_EQ(gLabMonSources[1].boxes[0]->listed, 0u);
+    EXPECT_EQ(gLabListCount, 3);
+    EXPECT_EQ(gLabListState.hasSaved, 0);
+    EXPECT_EQ(gLabList.selected, 0);
+    Frames(30);
+    EXPECT_EQ(gLabBoxList, nullptr);
+    EXPECT_EQ(gLabPcDialogDone, 1);
 }
 
 TEST(LabListScreenColumns, ColumnsFollowTheViewWidths) {
