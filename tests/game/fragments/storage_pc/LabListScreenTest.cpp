@@ -248,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(Mail, LabListSwap,
                                          SwapCase{5, 0, true, 2, false, true, 17},
                                          SwapCase{5, 0, true, 2, false, false, 0},
                                          SwapCase{5, 0, false, 2, false, true, 0},
-                                         SwapCase{1, 2, true, 2, false, false, 0}));
+                                         SwapCase{1, 2, true, 2, false, false, 0}),
+                         [](const testing::TestParamInfo<SwapCase>& info) {
+                             return "Case" + std::to_string(info.index) + "Message" +
+                                    std::to_string(info.param.message);
+                         });
 
 TEST_F(LabListScreenTest, TheFirstCreatureOrAnEggCannotBeTheSwapPartner) {
     MonRecord egg = Creature(21);
