@@ -24,6 +24,7 @@
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabBoxScreen.h"
 #include "game/fragments/storage_pc/LabItemScreen.h"
+#include "game/fragments/storage_pc/LabListScreen.h"
 #include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPanels.h"
@@ -67,15 +68,8 @@ bool Gen1() {
     return LabLib_IsGen1Cartridge() != 0;
 }
 
-// The sub-screens that are not built yet: straight back to the select screen.
-template <std::uint32_t kScreen>
-void ReturnAtOnce() {
-    LabPc_SelectEnter(kScreen);
-    gLabPcScreen = LAB_PC_SCREEN_SELECT;
-}
-
 constexpr LabPcSubScreen kSubScreens[LAB_PC_SUB_SCREENS] = {
-    {ReturnAtOnce<0>, nullptr, nullptr}, {LabMonScreen_Init, LabMonScreen_Update, LabMonScreen_Draw},
+    {LabListScreen_Init, LabListScreen_Update, LabListScreen_Draw}, {LabMonScreen_Init, LabMonScreen_Update, LabMonScreen_Draw},
     {LabBoxScreen_Init, LabBoxScreen_Update, LabBoxScreen_Draw}, {LabItemScreen_Init, LabItemScreen_Update, LabItemScreen_Draw},
     {LabMailScreen_Init, LabMailScreen_Update, LabMailScreen_Draw},
 };

@@ -3,6 +3,9 @@
 
 #include "game/fragments/storage_pc/LabSubScreens.h"
 
+#include "game/core/Pools.h"
+#include "game/fragments/storage_pc/LabListScreen.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -28,19 +31,10 @@ void SetSubScreenListenerForTests(SubScreenListener listener) {
 
 extern "C" {
 
-int32_t gLabListView;
-int32_t gLabListItemTimer;
-
 void LabItemChooser_Open(uint32_t mode) {
     Note("LabItemChooser_Open", mode);
 }
 
-int16_t LabListScreen_ColumnX(uint32_t, uint32_t) {
-    return 0;
-}
-uint16_t LabListScreen_ColumnWidth(uint32_t, uint32_t) {
-    return 0;
-}
 void LabListScreen_DrawPlace(int16_t, int16_t, uint32_t source, uint32_t box) {
     Note("LabListScreen_DrawPlace", source, box);
 }
@@ -49,6 +43,26 @@ void LabListScreen_DrawMove(int16_t, int16_t, uint8_t move) {
 }
 void LabListScreen_DrawNumber(uint32_t column, int16_t y, uint32_t value) {
     Note("LabListScreen_DrawNumber", column * 65536 + static_cast<std::uint16_t>(y), value);
+}
+
+// The list screen's dialogs.
+void LabListMenu_Open(uint8_t species, int32_t scroll) {
+    Note("LabListMenu_Open", species, scroll);
+}
+void LabGroupMenu_Open(uint32_t view, uint32_t column) {
+    Note("LabGroupMenu_Open", view, column);
+}
+void LabItemUse_PickDone(int32_t chosen) {
+    Note("LabItemUse_PickDone", chosen);
+}
+void LabItemUse_Resume(int32_t chosen) {
+    Note("LabItemUse_Resume", chosen);
+}
+// The request is the finisher's to free.
+void LabSwapItems_Finish(LabSwapRequest* request) {
+    Note("LabSwapItems_Finish", request != nullptr ? request->firstRow : -1,
+         request != nullptr ? request->partnerRow : -1);
+    Pool_FreeSystem(request);
 }
 
 } // extern "C"

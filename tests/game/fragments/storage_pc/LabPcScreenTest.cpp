@@ -11,6 +11,7 @@
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabBoxScreen.h"
 #include "game/fragments/storage_pc/LabItemScreen.h"
+#include "game/fragments/storage_pc/LabListScreen.h"
 #include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabMonScreen.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
@@ -143,7 +144,7 @@ TEST_F(LabPcSelect, TheArrangingOptionsEnterTheirScreens) {
         int downs;
         std::uint32_t screen;
     };
-    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}}) {
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}}) {
         LabPc_SelectEnter(LAB_PC_SCREEN_LEAVE);
         UntilIdle();
         while (gLabPcCursor != c.downs) {
@@ -155,7 +156,10 @@ TEST_F(LabPcSelect, TheArrangingOptionsEnterTheirScreens) {
             Frames(1);
         }
         ASSERT_EQ(gLabPcScreen, c.screen);
-        if (c.screen == 1) {
+        if (c.screen == 0) {
+            ASSERT_NE(gLabListScreen, nullptr);
+            LabListScreen_OnExit();
+        } else if (c.screen == 1) {
             ASSERT_NE(gLabMonScreen, nullptr);
             LabMonScreen_OnExit();
         } else if (c.screen == 2) {

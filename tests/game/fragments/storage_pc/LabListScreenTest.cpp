@@ -1,0 +1,403 @@
+// The creature list screen over the real Lab widgets, the in-memory storage and the list model:
+// the empty table, header focus and its wraps, view changes, the held-item swap refusals, B with a
+// saved grouping, the item target choice and its hand-off, and the table's speed at both rates.
+
+#include "PcScreenFixture.h"
+
+#include "game/core/Pads.h"
+#include "game/fragments/lab_library/LabControls.h"
+#include "game/fragments/lab_library/LabWidgets.h"
+#include "game/fragments/storage_library/LabStorage.h"
+#include "game/fragments/storage_pc/LabBoxList.h"
+#include "game/fragments/storage_pc/LabListModel.h"
+#include "game/fragments/storage_pc/LabListScreen.h"
+#include "game/fragments/storage_pc/LabPanels.h"
+#include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/fragments/storage_pc/LabSubScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint16_t kListA = 0x8000;
+constexpr std::uint16_t kListB = 0x4000;
+constexpr std::uint16_t kListR = 0x0010;
+constexpr std::uint16_t kListL = 0x0020;
+constexpr std::uint16_t kListUp = 0x0800;
+constexpr std::uint16_t kListDown = 0x0400;
+constexpr std::uint16_t kListLeft = 0x0200;
+constexpr std::uint16_t kListRight = 0x0100;
+constexpr std::uint16_t kListCLeft = 0x0002;
+constexpr std::uint16_t kListCRight = 0x0001;
+
+std::vector<std::string> sListCalls;
+
+class LabListScreenTest : public PcScreenTest {
+  protected:
+    LabListScreenTest() {
+        sListCalls.clear();
+        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t a, std::intptr_t b) {
+            sListCalls.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
+        });
+    }
+    ~LabListScreenTest() override {
+        if (gLabListScreen != nullptr) {
+            LabListScreen_OnExit();
+        }
+        Game::StoragePc::SetSubScreenListenerForTests(nullptr);
+    }
+    // The screen up to its box list panel, open and idle on confirm.
+    void StartAtBoxList(const std::vector<int>& listedCartBoxes = {}) {
+        LabListScreen_Init();
+        ASSERT_NE(gLabListScreen, nullptr);
+        for (const int b : listedCartBoxes) {
+            gLabMonSources[1].boxes[b]->listed = 1;
+        }
+        Frames(60);
+        ASSERT_NE(gLabBoxList, nullptr);
+        Cues().clear();
+    }
+    void Start() {
+        LabListScreen_Init();
+        ASSERT_NE(gLabListScreen, nullptr);
+        Frames(60);
+        ASSERT_EQ(gLabPcPanels[0].state, static_cast<std::uint32_t>(LAB_WIDGET_OPEN));
+        // The box list panel opened on top; B leaves it as it is.
+        ASSERT_NE(gLabBoxList, nullptr);
+        Frames(1, kListB);
+        Frames(30);
+        ASSERT_EQ(gLabBoxList, nullptr);
+        ASSERT_EQ(gLabPcDialogDone, 1);
+        Cues().clear();
+        sListCalls.clear();
+    }
+    // Frames in the storage PC's order: the screen, then the widgets, then the drawing.
+    void Frames(int n, std::uint16_t press = 0) {
+        PcScreenTest::Frames(n, press, [] {
+            LabListScreen_Update();
+            LabLib_UpdateWidgets();
+            LabListScreen_Draw();
+            LabLib_DrawWidgets();
+        });
+    }
+    // Every box of every source listed, in storage order.
+    static void ListAll() {
+        for (LabMonSource* s = gLabMonSources; s < gLabMonSources + LAB_MON_SOURCES; ++s) {
+            for (std::uint32_t b = 0; b < s->boxCount; ++b) {
+                s->boxes[b]->listed = 1;
+            }
+        }
+        LabList_BuildEntries(0);
+        LabLib_ListSetCount(&gLabList, std::max<std::uint16_t>(gLabListCount, 1), LAB_LIST_VISIBLE_ROWS);
+    }
+    static std::int16_t IndexOf(std::uint8_t species) {
+        for (std::uint16_t i = 0; i < gLabListCount; ++i) {
+            if (gLabListEntries[i]->mon.species == species) {
+                return static_cast<std::int16_t>(i);
+            }
+        }
+        return -1;
+    }
+    static bool Called(const std::string& prefix) {
+        return std::any_of(sListCalls.begin(), sListCalls.end(),
+                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    }
+};
+
+TEST_F(LabListScreenTest, AnEmptyTableRefusesA) {
+    Start();
+    ASSERT_EQ(gLabListCount, 0);
+    Frames(1, kListA);
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{73}));
+    EXPECT_FALSE(Called("LabListMenu_Open"));
+}
+
+TEST_F(LabListScreenTest, AOnARowOpensTheCreatureMenu) {
+    PutCartridgeMon(0x20, 0, Creature(25));
+    PutCartridgeMon(0x20, 0, Creature(7));
+    Start();
+    ASSERT_EQ(gLabListCount, 2);
+    LabLib_ListSetCursor(&gLabList, 0, 1);
+    Frames(1, kListA);
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{71}));
+    EXPECT_TRUE(Called("LabListMenu_Open 7")) << (sListCalls.empty() ? "" : sListCalls[0]);
+    EXPECT_EQ(gLabListScreen->firstIndex, 1);
+    EXPECT_EQ(gLabPcCurrentMon, gLabListEntries[1]);
+}
+
+TEST_F(LabListScreenTest, HeaderFocusWrapsItsCellsAndComesBackToTheRows) {
+    PutCartridgeMon(0x20, 0, Creature(25));
+    PutCartridgeMon(0x20, 0, Creature(7));
+    Start();
+    LabListScreen& s = *gLabListScreen;
+    Frames(1, kListUp);
+    EXPECT_EQ(s.listFocus, 0u) << "D-up on the first entry";
+    EXPECT_EQ(s.columnCursor, 1);
+    EXPECT_EQ(gLabList.flags & 0xF00, 0) << "the header row keeps the D-pad";
+    Frames(1, kListLeft);
+    EXPECT_EQ(s.columnCursor, 0);
+    Frames(1, kListLeft);
+    EXPECT_EQ(s.columnCursor, 6) << "from the leave cell to view 0's last column";
+    Frames(1, kListRight);
+    EXPECT_EQ(s.columnCursor, 0);
+    // View 1 has seven columns: its last cell is 8; view 2's is 5.
+    Frames(1, kListCRight);
+    s.columnCursor = 8;
+    Frames(1, kListCRight);
+    EXPECT_EQ(gLabListView, 2);
+    EXPECT_EQ(s.columnCursor, 5);
+    Frames(1, kListA);
+    EXPECT_TRUE(Called("LabGroupMenu_Open 2 5"));
+    Frames(2, kListCLeft);
+    Frames(1, kListCLeft);
+    Frames(1, kListCLeft);
+    EXPECT_EQ(gLabListView, 3) << "back from 0 wraps to 3";
+    s.columnCursor = 1;
+    Frames(1, kListDown);
+    EXPECT_EQ(s.listFocus, 1u);
+    EXPECT_EQ(gLabList.selected, gLabList.top);
+    EXPECT_EQ(gLabList.flags & 0xF00, 0xF00);
+    Frames(1, kListR);
+    EXPECT_EQ(s.listFocus, 0u);
+    Frames(1, kListL);
+    EXPECT_EQ(s.listFocus, 1u);
+    EXPECT_EQ(std::count(Cues().begin(), Cues().end(), 75), 5);
+}
+
+TEST_F(LabListScreenTest, BRestoresASavedGroupingBeforeLeaving) {
+    PutCartridgeMon(0x20, 0, Creature(25));
+    Start();
+    gLabListState.hasSaved = 1;
+    Frames(1, kListB);
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{311}));
+    EXPECT_EQ(gLabListState.hasSaved, 0);
+    Frames(1, kListB);
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{311})) << "no input while the mark is redrawn";
+    Frames(4);
+    Cues().clear();
+    Frames(1, kListB);
+    ASSERT_FALSE(Cues().empty());
+    EXPECT_EQ(Cues().front(), 72) << "without one, B leads to the leave prompt";
+}
+
+struct SwapCase {
+    std::uint8_t game;
+    // Source of the first creature (0 party, 1 cartridge box, 2 game-save box) and whether it holds
+    // mail; the same for the partner.
+    int firstSource;
+    bool firstMail;
+    int partnerSource;
+    bool partnerMail;
+    bool mailFull;
+    int message;
+};
+
+class LabListSwap : public LabListScreenTest, public testing::WithParamInterface<SwapCase> {};
+
+TEST_P(LabListSwap, HeldItemSwapsThatWouldMisplaceMailAreRefused) {
+    const SwapCase& c = GetParam();
+    UseGame(c.game);
+    const auto put = [&](int source, std::uint8_t species, bool mail) {
+        const MonRecord mon = Creature(species, mail ? kMailItem : 1);
+        if (source == 0) {
+            PutCartridgeMon(0x20, 0, mon);
+        } else if (source == 1) {
+            PutCartridgeMon(0x21, 0, mon);
+        } else {
+            PutSaveMon(0, mon);
+        }
+    };
+    put(c.firstSource, 20, c.firstMail);
+    put(c.partnerSource, 21, c.partnerMail);
+    for (int i = 15; i <= 17; ++i) {
+        SetMessage(31, i, ("REFUSED " + std::to_string(i)).c_str());
+    }
+    Start();
+    ListAll();
+    if (c.mailFull) {
+        std::fill(std::begin(gLabMailUsed), std::end(gLabMailUsed), 1);
+    }
+    ASSERT_GE(IndexOf(20), 0);
+    ASSERT_GE(IndexOf(21), 0);
+    gLabListScreen->firstIndex = IndexOf(20);
+    gLabListMode = LAB_LIST_SWAP_PARTNER;
+    LabLib_ListSetCursor(&gLabList, 0, IndexOf(21));
+    Frames(1, kListA);
+    if (c.message != 0) {
+        EXPECT_EQ(Shown(), "REFUSED " + std::to_string(c.message));
+        EXPECT_EQ(Cues(), (std::vector<std::int32_t>{71}));
+        EXPECT_FALSE(Called("LabSwapItems_Finish"));
+    } else {
+        EXPECT_EQ(Shown(), "");
+        EXPECT_TRUE(Called("LabSwapItems_Finish " + std::to_string(IndexOf(20)) + " " + std::to_string(IndexOf(21))));
+        EXPECT_EQ(gLabPcCurrentMon, gLabListEntries[IndexOf(21)]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mail, LabListSwap,
+                         testing::Values(SwapCase{5, 0, true, 1, false, false, 15},
+                                         SwapCase{5, 1, false, 0, true, false, 15},
+                                         SwapCase{1, 2, true, 0, false, false, 16},
+                                         SwapCase{1, 0, false, 2, true, false, 16},
+                                         SwapCase{5, 0, true, 2, false, true, 17},
+                                         SwapCase{5, 0, true, 2, false, false, 0},
+                                         SwapCase{5, 0, false, 2, false, true, 0},
+                                         SwapCase{1, 2, true, 2, false, false, 0}),
+                         [](const testing::TestParamInfo<SwapCase>& info) {
+                             return "Case" + std::to_string(info.index) + "Message" +
+                                    std::to_string(info.param.message);
+                         });
+
+TEST_F(LabListScreenTest, TheFirstCreatureOrAnEggCannotBeTheSwapPartner) {
+    MonRecord egg = Creature(21);
+    egg.flags |= 0x01;
+    PutCartridgeMon(0x20, 0, Creature(20));
+    PutCartridgeMon(0x20, 0, egg);
+    Start();
+    gLabListMode = LAB_LIST_SWAP_PARTNER;
+    gLabListScreen->firstIndex = 0;
+    for (const std::int16_t at : {0, 1}) {
+        LabLib_ListSetCursor(&gLabList, 0, at);
+        Frames(1, kListA);
+    }
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{73, 73}));
+    Frames(1, kListB);
+    EXPECT_TRUE(Called("LabSwapItems_Finish -1 -1")) << "B cancels the swap";
+}
+
+TEST_F(LabListScreenTest, ChoosingAnItemTargetHandsBackAfterTheSettle) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    Start();
+    gLabListMode = LAB_LIST_ITEM_TARGET;
+    Frames(1, kListB);
+    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{72}));
+    EXPECT_TRUE(Called("LabItemUse_PickDone 0"));
+    EXPECT_EQ(gLabListScreen->pendingItemResult, 2);
+    gLabPcSettle = 2;
+    LabListScreen_Draw();
+    EXPECT_FALSE(Called("LabItemUse_Resume"));
+    LabListScreen_Draw();
+    EXPECT_TRUE(Called("LabItemUse_Resume 0"));
+    EXPECT_EQ(gLabListScreen->pendingItemResult, 0);
+    EXPECT_EQ(gLabPcScreenFocus, 0);
+}
+
+TEST_F(LabListScreenTest, TheTableScrollsByTheVideoRate) {
+    for (const auto& [fps, speed] : {std::pair{60, 8}, std::pair{50, 10}}) {
+        Video_SetFramesPerSecondForTests(fps);
+        LabListScreen_Init();
+        ASSERT_NE(gLabListScreen, nullptr);
+        EXPECT_EQ(gLabList.rowSpeedRepeat, speed) << fps;
+        EXPECT_EQ(gLabList.rowHeight, 20);
+        EXPECT_EQ(gLabMessageBox.centreX, 380);
+        LabListScreen_OnExit();
+        LabPanel_FreeSet();
+    }
+}
+
+TEST_F(LabListScreenTest, ABoxSectionSwitchesAllItsBoxesOffThenOnWithAPulse) {
+    PutCartridgeMon(0x21, 0, Creature(20));
+    StartAtBoxList({0});
+    LabBoxListPanel& p = *gLabBoxList;
+    ASSERT_GE(p.cartBoxCount, 2);
+    EXPECT_EQ(p.cartListed[0], 1);
+    EXPECT_EQ(p.cartListed[1], 0);
+    Frames(1, kListUp);
+    Frames(1, kListUp);
+    ASSERT_EQ(p.section, LAB_BOX_LIST_CART);
+    std::vector<int> values;
+    Frames(1, kListA);
+    values.push_back(p.cartPulse[1].value);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        values.push_back(p.cartPulse[1].value);
+    }
+    EXPECT_EQ(values, (std::vector<int>{-1, -2, -1, 0})) << "partly listed: all go off";
+    EXPECT_EQ(LabBoxList_AnyCartListed(), 0);
+    EXPECT_EQ(LabBoxList_IsPulsing(), 0);
+    Frames(1, kListA);
+    Frames(1);
+    EXPECT_EQ(p.cartPulse[0].value, 2);
+    EXPECT_TRUE(std::all_of(p.cartListed, p.cartListed + p.cartBoxCount, [](std::uint8_t f) { return f == 1; }));
+    EXPECT_EQ(std::count(Cues().begin(), Cues().end(), 308), 2);
+    // B leaves the boxes as they were.
+    Frames(4);
+    Frames(1, kListB);
+    Frames(30);
+    EXPECT_EQ(gLabBoxList, nullptr);
+    EXPECT_EQ(gLabMonSources[1].boxes[0]->listed, 1u);
+    EXPECT_EQ(gLabMonSources[1].boxes[1]->listed, 0u);
+}
+
+TEST_F(LabListScreenTest, ConfirmIsSkippedWhileNothingIsListed) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    StartAtBoxList();
+    LabBoxListPanel& p = *gLabBoxList;
+    Frames(1, kListDown);
+    ASSERT_EQ(p.section, LAB_BOX_LIST_PARTY);
+    Frames(1, kListA);
+    Frames(5);
+    EXPECT_EQ(p.noneListed, 1);
+    std::vector<int> sections;
+    for (int i = 0; i < 4; ++i) {
+        Frames(1, kListDown);
+        Frames(1);
+        sections.push_back(p.section);
+    }
+    EXPECT_EQ(sections, (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST_F(LabListScreenTest, ConfirmWritesTheChoiceAndRebuildsTheList) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    PutCartridgeMon(0x21, 1, Creature(21));
+    PutCartridgeMon(0x21, 1, Creature(22));
+    StartAtBoxList();
+    EXPECT_EQ(gLabListCount, 1) << "only the party before confirming";
+    gLabListState.hasSaved = 1;
+    LabBoxListPanel& p = *gLabBoxList;
+    Frames(1, kListUp);
+    Frames(1, kListUp);
+    Frames(1, kListRight);
+    ASSERT_EQ(p.sectionFocus, 0);
+    Frames(1, kListDown);
+    Frames(1);
+    ASSERT_EQ(p.cartBoxCursor, 1);
+    Frames(1, kListA);
+    Frames(5);
+    Frames(1, kListLeft);
+    Frames(1, kListDown);
+    Frames(1);
+    Frames(1, kListDown);
+    Frames(1);
+    ASSERT_EQ(p.section, LAB_BOX_LIST_CONFIRM);
+    Frames(1, kListA);
+    EXPECT_NE(std::find(Cues().begin(), Cues().end(), 92), Cues().end());
+    EXPECT_EQ(gLabMonSources[1].boxes[1]->listed, 1u);
+    EXPECT_EQ(gLabMonSources[1].boxes[0]->listed, 0u);
+    EXPECT_EQ(gLabListCount, 3);
+    EXPECT_EQ(gLabListState.hasSaved, 0);
+    EXPECT_EQ(gLabList.selected, 0);
+    Frames(30);
+    EXPECT_EQ(gLabBoxList, nullptr);
+    EXPECT_EQ(gLabPcDialogDone, 1);
+}
+
+TEST(LabListScreenColumns, ColumnsFollowTheViewWidths) {
+    EXPECT_EQ(LabListScreen_ColumnX(0, 0), 48);
+    EXPECT_EQ(LabListScreen_ColumnX(2, 1), 78);
+    EXPECT_EQ(LabListScreen_ColumnWidth(0, 1), 88);
+    EXPECT_EQ(LabListScreen_ColumnX(3, 2), 168);
+    // View 3's held item is its fourth column: 168 + 52 + 88 + 104.
+    EXPECT_EQ(LabListScreen_ColumnX(3, 5), 412);
+    EXPECT_EQ(LabListScreen_ColumnWidth(3, 5), 120);
+    EXPECT_EQ(LabListScreen_ColumnWidth(1, 8), 64);
+}
+
+} // namespace
+} // namespace KorvaneTest
