@@ -49,9 +49,25 @@ constexpr std::uint16_t kBreedable = 1u << 5;
 constexpr std::int32_t kListPositions = 251;
 constexpr std::int32_t kLastEntry = ACADEMY_BREED_LIST_ENTRIES - 1;
 
-const std::int16_t* TableList(std::uint16_t n) {
+// List n of table 0 as [begin, end), empty when the table has no such list. Bounded by the table's
+// word count: a table without its end markers must not walk the list off its end.
+struct TableSpan {
+    const std::int16_t* begin = nullptr;
+    const std::int16_t* end = nullptr;
+};
+
+TableSpan TableList(std::uint16_t n) {
     const auto* lists = reinterpret_cast<const std::int16_t*>(gAcademyTables[0]);
-    return lists != nullptr && gAcademyTableWords[0] != 0 ? Academy_SkipLists(lists, n) : nullptr;
+    if (lists == nullptr) {
+        return {};
+    }
+    const std::int16_t* end = lists + gAcademyTableWords[0];
+    const std::int16_t* at = lists;
+    for (std::uint16_t i = 0; i < n && at < end; ++i) {
+        while (at < end && *at++ != ACADEMY_LIST_END) {
+        }
+    }
+    return at < end ? TableSpan{at, end} : TableSpan{};
 }
 
 bool Breedable(std::int16_t species) {
@@ -62,9 +78,9 @@ bool Breedable(std::int16_t species) {
 
 // Copies a list of table 0 into the page's own, within its room; only the entries the filter keeps.
 template <typename Keep>
-void CopyList(std::int16_t* out, const std::int16_t* list, Keep keep) {
+void CopyList(std::int16_t* out, TableSpan from, Keep keep) {
     std::int32_t n = 0;
-    for (; list != nullptr && *list >= 0 && n < kLastEntry; ++list) {
+    for (const std::int16_t* list = from.begin; list != from.end && *list >= 0 && n < kLastEntry; ++list) {
         if (keep(*list)) {
             out[n++] = *list;
         }

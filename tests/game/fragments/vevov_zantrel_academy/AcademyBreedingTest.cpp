@@ -378,6 +378,21 @@ TEST_F(Breeding, ASpeciesOpensItsGroupPageAndBackTheGridStandsAsItWas) {
     EXPECT_EQ(gAcademyBreedIndex.nameRow, 1);
 }
 
+TEST_F(Breeding, ATableWithoutItsEndMarkersIsReadOnlyToItsEnd) {
+    // Four words of breedable species and no end marker, on the heap so a read past it shows.
+    std::vector<std::uint16_t> table{4, 6, 4, 6};
+    mTable8[3] = mTable8[5] = 1u << 5;
+    gAcademyTables[0] = table.data();
+    gAcademyTableWords[0] = static_cast<std::uint32_t>(table.size());
+    for (const std::int16_t row : {0, 1, 7}) {
+        gAcademyBreedIndex.partnerRow = row;
+        Open(28);
+        EXPECT_EQ(ListOf(gAcademyBreedList.list), row == 0 ? (std::vector<int>{4, 6, 4, 6}) : std::vector<int>{})
+            << row;
+        Open(23);
+    }
+}
+
 TEST_F(Breeding, TheBreedableListKeepsFlaggedSpeciesAndOpensThePartnersOfTheOnePicked) {
     NameRows({{3, 4, 5, 6}});
     mTable8[3] = 1u << 5;
