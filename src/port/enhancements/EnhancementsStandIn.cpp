@@ -148,6 +148,10 @@ extern "C" void Enh_PublishBattleSnapshot(void) {}
 
 extern "C" void CardModel_FreeAll(void) {}
 
+extern "C" void CardModel_Request(int32_t /*side*/, int32_t /*card*/, const MonRecord* /*record*/) {}
+
+extern "C" void CardModel_DrawAll(const TrackedSide* /*sides*/, const BattleActor* /*actors*/) {}
+
 // The tracker does not follow a transformation yet.
 extern "C" void Enh_OnTransform(int32_t /*side*/, int32_t /*move*/) {}
 
