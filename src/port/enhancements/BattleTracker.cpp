@@ -390,6 +390,10 @@ int32_t Enh_MemoryKeyFor(TrainerMemoryKey* key, int32_t trainer) {
     return KeyFrom(session, trainer < 0 ? session->row : trainer, key) ? 1 : 0;
 }
 
+const MonRecord* TrackedCard_Record(int32_t side, int32_t card) {
+    return (side == 0 || side == 1) && card >= 0 && card < kCards ? CardRecord(side, card) : nullptr;
+}
+
 int32_t Enh_TypeIconIndex(int32_t type) {
     static constexpr std::int8_t kIcons[28] = {0,  1,  2,  3,  4,  5,  18, 6,  7,  8,  18, 18, 18, 18,
                                                18, 18, 18, 18, 18, 18, 9,  10, 11, 12, 13, 14, 15, 16};

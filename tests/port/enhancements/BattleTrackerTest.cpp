@@ -9,6 +9,7 @@
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/enhancements/EnhancementSettings.h"
+#include "port/enhancements/Exchange.h"
 #include "port/runtime/GameRecords.h"
 
 #include "support/TempDir.h"
@@ -482,6 +483,55 @@ TEST_F(BattleTracking, OrderSelectShowsTheMemoryAndGivesWayToTheBattle) {
     EXPECT_EQ(gBattleTracker.sides[1].cards[0].species, 10) << "the battle's records, sorted";
     Enh_EndOrderSelect();
     EXPECT_EQ(gBattleTracker.viewer, 0) << "the screen's end no longer touches the battle";
+}
+
+// The bars' snapshot: names without the sign the bars draw themselves, move and item names with
+// the move types, the viewer's exact Speed in play and a paralysed card's quartered range.
+TEST_F(BattleTracking, TheSnapshotCarriesWhatTheBarsShow) {
+    const SpeciesData savedSpecies[2] = {gSpeciesData[39], gSpeciesData[38]};
+    const MoveData savedMove = gMoveData[32];
+    gSpeciesData[39].genderRatio = 254; // species 40 always female
+    gSpeciesData[38].genderRatio = 0;   // species 39 always male
+    gMoveData[32].type = 20;
+    sTexts[{6, 32}] = "TACKLE";
+    sTexts[{6, 143}] = "MIMIC";
+    sTexts[{8, 6}] = "CLAW";
+    Teams();
+    std::memcpy(mSetup->sides[0].roster[0].nickname, "AMY\xBE", 4);
+    std::memcpy(mSetup->sides[0].roster[1].nickname, "BOB\xBE", 4);
+    std::memcpy(mSetup->sides[0].roster[2].nickname, "\xBE", 1);
+    mSetup->sides[1].roster[3].status = 0x40;
+    Enh_OnBattleStart();
+    SendOut(0, 0);
+    mSetup->sides[0].battler.stats[2] = 123;
+    Card(1, 3).speed = SpeedRange_Make(80, 120);
+    Card(1, 3).item = 7;
+    Enh_UpdateBattleFrame();
+
+    auto snapshot = std::make_unique<SummaryBarsSnapshot>();
+    ASSERT_TRUE(Enh_ReadSummaryBars(snapshot.get()));
+    EXPECT_EQ(snapshot->viewer, 0);
+    EXPECT_EQ(snapshot->orderSelect, 0);
+    EXPECT_STREQ(snapshot->names[0][0], "AMY");
+    EXPECT_EQ(snapshot->gender[0][0], 2);
+    EXPECT_STREQ(snapshot->names[0][1], "BOB\u2640") << "a male card keeps the female sign";
+    EXPECT_STREQ(snapshot->names[0][2], "\u2640") << "a one-character name keeps its sign";
+    EXPECT_STREQ(snapshot->moveNames[0][0][0], "TACKLE");
+    EXPECT_STREQ(snapshot->moveNames[0][0][1], "MIMIC");
+    EXPECT_STREQ(snapshot->moveNames[0][0][2], "");
+    EXPECT_EQ(snapshot->moveTypes[0][0][0], 9);
+    EXPECT_EQ(snapshot->moveTypes[0][0][2], 18);
+    EXPECT_EQ(snapshot->shownSpeed[0][0], SpeedRange_Exact(123)) << "in play";
+    EXPECT_EQ(snapshot->shownSpeed[0][1], SpeedRange_Exact(80)) << "the record's own";
+    const int paralysed = gBattleTracker.memberCard[1][3];
+    EXPECT_EQ(snapshot->shownSpeed[1][paralysed], SpeedRange_Make(20, 30));
+    EXPECT_STREQ(snapshot->itemNames[1][paralysed], "CLAW");
+    EXPECT_STREQ(snapshot->itemNames[1][0 == paralysed ? 1 : 0], "");
+    EXPECT_EQ(snapshot->sides[1].cards[paralysed].species, 10);
+    EXPECT_EQ(snapshot->shownSpecies[0][0], 40);
+    gSpeciesData[39] = savedSpecies[0];
+    gSpeciesData[38] = savedSpecies[1];
+    gMoveData[32] = savedMove;
 }
 
 TEST(TrackedCards, TypeIcons) {

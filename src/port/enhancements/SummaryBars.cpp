@@ -1,0 +1,98 @@
+// The summary bars' snapshot: the battle tracker's picture of both sides with every text the bars
+// show already in UTF-8, so that the GUI thread reads no game table.
+
+#include "port/enhancements/BattleTracker.h"
+#include "port/enhancements/Exchange.h"
+
+#include "game/fragments/battle/BattleState.h"
+#include "game/graphics/Messages.h"
+#include "game/save/CreatureTables.h"
+#include "port/language/PortText.h"
+#include "port/runtime/GameRecords.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kCards = 6;
+constexpr std::uint8_t kMaleSign = 169;
+constexpr std::uint8_t kFemaleSign = 190;
+constexpr std::uint8_t kParalysed = 0x40;
+constexpr std::size_t kNicknameBytes = 11;
+
+// Built on the game's threads only, one at a time; kept off their stacks.
+SummaryBarsSnapshot sSnapshot;
+
+void NameOf(const MonRecord& mon, int gender, char* out) {
+    char name[kNicknameBytes + 1] = {};
+    std::memcpy(name, mon.nickname, kNicknameBytes);
+    const std::size_t length = std::strlen(name);
+    // The bars draw the sign themselves; a sign that contradicts the gender stays part of the name.
+    const std::uint8_t sign = gender == 1 ? kMaleSign : kFemaleSign;
+    if (gender != 0 && length > 1 && static_cast<std::uint8_t>(name[length - 1]) == sign) {
+        name[length - 1] = '\0';
+    }
+    PortText_GameToUtf8(name, out, ENH_SNAPSHOT_TEXT);
+}
+
+std::uint32_t ShownSpeed(int side, int index, const TrackedCard& card, const MonRecord& mon, int activeCard) {
+    const BattleTracker& tracker = gBattleTracker;
+    const BattleSide* record = tracker.orderSelectMode == 0 ? gBattle.sides[side] : nullptr;
+    const bool inPlay = index == activeCard && (card.flags & TRACKED_ACTIVE) != 0 && record != nullptr &&
+                        record->inPlay == tracker.activeMember[side];
+    if (inPlay) {
+        const Battler* battler = gBattle.battlers[side];
+        if (side == tracker.viewer && (card.flags & TRACKED_TRANSFORMED) == 0 && battler != nullptr) {
+            return SpeedRange_Exact(battler->stats[2]);
+        }
+        return SpeedRange_Effective(TrackedCard_EffectiveSpeed(&card), Enh_SpeedModifier(side));
+    }
+    if ((mon.status & kParalysed) != 0) {
+        return SpeedRange_Effective(TrackedCard_EffectiveSpeed(&card), SpeedModifier_Make(0, 1));
+    }
+    return TrackedCard_EffectiveSpeed(&card);
+}
+
+} // namespace
+
+extern "C" void Enh_PublishBattleSnapshot(void) {
+    const BattleTracker& tracker = gBattleTracker;
+    SummaryBarsSnapshot& snapshot = sSnapshot;
+    std::memset(&snapshot, 0, sizeof snapshot);
+    snapshot.viewer = tracker.viewer;
+    snapshot.orderSelect = tracker.orderSelectMode;
+    for (int s = 0; s < 2; ++s) {
+        const TrackedSide& side = tracker.sides[s];
+        snapshot.sides[s] = side;
+        const std::int32_t member = tracker.activeMember[s];
+        const int activeCard = member >= 0 && member < kCards ? tracker.memberCard[s][member] : -1;
+        for (int i = 0; i < side.cardCount && i < kCards; ++i) {
+            const TrackedCard& card = side.cards[i];
+            for (int m = 0; m < 4; ++m) {
+                snapshot.moveTypes[s][i][m] = 18;
+            }
+            snapshot.shownSpecies[s][i] = card.shownSpecies;
+            snapshot.modelReady[s][i] = CardModel_IsReady(s, i) != 0 ? 1 : 0;
+            const MonRecord* mon = TrackedCard_Record(s, i);
+            if (mon == nullptr) {
+                continue;
+            }
+            const std::int32_t gender = Species_GetGender(mon->species, mon->dvWord);
+            snapshot.gender[s][i] = static_cast<std::uint8_t>(gender);
+            NameOf(*mon, gender, snapshot.names[s][i]);
+            for (int m = 0; m < 4; ++m) {
+                const std::uint16_t move = card.moves[m];
+                if (move >= 1 && move <= 251) {
+                    PortText_GameToUtf8(Message_Get(6, move - 1), snapshot.moveNames[s][i][m], ENH_SNAPSHOT_TEXT);
+                    snapshot.moveTypes[s][i][m] = static_cast<std::uint8_t>(Enh_TypeIconIndex(Move_GetType(move)));
+                }
+            }
+            snapshot.shownSpeed[s][i] = ShownSpeed(s, i, card, *mon, activeCard);
+            if (card.item != 0) {
+                PortText_GameToUtf8(Item_GetName(card.item), snapshot.itemNames[s][i], ENH_SNAPSHOT_TEXT);
+            }
+        }
+    }
+    Enh_PublishSummaryBars(&snapshot);
+}
