@@ -1,5 +1,5 @@
 // The summary bars' snapshot: the battle tracker's picture of both sides with every text the bars
-// show already in UTF-8, so that the GUI thread reads no game table.
+// show already in UTF-8, so that the GUI thread reads no game table; and the bars' colour tables.
 
 #include "port/enhancements/BattleTracker.h"
 #include "port/enhancements/Exchange.h"
@@ -20,6 +20,21 @@ constexpr std::uint8_t kMaleSign = 169;
 constexpr std::uint8_t kFemaleSign = 190;
 constexpr std::uint8_t kParalysed = 0x40;
 constexpr std::size_t kNicknameBytes = 11;
+
+// #RRGGBB.
+constexpr std::uint32_t kStatusColours[7] = {0xFFFFFF, 0x96C8FF, 0xA040C8, 0x5A148C, 0xF8D830, 0x40E0D0, 0xE03020};
+constexpr std::uint32_t kTypeColours[19] = {0xA8A878, 0xC03028, 0xA890F0, 0xA040A0, 0xE0C068, 0xB8A038, 0xA8B820,
+                                            0x705898, 0xB8B8D0, 0xF08030, 0x6890F0, 0x78C850, 0xF8D030, 0xF85888,
+                                            0x98D8D8, 0x7038F8, 0x705848, 0xEE99AC, 0x68A090};
+
+// #RRGGBB to the GUI's 0x00BBGGRR, each channel passed through `channel`.
+template <typename Channel>
+std::uint32_t ToGui(std::uint32_t rgb, Channel channel) {
+    const std::uint32_t r = channel((rgb >> 16) & 0xFF);
+    const std::uint32_t g = channel((rgb >> 8) & 0xFF);
+    const std::uint32_t b = channel(rgb & 0xFF);
+    return b << 16 | g << 8 | r;
+}
 
 // Built on the game's threads only, one at a time; kept off their stacks.
 SummaryBarsSnapshot sSnapshot;
@@ -95,4 +110,25 @@ extern "C" void Enh_PublishBattleSnapshot(void) {
         }
     }
     Enh_PublishSummaryBars(&snapshot);
+}
+
+extern "C" uint32_t SummaryBars_StatusColour(int32_t code) {
+    const std::uint32_t rgb = kStatusColours[code >= 0 && code <= 6 ? code : 0];
+    return 0xFF000000u | ToGui(rgb, [](std::uint32_t c) { return c; });
+}
+
+extern "C" uint32_t SummaryBars_TypeColour(int32_t index) {
+    const std::uint32_t rgb = kTypeColours[index >= 0 && index <= 18 ? index : 18];
+    return ToGui(rgb, [](std::uint32_t c) { return c + 2 * (255 - c) / 5; });
+}
+
+extern "C" int32_t SummaryBars_BarWidth(int32_t hp, int32_t maxHp, int32_t full) {
+    if (hp <= 0 || maxHp <= 0) {
+        return 0;
+    }
+    if (hp >= maxHp) {
+        return full;
+    }
+    const auto width = static_cast<std::int32_t>(static_cast<std::int64_t>(full) * hp / maxHp);
+    return width < 1 ? 1 : width;
 }

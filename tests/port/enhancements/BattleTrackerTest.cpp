@@ -534,6 +534,24 @@ TEST_F(BattleTracking, TheSnapshotCarriesWhatTheBarsShow) {
     gMoveData[32] = savedMove;
 }
 
+TEST(SummaryBarsColours, TablesInTheGuisPacking) {
+    EXPECT_EQ(SummaryBars_StatusColour(6), 0xFF2030E0u) << "#E03020";
+    EXPECT_EQ(SummaryBars_StatusColour(7), 0xFFFFFFFFu);
+    EXPECT_EQ(SummaryBars_StatusColour(-1), 0xFFFFFFFFu);
+    // #C03028 lightened: 192 + 25, 48 + 82, 40 + 86.
+    EXPECT_EQ(SummaryBars_TypeColour(1), 0x007E82D9u);
+    EXPECT_EQ(SummaryBars_TypeColour(40), SummaryBars_TypeColour(18));
+}
+
+TEST(SummaryBarsColours, BarWidths) {
+    const struct {
+        int32_t hp, maxHp, width;
+    } cases[] = {{0, 400, 0}, {1, 400, 1}, {200, 400, 240}, {399, 400, 478}, {400, 400, 480}, {500, 400, 480}, {5, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SummaryBars_BarWidth(c.hp, c.maxHp, 480), c.width) << c.hp << "/" << c.maxHp;
+    }
+}
+
 TEST(TrackedCards, TypeIcons) {
     const struct {
         int32_t type, icon;
