@@ -65,13 +65,6 @@ typedef struct SeedEntryState {
     int32_t showLast;
 } SeedEntryState;
 
-/* The bars' colours in the GUI's packing 0xAABBGGRR: a status code's (opaque; codes above 6 use
- * 0), a type icon's lightened colour (alpha 0; above 18 uses 18). */
-uint32_t SummaryBars_StatusColour(int32_t code);
-uint32_t SummaryBars_TypeColour(int32_t index);
-/* The HP fill out of `full`: full from hp >= maxHp, 0 when either is 0, else at least 1. */
-int32_t SummaryBars_BarWidth(int32_t hp, int32_t maxHp, int32_t full);
-
 #ifdef __cplusplus
 }
 #endif

@@ -3,6 +3,7 @@
 
 #include "port/enhancements/BattleTracker.h"
 #include "port/enhancements/Exchange.h"
+#include "port/enhancements/SummaryBars.h"
 
 #include "game/fragments/battle/BattleState.h"
 #include "game/graphics/Messages.h"
@@ -10,6 +11,8 @@
 #include "port/language/PortText.h"
 #include "port/runtime/GameRecords.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -131,4 +134,27 @@ extern "C" int32_t SummaryBars_BarWidth(int32_t hp, int32_t maxHp, int32_t full)
     }
     const auto width = static_cast<std::int32_t>(static_cast<std::int64_t>(full) * hp / maxHp);
     return width < 1 ? 1 : width;
+}
+
+extern "C" BoxTextFit SummaryBars_FitMode(int32_t spaces, float textWidth, float boxWidth, float spaceWidth, float size,
+                                          double time) {
+    const float overflow = textWidth - boxWidth;
+    if (boxWidth <= 0.0f || overflow <= 0.0f) {
+        return {0, 0.0f};
+    }
+    if (overflow > 0.1f * boxWidth) {
+        constexpr double kRest = 0.75;
+        const double travel = size > 0.0f ? overflow / (2.0 * size) : 1.0;
+        const double half = kRest + travel;
+        double t = std::fmod(time, 2.0 * half);
+        if (t < 0.0) {
+            t += 2.0 * half;
+        }
+        const double phase = std::clamp((std::fmod(t, half) - kRest) / travel, 0.0, 1.0);
+        return {3, static_cast<float>(overflow * (t < half ? phase : 1.0 - phase))};
+    }
+    if (spaces > 0 && overflow <= 0.5f * static_cast<float>(spaces) * spaceWidth) {
+        return {1, overflow / static_cast<float>(spaces)};
+    }
+    return {2, boxWidth / textWidth};
 }
