@@ -14,6 +14,7 @@ extern "C" {
 #endif
 
 struct MonRecord;
+struct BattleActor;
 
 enum {
     TRACKED_KNOWN = 0x01,
@@ -74,6 +75,8 @@ typedef struct BattleTracker {
     uint8_t eventSide[30];
     uint8_t order[2][6];
     uint8_t memberCard[2][6];
+    /* The order-select screen's card records: side 0 cards 0..5, then side 1. */
+    const struct MonRecord* orderSelectCards[12];
 } BattleTracker;
 
 extern BattleTracker gBattleTracker;
@@ -88,10 +91,15 @@ void Enh_OnMoveUsed(int32_t side, int32_t move);
 void Enh_OnItemMessage(int32_t side, int32_t messageId, const char* text);
 void Enh_NoteOrderBySpeed(void);
 void Enh_OnTurnOrder(int32_t order);
+void Enh_OnOrderSelect(void);
+void Enh_EndOrderSelect(void);
 
 void TrackedSide_Init(int32_t side, int32_t count, int32_t brought);
 /* 1 with the key of a trainer of the current session (the session row when negative), else 0. */
 int32_t Enh_MemoryKeyFor(TrainerMemoryKey* key, int32_t trainer);
+/* The record tracked card i of a side describes: the battle's team member or the order-select
+ * screen's card; null outside the sides and cards or without the battle side. */
+const struct MonRecord* TrackedCard_Record(int32_t side, int32_t card);
 int32_t Enh_TypeIconIndex(int32_t type);
 int32_t TrackedCard_DisplayState(const TrackedCard* card);
 int32_t TrackedCard_IsMoveSeen(const TrackedCard* card, int32_t n);
@@ -106,6 +114,10 @@ int32_t Enh_WdcCupMemoryKey(int32_t room, int32_t trainer, int32_t* sourceRoom, 
 /* The summary bars' snapshot and card models (empty until the bars exist). */
 void Enh_PublishBattleSnapshot(void);
 void CardModel_FreeAll(void);
+int32_t CardModel_IsReady(int32_t side, int32_t card);
+void CardModel_Request(int32_t side, int32_t card, const struct MonRecord* record);
+/* Actors may be null (the order-select screen). */
+void CardModel_DrawAll(const TrackedSide* sides, const struct BattleActor* actors);
 
 #ifdef __cplusplus
 }

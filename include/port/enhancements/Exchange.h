@@ -4,12 +4,23 @@
  * monotonic time stamp (absent once older than 250 ms), the cache of decoded trainer pictures and
  * the summary bars' picture targets. */
 
+#include "port/enhancements/Snapshots.h"
+
 #include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Publish a copy of a complete snapshot; a read copies out one published at most 250 ms ago and
+ * answers true, else leaves the record untouched and answers false. */
+void Enh_PublishSummaryBars(const SummaryBarsSnapshot* snapshot);
+bool Enh_ReadSummaryBars(SummaryBarsSnapshot* snapshot);
+void Enh_PublishMemoryScreen(const MemoryScreenSnapshot* snapshot);
+bool Enh_ReadMemoryScreen(MemoryScreenSnapshot* snapshot);
+void Enh_PublishSeedEntry(const SeedEntryState* state);
+bool Enh_ReadSeedEntry(SeedEntryState* state);
 
 bool Enh_HasTrainerPicture(int32_t id);
 /* Adds the picture once (first put wins); nothing for a width or height of 0 or less. */
@@ -33,6 +44,8 @@ std::int64_t ExchangeNowNs();
 void SetExchangeClockForTests(std::int64_t (*now)());
 /* Empties the trainer-picture cache (tests only). */
 void ResetTrainerPicturesForTests();
+/* Forgets every published snapshot (tests only). */
+void ResetSnapshotsForTests();
 /* Stores a side's picture target id (the summary bars window creates them). */
 void SetSummaryBarsTarget(std::int32_t side, std::int32_t id);
 
@@ -41,6 +54,12 @@ template <typename Snapshot>
 class SnapshotSlot {
   public:
     static constexpr std::int64_t kFreshNs = 250'000'000;
+
+    void Reset() {
+        const std::lock_guard lock(mMutex);
+        mData = Snapshot{};
+        mPublished = false;
+    }
 
     void Publish(const Snapshot& snapshot) {
         const std::lock_guard lock(mMutex);

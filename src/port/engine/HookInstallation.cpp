@@ -146,6 +146,8 @@ void InstallApplicationHooks() {
     game.Enh_OnTransform = Enh_OnTransform;
     game.Enh_NoteOrderBySpeed = Enh_NoteOrderBySpeed;
     game.Enh_OnTurnOrder = Enh_OnTurnOrder;
+    game.Enh_OnOrderSelect = Enh_OnOrderSelect;
+    game.Enh_EndOrderSelect = Enh_EndOrderSelect;
     game.Enh_IsExtraTrainerCode = Enh_IsExtraTrainerCode;
     game.Enh_SetSendOutLineAllowed = Enh_SetSendOutLineAllowed;
     game.Enh_GetMentorLine = Enh_GetMentorLine;

@@ -4,6 +4,7 @@
 //   Helpers ............ the log, card records, status codes, the memory key
 //   Sides .............. TrackedSide_Init, applying the memory
 //   Battle hooks ....... start, send-out, moves, items, frame, end
+//   Order select ....... the order-select screen's teams and the viewer's picks
 //   Speed hooks ........ turn order, pending observation and item
 
 #include "port/enhancements/BattleTracker.h"
@@ -12,6 +13,7 @@
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/BattlerFlags.h"
 #include "game/fragments/battle/TurnOrder.h"
+#include "game/fragments/order_select/OrderSelect.h"
 #include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
 #include "port/enhancements/BattleTeams.h"
@@ -25,7 +27,7 @@
 #include <cstring>
 #include <string_view>
 
-BattleTracker gBattleTracker = {0, 0, -1, {}, {}, {-1, -1}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, {}, {}, {}};
+BattleTracker gBattleTracker = {0, 0, -1, {}, {}, {-1, -1}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, {}, {}, {}, {}};
 
 namespace {
 
@@ -64,8 +66,11 @@ BattleSide* SideRecord(int side) {
     return gBattle.sides[side];
 }
 
-// The team member that tracked card i describes.
-MonRecord* CardRecord(int side, int card) {
+// The team member that tracked card i describes: the battle's, or the order-select screen's.
+const MonRecord* CardRecord(int side, int card) {
+    if (T().orderSelectMode != 0) {
+        return T().orderSelectCards[side * kCards + T().order[side][card]];
+    }
     BattleSide* record = SideRecord(side);
     return record != nullptr ? &record->roster[T().order[side][card]] : nullptr;
 }
@@ -107,6 +112,15 @@ int ChosenCount(const TrackedSide& side) {
         n += (side.cards[i].flags & (TRACKED_KNOWN | TRACKED_CHOSEN)) == (TRACKED_KNOWN | TRACKED_CHOSEN) ? 1 : 0;
     }
     return n;
+}
+
+void AdvanceFaintFrames(TrackedSide& side) {
+    for (int i = 0; i < side.cardCount; ++i) {
+        TrackedCard& card = side.cards[i];
+        if ((card.flags & TRACKED_FAINTED) != 0 && card.faintFrames >= 0 && card.faintFrames < INT16_MAX) {
+            ++card.faintFrames;
+        }
+    }
 }
 
 void RuleOutTheRest(TrackedSide& side) {
@@ -165,6 +179,13 @@ bool KeyFrom(const MatchSession* session, std::int32_t trainer, TrainerMemoryKey
     return true;
 }
 
+// The key of the session's trainer when the viewer plays a computer trainer; sets keyValid.
+bool DeriveKey(bool againstComputer) {
+    const MatchSession* session = Session();
+    T().keyValid = againstComputer && session != nullptr && session->row >= 0 && KeyFrom(session, session->row, &T().key);
+    return T().keyValid != 0;
+}
+
 int KeyByte(TrainerMemoryKey key, int n) {
     return static_cast<int>((key >> (8 * n)) & 0xFF);
 }
@@ -176,7 +197,7 @@ void SortOrder(int side, int n) {
     for (int i = 0; i < kCards; ++i) {
         order[i] = static_cast<std::uint8_t>(i);
     }
-    if (side == T().viewer || n <= 1 || record == nullptr) {
+    if (T().orderSelectMode != 0 || side == T().viewer || n <= 1 || record == nullptr) {
         return;
     }
     const auto before = [&](std::uint8_t a, std::uint8_t b) {
@@ -369,6 +390,10 @@ int32_t Enh_MemoryKeyFor(TrainerMemoryKey* key, int32_t trainer) {
     return KeyFrom(session, trainer < 0 ? session->row : trainer, key) ? 1 : 0;
 }
 
+const MonRecord* TrackedCard_Record(int32_t side, int32_t card) {
+    return (side == 0 || side == 1) && card >= 0 && card < kCards ? CardRecord(side, card) : nullptr;
+}
+
 int32_t Enh_TypeIconIndex(int32_t type) {
     static constexpr std::int8_t kIcons[28] = {0,  1,  2,  3,  4,  5,  18, 6,  7,  8,  18, 18, 18, 18,
                                                18, 18, 18, 18, 18, 18, 9,  10, 11, 12, 13, 14, 15, 16};
@@ -400,6 +425,12 @@ void Enh_StatExpRangeFor(int32_t side, int32_t card, uint16_t* low, uint16_t* hi
     *low = 0;
     *high = 0xFFFF;
     if (side < 0 || side > 1 || card < 0 || card >= kCards) {
+        return;
+    }
+    if (T().orderSelectMode != 0) {
+        if (T().viewer >= 0 && side != T().viewer) {
+            Enh_OpponentStatExpBounds(low, high);
+        }
         return;
     }
     Enh_GetAppliedStatExpRange(side, T().order[side][card], low, high);
@@ -448,7 +479,7 @@ void TrackedSide_Init(int32_t side, int32_t count, int32_t brought) {
         if (mon == nullptr) {
             continue;
         }
-        if (brought == n) {
+        if (brought == n && T().orderSelectMode == 0) {
             card.flags = TRACKED_KNOWN | TRACKED_CHOSEN;
         }
         card.species = mon->species;
@@ -480,7 +511,7 @@ void TrackedSide_Init(int32_t side, int32_t count, int32_t brought) {
         }
         card.effectiveSpeed = card.speed;
     }
-    if (viewer) {
+    if (viewer && T().orderSelectMode == 0) {
         for (int i = 0; i < n; ++i) {
             TrackedCard& card = tracked.cards[i];
             card.flags |= TRACKED_KNOWN;
@@ -515,12 +546,9 @@ void Enh_OnBattleStart(void) {
     for (int s = 0; s < 2; ++s) {
         TrackedSide_Init(s, sides[s]->rosterCount, sides[s]->memberCount);
     }
-    T().keyValid = 0;
     const MatchSession* session = Session();
     const int opponent = 1 - T().viewer;
-    if (T().viewer >= 0 && sides[opponent]->computer != 0 && session != nullptr && session->row >= 0 &&
-        KeyFrom(session, session->row, &T().key)) {
-        T().keyValid = 1;
+    if (DeriveKey(T().viewer >= 0 && sides[opponent]->computer != 0)) {
         Log("memory key: game %d cup 0x%02x division %d round %d trainer %d", KeyByte(T().key, 0), KeyByte(T().key, 1),
             KeyByte(T().key, 2), KeyByte(T().key, 3), KeyByte(T().key, 4));
         RememberTeam(opponent);
@@ -670,12 +698,7 @@ void Enh_UpdateBattleFrame(void) {
                 card.faintFrames = 0;
             }
         }
-        for (int i = 0; i < tracked.cardCount; ++i) {
-            TrackedCard& card = tracked.cards[i];
-            if ((card.flags & TRACKED_FAINTED) != 0 && card.faintFrames >= 0 && card.faintFrames < INT16_MAX) {
-                ++card.faintFrames;
-            }
-        }
+        AdvanceFaintFrames(tracked);
     }
     Enh_PublishBattleSnapshot();
 }
@@ -696,6 +719,102 @@ void Enh_OnBattleEnd(void) {
         }
     }
     T().active = 0;
+}
+
+// ---- Order select ----------------------------------------------------------------------------------
+
+void Enh_OnOrderSelect(void) {
+    // Each side's record is its column's first card; a second card means two players share a side.
+    const OrderColumn* columns = gOrderSelectState.column;
+    const OrderCard* records[2] = {columns[0].card[0], columns[1].card[0]};
+    if (Enh_GetSummaryBars() == 0 || records[0] == nullptr || records[1] == nullptr || columns[0].card[1] != nullptr ||
+        columns[1].card[1] != nullptr) {
+        return;
+    }
+    if (T().orderSelectMode == 0) {
+        CardModel_FreeAll();
+        T().active = 0;
+        T().orderSelectMode = 1;
+        const bool computer0 = records[0]->player < 0;
+        const bool computer1 = records[1]->player < 0;
+        T().viewer = computer0 != computer1 ? (computer0 ? 1 : 0) : -1;
+        int counts[2] = {};
+        for (int s = 0; s < 2; ++s) {
+            for (int i = 0; i < kCards; ++i) {
+                T().orderSelectCards[s * kCards + i] = &records[s]->members[i];
+                if (records[s]->members[i].species != 0) {
+                    counts[s] = i + 1;
+                }
+            }
+        }
+        for (int s = 0; s < 2; ++s) {
+            TrackedSide_Init(s, counts[s], static_cast<std::int8_t>(records[s]->picksNeeded));
+        }
+        if (DeriveKey(T().viewer >= 0)) {
+            ApplyMemory(1 - T().viewer);
+        }
+        std::memset(T().transformTargets, 0, sizeof T().transformTargets);
+        const MonRecord* first = T().orderSelectCards[0];
+        Log("order select: viewer %d, cards %d/%d, picks %d/%d, memory %d, row0 species %u hp %u/%u speed %u", T().viewer,
+            T().sides[0].cardCount, T().sides[1].cardCount, T().sides[0].broughtCount, T().sides[1].broughtCount,
+            T().keyValid, first->species, first->hp, first->maxHp, first->stats[2]);
+    }
+    if (T().viewer >= 0) {
+        TrackedSide& tracked = T().sides[T().viewer];
+        const std::int8_t* picks = records[T().viewer]->picks;
+        bool picked[kCards] = {};
+        for (int p = 0; p < kCards; ++p) {
+            if (picks[p] >= 0 && picks[p] < tracked.cardCount) {
+                picked[picks[p]] = true;
+            }
+        }
+        for (int i = 0; i < tracked.cardCount; ++i) {
+            TrackedCard& card = tracked.cards[i];
+            if (picked[i] || (card.flags & (TRACKED_CHOSEN | TRACKED_ENTERED)) != TRACKED_CHOSEN) {
+                continue;
+            }
+            card.flags &= static_cast<std::uint8_t>(~(TRACKED_KNOWN | TRACKED_CHOSEN | TRACKED_ENTERED));
+            // With nothing entered yet, the cards ruled out by the full pick are open again.
+            const bool anyEntered = std::any_of(tracked.cards, tracked.cards + tracked.cardCount,
+                                                [](const TrackedCard& c) { return (c.flags & TRACKED_ENTERED) != 0; });
+            if (!anyEntered) {
+                for (int k = 0; k < tracked.cardCount; ++k) {
+                    TrackedCard& other = tracked.cards[k];
+                    if ((other.flags & TRACKED_RULED_OUT) != 0) {
+                        other.flags &= static_cast<std::uint8_t>(~(TRACKED_KNOWN | TRACKED_RULED_OUT));
+                    }
+                }
+            }
+        }
+        for (int p = 0; p < kCards; ++p) {
+            if (picks[p] < 0 || picks[p] >= tracked.cardCount) {
+                continue;
+            }
+            TrackedCard& card = tracked.cards[picks[p]];
+            if ((card.flags & TRACKED_KNOWN) != 0 || ChosenCount(tracked) >= tracked.broughtCount) {
+                continue;
+            }
+            card.flags = static_cast<std::uint8_t>((card.flags | TRACKED_KNOWN | TRACKED_CHOSEN) & ~TRACKED_RULED_OUT);
+            RuleOutTheRest(tracked);
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        AdvanceFaintFrames(T().sides[s]);
+        for (int i = 0; i < T().sides[s].cardCount; ++i) {
+            CardModel_Request(s, i, CardRecord(s, i));
+        }
+    }
+    CardModel_DrawAll(T().sides, nullptr);
+    Enh_PublishBattleSnapshot();
+}
+
+void Enh_EndOrderSelect(void) {
+    if (T().orderSelectMode == 0) {
+        return;
+    }
+    CardModel_FreeAll();
+    T().orderSelectMode = 0;
+    T().viewer = -1;
 }
 
 // ---- Speed hooks -----------------------------------------------------------------------------------

@@ -33,6 +33,20 @@ std::map<std::int32_t, Picture>& Pictures() {
 }
 std::atomic<std::int32_t> sTargets[2] = {0, 0};
 
+// Function statics: the slots are ready whenever the first game thread publishes.
+Port::Enhancements::SnapshotSlot<SummaryBarsSnapshot>& SummaryBarsSlot() {
+    static Port::Enhancements::SnapshotSlot<SummaryBarsSnapshot> slot;
+    return slot;
+}
+Port::Enhancements::SnapshotSlot<MemoryScreenSnapshot>& MemoryScreenSlot() {
+    static Port::Enhancements::SnapshotSlot<MemoryScreenSnapshot> slot;
+    return slot;
+}
+Port::Enhancements::SnapshotSlot<SeedEntryState>& SeedEntrySlot() {
+    static Port::Enhancements::SnapshotSlot<SeedEntryState> slot;
+    return slot;
+}
+
 } // namespace
 
 namespace Port::Enhancements {
@@ -50,6 +64,12 @@ void ResetTrainerPicturesForTests() {
     Pictures().clear();
 }
 
+void ResetSnapshotsForTests() {
+    SummaryBarsSlot().Reset();
+    MemoryScreenSlot().Reset();
+    SeedEntrySlot().Reset();
+}
+
 void SetSummaryBarsTarget(std::int32_t side, std::int32_t id) {
     if (side == 0 || side == 1) {
         sTargets[side].exchange(id);
@@ -59,6 +79,30 @@ void SetSummaryBarsTarget(std::int32_t side, std::int32_t id) {
 } // namespace Port::Enhancements
 
 extern "C" {
+
+void Enh_PublishSummaryBars(const SummaryBarsSnapshot* snapshot) {
+    SummaryBarsSlot().Publish(*snapshot);
+}
+
+bool Enh_ReadSummaryBars(SummaryBarsSnapshot* snapshot) {
+    return SummaryBarsSlot().Read(snapshot);
+}
+
+void Enh_PublishMemoryScreen(const MemoryScreenSnapshot* snapshot) {
+    MemoryScreenSlot().Publish(*snapshot);
+}
+
+bool Enh_ReadMemoryScreen(MemoryScreenSnapshot* snapshot) {
+    return MemoryScreenSlot().Read(snapshot);
+}
+
+void Enh_PublishSeedEntry(const SeedEntryState* state) {
+    SeedEntrySlot().Publish(*state);
+}
+
+bool Enh_ReadSeedEntry(SeedEntryState* state) {
+    return SeedEntrySlot().Read(state);
+}
 
 bool Enh_HasTrainerPicture(int32_t id) {
     const std::lock_guard lock(sPictureMutex);

@@ -109,6 +109,8 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->PortDebug_IsBattleDebugActive(), 0);
     EXPECT_EQ(app->Enh_CanLearnMove, &Enh_CanLearnMove);
     EXPECT_EQ(app->Enh_ApplyStatExp, &Enh_ApplyStatExp);
+    EXPECT_EQ(app->Enh_OnOrderSelect, &Enh_OnOrderSelect);
+    EXPECT_EQ(app->Enh_EndOrderSelect, &Enh_EndOrderSelect);
     // The settings' own getters answer the switches.
     EXPECT_EQ(app->Enh_GetSummaryBarsHeapExtra, &Enh_GetSummaryBarsHeapExtra);
     EXPECT_EQ(app->Enh_GetGritBandDelayedStrikeFix, &Enh_GetGritBandDelayedStrikeFix);

@@ -4,10 +4,12 @@
 #include "game/core/MatchSession.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/BattlerFlags.h"
+#include "game/fragments/order_select/OrderSelect.h"
 #include "game/save/CreatureTables.h"
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/enhancements/EnhancementSettings.h"
+#include "port/enhancements/Exchange.h"
 #include "port/runtime/GameRecords.h"
 
 #include "support/TempDir.h"
@@ -59,6 +61,7 @@ class BattleTracking : public ::testing::Test {
         }
     }
     void TearDown() override {
+        std::memset(&gOrderSelectState, 0, sizeof gOrderSelectState);
         gBattle = BattleContext{};
         Port::Enhancements::SetTrackerSessionForTests(nullptr);
         Port::Enhancements::ResetBattleTrackerForTests();
@@ -103,6 +106,24 @@ class BattleTracking : public ::testing::Test {
         gBattle.active[side] = &mSetup->sides[side].roster[member];
         mSetup->sides[side].inPlay = static_cast<uint8_t>(member);
         Enh_OnSendOut(side, member);
+    }
+
+    // The order-select screen with one player a side: side 0 the player with four cards, side 1 a
+    // computer trainer with six; three picks each, none made yet.
+    OrderCard* OrderScreen() {
+        std::memset(&gOrderSelectState, 0, sizeof gOrderSelectState);
+        OrderCard* cards[2] = {&gOrderSelectState.card[0], &gOrderSelectState.card[3]};
+        const uint8_t species[2][6] = {{40, 39, 38, 37, 0, 0}, {30, 20, 30, 10, 25, 15}};
+        for (int s = 0; s < 2; ++s) {
+            gOrderSelectState.column[s].card[0] = cards[s];
+            cards[s]->player = s == 0 ? 0 : -1;
+            cards[s]->picksNeeded = 3;
+            std::memset(cards[s]->picks, 0xFF, sizeof cards[s]->picks);
+            for (int m = 0; m < 6; ++m) {
+                cards[s]->members[m] = species[s][m] != 0 ? Member(species[s][m], 50, 100) : MonRecord{};
+            }
+        }
+        return cards[0];
     }
 
     TrackedCard& Card(int side, int member) {
@@ -355,6 +376,162 @@ TEST_F(BattleTracking, MovingFirstWhenSlowerRevealsThePriorityItem) {
     const TrainerMemoryRecord* record = TrainerMemoryStore_Find(TrainerMemory_Get(), gBattleTracker.key);
     EXPECT_EQ(TrainerMemoryRecord_FindCard(const_cast<TrainerMemoryRecord*>(record), 10)->item, 9);
     gItemData[9].effect = savedEffect;
+}
+
+TEST_F(BattleTracking, OrderSelectFollowsTheViewersPicks) {
+    OrderCard* player = OrderScreen();
+    Enh_OnOrderSelect();
+    EXPECT_EQ(gBattleTracker.orderSelectMode, 1);
+    EXPECT_EQ(gBattleTracker.active, 0);
+    EXPECT_EQ(gBattleTracker.viewer, 0);
+    EXPECT_EQ(gBattleTracker.keyValid, 1);
+    EXPECT_EQ(gBattleTracker.sides[0].cardCount, 4) << "up to the last card with a species";
+    EXPECT_EQ(gBattleTracker.sides[1].cardCount, 6);
+    EXPECT_EQ(gBattleTracker.sides[0].broughtCount, 3);
+    EXPECT_EQ(gBattleTracker.sides[1].cards[1].species, 20) << "the screen's own order, unsorted";
+    EXPECT_EQ(gBattleTracker.sides[1].hiddenMoves, 1);
+    EXPECT_EQ(gBattleTracker.sides[0].cards[3].movesSeen, 0x0F);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(gBattleTracker.sides[0].cards[i].flags, 0) << "nothing picked yet";
+    }
+
+    const auto flags = [](int card) { return gBattleTracker.sides[0].cards[card].flags; };
+    const uint8_t chosen = TRACKED_KNOWN | TRACKED_CHOSEN;
+    const uint8_t ruledOut = TRACKED_KNOWN | TRACKED_RULED_OUT;
+    const struct {
+        int8_t picks[3];
+        uint8_t expected[4];
+    } frames[] = {
+        {{2, -1, -1}, {0, 0, chosen, 0}},
+        {{2, 0, 3}, {chosen, ruledOut, chosen, chosen}},
+        {{2, 0, 3}, {chosen, ruledOut, chosen, chosen}}, // stays so while nothing changes
+        {{2, -1, 3}, {0, 0, chosen, chosen}},            // an unpick opens the ruled-out card again
+        {{2, 4, 9}, {0, 0, chosen, 0}},                  // beyond the cards: empty slots
+        {{1, 0, 2}, {chosen, chosen, chosen, ruledOut}},
+    };
+    for (const auto& f : frames) {
+        std::memcpy(player->picks, f.picks, sizeof f.picks);
+        Enh_OnOrderSelect();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(flags(i), f.expected[i]) << int{f.picks[0]} << int{f.picks[1]} << int{f.picks[2]} << " card " << i;
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(gBattleTracker.sides[1].cards[i].flags, 0) << "the computer's picks stay hidden";
+    }
+
+    Enh_EndOrderSelect();
+    EXPECT_EQ(gBattleTracker.orderSelectMode, 0);
+    EXPECT_EQ(gBattleTracker.viewer, -1);
+}
+
+// Only one player a side with both records there and the bars on is followed; two humans are
+// followed without a viewer or a key.
+TEST_F(BattleTracking, OrderSelectNeedsOnePlayerASideAndTheBars) {
+    const struct {
+        const char* name;
+        void (*change)(OrderSelectState&);
+        uint8_t tracked;
+        int32_t viewer;
+    } cases[] = {
+        {"as set", [](OrderSelectState&) {}, 1, 0},
+        {"bars off", [](OrderSelectState&) { Enh_SetSummaryBars(0); }, 0, -1},
+        {"no side 1", [](OrderSelectState& s) { s.column[1].card[0] = nullptr; }, 0, -1},
+        {"two a side", [](OrderSelectState& s) { s.column[0].card[1] = &s.card[1]; }, 0, -1},
+        {"two humans", [](OrderSelectState& s) { s.column[1].card[0]->player = 1; }, 1, -1},
+        {"two computers", [](OrderSelectState& s) { s.column[0].card[0]->player = -1; }, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Port::Enhancements::ResetBattleTrackerForTests();
+        Enh_SetSummaryBars(1);
+        OrderCard* player = OrderScreen();
+        c.change(gOrderSelectState);
+        player->picks[0] = 1;
+        Enh_OnOrderSelect();
+        EXPECT_EQ(gBattleTracker.orderSelectMode, c.tracked);
+        EXPECT_EQ(gBattleTracker.viewer, c.viewer);
+        EXPECT_EQ(gBattleTracker.keyValid, c.viewer >= 0 ? 1 : 0);
+        EXPECT_EQ(gBattleTracker.sides[0].cards[1].flags, c.viewer == 0 ? TRACKED_KNOWN | TRACKED_CHOSEN : 0);
+    }
+}
+
+// What a battle taught about the trainer shows on the next order-select screen, and the battle
+// that follows takes over from the screen.
+TEST_F(BattleTracking, OrderSelectShowsTheMemoryAndGivesWayToTheBattle) {
+    sTexts[{16, 64}] = "It holds #42";
+    sTexts[{8, 6}] = "CLAW";
+    Teams();
+    Enh_OnBattleStart();
+    SendOut(1, 3); // species 10
+    Enh_TagEvent(1, 1, 144);
+    Enh_LearnFromMessage(1);
+    Enh_OnItemMessage(1, 64, "It holds CLAW");
+    Enh_OnBattleEnd();
+
+    OrderScreen();
+    Enh_OnOrderSelect();
+    const TrackedCard& remembered = gBattleTracker.sides[1].cards[3];
+    EXPECT_EQ(remembered.species, 10);
+    EXPECT_EQ(remembered.movesSeen, 0b10);
+    EXPECT_EQ(remembered.item, 7);
+    EXPECT_EQ(gBattleTracker.sides[1].cards[0].movesSeen, 0);
+
+    Enh_OnBattleStart(); // without the screen's end
+    EXPECT_EQ(gBattleTracker.orderSelectMode, 0);
+    EXPECT_EQ(gBattleTracker.active, 1);
+    EXPECT_EQ(gBattleTracker.sides[1].cards[0].species, 10) << "the battle's records, sorted";
+    Enh_EndOrderSelect();
+    EXPECT_EQ(gBattleTracker.viewer, 0) << "the screen's end no longer touches the battle";
+}
+
+// The bars' snapshot: names without the sign the bars draw themselves, move and item names with
+// the move types, the viewer's exact Speed in play and a paralysed card's quartered range.
+TEST_F(BattleTracking, TheSnapshotCarriesWhatTheBarsShow) {
+    const SpeciesData savedSpecies[2] = {gSpeciesData[39], gSpeciesData[38]};
+    const MoveData savedMove = gMoveData[32];
+    gSpeciesData[39].genderRatio = 254; // species 40 always female
+    gSpeciesData[38].genderRatio = 0;   // species 39 always male
+    gMoveData[32].type = 20;
+    sTexts[{6, 32}] = "TACKLE";
+    sTexts[{6, 143}] = "MIMIC";
+    sTexts[{8, 6}] = "CLAW";
+    Teams();
+    std::memcpy(mSetup->sides[0].roster[0].nickname, "AMY\xBE", 4);
+    std::memcpy(mSetup->sides[0].roster[1].nickname, "BOB\xBE", 4);
+    std::memcpy(mSetup->sides[0].roster[2].nickname, "\xBE", 1);
+    mSetup->sides[1].roster[3].status = 0x40;
+    Enh_OnBattleStart();
+    SendOut(0, 0);
+    mSetup->sides[0].battler.stats[2] = 123;
+    Card(1, 3).speed = SpeedRange_Make(80, 120);
+    Card(1, 3).item = 7;
+    Enh_UpdateBattleFrame();
+
+    auto snapshot = std::make_unique<SummaryBarsSnapshot>();
+    ASSERT_TRUE(Enh_ReadSummaryBars(snapshot.get()));
+    EXPECT_EQ(snapshot->viewer, 0);
+    EXPECT_EQ(snapshot->orderSelect, 0);
+    EXPECT_STREQ(snapshot->names[0][0], "AMY");
+    EXPECT_EQ(snapshot->gender[0][0], 2);
+    EXPECT_STREQ(snapshot->names[0][1], "BOB\u2640") << "a male card keeps the female sign";
+    EXPECT_STREQ(snapshot->names[0][2], "\u2640") << "a one-character name keeps its sign";
+    EXPECT_STREQ(snapshot->moveNames[0][0][0], "TACKLE");
+    EXPECT_STREQ(snapshot->moveNames[0][0][1], "MIMIC");
+    EXPECT_STREQ(snapshot->moveNames[0][0][2], "");
+    EXPECT_EQ(snapshot->moveTypes[0][0][0], 9);
+    EXPECT_EQ(snapshot->moveTypes[0][0][2], 18);
+    EXPECT_EQ(snapshot->shownSpeed[0][0], SpeedRange_Exact(123)) << "in play";
+    EXPECT_EQ(snapshot->shownSpeed[0][1], SpeedRange_Exact(80)) << "the record's own";
+    const int paralysed = gBattleTracker.memberCard[1][3];
+    EXPECT_EQ(snapshot->shownSpeed[1][paralysed], SpeedRange_Make(20, 30));
+    EXPECT_STREQ(snapshot->itemNames[1][paralysed], "CLAW");
+    EXPECT_STREQ(snapshot->itemNames[1][0 == paralysed ? 1 : 0], "");
+    EXPECT_EQ(snapshot->sides[1].cards[paralysed].species, 10);
+    EXPECT_EQ(snapshot->shownSpecies[0][0], 40);
+    gSpeciesData[39] = savedSpecies[0];
+    gSpeciesData[38] = savedSpecies[1];
+    gMoveData[32] = savedMove;
 }
 
 TEST(TrackedCards, TypeIcons) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -65,6 +67,51 @@ TEST(Exchange, PublishAgainstReadNeverTears) {
     stop.store(true);
     publisher.join();
     EXPECT_EQ(torn, 0);
+}
+
+// Each kind has its own slot: a publish of one makes only that kind readable, copied whole, until
+// it grows stale.
+TEST(Exchange, EachSnapshotKindHasItsOwnSlot) {
+    Port::Enhancements::SetExchangeClockForTests(FakeNow);
+    Port::Enhancements::ResetSnapshotsForTests();
+    sNow = 5'000'000'000;
+    auto bars = std::make_unique<SummaryBarsSnapshot>();
+    auto memory = std::make_unique<MemoryScreenSnapshot>();
+    SeedEntryState seed{};
+    EXPECT_FALSE(Enh_ReadSummaryBars(bars.get()));
+    EXPECT_FALSE(Enh_ReadMemoryScreen(memory.get()));
+    EXPECT_FALSE(Enh_ReadSeedEntry(&seed));
+
+    bars->viewer = 1;
+    bars->sides[1].cards[5].species = 77;
+    std::strcpy(bars->itemNames[1][5], "CLAW");
+    bars->orderSelect = 1;
+    Enh_PublishSummaryBars(bars.get());
+    seed.shownSeed = 0xDEADBEEF;
+    seed.showLast = 1;
+    Enh_PublishSeedEntry(&seed);
+
+    auto barsOut = std::make_unique<SummaryBarsSnapshot>();
+    SeedEntryState seedOut{};
+    memory->teamCount = 9;
+    sNow += 250'000'000;
+    ASSERT_TRUE(Enh_ReadSummaryBars(barsOut.get()));
+    EXPECT_EQ(std::memcmp(barsOut.get(), bars.get(), sizeof *bars), 0) << "copied whole";
+    ASSERT_TRUE(Enh_ReadSeedEntry(&seedOut));
+    EXPECT_EQ(seedOut.shownSeed, 0xDEADBEEFu);
+    EXPECT_EQ(seedOut.showLast, 1);
+    EXPECT_FALSE(Enh_ReadMemoryScreen(memory.get())) << "never published";
+    EXPECT_EQ(memory->teamCount, 9) << "untouched";
+
+    memory->team[5].iconId = 0x1000000 + 77;
+    Enh_PublishMemoryScreen(memory.get());
+    sNow += 1'000'000;
+    EXPECT_FALSE(Enh_ReadSummaryBars(barsOut.get())) << "251 ms after its publish";
+    auto memoryOut = std::make_unique<MemoryScreenSnapshot>();
+    ASSERT_TRUE(Enh_ReadMemoryScreen(memoryOut.get()));
+    EXPECT_EQ(memoryOut->team[5].iconId, 0x1000000 + 77);
+    Port::Enhancements::ResetSnapshotsForTests();
+    Port::Enhancements::SetExchangeClockForTests(nullptr);
 }
 
 TEST(Exchange, TrainerPicturesAreKeptFromTheirFirstPut) {

@@ -26,6 +26,10 @@ namespace {
 class OrderSelectRun : public ModeTest {
   protected:
     OrderSelectRun() {
+        sSeen = Seen{};
+        mApp.Enh_OnOrderSelect = OnOrderSelect;
+        mApp.Enh_EndOrderSelect = [] { ++sSeen.ends; };
+        InstallApplication();
         mOverlays.Link(ORDER_SELECT_NAME, gOrderSelectFragment.entry);
         mRom.Put(ROM_ASSET_TABLE_ROM_START, Bytes(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0));
         mRom.Put(0x446E30u, Bytes(0x447D00u - 0x446E30u, 0));
@@ -65,6 +69,35 @@ class OrderSelectRun : public ModeTest {
         frames.push_back(Port1(buttons));
     }
 
+    // What the summary bars' hooks find on the screen each frame they are called.
+    struct Seen {
+        int frames = 0;
+        int ends = 0;
+        int framesAfterEnd = 0;
+        bool onePlayerASide = true;
+        int player[2] = {};
+        int picksNeeded[2] = {};
+        std::int8_t picks[ORDER_MEMBERS] = {};
+        int species[2] = {};
+    };
+    static Seen sSeen;
+    static void OnOrderSelect() {
+        const OrderColumn* columns = gOrderSelectState.column;
+        sSeen.framesAfterEnd += sSeen.ends;
+        ++sSeen.frames;
+        for (int s = 0; s < 2; ++s) {
+            const OrderCard* card = columns[s].card[0];
+            sSeen.onePlayerASide = sSeen.onePlayerASide && card != nullptr && columns[s].card[1] == nullptr;
+            if (card == nullptr) {
+                return;
+            }
+            sSeen.player[s] = card->player;
+            sSeen.picksNeeded[s] = card->picksNeeded;
+            sSeen.species[s] = card->members[5].species;
+        }
+        std::memcpy(sSeen.picks, columns[0].card[0]->picks, sizeof sSeen.picks);
+    }
+
     BattleSide mSides[2]{};
     int mBattles = 0;
 
@@ -72,6 +105,8 @@ class OrderSelectRun : public ModeTest {
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "1"};
 };
+
+OrderSelectRun::Seen OrderSelectRun::sSeen;
 
 TEST_F(OrderSelectRun, APlayerAndTheComputerHandTheirLineUpsToTheBattle) {
     std::vector<PadFrame> frames;
@@ -94,6 +129,20 @@ TEST_F(OrderSelectRun, APlayerAndTheComputerHandTheirLineUpsToTheBattle) {
     EXPECT_EQ(Species(mSides[1]), (std::vector<int>{20, 21, 22, 23, 24, 25, 0, 0, 0, 0, 0, 0}))
         << "the computer picks in team order";
     EXPECT_EQ(mSides[1].ports[0], 1);
+
+    // Every drawn frame shows the summary bars each side's one card: the player's pad and picks,
+    // the computer's negative player byte, both teams.
+    EXPECT_GT(sSeen.frames, 60);
+    EXPECT_EQ(sSeen.ends, 1);
+    EXPECT_EQ(sSeen.framesAfterEnd, 0);
+    EXPECT_TRUE(sSeen.onePlayerASide);
+    EXPECT_EQ(sSeen.player[0], 0);
+    EXPECT_LT(sSeen.player[1], 0);
+    EXPECT_EQ(sSeen.picksNeeded[0], 3);
+    EXPECT_EQ(sSeen.picksNeeded[1], 3);
+    EXPECT_EQ(sSeen.species[0], 15);
+    EXPECT_EQ(sSeen.species[1], 25);
+    EXPECT_EQ(std::vector<int>(sSeen.picks, sSeen.picks + 3), (std::vector<int>{2, 0, 5}));
 }
 
 } // namespace
