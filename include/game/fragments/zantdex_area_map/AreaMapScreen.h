@@ -169,3 +169,39 @@ int32_t AreaMap_DetailsBoxHeight(int32_t hasSubAreaName, int32_t lines);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The overlay's data the screen builds from, as console addresses (zero until the data image is
+ * lifted; tests install their own): the map-model entries' results go to the three words at
+ * `modelWords`; per region its geo layout. */
+typedef struct AreaMapSceneData {
+    uint32_t modelWords;
+    uint32_t geoLayouts[AREA_MAP_REGIONS];
+} AreaMapSceneData;
+
+extern AreaMapSceneData gAreaMapSceneData;
+
+/* What the screen holds while it runs. */
+typedef struct AreaMapScreenState {
+    SceneNode* roots[AREA_MAP_REGIONS];
+    UiNode* layout;
+    void* picture;
+    UiImageAnim dialAnim;
+} AreaMapScreenState;
+
+extern AreaMapScreenState gAreaMapScreen;
+extern const FragmentRegistryEntry gAreaMapFragment;
+
+/* The overlay's entry: gameId is the active cartridge's, species the book's choice passed as the
+ * pointer value itself. Always 0. */
+uint32_t AreaMap_Main(uint32_t gameId, void* species);
+void AreaMap_BuildScreen(void);
+void AreaMap_Loop(void);
+void AreaMap_DrawFrame(void);
+
+#ifdef __cplusplus
+}
+#endif
