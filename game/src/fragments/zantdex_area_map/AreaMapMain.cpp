@@ -104,6 +104,12 @@ constexpr NamedNode kViewNodes[] = {
     {&AreaMapView::night, UI_NAME('b', 'a', 'n', '_')},
 };
 
+constexpr std::uint32_t kPanelNames[AREA_MAP_FX_COUNT] = {
+    UI_NAME('t', '_', 'l', '_'), UI_NAME('t', '_', 'r', '_'), UI_NAME('j', 'k', '_', 'l'), UI_NAME('j', 'k', '_', 'r'),
+    UI_NAME('m', '_', 'l', '_'), UI_NAME('m', '_', 'r', '_'), UI_NAME('b', 'a', 's', 'e'), UI_NAME('c', '_', 'r', '_'),
+    UI_NAME('w', 'i', 'n', '1'), UI_NAME('w', 'i', 'n', '2'), UI_NAME('s', 'a', 'n', 'k'), UI_NAME('m', 'a', 'r', 'u'),
+};
+
 void BuildLayout() {
     AreaMapScreenState& s = gAreaMapScreen;
     void* layout = UiLayout_Get(kLayout);
@@ -116,6 +122,45 @@ void BuildLayout() {
     if (s.layout == nullptr) return;
     s.layout->flags |= UI_NODE_ACTIVE | UI_NODE_SHOWN;
     for (const NamedNode& n : kViewNodes) gAreaMapView.*n.field = AcademyLib_FindNode(s.layout, n.name);
+    // The callbacks in the order of the code-address table, after the two scene callbacks.
+    const std::uint32_t callbackNodes[] = {UI_NAME('t', 'i', 't', 'l'), UI_NAME('m', 'e', 'c', 'a'),
+                                           UI_NAME('c', 'm', 'a', 'p'), UI_NAME('j', '_', 'k', '_'),
+                                           UI_NAME('l', '_', '_', '_'), UI_NAME('r', '_', '_', '_'),
+                                           UI_NAME('d', 'i', 'a', 'l')};
+    for (std::int32_t i = 0; i < 7; ++i) {
+        if (UiNode* node = AcademyLib_FindNode(s.layout, callbackNodes[i])) {
+            UiNode_SetCallback(node, gAreaMapCallbackAddresses[2 + i], 0);
+        }
+    }
+    for (std::int32_t i = 0; i < AREA_MAP_FX_COUNT; ++i) {
+        const std::uint32_t tint = i >= AREA_MAP_FX_SANK ? 0xFFFF00FFu : 0xC8C8FAC8u;
+        AcademyLib_BindFxTint(s.layout, kPanelNames[i], &s.fx[i], tint);
+        s.panels[i] = AcademyLib_FindNode(s.layout, kPanelNames[i]);
+    }
+    if (UiNode* dial = AcademyLib_FindNode(s.layout, UI_NAME('d', 'i', 'a', 'l'))) {
+        UiNode_AttachImageAnim(dial, &s.dialAnim);
+        UiNode_SetImageAnim(dial, gAreaMapMotion.dialSequences[0]);
+    }
+}
+
+// The species line and the texts measured once, and the inline images of the details texts.
+void FetchTexts() {
+    AreaMapScreenState& s = gAreaMapScreen;
+    Message_SetArgString(25, Species_GetName(gAreaMap.species));
+    Message_Expand(s.speciesLine, sizeof s.speciesLine, kMessageGroup, 4);
+    s.speciesWidth = Text_Measure(1, 0, s.speciesLine);
+    const char* notFound = Message_Get(kMessageGroup, 7);
+    s.notFoundWidth = notFound != nullptr ? Text_Measure(1, 0, notFound) : 0;
+    const bool second = AreaMap_IsSecondGeneration(gAreaMap.edition) != 0;
+    const struct {
+        std::int32_t group, index;
+    } images[9] = {{second ? 309 : -1, 0}, {second ? 308 : -1, 0}, {second ? 230 : -1, 1}, {230, 0}, {45, 5},
+                   {45, 1},   {45, 2}, {45, 3}, {45, 4}};
+    Text_SetInlineImages(s.inlineImages, 9);
+    for (std::int32_t i = 0; i < 9; ++i) {
+        ImageRecord* image = images[i].group >= 0 ? Image_Get(images[i].group, images[i].index) : nullptr;
+        Text_SetInlineImage(i, image, nullptr, 0);
+    }
 }
 
 } // namespace
@@ -158,6 +203,11 @@ void AreaMap_BuildScreen(void) {
     AreaMap_ShowRegion();
     AreaMap_RefreshTimeIcons();
     gAreaMap.selectedRecord = nullptr;
+    s.boxX = 20;
+    s.boxY = 96;
+    s.boxW = 270;
+    s.boxH = 30;
+    FetchTexts();
 }
 
 void AreaMap_Loop(void) {
@@ -229,21 +279,3 @@ uint32_t AreaMap_Main(uint32_t gameId, void* species) {
 
 } // extern "C"
 
-extern "C" {
-
-void AreaMap_DrawFrame(void) {
-    AreaMapView& v = gAreaMapView;
-    Screen_BeginFrame();
-    Gfx_ClearRenderTarget(&gDlCursor, 41);
-    Gfx_UpdateEffectPhases();
-    Gfx_TickEffectClock();
-    if (gAreaMap.region < AREA_MAP_REGIONS && gAreaMapScreen.roots[gAreaMap.region] != nullptr) {
-        Obj_DrawTree(gAreaMapScreen.roots[gAreaMap.region]);
-    }
-    if (gAreaMapScreen.layout != nullptr) UiNode_Draw(gAreaMapScreen.layout);
-    v.frameCounter = static_cast<std::int16_t>(v.frameCounter + 1);
-    if (v.detailsShown != 0 && gAreaMapDetailFrames < 4) ++gAreaMapDetailFrames;
-    Screen_EndFrame();
-}
-
-} // extern "C"

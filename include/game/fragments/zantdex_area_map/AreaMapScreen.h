@@ -7,6 +7,8 @@
 #include "game/fragments/zantdex_area_map/AreaMap.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/graphics/UiNodes.h"
+#include "game/graphics/Text.h"
+#include "game/fragments/academy_shared_library/AcademyNodeFx.h"
 
 #include "port/runtime/GameTables.h"
 
@@ -185,11 +187,26 @@ typedef struct AreaMapSceneData {
 extern AreaMapSceneData gAreaMapSceneData;
 
 /* What the screen holds while it runs. */
+/* The tinted panel nodes, in binding order. */
+enum {
+    AREA_MAP_FX_T_L, AREA_MAP_FX_T_R, AREA_MAP_FX_JK_L, AREA_MAP_FX_JK_R, AREA_MAP_FX_M_L, AREA_MAP_FX_M_R,
+    AREA_MAP_FX_BASE, AREA_MAP_FX_C_R, AREA_MAP_FX_WIN1, AREA_MAP_FX_WIN2, AREA_MAP_FX_SANK, AREA_MAP_FX_MARU,
+    AREA_MAP_FX_COUNT
+};
+
 typedef struct AreaMapScreenState {
     SceneNode* roots[AREA_MAP_REGIONS];
     UiNode* layout;
     void* picture;
     UiImageAnim dialAnim;
+    AcademyNodeFx fx[AREA_MAP_FX_COUNT];
+    /* The panel nodes the texts stand by (null when the layout lacks them). */
+    UiNode* panels[AREA_MAP_FX_COUNT];
+    InlineImageSlot inlineImages[9];
+    char speciesLine[96];
+    int32_t speciesWidth, notFoundWidth, promptWidth;
+    /* The details box. */
+    int16_t boxX, boxY, boxW, boxH;
 } AreaMapScreenState;
 
 extern AreaMapScreenState gAreaMapScreen;
@@ -201,6 +218,9 @@ uint32_t AreaMap_Main(uint32_t gameId, void* species);
 void AreaMap_BuildScreen(void);
 void AreaMap_Loop(void);
 void AreaMap_DrawFrame(void);
+/* A framed box; nothing when w is 0. */
+void AreaMap_DrawBox(int32_t x, int32_t y, int32_t w, int32_t h);
+void AreaMap_DrawTexts(void);
 
 #ifdef __cplusplus
 }
