@@ -13,6 +13,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
 #include "game/fragments/academy_shared_library/AcademyNodeFx.h"
+#include "game/fragments/sequence/Sequence.h"
 #include "game/fragments/zantdex_area_map/AreaMap.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/CreatureDisplay.h"
@@ -54,18 +55,6 @@ constexpr std::int32_t kCueLeave = 72;
 Arena* FreeHeapArena() {
     const std::int32_t free = Heap_GetFreeBytes() - 64;
     return free > 0 ? Arena_Create(static_cast<std::uint32_t>(free) & ~15u, 0) : nullptr;
-}
-
-// The camera the region's layout holds: the first camera node depth first.
-SceneCamera* FindCamera(SceneNode* node, int depth) {
-    if (node == nullptr || depth > 64) return nullptr;
-    SceneNode* n = node;
-    do {
-        if (n->type == SCENE_CAMERA) return reinterpret_cast<SceneCamera*>(n);
-        if (SceneCamera* c = FindCamera(n->firstChild, depth + 1)) return c;
-        n = n->next;
-    } while (n != nullptr && n != node);
-    return nullptr;
 }
 
 void AimCamera(SceneCamera* camera) {
@@ -181,7 +170,7 @@ void AreaMap_BuildScreen(void) {
         for (std::int32_t r = 0; r < AREA_MAP_REGIONS; ++r) {
             const std::uint32_t list = gAreaMapSceneData.geoLayouts[r];
             s.roots[r] = list != 0 ? Geo_Build(arena, list) : nullptr;
-            v.cameras[r] = s.roots[r] != nullptr ? FindCamera(s.roots[r], 0) : nullptr;
+            v.cameras[r] = s.roots[r] != nullptr ? Seq_FindCamera(s.roots[r]) : nullptr;
         }
         Arena_ShrinkToFit(arena);
     }
