@@ -3,6 +3,8 @@
 
 #include "game/fragments/zantdex_area_map/AreaMapScreen.h"
 
+#include "../../graphics/DisplayWords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/EffectPhases.h"
@@ -14,6 +16,8 @@
 #include "game/graphics/SceneDraw.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
+
+#include "port/runtime/Lifting.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -142,6 +146,33 @@ void DrawImage(std::int32_t group, std::int32_t index, std::int32_t x, std::int3
     if (const ImageRecord* image = Image_Get(group, index)) Image_Draw(x, y, image, 0, 0);
 }
 
+constexpr std::uint64_t kEnvColour = 0xFB000000u;
+constexpr std::int32_t kLegendX = 70, kLegendY = 45;
+// The edition image of each edition index.
+constexpr std::int32_t kEditionImages[7] = {6, 3, 5, 4, 1, 7, 2};
+
+std::int16_t Be16At(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(p[0] << 8 | p[1]);
+}
+
+// The legend map, its blinking dots of the lit places and the cursor on the selected one.
+void DrawLegend() {
+    const std::uint16_t region = gAreaMap.region;
+    Game::Put(kEnvColour, Game::Rgba(255, 255, 255, 200));
+    DrawImage(46, region, kLegendX, kLegendY);
+    if (region >= AREA_MAP_REGIONS || gAreaMapSceneData.legendTables[region] == 0) return;
+    const auto* table = static_cast<const std::uint8_t*>(Port_LiftPointer(gAreaMapSceneData.legendTables[region]));
+    if (table == nullptr) return;
+    const bool dots = gAreaMapView.frameCounter % 30 <= 15;
+    std::int32_t n = 0;
+    for (; n < AREA_MAP_MARKERS && Be16At(table + 4 * n) != -1; ++n) {
+        const AreaMarker& m = gAreaMap.markers[n];
+        if (dots && m.flags != 0) DrawImage(42, 12, Be16At(table + 4 * n) + kLegendX, Be16At(table + 4 * n + 2) + kLegendY);
+    }
+    const std::int32_t selected = gAreaMap.selectedArea - 1;
+    if (selected >= 0 && selected < n) DrawImage(43, 0, Be16At(table + 4 * selected) + 66, Be16At(table + 4 * selected + 2) + 41);
+}
+
 } // namespace
 
 extern "C" {
@@ -178,6 +209,7 @@ void AreaMap_DrawFrame(void) {
     AcademyLib_FxSetTexRect(&fx[AREA_MAP_FX_JK_R], &fx[AREA_MAP_FX_JK_L],
                             static_cast<std::int16_t>(gAreaMapMotion.titleWidth + 20), 0, 8, 0, 0, 20, kPanelColour,
                             kPanelEnvironment, wide);
+    if (v.legendShown != 0) DrawLegend();
     if (s.layout != nullptr) UiNode_Draw(s.layout);
     if (gAreaMap.foundCount <= 0 && gAreaMap.notFound != 0) {
         AreaMap_DrawBox(145 - s.notFoundWidth / 2, 93, s.notFoundWidth + 20, 20);
@@ -190,6 +222,11 @@ void AreaMap_DrawFrame(void) {
         v.detailsDelay = 1;
     } else if (v.detailsDelay == 0) {
         AreaMap_DrawBox(s.boxX, s.boxY, s.boxW, s.boxH);
+    }
+    if (gAreaMap.edition < 7 && Panel(AREA_MAP_FX_JK_L) != nullptr) {
+        if (const ImageRecord* edition = Image_Get(56, kEditionImages[gAreaMap.edition])) {
+            Image_DrawCroppedEx(X(AREA_MAP_FX_JK_L) + 2, Y(AREA_MAP_FX_JK_L) + 4, 12, 12, edition, 0, 0, 0);
+        }
     }
     AreaMap_DrawTexts();
     v.frameCounter = static_cast<std::int16_t>(v.frameCounter + 1);

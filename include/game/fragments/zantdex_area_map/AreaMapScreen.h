@@ -182,6 +182,9 @@ extern "C" {
 typedef struct AreaMapSceneData {
     uint32_t modelWords;
     uint32_t geoLayouts[AREA_MAP_REGIONS];
+    /* Per region its legend positions: big-endian (i16 x, i16 y) per area id from 1, ended by
+     * x = -1. */
+    uint32_t legendTables[AREA_MAP_REGIONS];
 } AreaMapSceneData;
 
 extern AreaMapSceneData gAreaMapSceneData;
