@@ -7,6 +7,8 @@
 #include "game/fragments/zantdex_area_map/AreaMap.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/graphics/UiNodes.h"
+#include "game/graphics/Text.h"
+#include "game/fragments/academy_shared_library/AcademyNodeFx.h"
 
 #include "port/runtime/GameTables.h"
 
@@ -165,6 +167,63 @@ int32_t AreaMap_BuildDetailLines(const AreaDetails* details, uint16_t region, ui
 /* The box's height for the lines: they start 8 below its top, or 20 below under a sub-area name;
  * each is 12 high. The box then stands at y = 186 - height. */
 int32_t AreaMap_DetailsBoxHeight(int32_t hasSubAreaName, int32_t lines);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The overlay's data the screen builds from, as console addresses (zero until the data image is
+ * lifted; tests install their own): the map-model entries' results go to the three words at
+ * `modelWords`; per region its geo layout. */
+typedef struct AreaMapSceneData {
+    uint32_t modelWords;
+    uint32_t geoLayouts[AREA_MAP_REGIONS];
+    /* Per region its legend positions: big-endian (i16 x, i16 y) per area id from 1, ended by
+     * x = -1. */
+    uint32_t legendTables[AREA_MAP_REGIONS];
+} AreaMapSceneData;
+
+extern AreaMapSceneData gAreaMapSceneData;
+
+/* What the screen holds while it runs. */
+/* The tinted panel nodes, in binding order. */
+enum {
+    AREA_MAP_FX_T_L, AREA_MAP_FX_T_R, AREA_MAP_FX_JK_L, AREA_MAP_FX_JK_R, AREA_MAP_FX_M_L, AREA_MAP_FX_M_R,
+    AREA_MAP_FX_BASE, AREA_MAP_FX_C_R, AREA_MAP_FX_WIN1, AREA_MAP_FX_WIN2, AREA_MAP_FX_SANK, AREA_MAP_FX_MARU,
+    AREA_MAP_FX_COUNT
+};
+
+typedef struct AreaMapScreenState {
+    SceneNode* roots[AREA_MAP_REGIONS];
+    UiNode* layout;
+    void* picture;
+    UiImageAnim dialAnim;
+    AcademyNodeFx fx[AREA_MAP_FX_COUNT];
+    /* The panel nodes the texts stand by (null when the layout lacks them). */
+    UiNode* panels[AREA_MAP_FX_COUNT];
+    InlineImageSlot inlineImages[9];
+    char speciesLine[96];
+    int32_t speciesWidth, notFoundWidth, promptWidth;
+    /* The details box. */
+    int16_t boxX, boxY, boxW, boxH;
+} AreaMapScreenState;
+
+extern AreaMapScreenState gAreaMapScreen;
+extern const FragmentRegistryEntry gAreaMapFragment;
+
+/* The overlay's entry: gameId is the active cartridge's, species the book's choice passed as the
+ * pointer value itself. Always 0. */
+uint32_t AreaMap_Main(uint32_t gameId, void* species);
+void AreaMap_BuildScreen(void);
+void AreaMap_Loop(void);
+void AreaMap_DrawFrame(void);
+/* A framed box; nothing when w is 0. */
+void AreaMap_DrawBox(int32_t x, int32_t y, int32_t w, int32_t h);
+void AreaMap_DrawTexts(void);
 
 #ifdef __cplusplus
 }
