@@ -85,6 +85,8 @@ typedef struct LabFrontData {
     int16_t boxes[4][8];
     char idFormat[8];
     uint8_t giftMoves[2][4];
+    /* The party's count and capacity in the creature dialog. */
+    char partyFormat[8];
 } LabFrontData;
 extern LabFrontData gLabFrontData;
 
