@@ -7,7 +7,10 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
 #include "game/fragments/lab_library/LabWidgets.h"
+
+#include "../../graphics/DisplayWords.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/RenderLayers.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
@@ -27,6 +30,30 @@ constexpr std::int32_t kDrawnTile = 32;
 constexpr std::int32_t kHalfStep = 512;
 constexpr float kOneTexel = 1024.0f;
 constexpr std::int32_t kMarkGroup = 163;
+
+constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
+constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
+
+// Combiner inputs.
+enum : std::uint8_t {
+    kTexel0 = 1,
+    kPrimitive = 3,
+    kEnvironment = 5,
+    kZero = 7,
+};
+
+// The pulsing glow behind the menu: colour (primitive - environment) x texel + environment, alpha
+// texel x the tween's value; the tween moves on a frame.
+void DrawGlow(LabFrontState& s) {
+    const auto alpha = static_cast<std::uint8_t>(std::min<std::uint16_t>(LabLib_TweenValue(&s.glow), 255));
+    std::uint8_t inputs[16] = {kPrimitive, kEnvironment, kTexel0, kEnvironment, kTexel0, kZero, kPrimitive, kZero};
+    std::copy(inputs, inputs + 8, inputs + 8);
+    Game::Put(Game::kPipeSync, 0);
+    Render_BuildCombine(gDlCursor++, inputs);
+    Game::Put(kSetPrimColor, Game::Rgba(255, 255, 255, alpha));
+    Game::Put(kSetEnvColor, Game::Rgba(80, 120, 240, 255));
+    Image_Draw(260, 193, Image_Get(162, 0), 0, 0);
+}
 
 struct Rect {
     std::int32_t x, y, w, h;
@@ -150,6 +177,9 @@ void LabFront_Draw(int32_t mode) {
     } else if (s.notice == 0 && s.intro == 0) {
         LabFront_DrawItemMarks(gLabInputEnabled != 0 ? gLabFrontData.pulseScales[s.markFrame] : 1.0f);
         s.markFrame = static_cast<std::uint8_t>((s.markFrame + 1) % LAB_FRONT_MARK_FRAMES);
+    }
+    if (gLabPanelsShown != 0) {
+        DrawGlow(s);
     }
     if (s.intro == 0) {
         if (gLabPanelsShown != 0) {

@@ -306,5 +306,23 @@ TEST_F(LabFront, AScaledImageGrowsAboutItsCentreInTwoHalves) {
     EXPECT_TRUE(TexRects(Written()).empty()) << "a scale of 0 draws nothing";
 }
 
+TEST_F(LabFront, AFrameMovesTheMarkPulseAndTheGlowOn) {
+    LabLib_TweenInit(&mState.glow, 0, 255, 0, 2, 20, 2, 20);
+    mState.markFrame = LAB_FRONT_MARK_FRAMES - 1;
+    gLabPanelsShown = 1;
+    const std::int16_t glowFrame = mState.glow.frame;
+    Mark();
+    LabFront_Draw(1);
+    EXPECT_EQ(mState.markFrame, 0) << "the last pulse frame wraps";
+    const std::vector<DisplayCommand> prims = OfOp(Written(), 0xFA);
+    ASSERT_FALSE(prims.empty());
+    EXPECT_EQ(prims[0].w1 & 0xFF, 255u) << "the glow starts at its first value";
+    EXPECT_EQ(mState.glow.frame, glowFrame + 1) << "and moves on a frame";
+
+    mState.notice = -1;
+    LabFront_Draw(1);
+    EXPECT_EQ(mState.markFrame, 0) << "no pulse while the notice waits";
+}
+
 } // namespace
 } // namespace KorvaneTest
