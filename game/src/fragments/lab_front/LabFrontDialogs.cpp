@@ -50,12 +50,6 @@ std::int32_t Lines(const char* text) {
     return n;
 }
 
-// A message of several lines centred on x, its block centred on a line.
-void PrintCentred(std::int32_t x, std::int32_t middle, const char* text) {
-    Text_SetLineHeight(26);
-    Text_PrintAligned(x, middle - (Lines(text) * 26 - 6) / 2, 1, "%s", text);
-}
-
 const char* ItemName(std::uint8_t item) {
     const char* name = Item_GetName(item);
     return name != nullptr ? name : "";
@@ -135,6 +129,11 @@ void ShowStatus(const LabFrontWrite& w) {
     if (w.status != kNoStatus) {
         gLabMessageBox.number = static_cast<std::uint8_t>(CardPort());
     }
+}
+
+void PrintCentred(std::int32_t x, std::int32_t middle, const char* text) {
+    Text_SetLineHeight(26);
+    Text_PrintAligned(x, middle - (Lines(text) * 26 - 6) / 2, 1, "%s", text);
 }
 
 void Start(LabFrontWrite& w) {
@@ -289,7 +288,7 @@ void LabFront_ItemDialogDraw(void) {
         Message_SetArgString(42, ItemName(d->item));
         Message_SetArgString(74, d->labels[d->selector.current]);
         if (Message_Expand(line, sizeof line, kGroup, 20) != nullptr) {
-            PrintCentred(319, 213, line);
+            Game::LabFrontSaving::PrintCentred(319, 213, line);
         }
     } else {
         Text_Print(101, 157, "%s", d->textA);

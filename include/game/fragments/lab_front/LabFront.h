@@ -9,6 +9,7 @@
 #include "game/core/Fragments.h"
 #include "game/core/Pools.h"
 #include "game/fragments/lab_library/LabTween.h"
+#include "game/graphics/Images.h"
 
 #include <stdint.h>
 
@@ -85,6 +86,8 @@ typedef struct LabFrontData {
     int16_t boxes[4][8];
     char idFormat[8];
     uint8_t giftMoves[2][4];
+    /* The party's count and capacity in the creature dialog. */
+    char partyFormat[8];
 } LabFrontData;
 extern LabFrontData gLabFrontData;
 
@@ -108,6 +111,11 @@ void LabFront_SetCursor(uint16_t column, uint16_t row);
 /* The help line's message of group 30 this frame. */
 int32_t LabFront_HelpMessage(void);
 void LabFront_DrawBackgroundTiles(const void* image, int32_t x, int32_t y, int32_t w, int32_t h);
+/* The image scaled about its centre, its upper and lower halves loaded and drawn one after the
+ * other; nothing for a scale of 0 or less, or an image with a palette. */
+void LabFront_DrawScaledImage(int32_t x, int32_t y, const ImageRecord* image, float scale);
+/* The marks of the waiting gifts at the top right, scaled. */
+void LabFront_DrawItemMarks(float scale);
 
 /* The gift dialogs: false when no place has room (or no window could be opened). */
 int32_t LabFront_OpenItemDialog(uint8_t item);

@@ -6,6 +6,7 @@
 
 #include "game/fragments/lab_library/LabOptions.h"
 #include "game/fragments/lab_library/LabWidgets.h"
+#include "game/fragments/storage_library/LabStorage.h"
 
 #include <stdint.h>
 
@@ -49,6 +50,58 @@ void LabFront_ItemDialogClosed(void);
 int32_t LabFront_StoreItem(void);
 void LabFront_CloseItemDialog(void);
 
+typedef struct LabFrontCreatureDialog {
+    /* The places window and the box-list window. */
+    LabWidgetSlot* slots[2];
+    /* List A the cartridge's boxes, list B the game's. */
+    LabTwoListMenu boxes;
+    char* boxNames[2];
+    const char** boxLabels[2];
+    uint8_t* boxDisabled[2];
+    /* 1 choosing a place, 0 choosing a box. */
+    uint32_t placeFocus;
+    int16_t place;
+    LabOptionMask placeMask;
+    uint8_t placeDisabled[3];
+    const char* labels[3];
+    uint16_t highlightWidth;
+    char text[64];
+    /* 0 for species 83, 1 otherwise. */
+    uint8_t giftIndex;
+    uint8_t species;
+    LabFrontWrite write;
+} LabFrontCreatureDialog;
+
+/* Null while no creature dialog is open. */
+extern LabFrontCreatureDialog* gLabFrontCreatureDialog;
+/* The gift creatures' storage slots, one per gift index. They outlive the dialog because the box
+ * a gift went into keeps pointing at its slot until the screen's lists go. */
+extern LabMonSlot gLabFrontGiftSlots[2];
+
+void LabFront_CreatureDialogUpdate(void);
+void LabFront_CreatureDialogDraw(void);
+void LabFront_CreatureDialogOpened(void);
+void LabFront_CreatureDialogClosed(void);
+/* One write attempt of the gift creature. */
+int32_t LabFront_StoreCreature(void);
+/* Puts the gift's slot at the end of the storage entry. */
+void LabFront_PlaceCreature(LabMonBox* entry);
+void LabFront_BuildGiftCreature(void);
+void LabFront_FreeCreatureDialog(void);
+void LabFront_CloseCreatureDialog(void);
+
 #ifdef __cplusplus
 }
+
+namespace Game::LabFrontSaving {
+/* Phase 2 of a dialog: watching the cartridge, counting down, and the write; true once written. */
+bool Step(LabFrontWrite& w, bool (*store)());
+/* Confirming: any of A, B or a direction goes on to the saving text; whether it did. */
+bool Confirmed(LabFrontWrite& w, uint16_t pressed);
+/* The message box shows the status with the card's port. */
+void ShowStatus(const LabFrontWrite& w);
+void Start(LabFrontWrite& w);
+/* A message of several lines centred on x in lines of 26, its block centred on middle. */
+void PrintCentred(int32_t x, int32_t middle, const char* text);
+} // namespace Game::LabFrontSaving
 #endif

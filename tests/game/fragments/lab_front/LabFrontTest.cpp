@@ -286,5 +286,43 @@ TEST_F(LabFront, ThePictureIsDrawnDoubledTileByTileOverTheRectangleOnly) {
     EXPECT_EQ(rects[3].x1 - rects[3].x0, rects[0].x1 - rects[0].x0);
 }
 
+TEST_F(LabFront, AScaledImageGrowsAboutItsCentreInTwoHalves) {
+    OwnImage image(16, 8);
+    Mark();
+    LabFront_DrawScaledImage(100, 50, image.Get(), 2.0f);
+    const std::vector<DisplayCommand> written = Written();
+    EXPECT_EQ(OfOp(written, 0xFD).size(), 2u) << "each half loaded on its own";
+    const std::vector<TexRect> rects = TexRects(written);
+    ASSERT_EQ(rects.size(), 2u);
+    // Centre (108, 54): 32 x 16 pixels, the upper half above the centre line, the lower below.
+    EXPECT_EQ(rects[0].x0, 92);
+    EXPECT_EQ(rects[0].y0, 46);
+    EXPECT_EQ(rects[1].y0, 54);
+    EXPECT_EQ(rects[1].x1, rects[0].x1);
+    EXPECT_EQ(rects[0].dsdx, 512) << "half a texel a pixel";
+
+    Mark();
+    LabFront_DrawScaledImage(100, 50, image.Get(), 0.0f);
+    EXPECT_TRUE(TexRects(Written()).empty()) << "a scale of 0 draws nothing";
+}
+
+TEST_F(LabFront, AFrameMovesTheMarkPulseAndTheGlowOn) {
+    LabLib_TweenInit(&mState.glow, 0, 255, 0, 2, 20, 2, 20);
+    mState.markFrame = LAB_FRONT_MARK_FRAMES - 1;
+    gLabPanelsShown = 1;
+    const std::int16_t glowFrame = mState.glow.frame;
+    Mark();
+    LabFront_Draw(1);
+    EXPECT_EQ(mState.markFrame, 0) << "the last pulse frame wraps";
+    const std::vector<DisplayCommand> prims = OfOp(Written(), 0xFA);
+    ASSERT_FALSE(prims.empty());
+    EXPECT_EQ(prims[0].w1 & 0xFF, 255u) << "the glow starts at its first value";
+    EXPECT_EQ(mState.glow.frame, glowFrame + 1) << "and moves on a frame";
+
+    mState.notice = -1;
+    LabFront_Draw(1);
+    EXPECT_EQ(mState.markFrame, 0) << "no pulse while the notice waits";
+}
+
 } // namespace
 } // namespace KorvaneTest
