@@ -99,10 +99,7 @@ void SetUp(SeqIntro* s) {
     s->windowX = -470;
     s->windowY = 287;
     s->mouth = 3;
-    // The message is the format itself; a longer one than the buffer is cut rather than overrun.
-    if (const char* text = Message_Get(kMessageGroup, 0)) {
-        std::snprintf(s->source, sizeof s->source, "%s", text);
-    }
+    SeqIntro_SetText(s, Message_Get(kMessageGroup, 0));
 }
 
 void Frames(SeqIntro* s, std::int32_t n) {
@@ -112,6 +109,11 @@ void Frames(SeqIntro* s, std::int32_t n) {
 } // namespace
 
 extern "C" {
+
+void SeqIntro_SetText(SeqIntro* s, const char* text) {
+    // The message is the format itself; a longer one than the buffer is cut rather than overrun.
+    std::snprintf(s->source, sizeof s->source, "%s", text != nullptr ? text : "");
+}
 
 void SeqIntro_Step(SeqIntro* s) {
     switch (s->state) {

@@ -136,7 +136,9 @@ void SetUp(SeqNotice* n, std::int16_t level) {
     Save_WriteAllBanks();
 }
 
-void Step(SeqNotice* n) {
+} // namespace
+
+extern "C" void SeqNotice_Step(SeqNotice* n) {
     NoticeWindow& w1 = n->windows[0];
     NoticeWindow& w2 = n->windows[1];
     switch (n->state) {
@@ -195,6 +197,8 @@ void Step(SeqNotice* n) {
     default: break;
     }
 }
+
+namespace {
 
 void DrawFrameOnScreen(const SeqNotice* n) {
     const NoticeWindow& w1 = n->windows[0];
@@ -255,7 +259,7 @@ int32_t SeqNotice_Run(int16_t level) {
     n->running = 1;
     while (n->running != 0) {
         Pad_Update();
-        Step(n);
+        SeqNotice_Step(n);
         DrawFrameOnScreen(n);
     }
     Screen_StartFadeOut(16);

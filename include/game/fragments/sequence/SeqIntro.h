@@ -33,7 +33,9 @@ typedef struct SeqIntro {
 extern uint8_t gSeqIntroShade[2][3];
 extern SeqIntro gSeqIntro;
 
-/* One frame's step and drawing (exposed for the benchmark). */
+/* The message as the source text: at most 254 characters and the terminator. */
+void SeqIntro_SetText(SeqIntro* s, const char* text);
+/* One frame's step and drawing. */
 void SeqIntro_Step(SeqIntro* s);
 void SeqIntro_Draw(const SeqIntro* s);
 
@@ -73,6 +75,9 @@ extern SeqNoticeTier gSeqNoticeTiers[SEQ_NOTICE_TIERS];
 extern uint8_t gSeqNoticeFlashB[3];
 extern uint8_t gSeqNoticeFlashA[3];
 extern SeqNotice gSeqNotice;
+
+/* One frame's step. */
+void SeqNotice_Step(SeqNotice* n);
 
 #ifdef __cplusplus
 }
