@@ -227,17 +227,19 @@ int32_t SeqIntro_Run(void) {
     Sound_PlayMusic(63);
     s->fullPicture = 0;
 
-    bool visit = false;
+    bool visit = false, visited = false;
     std::int32_t fullFrames = 0;
-    // A visit asked for in the frame that also confirmed still runs, and one more frame follows.
-    while (s->running == 1 || visit) {
+    // A visit asked for in the frame that also confirmed still runs, and one more frame follows it.
+    while (s->running == 1 || visit || visited) {
         Heap_PushTag(kLoopTag);
         if (visit) {
             Fragment_RunNamed("fragment83", kModeCode, rules);
             s->fullPicture = 1;
             fullFrames = 2;
             visit = false;
+            visited = true;
         } else {
+            visited = false;
             Pad_Update();
             SeqIntro_Step(s);
             SeqIntro_Draw(s);
