@@ -25,6 +25,7 @@ extern "C" {
 
 uint8_t gSeqIntroShade[2][3];
 SeqIntro gSeqIntro;
+const void* gSeqIntroPicture;
 
 } // extern "C"
 
@@ -38,8 +39,6 @@ constexpr std::int32_t kWindowW = 451, kWindowH = 112;
 constexpr std::int32_t kTextFont = 16, kLabelFont = 4;
 constexpr std::int32_t kOpeningFrames = 14, kClosingFrames = 16;
 constexpr std::int32_t kLoopTag = GAME_TAG('l', 'o', 'o', 'p');
-
-const void* gPicture;
 
 const ImageRecord* Img(std::int32_t group, std::int32_t index) {
     return Image_Get(group, index);
@@ -162,10 +161,10 @@ void SeqIntro_Step(SeqIntro* s) {
 void SeqIntro_Draw(const SeqIntro* s) {
     Screen_BeginFrame();
     if (s->fullPicture != 0) {
-        Gfx_DrawFullScreenImage(gPicture);
+        Gfx_DrawFullScreenImage(gSeqIntroPicture);
     } else {
-        SeqGfx_DrawPictureRegion(gPicture, 300, 50, 340, 430);
-        SeqGfx_DrawPictureRegion(gPicture, 0, 240, 280, 208);
+        SeqGfx_DrawPictureRegion(gSeqIntroPicture, 300, 50, 340, 430);
+        SeqGfx_DrawPictureRegion(gSeqIntroPicture, 0, 240, 280, 208);
     }
     Gfx_CallList(g2dSetupList);
     const std::int32_t fx = s->figureX, fy = s->figureY;
@@ -212,7 +211,7 @@ int32_t SeqIntro_Run(void) {
     GameScreen* screen = Seq_Begin(SEQ_MODE_INTRO);
     Text_Init(Seq_ModeSetup(SEQ_MODE_INTRO)->fonts, 0);
     Assets_Init(Seq_ModeSetup(SEQ_MODE_INTRO)->assetFlags);
-    gPicture = Assets_GetEntry8(25);
+    gSeqIntroPicture = Assets_GetEntry8(25);
     for (const std::int32_t group : {kFigureGroup, kWindowGroup, kArrowGroup, kIconGroup}) Image_LoadGroup(group);
     Message_LoadGroup(kMessageGroup);
     SeqIntro* s = &gSeqIntro;
@@ -256,7 +255,7 @@ int32_t SeqIntro_Run(void) {
     Screen_StartFadeOut(kClosingFrames);
     Frames(s, kClosingFrames);
     Seq_End(SEQ_MODE_INTRO);
-    gPicture = nullptr;
+    gSeqIntroPicture = nullptr;
     return 0;
 }
 

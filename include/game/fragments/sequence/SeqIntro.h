@@ -32,6 +32,8 @@ typedef struct SeqIntro {
 /* The window's shadow gradient, r, g, b at the top and at the bottom (overlay data). */
 extern uint8_t gSeqIntroShade[2][3];
 extern SeqIntro gSeqIntro;
+/* The background picture of the run (null outside it). */
+extern const void* gSeqIntroPicture;
 
 /* The message as the source text: at most 254 characters and the terminator. */
 void SeqIntro_SetText(SeqIntro* s, const char* text);
