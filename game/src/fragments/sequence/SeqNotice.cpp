@@ -29,6 +29,7 @@ SeqNoticeTier gSeqNoticeTiers[SEQ_NOTICE_TIERS];
 uint8_t gSeqNoticeFlashB[3];
 uint8_t gSeqNoticeFlashA[3];
 SeqNotice gSeqNotice;
+const void* gSeqNoticePicture;
 
 } // extern "C"
 
@@ -40,7 +41,6 @@ constexpr std::int32_t kFont = 8;
 constexpr std::int32_t kColourStep = 50;
 constexpr std::uint32_t kBodyRenderMode = 0x0F0A4000u;
 
-const void* gPicture;
 InlineImageSlot gSlots[4];
 
 const SeqNoticeTier& Tier(std::int32_t level) {
@@ -198,14 +198,12 @@ extern "C" void SeqNotice_Step(SeqNotice* n) {
     }
 }
 
-namespace {
-
-void DrawFrameOnScreen(const SeqNotice* n) {
+extern "C" void SeqNotice_Draw(const SeqNotice* n) {
     const NoticeWindow& w1 = n->windows[0];
     const NoticeWindow& w2 = n->windows[1];
     const SeqNoticeTier& t = Tier(w1.level);
     Screen_BeginFrame();
-    Gfx_DrawFullScreenImage(gPicture);
+    Gfx_DrawFullScreenImage(gSeqNoticePicture);
     Gfx_CallList(g2dSetupList);
     Draw(401, 273, 303, 0);
     if (n->leaving != 0) {
@@ -239,15 +237,13 @@ void DrawFrameOnScreen(const SeqNotice* n) {
     Screen_EndFrame();
 }
 
-} // namespace
-
 extern "C" {
 
 int32_t SeqNotice_Run(int16_t level) {
     GameScreen* screen = Seq_Begin(SEQ_MODE_NOTICE);
     Text_Init(Seq_ModeSetup(SEQ_MODE_NOTICE)->fonts, 0);
     Assets_Init(Seq_ModeSetup(SEQ_MODE_NOTICE)->assetFlags);
-    gPicture = Assets_GetEntry8(2);
+    gSeqNoticePicture = Assets_GetEntry8(2);
     for (const std::int32_t group : kImageGroups) Image_LoadGroup(group);
     Message_LoadGroup(kMessageGroup);
     Seq_LoadSharedSegment();
@@ -255,17 +251,17 @@ int32_t SeqNotice_Run(int16_t level) {
     SetUp(n, level);
     Screen_Activate(screen);
     Screen_StartFadeIn(12);
-    for (std::int32_t i = 0; i < 12; ++i) DrawFrameOnScreen(n);
+    for (std::int32_t i = 0; i < 12; ++i) SeqNotice_Draw(n);
     n->running = 1;
     while (n->running != 0) {
         Pad_Update();
         SeqNotice_Step(n);
-        DrawFrameOnScreen(n);
+        SeqNotice_Draw(n);
     }
     Screen_StartFadeOut(16);
-    for (std::int32_t i = 0; i < 16; ++i) DrawFrameOnScreen(n);
+    for (std::int32_t i = 0; i < 16; ++i) SeqNotice_Draw(n);
     Seq_End(SEQ_MODE_NOTICE);
-    gPicture = nullptr;
+    gSeqNoticePicture = nullptr;
     return 0;
 }
 

@@ -78,8 +78,12 @@ extern uint8_t gSeqNoticeFlashB[3];
 extern uint8_t gSeqNoticeFlashA[3];
 extern SeqNotice gSeqNotice;
 
-/* One frame's step. */
+/* The background picture of the run (null outside it). */
+extern const void* gSeqNoticePicture;
+
+/* One frame's step and drawing. */
 void SeqNotice_Step(SeqNotice* n);
+void SeqNotice_Draw(const SeqNotice* n);
 
 #ifdef __cplusplus
 }
