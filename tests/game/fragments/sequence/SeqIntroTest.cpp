@@ -46,14 +46,19 @@ SeqIntro StartIntro(const char* text) {
 }
 
 // Steps until the state changes; the steps taken.
-int StepsInState(SeqIntro& s) {
+template <typename Screen>
+int StepsInState(Screen& s, void (*step)(Screen*)) {
     const auto state = s.state;
     int n = 0;
     while (s.state == state && n < 1000) {
-        SeqIntro_Step(&s);
+        step(&s);
         ++n;
     }
     return n;
+}
+
+int StepsInState(SeqIntro& s) {
+    return StepsInState(s, &SeqIntro_Step);
 }
 
 TEST_F(SeqStepTest, IntroWaitsSlidesAndWaitsAgainBeforeTyping) {
@@ -157,15 +162,7 @@ class NoticeStepTest : public SeqStepTest {
     }
     ~NoticeStepTest() override { gSeqNoticeTiers[0] = SeqNoticeTier{}; }
 
-    int StepsInState() {
-        const auto state = n.state;
-        int steps = 0;
-        while (n.state == state && steps < 1000) {
-            SeqNotice_Step(&n);
-            ++steps;
-        }
-        return steps;
-    }
+    int StepsInState() { return ::StepsInState(n, &SeqNotice_Step); }
 
     static constexpr std::uint8_t kColourA[3] = {10, 20, 30};
     static constexpr std::uint8_t kColourB[3] = {40, 50, 60};
