@@ -119,7 +119,19 @@ int32_t Sound_GetBattleMusicIndex(int32_t kind, int32_t sub) {
     return FixedArena(kind) ? base : base + sub;
 }
 
+namespace {
+void (*sMusicListener)(std::int32_t song) = nullptr;
+} // namespace
+
+void Sound_SetMusicListenerForTests(void (*listener)(int32_t song)) {
+    sMusicListener = listener;
+}
+
 void Sound_PlayMusic(int32_t song) {
+    if (sMusicListener != nullptr) {
+        sMusicListener(song);
+        return;
+    }
     if (song < 0 || song > 104) {
         return;
     }

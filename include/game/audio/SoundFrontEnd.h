@@ -35,6 +35,9 @@ void Sound_RequestReset(void);
 
 /* Songs 0..104 (100-104 and 90 are remapped); 300 and others are ignored. */
 void Sound_PlayMusic(int32_t song);
+/* Tests only: while a listener is set, Sound_PlayMusic hands it every song instead of playing it;
+ * null plays them again. */
+void Sound_SetMusicListenerForTests(void (*listener)(int32_t song));
 /* Player 0 fades out over frames x 3. */
 void Sound_StopMusic(int32_t frames);
 /* The song on player 0, 0 when it plays none. */

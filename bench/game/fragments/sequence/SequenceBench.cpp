@@ -2,11 +2,13 @@
 // the drawing into the display list, the box open), a settled ceremony frame with its forty sparkles
 // and banners, and the picture region the introduction draws.
 
+#include "game/audio/SoundCues.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Random.h"
 #include "game/fragments/sequence/SeqCeremony.h"
+#include "game/fragments/sequence/SeqIntro.h"
 #include "game/fragments/sequence/SeqOpening.h"
 #include "game/fragments/sequence/Sequence.h"
 #include "game/graphics/AssetSet.h"
@@ -32,7 +34,12 @@ struct SequenceBenchWorld {
         ready = KorvaneTest::InstallImageGroup(344, {MakeImage(64, 64, 4, 1)}) &&
                 KorvaneTest::InstallImageGroup(345, {MakeImage(32, 32, 0, 2), MakeImage(32, 32, 0, 2)}) &&
                 KorvaneTest::InstallImageGroup(67, std::vector<KorvaneTest::SyntheticImage>(5, MakeImage(64, 16, 3, 1))) &&
-                KorvaneTest::InstallImageGroup(147, {MakeImage(32, 32, 3, 1)});
+                KorvaneTest::InstallImageGroup(147, {MakeImage(32, 32, 3, 1)}) &&
+                KorvaneTest::InstallImageGroup(454, std::vector<KorvaneTest::SyntheticImage>(7, MakeImage(64, 64, 0, 2))) &&
+                KorvaneTest::InstallImageGroup(336, std::vector<KorvaneTest::SyntheticImage>(4, MakeImage(32, 32, 0, 2))) &&
+                KorvaneTest::InstallImageGroup(53, std::vector<KorvaneTest::SyntheticImage>(3, MakeImage(16, 16, 0, 2))) &&
+                KorvaneTest::InstallImageGroup(50, std::vector<KorvaneTest::SyntheticImage>(2, MakeImage(16, 16, 0, 2))) &&
+                KorvaneTest::InstallMessageGroup(48, {"A message of two lines\nthat types itself out.", "Rules"});
         if (ready) {
             tiles[0] = Image_Get(345, 0);
             tiles[1] = Image_Get(345, 1);
@@ -113,6 +120,43 @@ void BM_CeremonyTrophyFrame(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_CeremonyTrophyFrame);
+
+void BM_IntroTypingFrame(benchmark::State& state) {
+    SequenceBenchWorld& world = World();
+    if (!world.ready) {
+        state.SkipWithError("no room for the bench's data");
+        return;
+    }
+    static std::vector<std::uint16_t> picture(640 * 480);
+    gSeqIntroPicture = picture.data();
+    SeqIntro& s = gSeqIntro;
+    s = SeqIntro{};
+    s.figureX = 184;
+    s.figureY = 54;
+    s.windowX = 82;
+    s.windowY = 287;
+    SeqIntro_SetText(&s, "A message of two lines\nthat types itself out.");
+    // The typing cue would only fill the command queue of a sound driver that is not running.
+    Sound_SetCueListenerForTests([](std::int32_t) {});
+    std::int64_t commands = 0;
+    for (auto _ : state) {
+        gDlCursor = world.start;
+        gDlBuffers.top = world.top;
+        if (s.state != 3) {
+            s.state = 3;
+            s.typed = 0;
+            std::memset(s.shown, 0, sizeof s.shown);
+        }
+        SeqIntro_Step(&s);
+        SeqIntro_Draw(&s);
+        commands = gDlCursor - world.start;
+        benchmark::DoNotOptimize(commands);
+    }
+    gSeqIntroPicture = nullptr;
+    Sound_SetCueListenerForTests(nullptr);
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_IntroTypingFrame);
 
 void BM_PictureRegion(benchmark::State& state) {
     SequenceBenchWorld& world = World();
