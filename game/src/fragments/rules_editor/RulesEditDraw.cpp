@@ -5,17 +5,21 @@
 
 #include "../../graphics/DisplayWords.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
+#include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
 #include "game/fragments/naming_screen/LabNameEntry.h"
 #include "game/graphics/AssetSet.h"
+#include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
+#include "game/save/CreatureTables.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -175,21 +179,54 @@ void DrawListOrEdit(const RulesEditWindow& w) {
     else DrawEditMenu(w);
 }
 
+// The scissor at a rectangle, or none for an empty one (no clip in the overlay's data).
+void Scissor(const RulesEditRect& r) {
+    if (r.w > 0 && r.h > 0) Gfx_SetScissor(&gDlCursor, r.x, r.y, r.w, r.h);
+    else Gfx_ResetScissor();
+}
+
+RulesEditRect Intersect(const RulesEditRect& a, const RulesEditRect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    const std::int32_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const std::int32_t x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), static_cast<std::int16_t>(std::max(x1 - x0, 0)),
+            static_cast<std::int16_t>(std::max(y1 - y0, 0))};
+}
+
 void DrawGrid(const RulesEditWindow& w) {
     const RulesEditState& e = gRulesEdit;
+    RulesViewState& g = gRulesEditGrid;
     const RulesEditRect& r = w.current;
     const auto& fills = gRulesEditWindowData.fills;
-    const std::int32_t firstRow = e.scrollTarget / 61;
-    for (std::int32_t row = 0; row < 5; ++row) {
-        for (std::int32_t column = 0; column < RULES_EDIT_GRID_COLUMNS; ++column) {
-            const std::int32_t listRow = firstRow + row;
-            const std::int32_t x = r.x + 26 + 83 * column, y = r.y + 41 + 61 * row;
-            const std::int32_t n = 6 * listRow + column;
-            const bool allowed = n < 251 && (e.working.allowedSpecies[n / 8] >> (7 - n % 8) & 1) != 0;
-            const std::uint8_t* fill = allowed ? fills[1] : fills[2];
-            Gfx_FillRectRgb(x, y, 82, 60, fill[0], fill[1], fill[2]);
-            if (listRow == e.cell.row && column == e.cell.column) UiHighlight_DrawDefault(x, y, 82, 60);
+    // The ring's sixth row scrolls in and out under the five visible ones.
+    const RulesEditRect cells{static_cast<std::int16_t>(r.x + 26), static_cast<std::int16_t>(r.y + 41), 6 * 83, 5 * 61};
+    const RulesEditRect clipped = Intersect(gRulesEditWindows.clip, cells);
+    if (clipped.w <= 0 || clipped.h <= 0) {
+        Scissor(gRulesEditWindows.clip);
+    } else {
+        Scissor(clipped);
+        for (std::int32_t i = 0; i < RULES_VIEW_RING; ++i) {
+            RulesViewRow& row = g.rows[(g.firstRing + i) % RULES_VIEW_RING];
+            const std::int32_t listRow = g.firstRow + i;
+            const std::int32_t y = r.y + 41 + 61 * i + g.rowOffset;
+            for (std::int32_t column = 0; column < RULES_EDIT_GRID_COLUMNS; ++column) {
+                const std::int32_t x = r.x + 26 + 83 * column;
+                const std::int32_t species = row.species[column];
+                const std::uint8_t* fill = RulesView_IsAllowed(&e.working, species) != 0 ? fills[1] : fills[2];
+                Gfx_FillRectRgb(x, y, 82, 60, fill[0], fill[1], fill[2]);
+                if (listRow == e.cell.row && column == e.cell.column) UiHighlight_DrawDefault(x, y, 82, 60);
+                if (species == 0) continue;
+                // A column's picture is loaded again only when its species changed.
+                if (row.loaded[column] != species) {
+                    Species_LoadModelData(row.pictures[column], species, nullptr);
+                    row.loaded[column] = static_cast<std::int16_t>(species);
+                    ++g.pictureLoads;
+                }
+                Image_DrawAligned40(x + 21, y + 2, row.pictures[column], 0, 0);
+                Text(4, kWhite, 255, x + 41, y + 42, 1, Species_GetNameOrDefault(species));
+            }
         }
+        Scissor(gRulesEditWindows.clip);
     }
     Message(4, kWhite, 255, r.x + 20, r.y + 15, 21);
     Message(8, kWhite, 255, r.x + 333, r.y + 13, 22);
@@ -232,8 +269,7 @@ void RulesEdit_LoadAssets(void) {
 }
 
 void RulesEdit_DrawWindows(void) {
-    const RulesEditRect& clip = gRulesEditWindows.clip;
-    (void)clip;
+    Scissor(gRulesEditWindows.clip);
     for (std::int32_t i = 0; i < RULES_EDIT_WINDOWS; ++i) {
         const RulesEditWindow& w = gRulesEditWindows.windows[i];
         if ((w.flags & RULES_WINDOW_VISIBLE) == 0) continue;
@@ -264,6 +300,7 @@ void RulesEdit_DrawWindows(void) {
             break;
         }
     }
+    Gfx_ResetScissor();
 }
 
 uint32_t RulesEdit_Main(uint32_t /*argument*/, void* /*pointer*/) {

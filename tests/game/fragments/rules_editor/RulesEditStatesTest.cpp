@@ -137,5 +137,40 @@ TEST_F(RulesEditStates, DeletingTheLastSetReturnsToTheTopMenu) {
     });
 }
 
+TEST_F(RulesEditStates, TheGridEasesToTheCursorRowAndRefillsItsRingRows) {
+    RunOnGameThread([] {
+        Save_EnsureBankLoaded(3);
+        RulesEdit_Setup();
+        gRulesEdit.topCursor = 0;
+        Press(PAD_BUTTON_A);
+        Press(PAD_BUTTON_A);
+        gRulesEdit.editCursor = 1;
+        Press(PAD_BUTTON_A);
+        ASSERT_EQ(gRulesEdit.state, RULES_EDIT_GRID);
+        // Number order: list row k holds species 6k + 1 .. 6k + 6.
+        Press(PAD_BUTTON_C_RIGHT);
+        Press(PAD_BUTTON_C_RIGHT);
+        const RulesViewState& g = gRulesEditGrid;
+        const auto ringRow = [&g](int i) { return g.rows[(g.firstRing + i) % RULES_VIEW_RING].species[0]; };
+        EXPECT_EQ(ringRow(0), 1);
+        EXPECT_EQ(ringRow(5), 31);
+        for (int i = 0; i < 6; ++i) Press(PAD_BUTTON_D_DOWN);
+        ASSERT_EQ(gRulesEdit.cell.row, 6);
+        EXPECT_EQ(gRulesEdit.scrollTarget, 2 * 61);
+        EXPECT_GT(g.scrollPosition, 0) << "eased, not jumped";
+        EXPECT_LT(g.scrollPosition, 2 * 61);
+        for (int i = 0; i < 20; ++i) Press(0);
+        EXPECT_EQ(g.scrollPosition, 2 * 61);
+        EXPECT_EQ(g.firstRow, 2);
+        EXPECT_EQ(g.rowOffset, 0);
+        for (int i = 0; i < RULES_VIEW_RING; ++i) EXPECT_EQ(ringRow(i), 6 * (2 + i) + 1) << i;
+        // Back to the top: the rows coming in above are filled again.
+        for (int i = 0; i < 6; ++i) Press(PAD_BUTTON_D_UP);
+        for (int i = 0; i < 20; ++i) Press(0);
+        EXPECT_EQ(g.firstRow, 0);
+        for (int i = 0; i < RULES_VIEW_RING; ++i) EXPECT_EQ(ringRow(i), 6 * i + 1) << i;
+    });
+}
+
 } // namespace
 } // namespace KorvaneTest
