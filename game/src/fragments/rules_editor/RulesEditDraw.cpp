@@ -6,6 +6,7 @@
 #include "../../graphics/DisplayWords.h"
 
 #include "game/core/DisplayBuffers.h"
+#include "game/core/GameMath.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
@@ -42,6 +43,8 @@ constexpr std::uint8_t kWhite[3] = {255, 255, 255};
 constexpr std::int32_t kLeft = 0, kRight = 2;
 // The edit menu's rows from the window's top.
 constexpr std::int32_t kEditRows[7] = {32, 62, 92, 122, 182, 212, 266};
+// The cap's first digit: three digits, 10 pixels apart, right-aligned at 474.
+constexpr std::int32_t kCapLeft = 474 - 30;
 
 const ImageRecord* Loaded(std::int32_t group, std::int32_t index) {
     const ImageRecord* image = Image_Get(group, index);
@@ -73,6 +76,19 @@ void Message(std::int32_t font, const std::uint8_t* rgb, std::int32_t alpha, std
     Text(font, rgb, alpha, x, y, kLeft, Message_Get(kGroup, id));
 }
 
+// An arrow of 32 x 10 centred over the digit at x; the lower one mirrored vertically.
+void DrawDigitArrows(std::int32_t x, std::int32_t rowY) {
+    const ImageRecord* arrow = Loaded(28, 0);
+    std::uint16_t& phase = gRulesEditWindowData.bobPhase;
+    const std::int32_t bob = static_cast<std::int32_t>(2.0f * Math_SinS(phase));
+    phase = static_cast<std::uint16_t>(phase + 8192);
+    if (arrow == nullptr || Image_LoadTexture(arrow) == 0) return;
+    const std::int32_t left = x - 11;
+    const std::int32_t dsdx = (arrow->width << 10) / 32, dtdy = (arrow->height << 10) / 10;
+    Gfx_DrawTexRect(left, rowY - 12 - bob, 32, 10, 0, 0, dsdx, dtdy, 0);
+    Gfx_DrawTexRect(left, rowY + 26 + bob, 32, 10, 0, (arrow->height - 1) << 5, dsdx, -dtdy, 0);
+}
+
 void DrawBackground(const RulesEditWindow& w) {
     const ImageRecord* image = Loaded(339, 0);
     if (image == nullptr) return;
@@ -85,11 +101,12 @@ void DrawBackground(const RulesEditWindow& w) {
     }
 }
 
-void DrawBar(const RulesEditWindow& w, std::int32_t message, const std::uint8_t* textColour) {
+void DrawBar(const RulesEditWindow& w, std::int32_t message, const std::uint8_t* textColour, bool pointed = false) {
     const RulesEditRect& r = w.current;
     Colour(w.colour, w.colour[3]);
     Stretch(Loaded(247, 0), r.x, r.y, r.w, 40);
     Message(16, textColour, w.textAlpha, r.x + 64, r.y + 4, message);
+    if (pointed && (w.flags & RULES_WINDOW_ANIMATING) == 0) UiCursor_DrawBobbing(r.x + 24, r.y + 4);
 }
 
 void DrawHelp(const RulesEditWindow& w) {
@@ -109,6 +126,7 @@ void DrawHelp(const RulesEditWindow& w) {
     Message(8, e.helpChoice == 0 ? kYellow : kWhite, 255, r.x + 116, r.y + 60, 32);
     const std::int32_t noX = r.x + (yes != nullptr ? Text_Measure(8, 0, yes) : 0) + 176;
     Message(8, e.helpChoice == 1 ? kYellow : kWhite, 255, noX, r.y + 60, 33);
+    UiCursor_DrawBobbing((e.helpChoice == 0 ? r.x + 116 : noX) - 40, r.y + 60);
 }
 
 void DrawEditMenu(const RulesEditWindow& w) {
@@ -149,6 +167,18 @@ void DrawEditMenu(const RulesEditWindow& w) {
     if (rules.levelSumCap >= 3 * rules.maxLevel) Message(8, kWhite, 255, r.x + 474, r.y + 152, 14);
     Message(8, colour(4), alpha(4), r.x + 400, r.y + 182, itemsOn ? 17 : 18);
     Message(8, colour(5), alpha(5), r.x + 400, r.y + 212, (rules.flags >> 29 & 1u) != 0 ? 19 : 20);
+    const std::int32_t item = e.editCursor;
+    if (e.contentMode == 4) {
+        UiCursor_DrawBobbing(r.x + 18, r.y + (item <= 3 ? 30 * item + 30 : (item <= 5 ? 30 * item + 60 : 266)));
+    } else if (e.contentMode == 6) {
+        UiCursor_Draw(r.x + 18, r.y + 30 * item + 30);
+    } else if (e.contentMode == 7) {
+        // Sub-cursor 0..2 the minimum's digits, 3..5 the maximum's.
+        const std::int32_t digit = e.subCursor;
+        DrawDigitArrows(digit < 3 ? r.x + 395 + 10 * digit : r.x + 413 + 10 * digit, r.y + 92);
+    } else if (e.contentMode == 8) {
+        DrawDigitArrows(r.x + kCapLeft + 10 * e.subCursor, r.y + 122);
+    }
 }
 
 void DrawList(const RulesEditWindow& w) {
@@ -281,8 +311,10 @@ void RulesEdit_DrawWindows(void) {
             DrawBar(w, 0, kWhite);
             break;
         case 2:
-            DrawBar(w, w.item + 1,
-                    gRulesEdit.topMode == 0 && gRulesEdit.topCursor == w.item ? kYellow : kWhite);
+        {
+            const bool pointed = gRulesEdit.topMode == 0 && gRulesEdit.topCursor == w.item;
+            DrawBar(w, w.item + 1, pointed ? kYellow : kWhite, pointed);
+        }
             break;
         case 3:
             DrawHelp(w);

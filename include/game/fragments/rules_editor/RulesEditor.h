@@ -118,6 +118,8 @@ typedef struct RulesEditWindowData {
     uint8_t fills[5][3];
     /* The level row's formats: minimum, maximum, separator, cap. */
     const char* formats[4];
+    /* The digit arrows' bob, advanced each frame they are drawn. */
+    uint16_t bobPhase;
 } RulesEditWindowData;
 
 typedef struct RulesEditWindows {

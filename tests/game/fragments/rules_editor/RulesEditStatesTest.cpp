@@ -9,12 +9,15 @@
 
 #include "game/audio/SoundCues.h"
 #include "game/core/Pads.h"
+#include "game/fragments/naming_screen/LabNameEntry.h"
 #include "game/save/SaveBanks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -169,6 +172,43 @@ TEST_F(RulesEditStates, TheGridEasesToTheCursorRowAndRefillsItsRingRows) {
         for (int i = 0; i < 20; ++i) Press(0);
         EXPECT_EQ(g.firstRow, 0);
         for (int i = 0; i < RULES_VIEW_RING; ++i) EXPECT_EQ(ringRow(i), 6 * i + 1) << i;
+    });
+}
+
+TEST_F(RulesEditStates, TheNamingScreenRenamesTheSetAndABlankNameKeepsTheOldOne) {
+    RunOnGameThread([] {
+        Save_EnsureBankLoaded(3);
+        RulesEdit_Setup();
+        gRulesEdit.topCursor = 0;
+        Press(PAD_BUTTON_A);
+        Press(PAD_BUTTON_A);
+        const std::string old = reinterpret_cast<const char*>(gRulesEdit.working.name);
+        // Each naming visit ends as the naming screen ends it: the typed text in the buffer, then
+        // the done callback.
+        const auto name = [](const char* typed) {
+            gRulesEdit.editCursor = 0;
+            Press(PAD_BUTTON_A);
+            ASSERT_EQ(gRulesEdit.state, RULES_EDIT_NAMING);
+            ASSERT_NE(gLabNameEntry, nullptr) << "the naming screen is open";
+            std::memset(gRulesEdit.nameBuffer, 0, sizeof gRulesEdit.nameBuffer);
+            std::memcpy(gRulesEdit.nameBuffer, typed, std::min(std::strlen(typed), sizeof gRulesEdit.nameBuffer));
+            RulesEdit_OnNameDone();
+            EXPECT_EQ(gRulesEdit.state, RULES_EDIT_MENU);
+            EXPECT_EQ(gLabNameEntry, nullptr) << "closed";
+        };
+        name("   ");
+        EXPECT_EQ(reinterpret_cast<const char*>(gRulesEdit.working.name), old);
+        name("");
+        EXPECT_EQ(reinterpret_cast<const char*>(gRulesEdit.working.name), old);
+        name("Cup");
+        EXPECT_STREQ(reinterpret_cast<const char*>(gRulesEdit.working.name), "Cup");
+        EXPECT_STREQ(gRulesEdit.names[gRulesEdit.selectedSlot], "Cup");
+        // A buffer filled to its end still gives an ended name.
+        name("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_STREQ(gRulesEdit.names[gRulesEdit.selectedSlot], "ABCDEFGHIJKLMNOPQRS");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(gRulesEdit.working.name),
+                              strnlen(reinterpret_cast<const char*>(gRulesEdit.working.name), 20)),
+                  "ABCDEFGHIJKLMNOPQRS");
     });
 }
 
