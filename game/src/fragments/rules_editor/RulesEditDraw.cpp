@@ -209,10 +209,10 @@ void DrawListOrEdit(const RulesEditWindow& w) {
     else DrawEditMenu(w);
 }
 
-// The scissor at a rectangle, or none for an empty one (no clip in the overlay's data).
+// The scissor at a rectangle, or the whole screen for an empty one (no clip in the overlay's data).
 void Scissor(const RulesEditRect& r) {
     if (r.w > 0 && r.h > 0) Gfx_SetScissor(&gDlCursor, r.x, r.y, r.w, r.h);
-    else Gfx_ResetScissor();
+    else Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
 }
 
 RulesEditRect Intersect(const RulesEditRect& a, const RulesEditRect& b) {
@@ -332,7 +332,7 @@ void RulesEdit_DrawWindows(void) {
             break;
         }
     }
-    Gfx_ResetScissor();
+    Scissor(RulesEditRect{});
 }
 
 uint32_t RulesEdit_Main(uint32_t /*argument*/, void* /*pointer*/) {
