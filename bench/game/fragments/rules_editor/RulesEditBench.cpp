@@ -36,6 +36,9 @@ void BM_RulesEditGridFrame(benchmark::State& state) {
     gRulesEdit.state = RULES_EDIT_GRID;
     gRulesEdit.cell = {12, 3};
     gRulesEdit.scrollTarget = 61 * 10;
+    gRulesEdit.orderPosition = 3;
+    gRulesEditGrid.firstRow = 10;
+    RulesEdit_FillGrid();
     for (auto _ : state) {
         gDlCursor = start;
         RulesEdit_AnimateWindows();

@@ -284,6 +284,36 @@ void FreeBattle_DrawRegistered(Widget* widget, WidgetScreen* screen, const UiRec
     }
     for (std::int32_t i = 0; i < 7; ++i) Gfx_FillRectRgb(rect->x + 49, rect->y + 61 + 26 * i, 172, 1, 70, 120, 70);
     Gfx_FillRectRgb(rect->x + 15, rect->y + 35, 206, 1, 70, 120, 70);
+    if (c.registeredCount != 0) return;
+    const UiPoint at{rect->x, rect->y};
+    if (gFreeBattleData.emptySprite != nullptr) WidgetLib_DrawSprite(gFreeBattleData.emptySprite, &at, 0, 1.0f);
+    if (gFreeBattleData.emptyLabel != nullptr) WidgetLib_DrawLabel(gFreeBattleData.emptyLabel, &at, 0, 1.0f);
+}
+
+void FreeBattle_DrawMenus(Widget* widget, WidgetScreen* screen, const UiRect* rect) {
+    const auto& c = *reinterpret_cast<const FreeBattleContext*>(screen);
+    WidgetLib_DrawWidget(widget, screen, rect);
+    const WidgetState* state = WidgetLib_FindState(widget, screen->drawn);
+    const WidgetMenu* live = state != nullptr ? state->menu : nullptr;
+    float weight = 1.0f;
+    WidgetLib_GetTransition(widget, screen, &weight);
+    const UiPoint at{rect->x, rect->y};
+    std::int32_t marked = -1;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const WidgetMenu* menu = gFreeBattleData.menus[i];
+        if (menu == nullptr) continue;
+        if (menu == live) marked = i;
+        else WidgetLib_DrawMenu(menu, &at, screen, 0, weight);
+    }
+    if (live != nullptr) WidgetLib_DrawWidgetMenus(widget, screen, rect);
+    // Each label its own batch, so the displayed menu's can take the chosen look.
+    std::int32_t i = 0;
+    for (const WidgetLabel* l = gFreeBattleData.menuLabels; l != nullptr && l->group >= 0; ++l, ++i) {
+        WidgetLib_DrawLabel(l, &at, i == marked ? WIDGET_HIGHLIGHT_CHOSEN : WIDGET_HIGHLIGHT_NORMAL, weight);
+    }
+    if (screen->drawn != 4 || c.values[2] >= 6) return;
+    if (gFreeBattleData.hintLabel != nullptr) WidgetLib_DrawLabel(gFreeBattleData.hintLabel, &at, 0, weight);
+    if (gFreeBattleData.hintSprite != nullptr) WidgetLib_DrawSprite(gFreeBattleData.hintSprite, &at, 0, weight);
 }
 
 void FreeBattle_LerpLayout(Widget* widget, WidgetScreen* screen, UiRect* out) {

@@ -5,17 +5,22 @@
 
 #include "../../graphics/DisplayWords.h"
 
+#include "game/core/DisplayBuffers.h"
+#include "game/core/GameMath.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
+#include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
 #include "game/fragments/naming_screen/LabNameEntry.h"
 #include "game/graphics/AssetSet.h"
+#include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
+#include "game/save/CreatureTables.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +43,8 @@ constexpr std::uint8_t kWhite[3] = {255, 255, 255};
 constexpr std::int32_t kLeft = 0, kRight = 2;
 // The edit menu's rows from the window's top.
 constexpr std::int32_t kEditRows[7] = {32, 62, 92, 122, 182, 212, 266};
+// The cap's first digit: three digits, 10 pixels apart, right-aligned at 474.
+constexpr std::int32_t kCapLeft = 474 - 30;
 
 const ImageRecord* Loaded(std::int32_t group, std::int32_t index) {
     const ImageRecord* image = Image_Get(group, index);
@@ -69,6 +76,19 @@ void Message(std::int32_t font, const std::uint8_t* rgb, std::int32_t alpha, std
     Text(font, rgb, alpha, x, y, kLeft, Message_Get(kGroup, id));
 }
 
+// An arrow of 32 x 10 centred over the digit at x; the lower one mirrored vertically.
+void DrawDigitArrows(std::int32_t x, std::int32_t rowY) {
+    const ImageRecord* arrow = Loaded(28, 0);
+    std::uint16_t& phase = gRulesEditWindowData.bobPhase;
+    const std::int32_t bob = static_cast<std::int32_t>(2.0f * Math_SinS(phase));
+    phase = static_cast<std::uint16_t>(phase + 8192);
+    if (arrow == nullptr || Image_LoadTexture(arrow) == 0) return;
+    const std::int32_t left = x - 11;
+    const std::int32_t dsdx = (arrow->width << 10) / 32, dtdy = (arrow->height << 10) / 10;
+    Gfx_DrawTexRect(left, rowY - 12 - bob, 32, 10, 0, 0, dsdx, dtdy, 0);
+    Gfx_DrawTexRect(left, rowY + 26 + bob, 32, 10, 0, (arrow->height - 1) << 5, dsdx, -dtdy, 0);
+}
+
 void DrawBackground(const RulesEditWindow& w) {
     const ImageRecord* image = Loaded(339, 0);
     if (image == nullptr) return;
@@ -81,11 +101,12 @@ void DrawBackground(const RulesEditWindow& w) {
     }
 }
 
-void DrawBar(const RulesEditWindow& w, std::int32_t message, const std::uint8_t* textColour) {
+void DrawBar(const RulesEditWindow& w, std::int32_t message, const std::uint8_t* textColour, bool pointed = false) {
     const RulesEditRect& r = w.current;
     Colour(w.colour, w.colour[3]);
     Stretch(Loaded(247, 0), r.x, r.y, r.w, 40);
     Message(16, textColour, w.textAlpha, r.x + 64, r.y + 4, message);
+    if (pointed && (w.flags & RULES_WINDOW_ANIMATING) == 0) UiCursor_DrawBobbing(r.x + 24, r.y + 4);
 }
 
 void DrawHelp(const RulesEditWindow& w) {
@@ -105,6 +126,7 @@ void DrawHelp(const RulesEditWindow& w) {
     Message(8, e.helpChoice == 0 ? kYellow : kWhite, 255, r.x + 116, r.y + 60, 32);
     const std::int32_t noX = r.x + (yes != nullptr ? Text_Measure(8, 0, yes) : 0) + 176;
     Message(8, e.helpChoice == 1 ? kYellow : kWhite, 255, noX, r.y + 60, 33);
+    UiCursor_DrawBobbing((e.helpChoice == 0 ? r.x + 116 : noX) - 40, r.y + 60);
 }
 
 void DrawEditMenu(const RulesEditWindow& w) {
@@ -145,6 +167,18 @@ void DrawEditMenu(const RulesEditWindow& w) {
     if (rules.levelSumCap >= 3 * rules.maxLevel) Message(8, kWhite, 255, r.x + 474, r.y + 152, 14);
     Message(8, colour(4), alpha(4), r.x + 400, r.y + 182, itemsOn ? 17 : 18);
     Message(8, colour(5), alpha(5), r.x + 400, r.y + 212, (rules.flags >> 29 & 1u) != 0 ? 19 : 20);
+    const std::int32_t item = e.editCursor;
+    if (e.contentMode == 4) {
+        UiCursor_DrawBobbing(r.x + 18, r.y + (item <= 3 ? 30 * item + 30 : (item <= 5 ? 30 * item + 60 : 266)));
+    } else if (e.contentMode == 6) {
+        UiCursor_Draw(r.x + 18, r.y + 30 * item + 30);
+    } else if (e.contentMode == 7) {
+        // Sub-cursor 0..2 the minimum's digits, 3..5 the maximum's.
+        const std::int32_t digit = e.subCursor;
+        DrawDigitArrows(digit < 3 ? r.x + 395 + 10 * digit : r.x + 413 + 10 * digit, r.y + 92);
+    } else if (e.contentMode == 8) {
+        DrawDigitArrows(r.x + kCapLeft + 10 * e.subCursor, r.y + 122);
+    }
 }
 
 void DrawList(const RulesEditWindow& w) {
@@ -175,21 +209,54 @@ void DrawListOrEdit(const RulesEditWindow& w) {
     else DrawEditMenu(w);
 }
 
+// The scissor at a rectangle, or the whole screen for an empty one (no clip in the overlay's data).
+void Scissor(const RulesEditRect& r) {
+    if (r.w > 0 && r.h > 0) Gfx_SetScissor(&gDlCursor, r.x, r.y, r.w, r.h);
+    else Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+}
+
+RulesEditRect Intersect(const RulesEditRect& a, const RulesEditRect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    const std::int32_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const std::int32_t x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), static_cast<std::int16_t>(std::max(x1 - x0, 0)),
+            static_cast<std::int16_t>(std::max(y1 - y0, 0))};
+}
+
 void DrawGrid(const RulesEditWindow& w) {
     const RulesEditState& e = gRulesEdit;
+    RulesViewState& g = gRulesEditGrid;
     const RulesEditRect& r = w.current;
     const auto& fills = gRulesEditWindowData.fills;
-    const std::int32_t firstRow = e.scrollTarget / 61;
-    for (std::int32_t row = 0; row < 5; ++row) {
-        for (std::int32_t column = 0; column < RULES_EDIT_GRID_COLUMNS; ++column) {
-            const std::int32_t listRow = firstRow + row;
-            const std::int32_t x = r.x + 26 + 83 * column, y = r.y + 41 + 61 * row;
-            const std::int32_t n = 6 * listRow + column;
-            const bool allowed = n < 251 && (e.working.allowedSpecies[n / 8] >> (7 - n % 8) & 1) != 0;
-            const std::uint8_t* fill = allowed ? fills[1] : fills[2];
-            Gfx_FillRectRgb(x, y, 82, 60, fill[0], fill[1], fill[2]);
-            if (listRow == e.cell.row && column == e.cell.column) UiHighlight_DrawDefault(x, y, 82, 60);
+    // The ring's sixth row scrolls in and out under the five visible ones.
+    const RulesEditRect cells{static_cast<std::int16_t>(r.x + 26), static_cast<std::int16_t>(r.y + 41), 6 * 83, 5 * 61};
+    const RulesEditRect clipped = Intersect(gRulesEditWindows.clip, cells);
+    if (clipped.w <= 0 || clipped.h <= 0) {
+        Scissor(gRulesEditWindows.clip);
+    } else {
+        Scissor(clipped);
+        for (std::int32_t i = 0; i < RULES_VIEW_RING; ++i) {
+            RulesViewRow& row = g.rows[(g.firstRing + i) % RULES_VIEW_RING];
+            const std::int32_t listRow = g.firstRow + i;
+            const std::int32_t y = r.y + 41 + 61 * i + g.rowOffset;
+            for (std::int32_t column = 0; column < RULES_EDIT_GRID_COLUMNS; ++column) {
+                const std::int32_t x = r.x + 26 + 83 * column;
+                const std::int32_t species = row.species[column];
+                const std::uint8_t* fill = RulesView_IsAllowed(&e.working, species) != 0 ? fills[1] : fills[2];
+                Gfx_FillRectRgb(x, y, 82, 60, fill[0], fill[1], fill[2]);
+                if (listRow == e.cell.row && column == e.cell.column) UiHighlight_DrawDefault(x, y, 82, 60);
+                if (species == 0) continue;
+                // A column's picture is loaded again only when its species changed.
+                if (row.loaded[column] != species) {
+                    Species_LoadModelData(row.pictures[column], species, nullptr);
+                    row.loaded[column] = static_cast<std::int16_t>(species);
+                    ++g.pictureLoads;
+                }
+                Image_DrawAligned40(x + 21, y + 2, row.pictures[column], 0, 0);
+                Text(4, kWhite, 255, x + 41, y + 42, 1, Species_GetNameOrDefault(species));
+            }
         }
+        Scissor(gRulesEditWindows.clip);
     }
     Message(4, kWhite, 255, r.x + 20, r.y + 15, 21);
     Message(8, kWhite, 255, r.x + 333, r.y + 13, 22);
@@ -232,8 +299,7 @@ void RulesEdit_LoadAssets(void) {
 }
 
 void RulesEdit_DrawWindows(void) {
-    const RulesEditRect& clip = gRulesEditWindows.clip;
-    (void)clip;
+    Scissor(gRulesEditWindows.clip);
     for (std::int32_t i = 0; i < RULES_EDIT_WINDOWS; ++i) {
         const RulesEditWindow& w = gRulesEditWindows.windows[i];
         if ((w.flags & RULES_WINDOW_VISIBLE) == 0) continue;
@@ -245,8 +311,10 @@ void RulesEdit_DrawWindows(void) {
             DrawBar(w, 0, kWhite);
             break;
         case 2:
-            DrawBar(w, w.item + 1,
-                    gRulesEdit.topMode == 0 && gRulesEdit.topCursor == w.item ? kYellow : kWhite);
+        {
+            const bool pointed = gRulesEdit.topMode == 0 && gRulesEdit.topCursor == w.item;
+            DrawBar(w, w.item + 1, pointed ? kYellow : kWhite, pointed);
+        }
             break;
         case 3:
             DrawHelp(w);
@@ -264,6 +332,7 @@ void RulesEdit_DrawWindows(void) {
             break;
         }
     }
+    Scissor(RulesEditRect{});
 }
 
 uint32_t RulesEdit_Main(uint32_t /*argument*/, void* /*pointer*/) {

@@ -171,6 +171,11 @@ void EditAct() {
         break;
     case 1:
         e.orderPosition = 1;
+        gRulesEditGrid.scrollPosition = 0;
+        gRulesEditGrid.firstRow = 0;
+        gRulesEditGrid.firstRing = 0;
+        gRulesEditGrid.rowOffset = 0;
+        RulesEdit_FillGrid();
         e.contentMode = 6;
         e.state = RULES_EDIT_GRID;
         RulesEdit_StartWindow(9, RULES_WINDOW_OPEN, 0);
@@ -258,6 +263,36 @@ void StepEdit() {
     }
 }
 
+} // namespace
+
+extern "C" {
+
+RulesViewState gRulesEditGrid;
+
+void RulesEdit_FillGrid(void) {
+    RulesViewState& g = gRulesEditGrid;
+    g.rules = &E().working;
+    // The editor counts its orders 1..3; the viewer's number order is 0.
+    RulesView_FillOrder(&g, E().orderPosition % 3);
+    for (std::int32_t i = 0; i < RULES_VIEW_RING; ++i) {
+        RulesView_FillRow(&g, (g.firstRing + i) % RULES_VIEW_RING, g.firstRow + i);
+    }
+}
+
+void RulesEdit_ScrollGrid(void) {
+    RulesViewState& g = gRulesEditGrid;
+    RulesEditState& e = E();
+    g.rules = &e.working;
+    g.scrollTarget = e.scrollTarget;
+    g.easing = e.easing;
+    RulesView_ScrollStep(&g);
+    e.easing = g.easing;
+}
+
+} // extern "C"
+
+namespace {
+
 void StepGrid() {
     RulesEditState& e = E();
     RulesEditCell cell = e.cell;
@@ -279,6 +314,7 @@ void StepGrid() {
         e.scrollTarget = static_cast<std::int16_t>(e.scrollTarget + 61);
         e.easing = 4;
     }
+    RulesEdit_ScrollGrid();
     if (Pressed(PAD_BUTTON_A)) {
         const std::int32_t position = 6 * e.cell.row + e.cell.column + 1;
         const std::int32_t species = e.orderPosition == 3 ? position
@@ -296,6 +332,7 @@ void StepGrid() {
         Sound_PlayCue(18);
     } else if (Pressed(PAD_BUTTON_C_RIGHT)) {
         e.orderPosition = static_cast<std::uint8_t>(e.orderPosition % 3 + 1);
+        RulesEdit_FillGrid();
         Sound_PlayCue(18);
     } else if (Pressed(PAD_BUTTON_B)) {
         if (e.allowedCount >= kFewestSpecies) {

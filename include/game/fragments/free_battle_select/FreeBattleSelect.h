@@ -44,6 +44,15 @@ typedef struct FreeBattleData {
     /* The idle animations' sprites A, B, A; the arena list's up and down markers. */
     const WidgetImage* idleSprites[3];
     const WidgetImage* listMarkers[2];
+    /* The menu widget's three menus, its label list (one label per menu, in the same order) and
+     * the R hint shown on the rules menu. */
+    const WidgetMenu* menus[3];
+    const WidgetLabel* menuLabels;
+    const WidgetLabel* hintLabel;
+    const WidgetImage* hintSprite;
+    /* What the registered list shows when there are no rule sets. */
+    const WidgetLabel* emptyLabel;
+    const WidgetImage* emptySprite;
 } FreeBattleData;
 
 extern FreeBattleData gFreeBattleData;
@@ -127,6 +136,9 @@ int32_t FreeBattle_IdleSprite(int32_t countdown);
 void FreeBattle_DrawIdle(Widget* widget, WidgetScreen* screen, const UiRect* rect, int32_t which);
 void FreeBattle_DrawArenaList(Widget* widget, WidgetScreen* screen, const UiRect* rect);
 void FreeBattle_DrawRegistered(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+/* The menu of the displayed state with its cursor, the other two plainly, the labels (the
+ * displayed menu's marked) and the R hint on the rules menu. */
+void FreeBattle_DrawMenus(Widget* widget, WidgetScreen* screen, const UiRect* rect);
 void FreeBattle_LerpLayout(Widget* widget, WidgetScreen* screen, UiRect* out);
 
 extern const FragmentRegistryEntry gFreeBattleSelectFragment;

@@ -12,6 +12,7 @@
  *   6. the editor's states */
 
 #include "game/core/BattleRules.h"
+#include "game/fragments/rules_viewer/RulesViewer.h"
 
 #include "port/runtime/GameTables.h"
 
@@ -117,6 +118,8 @@ typedef struct RulesEditWindowData {
     uint8_t fills[5][3];
     /* The level row's formats: minimum, maximum, separator, cap. */
     const char* formats[4];
+    /* The digit arrows' bob, advanced each frame they are drawn. */
+    uint16_t bobPhase;
 } RulesEditWindowData;
 
 typedef struct RulesEditWindows {
@@ -194,6 +197,13 @@ static_assert(sizeof(SavedRuleSets) == 548, "the stored rule sets' block");
 #endif
 
 extern RulesEditState gRulesEdit;
+/* The species grid's six ring rows, its eased scroll and its species list, kept as the viewer's. */
+extern RulesViewState gRulesEditGrid;
+
+/* The ring's rows refilled in the current order; the cursor and the scroll stay. */
+void RulesEdit_FillGrid(void);
+/* One frame of the grid's eased scroll toward the scroll target, refilling the ring's rows. */
+void RulesEdit_ScrollGrid(void);
 
 /* The stored sets read (at most eight), the copy kept, the top menu opened. */
 void RulesEdit_Setup(void);

@@ -9,12 +9,15 @@
 
 #include "game/audio/SoundCues.h"
 #include "game/core/Pads.h"
+#include "game/fragments/naming_screen/LabNameEntry.h"
 #include "game/save/SaveBanks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -134,6 +137,78 @@ TEST_F(RulesEditStates, DeletingTheLastSetReturnsToTheTopMenu) {
         EXPECT_EQ(gRulesEdit.sets.count, 0);
         EXPECT_EQ(gRulesEdit.state, RULES_EDIT_TOP);
         EXPECT_EQ(gCues, (std::vector<std::int32_t>{3, 67}));
+    });
+}
+
+TEST_F(RulesEditStates, TheGridEasesToTheCursorRowAndRefillsItsRingRows) {
+    RunOnGameThread([] {
+        Save_EnsureBankLoaded(3);
+        RulesEdit_Setup();
+        gRulesEdit.topCursor = 0;
+        Press(PAD_BUTTON_A);
+        Press(PAD_BUTTON_A);
+        gRulesEdit.editCursor = 1;
+        Press(PAD_BUTTON_A);
+        ASSERT_EQ(gRulesEdit.state, RULES_EDIT_GRID);
+        // Number order: list row k holds species 6k + 1 .. 6k + 6.
+        Press(PAD_BUTTON_C_RIGHT);
+        Press(PAD_BUTTON_C_RIGHT);
+        const RulesViewState& g = gRulesEditGrid;
+        const auto ringRow = [&g](int i) { return g.rows[(g.firstRing + i) % RULES_VIEW_RING].species[0]; };
+        EXPECT_EQ(ringRow(0), 1);
+        EXPECT_EQ(ringRow(5), 31);
+        for (int i = 0; i < 6; ++i) Press(PAD_BUTTON_D_DOWN);
+        ASSERT_EQ(gRulesEdit.cell.row, 6);
+        EXPECT_EQ(gRulesEdit.scrollTarget, 2 * 61);
+        EXPECT_GT(g.scrollPosition, 0) << "eased, not jumped";
+        EXPECT_LT(g.scrollPosition, 2 * 61);
+        for (int i = 0; i < 20; ++i) Press(0);
+        EXPECT_EQ(g.scrollPosition, 2 * 61);
+        EXPECT_EQ(g.firstRow, 2);
+        EXPECT_EQ(g.rowOffset, 0);
+        for (int i = 0; i < RULES_VIEW_RING; ++i) EXPECT_EQ(ringRow(i), 6 * (2 + i) + 1) << i;
+        // Back to the top: the rows coming in above are filled again.
+        for (int i = 0; i < 6; ++i) Press(PAD_BUTTON_D_UP);
+        for (int i = 0; i < 20; ++i) Press(0);
+        EXPECT_EQ(g.firstRow, 0);
+        for (int i = 0; i < RULES_VIEW_RING; ++i) EXPECT_EQ(ringRow(i), 6 * i + 1) << i;
+    });
+}
+
+TEST_F(RulesEditStates, TheNamingScreenRenamesTheSetAndABlankNameKeepsTheOldOne) {
+    RunOnGameThread([] {
+        Save_EnsureBankLoaded(3);
+        RulesEdit_Setup();
+        gRulesEdit.topCursor = 0;
+        Press(PAD_BUTTON_A);
+        Press(PAD_BUTTON_A);
+        const std::string old = reinterpret_cast<const char*>(gRulesEdit.working.name);
+        // Each naming visit ends as the naming screen ends it: the typed text in the buffer, then
+        // the done callback.
+        const auto name = [](const char* typed) {
+            gRulesEdit.editCursor = 0;
+            Press(PAD_BUTTON_A);
+            ASSERT_EQ(gRulesEdit.state, RULES_EDIT_NAMING);
+            ASSERT_NE(gLabNameEntry, nullptr) << "the naming screen is open";
+            std::memset(gRulesEdit.nameBuffer, 0, sizeof gRulesEdit.nameBuffer);
+            std::memcpy(gRulesEdit.nameBuffer, typed, std::min(std::strlen(typed), sizeof gRulesEdit.nameBuffer));
+            RulesEdit_OnNameDone();
+            EXPECT_EQ(gRulesEdit.state, RULES_EDIT_MENU);
+            EXPECT_EQ(gLabNameEntry, nullptr) << "closed";
+        };
+        name("   ");
+        EXPECT_EQ(reinterpret_cast<const char*>(gRulesEdit.working.name), old);
+        name("");
+        EXPECT_EQ(reinterpret_cast<const char*>(gRulesEdit.working.name), old);
+        name("Cup");
+        EXPECT_STREQ(reinterpret_cast<const char*>(gRulesEdit.working.name), "Cup");
+        EXPECT_STREQ(gRulesEdit.names[gRulesEdit.selectedSlot], "Cup");
+        // A buffer filled to its end still gives an ended name.
+        name("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_STREQ(gRulesEdit.names[gRulesEdit.selectedSlot], "ABCDEFGHIJKLMNOPQRS");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(gRulesEdit.working.name),
+                              strnlen(reinterpret_cast<const char*>(gRulesEdit.working.name), 20)),
+                  "ABCDEFGHIJKLMNOPQRS");
     });
 }
 

@@ -55,6 +55,8 @@ const std::map<std::int32_t, std::vector<std::pair<std::uint16_t, std::uint16_t>
         // The widget library's and the clock scene's: hands, a large picture and a small tile.
         {337, {{8, 40}, {6, 50}, {2, 60}}},
         {338, {{64, 64}, {16, 8}}},
+        // The rules editor's digit arrow.
+        {28, {{32, 10}}},
     };
     return sizes;
 }
