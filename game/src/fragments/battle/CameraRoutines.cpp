@@ -31,8 +31,10 @@ BattleActor* ActorOf(void* argument) {
     return static_cast<BattleActor*>(argument);
 }
 
+// Outside the runner the slot index stands past the last slot: there is no slot to clear.
 void RemoveSelf(SceneCamera* view) {
-    if (CameraProgram* p = Of(view)) {
+    CameraProgram* p = Of(view);
+    if (p != nullptr && gCameraSlotIndex >= 0 && gCameraSlotIndex < CAMERA_SLOTS) {
         p->slots[gCameraSlotIndex].routine = Camera_NoOp;
     }
 }
@@ -95,6 +97,35 @@ void Spin(SceneCamera* view, bool floor) {
     if (floor && view->eye.y < kSpinFloor) {
         view->eye.y = kSpinFloor;
     }
+}
+
+bool EitherAirborne() {
+    for (std::int32_t side = 0; side < 2; ++side) {
+        const BattleSnapshot* shown = Actor_ShownSide(side);
+        if (shown != nullptr && (shown->displayFlags & BATTLE_SHOW_AIRBORNE) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Vec3f StageCentre(bool airborne) {
+    return Vec3f{0.0f, airborne ? 180.0f : 40.0f, 0.0f};
+}
+
+// The stage shots: a pitch and distance around the stage's centre, raised (with its own pitch)
+// when either side is airborne.
+void StageOrbit(SceneCamera* view, BattleActor* actor, std::int16_t pitch, std::int16_t airbornePitch,
+                float distance) {
+    CameraProgram* p = Of(view);
+    ActorView_ResetBoth(view, actor);
+    view->persp.fov = 45.0f;
+    const bool airborne = EitherAirborne();
+    p->aimPitch = airborne ? airbornePitch : pitch;
+    p->distance = distance;
+    view->target = StageCentre(airborne);
+    EyeAroundTarget(view, *p);
+    RemoveSelf(view);
 }
 
 } // namespace
@@ -396,6 +427,85 @@ void CameraRoutine_OrbitFocus(SceneCamera* view, void* argument) {
 
 void CameraRoutine_IntroPath(SceneCamera* view, void* argument) {
     Camera_IntroPathStep(view, ActorOf(argument));
+}
+
+void CameraRoutine_AimFixedPoint(SceneCamera* view, void* argument) {
+    Camera_AimFixedPoint(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetFrameBoth(SceneCamera* view, void* argument) {
+    ActorView_OpponentOnly(view, ActorOf(argument));
+    Camera_FrameBoth(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetAimFraming(SceneCamera* view, void* argument) {
+    ActorView_ResetOpponent(view, ActorOf(argument));
+    Camera_AimFromFraming(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetKeep(SceneCamera* view, void* argument) {
+    ActorView_SelfOnly(view, ActorOf(argument));
+    Camera_KeepEye(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetKeepB(SceneCamera* view, void* argument) {
+    ActorView_OpponentRestart(view, ActorOf(argument));
+    Camera_KeepEye(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetKeepC(SceneCamera* view, void* argument) {
+    ActorView_OpponentRestartPlaced(view, ActorOf(argument));
+    Camera_KeepEye(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_AimHalf(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    Camera_AimShot(view, actor, p->shot);
+    Camera_SetOrbitFromShot(p, actor, p->shot, actor->body.rotation.y);
+    Vec3f_AddPolar(&p->anchor, &view->eye, 0, static_cast<std::uint16_t>(p->aimYaw), p->distance * 0.5f);
+    p->orbitPitch = 0;
+    RemoveSelf(view);
+}
+
+void CameraRoutine_StageOverview(SceneCamera* view, void* argument) {
+    CameraProgram* p = Of(view);
+    ActorView_ResetBoth(view, ActorOf(argument));
+    view->persp.fov = 45.0f;
+    p->aimPitch = 546;
+    p->distance = 500.0f;
+    view->target = StageCentre(EitherAirborne());
+    view->eye = Vec3f{-323.0f, 394.0f, 268.0f};
+    RemoveSelf(view);
+}
+
+void CameraRoutine_StageOrbitA(SceneCamera* view, void* argument) {
+    StageOrbit(view, ActorOf(argument), 546, -2184, 500.0f);
+}
+
+void CameraRoutine_StageOrbitB(SceneCamera* view, void* argument) {
+    StageOrbit(view, ActorOf(argument), 7280, 7280, 550.0f);
+}
+
+void CameraRoutine_StageOrbitC(SceneCamera* view, void* argument) {
+    StageOrbit(view, ActorOf(argument), 2548, -2548, 550.0f);
+}
+
+void CameraRoutine_RaiseFocus(SceneCamera* view, void* argument) {
+    view->persp.fov = 45.0f;
+    Camera_RaiseFocus(view, ActorOf(argument));
+}
+
+void CameraRoutine_PullOrbit(SceneCamera* view, void* argument) {
+    view->persp.fov = 45.0f;
+    Camera_PullFocus(view, ActorOf(argument));
+    Camera_OrbitFacing(view, ActorOf(argument));
 }
 
 void CameraRoutine_Nothing(SceneCamera* /*view*/, void* /*argument*/) {}

@@ -79,6 +79,20 @@ void Camera_PlaceFocus(SceneCamera* view, struct BattleActor* actor, int16_t fac
                        int32_t keepFainted);
 void Camera_AimShot(SceneCamera* view, struct BattleActor* actor, int32_t shot);
 void Camera_AimShotNoFaint(SceneCamera* view, struct BattleActor* actor, int32_t shot);
+/* Aim variants: the framing focus as it stands, the framing focus replaced by the current one, the
+ * side view, and the eye kept where it is. */
+void Camera_AimFixedPoint(SceneCamera* view, struct BattleActor* actor, int32_t shot);
+void Camera_AimFromFraming(SceneCamera* view, struct BattleActor* actor, int32_t shot);
+void Camera_AimSide(SceneCamera* view, struct BattleActor* actor, int32_t shot);
+void Camera_KeepEye(SceneCamera* view, struct BattleActor* actor);
+/* The framing focus turned by yaw about the vertical axis and moved by the body, at the framing
+ * focus height. */
+Vec3f Camera_TurnedFraming(const struct BattleActor* actor, int16_t yaw);
+void Camera_FrameBoth(SceneCamera* view, struct BattleActor* actor);
+void Camera_CloseUp(SceneCamera* view, struct BattleActor* actor);
+void Camera_RaiseFocus(SceneCamera* view, struct BattleActor* actor);
+void Camera_PullFocus(SceneCamera* view, struct BattleActor* actor);
+void Camera_RaiseEye(SceneCamera* view);
 void Camera_SetOrbitFromShot(CameraProgram* program, struct BattleActor* actor, int32_t shot, int16_t facing);
 void Camera_Orbit(SceneCamera* view, const Vec3f* centre);
 void Camera_OrbitSlow(SceneCamera* view, const Vec3f* centre);

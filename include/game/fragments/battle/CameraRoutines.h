@@ -48,6 +48,19 @@ void CameraRoutine_FollowRise(SceneCamera* view, void* argument);
 void CameraRoutine_OrbitFov45(SceneCamera* view, void* argument);
 void CameraRoutine_OrbitFocus(SceneCamera* view, void* argument);
 void CameraRoutine_IntroPath(SceneCamera* view, void* argument);
+void CameraRoutine_AimFixedPoint(SceneCamera* view, void* argument);
+void CameraRoutine_ResetFrameBoth(SceneCamera* view, void* argument);
+void CameraRoutine_ResetAimFraming(SceneCamera* view, void* argument);
+void CameraRoutine_ResetKeep(SceneCamera* view, void* argument);
+void CameraRoutine_ResetKeepB(SceneCamera* view, void* argument);
+void CameraRoutine_ResetKeepC(SceneCamera* view, void* argument);
+void CameraRoutine_AimHalf(SceneCamera* view, void* argument);
+void CameraRoutine_StageOverview(SceneCamera* view, void* argument);
+void CameraRoutine_StageOrbitA(SceneCamera* view, void* argument);
+void CameraRoutine_StageOrbitB(SceneCamera* view, void* argument);
+void CameraRoutine_StageOrbitC(SceneCamera* view, void* argument);
+void CameraRoutine_RaiseFocus(SceneCamera* view, void* argument);
+void CameraRoutine_PullOrbit(SceneCamera* view, void* argument);
 void CameraRoutine_Nothing(SceneCamera* view, void* argument);
 
 #ifdef __cplusplus

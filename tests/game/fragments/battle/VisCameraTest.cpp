@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -536,6 +537,199 @@ TEST(CameraIntroPath, StagesTurnSomePathsIntoPathOne) {
         EXPECT_EQ(gCameraIntroPath, c[2]);
     }
     gBattleScene = BattleScene{};
+}
+
+// A shot record in the overlay's byte order: aim pitch and yaw, distance factor, orbit pitch and
+// yaw, orbit distance factor, fov, rate goal and step.
+void PutShot(int shot, std::int16_t aimPitch, std::uint16_t aimYaw, float distance, float orbitDistance = 1.0f) {
+    std::uint8_t* r = gCameraShotTable[shot];
+    std::memset(r, 0, CAMERA_SHOT_BYTES);
+    const auto word = [&](int at, std::uint16_t v) {
+        r[at] = static_cast<std::uint8_t>(v >> 8);
+        r[at + 1] = static_cast<std::uint8_t>(v);
+    };
+    const auto real = [&](int at, float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        word(at, static_cast<std::uint16_t>(bits >> 16));
+        word(at + 2, static_cast<std::uint16_t>(bits));
+    };
+    word(0, static_cast<std::uint16_t>(aimPitch));
+    word(2, aimYaw);
+    real(4, distance);
+    real(12, orbitDistance);
+}
+
+float Dist(const Vec3f& a, const Vec3f& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+class CameraAims : public CameraViews {
+  protected:
+    CameraAims() {
+        gBattleShownEvent = &mShown;
+        for (int side = 0; side < 2; ++side) {
+            BattleActor& a = *gBattleActors[side];
+            a.effectKind = 77; // not a fixed-facing kind
+            a.framing.focus = Vec3f{10, 99, 5};
+            a.framing.focusHeight = 30;
+            a.framing.distanceScale = 100;
+            a.framing.limit[0] = 40;
+            a.framing.limit[1] = 0.5f;
+            a.body.position = Vec3f{200, 0, 0};
+            // The actor's current focus: its model's anchor 9.
+            a.body.anchorCount = 1;
+            a.body.anchors[0].id = 9;
+            a.body.anchors[0].position = Vec3f{1, 2, 3};
+        }
+        PutShot(3, 0, 0, 2.0f);
+    }
+    ~CameraAims() override {
+        gBattleShownEvent = nullptr;
+        std::memset(gCameraShotTable, 0, sizeof gCameraShotTable);
+    }
+    CameraProgram& P() { return *gCameraPrograms[0]; }
+
+    SyntheticSineTable mSines;
+    BattleEvent mShown{};
+};
+
+TEST_F(CameraAims, VariantsPlaceTheirFocusAndKeepTheEye) {
+    BattleActor& a = *gBattleActors[0];
+    P().followRate = 0.7f;
+    Camera_AimFixedPoint(&mMain, &a, 3);
+    ExpectVec(mMain.target, 10, 30, 5);
+    ExpectVec(P().anchor, 10, 30, 5);
+    EXPECT_EQ(P().followRate, 0.7f) << "left as it was";
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 200.0f, 1e-3f);
+    EXPECT_EQ(P().reach[0], 40.0f);
+    EXPECT_EQ(mMain.persp.fov, 45.0f);
+
+    Camera_AimFromFraming(&mMain, &a, 3);
+    ExpectVec(P().anchor, 210, 30, 5);
+    ExpectVec(P().focus, 1, 2, 3);
+    ExpectVec(mMain.target, 1, 2, 3);
+    EXPECT_EQ(P().followRate, 0.0f);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 200.0f, 1e-3f);
+
+    BattleActor& b = *gBattleActors[1];
+    b.body.rotation.y = -0x4000;
+    Camera_AimSide(&mMain, &b, 3);
+    ExpectVec(P().anchor, 150, 20, P().anchor.z);
+    EXPECT_EQ(mMain.target.x, 150.0f);
+    EXPECT_EQ(mMain.target.y, 20.0f);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 50.0f, 1e-3f);
+    ExpectVec(P().savedEye, mMain.eye.x, mMain.eye.y, mMain.eye.z);
+
+    mMain.eye = Vec3f{7, 8, 9};
+    P().followRate = 0.5f;
+    mMain.persp.fov = 80.0f;
+    CameraRoutine_ResetKeep(&mMain, &a);
+    ExpectVec(mMain.eye, 7, 8, 9);
+    ExpectVec(P().savedEye, 7, 8, 9);
+    EXPECT_EQ(P().followRate, 0.0f);
+    EXPECT_EQ(mMain.persp.fov, 45.0f);
+}
+
+TEST_F(CameraAims, FramingBothActorsByTheirHeightGap) {
+    BattleActor& a = *gBattleActors[0];
+    BattleActor& o = *gBattleActors[1];
+    o.framing.focus = Vec3f{0, 0, 0};
+    o.framing.focusHeight = 20;
+    o.framing.groundHeight = 5;
+    struct Case {
+        float actorY, opponentY;
+        std::int16_t species;
+        std::uint16_t opponentFlags;
+        float targetY, anchorY;
+    };
+    const Case cases[] = {
+        {0, 40, 1, 0, 10, 0.1f * 20 + 40 + 20 - 5},      // the opponent well above: low target, floor 10
+        {50, 0, 1, 0, 1.5f * 30 + 50, -2 + 20 - 5},      // the actor well above
+        {50, 0, 208, 0, 1.5f * 30 + 50, -2 + 20 - 5 + 14},
+        {0, 10, 1, 0, 25, 25},                           // level: the target is the opponent's point
+        {0, 10, 1, BATTLE_SHOW_UNDERGROUND, 1.5f * 30, 10},
+    };
+    for (const Case& c : cases) {
+        a.body.position = Vec3f{0, c.actorY, 0};
+        a.body.species = c.species;
+        o.body.position = Vec3f{100, c.opponentY, 50};
+        mShown.snapshots[1].displayFlags = c.opponentFlags;
+        Camera_FrameBoth(&mMain, &a);
+        ExpectVec(mMain.eye, -160, 30, 0);
+        ExpectVec(mMain.target, 100, c.targetY, 50);
+        ExpectVec(P().anchor, 100, c.anchorY, 50);
+        EXPECT_NEAR(P().orbitDist, Dist(mMain.eye, P().anchor), 1e-3f);
+        EXPECT_EQ(mMain.persp.fov, 35.0f);
+    }
+}
+
+TEST_F(CameraAims, FocusPullsAndTheRisingEye) {
+    BattleActor& a = *gBattleActors[0];
+    P().reach[0] = 100;
+    P().reach[1] = 0.5f;
+    P().anchor = Vec3f{0, 0, 0};
+    P().focus = Vec3f{0, 0, 0};
+    a.body.anchors[0].position = Vec3f{10, 20, 0};
+    Camera_RaiseFocus(&mMain, &a);
+    EXPECT_EQ(P().focus.y, 0.0f) << "the current focus is within 0.6 of the reach";
+    a.body.anchors[0].position = Vec3f{70, 50, 0};
+    Camera_RaiseFocus(&mMain, &a);
+    EXPECT_NEAR(P().focus.y, 15.0f, 1e-4f);
+    EXPECT_EQ(mMain.target.y, P().focus.y);
+
+    a.body.anchors[0].position = Vec3f{200, 0, 0};
+    P().focus = Vec3f{0, 0, 0};
+    Camera_PullFocus(&mMain, &a);
+    ExpectVec(P().focus, 0, 0, 0);
+    P().focus.y = 1.0f;
+    Camera_PullFocus(&mMain, &a);
+    EXPECT_NEAR(Dist(P().focus, Vec3f{200, 0, 0}), 90.0f, 1e-3f) << "200 x 0.5 x 0.9 toward the anchor";
+    EXPECT_NEAR(Dist(P().focus, P().anchor), 110.0f, 1e-3f);
+
+    mMain.eye.y = 0.0f;
+    mMain.target.y = 100.0f;
+    Camera_RaiseEye(&mMain);
+    EXPECT_NEAR(mMain.eye.y, 2.0f, 1e-4f);
+    mMain.eye.y = 150.0f;
+    Camera_RaiseEye(&mMain);
+    EXPECT_EQ(mMain.eye.y, 150.0f);
+}
+
+TEST_F(CameraAims, StageShotsAndTheHalfAim) {
+    struct Case {
+        CameraRoutine routine;
+        std::uint16_t flags;
+        std::int16_t pitch;
+        float distance, targetY;
+    };
+    const Case cases[] = {
+        {CameraRoutine_StageOrbitA, 0, 546, 500, 40},
+        {CameraRoutine_StageOrbitA, BATTLE_SHOW_AIRBORNE, -2184, 500, 180},
+        {CameraRoutine_StageOrbitB, BATTLE_SHOW_AIRBORNE, 7280, 550, 180},
+        {CameraRoutine_StageOrbitC, 0, 2548, 550, 40},
+        {CameraRoutine_StageOrbitC, BATTLE_SHOW_AIRBORNE, -2548, 550, 180},
+    };
+    for (const Case& c : cases) {
+        mShown.snapshots[1].displayFlags = c.flags;
+        P().slots[0] = CameraSlot{gBattleActors[0], c.routine};
+        Camera_RunPrograms(&mMain, &mSecond);
+        EXPECT_EQ(P().aimPitch, c.pitch);
+        ExpectVec(mMain.target, 0, c.targetY, 0);
+        EXPECT_NEAR(Dist(mMain.eye, mMain.target), c.distance, 1e-2f);
+        EXPECT_EQ(P().slots[0].routine, Camera_NoOp);
+    }
+    CameraRoutine_StageOverview(&mMain, gBattleActors[0]);
+    ExpectVec(mMain.eye, -323, 394, 268);
+    ExpectVec(mMain.target, 0, 180, 0);
+
+    mShown.snapshots[1].displayFlags = 0;
+    P().shot = 3;
+    CameraRoutine_AimHalf(&mMain, gBattleActors[0]);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 100.0f, 1e-3f) << "half the shot's distance";
+    EXPECT_NEAR(mMain.eye.y, P().anchor.y, 1e-3f) << "level";
+    EXPECT_EQ(P().orbitPitch, 0);
+    EXPECT_EQ(P().orbitDist, 100.0f);
 }
 
 } // namespace
