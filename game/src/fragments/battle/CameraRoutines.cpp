@@ -4,6 +4,7 @@
 
 #include "game/fragments/battle/CameraRoutines.h"
 
+#include "game/core/Video.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleEvents.h"
@@ -96,6 +97,15 @@ void Spin(SceneCamera* view, bool floor) {
     EyeAroundTarget(view, *p);
     if (floor && view->eye.y < kSpinFloor) {
         view->eye.y = kSpinFloor;
+    }
+}
+
+constexpr float kArrived = 1.75f;
+constexpr std::int16_t kApproachHold = 20;
+
+void SetHold(std::int16_t frames) {
+    if (gBattleShownEvent != nullptr) {
+        gBattleShownEvent->hold = frames;
     }
 }
 
@@ -506,6 +516,91 @@ void CameraRoutine_PullOrbit(SceneCamera* view, void* argument) {
     view->persp.fov = 45.0f;
     Camera_PullFocus(view, ActorOf(argument));
     Camera_OrbitFacing(view, ActorOf(argument));
+}
+
+void CameraRoutine_AimArena(SceneCamera* view, void* argument) {
+    Camera_AimArena(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ArenaApproach(SceneCamera* view, void* /*argument*/) {
+    if (Camera_ArenaApproach(view) <= kArrived) {
+        SetHold(0);
+        RemoveSelf(view);
+    }
+}
+
+void CameraRoutine_SettleHeight(SceneCamera* view, void* /*argument*/) {
+    CameraProgram* p = Of(view);
+    Math_EaseToZeroBand(&p->followRate, 0.3f, 0.005f);
+    Math_EaseToZeroBand(&view->target.y, p->anchor.y, p->followRate);
+    const bool held = gBattleShownEvent != nullptr && gBattleShownEvent->hold > 40;
+    if (!held && std::fabs(view->target.y - p->anchor.y) < 0.1f) {
+        SetHold(0);
+        RemoveSelf(view);
+    }
+}
+
+void CameraRoutine_PrepareApproach(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    const BattleSnapshot& side = *Actor_ShownSide(Actor_Side(actor));
+    p->counter = 0;
+    p->state = 0;
+    p->shot = static_cast<std::uint8_t>(side.status) == ACTOR_STATUS_POSE ? 38 : 36;
+    p->followRate = 0.0f;
+    p->reach[0] = actor->framing.limit[0];
+    p->reach[1] = actor->framing.limit[1];
+    p->heightOffset = actor->framing.heightOffset;
+    p->distance = actor->framing.distanceScale;
+    p->sideOffset = 0.0f;
+    Vec3f focus = Camera_TurnedFraming(actor, actor->body.rotation.y);
+    if ((side.displayFlags & BATTLE_SHOW_AIRBORNE) != 0) {
+        Vec3f current{};
+        Actor_GetAnchorPointTurned(actor, &current, p);
+        focus.y = current.y;
+    }
+    if ((side.displayFlags & BATTLE_SHOW_UNDERGROUND) != 0 || (actor->poseFlags & 0x10) != 0) {
+        focus.y = 30.0f;
+    }
+    p->focus = focus;
+    p->anchor = focus;
+    p->savedEye = view->eye;
+    RemoveSelf(view);
+    p->fovGoal = 80.0f;
+}
+
+void CameraRoutine_ApproachShot(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    if (p->state == 0) {
+        Math_EaseToZeroBand(&view->persp.fov, p->fovGoal, 0.02f);
+        Math_EaseToZeroBand(&p->followRate, p->rateGoal, p->rateStep);
+        Vec3f& t = view->target;
+        t = Vec3f{t.x + (p->anchor.x - t.x) * p->followRate, t.y + (p->anchor.y - t.y) * p->followRate,
+                  t.z + (p->anchor.z - t.z) * p->followRate};
+        const std::int16_t yaw = actor->body.rotation.y;
+        Camera_SetOrbitFromShot(p, actor, p->shot, yaw);
+        if (Video_GetFramesPerSecond() == 50) {
+            p->rateStep *= 1.3f;
+        }
+        if (Airborne(actor)) {
+            p->orbitDist *= 1.3f;
+            p->orbitYaw = static_cast<std::int16_t>(yaw < 0 ? 60075 : 5461);
+        }
+        Vec3f goal{};
+        Vec3f_AddPolar(&p->anchor, &goal, static_cast<std::uint16_t>(p->orbitPitch),
+                       static_cast<std::uint16_t>(p->orbitYaw), p->orbitDist);
+        if (Camera_StepEyeToward(view, &goal) <= kArrived) {
+            p->state = 1;
+        }
+        p->counter = 0;
+        return;
+    }
+    if (++p->counter >= kApproachHold) {
+        SetHold(0);
+        RemoveSelf(view);
+    }
 }
 
 void CameraRoutine_Nothing(SceneCamera* /*view*/, void* /*argument*/) {}

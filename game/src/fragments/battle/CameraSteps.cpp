@@ -4,6 +4,7 @@
 
 #include "game/fragments/battle/CameraPrograms.h"
 
+#include "game/core/Video.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleEvents.h"
@@ -351,6 +352,50 @@ void Camera_PullFocus(SceneCamera* view, BattleActor* actor) {
                        d * (p->reach[1] * 0.9f));
     }
     view->target.y = p->focus.y;
+}
+
+float Camera_StepEyeToward(SceneCamera* view, const Vec3f* goal) {
+    CameraProgram* p = Of(view);
+    return p != nullptr ? MoveEye(view, *p, *goal, -INFINITY) : 0.0f;
+}
+
+// The arena shots use the record five below the program's shot, about a fixed stage centre.
+static constexpr std::int32_t kArenaShotBase = 5;
+static constexpr float kArenaScale = 50.0f;
+
+void Camera_AimArena(SceneCamera* view, BattleActor* actor, int32_t shot) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    ActorView_ResetBothSecondScale(view, actor);
+    p->followRate = 0.0f;
+    const CameraShot s = Camera_ReadShot(shot - kArenaShotBase);
+    p->aimPitch = s.aimPitch;
+    p->aimYaw = static_cast<std::int16_t>(s.aimYaw);
+    p->distance = s.distanceFactor * kArenaScale;
+    SetFov(view, p, s.fov);
+    view->target = Vec3f{0.0f, 40.0f, 0.0f};
+    Vec3f_AddPolar(&view->target, &view->eye, static_cast<std::uint16_t>(p->aimPitch),
+                   static_cast<std::uint16_t>(p->aimYaw), p->distance);
+}
+
+float Camera_ArenaApproach(SceneCamera* view) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr) {
+        return 0.0f;
+    }
+    const CameraShot s = Camera_ReadShot(p->shot - kArenaShotBase);
+    const bool pal = Video_GetFramesPerSecond() == 50;
+    p->orbitPitch = s.orbitPitch;
+    p->orbitYaw = static_cast<std::int16_t>(s.orbitYaw);
+    p->orbitDist = s.orbitDistanceFactor * kArenaScale;
+    p->rateGoal = s.rateGoal * (pal ? 1.1f : 1.0f);
+    p->rateStep = s.rateStep * (pal ? 1.3f : 1.0f);
+    Math_EaseToZeroBand(&p->followRate, p->rateGoal, p->rateStep);
+    Vec3f goal{};
+    Goal(*p, view->target, p->orbitDist, &goal);
+    return MoveEye(view, *p, goal, -INFINITY);
 }
 
 void Camera_RaiseEye(SceneCamera* view) {

@@ -93,6 +93,11 @@ void Camera_CloseUp(SceneCamera* view, struct BattleActor* actor);
 void Camera_RaiseFocus(SceneCamera* view, struct BattleActor* actor);
 void Camera_PullFocus(SceneCamera* view, struct BattleActor* actor);
 void Camera_RaiseEye(SceneCamera* view);
+/* The eye moves the program's follow rate of the way to goal; the distance that remains. */
+float Camera_StepEyeToward(SceneCamera* view, const Vec3f* goal);
+void Camera_AimArena(SceneCamera* view, struct BattleActor* actor, int32_t shot);
+/* The remaining distance of the eye to its arena orbit goal. */
+float Camera_ArenaApproach(SceneCamera* view);
 void Camera_SetOrbitFromShot(CameraProgram* program, struct BattleActor* actor, int32_t shot, int16_t facing);
 void Camera_Orbit(SceneCamera* view, const Vec3f* centre);
 void Camera_OrbitSlow(SceneCamera* view, const Vec3f* centre);

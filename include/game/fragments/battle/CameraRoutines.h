@@ -61,6 +61,12 @@ void CameraRoutine_StageOrbitB(SceneCamera* view, void* argument);
 void CameraRoutine_StageOrbitC(SceneCamera* view, void* argument);
 void CameraRoutine_RaiseFocus(SceneCamera* view, void* argument);
 void CameraRoutine_PullOrbit(SceneCamera* view, void* argument);
+void CameraRoutine_AimArena(SceneCamera* view, void* argument);
+/* These stay until the eye arrives (or the height settles), then clear the shown event's hold. */
+void CameraRoutine_ArenaApproach(SceneCamera* view, void* argument);
+void CameraRoutine_SettleHeight(SceneCamera* view, void* argument);
+void CameraRoutine_PrepareApproach(SceneCamera* view, void* argument);
+void CameraRoutine_ApproachShot(SceneCamera* view, void* argument);
 void CameraRoutine_Nothing(SceneCamera* view, void* argument);
 
 #ifdef __cplusplus

@@ -6,6 +6,7 @@
 #include "../../GameFixtures.h"
 
 #include "game/core/Random.h"
+#include "game/core/Video.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/CameraPrograms.h"
@@ -539,11 +540,9 @@ TEST(CameraIntroPath, StagesTurnSomePathsIntoPathOne) {
     gBattleScene = BattleScene{};
 }
 
-// A shot record in the overlay's byte order: aim pitch and yaw, distance factor, orbit pitch and
-// yaw, orbit distance factor, fov, rate goal and step.
-void PutShot(int shot, std::int16_t aimPitch, std::uint16_t aimYaw, float distance, float orbitDistance = 1.0f) {
+// A shot record in the overlay's byte order.
+void PutShot(int shot, const CameraShot& c) {
     std::uint8_t* r = gCameraShotTable[shot];
-    std::memset(r, 0, CAMERA_SHOT_BYTES);
     const auto word = [&](int at, std::uint16_t v) {
         r[at] = static_cast<std::uint8_t>(v >> 8);
         r[at + 1] = static_cast<std::uint8_t>(v);
@@ -554,10 +553,19 @@ void PutShot(int shot, std::int16_t aimPitch, std::uint16_t aimYaw, float distan
         word(at, static_cast<std::uint16_t>(bits >> 16));
         word(at + 2, static_cast<std::uint16_t>(bits));
     };
-    word(0, static_cast<std::uint16_t>(aimPitch));
-    word(2, aimYaw);
-    real(4, distance);
-    real(12, orbitDistance);
+    word(0, static_cast<std::uint16_t>(c.aimPitch));
+    word(2, c.aimYaw);
+    real(4, c.distanceFactor);
+    word(8, static_cast<std::uint16_t>(c.orbitPitch));
+    word(10, c.orbitYaw);
+    real(12, c.orbitDistanceFactor);
+    real(16, c.fov);
+    real(20, c.rateGoal);
+    real(24, c.rateStep);
+}
+
+void PutShot(int shot, std::int16_t aimPitch, std::uint16_t aimYaw, float distance) {
+    PutShot(shot, CameraShot{aimPitch, aimYaw, distance, 0, 0, 1.0f, 0.0f, 0.0f, 0.0f});
 }
 
 float Dist(const Vec3f& a, const Vec3f& b) {
@@ -730,6 +738,81 @@ TEST_F(CameraAims, StageShotsAndTheHalfAim) {
     EXPECT_NEAR(mMain.eye.y, P().anchor.y, 1e-3f) << "level";
     EXPECT_EQ(P().orbitPitch, 0);
     EXPECT_EQ(P().orbitDist, 100.0f);
+}
+
+TEST_F(CameraAims, ArenaShotsApproachAndClearTheHold) {
+    // Record 2 serves shot 7: the arena reads five below.
+    PutShot(2, CameraShot{0, 0, 4.0f, 0, 0x8000, 2.0f, 60.0f, 0.5f, 0.1f});
+    P().shot = 7;
+    Camera_AimArena(&mMain, gBattleActors[0], P().shot);
+    ExpectVec(mMain.target, 0, 40, 0);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 200.0f, 1e-3f);
+    EXPECT_EQ(mMain.persp.fov, 60.0f);
+    EXPECT_EQ(P().fovGoal, 60.0f);
+
+    Video_SetFramesPerSecondForTests(50);
+    P().followRate = 0.0f;
+    Camera_ArenaApproach(&mMain);
+    EXPECT_FLOAT_EQ(P().rateGoal, 0.55f);
+    EXPECT_FLOAT_EQ(P().rateStep, 0.13f);
+    Video_SetFramesPerSecondForTests(60);
+    Camera_ArenaApproach(&mMain);
+    EXPECT_FLOAT_EQ(P().rateStep, 0.1f);
+
+    mShown.hold = 30;
+    P().slots[0] = CameraSlot{gBattleActors[0], CameraRoutine_ArenaApproach};
+    int frames = 0;
+    while (P().slots[0].routine != Camera_NoOp && frames < 200) {
+        Camera_RunPrograms(&mMain, &mSecond);
+        ++frames;
+    }
+    EXPECT_LT(frames, 200);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 100.0f, 1.75f) << "at the orbit distance";
+    Video_SetFramesPerSecondForTests(0);
+
+    // Settling waits for the hold to run down to 40 as well as for the height.
+    P().anchor.y = 10.0f;
+    mMain.target.y = 10.05f;
+    mShown.hold = 41;
+    P().slots[0] = CameraSlot{gBattleActors[0], CameraRoutine_SettleHeight};
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(P().slots[0].routine, CameraRoutine_SettleHeight);
+    mShown.hold = 40;
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(P().slots[0].routine, Camera_NoOp);
+    EXPECT_EQ(mShown.hold, 0);
+}
+
+TEST_F(CameraAims, ApproachShotArrivesThenHoldsTwentyFrames) {
+    BattleActor& a = *gBattleActors[0];
+    PutShot(36, CameraShot{0, 0, 1.0f, 0, 0, 1.0f, 0.0f, 0.5f, 0.5f});
+    mShown.snapshots[0].displayFlags = BATTLE_SHOW_UNDERGROUND;
+    mMain.eye = Vec3f{5, 6, 7};
+    P().slots[0] = CameraSlot{&a, CameraRoutine_PrepareApproach};
+    P().slots[1] = CameraSlot{&a, CameraRoutine_ApproachShot};
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(P().shot, 36);
+    ExpectVec(P().anchor, 210, 30, 5);
+    ExpectVec(P().savedEye, 5, 6, 7);
+    EXPECT_EQ(P().fovGoal, 80.0f);
+    EXPECT_EQ(P().slots[0].routine, Camera_NoOp);
+
+    mShown.hold = 99;
+    int frames = 0;
+    while (P().state == 0 && frames < 200) {
+        Camera_RunPrograms(&mMain, &mSecond);
+        ++frames;
+    }
+    ASSERT_EQ(P().state, 1);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 100.0f, 1.75f);
+    for (int i = 0; i < 19; ++i) {
+        Camera_RunPrograms(&mMain, &mSecond);
+    }
+    EXPECT_EQ(mShown.hold, 99);
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_EQ(P().slots[1].routine, Camera_NoOp);
 }
 
 } // namespace
