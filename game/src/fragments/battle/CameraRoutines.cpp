@@ -4,10 +4,13 @@
 
 #include "game/fragments/battle/CameraRoutines.h"
 
+#include "game/core/Application.h"
+#include "game/core/Pads.h"
 #include "game/core/Video.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualDriver.h"
 
@@ -109,6 +112,30 @@ void SetHold(std::int16_t frames) {
     }
 }
 
+constexpr std::int32_t kManualStep = 8;
+
+// Sweeps turn the orbit pitch toward theirs while the height and eye ease in; speed 0 flies the
+// intro path instead.
+void Sweep(SceneCamera* view, BattleActor* actor, std::int16_t pitch, std::int16_t step, float radius,
+           float height, float speed) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr) {
+        return;
+    }
+    if (speed == 0.0f) {
+        Camera_IntroPathStep(view, actor);
+        return;
+    }
+    Math_StepAngle(&p->orbitPitch, pitch, step);
+    Math_EaseToZeroBand(&p->followRate, 0.15f, 0.03f);
+    Math_EaseToZeroBand(&view->target.y, height, speed * p->followRate);
+    p->anchor.y = view->target.y;
+    Vec3f goal{};
+    Vec3f_AddPolar(&p->anchor, &goal, static_cast<std::uint16_t>(p->orbitPitch),
+                   static_cast<std::uint16_t>(p->orbitYaw), radius);
+    Camera_StepEyeToward(view, &goal);
+}
+
 bool EitherAirborne() {
     for (std::int32_t side = 0; side < 2; ++side) {
         const BattleSnapshot* shown = Actor_ShownSide(side);
@@ -144,6 +171,7 @@ extern "C" {
 
 uint8_t gCameraTargetOrbitShots[14 * 2];
 uint8_t gCameraQuietOrbitShots[8 * 2];
+uint8_t gCameraStageViews[CAMERA_STAGE_VIEWS][CAMERA_STAGE_VIEW_BYTES];
 
 // ---- orbit helpers ------------------------------------------------------------------------------
 
@@ -601,6 +629,55 @@ void CameraRoutine_ApproachShot(SceneCamera* view, void* argument) {
         SetHold(0);
         RemoveSelf(view);
     }
+}
+
+void CameraRoutine_StageView(SceneCamera* view, void* argument) {
+    ActorView_ResetBoth(view, ActorOf(argument));
+    const std::int32_t stage = gBattleScene.stage;
+    if (stage >= 0 && stage < CAMERA_STAGE_VIEWS) {
+        const std::uint8_t* e = gCameraStageViews[stage];
+        const auto at = [&](std::int32_t i) { return static_cast<float>(PathWord(e, i)); };
+        view->target = Vec3f{at(0), at(1), at(2)};
+        view->eye = Vec3f{at(3), at(4), at(5)};
+        view->persp.fov = at(6);
+    }
+    RemoveSelf(view);
+}
+
+void Camera_SweepOrbitA(SceneCamera* view, void* argument, int16_t step, float radius, float height, float speed) {
+    Sweep(view, ActorOf(argument), -4004, step, radius, height, speed);
+}
+
+void Camera_SweepOrbitB(SceneCamera* view, void* argument, int16_t step, float radius, float height, float speed) {
+    Sweep(view, ActorOf(argument), -3640, step, radius, height, speed);
+}
+
+void CameraRoutine_Manual(SceneCamera* view, void* /*argument*/) {
+    CameraProgram* p = Of(view);
+    view->persp.fov = 45.0f;
+    const PadState& pad = *PadStatePtrs[0];
+    const std::int32_t kind = EventKind();
+    if (kind >= 48 && kind <= 53) {
+        view->target = Vec3f{0.0f, 40.0f, 0.0f};
+        if ((pad.held & 0x0400) != 0) {
+            p->aimPitch = static_cast<std::int16_t>(p->aimPitch - kManualStep);
+        }
+        if ((pad.held & 0x0800) != 0) {
+            p->aimPitch = static_cast<std::int16_t>(p->aimPitch + kManualStep);
+        }
+        if (gBattleActors[1] != nullptr) {
+            gBattleActors[1]->body.node.flags |= SCENE_NODE_ACTIVE;
+        }
+    }
+    // The stick turns the camera this frame, not the d-pad.
+    Game::Tell(&GameApplication::Enh_SuspendAnalogToDigital, 3u);
+    if (pad.x != 0.0f) {
+        p->aimYaw = static_cast<std::int16_t>(p->aimYaw + static_cast<std::int32_t>(pad.x * kManualStep));
+    }
+    if (pad.y != 0.0f) {
+        p->aimPitch = static_cast<std::int16_t>(p->aimPitch + static_cast<std::int32_t>(pad.y * kManualStep));
+    }
+    EyeAroundTarget(view, *p);
 }
 
 void CameraRoutine_Nothing(SceneCamera* /*view*/, void* /*argument*/) {}

@@ -5,6 +5,7 @@
 #include "../../DisplayListReader.h"
 #include "../../GameFixtures.h"
 
+#include "game/core/Pads.h"
 #include "game/core/Random.h"
 #include "game/core/Video.h"
 #include "game/fragments/battle/BattleActor.h"
@@ -813,6 +814,73 @@ TEST_F(CameraAims, ApproachShotArrivesThenHoldsTwentyFrames) {
     Camera_RunPrograms(&mMain, &mSecond);
     EXPECT_EQ(mShown.hold, 0);
     EXPECT_EQ(P().slots[1].routine, Camera_NoOp);
+}
+
+TEST_F(CameraAims, CloseUpStageViewSweepsAndTheManualCamera) {
+    BattleActor& b = *gBattleActors[1];
+    ActorSpeciesRecord record{};
+    record.x = 10;
+    record.y = 5;
+    record.z = 2;
+    record.distance = 30;
+    b.speciesRecord = &record;
+    b.body.position = Vec3f{100, 7, 0};
+    b.body.rotation.y = 0;
+    Camera_CloseUp(&mMain, &b);
+    // The reset turns side 1 to face -90 degrees: the record's x is mirrored and turned onto z.
+    ASSERT_EQ(b.body.rotation.y, -0x4000);
+    const Vec3f& at = b.body.position;
+    ExpectVec(mMain.target, 2 + at.x, 5 + at.y, 10 + at.z);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 30.0f, 1e-3f);
+    EXPECT_EQ(mMain.persp.fov, 80.0f);
+
+    gBattleScene.stage = 3;
+    const std::uint8_t entry[CAMERA_STAGE_VIEW_BYTES] = {0, 1, 0, 2, 0xFF, 0xFD, 0, 4, 0, 5, 0, 6, 0, 50};
+    std::memcpy(gCameraStageViews[3], entry, sizeof entry);
+    CameraRoutine_StageView(&mMain, &b);
+    ExpectVec(mMain.target, 1, 2, -3);
+    ExpectVec(mMain.eye, 4, 5, 6);
+    EXPECT_EQ(mMain.persp.fov, 50.0f);
+    std::memset(gCameraStageViews, 0, sizeof gCameraStageViews);
+    gBattleScene = BattleScene{};
+
+    P().orbitPitch = 0;
+    P().followRate = 0.0f;
+    mMain.target.y = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        Camera_SweepOrbitA(&mMain, &b, 100, 80.0f, 60.0f, 1.0f);
+    }
+    EXPECT_EQ(P().orbitPitch, -4004);
+    EXPECT_NEAR(mMain.target.y, 60.0f, 0.1f);
+    EXPECT_EQ(P().anchor.y, mMain.target.y);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 80.0f, 0.5f);
+    Camera_SweepOrbitB(&mMain, &b, 100, 80.0f, 60.0f, 1.0f);
+    EXPECT_EQ(P().orbitPitch, -3904);
+
+    PadState* saved = PadStatePtrs[0];
+    PadState pad{};
+    PadStatePtrs[0] = &pad;
+    pad.held = 0x0800;
+    pad.x = 1.5f;
+    P().aimPitch = 0;
+    P().aimYaw = 0;
+    P().distance = 100.0f;
+    mMain.target = Vec3f{5, 5, 5};
+    b.body.node.flags = 0;
+    mShown.kind = 48;
+    CameraRoutine_Manual(&mMain, &b);
+    EXPECT_EQ(P().aimPitch, 8);
+    EXPECT_EQ(P().aimYaw, 12);
+    ExpectVec(mMain.target, 0, 40, 0);
+    EXPECT_NE(b.body.node.flags & SCENE_NODE_ACTIVE, 0);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 100.0f, 1e-3f);
+    mShown.kind = 47;
+    mMain.target = Vec3f{5, 5, 5};
+    CameraRoutine_Manual(&mMain, &b);
+    EXPECT_EQ(P().aimPitch, 8) << "the buttons steer only in the manual events";
+    EXPECT_EQ(P().aimYaw, 24);
+    ExpectVec(mMain.target, 5, 5, 5);
+    PadStatePtrs[0] = saved;
 }
 
 } // namespace
