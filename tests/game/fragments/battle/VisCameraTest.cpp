@@ -883,5 +883,28 @@ TEST_F(CameraAims, CloseUpStageViewSweepsAndTheManualCamera) {
     PadStatePtrs[0] = saved;
 }
 
+TEST_F(CameraViews, RoutineSetsAndThePerMoveShots) {
+    static int runs = 0;
+    runs = 0;
+    gCameraRoutineSets[CAMERA_SET_SINK][6] = [](SceneCamera* /*view*/, void* argument) {
+        EXPECT_EQ(argument, gBattleActors[1]);
+        ++runs;
+    };
+    gCameraPrograms[0]->slots[2] = CameraSlot{nullptr, CameraRoutine_Spin};
+    Camera_SetRoutineSet1(gBattleActors[1], CAMERA_SET_SINK);
+    Camera_SetRoutineSet1(gBattleActors[0], CAMERA_ROUTINE_SETS); // no such set: unchanged
+    std::memset(gCameraRoutineSets, 0, sizeof gCameraRoutineSets);
+    EXPECT_EQ(gCameraPrograms[0]->slots[2].routine, Camera_NoOp) << "an empty entry runs nothing";
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(runs, 1);
+
+    const std::uint8_t entry[CAMERA_MOVE_ENTRY_BYTES] = {0, 44, 0x12, 0x34, 0xFF, 0xFE, 0x56, 0x78};
+    std::memcpy(gCameraMoveShots[255], entry, sizeof entry);
+    EXPECT_EQ(Camera_MoveShot(255, 0), 44);
+    EXPECT_EQ(Camera_MoveShot(255, 1), -2);
+    EXPECT_EQ(Camera_MoveShot(256, 0), 0);
+    std::memset(gCameraMoveShots, 0, sizeof gCameraMoveShots);
+}
+
 } // namespace
 } // namespace KorvaneTest
