@@ -54,15 +54,18 @@ void RunSlots(CameraProgram* program, SceneCamera* view) {
     }
 }
 
+void Fill(CameraProgram* program, void* argument, const CameraRoutine* row) {
+    for (int i = 0; i < CAMERA_SLOTS; ++i) {
+        program->slots[i].routine = row[i] != nullptr ? row[i] : Camera_NoOp;
+        program->slots[i].argument = argument;
+    }
+}
+
 void SetProgram(CameraProgram* program, void* argument, std::int32_t row) {
     if (program == nullptr || row < 0 || row >= CAMERA_PROGRAM_ROWS) {
         return;
     }
-    for (int i = 0; i < CAMERA_SLOTS; ++i) {
-        CameraRoutine routine = gCameraProgramTable[row][i];
-        program->slots[i].routine = routine != nullptr ? routine : Camera_NoOp;
-        program->slots[i].argument = argument;
-    }
+    Fill(program, argument, gCameraProgramTable[row]);
 }
 
 bool TwoViews() {
@@ -103,6 +106,8 @@ uint8_t gCameraShotTable[CAMERA_SHOTS][CAMERA_SHOT_BYTES];
 uint16_t gCameraShotLists[CAMERA_SHOT_LISTS][6];
 uint8_t gCameraIntroPaths[CAMERA_INTRO_PATHS][CAMERA_INTRO_ENTRY_BYTES];
 uint32_t gCameraIntroPathOffsets[CAMERA_INTRO_PATHS];
+CameraRoutine gCameraRoutineSets[CAMERA_ROUTINE_SETS][CAMERA_SLOTS];
+uint8_t gCameraMoveShots[CAMERA_MOVE_ENTRIES][CAMERA_MOVE_ENTRY_BYTES];
 Vec3f gCameraStagePoints[2];
 int32_t gCameraIntroPath;
 int16_t gCameraPathBuffer[CAMERA_PATH_BUFFER_WORDS];
@@ -148,6 +153,19 @@ void Camera_SetProgram1(BattleActor* actor, int32_t row) {
 
 void Camera_SetProgram2(void* argument, int32_t row) {
     SetProgram(gCameraPrograms[1], argument, row);
+}
+
+void Camera_SetRoutineSet1(BattleActor* actor, int32_t set) {
+    if (gCameraPrograms[0] != nullptr && set >= 0 && set < CAMERA_ROUTINE_SETS) {
+        Fill(gCameraPrograms[0], actor, gCameraRoutineSets[set]);
+    }
+}
+
+int32_t Camera_MoveShot(int32_t move, int32_t target) {
+    if (move < 0 || move >= CAMERA_MOVE_ENTRIES) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(Game::ReadBe16(gCameraMoveShots[move] + (target != 0 ? 4 : 0)));
 }
 
 int32_t Camera_ChooseShot(CameraProgram* program, int32_t code) {

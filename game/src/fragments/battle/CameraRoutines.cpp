@@ -4,9 +4,13 @@
 
 #include "game/fragments/battle/CameraRoutines.h"
 
+#include "game/core/Application.h"
+#include "game/core/Pads.h"
+#include "game/core/Video.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleEvents.h"
+#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisualDriver.h"
 
@@ -31,8 +35,10 @@ BattleActor* ActorOf(void* argument) {
     return static_cast<BattleActor*>(argument);
 }
 
+// Outside the runner the slot index stands past the last slot: there is no slot to clear.
 void RemoveSelf(SceneCamera* view) {
-    if (CameraProgram* p = Of(view)) {
+    CameraProgram* p = Of(view);
+    if (p != nullptr && gCameraSlotIndex >= 0 && gCameraSlotIndex < CAMERA_SLOTS) {
         p->slots[gCameraSlotIndex].routine = Camera_NoOp;
     }
 }
@@ -97,12 +103,75 @@ void Spin(SceneCamera* view, bool floor) {
     }
 }
 
+constexpr float kArrived = 1.75f;
+constexpr std::int16_t kApproachHold = 20;
+
+void SetHold(std::int16_t frames) {
+    if (gBattleShownEvent != nullptr) {
+        gBattleShownEvent->hold = frames;
+    }
+}
+
+constexpr std::int32_t kManualStep = 8;
+
+// Sweeps turn the orbit pitch toward theirs while the height and eye ease in; speed 0 flies the
+// intro path instead.
+void Sweep(SceneCamera* view, BattleActor* actor, std::int16_t pitch, std::int16_t step, float radius,
+           float height, float speed) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr) {
+        return;
+    }
+    if (speed == 0.0f) {
+        Camera_IntroPathStep(view, actor);
+        return;
+    }
+    Math_StepAngle(&p->orbitPitch, pitch, step);
+    Math_EaseToZeroBand(&p->followRate, 0.15f, 0.03f);
+    Math_EaseToZeroBand(&view->target.y, height, speed * p->followRate);
+    p->anchor.y = view->target.y;
+    Vec3f goal{};
+    Vec3f_AddPolar(&p->anchor, &goal, static_cast<std::uint16_t>(p->orbitPitch),
+                   static_cast<std::uint16_t>(p->orbitYaw), radius);
+    Camera_StepEyeToward(view, &goal);
+}
+
+bool EitherAirborne() {
+    for (std::int32_t side = 0; side < 2; ++side) {
+        const BattleSnapshot* shown = Actor_ShownSide(side);
+        if (shown != nullptr && (shown->displayFlags & BATTLE_SHOW_AIRBORNE) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Vec3f StageCentre(bool airborne) {
+    return Vec3f{0.0f, airborne ? 180.0f : 40.0f, 0.0f};
+}
+
+// The stage shots: a pitch and distance around the stage's centre, raised (with its own pitch)
+// when either side is airborne.
+void StageOrbit(SceneCamera* view, BattleActor* actor, std::int16_t pitch, std::int16_t airbornePitch,
+                float distance) {
+    CameraProgram* p = Of(view);
+    ActorView_ResetBoth(view, actor);
+    view->persp.fov = 45.0f;
+    const bool airborne = EitherAirborne();
+    p->aimPitch = airborne ? airbornePitch : pitch;
+    p->distance = distance;
+    view->target = StageCentre(airborne);
+    EyeAroundTarget(view, *p);
+    RemoveSelf(view);
+}
+
 } // namespace
 
 extern "C" {
 
 uint8_t gCameraTargetOrbitShots[14 * 2];
 uint8_t gCameraQuietOrbitShots[8 * 2];
+uint8_t gCameraStageViews[CAMERA_STAGE_VIEWS][CAMERA_STAGE_VIEW_BYTES];
 
 // ---- orbit helpers ------------------------------------------------------------------------------
 
@@ -396,6 +465,219 @@ void CameraRoutine_OrbitFocus(SceneCamera* view, void* argument) {
 
 void CameraRoutine_IntroPath(SceneCamera* view, void* argument) {
     Camera_IntroPathStep(view, ActorOf(argument));
+}
+
+void CameraRoutine_AimFixedPoint(SceneCamera* view, void* argument) {
+    Camera_AimFixedPoint(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetFrameBoth(SceneCamera* view, void* argument) {
+    ActorView_OpponentOnly(view, ActorOf(argument));
+    Camera_FrameBoth(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetAimFraming(SceneCamera* view, void* argument) {
+    ActorView_ResetOpponent(view, ActorOf(argument));
+    Camera_AimFromFraming(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetKeep(SceneCamera* view, void* argument) {
+    ActorView_SelfOnly(view, ActorOf(argument));
+    Camera_KeepEye(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetKeepB(SceneCamera* view, void* argument) {
+    ActorView_OpponentRestart(view, ActorOf(argument));
+    Camera_KeepEye(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ResetKeepC(SceneCamera* view, void* argument) {
+    ActorView_OpponentRestartPlaced(view, ActorOf(argument));
+    Camera_KeepEye(view, ActorOf(argument));
+    RemoveSelf(view);
+}
+
+void CameraRoutine_AimHalf(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    Camera_AimShot(view, actor, p->shot);
+    Camera_SetOrbitFromShot(p, actor, p->shot, actor->body.rotation.y);
+    Vec3f_AddPolar(&p->anchor, &view->eye, 0, static_cast<std::uint16_t>(p->aimYaw), p->distance * 0.5f);
+    p->orbitPitch = 0;
+    RemoveSelf(view);
+}
+
+void CameraRoutine_StageOverview(SceneCamera* view, void* argument) {
+    CameraProgram* p = Of(view);
+    ActorView_ResetBoth(view, ActorOf(argument));
+    view->persp.fov = 45.0f;
+    p->aimPitch = 546;
+    p->distance = 500.0f;
+    view->target = StageCentre(EitherAirborne());
+    view->eye = Vec3f{-323.0f, 394.0f, 268.0f};
+    RemoveSelf(view);
+}
+
+void CameraRoutine_StageOrbitA(SceneCamera* view, void* argument) {
+    StageOrbit(view, ActorOf(argument), 546, -2184, 500.0f);
+}
+
+void CameraRoutine_StageOrbitB(SceneCamera* view, void* argument) {
+    StageOrbit(view, ActorOf(argument), 7280, 7280, 550.0f);
+}
+
+void CameraRoutine_StageOrbitC(SceneCamera* view, void* argument) {
+    StageOrbit(view, ActorOf(argument), 2548, -2548, 550.0f);
+}
+
+void CameraRoutine_RaiseFocus(SceneCamera* view, void* argument) {
+    view->persp.fov = 45.0f;
+    Camera_RaiseFocus(view, ActorOf(argument));
+}
+
+void CameraRoutine_PullOrbit(SceneCamera* view, void* argument) {
+    view->persp.fov = 45.0f;
+    Camera_PullFocus(view, ActorOf(argument));
+    Camera_OrbitFacing(view, ActorOf(argument));
+}
+
+void CameraRoutine_AimArena(SceneCamera* view, void* argument) {
+    Camera_AimArena(view, ActorOf(argument), Of(view)->shot);
+    RemoveSelf(view);
+}
+
+void CameraRoutine_ArenaApproach(SceneCamera* view, void* /*argument*/) {
+    if (Camera_ArenaApproach(view) <= kArrived) {
+        SetHold(0);
+        RemoveSelf(view);
+    }
+}
+
+void CameraRoutine_SettleHeight(SceneCamera* view, void* /*argument*/) {
+    CameraProgram* p = Of(view);
+    Math_EaseToZeroBand(&p->followRate, 0.3f, 0.005f);
+    Math_EaseToZeroBand(&view->target.y, p->anchor.y, p->followRate);
+    const bool held = gBattleShownEvent != nullptr && gBattleShownEvent->hold > 40;
+    if (!held && std::fabs(view->target.y - p->anchor.y) < 0.1f) {
+        SetHold(0);
+        RemoveSelf(view);
+    }
+}
+
+void CameraRoutine_PrepareApproach(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    const BattleSnapshot& side = *Actor_ShownSide(Actor_Side(actor));
+    p->counter = 0;
+    p->state = 0;
+    p->shot = static_cast<std::uint8_t>(side.status) == ACTOR_STATUS_POSE ? 38 : 36;
+    p->followRate = 0.0f;
+    p->reach[0] = actor->framing.limit[0];
+    p->reach[1] = actor->framing.limit[1];
+    p->heightOffset = actor->framing.heightOffset;
+    p->distance = actor->framing.distanceScale;
+    p->sideOffset = 0.0f;
+    Vec3f focus = Camera_TurnedFraming(actor, actor->body.rotation.y);
+    if ((side.displayFlags & BATTLE_SHOW_AIRBORNE) != 0) {
+        Vec3f current{};
+        Actor_GetAnchorPointTurned(actor, &current, p);
+        focus.y = current.y;
+    }
+    if ((side.displayFlags & BATTLE_SHOW_UNDERGROUND) != 0 || (actor->poseFlags & 0x10) != 0) {
+        focus.y = 30.0f;
+    }
+    p->focus = focus;
+    p->anchor = focus;
+    p->savedEye = view->eye;
+    RemoveSelf(view);
+    p->fovGoal = 80.0f;
+}
+
+void CameraRoutine_ApproachShot(SceneCamera* view, void* argument) {
+    BattleActor* actor = ActorOf(argument);
+    CameraProgram* p = Of(view);
+    if (p->state == 0) {
+        Math_EaseToZeroBand(&view->persp.fov, p->fovGoal, 0.02f);
+        Math_EaseToZeroBand(&p->followRate, p->rateGoal, p->rateStep);
+        Vec3f& t = view->target;
+        t = Vec3f{t.x + (p->anchor.x - t.x) * p->followRate, t.y + (p->anchor.y - t.y) * p->followRate,
+                  t.z + (p->anchor.z - t.z) * p->followRate};
+        const std::int16_t yaw = actor->body.rotation.y;
+        Camera_SetOrbitFromShot(p, actor, p->shot, yaw);
+        if (Video_GetFramesPerSecond() == 50) {
+            p->rateStep *= 1.3f;
+        }
+        if (Airborne(actor)) {
+            p->orbitDist *= 1.3f;
+            p->orbitYaw = static_cast<std::int16_t>(yaw < 0 ? 60075 : 5461);
+        }
+        Vec3f goal{};
+        Vec3f_AddPolar(&p->anchor, &goal, static_cast<std::uint16_t>(p->orbitPitch),
+                       static_cast<std::uint16_t>(p->orbitYaw), p->orbitDist);
+        if (Camera_StepEyeToward(view, &goal) <= kArrived) {
+            p->state = 1;
+        }
+        p->counter = 0;
+        return;
+    }
+    if (++p->counter >= kApproachHold) {
+        SetHold(0);
+        RemoveSelf(view);
+    }
+}
+
+void CameraRoutine_StageView(SceneCamera* view, void* argument) {
+    ActorView_ResetBoth(view, ActorOf(argument));
+    const std::int32_t stage = gBattleScene.stage;
+    if (stage >= 0 && stage < CAMERA_STAGE_VIEWS) {
+        const std::uint8_t* e = gCameraStageViews[stage];
+        const auto at = [&](std::int32_t i) { return static_cast<float>(PathWord(e, i)); };
+        view->target = Vec3f{at(0), at(1), at(2)};
+        view->eye = Vec3f{at(3), at(4), at(5)};
+        view->persp.fov = at(6);
+    }
+    RemoveSelf(view);
+}
+
+void Camera_SweepOrbitA(SceneCamera* view, void* argument, int16_t step, float radius, float height, float speed) {
+    Sweep(view, ActorOf(argument), -4004, step, radius, height, speed);
+}
+
+void Camera_SweepOrbitB(SceneCamera* view, void* argument, int16_t step, float radius, float height, float speed) {
+    Sweep(view, ActorOf(argument), -3640, step, radius, height, speed);
+}
+
+void CameraRoutine_Manual(SceneCamera* view, void* /*argument*/) {
+    CameraProgram* p = Of(view);
+    view->persp.fov = 45.0f;
+    const PadState& pad = *PadStatePtrs[0];
+    const std::int32_t kind = EventKind();
+    if (kind >= 48 && kind <= 53) {
+        view->target = Vec3f{0.0f, 40.0f, 0.0f};
+        if ((pad.held & 0x0400) != 0) {
+            p->aimPitch = static_cast<std::int16_t>(p->aimPitch - kManualStep);
+        }
+        if ((pad.held & 0x0800) != 0) {
+            p->aimPitch = static_cast<std::int16_t>(p->aimPitch + kManualStep);
+        }
+        if (gBattleActors[1] != nullptr) {
+            gBattleActors[1]->body.node.flags |= SCENE_NODE_ACTIVE;
+        }
+    }
+    // The stick turns the camera this frame, not the d-pad.
+    Game::Tell(&GameApplication::Enh_SuspendAnalogToDigital, 3u);
+    if (pad.x != 0.0f) {
+        p->aimYaw = static_cast<std::int16_t>(p->aimYaw + static_cast<std::int32_t>(pad.x * kManualStep));
+    }
+    if (pad.y != 0.0f) {
+        p->aimPitch = static_cast<std::int16_t>(p->aimPitch + static_cast<std::int32_t>(pad.y * kManualStep));
+    }
+    EyeAroundTarget(view, *p);
 }
 
 void CameraRoutine_Nothing(SceneCamera* /*view*/, void* /*argument*/) {}

@@ -4,6 +4,7 @@
 
 #include "game/fragments/battle/CameraPrograms.h"
 
+#include "game/core/Video.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleEvents.h"
@@ -155,25 +156,252 @@ void Camera_PlaceFocus(SceneCamera* view, BattleActor* actor, int16_t facing, in
     }
 }
 
+static std::int16_t AimFacing(const BattleActor* actor) {
+    const bool fixed = Has(actor->effectKind, gCameraFixedFacingKinds, sizeof gCameraFixedFacingKinds);
+    return fixed ? Actor_FacingAngle(actor) : actor->body.rotation.y;
+}
+
+static void TakeFraming(CameraProgram* p, const BattleActor* actor) {
+    const ActorFraming& f = actor->framing;
+    p->reach[0] = f.limit[0];
+    p->reach[1] = f.limit[1];
+    p->heightOffset = f.heightOffset;
+    p->distance = f.distanceScale;
+}
+
+static void SetFov(SceneCamera* view, CameraProgram* p, float fov) {
+    view->persp.fov = fov;
+    p->fovGoal = fov;
+}
+
+// The shot's aim angles and distance factor from the anchor; the eye is kept as savedEye.
+static void AimFromAnchor(SceneCamera* view, CameraProgram* p, std::int16_t facing, std::int32_t shot,
+                          float fov) {
+    const CameraShot s = Camera_ReadShot(shot);
+    p->aimPitch = s.aimPitch;
+    p->aimYaw = static_cast<std::int16_t>(AddFacing(facing, s.aimYaw));
+    p->distance *= s.distanceFactor;
+    SetFov(view, p, fov);
+    Vec3f_AddPolar(&p->anchor, &view->eye, static_cast<std::uint16_t>(p->aimPitch),
+                   static_cast<std::uint16_t>(p->aimYaw), p->distance);
+    p->savedEye = view->eye;
+}
+
 static void Aim(SceneCamera* view, BattleActor* actor, int32_t shot, int32_t keepFainted) {
     CameraProgram* p = Of(view);
     if (p == nullptr || actor == nullptr) {
         return;
     }
-    const bool fixed = Has(actor->effectKind, gCameraFixedFacingKinds, sizeof gCameraFixedFacingKinds);
-    const std::int16_t facing = fixed ? Actor_FacingAngle(actor) : actor->body.rotation.y;
+    const std::int16_t facing = AimFacing(actor);
     p->followRate = 0.0f;
     Camera_PlaceFocus(view, actor, facing, shot, keepFainted);
+    AimFromAnchor(view, p, facing, shot, shot >= 36 && shot <= 38 ? 80.0f : 45.0f);
+}
+
+void Camera_AimFixedPoint(SceneCamera* view, BattleActor* actor, int32_t shot) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    TakeFraming(p, actor);
+    const ActorFraming& f = actor->framing;
+    const Vec3f point{f.focus.x, f.focusHeight, f.focus.z};
+    p->focus = point;
+    p->anchor = point;
+    view->target = point;
+    AimFromAnchor(view, p, AimFacing(actor), shot, 45.0f);
+}
+
+void Camera_AimFromFraming(SceneCamera* view, BattleActor* actor, int32_t shot) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    const std::int16_t facing = AimFacing(actor);
+    p->followRate = 0.0f;
+    TakeFraming(p, actor);
+    p->sideOffset = 0.0f;
+    p->anchor = Camera_TurnedFraming(actor, facing);
+    Vec3f current{};
+    Actor_GetAnchorPointTurned(actor, &current, p);
+    p->focus = current;
+    view->target = current;
+    AimFromAnchor(view, p, facing, shot, 45.0f);
+}
+
+void Camera_AimSide(SceneCamera* view, BattleActor* actor, int32_t shot) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    ActorView_SelfOnly(view, actor);
+    const std::int16_t facing = AimFacing(actor);
+    p->followRate = 0.0f;
+    Camera_PlaceFocus(view, actor, facing, shot, 1);
     const CameraShot s = Camera_ReadShot(shot);
+    const float sign = facing < 0 ? -1.0f : 1.0f;
     p->aimPitch = s.aimPitch;
     p->aimYaw = static_cast<std::int16_t>(AddFacing(facing, s.aimYaw));
-    p->distance *= s.distanceFactor;
-    const float fov = shot >= 36 && shot <= 38 ? 80.0f : 45.0f;
-    view->persp.fov = fov;
-    p->fovGoal = fov;
+    p->anchor.x = sign * -150.0f;
+    p->anchor.y = 20.0f;
+    view->target.x = p->anchor.x;
+    view->target.y = p->anchor.y;
+    p->distance = 50.0f;
+    SetFov(view, p, 45.0f);
     Vec3f_AddPolar(&p->anchor, &view->eye, static_cast<std::uint16_t>(p->aimPitch),
                    static_cast<std::uint16_t>(p->aimYaw), p->distance);
     p->savedEye = view->eye;
+}
+
+void Camera_KeepEye(SceneCamera* view, BattleActor* /*actor*/) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr) {
+        return;
+    }
+    p->followRate = 0.0f;
+    SetFov(view, p, 45.0f);
+    p->savedEye = view->eye;
+}
+
+Vec3f Camera_TurnedFraming(const BattleActor* actor, int16_t yaw) {
+    const ActorFraming& f = actor->framing;
+    const float c = Math_CosS(static_cast<std::uint16_t>(yaw));
+    const float s = Math_SinS(static_cast<std::uint16_t>(yaw));
+    return Vec3f{f.focus.x * c + f.focus.z * s + actor->body.position.x, f.focusHeight,
+                 f.focus.z * c - f.focus.x * s + actor->body.position.z};
+}
+
+void Camera_FrameBoth(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    BattleActor* o = actor != nullptr ? Actor_Opponent(actor) : nullptr;
+    if (p == nullptr || o == nullptr) {
+        return;
+    }
+    SetFov(view, p, 35.0f);
+    p->followRate = 0.0f;
+    const float sign = static_cast<float>(Actor_FacingSign(actor));
+    const float aFocus = actor->framing.focusHeight;
+    const float aBody = actor->body.position.y;
+    const float oFocus = o->framing.focusHeight;
+    const float oBody = o->body.position.y;
+    const float oGround = o->framing.groundHeight;
+    view->eye = Vec3f{sign * -160.0f, aFocus, 0.0f};
+    Vec3f point = Camera_TurnedFraming(o, o->body.rotation.y);
+    const bool underground = (Side(o).displayFlags & BATTLE_SHOW_UNDERGROUND) != 0;
+    const float m = (aBody + aFocus) - (underground ? 0.0f : oBody + oFocus);
+    if (m <= -20.0f) {
+        view->target = Vec3f{point.x, std::fmax(10.0f, aBody - aFocus), point.z};
+        point.y = 0.1f * oFocus + oBody + oFocus - oGround;
+    } else if (m >= 20.0f) {
+        view->target = Vec3f{point.x, 1.5f * aFocus + aBody, point.z};
+        point.y = -0.1f * oFocus + oBody + oFocus - oGround + (actor->body.species == 208 ? 0.7f * oFocus : 0.0f);
+    } else {
+        point.y = oFocus + oBody - oGround;
+        view->target = point;
+    }
+    if (underground) {
+        point.y = 10.0f;
+    }
+    p->anchor = point;
+    Vec3f_GetDistAndAngles(&view->eye, &point, &p->orbitDist, &p->orbitPitch, &p->orbitYaw);
+}
+
+void Camera_CloseUp(SceneCamera* view, BattleActor* actor) {
+    if (actor == nullptr || actor->speciesRecord == nullptr) {
+        return;
+    }
+    ActorView_SelfOnly(view, actor);
+    view->persp.fov = 80.0f;
+    const ActorSpeciesRecord& r = *actor->speciesRecord;
+    const float sign = static_cast<float>(Actor_FacingSign(actor));
+    const std::uint16_t yaw = static_cast<std::uint16_t>(actor->body.rotation.y);
+    const float c = Math_CosS(yaw);
+    const float s = Math_SinS(yaw);
+    const Vec3f& body = actor->body.position;
+    view->target = Vec3f{sign * r.x * c - r.z * s + body.x, r.y + body.y, r.z * c + sign * r.x * s + body.z};
+    Vec3f_AddPolar(&view->target, &view->eye, static_cast<std::uint16_t>(r.pitch),
+                   static_cast<std::uint16_t>(static_cast<std::int16_t>(sign * r.yaw)), r.distance);
+}
+
+void Camera_RaiseFocus(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    Vec3f current{};
+    Actor_GetAnchorPointTurned(actor, &current, p);
+    if (Distance(current, p->anchor) > 0.6f * p->reach[0]) {
+        Math_EaseToZeroBand(&p->focus.y, current.y, 0.3f);
+    }
+    view->target.y = p->focus.y;
+}
+
+void Camera_PullFocus(SceneCamera* view, BattleActor* actor) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    Vec3f current{};
+    Actor_GetAnchorPointTurned(actor, &current, p);
+    float d = 0.0f;
+    std::int16_t pitch = 0;
+    std::int16_t yaw = 0;
+    Vec3f_GetDistAndAngles(&current, &p->anchor, &d, &pitch, &yaw);
+    if (p->focus.y > 0.0f && d > p->reach[0]) {
+        Vec3f_AddPolar(&current, &p->focus, static_cast<std::uint16_t>(pitch), static_cast<std::uint16_t>(yaw),
+                       d * (p->reach[1] * 0.9f));
+    }
+    view->target.y = p->focus.y;
+}
+
+float Camera_StepEyeToward(SceneCamera* view, const Vec3f* goal) {
+    CameraProgram* p = Of(view);
+    return p != nullptr ? MoveEye(view, *p, *goal, -INFINITY) : 0.0f;
+}
+
+// The arena shots use the record five below the program's shot, about a fixed stage centre.
+static constexpr std::int32_t kArenaShotBase = 5;
+static constexpr float kArenaScale = 50.0f;
+
+void Camera_AimArena(SceneCamera* view, BattleActor* actor, int32_t shot) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr || actor == nullptr) {
+        return;
+    }
+    ActorView_ResetBothSecondScale(view, actor);
+    p->followRate = 0.0f;
+    const CameraShot s = Camera_ReadShot(shot - kArenaShotBase);
+    p->aimPitch = s.aimPitch;
+    p->aimYaw = static_cast<std::int16_t>(s.aimYaw);
+    p->distance = s.distanceFactor * kArenaScale;
+    SetFov(view, p, s.fov);
+    view->target = Vec3f{0.0f, 40.0f, 0.0f};
+    Vec3f_AddPolar(&view->target, &view->eye, static_cast<std::uint16_t>(p->aimPitch),
+                   static_cast<std::uint16_t>(p->aimYaw), p->distance);
+}
+
+float Camera_ArenaApproach(SceneCamera* view) {
+    CameraProgram* p = Of(view);
+    if (p == nullptr) {
+        return 0.0f;
+    }
+    const CameraShot s = Camera_ReadShot(p->shot - kArenaShotBase);
+    const bool pal = Video_GetFramesPerSecond() == 50;
+    p->orbitPitch = s.orbitPitch;
+    p->orbitYaw = static_cast<std::int16_t>(s.orbitYaw);
+    p->orbitDist = s.orbitDistanceFactor * kArenaScale;
+    p->rateGoal = s.rateGoal * (pal ? 1.1f : 1.0f);
+    p->rateStep = s.rateStep * (pal ? 1.3f : 1.0f);
+    Math_EaseToZeroBand(&p->followRate, p->rateGoal, p->rateStep);
+    Vec3f goal{};
+    Goal(*p, view->target, p->orbitDist, &goal);
+    return MoveEye(view, *p, goal, -INFINITY);
+}
+
+void Camera_RaiseEye(SceneCamera* view) {
+    if (view != nullptr && view->eye.y < view->target.y) {
+        Math_EaseToZeroBand(&view->eye.y, view->target.y, 0.02f);
+    }
 }
 
 void Camera_AimShot(SceneCamera* view, BattleActor* actor, int32_t shot) {

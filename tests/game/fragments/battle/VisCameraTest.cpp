@@ -5,7 +5,9 @@
 #include "../../DisplayListReader.h"
 #include "../../GameFixtures.h"
 
+#include "game/core/Pads.h"
 #include "game/core/Random.h"
+#include "game/core/Video.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/CameraPrograms.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -536,6 +539,371 @@ TEST(CameraIntroPath, StagesTurnSomePathsIntoPathOne) {
         EXPECT_EQ(gCameraIntroPath, c[2]);
     }
     gBattleScene = BattleScene{};
+}
+
+// A shot record in the overlay's byte order.
+void PutShot(int shot, const CameraShot& c) {
+    std::uint8_t* r = gCameraShotTable[shot];
+    const auto word = [&](int at, std::uint16_t v) {
+        r[at] = static_cast<std::uint8_t>(v >> 8);
+        r[at + 1] = static_cast<std::uint8_t>(v);
+    };
+    const auto real = [&](int at, float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        word(at, static_cast<std::uint16_t>(bits >> 16));
+        word(at + 2, static_cast<std::uint16_t>(bits));
+    };
+    word(0, static_cast<std::uint16_t>(c.aimPitch));
+    word(2, c.aimYaw);
+    real(4, c.distanceFactor);
+    word(8, static_cast<std::uint16_t>(c.orbitPitch));
+    word(10, c.orbitYaw);
+    real(12, c.orbitDistanceFactor);
+    real(16, c.fov);
+    real(20, c.rateGoal);
+    real(24, c.rateStep);
+}
+
+void PutShot(int shot, std::int16_t aimPitch, std::uint16_t aimYaw, float distance) {
+    PutShot(shot, CameraShot{aimPitch, aimYaw, distance, 0, 0, 1.0f, 0.0f, 0.0f, 0.0f});
+}
+
+float Dist(const Vec3f& a, const Vec3f& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+class CameraAims : public CameraViews {
+  protected:
+    CameraAims() {
+        gBattleShownEvent = &mShown;
+        for (int side = 0; side < 2; ++side) {
+            BattleActor& a = *gBattleActors[side];
+            a.effectKind = 77; // not a fixed-facing kind
+            a.framing.focus = Vec3f{10, 99, 5};
+            a.framing.focusHeight = 30;
+            a.framing.distanceScale = 100;
+            a.framing.limit[0] = 40;
+            a.framing.limit[1] = 0.5f;
+            a.body.position = Vec3f{200, 0, 0};
+            // The actor's current focus: its model's anchor 9.
+            a.body.anchorCount = 1;
+            a.body.anchors[0].id = 9;
+            a.body.anchors[0].position = Vec3f{1, 2, 3};
+        }
+        PutShot(3, 0, 0, 2.0f);
+    }
+    ~CameraAims() override {
+        gBattleShownEvent = nullptr;
+        std::memset(gCameraShotTable, 0, sizeof gCameraShotTable);
+    }
+    CameraProgram& P() { return *gCameraPrograms[0]; }
+
+    SyntheticSineTable mSines;
+    BattleEvent mShown{};
+};
+
+TEST_F(CameraAims, VariantsPlaceTheirFocusAndKeepTheEye) {
+    BattleActor& a = *gBattleActors[0];
+    P().followRate = 0.7f;
+    Camera_AimFixedPoint(&mMain, &a, 3);
+    ExpectVec(mMain.target, 10, 30, 5);
+    ExpectVec(P().anchor, 10, 30, 5);
+    EXPECT_EQ(P().followRate, 0.7f) << "left as it was";
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 200.0f, 1e-3f);
+    EXPECT_EQ(P().reach[0], 40.0f);
+    EXPECT_EQ(mMain.persp.fov, 45.0f);
+
+    Camera_AimFromFraming(&mMain, &a, 3);
+    ExpectVec(P().anchor, 210, 30, 5);
+    ExpectVec(P().focus, 1, 2, 3);
+    ExpectVec(mMain.target, 1, 2, 3);
+    EXPECT_EQ(P().followRate, 0.0f);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 200.0f, 1e-3f);
+
+    BattleActor& b = *gBattleActors[1];
+    b.body.rotation.y = -0x4000;
+    Camera_AimSide(&mMain, &b, 3);
+    ExpectVec(P().anchor, 150, 20, P().anchor.z);
+    EXPECT_EQ(mMain.target.x, 150.0f);
+    EXPECT_EQ(mMain.target.y, 20.0f);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 50.0f, 1e-3f);
+    ExpectVec(P().savedEye, mMain.eye.x, mMain.eye.y, mMain.eye.z);
+
+    mMain.eye = Vec3f{7, 8, 9};
+    P().followRate = 0.5f;
+    mMain.persp.fov = 80.0f;
+    CameraRoutine_ResetKeep(&mMain, &a);
+    ExpectVec(mMain.eye, 7, 8, 9);
+    ExpectVec(P().savedEye, 7, 8, 9);
+    EXPECT_EQ(P().followRate, 0.0f);
+    EXPECT_EQ(mMain.persp.fov, 45.0f);
+}
+
+TEST_F(CameraAims, FramingBothActorsByTheirHeightGap) {
+    BattleActor& a = *gBattleActors[0];
+    BattleActor& o = *gBattleActors[1];
+    o.framing.focus = Vec3f{0, 0, 0};
+    o.framing.focusHeight = 20;
+    o.framing.groundHeight = 5;
+    struct Case {
+        float actorY, opponentY;
+        std::int16_t species;
+        std::uint16_t opponentFlags;
+        float targetY, anchorY;
+    };
+    const Case cases[] = {
+        {0, 40, 1, 0, 10, 0.1f * 20 + 40 + 20 - 5},      // the opponent well above: low target, floor 10
+        {50, 0, 1, 0, 1.5f * 30 + 50, -2 + 20 - 5},      // the actor well above
+        {50, 0, 208, 0, 1.5f * 30 + 50, -2 + 20 - 5 + 14},
+        {0, 10, 1, 0, 25, 25},                           // level: the target is the opponent's point
+        {0, 10, 1, BATTLE_SHOW_UNDERGROUND, 1.5f * 30, 10},
+    };
+    for (const Case& c : cases) {
+        a.body.position = Vec3f{0, c.actorY, 0};
+        a.body.species = c.species;
+        o.body.position = Vec3f{100, c.opponentY, 50};
+        mShown.snapshots[1].displayFlags = c.opponentFlags;
+        Camera_FrameBoth(&mMain, &a);
+        ExpectVec(mMain.eye, -160, 30, 0);
+        ExpectVec(mMain.target, 100, c.targetY, 50);
+        ExpectVec(P().anchor, 100, c.anchorY, 50);
+        EXPECT_NEAR(P().orbitDist, Dist(mMain.eye, P().anchor), 1e-3f);
+        EXPECT_EQ(mMain.persp.fov, 35.0f);
+    }
+}
+
+TEST_F(CameraAims, FocusPullsAndTheRisingEye) {
+    BattleActor& a = *gBattleActors[0];
+    P().reach[0] = 100;
+    P().reach[1] = 0.5f;
+    P().anchor = Vec3f{0, 0, 0};
+    P().focus = Vec3f{0, 0, 0};
+    a.body.anchors[0].position = Vec3f{10, 20, 0};
+    Camera_RaiseFocus(&mMain, &a);
+    EXPECT_EQ(P().focus.y, 0.0f) << "the current focus is within 0.6 of the reach";
+    a.body.anchors[0].position = Vec3f{70, 50, 0};
+    Camera_RaiseFocus(&mMain, &a);
+    EXPECT_NEAR(P().focus.y, 15.0f, 1e-4f);
+    EXPECT_EQ(mMain.target.y, P().focus.y);
+
+    a.body.anchors[0].position = Vec3f{200, 0, 0};
+    P().focus = Vec3f{0, 0, 0};
+    Camera_PullFocus(&mMain, &a);
+    ExpectVec(P().focus, 0, 0, 0);
+    P().focus.y = 1.0f;
+    Camera_PullFocus(&mMain, &a);
+    EXPECT_NEAR(Dist(P().focus, Vec3f{200, 0, 0}), 90.0f, 1e-3f) << "200 x 0.5 x 0.9 toward the anchor";
+    EXPECT_NEAR(Dist(P().focus, P().anchor), 110.0f, 1e-3f);
+
+    mMain.eye.y = 0.0f;
+    mMain.target.y = 100.0f;
+    Camera_RaiseEye(&mMain);
+    EXPECT_NEAR(mMain.eye.y, 2.0f, 1e-4f);
+    mMain.eye.y = 150.0f;
+    Camera_RaiseEye(&mMain);
+    EXPECT_EQ(mMain.eye.y, 150.0f);
+}
+
+TEST_F(CameraAims, StageShotsAndTheHalfAim) {
+    struct Case {
+        CameraRoutine routine;
+        std::uint16_t flags;
+        std::int16_t pitch;
+        float distance, targetY;
+    };
+    const Case cases[] = {
+        {CameraRoutine_StageOrbitA, 0, 546, 500, 40},
+        {CameraRoutine_StageOrbitA, BATTLE_SHOW_AIRBORNE, -2184, 500, 180},
+        {CameraRoutine_StageOrbitB, BATTLE_SHOW_AIRBORNE, 7280, 550, 180},
+        {CameraRoutine_StageOrbitC, 0, 2548, 550, 40},
+        {CameraRoutine_StageOrbitC, BATTLE_SHOW_AIRBORNE, -2548, 550, 180},
+    };
+    for (const Case& c : cases) {
+        mShown.snapshots[1].displayFlags = c.flags;
+        P().slots[0] = CameraSlot{gBattleActors[0], c.routine};
+        Camera_RunPrograms(&mMain, &mSecond);
+        EXPECT_EQ(P().aimPitch, c.pitch);
+        ExpectVec(mMain.target, 0, c.targetY, 0);
+        EXPECT_NEAR(Dist(mMain.eye, mMain.target), c.distance, 1e-2f);
+        EXPECT_EQ(P().slots[0].routine, Camera_NoOp);
+    }
+    CameraRoutine_StageOverview(&mMain, gBattleActors[0]);
+    ExpectVec(mMain.eye, -323, 394, 268);
+    ExpectVec(mMain.target, 0, 180, 0);
+
+    mShown.snapshots[1].displayFlags = 0;
+    P().shot = 3;
+    CameraRoutine_AimHalf(&mMain, gBattleActors[0]);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 100.0f, 1e-3f) << "half the shot's distance";
+    EXPECT_NEAR(mMain.eye.y, P().anchor.y, 1e-3f) << "level";
+    EXPECT_EQ(P().orbitPitch, 0);
+    EXPECT_EQ(P().orbitDist, 100.0f);
+}
+
+TEST_F(CameraAims, ArenaShotsApproachAndClearTheHold) {
+    // Record 2 serves shot 7: the arena reads five below.
+    PutShot(2, CameraShot{0, 0, 4.0f, 0, 0x8000, 2.0f, 60.0f, 0.5f, 0.1f});
+    P().shot = 7;
+    Camera_AimArena(&mMain, gBattleActors[0], P().shot);
+    ExpectVec(mMain.target, 0, 40, 0);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 200.0f, 1e-3f);
+    EXPECT_EQ(mMain.persp.fov, 60.0f);
+    EXPECT_EQ(P().fovGoal, 60.0f);
+
+    Video_SetFramesPerSecondForTests(50);
+    P().followRate = 0.0f;
+    Camera_ArenaApproach(&mMain);
+    EXPECT_FLOAT_EQ(P().rateGoal, 0.55f);
+    EXPECT_FLOAT_EQ(P().rateStep, 0.13f);
+    Video_SetFramesPerSecondForTests(60);
+    Camera_ArenaApproach(&mMain);
+    EXPECT_FLOAT_EQ(P().rateStep, 0.1f);
+
+    mShown.hold = 30;
+    P().slots[0] = CameraSlot{gBattleActors[0], CameraRoutine_ArenaApproach};
+    int frames = 0;
+    while (P().slots[0].routine != Camera_NoOp && frames < 200) {
+        Camera_RunPrograms(&mMain, &mSecond);
+        ++frames;
+    }
+    EXPECT_LT(frames, 200);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 100.0f, 1.75f) << "at the orbit distance";
+    Video_SetFramesPerSecondForTests(0);
+
+    // Settling waits for the hold to run down to 40 as well as for the height.
+    P().anchor.y = 10.0f;
+    mMain.target.y = 10.05f;
+    mShown.hold = 41;
+    P().slots[0] = CameraSlot{gBattleActors[0], CameraRoutine_SettleHeight};
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(P().slots[0].routine, CameraRoutine_SettleHeight);
+    mShown.hold = 40;
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(P().slots[0].routine, Camera_NoOp);
+    EXPECT_EQ(mShown.hold, 0);
+}
+
+TEST_F(CameraAims, ApproachShotArrivesThenHoldsTwentyFrames) {
+    BattleActor& a = *gBattleActors[0];
+    PutShot(36, CameraShot{0, 0, 1.0f, 0, 0, 1.0f, 0.0f, 0.5f, 0.5f});
+    mShown.snapshots[0].displayFlags = BATTLE_SHOW_UNDERGROUND;
+    mMain.eye = Vec3f{5, 6, 7};
+    P().slots[0] = CameraSlot{&a, CameraRoutine_PrepareApproach};
+    P().slots[1] = CameraSlot{&a, CameraRoutine_ApproachShot};
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(P().shot, 36);
+    ExpectVec(P().anchor, 210, 30, 5);
+    ExpectVec(P().savedEye, 5, 6, 7);
+    EXPECT_EQ(P().fovGoal, 80.0f);
+    EXPECT_EQ(P().slots[0].routine, Camera_NoOp);
+
+    mShown.hold = 99;
+    int frames = 0;
+    while (P().state == 0 && frames < 200) {
+        Camera_RunPrograms(&mMain, &mSecond);
+        ++frames;
+    }
+    ASSERT_EQ(P().state, 1);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 100.0f, 1.75f);
+    for (int i = 0; i < 19; ++i) {
+        Camera_RunPrograms(&mMain, &mSecond);
+    }
+    EXPECT_EQ(mShown.hold, 99);
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_EQ(P().slots[1].routine, Camera_NoOp);
+}
+
+TEST_F(CameraAims, CloseUpStageViewSweepsAndTheManualCamera) {
+    BattleActor& b = *gBattleActors[1];
+    ActorSpeciesRecord record{};
+    record.x = 10;
+    record.y = 5;
+    record.z = 2;
+    record.distance = 30;
+    b.speciesRecord = &record;
+    b.body.position = Vec3f{100, 7, 0};
+    b.body.rotation.y = 0;
+    Camera_CloseUp(&mMain, &b);
+    // The reset turns side 1 to face -90 degrees: the record's x is mirrored and turned onto z.
+    ASSERT_EQ(b.body.rotation.y, -0x4000);
+    const Vec3f& at = b.body.position;
+    ExpectVec(mMain.target, 2 + at.x, 5 + at.y, 10 + at.z);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 30.0f, 1e-3f);
+    EXPECT_EQ(mMain.persp.fov, 80.0f);
+
+    gBattleScene.stage = 3;
+    const std::uint8_t entry[CAMERA_STAGE_VIEW_BYTES] = {0, 1, 0, 2, 0xFF, 0xFD, 0, 4, 0, 5, 0, 6, 0, 50};
+    std::memcpy(gCameraStageViews[3], entry, sizeof entry);
+    CameraRoutine_StageView(&mMain, &b);
+    ExpectVec(mMain.target, 1, 2, -3);
+    ExpectVec(mMain.eye, 4, 5, 6);
+    EXPECT_EQ(mMain.persp.fov, 50.0f);
+    std::memset(gCameraStageViews, 0, sizeof gCameraStageViews);
+    gBattleScene = BattleScene{};
+
+    P().orbitPitch = 0;
+    P().followRate = 0.0f;
+    mMain.target.y = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        Camera_SweepOrbitA(&mMain, &b, 100, 80.0f, 60.0f, 1.0f);
+    }
+    EXPECT_EQ(P().orbitPitch, -4004);
+    EXPECT_NEAR(mMain.target.y, 60.0f, 0.1f);
+    EXPECT_EQ(P().anchor.y, mMain.target.y);
+    EXPECT_NEAR(Dist(mMain.eye, P().anchor), 80.0f, 0.5f);
+    Camera_SweepOrbitB(&mMain, &b, 100, 80.0f, 60.0f, 1.0f);
+    EXPECT_EQ(P().orbitPitch, -3904);
+
+    PadState* saved = PadStatePtrs[0];
+    PadState pad{};
+    PadStatePtrs[0] = &pad;
+    pad.held = 0x0800;
+    pad.x = 1.5f;
+    P().aimPitch = 0;
+    P().aimYaw = 0;
+    P().distance = 100.0f;
+    mMain.target = Vec3f{5, 5, 5};
+    b.body.node.flags = 0;
+    mShown.kind = 48;
+    CameraRoutine_Manual(&mMain, &b);
+    EXPECT_EQ(P().aimPitch, 8);
+    EXPECT_EQ(P().aimYaw, 12);
+    ExpectVec(mMain.target, 0, 40, 0);
+    EXPECT_NE(b.body.node.flags & SCENE_NODE_ACTIVE, 0);
+    EXPECT_NEAR(Dist(mMain.eye, mMain.target), 100.0f, 1e-3f);
+    mShown.kind = 47;
+    mMain.target = Vec3f{5, 5, 5};
+    CameraRoutine_Manual(&mMain, &b);
+    EXPECT_EQ(P().aimPitch, 8) << "the buttons steer only in the manual events";
+    EXPECT_EQ(P().aimYaw, 24);
+    ExpectVec(mMain.target, 5, 5, 5);
+    PadStatePtrs[0] = saved;
+}
+
+TEST_F(CameraViews, RoutineSetsAndThePerMoveShots) {
+    static int runs = 0;
+    runs = 0;
+    gCameraRoutineSets[CAMERA_SET_SINK][6] = [](SceneCamera* /*view*/, void* argument) {
+        EXPECT_EQ(argument, gBattleActors[1]);
+        ++runs;
+    };
+    gCameraPrograms[0]->slots[2] = CameraSlot{nullptr, CameraRoutine_Spin};
+    Camera_SetRoutineSet1(gBattleActors[1], CAMERA_SET_SINK);
+    Camera_SetRoutineSet1(gBattleActors[0], CAMERA_ROUTINE_SETS); // no such set: unchanged
+    std::memset(gCameraRoutineSets, 0, sizeof gCameraRoutineSets);
+    EXPECT_EQ(gCameraPrograms[0]->slots[2].routine, Camera_NoOp) << "an empty entry runs nothing";
+    Camera_RunPrograms(&mMain, &mSecond);
+    EXPECT_EQ(runs, 1);
+
+    const std::uint8_t entry[CAMERA_MOVE_ENTRY_BYTES] = {0, 44, 0x12, 0x34, 0xFF, 0xFE, 0x56, 0x78};
+    std::memcpy(gCameraMoveShots[255], entry, sizeof entry);
+    EXPECT_EQ(Camera_MoveShot(255, 0), 44);
+    EXPECT_EQ(Camera_MoveShot(255, 1), -2);
+    EXPECT_EQ(Camera_MoveShot(256, 0), 0);
+    std::memset(gCameraMoveShots, 0, sizeof gCameraMoveShots);
 }
 
 } // namespace
