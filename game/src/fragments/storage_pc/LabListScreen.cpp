@@ -13,7 +13,9 @@
 #include "game/core/Pools.h"
 #include "game/core/Video.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
+#include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabControls.h"
+#include "game/fragments/lab_library/LabDrawing.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/lab_library/LabWidgets.h"
@@ -26,12 +28,14 @@
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/fragments/storage_pc/LabSubScreens.h"
+#include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/save/CreatureTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +51,10 @@ int32_t gLabListBannerRedraw;
 int32_t gLabListMenuLast;
 int32_t gLabGroupMenuLast;
 const uint8_t gLabListViewColumns[LAB_LIST_VIEWS] = {5, 7, 4, 5};
+// Game data, filled when the storage PC's data is lifted from the cartridge image; black until then.
+uint8_t gLabListStripeColours[8][3];
+uint8_t gLabListNameColours[6][3];
+uint8_t gLabListFriendshipColours[6][3];
 
 } // extern "C"
 
@@ -317,6 +325,159 @@ void BrowseInput(std::uint16_t pressed, LabMonSlot* mon) {
 
 } // namespace
 
+namespace {
+
+// ---- 4. Drawing helpers -------------------------------------------------------------------------
+
+constexpr std::uint32_t kFillCycle = 0x300000u;
+constexpr std::int32_t kTableTop = 147;
+constexpr std::int32_t kTableBottom = 427;
+constexpr std::int32_t kTableRight = 592;
+// The item dialog covers the table right of this in mode 3.
+constexpr std::int32_t kItemDialogEdge = 253;
+constexpr std::int32_t kViewX = 168;
+
+struct Clip {
+    std::int32_t x0, y0, x1, y1;
+};
+
+std::uint16_t Packed(const std::uint8_t rgb[3]) {
+    return static_cast<std::uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 3) << 6 | (rgb[2] >> 3) << 1 | 1);
+}
+
+// A fill of x .. x + w - 1, y .. y + h - 1 cut to the clip box.
+void Fill(std::uint16_t colour, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Clip& c) {
+    const std::int32_t x0 = std::max(x, c.x0);
+    const std::int32_t y0 = std::max(y, c.y0);
+    const std::int32_t x1 = std::min(x + w, c.x1);
+    const std::int32_t y1 = std::min(y + h, c.y1);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    LabPc_SetFillColour(colour);
+    LabLib_FillRectClipped(x0, y0, x1 - x0, y1 - y0, kFillCycle);
+}
+
+void FillStripe(std::int32_t stripe, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Clip& c) {
+    Fill(Packed(gLabListStripeColours[stripe]), x, y, w, h, c);
+}
+
+std::int32_t RightEdge() {
+    return gLabListMode == LAB_LIST_ITEM_TARGET ? kItemDialogEdge : kTableRight;
+}
+
+std::int32_t RowTop(std::int32_t row) {
+    return kTableTop - gLabList.scroll + 20 * row;
+}
+
+std::int32_t VisibleRows() {
+    return gLabList.scroll != 0 ? LAB_LIST_VISIBLE_ROWS + 1 : LAB_LIST_VISIBLE_ROWS;
+}
+
+// Separators, the checkerboard of the number, name and view cells, and the swap's item cells.
+void DrawCells(const LabListScreen& s) {
+    const std::int32_t right = RightEdge();
+    const Clip screen{0, 0, 640, 480};
+    FillStripe(0, 166, 125, 2, kTableBottom - 125, screen);
+    FillStripe(0, 48, 145, right - 48, 2, screen);
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    const std::int32_t columns = gLabListViewColumns[view];
+    const bool rowsFocused = s.listFocus == 1;
+    // The header.
+    const std::int32_t h0 = rowsFocused ? 2 : 0;
+    const std::int32_t headerName = rowsFocused && gLabList.top == 0 && gLabList.scroll == 0 ? 0 : h0;
+    const Clip header{48, 125, right, 145};
+    FillStripe(h0 + 1, 48, 125, 30, 20, header);
+    FillStripe(headerName, 78, 125, 88, 20, header);
+    for (std::int32_t c = 0; c < columns; ++c) {
+        FillStripe(c % 2 == 0 ? h0 + 1 : h0, LabListScreen_ColumnX(view, static_cast<std::uint32_t>(c)), 125,
+                   LabListScreen_ColumnWidth(view, static_cast<std::uint32_t>(c)), 20, header);
+    }
+    // The rows.
+    const std::int32_t r0 = rowsFocused ? 0 : 2;
+    const Clip rows{48, kTableTop, right, kTableBottom};
+    const Clip viewCells{kViewX, kTableTop, right, kTableBottom};
+    for (std::int32_t row = 0; row < VisibleRows(); ++row) {
+        const std::int32_t y = RowTop(row);
+        const bool odd = (row + gLabList.top) % 2 != 0;
+        FillStripe(odd ? r0 : r0 + 1, 78, y, 88, 20, rows);
+        FillStripe(odd ? r0 + 1 : r0, 48, y, 30, 20, rows);
+        for (std::int32_t c = 0; c < columns; ++c) {
+            const std::int32_t stripe = 4 + (c % 2 != 0 ? 2 : 0) + (odd ? 1 : 0);
+            FillStripe(stripe, LabListScreen_ColumnX(view, static_cast<std::uint32_t>(c)), y,
+                       LabListScreen_ColumnWidth(view, static_cast<std::uint32_t>(c)), 20, viewCells);
+        }
+    }
+    if (gLabListMode == LAB_LIST_SWAP_PARTNER) {
+        const std::int32_t firstRow = s.firstIndex - gLabList.top;
+        if (firstRow >= 0 && firstRow < VisibleRows()) {
+            Fill(0x0587, 412, RowTop(firstRow), 120, 20, rows);
+        }
+        if (gLabList.selected != s.firstIndex) {
+            Fill(0xDED5, 412, gLabList.cursorY, 120, 20, rows);
+        }
+    }
+}
+
+// Each visible row's entry number from 1 in the list's order, three digits.
+void DrawRowNumbers() {
+    if (BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) == 0) {
+        return;
+    }
+    BitmapFont_SetSpacing(1);
+    for (std::int32_t row = 0; row < VisibleRows(); ++row) {
+        const std::int32_t index = gLabList.top + row;
+        if (index >= gLabListCount) {
+            break;
+        }
+        BitmapFont_Printf(50, RowTop(row) + 3, 0, "%03d", index + 1);
+    }
+}
+
+void DrawPageIndicator() {
+    if (BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) == 0) {
+        return;
+    }
+    BitmapFont_Printf(360, 109, 0, "%d", (gLabListView & 3) + 1);
+    BitmapFont_Printf(370, 109, 0, "/");
+    BitmapFont_Printf(380, 109, 0, "%d", LAB_LIST_VIEWS);
+}
+
+void DrawCursor(const LabListScreen& s) {
+    const std::int32_t filled = gLabPcDialogDone != 0 ? 1 : 0;
+    if (s.listFocus == 1) {
+        LabLib_DrawHighlightBox(filled, 78, gLabList.cursorY, 88, 20, 3, 3);
+        return;
+    }
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    std::int32_t x = 48;
+    std::int32_t w = 30;
+    if (s.columnCursor == 1) {
+        x = 78;
+        w = 88;
+    } else if (s.columnCursor >= 2) {
+        x = LabListScreen_ColumnX(view, s.columnCursor - 2u);
+        w = LabListScreen_ColumnWidth(view, s.columnCursor - 2u);
+    }
+    LabLib_DrawHighlightBox(filled, x, 125, w, 20, 3, 3);
+}
+
+void DrawTable(LabListScreen& s) {
+    const bool message = gLabListMode == LAB_LIST_MESSAGE;
+    if (!message) {
+        DrawCells(s);
+    }
+    LabLib_TransitionStart();
+    LabLib_StepTransition();
+    DrawRowNumbers();
+    if (!message) {
+        DrawPageIndicator();
+        DrawCursor(s);
+    }
+}
+
+} // namespace
+
 extern "C" {
 
 // ---- 1. Start and leaving -----------------------------------------------------------------------
@@ -518,10 +679,15 @@ void LabListScreen_Draw(void) {
         return;
     }
     LabListScreen& s = S();
-    if (gLabPcScreenFocus != 0 && !PanelOpen()) {
-        LabPc_DrawBackground();
-        LabPc_SelectDraw();
-        LabPanel_Draw(0);
+    if (gLabPcScreenFocus != 0) {
+        if (!PanelOpen()) {
+            LabPc_DrawBackground();
+            LabPc_SelectDraw();
+            LabLib_SetEnvColor(220, 220, 180);
+            LabPanel_Draw(0);
+        } else {
+            DrawTable(s);
+        }
     }
     // The end of the frame: redraw counters and the hand-off back to the item dialog.
     if (gLabListBannerRedraw > 0) {

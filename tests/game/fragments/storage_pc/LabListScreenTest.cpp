@@ -399,5 +399,86 @@ TEST(LabListScreenColumns, ColumnsFollowTheViewWidths) {
     EXPECT_EQ(LabListScreen_ColumnWidth(1, 8), 64);
 }
 
+// The fill rectangles of the table's drawing, corners included.
+struct Fill {
+    int x0, y0, x1, y1;
+    std::uint16_t colour;
+};
+
+class LabListDrawingTest : public LabListScreenTest {
+  protected:
+    std::vector<Fill> DrawnFills() {
+        Frames(1);
+        std::vector<Fill> fills;
+        std::uint16_t colour = 0;
+        for (const DisplayCommand& c : mFrame.Since(mFrame.Start())) {
+            const auto op = static_cast<std::uint8_t>(c.w0 >> 24);
+            if (op == 0xF7) {
+                colour = static_cast<std::uint16_t>(c.w1);
+            } else if (op == 0xF6) {
+                fills.push_back({static_cast<int>((c.w1 >> 14) & 0x3FF), static_cast<int>((c.w1 >> 2) & 0x3FF),
+                                 static_cast<int>((c.w0 >> 14) & 0x3FF), static_cast<int>((c.w0 >> 2) & 0x3FF),
+                                 colour});
+            }
+        }
+        return fills;
+    }
+    static int RightMost(const std::vector<Fill>& fills) {
+        int right = 0;
+        for (const Fill& f : fills) {
+            right = std::max(right, f.x1);
+        }
+        return right;
+    }
+};
+
+TEST_F(LabListDrawingTest, ATargetPickCutsTheTableAtTheItemDialog) {
+    Start();
+    ListAll();
+    gLabListView = 3;
+    const std::vector<Fill> browse = DrawnFills();
+    ASSERT_FALSE(browse.empty());
+    EXPECT_EQ(RightMost(browse), 591);
+    for (const Fill& f : browse) {
+        EXPECT_GE(f.y0, 125);
+        EXPECT_LE(f.y1, 426);
+    }
+    gLabListMode = LAB_LIST_ITEM_TARGET;
+    const std::vector<Fill> target = DrawnFills();
+    EXPECT_EQ(RightMost(target), 252);
+    // View 3's first column (168..219) whole, its second (220..307) cut, none starting after 252.
+    const auto cells = std::count_if(target.begin(), target.end(), [](const Fill& f) { return f.y0 == 147; });
+    EXPECT_EQ(cells, 4);
+    gLabListMode = LAB_LIST_MESSAGE;
+    EXPECT_TRUE(DrawnFills().empty());
+}
+
+TEST_F(LabListDrawingTest, AHeldItemSwapMarksTheFirstRowAndTheCursorRow) {
+    for (std::uint8_t species = 20; species < 23; ++species) {
+        PutCartridgeMon(0x20, 0, Creature(species));
+    }
+    Start();
+    ListAll();
+    ASSERT_GE(gLabListCount, 3);
+    gLabListMode = LAB_LIST_SWAP_PARTNER;
+    gLabListScreen->firstIndex = 0;
+    const auto marked = [](const std::vector<Fill>& fills, std::uint16_t colour) {
+        std::vector<std::pair<int, int>> at;
+        for (const Fill& f : fills) {
+            if (f.colour == colour) {
+                at.emplace_back(f.x0, f.y0);
+            }
+        }
+        return at;
+    };
+    std::vector<Fill> fills = DrawnFills();
+    EXPECT_EQ(marked(fills, 0x0587), (std::vector<std::pair<int, int>>{{412, 147}}));
+    EXPECT_TRUE(marked(fills, 0xDED5).empty());
+    LabLib_ListSetCursor(&gLabList, 0, 2);
+    ASSERT_EQ(gLabList.selected, 2);
+    fills = DrawnFills();
+    EXPECT_EQ(marked(fills, 0xDED5), (std::vector<std::pair<int, int>>{{412, gLabList.cursorY}}));
+}
+
 } // namespace
 } // namespace KorvaneTest
