@@ -73,6 +73,8 @@ constexpr std::uint16_t kAllDirections = 0xF0C;
 constexpr std::int16_t kNoticeX = 380;
 constexpr std::int16_t kNoticeY = 287;
 constexpr std::uint8_t kEggFlag = 0x01;
+// The move slot of a creature whose moves cannot be shown.
+constexpr std::uint8_t kUnknownMove = 252;
 
 constexpr std::uint8_t kWidths[LAB_LIST_VIEWS][LAB_LIST_VIEW_COLUMNS] = {
     {104, 64, 64, 96, 96, 0, 0}, {48, 56, 64, 64, 64, 64, 64}, {106, 106, 106, 106, 0, 0, 0}, {52, 88, 104, 120, 60, 0, 0}};
@@ -611,6 +613,56 @@ void LabListScreen_ChangeView(void) {
     if (S().columnCursor > LastColumn()) {
         S().columnCursor = static_cast<std::uint8_t>(LastColumn());
     }
+}
+
+// The caller has set the font and the clip.
+void LabListScreen_DrawPlace(int16_t x, int16_t y, uint32_t source, uint32_t box) {
+    LabLib_SetTextColor(gLabListNameColours[source < 3 ? source : 0]);
+    if (source == 0) {
+        Text_Print(x + 11, y + 2, "%s", LabPc_Message(kTexts, 9));
+        return;
+    }
+    const char* label = LabPc_Message(kTexts, static_cast<std::int32_t>(9 + source));
+    Text_Print(x + 11, y + 2, "%s", label);
+    const std::int32_t at = x + 11 + Text_Measure(4, 1, label) + Text_Measure(4, 1, " ");
+    const std::uint32_t number = box + 1;
+    if (number < 10) {
+        Text_Print(at, y + 2, "%c", static_cast<char>('0' + number));
+    } else {
+        // Two glyphs at their own widths: the one, then the units digit.
+        Text_Print(at, y + 2, "1");
+        Text_Print(at + Text_Measure(4, 1, "1"), y + 2, "%c", static_cast<char>('0' + number % 10));
+    }
+}
+
+void LabListScreen_DrawMove(int16_t x, int16_t y, uint8_t move) {
+    if (move == 0) {
+        return;
+    }
+    std::uint8_t rgb[3];
+    LabLib_LookupColor(rgb, move == kUnknownMove ? 0 : Move_GetType(move));
+    LabLib_SetTextColor(rgb);
+    const char* name = move == kUnknownMove ? LabPc_Message(69, 19) : Move_GetName(move);
+    Text_Print(x + 5, y + 2, "%s", name != nullptr ? name : "");
+}
+
+// Right-aligned on the column's centre plus half the width of "999", each digit in its place.
+void LabListScreen_DrawNumber(uint32_t column, int16_t y, uint32_t value) {
+    if (gLabListScreen == nullptr) {
+        return;
+    }
+    const LabListScreen& s = S();
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    const std::int32_t right =
+        LabListScreen_ColumnX(view, column) + LabListScreen_ColumnWidth(view, column) / 2 + s.digitWidth[2] / 2;
+    const std::uint32_t shown = value % 1000;
+    if (shown >= 100) {
+        Text_Print(right - s.digitWidth[2], y + 2, "%u", shown / 100);
+    }
+    if (shown >= 10) {
+        Text_Print(right - s.digitWidth[1], y + 2, "%u", shown / 10 % 10);
+    }
+    Text_Print(right - s.digitWidth[0], y + 2, "%u", shown % 10);
 }
 
 int16_t LabListScreen_ColumnX(uint32_t view, uint32_t column) {
