@@ -22,6 +22,7 @@
 #include "game/fragments/storage_pc/LabItemRules.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabPanels.h"
+#include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
 #include "game/fragments/storage_pc/LabPcPrompts.h"
@@ -33,6 +34,7 @@
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/save/Monsters.h"
 #include "game/save/CreatureTables.h"
 
 #include <algorithm>
@@ -464,13 +466,223 @@ void DrawCursor(const LabListScreen& s) {
     LabLib_DrawHighlightBox(filled, x, 125, w, 20, 3, 3);
 }
 
+constexpr std::uint8_t kBrightText[3] = {255, 255, 255};
+constexpr std::uint8_t kGreyText[3] = {150, 150, 150};
+constexpr std::uint8_t kEggSpecies = 253;
+
+// Whether the running transition draws this cell itself.
+bool Animated(std::int32_t kind, const LabMonSlot* slot, std::int32_t cell = -1) {
+    if (gLabTransition.kind != kind || gLabTransition.target == nullptr) {
+        return false;
+    }
+    switch (kind) {
+    case 1:
+        return slot == gLabPcCurrentMon;
+    case 14: {
+        const auto* t = static_cast<const LabHeldSwapTransfer*>(gLabTransition.target);
+        return slot == t->first || slot == t->second;
+    }
+    case 20: {
+        const auto* t = static_cast<const LabTeachTransfer*>(gLabTransition.target);
+        return slot == t->slot && cell == t->moveIndex;
+    }
+    case 21: {
+        const auto* t = static_cast<const LabStatTransfer*>(gLabTransition.target);
+        return slot == t->slot && (cell == t->columns[0] || cell == t->columns[1]);
+    }
+    default:
+        return false;
+    }
+}
+
+const std::uint8_t* NameColour(const LabListScreen& s, const LabMonSlot* slot) {
+    const MonRecord& mon = slot->mon;
+    if (gLabListMode == LAB_LIST_SWAP_PARTNER && IsEgg(slot)) {
+        return kGreyText;
+    }
+    if (gLabListMode == LAB_LIST_ITEM_TARGET && s.pendingItemResult == 0 && gLabPcItem != nullptr &&
+        LabItem_CanUseOn(slot, gLabPcItem) == 0) {
+        return kGreyText;
+    }
+    const LabListFilter& f = gLabListState.filter;
+    if ((f.bits & LAB_GROUP_CUP) != 0) {
+        if (mon.level < f.colourLevelLow) {
+            return gLabListNameColours[4];
+        }
+        if (mon.level > f.colourLevelHigh) {
+            return gLabListNameColours[5];
+        }
+    }
+    return kBrightText;
+}
+
+void PrintTyped(std::int32_t x, std::int32_t y, std::uint8_t type) {
+    std::uint8_t rgb[3];
+    LabLib_LookupColor(rgb, type);
+    LabLib_SetTextColor(rgb);
+    Text_Print(x, y, "%s", LabPc_Message(11, type));
+}
+
+void DrawRowColumns(LabListScreen& s, const LabMonSlot* slot, std::int32_t y) {
+    const MonRecord& mon = slot->mon;
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    const bool egg = IsEgg(slot);
+    const bool unknown = mon.species == 252;
+    const auto x = [&](std::uint32_t c) { return static_cast<std::int32_t>(LabListScreen_ColumnX(view, c + 2)); };
+    switch (view) {
+    case 0: {
+        Text_Print(x(0) + 14, y + 2, "%s", reinterpret_cast<const char*>(mon.nickname));
+        const std::int32_t gender = egg || unknown ? 0 : Species_GetGender(mon.species, mon.dvWord);
+        if (gender == 1 || gender == 2) {
+            Text_PrintAligned(x(1) + LabListScreen_ColumnWidth(view, 3) / 2, y + 2, 1, "%s",
+                              LabPc_Message(13, 28 + gender));
+        }
+        if (!Animated(1, slot)) {
+            LabListScreen_DrawPlace(static_cast<std::int16_t>(x(2)), static_cast<std::int16_t>(y),
+                                    slot->box->source->index, slot->box->number);
+        }
+        if (!egg && !unknown) {
+            const std::uint8_t t1 = Species_GetType1(mon.species);
+            const std::uint8_t t2 = Species_GetType2(mon.species);
+            PrintTyped(x(3) + 17, y + 2, t1);
+            if (t2 != t1) {
+                PrintTyped(x(4) + 17, y + 2, t2);
+            }
+        }
+        break;
+    }
+    case 1: {
+        if (egg) {
+            break;
+        }
+        const std::uint16_t values[7] = {mon.level,    mon.maxHp,    mon.stats[0], mon.stats[1],
+                                         mon.stats[3], mon.stats[4], mon.stats[2]};
+        for (std::uint32_t c = 0; c < 7; ++c) {
+            if (Animated(21, slot, static_cast<std::int32_t>(c))) {
+                continue;
+            }
+            if (unknown) {
+                Text_PrintAligned(x(c) + LabListScreen_ColumnWidth(view, c + 2) / 2 + s.digitWidth[2] / 2, y + 2, 2,
+                                  "%s", LabPc_Message(kTexts, 130));
+            } else {
+                LabListScreen_DrawNumber(c + 2, static_cast<std::int16_t>(y), values[c]);
+            }
+        }
+        break;
+    }
+    case 2:
+        if (egg) {
+            break;
+        }
+        for (std::uint32_t m = 0; m < 4; ++m) {
+            if (!Animated(20, slot, static_cast<std::int32_t>(m))) {
+                LabListScreen_DrawMove(static_cast<std::int16_t>(x(m)), static_cast<std::int16_t>(y), mon.moves[m]);
+            }
+        }
+        break;
+    default: {
+        if (egg) {
+            if (s.images[3] != nullptr) {
+                for (std::int32_t i = 0; i < 5; ++i) {
+                    Image_Draw(172 + 9 * i, y + 3, s.images[3], 0, 0);
+                }
+            }
+        } else if (BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) != 0) {
+            BitmapFont_Printf(172, y + 3, 0, "%05d", mon.trainerId);
+        }
+        Text_Print(x(1) + 15, y + 2, "%s",
+                   egg ? LabPc_Message(kTexts, 41) : reinterpret_cast<const char*>(mon.trainerName));
+        const std::int32_t friendship = std::min(mon.friendship / 50, 5);
+        LabLib_SetTextColor(gLabListFriendshipColours[friendship]);
+        Text_SetSpacing(0);
+        Text_Print(x(2) + 7, y + 2, "%s", LabPc_Message(kTexts, 66 + friendship));
+        Text_SetSpacing(1);
+        if (!Animated(14, slot)) {
+            LabLib_SetTextColor(kBrightText);
+            const char* item = Item_GetName(mon.heldItem);
+            Text_Print(x(3) + 5, y + 2, "%s", mon.heldItem != 0 && item != nullptr ? item : "");
+        }
+        break;
+    }
+    }
+}
+
+// View 3's shiny and virus marks, pulsing.
+void DrawMarks(const LabMonSlot* slot, std::int32_t y, std::uint16_t shine, std::uint16_t fever) {
+    const MonRecord& mon = slot->mon;
+    if (!IsEgg(slot) && Mon_IsShiny(mon.dvWord) != 0) {
+        const ImageRecord* mark = Image_Get(191, 5);
+        if (mark != nullptr) {
+            LabLib_SetEnvColor(static_cast<std::uint8_t>(shine), static_cast<std::uint8_t>(shine), 0);
+            Image_Draw(544, y + 4, mark, 0, 0);
+        }
+    }
+    const std::int32_t virus = Mon_GetStatusClass(mon.virus);
+    const ImageRecord* mark = virus != 0 ? Image_Get(191, 4) : nullptr;
+    if (mark != nullptr) {
+        if (virus == 1) {
+            LabLib_SetEnvColor(static_cast<std::uint8_t>(fever),
+                               static_cast<std::uint8_t>(std::lround(fever * 120.0 / 255.0)), 0);
+        } else {
+            LabLib_SetEnvColor(0, 0, 0);
+        }
+        Image_Draw(564, y + 3, mark, 0, 0);
+    }
+}
+
+void DrawHeaderTexts(const LabListScreen& s) {
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    Text_SetFont(4, 1);
+    LabLib_SetTextColor(kBrightText);
+    Text_PrintAligned(122, 127, 1, "%s", LabPc_Message(kTexts, 3));
+    for (std::uint32_t c = 0; c < gLabListViewColumns[view]; ++c) {
+        const char* text = s.headerTexts[view * LAB_LIST_VIEW_COLUMNS + c];
+        if (text != nullptr) {
+            Text_PrintAligned(LabListScreen_ColumnX(view, c + 2) + LabListScreen_ColumnWidth(view, c + 2) / 2, 127, 1,
+                              "%s", text);
+        }
+    }
+}
+
+void DrawRows(LabListScreen& s) {
+    const std::int32_t left = gLabListMode == LAB_LIST_MESSAGE ? kViewX : 48;
+    Gfx_SetScissor(&gDlCursor, left, kTableTop, RightEdge() - left, kTableBottom - kTableTop);
+    Text_SetFont(4, 1);
+    // The marks' tweens hold still while a dialog other than the swap's runs.
+    const bool still = LabLib_CountBusyWidgets() != 0 && gLabListMode != LAB_LIST_SWAP_PARTNER &&
+                       gLabListMode != LAB_LIST_SWAP_CANCELLED;
+    const std::uint16_t shine = still ? s.marks[0].value : LabLib_TweenValue(&s.marks[0]);
+    const std::uint16_t fever = still ? s.marks[1].value : LabLib_TweenValue(&s.marks[1]);
+    for (std::int32_t row = 0; row < VisibleRows(); ++row) {
+        const LabMonSlot* slot = EntryAt(gLabList.top + row);
+        if (slot == nullptr) {
+            break;
+        }
+        const std::int32_t y = RowTop(row);
+        LabLib_SetTextColor(NameColour(s, slot));
+        char name[32];
+        Text_Print(82, y + 2, "%s", Species_CopyName(name, IsEgg(slot) ? kEggSpecies : slot->mon.species));
+        DrawRowColumns(s, slot, y);
+        if ((gLabListView & 3) == 3) {
+            DrawMarks(slot, y, shine, fever);
+        }
+    }
+}
+
 void DrawTable(LabListScreen& s) {
     const bool message = gLabListMode == LAB_LIST_MESSAGE;
     if (!message) {
         DrawCells(s);
     }
     LabLib_TransitionStart();
+    Text_Begin();
+    if (!message) {
+        DrawHeaderTexts(s);
+    }
+    DrawRows(s);
     LabLib_StepTransition();
+    Text_End();
+    Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
     DrawRowNumbers();
     if (!message) {
         DrawPageIndicator();

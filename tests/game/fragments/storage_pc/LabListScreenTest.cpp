@@ -3,6 +3,12 @@
 // saved grouping, the item target choice and its hand-off, and the table's speed at both rates.
 
 #include "PcScreenFixture.h"
+#include "../lab_library/LabFixture.h"
+
+#include "game/graphics/AssetSet.h"
+#include "game/core/Handles.h"
+#include "game/graphics/BitmapFont.h"
+#include "game/graphics/Images.h"
 
 #include "game/core/Pads.h"
 #include "game/fragments/lab_library/LabControls.h"
@@ -18,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -478,6 +485,96 @@ TEST_F(LabListDrawingTest, AHeldItemSwapMarksTheFirstRowAndTheCursorRow) {
     ASSERT_EQ(gLabList.selected, 2);
     fills = DrawnFills();
     EXPECT_EQ(marked(fills, 0xDED5), (std::vector<std::pair<int, int>>{{412, gLabList.cursorY}}));
+}
+
+// The bitmap font's cells drawn: each glyph's left edge, top and the character its cell shows.
+class LabListNumbersTest : public LabListDrawingTest {
+  protected:
+    LabListNumbersTest() {
+        gBitmapFontCellWidths[0] = 8;
+        gBitmapFontChars[0] = kChars;
+    }
+    ~LabListNumbersTest() override {
+        // The screen goes before the images it holds.
+        if (gLabListScreen != nullptr) {
+            LabListScreen_OnExit();
+        }
+        Assets_ResetForTests();
+        Handle_ResetForTests();
+        gBitmapFontChars[0] = nullptr;
+        gBitmapFontCellWidths[0] = 0;
+    }
+    void InstallFont() {
+        InstallImageGroup(mImages, BITMAP_FONT_GROUP, {{8 * 11, 14, 0, 2}});
+        Image_LoadGroup(BITMAP_FONT_GROUP);
+    }
+    struct Glyph {
+        int x, y;
+        char c;
+        bool operator==(const Glyph&) const = default;
+    };
+    std::vector<Glyph> DrawnGlyphs() {
+        Frames(1);
+        std::vector<Glyph> glyphs;
+        for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+            const int cell = r.s / (8 * 32);
+            if (r.x1 - r.x0 == 8 && cell >= 0 && cell < 11) {
+                glyphs.push_back({r.x0, r.y0, kChars[cell]});
+            }
+        }
+        return glyphs;
+    }
+    // The texts in rows of glyphs that share a top, left to right, for tops in the range.
+    static std::map<int, std::string> Lines(const std::vector<Glyph>& glyphs, int top, int bottom) {
+        std::map<int, std::vector<Glyph>> rows;
+        for (const Glyph& g : glyphs) {
+            if (g.y >= top && g.y <= bottom) {
+                rows[g.y].push_back(g);
+            }
+        }
+        std::map<int, std::string> lines;
+        for (auto& [y, row] : rows) {
+            std::sort(row.begin(), row.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+            for (const Glyph& g : row) {
+                lines[y] += g.c;
+            }
+        }
+        return lines;
+    }
+    static constexpr const char* kChars = "0123456789/";
+    AssetArchive* mImages = nullptr;
+};
+
+TEST_F(LabListNumbersTest, RowsAreNumberedByListPositionAndThePageShowsItsView) {
+    for (std::uint8_t species = 10; species < 26; ++species) {
+        PutCartridgeMon(0x21, 0, Creature(species));
+    }
+    Start();
+    ListAll();
+    ASSERT_EQ(gLabListCount, 16);
+    InstallFont();
+    std::vector<Glyph> glyphs = DrawnGlyphs();
+    std::map<int, std::string> rows = Lines(glyphs, 147, 426);
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows.begin()->second, "001");
+    EXPECT_EQ(rows.rbegin()->first, 150 + 13 * 20);
+    EXPECT_EQ(rows.rbegin()->second, "014");
+    EXPECT_EQ(Lines(glyphs, 109, 109), (std::map<int, std::string>{{109, "1/4"}}));
+    // The row number's digits 9 pixels apart from x 50.
+    const auto first = std::find_if(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.y == 150; });
+    ASSERT_NE(first, glyphs.end());
+    EXPECT_EQ(first->x, 50);
+    EXPECT_EQ((first + 1)->x, 59);
+
+    // Scrolled one row down, the top row is the second entry whatever it stores.
+    LabLib_ListSetCursor(&gLabList, 1, 1);
+    gLabListView = 2;
+    glyphs = DrawnGlyphs();
+    rows = Lines(glyphs, 147, 426);
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows.begin()->second, "002");
+    EXPECT_EQ(rows.rbegin()->second, "015");
+    EXPECT_EQ(Lines(glyphs, 109, 109), (std::map<int, std::string>{{109, "3/4"}}));
 }
 
 } // namespace
