@@ -669,12 +669,48 @@ void DrawRows(LabListScreen& s) {
     }
 }
 
+// The frames of the table, its header and footer strips (the right footer cut in mode 3).
+void DrawFrames() {
+    const bool target = gLabListMode == LAB_LIST_ITEM_TARGET;
+    LabLib_SetEnvColor(255, 255, 255);
+    LabLib_DrawFrame(45, 105, 550, 342, 3);
+    LabLib_DrawFrame(48, 108, 119, 17, 2);
+    LabLib_DrawFrame(167, 108, 425, 17, 2);
+    LabLib_DrawFrame(48, 427, 119, 17, 2);
+    if (target) {
+        Gfx_SetScissor(&gDlCursor, 0, 0, kItemDialogEdge, 480);
+    }
+    LabLib_DrawFrame(167, 427, 425, 17, 2);
+    if (target) {
+        Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+    }
+}
+
+// The view-change arrows, grey while a swap partner is being picked.
+void DrawPageArrows() {
+    if (gLabListMode == LAB_LIST_SWAP_PARTNER || gLabListMode == LAB_LIST_SWAP_CANCELLED) {
+        LabLib_SetEnvColor(100, 100, 100);
+    } else {
+        LabLib_SetEnvColor(255, 255, 0);
+    }
+    LabLib_DrawArrow(172, 112, LAB_ARROW_NARROW);
+    LabLib_DrawArrow(573, 112, LAB_ARROW_NARROW_MIRRORED);
+    LabLib_DrawArrow(172, 431, LAB_ARROW_NARROW);
+    if (gLabListMode != LAB_LIST_ITEM_TARGET) {
+        LabLib_DrawArrow(573, 431, LAB_ARROW_NARROW_MIRRORED);
+    }
+}
+
 void DrawTable(LabListScreen& s) {
     const bool message = gLabListMode == LAB_LIST_MESSAGE;
     if (!message) {
         DrawCells(s);
     }
     LabLib_TransitionStart();
+    if (!message) {
+        DrawFrames();
+        DrawPageArrows();
+    }
     Text_Begin();
     if (!message) {
         DrawHeaderTexts(s);

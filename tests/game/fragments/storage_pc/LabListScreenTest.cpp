@@ -7,6 +7,7 @@
 
 #include "game/graphics/AssetSet.h"
 #include "game/core/Handles.h"
+#include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
 
@@ -575,6 +576,35 @@ TEST_F(LabListNumbersTest, RowsAreNumberedByListPositionAndThePageShowsItsView) 
     EXPECT_EQ(rows.begin()->second, "002");
     EXPECT_EQ(rows.rbegin()->second, "015");
     EXPECT_EQ(Lines(glyphs, 109, 109), (std::map<int, std::string>{{109, "3/4"}}));
+}
+
+TEST_F(LabListNumbersTest, PageArrowsGreyWhileASwapPartnerIsPickedAndTheLastGoesUnderTheItemDialog) {
+    Start();
+    InstallImageGroup(mImages, 293, {{10, 10, 0, 2}});
+    Image_LoadGroup(293);
+    gLabImages.narrowArrow = const_cast<ImageRecord*>(Image_Get(293, 0));
+    ASSERT_NE(gLabImages.narrowArrow, nullptr);
+    struct Case {
+        std::uint32_t mode;
+        std::uint32_t colour;
+        std::size_t arrows;
+    };
+    for (const Case& c : {Case{LAB_LIST_BROWSE, 0xFFFF00FFu, 4}, Case{LAB_LIST_SWAP_PARTNER, 0x646464FFu, 4},
+                          Case{LAB_LIST_SWAP_CANCELLED, 0x646464FFu, 4}, Case{LAB_LIST_ITEM_TARGET, 0xFFFF00FFu, 3}}) {
+        gLabListMode = c.mode;
+        Frames(1);
+        const std::vector<DisplayCommand> frame = mFrame.Since(mFrame.Start());
+        std::vector<std::pair<int, int>> at;
+        for (const TexRect& r : TexRects(frame)) {
+            if (r.x1 - r.x0 == 10 && (r.y0 == 112 || r.y0 == 431)) {
+                at.emplace_back(r.x0, r.y0);
+            }
+        }
+        EXPECT_EQ(at.size(), c.arrows) << c.mode;
+        const std::vector<std::uint32_t> colours = EnvColors(frame);
+        EXPECT_NE(std::find(colours.begin(), colours.end(), c.colour), colours.end()) << c.mode;
+    }
+    gLabImages.narrowArrow = nullptr;
 }
 
 } // namespace
