@@ -607,5 +607,18 @@ TEST_F(LabListNumbersTest, PageArrowsGreyWhileASwapPartnerIsPickedAndTheLastGoes
     gLabImages.narrowArrow = nullptr;
 }
 
+TEST_F(LabListNumbersTest, TheBoxListShowsThePartysCountAndCapacity) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    PutCartridgeMon(0x20, 0, Creature(21));
+    InstallFont();
+    StartAtBoxList();
+    const std::vector<Glyph> glyphs = DrawnGlyphs();
+    const std::string capacity = std::to_string(gLabMonSources[0].boxes[0]->capacity);
+    EXPECT_EQ(Lines(glyphs, 195, 195), (std::map<int, std::string>{{195, "2/" + capacity}}));
+    const auto first = std::find_if(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.y == 195; });
+    ASSERT_NE(first, glyphs.end());
+    EXPECT_EQ(first->x, 214) << "after the party's name, empty here";
+}
+
 } // namespace
 } // namespace KorvaneTest
