@@ -701,6 +701,31 @@ void DrawPageArrows() {
     }
 }
 
+// The banner's button and help texts while it is redrawn, and the saved-grouping mark.
+void DrawBanner(const LabListScreen& s) {
+    LabLib_SetEnvColor(255, 255, 255);
+    if (gLabListBannerRedraw != 0 && s.images[2] != nullptr) {
+        Image_Draw(55, 79, s.images[2], 0, 0);
+    }
+    if ((gLabListBannerRedraw != 0 || gLabListMarkRedraw != 0) && gLabListState.hasSaved != 0 &&
+        s.images[1] != nullptr) {
+        Image_Draw(547, 79, s.images[1], 0, 0);
+    }
+    if (s.images[0] != nullptr) {
+        Image_Draw(55, 127, s.images[0], 0, 0);
+    }
+}
+
+void DrawBannerTexts() {
+    if (gLabListBannerRedraw == 0) {
+        return;
+    }
+    LabLib_SetTextColor(kBrightText);
+    Text_SetFont(8, 0);
+    Text_Print(102, 81, "%s", LabPc_Message(kTexts, 1));
+    Text_PrintAligned(374, 81, 1, "%s", LabPc_Message(kTexts, 2));
+}
+
 void DrawTable(LabListScreen& s) {
     const bool message = gLabListMode == LAB_LIST_MESSAGE;
     if (!message) {
@@ -709,10 +734,12 @@ void DrawTable(LabListScreen& s) {
     LabLib_TransitionStart();
     if (!message) {
         DrawFrames();
+        DrawBanner(s);
         DrawPageArrows();
     }
     Text_Begin();
     if (!message) {
+        DrawBannerTexts();
         DrawHeaderTexts(s);
     }
     DrawRows(s);

@@ -620,5 +620,34 @@ TEST_F(LabListNumbersTest, TheBoxListShowsThePartysCountAndCapacity) {
     EXPECT_EQ(first->x, 214) << "after the party's name, empty here";
 }
 
+TEST_F(LabListNumbersTest, TheBannerButtonAndTheSavedMarkOnlyWhileTheirCountersRun) {
+    // Image 0 of group 191 the banner button, image 1 the row-number header, image 0 of 192 the mark.
+    InstallImageGroup(mImages, 191, {{12, 10, 0, 2}, {20, 16, 0, 2}});
+    InstallImageGroup(mImages, 192, {{6, 6, 0, 2}});
+    Image_LoadGroup(191);
+    Start();
+    const auto at = [&]() {
+        std::vector<std::pair<int, int>> out;
+        for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+            if ((r.x0 == 55 && (r.y0 == 79 || r.y0 == 127)) || (r.x0 == 547 && r.y0 == 79)) {
+                out.emplace_back(r.x0, r.y0);
+            }
+        }
+        return out;
+    };
+    gLabListBannerRedraw = 2;
+    gLabListState.hasSaved = 1;
+    Frames(1);
+    EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{55, 79}, {547, 79}, {55, 127}}));
+    Frames(1);
+    EXPECT_EQ(gLabListBannerRedraw, 0);
+    Frames(1);
+    EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{55, 127}}));
+    gLabListMarkRedraw = 1;
+    Frames(1);
+    EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{547, 79}, {55, 127}}));
+    gLabListState.hasSaved = 0;
+}
+
 } // namespace
 } // namespace KorvaneTest
