@@ -355,6 +355,12 @@ void LabBoxList_Draw(void) {
     const LabBoxListPanel& p = P();
     LabLib_SetEnvColorOpaque(178, 179, 177);
     LabLib_DrawFrame(231, 267, 68, 30, 2);
+    const LabMonBox* party = gLabMonSources[0].boxCount != 0 ? gLabMonSources[0].boxes[0] : nullptr;
+    if (party != nullptr && BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) != 0) {
+        BitmapFont_SetSpacing(1);
+        BitmapFont_Printf(214 + Text_Measure(8, 0, LabPc_Message(37, 44)), 195, 0, "%d/%d", party->count,
+                          party->capacity);
+    }
     const bool boxes = p.section == LAB_BOX_LIST_CART || p.section == LAB_BOX_LIST_SAVE;
     // Section check boxes, ticked unless none of the section is listed; a pulse swells them.
     const bool ticked[3] = {p.partyListed != 0, LabBoxList_AnyCartListed() != 0, LabBoxList_AnySaveListed() != 0};
@@ -384,6 +390,11 @@ void LabBoxList_Draw(void) {
     Text_SetAlpha(p.noneListed != 0 ? 100 : 255);
     Text_PrintAligned(264, 272, 1, "%s", LabPc_Message(37, 47));
     Text_SetAlpha(255);
+    if (p.sectionCount == 3 && p.section == LAB_BOX_LIST_SAVE && p.noteLabel != nullptr) {
+        Text_SetFont(4, 0);
+        Text_SetLineHeight(26);
+        Text_Print(p.note.textX, p.note.textY, "%s", p.noteLabel);
+    }
     Text_End();
     if (p.sectionFocus != 0) {
         if (p.section == LAB_BOX_LIST_CONFIRM) {

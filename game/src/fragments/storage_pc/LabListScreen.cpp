@@ -13,25 +13,31 @@
 #include "game/core/Pools.h"
 #include "game/core/Video.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
+#include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabControls.h"
+#include "game/fragments/lab_library/LabDrawing.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/fragments/storage_pc/LabItemRules.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabPanels.h"
+#include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
 #include "game/fragments/storage_pc/LabPcPrompts.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/fragments/storage_pc/LabSubScreens.h"
+#include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/save/Monsters.h"
 #include "game/save/CreatureTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +53,10 @@ int32_t gLabListBannerRedraw;
 int32_t gLabListMenuLast;
 int32_t gLabGroupMenuLast;
 const uint8_t gLabListViewColumns[LAB_LIST_VIEWS] = {5, 7, 4, 5};
+// Game data, filled when the storage PC's data is lifted from the cartridge image; black until then.
+uint8_t gLabListStripeColours[8][3];
+uint8_t gLabListNameColours[6][3];
+uint8_t gLabListFriendshipColours[6][3];
 
 } // extern "C"
 
@@ -65,6 +75,8 @@ constexpr std::uint16_t kAllDirections = 0xF0C;
 constexpr std::int16_t kNoticeX = 380;
 constexpr std::int16_t kNoticeY = 287;
 constexpr std::uint8_t kEggFlag = 0x01;
+// The move slot of a creature whose moves cannot be shown.
+constexpr std::uint8_t kUnknownMove = 252;
 
 constexpr std::uint8_t kWidths[LAB_LIST_VIEWS][LAB_LIST_VIEW_COLUMNS] = {
     {104, 64, 64, 96, 96, 0, 0}, {48, 56, 64, 64, 64, 64, 64}, {106, 106, 106, 106, 0, 0, 0}, {52, 88, 104, 120, 60, 0, 0}};
@@ -317,6 +329,432 @@ void BrowseInput(std::uint16_t pressed, LabMonSlot* mon) {
 
 } // namespace
 
+namespace {
+
+// ---- 4. Drawing helpers -------------------------------------------------------------------------
+
+constexpr std::uint32_t kFillCycle = 0x300000u;
+constexpr std::int32_t kTableTop = 147;
+constexpr std::int32_t kTableBottom = 427;
+constexpr std::int32_t kTableRight = 592;
+// The item dialog covers the table right of this in mode 3.
+constexpr std::int32_t kItemDialogEdge = 253;
+constexpr std::int32_t kViewX = 168;
+
+struct Clip {
+    std::int32_t x0, y0, x1, y1;
+};
+
+std::uint16_t Packed(const std::uint8_t rgb[3]) {
+    return static_cast<std::uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 3) << 6 | (rgb[2] >> 3) << 1 | 1);
+}
+
+// A fill of x .. x + w - 1, y .. y + h - 1 cut to the clip box.
+void Fill(std::uint16_t colour, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Clip& c) {
+    const std::int32_t x0 = std::max(x, c.x0);
+    const std::int32_t y0 = std::max(y, c.y0);
+    const std::int32_t x1 = std::min(x + w, c.x1);
+    const std::int32_t y1 = std::min(y + h, c.y1);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    LabPc_SetFillColour(colour);
+    LabLib_FillRectClipped(x0, y0, x1 - x0, y1 - y0, kFillCycle);
+}
+
+void FillStripe(std::int32_t stripe, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Clip& c) {
+    Fill(Packed(gLabListStripeColours[stripe]), x, y, w, h, c);
+}
+
+std::int32_t RightEdge() {
+    return gLabListMode == LAB_LIST_ITEM_TARGET ? kItemDialogEdge : kTableRight;
+}
+
+std::int32_t RowTop(std::int32_t row) {
+    return kTableTop - gLabList.scroll + 20 * row;
+}
+
+std::int32_t VisibleRows() {
+    return gLabList.scroll != 0 ? LAB_LIST_VISIBLE_ROWS + 1 : LAB_LIST_VISIBLE_ROWS;
+}
+
+// Separators, the checkerboard of the number, name and view cells, and the swap's item cells.
+void DrawCells(const LabListScreen& s) {
+    const std::int32_t right = RightEdge();
+    const Clip screen{0, 0, 640, 480};
+    FillStripe(0, 166, 125, 2, kTableBottom - 125, screen);
+    FillStripe(0, 48, 145, right - 48, 2, screen);
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    const std::int32_t columns = gLabListViewColumns[view];
+    const bool rowsFocused = s.listFocus == 1;
+    // The header.
+    const std::int32_t h0 = rowsFocused ? 2 : 0;
+    const std::int32_t headerName = rowsFocused && gLabList.top == 0 && gLabList.scroll == 0 ? 0 : h0;
+    const Clip header{48, 125, right, 145};
+    FillStripe(h0 + 1, 48, 125, 30, 20, header);
+    FillStripe(headerName, 78, 125, 88, 20, header);
+    for (std::int32_t c = 0; c < columns; ++c) {
+        FillStripe(c % 2 == 0 ? h0 + 1 : h0, LabListScreen_ColumnX(view, static_cast<std::uint32_t>(c)), 125,
+                   LabListScreen_ColumnWidth(view, static_cast<std::uint32_t>(c)), 20, header);
+    }
+    // The rows.
+    const std::int32_t r0 = rowsFocused ? 0 : 2;
+    const Clip rows{48, kTableTop, right, kTableBottom};
+    const Clip viewCells{kViewX, kTableTop, right, kTableBottom};
+    for (std::int32_t row = 0; row < VisibleRows(); ++row) {
+        const std::int32_t y = RowTop(row);
+        const bool odd = (row + gLabList.top) % 2 != 0;
+        FillStripe(odd ? r0 : r0 + 1, 78, y, 88, 20, rows);
+        FillStripe(odd ? r0 + 1 : r0, 48, y, 30, 20, rows);
+        for (std::int32_t c = 0; c < columns; ++c) {
+            const std::int32_t stripe = 4 + (c % 2 != 0 ? 2 : 0) + (odd ? 1 : 0);
+            FillStripe(stripe, LabListScreen_ColumnX(view, static_cast<std::uint32_t>(c)), y,
+                       LabListScreen_ColumnWidth(view, static_cast<std::uint32_t>(c)), 20, viewCells);
+        }
+    }
+    if (gLabListMode == LAB_LIST_SWAP_PARTNER) {
+        const std::int32_t firstRow = s.firstIndex - gLabList.top;
+        if (firstRow >= 0 && firstRow < VisibleRows()) {
+            Fill(0x0587, 412, RowTop(firstRow), 120, 20, rows);
+        }
+        if (gLabList.selected != s.firstIndex) {
+            Fill(0xDED5, 412, gLabList.cursorY, 120, 20, rows);
+        }
+    }
+}
+
+// Each visible row's entry number from 1 in the list's order, three digits.
+void DrawRowNumbers() {
+    if (BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) == 0) {
+        return;
+    }
+    BitmapFont_SetSpacing(1);
+    for (std::int32_t row = 0; row < VisibleRows(); ++row) {
+        const std::int32_t index = gLabList.top + row;
+        if (index >= gLabListCount) {
+            break;
+        }
+        BitmapFont_Printf(50, RowTop(row) + 3, 0, "%03d", index + 1);
+    }
+}
+
+void DrawPageIndicator() {
+    if (BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) == 0) {
+        return;
+    }
+    BitmapFont_Printf(360, 109, 0, "%d", (gLabListView & 3) + 1);
+    BitmapFont_Printf(370, 109, 0, "/");
+    BitmapFont_Printf(380, 109, 0, "%d", LAB_LIST_VIEWS);
+}
+
+void DrawCursor(const LabListScreen& s) {
+    const std::int32_t filled = gLabPcDialogDone != 0 ? 1 : 0;
+    if (s.listFocus == 1) {
+        LabLib_DrawHighlightBox(filled, 78, gLabList.cursorY, 88, 20, 3, 3);
+        return;
+    }
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    std::int32_t x = 48;
+    std::int32_t w = 30;
+    if (s.columnCursor == 1) {
+        x = 78;
+        w = 88;
+    } else if (s.columnCursor >= 2) {
+        x = LabListScreen_ColumnX(view, s.columnCursor - 2u);
+        w = LabListScreen_ColumnWidth(view, s.columnCursor - 2u);
+    }
+    LabLib_DrawHighlightBox(filled, x, 125, w, 20, 3, 3);
+}
+
+constexpr std::uint8_t kBrightText[3] = {255, 255, 255};
+constexpr std::uint8_t kGreyText[3] = {150, 150, 150};
+constexpr std::uint8_t kEggSpecies = 253;
+
+// Whether the running transition draws this cell itself.
+bool Animated(std::int32_t kind, const LabMonSlot* slot, std::int32_t cell = -1) {
+    if (gLabTransition.kind != kind || gLabTransition.target == nullptr) {
+        return false;
+    }
+    switch (kind) {
+    case 1:
+        return slot == gLabPcCurrentMon;
+    case 14: {
+        const auto* t = static_cast<const LabHeldSwapTransfer*>(gLabTransition.target);
+        return slot == t->first || slot == t->second;
+    }
+    case 20: {
+        const auto* t = static_cast<const LabTeachTransfer*>(gLabTransition.target);
+        return slot == t->slot && cell == t->moveIndex;
+    }
+    case 21: {
+        const auto* t = static_cast<const LabStatTransfer*>(gLabTransition.target);
+        return slot == t->slot && (cell == t->columns[0] || cell == t->columns[1]);
+    }
+    default:
+        return false;
+    }
+}
+
+const std::uint8_t* NameColour(const LabListScreen& s, const LabMonSlot* slot) {
+    const MonRecord& mon = slot->mon;
+    if (gLabListMode == LAB_LIST_SWAP_PARTNER && IsEgg(slot)) {
+        return kGreyText;
+    }
+    if (gLabListMode == LAB_LIST_ITEM_TARGET && s.pendingItemResult == 0 && gLabPcItem != nullptr &&
+        LabItem_CanUseOn(slot, gLabPcItem) == 0) {
+        return kGreyText;
+    }
+    const LabListFilter& f = gLabListState.filter;
+    if ((f.bits & LAB_GROUP_CUP) != 0) {
+        if (mon.level < f.colourLevelLow) {
+            return gLabListNameColours[4];
+        }
+        if (mon.level > f.colourLevelHigh) {
+            return gLabListNameColours[5];
+        }
+    }
+    return kBrightText;
+}
+
+void PrintTyped(std::int32_t x, std::int32_t y, std::uint8_t type) {
+    std::uint8_t rgb[3];
+    LabLib_LookupColor(rgb, type);
+    LabLib_SetTextColor(rgb);
+    Text_Print(x, y, "%s", LabPc_Message(11, type));
+}
+
+void DrawRowColumns(LabListScreen& s, const LabMonSlot* slot, std::int32_t y) {
+    const MonRecord& mon = slot->mon;
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    const bool egg = IsEgg(slot);
+    const bool unknown = mon.species == 252;
+    const auto x = [&](std::uint32_t c) { return static_cast<std::int32_t>(LabListScreen_ColumnX(view, c + 2)); };
+    switch (view) {
+    case 0: {
+        Text_Print(x(0) + 14, y + 2, "%s", reinterpret_cast<const char*>(mon.nickname));
+        const std::int32_t gender = egg || unknown ? 0 : Species_GetGender(mon.species, mon.dvWord);
+        if (gender == 1 || gender == 2) {
+            Text_PrintAligned(x(1) + LabListScreen_ColumnWidth(view, 3) / 2, y + 2, 1, "%s",
+                              LabPc_Message(13, 28 + gender));
+        }
+        if (!Animated(1, slot)) {
+            LabListScreen_DrawPlace(static_cast<std::int16_t>(x(2)), static_cast<std::int16_t>(y),
+                                    slot->box->source->index, slot->box->number);
+        }
+        if (!egg && !unknown) {
+            const std::uint8_t t1 = Species_GetType1(mon.species);
+            const std::uint8_t t2 = Species_GetType2(mon.species);
+            PrintTyped(x(3) + 17, y + 2, t1);
+            if (t2 != t1) {
+                PrintTyped(x(4) + 17, y + 2, t2);
+            }
+        }
+        break;
+    }
+    case 1: {
+        if (egg) {
+            break;
+        }
+        const std::uint16_t values[7] = {mon.level,    mon.maxHp,    mon.stats[0], mon.stats[1],
+                                         mon.stats[3], mon.stats[4], mon.stats[2]};
+        for (std::uint32_t c = 0; c < 7; ++c) {
+            if (Animated(21, slot, static_cast<std::int32_t>(c))) {
+                continue;
+            }
+            if (unknown) {
+                Text_PrintAligned(x(c) + LabListScreen_ColumnWidth(view, c + 2) / 2 + s.digitWidth[2] / 2, y + 2, 2,
+                                  "%s", LabPc_Message(kTexts, 130));
+            } else {
+                LabListScreen_DrawNumber(c + 2, static_cast<std::int16_t>(y), values[c]);
+            }
+        }
+        break;
+    }
+    case 2:
+        if (egg) {
+            break;
+        }
+        for (std::uint32_t m = 0; m < 4; ++m) {
+            if (!Animated(20, slot, static_cast<std::int32_t>(m))) {
+                LabListScreen_DrawMove(static_cast<std::int16_t>(x(m)), static_cast<std::int16_t>(y), mon.moves[m]);
+            }
+        }
+        break;
+    default: {
+        if (egg) {
+            if (s.images[3] != nullptr) {
+                for (std::int32_t i = 0; i < 5; ++i) {
+                    Image_Draw(172 + 9 * i, y + 3, s.images[3], 0, 0);
+                }
+            }
+        } else if (BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) != 0) {
+            BitmapFont_Printf(172, y + 3, 0, "%05d", mon.trainerId);
+        }
+        Text_Print(x(1) + 15, y + 2, "%s",
+                   egg ? LabPc_Message(kTexts, 41) : reinterpret_cast<const char*>(mon.trainerName));
+        const std::int32_t friendship = std::min(mon.friendship / 50, 5);
+        LabLib_SetTextColor(gLabListFriendshipColours[friendship]);
+        Text_SetSpacing(0);
+        Text_Print(x(2) + 7, y + 2, "%s", LabPc_Message(kTexts, 66 + friendship));
+        Text_SetSpacing(1);
+        if (!Animated(14, slot)) {
+            LabLib_SetTextColor(kBrightText);
+            const char* item = Item_GetName(mon.heldItem);
+            Text_Print(x(3) + 5, y + 2, "%s", mon.heldItem != 0 && item != nullptr ? item : "");
+        }
+        break;
+    }
+    }
+}
+
+// View 3's shiny and virus marks, pulsing.
+void DrawMarks(const LabMonSlot* slot, std::int32_t y, std::uint16_t shine, std::uint16_t fever) {
+    const MonRecord& mon = slot->mon;
+    if (!IsEgg(slot) && Mon_IsShiny(mon.dvWord) != 0) {
+        const ImageRecord* mark = Image_Get(191, 5);
+        if (mark != nullptr) {
+            LabLib_SetEnvColor(static_cast<std::uint8_t>(shine), static_cast<std::uint8_t>(shine), 0);
+            Image_Draw(544, y + 4, mark, 0, 0);
+        }
+    }
+    const std::int32_t virus = Mon_GetStatusClass(mon.virus);
+    const ImageRecord* mark = virus != 0 ? Image_Get(191, 4) : nullptr;
+    if (mark != nullptr) {
+        if (virus == 1) {
+            LabLib_SetEnvColor(static_cast<std::uint8_t>(fever),
+                               static_cast<std::uint8_t>(std::lround(fever * 120.0 / 255.0)), 0);
+        } else {
+            LabLib_SetEnvColor(0, 0, 0);
+        }
+        Image_Draw(564, y + 3, mark, 0, 0);
+    }
+}
+
+void DrawHeaderTexts(const LabListScreen& s) {
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    Text_SetFont(4, 1);
+    LabLib_SetTextColor(kBrightText);
+    Text_PrintAligned(122, 127, 1, "%s", LabPc_Message(kTexts, 3));
+    for (std::uint32_t c = 0; c < gLabListViewColumns[view]; ++c) {
+        const char* text = s.headerTexts[view * LAB_LIST_VIEW_COLUMNS + c];
+        if (text != nullptr) {
+            Text_PrintAligned(LabListScreen_ColumnX(view, c + 2) + LabListScreen_ColumnWidth(view, c + 2) / 2, 127, 1,
+                              "%s", text);
+        }
+    }
+}
+
+void DrawRows(LabListScreen& s) {
+    const std::int32_t left = gLabListMode == LAB_LIST_MESSAGE ? kViewX : 48;
+    Gfx_SetScissor(&gDlCursor, left, kTableTop, RightEdge() - left, kTableBottom - kTableTop);
+    Text_SetFont(4, 1);
+    // The marks' tweens hold still while a dialog other than the swap's runs.
+    const bool still = LabLib_CountBusyWidgets() != 0 && gLabListMode != LAB_LIST_SWAP_PARTNER &&
+                       gLabListMode != LAB_LIST_SWAP_CANCELLED;
+    const std::uint16_t shine = still ? s.marks[0].value : LabLib_TweenValue(&s.marks[0]);
+    const std::uint16_t fever = still ? s.marks[1].value : LabLib_TweenValue(&s.marks[1]);
+    for (std::int32_t row = 0; row < VisibleRows(); ++row) {
+        const LabMonSlot* slot = EntryAt(gLabList.top + row);
+        if (slot == nullptr) {
+            break;
+        }
+        const std::int32_t y = RowTop(row);
+        LabLib_SetTextColor(NameColour(s, slot));
+        char name[32];
+        Text_Print(82, y + 2, "%s", Species_CopyName(name, IsEgg(slot) ? kEggSpecies : slot->mon.species));
+        DrawRowColumns(s, slot, y);
+        if ((gLabListView & 3) == 3) {
+            DrawMarks(slot, y, shine, fever);
+        }
+    }
+}
+
+// The frames of the table, its header and footer strips (the right footer cut in mode 3).
+void DrawFrames() {
+    const bool target = gLabListMode == LAB_LIST_ITEM_TARGET;
+    LabLib_SetEnvColor(255, 255, 255);
+    LabLib_DrawFrame(45, 105, 550, 342, 3);
+    LabLib_DrawFrame(48, 108, 119, 17, 2);
+    LabLib_DrawFrame(167, 108, 425, 17, 2);
+    LabLib_DrawFrame(48, 427, 119, 17, 2);
+    if (target) {
+        Gfx_SetScissor(&gDlCursor, 0, 0, kItemDialogEdge, 480);
+    }
+    LabLib_DrawFrame(167, 427, 425, 17, 2);
+    if (target) {
+        Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+    }
+}
+
+// The view-change arrows, grey while a swap partner is being picked.
+void DrawPageArrows() {
+    if (gLabListMode == LAB_LIST_SWAP_PARTNER || gLabListMode == LAB_LIST_SWAP_CANCELLED) {
+        LabLib_SetEnvColor(100, 100, 100);
+    } else {
+        LabLib_SetEnvColor(255, 255, 0);
+    }
+    LabLib_DrawArrow(172, 112, LAB_ARROW_NARROW);
+    LabLib_DrawArrow(573, 112, LAB_ARROW_NARROW_MIRRORED);
+    LabLib_DrawArrow(172, 431, LAB_ARROW_NARROW);
+    if (gLabListMode != LAB_LIST_ITEM_TARGET) {
+        LabLib_DrawArrow(573, 431, LAB_ARROW_NARROW_MIRRORED);
+    }
+}
+
+// The banner's button and help texts while it is redrawn, and the saved-grouping mark.
+void DrawBanner(const LabListScreen& s) {
+    LabLib_SetEnvColor(255, 255, 255);
+    if (gLabListBannerRedraw != 0 && s.images[2] != nullptr) {
+        Image_Draw(55, 79, s.images[2], 0, 0);
+    }
+    if ((gLabListBannerRedraw != 0 || gLabListMarkRedraw != 0) && gLabListState.hasSaved != 0 &&
+        s.images[1] != nullptr) {
+        Image_Draw(547, 79, s.images[1], 0, 0);
+    }
+    if (s.images[0] != nullptr) {
+        Image_Draw(55, 127, s.images[0], 0, 0);
+    }
+}
+
+void DrawBannerTexts() {
+    if (gLabListBannerRedraw == 0) {
+        return;
+    }
+    LabLib_SetTextColor(kBrightText);
+    Text_SetFont(8, 0);
+    Text_Print(102, 81, "%s", LabPc_Message(kTexts, 1));
+    Text_PrintAligned(374, 81, 1, "%s", LabPc_Message(kTexts, 2));
+}
+
+void DrawTable(LabListScreen& s) {
+    const bool message = gLabListMode == LAB_LIST_MESSAGE;
+    if (!message) {
+        DrawCells(s);
+    }
+    LabLib_TransitionStart();
+    if (!message) {
+        DrawFrames();
+        DrawBanner(s);
+        DrawPageArrows();
+    }
+    Text_Begin();
+    if (!message) {
+        DrawBannerTexts();
+        DrawHeaderTexts(s);
+    }
+    DrawRows(s);
+    LabLib_StepTransition();
+    Text_End();
+    Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+    DrawRowNumbers();
+    if (!message) {
+        DrawPageIndicator();
+        DrawCursor(s);
+    }
+}
+
+} // namespace
+
 extern "C" {
 
 // ---- 1. Start and leaving -----------------------------------------------------------------------
@@ -452,6 +890,56 @@ void LabListScreen_ChangeView(void) {
     }
 }
 
+// The caller has set the font and the clip.
+void LabListScreen_DrawPlace(int16_t x, int16_t y, uint32_t source, uint32_t box) {
+    LabLib_SetTextColor(gLabListNameColours[source < 3 ? source : 0]);
+    if (source == 0) {
+        Text_Print(x + 11, y + 2, "%s", LabPc_Message(kTexts, 9));
+        return;
+    }
+    const char* label = LabPc_Message(kTexts, static_cast<std::int32_t>(9 + source));
+    Text_Print(x + 11, y + 2, "%s", label);
+    const std::int32_t at = x + 11 + Text_Measure(4, 1, label) + Text_Measure(4, 1, " ");
+    const std::uint32_t number = box + 1;
+    if (number < 10) {
+        Text_Print(at, y + 2, "%c", static_cast<char>('0' + number));
+    } else {
+        // Two glyphs at their own widths: the one, then the units digit.
+        Text_Print(at, y + 2, "1");
+        Text_Print(at + Text_Measure(4, 1, "1"), y + 2, "%c", static_cast<char>('0' + number % 10));
+    }
+}
+
+void LabListScreen_DrawMove(int16_t x, int16_t y, uint8_t move) {
+    if (move == 0) {
+        return;
+    }
+    std::uint8_t rgb[3];
+    LabLib_LookupColor(rgb, move == kUnknownMove ? 0 : Move_GetType(move));
+    LabLib_SetTextColor(rgb);
+    const char* name = move == kUnknownMove ? LabPc_Message(69, 19) : Move_GetName(move);
+    Text_Print(x + 5, y + 2, "%s", name != nullptr ? name : "");
+}
+
+// Right-aligned on the column's centre plus half the width of "999", each digit in its place.
+void LabListScreen_DrawNumber(uint32_t column, int16_t y, uint32_t value) {
+    if (gLabListScreen == nullptr) {
+        return;
+    }
+    const LabListScreen& s = S();
+    const std::uint32_t view = static_cast<std::uint32_t>(gLabListView & 3);
+    const std::int32_t right =
+        LabListScreen_ColumnX(view, column) + LabListScreen_ColumnWidth(view, column) / 2 + s.digitWidth[2] / 2;
+    const std::uint32_t shown = value % 1000;
+    if (shown >= 100) {
+        Text_Print(right - s.digitWidth[2], y + 2, "%u", shown / 100);
+    }
+    if (shown >= 10) {
+        Text_Print(right - s.digitWidth[1], y + 2, "%u", shown / 10 % 10);
+    }
+    Text_Print(right - s.digitWidth[0], y + 2, "%u", shown % 10);
+}
+
 int16_t LabListScreen_ColumnX(uint32_t view, uint32_t column) {
     if (column == 0) {
         return 48;
@@ -518,10 +1006,15 @@ void LabListScreen_Draw(void) {
         return;
     }
     LabListScreen& s = S();
-    if (gLabPcScreenFocus != 0 && !PanelOpen()) {
-        LabPc_DrawBackground();
-        LabPc_SelectDraw();
-        LabPanel_Draw(0);
+    if (gLabPcScreenFocus != 0) {
+        if (!PanelOpen()) {
+            LabPc_DrawBackground();
+            LabPc_SelectDraw();
+            LabLib_SetEnvColor(220, 220, 180);
+            LabPanel_Draw(0);
+        } else {
+            DrawTable(s);
+        }
     }
     // The end of the frame: redraw counters and the hand-off back to the item dialog.
     if (gLabListBannerRedraw > 0) {

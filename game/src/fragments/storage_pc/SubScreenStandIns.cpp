@@ -35,16 +35,6 @@ void LabItemChooser_Open(uint32_t mode) {
     Note("LabItemChooser_Open", mode);
 }
 
-void LabListScreen_DrawPlace(int16_t, int16_t, uint32_t source, uint32_t box) {
-    Note("LabListScreen_DrawPlace", source, box);
-}
-void LabListScreen_DrawMove(int16_t, int16_t, uint8_t move) {
-    Note("LabListScreen_DrawMove", move);
-}
-void LabListScreen_DrawNumber(uint32_t column, int16_t y, uint32_t value) {
-    Note("LabListScreen_DrawNumber", column * 65536 + static_cast<std::uint16_t>(y), value);
-}
-
 // The list screen's dialogs.
 void LabListMenu_Open(uint8_t species, int32_t scroll) {
     Note("LabListMenu_Open", species, scroll);

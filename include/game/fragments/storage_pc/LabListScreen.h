@@ -63,6 +63,11 @@ extern int32_t gLabListMenuLast;
 extern int32_t gLabGroupMenuLast;
 /* Columns of each view. */
 extern const uint8_t gLabListViewColumns[LAB_LIST_VIEWS];
+/* Game data (RGB), zero until lifted: the table's stripes; the sources' place colours (0..2) and the
+ * levels below (4) and above (5) a cup's range; one colour per friendship class. */
+extern uint8_t gLabListStripeColours[8][3];
+extern uint8_t gLabListNameColours[6][3];
+extern uint8_t gLabListFriendshipColours[6][3];
 
 void LabListScreen_Init(void);
 void LabListScreen_OnExit(void);

@@ -101,16 +101,16 @@ void LabTest::SetMessage(std::int32_t group, std::int32_t index, const char* tex
     sMessages[{group, index}] = text;
 }
 
-void LabTest::InstallImageGroup(std::int32_t group, const std::vector<LabImage>& images) {
+void InstallImageGroup(AssetArchive*& archive, std::int32_t group, const std::vector<LabImage>& images) {
     AssetSet* set = Assets_Init(0);
     ASSERT_NE(set, nullptr);
-    if (mImages == nullptr) {
+    if (archive == nullptr) {
         const std::uint32_t bytes = 16 + 16 * kArchiveEntries;
-        mImages = static_cast<AssetArchive*>(Heap_Alloc(bytes, 0));
-        ASSERT_NE(mImages, nullptr);
-        std::memset(mImages, 0, bytes);
-        mImages->count = kArchiveEntries;
-        set->archives[ASSET_ARCHIVE_IMAGES] = mImages;
+        archive = static_cast<AssetArchive*>(Heap_Alloc(bytes, 0));
+        ASSERT_NE(archive, nullptr);
+        std::memset(archive, 0, bytes);
+        archive->count = kArchiveEntries;
+        set->archives[ASSET_ARCHIVE_IMAGES] = archive;
     }
     std::size_t size = 4 + 4 * images.size();
     std::vector<std::size_t> at;
@@ -129,7 +129,11 @@ void LabTest::InstallImageGroup(std::int32_t group, const std::vector<LabImage>&
         const ImageRecord record{images[i].width, images[i].height, images[i].format, images[i].bitSize, 0};
         std::memcpy(table + at[i] - sizeof record, &record, sizeof record);
     }
-    mImages->entries[group].handle = Handle_Register(table);
+    archive->entries[group].handle = Handle_Register(table);
+}
+
+void LabTest::InstallImageGroup(std::int32_t group, const std::vector<LabImage>& images) {
+    KorvaneTest::InstallImageGroup(mImages, group, images);
 }
 
 void LabTest::UseText() {

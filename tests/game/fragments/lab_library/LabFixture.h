@@ -28,6 +28,10 @@ struct LabImage {
     std::uint8_t bitSize;
 };
 
+// The images' records (no pixels) as the image group of the archive, which is made on first use in
+// the game's heap and registered with the asset set.
+void InstallImageGroup(AssetArchive*& archive, std::int32_t group, const std::vector<LabImage>& images);
+
 class LabTest : public ::testing::Test {
   protected:
     LabTest();

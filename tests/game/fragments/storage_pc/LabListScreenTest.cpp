@@ -3,6 +3,13 @@
 // saved grouping, the item target choice and its hand-off, and the table's speed at both rates.
 
 #include "PcScreenFixture.h"
+#include "../lab_library/LabFixture.h"
+
+#include "game/graphics/AssetSet.h"
+#include "game/core/Handles.h"
+#include "game/fragments/lab_library/LabData.h"
+#include "game/graphics/BitmapFont.h"
+#include "game/graphics/Images.h"
 
 #include "game/core/Pads.h"
 #include "game/fragments/lab_library/LabControls.h"
@@ -18,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -397,6 +405,248 @@ TEST(LabListScreenColumns, ColumnsFollowTheViewWidths) {
     EXPECT_EQ(LabListScreen_ColumnX(3, 5), 412);
     EXPECT_EQ(LabListScreen_ColumnWidth(3, 5), 120);
     EXPECT_EQ(LabListScreen_ColumnWidth(1, 8), 64);
+}
+
+// The fill rectangles of the table's drawing, corners included.
+struct Fill {
+    int x0, y0, x1, y1;
+    std::uint16_t colour;
+};
+
+class LabListDrawingTest : public LabListScreenTest {
+  protected:
+    std::vector<Fill> DrawnFills() {
+        Frames(1);
+        std::vector<Fill> fills;
+        std::uint16_t colour = 0;
+        for (const DisplayCommand& c : mFrame.Since(mFrame.Start())) {
+            const auto op = static_cast<std::uint8_t>(c.w0 >> 24);
+            if (op == 0xF7) {
+                colour = static_cast<std::uint16_t>(c.w1);
+            } else if (op == 0xF6) {
+                fills.push_back({static_cast<int>((c.w1 >> 14) & 0x3FF), static_cast<int>((c.w1 >> 2) & 0x3FF),
+                                 static_cast<int>((c.w0 >> 14) & 0x3FF), static_cast<int>((c.w0 >> 2) & 0x3FF),
+                                 colour});
+            }
+        }
+        return fills;
+    }
+    static int RightMost(const std::vector<Fill>& fills) {
+        int right = 0;
+        for (const Fill& f : fills) {
+            right = std::max(right, f.x1);
+        }
+        return right;
+    }
+};
+
+TEST_F(LabListDrawingTest, ATargetPickCutsTheTableAtTheItemDialog) {
+    Start();
+    ListAll();
+    gLabListView = 3;
+    const std::vector<Fill> browse = DrawnFills();
+    ASSERT_FALSE(browse.empty());
+    EXPECT_EQ(RightMost(browse), 591);
+    for (const Fill& f : browse) {
+        EXPECT_GE(f.y0, 125);
+        EXPECT_LE(f.y1, 426);
+    }
+    gLabListMode = LAB_LIST_ITEM_TARGET;
+    const std::vector<Fill> target = DrawnFills();
+    EXPECT_EQ(RightMost(target), 252);
+    // View 3's first column (168..219) whole, its second (220..307) cut, none starting after 252.
+    const auto cells = std::count_if(target.begin(), target.end(), [](const Fill& f) { return f.y0 == 147; });
+    EXPECT_EQ(cells, 4);
+    gLabListMode = LAB_LIST_MESSAGE;
+    EXPECT_TRUE(DrawnFills().empty());
+}
+
+TEST_F(LabListDrawingTest, AHeldItemSwapMarksTheFirstRowAndTheCursorRow) {
+    for (std::uint8_t species = 20; species < 23; ++species) {
+        PutCartridgeMon(0x20, 0, Creature(species));
+    }
+    Start();
+    ListAll();
+    ASSERT_GE(gLabListCount, 3);
+    gLabListMode = LAB_LIST_SWAP_PARTNER;
+    gLabListScreen->firstIndex = 0;
+    const auto marked = [](const std::vector<Fill>& fills, std::uint16_t colour) {
+        std::vector<std::pair<int, int>> at;
+        for (const Fill& f : fills) {
+            if (f.colour == colour) {
+                at.emplace_back(f.x0, f.y0);
+            }
+        }
+        return at;
+    };
+    std::vector<Fill> fills = DrawnFills();
+    EXPECT_EQ(marked(fills, 0x0587), (std::vector<std::pair<int, int>>{{412, 147}}));
+    EXPECT_TRUE(marked(fills, 0xDED5).empty());
+    LabLib_ListSetCursor(&gLabList, 0, 2);
+    ASSERT_EQ(gLabList.selected, 2);
+    fills = DrawnFills();
+    EXPECT_EQ(marked(fills, 0xDED5), (std::vector<std::pair<int, int>>{{412, gLabList.cursorY}}));
+}
+
+// The bitmap font's cells drawn: each glyph's left edge, top and the character its cell shows.
+class LabListNumbersTest : public LabListDrawingTest {
+  protected:
+    LabListNumbersTest() {
+        gBitmapFontCellWidths[0] = 8;
+        gBitmapFontChars[0] = kChars;
+    }
+    ~LabListNumbersTest() override {
+        // The screen goes before the images it holds.
+        if (gLabListScreen != nullptr) {
+            LabListScreen_OnExit();
+        }
+        Assets_ResetForTests();
+        Handle_ResetForTests();
+        gBitmapFontChars[0] = nullptr;
+        gBitmapFontCellWidths[0] = 0;
+    }
+    void InstallFont() {
+        InstallImageGroup(mImages, BITMAP_FONT_GROUP, {{8 * 11, 14, 0, 2}});
+        Image_LoadGroup(BITMAP_FONT_GROUP);
+    }
+    struct Glyph {
+        int x, y;
+        char c;
+        bool operator==(const Glyph&) const = default;
+    };
+    std::vector<Glyph> DrawnGlyphs() {
+        Frames(1);
+        std::vector<Glyph> glyphs;
+        for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+            const int cell = r.s / (8 * 32);
+            if (r.x1 - r.x0 == 8 && cell >= 0 && cell < 11) {
+                glyphs.push_back({r.x0, r.y0, kChars[cell]});
+            }
+        }
+        return glyphs;
+    }
+    // The texts in rows of glyphs that share a top, left to right, for tops in the range.
+    static std::map<int, std::string> Lines(const std::vector<Glyph>& glyphs, int top, int bottom) {
+        std::map<int, std::vector<Glyph>> rows;
+        for (const Glyph& g : glyphs) {
+            if (g.y >= top && g.y <= bottom) {
+                rows[g.y].push_back(g);
+            }
+        }
+        std::map<int, std::string> lines;
+        for (auto& [y, row] : rows) {
+            std::sort(row.begin(), row.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+            for (const Glyph& g : row) {
+                lines[y] += g.c;
+            }
+        }
+        return lines;
+    }
+    static constexpr const char* kChars = "0123456789/";
+    AssetArchive* mImages = nullptr;
+};
+
+TEST_F(LabListNumbersTest, RowsAreNumberedByListPositionAndThePageShowsItsView) {
+    for (std::uint8_t species = 10; species < 26; ++species) {
+        PutCartridgeMon(0x21, 0, Creature(species));
+    }
+    Start();
+    ListAll();
+    ASSERT_EQ(gLabListCount, 16);
+    InstallFont();
+    std::vector<Glyph> glyphs = DrawnGlyphs();
+    std::map<int, std::string> rows = Lines(glyphs, 147, 426);
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows.begin()->second, "001");
+    EXPECT_EQ(rows.rbegin()->first, 150 + 13 * 20);
+    EXPECT_EQ(rows.rbegin()->second, "014");
+    EXPECT_EQ(Lines(glyphs, 109, 109), (std::map<int, std::string>{{109, "1/4"}}));
+    // The row number's digits 9 pixels apart from x 50.
+    const auto first = std::find_if(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.y == 150; });
+    ASSERT_NE(first, glyphs.end());
+    EXPECT_EQ(first->x, 50);
+    EXPECT_EQ((first + 1)->x, 59);
+
+    // Scrolled one row down, the top row is the second entry whatever it stores.
+    LabLib_ListSetCursor(&gLabList, 1, 1);
+    gLabListView = 2;
+    glyphs = DrawnGlyphs();
+    rows = Lines(glyphs, 147, 426);
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows.begin()->second, "002");
+    EXPECT_EQ(rows.rbegin()->second, "015");
+    EXPECT_EQ(Lines(glyphs, 109, 109), (std::map<int, std::string>{{109, "3/4"}}));
+}
+
+TEST_F(LabListNumbersTest, PageArrowsGreyWhileASwapPartnerIsPickedAndTheLastGoesUnderTheItemDialog) {
+    Start();
+    InstallImageGroup(mImages, 293, {{10, 10, 0, 2}});
+    Image_LoadGroup(293);
+    gLabImages.narrowArrow = const_cast<ImageRecord*>(Image_Get(293, 0));
+    ASSERT_NE(gLabImages.narrowArrow, nullptr);
+    struct Case {
+        std::uint32_t mode;
+        std::uint32_t colour;
+        std::size_t arrows;
+    };
+    for (const Case& c : {Case{LAB_LIST_BROWSE, 0xFFFF00FFu, 4}, Case{LAB_LIST_SWAP_PARTNER, 0x646464FFu, 4},
+                          Case{LAB_LIST_SWAP_CANCELLED, 0x646464FFu, 4}, Case{LAB_LIST_ITEM_TARGET, 0xFFFF00FFu, 3}}) {
+        gLabListMode = c.mode;
+        Frames(1);
+        const std::vector<DisplayCommand> frame = mFrame.Since(mFrame.Start());
+        std::vector<std::pair<int, int>> at;
+        for (const TexRect& r : TexRects(frame)) {
+            if (r.x1 - r.x0 == 10 && (r.y0 == 112 || r.y0 == 431)) {
+                at.emplace_back(r.x0, r.y0);
+            }
+        }
+        EXPECT_EQ(at.size(), c.arrows) << c.mode;
+        const std::vector<std::uint32_t> colours = EnvColors(frame);
+        EXPECT_NE(std::find(colours.begin(), colours.end(), c.colour), colours.end()) << c.mode;
+    }
+    gLabImages.narrowArrow = nullptr;
+}
+
+TEST_F(LabListNumbersTest, TheBoxListShowsThePartysCountAndCapacity) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    PutCartridgeMon(0x20, 0, Creature(21));
+    InstallFont();
+    StartAtBoxList();
+    const std::vector<Glyph> glyphs = DrawnGlyphs();
+    const std::string capacity = std::to_string(gLabMonSources[0].boxes[0]->capacity);
+    EXPECT_EQ(Lines(glyphs, 195, 195), (std::map<int, std::string>{{195, "2/" + capacity}}));
+    const auto first = std::find_if(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.y == 195; });
+    ASSERT_NE(first, glyphs.end());
+    EXPECT_EQ(first->x, 214) << "after the party's name, empty here";
+}
+
+TEST_F(LabListNumbersTest, TheBannerButtonAndTheSavedMarkOnlyWhileTheirCountersRun) {
+    // Image 0 of group 191 the banner button, image 1 the row-number header, image 0 of 192 the mark.
+    InstallImageGroup(mImages, 191, {{12, 10, 0, 2}, {20, 16, 0, 2}});
+    InstallImageGroup(mImages, 192, {{6, 6, 0, 2}});
+    Image_LoadGroup(191);
+    Start();
+    const auto at = [&]() {
+        std::vector<std::pair<int, int>> out;
+        for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+            if ((r.x0 == 55 && (r.y0 == 79 || r.y0 == 127)) || (r.x0 == 547 && r.y0 == 79)) {
+                out.emplace_back(r.x0, r.y0);
+            }
+        }
+        return out;
+    };
+    gLabListBannerRedraw = 2;
+    gLabListState.hasSaved = 1;
+    Frames(1);
+    EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{55, 79}, {547, 79}, {55, 127}}));
+    Frames(1);
+    EXPECT_EQ(gLabListBannerRedraw, 0);
+    Frames(1);
+    EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{55, 127}}));
+    gLabListMarkRedraw = 1;
+    Frames(1);
+    EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{547, 79}, {55, 127}}));
+    gLabListState.hasSaved = 0;
 }
 
 } // namespace

@@ -280,12 +280,6 @@ TEST_F(LabPcAnimations, MovingBoxContentsBetweenCartridgeAndSaveBefriendsAllButE
 }
 
 TEST_F(LabPcAnimations, AStatItemRollsItsNumberEvenWhenItStaysTheSame) {
-    std::vector<std::pair<std::intptr_t, std::intptr_t>> numbers;
-    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t a, std::intptr_t b) {
-        if (std::string(name) == "LabListScreen_DrawNumber") {
-            numbers.emplace_back(a, b);
-        }
-    });
     LabMonSlot* slot = Party()->entries[0];
     slot->mon.level = 1;
     Mon_RecalcLevelAndStats(&slot->mon);
@@ -300,13 +294,24 @@ TEST_F(LabPcAnimations, AStatItemRollsItsNumberEvenWhenItStaysTheSame) {
     EXPECT_EQ(gLabListView, 1);
     EXPECT_EQ(slot->mon.statExperience[2], LAB_ITEM_STAT_STEP);
     EXPECT_EQ(sAnimCues, std::vector<std::int32_t>{99});
-    Frames(20);
-    ASSERT_EQ(numbers.size(), 40u);
+    const auto* t = static_cast<const LabStatTransfer*>(gLabTransition.target);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->columns[0], 3) << "defence is data column 3";
+    EXPECT_EQ(t->oldValues[0], defence);
+    EXPECT_EQ(t->newValues[0], t->oldValues[0]) << "equal old and new values";
     for (int frame = 0; frame < 20; ++frame) {
-        // Data column 3 is the view's column 5; old value rolling up, the new one 20 below it.
-        EXPECT_EQ(numbers[2 * frame], std::make_pair(std::intptr_t{5 * 65536 + 187 - frame}, std::intptr_t{defence}));
-        EXPECT_EQ(numbers[2 * frame + 1].first, 5 * 65536 + 207 - frame);
-        EXPECT_EQ(numbers[2 * frame + 1].second, numbers[2 * frame].second) << "equal old and new values";
+        Frames(1);
+        // The numbers roll inside the cursor row's clip, which then returns to the list area.
+        std::vector<DisplayCommand> scissors;
+        for (const DisplayCommand& c : mFrame.Since(mFrame.Start())) {
+            if (c.w0 >> 24 == 0xED) {
+                scissors.push_back(c);
+            }
+        }
+        ASSERT_EQ(scissors.size(), 2u) << frame;
+        EXPECT_EQ((scissors[0].w0 >> 2) & 0x3FF, 187u);
+        EXPECT_EQ((scissors[0].w1 >> 2) & 0x3FF, 207u);
+        EXPECT_EQ((scissors[1].w0 >> 2) & 0x3FF, 147u);
     }
     EXPECT_EQ(sAnimCues, (std::vector<std::int32_t>{99, 96}));
     EXPECT_EQ(gLabPcDialogDone, 1);
