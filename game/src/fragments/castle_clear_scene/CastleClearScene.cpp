@@ -326,7 +326,6 @@ void CastleScene_MoveHalves(void) {
                 }
             }
         }
-        break;
     }
 }
 

@@ -116,7 +116,9 @@ void DrawStamp() {
     at(s.stampTrail + s.scale);
 }
 
-void DrawGate() {
+} // namespace
+
+extern "C" void CastleScene_DrawGate(void) {
     const std::int32_t phase = gCastleScene.phase;
     if (phase >= 2) {
         DrawPieceC();
@@ -130,6 +132,8 @@ void DrawGate() {
     }
 }
 
+namespace {
+
 void DrawHalf(std::int32_t h) {
     const CastleSceneHalves& v = gCastleScene.halves;
     const ImageRecord* image = Image_Get(310, 0);
@@ -138,7 +142,7 @@ void DrawHalf(std::int32_t h) {
         DrawStrips(image, 544 - v.x[h], 258 - v.y[h], 1.0, 0, 11, 96, 96);
     } else {
         DrawStrips(image, v.x[h], v.y[h], 1.0, 0, 6, 0, 192);
-        DrawStrips(image, 448 - v.x[h], 258 - v.y[h] + 6 * kStripRows, 1.0, 6, 5, 0, 192);
+        DrawStrips(image, 448 - v.x[h], 258 - v.y[h], 1.0, 6, 5, 0, 192);
     }
 }
 
@@ -201,7 +205,7 @@ void CastleScene_Draw(void) {
     if (s.state == CASTLE_SCENE_LONG_FORM || (s.state == CASTLE_SCENE_FADE_OUT && s.showMode == 1)) {
         DrawLongForm();
     } else if (s.state == CASTLE_SCENE_GATE || (s.state == CASTLE_SCENE_FADE_OUT && s.showMode == 0)) {
-        DrawGate();
+        CastleScene_DrawGate();
     }
     Gfx_TickEffectClock();
     Obj_DrawTree(&gSceneRoot);

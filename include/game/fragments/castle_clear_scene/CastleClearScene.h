@@ -111,6 +111,8 @@ void CastleScene_StepZoom(void);
 void CastleScene_StepText(void);
 void CastleScene_SpawnFireworks(void);
 void CastleScene_StepStamp(void);
+/* The gate pieces of the current phase, as the frame's draw puts them. */
+void CastleScene_DrawGate(void);
 
 int32_t CastleScene_SpriteNode(int32_t event, SceneNode* node);
 int32_t CastleScene_CameraNode(int32_t event, SceneNode* node);
