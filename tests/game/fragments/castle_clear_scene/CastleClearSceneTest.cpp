@@ -49,6 +49,7 @@ class CastleSceneTest : public MgScreenTest {
         gCastleSceneZoom = 1;
         gPadStates[0].pressed = 0;
         Scene_InitRoots();
+        gCastleSceneFlashes = MgFxPool{};
     }
     ~CastleSceneTest() override {
         Sound_SetCueListenerForTests(nullptr);
@@ -59,6 +60,7 @@ class CastleSceneTest : public MgScreenTest {
         gPadStates[0].pressed = 0;
         gSceneDraw.object = nullptr;
         Scene_InitRoots();
+        gCastleSceneFlashes = MgFxPool{};
     }
     // Steps until the state or phase changes (at most limit frames); the frames taken.
     static int StepUntil(const std::function<bool()>& done, int limit = 1000) {
