@@ -76,32 +76,29 @@ bool CupScene() {
     return Game::Ask(&GameApplication::Enh_IsWdcCastleCupScene, 0) == 1;
 }
 
+// The piece at (x, y) after its half-transparent trailing copy (dx, dy) away.
+void DrawPiece(const ImageRecord* image, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    const double scale = gCastleScene.scale;
+    PrimAlpha(80);
+    DrawWhole(image, x + dx, y + dy, scale);
+    PrimAlpha(255);
+    DrawWhole(image, x, y, scale);
+}
+
 void DrawPieceA() {
     const CastleSceneState& s = gCastleScene;
-    const std::int32_t top = Round(233.0 - 24.0 * s.scale);
-    PrimAlpha(80);
-    DrawWhole(Image_Get(68, 2), s.pieceAX + s.pieceALag, top, s.scale);
-    PrimAlpha(255);
-    DrawWhole(Image_Get(68, 2), s.pieceAX, top, s.scale);
+    DrawPiece(Image_Get(68, 2), s.pieceAX, Round(233.0 - 24.0 * s.scale), s.pieceALag, 0);
 }
 
 void DrawPieceB() {
     const CastleSceneState& s = gCastleScene;
-    const ImageRecord* image = Image_Get(68, gCastleSceneArgs.finalPart != 0 ? 1 : 0);
-    const std::int32_t x = Round(320.0 - 68.0 * s.scale);
-    PrimAlpha(80);
-    DrawWhole(image, x, s.pieceBY + s.pieceBLag, s.scale);
-    PrimAlpha(255);
-    DrawWhole(image, x, s.pieceBY, s.scale);
+    DrawPiece(Image_Get(68, gCastleSceneArgs.finalPart != 0 ? 1 : 0), Round(320.0 - 68.0 * s.scale), s.pieceBY, 0,
+              s.pieceBLag);
 }
 
 void DrawPieceC() {
     const CastleSceneState& s = gCastleScene;
-    const std::int32_t x = Round(320.0 - 88.0 * s.scale);
-    PrimAlpha(80);
-    DrawWhole(Image_Get(68, 3), x, s.pieceCY + s.pieceCLag, s.scale);
-    PrimAlpha(255);
-    DrawWhole(Image_Get(68, 3), x, s.pieceCY, s.scale);
+    DrawPiece(Image_Get(68, 3), Round(320.0 - 88.0 * s.scale), s.pieceCY, 0, s.pieceCLag);
 }
 
 void DrawStamp() {
