@@ -126,6 +126,8 @@ typedef struct GameApplication {
     int32_t (*Enh_WdcCupCleared)(int32_t room, int32_t flag);
     int32_t (*Enh_GetWdcCupOfTable)(int32_t room);
     void (*Enh_SetWdcCupFourFlag)(int32_t flag);
+    /* 1 when the cleared-castle scene belongs to the cup format of the castle. */
+    int32_t (*Enh_IsWdcCastleCupScene)(void);
     void (*Enh_MarkWdcExtraTrainerSeen)(int32_t flag);
     /* The continue fix: going on without suspending spends the continue the menu's option asks for;
      * and the battle log's switch. */

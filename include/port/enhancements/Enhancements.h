@@ -42,6 +42,7 @@ int32_t Enh_WdcCupCleared(int32_t room, int32_t flag);
 int32_t Enh_GetWdcCupOfTable(int32_t room);
 int32_t Enh_TakeArena28Flag(void);
 void Enh_SetWdcCupFourFlag(int32_t flag);
+int32_t Enh_IsWdcCastleCupScene(void);
 void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 // The seeded cup: the random team roll's seed for a round (the value unchanged when off) and the log
 // of the team it rolled.

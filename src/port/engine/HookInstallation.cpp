@@ -92,6 +92,7 @@ void InstallApplicationHooks() {
     game.Enh_GetWdcCupOfTable = Enh_GetWdcCupOfTable;
     game.Enh_TakeArena28Flag = Enh_TakeArena28Flag;
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
+    game.Enh_IsWdcCastleCupScene = Enh_IsWdcCastleCupScene;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
     game.Enh_GetContinueGlitchFix = Enh_GetContinueGlitchFix;
     game.Enh_LogEnabled = Enh_LogEnabled;

@@ -54,6 +54,10 @@ extern "C" int32_t Enh_GetWdcCupOfTable(int32_t /*room*/) {
 
 extern "C" void Enh_SetWdcCupFourFlag(int32_t /*flag*/) {}
 
+extern "C" int32_t Enh_IsWdcCastleCupScene(void) {
+    return 0;
+}
+
 // The mode handler that notes a battle in arena 28 is not built yet: no battle is one.
 extern "C" int32_t Enh_TakeArena28Flag(void) {
     return 0;
