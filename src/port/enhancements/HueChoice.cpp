@@ -260,10 +260,12 @@ HueStore* HueStore_Get(int32_t which) {
     }
     const int loaded = HueStore_Load(sStores[which], path);
     if (loaded < 0) {
-        const std::string bad = std::string(path) + ".bad";
-        std::remove(bad.c_str());
-        std::rename(path, bad.c_str());
-        std::fprintf(stderr, "[hue] %s could not be read (%d), kept as %s\n", path, loaded, bad.c_str());
+        const std::string bad = KeepDamagedFile(path);
+        if (bad.empty()) {
+            std::fprintf(stderr, "[hue] %s could not be read (%d) nor moved aside\n", path, loaded);
+        } else {
+            std::fprintf(stderr, "[hue] %s could not be read (%d), kept as %s\n", path, loaded, bad.c_str());
+        }
     }
     return sStores[which];
 }

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace Port::Enhancements {
 
@@ -39,6 +42,24 @@ int SaveStoreFile(Store* store, const char* path, std::size_t (*serialize)(const
     }
     store->dirty = 0;
     return 0;
+}
+
+// Moves a file that could not be read out of the way of the next save, to "<path>.bad" or, when an
+// earlier damaged copy holds that name, the first free "<path>.bad.N": no damaged file is ever
+// replaced. The new name, or empty when the file could not be moved.
+inline std::string KeepDamagedFile(const char* path) {
+    namespace fs = std::filesystem;
+    const std::string base = std::string(path) + ".bad";
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        if (fs::exists(name, error) || error) {
+            continue;
+        }
+        fs::rename(path, name, error);
+        return error ? std::string() : name;
+    }
+    return {};
 }
 
 } // namespace Port::Enhancements

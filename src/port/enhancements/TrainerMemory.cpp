@@ -609,6 +609,11 @@ TrainerMemoryStore* TrainerMemory_Get(void) {
         if (loaded < 0) {
             std::fprintf(stderr, "[enhancements] %s could not be read (%d): trainer memory starts empty\n",
                          TrainerMemory_GetPath(), loaded);
+            // Kept out of the way of the next save rather than replaced by it.
+            const std::string kept = KeepDamagedFile(TrainerMemory_GetPath());
+            if (!kept.empty()) {
+                std::fprintf(stderr, "[enhancements] the unreadable file is kept as %s\n", kept.c_str());
+            }
         }
     }
     return sStore;

@@ -142,7 +142,8 @@ TEST_F(HueChoice, ADamagedFileIsMovedAside) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->count, 0u);
     EXPECT_FALSE(std::filesystem::exists(mDir / "game.flash.hue"));
-    EXPECT_EQ(mDir.Read("game.flash.hue.bad"), std::string(v2.begin(), v2.end()));
+    EXPECT_EQ(mDir.Read("game.flash.hue.bad"), "older") << "an earlier damaged copy is never replaced";
+    EXPECT_EQ(mDir.Read("game.flash.hue.bad.2"), std::string(v2.begin(), v2.end()));
     EXPECT_NE(log.find("[hue] " + (mDir / "game.flash.hue").string() + " could not be read (-2), kept as"),
               std::string::npos);
 

@@ -212,6 +212,10 @@ TEST(TrainerMemoryFile, EntryPointsLoadOnceAndSaveWhenDirty) {
     EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 0u);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be read (-2): trainer memory starts empty"),
               std::string::npos);
+    TrainerMemoryStore_MarkCardSeen(TrainerMemory_Get(), kKey, 25, 30);
+    TrainerMemory_Save();
+    EXPECT_EQ(dir.Read("game.flash.memory.bad"), "QZTM damaged") << "the damaged file is kept, not overwritten";
+    EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 1u);
     Port::ResetTrainerMemoryForTests();
 }
 
