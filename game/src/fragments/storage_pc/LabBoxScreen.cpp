@@ -501,14 +501,10 @@ void LabBoxScreen_Init(void) {
     auto* s = static_cast<LabBoxScreen*>(Pool_AllocSystem(sizeof(LabBoxScreen)));
     MemPool* pool = s != nullptr ? Pool_Create(LabBoxScreen_PoolBytes(), 0) : nullptr;
     if (pool == nullptr) {
-        // No room: the screen is refused and the select screen comes back.
-        std::fprintf(stderr, "[storage] no room for the box arrange screen\n");
         Pool_FreeSystem(s);
         LabBoxView_Free();
         MonInfo_Free();
-        Heap_PopTag(kTag);
-        LabPc_SelectEnter(2);
-        gLabPcScreen = LAB_PC_SCREEN_SELECT;
+        LabPc_RefuseScreen(kTag, 2, "the box arrange screen");
         return;
     }
     std::memset(s, 0, sizeof *s);

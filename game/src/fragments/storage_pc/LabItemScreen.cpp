@@ -648,18 +648,11 @@ extern "C" {
 // ---- 1. Start, leaving, showing a list ----------------------------------------------------------
 
 void LabItemScreen_Init(void) {
-    Heap_PushTag(kTag);
-    MemPool* pool = Pool_Create(LAB_ITEM_SCREEN_POOL, 0);
-    auto* s = pool != nullptr ? static_cast<LabItemScreen*>(Pool_Alloc(pool, sizeof(LabItemScreen))) : nullptr;
+    MemPool* pool = nullptr;
+    auto* s = static_cast<LabItemScreen*>(LabPc_StartScreen(kTag, LAB_ITEM_SCREEN_POOL, sizeof(LabItemScreen), 3, "the item arrange screen", &pool));
     if (s == nullptr) {
-        // No room: the screen is refused and the select screen comes back.
-        std::fprintf(stderr, "[storage] no room for the item arrange screen\n");
-        Heap_PopTag(kTag);
-        LabPc_SelectEnter(3);
-        gLabPcScreen = LAB_PC_SCREEN_SELECT;
-        return;
+        return; // refused: the select screen is back
     }
-    std::memset(s, 0, sizeof *s);
     gLabItemScreen = s;
     s->pool = pool;
     Message_LoadGroup(kTexts);

@@ -760,18 +760,11 @@ extern "C" {
 // ---- 1. Start and leaving -----------------------------------------------------------------------
 
 void LabListScreen_Init(void) {
-    Heap_PushTag(kTag);
-    MemPool* pool = Pool_Create(LAB_LIST_SCREEN_POOL, 0);
-    auto* s = pool != nullptr ? static_cast<LabListScreen*>(Pool_Alloc(pool, sizeof(LabListScreen))) : nullptr;
+    MemPool* pool = nullptr;
+    auto* s = static_cast<LabListScreen*>(LabPc_StartScreen(kTag, LAB_LIST_SCREEN_POOL, sizeof(LabListScreen), 0, "the creature list screen", &pool));
     if (s == nullptr) {
-        // No room: the screen is refused and the select screen comes back.
-        std::fprintf(stderr, "[storage] no room for the creature list screen\n");
-        Heap_PopTag(kTag);
-        LabPc_SelectEnter(0);
-        gLabPcScreen = LAB_PC_SCREEN_SELECT;
-        return;
+        return; // refused: the select screen is back
     }
-    std::memset(s, 0, sizeof *s);
     gLabListScreen = s;
     s->pool = pool;
     Image_LoadGroup(192);

@@ -424,18 +424,11 @@ extern "C" {
 // ---- 1. Start and leaving -----------------------------------------------------------------------
 
 void LabMailScreen_Init(void) {
-    Heap_PushTag(kTag);
-    MemPool* pool = Pool_Create(LAB_MAIL_SCREEN_POOL, 0);
-    auto* s = pool != nullptr ? static_cast<LabMailScreen*>(Pool_Alloc(pool, sizeof(LabMailScreen))) : nullptr;
+    MemPool* pool = nullptr;
+    auto* s = static_cast<LabMailScreen*>(LabPc_StartScreen(kTag, LAB_MAIL_SCREEN_POOL, sizeof(LabMailScreen), 4, "the mail screen", &pool));
     if (s == nullptr) {
-        // No room: the screen is refused and the select screen comes back.
-        std::fprintf(stderr, "[storage] no room for the mail screen\n");
-        Heap_PopTag(kTag);
-        LabPc_SelectEnter(4);
-        gLabPcScreen = LAB_PC_SCREEN_SELECT;
-        return;
+        return; // refused: the select screen is back
     }
-    std::memset(s, 0, sizeof *s);
     gLabMailScreen = s;
     s->pool = pool;
     Message_LoadGroup(kTexts);

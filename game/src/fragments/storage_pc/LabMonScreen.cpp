@@ -596,18 +596,11 @@ extern "C" {
 // ---- 1. Start, leaving, showing a box ------------------------------------------------------------
 
 void LabMonScreen_Init(void) {
-    Heap_PushTag(kTag);
-    MemPool* pool = Pool_Create(LAB_MON_SCREEN_POOL, 0);
-    auto* s = pool != nullptr ? static_cast<LabMonScreen*>(Pool_Alloc(pool, sizeof(LabMonScreen))) : nullptr;
+    MemPool* pool = nullptr;
+    auto* s = static_cast<LabMonScreen*>(LabPc_StartScreen(kTag, LAB_MON_SCREEN_POOL, sizeof(LabMonScreen), 1, "the creature arrange screen", &pool));
     if (s == nullptr) {
-        // No room: the screen is refused and the select screen comes back.
-        std::fprintf(stderr, "[storage] no room for the creature arrange screen\n");
-        Heap_PopTag(kTag);
-        LabPc_SelectEnter(1);
-        gLabPcScreen = LAB_PC_SCREEN_SELECT;
-        return;
+        return; // refused: the select screen is back
     }
-    std::memset(s, 0, sizeof *s);
     MonInfo_Init();
     gLabMonScreen = s;
     s->pool = pool;

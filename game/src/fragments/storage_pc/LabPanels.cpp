@@ -7,6 +7,7 @@
 
 #include "game/audio/SoundCues.h"
 #include "game/core/DisplayBuffers.h"
+#include "game/core/Heap.h"
 #include "game/core/Language.h"
 #include "game/core/Pools.h"
 #include "game/core/RenderTargets.h"
@@ -520,6 +521,26 @@ void LabPc_Refuse(const char* text, uint8_t* blocked) {
     std::uint32_t counter = 0;
     LabPc_ShowMessage(text, &counter);
     *blocked = static_cast<std::uint8_t>(counter);
+}
+
+void* LabPc_StartScreen(int32_t tag, uint32_t poolBytes, uint32_t recordBytes, uint32_t entry, const char* what,
+                        MemPool** pool) {
+    Heap_PushTag(tag);
+    *pool = Pool_Create(poolBytes, 0);
+    void* record = *pool != nullptr ? Pool_Alloc(*pool, recordBytes) : nullptr;
+    if (record == nullptr) {
+        LabPc_RefuseScreen(tag, entry, what);
+        return nullptr;
+    }
+    std::memset(record, 0, recordBytes);
+    return record;
+}
+
+void LabPc_RefuseScreen(int32_t tag, uint32_t entry, const char* what) {
+    std::fprintf(stderr, "[storage] no room for %s\n", what);
+    Heap_PopTag(tag);
+    LabPc_SelectEnter(entry);
+    gLabPcScreen = LAB_PC_SCREEN_SELECT;
 }
 
 void LabPanel_ResetForTests(void) {

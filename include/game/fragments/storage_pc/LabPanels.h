@@ -151,6 +151,15 @@ void LabPc_SetListGap(LabList* list, uint16_t count, int32_t on, int32_t rows);
 /* A refusal message; the screen's blocked counter set. */
 void LabPc_Refuse(const char* text, uint8_t* blocked);
 
+/* A sub-screen's start: its heap tag pushed, its pool of poolBytes made and a zeroed record of
+ * recordBytes taken from it (the pool into *pool). Without room the start is undone with
+ * LabPc_RefuseScreen and null answered. */
+void* LabPc_StartScreen(int32_t tag, uint32_t poolBytes, uint32_t recordBytes, uint32_t entry, const char* what,
+                        struct MemPool** pool);
+/* No room for a sub-screen: it is reported, its tag popped and the select screen comes back on
+ * its entry. */
+void LabPc_RefuseScreen(int32_t tag, uint32_t entry, const char* what);
+
 void LabPanel_ResetForTests(void);
 
 #ifdef __cplusplus
