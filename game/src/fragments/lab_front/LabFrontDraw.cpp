@@ -13,7 +13,9 @@
 #include "game/graphics/RenderLayers.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/graphics/MenuElements.h"
 #include "game/graphics/TexturedRects.h"
+#include "game/graphics/WindowBoxes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +38,37 @@ constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
 
 // Combiner inputs.
 enum : std::uint8_t {
+    kCombined = 0,
     kTexel0 = 1,
+    kTexel1 = 2,
     kPrimitive = 3,
     kEnvironment = 5,
+    kNoise = 7,
+    // Zero for the alpha inputs and the colour's c and d.
     kZero = 7,
+    // Zero for the colour's a and b.
+    kColorZero = 15,
+};
+
+constexpr std::uint32_t kTwoCycle = 0x00100000u;
+constexpr std::uint32_t kDecorationRenderMode = 0x0C184240u;
+// The second texture of a two-cycle image, in 64-bit words of texture memory.
+constexpr std::int32_t kSecondTexture = 256;
+// Half a texel back, in the rectangle's 10.5 texel origin.
+constexpr std::int32_t kHalfTexelBack = -16;
+constexpr std::int32_t kOneTexelStep = 1024;
+
+struct Decoration {
+    std::int32_t first, second, x, y;
+    std::uint32_t prim, env;
+    bool withPanels;
+};
+
+// Images of groups 160 and 161 paired; the first only while the card's panels show.
+constexpr Decoration kDecorations[3] = {
+    {1, 3, 120, 182, 0xB4FFFF9Bu, 0x379B9BFFu, true},
+    {2, 5, 401, 199, 0xFFFFFF8Cu, 0x646969FFu, false},
+    {0, 1, 498, 214, 0x32FF9B8Cu, 0x5A6E6EFFu, false},
 };
 
 // The pulsing glow behind the menu: colour (primitive - environment) x texel + environment, alpha
@@ -165,13 +194,55 @@ void LabFront_DrawItemMarks(float scale) {
     }
 }
 
+void LabFront_DrawShadedRect(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* topColor,
+                             const uint8_t* bottomColor) {
+    // An empty rectangle would turn its corners round.
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    Window_DrawBackground(x, y, w, h, topColor, bottomColor);
+}
+
+void LabFront_DrawTwoTexImage(int32_t x, int32_t y, const ImageRecord* first, const ImageRecord* second,
+                              uint32_t primRgba, uint32_t envRgb) {
+    if (first == nullptr || second == nullptr || Image_GetPalette(first) != nullptr ||
+        Image_GetPalette(second) != nullptr || first->bitSize > TEX_SIZ_32BIT || second->bitSize > TEX_SIZ_32BIT) {
+        return;
+    }
+    const std::uint8_t inputs[16] = {kNoise,     kColorZero, kTexel1,  kZero, kTexel0,    kZero,    kPrimitive, kZero,
+                                     kPrimitive, kEnvironment, kCombined, kEnvironment, kZero, kZero, kZero, kCombined};
+    Game::Put(Game::kPipeSync, 0);
+    Game::Put(Game::kCycleType, kTwoCycle);
+    Game::Put(Game::kRenderMode, kDecorationRenderMode);
+    Render_BuildCombine(gDlCursor++, inputs);
+    Game::Put(kSetPrimColor, primRgba);
+    Game::Put(kSetEnvColor, envRgb | 0xFFu);
+    Image_LoadTexture(first);
+    Image_LoadTextureTile(second, kSecondTexture, 1);
+    Gfx_DrawTexRect(x, y, first->width, first->height, kHalfTexelBack, kHalfTexelBack, kOneTexelStep,
+                    kOneTexelStep, 0);
+}
+
 void LabFront_Draw(int32_t mode) {
     LabFrontState& s = *gLabFront;
     Screen_BeginFrame();
     const Rect r = BackgroundRect(s);
     Gfx_SetScissor(&gDlCursor, r.x, r.y, r.w, r.h);
     LabFront_DrawBackgroundTiles(gLabImages.background, r.x, r.y, r.w, r.h);
-    Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+    const bool windows = mode != 0 && gLabPanelsShown != 0;
+    const LabFrontRect& a = s.windowA;
+    const LabFrontRect& b = s.windowB;
+    const std::uint8_t* top = gLabFrontData.windowColors[0];
+    const std::uint8_t* bottom = gLabFrontData.windowColors[1];
+    if (windows) {
+        LabFront_DrawShadedRect(a.x + 9, a.y + 9, a.w - 18, a.h - 18, top, bottom);
+        LabFront_DrawShadedRect(b.x + 6, b.y + 6, b.w - 12, b.h - 12, top, bottom);
+    }
+    Gfx_CallList(g2dSetupList);
+    if (windows) {
+        Image_DrawFrame(a.x, a.y, a.w, a.h, Image_Get(164, 0));
+        Image_DrawFrame(b.x, b.y, b.w, b.h, Image_Get(334, 1));
+    }
     if (s.notice > 0 && s.notice <= LAB_FRONT_NOTICE_FRAMES) {
         LabFront_DrawItemMarks(gLabFrontData.noticeScales[s.notice]);
     } else if (s.notice == 0 && s.intro == 0) {
@@ -181,6 +252,13 @@ void LabFront_Draw(int32_t mode) {
     if (gLabPanelsShown != 0) {
         DrawGlow(s);
     }
+    for (const Decoration& d : kDecorations) {
+        if (!d.withPanels || gLabPanelsShown != 0) {
+            LabFront_DrawTwoTexImage(d.x, d.y, Image_Get(160, d.first), Image_Get(161, d.second), d.prim, d.env);
+        }
+    }
+    // What follows draws in one cycle with the plain 2D combiner again.
+    Gfx_CallList(g2dSetupList);
     if (s.intro == 0) {
         if (gLabPanelsShown != 0) {
             LabLib_DrawGameIcon(gLabCartridgeCard.gameId, 60, 49, 0, 0);
@@ -193,6 +271,9 @@ void LabFront_Draw(int32_t mode) {
                                     gLabFrontData.boxes[1][i], gLabFrontData.boxes[2][i], gLabFrontData.boxes[3][i], 0,
                                     0);
         }
+    }
+    Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+    if (s.intro == 0) {
         Image_Draw(483, 350, Image_Get(245, s.blink + 1), 0, 0);
         const std::int32_t talk = std::min<std::int32_t>(s.talkTimer, 9);
         Image_Draw(483, 382, Image_Get(245, gLabFrontData.mouth[talk] + 3), 0, 0);

@@ -116,6 +116,14 @@ void LabFront_DrawBackgroundTiles(const void* image, int32_t x, int32_t y, int32
 void LabFront_DrawScaledImage(int32_t x, int32_t y, const ImageRecord* image, float scale);
 /* The marks of the waiting gifts at the top right, scaled. */
 void LabFront_DrawItemMarks(float scale);
+/* A rectangle shaded from the top colour down to the bottom colour (RGB of each). */
+void LabFront_DrawShadedRect(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* topColor,
+                             const uint8_t* bottomColor);
+/* Two images blended in two cycles, 1:1 at (x, y): the first's alpha times the primitive alpha, the
+ * second's colour under noise, tinted from the environment (RGB) to the primitive (RGBA) colour.
+ * Leaves the two-cycle mode set; nothing when an image is missing or has a palette. */
+void LabFront_DrawTwoTexImage(int32_t x, int32_t y, const ImageRecord* first, const ImageRecord* second,
+                              uint32_t primRgba, uint32_t envRgb);
 
 /* The gift dialogs: false when no place has room (or no window could be opened). */
 int32_t LabFront_OpenItemDialog(uint8_t item);

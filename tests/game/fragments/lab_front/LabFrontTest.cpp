@@ -7,10 +7,12 @@
 #include "game/core/Pads.h"
 #include "game/fragments/lab_front/LabFront.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/graphics/GfxRecords.h"
 #include "game/graphics/MenuElements.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -322,6 +324,95 @@ TEST_F(LabFront, AFrameMovesTheMarkPulseAndTheGlowOn) {
     mState.notice = -1;
     LabFront_Draw(1);
     EXPECT_EQ(mState.markFrame, 0) << "no pulse while the notice waits";
+}
+
+std::vector<const GfxVertex*> QuadsOf(const std::vector<DisplayCommand>& commands) {
+    std::vector<const GfxVertex*> out;
+    for (const DisplayCommand& c : OfOp(commands, 0x01)) {
+        out.push_back(reinterpret_cast<const GfxVertex*>(static_cast<std::uintptr_t>(c.w1)));
+    }
+    return out;
+}
+
+TEST_F(LabFront, TheWindowsAreShadedAndFramedOnlyWhileThePanelsShowAfterTheFadeIn) {
+    InstallImageGroup(164, {{16, 16, 0, 2}});
+    InstallImageGroup(334, {{16, 16, 0, 2}, {16, 16, 0, 2}});
+    mState.windowA = {43, 35, 345, 51};
+    mState.windowB = {43, 340, 553, 107};
+    gLabFrontData.windowColors[0][0] = 10;
+    gLabFrontData.windowColors[1][0] = 200;
+    Mark();
+    LabFront_Draw(1);
+    const std::vector<const GfxVertex*> quads = QuadsOf(Written());
+    ASSERT_EQ(quads.size(), 2u);
+    // Window A inset by 9, window B by 6; the top edge in the first colour, the bottom in the second.
+    EXPECT_EQ(quads[0][0].x, 52);
+    EXPECT_EQ(quads[0][0].y, 44);
+    EXPECT_EQ(quads[0][3].x, 52 + 327);
+    EXPECT_EQ(quads[0][3].y, 44 + 33);
+    EXPECT_EQ(quads[0][0].r, 10);
+    EXPECT_EQ(quads[0][3].r, 200);
+    EXPECT_EQ(quads[1][0].x, 49);
+    EXPECT_EQ(quads[1][3].y, 346 + 95);
+    const std::size_t framed = TexRects(Written()).size();
+
+    struct Case {
+        std::int32_t mode;
+        std::uint32_t panels;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}}) {
+        gLabPanelsShown = c.panels;
+        Mark();
+        LabFront_Draw(c.mode);
+        EXPECT_TRUE(QuadsOf(Written()).empty()) << "mode " << c.mode << " panels " << c.panels;
+        EXPECT_LT(TexRects(Written()).size(), framed) << "no frames either";
+    }
+}
+
+TEST_F(LabFront, TheDecorationsBlendTwoImagesInTwoCycles) {
+    InstallImageGroup(160, {{16, 8, 0, 2}, {24, 8, 0, 2}, {32, 8, 0, 2}});
+    InstallImageGroup(161, std::vector<LabImage>(6, LabImage{16, 8, 0, 2}));
+    mState.intro = 3;
+    for (const std::uint32_t panels : {1u, 0u}) {
+        gLabPanelsShown = panels;
+        Mark();
+        LabFront_Draw(1);
+        const std::vector<DisplayCommand> written = Written();
+        std::vector<TexRect> blended;
+        for (const TexRect& r : TexRects(written)) {
+            if (r.s == -16 && r.t == -16) {
+                blended.push_back(r);
+            }
+        }
+        // (160, 1) only with the panels; (160, 2) and (160, 0) always.
+        std::vector<std::pair<int, int>> at;
+        for (const TexRect& r : blended) {
+            at.emplace_back(r.x0, r.y0);
+            EXPECT_EQ(r.dsdx, 1024);
+        }
+        const std::vector<std::pair<int, int>> want =
+            panels != 0 ? std::vector<std::pair<int, int>>{{120, 182}, {401, 199}, {498, 214}}
+                        : std::vector<std::pair<int, int>>{{401, 199}, {498, 214}};
+        EXPECT_EQ(at, want) << "panels " << panels;
+        ASSERT_FALSE(blended.empty());
+        EXPECT_NEAR(blended.back().x1 - blended.back().x0, 16, 1) << "1:1 at the first image's size";
+
+        bool twoCycle = false, renderMode = false, secondTile = false;
+        for (const DisplayCommand& c : written) {
+            twoCycle |= c.w0 == 0xE3000A01u && c.w1 == 0x00100000u;
+            renderMode |= c.w0 == 0xE200001Cu && c.w1 == 0x0C184240u;
+            // A tile descriptor of tile 1 at texture memory 256.
+            secondTile |= (c.w0 >> 24) == 0xF5 && (c.w0 & 0x1FF) == 256 && ((c.w1 >> 24) & 7) == 1;
+        }
+        EXPECT_TRUE(twoCycle && renderMode && secondTile) << "panels " << panels;
+        const std::vector<std::uint32_t> prims = [&] {
+            std::vector<std::uint32_t> out;
+            for (const DisplayCommand& c : OfOp(written, 0xFA)) out.push_back(static_cast<std::uint32_t>(c.w1));
+            return out;
+        }();
+        EXPECT_EQ(std::count(prims.begin(), prims.end(), 0x32FF9B8Cu), 1);
+        EXPECT_EQ(std::count(prims.begin(), prims.end(), 0xB4FFFF9Bu), panels != 0 ? 1 : 0);
+    }
 }
 
 } // namespace
