@@ -430,7 +430,8 @@ void GameFlow_RunGift(void) {
 void GameFlow_RunGiftDirect(void) {
     Game::HeapMark mark(GAME_TAG('p', 'r', 's', 't'));
     Sound_ChangeMusic(68);
-    Game::MapOverlays({"fragment29"});
+    // The gift choice's code and tables are the screen's as on the Lab's way in.
+    Game::MapOverlays({"fragment88", "fragment29"});
     Game::RunOverlay("fragment40", 0, nullptr);
     GameState_Set(GAME_STATE_MAIN_MENU);
 }
