@@ -16,6 +16,7 @@
 #include "game/graphics/GraphicsServices.h"
 #include "game/core/LumoEmu.h"
 #include "game/core/MatchSession.h"
+#include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/main_menu/MainMenu.h"
 #include "game/graphics/ModelOverlay.h"
 #include "game/save/Save.h"
@@ -123,7 +124,8 @@ void RequireCartridge(std::int32_t port) {
 void RunBook(std::int32_t port) {
     Game::HeapMark book(GAME_TAG('B', 'O', 'C', 'O'));
     Game::MapOverlays({"fragment35"});
-    ModelLoader_Create(kModelLoaderFlags);
+    // The book's views take their models from it; it goes with the book's heap mark.
+    gLabModelLoader = ModelLoader_Create(kModelLoaderFlags);
     std::int32_t mode = 0;
     std::int32_t entry = Game::RunOverlay("fragment32", mode, AsPointer(kBookFirstEntry));
     for (;;) {
@@ -137,6 +139,7 @@ void RunBook(std::int32_t port) {
             entry = Game::RunOverlay("fragment33", 0, AsPointer(entry));
             mode = 1;
         } else {
+            gLabModelLoader = nullptr;
             return;
         }
         sHandlers.labScreen = 1;

@@ -2,6 +2,8 @@
 
 #include "game/fragments/lab_library/LabData.h"
 
+#include "game/graphics/ModelLoader.h"
+
 #include <cstring>
 
 namespace {
@@ -27,6 +29,7 @@ int32_t gLabNextScreen;
 int32_t gLabInputEnabled;
 int32_t gLabPanelsShown;
 LabList gLabSharedList;
+ModelLoader* gLabModelLoader;
 LabWidgetSlot gLabWidgets[LAB_WIDGET_SLOTS];
 int8_t gLabWidgetSteps;
 LabMessageBox gLabMessageBox;
@@ -49,6 +52,7 @@ extern "C" void LabLib_ResetForTests(void) {
     gLabInputEnabled = 0;
     gLabPanelsShown = 0;
     gLabSharedList = LabList{};
+    gLabModelLoader = nullptr;
     for (LabWidgetSlot& slot : gLabWidgets) {
         slot = LabWidgetSlot{};
     }

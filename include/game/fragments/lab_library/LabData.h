@@ -98,6 +98,8 @@ extern int32_t gLabInputEnabled;
 extern int32_t gLabPanelsShown;
 /* A list that keeps its position and scroll across the Lab's screens. */
 extern LabList gLabSharedList;
+/* The model loader of the creature book's visit (made by the Lab's book state); null otherwise. */
+extern struct ModelLoader* gLabModelLoader;
 
 /* The widget windows, their step count for styles 1 and 2, and the message box. */
 extern LabWidgetSlot gLabWidgets[LAB_WIDGET_SLOTS];

@@ -1,0 +1,143 @@
+#pragma once
+
+/* The creature book, overlay "fragment32": the Lab sub-screen of the handheld cartridge's creature
+ * book, its list of species in four orders, the lettered forms of species 201 and the type search.
+ * The state of the whole visit lives in the book library (fragment35); what is set up again on
+ * each entry lives here. Game thread only. */
+
+#include "game/core/Fragments.h"
+#include "game/fragments/book_library/BookLibrary.h"
+#include "game/fragments/lab_library/LabTween.h"
+#include "game/graphics/ModelViews.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define CREATURE_BOOK_NAME "fragment32"
+#define CREATURE_BOOK_CONSOLE_BASE 0x88300000u
+#define BOOK_VISIBLE_ROWS 7
+#define BOOK_SEARCH_COLUMN0 17
+#define BOOK_SEARCH_COLUMN1 18
+#define BOOK_NO_TYPE 255
+#define BOOK_LETTER_ICON_BYTES 1152
+
+/* What the book answers the Lab (LabNextScreen, then the Lab's screen). */
+enum {
+    BOOK_STAY = 1,
+    BOOK_TO_ZOOM = 2,
+    BOOK_TO_MAP = 3,
+    BOOK_TO_LAB_FRONT = 7,
+};
+
+/* The modes. */
+enum {
+    BOOK_MODE_LIST = 0,
+    BOOK_MODE_SPECIES_PAGE = 1,
+};
+
+/* The species page's buttons. */
+enum {
+    BOOK_BUTTON_ZOOM = 0,
+    BOOK_BUTTON_MAP = 1,
+};
+
+/* The regions whose redraw counters say in how many of the next frames (one a frame buffer) they
+ * are drawn again. */
+enum {
+    BOOK_REGION_BUTTONS,
+    BOOK_REGION_HINT_ICONS,
+    BOOK_REGION_HEADER,
+    BOOK_REGION_MESSAGE,
+    BOOK_REGION_ARROWS,
+    BOOK_REGION_SCROLL_BAR,
+    BOOK_REGION_LIST,
+    BOOK_REGION_COUNTS,
+    BOOK_REGION_MENU,
+    BOOK_REGION_COUNT,
+};
+
+/* The book's own state, set up again on each entry. */
+typedef struct BookState {
+    int32_t mode;
+    int32_t button;
+    uint16_t currentSpecies;
+    uint16_t displayedSpecies;
+    ModelView* smallView;
+    ModelView* bigView;
+    uint8_t redraw[BOOK_REGION_COUNT];
+    uint8_t prevDistance;
+    uint8_t nextDistance;
+    int16_t thumbY;
+    uint8_t searchFrame;
+    uint8_t searchCountdown;
+    uint8_t messageTimer;
+    uint8_t iconStep;
+    uint8_t cryDelay;
+    uint8_t postCryLock;
+    uint8_t inputLock;
+    int32_t descriptionGroup;
+    const void* picture;
+    LabTween highlight;
+    uint8_t letterIcon[BOOK_LETTER_ICON_BYTES];
+} BookState;
+extern BookState gBook;
+
+/* The overlay's data image: filled from the cartridge image when the data images are lifted, zeros
+ * until then (tests set their own). */
+typedef struct BookData {
+    float fadeIn;
+    float fadeOut;
+    uint8_t column0[BOOK_SEARCH_COLUMN0];
+    uint8_t column1[BOOK_SEARCH_COLUMN1];
+} BookData;
+extern BookData gBookData;
+
+/* The model requests of the book's views; tests put their own (null: the real ones). */
+typedef struct BookViews {
+    /* 1 when the request was taken; 0 while a load is pending. */
+    int32_t (*showSpecies)(ModelView* view, int32_t species);
+} BookViews;
+void Book_SetViewsForTests(const BookViews* views);
+
+extern const FragmentRegistryEntry gCreatureBookFragment;
+
+/* ---- The visit ---- */
+/* argument 0 starts a visit, 1 resumes after the zoom view, 2 after the area map; the current
+ * species (the pointer carries it). */
+uint32_t Book_Main(uint32_t argument, void* species);
+void Book_Init(int32_t argument, int32_t species);
+void Book_LoadCartridgeData(void);
+void Book_Leave(void);
+/* Every region to be drawn again in the next n frames. */
+void Book_SetAllRedraw(uint8_t n);
+
+/* ---- Lists ---- */
+void Book_InitLists(void);
+void Book_BuildList(int32_t kind);
+void Book_SetSearchResults(int32_t on);
+void Book_SelectSpecies(int32_t species);
+void Book_StepToKnownSpecies(int32_t direction, uint8_t up, uint8_t down);
+uint8_t Book_PrevKnownDistance(const LabList* list);
+uint8_t Book_NextKnownDistance(const LabList* list);
+void Book_UpdateScrollThumb(const LabList* list);
+uint8_t Book_SearchTypeCode(int32_t column, int32_t offset);
+const char* Book_SearchTypeName(int32_t column, int32_t offset);
+/* The species of list entry i; 0 past the count. */
+int32_t Book_EntrySpecies(int32_t i);
+
+/* ---- Modes, panels, input and drawing ---- */
+void Book_Update(void);
+/* Phase 0 fading in, 1 running, 2 fading out. */
+void Book_Draw(int32_t phase);
+void Book_SetMode(int32_t mode);
+void Book_InitPanels(void);
+
+/* Tests only: the book's state cleared, the real views. */
+void Book_ResetForTests(void);
+
+#ifdef __cplusplus
+}
+#endif
