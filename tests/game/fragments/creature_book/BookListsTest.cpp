@@ -5,6 +5,7 @@
 
 #include "game/cartlink/CartlinkData.h"
 #include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Heap.h"
 #include "game/core/Pools.h"
 #include "game/fragments/book_library/BookLibrary.h"
 #include "game/fragments/creature_book/CreatureBook.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -242,6 +244,41 @@ TEST_F(BookLists, StepsGoToTheNearestKnownSpeciesAndStopAtTheEnds) {
     EXPECT_EQ(gBook.currentSpecies, 12);
     EXPECT_EQ(gBook.nextDistance, 0);
     EXPECT_EQ(gBook.redraw[BOOK_REGION_ARROWS], 2) << "the down arrow goes";
+}
+
+TEST_F(BookLists, AVisitStartsByGenerationAndAResumeOnTheButtonUsed) {
+    struct Case {
+        std::uint8_t game;
+        std::int32_t kind, species;
+    };
+    for (const Case c : {Case{1, BOOK_LIST_NUMBER, 1}, Case{5, BOOK_LIST_REGIONAL, 152}}) {
+        UseGame(c.game);
+        Dex(1, 2);
+        Book_Init(0, 77);
+        ASSERT_NE(gBookRecord, nullptr);
+        EXPECT_EQ(gBookRecord->listKind, c.kind) << "game " << int(c.game);
+        EXPECT_EQ(gBook.currentSpecies, c.species);
+        EXPECT_EQ(gBook.mode, BOOK_MODE_LIST);
+        EXPECT_EQ(gBook.redraw[BOOK_REGION_BUTTONS], 0);
+        EXPECT_EQ(gBook.redraw[BOOK_REGION_HINT_ICONS], 3);
+        EXPECT_EQ(gLabNextScreen, BOOK_STAY);
+        Heap_PopTag(GAME_TAG('p', 'a', 'r', 't'));
+        Pool_FreeSystem(gBookList);
+        Pool_FreeSystem(gBookRecord);
+        gBookList = nullptr;
+        gBookRecord = nullptr;
+    }
+    gBookRecord = &mRecord;
+    mRecord.listKind = BOOK_LIST_NUMBER;
+    for (const auto& [argument, button] : {std::pair{1, BOOK_BUTTON_ZOOM}, {2, BOOK_BUTTON_MAP}}) {
+        Book_Init(argument, 25);
+        EXPECT_EQ(gBook.mode, BOOK_MODE_SPECIES_PAGE);
+        EXPECT_EQ(gBook.button, button);
+        EXPECT_EQ(gBook.currentSpecies, 25);
+        EXPECT_EQ(gBook.redraw[BOOK_REGION_BUTTONS], 3);
+        EXPECT_EQ(gBookRecord, &mRecord) << "the visit's record kept";
+        Heap_PopTag(GAME_TAG('p', 'a', 'r', 't'));
+    }
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+// The creature book's record read from a second-generation cartridge with its party and 14 boxes,
+// and the list order rebuilt over a book where every species is known.
+
+#include "../lab_library/LabBenchFrame.h"
+
+#include "game/cartlink/CartlinkData.h"
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Pools.h"
+#include "game/fragments/book_library/BookLibrary.h"
+#include "game/fragments/creature_book/CreatureBook.h"
+#include "game/fragments/lab_library/LabData.h"
+#include "game/save/CreatureTables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using KorvaneBench::BenchFrame;
+
+struct Cartridge {
+    std::vector<std::uint8_t> main = std::vector<std::uint8_t>(4032, 0);
+    std::vector<std::uint8_t> boxes = std::vector<std::uint8_t>(15936, 0);
+    Cartridge() {
+        CartlinkSlot& slot = gCartlinkSlots[0];
+        slot.gameId = 5;
+        slot.flags = 0x1F;
+        slot.mainData = main.data();
+        slot.boxes = boxes.data();
+        gLabCartridgeCard.port = 0;
+        gLabCartridgeCard.gameId = 5;
+        for (std::int32_t s = 1; s <= 251; s += 2) {
+            Cartlink_UpdateDexFlags(0, s, static_cast<std::uint16_t>(s * 977), 2);
+        }
+    }
+    ~Cartridge() { Cartlink_ResetSlot(0); }
+};
+
+void BM_BookLoadCartridgeData(benchmark::State& state) {
+    BenchFrame frame;
+    Cartridge cartridge;
+    BookRecord record{};
+    gBookRecord = &record;
+    for (auto _ : state) {
+        Book_LoadCartridgeData();
+        benchmark::DoNotOptimize(record.formsHeld);
+    }
+    BookLib_ResetForTests();
+}
+BENCHMARK(BM_BookLoadCartridgeData);
+
+void BM_BookBuildListOrder(benchmark::State& state) {
+    BenchFrame frame;
+    Cartridge cartridge;
+    gSystemPool = Pool_Create(0x4000, 0);
+    BookRecord record{};
+    gBookRecord = &record;
+    for (std::int32_t p = 1; p <= 251; ++p) {
+        gListSpeciesAt[p - 1] = static_cast<std::uint8_t>(252 - p);
+        record.speciesStates[p - 1] = 2;
+    }
+    record.seenCount = 251;
+    record.listKind = BOOK_LIST_ORDER;
+    gBook.currentSpecies = 200;
+    Book_InitLists();
+    for (auto _ : state) {
+        Book_BuildList(BOOK_LIST_ORDER);
+        benchmark::DoNotOptimize(gBookListCount);
+    }
+    gSystemPool = nullptr;
+    Book_ResetForTests();
+    BookLib_ResetForTests();
+}
+BENCHMARK(BM_BookBuildListOrder);
+
+} // namespace
