@@ -245,13 +245,16 @@ void Book_Init(int32_t argument, int32_t species) {
     }
 
     Book_SetAllRedraw(3);
-    gBook.redraw[BOOK_REGION_BUTTONS] = argument != 0 ? 3 : 0;
-    gBook.redraw[BOOK_REGION_HINT_ICONS] = argument != 0 ? 0 : 3;
+    for (std::int32_t b = BOOK_REGION_BUTTON0; b <= BOOK_REGION_BUTTON2; ++b) {
+        gBook.redraw[b] = argument != 0 ? 3 : 0;
+    }
+    gBook.redraw[BOOK_REGION_HINTS] = argument != 0 ? 0 : 3;
 
     const std::int32_t fps = Video_GetFramesPerSecond();
     LabLib_TweenInit(&gBook.highlight, 0, 255, 0, static_cast<std::uint8_t>(Rounded(fps / 4.0)),
                      static_cast<std::uint8_t>(Rounded(fps / 4.0)), static_cast<std::uint8_t>(Rounded(fps / 12.0)),
                      static_cast<std::uint8_t>(Rounded(fps / 12.0)));
+    Book_InitColumns();
     Book_InitPanels();
 
     Heap_PushTag(kPartTag);
@@ -341,8 +344,13 @@ void Book_Leave(void) {
     SetRootRate(gBook.bigView, 0);
     Book_SetAllRedraw(3);
     const bool front = gLabNextScreen == BOOK_TO_LAB_FRONT;
-    gBook.redraw[BOOK_REGION_BUTTONS] = front ? 0 : 3;
-    gBook.redraw[BOOK_REGION_HINT_ICONS] = front ? 3 : 0;
+    for (std::int32_t b = BOOK_REGION_BUTTON0; b <= BOOK_REGION_BUTTON2; ++b) {
+        gBook.redraw[b] = front ? 0 : 3;
+    }
+    gBook.redraw[BOOK_REGION_HINTS] = front ? 3 : 0;
+    for (BookPanel& panel : gBook.panels) {
+        panel.redraw = 3;
+    }
     const std::int32_t n = FadeFrames(gBookData.fadeOut);
     Screen_StartFadeOut(n);
     for (std::int32_t i = 0; i < n; ++i) {

@@ -190,7 +190,7 @@ const char* Book_SearchTypeName(int32_t column, int32_t offset) {
     return name != nullptr ? name : "";
 }
 
-void Book_SetSearchResults(int32_t on) {
+int32_t Book_SetSearchResults(int32_t on) {
     BookRecord& r = *gBookRecord;
     const bool entering = on != 0;
     if ((r.resultListShown != 0) != entering) {
@@ -202,10 +202,10 @@ void Book_SetSearchResults(int32_t on) {
     }
     r.resultListShown = on;
     if (gBookList == nullptr) {
-        return;
+        return 0;
     }
+    std::int32_t count = 0;
     if (entering) {
-        std::int32_t count = 0;
         if (r.listKind == BOOK_LIST_FORMS_SEEN) {
             count = PutSeenForms();
         } else {
@@ -225,7 +225,7 @@ void Book_SetSearchResults(int32_t on) {
         }
         if (count == 0) {
             // Nothing found: the caller says so; the normal list stays.
-            return;
+            return 0;
         }
         gBookListCount = static_cast<std::uint8_t>(count);
         gBookListInUse = &r.resultList;
@@ -242,6 +242,7 @@ void Book_SetSearchResults(int32_t on) {
         }
     }
     Book_SelectSpecies(Book_EntrySpecies(gBookListInUse->selected));
+    return count;
 }
 
 void Book_SelectSpecies(int32_t species) {

@@ -36,28 +36,57 @@ enum {
 enum {
     BOOK_MODE_LIST = 0,
     BOOK_MODE_SPECIES_PAGE = 1,
+    BOOK_MODE_ORDER_MENU = 2,
+    BOOK_MODE_TYPE_SEARCH = 3,
 };
 
 /* The species page's buttons. */
 enum {
-    BOOK_BUTTON_ZOOM = 0,
-    BOOK_BUTTON_MAP = 1,
+    BOOK_BUTTON_MAP = 0,
+    BOOK_BUTTON_ZOOM = 1,
+    BOOK_BUTTON_CRY = 2,
 };
 
 /* The regions whose redraw counters say in how many of the next frames (one a frame buffer) they
  * are drawn again. */
 enum {
-    BOOK_REGION_BUTTONS,
-    BOOK_REGION_HINT_ICONS,
+    BOOK_REGION_BUTTON0,
+    BOOK_REGION_BUTTON1,
+    BOOK_REGION_BUTTON2,
+    BOOK_REGION_BACKGROUND,
     BOOK_REGION_HEADER,
     BOOK_REGION_MESSAGE,
+    BOOK_REGION_HINTS,
     BOOK_REGION_ARROWS,
     BOOK_REGION_SCROLL_BAR,
-    BOOK_REGION_LIST,
-    BOOK_REGION_COUNTS,
-    BOOK_REGION_MENU,
+    BOOK_REGION_LABEL,
     BOOK_REGION_COUNT,
 };
+
+#define BOOK_PANELS 4
+
+/* A window that flips closed and open when its content changes. */
+typedef struct BookPanel {
+    /* 0 opening, 1 open, 2 closing. */
+    int32_t state;
+    uint8_t redraw;
+    int8_t step;
+    int16_t x, y, w, h;
+    int16_t targetX, targetY, targetW, targetH;
+} BookPanel;
+
+/* The sliding row cursor of the order menu and the type search. */
+typedef struct BookSlider {
+    int16_t rows[4];
+    uint8_t count;
+    uint8_t selected;
+    uint8_t target;
+    /* 0 idle, 1 up, 2 down. */
+    int32_t motion;
+    int16_t y;
+    int16_t targetY;
+    int16_t sparkleAngle;
+} BookSlider;
 
 /* The book's own state, set up again on each entry. */
 typedef struct BookState {
@@ -73,14 +102,20 @@ typedef struct BookState {
     int16_t thumbY;
     uint8_t searchFrame;
     uint8_t searchCountdown;
-    uint8_t messageTimer;
+    int16_t messageTimer;
     uint8_t iconStep;
+    uint8_t arrowFrame;
     uint8_t cryDelay;
     uint8_t postCryLock;
     uint8_t inputLock;
+    uint8_t lastBusyMask;
     int32_t descriptionGroup;
     const void* picture;
     LabTween highlight;
+    BookPanel panels[BOOK_PANELS];
+    uint8_t panelSteps;
+    BookSlider slider;
+    LabCycler columns[2];
     uint8_t letterIcon[BOOK_LETTER_ICON_BYTES];
 } BookState;
 extern BookState gBook;
@@ -92,6 +127,8 @@ typedef struct BookData {
     float fadeOut;
     uint8_t column0[BOOK_SEARCH_COLUMN0];
     uint8_t column1[BOOK_SEARCH_COLUMN1];
+    /* 1: the order label's counter counts down. */
+    int32_t labelCountdown;
 } BookData;
 extern BookData gBookData;
 
@@ -117,7 +154,8 @@ void Book_SetAllRedraw(uint8_t n);
 /* ---- Lists ---- */
 void Book_InitLists(void);
 void Book_BuildList(int32_t kind);
-void Book_SetSearchResults(int32_t on);
+/* The number of results when entering (0: nothing found, the normal list stays), else 0. */
+int32_t Book_SetSearchResults(int32_t on);
 void Book_SelectSpecies(int32_t species);
 void Book_StepToKnownSpecies(int32_t direction, uint8_t up, uint8_t down);
 uint8_t Book_PrevKnownDistance(const LabList* list);
@@ -134,6 +172,18 @@ void Book_Update(void);
 void Book_Draw(int32_t phase);
 void Book_SetMode(int32_t mode);
 void Book_InitPanels(void);
+void Book_StepPanels(void);
+void Book_ReopenPanel(int32_t i);
+void Book_ReopenPanels(int32_t p0, int32_t p1, int32_t p2, int32_t p3);
+int32_t Book_PanelsOpen(void);
+int32_t Book_PanelsNeedDraw(void);
+void Book_InitSlider(int16_t y0, int16_t y1, int16_t y2, int16_t y3, uint8_t count, uint8_t selected);
+void Book_SliderUp(uint8_t minimumRow);
+void Book_SliderDown(void);
+void Book_StepSlider(void);
+int32_t Book_ColumnsIdle(void);
+/* The type-search columns' cyclers over their indexes. */
+void Book_InitColumns(void);
 
 /* Tests only: the book's state cleared, the real views. */
 void Book_ResetForTests(void);

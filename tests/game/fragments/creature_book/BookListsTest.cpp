@@ -1,7 +1,7 @@
 // The creature book's record filled from the cartridge (states, counts, the lettered forms seen
 // and held), its lists in each order with the cursor following the species, and the type search.
 
-#include "../storage_library/StorageFixture.h"
+#include "BookFixture.h"
 
 #include "game/cartlink/CartlinkData.h"
 #include "game/cartlink/CartlinkSlots.h"
@@ -23,86 +23,7 @@
 namespace KorvaneTest {
 namespace {
 
-std::vector<std::int32_t> sRequests;
-bool sRefuse = false;
-
-const BookViews kViews{[](ModelView*, int32_t species) {
-    sRequests.push_back(species);
-    return sRefuse ? 0 : 1;
-}};
-
-class BookLists : public StorageTest {
-  protected:
-    BookLists() : mMain(4032, 0) {
-        std::memcpy(mOrder, gSpeciesOrder, sizeof mOrder);
-        std::memcpy(mListAt, gListSpeciesAt, sizeof mListAt);
-        std::memcpy(mListPosition, gListSpeciesPosition, sizeof mListPosition);
-        std::memcpy(mSpecies, gSpeciesData, sizeof mSpecies);
-        // Regional order: 152.. 251 first, then 1..151; list order: by number backwards.
-        for (int p = 1; p <= 251; ++p) {
-            gSpeciesOrder[p - 1] = static_cast<std::uint8_t>(p <= 100 ? p + 151 : p - 100);
-            gListSpeciesAt[p - 1] = static_cast<std::uint8_t>(252 - p);
-            gListSpeciesPosition[p - 1] = static_cast<std::uint8_t>(252 - p);
-        }
-        CartlinkSlot& slot = gCartlinkSlots[kPort];
-        slot.mainData = mMain.data();
-        slot.flags |= CARTLINK_FLAG_MAIN;
-        Book_SetViewsForTests(&kViews);
-        sRequests.clear();
-        sRefuse = false;
-        gSystemPool = Pool_Create(0x8000, 0);
-    }
-    ~BookLists() override {
-        std::memcpy(gSpeciesOrder, mOrder, sizeof mOrder);
-        std::memcpy(gListSpeciesAt, mListAt, sizeof mListAt);
-        std::memcpy(gListSpeciesPosition, mListPosition, sizeof mListPosition);
-        std::memcpy(gSpeciesData, mSpecies, sizeof mSpecies);
-        gCartlinkSlots[kPort].mainData = nullptr;
-        gCartlinkSlots[kPort].flags &= ~CARTLINK_FLAG_MAIN;
-        gSystemPool = nullptr;
-        Book_ResetForTests();
-        BookLib_ResetForTests();
-    }
-    // The species' book state on the cartridge: 1 seen, 2 owned (the held bit comes of the scan).
-    static void Dex(std::int32_t species, std::int32_t state, std::uint16_t dv = 0) {
-        Cartlink_UpdateDexFlags(kPort, species, dv, state);
-    }
-    void Load() {
-        gBookRecord = &mRecord;
-        Book_LoadCartridgeData();
-    }
-    void Lists(std::int32_t kind) {
-        mRecord.listKind = kind;
-        Book_InitLists();
-    }
-    std::vector<int> Rows() const {
-        std::vector<int> rows;
-        for (int i = 0; i < gBookListCount; ++i) {
-            rows.push_back(Book_EntrySpecies(i));
-        }
-        return rows;
-    }
-    // A DV word whose form is that letter.
-    static std::uint16_t FormDv(std::int32_t letter) {
-        for (std::uint32_t dv = 0; dv <= 0xFFFF; ++dv) {
-            if (Mon_GetFormFromDvs(static_cast<std::uint16_t>(dv)) == letter) {
-                return static_cast<std::uint16_t>(dv);
-            }
-        }
-        return 0;
-    }
-    static void Types(std::int32_t species, std::uint8_t a, std::uint8_t b) {
-        gSpeciesData[species - 1].type1 = a;
-        gSpeciesData[species - 1].type2 = b;
-    }
-
-    std::vector<std::uint8_t> mMain;
-    BookRecord mRecord{};
-    std::uint8_t mOrder[CREATURE_SPECIES_COUNT];
-    std::uint8_t mListAt[LIST_ORDER_SPECIES];
-    std::uint8_t mListPosition[LIST_ORDER_SPECIES];
-    SpeciesData mSpecies[CREATURE_SPECIES_COUNT];
-};
+using BookLists = BookTest;
 
 TEST_F(BookLists, TheRecordCountsTheBookAndTheFormsSeenOrOnlyHeld) {
     Dex(1, 1);
@@ -259,8 +180,8 @@ TEST_F(BookLists, AVisitStartsByGenerationAndAResumeOnTheButtonUsed) {
         EXPECT_EQ(gBookRecord->listKind, c.kind) << "game " << int(c.game);
         EXPECT_EQ(gBook.currentSpecies, c.species);
         EXPECT_EQ(gBook.mode, BOOK_MODE_LIST);
-        EXPECT_EQ(gBook.redraw[BOOK_REGION_BUTTONS], 0);
-        EXPECT_EQ(gBook.redraw[BOOK_REGION_HINT_ICONS], 3);
+        EXPECT_EQ(gBook.redraw[BOOK_REGION_BUTTON0], 0);
+        EXPECT_EQ(gBook.redraw[BOOK_REGION_HINTS], 3);
         EXPECT_EQ(gLabNextScreen, BOOK_STAY);
         Heap_PopTag(GAME_TAG('p', 'a', 'r', 't'));
         Pool_FreeSystem(gBookList);
@@ -275,7 +196,7 @@ TEST_F(BookLists, AVisitStartsByGenerationAndAResumeOnTheButtonUsed) {
         EXPECT_EQ(gBook.mode, BOOK_MODE_SPECIES_PAGE);
         EXPECT_EQ(gBook.button, button);
         EXPECT_EQ(gBook.currentSpecies, 25);
-        EXPECT_EQ(gBook.redraw[BOOK_REGION_BUTTONS], 3);
+        EXPECT_EQ(gBook.redraw[BOOK_REGION_BUTTON0], 3);
         EXPECT_EQ(gBookRecord, &mRecord) << "the visit's record kept";
         Heap_PopTag(GAME_TAG('p', 'a', 'r', 't'));
     }

@@ -34,10 +34,16 @@ class BookWiring : public ModeTest {
     ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
-TEST_F(BookWiring, TheFrontScreensBookChoiceRunsTheBookAndComesBack) {
+TEST_F(BookWiring, TheFrontScreensBookChoiceRunsTheBookUntilBAtItsList) {
     mOverlays.Script("fragment10", {1});
     // The front screen chooses the book, then leaves the Lab.
     mOverlays.Script("fragment30", {1, 8});
+    // B every fourth frame: the book's list leaves for the front screen once at rest.
+    std::vector<PadFrame> frames;
+    for (int i = 0; i < 200; ++i) {
+        frames.push_back(Port1(i % 4 == 3 ? 0x4000 : 0));
+    }
+    ScriptedPads pads(frames);
     std::int32_t after = 0;
     // The model loader's thread runs from the boot on; the book's first model is asked of it.
     OnGameThread([&] {
@@ -54,6 +60,7 @@ TEST_F(BookWiring, TheFrontScreensBookChoiceRunsTheBookAndComesBack) {
     EXPECT_EQ(gBookRecord, nullptr) << "the record went with the visit";
     EXPECT_EQ(gLabNextScreen, BOOK_TO_LAB_FRONT);
     EXPECT_EQ(gLabModelLoader, nullptr);
+    EXPECT_LT(pads.Reads(), frames.size()) << "the book ended on its own";
 }
 
 } // namespace
