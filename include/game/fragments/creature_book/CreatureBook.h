@@ -129,6 +129,28 @@ typedef struct BookData {
     uint8_t column1[BOOK_SEARCH_COLUMN1];
     /* 1: the order label's counter counts down. */
     int32_t labelCountdown;
+    /* The row icon's frame offset of each step. */
+    uint8_t iconOffsets[16];
+    /* The order menu's bars: primitive and environment colours, each also for the cursor's bar. */
+    uint8_t menuPrim[4][3];
+    uint8_t menuCursorPrim[4][3];
+    uint8_t menuEnv[4][3];
+    uint8_t menuCursorEnv[4][3];
+    /* The type search's bars of rows 2 and 3, and the cursor's bar on them. */
+    uint8_t searchEnv[2][3];
+    uint8_t searchCursorEnv[2][3];
+    /* The type search's row labels: primitive and environment, each normal and highlighted. */
+    uint8_t labelPrim[4][3];
+    uint8_t labelPrimLit[4][3];
+    uint8_t labelEnv[4][3];
+    uint8_t labelEnvLit[4][3];
+    /* Print formats: the trainer number, the two form counts, the three species counts, the
+     * one-type and the two-type search line. */
+    char trainerFormat[8];
+    char formFormats[2][4];
+    char countFormats[3][4];
+    char oneTypeFormat[8];
+    char twoTypeFormat[8];
 } BookData;
 extern BookData gBookData;
 
@@ -170,6 +192,19 @@ int32_t Book_EntrySpecies(int32_t i);
 void Book_Update(void);
 /* Phase 0 fading in, 1 running, 2 fading out. */
 void Book_Draw(int32_t phase);
+void Book_DrawPanelFrame(int32_t x, int32_t y, int32_t w, int32_t h);
+void Book_DrawPanelFrames(void);
+void Book_TileFill(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+void Book_DrawCountsPanel(void);
+void Book_DrawMenuBar(int32_t tile, int32_t x, int32_t y, int32_t w);
+void Book_DrawSparkles(void);
+void Book_DrawSearchBox(int32_t x, int32_t y, int32_t h);
+void Book_DrawColumnArrows(const ImageRecord* image, int32_t column);
+void Book_DrawColumns(void);
+/* Letters 'a'..'z' of the letter sheet; any other character draws nothing. */
+void Book_DrawLetter(int32_t x, int32_t y, int32_t character);
+/* align 1 centred, 2 right-aligned; 19 pixels a character. */
+void Book_DrawLetterWord(int32_t x, int32_t y, int32_t align, const char* text);
 void Book_SetMode(int32_t mode);
 void Book_InitPanels(void);
 void Book_StepPanels(void);
