@@ -75,3 +75,29 @@ void BM_BookBuildListOrder(benchmark::State& state) {
 BENCHMARK(BM_BookBuildListOrder);
 
 } // namespace
+
+namespace {
+
+// A frame of the list with every counter at rest: only the views' part changes.
+void BM_BookDrawListAtRest(benchmark::State& state) {
+    BenchFrame frame;
+    BookRecord record{};
+    gBookRecord = &record;
+    gBookListInUse = &gLabSharedList;
+    LabLib_ListInit(&gLabSharedList, 1, 1, 64, 30, 15, 12, 42, 42, 0xF00, 70);
+    Book_InitPanels();
+    for (BookPanel& p : gBook.panels) {
+        p.redraw = 0;
+    }
+    for (auto _ : state) {
+        gDlCursor = frame.start;
+        Book_Draw(1);
+        benchmark::DoNotOptimize(gDlCursor);
+    }
+    state.counters["commands"] = static_cast<double>(gDlCursor - frame.start);
+    Book_ResetForTests();
+    BookLib_ResetForTests();
+}
+BENCHMARK(BM_BookDrawListAtRest);
+
+} // namespace
