@@ -417,20 +417,11 @@ void Book_SetMode(int32_t mode) {
         gBook.iconStep = 0;
     }
     if (mode == BOOK_MODE_SPECIES_PAGE || old == BOOK_MODE_SPECIES_PAGE) {
-        while (Video_IsReady() == 0) {
-        }
+        // The frame in flight may still read the assets that go.
+        Video_WaitUntilReady();
         Heap_PopTag(kPartTag);
         Heap_PushTag(kPartTag);
-        if (mode == BOOK_MODE_SPECIES_PAGE) {
-            for (const std::int32_t group : {1, 2, 3, gBook.descriptionGroup}) {
-                Message_LoadGroup(group);
-            }
-            Image_LoadGroup(332);
-            LabLib_LoadBackground(59);
-        } else {
-            Image_LoadGroup(155);
-            Image_LoadGroup(265);
-        }
+        Book_LoadModeAssets(mode);
     }
     if (mode == BOOK_MODE_TYPE_SEARCH) {
         gBook.highlight.frame = 0;

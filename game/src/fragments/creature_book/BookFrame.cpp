@@ -258,7 +258,11 @@ void Book_Init(int32_t argument, int32_t species) {
     Book_InitPanels();
 
     Heap_PushTag(kPartTag);
-    if (gBook.mode == BOOK_MODE_SPECIES_PAGE) {
+    Book_LoadModeAssets(gBook.mode);
+}
+
+void Book_LoadModeAssets(int32_t mode) {
+    if (mode == BOOK_MODE_SPECIES_PAGE) {
         for (const std::int32_t group : {1, 2, 3, gBook.descriptionGroup}) {
             Message_LoadGroup(group);
         }

@@ -170,6 +170,9 @@ uint32_t Book_Main(uint32_t argument, void* species);
 void Book_Init(int32_t argument, int32_t species);
 void Book_LoadCartridgeData(void);
 void Book_Leave(void);
+/* The assets of a mode under the "part" heap mark: the species page's texts, type icons and
+ * background, or the list's icons. */
+void Book_LoadModeAssets(int32_t mode);
 /* Every region to be drawn again in the next n frames. */
 void Book_SetAllRedraw(uint8_t n);
 
