@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -88,6 +90,51 @@ TEST_F(BookDraw, ALetteredWordSkipsWhatTheSheetDoesNotHoldButKeepsItsPlace) {
     Mark();
     Book_DrawLetterWord(290, 20, 1, "ab");
     EXPECT_EQ(TexRects(Written())[0].x0, 290 - 39 / 2);
+}
+
+// The x of every scissor box the frame set.
+std::vector<int> ScissorXs(const std::vector<DisplayCommand>& commands) {
+    std::vector<int> xs;
+    for (const DisplayCommand& c : commands) {
+        if ((c.w0 >> 24) == 0xED) {
+            xs.push_back(static_cast<int>((c.w0 >> 12) & 0xFFF) / 4);
+        }
+    }
+    return xs;
+}
+
+TEST_F(BookDraw, ThePreviewMovesLeftWhileATypeSearchsResultsShow) {
+    gBook.mode = BOOK_MODE_LIST;
+    for (const auto& [shown, x] : {std::pair{0, 453}, {1, 398}}) {
+        mRecord.resultListShown = shown;
+        Mark();
+        Book_Draw(1);
+        const std::vector<int> xs = ScissorXs(Written());
+        EXPECT_NE(std::find(xs.begin(), xs.end(), x), xs.end()) << "results " << shown;
+        EXPECT_EQ(std::find(xs.begin(), xs.end(), 506) != xs.end(), shown != 0) << "the search icon's box";
+    }
+}
+
+TEST_F(BookDraw, EveryRowOfALetteredListIsMarkedWithItsLetter) {
+    gBook.mode = BOOK_MODE_LIST;
+    mRecord.listKind = BOOK_LIST_FORMS_LETTER;
+    mRecord.formIds[0] = 201;
+    mRecord.formIds[1] = 254;
+    mRecord.formIds[2] = 255;
+    std::uint16_t* rows[3] = {&mRecord.formIds[0], &mRecord.formIds[1], &mRecord.formIds[2]};
+    gBookList = rows;
+    gBookListCount = 3;
+    LabLib_ListInit(&gLabSharedList, 3, 3, 64, 30, 15, 12, 42, 42, 0xF00, 70);
+    Mark();
+    Book_Draw(1);
+    std::vector<std::pair<int, int>> letters;
+    for (const TexRect& r : TexRects(Written())) {
+        if (r.x0 == 484) {
+            letters.emplace_back(r.y0, r.s / 32);
+        }
+    }
+    EXPECT_EQ(letters, (std::vector<std::pair<int, int>>{{68, 0}, {98, 20}, {128, 40}})) << "a, b and c";
+    gBookList = nullptr;
 }
 
 } // namespace

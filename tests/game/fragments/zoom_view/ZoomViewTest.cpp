@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -127,6 +128,23 @@ TEST_F(Zoom, TheBackgroundIsAQuarterMirroredBothWays) {
     EXPECT_EQ((std::vector<int>{rects[1].x0, rects[1].y0, rects[1].dsdx}), (std::vector<int>{160, 0, -1024}));
     EXPECT_EQ((std::vector<int>{rects[2].x0, rects[2].y0, rects[2].dtdy}), (std::vector<int>{0, 216, -1024}));
     EXPECT_EQ((std::vector<int>{rects[19].x0, rects[19].y0}), (std::vector<int>{160, 120}));
+}
+
+TEST_F(Zoom, ASpeciesOnlySeenHasTheBackgroundOverItsModel) {
+    InstallImageGroup(60, {{160, 120, 0, 2}});
+    BookRecord record{};
+    gBookRecord = &record;
+    mZoom.species = 25;
+    for (const auto& [state, backgrounds] : {std::pair{2, 20u}, {1, 40u}}) {
+        record.speciesStates[25 - 1] = static_cast<std::uint8_t>(state);
+        Mark();
+        Zoom_Draw();
+        std::size_t quarter = 0;
+        for (const TexRect& r : TexRects(Written())) {
+            quarter += r.x1 - r.x0 == 160 && r.y1 - r.y0 == 24 ? 1 : 0;
+        }
+        EXPECT_EQ(quarter, backgrounds) << "state " << state;
+    }
 }
 
 TEST_F(Zoom, ALabelFrameIsSixPiecesOfItsTexture) {
