@@ -106,6 +106,8 @@ TEST_F(CastleSceneTest, GateLandsItsPiecesAndStaysForItsForm) {
     EXPECT_EQ(gCastleScene.showMode, 1);
     EXPECT_EQ(gCastleScene.halves.y[0], 100);
     EXPECT_EQ(gCastleSceneBackdrop.alpha, 150);
+    EXPECT_EQ(gCastleSceneBackdrop.kind, MG_BACKDROP_SET);
+    EXPECT_NE(gCastleSceneBackdrop.flags & MG_BACKDROP_ACTIVE, 0);
     EXPECT_EQ(Screen_GetFadeState(), SCREEN_FADE_IN);
 }
 
@@ -170,7 +172,7 @@ TEST_F(CastleSceneTest, APagesTheLinesAndEndsOnTheLast) {
 TEST_F(CastleSceneTest, HalvesMeetAtTheLogoAndRevealIt) {
     CastleScene_Load(nullptr);
     gCastleScene.halves = gCastleSceneData.halvesCopy;
-    gCastleSceneBackdrop.running = 1;
+    MgBackdrop_Start(&gCastleSceneBackdrop, MG_BACKDROP_SET, 150, -1);
     int frames = 0;
     while (gCastleScene.logoDone == 0 && frames < 200) {
         CastleScene_MoveHalves();
@@ -188,7 +190,7 @@ TEST_F(CastleSceneTest, HalvesMeetAtTheLogoAndRevealIt) {
         EXPECT_EQ(gCastleScene.halves.moving[h], 0);
     }
     EXPECT_EQ(mCues, (std::vector<std::int32_t>{293, 293}));
-    EXPECT_EQ(gCastleSceneBackdrop.running, 0);
+    EXPECT_EQ(gCastleSceneBackdrop.flags & MG_BACKDROP_ACTIVE, 0) << "the trail stops with the logo";
 }
 
 // The first long form of a run zooms to 1.8 and back below 1.4, then starts the fireworks (four
