@@ -11,6 +11,7 @@
 #include "game/core/BattleRules.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
+#include "game/graphics/ModelViews.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/core/Pads.h"
 #include "game/fragments/team_entry/TeamEntry.h"
@@ -1266,6 +1267,53 @@ TEST_F(SummaryTest, KindTwoTakesOnlyTheCButtonsAndAMissingMoveIsRefused) {
     UiPartySlot none{};
     Summary_Show(&Sm(), 0, &none, SUMMARY_KIND_GRID, nullptr, nullptr, nullptr, 146);
     EXPECT_EQ(Sm().state, SUMMARY_CLOSED);
+}
+// The entry gives the panel a 56 x 56 view over a loader of its own; the panel takes the view's
+// automatic turning off and has requests wait for their model.
+TEST_F(TeamEntryTest, TheSummaryPanelGetsItsOwnModelView) {
+    Start();
+    const ModelView* view = S().summary.modelView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->loader, nullptr);
+    EXPECT_EQ(view->width, 56);
+    EXPECT_EQ(view->height, 56);
+    EXPECT_EQ(view->viewFlags & (MODEL_VIEW_MANUAL | MODEL_VIEW_SPIN), 0);
+    EXPECT_EQ(view->waitFlag & 1, 1);
+    EXPECT_EQ(view->clearColour, 0x0001) << "opaque black";
+    ModelView_ResetForTests();
+}
+
+// Two frames after the creature is shown, the view renders every frame at half the frame step and
+// its picture is drawn in the panel.
+TEST_F(SummaryTest, TheModelIsRenderedAndDrawnOnceTheCountdownEnds) {
+    const Vec3f zero{0, 0, 0};
+    const Vec3s none{0, 0, 0};
+    const Vec3f one{1, 1, 1};
+    SceneObject object{};
+    SceneNode_CreateObject(nullptr, &object, -1, &zero, &none, &one);
+    ModelView* view = ModelView_Create(nullptr, 56, 56);
+    ASSERT_NE(view, nullptr);
+    Show(SUMMARY_KIND_GRID, 0);
+    Summary_Init(&Sm(), &C(), view);
+    view->object = &object;
+    const UiRect at{100, 100, 117, 40};
+    Summary_Show(&Sm(), 0, &mEntry, SUMMARY_KIND_GRID, nullptr, &at, &at, 146);
+    EXPECT_EQ(Sm().modelCountdown, 2);
+    for (int i = 0; i < 10 && Sm().modelImage == nullptr; ++i) {
+        SummaryFrame();
+    }
+    EXPECT_EQ(Sm().modelCountdown, 0);
+    ASSERT_EQ(Sm().modelImage, view->colourImage->pixels);
+    EXPECT_EQ(object.animSpeed, 32768);
+    // The panel's picture is the view's image, loaded as a texture.
+    const auto pixels = reinterpret_cast<std::uintptr_t>(view->colourImage->pixels);
+    bool drawn = false;
+    for (const DisplayCommand* c = mStart; c < gDlCursor; ++c) {
+        drawn = drawn || ((c->w0 >> 24) == 0xFD && c->w1 == pixels);
+    }
+    EXPECT_TRUE(drawn);
+    Summary_Init(&Sm(), &C(), nullptr);
+    ModelView_ResetForTests();
 }
 } // namespace
 } // namespace KorvaneTest
