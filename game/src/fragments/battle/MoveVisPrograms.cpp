@@ -12,6 +12,7 @@
 #include "game/core/GameMath.h"
 #include "game/fragments/battle/MoveVisBeams.h"
 #include "game/fragments/battle/MoveVisRibbons.h"
+#include "game/fragments/battle/MoveVisWater.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/core/BattleVisuals.h"
@@ -126,10 +127,24 @@ struct ProgramRow {
     VisualDrawRoutine draw;
 };
 
-// Rows whose update is null are not built: they stay as rows that end at once.
 const ProgramRow kRows[MOVEVIS_ROW_COUNT] = {
-    /* water .. ripple 3 */ {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-    /* swarms 2 .. 4 */ {}, {}, {},
+    {&MoveVis_StartWaterProgram, &MoveVis_UpdateWaterProgram, &MoveVis_DrawWaterProgram},
+    {&MoveVis_StartRibbonProgram1, &MoveVis_UpdateRibbonProgram1, &MoveVis_DrawRibbonProgram},
+    {&MoveVis_StartRibbonProgram2, &MoveVis_UpdateRibbonProgram2, &MoveVis_DrawRibbonProgram},
+    {&MoveVis_StartRibbonProgram3, &MoveVis_UpdateRibbonProgram3, &MoveVis_DrawRibbonProgram},
+    {&MoveVis_StartVortexProgram1, &MoveVis_UpdateVortexProgram, &MoveVis_DrawVortexProgram},
+    {&MoveVis_StartVortexProgram2, &MoveVis_UpdateVortexProgram2, &MoveVis_DrawVortexProgram},
+    {&MoveVis_StartVortexProgram3, &MoveVis_UpdateVortexProgram, &MoveVis_DrawVortexProgram},
+    {&MoveVis_StartVortexProgram4, &MoveVis_UpdateVortexProgram, &MoveVis_DrawVortexProgram},
+    {&MoveVis_StartSwarmProgram1, &MoveVis_UpdateSwarmProgram1, &MoveVis_DrawSwarmProgram1},
+    {&MoveVis_StartSwarmProgram5, &MoveVis_UpdateSwarmProgram5a, &MoveVis_DrawSwarmProgram5a},
+    {&MoveVis_StartSwarmProgram5, &MoveVis_UpdateSwarmProgram5b, &MoveVis_DrawSwarmProgram5b},
+    {&MoveVis_StartRippleProgram1, &MoveVis_UpdateRippleProgram1, &MoveVis_DrawRippleProgram1},
+    {&MoveVis_StartRippleProgram2, &MoveVis_UpdateRippleProgram2, &MoveVis_DrawRippleProgram2},
+    {&MoveVis_StartRippleProgram3, &MoveVis_UpdateRippleProgram3, &MoveVis_DrawRippleProgram3},
+    {&MoveVis_StartSwarmProgram2, &MoveVis_UpdateSwarmProgram2, &MoveVis_DrawSwarmProgram2},
+    {&MoveVis_StartSwarmProgram3, &MoveVis_UpdateSwarmProgram3, &MoveVis_DrawSwarmProgram3},
+    {&MoveVis_StartSwarmProgram4, &MoveVis_UpdateSwarmProgram4, &MoveVis_DrawSwarmProgram4},
     {&MoveVis_StartRibbonTrail, &MoveVis_UpdateRibbonTrail, &MoveVis_DrawRibbonProgram},
     {&MoveVis_StartRibbonAdd, &MoveVis_UpdateEndAtOnce, &MoveVis_DrawNothing},
     {&MoveVis_StartTubePair1, &MoveVis_UpdateTubeProgram, &MoveVis_DrawTubeProgram},
@@ -375,16 +390,18 @@ void MoveVis_DrawTubeAndBeam(SceneCamera* /*camera*/, int32_t /*subcode*/) {
 /* ---- The program rows ---- */
 
 void MoveVis_InstallPrograms(void) {
+    MoveVis_ForgetWaterProgram();
     VisualTables& t = gVisualTables;
     for (int row = 0; row < VISUAL_START_ROUTINES; ++row) {
         if (t.start[row] != nullptr || t.update[row] != nullptr || t.draw[row] != nullptr) {
             continue;
         }
-        const ProgramRow r = row < MOVEVIS_ROW_COUNT ? kRows[row] : ProgramRow{};
-        const bool built = r.update != nullptr;
-        t.start[row] = built && r.start != nullptr ? r.start : &MoveVis_StartNothing;
-        t.update[row] = built ? r.update : &MoveVis_UpdateEndAtOnce;
-        t.draw[row] = built && r.draw != nullptr ? r.draw : &MoveVis_DrawNothing;
+        const ProgramRow r =
+            row < MOVEVIS_ROW_COUNT ? kRows[row]
+                                    : ProgramRow{&MoveVis_StartNothing, &MoveVis_UpdateEndAtOnce, &MoveVis_DrawNothing};
+        t.start[row] = r.start;
+        t.update[row] = r.update;
+        t.draw[row] = r.draw;
     }
 }
 

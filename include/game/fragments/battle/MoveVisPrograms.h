@@ -6,6 +6,7 @@
  * only. */
 
 #include "game/core/DisplayBuffers.h"
+#include "game/core/GameMath.h"
 #include "game/graphics/GfxRecords.h"
 #include "game/graphics/SceneGraph.h"
 
@@ -70,6 +71,51 @@ void MoveVis_DrawNothing(SceneCamera* camera, int32_t subcode);
 int32_t MoveVis_UpdateEndAtOnce(SceneCamera* camera);
 /* Returns its first argument unchanged. */
 void* MoveVis_ReturnFirst(void* argument);
+
+/* The program callbacks of the first half of the program code. */
+void MoveVis_StartWaterProgram(int32_t row, int32_t entry);
+int32_t MoveVis_UpdateWaterProgram(SceneCamera* camera);
+void MoveVis_DrawWaterProgram(SceneCamera* camera, int32_t subcode);
+void MoveVis_StartRibbonProgram1(int32_t row, int32_t entry);
+void MoveVis_StartRibbonProgram2(int32_t row, int32_t entry);
+void MoveVis_StartRibbonProgram3(int32_t row, int32_t entry);
+int32_t MoveVis_UpdateRibbonProgram1(SceneCamera* camera);
+int32_t MoveVis_UpdateRibbonProgram2(SceneCamera* camera);
+int32_t MoveVis_UpdateRibbonProgram3(SceneCamera* camera);
+void MoveVis_StartVortexProgram1(int32_t row, int32_t entry);
+void MoveVis_StartVortexProgram2(int32_t row, int32_t entry);
+void MoveVis_StartVortexProgram3(int32_t row, int32_t entry);
+void MoveVis_StartVortexProgram4(int32_t row, int32_t entry);
+int32_t MoveVis_UpdateVortexProgram(SceneCamera* camera);
+int32_t MoveVis_UpdateVortexProgram2(SceneCamera* camera);
+void MoveVis_DrawVortexProgram(SceneCamera* camera, int32_t subcode);
+void MoveVis_StartSwarmProgram1(int32_t row, int32_t entry);
+int32_t MoveVis_UpdateSwarmProgram1(SceneCamera* camera);
+void MoveVis_DrawSwarmProgram1(SceneCamera* camera, int32_t subcode);
+/* One start for both pool-5 programs: it resets the pool and both counters. */
+void MoveVis_StartSwarmProgram5(int32_t row, int32_t entry);
+int32_t MoveVis_UpdateSwarmProgram5a(SceneCamera* camera);
+int32_t MoveVis_UpdateSwarmProgram5b(SceneCamera* camera);
+void MoveVis_DrawSwarmProgram5a(SceneCamera* camera, int32_t subcode);
+void MoveVis_DrawSwarmProgram5b(SceneCamera* camera, int32_t subcode);
+void MoveVis_StartRippleProgram1(int32_t row, int32_t entry);
+int32_t MoveVis_UpdateRippleProgram1(SceneCamera* camera);
+void MoveVis_DrawRippleProgram1(SceneCamera* camera, int32_t subcode);
+void MoveVis_StartRippleProgram2(int32_t row, int32_t entry);
+int32_t MoveVis_UpdateRippleProgram2(SceneCamera* camera);
+
+/* The forwarding entries of the effect points. */
+void MoveVis_ForwardTargetPoint(Vec3f* out);
+void MoveVis_ForwardTargetPoint2(Vec3f* out);
+void MoveVis_ForwardUserOrigin(Vec3f* out);
+void MoveVis_ForwardUserBodyPoint(Vec3f* out);
+float MoveVis_ForwardTargetSize(void);
+float MoveVis_ForwardAttackerSize(void);
+float MoveVis_ForwardCurrentSize(void);
+void MoveVis_ForwardCurrentOrigin(Vec3f* out);
+void MoveVis_ForwardCurrentBodyPoint(Vec3f* out);
+float MoveVis_ForwardPointSize(void);
+void MoveVis_ForwardCurrentVisualOrigin(Vec3f* out);
 
 /* The program callbacks of the second half of the program code. */
 void MoveVis_DrawRippleProgram2(SceneCamera* camera, int32_t subcode);

@@ -9,6 +9,7 @@
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleScene.h"
+#include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualDriver.h"
 
 #include <gtest/gtest.h>
