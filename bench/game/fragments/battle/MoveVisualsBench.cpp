@@ -1,12 +1,16 @@
-// One frame's drawing of full move-effect pools: ten ribbons (every cross-section, the heaviest
-// twice over), four tubes and six beams, each with its points released; into a display list that
-// starts again every frame. The counter gives the bytes of commands and vertices the frame took.
+// One frame's drawing of full move-effect pools into a display list that starts again every frame:
+// ten ribbons (every cross-section, the heaviest twice over), four tubes and six beams, each with
+// its points released; and the water program with a vortex of 200 points and all five spiral pools
+// full. The counter gives the bytes of commands and vertices the frame took.
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/fragments/battle/MoveVisBeams.h"
 #include "game/fragments/battle/MoveVisPrograms.h"
 #include "game/fragments/battle/MoveVisRibbons.h"
+#include "game/fragments/battle/MoveVisSwarms.h"
+#include "game/fragments/battle/MoveVisWater.h"
+#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 
 #include "port/runtime/GameLibrary.h"
@@ -75,5 +79,66 @@ void BM_MoveVisRibbonsTubesBeamsFrame(benchmark::State& state) {
     MoveVis_FreePuffGroups();
 }
 BENCHMARK(BM_MoveVisRibbonsTubesBeamsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveVisWaterVortexSwarmsFrame(benchmark::State& state) {
+    Random_LibSetSeed(7);
+    gVisualDriver = VisualDriver{};
+    SceneCamera camera{};
+    camera.eye = Vec3f{0, 200, -600};
+    camera.target = Vec3f{0, 50, 0};
+    camera.up = Vec3f{0, 1, 0};
+    camera.persp.fov = 30.0f;
+    camera.persp.aspect = 1.333f;
+    camera.persp.nearZ = 100.0f;
+    gBattleScene = BattleScene{};
+    gBattleScene.mainCamera = &camera;
+    MoveVis_StartWaterProgram(MOVEVIS_ROW_WATER, 0);
+    MoveVis_StartVortex(100, 200, 255, 0, 100, 200, 0, 30, 0, 1.0f);
+    MoveVis_ResetSpirals1();
+    MoveVis_ResetSpirals2();
+    MoveVis_ResetSpirals3();
+    MoveVis_ResetSpirals4();
+    MoveVis_ResetSpirals5();
+    for (int i = 0; i < MOVEVIS_SPIRALS1; ++i) {
+        MoveVis_SpawnSpiral1(255, 255, 0, 60, 1000, -100, 30, 0, 20, 1, 0, 0.3f);
+    }
+    for (int i = 0; i < MOVEVIS_SPIRALS2; ++i) {
+        MoveVis_SpawnSpiral2(192, 255, 255, 128, 1000, -100, 30, 0, 10, 5, 2, 0.3f, 2, 13);
+        MoveVis_SpawnSpiral3(208, 255, 255, 128, 1000, -100, 30, 0, 7, 5, 0, 0.8f, 2, 4);
+        MoveVis_SpawnSpiral4(192, 255, 255, 160, 1000, -100, 30, 0, 5, 1, 0, 0.6f, 2, 4);
+    }
+    for (int i = 0; i < MOVEVIS_SPIRALS5; ++i) {
+        MoveVis_SpawnSpiral5(255, 255, 255, 100, 1000, 0, -100, 30, 0, 10, 0, 0, 0.3f, 1, 4);
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        MoveVis_UpdateWaterProgram(nullptr);
+        MoveVis_StepVortex(0);
+        MoveVis_UpdateSpirals1();
+        MoveVis_UpdateSpirals2();
+        MoveVis_UpdateSpirals3();
+        MoveVis_UpdateSpirals4();
+        MoveVis_UpdateSpirals5();
+    }
+    std::vector<DisplayCommand> buffer(32768);
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        StartList(buffer);
+        MoveVis_DrawWaterProgram(nullptr, 3);
+        gDlCursor = MoveVis_DrawVortex(gDlCursor);
+        gDlCursor = MoveVis_DrawSpirals1(gDlCursor);
+        gDlCursor = MoveVis_DrawSpirals2(gDlCursor);
+        gDlCursor = MoveVis_DrawSpirals3(gDlCursor);
+        gDlCursor = MoveVis_DrawSpirals4(gDlCursor);
+        gDlCursor = MoveVis_DrawSpirals5(gDlCursor, 34);
+        bytes = UsedBytes(buffer);
+        benchmark::DoNotOptimize(gDlCursor);
+    }
+    state.counters["dl_bytes"] = static_cast<double>(bytes);
+    gDlBuffers = DlBufferPair{};
+    gDlCursor = nullptr;
+    gBattleScene = BattleScene{};
+    MoveVis_ResetPrograms();
+}
+BENCHMARK(BM_MoveVisWaterVortexSwarmsFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
