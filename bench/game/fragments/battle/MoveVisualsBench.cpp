@@ -5,12 +5,12 @@
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
+#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/MoveVisBeams.h"
 #include "game/fragments/battle/MoveVisPrograms.h"
 #include "game/fragments/battle/MoveVisRibbons.h"
 #include "game/fragments/battle/MoveVisSwarms.h"
 #include "game/fragments/battle/MoveVisWater.h"
-#include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 
 #include "port/runtime/GameLibrary.h"
@@ -53,12 +53,12 @@ void BM_MoveVisRibbonsTubesBeamsFrame(benchmark::State& state) {
         MoveVis_SpawnRibbon(type, 100, 200, 255, 200, 1000, -100, 30, 0, 4, 1, 0.5f, 0.1f, 2, 8);
     }
     for (int i = 0; i < MOVEVIS_TUBES; ++i) {
-        MoveVis_SpawnTube(20, 19, 20, 6, 10, 15, -100, 30, 0, 0, 5, 2, 10, 14, -3, 5, 0, 15, nullptr, nullptr, 255,
-                          255, 0, 150, 100, 255, 0, 200, 50, 255, 150, 255, i == 0 ? 120 : 0);
+        MoveVis_SpawnTube(20, 19, 20, 6, 10, 15, -100, 30, 0, 0, 5, 2, 10, 14, -3, 5, 0, 15, nullptr, nullptr,
+                          255, 255, 0, 150, 100, 255, 0, 200, 50, 255, 150, 255, i == 0 ? 120 : 0);
     }
     for (int i = 0; i < MOVEVIS_BEAMS; ++i) {
-        MoveVis_SpawnBeam(i % 2, 255, 255, 255, 255, 0, -100, 30, 0, 12, 1, 0.5f, 0.4f, 2, 0, 100, 255, 255, 20, 1000,
-                          25, 25, 0, 10, 0, 13, 0, 0, 0, 0, nullptr, nullptr);
+        MoveVis_SpawnBeam(i % 2, 255, 255, 255, 255, 0, -100, 30, 0, 12, 1, 0.5f, 0.4f, 2, 0, 100, 255, 255,
+                          20, 1000, 25, 25, 0, 10, 0, 13, 0, 0, 0, 0, nullptr, nullptr);
     }
     for (int frame = 0; frame < 40; ++frame) {
         MoveVis_UpdateRibbons();
@@ -69,7 +69,8 @@ void BM_MoveVisRibbonsTubesBeamsFrame(benchmark::State& state) {
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         StartList(buffer);
-        gDlCursor = MoveVis_DrawBeams(MoveVis_DrawTubes(MoveVis_DrawRibbons(MoveVis_EmitProgramMatrix(gDlCursor))));
+        gDlCursor =
+            MoveVis_DrawBeams(MoveVis_DrawTubes(MoveVis_DrawRibbons(MoveVis_EmitProgramMatrix(gDlCursor))));
         bytes = UsedBytes(buffer);
         benchmark::DoNotOptimize(gDlCursor);
     }

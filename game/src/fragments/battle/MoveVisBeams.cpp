@@ -59,9 +59,23 @@ void PutScroll(DisplayCommand** cmd, const std::int16_t scroll[2], std::uint64_t
             tile | ((s * 4u + 124u) & 0xFFCu) << 12 | ((t * 4u + 124u) & 0xFFCu));
 }
 
+// One tile of the two-tile material: its texture loaded through tile 7, drawn from tile `tile`.
+DisplayCommand* PutTile(DisplayCommand* cmd, std::uint32_t texture, std::uint64_t tile, std::uint32_t shift,
+                        const std::int16_t scroll[2]) {
+    Gfx_Put(&cmd, 0xFD88000Fu, Texture(texture));
+    Gfx_Put(&cmd, 0xF5880400u | tile << 8, 0x07014050u | shift);
+    Gfx_Put(&cmd, Game::kLoadSync, 0);
+    Gfx_Put(&cmd, 0xF4000000u, 0x0703E07Cu);
+    Gfx_Put(&cmd, Game::kPipeSync, 0);
+    Gfx_Put(&cmd, 0xF5800400u | tile << 8, (tile << 24) | 0x00014050u | shift);
+    Gfx_Put(&cmd, 0xF2000000u, (tile << 24) | 0x0007C07Cu);
+    PutScroll(&cmd, scroll, tile << 24);
+    return cmd;
+}
+
 void SetMaterial(MoveVisTwoTile& m, uint32_t texture0, uint32_t texture1, int32_t speed0s, int32_t speed0t,
-                 int32_t shift0s, int32_t shift0t, int32_t speed1s, int32_t speed1t, int32_t shift1s, int32_t shift1t,
-                 const uint32_t* cycle1, const uint32_t* cycle2) {
+                 int32_t shift0s, int32_t shift0t, int32_t speed1s, int32_t speed1t, int32_t shift1s,
+                 int32_t shift1t, const uint32_t* cycle1, const uint32_t* cycle2) {
     m.texture0 = texture0;
     m.texture1 = texture1;
     for (int i = 0; i < 8; ++i) {
@@ -107,10 +121,9 @@ void StepTube(MoveVisTube& t, const Vec3f& u, const Vec3f& g) {
     }
     for (int i = 0; i < MOVEVIS_TUBE_RINGS; ++i) {
         MoveVisTubeRing& r = t.rings[i];
-        const float l = t.age < t.growFrames
-                            ? static_cast<float>(i) * static_cast<float>(t.age) / 9.0f /
-                                  static_cast<float>(t.growFrames - 1)
-                            : static_cast<float>(i) / 9.0f;
+        const float l = t.age < t.growFrames ? static_cast<float>(i) * static_cast<float>(t.age) / 9.0f /
+                                                   static_cast<float>(t.growFrames - 1)
+                                             : static_cast<float>(i) / 9.0f;
         r.x = (1.0f - l) * u.x + l * g.x;
         r.y = (1.0f - l) * u.y + l * g.y;
         r.z = (1.0f - l) * u.z + l * g.z;
@@ -171,8 +184,8 @@ void WriteLog(const MoveVisBeam* beam) {
     }
     std::fprintf(sLog.file, "PRED frame=%llu slot=%u tick=%d phase=%08x origin=%08x\n",
                  static_cast<unsigned long long>(Port_GetGameFrame()),
-                 static_cast<unsigned>(beam - gMoveVisBeams.beams), static_cast<int>(static_cast<std::int16_t>(beam->age)),
-                 sLog.phase, sLog.origin);
+                 static_cast<unsigned>(beam - gMoveVisBeams.beams),
+                 static_cast<int>(static_cast<std::int16_t>(beam->age)), sLog.phase, sLog.origin);
     std::fflush(sLog.file);
 }
 
@@ -218,12 +231,13 @@ void MoveVis_ResetTubes(void) {
     }
 }
 
-void MoveVis_SpawnTube(int32_t growFrames, uint32_t texture0, uint32_t texture1, int32_t speed0s, int32_t speed0t,
-                       int32_t shift0s, float x, float y, float z, float spin, float growth, float ringRadius,
-                       float maxRadius, int32_t shift0t, int32_t speed1s, int32_t speed1t, int32_t shift1s,
-                       int32_t shift1t, const uint32_t* combineCycle1, const uint32_t* combineCycle2, uint8_t primR,
-                       uint8_t primG, uint8_t primB, uint8_t primA, uint8_t primLod, uint8_t envR, uint8_t envG,
-                       uint8_t envB, uint8_t envA, uint8_t glowR, uint8_t glowG, uint8_t glowB, uint8_t glowA) {
+void MoveVis_SpawnTube(int32_t growFrames, uint32_t texture0, uint32_t texture1, int32_t speed0s,
+                       int32_t speed0t, int32_t shift0s, float x, float y, float z, float spin, float growth,
+                       float ringRadius, float maxRadius, int32_t shift0t, int32_t speed1s, int32_t speed1t,
+                       int32_t shift1s, int32_t shift1t, const uint32_t* combineCycle1,
+                       const uint32_t* combineCycle2, uint8_t primR, uint8_t primG, uint8_t primB,
+                       uint8_t primA, uint8_t primLod, uint8_t envR, uint8_t envG, uint8_t envB, uint8_t envA,
+                       uint8_t glowR, uint8_t glowG, uint8_t glowB, uint8_t glowA) {
     MoveVisTube* t = std::find_if(std::begin(gMoveVisTubes), std::end(gMoveVisTubes),
                                   [](const MoveVisTube& s) { return s.active == 0; });
     if (t == std::end(gMoveVisTubes)) {
@@ -236,8 +250,8 @@ void MoveVis_SpawnTube(int32_t growFrames, uint32_t texture0, uint32_t texture1,
     t->spin = spin;
     t->growth = growth;
     t->maxRadius = maxRadius;
-    SetMaterial(t->material, texture0, texture1, speed0s, speed0t, shift0s, shift0t, speed1s, speed1t, shift1s,
-                shift1t, combineCycle1, combineCycle2);
+    SetMaterial(t->material, texture0, texture1, speed0s, speed0t, shift0s, shift0t, speed1s, speed1t,
+                shift1s, shift1t, combineCycle1, combineCycle2);
     t->primR = primR, t->primG = primG, t->primB = primB, t->primA = primA, t->primLod = primLod;
     t->envR = envR, t->envG = envG, t->envB = envB, t->envA = envA;
     t->glowR = glowR, t->glowG = glowG, t->glowB = glowB, t->glowA = glowA;
@@ -288,18 +302,27 @@ DisplayCommand* MoveVis_DrawTubes(DisplayCommand* cmd) {
                 float o[3];
                 MoveVis_TubeOffset(o, static_cast<float>(j % 8) * kPi / 4.0f + r.angle, r.radius);
                 GfxVertex& v = t.vertices[kTubeVertices * a + j];
-                v = GfxVertex{static_cast<std::int16_t>(r.x + o[0]), static_cast<std::int16_t>(r.y + o[1]),
-                              static_cast<std::int16_t>(r.z + o[2]), 0, static_cast<std::int16_t>(128 * j),
-                              static_cast<std::int16_t>(a * 1024 / 10), 0, 0, 0, 0};
+                v = GfxVertex{static_cast<std::int16_t>(r.x + o[0]),
+                              static_cast<std::int16_t>(r.y + o[1]),
+                              static_cast<std::int16_t>(r.z + o[2]),
+                              0,
+                              static_cast<std::int16_t>(128 * j),
+                              static_cast<std::int16_t>(a * 1024 / 10),
+                              0,
+                              0,
+                              0,
+                              0};
             }
         }
         if ((t.glowR | t.glowG | t.glowB | t.glowA) != 0) {
             const SceneCamera* camera = gVisCapturedCamera;
-            const float eye[3] = {camera != nullptr ? camera->eye.x : 0.0f, camera != nullptr ? camera->eye.y : 0.0f,
+            const float eye[3] = {camera != nullptr ? camera->eye.x : 0.0f,
+                                  camera != nullptr ? camera->eye.y : 0.0f,
                                   camera != nullptr ? camera->eye.z : 0.0f};
             const float from[3] = {t.rings[0].x, t.rings[0].y, t.rings[0].z};
             const float to[3] = {t.rings[9].x, t.rings[9].y, t.rings[9].z};
-            cmd = MoveVis_DrawGlowBand(cmd, from, to, eye, t.glowR, t.glowG, t.glowB, 20.0f, Faded(t.glowA, t.primFade));
+            cmd = MoveVis_DrawGlowBand(cmd, from, to, eye, t.glowR, t.glowG, t.glowB, 20.0f,
+                                       Faded(t.glowA, t.primFade));
         }
         cmd = MoveVis_EmitCall(cmd, D().tubeMaterial);
         cmd = Combine(cmd, m);
@@ -335,12 +358,13 @@ void MoveVis_ResetBeams(void) {
     }
 }
 
-void MoveVis_SpawnBeam(int32_t facing, uint8_t primR, uint8_t primG, uint8_t primB, uint8_t primA, uint8_t primLod,
-                       float x, float y, float z, float vx, float vy, float vz, float spin, float size, uint8_t envR,
-                       uint8_t envG, uint8_t envB, uint8_t envA, float maxSize, int32_t lifetime, uint32_t texture0,
-                       uint32_t texture1, int32_t speed0s, int32_t speed0t, int32_t shift0s, int32_t shift0t,
-                       int32_t speed1s, int32_t speed1t, int32_t shift1s, int32_t shift1t,
-                       const uint32_t* combineCycle1, const uint32_t* combineCycle2) {
+void MoveVis_SpawnBeam(int32_t facing, uint8_t primR, uint8_t primG, uint8_t primB, uint8_t primA,
+                       uint8_t primLod, float x, float y, float z, float vx, float vy, float vz, float spin,
+                       float size, uint8_t envR, uint8_t envG, uint8_t envB, uint8_t envA, float maxSize,
+                       int32_t lifetime, uint32_t texture0, uint32_t texture1, int32_t speed0s,
+                       int32_t speed0t, int32_t shift0s, int32_t shift0t, int32_t speed1s, int32_t speed1t,
+                       int32_t shift1s, int32_t shift1t, const uint32_t* combineCycle1,
+                       const uint32_t* combineCycle2) {
     MoveVisBeam* b = std::find_if(std::begin(gMoveVisBeams.beams), std::end(gMoveVisBeams.beams),
                                   [](const MoveVisBeam& s) { return s.active == 0; });
     if (b == std::end(gMoveVisBeams.beams)) {
@@ -354,8 +378,8 @@ void MoveVis_SpawnBeam(int32_t facing, uint8_t primR, uint8_t primG, uint8_t pri
     b->envR = envR, b->envG = envG, b->envB = envB, b->envA = envA;
     b->primFade = b->envFade = 1.0f;
     b->spawnEnd = 70;
-    SetMaterial(b->material, texture0, texture1, speed0s, speed0t, shift0s, shift0t, speed1s, speed1t, shift1s,
-                shift1t, combineCycle1, combineCycle2);
+    SetMaterial(b->material, texture0, texture1, speed0s, speed0t, shift0s, shift0t, speed1s, speed1t,
+                shift1s, shift1t, combineCycle1, combineCycle2);
     b->maxSize = maxSize;
     b->spin = spin;
     for (int k = 0; k < MOVEVIS_BEAM_POINTS; ++k) {
@@ -468,7 +492,8 @@ DisplayCommand* MoveVis_DrawBeams(DisplayCommand* cmd) {
         }
         cmd = MoveVis_EmitCall(cmd, D().beamMaterial);
         cmd = Combine(cmd, b.material);
-        Gfx_Put(&cmd, 0xFA000000u | b.primLod, Game::Rgba(b.primR, b.primG, b.primB, Faded(b.primA, b.primFade)));
+        Gfx_Put(&cmd, 0xFA000000u | b.primLod,
+                Game::Rgba(b.primR, b.primG, b.primB, Faded(b.primA, b.primFade)));
         Gfx_Put(&cmd, 0xFB000000u, Game::Rgba(b.envR, b.envG, b.envB, Faded(b.envA, b.envFade)));
         cmd = MoveVis_EmitTwoTileMaterial(cmd, &b.material);
         Gfx_Put(&cmd, Game::kPipeSync, 0);
@@ -483,29 +508,12 @@ DisplayCommand* MoveVis_DrawBeams(DisplayCommand* cmd) {
 /* ---- Shared drawing ---- */
 
 DisplayCommand* MoveVis_EmitTwoTileMaterial(DisplayCommand* cmd, const MoveVisTwoTile* m) {
-    const std::uint32_t shift0 = ShiftWord(m->shift0);
-    const std::uint32_t shift1 = ShiftWord(m->shift1);
-    Gfx_Put(&cmd, 0xFD88000Fu, Texture(m->texture0));
-    Gfx_Put(&cmd, 0xF5880400u, 0x07014050u | shift0);
-    Gfx_Put(&cmd, Game::kLoadSync, 0);
-    Gfx_Put(&cmd, 0xF4000000u, 0x0703E07Cu);
-    Gfx_Put(&cmd, Game::kPipeSync, 0);
-    Gfx_Put(&cmd, 0xF5800400u, 0x00014050u | shift0);
-    Gfx_Put(&cmd, 0xF2000000u, 0x0007C07Cu);
-    PutScroll(&cmd, m->scroll0, 0);
-    Gfx_Put(&cmd, 0xFD88000Fu, Texture(m->texture1));
-    Gfx_Put(&cmd, 0xF5880500u, 0x07014050u | shift1);
-    Gfx_Put(&cmd, Game::kLoadSync, 0);
-    Gfx_Put(&cmd, 0xF4000000u, 0x0703E07Cu);
-    Gfx_Put(&cmd, Game::kPipeSync, 0);
-    Gfx_Put(&cmd, 0xF5800500u, 0x01014050u | shift1);
-    Gfx_Put(&cmd, 0xF2000000u, 0x0107C07Cu);
-    PutScroll(&cmd, m->scroll1, 0x01000000u);
-    return cmd;
+    cmd = PutTile(cmd, m->texture0, 0, ShiftWord(m->shift0), m->scroll0);
+    return PutTile(cmd, m->texture1, 1, ShiftWord(m->shift1), m->scroll1);
 }
 
-DisplayCommand* MoveVis_DrawGlowBand(DisplayCommand* cmd, const float* a, const float* b, const float* e, uint8_t r,
-                                     uint8_t g, uint8_t bl, float halfWidth, uint8_t alpha) {
+DisplayCommand* MoveVis_DrawGlowBand(DisplayCommand* cmd, const float* a, const float* b, const float* e,
+                                     uint8_t r, uint8_t g, uint8_t bl, float halfWidth, uint8_t alpha) {
     auto* v = static_cast<GfxVertex*>(MoveVis_Alloc(cmd, 10 * sizeof(GfxVertex) + sizeof(FixedMatrix), 24));
     if (v == nullptr) {
         return cmd;

@@ -139,10 +139,16 @@ DisplayCommand* DrawWater(DisplayCommand* cmd) {
         for (int k = 0; k < kSide; ++k) {
             const MoveVisWaterPoint& p = w.points[i][k];
             // The colour bytes are not the water's: the set-up list does not read them.
-            w.vertices[i * kSide + k] =
-                GfxVertex{static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y), static_cast<std::int16_t>(p.z),
-                          0,  static_cast<std::int16_t>(i * 2048 / 3), static_cast<std::int16_t>(k * 2048 / 3),
-                          0, 0, 0, static_cast<std::uint8_t>(p.value)};
+            w.vertices[i * kSide + k] = GfxVertex{static_cast<std::int16_t>(p.x),
+                                                  static_cast<std::int16_t>(p.y),
+                                                  static_cast<std::int16_t>(p.z),
+                                                  0,
+                                                  static_cast<std::int16_t>(i * 2048 / 3),
+                                                  static_cast<std::int16_t>(k * 2048 / 3),
+                                                  0,
+                                                  0,
+                                                  0,
+                                                  static_cast<std::uint8_t>(p.value)};
         }
     }
     const MoveVisWaterData& d = gMoveVisWaterData;
@@ -157,14 +163,9 @@ DisplayCommand* DrawWater(DisplayCommand* cmd) {
     PutTileScroll(&cmd, sWater.scrollA, 0);
     PutTexture(&cmd, d.texture[1], 1, 0x07014050u, 0x01014050u);
     PutTileScroll(&cmd, sWater.scrollB, 1);
-    static constexpr std::uint64_t kLoads[4] = {0x01001002u, 0x01001004u, 0x01001006u, 0x01001008u};
     for (int i = 0; i < kSide - 1; ++i) {
         for (int k = 0; k < kSide - 1; ++k) {
-            const GfxVertex* corners[4] = {&w.vertices[i * kSide + k], &w.vertices[i * kSide + k + 1],
-                                           &w.vertices[(i + 1) * kSide + k], &w.vertices[(i + 1) * kSide + k + 1]};
-            for (int c = 0; c < 4; ++c) {
-                Gfx_Put(&cmd, kLoads[c], Game::PointerWord(Port_ResolveVertices(Game::PointerWord(corners[c]), 1)));
-            }
+            cmd = MoveVis_EmitCellLoads(cmd, w.vertices, kSide, i, k);
             Gfx_Put(&cmd, 0x06000402u, 0x00040602u);
         }
     }
@@ -189,8 +190,8 @@ DisplayCommand* DrawWater(DisplayCommand* cmd) {
 /* ---- Ribbon bursts ---- */
 
 struct RibbonBurst {
-    void (*spawn)(int32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, float, int32_t, float, float,
-                  float, float, float, float, float, float);
+    void (*spawn)(int32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, float, int32_t,
+                  float, float, float, float, float, float, float, float);
     std::uint8_t colour[4], env[3];
     float widthFactor;
     std::uint32_t jitterRange;
@@ -210,8 +211,8 @@ void Burst(int n) {
     const float s = BattleVis_GetAttackerSize();
     const float j = static_cast<float>(Random_LibNext() % b.jitterRange) * b.jitterStep + b.jitterBase;
     const float vz = 0.6f - 0.3f * static_cast<float>(Random_LibNext() % 5u);
-    b.spawn(2, b.colour[0], b.colour[1], b.colour[2], b.colour[3], b.env[0], b.env[1], b.env[2], b.widthFactor * s, 60,
-            o.x, o.y, o.z, 8.0f * u.x, 4.0f * u.y + 6.0f + j, vz, 0.1f, s);
+    b.spawn(2, b.colour[0], b.colour[1], b.colour[2], b.colour[3], b.env[0], b.env[1], b.env[2],
+            b.widthFactor * s, 60, o.x, o.y, o.z, 8.0f * u.x, 4.0f * u.y + 6.0f + j, vz, 0.1f, s);
 }
 
 void StartRibbons(int n) {
@@ -234,7 +235,8 @@ int32_t UpdateRibbons(int n) {
 
 /* ---- Vortex ---- */
 
-void StartVortex(void (*point)(Vec3f*), float (*size)(void), const std::uint8_t colour[3], const std::uint8_t env[3]) {
+void StartVortex(void (*point)(Vec3f*), float (*size)(void), const std::uint8_t colour[3],
+                 const std::uint8_t env[3]) {
     Identity();
     const Vec3f p = Point(point);
     const float b = size();
@@ -261,8 +263,8 @@ void SpawnSwarm1() {
     const float dx = spread();
     const float dy = spread();
     const float dz = spread();
-    MoveVis_SpawnSpiral1(255, 255, 0, 60, 30, o.x + dx, o.y + dy, o.z + dz, 20.0f * u.x, 20.0f * u.y, 20.0f * u.z,
-                         0.3f);
+    MoveVis_SpawnSpiral1(255, 255, 0, 60, 30, o.x + dx, o.y + dy, o.z + dz, 20.0f * u.x, 20.0f * u.y,
+                         20.0f * u.z, 0.3f);
 }
 
 int32_t UpdateSwarm5(std::uint16_t& counter) {
@@ -272,7 +274,8 @@ int32_t UpdateSwarm5(std::uint16_t& counter) {
         const float x = o.x + static_cast<float>(static_cast<int>(Random_LibNext() % 50u) - 25) * s;
         const float y = o.y + static_cast<float>(static_cast<int>(Random_LibNext() % 60u) - 30) * s;
         const float z = o.z + static_cast<float>(static_cast<int>(Random_LibNext() % 50u) - 25) * s;
-        MoveVis_SpawnSpiral5(255, 255, 255, 100, 30, 0, x, y, z, x > 0.0f ? -10.0f : 10.0f, 0, 0, 0.3f, 1.0f, 4.0f);
+        MoveVis_SpawnSpiral5(255, 255, 255, 100, 30, 0, x, y, z, x > 0.0f ? -10.0f : 10.0f, 0, 0, 0.3f, 1.0f,
+                             4.0f);
     }
     ++counter;
     return MoveVis_UpdateSpirals5();
@@ -284,7 +287,8 @@ void SpawnSwarm2(std::uint16_t counter) {
     const float a = static_cast<float>(counter % 3) * kPi / 3.0f + 0.5235987901687622f;
     const Vec3f n = Unit(Vec3f{1.0f, port_sinf(a), port_cosf(a)});
     const float spin = Random_LibNext() % 2u == 1u ? 0.3f : -0.3f;
-    MoveVis_SpawnSpiral2(192, 255, 255, 128, 40, p.x, p.y, p.z, side, 20.0f * n.y, 20.0f * n.z, spin, 2.0f, 13.0f);
+    MoveVis_SpawnSpiral2(192, 255, 255, 128, 40, p.x, p.y, p.z, side, 20.0f * n.y, 20.0f * n.z, spin, 2.0f,
+                         13.0f);
 }
 
 Vec3f AimUserTarget(Vec3f* u) {
@@ -297,8 +301,8 @@ void SpawnSwarm3(std::uint16_t counter) {
     Vec3f u{};
     const Vec3f d = AimUserTarget(&u);
     const float b = static_cast<float>(2 - ((counter >> 2) + 2) % 3) * 0.5235988f + 0.34906587f;
-    MoveVis_SpawnSpiral3(208, 255, 255, 128, 40, u.x, u.y, u.z, 7.0f * d.x * port_cosf(b), 10.0f * port_sinf(b), 0.0f,
-                         0.8f, 2.0f, 4.0f);
+    MoveVis_SpawnSpiral3(208, 255, 255, 128, 40, u.x, u.y, u.z, 7.0f * d.x * port_cosf(b),
+                         10.0f * port_sinf(b), 0.0f, 0.8f, 2.0f, 4.0f);
 }
 
 } // namespace
@@ -506,7 +510,8 @@ void MoveVis_StartSwarmProgram4(int32_t /*row*/, int32_t /*entry*/) {
     MoveVis_ResetSpirals4();
     Vec3f u{};
     const Vec3f d = AimUserTarget(&u);
-    MoveVis_SpawnSpiral4(192, 255, 255, 160, 40, u.x, u.y, u.z, 5.0f * d.x, 5.0f * d.y, 5.0f * d.z, 0.6f, 2.0f, 4.0f);
+    MoveVis_SpawnSpiral4(192, 255, 255, 160, 40, u.x, u.y, u.z, 5.0f * d.x, 5.0f * d.y, 5.0f * d.z, 0.6f,
+                         2.0f, 4.0f);
 }
 
 int32_t MoveVis_UpdateSwarmProgram4(SceneCamera* /*camera*/) {

@@ -9,13 +9,13 @@
 #include "../../graphics/DisplayWords.h"
 
 #include "game/core/Arctangent.h"
+#include "game/core/BattleVisuals.h"
 #include "game/core/GameMath.h"
 #include "game/fragments/battle/MoveVisBeams.h"
 #include "game/fragments/battle/MoveVisRibbons.h"
 #include "game/fragments/battle/MoveVisWater.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/VisualDriver.h"
-#include "game/core/BattleVisuals.h"
 
 #include "port/runtime/ConsoleLibrary.h"
 
@@ -65,6 +65,7 @@ struct TubeRow {
     int combiner; // the pair of combiner tables
 };
 
+// clang-format off
 constexpr TubeRow kTubeRows[9] = {
     {19, 19, {6, 10}, {15, 14}, {-3, 5}, {0, 15}, 2, 10, {255, 255, 0, 150}, 100, {255, 0, 200, 50}, {255, 150, 255, 120}, 0},
     {19, 20, {2, 6}, {0, 15}, {-4, 2}, {0, 0}, 3, 15, {0, 255, 100, 150}, 100, {100, 0, 255, 200}, {0, 0, 0, 0}, 1},
@@ -76,14 +77,15 @@ constexpr TubeRow kTubeRows[9] = {
     {21, 22, {5, 30}, {0, 13}, {-5, 30}, {15, 13}, 2, 10, {255, 255, 0, 255}, 150, {50, 0, 0, 255}, {255, 200, 100, 200}, 8},
     {27, 26, {6, 20}, {14, 15}, {-3, 10}, {0, 15}, 3, 15, {255, 255, 100, 150}, 255, {255, 100, 0, 200}, {0, 0, 0, 0}, 9},
 };
+// clang-format on
 
 void SpawnTubeRow(int row, const Vec3f& u) {
     const TubeRow& r = kTubeRows[row - 1];
     const auto& c = gMoveVisBeamData.combiners[r.combiner];
-    MoveVis_SpawnTube(20, r.texture0, r.texture1, r.speed0[0], r.speed0[1], r.shift0[0], u.x, u.y, u.z, 0.0f, 5.0f,
-                      r.ringRadius, r.maxRadius, r.shift0[1], r.speed1[0], r.speed1[1], r.shift1[0], r.shift1[1], c[0],
-                      c[1], r.prim[0], r.prim[1], r.prim[2], r.prim[3], r.lod, r.env[0], r.env[1], r.env[2], r.env[3],
-                      r.glow[0], r.glow[1], r.glow[2], r.glow[3]);
+    MoveVis_SpawnTube(20, r.texture0, r.texture1, r.speed0[0], r.speed0[1], r.shift0[0], u.x, u.y, u.z, 0.0f,
+                      5.0f, r.ringRadius, r.maxRadius, r.shift0[1], r.speed1[0], r.speed1[1], r.shift1[0],
+                      r.shift1[1], c[0], c[1], r.prim[0], r.prim[1], r.prim[2], r.prim[3], r.lod, r.env[0],
+                      r.env[1], r.env[2], r.env[3], r.glow[0], r.glow[1], r.glow[2], r.glow[3]);
 }
 
 // Tube rows a and b (0: none).
@@ -105,8 +107,10 @@ struct BeamVariant {
     std::uint32_t origin;
     int combiner;
 };
-constexpr BeamVariant kBeamStream = {0.2f, {255, 255, 255, 255}, 0, {0, 100, 255, 255}, 20, 10, 0, 0, 0x84158D98u, 2};
-constexpr BeamVariant kTubeBeam = {0.4f, {255, 255, 100, 50}, 200, {255, 50, 0, 255}, 5, 20, 25, 13, 0x84159BA8u, 10};
+constexpr BeamVariant kBeamStream = {0.2f, {255, 255, 255, 255}, 0, {0, 100, 255, 255}, 20, 10, 0,
+                                     0,    0x84158D98u,          2};
+constexpr BeamVariant kTubeBeam = {0.4f, {255, 255, 100, 50}, 200, {255, 50, 0, 255}, 5, 20, 25,
+                                   13,   0x84159BA8u,         10};
 
 void SpawnBeam(const BeamVariant& v) {
     Vec3f u{};
@@ -117,8 +121,9 @@ void SpawnBeam(const BeamVariant& v) {
     const auto& c = gMoveVisBeamData.combiners[v.combiner];
     Port_SetBeamPhase(25, v.origin);
     MoveVis_SpawnBeam(0, v.prim[0], v.prim[1], v.prim[2], v.prim[3], v.lod, u.x, u.y, u.z, 12.0f * d.x,
-                      12.0f * (d.y + v.q * wy), 12.0f * (d.z + v.q * wz), 0.4f, 2.0f, v.env[0], v.env[1], v.env[2],
-                      v.env[3], v.maxSize, 60, 25, 25, 0, v.speed0t, 0, 13, 0, v.speed1t, 0, v.shift1t, c[0], c[1]);
+                      12.0f * (d.y + v.q * wy), 12.0f * (d.z + v.q * wz), 0.4f, 2.0f, v.env[0], v.env[1],
+                      v.env[2], v.env[3], v.maxSize, 60, 25, 25, 0, v.speed0t, 0, 13, 0, v.speed1t, 0,
+                      v.shift1t, c[0], c[1]);
 }
 
 struct ProgramRow {
@@ -205,10 +210,33 @@ DisplayCommand* MoveVis_EmitTri1(DisplayCommand* cmd, int a, int b, int c) {
 
 DisplayCommand* MoveVis_EmitCall(DisplayCommand* cmd, const DisplayCommand* list) {
     if (list != nullptr) {
-        if (DisplayCommand* resolved = Port_ResolveDisplayList(Game::PointerWord(list)); resolved != nullptr) {
+        if (DisplayCommand* resolved = Port_ResolveDisplayList(Game::PointerWord(list));
+            resolved != nullptr) {
             Gfx_Put(&cmd, Game::kCallList, Game::PointerWord(resolved));
         }
     }
+    return cmd;
+}
+
+DisplayCommand* MoveVis_EmitCellLoads(DisplayCommand* cmd, const GfxVertex* grid, int side, int i, int j) {
+    const GfxVertex* corners[4] = {&grid[i * side + j], &grid[i * side + j + 1], &grid[(i + 1) * side + j],
+                                   &grid[(i + 1) * side + j + 1]};
+    for (std::uint64_t c = 0; c < 4; ++c) {
+        Gfx_Put(&cmd, kVertexLoad | 0x1000u | (c + 1) * 2,
+                Game::PointerWord(Port_ResolveVertices(Game::PointerWord(corners[c]), 1)));
+    }
+    return cmd;
+}
+
+DisplayCommand* MoveVis_EmitBlockTexture(DisplayCommand* cmd, const MoveVisBlockTexture* t,
+                                         const void* texture) {
+    Gfx_Put(&cmd, t->image, Game::PointerWord(texture));
+    Gfx_Put(&cmd, t->loadTile, t->loadTileWord);
+    Gfx_Put(&cmd, Game::kLoadSync, 0);
+    Gfx_Put(&cmd, 0xF3000000u, t->block);
+    Gfx_Put(&cmd, Game::kPipeSync, 0);
+    Gfx_Put(&cmd, t->drawTile, t->drawTileWord);
+    Gfx_Put(&cmd, 0xF2000000u, 0x0007C07Cu);
     return cmd;
 }
 
@@ -224,9 +252,11 @@ void Mtx_PlaceFacing(FixedMatrix* m, float px, float py, float pz, float tx, flo
     const float dx = tx - px;
     const float dz = tz - pz;
     const float horizontal = std::sqrt(dx * dx + dz * dz);
-    const float scale = gPlaceFacingPitchScale[1] != 0.0f ? gPlaceFacingPitchScale[0] / gPlaceFacingPitchScale[1] : 0.0f;
+    const float scale =
+        gPlaceFacingPitchScale[1] != 0.0f ? gPlaceFacingPitchScale[0] / gPlaceFacingPitchScale[1] : 0.0f;
     const float yaw = static_cast<float>(Math_Atan2S(-dz, dx)) * scale;
-    const float pitch = static_cast<float>(static_cast<std::int16_t>(Math_Atan2S(-(ty - py), horizontal))) * scale;
+    const float pitch =
+        static_cast<float>(static_cast<std::int16_t>(Math_Atan2S(-(ty - py), horizontal))) * scale;
     FloatMatrix turn;
     FloatMatrix about;
     FloatMatrix both;
@@ -239,8 +269,8 @@ void Mtx_PlaceFacing(FixedMatrix* m, float px, float py, float pz, float tx, flo
     Mtx_FloatToFixed(both, m);
 }
 
-void MeshFx_CrossParts(float* outX, float* outY, float* outZ, float ax, float ay, float az, float bx, float by,
-                       float bz) {
+void MeshFx_CrossParts(float* outX, float* outY, float* outZ, float ax, float ay, float az, float bx,
+                       float by, float bz) {
     *outX = ay * bz - az * by;
     *outY = az * bx - ax * bz;
     *outZ = ax * by - ay * bx;
@@ -302,8 +332,8 @@ void MoveVis_GetAimFromUserAbove(float* x, float* y, float* z, float* dx, float*
 void MoveVis_StartRibbonAdd(int32_t /*row*/, int32_t /*entry*/) {
     const MoveVisTrailSpawn& t = gMoveVisRibbonData.trail;
     const Vec3f u = UserOrigin();
-    MoveVis_SpawnRibbon(5, t.r, t.g, t.b, t.alpha, t.lifetime, u.x, u.y, u.z, t.vx, t.vy, t.vz, t.spin, t.width,
-                        t.maxWidth);
+    MoveVis_SpawnRibbon(5, t.r, t.g, t.b, t.alpha, t.lifetime, u.x, u.y, u.z, t.vx, t.vy, t.vz, t.spin,
+                        t.width, t.maxWidth);
 }
 
 void MoveVis_StartRibbonTrail(int32_t row, int32_t entry) {
@@ -397,8 +427,9 @@ void MoveVis_InstallPrograms(void) {
             continue;
         }
         const ProgramRow r =
-            row < MOVEVIS_ROW_COUNT ? kRows[row]
-                                    : ProgramRow{&MoveVis_StartNothing, &MoveVis_UpdateEndAtOnce, &MoveVis_DrawNothing};
+            row < MOVEVIS_ROW_COUNT
+                ? kRows[row]
+                : ProgramRow{&MoveVis_StartNothing, &MoveVis_UpdateEndAtOnce, &MoveVis_DrawNothing};
         t.start[row] = r.start;
         t.update[row] = r.update;
         t.draw[row] = r.draw;

@@ -60,8 +60,9 @@ MoveVisRibbon* FreeRibbon() {
     return nullptr;
 }
 
-MoveVisRibbon* Spawn(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
-                     float z, float vx, float vy, float vz, float spin, float width, float maxWidth) {
+MoveVisRibbon* Spawn(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x,
+                     float y, float z, float vx, float vy, float vz, float spin, float width,
+                     float maxWidth) {
     MoveVisRibbon* s = FreeRibbon();
     if (s == nullptr) {
         return nullptr;
@@ -113,6 +114,28 @@ void SetWaveColours(MoveVisRibbon* s, uint8_t alpha) {
     for (MoveVisRibbonPoint& p : s->points) {
         p.alpha = alpha;
     }
+}
+
+// The two velocity waves: the strong one bends the height (first) or the depth (second), the weak
+// one the other.
+void SpawnWaveVelocity(bool second, int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha,
+                       uint8_t envR, uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x,
+                       float y, float z, float vx, float vy, float vz, float spin, float width) {
+    MoveVisRibbon* s = Spawn(type, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth);
+    if (s == nullptr) {
+        return;
+    }
+    s->envR = envR, s->envG = envG, s->envB = envB;
+    SetWaveColours(s, alpha);
+    const WaveDraw w = DrawWave();
+    for (int i = 0; i < MOVEVIS_RIBBON_POINTS; ++i) {
+        MoveVisRibbonPoint& p = s->points[i];
+        const float strong = (second ? 2.5f : 2.0f) * Wave(w.r2 + i, w.k3) * Wave(w.r1 + i, w.k1);
+        const float weak = 0.5f * Wave(w.r2 + i, w.k2);
+        (second ? p.vz : p.vy) += strong;
+        (second ? p.vy : p.vz) += weak;
+    }
+    HalfStepAhead(s);
 }
 
 void Step(MoveVisRibbon& s) {
@@ -326,48 +349,29 @@ int16_t MoveVis_ResetRibbons(void) {
     return group;
 }
 
-void MoveVis_SpawnRibbon(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x,
-                         float y, float z, float vx, float vy, float vz, float spin, float width, float maxWidth) {
+void MoveVis_SpawnRibbon(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime,
+                         float x, float y, float z, float vx, float vy, float vz, float spin, float width,
+                         float maxWidth) {
     Spawn(type, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth);
 }
 
 void MoveVis_SpawnRibbonWaveVel1(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, uint8_t envR,
-                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x, float y,
-                                 float z, float vx, float vy, float vz, float spin, float width) {
-    MoveVisRibbon* s = Spawn(type, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth);
-    if (s == nullptr) {
-        return;
-    }
-    s->envR = envR, s->envG = envG, s->envB = envB;
-    SetWaveColours(s, alpha);
-    const WaveDraw w = DrawWave();
-    for (int i = 0; i < MOVEVIS_RIBBON_POINTS; ++i) {
-        s->points[i].vy += 2.0f * Wave(w.r2 + i, w.k3) * Wave(w.r1 + i, w.k1);
-        s->points[i].vz += 0.5f * Wave(w.r2 + i, w.k2);
-    }
-    HalfStepAhead(s);
+                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x,
+                                 float y, float z, float vx, float vy, float vz, float spin, float width) {
+    SpawnWaveVelocity(false, type, r, g, b, alpha, envR, envG, envB, maxWidth, lifetime, x, y, z, vx, vy, vz,
+                      spin, width);
 }
 
 void MoveVis_SpawnRibbonWaveVel2(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, uint8_t envR,
-                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x, float y,
-                                 float z, float vx, float vy, float vz, float spin, float width) {
-    MoveVisRibbon* s = Spawn(type, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth);
-    if (s == nullptr) {
-        return;
-    }
-    s->envR = envR, s->envG = envG, s->envB = envB;
-    SetWaveColours(s, alpha);
-    const WaveDraw w = DrawWave();
-    for (int i = 0; i < MOVEVIS_RIBBON_POINTS; ++i) {
-        s->points[i].vz += 2.5f * Wave(w.r2 + i, w.k3) * Wave(w.r1 + i, w.k1);
-        s->points[i].vy += 0.5f * Wave(w.r2 + i, w.k2);
-    }
-    HalfStepAhead(s);
+                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x,
+                                 float y, float z, float vx, float vy, float vz, float spin, float width) {
+    SpawnWaveVelocity(true, type, r, g, b, alpha, envR, envG, envB, maxWidth, lifetime, x, y, z, vx, vy, vz,
+                      spin, width);
 }
 
 void MoveVis_SpawnRibbonWavePos(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, float maxWidth,
-                                int32_t lifetime, float x, float y, float z, float vx, float vy, float vz, float spin,
-                                float width) {
+                                int32_t lifetime, float x, float y, float z, float vx, float vy, float vz,
+                                float spin, float width) {
     MoveVisRibbon* s = Spawn(type, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth);
     if (s == nullptr) {
         return;

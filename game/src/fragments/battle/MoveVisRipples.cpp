@@ -202,7 +202,8 @@ void PlaceInto(FixedMatrix* m) {
     Vec3f_NormalizeParts(&d.x, &d.y, &d.z);
     const float fov = camera->persp.fov;
     const float k = fov != 0.0f ? 105.0f / (fov / 30.0f) : 0.0f;
-    Mtx_PlaceFacing(m, e.x + k * d.x, e.y + k * d.y, e.z + k * d.z, a.x + k * d.x, a.y + k * d.y, a.z + k * d.z);
+    Mtx_PlaceFacing(m, e.x + k * d.x, e.y + k * d.y, e.z + k * d.z, a.x + k * d.x, a.y + k * d.y,
+                    a.z + k * d.z);
 }
 
 void Place(int n) {
@@ -214,7 +215,8 @@ void Place(int n) {
 
 DisplayCommand* Draw(int n, DisplayCommand* cmd) {
     MoveVisRippleGrid& g = G(n);
-    void* area = MoveVis_Alloc(cmd, MOVEVIS_RIPPLE_VERTICES * sizeof(GfxVertex) + sizeof(FixedMatrix), kGridCommands);
+    void* area =
+        MoveVis_Alloc(cmd, MOVEVIS_RIPPLE_VERTICES * sizeof(GfxVertex) + sizeof(FixedMatrix), kGridCommands);
     if (area == nullptr) {
         g.vertices = nullptr;
         g.matrix = nullptr;
@@ -229,24 +231,15 @@ DisplayCommand* Draw(int n, DisplayCommand* cmd) {
     }
     PlaceInto(g.matrix);
     const MoveVisRippleData& d = gMoveVisRippleData;
-    Gfx_Put(&cmd, 0xFD100000u, Game::PointerWord(d.texture[n == 0 ? 0 : 1]));
-    Gfx_Put(&cmd, 0xF5100000u, 0x07014050u);
-    Gfx_Put(&cmd, Game::kLoadSync, 0);
-    Gfx_Put(&cmd, 0xF3000000u, 0x073FF100u);
-    Gfx_Put(&cmd, Game::kPipeSync, 0);
-    Gfx_Put(&cmd, 0xF5101000u, 0x00014050u);
-    Gfx_Put(&cmd, 0xF2000000u, 0x0007C07Cu);
+    static constexpr MoveVisBlockTexture kTexture = {0xFD100000u, 0xF5100000u, 0x07014050u,
+                                                     0x073FF100u, 0xF5101000u, 0x00014050u};
+    cmd = MoveVis_EmitBlockTexture(cmd, &kTexture, d.texture[n == 0 ? 0 : 1]);
     cmd = MoveVis_EmitCall(cmd, d.material[n]);
     Gfx_Put(&cmd, 0xFA000000u, Game::Rgba(255, 255, 255, static_cast<std::uint8_t>(g.alpha)));
     Gfx_Put(&cmd, 0xDA380000u, Game::PointerWord(Port_ResolveMatrix(Game::PointerWord(g.matrix))));
-    static constexpr std::uint64_t kLoads[4] = {0x01001002u, 0x01001004u, 0x01001006u, 0x01001008u};
     for (int i = 0; i < kSide - 1; ++i) {
         for (int j = 0; j < kSide - 1; ++j) {
-            const GfxVertex* corners[4] = {&g.vertices[i * kSide + j], &g.vertices[i * kSide + j + 1],
-                                           &g.vertices[(i + 1) * kSide + j], &g.vertices[(i + 1) * kSide + j + 1]};
-            for (int c = 0; c < 4; ++c) {
-                Gfx_Put(&cmd, kLoads[c], Game::PointerWord(Port_ResolveVertices(Game::PointerWord(corners[c]), 1)));
-            }
+            cmd = MoveVis_EmitCellLoads(cmd, g.vertices, kSide, i, j);
             if ((15 * i + j) % 2 == 0) {
                 Gfx_Put(&cmd, 0x06020400u, 0x20604u);
             } else {

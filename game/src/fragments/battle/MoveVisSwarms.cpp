@@ -83,8 +83,9 @@ float RandomAngle() {
 }
 
 // The spawn of pools 2, 3 and 4; the velocity's height and depth scaled by the pool's factor.
-MoveVisSpiral* SpawnChain(int n, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
-                          float z, float vx, float vy, float vz, float spin, float width, float maxWidth, float scale) {
+MoveVisSpiral* SpawnChain(int n, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x,
+                          float y, float z, float vx, float vy, float vz, float spin, float width,
+                          float maxWidth, float scale) {
     MoveVisSpiral* s = FreeSlot(n);
     if (s == nullptr) {
         return nullptr;
@@ -118,7 +119,8 @@ void FollowHead(MoveVisSpiral& s, int points) {
     for (int k = 1; k < points; ++k) {
         MoveVisSpiralPoint& p = s.points[k];
         const float* q = s.points[k - 1].previous;
-        p.width = q[0], p.angle = q[1], p.x = q[2], p.y = q[3], p.z = q[4], p.vx = q[5], p.vy = q[6], p.vz = q[7];
+        p.width = q[0], p.angle = q[1], p.x = q[2], p.y = q[3], p.z = q[4], p.vx = q[5], p.vy = q[6],
+        p.vz = q[7];
     }
 }
 
@@ -139,8 +141,8 @@ void TurnRPY(float out[3], float a, float r) {
 }
 
 // The head model: scale, turn, then the head's place; nothing without a model or room.
-DisplayCommand* Head(DisplayCommand* cmd, const MoveVisSpiralPoint& h, float scale, float roll, float pitch, float yaw,
-                     const DisplayCommand* model) {
+DisplayCommand* Head(DisplayCommand* cmd, const MoveVisSpiralPoint& h, float scale, float roll, float pitch,
+                     float yaw, const DisplayCommand* model) {
     auto* m = static_cast<FixedMatrix*>(MoveVis_Alloc(cmd, sizeof(FixedMatrix), 3));
     if (m == nullptr) {
         return cmd;
@@ -204,15 +206,10 @@ DisplayCommand* Trail(DisplayCommand* cmd, MoveVisSpiral& s, int n, int points) 
 }
 
 DisplayCommand* TextureHeader(DisplayCommand* cmd, const void* texture) {
+    static constexpr MoveVisBlockTexture kTexture = {0xFD900000u, 0xF5900000u, 0x07014050u,
+                                                     0x070FF400u, 0xF5800400u, 0x00014050u};
     Gfx_Put(&cmd, Game::kPipeSync, 0);
-    Gfx_Put(&cmd, 0xFD900000u, Game::PointerWord(texture));
-    Gfx_Put(&cmd, 0xF5900000u, 0x07014050u);
-    Gfx_Put(&cmd, Game::kLoadSync, 0);
-    Gfx_Put(&cmd, 0xF3000000u, 0x070FF400u);
-    Gfx_Put(&cmd, Game::kPipeSync, 0);
-    Gfx_Put(&cmd, 0xF5800400u, 0x00014050u);
-    Gfx_Put(&cmd, 0xF2000000u, 0x0007C07Cu);
-    return cmd;
+    return MoveVis_EmitBlockTexture(cmd, &kTexture, texture);
 }
 
 // The pool state of pools 1 and 5; false when the update ends before stepping.
@@ -292,8 +289,8 @@ void MoveVis_ResetSpirals5(void) {
 
 /* ---- Spawns ---- */
 
-void MoveVis_SpawnSpiral1(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin) {
+void MoveVis_SpawnSpiral1(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin) {
     if (gMoveVisSpiralPool1.state == 2) {
         return;
     }
@@ -321,20 +318,22 @@ void MoveVis_SpawnSpiral1(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_
     }
 }
 
-void MoveVis_SpawnSpiral2(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin, float width, float maxWidth) {
-    SpawnChain(2, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth, gMoveVisSpirals2[0].scale);
+void MoveVis_SpawnSpiral2(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin, float width, float maxWidth) {
+    SpawnChain(2, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth,
+               gMoveVisSpirals2[0].scale);
 }
 
-void MoveVis_SpawnSpiral3(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin, float width, float maxWidth) {
-    if (MoveVisSpiral* s = SpawnChain(3, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth, 1.0f)) {
+void MoveVis_SpawnSpiral3(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin, float width, float maxWidth) {
+    if (MoveVisSpiral* s =
+            SpawnChain(3, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width, maxWidth, 1.0f)) {
         s->scale = 0.09f;
     }
 }
 
-void MoveVis_SpawnSpiral4(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin, float width, float maxWidth) {
+void MoveVis_SpawnSpiral4(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin, float width, float maxWidth) {
     const bool small = BattleVis_GetAttackerSpecies() == 13;
     if (MoveVisSpiral* s = SpawnChain(4, r, g, b, alpha, lifetime, x, y, z, vx, vy, vz, spin, width,
                                       small ? maxWidth / 2.0f : maxWidth, 1.0f)) {
@@ -342,14 +341,15 @@ void MoveVis_SpawnSpiral4(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_
     }
 }
 
-void MoveVis_SpawnSpiral5(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, int32_t mode, float x,
-                          float y, float z, float vx, float vy, float vz, float spin, float width, float maxWidth) {
+void MoveVis_SpawnSpiral5(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, int32_t mode,
+                          float x, float y, float z, float vx, float vy, float vz, float spin, float width,
+                          float maxWidth) {
     if (gMoveVisSpiralPool5.state == 2) {
         return;
     }
     const float radius = 0.5f * BattleVis_GetAttackerSize();
-    MoveVisSpiral* s = SpawnChain(5, r, g, b, alpha, lifetime, x, y + 80.0f * radius, z, vx, vy, vz, spin, width,
-                                  maxWidth, 1.0f);
+    MoveVisSpiral* s = SpawnChain(5, r, g, b, alpha, lifetime, x, y + 80.0f * radius, z, vx, vy, vz, spin,
+                                  width, maxWidth, 1.0f);
     if (s == nullptr) {
         return;
     }
@@ -510,7 +510,8 @@ DisplayCommand* MoveVis_DrawSpirals1(DisplayCommand* cmd) {
             continue;
         }
         MoveVisSpiralPoint& h = s.points[0];
-        cmd = Head(cmd, h, s.scale, 90.0f, Degrees(h.angle), s.mode == 1 ? Degrees(h.angle) : 0.0f, D().headModel[0]);
+        cmd = Head(cmd, h, s.scale, 90.0f, Degrees(h.angle), s.mode == 1 ? Degrees(h.angle) : 0.0f,
+                   D().headModel[0]);
         s.vertices = static_cast<GfxVertex*>(MoveVis_Alloc(cmd, 20 * sizeof(GfxVertex), 27));
         if (s.vertices == nullptr) {
             continue;
@@ -560,7 +561,8 @@ DisplayCommand* MoveVis_DrawSpirals2(DisplayCommand* cmd) {
         const MoveVisSpiralPoint& h = s.points[0];
         if (h.y > 0.0f) {
             const float d = static_cast<float>(s.direction);
-            cmd = Head(cmd, h, s.scale, d * (h.angle * -360.0f) / kTwoPi, d * 90.0f + 90.0f, 0.0f, D().headModel[1]);
+            cmd = Head(cmd, h, s.scale, d * (h.angle * -360.0f) / kTwoPi, d * 90.0f + 90.0f, 0.0f,
+                       D().headModel[1]);
         }
         cmd = Trail(cmd, s, 2, 15);
     }
@@ -590,7 +592,8 @@ DisplayCommand* MoveVis_DrawSpirals4(DisplayCommand* cmd) {
         const MoveVisSpiralPoint& h = s.points[0];
         if (h.y > 0.0f) {
             const float d = static_cast<float>(s.direction);
-            cmd = Head(cmd, h, s.scale, d * (h.angle * -360.0f) / kTwoPi, 90.0f - d * 90.0f, 0.0f, D().headModel[3]);
+            cmd = Head(cmd, h, s.scale, d * (h.angle * -360.0f) / kTwoPi, 90.0f - d * 90.0f, 0.0f,
+                       D().headModel[3]);
         }
         cmd = Trail(cmd, s, 4, 15);
     }
@@ -599,13 +602,9 @@ DisplayCommand* MoveVis_DrawSpirals4(DisplayCommand* cmd) {
 
 DisplayCommand* MoveVis_DrawSpirals5(DisplayCommand* cmd, uint32_t texture) {
     const void* image = texture < EFFECT_MODEL_ENTRIES ? gEffectModelTable[texture] : nullptr;
-    Gfx_Put(&cmd, 0xFD100000u, Game::PointerWord(image));
-    Gfx_Put(&cmd, 0xF5100000u, 0x07094250u);
-    Gfx_Put(&cmd, Game::kLoadSync, 0);
-    Gfx_Put(&cmd, 0xF3000000u, 0x073FF100u);
-    Gfx_Put(&cmd, Game::kPipeSync, 0);
-    Gfx_Put(&cmd, 0xF5101000u, 0x00094250u);
-    Gfx_Put(&cmd, 0xF2000000u, 0x0007C07Cu);
+    static constexpr MoveVisBlockTexture kTexture = {0xFD100000u, 0xF5100000u, 0x07094250u,
+                                                     0x073FF100u, 0xF5101000u, 0x00094250u};
+    cmd = MoveVis_EmitBlockTexture(cmd, &kTexture, image);
     for (MoveVisSpiral& s : gMoveVisSpirals5) {
         if (s.active == 0) {
             continue;

@@ -46,7 +46,8 @@ void MoveVis_BuildWaterFrame(MoveVisWaterFrame* frame) {
         *frame = MoveVisWaterFrame{};
         return;
     }
-    Vec3f d{camera->target.x - camera->eye.x, camera->target.y - camera->eye.y, camera->target.z - camera->eye.z};
+    Vec3f d{camera->target.x - camera->eye.x, camera->target.y - camera->eye.y,
+            camera->target.z - camera->eye.z};
     Vec3f_NormalizeParts(&d.x, &d.y, &d.z);
     const float distance = camera->persp.nearZ + 20.0f;
     const float fov = camera->persp.fov;
@@ -89,7 +90,8 @@ float MoveVis_WaterHeightAt(float* outSlope, float x, float z) {
     const float height = n.y != 0.0f ? base.y - ((z - base.z) * n.z + (x - base.x) * n.x) / n.y
                                      : (base.y + p10.y + p01.y) / 3.0f;
     if (outSlope != nullptr) {
-        float slope = static_cast<float>(static_cast<std::int16_t>(Math_Atan2S(n.y, n.x))) * 360.0f / 65536.0f;
+        float slope =
+            static_cast<float>(static_cast<std::int16_t>(Math_Atan2S(n.y, n.x))) * 360.0f / 65536.0f;
         if (slope > 90.0f) {
             slope -= 180.0f;
         } else if (slope < -90.0f) {
@@ -109,7 +111,8 @@ int32_t MoveVis_StepWater(void) {
     auto& row0 = w.points[0];
     if (w.counter < 60) {
         for (int j = 0; j < kSide; ++j) {
-            row0[j].y += port_sinf(static_cast<float>((j + w.counter) % 15) * D().row0Wave / 15.0f) * 30.0f + 10.0f;
+            row0[j].y +=
+                port_sinf(static_cast<float>((j + w.counter) % 15) * D().row0Wave / 15.0f) * 30.0f + 10.0f;
         }
         w.wave += D().stepBefore;
     } else {
@@ -158,8 +161,8 @@ void MoveVis_SetWaterMark(uint16_t value) {
     }
 }
 
-void MoveVis_StartVortex(uint8_t r, uint8_t g, uint8_t b, uint8_t envR, uint8_t envG, uint8_t envB, float x, float y,
-                         float z, float scale) {
+void MoveVis_StartVortex(uint8_t r, uint8_t g, uint8_t b, uint8_t envR, uint8_t envG, uint8_t envB, float x,
+                         float y, float z, float scale) {
     MoveVisVortex& v = gMoveVisVortex;
     v.age = 0;
     v.loops = 0;
@@ -250,11 +253,26 @@ DisplayCommand* MoveVis_DrawVortex(DisplayCommand* cmd) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const MoveVisVortexPoint& p = v.points[i];
         const auto s = static_cast<std::int16_t>(256 * i);
-        v.vertices[2 * i] = GfxVertex{static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(std::max(p.y, 0.0f)),
-                                      static_cast<std::int16_t>(p.z), 0, s, 0, 0, 0, 0, 0};
-        v.vertices[2 * i + 1] =
-            GfxVertex{static_cast<std::int16_t>(p.x2), static_cast<std::int16_t>(std::max(p.y2, 0.0f)),
-                      static_cast<std::int16_t>(p.z2), 0, s, 512, 0, 0, 0, 0};
+        v.vertices[2 * i] = GfxVertex{static_cast<std::int16_t>(p.x),
+                                      static_cast<std::int16_t>(std::max(p.y, 0.0f)),
+                                      static_cast<std::int16_t>(p.z),
+                                      0,
+                                      s,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0};
+        v.vertices[2 * i + 1] = GfxVertex{static_cast<std::int16_t>(p.x2),
+                                          static_cast<std::int16_t>(std::max(p.y2, 0.0f)),
+                                          static_cast<std::int16_t>(p.z2),
+                                          0,
+                                          s,
+                                          512,
+                                          0,
+                                          0,
+                                          0,
+                                          0};
     }
     cmd = MoveVis_EmitCall(cmd, D().vortexMaterial);
     Gfx_Put(&cmd, 0xFA000000u, Game::Rgba(v.primR, v.primG, v.primB, 200));

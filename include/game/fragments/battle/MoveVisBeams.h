@@ -90,29 +90,32 @@ typedef struct MoveVisBeamData {
 extern MoveVisBeamData gMoveVisBeamData;
 
 void MoveVis_ResetTubes(void);
-void MoveVis_SpawnTube(int32_t growFrames, uint32_t texture0, uint32_t texture1, int32_t speed0s, int32_t speed0t,
-                       int32_t shift0s, float x, float y, float z, float spin, float growth, float ringRadius,
-                       float maxRadius, int32_t shift0t, int32_t speed1s, int32_t speed1t, int32_t shift1s,
-                       int32_t shift1t, const uint32_t* combineCycle1, const uint32_t* combineCycle2, uint8_t primR,
-                       uint8_t primG, uint8_t primB, uint8_t primA, uint8_t primLod, uint8_t envR, uint8_t envG,
-                       uint8_t envB, uint8_t envA, uint8_t glowR, uint8_t glowG, uint8_t glowB, uint8_t glowA);
+void MoveVis_SpawnTube(int32_t growFrames, uint32_t texture0, uint32_t texture1, int32_t speed0s,
+                       int32_t speed0t, int32_t shift0s, float x, float y, float z, float spin, float growth,
+                       float ringRadius, float maxRadius, int32_t shift0t, int32_t speed1s, int32_t speed1t,
+                       int32_t shift1s, int32_t shift1t, const uint32_t* combineCycle1,
+                       const uint32_t* combineCycle2, uint8_t primR, uint8_t primG, uint8_t primB,
+                       uint8_t primA, uint8_t primLod, uint8_t envR, uint8_t envG, uint8_t envB, uint8_t envA,
+                       uint8_t glowR, uint8_t glowG, uint8_t glowB, uint8_t glowA);
 int32_t MoveVis_UpdateTubes(void);
 DisplayCommand* MoveVis_DrawTubes(DisplayCommand* cmd);
 
 void MoveVis_ResetBeams(void);
-void MoveVis_SpawnBeam(int32_t facing, uint8_t primR, uint8_t primG, uint8_t primB, uint8_t primA, uint8_t primLod,
-                       float x, float y, float z, float vx, float vy, float vz, float spin, float size, uint8_t envR,
-                       uint8_t envG, uint8_t envB, uint8_t envA, float maxSize, int32_t lifetime, uint32_t texture0,
-                       uint32_t texture1, int32_t speed0s, int32_t speed0t, int32_t shift0s, int32_t shift0t,
-                       int32_t speed1s, int32_t speed1t, int32_t shift1s, int32_t shift1t,
-                       const uint32_t* combineCycle1, const uint32_t* combineCycle2);
+void MoveVis_SpawnBeam(int32_t facing, uint8_t primR, uint8_t primG, uint8_t primB, uint8_t primA,
+                       uint8_t primLod, float x, float y, float z, float vx, float vy, float vz, float spin,
+                       float size, uint8_t envR, uint8_t envG, uint8_t envB, uint8_t envA, float maxSize,
+                       int32_t lifetime, uint32_t texture0, uint32_t texture1, int32_t speed0s,
+                       int32_t speed0t, int32_t shift0s, int32_t shift0t, int32_t speed1s, int32_t speed1t,
+                       int32_t shift1s, int32_t shift1t, const uint32_t* combineCycle1,
+                       const uint32_t* combineCycle2);
 int32_t MoveVis_UpdateBeams(void);
 void MoveVis_StepBeam(MoveVisBeam* beam);
 DisplayCommand* MoveVis_DrawBeams(DisplayCommand* cmd);
 
 DisplayCommand* MoveVis_EmitTwoTileMaterial(DisplayCommand* cmd, const MoveVisTwoTile* record);
-DisplayCommand* MoveVis_DrawGlowBand(DisplayCommand* cmd, const float* from, const float* to, const float* eye,
-                                     uint8_t r, uint8_t g, uint8_t b, float halfWidth, uint8_t a);
+DisplayCommand* MoveVis_DrawGlowBand(DisplayCommand* cmd, const float* from, const float* to,
+                                     const float* eye, uint8_t r, uint8_t g, uint8_t b, float halfWidth,
+                                     uint8_t a);
 void MoveVis_BeamSide(int32_t mode, const float* velocity, const float* position, float* out, float size);
 void MoveVis_TubeOffset(float out[3], float angle, float radius);
 void MoveVis_BeamOffset(float out[3], float angle, float radius);

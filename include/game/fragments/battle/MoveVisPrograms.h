@@ -162,6 +162,15 @@ DisplayCommand* MoveVis_EmitTri2(DisplayCommand* cmd, int a, int b, int c, int d
 DisplayCommand* MoveVis_EmitTri1(DisplayCommand* cmd, int a, int b, int c);
 /* A call of a material list; nothing when the list is not there. */
 DisplayCommand* MoveVis_EmitCall(DisplayCommand* cmd, const DisplayCommand* list);
+/* The four one-vertex loads of grid cell (i, j) (rows of `side` vertices) into slots 0-3: (i, j),
+ * (i, j + 1), (i + 1, j), (i + 1, j + 1). */
+DisplayCommand* MoveVis_EmitCellLoads(DisplayCommand* cmd, const GfxVertex* grid, int side, int i, int j);
+/* A texture loaded as one block into tile 7 and drawn from tile 0 (or the pool's tile word). */
+typedef struct MoveVisBlockTexture {
+    uint64_t image, loadTile, loadTileWord, block, drawTile, drawTileWord;
+} MoveVisBlockTexture;
+DisplayCommand* MoveVis_EmitBlockTexture(DisplayCommand* cmd, const MoveVisBlockTexture* t,
+                                         const void* texture);
 /* (0, 0, r) turned by a radians about the x axis, as the console's matrix routines do it. */
 void MoveVis_TurnAboutX(float out[3], float a, float r);
 
@@ -169,8 +178,8 @@ void MoveVis_TurnAboutX(float out[3], float a, float r);
  * resident data, zeros until the data images are lifted. */
 extern float gPlaceFacingPitchScale[2];
 void Mtx_PlaceFacing(FixedMatrix* m, float px, float py, float pz, float tx, float ty, float tz);
-void MeshFx_CrossParts(float* outX, float* outY, float* outZ, float ax, float ay, float az, float bx, float by,
-                       float bz);
+void MeshFx_CrossParts(float* outX, float* outY, float* outZ, float ax, float ay, float az, float bx,
+                       float by, float bz);
 /* Length 0 is taken as 1. */
 void Vec3f_NormalizeParts(float* x, float* y, float* z);
 float MeshFx_AbsF(float x);

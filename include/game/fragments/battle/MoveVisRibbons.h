@@ -70,17 +70,18 @@ typedef struct MoveVisRibbonData {
 extern MoveVisRibbonData gMoveVisRibbonData;
 
 int16_t MoveVis_ResetRibbons(void);
-void MoveVis_SpawnRibbon(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x,
-                         float y, float z, float vx, float vy, float vz, float spin, float width, float maxWidth);
+void MoveVis_SpawnRibbon(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime,
+                         float x, float y, float z, float vx, float vy, float vz, float spin, float width,
+                         float maxWidth);
 void MoveVis_SpawnRibbonWaveVel1(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, uint8_t envR,
-                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x, float y,
-                                 float z, float vx, float vy, float vz, float spin, float width);
+                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x,
+                                 float y, float z, float vx, float vy, float vz, float spin, float width);
 void MoveVis_SpawnRibbonWaveVel2(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, uint8_t envR,
-                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x, float y,
-                                 float z, float vx, float vy, float vz, float spin, float width);
+                                 uint8_t envG, uint8_t envB, float maxWidth, int32_t lifetime, float x,
+                                 float y, float z, float vx, float vy, float vz, float spin, float width);
 void MoveVis_SpawnRibbonWavePos(int32_t type, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, float maxWidth,
-                                int32_t lifetime, float x, float y, float z, float vx, float vy, float vz, float spin,
-                                float width);
+                                int32_t lifetime, float x, float y, float z, float vx, float vy, float vz,
+                                float spin, float width);
 /* -1 when no ribbon was stepped. */
 int32_t MoveVis_UpdateRibbons(void);
 DisplayCommand* MoveVis_DrawRibbons(DisplayCommand* cmd);

@@ -73,17 +73,18 @@ void MoveVis_ResetSpirals2(void);
 void MoveVis_ResetSpirals3(void);
 void MoveVis_ResetSpirals4(void);
 void MoveVis_ResetSpirals5(void);
-void MoveVis_SpawnSpiral1(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin);
-void MoveVis_SpawnSpiral2(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin, float width, float maxWidth);
-void MoveVis_SpawnSpiral3(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin, float width, float maxWidth);
-void MoveVis_SpawnSpiral4(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y, float z,
-                          float vx, float vy, float vz, float spin, float width, float maxWidth);
+void MoveVis_SpawnSpiral1(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin);
+void MoveVis_SpawnSpiral2(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin, float width, float maxWidth);
+void MoveVis_SpawnSpiral3(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin, float width, float maxWidth);
+void MoveVis_SpawnSpiral4(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, float x, float y,
+                          float z, float vx, float vy, float vz, float spin, float width, float maxWidth);
 /* mode: the mode the spiral starts in (the programs give 0, orbiting). */
-void MoveVis_SpawnSpiral5(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, int32_t mode, float x,
-                          float y, float z, float vx, float vy, float vz, float spin, float width, float maxWidth);
+void MoveVis_SpawnSpiral5(uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, int32_t lifetime, int32_t mode,
+                          float x, float y, float z, float vx, float vy, float vz, float spin, float width,
+                          float maxWidth);
 void MoveVis_StepSpiral1(MoveVisSpiral* s);
 void MoveVis_StepSpiral2(MoveVisSpiral* s);
 void MoveVis_StepSpiral3(MoveVisSpiral* s);

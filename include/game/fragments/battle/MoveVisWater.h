@@ -72,8 +72,8 @@ float MoveVis_WaterHeightAt(float* outSlope, float x, float z);
 int32_t MoveVis_StepWater(void);
 void MoveVis_SetWaterMark(uint16_t value);
 
-void MoveVis_StartVortex(uint8_t r, uint8_t g, uint8_t b, uint8_t envR, uint8_t envG, uint8_t envB, float x, float y,
-                         float z, float scale);
+void MoveVis_StartVortex(uint8_t r, uint8_t g, uint8_t b, uint8_t envR, uint8_t envG, uint8_t envB, float x,
+                         float y, float z, float scale);
 float MoveVis_VortexShrink(void);
 int32_t MoveVis_StepVortex(int32_t useMovePoint);
 DisplayCommand* MoveVis_DrawVortex(DisplayCommand* cmd);

@@ -225,7 +225,8 @@ TEST_F(MoveVisPools, WaterHeightReadsCornersAndClampsOutsidePoints) {
     EXPECT_FLOAT_EQ(MoveVis_WaterHeightAt(nullptr, p[3][4].x, p[3][4].z), 50.0f);
     EXPECT_FLOAT_EQ(MoveVis_WaterHeightAt(nullptr, p[4][4].x, p[4][4].z), 0.0f);
     p[14][4].y = p[15][4].y = p[14][5].y = p[15][5].y = 20.0f;
-    EXPECT_FLOAT_EQ(MoveVis_WaterHeightAt(nullptr, 9000.0f, p[14][4].z - 50.0f), 20.0f) << "row clamped to 14";
+    EXPECT_FLOAT_EQ(MoveVis_WaterHeightAt(nullptr, 9000.0f, p[14][4].z - 50.0f), 20.0f)
+        << "row clamped to 14";
     p[0][0].y = p[1][0].y = p[0][1].y = p[1][1].y = 7.0f;
     EXPECT_FLOAT_EQ(MoveVis_WaterHeightAt(nullptr, -9000.0f, -9000.0f), 7.0f) << "both clamped to 0";
 }

@@ -56,7 +56,8 @@ TEST_F(MoveVisPrograms, TypeTwoPointSlowsToOneAndStaysAboveGround) {
         vx.push_back(head.vx);
         EXPECT_GE(head.y, 0.0f);
         if (i == 4) {
-            EXPECT_FLOAT_EQ(gMoveVisRibbons[0].points[19].x, -100.0f) << "a waiting point sits at the user's origin";
+            EXPECT_FLOAT_EQ(gMoveVisRibbons[0].points[19].x, -100.0f)
+                << "a waiting point sits at the user's origin";
         }
     }
     EXPECT_NEAR(vx[0], 2.9f, 1e-5f);
@@ -95,7 +96,7 @@ TEST_F(MoveVisPrograms, RibbonDrawsItsCrossSection) {
         int loads, pairs, backPasses, singles;
     };
     const Case cases[] = {
-        {0, 19, 19, 0, 0}, {2, 19, 19, 0, 0}, {1, 38, 114, 19, 0},
+        {0, 19, 19, 0, 0},   {2, 19, 19, 0, 0},   {1, 38, 114, 19, 0},
         {3, 38, 114, 19, 0}, {4, 38, 228, 19, 0}, {5, 39, 343, 19, 1},
     };
     for (const Case& c : cases) {
@@ -176,8 +177,8 @@ TEST_F(MoveVisPrograms, TubeRingsReachTheTargetAfterGrowFrames) {
             ++age;
         }
         EXPECT_NEAR(gMoveVisTubes[0].rings[9].x, -100.0f + 300.0f * c.share, 1e-3f) << c.age;
-        EXPECT_NEAR(gMoveVisTubes[0].rings[3].x, -100.0f + 300.0f * (c.age >= 20 ? 3.0f / 9.0f : 3.0f * c.age / 171.0f),
-                    1e-3f)
+        EXPECT_NEAR(gMoveVisTubes[0].rings[3].x,
+                    -100.0f + 300.0f * (c.age >= 20 ? 3.0f / 9.0f : 3.0f * c.age / 171.0f), 1e-3f)
             << c.age;
     }
     EXPECT_EQ(gMoveVisTubes[1].active, 0) << "a single tube";
@@ -222,7 +223,7 @@ TEST_F(MoveVisPrograms, StageFlagFadesTheTubeOutAndEndsIt) {
     EXPECT_EQ(alphas[14 - 1], 150); // age 54
     EXPECT_EQ(alphas[15 - 1], 150); // age 55
     EXPECT_EQ(alphas[16 - 1], static_cast<int>(150.0f * (1.0f - 0.07f)));
-    EXPECT_EQ(alphas[30 - 1], 0);   // age 70
+    EXPECT_EQ(alphas[30 - 1], 0); // age 70
 }
 
 TEST_F(MoveVisPrograms, TwoTileMaterialPlacesBothTilesAtTheirScroll) {
@@ -249,8 +250,8 @@ TEST_F(MoveVisPrograms, TwoTileMaterialPlacesBothTilesAtTheirScroll) {
 }
 
 TEST_F(MoveVisPrograms, BeamPointsLeaveTheUserTwoFramesApart) {
-    MoveVis_SpawnBeam(0, 255, 255, 255, 255, 0, -100, 30, 0, 12, 0, 0, 0.4f, 2, 0, 0, 0, 0, 20, 60, 25, 25, 0, 10, 0,
-                      13, 0, 0, 0, 0, nullptr, nullptr);
+    MoveVis_SpawnBeam(0, 255, 255, 255, 255, 0, -100, 30, 0, 12, 0, 0, 0.4f, 2, 0, 0, 0, 0, 20, 60, 25, 25, 0,
+                      10, 0, 13, 0, 0, 0, 0, nullptr, nullptr);
     MoveVisBeam& b = gMoveVisBeams.beams[0];
     for (int frame = 1; frame <= 10; ++frame) {
         ASSERT_EQ(MoveVis_UpdateBeams(), 0);
@@ -258,7 +259,8 @@ TEST_F(MoveVisPrograms, BeamPointsLeaveTheUserTwoFramesApart) {
             // Waits 2k steps, then flies.
             const int flown = frame - 2 * k;
             if (flown > 0) {
-                EXPECT_FLOAT_EQ(b.points[k].x, -100.0f + 12.0f * static_cast<float>(flown)) << frame << " " << k;
+                EXPECT_FLOAT_EQ(b.points[k].x, -100.0f + 12.0f * static_cast<float>(flown))
+                    << frame << " " << k;
             } else {
                 EXPECT_FLOAT_EQ(b.points[k].x, -100.0f) << frame << " " << k;
                 EXPECT_LE(std::fabs(b.points[k].z), 10.0f);
@@ -288,8 +290,8 @@ TEST_F(MoveVisPrograms, BeamStreamWritesThePredictionLogWhenAsked) {
     unsigned slot = 9;
     int tick = 0;
     unsigned phase = 0, origin = 0;
-    ASSERT_EQ(std::sscanf(lines[0].c_str(), "PRED frame=%llu slot=%u tick=%d phase=%08x origin=%08x", &frame, &slot,
-                          &tick, &phase, &origin),
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "PRED frame=%llu slot=%u tick=%d phase=%08x origin=%08x", &frame,
+                          &slot, &tick, &phase, &origin),
               5)
         << lines[0];
     EXPECT_EQ(slot, 0u);
