@@ -252,11 +252,12 @@ void Mtx_PlaceFacing(FixedMatrix* m, float px, float py, float pz, float tx, flo
     const float dx = tx - px;
     const float dz = tz - pz;
     const float horizontal = std::sqrt(dx * dx + dz * dz);
-    const float scale =
-        gPlaceFacingPitchScale[1] != 0.0f ? gPlaceFacingPitchScale[0] / gPlaceFacingPitchScale[1] : 0.0f;
-    const float yaw = static_cast<float>(Math_Atan2S(-dz, dx)) * scale;
+    const float* c = gPlaceFacingPitchScale;
+    const float yaw = static_cast<float>(Math_Atan2S(-dz, dx)) * 360.0f / 65536.0f;
     const float pitch =
-        static_cast<float>(static_cast<std::int16_t>(Math_Atan2S(-(ty - py), horizontal))) * scale;
+        c[1] != 0.0f
+            ? static_cast<float>(static_cast<std::int16_t>(Math_Atan2S(-(ty - py), horizontal))) * c[0] / c[1]
+            : 0.0f;
     FloatMatrix turn;
     FloatMatrix about;
     FloatMatrix both;

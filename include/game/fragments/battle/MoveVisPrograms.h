@@ -174,8 +174,8 @@ DisplayCommand* MoveVis_EmitBlockTexture(DisplayCommand* cmd, const MoveVisBlock
 /* (0, 0, r) turned by a radians about the x axis, as the console's matrix routines do it. */
 void MoveVis_TurnAboutX(float out[3], float a, float r);
 
-/* The pitch of the placement matrix is the angle of the arctangent times scale[0] / scale[1]:
- * resident data, zeros until the data images are lifted. */
+/* The pitch of the placement matrix, in degrees, is the 16-bit angle of the arctangent times
+ * scale[0] / scale[1]: resident data, zeros until the data images are lifted. */
 extern float gPlaceFacingPitchScale[2];
 void Mtx_PlaceFacing(FixedMatrix* m, float px, float py, float pz, float tx, float ty, float tz);
 void MeshFx_CrossParts(float* outX, float* outY, float* outZ, float ax, float ay, float az, float bx,

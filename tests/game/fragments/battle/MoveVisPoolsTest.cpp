@@ -266,6 +266,40 @@ TEST_F(MoveVisPools, WaterAlphaArrivesOneFrameLateAndSparesTheBorder) {
     EXPECT_EQ(state.limit, 30000u);
 }
 
+TEST_F(MoveVisPools, WaterAboveTheTopOfTheViewAddsTheCoverQuad) {
+    SceneCamera camera{};
+    camera.eye = Vec3f{0, 200, -600};
+    camera.target = Vec3f{0, 50, 0};
+    camera.up = Vec3f{0, 1, 0};
+    camera.persp.fov = 30.0f;
+    camera.persp.aspect = 1.333f;
+    camera.persp.nearZ = 100.0f;
+    gBattleScene.mainCamera = &camera;
+    gMoveVisWaterData.angleFactor = 1.0f;
+    gMoveVisWaterData.widthFactor = 1.0f;
+    gMoveVisWaterData.coverScale = 0.1f;
+    Start(MOVEVIS_ROW_WATER);
+    const auto covers = [](const std::vector<DisplayCommand>& out) { return CountOp(out, 0xDA) - 1; };
+    EXPECT_EQ(covers(Frame()), 0) << "low water";
+    for (auto& row : gMoveVisWater.points) {
+        for (MoveVisWaterPoint& q : row) {
+            q.y = 3000.0f;
+        }
+    }
+    const std::vector<DisplayCommand> out = Frame();
+    gMoveVisWaterData = MoveVisWaterData{};
+    gBattleScene.mainCamera = nullptr;
+    ASSERT_EQ(covers(out), 1);
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3].w0, 0xDA380001u);
+    EXPECT_EQ(out[out.size() - 2].w0, 0x01004008u);
+    const auto* quad = reinterpret_cast<const GfxVertex*>(out[out.size() - 2].w1);
+    EXPECT_EQ(quad[0].y, 30000) << "the sample in tenths";
+    EXPECT_EQ(quad[3].s, 992);
+    EXPECT_EQ(quad[3].t, 992);
+    EXPECT_EQ(quad[1].r | quad[1].g | quad[1].b | quad[1].a, 0) << "colour bytes written as 0";
+}
+
 TEST_F(MoveVisPools, VortexLoopsItsClosingPhaseTwentyTimes) {
     Start(MOVEVIS_ROW_VORTEX1);
     std::vector<int> ages;
