@@ -175,7 +175,7 @@ void Sound_SetEffectSource(int32_t index, float distance, float angle) {
     }
     std::uint32_t bits = 0;
     std::memcpy(&bits, &angle, sizeof bits);
-    Visuals_SetBeamLogPhase(bits, kBeamLogOrigin);
+    Port_SetBeamPhase(bits, kBeamLogOrigin);
     const float a = kPi * (angle - 16384.0f) / 32768.0f;
     const auto pan = static_cast<std::int32_t>(std::min(127.0f, 64.0f + 64.0f * port_sinf(a)));
     const auto depth = static_cast<std::int32_t>(std::min(127.0f, 64.0f - 64.0f * port_cosf(a)));

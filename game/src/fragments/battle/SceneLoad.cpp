@@ -17,6 +17,7 @@
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/CameraPrograms.h"
+#include "game/fragments/battle/MoveVisWater.h"
 #include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelLoader.h"
@@ -129,7 +130,8 @@ void SetEffectClock(std::uint32_t value) {
 
 // What the cross-check trace reads of the scene and sets in it.
 const XcheckBattleHooks kTraceHooks = {
-    ActingSide, VisualsMove, EffectClock, SetEffectClock, nullptr, Gfx_UpdateEffectPhases, nullptr, nullptr, nullptr,
+    ActingSide, VisualsMove, EffectClock, SetEffectClock, nullptr, Gfx_UpdateEffectPhases, nullptr, nullptr,
+    MoveVis_WaterTraceState,
 };
 
 void Fail(BattleScene& s, const char* what) {
