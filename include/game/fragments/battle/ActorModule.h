@@ -26,6 +26,11 @@ typedef struct ActorModule {
 extern ActorModule gActorModule;
 extern uint32_t gActorShotWords[ACTOR_SHOT_WORDS];
 
+/* Puts this program's own rows into the actor program table (a table lifted from the overlay's data
+ * is kept: the create command installs them only into an empty table). */
+void ActorProgram_InstallResident(void);
+int32_t ActorProgram_TableIsEmpty(void);
+
 /* 0 create, 1 and 2 one frame, 3 start the battle; anything else nothing. 0. */
 int32_t ActorSys_Command(int32_t command);
 void ActorSys_Update(void);

@@ -1,0 +1,278 @@
+// The actor programs a shown event starts, played frame by frame through the actor module over the
+// test's own animation rows, camera tables and lists: when the battle interface is released, when
+// the picture signals come and what the programs leave the cameras, sounds and visuals.
+
+#include "../../GameFixtures.h"
+
+#include "game/audio/SoundVoices.h"
+#include "game/core/BattleVisuals.h"
+#include "game/fragments/battle/ActorModule.h"
+#include "game/fragments/battle/ActorMovePrograms.h"
+#include "game/fragments/battle/ActorUtilities.h"
+#include "game/fragments/battle/BattleScene.h"
+#include "game/fragments/battle/CameraPrograms.h"
+#include "game/fragments/battle/VisualDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+struct ProgramSeen {
+    int frame;
+    std::uint8_t signals;
+    std::int16_t hold;
+    std::uint8_t phase;
+};
+
+std::vector<ProgramSeen>* sProgramSeen;
+std::vector<std::string>* sProgramHeard;
+
+// Runs last in the actor's frame: what the program left after its routines ran.
+void ProgramObserve(BattleActor* actor) {
+    if (sProgramSeen != nullptr) {
+        sProgramSeen->push_back({actor->frame, gBattleShownEvent->signals, gBattleShownEvent->hold, actor->phase});
+    }
+}
+
+void ProgramHearMove(int32_t move, int32_t species, int32_t variant) {
+    if (sProgramHeard != nullptr) {
+        sProgramHeard->push_back("move " + std::to_string(move) + " " + std::to_string(species) + " " +
+                          std::to_string(variant));
+    }
+}
+
+void ProgramHearEvent(int32_t kind, int32_t argument) {
+    if (sProgramHeard != nullptr) {
+        sProgramHeard->push_back("event " + std::to_string(kind) + " " + std::to_string(argument));
+    }
+}
+
+void ProgramCameraMark(SceneCamera*, void*) {}
+
+// A host-order animation record of n frames.
+struct ProgramAnimRecord {
+    std::uint16_t words[8] = {};
+    explicit ProgramAnimRecord(std::uint16_t frames) { words[5] = frames; }
+};
+
+class ActorPrograms : public ::testing::Test {
+  protected:
+    ActorPrograms() {
+        sProgramSeen = &mSeen;
+        sProgramHeard = &mHeard;
+        Sound_SetMoveSoundListenerForTests(ProgramHearMove);
+        Sound_SetEventSoundListenerForTests(ProgramHearEvent);
+        gBattleShownEvent = &mShown;
+        std::memset(gActorProgramTable, 0, sizeof gActorProgramTable);
+        EXPECT_EQ(ActorSys_Command(0), 0);
+        EXPECT_EQ(Camera_Command(0, &mMain, &mSecond), 0);
+        for (BattleActor* a : gBattleActors) {
+            a->animTable = mTable;
+            a->effectKind = 255;
+            a->body.animRecord = mAnim.words;
+        }
+        gCameraProgramTable[0][0] = ProgramCameraMark;
+    }
+    ~ActorPrograms() override {
+        Sound_SetMoveSoundListenerForTests(nullptr);
+        Sound_SetEventSoundListenerForTests(nullptr);
+        std::memset(gActorProgramTable, 0, sizeof gActorProgramTable);
+        std::memset(gCameraProgramTable, 0, sizeof gCameraProgramTable);
+        std::memset(gCameraMoveShots, 0, sizeof gCameraMoveShots);
+        gActorLists = ActorLists{};
+        BattleScene_Forget();
+        sProgramSeen = nullptr;
+        sProgramHeard = nullptr;
+    }
+
+    BattleActor& A(int side) { return *gBattleActors[side]; }
+    std::uint8_t* Row(int row) { return mTable + row * ACTOR_ANIM_ROW_BYTES; }
+    void Cue(int row, int start, int cue, int end, int hit) {
+        std::uint8_t* r = Row(row);
+        r[0] = 255;
+        r[1] = 255;
+        r[6] = static_cast<std::uint8_t>(start);
+        r[9] = static_cast<std::uint8_t>(cue);
+        r[10] = static_cast<std::uint8_t>(end);
+        r[11] = static_cast<std::uint8_t>(hit);
+    }
+    // Shows the event and starts its program, watched from the actor's last slot.
+    void Show(int side, int kind, int move) {
+        BattleEvent_Post(side, kind, move);
+        ActorSys_DispatchEvent();
+        A(side).routines[ACTOR_SLOTS - 1] = ProgramObserve;
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ActorSys_Update();
+        }
+    }
+    // The frame of the first watched frame whose signals hold the bits; -1 for none.
+    int SignalFrame(std::uint8_t bits) const {
+        for (const ProgramSeen& s : mSeen) {
+            if ((s.signals & bits) == bits) {
+                return s.frame;
+            }
+        }
+        return -1;
+    }
+    // The frame the program released the battle interface in (the watched frame before it counted
+    // up from the reset frame); -1 for none.
+    int EndFrame() const {
+        for (std::size_t i = 1; i < mSeen.size(); ++i) {
+            if (mSeen[i].hold == 0 && mSeen[i - 1].hold != 0) {
+                return mSeen[i - 1].frame + 1;
+            }
+        }
+        return -1;
+    }
+
+    TestHeap mHeap{1024 * 1024};
+    BattleEvent mShown{};
+    SceneCamera mMain{};
+    SceneCamera mSecond{};
+    std::uint8_t mTable[ACTOR_ANIM_TABLE_BYTES] = {};
+    ProgramAnimRecord mAnim{200};
+    std::vector<ProgramSeen> mSeen;
+    std::vector<std::string> mHeard;
+};
+
+TEST_F(ActorPrograms, AnAttackSignalsItsHitAndEndsAtItsEndFrame) {
+    struct Case {
+        int move, end, hit, timedList;
+        int signalAt, endAt;
+    };
+    const std::uint8_t timed[] = {0, 153, 0, 208};
+    const Case cases[] = {
+        {33, 30, 5, 0, 0, 30},   // 30 - 30 < 5: the hit is signalled with the start
+        {33, 60, 5, 0, 5, 60},   // at the hit
+        {153, 60, 5, 1, 35, 60}, // late by 30
+        {153, 20, 5, 1, 5, 20},  // ends too soon for the late signal
+        {208, 80, 5, 1, 59, 80}, // late by 54
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move * 1000 + c.end);
+        mSeen.clear();
+        gActorLists.timedReleaseMoves = {timed, c.timedList != 0 ? 4 : 0};
+        Cue(c.move - 1, 0, 0, c.end, c.hit);
+        mShown.signals = 0;
+        Show(0, 0, c.move);
+        Run(c.end + 10);
+        EXPECT_EQ(SignalFrame(0x01), c.signalAt);
+        EXPECT_EQ(EndFrame(), c.endAt);
+        EXPECT_EQ(A(0).phase, 4);
+    }
+}
+
+TEST_F(ActorPrograms, AnAttackWithEndFrameZeroEndsWhenItsAnimationDoes) {
+    Cue(32, 0, 0, 0, 5);
+    Show(0, 0, 33);
+    Run(12);
+    EXPECT_GT(mShown.hold, 0);
+    A(0).body.animTime = 199 << 16;
+    Run(1);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_EQ(A(0).phase, 4);
+}
+
+// The start frame shifts the cue: the action's frames count from the start frame.
+TEST_F(ActorPrograms, ANegativeHitFrameStartsTheActionEarly) {
+    Cue(32, 4, 0, 44, static_cast<std::uint8_t>(-6));
+    Show(0, 0, 33);
+    Run(3);
+    ASSERT_GE(mSeen.size(), 1u);
+    // The assets came at once: set up in the first frame, which runs from the hit frame.
+    EXPECT_EQ(mSeen[0].frame, -6);
+    EXPECT_EQ(A(0).hitFrame, -10);
+    EXPECT_EQ(A(0).endFrame, 40);
+}
+
+TEST_F(ActorPrograms, WhileTheAssetsLoadTheProgramWaitsWithTheHoldAtMinusOne) {
+    Cue(32, 0, 0, 30, 5);
+    Show(0, 0, 33);
+    A(0).assets.state = 0x40; // sent, not answered
+    Run(20);
+    EXPECT_EQ(mShown.hold, -1);
+    EXPECT_EQ(A(0).phase, 5);
+    EXPECT_EQ(mShown.signals, 0);
+    A(0).assets.state = 0;
+    Run(1);
+    EXPECT_EQ(mShown.hold, 600 - 1) << "set up and counted down in the same frame";
+    EXPECT_EQ(A(0).phase, 0);
+}
+
+TEST_F(ActorPrograms, CameraShot33LeavesCameraOneAlone) {
+    Cue(32, 0, 0, 30, 5);
+    for (const auto& [shot, marked] : {std::pair{33, false}, std::pair{5, true}}) {
+        SCOPED_TRACE(shot);
+        gCameraMoveShots[33][1] = static_cast<std::uint8_t>(shot);
+        CameraProgram_Clear(gCameraPrograms[0]);
+        Show(0, 0, 33);
+        Run(2);
+        EXPECT_EQ(gCameraPrograms[0]->shot, shot);
+        EXPECT_EQ(gCameraPrograms[0]->slots[0].routine == ProgramCameraMark, marked);
+    }
+}
+
+TEST_F(ActorPrograms, TheMoveSoundTakesItsVariantFromThePictureKind) {
+    Cue(32, 0, 0, 30, 5);
+    A(0).shownSpecies = 279;
+    for (const auto& [flags, variant] : {std::pair{1, 2}, std::pair{2, 0}}) {
+        mHeard.clear();
+        mShown.pictureFlags = static_cast<std::uint8_t>(flags);
+        Show(0, 0, 33);
+        Run(10);
+        EXPECT_EQ(mHeard, (std::vector<std::string>{"move 33 300 " + std::to_string(variant)}));
+    }
+    // The plain attack plays move 300, taken as move 1.
+    mHeard.clear();
+    Cue(0, 0, 0, 30, 5);
+    Show(0, 0, 251);
+    Run(10);
+    EXPECT_EQ(mHeard, (std::vector<std::string>{"move 1 300 0"}));
+}
+
+TEST(MoveSounds, MovesOutsideTheTableAndFormsAreTakenAsTheTableSays) {
+    std::vector<std::string> heard;
+    sProgramHeard = &heard;
+    Sound_SetMoveSoundListenerForTests(ProgramHearMove);
+    const std::tuple<int, int> calls[] = {{300, 254}, {0, 1}, {252, 1}, {299, 1}, {251, 278}, {1, 253}};
+    for (const auto& [move, species] : calls) {
+        Sound_PlayMoveSound(move, species, 4, 0);
+    }
+    Sound_SetMoveSoundListenerForTests(nullptr);
+    sProgramHeard = nullptr;
+    EXPECT_EQ(heard, (std::vector<std::string>{"move 1 201 4", "move 251 201 4", "move 1 253 4"}));
+}
+
+TEST_F(ActorPrograms, TheRestMoveSignalsBothBitsAtItsHitAndEnds) {
+    Cue(155, 0, 0, 40, 8);
+    Show(1, 0, 156);
+    Run(50);
+    EXPECT_EQ(SignalFrame(0x05), 8);
+    EXPECT_EQ(EndFrame(), 40);
+    EXPECT_EQ(A(1).poseFlags & ACTOR_POSE_REST_LOOP, 0);
+    EXPECT_NE(A(1).poseFlags & ACTOR_POSE_REST_FX, 0);
+}
+
+TEST_F(ActorPrograms, TheEventRowOfKind24TakesRow259AndTheShotOfEntry254) {
+    Cue(259, 2, 0, 30, 6);
+    gCameraMoveShots[252][1] = 7;
+    gCameraMoveShots[254][1] = 9;
+    Show(0, 24, 13);
+    Run(40);
+    EXPECT_EQ(gCameraPrograms[0]->shot, 9);
+    EXPECT_EQ(SignalFrame(0x01), 6);
+    EXPECT_EQ(EndFrame(), 30);
+    EXPECT_EQ(A(0).phase, 1);
+}
+
+} // namespace
+} // namespace KorvaneTest
