@@ -41,24 +41,8 @@ void BeginVisual(BattleActor* actor, std::int32_t id) {
     Actor_RequestVisual(actor, id);
 }
 
-void Announce(BattleActor* actor, std::int32_t move, std::int32_t kind) {
-    Announcer_OnBattleVisual(Actor_Side(actor), move, actor->body.species, kind);
-}
-
-void MoveSound(BattleActor* actor, std::int32_t move, std::int32_t variant, std::int32_t argument = 0) {
-    Sound_PlayMoveSound(move, actor->shownSpecies, variant, argument);
-}
-
 void QueueMove(BattleActor* actor) {
     BattleVis_QueueMoveVisual(actor->moveId, actor, Actor_Opponent(actor));
-}
-
-void StartEffect(BattleActor* actor) {
-    ActorEffect_Start(actor, actor->effectKind);
-}
-
-void StepEffect(BattleActor* actor) {
-    ActorEffect_Step(actor, actor->effectKind);
 }
 
 // The end of an action with a cue: at `endFrame`, or with an end frame of 0 when the body
@@ -165,12 +149,6 @@ void SetUpCommon(BattleActor* actor) {
     IdleOpponent(actor);
 }
 
-void ShotWithSet(BattleActor* actor, std::int32_t shot, std::int32_t set) {
-    if (!KeepsCamera()) {
-        Camera_SetShot1(static_cast<std::uint32_t>(shot));
-        Camera_SetRoutineSet1(actor, set);
-    }
-}
 
 std::int32_t FrameFromStart(const BattleActor* actor) {
     return actor->endFrame == 0 ? actor->startFrame - 1 : actor->startFrame;

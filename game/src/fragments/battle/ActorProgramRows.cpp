@@ -3,6 +3,7 @@
 
 #include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/ActorMovePrograms.h"
+#include "game/fragments/battle/ActorReactionPrograms.h"
 
 #include <cstring>
 
@@ -17,12 +18,17 @@ const Row kRows[] = {
     {0, {ActorRoutine_Idle}},
     {1, {ActorRoutine_Settle}},
     {2, {ActorRoutine_BeginMove, ActorRoutine_SetUpMove, ActorRoutine_PlayMove}},
+    {4, {ActorRoutine_BeginReaction, ActorRoutine_SetUpReaction, ActorRoutine_PlayReaction}},
     {6, {ActorRoutine_BeginLift, ActorRoutine_SetUpLift, ActorRoutine_PlayLift}},
     {7, {ActorRoutine_BeginSink, ActorRoutine_SetUpSink, ActorRoutine_PlaySink}},
     {8, {ActorRoutine_BeginCharge, ActorRoutine_SetUpEventRow, ActorRoutine_PlayEventRow}},
+    {9,
+     {ActorRoutine_BeginStatusEvent, ActorRoutine_RequestStatusVisual, ActorRoutine_SetUpStatusEvent,
+      ActorRoutine_PlayStatusEvent}},
     {15, {ActorRoutine_BeginCharge, ActorRoutine_SetUpCharge, ActorRoutine_PlayCharge}},
     {16, {ActorRoutine_BeginSendOut, ActorRoutine_WaitSendOut, ActorRoutine_PlaySendOut}},
     {22, {ActorRoutine_BeginPlain, ActorRoutine_SetUpPlain, ActorRoutine_PlayPlain}},
+    {31, {ActorRoutine_LoadWeatherVisual, ActorRoutine_PlaySpecialEvent}},
 };
 
 } // namespace

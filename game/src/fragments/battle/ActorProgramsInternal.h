@@ -3,6 +3,9 @@
 // Small steps every actor program routine shares: the shown event's signals and hold counter, the
 // side's snapshot, camera 1 and the start of an action's animation.
 
+#include "game/audio/Commentary.h"
+#include "game/audio/SoundVoices.h"
+#include "game/fragments/battle/ActorEffects.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/CameraPrograms.h"
@@ -131,6 +134,39 @@ inline void StartCueAnimation(BattleActor* actor, std::int32_t f, std::int32_t t
 inline void EndAction(BattleActor* actor, std::int32_t nextPhase) {
     actor->phase = static_cast<std::uint8_t>(nextPhase);
     Actor_FinishAction(actor);
+}
+
+inline void Announce(BattleActor* actor, std::int32_t move, std::int32_t kind) {
+    Announcer_OnBattleVisual(Actor_Side(actor), move, actor->body.species, kind);
+}
+
+inline void MoveSound(BattleActor* actor, std::int32_t move, std::int32_t variant, std::int32_t argument = 0) {
+    Sound_PlayMoveSound(move, actor->shownSpecies, variant, argument);
+}
+
+inline void StartEffect(BattleActor* actor) {
+    ActorEffect_Start(actor, actor->effectKind);
+}
+
+inline void StepEffect(BattleActor* actor) {
+    ActorEffect_Step(actor, actor->effectKind);
+}
+
+// A shot and a named routine set for camera 1, unless it is left alone.
+inline void ShotWithSet(BattleActor* actor, std::int32_t shot, std::int32_t set) {
+    if (!KeepsCamera()) {
+        Camera_SetShot1(static_cast<std::uint32_t>(shot));
+        Camera_SetRoutineSet1(actor, set);
+    }
+}
+
+// Entry i of a big-endian list of the overlay's data; 0 past its end.
+inline std::int32_t ListEntry(const ActorList& list, std::int32_t i) {
+    const auto* bytes = static_cast<const std::uint8_t*>(list.list);
+    if (bytes == nullptr || i < 0 || 2 * i + 2 > list.bytes) {
+        return 0;
+    }
+    return static_cast<std::int16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
 }
 
 } // namespace Game::ActorPrograms

@@ -21,6 +21,8 @@ extern "C" {
 
 typedef struct ActorModule {
     uint8_t weatherShown;
+    /* Set once a reaction was shortened because the side's shown hit points reached 0. */
+    uint8_t faintShortened;
     int32_t introPath;
 } ActorModule;
 extern ActorModule gActorModule;

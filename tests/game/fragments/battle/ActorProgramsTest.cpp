@@ -8,6 +8,8 @@
 #include "game/core/BattleVisuals.h"
 #include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/ActorMovePrograms.h"
+#include "game/fragments/battle/ActorReactionPrograms.h"
+#include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/CameraPrograms.h"
@@ -79,6 +81,7 @@ class ActorPrograms : public ::testing::Test {
             a->body.animRecord = mAnim.words;
         }
         gCameraProgramTable[0][0] = ProgramCameraMark;
+        gBattle.shown[0].hp = gBattle.shown[1].hp = 100.0f;
     }
     ~ActorPrograms() override {
         Sound_SetMoveSoundListenerForTests(nullptr);
@@ -87,6 +90,7 @@ class ActorPrograms : public ::testing::Test {
         std::memset(gCameraProgramTable, 0, sizeof gCameraProgramTable);
         std::memset(gCameraMoveShots, 0, sizeof gCameraMoveShots);
         gActorLists = ActorLists{};
+        gBattle.shown[0].hp = gBattle.shown[1].hp = 0.0f;
         BattleScene_Forget();
         sProgramSeen = nullptr;
         sProgramHeard = nullptr;
@@ -272,6 +276,130 @@ TEST_F(ActorPrograms, TheEventRowOfKind24TakesRow259AndTheShotOfEntry254) {
     EXPECT_EQ(SignalFrame(0x01), 6);
     EXPECT_EQ(EndFrame(), 30);
     EXPECT_EQ(A(0).phase, 1);
+}
+
+TEST_F(ActorPrograms, AReactionIsLengthenedForItsCueByItsKindsRule) {
+    struct Case {
+        int kind, frames, cue, flags, end;
+    };
+    const Case cases[] = {
+        {12, 60, 50, 0x10, 90}, // L40: 60 - 50 <= 39
+        {12, 60, 20, 0x10, 60},
+        {12, 60, 50, 0x00, 60}, // only with picture flag bit 4
+        {13, 60, 25, 0x10, 65}, // L21 from cue 21
+        {13, 60, 20, 0x10, 60},
+        {16, 60, 31, 0x10, 71}, // L31 from cue 31
+        {16, 60, 30, 0x10, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.cue));
+        ProgramAnimRecord anim(static_cast<std::uint16_t>(c.frames));
+        A(1).body.animRecord = anim.words;
+        const int move = c.kind == 16 ? 1 : 33; // kind 16 shows the row of move 1
+        Row(move - 1)[8] = static_cast<std::uint8_t>(c.cue);
+        Row(move - 1)[7] = 5;
+        mShown.pictureFlags = static_cast<std::uint8_t>(c.flags);
+        Show(1, c.kind, 33);
+        Run(1);
+        EXPECT_EQ(A(1).endFrame, c.end);
+        A(1).body.animRecord = mAnim.words;
+    }
+}
+
+TEST_F(ActorPrograms, AReactionEndsFiftyFramesAfterTheShownHitPointsReachZero) {
+    for (const auto& [faintAt, endAt] : {std::pair{20, 70}, std::pair{-1, 120}}) {
+        SCOPED_TRACE(faintAt);
+        mSeen.clear();
+        gBattle.shown[1].hp = 100.0f;
+        ProgramAnimRecord anim(120);
+        A(1).body.animRecord = anim.words;
+        Row(32)[7] = 5;
+        Show(1, 12, 33);
+        Run(1);
+        for (int i = 0; i < 200 && A(1).phase == 0; ++i) {
+            if (A(1).frame == faintAt) {
+                gBattle.shown[1].hp = 0.0f;
+            }
+            Run(1);
+        }
+        EXPECT_EQ(EndFrame(), endAt);
+        EXPECT_EQ(A(1).frame, 300 + 1);
+        A(1).body.animRecord = mAnim.words;
+    }
+}
+
+TEST_F(ActorPrograms, AReactionEndingAtFrame15KeepsItsPoses) {
+    for (const auto& [frames, kept] : {std::pair{15, 3}, std::pair{16, 0}}) {
+        SCOPED_TRACE(frames);
+        ProgramAnimRecord anim(static_cast<std::uint16_t>(frames));
+        A(1).body.animRecord = anim.words;
+        Row(32)[7] = 5;
+        Show(1, 12, 33);
+        Run(1);
+        A(1).poseFlags |= ACTOR_POSE_REST_LOOP | ACTOR_POSE_STATUS32;
+        Run(frames + 2);
+        EXPECT_EQ(A(1).phase, 1);
+        EXPECT_EQ(A(1).poseFlags & 3, kept);
+        A(1).body.animRecord = mAnim.words;
+    }
+}
+
+TEST_F(ActorPrograms, AStatusEventSignalsAtFrame2WithItsSoundAndEndsAtFrame71) {
+    struct Case {
+        int kind;
+        std::uint16_t displayFlags;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {6, 0, {"event 24 0"}},
+        {63, 0, {"event 14 0"}},
+        {69, 0, {"event 30 0"}},
+        {69, BATTLE_SHOW_UNDERGROUND, {}},
+        {86, 0, {"event 295 0"}},
+        {89, 0, {"event 47 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        mSeen.clear();
+        mHeard.clear();
+        mShown.signals = 0;
+        mShown.snapshots[0].displayFlags = c.displayFlags;
+        Show(0, c.kind, 0);
+        Run(80);
+        EXPECT_EQ(mHeard, c.heard);
+        EXPECT_EQ(SignalFrame(0x05), 2);
+        EXPECT_EQ(EndFrame(), 71);
+    }
+}
+
+TEST_F(ActorPrograms, ASpecialEventOnABlockedSideShowsNothing) {
+    struct Case {
+        int kind;
+        std::uint16_t status, hp;
+        bool blocked;
+        std::int16_t hold; // when not blocked
+    };
+    const Case cases[] = {
+        {95, 32, 50, true, 0},   {95, 0, 0, true, 0},     {95, 7, 50, false, 0}, // status 7: row 0, released
+        {95, 0, 50, false, 44},  {96, 32, 50, false, 60}, {98, 7, 50, true, 0},
+        {92, 32, 0, false, 299},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.status) + "/" + std::to_string(c.hp));
+        mShown.snapshots[1].status = c.status;
+        mShown.snapshots[1].hp = c.hp;
+        Show(1, c.kind, 0);
+        A(1).routines[ACTOR_SLOTS - 1] = Actor_NoOp;
+        Run(1);
+        if (c.blocked) {
+            EXPECT_EQ(mShown.hold, 0);
+            EXPECT_EQ(A(1).routines[1], Actor_NoOp) << "the routine ended";
+            EXPECT_EQ(A(1).routines[0], Actor_NoOp);
+        } else {
+            EXPECT_EQ(mShown.hold, c.hold);
+            EXPECT_NE(A(1).routines[0], Actor_NoOp) << "the actor got its next program";
+        }
+    }
 }
 
 } // namespace
