@@ -179,6 +179,11 @@ typedef struct ActorLists {
     /* The four shots of move 193's reaction; the intro shots of event kinds 95 (0..6) and 96 (8..13). */
     ActorList move193Shots;
     ActorList introShots;
+    /* The shot words the row-253 and recall events draw from (three and four), and the change's two
+     * pairs of shot bytes (high, low). */
+    ActorList threeShots;
+    ActorList fourShots;
+    const uint8_t* changeShotPairs;
 } ActorLists;
 extern ActorLists gActorLists;
 

@@ -6,6 +6,7 @@
 
 #include "game/audio/SoundVoices.h"
 #include "game/core/BattleVisuals.h"
+#include "game/fragments/battle/ActorEventRoutines.h"
 #include "game/fragments/battle/ActorModule.h"
 #include "game/fragments/battle/ActorMovePrograms.h"
 #include "game/fragments/battle/ActorReactionPrograms.h"
@@ -399,6 +400,57 @@ TEST_F(ActorPrograms, ASpecialEventOnABlockedSideShowsNothing) {
             EXPECT_EQ(mShown.hold, c.hold);
             EXPECT_NE(A(1).routines[0], Actor_NoOp) << "the actor got its next program";
         }
+    }
+}
+
+TEST_F(ActorPrograms, TheTellingOfKinds48To54PlaysItsVariantsSound) {
+    const int sounds[7] = {28, 26, 27, 42, 26, 41, 23};
+    for (int kind = 48; kind <= 54; ++kind) {
+        SCOPED_TRACE(kind);
+        mSeen.clear();
+        mHeard.clear();
+        mShown.signals = 0;
+        Show(0, kind, 0);
+        Run(70);
+        EXPECT_EQ(mHeard, (std::vector<std::string>{"event " + std::to_string(sounds[kind - 48]) + " 0"}));
+        EXPECT_EQ(SignalFrame(0x05), 2);
+        EXPECT_EQ(EndFrame(), 51);
+    }
+}
+
+TEST_F(ActorPrograms, AHitEventHoldsTheInterfaceForItsKindsLength) {
+    struct Case {
+        int kind, hold, end;
+    };
+    const Case cases[] = {{2, 62, 60}, {3, 62, 60}, {7, 37, 35}, {8, 37, 35}, {9, 37, 35}, {44, 62, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        mSeen.clear();
+        mShown.signals = 0;
+        Show(0, c.kind, 0);
+        Run(c.end + 5);
+        ASSERT_FALSE(mSeen.empty());
+        EXPECT_EQ(mSeen[0].hold, c.hold);
+        EXPECT_EQ(mSeen[0].signals & 0x05, 0x05) << "signalled with the start";
+        EXPECT_EQ(EndFrame(), c.end);
+    }
+}
+
+// The recall ends only at frame 70 with its assets idle: passed while they were busy, the step does
+// not happen and only the hold's countdown releases the interface.
+TEST_F(ActorPrograms, ATimedStepPassedWhileTheAssetsWereBusyDoesNotHappen) {
+    for (const bool busyAt70 : {false, true}) {
+        SCOPED_TRACE(busyAt70);
+        mSeen.clear();
+        Show(0, 31, 0);
+        for (int i = 0; i < 100; ++i) {
+            if (busyAt70) {
+                A(0).assets.state = A(0).frame >= 65 && A(0).frame <= 75 ? 0x40 : 0;
+            }
+            Run(1);
+        }
+        EXPECT_EQ(EndFrame(), busyAt70 ? -1 : 70);
+        EXPECT_EQ(A(0).routines[2] == &ActorRoutine_RecallEnd, busyAt70);
     }
 }
 
