@@ -1057,6 +1057,351 @@ void ActorRoutine_Change(BattleActor* actor) {
     }
 }
 
+// ---- Split views and pairs ---------------------------------------------------------------------
+
+void Actor_SweepCameraA(CameraProgram* program, BattleActor* actor, int32_t k) {
+    const BattleActor* first = gBattleActors[0];
+    if (program == nullptr || actor == nullptr || first == nullptr) {
+        return;
+    }
+    const std::int32_t t = first->frame;
+    program->shot = 0;
+    if (t == 1) {
+        Camera_SetOrbitFromShot(program, actor, program->shot, actor->body.rotation.y);
+    }
+    if (k == t + 35) {
+        program->followRate = 0.0f;
+    }
+    if (t >= k - 35) {
+        Camera_SweepOrbitB(program->view, actor, 7281, 75.0f, 30.0f, 0.5f);
+    } else {
+        Camera_SweepOrbitB(program->view, actor, 0, 50.0f, 70.0f, 0.0f);
+    }
+}
+
+void Actor_SweepCameraB(CameraProgram* program, BattleActor* actor, int32_t k) {
+    const BattleActor* first = gBattleActors[0];
+    if (program == nullptr || actor == nullptr || first == nullptr) {
+        return;
+    }
+    const std::int32_t t = first->frame;
+    program->shot = 0;
+    if (t == 1) {
+        Camera_SetOrbitFromShot(program, actor, program->shot, actor->body.rotation.y);
+        program->orbitPitch = 0;
+    }
+    if (k == t) {
+        program->followRate = 0.0f;
+    }
+    if (t >= k) {
+        Camera_SweepOrbitA(program->view, actor, 7281, 80.0f, 30.0f, 0.5f);
+    } else {
+        Camera_SweepOrbitA(program->view, actor, 0, 50.0f, 30.0f, 0.0f);
+    }
+}
+
+void ActorRoutine_SplitStart(BattleActor* actor) {
+    if (gBattleActors[1] != nullptr) {
+        Actor_ClearRoutines(gBattleActors[1]);
+    }
+    actor->frame = 0;
+    actor->phase = 0;
+    Hold(800);
+    RemoveSelf(actor);
+}
+
+static void SplitSetUp(BattleActor* actor, bool longPath) {
+    BattleActor* first = gBattleActors[0];
+    BattleActor* second = gBattleActors[1];
+    if (first == nullptr || second == nullptr) {
+        RemoveSelf(actor);
+        return;
+    }
+    Actor_PlayRow(first, 252);
+    Sound_AnnounceSpecies(first->body.species, 4);
+    Actor_PlayRow(second, ACTOR_ROW_IDLE);
+    first->frame2 = second->frame2 = 0;
+    first->phase = 1;
+    Camera0(actor, 0);
+    if (CameraProgram* two = gCameraPrograms[1]) {
+        if (longPath) {
+            Camera_LoadIntroPath(4);
+            Camera_StartIntroPath(two->view, second);
+        } else {
+            two->shot = 0;
+            Camera_AimSide(two->view, second, 0);
+        }
+    }
+    Actor_ShowBody(actor);
+    actor->body.alpha = 0;
+    second->body.id = 3;
+    Actor_HideWithStatus(second);
+    Signal(kSignalHit);
+    RemoveSelf(actor);
+}
+
+void ActorRoutine_SplitSetUpA(BattleActor* actor) {
+    SplitSetUp(actor, false);
+}
+
+void ActorRoutine_SplitSetUpB(BattleActor* actor) {
+    SplitSetUp(actor, true);
+}
+
+// The second view widens from the right edge by 30 a frame until it fills the screen; 1 when full.
+static bool WidenSecondView(BattleActor* second) {
+    CameraProgram* one = gCameraPrograms[0];
+    CameraProgram* two = gCameraPrograms[1];
+    if (one == nullptr || two == nullptr) {
+        return true;
+    }
+    const auto width = static_cast<std::int16_t>(std::min(two->viewport[2] + 30, 320));
+    CameraProgram_SetViewport(two, static_cast<std::int16_t>(320 - width), 0, width, 240);
+    CameraProgram_SetViewport(one, 0, 0, static_cast<std::int16_t>(320 - width), 240);
+    if (width == 30) {
+        BattleVis_QueueSecondVisual(292, second);
+        ShinySound(second);
+    }
+    if (width < 320) {
+        Camera_ApplyWindows();
+        return false;
+    }
+    return true;
+}
+
+static void SplitView(BattleActor* actor, bool longPath) {
+    BattleActor* first = gBattleActors[0];
+    BattleActor* second = gBattleActors[1];
+    CameraProgram* one = gCameraPrograms[0];
+    CameraProgram* two = gCameraPrograms[1];
+    if (first == nullptr || second == nullptr) {
+        return;
+    }
+    const std::int32_t f = actor->frame;
+    const std::int32_t k = longPath ? 120 : 40;
+    const auto sweep = [&] {
+        longPath ? Actor_SweepCameraB(two, second, k) : Actor_SweepCameraA(two, second, k);
+    };
+    switch (actor->phase) {
+    case 1:
+        if (AnimEnded(first)) {
+            Actor_PlayRow(first, ACTOR_ROW_IDLE);
+            Actor_PlayRowFrom(second, ACTOR_ROW_IDLE, 31);
+            if (one != nullptr && two != nullptr) {
+                CameraProgram_SetViewport(one, 0, 0, 320, 240);
+                CameraProgram_SetViewport(two, 320, 0, 0, 240);
+            }
+            actor->phase = 2;
+            BattleVis_Reset(1);
+            if (!longPath) {
+                Camera_SetProgram1(first, 0);
+                Camera_SetProgram2(second, 0);
+            }
+        }
+        break;
+    case 2:
+        if (!WidenSecondView(second)) {
+            break;
+        }
+        if (longPath) {
+            Actor_HideWithStatus(first);
+            Actor_HideWithStatus(second);
+            Actor_HideWithStatus(second);
+            Camera_ShowSecondOnly();
+            actor->frame = 0;
+            actor->phase = 3;
+            Hold(0);
+            sweep();
+            BattleVis_QueueSecondVisual(299, second);
+            Sound_PlayEventSound(4, 1);
+        } else {
+            CameraProgram_Clear(one);
+            CameraProgram_Clear(two);
+            if (two != nullptr) {
+                two->shot = 0;
+                Camera_AimSide(two->view, second, 0);
+            }
+            Actor_HideWithStatus(second);
+            Camera_ShowSecondOnly();
+            Actor_HideWithStatus(first);
+            Actor_ShowBody(second);
+            second->body.alpha = 0;
+            actor->frame = 0;
+            actor->phase = 3;
+            Hold(0);
+        }
+        break;
+    case 3:
+        Hold(longPath ? 180 : 800);
+        if (!longPath) {
+            actor->frame = 0;
+        }
+        sweep();
+        actor->phase = 4;
+        break;
+    case 4:
+        sweep();
+        if (longPath && f == 107) {
+            ShinySound(second);
+        }
+        if (f == (longPath ? 160 : 40)) {
+            if (longPath) {
+                Actor_ShowBody(second);
+                second->body.alpha = 0;
+                Camera_SetProgram2(second, 0);
+            } else {
+                Camera_SetProgram1(second, 0);
+                Camera_SetProgram2(second, 0);
+                Camera_SetShot1(0);
+            }
+            Actor_PlayRow(second, 252);
+            Sound_AnnounceSpecies(second->body.species, 4);
+            Signal(kSignalHit);
+            Hold(800);
+            actor->phase = 5;
+        }
+        break;
+    case 5:
+        if (AnimEnded(second)) {
+            VisEffect_ReleaseForActor(first);
+            VisEffect_ReleaseForActor(second);
+            actor->frame = 0;
+            Hold(0);
+            actor->phase = 6;
+            Actor_PlayRow(second, ACTOR_ROW_IDLE);
+        }
+        break;
+    default: break;
+    }
+}
+
+void ActorRoutine_SplitViewA(BattleActor* actor) {
+    SplitView(actor, false);
+}
+
+void ActorRoutine_SplitViewB(BattleActor* actor) {
+    SplitView(actor, true);
+}
+
+static void PairStart(BattleActor* actor, bool second) {
+    if (gBattleActors[1] != nullptr) {
+        Actor_ClearRoutines(gBattleActors[1]);
+    }
+    actor->frame = 0;
+    actor->phase = 0;
+    Hold(800);
+    CameraProgram* one = gCameraPrograms[0];
+    CameraProgram* two = gCameraPrograms[1];
+    if (!second) {
+        Actor_RequestVisual(actor, 274);
+        Camera_SplitStacked();
+        CameraProgram_Clear(one);
+        CameraProgram_Clear(two);
+        if (one != nullptr) {
+            Camera_StartIntroPath(one->view, gBattleActors[0]);
+        }
+        if (two != nullptr) {
+            Camera_StartIntroPath(two->view, gBattleActors[1]);
+        }
+    } else {
+        CameraProgram_Clear(one);
+        CameraProgram_Clear(two);
+        Actor_RequestVisual(actor, 298);
+        if (one != nullptr) {
+            Camera_StartIntroPath(one->view, gBattleActors[0]);
+        }
+    }
+    BothActors(Actor_HideWithStatus);
+    RemoveSelf(actor);
+}
+
+void ActorRoutine_PairStartA(BattleActor* actor) {
+    PairStart(actor, false);
+}
+
+void ActorRoutine_PairStartB(BattleActor* actor) {
+    PairStart(actor, true);
+}
+
+static void PairReady(BattleActor* actor, bool second) {
+    if (Actor_TakeAssets(actor) == 0) {
+        return;
+    }
+    if (!second) {
+        BattleVis_QueueSecondVisual(274, actor);
+    }
+    actor->frame = 0;
+    actor->phase = 1;
+    RemoveSelf(actor);
+}
+
+void ActorRoutine_PairReadyA(BattleActor* actor) {
+    PairReady(actor, false);
+}
+
+void ActorRoutine_PairReadyB(BattleActor* actor) {
+    PairReady(actor, true);
+}
+
+void ActorRoutine_PairA(BattleActor* actor) {
+    CameraProgram* one = gCameraPrograms[0];
+    CameraProgram* two = gCameraPrograms[1];
+    const std::int32_t f = actor->frame;
+    const auto sweeps = [&] {
+        Actor_SweepCameraB(one, gBattleActors[0], 120);
+        Actor_SweepCameraB(two, gBattleActors[1], 120);
+    };
+    if (actor->phase == 1) {
+        sweeps();
+        if (f >= 60 && one != nullptr && two != nullptr) {
+            const auto height = static_cast<std::int16_t>(std::min(one->viewport[3] + 4, 240));
+            CameraProgram_SetViewport(one, one->viewport[0], one->viewport[1], one->viewport[2], height);
+            CameraProgram_SetViewport(two, two->viewport[0], height, two->viewport[2],
+                                      static_cast<std::int16_t>(240 - height));
+            Camera_ApplyWindows();
+            if (height == 240) {
+                Camera_ShowMainOnly();
+                actor->phase = 2;
+            }
+        }
+        if (f == 0) {
+            Sound_PlayEventSound(4, 0);
+            Sound_PlayEventSound(4, 1);
+        }
+    } else if (actor->phase == 2) {
+        if (f == 107) {
+            ShinySound(actor);
+        }
+        sweeps();
+        if (f == 160) {
+            Camera_EndSplit();
+            Hold(0);
+            actor->phase = 3;
+        }
+    }
+}
+
+void ActorRoutine_PairB(BattleActor* actor) {
+    const std::int32_t f = actor->frame;
+    if (actor->phase == 1) {
+        Actor_SweepCameraB(gCameraPrograms[0], gBattleActors[0], 220);
+        if (f == 100) {
+            BattleVis_QueueSecondVisual(298, actor);
+            Sound_PlayEventSound(4, Actor_Side(actor));
+            actor->phase = 2;
+        }
+    } else if (actor->phase == 2) {
+        if (f == 207) {
+            ShinySound(actor);
+        }
+        Actor_SweepCameraB(gCameraPrograms[0], gBattleActors[0], 220);
+        if (f == 260) {
+            Hold(0);
+            actor->phase = 3;
+        }
+    }
+}
+
 // ---- The closing and the cameras' approach ------------------------------------------------------
 
 void ActorRoutine_Closing(BattleActor* actor) {

@@ -39,11 +39,15 @@ const Row kRows[] = {
     {19, {ActorRoutine_Timer80, ActorRoutine_Row253Hold2}},
     {20, {ActorRoutine_ModelRefresh, ActorRoutine_FlashStart, ActorRoutine_FlashPhases}},
     {22, {ActorRoutine_BeginPlain, ActorRoutine_SetUpPlain, ActorRoutine_PlayPlain}},
+    {24, {ActorRoutine_SplitStart, ActorRoutine_SplitSetUpA, ActorRoutine_SplitViewA}},
     {25, {ActorRoutine_LoadModel4, ActorRoutine_LoadModel5, ActorRoutine_StatusChange}},
+    {26, {ActorRoutine_PairStartA, ActorRoutine_PairReadyA, ActorRoutine_PairA}},
     {28, {ActorRoutine_TellStart, ActorRoutine_TellLoad, ActorRoutine_TellReady, ActorRoutine_TellShow}},
     {30, {ActorRoutine_Closing, ActorRoutine_CameraApproach}},
     {31, {ActorRoutine_LoadWeatherVisual, ActorRoutine_PlaySpecialEvent}},
     {32, {ActorRoutine_Row252Announce, ActorRoutine_Row252Wait}},
+    {33, {ActorRoutine_PairStartB, ActorRoutine_PairReadyB, ActorRoutine_PairB}},
+    {34, {ActorRoutine_SplitStart, ActorRoutine_SplitSetUpB, ActorRoutine_SplitViewB}},
 };
 
 } // namespace

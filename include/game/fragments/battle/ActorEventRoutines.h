@@ -70,6 +70,24 @@ void ActorRoutine_ChangeStart(struct BattleActor* actor);
 void ActorRoutine_ChangeReady(struct BattleActor* actor);
 void ActorRoutine_Change(struct BattleActor* actor);
 
+/* The two sweeps of a camera program round an actor, keyed on the side-0 actor's frame and ending at
+ * frame k. */
+struct CameraProgram;
+void Actor_SweepCameraA(struct CameraProgram* program, struct BattleActor* actor, int32_t k);
+void Actor_SweepCameraB(struct CameraProgram* program, struct BattleActor* actor, int32_t k);
+/* The split views of the entrance (A short, B long) and the pair shown in two views. */
+void ActorRoutine_SplitStart(struct BattleActor* actor);
+void ActorRoutine_SplitSetUpA(struct BattleActor* actor);
+void ActorRoutine_SplitSetUpB(struct BattleActor* actor);
+void ActorRoutine_SplitViewA(struct BattleActor* actor);
+void ActorRoutine_SplitViewB(struct BattleActor* actor);
+void ActorRoutine_PairStartA(struct BattleActor* actor);
+void ActorRoutine_PairStartB(struct BattleActor* actor);
+void ActorRoutine_PairReadyA(struct BattleActor* actor);
+void ActorRoutine_PairReadyB(struct BattleActor* actor);
+void ActorRoutine_PairA(struct BattleActor* actor);
+void ActorRoutine_PairB(struct BattleActor* actor);
+
 void ActorRoutine_Closing(struct BattleActor* actor);
 void ActorRoutine_CameraApproach(struct BattleActor* actor);
 void ActorRoutine_Row252Announce(struct BattleActor* actor);

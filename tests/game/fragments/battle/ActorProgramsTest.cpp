@@ -454,5 +454,33 @@ TEST_F(ActorPrograms, ATimedStepPassedWhileTheAssetsWereBusyDoesNotHappen) {
     }
 }
 
+// The short entrance: the second view widens by 30 a frame once the side-0 pose ends, takes the
+// screen, and the interface is released when the side-1 pose ends.
+TEST_F(ActorPrograms, TheEntranceSplitWidensTheSecondViewAndReleasesAtTheEnd) {
+    Show(1, 34, 0);
+    Run(2);
+    EXPECT_EQ(A(0).phase, 1);
+    EXPECT_EQ(mShown.signals & 0x01, 0x01);
+    A(0).body.animTime = 199 << 16;
+    Run(1);
+    ASSERT_EQ(A(0).phase, 2);
+    std::vector<int> widths;
+    for (int i = 0; i < 11; ++i) {
+        Run(1);
+        widths.push_back(gCameraPrograms[1]->viewport[2]);
+        EXPECT_EQ(gCameraPrograms[0]->viewport[2] + gCameraPrograms[1]->viewport[2], 320);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 320}));
+    EXPECT_EQ(gCameraPrograms[1]->viewport[0], 0);
+    EXPECT_EQ(A(0).phase, 3);
+    Run(45);
+    EXPECT_EQ(A(0).phase, 5);
+    EXPECT_GT(mShown.hold, 0);
+    A(1).body.animTime = 199 << 16;
+    Run(1);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_EQ(A(0).phase, 6);
+}
+
 } // namespace
 } // namespace KorvaneTest
