@@ -188,6 +188,24 @@ TEST_F(ActorPrograms, AnAttackWithEndFrameZeroEndsWhenItsAnimationDoes) {
 }
 
 // The start frame shifts the cue: the action's frames count from the start frame.
+// Move 187's wobble starts 51 frames after the hit and is not stepped before: its phase step stays
+// untouched until then.
+TEST_F(ActorPrograms, Move187StartsItsEffectFiftyOneFramesAfterTheHit) {
+    Cue(186, 0, 0, 90, 5);
+    Show(0, 0, 187);
+    for (int i = 0; i < 60; ++i) {
+        Run(1);
+        const int f = A(0).frame - 1;
+        if (f < 5 + 51) {
+            EXPECT_EQ(A(0).effectState.angleC, 0) << f;
+        } else {
+            EXPECT_EQ(A(0).effectState.angleC, 2730 + 1274) << "started and stepped once";
+            break;
+        }
+    }
+    EXPECT_EQ(A(0).effectKind, 26);
+}
+
 TEST_F(ActorPrograms, ANegativeHitFrameStartsTheActionEarly) {
     Cue(32, 4, 0, 44, static_cast<std::uint8_t>(-6));
     Show(0, 0, 33);
