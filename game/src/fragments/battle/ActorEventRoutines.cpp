@@ -52,13 +52,6 @@ void Camera0(BattleActor* actor, std::int32_t shot) {
     }
 }
 
-void Settle(BattleActor* actor) {
-    if (Actor_ApplyStatusLook(actor) == 0 && actor->body.animIndex != 0) {
-        Actor_PlayRow(actor, ACTOR_ROW_IDLE);
-    }
-    Actor_UpdateStatusEffects(actor);
-}
-
 void IdleUnlessLook(BattleActor* actor) {
     if (Actor_ApplyStatusLook(actor) == 0) {
         Actor_Idle(actor);
@@ -131,7 +124,7 @@ void ActorRoutine_TellLoad(BattleActor* actor) {
     Hold(80);
     Actor_RequestVisual(actor, kTellVisuals[v]);
     if (v <= 5) {
-        BothActors(Settle);
+        BothActors(ActorRoutine_Settle);
         CameraRow(actor, 0);
     }
     RemoveSelf(actor);
@@ -145,7 +138,7 @@ void ActorRoutine_TellReady(BattleActor* actor) {
     Hold(100);
     if (TellVariant() == 6) {
         Actor_LeavePlaceholder(actor);
-        Settle(actor);
+        ActorRoutine_Settle(actor);
         Camera0(actor, 0);
         ActorEffect_Start(actor, 23);
     }
@@ -294,10 +287,10 @@ void ActorRoutine_HitStart(BattleActor* actor) {
         Camera_SetShot1(Airborne(actor) ? 37 : 36);
         actor->endFrame = 35;
         Hold(37);
-        Settle(actor);
+        ActorRoutine_Settle(actor);
         break;
     case 3:
-    case 5: Settle(actor); break;
+    case 5: ActorRoutine_Settle(actor); break;
     case 8:
         actor->endFrame = 35;
         Camera_SetShot1(36);
@@ -387,7 +380,7 @@ void ActorRoutine_FlashStart(BattleActor* actor) {
     actor->frame = 0;
     Hold(31);
     Camera0(actor, Airborne(actor) ? 36 : 0);
-    Settle(actor);
+    ActorRoutine_Settle(actor);
     RemoveSelf(actor);
 }
 
@@ -547,10 +540,7 @@ void ActorRoutine_LoadModel4(BattleActor* actor) {
 }
 
 void ActorRoutine_LoadModel5(BattleActor* actor) {
-    if (BattleActor* other = Actor_Opponent(actor)) {
-        Actor_ApplyStatusLook(other);
-    }
-    if (Actor_ModelAnswered(actor) == 0) {
+    if (!OpponentWaitsForModel(actor)) {
         return;
     }
     Actor_LoadSentOutSpecies(actor);

@@ -680,10 +680,7 @@ void ActorRoutine_BeginSendOut(BattleActor* actor) {
 }
 
 void ActorRoutine_WaitSendOut(BattleActor* actor) {
-    if (BattleActor* other = Actor_Opponent(actor)) {
-        Actor_ApplyStatusLook(other);
-    }
-    if (Actor_ModelAnswered(actor) == 0) {
+    if (!OpponentWaitsForModel(actor)) {
         return;
     }
     IdleOpponent(actor);

@@ -113,6 +113,14 @@ inline void IdleOpponent(BattleActor* actor) {
     }
 }
 
+// The opponent keeps its status look while the actor's model loads; true once it is in.
+inline bool OpponentWaitsForModel(BattleActor* actor) {
+    if (BattleActor* other = Actor_Opponent(actor)) {
+        Actor_ApplyStatusLook(other);
+    }
+    return Actor_ModelAnswered(actor) != 0;
+}
+
 inline bool AnimEnded(const BattleActor* actor) {
     return Obj_IsAnimAtEnd(&actor->body);
 }

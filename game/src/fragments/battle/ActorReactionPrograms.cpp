@@ -613,11 +613,10 @@ void ActorRoutine_ReactHit(BattleActor* actor) {
     Actor_EndReaction(actor);
 }
 
-void ActorRoutine_ReactUnderground(BattleActor* actor) {
-    AdjustLength(actor);
-    Actor_ApplyStatusLook(actor);
+// The reactions of a side off the ground: no pose of their own, the hold released at the end frame.
+static void OffGroundFrame(BattleActor* actor, bool queue) {
     if (FrameOf(actor).hit) {
-        if (!Listed(gActorLists.reactionEffectMoves, actor->moveId)) {
+        if (queue) {
             QueueSpecial(actor);
         }
         StartEffect(actor);
@@ -630,21 +629,18 @@ void ActorRoutine_ReactUnderground(BattleActor* actor) {
     EndAtEndFrame(actor);
 }
 
+void ActorRoutine_ReactUnderground(BattleActor* actor) {
+    AdjustLength(actor);
+    Actor_ApplyStatusLook(actor);
+    OffGroundFrame(actor, !Listed(gActorLists.reactionEffectMoves, actor->moveId));
+}
+
 void ActorRoutine_ReactAirborne(BattleActor* actor) {
     AdjustLength(actor);
     if (AnimEnded(actor)) {
         Actor_PlayRow(actor, ACTOR_ROW_AIRBORNE);
     }
-    if (FrameOf(actor).hit) {
-        QueueSpecial(actor);
-        StartEffect(actor);
-        ReactionSound(actor);
-    }
-    Shake(actor);
-    SignalAfterHit(actor);
-    Camera199(actor);
-    SecondAfterHit(actor);
-    EndAtEndFrame(actor);
+    OffGroundFrame(actor, true);
 }
 
 void ActorRoutine_ReactRest(BattleActor* actor) {
