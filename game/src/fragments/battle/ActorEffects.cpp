@@ -651,4 +651,10 @@ void ActorEffect_Step(BattleActor* actor, int32_t kind) {
     }
 }
 
+#define ACTOR_EFFECT_DEFINE(n)                                                                         \
+    void ActorEffect_StartKind##n(BattleActor* actor) { ActorEffect_Start(actor, n); }                 \
+    void ActorEffect_StepKind##n(BattleActor* actor) { ActorEffect_Step(actor, n); }
+ACTOR_EFFECT_KINDS(ACTOR_EFFECT_DEFINE)
+#undef ACTOR_EFFECT_DEFINE
+
 } // extern "C"

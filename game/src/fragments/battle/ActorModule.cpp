@@ -91,6 +91,9 @@ int32_t ActorSys_Command(int32_t command) {
     switch (command) {
     case 0:
         gActorModule = ActorModule{};
+        if (ActorProgram_TableIsEmpty() != 0) {
+            ActorProgram_InstallResident();
+        }
         Actor_CreateBoth();
         break;
     case 1:
