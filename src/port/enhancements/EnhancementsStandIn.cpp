@@ -1,14 +1,16 @@
-// The enhancements are not built yet, so there are no overlay windows to add. Their code replaces
-// this file.
+// Enhancements not built yet answer here with the game's own value. Their code replaces the entries.
 
 #include "port/enhancements/Enhancements.h"
+#include "OverlayCanvas.h"
 
 #include "game/core/AssetArchive.h"
 #include "game/save/CreatureTables.h"
 
 namespace Port::Enhancements {
 
-void CreateWindows(const std::shared_ptr<Kit::Gui>& /*gui*/) {}
+// The memory screen and the seed entry publish nothing yet, so their windows have nothing to show.
+void DrawMemoryScreenOverlay(OverlayCanvas& /*canvas*/) {}
+void DrawSeedEntryOverlay(OverlayCanvas& /*canvas*/) {}
 
 } // namespace Port::Enhancements
 
