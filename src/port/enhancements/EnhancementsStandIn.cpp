@@ -198,33 +198,3 @@ extern "C" int32_t Enh_GetMentorReactionLine(int32_t /*attackerCode*/, int32_t /
                                              int32_t /*missed*/, int32_t* /*byAttacker*/) {
     return -1;
 }
-
-// The battle order queue is not built: it holds no orders and adds no elements to the battle screen.
-extern "C" void OrderQueue_Reset(void) {}
-
-extern "C" void OrderQueue_Update(void) {}
-
-extern "C" void OrderQueue_FeedMenu(int32_t /*side*/) {}
-
-extern "C" ScreenElement* OrderQueue_GetElements(int32_t* count) {
-    if (count != nullptr) {
-        *count = 0;
-    }
-    return nullptr;
-}
-
-extern "C" uint8_t OrderQueue_GetElementAlpha(const ScreenElement* /*element*/) {
-    return 255;
-}
-
-extern "C" void OrderQueue_DrawGlyph(const ScreenElement* /*element*/) {}
-
-extern "C" void OrderQueue_DrawName(const ScreenElement* /*element*/) {}
-
-extern "C" int32_t OrderQueue_GetMemberHp(const ScreenElement* /*element*/, int32_t /*member*/, int32_t value) {
-    return value;
-}
-
-extern "C" int32_t OrderQueue_GetMemberStatus(const ScreenElement* /*element*/, int32_t /*member*/, int32_t value) {
-    return value;
-}
