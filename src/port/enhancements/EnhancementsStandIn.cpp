@@ -1,16 +1,15 @@
 // Enhancements not built yet answer here with the game's own value. Their code replaces the entries.
 
 #include "port/enhancements/Enhancements.h"
-#include "OverlayCanvas.h"
+#include "port/enhancements/OverlayCanvas.h"
 
 #include "game/core/AssetArchive.h"
 #include "game/save/CreatureTables.h"
 
 namespace Port::Enhancements {
 
-// The memory screen and the seed entry publish nothing yet, so their windows have nothing to show.
+// The memory screen publishes nothing yet, so its window has nothing to show.
 void DrawMemoryScreenOverlay(OverlayCanvas& /*canvas*/) {}
-void DrawSeedEntryOverlay(OverlayCanvas& /*canvas*/) {}
 
 } // namespace Port::Enhancements
 
@@ -66,22 +65,6 @@ extern "C" int32_t Enh_TakeArena28Flag(void) {
 }
 
 extern "C" void Enh_MarkWdcExtraTrainerSeen(int32_t /*flag*/) {}
-
-// The seeded cup is not built: the random team roll keeps the console counter as its seed, and its
-// teams are logged nowhere.
-extern "C" uint32_t Enh_SeededCupRoll(uint32_t value, int32_t /*round*/, int32_t /*computer*/) {
-    return value;
-}
-
-extern "C" void Enh_SeededCupLogTeam(const MonRecord* /*team*/) {}
-
-// Nor its seed entry: the cup choice keeps every frame's buttons.
-extern "C" void Enh_SeededCupEndDivision(void) {}
-extern "C" int32_t Enh_SeededCupTyped(int32_t /*seededCup*/, uint32_t /*pressed*/, uint32_t /*repeated*/) {
-    return 0;
-}
-extern "C" void Enh_PublishSeedEntryState(void) {}
-extern "C" void Enh_SeededCupStartDivision(int32_t /*seededCup*/) {}
 
 // The port has no round tables of its own yet: the archive's entry, unedited.
 extern "C" RoundTable* PortDebug_LoadTrainerTable(AssetArchive* archive, int32_t entry) {

@@ -9,7 +9,7 @@
 #include "kit/window/gui/GuiWindow.h"
 #include "port/Resolution.h"
 #include "port/enhancements/Enhancements.h"
-#include "OverlayCanvas.h"
+#include "port/enhancements/OverlayCanvas.h"
 #include "port/launcher/Launcher.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "port/engine/GameFrameBuffer.h"
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/enhancements/Exchange.h"
-#include "OverlayCanvas.h"
+#include "port/enhancements/OverlayCanvas.h"
 #include "port/enhancements/SummaryBars.h"
 #include "port/language/PortText.h"
 #include "port/launcher/Launcher.h"
