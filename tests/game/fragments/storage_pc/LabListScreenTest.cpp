@@ -7,6 +7,7 @@
 
 #include "game/graphics/AssetSet.h"
 #include "game/core/Handles.h"
+#include "game/core/ModeHandlers.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
@@ -647,6 +648,99 @@ TEST_F(LabListNumbersTest, TheBannerButtonAndTheSavedMarkOnlyWhileTheirCountersR
     Frames(1);
     EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{547, 79}, {55, 127}}));
     gLabListState.hasSaved = 0;
+}
+
+TEST_F(LabListNumbersTest, TheBannerIsStretchedWhileItsCountersRunAndTheStripsAlways) {
+    OwnImage texture(16, 8);
+    gLabImages.windowBackground = texture.Get();
+    Start();
+    // The left edge of the banner's stretched texture, -1 when it is not drawn.
+    const auto banner = [&]() {
+        for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+            if (r.y1 == 105 && r.x1 == 595 && r.dsdx == 16 * 1024 / 550) {
+                return r.x0;
+            }
+        }
+        return -1;
+    };
+    gLabListBannerRedraw = 1;
+    Frames(1);
+    EXPECT_EQ(banner(), 45);
+    std::vector<std::pair<int, int>> strips;
+    for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+        if (r.dsdx == 16 * 1024 / 115 || r.dsdx == 16 * 1024 / 421) {
+            strips.emplace_back(r.x0, r.y0);
+        }
+    }
+    EXPECT_EQ(strips, (std::vector<std::pair<int, int>>{{50, 110}, {50, 429}, {169, 110}, {169, 429}}));
+    Frames(1);
+    EXPECT_EQ(banner(), -1);
+    // Only the mark's corner of the banner comes back for the mark.
+    gLabListMarkRedraw = 1;
+    Frames(1);
+    EXPECT_EQ(banner(), 547);
+    gLabImages.windowBackground = nullptr;
+}
+
+TEST_F(LabListNumbersTest, ScrollArrowsLightTowardsTheRowsOutOfView) {
+    for (std::uint8_t species = 10; species < 26; ++species) {
+        PutCartridgeMon(0x21, 0, Creature(species));
+    }
+    OwnImage small(14, 8);
+    OwnImage large(16, 8);
+    gLabImages.smallArrow = small.Get();
+    gLabImages.largeArrow = large.Get();
+    const std::int32_t screen = GameFlow_GetLabScreen();
+    GameFlow_SetLabScreen(0); // the storage PC lights its large arrows in yellow
+    Start();
+    ListAll();
+    ASSERT_EQ(gLabListCount, 16);
+    // The environment colour each arrow of the two pairs is drawn in.
+    const auto arrows = [&]() {
+        Frames(1);
+        const std::vector<DisplayCommand> frame = mFrame.Since(mFrame.Start());
+        std::map<std::pair<int, int>, std::uint32_t> lit;
+        std::uint32_t colour = 0;
+        for (std::size_t i = 0; i + 2 < frame.size(); ++i) {
+            if ((frame[i].w0 >> 24) == 0xFB) {
+                colour = static_cast<std::uint32_t>(frame[i].w1);
+            }
+            const std::vector<TexRect> r = TexRects({frame.begin() + static_cast<long>(i), frame.begin() + static_cast<long>(i) + 3});
+            if (!r.empty() && (r[0].y0 == 112 || r[0].y0 == 431) && r[0].x0 < 170) {
+                lit[{r[0].x0, r[0].y0}] = colour;
+            }
+        }
+        return lit;
+    };
+    constexpr std::uint32_t kDark = 0x646464FF;
+    constexpr std::uint32_t kGrey = 0xDCDCDCFF;
+    constexpr std::uint32_t kYellow = 0xFFFF00FF;
+    using Lit = std::map<std::pair<int, int>, std::uint32_t>;
+    EXPECT_EQ(arrows(), (Lit{{{83, 112}, kDark}, {{99, 112}, kDark}, {{99, 431}, kYellow}, {{117, 431}, kGrey}}));
+    LabLib_ListSetCursor(&gLabList, 2, 2);
+    EXPECT_EQ(arrows(), (Lit{{{83, 112}, kGrey}, {{99, 112}, kYellow}, {{99, 431}, kDark}, {{117, 431}, kDark}}));
+    gLabImages.smallArrow = gLabImages.largeArrow = nullptr;
+    GameFlow_SetLabScreen(screen);
+}
+
+TEST_F(LabListNumbersTest, TheBoxListShowsEachBoxsCountBesideItsName) {
+    PutCartridgeMon(0x21, 1, Creature(20));
+    InstallFont();
+    StartAtBoxList({1});
+    // Up twice from confirm: the cartridge boxes.
+    Frames(1, kListUp);
+    Frames(1, kListUp);
+    ASSERT_EQ(gLabBoxList->section, LAB_BOX_LIST_CART);
+    Frames(10);
+    const LabWidgetSlot& w = gLabWidgets[gLabBoxList->slots[1]];
+    const int top = w.drawn.y + 12;
+    const std::vector<Glyph> glyphs = DrawnGlyphs();
+    std::map<int, std::string> rows = Lines(glyphs, top, top + 20 * gLabBoxList->cartBoxCount);
+    std::erase_if(rows, [top](const auto& row) { return (row.first - top) % 20 != 0; });
+    ASSERT_EQ(rows.size(), gLabBoxList->cartBoxCount);
+    const std::string capacity = "/" + std::to_string(gLabMonSources[1].boxes[1]->capacity % 100);
+    EXPECT_EQ(rows.at(top), "0" + capacity);
+    EXPECT_EQ(rows.at(top + 20), "1" + capacity);
 }
 
 } // namespace
