@@ -262,7 +262,7 @@ void RowInput(std::uint16_t pressed, LabMonSlot* mon) {
         Sound_PlayCue(71);
         gLabPcCurrentMon = mon;
         s.firstIndex = gLabList.selected;
-        LabListMenu_Open(mon->mon.species, gLabList.scroll);
+        LabListMenu_Open(mon->mon.species, gLabList.cursorY);
     } else if ((pressed & kR) != 0) {
         Sound_PlayCue(309);
         LabListScreen_SetListFocus(0);
