@@ -525,8 +525,8 @@ void LabItemChooser_Open(uint32_t mode) {
                                                     : kMonLayout;
     d->moveSlot = LAB_WIDGET_NONE;
     d->yesNoSlot = LAB_WIDGET_NONE;
-    d->chooser = d->mode <= LAB_CHOOSER_HOLD ? LabListScreen_GetChooserList(d->mode)
-                                             : LabMailScreen_GetChooserList(d->mode);
+    // The list screen made the lists of modes 0..2, the mail screen those of 3..5.
+    d->chooser = LabPc_GetChooserList(d->mode);
     LabItemChooser_Build(d->mode, d->chooser);
     if (d->chooser != nullptr) {
         LabLib_ListSetCount(&d->chooser->list, static_cast<std::uint16_t>(std::max<std::int16_t>(d->count, 1)),
