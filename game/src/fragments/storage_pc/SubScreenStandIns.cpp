@@ -31,12 +31,9 @@ void SetSubScreenListenerForTests(SubScreenListener listener) {
 
 extern "C" {
 
-// The list screen's grouping menu and the creature menu's move destination.
+// The list screen's grouping menu.
 void LabGroupMenu_Open(uint32_t view, uint32_t column) {
     Note("LabGroupMenu_Open", view, column);
-}
-void LabMoveDest_Open(void) {
-    Note("LabMoveDest_Open");
 }
 
 } // extern "C"
