@@ -3,7 +3,7 @@
 
 #include "game/fragments/storage_pc/LabSubScreens.h"
 
-#include "game/core/Pools.h"
+#include "game/fragments/storage_pc/LabListMenu.h"
 #include "game/fragments/storage_pc/LabListScreen.h"
 
 #include <cstdint>
@@ -31,28 +31,9 @@ void SetSubScreenListenerForTests(SubScreenListener listener) {
 
 extern "C" {
 
-void LabItemChooser_Open(uint32_t mode) {
-    Note("LabItemChooser_Open", mode);
-}
-
-// The list screen's dialogs.
-void LabListMenu_Open(uint8_t species, int32_t scroll) {
-    Note("LabListMenu_Open", species, scroll);
-}
+// The list screen's grouping menu.
 void LabGroupMenu_Open(uint32_t view, uint32_t column) {
     Note("LabGroupMenu_Open", view, column);
-}
-void LabItemUse_PickDone(int32_t chosen) {
-    Note("LabItemUse_PickDone", chosen);
-}
-void LabItemUse_Resume(int32_t chosen) {
-    Note("LabItemUse_Resume", chosen);
-}
-// The request is the finisher's to free.
-void LabSwapItems_Finish(LabSwapRequest* request) {
-    Note("LabSwapItems_Finish", request != nullptr ? request->firstRow : -1,
-         request != nullptr ? request->partnerRow : -1);
-    Pool_FreeSystem(request);
 }
 
 } // extern "C"
