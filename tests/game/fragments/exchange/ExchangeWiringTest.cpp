@@ -1,0 +1,56 @@
+// The exchange in the game flow: the Lab's screen 5 runs the registry's entry of its overlay, the
+// program's own Exchange_Main, whose title B leaves; it hands back to the front screen.
+
+#include "../../ModeFixture.h"
+#include "../../PadFixtures.h"
+
+#include "game/core/GameFlow.h"
+#include "game/core/Pads.h"
+#include "game/fragments/exchange/Exchange.h"
+#include "game/fragments/exchange/ExchangeScene.h"
+#include "game/fragments/lab_library/LabData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+class ExchangeWiring : public ModeTest {
+  protected:
+    ExchangeWiring() { mOverlays.Link(EXCHANGE_NAME, gExchangeFragment.entry); }
+    ~ExchangeWiring() override {
+        LabLib_ResetForTests();
+        gExchangeScene = ExchangeScene{};
+    }
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
+};
+
+TEST_F(ExchangeWiring, TheLabsExchangeScreenRunsUntilBAtItsTitle) {
+    mOverlays.Script("fragment10", {1});
+    mOverlays.Script("fragment30", {5, 8});
+    std::vector<PadFrame> frames;
+    for (int i = 0; i < 120; ++i) frames.push_back(Port1(i % 4 == 0 ? 0x4000 : 0));
+    frames.insert(frames.end(), 60, Port1(0));
+    ScriptedPads pads(frames);
+    std::int32_t after = 0;
+    OnGameThread([&] {
+        Pad_Init();
+        GameState_Set(0);
+        GameState_Set(GAME_STATE_LAB);
+        GameMain_Step();
+        after = GameState_Get();
+    });
+    EXPECT_EQ(after, GAME_STATE_HUB);
+    // The linked entry runs unlogged between the two front screens and answers the front's number.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment10 -1", "fragment30 8", "fragment30 5"}));
+    EXPECT_EQ(gExchange.mainState, static_cast<std::uint32_t>(EXCHANGE_LEAVING));
+    EXPECT_EQ(gExchange.loadedPartner, -1) << "no partner cartridge touched";
+    EXPECT_GT(gExchange.frameCounter, 9u) << "it ran frames of its own";
+}
+
+} // namespace
+} // namespace KorvaneTest
