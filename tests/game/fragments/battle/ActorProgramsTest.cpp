@@ -187,6 +187,17 @@ TEST_F(ActorPrograms, AnAttackWithEndFrameZeroEndsWhenItsAnimationDoes) {
     EXPECT_EQ(A(0).phase, 4);
 }
 
+// Without a model the body has no animation: an action waiting for its end ends at once instead of
+// holding the battle for the whole counter.
+TEST_F(ActorPrograms, AnActionWithoutAnAnimationEndsAtOnce) {
+    Cue(32, 0, 0, 0, 5);
+    A(0).body.animRecord = nullptr;
+    Show(0, 0, 33);
+    Run(1);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_EQ(A(0).phase, 4);
+}
+
 // The start frame shifts the cue: the action's frames count from the start frame.
 // Move 187's wobble starts 51 frames after the hit and is not stepped before: its phase step stays
 // untouched until then.
