@@ -483,6 +483,22 @@ TEST_F(ActorPrograms, ATimedStepPassedWhileTheAssetsWereBusyDoesNotHappen) {
     }
 }
 
+// A model request that cannot be sent (here: no loader) counts as answered, so the status change
+// after a send-out goes on instead of waiting for an answer that never comes.
+TEST_F(ActorPrograms, AStatusChangeWhoseModelRequestCannotBeSentGoesOn) {
+    for (const int kind : {45, 46, 47}) {
+        SCOPED_TRACE(kind);
+        mSeen.clear();
+        mShown.signals = 0;
+        Show(1, kind, 0);
+        Run(80);
+        EXPECT_EQ(A(1).modelAsked, 0);
+        EXPECT_EQ(A(1).phase, 6);
+        EXPECT_EQ(SignalFrame(0x01), 0);
+        EXPECT_EQ(EndFrame(), 60);
+    }
+}
+
 // The short entrance: the second view widens by 30 a frame once the side-0 pose ends, takes the
 // screen, and the interface is released when the side-1 pose ends.
 TEST_F(ActorPrograms, TheEntranceSplitWidensTheSecondViewAndReleasesAtTheEnd) {
