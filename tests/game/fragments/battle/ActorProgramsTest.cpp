@@ -432,15 +432,19 @@ TEST_F(ActorPrograms, ASpecialEventOnABlockedSideShowsNothing) {
     }
 }
 
-TEST_F(ActorPrograms, TheTellingOfKinds48To54PlaysItsVariantsSound) {
+TEST_F(ActorPrograms, TheTellingOfKinds48To54ShowsItsVariantsVisualAndSound) {
     const int sounds[7] = {28, 26, 27, 42, 26, 41, 23};
+    const int visuals[7] = {275, 262, 263, 288, 289, 287, 268};
     for (int kind = 48; kind <= 54; ++kind) {
         SCOPED_TRACE(kind);
         mSeen.clear();
         mHeard.clear();
         mShown.signals = 0;
+        gVisualDriver.secondId = 0;
         Show(0, kind, 0);
-        Run(70);
+        Run(10);
+        EXPECT_EQ(gVisualDriver.secondId, visuals[kind - 48]);
+        Run(60);
         EXPECT_EQ(mHeard, (std::vector<std::string>{"event " + std::to_string(sounds[kind - 48]) + " 0"}));
         EXPECT_EQ(SignalFrame(0x05), 2);
         EXPECT_EQ(EndFrame(), 51);
