@@ -265,10 +265,10 @@ TEST_F(ActorPrograms, TheMoveSoundTakesItsVariantFromThePictureKind) {
         Run(10);
         EXPECT_EQ(mHeard, (std::vector<std::string>{"move 33 300 " + std::to_string(variant)}));
     }
-    // The plain attack plays move 300, taken as move 1.
+    // The plain attack of a hit on oneself plays move 300, taken as move 1.
     mHeard.clear();
     Cue(0, 0, 0, 30, 5);
-    Show(0, 0, 251);
+    Show(0, 1, 0);
     Run(10);
     EXPECT_EQ(mHeard, (std::vector<std::string>{"move 1 300 0"}));
 }
@@ -500,6 +500,29 @@ TEST_F(ActorPrograms, AStatusChangeWhoseModelRequestCannotBeSentGoesOn) {
         EXPECT_EQ(A(1).phase, 6);
         EXPECT_EQ(SignalFrame(0x01), 0);
         EXPECT_EQ(EndFrame(), 60);
+    }
+}
+
+// Whatever the event, its program releases the battle interface: no kind waits for good on
+// assets, models or an animation the side does not have.
+TEST_F(ActorPrograms, EveryEventKindReleasesTheInterface) {
+    for (int kind = 0; kind <= 106; ++kind) {
+        for (const int move : {33, 19, 91, 144, 156, 164, 187, 251}) {
+            if (kind != 0 && move != 33) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(kind) + "/" + std::to_string(move));
+            for (BattleActor* a : gBattleActors) {
+                a->body.animRecord = nullptr;
+                a->phase = 0;
+            }
+            Show(kind % 2, kind, move);
+            int frames = 0;
+            do {
+                Run(1);
+            } while (mShown.hold != 0 && ++frames < 1000);
+            EXPECT_EQ(mShown.hold, 0);
+        }
     }
 }
 
