@@ -121,8 +121,10 @@ inline bool OpponentWaitsForModel(BattleActor* actor) {
     return Actor_ModelAnswered(actor) != 0;
 }
 
+// A body without an animation (a species whose model did not load) has nothing left to play, so
+// an action waiting for its end does not hold the battle for the whole hold counter.
 inline bool AnimEnded(const BattleActor* actor) {
-    return Obj_IsAnimAtEnd(&actor->body);
+    return actor->body.animRecord == nullptr || Obj_IsAnimAtEnd(&actor->body);
 }
 
 inline bool Listed(const ActorList& list, std::int32_t value) {

@@ -187,6 +187,17 @@ TEST_F(ActorPrograms, AnAttackWithEndFrameZeroEndsWhenItsAnimationDoes) {
     EXPECT_EQ(A(0).phase, 4);
 }
 
+// Without a model the body has no animation: an action waiting for its end ends at once instead of
+// holding the battle for the whole counter.
+TEST_F(ActorPrograms, AnActionWithoutAnAnimationEndsAtOnce) {
+    Cue(32, 0, 0, 0, 5);
+    A(0).body.animRecord = nullptr;
+    Show(0, 0, 33);
+    Run(1);
+    EXPECT_EQ(mShown.hold, 0);
+    EXPECT_EQ(A(0).phase, 4);
+}
+
 // The start frame shifts the cue: the action's frames count from the start frame.
 // Move 187's wobble starts 51 frames after the hit and is not stepped before: its phase step stays
 // untouched until then.
@@ -254,10 +265,10 @@ TEST_F(ActorPrograms, TheMoveSoundTakesItsVariantFromThePictureKind) {
         Run(10);
         EXPECT_EQ(mHeard, (std::vector<std::string>{"move 33 300 " + std::to_string(variant)}));
     }
-    // The plain attack plays move 300, taken as move 1.
+    // The plain attack of a hit on oneself plays move 300, taken as move 1.
     mHeard.clear();
     Cue(0, 0, 0, 30, 5);
-    Show(0, 0, 251);
+    Show(0, 1, 0);
     Run(10);
     EXPECT_EQ(mHeard, (std::vector<std::string>{"move 1 300 0"}));
 }
@@ -421,15 +432,19 @@ TEST_F(ActorPrograms, ASpecialEventOnABlockedSideShowsNothing) {
     }
 }
 
-TEST_F(ActorPrograms, TheTellingOfKinds48To54PlaysItsVariantsSound) {
+TEST_F(ActorPrograms, TheTellingOfKinds48To54ShowsItsVariantsVisualAndSound) {
     const int sounds[7] = {28, 26, 27, 42, 26, 41, 23};
+    const int visuals[7] = {275, 262, 263, 288, 289, 287, 268};
     for (int kind = 48; kind <= 54; ++kind) {
         SCOPED_TRACE(kind);
         mSeen.clear();
         mHeard.clear();
         mShown.signals = 0;
+        gVisualDriver.secondId = 0;
         Show(0, kind, 0);
-        Run(70);
+        Run(10);
+        EXPECT_EQ(gVisualDriver.secondId, visuals[kind - 48]);
+        Run(60);
         EXPECT_EQ(mHeard, (std::vector<std::string>{"event " + std::to_string(sounds[kind - 48]) + " 0"}));
         EXPECT_EQ(SignalFrame(0x05), 2);
         EXPECT_EQ(EndFrame(), 51);
@@ -469,6 +484,45 @@ TEST_F(ActorPrograms, ATimedStepPassedWhileTheAssetsWereBusyDoesNotHappen) {
         }
         EXPECT_EQ(EndFrame(), busyAt70 ? -1 : 70);
         EXPECT_EQ(A(0).routines[2] == &ActorRoutine_RecallEnd, busyAt70);
+    }
+}
+
+// A model request that cannot be sent (here: no loader) counts as answered, so the status change
+// after a send-out goes on instead of waiting for an answer that never comes.
+TEST_F(ActorPrograms, AStatusChangeWhoseModelRequestCannotBeSentGoesOn) {
+    for (const int kind : {45, 46, 47}) {
+        SCOPED_TRACE(kind);
+        mSeen.clear();
+        mShown.signals = 0;
+        Show(1, kind, 0);
+        Run(80);
+        EXPECT_EQ(A(1).modelAsked, 0);
+        EXPECT_EQ(A(1).phase, 6);
+        EXPECT_EQ(SignalFrame(0x01), 0);
+        EXPECT_EQ(EndFrame(), 60);
+    }
+}
+
+// Whatever the event, its program releases the battle interface: no kind waits for good on
+// assets, models or an animation the side does not have.
+TEST_F(ActorPrograms, EveryEventKindReleasesTheInterface) {
+    for (int kind = 0; kind <= 106; ++kind) {
+        for (const int move : {33, 19, 91, 144, 156, 164, 187, 251}) {
+            if (kind != 0 && move != 33) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(kind) + "/" + std::to_string(move));
+            for (BattleActor* a : gBattleActors) {
+                a->body.animRecord = nullptr;
+                a->phase = 0;
+            }
+            Show(kind % 2, kind, move);
+            int frames = 0;
+            do {
+                Run(1);
+            } while (mShown.hold != 0 && ++frames < 1000);
+            EXPECT_EQ(mShown.hold, 0);
+        }
     }
 }
 
