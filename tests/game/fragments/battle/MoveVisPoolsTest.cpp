@@ -3,6 +3,7 @@
 
 #include "MoveVisFixture.h"
 
+#include "game/core/Application.h"
 #include "game/fragments/battle/MoveVisPrograms.h"
 #include "game/fragments/battle/MoveVisRibbons.h"
 #include "game/fragments/battle/MoveVisRipples.h"
@@ -76,6 +77,17 @@ TEST_F(MoveVisPools, RippleGridEndsAfterItsLifetime) {
         ASSERT_EQ(MoveVis_UpdateRippleGrid1(), 0) << age;
     }
     EXPECT_EQ(MoveVis_UpdateRippleGrid1(), -1);
+}
+
+TEST_F(MoveVisPools, RippleGridIsWiderInWidePictures) {
+    GameApplication app{};
+    app.Port_WideScaleBattleF = [](float x) { return x * 1.45f; };
+    Game_InstallApplication(&app);
+    MoveVis_StartRippleGrid2(1800);
+    Game_InstallApplication(nullptr);
+    EXPECT_FLOAT_EQ(gMoveVisRipples[1].grid[0].x, -54.0f * 1.45f);
+    EXPECT_FLOAT_EQ(gMoveVisRipples[1].grid[15 * 16].x, (15 * 6.75f - 54.0f) * 1.45f);
+    EXPECT_FLOAT_EQ(gMoveVisRipples[1].grid[15].z, 15 * 5.25f - 42.0f);
 }
 
 TEST_F(MoveVisPools, RippleNormalsOfAFlatSheet) {
