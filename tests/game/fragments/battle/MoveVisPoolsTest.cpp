@@ -176,6 +176,29 @@ TEST_F(MoveVisPools, SwarmTwoDrawsFromItsSecondFrameAndEndsAtFifty) {
     EXPECT_EQ(frames, 50);
 }
 
+TEST_F(MoveVisPools, SwarmThreeSpawnsThriceAndRunsOnWhileSwarmFourEndsAfterFortyNine) {
+    Start(MOVEVIS_ROW_SWARM3);
+    std::vector<int> spawnedAt;
+    for (int counter = 1; counter <= 200; ++counter) {
+        const int before = Active(gMoveVisSpirals3, MOVEVIS_SPIRALS2);
+        Frame();
+        if (Active(gMoveVisSpirals3, MOVEVIS_SPIRALS2) > before) {
+            spawnedAt.push_back(counter);
+        }
+    }
+    EXPECT_EQ(spawnedAt, (std::vector<int>{4, 8, 12}));
+    EXPECT_NE(gVisualDriver.slots.update[0], nullptr) << "never reports the end";
+    BattleVis_ClearSlotsOnly();
+    Start(MOVEVIS_ROW_SWARM4);
+    EXPECT_EQ(Active(gMoveVisSpirals4, MOVEVIS_SPIRALS2), 1) << "spawned by the start";
+    int frames = 0;
+    while (gVisualDriver.slots.update[0] != nullptr && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 50);
+}
+
 TEST_F(MoveVisPools, SwarmFiveSpawnsOnEveryOtherUpdateNeverTheFirst) {
     Start(MOVEVIS_ROW_SWARM5A);
     std::vector<int> active;
