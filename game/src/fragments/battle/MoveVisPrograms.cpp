@@ -331,6 +331,7 @@ void MoveVis_GetAimFromUserAbove(float* x, float* y, float* z, float* dx, float*
 /* ---- Ribbon programs ---- */
 
 void MoveVis_StartRibbonAdd(int32_t /*row*/, int32_t /*entry*/) {
+    Identity();
     const MoveVisTrailSpawn& t = gMoveVisRibbonData.trail;
     const Vec3f u = UserOrigin();
     MoveVis_SpawnRibbon(5, t.r, t.g, t.b, t.alpha, t.lifetime, u.x, u.y, u.z, t.vx, t.vy, t.vz, t.spin,

@@ -3,6 +3,7 @@
 
 #include "MoveVisFixture.h"
 
+#include "game/core/Application.h"
 #include "game/fragments/battle/MoveVisPrograms.h"
 #include "game/fragments/battle/MoveVisRibbons.h"
 #include "game/fragments/battle/MoveVisRipples.h"
@@ -76,6 +77,17 @@ TEST_F(MoveVisPools, RippleGridEndsAfterItsLifetime) {
         ASSERT_EQ(MoveVis_UpdateRippleGrid1(), 0) << age;
     }
     EXPECT_EQ(MoveVis_UpdateRippleGrid1(), -1);
+}
+
+TEST_F(MoveVisPools, RippleGridIsWiderInWidePictures) {
+    GameApplication app{};
+    app.Port_WideScaleBattleF = [](float x) { return x * 1.45f; };
+    Game_InstallApplication(&app);
+    MoveVis_StartRippleGrid2(1800);
+    Game_InstallApplication(nullptr);
+    EXPECT_FLOAT_EQ(gMoveVisRipples[1].grid[0].x, -54.0f * 1.45f);
+    EXPECT_FLOAT_EQ(gMoveVisRipples[1].grid[15 * 16].x, (15 * 6.75f - 54.0f) * 1.45f);
+    EXPECT_FLOAT_EQ(gMoveVisRipples[1].grid[15].z, 15 * 5.25f - 42.0f);
 }
 
 TEST_F(MoveVisPools, RippleNormalsOfAFlatSheet) {
@@ -157,6 +169,29 @@ TEST_F(MoveVisPools, SwarmTwoDrawsFromItsSecondFrameAndEndsAtFifty) {
     Frame();
     EXPECT_EQ(Active(gMoveVisSpirals2, MOVEVIS_SPIRALS2), 3) << "spawns at counters 1 to 3";
     int frames = 3;
+    while (gVisualDriver.slots.update[0] != nullptr && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 50);
+}
+
+TEST_F(MoveVisPools, SwarmThreeSpawnsThriceAndRunsOnWhileSwarmFourEndsAfterFortyNine) {
+    Start(MOVEVIS_ROW_SWARM3);
+    std::vector<int> spawnedAt;
+    for (int counter = 1; counter <= 200; ++counter) {
+        const int before = Active(gMoveVisSpirals3, MOVEVIS_SPIRALS2);
+        Frame();
+        if (Active(gMoveVisSpirals3, MOVEVIS_SPIRALS2) > before) {
+            spawnedAt.push_back(counter);
+        }
+    }
+    EXPECT_EQ(spawnedAt, (std::vector<int>{4, 8, 12}));
+    EXPECT_NE(gVisualDriver.slots.update[0], nullptr) << "never reports the end";
+    BattleVis_ClearSlotsOnly();
+    Start(MOVEVIS_ROW_SWARM4);
+    EXPECT_EQ(Active(gMoveVisSpirals4, MOVEVIS_SPIRALS2), 1) << "spawned by the start";
+    int frames = 0;
     while (gVisualDriver.slots.update[0] != nullptr && frames < 100) {
         Frame();
         ++frames;

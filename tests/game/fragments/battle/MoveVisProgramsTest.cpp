@@ -89,6 +89,32 @@ TEST_F(MoveVisPrograms, ThirdResetFindsNoPuffGroup) {
     EXPECT_EQ(gMoveVisPuffGroups[0].puffs[0].active, 1);
 }
 
+TEST_F(MoveVisPrograms, PuffSwellsAndShrinksOverItsLifetime) {
+    const std::int16_t group = gMoveVisRibbons[0].puffGroup; // claimed by the fixture's reset
+    ASSERT_EQ(group, 0);
+    MoveVis_SpawnPuff(group, 10, 5, 6, 7, 2.0f);
+    std::vector<float> sizes;
+    for (int age = 1; age <= 11; ++age) {
+        MoveVis_StepPuffs(group);
+        const DisplayCommand* mark = gDlCursor;
+        gDlCursor = MoveVis_DrawPuffGroup(group, gDlCursor);
+        const std::vector<DisplayCommand> out = Since(mark);
+        if (out.empty()) {
+            sizes.push_back(-1.0f);
+            continue;
+        }
+        ASSERT_EQ(out[0].w0, 0xDA380002u);
+        FloatMatrix m;
+        Mtx_FixedToFloat(reinterpret_cast<const FixedMatrix*>(out[0].w1), m);
+        sizes.push_back(m[0][0]);
+        EXPECT_NEAR(m[3][1], 6.0f - 0.75f * static_cast<float>(age), 1e-3f) << "it sinks";
+    }
+    EXPECT_NEAR(sizes[4], 2.0f, 1e-3f) << "largest at age 5";
+    EXPECT_NEAR(sizes[0], 2.0f * std::sin(3.1415927f / 10.0f), 1e-3f);
+    EXPECT_NEAR(sizes[9], 0.0f, 1e-3f) << "age 10";
+    EXPECT_FLOAT_EQ(sizes[10], -1.0f) << "gone after age 10";
+}
+
 // Commands of one ribbon by cross-section: vertex loads, triangle pairs, back-cull passes, caps.
 TEST_F(MoveVisPrograms, RibbonDrawsItsCrossSection) {
     struct Case {
