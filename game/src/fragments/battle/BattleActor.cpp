@@ -12,7 +12,7 @@
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/BattleLoop.h"
 #include "game/save/CreatureTables.h"
 
 #include "port/runtime/CrossCheck.h"
@@ -139,6 +139,15 @@ void RemoveSelf(BattleActor* actor) {
     actor->routines[gActorSlotIndex] = Actor_NoOp;
 }
 
+// A row with no routines gives the event its picture signals at once, as a battle without its
+// picture does; the hold counter then releases it.
+void PlayWithoutPicture(BattleActor* actor) {
+    if (gBattleShownEvent != nullptr) {
+        gBattleShownEvent->signals |= BATTLE_SCENELESS_SIGNALS;
+    }
+    actor->routines[gActorSlotIndex] = Actor_NoOp;
+}
+
 } // namespace
 
 extern "C" {
@@ -199,7 +208,7 @@ void Actor_SetProgram(BattleActor* actor, int32_t row) {
         any = any || r != nullptr;
     }
     if (!any) {
-        actor->routines[0] = ActorProgram_PlayWithoutPicture;
+        actor->routines[0] = PlayWithoutPicture;
     }
 }
 

@@ -18,7 +18,6 @@
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/MoveVisWater.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/Objects.h"
@@ -253,6 +252,8 @@ void BattleScene_Forget(void) {
     gSmallCameras[0] = gSmallCameras[1] = nullptr;
     gCameraPrograms[0] = gCameraPrograms[1] = nullptr;
     gVisCapturedCamera = nullptr;
+    // The driver's actor pointers would dangle once the battle's region is freed.
+    gVisualDriver.current = gVisualDriver.attacker = gVisualDriver.target = nullptr;
     gActorPlaceholderLoader = nullptr;
     gActorAnimArchive = nullptr;
     gBattleShownEvent = nullptr;

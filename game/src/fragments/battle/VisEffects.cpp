@@ -11,7 +11,6 @@
 #include "game/fragments/battle/UtilOverlay.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 
 #include <algorithm>
 #include <cmath>

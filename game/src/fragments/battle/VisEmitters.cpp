@@ -10,7 +10,6 @@
 #include "game/fragments/battle/UtilOverlay.h"
 #include "game/fragments/battle/VisCamera.h"
 #include "game/fragments/battle/VisualDriver.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/CreatureTables.h"
 
 #include "port/runtime/GameTables.h"

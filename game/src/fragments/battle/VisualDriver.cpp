@@ -11,7 +11,6 @@
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/CameraPrograms.h"
 #include "game/fragments/battle/MoveVisPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/ModelLoader.h"
 
 #include "port/runtime/CrossCheck.h"
