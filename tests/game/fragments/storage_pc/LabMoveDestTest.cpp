@@ -21,7 +21,6 @@ namespace {
 
 class LabMoveDestTest : public LabListScreenTest {
   protected:
-    ~LabMoveDestTest() override { gLabMoveDest = nullptr; }
     // A creature of the cartridge's trainer.
     MonRecord Own(MonRecord mon) const {
         mon.trainerId = kTrainerId;
