@@ -31,6 +31,25 @@ class LabGroupMenuTest : public LabListScreenTest {
     }
 };
 
+TEST_F(LabGroupMenuTest, AOnAHeaderCellOpensItsMenuOrPicker) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    Start();
+    LabListScreen_SetListFocus(0);
+    gLabListScreen->columnCursor = 3;
+    Frames(1, kListA);
+    ASSERT_NE(gLabGroupMenu, nullptr);
+    EXPECT_EQ(gLabGroupMenu->selector.count, 3) << "one toggle per gender";
+    EXPECT_EQ(gLabWidgets[gLabGroupMenu->slot].target.x, LabListScreen_ColumnX(0, 3));
+    Frames(20);
+    Frames(1, kListA);
+    Frames(20);
+    EXPECT_EQ(gLabGroupMenu, nullptr);
+    EXPECT_NE(gLabListState.filter.bits & LAB_GROUP_GENDER, 0) << "the first gender grouped";
+    gLabListScreen->columnCursor = 5;
+    Frames(1, kListA);
+    EXPECT_NE(gLabTypeGroup, nullptr);
+}
+
 TEST_F(LabGroupMenuTest, TheNameColumnsCancelEntryUndoesAGroupingAndCanBeUndoneItself) {
     PutCartridgeMon(0x20, 0, Creature(20));
     PutCartridgeMon(0x20, 0, Creature(21));
