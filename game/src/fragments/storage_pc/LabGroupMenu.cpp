@@ -8,6 +8,8 @@
 
 #include "game/fragments/storage_pc/LabGroupMenu.h"
 
+#include "PcRecords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/core/GameMath.h"
 #include "game/core/Pads.h"
@@ -60,22 +62,9 @@ constexpr std::uint8_t kPcText[3] = {255, 255, 255};
 constexpr std::uint8_t kLit[3] = {220, 220, 180};
 constexpr std::uint8_t kDim[3] = {150, 150, 130};
 
-template <typename T>
-T* Make(const char* what) {
-    auto* r = static_cast<T*>(Pool_AllocSystem(sizeof(T)));
-    if (r == nullptr) {
-        std::fprintf(stderr, "[storage] no room for %s: it does not open\n", what);
-        return nullptr;
-    }
-    std::memset(r, 0, sizeof(T));
-    return r;
-}
-
-template <typename T>
-void Free(T*& record) {
-    Pool_FreeSystem(record);
-    record = nullptr;
-}
+using Game::StoragePc::ExpandMessage;
+using Game::StoragePc::FreeRecord;
+using Game::StoragePc::MakeRecord;
 
 std::uint16_t Pressed() {
     return PadStatePtrs[0]->pressed;
@@ -90,9 +79,7 @@ const char* T(std::int32_t index) {
 }
 
 void Expand(char* out, std::size_t size, std::int32_t index) {
-    if (Message_Expand(out, static_cast<std::int32_t>(size), kTexts, index) == nullptr) {
-        out[0] = '\0';
-    }
+    ExpandMessage(out, size, kTexts, index);
 }
 
 void Opened() {
@@ -331,7 +318,7 @@ void MenuClosed() {
     if (gLabGroupMenu->column == 1) {
         gLabGroupMenuLast = gLabGroupMenu->selector.current;
     }
-    Free(gLabGroupMenu);
+    FreeRecord(gLabGroupMenu);
 }
 
 // ---- 3. Level range -----------------------------------------------------------------------------
@@ -488,7 +475,7 @@ void LevelDraw() {
 void LevelClosed() {
     Pad_SetRepeatSource(PadStatePtrs[0]);
     gLabPcDialogDone = 1;
-    Free(gLabLevelRange);
+    FreeRecord(gLabLevelRange);
 }
 
 // ---- 4. Transfer class --------------------------------------------------------------------------
@@ -522,7 +509,7 @@ void ClassInput() {
 void ClassClosed() {
     Pad_SetRepeatSource(PadStatePtrs[0]);
     gLabPcDialogDone = 1;
-    Free(gLabClassGroup);
+    FreeRecord(gLabClassGroup);
 }
 
 // ---- 5. Cup -------------------------------------------------------------------------------------
@@ -641,7 +628,7 @@ void CupDraw() {
 void CupClosed() {
     Pad_SetRepeatSource(PadStatePtrs[0]);
     gLabPcDialogDone = 1;
-    Free(gLabCupGroup);
+    FreeRecord(gLabCupGroup);
 }
 
 } // namespace
@@ -669,7 +656,7 @@ void LabGroupMenu_Open(uint32_t view, uint32_t column) {
             return;
         }
     }
-    LabGroupMenu* m = Make<LabGroupMenu>("the grouping menu");
+    LabGroupMenu* m = MakeRecord<LabGroupMenu>("the grouping menu");
     if (m == nullptr) {
         return;
     }
@@ -721,7 +708,7 @@ void LabGroupMenu_Apply(void (*change)(void)) {
 // ---- 3. Level range -----------------------------------------------------------------------------
 
 void LabLevelRange_Open(void) {
-    LabLevelRange* r = Make<LabLevelRange>("the level range");
+    LabLevelRange* r = MakeRecord<LabLevelRange>("the level range");
     if (r == nullptr) {
         gLabPcDialogDone = 1;
         return;
@@ -753,7 +740,7 @@ void LabLevelRange_Open(void) {
 // ---- 4. Transfer class --------------------------------------------------------------------------
 
 void LabClassGroup_Open(void) {
-    LabClassGroup* c = Make<LabClassGroup>("the transfer class grouping");
+    LabClassGroup* c = MakeRecord<LabClassGroup>("the transfer class grouping");
     if (c == nullptr) {
         gLabPcDialogDone = 1;
         return;
@@ -776,7 +763,7 @@ void LabClassGroup_Open(void) {
 // ---- 5. Cup -------------------------------------------------------------------------------------
 
 void LabCupGroup_Open(void) {
-    LabCupGroup* c = Make<LabCupGroup>("the cup grouping");
+    LabCupGroup* c = MakeRecord<LabCupGroup>("the cup grouping");
     if (c == nullptr) {
         gLabPcDialogDone = 1;
         return;

@@ -7,6 +7,8 @@
 
 #include "game/fragments/storage_pc/LabGroupMenu.h"
 
+#include "PcRecords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/core/Pads.h"
 #include "game/core/Pools.h"
@@ -308,8 +310,7 @@ void TypeDraw() {
 void TypeClosed() {
     Pad_SetRepeatSource(PadStatePtrs[0]);
     gLabPcDialogDone = 1;
-    Pool_FreeSystem(gLabTypeGroup);
-    gLabTypeGroup = nullptr;
+    Game::StoragePc::FreeRecord(gLabTypeGroup);
 }
 
 // ---- 3. Move picker -----------------------------------------------------------------------------
@@ -390,8 +391,7 @@ void MoveDraw() {
 void MoveClosed() {
     Pad_SetRepeatSource(PadStatePtrs[0]);
     gLabPcDialogDone = 1;
-    Pool_FreeSystem(gLabMoveGroup);
-    gLabMoveGroup = nullptr;
+    Game::StoragePc::FreeRecord(gLabMoveGroup);
 }
 
 // The moves in list order: a first-generation cartridge knows 1..164 only; the other list leaves
@@ -412,13 +412,10 @@ std::uint16_t BuildMoves(std::uint8_t* out) {
 
 template <typename T>
 T* MakePicker(const char* what) {
-    auto* g = static_cast<T*>(Pool_AllocSystem(sizeof(T)));
-    if (g == nullptr) {
-        std::fprintf(stderr, "[storage] no room for %s: it does not open\n", what);
-        return nullptr;
+    T* g = Game::StoragePc::MakeRecord<T>(what);
+    if (g != nullptr) {
+        g->slotsActive = 1;
     }
-    std::memset(g, 0, sizeof(T));
-    g->slotsActive = 1;
     return g;
 }
 

@@ -9,6 +9,8 @@
 
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 
+#include "PcRecords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pads.h"
@@ -97,20 +99,10 @@ int32_t* Started() {
 
 template <typename T>
 T* Make() {
-    auto* r = static_cast<T*>(Pool_AllocSystem(sizeof(T)));
-    if (r == nullptr) {
-        std::fprintf(stderr, "[storage] no room for a dialog: it does not open\n");
-        return nullptr;
-    }
-    std::memset(r, 0, sizeof(T));
-    return r;
+    return Game::StoragePc::MakeRecord<T>("a dialog");
 }
 
-template <typename T>
-void Free(T*& record) {
-    Pool_FreeSystem(record);
-    record = nullptr;
-}
+using Game::StoragePc::FreeRecord;
 
 void Refuse(const char* text) {
     MsgPanel_Open(text, 380, 287, 4, 255, 170, 140, 2, 0, &gLabPcDialogDone, &gLabPcScreenFocus,
@@ -235,7 +227,7 @@ void TakeItemClosed() {
         LabLib_ResetKeyRepeat();
         gLabPcDialogDone = 1;
     }
-    Free(gLabTakeItem);
+    FreeRecord(gLabTakeItem);
 }
 
 // ---- 4. Item list chooser, quantity chooser ------------------------------------------------------
@@ -268,7 +260,7 @@ void ListChooserInput() {
 void ListChooserClosed() {
     LabLib_ResetKeyRepeat();
     gLabPcDialogDone = 1;
-    Free(gLabListChooser);
+    FreeRecord(gLabListChooser);
 }
 
 std::uint8_t DigitWidth(const char* text) {
@@ -356,7 +348,7 @@ void QtyDraw() {
 
 void QtyClosed() {
     LabLib_ResetKeyRepeat();
-    Free(gLabQtyChooser);
+    FreeRecord(gLabQtyChooser);
 }
 
 // ---- 5. Sorting an item list ---------------------------------------------------------------------
@@ -427,7 +419,7 @@ void SortPromptInput() {
 void SortPromptClosed() {
     LabLib_ResetKeyRepeat();
     gLabPcDialogDone = 1;
-    Free(gLabSortPrompt);
+    FreeRecord(gLabSortPrompt);
 }
 
 // ---- 3. The creature info panel ------------------------------------------------------------------
@@ -550,7 +542,7 @@ void BoxChooserDrawBoxes() {
 void BoxChooserClosed() {
     LabLib_ResetKeyRepeat();
     gLabPcDialogDone = 1;
-    Free(gLabBoxChooser);
+    FreeRecord(gLabBoxChooser);
 }
 
 } // namespace
@@ -597,7 +589,7 @@ int32_t* TakeItem_Open(uint8_t item) {
     }
     if (!any) {
         Refuse(Message_Expand(text, sizeof text, kTakeTexts, 110));
-        Free(gLabTakeItem);
+        FreeRecord(gLabTakeItem);
         return done;
     }
     Message_SetArgString(kItemArg, Item_GetName(item));
