@@ -142,6 +142,49 @@ TEST_F(LabGroupMenuTest, WithoutRegisteredRulesTheRulesOptionRefuses) {
     EXPECT_EQ(gLabCupGroup->inRules, 0);
 }
 
+TEST_F(LabGroupMenuTest, ACupGroupsByItsRulesAndColoursByItsLevels) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    Start();
+    ASSERT_NE(gLabListRules, nullptr);
+    BattleRules cup{};
+    cup.minLevel = 30;
+    cup.maxLevel = 50;
+    gLabListRules->standard[1] = &cup;
+    gLabListRules->registeredCount = 2;
+    std::strcpy(reinterpret_cast<char*>(gLabListRules->registered[0].name), "FIRST");
+    std::strcpy(reinterpret_cast<char*>(gLabListRules->registered[1].name), "SECOND");
+    gLabListRules->registered[1].minLevel = 5;
+    gLabListRules->registered[1].maxLevel = 15;
+    // A standard cup.
+    LabCupGroup_Open();
+    Settle();
+    gLabCupGroup->block.current = 1;
+    Frames(1, kListA);
+    Frames(20);
+    ASSERT_EQ(gLabCupGroup, nullptr);
+    const LabListFilter& f = gLabListState.filter;
+    EXPECT_NE(f.bits & LAB_GROUP_CUP, 0);
+    EXPECT_EQ(f.cup, 1u);
+    EXPECT_EQ(f.colourLevelLow, 30);
+    EXPECT_EQ(f.colourLevelHigh, 50);
+    // The active cup cannot be chosen again; a registered set replaces it.
+    LabCupGroup_Open();
+    EXPECT_EQ(gLabCupGroup->disabled[1], 1);
+    EXPECT_EQ(gLabCupGroup->disabled[4], 0);
+    Settle();
+    gLabCupGroup->block.current = 3;
+    Frames(1, kListA);
+    ASSERT_EQ(gLabCupGroup->inRules, 1);
+    Frames(1, kListDown);
+    ASSERT_EQ(gLabCupGroup->rulesCursor, 1);
+    Frames(1, kListA);
+    Frames(20);
+    EXPECT_EQ(f.cup, 4u);
+    EXPECT_EQ(f.colourLevelLow, 5);
+    EXPECT_EQ(f.colourLevelHigh, 15);
+    gLabListRules->standard[1] = nullptr;
+}
+
 TEST_F(LabGroupMenuTest, TheTypePickerMovesAPickFromTheOtherSlotAndASecondPickEmptiesIt) {
     PutCartridgeMon(0x20, 0, Creature(20));
     Start();
