@@ -7,6 +7,8 @@
 
 #include "game/fragments/storage_pc/LabListMenu.h"
 
+#include "PcRecords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/core/Pads.h"
 #include "game/core/Pools.h"
@@ -58,31 +60,15 @@ constexpr std::uint8_t kNoMovesSpecies = 252;
 constexpr std::uint8_t kEggSpecies = 253;
 constexpr std::uint8_t kPcText[3] = {255, 255, 255};
 
-template <typename T>
-T* Make(const char* what) {
-    auto* r = static_cast<T*>(Pool_AllocSystem(sizeof(T)));
-    if (r == nullptr) {
-        std::fprintf(stderr, "[storage] no room for %s: it does not open\n", what);
-        return nullptr;
-    }
-    std::memset(r, 0, sizeof(T));
-    return r;
-}
-
-template <typename T>
-void Free(T*& record) {
-    Pool_FreeSystem(record);
-    record = nullptr;
-}
+using Game::StoragePc::FreeRecord;
+using Game::StoragePc::MakeRecord;
 
 std::uint16_t Pressed() {
     return PadStatePtrs[0]->pressed;
 }
 
 void Expand(char* out, std::size_t size, std::int32_t group, std::int32_t index) {
-    if (Message_Expand(out, static_cast<std::int32_t>(size), group, index) == nullptr) {
-        out[0] = '\0';
-    }
+    Game::StoragePc::ExpandMessage(out, size, group, index);
 }
 
 void SetNickname(std::int32_t arg, const MonRecord& mon) {
@@ -218,7 +204,7 @@ void MenuClosed() {
     }
     gLabPcDialogDone = gLabListMenu->result;
     gLabListMenuLast = gLabListMenu->selector.current;
-    Free(gLabListMenu);
+    FreeRecord(gLabListMenu);
 }
 
 void DisableOptions(LabListMenu& m, const MonRecord& mon, bool egg) {
@@ -273,7 +259,7 @@ void SwapClosed() {
         LabLib_ResetKeyRepeat();
         gLabListMode = LAB_LIST_BROWSE;
     }
-    Free(gLabSwapItems);
+    FreeRecord(gLabSwapItems);
 }
 
 // ---- 4. Read mail -------------------------------------------------------------------------------
@@ -320,7 +306,7 @@ void ReadMailDraw() {
 void ReadMailClosed() {
     LabLib_ResetKeyRepeat();
     gLabPcDialogDone = 1;
-    Free(gLabReadMail);
+    FreeRecord(gLabReadMail);
 }
 
 } // namespace
@@ -334,7 +320,7 @@ void LabListMenu_Open(uint8_t species, int32_t y) {
     if (cur == nullptr || gLabListMenu != nullptr) {
         return;
     }
-    LabListMenu* m = Make<LabListMenu>("the creature menu");
+    LabListMenu* m = MakeRecord<LabListMenu>("the creature menu");
     if (m == nullptr) {
         return;
     }
@@ -395,7 +381,7 @@ void LabSwapItems_Open(MonRecord* mon) {
     if (gLabSwapItems != nullptr) {
         return;
     }
-    LabSwapItemsPanel* p = Make<LabSwapItemsPanel>("the held-item swap");
+    LabSwapItemsPanel* p = MakeRecord<LabSwapItemsPanel>("the held-item swap");
     if (p == nullptr) {
         gLabPcDialogDone = 1;
         return;
@@ -443,7 +429,7 @@ void LabReadMail_Open(uint8_t itemId) {
     if (gLabReadMail != nullptr) {
         return;
     }
-    LabReadMailPanel* r = Make<LabReadMailPanel>("the mail reader");
+    LabReadMailPanel* r = MakeRecord<LabReadMailPanel>("the mail reader");
     if (r == nullptr) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_pc/LabItemChooser.h"
 #include "game/fragments/storage_pc/LabListMenu.h"
+#include "game/fragments/storage_pc/LabMoveDest.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/save/CreatureTables.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -392,19 +394,48 @@ TEST_F(LabChooserTest, HoldingWhileHoldingSomethingShowsTheNoticeAndKeepsTheMenu
     EXPECT_EQ(gLabListMenu->selector.current, LAB_MENU_HOLD_ITEM);
 }
 
+struct ActionCase {
+    int option;
+    std::uint8_t held;
+    std::function<bool()> opened;
+    // The swap hands the input back to the list to pick the partner.
+    std::int32_t done = 0;
+};
+
 TEST_F(LabChooserTest, TheMenuHandsEachActionToItsDialog) {
-    StartWith(Creature(20));
+    const ActionCase cases[] = {
+        {LAB_MENU_MOVE, 0, [] { return gLabMoveDest != nullptr; }},
+        {LAB_MENU_USE_ITEM, 0,
+         [] { return gLabItemDialog != nullptr && gLabItemDialog->mode == LAB_CHOOSER_USE_ON_CURRENT; }},
+        {LAB_MENU_HOLD_ITEM, 0, [] { return gLabItemDialog != nullptr && gLabItemDialog->mode == LAB_CHOOSER_HOLD; }},
+        {LAB_MENU_SWAP_ITEMS, 4,
+         [] { return gLabSwapItems != nullptr && gLabListView == 3; }, 1},
+        {LAB_MENU_READ_MAIL, kMailItem, [] { return gLabReadMail != nullptr; }},
+    };
+    PutCartridgeMon(0x20, 0, Creature(20));
+    PutSaveMon(0, Creature(21));
+    Start();
+    ListAll();
     SetList(1, {{4, 1}});
-    gLabListMenuLast = LAB_MENU_USE_ITEM;
-    LabListMenu_Open(20, 147);
-    Frames(20);
-    Frames(1, kListA);
-    ASSERT_NE(gLabItemDialog, nullptr);
-    EXPECT_EQ(gLabItemDialog->mode, static_cast<std::uint32_t>(LAB_CHOOSER_USE_ON_CURRENT));
-    Frames(20);
-    EXPECT_EQ(gLabListMenu, nullptr);
-    EXPECT_EQ(gLabListMenuLast, LAB_MENU_USE_ITEM);
-    EXPECT_EQ(gLabPcDialogDone, 0) << "the chooser has the input";
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.option);
+        gLabPcCurrentMon = gLabListEntries[0];
+        gLabPcCurrentMon->mon.heldItem = c.held;
+        gLabListMenuLast = c.option;
+        LabListMenu_Open(20, 147);
+        Frames(20);
+        ASSERT_EQ(gLabListMenu->selector.current, c.option);
+        Frames(1, kListA);
+        EXPECT_TRUE(c.opened());
+        Frames(20);
+        EXPECT_EQ(gLabListMenu, nullptr);
+        EXPECT_EQ(gLabListMenuLast, c.option);
+        EXPECT_EQ(gLabPcDialogDone, c.done);
+        LabItemChooser_ResetForTests();
+        LabListMenu_ResetForTests();
+        gLabMoveDest = nullptr;
+        LabLib_InitWidgets();
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabBoxList.h"
+#include "game/fragments/storage_pc/LabGroupMenu.h"
 #include "game/fragments/storage_pc/LabListMenu.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabPcAnimations.h"
@@ -82,7 +83,7 @@ TEST_F(LabListScreenTest, HeaderFocusWrapsItsCellsAndComesBackToTheRows) {
     EXPECT_EQ(gLabListView, 2);
     EXPECT_EQ(s.columnCursor, 5);
     Frames(1, kListA);
-    EXPECT_TRUE(Called("LabGroupMenu_Open 2 5"));
+    EXPECT_EQ(gLabGroupMenu, nullptr) << "the moves' other columns have no menu";
     Frames(2, kListCLeft);
     Frames(1, kListCLeft);
     Frames(1, kListCLeft);

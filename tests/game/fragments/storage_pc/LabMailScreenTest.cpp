@@ -34,7 +34,6 @@ constexpr std::uint16_t kMailA = 0x8000;
 class LabMailScreenTest : public PcScreenTest {
   protected:
     ~LabMailScreenTest() override {
-        Game::StoragePc::SetSubScreenListenerForTests(nullptr);
         if (gLabMailScreen != nullptr) {
             LabMailScreen_OnExit();
         }

@@ -21,7 +21,6 @@ namespace {
 
 class LabMoveDestTest : public LabListScreenTest {
   protected:
-    ~LabMoveDestTest() override { gLabMoveDest = nullptr; }
     // A creature of the cartridge's trainer.
     MonRecord Own(MonRecord mon) const {
         mon.trainerId = kTrainerId;
@@ -121,6 +120,23 @@ TEST_F(LabMoveDestTest, AFullPartyAndTheOwnBoxAreGreyed) {
     Frames(1, kListB);
     EXPECT_EQ(gLabMoveDest->groupLevel, 1);
     EXPECT_EQ(gLabMoveDest->group, LAB_MOVE_DEST_CART);
+}
+
+TEST_F(LabMoveDestTest, AFullBoxGroupCannotBeEnteredWhenThePartyIsClosedToo) {
+    PutCartridgeMon(0x20, 0, Own(Creature(20)));
+    StartOn(20);
+    const std::uint8_t saveCounts[LAB_MOVE_DEST_MAX_BOXES] = {};
+    for (std::uint32_t b = 0; b < gLabMonSources[2].boxCount; ++b) {
+        LabMonBox* box = LabPc_GetBox(LAB_SOURCE_SAVE_BOXES, b);
+        box->count = box->capacity;
+    }
+    Open();
+    EXPECT_EQ(gLabMoveDest->groupDisabled[LAB_MOVE_DEST_PARTY], 1) << "its own box";
+    EXPECT_EQ(gLabMoveDest->group, LAB_MOVE_DEST_CART);
+    EXPECT_EQ(gLabMoveDest->groupDisabled[LAB_MOVE_DEST_SAVE], 1) << "no box of the game save has room";
+    for (std::uint32_t b = 0; b < gLabMonSources[2].boxCount; ++b) {
+        LabPc_GetBox(LAB_SOURCE_SAVE_BOXES, b)->count = saveCounts[b];
+    }
 }
 
 TEST_F(LabMoveDestTest, WithEveryPlaceFullOrItsOwnNothingOpens) {

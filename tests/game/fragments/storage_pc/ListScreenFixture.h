@@ -37,22 +37,12 @@ constexpr std::uint16_t kListRight = 0x0100;
 constexpr std::uint16_t kListCLeft = 0x0002;
 constexpr std::uint16_t kListCRight = 0x0001;
 
-// The stand-ins called, with their arguments.
-inline std::vector<std::string> sListCalls;
-
 class LabListScreenTest : public PcScreenTest {
   protected:
-    LabListScreenTest() {
-        sListCalls.clear();
-        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t a, std::intptr_t b) {
-            sListCalls.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
-        });
-    }
     ~LabListScreenTest() override {
         if (gLabListScreen != nullptr) {
             LabListScreen_OnExit();
         }
-        Game::StoragePc::SetSubScreenListenerForTests(nullptr);
     }
     // The screen up to its box list panel, open and idle on confirm.
     void StartAtBoxList(const std::vector<int>& listedCartBoxes = {}) {
@@ -77,7 +67,6 @@ class LabListScreenTest : public PcScreenTest {
         ASSERT_EQ(gLabBoxList, nullptr);
         ASSERT_EQ(gLabPcDialogDone, 1);
         Cues().clear();
-        sListCalls.clear();
     }
     // Frames in the storage PC's order: the screen, then the widgets, then the drawing.
     void Frames(int n, std::uint16_t press = 0) {
@@ -114,10 +103,6 @@ class LabListScreenTest : public PcScreenTest {
         Frames(20);
         ASSERT_EQ(gLabListMode, static_cast<std::uint32_t>(LAB_LIST_SWAP_PARTNER));
         Cues().clear();
-    }
-    static bool Called(const std::string& prefix) {
-        return std::any_of(sListCalls.begin(), sListCalls.end(),
-                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
     }
 };
 
