@@ -485,7 +485,7 @@ void TeamList_Draw(RegisteredTeamList* list, UiDirtyRectList* dirty) {
                              list->owner->background, nullptr, 0, list->state == TEAM_LIST_DETAIL ? 1 : 0, 0, 0,
                              nullptr);
     }
-    Gfx_ResetScissor();
+    UiLib_ResetScissor();
     const bool bright = list->state == TEAM_LIST_INPUT || list->state == TEAM_LIST_CURSOR ||
                         list->state == TEAM_LIST_SCROLLING || list->state == TEAM_LIST_DETAIL;
     if (bright) {

@@ -6,6 +6,7 @@
 // panel.
 
 #include "../../cartlink/CartlinkFixture.h"
+#include "../../DisplayListReader.h"
 
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/BattleRules.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +348,18 @@ class EntryPartyTest : public TeamEntryTest {
         std::memset(mRules.allowedSpecies, 0xFF, sizeof mRules.allowedSpecies);
     }
     EntryParty& P() { return S().party; }
+    // Draws a frame onto a screen of its own and expects the screen, unclipped, to be left to what
+    // is drawn after it.
+    void ExpectScreenLeftWhole(const char* what, const std::function<void()>& frame) {
+        SCOPED_TRACE(what);
+        static FrameImage screen{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+        Gfx_SetRenderTarget(&gDlCursor, &screen);
+        frame();
+        EXPECT_EQ(Gfx_GetRenderTarget(), &screen);
+        const ScreenRect* clip = Gfx_GetScissor();
+        EXPECT_EQ((std::vector<int>{clip->xMin, clip->yMin, clip->xMax, clip->yMax}), (std::vector<int>{0, 0, 639, 479}));
+        Gfx_ResetScissor();
+    }
     void Open(int registration = -1) {
         EntryParty_Init(&P(), &S(), reinterpret_cast<const std::uint8_t*>("ACES"), 7, nullptr, &mColour);
         EntryParty_Open(&P(), registration, registration >= 0 ? 1 : 0, 0);
@@ -834,6 +849,11 @@ TEST_F(EntryPickGridTest, APicksThroughTheSummaryAndRefusesWhatThePartyCannotTak
     EXPECT_EQ(P().state, ENTRY_PARTY_CLOSED);
 }
 
+TEST_F(EntryPickGridTest, DrawingTheGridLeavesTheWholeScreen) {
+    StartPick();
+    ExpectScreenLeftWhole("the pick grid", [&] { GridFrame(); });
+}
+
 // ---- The registration menu --------------------------------------------------------------------------
 
 class RegisterMenuTest : public EntryPartyTest {
@@ -1058,6 +1078,14 @@ TEST_F(TeamListTest, DeletingVanishesTheMembersAndTheLastTeamLeavesTheRowsEmpty)
     EXPECT_EQ(S().popup.state, POPUP_CLOSED) << "nothing left to delete: no question";
 }
 
+TEST_F(TeamListTest, DrawingTheMenuOrTheListLeavesTheWholeScreen) {
+    SaveTeam(0, {1});
+    OpenMenu();
+    ExpectScreenLeftWhole("the registration menu", [&] { MenuFrame(); });
+    OpenList(TEAM_LIST_CHOOSE);
+    ExpectScreenLeftWhole("the team list", [&] { ListFrame(); });
+}
+
 // ---- The held-item chooser --------------------------------------------------------------------------
 // Over the items whose class the library knows without game data: 78, 79, 80, 83, 84, 173 (class
 // one) and 146, 152 (class three); listed behind "no item" in class order.
@@ -1182,6 +1210,12 @@ TEST_F(ItemChooserTest, ScrollsMoveByARowOrFourButNotPastTheEnds) {
     EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{0, 0}));
 }
 
+TEST_F(ItemChooserTest, DrawingTheChooserLeavesTheWholeScreen) {
+    Init({78, 79, 80});
+    Open(0);
+    ExpectScreenLeftWhole("the item chooser", [&] { ChooserFrame(); });
+}
+
 // ---- The summary panel ------------------------------------------------------------------------------
 
 class SummaryTest : public ItemChooserTest {
@@ -1268,6 +1302,36 @@ TEST_F(SummaryTest, KindTwoTakesOnlyTheCButtonsAndAMissingMoveIsRefused) {
     Summary_Show(&Sm(), 0, &none, SUMMARY_KIND_GRID, nullptr, nullptr, nullptr, 146);
     EXPECT_EQ(Sm().state, SUMMARY_CLOSED);
 }
+// The panel's model and menu boxes are windows of their own; the menu box grows downward while a
+// move's detail is open and is only a line high for the view-only kinds.
+TEST_F(SummaryTest, TheModelAndMenuBoxesAreDrawnAsWindows) {
+    // A window's panel is one fill inset 8 at the top left and 11 at the bottom right.
+    const auto panelDrawn = [&](int x, int y, int w, int h) {
+        const std::uint64_t from = static_cast<std::uint64_t>(4 * (x + 8)) << 12 | static_cast<std::uint64_t>(4 * (y + 8));
+        const std::uint64_t to = static_cast<std::uint64_t>(4 * (x + w - 11)) << 12 | static_cast<std::uint64_t>(4 * (y + h - 11));
+        const DisplayCommand fill{0xE4000000u | to, from};
+        const std::vector<DisplayCommand> drawn = DisplayListReader::Run(mStart, gDlCursor);
+        return std::find(drawn.begin(), drawn.end(), fill) != drawn.end();
+    };
+    static FrameImage screen{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    Show(SUMMARY_KIND_GRID, 0);
+    ExpectScreenLeftWhole("the summary panel", [&] { SummaryFrame(); });
+    Gfx_SetRenderTarget(&gDlCursor, &screen);
+    SummaryFrame();
+    EXPECT_TRUE(panelDrawn(47 + 27, 255 + 37, 73, 73)) << "the model box";
+    EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 146)) << "the menu box";
+    SummaryFrame(PAD_BUTTON_C_UP);
+    for (int i = 0; i < 20 && Sm().state != SUMMARY_DETAIL; ++i) {
+        SummaryFrame();
+    }
+    SummaryFrame();
+    EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 146 + 53)) << "the menu box under a move's detail";
+    Show(SUMMARY_KIND_VIEW, 0);
+    SummaryFrame();
+    EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 49)) << "the view-only menu box";
+    Gfx_ResetScissor();
+}
+
 // The entry gives the panel a 56 x 56 view over a loader of its own; the panel takes the view's
 // automatic turning off and has requests wait for their model.
 TEST_F(TeamEntryTest, TheSummaryPanelGetsItsOwnModelView) {
