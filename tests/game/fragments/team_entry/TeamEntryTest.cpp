@@ -352,13 +352,11 @@ class EntryPartyTest : public TeamEntryTest {
     // is drawn after it.
     void ExpectScreenLeftWhole(const char* what, const std::function<void()>& frame) {
         SCOPED_TRACE(what);
-        static FrameImage screen{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
-        Gfx_SetRenderTarget(&gDlCursor, &screen);
+        Gfx_SetRenderTarget(&gDlCursor, &mTarget);
         frame();
-        EXPECT_EQ(Gfx_GetRenderTarget(), &screen);
+        EXPECT_EQ(Gfx_GetRenderTarget(), &mTarget);
         const ScreenRect* clip = Gfx_GetScissor();
         EXPECT_EQ((std::vector<int>{clip->xMin, clip->yMin, clip->xMax, clip->yMax}), (std::vector<int>{0, 0, 639, 479}));
-        Gfx_ResetScissor();
     }
     void Open(int registration = -1) {
         EntryParty_Init(&P(), &S(), reinterpret_cast<const std::uint8_t*>("ACES"), 7, nullptr, &mColour);
@@ -1313,11 +1311,8 @@ TEST_F(SummaryTest, TheModelAndMenuBoxesAreDrawnAsWindows) {
         const std::vector<DisplayCommand> drawn = DisplayListReader::Run(mStart, gDlCursor);
         return std::find(drawn.begin(), drawn.end(), fill) != drawn.end();
     };
-    static FrameImage screen{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
     Show(SUMMARY_KIND_GRID, 0);
     ExpectScreenLeftWhole("the summary panel", [&] { SummaryFrame(); });
-    Gfx_SetRenderTarget(&gDlCursor, &screen);
-    SummaryFrame();
     EXPECT_TRUE(panelDrawn(47 + 27, 255 + 37, 73, 73)) << "the model box";
     EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 146)) << "the menu box";
     SummaryFrame(PAD_BUTTON_C_UP);
@@ -1329,7 +1324,6 @@ TEST_F(SummaryTest, TheModelAndMenuBoxesAreDrawnAsWindows) {
     Show(SUMMARY_KIND_VIEW, 0);
     SummaryFrame();
     EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 49)) << "the view-only menu box";
-    Gfx_ResetScissor();
 }
 
 // The entry gives the panel a 56 x 56 view over a loader of its own; the panel takes the view's
