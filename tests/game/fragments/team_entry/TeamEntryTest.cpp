@@ -1076,6 +1076,34 @@ TEST_F(TeamListTest, DeletingVanishesTheMembersAndTheLastTeamLeavesTheRowsEmpty)
     EXPECT_EQ(S().popup.state, POPUP_CLOSED) << "nothing left to delete: no question";
 }
 
+// Through the entry's own steps: a player whose source is the registered teams chooses one and the
+// entry is done with that team in the block.
+TEST_F(TeamListTest, ChoosingARegisteredTeamFinishesTheEntry) {
+    SaveTeam(0, {7, 8});
+    SaveTeam(1, {9});
+    mBlock->sources[0] = TEAM_SOURCE_REGISTERED;
+    Start();
+    ASSERT_TRUE(RunUntilStep(TEAM_STEP_CHOOSE_TEAM));
+    for (int i = 0; i < 60 && L().state != TEAM_LIST_INPUT; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(L().state, TEAM_LIST_INPUT);
+    Frame(PAD_BUTTON_D_DOWN);
+    for (int i = 0; i < 60 && L().state != TEAM_LIST_INPUT; ++i) {
+        Frame();
+    }
+    Frame(PAD_BUTTON_A);
+    for (int i = 0; i < 60 && S().popup.state != POPUP_OPEN; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(S().popup.state, POPUP_OPEN);
+    Frame(PAD_BUTTON_A);
+    ASSERT_TRUE(RunUntilStep(TEAM_STEP_DONE, 200));
+    EXPECT_EQ(TeamEntry_GetOutcome(&S()), 1);
+    EXPECT_EQ(mBlock->teams[0][0].mon.species, 9) << "the second team";
+    EXPECT_EQ(mBlock->teams[0][1].mon.species, 0);
+}
+
 TEST_F(TeamListTest, DrawingTheMenuOrTheListLeavesTheWholeScreen) {
     SaveTeam(0, {1});
     OpenMenu();
