@@ -264,7 +264,8 @@ void Input(MonSummaryPanel* p) {
                 StartClosing(p, 1);
             } else if (p->cursor == 2) {
                 if (p->itemChooser != nullptr) {
-                    ItemChooser_Open(p->itemChooser, p->heldItem, p->itemSet, 1);
+                    // Not kept: nothing closes it after the panel has read its answer.
+                    ItemChooser_Open(p->itemChooser, p->heldItem, p->itemSet, 0);
                 }
                 Game::UiLib::PlayCue(p->kind == SUMMARY_KIND_MEMBER ? kCueMemberItem : kCueAccept);
                 p->state = SUMMARY_ITEMS;

@@ -1300,6 +1300,20 @@ TEST_F(SummaryTest, AHeldItemTakenByAnotherMemberOpensOnTheItemLineAndChoosingCo
     EXPECT_EQ(Summary_GetResult(&Sm(), &item), 1) << "confirmed";
     EXPECT_EQ(item, chosen);
     EXPECT_EQ(mCues, std::vector<std::int32_t>{146});
+    for (int i = 0; i < 10; ++i) {
+        SummaryFrame();
+    }
+    EXPECT_EQ(C().state, ITEM_CHOOSER_CLOSED) << "the chooser does not stay on the screen after its answer";
+    // Backing out of the chooser returns to the panel with the chooser gone.
+    Show(SUMMARY_KIND_GRID, 79, {79});
+    SummaryFrame(PAD_BUTTON_A);
+    ASSERT_TRUE(RunChooserTo(ITEM_CHOOSER_INPUT));
+    SummaryFrame(PAD_BUTTON_B);
+    for (int i = 0; i < 10; ++i) {
+        SummaryFrame();
+    }
+    EXPECT_EQ(Sm().state, SUMMARY_INPUT);
+    EXPECT_EQ(C().state, ITEM_CHOOSER_CLOSED);
     // Without held items in the rules the cursor goes to back.
     Show(SUMMARY_KIND_GRID, 79, {79}, false);
     EXPECT_EQ(Sm().cursor, 1);
