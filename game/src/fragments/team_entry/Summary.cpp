@@ -6,6 +6,7 @@
 
 #include "game/fragments/team_entry/TeamEntry.h"
 
+#include "../ui_library/UiDrawWords.h"
 #include "../ui_library/UiLibraryHooks.h"
 
 #include "game/core/Application.h"
@@ -441,10 +442,8 @@ void Colour(const UiColor* c) {
     Game::UiLib::TextColor(c != nullptr ? c->r : 255, c != nullptr ? c->g : 255, c != nullptr ? c->b : 255, 255);
 }
 
-void DrawImage(std::int32_t index, std::int32_t x, std::int32_t y) {
-    if (const ImageRecord* image = Image_Get(51, index); image != nullptr) {
-        Image_Draw(x, y, image, 0, 0);
-    }
+void DrawImage(std::int32_t index, std::int32_t x, std::int32_t y, std::uint8_t level = 255) {
+    Game::UiLib::DrawTintedImage(Image_Get(51, index), x, y, level, level, level, 1.0f);
 }
 
 void DrawContents(MonSummaryPanel* p, const MonRecord& m) {
@@ -534,9 +533,7 @@ void DrawContents(MonSummaryPanel* p, const MonRecord& m) {
     constexpr std::int16_t kArrowAt[4][2] = {{24, 0}, {48, 24}, {24, 48}, {0, 24}};
     for (std::int32_t k = 0; k < 4; ++k) {
         const bool grey = k == p->selectedMove && static_cast<std::int32_t>(p->blink) % 32 > 16;
-        if (!grey) {
-            DrawImage(kArrows[k], ox + 145 + kArrowAt[k][0], oy + 116 + kArrowAt[k][1]);
-        }
+        DrawImage(kArrows[k], ox + 145 + kArrowAt[k][0], oy + 116 + kArrowAt[k][1], grey ? 128 : 255);
     }
 }
 
