@@ -1,8 +1,10 @@
-// The summary panel drawn over synthetic image groups: the C-button arrows of the move diamond.
+// Team entry windows drawn over synthetic image and message groups: the C-button arrows of the
+// summary panel's move diamond and the registered-team list's title.
 
 #include "../ui_library/UiDrawingFixture.h"
 #include "../../GameFixtures.h"
 
+#include "game/core/BattleRules.h"
 #include "game/fragments/team_entry/TeamEntry.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
@@ -10,14 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
 namespace {
 
-class SummaryDrawing : public UiDrawingTest {
+class TeamEntryDrawing : public UiDrawingTest {
   protected:
-    SummaryDrawing() {
+    TeamEntryDrawing() {
         Load([] {
             Image_LoadGroup(51);
             Message_LoadGroup(15);
@@ -61,7 +65,7 @@ class SummaryDrawing : public UiDrawingTest {
 
 // The selected move's arrow (C-up: image 6) is tinted grey over half of every 32 frames, never
 // left out; the others stay white.
-TEST_F(SummaryDrawing, TheSelectedMovesArrowBlinksGrey) {
+TEST_F(TeamEntryDrawing, TheSelectedMovesArrowBlinksGrey) {
     struct Case {
         float blink;
         std::uint8_t selected;
@@ -74,6 +78,28 @@ TEST_F(SummaryDrawing, TheSelectedMovesArrowBlinksGrey) {
         EXPECT_TRUE(ArrowDrawnIn(6, c.selected));
         EXPECT_TRUE(ArrowDrawnIn(5, 255)) << "C-right, not selected";
     }
+}
+
+// The list's title is message 15/77 with the rules' name in its string placeholder 20.
+TEST_F(TeamEntryDrawing, TheTeamListsTitleNamesTheRules) {
+    auto block = std::make_unique<EntryRecord>();
+    BattleRules rules{};
+    rules.nameIndex = 90; // message 15/90
+    block->rules = &rules;
+    block->teamSizeClass = 0xFF;
+    TeamEntryState& state = gTeamEntryState;
+    state = TeamEntryState{};
+    state.block = block.get();
+    RegisteredTeamList& list = state.teamList;
+    TeamList_Init(&list, &state, 0, 0);
+    list.state = TEAM_LIST_INPUT;
+    list.openProgress = 16.0f;
+    TakePrinted();
+    TeamList_Draw(&list, mList);
+    const std::vector<PrintedText> printed = TakePrinted();
+    EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const PrintedText& p) { return p.text == "Teams One"; }))
+        << testing::PrintToString(printed);
+    state = TeamEntryState{};
 }
 
 } // namespace
