@@ -2,11 +2,16 @@
 // test writes into the shared records (the partner, a pick or none, yes or no, the save choice),
 // and the state machine waits on the scene for each cue before opening the next one.
 
+#include "ExchangeButtons.h"
+
 #include "../lab_library/LabFixture.h"
 
+#include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Heap.h"
+#include "game/core/Pools.h"
 #include "game/core/Video.h"
 #include "game/fragments/exchange/Exchange.h"
+#include "game/fragments/exchange/ExchangeChooser.h"
 #include "game/fragments/exchange/ExchangeScene.h"
 #include "game/fragments/lab_library/LabData.h"
 
@@ -19,7 +24,7 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
+using namespace ExchangeButtons;
 
 // What each sub-screen answers as it closes.
 struct Answers {
@@ -39,6 +44,7 @@ class ExchangeFlowTest : public LabTest {
         gExchange.mainState = EXCHANGE_TITLE;
         Exchange_ResetScene();
         gLabInputEnabled = 1;
+        gSystemPool = Pool_Create(0x2000, 0);
         TakeCues();
     }
     ~ExchangeFlowTest() override {
@@ -49,7 +55,13 @@ class ExchangeFlowTest : public LabTest {
     // The sub-screen just opened closes with its answer, as the real ones write it.
     void Answer(std::uint32_t openedState) {
         switch (openedState) {
-        case EXCHANGE_CHOOSER_CLOSED: gExchange.sidePorts[1] = mAnswers.partner; break;
+        case EXCHANGE_CHOOSER_CLOSED:
+            // The chooser's windows closed at once, with the partner it set.
+            LabLib_InitWidgets();
+            gExchangeChooser.phase = 0;
+            gLabInputEnabled = 1;
+            gExchange.sidePorts[1] = mAnswers.partner;
+            break;
         case EXCHANGE_BOX_VIEW_CLOSED:
             gExchangeSides[gExchange.currentSide].picked = mAnswers.pick[gExchange.currentSide] ? 1 : 0;
             break;
@@ -82,6 +94,9 @@ class ExchangeFlowTest : public LabTest {
 
     // A from the title: the chooser opens and closes with the partner.
     void Start() {
+        LabLib_InitWidgets();
+        gLabInputEnabled = 1;
+        gExchange.mainState = EXCHANGE_TITLE;
         Hold(kA);
         Exchange_Step();
         Hold(0);
@@ -168,6 +183,26 @@ TEST_F(ExchangeFlowTest, TheSamePartnerIsNotLoadedAgainAndAnotherReplacesItsRegi
     EXPECT_EQ(gExchange.loadedPartner, 3) << "side 0's cartridge is never loaded here";
     EXPECT_EQ(gExchangeSides[0].port, 0);
     Heap_PopTag(GAME_TAG('e', 'x', 'c', 'h'));
+}
+
+TEST_F(ExchangeFlowTest, ChoosingAPartnerOfTheOtherGenerationMarksTheExchangeCrossGeneration) {
+    struct Case {
+        std::uint8_t ownGame, partnerGame;
+        std::int32_t cross;
+    };
+    for (const Case c : {Case{1, 5, 1}, Case{6, 2, 1}, Case{5, 7, 0}, Case{3, 4, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(c.ownGame) << " with " << int(c.partnerGame));
+        gCartlinkSlots[0].gameId = c.ownGame;
+        gCartlinkSlots[2].gameId = c.partnerGame;
+        gExchange.mainState = EXCHANGE_TITLE;
+        Start();
+        Exchange_Step();
+        EXPECT_EQ(gExchange.mainState, EXCHANGE_AWAIT_SCENE);
+        EXPECT_EQ(gExchange.cue, 1u);
+        EXPECT_EQ(Exchange_CrossGeneration, c.cross);
+    }
+    gCartlinkSlots[0] = CartlinkSlot{};
+    gCartlinkSlots[2] = CartlinkSlot{};
 }
 
 TEST_F(ExchangeFlowTest, TheFadeLastsNineFramesAt60AndSevenAt50) {
