@@ -11,6 +11,7 @@
 #include "game/core/Pools.h"
 #include "game/core/Video.h"
 #include "game/fragments/exchange/Exchange.h"
+#include "game/fragments/exchange/ExchangeBoxView.h"
 #include "game/fragments/exchange/ExchangeChooser.h"
 #include "game/fragments/exchange/ExchangeScene.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -63,6 +64,9 @@ class ExchangeFlowTest : public LabTest {
             gExchange.sidePorts[1] = mAnswers.partner;
             break;
         case EXCHANGE_BOX_VIEW_CLOSED:
+            // The view's windows closed at once, with the pick or none.
+            Exchange_BoxViewClosed();
+            LabLib_InitWidgets();
             gExchangeSides[gExchange.currentSide].picked = mAnswers.pick[gExchange.currentSide] ? 1 : 0;
             break;
         case EXCHANGE_CONFIRM_CLOSED: gExchange.confirmResult = mAnswers.confirm ? 1 : 0; break;
@@ -166,20 +170,26 @@ TEST_F(ExchangeFlowTest, LeavingFromTheSaveScreen) {
 TEST_F(ExchangeFlowTest, TheSamePartnerIsNotLoadedAgainAndAnotherReplacesItsRegion) {
     gExchange.currentSide = 1;
     gExchange.sidePorts[1] = 2;
+    // Each box view closes again at once.
+    const auto open = [] {
+        Exchange_OpenSide();
+        Exchange_BoxViewClosed();
+        LabLib_InitWidgets();
+    };
     const std::int32_t before = Heap_GetFreeBytes();
-    Exchange_OpenSide();
+    open();
     const std::int32_t loaded = Heap_GetFreeBytes();
     EXPECT_LT(loaded, before) << "the partner's region pushed";
     EXPECT_EQ(gExchange.loadedPartner, 2);
-    Exchange_OpenSide();
+    open();
     EXPECT_EQ(Heap_GetFreeBytes(), loaded) << "not loaded again";
     gExchange.sidePorts[1] = 3;
-    Exchange_OpenSide();
+    open();
     EXPECT_EQ(gExchange.loadedPartner, 3);
     EXPECT_EQ(Heap_GetFreeBytes(), loaded) << "the old region popped before the new one";
     EXPECT_EQ(gExchangeSides[1].port, 3);
     gExchange.currentSide = 0;
-    Exchange_OpenSide();
+    open();
     EXPECT_EQ(gExchange.loadedPartner, 3) << "side 0's cartridge is never loaded here";
     EXPECT_EQ(gExchangeSides[0].port, 0);
     Heap_PopTag(GAME_TAG('e', 'x', 'c', 'h'));
