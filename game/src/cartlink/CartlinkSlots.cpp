@@ -759,6 +759,45 @@ int32_t Cartlink_InvalidateMainData(int32_t port) {
     return ok ? 1 : 0;
 }
 
+// ---- The checksum block ----
+
+int32_t Cartlink_WriteChecksumBlock(int32_t port) {
+    if (!IsPort(port) || (gCartlinkSlots[port].flags & CARTLINK_FLAG_MAIN) == 0) {
+        return 0;
+    }
+    CartlinkSlot& slot = gCartlinkSlots[port];
+    const Gen generation = GenOf(port);
+    if (generation == Gen::None) {
+        return 0;
+    }
+    const MainLayout& layout = LayoutOf(generation);
+    std::uint8_t* data = slot.mainData;
+    const std::uint16_t checksum = ComputedChecksum(generation, data);
+    slot.checksum = checksum;
+    if (generation == Gen::First) {
+        data[layout.checksumAt] = static_cast<std::uint8_t>(checksum);
+        return Cartlink_WriteVerified(port, data + 4000, layout.address + 4000, 32) != 0 ? 1 : 0;
+    }
+    WriteU16LE(data + layout.checksumAt, checksum);
+    if (generation == Gen::Second) {
+        // The block that holds the checksum, and the backup span's copy of it.
+        if (Cartlink_WriteVerified(port, data + 3424, layout.address + 3424, 32) == 0) {
+            return 0;
+        }
+        std::uint8_t around[32] = {};
+        constexpr std::uint32_t kSpanBlock = 0x7E60;
+        if (Cartlink_ReadRam(port, around, kSpanBlock, sizeof around) != 0) {
+            return 0;
+        }
+        std::memcpy(around + (0x7E6D - kSpanBlock), data + layout.checksumAt, 2);
+        return Cartlink_WriteVerified(port, around, kSpanBlock, sizeof around) != 0 ? 1 : 0;
+    }
+    // Both copies: the loader falls back to the one at 0x1200.
+    const bool first = Cartlink_WriteVerified(port, data + 3328, layout.address + 3328, 32) != 0;
+    const bool second = Cartlink_WriteVerified(port, data + 3328, kQuartzelCopy + 3328, 32) != 0;
+    return first && second ? 1 : 0;
+}
+
 // ---- Bits ----
 
 int32_t Cartlink_TestGiftBit(int32_t port, uint32_t bit) {

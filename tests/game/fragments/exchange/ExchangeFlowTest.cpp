@@ -13,6 +13,7 @@
 #include "game/fragments/exchange/Exchange.h"
 #include "game/fragments/exchange/ExchangeBoxView.h"
 #include "game/fragments/exchange/ExchangeChooser.h"
+#include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/fragments/exchange/ExchangeScene.h"
 #include "game/fragments/lab_library/LabData.h"
 
@@ -69,10 +70,25 @@ class ExchangeFlowTest : public LabTest {
             LabLib_InitWidgets();
             gExchangeSides[gExchange.currentSide].picked = mAnswers.pick[gExchange.currentSide] ? 1 : 0;
             break;
-        case EXCHANGE_CONFIRM_CLOSED: gExchange.confirmResult = mAnswers.confirm ? 1 : 0; break;
-        case EXCHANGE_SAVE_CLOSED: gExchange.saveChoice = mAnswers.save; break;
+        case EXCHANGE_CONFIRM_CLOSED:
+            CloseConfirm();
+            gExchange.confirmResult = mAnswers.confirm ? 1 : 0;
+            break;
+        case EXCHANGE_SAVE_CLOSED:
+            CloseConfirm();
+            gExchange.saveChoice = mAnswers.save;
+            break;
         default: break;
         }
+    }
+
+    // The confirm or save screen's windows closed at once.
+    static void CloseConfirm() {
+        LabLib_InitWidgets();
+        Pool_FreeSystem(gExchangeConfirm);
+        gExchangeConfirm = nullptr;
+        gExchange.confirmState = 0;
+        gLabInputEnabled = 1;
     }
 
     // Frames (scene, then step) until the machine opens the chooser again or leaves; the cues it
@@ -84,6 +100,11 @@ class ExchangeFlowTest : public LabTest {
             Exchange_UpdateScene();
             Exchange_Step();
             const std::uint32_t state = gExchange.mainState;
+            if (state == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
+                // An arrival's view: it closes at once.
+                Exchange_ArrivalClosed();
+                LabLib_InitWidgets();
+            }
             if (state == EXCHANGE_AWAIT_SCENE && (cues.empty() || cues.back() != gExchange.cue)) {
                 cues.push_back(gExchange.cue);
             }
