@@ -234,6 +234,27 @@ TEST_F(ExchangeBoxViewTest, TheBoxListFollowsTheLanguageAndTheGeneration) {
     }
 }
 
+TEST_F(ExchangeBoxViewTest, CellsAreColouredByFirstGenerationCompatibilityOnlyWithTheMarkingOn) {
+    ExchangeBoxView& v = Open(0);
+    // Compatible, holding mail, of the second generation; then empty cells, then beyond the party.
+    SetBox(0, 0, {Mon(25), Mon(25, 0, 20, 181), Mon(200)});
+    const std::uint16_t ok = 0x09A9, marked = 0x5007, beyond = 0x39CF;
+    for (const bool marking : {true, false}) {
+        SCOPED_TRACE(marking);
+        v.marking = marking ? 1 : 0;
+        Mark();
+        Exchange_BoxViewDraw();
+        std::vector<std::uint16_t> cells;
+        for (const DisplayCommand& c : OfOp(Written(), 0xF7)) {
+            if (cells.size() < 8) cells.push_back(static_cast<std::uint16_t>(c.w1));
+        }
+        const std::vector<std::uint16_t> expected =
+            marking ? std::vector<std::uint16_t>{ok, marked, marked, ok, ok, ok, beyond, beyond}
+                    : std::vector<std::uint16_t>(8, ok);
+        EXPECT_EQ(cells, expected);
+    }
+}
+
 TEST_F(ExchangeBoxViewTest, BClosesWithNothingPicked) {
     Open(1);
     Press(kB);
