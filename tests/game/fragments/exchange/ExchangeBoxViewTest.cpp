@@ -255,6 +255,36 @@ TEST_F(ExchangeBoxViewTest, CellsAreColouredByFirstGenerationCompatibilityOnlyWi
     }
 }
 
+TEST_F(ExchangeBoxViewTest, OnOpeningSide1MustGiveFromItsPartyWhenItReceivesMail) {
+    struct Case {
+        const char* name;
+        std::uint8_t side1Game;
+        std::uint8_t item;
+        std::int32_t cross;
+        bool pagingOff, notice;
+    };
+    const Case cases[] = {
+        {"mail to a second-generation side", 6, 181, 0, true, true},
+        {"no mail", 6, 0, 0, false, false},
+        {"mail to a first-generation side", 2, 181, 0, false, false},
+        {"cross-generation: the second-generation side is told", 6, 0, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgPanel_ResetForTests();
+        LabLib_InitWidgets();
+        gCartlinkSlots[2].gameId = c.side1Game;
+        Exchange_CrossGeneration = c.cross;
+        for (ExchangeSide& s : gExchangeSides) s = ExchangeSide{};
+        SetBox(0, 0, {Mon(25, 0, 20, c.item)});
+        ExchangeBoxView& v = Open(1);
+        EXPECT_EQ(v.pagingAllowed == 0, c.pagingOff);
+        EXPECT_EQ(gMsgPanel != nullptr, c.notice);
+        EXPECT_EQ(gLabPanelsShown, 0);
+        Exchange_BoxViewClosed();
+    }
+}
+
 TEST_F(ExchangeBoxViewTest, BClosesWithNothingPicked) {
     Open(1);
     Press(kB);
