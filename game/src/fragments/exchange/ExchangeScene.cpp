@@ -79,9 +79,10 @@ void LowWindow(ExchangeCarrier& c) {
     SetClip(c, ClipLeft(c.x), 194, 128, 60);
 }
 
-void Leave(std::int32_t n) {
+// Leaving and falling in start the same way, at the place where the carrier falls in and leaves.
+void Drop(std::int32_t n, std::uint32_t state) {
     ExchangeCarrier& c = gExchangeCarriers[n];
-    c.state = EXCHANGE_CARRIER_LEAVING;
+    c.state = state;
     PlaceAt(c, 4 + n);
     c.y = 160;
     LowWindow(c);
@@ -91,16 +92,12 @@ void Leave(std::int32_t n) {
     c.speed = 1.0f;
 }
 
+void Leave(std::int32_t n) {
+    Drop(n, EXCHANGE_CARRIER_LEAVING);
+}
+
 void FallIn(std::int32_t n) {
-    ExchangeCarrier& c = gExchangeCarriers[n];
-    c.state = EXCHANGE_CARRIER_FALLING_IN;
-    PlaceAt(c, 4 + n);
-    c.y = 160;
-    LowWindow(c);
-    c.phase = 0;
-    c.scale = 0.75f;
-    c.frame = 0.0f;
-    c.speed = 1.0f;
+    Drop(n, EXCHANGE_CARRIER_FALLING_IN);
 }
 
 void StartCrossing() {

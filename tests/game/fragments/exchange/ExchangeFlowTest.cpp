@@ -2,11 +2,18 @@
 // test writes into the shared records (the partner, a pick or none, yes or no, the save choice),
 // and the state machine waits on the scene for each cue before opening the next one.
 
+#include "ExchangeButtons.h"
+
 #include "../lab_library/LabFixture.h"
 
+#include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Heap.h"
+#include "game/core/Pools.h"
 #include "game/core/Video.h"
 #include "game/fragments/exchange/Exchange.h"
+#include "game/fragments/exchange/ExchangeBoxView.h"
+#include "game/fragments/exchange/ExchangeChooser.h"
+#include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/fragments/exchange/ExchangeScene.h"
 #include "game/fragments/lab_library/LabData.h"
 
@@ -19,7 +26,7 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
+using namespace ExchangeButtons;
 
 // What each sub-screen answers as it closes.
 struct Answers {
@@ -39,6 +46,7 @@ class ExchangeFlowTest : public LabTest {
         gExchange.mainState = EXCHANGE_TITLE;
         Exchange_ResetScene();
         gLabInputEnabled = 1;
+        gSystemPool = Pool_Create(0x2000, 0);
         TakeCues();
     }
     ~ExchangeFlowTest() override {
@@ -49,14 +57,38 @@ class ExchangeFlowTest : public LabTest {
     // The sub-screen just opened closes with its answer, as the real ones write it.
     void Answer(std::uint32_t openedState) {
         switch (openedState) {
-        case EXCHANGE_CHOOSER_CLOSED: gExchange.sidePorts[1] = mAnswers.partner; break;
+        case EXCHANGE_CHOOSER_CLOSED:
+            // The chooser's windows closed at once, with the partner it set.
+            LabLib_InitWidgets();
+            gExchangeChooser.phase = 0;
+            gLabInputEnabled = 1;
+            gExchange.sidePorts[1] = mAnswers.partner;
+            break;
         case EXCHANGE_BOX_VIEW_CLOSED:
+            // The view's windows closed at once, with the pick or none.
+            Exchange_BoxViewClosed();
+            LabLib_InitWidgets();
             gExchangeSides[gExchange.currentSide].picked = mAnswers.pick[gExchange.currentSide] ? 1 : 0;
             break;
-        case EXCHANGE_CONFIRM_CLOSED: gExchange.confirmResult = mAnswers.confirm ? 1 : 0; break;
-        case EXCHANGE_SAVE_CLOSED: gExchange.saveChoice = mAnswers.save; break;
+        case EXCHANGE_CONFIRM_CLOSED:
+            CloseConfirm();
+            gExchange.confirmResult = mAnswers.confirm ? 1 : 0;
+            break;
+        case EXCHANGE_SAVE_CLOSED:
+            CloseConfirm();
+            gExchange.saveChoice = mAnswers.save;
+            break;
         default: break;
         }
+    }
+
+    // The confirm or save screen's windows closed at once.
+    static void CloseConfirm() {
+        LabLib_InitWidgets();
+        Pool_FreeSystem(gExchangeConfirm);
+        gExchangeConfirm = nullptr;
+        gExchange.confirmState = 0;
+        gLabInputEnabled = 1;
     }
 
     // Frames (scene, then step) until the machine opens the chooser again or leaves; the cues it
@@ -68,6 +100,11 @@ class ExchangeFlowTest : public LabTest {
             Exchange_UpdateScene();
             Exchange_Step();
             const std::uint32_t state = gExchange.mainState;
+            if (state == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
+                // An arrival's view: it closes at once.
+                Exchange_ArrivalClosed();
+                LabLib_InitWidgets();
+            }
             if (state == EXCHANGE_AWAIT_SCENE && (cues.empty() || cues.back() != gExchange.cue)) {
                 cues.push_back(gExchange.cue);
             }
@@ -82,6 +119,9 @@ class ExchangeFlowTest : public LabTest {
 
     // A from the title: the chooser opens and closes with the partner.
     void Start() {
+        LabLib_InitWidgets();
+        gLabInputEnabled = 1;
+        gExchange.mainState = EXCHANGE_TITLE;
         Hold(kA);
         Exchange_Step();
         Hold(0);
@@ -151,23 +191,49 @@ TEST_F(ExchangeFlowTest, LeavingFromTheSaveScreen) {
 TEST_F(ExchangeFlowTest, TheSamePartnerIsNotLoadedAgainAndAnotherReplacesItsRegion) {
     gExchange.currentSide = 1;
     gExchange.sidePorts[1] = 2;
+    // Each box view closes again at once.
+    const auto open = [] {
+        Exchange_OpenSide();
+        Exchange_BoxViewClosed();
+        LabLib_InitWidgets();
+    };
     const std::int32_t before = Heap_GetFreeBytes();
-    Exchange_OpenSide();
+    open();
     const std::int32_t loaded = Heap_GetFreeBytes();
     EXPECT_LT(loaded, before) << "the partner's region pushed";
     EXPECT_EQ(gExchange.loadedPartner, 2);
-    Exchange_OpenSide();
+    open();
     EXPECT_EQ(Heap_GetFreeBytes(), loaded) << "not loaded again";
     gExchange.sidePorts[1] = 3;
-    Exchange_OpenSide();
+    open();
     EXPECT_EQ(gExchange.loadedPartner, 3);
     EXPECT_EQ(Heap_GetFreeBytes(), loaded) << "the old region popped before the new one";
     EXPECT_EQ(gExchangeSides[1].port, 3);
     gExchange.currentSide = 0;
-    Exchange_OpenSide();
+    open();
     EXPECT_EQ(gExchange.loadedPartner, 3) << "side 0's cartridge is never loaded here";
     EXPECT_EQ(gExchangeSides[0].port, 0);
     Heap_PopTag(GAME_TAG('e', 'x', 'c', 'h'));
+}
+
+TEST_F(ExchangeFlowTest, ChoosingAPartnerOfTheOtherGenerationMarksTheExchangeCrossGeneration) {
+    struct Case {
+        std::uint8_t ownGame, partnerGame;
+        std::int32_t cross;
+    };
+    for (const Case c : {Case{1, 5, 1}, Case{6, 2, 1}, Case{5, 7, 0}, Case{3, 4, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(c.ownGame) << " with " << int(c.partnerGame));
+        gCartlinkSlots[0].gameId = c.ownGame;
+        gCartlinkSlots[2].gameId = c.partnerGame;
+        gExchange.mainState = EXCHANGE_TITLE;
+        Start();
+        Exchange_Step();
+        EXPECT_EQ(gExchange.mainState, EXCHANGE_AWAIT_SCENE);
+        EXPECT_EQ(gExchange.cue, 1u);
+        EXPECT_EQ(Exchange_CrossGeneration, c.cross);
+    }
+    gCartlinkSlots[0] = CartlinkSlot{};
+    gCartlinkSlots[2] = CartlinkSlot{};
 }
 
 TEST_F(ExchangeFlowTest, TheFadeLastsNineFramesAt60AndSevenAt50) {
