@@ -342,6 +342,11 @@ void Sound_SetCueListenerForTests(void (*listener)(int32_t cue)) {
     sCueListener = listener;
 }
 
+void Sound_PlayMenuCue(int32_t sound) {
+    // The menus number their sounds as the cue table does (1 cursor, 2 pick, 3 back, 141 accept).
+    Sound_PlayCue(sound);
+}
+
 void Sound_PlayCueOnPlayer5(int32_t cue) {
     if (gSoundDriver.sequencePlayerCount <= 5) {
         Sound_PlayCue(cue);

@@ -6,6 +6,7 @@
 #include "port/enhancements/BattleTracker.h"
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/enhancements/HueChoice.h"
+#include "port/enhancements/OrderQueue.h"
 
 #include <memory>
 
@@ -91,13 +92,4 @@ int32_t Enh_MentorLineFitsEvent(int32_t code, int32_t eventKind, int32_t argumen
                                 int32_t type2);
 int32_t Enh_GetMentorReactionLine(int32_t attackerCode, int32_t defenderCode, int32_t move, int32_t defenderType1,
                                   int32_t defenderType2, int32_t missed, int32_t* byAttacker);
-void OrderQueue_Reset(void);
-void OrderQueue_Update(void);
-void OrderQueue_FeedMenu(int32_t side);
-struct ScreenElement* OrderQueue_GetElements(int32_t* count);
-uint8_t OrderQueue_GetElementAlpha(const struct ScreenElement* element);
-void OrderQueue_DrawGlyph(const struct ScreenElement* element);
-void OrderQueue_DrawName(const struct ScreenElement* element);
-int32_t OrderQueue_GetMemberHp(const struct ScreenElement* element, int32_t member, int32_t value);
-int32_t OrderQueue_GetMemberStatus(const struct ScreenElement* element, int32_t member, int32_t value);
 }

@@ -16,6 +16,8 @@ struct PadState;
 void Hue_BeginPicker(void);
 /* 1 when the picker used the pad's input this frame. */
 int32_t Hue_StoreChoice(const struct MonRecord* record, const struct PadState* pad);
+/* The hue bar over the creature's picture box, as display-list commands and texts. */
+void Hue_DrawPicker(int32_t x, int32_t y, int32_t width, int32_t height, const struct MonRecord* record);
 int32_t Hue_StepFine(const struct MonRecord* record, int32_t step, int32_t pressed);
 int32_t Hue_StepStick(const struct MonRecord* record, float stickX);
 /* The creature's hue as the picker shows it: the stored one, else the game's own (in its range). */

@@ -6,6 +6,7 @@
 #include "port/audio/SoundSettings.h"
 #include "port/enhancements/AnalogToDigital.h"
 #include "port/enhancements/Enhancements.h"
+#include "port/enhancements/HuePicker.h"
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
@@ -115,6 +116,9 @@ void InstallApplicationHooks() {
     game.Hue_IsShiny = Hue_IsShiny;
     game.Hue_GetChoice = Hue_GetChoice;
     game.Hue_ApplyChoice = Hue_ApplyChoice;
+    game.Hue_BeginPicker = Hue_BeginPicker;
+    game.Hue_StoreChoice = Hue_StoreChoice;
+    game.Hue_DrawPicker = Hue_DrawPicker;
     game.PortDebug_GetEntryCount = PortDebug_GetEntryCount;
     game.PortDebug_RunEntry = PortDebug_RunEntry;
     // The battle's cheats, enhancements, colour slots and order queue; a side's standing is told to

@@ -1,14 +1,15 @@
-// The enhancements are not built yet, so there are no overlay windows to add. Their code replaces
-// this file.
+// Enhancements not built yet answer here with the game's own value. Their code replaces the entries.
 
 #include "port/enhancements/Enhancements.h"
+#include "port/enhancements/OverlayCanvas.h"
 
 #include "game/core/AssetArchive.h"
 #include "game/save/CreatureTables.h"
 
 namespace Port::Enhancements {
 
-void CreateWindows(const std::shared_ptr<Kit::Gui>& /*gui*/) {}
+// The memory screen publishes nothing yet, so its window has nothing to show.
+void DrawMemoryScreenOverlay(OverlayCanvas& /*canvas*/) {}
 
 } // namespace Port::Enhancements
 
@@ -64,22 +65,6 @@ extern "C" int32_t Enh_TakeArena28Flag(void) {
 }
 
 extern "C" void Enh_MarkWdcExtraTrainerSeen(int32_t /*flag*/) {}
-
-// The seeded cup is not built: the random team roll keeps the console counter as its seed, and its
-// teams are logged nowhere.
-extern "C" uint32_t Enh_SeededCupRoll(uint32_t value, int32_t /*round*/, int32_t /*computer*/) {
-    return value;
-}
-
-extern "C" void Enh_SeededCupLogTeam(const MonRecord* /*team*/) {}
-
-// Nor its seed entry: the cup choice keeps every frame's buttons.
-extern "C" void Enh_SeededCupEndDivision(void) {}
-extern "C" int32_t Enh_SeededCupTyped(int32_t /*seededCup*/, uint32_t /*pressed*/, uint32_t /*repeated*/) {
-    return 0;
-}
-extern "C" void Enh_PublishSeedEntryState(void) {}
-extern "C" void Enh_SeededCupStartDivision(int32_t /*seededCup*/) {}
 
 // The port has no round tables of its own yet: the archive's entry, unedited.
 extern "C" RoundTable* PortDebug_LoadTrainerTable(AssetArchive* archive, int32_t entry) {
@@ -195,34 +180,4 @@ extern "C" int32_t Enh_GetMentorReactionLine(int32_t /*attackerCode*/, int32_t /
                                              int32_t /*defenderType1*/, int32_t /*defenderType2*/,
                                              int32_t /*missed*/, int32_t* /*byAttacker*/) {
     return -1;
-}
-
-// The battle order queue is not built: it holds no orders and adds no elements to the battle screen.
-extern "C" void OrderQueue_Reset(void) {}
-
-extern "C" void OrderQueue_Update(void) {}
-
-extern "C" void OrderQueue_FeedMenu(int32_t /*side*/) {}
-
-extern "C" ScreenElement* OrderQueue_GetElements(int32_t* count) {
-    if (count != nullptr) {
-        *count = 0;
-    }
-    return nullptr;
-}
-
-extern "C" uint8_t OrderQueue_GetElementAlpha(const ScreenElement* /*element*/) {
-    return 255;
-}
-
-extern "C" void OrderQueue_DrawGlyph(const ScreenElement* /*element*/) {}
-
-extern "C" void OrderQueue_DrawName(const ScreenElement* /*element*/) {}
-
-extern "C" int32_t OrderQueue_GetMemberHp(const ScreenElement* /*element*/, int32_t /*member*/, int32_t value) {
-    return value;
-}
-
-extern "C" int32_t OrderQueue_GetMemberStatus(const ScreenElement* /*element*/, int32_t /*member*/, int32_t value) {
-    return value;
 }

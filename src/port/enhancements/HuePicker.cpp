@@ -4,7 +4,10 @@
 #include "port/enhancements/HuePicker.h"
 
 #include "game/audio/SoundCues.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
+#include "game/graphics/Text.h"
+#include "game/graphics/TexturedRects.h"
 #include "game/graphics/CreatureDisplay.h"
 #include "game/save/CreatureTables.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -31,6 +34,17 @@ constexpr std::uint16_t kPadRight = 0x0100;
 constexpr int kCueChanged = 1;
 constexpr int kCueRemoved = 3;
 constexpr int kCueAtBound = 5;
+constexpr std::int32_t kFont = 4;
+constexpr std::int32_t kSpacing = 1;
+constexpr std::uint64_t kPipeSync = 0xE7000000u;
+constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
+constexpr std::uint64_t kFillRect = 0xF6000000u;
+
+// A corner in the fill rectangle's 10.2 form.
+std::uint64_t FillCorner(std::int32_t x, std::int32_t y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x * 4) & 0xFFFu) << 12) |
+           (static_cast<std::uint32_t>(y * 4) & 0xFFFu);
+}
 
 float sAccumulator = 0;
 bool sUnsaved = false;
@@ -236,6 +250,77 @@ int32_t Hue_StoreChoice(const MonRecord* record, const PadState* pad) {
         SaveStore(HUE_STORE_HUE);
     }
     return 0;
+}
+
+void Hue_DrawPicker(int32_t x, int32_t y, int32_t width, int32_t height, const MonRecord* record) {
+    if (!Active(record)) {
+        return;
+    }
+    const std::uint64_t key = HueKey(record);
+    std::int32_t h = Hue_CurrentHue(record);
+    const bool hueStored = HueStore_Find(HueStore_Get(HUE_STORE_HUE), key, nullptr) != 0;
+    const bool shinyStored = HueStore_Find(HueStore_Get(HUE_STORE_SHINY), key, nullptr) != 0;
+    bool canDown = true;
+    bool canUp = true;
+    char text[16];
+    const Range range = RangeOf(record);
+    if (range.bounds) {
+        h = Hue_FoldIntoRange(h, range.lower, range.upper);
+        canDown = Fold(Hue_RangeNotchStep(h, 0, range.lower, range.upper)) != Fold(h);
+        canUp = Fold(Hue_RangeNotchStep(h, 1, range.lower, range.upper)) != Fold(h);
+        std::snprintf(text, sizeof text, "%+d", Fold(h) / 64);
+    } else {
+        std::snprintf(text, sizeof text, "%d", Wrap(h) / 64);
+    }
+    if (Wrap(h) / 64 == 0) {
+        std::snprintf(text, sizeof text, "0");
+    }
+
+    Gfx_CallList(gXluFillSetupList);
+    // Corners inclusive.
+    const auto fill = [](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint8_t grey,
+                         std::uint8_t alpha) {
+        Gfx_Put(&gDlCursor, kPipeSync, 0);
+        Gfx_Put(&gDlCursor, kSetPrimColor,
+                static_cast<std::uint32_t>(grey) << 24 | static_cast<std::uint32_t>(grey) << 16 |
+                    static_cast<std::uint32_t>(grey) << 8 | alpha);
+        Gfx_Put(&gDlCursor, kFillRect | FillCorner(x1, y1), FillCorner(x0, y0));
+    };
+    const std::int32_t b = y + height;
+    const std::int32_t right = x + width;
+    fill(x, b - 15, right - 1, b - 1, 0, 160);
+    fill(x + 1, b - 14, x + 10, b - 2, 255, canDown ? 72 : 24);
+    fill(right - 11, b - 14, right - 2, b - 2, 255, canUp ? 72 : 24);
+    if (hueStored) {
+        fill(right - 12, y, right - 1, y + 14, 0, 160);
+        fill(right - 11, y + 1, right - 2, y + 13, 255, 72);
+    }
+    const std::int32_t markWidth = Text_MeasureF(kFont, kSpacing, "LZ");
+    if (shinyStored) {
+        fill(x, y, x + markWidth + 5, y + 14, 0, 160);
+        fill(x + 1, y + 1, x + markWidth + 4, y + 13, 255, 72);
+    }
+
+    Text_Begin();
+    Text_SetFont(kFont, kSpacing);
+    const auto centred = [](const char* label, std::int32_t left, std::int32_t top, std::uint8_t alpha) {
+        Text_SetColor(255, 255, 255, alpha);
+        Text_Print(left + (10 - Text_MeasureF(kFont, kSpacing, "%s", label)) / 2, top, "%s", label);
+    };
+    centred("L", x + 1, b - 14, canDown ? 255 : 96);
+    centred("R", right - 11, b - 14, canUp ? 255 : 96);
+    Text_SetColor(255, 255, 255, 255);
+    const std::int32_t textWidth = Text_MeasureF(kFont, kSpacing, "%s", text);
+    Text_Print(x + 11 + (width - textWidth - 22) / 2, b - 14, "%s", text);
+    if (hueStored) {
+        centred("Z", right - 11, y + 1, 255);
+    }
+    if (shinyStored) {
+        Text_SetColor(255, 255, 255, 255);
+        Text_Print(x + 3, y + 1, "%s", "LZ");
+    }
+    Text_End();
+    Gfx_CallList(g2dRestoreList);
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 #include "game/core/Color.h"
 #include "port/engine/HookInstallation.h"
 #include "port/enhancements/Enhancements.h"
+#include "port/enhancements/HuePicker.h"
 #include "port/engine/VulkanFallback.h"
 #include "port/Resolution.h"
 #include "port/interp/InterpRecords.h"
@@ -118,6 +119,10 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->Enh_GetContinueGlitchFix, &Enh_GetContinueGlitchFix);
     EXPECT_EQ(app->Enh_LogEnabled, &Enh_LogEnabled);
     EXPECT_EQ(app->Hue_ApplyChoice, &Hue_ApplyChoice);
+    // The entry choice screen's hue picker.
+    EXPECT_EQ(app->Hue_BeginPicker, &Hue_BeginPicker);
+    EXPECT_EQ(app->Hue_StoreChoice, &Hue_StoreChoice);
+    EXPECT_EQ(app->Hue_DrawPicker, &Hue_DrawPicker);
     EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);
     std::int32_t byAttacker = 7;
     EXPECT_EQ(app->Enh_GetMentorReactionLine(255, 3, 153, 5, 8, 1, &byAttacker), -1);

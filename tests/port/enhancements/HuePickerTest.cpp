@@ -1,6 +1,7 @@
 #include "port/enhancements/HuePicker.h"
 
 #include "game/audio/SoundCues.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
 #include "game/graphics/CreatureDisplay.h"
 #include "kit/config/ConsoleVariable.h"
@@ -166,6 +167,55 @@ TEST_F(HuePicker, AFineStepAtABoundSoundsOnlyWhenPressed) {
     CVarSetInteger("gEnhancements.HueChoice", 0);
     EXPECT_EQ(Hue_StepFine(&mRecord, -64, 1), 0);
     EXPECT_EQ(Press(0x0010), 0);
+}
+
+// The bar's fill rectangles as (x0, y0, x1, y1, grey, alpha), in the order drawn.
+struct Fill {
+    int32_t x0, y0, x1, y1, grey, alpha;
+    bool operator==(const Fill&) const = default;
+};
+
+std::vector<Fill> DrawnFills(const MonRecord& record) {
+    static DisplayCommand list[512];
+    DisplayCommand* const saved = gDlCursor;
+    gDlCursor = list;
+    Hue_DrawPicker(100, 200, 54, 54, &record);
+    std::vector<Fill> fills;
+    uint32_t colour = 0;
+    for (const DisplayCommand* c = list; c < gDlCursor; ++c) {
+        const uint32_t op = static_cast<uint32_t>(c->w0 >> 24) & 0xFF;
+        if (op == 0xFA) {
+            colour = static_cast<uint32_t>(c->w1);
+        } else if (op == 0xF6) {
+            const auto corner = [](uint64_t w, int shift) { return static_cast<int32_t>((w >> shift) & 0xFFF) / 4; };
+            fills.push_back({corner(c->w1, 12), corner(c->w1, 0), corner(c->w0, 12), corner(c->w0, 0),
+                             static_cast<int32_t>(colour >> 24), static_cast<int32_t>(colour & 0xFF)});
+        }
+    }
+    gDlCursor = saved;
+    return fills;
+}
+
+TEST_F(HuePicker, TheBarDimsAKeyThatCannotStepAndShowsTheStoredMarks) {
+    CVarSetInteger("gEnhancements.HueChoice", 2);
+    EXPECT_EQ(DrawnFills(mRecord), (std::vector<Fill>{{100, 239, 153, 253, 0, 160},
+                                                      {101, 240, 110, 252, 255, 72},
+                                                      {143, 240, 152, 252, 255, 72}}));
+    SetHue(30 * kDegree);
+    EXPECT_EQ(DrawnFills(mRecord), (std::vector<Fill>{{100, 239, 153, 253, 0, 160},
+                                                      {101, 240, 110, 252, 255, 72},
+                                                      {143, 240, 152, 252, 255, 24}, // at the upper bound
+                                                      {142, 200, 153, 214, 0, 160},  // the Z key
+                                                      {143, 201, 152, 213, 255, 72}}));
+    sExtraPressed = 1;
+    Press(0);
+    const std::vector<Fill> marked = DrawnFills(mRecord);
+    ASSERT_EQ(marked.size(), 7u) << "the shiny mark at the top left";
+    EXPECT_EQ(marked[5].x0, 100);
+    EXPECT_EQ(marked[5].y1, 214);
+
+    CVarSetInteger("gEnhancements.HueChoice", 0);
+    EXPECT_TRUE(DrawnFills(mRecord).empty());
 }
 
 } // namespace

@@ -451,6 +451,19 @@ int32_t Element_IsHidden(int32_t kind, int32_t side, int32_t sub) {
     return Element_TestFlags(kind, side, sub, ELEMENT_HIDDEN);
 }
 
+void BattleHud_LayoutElement(ScreenElement* element, int32_t argument) {
+    if (element != nullptr) {
+        Motion unused{};
+        Reset(*element, unused, argument, false);
+    }
+}
+
+void BattleHud_ColourElement(ScreenElement* element, int32_t level) {
+    if (element != nullptr) {
+        Recolour(*element, level);
+    }
+}
+
 void Element_SetUpAll(void) {
     for (std::int32_t i = 0; i < BATTLE_ELEMENT_COUNT; ++i) {
         ScreenElement& e = gBattleElements[i];

@@ -116,6 +116,10 @@ int32_t Element_GetValue(int32_t kind, int32_t side, int32_t sub);
  * having them all. */
 int32_t Element_TestFlags(int32_t kind, int32_t side, int32_t sub, int32_t mask);
 int32_t Element_IsHidden(int32_t kind, int32_t side, int32_t sub);
+/* An element of the caller's own (the order queue's panel): placed and sized at its kind's and
+ * side's layout, as command 1 does, or given its kind's colour, as command 3 does. */
+void BattleHud_LayoutElement(ScreenElement* element, int32_t argument);
+void BattleHud_ColourElement(ScreenElement* element, int32_t level);
 /* Once per frame: both sides' ready bytes set to 1, then every element animated in record order. */
 void Element_UpdateAll(void);
 /* The battle's start: every element stopped and out, at its layout, in its colour and hidden. */
