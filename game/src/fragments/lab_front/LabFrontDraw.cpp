@@ -103,8 +103,11 @@ std::int32_t BoxIndex(const LabFrontState& s) {
     return s.column == 2 ? 0 : 1 + s.row;
 }
 
-void DrawTexts(const LabFrontState& s) {
+// Between Text_Begin and Text_End: the text's own set-up, and the help line's inline images drawn
+// (and their placements returned) at the end of the frame's text.
+void DrawTexts() {
     const LabCartridgeCard& card = gLabCartridgeCard;
+    Text_Begin();
     Text_SetFont(8, 3);
     Text_SetLineHeight(26);
     if (const char* help = Message_Get(30, LabFront_HelpMessage())) {
@@ -123,7 +126,7 @@ void DrawTexts(const LabFrontState& s) {
     if (gLabFrontData.idFormat[0] != '\0') {
         Text_Print(285, 53, gLabFrontData.idFormat, card.trainerId);
     }
-    (void)s;
+    Text_End();
 }
 
 } // namespace
@@ -263,7 +266,7 @@ void LabFront_Draw(int32_t mode) {
         if (gLabPanelsShown != 0) {
             LabLib_DrawGameIcon(gLabCartridgeCard.gameId, 60, 49, 0, 0);
             Image_Draw(443, 296, Image_Get(245, 0), 0, 0);
-            DrawTexts(s);
+            DrawTexts();
         }
         if (s.notice == 0 && gLabNextScreen != LAB_FRONT_LEAVE) {
             const std::int32_t i = BoxIndex(s);

@@ -9,6 +9,7 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/GfxRecords.h"
 #include "game/graphics/MenuElements.h"
+#include "game/graphics/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,26 @@ TEST_F(LabFront, AFrameMovesTheMarkPulseAndTheGlowOn) {
     mState.notice = -1;
     LabFront_Draw(1);
     EXPECT_EQ(mState.markFrame, 0) << "no pulse while the notice waits";
+}
+
+TEST_F(LabFront, TheHelpLinesInlineImageIsDrawnAtTheEndOfTheFramesText) {
+    UseText();
+    InlineImageSlot slots[2] = {};
+    ASSERT_EQ(Text_SetInlineImages(slots, 2), 1);
+    OwnImage icon(12, 6);
+    Text_SetInlineImage(0, icon.Get(), nullptr, 0);
+    // The storage PC's line of a second-generation cartridge.
+    SetMessage(30, 5, "<TEX,0>");
+    for (int frame = 0; frame < 2; ++frame) {
+        Mark();
+        LabFront_Draw(1);
+        EXPECT_EQ(slots[0].placements, nullptr) << "frame " << frame << ": no placement left queued";
+        const std::vector<TexRect> rects = TexRects(Written());
+        const auto icons = std::count_if(rects.begin(), rects.end(), [](const TexRect& r) {
+            return r.x1 - r.x0 == 12 && r.y1 - r.y0 == 6 && r.x0 < 80 && r.y0 > 360 && r.y0 < 390;
+        });
+        EXPECT_EQ(icons, 1) << "frame " << frame << ": the image drawn once, on the help line";
+    }
 }
 
 std::vector<const GfxVertex*> QuadsOf(const std::vector<DisplayCommand>& commands) {
