@@ -517,16 +517,10 @@ void DrawMemoryScreenOverlay(OverlayCanvas& c) {
         return;
     }
     if (s.open == 0) {
-        const char* hint = PortText_Get("PORT_MEMORY_HINT", nullptr);
-        const float w = c.Width(hint, 14.0f);
-        c.Box(608.0f - w, 452.0f, 620.0f, 474.0f, IM_COL32(0, 0, 0, 160), 4.0f);
-        c.Text(hint, 614.0f - w, 455.0f, 14.0f, IM_COL32(255, 255, 255, 255));
+        c.Hint(PortText_Get("PORT_MEMORY_HINT", nullptr));
         return;
     }
-    const float fw = s.frameFraction * 592.0f;
-    const float fh = s.frameFraction * 404.0f;
-    c.Box(320.0f - fw / 2.0f, 242.0f - fh / 2.0f, 320.0f + fw / 2.0f, 242.0f + fh / 2.0f, IM_COL32(8, 12, 24, 240),
-        6.0f);
+    c.GrowingPanel(s.frameFraction, 592.0f, 404.0f, 320.0f, 242.0f);
     if (s.frameFraction >= 1.0f) {
         c.Box(24.0f, 40.0f, 616.0f, 42.0f, IM_COL32(248, 216, 48, 255), 0.0f);
     }

@@ -228,14 +228,10 @@ void DrawSeedEntryOverlay(OverlayCanvas& c) {
         } else {
             std::snprintf(hint, sizeof hint, "%s %08X", PortText("PORT_SEED_HINT_SET"), state.shownSeed);
         }
-        const float w = c.Width(hint, 14.0f);
-        c.Box(608.0f - w, 452.0f, 620.0f, 474.0f, Colour(0, 0, 0, 160), 4.0f);
-        c.Text(hint, 614.0f - w, 455.0f, 14.0f, Colour(255, 255, 255, 255));
+        c.Hint(hint);
         return;
     }
-    const float w = state.openFraction * 360.0f;
-    const float h = state.openFraction * 168.0f;
-    c.Box(320.0f - w / 2.0f, 240.0f - h / 2.0f, 320.0f + w / 2.0f, 240.0f + h / 2.0f, Colour(8, 12, 24, 240), 6.0f);
+    c.GrowingPanel(state.openFraction, 360.0f, 168.0f, 320.0f, 240.0f);
     if (state.openFraction < 1.0f || state.editing == 0) {
         return;
     }

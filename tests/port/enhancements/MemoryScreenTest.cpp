@@ -11,7 +11,7 @@
 #include "orro/interpreter/RenderTargets.h"
 #include "port/runtime/CodeAddresses.h"
 
-#include "support/HeadlessImGui.h"
+#include "OverlayCanvasProbe.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -201,24 +201,15 @@ TEST(MemoryScreenPictures, PortraitsAreConvertedAndBadHeadersRefused) {
 }
 
 TEST_F(MemoryScreen, TheWindowDrawsTheHintOrThePanel) {
-    KorvaneTest::HeadlessImGui gui(ImVec2(640, 480));
-    ImGui::NewFrame();
-    Port::Enhancements::OverlayCanvas canvas;
-    canvas.drawList = ImGui::GetForegroundDrawList();
-    canvas.font = ImGui::GetFont();
-    const auto drawn = [&] {
-        const int before = canvas.drawList->VtxBuffer.Size;
-        Port::Enhancements::DrawMemoryScreenOverlay(canvas);
-        return canvas.drawList->VtxBuffer.Size - before;
-    };
+    KorvaneTest::OverlayCanvasProbe probe;
+    const auto drawn = [&] { return probe.Drawn(Port::Enhancements::DrawMemoryScreenOverlay); };
     EXPECT_EQ(drawn(), 0);
     Frame();
     const int hint = drawn();
     EXPECT_GT(hint, 0);
     OpenFully();
     EXPECT_GT(drawn(), hint * 4) << "the list, the team and its moves";
-    EXPECT_FLOAT_EQ(canvas.alpha, 1.0f);
-    KorvaneTest::HeadlessImGui::Render();
+    EXPECT_FLOAT_EQ(probe.Canvas.alpha, 1.0f);
 }
 
 } // namespace
