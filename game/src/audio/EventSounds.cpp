@@ -62,6 +62,7 @@ void ToChannel45(std::int32_t code) {
 
 // A test's listener, which takes every event sound in place of the driver.
 void (*sEventSoundListener)(std::int32_t kind, std::int32_t argument) = nullptr;
+void (*sMoveSoundListener)(std::int32_t move, std::int32_t species, std::int32_t variant) = nullptr;
 
 } // namespace
 
@@ -69,6 +70,32 @@ extern "C" {
 
 void Sound_SetEventSoundListenerForTests(void (*listener)(int32_t kind, int32_t argument)) {
     sEventSoundListener = listener;
+}
+
+void Sound_SetMoveSoundListenerForTests(void (*listener)(int32_t move, int32_t species, int32_t variant)) {
+    sMoveSoundListener = listener;
+}
+
+void Sound_PlayMoveSound(int32_t move, int32_t species, int32_t variant, int32_t /*argument*/) {
+    if (move == 300) {
+        move = 1;
+    }
+    if (move < 1 || move > 251) {
+        return;
+    }
+    if (species == 279) {
+        species = 300;
+    } else if (species >= 254 && species <= 278) {
+        species = 201;
+    }
+    if (sMoveSoundListener != nullptr) {
+        sMoveSoundListener(move, species, variant);
+        return;
+    }
+    const std::int32_t code = gSoundMoveSounds[2 * move] << 8 | gSoundMoveSounds[2 * move + 1];
+    if (code != 0) {
+        Event(1, code);
+    }
 }
 
 void Sound_PlayEventSound(int32_t kind, int32_t argument) {
@@ -175,7 +202,7 @@ void Sound_SetEffectSource(int32_t index, float distance, float angle) {
     }
     std::uint32_t bits = 0;
     std::memcpy(&bits, &angle, sizeof bits);
-    Visuals_SetBeamLogPhase(bits, kBeamLogOrigin);
+    Port_SetBeamPhase(bits, kBeamLogOrigin);
     const float a = kPi * (angle - 16384.0f) / 32768.0f;
     const auto pan = static_cast<std::int32_t>(std::min(127.0f, 64.0f + 64.0f * port_sinf(a)));
     const auto depth = static_cast<std::int32_t>(std::min(127.0f, 64.0f - 64.0f * port_cosf(a)));

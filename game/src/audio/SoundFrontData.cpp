@@ -23,6 +23,7 @@ uint8_t gSoundBattleSoundSets[3 * SOUND_BATTLE_SOUND_SETS];
 uint8_t gSoundArenaSoundSets[SOUND_ARENA_ENTRIES];
 uint8_t gSoundAnnouncerSpecies[4 * SOUND_SPECIES_ENTRIES];
 uint8_t gSoundEventSpecies[4 * SOUND_SPECIES_ENTRIES];
+uint8_t gSoundMoveSounds[2 * SOUND_MOVE_SOUND_ENTRIES];
 uint8_t gSoundCryAvailable[SOUND_CRY_BITS_BYTES];
 uint8_t gSoundFullBattleCrySpecies[2 * SOUND_FULL_BATTLE_CRY_SPECIES];
 uint8_t gSoundCryRules[SOUND_CRY_RULE_ROWS * SOUND_CRY_RULE_BYTES];
@@ -49,6 +50,7 @@ void ResetFrontDataForTests() {
     std::memset(gSoundArenaSoundSets, 0, sizeof gSoundArenaSoundSets);
     std::memset(gSoundAnnouncerSpecies, 0, sizeof gSoundAnnouncerSpecies);
     std::memset(gSoundEventSpecies, 0, sizeof gSoundEventSpecies);
+    std::memset(gSoundMoveSounds, 0, sizeof gSoundMoveSounds);
     std::memset(gSoundCryAvailable, 0, sizeof gSoundCryAvailable);
     std::memset(gSoundFullBattleCrySpecies, 0, sizeof gSoundFullBattleCrySpecies);
     std::memset(gSoundCryRules, 0, sizeof gSoundCryRules);

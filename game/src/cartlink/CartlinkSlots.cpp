@@ -470,6 +470,29 @@ bool StoreMain(std::int32_t port) {
     return true;
 }
 
+// Writes the 32-byte block of the main data that holds the checksum as it stands in memory, with
+// the second generation's backup copy of it and the third's second copy.
+bool WriteChecksumSpans(std::int32_t port, Gen generation, std::uint8_t* data) {
+    const MainLayout& layout = LayoutOf(generation);
+    if (generation == Gen::First) {
+        return Cartlink_WriteVerified(port, data + 4000, layout.address + 4000, 32) != 0;
+    }
+    if (generation == Gen::Second) {
+        bool ok = Cartlink_WriteVerified(port, data + 3424, layout.address + 3424, 32) != 0;
+        std::uint8_t around[32] = {};
+        constexpr std::uint32_t kSpanBlock = 0x7E60;
+        if (Cartlink_ReadRam(port, around, kSpanBlock, sizeof around) != 0) {
+            return false;
+        }
+        std::memcpy(around + (0x7E6D - kSpanBlock), data + layout.checksumAt, 2);
+        return Cartlink_WriteVerified(port, around, kSpanBlock, sizeof around) != 0 && ok;
+    }
+    // Both copies: the loader falls back to the one at 0x1200.
+    const bool first = Cartlink_WriteVerified(port, data + 3328, layout.address + 3328, 32) != 0;
+    const bool second = Cartlink_WriteVerified(port, data + 3328, kQuartzelCopy + 3328, 32) != 0;
+    return first && second;
+}
+
 } // namespace
 
 namespace CartlinkDetail {
@@ -730,33 +753,39 @@ int32_t Cartlink_InvalidateMainData(int32_t port) {
     if (Cartlink_PowerOnChecked(port, &previous, slot.token) == 0) {
         return 0;
     }
+    // A checksum that fails its test, so that neither copy passes after an interrupted exchange.
     const std::uint32_t sum = ByteSum(data, layout.sumStart, layout.sumEnd);
-    bool ok = false;
     if (generation == Gen::First) {
         data[layout.checksumAt] = static_cast<std::uint8_t>(sum);
-        ok = Cartlink_WriteVerified(port, data + 4000, layout.address + 4000, 32) != 0;
-    } else if (generation == Gen::Second) {
-        // The 32 bytes that hold the checksum, and the checksum's backup span, so that neither copy
-        // passes its test after an interrupted exchange.
-        WriteU16LE(data + layout.checksumAt, static_cast<std::uint16_t>(~sum));
-        ok = Cartlink_WriteVerified(port, data + 3424, layout.address + 3424, 32) != 0;
-        std::uint8_t around[32] = {};
-        constexpr std::uint32_t kSpanBlock = 0x7E60;
-        if (Cartlink_ReadRam(port, around, kSpanBlock, sizeof around) == 0) {
-            std::memcpy(around + (0x7E6D - kSpanBlock), data + layout.checksumAt, 2);
-            ok = Cartlink_WriteVerified(port, around, kSpanBlock, sizeof around) != 0 && ok;
-        } else {
-            ok = false;
-        }
     } else {
         WriteU16LE(data + layout.checksumAt, static_cast<std::uint16_t>(~sum));
-        // Both copies: the loader falls back to the one at 0x1200.
-        const bool first = Cartlink_WriteVerified(port, data + 3328, layout.address + 3328, 32) != 0;
-        const bool second = Cartlink_WriteVerified(port, data + 3328, kQuartzelCopy + 3328, 32) != 0;
-        ok = first && second;
     }
+    const bool ok = WriteChecksumSpans(port, generation, data);
     Cartlink_RestorePower(port, previous);
     return ok ? 1 : 0;
+}
+
+// ---- The checksum block ----
+
+int32_t Cartlink_WriteChecksumBlock(int32_t port) {
+    if (!IsPort(port) || (gCartlinkSlots[port].flags & CARTLINK_FLAG_MAIN) == 0) {
+        return 0;
+    }
+    CartlinkSlot& slot = gCartlinkSlots[port];
+    const Gen generation = GenOf(port);
+    if (generation == Gen::None) {
+        return 0;
+    }
+    const MainLayout& layout = LayoutOf(generation);
+    std::uint8_t* data = slot.mainData;
+    const std::uint16_t checksum = ComputedChecksum(generation, data);
+    slot.checksum = checksum;
+    if (generation == Gen::First) {
+        data[layout.checksumAt] = static_cast<std::uint8_t>(checksum);
+    } else {
+        WriteU16LE(data + layout.checksumAt, checksum);
+    }
+    return WriteChecksumSpans(port, generation, data) ? 1 : 0;
 }
 
 // ---- Bits ----

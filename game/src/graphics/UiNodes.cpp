@@ -787,6 +787,18 @@ void UiNode_Draw(UiNode* root) {
     sUi.root = nullptr;
 }
 
+void UiNode_DrawImageNode(UiImageNode* node, int32_t x, int32_t y) {
+    if (node != nullptr) {
+        DrawImage(*node, x, y);
+    }
+}
+
+void UiNode_DrawTextNode(UiTextNode* node, int32_t x, int32_t y) {
+    if (node != nullptr) {
+        DrawText(*node, x, y);
+    }
+}
+
 void UiNode_ResetForTests(void) {
     sUi = DrawState{};
 }

@@ -56,6 +56,9 @@ extern uint8_t gSoundArenaSoundSets[SOUND_ARENA_ENTRIES];
 
 /* Voices. Per species number 0..300, four bytes each: the announcer's delays (byte 0 for line
  * kinds 2-4, byte 1 for kind 1), and the event sounds' voice classes (bytes 0 and 1, 0..2). */
+/* The move sounds: per move 1..251 the big-endian effect code it plays (0: none). */
+#define SOUND_MOVE_SOUND_ENTRIES 252
+extern uint8_t gSoundMoveSounds[2 * SOUND_MOVE_SOUND_ENTRIES];
 #define SOUND_SPECIES_ENTRIES 301
 extern uint8_t gSoundAnnouncerSpecies[4 * SOUND_SPECIES_ENTRIES];
 extern uint8_t gSoundEventSpecies[4 * SOUND_SPECIES_ENTRIES];

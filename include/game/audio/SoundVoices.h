@@ -56,6 +56,12 @@ void Sound_PlayEventSound(int32_t kind, int32_t argument);
  * playing it; null plays them again. */
 void Sound_SetEventSoundListenerForTests(void (*listener)(int32_t kind, int32_t argument));
 void Sound_StopEventSound(int32_t kind);
+/* The sound of a move (1..251, 300 taken as 1) as a species uses it (279 taken as 300, 254..278 as
+ * 201), with a variant; other moves play nothing, nor does a move whose table entry is 0. */
+void Sound_PlayMoveSound(int32_t move, int32_t species, int32_t variant, int32_t argument);
+/* Tests only: the listener takes every move sound that would play, with the move and species as
+ * taken; null plays them again. */
+void Sound_SetMoveSoundListenerForTests(void (*listener)(int32_t move, int32_t species, int32_t variant));
 #define SOUND_EFFECT_SOURCES 8
 void Sound_SetEffectSource(int32_t index, float distance, float angle);
 /* Word n (active, pan, depth, volume) of a source; 0 outside. */

@@ -165,6 +165,10 @@ int32_t Cartlink_StoreBoxes(int32_t port);
 int32_t Cartlink_StoreAll(int32_t port);
 int32_t Cartlink_StoreGiftBlock(int32_t port);
 int32_t Cartlink_InvalidateMainData(int32_t port);
+/* The loaded main data's checksum recomputed and the block that holds it written (for the second
+ * generation also the backup span's copy; for the third both copies); 0 on a failed transfer, main
+ * data not loaded or an unknown game. */
+int32_t Cartlink_WriteChecksumBlock(int32_t port);
 int32_t Cartlink_WriteVerified(int32_t port, const uint8_t* data, uint32_t address, uint32_t size);
 int32_t Cartlink_TestGiftBit(int32_t port, uint32_t bit);
 int32_t Cartlink_TestSaveBit(int32_t port, uint32_t bit);

@@ -12,8 +12,8 @@ struct BattleEvent;
 struct FrameImage;
 struct GameScreen;
 
-/* The diagnostic beam log's phase word and where it came from. */
-void Visuals_SetBeamLogPhase(uint32_t phase, uint32_t origin);
+/* The beam log's phase register: the last value any caller wrote and the site it came from. */
+void Port_SetBeamPhase(uint32_t phase, uint32_t origin);
 
 /* Non-zero while the battle has its 3D scene; with 0 the battle runs without it (its screen is
  * cleared and every event's picture counts as shown after a fixed hold). */

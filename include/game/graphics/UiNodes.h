@@ -172,6 +172,10 @@ int32_t UiImageAnim_PeekStep(const UiImageAnim* state);
 void UiNode_Draw(UiNode* root);
 void UiNode_DrawChildren(UiNode* node, int32_t x, int32_t y);
 /* The top of the position stack while a tree is drawn, else (0, 0). */
+/* The draw handlers of one image or text node at (x, y), also on a temporary node outside any
+ * tree; nothing for null. */
+void UiNode_DrawImageNode(UiImageNode* node, int32_t x, int32_t y);
+void UiNode_DrawTextNode(UiTextNode* node, int32_t x, int32_t y);
 void UiNode_GetDrawPos(int32_t out[2]);
 void UiPos_Push(int32_t x, int32_t y);
 void UiPos_Pop(void);

@@ -216,6 +216,34 @@ TEST_F(CartlinkSlots, AnInvalidatedSaveFailsItsNextLoadInEveryGeneration) {
     }
 }
 
+TEST_F(CartlinkSlots, TheChecksumBlockWrittenAfterAnInvalidationMakesTheSaveValidAgain) {
+    for (const HandheldGeneration generation :
+         {HandheldGeneration::First, HandheldGeneration::Second, HandheldGeneration::Quartzel}) {
+        SCOPED_TRACE(static_cast<int>(generation));
+        Reopen();
+        HandheldSave save(generation);
+        Plug(0, save);
+        ASSERT_EQ(Scan(), 1u);
+        EXPECT_EQ(Cartlink_WriteChecksumBlock(0), 0) << "no main data loaded";
+        ASSERT_EQ(Cartlink_LoadMainData(0), 1);
+        ASSERT_EQ(Cartlink_InvalidateMainData(0), 1);
+        ASSERT_FALSE(HandheldSave::ChecksumValid(generation, SaveFile(0), save.MainAddress()));
+        ASSERT_NE(Cartlink_PowerOn(0), 0);
+        EXPECT_EQ(Cartlink_WriteChecksumBlock(0), 1);
+        Cartlink_PowerOff(0);
+        const std::vector<std::uint8_t> file = SaveFile(0);
+        EXPECT_TRUE(HandheldSave::ChecksumValid(generation, file, save.MainAddress()));
+        if (generation == HandheldGeneration::Quartzel) {
+            EXPECT_TRUE(HandheldSave::ChecksumValid(generation, file, 0x1200));
+        }
+        if (generation == HandheldGeneration::Second) {
+            EXPECT_EQ(file[0x7E6D] | file[0x7E6E] << 8, save.StoredChecksum()) << "the backup copy of the checksum";
+        }
+        FreeMain(0);
+        EXPECT_EQ(Cartlink_LoadMainData(0), 1) << "the next load passes";
+    }
+}
+
 TEST_F(CartlinkSlots, UnusedFirstGenerationBoxesLoadEmptyAndAreWrittenByTheNextStore) {
     HandheldSave save(HandheldGeneration::First);
     save.Main(716) = 0x01;

@@ -36,7 +36,9 @@ void StartList(std::vector<DisplayCommand>& buffer) {
     gDlCursor = buffer.data();
 }
 
-void BM_BattleSceneFrame(benchmark::State& state) {
+// With programs, the side-0 actor plays the move program and the side-1 actor the reaction, both
+// started again every 120 frames.
+void SceneFrame(benchmark::State& state, bool programs) {
     std::vector<std::uint64_t> heap(1 << 17);
     Heap_Init(heap.data(), heap.data() + heap.size());
     BattleEvent shown{};
@@ -64,7 +66,13 @@ void BM_BattleSceneFrame(benchmark::State& state) {
     for (int n = 0; n < VISUAL_SLOTS; ++n) {
         BattleVis_StartProgram(n, 0);
     }
+    shown.move = 33;
+    int frame = 0;
     for (auto _ : state) {
+        if (programs && frame++ % 120 == 0) {
+            Actor_SetProgram(gBattleActors[0], 2);
+            Actor_SetProgram(gBattleActors[1], 4);
+        }
         StartList(buffer);
         Gfx_SetRenderTarget(&gDlCursor, &target);
         BattleScene_Update();
@@ -81,7 +89,15 @@ void BM_BattleSceneFrame(benchmark::State& state) {
     BattleScene_Forget();
     Heap_Init(nullptr, nullptr);
 }
+void BM_BattleSceneFrame(benchmark::State& state) {
+    SceneFrame(state, false);
+}
 BENCHMARK(BM_BattleSceneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleSceneFrameWithPrograms(benchmark::State& state) {
+    SceneFrame(state, true);
+}
+BENCHMARK(BM_BattleSceneFrameWithPrograms)->Unit(benchmark::kMicrosecond);
 
 // 64 emitters each emitting one moving, scaling, fading record a frame into a pool kept full: the
 // emitters' pass and the records' pass of a busy frame.

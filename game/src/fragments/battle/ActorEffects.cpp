@@ -5,7 +5,7 @@
 
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/BattleScene.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/MoveVisWater.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,8 +292,9 @@ void StepGrow(BattleActor* a) {
 void StepFloat(BattleActor* a) {
     const float x = a->body.position.x;
     const float z = a->body.position.z;
-    a->body.position.y = a->framing.groundHeight + MoveVis_WaterHeightAt(x, z);
-    a->body.rotation.x = I16(static_cast<std::int32_t>(MoveVis_WaterSlopeAt(x, z) * 182.0f));
+    float slope = 0.0f;
+    a->body.position.y = a->framing.groundHeight + MoveVis_WaterHeightAt(&slope, x, z);
+    a->body.rotation.x = I16(static_cast<std::int32_t>(slope * 182.0f));
 }
 
 void StepShrink(BattleActor* a) {
@@ -649,5 +650,11 @@ void ActorEffect_Step(BattleActor* actor, int32_t kind) {
     default: break;
     }
 }
+
+#define ACTOR_EFFECT_DEFINE(n)                                                                         \
+    void ActorEffect_StartKind##n(BattleActor* actor) { ActorEffect_Start(actor, n); }                 \
+    void ActorEffect_StepKind##n(BattleActor* actor) { ActorEffect_Step(actor, n); }
+ACTOR_EFFECT_KINDS(ACTOR_EFFECT_DEFINE)
+#undef ACTOR_EFFECT_DEFINE
 
 } // extern "C"

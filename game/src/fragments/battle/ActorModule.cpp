@@ -11,7 +11,6 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/CreatureTables.h"
 
 #include <cstdint>
@@ -91,6 +90,9 @@ int32_t ActorSys_Command(int32_t command) {
     switch (command) {
     case 0:
         gActorModule = ActorModule{};
+        if (ActorProgram_TableIsEmpty() != 0) {
+            ActorProgram_InstallResident();
+        }
         Actor_CreateBoth();
         break;
     case 1:

@@ -11,7 +11,6 @@
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/SceneDraw.h"
 
 #include "port/runtime/GameTables.h"

@@ -12,7 +12,8 @@
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/VisEffects.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/BattleLoop.h"
+#include "game/save/CreatureTables.h"
 
 #include "port/runtime/CrossCheck.h"
 
@@ -138,6 +139,15 @@ void RemoveSelf(BattleActor* actor) {
     actor->routines[gActorSlotIndex] = Actor_NoOp;
 }
 
+// A row with no routines gives the event its picture signals at once, as a battle without its
+// picture does; the hold counter then releases it.
+void PlayWithoutPicture(BattleActor* actor) {
+    if (gBattleShownEvent != nullptr) {
+        gBattleShownEvent->signals |= BATTLE_SCENELESS_SIGNALS;
+    }
+    actor->routines[gActorSlotIndex] = Actor_NoOp;
+}
+
 } // namespace
 
 extern "C" {
@@ -198,7 +208,7 @@ void Actor_SetProgram(BattleActor* actor, int32_t row) {
         any = any || r != nullptr;
     }
     if (!any) {
-        actor->routines[0] = ActorProgram_PlayWithoutPicture;
+        actor->routines[0] = PlayWithoutPicture;
     }
 }
 
@@ -688,6 +698,26 @@ void Actor_AttachModelRoot(SceneObject* node, int32_t species, SceneNode* root) 
 
 int32_t Actor_RequestModel(ModelLoader* loader, int32_t species, int32_t colour, int32_t shiny) {
     return ModelLoader_Request(loader, species, colour, shiny);
+}
+
+void Actor_AskModel(BattleActor* actor) {
+    const BattleSnapshot& side = Shown(actor);
+    const std::int32_t shiny =
+        Game::Ask(&GameApplication::Hue_GetSideShiny, Mon_IsShiny(side.dvWord), Side(actor), Mon_IsShiny(side.dvWord));
+    // A refused request, or one no loader thread would answer, must not leave the event waiting.
+    actor->modelAsked = actor->loader != nullptr && ModelLoader_IsThreadRunning() != 0 &&
+                                Actor_RequestModel(actor->loader, actor->wantedSpecies,
+                                                   static_cast<std::int32_t>(side.hue), shiny) != 0
+                            ? 1
+                            : 0;
+}
+
+int32_t Actor_ModelAnswered(BattleActor* actor) {
+    if (actor->modelAsked != 0 && ModelLoader_Poll(actor->loader) == 0) {
+        return 0;
+    }
+    actor->modelAsked = 0;
+    return 1;
 }
 
 void Actor_SetSpeciesRecord(BattleActor* actor, ActorSpeciesRecord* record) {

@@ -13,7 +13,6 @@
 #include "game/fragments/battle/BattleHud.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/graphics/SceneDraw.h"
 #include "game/graphics/WindowBoxes.h"
 

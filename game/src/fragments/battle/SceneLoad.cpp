@@ -17,7 +17,7 @@
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/MoveVisWater.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/Objects.h"
@@ -129,7 +129,8 @@ void SetEffectClock(std::uint32_t value) {
 
 // What the cross-check trace reads of the scene and sets in it.
 const XcheckBattleHooks kTraceHooks = {
-    ActingSide, VisualsMove, EffectClock, SetEffectClock, nullptr, Gfx_UpdateEffectPhases, nullptr, nullptr, nullptr,
+    ActingSide, VisualsMove, EffectClock, SetEffectClock, nullptr, Gfx_UpdateEffectPhases, nullptr, nullptr,
+    MoveVis_WaterTraceState,
 };
 
 void Fail(BattleScene& s, const char* what) {
@@ -251,6 +252,8 @@ void BattleScene_Forget(void) {
     gSmallCameras[0] = gSmallCameras[1] = nullptr;
     gCameraPrograms[0] = gCameraPrograms[1] = nullptr;
     gVisCapturedCamera = nullptr;
+    // The driver's actor pointers would dangle once the battle's region is freed.
+    gVisualDriver.current = gVisualDriver.attacker = gVisualDriver.target = nullptr;
     gActorPlaceholderLoader = nullptr;
     gActorAnimArchive = nullptr;
     gBattleShownEvent = nullptr;

@@ -11,7 +11,6 @@
 #include "game/fragments/battle/UtilOverlay.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -406,7 +405,7 @@ void ColourStep(VisEffect& r, bool fade) {
 }
 
 void ActorColourStep(VisEffect& r) {
-    Visuals_SetBeamLogPhase(kPrimaryPhase, kPrimaryOrigin);
+    Port_SetBeamPhase(kPrimaryPhase, kPrimaryOrigin);
     const VisColourDef* d = ColourDef(r);
     const VisColourTracks* t = d != nullptr ? d->tracks[0] : nullptr;
     if (t == nullptr || t->track == nullptr) {
@@ -788,7 +787,7 @@ void VisEffect_Step(VisEffect* r) {
             r->alive = 0;
         }
         if (const VisColourTracks* c = s->colours; c != nullptr) {
-            Visuals_SetBeamLogPhase(kPrimaryPhase, kPrimaryOrigin);
+            Port_SetBeamPhase(kPrimaryPhase, kPrimaryOrigin);
             const std::int32_t period = c->track != nullptr ? c->track->period : 1;
             const std::int32_t i = period > 0 ? std::min<std::int32_t>(r->age, period - 1) % period : 0;
             if (c->primary != nullptr) {
@@ -893,7 +892,7 @@ int32_t VisTrack_Colour(const VisKeyTrack* track, const uint8_t* values, int32_t
         out[c] = static_cast<std::uint8_t>(!interpolates || s.last ? a : Interpolate(*track, s, a, values[4 * (s.i + 1) + c]));
     }
     if (interpolates && !s.last) {
-        Visuals_SetBeamLogPhase(static_cast<std::uint32_t>(static_cast<std::int16_t>(s.t)), kBeamOrigin);
+        Port_SetBeamPhase(static_cast<std::uint32_t>(static_cast<std::int16_t>(s.t)), kBeamOrigin);
         return s.i;
     }
     return -1;

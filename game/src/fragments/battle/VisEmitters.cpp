@@ -8,8 +8,8 @@
 #include "game/core/Heap.h"
 #include "game/fragments/battle/ActorUtilities.h"
 #include "game/fragments/battle/UtilOverlay.h"
+#include "game/fragments/battle/VisCamera.h"
 #include "game/fragments/battle/VisualDriver.h"
-#include "game/fragments/battle/VisualsStandIns.h"
 #include "game/save/CreatureTables.h"
 
 #include "port/runtime/GameTables.h"
@@ -802,9 +802,23 @@ int32_t BattleVis_GetAttackerSpecies(void) {
     return gVisualDriver.attacker != nullptr ? gVisualDriver.attacker->body.species : 0;
 }
 
+SceneCamera* BattleVis_GetCamera(void) {
+    return gVisCapturedCamera;
+}
+
 int32_t BattleVis_GetStage(void) {
     return BattleVis_GetStageFlag();
 }
+
+void* BattleVis_ReturnArgs(void* first, int32_t /*second*/) {
+    return first;
+}
+
+void* BattleVis_ReturnArgsToo(void* first, int32_t /*second*/) {
+    return first;
+}
+
+void BattleVis_DoNothing(void) {}
 
 void BattleVis_SetHoldFlag(int32_t value) {
     BattleVis_SetHold(value);

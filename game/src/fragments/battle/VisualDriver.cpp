@@ -10,7 +10,7 @@
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/MoveVisPrograms.h"
 #include "game/graphics/ModelLoader.h"
 
 #include "port/runtime/CrossCheck.h"
@@ -148,6 +148,7 @@ void BattleVis_Init(void) {
     d.followUpArmed = 0;
     std::memset(d.lights, 255, sizeof d.lights);
     BattleVis_InitModelTable();
+    MoveVis_InstallPrograms();
     VisShape_InitPool();
     VisEmitter_InitPool();
     VisEffect_InitPool();

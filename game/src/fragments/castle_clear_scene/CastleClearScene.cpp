@@ -150,7 +150,7 @@ void StepGate() {
             Screen_StartFadeIn(10);
             s.showMode = 1;
             s.halves = gCastleSceneData.halvesCopy;
-            MgBackdrop_Start(&gCastleSceneBackdrop, 150, 0);
+            MgBackdrop_Start(&gCastleSceneBackdrop, MG_BACKDROP_SET, 150, -1);
             s.state = CASTLE_SCENE_LONG_FORM;
         }
         break;

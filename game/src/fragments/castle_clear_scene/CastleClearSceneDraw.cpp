@@ -160,7 +160,9 @@ void DrawText() {
     DrawWhole(Image_Get(53, s.iconFrames[frame]), s.iconPosition[0], s.iconPosition[1], 1.0);
 }
 
-void DrawLongForm() {
+} // namespace
+
+extern "C" void CastleScene_DrawLongForm(void) {
     CastleSceneState& s = gCastleScene;
     if (s.logoDone == 0) {
         if (s.revealed > 0) {
@@ -186,8 +188,6 @@ void DrawLongForm() {
     DrawText();
 }
 
-} // namespace
-
 extern "C" {
 
 void CastleScene_Draw(void) {
@@ -200,7 +200,7 @@ void CastleScene_Draw(void) {
     }
     const CastleSceneState& s = gCastleScene;
     if (s.state == CASTLE_SCENE_LONG_FORM || (s.state == CASTLE_SCENE_FADE_OUT && s.showMode == 1)) {
-        DrawLongForm();
+        CastleScene_DrawLongForm();
     } else if (s.state == CASTLE_SCENE_GATE || (s.state == CASTLE_SCENE_FADE_OUT && s.showMode == 0)) {
         CastleScene_DrawGate();
     }

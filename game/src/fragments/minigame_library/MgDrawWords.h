@@ -29,5 +29,6 @@ using Game::PutFillRect;
 // The sine of an angle in degrees through the game's table (degrees to 65536ths of a turn,
 // rounded half away from zero).
 float SinDegrees(float degrees);
+float CosDegrees(float degrees);
 
 } // namespace MgDraw

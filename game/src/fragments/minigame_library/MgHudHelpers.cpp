@@ -68,8 +68,20 @@ void PulseNode(std::int32_t event, UiNode* node, float v, std::uint8_t r, std::u
 
 namespace MgDraw {
 
+namespace {
+
+std::uint16_t DegreesToAngle(float degrees) {
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(std::llround(degrees * kDegreesToAngle)));
+}
+
+} // namespace
+
 float SinDegrees(float degrees) {
-    return Math_SinS(static_cast<std::uint16_t>(static_cast<std::uint32_t>(std::llround(degrees * kDegreesToAngle))));
+    return Math_SinS(DegreesToAngle(degrees));
+}
+
+float CosDegrees(float degrees) {
+    return Math_CosS(DegreesToAngle(degrees));
 }
 
 } // namespace MgDraw

@@ -93,7 +93,9 @@ void DrawGrid(RulesViewState* view) {
             Print(kNameFont, w.x + 67 + kCellW * j, top + 42, 1, kWhite, 255, Species_GetNameOrDefault(species));
         }
     }
-    Gfx_ResetScissor();
+    // Back to the whole screen: resetting the scissor would drop the render target, and the scroll
+    // bar and everything after it would be lost.
+    Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
 }
 
 void DrawScrollBar(const RulesViewState* view) {

@@ -21,6 +21,7 @@
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabListScreen.h"
+#include "game/fragments/storage_pc/LabPcMoves.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/BitmapFont.h"
@@ -50,6 +51,9 @@ constexpr std::uint16_t kLeft = 0x0200;
 constexpr std::uint8_t kLit[3] = {220, 220, 180};
 constexpr std::uint8_t kDim[3] = {150, 150, 130};
 constexpr std::uint8_t kNoteLit[3] = {255, 170, 140};
+// A box row in the box list widget, 20 pixels high: the arrow at 8, the check box at 24, the name.
+constexpr std::int32_t kBoxNameX = 44;
+constexpr std::int32_t kBoxRowY = 12;
 
 LabBoxListPanel& P() {
     return *gLabBoxList;
@@ -369,20 +373,43 @@ void LabBoxList_Draw(void) {
         const ImageRecord* box = p.images[ticked[s] ? 1 : 0];
         Image_Draw(182 - grow, 189 + 26 * s - grow, box, 0, 0);
     }
+    const bool cart = p.section == LAB_BOX_LIST_CART;
+    const std::uint16_t boxCount = cart ? p.cartBoxCount : p.saveBoxCount;
+    const LabWidgetSlot& w = gLabWidgets[p.slots[1] < LAB_WIDGET_SLOTS ? p.slots[1] : 0];
     if (boxes) {
-        const bool cart = p.section == LAB_BOX_LIST_CART;
-        const std::uint16_t n = cart ? p.cartBoxCount : p.saveBoxCount;
-        const LabWidgetSlot& w = gLabWidgets[p.slots[1] < LAB_WIDGET_SLOTS ? p.slots[1] : 0];
-        for (std::int32_t i = 0; i < n; ++i) {
+        for (std::int32_t i = 0; i < boxCount; ++i) {
             const LabBoxPulse& q = (cart ? p.cartPulse : p.savePulse)[i];
             const std::int32_t grow = 2 * q.value;
             const bool on = (cart ? p.cartListed : p.saveListed)[i] != 0;
             Image_Draw(w.drawn.x + 24 - grow, w.drawn.y + 12 + 20 * i - grow, p.images[on ? 3 : 2], 0, 0);
         }
+        // Each box's count and capacity after the widest name; the arrows point at the section
+        // being listed and at the box cursor.
+        const std::int32_t numbersX = w.drawn.x + kBoxNameX + p.boxMenu.columnWidth + 4;
+        const bool digits = BitmapFont_Select(BITMAP_FONT_GROUP, BITMAP_FONT_IMAGE) != 0;
+        for (std::int32_t i = 0; digits && i < boxCount; ++i) {
+            const LabMonBox* box = LabPc_GetBox(static_cast<std::uint32_t>(p.section), static_cast<std::uint32_t>(i));
+            if (box != nullptr) {
+                LabLib_DrawNumberPair(numbersX, w.drawn.y + kBoxRowY + 20 * i, 1, 1, box->count, box->capacity);
+            }
+        }
+        const std::int16_t cursor = cart ? p.cartBoxCursor : p.saveBoxCursor;
+        if (const ImageRecord* arrow = Image_Get(28, 1)) {
+            Image_Draw(348, 191 + 26 * p.section, arrow, 0, 0);
+        }
+        if (const ImageRecord* arrow = Image_Get(28, 0)) {
+            Image_Draw(381, w.drawn.y + kBoxRowY + 20 * cursor, arrow, 0, 0);
+        }
     }
     Text_Begin();
     Text_SetFont(4, 0);
     Text_Print(178, 157, "%s", LabPc_Message(37, 42));
+    if (boxes) {
+        const LabMenuList& list = cart ? p.boxMenu.listA : p.boxMenu.listB;
+        LabLib_DrawOptions(static_cast<std::int16_t>(w.drawn.x + kBoxNameX),
+                           static_cast<std::int16_t>(w.drawn.y + kBoxRowY), 0, list.labels, list.count, 0,
+                           &list.mask);
+    }
     Text_SetFont(8, 0);
     for (std::int32_t s = 0; s < 3; ++s) {
         Text_Print(208, 189 + 26 * s, "%s", LabPc_Message(37, 44 + s));
@@ -403,8 +430,7 @@ void LabBoxList_Draw(void) {
             UiHighlight_DrawDefault(177, 184 + 26 * p.section, 156, 30);
         }
     } else {
-        const LabWidgetSlot& w = gLabWidgets[p.slots[1] < LAB_WIDGET_SLOTS ? p.slots[1] : 0];
-        const std::int16_t cursor = p.section == LAB_BOX_LIST_CART ? p.cartBoxCursor : p.saveBoxCursor;
+        const std::int16_t cursor = cart ? p.cartBoxCursor : p.saveBoxCursor;
         UiHighlight_DrawDefault(w.drawn.x, w.drawn.y + 8 + 20 * cursor, w.drawn.w, 24);
     }
 }

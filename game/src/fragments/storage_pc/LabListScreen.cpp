@@ -34,6 +34,7 @@
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/graphics/TexturedRects.h"
 #include "game/save/Monsters.h"
 #include "game/save/CreatureTables.h"
 
@@ -261,7 +262,7 @@ void RowInput(std::uint16_t pressed, LabMonSlot* mon) {
         Sound_PlayCue(71);
         gLabPcCurrentMon = mon;
         s.firstIndex = gLabList.selected;
-        LabListMenu_Open(mon->mon.species, gLabList.scroll);
+        LabListMenu_Open(mon->mon.species, gLabList.cursorY);
     } else if ((pressed & kR) != 0) {
         Sound_PlayCue(309);
         LabListScreen_SetListFocus(0);
@@ -340,6 +341,8 @@ constexpr std::int32_t kTableRight = 592;
 // The item dialog covers the table right of this in mode 3.
 constexpr std::int32_t kItemDialogEdge = 253;
 constexpr std::int32_t kViewX = 168;
+// The saved-grouping mark's corner of the banner.
+constexpr std::int32_t kMarkX = 547;
 
 struct Clip {
     std::int32_t x0, y0, x1, y1;
@@ -669,21 +672,57 @@ void DrawRows(LabListScreen& s) {
     }
 }
 
-// The frames of the table, its header and footer strips (the right footer cut in mode 3).
+// The Lab's window texture stretched over a rectangle: the banner and the strips over and under
+// the table.
+void Stretched(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    const ImageRecord* texture = gLabImages.windowBackground;
+    if (texture == nullptr || w <= 0 || h <= 0) {
+        return;
+    }
+    Image_LoadTexture(texture);
+    Gfx_DrawTexRect(x, y, w, h, 0, 0, Image_GetWidth(texture) * 1024 / w, Image_GetHeight(texture) * 1024 / h, 0);
+}
+
+void CutAtItemDialog(bool on) {
+    Gfx_SetScissor(&gDlCursor, 0, 0, on ? kItemDialogEdge : 640, 480);
+}
+
+// The banner (only while a counter asks for it, only the mark's corner for the mark), the strips,
+// the panel and the frames of the table; in mode 3 the item dialog's panel.
 void DrawFrames() {
     const bool target = gLabListMode == LAB_LIST_ITEM_TARGET;
     LabLib_SetEnvColor(255, 255, 255);
+    if (gLabListBannerRedraw != 0) {
+        Stretched(45, 77, 550, 28);
+    } else if (gLabListMarkRedraw != 0) {
+        Gfx_SetScissor(&gDlCursor, kMarkX, 79, 595 - kMarkX, 105 - 79);
+        Stretched(45, 77, 550, 28);
+        Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+    }
+    Stretched(50, 110, 115, 13);
+    Stretched(50, 429, 115, 13);
+    Stretched(169, 110, 421, 13);
+    CutAtItemDialog(target);
+    Stretched(169, 429, 421, 13);
+    CutAtItemDialog(false);
+    LabLib_DrawShadowFrame(40, 72, 563, 383);
     LabLib_DrawFrame(45, 105, 550, 342, 3);
     LabLib_DrawFrame(48, 108, 119, 17, 2);
     LabLib_DrawFrame(167, 108, 425, 17, 2);
     LabLib_DrawFrame(48, 427, 119, 17, 2);
-    if (target) {
-        Gfx_SetScissor(&gDlCursor, 0, 0, kItemDialogEdge, 480);
-    }
+    CutAtItemDialog(target);
     LabLib_DrawFrame(167, 427, 425, 17, 2);
+    CutAtItemDialog(false);
     if (target) {
-        Gfx_SetScissor(&gDlCursor, 0, 0, 640, 480);
+        LabLib_DrawShadowFrame(253, 124, 342, 326);
     }
+}
+
+// Lit while rows lie above or below the visible ones.
+void DrawScrollArrows() {
+    const bool up = gLabList.top != 0 || gLabList.scroll != 0;
+    const bool down = gLabList.count > gLabList.top + gLabList.visible;
+    LabLib_DrawArrowPair(up ? 1 : 0, 83, 112, 99, 112, down ? 1 : 0, 99, 431, 117, 431);
 }
 
 // The view-change arrows, grey while a swap partner is being picked.
@@ -701,15 +740,23 @@ void DrawPageArrows() {
     }
 }
 
-// The banner's button and help texts while it is redrawn, and the saved-grouping mark.
+// The banner's button images while it is redrawn, and the saved-grouping mark.
 void DrawBanner(const LabListScreen& s) {
     LabLib_SetEnvColor(255, 255, 255);
     if (gLabListBannerRedraw != 0 && s.images[2] != nullptr) {
         Image_Draw(55, 79, s.images[2], 0, 0);
+        // The button on each side of the centred help text.
+        const std::int32_t half = Text_Measure(8, 0, LabPc_Message(kTexts, 2)) / 2;
+        Image_Draw(374 - half, 79, s.images[2], 2, 0);
+        Image_Draw(374 + half, 79, s.images[2], 0, 0);
     }
-    if ((gLabListBannerRedraw != 0 || gLabListMarkRedraw != 0) && gLabListState.hasSaved != 0 &&
-        s.images[1] != nullptr) {
-        Image_Draw(547, 79, s.images[1], 0, 0);
+    if ((gLabListBannerRedraw != 0 || gLabListMarkRedraw != 0) && gLabListState.hasSaved != 0) {
+        if (s.images[1] != nullptr) {
+            Image_Draw(kMarkX, 79, s.images[1], 0, 0);
+        }
+        if (const ImageRecord* second = Image_Get(192, 1)) {
+            Image_Draw(555, 79, second, 0, 0);
+        }
     }
     if (s.images[0] != nullptr) {
         Image_Draw(55, 127, s.images[0], 0, 0);
@@ -735,6 +782,7 @@ void DrawTable(LabListScreen& s) {
     if (!message) {
         DrawFrames();
         DrawBanner(s);
+        DrawScrollArrows();
         DrawPageArrows();
     }
     Text_Begin();

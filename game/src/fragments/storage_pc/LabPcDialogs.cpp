@@ -9,6 +9,8 @@
 
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 
+#include "PcRecords.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pads.h"
@@ -97,40 +99,10 @@ int32_t* Started() {
 
 template <typename T>
 T* Make() {
-    auto* r = static_cast<T*>(Pool_AllocSystem(sizeof(T)));
-    if (r == nullptr) {
-        std::fprintf(stderr, "[storage] no room for a dialog: it does not open\n");
-        return nullptr;
-    }
-    std::memset(r, 0, sizeof(T));
-    return r;
+    return Game::StoragePc::MakeRecord<T>("a dialog");
 }
 
-template <typename T>
-void Free(T*& record) {
-    Pool_FreeSystem(record);
-    record = nullptr;
-}
-
-// A prompt block of the PC: message font 4 with spacing 1, options in font 8 with 6 between rows.
-void InitBlock(LabPcPromptBlock& block, const char* message, const char* const* labels, std::uint16_t count,
-               const std::uint8_t* disabled) {
-    LabPrompt& p = block.prompt;
-    p.message = message;
-    p.messageFont = 4;
-    p.messageSpacing = 1;
-    p.choices = labels;
-    p.choiceCount = count;
-    p.choicesFont = 8;
-    p.choicesSpacing = 1;
-    p.choicesLineGap = 6;
-    p.choicesAlignment = 1;
-    block.mask = LabOptionMask{disabled != nullptr ? 1u : 0u, disabled};
-    block.cursorMode = 1;
-    LabOptionSelector probe{};
-    LabLib_OptionInit(&probe, 0, labels, count, 8, 1, 6, 0, 0, 0, 0, 0, 0, &block.mask);
-    block.current = probe.current;
-}
+using Game::StoragePc::FreeRecord;
 
 void Refuse(const char* text) {
     MsgPanel_Open(text, 380, 287, 4, 255, 170, 140, 2, 0, &gLabPcDialogDone, &gLabPcScreenFocus,
@@ -255,7 +227,7 @@ void TakeItemClosed() {
         LabLib_ResetKeyRepeat();
         gLabPcDialogDone = 1;
     }
-    Free(gLabTakeItem);
+    FreeRecord(gLabTakeItem);
 }
 
 // ---- 4. Item list chooser, quantity chooser ------------------------------------------------------
@@ -288,7 +260,7 @@ void ListChooserInput() {
 void ListChooserClosed() {
     LabLib_ResetKeyRepeat();
     gLabPcDialogDone = 1;
-    Free(gLabListChooser);
+    FreeRecord(gLabListChooser);
 }
 
 std::uint8_t DigitWidth(const char* text) {
@@ -376,7 +348,7 @@ void QtyDraw() {
 
 void QtyClosed() {
     LabLib_ResetKeyRepeat();
-    Free(gLabQtyChooser);
+    FreeRecord(gLabQtyChooser);
 }
 
 // ---- 5. Sorting an item list ---------------------------------------------------------------------
@@ -447,7 +419,7 @@ void SortPromptInput() {
 void SortPromptClosed() {
     LabLib_ResetKeyRepeat();
     gLabPcDialogDone = 1;
-    Free(gLabSortPrompt);
+    FreeRecord(gLabSortPrompt);
 }
 
 // ---- 3. The creature info panel ------------------------------------------------------------------
@@ -570,7 +542,7 @@ void BoxChooserDrawBoxes() {
 void BoxChooserClosed() {
     LabLib_ResetKeyRepeat();
     gLabPcDialogDone = 1;
-    Free(gLabBoxChooser);
+    FreeRecord(gLabBoxChooser);
 }
 
 } // namespace
@@ -617,17 +589,17 @@ int32_t* TakeItem_Open(uint8_t item) {
     }
     if (!any) {
         Refuse(Message_Expand(text, sizeof text, kTakeTexts, 110));
-        Free(gLabTakeItem);
+        FreeRecord(gLabTakeItem);
         return done;
     }
     Message_SetArgString(kItemArg, Item_GetName(item));
     Message_Expand(t->title, sizeof t->title, kTakeTexts, 109);
-    InitBlock(t->menu, t->title, t->labels, t->count, t->disabled);
+    LabPc_InitPromptBlock(&t->menu, t->title, t->labels, t->count, t->disabled);
     if (mail) {
         t->eraseLabels[0] = T(kTakeTexts, 112);
         t->eraseLabels[1] = T(kTakeTexts, 113);
         std::snprintf(t->eraseTitle, sizeof t->eraseTitle, "%s", T(kTakeTexts, 111));
-        InitBlock(t->erase, t->eraseTitle, t->eraseLabels, 2, nullptr);
+        LabPc_InitPromptBlock(&t->erase, t->eraseTitle, t->eraseLabels, 2, nullptr);
     }
     t->menuSlot = LabLib_PushWidget(&t->menu, LAB_WIDGET_PROMPT, 168, 147, 0, 1, 220, 220, 180, TakeItemInput,
                                     TakeItemDraw, TakeInput, TakeItemClosed, 2, 0);
@@ -754,7 +726,7 @@ int32_t* ItemSortPrompt_Open(uint32_t list, LabList* paneList, const char* pcLab
     Message_Expand(s->title, sizeof s->title, kItemTexts, 27);
     s->labels[0] = T(kItemTexts, 28);
     s->labels[1] = T(kItemTexts, 29);
-    InitBlock(s->block, s->title, s->labels, 2, nullptr);
+    LabPc_InitPromptBlock(&s->block, s->title, s->labels, 2, nullptr);
     s->slot = LabLib_PushWidget(&s->block, LAB_WIDGET_PROMPT, 320, 240, 4, 1, 220, 220, 180, SortPromptInput,
                                 [] { LabPc_DrawPrompt(&gLabSortPrompt->block); }, TakeInput, SortPromptClosed, 0, 0);
     return done;

@@ -260,6 +260,27 @@ extern "C" {
 
 // ---- 1. The prompt block ------------------------------------------------------------------------
 
+// A prompt block of the PC: message font 4 with spacing 1, options in font 8 with 6 between rows.
+void LabPc_InitPromptBlock(LabPcPromptBlock* b, const char* message, const char* const* labels, uint16_t count,
+                           const uint8_t* disabled) {
+    LabPcPromptBlock& block = *b;
+    LabPrompt& p = block.prompt;
+    p.message = message;
+    p.messageFont = 4;
+    p.messageSpacing = 1;
+    p.choices = labels;
+    p.choiceCount = count;
+    p.choicesFont = 8;
+    p.choicesSpacing = 1;
+    p.choicesLineGap = 6;
+    p.choicesAlignment = 1;
+    block.mask = LabOptionMask{disabled != nullptr ? 1u : 0u, disabled};
+    block.cursorMode = 1;
+    LabOptionSelector probe{};
+    LabLib_OptionInit(&probe, 0, labels, count, 8, 1, 6, 0, 0, 0, 0, 0, 0, &block.mask);
+    block.current = probe.current;
+}
+
 int16_t LabPc_DrawPrompt(const LabPcPromptBlock* block) {
     const LabPrompt& p = block->prompt;
     LabLib_DrawSeparator(p.highlightX, p.highlightY, p.highlightWidth);

@@ -93,7 +93,6 @@ int32_t gLabPcDialogDone;
 uint32_t gLabPcStep;
 int32_t gLabPcScreenFocus;
 uint8_t gLabPcSettle;
-int32_t Exchange_CrossGeneration;
 
 extern "C" {
 

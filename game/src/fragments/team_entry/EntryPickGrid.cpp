@@ -815,7 +815,7 @@ void EntryPickGrid_Draw(EntryPickGrid* grid, UiDirtyRectList* list) {
                 DrawRow(grid, Visible(grid, k), x + 31, y + 11 + kRowPitch * k, clip, alpha);
             }
         }
-        Gfx_ResetScissor();
+        UiLib_ResetScissor();
         if (ShowsCursor(grid->state)) {
             float cx = static_cast<float>(x + 31 + kColumnPitch * grid->column);
             float cy = static_cast<float>(y + 11 + kRowPitch * grid->row);

@@ -341,7 +341,7 @@ void ItemChooser_Draw(ItemChooser* chooser, UiDirtyRectList* list) {
             }
         }
         Game::UiLib::TextEnd();
-        Gfx_ResetScissor();
+        UiLib_ResetScissor();
         float j = chooser->column;
         float r = chooser->row;
         if (chooser->state == ITEM_CHOOSER_CURSOR && chooser->cursorFrames > 0) {

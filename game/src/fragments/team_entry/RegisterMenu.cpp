@@ -206,7 +206,7 @@ void RegisterMenu_Draw(RegisterMenu* menu, UiDirtyRectList* list) {
     if (a > 0.99f) {
         UiLib_DrawBouncingCursor(x + w - 363, y + 53 + 32 * menu->cursor, &menu->blink);
     }
-    Gfx_ResetScissor();
+    UiLib_ResetScissor();
 }
 
 } // extern "C"

@@ -6,6 +6,7 @@
 
 #include "game/fragments/team_entry/TeamEntry.h"
 
+#include "../ui_library/UiDrawWords.h"
 #include "../ui_library/UiLibraryHooks.h"
 
 #include "game/core/Application.h"
@@ -76,12 +77,16 @@ UiRect At(const MonSummaryPanel* p, std::int32_t x, std::int32_t y, std::int32_t
                   static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)};
 }
 
+float OpenEase(const MonSummaryPanel* p) {
+    return UiLib_Ease(8, std::clamp(p->openProgress, 0.0f, 1.0f));
+}
+
 UiRect WindowRect(const MonSummaryPanel* p) {
     const UiRect open = At(p, 0, 0, 548, 199);
     const bool confirmed = p->state == SUMMARY_CLOSING && p->cursor == 0;
     const UiRect far = confirmed ? p->target : p->source;
     UiRect r{};
-    UiLib_LerpWindowRect(&r, &far, &open, UiLib_Ease(8, std::clamp(p->openProgress, 0.0f, 1.0f)));
+    UiLib_LerpWindowRect(&r, &far, &open, OpenEase(p));
     return r;
 }
 
@@ -91,6 +96,27 @@ float DetailEase(const MonSummaryPanel* p) {
 
 bool InDetail(const MonSummaryPanel* p) {
     return p->state >= SUMMARY_DETAIL_OPENING && p->state <= SUMMARY_DETAIL_CLOSING;
+}
+
+// The model box grows about its centre to 73 x 73.
+UiRect ModelBox(const MonSummaryPanel* p) {
+    const auto side = static_cast<std::int32_t>(73.0f * OpenEase(p));
+    const float centreX = 27.0f + 36.5f, centreY = 37.0f + 36.5f;
+    return At(p, static_cast<std::int32_t>(centreX - side / 2.0f), static_cast<std::int32_t>(centreY - side / 2.0f), side,
+              side);
+}
+
+// The menu box grows out of a point beside its title; the move detail pushes its bottom down.
+UiRect MenuBox(const MonSummaryPanel* p) {
+    const bool menu = p->kind == SUMMARY_KIND_GRID || p->kind == SUMMARY_KIND_MEMBER;
+    const UiRect from = At(p, 474, menu ? 73 : 24, 0, 0);
+    UiRect to = At(p, 401, 0, 147, menu ? 146 : 49);
+    if (InDetail(p)) {
+        to.height = static_cast<std::int16_t>(to.height + static_cast<std::int32_t>(53.0f * DetailEase(p)));
+    }
+    UiRect r{};
+    UiLib_LerpWindowRect(&r, &from, &to, OpenEase(p));
+    return r;
 }
 
 std::uint64_t Key(const MonSummaryPanel* p, std::int32_t n) {
@@ -239,7 +265,8 @@ void Input(MonSummaryPanel* p) {
                 StartClosing(p, 1);
             } else if (p->cursor == 2) {
                 if (p->itemChooser != nullptr) {
-                    ItemChooser_Open(p->itemChooser, p->heldItem, p->itemSet, 1);
+                    // Not kept: nothing closes it after the panel has read its answer.
+                    ItemChooser_Open(p->itemChooser, p->heldItem, p->itemSet, 0);
                 }
                 Game::UiLib::PlayCue(p->kind == SUMMARY_KIND_MEMBER ? kCueMemberItem : kCueAccept);
                 p->state = SUMMARY_ITEMS;
@@ -415,10 +442,8 @@ void Colour(const UiColor* c) {
     Game::UiLib::TextColor(c != nullptr ? c->r : 255, c != nullptr ? c->g : 255, c != nullptr ? c->b : 255, 255);
 }
 
-void DrawImage(std::int32_t index, std::int32_t x, std::int32_t y) {
-    if (const ImageRecord* image = Image_Get(51, index); image != nullptr) {
-        Image_Draw(x, y, image, 0, 0);
-    }
+void DrawImage(std::int32_t index, std::int32_t x, std::int32_t y, std::uint8_t level = 255) {
+    Game::UiLib::DrawTintedImage(Image_Get(51, index), x, y, level, level, level, 1.0f);
 }
 
 void DrawContents(MonSummaryPanel* p, const MonRecord& m) {
@@ -508,9 +533,7 @@ void DrawContents(MonSummaryPanel* p, const MonRecord& m) {
     constexpr std::int16_t kArrowAt[4][2] = {{24, 0}, {48, 24}, {24, 48}, {0, 24}};
     for (std::int32_t k = 0; k < 4; ++k) {
         const bool grey = k == p->selectedMove && static_cast<std::int32_t>(p->blink) % 32 > 16;
-        if (!grey) {
-            DrawImage(kArrows[k], ox + 145 + kArrowAt[k][0], oy + 116 + kArrowAt[k][1]);
-        }
+        DrawImage(kArrows[k], ox + 145 + kArrowAt[k][0], oy + 116 + kArrowAt[k][1], grey ? 128 : 255);
     }
 }
 
@@ -564,11 +587,15 @@ void Summary_Draw(MonSummaryPanel* panel, UiDirtyRectList* list) {
     Gfx_SetScissor(&gDlCursor, w.x + 8, w.y + 8, std::max(w.width - 19, 0), std::max(w.height - 19, 0));
     DrawContents(panel, *m);
     const std::int32_t ox = panel->originX, oy = panel->originY;
+    const UiRect model = ModelBox(panel);
+    UiLib_DrawWindow(model.x, model.y, model.width, model.height, std::clamp(panel->openProgress, 0.0f, 1.0f));
     if (panel->modelImage != nullptr) {
         // The 56 x 56 view centred in the 73 x 73 model box.
         Gfx_DrawImage16(ox + 27 + 8, oy + 37 + 8, 56, 56, panel->modelImage, 56, 0);
     }
     Game::Tell(&GameApplication::Hue_DrawPicker, ox + 35, oy + 45, 54, 54, m);
+    const UiRect menu = MenuBox(panel);
+    UiLib_DrawWindow(menu.x, menu.y, menu.width, menu.height, std::clamp(panel->openProgress, 0.0f, 1.0f));
     DrawMenu(panel);
     if (InDetail(panel) && panel->selectedMove < 4) {
         const float e = DetailEase(panel);
@@ -576,7 +603,7 @@ void Summary_Draw(MonSummaryPanel* panel, UiDirtyRectList* list) {
         const auto dh = static_cast<std::int32_t>(135.0f * e);
         UiLib_DrawMoveInfoWindow(ox + 246 + (302 - dw) / 2, oy + (135 - dh) / 2, dw, dh, m->moves[panel->selectedMove], e);
     }
-    Gfx_ResetScissor();
+    UiLib_ResetScissor();
 }
 
 } // extern "C"

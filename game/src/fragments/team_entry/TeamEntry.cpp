@@ -26,6 +26,8 @@
 #include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
+#include "game/graphics/ModelLoader.h"
+#include "game/graphics/ModelViews.h"
 #include "game/graphics/Text.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveTeams.h"
@@ -59,6 +61,7 @@ constexpr std::int32_t kDirtyRects = 28;
 constexpr std::int32_t kSong = 27;
 constexpr std::uint32_t kRentalAsset = 11;
 constexpr std::int32_t kModelSpecies = 132;
+constexpr std::int32_t kSummaryViewSize = 56;
 constexpr std::int32_t kMessages = 15;
 constexpr std::uint32_t kHeldItems = 1u << 26;
 constexpr std::int32_t kStartLayout = 7;
@@ -188,6 +191,12 @@ void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
     if (gEntryPickSortMode < 1 || gEntryPickSortMode > 3) {
         gEntryPickSortMode = 1;
     }
+    // The summary panel's creature model: its own loader and a small view, on this overlay's heap.
+    Model_InitSystem();
+    ModelView* view = nullptr;
+    if (ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS); loader != nullptr) {
+        view = ModelView_Create(loader, kSummaryViewSize, kSummaryViewSize);
+    }
     Species_LoadModelData(state->model, kModelSpecies, nullptr);
     state->block = block;
     block->participating = 0;
@@ -208,7 +217,7 @@ void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
     state->windowColour[0] = state->windowColour[1] = state->windowColour[2] = 255;
     state->player = 0xFF;
     const bool items = block->rules != nullptr && (block->rules->flags & kHeldItems) != 0;
-    Summary_Init(&state->summary, items ? &state->itemChooser : nullptr, nullptr);
+    Summary_Init(&state->summary, items ? &state->itemChooser : nullptr, view);
     for (std::int32_t slot = 3; slot >= 0; --slot) {
         std::uint8_t& source = block->sources[slot];
         if (source <= TEAM_SOURCE_PORT_LAST && Cartlink_GetLoadState(source) != 0) {

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -453,11 +452,11 @@ void TeamList_Draw(RegisteredTeamList* list, UiDirtyRectList* dirty) {
     UiLib_DrawBorderBoxHorizontal(w.x + 7, w.y + 7, w.width - 17, strip);
     if (strip > 3) {
         const EntryRecord* block = list->owner->block;
-        const char* format = Message_Get(kMessages, 77);
+        // The title names the rules through its string placeholder 20.
         char title[96];
-        std::snprintf(title, sizeof title, "%s", format != nullptr ? format : "");
-        if (format != nullptr && std::strstr(format, "%s") != nullptr) {
-            std::snprintf(title, sizeof title, format, block != nullptr ? TeamEntry_GetRulesName(block) : "");
+        Message_SetArgString(20, block != nullptr ? TeamEntry_GetRulesName(block) : "");
+        if (Message_Expand(title, sizeof title, kMessages, 77) == nullptr) {
+            title[0] = '\0';
         }
         const std::int32_t modeText = list->mode == TEAM_LIST_CHOOSE ? 86 : list->mode == TEAM_LIST_DELETE ? 76 : 85;
         const float phase = gTeamListPulsePeriod > 0 ? list->pulse / static_cast<float>(gTeamListPulsePeriod) : 0.0f;
@@ -485,7 +484,7 @@ void TeamList_Draw(RegisteredTeamList* list, UiDirtyRectList* dirty) {
                              list->owner->background, nullptr, 0, list->state == TEAM_LIST_DETAIL ? 1 : 0, 0, 0,
                              nullptr);
     }
-    Gfx_ResetScissor();
+    UiLib_ResetScissor();
     const bool bright = list->state == TEAM_LIST_INPUT || list->state == TEAM_LIST_CURSOR ||
                         list->state == TEAM_LIST_SCROLLING || list->state == TEAM_LIST_DETAIL;
     if (bright) {

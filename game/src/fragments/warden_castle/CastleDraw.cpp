@@ -3,7 +3,7 @@
 // and over everything the announcement's blot and window.
 //
 //   1. data and helpers / 2. tint, blink, tinted images / 3. node callbacks / 4. panels /
-//   5. the frame
+//   5. the cup format's hints / 6. the frame
 
 #include "CastleInternal.h"
 
@@ -346,7 +346,58 @@ void DrawPiece(const ImageRecord* image, std::int32_t piece, std::int32_t m, std
     (void)image;
 }
 
+// ---- 5. The cup format's button hints -----------------------------------------------------------
+
+constexpr std::int32_t kHintImageGroup = 51;
+constexpr std::int32_t kHintMessageGroup = 49;
+constexpr std::int32_t kHintImageX = 324;
+constexpr std::int32_t kHintTextX = 352;
+
+// One hint: a picture of the hint group and a line of the hint messages beside it, drawn by the UI
+// library's own handlers on nodes that live only for the call. The text is left-aligned in the
+// panels' white font.
+void DrawHint(std::int32_t image, std::int32_t text, std::int32_t y) {
+    UiImageNode picture{};
+    picture.node.type = UI_NODE_IMAGE;
+    picture.group = kHintImageGroup;
+    picture.index = static_cast<std::uint16_t>(image);
+    UiNode_DrawImageNode(&picture, kHintImageX, y);
+    UiTextNode line{};
+    line.node.type = UI_NODE_TEXT;
+    line.fontId = kPanelFont;
+    line.align = 2;
+    std::memset(line.colour1, 255, 4);
+    std::memset(line.colour2, 255, 4);
+    line.group = kHintMessageGroup;
+    line.index = static_cast<std::uint16_t>(text);
+    UiNode_DrawTextNode(&line, kHintTextX, y);
+}
+
+void DrawCupHints() {
+    Image_LoadGroup(kHintImageGroup);
+    if (gCastleState.area == 2) {
+        DrawHint(4, 40, 278);
+        DrawHint(5, 38, 304);
+    } else {
+        DrawHint(6, 25, 393);
+    }
+}
+
 } // namespace
+
+namespace Game::Castle {
+
+void WakeNodes(UiNode* tree, const UiNodeCallback* callbacks, std::int32_t count) {
+    UiNode* first = tree != nullptr ? tree->firstChild : nullptr;
+    for (UiNode* child = first; child != nullptr; child = child->next != first ? child->next : nullptr) {
+        if (std::find(callbacks, callbacks + count, child->callback) != callbacks + count) {
+            child->flags |= UI_NODE_ACTIVE;
+        }
+        WakeNodes(child, callbacks, count);
+    }
+}
+
+} // namespace Game::Castle
 
 extern "C" {
 
@@ -484,7 +535,7 @@ void Castle_DrawPanels(void) {
     }
 }
 
-// ---- 5. The frame -------------------------------------------------------------------------------
+// ---- 6. The frame -------------------------------------------------------------------------------
 
 void Castle_DrawArea(void) {
     if (Blot_IsCovered() == 0) {
@@ -495,7 +546,12 @@ void Castle_DrawArea(void) {
             Gfx_DrawScreenTiles(gCastleScreen.background);
         }
         if (gCastleScreen.tree != nullptr) {
+            static constexpr UiNodeCallback kHiding[] = {MarkersCallback, JumpHintCallback, MarkerCallback};
+            WakeNodes(gCastleScreen.tree, kHiding, 3);
             UiNode_Draw(gCastleScreen.tree);
+        }
+        if (CupMode()) {
+            DrawCupHints();
         }
         Castle_DrawPanels();
         CaptionLib_Draw();

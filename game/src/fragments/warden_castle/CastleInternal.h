@@ -53,6 +53,10 @@ const RoundTrainer* LastTrainer(const RoundTable* table);
 std::int32_t TrainerCount(const RoundTable* table);
 // The tree a UI layout builds, null without one.
 UiNode* BuildTree(const void* layout);
+// Every node of the tree whose callback is one of these is made active again: such a callback hides
+// its node's subtree by clearing the active bit, and the tree walk calls it only on active nodes,
+// so it would never get the chance to show the node again.
+void WakeNodes(UiNode* tree, const UiNodeCallback* callbacks, std::int32_t count);
 // The main panel given the content of the cursor's leader: colour, name, last trainer's name and
 // face; the second panel shown or hidden; the cup's panels refreshed.
 void GiveCursorContent();

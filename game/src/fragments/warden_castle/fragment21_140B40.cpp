@@ -10,6 +10,9 @@
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/Video.h"
 #include "game/graphics/AssetSet.h"
+#include "game/graphics/Images.h"
+#include "game/graphics/TexturedRects.h"
+#include "game/graphics/UiNodes.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
@@ -184,6 +187,44 @@ void StepClose(CastleEvent& e) {
     }
 }
 
+// The clamp's picture stretched as a band at the band picture's height, from the screen's left edge
+// to the band and from the band's right edge to the screen's right, its first texel column
+// repeated. The band lies in the clamp's own group, so both share the origin being drawn.
+void DrawClampBand(const UiNode* node, std::size_t i) {
+    const UiNode* band = gCastleState.event.bandNodes[i];
+    if (band == nullptr || node->type != UI_NODE_IMAGE || band->type != UI_NODE_IMAGE) {
+        if (node->type != UI_NODE_IMAGE) {
+            UiNode_ReportTypeMismatch(node, UI_NODE_IMAGE, kSourceFile, __LINE__);
+        }
+        return;
+    }
+    const auto* clamp = reinterpret_cast<const UiImageNode*>(node);
+    const auto* bandImage = reinterpret_cast<const UiImageNode*>(band);
+    const ImageRecord* picture = Image_Get(clamp->group, clamp->index);
+    if (picture == nullptr) {
+        return;
+    }
+    const ImageRecord* bandPicture = Image_Get(bandImage->group, bandImage->index);
+    std::int32_t origin[2];
+    UiNode_GetDrawPos(origin);
+    const std::int32_t left = origin[0] + band->x;
+    const std::int32_t right = left + (bandPicture != nullptr ? Image_GetWidth(bandPicture) : band->width);
+    const std::int32_t y = origin[1] + band->y;
+    const std::int32_t h = Image_GetHeight(picture);
+    Gfx_CallList(gTexRectSetupList);
+    Gfx_Put(&gDlCursor, 0xFB000000u, 0xFFFFFF00u | static_cast<std::uint32_t>(std::min<int>(gCastleState.event.alpha1, 255)));
+    if (Image_LoadTexture(picture) == 0) {
+        return;
+    }
+    constexpr std::int32_t kOneTexel = 1024;
+    if (left > 0) {
+        Gfx_DrawTexRect(0, y, left, h, 0, 0, 0, kOneTexel, 0);
+    }
+    if (right < 640) {
+        Gfx_DrawTexRect(right, y, 640 - right, h, 0, 0, 0, kOneTexel, 0);
+    }
+}
+
 void NodeCallback(int32_t event, UiNode* node) {
     if (node == nullptr || node->value > 1) {
         return;
@@ -227,6 +268,8 @@ void NodeCallback(int32_t event, UiNode* node) {
         } else {
             UiNode_ReportTypeMismatch(node, UI_NODE_IMAGE, kSourceFile, __LINE__);
         }
+    } else if (name == UI_NAME('c', 'l', 'm', 'p')) {
+        DrawClampBand(node, i);
     } else if (name == UI_NAME('r', '_', 'l', 'i')) {
         if (node->type == UI_NODE_IMAGE && e.labelNodes[i] != nullptr && e.labelNodes[i]->type == UI_NODE_TEXT) {
             auto* image = reinterpret_cast<UiImageNode*>(node);
@@ -397,7 +440,7 @@ void Castle_BuildEventWindows(void) {
         if (e.trees[i] == nullptr) {
             continue;
         }
-        const auto callback = reinterpret_cast<std::uintptr_t>(&NodeCallback);
+        const auto callback = reinterpret_cast<std::uintptr_t>(Castle_GetWindowNodeCallback());
         for (const std::uint32_t name : {UI_NAME('r', '_', 'c', 'l'), UI_NAME('r', '_', 'r', 'g'),
                                          UI_NAME('c', 'l', 'm', 'p'), UI_NAME('r', '_', 'l', 'i'),
                                          UI_NAME('w', 'i', 'n', 'd'), UI_NAME('s', 'l', 'i', 'f')}) {
@@ -406,9 +449,15 @@ void Castle_BuildEventWindows(void) {
     }
 }
 
+UiNodeCallback Castle_GetWindowNodeCallback(void) {
+    return NodeCallback;
+}
+
 void Castle_DrawEventWindow(void) {
     UiNode* tree = gCastleState.event.trees[Window()];
     if (tree != nullptr) {
+        const UiNodeCallback callback = NodeCallback;
+        WakeNodes(tree, &callback, 1);
         UiNode_Draw(tree);
     }
 }

@@ -173,18 +173,68 @@ void DrawLegend() {
     if (selected >= 0 && selected < n) DrawImage(43, 0, Be16At(table + 4 * selected) + 66, Be16At(table + 4 * selected + 2) + 41);
 }
 
+constexpr std::uint64_t kPrimColour = 0xFA000000u;
+constexpr std::int32_t kCorner = 16;
+constexpr std::int32_t kOneTexel = 1024;
+
+// The image over x..x+w-1, y..y+h-1, stretched to fit, mirrored along either axis.
+void DrawStretched(const ImageRecord* image, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                   bool mirrorX, bool mirrorY) {
+    if (image == nullptr || w <= 0 || h <= 0 || image->width == 0 || image->height == 0) return;
+    if (Image_LoadTexture(image) == 0) return;
+    const std::int32_t dsdx = image->width * kOneTexel / w, dtdy = image->height * kOneTexel / h;
+    Gfx_DrawTexRect(x, y, w, h, mirrorX ? (image->width - 1) * 32 : 0, mirrorY ? (image->height - 1) * 32 : 0,
+                    mirrorX ? -dsdx : dsdx, mirrorY ? -dtdy : dtdy, 0);
+}
+
+// The sub-area arrow: the yellow shape under its outline, pointing down when mirrored.
+void DrawSubAreaArrow(std::int32_t x, std::int32_t y, bool down) {
+    for (const std::int32_t index : {1, 0}) {
+        const ImageRecord* image = Image_Get(42, index);
+        if (image == nullptr) continue;
+        Game::Put(kPrimColour, index == 1 ? Game::Rgba(255, 255, 0, 255) : Game::Rgba(255, 255, 255, 255));
+        DrawStretched(image, x, y, image->width, image->height, false, down);
+    }
+}
+
+void DrawSubAreaArrows() {
+    const AreaMapScreenState& s = gAreaMapScreen;
+    if (gAreaMap.selectedRecord == nullptr) return;
+    const std::int32_t x = s.boxX + s.boxW / 8 - 8;
+    if (gAreaMap.higherSub >= 0) DrawSubAreaArrow(x, s.boxY - 8, false);
+    if (gAreaMap.lowerSub >= 0) DrawSubAreaArrow(x, s.boxY + s.boxH, true);
+}
+
+// The edition's image at half size in a 12 x 12 square.
+void DrawEditionImage(std::int32_t x, std::int32_t y) {
+    const ImageRecord* image = Image_Get(56, kEditionImages[gAreaMap.edition]);
+    if (image == nullptr || Image_LoadTexture(image) == 0) return;
+    Gfx_DrawTexRect(x, y, 12, 12, 0, 0, 2 * kOneTexel, 2 * kOneTexel, 0);
+}
+
 } // namespace
 
 extern "C" {
 
 void AreaMap_DrawBox(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (w == 0) return;
-    Gfx_FillRectRgba(x, y, w, h, 50, 50, 100, 140);
-    // Corners (16 pixels) and the edges stretched between them.
-    DrawImage(42, 16, x, y);
-    DrawImage(42, 15, x + w - 16, y);
-    DrawImage(42, 18, x, y + h - 16);
-    DrawImage(42, 17, x + w - 16, y + h - 16);
+    Game::Put(kPrimColour, Game::Rgba(50, 50, 100, 140));
+    Game::Put(kEnvColour, Game::Rgba(0, 0, 30, 180));
+    DrawStretched(Image_Get(44, 0), x, y, w, h, false, false);
+    Game::Put(kPrimColour, Game::Rgba(255, 255, 255, 255));
+    const ImageRecord* across = Image_Get(42, 16);
+    const ImageRecord* down = Image_Get(42, 15);
+    const ImageRecord* upper = Image_Get(42, 18);
+    const ImageRecord* lower = Image_Get(42, 17);
+    const std::int32_t inner = std::max(0, w - 2 * kCorner), tall = std::max(0, h - 2 * kCorner);
+    DrawStretched(across, x + kCorner, y, inner, kCorner, false, false);
+    DrawStretched(across, x + kCorner, y + h - kCorner, inner, kCorner, false, true);
+    DrawStretched(down, x, y + kCorner, kCorner, tall, false, false);
+    DrawStretched(down, x + w - kCorner, y + kCorner, kCorner, tall, true, false);
+    DrawStretched(upper, x, y, kCorner, kCorner, false, false);
+    DrawStretched(upper, x + w - kCorner, y, kCorner, kCorner, true, false);
+    DrawStretched(lower, x, y + h - kCorner, kCorner, kCorner, false, false);
+    DrawStretched(lower, x + w - kCorner, y + h - kCorner, kCorner, kCorner, true, false);
 }
 
 void AreaMap_DrawFrame(void) {
@@ -197,6 +247,7 @@ void AreaMap_DrawFrame(void) {
     if (gAreaMap.region < AREA_MAP_REGIONS && s.roots[gAreaMap.region] != nullptr) {
         Obj_DrawTree(s.roots[gAreaMap.region]);
     }
+    AreaMap_DrawMarkers();
     const ImageRecord* wide = Image_Get(42, 14);
     const ImageRecord* tall = Image_Get(42, 10);
     AcademyNodeFx* fx = s.fx;
@@ -222,11 +273,10 @@ void AreaMap_DrawFrame(void) {
         v.detailsDelay = 1;
     } else if (v.detailsDelay == 0) {
         AreaMap_DrawBox(s.boxX, s.boxY, s.boxW, s.boxH);
+        DrawSubAreaArrows();
     }
     if (gAreaMap.edition < 7 && Panel(AREA_MAP_FX_JK_L) != nullptr) {
-        if (const ImageRecord* edition = Image_Get(56, kEditionImages[gAreaMap.edition])) {
-            Image_DrawCroppedEx(X(AREA_MAP_FX_JK_L) + 2, Y(AREA_MAP_FX_JK_L) + 4, 12, 12, edition, 0, 0, 0);
-        }
+        DrawEditionImage(X(AREA_MAP_FX_JK_L) + 2, Y(AREA_MAP_FX_JK_L) + 4);
     }
     AreaMap_DrawTexts();
     v.frameCounter = static_cast<std::int16_t>(v.frameCounter + 1);

@@ -48,6 +48,15 @@ extern ActorPush gActorPush;
 
 void ActorEffect_Start(BattleActor* actor, int32_t kind);
 void ActorEffect_Step(BattleActor* actor, int32_t kind);
+/* Each kind's start and step as an entry point of its own. */
+#define ACTOR_EFFECT_ENTRY(n) \
+    void ActorEffect_StartKind##n(BattleActor* actor); \
+    void ActorEffect_StepKind##n(BattleActor* actor);
+#define ACTOR_EFFECT_KINDS(X) \
+    X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) \
+    X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26)
+ACTOR_EFFECT_KINDS(ACTOR_EFFECT_ENTRY)
+#undef ACTOR_EFFECT_ENTRY
 
 #ifdef __cplusplus
 }

@@ -21,10 +21,17 @@ extern "C" {
 
 typedef struct ActorModule {
     uint8_t weatherShown;
+    /* Set once a reaction was shortened because the side's shown hit points reached 0. */
+    uint8_t faintShortened;
     int32_t introPath;
 } ActorModule;
 extern ActorModule gActorModule;
 extern uint32_t gActorShotWords[ACTOR_SHOT_WORDS];
+
+/* Puts this program's own rows into the actor program table (a table lifted from the overlay's data
+ * is kept: the create command installs them only into an empty table). */
+void ActorProgram_InstallResident(void);
+int32_t ActorProgram_TableIsEmpty(void);
 
 /* 0 create, 1 and 2 one frame, 3 start the battle; anything else nothing. 0. */
 int32_t ActorSys_Command(int32_t command);

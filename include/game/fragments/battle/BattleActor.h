@@ -142,6 +142,8 @@ typedef struct BattleActor {
     uint16_t echoSpeed[2];
     /* The asset request of the actor's visuals. */
     AnimRequest assets;
+    /* 1 while a model request of the programs waits for the loader's answer. */
+    uint8_t modelAsked;
 } BattleActor;
 
 /* The side-0 and side-1 actors (null before the scene creates them). */
@@ -166,6 +168,22 @@ typedef struct ActorLists {
     ActorList groundMarkerMoves;
     /* The anchor choice's two entries (first: anchor 9, second: never anchor 100). */
     ActorList anchorPair;
+    /* The species for which moves 110, 122 and 205 queue no move visual (110's also no effect). */
+    ActorList move110Species;
+    ActorList move122Species;
+    ActorList move205Species;
+    /* Moves whose hit is signalled late (153, 120, 135, 208, 234..236). */
+    ActorList timedReleaseMoves;
+    /* Moves whose reaction plays actor effect 16. */
+    ActorList reactionEffectMoves;
+    /* The four shots of move 193's reaction; the intro shots of event kinds 95 (0..6) and 96 (8..13). */
+    ActorList move193Shots;
+    ActorList introShots;
+    /* The shot words the row-253 and recall events draw from (three and four), and the change's two
+     * pairs of shot bytes (high, low). */
+    ActorList threeShots;
+    ActorList fourShots;
+    const uint8_t* changeShotPairs;
 } ActorLists;
 extern ActorLists gActorLists;
 
@@ -239,6 +257,10 @@ void Actor_ReattachEchoes(BattleActor* actor);
 void Actor_AttachCopy(BattleActor* actor, SceneObject* node, uint16_t id);
 void Actor_AttachModelRoot(SceneObject* node, int32_t species, SceneNode* root);
 int32_t Actor_RequestModel(ModelLoader* loader, int32_t species, int32_t colour, int32_t shiny);
+/* The programs' model request for `wantedSpecies` in the side's colours, and its answer: 1 once the
+ * loader has answered, or at once when the request could not be sent (the model stays as it was). */
+void Actor_AskModel(BattleActor* actor);
+int32_t Actor_ModelAnswered(BattleActor* actor);
 void Actor_SetSpeciesRecord(BattleActor* actor, ActorSpeciesRecord* record);
 void Actor_SetFramingRecord(BattleActor* actor, const uint32_t* record);
 void Actor_SetPlaceRecord(BattleActor* actor, ActorPlaceRecord* record);

@@ -99,9 +99,16 @@ float BattleVis_GetTargetSize(void);
 float BattleVis_GetPointSize(void);
 void BattleVis_GetPublishedPoint(Vec3f* out, int32_t n);
 int32_t BattleVis_GetAttackerSpecies(void);
+/* The camera the last visual update captured; null before one. */
+struct SceneCamera* BattleVis_GetCamera(void);
 int32_t BattleVis_GetStage(void);
 void BattleVis_SetHoldFlag(int32_t value);
 int32_t BattleVis_GetHoldFlag(void);
+/* Empty routines program tables name where a step has no work: two answer their first argument,
+ * one does nothing. */
+void* BattleVis_ReturnArgs(void* first, int32_t second);
+void* BattleVis_ReturnArgsToo(void* first, int32_t second);
+void BattleVis_DoNothing(void);
 
 #ifdef __cplusplus
 }

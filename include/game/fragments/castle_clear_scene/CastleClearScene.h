@@ -113,6 +113,8 @@ void CastleScene_SpawnFireworks(void);
 void CastleScene_StepStamp(void);
 /* The gate pieces of the current phase, as the frame's draw puts them. */
 void CastleScene_DrawGate(void);
+/* The long form's logo halves, or once they met the big logo, the fireworks, the line and its icon. */
+void CastleScene_DrawLongForm(void);
 
 int32_t CastleScene_SpriteNode(int32_t event, SceneNode* node);
 int32_t CastleScene_CameraNode(int32_t event, SceneNode* node);

@@ -81,7 +81,7 @@ LabChooserList* LabListScreen_GetChooserList(uint32_t mode);
 
 /* The dialogs of the screen, built elsewhere. */
 void LabBoxList_Open(void);
-void LabListMenu_Open(uint8_t species, int32_t scroll);
+void LabListMenu_Open(uint8_t species, int32_t y);
 void LabGroupMenu_Open(uint32_t view, uint32_t column);
 void LabItemUse_PickDone(int32_t chosen);
 void LabItemUse_Resume(int32_t chosen);

@@ -65,6 +65,10 @@ extern LabPcQuitPrompt* gLabPcQuitSave;
  * saving as the second does, so it is offered only once the overlay's data says otherwise. */
 extern uint8_t gLabPcNoFighterDisabled[3];
 
+/* A prompt block of the PC: message font 4 with spacing 1, centred options in font 8 with 6 between
+ * rows, the mask (none for null) and the first enabled option current. */
+void LabPc_InitPromptBlock(LabPcPromptBlock* block, const char* message, const char* const* labels, uint16_t count,
+                           const uint8_t* disabled);
 /* The draw of a prompt: separator, message, options (disabled ones dimmed) and the cursor box;
  * the current option. */
 int16_t LabPc_DrawPrompt(const LabPcPromptBlock* block);

@@ -2,8 +2,8 @@
 
 /* What the storage PC's animations and dialogs call back into its sub-screens (creature, box,
  * item and mail arranging, the creature list): drawing one row as a pane does, the end of a
- * transfer, showing a box or list in a pane, and the list screen's cells, view and notices. Until a
- * sub-screen is built its entries here are stand-ins that do nothing. Game thread only. */
+ * transfer, showing a box or list in a pane, and the list screen's cells, view and notices. Game
+ * thread only. */
 
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
@@ -13,9 +13,6 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
-#include <cstdint>
-#include <functional>
-
 extern "C" {
 #endif
 
@@ -59,13 +56,4 @@ void ListHiddenNotice_AfterMessage(void);
 
 #ifdef __cplusplus
 }
-
-namespace Game::StoragePc {
-
-/* Tests only: every stand-in above reports its name and up to two of its arguments (pointers and
- * values as integers); null stops the reports. */
-using SubScreenListener = std::function<void(const char* name, std::intptr_t a, std::intptr_t b)>;
-void SetSubScreenListenerForTests(SubScreenListener listener);
-
-} // namespace Game::StoragePc
 #endif

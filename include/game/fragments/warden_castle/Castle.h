@@ -366,6 +366,8 @@ enum {
 };
 /* The callback bound on a node: a named node's, or a leader's icon, badge or marker. */
 UiNodeCallback Castle_GetNodeCallback(uint32_t name, int32_t kind);
+/* The callback of the announcement windows' named nodes (value: the window). */
+UiNodeCallback Castle_GetWindowNodeCallback(void);
 /* Primitive then environment colour, RGBA each, into out[8]. */
 void Castle_GetAreaTint(int32_t position, int32_t count, int32_t base, uint8_t* out);
 float Castle_BlinkPhase(uint32_t t, int32_t rise, int32_t hold, int32_t fall, int32_t off, int32_t* flash);

@@ -185,6 +185,9 @@ typedef struct AreaMapSceneData {
     /* Per region its legend positions: big-endian (i16 x, i16 y) per area id from 1, ended by
      * x = -1. */
     uint32_t legendTables[AREA_MAP_REGIONS];
+    /* The marker model's display lists, each drawn after its texture is loaded: the species
+     * picture's upper and lower halves, then images 42/19 and 42/20. */
+    uint32_t markerLists[4];
 } AreaMapSceneData;
 
 extern AreaMapSceneData gAreaMapSceneData;
@@ -224,6 +227,12 @@ void AreaMap_DrawFrame(void);
 /* A framed box; nothing when w is 0. */
 void AreaMap_DrawBox(int32_t x, int32_t y, int32_t w, int32_t h);
 void AreaMap_DrawTexts(void);
+/* The lit places' markers, turned toward the region's camera. */
+void AreaMap_DrawMarkers(void);
+/* A marker's primitive colour (RGB, alpha 0) by how the species is met there. */
+uint32_t AreaMap_MarkerColour(uint32_t flags);
+/* A marker's scale: fixed when zoomed, pulsing with the frame counter in the overview. */
+float AreaMap_MarkerScale(int32_t selected, int32_t zoomed, int16_t frameCounter);
 
 #ifdef __cplusplus
 }

@@ -40,6 +40,7 @@ class ActorModuleTest : public ::testing::Test {
         sModuleLog.clear();
         gBattleShownEvent = &mShown;
         EXPECT_EQ(ActorSys_Command(0), 0);
+        std::memset(gActorProgramTable, 0, sizeof gActorProgramTable);
         InstallRows(std::make_integer_sequence<int, ACTOR_PROGRAM_ROWS>{});
     }
     ~ActorModuleTest() override {

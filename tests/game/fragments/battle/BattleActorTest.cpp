@@ -55,6 +55,8 @@ class BattleActors : public ::testing::Test {
     BattleActors() {
         sActorLog = &mLog;
         gBattleShownEvent = &mShown;
+        // A battle set up by an earlier test installs the resident program rows.
+        std::memset(gActorProgramTable, 0, sizeof gActorProgramTable);
         EXPECT_EQ(Actor_CreateBoth(), 1);
         for (BattleActor* a : gBattleActors) {
             a->animTable = mTable;

@@ -111,9 +111,13 @@ TEST_F(SceneLoad, BuildsCamerasAndPortraitsThenSetsUpTheActorsAndProgramsInOrder
 
     // The actors' nodes hang in the scene root until the battle lets its scene go.
     EXPECT_NE(gSceneRoot.firstChild, nullptr);
+    gVisualDriver.current = gVisualDriver.attacker = gVisualDriver.target = gBattleActors[0];
     BattleScene_Forget();
     EXPECT_EQ(gSceneRoot.firstChild, nullptr);
     EXPECT_EQ(gBattleActors[0], nullptr);
+    EXPECT_EQ(gVisualDriver.current, nullptr);
+    EXPECT_EQ(gVisualDriver.attacker, nullptr);
+    EXPECT_EQ(gVisualDriver.target, nullptr);
     EXPECT_EQ(gCameraPrograms[0], nullptr) << "the programs went with the battle's heap";
 }
 

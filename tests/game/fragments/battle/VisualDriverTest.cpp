@@ -9,7 +9,7 @@
 #include "game/fragments/battle/VisEffects.h"
 #include "game/fragments/battle/VisEmitters.h"
 #include "game/fragments/battle/CameraPrograms.h"
-#include "game/fragments/battle/VisualsStandIns.h"
+#include "game/fragments/battle/MoveVisRibbons.h"
 #include "game/graphics/ModelLoader.h"
 
 #include "port/runtime/GameTables.h"
@@ -106,17 +106,14 @@ class VisualDriverTest : public ::testing::Test {
         gVisualDriver = VisualDriver{};
         gBattleShownEvent = nullptr;
         InstallRoutines(std::make_integer_sequence<int, VISUAL_START_ROUTINES>{});
-        Game::Battle::VisualsStandInFakes fakes;
-        fakes.resetPrograms = [] { sLog.emplace_back("reset programs"); };
-        Game::Battle::SetVisualsStandInFakesForTests(&fakes);
         Game::Battle::SetCameraCommandListenerForTests(
             [](std::int32_t c) { sLog.push_back("cameras " + std::to_string(c)); });
         BattleVis_Callback(0, nullptr, 0);
         SeedEmitter();
+        SeedPuffGroup();
         sLog.clear();
     }
     ~VisualDriverTest() override {
-        Game::Battle::SetVisualsStandInFakesForTests(nullptr);
         Game::Battle::SetCameraCommandListenerForTests(nullptr);
         gVisualTables = VisualTables{};
         gVisualDriver = VisualDriver{};
@@ -131,7 +128,17 @@ class VisualDriverTest : public ::testing::Test {
     static void SeedEmitter() {
         VisEmitter_Alloc()->limit = 0;
     }
+    // One claimed puff group: its freeing reads as "reset programs" (the move-effect programs'
+    // reset frees the groups).
+    static void SeedPuffGroup() {
+        MoveVis_FreePuffGroups();
+        MoveVis_ClaimPuffGroup();
+    }
     static void Expect(const std::vector<std::string>& expected) {
+        if (gMoveVisPuffGroups[0].inUse == 0) {
+            sLog.insert(sLog.begin(), "reset programs");
+            SeedPuffGroup();
+        }
         if (VisEmitter_CountActive() == 0) {
             sLog.insert(sLog.begin(), "clear emitters");
             SeedEmitter();

@@ -9,7 +9,10 @@
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
 #include "game/fragments/castle_clear_scene/CastleClearScene.h"
+#include "game/graphics/Images.h"
 #include "game/graphics/Objects.h"
+#include "game/graphics/SceneDraw.h"
+#include "game/graphics/SceneGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,11 @@ std::vector<std::int32_t>* sCues = nullptr;
 class CastleSceneTest : public MgScreenTest {
   protected:
     CastleSceneTest() {
+        // The scene's own 640 x 480 screen.
+        mTarget.width = 640;
+        mTarget.height = 480;
+        Gfx_SetRenderTarget(&gDlCursor, &mTarget);
+        Mark();
         sCues = &mCues;
         Sound_SetCueListenerForTests([](std::int32_t cue) { sCues->push_back(cue); });
         CastleSceneState& s = gCastleSceneData.initial;
@@ -106,6 +114,8 @@ TEST_F(CastleSceneTest, GateLandsItsPiecesAndStaysForItsForm) {
     EXPECT_EQ(gCastleScene.showMode, 1);
     EXPECT_EQ(gCastleScene.halves.y[0], 100);
     EXPECT_EQ(gCastleSceneBackdrop.alpha, 150);
+    EXPECT_EQ(gCastleSceneBackdrop.kind, MG_BACKDROP_SET);
+    EXPECT_NE(gCastleSceneBackdrop.flags & MG_BACKDROP_ACTIVE, 0);
     EXPECT_EQ(Screen_GetFadeState(), SCREEN_FADE_IN);
 }
 
@@ -170,7 +180,7 @@ TEST_F(CastleSceneTest, APagesTheLinesAndEndsOnTheLast) {
 TEST_F(CastleSceneTest, HalvesMeetAtTheLogoAndRevealIt) {
     CastleScene_Load(nullptr);
     gCastleScene.halves = gCastleSceneData.halvesCopy;
-    gCastleSceneBackdrop.running = 1;
+    MgBackdrop_Start(&gCastleSceneBackdrop, MG_BACKDROP_SET, 150, -1);
     int frames = 0;
     while (gCastleScene.logoDone == 0 && frames < 200) {
         CastleScene_MoveHalves();
@@ -188,7 +198,7 @@ TEST_F(CastleSceneTest, HalvesMeetAtTheLogoAndRevealIt) {
         EXPECT_EQ(gCastleScene.halves.moving[h], 0);
     }
     EXPECT_EQ(mCues, (std::vector<std::int32_t>{293, 293}));
-    EXPECT_EQ(gCastleSceneBackdrop.running, 0);
+    EXPECT_EQ(gCastleSceneBackdrop.flags & MG_BACKDROP_ACTIVE, 0) << "the trail stops with the logo";
 }
 
 // The first long form of a run zooms to 1.8 and back below 1.4, then starts the fireworks (four
@@ -264,6 +274,155 @@ TEST_F(CastleSceneTest, CastleCupSceneLeavesOutTheMiddlePiece) {
     // C, B, A each with its trailing copy; B (image 0, 8 wide) only outside the cup scene.
     EXPECT_EQ(widths[0], (std::vector<int>{32, 32, 8, 8, 24, 24}));
     EXPECT_EQ(widths[1], (std::vector<int>{32, 32, 24, 24}));
+}
+
+// A rectangle as (x, y, width, texture s of its left edge in texels).
+std::vector<std::vector<int>> Placed(const std::vector<DrawnRect>& rects, const std::vector<DisplayCommand>& drawn) {
+    std::vector<std::vector<int>> out;
+    std::size_t r = 0;
+    for (std::size_t i = 0; i < drawn.size() && r < rects.size(); ++i) {
+        if ((drawn[i].w0 >> 24) == 0xE4) {
+            const int s = static_cast<int>((drawn[i + 1].w1 >> 16) & 0xFFFF) >> 5;
+            out.push_back({rects[r].x0, rects[r].y0, rects[r].x1 - rects[r].x0, s});
+            ++r;
+        }
+    }
+    return out;
+}
+
+// Until the halves meet, each is drawn in 11 strips of 10 rows in two mirrored parts: a wide half
+// with its upper six strips at (x, y + 10k) and its lower five at (448 - x, 258 - y + 10k), a narrow
+// one with the strips' left halves at (x, y + 10k) and their right halves at (544 - x, ...); a half
+// is left out once the revealed logo reaches it, and the revealed logo shows at (224, 129).
+TEST_F(CastleSceneTest, HalvesAreDrawnInMirroredStripsUntilRevealed) {
+    ASSERT_TRUE(InstallImageGroup(310, {MakeImage(192, 110, 0, 2)}));
+    CastleScene_Load(nullptr);
+    CastleSceneHalves& h = gCastleScene.halves;
+    h = CastleSceneHalves{};
+    h.x[0] = 200;
+    h.y[0] = 100;
+    h.x[1] = 210;
+    h.y[1] = 120;
+    h.narrow[1] = 1;
+    h.startFrame[0] = h.startFrame[1] = 1000; // held still
+    std::vector<std::vector<int>> wide, narrow;
+    for (int k = 0; k < 11; ++k) {
+        wide.push_back(k < 6 ? std::vector<int>{200, 100 + 10 * k, 192, 0}
+                             : std::vector<int>{248, 158 + 10 * k, 192, 0});
+    }
+    for (int k = 0; k < 11; ++k) {
+        narrow.push_back({210, 120 + 10 * k, 96, 0});
+    }
+    for (int k = 0; k < 11; ++k) {
+        narrow.push_back({334, 138 + 10 * k, 96, 96});
+    }
+    Mark();
+    CastleScene_DrawLongForm();
+    std::vector<std::vector<int>> both = wide;
+    both.insert(both.end(), narrow.begin(), narrow.end());
+    EXPECT_EQ(Placed(TexRectsOf(Drawn()), Drawn()), both);
+
+    gCastleScene.revealed = 40;
+    Mark();
+    CastleScene_DrawLongForm();
+    std::vector<std::vector<int>> logoAndNarrow;
+    for (int k = 0; k < 11; ++k) {
+        logoAndNarrow.push_back({224, 129 + 10 * k, 192, 0});
+    }
+    logoAndNarrow.insert(logoAndNarrow.end(), narrow.begin(), narrow.end());
+    EXPECT_EQ(Placed(TexRectsOf(Drawn()), Drawn()), logoAndNarrow);
+}
+
+// Once the halves met, the big logo is drawn at scale + 0.4 about its centre, and the icon of the
+// line cycles through its four frames every 10 frames at the icon's alpha.
+TEST_F(CastleSceneTest, BigLogoAndTheIconCycle) {
+    ASSERT_TRUE(InstallImageGroup(310, {MakeImage(192, 110, 0, 2)}));
+    std::vector<SyntheticImage> icons;
+    for (int i = 0; i < 4; ++i) {
+        icons.push_back(MakeImage(static_cast<std::uint16_t>(10 + i), 8, 0, 2));
+    }
+    ASSERT_TRUE(InstallImageGroup(53, icons));
+    CastleScene_Load(nullptr);
+    gCastleSceneZoom = 0;
+    CastleSceneState& s = gCastleScene;
+    s.logoDone = 1;
+    s.scale = 1.0f;
+    s.textIndex = 3; // past the lines: only the icon
+    s.textAlpha = 100;
+    s.textStep = 0;
+    s.iconAlpha = 200;
+    s.iconPosition[0] = 500;
+    s.iconPosition[1] = 400;
+    for (int i = 0; i < 4; ++i) {
+        s.iconFrames[i] = 3 - i;
+    }
+    struct Case {
+        std::int32_t frameCount;
+        int iconWidth;
+    };
+    for (const Case c : {Case{0, 13}, Case{9, 12}, Case{29, 10}, Case{39, 13}}) {
+        SCOPED_TRACE(c.frameCount);
+        s.frameCount = c.frameCount;
+        Mark();
+        CastleScene_DrawLongForm();
+        const std::vector<DrawnRect> rects = TexRectsOf(Drawn());
+        ASSERT_FALSE(rects.empty());
+        // Scale 1.4: (320 - 96 * 1.4, 184 - 55 * 1.4) rounded, 192 * 1.4 wide.
+        EXPECT_EQ(rects.front().x0, 186);
+        EXPECT_EQ(rects.front().y0, 107);
+        EXPECT_EQ(rects.front().x1 - rects.front().x0, 269);
+        EXPECT_EQ(rects.back().x0, 500);
+        EXPECT_EQ(rects.back().y0, 400);
+        EXPECT_EQ(rects.back().x1 - rects.back().x0, c.iconWidth);
+        const std::vector<DisplayCommand> prim = OpsOf(Drawn(), 0xFA);
+        ASSERT_FALSE(prim.empty());
+        EXPECT_EQ(prim.back().w1 & 0xFF, 200u);
+    }
+}
+
+// The sprite node takes its picture when bound and draws the list over it at half alpha; the
+// camera looks from 1700 sin(angle) along z; the turning nodes follow the camera's angles.
+TEST_F(CastleSceneTest, NodeCallbacks) {
+    ASSERT_TRUE(InstallImageGroup(310, {MakeImage(8, 8, 0, 2)}));
+    DisplayCommand list[1] = {{0xDF000000u, 0}};
+    gCastleSceneSpriteList = list;
+    SceneNode node{};
+    CastleScene_SpriteNode(0, &node);
+    Mark();
+    CastleScene_SpriteNode(5, &node);
+    const std::vector<DisplayCommand> sprite = Written();
+    ASSERT_GE(sprite.size(), 5u);
+    EXPECT_EQ(sprite[1].w1, 0xFFFFFF80u);
+    EXPECT_EQ(sprite[3].w0, 0xDB060018u);
+    EXPECT_EQ(sprite[3].w1, reinterpret_cast<std::uintptr_t>(Image_GetPixels(Image_Get(310, 0))));
+    EXPECT_EQ(sprite[4].w0 >> 24, 0xDEu);
+    gCastleSceneSpriteList = nullptr;
+    Mark();
+    CastleScene_SpriteNode(5, &node);
+    EXPECT_TRUE(Written().empty()) << "no list, nothing drawn";
+
+    SceneCamera camera{};
+    gCastleSceneData.cameraAngle = 0x4000;
+    CastleScene_CameraNode(2, &camera.node);
+    EXPECT_FLOAT_EQ(camera.eye.z, 1700.0f);
+    EXPECT_FLOAT_EQ(camera.eye.x, 0.0f);
+
+    // Looking straight along z: both angles 0.
+    camera.eye = Vec3f{0.0f, 0.0f, 100.0f};
+    camera.target = Vec3f{0.0f, 0.0f, 0.0f};
+    SceneTransform first{}, second{};
+    CastleScene_TurnFirstNode(2, &first.node);
+    EXPECT_EQ(first.rotation.x, 0) << "without a camera being drawn";
+    gSceneDraw.camera = &camera;
+    CastleScene_TurnFirstNode(0, &first.node);
+    EXPECT_EQ(first.rotation.x, 0) << "only on the update event";
+    CastleScene_TurnFirstNode(2, &first.node);
+    CastleScene_TurnSecondNode(2, &second.node);
+    gSceneDraw.camera = nullptr;
+    EXPECT_EQ(static_cast<std::uint16_t>(first.rotation.x), 0x2000);
+    EXPECT_EQ(static_cast<std::uint16_t>(first.rotation.y), 0xE000);
+    EXPECT_EQ(static_cast<std::uint16_t>(second.rotation.x), 0xE000);
+    EXPECT_EQ(static_cast<std::uint16_t>(second.rotation.y), 0x6000);
 }
 
 } // namespace

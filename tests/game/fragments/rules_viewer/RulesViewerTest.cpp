@@ -10,6 +10,7 @@
 #include "game/audio/SoundCues.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
+#include "game/core/RenderTargets.h"
 #include "game/core/RomAssetTable.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Messages.h"
@@ -359,6 +360,24 @@ TEST_F(RulesGrid, PicturesLoadOnlyWhenAColumnsSpeciesChanges) {
     gDlCursor = saved;
     // All six rows at first, nothing at rest, one row's six after a row's scroll.
     EXPECT_EQ(loads, (std::vector<std::uint32_t>{36, 0, 6}));
+}
+
+// The grid's clip gives the whole screen back, so what is drawn after it (the scroll bar) shows.
+TEST_F(RulesGrid, DrawingTheGridLeavesTheWholeScreen) {
+    RulesViewState& view = gRulesView;
+    Frame(&view, 0);
+    Settle(&view);
+    std::vector<DisplayCommand> list(1 << 14);
+    DisplayCommand* saved = gDlCursor;
+    gDlCursor = list.data();
+    FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    Gfx_SetRenderTarget(&gDlCursor, &target);
+    RulesView_Draw(&view);
+    gDlCursor = saved;
+    EXPECT_EQ(Gfx_GetRenderTarget(), &target);
+    const ScreenRect* clip = Gfx_GetScissor();
+    EXPECT_EQ((std::vector<int>{clip->xMin, clip->yMin, clip->xMax, clip->yMax}), (std::vector<int>{0, 0, 639, 479}));
+    Gfx_ResetScissor();
 }
 
 } // namespace

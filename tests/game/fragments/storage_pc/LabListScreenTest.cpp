@@ -2,11 +2,12 @@
 // the empty table, header focus and its wraps, view changes, the held-item swap refusals, B with a
 // saved grouping, the item target choice and its hand-off, and the table's speed at both rates.
 
-#include "PcScreenFixture.h"
+#include "ListScreenFixture.h"
 #include "../lab_library/LabFixture.h"
 
 #include "game/graphics/AssetSet.h"
 #include "game/core/Handles.h"
+#include "game/core/ModeHandlers.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
@@ -16,7 +17,10 @@
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabBoxList.h"
+#include "game/fragments/storage_pc/LabGroupMenu.h"
+#include "game/fragments/storage_pc/LabListMenu.h"
 #include "game/fragments/storage_pc/LabListModel.h"
+#include "game/fragments/storage_pc/LabPcAnimations.h"
 #include "game/fragments/storage_pc/LabListScreen.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
@@ -33,97 +37,12 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kListA = 0x8000;
-constexpr std::uint16_t kListB = 0x4000;
-constexpr std::uint16_t kListR = 0x0010;
-constexpr std::uint16_t kListL = 0x0020;
-constexpr std::uint16_t kListUp = 0x0800;
-constexpr std::uint16_t kListDown = 0x0400;
-constexpr std::uint16_t kListLeft = 0x0200;
-constexpr std::uint16_t kListRight = 0x0100;
-constexpr std::uint16_t kListCLeft = 0x0002;
-constexpr std::uint16_t kListCRight = 0x0001;
-
-std::vector<std::string> sListCalls;
-
-class LabListScreenTest : public PcScreenTest {
-  protected:
-    LabListScreenTest() {
-        sListCalls.clear();
-        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t a, std::intptr_t b) {
-            sListCalls.push_back(std::string(name) + " " + std::to_string(a) + " " + std::to_string(b));
-        });
-    }
-    ~LabListScreenTest() override {
-        if (gLabListScreen != nullptr) {
-            LabListScreen_OnExit();
-        }
-        Game::StoragePc::SetSubScreenListenerForTests(nullptr);
-    }
-    // The screen up to its box list panel, open and idle on confirm.
-    void StartAtBoxList(const std::vector<int>& listedCartBoxes = {}) {
-        LabListScreen_Init();
-        ASSERT_NE(gLabListScreen, nullptr);
-        for (const int b : listedCartBoxes) {
-            gLabMonSources[1].boxes[b]->listed = 1;
-        }
-        Frames(60);
-        ASSERT_NE(gLabBoxList, nullptr);
-        Cues().clear();
-    }
-    void Start() {
-        LabListScreen_Init();
-        ASSERT_NE(gLabListScreen, nullptr);
-        Frames(60);
-        ASSERT_EQ(gLabPcPanels[0].state, static_cast<std::uint32_t>(LAB_WIDGET_OPEN));
-        // The box list panel opened on top; B leaves it as it is.
-        ASSERT_NE(gLabBoxList, nullptr);
-        Frames(1, kListB);
-        Frames(30);
-        ASSERT_EQ(gLabBoxList, nullptr);
-        ASSERT_EQ(gLabPcDialogDone, 1);
-        Cues().clear();
-        sListCalls.clear();
-    }
-    // Frames in the storage PC's order: the screen, then the widgets, then the drawing.
-    void Frames(int n, std::uint16_t press = 0) {
-        PcScreenTest::Frames(n, press, [] {
-            LabListScreen_Update();
-            LabLib_UpdateWidgets();
-            LabListScreen_Draw();
-            LabLib_DrawWidgets();
-        });
-    }
-    // Every box of every source listed, in storage order.
-    static void ListAll() {
-        for (LabMonSource* s = gLabMonSources; s < gLabMonSources + LAB_MON_SOURCES; ++s) {
-            for (std::uint32_t b = 0; b < s->boxCount; ++b) {
-                s->boxes[b]->listed = 1;
-            }
-        }
-        LabList_BuildEntries(0);
-        LabLib_ListSetCount(&gLabList, std::max<std::uint16_t>(gLabListCount, 1), LAB_LIST_VISIBLE_ROWS);
-    }
-    static std::int16_t IndexOf(std::uint8_t species) {
-        for (std::uint16_t i = 0; i < gLabListCount; ++i) {
-            if (gLabListEntries[i]->mon.species == species) {
-                return static_cast<std::int16_t>(i);
-            }
-        }
-        return -1;
-    }
-    static bool Called(const std::string& prefix) {
-        return std::any_of(sListCalls.begin(), sListCalls.end(),
-                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
-    }
-};
-
 TEST_F(LabListScreenTest, AnEmptyTableRefusesA) {
     Start();
     ASSERT_EQ(gLabListCount, 0);
     Frames(1, kListA);
     EXPECT_EQ(Cues(), (std::vector<std::int32_t>{73}));
-    EXPECT_FALSE(Called("LabListMenu_Open"));
+    EXPECT_EQ(gLabListMenu, nullptr);
 }
 
 TEST_F(LabListScreenTest, AOnARowOpensTheCreatureMenu) {
@@ -133,8 +52,11 @@ TEST_F(LabListScreenTest, AOnARowOpensTheCreatureMenu) {
     ASSERT_EQ(gLabListCount, 2);
     LabLib_ListSetCursor(&gLabList, 0, 1);
     Frames(1, kListA);
-    EXPECT_EQ(Cues(), (std::vector<std::int32_t>{71}));
-    EXPECT_TRUE(Called("LabListMenu_Open 7")) << (sListCalls.empty() ? "" : sListCalls[0]);
+    ASSERT_FALSE(Cues().empty());
+    EXPECT_EQ(Cues().front(), 71);
+    ASSERT_NE(gLabListMenu, nullptr);
+    EXPECT_EQ(gLabListMenu->species, 7);
+    EXPECT_EQ(gLabWidgets[gLabListMenu->slot].target.y, gLabList.cursorY) << "beside the cursor's row";
     EXPECT_EQ(gLabListScreen->firstIndex, 1);
     EXPECT_EQ(gLabPcCurrentMon, gLabListEntries[1]);
 }
@@ -161,7 +83,7 @@ TEST_F(LabListScreenTest, HeaderFocusWrapsItsCellsAndComesBackToTheRows) {
     EXPECT_EQ(gLabListView, 2);
     EXPECT_EQ(s.columnCursor, 5);
     Frames(1, kListA);
-    EXPECT_TRUE(Called("LabGroupMenu_Open 2 5"));
+    EXPECT_EQ(gLabGroupMenu, nullptr) << "the moves' other columns have no menu";
     Frames(2, kListCLeft);
     Frames(1, kListCLeft);
     Frames(1, kListCLeft);
@@ -233,18 +155,26 @@ TEST_P(LabListSwap, HeldItemSwapsThatWouldMisplaceMailAreRefused) {
     }
     ASSERT_GE(IndexOf(20), 0);
     ASSERT_GE(IndexOf(21), 0);
-    gLabListScreen->firstIndex = IndexOf(20);
-    gLabListMode = LAB_LIST_SWAP_PARTNER;
+    StartSwap(IndexOf(20));
     LabLib_ListSetCursor(&gLabList, 0, IndexOf(21));
     Frames(1, kListA);
     if (c.message != 0) {
         EXPECT_EQ(Shown(), "REFUSED " + std::to_string(c.message));
         EXPECT_EQ(Cues(), (std::vector<std::int32_t>{71}));
-        EXPECT_FALSE(Called("LabSwapItems_Finish"));
+        EXPECT_EQ(gLabTransition.kind, 0);
     } else {
         EXPECT_EQ(Shown(), "");
-        EXPECT_TRUE(Called("LabSwapItems_Finish " + std::to_string(IndexOf(20)) + " " + std::to_string(IndexOf(21))));
+        ASSERT_GE(Cues().size(), 2u);
+        EXPECT_EQ(std::vector<std::int32_t>(Cues().begin(), Cues().begin() + 2), (std::vector<std::int32_t>{93, 99}));
+        ASSERT_EQ(gLabTransition.kind, 14);
+        const auto* swap = static_cast<const LabHeldSwapTransfer*>(gLabTransition.target);
+        ASSERT_NE(swap, nullptr);
+        EXPECT_EQ(swap->first, gLabListEntries[IndexOf(20)]);
+        EXPECT_EQ(swap->second, gLabListEntries[IndexOf(21)]);
+        EXPECT_EQ(swap->firstRow, IndexOf(20));
+        EXPECT_EQ(swap->secondRow, IndexOf(21));
         EXPECT_EQ(gLabPcCurrentMon, gLabListEntries[IndexOf(21)]);
+        EXPECT_EQ(gLabListMode, static_cast<std::uint32_t>(LAB_LIST_BROWSE));
     }
 }
 
@@ -268,15 +198,18 @@ TEST_F(LabListScreenTest, TheFirstCreatureOrAnEggCannotBeTheSwapPartner) {
     PutCartridgeMon(0x20, 0, Creature(20));
     PutCartridgeMon(0x20, 0, egg);
     Start();
-    gLabListMode = LAB_LIST_SWAP_PARTNER;
-    gLabListScreen->firstIndex = 0;
+    StartSwap(0);
     for (const std::int16_t at : {0, 1}) {
         LabLib_ListSetCursor(&gLabList, 0, at);
         Frames(1, kListA);
     }
     EXPECT_EQ(Cues(), (std::vector<std::int32_t>{73, 73}));
     Frames(1, kListB);
-    EXPECT_TRUE(Called("LabSwapItems_Finish -1 -1")) << "B cancels the swap";
+    EXPECT_EQ(gLabListMode, static_cast<std::uint32_t>(LAB_LIST_SWAP_CANCELLED)) << "B cancels the swap";
+    Frames(30);
+    EXPECT_EQ(gLabSwapItems, nullptr);
+    EXPECT_EQ(gLabListMode, static_cast<std::uint32_t>(LAB_LIST_BROWSE));
+    EXPECT_EQ(gLabTransition.kind, 0);
 }
 
 TEST_F(LabListScreenTest, ChoosingAnItemTargetHandsBackAfterTheSettle) {
@@ -285,14 +218,13 @@ TEST_F(LabListScreenTest, ChoosingAnItemTargetHandsBackAfterTheSettle) {
     gLabListMode = LAB_LIST_ITEM_TARGET;
     Frames(1, kListB);
     EXPECT_EQ(Cues(), (std::vector<std::int32_t>{72}));
-    EXPECT_TRUE(Called("LabItemUse_PickDone 0"));
+    // The frame's drawing counted the settle once.
     EXPECT_EQ(gLabListScreen->pendingItemResult, 2);
-    gLabPcSettle = 2;
+    EXPECT_EQ(gLabPcSettle, 1);
+    EXPECT_EQ(gLabPcDialogDone, 0);
     LabListScreen_Draw();
-    EXPECT_FALSE(Called("LabItemUse_Resume"));
-    LabListScreen_Draw();
-    EXPECT_TRUE(Called("LabItemUse_Resume 0"));
     EXPECT_EQ(gLabListScreen->pendingItemResult, 0);
+    EXPECT_EQ(gLabListMode, static_cast<std::uint32_t>(LAB_LIST_BROWSE)) << "resumed";
     EXPECT_EQ(gLabPcScreenFocus, 0);
 }
 
@@ -647,6 +579,99 @@ TEST_F(LabListNumbersTest, TheBannerButtonAndTheSavedMarkOnlyWhileTheirCountersR
     Frames(1);
     EXPECT_EQ(at(), (std::vector<std::pair<int, int>>{{547, 79}, {55, 127}}));
     gLabListState.hasSaved = 0;
+}
+
+TEST_F(LabListNumbersTest, TheBannerIsStretchedWhileItsCountersRunAndTheStripsAlways) {
+    OwnImage texture(16, 8);
+    gLabImages.windowBackground = texture.Get();
+    Start();
+    // The left edge of the banner's stretched texture, -1 when it is not drawn.
+    const auto banner = [&]() {
+        for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+            if (r.y1 == 105 && r.x1 == 595 && r.dsdx == 16 * 1024 / 550) {
+                return r.x0;
+            }
+        }
+        return -1;
+    };
+    gLabListBannerRedraw = 1;
+    Frames(1);
+    EXPECT_EQ(banner(), 45);
+    std::vector<std::pair<int, int>> strips;
+    for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+        if (r.dsdx == 16 * 1024 / 115 || r.dsdx == 16 * 1024 / 421) {
+            strips.emplace_back(r.x0, r.y0);
+        }
+    }
+    EXPECT_EQ(strips, (std::vector<std::pair<int, int>>{{50, 110}, {50, 429}, {169, 110}, {169, 429}}));
+    Frames(1);
+    EXPECT_EQ(banner(), -1);
+    // Only the mark's corner of the banner comes back for the mark.
+    gLabListMarkRedraw = 1;
+    Frames(1);
+    EXPECT_EQ(banner(), 547);
+    gLabImages.windowBackground = nullptr;
+}
+
+TEST_F(LabListNumbersTest, ScrollArrowsLightTowardsTheRowsOutOfView) {
+    for (std::uint8_t species = 10; species < 26; ++species) {
+        PutCartridgeMon(0x21, 0, Creature(species));
+    }
+    OwnImage small(14, 8);
+    OwnImage large(16, 8);
+    gLabImages.smallArrow = small.Get();
+    gLabImages.largeArrow = large.Get();
+    const std::int32_t screen = GameFlow_GetLabScreen();
+    GameFlow_SetLabScreen(0); // the storage PC lights its large arrows in yellow
+    Start();
+    ListAll();
+    ASSERT_EQ(gLabListCount, 16);
+    // The environment colour each arrow of the two pairs is drawn in.
+    const auto arrows = [&]() {
+        Frames(1);
+        const std::vector<DisplayCommand> frame = mFrame.Since(mFrame.Start());
+        std::map<std::pair<int, int>, std::uint32_t> lit;
+        std::uint32_t colour = 0;
+        for (std::size_t i = 0; i + 2 < frame.size(); ++i) {
+            if ((frame[i].w0 >> 24) == 0xFB) {
+                colour = static_cast<std::uint32_t>(frame[i].w1);
+            }
+            const std::vector<TexRect> r = TexRects({frame.begin() + static_cast<long>(i), frame.begin() + static_cast<long>(i) + 3});
+            if (!r.empty() && (r[0].y0 == 112 || r[0].y0 == 431) && r[0].x0 < 170) {
+                lit[{r[0].x0, r[0].y0}] = colour;
+            }
+        }
+        return lit;
+    };
+    constexpr std::uint32_t kDark = 0x646464FF;
+    constexpr std::uint32_t kGrey = 0xDCDCDCFF;
+    constexpr std::uint32_t kYellow = 0xFFFF00FF;
+    using Lit = std::map<std::pair<int, int>, std::uint32_t>;
+    EXPECT_EQ(arrows(), (Lit{{{83, 112}, kDark}, {{99, 112}, kDark}, {{99, 431}, kYellow}, {{117, 431}, kGrey}}));
+    LabLib_ListSetCursor(&gLabList, 2, 2);
+    EXPECT_EQ(arrows(), (Lit{{{83, 112}, kGrey}, {{99, 112}, kYellow}, {{99, 431}, kDark}, {{117, 431}, kDark}}));
+    gLabImages.smallArrow = gLabImages.largeArrow = nullptr;
+    GameFlow_SetLabScreen(screen);
+}
+
+TEST_F(LabListNumbersTest, TheBoxListShowsEachBoxsCountBesideItsName) {
+    PutCartridgeMon(0x21, 1, Creature(20));
+    InstallFont();
+    StartAtBoxList({1});
+    // Up twice from confirm: the cartridge boxes.
+    Frames(1, kListUp);
+    Frames(1, kListUp);
+    ASSERT_EQ(gLabBoxList->section, LAB_BOX_LIST_CART);
+    Frames(10);
+    const LabWidgetSlot& w = gLabWidgets[gLabBoxList->slots[1]];
+    const int top = w.drawn.y + 12;
+    const std::vector<Glyph> glyphs = DrawnGlyphs();
+    std::map<int, std::string> rows = Lines(glyphs, top, top + 20 * gLabBoxList->cartBoxCount);
+    std::erase_if(rows, [top](const auto& row) { return (row.first - top) % 20 != 0; });
+    ASSERT_EQ(rows.size(), gLabBoxList->cartBoxCount);
+    const std::string capacity = "/" + std::to_string(gLabMonSources[1].boxes[1]->capacity % 100);
+    EXPECT_EQ(rows.at(top), "0" + capacity);
+    EXPECT_EQ(rows.at(top + 20), "1" + capacity);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/fragments/storage_pc/LabChoosers.h"
+#include "game/fragments/storage_pc/LabItemChooser.h"
 #include "game/fragments/storage_pc/LabMailScreen.h"
 #include "game/fragments/storage_pc/LabMailWriter.h"
 #include "game/fragments/storage_pc/LabPanels.h"
@@ -33,7 +34,6 @@ constexpr std::uint16_t kMailA = 0x8000;
 class LabMailScreenTest : public PcScreenTest {
   protected:
     ~LabMailScreenTest() override {
-        Game::StoragePc::SetSubScreenListenerForTests(nullptr);
         if (gLabMailScreen != nullptr) {
             LabMailScreen_OnExit();
         }
@@ -173,22 +173,25 @@ TEST_F(LabMailScreenTest, GivingMailToACartridgeBoxCreatureKeepsNoRecord) {
     PutCartridgeMon(0x21, 0, Creature(10));
     Start();
     Fill(0, "AB");
-    std::vector<std::intptr_t> modes;
-    Game::StoragePc::SetSubScreenListenerForTests([&](const char* name, std::intptr_t a, std::intptr_t) {
-        if (std::string(name) == "LabItemChooser_Open") {
-            modes.push_back(a);
-        }
-    });
     Focus(0, LAB_MAIL_GIVE, 1);
     Frames(1, kMailA);
-    EXPECT_EQ(modes, std::vector<std::intptr_t>{4}) << "the receiver is chosen";
+    ASSERT_NE(gLabItemDialog, nullptr);
+    EXPECT_EQ(gLabItemDialog->mode, static_cast<std::uint32_t>(LAB_CHOOSER_RECEIVER)) << "the receiver is chosen";
     ASSERT_NE(gLabPcItem, nullptr);
     EXPECT_EQ(*gLabPcItem, kMailItem);
     EXPECT_EQ(gLabPcPromptOpen, 1u);
     // The chooser settled on a creature of a cartridge box.
     LabMonSlot* slot = LabPc_GetBox(LAB_SOURCE_CARTRIDGE_BOXES, 0)->entries[0];
     gLabPcCurrentMon = slot;
-    LabMailScreen_StartGive();
+    Frames(20);
+    // As the chooser's pick closes it.
+    gLabItemDialog->picked = 1;
+    LabLib_CloseWidget(gLabItemDialog->slot, 0);
+    gLabPcScreenFocus = 1;
+    for (int i = 0; i < 30 && gLabItemDialog != nullptr; ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(gLabItemDialog, nullptr);
     ASSERT_EQ(gLabTransition.kind, 18);
     Frames(40);
     EXPECT_EQ(slot->mon.heldItem, kMailItem);

@@ -33,20 +33,12 @@ namespace KorvaneTest {
 namespace {
 
 std::vector<std::int32_t> sAnimCues;
-std::vector<std::string> sAnimCalls;
 
 class LabPcAnimations : public StorageTest {
   protected:
     LabPcAnimations() {
         sAnimCues.clear();
-        sAnimCalls.clear();
         Sound_SetCueListenerForTests([](int32_t cue) { sAnimCues.push_back(cue); });
-        Game::StoragePc::SetSubScreenListenerForTests([](const char* name, std::intptr_t, std::intptr_t) {
-            const std::string n = name;
-            if (n.find("Draw") == std::string::npos) {
-                sAnimCalls.push_back(n);
-            }
-        });
         Video_SetFramesPerSecondForTests(60);
         Gfx_SetRenderTarget(&gDlCursor, &mTarget);
         for (std::uint8_t i = 0; i < 3; ++i) {
@@ -82,7 +74,6 @@ class LabPcAnimations : public StorageTest {
         gLabItemScreen = nullptr;
         gLabMailScreen = nullptr;
         LabLib_SetTransition(0, LabLib_NoOp, LabLib_NoOp, LabLib_NoOp);
-        Game::StoragePc::SetSubScreenListenerForTests(nullptr);
         Sound_SetCueListenerForTests(nullptr);
         Video_SetFramesPerSecondForTests(0);
         LabPcDialogs_ResetForTests();
@@ -140,7 +131,6 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
         // Whether the change has been made.
         std::function<bool()> changed;
         std::vector<std::int32_t> endCues;
-        std::vector<std::string> endCalls;
     };
     LabMonSlot* a = Party()->entries[0];
     LabMonSlot* b = Party()->entries[1];
@@ -158,7 +148,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              gLabPcStep = 2;
              LabItemAnim_Reorder();
          },
-         [&] { return pairs[0] == 2 && pairs[1] == 7 && pairs[2] == 1; }, {94}, {}},
+         [&] { return pairs[0] == 2 && pairs[1] == 7 && pairs[2] == 1; }, {94}},
         {"item swap",
          [&] {
              auto* t = Payload<LabItemTransfer>();
@@ -166,7 +156,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              gLabPcStep = 0;
              LabItemAnim_Swap();
          },
-         [&] { return pairs[0] == 1; }, {94}, {}},
+         [&] { return pairs[0] == 1; }, {94}},
         {"item move",
          [&] {
              auto* t = Payload<LabItemTransfer>();
@@ -175,14 +165,14 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              gLabPcStep = 0;
              LabItemAnim_Move();
          },
-         [&] { return moving[1] == 11; }, {94}, {}},
+         [&] { return moving[1] == 11; }, {94}},
         {"creature reorder",
          [&] {
              auto* t = Payload<LabMonTransfer>();
              *t = LabMonTransfer{a, b, 0, 1, 0};
              LabMonAnim_Reorder();
          },
-         [&] { return Party()->entries[0] == b; }, {94}, {}},
+         [&] { return Party()->entries[0] == b; }, {94}},
         {"box reorder",
          [&] {
              auto* t = Payload<LabBoxTransfer>();
@@ -192,7 +182,7 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              t->secondRow = 1;
              LabBoxAnim_Start(11);
          },
-         [&] { return CartridgeBox(0)->number == 0 && CartridgeBox(0)->count == 0; }, {94}, {}},
+         [&] { return CartridgeBox(0)->number == 0 && CartridgeBox(0)->count == 0; }, {94}},
         {"box rename",
          [&] {
              auto* t = Payload<LabBoxTransfer>();
@@ -202,38 +192,34 @@ TEST_F(LabPcAnimations, EveryKindChangesItsDataInTheMiddleFrameOnly) {
              std::strcpy(t->firstName, "NEW");
              LabBoxAnim_Start(13);
          },
-         [&] { return std::string(name0) == "NEW"; }, {94}, {}},
+         [&] { return std::string(name0) == "NEW"; }, {94}},
         {"held items",
          [&] {
              auto* t = Payload<LabHeldSwapTransfer>();
              *t = LabHeldSwapTransfer{a, b, 0, 1};
              LabListAnim_SwapItems();
          },
-         [&] { return a->mon.heldItem == 2 && b->mon.heldItem == 1 && Party()->changed == 1; }, {94},
-         {}},
+         [&] { return a->mon.heldItem == 2 && b->mon.heldItem == 1 && Party()->changed == 1; }, {94}},
         {"mail exchange",
          [&] {
              auto* t = Payload<LabMailTransfer>();
              *t = LabMailTransfer{&mails[0], &mails[1], 0, 0, 0, 1};
              LabMailAnim_Start(17);
          },
-         [&] { return mails[0].bytes[0] == 2; }, {94}, {}},
+         [&] { return mails[0].bytes[0] == 2; }, {94}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sAnimCues.clear();
-        sAnimCalls.clear();
         Party()->changed = 0;
         c.start();
         Frames(15);
         EXPECT_FALSE(c.changed());
         Frames(1);
         EXPECT_TRUE(c.changed());
-        EXPECT_TRUE(sAnimCalls.empty());
         Frames(14);
         EXPECT_TRUE(c.changed()) << "changed once";
         EXPECT_EQ(sAnimCues, c.endCues);
-        EXPECT_EQ(sAnimCalls, c.endCalls);
         EXPECT_EQ(gLabTransition.framesLeft, 0);
     }
 }

@@ -15,6 +15,10 @@
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/lab_library/LabWidgets.h"
+#include "game/fragments/storage_pc/LabGroupMenu.h"
+#include "game/fragments/storage_pc/LabItemChooser.h"
+#include "game/fragments/storage_pc/LabMoveDest.h"
+#include "game/fragments/storage_pc/LabListMenu.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
@@ -60,6 +64,10 @@ class PcScreenTest : public StorageTest {
         Lang_SetEnglish(0);
         Game_InstallApplication(nullptr);
         Gfx_ResetScissor();
+        LabItemChooser_ResetForTests();
+        LabListMenu_ResetForTests();
+        LabGroupMenu_ResetForTests();
+        gLabMoveDest = nullptr;
     }
     static void SetMessage(std::int32_t group, std::int32_t index, const char* text) {
         Messages()[{group, index}] = text;

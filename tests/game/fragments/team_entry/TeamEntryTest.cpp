@@ -6,11 +6,13 @@
 // panel.
 
 #include "../../cartlink/CartlinkFixture.h"
+#include "../../DisplayListReader.h"
 
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/BattleRules.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
+#include "game/graphics/ModelViews.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/core/Pads.h"
 #include "game/fragments/team_entry/TeamEntry.h"
@@ -20,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +348,16 @@ class EntryPartyTest : public TeamEntryTest {
         std::memset(mRules.allowedSpecies, 0xFF, sizeof mRules.allowedSpecies);
     }
     EntryParty& P() { return S().party; }
+    // Draws a frame onto a screen of its own and expects the screen, unclipped, to be left to what
+    // is drawn after it.
+    void ExpectScreenLeftWhole(const char* what, const std::function<void()>& frame) {
+        SCOPED_TRACE(what);
+        Gfx_SetRenderTarget(&gDlCursor, &mTarget);
+        frame();
+        EXPECT_EQ(Gfx_GetRenderTarget(), &mTarget);
+        const ScreenRect* clip = Gfx_GetScissor();
+        EXPECT_EQ((std::vector<int>{clip->xMin, clip->yMin, clip->xMax, clip->yMax}), (std::vector<int>{0, 0, 639, 479}));
+    }
     void Open(int registration = -1) {
         EntryParty_Init(&P(), &S(), reinterpret_cast<const std::uint8_t*>("ACES"), 7, nullptr, &mColour);
         EntryParty_Open(&P(), registration, registration >= 0 ? 1 : 0, 0);
@@ -833,6 +847,11 @@ TEST_F(EntryPickGridTest, APicksThroughTheSummaryAndRefusesWhatThePartyCannotTak
     EXPECT_EQ(P().state, ENTRY_PARTY_CLOSED);
 }
 
+TEST_F(EntryPickGridTest, DrawingTheGridLeavesTheWholeScreen) {
+    StartPick();
+    ExpectScreenLeftWhole("the pick grid", [&] { GridFrame(); });
+}
+
 // ---- The registration menu --------------------------------------------------------------------------
 
 class RegisterMenuTest : public EntryPartyTest {
@@ -1057,6 +1076,42 @@ TEST_F(TeamListTest, DeletingVanishesTheMembersAndTheLastTeamLeavesTheRowsEmpty)
     EXPECT_EQ(S().popup.state, POPUP_CLOSED) << "nothing left to delete: no question";
 }
 
+// Through the entry's own steps: a player whose source is the registered teams chooses one and the
+// entry is done with that team in the block.
+TEST_F(TeamListTest, ChoosingARegisteredTeamFinishesTheEntry) {
+    SaveTeam(0, {7, 8});
+    SaveTeam(1, {9});
+    mBlock->sources[0] = TEAM_SOURCE_REGISTERED;
+    Start();
+    ASSERT_TRUE(RunUntilStep(TEAM_STEP_CHOOSE_TEAM));
+    for (int i = 0; i < 60 && L().state != TEAM_LIST_INPUT; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(L().state, TEAM_LIST_INPUT);
+    Frame(PAD_BUTTON_D_DOWN);
+    for (int i = 0; i < 60 && L().state != TEAM_LIST_INPUT; ++i) {
+        Frame();
+    }
+    Frame(PAD_BUTTON_A);
+    for (int i = 0; i < 60 && S().popup.state != POPUP_OPEN; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(S().popup.state, POPUP_OPEN);
+    Frame(PAD_BUTTON_A);
+    ASSERT_TRUE(RunUntilStep(TEAM_STEP_DONE, 200));
+    EXPECT_EQ(TeamEntry_GetOutcome(&S()), 1);
+    EXPECT_EQ(mBlock->teams[0][0].mon.species, 9) << "the second team";
+    EXPECT_EQ(mBlock->teams[0][1].mon.species, 0);
+}
+
+TEST_F(TeamListTest, DrawingTheMenuOrTheListLeavesTheWholeScreen) {
+    SaveTeam(0, {1});
+    OpenMenu();
+    ExpectScreenLeftWhole("the registration menu", [&] { MenuFrame(); });
+    OpenList(TEAM_LIST_CHOOSE);
+    ExpectScreenLeftWhole("the team list", [&] { ListFrame(); });
+}
+
 // ---- The held-item chooser --------------------------------------------------------------------------
 // Over the items whose class the library knows without game data: 78, 79, 80, 83, 84, 173 (class
 // one) and 146, 152 (class three); listed behind "no item" in class order.
@@ -1181,6 +1236,12 @@ TEST_F(ItemChooserTest, ScrollsMoveByARowOrFourButNotPastTheEnds) {
     EXPECT_EQ((std::vector<int>{C().row, C().scroll}), (std::vector<int>{0, 0}));
 }
 
+TEST_F(ItemChooserTest, DrawingTheChooserLeavesTheWholeScreen) {
+    Init({78, 79, 80});
+    Open(0);
+    ExpectScreenLeftWhole("the item chooser", [&] { ChooserFrame(); });
+}
+
 // ---- The summary panel ------------------------------------------------------------------------------
 
 class SummaryTest : public ItemChooserTest {
@@ -1239,6 +1300,20 @@ TEST_F(SummaryTest, AHeldItemTakenByAnotherMemberOpensOnTheItemLineAndChoosingCo
     EXPECT_EQ(Summary_GetResult(&Sm(), &item), 1) << "confirmed";
     EXPECT_EQ(item, chosen);
     EXPECT_EQ(mCues, std::vector<std::int32_t>{146});
+    for (int i = 0; i < 10; ++i) {
+        SummaryFrame();
+    }
+    EXPECT_EQ(C().state, ITEM_CHOOSER_CLOSED) << "the chooser does not stay on the screen after its answer";
+    // Backing out of the chooser returns to the panel with the chooser gone.
+    Show(SUMMARY_KIND_GRID, 79, {79});
+    SummaryFrame(PAD_BUTTON_A);
+    ASSERT_TRUE(RunChooserTo(ITEM_CHOOSER_INPUT));
+    SummaryFrame(PAD_BUTTON_B);
+    for (int i = 0; i < 10; ++i) {
+        SummaryFrame();
+    }
+    EXPECT_EQ(Sm().state, SUMMARY_INPUT);
+    EXPECT_EQ(C().state, ITEM_CHOOSER_CLOSED);
     // Without held items in the rules the cursor goes to back.
     Show(SUMMARY_KIND_GRID, 79, {79}, false);
     EXPECT_EQ(Sm().cursor, 1);
@@ -1266,6 +1341,79 @@ TEST_F(SummaryTest, KindTwoTakesOnlyTheCButtonsAndAMissingMoveIsRefused) {
     UiPartySlot none{};
     Summary_Show(&Sm(), 0, &none, SUMMARY_KIND_GRID, nullptr, nullptr, nullptr, 146);
     EXPECT_EQ(Sm().state, SUMMARY_CLOSED);
+}
+// The panel's model and menu boxes are windows of their own; the menu box grows downward while a
+// move's detail is open and is only a line high for the view-only kinds.
+TEST_F(SummaryTest, TheModelAndMenuBoxesAreDrawnAsWindows) {
+    // A window's panel is one fill inset 8 at the top left and 11 at the bottom right.
+    const auto panelDrawn = [&](int x, int y, int w, int h) {
+        const std::uint64_t from = static_cast<std::uint64_t>(4 * (x + 8)) << 12 | static_cast<std::uint64_t>(4 * (y + 8));
+        const std::uint64_t to = static_cast<std::uint64_t>(4 * (x + w - 11)) << 12 | static_cast<std::uint64_t>(4 * (y + h - 11));
+        const DisplayCommand fill{0xE4000000u | to, from};
+        const std::vector<DisplayCommand> drawn = DisplayListReader::Run(mStart, gDlCursor);
+        return std::find(drawn.begin(), drawn.end(), fill) != drawn.end();
+    };
+    Show(SUMMARY_KIND_GRID, 0);
+    ExpectScreenLeftWhole("the summary panel", [&] { SummaryFrame(); });
+    EXPECT_TRUE(panelDrawn(47 + 27, 255 + 37, 73, 73)) << "the model box";
+    EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 146)) << "the menu box";
+    SummaryFrame(PAD_BUTTON_C_UP);
+    for (int i = 0; i < 20 && Sm().state != SUMMARY_DETAIL; ++i) {
+        SummaryFrame();
+    }
+    SummaryFrame();
+    EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 146 + 53)) << "the menu box under a move's detail";
+    Show(SUMMARY_KIND_VIEW, 0);
+    SummaryFrame();
+    EXPECT_TRUE(panelDrawn(47 + 401, 255, 147, 49)) << "the view-only menu box";
+}
+
+// The entry gives the panel a 56 x 56 view over a loader of its own; the panel takes the view's
+// automatic turning off and has requests wait for their model.
+TEST_F(TeamEntryTest, TheSummaryPanelGetsItsOwnModelView) {
+    Start();
+    const ModelView* view = S().summary.modelView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->loader, nullptr);
+    EXPECT_EQ(view->width, 56);
+    EXPECT_EQ(view->height, 56);
+    EXPECT_EQ(view->viewFlags & (MODEL_VIEW_MANUAL | MODEL_VIEW_SPIN), 0);
+    EXPECT_EQ(view->waitFlag & 1, 1);
+    EXPECT_EQ(view->clearColour, 0x0001) << "opaque black";
+    ModelView_ResetForTests();
+}
+
+// Two frames after the creature is shown, the view renders every frame at half the frame step and
+// its picture is drawn in the panel.
+TEST_F(SummaryTest, TheModelIsRenderedAndDrawnOnceTheCountdownEnds) {
+    const Vec3f zero{0, 0, 0};
+    const Vec3s none{0, 0, 0};
+    const Vec3f one{1, 1, 1};
+    SceneObject object{};
+    SceneNode_CreateObject(nullptr, &object, -1, &zero, &none, &one);
+    ModelView* view = ModelView_Create(nullptr, 56, 56);
+    ASSERT_NE(view, nullptr);
+    Show(SUMMARY_KIND_GRID, 0);
+    Summary_Init(&Sm(), &C(), view);
+    view->object = &object;
+    const UiRect at{100, 100, 117, 40};
+    Summary_Show(&Sm(), 0, &mEntry, SUMMARY_KIND_GRID, nullptr, &at, &at, 146);
+    EXPECT_EQ(Sm().modelCountdown, 2);
+    for (int i = 0; i < 10 && Sm().modelImage == nullptr; ++i) {
+        SummaryFrame();
+    }
+    EXPECT_EQ(Sm().modelCountdown, 0);
+    ASSERT_EQ(Sm().modelImage, view->colourImage->pixels);
+    EXPECT_EQ(object.animSpeed, 32768);
+    // The panel's picture is the view's image, loaded as a texture.
+    const auto pixels = reinterpret_cast<std::uintptr_t>(view->colourImage->pixels);
+    bool drawn = false;
+    for (const DisplayCommand* c = mStart; c < gDlCursor; ++c) {
+        drawn = drawn || ((c->w0 >> 24) == 0xFD && c->w1 == pixels);
+    }
+    EXPECT_TRUE(drawn);
+    Summary_Init(&Sm(), &C(), nullptr);
+    ModelView_ResetForTests();
 }
 } // namespace
 } // namespace KorvaneTest

@@ -86,6 +86,7 @@ Bytes MessageArchive() {
     pages[88] = "Three";
     pages[89] = "Four";
     pages[90] = "One";
+    pages[77] = "Teams #20";
     pages[91] = "(#20)";
     pages[98] = "PLAYER1";
     pages[99] = "PLAYER2";

@@ -1,5 +1,6 @@
 // The details panel's texts: the delay before its lines and the cue as it ends, and the box
-// growing upward from y 186 to hold its lines, with a sub-area name above them or without.
+// growing upward from y 186 to hold its lines, with a sub-area name above them or without. The
+// markers: their colours, their pulse and which of them are drawn, at their places.
 
 #include "../../GameFixtures.h"
 
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <array>
 #include <vector>
 
 namespace KorvaneTest {
@@ -62,6 +66,80 @@ TEST(AreaMapTexts, TheDetailsBoxWaitsOneFrameThenStandsOnY186AboveItsLines) {
         Text_Free();
         gAreaMap = AreaMapState{};
     }
+}
+
+TEST(AreaMapMarkers, TheColourFollowsHowTheSpeciesIsMetThere) {
+    struct Case {
+        std::uint32_t flags;
+        std::uint32_t colour;
+    };
+    const std::uint32_t blue = 0x0080FF00u, violet = 0xC832C800u, red = 0xFF646400u;
+    const Case cases[] = {
+        {0x08, blue},  {0x10, blue},   {0x18, blue},   {0x09, violet}, {0x30, violet},
+        {0x01, red},   {0xE0, red},    {0x4901, red},  {0x4908, blue},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AreaMap_MarkerColour(c.flags), c.colour) << std::hex << c.flags;
+    }
+}
+
+TEST(AreaMapMarkers, TheScaleIsFixedWhenZoomedAndPulsesInTheOverview) {
+    SyntheticSineTable sines;
+    EXPECT_FLOAT_EQ(AreaMap_MarkerScale(1, 1, 7), 5.0f);
+    EXPECT_FLOAT_EQ(AreaMap_MarkerScale(0, 1, 7), 3.0f);
+    EXPECT_NEAR(AreaMap_MarkerScale(1, 0, 0), 6.0f, 1e-3);
+    EXPECT_NEAR(AreaMap_MarkerScale(0, 0, 0), 3.0f, 1e-3);
+    // Frame 8: 16,000 of 65,536, about a quarter turn.
+    const float theta = 16000.0f / 65536.0f * 2.0f * 3.14159265f;
+    EXPECT_NEAR(AreaMap_MarkerScale(0, 0, 8), 3.0f + 0.5f * std::sin(theta), 2e-3);
+    EXPECT_NEAR(AreaMap_MarkerScale(1, 0, 8), 5.0f + std::cos(theta), 2e-3);
+}
+
+TEST(AreaMapMarkers, LitMarkersUpToTheFirstEmptyPlaceAreDrawnAtTheirPlaces) {
+    SyntheticSineTable sines;
+    FrameList frame;
+    gAreaMap = AreaMapState{};
+    gAreaMapView = AreaMapView{};
+    gAreaMapScreen = AreaMapScreenState{};
+    gAreaMapSceneData = AreaMapSceneData{};
+    SceneCamera camera{};
+    camera.eye = Vec3f{0.0f, 1000.0f, 1333.0f};
+    gAreaMapView.cameras[0] = &camera;
+    gAreaMapView.zoomed = 1;
+    struct Place {
+        std::int16_t area;
+        std::uint32_t flags;
+        std::int16_t a, b, c;
+    };
+    // Area 2 is not lit; area 0 ends the table, so area 5 behind it is never drawn.
+    const Place places[] = {{1, 0x01, 100, 200, 30}, {2, 0, 1, 1, 1}, {3, 0x08, -40, 50, 7}, {0, 0x01, 0, 0, 0},
+                            {5, 0x01, 9, 9, 9}};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        AreaMarker& m = gAreaMap.markers[i];
+        m.area = places[i].area;
+        m.flags = places[i].flags;
+        m.a = places[i].a;
+        m.b = places[i].b;
+        m.c = places[i].c;
+    }
+    gAreaMap.selectedArea = 3;
+
+    AreaMap_DrawMarkers();
+    std::vector<std::uint32_t> colours;
+    std::vector<std::array<std::int16_t, 3>> at;
+    for (const DisplayCommand& c : frame.Executed()) {
+        if ((c.w0 >> 24) == 0xFA) colours.push_back(static_cast<std::uint32_t>(c.w1));
+        if (c.w0 == 0xDA380003u) {
+            const auto* m = reinterpret_cast<const FixedMatrix*>(c.w1);
+            at.push_back({static_cast<std::int16_t>(m->m[6] >> 16), static_cast<std::int16_t>(m->m[6]),
+                          static_cast<std::int16_t>(m->m[7] >> 16)});
+        }
+    }
+    EXPECT_EQ(colours, (std::vector<std::uint32_t>{0xFF6464A0u, 0x0080FFE6u})) << "others 160, the selected 230";
+    const std::vector<std::array<std::int16_t, 3>> places2{{100, 30, -200}, {-40, 7, -50}};
+    EXPECT_EQ(at, places2) << "(a, c, -b)";
+    gAreaMap = AreaMapState{};
+    gAreaMapView = AreaMapView{};
 }
 
 } // namespace

@@ -1,0 +1,129 @@
+// The exchange's write of both cartridges over the game's Cartlink code and the host's emulated
+// Cartlink: the received creatures written through the record streams once, a pulled cartridge
+// stopping the write where it failed and the write going on from there once it is back, and the
+// party mail of two second-generation parties changing places with their creatures.
+
+#include "../../cartlink/CartlinkFixture.h"
+
+#include "game/cartlink/Cartlink.h"
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/fragments/exchange/Exchange.h"
+#include "game/fragments/exchange/ExchangeConfirm.h"
+#include "game/save/RecordStreams.h"
+#include "game/save/SaveEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+class ExchangeSaveTest : public CartlinkGameTest {
+  protected:
+    ExchangeSaveTest() {
+        gExchange = ExchangeFlow{};
+        gExchange.sidePorts[0] = 0;
+        gExchange.sidePorts[1] = 2;
+        for (ExchangeSide& s : gExchangeSides) s = ExchangeSide{};
+        HandheldSave save(HandheldGeneration::Second);
+        save.Seal();
+        Plug(0, save);
+        Plug(2, save);
+        Scan();
+        mLoaded = Cartlink_LoadPartsScanSpecies(0) == 1 && Cartlink_LoadPartsScanSpecies(2) == 1;
+        mConfirm.streamsPending = 1;
+        gExchangeConfirm = &mConfirm;
+    }
+    ~ExchangeSaveTest() override { gExchangeConfirm = nullptr; }
+
+    // Each side gives its party's only creature.
+    static void PartyPicks(std::uint8_t species0, std::uint8_t species1) {
+        for (int side = 0; side < 2; ++side) {
+            ExchangeBox& party = gExchangeSides[side].boxes[0];
+            party.count = 1;
+            party.mons[0] = MonRecord{};
+            party.mons[0].species = side == 0 ? species0 : species1;
+            party.mons[0].moves[0] = 33;
+            party.mons[0].hp = 20;
+            party.mons[0].level = 10;
+            party.mons[0].nickname[0] = 0x50;
+            party.mons[0].trainerName[0] = 0x50;
+            gExchangeSides[side].arrivedSpecies = party.mons[0].species;
+        }
+    }
+    static std::vector<std::uint8_t> PartySpecies(int port) {
+        std::vector<std::uint8_t> species;
+        MonRecord mons[6] = {};
+        if (RecordStream* in = RecordStream_Open(0x20, port, 0, RECORD_STREAM_READ)) {
+            const std::int32_t n = RecordStream_Read(mons, 6, in);
+            for (std::int32_t i = 0; i < n; ++i) species.push_back(mons[i].species);
+            RecordStream_Close(in);
+        }
+        return species;
+    }
+
+    ExchangeConfirm mConfirm{};
+    bool mLoaded = false;
+};
+
+TEST_F(ExchangeSaveTest, APulledCartridgeStopsTheWriteWhichGoesOnFromThereWithoutWritingTheStreamsAgain) {
+    ASSERT_TRUE(mLoaded);
+    PartyPicks(25, 133);
+    Exchange_SwapPicked();
+    Faults().out[2] = true;
+    EXPECT_EQ(Exchange_SaveStep(), 0);
+    EXPECT_EQ(mConfirm.streamsPending, 0u);
+    EXPECT_EQ(mConfirm.blocksDone, 1) << "side 0's block written, side 1's failed";
+    EXPECT_EQ(mConfirm.stored, 0);
+    // Written to the loaded party in memory once; it is not written again on the retry.
+    gExchangeSides[0].boxes[0].mons[0].species = 1;
+    // The screen checks the cartridge each frame: it sees it out, then the same one back.
+    EXPECT_EQ(Cartlink_StepCheckSame(2), 0);
+    Faults().out[2] = false;
+    int answer = 0;
+    for (int frame = 0; frame < 200 && answer != 2; ++frame) answer = Cartlink_StepCheckSame(2);
+    ASSERT_EQ(answer, 2);
+    EXPECT_EQ(Exchange_SaveStep(), 1);
+    EXPECT_EQ(mConfirm.blocksDone, 2);
+    EXPECT_EQ(mConfirm.stored, 2);
+    for (const int port : {0, 2}) {
+        const std::vector<std::uint8_t> file = SaveFile(port);
+        EXPECT_TRUE(HandheldSave::ChecksumValid(HandheldGeneration::Second, file, HandheldSave(HandheldGeneration::Second).MainAddress()))
+            << port;
+    }
+    EXPECT_EQ(PartySpecies(0), std::vector<std::uint8_t>{133});
+    EXPECT_EQ(PartySpecies(2), std::vector<std::uint8_t>{25});
+}
+
+TEST_F(ExchangeSaveTest, MailGoesWithItsCreatureBetweenTwoSecondGenerationParties) {
+    ASSERT_TRUE(mLoaded);
+    // Side 0's creature holds mail: its entry goes to side 1's picked place and side 1's to side 0's.
+    MailGameForm mail[2][6] = {};
+    for (int side = 0; side < 2; ++side) {
+        mail[side][0].species = static_cast<std::uint8_t>(0x40 + side);
+        mail[side][0].authorId = static_cast<std::uint16_t>(700 + side);
+        if (RecordStream* out = RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE)) {
+            RecordStream_Write(mail[side], 6, out);
+            RecordStream_Close(out);
+        }
+    }
+    PartyPicks(25, 133);
+    gExchangeSides[0].boxes[0].mons[0].heldItem = 181;
+    Exchange_SwapPicked();
+    Exchange_SwapPartyMail();
+    for (int side = 0; side < 2; ++side) {
+        MailGameForm back[6] = {};
+        RecordStream* in = RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_READ);
+        ASSERT_NE(in, nullptr);
+        RecordStream_Read(back, 6, in);
+        RecordStream_Close(in);
+        EXPECT_EQ(back[0].species, 0x40 + (side ^ 1)) << side;
+        EXPECT_EQ(back[0].authorId, 700 + (side ^ 1)) << side;
+    }
+}
+
+} // namespace
+} // namespace KorvaneTest
