@@ -89,6 +89,10 @@ uint32_t Gfx_GetDynamicFree(void) {
     return static_cast<std::uint32_t>(FreeBytes());
 }
 
+uint32_t Gfx_DisplayListSpaceLeft(void) {
+    return Gfx_GetDynamicFree();
+}
+
 void Gfx_WriteRenderDefaults(DisplayCommand** cursor) {
     static constexpr DisplayCommand kDefaults[] = {
         {0xE7000000, 0}, {0xE3000800, 0x00800000}, {0xE3000F00, 0},          {0xE3001001, 0},

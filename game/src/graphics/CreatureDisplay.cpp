@@ -383,6 +383,11 @@ void* Species_LoadModelEntry(void* buffer, int32_t species, int32_t second, int3
     return buffer;
 }
 
+int32_t Icon_Load(int32_t species, void* buffer) {
+    // The icon is the species' own 40 x 40 picture, uncoloured.
+    return buffer != nullptr && Species_LoadModelEntry(buffer, species, 0, 0) != nullptr ? 1 : 0;
+}
+
 void* Species_LoadModelData(void* buffer, int32_t species, const void* record) {
     if (Assets_Get() == nullptr) {
         return nullptr;

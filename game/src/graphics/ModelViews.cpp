@@ -203,6 +203,18 @@ int32_t ModelView_ShowCreatureEx(ModelView* view, int32_t creatureMode, uint64_t
     return result;
 }
 
+int32_t ModelView_RequestCreature(ModelView* view, int32_t creatureMode, uint64_t creature, int32_t request) {
+    if (view == nullptr) {
+        return 0;
+    }
+    // As ShowCreatureEx, but the caller polls the loader itself instead of waiting for it.
+    const std::uint8_t wait = view->waitFlag;
+    view->waitFlag = static_cast<std::uint8_t>(wait & ~1u);
+    const std::int32_t accepted = ModelView_ShowCreatureEx(view, creatureMode, creature, request);
+    view->waitFlag = wait;
+    return request != 0 && accepted != 0 ? 1 : 0;
+}
+
 int32_t ModelView_ShowCreature(ModelView* view, const MonRecord* record) {
     return ModelView_ShowCreatureEx(view, 1, Game::PointerWord(record), 1);
 }

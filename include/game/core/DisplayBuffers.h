@@ -48,6 +48,8 @@ void Gfx_GetDisplayListSpan(DisplayCommand** start, uint32_t* length);
 void* Gfx_AllocDynamic(uint32_t n);
 /* Bytes between the cursor and the top. */
 uint32_t Gfx_GetDynamicFree(void);
+/* The same: what a drawing that needs room for its commands and data asks before it starts. */
+uint32_t Gfx_DisplayListSpaceLeft(void);
 
 /* Appends one command at the cursor, which moves on. */
 static inline void Gfx_Put(DisplayCommand** cursor, uint64_t w0, uint64_t w1) {

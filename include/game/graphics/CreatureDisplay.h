@@ -94,6 +94,9 @@ void SpeciesBlock_SetFrame(void* block, int32_t species, uint8_t frame);
  * species 235 the pattern entry, second set the second model data, else the normal one. Null when
  * the species is outside 1..279 or an archive is missing. */
 void* Species_LoadModelEntry(void* buffer, int32_t species, int32_t second, int32_t pattern);
+/* 1 with the species' (1..279) 40 x 40 16-bit icon copied into the buffer (3,200 bytes); 0 without
+ * the archives. */
+int32_t Icon_Load(int32_t species, void* buffer);
 /* The model data of species n, or of the monster record when given, coloured by its variation;
  * null when there is none. */
 void* Species_LoadModelData(void* buffer, int32_t species, const void* record);

@@ -121,6 +121,8 @@ int32_t ModelView_SetClearColor(ModelView* view, uint16_t colour);
 int32_t ModelView_SetDrawCallback(ModelView* view, ModelViewDrawCallback callback);
 /* 1 or the request's result; 0 while a load is pending. */
 int32_t ModelView_ShowCreatureEx(ModelView* view, int32_t creatureMode, uint64_t creature, int32_t request);
+/* The same request without waiting for the loader: 1 while the request is outstanding. */
+int32_t ModelView_RequestCreature(ModelView* view, int32_t creatureMode, uint64_t creature, int32_t request);
 int32_t ModelView_ShowCreature(ModelView* view, const MonRecord* record);
 int32_t ModelView_ShowSpecies(ModelView* view, int32_t species);
 void ModelView_SetSpecies(ModelView* view, int32_t species);

@@ -125,6 +125,8 @@ void CardModel_DrawAll(const TrackedSide* sides, const struct BattleActor* actor
 struct MatchSession;
 
 namespace Port::Enhancements {
+/* The session the tracker and the memory screen read: the game's current one, or the test's. */
+const MatchSession* TrackerSession();
 /* The session the tracker reads (tests only; null restores the game's current one). */
 void SetTrackerSessionForTests(const MatchSession* session);
 void ResetBattleTrackerForTests();

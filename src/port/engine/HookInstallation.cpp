@@ -7,6 +7,7 @@
 #include "port/enhancements/AnalogToDigital.h"
 #include "port/enhancements/Enhancements.h"
 #include "port/enhancements/HuePicker.h"
+#include "port/enhancements/MemoryScreen.h"
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
@@ -119,6 +120,8 @@ void InstallApplicationHooks() {
     game.Hue_BeginPicker = Hue_BeginPicker;
     game.Hue_StoreChoice = Hue_StoreChoice;
     game.Hue_DrawPicker = Hue_DrawPicker;
+    // The entry choice screen does not use the memory screen's answer: the cleared pad words do.
+    game.Enh_ShowMemoryScreen = [](std::int32_t port) { Enh_ShowMemoryScreen(port); };
     game.PortDebug_GetEntryCount = PortDebug_GetEntryCount;
     game.PortDebug_RunEntry = PortDebug_RunEntry;
     // The battle's cheats, enhancements, colour slots and order queue; a side's standing is told to

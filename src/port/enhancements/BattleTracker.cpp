@@ -917,6 +917,10 @@ void Enh_ResolvePendingItem(void) {
 
 namespace Port::Enhancements {
 
+const MatchSession* TrackerSession() {
+    return Session();
+}
+
 void SetTrackerSessionForTests(const MatchSession* session) {
     sTestSession = session;
     sUseTestSession = session != nullptr;

@@ -1,17 +1,10 @@
 // Enhancements not built yet answer here with the game's own value. Their code replaces the entries.
 
 #include "port/enhancements/Enhancements.h"
-#include "port/enhancements/OverlayCanvas.h"
 
 #include "game/core/AssetArchive.h"
 #include "game/save/CreatureTables.h"
 
-namespace Port::Enhancements {
-
-// The memory screen publishes nothing yet, so its window has nothing to show.
-void DrawMemoryScreenOverlay(OverlayCanvas& /*canvas*/) {}
-
-} // namespace Port::Enhancements
 
 // No code lists are parsed or stored yet, so there is nothing to write into the handheld.
 extern "C" void Cheats_ApplyLumoCodes(LumoCheatWriter /*writer*/, int32_t /*slot*/) {}

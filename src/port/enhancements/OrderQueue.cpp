@@ -39,20 +39,12 @@ using namespace Game::Battle;
 enum : std::uint8_t { kClosed = 0, kOpen = 1, kFight = 2, kSwitch = 3, kMoveQueued = 4, kMemberQueued = 5 };
 constexpr std::uint8_t kNoMember = 255;
 
-constexpr std::uint16_t kButtonA = 0x8000;
-constexpr std::uint16_t kButtonB = 0x4000;
-constexpr std::uint16_t kButtonZ = 0x2000;
-constexpr std::uint16_t kButtonL = 0x0020;
-constexpr std::uint16_t kCUp = 0x0008;
-constexpr std::uint16_t kCDown = 0x0004;
-constexpr std::uint16_t kCLeft = 0x0002;
-constexpr std::uint16_t kCRight = 0x0001;
 
-constexpr std::uint16_t kMoveButtons[4] = {kCUp, kCRight, kCDown, kCLeft};
+constexpr std::uint16_t kMoveButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN, PAD_BUTTON_C_LEFT};
 constexpr std::int32_t kMoveGlyphs[4] = {5, 4, 2, 3};
-constexpr std::uint16_t kSmallSideButtons[3] = {kCLeft, kCUp, kCRight};
+constexpr std::uint16_t kSmallSideButtons[3] = {PAD_BUTTON_C_LEFT, PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT};
 constexpr std::int32_t kSmallSideGlyphs[3] = {3, 5, 4};
-constexpr std::uint16_t kLargeSideButtons[6] = {kButtonB, kCLeft, kCUp, kButtonA, kCDown, kCRight};
+constexpr std::uint16_t kLargeSideButtons[6] = {PAD_BUTTON_B, PAD_BUTTON_C_LEFT, PAD_BUTTON_C_UP, PAD_BUTTON_A, PAD_BUTTON_C_DOWN, PAD_BUTTON_C_RIGHT};
 constexpr std::int32_t kLargeSideGlyphs[6] = {1, 3, 5, 0, 2, 4};
 
 constexpr int kCuePick = 2;
@@ -193,7 +185,7 @@ bool LegalAtMenu(int side) {
 
 void TakeBack(int side) {
     QueueEntry& e = sQueue.entries[side];
-    if (e.entering != 0 && (Pressed(side) & kButtonZ) != 0) {
+    if (e.entering != 0 && (Pressed(side) & PAD_BUTTON_Z) != 0) {
         QueueEntry_Toggle(&e);
         e.memberAtPick = kNoMember;
         Sound_PlayCue(kCueBack);
@@ -207,7 +199,7 @@ void ReadInput(int side) {
     const BattleSide& s = SideOf(side);
     bool taken = false;
     bool back = false;
-    if ((pressed & kButtonZ) != 0) {
+    if ((pressed & PAD_BUTTON_Z) != 0) {
         const bool wasOpen = e.state != kClosed;
         QueueEntry_Toggle(&e);
         if (e.state == kClosed) {
@@ -233,13 +225,13 @@ void ReadInput(int side) {
     }
     bool handledAB = false;
     if (!taken && e.state != kFight && e.state != kSwitch) {
-        if ((pressed & kButtonA) != 0) {
+        if ((pressed & PAD_BUTTON_A) != 0) {
             handledAB = true;
             if (e.state == kOpen) {
                 QueueEntry_OpenFight(&e);
                 taken = true;
             }
-        } else if ((pressed & kButtonB) != 0) {
+        } else if ((pressed & PAD_BUTTON_B) != 0) {
             handledAB = true;
             if (e.state == kOpen) {
                 QueueEntry_OpenSwitch(&e);
@@ -247,7 +239,7 @@ void ReadInput(int side) {
             }
         }
     }
-    if (!taken && !handledAB && (pressed & kButtonL) != 0 && e.state >= kFight) {
+    if (!taken && !handledAB && (pressed & PAD_BUTTON_L) != 0 && e.state >= kFight) {
         QueueEntry_Back(&e);
         taken = true;
         back = true;

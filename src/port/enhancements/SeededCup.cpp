@@ -8,6 +8,7 @@
 
 #include "port/enhancements/OverlayCanvas.h"
 #include "game/audio/SoundCues.h"
+#include "game/core/Pads.h"
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/enhancements/Exchange.h"
 #include "port/enhancements/OverlayWindows.h"
@@ -39,13 +40,6 @@ struct SeedState {
 
 SeedState sSeed{};
 
-constexpr std::uint16_t kButtonA = 0x8000;
-constexpr std::uint16_t kButtonB = 0x4000;
-constexpr std::uint16_t kButtonZ = 0x2000;
-constexpr std::uint16_t kPadUp = 0x0800;
-constexpr std::uint16_t kPadDown = 0x0400;
-constexpr std::uint16_t kPadLeft = 0x0200;
-constexpr std::uint16_t kPadRight = 0x0100;
 
 bool On() {
     return Enh_GetSeededTrialCup() != 0;
@@ -81,7 +75,7 @@ int32_t Enh_SeededCupTyped(int32_t seededCup, uint32_t pressed, uint32_t repeate
         if (s.openSteps > 0) {
             --s.openSteps;
         }
-        if ((pressed & kButtonZ) == 0) {
+        if ((pressed & PAD_BUTTON_Z) == 0) {
             return 0;
         }
         s.editing = 1;
@@ -93,20 +87,20 @@ int32_t Enh_SeededCupTyped(int32_t seededCup, uint32_t pressed, uint32_t repeate
     if (s.openSteps <= 7) {
         ++s.openSteps;
     }
-    if ((repeated & kPadLeft) != 0) {
+    if ((repeated & PAD_BUTTON_D_LEFT) != 0) {
         s.cursor = (s.cursor + 7) % 8;
         Sound_PlayMenuCue(1);
-    } else if ((repeated & kPadRight) != 0) {
+    } else if ((repeated & PAD_BUTTON_D_RIGHT) != 0) {
         s.cursor = (s.cursor + 1) % 8;
         Sound_PlayMenuCue(1);
-    } else if ((repeated & kPadUp) != 0) {
+    } else if ((repeated & PAD_BUTTON_D_UP) != 0) {
         s.editSeed = StepDigit(s.editSeed, s.cursor, 1);
         Sound_PlayMenuCue(1);
-    } else if ((repeated & kPadDown) != 0) {
+    } else if ((repeated & PAD_BUTTON_D_DOWN) != 0) {
         s.editSeed = StepDigit(s.editSeed, s.cursor, -1);
         Sound_PlayMenuCue(1);
     }
-    if ((pressed & kButtonA) != 0) {
+    if ((pressed & PAD_BUTTON_A) != 0) {
         s.pending = 1;
         s.typedSeed = s.editSeed;
         s.editing = 0;
@@ -114,10 +108,10 @@ int32_t Enh_SeededCupTyped(int32_t seededCup, uint32_t pressed, uint32_t repeate
         if (Logging()) {
             std::fprintf(stderr, "[enh] seeded cup: seed %08X typed\n", s.typedSeed);
         }
-    } else if ((pressed & kButtonB) != 0) {
+    } else if ((pressed & PAD_BUTTON_B) != 0) {
         s.editing = 0;
         Sound_PlayMenuCue(3);
-    } else if ((pressed & kButtonZ) != 0) {
+    } else if ((pressed & PAD_BUTTON_Z) != 0) {
         s.pending = 0;
         s.editing = 0;
         Sound_PlayMenuCue(3);
@@ -210,23 +204,10 @@ ImU32 Colour(int r, int g, int b, int a) {
     return IM_COL32(r, g, b, a);
 }
 
-void Box(const OverlayCanvas& c, float x0, float y0, float x1, float y1, ImU32 colour, float radius) {
-    c.drawList->AddRectFilled(c.Map(x0, y0), c.Map(x1, y1), colour, radius * c.scale);
-}
-
-float Width(const OverlayCanvas& c, const char* text, float size) {
-    return c.font->CalcTextSizeA(size * c.scale, FLT_MAX, 0.0f, text).x / c.scale;
-}
-
-void Text(const OverlayCanvas& c, const char* text, float x, float y, float size, ImU32 colour, float limit = 0.0f) {
-    const ImVec2 at = c.Map(x, y);
-    Enh_DrawFittedText(c.drawList, c.font, text, colour, at.x, at.y, size * c.scale, limit * c.scale);
-}
-
 // Centred in the panel, at most 336 wide.
 void Centred(const OverlayCanvas& c, const char* text, float y, float size, ImU32 colour) {
-    const float width = std::min(Width(c, text, size), 336.0f);
-    Text(c, text, 140.0f + (360.0f - width) / 2.0f, y, size, colour, 336.0f);
+    const float width = std::min(c.Width(text, size), 336.0f);
+    c.Text(text, 140.0f + (360.0f - width) / 2.0f, y, size, colour, 336.0f);
 }
 
 const char* PortText(const char* id) {
@@ -247,27 +228,23 @@ void DrawSeedEntryOverlay(OverlayCanvas& c) {
         } else {
             std::snprintf(hint, sizeof hint, "%s %08X", PortText("PORT_SEED_HINT_SET"), state.shownSeed);
         }
-        const float w = Width(c, hint, 14.0f);
-        Box(c, 608.0f - w, 452.0f, 620.0f, 474.0f, Colour(0, 0, 0, 160), 4.0f);
-        Text(c, hint, 614.0f - w, 455.0f, 14.0f, Colour(255, 255, 255, 255));
+        c.Hint(hint);
         return;
     }
-    const float w = state.openFraction * 360.0f;
-    const float h = state.openFraction * 168.0f;
-    Box(c, 320.0f - w / 2.0f, 240.0f - h / 2.0f, 320.0f + w / 2.0f, 240.0f + h / 2.0f, Colour(8, 12, 24, 240), 6.0f);
+    c.GrowingPanel(state.openFraction, 360.0f, 168.0f, 320.0f, 240.0f);
     if (state.openFraction < 1.0f || state.editing == 0) {
         return;
     }
     const ImU32 gold = Colour(248, 216, 48, 255);
-    Box(c, 140.0f, 156.0f, 500.0f, 158.0f, gold, 0.0f);
+    c.Box(140.0f, 156.0f, 500.0f, 158.0f, gold, 0.0f);
     Centred(c, PortText("PORT_SEED_TITLE"), 168.0f, 18.0f, Colour(255, 255, 255, 255));
     static constexpr char kDigits[] = "0123456789ABCDEF";
     for (int i = 0; i < 8; ++i) {
         const float x0 = 179.0f + 36.0f * static_cast<float>(i);
         const bool under = i == state.cursor;
-        Box(c, x0, 218.0f, x0 + 30.0f, 250.0f, under ? Colour(48, 80, 144, 255) : Colour(32, 40, 64, 255), 4.0f);
+        c.Box(x0, 218.0f, x0 + 30.0f, 250.0f, under ? Colour(48, 80, 144, 255) : Colour(32, 40, 64, 255), 4.0f);
         const char digit[2] = {kDigits[(state.shownSeed >> (28 - 4 * i)) & 0xF], '\0'};
-        Text(c, digit, x0 + (30.0f - Width(c, digit, 26.0f)) / 2.0f, 218.0f, 26.0f, Colour(255, 255, 255, 255));
+        c.Text(digit, x0 + (30.0f - c.Width(digit, 26.0f)) / 2.0f, 218.0f, 26.0f, Colour(255, 255, 255, 255));
         if (under) {
             const float x = x0 + 15.0f;
             c.drawList->AddTriangleFilled(c.Map(x, 202.0f), c.Map(x - 6.0f, 210.0f), c.Map(x + 6.0f, 210.0f), gold);

@@ -102,6 +102,7 @@ TEST_F(DisplayBuffers, DynamicDataAndCommandsMeetWithoutOverlapping) {
     }
     const std::uint32_t left = 0x200 - 24 - 160;
     EXPECT_EQ(Gfx_GetDynamicFree(), left);
+    EXPECT_EQ(Gfx_DisplayListSpaceLeft(), left);
     EXPECT_EQ(Gfx_AllocDynamic(left + 1), nullptr);
     EXPECT_EQ(Gfx_GetDynamicFree(), left) << "a refusal leaves the top";
     EXPECT_EQ(Gfx_AllocDynamic(left), reinterpret_cast<std::uint8_t*>(gDlCursor))

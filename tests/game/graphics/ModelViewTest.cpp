@@ -9,6 +9,7 @@
 #include "game/core/Heap.h"
 #include "game/graphics/Objects.h"
 #include "game/core/Pads.h"
+#include "port/runtime/GameRecords.h"
 #include "../GameFixtures.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,23 @@ TEST_F(ModelViews, ANewViewHasItsDefaultsAndImagesOfItsSize) {
     EXPECT_EQ(ModelView_SetClearColor(view, 5), 1);
     EXPECT_EQ(view->clearColour, 5);
     EXPECT_EQ(ModelView_SetDrawCallback(nullptr, nullptr), 0);
+}
+
+// A request without waiting leaves the view pending (a waiting one attaches at once), keeps its
+// wait flag, and answers 0 when the loader refuses.
+TEST_F(ModelViews, ARequestWithoutWaitingLeavesTheViewPending) {
+    ModelView* view = NewView();
+    ASSERT_NE(view, nullptr);
+    MonRecord record{};
+    record.species = 25;
+    const auto word = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&record));
+    EXPECT_EQ(ModelView_RequestCreature(view, 1, word, 0), 0) << "nothing requested";
+    EXPECT_EQ(view->state, MODEL_VIEW_CREATURE | MODEL_VIEW_PENDING);
+    EXPECT_EQ(view->waitFlag, 1);
+    ModelView_ShowCreatureEx(view, 1, word, 0);
+    EXPECT_EQ(view->state, MODEL_VIEW_CREATURE) << "the waiting call attaches";
+    EXPECT_EQ(ModelView_RequestCreature(view, 1, word, 1), 0) << "no loader";
+    EXPECT_EQ(ModelView_RequestCreature(nullptr, 1, word, 1), 0);
 }
 
 // Entries that do not fit give no set, and the set record taken before them is given back.

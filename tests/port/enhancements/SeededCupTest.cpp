@@ -4,7 +4,7 @@
 #include "game/audio/SoundCues.h"
 #include "port/enhancements/Exchange.h"
 
-#include "support/HeadlessImGui.h"
+#include "OverlayCanvasProbe.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -123,16 +123,8 @@ TEST_F(SeededCup, WithTheSettingOffTheGameKeepsItsValuesAndNothingIsShown) {
 }
 
 TEST_F(SeededCup, TheWindowShowsTheHintThenTheGrowingPanel) {
-    KorvaneTest::HeadlessImGui gui(ImVec2(640, 480));
-    ImGui::NewFrame();
-    Port::Enhancements::OverlayCanvas canvas;
-    canvas.drawList = ImGui::GetForegroundDrawList();
-    canvas.font = ImGui::GetFont();
-    const auto drawn = [&] {
-        const int before = canvas.drawList->VtxBuffer.Size;
-        Port::Enhancements::DrawSeedEntryOverlay(canvas);
-        return canvas.drawList->VtxBuffer.Size - before;
-    };
+    KorvaneTest::OverlayCanvasProbe probe;
+    const auto drawn = [&] { return probe.Drawn(Port::Enhancements::DrawSeedEntryOverlay); };
     EXPECT_EQ(drawn(), 0) << "nothing published";
     Frame(0);
     const int hint = drawn();
@@ -145,7 +137,6 @@ TEST_F(SeededCup, TheWindowShowsTheHintThenTheGrowingPanel) {
         Frame(0);
     }
     EXPECT_GT(drawn(), growing) << "fully open: digits, triangles and texts";
-    KorvaneTest::HeadlessImGui::Render();
 }
 
 } // namespace
