@@ -5,9 +5,7 @@
 
 #include "game/core/EffectPhases.h"
 
-#include <algorithm>
-#include <iterator>
-#include <tuple>
+#include "CodeAddressBinding.h"
 
 namespace {
 
@@ -27,10 +25,7 @@ std::int32_t Around(std::int32_t n) {
     return static_cast<std::int32_t>(r % span - static_cast<std::uint32_t>(n));
 }
 
-template <typename Function>
-GameFunction Code(Function f) {
-    return reinterpret_cast<GameFunction>(f);
-}
+using Game::Battle::Code;
 
 // In the overlay's own order, its entry first.
 const GameFunction kRoutines[UTIL_OVERLAY_ROUTINES] = {
@@ -116,13 +111,8 @@ CodeAddressEntry gUtilOverlayCodeAddresses[UTIL_OVERLAY_ROUTINES];
 const uint32_t gUtilOverlayCodeAddressCount = UTIL_OVERLAY_ROUTINES;
 
 void UtilOverlay_BindCodeAddresses(void) {
-    for (int i = 0; i < UTIL_OVERLAY_ROUTINES; ++i) {
-        gUtilOverlayCodeAddresses[i] = {gUtilOverlayRomStart, gUtilOverlayAddresses[i], kRoutines[i]};
-    }
-    std::sort(std::begin(gUtilOverlayCodeAddresses), std::end(gUtilOverlayCodeAddresses),
-              [](const CodeAddressEntry& a, const CodeAddressEntry& b) {
-                  return std::tie(a.romOffset, a.consoleAddress) < std::tie(b.romOffset, b.consoleAddress);
-              });
+    Game::Battle::BindCodeAddresses(gUtilOverlayCodeAddresses, kRoutines, gUtilOverlayAddresses,
+                                    UTIL_OVERLAY_ROUTINES, gUtilOverlayRomStart);
 }
 
 } // extern "C"

@@ -6,6 +6,8 @@
 
 #include "game/graphics/SceneGraph.h"
 
+#include "port/runtime/GameTables.h"
+
 struct Arena;
 struct AssetArchive;
 struct BattleEvent;
@@ -80,6 +82,19 @@ void BattleScene_LoadStage(int32_t stage, void* data, struct Arena* arena);
 void BattleScene_LoadSecondStage(struct Arena* arena);
 /* Event 2 (before drawing): the visual driver's draw with the node's parameter word as sub-code. */
 int32_t BattleScene_NodeDraw(int32_t event, SceneNode* node);
+
+/* The routines the battle overlay's trees name by console address, for the program's code-address
+ * table, in this order: BattleScene_NodeDraw, StageLight_Light1Callback, StageLight_Light2Callback,
+ * StageLight_AmbientCallback, BattleVis_SetDrawLayer3, BattleVis_SetDrawLayer0,
+ * BattleVis_DrawLayerNoOp, BattleVis_OnDrawPortraitStrip. The overlay's ROM offset and the
+ * routines' addresses (in that order) are the game data's own, zeros until it is lifted;
+ * BattleScene_BindCodeAddresses enters them, ascending. An unbound entry (address 0) names nothing. */
+#define BATTLE_SCENE_CALLBACKS 8
+extern uint32_t gBattleOverlayRomStart;
+extern uint32_t gBattleSceneCallbackAddresses[BATTLE_SCENE_CALLBACKS];
+extern CodeAddressEntry gBattleSceneCodeAddresses[BATTLE_SCENE_CALLBACKS];
+extern const uint32_t gBattleSceneCodeAddressCount;
+void BattleScene_BindCodeAddresses(void);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 // up the actors, camera programs and visual driver, and a heap without room for it.
 
 #include "../../GameFixtures.h"
+#include "../../OrderedData.h"
 
 #include "game/core/BattleVisuals.h"
 #include "game/core/Heap.h"
@@ -10,11 +11,16 @@
 #include "game/fragments/battle/BattleScene.h"
 #include "game/fragments/battle/VisualDriver.h"
 #include "game/fragments/battle/CameraPrograms.h"
+#include "game/fragments/battle/VisCamera.h"
 #include "game/graphics/Objects.h"
+
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -138,6 +144,102 @@ TEST_F(SceneLoad, WithoutRoomTheSceneStaysInactive) {
         EXPECT_EQ(std::count(mCommands.begin(), mCommands.end(), "cameras 3 actors loaded"), 0) << "no actors placed";
         Heap_PopTag(GAME_TAG('F', 'I', 'L', 'L'));
     }
+}
+
+// A stage layout names its callbacks by console address: once the overlay's addresses are bound
+// and its slot mapped, the stage load's tree holds the routines themselves; before, none at all.
+TEST_F(SceneLoad, TheStageLayoutsCallbackAddressesReachTheTreesRoutines) {
+    constexpr std::uint32_t kRom = 0x4F2A00u;
+    constexpr std::uint32_t kSlot = 0x2F; // the link addresses 0x83Fxxxxx
+    constexpr std::int32_t kStage = 5;
+    const GameFunction routines[BATTLE_SCENE_CALLBACKS] = {
+        reinterpret_cast<GameFunction>(&BattleScene_NodeDraw),
+        reinterpret_cast<GameFunction>(&StageLight_Light1Callback),
+        reinterpret_cast<GameFunction>(&StageLight_Light2Callback),
+        reinterpret_cast<GameFunction>(&StageLight_AmbientCallback),
+        reinterpret_cast<GameFunction>(&BattleVis_SetDrawLayer3),
+        reinterpret_cast<GameFunction>(&BattleVis_SetDrawLayer0),
+        reinterpret_cast<GameFunction>(&BattleVis_DrawLayerNoOp),
+        reinterpret_cast<GameFunction>(&BattleVis_OnDrawPortraitStrip),
+    };
+    std::uint32_t address[BATTLE_SCENE_CALLBACKS];
+    for (int i = 0; i < BATTLE_SCENE_CALLBACKS; ++i) {
+        // Descending on purpose: the table is sorted once bound.
+        address[i] = 0x83F01000u - 0x40u * static_cast<std::uint32_t>(i);
+    }
+    std::uint8_t savedLights[12];
+    std::memcpy(savedLights, gStageLightTable[kStage], sizeof savedLights);
+    const std::uint8_t lights[12] = {10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0};
+    std::memcpy(gStageLightTable[kStage], lights, sizeof lights);
+
+    // A light with light 1's callback, then groups for the driver's sub-code 3 and the layer-3 switch.
+    OrderedData data{ByteOrder::Console};
+    data.PutWords(0, {0x09000000u, 0x05000000u,                        // group, open
+                      0x14000000u, 0x00000000u, 0xFFFFFF00u,           // light
+                      0x08000000u, address[1], 0,                      // its callback
+                      0x09000000u, 0x08000000u, address[0], 3,         // group, the scene's draw node
+                      0x09000000u, 0x08000000u, address[4], 0,         // group, the draw layer 3
+                      0x06000000u, 0x02000000u, 0});                   // close, end
+    gBattleSceneLists.stage[0] = data.Address(0);
+
+    struct Built {
+        const SceneLight* light;
+        const SceneNode* draw;
+        const SceneNode* layer;
+    };
+    auto build = [&](TestArena& arena) {
+        BattleScene_LoadStage(kStage, nullptr, arena.Get());
+        const SceneNode* root = gBattleScene.mainTree;
+        EXPECT_NE(root, nullptr);
+        if (root == nullptr || root->firstChild == nullptr) {
+            return Built{};
+        }
+        const SceneNode* first = root->firstChild;
+        return Built{reinterpret_cast<const SceneLight*>(first), first->next, first->next->next};
+    };
+
+    GameTables tables{};
+    tables.codeAddresses = gBattleSceneCodeAddresses;
+    tables.codeAddressCount = gBattleSceneCodeAddressCount;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    Port_FragmentAssignSlot(kSlot, kRom);
+
+    {
+        SCOPED_TRACE("not lifted");
+        BattleScene_BindCodeAddresses();
+        TestArena arena{0x2000};
+        const Built b = build(arena);
+        ASSERT_NE(b.layer, nullptr);
+        EXPECT_EQ(b.light->node.callback, nullptr);
+        EXPECT_EQ(b.draw->callback, nullptr);
+        EXPECT_EQ(b.layer->callback, nullptr);
+    }
+    {
+        SCOPED_TRACE("lifted");
+        gBattleOverlayRomStart = kRom;
+        std::memcpy(gBattleSceneCallbackAddresses, address, sizeof address);
+        BattleScene_BindCodeAddresses();
+        for (int i = 0; i < BATTLE_SCENE_CALLBACKS; ++i) {
+            EXPECT_EQ(Port_CodeAddressToHost(address[i]), reinterpret_cast<std::uintptr_t>(routines[i])) << i;
+        }
+        TestArena arena{0x2000};
+        const Built b = build(arena);
+        ASSERT_NE(b.layer, nullptr);
+        EXPECT_EQ(b.light->node.callback, &StageLight_Light1Callback);
+        EXPECT_EQ(b.light->color, 0x0A141E00u) << "its event 0 took the stage's light 1";
+        EXPECT_EQ(b.draw->callback, &BattleScene_NodeDraw);
+        EXPECT_EQ(b.draw->callbackArg, 3u);
+        EXPECT_EQ(b.layer->callback, &BattleVis_SetDrawLayer3);
+    }
+
+    gBattleSceneLists = BattleSceneLists{};
+    std::memcpy(gStageLightTable[kStage], savedLights, sizeof savedLights);
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
+    gBattleOverlayRomStart = 0;
+    std::memset(gBattleSceneCallbackAddresses, 0, sizeof gBattleSceneCallbackAddresses);
+    BattleScene_BindCodeAddresses();
 }
 
 } // namespace
