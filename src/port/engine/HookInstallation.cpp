@@ -94,6 +94,11 @@ void InstallApplicationHooks() {
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_IsWdcCastleCupScene = Enh_IsWdcCastleCupScene;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_WdcCupLoadUnlocks = Enh_WdcCupLoadUnlocks;
+    game.Enh_WdcCupHidesRoom = Enh_WdcCupHidesRoom;
+    game.Enh_WdcCupNextCupRoom = Enh_WdcCupNextCupRoom;
+    game.Enh_WdcCupStoreFlags = Enh_WdcCupStoreFlags;
+    game.Enh_WdcCupSameCup = Enh_WdcCupSameCup;
     game.Enh_GetContinueGlitchFix = Enh_GetContinueGlitchFix;
     game.Enh_LogEnabled = Enh_LogEnabled;
     game.Enh_SeededCupRoll = Enh_SeededCupRoll;
