@@ -159,14 +159,16 @@ typedef struct GameApplication {
     void (*Enh_WdcCupStoreFlags)(int32_t round2, int32_t flags);
     int32_t (*Enh_WdcCupSameCup)(int32_t roomA, int32_t roomB);
     /* The cup format's panels and colours (null: outside it): its colour tables prepared, its panels
-     * added at set-up and slid in with the castle's, its own cards built (1) instead of the
-     * trainers', an unfold or fold step taken over (1), the cursor mapped to the tint's index. */
+     * added at set-up, slid in with the castle's and refreshed when the cursor moves, its own cards
+     * of the leader entry built (1) instead of the trainers', an unfold or fold step of the panel
+     * manager taken over (1), the cursor mapped to the tint's index. */
     void (*Enh_WdcCupLoadColours)(void);
     void (*Enh_WdcCupAddPanels)(void);
     void (*Enh_WdcCupSlideInPanels)(void);
-    int32_t (*Enh_WdcCupCardsUnfold)(void);
-    int32_t (*Enh_WdcCupStepUnfold)(int32_t step);
-    int32_t (*Enh_WdcCupStepFold)(int32_t step);
+    void (*Enh_WdcCupRefreshPanels)(void);
+    int32_t (*Enh_WdcCupCardsUnfold)(int32_t entry);
+    int32_t (*Enh_WdcCupUnfoldStep)(uint16_t* step);
+    int32_t (*Enh_WdcCupFoldStep)(uint16_t* step);
     int32_t (*Enh_WdcCupTintIndex)(int32_t cursor);
     /* Whether the battle starting is in arena 28; reading it clears it. */
     int32_t (*Enh_TakeArena28Flag)(void);

@@ -4,12 +4,16 @@
 // store of the test's own.
 
 #include "port/enhancements/WdcCastle.h"
+#include "port/enhancements/WdcCupCards.h"
 
+#include "game/audio/SoundCues.h"
+#include "game/core/Application.h"
 #include "game/core/AssetArchive.h"
 #include "game/core/BattleMode.h"
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/Heap.h"
 #include "game/fragments/round_flow/RoundFlow.h"
+#include "game/fragments/warden_castle/Castle.h"
 #include "game/graphics/AssetSet.h"
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -540,6 +545,188 @@ TEST_F(WdcCastle, ProgressOpensTheCastle) {
     EXPECT_EQ(Enh_IsWdcCastleCupScene(), 1);
     Enh_SetWdcCupFourFlag(0);
     EXPECT_EQ(Enh_IsWdcCastleCupScene(), 0);
+}
+
+// ---- Cup cards ------------------------------------------------------------------------------------------
+
+std::vector<std::int32_t>* sCardCues = nullptr;
+
+// A castle screen of the test's own: one area with the first rooms of cups 0, 3 and 4 and two more
+// of cup 0, the panel manager laid out at (100, 300), panels 400 x 30, cards 350 wide (308 used),
+// every animation ending in the frame it starts.
+class CupCards : public WdcCastle {
+  protected:
+    CupCards() {
+        Castle_ResetForTests();
+        std::memset(gCastlePanels, 0, sizeof gCastlePanels);
+        gCastlePanelManager = CastlePanelManager{};
+        gCastlePanelTimings = CastlePanelTimings{};
+        Port::Enhancements::ResetWdcCupCardsForTests();
+        mApp.Enh_IsWdcCupMode = Enh_IsWdcCupMode;
+        mApp.Enh_WdcCupCardsUnfold = Enh_WdcCupCardsUnfold;
+        mApp.Enh_WdcCupUnfoldStep = Enh_WdcCupUnfoldStep;
+        mApp.Enh_WdcCupFoldStep = Enh_WdcCupFoldStep;
+        mApp.Enh_WdcCupSlideInPanels = Enh_WdcCupSlideInPanels;
+        Game_InstallApplication(&mApp);
+        const std::int16_t rooms[5] = {5, 6, 7, 21, 24};
+        for (int i = 0; i < 5; ++i) {
+            mLeaders[i].room = rooms[i];
+            mLeaders[i].door = -1;
+        }
+        mArea.leaders = mLeaders;
+        mArea.count = 5;
+        gCastleState.areaTable = &mArea;
+        gCastleState.count = 5;
+        mColour.node.type = UI_NODE_TEXT;
+        const std::uint8_t colour[4] = {100, 100, 100, 255};
+        std::memcpy(mColour.colour1, colour, 4);
+        const std::int16_t pos[2] = {100, 300};
+        const std::int16_t zero[2] = {0, 0};
+        Castle_SetPanelLayout(pos, 400, 30, 350, zero, zero, zero, 0, 0);
+        sCardCues = &mCues;
+        Sound_SetCueListenerForTests([](std::int32_t cue) { sCardCues->push_back(cue); });
+    }
+    ~CupCards() override {
+        Sound_SetCueListenerForTests(nullptr);
+        sCardCues = nullptr;
+        Game_InstallApplication(nullptr);
+        Castle_ResetForTests();
+        std::memset(gCastlePanels, 0, sizeof gCastlePanels);
+        gCastlePanelManager = CastlePanelManager{};
+        Port::Enhancements::ResetWdcCupCardsForTests();
+    }
+
+    // The cursor on an entry whose trainers are the cup table given, with the castle's name panel
+    // slid in (and the cup's leader panels with it).
+    void Select(std::int16_t cursor, RoundTable* table) {
+        gCastleState.cursor = cursor;
+        gCastleSlots[cursor].trainers = table;
+        gCastleSlots[cursor].colourNode = &mColour.node;
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        Castle_AddMainPanel(0, white, 1, 2, nullptr);
+        Enh_WdcCupShowSelection();
+        gCastlePanelManager.state = CASTLE_PANELS_SLIDING_IN;
+        RunUntil([] { return Castle_PanelsResting() != 0; });
+    }
+
+    template <typename Done>
+    void RunUntil(Done done) {
+        for (int frame = 0; frame < 10 && !done(); ++frame) {
+            Castle_UpdatePanels();
+        }
+        ASSERT_TRUE(done());
+    }
+
+    static std::vector<int> Place(const CastlePanel* p) {
+        return p != nullptr ? std::vector<int>{p->x, p->y, p->width, p->state} : std::vector<int>{};
+    }
+
+    GameApplication mApp{};
+    CastleLeader mLeaders[5]{};
+    CastleAreaTable mArea{};
+    UiTextNode mColour{};
+    std::vector<std::int32_t> mCues;
+};
+
+// Cup 3 has no leaders: the name panel slides out and all eight cards come, two to a row from
+// Y0 - 3 H, then fold away again.
+TEST_F(CupCards, ACupWithoutLeadersShowsEightCards) {
+    std::vector<int> rows(60, 1);
+    TrainerArchive archive(rows);
+    RoundTable* table = Enh_WdcCupSetTable(archive.Get(), 78);
+    Select(3, table);
+    EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_MAIN, 2), nullptr);
+    Castle_MakeCards();
+    EXPECT_EQ(gCastlePanelManager.cardCount, 8);
+    Castle_UnfoldCards(41, 0);
+    RunUntil([] { return Castle_CardsShown() != 0; });
+    for (int i = 0; i < 8; ++i) {
+        const int x = (i & 1) != 0 ? 324 : 8;
+        const int y = (i / 2 - 3) * 30 + 300;
+        EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_CARD, i)), (std::vector<int>{x, y, 308, CASTLE_PANEL_RESTING}))
+            << i;
+    }
+    // The cards name their rows: cup 3's battle 1 is room 14's table 26.
+    EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_CARD, 1)->text, 26 - 1);
+    EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_MAIN, 0)->state, CASTLE_PANEL_HIDDEN);
+    EXPECT_EQ(mCues.back(), 273);
+    Castle_FoldCards();
+    RunUntil([] { return Castle_PanelsResting() != 0; });
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_CARD, i), nullptr) << i;
+    }
+    EXPECT_EQ(gCastlePanelManager.cardCount, 0);
+    EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_MAIN, 0)->state, CASTLE_PANEL_RESTING);
+    EXPECT_NE(std::find(mCues.begin(), mCues.end(), 274), mCues.end());
+}
+
+// Cup 0's battles 5, 6 and 7 are its leaders: their panels (ids 2, 3 and the name panel) stand
+// in their card places while the five other cards show; a room's three rows are lighter by 50,
+// 25 and 0.
+TEST_F(CupCards, ACupsLeadersMoveIntoTheirCardPlaces) {
+    std::vector<int> rows(60, 3);
+    TrainerArchive archive(rows);
+    RoundTable* table = Enh_WdcCupSetTable(archive.Get(), 72);
+    Select(1, table);
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 2)), (std::vector<int>{100, 300, 400, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 3)), (std::vector<int>{100, 330, 400, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 0)), (std::vector<int>{100, 360, 400, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(gCastlePanelManager.mainCount, 4);
+    // Room 2's rows 0, 1, 2 are battles 1, 2 and 6.
+    struct Colour {
+        int battle, channel;
+    };
+    for (const Colour c : {Colour{1, 150}, Colour{2, 125}, Colour{6, 100}}) {
+        CupCard card{};
+        ASSERT_EQ(Enh_WdcCupCardInfo(0, c.battle, &card), 1);
+        EXPECT_EQ((std::vector<int>(card.colour, card.colour + 4)), (std::vector<int>{c.channel, c.channel, c.channel, 255}))
+            << c.battle;
+    }
+    CupCard none{};
+    EXPECT_EQ(Enh_WdcCupCardInfo(0, 8, &none), 0);
+
+    Castle_MakeCards();
+    EXPECT_EQ(gCastlePanelManager.cardCount, 5);
+    for (int leader : {5, 6, 7}) {
+        EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_CARD, leader), nullptr) << leader;
+    }
+    Castle_UnfoldCards(41, 0);
+    RunUntil([] { return Castle_CardsShown() != 0; });
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 2)), (std::vector<int>{324, 270, 308, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 3)), (std::vector<int>{8, 300, 308, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 0)), (std::vector<int>{324, 300, 308, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_MAIN, 3)->text, 14 - 1) << "battle 6: room 2's table 14";
+    EXPECT_EQ(Castle_FindPanel(CASTLE_PANEL_MAIN, 3)->colour[0], 100);
+    Castle_FoldCards();
+    RunUntil([] { return Castle_PanelsResting() != 0; });
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 2)), (std::vector<int>{100, 300, 400, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(Place(Castle_FindPanel(CASTLE_PANEL_MAIN, 0)), (std::vector<int>{100, 360, 400, CASTLE_PANEL_RESTING}));
+    EXPECT_EQ(gCastlePanelManager.cardCount, 0);
+}
+
+TEST_F(CupCards, EveryRoomOfACupShowsItsFirstRoomAndTheExtraTrainersTheirColours) {
+    std::vector<int> rows(60, 1);
+    TrainerArchive archive(rows);
+    RoundTable* table = Enh_WdcCupSetTable(archive.Get(), 80);
+    gCastleState.cursor = 4;
+    gCastleSlots[4].trainers = table;
+    CupCard card{};
+    ASSERT_EQ(Enh_WdcCupCardInfo(4, 0, &card), 1);
+    EXPECT_EQ(card.room, -1);
+    EXPECT_EQ((std::vector<int>(card.colour, card.colour + 4)), (std::vector<int>{82, 138, 109, 255}));
+    ASSERT_EQ(Enh_WdcCupCardInfo(4, 7, &card), 1);
+    EXPECT_EQ((std::vector<int>(card.colour, card.colour + 3)), (std::vector<int>{227, 227, 154}));
+    EXPECT_EQ(Enh_WdcCupListEntry(1), 0);
+    EXPECT_EQ(Enh_WdcCupListEntry(2), 0);
+    EXPECT_EQ(Enh_WdcCupListEntry(3), 3);
+
+    ScopedEnv continues("PORT_WDC_CONTINUES", "1");
+    EXPECT_EQ(Enh_WdcCupListEntry(2), 2);
+    EXPECT_EQ(Enh_WdcCupCardInfo(4, 0, &card), 0);
+    EXPECT_EQ(Enh_WdcCupCardsUnfold(4), 0);
+    std::uint16_t step = 0;
+    EXPECT_EQ(Enh_WdcCupUnfoldStep(&step), 0);
+    EXPECT_EQ(Enh_WdcCupFoldStep(&step), 0);
 }
 
 } // namespace

@@ -198,6 +198,9 @@ void GiveCursorContent() {
     } else {
         Castle_HideSecondPanel();
     }
+    if (CupMode()) {
+        Game::Tell(&GameApplication::Enh_WdcCupRefreshPanels);
+    }
 }
 
 } // namespace Game::Castle
