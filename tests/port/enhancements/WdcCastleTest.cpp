@@ -22,6 +22,7 @@
 #include "port/language/Language.h"
 #include "port/runtime/CodeAddresses.h"
 
+#include "TrainerArchive.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ namespace {
 
 using KorvaneTest::ScopedEnv;
 using KorvaneTest::TempDir;
+using KorvaneTest::TrainerArchive;
 
 std::vector<std::uint8_t> RowBytes(const RoundTrainer& row) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&row);
@@ -418,40 +420,6 @@ TEST_F(WdcCastle, CupBattlesTakeTheirSourcesCategoriesAndScenes) {
     }
     EXPECT_EQ(Enh_WdcCupMemoryKey(4, 0, &trainer, &row), 0);
 }
-
-// An embedded trainer archive of the test's own: tables numbered by entry, each a row count and
-// rows whose first byte names table and row.
-class TrainerArchive {
-  public:
-    explicit TrainerArchive(const std::vector<int>& rowsPerTable) {
-        const std::size_t count = rowsPerTable.size();
-        std::size_t size = 16 + 16 * count;
-        std::vector<std::size_t> offsets;
-        for (int rows : rowsPerTable) {
-            offsets.push_back(size);
-            size += 4 + static_cast<std::size_t>(rows) * sizeof(RoundTrainer);
-        }
-        mBytes.assign((size + 7) / 8, 0);
-        auto* archive = reinterpret_cast<AssetArchive*>(mBytes.data());
-        archive->flags = ASSET_ARCHIVE_EMBEDDED;
-        archive->count = static_cast<std::uint32_t>(count);
-        for (std::size_t t = 0; t < count; ++t) {
-            archive->entries[t].offset = static_cast<std::uint32_t>(offsets[t]);
-            archive->entries[t].size = static_cast<std::uint32_t>(4 + rowsPerTable[t] * sizeof(RoundTrainer));
-            auto* table = reinterpret_cast<RoundTable*>(reinterpret_cast<std::uint8_t*>(archive) + offsets[t]);
-            table->rowCount = static_cast<std::uint8_t>(rowsPerTable[t]);
-            for (int r = 0; r < rowsPerTable[t]; ++r) {
-                table->rows[r].classText = static_cast<std::uint8_t>(t);
-                table->rows[r].nameText = static_cast<std::uint8_t>(r);
-                table->rows[r].memberCount = 1;
-            }
-        }
-    }
-    AssetArchive* Get() { return reinterpret_cast<AssetArchive*>(mBytes.data()); }
-
-  private:
-    std::vector<std::uint64_t> mBytes;
-};
 
 TEST_F(WdcCastle, CupTablesAreBuiltFromTheRoomsTables) {
     // Tables 0..59: room 10's round-2 table (49) has three rows, room 11's (50) none, room 20's
