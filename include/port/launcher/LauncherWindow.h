@@ -471,6 +471,8 @@ class LauncherWindow : public Kit::GuiWindow {
     LanguageRoms mLanguageRoms;
     // The cheats page's code texts are loaded; cleared when they must be read again.
     bool mCheatCodesLoaded = false;
+    // The code texts of Cartlink slots 1 to 4 as the cheats page edits them.
+    char mCheatCodes[4][512] = {};
     // The progress page's record is read; cleared when it must be read again.
     bool mProgressLoaded = false;
     // The Files & help page's setup check has run, and what it found; discarded to run it again.

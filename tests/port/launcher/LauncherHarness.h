@@ -42,6 +42,7 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mPadStatus;
     using LauncherWindow::mSetupJoystick;
     using LauncherWindow::mSetupStep;
+    using LauncherWindow::mCheatCodes;
     using LauncherWindow::mCheatCodesLoaded;
     using LauncherWindow::mCheatsOpen;
     using LauncherWindow::mControlsOpen;
