@@ -47,7 +47,10 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mCheatsOpen;
     using LauncherWindow::mControlsOpen;
     using LauncherWindow::mDirty;
+    using LauncherWindow::mContinueGlitchConfirm;
     using LauncherWindow::mEnhancementsOpen;
+    using LauncherWindow::mEnhancementsTab;
+    using LauncherWindow::mEnhancementsTabFromEnv;
     using LauncherWindow::mFilesHelpOpen;
     using LauncherWindow::mFilesNotice;
     using LauncherWindow::mFilesNoticeTop;
