@@ -534,6 +534,9 @@ class LauncherWindow : public Kit::GuiWindow {
     // The progress, sound and graphics pages' own parts and state.
     // The 366-unit card with its title, subtitle and the rule under them.
     void PageCard(float top, float width, const char* title, const char* subtitle, float subtitleX);
+    // A combo box at a design point, 26 units high in the pages' colours; PopComboStyle after it.
+    void PushComboStyle(float x, float y, float width);
+    void PopComboStyle();
     // A row of mutually exclusive buttons under the id; the index activated this frame, else -1.
     int ChoiceStrip(const char* id, const std::vector<const char*>& labels, int selected, float x, float y,
                     float w);

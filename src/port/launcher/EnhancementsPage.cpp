@@ -274,18 +274,8 @@ bool LauncherWindow::StatExpBoundField(const char* id, StatExpBound& bound, int 
     const LauncherFonts& fonts = CurrentFonts();
     bool changed = false;
     const std::string name = id;
-    ImGui::SetCursorScreenPos(Snap(260.0f, y));
-    const float fontHeight = ImGui::GetFontSize();
-    const ImVec2 padding(8.0f * mScale, std::max((26.0f * mScale - fontHeight) / 2.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, padding);
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, Colour(Palette::kChip));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Colour(Palette::kChipHovered));
-    ImGui::PushStyleColor(ImGuiCol_Button, Colour(Palette::kChip));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(Palette::kChipHovered));
-    ImGui::PushStyleColor(ImGuiCol_PopupBg, Colour(Palette::kPanel));
-    ImGui::PushStyleColor(ImGuiCol_Header, Colour(Palette::kSelected));
-    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, Colour(Palette::kChipHovered));
-    ImGui::SetNextItemWidth(120.0f * mScale);
+    const ImVec2 padding(8.0f * mScale, std::max((26.0f * mScale - ImGui::GetFontSize()) / 2.0f, 0.0f));
+    PushComboStyle(260.0f, y, 120.0f);
     if (ImGui::BeginCombo(("##se-" + name).c_str(), Enh_StatExpPresetLabel(bound.preset), ImGuiComboFlags_HeightLargest)) {
         for (int preset = 0; preset <= 6; ++preset) {
             ImGui::PushID(preset);
@@ -308,8 +298,7 @@ bool LauncherWindow::StatExpBoundField(const char* id, StatExpBound& bound, int 
         ImGui::EndCombo();
     }
     (void)NavItem();
-    ImGui::PopStyleColor(7);
-    ImGui::PopStyleVar();
+    PopComboStyle();
 
     if (bound.preset != 6) {
         std::uint16_t value = 0;
