@@ -148,22 +148,27 @@ typedef struct GameApplication {
     struct RoundTable* (*PortDebug_LoadTrainerTable)(struct AssetArchive* archive, int32_t entry);
     void (*Enh_HarderRival)(struct RoundTable* table, int32_t modeCode, int32_t series);
     void (*Enh_TestWdcExtraTrainer)(struct RoundTable* table, int32_t entry);
-    /* The castle's cup format (null: outside it): its own cleared words (area 1, area 3, area 2) and
-     * seen byte in place of the save's; whether it hides a room's leader; the room of the cup
-     * after the one just won (-1 none); the seen byte handed over instead of saved. */
-    void (*Enh_WdcCupLoadUnlocks)(int32_t series, uint16_t words[3], uint8_t* seen);
+    /* The castle's cup format (null: outside it): its unlocks (the cleared words of areas 1, 3 and 2)
+     * and flags byte (the seen byte) in place of the save's; whether it hides a room's leader; the
+     * first room of the cup after the one just won (-1 none); the flags byte kept instead of saved;
+     * whether two rooms are in one cup. */
+    void (*Enh_WdcCupLoadUnlocks)(int32_t round2, int32_t* roomMask, int32_t* floorMask, int32_t* stage,
+                                  int32_t* flags);
     int32_t (*Enh_WdcCupHidesRoom)(int32_t area, int32_t room);
-    int32_t (*Enh_WdcCupFirstRoomIndex)(int32_t lastRoom);
-    void (*Enh_WdcCupStoreFlags)(uint8_t seen);
+    int32_t (*Enh_WdcCupNextCupRoom)(int32_t lastRoom);
+    void (*Enh_WdcCupStoreFlags)(int32_t round2, int32_t flags);
+    int32_t (*Enh_WdcCupSameCup)(int32_t roomA, int32_t roomB);
     /* The cup format's panels and colours (null: outside it): its colour tables prepared, its panels
-     * added at set-up and slid in with the castle's, its own cards built (1) instead of the
-     * trainers', an unfold or fold step taken over (1), the cursor mapped to the tint's index. */
+     * added at set-up, slid in with the castle's and refreshed when the cursor moves, its own cards
+     * of the leader entry built (1) instead of the trainers', an unfold or fold step of the panel
+     * manager taken over (1), the cursor mapped to the tint's index. */
     void (*Enh_WdcCupLoadColours)(void);
     void (*Enh_WdcCupAddPanels)(void);
     void (*Enh_WdcCupSlideInPanels)(void);
-    int32_t (*Enh_WdcCupCardsUnfold)(void);
-    int32_t (*Enh_WdcCupStepUnfold)(int32_t step);
-    int32_t (*Enh_WdcCupStepFold)(int32_t step);
+    void (*Enh_WdcCupRefreshPanels)(void);
+    int32_t (*Enh_WdcCupCardsUnfold)(int32_t entry);
+    int32_t (*Enh_WdcCupUnfoldStep)(uint16_t* step);
+    int32_t (*Enh_WdcCupFoldStep)(uint16_t* step);
     int32_t (*Enh_WdcCupTintIndex)(int32_t cursor);
     /* Whether the battle starting is in arena 28; reading it clears it. */
     int32_t (*Enh_TakeArena28Flag)(void);

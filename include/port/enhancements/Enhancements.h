@@ -7,6 +7,7 @@
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/enhancements/HueChoice.h"
 #include "port/enhancements/OrderQueue.h"
+#include "port/enhancements/WdcCastle.h"
 
 #include <memory>
 
@@ -29,22 +30,8 @@ bool Cheats_AnyActive(void);
 void Cheats_ClearAll(void);
 // The handheld's cheat codes of a Cartlink slot, through the writer, once per emulated frame.
 void Cheats_ApplyLumoCodes(LumoCheatWriter writer, int32_t slot);
-// In the castle's cup format a table index from 72 on for the battle, else -1.
-int32_t Enh_GetWdcTableIndex(int32_t modeCode, int32_t room, int32_t flag);
-// The castle's options: the castle index of a castle
-// screen result, the category of a round, the sound-scene values, and what they are told.
-int32_t Enh_IsWdcCupMode(void);
-int32_t Enh_MapWdcCastleIndex(int32_t castleResult);
-int32_t Enh_GetWdcExtraTrainer(int32_t category, int32_t room, int32_t row);
-int32_t Enh_GetWdcCategory(int32_t category, int32_t room, int32_t row);
-int32_t Enh_GetWdcSceneValues(int32_t room, int32_t row, int32_t* first, int32_t* second);
 void Enh_NoteBattleCategory(int32_t category);
-int32_t Enh_WdcCupCleared(int32_t room, int32_t flag);
-int32_t Enh_GetWdcCupOfTable(int32_t room);
 int32_t Enh_TakeArena28Flag(void);
-void Enh_SetWdcCupFourFlag(int32_t flag);
-int32_t Enh_IsWdcCastleCupScene(void);
-void Enh_MarkWdcExtraTrainerSeen(int32_t flag);
 // The seeded cup: the random team roll's seed for a round (the value unchanged when off) and the log
 // of the team it rolled.
 uint32_t Enh_SeededCupRoll(uint32_t value, int32_t round, int32_t computer);
@@ -54,16 +41,8 @@ void Enh_SeededCupEndDivision(void);
 int32_t Enh_SeededCupTyped(int32_t seededCup, uint32_t pressed, uint32_t repeated);
 void Enh_PublishSeedEntryState(void);
 void Enh_SeededCupStartDivision(int32_t seededCup);
-// A round table (the archive's entry unless the port has its own) and the extra castle trainer's
-// test row.
+// A round table (the archive's entry unless the port has its own).
 struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int32_t entry);
-void Enh_TestWdcExtraTrainer(struct RoundTable* table, int32_t entry);
-// The port's own texts, message groups and pictures of the extra castle trainer: a text in place of
-// the game's message (else null), the size of a group the port supplies (else 0), and the built
-// picture of picture group 67 (handled set, else 0 and null).
-const char* Enh_GetMentorText(int32_t group, int32_t index);
-int32_t Enh_GetPortMessageGroupSize(int32_t group);
-void* Enh_BuildMentorPicture(void* buffer, int32_t group, int32_t zero, int32_t* handled);
 // The host's entries appended to the game's debug select screen, and running one of them.
 int32_t PortDebug_GetEntryCount(void);
 void PortDebug_RunEntry(int32_t entry);
@@ -85,11 +64,4 @@ void Cheats_OnEventShown(int32_t slot);
 void Cheats_OnBattleFrame(void);
 void Enh_DrawCardModels(void);
 void Enh_OnTransform(int32_t side, int32_t move);
-int32_t Enh_IsExtraTrainerCode(int32_t code);
-void Enh_SetSendOutLineAllowed(int32_t side, int32_t allowed);
-int32_t Enh_GetMentorLine(int32_t side, int32_t code, int32_t line);
-int32_t Enh_MentorLineFitsEvent(int32_t code, int32_t eventKind, int32_t argument, int32_t moveType, int32_t type1,
-                                int32_t type2);
-int32_t Enh_GetMentorReactionLine(int32_t attackerCode, int32_t defenderCode, int32_t move, int32_t defenderType1,
-                                  int32_t defenderType2, int32_t missed, int32_t* byAttacker);
 }

@@ -5,7 +5,7 @@
 // the sound settings as shown and stored, and the graphics page's resolution list, its choosing
 // rule, the resolution's description and the presets' "current" tests.
 //
-// Sections: progress; sound; graphics.
+// Sections: progress; sound; graphics; cheats.
 
 #include "port/Resolution.h"
 #include "port/launcher/GraphicsRecommendation.h"
@@ -68,5 +68,13 @@ bool IsRecommendedPreset(const GraphicsState& state, const GraphicsRecommendatio
 bool IsLowPowerPreset(const GraphicsState& state);
 // "Recommended" (which wins when both hold), "Low-power" or "Custom".
 const char* CurrentPresetName(const GraphicsState& state, const GraphicsRecommendation& advice);
+
+// ---- Cheats ---------------------------------------------------------------------------------------------
+
+// The status line under Cartlink slot 0..3's code field: what was not used (error set), else how
+// many codes the cartridge gets, else nothing.
+std::string CheatCodeStatusLine(const char* text, int slot, bool* error);
+// At most size - 1 bytes of the text into out, never ending inside a UTF-8 sequence.
+void CopyWholeCharacters(char* out, std::size_t size, const char* text);
 
 } // namespace Port::Launcher

@@ -11,6 +11,7 @@
 // Sections: design size and fonts; frame geometry; the window class.
 
 #include "kit/window/gui/GuiWindow.h"
+#include "port/enhancements/EnhancementSettings.h"
 #include "port/launcher/GraphicsRecommendation.h"
 #include "port/launcher/LauncherSettings.h"
 #include "port/save_codec/ProgressPatcher.h"
@@ -363,8 +364,6 @@ class LauncherWindow : public Kit::GuiWindow {
     void DrawHeader();
     // The test switches PORT_LAUNCHER_OPEN_*, each once per window.
     void ApplyTestSwitches();
-    // A page that comes with a later build, as a card with its title and "Done", which closes it.
-    void DrawLaterPageCard(const char* title, bool& open, float top, float width);
 
     // Widgets, in design units (Snap for positions, mScale for sizes); each takes part in the
     // handheld navigation.
@@ -471,6 +470,8 @@ class LauncherWindow : public Kit::GuiWindow {
     LanguageRoms mLanguageRoms;
     // The cheats page's code texts are loaded; cleared when they must be read again.
     bool mCheatCodesLoaded = false;
+    // The code texts of Cartlink slots 1 to 4 as the cheats page edits them.
+    char mCheatCodes[4][512] = {};
     // The progress page's record is read; cleared when it must be read again.
     bool mProgressLoaded = false;
     // The Files & help page's setup check has run, and what it found; discarded to run it again.
@@ -533,6 +534,9 @@ class LauncherWindow : public Kit::GuiWindow {
     // The progress, sound and graphics pages' own parts and state.
     // The 366-unit card with its title, subtitle and the rule under them.
     void PageCard(float top, float width, const char* title, const char* subtitle, float subtitleX);
+    // A combo box at a design point, 26 units high in the pages' colours; PopComboStyle after it.
+    void PushComboStyle(float x, float y, float width);
+    void PopComboStyle();
     // A row of mutually exclusive buttons under the id; the index activated this frame, else -1.
     int ChoiceStrip(const char* id, const std::vector<const char*>& labels, int selected, float x, float y,
                     float w);
@@ -554,6 +558,18 @@ class LauncherWindow : public Kit::GuiWindow {
     float mSoundRightY = 0.0f;
     int mGraphicsTab = 0;
     bool mGraphicsTabFromEnv = false;
+    // The enhancements page: its tab (0..3), whether PORT_LAUNCHER_ENHANCEMENTS_PAGE was applied,
+    // and whether the continues-glitch confirmation stands in for the tabs.
+    int mEnhancementsTab = 0;
+    bool mEnhancementsTabFromEnv = false;
+    bool mContinueGlitchConfirm = false;
+    // An on/off row of the enhancements page at mEnhancementsY: the index clicked (0 On, 1 Off) or
+    // -1; the row position moves on by the tab's step.
+    int EnhancementRow(const char* label, const char* id, const char* description, bool on);
+    float mEnhancementsY = 0.0f;
+    // One Stat Exp bound of a side at row y: whether its preset or custom value changed.
+    bool StatExpBoundField(const char* id, StatExpBound& bound, int side, bool minimum, float y);
+    void StatExpTab(float top);
     int mResolutionComboFrames = 0;
 
   private:

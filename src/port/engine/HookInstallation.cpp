@@ -8,6 +8,7 @@
 #include "port/enhancements/Enhancements.h"
 #include "port/enhancements/HuePicker.h"
 #include "port/enhancements/MemoryScreen.h"
+#include "port/enhancements/WdcCupCards.h"
 #include "port/FrameDrawing.h"
 #include "port/interp/InterpRecords.h"
 #include "port/interp/PictureScheduling.h"
@@ -96,6 +97,19 @@ void InstallApplicationHooks() {
     game.Enh_SetWdcCupFourFlag = Enh_SetWdcCupFourFlag;
     game.Enh_IsWdcCastleCupScene = Enh_IsWdcCastleCupScene;
     game.Enh_MarkWdcExtraTrainerSeen = Enh_MarkWdcExtraTrainerSeen;
+    game.Enh_WdcCupLoadUnlocks = Enh_WdcCupLoadUnlocks;
+    game.Enh_WdcCupHidesRoom = Enh_WdcCupHidesRoom;
+    game.Enh_WdcCupNextCupRoom = Enh_WdcCupNextCupRoom;
+    game.Enh_WdcCupStoreFlags = Enh_WdcCupStoreFlags;
+    game.Enh_WdcCupSameCup = Enh_WdcCupSameCup;
+    game.Enh_WdcCupLoadColours = Enh_WdcCupLoadColours;
+    game.Enh_WdcCupAddPanels = Enh_WdcCupShowSelection;
+    game.Enh_WdcCupSlideInPanels = Enh_WdcCupSlideInPanels;
+    game.Enh_WdcCupRefreshPanels = Enh_WdcCupSelectionChanged;
+    game.Enh_WdcCupCardsUnfold = Enh_WdcCupCardsUnfold;
+    game.Enh_WdcCupUnfoldStep = Enh_WdcCupUnfoldStep;
+    game.Enh_WdcCupFoldStep = Enh_WdcCupFoldStep;
+    game.Enh_WdcCupTintIndex = Enh_WdcCupListEntry;
     game.Enh_GetContinueGlitchFix = Enh_GetContinueGlitchFix;
     game.Enh_LogEnabled = Enh_LogEnabled;
     game.Enh_SeededCupRoll = Enh_SeededCupRoll;

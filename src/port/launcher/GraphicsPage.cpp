@@ -123,18 +123,7 @@ void LauncherWindow::ResolutionCombo(float y) {
         return;
     }
 
-    ImGui::SetCursorScreenPos(Snap(206.0f, y));
-    const float fontHeight = ImGui::GetFontSize();
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(8.0f * mScale, std::max((26.0f * mScale - fontHeight) / 2.0f, 0.0f)));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, Colour(Palette::kChip));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Colour(Palette::kChipHovered));
-    ImGui::PushStyleColor(ImGuiCol_Button, Colour(Palette::kChip));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(Palette::kChipHovered));
-    ImGui::PushStyleColor(ImGuiCol_PopupBg, Colour(Palette::kPanel));
-    ImGui::PushStyleColor(ImGuiCol_Header, Colour(Palette::kSelected));
-    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, Colour(Palette::kChipHovered));
-    ImGui::SetNextItemWidth(268.0f * mScale);
+    PushComboStyle(206.0f, y, 268.0f);
 
     ++mResolutionComboFrames;
     if (mResolutionComboFrames == 2 && !sResolutionOpened && std::getenv("PORT_LAUNCHER_OPEN_RESOLUTION") != nullptr) {
@@ -178,8 +167,7 @@ void LauncherWindow::ResolutionCombo(float y) {
         }
     }
     (void)NavItem();
-    ImGui::PopStyleColor(7);
-    ImGui::PopStyleVar();
+    PopComboStyle();
 }
 
 // ---- The page ------------------------------------------------------------------------------------------

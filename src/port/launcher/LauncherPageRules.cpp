@@ -1,8 +1,12 @@
 #include "port/launcher/LauncherPageRules.h"
 
+#include "port/enhancements/Cheats.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace Port::Launcher {
 
@@ -136,6 +140,39 @@ const char* CurrentPresetName(const GraphicsState& state, const GraphicsRecommen
         return "Recommended";
     }
     return IsLowPowerPreset(state) ? "Low-power" : "Custom";
+}
+
+// ---- Cheats ---------------------------------------------------------------------------------------------
+
+std::string CheatCodeStatusLine(const char* text, int slot, bool* error) {
+    std::vector<std::string> rejected;
+    const std::vector<LumoCheatCode> codes = Cheats_ParseLumoCodes(text, &rejected);
+    *error = !rejected.empty();
+    if (!rejected.empty()) {
+        std::string line = "Not used: " + rejected.front();
+        if (rejected.size() > 1) {
+            line += " (+" + std::to_string(rejected.size() - 1) + ")";
+        }
+        return line + ". Codes are 01VVLLHH, address C000-DFFF.";
+    }
+    if (codes.empty()) {
+        return std::string();
+    }
+    return std::to_string(codes.size()) + (codes.size() == 1 ? " code" : " codes") + " for the cartridge in Cartlink " +
+           std::to_string(slot + 1);
+}
+
+void CopyWholeCharacters(char* out, std::size_t size, const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::size_t n = std::min(length, size - 1);
+    // A cut text steps back over continuation bytes to the start of the character it would split.
+    if (n < length) {
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+            --n;
+        }
+    }
+    std::memcpy(out, text, n);
+    out[n] = '\0';
 }
 
 } // namespace Port::Launcher

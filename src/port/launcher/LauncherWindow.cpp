@@ -433,22 +433,6 @@ void LauncherWindow::ApplyTestSwitches() {
     }
 }
 
-void LauncherWindow::DrawLaterPageCard(const char* title, bool& open, float top, float width) {
-    constexpr float kCardHeight = 120.0f;
-    ImDrawList* drawList = ImGui::GetWindowDrawList();
-    const ImVec2 min = Snap(kPageMargin, top);
-    const ImVec2 max = Snap(kPageMargin + width, top + kCardHeight);
-    drawList->AddRectFilled(min, max, PackedColour(Palette::kPanel), 8.0f * mScale);
-    drawList->AddRect(min, max, PackedColour(kButton), 8.0f * mScale);
-    Label(title, sCurrentFonts.title, kText, kPageMargin + 14.0f, top + 12.0f);
-    Label("This page comes with a later build of Korvane.", sCurrentFonts.text, kDimText, kPageMargin + 14.0f,
-          top + 44.0f);
-    if (DoneButton("Done", sCurrentFonts.button, kPageMargin + 14.0f, top + 76.0f, 96.0f, 30.0f)) {
-        open = false;
-    }
-    mNavDefault = 0;
-}
-
 // ---- The first-run graphics tuning ----------------------------------------------------------------
 
 void LauncherWindow::ApplyMsaa(int samples) {

@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace Port::Launcher {
 
 void LauncherWindow::PageCard(float top, float width, const char* title, const char* subtitle, float subtitleX) {
@@ -17,6 +19,26 @@ void LauncherWindow::PageCard(float top, float width, const char* title, const c
     Label(title, fonts.text, Palette::kText, 30.0f, top + 14.0f);
     Label(subtitle, fonts.small, Palette::kDimText, subtitleX, top + 15.0f);
     drawList->AddRectFilled(Snap(16.0f, top + 44.0f), Snap(16.0f + width, top + 45.0f), PackedColour(Palette::kChip));
+}
+
+void LauncherWindow::PushComboStyle(float x, float y, float width) {
+    ImGui::SetCursorScreenPos(Snap(x, y));
+    const float fontHeight = ImGui::GetFontSize();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(8.0f * mScale, std::max((26.0f * mScale - fontHeight) / 2.0f, 0.0f)));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, Colour(Palette::kChip));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Colour(Palette::kChipHovered));
+    ImGui::PushStyleColor(ImGuiCol_Button, Colour(Palette::kChip));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Colour(Palette::kChipHovered));
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, Colour(Palette::kPanel));
+    ImGui::PushStyleColor(ImGuiCol_Header, Colour(Palette::kSelected));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, Colour(Palette::kChipHovered));
+    ImGui::SetNextItemWidth(width * mScale);
+}
+
+void LauncherWindow::PopComboStyle() {
+    ImGui::PopStyleColor(7);
+    ImGui::PopStyleVar();
 }
 
 int LauncherWindow::ChoiceStrip(const char* id, const std::vector<const char*>& labels, int selected, float x,

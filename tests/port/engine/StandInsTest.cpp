@@ -75,9 +75,13 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     EXPECT_EQ(Color_ShiftRgba5551(red, 0), red);
     EXPECT_EQ(app->Enh_GetMentorText(0, 1), nullptr) << "the game's own messages";
     EXPECT_EQ(app->Enh_GetPortMessageGroupSize(300), 0);
-    int32_t handled = 1;
-    EXPECT_EQ(app->Enh_BuildMentorPicture(nullptr, 67, 0, &handled), nullptr);
-    EXPECT_EQ(handled, 0) << "pictures come from the cartridge";
+    // The castle extras are the real ones, the castle screen's entries too.
+    EXPECT_EQ(app->Enh_BuildMentorPicture, &Enh_BuildMentorPicture);
+    EXPECT_EQ(app->Enh_WdcCupLoadUnlocks, &Enh_WdcCupLoadUnlocks);
+    EXPECT_EQ(app->Enh_WdcCupHidesRoom, &Enh_WdcCupHidesRoom);
+    EXPECT_EQ(app->Enh_WdcCupNextCupRoom, &Enh_WdcCupNextCupRoom);
+    EXPECT_EQ(app->Enh_WdcCupStoreFlags, &Enh_WdcCupStoreFlags);
+    EXPECT_EQ(app->Enh_WdcCupSameCup, &Enh_WdcCupSameCup);
     EXPECT_EQ(app->Enh_SeededCupRoll(0x12345678u, 3, 1), 0x12345678u) << "the console counter stays the seed";
     app->Enh_SeededCupLogTeam(nullptr);
     app->Enh_SeededCupEndDivision();
@@ -123,9 +127,8 @@ TEST(EnhancementsStandIn, TheBattlesHooksAreInstalledAndChangeNothing) {
     EXPECT_EQ(app->Hue_BeginPicker, &Hue_BeginPicker);
     EXPECT_EQ(app->Hue_StoreChoice, &Hue_StoreChoice);
     EXPECT_EQ(app->Hue_DrawPicker, &Hue_DrawPicker);
-    EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1);
-    std::int32_t byAttacker = 7;
-    EXPECT_EQ(app->Enh_GetMentorReactionLine(255, 3, 153, 5, 8, 1, &byAttacker), -1);
+    EXPECT_EQ(app->Enh_GetMentorLine(1, 7, 12), 1) << "a game trainer's line";
+    EXPECT_EQ(app->Enh_GetMentorReactionLine, &Enh_GetMentorReactionLine);
     EXPECT_EQ(app->Hue_GetSideShiny(1, 5), 5);
     std::int32_t count = 9;
     EXPECT_EQ(app->OrderQueue_GetElements(&count), nullptr);

@@ -141,10 +141,10 @@ TEST_F(HandheldLauncher, TilesOpenTheirPagesAndBackOrTheirDoneReturnsHome) {
                      Launcher->mEnhancementsOpen);
     }
 
-    // The Enhancements page of this build is a card whose Done closes it: home at the next frame.
+    // The Enhancements page's Done closes it: home at the next frame.
     Click(600.0f, 414.0f);
     ASSERT_EQ(Page(), 7);
-    Click(60.0f, 62.0f + 90.0f);
+    Click(928.0f - 92.0f + 47.0f, 62.0f + 9.0f + 13.0f);
     Harness.Frame();
     EXPECT_EQ(Page(), 0);
 

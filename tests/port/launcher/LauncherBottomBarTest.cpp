@@ -57,10 +57,10 @@ TEST_F(LauncherBottomBar, PageButtonsToggleOnePageAtATime) {
     EXPECT_FALSE(Launcher->mGraphicsOpen);
     EXPECT_FALSE(Launcher->mCheatsOpen);
 
-    // The enhancements page of a later build is a card whose "Done" closes it.
+    // The enhancements page's "Done" closes it.
     Click(622.0f, 539.0f);
     EXPECT_EQ(Launcher->CurrentDesktopPage(), L::DesktopPage::Enhancements);
-    Click(70.0f, 149.0f);
+    Click(1028.0f - 92.0f + 47.0f, 58.0f + 9.0f + 13.0f);
     EXPECT_EQ(Launcher->CurrentDesktopPage(), L::DesktopPage::Cards);
 }
 

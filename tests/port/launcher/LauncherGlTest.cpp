@@ -726,6 +726,33 @@ TEST_F(HandheldLauncherGl, EveryControlOfFilesAndHelpIsReachedBothWays) {
     CVarSetInteger("gLauncher.Debug", 0);
 }
 
+// The pad reaches the Cheats page from Files & help's Cheats button, moves from its Done to "All
+// off" and presses it.
+TEST_F(HandheldLauncherGl, ThePadOpensTheCheatsPageAndPressesItsControls) {
+    ScopedEnv locale("PORT_LOCALE", "en_US");
+    ScopedEnv tools("PORT_LAUNCHER_OPEN_TOOLS", "1");
+    CVarSetInteger("gLauncher.Debug", 1);
+    CVarSetInteger("gLauncher.LanguagePrompted", 1);
+    CVarSetString("gPort.TextLanguage", "en");
+    CVarSetInteger("gCheats.NeverMiss", 3);
+    mHome.Write("saves/korvane.flash", std::string(131072, '\0'));
+    std::vector<int> pages;
+    std::vector<Press> presses;
+    for (int step = 0; step < 3; ++step) {
+        presses.push_back({6 + 5 * step, SDL_GAMEPAD_BUTTON_DPAD_DOWN});
+    }
+    presses.push_back({22, SDL_GAMEPAD_BUTTON_SOUTH}); // Cheats
+    presses.push_back({30, SDL_GAMEPAD_BUTTON_DPAD_LEFT}); // from Done to All off
+    presses.push_back({36, SDL_GAMEPAD_BUTTON_SOUTH});
+    EXPECT_EQ(RunWithPad(presses, 44, {20, 28, 34, 42}, pages), "");
+    EXPECT_EQ(pages, (std::vector<int>{3, 8, 8, 8}));
+    ASSERT_EQ(focuses.size(), 4u);
+    EXPECT_EQ(focuses[1], 2) << "Done";
+    EXPECT_EQ(focuses[2], 1) << "All off";
+    EXPECT_EQ(CVarGetInteger("gCheats.NeverMiss", -1), -1) << "All off pressed by the pad";
+    CVarSetInteger("gLauncher.Debug", 0);
+}
+
 // The program as a user starts it, with the screenshot switch to end it.
 TEST(LauncherProgram, KorvaneWithTheLauncherSwitchShowsItAndEndsWithZero) {
     KORVANE_REQUIRE_DISPLAY();

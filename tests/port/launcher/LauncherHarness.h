@@ -42,11 +42,15 @@ class OpenLauncher : public Port::Launcher::LauncherWindow {
     using LauncherWindow::mPadStatus;
     using LauncherWindow::mSetupJoystick;
     using LauncherWindow::mSetupStep;
+    using LauncherWindow::mCheatCodes;
     using LauncherWindow::mCheatCodesLoaded;
     using LauncherWindow::mCheatsOpen;
     using LauncherWindow::mControlsOpen;
     using LauncherWindow::mDirty;
+    using LauncherWindow::mContinueGlitchConfirm;
     using LauncherWindow::mEnhancementsOpen;
+    using LauncherWindow::mEnhancementsTab;
+    using LauncherWindow::mEnhancementsTabFromEnv;
     using LauncherWindow::mFilesHelpOpen;
     using LauncherWindow::mFilesNotice;
     using LauncherWindow::mFilesNoticeTop;

@@ -165,8 +165,15 @@ void IconCallback(int32_t event, UiNode* node) {
     Image_Draw(pos[0] + node->x, pos[1] + node->y, picture, 0, 0);
 }
 
+// The cursor's leader, or in the cup format every leader of the cursor's cup.
 bool InCursorCup(std::int32_t i) {
-    return i == gCastleState.cursor;
+    if (i == gCastleState.cursor) {
+        return true;
+    }
+    const CastleLeader* leader = LeaderAt(i);
+    const CastleLeader* cursor = CursorLeader();
+    return CupMode() && leader != nullptr && cursor != nullptr &&
+           Game::Ask(&GameApplication::Enh_WdcCupSameCup, 0, std::int32_t{cursor->room}, std::int32_t{leader->room}) != 0;
 }
 
 void BadgeCallback(int32_t event, UiNode* node) {
@@ -258,7 +265,7 @@ void MarkerCallback(int32_t event, UiNode* node) {
         slot.markerHome[1] = node->y;
         return;
     }
-    const bool shown = s.inputLive != 0 && i == s.cursor;
+    const bool shown = s.inputLive != 0 && InCursorCup(i);
     Show(node, shown);
     if (shown) {
         const std::int16_t phase = V().markerPhase;

@@ -200,7 +200,7 @@ void StepRecord(CastlePanel& p) {
 
 void StepUnfold() {
     CastlePanelManager& m = M();
-    if (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupStepUnfold, 0, static_cast<std::int32_t>(m.step)) != 0) {
+    if (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupUnfoldStep, 0, &m.step) != 0) {
         return;
     }
     CastlePanel* name = NamePanel();
@@ -255,7 +255,7 @@ void StepUnfold() {
 
 void StepFold() {
     CastlePanelManager& m = M();
-    if (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupStepFold, 0, static_cast<std::int32_t>(m.step)) != 0) {
+    if (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupFoldStep, 0, &m.step) != 0) {
         return;
     }
     CastlePanel* name = NamePanel();
@@ -585,7 +585,7 @@ void Castle_SetupPanels(void) {
 
 void Castle_MakeCards(void) {
     const CastleLeader* leader = CursorLeader();
-    if (leader == nullptr || (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupCardsUnfold, 0) != 0)) {
+    if (leader == nullptr || (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupCardsUnfold, 0, static_cast<std::int32_t>(gCastleState.cursor)) != 0)) {
         return;
     }
     const CastleLeaderSlot& slot = gCastleSlots[gCastleState.cursor];

@@ -127,15 +127,19 @@ void Castle_InitState(void) {
     const std::int32_t series = gCastleSession != nullptr && gCastleSession->flag0 != 0 ? 1 : 0;
     Save_GetPlayerEntry(gCastleState.progress.entry, series);
     if (CupMode() && Game_Application()->Enh_WdcCupLoadUnlocks != nullptr) {
+        // The cup's room mask opens area 1's leaders, its floor mask area 3's, its stage is area 2's
+        // word and its flags the seen byte.
         CastleProgress& p = gCastleState.progress;
-        std::uint16_t words[3] = {ReadWord(p, CASTLE_PROGRESS_AREA1), ReadWord(p, CASTLE_PROGRESS_AREA3),
+        std::int32_t values[3] = {ReadWord(p, CASTLE_PROGRESS_AREA1), ReadWord(p, CASTLE_PROGRESS_AREA3),
                                   ReadWord(p, CASTLE_PROGRESS_AREA2)};
-        std::uint8_t seen = Castle_GetSeen();
-        Game_Application()->Enh_WdcCupLoadUnlocks(series, words, &seen);
-        std::memcpy(p.entry + CASTLE_PROGRESS_AREA1, &words[0], 2);
-        std::memcpy(p.entry + CASTLE_PROGRESS_AREA3, &words[1], 2);
-        std::memcpy(p.entry + CASTLE_PROGRESS_AREA2, &words[2], 2);
-        Castle_SetSeen(seen);
+        std::int32_t seen = Castle_GetSeen();
+        Game_Application()->Enh_WdcCupLoadUnlocks(series, &values[0], &values[1], &values[2], &seen);
+        const std::size_t at[3] = {CASTLE_PROGRESS_AREA1, CASTLE_PROGRESS_AREA3, CASTLE_PROGRESS_AREA2};
+        for (int k = 0; k < 3; ++k) {
+            const auto word = static_cast<std::uint16_t>(values[k]);
+            std::memcpy(p.entry + at[k], &word, 2);
+        }
+        Castle_SetSeen(static_cast<std::uint8_t>(seen));
     }
 }
 

@@ -198,6 +198,9 @@ void GiveCursorContent() {
     } else {
         Castle_HideSecondPanel();
     }
+    if (CupMode()) {
+        Game::Tell(&GameApplication::Enh_WdcCupRefreshPanels);
+    }
 }
 
 } // namespace Game::Castle
@@ -317,7 +320,7 @@ void Castle_SetupArea(int32_t area, int32_t backFromRules) {
         }
         session.k1 = static_cast<std::int16_t>(cursor);
         if (backFromRules == 0) {
-            const std::int32_t cupRoom = Game::Ask(&GameApplication::Enh_WdcCupFirstRoomIndex, -1,
+            const std::int32_t cupRoom = Game::Ask(&GameApplication::Enh_WdcCupNextCupRoom, -1,
                                                    static_cast<std::int32_t>(session.forcedIndex));
             const std::int32_t cupLeader = cupRoom >= 0 ? FindRoom(leaders, count, cupRoom) : -1;
             if (cupLeader >= 0 && SlotOpen(cupLeader)) {

@@ -412,11 +412,11 @@ void Castle_MarkEventSeen(const CastleEvent* event) {
         return;
     }
     Castle_SetSeen(static_cast<std::uint8_t>(Castle_GetSeen() | (1u << bit)));
+    const std::int32_t series = gCastleSession != nullptr && gCastleSession->flag0 != 0 ? 1 : 0;
     if (CupMode() && Game_Application()->Enh_WdcCupStoreFlags != nullptr) {
-        Game_Application()->Enh_WdcCupStoreFlags(Castle_GetSeen());
+        Game_Application()->Enh_WdcCupStoreFlags(series, Castle_GetSeen());
         return;
     }
-    const std::int32_t series = gCastleSession != nullptr && gCastleSession->flag0 != 0 ? 1 : 0;
     Save_SetPlayerEntry(gCastleState.progress.entry, series);
     Save_SealRecord(SAVE_KIND_PROGRESS, 0);
     Save_WriteBank(SAVE_BANK_OPTIONS);

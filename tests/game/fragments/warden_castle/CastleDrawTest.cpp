@@ -4,6 +4,7 @@
 #include "game/fragments/warden_castle/Castle.h"
 
 #include "game/audio/SoundCues.h"
+#include "game/core/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,52 @@ TEST_F(CastleDraw, BadgeModes) {
     EXPECT_EQ(gCastleDrawValues.blinkClock, 0) << "only leader 0's badges step the clock";
     Sound_SetCueListenerForTests(nullptr);
     sCues = nullptr;
+}
+
+// In the cup format the marker and the blinking badge go to every leader of the cursor's cup: the
+// cups here are rooms 5..7 and 8..10.
+TEST_F(CastleDraw, TheCupFormatMarksEveryLeaderOfTheCursorsCup) {
+    GameApplication app{};
+    app.Enh_IsWdcCupMode = [] { return 1; };
+    app.Enh_WdcCupSameCup = [](std::int32_t a, std::int32_t b) { return (a - 5) / 3 == (b - 5) / 3 ? 1 : 0; };
+    Game_InstallApplication(&app);
+    CastleLeader leaders[3]{};
+    leaders[0].room = 5;
+    leaders[1].room = 7;
+    leaders[2].room = 8;
+    CastleAreaTable table{};
+    table.leaders = leaders;
+    table.count = 3;
+    table.badgeMode = 1;
+    gCastleState.areaTable = &table;
+    gCastleState.count = 3;
+    gCastleState.inputLive = 1;
+    gCastleState.pauseTimer = 1;
+    gCastleDrawValues.cursorTimes[1] = 2;
+    std::vector<std::int32_t> cues;
+    sCues = &cues;
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues->push_back(cue); });
+    const UiNodeCallback marker = Castle_GetNodeCallback(0, CASTLE_NODE_MARKER);
+    const UiNodeCallback badge = Castle_GetNodeCallback(0, CASTLE_NODE_BADGE);
+    for (std::uint32_t leader : {1u, 2u}) {
+        UiImageNode m{};
+        m.node.type = UI_NODE_IMAGE;
+        m.node.value = leader;
+        marker(UI_EVENT_BOUND, &m.node);
+        marker(UI_EVENT_DRAW, &m.node);
+        UiImageNode b{};
+        b.node.type = UI_NODE_IMAGE;
+        b.node.value = leader;
+        badge(UI_EVENT_BOUND, &b.node);
+        cues.clear();
+        badge(UI_EVENT_DRAW, &b.node);
+        const bool inCup = leader == 1;
+        EXPECT_EQ((m.node.flags & UI_NODE_ACTIVE) != 0, inCup) << leader;
+        EXPECT_EQ(cues, inCup ? std::vector<std::int32_t>{271} : std::vector<std::int32_t>{}) << leader;
+    }
+    Sound_SetCueListenerForTests(nullptr);
+    sCues = nullptr;
+    Game_InstallApplication(nullptr);
 }
 
 } // namespace

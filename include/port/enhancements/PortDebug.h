@@ -1,0 +1,67 @@
+#pragma once
+
+// The host's entries of the game's debug select screen: the battle debugger over every computer
+// trainer, the move debugger and the credits, with the state their battles leave for the other
+// enhancements. Game main thread only.
+
+#include <stdint.h>
+
+struct AssetArchive;
+struct RoundTable;
+
+// One trainer of the battle debugger's list.
+typedef struct DebugBattleSpec {
+    uint16_t mode;
+    int8_t room;
+    int8_t row;
+    // -1 a trainer of the game's tables, 0 or 1 an extra castle trainer.
+    int8_t extra;
+    uint8_t trainerClass;
+    uint8_t trainerName;
+    uint8_t rowCount;
+} DebugBattleSpec;
+
+#define PORT_DEBUG_MAX_BATTLES 256
+#define PORT_DEBUG_ROWS_SHOWN 12
+
+typedef struct PortDebugState {
+    DebugBattleSpec list[PORT_DEBUG_MAX_BATTLES];
+    int32_t count;
+    int32_t cursor;
+    int32_t top;
+    DebugBattleSpec current;
+    uint8_t battleDebugActive;
+    uint8_t moveDebug;
+    int32_t round2;
+    int32_t species = 25;
+    int32_t move = 85;
+    // 0 the species row, 1 the move row.
+    int32_t moveRow;
+} PortDebugState;
+
+extern PortDebugState gPortDebug;
+
+extern "C" {
+int32_t PortDebug_GetEntryCount(void);
+// The entry's name for 0..2, else the empty text.
+const char* PortDebug_GetEntryName(int32_t entry);
+void PortDebug_RunEntry(int32_t entry);
+int32_t PortDebug_IsBattleDebugActive(void);
+int32_t Cheats_IsDebugForced(void);
+// A round table: the castle's loader, but for the move debugger's two trainers and the extra
+// castle trainer of table 126 while a debug battle runs.
+struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int32_t entry);
+// Whether the battle starting is of category 28; taking it clears it.
+void Enh_NoteBattleCategory(int32_t category);
+int32_t Enh_TakeArena28Flag(void);
+// L and R held on controller 1, one of them pressed this frame, in a Move Debug battle.
+int32_t PortDebug_LeaveRequested(void);
+// Rebuilds the list for the current round from the trainer archive (null: only the extra trainers).
+void PortDebug_BuildBattleList(struct AssetArchive* archive);
+// A Move Debug value moved by step within 1..251.
+int32_t PortDebug_StepValue(int32_t value, int32_t step);
+}
+
+namespace Port::Enhancements {
+void ResetPortDebugForTests();
+} // namespace Port::Enhancements
