@@ -89,6 +89,13 @@ TEST_F(SummaryModel, AStoredHueShowsTheCreatureAgainWithoutRestartingItsAnimatio
         Model_InitSystem2();
         ModelLoader_StartThread();
         Body(object);
+        // The header no longer points at the body's part and animation list.
+        if (sLoadedHeader != nullptr) {
+            sLoadedHeader->parts = nullptr;
+            sLoadedHeader->partCount = 0;
+            sLoadedHeader->animations = nullptr;
+            sLoadedHeader->animCount = 0;
+        }
         Summary_Init(&mPanel, nullptr, nullptr);
         ModelLoader_StopThreadForTests();
     });
