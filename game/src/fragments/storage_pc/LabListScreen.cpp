@@ -396,9 +396,11 @@ void DrawCells(const LabListScreen& s) {
     const Clip header{48, 125, right, 145};
     FillStripe(h0 + 1, 48, 125, 30, 20, header);
     FillStripe(headerName, 78, 125, 88, 20, header);
+    // The view's columns are cells 2 and up.
     for (std::int32_t c = 0; c < columns; ++c) {
-        FillStripe(c % 2 == 0 ? h0 + 1 : h0, LabListScreen_ColumnX(view, static_cast<std::uint32_t>(c)), 125,
-                   LabListScreen_ColumnWidth(view, static_cast<std::uint32_t>(c)), 20, header);
+        const auto cell = static_cast<std::uint32_t>(c + 2);
+        FillStripe(c % 2 == 0 ? h0 + 1 : h0, LabListScreen_ColumnX(view, cell), 125,
+                   LabListScreen_ColumnWidth(view, cell), 20, header);
     }
     // The rows.
     const std::int32_t r0 = rowsFocused ? 0 : 2;
@@ -411,8 +413,9 @@ void DrawCells(const LabListScreen& s) {
         FillStripe(odd ? r0 + 1 : r0, 48, y, 30, 20, rows);
         for (std::int32_t c = 0; c < columns; ++c) {
             const std::int32_t stripe = 4 + (c % 2 != 0 ? 2 : 0) + (odd ? 1 : 0);
-            FillStripe(stripe, LabListScreen_ColumnX(view, static_cast<std::uint32_t>(c)), y,
-                       LabListScreen_ColumnWidth(view, static_cast<std::uint32_t>(c)), 20, viewCells);
+            const auto cell = static_cast<std::uint32_t>(c + 2);
+            FillStripe(stripe, LabListScreen_ColumnX(view, cell), y, LabListScreen_ColumnWidth(view, cell), 20,
+                       viewCells);
         }
     }
     if (gLabListMode == LAB_LIST_SWAP_PARTNER) {
@@ -463,8 +466,8 @@ void DrawCursor(const LabListScreen& s) {
         x = 78;
         w = 88;
     } else if (s.columnCursor >= 2) {
-        x = LabListScreen_ColumnX(view, s.columnCursor - 2u);
-        w = LabListScreen_ColumnWidth(view, s.columnCursor - 2u);
+        x = LabListScreen_ColumnX(view, s.columnCursor);
+        w = LabListScreen_ColumnWidth(view, s.columnCursor);
     }
     LabLib_DrawHighlightBox(filled, x, 125, w, 20, 3, 3);
 }

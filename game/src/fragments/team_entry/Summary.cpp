@@ -245,7 +245,13 @@ void Hue(MonSummaryPanel* p) {
     }
     if (Game::Ask(&GameApplication::Hue_StoreChoice, 0, Mon(p), Pad(p)) != 0 && p->modelView != nullptr &&
         p->modelView->object != nullptr) {
+        // Showing the creature again starts its animation over; the new hue must not restart it.
+        SceneObject* object = p->modelView->object;
+        const std::int32_t time = object->animTime;
+        const std::int32_t speed = object->animSpeed;
         ModelView_ShowCreature(p->modelView, Mon(p));
+        object->animTime = time;
+        object->animSpeed = speed;
         Species_LoadModelData(gTeamEntryState.model, Mon(p)->species, Mon(p));
         p->changed = 1;
     }

@@ -11,6 +11,7 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/MenuElements.h"
 
 #include "game/core/Pads.h"
 #include "game/fragments/lab_library/LabControls.h"
@@ -393,6 +394,31 @@ TEST_F(LabListDrawingTest, ATargetPickCutsTheTableAtTheItemDialog) {
     EXPECT_TRUE(DrawnFills().empty());
 }
 
+// Cells 0 and 1 (number and name) then the view's columns from x 168, in the header and the rows.
+TEST_F(LabListDrawingTest, EachViewsColumnsAreFilledAtTheirPlaces) {
+    Start();
+    ListAll();
+    for (std::uint32_t view = 0; view < LAB_LIST_VIEWS; ++view) {
+        SCOPED_TRACE(view);
+        gLabListView = static_cast<std::int32_t>(view);
+        std::vector<int> want = {48, 78};
+        for (std::uint32_t c = 0; c < gLabListViewColumns[view]; ++c) {
+            want.push_back(LabListScreen_ColumnX(view, c + 2));
+        }
+        const std::vector<Fill> fills = DrawnFills();
+        for (const int top : {125, 147}) {
+            std::vector<int> starts;
+            for (const Fill& f : fills) {
+                if (f.y0 == top && f.y1 == top + 19) {
+                    starts.push_back(f.x0);
+                }
+            }
+            std::sort(starts.begin(), starts.end());
+            EXPECT_EQ(starts, want) << "cells at y " << top;
+        }
+    }
+}
+
 TEST_F(LabListDrawingTest, AHeldItemSwapMarksTheFirstRowAndTheCursorRow) {
     for (std::uint8_t species = 20; species < 23; ++species) {
         PutCartridgeMon(0x20, 0, Creature(species));
@@ -537,6 +563,27 @@ TEST_F(LabListNumbersTest, PageArrowsGreyWhileASwapPartnerIsPickedAndTheLastGoes
         EXPECT_NE(std::find(colours.begin(), colours.end(), c.colour), colours.end()) << c.mode;
     }
     gLabImages.narrowArrow = nullptr;
+}
+
+// With the header in focus the cursor box frames the highlighted cell, 3 pixels around it.
+TEST_F(LabListNumbersTest, TheHeaderCursorFramesItsCell) {
+    InstallImageGroup(mImages, MENU_HIGHLIGHT_GROUP, {{16, 15, 0, 2}});
+    Image_LoadGroup(MENU_HIGHLIGHT_GROUP);
+    Start();
+    LabListScreen_SetListFocus(0);
+    gLabListView = 3;
+    for (const std::uint8_t cell : {0, 1, 2, 4, 6}) {
+        SCOPED_TRACE(static_cast<int>(cell));
+        gLabListScreen->columnCursor = cell;
+        Frames(1);
+        int left = 640;
+        for (const TexRect& r : TexRects(mFrame.Since(mFrame.Start()))) {
+            if (r.y0 == 125 - 3) {
+                left = std::min(left, r.x0);
+            }
+        }
+        EXPECT_EQ(left, LabListScreen_ColumnX(3, cell) - 3);
+    }
 }
 
 TEST_F(LabListNumbersTest, TheBoxListShowsThePartysCountAndCapacity) {

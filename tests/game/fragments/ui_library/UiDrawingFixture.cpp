@@ -231,6 +231,11 @@ UiDrawingTest::~UiDrawingTest() {
     gDlCursor = nullptr;
 }
 
+void UiDrawingTest::PutAsset(std::uint32_t asset, const Bytes& file) {
+    PutBe32(mTable, 4 * asset, mRom.Add(file));
+    mRom.Put(ROM_ASSET_TABLE_ROM_START, mTable);
+}
+
 void UiDrawingTest::Load(void (*loader)()) {
     RunOnGameThread([&] {
         RomAssetTable_Load();

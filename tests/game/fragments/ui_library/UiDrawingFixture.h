@@ -55,6 +55,8 @@ class UiDrawingTest : public LoaderTest {
     std::vector<PrintedText> TakePrinted();
     std::vector<std::int32_t> TakeCues();
     static void SetFrame(std::int32_t retraces, std::int32_t hz);
+    // Adds a file of the asset to the image, before Load reads the asset table.
+    void PutAsset(std::uint32_t asset, const Bytes& file);
 
     // The words of a drawing, as the tests spell them out.
     static DisplayCommand Marker(std::uint64_t id) { return {0, id}; }
