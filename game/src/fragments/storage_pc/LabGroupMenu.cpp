@@ -41,6 +41,7 @@ extern "C" {
 // when it is lifted.
 uint8_t gLabGroupMenuCounts[LAB_LIST_VIEWS][LAB_LIST_VIEW_COLUMNS] = {
     {1, 3, 1, 0, 0, 0, 0}, {3, 2, 2, 2, 2, 2, 2}, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 2, 2, 3, 0, 0}};
+// The type picker's order is overlay data: zero (every row type 0) until it is lifted.
 uint8_t gLabTypeOrder[LAB_TYPE_ORDER];
 LabGroupMenu* gLabGroupMenu;
 LabLevelRange* gLabLevelRange;
