@@ -7,9 +7,11 @@
 #include "game/core/Video.h"
 #include "game/fragments/book_library/BookLibrary.h"
 #include "game/fragments/zoom_view/ZoomView.h"
+#include "game/graphics/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -145,6 +147,29 @@ TEST_F(Zoom, ASpeciesOnlySeenHasTheBackgroundOverItsModel) {
         }
         EXPECT_EQ(quarter, backgrounds) << "state " << state;
     }
+}
+
+TEST_F(Zoom, TheNameAndHintAreOneTextBatch) {
+    UseText();
+    constexpr std::uint64_t kSetupMark = 0x5E7u, kCloseMark = 0xC105Eu;
+    const DisplayCommand setup[2] = {gTextSetupList[0], gTextSetupList[1]};
+    const DisplayCommand close[2] = {gTextCloseList[0], gTextCloseList[1]};
+    gTextSetupList[0] = {0, kSetupMark};
+    gTextSetupList[1] = {0xDF000000u, 0};
+    gTextCloseList[0] = {0, kCloseMark};
+    gTextCloseList[1] = {0xDF000000u, 0};
+    mZoom.hint = "AB";
+    Mark();
+    Zoom_Draw();
+    std::vector<std::uint64_t> marks;
+    for (const DisplayCommand& c : Drawn()) {
+        if (c.w0 == 0 && (c.w1 == kSetupMark || c.w1 == kCloseMark)) {
+            marks.push_back(c.w1);
+        }
+    }
+    std::copy(setup, setup + 2, gTextSetupList);
+    std::copy(close, close + 2, gTextCloseList);
+    EXPECT_EQ(marks, (std::vector<std::uint64_t>{kSetupMark, kCloseMark}));
 }
 
 TEST_F(Zoom, ALabelFrameIsSixPiecesOfItsTexture) {
