@@ -9,6 +9,8 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/GfxRecords.h"
 #include "game/graphics/MenuElements.h"
+#include "game/graphics/TexturedRects.h"
+#include "game/fragments/lab_front/LabFrontDialogs.h"
 #include "game/graphics/Text.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +347,32 @@ TEST_F(LabFront, TheHelpLinesInlineImageIsDrawnAtTheEndOfTheFramesText) {
         });
         EXPECT_EQ(icons, 1) << "frame " << frame << ": the image drawn once, on the help line";
     }
+}
+
+TEST_F(LabFront, TheCreatureDialogsCountsAreDrawnBetweenThe2dSetUpAndClosingLists) {
+    constexpr std::uint64_t kSetupMark = 0x5E7u, kRestoreMark = 0x2E57u;
+    const DisplayCommand setup[2] = {g2dSetupList[0], g2dSetupList[1]};
+    const DisplayCommand restore[2] = {g2dRestoreList[0], g2dRestoreList[1]};
+    g2dSetupList[0] = {0, kSetupMark};
+    g2dSetupList[1] = {0xDF000000u, 0};
+    g2dRestoreList[0] = {0, kRestoreMark};
+    g2dRestoreList[1] = {0xDF000000u, 0};
+    LabFrontCreatureDialog dialog{};
+    dialog.labels[0] = dialog.labels[1] = dialog.labels[2] = "";
+    dialog.place = 1;
+    gLabFrontCreatureDialog = &dialog;
+    Mark();
+    LabFront_CreatureDialogDraw();
+    gLabFrontCreatureDialog = nullptr;
+    std::vector<std::uint64_t> marks;
+    for (const DisplayCommand& c : Drawn()) {
+        if (c.w0 == 0 && (c.w1 == kSetupMark || c.w1 == kRestoreMark)) {
+            marks.push_back(c.w1);
+        }
+    }
+    std::copy(setup, setup + 2, g2dSetupList);
+    std::copy(restore, restore + 2, g2dRestoreList);
+    EXPECT_EQ(marks, (std::vector<std::uint64_t>{kSetupMark, kRestoreMark}));
 }
 
 std::vector<const GfxVertex*> QuadsOf(const std::vector<DisplayCommand>& commands) {
