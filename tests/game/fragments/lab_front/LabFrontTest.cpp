@@ -351,12 +351,8 @@ TEST_F(LabFront, TheHelpLinesInlineImageIsDrawnAtTheEndOfTheFramesText) {
 
 TEST_F(LabFront, TheCreatureDialogsCountsAreDrawnBetweenThe2dSetUpAndClosingLists) {
     constexpr std::uint64_t kSetupMark = 0x5E7u, kRestoreMark = 0x2E57u;
-    const DisplayCommand setup[2] = {g2dSetupList[0], g2dSetupList[1]};
-    const DisplayCommand restore[2] = {g2dRestoreList[0], g2dRestoreList[1]};
-    g2dSetupList[0] = {0, kSetupMark};
-    g2dSetupList[1] = {0xDF000000u, 0};
-    g2dRestoreList[0] = {0, kRestoreMark};
-    g2dRestoreList[1] = {0xDF000000u, 0};
+    const ListMark setup(g2dSetupList, kSetupMark);
+    const ListMark restore(g2dRestoreList, kRestoreMark);
     LabFrontCreatureDialog dialog{};
     dialog.labels[0] = dialog.labels[1] = dialog.labels[2] = "";
     dialog.place = 1;
@@ -364,15 +360,7 @@ TEST_F(LabFront, TheCreatureDialogsCountsAreDrawnBetweenThe2dSetUpAndClosingList
     Mark();
     LabFront_CreatureDialogDraw();
     gLabFrontCreatureDialog = nullptr;
-    std::vector<std::uint64_t> marks;
-    for (const DisplayCommand& c : Drawn()) {
-        if (c.w0 == 0 && (c.w1 == kSetupMark || c.w1 == kRestoreMark)) {
-            marks.push_back(c.w1);
-        }
-    }
-    std::copy(setup, setup + 2, g2dSetupList);
-    std::copy(restore, restore + 2, g2dRestoreList);
-    EXPECT_EQ(marks, (std::vector<std::uint64_t>{kSetupMark, kRestoreMark}));
+    EXPECT_EQ(MarksIn(Drawn(), {kSetupMark, kRestoreMark}), (std::vector<std::uint64_t>{kSetupMark, kRestoreMark}));
 }
 
 std::vector<const GfxVertex*> QuadsOf(const std::vector<DisplayCommand>& commands) {

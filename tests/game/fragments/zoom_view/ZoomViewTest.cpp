@@ -152,24 +152,12 @@ TEST_F(Zoom, ASpeciesOnlySeenHasTheBackgroundOverItsModel) {
 TEST_F(Zoom, TheNameAndHintAreOneTextBatch) {
     UseText();
     constexpr std::uint64_t kSetupMark = 0x5E7u, kCloseMark = 0xC105Eu;
-    const DisplayCommand setup[2] = {gTextSetupList[0], gTextSetupList[1]};
-    const DisplayCommand close[2] = {gTextCloseList[0], gTextCloseList[1]};
-    gTextSetupList[0] = {0, kSetupMark};
-    gTextSetupList[1] = {0xDF000000u, 0};
-    gTextCloseList[0] = {0, kCloseMark};
-    gTextCloseList[1] = {0xDF000000u, 0};
+    const ListMark setup(gTextSetupList, kSetupMark);
+    const ListMark close(gTextCloseList, kCloseMark);
     mZoom.hint = "AB";
     Mark();
     Zoom_Draw();
-    std::vector<std::uint64_t> marks;
-    for (const DisplayCommand& c : Drawn()) {
-        if (c.w0 == 0 && (c.w1 == kSetupMark || c.w1 == kCloseMark)) {
-            marks.push_back(c.w1);
-        }
-    }
-    std::copy(setup, setup + 2, gTextSetupList);
-    std::copy(close, close + 2, gTextCloseList);
-    EXPECT_EQ(marks, (std::vector<std::uint64_t>{kSetupMark, kCloseMark}));
+    EXPECT_EQ(MarksIn(Drawn(), {kSetupMark, kCloseMark}), (std::vector<std::uint64_t>{kSetupMark, kCloseMark}));
 }
 
 TEST_F(Zoom, ALabelFrameIsSixPiecesOfItsTexture) {
