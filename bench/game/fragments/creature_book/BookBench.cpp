@@ -1,15 +1,17 @@
-// The creature book's record read from a second-generation cartridge with its party and 14 boxes,
+// The creature book's record read from a second-generation cartridge with a full party and 14 full boxes,
 // and the list order rebuilt over a book where every species is known.
 
 #include "../lab_library/LabBenchFrame.h"
 
 #include "game/cartlink/CartlinkData.h"
+#include "game/cartlink/CartlinkKinds.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pools.h"
 #include "game/fragments/book_library/BookLibrary.h"
 #include "game/fragments/creature_book/CreatureBook.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/save/CreatureTables.h"
+#include "game/save/RecordStreams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,15 +39,41 @@ struct Cartridge {
     ~Cartridge() { Cartlink_ResetSlot(0); }
 };
 
+// A full party and every box full; every other creature is a lettered form.
+std::int32_t FillCartridge() {
+    std::int32_t written = 0;
+    const auto fill = [&written](std::int32_t kind, std::int32_t group, std::int32_t n) {
+        RecordStream* stream = RecordStream_Open(kind, 0, group, RECORD_STREAM_REWRITE);
+        for (std::int32_t i = 0; stream != nullptr && i < n; ++i) {
+            MonRecord mon{};
+            mon.species = static_cast<std::uint8_t>(i % 2 == 0 ? BOOK_FORM_SPECIES : 1 + i);
+            mon.dvWord = static_cast<std::uint16_t>(0x1234 * (group + 1) + 0x0F1F * i);
+            written += RecordStream_Write(&mon, 1, stream);
+        }
+        RecordStream_Close(stream);
+    };
+    fill(0x20, 0, Cartlink_GetKindEntryCount(0x20));
+    for (std::int32_t box = 0; box < Cartlink_GetKindGroupCount(0, 0x21); ++box) {
+        fill(0x21, box, Cartlink_GetKindEntryCount(0x21));
+    }
+    return written;
+}
+
 void BM_BookLoadCartridgeData(benchmark::State& state) {
     BenchFrame frame;
     Cartridge cartridge;
+    // The record streams take their records from the system pool.
+    gSystemPool = Pool_Create(0x4000, 0);
+    const std::int32_t creatures = FillCartridge();
     BookRecord record{};
     gBookRecord = &record;
     for (auto _ : state) {
         Book_LoadCartridgeData();
         benchmark::DoNotOptimize(record.formsHeld);
     }
+    state.counters["creatures"] = creatures;
+    state.counters["formsHeld"] = record.formsHeld;
+    gSystemPool = nullptr;
     BookLib_ResetForTests();
 }
 BENCHMARK(BM_BookLoadCartridgeData);

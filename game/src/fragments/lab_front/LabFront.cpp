@@ -45,6 +45,9 @@ constexpr std::int32_t kCueOpen = 4;
 constexpr std::int32_t kCueRefuse = 5;
 constexpr std::int32_t kCueGift = 85;
 
+constexpr std::int32_t kInlineImages = 2;
+InlineImageSlot sInlineImages[kInlineImages];
+
 constexpr std::int32_t kImageGroups[] = {27, 239, 121, 56, 164, 334, 245, 160, 161, 162, 163, 16, 17};
 
 // Frames at the video's rate for a count given at 60 frames per second.
@@ -271,6 +274,9 @@ void LabFront_Init(int32_t fromScreen) {
         Image_LoadGroup(323);
         first = Image_Get(323, 0);
     }
+    // The help lines' two inline images: the text state reads them from these slots.
+    Text_ClearInlineImages(sInlineImages, kInlineImages);
+    Text_SetInlineImages(sInlineImages, kInlineImages);
     Text_SetInlineImage(0, first, nullptr, 0);
     Text_SetInlineImage(1, Image_Get(55, 0), nullptr, 0);
     Message_LoadGroup(30);

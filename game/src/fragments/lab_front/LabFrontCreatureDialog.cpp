@@ -19,6 +19,7 @@
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/graphics/TexturedRects.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/HandheldText.h"
 #include "game/save/Monsters.h"
@@ -374,6 +375,7 @@ void LabFront_CreatureDialogDraw(void) {
     const bool gen1 = LabLib_IsGen1Cartridge() != 0;
     const bool boxPlace = d->place == 1 || d->place == 2;
     const LabMenuList& list = d->place == 1 ? d->boxes.listA : d->boxes.listB;
+    Gfx_CallList(g2dSetupList);
     LabLib_SetEnvColor(255, 255, 255);
     BitmapFont_Select(239, 0);
     if (d->write.confirming == 0 && !gen1) {
@@ -390,6 +392,7 @@ void LabFront_CreatureDialogDraw(void) {
             }
         }
     }
+    Gfx_CallList(g2dRestoreList);
     Text_Begin();
     if (boxPlace) {
         Text_SetFont(4, 1);

@@ -160,12 +160,15 @@ void Zoom_Draw(void) {
     Put(Game::kRenderMode, 0x0F0A4000u);
     Image_Draw(268, 22, Image_Get(270, 1), 0, 0);
 
+    // A batch of its own: the text's set-up and closing lists around the name and the hint.
+    Text_Begin();
     Text_SetFont(1, 0);
     const std::int32_t species = z.species >= BOOK_FORM_IDS_FROM ? BOOK_FORM_SPECIES : z.species;
     if (const char* name = Species_GetName(species)) {
         Text_PrintAligned(65, 29, 1, "%s", name);
     }
     Text_Print(z.hintTextX, 201, "%s", z.hint != nullptr ? z.hint : "");
+    Text_End();
 
     Outlines(z);
     Screen_EndFrame();

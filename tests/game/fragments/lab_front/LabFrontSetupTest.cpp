@@ -9,6 +9,7 @@
 #include "game/fragments/lab_front/LabFront.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/MenuElements.h"
+#include "game/graphics/Text.h"
 #include "game/save/SaveProgress.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,16 @@ TEST_F(LabFrontSetup, TheCursorAndNoticeFollowTheScreenBeforeAndTheGifts) {
         Pool_FreeSystem(gLabFront);
         gLabFront = nullptr;
     }
+}
+
+TEST_F(LabFrontSetup, TheTextStateGetsTheHelpLinesTwoInlineImageSlots) {
+    ASSERT_NE(Text_Init(12, 0), nullptr);
+    LabFront_Init(1);
+    const TextState* text = Text_GetState();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->inlineSlotCount, 2);
+    EXPECT_NE(text->inlineSlots, nullptr);
+    Text_Free();
 }
 
 TEST_F(LabFrontSetup, AFirstGenerationCartridgeHasNoGiftItemButMayUseTheStorage) {

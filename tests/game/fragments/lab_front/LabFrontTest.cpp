@@ -9,6 +9,8 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/GfxRecords.h"
 #include "game/graphics/MenuElements.h"
+#include "game/graphics/TexturedRects.h"
+#include "game/fragments/lab_front/LabFrontDialogs.h"
 #include "game/graphics/Text.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +347,20 @@ TEST_F(LabFront, TheHelpLinesInlineImageIsDrawnAtTheEndOfTheFramesText) {
         });
         EXPECT_EQ(icons, 1) << "frame " << frame << ": the image drawn once, on the help line";
     }
+}
+
+TEST_F(LabFront, TheCreatureDialogsCountsAreDrawnBetweenThe2dSetUpAndClosingLists) {
+    constexpr std::uint64_t kSetupMark = 0x5E7u, kRestoreMark = 0x2E57u;
+    const ListMark setup(g2dSetupList, kSetupMark);
+    const ListMark restore(g2dRestoreList, kRestoreMark);
+    LabFrontCreatureDialog dialog{};
+    dialog.labels[0] = dialog.labels[1] = dialog.labels[2] = "";
+    dialog.place = 1;
+    gLabFrontCreatureDialog = &dialog;
+    Mark();
+    LabFront_CreatureDialogDraw();
+    gLabFrontCreatureDialog = nullptr;
+    EXPECT_EQ(MarksIn(Drawn(), {kSetupMark, kRestoreMark}), (std::vector<std::uint64_t>{kSetupMark, kRestoreMark}));
 }
 
 std::vector<const GfxVertex*> QuadsOf(const std::vector<DisplayCommand>& commands) {

@@ -14,6 +14,7 @@
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <ostream>
@@ -211,6 +212,27 @@ std::vector<std::uint32_t> EnvColors(const std::vector<DisplayCommand>& commands
         colours.push_back(static_cast<std::uint32_t>(c.w1));
     }
     return colours;
+}
+
+ListMark::ListMark(DisplayCommand* list, std::uint64_t id) : mList(list), mSaved{list[0], list[1]} {
+    list[0] = {0, id};
+    list[1] = {0xDF000000u, 0};
+}
+
+ListMark::~ListMark() {
+    mList[0] = mSaved[0];
+    mList[1] = mSaved[1];
+}
+
+std::vector<std::uint64_t> MarksIn(const std::vector<DisplayCommand>& commands,
+                                   const std::vector<std::uint64_t>& ids) {
+    std::vector<std::uint64_t> out;
+    for (const DisplayCommand& c : commands) {
+        if (c.w0 == 0 && std::find(ids.begin(), ids.end(), c.w1) != ids.end()) {
+            out.push_back(c.w1);
+        }
+    }
+    return out;
 }
 
 OwnImage::OwnImage(std::uint16_t width, std::uint16_t height) : bytes(8 + std::size_t{width} * height * 2) {

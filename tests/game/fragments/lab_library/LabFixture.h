@@ -84,6 +84,23 @@ std::vector<DisplayCommand> OfOp(const std::vector<DisplayCommand>& commands, st
 // The environment colours among the commands, as R, G, B, A words.
 std::vector<std::uint32_t> EnvColors(const std::vector<DisplayCommand>& commands);
 
+// While it lives, a resident display list holds only a mark of the test's own (words 0 and id), so
+// that Drawn() shows where the list was called; the list's own commands come back at the end.
+class ListMark {
+  public:
+    ListMark(DisplayCommand* list, std::uint64_t id);
+    ~ListMark();
+    ListMark(const ListMark&) = delete;
+    ListMark& operator=(const ListMark&) = delete;
+
+  private:
+    DisplayCommand* mList;
+    DisplayCommand mSaved[2];
+};
+// The ids of these marks among the commands, in order.
+std::vector<std::uint64_t> MarksIn(const std::vector<DisplayCommand>& commands,
+                                   const std::vector<std::uint64_t>& ids);
+
 // A 16-bit image record of the test's own with room for its pixels behind it.
 struct OwnImage {
     std::vector<std::uint8_t> bytes;

@@ -7,9 +7,11 @@
 #include "game/core/Video.h"
 #include "game/fragments/book_library/BookLibrary.h"
 #include "game/fragments/zoom_view/ZoomView.h"
+#include "game/graphics/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -145,6 +147,17 @@ TEST_F(Zoom, ASpeciesOnlySeenHasTheBackgroundOverItsModel) {
         }
         EXPECT_EQ(quarter, backgrounds) << "state " << state;
     }
+}
+
+TEST_F(Zoom, TheNameAndHintAreOneTextBatch) {
+    UseText();
+    constexpr std::uint64_t kSetupMark = 0x5E7u, kCloseMark = 0xC105Eu;
+    const ListMark setup(gTextSetupList, kSetupMark);
+    const ListMark close(gTextCloseList, kCloseMark);
+    mZoom.hint = "AB";
+    Mark();
+    Zoom_Draw();
+    EXPECT_EQ(MarksIn(Drawn(), {kSetupMark, kCloseMark}), (std::vector<std::uint64_t>{kSetupMark, kCloseMark}));
 }
 
 TEST_F(Zoom, ALabelFrameIsSixPiecesOfItsTexture) {
