@@ -130,19 +130,6 @@ extern "C" void Cheats_OnEventShown(int32_t /*slot*/) {}
 
 extern "C" void Cheats_OnBattleFrame(void) {}
 
-// The card models are not built: there are no models to draw, free or show.
-extern "C" void Enh_DrawCardModels(void) {}
-
-extern "C" void CardModel_FreeAll(void) {}
-
-extern "C" int32_t CardModel_IsReady(int32_t /*side*/, int32_t /*card*/) {
-    return 0;
-}
-
-extern "C" void CardModel_Request(int32_t /*side*/, int32_t /*card*/, const MonRecord* /*record*/) {}
-
-extern "C" void CardModel_DrawAll(const TrackedSide* /*sides*/, const BattleActor* /*actors*/) {}
-
 // The tracker does not follow a transformation yet.
 extern "C" void Enh_OnTransform(int32_t /*side*/, int32_t /*move*/) {}
 

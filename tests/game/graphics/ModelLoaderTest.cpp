@@ -43,31 +43,6 @@ constexpr std::uint32_t kCreaturePatterns = 18;
 constexpr std::int32_t kSpeciesCount = 8;
 constexpr std::uint32_t kSlot = 3;
 
-// A data fragment for slot 3 whose code hands out the console model header at 0x100: model id =
-// species, one animation (curve 1). The body past the header fills `size` bytes.
-Bytes ModelBlobFile(std::uint16_t species, std::uint32_t size = 0x300) {
-    OverlayBlockSpec spec;
-    spec.jumpSlot = kSlot;
-    spec.imageSize = size;
-    spec.sizeInMemory = size + 0x40;
-    spec.relocationOffset = size;
-    spec.dataFragment = true;
-    Bytes blob = OverlayBlock(spec);
-    blob.resize(size + 4);
-    PutBe32(blob, size, 0);
-    PutBe32(blob, 0x20, Insn::Lui(2, 0x8130));
-    PutBe32(blob, 0x24, Insn::Addiu(2, 2, 0x100));
-    PutBe32(blob, 0x28, Insn::Jr(31));
-    PutBe32(blob, 0x2C, Insn::Nop());
-    PutBe16(blob, 0x100, species);
-    blob[0x103] = 0;
-    blob[0x104] = 1;
-    blob[0x105] = 0;
-    PutBe32(blob, 0x10C, 0x81300180u);
-    PutBe32(blob, 0x180, 1);
-    return blob;
-}
-
 // A curve block: word 0 the record's offset (0x10), its four tables at 0x40..0x70 inside it.
 Bytes CurveBlock(std::uint32_t size = 0x80) {
     Bytes block = Pattern(size);

@@ -5,6 +5,7 @@
 // offsets to each image's pixels, each behind its 8-byte record, a colour-indexed image followed by
 // 8 bytes and its palette). Nothing here comes from a real cartridge.
 
+#include "support/ConsoleCode.h"
 #include "support/GameRomBuilder.h"
 
 #include <cstdint>
@@ -82,6 +83,34 @@ inline Bytes SparseArchive(std::size_t n, const std::vector<std::pair<std::size_
         all.at(index) = file;
     }
     return ArchiveFile(all, defaultSlot);
+}
+
+// The fragment slot the model archive names for its blobs.
+inline constexpr std::uint32_t kModelBlobSlot = 3;
+
+// A data fragment for slot 3 whose code hands out the console model header at 0x100: model id =
+// species, one animation (curve 1). The body past the header fills `size` bytes.
+inline Bytes ModelBlobFile(std::uint16_t species, std::uint32_t size = 0x300) {
+    OverlayBlockSpec spec;
+    spec.jumpSlot = kModelBlobSlot;
+    spec.imageSize = size;
+    spec.sizeInMemory = size + 0x40;
+    spec.relocationOffset = size;
+    spec.dataFragment = true;
+    Bytes blob = OverlayBlock(spec);
+    blob.resize(size + 4);
+    PutBe32(blob, size, 0);
+    PutBe32(blob, 0x20, Insn::Lui(2, 0x8130));
+    PutBe32(blob, 0x24, Insn::Addiu(2, 2, 0x100));
+    PutBe32(blob, 0x28, Insn::Jr(31));
+    PutBe32(blob, 0x2C, Insn::Nop());
+    PutBe16(blob, 0x100, species);
+    blob[0x103] = 0;
+    blob[0x104] = 1;
+    blob[0x105] = 0;
+    PutBe32(blob, 0x10C, 0x81300180u);
+    PutBe32(blob, 0x180, 1);
+    return blob;
 }
 
 } // namespace KorvaneTest

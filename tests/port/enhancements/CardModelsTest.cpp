@@ -1,0 +1,281 @@
+// The summary bars' card models on the game's model loader, its thread answering: loads that stay
+// pending across frames, cells drawn only into an existing frame buffer, the game's random state and
+// effect clocks left as they were, the look of a card fainted before the battle, replacing and
+// freeing, and the display-list room a model needs.
+
+#include "port/enhancements/CardModels.h"
+
+#include "game/core/DisplayBuffers.h"
+#include "game/core/EffectPhases.h"
+#include "game/core/RomAssetTable.h"
+#include "game/core/Segments.h"
+#include "game/graphics/ModelLoader.h"
+#include "game/graphics/ModelViews.h"
+#include "game/graphics/Objects.h"
+#include "game/graphics/SceneGraph.h"
+#include "port/enhancements/Exchange.h"
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/GameLibrary.h"
+#include "port/runtime/GameRecords.h"
+#include "port/runtime/GameTables.h"
+#include "port/runtime/MessageQueues.h"
+#include "port/runtime/Timers.h"
+
+#include "../../game/LoaderFixture.h"
+#include "support/GameGraphicsData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint32_t kModelAsset = 6;
+constexpr std::uint32_t kCurveAsset = 7;
+constexpr std::uint32_t kLayoutSegment = 6;
+constexpr std::uint32_t kCaptureAddress = 0x80100000u;
+constexpr std::int32_t kTarget = 7;
+constexpr std::uint64_t kPipeSync = 0xE7000000u;
+constexpr std::uint64_t kSetFb = 0x21000000u;
+constexpr std::uint64_t kResetFb = 0x22000000u;
+
+std::vector<SceneObject*> sObjects;
+std::vector<SceneCamera*> sCameras;
+
+// The scene layout's callback: remembers the nodes, then lets the model view capture its object.
+int32_t CaptureNode(int32_t event, SceneNode* node) {
+    if (event == 0 && node->type == SCENE_CAMERA) {
+        sCameras.push_back(reinterpret_cast<SceneCamera*>(node));
+    } else if (event == 0 && node->type == SCENE_OBJECT) {
+        sObjects.push_back(reinterpret_cast<SceneObject*>(node));
+    }
+    return ModelView_CaptureObject(event, node);
+}
+
+std::uint32_t Op(std::uint32_t opcode, std::uint32_t low = 0) {
+    return opcode << 24 | (low & 0xFFFFFFu);
+}
+
+std::uint32_t HiLo(int hi, int lo) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(hi)) << 16 | static_cast<std::uint16_t>(lo);
+}
+
+std::uint64_t Corner(int x, int y) {
+    return static_cast<std::uint64_t>(x * 4 & 0xFFF) << 12 | static_cast<std::uint64_t>(y * 4 & 0xFFF);
+}
+
+class CardModels : public LoaderTest {
+  protected:
+    CardModels() {
+        std::vector<Bytes> models;
+        for (std::uint16_t s = 0; s < 4; ++s) {
+            models.push_back(ModelBlobFile(s));
+        }
+        PutAsset(kModelAsset, ArchiveFile(models, kModelBlobSlot));
+        PutAsset(kCurveAsset, SparseArchive(4, {}, ArchiveFile({}, 0)));
+        PutAsset(5, ArchiveFile({Pattern(48)}, 0));
+        PutAsset(14, ArchiveFile({Pattern(16)}, 0));
+        mRom.Put(ROM_ASSET_TABLE_ROM_START, mTable);
+
+        // The model viewer's scene layout, in host order: a group holding a camera that holds the
+        // object, both passed to the capture callback.
+        const std::vector<std::uint32_t> words = {
+            0x09000000u, 0x05000000u,
+            Op(0x0B, 45), HiLo(0, 0), HiLo(320, 240), HiLo(0, 0), HiLo(0, 0), HiLo(0, 1000),
+            Op(0x08), kCaptureAddress, 0,
+            0x05000000u,
+            Op(0x1F, 0), 0, 0, 0, HiLo(100, 100), HiLo(100, 0),
+            Op(0x08), kCaptureAddress, 0,
+            0x06000000u, 0x06000000u, 0x02000000u, 0};
+        mLayout.resize(words.size() * 4);
+        std::memcpy(mLayout.data(), words.data(), mLayout.size());
+        Segment_Set(kLayoutSegment, mLayout.data(), mLayout.size());
+        gModelViewGeoList = kLayoutSegment << 24;
+
+        mCodes[0] = {0, kCaptureAddress, reinterpret_cast<GameFunction>(&CaptureNode)};
+        mTables.codeAddresses = mCodes;
+        mTables.codeAddressCount = 1;
+        mTables.displayCommandType = -1;
+
+        for (int i = 0; i < 3; ++i) {
+            mRecords[i].species = 2;
+        }
+        mSides[0].cardCount = 2;
+        mSides[0].cards[0].flags = TRACKED_KNOWN | TRACKED_CHOSEN;
+        mSides[0].cards[1].flags = TRACKED_KNOWN | TRACKED_CHOSEN | TRACKED_FAINTED;
+        mSides[0].cards[1].faintFrames = -1;
+        sObjects.clear();
+        sCameras.clear();
+    }
+    ~CardModels() override {
+        Port::Enhancements::SetSummaryBarsTarget(0, 0);
+        gModelViewGeoList = 0;
+        Segment_Clear(kLayoutSegment);
+        Model_ResetForTests();
+        ModelView_ResetForTests();
+        ModelHeaderCache_ResetForTests();
+        Port::ResetVblobsForTests();
+        gDlBuffers = DlBufferPair{};
+        gDlCursor = nullptr;
+    }
+
+    void PutAsset(std::uint32_t asset, const Bytes& file) {
+        PutBe32(mTable, 4 * asset, mRom.Add(file));
+    }
+
+    // The body runs with the model system, the loader thread and a frame's display list; every model
+    // is freed before the thread stops.
+    void Run(const std::function<void()>& body) {
+        RunOnGameThread([&] {
+            Port_InstallGameTables(&mTables);
+            RomAssetTable_Load();
+            Model_InitSystem();
+            Model_InitSystem2();
+            Gfx_CreateDynamicBuffers(0x10000, 1);
+            ModelLoader_StartThread();
+            body();
+            CardModel_FreeAll();
+            ModelLoader_StopThreadForTests();
+        });
+    }
+
+    // Blocks the game's main thread for about a retrace, so that the loader thread answers.
+    static void NextFrame() {
+        MessageQueue queue{};
+        std::uint64_t cell = 0;
+        port_osCreateMesgQueue(&queue, &cell, 1);
+        port_osSetTimer(nullptr, PORT_TICKS_PER_RETRACE, 0, &queue, 1);
+        Port_RecvMesg64(&queue, nullptr, 1);
+    }
+
+    // The commands one draw of every model wrote.
+    std::vector<DisplayCommand> Draw() {
+        const DisplayCommand* mark = gDlCursor;
+        CardModel_DrawAll(mSides, nullptr);
+        return {mark, static_cast<const DisplayCommand*>(gDlCursor)};
+    }
+
+    Bytes mTable = Bytes(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START);
+    std::vector<std::uint8_t> mLayout;
+    CodeAddressEntry mCodes[1] = {};
+    GameTables mTables{};
+    MonRecord mRecords[3] = {};
+    TrackedSide mSides[2] = {};
+};
+
+std::size_t Count(const std::vector<DisplayCommand>& list, std::uint64_t w0, std::uint64_t w1) {
+    std::size_t n = 0;
+    for (const DisplayCommand& c : list) {
+        n += c.w0 == w0 && c.w1 == w1 ? 1 : 0;
+    }
+    return n;
+}
+
+// Models load while no frame buffer exists, yet nothing is drawn; once it exists each model clears
+// and draws its own cell between the frame-buffer commands, and the game's random state and effect
+// clocks are what they were. A card fainted before the battle is still and grey at once.
+TEST_F(CardModels, LoadedModelsDrawIntoTheirCellsOnceTheFrameBufferExists) {
+    Run([&] {
+        CardModel_Request(0, 0, &mRecords[0]);
+        CardModel_Request(0, 1, &mRecords[1]);
+        ASSERT_EQ(sObjects.size(), 2u);
+        ASSERT_EQ(sCameras.size(), 2u);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_TRUE(Draw().empty()) << "no frame buffer yet, frame " << frame;
+            NextFrame();
+        }
+        EXPECT_EQ(CardModel_IsReady(0, 0), 0) << "loaded, but there is nothing to draw into";
+
+        Port::Enhancements::SetSummaryBarsTarget(0, kTarget);
+        EXPECT_EQ(CardModel_IsReady(0, 0), 1);
+        EXPECT_EQ(CardModel_IsReady(0, 1), 1);
+        EXPECT_EQ(CardModel_IsReady(1, 0), 0);
+        Random_LibSetSeed(12345);
+        gEffectClock = 500;
+        Gfx_UpdateEffectPhases();
+        const EffectPhases phases = gEffectPhases;
+
+        const std::vector<DisplayCommand> list = Draw();
+        ASSERT_GE(list.size(), 4u);
+        EXPECT_EQ(list[0].w0, kPipeSync);
+        EXPECT_EQ(list[1].w0, kSetFb);
+        EXPECT_EQ(list[1].w1, static_cast<std::uint64_t>(kTarget));
+        EXPECT_EQ(list[list.size() - 2].w0, kPipeSync);
+        EXPECT_EQ(list.back().w0, kResetFb);
+        EXPECT_EQ(Count(list, 0xF7000000u, 0x31D931D9u), 2u) << "one cell clear per model";
+        for (int j = 0; j < 2; ++j) {
+            EXPECT_EQ(Count(list, 0xF6000000u | Corner(160 * j + 159, 159), Corner(160 * j, 0)), 1u) << j;
+            EXPECT_EQ(sCameras[j]->x, 160 * j);
+            EXPECT_EQ(sCameras[j]->width, 160);
+            EXPECT_EQ(sCameras[j]->height, 160);
+            EXPECT_FLOAT_EQ(sCameras[j]->persp.fov, 30.0f);
+        }
+        EXPECT_EQ(Random_LibGetSeed(), 12345u);
+        EXPECT_EQ(gEffectClock, 500);
+        EXPECT_EQ(std::memcmp(&gEffectPhases, &phases, sizeof phases), 0);
+
+        EXPECT_EQ(sObjects[0]->primColor & 0xFF, 0u) << "a chosen card without a status is not tinted";
+        EXPECT_EQ(sObjects[1]->primColor, 0x808080B2u) << "grey at 0.7";
+        EXPECT_EQ(sObjects[1]->animSpeed, 0) << "still";
+    });
+}
+
+// Without a scene the slot stays empty. The same record asks nothing again; another record
+// replaces the model, even while its load is pending; requests outside the slots or without a
+// record do nothing; freeing leaves no model.
+TEST_F(CardModels, OnlyAnotherRecordReplacesAModelAndFreeingLeavesNone) {
+    Run([&] {
+        Port::Enhancements::SetSummaryBarsTarget(0, kTarget);
+        const std::uint32_t layout = gModelViewGeoList;
+        gModelViewGeoList = 0;
+        CardModel_Request(0, 0, &mRecords[0]);
+        NextFrame();
+        Draw();
+        EXPECT_EQ(CardModel_IsReady(0, 0), 0) << "no scene, no model";
+        gModelViewGeoList = layout;
+        CardModel_Request(0, 0, &mRecords[0]);
+        CardModel_Request(0, 0, &mRecords[0]);
+        EXPECT_EQ(sObjects.size(), 1u) << "already shown";
+        CardModel_Request(0, 0, &mRecords[2]);
+        EXPECT_EQ(sObjects.size(), 2u) << "replaced while the first load was pending";
+        CardModel_Request(-1, 0, &mRecords[0]);
+        CardModel_Request(2, 0, &mRecords[0]);
+        CardModel_Request(0, 6, &mRecords[0]);
+        CardModel_Request(0, 1, nullptr);
+        EXPECT_EQ(sObjects.size(), 2u);
+        NextFrame();
+        Draw();
+        EXPECT_EQ(CardModel_IsReady(0, 0), 1);
+        EXPECT_EQ(CardModel_IsReady(0, 1), 0);
+        CardModel_Free(0, 0);
+        EXPECT_EQ(CardModel_IsReady(0, 0), 0);
+        EXPECT_TRUE(Draw().empty()) << "nothing loaded, nothing drawn";
+        CardModel_Request(0, 1, &mRecords[1]);
+        CardModel_FreeAll();
+        EXPECT_EQ(CardModel_IsReady(0, 1), 0) << "freed while its load was pending";
+    });
+}
+
+// A model is skipped for the frame when the display list has less than 64 KiB left.
+TEST_F(CardModels, AModelNeedsRoomInTheDisplayList) {
+    Run([&] {
+        Port::Enhancements::SetSummaryBarsTarget(0, kTarget);
+        CardModel_Request(0, 0, &mRecords[0]);
+        NextFrame();
+        ASSERT_EQ(Count(Draw(), 0xF7000000u, 0x31D931D9u), 1u);
+        const std::uint32_t free = Gfx_DisplayListSpaceLeft();
+        ASSERT_GT(free, static_cast<std::uint32_t>(CARD_MODEL_LIST_ROOM));
+        ASSERT_NE(Gfx_AllocDynamic(free - CARD_MODEL_LIST_ROOM + 64), nullptr);
+        const std::vector<DisplayCommand> list = Draw();
+        EXPECT_EQ(Count(list, 0xF7000000u, 0x31D931D9u), 0u);
+        ASSERT_EQ(list.size(), 4u) << "only the frame-buffer commands";
+        EXPECT_EQ(list[1].w0, kSetFb);
+        EXPECT_EQ(list[3].w0, kResetFb);
+    });
+}
+
+} // namespace
+} // namespace KorvaneTest
