@@ -19,6 +19,7 @@
 #include "game/graphics/SceneGraph.h"
 #include "game/save/CreatureTables.h"
 #include "port/enhancements/EnhancementSettings.h"
+#include "port/enhancements/Enhancements.h"
 #include "port/enhancements/Exchange.h"
 #include "port/interp/InterpRecords.h"
 #include "port/runtime/CodeAddresses.h"

@@ -9,10 +9,12 @@
 #include "game/core/EffectPhases.h"
 #include "game/core/RomAssetTable.h"
 #include "game/core/Segments.h"
+#include "game/fragments/battle/BattleState.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/ModelViews.h"
 #include "game/graphics/Objects.h"
 #include "game/graphics/SceneGraph.h"
+#include "port/enhancements/Enhancements.h"
 #include "port/enhancements/Exchange.h"
 #include "port/runtime/CodeAddresses.h"
 #include "port/runtime/GameLibrary.h"
@@ -28,6 +30,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace KorvaneTest {
@@ -275,6 +278,46 @@ TEST_F(CardModels, AModelNeedsRoomInTheDisplayList) {
         EXPECT_EQ(list[1].w0, kSetFb);
         EXPECT_EQ(list[3].w0, kResetFb);
     });
+}
+
+// In a battle frame the hook shows the card a transformed card copied, and the card's own record
+// again once it is no longer transformed; with the bars off it asks for no model.
+TEST_F(CardModels, TheBattleHookShowsTheCopiedCardWhileTransformed) {
+    auto setup = std::make_unique<BattleSetup>();
+    std::memset(setup.get(), 0, sizeof *setup);
+    setup->sides[0].roster[0].species = 2;
+    gBattle.sides[0] = &setup->sides[0];
+    mRecords[2].species = 3;
+    Port::Enhancements::ResetBattleTrackerForTests();
+    BattleTracker& t = gBattleTracker;
+    t.active = 1;
+    t.sides[0].cardCount = 1;
+    t.sides[0].cards[0].flags = TRACKED_KNOWN | TRACKED_CHOSEN | TRACKED_TRANSFORMED;
+    t.transformTargets[0][0] = &mRecords[2];
+    Run([&] {
+        Port::Enhancements::SetSummaryBarsTarget(0, kTarget);
+        {
+            const ScopedEnv off{"PORT_SUMMARY_BARS", "0"};
+            Enh_DrawCardModels();
+            EXPECT_TRUE(sObjects.empty());
+        }
+        const ScopedEnv on{"PORT_SUMMARY_BARS", "1"};
+        Enh_DrawCardModels();
+        NextFrame();
+        Enh_DrawCardModels();
+        ASSERT_EQ(sObjects.size(), 1u);
+        EXPECT_EQ(sObjects[0]->species, 3) << "the copied card";
+        EXPECT_EQ(CardModel_IsReady(0, 0), 1);
+
+        t.sides[0].cards[0].flags &= static_cast<std::uint8_t>(~TRACKED_TRANSFORMED);
+        Enh_DrawCardModels();
+        NextFrame();
+        Enh_DrawCardModels();
+        ASSERT_EQ(sObjects.size(), 2u);
+        EXPECT_EQ(sObjects[1]->species, 2) << "its own record again";
+    });
+    Port::Enhancements::ResetBattleTrackerForTests();
+    gBattle = BattleContext{};
 }
 
 } // namespace
