@@ -43,16 +43,6 @@ constexpr std::uint32_t kCreaturePatterns = 18;
 constexpr std::int32_t kSpeciesCount = 8;
 constexpr std::uint32_t kSlot = 3;
 
-// A curve block: word 0 the record's offset (0x10), its four tables at 0x40..0x70 inside it.
-Bytes CurveBlock(std::uint32_t size = 0x80) {
-    Bytes block = Pattern(size);
-    PutBe32(block, 0, 0x10);
-    for (std::uint32_t t = 0; t < 4; ++t) {
-        PutBe32(block, 0x10 + 12 + 4 * t, 0x40 + 0x10 * t);
-    }
-    return block;
-}
-
 std::uint32_t Be32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }

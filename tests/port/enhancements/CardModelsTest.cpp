@@ -41,6 +41,7 @@ constexpr std::uint32_t kCurveAsset = 7;
 constexpr std::uint32_t kLayoutSegment = 6;
 constexpr std::uint32_t kCaptureAddress = 0x80100000u;
 constexpr std::int32_t kTarget = 7;
+constexpr std::uint16_t kCurveFrames = 5;
 constexpr std::uint64_t kPipeSync = 0xE7000000u;
 constexpr std::uint64_t kSetFb = 0x21000000u;
 constexpr std::uint64_t kResetFb = 0x22000000u;
@@ -75,10 +76,13 @@ class CardModels : public LoaderTest {
     CardModels() {
         std::vector<Bytes> models;
         for (std::uint16_t s = 0; s < 4; ++s) {
-            models.push_back(ModelBlobFile(s));
+            models.push_back(s == 2 ? ModelBlobFile(s, 0x300, 3, true) : ModelBlobFile(s));
         }
         PutAsset(kModelAsset, ArchiveFile(models, kModelBlobSlot));
-        PutAsset(kCurveAsset, SparseArchive(4, {}, ArchiveFile({}, 0)));
+        // Curves of five frames (the record's frame count at its byte 10).
+        Bytes curve = CurveBlock();
+        PutBe16(curve, 0x10 + 10, kCurveFrames);
+        PutAsset(kCurveAsset, SparseArchive(4, {{2, ArchiveFile({curve, curve}, 0)}}, ArchiveFile({}, 0)));
         PutAsset(5, ArchiveFile({Pattern(48)}, 0));
         PutAsset(14, ArchiveFile({Pattern(16)}, 0));
         mRom.Put(ROM_ASSET_TABLE_ROM_START, mTable);
@@ -155,9 +159,9 @@ class CardModels : public LoaderTest {
     }
 
     // The commands one draw of every model wrote.
-    std::vector<DisplayCommand> Draw() {
+    std::vector<DisplayCommand> Draw(const CardModelActor* actors = nullptr) {
         const DisplayCommand* mark = gDlCursor;
-        CardModel_DrawAll(mSides, nullptr);
+        CardModel_DrawAll(mSides, actors);
         return {mark, static_cast<const DisplayCommand*>(gDlCursor)};
     }
 
@@ -277,6 +281,89 @@ TEST_F(CardModels, AModelNeedsRoomInTheDisplayList) {
         ASSERT_EQ(list.size(), 4u) << "only the frame-buffer commands";
         EXPECT_EQ(list[1].w0, kSetFb);
         EXPECT_EQ(list[3].w0, kResetFb);
+    });
+}
+
+// The pose follows the card's look, and borrows the battle actor's sleep, freeze and faint
+// animations when the actor shows the card; a faint waits until the actor plays it.
+TEST_F(CardModels, ThePoseFollowsTheLookAndTheActorsAnimations) {
+    constexpr std::int16_t kOwn = 2;
+    const CardModelActor actor{0, 2, 0, kOwn, -1, 0, kOwn, -1, 6, kOwn, -1};
+    const CardModelActor none{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    struct Case {
+        const char* name;
+        std::uint8_t flags;
+        std::uint8_t status;
+        std::int16_t actorAnimation; // -1: no actor shows the card
+        std::int16_t animation;
+        std::int32_t speed;
+    };
+    constexpr std::uint8_t kChosen = TRACKED_KNOWN | TRACKED_CHOSEN;
+    const Case cases[] = {
+        {"idle", kChosen, 0, -1, 1, 0x10000},
+        {"poisoned runs at half speed", kChosen, 2, -1, 1, 0x8000},
+        {"asleep with the actor's sleep", kChosen, 1, 0, kOwn, 0x10000},
+        {"asleep without an actor idles", kChosen, 1, -1, 1, 0x10000},
+        {"frozen on the actor's freeze", kChosen, 5, 0, kOwn, 0},
+        {"frozen without an actor stops", kChosen, 5, -1, 1, 0},
+        {"brought but not chosen stops", TRACKED_KNOWN, 0, -1, 1, 0},
+        {"fainting waits for the actor", kChosen | TRACKED_FAINTED, 0, 0, 1, 0x10000},
+        {"fainting with the actor", kChosen | TRACKED_FAINTED, 0, kOwn, kOwn, 0x10000},
+    };
+    Run([&] {
+        Port::Enhancements::SetSummaryBarsTarget(0, kTarget);
+        mSides[0].cardCount = 1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            mSides[0].cards[0].flags = c.flags;
+            mSides[0].cards[0].status = c.status;
+            mSides[0].cards[0].faintFrames = 0;
+            CardModelActor actors[2] = {actor, none};
+            actors[0].animation = c.actorAnimation;
+            if (c.actorAnimation < 0) {
+                actors[0] = none;
+            }
+            CardModel_Free(0, 0);
+            CardModel_Request(0, 0, &mRecords[0]);
+            NextFrame();
+            Draw(actors);
+            ASSERT_EQ(CardModel_IsReady(0, 0), 1);
+            const SceneObject* object = sObjects.back();
+            EXPECT_EQ(object->animIndex, c.animation);
+            EXPECT_EQ(object->animSpeed, c.speed);
+            if (c.status == 5 && c.actorAnimation >= 0) {
+                EXPECT_EQ(object->animTime, 6 << 16) << "held on the freeze frame";
+            }
+            if ((c.flags & TRACKED_FAINTED) != 0) {
+                EXPECT_EQ(object->primColor & 0xFF, 0u) << "not grey before the faint is done";
+            }
+        }
+    });
+}
+
+// Once the actor plays its faint the model plays it too, then stops grey at 0.7 when it has ended.
+TEST_F(CardModels, AFaintPlaysWithTheActorAndEndsStillAndGrey) {
+    const CardModelActor actors[2] = {{0, 2, 2, 2, -1, 0, -1, -1, 6, -1, -1},
+                                      {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
+    Run([&] {
+        Port::Enhancements::SetSummaryBarsTarget(0, kTarget);
+        mSides[0].cardCount = 1;
+        mSides[0].cards[0].flags = TRACKED_KNOWN | TRACKED_CHOSEN | TRACKED_FAINTED;
+        mSides[0].cards[0].faintFrames = 0;
+        CardModel_Request(0, 0, &mRecords[0]);
+        NextFrame();
+        Draw(actors);
+        SceneObject* object = sObjects.back();
+        ASSERT_EQ(object->animIndex, 2);
+        Draw(actors);
+        EXPECT_EQ(object->animSpeed, 0x10000) << "fainting";
+        EXPECT_EQ(object->primColor & 0xFF, 0u) << "not grey while fainting";
+        // Where the scene's stepping leaves the faint's last frame.
+        object->animTime = (kCurveFrames - 1) << 16;
+        Draw(actors);
+        EXPECT_EQ(object->animSpeed, 0) << "stopped at the end";
+        EXPECT_EQ(object->primColor, 0x808080B2u);
+        EXPECT_EQ(object->animIndex, 2) << "held on the faint";
     });
 }
 
