@@ -42,6 +42,8 @@ constexpr std::int32_t kModelNormalSpeed = 0x10000;
 constexpr std::int32_t kModelIdleAnimation = 1;
 constexpr std::int32_t kModelFaintDelay = 40;
 constexpr std::uint16_t kModelHeldClock = 32;
+// Closed eyes hold the sleep track's last frame, as the battle's own sleeping actor does.
+constexpr std::int32_t kModelLastEyeFrame = 0x7FFF;
 constexpr std::uint8_t kActorNoRow = 255;
 constexpr std::int32_t kActorFaintRow = 253;
 constexpr std::int32_t kActorFreezeRow = ACTOR_ROW_HIT;
@@ -229,14 +231,14 @@ void PoseModel(CardModel& m, const CardModelLook& look, bool hasActor, bool take
                 Obj_SetAnimFrame(m.view.object, 0);
             }
             if (m.species == 110) {
-                ForceModelEyes(m, a.sleepEyes, 0);
+                ForceModelEyes(m, a.sleepEyes, kModelLastEyeFrame);
             } else {
                 ClearModelEyes(m);
             }
         } else if (hasActor) {
             SetModelAnimationUnlessCurrent(m, kModelIdleAnimation);
             PlayModelAt(m, look.speed);
-            ForceModelEyes(m, a.sleepEyes, 0);
+            ForceModelEyes(m, a.sleepEyes, kModelLastEyeFrame);
         } else {
             PoseModelNormal(m, look);
         }
