@@ -7,6 +7,8 @@
 
 #include "port/enhancements/CardModels.h"
 
+#include "EnhancementLog.h"
+
 #include "game/core/DisplayBuffers.h"
 #include "game/core/EffectPhases.h"
 #include "game/core/RenderTargets.h"
@@ -27,7 +29,6 @@
 #include "port/runtime/GameRecords.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,17 +87,6 @@ CardModel* sCardModels[kModelSides][kModelCards] = {};
 
 bool IsCardSlot(std::int32_t side, std::int32_t card) {
     return side >= 0 && side < kModelSides && card >= 0 && card < kModelCards;
-}
-
-void LogCardModel(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void LogCardModel(const char* format, ...) {
-    if (Enh_LogEnabled() == 0) {
-        return;
-    }
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
 }
 
 std::uint8_t* ZeroedModelBlock(std::size_t size) {
@@ -169,7 +159,7 @@ void ForceModelEyes(CardModel& m, std::int32_t track, std::int32_t limit) {
     SceneObject* object = m.view.object;
     Obj_UnlockTexAnim(object);
     Obj_SetTexAnimation(object, track);
-    LogCardModel("[enh] card model: species %d eyes: event track %d\n", m.species, track);
+    Port::Enhancements::EnhLog("[enh] card model: species %d eyes: event track %d\n", m.species, track);
     const std::int32_t count = Anim_GetFrameCount(static_cast<const AnimRecord*>(object->texAnimRecord));
     Obj_SetTexAnimFrame(object, std::min(limit, count - 1) + 1);
     Obj_LockTexAnim(object);
@@ -190,7 +180,7 @@ void PoseModelFainted(CardModel& m, bool hasActor, bool takenNow) {
     if (m.fainting == 0) {
         if (hasActor && a.faintAnimation >= 0) {
             if (!takenNow || a.animation == a.faintAnimation) {
-                LogCardModel("[enh] card model: species %d fainting (animation %d)\n", m.species, a.faintAnimation);
+                Port::Enhancements::EnhLog("[enh] card model: species %d fainting (animation %d)\n", m.species, a.faintAnimation);
                 m.fainting = 1;
                 m.faintFrames = 0;
                 SetModelAnimation(m, a.faintAnimation);
@@ -212,7 +202,7 @@ void PoseModelFainted(CardModel& m, bool hasActor, bool takenNow) {
     if (Obj_IsAnimAtEnd(m.view.object)) {
         m.faintDone = 1;
         StopModel(m);
-        LogCardModel("[enh] card model: species %d fainted after %d frames\n", m.species, m.faintFrames);
+        Port::Enhancements::EnhLog("[enh] card model: species %d fainted after %d frames\n", m.species, m.faintFrames);
     }
 }
 
@@ -285,7 +275,7 @@ void PollModelLoad(CardModel& m, std::int32_t side, std::int32_t card) {
     m.loaded = 1;
     m.animSpeed = kModelNormalSpeed;
     m.animation = kModelIdleAnimation;
-    LogCardModel("[enh] card model: side %d card %d loaded\n", side, card);
+    Port::Enhancements::EnhLog("[enh] card model: side %d card %d loaded\n", side, card);
 }
 
 void ClearModelCell(std::int32_t x) {
@@ -424,7 +414,7 @@ void CardModel_Request(int32_t side, int32_t card, const MonRecord* record) {
     m->loadPending = static_cast<std::uint8_t>(ModelView_RequestCreature(&m->view, 1, word, 1));
     m->animSpeed = kModelNormalSpeed;
     m->randomSeed = CARD_MODEL_SEED - static_cast<std::uint32_t>(side * kModelCards + card) * CARD_MODEL_SEED_STEP;
-    LogCardModel("[enh] card model: side %d card %d species %u requested %d\n", side, card,
+    Port::Enhancements::EnhLog("[enh] card model: side %d card %d species %u requested %d\n", side, card,
         static_cast<unsigned>(record->species), m->loadPending);
 }
 
