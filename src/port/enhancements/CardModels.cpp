@@ -3,7 +3,7 @@
 // model keeps its own library random state and effect clocks, so that drawing the models leaves the
 // game's own sequence and clocks as they would be without them.
 //
-// Sections: slots · requests and freeing · the battle's actors · posing · drawing · the battle hook.
+// Sections: slots · posing · drawing · requests and freeing · the battle's actors · the battle hook.
 
 #include "port/enhancements/CardModels.h"
 
@@ -108,7 +108,7 @@ std::uint64_t CellCorner(std::int32_t x, std::int32_t y) {
 }
 
 void ClearCardActor(CardModelActor& actor) {
-    std::fill_n(&actor.card, sizeof actor / sizeof actor.card, static_cast<std::int16_t>(-1));
+    actor = CardModelActor{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 }
 
 // ---- Posing ---------------------------------------------------------------------------------------
