@@ -153,6 +153,28 @@ ModelView* ModelView_Create(ModelLoader* loader, int32_t width, int32_t height) 
     return view;
 }
 
+SceneCamera* ModelView_InitInBuffer(ModelView* view, ModelLoader* loader, void* buffer, uint32_t size, int32_t width,
+                                    int32_t height) {
+    std::memset(static_cast<void*>(view), 0, sizeof *view);
+    view->width = static_cast<std::uint16_t>(width);
+    view->height = static_cast<std::uint16_t>(height);
+    view->scale = 1.0f;
+    view->loader = loader;
+    if (buffer == nullptr || size <= sizeof(Arena) || gModelViewGeoList == 0) {
+        return nullptr;
+    }
+    Arena_Init(buffer, size);
+    sCaptured = nullptr;
+    SceneNode* tree = Geo_Build(static_cast<Arena*>(buffer), gModelViewGeoList);
+    view->object = sCaptured;
+    sCaptured = nullptr;
+    if (tree == nullptr || tree->firstChild == nullptr || tree->firstChild->type != SCENE_CAMERA) {
+        return nullptr;
+    }
+    view->cameraTree = tree;
+    return reinterpret_cast<SceneCamera*>(tree->firstChild);
+}
+
 int32_t ModelView_SetClearColor(ModelView* view, uint16_t colour) {
     if (view == nullptr) {
         return 0;

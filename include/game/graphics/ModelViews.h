@@ -117,6 +117,11 @@ ModelView* ModelView_Create(ModelLoader* loader, int32_t width, int32_t height);
 void ModelView_BuildCamera(ModelView* record, int32_t x, int32_t y, int32_t width, int32_t height);
 /* The object node's callback in the model-view list: at event 0 it remembers the node. */
 int32_t ModelView_CaptureObject(int32_t event, SceneNode* node);
+/* A view in the caller's record with no images of its own, neither turned nor spinning, its camera
+ * tree built by the model-view list in the caller's buffer (an arena over it). The tree's camera,
+ * or null when the list builds no tree or no camera. */
+SceneCamera* ModelView_InitInBuffer(ModelView* view, ModelLoader* loader, void* buffer, uint32_t size, int32_t width,
+                                    int32_t height);
 int32_t ModelView_SetClearColor(ModelView* view, uint16_t colour);
 int32_t ModelView_SetDrawCallback(ModelView* view, ModelViewDrawCallback callback);
 /* 1 or the request's result; 0 while a load is pending. */

@@ -111,13 +111,14 @@ void Enh_ResolvePendingItem(void);
 
 /* Filled by the castle's cup format: the source room and row of a room and trainer. */
 int32_t Enh_WdcCupMemoryKey(int32_t room, int32_t trainer, int32_t* sourceRoom, int32_t* sourceRow);
-/* The summary bars' snapshot and card models (empty until the bars exist). */
+/* The summary bars' snapshot and card models. */
 void Enh_PublishBattleSnapshot(void);
+struct CardModelActor;
 void CardModel_FreeAll(void);
 int32_t CardModel_IsReady(int32_t side, int32_t card);
 void CardModel_Request(int32_t side, int32_t card, const struct MonRecord* record);
-/* Actors may be null (the order-select screen). */
-void CardModel_DrawAll(const TrackedSide* sides, const struct BattleActor* actors);
+/* Actors (one record per side) may be null (the order-select screen). */
+void CardModel_DrawAll(const TrackedSide* sides, const struct CardModelActor* actors);
 
 #ifdef __cplusplus
 }

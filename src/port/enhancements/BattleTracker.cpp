@@ -641,6 +641,10 @@ void Enh_OnMoveUsed(int32_t side, int32_t move) {
     Log("transform: side %d card %d into species %u", side, index, card->shownSpecies);
 }
 
+// The actor's presenting rows tell every move; the tracker takes the transformation from the move
+// itself (see Enh_OnMoveUsed), where the battler's new species is known, so this has nothing to add.
+void Enh_OnTransform(int32_t /*side*/, int32_t /*move*/) {}
+
 void Enh_OnItemMessage(int32_t side, int32_t messageId, const char* text) {
     if ((side != 0 && side != 1) || T().active == 0 || text == nullptr ||
         std::find(std::begin(kItemMessages), std::end(kItemMessages), messageId) == std::end(kItemMessages)) {

@@ -7,6 +7,8 @@
 
 #include "port/enhancements/MemoryScreen.h"
 
+#include "EnhancementLog.h"
+
 #include "game/audio/SoundCues.h"
 #include "game/core/AssetArchive.h"
 #include "game/core/BattleMode.h"
@@ -55,17 +57,6 @@ constexpr std::int32_t kIconBase = 0x1000000;
 constexpr std::uint32_t kTrainerArchiveEntry = 11;
 
 constexpr std::uint16_t kCButtons = PAD_BUTTON_C_UP | PAD_BUTTON_C_DOWN | PAD_BUTTON_C_LEFT | PAD_BUTTON_C_RIGHT;
-
-void MemoryLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void MemoryLog(const char* format, ...) {
-    if (Enh_LogEnabled() == 0) {
-        return;
-    }
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-}
 
 // ---- Pictures ------------------------------------------------------------------------------------
 
@@ -146,7 +137,7 @@ void LoadPortrait(std::uint8_t textGroup, std::int32_t& portraitId) {
         Message_FreeGroup(group);
     }
     Heap_PopTag(kMessageTag);
-    MemoryLog("[enh] trainer text group %u: picture %d / %d\n", textGroup, a, b);
+    Port::Enhancements::EnhLog("[enh] trainer text group %u: picture %d / %d\n", textGroup, a, b);
     if (a < 0 || a > 0xFFFF || b < 0 || b > 255) {
         return;
     }
@@ -167,7 +158,7 @@ void LoadPortrait(std::uint8_t textGroup, std::int32_t& portraitId) {
     if (!MemoryScreen_ConvertPicture(picture + 8, PICTURE_BYTES - 8, width, height, true, rgba)) {
         return;
     }
-    MemoryLog("[enh] trainer picture 0x%x / %d: %dx%d\n", a, b, width, height);
+    Port::Enhancements::EnhLog("[enh] trainer picture 0x%x / %d: %dx%d\n", a, b, width, height);
     Enh_PutTrainerPicture(id, rgba.data(), width, height);
     portraitId = id;
 }
@@ -222,7 +213,7 @@ void Build() {
             }
         }
     }
-    MemoryLog("[enh] memory screen: mode 0x%x division %d round2 %d, %d trainers\n",
+    Port::Enhancements::EnhLog("[enh] memory screen: mode 0x%x division %d round2 %d, %d trainers\n",
         session != nullptr ? session->mode : 0xFFFFFFFFu, session != nullptr ? session->room : -1,
         session != nullptr ? session->flags & 1 : -1, b.count);
 }

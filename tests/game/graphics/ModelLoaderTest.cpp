@@ -21,7 +21,6 @@
 #include "game/graphics/SceneGraph.h"
 #include "../LoaderFixture.h"
 #include "support/GameGraphicsData.h"
-#include "support/GameModelData.h"
 
 #include "port/runtime/CodeAddresses.h"
 

@@ -5,6 +5,7 @@
 // offsets to each image's pixels, each behind its 8-byte record, a colour-indexed image followed by
 // 8 bytes and its palette). Nothing here comes from a real cartridge.
 
+#include "support/ConsoleCode.h"
 #include "support/GameRomBuilder.h"
 
 #include <cstdint>
@@ -82,6 +83,57 @@ inline Bytes SparseArchive(std::size_t n, const std::vector<std::pair<std::size_
         all.at(index) = file;
     }
     return ArchiveFile(all, defaultSlot);
+}
+
+// The fragment slot the model archive names for its blobs.
+inline constexpr std::uint32_t kModelBlobSlot = 3;
+
+// A data fragment for slot 3 whose code hands out the console model header at 0x100: model id =
+// species, `animations` animations (each curve 1), and with `part` one model part without tables.
+// The body past the header fills `size` bytes.
+inline Bytes ModelBlobFile(std::uint16_t species, std::uint32_t size = 0x300, std::uint8_t animations = 1,
+                           bool part = false) {
+    OverlayBlockSpec spec;
+    spec.jumpSlot = kModelBlobSlot;
+    spec.imageSize = size;
+    spec.sizeInMemory = size + 0x40;
+    spec.relocationOffset = size;
+    spec.dataFragment = true;
+    Bytes blob = OverlayBlock(spec);
+    blob.resize(size + 4);
+    PutBe32(blob, size, 0);
+    PutBe32(blob, 0x20, Insn::Lui(2, 0x8130));
+    PutBe32(blob, 0x24, Insn::Addiu(2, 2, 0x100));
+    PutBe32(blob, 0x28, Insn::Jr(31));
+    PutBe32(blob, 0x2C, Insn::Nop());
+    PutBe16(blob, 0x100, species);
+    blob[0x103] = part ? 1 : 0;
+    if (part) {
+        // The part list at 0x200 names the part's geometry list at 0x210: the part, then the end.
+        PutBe32(blob, 0x108, 0x81300200u);
+        PutBe32(blob, 0x200, 0x81300210u);
+        const std::uint32_t list[] = {0x17000000u, 0, 0, 0, 0, 0x02000000u, 0};
+        for (std::uint32_t i = 0; i < 7; ++i) {
+            PutBe32(blob, 0x210 + 4 * i, list[i]);
+        }
+    }
+    blob[0x104] = animations;
+    blob[0x105] = 0;
+    PutBe32(blob, 0x10C, 0x81300180u);
+    for (std::uint32_t i = 0; i < animations; ++i) {
+        PutBe32(blob, 0x180 + 4 * i, 1);
+    }
+    return blob;
+}
+
+// A curve block: word 0 the record's offset (0x10), its four tables at 0x40..0x70 inside it.
+inline Bytes CurveBlock(std::uint32_t size = 0x80) {
+    Bytes block = Pattern(size);
+    PutBe32(block, 0, 0x10);
+    for (std::uint32_t t = 0; t < 4; ++t) {
+        PutBe32(block, 0x10 + 12 + 4 * t, 0x40 + 0x10 * t);
+    }
+    return block;
 }
 
 } // namespace KorvaneTest

@@ -13,7 +13,6 @@
 #include "game/graphics/SceneGraph.h"
 #include "port/runtime/CodeAddresses.h"
 #include "support/GameGraphicsData.h"
-#include "support/GameModelData.h"
 
 #include <gtest/gtest.h>
 
