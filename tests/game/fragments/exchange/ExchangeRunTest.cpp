@@ -35,7 +35,8 @@
 namespace KorvaneTest {
 namespace {
 
-// The arrivals' model view: nothing to show of a synthetic creature.
+// The arrivals' model view shows nothing: the model loader's thread, started at boot, is not running
+// here, and a synthetic creature has no model to show.
 const EvoView kNoView{
     [](const MonRecord*) {}, []() -> void* { return nullptr; },
     [](std::int32_t) {},     []() { return 1; },
