@@ -1,11 +1,11 @@
 #include "ModeFixture.h"
 
+#include "game/audio/AudioCmdQueue.h"
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/ModeHandlers.h"
-#include "game/audio/AudioCmdQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -66,15 +66,17 @@ void ModeTest::ScriptRounds(std::vector<std::pair<std::int16_t, std::int16_t>> l
     mResults = std::move(results);
 }
 
-void ModeTest::OnGameThread(const std::function<void()>& body) {
-    RunGame([&] {
-        Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
-        const std::int32_t before = Heap_GetFreeBytes();
-        body();
-        EXPECT_EQ(Heap_GetFreeBytes(), before) << "every mark pushed was popped";
-        EXPECT_EQ(MatchSession_Get(), nullptr) << "the match record is cleared";
-        Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
-    });
+void ModeTest::OnGameThread(const std::function<void()>& body, int maxRetraces) {
+    RunGame(
+        [&] {
+            Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+            const std::int32_t before = Heap_GetFreeBytes();
+            body();
+            EXPECT_EQ(Heap_GetFreeBytes(), before) << "every mark pushed was popped";
+            EXPECT_EQ(MatchSession_Get(), nullptr) << "the match record is cleared";
+            Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+        },
+        kScheduler | kVideo, maxRetraces);
 }
 
 std::int32_t ModeTest::Turn(std::int32_t state, std::int32_t previous) {

@@ -25,8 +25,8 @@ class ModeTest : public EngineTest {
     // One turn of the state loop in the state (entered from previous); the state after it. The
     // heap is as it was before the turn.
     std::int32_t Turn(std::int32_t state, std::int32_t previous = 0);
-    // The same around a body of the test's own on the game thread.
-    void OnGameThread(const std::function<void()>& body);
+    // The same around a body of the test's own on the game thread, failing after that many retraces.
+    void OnGameThread(const std::function<void()>& body, int maxRetraces = 2000);
     // The installed application entries (Game_InstallApplication after a change).
     void InstallApplication();
 

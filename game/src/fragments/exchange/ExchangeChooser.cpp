@@ -575,4 +575,13 @@ void Exchange_ChooserDraw(void) {
     }
 }
 
+uint32_t gExchangeRomStart;
+uint32_t gExchangeCallbackAddresses[EXCHANGE_CODE_ADDRESSES];
+CodeAddressEntry gExchangeCodeAddresses[EXCHANGE_CODE_ADDRESSES];
+
+void Exchange_BindCodeAddresses(void) {
+    gExchangeCodeAddresses[0] = {gExchangeRomStart, gExchangeCallbackAddresses[0],
+                                 reinterpret_cast<GameFunction>(&Exchange_DrawFigureLabel)};
+}
+
 } // extern "C"

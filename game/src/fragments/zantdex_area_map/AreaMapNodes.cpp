@@ -158,13 +158,14 @@ const GameFunction kCallbacks[AREA_MAP_CALLBACKS] = {
 
 extern "C" {
 
+uint32_t gAreaMapRomStart;
 uint32_t gAreaMapCallbackAddresses[AREA_MAP_CALLBACKS];
 CodeAddressEntry gAreaMapCodeAddresses[AREA_MAP_CALLBACKS];
 const uint32_t gAreaMapCodeAddressCount = AREA_MAP_CALLBACKS;
 
 void AreaMap_BindCodeAddresses(void) {
     for (std::int32_t i = 0; i < AREA_MAP_CALLBACKS; ++i) {
-        gAreaMapCodeAddresses[i] = {0, gAreaMapCallbackAddresses[i], kCallbacks[i]};
+        gAreaMapCodeAddresses[i] = {gAreaMapRomStart, gAreaMapCallbackAddresses[i], kCallbacks[i]};
     }
     std::sort(std::begin(gAreaMapCodeAddresses), std::end(gAreaMapCodeAddresses),
               [](const CodeAddressEntry& a, const CodeAddressEntry& b) { return a.consoleAddress < b.consoleAddress; });

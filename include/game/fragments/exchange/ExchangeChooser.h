@@ -9,6 +9,8 @@
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/graphics/Objects.h"
 
+#include "port/runtime/GameTables.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -108,6 +110,15 @@ void Exchange_ConfirmPartnerDraw(void);
 void Exchange_ConfirmPartnerClosed(void);
 void Exchange_ChooserDraw(void);
 int32_t Exchange_DrawFigureLabel(int32_t event, SceneNode* node);
+
+/* The figure model's layout names Exchange_DrawFigureLabel by console address. That address and the
+ * overlay's ROM offset are data, zero until lifted; Exchange_BindCodeAddresses makes the entry of
+ * the program's code-address table from them. */
+#define EXCHANGE_CODE_ADDRESSES 1
+extern uint32_t gExchangeRomStart;
+extern uint32_t gExchangeCallbackAddresses[EXCHANGE_CODE_ADDRESSES];
+extern CodeAddressEntry gExchangeCodeAddresses[EXCHANGE_CODE_ADDRESSES];
+void Exchange_BindCodeAddresses(void);
 
 #ifdef __cplusplus
 }

@@ -131,8 +131,10 @@ extern "C" {
  * AreaMap_FaceCameraA, AreaMap_FaceCameraB, then the "titl", "meca", "cmap", "j_k_", "l___",
  * "r___" and "dial" callbacks. */
 #define AREA_MAP_CALLBACKS 9
-/* Zero until the overlay's data is lifted; AreaMap_BindCodeAddresses makes the entries of the
- * program's code-address table from them, ascending. */
+/* Zero until the overlay's data is lifted, as is the overlay's ROM offset, which the entries carry
+ * because the callbacks lie in the overlay's window; AreaMap_BindCodeAddresses makes the entries of
+ * the program's code-address table from them, ascending. */
+extern uint32_t gAreaMapRomStart;
 extern uint32_t gAreaMapCallbackAddresses[AREA_MAP_CALLBACKS];
 extern CodeAddressEntry gAreaMapCodeAddresses[AREA_MAP_CALLBACKS];
 extern const uint32_t gAreaMapCodeAddressCount;

@@ -14,6 +14,9 @@
 #include "game/fragments/exchange/ExchangeChooser.h"
 #include "game/fragments/lab_library/LabData.h"
 
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -204,6 +207,26 @@ TEST_F(ExchangeChooserTest, ACartridgeLeavingThePortLosesItsFigureOnTheNextFrame
     Frames(1);
     EXPECT_EQ(gExchangeFigures[2].port, -1);
     EXPECT_EQ(gExchangeFigures[2].state, 0u);
+}
+
+TEST(ExchangeCodeAddresses, TheFigureModelsLabelAddressReachesItsCallbackInTheOverlaysWindow) {
+    gExchangeRomStart = 0x41C000u;
+    gExchangeCallbackAddresses[0] = 0x87A00140u;
+    Exchange_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gExchangeCodeAddresses;
+    tables.codeAddressCount = EXCHANGE_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay mapped at 0x87A00000 is fragment slot 0x6A.
+    Port_FragmentAssignSlot(0x6A, gExchangeRomStart);
+    EXPECT_EQ(Port_CodeAddressToHost(0x87A00140u), reinterpret_cast<std::uintptr_t>(&Exchange_DrawFigureLabel));
+    EXPECT_EQ(Port_CodeAddressToHost(0x87A00144u), 0u) << "no callback there";
+    Port_FragmentAssignSlot(0x6A, 0);
+    Port_InstallGameTables(nullptr);
+    gExchangeRomStart = 0;
+    gExchangeCallbackAddresses[0] = 0;
+    Exchange_BindCodeAddresses();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
 
 #include <cstring>
 #include <vector>
@@ -132,7 +133,8 @@ TEST_F(AreaMapNodes, NodesOfAnotherTypeAreLeftAlone) {
 namespace KorvaneTest {
 namespace {
 
-TEST(AreaMapCodeAddresses, TheDatasAddressesReachTheCallbacks) {
+TEST(AreaMapCodeAddresses, TheDatasAddressesReachTheCallbacksInTheOverlaysWindow) {
+    gAreaMapRomStart = 0x3A1000u;
     for (std::int32_t i = 0; i < AREA_MAP_CALLBACKS; ++i) {
         // Descending on purpose: the table is sorted once bound.
         gAreaMapCallbackAddresses[i] = 0x8AE01000u - 0x40u * static_cast<std::uint32_t>(i);
@@ -143,10 +145,14 @@ TEST(AreaMapCodeAddresses, TheDatasAddressesReachTheCallbacks) {
     tables.codeAddressCount = gAreaMapCodeAddressCount;
     tables.displayCommandType = -1;
     Port_InstallGameTables(&tables);
+    // The overlay mapped at 0x8AE00000, fragment slot 0x9E: an address there is looked up with its ROM.
+    Port_FragmentAssignSlot(0x9E, gAreaMapRomStart);
     EXPECT_EQ(Port_CodeAddressToHost(gAreaMapCallbackAddresses[0]), reinterpret_cast<std::uintptr_t>(&AreaMap_FaceCameraA));
     EXPECT_EQ(Port_CodeAddressToHost(gAreaMapCallbackAddresses[1]), reinterpret_cast<std::uintptr_t>(&AreaMap_FaceCameraB));
     EXPECT_EQ(Port_CodeAddressToHost(gAreaMapCallbackAddresses[8]), reinterpret_cast<std::uintptr_t>(&AreaMap_DialCallback));
+    Port_FragmentAssignSlot(0x9E, 0);
     Port_InstallGameTables(nullptr);
+    gAreaMapRomStart = 0;
     std::memset(gAreaMapCallbackAddresses, 0, sizeof gAreaMapCallbackAddresses);
     AreaMap_BindCodeAddresses();
 }
