@@ -43,7 +43,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +74,39 @@ void MemoryLog(const char* format, ...) {
 std::uint8_t Channel(std::uint32_t five) {
     return static_cast<std::uint8_t>(five * 255 / 31);
 }
+
+// The archives a picture or icon load needs, put into the current asset set for the call when the
+// screen does not hold them (the entry choice screen holds no picture archive); those opened here
+// are closed again.
+class ArchivesForCall {
+  public:
+    ArchivesForCall(std::initializer_list<std::pair<std::int32_t, std::uint32_t>> slots) {
+        AssetSet* set = Assets_Get();
+        for (const auto& [slot, romEntry] : slots) {
+            if (set == nullptr || set->archives[slot] != nullptr) {
+                continue;
+            }
+            const std::uint32_t offset = RomAssetTable_GetOffset(romEntry);
+            if (AssetArchive* archive = offset != 0 ? AssetArchive_Open(offset, 0, 1, 0) : nullptr) {
+                set->archives[slot] = archive;
+                mOpened[mCount++] = slot;
+            }
+        }
+    }
+    ~ArchivesForCall() {
+        AssetSet* set = Assets_Get();
+        for (int i = 0; i < mCount && set != nullptr; ++i) {
+            AssetArchive_Close(set->archives[mOpened[i]]);
+            set->archives[mOpened[i]] = nullptr;
+        }
+    }
+    ArchivesForCall(const ArchivesForCall&) = delete;
+    ArchivesForCall& operator=(const ArchivesForCall&) = delete;
+
+  private:
+    std::int32_t mOpened[3] = {};
+    int mCount = 0;
+};
 
 // ---- The trainer tables --------------------------------------------------------------------------
 
@@ -156,8 +191,13 @@ void LoadPortrait(std::uint8_t textGroup, std::int32_t& portraitId) {
         return;
     }
     static std::uint8_t picture[PICTURE_BYTES];
-    if (Picture_Load(picture, a, b) == nullptr) {
-        return;
+    // Without an archive the loader hands the buffer back untouched: no header, no picture.
+    std::memset(picture, 0, 8);
+    {
+        const ArchivesForCall archives{{ASSET_ARCHIVE_PICTURES, 15}};
+        if (Picture_Load(picture, a, b) == nullptr) {
+            return;
+        }
     }
     std::uint16_t width = 0;
     std::uint16_t height = 0;
@@ -178,8 +218,13 @@ void LoadIcon(std::uint8_t species) {
         return;
     }
     static std::uint8_t icon[40 * 40 * 2];
-    if (Icon_Load(species, icon) == 0) {
-        return;
+    {
+        const ArchivesForCall archives{{ASSET_ARCHIVE_CREATURE_MODELS, 4},
+                                       {ASSET_ARCHIVE_CREATURE_MODELS2, 17},
+                                       {ASSET_ARCHIVE_CREATURE_PATTERNS, 18}};
+        if (Icon_Load(species, icon) == 0) {
+            return;
+        }
     }
     std::vector<std::uint8_t> rgba;
     if (MemoryScreen_ConvertPicture(icon, sizeof icon, 40, 40, false, rgba)) {
