@@ -33,6 +33,7 @@
 #include "port/enhancements/OverlayWindows.h"
 #include "port/enhancements/SummaryBars.h"
 #include "port/enhancements/TrainerMemory.h"
+#include "port/enhancements/WdcCastle.h"
 #include "port/language/PortText.h"
 #include "port/runtime/GameRecords.h"
 #include "port/runtime/Timers.h"
@@ -137,8 +138,9 @@ const TableEntry* TableFor(std::int32_t index) {
     if (archive == nullptr) {
         return &entry;
     }
-    // The port's loader, which knows the castle cup format's own tables.
-    RoundTable* table = PortDebug_LoadTrainerTable(archive, index);
+    // The castle's loader, which knows the castle cup format's own tables; not the debug battles'
+    // loader, whose cut-down tables would stay in this cache for the rest of the run.
+    RoundTable* table = Enh_WdcCupSetTable(archive, index);
     if (table != nullptr) {
         if (table->rowCount >= 1 && table->rowCount <= kMaxTrainers) {
             entry.state = table->rowCount;

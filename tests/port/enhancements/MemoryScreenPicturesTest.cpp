@@ -5,6 +5,8 @@
 
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
+#include "game/fragments/round_flow/RoundFlow.h"
+#include "port/enhancements/PortDebug.h"
 #include "game/core/RomAssetTable.h"
 #include "game/graphics/AssetSet.h"
 #include "port/enhancements/BattleTracker.h"
@@ -17,11 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint32_t kMessages = 2, kPictures = 15, kIcons = 4, kIcons2 = 17, kPatterns = 18;
+constexpr std::uint32_t kMessages = 2, kTrainers = 11, kPictures = 15, kIcons = 4, kIcons2 = 17, kPatterns = 18;
 
 std::uint64_t sPictureTicks = 0;
 std::uint64_t PictureTicks() {
@@ -38,6 +41,11 @@ class MemoryScreenPortraits : public LoaderTest {
         Put(kIcons, ArchiveFile({Pattern(40 * 40 * 2, 7)}, 0));
         Put(kIcons2, ArchiveFile({Pattern(40 * 40 * 2, 9)}, 0));
         Put(kPatterns, ArchiveFile({Pattern(40 * 40 * 2, 11)}, 0));
+        // Every round table: three trainers, the first of text group 1.
+        Bytes table(4 + 3 * sizeof(RoundTrainer), 0);
+        table[0] = 3;
+        table[4 + 3] = 1;
+        Put(kTrainers, ArchiveFile(std::vector<Bytes>(82, table), 0));
         mRom.Put(ROM_ASSET_TABLE_ROM_START, mTable);
         Port::ResetTrainerMemoryForTests();
         Port::Enhancements::ResetMemoryScreenForTests();
@@ -95,6 +103,22 @@ TEST_F(MemoryScreenPortraits, PortraitAndIconsComeFromArchivesOpenedForTheCall) 
             EXPECT_EQ(Assets_GetArchive(slot), nullptr) << "closed again after the call: " << slot;
         }
     });
+}
+
+// The round's trainers come from the game's own table, whatever a debug battle would make of it.
+TEST_F(MemoryScreenPortraits, TheRoundsTrainersComeFromItsTableInTheTrainerArchive) {
+    Port::Enhancements::SetMemoryScreenTableForTests(-1, nullptr);
+    gPortDebug.battleDebugActive = 1;
+    gPortDebug.moveDebug = 1;
+    RunOnGameThread([&] {
+        RomAssetTable_Load();
+        ASSERT_NE(Assets_Init(ASSETS_MESSAGES), nullptr);
+        Enh_ShowMemoryScreen(0);
+        MemoryScreenSnapshot shown{};
+        ASSERT_TRUE(Enh_ReadMemoryScreen(&shown));
+        EXPECT_EQ(shown.trainerCount, 3);
+    });
+    Port::Enhancements::ResetPortDebugForTests();
 }
 
 } // namespace
