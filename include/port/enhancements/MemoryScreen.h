@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
+#include <cstdint>
 #include <vector>
 
 extern "C" {

@@ -35,6 +35,7 @@
 #include "port/enhancements/OverlayWindows.h"
 #include "port/enhancements/SummaryBars.h"
 #include "port/enhancements/TrainerMemory.h"
+#include "port/enhancements/WdcCastle.h"
 #include "port/language/PortText.h"
 #include "port/runtime/GameRecords.h"
 #include "port/runtime/Timers.h"
@@ -45,7 +46,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +66,39 @@ constexpr std::uint16_t kCButtons = PAD_BUTTON_C_UP | PAD_BUTTON_C_DOWN | PAD_BU
 std::uint8_t Channel(std::uint32_t five) {
     return static_cast<std::uint8_t>(five * 255 / 31);
 }
+
+// The archives a picture or icon load needs, put into the current asset set for the call when the
+// screen does not hold them (the entry choice screen holds no picture archive); those opened here
+// are closed again.
+class ArchivesForCall {
+  public:
+    ArchivesForCall(std::initializer_list<std::pair<std::int32_t, std::uint32_t>> slots) {
+        AssetSet* set = Assets_Get();
+        for (const auto& [slot, romEntry] : slots) {
+            if (set == nullptr || set->archives[slot] != nullptr) {
+                continue;
+            }
+            const std::uint32_t offset = RomAssetTable_GetOffset(romEntry);
+            if (AssetArchive* archive = offset != 0 ? AssetArchive_Open(offset, 0, 1, 0) : nullptr) {
+                set->archives[slot] = archive;
+                mOpened[mCount++] = slot;
+            }
+        }
+    }
+    ~ArchivesForCall() {
+        AssetSet* set = Assets_Get();
+        for (int i = 0; i < mCount && set != nullptr; ++i) {
+            AssetArchive_Close(set->archives[mOpened[i]]);
+            set->archives[mOpened[i]] = nullptr;
+        }
+    }
+    ArchivesForCall(const ArchivesForCall&) = delete;
+    ArchivesForCall& operator=(const ArchivesForCall&) = delete;
+
+  private:
+    std::int32_t mOpened[3] = {};
+    int mCount = 0;
+};
 
 // ---- The trainer tables --------------------------------------------------------------------------
 
@@ -93,8 +129,9 @@ const TableEntry* TableFor(std::int32_t index) {
     if (archive == nullptr) {
         return &entry;
     }
-    // The port's loader, which knows the castle cup format's own tables.
-    RoundTable* table = PortDebug_LoadTrainerTable(archive, index);
+    // The castle's loader, which knows the castle cup format's own tables; not the debug battles'
+    // loader, whose cut-down tables would stay in this cache for the rest of the run.
+    RoundTable* table = Enh_WdcCupSetTable(archive, index);
     if (table != nullptr) {
         if (table->rowCount >= 1 && table->rowCount <= kMaxTrainers) {
             entry.state = table->rowCount;
@@ -147,8 +184,13 @@ void LoadPortrait(std::uint8_t textGroup, std::int32_t& portraitId) {
         return;
     }
     static std::uint8_t picture[PICTURE_BYTES];
-    if (Picture_Load(picture, a, b) == nullptr) {
-        return;
+    // Without an archive the loader hands the buffer back untouched: no header, no picture.
+    std::memset(picture, 0, 8);
+    {
+        const ArchivesForCall archives{{ASSET_ARCHIVE_PICTURES, 15}};
+        if (Picture_Load(picture, a, b) == nullptr) {
+            return;
+        }
     }
     std::uint16_t width = 0;
     std::uint16_t height = 0;
@@ -169,8 +211,13 @@ void LoadIcon(std::uint8_t species) {
         return;
     }
     static std::uint8_t icon[40 * 40 * 2];
-    if (Icon_Load(species, icon) == 0) {
-        return;
+    {
+        const ArchivesForCall archives{{ASSET_ARCHIVE_CREATURE_MODELS, 4},
+                                       {ASSET_ARCHIVE_CREATURE_MODELS2, 17},
+                                       {ASSET_ARCHIVE_CREATURE_PATTERNS, 18}};
+        if (Icon_Load(species, icon) == 0) {
+            return;
+        }
     }
     std::vector<std::uint8_t> rgba;
     if (MemoryScreen_ConvertPicture(icon, sizeof icon, 40, 40, false, rgba)) {

@@ -185,6 +185,12 @@ TEST_F(OrderQueue, OrdersThatBecameImpossibleAreDropped) {
              gBattle.input[0].menuState = BATTLE_MENU_PARTY; // opened by hand
              t.Feed(3);
          }},
+        {"the menu could not take it: dropped",
+         [](OrderQueue& t) {
+             t.Press(kZ), t.Press(kA), t.Press(kCUp), t.OpenMenu(), t.Feed(3);
+             gBattle.input[0].menuState = BATTLE_MENU_TOP; // left the move menu by hand
+             t.Feed(7);
+         }},
         {"Z: taken back",
          [](OrderQueue& t) {
              t.Press(kZ), t.Press(kA), t.Press(kCUp), t.OpenMenu(), t.Feed(1);
