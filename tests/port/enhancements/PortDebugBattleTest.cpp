@@ -4,10 +4,12 @@
 #include "port/enhancements/PortDebug.h"
 
 #include "../../game/ModeFixture.h"
+#include "../../game/PadFixtures.h"
 
 #include "game/core/BattleMode.h"
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/MatchSession.h"
+#include "game/core/Pads.h"
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/enhancements/Enhancements.h"
@@ -118,6 +120,63 @@ TEST_F(DebugBattle, AMoveDebugBattleEndsAfterTheBattle) {
     Run({0x0400, 25, 0, -1, 0, 0, 0});
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment20 1", "fragment12 0", Battle(27)}));
     EXPECT_EQ(mSeen.active, 1);
+}
+
+// The screens on the game thread: each fades in, takes its buttons, runs the chosen battle and
+// comes back, and leaves on B.
+class DebugScreenRun : public DebugBattle {
+  protected:
+    DebugScreenRun() { Pad_ResetForTests(); }
+    ~DebugScreenRun() override { Pad_ResetForTests(); }
+
+    // The presses, each after enough frames for a fade out and the next fade in to end.
+    static std::vector<PadFrame> Presses(std::initializer_list<std::uint16_t> buttons) {
+        std::vector<PadFrame> frames;
+        for (const std::uint16_t button : buttons) {
+            frames.resize(frames.size() + 30, Port1(0));
+            frames.push_back(Port1(button));
+        }
+        frames.resize(frames.size() + 14, Port1(0));
+        return frames;
+    }
+
+    void RunScreen(void (*screen)()) {
+        OnGameThread([&] {
+            Pad_Init();
+            screen();
+        });
+    }
+
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "1"};
+};
+
+TEST_F(DebugScreenRun, MoveDebugFightsTheChosenSpeciesAndComesBack) {
+    mOverlays.Script("fragment12", {1});
+    std::vector<int> during;
+    mOverlays.OnRun("fragment20", [&](std::uint32_t, void*) {
+        during = {gPortDebug.moveDebug, gPortDebug.round2, gPortDebug.species};
+        return 0u;
+    });
+    gPortDebug.round2 = 1;
+    ScriptedPads pads(Presses({PAD_BUTTON_D_RIGHT, PAD_BUTTON_A, PAD_BUTTON_B}));
+    RunScreen(Port::Enhancements::RunMoveDebugScreen);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment20 1", "fragment12 0", Battle(27)}));
+    EXPECT_EQ(during, (std::vector<int>{1, 0, 26})) << "round 1 with the species moved on";
+    EXPECT_EQ(gPortDebug.moveDebug, 0);
+    EXPECT_EQ(gPortDebug.round2, 1);
+}
+
+// Without a trainer archive the list holds the two extra trainers; A fights the one under the
+// cursor.
+TEST_F(DebugScreenRun, BattleDebugFightsTheTrainerUnderTheCursor) {
+    mOverlays.Script("fragment14", {0});
+    ScriptedPads pads(Presses({PAD_BUTTON_D_DOWN, PAD_BUTTON_A, PAD_BUTTON_B}));
+    RunScreen(Port::Enhancements::RunBattleDebugScreen);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment14 0"}));
+    EXPECT_EQ(gPortDebug.count, 2);
+    EXPECT_EQ(gPortDebug.current.extra, 1);
+    EXPECT_EQ(gPortDebug.cursor, 1) << "the screen comes back on the same entry";
 }
 
 } // namespace
