@@ -60,8 +60,26 @@ int32_t PortDebug_LeaveRequested(void);
 void PortDebug_BuildBattleList(struct AssetArchive* archive);
 // A Move Debug value moved by step within 1..251.
 int32_t PortDebug_StepValue(int32_t value, int32_t step);
+// One debug battle against the spec's trainer through the round flow's stages, from set-up to the
+// session's end. Game main thread.
+void PortDebug_RunBattle(const DebugBattleSpec* spec);
+
+// What one frame's buttons on a debug screen ask for.
+enum { PORT_DEBUG_STAY = 0, PORT_DEBUG_BATTLE = 1, PORT_DEBUG_BACK = 2 };
+// The Battle Debug screen's buttons (pressed and pressed-or-repeated) on the list; the trainer
+// archive rebuilds the list when the round changes.
+int32_t PortDebug_BattleInput(uint16_t pressed, uint16_t repeated, struct AssetArchive* archive);
+// The Move Debug screen's buttons on its two values.
+int32_t PortDebug_MoveInput(uint16_t pressed, uint16_t repeated);
+// The entry of message group 44 naming the spec's mode or castle room, and for cup modes 1 and 2
+// the division's entry (else -1).
+int32_t PortDebug_GetPlaceEntry(const DebugBattleSpec* spec);
+int32_t PortDebug_GetDivisionEntry(const DebugBattleSpec* spec);
 }
 
 namespace Port::Enhancements {
+// The entries' screens; each returns when B leaves it.
+void RunBattleDebugScreen();
+void RunMoveDebugScreen();
 void ResetPortDebugForTests();
 } // namespace Port::Enhancements

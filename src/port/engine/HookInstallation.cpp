@@ -36,9 +36,9 @@ void InstallApplicationHooks() {
                                    Enh_TickAnalogToDigital, PortDebug_GetEntryCount};
     Port_InstallApplicationHooks(&runtime);
 
-    // The castle options, the seeded cup, the round tables, the extra trainer's texts and picture,
-    // the alternate palettes, the host's debug entries and the battle's hooks are the enhancements'
-    // stand-ins.
+    // The game reaches the application through this table: the runtime's services, the castle
+    // options, the seeded cup, the round tables, the extra trainer's texts and picture, the
+    // alternate palettes, the host's debug entries, the cheats and the battle's hooks.
     GameApplication game{};
     game.Port_InterpEndGameFrame = Port_InterpEndGameFrame;
     game.Port_InterpSetObject = Port_InterpSetObject;

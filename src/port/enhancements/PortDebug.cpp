@@ -2,17 +2,20 @@
 // "Credits"), the list of every computer trainer the battle debugger offers, the round tables of
 // its battles, and the flags other enhancements read while such a battle runs.
 //
-//   1. Entries and flags   2. Round tables   3. The battle list   4. Credits
+//   1. Entries and flags   2. Round tables   3. The battle list   4. Credits   5. The debug battle
 
 #include "port/enhancements/PortDebug.h"
 
 #include "game/audio/Sound.h"
 #include "game/core/AssetArchive.h"
 #include "game/core/BattleMode.h"
+#include "game/core/BattleModeHandlers.h"
+#include "game/core/Fragments.h"
 #include "game/core/Heap.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/fragments/round_flow/RoundFlow.h"
+#include "port/enhancements/EnhancementSettings.h"
 #include "port/enhancements/Enhancements.h"
 #include "port/enhancements/WdcCastle.h"
 
@@ -31,10 +34,9 @@ struct DebugEntry {
 
 void RunCredits();
 
-// The battle and move debuggers' screens are not built yet: their rows run nothing.
 const DebugEntry kEntries[] = {
-    {"Battle Debug", nullptr},
-    {"Move Debug", nullptr},
+    {"Battle Debug", Port::Enhancements::RunBattleDebugScreen},
+    {"Move Debug", Port::Enhancements::RunMoveDebugScreen},
     {"Credits", RunCredits},
 };
 constexpr std::int32_t kEntryCount = sizeof kEntries / sizeof kEntries[0];
@@ -136,6 +138,173 @@ void RunCredits() {
     GameFlow_RunCredits();
     Heap_PopTag(GAME_TAG('d', 'b', 'c', 'r'));
     Sound_SetScene(2, 0, 0);
+}
+
+// ---- 5. The debug battle ------------------------------------------------------------------------
+
+constexpr std::uint16_t kCastleMode = 0x0300;
+constexpr std::uint16_t kAcademyMode = 0x0400;
+constexpr std::uint16_t kFinalMode = 0x0600;
+constexpr std::int32_t kAcademyFirstRoom = 25;
+constexpr std::uint32_t kAcademyQuizBytes = 36;
+constexpr std::int32_t kBattleMusic = 90;
+
+enum class Stage { Entry, Prepare, Order, Battle, Result, Stop };
+
+std::int32_t Run(const char* name, std::int32_t argument, void* pointer) {
+    return static_cast<std::int32_t>(Fragment_RunNamed(name, static_cast<std::uint32_t>(argument), pointer));
+}
+
+std::int32_t SpecCategory(const DebugBattleSpec& spec) {
+    if (spec.extra >= 0) {
+        return Enh_GetExtraTrainerCategory(spec.extra);
+    }
+    return BattleMode_GetCategory(MatchSession_GetMode(), MatchSession_GetRoom(), MatchSession_GetRow());
+}
+
+// The session as the mode's own handler sets it up; false when the heap has no room for it.
+bool SetUpSession(const DebugBattleSpec& spec) {
+    const bool academy = spec.mode == kAcademyMode;
+    MatchSession* s = MatchSession_Create(academy ? 0 : 1, nullptr, nullptr);
+    if (s == nullptr || s->setup == nullptr || s->teamPair == nullptr || s->entry == nullptr ||
+        s->order == nullptr || s->round == nullptr) {
+        return false;
+    }
+    if (academy) {
+        auto* quiz = static_cast<std::uint8_t*>(Heap_Alloc(kAcademyQuizBytes, 0));
+        AcademyRecord* record = quiz != nullptr ? MatchSession_AttachAcademy(quiz) : nullptr;
+        if (record == nullptr) {
+            return false;
+        }
+        std::memset(quiz, 0, kAcademyQuizBytes);
+        record->roomIndex = static_cast<std::uint8_t>(spec.room - kAcademyFirstRoom);
+        record->row = static_cast<std::uint8_t>(spec.row);
+        MatchSession_SetRowCount(1);
+    }
+    const PortDebugState& d = gPortDebug;
+    if (d.round2 != 0) {
+        MatchSession_SetFlags(MATCH_FLAG_UNLOCKED);
+    } else {
+        MatchSession_ClearFlags(MATCH_FLAG_UNLOCKED);
+    }
+    MatchSession_SetMode(spec.mode);
+    MatchSession_SetRoom(static_cast<std::uint16_t>(spec.room));
+    MatchSession_SetKind(BattleMode_GetKind(spec.mode, spec.room, d.round2));
+    MatchSession_SetTable(spec.mode, spec.room, d.round2);
+    const std::uint8_t* p = gPlayerSlotDefaults;
+    MatchSession_SetPlayers(p[0], p[1], p[2], p[3]);
+    MatchSession_SetFlagWord(0);
+    if (spec.mode == kCastleMode) {
+        gCastleValues.room = spec.room;
+        gCastleValues.groupClass = static_cast<std::int16_t>(Castle_GetGroupClass(spec.room));
+        MatchSession_SetField24(0);
+    }
+    if (spec.extra >= 0) {
+        s->table = 126;
+        MatchSession_SetRow(0);
+    } else {
+        MatchSession_SetRow(spec.row);
+    }
+    if (!academy) {
+        MatchSession_SetRowCount(spec.rowCount);
+    }
+    MatchSession_SetCategory(SpecCategory(spec));
+    return true;
+}
+
+Stage RunEntry() {
+    Sound_SetScene(7, 0, 0);
+    EntryRecord* entry = MatchSession_BuildEntryRecord();
+    Fragment_LoadNamed("fragment18");
+    Fragment_LoadNamed("fragment11");
+    return entry != nullptr && Run("fragment14", 0, entry) == 1 ? Stage::Prepare : Stage::Stop;
+}
+
+Stage RunPrepare(const DebugBattleSpec& spec) {
+    const std::uint16_t mode = spec.mode;
+    if (mode <= 0x00FF) {
+        Fragment_LoadNamed("fragment81");
+    }
+    Sound_SetScene(9, 0, 0);
+    if (RoundRecord* round = MatchSession_BuildRoundRecord(0); round != nullptr) {
+        Run("fragment20", 1, round);
+        if (mode != kAcademyMode) {
+            MatchSession_SetRow(round->row);
+            MatchSession_SetRowCount(round->rowCount);
+            MatchSession_SetCategory(SpecCategory(spec));
+        }
+        if (mode == kAcademyMode || mode == 2) {
+            MatchSession_StoreEntryTeams();
+        }
+    }
+    return Stage::Order;
+}
+
+Stage RunOrder(const DebugBattleSpec& spec) {
+    OrderRecord* order = MatchSession_BuildOrderRecord();
+    if (order == nullptr) {
+        // Nothing would bring the record: stop rather than ask again for good.
+        return Stage::Stop;
+    }
+    Fragment_LoadNamed("fragment80");
+    Fragment_LoadNamed("fragment11");
+    if (Run("fragment12", 0, order) == 1) {
+        return Stage::Battle;
+    }
+    return spec.mode == 2 || spec.mode == kAcademyMode ? Stage::Stop : Stage::Entry;
+}
+
+void SceneValues(const DebugBattleSpec& spec, std::int32_t& kind, std::int32_t& variant) {
+    const std::int32_t row = MatchSession_GetRow();
+    if (spec.extra >= 0) {
+        kind = spec.extra == 0 ? 17 : 18;
+        variant = spec.extra == 0 ? 10 : 0;
+    } else if (spec.mode == kCastleMode) {
+        std::int32_t t1 = 0;
+        std::int32_t t2 = -1;
+        Castle_GetTableEntry(Castle_RoomToIndex(spec.room), &t1, &t2);
+        kind = t1;
+        variant = t2 == -1 ? row + 1 : t2 + row;
+    } else if (spec.mode == kAcademyMode) {
+        kind = 18;
+        variant = 0;
+    } else {
+        kind = BattleMode_GetSceneVariant(MatchSession_GetKind());
+        variant = row + 1;
+    }
+}
+
+Stage RunFight(const DebugBattleSpec& spec) {
+    const std::int32_t category = MatchSession_GetCategory();
+    std::int32_t kind = 0;
+    std::int32_t variant = 0;
+    SceneValues(spec, kind, variant);
+    Sound_SelectBattleSoundSet(category);
+    Sound_SetScene(8, kind, variant);
+    Sound_ChangeMusic(kBattleMusic);
+    Enh_NoteBattleCategory(category);
+    Fragment_LoadNamed("fragment27");
+    if (category >= 0) {
+        Run("fragment79", category, MatchSession_BuildBattleSetup());
+    }
+    return Stage::Result;
+}
+
+Stage RunResult() {
+    Sound_SetScene(10, 0, 0);
+    if (gPortDebug.moveDebug != 0) {
+        return Stage::Stop;
+    }
+    RoundRecord* round = MatchSession_BuildRoundRecord(1);
+    if (round == nullptr) {
+        return Stage::Stop;
+    }
+    const std::int32_t result = Run("fragment20", 2, round);
+    if (Enh_GetWdcContinues() != 0) {
+        MatchSession_SetField24(round->field24);
+    }
+    std::fprintf(stderr, "[battle-debug] after the battle: %d\n", result);
+    return result == 6 || result == 1 ? Stage::Prepare : Stage::Stop;
 }
 
 } // namespace
@@ -262,6 +431,55 @@ void PortDebug_BuildBattleList(AssetArchive* archive) {
 int32_t PortDebug_StepValue(int32_t value, int32_t step) {
     // 1..251, wrapping at both ends.
     return ((value - 1 + step) % kMaxSpecies + kMaxSpecies) % kMaxSpecies + 1;
+}
+
+// ---- 5. The debug battle ------------------------------------------------------------------------
+
+void PortDebug_RunBattle(const DebugBattleSpec* spec) {
+    if (spec == nullptr) {
+        return;
+    }
+    const DebugBattleSpec chosen = *spec;
+    constexpr std::int32_t kModeTag = GAME_TAG('b', 't', 'p', 'c');
+    constexpr std::int32_t kStageTag = GAME_TAG('b', 't', 'l', 'p');
+    PortDebugState& d = gPortDebug;
+    Heap_PushTag(kModeTag);
+    d.battleDebugActive = 1;
+    d.current = chosen;
+    Stage stage = Stage::Stop;
+    if (SetUpSession(chosen)) {
+        std::fprintf(stderr, "[battle-debug] mode 0x%X room %d row %d extra %d round %d table %d\n", chosen.mode,
+                     chosen.room, chosen.row, chosen.extra, d.round2 != 0 ? 2 : 1, MatchSession_GetTable());
+        stage = chosen.mode == 2 || chosen.mode == kAcademyMode ? Stage::Prepare : Stage::Entry;
+    } else {
+        std::fprintf(stderr, "[battle-debug] no room for the battle's match record\n");
+    }
+    while (stage != Stage::Stop) {
+        Heap_PushTag(kStageTag);
+        switch (stage) {
+        case Stage::Entry:
+            stage = RunEntry();
+            break;
+        case Stage::Prepare:
+            stage = RunPrepare(chosen);
+            break;
+        case Stage::Order:
+            stage = RunOrder(chosen);
+            break;
+        case Stage::Battle:
+            stage = RunFight(chosen);
+            break;
+        case Stage::Result:
+        default:
+            stage = RunResult();
+            break;
+        }
+        Heap_PopTag(kStageTag);
+    }
+    MatchSession_Clear();
+    d.battleDebugActive = 0;
+    Heap_PopTag(kModeTag);
+    Sound_SetScene(2, 0, 0);
 }
 
 } // extern "C"

@@ -4,6 +4,7 @@
 
 #include "port/enhancements/PortDebug.h"
 
+#include "game/audio/SoundCues.h"
 #include "game/core/BattleMode.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
@@ -252,6 +253,126 @@ TEST_F(PortDebug, MoveDebugValuesWrap) {
     for (const Case c : {Case{1, -1, 251}, Case{245, 10, 4}, Case{251, 1, 1}, Case{5, -10, 246}, Case{25, 1, 26}}) {
         EXPECT_EQ(PortDebug_StepValue(c.value, c.step), c.result) << c.value << " " << c.step;
     }
+}
+
+std::vector<int> gCues;
+
+class DebugScreens : public PortDebug {
+  protected:
+    DebugScreens() {
+        gCues.clear();
+        Sound_SetCueListenerForTests([](std::int32_t cue) { gCues.push_back(cue); });
+    }
+    ~DebugScreens() override { Sound_SetCueListenerForTests(nullptr); }
+
+    // A list of castle trainers, the two extra trainers, then three trainers of cup mode 1.
+    static void List(int castle) {
+        PortDebugState& s = gPortDebug;
+        s.count = 0;
+        for (int i = 0; i < castle; ++i) {
+            s.list[s.count++] = DebugBattleSpec{0x0300, static_cast<std::int8_t>(5 + i / 2),
+                                                static_cast<std::int8_t>(i % 2), -1, 1, 1, 2};
+        }
+        s.list[s.count++] = DebugBattleSpec{0x0300, 14, 0, 0, 1, 1, 1};
+        s.list[s.count++] = DebugBattleSpec{0x0300, 14, 0, 1, 1, 1, 1};
+        for (int i = 0; i < 3; ++i) {
+            s.list[s.count++] = DebugBattleSpec{0x0001, 2, static_cast<std::int8_t>(i), -1, 1, 1, 3};
+        }
+    }
+    static int Press(std::uint16_t buttons) { return PortDebug_BattleInput(buttons, buttons, nullptr); }
+};
+
+TEST_F(DebugScreens, TheBattleListsCursorMovesWrapsAndJumpsByGroup) {
+    List(20);
+    PortDebugState& s = gPortDebug;
+    struct Step {
+        std::uint16_t button;
+        int cursor, top;
+    };
+    // 25 entries: castle 0..19, extra 20..21, mode 1 22..24.
+    const Step steps[] = {
+        {PAD_BUTTON_D_UP, 24, 13},      {PAD_BUTTON_D_DOWN, 0, 0},     {PAD_BUTTON_D_RIGHT, 12, 1},
+        {PAD_BUTTON_D_RIGHT, 24, 13},   {PAD_BUTTON_D_LEFT, 12, 12},   {PAD_BUTTON_C_DOWN, 20, 12},
+        {PAD_BUTTON_C_DOWN, 22, 12},    {PAD_BUTTON_C_DOWN, 0, 0},     {PAD_BUTTON_C_UP, 22, 11},
+        {PAD_BUTTON_D_DOWN, 23, 12},    {PAD_BUTTON_C_UP, 22, 12},     {PAD_BUTTON_C_UP, 20, 12},
+        {PAD_BUTTON_D_LEFT, 8, 8},      {PAD_BUTTON_D_LEFT, 0, 0},     {PAD_BUTTON_D_LEFT, 0, 0},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(Press(step.button), PORT_DEBUG_STAY);
+        EXPECT_EQ(s.cursor, step.cursor) << step.button;
+        EXPECT_EQ(s.top, step.top) << step.button;
+    }
+    EXPECT_EQ(gCues, std::vector<int>(14, 1)) << "a cue for each move, none when the cursor stays";
+    EXPECT_EQ(Press(PAD_BUTTON_A), PORT_DEBUG_BATTLE);
+    EXPECT_EQ(Press(PAD_BUTTON_B), PORT_DEBUG_BACK);
+    EXPECT_EQ(gCues.back(), 3);
+    EXPECT_EQ(gCues[gCues.size() - 2], 2);
+}
+
+TEST_F(DebugScreens, AnEmptyListIgnoresABackStillLeaves) {
+    gPortDebug.count = 0;
+    EXPECT_EQ(Press(PAD_BUTTON_A), PORT_DEBUG_STAY);
+    EXPECT_EQ(Press(PAD_BUTTON_D_DOWN), PORT_DEBUG_STAY);
+    EXPECT_EQ(gPortDebug.cursor, 0);
+    EXPECT_TRUE(gCues.empty());
+    EXPECT_EQ(Press(PAD_BUTTON_B), PORT_DEBUG_BACK);
+}
+
+// L switches the round and rebuilds the list, keeping the cursor within the new count.
+TEST_F(DebugScreens, LOrRSwitchesTheRoundAndRebuildsTheList) {
+    List(20);
+    gPortDebug.cursor = 24;
+    EXPECT_EQ(Press(PAD_BUTTON_L), PORT_DEBUG_STAY);
+    EXPECT_EQ(gPortDebug.round2, 1);
+    EXPECT_EQ(gPortDebug.count, 2) << "without an archive only the extra trainers";
+    EXPECT_EQ(gPortDebug.cursor, 1);
+    EXPECT_EQ(gPortDebug.top, 0);
+    EXPECT_EQ(Press(PAD_BUTTON_R), PORT_DEBUG_STAY);
+    EXPECT_EQ(gPortDebug.round2, 0);
+    EXPECT_EQ(gCues, (std::vector<int>{1, 1}));
+}
+
+TEST_F(DebugScreens, TheListNamesModesRoomsAndDivisions) {
+    struct Case {
+        DebugBattleSpec spec;
+        int place, division;
+    };
+    const Case cases[] = {
+        {{0x0300, 5, 0, -1, 1, 1, 2}, 38, -1},  {{0x0300, 13, 0, -1, 1, 1, 2}, 46, -1},
+        {{0x0300, 14, 2, -1, 1, 1, 4}, 49, -1}, {{0x0300, 14, 5, -1, 1, 1, 6}, 47, -1},
+        {{0x0300, 15, 0, -1, 1, 1, 2}, 51, -1}, {{0x0300, 14, 0, 0, 1, 1, 1}, 32, -1},
+        {{0x0300, 14, 0, 1, 1, 1, 1}, 37, -1},  {{0x0000, 1, 0, -1, 1, 1, 2}, 35, -1},
+        {{0x0001, 3, 0, -1, 1, 1, 2}, 33, 11},  {{0x0002, 4, 0, -1, 1, 1, 2}, 34, 12},
+        {{0x0003, 1, 0, -1, 1, 1, 2}, 36, -1},  {{0x0400, 26, 0, -1, 1, 1, 2}, 37, -1},
+        {{0x0600, 0, 0, -1, 1, 1, 2}, 61, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PortDebug_GetPlaceEntry(&c.spec), c.place) << c.spec.mode << " " << int{c.spec.room};
+        EXPECT_EQ(PortDebug_GetDivisionEntry(&c.spec), c.division) << c.spec.mode;
+    }
+}
+
+TEST_F(DebugScreens, MoveDebugSwitchesRowsAndStepsTheSelectedValue) {
+    PortDebugState& s = gPortDebug;
+    s.species = 1;
+    s.move = 245;
+    EXPECT_EQ(PortDebug_MoveInput(0, PAD_BUTTON_D_LEFT), PORT_DEBUG_STAY);
+    EXPECT_EQ(s.species, 251);
+    PortDebug_MoveInput(0, PAD_BUTTON_D_DOWN);
+    EXPECT_EQ(s.moveRow, 1);
+    PortDebug_MoveInput(0, PAD_BUTTON_C_RIGHT);
+    EXPECT_EQ(s.move, 4);
+    PortDebug_MoveInput(0, PAD_BUTTON_C_LEFT);
+    PortDebug_MoveInput(0, PAD_BUTTON_D_RIGHT);
+    EXPECT_EQ(s.move, 246);
+    EXPECT_EQ(s.species, 251) << "only the selected row's value moves";
+    PortDebug_MoveInput(0, PAD_BUTTON_D_UP);
+    EXPECT_EQ(s.moveRow, 0);
+    EXPECT_EQ(PortDebug_MoveInput(0, 0), PORT_DEBUG_STAY);
+    EXPECT_EQ(gCues, std::vector<int>(6, 1));
+    EXPECT_EQ(PortDebug_MoveInput(PAD_BUTTON_A, 0), PORT_DEBUG_BATTLE);
+    EXPECT_EQ(PortDebug_MoveInput(PAD_BUTTON_B, 0), PORT_DEBUG_BACK);
+    EXPECT_EQ(gCues.size(), 8u);
 }
 
 } // namespace

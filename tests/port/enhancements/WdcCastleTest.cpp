@@ -697,4 +697,70 @@ TEST_F(CupCards, EveryRoomOfACupShowsItsFirstRoomAndTheExtraTrainersTheirColours
     EXPECT_EQ(Enh_WdcCupFoldStep(&step), 0);
 }
 
+// The castle's first layout as the asset set's layouts archive holds it: a colour node (type 19)
+// for every room, its id the room's leader node and its colour (room, 10, 20, 255), after a node of
+// another kind.
+TEST_F(CupCards, RoomColoursComeFromTheCastleLayoutsColourNodes) {
+    constexpr int kRooms = 32;
+    std::vector<std::uint8_t> layout;
+    auto word = [&](std::size_t at, std::uint16_t v) {
+        layout[at] = static_cast<std::uint8_t>(v >> 8);
+        layout[at + 1] = static_cast<std::uint8_t>(v);
+    };
+    layout.resize(16);
+    word(0, 15);
+    for (int room = 0; room < kRooms; ++room) {
+        const std::size_t at = layout.size();
+        layout.resize(at + 36);
+        word(at, 19);
+        word(at + 4, 0);
+        word(at + 6, static_cast<std::uint16_t>(1000 + room));
+        const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(room), 10, 20, 255};
+        std::memcpy(&layout[at + 20], rgba, 4);
+    }
+    layout.resize(layout.size() + 4);
+    constexpr std::uint32_t kEntries = 204;
+    const std::size_t header = 16 + 16 * kEntries;
+    std::vector<std::uint64_t> bytes((header + layout.size() + 7) / 8, 0);
+    auto* archive = reinterpret_cast<AssetArchive*>(bytes.data());
+    archive->flags = ASSET_ARCHIVE_EMBEDDED;
+    archive->count = kEntries;
+    archive->entries[203].offset = static_cast<std::uint32_t>(header);
+    archive->entries[203].size = static_cast<std::uint32_t>(layout.size());
+    std::memcpy(reinterpret_cast<std::uint8_t*>(archive) + header, layout.data(), layout.size());
+
+    CastleLeader leaders[kRooms]{};
+    for (int room = 0; room < kRooms; ++room) {
+        leaders[room].room = static_cast<std::int16_t>(room);
+        leaders[room].colourNode = static_cast<std::uint32_t>(1000 + room);
+    }
+    const CastleAreaTable saved = gCastleAreaTables[0];
+    gCastleAreaTables[0].leaders = leaders;
+    gCastleAreaTables[0].count = kRooms;
+    AssetSet* set = Assets_Init(0);
+    ASSERT_NE(set, nullptr);
+    set->archives[ASSET_ARCHIVE_LAYOUTS] = archive;
+    Enh_WdcCupLoadColours();
+    set->archives[ASSET_ARCHIVE_LAYOUTS] = nullptr;
+    Assets_ResetForTests();
+    gCastleAreaTables[0] = saved;
+
+    // Cup 0's battles 1, 2 and 6 are one room's three rows: its colour lighter by 50, 25 and 0.
+    std::vector<int> rows(60, 3);
+    TrainerArchive trainers(rows);
+    gCastleState.cursor = 1;
+    gCastleSlots[1].trainers = Enh_WdcCupSetTable(trainers.Get(), 72);
+    gCastleSlots[1].colourNode = &mColour.node;
+    struct Colour {
+        int battle, raise;
+    };
+    for (const Colour c : {Colour{1, 50}, Colour{2, 25}, Colour{6, 0}}) {
+        CupCard card{};
+        ASSERT_EQ(Enh_WdcCupCardInfo(0, c.battle, &card), 1);
+        EXPECT_EQ((std::vector<int>(card.colour, card.colour + 4)),
+                  (std::vector<int>{card.room + c.raise, 10 + c.raise, 20 + c.raise, 255}))
+            << c.battle << ": the layout's colour of room " << card.room << ", not the slot's";
+    }
+}
+
 } // namespace

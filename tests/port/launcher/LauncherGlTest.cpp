@@ -11,6 +11,7 @@
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/SignalHandlers.h"
+#include "port/enhancements/EnhancementSettings.h"
 #include "port/language/Language.h"
 #include "port/language/PortText.h"
 #include "port/launcher/ControlsPage.h"
@@ -751,6 +752,35 @@ TEST_F(HandheldLauncherGl, ThePadOpensTheCheatsPageAndPressesItsControls) {
     EXPECT_EQ(focuses[2], 1) << "All off";
     EXPECT_EQ(CVarGetInteger("gCheats.NeverMiss", -1), -1) << "All off pressed by the pad";
     CVarSetInteger("gLauncher.Debug", 0);
+}
+
+// The pad goes from PLAY down the home screen's tiles to Enhancements and opens it, moves from its
+// Done to the tab strip, down to the first row's On, right to its Off and presses it.
+TEST_F(HandheldLauncherGl, ThePadOpensTheEnhancementsPageAndTogglesARow) {
+    ScopedEnv locale("PORT_LOCALE", "en_US");
+    CVarSetInteger("gLauncher.LanguagePrompted", 1);
+    CVarSetString("gPort.TextLanguage", "en");
+    Enh_SetOrderQueue(1);
+    std::vector<int> pages;
+    std::vector<Press> presses;
+    std::vector<int> at;
+    const int steps[] = {SDL_GAMEPAD_BUTTON_DPAD_DOWN,  SDL_GAMEPAD_BUTTON_DPAD_DOWN, SDL_GAMEPAD_BUTTON_DPAD_DOWN,
+                         SDL_GAMEPAD_BUTTON_SOUTH,      SDL_GAMEPAD_BUTTON_DPAD_RIGHT, SDL_GAMEPAD_BUTTON_DPAD_DOWN,
+                         SDL_GAMEPAD_BUTTON_DPAD_RIGHT, SDL_GAMEPAD_BUTTON_SOUTH};
+    int frame = 6;
+    for (const int button : steps) {
+        presses.push_back({frame, button});
+        at.push_back(frame + 4);
+        frame += 6;
+    }
+    EXPECT_EQ(RunWithPad(presses, frame + 8, at, pages), "");
+    EXPECT_EQ(pages, (std::vector<int>{0, 0, 0, 7, 7, 7, 7, 7}));
+    ASSERT_EQ(focuses.size(), 8u);
+    EXPECT_EQ(focuses[2], 10) << "the Enhancements tile";
+    EXPECT_EQ(focuses[3], 2) << "the page opens on Done";
+    EXPECT_EQ(focuses[5], 6) << "Order queueing's On";
+    EXPECT_EQ(focuses[6], 7) << "its Off";
+    EXPECT_EQ(Enh_GetOrderQueue(), 0) << "Off pressed by the pad";
 }
 
 // The program as a user starts it, with the screenshot switch to end it.

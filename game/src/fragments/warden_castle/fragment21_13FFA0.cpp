@@ -324,6 +324,8 @@ void Castle_ResetForTests(void) {
     std::memset(gCastleSlots, 0, sizeof gCastleSlots);
     gCastleScreen = CastleScreen{};
     gCastleSession = nullptr;
+    // A blot left covering the map would keep the next castle's tree from being drawn.
+    Blot_Reset();
 }
 
 } // extern "C"
