@@ -1,5 +1,8 @@
 // The overlay windows in the real render window: created once, and the summary bars making both
-// of the card models' frame buffers on their first frame.
+// of the card models' frame buffers on their first frame and then drawing their rows over them,
+// with the driver's debug output failing the test on any error.
+
+#define GL_GLEXT_PROTOTYPES 1
 
 #include "port/enhancements/Enhancements.h"
 #include "port/enhancements/Exchange.h"
@@ -8,6 +11,7 @@
 #include "kit/window/gui/Gui.h"
 #include "kit/window/gui/GuiWindow.h"
 #include "orro/Orro3dWindow.h"
+#include "orro/backends/GfxRenderingAPI.h"
 #include "orro/interpreter/DisplayCommand.h"
 #include "orro/interpreter/Interpreter.h"
 #include "port/engine/EngineStartup.h"
@@ -15,22 +19,76 @@
 #include "support/StartupRenderWindow.h"
 #include "support/TempDir.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 using KorvaneTest::ScopedEnv;
 
-TEST(OverlayWindowsGl, TheWindowsAreAddedOnceAndTheBarsMakeTheirFrameBuffers) {
+std::vector<std::string> gGlErrors;
+
+void GLAPIENTRY OnGlDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message, const void*) {
+    if (type == GL_DEBUG_TYPE_ERROR) {
+        gGlErrors.emplace_back(message);
+    }
+}
+
+// Six cards a side, every model ready, so that each row shows its cell of the side's frame buffer.
+void PublishReadyCards() {
+    auto snapshot = std::make_unique<SummaryBarsSnapshot>();
+    std::memset(snapshot.get(), 0, sizeof *snapshot);
+    snapshot->viewer = 0;
+    for (int side = 0; side < 2; ++side) {
+        snapshot->sides[side].cardCount = 6;
+        for (int i = 0; i < 6; ++i) {
+            TrackedCard& card = snapshot->sides[side].cards[i];
+            card.hp = 20;
+            card.maxHp = 40;
+            card.level = 50;
+            card.status = 1;
+            card.moves[0] = 1;
+            std::strcpy(snapshot->names[side][i], "CARD");
+            std::strcpy(snapshot->moveNames[side][i][0], "A MOVE NAME TOO LONG FOR ITS BOX");
+            std::strcpy(snapshot->itemNames[side][i], "ITEM");
+            snapshot->modelReady[side][i] = 1;
+            snapshot->gender[side][i] = 2;
+        }
+    }
+    Enh_PublishSummaryBars(snapshot.get());
+}
+
+TEST(OverlayWindowsGl, TheWindowsAreAddedOnceAndTheBarsDrawOverTheirFrameBuffers) {
     KORVANE_REQUIRE_DISPLAY();
     KorvaneTest::TempDir home;
+    // Wide enough for both columns of bars beside the 4:3 picture.
+    home.Write("korvane.cfg.json",
+               R"({"Window": {"Width": 1000, "Height": 400, "Fullscreen": {"Enabled": false}}})");
     ScopedEnv kitHome("KIT_HOME", home.Path().string());
     ScopedEnv backend("PORT_SAFE_MODE", "1");
     ScopedEnv bars("PORT_SUMMARY_BARS", "1");
     Port::Enhancements::ResetOverlayWindowsForTests();
+    Port::Enhancements::ResetSnapshotsForTests();
+    gGlErrors.clear();
     {
+        // Video first, so the debug context flag set here is not reset when the window starts it.
+        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
         KorvaneTest::StartupRenderWindow startup;
         ASSERT_TRUE(Init());
+        glEnable(GL_DEBUG_OUTPUT);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(OnGlDebugMessage, nullptr);
+
         const std::shared_ptr<Kit::Gui> gui = startup.Window->GetGui();
         Port::Enhancements::CreateWindows(gui);
         const std::shared_ptr<Kit::GuiWindow> summary = gui->GetGuiWindow("Summary bars");
@@ -48,9 +106,27 @@ TEST(OverlayWindowsGl, TheWindowsAreAddedOnceAndTheBarsMakeTheirFrameBuffers) {
         EXPECT_GT(first, 0);
         EXPECT_GT(second, 0);
         EXPECT_NE(first, second);
-        startup.Window->DrawFrame(guiOnly, {});
+        for (int frame = 0; frame < 3; ++frame) {
+            PublishReadyCards();
+            startup.Window->DrawFrame(guiOnly, {});
+        }
         EXPECT_EQ(Enh_GetSummaryBarsTarget(0), first) << "made once";
+        const ImGuiWindow* drawn = ImGui::FindWindowByName("##summarybars");
+        ASSERT_NE(drawn, nullptr) << "the bars drew nothing";
+        Orro::GfxRenderingAPI* api = startup.Window->GetInterpreterWeak().lock()->GetRenderingApi();
+        int cellDraws = 0;
+        for (const ImDrawCmd& command : drawn->DrawList->CmdBuffer) {
+            if (command.ElemCount != 0 && command.GetTexID() == static_cast<ImTextureID>(api->GetFramebufferTextureId(first))) {
+                ++cellDraws;
+            }
+        }
+        EXPECT_GT(cellDraws, 0) << "the rows show their cells of the side's frame buffer";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glDebugMessageCallback(nullptr, nullptr);
     }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_TRUE(gGlErrors.empty()) << gGlErrors.front();
+    Port::Enhancements::ResetSnapshotsForTests();
     Port::Enhancements::ResetOverlayWindowsForTests();
 }
 
