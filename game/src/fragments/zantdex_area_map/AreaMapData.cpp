@@ -21,6 +21,7 @@ int32_t gAreaMapDetailFrames;
 namespace {
 
 constexpr std::uint16_t kEdition6 = 6;
+constexpr std::uint32_t kEncounterRomStart = 0x48B920, kEncounterRomEnd = 0x49B780;
 
 struct ListShape {
     std::uint32_t size;
@@ -172,6 +173,12 @@ void AreaMap_LoadLists(AssetArchive* archive) {
         gAreaMap.lists[0] = AreaMap_LoadAreaList(archive, 0, 0);
         gAreaMap.lists[1] = AreaMap_LoadAreaList(archive, 0, 1);
         gAreaMap.lists[2] = AreaMap_LoadAreaList(archive, e, 0);
+    }
+}
+
+void AreaMap_LoadEncounterLists(void) {
+    if (AssetArchive* archive = AssetArchive_Open(kEncounterRomStart, kEncounterRomEnd, 1, 1)) {
+        AreaMap_LoadLists(archive);
     }
 }
 

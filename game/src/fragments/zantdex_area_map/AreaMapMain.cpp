@@ -42,7 +42,6 @@ namespace {
 constexpr std::int32_t kTag = GAME_TAG('B', 'M', 'A', 'P');
 constexpr std::int32_t kMessageGroup = 43;
 constexpr std::int32_t kImageGroups[] = {27, 46, 42, 56, 43, 44, 45};
-constexpr std::uint32_t kEncounterRomStart = 0x48B920, kEncounterRomEnd = 0x49B780;
 constexpr std::uint32_t kMapModelRomStart = 0x4494C0, kMapModelRomEnd = 0x47B920;
 constexpr std::uint32_t kSegmentRomStart = 0x446E30, kSegmentRomEnd = 0x447D00;
 constexpr std::int32_t kLayout = 25;
@@ -244,10 +243,7 @@ uint32_t AreaMap_Main(uint32_t gameId, void* species) {
     Assets_Init(0x10B);
     for (const std::int32_t group : kImageGroups) Image_LoadGroup(group);
     Message_LoadGroup(kMessageGroup);
-    if (AssetArchive* archive = AssetArchive_Open(kEncounterRomStart, kEncounterRomEnd, 0, 1)) {
-        AreaMap_LoadLists(archive);
-        AssetArchive_Close(archive);
-    }
+    AreaMap_LoadEncounterLists();
     Text_Init(1, 0);
     Segment_LoadRom(1, kSegmentRomStart, kSegmentRomEnd, 0);
     ModelOverlay_Load();

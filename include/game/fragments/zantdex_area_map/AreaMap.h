@@ -92,6 +92,10 @@ AreaRecord* AreaMap_LoadAreaList(AssetArchive* archive, uint32_t entry, uint32_t
 AreaRecord* AreaMap_ConvertAreaList(const uint8_t* entry, uint32_t entryBytes, uint32_t table);
 /* The three lists of the edition. */
 void AreaMap_LoadLists(AssetArchive* archive);
+/* Opens the encounter archive (header and table only, no caching) and loads the three lists. The
+ * lists point into the loaded entries, so the archive is never closed here: it and its entries go
+ * with the screen's heap mark. */
+void AreaMap_LoadEncounterLists(void);
 void AreaMap_FreeLists(void);
 /* Copies region r's markers in (byte-swapped) and makes its list the one on show. */
 void AreaMap_CopyMarkers(uint16_t region);

@@ -1,7 +1,8 @@
 // The exchange's write of both cartridges over the game's Cartlink code and the host's emulated
 // Cartlink: the received creatures written through the record streams once, a pulled cartridge
 // stopping the write where it failed and the write going on from there once it is back, and the
-// party mail of two second-generation parties changing places with their creatures.
+// party mail of two second-generation parties changing places with their creatures, and an empty
+// entry for a party creature given for a box creature.
 
 #include "../../cartlink/CartlinkFixture.h"
 
@@ -65,6 +66,23 @@ class ExchangeSaveTest : public CartlinkGameTest {
         return species;
     }
 
+    // A side's party mail through the record streams; empty when the stream does not open.
+    static void WriteMail(int side, const MailGameForm (&mail)[6]) {
+        if (RecordStream* out = RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE)) {
+            RecordStream_Write(mail, 6, out);
+            RecordStream_Close(out);
+        }
+    }
+    static std::vector<MailGameForm> ReadMail(int side) {
+        std::vector<MailGameForm> back;
+        if (RecordStream* in = RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_READ)) {
+            back.resize(6);
+            RecordStream_Read(back.data(), 6, in);
+            RecordStream_Close(in);
+        }
+        return back;
+    }
+
     ExchangeConfirm mConfirm{};
     bool mLoaded = false;
 };
@@ -105,24 +123,48 @@ TEST_F(ExchangeSaveTest, MailGoesWithItsCreatureBetweenTwoSecondGenerationPartie
     for (int side = 0; side < 2; ++side) {
         mail[side][0].species = static_cast<std::uint8_t>(0x40 + side);
         mail[side][0].authorId = static_cast<std::uint16_t>(700 + side);
-        if (RecordStream* out = RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE)) {
-            RecordStream_Write(mail[side], 6, out);
-            RecordStream_Close(out);
-        }
+        WriteMail(side, mail[side]);
     }
     PartyPicks(25, 133);
     gExchangeSides[0].boxes[0].mons[0].heldItem = 181;
     Exchange_SwapPicked();
     Exchange_SwapPartyMail();
     for (int side = 0; side < 2; ++side) {
-        MailGameForm back[6] = {};
-        RecordStream* in = RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_READ);
-        ASSERT_NE(in, nullptr);
-        RecordStream_Read(back, 6, in);
-        RecordStream_Close(in);
+        const std::vector<MailGameForm> back = ReadMail(side);
+        ASSERT_EQ(back.size(), 6u) << side;
         EXPECT_EQ(back[0].species, 0x40 + (side ^ 1)) << side;
         EXPECT_EQ(back[0].authorId, 700 + (side ^ 1)) << side;
     }
+}
+
+TEST_F(ExchangeSaveTest, APartyCreatureGivenForABoxCreatureLeavesAnEmptyMailEntry) {
+    ASSERT_TRUE(mLoaded);
+    MailGameForm mail[2][6] = {};
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 2; ++i) mail[side][i].authorId = static_cast<std::uint16_t>(700 + 10 * side + i);
+        WriteMail(side, mail[side]);
+    }
+    PartyPicks(25, 133);
+    // Side 0 gives its party's second creature, holding mail; side 1 gives from its first box.
+    gExchangeSides[0].boxes[0].count = 2;
+    gExchangeSides[0].boxes[0].mons[1] = gExchangeSides[0].boxes[0].mons[0];
+    gExchangeSides[0].boxes[0].mons[1].heldItem = 181;
+    gExchangeSides[0].pickedIndex = 1;
+    gExchangeSides[1].boxes[1].count = 1;
+    gExchangeSides[1].boxes[1].mons[0] = gExchangeSides[1].boxes[0].mons[0];
+    gExchangeSides[1].pickedBox = 1;
+    Exchange_SwapPicked();
+    Exchange_SwapPartyMail();
+    std::uint16_t authors[2][2] = {};
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<MailGameForm> back = ReadMail(side);
+        ASSERT_EQ(back.size(), 6u) << side;
+        for (int i = 0; i < 2; ++i) authors[side][i] = back[i].authorId;
+    }
+    EXPECT_EQ(authors[0][0], 700) << "side 0's other party place keeps its mail";
+    EXPECT_EQ(authors[0][1], 0) << "the box creature received brings no mail";
+    EXPECT_EQ(authors[1][0], 710) << "a side that gave from a box keeps its party mail";
+    EXPECT_EQ(authors[1][1], 711);
 }
 
 } // namespace
