@@ -67,7 +67,9 @@ void AimCamera(SceneCamera* camera) {
 // Runs the map-model entries once each; their results are words of the overlay's data the geo
 // layouts read.
 void RunMapModels() {
-    AssetArchive* archive = AssetArchive_Open(kMapModelRomStart, kMapModelRomEnd, 0, 1);
+    // Header only and kept open: the entries' code hands out addresses inside them, which the geo
+    // layouts built next read; the screen's heap mark frees the archive.
+    AssetArchive* archive = AssetArchive_Open(kMapModelRomStart, kMapModelRomEnd, 1, 1);
     if (archive == nullptr) return;
     auto* words = static_cast<std::uint32_t*>(
         gAreaMapSceneData.modelWords != 0 ? Port_LiftPointer(gAreaMapSceneData.modelWords) : nullptr);
@@ -77,7 +79,6 @@ void RunMapModels() {
         const std::uint32_t result = Port_RunBlobCode(entry, 0, 0);
         if (words != nullptr) words[n] = result;
     }
-    AssetArchive_Close(archive);
 }
 
 struct NamedNode {
