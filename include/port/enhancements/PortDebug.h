@@ -60,9 +60,9 @@ int32_t PortDebug_LeaveRequested(void);
 void PortDebug_BuildBattleList(struct AssetArchive* archive);
 // A Move Debug value moved by step within 1..251.
 int32_t PortDebug_StepValue(int32_t value, int32_t step);
-// One debug battle against the spec's trainer through the round flow's stages, from set-up to the
-// session's end. Game main thread.
-void PortDebug_RunBattle(const DebugBattleSpec* spec);
+// One debug battle against the list entry's trainer through the round flow's stages, from set-up to
+// the session's end. Game main thread.
+void PortDebug_RunBattle(const DebugBattleSpec* entry);
 
 // What one frame's buttons on a debug screen ask for.
 enum { PORT_DEBUG_STAY = 0, PORT_DEBUG_BATTLE = 1, PORT_DEBUG_BACK = 2 };
@@ -71,10 +71,10 @@ enum { PORT_DEBUG_STAY = 0, PORT_DEBUG_BATTLE = 1, PORT_DEBUG_BACK = 2 };
 int32_t PortDebug_BattleInput(uint16_t pressed, uint16_t repeated, struct AssetArchive* archive);
 // The Move Debug screen's buttons on its two values.
 int32_t PortDebug_MoveInput(uint16_t pressed, uint16_t repeated);
-// The entry of message group 44 naming the spec's mode or castle room, and for cup modes 1 and 2
-// the division's entry (else -1).
-int32_t PortDebug_GetPlaceEntry(const DebugBattleSpec* spec);
-int32_t PortDebug_GetDivisionEntry(const DebugBattleSpec* spec);
+// The text of message group 44 naming the list entry's mode or castle room, and for cup modes 1
+// and 2 the division's text (else -1).
+int32_t PortDebug_GetPlaceEntry(const DebugBattleSpec* entry);
+int32_t PortDebug_GetDivisionEntry(const DebugBattleSpec* entry);
 }
 
 namespace Port::Enhancements {
