@@ -10,8 +10,8 @@
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/runtime/SaveDevices.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "kit/utils/filesystemtools/AtomicFile.h"
+
 #include <zlib.h>
 
 #include "LittleEndian.h"
@@ -190,16 +190,6 @@ bool ReadRecord(TrainerMemoryStore* store, const std::uint8_t* p, std::size_t re
 }
 
 // Flushes the folder holding the path, so that a rename survives a crash.
-void SyncFolder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 extern "C" {
@@ -565,21 +555,7 @@ int Enh_ReadWholeFile(const char* path, uint8_t** out, size_t* size) {
 }
 
 int Enh_WriteFileAtomic(const char* path, const uint8_t* bytes, size_t size) {
-    const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return -1;
-    }
-    bool ok = std::fwrite(bytes, 1, size, file) == size;
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return -1;
-    }
-    SyncFolder(path);
-    return 0;
+    return Kit::WriteFileAtomically(path, bytes, size) ? 0 : -1;
 }
 
 int TrainerMemoryStore_Load(TrainerMemoryStore* store, const char* path) {

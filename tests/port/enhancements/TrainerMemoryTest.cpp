@@ -173,13 +173,14 @@ TEST(TrainerMemoryFile, AFailedRenameKeepsTheOldFileAndLeavesNoTemporary) {
     dir.Write("blocked/keep", "x");
     const uint8_t bytes[3] = {1, 2, 3};
     EXPECT_EQ(Enh_WriteFileAtomic(target.c_str(), bytes, 3), -1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "blocked.tmp"));
     EXPECT_EQ(dir.Read("blocked/keep"), "x");
+    // Nothing but the folder is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator{}), 1);
 
     const std::filesystem::path file = dir / "file";
     ASSERT_EQ(Enh_WriteFileAtomic(file.c_str(), bytes, 3), 0);
     EXPECT_EQ(dir.Read("file"), std::string("\x01\x02\x03", 3));
-    EXPECT_FALSE(std::filesystem::exists(dir / "file.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator{}), 2);
     uint8_t* read = nullptr;
     size_t size = 0;
     EXPECT_EQ(Enh_ReadWholeFile((dir / "missing").c_str(), &read, &size), 1);
