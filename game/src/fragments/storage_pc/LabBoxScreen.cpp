@@ -295,8 +295,7 @@ bool PaneInput() {
     case 0:
         if (b) {
             Sound_PlayCue(72);
-            LabTwoPane_SetMenuMode(1, &s.menuFocus, &s.paneList[0], &s.paneList[1]);
-            Pad_SetRepeatSource(PadStatePtrs[0]);
+            LabTwoPane_ReturnToMenu(&s.menuFocus, &s.paneList[0], &s.paneList[1]);
         } else {
             Command();
         }

@@ -257,8 +257,7 @@ bool PaneInput() {
     switch (gLabPcStep) {
     case 0:
         if (b) {
-            LabTwoPane_SetMenuMode(1, &s.menuFocus, &s.paneList[0], &s.paneList[1]);
-            Pad_SetRepeatSource(PadStatePtrs[0]);
+            LabTwoPane_ReturnToMenu(&s.menuFocus, &s.paneList[0], &s.paneList[1]);
         } else {
             Command();
         }
@@ -293,8 +292,7 @@ bool PaneInput() {
         if (b) {
             LabMailScreen_SetGap(s.side, 0);
             gLabPcStep = 0;
-            LabTwoPane_SetMenuMode(1, &s.menuFocus, &s.paneList[0], &s.paneList[1]);
-            Pad_SetRepeatSource(PadStatePtrs[0]);
+            LabTwoPane_ReturnToMenu(&s.menuFocus, &s.paneList[0], &s.paneList[1]);
         } else if (Full(s.side)) {
             Refuse(17);
         } else {
@@ -652,8 +650,7 @@ void LabMailScreen_FinishTransfer(void) {
                 slot->box->changed = 1;
             }
         }
-        LabTwoPane_SetMenuMode(1, &s.menuFocus, &s.paneList[0], &s.paneList[1]);
-        Pad_SetRepeatSource(PadStatePtrs[0]);
+        LabTwoPane_ReturnToMenu(&s.menuFocus, &s.paneList[0], &s.paneList[1]);
         break;
     }
     case LAB_MAIL_GIVE: {

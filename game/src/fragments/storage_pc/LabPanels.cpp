@@ -9,6 +9,7 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/core/Language.h"
+#include "game/core/Pads.h"
 #include "game/core/Pools.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
@@ -20,6 +21,7 @@
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/BitmapFont.h"
 #include "game/graphics/Images.h"
+#include "game/graphics/MenuElements.h"
 #include "game/graphics/Text.h"
 
 #include <cstdint>
@@ -271,6 +273,11 @@ void LabTwoPane_SetMenuMode(uint32_t menuMode, uint32_t* out, LabList* listA, La
     const std::int32_t panesTakeDpad = menuMode == 0 ? 1 : 0;
     LabLib_ListSetFlags(listA, kDpad, panesTakeDpad);
     LabLib_ListSetFlags(listB, kDpad, panesTakeDpad);
+}
+
+void LabTwoPane_ReturnToMenu(uint32_t* out, LabList* listA, LabList* listB) {
+    LabTwoPane_SetMenuMode(1, out, listA, listB);
+    Pad_SetRepeatSource(PadStatePtrs[0]);
 }
 
 // ---- Two-pane drawing ---------------------------------------------------------------------------

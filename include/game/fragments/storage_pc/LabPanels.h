@@ -97,6 +97,8 @@ void LabTwoPane_Close(void);
 void LabTwoPane_StepAll(void);
 /* The menu has the input (1) or the panes (0): the panes' lists take the d-pad only without it. */
 void LabTwoPane_SetMenuMode(uint32_t menuMode, uint32_t* out, LabList* listA, LabList* listB);
+/* Back from the panes to the menu: it takes the input and repeats the first pad's held keys. */
+void LabTwoPane_ReturnToMenu(uint32_t* out, LabList* listA, LabList* listB);
 
 /* A menu icon, image n of the icon group; dimmed, image 1 becomes image 2 and images 3, 4, 7, 10,
  * 11 and 12 are drawn in the grey of unavailable controls. */
