@@ -12,7 +12,6 @@
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
-#include "game/core/Video.h"
 #include "game/fragments/creature_info_panel/CreatureInfoPanel.h"
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -35,7 +34,6 @@
 #include "game/save/SaveRecords.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -514,7 +512,7 @@ void LabBoxScreen_Init(void) {
     LabPc_LoadMons(pool);
     LabBoxName_Load(pool);
     s->menuFocus = 1;
-    const auto repeat = static_cast<std::int16_t>(std::lround(600.0 / Video_GetFramesPerSecond()));
+    const auto repeat = LabTwoPane_RowRepeatSpeed();
     for (std::uint32_t pane = 0; pane < 2; ++pane) {
         LabLib_ListInit(&s->paneList[pane], BoxCount(pane), LAB_BOX_SCREEN_ROWS, 125, kRowHeight, 14, repeat, 48, 48,
                         kMenuDirections, 70);

@@ -14,7 +14,6 @@
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
-#include "game/core/Video.h"
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
@@ -39,7 +38,6 @@
 #include "game/save/SaveRecords.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -151,7 +149,7 @@ void Normalise(std::uint32_t pane) {
 
 void InitList(std::uint32_t pane) {
     LabItemScreen& s = S();
-    const auto repeat = static_cast<std::int16_t>(std::lround(600.0 / Video_GetFramesPerSecond()));
+    const auto repeat = LabTwoPane_RowRepeatSpeed();
     LabLib_ListInit(&s.paneList[pane], CountOf(pane), kRows, 125, kRowHeight, 14, repeat, 43, 43,
                     s.menuFocus != 0 ? kMenuDirections : kPaneDirections, 70);
 }

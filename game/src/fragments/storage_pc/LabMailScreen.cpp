@@ -13,7 +13,6 @@
 #include "game/core/Language.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
-#include "game/core/Video.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -37,7 +36,6 @@
 #include "game/save/CreatureTables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -109,7 +107,7 @@ void Refuse(std::int32_t message) {
 }
 
 void InitList(std::uint32_t pane) {
-    const auto repeat = static_cast<std::int16_t>(std::lround(600.0 / Video_GetFramesPerSecond()));
+    const auto repeat = LabTwoPane_RowRepeatSpeed();
     LabLib_ListInit(&S().paneList[pane], CountOf(pane), kRows, 125, kRowHeight, 14, repeat, 32, 32, kMenuDirections,
                     70);
 }

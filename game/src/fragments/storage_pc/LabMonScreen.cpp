@@ -13,7 +13,6 @@
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
-#include "game/core/Video.h"
 #include "game/fragments/creature_info_panel/CreatureInfoPanel.h"
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -41,7 +40,6 @@
 #include "game/save/SaveTeams.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -94,7 +92,7 @@ const char* T(std::int32_t index) {
 void InitList(std::uint32_t pane) {
     LabMonScreen& s = S();
     const LabMonBox* box = LabMonScreen_PaneBox(pane);
-    const auto repeat = static_cast<std::int16_t>(std::lround(600.0 / Video_GetFramesPerSecond()));
+    const auto repeat = LabTwoPane_RowRepeatSpeed();
     LabLib_ListInit(&s.paneList[pane], box != nullptr ? box->count : 0, LAB_MON_SCREEN_ROWS, 125, kRowHeight, 14,
                     repeat, 32, 32, s.menuFocus != 0 ? kMenuDirections : kPaneDirections, 70);
 }

@@ -12,6 +12,7 @@
 #include "game/core/Pads.h"
 #include "game/core/Pools.h"
 #include "game/core/RenderTargets.h"
+#include "game/core/Video.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -24,6 +25,7 @@
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Text.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -504,6 +506,10 @@ int32_t LabTwoPane_DrawOpening(int32_t side, LabCallback help) {
 
 int32_t LabPc_IsListIdle(const LabList* list) {
     return list->motion == 0 && list->stopRequested == 0 && list->scroll == 0 ? 1 : 0;
+}
+
+int16_t LabTwoPane_RowRepeatSpeed(void) {
+    return static_cast<std::int16_t>(std::lround(600.0 / Video_GetFramesPerSecond()));
 }
 
 uint8_t LabPc_VisibleRow(const LabList* list, int32_t index, int32_t rows) {

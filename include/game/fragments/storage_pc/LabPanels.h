@@ -145,6 +145,8 @@ void LabPc_ApplyPulse(LabTween* pulse, int32_t hold);
 int32_t LabTwoPane_DrawOpening(int32_t side, LabCallback help);
 /* No movement, no stop request, no partial row. */
 int32_t LabPc_IsListIdle(const LabList* list);
+/* The row speed of a pane list held on the d-pad: 600 a second at the running frame rate. */
+int16_t LabTwoPane_RowRepeatSpeed(void);
 /* index less the list's top when that is a visible row, else 255. */
 uint8_t LabPc_VisibleRow(const LabList* list, int32_t index, int32_t rows);
 /* A pane list of count entries (at most rows visible) shown with an empty row at its cursor (on) or
