@@ -533,9 +533,7 @@ void LabBoxScreen_OnExit(void) {
     gLabBoxScreen = nullptr;
     LabBoxView_Free();
     MonInfo_Free();
-    Heap_PopTag(kTag);
-    LabPc_SelectEnter(2);
-    gLabPcScreen = LAB_PC_SCREEN_SELECT;
+    LabPc_EndScreen(kTag, 2);
 }
 
 LabMonBox* LabBoxScreen_BoxAt(uint32_t pane, int32_t index) {

@@ -678,9 +678,7 @@ void LabItemScreen_Init(void) {
 void LabItemScreen_OnExit(void) {
     LabPanel_FreeSet();
     gLabItemScreen = nullptr;
-    Heap_PopTag(kTag);
-    LabPc_SelectEnter(3);
-    gLabPcScreen = LAB_PC_SCREEN_SELECT;
+    LabPc_EndScreen(kTag, 3);
 }
 
 void LabItemScreen_ShowList(uint32_t pane, uint32_t list) {

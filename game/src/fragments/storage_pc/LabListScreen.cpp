@@ -879,9 +879,7 @@ void LabListScreen_OnExit(void) {
     gLabListCount = 0;
     gLabListRules = nullptr;
     gLabListScreen = nullptr;
-    Heap_PopTag(kTag);
-    LabPc_SelectEnter(0);
-    gLabPcScreen = LAB_PC_SCREEN_SELECT;
+    LabPc_EndScreen(kTag, 0);
 }
 
 void LabListScreen_Leave(void) {

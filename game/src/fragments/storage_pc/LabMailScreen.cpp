@@ -458,9 +458,7 @@ void LabMailScreen_OnExit(void) {
         gLabPcItem = nullptr;
     }
     gLabMailScreen = nullptr;
-    Heap_PopTag(kTag);
-    LabPc_SelectEnter(4);
-    gLabPcScreen = LAB_PC_SCREEN_SELECT;
+    LabPc_EndScreen(kTag, 4);
 }
 
 // ---- 2. Accessors, the gap and the stationery ---------------------------------------------------

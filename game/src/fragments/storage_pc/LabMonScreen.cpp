@@ -630,9 +630,7 @@ void LabMonScreen_OnExit(void) {
     LabPanel_FreeSet();
     MonInfo_Free();
     gLabMonScreen = nullptr;
-    Heap_PopTag(kTag);
-    LabPc_SelectEnter(1);
-    gLabPcScreen = LAB_PC_SCREEN_SELECT;
+    LabPc_EndScreen(kTag, 1);
 }
 
 LabMonBox* LabMonScreen_PaneBox(uint32_t pane) {

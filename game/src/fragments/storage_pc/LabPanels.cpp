@@ -551,6 +551,10 @@ void* LabPc_StartScreen(int32_t tag, uint32_t poolBytes, uint32_t recordBytes, u
 
 void LabPc_RefuseScreen(int32_t tag, uint32_t entry, const char* what) {
     std::fprintf(stderr, "[storage] no room for %s\n", what);
+    LabPc_EndScreen(tag, entry);
+}
+
+void LabPc_EndScreen(int32_t tag, uint32_t entry) {
     Heap_PopTag(tag);
     LabPc_SelectEnter(entry);
     gLabPcScreen = LAB_PC_SCREEN_SELECT;

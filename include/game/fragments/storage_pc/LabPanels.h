@@ -163,6 +163,8 @@ void* LabPc_StartScreen(int32_t tag, uint32_t poolBytes, uint32_t recordBytes, u
 /* No room for a sub-screen: it is reported, its tag popped and the select screen comes back on
  * its entry. */
 void LabPc_RefuseScreen(int32_t tag, uint32_t entry, const char* what);
+/* A sub-screen's end: its heap tag popped and the select screen back on its entry. */
+void LabPc_EndScreen(int32_t tag, uint32_t entry);
 
 void LabPanel_ResetForTests(void);
 
