@@ -15,6 +15,7 @@
 #include "game/core/Video.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgInput.h"
+#include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
@@ -491,40 +492,13 @@ void Minigame02_RunLoop(void) {
 }
 
 void Minigame02_StepPause(void) {
-    Mg02Game& g = gMg02;
-    g.paused = 1;
-    switch (MgPause_Update()) {
-    case MG_PAUSE_CLOSED:
-    case MG_PAUSE_PLAY_ON:
-        g.paused = 0;
-        break;
-    case MG_PAUSE_ITEM_3:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 3);
-        break;
-    case MG_PAUSE_ITEM_4:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 3);
-        break;
-    default:
-        break;
-    }
+    gMg02.paused = MgMenuStep_Pause(&FadeOutAndLeave);
 }
 
 void Minigame02_StepIntro(void) {
-    switch (MgIntro_Update(&gMg02.intro)) {
-    case MG_INTRO_BACK:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 1);
-        Sound_PlayCue(3);
-        break;
-    case MG_INTRO_START:
-        Screen_SetFillColor(kFillNone);
-        Screen_StartFadeOut(20);
+    if (MgMenuStep_Opening(&gMg02.intro, &FadeOutAndLeave) != 0) {
         Minigame02_PlanComputerCuts();
-        Sound_StopMusic(40);
-        Sound_PlayEffect(53003);
         gMg02.state = MG02_STATE_SET_UP;
-        break;
-    default:
-        break;
     }
 }
 
@@ -582,22 +556,10 @@ void Minigame02_StepCountdown(void) {
 
 void Minigame02_StepEndMenu(void) {
     Mg02Game& g = gMg02;
-    switch (MgEndMenu_Update()) {
-    case 1:
-        Screen_SetFillColor(1);
+    if (MgMenuStep_EndMenu(&FadeOutAndLeave) != 0) {
         g.leaveDraw = 2;
-        Screen_StartFadeOut(10);
         g.phase = MG02_PHASE_BEFORE;
         g.state = MG02_STATE_REPLAY;
-        break;
-    case 2:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 2);
-        break;
-    case 3:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 2);
-        break;
-    default:
-        break;
     }
 }
 
@@ -675,13 +637,8 @@ int32_t Minigame02_StepState(void) {
     case MG02_STATE_RESULTS:
         MgPulse_Update();
         Minigame02_ShowResultEffects();
-        if (MgResult_Update(&g.panel) != 0) {
-            if (g.session->kind == 1) {
-                FadeOutAndLeave(MG_OUTCOME_SERIES_DONE, 0);
-            } else {
-                MgEndMenu_ResetFade();
-                g.state = MG02_STATE_END_MENU;
-            }
+        if (MgMenuStep_Results(&g.panel, g.session, &FadeOutAndLeave) != 0) {
+            g.state = MG02_STATE_END_MENU;
         }
         break;
     case MG02_STATE_END_MENU:

@@ -14,6 +14,7 @@
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgInput.h"
+#include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
@@ -187,34 +188,17 @@ void StepCountdownMode() {
 
 void StepResultsMode() {
     Minigame05_StepResultsPose();
-    if (gMg05.resultsFrame <= gMg05.resultsDelay + 80 || MgResult_Update(&gMg05.panel) == 0) {
-        return;
-    }
-    if (gMg05.session->kind == 1) {
-        FadeOutAndLeave(MG_OUTCOME_SERIES_DONE, 0);
-    } else {
-        MgEndMenu_ResetFade();
+    if (gMg05.resultsFrame > gMg05.resultsDelay + 80 &&
+        MgMenuStep_Results(&gMg05.panel, gMg05.session, &FadeOutAndLeave) != 0) {
         gMg05.mode = MG05_MODE_END_MENU;
     }
 }
 
 void StepEndMenuMode() {
     Minigame05_HoldArmTargets();
-    switch (MgEndMenu_Update()) {
-    case 1:
-        Screen_SetFillColor(1);
+    if (MgMenuStep_EndMenu(&FadeOutAndLeave) != 0) {
         gMg05.mode = MG05_MODE_REPLAY;
         gMg05.leaveDraw = 2;
-        Screen_StartFadeOut(10);
-        break;
-    case 2:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 2);
-        break;
-    case 3:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 2);
-        break;
-    default:
-        break;
     }
 }
 
@@ -506,21 +490,7 @@ void Minigame05_RunLoop(void) {
 
 void Minigame05_StepPause(void) {
     Mg05Game& g = gMg05;
-    g.paused = 1;
-    switch (MgPause_Update()) {
-    case MG_PAUSE_CLOSED:
-    case MG_PAUSE_PLAY_ON:
-        g.paused = 0;
-        break;
-    case MG_PAUSE_ITEM_3:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 3);
-        break;
-    case MG_PAUSE_ITEM_4:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 3);
-        break;
-    default:
-        break;
-    }
+    g.paused = MgMenuStep_Pause(&FadeOutAndLeave);
     if (g.paused != 0) {
         for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
             if (g.players[p].reaching != 0) {
@@ -531,20 +501,8 @@ void Minigame05_StepPause(void) {
 }
 
 void Minigame05_StepIntro(void) {
-    switch (MgIntro_Update(&gMg05.intro)) {
-    case MG_INTRO_BACK:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 1);
-        Sound_PlayCue(3);
-        break;
-    case MG_INTRO_START:
-        Screen_SetFillColor(kFillNone);
-        Screen_StartFadeOut(20);
-        Sound_StopMusic(40);
-        Sound_PlayEffect(53003);
+    if (MgMenuStep_Opening(&gMg05.intro, &FadeOutAndLeave) != 0) {
         gMg05.mode = MG05_MODE_SET_UP;
-        break;
-    default:
-        break;
     }
 }
 
