@@ -14,6 +14,7 @@
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgInput.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
@@ -85,8 +86,6 @@ namespace {
 using namespace Mg02;
 
 constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '1');
-constexpr std::uint32_t kTextRomStart = 0x446E30;
-constexpr std::uint32_t kTextRomEnd = 0x447D00;
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 constexpr float kFallSpeeds[4] = {0.45f, 0.4f, 0.35f, 0.3f};
@@ -197,13 +196,7 @@ void Minigame02_InitState(MgSession* session) {
 
 uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
     Minigame02_InitState(static_cast<MgSession*>(session));
-    if (InDemo()) {
-        Sound_StopEffect(4095);
-    }
-    Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
-    Assets_Init(295);
+    GameScreen* screen = MgEntry_Open(gMg02.session, kTag, 295);
     MgIntro_Init(MG02_LAYOUT, &gMg02.intro, gMg02.session);
     for (const std::int32_t bank : {81, 111, 112, 59}) {
         ModelBank_Load(bank);
@@ -213,8 +206,7 @@ uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
         Image_LoadGroup(group);
     }
     gMg02.backdrop = Assets_GetEntry8(15);
-    Text_Init(static_cast<std::int32_t>(gMg02.intro.textFlags | gMg02.panel.textFlags | 5), 0);
-    Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
+    MgEntry_LoadText(gMg02.intro.textFlags | gMg02.panel.textFlags);
     MgCount_Init();
     MgEndMenu_Init(gMg02.session);
     Minigame02_SetUp();
@@ -222,13 +214,7 @@ uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
         Screen_Activate(screen);
     }
     Minigame02_RunLoop();
-    Screen_Close();
-    Text_Free();
-    Assets_Forget();
-    Gfx_FreeDynamicBuffers();
-    Heap_PopTag(kTag);
-    MgSound_FadeOutMusic(gMg02.session);
-    Sound_StopEffect(4094);
+    MgEntry_Close(gMg02.session, kTag);
     return static_cast<uint32_t>(gMg02.outcome);
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgInput.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
@@ -122,8 +123,6 @@ namespace {
 using namespace Mg05;
 
 constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '2');
-constexpr std::uint32_t kTextRomStart = 0x446E30;
-constexpr std::uint32_t kTextRomEnd = 0x447D00;
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 
@@ -261,20 +260,13 @@ void Minigame05_InitState(MgSession* session) {
 
 uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
     Minigame05_InitState(static_cast<MgSession*>(session));
-    if (InDemo()) {
-        Sound_StopEffect(4095);
-    }
-    Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
-    Assets_Init(291);
+    GameScreen* screen = MgEntry_Open(gMg05.session, kTag, 291);
     MgIntro_Init(MG05_LAYOUT, &gMg05.intro, gMg05.session);
     for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,
                                      MG05_GROUP_GAUGE_FILL}) {
         Image_LoadGroup(group);
     }
-    Text_Init(static_cast<std::int32_t>(gMg05.intro.textFlags | gMg05.panel.textFlags | 5), 0);
-    Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
+    MgEntry_LoadText(gMg05.intro.textFlags | gMg05.panel.textFlags);
     MgCount_Init();
     MgTimer_Init();
     MgEndMenu_Init(gMg05.session);
@@ -283,13 +275,7 @@ uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
         Screen_Activate(screen);
     }
     Minigame05_RunLoop();
-    Screen_Close();
-    Text_Free();
-    Assets_Forget();
-    Gfx_FreeDynamicBuffers();
-    Heap_PopTag(kTag);
-    MgSound_FadeOutMusic(gMg05.session);
-    Sound_StopEffect(4094);
+    MgEntry_Close(gMg05.session, kTag);
     return static_cast<uint32_t>(gMg05.outcome);
 }
 
