@@ -151,12 +151,8 @@ void Minigame02_BindCodeAddresses(void) {
         reinterpret_cast<GameFunction>(&Minigame02_DrawAnimatedQuads),
         reinterpret_cast<GameFunction>(&Minigame02_DrawCutLine),
     };
-    for (int i = 0; i < MG02_CODE_ADDRESSES; ++i) {
-        gMg02CodeAddresses[i] = {gMg02RomStart, gMg02CallbackAddresses[i], kCallbacks[i]};
-    }
-    // The table is searched in address order.
-    std::sort(std::begin(gMg02CodeAddresses), std::end(gMg02CodeAddresses),
-              [](const CodeAddressEntry& a, const CodeAddressEntry& b) { return a.consoleAddress < b.consoleAddress; });
+    MgLibrary_BindGameCodeAddresses(gMg02CodeAddresses, MG02_CODE_ADDRESSES, gMg02RomStart,
+                                    gMg02CallbackAddresses, kCallbacks);
 }
 
 float Minigame02_FrameFactor(void) {

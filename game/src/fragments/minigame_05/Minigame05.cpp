@@ -213,12 +213,8 @@ void Minigame05_BindCodeAddresses(void) {
         reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadA),
         reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadB),
     };
-    for (int i = 0; i < MG05_CODE_ADDRESSES; ++i) {
-        gMg05CodeAddresses[i] = {gMg05RomStart, gMg05CallbackAddresses[i], kCallbacks[i]};
-    }
-    // The table is searched in address order.
-    std::sort(std::begin(gMg05CodeAddresses), std::end(gMg05CodeAddresses),
-              [](const CodeAddressEntry& a, const CodeAddressEntry& b) { return a.consoleAddress < b.consoleAddress; });
+    MgLibrary_BindGameCodeAddresses(gMg05CodeAddresses, MG05_CODE_ADDRESSES, gMg05RomStart,
+                                    gMg05CallbackAddresses, kCallbacks);
 }
 
 void Minigame05_LevelTimes(int32_t levelIndex, int32_t* overlapTime, int32_t* switchTime) {
