@@ -14,7 +14,9 @@
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgInput.h"
+#include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
@@ -84,8 +86,6 @@ namespace {
 using namespace Mg02;
 
 constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '1');
-constexpr std::uint32_t kTextRomStart = 0x446E30;
-constexpr std::uint32_t kTextRomEnd = 0x447D00;
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 constexpr float kFallSpeeds[4] = {0.45f, 0.4f, 0.35f, 0.3f};
@@ -151,12 +151,8 @@ void Minigame02_BindCodeAddresses(void) {
         reinterpret_cast<GameFunction>(&Minigame02_DrawAnimatedQuads),
         reinterpret_cast<GameFunction>(&Minigame02_DrawCutLine),
     };
-    for (int i = 0; i < MG02_CODE_ADDRESSES; ++i) {
-        gMg02CodeAddresses[i] = {gMg02RomStart, gMg02CallbackAddresses[i], kCallbacks[i]};
-    }
-    // The table is searched in address order.
-    std::sort(std::begin(gMg02CodeAddresses), std::end(gMg02CodeAddresses),
-              [](const CodeAddressEntry& a, const CodeAddressEntry& b) { return a.consoleAddress < b.consoleAddress; });
+    MgLibrary_BindGameCodeAddresses(gMg02CodeAddresses, MG02_CODE_ADDRESSES, gMg02RomStart,
+                                    gMg02CallbackAddresses, kCallbacks);
 }
 
 float Minigame02_FrameFactor(void) {
@@ -196,13 +192,7 @@ void Minigame02_InitState(MgSession* session) {
 
 uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
     Minigame02_InitState(static_cast<MgSession*>(session));
-    if (InDemo()) {
-        Sound_StopEffect(4095);
-    }
-    Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
-    Assets_Init(295);
+    GameScreen* screen = MgEntry_Open(gMg02.session, kTag, 295);
     MgIntro_Init(MG02_LAYOUT, &gMg02.intro, gMg02.session);
     for (const std::int32_t bank : {81, 111, 112, 59}) {
         ModelBank_Load(bank);
@@ -212,8 +202,7 @@ uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
         Image_LoadGroup(group);
     }
     gMg02.backdrop = Assets_GetEntry8(15);
-    Text_Init(static_cast<std::int32_t>(gMg02.intro.textFlags | gMg02.panel.textFlags | 5), 0);
-    Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
+    MgEntry_LoadText(gMg02.intro.textFlags | gMg02.panel.textFlags);
     MgCount_Init();
     MgEndMenu_Init(gMg02.session);
     Minigame02_SetUp();
@@ -221,13 +210,7 @@ uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
         Screen_Activate(screen);
     }
     Minigame02_RunLoop();
-    Screen_Close();
-    Text_Free();
-    Assets_Forget();
-    Gfx_FreeDynamicBuffers();
-    Heap_PopTag(kTag);
-    MgSound_FadeOutMusic(gMg02.session);
-    Sound_StopEffect(4094);
+    MgEntry_Close(gMg02.session, kTag);
     return static_cast<uint32_t>(gMg02.outcome);
 }
 
@@ -491,40 +474,13 @@ void Minigame02_RunLoop(void) {
 }
 
 void Minigame02_StepPause(void) {
-    Mg02Game& g = gMg02;
-    g.paused = 1;
-    switch (MgPause_Update()) {
-    case MG_PAUSE_CLOSED:
-    case MG_PAUSE_PLAY_ON:
-        g.paused = 0;
-        break;
-    case MG_PAUSE_ITEM_3:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 3);
-        break;
-    case MG_PAUSE_ITEM_4:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 3);
-        break;
-    default:
-        break;
-    }
+    gMg02.paused = MgMenuStep_Pause(&FadeOutAndLeave);
 }
 
 void Minigame02_StepIntro(void) {
-    switch (MgIntro_Update(&gMg02.intro)) {
-    case MG_INTRO_BACK:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 1);
-        Sound_PlayCue(3);
-        break;
-    case MG_INTRO_START:
-        Screen_SetFillColor(kFillNone);
-        Screen_StartFadeOut(20);
+    if (MgMenuStep_Opening(&gMg02.intro, &FadeOutAndLeave) != 0) {
         Minigame02_PlanComputerCuts();
-        Sound_StopMusic(40);
-        Sound_PlayEffect(53003);
         gMg02.state = MG02_STATE_SET_UP;
-        break;
-    default:
-        break;
     }
 }
 
@@ -582,22 +538,10 @@ void Minigame02_StepCountdown(void) {
 
 void Minigame02_StepEndMenu(void) {
     Mg02Game& g = gMg02;
-    switch (MgEndMenu_Update()) {
-    case 1:
-        Screen_SetFillColor(1);
+    if (MgMenuStep_EndMenu(&FadeOutAndLeave) != 0) {
         g.leaveDraw = 2;
-        Screen_StartFadeOut(10);
         g.phase = MG02_PHASE_BEFORE;
         g.state = MG02_STATE_REPLAY;
-        break;
-    case 2:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 2);
-        break;
-    case 3:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 2);
-        break;
-    default:
-        break;
     }
 }
 
@@ -675,13 +619,8 @@ int32_t Minigame02_StepState(void) {
     case MG02_STATE_RESULTS:
         MgPulse_Update();
         Minigame02_ShowResultEffects();
-        if (MgResult_Update(&g.panel) != 0) {
-            if (g.session->kind == 1) {
-                FadeOutAndLeave(MG_OUTCOME_SERIES_DONE, 0);
-            } else {
-                MgEndMenu_ResetFade();
-                g.state = MG02_STATE_END_MENU;
-            }
+        if (MgMenuStep_Results(&g.panel, g.session, &FadeOutAndLeave) != 0) {
+            g.state = MG02_STATE_END_MENU;
         }
         break;
     case MG02_STATE_END_MENU:

@@ -13,7 +13,9 @@
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgInput.h"
+#include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
@@ -121,8 +123,6 @@ namespace {
 using namespace Mg05;
 
 constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '2');
-constexpr std::uint32_t kTextRomStart = 0x446E30;
-constexpr std::uint32_t kTextRomEnd = 0x447D00;
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 
@@ -187,34 +187,17 @@ void StepCountdownMode() {
 
 void StepResultsMode() {
     Minigame05_StepResultsPose();
-    if (gMg05.resultsFrame <= gMg05.resultsDelay + 80 || MgResult_Update(&gMg05.panel) == 0) {
-        return;
-    }
-    if (gMg05.session->kind == 1) {
-        FadeOutAndLeave(MG_OUTCOME_SERIES_DONE, 0);
-    } else {
-        MgEndMenu_ResetFade();
+    if (gMg05.resultsFrame > gMg05.resultsDelay + 80 &&
+        MgMenuStep_Results(&gMg05.panel, gMg05.session, &FadeOutAndLeave) != 0) {
         gMg05.mode = MG05_MODE_END_MENU;
     }
 }
 
 void StepEndMenuMode() {
     Minigame05_HoldArmTargets();
-    switch (MgEndMenu_Update()) {
-    case 1:
-        Screen_SetFillColor(1);
+    if (MgMenuStep_EndMenu(&FadeOutAndLeave) != 0) {
         gMg05.mode = MG05_MODE_REPLAY;
         gMg05.leaveDraw = 2;
-        Screen_StartFadeOut(10);
-        break;
-    case 2:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 2);
-        break;
-    case 3:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 2);
-        break;
-    default:
-        break;
     }
 }
 
@@ -230,12 +213,8 @@ void Minigame05_BindCodeAddresses(void) {
         reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadA),
         reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadB),
     };
-    for (int i = 0; i < MG05_CODE_ADDRESSES; ++i) {
-        gMg05CodeAddresses[i] = {gMg05RomStart, gMg05CallbackAddresses[i], kCallbacks[i]};
-    }
-    // The table is searched in address order.
-    std::sort(std::begin(gMg05CodeAddresses), std::end(gMg05CodeAddresses),
-              [](const CodeAddressEntry& a, const CodeAddressEntry& b) { return a.consoleAddress < b.consoleAddress; });
+    MgLibrary_BindGameCodeAddresses(gMg05CodeAddresses, MG05_CODE_ADDRESSES, gMg05RomStart,
+                                    gMg05CallbackAddresses, kCallbacks);
 }
 
 void Minigame05_LevelTimes(int32_t levelIndex, int32_t* overlapTime, int32_t* switchTime) {
@@ -277,20 +256,13 @@ void Minigame05_InitState(MgSession* session) {
 
 uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
     Minigame05_InitState(static_cast<MgSession*>(session));
-    if (InDemo()) {
-        Sound_StopEffect(4095);
-    }
-    Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
-    Assets_Init(291);
+    GameScreen* screen = MgEntry_Open(gMg05.session, kTag, 291);
     MgIntro_Init(MG05_LAYOUT, &gMg05.intro, gMg05.session);
     for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,
                                      MG05_GROUP_GAUGE_FILL}) {
         Image_LoadGroup(group);
     }
-    Text_Init(static_cast<std::int32_t>(gMg05.intro.textFlags | gMg05.panel.textFlags | 5), 0);
-    Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
+    MgEntry_LoadText(gMg05.intro.textFlags | gMg05.panel.textFlags);
     MgCount_Init();
     MgTimer_Init();
     MgEndMenu_Init(gMg05.session);
@@ -299,13 +271,7 @@ uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
         Screen_Activate(screen);
     }
     Minigame05_RunLoop();
-    Screen_Close();
-    Text_Free();
-    Assets_Forget();
-    Gfx_FreeDynamicBuffers();
-    Heap_PopTag(kTag);
-    MgSound_FadeOutMusic(gMg05.session);
-    Sound_StopEffect(4094);
+    MgEntry_Close(gMg05.session, kTag);
     return static_cast<uint32_t>(gMg05.outcome);
 }
 
@@ -506,21 +472,7 @@ void Minigame05_RunLoop(void) {
 
 void Minigame05_StepPause(void) {
     Mg05Game& g = gMg05;
-    g.paused = 1;
-    switch (MgPause_Update()) {
-    case MG_PAUSE_CLOSED:
-    case MG_PAUSE_PLAY_ON:
-        g.paused = 0;
-        break;
-    case MG_PAUSE_ITEM_3:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 3);
-        break;
-    case MG_PAUSE_ITEM_4:
-        FadeOutAndLeave(MG_OUTCOME_OTHER_EXIT, 3);
-        break;
-    default:
-        break;
-    }
+    g.paused = MgMenuStep_Pause(&FadeOutAndLeave);
     if (g.paused != 0) {
         for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
             if (g.players[p].reaching != 0) {
@@ -531,20 +483,8 @@ void Minigame05_StepPause(void) {
 }
 
 void Minigame05_StepIntro(void) {
-    switch (MgIntro_Update(&gMg05.intro)) {
-    case MG_INTRO_BACK:
-        FadeOutAndLeave(MG_OUTCOME_LEFT, 1);
-        Sound_PlayCue(3);
-        break;
-    case MG_INTRO_START:
-        Screen_SetFillColor(kFillNone);
-        Screen_StartFadeOut(20);
-        Sound_StopMusic(40);
-        Sound_PlayEffect(53003);
+    if (MgMenuStep_Opening(&gMg05.intro, &FadeOutAndLeave) != 0) {
         gMg05.mode = MG05_MODE_SET_UP;
-        break;
-    default:
-        break;
     }
 }
 

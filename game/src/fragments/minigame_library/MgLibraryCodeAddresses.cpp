@@ -66,4 +66,15 @@ void MgLibrary_BindCodeAddresses(void) {
               });
 }
 
+void MgLibrary_BindGameCodeAddresses(CodeAddressEntry* table, int32_t count, uint32_t romStart,
+                                     const uint32_t* consoleAddresses, const GameFunction* functions) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        table[i] = {romStart, consoleAddresses[i], functions[i]};
+    }
+    // The table is searched in address order.
+    std::sort(table, table + count, [](const CodeAddressEntry& a, const CodeAddressEntry& b) {
+        return a.consoleAddress < b.consoleAddress;
+    });
+}
+
 } // extern "C"

@@ -131,6 +131,10 @@ extern uint32_t gMgLibraryCallbackAddresses[MG_LIB_CALLBACKS];
 extern CodeAddressEntry gMgLibraryCodeAddresses[MG_LIB_CODE_ADDRESSES];
 extern const uint32_t gMgLibraryCodeAddressCount;
 void MgLibrary_BindCodeAddresses(void);
+/* A mini-game's own table of its callbacks: entry i takes the game's ROM offset, console address
+ * i and function i, and the table is left ascending by console address. */
+void MgLibrary_BindGameCodeAddresses(CodeAddressEntry* table, int32_t count, uint32_t romStart,
+                                     const uint32_t* consoleAddresses, const GameFunction* functions);
 
 #ifdef __cplusplus
 }

@@ -10,12 +10,15 @@
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
+#include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgRun.h"
 #include "game/graphics/AssetSet.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -308,6 +311,57 @@ TEST_F(MgMenuTest, AChoiceOnTheFirstUpdateGivesTheControllersBackAtOnceAndItemOn
     MgEndMenu_ResetFade();
     EXPECT_EQ(gMgEndMenuState->alpha, 0);
     EXPECT_EQ(gMgEndMenuState->flags & MG_END_MENU_ARMED, 0u);
+}
+
+// The leaves the menu steps asked for, as {outcome, draw}.
+std::vector<std::pair<std::int32_t, std::int32_t>> gLeaves;
+void RecordLeave(std::int32_t outcome, std::int32_t leaveDraw) {
+    gLeaves.emplace_back(outcome, leaveDraw);
+}
+
+TEST_F(MgMenuTest, TheMenuStepsHoldPlayWhileOpenAndLeaveWithTheChosenOutcome) {
+    using Leaves = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    struct Case {
+        std::vector<std::uint16_t> presses;
+        std::int32_t result; // the last step's: paused, or replay chosen
+        Leaves leaves;
+    };
+    // Runs the step once a press and checks its last answer and the leaves it asked for.
+    const auto Expect = [](const Case& c, std::int32_t (*step)()) {
+        gLeaves.clear();
+        std::int32_t result = -1;
+        for (const std::uint16_t b : c.presses) {
+            gPadStates[0].pressed = b;
+            result = step();
+            gPadStates[0].pressed = 0;
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(gLeaves, c.leaves);
+    };
+    const Case pauses[] = {
+        {{0}, 0, {}},
+        {{kStart}, 1, {}},
+        {{kStart, kA}, 0, {}},
+        {{kStart, kDown, kA}, 1, {{MG_OUTCOME_LEFT, MG_LEAVE_DRAW_PAUSED}}},
+        {{kStart, kUp, kA}, 1, {{MG_OUTCOME_OTHER_EXIT, MG_LEAVE_DRAW_PAUSED}}},
+    };
+    mSession->kind = 0;
+    for (const Case& c : pauses) {
+        SCOPED_TRACE(c.presses.size());
+        MgPause_Init(mSession.get());
+        Expect(c, [] { return MgMenuStep_Pause(&RecordLeave); });
+    }
+
+    const Case endMenus[] = {
+        {{kA}, 1, {}},
+        {{kDown, kA}, 0, {{MG_OUTCOME_LEFT, MG_LEAVE_DRAW_END_MENU}}},
+        {{kUp, kA}, 0, {{MG_OUTCOME_OTHER_EXIT, MG_LEAVE_DRAW_END_MENU}}},
+    };
+    for (const Case& c : endMenus) {
+        SCOPED_TRACE(c.presses.size());
+        MgEndMenu_Init(mSession.get());
+        Expect(c, [] { return MgMenuStep_EndMenu(&RecordLeave); });
+    }
 }
 
 } // namespace

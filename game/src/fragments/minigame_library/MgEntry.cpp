@@ -1,0 +1,51 @@
+// The opening and closing around a mini-game entry that runs its own state machine.
+
+#include "game/fragments/minigame_library/MgEntry.h"
+
+#include "game/audio/SoundEffects.h"
+#include "game/core/DisplayBuffers.h"
+#include "game/core/Fragments.h"
+#include "game/core/Heap.h"
+#include "game/fragments/minigame_library/MgSessionLibrary.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/Text.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint32_t kTextRomStart = 0x446E30;
+constexpr std::uint32_t kTextRomEnd = 0x447D00;
+constexpr std::int32_t kBaseFonts = 5;
+
+} // namespace
+
+extern "C" {
+
+GameScreen* MgEntry_Open(const MgSession* session, int32_t tag, uint16_t assetFlags) {
+    if (session != nullptr && session->kind == MG_KIND_DEMO) {
+        Sound_StopEffect(4095);
+    }
+    Heap_PushTag(tag);
+    Gfx_CreateDynamicBuffers(0x20000, 0);
+    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
+    Assets_Init(assetFlags);
+    return screen;
+}
+
+void MgEntry_LoadText(uint32_t fontFlags) {
+    Text_Init(static_cast<std::int32_t>(fontFlags | kBaseFonts), 0);
+    Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
+}
+
+void MgEntry_Close(MgSession* session, int32_t tag) {
+    Screen_Close();
+    Text_Free();
+    Assets_Forget();
+    Gfx_FreeDynamicBuffers();
+    Heap_PopTag(tag);
+    MgSound_FadeOutMusic(session);
+    Sound_StopEffect(4094);
+}
+
+} // extern "C"

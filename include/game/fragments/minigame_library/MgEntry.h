@@ -1,0 +1,27 @@
+#pragma once
+
+/* The opening and closing of the entry of a mini-game that runs its own state machine: what every
+ * such entry sets up around its own loading, and takes down again in reverse. Game threads only. */
+
+#include "game/core/MgSession.h"
+#include "game/core/Screens.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A demo first silences what was playing; then the game's heap tag, the frame's buffers, the
+ * triple-buffered screen and the asset set of the flags. The screen, null when none was made, is
+ * for the caller to activate once its set-up is done. */
+GameScreen* MgEntry_Open(const MgSession* session, int32_t tag, uint16_t assetFlags);
+/* The text with the fonts of the flags (the opening's and result panel's, with the base fonts) and
+ * the text strings' segment. */
+void MgEntry_LoadText(uint32_t fontFlags);
+/* Closes the screen, text, assets, buffers and heap tag and lets the music fade out. */
+void MgEntry_Close(MgSession* session, int32_t tag);
+
+#ifdef __cplusplus
+}
+#endif
