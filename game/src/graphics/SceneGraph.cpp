@@ -77,6 +77,23 @@ void SetFlatExtents(SceneCamera* c) {
     c->flat.scale = 1.0f;
 }
 
+SceneCamera* FindCameraAt(SceneNode* node, int depth) {
+    if (node == nullptr || depth > 64) {
+        return nullptr;
+    }
+    SceneNode* n = node;
+    do {
+        if (n->type == SCENE_CAMERA) {
+            return reinterpret_cast<SceneCamera*>(n);
+        }
+        if (SceneCamera* c = FindCameraAt(n->firstChild, depth + 1)) {
+            return c;
+        }
+        n = n->next;
+    } while (n != nullptr && n != node);
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" {
@@ -437,6 +454,10 @@ SceneNode* SceneGroup_GetChild(const SceneNode* parent, int32_t n) {
         child = child->next;
     }
     return child;
+}
+
+SceneCamera* SceneGroup_FindCamera(SceneNode* root) {
+    return FindCameraAt(root, 0);
 }
 
 void SceneCamera_SetViewport(SceneCamera* camera, int16_t x, int16_t y, int16_t width, int16_t height) {

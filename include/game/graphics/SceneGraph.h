@@ -346,6 +346,10 @@ SceneNode* SceneGroup_RemoveNode(SceneNode* parent, SceneNode* node);
  * children. */
 SceneNode* SceneGroup_GetChild(const SceneNode* parent, int32_t n);
 
+/* The first camera of the tree, depth first from the root's ring; null without one (or past 64
+ * levels). */
+SceneCamera* SceneGroup_FindCamera(SceneNode* root);
+
 /* ---- Camera and lights -------------------------------------------------------------------------- */
 
 /* The viewport and the flat half extents (near -2, far 2, scale 1); the aspect stays. */

@@ -202,7 +202,8 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
     Assets_Init(game->assetFlags);
     MgResult_Init(&run->panel, session);
     MgIntro_Init(game->layout, &run->intro, session);
-    Text_Init(game->textFlags, 0);
+    // The game's fonts with those its opening screen and results panel need.
+    Text_Init(game->textFlags | static_cast<std::int32_t>(run->intro.textFlags | run->panel.textFlags), 0);
     Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
     if (game->stickAsDpad != 0) {
         for (PadState& pad : gPadStates) {

@@ -33,17 +33,6 @@ constexpr SeqModeSetup kModes[SEQ_MODES] = {
     {Tag3('Q', 'X', 'D'), 0x10000, 1, 0, 2, 0, 2, 7, 12},
 };
 
-SceneCamera* FindCamera(SceneNode* node, int depth) {
-    if (node == nullptr || depth > 64) return nullptr;
-    SceneNode* n = node;
-    do {
-        if (n->type == SCENE_CAMERA) return reinterpret_cast<SceneCamera*>(n);
-        if (SceneCamera* c = FindCamera(n->firstChild, depth + 1)) return c;
-        n = n->next;
-    } while (n != nullptr && n != node);
-    return nullptr;
-}
-
 } // namespace
 
 extern "C" {
@@ -54,7 +43,7 @@ Arena* Seq_FreeHeapArena(void) {
 }
 
 SceneCamera* Seq_FindCamera(SceneNode* root) {
-    return FindCamera(root, 0);
+    return SceneGroup_FindCamera(root);
 }
 
 const FragmentRegistryEntry gSequenceFragment = {SEQ_ROM_START, SEQ_CONSOLE_BASE, Seq_Entry, SEQ_NAME, SEQ_ROM_END};

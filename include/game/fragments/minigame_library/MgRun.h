@@ -56,6 +56,7 @@ typedef struct MgRunGame {
     int32_t tag;
     int32_t screenKind;
     uint16_t assetFlags;
+    /* The game's own fonts; those of the opening screen and results panel are added. */
     int32_t textFlags;
     /* The opening screen's layout. */
     int32_t layout;

@@ -50,19 +50,8 @@ class MgRunTest : public MgScreenTest {
     void Begin(std::uint8_t kind) {
         mSession->kind = kind;
         mSession->humans = 1;
-        mRun = MgRun{};
-        mRun.game = &mGame;
-        mRun.session = mSession.get();
+        MgBeginRun(mRun, &mGame, mSession.get());
         mRun.user = &mCalls;
-        mRun.outcome = MG_OUTCOME_UNSET;
-        MgResult_Init(&mRun.panel, mSession.get());
-        MgIntro_Init(mGame.layout, &mRun.intro, mSession.get());
-        MgDemo_Init(&mRun.demo);
-        MgPause_Init(mSession.get());
-        MgEndMenu_Init(mSession.get());
-        MgCount_Init();
-        MgTimer_Init();
-        MgMarker_Init(&mRun.markers, mSession.get(), nullptr);
     }
     void Step(std::uint16_t pressed = 0) {
         gPadStates[0].pressed = pressed;

@@ -10,6 +10,7 @@
 #include "../../graphics/AssetGroups.h"
 
 #include "game/core/RenderTargets.h"
+#include "game/fragments/minigame_library/MgRun.h"
 
 #include "support/AudioCmdCapture.h"
 
@@ -53,6 +54,10 @@ std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std
 
 // The sound commands the call queues.
 std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
+
+// A run of the game as its entry sets it up, without the entry's screen and buffers (the
+// fixture's are used): the library's records and screens for the session, outcome unset, state 0.
+void MgBeginRun(MgRun& run, const MgRunGame* game, MgSession* session);
 
 // The commands of one opcode among these.
 std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, std::uint32_t op);
