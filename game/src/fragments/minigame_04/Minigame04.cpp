@@ -17,6 +17,7 @@
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgInput.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_library/MgSprites.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/AssetSet.h"
@@ -32,6 +33,7 @@
 Mg04State gMg04;
 Mg04Data gMg04Data;
 Mg04Player gMg04Players[MG04_PLAYERS];
+CodeAddressEntry gMg04CodeAddresses[MG04_CODE_ADDRESSES];
 
 const FragmentRegistryEntry gMinigame04Fragment = {MG04_ROM_START, MG04_CONSOLE_BASE, Minigame04_Main, MG04_NAME, 0};
 
@@ -165,9 +167,7 @@ void CameraHook(MgRun* /*run*/) {
 // creatures make way for the players.
 void PlacePlayersHook(MgRun* /*run*/) {
     MgObj_FreeAll(&gMg04.cheers);
-    for (std::int32_t n = 0; n < MG04_PLAYERS; ++n) {
-        Mg04_CreatePlayer(n);
-    }
+    Mg04_CreatePlayers();
 }
 
 void OnCountHook(MgRun* /*run*/, int32_t count) {
@@ -240,7 +240,20 @@ int32_t Mg04_FramesPerSecond(void) {
     return Video_GetFramesPerSecond() / 2;
 }
 
+void Minigame04_BindCodeAddresses(void) {
+    static constexpr std::uint32_t kAddresses[MG04_CODE_ADDRESSES] = {0x863004E8u, 0x863004F0u, 0x863018C4u,
+                                                                     0x86303F50u, 0x863040C4u};
+    static const GameFunction kCallbacks[MG04_CODE_ADDRESSES] = {
+        reinterpret_cast<GameFunction>(&Mg04_DrawNothing), reinterpret_cast<GameFunction>(&Mg04_DrawFloor),
+        reinterpret_cast<GameFunction>(&Mg04_DrawTinted),  reinterpret_cast<GameFunction>(&Mg04_DrawPuff),
+        reinterpret_cast<GameFunction>(&Mg04_DrawMarker),
+    };
+    MgLibrary_BindGameCodeAddresses(gMg04CodeAddresses, MG04_CODE_ADDRESSES, MG04_ROM_START, kAddresses, kCallbacks);
+}
+
 uint32_t Minigame04_Main(uint32_t /*argument*/, void* session) {
+    // Before the field's geo lists name them.
+    Minigame04_BindCodeAddresses();
     std::memset(&gMg04, 0, sizeof gMg04);
     MgRun_SetUp(&gMg04.run, &gMg04Game, static_cast<MgSession*>(session));
     RunFrames();

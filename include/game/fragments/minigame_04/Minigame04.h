@@ -287,8 +287,9 @@ extern Mg04State gMg04;
 /* The game's parts on the run pattern. */
 extern const MgRunGame gMg04Game;
 
-/* The callbacks the field's geo lists name, by console address, bound by
- * Minigame04_BindCodeAddresses. */
+/* The callbacks the field's geo lists name (nothing, floor, tinted model, puff, marker) at their
+ * console addresses in the overlay, bound by Minigame04_BindCodeAddresses (the entry binds them
+ * before it builds its scene). */
 #define MG04_CODE_ADDRESSES 5
 extern CodeAddressEntry gMg04CodeAddresses[MG04_CODE_ADDRESSES];
 void Minigame04_BindCodeAddresses(void);
@@ -370,13 +371,48 @@ void Mg04_PlayBounceSound(MgObj* ball);
 void Mg04_GetHeading(const MgObj* ball, float out[2]);
 void Mg04_SetHeading(MgObj* ball, const float heading[2]);
 
-/* ---- Players, drawing and effects ---------------------------------------------------------- */
+/* ---- Players -------------------------------------------------------------------------------- */
 
+/* Player n on its side, 220 out from the centre, score 0, with its second figure. */
 void Mg04_CreatePlayer(int32_t n);
+void Mg04_CreatePlayers(void);
+/* The player object's second figure; null when the pool is full. */
+MgObj* Mg04_AttachCompanion(MgObj* player);
+/* The players' update (in each state) and the companions'. */
 void Mg04_UpdatePlayer(void);
+void Mg04_FollowOwner(void);
+void Mg04_UpdateCompanionMatrix(MgObj* companion);
+void Mg04_CountdownPose(MgObj* player);
+void Mg04_ResultPose(MgObj* player);
 void Mg04_RedrawAim(Mg04Player* player);
-void Mg04_AttachBallMarker(MgObj* ball);
+/* The computer player's stick and newly pressed buttons. */
+void Mg04_ComputerMove(MgObj* player, float* stick, uint16_t* buttons);
+void Mg04_Wander(MgObj* player, float* stick);
+/* 1 when a ball coming at the player within its reach was chosen: where it crosses the track (the
+ * x aimed), its distance from the watched line and its speed. */
+int32_t Mg04_PredictBall(MgObj* player, float reach, float target[2], float* distance, float* speed);
+
+/* ---- Drawing and effects ------------------------------------------------------------------- */
+
 void Mg04_Draw(void);
+/* The frame's drawing inside its begin and end. */
+void Mg04_DrawScene(void);
+void Mg04_DrawHud(void);
+/* Below 10 one digit at (x + x1, y + y1), else the tens at (x + x2, y + y2) and the ones 13 to the
+ * right of them. */
+void Mg04_DrawTwoDigits(int32_t value, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+/* A marker following a new ball; nothing when the pool is full. */
+void Mg04_AttachBallMarker(MgObj* ball);
+void Mg04_UpdateBallMarker(void);
+/* A trail puff in the colours of entry index of the colour table. */
+void Mg04_SpawnPuff(int32_t index, float x, float y, float height, float scale);
+void Mg04_UpdatePuff(void);
+/* The draw callbacks the field's geo lists name (event 5 draws). */
+int32_t Mg04_DrawNothing(int32_t event, SceneNode* node);
+int32_t Mg04_DrawFloor(int32_t event, SceneNode* node);
+int32_t Mg04_DrawTinted(int32_t event, SceneNode* node);
+int32_t Mg04_DrawPuff(int32_t event, SceneNode* node);
+int32_t Mg04_DrawMarker(int32_t event, SceneNode* node);
 
 #ifdef __cplusplus
 }

@@ -62,7 +62,7 @@ void InstallMg04Field() {
     }
     d.edgeCount = 8;
     d.postCount = 4;
-    const float curve[5] = {0, 40, 80, 60, 20};
+    const float curve[5] = {20, 40, 80, 60, 20};
     std::memcpy(d.swingCurve, curve, sizeof curve);
     d.launchSpeed = 3.0f;
     d.angleToDegrees = 360.0f / 65536.0f;

@@ -1,7 +1,9 @@
 // Mini-game 4 on a field of the test's own over the library's screens: scoring by side and hitter,
 // the clock at 60 and 50 frames a second, the ball pacing, the end by points, the results'
-// winners, the settings by strength, and the balls against walls, posts and bats, with the pending
-// hitter and the fade after a goal.
+// winners, the settings by strength, the balls against walls, posts and bats with the pending
+// hitter and the fade after a goal; the players on their tracks under scripted controllers, their
+// swings, the computer's prediction and wander; the screen display's digits, the markers and their
+// trails and the cards' colours.
 
 #include "../minigame_library/MgScreenFixture.h"
 #include "Mg04Field.h"
@@ -13,7 +15,10 @@
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_04/Minigame04.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/core/Random.h"
+#include "game/graphics/SceneGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -484,6 +489,358 @@ TEST_F(Mg04Test, AScoredBallKeepsItsHeadingWhileItFadesAndIsFreedAtTheLatestAt35
         EXPECT_EQ(gMg04.ballAllowance, 1);
         EXPECT_EQ(gMg04.frameCounter, 0);
     }
+}
+
+// ---- Players --------------------------------------------------------------------------------
+
+class Mg04PlayerTest : public Mg04Test {
+  protected:
+    // Player n created in play; people are the players of the mask.
+    MgObj* Player(int n, std::uint8_t humans = 0x0F) {
+        mSession->humans = humans;
+        Begin();
+        Mg04_CreatePlayer(n);
+        return gMg04.players.tail;
+    }
+    // One physics pass of the players with player n's controller as given.
+    static void Pass(int n, std::uint16_t held, float x = 0.0f, float y = 0.0f, std::uint16_t pressed = 0) {
+        gPadStates[n].held = held;
+        gPadStates[n].pressed = pressed;
+        gPadStates[n].x = x;
+        gPadStates[n].y = y;
+        MgObj_UpdateAll(&gMg04.players);
+    }
+    static float X(const MgObj* player) { return player->node.position.x; }
+};
+
+constexpr std::uint16_t kA = 0x8000, kUp = 0x0800, kRight = 0x0100, kLeft = 0x0200;
+
+TEST_F(Mg04PlayerTest, APersonSlidesAlongTheTrackByTheStickOrTheDpadUpToItsEnds) {
+    struct Case {
+        const char* what;
+        int player;
+        std::uint16_t held;
+        float x, y;
+        float step;
+    };
+    const Case cases[] = {
+        {"a full stick across", 0, 0, 80.0f, 0.0f, 5.76f},
+        {"the d-pad across, three quarters of a full stick", 0, kRight, 0.0f, 0.0f, 4.32f},
+        {"half a stick", 2, 0, -32.0f, 0.0f, -2.88f},
+        {"the stick up the side of player 0", 0, 0, 0.0f, 70.0f, 5.76f},
+        {"up for player 1 runs the other way", 1, kUp, 0.0f, 0.0f, -5.76f},
+        {"across over a weaker along", 3, kLeft, 0.0f, 20.0f, -4.32f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MgObj* player = Player(c.player);
+        const Mg04Player* pl = &gMg04Players[c.player];
+        EXPECT_NEAR(pl->trackMax - pl->trackMin, 2.0f * 47.573f, 1e-2f);
+        const float start = X(player);
+        Pass(c.player, c.held, c.x, c.y);
+        EXPECT_NEAR(X(player) - start, c.step, 1e-3f);
+        EXPECT_NEAR(player->node.position.y, pl->trackSlope * X(player) + pl->trackIntercept, 1e-3f);
+        for (int pass = 0; pass < 40; ++pass) {
+            Pass(c.player, c.held, c.x, c.y);
+        }
+        EXPECT_EQ(X(player), c.step > 0 ? pl->trackMax : pl->trackMin);
+    }
+}
+
+TEST_F(Mg04PlayerTest, TheSlideSoundPlaysWhenAFastMoveStartsAndAgainOnlyAfterSlowingDown) {
+    MgObj* player = Player(0);
+    const std::vector<QueuedCmd> slide = MgSoundsOf([] { Sound_PlayEffectVariant(MG04_SOUND_SLIDE, 0); });
+    // Full stick three times, then 3.6 a pass, then full again.
+    const float sticks[] = {80.0f, 80.0f, 80.0f, 40.0f, 80.0f};
+    const bool played[] = {true, false, false, false, true};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const float stick = sticks[i];
+        const std::vector<QueuedCmd> sounds = MgSoundsOf([stick] { Pass(0, 0, stick); });
+        EXPECT_EQ(sounds, played[i] ? slide : std::vector<QueuedCmd>{});
+    }
+    EXPECT_NE(player->flags & MG04_PLAYER_SLIDING, 0u);
+}
+
+TEST_F(Mg04PlayerTest, APressOfADuringASwingDoesNothingUntilTheSwingEndsAfterAge30) {
+    MgObj* player = Player(0);
+    const std::vector<QueuedCmd> swing = MgSoundsOf([] { Sound_PlayEffectVariant(MG04_SOUND_SWING, 0); });
+    std::vector<int> started;
+    for (int pass = 1; pass <= 40; ++pass) {
+        const std::vector<QueuedCmd> sounds = MgSoundsOf([] { Pass(0, kA, 0.0f, 0.0f, kA); });
+        if (!sounds.empty()) {
+            EXPECT_EQ(sounds, swing);
+            started.push_back(pass);
+        }
+        if (pass == 32) {
+            EXPECT_EQ(player->flags & MG04_PLAYER_SWINGING, 0u) << "over at age 31";
+            EXPECT_EQ(player->node.tint & 0xFFu, 0u);
+        }
+    }
+    EXPECT_EQ(started, (std::vector<int>{1, 33}));
+    EXPECT_NE(player->flags & MG04_PLAYER_SWINGING, 0u);
+    EXPECT_EQ(player->age, 40 - 33 + 1);
+}
+
+TEST_F(Mg04PlayerTest, InDemoPlayEveryPlayerIsSteeredByTheComputer) {
+    for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{MG_KIND_DEMO}}) {
+        SCOPED_TRACE(int{kind});
+        mSession->kind = kind;
+        MgObj* player = Player(0);
+        EXPECT_NE(player->flags & MG04_PLAYER_HUMAN, 0u);
+        const float start = X(player);
+        // The computer's first pass draws where to wait and stands still.
+        Pass(0, 0, 80.0f);
+        EXPECT_NEAR(X(player) - start, kind == MG_KIND_DEMO ? 0.0f : 5.76f, 1e-3f);
+        EXPECT_EQ((player->flags & MG04_PLAYER_NEW_TARGET) == 0, kind == MG_KIND_DEMO);
+    }
+}
+
+TEST_F(Mg04PlayerTest, TheComputerMovesToWhereAnApproachingBallCrossesItsTrack) {
+    struct Case {
+        const char* what;
+        float across;
+        float speed;
+        Vec2 heading;
+        bool chosen;
+        int stick;
+    };
+    // Player 3's side: toward it is (0.7, -0.7), along it (0.7, 0.7); strength 2 reaches speed 4.
+    const Vec2 in = Mg04Inward(3);
+    const Vec2 out = Scaled(in, -1.0f);
+    const Case cases[] = {
+        {"straight at it", 0.0f, 3.0f, out, true, 0},
+        {"20 along its track", 20.0f, 3.0f, out, true, 14},
+        {"too fast to reach", 0.0f, 5.0f, out, false, 0},
+        {"going away", 0.0f, 3.0f, in, false, 0},
+    };
+    mSession->level = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MgObj* player = Player(3, 0x1);
+        gMg04Players[3].aimOffset = 0.0f;
+        Ball(Scaled(Mg04TrackDir(3), c.across), Scaled(c.heading, c.speed));
+        float target[2] = {};
+        float distance = 0.0f;
+        float speed = 0.0f;
+        ASSERT_EQ(Mg04_PredictBall(player, 4.0f, target, &distance, &speed), c.chosen ? 1 : 0);
+        float stick = -1.0f;
+        std::uint16_t buttons = 1;
+        Mg04_ComputerMove(player, &stick, &buttons);
+        EXPECT_EQ(stick, static_cast<float>(c.stick));
+        EXPECT_EQ(buttons, 0);
+        if (c.chosen) {
+            // Seen from the line 50.5 in front of the player: 220 - 50.5 away.
+            EXPECT_NEAR(distance, 220.0f - 50.54625f, 1e-2f);
+            EXPECT_NEAR(speed, c.speed, 1e-4f);
+        }
+    }
+    // Close to the watched line it swings by its chance.
+    for (const float chance : {0.0f, 1.0f}) {
+        MgObj* player = Player(3, 0x1);
+        gMg04.swingChance = chance;
+        const Vec2 p = Position(player);
+        Ball(Sum(p, Scaled(in, 50.54625f + 30.0f)), Scaled(out, 3.0f));
+        float stick = 0.0f;
+        std::uint16_t buttons = 0;
+        Mg04_ComputerMove(player, &stick, &buttons);
+        EXPECT_EQ(buttons, chance > 0.0f ? kA : 0) << chance;
+    }
+}
+
+TEST_F(Mg04PlayerTest, WithNoBallComingTheComputerWalksToAWaitingPlaceAndDrawsANewOneAfterAboutTwentyPasses) {
+    Random_SetSeed(7);
+    MgObj* player = Player(2, 0x1);
+    const Mg04Player* pl = &gMg04Players[2];
+    int redraws = 0;
+    int waiting = 0;
+    for (int pass = 0; pass < 30000; ++pass) {
+        const float before = X(player);
+        const bool drawing = (player->flags & MG04_PLAYER_NEW_TARGET) != 0;
+        const float d = pl->wanderTarget - before;
+        Pass(2, 0);
+        const float moved = X(player) - before;
+        if (drawing) {
+            ASSERT_EQ(moved, 0.0f);
+            ASSERT_GE(pl->wanderTarget, pl->trackMin);
+            ASSERT_LE(pl->wanderTarget, pl->trackMax);
+            ++redraws;
+        } else if (std::fabs(d) >= 5.0f) {
+            ASSERT_NEAR(std::fabs(moved), 16.0f * 0.09f, 1e-3f) << pass;
+            ASSERT_GT(moved * d, 0.0f);
+        } else {
+            ++waiting;
+        }
+    }
+    ASSERT_GT(redraws, 100);
+    const double mean = static_cast<double>(waiting) / redraws;
+    EXPECT_GT(mean, 14.0);
+    EXPECT_LT(mean, 28.0);
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+class Mg04DrawTest : public Mg04Test {
+  protected:
+    // Digit d's picture is 4 + 2 d wide, so that a drawn width tells the digit.
+    Mg04DrawTest() {
+        std::vector<SyntheticImage> digits;
+        for (int d = 0; d < 10; ++d) {
+            digits.push_back(MakeImage(static_cast<std::uint16_t>(4 + 2 * d), 8, 0, 2));
+            gMgHudDigitImages[d] = d;
+        }
+        EXPECT_TRUE(InstallImageGroup(MG_HUD_DIGIT_GROUP, digits));
+    }
+    ~Mg04DrawTest() override { std::memset(gMgHudDigitImages, 0, sizeof gMgHudDigitImages); }
+
+    struct Digit {
+        int x, y, value;
+        bool operator==(const Digit&) const = default;
+    };
+    // The digits the HUD draws: clock ones at 0.78, scores at 0.57.
+    std::vector<Digit> HudDigits() {
+        Mark();
+        Mg04_DrawHud();
+        std::vector<Digit> out;
+        for (const DrawnRect& r : TexRectsOf(Written())) {
+            const float scale = r.y0 == 108 ? 0.78f : 0.57f;
+            for (int d = 0; d < 10; ++d) {
+                if (std::lround((4.0f + 2.0f * d) * scale) == r.x1 - r.x0) {
+                    out.push_back({r.x0, r.y0, d});
+                }
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(Mg04DrawTest, TheClockAndScoresTakeASecondDigitFromTen) {
+    struct Case {
+        std::int32_t timeLeft;
+        std::int32_t score;
+        std::vector<Digit> expected;
+    };
+    const Case cases[] = {
+        {300, 9, {{260, 108, 1}, {277, 108, 0}, {62, 18, 9}, {245, 18, 0}, {62, 205, 0}, {245, 205, 0}}},
+        {270, 10, {{269, 108, 9}, {56, 18, 1}, {69, 18, 0}, {245, 18, 0}, {62, 205, 0}, {245, 205, 0}}},
+        // The last frame of a second still shows it.
+        {271, 13, {{260, 108, 1}, {277, 108, 0}, {56, 18, 1}, {69, 18, 3}, {245, 18, 0}, {62, 205, 0}, {245, 205, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeLeft);
+        Begin();
+        gMg04.timeLeft = c.timeLeft;
+        gMg04Players[0].score = c.score;
+        EXPECT_EQ(HudDigits(), c.expected);
+    }
+}
+
+TEST_F(Mg04DrawTest, DemoPlayAndTheOpeningScreenShowNoScoresOrClockAndTheResultsShowThemUnderThePanel) {
+    struct Case {
+        const char* what;
+        std::uint8_t kind;
+        std::int32_t state;
+        std::uint32_t drawFlags;
+        bool hud;
+    };
+    const Case cases[] = {
+        {"play", 0, MG_RUN_PLAY, 0, true},
+        {"demo play", MG_KIND_DEMO, MG_RUN_PLAY, 0, false},
+        {"the opening screen", 0, MG_RUN_OPENING, MG_RUN_DRAW_OPENING, false},
+        {"the results", 0, MG_RUN_RESULTS, 0, true},
+        {"the after-game menu", 0, MG_RUN_END_MENU, MG_RUN_DRAW_END_MENU, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mSession->kind = c.kind;
+        Begin(c.state);
+        gMg04.run.drawFlags = c.drawFlags;
+        Mark();
+        Mg04_DrawScene();
+        const std::vector<DrawnRect> rects = TexRectsOf(Written());
+        const bool clock = std::any_of(rects.begin(), rects.end(), [](const DrawnRect& r) { return r.y0 == 108; });
+        EXPECT_EQ(clock, c.hud);
+    }
+}
+
+TEST_F(Mg04Test, AMarkerFollowsItsBallLeavingPuffsAndGoesWithItOrAfterOneLastPuffInTheResults) {
+    Begin();
+    gMg04Data.markerScale = 2.0f;
+    gMg04Data.puffScale = 0.5f;
+    gMg04Data.markerStartScale = 0.25f;
+    gMg04Data.colours[0] = Mg04Colour{0x11111100u, 0x01u};
+    gMg04Data.colours[3] = Mg04Colour{0x33333300u, 0x03u};
+    MgObj* ball = Ball({10.0f, 20.0f}, {0.0f, 0.0f});
+    ASSERT_EQ(gMg04.ballMarkers.used, 1);
+    MgObj* marker = gMg04.ballMarkers.head;
+    EXPECT_EQ(marker->node.scale.x, 0.25f);
+    EXPECT_EQ(marker->node.tint, 0x11111100u);
+    ball->node.scale = Vec3f{1.0f, 1.0f, 1.0f};
+    static_cast<Mg04Ball*>(ball->extra)->lastHitter = 2;
+    MgObj_UpdateAll(&gMg04.ballMarkers);
+    EXPECT_EQ(marker->node.position.x, 10.0f);
+    EXPECT_EQ(marker->node.scale.x, 2.0f);
+    EXPECT_EQ(marker->node.tint, 0x33333300u);
+    ASSERT_EQ(gMg04.puffs.used, 1);
+    const MgObj* puff = gMg04.puffs.head;
+    EXPECT_EQ(puff->node.scale.x, 1.0f);
+    EXPECT_EQ(puff->node.primColor, 0x03u);
+    // The puff fades over seven walks and goes after them.
+    std::vector<int> alphas;
+    for (int walk = 0; walk < 9 && gMg04.puffs.used != 0; ++walk) {
+        MgObj_UpdateAll(&gMg04.puffs);
+        if (gMg04.puffs.used != 0) {
+            alphas.push_back(puff->node.alpha);
+        }
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{200, 171, 142, 114, 85, 57, 28, 0}));
+    EXPECT_EQ(gMg04.puffs.used, 0);
+
+    // A freed ball's marker goes on its next pass, leaving no puff.
+    MgObj_Free(&gMg04.balls, ball);
+    MgObj_UpdateAll(&gMg04.ballMarkers);
+    EXPECT_EQ(gMg04.ballMarkers.used, 0);
+    EXPECT_EQ(gMg04.puffs.used, 0);
+
+    // In the results a marker leaves one last puff and goes.
+    Ball({0.0f, 0.0f}, {0.0f, 0.0f});
+    gMg04.run.state = MG_RUN_RESULTS;
+    MgObj_UpdateAll(&gMg04.ballMarkers);
+    EXPECT_EQ(gMg04.ballMarkers.used, 0);
+    EXPECT_EQ(gMg04.puffs.used, 1);
+}
+
+TEST_F(Mg04Test, ACardIsDrawnInItsColourFadedByItsAlphaAndAPuffTintedByItsKindWord) {
+    Begin();
+    SceneObject card{};
+    card.alpha = 100;
+    card.tint = 0x12345600u;
+    card.primColor = 0xABCDEF00u;
+    gSceneDraw.object = &card;
+    struct Case {
+        int32_t (*draw)(int32_t, SceneNode*);
+        std::uint64_t combine0, combine1, env;
+    };
+    for (const Case& c : {Case{&Mg04_DrawPuff, 0xFC309BFFu, 0x5FFEFE38u, 0xABCDEF64u},
+                          Case{&Mg04_DrawMarker, 0xFC371BFFu, 0x5FFEFE38u, 0xFFFFFF64u}}) {
+        Mark();
+        EXPECT_EQ(c.draw(2, &card.node), 0);
+        EXPECT_TRUE(Written().empty()) << "only the draw event draws";
+        c.draw(5, &card.node);
+        const std::vector<DisplayCommand> written = Written();
+        const std::vector<DisplayCommand> prim = OpsOf(written, 0xFA);
+        ASSERT_FALSE(prim.empty());
+        EXPECT_EQ(prim[0].w0, 0xFA006464u);
+        EXPECT_EQ(prim[0].w1, 0x12345600u);
+        const std::vector<DisplayCommand> env = OpsOf(written, 0xFB);
+        ASSERT_FALSE(env.empty());
+        EXPECT_EQ(env[0].w1, c.env);
+        const std::vector<DisplayCommand> combine = OpsOf(written, 0xFC);
+        ASSERT_FALSE(combine.empty());
+        EXPECT_EQ(combine[0].w0, c.combine0);
+        EXPECT_EQ(combine[0].w1, c.combine1);
+    }
+    gSceneDraw.object = nullptr;
 }
 
 } // namespace

@@ -159,5 +159,29 @@ TEST_F(Mg04Wiring, ASeriesGameOfComputersBooksItsWinnersInTheSession) {
     std::memset(gMgDefaultSpecies, 0, sizeof gMgDefaultSpecies);
 }
 
+TEST(Mg04CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesDrawCallbacks) {
+    Minigame04_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gMg04CodeAddresses;
+    tables.codeAddressCount = MG04_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay's window at 0x86300000 is fragment slot 0x53.
+    Port_FragmentAssignSlot(0x53, MG04_ROM_START);
+    const struct {
+        std::uint32_t address;
+        int32_t (*callback)(int32_t, SceneNode*);
+    } callbacks[] = {
+        {0x863004E8u, &Mg04_DrawNothing}, {0x863004F0u, &Mg04_DrawFloor}, {0x863018C4u, &Mg04_DrawTinted},
+        {0x86303F50u, &Mg04_DrawPuff},    {0x863040C4u, &Mg04_DrawMarker},
+    };
+    for (const auto& c : callbacks) {
+        EXPECT_EQ(Port_CodeAddressToHost(c.address), reinterpret_cast<std::uintptr_t>(c.callback)) << std::hex << c.address;
+    }
+    EXPECT_EQ(Port_CodeAddressToHost(0x863004ECu), 0u) << "no callback there";
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
+}
+
 } // namespace
 } // namespace KorvaneTest
