@@ -79,7 +79,7 @@ constexpr std::int32_t kMaxAllowance = 3;
 constexpr std::int32_t kWinnersFrame = 8;
 constexpr std::int32_t kCheerSpeed = 98302;
 constexpr std::int32_t kSpeedTwo = 0x20000;
-constexpr std::int32_t kLabelGroups[] = {260, 147, 307, 151, 434, 415};
+constexpr std::int32_t kImageGroups[] = {260, 147, 307, 151, 434, 415};
 
 float BigEndianFloat(const std::uint8_t* p) {
     const std::uint32_t word = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -112,7 +112,7 @@ void LoadModels() {
     }
     g.sceneCamera = SceneGroup_FindCamera(g.sceneRoot);
     for (std::int32_t n = 0; n < MG04_PLAYERS; ++n) {
-        const auto hue = static_cast<std::uint32_t>(MgPlayer_GetCreatureHue(g.run.session, 4, n));
+        const auto hue = static_cast<std::uint32_t>(MgPlayer_GetCreatureHue(g.run.session, MG04_GAME, n));
         std::int32_t which = 0;
         // Each model in an arena of its own, shrunk so that the next bank and arena find room.
         for (const std::int32_t bank : {MG04_BANK_CREATURE, MG04_BANK_SECOND}) {
@@ -150,7 +150,7 @@ void InitPools() {
 // ---- The run pattern's hooks ---------------------------------------------------------------
 
 void SetUpHook(MgRun* /*run*/) {
-    for (const std::int32_t group : kLabelGroups) {
+    for (const std::int32_t group : kImageGroups) {
         Image_LoadGroup(group);
     }
     MgHud_LoadDigits();

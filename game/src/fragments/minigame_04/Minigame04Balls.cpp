@@ -27,10 +27,6 @@ constexpr std::int32_t kWhiteFlashAge = 15;
 constexpr std::int32_t kColourFlashAge = 60;
 constexpr std::int32_t kAlphaStep = 16;
 
-float Dot(const float a[2], const float b[2]) {
-    return a[0] * b[0] + a[1] * b[1];
-}
-
 float Length(const float v[2]) {
     return std::sqrt(Dot(v, v));
 }
@@ -55,7 +51,9 @@ std::int32_t PostCount() {
 }
 
 void TurnBy(MgObj* ball, float amount) {
-    ball->node.rotation.z = static_cast<std::int16_t>(ball->node.rotation.z + ToInt(amount));
+    // Angles wrap at 16 bits.
+    const auto turned = static_cast<std::uint32_t>(ball->node.rotation.z) + static_cast<std::uint32_t>(ToInt(amount));
+    ball->node.rotation.z = static_cast<std::int16_t>(static_cast<std::uint16_t>(turned));
 }
 
 std::uint8_t FlashAlpha(std::int32_t age, std::int32_t length) {

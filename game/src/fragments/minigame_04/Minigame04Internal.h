@@ -22,6 +22,10 @@ float Fraction();
 // Truncated toward zero, held to the i32 range (0 for not a number): game data may hold any float.
 std::int32_t ToInt(float value);
 
+inline float Dot(const float a[2], const float b[2]) {
+    return a[0] * b[0] + a[1] * b[1];
+}
+
 // The owner words that hold floats.
 inline float WordF(std::int32_t word) {
     return std::bit_cast<float>(word);

@@ -75,10 +75,6 @@ bool IsHumanPlayer(std::int32_t n) {
     return n >= 0 && n < MG04_PLAYERS && (gMg04.run.session->humans >> n & 1) != 0;
 }
 
-float Dot(const float a[2], const float b[2]) {
-    return a[0] * b[0] + a[1] * b[1];
-}
-
 // A person's stick: the d-pad (three quarters across) and the stick, turned to the player's side;
 // whichever of across and along is stronger.
 float ReadStick(std::int32_t n, const PadState& pad) {
@@ -309,7 +305,7 @@ void Mg04_Wander(MgObj* player, float* stick) {
     }
     const std::int32_t d = ToInt(pl->wanderTarget - player->node.position.x);
     *stick = static_cast<float>(d);
-    if (std::abs(d) < 5) {
+    if (d > -5 && d < 5) {
         if (Random_Next() % 101 < 5) {
             player->flags |= MG04_PLAYER_NEW_TARGET;
         }
