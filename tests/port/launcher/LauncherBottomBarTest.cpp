@@ -9,7 +9,9 @@
 #include "port/RomCheck.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,37 @@ TEST_F(LauncherBottomBar, TheRomAndSaveButtonsAskForTheirFiles) {
     Click(500.0f, 509.0f);
     ASSERT_EQ(sShown.size(), 2u);
     EXPECT_EQ(sShown[1], "Vantix cartridge save|/saves/mine");
+}
+
+} // namespace
+
+namespace {
+
+// On a small window every tooltip that Tab brings up beside its control (the bar's long ones,
+// the language button's longest of all) wraps and stays inside the window.
+TEST_F(LauncherBottomBar, TooltipsForTheKeyboardFocusStayInsideASmallWindow) {
+    Harness.Gui->DisplaySize = ImVec2(480.0f, 270.0f);
+    Harness.Frame();
+    int shown = 0;
+    float widest = 0.0f;
+    for (int tab = 0; tab < 60; ++tab) {
+        Harness.Frame({ImGuiKey_Tab});
+        // The focus moves at the next frame; a tooltip is sized in the frame it appears.
+        Harness.Frame();
+        Harness.Frame();
+        const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+        if (tooltip == nullptr || !tooltip->Active) {
+            continue;
+        }
+        ++shown;
+        widest = std::max(widest, tooltip->Size.x);
+        EXPECT_GE(tooltip->Pos.x, 0.0f) << "Tab " << tab;
+        EXPECT_LE(tooltip->Pos.x + tooltip->Size.x, 480.0f) << "Tab " << tab;
+        EXPECT_GE(tooltip->Pos.y, 0.0f) << "Tab " << tab;
+        EXPECT_LE(tooltip->Pos.y + tooltip->Size.y, 270.0f) << "Tab " << tab;
+    }
+    EXPECT_GE(shown, 5) << "the bar's controls with tooltips were reached";
+    EXPECT_GT(widest, 400.0f) << "a long one wraps at the window's width, not before";
 }
 
 } // namespace
