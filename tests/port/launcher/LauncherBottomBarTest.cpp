@@ -145,7 +145,7 @@ TEST_F(LauncherBottomBar, TheRomAndSaveButtonsAskForTheirFiles) {
 namespace {
 
 // On a small window every tooltip that Tab brings up beside its control (the bar's long ones,
-// the language button's longest of all) wraps and stays inside the window.
+// the language button's longest of all) wraps: its text stays inside the window, never cut off.
 TEST_F(LauncherBottomBar, TooltipsForTheKeyboardFocusStayInsideASmallWindow) {
     Harness.Gui->DisplaySize = ImVec2(480.0f, 270.0f);
     Harness.Frame();
@@ -166,6 +166,8 @@ TEST_F(LauncherBottomBar, TooltipsForTheKeyboardFocusStayInsideASmallWindow) {
         EXPECT_LE(tooltip->Pos.x + tooltip->Size.x, 480.0f) << "Tab " << tab;
         EXPECT_GE(tooltip->Pos.y, 0.0f) << "Tab " << tab;
         EXPECT_LE(tooltip->Pos.y + tooltip->Size.y, 270.0f) << "Tab " << tab;
+        // The library keeps the window inside; the text must fit in it rather than be cut at its edge.
+        EXPECT_LE(tooltip->ContentSize.x + 2.0f * tooltip->WindowPadding.x, tooltip->Size.x) << "Tab " << tab;
     }
     EXPECT_GE(shown, 5) << "the bar's controls with tooltips were reached";
     EXPECT_GT(widest, 400.0f) << "a long one wraps at the window's width, not before";
