@@ -142,7 +142,7 @@ const char* CurrentPresetName(const GraphicsState& state, const GraphicsRecommen
     return IsLowPowerPreset(state) ? "Low-power" : "Custom";
 }
 
-// ---- Cheats ---------------------------------------------------------------------------------------------
+// ---- Texts ---------------------------------------------------------------------------------------------
 
 std::string ShortenedText(const std::string& text, std::size_t limit) {
     std::size_t characters = 0;
@@ -157,6 +157,8 @@ std::string ShortenedText(const std::string& text, std::size_t limit) {
     }
     return characters > limit ? text.substr(0, cutAt) + "..." : text;
 }
+
+// ---- Cheats ---------------------------------------------------------------------------------------------
 
 std::string CheatCodeStatusLine(const char* text, int slot, bool* error) {
     std::vector<std::string> rejected;

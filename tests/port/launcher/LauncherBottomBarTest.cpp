@@ -127,6 +127,18 @@ TEST_F(LauncherBottomBar, PlayAndEnterStartOnlyWithAGoodRomAndNoPageOpen) {
     Start = false;
     Click(playX, 485.0f);
     EXPECT_TRUE(Start);
+
+    // Escape leaves a page with the ring shown; an Enter in the next frame, while the focus goes to
+    // the player cards' first control, is that control's, not PLAY's.
+    Start = false;
+    Click(282.0f, 539.0f);
+    Harness.Frame({ImGuiKey_Tab});
+    Harness.Frame();
+    Harness.Frame({ImGuiKey_Escape});
+    ASSERT_EQ(Launcher->CurrentDesktopPage(), L::DesktopPage::Cards);
+    Harness.Frame({ImGuiKey_Enter});
+    Harness.Frame();
+    EXPECT_FALSE(Start);
 }
 
 TEST_F(LauncherBottomBar, TheRomAndSaveButtonsAskForTheirFiles) {
