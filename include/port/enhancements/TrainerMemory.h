@@ -83,7 +83,10 @@ uint32_t TrainerMemory_Crc32(const uint8_t* bytes, size_t length);
 /* 0 with a newly allocated buffer (free()), 1 when the file cannot be opened, -1 when it cannot be
  * read. */
 int Enh_ReadWholeFile(const char* path, uint8_t** out, size_t* size);
-/* Writes path".tmp", then renames it over the path: 0, or -1 with the old file left as it was. */
+/* Writes a temporary file path".tmp.<stamp>" beside it (the stamp: nanoseconds since 1970, "-" and a
+ * counter), then renames it over the path: 0, or -1 with the old file left as it was and the temporary
+ * removed. The first write into a folder in the run removes such temporaries left there by writes cut
+ * short before this process started. */
 int Enh_WriteFileAtomic(const char* path, const uint8_t* bytes, size_t size);
 
 /* Speed arithmetic. */

@@ -48,7 +48,8 @@ enum class NewFileResult {
 // A new file made so that its name never shows a part of it: the bytes are written and forced to
 // disk under a hidden temporary name in the folder (".korvane-new-" and a unique suffix), which is
 // then moved to a name where nothing exists yet, never over anything. A temporary file not placed
-// is removed with the object.
+// is removed with the object; the first in a folder in the run removes those that new files cut
+// short before this process started left there.
 class SyncedNewFile {
   public:
     SyncedNewFile(const std::filesystem::path& folder, std::span<const std::uint8_t> bytes);
@@ -85,7 +86,8 @@ bool WriteUniquelyNamedFile(const std::filesystem::path& folder, const std::stri
                             std::string& newPath, std::string& message);
 
 // Whether the file at the path can be written or created and its folder takes new files; creates
-// the folder when missing. The message is set only on false.
+// the folder when missing (the probe file it writes and removes is swept as a new file's temporary
+// is). The message is set only on false.
 bool CheckWritable(const std::filesystem::path& path, std::string& message);
 
 } // namespace Port::Launcher

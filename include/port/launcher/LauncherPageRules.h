@@ -5,7 +5,7 @@
 // the sound settings as shown and stored, and the graphics page's resolution list, its choosing
 // rule, the resolution's description and the presets' "current" tests.
 //
-// Sections: progress; sound; graphics; cheats.
+// Sections: progress; sound; graphics; texts; cheats.
 
 #include "port/Resolution.h"
 #include "port/launcher/GraphicsRecommendation.h"
@@ -69,10 +69,17 @@ bool IsLowPowerPreset(const GraphicsState& state);
 // "Recommended" (which wins when both hold), "Low-power" or "Custom".
 const char* CurrentPresetName(const GraphicsState& state, const GraphicsRecommendation& advice);
 
+// ---- Texts ---------------------------------------------------------------------------------------------
+
+// The text whole when it has at most `limit` characters (not bytes), else its first limit - 3 and
+// "...": never more than `limit`, and a cut never splits a character.
+std::string ShortenedText(const std::string& text, std::size_t limit);
+
 // ---- Cheats ---------------------------------------------------------------------------------------------
 
 // The status line under Cartlink slot 0..3's code field: what was not used (error set), else how
-// many codes the cartridge gets, else nothing.
+// many codes the cartridge gets, else nothing. A long piece as written is shortened to 24 characters
+// so that the line fits under its field.
 std::string CheatCodeStatusLine(const char* text, int slot, bool* error);
 // At most size - 1 bytes of the text into out, never ending inside a UTF-8 sequence.
 void CopyWholeCharacters(char* out, std::size_t size, const char* text);

@@ -143,6 +143,9 @@ SDL_Window* MainWindowHandle();
 
 // The file-name part of a path, "-" for an empty path.
 std::string FileNameOrDash(const std::string& path);
+// A tooltip with the text wrapped to the window: shown for the keyboard's focus it sits beside the
+// control, and a long line would run past the window's edge.
+void ShowTooltip(const std::string& text);
 
 // The native open-file dialog's filters: a name and ";"-separated extensions, two to a list.
 struct DialogFilter {
@@ -164,8 +167,8 @@ void OpenFileDialog(std::string* target, const DialogFilters& filters, const std
 // The native dialog's completion, on a thread of the dialog's choosing: a cancel (empty list) and a
 // failure (no list) alike leave the chosen path empty.
 void OnFileDialogResult(void* userdata, const char* const* files, int filter);
-// What the launcher's notice line says when the system has no file chooser to show.
-std::string NoFileChooserNotice(const std::string& error);
+// What the launcher's notice line says when the system has no file chooser to show; one line.
+std::string NoFileChooserNotice();
 // Drops a waiting request: its answer is not wanted any more (the launcher window that asked ends).
 void ForgetFileDialogRequest();
 // Tests only: what shows the dialog (null: SDL's).
@@ -375,6 +378,10 @@ class LauncherWindow : public Kit::GuiWindow {
     // focus ring, with Tab, the arrows, Space and Enter; whether a control shows that focus now.
     void EnableKeyboardNavigation();
     bool KeyboardFocusShown() const;
+    // Gives the keyboard focus to the first enabled control drawn after this call in the frame, when
+    // the launcher has the focus and its ring shows: the control that had it is gone (Escape cleared
+    // it, a Done closed its page) or a page just opened, and Tab, Space and Enter go on from there.
+    void FocusFirstControl();
     bool ColorButton(const char* label, std::uint32_t normal, std::uint32_t hovered, float x, float y,
                      float w, float h);
     bool Checkbox(const char* label, bool& value, float x, float y);
@@ -498,6 +505,9 @@ class LauncherWindow : public Kit::GuiWindow {
     // Escape for itself.
     bool mEscapeDone = false;
     bool mPopupOpenLastFrame = false;
+    // The keyboard focus goes to the first control of the next frame's view; the view drawn last.
+    bool mFocusFirstControl = false;
+    DesktopPage mShownPage = DesktopPage::Cards;
     // The library's keyboard navigation as it was before the launcher turned it on.
     std::optional<bool> mKeyboardNavBefore;
 

@@ -111,6 +111,31 @@ int HexDigit(char c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
+// A PORT_CHEATS value: digits only (decimal, hexadecimal after 0x, octal after a leading 0) up to the
+// first character that does not fit. No sign and no blank before it: "-1" must not switch a cheat
+// on for every port, and neither must a number too large for 32 bits, which counts as 0.
+std::uint32_t SwitchValue(const char* text) {
+    unsigned base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    } else if (text[0] == '0') {
+        base = 8;
+    }
+    std::uint64_t value = 0;
+    for (; *text != '\0'; ++text) {
+        const int digit = HexDigit(*text);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) {
+            break;
+        }
+        value = value * base + static_cast<unsigned>(digit);
+        if (value > 0xFFFFFFFFu) {
+            return 0;
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 bool ParseCode(const std::string& token, LumoCheatCode* out) {
     std::string digits;
     for (const char c : token) {
@@ -180,10 +205,10 @@ int32_t Cheats_GetPortMask(int32_t kind) {
     const char* key = kCheats[kind].key;
     const std::size_t length = std::strlen(key);
     for (const char* at = std::strstr(env, key); at != nullptr; at = std::strstr(at + 1, key)) {
-        const bool starts = at == env || at[-1] == ',' || at[-1] == ' ';
+        const bool starts = at == env || at[-1] == ',' || at[-1] == ' ' || at[-1] == '\t';
         const char sign = at[length];
         if (starts && (sign == '=' || sign == ':')) {
-            return static_cast<int32_t>(std::strtol(at + length + 1, nullptr, 0) & kPortBits);
+            return static_cast<int32_t>(SwitchValue(at + length + 1) & kPortBits);
         }
     }
     return 0;

@@ -60,7 +60,7 @@ void LauncherWindow::CheatsPage(float top, float width) {
         ImGui::SetCursorScreenPos(Snap(30.0f, y));
         ImGui::InvisibleButton((name + "##tip").c_str(), ImVec2(240.0f * mScale, 26.0f * mScale));
         if (ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", info->description);
+            ShowTooltip(info->description);
         }
         const int mask = CVarGetInteger(name.c_str(), 0) & 0xF;
         for (int p = 0; p < 4; ++p) {
@@ -76,7 +76,7 @@ void LauncherWindow::CheatsPage(float top, float width) {
                 changed = true;
             }
             if (ImGui::IsItemHovered()) {
-                ImGui::SetTooltip("%s for player %d", info->label, p + 1);
+                ShowTooltip(std::string(info->label) + " for player " + std::to_string(p + 1));
             }
         }
     }

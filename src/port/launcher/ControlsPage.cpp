@@ -38,7 +38,7 @@ ImU32 WithAlpha(std::uint32_t rgb, unsigned alpha) {
 
 void Tooltip(const std::string& text) {
     if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("%s", text.c_str());
+        ShowTooltip(text);
     }
 }
 
@@ -134,7 +134,7 @@ void LauncherWindow::ControlsPage(float top, float width) {
         const std::optional<std::uint32_t> target =
             PadChoiceTarget(pads, ownPad != nullptr ? std::optional<std::uint32_t>(ownPad->id) : std::nullopt);
         const float w = ownPad != nullptr ? 58.0f : 126.0f;
-        const char* label = ownPad != nullptr ? "Change##pad" : "Use a controller##pad";
+        const char* label = ownPad != nullptr ? "Change###pad" : "Use a controller###pad";
         if (Button(label, fonts.small, right - 252.0f - w, top + 9.0f, w, 26.0f) && target) {
             SetPadPlayer(*target, mSelectedPlayer);
         }

@@ -2,9 +2,7 @@
 
 #include "kit/utils/filesystemtools/AtomicFile.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
@@ -17,8 +15,8 @@ namespace Port::Launcher {
 
 namespace {
 
-// Apart from the save writer's stamps, so that each sequence starts at 0 on its own.
-std::atomic<std::uint32_t> sSuffixCounter{0};
+constexpr const char kNewFilePrefix[] = ".korvane-new-";
+constexpr const char kWriteCheckPrefix[] = ".korvane-write-check-";
 
 // Lexically normal, without the trailing separator the standard form keeps for "a/." and "a/":
 // the base folder and its stored "." come back as the same text.
@@ -89,14 +87,13 @@ bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::
 }
 
 std::string UniqueSuffix() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    const std::uint32_t counter = sSuffixCounter.fetch_add(1);
-    return std::to_string(nanoseconds) + "-" + std::to_string(counter);
+    return Kit::FileStamp();
 }
 
 SyncedNewFile::SyncedNewFile(const fs::path& folder, std::span<const std::uint8_t> bytes)
-    : mTempPath(folder / (".korvane-new-" + UniqueSuffix())) {
+    : mTempPath(folder / (kNewFilePrefix + UniqueSuffix())) {
+    // A new file cut short in an earlier run left its temporary behind: the first in a folder sweeps.
+    Kit::RemoveStaleTemporariesOnce(folder.native(), kNewFilePrefix);
     switch (Kit::WriteTemporaryFile(mTempPath.native(), bytes.data(), bytes.size(), true)) {
     case Kit::AtomicWriteStatus::Written:
         mStatus = NewFileResult::Written;
@@ -197,7 +194,8 @@ bool CheckWritable(const fs::path& path, std::string& message) {
             return false;
         }
     }
-    const fs::path probe = folder / (".korvane-write-check-" + UniqueSuffix());
+    Kit::RemoveStaleTemporariesOnce(folder.native(), kWriteCheckPrefix);
+    const fs::path probe = folder / (kWriteCheckPrefix + UniqueSuffix());
     if (!WriteNewFileSynced(probe, {}, message)) {
         return false;
     }

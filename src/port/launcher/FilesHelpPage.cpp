@@ -118,12 +118,16 @@ std::string SaveCopiesLine(const std::string& savePath) {
                    ? "A copy of the save is kept each time the game starts (the last five)."
                    : "The game creates it the first time it saves.";
     }
+    // Only the copies count: a temporary that a killed copy left behind is none.
     long n = 0;
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
         if (error) {
             break;
         }
-        ++n;
+        std::error_code entryError;
+        if (it->path().extension() == ".bak" && it->is_regular_file(entryError) && !entryError) {
+            ++n;
+        }
     }
     if (n == 0) {
         return "A copy of the save is kept each time the game starts (the last five).";
@@ -277,8 +281,9 @@ void LauncherWindow::FilesHelpPage(float top, float width, float height) {
         }
         y += row;
         if (handheld) {
-            const bool cheats = Button(Cheats_AnyActive() ? "Cheats (on)##files-cheats" : "Cheats##files-cheats",
-                                       nullptr, 30.0f, y, 120.0f, row);
+            const bool cheats =
+                Button(Cheats_AnyActive() ? "Cheats (on)###files-cheats" : "Cheats###files-cheats", nullptr,
+                       30.0f, y, 120.0f, row);
             const bool progress = Button("Save editor##files-progress", nullptr, 156.0f, y, 120.0f, row);
             if (cheats || progress) {
                 mFilesHelpOpen = false;

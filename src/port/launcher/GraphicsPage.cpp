@@ -325,15 +325,15 @@ void LauncherWindow::GraphicsPage(float top, float width) {
     }
     if (ImGui::IsItemHovered()) {
         const std::string advice = DescribeGraphicsRecommendation(mGpuInfo, mGraphicsAdvice);
-        ImGui::SetTooltip("Picked for this computer: %s.\nVSync and Keep full speed on.", advice.c_str());
+        ShowTooltip("Picked for this computer: " + advice + ".\nVSync and Keep full speed on.");
     }
     if (ColorButton("Low-power", lowPower ? Palette::kSelected : Palette::kChip,
                     lowPower ? Palette::kSelected : Palette::kChipHovered, 222.0f, top + 326.0f, 110.0f, 28.0f)) {
         ApplyGraphicsPreset(1, 2, 1, false);
     }
     if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("For integrated graphics such as Intel HD 520: 2x (640 x 480), Smooth scaling,\n"
-                          "anti-aliasing and Smooth motion off, VSync and Keep full speed on.");
+        ShowTooltip("For integrated graphics such as Intel HD 520: 2x (640 x 480), Smooth scaling,\n"
+                    "anti-aliasing and Smooth motion off, VSync and Keep full speed on.");
     }
     const std::string current = std::string("Current: ") + CurrentPresetName(state, mGraphicsAdvice);
     Label(current.c_str(), fonts.small, Palette::kDimText, width - 144.0f, top + 333.0f);

@@ -232,15 +232,15 @@ void LauncherWindow::ToolButtons() {
 
     if (!handheld && mSettings->debug) {
         const bool cheatsOn = Cheats_AnyActive() && !mCheatsOpen;
-        const bool cheats = ColorButton(mCheatsOpen ? "Players##tool-cheats" : "Cheats##tool-cheats",
-                                        cheatsOn ? kCheatsOn : Palette::kChip,
-                                        cheatsOn ? kCheatsOnHovered : Palette::kChipHovered, 790.0f, 8.0f, 100.0f,
-                                        30.0f);
+        const bool cheats =
+            ColorButton(mCheatsOpen ? "Players###tool-cheats" : "Cheats###tool-cheats",
+                        cheatsOn ? kCheatsOn : Palette::kChip,
+                        cheatsOn ? kCheatsOnHovered : Palette::kChipHovered, 790.0f, 8.0f, 100.0f, 30.0f);
         if (ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", Cheats_AnyActive()
-                                        ? "Cheats are on (they are kept for the next start). Click to see or "
-                                          "turn them off."
-                                        : "Battle cheats for each player and Lumetta cheat codes (all off)");
+            ShowTooltip(Cheats_AnyActive()
+                            ? "Cheats are on (they are kept for the next start). Click to see or "
+                              "turn them off."
+                            : "Battle cheats for each player and Lumetta cheat codes (all off)");
         }
         if (cheats && !capture) {
             mCheatsOpen = !mCheatsOpen;
@@ -253,11 +253,12 @@ void LauncherWindow::ToolButtons() {
             mCheatCodesLoaded = false;
         }
 
-        const bool progress = Button(mProgressOpen ? "Players##tool-progress" : "Save editor##tool-progress",
-                                     nullptr, 670.0f, 8.0f, 110.0f, 30.0f);
+        const bool progress =
+            Button(mProgressOpen ? "Players###tool-progress" : "Save editor###tool-progress", nullptr, 670.0f,
+                   8.0f, 110.0f, 30.0f);
         if (ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("Velodra 2 progress in the active save: castle, cups, Rival, round, Free Battle "
-                              "stages");
+            ShowTooltip("Velodra 2 progress in the active save: castle, cups, Rival, round, Free Battle "
+                        "stages");
         }
         if (progress && !capture) {
             mProgressOpen = !mProgressOpen;

@@ -109,14 +109,13 @@ void LauncherWindow::LanguageMenu() {
         ImGui::OpenPopup("##language-menu");
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        ImGui::SetTooltip(
-            "%s", unknownRom
-                      ? "This ROM is not one the port knows: the game stays in English. Use the original "
-                        "Spanish, French, German, Italian or Japanese Velodra 2 dump (.z64)."
-                      : "ROM: the official text, signs and announcer from that country's Velodra 2 ROM "
-                        "(the game still runs from the US ROM; the menu lists those next to the US "
-                        "ROM). AI: an AI translation of the US text. The game's Options > VOICE picks "
-                        "the announcer among the Velodra 2 ROMs next to the US ROM or this one.");
+        ShowTooltip(unknownRom
+                        ? "This ROM is not one the port knows: the game stays in English. Use the original "
+                          "Spanish, French, German, Italian or Japanese Velodra 2 dump (.z64)."
+                        : "ROM: the official text, signs and announcer from that country's Velodra 2 ROM "
+                          "(the game still runs from the US ROM; the menu lists those next to the US "
+                          "ROM). AI: an AI translation of the US text. The game's Options > VOICE picks "
+                          "the announcer among the Velodra 2 ROMs next to the US ROM or this one.");
     }
     if (unknownRom) {
         ImGui::GetWindowDrawList()->AddCircleFilled(Snap(614.0f, 509.0f), 3.0f * mScale,
@@ -146,7 +145,7 @@ void LauncherWindow::LanguageMenu() {
         }
         const bool chosen = ImGui::MenuItem(item.label.c_str(), nullptr, item.ticked);
         if (item.kind == LanguageMenuItem::Rom && ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", item.value.c_str());
+            ShowTooltip(item.value);
         }
         if (chosen) {
             ChooseLanguageMenuItem(item, settings);

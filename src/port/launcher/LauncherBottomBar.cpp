@@ -5,6 +5,7 @@
 #include "port/launcher/LauncherWindow.h"
 
 #include "port/enhancements/Enhancements.h"
+#include "port/launcher/LauncherPageRules.h"
 #include "port/launcher/StartChecks.h"
 
 #include <imgui_internal.h>
@@ -16,19 +17,7 @@ namespace Port::Launcher {
 // ---- Texts ------------------------------------------------------------------------------------------------
 
 std::string SaveLineText(const std::string& savePath) {
-    const std::string line = "Save: " + FileNameOrDash(savePath);
-    // Characters, not bytes: a cut never splits one, and a long name in any script cuts alike.
-    std::size_t characters = 0;
-    std::size_t cutAt = line.size();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
-            if (characters == 27) {
-                cutAt = i;
-            }
-            ++characters;
-        }
-    }
-    return characters > 30 ? line.substr(0, cutAt) + "..." : line;
+    return ShortenedText("Save: " + FileNameOrDash(savePath), 30);
 }
 
 int NextRenderer(const std::vector<int>& offered, int chosen) {
@@ -53,7 +42,7 @@ namespace {
 
 void Tooltip(const std::string& text) {
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        ImGui::SetTooltip("%s", text.c_str());
+        ShowTooltip(text);
     }
 }
 
@@ -87,7 +76,7 @@ void LauncherWindow::BottomBar(float width) {
     const std::uint32_t statusColour = romOk ? kOk : kError;
     drawList->AddCircleFilled(Snap(406.0f, 473.0f), 4.0f * mScale, PackedColour(statusColour));
     Label(romOk ? "ROM OK" : romMessage.c_str(), fonts.text, statusColour, 414.0f, 466.0f);
-    if (Button(settings.rom.empty() ? "Load ROM##rom" : "Change##rom", nullptr, 164.0f, 496.0f, 76.0f,
+    if (Button(settings.rom.empty() ? "Load ROM###rom" : "Change###rom", nullptr, 164.0f, 496.0f, 76.0f,
                26.0f)) {
         OpenFileDialog(&settings.rom, kConsoleRomFilters, std::string(), DialogPurpose::StorePath);
     }
@@ -111,7 +100,8 @@ void LauncherWindow::BottomBar(float width) {
         mDirty = true;
     }
 
-    // The page buttons: each opens its page alone, or closes it again.
+    // The page buttons: each opens its page alone, or closes it again. The id stays when the label
+    // reads "Players" (as the ROM button's and the renderer chip's do), so the keyboard focus stays.
     const struct {
         const char* label;
         const char* id;
@@ -120,12 +110,12 @@ void LauncherWindow::BottomBar(float width) {
         bool* open;
         const char* tooltip;
     } pages[] = {
-        {"Sound", "##sound", 234.0f, 96.0f, &mSoundOpen,
+        {"Sound", "###sound", 234.0f, 96.0f, &mSoundOpen,
          "Volume of music, sound effects, voices and the Lumetta; mute in the background"},
-        {"Graphics", "##graphics", 340.0f, 100.0f, &mGraphicsOpen,
+        {"Graphics", "###graphics", 340.0f, 100.0f, &mGraphicsOpen,
          "Resolution, anti-aliasing, VSync, Smooth motion; a preset for slow graphics chips"},
-        {"Controls", "##controls", 450.0f, 100.0f, &mControlsOpen, nullptr},
-        {"Enhancements", "##enhancements", 560.0f, 124.0f, &mEnhancementsOpen,
+        {"Controls", "###controls", 450.0f, 100.0f, &mControlsOpen, nullptr},
+        {"Enhancements", "###enhancements", 560.0f, 124.0f, &mEnhancementsOpen,
          "Optional additions to the game from veskeltrom-utils (on by default; each can be turned off)"},
     };
     for (const auto& page : pages) {
@@ -170,7 +160,7 @@ void LauncherWindow::BottomBar(float width) {
     const int inUse = CurrentBackend();
     const bool chosenInUse = settings.renderer == inUse;
     const bool chosenFailed = mFailedBackend != 0 && mFailedBackend == settings.renderer;
-    const std::string chip = std::string("Renderer: ") + RendererName(settings.renderer) + "##renderer";
+    const std::string chip = std::string("Renderer: ") + RendererName(settings.renderer) + "###renderer";
     const bool stepped = ColorButton(chip.c_str(), chosenInUse ? kChip : kSelected,
                                      chosenInUse ? kChipHovered : kSelected, 716.0f, 456.0f, 128.0f, 24.0f);
     std::string rendererTip;

@@ -142,6 +142,22 @@ const char* CurrentPresetName(const GraphicsState& state, const GraphicsRecommen
     return IsLowPowerPreset(state) ? "Low-power" : "Custom";
 }
 
+// ---- Texts ---------------------------------------------------------------------------------------------
+
+std::string ShortenedText(const std::string& text, std::size_t limit) {
+    std::size_t characters = 0;
+    std::size_t cutAt = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (characters + 3 == limit) {
+                cutAt = i;
+            }
+            ++characters;
+        }
+    }
+    return characters > limit ? text.substr(0, cutAt) + "..." : text;
+}
+
 // ---- Cheats ---------------------------------------------------------------------------------------------
 
 std::string CheatCodeStatusLine(const char* text, int slot, bool* error) {
@@ -149,7 +165,11 @@ std::string CheatCodeStatusLine(const char* text, int slot, bool* error) {
     const std::vector<LumoCheatCode> codes = Cheats_ParseLumoCodes(text, &rejected);
     *error = !rejected.empty();
     if (!rejected.empty()) {
-        std::string line = "Not used: " + rejected.front();
+        // A piece is a token as typed (never with a blank in it), then perhaps the parser's note on
+        // the limit: only the token is shortened, the note stays whole.
+        const std::string& piece = rejected.front();
+        const std::size_t blank = std::min(piece.find(' '), piece.size());
+        std::string line = "Not used: " + ShortenedText(piece.substr(0, blank), 24) + piece.substr(blank);
         if (rejected.size() > 1) {
             line += " (+" + std::to_string(rejected.size() - 1) + ")";
         }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -33,6 +34,19 @@ float LauncherWindow::ScaledFontSize(ImFont* font) const {
 
 std::string FileNameOrDash(const std::string& path) {
     return path.empty() ? std::string("-") : fs::path(path).filename().string();
+}
+
+void ShowTooltip(const std::string& text) {
+    ImGui::BeginTooltip();
+    // The library keeps a tooltip inside the viewport less its safe-area padding when it fits: the
+    // text wraps where the tooltip, with its own padding, is as wide as that.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float padding = ImGui::GetCurrentWindow()->WindowPadding.x;
+    const float widest = ImGui::GetMainViewport()->Size.x - 2.0f * style.DisplaySafeAreaPadding.x;
+    ImGui::PushTextWrapPos(std::max(widest - padding, 2.0f * padding + 1.0f));
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
 }
 
 // ---- Buttons, checkbox and label ------------------------------------------------------------------------
@@ -197,9 +211,9 @@ void OnFileDialogResult(void* /*userdata*/, const char* const* files, int /*filt
     sRequest.error = error != nullptr ? error : "";
 }
 
-std::string NoFileChooserNotice(const std::string& error) {
-    return "No file chooser is available on this system" + (error.empty() ? std::string() : " (" + error + ")") +
-           ". Give the ROM on the command line instead: korvane <path to the .z64 ROM>.";
+std::string NoFileChooserNotice() {
+    return "No file chooser is available on this system. Give the ROM on the command line instead: "
+           "korvane <path to the .z64 ROM>.";
 }
 
 void SetFileDialogShowerForTests(FileDialogShower shower) {
@@ -211,9 +225,12 @@ bool LauncherWindow::PollFileDialog() {
     if (sRequest.target == nullptr || !sRequest.done) {
         return false;
     }
-    // A failed dialog counts as a cancel, but the user is told why nothing opened.
+    // A failed dialog counts as a cancel, but the user is told why nothing opened: in one line above
+    // the bar, and SDL's own words, which mean nothing to most users, in the log.
     if (sRequest.failed) {
-        mNotice = NoFileChooserNotice(sRequest.error);
+        mNotice = NoFileChooserNotice();
+        std::fprintf(stderr, "[launcher] the file chooser could not be shown: %s\n",
+                     sRequest.error.empty() ? "no reason given" : sRequest.error.c_str());
     }
     if (!sRequest.chosen.empty()) {
         if (sRequest.purpose == DialogPurpose::ImportSave) {

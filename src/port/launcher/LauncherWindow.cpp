@@ -262,12 +262,26 @@ void LauncherWindow::EnableKeyboardNavigation() {
 
 bool LauncherWindow::KeyboardFocusShown() const {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    return !HandheldMode() && g.NavCursorVisible && g.NavId != 0 && g.NavWindow != nullptr;
+    // A focus given to a page's first control this frame lands at the next: it is shown already.
+    const bool focused = g.NavId != 0 || g.NavInitRequest || g.NavInitResult.ID != 0;
+    return !HandheldMode() && g.NavCursorVisible && focused && g.NavWindow != nullptr;
 }
 
 bool LauncherWindow::DoneButton(const char* label, ImFont* font, float x, float y, float w, float h) {
     const bool clicked = Button(label, font, x, y, w, h);
-    return std::exchange(mEscapeDone, false) || clicked;
+    const bool done = std::exchange(mEscapeDone, false) || clicked;
+    // The page and this button go: the next view's first control takes the focus.
+    mFocusFirstControl = mFocusFirstControl || done;
+    return done;
+}
+
+void LauncherWindow::FocusFirstControl() {
+    // Only while the ring shows: without it Tab starts from the first control anyway, and a click
+    // on the control in the frame the focus lands would count as a key press.
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.NavCursorVisible && g.NavWindow != nullptr && g.NavWindow == ImGui::GetCurrentWindow()) {
+        ImGui::NavInitWindow(g.NavWindow, true);
+    }
 }
 
 ImVec2 LauncherWindow::Snap(float x, float y) const {
@@ -334,6 +348,11 @@ void LauncherWindow::DrawElement() {
         const float width = DesignWidth();
         const float pageWidth = width - 2.0f * kPageMargin;
         const DesktopPage page = CurrentDesktopPage();
+        // The header's controls were drawn already: the focus lands on the view's own first one.
+        if (std::exchange(mFocusFirstControl, false) || (page != mShownPage && page != DesktopPage::Cards)) {
+            FocusFirstControl();
+        }
+        mShownPage = page;
         switch (page) {
         case DesktopPage::Editor:
             EditorPanel(kPageMargin, kPageTop, pageWidth, kEditorHeight);
@@ -379,7 +398,8 @@ void LauncherWindow::DrawElement() {
         if (prompt) {
             DrawLanguagePrompt();
         }
-        mEscapeDone = false;
+        // An Escape no Done took (on the player cards) still cleared the library's focus.
+        mFocusFirstControl = mFocusFirstControl || std::exchange(mEscapeDone, false);
         mPopupOpenLastFrame = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     }
 

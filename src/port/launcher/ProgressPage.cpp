@@ -137,7 +137,7 @@ void LauncherWindow::RoundProgressEditor(int round, float x, float y, float widt
         ImGui::SetCursorScreenPos(Snap(x, rowY));
         ImGui::InvisibleButton((label + "##tip" + r).c_str(), ImVec2(120.0f * mScale, 26.0f * mScale));
         if (ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", row.tooltip);
+            ShowTooltip(row.tooltip);
         }
 
         ImGui::SetCursorScreenPos(Snap(x + 126.0f, rowY));
@@ -173,7 +173,8 @@ void LauncherWindow::RoundProgressEditor(int round, float x, float y, float widt
                 cup = static_cast<std::uint8_t>(on ? (cup | 1u << b) : (cup & ~(1u << b)));
             }
             if (ImGui::IsItemHovered()) {
-                ImGui::SetTooltip("%s: cleared bit %d (the Back Up Editor sets all four)", kCupNames[i], b);
+                ShowTooltip(std::string(kCupNames[i]) + ": cleared bit " + std::to_string(b) +
+                            " (the Back Up Editor sets all four)");
             }
         }
     }
@@ -185,7 +186,7 @@ void LauncherWindow::RoundProgressEditor(int round, float x, float y, float widt
             byte = on ? onValue : 0;
         }
         if (tooltip != nullptr && ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", tooltip);
+            ShowTooltip(tooltip);
         }
     };
     flag("Rival defeated##" + r, values.rivalDefeated, 1, x, y + 188.0f, nullptr);
@@ -198,7 +199,7 @@ void LauncherWindow::RoundProgressEditor(int round, float x, float y, float widt
         values = ApplyRoundPreset(values, RoundPreset::Clear);
     }
     if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("Every castle room and cup cleared; the Rival comes on the next Calvenne City visit");
+        ShowTooltip("Every castle room and cup cleared; the Rival comes on the next Calvenne City visit");
     }
     if (Button(("Rival waiting##preset" + r).c_str(), nullptr, x + 136.0f, y + 250.0f, 116.0f, 26.0f)) {
         values = ApplyRoundPreset(values, RoundPreset::RivalWaiting);

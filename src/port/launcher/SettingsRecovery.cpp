@@ -89,7 +89,9 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
 }
 
 bool ReplaceFileViaTemp(const fs::path& target, std::span<const std::uint8_t> bytes, std::string& message) {
-    const fs::path temp = target.parent_path() / (".korvane-config-" + UniqueSuffix());
+    constexpr const char kPrefix[] = ".korvane-config-";
+    Kit::RemoveStaleTemporariesOnce(target.parent_path().native(), kPrefix);
+    const fs::path temp = target.parent_path() / (kPrefix + UniqueSuffix());
     switch (Kit::WriteTemporaryFile(temp.native(), bytes.data(), bytes.size(), true)) {
     case Kit::AtomicWriteStatus::Written:
         break;

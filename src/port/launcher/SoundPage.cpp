@@ -97,7 +97,7 @@ void LauncherWindow::VolumeRow(const char* label, const char* key, const char* d
             mSoundChanged = true;
         }
         if (description != nullptr && description[0] != '\0' && ImGui::IsItemHovered()) {
-            ImGui::SetTooltip("%s", description);
+            ShowTooltip(description);
         }
     } else {
         int value = shown;

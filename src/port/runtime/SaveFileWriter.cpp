@@ -3,10 +3,7 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -25,8 +22,6 @@ namespace {
 struct WriterState {
     std::mutex writerLock;
     std::set<fs::path> backedUp;
-    // Folders written into in this run, each swept of stale temporaries at its first write.
-    std::set<fs::path> swept;
 };
 
 WriterState& Writer() {
@@ -34,18 +29,7 @@ WriterState& Writer() {
     return state;
 }
 
-std::atomic<std::uint32_t> sStampCounter{0};
-
 constexpr const char kTemporaryPrefix[] = ".korvane-save-";
-
-long long NowNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// When this process started, on the stamps' clock.
-const long long sProcessStart = NowNanoseconds();
 
 std::mutex sFailureMutex;
 std::string sPendingFailure;
@@ -79,39 +63,6 @@ bool ReadWhole(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     }
 }
 
-// The time part of a temporary file's name (".korvane-save-<time>-<counter>"); false for any
-// other name.
-bool TemporaryStampTime(const std::string& name, long long* time) {
-    const std::size_t prefix = sizeof kTemporaryPrefix - 1;
-    if (name.compare(0, prefix, kTemporaryPrefix) != 0) {
-        return false;
-    }
-    const char* first = name.data() + prefix;
-    const char* last = name.data() + name.size();
-    const auto [timeEnd, timeError] = std::from_chars(first, last, *time);
-    if (timeError != std::errc() || timeEnd == last || *timeEnd != '-') {
-        return false;
-    }
-    std::uint32_t counter = 0;
-    const auto [counterEnd, counterError] = std::from_chars(timeEnd + 1, last, counter);
-    return counterError == std::errc() && counterEnd == last && timeEnd + 1 != last;
-}
-
-// A write cut short between its temporary file and the rename (the program killed, a crash, a
-// power cut) leaves the temporary behind. Those made before this process started are such
-// leftovers; newer ones may be another running process's, and other files are not ours.
-void RemoveStaleTemporaries(const fs::path& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        long long time = 0;
-        std::error_code entryError;
-        if (TemporaryStampTime(it->path().filename().string(), &time) && time < sProcessStart &&
-            fs::is_regular_file(it->symlink_status(entryError)) && !entryError) {
-            fs::remove(it->path(), entryError);
-        }
-    }
-}
-
 // Copies the old target into the backups folder and keeps the five newest ".bak" files there. The
 // copy is written whole under a temporary name and only then given its ".bak" name, so that a
 // backup is never a part of the save. Empty on success, else the failure message.
@@ -125,7 +76,7 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
     fs::create_directories(folder, ec);
     if (!ec) {
         // A copy cut short in an earlier run is never a backup: its temporary name goes.
-        RemoveStaleTemporaries(folder);
+        Kit::RemoveStaleTemporaries(folder.native(), kTemporaryPrefix);
         std::vector<std::uint8_t> old;
         const fs::path copyTemp = folder / (kTemporaryPrefix + MakeFileStamp());
         if (!ReadWhole(target, old) || Kit::WriteTemporaryFile(copyTemp.native(), old.data(), old.size(),
@@ -169,9 +120,7 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
 } // namespace
 
 std::string MakeFileStamp() {
-    const long long nanoseconds = NowNanoseconds();
-    const std::uint32_t counter = sStampCounter.fetch_add(1);
-    return std::to_string(nanoseconds) + "-" + std::to_string(counter);
+    return Kit::FileStamp();
 }
 
 bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t size, std::string& error) {
@@ -193,9 +142,7 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
         error = "Cannot create save folder: " + ec.message();
         return false;
     }
-    if (state.swept.insert(folder).second) {
-        RemoveStaleTemporaries(folder);
-    }
+    Kit::RemoveStaleTemporariesOnce(folder.native(), kTemporaryPrefix);
 
     switch (Kit::WriteTemporaryFile(tempPath.native(), bytes, size, true, target.native())) {
     case Kit::AtomicWriteStatus::Written:
@@ -247,8 +194,8 @@ void ResetSaveFileWriterForTests() {
     {
         std::lock_guard lock(Writer().writerLock);
         Writer().backedUp.clear();
-        Writer().swept.clear();
     }
+    Kit::ForgetSweptFoldersForTests();
     std::lock_guard lock(sFailureMutex);
     sPendingFailure.clear();
 }

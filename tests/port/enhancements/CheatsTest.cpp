@@ -90,10 +90,25 @@ TEST_F(Cheats, PortMasksComeFromTheSwitchOrTheSettings) {
         int kind, mask;
     };
     const Case cases[] = {
-        {"InfiniteHp=3", CHEAT_INFINITE_HP, 3},     {"NeverMiss:0x10", CHEAT_NEVER_MISS, 0},
-        {"XInfiniteHp=1", CHEAT_INFINITE_HP, 0},     {"InfiniteHp", CHEAT_INFINITE_HP, 0},
-        {"NeverMiss=1", CHEAT_INFINITE_HP, 0},       {"NeverMiss=1,InfiniteHp=0x5", CHEAT_INFINITE_HP, 5},
-        {"NeverMiss=1 MoveFirst:012", CHEAT_MOVE_FIRST, 10}, {"InfinitePp=9", CHEAT_INFINITE_HP, 0},
+        {"InfiniteHp=3", CHEAT_INFINITE_HP, 3},
+        {"NeverMiss:0x10", CHEAT_NEVER_MISS, 0},
+        {"XInfiniteHp=1", CHEAT_INFINITE_HP, 0},
+        {"InfiniteHp", CHEAT_INFINITE_HP, 0},
+        {"NeverMiss=1", CHEAT_INFINITE_HP, 0},
+        {"NeverMiss=1,InfiniteHp=0x5", CHEAT_INFINITE_HP, 5},
+        {"NeverMiss=1 MoveFirst:012", CHEAT_MOVE_FIRST, 10},
+        {"InfinitePp=9", CHEAT_INFINITE_HP, 0},
+        // A tab is a blank as a space is; a value is digits only, so neither a sign nor a number
+        // too large for the mask switches every port on.
+        {"NeverMiss=1\tInfiniteHp=6", CHEAT_INFINITE_HP, 6},
+        {"InfiniteHp=-1", CHEAT_INFINITE_HP, 0},
+        {"InfiniteHp=+3", CHEAT_INFINITE_HP, 0},
+        {"InfiniteHp= 3", CHEAT_INFINITE_HP, 0},
+        {"InfiniteHp=99999999999999999999", CHEAT_INFINITE_HP, 0},
+        {"InfiniteHp=0xFFFFFFFFFF", CHEAT_INFINITE_HP, 0},
+        {"InfiniteHp=0xfF", CHEAT_INFINITE_HP, 15},
+        {"InfiniteHp=019", CHEAT_INFINITE_HP, 1},
+        {"InfiniteHp=7x", CHEAT_INFINITE_HP, 7},
     };
     for (const Case& c : cases) {
         ScopedEnv cheats("PORT_CHEATS", c.value);

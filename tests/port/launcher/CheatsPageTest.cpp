@@ -22,6 +22,10 @@ TEST(CheatsRules, StatusLinesNameWhatWasNotUsedOrCountTheCodes) {
         std::snprintf(code, sizeof code, "01%02X00C0 ", i);
         thirtyThree += code;
     }
+    // A pasted line that is no code, and a 33rd good code written with many dashes: each shows
+    // as its first 21 characters and "...", the limit's note kept whole.
+    const std::string pasted = "Z" + std::string(40, 'Q');
+    const std::string dashed = thirtyThree.substr(0, 32 * 9) + "01FF00C0" + std::string(22, '-');
     struct Case {
         std::string text;
         int slot;
@@ -29,11 +33,19 @@ TEST(CheatsRules, StatusLinesNameWhatWasNotUsedOrCountTheCodes) {
         bool error;
     };
     const Case cases[] = {
+        {pasted, 0, "Not used: Z" + std::string(20, 'Q') + ".... Codes are 01VVLLHH, address C000-DFFF.",
+         true},
+        {dashed, 0,
+         "Not used: 01FF00C0-------------... (more than 32 codes). Codes are 01VVLLHH, address C000-DFFF.",
+         true},
+        {"01FF00B0" + std::string(16, '-'), 0,
+         "Not used: 01FF00B0----------------. Codes are 01VVLLHH, address C000-DFFF.", true},
         {"01ff00c0 01ff00d0", 0, "2 codes for the cartridge in Cartlink 1", false},
         {"01FF-00C0", 2, "1 code for the cartridge in Cartlink 3", false},
         {"01FF00B0 02FF00C0", 1, "Not used: 01FF00B0 (+1). Codes are 01VVLLHH, address C000-DFFF.", true},
         {"01FF00C0 zz", 1, "Not used: zz. Codes are 01VVLLHH, address C000-DFFF.", true},
-        {thirtyThree, 3, "Not used: 012000C0 (more than 32 codes). Codes are 01VVLLHH, address C000-DFFF.", true},
+        {thirtyThree, 3, "Not used: 012000C0 (more than 32 codes). Codes are 01VVLLHH, address C000-DFFF.",
+         true},
         {"", 0, "", false},
     };
     for (const Case& c : cases) {

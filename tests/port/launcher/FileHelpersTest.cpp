@@ -1,5 +1,7 @@
 #include "port/launcher/FileHelpers.h"
 
+#include "port/launcher/SettingsRecovery.h"
+
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/UniqueNames.h"
@@ -183,6 +185,35 @@ TEST(LauncherFileHelpers, NewFilesAreCreatedOnceAndRemovedWhenUnfinished) {
         EXPECT_EQ(message, "Could not finish writing: " + full.native());
         EXPECT_FALSE(fs::exists(full)) << size;
     }
+}
+
+// A new file, a write check or a repaired settings file killed before its rename leaves its hidden
+// temporary behind. The first of each in a folder removes its own leftovers from earlier runs:
+// not another writer's, not a newer one, and only once per folder in a run.
+TEST(LauncherFileHelpers, TheFirstNewFileInAFolderRemovesTemporariesLeftByEarlierRuns) {
+    TempDir dir;
+    const std::string oldNew = ".korvane-new-1000000000000000000-7";   // 2001
+    const std::string newerNew = ".korvane-new-9000000000000000000-0"; // 2255
+    const std::string oldCheck = ".korvane-write-check-1000000000000000000-1";
+    const std::string oldConfig = ".korvane-config-1000000000000000000-2";
+    for (const std::string& name : {oldNew, newerNew, oldCheck, oldConfig, std::string("keep.sav")}) {
+        dir.Write("exports/" + name, "left over");
+    }
+    std::string message;
+    ASSERT_TRUE(L::WriteNewFileSynced(dir / "exports/a.sav", BytesOf("a"), message));
+    EXPECT_FALSE(fs::exists(dir / "exports" / oldNew));
+    for (const std::string& kept : {newerNew, oldCheck, oldConfig}) {
+        EXPECT_TRUE(fs::exists(dir / "exports" / kept)) << kept;
+    }
+    dir.Write("exports/" + oldNew, "left over");
+    ASSERT_TRUE(L::WriteNewFileSynced(dir / "exports/b.sav", BytesOf("b"), message));
+    EXPECT_TRUE(fs::exists(dir / "exports" / oldNew)) << "one look per folder in a run";
+
+    EXPECT_TRUE(L::CheckWritable(dir / "exports/c.sav", message));
+    EXPECT_FALSE(fs::exists(dir / "exports" / oldCheck));
+    ASSERT_TRUE(L::ReplaceFileViaTemp(dir / "exports/korvane.cfg.json", BytesOf("{}"), message));
+    EXPECT_FALSE(fs::exists(dir / "exports" / oldConfig));
+    EXPECT_TRUE(fs::exists(dir / "exports/keep.sav"));
 }
 
 TEST(LauncherFileHelpers, WritabilityIsProbedInTheFolderWithoutTouchingTheFile) {

@@ -96,11 +96,13 @@ TEST(FilesHelpTexts, TheSaveLineGivesSizeAndAgeAndTheCopiesLineCountsTheBackups)
     EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
     EXPECT_EQ(L::SaveCopiesLine((dir / "saves/none.flash").native()), "The game creates it the first time it saves.");
     EXPECT_EQ(L::SaveCopiesLine(""), "The game creates it the first time it saves.");
-    fs::create_directories(save + ".backups");
+    // Only the ".bak" files are copies: a temporary a killed copy left, or a folder, is none.
+    fs::create_directories(save + ".backups/old.bak");
+    dir.Write("saves/korvane.flash.backups/.korvane-save-1000000000000000000-3", "cut short");
     EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
-    dir.Write("saves/korvane.flash.backups/one", "1");
+    dir.Write("saves/korvane.flash.backups/1000000000000000000-0.bak", "1");
     EXPECT_EQ(L::SaveCopiesLine(save), "1 earlier copy kept (one per game start, the last five).");
-    dir.Write("saves/korvane.flash.backups/two", "2");
+    dir.Write("saves/korvane.flash.backups/1000000000000000001-0.bak", "2");
     EXPECT_EQ(L::SaveCopiesLine(save), "2 earlier copies kept (one per game start, the last five).");
 }
 

@@ -9,7 +9,9 @@
 #include "port/RomCheck.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,18 @@ TEST_F(LauncherBottomBar, PlayAndEnterStartOnlyWithAGoodRomAndNoPageOpen) {
     Start = false;
     Click(playX, 485.0f);
     EXPECT_TRUE(Start);
+
+    // Escape leaves a page with the ring shown; an Enter in the next frame, while the focus goes to
+    // the player cards' first control, is that control's, not PLAY's.
+    Start = false;
+    Click(282.0f, 539.0f);
+    Harness.Frame({ImGuiKey_Tab});
+    Harness.Frame();
+    Harness.Frame({ImGuiKey_Escape});
+    ASSERT_EQ(Launcher->CurrentDesktopPage(), L::DesktopPage::Cards);
+    Harness.Frame({ImGuiKey_Enter});
+    Harness.Frame();
+    EXPECT_FALSE(Start);
 }
 
 TEST_F(LauncherBottomBar, TheRomAndSaveButtonsAskForTheirFiles) {
@@ -136,6 +150,39 @@ TEST_F(LauncherBottomBar, TheRomAndSaveButtonsAskForTheirFiles) {
     Click(500.0f, 509.0f);
     ASSERT_EQ(sShown.size(), 2u);
     EXPECT_EQ(sShown[1], "Vantix cartridge save|/saves/mine");
+}
+
+} // namespace
+
+namespace {
+
+// On a small window every tooltip that Tab brings up beside its control (the bar's long ones,
+// the language button's longest of all) wraps: its text stays inside the window, never cut off.
+TEST_F(LauncherBottomBar, TooltipsForTheKeyboardFocusStayInsideASmallWindow) {
+    Harness.Gui->DisplaySize = ImVec2(480.0f, 270.0f);
+    Harness.Frame();
+    int shown = 0;
+    float widest = 0.0f;
+    for (int tab = 0; tab < 60; ++tab) {
+        Harness.Frame({ImGuiKey_Tab});
+        // The focus moves at the next frame; a tooltip is sized in the frame it appears.
+        Harness.Frame();
+        Harness.Frame();
+        const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+        if (tooltip == nullptr || !tooltip->Active) {
+            continue;
+        }
+        ++shown;
+        widest = std::max(widest, tooltip->Size.x);
+        EXPECT_GE(tooltip->Pos.x, 0.0f) << "Tab " << tab;
+        EXPECT_LE(tooltip->Pos.x + tooltip->Size.x, 480.0f) << "Tab " << tab;
+        EXPECT_GE(tooltip->Pos.y, 0.0f) << "Tab " << tab;
+        EXPECT_LE(tooltip->Pos.y + tooltip->Size.y, 270.0f) << "Tab " << tab;
+        // The library keeps the window inside; the text must fit in it rather than be cut at its edge.
+        EXPECT_LE(tooltip->ContentSize.x + 2.0f * tooltip->WindowPadding.x, tooltip->Size.x) << "Tab " << tab;
+    }
+    EXPECT_GE(shown, 5) << "the bar's controls with tooltips were reached";
+    EXPECT_GT(widest, 400.0f) << "a long one wraps at the window's width, not before";
 }
 
 } // namespace

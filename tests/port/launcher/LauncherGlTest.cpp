@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -432,46 +433,88 @@ TEST_F(LauncherGl, ScriptedClicksOnTheBarChangeTheSavedSettings) {
     EXPECT_EQ(CVarGetInteger("gLauncher.Renderer", -1), next);
 }
 
+// Where the keyboard focus is, by the part of the launcher its control lies in: "header", "page"
+// (the page or the player cards), "bar", with " (hidden)" while no ring shows it; "none" when no
+// control drawn in this frame has it.
+std::string FocusPlace() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.NavId == 0 || !g.NavIdIsAlive || g.NavWindow == nullptr) {
+        return "none";
+    }
+    const ImRect rect = ImGui::WindowRectRelToAbs(g.NavWindow, g.NavWindow->NavRectRel[g.NavLayer]);
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const L::FrameGeometry geometry = L::ComputeFrameGeometry(viewport->Pos, viewport->Size, 1060.0f, 556.0f);
+    const float y = (rect.GetCenter().y - geometry.origin.y) / geometry.scale;
+    const std::string place = y < 45.0f ? "header" : y < 440.0f ? "page" : "bar";
+    return g.NavCursorVisible ? place : place + " (hidden)";
+}
+
 // The desktop layout by keyboard: Tab shows the focus ring on the first control (the header's
 // "Files & help"), Enter presses it rather than starting the ready game, and Escape does what Done
-// does, there and on every page the bar opens.
+// does, there and on every page the bar opens. A page opened by a key takes the focus to its first
+// control, Escape to the first control of the view it shows next, and Tab goes on from there; a bar
+// button keeps the focus when its label turns to "Players" and back, so Enter presses it again.
 TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage) {
     ScopedEnv anyRom("PORT_ANY_ROM", "1");
     Port::SetAcceptedRomDigestsForTests({});
     mHome.Write("velodra.z64", KorvaneTest::TitledGameImage());
     CVarSetString("gLauncher.Rom", "velodra.z64");
-    std::string lines = "5 key Tab\n8 key Enter\n12 key Escape\n";
-    // Sound, Graphics, Controls and Enhancements from the bar, each closed by Escape.
-    const float buttons[] = {282.0f, 390.0f, 500.0f, 622.0f};
-    std::vector<int> probes = {7, 11, 15};
-    for (int i = 0; i < 4; ++i) {
-        const int frame = 20 + 10 * i;
-        lines += std::to_string(frame) + " click " + std::to_string(static_cast<int>(buttons[i])) + " 539\n" +
-                 std::to_string(frame + 5) + " key Escape\n";
-        probes.push_back(frame + 4);
-        probes.push_back(frame + 8);
-    }
-    lines += "70 quit\n";
-    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("keys.txt", lines).native());
-    std::vector<L::DesktopPage> pages;
-    bool ringShown = false;
-    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
-    AddProbe([&](int frame) {
-        if (frame == 7) {
-            ringShown = ImGui::GetCurrentContext()->NavCursorVisible && ImGui::GetCurrentContext()->NavId != 0;
+    using P = L::DesktopPage;
+    struct Seen {
+        P page;
+        std::string focus;
+    };
+    std::string lines = "5 key Tab\n8 key Enter\n11 key Tab\n14 key Escape\n17 key Tab\n";
+    std::vector<std::pair<int, Seen>> expected = {
+        {7, {P::Cards, "header"}}, {11, {P::FilesHelp, "page"}}, {13, {P::FilesHelp, "page"}},
+        {17, {P::Cards, "page"}},  {19, {P::Cards, "page"}},
+    };
+    // Sound, Graphics, Controls and Enhancements from the bar: opened by a click, which leaves the
+    // focus on the button, without its ring; Tab shows it there; Enter closes the page and opens it
+    // again (the button reads "Players" between), which takes the focus into the page; Escape.
+    const struct {
+        float x;
+        P page;
+    } bar[] = {{282.0f, P::Sound}, {390.0f, P::Graphics}, {500.0f, P::Controls}, {622.0f, P::Enhancements}};
+    int frame = 22;
+    for (const auto& button : bar) {
+        const auto at = [&](int offset) { return std::to_string(frame + offset); };
+        lines += at(0) + " click " + std::to_string(static_cast<int>(button.x)) + " 539\n" + at(4) + " key Tab\n" +
+                 at(7) + " key Enter\n" + at(10) + " key Enter\n" + at(14) + " key Tab\n" + at(17) +
+                 " key Escape\n" + at(21) + " key Tab\n";
+        for (const auto& [offset, seen] : std::initializer_list<std::pair<int, Seen>>{
+                 {3, {button.page, "bar (hidden)"}},
+                 {6, {button.page, "bar"}},
+                 {9, {P::Cards, "bar"}},
+                 {13, {button.page, "page"}},
+                 {16, {button.page, "page"}},
+                 {20, {P::Cards, "page"}},
+                 {23, {P::Cards, "page"}},
+             }) {
+            expected.push_back({frame + offset, seen});
         }
-        if (std::find(probes.begin(), probes.end(), frame) != probes.end()) {
+        frame += 25;
+    }
+    lines += std::to_string(frame) + " quit\n";
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("keys.txt", lines).native());
+
+    std::vector<std::pair<int, Seen>> seen;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int at) {
+        if (std::any_of(expected.begin(), expected.end(), [at](const auto& e) { return e.first == at; })) {
             auto launcher =
                 std::dynamic_pointer_cast<L::LauncherWindow>(window->GetGui()->GetGuiWindow("Korvane Launcher"));
-            pages.push_back(launcher ? launcher->CurrentDesktopPage() : L::DesktopPage::Editor);
+            seen.push_back({at, {launcher ? launcher->CurrentDesktopPage() : P::Editor, FocusPlace()}});
         }
     });
 
     EXPECT_EQ(Run(), "") << "Enter pressed the focused control, not PLAY";
-    EXPECT_TRUE(ringShown);
-    using P = L::DesktopPage;
-    EXPECT_EQ(pages, (std::vector<P>{P::Cards, P::FilesHelp, P::Cards, P::Sound, P::Cards, P::Graphics, P::Cards,
-                                     P::Controls, P::Cards, P::Enhancements, P::Cards}));
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(static_cast<int>(seen[i].second.page), static_cast<int>(expected[i].second.page))
+            << "frame " << expected[i].first;
+        EXPECT_EQ(seen[i].second.focus, expected[i].second.focus) << "frame " << expected[i].first;
+    }
     Port::SetAcceptedRomDigestsForTests({});
 }
 

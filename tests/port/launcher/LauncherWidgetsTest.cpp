@@ -446,8 +446,9 @@ class LauncherDialog : public LauncherFixture {
     ~LauncherDialog() override { Kit::SetMessageBoxFunction(nullptr); }
 
     // The dialog's answer from a thread of its own, as the native dialog gives it.
-    static void Answer(std::vector<std::string> files, bool failed = false) {
-        std::thread([files = std::move(files), failed] {
+    static void Answer(std::vector<std::string> files, bool failed = false,
+                       const char* reason = "no file dialog backend") {
+        std::thread([files = std::move(files), failed, reason] {
             std::vector<const char*> list;
             for (const std::string& file : files) {
                 list.push_back(file.c_str());
@@ -455,7 +456,7 @@ class LauncherDialog : public LauncherFixture {
             list.push_back(nullptr);
             // What SDL leaves on its own thread when no chooser can be shown.
             if (failed) {
-                SDL_SetError("no file dialog backend");
+                SDL_SetError("%s", reason);
             }
             L::OnFileDialogResult(nullptr, failed ? nullptr : list.data(), 0);
             // SDL keeps the error text per thread; this thread is not SDL's.
@@ -490,16 +491,32 @@ TEST_F(LauncherDialog, OneRequestAtATimeAndItsAnswerArrivesAtThePoll) {
 }
 
 TEST_F(LauncherDialog, ACancelOrFailureChangesNothingButTheFrameCountsAsChanged) {
+    // What a system without a chooser portal answers: too long for the line above the bar.
+    const std::string reason =
+        "Failed to open a file chooser: org.freedesktop.DBus.Error.ServiceUnknown: The name "
+        "org.freedesktop.portal.Desktop was not provided by any .service files";
+    L::BuildFontSet();
     for (const bool failed : {false, true}) {
         Settings.rom = "/roms/kept.z64";
         L::OpenFileDialog(&Settings.rom, L::kConsoleRomFilters, "", L::DialogPurpose::StorePath);
-        Answer({}, failed);
+        Answer({}, failed, reason.c_str());
+        testing::internal::CaptureStderr();
         Harness.Frame();
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Settings.rom, "/roms/kept.z64");
-        // A cancel says nothing; a dialog that could not open says why and what to do instead.
-        EXPECT_EQ(Launcher->Notice(), failed ? L::NoFileChooserNotice("no file dialog backend") : "");
-        EXPECT_EQ(L::NoFileChooserNotice("x"), "No file chooser is available on this system (x). Give the ROM on "
-                                               "the command line instead: korvane <path to the .z64 ROM>.");
+        // A cancel says nothing; a dialog that could not open says what to do instead, on one line
+        // above the bar, and SDL's reason goes to the log only.
+        EXPECT_EQ(Launcher->Notice(),
+                  failed ? "No file chooser is available on this system. Give the ROM on the "
+                           "command line instead: korvane <path to the .z64 ROM>."
+                         : "");
+        EXPECT_EQ(log, failed ? "[launcher] the file chooser could not be shown: " + reason + "\n" : "");
+        ImFont* small = L::CurrentFonts().small;
+        ASSERT_NE(small, nullptr);
+        const float size = L::LauncherTextSize(11.0f, Launcher->mScale, 1.0f);
+        const float wrap = (L::DesignWidth() - 32.0f) * Launcher->mScale;
+        EXPECT_FLOAT_EQ(small->CalcTextSizeA(size, FLT_MAX, wrap, Launcher->Notice().c_str()).y,
+                        small->CalcTextSizeA(size, FLT_MAX, wrap, "one line").y);
         EXPECT_NE(Harness.Dir.Read("korvane.cfg.json").find("kept.z64"), std::string::npos)
             << "the frame saved the settings";
         std::filesystem::remove(Harness.Dir / "korvane.cfg.json");

@@ -11,9 +11,10 @@ namespace Kit {
 // name holds its old content or its new content, whole, never a part. After a failure errno holds
 // the error of the step that failed.
 
-// Writes the bytes over the target through a temporary file of a name of its own. An existing
-// target keeps its permissions. False, with the target untouched, on any failure; errorText then
-// says why.
+// Writes the bytes over the target through a temporary file "<target>.tmp.<stamp>" (see FileStamp).
+// An existing target keeps its permissions. False, with the target untouched, on any failure;
+// errorText then says why. Its first write into a folder in the run removes the temporaries there
+// that its writes cut short before this process started left behind (RemoveStaleTemporariesOnce).
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* errorText = nullptr);
 
@@ -45,6 +46,20 @@ enum class PlaceStatus { Placed, Exists, Failed };
 // flushes the folder. Exists keeps the temporary file for another name; Failed removes it.
 PlaceStatus PlaceTemporaryFile(const std::string& tempPath, const std::string& path,
                                std::string* errorText = nullptr);
+
+// A name part no two temporaries share: nanoseconds since 1970 (UTC), "-" and a process-wide counter,
+// so that byte order is time order and a name tells when it was made.
+std::string FileStamp();
+
+// A write cut short between its temporary file and the rename (the program killed, a crash, a power
+// cut) leaves the temporary behind. These remove the regular files in the folder whose names end with
+// the writer's marker and a stamp made before this process started: those are such leftovers, while
+// newer ones may be another running process's and other names are not the writer's.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& marker);
+// The same once per folder and marker in the run: at a writer's first write there.
+void RemoveStaleTemporariesOnce(const std::string& folder, const std::string& marker);
+// Forgets which folders were swept (tests only).
+void ForgetSweptFoldersForTests();
 
 // Flushes the folder that holds the path (its entries: names made, renamed or removed). A file
 // system that cannot flush a folder changes nothing a caller could act on, so there is no result.

@@ -144,11 +144,15 @@ class Gui : public Component {
     // window. Returns what the library's begin call returns; DrawGameView ends the window.
     bool BeginMainGameWindow(ImGuiWindowFlags extraFlags = ImGuiWindowFlags_None);
 
+    // Writes the library's window layout to imgui.ini whole, through a temporary file and a rename.
+    void SaveLayoutFile();
+
     ImVec2 mMainWindowPos{0.0f, 0.0f};
     ImGuiIO* mImGuiIo = nullptr;
     std::map<std::string, std::shared_ptr<GuiWindow>> mGuiWindows;
     bool mNeedsConsoleVariableSave = false;
-    // The library's I/O record points at these, so they live as long as its context.
+    // The layout file this host reads and writes, and the log file the library's I/O record points
+    // at (which lives as long as its context).
     std::string mImGuiIniPath;
     std::string mImGuiLogPath;
     std::shared_ptr<GameOverlay> mGameOverlay;

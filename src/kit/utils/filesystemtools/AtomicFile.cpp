@@ -2,9 +2,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +19,38 @@
 namespace Kit {
 namespace {
 
-std::atomic<unsigned> sTempCounter{0};
+std::atomic<std::uint32_t> sStampCounter{0};
+
+long long NowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// When this process started, on the stamps' clock.
+const long long sProcessStart = NowNanoseconds();
+
+// The folders (with the marker) swept in this run.
+std::mutex sSweptMutex;
+std::set<std::pair<std::string, std::string>> sSwept;
+
+// The time of a name that ends with the marker and a stamp ("<time>-<counter>"); false for any
+// other name.
+bool StampTime(const std::string& name, const std::string& marker, long long* time) {
+    const std::size_t at = name.rfind(marker);
+    if (marker.empty() || at == std::string::npos) {
+        return false;
+    }
+    const char* first = name.data() + at + marker.size();
+    const char* last = name.data() + name.size();
+    const auto [timeEnd, timeError] = std::from_chars(first, last, *time);
+    if (timeError != std::errc() || timeEnd == last || *timeEnd != '-' || timeEnd + 1 == last) {
+        return false;
+    }
+    std::uint32_t counter = 0;
+    const auto [counterEnd, counterError] = std::from_chars(timeEnd + 1, last, counter);
+    return counterError == std::errc() && counterEnd == last;
+}
 
 // Leaves errno at the failure's error, for callers that word the message themselves.
 bool Fail(std::string* errorText, const std::string& what, int error) {
@@ -24,10 +61,13 @@ bool Fail(std::string* errorText, const std::string& what, int error) {
     return false;
 }
 
-// A temporary file beside the target, created with the permissions a new file gets (umask applied).
+constexpr const char kTemporaryMarker[] = ".tmp.";
+
+// A temporary file beside the target ("<target>.tmp.<stamp>"), created with the permissions a new
+// file gets (umask applied).
 int CreateTemporary(const std::string& path, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(sTempCounter++);
+        tempPath = path + kTemporaryMarker + FileStamp();
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -77,6 +117,44 @@ bool Unsupported(int error) {
 }
 
 } // namespace
+
+std::string FileStamp() {
+    return std::to_string(NowNanoseconds()) + "-" + std::to_string(sStampCounter.fetch_add(1));
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& marker) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        long long time = 0;
+        std::error_code entryError;
+        if (StampTime(it->path().filename().string(), marker, &time) && time < sProcessStart &&
+            fs::is_regular_file(it->symlink_status(entryError)) && !entryError) {
+            fs::remove(it->path(), entryError);
+        }
+    }
+}
+
+void RemoveStaleTemporariesOnce(const std::string& folder, const std::string& marker) {
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::absolute(folder.empty() ? "." : folder, ec);
+    if (ec) {
+        return;
+    }
+    {
+        const std::lock_guard lock(sSweptMutex);
+        if (!sSwept.emplace(key.lexically_normal().native(), marker).second) {
+            return;
+        }
+    }
+    RemoveStaleTemporaries(folder, marker);
+}
+
+void ForgetSweptFoldersForTests() {
+    const std::lock_guard lock(sSweptMutex);
+    sSwept.clear();
+}
 
 void SyncFolderOf(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -152,6 +230,7 @@ PlaceStatus PlaceTemporaryFile(const std::string& tempPath, const std::string& p
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* errorText) {
+    RemoveStaleTemporariesOnce(std::filesystem::path(path).parent_path().native(), kTemporaryMarker);
     std::string tempPath;
     const int fd = CreateTemporary(path, tempPath);
     if (fd < 0) {

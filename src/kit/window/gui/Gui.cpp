@@ -9,6 +9,7 @@
 #include "kit/log/Log.h"
 #include "kit/resource/ResourceLoader.h"
 #include "kit/resource/ResourceManager.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/window/gui/ConsoleWindow.h"
 #include "kit/window/gui/GameOverlay.h"
 #include "kit/window/gui/GuiWindow.h"
@@ -80,9 +81,26 @@ Gui::~Gui() {
     KIT_LOG_TRACE("destruct gui");
     // The library's I/O record points into this object: its context must not outlive it.
     if (mImGuiContext != nullptr) {
+        SaveLayoutFile();
         ForgetGameViewId(mImGuiContext);
         ImGui::DestroyContext(mImGuiContext);
     }
+}
+
+void Gui::SaveLayoutFile() {
+    ImGuiContext* const current = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(mImGuiContext);
+    // As the library does at its end: nothing before the first frame has read the layout.
+    if (mImGuiContext->SettingsLoaded) {
+        std::size_t size = 0;
+        const char* text = ImGui::SaveIniSettingsToMemory(&size);
+        std::string error;
+        if (!WriteFileAtomically(mImGuiIniPath, text, size, &error)) {
+            KIT_LOG_ERROR("Cannot save the window layout: {}", error);
+        }
+    }
+    mImGuiIo->WantSaveIniSettings = false;
+    ImGui::SetCurrentContext(current);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -175,10 +193,13 @@ void Gui::OnInit(const nlohmann::json& initJson) {
         mImGuiIo->Fonts->AddFontDefault();
         AddIconFont();
 
+        // The library would write its layout file in place, where a kill mid-write empties it for
+        // good: this host reads it and writes it whole through a temporary (SaveLayoutFile).
         mImGuiIniPath = Context::GetPathRelativeToAppDirectory("imgui.ini");
         mImGuiLogPath = Context::GetPathRelativeToAppDirectory("imgui_log.txt");
-        mImGuiIo->IniFilename = mImGuiIniPath.c_str();
+        mImGuiIo->IniFilename = nullptr;
         mImGuiIo->LogFilename = mImGuiLogPath.c_str();
+        ImGui::LoadIniSettingsFromDisk(mImGuiIniPath.c_str());
     }
     // Multi-viewports would be enabled here when SupportsViewports() and "gEnableMultiViewports"
     // allow them; the library in use has no platform windows.
@@ -378,6 +399,7 @@ void Gui::ShutDownImGui() {
     PlatformShutdown();
     RendererShutdown();
     if (mImGuiContext != nullptr) {
+        SaveLayoutFile();
         ForgetGameViewId(mImGuiContext);
         ImGui::DestroyContext(mImGuiContext);
         mImGuiContext = nullptr;
@@ -438,6 +460,10 @@ void Gui::RenderImGuiFrame() {
     ImGui::Render();
     RenderDrawData(ImGui::GetDrawData());
     ImGui::EndFrame();
+    // The library asks, a few seconds after the layout changed, instead of writing the file itself.
+    if (mImGuiIo != nullptr && mImGuiIo->WantSaveIniSettings) {
+        SaveLayoutFile();
+    }
 }
 
 void Gui::EndFrame() {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,4 +52,43 @@ TEST(WriteFileAtomically, FailsWithoutTouchingTheTarget) {
     EXPECT_FALSE(Kit::WriteFileAtomically((dir / "folder").string(), "x", 1, &error));
     EXPECT_TRUE(fs::is_directory(dir / "folder/inner"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+namespace {
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A write killed between its temporary file and the rename leaves "<target>.tmp.<stamp>". The
+// first write into a folder removes those made before this process started, and nothing else;
+// a later write there does not look again, another folder has its own first write.
+TEST(WriteFileAtomically, TheFirstWriteIntoAFolderRemovesTemporariesLeftByEarlierRuns) {
+    KorvaneTest::TempDir dir;
+    const std::string old = "hues.tmp.1000000000000000000-3";    // 2001
+    const std::string future = "hues.tmp.9000000000000000000-0"; // 2255: not from an earlier run
+    for (const std::string& name : {old, std::string("memory.tmp.1000000000000000001-12"), future,
+                                    std::string("hues.tmp.1000000000000000000-"),
+                                    std::string("hues.tmp.draft"), std::string("notes.txt")}) {
+        dir.Write("saves/" + name, "left over");
+    }
+    fs::create_directory(dir / "saves/box.tmp.1000000000000000002-0"); // not a file
+    ASSERT_TRUE(Kit::WriteFileAtomically((dir / "saves/hues").string(), "new", 3));
+    EXPECT_EQ(Names(dir / "saves"), (std::vector<std::string>{"box.tmp.1000000000000000002-0", "hues",
+                                                              "hues.tmp.1000000000000000000-", future,
+                                                              "hues.tmp.draft", "notes.txt"}));
+
+    dir.Write("saves/" + old, "left over");
+    dir.Write("other/" + old, "left over");
+    ASSERT_TRUE(Kit::WriteFileAtomically((dir / "saves/memory").string(), "x", 1));
+    EXPECT_TRUE(fs::exists(dir / "saves" / old)) << "one look per folder in a run";
+    ASSERT_TRUE(Kit::WriteFileAtomically((dir / "other/hues").string(), "y", 1));
+    EXPECT_EQ(Names(dir / "other"), std::vector<std::string>{"hues"});
 }

@@ -44,7 +44,7 @@ TEST(Gui, InitFindsItsDependenciesAndSetsTheLibraryUp) {
     EXPECT_EQ(&ImGui::GetIO(), &io);
     EXPECT_NE(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange, 0);
     EXPECT_EQ(io.ConfigFlags & ImGuiConfigFlags_NavEnableGamepad, 0);
-    EXPECT_EQ(std::string(io.IniFilename), Kit::Context::GetPathRelativeToAppDirectory("imgui.ini"));
+    EXPECT_EQ(io.IniFilename, nullptr) << "the host writes the layout file, never the library in place";
     EXPECT_EQ(std::string(io.LogFilename), Kit::Context::GetPathRelativeToAppDirectory("imgui_log.txt"));
     EXPECT_FALSE(harness.Gui->SupportsViewports());
 
@@ -62,6 +62,42 @@ TEST(Gui, InitFindsItsDependenciesAndSetsTheLibraryUp) {
     harness.Gui.reset();
     harness.Context.reset();
     EXPECT_TRUE(std::filesystem::exists(harness.Dir / "imgui.ini"));
+}
+
+// The layout file is read at the start and written whole through a temporary and a rename, when the
+// library asks and when the GUI goes: a second name of the old file keeps the old bytes, which a
+// write in place (which a kill can cut to nothing) would not.
+TEST(Gui, TheLayoutFileIsReadAtTheStartAndReplacedWholeNeverWrittenInPlace) {
+    GuiHarness harness;
+    const std::string old = "[Window][Moved]\nPos=40,50\nSize=100,80\nCollapsed=0\n\n";
+    harness.Dir.Write("imgui.ini", old);
+    std::filesystem::create_hard_link(harness.Dir / "imgui.ini", harness.Dir / "before.ini");
+    harness.Init();
+    const ImGuiWindowSettings* moved = ImGui::FindWindowSettingsByID(ImHashStr("Moved"));
+    ASSERT_NE(moved, nullptr) << "read at the start";
+    EXPECT_EQ(moved->Pos.x, 40);
+
+    ImGui::GetIO().IniSavingRate = 0.001f;
+    harness.Frame();
+    ImGui::MarkIniSettingsDirty();
+    harness.Frame();
+    EXPECT_FALSE(ImGui::GetIO().WantSaveIniSettings) << "the request was answered";
+    const std::string saved = harness.Dir.Read("imgui.ini");
+    EXPECT_NE(saved.find("[Window][Moved]\nPos=40,50"), std::string::npos) << saved;
+    EXPECT_NE(saved, old);
+    EXPECT_EQ(harness.Dir.Read("before.ini"), old) << "the old file was replaced, not rewritten";
+
+    std::filesystem::remove(harness.Dir / "before.ini");
+    std::filesystem::create_hard_link(harness.Dir / "imgui.ini", harness.Dir / "before.ini");
+    ImGui::FindWindowSettingsByID(ImHashStr("Moved"))->Pos.x = 77;
+    harness.Window.reset();
+    harness.Gui.reset();
+    harness.Context.reset();
+    EXPECT_EQ(harness.Dir.Read("before.ini"), saved) << "at the end too";
+    EXPECT_NE(harness.Dir.Read("imgui.ini").find("Pos=77,50"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(harness.Dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+    }
 }
 
 TEST(Gui, InitStopsAtTheFirstMissingDependency) {
