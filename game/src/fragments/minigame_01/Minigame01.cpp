@@ -95,10 +95,10 @@ namespace {
 
 using namespace Mg01;
 
-constexpr std::int32_t kTag = GAME_TAG('M', 'G', 'K', 'P');
-constexpr std::uint16_t kFillWhite = 0xFFFF;
-constexpr std::uint16_t kFillBlack = 1;
-constexpr std::int32_t kTextFonts = 12;
+constexpr std::int32_t kMgkpTag = GAME_TAG('M', 'G', 'K', 'P');
+constexpr std::uint16_t kWhiteFill = 0xFFFF;
+constexpr std::uint16_t kBlackFill = 1;
+constexpr std::int32_t kOwnFonts = 12;
 
 // The item kinds of the tuning pages.
 constexpr std::int32_t kDouble = MG_DEBUG_F64;
@@ -109,11 +109,11 @@ struct Bounds {
     const void* max;
 };
 
-Bounds Common() {
+Bounds CommonBounds() {
     return {&gMgDebugCommonBounds[0], &gMgDebugCommonBounds[1]};
 }
 
-Bounds Friction() {
+Bounds FrictionBounds() {
     return {&gMgDebugCommonBounds[0], &gMg01Tuning.frictionMax};
 }
 
@@ -125,7 +125,7 @@ Bounds OwnInt(int i) {
     return {&gMg01Data.intBounds[i][0], &gMg01Data.intBounds[i][1]};
 }
 
-void Item(std::uint16_t page, std::int32_t row, std::int32_t column, std::int32_t kind, std::int32_t digits,
+void AddTuningItem(std::uint16_t page, std::int32_t row, std::int32_t column, std::int32_t kind, std::int32_t digits,
           std::int32_t decimals, void* value, Bounds bounds) {
     MgDebugMenu_AddItem(page, 0, row, gMg01Data.tuningLabels[page][row], column, row, kind, digits, decimals, value,
                         bounds.min, bounds.max);
@@ -150,7 +150,7 @@ void SubStepIntroTops(Mg01Game* game) {
 }
 
 // Pause result 0 and the menu closed: the frame plays.
-bool PauseLetsPlay() {
+bool PlayGoesOn() {
     return MgMenuStep_Pause(&Leave) == 0 && MgPause_IsOpen() == 0;
 }
 
@@ -188,7 +188,7 @@ uint32_t Minigame01_Main(uint32_t /*argument*/, void* session) {
     if (s->kind == MG_KIND_DEMO) {
         Sound_StopEffect(4095);
     }
-    Heap_PushTag(kTag);
+    Heap_PushTag(kMgkpTag);
     Gfx_CreateDynamicBuffers(0x30000, 0);
     GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
     Assets_Init(291);
@@ -202,12 +202,12 @@ uint32_t Minigame01_Main(uint32_t /*argument*/, void* session) {
     Mg01_InitGame(&gMg01, s);
     Scene_InitRoots();
     Mg01_InitObjects(&gMg01);
-    Text_Init(static_cast<std::int32_t>(gMg01Scene.intro.textFlags | gMg01Scene.results.textFlags | kTextFonts), 0);
+    Text_Init(static_cast<std::int32_t>(gMg01Scene.intro.textFlags | gMg01Scene.results.textFlags | kOwnFonts), 0);
     if (screen != nullptr) {
         Screen_Activate(screen);
     }
     Minigame01_RunLoop();
-    MgEntry_Close(s, kTag);
+    MgEntry_Close(s, kMgkpTag);
     return static_cast<uint32_t>(Minigame01_Outcome(s, gMg01.flags));
 }
 
@@ -292,54 +292,54 @@ void Mg01_AddTuningItems(void) {
     Mg01Tuning& t = gMg01Tuning;
     constexpr std::int32_t kUnits = 28;
     constexpr std::int32_t kNear = 25;
-    Item(0, 0, kUnits, kDouble, 16, 0, &t.minImpulse, Common());
-    Item(0, 1, kUnits, kDouble, 16, 0, &t.maxImpulse, Common());
-    Item(0, 2, kUnits, kDouble, 13, 3, &t.bouncePlain, Common());
-    Item(0, 3, kUnits, kDouble, 13, 3, &t.bounceOneDash, Common());
-    Item(0, 4, kUnits, kDouble, 13, 3, &t.bounceBothDash, Common());
-    Item(0, 5, kUnits, kDouble, 13, 3, &t.bounceBothDash, Common());
-    Item(0, 6, kUnits, kDouble, 16, 0, &t.speedLimit, Common());
-    Item(0, 7, kUnits, kDouble, 16, 0, &t.speedLimitHit, Common());
-    Item(0, 8, kUnits, kDouble, 16, 0, &t.gravity, Common());
-    Item(0, 9, kUnits, kDouble, 13, 3, &t.dashTime, Common());
-    Item(0, 10, kUnits, kDouble, 13, 3, &t.fullRecovery, Common());
-    Item(0, 11, kUnits, kDouble, 16, 1, &t.dashMassFactor, Common());
-    Item(0, 12, kUnits, kDouble, 13, 3, &t.stunnedMassFactor, OwnDouble(0));
+    AddTuningItem(0, 0, kUnits, kDouble, 16, 0, &t.minImpulse, CommonBounds());
+    AddTuningItem(0, 1, kUnits, kDouble, 16, 0, &t.maxImpulse, CommonBounds());
+    AddTuningItem(0, 2, kUnits, kDouble, 13, 3, &t.bouncePlain, CommonBounds());
+    AddTuningItem(0, 3, kUnits, kDouble, 13, 3, &t.bounceOneDash, CommonBounds());
+    AddTuningItem(0, 4, kUnits, kDouble, 13, 3, &t.bounceBothDash, CommonBounds());
+    AddTuningItem(0, 5, kUnits, kDouble, 13, 3, &t.bounceBothDash, CommonBounds());
+    AddTuningItem(0, 6, kUnits, kDouble, 16, 0, &t.speedLimit, CommonBounds());
+    AddTuningItem(0, 7, kUnits, kDouble, 16, 0, &t.speedLimitHit, CommonBounds());
+    AddTuningItem(0, 8, kUnits, kDouble, 16, 0, &t.gravity, CommonBounds());
+    AddTuningItem(0, 9, kUnits, kDouble, 13, 3, &t.dashTime, CommonBounds());
+    AddTuningItem(0, 10, kUnits, kDouble, 13, 3, &t.fullRecovery, CommonBounds());
+    AddTuningItem(0, 11, kUnits, kDouble, 16, 1, &t.dashMassFactor, CommonBounds());
+    AddTuningItem(0, 12, kUnits, kDouble, 13, 3, &t.stunnedMassFactor, OwnDouble(0));
 
-    Item(1, 0, kUnits, kDouble, 13, 3, &t.initialRecovery, Common());
-    Item(1, 1, kUnits, kDouble, 13, 3, &t.stunDash, Common());
-    Item(1, 2, kUnits, kDouble, 13, 3, &t.stunHit, Common());
+    AddTuningItem(1, 0, kUnits, kDouble, 13, 3, &t.initialRecovery, CommonBounds());
+    AddTuningItem(1, 1, kUnits, kDouble, 13, 3, &t.stunDash, CommonBounds());
+    AddTuningItem(1, 2, kUnits, kDouble, 13, 3, &t.stunHit, CommonBounds());
     for (std::int32_t i = 0; i < 4; ++i) {
-        Item(1, 3 + i, kUnits, kDouble, 3, 5, &t.auraSizes[i], Common());
+        AddTuningItem(1, 3 + i, kUnits, kDouble, 3, 5, &t.auraSizes[i], CommonBounds());
     }
-    Item(1, 7, kUnits, kInt, 16, 0, &t.hitFlashOn, OwnInt(0));
-    Item(1, 8, kUnits, kDouble, 3, 5, &t.hitFlashTime, Common());
-    Item(1, 9, kUnits, kDouble, 3, 5, &t.auraTurn, Common());
-    Item(1, 10, kUnits, kDouble, 16, 0, &t.startRingOffset, Common());
-    Item(1, 11, kUnits, kDouble, 16, 0, &t.launchSpeed[0], Common());
-    Item(1, 12, kUnits, kDouble, 16, 0, &t.launchSpeed[1], Common());
-    Item(1, 13, kNear, kInt, 16, 0, &t.subSteps, OwnInt(1));
-    Item(1, 15, kNear, kDouble, 14, 1, &t.idleSpin, Common());
-    Item(1, 16, kNear, kDouble, 14, 1, &t.menuOnly, Common());
-    Item(1, 17, kNear, kDouble, 14, 1, &t.fullSpin, Common());
-    Item(1, 18, kNear, kDouble, 14, 1, &t.stunnedSpin, Common());
+    AddTuningItem(1, 7, kUnits, kInt, 16, 0, &t.hitFlashOn, OwnInt(0));
+    AddTuningItem(1, 8, kUnits, kDouble, 3, 5, &t.hitFlashTime, CommonBounds());
+    AddTuningItem(1, 9, kUnits, kDouble, 3, 5, &t.auraTurn, CommonBounds());
+    AddTuningItem(1, 10, kUnits, kDouble, 16, 0, &t.startRingOffset, CommonBounds());
+    AddTuningItem(1, 11, kUnits, kDouble, 16, 0, &t.launchSpeed[0], CommonBounds());
+    AddTuningItem(1, 12, kUnits, kDouble, 16, 0, &t.launchSpeed[1], CommonBounds());
+    AddTuningItem(1, 13, kNear, kInt, 16, 0, &t.subSteps, OwnInt(1));
+    AddTuningItem(1, 15, kNear, kDouble, 14, 1, &t.idleSpin, CommonBounds());
+    AddTuningItem(1, 16, kNear, kDouble, 14, 1, &t.menuOnly, CommonBounds());
+    AddTuningItem(1, 17, kNear, kDouble, 14, 1, &t.fullSpin, CommonBounds());
+    AddTuningItem(1, 18, kNear, kDouble, 14, 1, &t.stunnedSpin, CommonBounds());
 
-    Item(2, 0, kUnits, kDouble, 16, 0, &t.playerSize, OwnDouble(1));
-    Item(2, 1, kUnits, kDouble, 16, 0, &t.stickForce, Common());
-    Item(2, 2, kUnits, kDouble, 13, 5, &t.stickTilt, OwnDouble(2));
-    Item(2, 3, kUnits, kDouble, 13, 5, &t.tiltBlend, OwnDouble(3));
-    Item(2, 5, kUnits, kDouble, 1, 4, &t.floorFriction, Friction());
-    Item(2, 6, kUnits, kDouble, 1, 4, &t.centreFriction, Friction());
-    Item(2, 7, kUnits, kDouble, 1, 4, &t.floorBounce, Common());
-    Item(2, 8, kUnits, kDouble, 1, 4, &t.centreBounce, Common());
-    Item(2, 9, kUnits, kDouble, 1, 4, &t.stunnedCentreFriction, Friction());
-    Item(2, 10, kUnits, kDouble, 1, 4, &t.stunnedFloorFriction, Friction());
-    Item(2, 11, kUnits, kDouble, 1, 4, &t.stunnedFloorBounce, Common());
-    Item(2, 12, kUnits, kDouble, 1, 4, &t.stunnedCentreBounce, Common());
-    Item(2, 14, kNear, kInt, 16, 0, &t.knockOutGoal, OwnInt(2));
-    Item(2, 15, kUnits, kInt, 16, 0, &t.fallLimit, OwnInt(3));
-    Item(2, 16, kNear, kInt, 16, 0, &t.timeLimit, OwnInt(4));
-    Item(2, 17, kNear, kInt, 16, 0, &t.playersInPlay, OwnInt(5));
+    AddTuningItem(2, 0, kUnits, kDouble, 16, 0, &t.playerSize, OwnDouble(1));
+    AddTuningItem(2, 1, kUnits, kDouble, 16, 0, &t.stickForce, CommonBounds());
+    AddTuningItem(2, 2, kUnits, kDouble, 13, 5, &t.stickTilt, OwnDouble(2));
+    AddTuningItem(2, 3, kUnits, kDouble, 13, 5, &t.tiltBlend, OwnDouble(3));
+    AddTuningItem(2, 5, kUnits, kDouble, 1, 4, &t.floorFriction, FrictionBounds());
+    AddTuningItem(2, 6, kUnits, kDouble, 1, 4, &t.centreFriction, FrictionBounds());
+    AddTuningItem(2, 7, kUnits, kDouble, 1, 4, &t.floorBounce, CommonBounds());
+    AddTuningItem(2, 8, kUnits, kDouble, 1, 4, &t.centreBounce, CommonBounds());
+    AddTuningItem(2, 9, kUnits, kDouble, 1, 4, &t.stunnedCentreFriction, FrictionBounds());
+    AddTuningItem(2, 10, kUnits, kDouble, 1, 4, &t.stunnedFloorFriction, FrictionBounds());
+    AddTuningItem(2, 11, kUnits, kDouble, 1, 4, &t.stunnedFloorBounce, CommonBounds());
+    AddTuningItem(2, 12, kUnits, kDouble, 1, 4, &t.stunnedCentreBounce, CommonBounds());
+    AddTuningItem(2, 14, kNear, kInt, 16, 0, &t.knockOutGoal, OwnInt(2));
+    AddTuningItem(2, 15, kUnits, kInt, 16, 0, &t.fallLimit, OwnInt(3));
+    AddTuningItem(2, 16, kNear, kInt, 16, 0, &t.timeLimit, OwnInt(4));
+    AddTuningItem(2, 17, kNear, kInt, 16, 0, &t.playersInPlay, OwnInt(5));
 }
 
 void Mg01_LoadImages(void) {
@@ -459,7 +459,7 @@ int32_t Mg01_Step(int32_t leave) {
         return fade != 0 && (g.flags & demoFaded) == demoFaded ? 1 : 0;
     }
     if (!InDemo()) {
-        Screen_SetFillColor(kFillWhite);
+        Screen_SetFillColor(kWhiteFill);
         Screen_StartFadeOut(10);
     } else if ((g.flags & MG01_FLAG_DEMO_FADED) == 0) {
         MgDemo_Exit(&g.demo);
@@ -470,7 +470,10 @@ int32_t Mg01_Step(int32_t leave) {
 void Mg01_Update(Mg01Game* game) {
     game->dt = Mg01_FrameTime();
     MgMarker_Update(&gMg01Scene.markers);
-    switch (game->state) {
+    // Once leaving, no screen takes another answer: a second choice during the fade-out would
+    // change the outcome, and a replay's fade-in would leave the exit waiting for ever.
+    const std::int32_t state = (game->flags & MG01_FLAG_LEAVE) != 0 ? -1 : game->state;
+    switch (state) {
     case MG01_STATE_OPENING:
         Mg01_UpdateOpening(game);
         break;
@@ -523,7 +526,7 @@ void Mg01_UpdateOpening(Mg01Game* game) {
 }
 
 void Mg01_UpdateCountdown(Mg01Game* game) {
-    if (!PauseLetsPlay()) {
+    if (!PlayGoesOn()) {
         return;
     }
     MgCount_Update();
@@ -545,7 +548,7 @@ void Mg01_UpdateCountdown(Mg01Game* game) {
 
 void Mg01_UpdatePlay(Mg01Game* game) {
     Mg01_AssignAiParams(game);
-    if (!PauseLetsPlay()) {
+    if (!PlayGoesOn()) {
         return;
     }
     MgCount_Update();
@@ -569,7 +572,7 @@ void Mg01_UpdateEndMenu(Mg01Game* game) {
 void Mg01_StartRound(Mg01Game* game) {
     game->elapsed = 0.0;
     game->flags &= static_cast<std::uint8_t>(~MG01_FLAG_DEMO_ROUND_OVER);
-    Screen_SetFillColor(kFillWhite);
+    Screen_SetFillColor(kWhiteFill);
     Screen_StartFadeIn(20);
     MgCount_Start();
     Mg01_InitSurfaces(game);
@@ -593,7 +596,7 @@ void Mg01_SetGameState(Mg01Game* game, int32_t state) {
         Mg01_ResetIntroTops();
         break;
     case MG01_STATE_LEAVING:
-        Screen_SetFillColor(kFillWhite);
+        Screen_SetFillColor(kWhiteFill);
         Screen_StartFadeOut(20);
         Mg01_IntroTopsLeave();
         Sound_StopMusic(40);
@@ -614,7 +617,7 @@ void Mg01_SetGameState(Mg01Game* game, int32_t state) {
         MgEndMenu_ResetFade();
         break;
     case MG01_STATE_REPLAY:
-        Screen_SetFillColor(kFillBlack);
+        Screen_SetFillColor(kBlackFill);
         Screen_StartFadeOut(10);
         break;
     default:

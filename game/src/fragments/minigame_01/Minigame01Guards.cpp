@@ -17,7 +17,7 @@ static_assert(offsetof(Mg01Game, players) == 0, "the players come first");
 
 namespace {
 
-std::uint8_t* Byte(SceneObject* node, std::size_t offset) {
+std::uint8_t* NodeByte(SceneObject* node, std::size_t offset) {
     return reinterpret_cast<std::uint8_t*>(node) + offset;
 }
 
@@ -43,7 +43,7 @@ void* Port_F47NodeField(SceneObject* node, uint32_t offset) {
     case 1:
     case 2:
     case 3:
-        return Byte(node, offset);
+        return NodeByte(node, offset);
     case 20:
         return &node->node.callbackArg;
     case 24:
@@ -73,10 +73,10 @@ void* Port_F47NodeField(SceneObject* node, uint32_t offset) {
     case 162:
     case 163:
         // The colour word's bytes run the other way on the host.
-        return Byte(node, kColour + 163 - offset);
+        return NodeByte(node, kColour + 163 - offset);
     case 166:
     case 167:
-        return Byte(node, kColour + 6 + (offset - 166));
+        return NodeByte(node, kColour + 6 + (offset - 166));
     default:
         if (offset >= 96 && offset < 160 && offset % 4 == 0) {
             return &node->matrix.m[0][0] + (offset - 96) / 4;

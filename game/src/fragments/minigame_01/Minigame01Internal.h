@@ -6,6 +6,8 @@
 
 #include "game/fragments/minigame_01/Minigame01.h"
 
+#include "port/runtime/ConsoleLibrary.h"
+
 #include <cstdint>
 
 namespace Mg01 {
@@ -31,6 +33,10 @@ inline F47P& Parts(const Mg01Player* player) {
     return *Port_F47P(player);
 }
 
+inline Mg01Game* GameOf(const Mg01Player* player) {
+    return Parts(player).game;
+}
+
 void SetNodeShown(SceneObject* node, bool shown);
 void SetNodeAlpha(SceneObject* node, std::uint8_t alpha);
 void SetNodePosition(SceneObject* node, float x, float y, float z);
@@ -52,6 +58,22 @@ void SubSteps(const Mg01Game* game, Step step) {
         }
     }
 }
+
+// The console library's float sine and cosine, as the tops were tuned with.
+inline double FloatSin(double v) {
+    return static_cast<double>(port_sinf(static_cast<float>(v)));
+}
+
+inline double FloatCos(double v) {
+    return static_cast<double>(port_cosf(static_cast<float>(v)));
+}
+
+// One of the two idle sequences at random, from a random entry and time, at a random speed.
+void StartIdle(MgAnim* anim);
+// The sequence from its start, its first animation not yet ended.
+void StartSequence(MgAnim* anim, const std::int16_t* sequence);
+// In play with a dash running.
+bool Dashing(const Mg01Player* player);
 
 // Horizontal squared distance of p from (x, z).
 inline double FlatDistanceSq(const MgVec3& p, double x, double z) {

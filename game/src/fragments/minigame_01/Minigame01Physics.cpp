@@ -5,8 +5,6 @@
 
 #include "game/fragments/minigame_01/Minigame01.h"
 
-#include "port/runtime/ConsoleLibrary.h"
-
 #include "Minigame01Internal.h"
 
 #include <algorithm>
@@ -20,20 +18,12 @@ using namespace Mg01;
 // A ball sunk deeper than this into a surface has fallen through it.
 constexpr double kFallenThrough = 10000.0;
 
-double Root(double v) {
+double FloatRoot(double v) {
     return static_cast<double>(std::sqrt(static_cast<float>(std::max(v, 0.0))));
 }
 
-double Sin(double v) {
-    return static_cast<double>(port_sinf(static_cast<float>(v)));
-}
-
-double Cos(double v) {
-    return static_cast<double>(port_cosf(static_cast<float>(v)));
-}
-
 // +1 for a dome, -1 for a bowl.
-double Side(const Mg01Bowl& bowl) {
+double BowlSide(const Mg01Bowl& bowl) {
     return bowl.dome != 0 ? 1.0 : -1.0;
 }
 
@@ -72,7 +62,7 @@ void SpinningContact(const Mg01Body* body, const MgVec3& p, MgVec3* out) {
     MgMath_Vec3Add(out, out, &body->velocity);
 }
 
-void Push(Mg01Body* body, const MgVec3& p, const MgVec3& f) {
+void PushBody(Mg01Body* body, const MgVec3& p, const MgVec3& f) {
     MgVec3 arm, torque;
     MgMath_Vec3Add(&body->force, &body->force, &f);
     MgMath_Vec3Sub(&arm, &p, &body->tipPoint);
@@ -80,7 +70,7 @@ void Push(Mg01Body* body, const MgVec3& p, const MgVec3& f) {
     MgMath_Vec3Add(&body->torque, &body->torque, &torque);
 }
 
-double Collide(Mg01Body* a, Mg01Body* b, MgVec3* point, bool moveA, bool moveB, double sdt, double bounce,
+double CollideTops(Mg01Body* a, Mg01Body* b, MgVec3* point, bool moveA, bool moveB, double sdt, double bounce,
                double friction) {
     const double reach = a->radius + b->radius + 1.0;
     if (MgMath_Vec3DistanceSq(&a->position, &b->position) > reach * reach) {
@@ -110,7 +100,7 @@ double Collide(Mg01Body* a, Mg01Body* b, MgVec3* point, bool moveA, bool moveB, 
 // The surface normal at p: away from the sphere's centre on a dome, toward it in a bowl.
 void BowlNormal(const Mg01Bowl& bowl, const MgVec3& p, MgVec3* out) {
     MgMath_Vec3Sub(out, &p, &bowl.centre);
-    MgMath_Vec3SetLength(out, out, Side(bowl));
+    MgMath_Vec3SetLength(out, out, BowlSide(bowl));
 }
 
 // The bowl of a surface set under a horizontal position: the centre piece, else the floor.
@@ -222,19 +212,19 @@ double Mg01_ContactImpulse(Mg01Body* a, Mg01Body* b, const MgVec3* n, const MgVe
     MgMath_Vec3Scale(&f, n, j);
     MgMath_Vec3Scale(&slide, &t, friction * j);
     MgMath_Vec3Add(&f, &f, &slide);
-    Push(a, *point, f);
+    PushBody(a, *point, f);
     MgMath_Vec3Negate(&f, &f);
-    Push(b, *point, f);
+    PushBody(b, *point, f);
     return j;
 }
 
 double Mg01_CollideBodies(Mg01Body* a, Mg01Body* b, MgVec3* point, double sdt, double bounce) {
-    return Collide(a, b, point, true, true, sdt, bounce, T().topFriction);
+    return CollideTops(a, b, point, true, true, sdt, bounce, T().topFriction);
 }
 
 double Mg01_CollideBodiesSome(Mg01Body* a, Mg01Body* b, MgVec3* point, int32_t moveA, int32_t moveB, double sdt,
                               double bounce) {
-    return Collide(a, b, point, moveA != 0, moveB != 0, sdt, bounce, T().topFriction);
+    return CollideTops(a, b, point, moveA != 0, moveB != 0, sdt, bounce, T().topFriction);
 }
 
 void Mg01_InitSurfaces(Mg01Game* game) {
@@ -245,8 +235,8 @@ void Mg01_InitSurfaces(Mg01Game* game) {
     floor.dome = 0;
     floor.rimRadius = d.floorRimRadius;
     const double c = (d.arcConstant - t.floorArc * d.degreeFactor) / 2.0;
-    floor.sphereRadius = floor.rimRadius / Cos(c);
-    MgMath_Vec3Set(&floor.centre, 0.0, -(Side(floor) * floor.sphereRadius * Sin(c)), 0.0);
+    floor.sphereRadius = floor.rimRadius / FloatCos(c);
+    MgMath_Vec3Set(&floor.centre, 0.0, -(BowlSide(floor) * floor.sphereRadius * FloatSin(c)), 0.0);
     floor.bounce[0] = t.floorBounce;
     floor.friction[0] = t.floorFriction;
 
@@ -256,8 +246,8 @@ void Mg01_InitSurfaces(Mg01Game* game) {
     centre.rimRadius = d.centreSizeFactor * t.centreSize * floor.rimRadius;
     const double h = Mg01_BowlHeight(&floor, centre.rimRadius, 0.0);
     const double c2 = (d.arcConstant - t.centreArc * d.degreeFactor) / 2.0;
-    centre.sphereRadius = centre.rimRadius / Cos(c2);
-    MgMath_Vec3Set(&centre.centre, 0.0, h - Side(centre) * centre.sphereRadius * Sin(c2), 0.0);
+    centre.sphereRadius = centre.rimRadius / FloatCos(c2);
+    MgMath_Vec3Set(&centre.centre, 0.0, h - BowlSide(centre) * centre.sphereRadius * FloatSin(c2), 0.0);
     centre.bounce[0] = t.centreBounce;
     centre.friction[0] = t.centreFriction;
 
@@ -284,7 +274,7 @@ double Mg01_BowlHeight(const Mg01Bowl* bowl, double x, double z) {
     const double r2 = bowl->rimRadius * bowl->rimRadius;
     const double d2 = std::min(FlatDistanceSq(bowl->centre, x, z), r2);
     const double r = bowl->sphereRadius;
-    return Side(*bowl) * Root(r * r - d2) + bowl->centre.y;
+    return BowlSide(*bowl) * FloatRoot(r * r - d2) + bowl->centre.y;
 }
 
 int32_t Mg01_InsideBowl(const Mg01Bowl* bowl, const MgVec3* p) {

@@ -358,6 +358,8 @@ typedef struct Mg01Data {
     MgVec3 defaultTarget;
     MgVec3 defaultTargetVelocity;
     Mg01TrailColour trailColours[MG01_PLAYERS];
+    /* The top left of each player's recovery gauge on the HUD. */
+    int16_t gaugePositions[MG01_PLAYERS][2];
     /* The opening screen's floor, camera and gravity tilt (y and z factors). */
     Mg01Plane introPlane;
     SceneCamera introCamera;

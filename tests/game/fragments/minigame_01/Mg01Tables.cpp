@@ -1,6 +1,6 @@
 #include "Mg01Tables.h"
 
-#include "../minigame_maths/MgMathConstants.h"
+#include "support/MgMathConstants.h"
 
 #include <cstring>
 #include <numbers>

@@ -4,7 +4,7 @@
 // quaternions between equal and perpendicular vectors, the rotation by a vector, and the camera's
 // projections with their clamps.
 
-#include "MgMathConstants.h"
+#include "support/MgMathConstants.h"
 
 #include "game/fragments/minigame_maths/MgMaths.h"
 
