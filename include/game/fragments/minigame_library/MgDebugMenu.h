@@ -70,6 +70,10 @@ typedef struct MgDebugMenuState {
 
 extern MgDebugMenuState gMgDebugMenu;
 
+/* Library data, zeros until the data images are lifted: the minimum and maximum that most double
+ * items of the mini-games' tuning pages share. */
+extern double gMgDebugCommonBounds[2];
+
 /* Game data, filled from the cartridge image when the data images are lifted (an end command until
  * then): the set-up list that loads the font texture and sets copy-mode drawing. */
 #define MG_DEBUG_SETUP_CAPACITY 16

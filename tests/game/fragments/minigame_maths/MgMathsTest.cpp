@@ -4,6 +4,8 @@
 // quaternions between equal and perpendicular vectors, the rotation by a vector, and the camera's
 // projections with their clamps.
 
+#include "support/MgMathConstants.h"
+
 #include "game/fragments/minigame_maths/MgMaths.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +21,7 @@ constexpr double kRootPrecision = 1e-6;
 
 class MgMathTest : public ::testing::Test {
   protected:
-    MgMathTest() {
-        MgMathConstants& k = gMgMathConstants;
-        k.wrapUpper = kPi;
-        k.wrapUpperPeriod = 2 * kPi;
-        k.wrapLower = -kPi;
-        k.wrapLowerPeriod = 2 * kPi;
-        k.smallLengthSq = 1e-6;
-        k.atanUp = kPi / 2;
-        k.atanDown = -kPi / 2;
-        k.atanSteep = kPi / 2;
-        k.atanSteepNegative = -kPi / 2;
-        k.atanLeftUp = kPi;
-        k.atanLeftDown = kPi;
-        k.negArcSineMinusOne = kPi / 2;
-        k.viewportDepth = 511.0f;
-        k.byteLower = -127.0;
-        k.byteUpperX = 127.0;
-        k.byteUpperY = 127.0;
-    }
+    MgMathTest() { gMgMathConstants = KorvaneTest::PlainMgMathConstants(1e-6); }
     ~MgMathTest() override { gMgMathConstants = MgMathConstants{}; }
 };
 
