@@ -399,6 +399,10 @@ int32_t LabPc_Commit(void) {
     return 0;
 }
 
+uint8_t LabPc_OwedTransfer(void) {
+    return gLabPcCommitRetry != 0 ? static_cast<std::uint8_t>(gLabPcChanges & LAB_PC_CARTRIDGE_SIDE) : 0;
+}
+
 // ---- 4. Small questions -------------------------------------------------------------------------
 
 void LabMail_ClearOrphans(uint32_t list, LabMailRecord* entries, uint32_t count) {
