@@ -253,14 +253,21 @@ extern "C" {
 // ---- 1. opening and closing ---------------------------------------------------------------------
 
 void Exchange_OpenConfirm(int32_t mode) {
+    // Cleared first: a screen that cannot open answers no rather than an earlier screen's answer.
+    gExchange.confirmResult = 0;
+    gExchange.saveChoice = 0;
     auto* c = static_cast<ExchangeConfirm*>(Pool_AllocSystem(sizeof(ExchangeConfirm)));
     gExchangeConfirm = c;
-    if (c == nullptr) return;
+    if (c == nullptr) {
+        // The save screen's opening is retried every frame; the confirm screen's answers no once.
+        if (mode == 0) {
+            std::fprintf(stderr, "[exchange] no room for the confirm screen: the exchange is not made\n");
+        }
+        return;
+    }
     std::memset(c, 0, sizeof *c);
     c->mode = static_cast<std::uint32_t>(mode);
     c->notice = -1;
-    gExchange.confirmResult = 0;
-    gExchange.saveChoice = 0;
     for (std::int32_t i = 0; i < 6; ++i) c->slots[i] = &gLabWidgets[i];
     static constexpr std::uint8_t kColour[3] = {230, 255, 240};
     std::uint8_t side0[3] = {}, side1[3] = {};
