@@ -514,6 +514,7 @@ void LabItemChooser_Open(uint32_t mode) {
     auto* d = static_cast<LabItemDialog*>(Pool_AllocSystem(sizeof(LabItemDialog)));
     if (d == nullptr) {
         std::fprintf(stderr, "[storage] no room for the item chooser: it does not open\n");
+        gLabPcDialogDone = 1;
         return;
     }
     std::memset(d, 0, sizeof *d);

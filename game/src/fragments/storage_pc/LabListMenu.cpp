@@ -107,10 +107,15 @@ void Group(std::uint32_t bit, std::int32_t on) {
     gLabPcScreenFocus = 1;
 }
 
-// Another dialog takes over from the menu.
-void HandOver() {
+// Another dialog takes over from the menu. One that cannot open hands the input back (it leaves
+// gLabPcDialogDone at 1), which the menu passes on as it closes.
+template <typename Open>
+void HandOver(Open open) {
     CloseMenu(0);
     gLabPcScreenFocus = 1;
+    gLabPcDialogDone = 0;
+    open();
+    gLabListMenu->result = gLabPcDialogDone;
 }
 
 void MenuAction(LabMonSlot* cur) {
@@ -124,16 +129,13 @@ void MenuAction(LabMonSlot* cur) {
         Group(LAB_GROUP_TYPE_PAIR, m.typeGroupOn);
         break;
     case LAB_MENU_MOVE:
-        HandOver();
-        LabMoveDest_Open();
+        HandOver(LabMoveDest_Open);
         break;
     case LAB_MENU_CHECK:
-        HandOver();
-        LabMonCheck_Open(&mon);
+        HandOver([&mon] { LabMonCheck_Open(&mon); });
         break;
     case LAB_MENU_USE_ITEM:
-        HandOver();
-        LabItemChooser_Open(LAB_CHOOSER_USE_ON_CURRENT);
+        HandOver([] { LabItemChooser_Open(LAB_CHOOSER_USE_ON_CURRENT); });
         break;
     case LAB_MENU_HOLD_ITEM:
         if (mon.heldItem != 0) {
@@ -145,21 +147,17 @@ void MenuAction(LabMonSlot* cur) {
             MsgPanel_Open(text, 380, 287, 4, 255, 170, 140, 2, 1, reinterpret_cast<std::int32_t*>(&slot.updateOn),
                           nullptr, MsgPanel_OnOpenedDefault, LabLib_NoOp);
         } else {
-            HandOver();
-            LabItemChooser_Open(LAB_CHOOSER_HOLD);
+            HandOver([] { LabItemChooser_Open(LAB_CHOOSER_HOLD); });
         }
         break;
     case LAB_MENU_TAKE_ITEM:
-        HandOver();
-        TakeItem_Open(mon.heldItem);
+        HandOver([&mon] { TakeItem_Open(mon.heldItem); });
         break;
     case LAB_MENU_SWAP_ITEMS:
-        HandOver();
-        LabSwapItems_Open(&mon);
+        HandOver([&mon] { LabSwapItems_Open(&mon); });
         break;
     case LAB_MENU_READ_MAIL:
-        HandOver();
-        LabReadMail_Open(mon.heldItem);
+        HandOver([&mon] { LabReadMail_Open(mon.heldItem); });
         break;
     default:
         break;
@@ -431,6 +429,7 @@ void LabReadMail_Open(uint8_t itemId) {
     }
     LabReadMailPanel* r = MakeRecord<LabReadMailPanel>("the mail reader");
     if (r == nullptr) {
+        gLabPcDialogDone = 1;
         return;
     }
     gLabReadMail = r;
