@@ -55,7 +55,6 @@ namespace {
 constexpr std::uint16_t kA = 0x8000;
 constexpr std::uint16_t kB = 0x4000;
 constexpr std::int32_t kTexts = 37;
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::uint8_t kNoMovesSpecies = 252;
 constexpr std::uint8_t kEggSpecies = 253;
 constexpr std::uint8_t kPcText[3] = {255, 255, 255};
@@ -324,7 +323,7 @@ void LabListMenu_Open(uint8_t species, int32_t y) {
     }
     gLabListMenu = m;
     const MonRecord& mon = cur->mon;
-    const bool egg = (mon.flags & kEggFlag) != 0;
+    const bool egg = LabLib_IsEgg(&mon) != 0;
     const bool noMoves = mon.species == kNoMovesSpecies;
     m->species = egg ? kEggSpecies : species;
     char name[32];
