@@ -3,7 +3,6 @@
 
 #include "ListScreenFixture.h"
 
-#include "game/core/Pools.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_pc/LabItemChooser.h"
 #include "game/fragments/storage_pc/LabGroupMenu.h"
@@ -88,8 +87,6 @@ TEST_F(LabGroupMenuTest, AnOptionWhoseDialogHasNoRoomHandsTheInputBack) {
     PutCartridgeMon(0x20, 0, Creature(20));
     Start();
     ListAll();
-    MemPool* const pool = gSystemPool;
-    MemPool* const full = Pool_Create(64, 0);
     for (const int option : {3, 5, 6}) {
         SCOPED_TRACE(option);
         gLabGroupMenuLast = option;
@@ -97,10 +94,7 @@ TEST_F(LabGroupMenuTest, AnOptionWhoseDialogHasNoRoomHandsTheInputBack) {
         ASSERT_NE(gLabGroupMenu, nullptr);
         ASSERT_EQ(gLabGroupMenu->selector.current, option);
         Settle();
-        gSystemPool = full;
-        Frames(1, kListA);
-        gSystemPool = pool;
-        Frames(20);
+        PressAWithoutRoom();
         EXPECT_EQ(gLabGroupMenu, nullptr);
         EXPECT_EQ(gLabClassGroup, nullptr);
         EXPECT_EQ(gLabItemDialog, nullptr);

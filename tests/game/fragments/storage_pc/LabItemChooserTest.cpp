@@ -4,7 +4,6 @@
 
 #include "ListScreenFixture.h"
 
-#include "game/core/Pools.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_pc/LabItemChooser.h"
 #include "game/fragments/storage_pc/LabListMenu.h"
@@ -450,8 +449,6 @@ TEST_F(LabChooserTest, AnActionWhoseDialogHasNoRoomHandsTheInputBack) {
     PutCartridgeMon(0x20, 0, Creature(20));
     Start();
     ListAll();
-    MemPool* const pool = gSystemPool;
-    MemPool* const full = Pool_Create(64, 0);
     for (const auto& [option, held] : actions) {
         SCOPED_TRACE(option);
         gLabPcCurrentMon = gLabListEntries[0];
@@ -459,10 +456,7 @@ TEST_F(LabChooserTest, AnActionWhoseDialogHasNoRoomHandsTheInputBack) {
         gLabListMenuLast = option;
         LabListMenu_Open(20, 147);
         Frames(20);
-        gSystemPool = full;
-        Frames(1, kListA);
-        gSystemPool = pool;
-        Frames(20);
+        PressAWithoutRoom();
         EXPECT_EQ(gLabListMenu, nullptr);
         EXPECT_EQ(gLabItemDialog, nullptr);
         EXPECT_EQ(gLabSwapItems, nullptr);

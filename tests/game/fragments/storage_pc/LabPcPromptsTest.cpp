@@ -90,6 +90,17 @@ class LabPcPrompts : public StorageTest {
         gLabMonBoxes[0].entries[0]->mon.level = 33;
         gLabMonBoxes[0].changed = 1;
     }
+    // A change saved from creature arranging whose cartridge transfer fails, and B during the wait
+    // for the cartridge.
+    void GiveUpAFailedTransfer() {
+        ChangeACreature();
+        Open(1);
+        mStoreResult = 0;
+        Frames(1, 0x8000);
+        Frames(gLabPcQuitSave->wait + 3);
+        ASSERT_EQ(gLabPcQuitSave->retry, LAB_PC_SAVE_WAIT_CARTRIDGE);
+        Frames(12, 0x4000);
+    }
 
     LabStorageCartlink mCartlinkTable{};
 };
@@ -217,13 +228,7 @@ TEST_F(LabPcPrompts, AFailedCommitWaitsForTheSameCartridgeAndCommitsAgain) {
 }
 
 TEST_F(LabPcPrompts, BWhileWaitingKeepsTheChangesForTheNextSave) {
-    ChangeACreature();
-    Open(1);
-    mStoreResult = 0;
-    Frames(1, 0x8000);
-    Frames(gLabPcQuitSave->wait + 3);
-    ASSERT_EQ(gLabPcQuitSave->retry, LAB_PC_SAVE_WAIT_CARTRIDGE);
-    Frames(12, 0x4000);
+    GiveUpAFailedTransfer();
     EXPECT_EQ(gLabPcQuitSave, nullptr) << "B gives up the wait";
     EXPECT_EQ(sLeaveCalls, 0);
     EXPECT_EQ(gLabPcDialogDone, 1);
@@ -245,12 +250,7 @@ TEST_F(LabPcPrompts, BWhileWaitingKeepsTheChangesForTheNextSave) {
 // A transfer owed after B gave up the wait: the game save already holds what the cartridge does
 // not, so no prompt lets the player leave unsaved, with new changes or without, nor the party one.
 TEST_F(LabPcPrompts, WhileATransferIsOwedNoPromptOffersToLeaveUnsaved) {
-    ChangeACreature();
-    Open(1);
-    mStoreResult = 0;
-    Frames(1, 0x8000);
-    Frames(gLabPcQuitSave->wait + 3);
-    Frames(12, 0x4000);
+    GiveUpAFailedTransfer();
     ASSERT_EQ(gLabPcQuitSave, nullptr);
     ASSERT_EQ(gLabPcCommitRetry, 1);
 
