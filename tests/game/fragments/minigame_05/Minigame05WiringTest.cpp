@@ -1,10 +1,9 @@
 // Mini-game 5 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 5 on the running engine with scripted controllers (demo play ended by controller 1,
-// a single game left from its opening screen), and the geo lists' callback addresses resolve to its
-// callbacks.
+// a single game left from its opening screen, a single game of four computer players played to its
+// after-game menu), and the geo lists' callback addresses resolve to its callbacks.
 
-#include "../../ModeFixture.h"
-#include "../../PadFixtures.h"
+#include "../minigame_library/MgModeFixture.h"
 
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
@@ -24,20 +23,12 @@ namespace {
 
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
-class Mg05Wiring : public ModeTest {
+class Mg05Wiring : public MgModeTest {
   protected:
-    Mg05Wiring() {
-        std::memset(&gMgSession, 0, sizeof gMgSession);
-        mOverlays.Link(MG05_NAME, gMinigame05Fragment.entry);
-    }
+    Mg05Wiring() : MgModeTest(MG05_NAME, gMinigame05Fragment.entry) {}
     ~Mg05Wiring() override {
-        MgSession_SetDemoIndex(0);
         std::memset(&gMg05, 0, sizeof gMg05);
-        Pad_ResetForTests();
     }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(Mg05Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
@@ -74,6 +65,21 @@ TEST_F(Mg05Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
     EXPECT_EQ(gMg05.leaveDraw, 1);
     EXPECT_EQ(gMg05.mode, MG05_MODE_DONE);
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+}
+
+// A single game of four computer players from the front end, from the opening screen through
+// the play and the results to the after-game menu.
+TEST_F(Mg05Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) {
+    PlayForComputers(5);
+    EXPECT_EQ(gMg05.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg05.mode, MG05_MODE_DONE);
+    int winners = 0;
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(gMg05.com[p], 3) << p;
+        winners += gMg05.winners[p];
+        EXPECT_EQ(gMg05.winners[p] != 0, gMg05.players[p].power >= gMg05.goal) << p;
+    }
+    EXPECT_GE(winners, 1) << "a player reached the goal";
 }
 
 TEST(Mg05CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
