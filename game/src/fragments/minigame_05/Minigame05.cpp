@@ -26,6 +26,7 @@
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/graphics/Text.h"
+#include "port/runtime/CrossCheck.h"
 #include "port/runtime/GameLibrary.h"
 
 #include "Minigame05Internal.h"
@@ -118,6 +119,19 @@ using namespace Mg05;
 constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '2');
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
+
+// The state snapshot's P_ members, read while the game is idle.
+void ReadSnapshot(SnapshotMg05* out) {
+    const Mg05Game& g = gMg05;
+    *out = SnapshotMg05{g.mode, g.tick, g.goal, g.input, g.next, {}, {}, {}, {}, {}};
+    std::copy(std::begin(g.lamp), std::end(g.lamp), out->lamp);
+    for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
+        out->com[p] = g.com[p];
+        out->power[p] = g.players[p].power;
+        out->latch[p] = g.players[p].latch;
+        out->anim[p] = g.players[p].anim;
+    }
+}
 
 void FadeOutAndLeave(std::int32_t outcome, std::int32_t leaveDraw) {
     gMg05.outcome = outcome;
@@ -249,6 +263,7 @@ void Minigame05_InitState(MgSession* session) {
 
 uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
     Minigame05_InitState(static_cast<MgSession*>(session));
+    Snapshot_SetMg05Reader(&ReadSnapshot);
     GameScreen* screen = MgEntry_Open(gMg05.session, kTag, 291);
     MgIntro_Init(MG05_LAYOUT, &gMg05.intro, gMg05.session);
     for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,

@@ -11,11 +11,14 @@
 #include "game/fragments/minigame_library/MgRun.h"
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/CrossCheck.h"
 #include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -27,6 +30,7 @@ class Mg05Wiring : public MgModeTest {
   protected:
     Mg05Wiring() : MgModeTest(MG05_NAME, gMinigame05Fragment.entry) {}
     ~Mg05Wiring() override {
+        Snapshot_SetMg05Reader(nullptr);
         std::memset(&gMg05, 0, sizeof gMg05);
     }
 };
@@ -80,6 +84,30 @@ TEST_F(Mg05Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) 
         EXPECT_EQ(gMg05.winners[p] != 0, gMg05.players[p].power >= gMg05.goal) << p;
     }
     EXPECT_GE(winners, 1) << "a player reached the goal";
+
+    // The state snapshot prints the game's own values while it is the last overlay mapped, as
+    // during its run; the front end was mapped after it.
+    const std::uint32_t slot = mOverlays.SlotOf(MG05_NAME);
+    Port_FragmentAssignSlot(slot, Port_FragmentSlotRom(slot));
+    const auto list = [](const char* key, std::initializer_list<int> values) {
+        std::string text = std::string("\"") + key + "\":[";
+        for (const int v : values) {
+            text += std::to_string(v) + ",";
+        }
+        text.back() = ']';
+        return text;
+    };
+    const Mg05PlayerState* pl = gMg05.players;
+    char snapshot[4096];
+    const std::string text(snapshot, Snapshot_Write(snapshot, sizeof snapshot));
+    for (const std::string& member :
+         {"\"P_mode\":" + std::to_string(gMg05.mode) + ",\"P_tick\":" + std::to_string(gMg05.tick) +
+              ",\"P_goal\":80,",
+          list("P_com", {3, 3, 3, 3}),
+          list("P_power", {pl[0].power, pl[1].power, pl[2].power, pl[3].power}),
+          list("P_anim", {pl[0].anim, pl[1].anim, pl[2].anim, pl[3].anim})}) {
+        EXPECT_NE(text.find(member), std::string::npos) << member << " in " << text;
+    }
 }
 
 TEST(Mg05CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
