@@ -13,7 +13,6 @@ namespace Mg02 {
 
 bool InDemo();
 bool IsComputer(std::int32_t player);
-// Detaches the object's model and attaches the given one when there is one.
 // The animation from frame 0.
 void PlayAnimation(SceneObject* object, std::int32_t animation);
 std::int32_t AnimFrame(const SceneObject* object);

@@ -18,7 +18,6 @@ extern const Mg05CameraKey kCameraKeys[4];
 
 bool InDemo();
 bool IsComputer(std::int32_t player);
-// Detaches the object's model and attaches the given one when there is one.
 // Animation and texture animation.
 void PlayPose(SceneObject* object, std::int32_t animation, std::int32_t texAnimation);
 void HideMarker(std::int32_t player);
