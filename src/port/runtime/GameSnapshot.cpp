@@ -2,13 +2,18 @@
 
 #include "port/runtime/Overlays.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 // The snapshot the bot script reads once per retrace. The game records behind most members are not
 // linked into this build yet; their members are written as 0 so the script sees the same keys.
+// Mini-game 5's come from the reader the game sets.
 
 namespace {
 
@@ -105,6 +110,31 @@ void AppendGameFields(SnapshotWriter& out) {
     // linked yet, so it never does.
 }
 
+// Set by the game's thread, read by the retrace thread's snapshot.
+std::atomic<SnapshotMg05Fn> sMg05Reader{nullptr};
+
+void AppendMg05Fields(SnapshotWriter& out) {
+    SnapshotMg05 v{};
+    if (const SnapshotMg05Fn read = sMg05Reader.load()) {
+        read(&v);
+    }
+    const std::pair<const char*, std::int32_t> ints[] = {
+        {"P_mode", v.mode}, {"P_tick", v.tick}, {"P_goal", v.goal}, {"P_input", v.input}, {"P_next", v.next}};
+    for (const auto& [key, value] : ints) {
+        out.Int(key, value);
+    }
+    const auto array = [&out](const char* key, const std::int32_t* values, std::size_t count) {
+        long long wide[5] = {};
+        std::copy(values, values + count, wide);
+        out.IntArray(key, wide, count);
+    };
+    array("P_lamp", v.lamp, 5);
+    array("P_com", v.com, 4);
+    array("P_power", v.power, 4);
+    array("P_latch", v.latch, 4);
+    array("P_anim", v.anim, 4);
+}
+
 void AppendMiniGameFields(SnapshotWriter& out) {
     if (!out.HasRoom()) {
         return;
@@ -114,13 +144,7 @@ void AppendMiniGameFields(SnapshotWriter& out) {
         return;
     }
     if (std::strcmp(last.name, "fragment54") == 0) {
-        for (const char* key : {"P_mode", "P_tick", "P_goal", "P_input", "P_next"}) {
-            out.Int(key, 0);
-        }
-        out.Zeros("P_lamp", 5);
-        for (const char* key : {"P_com", "P_power", "P_latch", "P_anim"}) {
-            out.Zeros(key, 4);
-        }
+        AppendMg05Fields(out);
     } else if (std::strcmp(last.name, "fragment55") == 0) {
         for (const char* key : {"T_mode", "T_winner", "T_time", "T_b388", "T_b3d0", "T_b394"}) {
             out.Int(key, 0);
@@ -132,6 +156,10 @@ void AppendMiniGameFields(SnapshotWriter& out) {
 }
 
 } // namespace
+
+extern "C" void Snapshot_SetMg05Reader(SnapshotMg05Fn read) {
+    sMg05Reader.store(read);
+}
 
 extern "C" size_t Snapshot_Write(char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) {

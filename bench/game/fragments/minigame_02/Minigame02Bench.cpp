@@ -61,6 +61,12 @@ void BM_Mg02DropFrameWith150FlashesAnd50Drifts(benchmark::State& state) {
     for (int i = 0; i < 50; ++i) {
         MgFx_SpawnDrift(&g.drifts, static_cast<std::uint8_t>(i % 2), kLife, 0.0f, 0.0f, 0.0f, 1.0f);
     }
+    // Shown as in a drop: without a scene tree the drawing step calls their callbacks itself.
+    for (int p = 0; p < 4; ++p) {
+        for (SceneObject* o : {&g.bars[p], &g.halves[p][0], &g.creatures[p]}) {
+            Obj_AttachModel(o, 0, -1, &card);
+        }
+    }
     g.state = MG02_STATE_PLAY;
     g.phase = MG02_PHASE_FALLING;
     g.soundFlag = 1;
@@ -80,11 +86,6 @@ void BM_Mg02DropFrameWith150FlashesAnd50Drifts(benchmark::State& state) {
         Minigame02_StepDropTimer();
         gEffectClock = static_cast<std::uint16_t>(gEffectClock + 1);
         Minigame02_DrawScene();
-        for (int p = 0; p < 4; ++p) {
-            Minigame02_UpdateBar(2, &g.bars[p].node);
-            Minigame02_UpdateLowerHalf(2, &g.halves[p][0].node);
-            Minigame02_UpdateCreature(2, &g.creatures[p].node);
-        }
         Minigame02_DrawTargetBand(5, &bands[0]);
         for (SceneNode& band : bands) {
             Minigame02_DrawPlayerBand(5, &band);

@@ -54,6 +54,11 @@ void BM_Mg05PlayFrameWith139Puffs(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) {
         MgFx_SpawnPuff(&gMg05.puffsB, 0, &gMg05.openingCreatures[i % 4].node, 0, kLife, 0.0f, 0.0f, 0.0f, 1.0f);
     }
+    // Placed as the countdown places them: without a scene tree the drawing step calls their
+    // callbacks itself.
+    for (SceneObject& creature : gMg05.creatures) {
+        Obj_AttachModel(&creature, 0, -1, &card);
+    }
     gMg05.mode = MG05_MODE_PLAY;
     gMg05.hudActive = 1;
     gMg05.goal = 1 << 30;
@@ -63,9 +68,6 @@ void BM_Mg05PlayFrameWith139Puffs(benchmark::State& state) {
         gPadStates[0].held = gPadStates[1].held = press;
         gEffectClock = static_cast<std::uint16_t>(gEffectClock + 1);
         Minigame05_DrawScene();
-        for (SceneObject& creature : gMg05.creatures) {
-            Minigame05_UpdateCreature(2, &creature.node);
-        }
         MoveAndDraw(gMg05.puffsA);
         MoveAndDraw(gMg05.puffsB);
         Minigame05_StepState();

@@ -111,6 +111,7 @@ std::int32_t Write(CartlinkSaveBoxState& d, std::int32_t port) {
     }
     d.state = CARTLINK_SAVE_BOX_CHECK;
     d.message = CARTLINK_SAVE_BOX_WRITE_FAILED;
+    d.stillIn = 0;
     const std::int32_t check = Cartlink_StepCheckSame(port);
     if (IsCheckAnswer(check)) {
         d.message = check;
@@ -165,7 +166,11 @@ int32_t CartlinkSaveBox_Update(CartlinkSaveBoxState* dialog, int32_t port) {
     switch (d.state) {
     case CARTLINK_SAVE_BOX_CHECK: {
         const std::int32_t check = Cartlink_StepCheckSame(port);
-        if (check == kCheckSame) {
+        // A cartridge left in its port since the failed write is written again after a short
+        // wait, so that its failures come to an end without a swap.
+        const bool leftIn = check == 0 && d.message == CARTLINK_SAVE_BOX_WRITE_FAILED &&
+                            ++d.stillIn >= CARTLINK_SAVE_BOX_STILL_IN_CHECKS;
+        if (check == kCheckSame || leftIn) {
             d.state = CARTLINK_SAVE_BOX_WAIT;
             d.wait = kWaitFrames;
             d.message = CARTLINK_SAVE_BOX_WRITING_AGAIN;

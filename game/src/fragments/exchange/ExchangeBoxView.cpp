@@ -36,7 +36,6 @@ namespace {
 constexpr std::int32_t kTag = GAME_TAG('P', 'I', 'U', 'P');
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kUp = 0x0800, kDown = 0x0400, kLeft = 0x0200, kRight = 0x0100;
 constexpr std::uint16_t kL = 0x0020, kR = 0x0010;
-constexpr std::uint8_t kEggFlag = 0x01;
 
 ExchangeBoxView* V() {
     return gExchangeBoxView;
@@ -46,12 +45,8 @@ std::uint8_t PerRate(std::int32_t frames) {
     return static_cast<std::uint8_t>(std::lround(frames * Video_GetFramesPerSecond() / 60.0));
 }
 
-bool InvalidMove(std::uint8_t move) {
-    return move == 165 || move >= 252;
-}
-
 bool Able(const MonRecord& mon) {
-    return mon.species != 0 && (mon.flags & kEggFlag) == 0 && mon.hp != 0;
+    return mon.species != 0 && LabLib_IsEgg(&mon) == 0 && mon.hp != 0;
 }
 
 bool Gen1Side(std::int32_t side) {
@@ -172,9 +167,9 @@ extern "C" {
 // ---- 1. rules -----------------------------------------------------------------------------------
 
 int32_t Exchange_IsInvalidRecord(const MonRecord* mon) {
-    if (mon->species == 252 || mon->moves[0] == 0 || InvalidMove(mon->moves[0])) return 1;
+    if (mon->species == 252 || mon->moves[0] == 0 || LabLib_IsUnknownMove(mon->moves[0]) != 0) return 1;
     for (std::int32_t i = 1; i < 4 && mon->moves[i] != 0; ++i) {
-        if (InvalidMove(mon->moves[i])) return 1;
+        if (LabLib_IsUnknownMove(mon->moves[i]) != 0) return 1;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
+#include "game/fragments/lab_library/LabTransition.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
@@ -62,10 +63,6 @@ void DrawImage(const ImageRecord* image, std::int32_t x, std::int32_t y) {
 std::uint8_t PageSlot(const ExchangeBoxView& v, std::int32_t page) {
     if (page == 0) return v.list[v.position];
     return v.position + 1 <= v.listLength ? v.list[v.position + 1] : 0;
-}
-
-bool Egg(const MonRecord& m) {
-    return (m.flags & 0x01) != 0;
 }
 
 std::uint16_t CellColour(const ExchangeBoxView& v, std::uint8_t slot, std::int32_t index) {
@@ -128,7 +125,7 @@ void Cells(const ExchangeBoxView& v, std::int32_t pages, std::int32_t slide) {
             const MonRecord& m = box.mons[i];
             const std::int32_t x = kGridX + kPitchX * (i % 6) + EXCHANGE_PAGE_STEP * p - slide;
             const std::int32_t y = kGridY + kPitchY * (i / 6);
-            if (!Egg(m)) {
+            if (LabLib_IsEgg(&m) == 0) {
                 DrawImage(v.images[1], x + 5, y + 30);
                 if (m.species == 252) {
                     DrawImage(v.images[2], x + 14, y + 30);
@@ -138,7 +135,7 @@ void Cells(const ExchangeBoxView& v, std::int32_t pages, std::int32_t slide) {
                 }
             }
             if (icons != nullptr) Image_DrawAligned40(x + 41, y + 4, icons + i * EXCHANGE_ICON_BYTES, 1, 0);
-            if (!Egg(m) && m.heldItem != 0) {
+            if (LabLib_IsEgg(&m) == 0 && m.heldItem != 0) {
                 Game::Put(kEnvColour, Game::Rgba(255, 170, 0, 255));
                 DrawImage(v.images[0], x + 23, y + 10);
             }
@@ -164,7 +161,7 @@ void Names(ExchangeBoxView& v, std::int32_t pages, std::int32_t slide) {
             if (x + 105 < 0 || x + 105 > 739) continue;
             LabLib_SetCombineMode(&v.combineCache, LabLib_IsFirstGenCompatible(&m) != 0 ? 0 : 1);
             Text_DrawString(state, x + 5, y + 45, reinterpret_cast<const char*>(m.nickname), 1);
-            if (!Egg(m) && m.species != 252) {
+            if (LabLib_IsEgg(&m) == 0 && m.species != 252) {
                 const std::int32_t gender = Species_GetGender(m.species, m.dvWord);
                 if (gender > 0) {
                     if (const char* sign = Message_Get(38, gender - 1)) Text_DrawString(state, x + 6, y + 10, sign, 1);

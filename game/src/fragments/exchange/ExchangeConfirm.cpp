@@ -38,7 +38,6 @@
 namespace {
 
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kUp = 0x0800, kDown = 0x0400;
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::int32_t kMailKind = 0x25, kMailEntries = 6;
 constexpr std::uint8_t kMenuSlot = 2, kBarSlot = 3;
 
@@ -53,10 +52,6 @@ std::uint16_t Pressed() {
 const char* Text(std::int32_t group, std::int32_t index) {
     const char* t = Message_Get(group, index);
     return t != nullptr ? t : "";
-}
-
-bool Egg(const MonRecord& m) {
-    return (m.flags & kEggFlag) != 0;
 }
 
 bool SecondGeneration(std::int32_t side) {
@@ -98,7 +93,7 @@ void WriteSideStreams(std::int32_t side) {
     const bool box = s.pickedBox != 0;
     RecordStream* stream = RecordStream_Open(box ? 0x21 : 0x20, port, box ? s.pickedBox - 1 : 0, RECORD_STREAM_REWRITE);
     if (stream == nullptr) return;
-    if (!Egg(received)) {
+    if (LabLib_IsEgg(&received) == 0) {
         Cartlink_UpdateDexFlags(port, received.species, received.dvWord, 3);
         Cartlink_UpdateDexFlags(port, s.arrivedSpecies, received.dvWord, 3);
     }
@@ -216,7 +211,7 @@ void SideTexts(std::int32_t side) {
     if (state == nullptr) return;
     const MonRecord& r = *Exchange_GetPickedRecord(side);
     const std::int32_t x = 284 * side, card = 273 * side;
-    const bool egg = Egg(r);
+    const bool egg = LabLib_IsEgg(&r) != 0;
     char line[64];
     if (!egg) {
         Text_SetFont(4, 0);
@@ -253,14 +248,21 @@ extern "C" {
 // ---- 1. opening and closing ---------------------------------------------------------------------
 
 void Exchange_OpenConfirm(int32_t mode) {
+    // Cleared first: a screen that cannot open answers no rather than an earlier screen's answer.
+    gExchange.confirmResult = 0;
+    gExchange.saveChoice = 0;
     auto* c = static_cast<ExchangeConfirm*>(Pool_AllocSystem(sizeof(ExchangeConfirm)));
     gExchangeConfirm = c;
-    if (c == nullptr) return;
+    if (c == nullptr) {
+        // The save screen's opening is retried every frame; the confirm screen's answers no once.
+        if (mode == 0) {
+            std::fprintf(stderr, "[exchange] no room for the confirm screen: the exchange is not made\n");
+        }
+        return;
+    }
     std::memset(c, 0, sizeof *c);
     c->mode = static_cast<std::uint32_t>(mode);
     c->notice = -1;
-    gExchange.confirmResult = 0;
-    gExchange.saveChoice = 0;
     for (std::int32_t i = 0; i < 6; ++i) c->slots[i] = &gLabWidgets[i];
     static constexpr std::uint8_t kColour[3] = {230, 255, 240};
     std::uint8_t side0[3] = {}, side1[3] = {};
@@ -377,7 +379,7 @@ uint8_t Exchange_FriendshipOnArrival(const MonRecord* mon, int32_t receivingGame
     if ((mon->flags & 0x02) != 0) {
         return receivingGameId >= 4 && receivingGameId <= 7 ? mon->friendship : 70;
     }
-    return Egg(*mon) ? mon->friendship : 70;
+    return LabLib_IsEgg(mon) != 0 ? mon->friendship : 70;
 }
 
 void Exchange_SwapPicked(void) {
@@ -401,10 +403,7 @@ void Exchange_Arrive(int32_t side) {
     a.side = side & 1;
     a.record = Exchange_GetPickedRecord(a.side);
     EvoPanel_Init();
-    for (std::int32_t i = 0; i < 4 && a.record->moves[i] != 0; ++i) {
-        const std::uint8_t move = a.record->moves[i];
-        if (move == 165 || move >= 252) a.record->moves[i] = 252;
-    }
+    LabLib_RepairUnknownMoves(a.record);
     a.evolvesInto = EvoPanel_Open(0, a.record, gExchange.sidePorts[a.side], 0, Exchange_ArrivalOpened,
                                   Exchange_ArrivalClosed, Exchange_ArrivalChanged, 0);
     gLabInputEnabled = 0;

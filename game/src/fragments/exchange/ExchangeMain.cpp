@@ -11,6 +11,7 @@
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/fragments/exchange/ExchangeScene.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
@@ -82,6 +83,10 @@ void CueReached(std::uint32_t cue) {
     case 12:
         gExchange.mainState = EXCHANGE_SAVE_CLOSED;
         Exchange_OpenConfirm(1);
+        if (gExchangeConfirm == nullptr) {
+            // The swap is made and must be saved: the save screen is opened again next frame.
+            gExchange.mainState = EXCHANGE_AWAIT_SCENE;
+        }
         break;
     default: OpenChooser(); break;
     }

@@ -17,6 +17,7 @@ namespace {
 constexpr std::uint32_t kLastGen1Species = 151;
 constexpr std::uint32_t kLastGen1Move = 165;
 constexpr std::uint8_t kEggFlag = 0x01;
+constexpr std::uint8_t kPlaceholderMove = 252;
 constexpr std::uint32_t kCrossCheckSite = 8;
 
 // The moves before the first empty one, as a range.
@@ -125,11 +126,30 @@ int32_t LabLib_HasGen2Move(const MonRecord* mon) {
 }
 
 int32_t LabLib_IsFirstGenCompatible(const MonRecord* mon) {
-    if (mon->species < 1 || mon->species > kLastGen1Species || (mon->flags & kEggFlag) != 0) {
+    if (mon->species < 1 || mon->species > kLastGen1Species || LabLib_IsEgg(mon) != 0) {
         return 0;
     }
     // Move 0 ends the walk, so every move inside it is at least 1.
     return LabLib_HasGen2Move(mon) == 0 ? 1 : 0;
+}
+
+int32_t LabLib_IsEgg(const MonRecord* mon) {
+    return (mon->flags & kEggFlag) != 0 ? 1 : 0;
+}
+
+int32_t LabLib_IsUnknownMove(uint8_t move) {
+    return move == kLastGen1Move || move >= kPlaceholderMove ? 1 : 0;
+}
+
+void LabLib_RepairUnknownMoves(MonRecord* mon) {
+    for (std::uint8_t& move : mon->moves) {
+        if (move == 0) {
+            break;
+        }
+        if (LabLib_IsUnknownMove(move) != 0) {
+            move = kPlaceholderMove;
+        }
+    }
 }
 
 uint32_t LabLib_Random(uint32_t n) {

@@ -55,13 +55,6 @@ bool IsComputer(std::int32_t player) {
     return gMg02.com[player] != 0;
 }
 
-void AttachModel(SceneObject* object, SceneNode* model) {
-    Obj_DetachModel(object);
-    if (model != nullptr) {
-        Obj_AttachModel(object, 0, -1, model);
-    }
-}
-
 void PlayAnimation(SceneObject* object, std::int32_t animation) {
     Obj_SetAnimation(object, animation);
     Obj_SetAnimFrame(object, 0);
@@ -103,7 +96,7 @@ void PlaceCreatures() {
     for (std::int32_t p = 0; p < MG02_PLAYERS; ++p) {
         Obj_DetachModel(&gMg02.openingCreatures[p]);
         SceneObject* c = &gMg02.creatures[p];
-        AttachModel(c, gMg02.creatureModels[p]);
+        MgObj_AttachModel(c, gMg02.creatureModels[p]);
         Obj_SetTexAnimFrame(c, 0);
         Obj_SetTexAnimation(c, 0);
         Obj_SetAnimation(c, 0);
@@ -114,7 +107,7 @@ void PlaceCreatures() {
 
 void SetOpeningCreature(std::int32_t p, std::int32_t speed) {
     SceneObject* o = &gMg02.openingCreatures[p];
-    AttachModel(o, gMg02.creatureModels[p]);
+    MgObj_AttachModel(o, gMg02.creatureModels[p]);
     Obj_SetAnimation(o, 0);
     Obj_SetAnimSpeed(o, speed);
     Obj_SetAnimFrame(o, 15 + static_cast<std::int32_t>(Random_LibNext() % 15));
@@ -333,7 +326,7 @@ void Minigame02_SetUp(void) {
         SetCallback(&g.carriers[p], &Minigame02_UpdateCarrier, p);
         SetCallback(&g.bars[p], &Minigame02_UpdateBar, p);
         SetCallback(&g.halves[p][0], &Minigame02_UpdateLowerHalf, p);
-        AttachModel(&g.carriers[p], g.carrierModels[p]);
+        MgObj_AttachModel(&g.carriers[p], g.carrierModels[p]);
     }
     SetCallback(&g.risers[0], &Minigame02_UpdateRisers, 0);
     Obj_InitInScene(&g.banner);
@@ -493,7 +486,7 @@ void Minigame02_HopIntroCreatureAlt(int32_t p) {
             Obj_SetAnimSpeed(o, 3 * kSpeedOne);
             pl.animState = 2;
         }
-    } else if (pl.animState == 2 && Obj_IsAnimAtEnd(o)) {
+    } else if (pl.animState == 2 && MgObj_IsAnimDone(o) != 0) {
         Sound_PlayEffectVariant(7940, p);
         Obj_SetAnimation(o, 1);
         Obj_SetAnimSpeed(o, 2 * kSpeedOne);
@@ -512,7 +505,7 @@ void Minigame02_StepSetUp(void) {
             Obj_SetAnimSpeed(o, 3 * kSpeedOne);
             pl.animState = 2;
             pl.animRequest = 1;
-        } else if (pl.animState == 2 && Obj_IsAnimAtEnd(o)) {
+        } else if (pl.animState == 2 && MgObj_IsAnimDone(o) != 0) {
             Obj_SetAnimation(o, 1);
             pl.animRequest = 0;
         }
@@ -529,8 +522,8 @@ void Minigame02_StepCountdown(void) {
         g.phase = MG02_PHASE_BANNER;
         Sound_PlayEffectWithArg(6918, 140);
         for (std::int32_t p = 0; p < MG02_PLAYERS; ++p) {
-            AttachModel(&g.carriers[p], g.carrierModels[p]);
-            AttachModel(&g.caps[p], g.capModel);
+            MgObj_AttachModel(&g.carriers[p], g.carrierModels[p]);
+            MgObj_AttachModel(&g.caps[p], g.capModel);
         }
         g.state = MG02_STATE_PLAY;
     }
@@ -558,7 +551,7 @@ void Minigame02_ShowResultEffects(void) {
             continue;
         }
         if (frame == 60) {
-            AttachModel(e, g.resultModel);
+            MgObj_AttachModel(e, g.resultModel);
             Obj_SetAnimation(e, 0);
             e->alpha = 0;
         } else {

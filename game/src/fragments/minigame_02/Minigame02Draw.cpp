@@ -427,6 +427,18 @@ void Minigame02_DrawScene(void) {
         Gfx_TickEffectClock();
     }
     Obj_DrawTree(g.sceneTree);
+    if (g.sceneTree == nullptr) {
+        // The rules run in these draw callbacks, which no drawing calls without the tree.
+        for (std::int32_t p = 0; p < MG02_PLAYERS; ++p) {
+            MgObj_CallDrawCallback(&g.halves[p][0]);
+            MgObj_CallDrawCallback(&g.creatures[p]);
+            MgObj_CallDrawCallback(&g.carriers[p]);
+        }
+        MgObj_CallDrawCallback(&g.risers[0]);
+        for (SceneObject& bar : g.bars) {
+            MgObj_CallDrawCallback(&bar);
+        }
+    }
     switch (g.state) {
     case MG02_STATE_FADE_IN:
     case MG02_STATE_OPENING:

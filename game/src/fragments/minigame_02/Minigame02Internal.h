@@ -3,6 +3,7 @@
 // What mini-game 2's files share: small helpers over the state block.
 
 #include "game/fragments/minigame_02/Minigame02.h"
+#include "game/fragments/minigame_library/MgObjects.h"
 
 #include "../../graphics/DisplayWords.h"
 
@@ -12,8 +13,6 @@ namespace Mg02 {
 
 bool InDemo();
 bool IsComputer(std::int32_t player);
-// Detaches the object's model and attaches the given one when there is one.
-void AttachModel(SceneObject* object, SceneNode* model);
 // The animation from frame 0.
 void PlayAnimation(SceneObject* object, std::int32_t animation);
 std::int32_t AnimFrame(const SceneObject* object);

@@ -84,8 +84,8 @@ void EndRound() {
             pl.total += pl.points;
         }
         if (more) {
-            AttachModel(&g.carriers[p], g.carrierModels[p]);
-            AttachModel(&g.caps[p], g.capModel);
+            MgObj_AttachModel(&g.carriers[p], g.carrierModels[p]);
+            MgObj_AttachModel(&g.caps[p], g.capModel);
         }
     }
     Minigame02_ResetRound();
@@ -109,7 +109,7 @@ void StepBanner() {
         if (g.bannerY < 20) {
             g.bannerY += RoundHalfAway(2.0f * g.frameFactor);
             if (g.bannerY == 0) {
-                AttachModel(&g.banner, g.capModel);
+                MgObj_AttachModel(&g.banner, g.capModel);
             }
         } else {
             g.bannerState = 1;
@@ -308,9 +308,9 @@ void ShowCutParts(SceneObject* c, std::int32_t p) {
     const Mg02PlayerState& pl = g.players[p];
     SceneObject* effect = &g.cutEffects[p];
     if (g.dropFrame == pl.effectFrame) {
-        AttachModel(&g.halves[p][0], g.halfModels[p][0]);
-        AttachModel(&g.halves[p][1], g.halfModels[p][1]);
-        AttachModel(effect, g.effectModels[pl.quality == 3 ? 1 : 0]);
+        MgObj_AttachModel(&g.halves[p][0], g.halfModels[p][0]);
+        MgObj_AttachModel(&g.halves[p][1], g.halfModels[p][1]);
+        MgObj_AttachModel(effect, g.effectModels[pl.quality == 3 ? 1 : 0]);
         Obj_SetAnimation(effect, 0);
         Obj_SetAnimSpeed(effect, 0x10000);
     } else if ((effect->node.flags & SCENE_NODE_ACTIVE) != 0 && AnimFrame(effect) >= 15) {
@@ -495,7 +495,7 @@ void Minigame02_StepCarriers(int32_t p) {
         if (g.carrierHeights[p] <= -451) {
             g.carrierState = 1;
             for (std::int32_t q = 0; q < MG02_PLAYERS; ++q) {
-                AttachModel(&g.bars[q], g.barModel);
+                MgObj_AttachModel(&g.bars[q], g.barModel);
                 g.carrierHeights[q] = -850 - g.carrierHeights[q];
             }
         }
@@ -760,7 +760,7 @@ int32_t Minigame02_UpdateCreature(int32_t event, SceneNode* node) {
         PlayAnimation(c, pl.animState);
         pl.animRequest = 0;
     }
-    if (Obj_IsAnimAtEnd(c)) {
+    if (MgObj_IsAnimDone(c) != 0) {
         Minigame02_OnAnimEnd(p);
     }
     return 0;
@@ -944,7 +944,7 @@ void Minigame02_StepPlay(void) {
                 g.players[p].penalty = MG02_MISS_PENALTY;
             }
             g.creatures[p].scale = Vec3f{0.25f, 0.25f, 0.25f};
-            AttachModel(&g.risers[p], g.riserModel);
+            MgObj_AttachModel(&g.risers[p], g.riserModel);
         }
     }
     if (g.revealState == 6) {

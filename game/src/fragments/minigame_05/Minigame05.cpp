@@ -26,6 +26,7 @@
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/graphics/Text.h"
+#include "port/runtime/CrossCheck.h"
 #include "port/runtime/GameLibrary.h"
 
 #include "Minigame05Internal.h"
@@ -92,13 +93,6 @@ bool IsComputer(std::int32_t player) {
     return gMg05.com[player] != 0;
 }
 
-void AttachModel(SceneObject* object, SceneNode* model) {
-    Obj_DetachModel(object);
-    if (model != nullptr) {
-        Obj_AttachModel(object, 0, -1, model);
-    }
-}
-
 void PlayPose(SceneObject* object, std::int32_t animation, std::int32_t texAnimation) {
     Obj_SetAnimation(object, animation);
     Obj_SetTexAnimation(object, texAnimation);
@@ -126,6 +120,19 @@ constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '2');
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 
+// The state snapshot's P_ members, read while the game is idle.
+void ReadSnapshot(SnapshotMg05* out) {
+    const Mg05Game& g = gMg05;
+    *out = SnapshotMg05{g.mode, g.tick, g.goal, g.input, g.next, {}, {}, {}, {}, {}};
+    std::copy(std::begin(g.lamp), std::end(g.lamp), out->lamp);
+    for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
+        out->com[p] = g.com[p];
+        out->power[p] = g.players[p].power;
+        out->latch[p] = g.players[p].latch;
+        out->anim[p] = g.players[p].anim;
+    }
+}
+
 void FadeOutAndLeave(std::int32_t outcome, std::int32_t leaveDraw) {
     gMg05.outcome = outcome;
     gMg05.mode = MG05_MODE_LEAVE;
@@ -144,7 +151,7 @@ void PlaceCreatures() {
     for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
         Obj_DetachModel(&gMg05.openingCreatures[p]);
         SceneObject* creature = &gMg05.creatures[p];
-        AttachModel(creature, gMg05.creatureModels[p]);
+        MgObj_AttachModel(creature, gMg05.creatureModels[p]);
         Obj_SetTexAnimFrame(creature, 0);
         PlayPose(creature, 0, 0);
         Obj_SetAnimFrame(creature, static_cast<std::int32_t>(Random_LibNext() % 25));
@@ -160,7 +167,7 @@ void StartPlayCountdown() {
 
 void SetOpeningCreature(std::int32_t p) {
     SceneObject* o = &gMg05.openingCreatures[p];
-    AttachModel(o, gMg05.creatureModels[p]);
+    MgObj_AttachModel(o, gMg05.creatureModels[p]);
     PlayPose(o, 5, 0);
     Obj_SetAnimFrame(o, static_cast<std::int32_t>(Random_LibNext() % 25));
     Obj_SetAnimSpeed(o, kSpeedOne);
@@ -256,6 +263,7 @@ void Minigame05_InitState(MgSession* session) {
 
 uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
     Minigame05_InitState(static_cast<MgSession*>(session));
+    Snapshot_SetMg05Reader(&ReadSnapshot);
     GameScreen* screen = MgEntry_Open(gMg05.session, kTag, 291);
     MgIntro_Init(MG05_LAYOUT, &gMg05.intro, gMg05.session);
     for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,
@@ -342,7 +350,7 @@ void Minigame05_SetUp(void) {
     SceneNode* panelGroup = &g.groups[3];
 
     Obj_InitInGroup(&g.sign, signGroup);
-    AttachModel(&g.sign, g.signModel);
+    MgObj_AttachModel(&g.sign, g.signModel);
     g.sign.position = Vec3f{0.0f, 0.0f, 0.0f};
     g.sign.scale = Vec3f{1.0f, 1.0f, 1.0f};
     SceneNode_SetCallback(&g.sign.node, Game::PointerWord(reinterpret_cast<const void*>(&Minigame05_UpdateSign)), 0);
@@ -367,7 +375,7 @@ void Minigame05_SetUp(void) {
 
         SceneObject* marker = &g.reachMarkers[p];
         Obj_InitInScene(marker);
-        AttachModel(marker, g.reachModel);
+        MgObj_AttachModel(marker, g.reachModel);
         marker->position.z = 150.0f;
         HideMarker(p);
 
@@ -382,7 +390,7 @@ void Minigame05_SetUp(void) {
         for (std::int32_t j = 0; j < MG05_LAMPS; ++j) {
             SceneObject* lamp = &g.lamps[p][j];
             Obj_InitInGroup(lamp, lampGroup);
-            AttachModel(lamp, g.lampModel);
+            MgObj_AttachModel(lamp, g.lampModel);
             lamp->position = Vec3f{kLampPositions[p][j][0] + g.sign.position.x,
                                    kLampPositions[p][j][1] + g.sign.position.y, g.sign.position.z - 50.0f};
             lamp->scale = Vec3f{1.0f, 1.0f, 1.0f};

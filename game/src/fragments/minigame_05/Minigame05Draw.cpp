@@ -397,6 +397,12 @@ void Minigame05_DrawScene(void) {
         Gfx_TickEffectClock();
     }
     Obj_DrawTree(g.sceneTree);
+    if (g.sceneTree == nullptr) {
+        // The creatures' rules run in their draw callbacks, which no drawing calls without the tree.
+        for (SceneObject& creature : g.creatures) {
+            MgObj_CallDrawCallback(&creature);
+        }
+    }
     if (!InDemo()) {
         MgTimer_Draw();
     }
@@ -522,7 +528,7 @@ void Minigame05_StepResultsPose(void) {
     const std::int32_t delay = g.resultsDelay;
     for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
         SceneObject* c = &g.creatures[p];
-        if (Obj_IsAnimAtEnd(c) && g.resultsFrame < delay) {
+        if (MgObj_IsAnimDone(c) != 0 && g.resultsFrame < delay) {
             Obj_SetTexAnimFrame(c, 0);
             PlayPose(c, 0, 0);
             Obj_SetAnimFrame(c, 0);
@@ -577,7 +583,7 @@ void Minigame05_StepResultsPose(void) {
                 pl.animRequest = 0;
                 Obj_SetAnimation(c, 9);
                 Obj_DetachModel(&g.panels[p]);
-                AttachModel(&g.resultEffects[p], g.effectModel);
+                MgObj_AttachModel(&g.resultEffects[p], g.effectModel);
                 g.resultEffects[p].alpha = 0;
             } else if (AnimFrame(c) == 43) {
                 const auto r = static_cast<std::int32_t>(Random_Next() % 24);
@@ -597,7 +603,7 @@ void Minigame05_StepResultsPose(void) {
                 PlayPose(c, pl.loserAnim, pl.loserAnim);
                 Obj_SetAnimSpeed(c, 0);
                 pl.loserAnim = pl.loserAnim >= 8 ? 6 : pl.loserAnim + 1;
-                AttachModel(&g.panels[p], g.panelModel);
+                MgObj_AttachModel(&g.panels[p], g.panelModel);
                 if (g.resultsFrame < delay + 20) {
                     Sound_PlayEffectVariant(p == 0 || p == 3 ? 12041 : 12042, p);
                 }

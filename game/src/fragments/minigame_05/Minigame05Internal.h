@@ -3,6 +3,7 @@
 // What mini-game 5's files share: the program's tables and small helpers over the state block.
 
 #include "game/fragments/minigame_05/Minigame05.h"
+#include "game/fragments/minigame_library/MgObjects.h"
 
 #include "../../graphics/DisplayWords.h"
 
@@ -17,8 +18,6 @@ extern const Mg05CameraKey kCameraKeys[4];
 
 bool InDemo();
 bool IsComputer(std::int32_t player);
-// Detaches the object's model and attaches the given one when there is one.
-void AttachModel(SceneObject* object, SceneNode* model);
 // Animation and texture animation.
 void PlayPose(SceneObject* object, std::int32_t animation, std::int32_t texAnimation);
 void HideMarker(std::int32_t player);

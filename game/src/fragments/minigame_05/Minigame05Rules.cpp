@@ -355,7 +355,7 @@ void Minigame05_StepCreatureAnim(SceneObject* creature, int32_t p) {
             Obj_SetAnimFrame(creature, 11);
             Obj_SetTexAnimFrame(creature, 11);
         }
-        if (Obj_IsAnimAtEnd(creature)) {
+        if (MgObj_IsAnimDone(creature) != 0) {
             pl.anim = MG05_ANIM_IDLE;
             pl.hitResult = 0;
             Obj_SetTexAnimFrame(creature, 0);
@@ -364,7 +364,7 @@ void Minigame05_StepCreatureAnim(SceneObject* creature, int32_t p) {
         }
     } else if (pl.anim == MG05_ANIM_MISS) {
         if (pl.missPose != 0) {
-            if (g.missInterpolation != 0 && !Obj_IsAnimAtEnd(creature)) {
+            if (g.missInterpolation != 0 && MgObj_IsAnimDone(creature) == 0) {
                 return;
             }
             PlayPose(creature, 10, 10);
@@ -372,7 +372,7 @@ void Minigame05_StepCreatureAnim(SceneObject* creature, int32_t p) {
             Obj_SetTexAnimFrame(creature, 0);
             Sound_PlayEffectVariant(12040, p);
             pl.missPose = 0;
-        } else if (Obj_IsAnimAtEnd(creature)) {
+        } else if (MgObj_IsAnimDone(creature) != 0) {
             pl.anim = MG05_ANIM_IDLE;
             pl.planned = 0;
             Obj_SetTexAnimFrame(creature, 0);

@@ -22,9 +22,6 @@ constexpr std::int32_t kSongKeptPlaying = 72;
 constexpr std::int32_t kFadeFrames = 40;
 constexpr std::uint8_t kWinCap = 255;
 
-// The given-up write of the library's dialog is told once.
-bool sFailureTold = false;
-
 std::int32_t CountWinners(const MgSession& s) {
     std::int32_t n = 0;
     for (const MgScore& score : s.entries) {
@@ -59,16 +56,16 @@ int32_t MgSession_StoreRoster(MgSession* session, int32_t player) {
             MgSession_StoreEntry(player, &entry);
         }
     }
+    // Each cartridge given up is told once, in the update that gives it up.
+    const bool toldBefore = CartlinkSaveBox_HasFailed(&gMgSaveBox) != 0 && gMgSaveBox.port == player;
     if (CartlinkSaveBox_Update(&gMgSaveBox, player) != 0) {
-        sFailureTold = false;
         return 1;
     }
     if (CartlinkSaveBox_HasFailed(&gMgSaveBox) == 0) {
         return 0;
     }
-    if (!sFailureTold) {
+    if (!toldBefore) {
         std::fprintf(stderr, "[minigame] the cartridge in port %d could not be written\n", static_cast<int>(player));
-        sFailureTold = true;
     }
     return 1;
 }
@@ -76,7 +73,6 @@ int32_t MgSession_StoreRoster(MgSession* session, int32_t player) {
 void MgSession_InitSaveBox(void) {
     CartlinkSaveBox_Init(&gMgSaveBox);
     CartlinkSaveBox_Close(&gMgSaveBox);
-    sFailureTold = false;
 }
 
 void MgSession_DrawSaveBox(void) {

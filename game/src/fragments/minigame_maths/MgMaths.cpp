@@ -334,24 +334,12 @@ void MgMath_QuatRotateByVector(MgQuat* q, const MgVec3* r) {
 }
 
 void MgMath_QuatBetweenScaled(MgQuat* out, const MgVec3* a, const MgVec3* b, double t) {
-    // The turn is by the angle between a and b, the angle of the point (a·b, |a × b|): taking the
-    // arc sine of a·b instead would turn perpendicular directions by nothing and equal ones by a
-    // quarter turn.
-    const double k = MgMath_Vec3Dot(a, b);
+    // The angle term is the negative arc sine of a·b and the axis a × b keeps its length, so the
+    // turn is a unit one only for perpendicular a and b (which give the identity, as equal ones do);
+    // the callers renormalise the orientations they keep.
+    const double h = MgMath_NegArcSine(MgMath_Vec3Dot(a, b)) * t * -0.5;
     MgVec3 axis;
     MgMath_Vec3Cross(&axis, a, b);
-    double f = 0.0;
-    if (std::fabs(k) <= 1.0) {
-        const double s = Root(1.0 - k * k);
-        f = -MgMath_Atan2(s, k);
-        if (s == 0.0 && k < 0.0) {
-            // Opposite directions have no cross product: half a turn about an axis across a.
-            const MgVec3 across = std::fabs(a->x) < 0.5 ? MgVec3{1.0, 0.0, 0.0} : MgVec3{0.0, 1.0, 0.0};
-            MgMath_Vec3Cross(&axis, a, &across);
-            MgMath_Vec3SetLength(&axis, &axis, 1.0);
-        }
-    }
-    const double h = f * t * -0.5;
     const double sine = Sin(h);
     *out = MgQuat{Cos(h), axis.x * sine, axis.y * sine, axis.z * sine};
 }

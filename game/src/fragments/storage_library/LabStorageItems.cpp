@@ -275,7 +275,8 @@ void LabStorage_ListToBag(const LabItemStore* store, LabBagImage* image) {
     const std::uint32_t items = std::min<std::uint32_t>(store->pocketCount[LAB_POCKET_ITEMS], 20);
     image->itemCount = static_cast<std::uint8_t>(items);
     std::memcpy(image->items, pocket(LAB_POCKET_ITEMS), 2 * items);
-    (&image->items[0][0])[2 * items] = LAB_ITEM_END;
+    // A full pocket's end mark is the field behind it.
+    (items < 20 ? image->items[items][0] : image->itemEnd) = LAB_ITEM_END;
     if (Gen1()) {
         image->balls[0][0] = LAB_ITEM_END;
         image->keys[0] = LAB_ITEM_END;
@@ -284,7 +285,7 @@ void LabStorage_ListToBag(const LabItemStore* store, LabBagImage* image) {
     const std::uint32_t balls = std::min<std::uint32_t>(store->pocketCount[LAB_POCKET_BALLS], 12);
     image->ballCount = static_cast<std::uint8_t>(balls);
     std::memcpy(image->balls, pocket(LAB_POCKET_BALLS), 2 * balls);
-    (&image->balls[0][0])[2 * balls] = LAB_ITEM_END;
+    (balls < 12 ? image->balls[balls][0] : image->ballEnd) = LAB_ITEM_END;
 
     // The walk below takes the machines in id order; the item screen may have swapped two, so
     // they are put in order first rather than lost.
@@ -316,7 +317,7 @@ void LabStorage_ListToBag(const LabItemStore* store, LabBagImage* image) {
     for (std::uint32_t i = 0; i < keys; ++i) {
         image->keys[i] = pocket(LAB_POCKET_KEY_ITEMS)[i][0];
     }
-    image->keys[keys] = LAB_ITEM_END;
+    (keys < 25 ? image->keys[keys] : image->keyEnd) = LAB_ITEM_END;
 }
 
 void LabStorage_CompactList(uint32_t list) {

@@ -7,6 +7,7 @@
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/cartlink/Cartlink.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/lab_library/LabTransition.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveRecords.h"
 
@@ -20,9 +21,6 @@ namespace {
 // The sources' record kinds, in source order.
 constexpr std::uint32_t kSourceKinds[LAB_MON_SOURCES] = {0x20, 0x21, 0x11};
 constexpr std::uint32_t kHeldMailKind = 0x17;
-constexpr std::uint8_t kEggFlag = 0x01;
-// Move ids the game save may hold that no handheld game knows.
-constexpr std::uint8_t kUnknownMove = 252;
 constexpr std::uint8_t kLastSpecies = 251;
 
 const LabStorageCartlink kRealCartlink = {
@@ -74,17 +72,6 @@ void RepairMailNumber(MonRecord& mon, std::uint32_t source) {
         return;
     }
     gLabMailUsed[n - 1] = 1;
-}
-
-void RepairMoves(MonRecord& mon) {
-    for (std::uint8_t& move : mon.moves) {
-        if (move == 0) {
-            break;
-        }
-        if (move == 165 || move >= kUnknownMove) {
-            move = kUnknownMove;
-        }
-    }
 }
 
 } // namespace
@@ -196,7 +183,7 @@ int32_t LabStorage_ReadMonBoxes(LabMonSource* sources, LabMonBox* boxes, LabMonS
                     break;
                 }
                 RepairMailNumber(slot->mon, s.index);
-                RepairMoves(slot->mon);
+                LabLib_RepairUnknownMoves(&slot->mon);
                 slot->box = box;
                 slot->position = box->count;
                 box->entries[box->count] = slot;
@@ -231,7 +218,7 @@ int32_t LabStorage_SaveMons(void) {
             for (std::uint32_t e = 0; e < box->count; ++e) {
                 const MonRecord& mon = box->entries[e]->mon;
                 RecordStream_Write(&mon, 1, stream);
-                if (cartridge && mon.species >= 1 && mon.species <= kLastSpecies && (mon.flags & kEggFlag) == 0) {
+                if (cartridge && mon.species >= 1 && mon.species <= kLastSpecies && LabLib_IsEgg(&mon) == 0) {
                     sCartlink->updateDexFlags(gLabCartridgeCard.port, mon.species, mon.dvWord, 3);
                 }
             }

@@ -215,7 +215,7 @@ void LabBoxView_Draw(void) {
         const MonRecord& mon = slot->mon;
         const std::int32_t c = i % LAB_BOX_VIEW_COLUMNS;
         const std::int32_t r = i / LAB_BOX_VIEW_COLUMNS;
-        const bool egg = (mon.flags & 1) != 0;
+        const bool egg = LabLib_IsEgg(&mon) != 0;
         if (!egg) {
             const std::int32_t x = 73 + 87 * c;
             const std::int32_t y = 145 + 66 * r;
@@ -253,7 +253,7 @@ void LabBoxView_Draw(void) {
                                                                                  : LAB_COMBINE_MODULATE);
         Text_Print(64 + 87 * c, 160 + 66 * r, "%s", reinterpret_cast<const char*>(mon.nickname));
         LabLib_SetCombineMode(&v.dimmed, LAB_COMBINE_MODULATE);
-        if ((mon.flags & 1) == 0 && mon.species != CREATURE_NO_SPECIES) {
+        if (LabLib_IsEgg(&mon) == 0 && mon.species != CREATURE_NO_SPECIES) {
             const std::int32_t gender = Species_GetGender(mon.species, mon.dvWord);
             if (gender == 1 || gender == 2) {
                 Text_Print(65 + 87 * c, 125 + 66 * r, "%s", LabPc_Message(38, gender - 1));

@@ -182,11 +182,13 @@ std::int16_t Option() {
     return gLabGroupMenu->selector.current;
 }
 
-// A dialog of its own follows the menu.
+// A dialog of its own follows the menu. One that cannot open hands the input back (it leaves
+// gLabPcDialogDone at 1), which the menu passes on as it closes.
 void HandOver(void (*open)()) {
-    gLabGroupMenu->result = 0;
     Close(gLabGroupMenu->slot);
+    gLabPcDialogDone = 0;
     open();
+    gLabGroupMenu->result = gLabPcDialogDone;
 }
 
 void NameColumnAction() {

@@ -48,7 +48,6 @@ namespace {
 
 constexpr std::uint16_t kA = 0x8000;
 constexpr std::uint16_t kB = 0x4000;
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::uint8_t kNoMovesSpecies = 252;
 constexpr std::uint8_t kPcText[3] = {255, 255, 255};
 constexpr std::int16_t kPanelW = 342;
@@ -410,7 +409,7 @@ extern "C" {
 // ---- 1. Entries and row states ------------------------------------------------------------------
 
 int32_t LabMon_CanReceiveMail(const LabMonSlot* slot) {
-    if (slot == nullptr || (slot->mon.flags & kEggFlag) != 0 || slot->mon.species == kNoMovesSpecies) {
+    if (slot == nullptr || LabLib_IsEgg(&slot->mon) != 0 || slot->mon.species == kNoMovesSpecies) {
         return 0;
     }
     const std::uint32_t source = SourceOf(slot);
@@ -514,6 +513,7 @@ void LabItemChooser_Open(uint32_t mode) {
     auto* d = static_cast<LabItemDialog*>(Pool_AllocSystem(sizeof(LabItemDialog)));
     if (d == nullptr) {
         std::fprintf(stderr, "[storage] no room for the item chooser: it does not open\n");
+        gLabPcDialogDone = 1;
         return;
     }
     std::memset(d, 0, sizeof *d);

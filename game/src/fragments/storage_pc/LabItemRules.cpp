@@ -7,6 +7,7 @@
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::uint8_t kKeyPocket = 2;
 constexpr std::uint8_t kPpUpMask = 0xC0;
 constexpr std::uint8_t kOnePpUp = 0x40;
@@ -193,7 +193,7 @@ int32_t LabItem_MatchesFilter(const uint8_t* pair, uint32_t bits) {
 
 int32_t LabItem_CanUseOn(const LabMonSlot* slot, const uint8_t* pair) {
     const MonRecord& mon = slot->mon;
-    if ((mon.flags & kEggFlag) != 0 || mon.species == CREATURE_NO_SPECIES) {
+    if (LabLib_IsEgg(&mon) != 0 || mon.species == CREATURE_NO_SPECIES) {
         return 0;
     }
     const std::uint32_t bits = BitsOf(pair);

@@ -55,7 +55,6 @@ namespace {
 constexpr std::uint16_t kA = 0x8000;
 constexpr std::uint16_t kB = 0x4000;
 constexpr std::int32_t kTexts = 37;
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::uint8_t kNoMovesSpecies = 252;
 constexpr std::uint8_t kEggSpecies = 253;
 constexpr std::uint8_t kPcText[3] = {255, 255, 255};
@@ -107,10 +106,15 @@ void Group(std::uint32_t bit, std::int32_t on) {
     gLabPcScreenFocus = 1;
 }
 
-// Another dialog takes over from the menu.
-void HandOver() {
+// Another dialog takes over from the menu. One that cannot open hands the input back (it leaves
+// gLabPcDialogDone at 1), which the menu passes on as it closes.
+template <typename Open>
+void HandOver(Open open) {
     CloseMenu(0);
     gLabPcScreenFocus = 1;
+    gLabPcDialogDone = 0;
+    open();
+    gLabListMenu->result = gLabPcDialogDone;
 }
 
 void MenuAction(LabMonSlot* cur) {
@@ -124,16 +128,13 @@ void MenuAction(LabMonSlot* cur) {
         Group(LAB_GROUP_TYPE_PAIR, m.typeGroupOn);
         break;
     case LAB_MENU_MOVE:
-        HandOver();
-        LabMoveDest_Open();
+        HandOver(LabMoveDest_Open);
         break;
     case LAB_MENU_CHECK:
-        HandOver();
-        LabMonCheck_Open(&mon);
+        HandOver([&mon] { LabMonCheck_Open(&mon); });
         break;
     case LAB_MENU_USE_ITEM:
-        HandOver();
-        LabItemChooser_Open(LAB_CHOOSER_USE_ON_CURRENT);
+        HandOver([] { LabItemChooser_Open(LAB_CHOOSER_USE_ON_CURRENT); });
         break;
     case LAB_MENU_HOLD_ITEM:
         if (mon.heldItem != 0) {
@@ -145,21 +146,17 @@ void MenuAction(LabMonSlot* cur) {
             MsgPanel_Open(text, 380, 287, 4, 255, 170, 140, 2, 1, reinterpret_cast<std::int32_t*>(&slot.updateOn),
                           nullptr, MsgPanel_OnOpenedDefault, LabLib_NoOp);
         } else {
-            HandOver();
-            LabItemChooser_Open(LAB_CHOOSER_HOLD);
+            HandOver([] { LabItemChooser_Open(LAB_CHOOSER_HOLD); });
         }
         break;
     case LAB_MENU_TAKE_ITEM:
-        HandOver();
-        TakeItem_Open(mon.heldItem);
+        HandOver([&mon] { TakeItem_Open(mon.heldItem); });
         break;
     case LAB_MENU_SWAP_ITEMS:
-        HandOver();
-        LabSwapItems_Open(&mon);
+        HandOver([&mon] { LabSwapItems_Open(&mon); });
         break;
     case LAB_MENU_READ_MAIL:
-        HandOver();
-        LabReadMail_Open(mon.heldItem);
+        HandOver([&mon] { LabReadMail_Open(mon.heldItem); });
         break;
     default:
         break;
@@ -326,7 +323,7 @@ void LabListMenu_Open(uint8_t species, int32_t y) {
     }
     gLabListMenu = m;
     const MonRecord& mon = cur->mon;
-    const bool egg = (mon.flags & kEggFlag) != 0;
+    const bool egg = LabLib_IsEgg(&mon) != 0;
     const bool noMoves = mon.species == kNoMovesSpecies;
     m->species = egg ? kEggSpecies : species;
     char name[32];
@@ -431,6 +428,7 @@ void LabReadMail_Open(uint8_t itemId) {
     }
     LabReadMailPanel* r = MakeRecord<LabReadMailPanel>("the mail reader");
     if (r == nullptr) {
+        gLabPcDialogDone = 1;
         return;
     }
     gLabReadMail = r;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::int32_t kRulesKind = 0x18;
 constexpr std::int32_t kStandardCups[LAB_LIST_STANDARD_CUPS] = {0, 7, 12};
 constexpr std::uint8_t kLastGen1Species = 151;
@@ -39,7 +38,7 @@ LabListFilter& Filter() {
 }
 
 bool IsEgg(const MonRecord& mon) {
-    return (mon.flags & kEggFlag) != 0;
+    return LabLib_IsEgg(&mon) != 0;
 }
 
 bool NoSpecies(const MonRecord& mon) {

@@ -75,7 +75,6 @@ constexpr std::uint16_t kDpad = LAB_DIR_UP | LAB_DIR_DOWN | LAB_DIR_LEFT | LAB_D
 constexpr std::uint16_t kAllDirections = 0xF0C;
 constexpr std::int16_t kNoticeX = 380;
 constexpr std::int16_t kNoticeY = 287;
-constexpr std::uint8_t kEggFlag = 0x01;
 // The move slot of a creature whose moves cannot be shown.
 constexpr std::uint8_t kUnknownMove = 252;
 
@@ -102,7 +101,7 @@ std::uint16_t Pressed() {
 }
 
 bool IsEgg(const LabMonSlot* slot) {
-    return (slot->mon.flags & kEggFlag) != 0;
+    return LabLib_IsEgg(&slot->mon) != 0;
 }
 
 std::int32_t LastColumn() {

@@ -507,7 +507,7 @@ void DrawDetails() {
     SetDimmed(LabLib_IsFirstGenCompatible(&mon) == 0);
     Text_PrintAligned(110, 335, 1, "%s", reinterpret_cast<const char*>(mon.nickname));
     SetDimmed(false);
-    if ((mon.flags & 1) != 0) {
+    if (LabLib_IsEgg(&mon) != 0) {
         return;
     }
     for (int i = 0; i < 4 && mon.moves[i] != 0; ++i) {
@@ -884,7 +884,7 @@ void LabMonScreen_DrawEntry(int16_t x, int16_t y, const MonRecord* mon) {
     SetDimmed(LabLib_IsFirstGenCompatible(mon) == 0);
     Text_Print(x, y, "%s", reinterpret_cast<const char*>(mon->nickname));
     SetDimmed(false);
-    if ((mon->flags & 1) != 0) {
+    if (LabLib_IsEgg(mon) != 0) {
         return;
     }
     Text_SetFont(4, 1);

@@ -182,7 +182,7 @@ void HeldSwapStep() {
     Text_SetAlpha(Alpha());
     const std::pair<const LabMonSlot*, std::uint8_t> rows[] = {{t->first, t->firstRow}, {t->second, t->secondRow}};
     for (const auto& [slot, row] : rows) {
-        if (row != LAB_ANIM_NO_ROW && (slot->mon.flags & 1) == 0 && slot->mon.heldItem != 0) {
+        if (row != LAB_ANIM_NO_ROW && LabLib_IsEgg(&slot->mon) == 0 && slot->mon.heldItem != 0) {
             Text_Print(LabListScreen_ColumnX(3, 5) + 5, 149 + kListCellHeight * row, "%s", Item_GetName(slot->mon.heldItem));
         }
     }
@@ -430,7 +430,7 @@ void Rehome(LabMonBox* box) {
 void Befriend(const LabMonBox* box) {
     for (std::uint8_t i = 0; i < box->count; ++i) {
         LabMonSlot* slot = box->entries[i];
-        if (slot != nullptr && (slot->mon.flags & 1) == 0) {
+        if (slot != nullptr && LabLib_IsEgg(&slot->mon) == 0) {
             slot->mon.friendship = LAB_TRANSFER_FRIENDSHIP;
         }
     }

@@ -4,6 +4,7 @@
 // Index: 1. lookups / 2. mail list primitives / 3. mail that follows a creature / 4. creatures
 
 #include "game/fragments/storage_pc/LabPcMoves.h"
+#include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/storage_pc/LabItemRules.h"
 
 #include "game/save/CreatureTables.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::uint8_t kAbsent = 255;
 constexpr std::uint32_t kStationery = LAB_MAIL_BYTES - 1;
 
@@ -65,7 +65,7 @@ void MarkList(const LabMailRecord* mail) {
 
 // A creature that changes between the game save and the cartridge.
 void SetTransferFriendship(LabMonSlot* slot) {
-    if ((slot->mon.flags & kEggFlag) == 0) {
+    if (LabLib_IsEgg(&slot->mon) == 0) {
         slot->mon.friendship = LAB_TRANSFER_FRIENDSHIP;
     }
 }

@@ -33,6 +33,10 @@ constexpr std::uint16_t kB = 0x4000;
 constexpr std::int32_t kSameCartridge = 2;
 constexpr std::int32_t kSavingFont = 16;
 constexpr std::uint8_t kInitialNoFighterDisabled[3] = {1, 0, 0};
+// The option of the save and party prompts that leaves without saving.
+constexpr std::int32_t kQuitUnsaved = 1;
+// The game gives no text for a game save the flash refused.
+constexpr const char* kGameSaveFailed = "The game save could not be written.\nTry saving again, or go back.";
 
 
 // n frames at 60 a second, at the video's rate, to the nearest frame.
@@ -45,8 +49,10 @@ std::uint16_t Pressed() {
     return PadStatePtrs[0]->pressed;
 }
 
+// Options disabled by the table given (null: none) and, with keepSaving, the one that quits
+// without saving.
 LabPcQuitPrompt* Make(const char* message, std::int32_t first, std::int32_t count, std::int16_t current,
-                      const std::uint8_t* disabled) {
+                      const std::uint8_t* disabled, bool keepSaving = false) {
     auto* quit = static_cast<LabPcQuitPrompt*>(Pool_AllocSystem(sizeof(LabPcQuitPrompt)));
     if (quit == nullptr) {
         std::fprintf(stderr, "[storage] no room for the leave prompt: the screen stays\n");
@@ -65,7 +71,14 @@ LabPcQuitPrompt* Make(const char* message, std::int32_t first, std::int32_t coun
     p.choicesFont = 8;
     p.choicesSpacing = 1;
     p.choicesLineGap = 6;
-    quit->block.mask = LabOptionMask{disabled != nullptr ? 1u : 0u, disabled};
+    if (disabled != nullptr) {
+        std::memcpy(quit->disabled, disabled, sizeof quit->disabled);
+    }
+    if (keepSaving) {
+        quit->disabled[kQuitUnsaved] = 1;
+    }
+    const bool masked = disabled != nullptr || keepSaving;
+    quit->block.mask = LabOptionMask{masked ? 1u : 0u, masked ? quit->disabled : nullptr};
     quit->block.cursorMode = 1;
     // The first enabled option from the one asked for.
     LabOptionSelector probe{};
@@ -157,6 +170,7 @@ void WriteBlinkingMessage(LabPcQuitPrompt& q, std::uint16_t alpha) {
 // The saving display: one centred line in the middle of the message area, the options dim.
 void ShowSaving(LabPcQuitPrompt& q) {
     LabPrompt& p = q.block.prompt;
+    q.choosing = p;
     const LabWidgetSlot& slot = gLabWidgets[q.slot];
     p.message = LabPc_Message(kTexts, 3);
     p.messageFont = kSavingFont;
@@ -167,10 +181,30 @@ void ShowSaving(LabPcQuitPrompt& q) {
     q.block.cursorMode = 2;
 }
 
+// The flash refused the game save, which no cartridge swap mends: the prompt says so and asks
+// again, save or go back; leaving unsaved is no longer offered, part of the changes being stored.
+void AskAfterFailedSave(LabPcQuitPrompt& q) {
+    q.saveFailed = 1;
+    q.block.prompt = q.choosing;
+    q.block.prompt.message = kGameSaveFailed;
+    q.block.messageAlignment = 0;
+    q.block.cursorMode = 1;
+    q.disabled[kQuitUnsaved] = 1;
+    q.block.mask = LabOptionMask{1, q.disabled};
+    q.block.current = 0;
+    q.phase = 0;
+    q.retry = LAB_PC_SAVE_COMMIT;
+}
+
 void Commit(LabPcQuitPrompt& q) {
     if (LabPc_Commit() != 0) {
         Sound_PlayCue(301);
         StartClosing(q, LAB_PC_QUIT_LEAVE);
+        return;
+    }
+    if (gLabPcCommitRetry == 0) {
+        Sound_PlayCue(97);
+        AskAfterFailedSave(q);
         return;
     }
     q.retry = LAB_PC_SAVE_WAIT_CARTRIDGE;
@@ -181,7 +215,9 @@ void Commit(LabPcQuitPrompt& q) {
 void SaveUpdate() {
     LabPcQuitPrompt& q = *gLabPcQuitSave;
     if (q.phase == 0) {
-        WriteBlinkingMessage(q, LabLib_TweenValue(&q.pulse));
+        if (q.saveFailed == 0) {
+            WriteBlinkingMessage(q, LabLib_TweenValue(&q.pulse));
+        }
         if ((Pressed() & kB) != 0) {
             Sound_PlayCue(72);
             StartClosing(q, LAB_PC_QUIT_STAY);
@@ -315,19 +351,22 @@ void LabPcQuit_Open(uint32_t screen, LabCallback onLeave) {
     }
     // A cartridge transfer that failed before is still owed: its bits stay pending, and the commit
     // retries the transfer alone unless new changes need the whole commit again.
-    const std::uint8_t owed = gLabPcCommitRetry != 0 ? (gLabPcChanges & LAB_PC_CARTRIDGE_SIDE) : 0;
+    const std::uint8_t owed = LabPc_OwedTransfer();
     std::int32_t found = LabPc_DetectChanges(LabPcQuit_ChangeMask(screen));
-    if (owed != 0) {
+    if (owed == 0) {
         if (found != 0) {
-            gLabPcCommitRetry = 0;
+            LabPcQuit_SaveChanges(x, y, onLeave);
+        } else {
+            LabPcQuit_Confirm(x, y, onLeave);
         }
-        gLabPcChanges |= owed;
-        found = 1;
+        return;
     }
+    gLabPcChanges |= owed;
+    // The prompt is made while the transfer still counts as owed, so that it keeps the player from
+    // leaving unsaved.
+    LabPcQuit_SaveChanges(x, y, onLeave);
     if (found != 0) {
-        LabPcQuit_SaveChanges(x, y, onLeave);
-    } else {
-        LabPcQuit_Confirm(x, y, onLeave);
+        gLabPcCommitRetry = 0;
     }
 }
 
@@ -340,7 +379,8 @@ void LabPcQuit_Confirm(int16_t x, int16_t y, LabCallback onLeave) {
 }
 
 void LabPcQuit_NoFighter(int16_t x, int16_t y, LabCallback onLeave) {
-    LabPcQuitPrompt* q = Make(LabPc_Message(kTexts, 2), 4, 3, 1, gLabPcNoFighterDisabled);
+    LabPcQuitPrompt* q =
+        Make(LabPc_Message(kTexts, 2), 4, 3, 1, gLabPcNoFighterDisabled, LabPc_OwedTransfer() != 0);
     if (q != nullptr) {
         gLabPcQuitNoFighter = q;
         Push(q, x, y, onLeave, NoFighterUpdate, DrawNoFighter, ClosedNoFighter);
@@ -348,7 +388,7 @@ void LabPcQuit_NoFighter(int16_t x, int16_t y, LabCallback onLeave) {
 }
 
 void LabPcQuit_SaveChanges(int16_t x, int16_t y, LabCallback onLeave) {
-    LabPcQuitPrompt* q = Make(nullptr, 4, 3, 0, nullptr);
+    LabPcQuitPrompt* q = Make(nullptr, 4, 3, 0, nullptr, LabPc_OwedTransfer() != 0);
     if (q == nullptr) {
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/lab_library/LabTransition.h"
 #include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/RecordStreams.h"
@@ -31,7 +32,6 @@ constexpr MailSource kMailSources[LAB_MAIL_LISTS] = {{0x25, true}, {0x24, true},
 // held mail; bank 2 boxes 1..13; bank 3 the item boxes.
 constexpr std::uint8_t kBankMasks[3] = {LAB_PC_SAVE_MONS | LAB_PC_SAVE_MAIL | LAB_PC_SAVE_BOX_NAMES,
                                         LAB_PC_SAVE_MONS | LAB_PC_SAVE_BOX_NAMES, LAB_PC_SAVE_ITEMS};
-constexpr std::uint8_t kEggFlag = 0x01;
 constexpr std::int32_t kSaveBoxKind = 0x11;
 constexpr std::int32_t kMaxMailCapacity = 50;
 
@@ -399,6 +399,10 @@ int32_t LabPc_Commit(void) {
     return 0;
 }
 
+uint8_t LabPc_OwedTransfer(void) {
+    return gLabPcCommitRetry != 0 ? static_cast<std::uint8_t>(gLabPcChanges & LAB_PC_CARTRIDGE_SIDE) : 0;
+}
+
 // ---- 4. Small questions -------------------------------------------------------------------------
 
 void LabMail_ClearOrphans(uint32_t list, LabMailRecord* entries, uint32_t count) {
@@ -455,7 +459,7 @@ int32_t LabPc_PartyHasNoFighter(void) {
     const LabMonBox& party = gLabMonBoxes[0];
     for (std::uint32_t i = 0; i < party.count; ++i) {
         const MonRecord& mon = party.entries[i]->mon;
-        if ((mon.flags & kEggFlag) == 0 && mon.hp > 0) {
+        if (LabLib_IsEgg(&mon) == 0 && mon.hp > 0) {
             return 0;
         }
     }

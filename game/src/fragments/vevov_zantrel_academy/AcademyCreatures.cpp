@@ -363,12 +363,22 @@ const char* Academy_TypeName(int32_t index) {
     return Message_Get(kTypeNameGroup, indices[index]);
 }
 
-const int16_t* Academy_SkipLists(const int16_t* lists, uint16_t n) {
-    for (std::uint16_t i = 0; lists != nullptr && i < n; ++i) {
-        while (*lists++ != ACADEMY_LIST_END) {
+const int16_t* Academy_SkipLists(const int16_t* lists, uint32_t words, uint16_t n) {
+    static const std::int16_t kEmpty[] = {ACADEMY_LIST_END};
+    if (lists == nullptr) {
+        return nullptr;
+    }
+    const std::int16_t* const end = lists + words;
+    for (std::uint16_t i = 0; i < n && lists < end; ++i) {
+        while (lists < end && *lists++ != ACADEMY_LIST_END) {
         }
     }
-    return lists;
+    // The grid reads its list up to the end mark: a list the run cuts off is shown empty.
+    const std::int16_t* mark = lists;
+    while (mark < end && *mark >= 0) {
+        ++mark;
+    }
+    return mark < end ? lists : kEmpty;
 }
 
 uint8_t Academy_GetSpeciesGroups(int32_t species) {

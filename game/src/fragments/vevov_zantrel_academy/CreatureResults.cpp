@@ -45,12 +45,13 @@ const std::int16_t* SearchList(UiNode* title) {
     if (search.searchKind == SPECIES_SEARCH_BY_TYPE) {
         Message_SetArgString(kNameArg, Academy_TypeName(search.typeCursor));
         AcademyDetail::SetTextIndex(title, kTypeTitle);
-        return Academy_SkipLists(gAcademyTypeLists, static_cast<std::uint16_t>(search.typeCursor));
+        return Academy_SkipLists(gAcademyTypeLists, ACADEMY_TYPE_LIST_ENTRIES,
+                                 static_cast<std::uint16_t>(search.typeCursor));
     }
     Message_SetArgString(kNameArg, Message_Get(kTexts, kFirstGroup + search.nameCursor));
     AcademyDetail::SetTextIndex(title, kNameTitle);
-    const auto* groups = reinterpret_cast<const std::int16_t*>(gAcademyTables[0]);
-    return groups == nullptr ? nullptr : Academy_SkipLists(groups, static_cast<std::uint16_t>(search.nameCursor));
+    return Academy_SkipLists(reinterpret_cast<const std::int16_t*>(gAcademyTables[0]), gAcademyTableWords[0],
+                             static_cast<std::uint16_t>(search.nameCursor));
 }
 
 std::uint16_t OpenSpecies(SpeciesResultsState& s) {

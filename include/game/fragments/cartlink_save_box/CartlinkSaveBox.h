@@ -38,6 +38,8 @@ enum {
 /* Updates that only show the dialog before the first write. */
 #define CARTLINK_SAVE_BOX_LEAD_IN 3
 #define CARTLINK_SAVE_BOX_WRITE_ATTEMPTS 3
+/* Checks that see a failed cartridge stay in its port before it is written again unswapped. */
+#define CARTLINK_SAVE_BOX_STILL_IN_CHECKS 30
 
 /* Owned by the caller. */
 typedef struct CartlinkSaveBoxState {
@@ -54,6 +56,8 @@ typedef struct CartlinkSaveBoxState {
     int32_t closed;
     /* Failed writes of the port's cartridge since its last good one. */
     int32_t failures;
+    /* Checks since the failed write that saw the cartridge still in its port. */
+    int32_t stillIn;
 } CartlinkSaveBoxState;
 
 /* Hidden, no port, no problem; loads the frame images (groups 448 and 349) and message group 39. */
@@ -92,5 +96,5 @@ int32_t CartlinkSaveScreen_Step(int32_t step);
 #ifdef __cplusplus
 }
 
-static_assert(sizeof(CartlinkSaveBoxState) == 32, "the dialog record");
+static_assert(sizeof(CartlinkSaveBoxState) == 36, "the dialog record");
 #endif

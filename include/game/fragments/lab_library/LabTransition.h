@@ -64,6 +64,12 @@ int32_t LabLib_IsGen1Cartridge(void);
 int32_t LabLib_HasGen2Move(const MonRecord* mon);
 /* Species 1..151, no egg, every move before the first empty one 1..165. */
 int32_t LabLib_IsFirstGenCompatible(const MonRecord* mon);
+/* Whether the record is an egg (flags bit 0). */
+int32_t LabLib_IsEgg(const MonRecord* mon);
+/* Whether the move is one a cartridge cannot take as it is: 165 or 252..255. */
+int32_t LabLib_IsUnknownMove(uint8_t move);
+/* Every such move before the first empty one becomes 252, the placeholder move. */
+void LabLib_RepairUnknownMoves(MonRecord* mon);
 
 /* 0 .. n - 1; 0 for n = 0 without drawing. With the cross-check random source on, its value. */
 uint32_t LabLib_Random(uint32_t n);

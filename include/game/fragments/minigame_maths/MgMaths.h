@@ -131,8 +131,8 @@ void MgMath_QuatRotate(MgVec3* out, const MgVec3* v, const MgQuat* q);
 void MgMath_QuatRotateInverse(MgVec3* out, const MgVec3* v, const MgQuat* q);
 /* q turned by the rotation vector r (an angular velocity times the step). */
 void MgMath_QuatRotateByVector(MgQuat* q, const MgVec3* r);
-/* The turn from unit vector a toward b, scaled by t; a unit quaternion only for perpendicular or
- * opposite a and b (opposite ones turn half a turn about an axis across a). */
+/* The turn between unit vectors a and b, scaled by t: by the negative arc sine of a·b about the
+ * unnormalised a × b; a unit quaternion only for perpendicular a and b, where it is the identity. */
 void MgMath_QuatBetweenScaled(MgQuat* out, const MgVec3* a, const MgVec3* b, double t);
 void MgMath_QuatBetween(MgQuat* out, const MgVec3* a, const MgVec3* b);
 void MgMath_QuatToMatrix(const MgQuat* q, FloatMatrix out);

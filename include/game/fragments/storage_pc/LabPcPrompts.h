@@ -4,7 +4,9 @@
  * with which every sub-screen is left (confirm, a party without a fighter, save the changes), with
  * the rule that picks one. The save prompt commits and, after a failed cartridge transfer, waits for
  * the same cartridge and commits again; B while it waits goes back into the sub-screen with the
- * changes still pending, and the next save retries the cartridge. Game thread only. */
+ * changes still pending, and the next save retries the cartridge. While that transfer is owed no
+ * prompt offers to quit without saving. A game save that could not be written is told in the
+ * prompt, which asks again: save or go back. Game thread only. */
 
 #include "game/fragments/lab_library/LabOptions.h"
 #include "game/fragments/lab_library/LabTween.h"
@@ -44,6 +46,8 @@ typedef struct LabPcQuitPrompt {
     uint8_t slot;
     LabPcPromptBlock block;
     const char* labels[3];
+    /* The options' disabled mask, non-zero disabled. */
+    uint8_t disabled[3];
     int32_t answer;
     LabCallback onLeave;
     /* The save prompt's. */
@@ -55,6 +59,10 @@ typedef struct LabPcQuitPrompt {
     uint8_t wait;
     uint8_t retry;
     uint8_t countdown;
+    /* The game save could not be written: the prompt asks again, with that as its message. */
+    uint8_t saveFailed;
+    /* The message layout while choosing, for the question after a failed game save. */
+    LabPrompt choosing;
 } LabPcQuitPrompt;
 
 /* The open prompts; null while closed. */

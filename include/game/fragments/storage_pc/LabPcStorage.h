@@ -115,6 +115,9 @@ void LabBoxName_SaveChanged(void);
  * commit retries it alone), or when a model or a bank could not be written (the next commit
  * writes it again); non-zero on success. */
 int32_t LabPc_Commit(void);
+/* The cartridge-side change bits whose transfer a commit still owes (the game save already holds
+ * them); 0 when none is owed. */
+uint8_t LabPc_OwedTransfer(void);
 /* Zeroes the entries of list 0 whose party position held no mail at load and of list 2 whose mail
  * number was not in use at load. */
 void LabMail_ClearOrphans(uint32_t list, LabMailRecord* entries, uint32_t count);

@@ -120,8 +120,9 @@ uint16_t Academy_TypeCode(int32_t index);
 /* The name of the type index (message group 12 by the overlay's text indices); null for an index
  * past them or while they are not lifted. */
 const char* Academy_TypeName(int32_t index);
-/* The start of list n of lists each ended by ACADEMY_LIST_END. */
-const int16_t* Academy_SkipLists(const int16_t* lists, uint16_t n);
+/* The start of list n of a run of `words` entries of lists each ended by ACADEMY_LIST_END; an empty
+ * list when the run ends before list n's end mark; null for null lists. */
+const int16_t* Academy_SkipLists(const int16_t* lists, uint32_t words, uint16_t n);
 /* The species' two group codes (high and low nibble); 0 for a species without gender whose groups
  * are not 13 and neither of them 15. */
 uint8_t Academy_GetSpeciesGroups(int32_t species);

@@ -5,6 +5,7 @@
 #include "SaveBoxFixture.h"
 
 #include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Heap.h"
 #include "game/core/Screens.h"
 #include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
 
@@ -162,6 +163,43 @@ TEST_F(SaveBoxUpdates, ACartridgeThatFailsThreeWritesIsGivenUp) {
     EXPECT_NE(Update(0), 0);
     EXPECT_EQ(mSounds, Cue(17));
     EXPECT_EQ(CartlinkSaveBox_HasFailed(&mDialog), 0);
+    EXPECT_TRUE(Fatals().empty());
+}
+
+// A cartridge that stays in its port after a failed write: after a short wait of checks it is
+// written again unswapped, and a third failure gives it up, so that its caller's wait ends.
+TEST_F(SaveBoxUpdates, ACartridgeLeftInItsPortIsWrittenAgainAfterAShortWait) {
+    PlugCartridge(1, false, {2});
+    Heap_Free(gCartlinkSlots[2].mainData);
+    LeadIn(1);
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(mSounds, Cue(5));
+    for (int check = 1; check < CARTLINK_SAVE_BOX_STILL_IN_CHECKS; ++check) {
+        EXPECT_EQ(Update(1), 0);
+        ASSERT_EQ(mDialog.state, CARTLINK_SAVE_BOX_CHECK) << check;
+        EXPECT_EQ(mDialog.message, CARTLINK_SAVE_BOX_WRITE_FAILED);
+    }
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(mDialog.state, CARTLINK_SAVE_BOX_WAIT);
+    EXPECT_EQ(mDialog.message, CARTLINK_SAVE_BOX_WRITING_AGAIN);
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(mSounds, Cue(330));
+    // Its data is there now: the second write goes through.
+    ASSERT_EQ(Cartlink_LoadBoxesScanSpecies(1), 1);
+    TakeWrites(1);
+    EXPECT_NE(Update(1), 0);
+    EXPECT_EQ(mSounds, Cue(17));
+    EXPECT_GT(TakeWrites(1), 0);
+
+    // One that never takes a write is given up on its third failure, still in its port.
+    int failures = 0;
+    for (int frame = 0; frame < 4 * CARTLINK_SAVE_BOX_STILL_IN_CHECKS && CartlinkSaveBox_HasFailed(&mDialog) == 0;
+         ++frame) {
+        EXPECT_EQ(Update(2), 0);
+        failures += mSounds == Cue(5) ? 1 : 0;
+    }
+    EXPECT_EQ(CartlinkSaveBox_HasFailed(&mDialog), 1);
+    EXPECT_EQ(failures, CARTLINK_SAVE_BOX_WRITE_ATTEMPTS);
     EXPECT_TRUE(Fatals().empty());
 }
 

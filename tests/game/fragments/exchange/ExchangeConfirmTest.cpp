@@ -124,6 +124,21 @@ TEST_F(ExchangeConfirmTest, TheConfirmScreenAnswersYesOnAAndNoOnB) {
     }
 }
 
+TEST_F(ExchangeConfirmTest, AScreenWithoutRoomLeavesNoEarlierAnswerStanding) {
+    MemPool* const pool = gSystemPool;
+    gSystemPool = Pool_Create(64, 0);
+    for (const int mode : {0, 1}) {
+        gExchange.confirmResult = 1;
+        gExchange.saveChoice = EXCHANGE_SAVE_AGAIN;
+        Exchange_OpenConfirm(mode);
+        EXPECT_EQ(gExchangeConfirm, nullptr) << mode;
+        EXPECT_EQ(gExchange.confirmResult, 0) << mode << ": no swap unconfirmed";
+        EXPECT_EQ(gExchange.saveChoice, 0) << mode;
+        EXPECT_EQ(gLabInputEnabled, 1) << mode << ": no window waits";
+    }
+    gSystemPool = pool;
+}
+
 TEST_F(ExchangeConfirmTest, TheSaveScreenWaitsThenLeavingWithoutSavingWritesNothing) {
     for (const int fps : {60, 50}) {
         SCOPED_TRACE(fps);

@@ -188,6 +188,42 @@ TEST_F(ExchangeFlowTest, LeavingFromTheSaveScreen) {
     EXPECT_EQ(gExchange.mainState, EXCHANGE_LEAVING);
 }
 
+// The swap is made when the save screen finds no room: its opening waits for room rather than
+// ending the exchange unsaved or starting another on an earlier answer.
+TEST_F(ExchangeFlowTest, ASaveScreenWithoutRoomIsOpenedOnceThereIsRoom) {
+    MemPool* const pool = gSystemPool;
+    MemPool* const full = Pool_Create(64, 0);
+    Start();
+    gExchange.saveChoice = EXCHANGE_SAVE_AGAIN;
+    // Frames at rest after the swap in which the save screen found no room.
+    int refused = 0;
+    for (int frame = 0; frame < 2000 && gExchange.mainState != EXCHANGE_SAVE_CLOSED; ++frame) {
+        const std::uint32_t before = gExchange.mainState;
+        const bool afterSwap = before == EXCHANGE_AWAIT_SCENE && gExchange.cue == 12;
+        gSystemPool = afterSwap && refused < 5 ? full : pool;
+        Exchange_UpdateScene();
+        Exchange_Step();
+        gSystemPool = pool;
+        const std::uint32_t state = gExchange.mainState;
+        if (state == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
+            Exchange_ArrivalClosed();
+            LabLib_InitWidgets();
+        }
+        if (afterSwap && refused < 5 && Exchange_SceneQuery(10) != 0) {
+            ++refused;
+            EXPECT_EQ(state, EXCHANGE_AWAIT_SCENE) << "still waiting on cue 12";
+            EXPECT_EQ(gExchange.cue, 12u);
+            EXPECT_EQ(gExchangeConfirm, nullptr);
+        }
+        if (state != before && state != EXCHANGE_SAVE_CLOSED) Answer(state);
+    }
+    EXPECT_EQ(refused, 5);
+    ASSERT_EQ(gExchange.mainState, EXCHANGE_SAVE_CLOSED);
+    EXPECT_NE(gExchangeConfirm, nullptr) << "the save screen is open";
+    EXPECT_EQ(gExchange.saveChoice, 0) << "no earlier answer";
+    CloseConfirm();
+}
+
 TEST_F(ExchangeFlowTest, TheSamePartnerIsNotLoadedAgainAndAnotherReplacesItsRegion) {
     gExchange.currentSide = 1;
     gExchange.sidePorts[1] = 2;

@@ -4,6 +4,8 @@
 // totals that never go below 0, a whole game of five rounds to its results and a replay, four equal
 // totals, the pause exits and a full frame buffer under the band callbacks.
 
+#include "Mg02Tables.h"
+
 #include "../minigame_library/MgScreenFixture.h"
 
 #include "game/core/DisplayBuffers.h"
@@ -37,21 +39,7 @@ class Mg02Test : public MgScreenTest {
         Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
         Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
         SceneGroup_Create(nullptr, &mCard);
-        Mg02Data& d = gMg02Data;
-        d = Mg02Data{};
-        d.rounds = 5;
-        d.mode = 3;
-        d.gravity = 4.9f;
-        d.animSpeed = 0x10000;
-        d.effectScale = 1.0f;
-        d.nativeBarLength = 389.0f;
-        const std::int32_t points[16] = {20, 15, 10, 6, 3, 1};
-        std::memcpy(d.points, points, sizeof points);
-        const std::int32_t waits[5] = {10, 20, 30, 40, 50};
-        std::memcpy(d.waits, waits, sizeof waits);
-        for (std::int32_t& cap : d.levelCaps) {
-            cap = 1000;
-        }
+        UseMg02Tables(5);
         mSession->humans = 0x0F;
     }
     ~Mg02Test() override {
@@ -94,36 +82,15 @@ class Mg02Test : public MgScreenTest {
         g.phase = MG02_PHASE_BANNER;
         g.state = MG02_STATE_PLAY;
     }
-    static bool Active(const SceneObject& o) { return (o.node.flags & SCENE_NODE_ACTIVE) != 0; }
-    // One frame of the loop: the drop timer, the pads, the drawing with the callbacks of what is
-    // drawn (and every creature animation ending), then the step.
+    // One frame of the loop: the drop timer, the pads, the drawing (without a scene tree the game
+    // calls the callbacks of what it shows itself, and the card's missing animations count as
+    // ended), then the step.
     static void Frame(std::array<std::uint16_t, 4> pressed = {}) {
-        Mg02Game& g = gMg02;
         Minigame02_StepDropTimer();
         for (int p = 0; p < 4; ++p) {
             gPadStates[p].pressed = pressed[p];
         }
         Minigame02_DrawScene();
-        for (int p = 0; p < 4; ++p) {
-            if (Active(g.carriers[p])) {
-                Minigame02_UpdateCarrier(2, &g.carriers[p].node);
-            }
-        }
-        for (int p = 0; p < 4; ++p) {
-            if (Active(g.bars[p])) {
-                Minigame02_UpdateBar(2, &g.bars[p].node);
-            }
-            if (Active(g.halves[p][0])) {
-                Minigame02_UpdateLowerHalf(2, &g.halves[p][0].node);
-            }
-            Minigame02_UpdateCreature(2, &g.creatures[p].node);
-            if (g.paused == 0) {
-                Minigame02_OnAnimEnd(p);
-            }
-        }
-        if (Active(g.risers[0])) {
-            Minigame02_UpdateRisers(2, &g.risers[0].node);
-        }
         Minigame02_StepState();
     }
 
@@ -186,17 +153,19 @@ TEST_F(Mg02Test, EachKindOfCutScoresOrCostsByItsFramesOffTheTarget) {
         gPadStates[0].pressed = kA;
         Minigame02_UpdateCreature(2, &g.creatures[0].node);
         const Mg02PlayerState& pl = g.players[0];
-        EXPECT_EQ(pl.cutStatus, 2);
         EXPECT_EQ(pl.points, c.points);
         EXPECT_EQ(pl.penalty, c.penalty);
         EXPECT_EQ(pl.quality, c.quality);
         EXPECT_EQ(pl.earlyMiss, c.earlyMiss);
         EXPECT_EQ(pl.missCounter, c.points == 0 ? 1 : 0);
+        // The card has no animations: the cut's own (3 after a scoring cut, which frees the cut
+        // status, 4 after a miss, which closes it) ends in the frame it starts.
+        EXPECT_EQ(pl.sinceCut, 0);
         if (c.quality != 0) {
             EXPECT_EQ(pl.effectFrame, c.frame + 2);
-            EXPECT_EQ(pl.animState, 3);
+            EXPECT_EQ(pl.cutStatus, -1);
         } else {
-            EXPECT_EQ(pl.animState, 4);
+            EXPECT_EQ(pl.cutStatus, 0);
         }
         // One cut a drop: pressing again does nothing.
         const std::int32_t points = pl.points;

@@ -1,10 +1,11 @@
 // Mini-game 2 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 2 on the running engine with scripted controllers (demo play ended by controller 1,
-// a single game left from its opening screen), and the geo lists' callback addresses resolve to its
-// callbacks.
+// a single game left from its opening screen, a single game of four computer players played to its
+// after-game menu), and the geo lists' callback addresses resolve to its callbacks.
 
-#include "../../ModeFixture.h"
-#include "../../PadFixtures.h"
+#include "Mg02Tables.h"
+
+#include "../minigame_library/MgModeFixture.h"
 
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -24,20 +26,13 @@ namespace {
 
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
-class Mg02Wiring : public ModeTest {
+class Mg02Wiring : public MgModeTest {
   protected:
-    Mg02Wiring() {
-        std::memset(&gMgSession, 0, sizeof gMgSession);
-        mOverlays.Link(MG02_NAME, gMinigame02Fragment.entry);
-    }
+    Mg02Wiring() : MgModeTest(MG02_NAME, gMinigame02Fragment.entry) {}
     ~Mg02Wiring() override {
-        MgSession_SetDemoIndex(0);
         std::memset(&gMg02, 0, sizeof gMg02);
-        Pad_ResetForTests();
+        gMg02Data = Mg02Data{};
     }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(Mg02Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
@@ -75,6 +70,25 @@ TEST_F(Mg02Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
     EXPECT_EQ(gMg02.round, 0);
     EXPECT_EQ(gMg02.state, MG02_STATE_DONE);
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+}
+
+// A single game of four computer players from the front end, from the opening screen through
+// every round and the results to the after-game menu.
+TEST_F(Mg02Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) {
+    UseMg02Tables(3);
+    PlayForComputers(2);
+    EXPECT_EQ(gMg02.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg02.state, MG02_STATE_DONE);
+    EXPECT_EQ(gMg02.round, 3) << "every round was played";
+    int highest = gMg02.players[0].total;
+    for (const Mg02PlayerState& pl : gMg02.players) {
+        highest = std::max(highest, pl.total);
+    }
+    EXPECT_EQ(gMg02.highestTotal, highest);
+    EXPECT_GT(highest, 0) << "the computers cut and scored";
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(gMg02.com[p], 3) << p;
+    }
 }
 
 TEST(Mg02CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {

@@ -1,5 +1,5 @@
 // Mini-game 5 over the library's screens with layouts of the test's own and scripted controllers,
-// each frame drawn, its creature callbacks called as the scene's drawing calls them, then stepped:
+// each frame drawn (the creatures' callbacks called by the game, there being no scene tree), then stepped:
 // set-up and level values, presses in the three input modes, the lamp choice, computer plans, the
 // win, the results' timing, the after-game menu's replay, the pause exits and the camera's move.
 
@@ -62,18 +62,20 @@ class Mg05Test : public MgScreenTest {
         MgEndMenu_Init(mSession.get());
         Minigame05_SetUp();
         gMg05.puffsA.model = &mCard;
+        // Placed as the countdown places them.
+        for (SceneObject& creature : gMg05.creatures) {
+            Obj_AttachModel(&creature, 0, -1, &mCard);
+        }
         gMg05.mode = MG05_MODE_PLAY;
     }
-    // One frame of the loop: drawn (the creatures' callbacks with it), then stepped.
+    // One frame of the loop: drawn (without a scene tree the game calls the creatures' callbacks
+    // itself), then stepped.
     static void Frame(std::array<std::uint16_t, 4> held = {}, std::uint16_t pressed = 0) {
         for (int p = 0; p < 4; ++p) {
             gPadStates[p].held = held[p];
         }
         gPadStates[0].pressed = pressed;
         Minigame05_DrawScene();
-        for (SceneObject& creature : gMg05.creatures) {
-            Minigame05_UpdateCreature(2, &creature.node);
-        }
         Minigame05_StepState();
     }
     // Lights lamp n with the button (5 A, 6 B) as the lamp cycle does.

@@ -7,6 +7,8 @@
 #include "game/audio/SeqPlayer.h"
 #include "game/audio/SoundDriver.h"
 #include "game/audio/SoundFrontEnd.h"
+#include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Heap.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,29 @@ TEST_F(MgSaving, ACartridgeThatCannotBeWrittenEndsTheStoreWithOneLine) {
     MgSession_InitSaveBox();
     frame();
     EXPECT_EQ(gMgSaveBox.shown, 1);
+}
+
+// Cartridges that stay in their ports: each store ends on its own, and each cartridge given up is
+// told once.
+TEST_F(MgSaving, EachCartridgeGivenUpInItsPortEndsItsStoreWithItsOwnLine) {
+    PlugCartridges({0, 1});
+    for (const int port : {0, 1}) {
+        // Nothing to write: the scan's main data goes.
+        Heap_Free(gCartlinkSlots[port].mainData);
+    }
+    MgSession_InitSaveBox();
+    testing::internal::CaptureStderr();
+    for (int player = 0; player < 2; ++player) {
+        mSession.players[player].flags = MG_PLAYER_FROM_CARTRIDGE;
+        int frames = 0;
+        while (MgSession_StoreRoster(&mSession, player) == 0 && frames < 4 * CARTLINK_SAVE_BOX_STILL_IN_CHECKS) {
+            ++frames;
+        }
+        EXPECT_LT(frames, 4 * CARTLINK_SAVE_BOX_STILL_IN_CHECKS) << player;
+        EXPECT_EQ(MgSession_StoreRoster(&mSession, player), 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[minigame] the cartridge in port 0 could not be written\n"
+                                                      "[minigame] the cartridge in port 1 could not be written\n");
 }
 
 TEST_F(MgSaving, EachWinnerCountsAWinForTheRosterPositionOfItsCreature) {

@@ -162,26 +162,30 @@ TEST_F(MgMathTest, QuaternionsMultiplyRotateAndTurnBetweenVectors) {
     MgMath_QuatRotate(&v, &xAxis, &q);
     ExpectVec(v, 0.0, 1.0, 0.0);
 
-    // Between equal vectors nothing turns; every other pair turns a onto b, by the angle between.
-    MgMath_QuatBetween(&q, &xAxis, &xAxis);
-    ExpectQuat(q, 1.0, 0.0, 0.0, 0.0, 0.0);
+    // The angle term is the negative arc sine of a·b about the unnormalised a × b: equal, perpendicular
+    // and slightly over-long vectors give the identity, opposite ones a bare scalar.
     const MgVec3 minusX{-1.0, 0.0, 0.0};
-    const MgVec3 minusY{0.0, -1.0, 0.0};
+    const MgVec3 longX{1.0 + 1e-6, 0.0, 0.0};
+    const double q8 = std::cos(kPi / 4);
     const struct {
         MgVec3 a, b;
-    } turns[] = {{xAxis, yAxis}, {yAxis, xAxis}, {xAxis, zAxis}, {zAxis, minusY}, {xAxis, minusX}, {yAxis, minusY}};
-    for (const auto& turn : turns) {
-        MgMath_QuatBetween(&q, &turn.a, &turn.b);
-        EXPECT_NEAR(MgMath_QuatLength(&q), 1.0, kRootPrecision);
-        MgMath_QuatRotate(&v, &turn.a, &q);
-        ExpectVec(v, turn.b.x, turn.b.y, turn.b.z);
+        MgQuat want;
+    } betweens[] = {
+        {xAxis, xAxis, {1.0, 0.0, 0.0, 0.0}},  {xAxis, yAxis, {1.0, 0.0, 0.0, 0.0}},
+        {zAxis, xAxis, {1.0, 0.0, 0.0, 0.0}},  {xAxis, longX, {1.0, 0.0, 0.0, 0.0}},
+        {xAxis, minusX, {q8, 0.0, 0.0, 0.0}},
+    };
+    for (const auto& c : betweens) {
+        MgMath_QuatBetween(&q, &c.a, &c.b);
+        ExpectQuat(q, c.want.w, c.want.x, c.want.y, c.want.z);
     }
-    MgMath_QuatBetween(&q, &xAxis, &yAxis);
-    ExpectQuat(q, std::cos(kPi / 4), 0.0, 0.0, std::sin(kPi / 4));
-    // At 60 degrees apart and t = 2 the half-angle is 60 degrees; the axis keeps its length sin 60.
+    // At 60 degrees apart the angle term is -30 degrees: a turn of 15 about an axis of length sin 60,
+    // and of 30 at t = 2.
     const MgVec3 sixty{0.5, std::sqrt(0.75), 0.0};
+    MgMath_QuatBetween(&q, &xAxis, &sixty);
+    ExpectQuat(q, std::cos(kPi / 12), 0.0, 0.0, std::sqrt(0.75) * std::sin(kPi / 12));
     MgMath_QuatBetweenScaled(&q, &xAxis, &sixty, 2.0);
-    ExpectQuat(q, std::cos(kPi / 3), 0.0, 0.0, std::sqrt(0.75) * std::sin(kPi / 3));
+    ExpectQuat(q, std::cos(kPi / 6), 0.0, 0.0, std::sqrt(0.75) * std::sin(kPi / 6));
 
     MgQuat m;
     MgMath_QuatSet(&m, 2.0, 0.0, 0.0, 0.0);

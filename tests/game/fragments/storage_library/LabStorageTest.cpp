@@ -255,6 +255,24 @@ TEST_F(LabStorage, TheBagBecomesOneListOfPocketsAndBackAgain) {
     EXPECT_EQ(back.itemCount, 2);
 }
 
+TEST_F(LabStorage, FullPocketsMakeTheRoundTripWithTheirEndMarksBehind) {
+    MachinesAndPockets();
+    const Pairs items(20, {10, 1});
+    const Pairs balls(12, {5, 2});
+    const std::vector<std::uint8_t> keys(25, 7);
+    const LabBagImage bag = Bag(items, balls, {}, keys);
+    PutBag(bag);
+    LabStorage_Load(mPool);
+    ASSERT_NE(gLabItemStore, nullptr);
+    EXPECT_EQ(std::vector<int>(gLabItemStore->pocketCount, gLabItemStore->pocketCount + 4),
+              (std::vector<int>{20, 12, 0, 25}));
+    LabBagImage back;
+    LabStorage_ListToBag(gLabItemStore, &back);
+    LabBagImage expected = bag;
+    expected.itemEnd = expected.ballEnd = expected.keyEnd = 0xFF;
+    EXPECT_EQ(Bytes(&back, sizeof back), Bytes(&expected, sizeof expected));
+}
+
 TEST_F(LabStorage, MachinesOutOfOrderAreKeptAndUnknownOnesDropped) {
     MachinesAndPockets();
     mCreatures.Item(190, {0, 0, 4});

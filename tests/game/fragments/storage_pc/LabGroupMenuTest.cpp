@@ -4,6 +4,7 @@
 #include "ListScreenFixture.h"
 
 #include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/storage_pc/LabItemChooser.h"
 #include "game/fragments/storage_pc/LabGroupMenu.h"
 #include "game/save/CreatureTables.h"
 
@@ -78,6 +79,28 @@ TEST_F(LabGroupMenuTest, TheNameColumnsCancelEntryUndoesAGroupingAndCanBeUndoneI
     // B in the list brings the sort back.
     Frames(1, kListB);
     EXPECT_EQ(LabList_IsPlain(), 0);
+}
+
+// A dialog of the name column without room does not open: the input goes back to the list once
+// the menu has closed.
+TEST_F(LabGroupMenuTest, AnOptionWhoseDialogHasNoRoomHandsTheInputBack) {
+    PutCartridgeMon(0x20, 0, Creature(20));
+    Start();
+    ListAll();
+    for (const int option : {3, 5, 6}) {
+        SCOPED_TRACE(option);
+        gLabGroupMenuLast = option;
+        LabGroupMenu_Open(0, 1);
+        ASSERT_NE(gLabGroupMenu, nullptr);
+        ASSERT_EQ(gLabGroupMenu->selector.current, option);
+        Settle();
+        PressAWithoutRoom();
+        EXPECT_EQ(gLabGroupMenu, nullptr);
+        EXPECT_EQ(gLabClassGroup, nullptr);
+        EXPECT_EQ(gLabItemDialog, nullptr);
+        EXPECT_EQ(gLabBoxList, nullptr);
+        EXPECT_EQ(gLabPcDialogDone, 1) << "the list takes the input again";
+    }
 }
 
 TEST_F(LabGroupMenuTest, ALevelRangeTakenBackwardsGroupsAndSortsDescending) {

@@ -438,5 +438,33 @@ TEST_F(LabChooserTest, TheMenuHandsEachActionToItsDialog) {
     }
 }
 
+// A dialog without room does not open: the input goes back to the list once the menu has closed,
+// through each of the menu's ways to a dialog.
+TEST_F(LabChooserTest, AnActionWhoseDialogHasNoRoomHandsTheInputBack) {
+    const std::pair<int, std::uint8_t> actions[] = {{LAB_MENU_MOVE, 0},
+                                                    {LAB_MENU_USE_ITEM, 0},
+                                                    {LAB_MENU_HOLD_ITEM, 0},
+                                                    {LAB_MENU_SWAP_ITEMS, 4},
+                                                    {LAB_MENU_READ_MAIL, kMailItem}};
+    PutCartridgeMon(0x20, 0, Creature(20));
+    Start();
+    ListAll();
+    for (const auto& [option, held] : actions) {
+        SCOPED_TRACE(option);
+        gLabPcCurrentMon = gLabListEntries[0];
+        gLabPcCurrentMon->mon.heldItem = held;
+        gLabListMenuLast = option;
+        LabListMenu_Open(20, 147);
+        Frames(20);
+        PressAWithoutRoom();
+        EXPECT_EQ(gLabListMenu, nullptr);
+        EXPECT_EQ(gLabItemDialog, nullptr);
+        EXPECT_EQ(gLabSwapItems, nullptr);
+        EXPECT_EQ(gLabReadMail, nullptr);
+        EXPECT_EQ(gLabMoveDest, nullptr);
+        EXPECT_EQ(gLabPcDialogDone, 1) << "the list takes the input again";
+    }
+}
+
 } // namespace
 } // namespace KorvaneTest

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -87,6 +89,17 @@ class LabPcPrompts : public StorageTest {
     static void ChangeACreature() {
         gLabMonBoxes[0].entries[0]->mon.level = 33;
         gLabMonBoxes[0].changed = 1;
+    }
+    // A change saved from creature arranging whose cartridge transfer fails, and B during the wait
+    // for the cartridge.
+    void GiveUpAFailedTransfer() {
+        ChangeACreature();
+        Open(1);
+        mStoreResult = 0;
+        Frames(1, 0x8000);
+        Frames(gLabPcQuitSave->wait + 3);
+        ASSERT_EQ(gLabPcQuitSave->retry, LAB_PC_SAVE_WAIT_CARTRIDGE);
+        Frames(12, 0x4000);
     }
 
     LabStorageCartlink mCartlinkTable{};
@@ -215,13 +228,7 @@ TEST_F(LabPcPrompts, AFailedCommitWaitsForTheSameCartridgeAndCommitsAgain) {
 }
 
 TEST_F(LabPcPrompts, BWhileWaitingKeepsTheChangesForTheNextSave) {
-    ChangeACreature();
-    Open(1);
-    mStoreResult = 0;
-    Frames(1, 0x8000);
-    Frames(gLabPcQuitSave->wait + 3);
-    ASSERT_EQ(gLabPcQuitSave->retry, LAB_PC_SAVE_WAIT_CARTRIDGE);
-    Frames(12, 0x4000);
+    GiveUpAFailedTransfer();
     EXPECT_EQ(gLabPcQuitSave, nullptr) << "B gives up the wait";
     EXPECT_EQ(sLeaveCalls, 0);
     EXPECT_EQ(gLabPcDialogDone, 1);
@@ -238,6 +245,90 @@ TEST_F(LabPcPrompts, BWhileWaitingKeepsTheChangesForTheNextSave) {
     Frames(12);
     EXPECT_EQ(sLeaveCalls, 1);
     EXPECT_EQ(gLabPcCommitRetry, 0);
+}
+
+// A transfer owed after B gave up the wait: the game save already holds what the cartridge does
+// not, so no prompt lets the player leave unsaved, with new changes or without, nor the party one.
+TEST_F(LabPcPrompts, WhileATransferIsOwedNoPromptOffersToLeaveUnsaved) {
+    GiveUpAFailedTransfer();
+    ASSERT_EQ(gLabPcQuitSave, nullptr);
+    ASSERT_EQ(gLabPcCommitRetry, 1);
+
+    for (const bool newChange : {false, true}) {
+        SCOPED_TRACE(newChange);
+        if (newChange) {
+            gLabMonBoxes[0].entries[1]->mon.level = 44;
+            gLabMonBoxes[0].changed = 1;
+        }
+        Open(1);
+        ASSERT_NE(gLabPcQuitSave, nullptr);
+        EXPECT_EQ(gLabPcQuitSave->disabled[1], 1);
+        Frames(1, 0x0400);
+        EXPECT_EQ(gLabPcQuitSave->block.current, 2) << "down skips quitting unsaved";
+        Frames(12, 0x8000);
+        EXPECT_EQ(gLabPcQuitSave, nullptr);
+        EXPECT_EQ(sLeaveCalls, 0) << "the third option goes back";
+        EXPECT_NE(gLabPcChanges & LAB_PC_CARTRIDGE_MONS, 0) << "still pending";
+    }
+
+    for (std::uint8_t i = 0; i < gLabMonBoxes[0].count; ++i) {
+        gLabMonBoxes[0].entries[i]->mon.hp = 0;
+    }
+    gLabPcCommitRetry = 1;
+    Open(0);
+    ASSERT_NE(gLabPcQuitNoFighter, nullptr);
+    EXPECT_EQ(gLabPcQuitNoFighter->block.current, 2) << "only going back is left";
+    Frames(1, 0x0800);
+    EXPECT_EQ(gLabPcQuitNoFighter->block.current, 2);
+    Frames(12, 0x8000);
+    EXPECT_EQ(sLeaveCalls, 0);
+}
+
+// A game save the flash refuses is no cartridge's fault: the prompt says so and asks again, without
+// waiting on the cartridge; going back keeps the changes, saving again writes them.
+TEST_F(LabPcPrompts, AGameSaveTheFlashRefusesIsToldAndAskedAgain) {
+    LabBoxName_Load(mPool);
+    ASSERT_NE(gLabBoxNames[2], nullptr);
+    for (const bool saveAgain : {false, true}) {
+        SCOPED_TRACE(saveAgain);
+        sPromptCues.clear();
+        const char* name = saveAgain ? "AGAIN" : "RENAMED";
+        std::strcpy(gLabBoxNames[2][0], name);
+        Open(2);
+        ASSERT_NE(gLabPcQuitSave, nullptr);
+        mFlash.failNextPrograms = 1000;
+        Frames(1, 0x8000);
+        Frames(gLabPcQuitSave->wait + 3);
+        EXPECT_EQ(sPromptCues, (std::vector<std::int32_t>{300, 97}));
+        EXPECT_EQ(sCheckSameCalls, 0) << "no wait for the cartridge";
+        EXPECT_EQ(gLabPcQuitSave->saveFailed, 1);
+        EXPECT_NE(std::string(gLabPcQuitSave->block.prompt.message).find("could not be written"), std::string::npos);
+        EXPECT_EQ(gLabPcQuitSave->phase, 0) << "the player chooses again";
+        EXPECT_EQ(gLabPcQuitSave->block.cursorMode, 1);
+        EXPECT_EQ(gLabPcQuitSave->disabled[1], 1);
+        Frames(1, 0x0400);
+        EXPECT_EQ(gLabPcQuitSave->block.current, 2);
+        mFlash.failNextPrograms = 0;
+        if (!saveAgain) {
+            Frames(12, 0x8000);
+            EXPECT_EQ(gLabPcQuitSave, nullptr);
+            EXPECT_EQ(sLeaveCalls, 0);
+            EXPECT_EQ(gLabPcDialogDone, 1);
+            EXPECT_NE(gLabPcChanges & LAB_PC_SAVE_BOX_NAMES, 0) << "still pending";
+            continue;
+        }
+        Frames(1, 0x0800);
+        Frames(1, 0x8000);
+        EXPECT_EQ(gLabPcQuitSave->phase, 1) << "saving again";
+        Frames(gLabPcQuitSave->wait + 2);
+        EXPECT_EQ(sPromptCues, (std::vector<std::int32_t>{300, 97, 300, 301}));
+        Frames(12);
+        EXPECT_EQ(sLeaveCalls, 1);
+        EXPECT_EQ(gLabPcChanges, 0);
+        char stored[LAB_BOX_NAME_BYTES] = {};
+        Save_GetBoxName(0, stored);
+        EXPECT_STREQ(stored, name);
+    }
 }
 
 } // namespace

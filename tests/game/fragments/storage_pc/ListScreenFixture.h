@@ -6,6 +6,7 @@
 
 #include "PcScreenFixture.h"
 
+#include "game/core/Pools.h"
 #include "game/fragments/lab_library/LabControls.h"
 #include "game/fragments/lab_library/LabWidgets.h"
 #include "game/fragments/storage_library/LabStorage.h"
@@ -76,6 +77,15 @@ class LabListScreenTest : public PcScreenTest {
             LabListScreen_Draw();
             LabLib_DrawWidgets();
         });
+    }
+    // A frame with A pressed while the system pool has no room for a dialog, then the frames in
+    // which the dialog that was left closes.
+    void PressAWithoutRoom() {
+        MemPool* const pool = gSystemPool;
+        gSystemPool = Pool_Create(64, 0);
+        Frames(1, kListA);
+        gSystemPool = pool;
+        Frames(20);
     }
     // Every box of every source listed, in storage order.
     static void ListAll() {

@@ -145,9 +145,9 @@ TEST_F(AcademySpecies, TypeListsFollowTheSpeciesOrderAndTheLookupsTheAcademysTyp
     std::vector<std::int16_t> expected = {4, 2, -1, 2, 9, -1};
     expected.insert(expected.end(), ACADEMY_TYPE_COUNT - 2, -1);
     EXPECT_EQ(std::vector<std::int16_t>(gAcademyTypeLists, gAcademyTypeLists + expected.size()), expected);
-    EXPECT_EQ(Academy_SkipLists(gAcademyTypeLists, 0), gAcademyTypeLists);
-    EXPECT_EQ(Academy_SkipLists(gAcademyTypeLists, 1), gAcademyTypeLists + 3);
-    EXPECT_EQ(Academy_SkipLists(gAcademyTypeLists, 2), gAcademyTypeLists + 6);
+    EXPECT_EQ(Academy_SkipLists(gAcademyTypeLists, ACADEMY_TYPE_LIST_ENTRIES, 0), gAcademyTypeLists);
+    EXPECT_EQ(Academy_SkipLists(gAcademyTypeLists, ACADEMY_TYPE_LIST_ENTRIES, 1), gAcademyTypeLists + 3);
+    EXPECT_EQ(Academy_SkipLists(gAcademyTypeLists, ACADEMY_TYPE_LIST_ENTRIES, 2), gAcademyTypeLists + 6);
 
     EXPECT_EQ(Academy_TypeIndex(5), 0);
     EXPECT_EQ(Academy_TypeIndex(7), 1);
@@ -155,6 +155,25 @@ TEST_F(AcademySpecies, TypeListsFollowTheSpeciesOrderAndTheLookupsTheAcademysTyp
     EXPECT_EQ(Academy_TypeIndex(99), ACADEMY_TYPE_UNKNOWN);
     EXPECT_EQ(Academy_TypeCode(1), 7);
     EXPECT_EQ(Academy_TypeCode(ACADEMY_TYPE_COUNT), 0) << "past the table";
+}
+
+TEST(AcademySpeciesLists, ARunCutShortGivesAnEmptyListAndIsNotReadPastItsEnd) {
+    // On the heap so that a read past the run shows.
+    const std::vector<std::int16_t> run{4, -1, 11, 12};
+    struct Case {
+        std::uint16_t n;
+        std::vector<std::int16_t> list;
+    };
+    for (const Case& c : {Case{0, {4}}, Case{1, {}}, Case{2, {}}, Case{40, {}}}) {
+        const std::int16_t* at = Academy_SkipLists(run.data(), static_cast<std::uint32_t>(run.size()), c.n);
+        ASSERT_NE(at, nullptr);
+        std::vector<std::int16_t> list;
+        while (*at >= 0) {
+            list.push_back(*at++);
+        }
+        EXPECT_EQ(list, c.list) << c.n;
+    }
+    EXPECT_EQ(Academy_SkipLists(nullptr, 4, 0), nullptr);
 }
 
 TEST_F(AcademySpecies, SpeciesWithoutGenderKeepOnlyTheirOwnGroups) {

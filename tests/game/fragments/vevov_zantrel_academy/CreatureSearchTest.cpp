@@ -258,6 +258,7 @@ class SpeciesGridPage : public SpeciesSearch {
                            .Up()
                            .Done());
         gAcademyTables[0] = mGroups;
+        gAcademyTableWords[0] = 14;
         Press(kA);
         UntilLeaves(SPECIES_SEARCH_OPENING_NAMES);
         Hold(kDown);
@@ -267,6 +268,7 @@ class SpeciesGridPage : public SpeciesSearch {
     }
     ~SpeciesGridPage() override {
         gAcademyTables[0] = nullptr;
+        gAcademyTableWords[0] = 0;
     }
     static const SpeciesGrid& Grid() {
         return gSpeciesResults.grid;
