@@ -45,13 +45,15 @@ uint32_t gMg06CallbackAddresses[MG06_CODE_ADDRESSES];
 namespace {
 
 const GameFunction kCallbacks[MG06_CODE_ADDRESSES] = {
-    reinterpret_cast<GameFunction>(&Mg06_CameraCallback),
+    reinterpret_cast<GameFunction>(&Mg06_CameraCallback), reinterpret_cast<GameFunction>(&Mg06_DrawTrap),
+    reinterpret_cast<GameFunction>(&Mg06_DrawDust),       reinterpret_cast<GameFunction>(&Mg06_DrawShadow),
+    reinterpret_cast<GameFunction>(&Mg06_DrawIcon),
 };
 
 } // namespace
 
 CodeAddressEntry gMg06CodeAddresses[MG06_CODE_ADDRESSES] = {
-    {0, 0, kCallbacks[0]},
+    {0, 0, kCallbacks[0]}, {0, 0, kCallbacks[1]}, {0, 0, kCallbacks[2]}, {0, 0, kCallbacks[3]}, {0, 0, kCallbacks[4]},
 };
 
 const FragmentRegistryEntry gMinigame06Fragment = {0, MG06_CONSOLE_BASE, Minigame06_Main, MG06_NAME, 0};
@@ -94,8 +96,11 @@ namespace {
 
 using namespace Mg06;
 
+// The entry's groups, then those of the shadow and icon cards.
 constexpr std::int32_t kImageGroups[] = {MG06_GROUP_TRAP,      MG06_GROUP_DUST,      MG06_GROUP_TAGS,
-                                         MG06_GROUP_FINAL_LAP, MG06_GROUP_LAP_LABEL, MG06_GROUP_RANK};
+                                         MG06_GROUP_FINAL_LAP, MG06_GROUP_LAP_LABEL, MG06_GROUP_RANK,
+                                         MG06_GROUP_SHADOW,    MG06_GROUP_ICON};
+constexpr std::int32_t kSpriteGroups[4] = {MG06_GROUP_TRAP, MG06_GROUP_DUST, MG06_GROUP_SHADOW, MG06_GROUP_ICON};
 constexpr std::int32_t kFont2 = 1 << 2;
 constexpr float kRunnerRadius = 23.2f;
 constexpr std::uint16_t kStartYaw = 0xBFFF;
@@ -219,6 +224,7 @@ void OnCount(MgRun* /*run*/, std::int32_t state) {
     Sound_PlayEffect(MG06_SOUND_START);
     Mg06_SwitchMusic(MG06_SONG_RACE, 30);
     MgTimer_Start();
+    Mg06_SlideHudIn();
 }
 
 void CountStep(MgRun* /*run*/) {
@@ -252,14 +258,12 @@ void Winners(MgRun* /*run*/, std::int32_t flags[4], std::int32_t* showTimer) {
         std::fill(flags, flags + MG06_RUNNERS, 0);
     }
     *showTimer = 1;
+    Mg06_ExpireAllTraps();
+    Mg06_SlideRanksToResults();
 }
 
 void Replay(MgRun* /*run*/) {
     func_86405CB4();
-}
-
-std::int32_t Index(const MgObj* obj) {
-    return static_cast<std::int32_t>(&RunnerOf(obj) - gMg06.runners);
 }
 
 } // namespace
@@ -322,6 +326,7 @@ void Minigame06_Draw(MgRun* /*run*/) {
     if (gMg06.scene != nullptr) {
         Obj_DrawTree(gMg06.scene);
     }
+    Mg06_DrawHud();
 }
 
 void Minigame06_Setup(MgRun* run) {
@@ -332,13 +337,16 @@ void Minigame06_Setup(MgRun* run) {
         Image_LoadGroup(group);
     }
     MgHud_LoadDigits();
-    g.sprites[0] = MgSprite_BuildDisplayList(Image_Get(MG06_GROUP_TRAP, 0), MG_SPRITE_SEGMENT_TEXTURE);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        g.sprites[i] = MgSprite_BuildDisplayList(Image_Get(kSpriteGroups[i], 0), MG_SPRITE_SEGMENT_TEXTURE);
+    }
     Scene_InitRoots();
     MgObj_InitSharedGroup();
     g.topSpeed = gMg06TopSpeed / FramesPerSecond();
     g.accelBase = 51.0f / FramesPerSecond();
     g.laps = MG06_LAPS;
     g.menuFlag = 0;
+    Mg06_SetupTuningMenu();
     InitPools();
     MgTag_Init(&g.tags, session->humans);
     run->state = MG_RUN_FADE_IN;
@@ -354,6 +362,11 @@ void func_86405CB4(void) {
     MgObj_FreeAll(&g.dustPool);
     MgObj_FreeAll(&g.shadowPool);
     MgObj_FreeAll(&g.iconPool);
+    std::fill(std::begin(g.shadowObjs), std::end(g.shadowObjs), nullptr);
+    std::memset(g.iconObjs, 0, sizeof g.iconObjs);
+    std::fill(std::begin(g.shownModels), std::end(g.shownModels), nullptr);
+    std::fill(std::begin(g.cheers), std::end(g.cheers), 0);
+    Mg06_CreateFigures();
     g.leader = &g.runners[0];
     g.run.frame = 0;
     g.eye = kStartEye;
@@ -363,6 +376,7 @@ void func_86405CB4(void) {
     g.requestedSong = 0;
     g.musicFrame = 0;
     g.musicDelay = 0;
+    Mg06_ResetHud();
     MgTimer_Hide();
 }
 
@@ -383,6 +397,7 @@ void Mg06_PlaceRunners(void) {
         obj->extra = &g.runners[i];
         SceneObject* node = &obj->node;
         AttachModel(node, g.runModels[i]);
+        g.shownModels[i] = g.runModels[i];
         Obj_SetAnimation(node, 1);
         Obj_SetAnimFrame(node, static_cast<std::int32_t>(Random_Next() % 7));
 
@@ -396,6 +411,8 @@ void Mg06_PlaceRunners(void) {
         r.rank = i;
         r.previousX = node->position.x;
         r.previousZ = node->position.z;
+        Mg06_DrawLaneOffset(&r);
+        Mg06_SetReactionDelay(&r);
         r.targetFacing = -16385.0f;
         r.facing = -16385.0f;
         obj->flags |= MG06_RUNNER_BOOST_WINDOW | MG06_RUNNER_ON_GRID;
@@ -413,6 +430,7 @@ void Mg06_PlaceRunners(void) {
             tagObj.node.scale = Vec3f{1.5f, 1.5f, 1.5f};
             tagObj.flags &= ~MG_OBJ_LEAVING;
         }
+        Mg06_CreateRunnerMarks(i);
     }
 }
 
@@ -570,6 +588,7 @@ int32_t Mg06_CheckFinish(void) {
 }
 
 void Mg06_ResultsStep(void) {
+    Mg06Work& g = gMg06;
     for (std::int32_t i = 0; i < MG06_RUNNERS; ++i) {
         MgObj* obj = RunnerObj(i);
         if (obj == nullptr) {
@@ -600,8 +619,11 @@ void Mg06_ResultsStep(void) {
                 const auto yaw = static_cast<std::uint16_t>(obj->node.rotation.y);
                 Mg06_SetMotion(obj, Vec3f{Math_SinS(yaw), Mg06_Motion(obj).y, Math_CosS(yaw)});
             }
-            if (Index(obj) == 0) {
+            if (i == 0) {
                 Mg06_MoveCameraToWinners();
+            }
+            if (g.tags.slots != nullptr) {
+                g.tags.slots[i].flags |= MG_OBJ_LEAVING;
             }
         }
         Mg06_AnimateRunner(obj);

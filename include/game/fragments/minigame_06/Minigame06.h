@@ -36,6 +36,7 @@ extern "C" {
 #define MG06_ICONS (MG06_RUNNERS * MG06_ICONS_PER_RUNNER)
 #define MG06_ZONES 8
 #define MG06_HUD_ANCHORS 5
+#define MG06_MENU_ITEMS 9
 
 #define MG06_BANK_TRACK 113
 #define MG06_BANK_RUNNER 108
@@ -263,6 +264,11 @@ typedef struct Mg06Work {
     Mg06HudAnchor anchors[MG06_HUD_ANCHORS];
     /* Laps completed this frame, one flag per runner. */
     int32_t lapDone[MG06_RUNNERS];
+    /* The model each runner shows, and the cheers a winner has given. */
+    SceneNode* shownModels[MG06_RUNNERS];
+    int32_t cheers[MG06_RUNNERS];
+    /* The tuning menu's labels, each ended inside its copy. */
+    char menuLabels[MG06_MENU_ITEMS][13];
 
     /* The delayed music switch. */
     int32_t song;
@@ -288,10 +294,27 @@ extern float gMg06ZoneDirections[MG06_ZONES][2];
 #define MG06_GEO_ICON 4
 #define MG06_GEO_LISTS 5
 extern uint32_t gMg06GeoLists[MG06_GEO_LISTS];
+/* The island's corner points (x, z) [0x86409668], faces [0x86409688] and posts [0x864096E8]; the
+ * steering directions [0x864095F8]; the computer runners' chance of laying a trap by zone
+ * [0x86409648]. */
+extern float gMg06IslandCorners[4][2];
+extern Mg06Face gMg06IslandFaces[4];
+extern Mg06Post gMg06IslandPosts[4];
+extern Mg06Preset gMg06Presets[4];
+extern float gMg06ZoneChances[MG06_ZONES];
+/* Per player a primary RGB (bytes 0..2) and a second RGB (bytes 4..6) [0x864095D0]; the dust's and
+ * the traps' picture numbers [0x86409718, 0x86409720]; the tuning menu's labels [0x86409BD0] and its
+ * bounds of the float items [0x864097F0] and of the laps [0x864097F8]. */
+extern uint8_t gMg06PlayerColours[MG06_RUNNERS][8];
+extern uint8_t gMg06DustFrames[8];
+extern uint8_t gMg06TrapFrames[16];
+extern char gMg06MenuLabels[MG06_MENU_ITEMS][12];
+extern float gMg06MenuFloatBounds[2];
+extern int32_t gMg06MenuIntBounds[2];
 
-/* The callbacks its geo lists name; their console addresses and the overlay's ROM offset are data,
- * bound by Minigame06_BindCodeAddresses. */
-#define MG06_CODE_ADDRESSES 1
+/* The callbacks its geo lists name (the camera, the trap, dust, shadow and icon cards); their
+ * console addresses and the overlay's ROM offset are data, bound by Minigame06_BindCodeAddresses. */
+#define MG06_CODE_ADDRESSES 5
 extern uint32_t gMg06RomStart;
 extern uint32_t gMg06CallbackAddresses[MG06_CODE_ADDRESSES];
 extern CodeAddressEntry gMg06CodeAddresses[MG06_CODE_ADDRESSES];
@@ -336,8 +359,21 @@ uint32_t Mg06_CpuInput(MgObj* runner);
 void Mg06_Bump(MgObj* a, MgObj* b);
 void Mg06_CollideTrack(void);
 void Mg06_UpdateZone(MgObj* runner);
-/* A computer runner's reaction delay, drawn by level. */
+/* The d-pad's direction, unless a wall, the island or the race forbids it or it turns back. */
+void Mg06_Steer(MgObj* runner, uint32_t input);
+/* A computer runner's lane offset and reaction delay, drawn by level. */
+void Mg06_DrawLaneOffset(Mg06Runner* runner);
 void Mg06_SetReactionDelay(Mg06Runner* runner);
+/* The armed traps of other runners within reach of the runner trip it (or, once it is down or
+ * finished, only start expiring). */
+void Mg06_CheckTrapHits(MgObj* runner);
+/* The trap pool's update; at the end of the race every trap starts expiring. */
+void Mg06_TrapUpdate(void);
+void Mg06_ExpireAllTraps(void);
+/* A computer runner's trap scan: moves the target point out round the traps ahead; 1 in danger. */
+int32_t Mg06_CpuScanTraps(MgObj* runner, Vec3f* target);
+/* Whether a computer runner presses A this frame. */
+int32_t Mg06_CpuDropDecision(MgObj* runner);
 /* Rising after a trip, falling and bouncing on the ground. */
 void Mg06_VerticalMotion(MgObj* runner);
 /* An object's three words as floats: a runner's direction x, vertical speed and direction z; a
@@ -351,14 +387,41 @@ void Mg06_MoveCamera(int32_t frames, const Vec3f* eye, const Vec3f* target);
 /* The results' move to the winners (to all four when nobody won). */
 void Mg06_MoveCameraToWinners(void);
 int32_t Mg06_CameraCallback(int32_t event, SceneNode* node);
-/* A runner's model, animation and sounds by its state. */
+/* A runner's model, animation and sounds by its state, and its shadow under it. */
 void Mg06_AnimateRunner(MgObj* runner);
+/* The opening screen's four figures, and their run off the screen behind its fade-out. */
+void Mg06_CreateFigures(void);
+void Mg06_UpdateFigure(void);
 void Mg06_SpawnDust(MgObj* runner);
+void Mg06_UpdateDust(void);
+/* A puff's colour (tint 0 plain, else the player + 1) and alpha at its age. */
+uint32_t Mg06_DustColour(int32_t tint, int32_t age);
+uint8_t Mg06_TrapAlpha(const MgObj* trap);
+void Mg06_UpdateShadow(MgObj* shadow, const MgObj* runner);
+/* A placed runner's shadow and its three hidden item icons. */
+void Mg06_CreateRunnerMarks(int32_t player);
+void Mg06_UpdateIcon(void);
 /* Icons k < count of the runner appear; icon k disappears. */
 void Mg06_ShowIcons(int32_t runner, int32_t count);
 void Mg06_HideIcon(int32_t runner, int32_t k);
-/* The lap counter leaves when the first runner finishes. */
+/* The cards' draw hooks. */
+int32_t Mg06_DrawTrap(int32_t event, SceneNode* node);
+int32_t Mg06_DrawDust(int32_t event, SceneNode* node);
+int32_t Mg06_DrawShadow(int32_t event, SceneNode* node);
+int32_t Mg06_DrawIcon(int32_t event, SceneNode* node);
+/* The HUD's anchors at the round reset, at the start, when the first runner finishes (the lap
+ * counter leaves) and at the end of the race (the rank column's results row). */
+void Mg06_ResetHud(void);
+void Mg06_SlideHudIn(void);
 void Mg06_SlideLapCounterOut(void);
+void Mg06_SlideRanksToResults(void);
+/* Not in demo play. */
+void Mg06_DrawHud(void);
+/* The developers' tuning menu: set up with the race; R on controller 3 shows and hides it. The
+ * frame reaches neither its step nor its draw. */
+void Mg06_SetupTuningMenu(void);
+void Mg06_StepTuningMenu(void);
+void Mg06_DrawTuningMenu(void);
 
 #ifdef __cplusplus
 }

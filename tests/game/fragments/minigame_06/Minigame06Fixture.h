@@ -1,7 +1,7 @@
 #pragma once
 
-// Mini-game 6 over the library's screens: a table set of the test's own (the top speed, the zones'
-// travel directions and the arctangent table), the pause and after-game menus' layouts, the game's set-up run as the
+// Mini-game 6 over the library's screens: a table set of the test's own (Minigame06Tables.h, and
+// the arctangent table), the pause and after-game menus' layouts, the game's set-up run as the
 // run pattern runs it (without its screen), and every sound effect and song it asks for recorded.
 
 #include "../minigame_library/MgScreenFixture.h"
@@ -10,6 +10,7 @@
 #include "game/fragments/minigame_06/Minigame06.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,8 +22,6 @@ using Effect = std::pair<std::int32_t, std::int32_t>;
 
 class Mg06Test : public MgScreenTest {
   protected:
-    static constexpr float kTopSpeedPerSecond = 720.0f;
-
     Mg06Test();
     ~Mg06Test() override;
 
@@ -30,8 +29,8 @@ class Mg06Test : public MgScreenTest {
     void Begin();
     // The runners on their grid, as the opening screen's Start leaves them.
     static void Place();
-    // The ids of the effects recorded.
-    std::vector<std::int32_t> Effects() const;
+    // The ids of the effects recorded, or of those among the given ones.
+    std::vector<std::int32_t> Effects(std::initializer_list<std::int32_t> among = {}) const;
 
     SyntheticAtanTable mAtans;
     std::unique_ptr<MgSession> mSession = std::make_unique<MgSession>();

@@ -5,6 +5,7 @@
 // run pattern, and a fresh replay.
 
 #include "Minigame06Fixture.h"
+#include "Minigame06Tables.h"
 
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
@@ -25,7 +26,7 @@ TEST_F(Mg06Test, TheSetUpScalesItsTuningToTheFrameRateAndThePlayersLineUpOnADiag
         SCOPED_TRACE(fps);
         SetFramesPerSecond(fps);
         Begin();
-        EXPECT_FLOAT_EQ(gMg06.topSpeed, kTopSpeedPerSecond / static_cast<float>(fps));
+        EXPECT_FLOAT_EQ(gMg06.topSpeed, kMg06TopSpeedPerSecond / static_cast<float>(fps));
         EXPECT_FLOAT_EQ(gMg06.accelBase, 51.0f / static_cast<float>(fps));
         EXPECT_EQ(gMg06.laps, 9);
         EXPECT_EQ(gMg06.menuFlag, 0u);
@@ -198,7 +199,7 @@ TEST_F(Mg06Test, AfterALapEachRunnerGetsItsRankInTrapsUpToThreeAndOnlyTheLeaderH
             EXPECT_EQ(gMg06.runners[i].items, c.itemsAfter[i]) << i;
             EXPECT_EQ(gMg06.runners[i].rank, c.ranks[i]) << i;
         }
-        EXPECT_EQ(Effects(), c.effects);
+        EXPECT_EQ(Effects({MG06_SOUND_LAP, MG06_SOUND_FINAL_LAP}), c.effects);
         mSongs.clear();
         for (int f = 0; f < 30; ++f) {
             Mg06_StepMusic();
