@@ -33,6 +33,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 Mg06Work gMg06;
@@ -211,6 +212,25 @@ void InitPools() {
     }
 }
 
+bool HasRaceData() {
+    if (!(gMg06TopSpeed > 0.0f) || !std::isfinite(gMg06TopSpeed)) {
+        return false;
+    }
+    return std::all_of(std::begin(gMg06Presets), std::end(gMg06Presets),
+                       [](const Mg06Preset& p) { return p.dx != 0.0f || p.dz != 0.0f; });
+}
+
+void HideTags() {
+    Mg06Work& g = gMg06;
+    if (g.tags.slots == nullptr || g.tags.tags == nullptr) {
+        return;
+    }
+    for (std::int32_t i = 0; i < MG_TAGS; ++i) {
+        g.tags.slots[i].flags |= MG_OBJ_LEAVING;
+        g.tags.tags[i].parent = nullptr;
+    }
+}
+
 void ToGame(MgRun* /*run*/) {
     MgObj_FreeAll(&gMg06.figurePool);
     Mg06_PlaceRunners();
@@ -310,8 +330,16 @@ void Mg06_SetMotion(MgObj* obj, Vec3f motion) {
 }
 
 uint32_t Minigame06_Main(uint32_t /*argument*/, void* session) {
+    auto* s = static_cast<MgSession*>(session);
     std::memset(&gMg06, 0, sizeof gMg06);
-    return static_cast<uint32_t>(MgRun_Main(&gMg06.run, &gMg06Game, static_cast<MgSession*>(session)));
+    // Without the overlay's top speed or steering directions no runner could run a lap: no race,
+    // back to the choice.
+    if (!HasRaceData()) {
+        std::fprintf(stderr, "[minigame] the footrace's track data is missing from the game data; it cannot run\n");
+        gMg06.run.outcome = s != nullptr && s->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+        return static_cast<uint32_t>(gMg06.run.outcome);
+    }
+    return static_cast<uint32_t>(MgRun_Main(&gMg06.run, &gMg06Game, s));
 }
 
 void Minigame06_Update(MgRun* /*run*/) {
@@ -358,6 +386,8 @@ void func_86405CB4(void) {
     Random_SetSeed(Port_XcheckRandom(6, "func_86405CB4", static_cast<std::uint32_t>(port_osGetTime())));
     MgObj_FreeAll(&g.runnerPool);
     std::fill(std::begin(g.runnerObjs), std::end(g.runnerObjs), nullptr);
+    // The tags wait for their runners on the grid.
+    HideTags();
     MgObj_FreeAll(&g.trapPool);
     MgObj_FreeAll(&g.dustPool);
     MgObj_FreeAll(&g.shadowPool);

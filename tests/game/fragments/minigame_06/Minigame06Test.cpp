@@ -10,6 +10,7 @@
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgDemo.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace KorvaneTest {
 namespace {
@@ -31,6 +33,9 @@ TEST_F(Mg06Test, TheSetUpScalesItsTuningToTheFrameRateAndThePlayersLineUpOnADiag
         EXPECT_EQ(gMg06.laps, 9);
         EXPECT_EQ(gMg06.menuFlag, 0u);
         EXPECT_EQ(gMg06.run.figures, &gMg06.figurePool);
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(gMg06.tags.slots[i].flags & MG_OBJ_LEAVING, 0u) << "no tag on the opening screen";
     }
     Place();
     std::array<bool, 4> slots{};
@@ -256,6 +261,46 @@ TEST_F(Mg06Test, TheRunnersOfTheFirstFinishingFrameWinAndTheRaceEndsAFrameAfterT
     EXPECT_EQ(Mg06_CheckFinish(), 1);
     gMg06Game.winners(&gMg06.run, flags, &timer);
     EXPECT_EQ(std::vector<std::int32_t>(flags, flags + 4), (std::vector<std::int32_t>{0, 0, 0, 0}));
+}
+
+TEST_F(Mg06Test, TheRunPatternsCountdownSlidesTheRowInClearsToTheTracksColourAndStartsTheRace) {
+    mSession->humans = 0x01;
+    Begin();
+    gMg06Game.placePlayers(&gMg06.run);
+    MgCount_Start();
+    gMg06.run.state = MG_RUN_COUNTDOWN;
+    const float x0 = gMg06.runnerObjs[0]->node.position.x;
+    int frames = 0;
+    for (; frames < 200 && gMg06.run.state == MG_RUN_COUNTDOWN; ++frames) {
+        MgRun_Step(&gMg06.run);
+    }
+    ASSERT_EQ(gMg06.run.state, MG_RUN_PLAY);
+    EXPECT_NEAR(gMg06.runnerObjs[0]->node.position.x, x0 - 80.0f, 0.05f) << "the row slid in while counting";
+    EXPECT_EQ(Effects({MG06_SOUND_TICK, MG06_SOUND_START}),
+              (std::vector<std::int32_t>{MG06_SOUND_TICK, MG06_SOUND_TICK, MG06_SOUND_TICK, MG06_SOUND_START}));
+    EXPECT_NE(gMgTimer.running, 0) << "the stopwatch runs";
+    mSongs.clear();
+    for (int f = 0; f < 30; ++f) {
+        Mg06_StepMusic();
+    }
+    EXPECT_EQ(mSongs, std::vector<std::int32_t>{MG06_SONG_RACE}) << "half a second after the start";
+    Mark();
+    MgRun_DrawFrame(&gMg06.run);
+    const std::vector<DisplayCommand> fills = OpsOf(Written(), 0xF7);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.front().w1, 0x04010401u);
+}
+
+TEST_F(Mg06Test, WithoutItsTrackDataTheRaceCannotRunAndTheEntryLeavesAtOnce) {
+    ClearMg06Tables();
+    EXPECT_EQ(Minigame06_Main(0, mSession.get()), static_cast<std::uint32_t>(MG_OUTCOME_LEFT));
+    mSession->kind = MG_KIND_DEMO;
+    EXPECT_EQ(Minigame06_Main(0, mSession.get()), static_cast<std::uint32_t>(MG_OUTCOME_DEMO_ENDED));
+    // A top speed without the steering directions is no better.
+    InstallMg06Tables();
+    std::memset(gMg06Presets, 0, sizeof gMg06Presets);
+    EXPECT_EQ(Minigame06_Main(0, mSession.get()), static_cast<std::uint32_t>(MG_OUTCOME_DEMO_ENDED));
+    EXPECT_EQ(gMg06.runnerObjs[0], nullptr);
 }
 
 TEST_F(Mg06Test, ThroughTheRunPatternASeriesEndsWithItsResultsAndDemoPlayWithTheDemoControl) {
