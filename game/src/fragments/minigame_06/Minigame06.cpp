@@ -65,6 +65,10 @@ bool InDemo() {
     return gMg06.run.session != nullptr && gMg06.run.session->kind == MG_KIND_DEMO;
 }
 
+std::int32_t Level() {
+    return gMg06.run.session != nullptr ? std::clamp<std::int32_t>(gMg06.run.session->level, 0, 3) : 1;
+}
+
 bool IsHuman(std::int32_t player) {
     return !InDemo() && gMg06.run.session != nullptr && (gMg06.run.session->humans >> player & 1) != 0;
 }

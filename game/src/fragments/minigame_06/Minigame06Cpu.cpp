@@ -22,10 +22,6 @@ constexpr float kBand = 30.0f;
 constexpr float kFarthestMove = 138.6f;
 constexpr float kDropFactor[3] = {0.2f, 0.7f, 1.0f};
 
-std::int32_t Level() {
-    return gMg06.run.session != nullptr ? std::clamp<std::int32_t>(gMg06.run.session->level, 0, 3) : 1;
-}
-
 // A zone's line: x = value for the side ones (vertical), z = value for the others; the unit
 // vectors along the race and outwards, away from the island.
 struct Line {

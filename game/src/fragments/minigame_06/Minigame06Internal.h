@@ -9,6 +9,8 @@
 namespace Mg06 {
 
 bool InDemo();
+// The computer runners' strength 0..3.
+std::int32_t Level();
 // Player i is played from its controller (never in demo play).
 bool IsHuman(std::int32_t player);
 Mg06Runner& RunnerOf(const MgObj* obj);

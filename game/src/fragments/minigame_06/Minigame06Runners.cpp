@@ -45,10 +45,6 @@ constexpr std::uint32_t kNoFlash = 0xFF000000u;
 constexpr float kTopFactorByRank[4] = {0.85f, 0.9f, 0.95f, 1.0f};
 constexpr float kKnockedDragByRank[4] = {0.9f, 0.92f, 0.95f, 0.95f};
 
-std::int32_t Level() {
-    return gMg06.run.session != nullptr ? std::clamp<std::int32_t>(gMg06.run.session->level, 0, 3) : 1;
-}
-
 std::int32_t RankIndex(const Mg06Runner& r) {
     return std::clamp(r.rank, 0, 3);
 }
