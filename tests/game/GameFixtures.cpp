@@ -1,6 +1,7 @@
 #include "GameFixtures.h"
 #include "DisplayListReader.h"
 
+#include "game/core/Arctangent.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/GameMath.h"
 #include "game/graphics/MatrixStack.h"
@@ -81,6 +82,16 @@ SyntheticSineTable::SyntheticSineTable() {
 
 SyntheticSineTable::~SyntheticSineTable() {
     std::memset(gSineTable, 0, sizeof gSineTable);
+}
+
+SyntheticAtanTable::SyntheticAtanTable() {
+    for (int i = 0; i < ATAN_TABLE_ENTRIES; ++i) {
+        gAtanTable[i] = static_cast<std::uint16_t>(std::lround(std::atan(i / 1024.0) / 6.283185307179586 * 65536.0));
+    }
+}
+
+SyntheticAtanTable::~SyntheticAtanTable() {
+    std::memset(gAtanTable, 0, sizeof gAtanTable);
 }
 
 TranslationDrops::TranslationDrops() {

@@ -74,6 +74,15 @@ class SyntheticSineTable {
     SyntheticSineTable& operator=(const SyntheticSineTable&) = delete;
 };
 
+// The resident arctangent table filled with true arctangents while it lives.
+class SyntheticAtanTable {
+  public:
+    SyntheticAtanTable();
+    ~SyntheticAtanTable();
+    SyntheticAtanTable(const SyntheticAtanTable&) = delete;
+    SyntheticAtanTable& operator=(const SyntheticAtanTable&) = delete;
+};
+
 // Counts the drops of the translated display lists (the host tells the application of each one)
 // while it lives; also resets the host's blob windows, translation and lifting state around it.
 class TranslationDrops {

@@ -8,23 +8,22 @@
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/DisplayBuffers.h"
-#include "game/core/Fragments.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/graphics/AssetSet.h"
+#include "game/graphics/SceneDraw.h"
 #include "game/graphics/Text.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr std::uint32_t kTextRomStart = 0x446E30;
-constexpr std::uint32_t kTextRomEnd = 0x447D00;
 constexpr std::int32_t kFillNone = -1;
 constexpr std::int32_t kFillBlack = 0;
 
@@ -37,7 +36,14 @@ void Leave(MgRun* run, std::int32_t outcome) {
     MgRun_FadeOutTo(run, MG_RUN_LEAVE, kFillNone, 10);
 }
 
+void StepFigures(MgRun* run) {
+    if (run->figures != nullptr) {
+        MgObj_UpdateAll(run->figures);
+    }
+}
+
 void OnOpening(MgRun* run) {
+    StepFigures(run);
     switch (MgIntro_Update(&run->intro)) {
     case MG_INTRO_START:
         Screen_SetFillColor(static_cast<std::uint16_t>(kFillNone));
@@ -82,6 +88,9 @@ void OnCountdown(MgRun* run) {
     run->drawFlags = 0;
     if (Screen_GetFadeState() == 0 && !PauseLetsPlay(run)) {
         return;
+    }
+    if (run->game->countStep != nullptr) {
+        run->game->countStep(run);
     }
     const std::int32_t count = MgCount_GetState();
     if ((count == MG_COUNT_STEP || count == MG_COUNT_LAST_STEP) && run->game->onCount != nullptr) {
@@ -155,6 +164,7 @@ void RunState(MgRun* run) {
         OnOpening(run);
         break;
     case MG_RUN_SET_UP:
+        StepFigures(run);
         if (Screen_GetFadeState() == 1) {
             PlacePlayersAndCount(run);
             Screen_StartFadeIn(20);
@@ -193,6 +203,8 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
     run->next = MG_RUN_FADE_IN;
     run->outcome = MG_OUTCOME_UNSET;
     run->drawFlags = 0;
+    run->frame = 0;
+    run->figures = nullptr;
     if (InDemo(run)) {
         Sound_StopEffect(4095);
     }
@@ -202,9 +214,7 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
     Assets_Init(game->assetFlags);
     MgResult_Init(&run->panel, session);
     MgIntro_Init(game->layout, &run->intro, session);
-    // The game's fonts with those its opening screen and results panel need.
-    Text_Init(game->textFlags | static_cast<std::int32_t>(run->intro.textFlags | run->panel.textFlags), 0);
-    Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
+    MgEntry_LoadText(run->intro.textFlags | run->panel.textFlags | static_cast<std::uint32_t>(game->textFlags));
     if (game->stickAsDpad != 0) {
         for (PadState& pad : gPadStates) {
             Pad_EnableStickAsDpad(&pad);
@@ -250,6 +260,7 @@ void MgRun_Teardown(MgRun* run) {
 }
 
 void MgRun_Step(MgRun* run) {
+    run->frame += 1;
     if (run->game->camera != nullptr) {
         run->game->camera(run);
     }
@@ -267,8 +278,16 @@ void MgRun_Step(MgRun* run) {
 
 void MgRun_Draw(MgRun* run) {
     Screen_BeginFrame();
-    Gfx_ClearRenderTarget(&gDlCursor, 0);
+    MgRun_DrawFrame(run);
+    Screen_EndFrame();
+}
+
+void MgRun_DrawFrame(MgRun* run) {
+    Gfx_ClearRenderTarget(&gDlCursor, run->game->clearColour);
     Gfx_ClearDepthRect(&gDlCursor, 0, 0, 320, 240);
+    if (MgPause_IsOpen() == 0) {
+        Gfx_TickEffectClock();
+    }
     if (run->game->drawScene != nullptr) {
         run->game->drawScene(run);
     }
@@ -285,7 +304,6 @@ void MgRun_Draw(MgRun* run) {
         MgPause_Draw();
     }
     MgDemo_Draw(&run->demo);
-    Screen_EndFrame();
 }
 
 int32_t MgRun_Main(MgRun* run, const MgRunGame* game, MgSession* session) {
@@ -317,6 +335,7 @@ void MgRun_EndPlay(MgRun* run) {
         run->game->winners(run, winners, &showTimer);
     }
     run->state = MG_RUN_RESULTS;
+    run->frame = 0;
     MgResult_ShowWinners(&run->panel, run->session, run->game->game, winners[0], winners[1], winners[2], winners[3]);
     if (showTimer != 0) {
         MgTimer_Show();

@@ -10,6 +10,7 @@
 #include "game/fragments/minigame_library/MgDemo.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
+#include "game/fragments/minigame_library/MgObjPool.h"
 #include "game/fragments/minigame_library/MgResults.h"
 
 #include <stdint.h>
@@ -56,8 +57,10 @@ typedef struct MgRunGame {
     int32_t tag;
     int32_t screenKind;
     uint16_t assetFlags;
-    /* The game's own fonts; those of the opening screen and results panel are added. */
+    /* Fonts of the game's own, beside those of the opening screen and the results panel. */
     int32_t textFlags;
+    /* The 16-bit colour the frame is cleared to before the scene. */
+    uint16_t clearColour;
     /* The opening screen's layout. */
     int32_t layout;
     int32_t game;
@@ -74,6 +77,9 @@ typedef struct MgRunGame {
     /* The countdown stepped (MG_COUNT_STEP) or ended (MG_COUNT_LAST_STEP): the game's sounds, its
      * music and its stopwatch. */
     void (*onCount)(struct MgRun* run, int32_t state);
+    /* One step of the game during the countdown, before the countdown's state is read; not while
+     * the pause menu is open. */
+    void (*countStep)(struct MgRun* run);
     /* One step of play; 1 when the game's own rule ends it. */
     int32_t (*playStep)(struct MgRun* run);
     /* The winners of a game that ended (one flag per player; none when all four win), and whether
@@ -93,6 +99,10 @@ typedef struct MgRun {
     int32_t next;
     int32_t outcome;
     uint32_t drawFlags;
+    /* +1 at the top of every step; 0 again when the results begin. The games' clock. */
+    int32_t frame;
+    /* The opening screen's figures, walked in the opening and set-up states; null: none. */
+    MgObjPool* figures;
     MgIntroScreen intro;
     MgResultPanel panel;
     MgDemoControl demo;
@@ -108,6 +118,8 @@ void MgRun_Teardown(MgRun* run);
 /* One frame's state step around the current state's handler, and its draw step. */
 void MgRun_Step(MgRun* run);
 void MgRun_Draw(MgRun* run);
+/* The draw step between the frame's begin and end. */
+void MgRun_DrawFrame(MgRun* run);
 /* A fade-out of the given frames in the given fill colour, to the given state. */
 void MgRun_FadeOutTo(MgRun* run, int32_t next, int32_t fillColour, int32_t frames);
 /* The game's rule ended play: the demo's exit in demo play, else the results and their winners. */

@@ -1,9 +1,11 @@
 // A test mini-game on the run pattern, stepped frame by frame with scripted controllers and fades:
 // the opening screen's Start and B in single and series games, play ending in the results, playing
-// again and the demo's exit by controller 1.
+// again and the demo's exit by controller 1; the game's countdown step, frame counter, opening
+// figures and clear colour.
 
 #include "MgScreenFixture.h"
 
+#include "game/core/EffectPhases.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace KorvaneTest {
 namespace {
@@ -22,6 +25,8 @@ struct RunCalls {
     int placed = 0;
     int reset = 0;
     int played = 0;
+    int counted = 0;
+    std::vector<std::int32_t> countStates;
     bool endPlay = false;
 };
 
@@ -41,6 +46,10 @@ class MgRunTest : public MgScreenTest {
             return Calls(run).endPlay ? 1 : 0;
         };
         mGame.winners = [](MgRun*, std::int32_t flags[4], std::int32_t*) { flags[2] = 1; };
+        mGame.countStep = [](MgRun* run) {
+            Calls(run).counted += 1;
+            Calls(run).countStates.push_back(MgCount_GetState());
+        };
     }
     ~MgRunTest() override {
         gPadStates[0] = PadState{};
@@ -184,6 +193,89 @@ TEST_F(MgRunTest, InDemoPlayAOnTheFirstControllerEndsTheGameWithOutcomeThree) {
     Step();
     EXPECT_EQ(mRun.state, MG_RUN_LEAVE);
     EXPECT_EQ(mRun.outcome, MG_OUTCOME_DEMO_ENDED);
+}
+
+TEST_F(MgRunTest, TheCountdownStepRunsUnlessPausedAndTheFrameCounterRestartsWithTheResults) {
+    Begin(0);
+    MgCount_Start();
+    mRun.state = MG_RUN_COUNTDOWN;
+    // While the screen still fades in, Start opens no menu and the game steps all the same.
+    Screen_SetFadeState(SCREEN_FADE_IN);
+    Step(PAD_BUTTON_START);
+    EXPECT_EQ(MgPause_IsOpen(), 0);
+    EXPECT_EQ(mCalls.counted, 1);
+    Screen_SetFadeState(SCREEN_FADE_CLEAR);
+    Step(PAD_BUTTON_START);
+    ASSERT_EQ(MgPause_IsOpen(), 1);
+    const std::int32_t held = gMgCountState->ticks;
+    Step();
+    EXPECT_EQ(mCalls.counted, 1) << "the game stands still under the menu";
+    EXPECT_EQ(gMgCountState->ticks, held) << "and so does the countdown";
+    Step(PAD_BUTTON_START);
+    int steps = 4;
+    for (; steps < 200 && mRun.state == MG_RUN_COUNTDOWN; ++steps) {
+        Step();
+    }
+    ASSERT_EQ(mRun.state, MG_RUN_PLAY);
+    // The step of the countdown's last frame ran before play began.
+    EXPECT_EQ(mCalls.countStates.back(), MG_COUNT_LAST_STEP);
+    const int counted = mCalls.counted;
+    EXPECT_EQ(mRun.frame, steps) << "one a step, paused or not";
+    mCalls.endPlay = true;
+    Step();
+    ASSERT_EQ(mRun.state, MG_RUN_RESULTS);
+    EXPECT_EQ(mRun.frame, 0);
+    EXPECT_EQ(mCalls.counted, counted) << "no countdown step in play";
+    Step();
+    EXPECT_EQ(mRun.frame, 1);
+}
+
+TEST_F(MgRunTest, TheOpeningFiguresMoveOnlyOnTheOpeningScreenAndBehindItsFadeOut) {
+    static int moves = 0;
+    moves = 0;
+    MgObj slot{};
+    MgObjPool figures{};
+    MgObj_InitPool(&figures, &slot, 1);
+    ASSERT_NE(MgObj_Alloc(&figures, [] { moves += 1; }), nullptr);
+    Begin(0);
+    mRun.figures = &figures;
+    Screen_SetFadeState(SCREEN_FADE_IN);
+    Step();
+    EXPECT_EQ(moves, 0) << "not while the opening fades in";
+    Screen_SetFadeState(SCREEN_FADE_CLEAR);
+    Step();
+    ASSERT_EQ(mRun.state, MG_RUN_OPENING);
+    Step();
+    EXPECT_EQ(moves, 1);
+    Step(PAD_BUTTON_START);
+    EXPECT_EQ(moves, 2);
+    ASSERT_EQ(mRun.state, MG_RUN_SET_UP);
+    Step();
+    EXPECT_EQ(moves, 3);
+    Screen_SetFadeState(SCREEN_FADE_COVERED);
+    Step();
+    ASSERT_EQ(mRun.state, MG_RUN_COUNTDOWN);
+    Step();
+    EXPECT_EQ(moves, 4) << "the figures go with the opening screen";
+    MgObj_DestroyPool(&figures);
+}
+
+TEST_F(MgRunTest, TheFrameIsClearedToTheGamesColourAndTheEffectClockStandsStillUnderThePauseMenu) {
+    mGame.clearColour = 0x0401;
+    Begin(0);
+    Screen_SetFadeState(SCREEN_FADE_CLEAR);
+    mRun.state = MG_RUN_PLAY;
+    const std::uint16_t clock = gEffectClock;
+    Mark();
+    MgRun_DrawFrame(&mRun);
+    const std::vector<DisplayCommand> fills = OpsOf(Written(), 0xF7);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.front().w1, 0x04010401u);
+    EXPECT_EQ(gEffectClock, static_cast<std::uint16_t>(clock + 1));
+    Step(PAD_BUTTON_START);
+    ASSERT_EQ(MgPause_IsOpen(), 1);
+    MgRun_DrawFrame(&mRun);
+    EXPECT_EQ(gEffectClock, static_cast<std::uint16_t>(clock + 1));
 }
 
 } // namespace

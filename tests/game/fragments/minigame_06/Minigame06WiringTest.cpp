@@ -1,0 +1,175 @@
+// Mini-game 6 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
+// game number 6 on the running engine with a table set and scripted controllers: demo play ended
+// by controller 1, a single game left from its opening screen, and whole nine-lap races of computer
+// runners through their results to the after-game menu of a single game and to the series' record
+// of the winners, the heap as it was afterwards; and the geo lists' callback addresses resolving to
+// its callbacks.
+
+#include "../../GameFixtures.h"
+#include "../../ModeFixture.h"
+#include "../../PadFixtures.h"
+#include "Minigame06Tables.h"
+
+#include "game/core/Heap.h"
+#include "game/core/MgSession.h"
+#include "game/core/Pads.h"
+#include "game/fragments/minigame_06/Minigame06.h"
+#include "game/fragments/minigame_library/MgRun.h"
+
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
+
+class Mg06Wiring : public ModeTest {
+  protected:
+    Mg06Wiring() {
+        std::memset(&gMgSession, 0, sizeof gMgSession);
+        mOverlays.Link(MG06_NAME, gMinigame06Fragment.entry);
+        InstallMg06Tables();
+    }
+    ~Mg06Wiring() override {
+        MgSession_SetDemoIndex(0);
+        std::memset(&gMg06, 0, sizeof gMg06);
+        ClearMg06Tables();
+        Pad_ResetForTests();
+    }
+    // The dispatcher's run from the start given; the heap's free bytes are the same after it.
+    void Dispatch(std::int32_t start, int maxRetraces = 2000) {
+        OnGameThread(
+            [this, start] {
+                Pad_Init();
+                const std::int32_t before = Heap_GetFreeBytes();
+                MgSession_Dispatch(start);
+                mHeapChange = Heap_GetFreeBytes() - before;
+            },
+            maxRetraces);
+        EXPECT_EQ(mHeapChange, 0);
+    }
+    // The front end chooses game 6 for four computer runners once, in a single game or a series.
+    void ChooseRaceOfComputers(std::uint8_t kind) {
+        mOverlays.OnRun("fragment63", [this, kind](std::uint32_t, void* pointer) -> std::uint32_t {
+            auto* session = static_cast<MgSession*>(pointer);
+            if (mChosen++ != 0) {
+                return MG_NUMBER_END;
+            }
+            session->kind = kind;
+            session->humans = 0;
+            session->level = 2;
+            session->seriesMode = kind == 1 ? 2 : 0;
+            return MG06_GAME;
+        });
+    }
+    static void ExpectEveryRunnerFinishedAndStopped() {
+        for (int i = 0; i < 4; ++i) {
+            const MgObj* obj = gMg06.runnerObjs[i];
+            ASSERT_NE(obj, nullptr) << i;
+            EXPECT_EQ(gMg06.runners[i].lapsRemaining, 0) << i;
+            EXPECT_EQ(obj->flags & (MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED),
+                      MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED)
+                << i;
+        }
+    }
+
+    SyntheticSineTable mSines;
+    SyntheticAtanTable mAtans;
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
+    std::int32_t mHeapChange = -1;
+    int mChosen = 0;
+};
+
+TEST_F(Mg06Wiring, DemoPlayRunsTheRaceUntilControllerOneEndsItWithOutcomeThree) {
+    std::vector<PadFrame> frames(40, Port1(0));
+    frames.resize(300, Port1(kA));
+    ScriptedPads pads(frames);
+    // The next demo after index 3 is game 6.
+    MgSession_SetDemoIndex(3);
+    Dispatch(1);
+    EXPECT_EQ(gMg06.run.session, &gMgSession);
+    EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_DEMO_ENDED);
+    EXPECT_EQ(gMg06.run.state, MG_RUN_LEAVE);
+    EXPECT_NE(gMg06.runnerObjs[0], nullptr) << "demo play starts on the grid";
+    EXPECT_GT(gMg06.run.frame, 40);
+    EXPECT_LT(pads.Reads(), 200u);
+}
+
+TEST_F(Mg06Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
+    std::vector<PadFrame> frames;
+    for (int f = 0; f < 400; ++f) {
+        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
+    }
+    ScriptedPads pads(frames);
+    mOverlays.Script("fragment63", {6, MG_NUMBER_END});
+    Dispatch(0);
+    EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg06.runnerObjs[0], nullptr) << "nobody reached the grid";
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+}
+
+TEST_F(Mg06Wiring, ASingleRaceOfComputersRunsItsNineLapsThroughItsResultsToTheAfterGameMenu) {
+    ScriptedPads pads({});
+    ChooseRaceOfComputers(0);
+    Dispatch(0, 8000);
+    ExpectEveryRunnerFinishedAndStopped();
+    EXPECT_NE(gMg06.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
+    // Nobody to choose: the menu goes back to the front end by itself.
+    EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(mChosen, 2);
+}
+
+TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
+    ScriptedPads pads({});
+    ChooseRaceOfComputers(1);
+    Dispatch(0, 8000);
+    ExpectEveryRunnerFinishedAndStopped();
+    EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_SERIES_DONE);
+    EXPECT_EQ(gMg06.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "a series shows no after-game menu";
+    int winners = 0;
+    for (int i = 0; i < 4; ++i) {
+        winners += (gMg06.runnerObjs[i]->flags & MG06_RUNNER_WINNER) != 0 ? 1 : 0;
+    }
+    ASSERT_GE(winners, 1);
+    for (int i = 0; i < 4; ++i) {
+        const bool won = winners < 4 && (gMg06.runnerObjs[i]->flags & MG06_RUNNER_WINNER) != 0;
+        EXPECT_EQ(gMgSession.entries[i].flags & 1, won ? 1 : 0) << i;
+    }
+}
+
+TEST(Mg06CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
+    gMg06RomStart = 0x2B0000u;
+    const std::uint32_t addresses[MG06_CODE_ADDRESSES] = {0x86400900u, 0x86400200u, 0x86400300u, 0x86400100u,
+                                                          0x86400500u};
+    std::memcpy(gMg06CallbackAddresses, addresses, sizeof addresses);
+    Minigame06_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gMg06CodeAddresses;
+    tables.codeAddressCount = MG06_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay's window at 0x86400000 is fragment slot 0x54.
+    Port_FragmentAssignSlot(0x54, gMg06RomStart);
+    const GameFunction callbacks[MG06_CODE_ADDRESSES] = {
+        reinterpret_cast<GameFunction>(&Mg06_CameraCallback), reinterpret_cast<GameFunction>(&Mg06_DrawTrap),
+        reinterpret_cast<GameFunction>(&Mg06_DrawDust),       reinterpret_cast<GameFunction>(&Mg06_DrawShadow),
+        reinterpret_cast<GameFunction>(&Mg06_DrawIcon),
+    };
+    for (int i = 0; i < MG06_CODE_ADDRESSES; ++i) {
+        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
+    }
+    EXPECT_EQ(Port_CodeAddressToHost(0x86400104u), 0u) << "no callback there";
+    Port_InstallGameTables(nullptr);
+    gMg06RomStart = 0;
+    std::memset(gMg06CallbackAddresses, 0, sizeof gMg06CallbackAddresses);
+}
+
+} // namespace
+} // namespace KorvaneTest
