@@ -2,6 +2,7 @@
 
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 
+#include "game/fragments/minigame_front_end/MgGuide.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
@@ -15,6 +16,20 @@ GameFunction Code(Function f) {
 // In the order of MgFrontEndCallback.
 const GameFunction kCallbacks[MG_FE_CALLBACKS] = {
     Code(&MgPointer_DrawModel),
+    Code(&MgGuide_EyesMouthCallbackP),
+    Code(&MgGuide_EyesMouthCallbackB),
+    Code(&MgGuide_EyesMouthCallbackK),
+    Code(&MgGuide_PadFaceCallback),
+    Code(&MgGuide_PlayerNumberCallback),
+    Code(&MgGuide_PlayerBoxCallback),
+    Code(&MgGuide_InlineAnimCallback0),
+    Code(&MgGuide_InlineAnimCallback1),
+    Code(&MgGuide_InlineAnimCallback2),
+    Code(&MgGuide_InlineAnimCallback3),
+    Code(&MgGuide_InlinePlayerCallback),
+    Code(&MgGuide_InlineDigitCallback),
+    Code(&MgGuide_UpdateIcon),
+    Code(&MgGuide_DrawIconModel),
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "game/core/Heap.h"
 #include "game/core/Pools.h"
+#include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgSprites.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/Objects.h"
@@ -30,16 +31,6 @@ constexpr std::uint32_t kClockWrap = 0xFFFFFF01u;
 // The texel colour and alpha as they are.
 constexpr std::uint64_t kDecalCombine0 = MgDraw::kSetCombine | 0x121824u;
 constexpr std::uint64_t kDecalCombine1 = 0xFF33FFFFu;
-
-SceneNode* BuildList(std::uint32_t list) {
-    Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0);
-    if (arena == nullptr) {
-        return nullptr;
-    }
-    SceneNode* root = Geo_Build(arena, list);
-    Arena_ShrinkToFit(arena);
-    return root;
-}
 
 void SetActive(SceneObject* node, bool active) {
     node->node.flags = static_cast<std::uint8_t>(active ? node->node.flags | SCENE_NODE_ACTIVE
@@ -97,11 +88,11 @@ void MgPointer_LoadImages(void) {
 
 void MgPointer_InitScene(MgPointer* pointer) {
     SceneGroup_Create(nullptr, &gMgPointerGroup);
-    pointer->sceneRoot = BuildList(gMgPointerSceneList);
+    pointer->sceneRoot = MgScene_BuildList(gMgPointerSceneList);
 }
 
 void MgPointer_Build(MgPointer* pointer) {
-    pointer->model = BuildList(gMgPointerModelList);
+    pointer->model = MgScene_BuildList(gMgPointerModelList);
     for (std::int32_t i = 0; i < 2; ++i) {
         pointer->images[i] = Image_Get(MG_POINTER_GROUP, i + 1);
         pointer->sprites[i] = MgSprite_BuildDisplayList(pointer->images[i], MG_SPRITE_SEGMENT_TEXTURE);

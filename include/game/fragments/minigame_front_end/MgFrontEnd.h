@@ -18,7 +18,21 @@ extern "C" {
 /* The callbacks, in the order of their functions in the table. */
 enum MgFrontEndCallback {
     MG_FE_POINTER_DRAW_MODEL = 0,
-    MG_FE_CALLBACKS = 1,
+    MG_FE_GUIDE_EYES_MOUTH_P,
+    MG_FE_GUIDE_EYES_MOUTH_B,
+    MG_FE_GUIDE_EYES_MOUTH_K,
+    MG_FE_GUIDE_PAD_FACE,
+    MG_FE_GUIDE_PLAYER_NUMBER,
+    MG_FE_GUIDE_PLAYER_BOX,
+    MG_FE_GUIDE_INLINE_ANIM_0,
+    MG_FE_GUIDE_INLINE_ANIM_1,
+    MG_FE_GUIDE_INLINE_ANIM_2,
+    MG_FE_GUIDE_INLINE_ANIM_3,
+    MG_FE_GUIDE_INLINE_PLAYER,
+    MG_FE_GUIDE_INLINE_DIGIT,
+    MG_FE_GUIDE_UPDATE_ICON,
+    MG_FE_GUIDE_DRAW_ICON_MODEL,
+    MG_FE_CALLBACKS,
 };
 
 /* Front-end data, filled with the table set (zeros until then): the overlay's ROM offset and the
