@@ -71,24 +71,6 @@ void CollidePlacedPoints(MgDieBody* part, const MgDiePlane* plane, const MgVec3 
     }
 }
 
-// The geo list puts the camera somewhere under the root; the first one found, depth first.
-SceneCamera* FindCamera(SceneNode* node, int depth) {
-    if (node == nullptr || depth > 64) {
-        return nullptr;
-    }
-    SceneNode* n = node;
-    do {
-        if (n->type == SCENE_CAMERA) {
-            return reinterpret_cast<SceneCamera*>(n);
-        }
-        if (SceneCamera* c = FindCamera(n->firstChild, depth + 1)) {
-            return c;
-        }
-        n = n->next;
-    } while (n != nullptr && n != node);
-    return nullptr;
-}
-
 } // namespace
 
 extern "C" {
@@ -103,7 +85,7 @@ MgDie* MgDie_Create(Arena* heap) {
     ModelBank_LoadInArena(heap, MG_DIE_MODEL);
     die->model = Model_Create(heap, MG_DIE_MODEL);
     die->root = Geo_Build(heap, MG_DIE_GEO_LIST);
-    die->camera = FindCamera(die->root, 0);
+    die->camera = MgCam_FindNode(die->root);
     const MgVec3 edges{500.0, 500.0, 500.0};
     MgBody_InitBoxShape(&die->shape, &edges, 10.0);
     MgDie_Throw(die);

@@ -52,6 +52,24 @@ std::int8_t ClampByte(double v, double upper) {
     return v >= upper ? 127 : static_cast<std::int8_t>(static_cast<int>(v));
 }
 
+// A scene list puts the camera somewhere under the root; the first one found, depth first.
+SceneCamera* FirstCamera(SceneNode* node, int depth) {
+    if (node == nullptr || depth > 64) {
+        return nullptr;
+    }
+    SceneNode* n = node;
+    do {
+        if (n->type == SCENE_CAMERA) {
+            return reinterpret_cast<SceneCamera*>(n);
+        }
+        if (SceneCamera* c = FirstCamera(n->firstChild, depth + 1)) {
+            return c;
+        }
+        n = n->next;
+    } while (n != nullptr && n != node);
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" {
@@ -391,6 +409,10 @@ void MgMath_QuatForwardVector(const MgQuat* q, MgVec3* out) {
 }
 
 // ---- Cameras ------------------------------------------------------------------------------------
+
+SceneCamera* MgCam_FindNode(SceneNode* root) {
+    return FirstCamera(root, 0);
+}
 
 void MgCam_UpdateMatrices(MgCamera* camera, const SceneCamera* node) {
     FloatMatrix perspective, view, viewport, scale;

@@ -142,6 +142,9 @@ void MgMath_QuatForwardVector(const MgQuat* q, MgVec3* out);
 
 /* ---- Cameras ----------------------------------------------------------------------------------- */
 
+/* The first camera node of the tree, depth first; null when it has none. */
+SceneCamera* MgCam_FindNode(SceneNode* root);
+
 void MgCam_UpdateMatrices(MgCamera* camera, const SceneCamera* node);
 /* Through the screen matrix, divided by w. */
 void MgCam_ProjectPoint(const MgCamera* camera, const Vec3f* p, Vec3f* out);

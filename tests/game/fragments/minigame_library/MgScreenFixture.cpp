@@ -51,6 +51,10 @@ MgScreenTest::~MgScreenTest() {
 
 void MgScreenTest::UseDistinctEffects() {
     mDistinctEffects = true;
+    MgFillDistinctEffects();
+}
+
+void MgFillDistinctEffects() {
     for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
         std::uint8_t* record = gSoundEffectTable + n * SOUND_EFFECT_RECORD_BYTES;
         record[0] = static_cast<std::uint8_t>(n + 1);

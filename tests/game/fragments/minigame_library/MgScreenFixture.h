@@ -58,6 +58,9 @@ std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std
 
 // The sound commands the call queues.
 std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
+// Every sound effect a channel and a code of its own (Game::Sound::ResetFrontDataForTests clears
+// them again).
+void MgFillDistinctEffects();
 
 // The commands of one opcode among these.
 std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, std::uint32_t op);

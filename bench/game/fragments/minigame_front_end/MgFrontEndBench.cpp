@@ -1,8 +1,11 @@
-// One frame of the guide layer as the front end runs it: all 57 layout trees built (two presenters
-// with their faces, fifty panels of a dozen parts and a talking text, four frames and the player
-// box), presenter 0 settled and speaking on the pad panel with four human players, their faces and
-// controller icons moving; MgGuide_Update and MgGuide_Draw. The "commands" counter is the number of
-// display-list commands a frame appends.
+// Frames of the front end over layouts, messages, images and screens of the bench's own, the guide
+// layer's 57 layout trees all built (two presenters with their faces, fifty panels of a dozen parts
+// and a talking text, four frames and the player box), presenter 0 settled and speaking on the pad
+// panel with four human players, their faces and controller icons moving:
+// - the guide layer alone (MgGuide_Update and MgGuide_Draw);
+// - a whole front-end frame (MgSelect_Update and MgSelect_Draw) on the mode menu with screens that
+//   keep choosing, the pointer bobbing beside an object and the screen cover dissolving.
+// The "commands" counter is the number of display-list commands a frame appends.
 
 #include "../../../../tests/game/graphics/AssetGroups.h"
 
@@ -13,6 +16,8 @@
 #include "game/core/Pools.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
+#include "game/fragments/minigame_front_end/MgSelect.h"
+#include "game/fragments/minigame_library/MgTween.h"
 #include "game/graphics/AssetSet.h"
 
 #include <benchmark/benchmark.h>
@@ -61,6 +66,20 @@ Bytes BenchLayout(const std::vector<const char*>& names, bool talking) {
     return out;
 }
 
+// Screens that keep choosing: every update is busy and nothing is drawn of them.
+const MgFrontEndScreens kBusyScreens = {
+    [](MgModeMenu*, MgSession*) {},      [](MgModeMenu*) {},      [](MgModeMenu*) { return MG_MODE_MENU_BUSY; },
+    [](MgModeMenu*) {},                  [](MgPlayerEntry*, MgSession*) {}, [](MgPlayerEntry*) {},
+    [](MgPlayerEntry*) {},               [](MgPlayerEntry*) { return MG_PLAYER_ENTRY_BUSY; },
+    [](MgPlayerEntry*) {},               [](MgLevelMenu*, MgSession*) {}, [](MgLevelMenu*) {},
+    [](MgLevelMenu*) {},                 [](MgLevelMenu*) { return MG_LEVEL_MENU_BUSY; },
+    [](MgLevelMenu*) {},                 [](MgGameSelect*, MgSession*) {}, [](MgGameSelect*, int32_t) {},
+    [](MgGameSelect*) { return MG_GAME_SELECT_BUSY; }, [](MgGameSelect*) {}, [](MgGameSelect*) {},
+    [](MgSeries*, MgSession*) {},        [](MgSeries*) { return MG_SERIES_RUNNING; }, [](MgSeries*) {},
+    [](MgQuizSetup*, MgSession*) {},     [](MgQuizSetup*) { return MG_QUIZ_SETUP_BUSY; }, [](MgQuizSetup*) {},
+    [] {},
+};
+
 struct GuideBenchWorld {
     GuideBenchWorld() {
         Heap_Init(heap.data(), heap.data() + heap.size());
@@ -108,9 +127,26 @@ struct GuideBenchWorld {
             s = MgGuideMouthSequence{mouth, 3};
         }
         session->humans = 0x0F;
+        gMgTweenConstants = MgTweenConstants{360.0f / 65536.0f, 182.04167f, 182.04167f, 0.1f, 0.75f};
+        MgSelect_UseScreens(&kBusyScreens);
+        std::memset(&gMgSelectState, 0, sizeof gMgSelectState);
+        gMgSelect = &gMgSelectState;
+        gMgSelectState.session = session.get();
+        MgGuide& guide = gMgSelectState.guide;
         MgGuide_Init(&guide, session.get());
         MgGuide_InitInlineImages(&guide);
         MgGuide_InitIcons(&guide);
+        // The pointer beside an object at rest, the cover dissolving for good.
+        MgPointer_Init(&gMgSelectState.pointer);
+        pointed.flags = MG_OBJ_ACTIVE;
+        MgPointer_Show();
+        MgPointer_PointAt(&pointed, 1, -56.0f, 26.0f, 0.0f);
+        screen.framebufferCount = 2;
+        screen.framebuffers[0] = screen.framebuffers[1] = &framebuffer;
+        MgBackdrop_Init(&gMgSelectState.cover, &screen);
+        MgBackdrop_Start(&gMgSelectState.cover, MG_BACKDROP_FALL, 140, 1 << 30);
+        gMgSelectState.bgFade = MG_SELECT_BG_SETTLED;
+        gMgSelectState.guideOnTop = 1;
         int built = 0;
         for (const MgGuideEntry& e : guide.panels) {
             built += e.tree != nullptr ? 1 : 0;
@@ -133,16 +169,31 @@ struct GuideBenchWorld {
 
     std::vector<std::uint8_t> heap = std::vector<std::uint8_t>(8 << 20);
     FrameImage target{0, FRAME_IMAGE_16BIT, 320, 240, nullptr, nullptr};
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(320 * 240 * 2);
+    FrameImage framebuffer{0, FRAME_IMAGE_16BIT, 320, 240, pixels.data(), nullptr};
+    GameScreen screen{};
+    MgObj pointed{};
     KorvaneTest::TestFont font;
     std::uint32_t mouth[3] = {1, 2, 3};
     bool ready = false;
     std::unique_ptr<MgSession> session = std::make_unique<MgSession>();
-    MgGuide guide{};
     DisplayCommand* start = nullptr;
 };
 
-void BM_MgGuideUpdateAndDrawWithAllTrees(benchmark::State& state) {
+GuideBenchWorld& World() {
     static GuideBenchWorld world;
+    return world;
+}
+
+// The speech starts again once it is over, so every frame has a mouth to move.
+void KeepTalking() {
+    if (gMgSelectState.guide.speaking == 0) {
+        MgGuide_ClearText();
+    }
+}
+
+void BM_MgGuideUpdateAndDrawWithAllTrees(benchmark::State& state) {
+    GuideBenchWorld& world = World();
     if (!world.ready) {
         state.SkipWithError("no room for the bench's data");
         return;
@@ -150,10 +201,7 @@ void BM_MgGuideUpdateAndDrawWithAllTrees(benchmark::State& state) {
     std::int64_t commands = 0;
     for (auto _ : state) {
         gDlCursor = world.start;
-        // The speech starts again once it is over, so every frame has a mouth to move.
-        if (world.guide.speaking == 0) {
-            MgGuide_ClearText();
-        }
+        KeepTalking();
         MgGuide_Update();
         MgGuide_Draw();
         commands = gDlCursor - world.start;
@@ -162,5 +210,25 @@ void BM_MgGuideUpdateAndDrawWithAllTrees(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_MgGuideUpdateAndDrawWithAllTrees);
+
+void BM_MgSelectFrameWithGuidePointerAndCover(benchmark::State& state) {
+    GuideBenchWorld& world = World();
+    if (!world.ready) {
+        state.SkipWithError("no room for the bench's data");
+        return;
+    }
+    std::int64_t commands = 0;
+    std::int32_t step = MG_SELECT_STEP_RUN;
+    for (auto _ : state) {
+        gDlCursor = world.start;
+        KeepTalking();
+        MgSelect_Update(&step);
+        MgSelect_Draw();
+        commands = gDlCursor - world.start;
+        benchmark::DoNotOptimize(commands);
+    }
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_MgSelectFrameWithGuidePointerAndCover);
 
 } // namespace
