@@ -3,11 +3,8 @@
 
 #include "game/fragments/minigame_front_end/MgPointer.h"
 
-#include "game/core/Heap.h"
-#include "game/core/Pools.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgSprites.h"
-#include "game/graphics/GraphicsServices.h"
 #include "game/graphics/Objects.h"
 #include "game/graphics/RenderLayers.h"
 #include "game/graphics/SceneDraw.h"
