@@ -199,6 +199,14 @@ int32_t Cartlink_GetSlotFlag14(int32_t port) {
     return FlagBit(port, 14);
 }
 
+int32_t Cartlink_GetSaveCounter(int32_t port) {
+    return Cartlink_GetStoredCount(port);
+}
+
+int32_t Cartlink_SetSaveCounter(int32_t port, int32_t value) {
+    return Cartlink_SetStoredCount(port, value);
+}
+
 int32_t Cartlink_GetSlotFlag15(int32_t port) {
     return FlagBit(port, 15);
 }

@@ -34,6 +34,11 @@ int32_t Cartlink_GetSlotFlag10(int32_t port);
 int32_t Cartlink_GetSlotFlag11(int32_t port);
 int32_t Cartlink_GetSlotFlag12(int32_t port);
 int32_t Cartlink_GetSlotFlag14(int32_t port);
+/* The mini-games' names for the stored count below: the cartridge's 4-digit counter (binary-coded
+ * decimal on the first generation, 16 bits on the second), 0 without cartridge data; the setter
+ * caps at 9999 and answers 1 when the slot holds cartridge data. */
+int32_t Cartlink_GetSaveCounter(int32_t port);
+int32_t Cartlink_SetSaveCounter(int32_t port, int32_t value);
 int32_t Cartlink_GetSlotFlag15(int32_t port);
 int32_t Cartlink_GetSlotFlag18(int32_t port);
 int32_t Cartlink_GetSlotFlag20(int32_t port);

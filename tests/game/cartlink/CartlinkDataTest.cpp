@@ -122,6 +122,28 @@ TEST_F(CartlinkData, TheFirstGenerationCountIsBcdWithHighNibblesLessTen) {
     }
 }
 
+// The mini-games' save counter is the stored count under their name: its place and encoding by
+// game id, the cap, and nothing without cartridge data.
+TEST_F(CartlinkData, TheSaveCounterIsTheStoredCount) {
+    EXPECT_EQ(Cartlink_GetSaveCounter(0), 0);
+    EXPECT_EQ(Cartlink_SetSaveCounter(0, 5), 0);
+    const struct {
+        std::uint8_t id;
+        std::uint32_t at;
+        std::uint8_t high, low;
+    } cases[] = {{1, 720, 0x12, 0x34}, {5, 994, 0x04, 0xD2}, {7, 995, 0x04, 0xD2}};
+    for (const auto& c : cases) {
+        std::fill(mMain.begin(), mMain.end(), 0);
+        Load(c.id);
+        EXPECT_EQ(Cartlink_SetSaveCounter(0, 1234), 1);
+        EXPECT_EQ(mMain[c.at], c.high) << int(c.id);
+        EXPECT_EQ(mMain[c.at + 1], c.low) << int(c.id);
+        EXPECT_EQ(Cartlink_GetSaveCounter(0), 1234);
+        Cartlink_SetSaveCounter(0, 10000);
+        EXPECT_EQ(Cartlink_GetSaveCounter(0), 9999);
+    }
+}
+
 TEST_F(CartlinkData, DexFlagsFollowTheModeAndSpecies201KeepsEachFormOnce) {
     Load(5);
     EXPECT_EQ(Cartlink_UpdateDexFlags(0, 2, 0, 3), 3);

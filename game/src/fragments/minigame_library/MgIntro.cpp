@@ -416,6 +416,16 @@ UiNode* MgUi_BuildTree(const void* layout) {
     return tree;
 }
 
+SceneNode* MgScene_BuildList(uint32_t list) {
+    Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0);
+    if (arena == nullptr) {
+        return nullptr;
+    }
+    SceneNode* root = Geo_Build(arena, list);
+    Arena_ShrinkToFit(arena);
+    return root;
+}
+
 void* MgUi_AllocSmallRecord(void) {
     Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0);
     if (arena == nullptr) {

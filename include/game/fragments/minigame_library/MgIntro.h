@@ -120,6 +120,8 @@ void MgUi_SetPartCallback(UiNode* tree, uint32_t name, UiNodeCallback callback, 
 void MgUi_LinkStretchParts(UiNode* tree, int32_t direction, uint32_t start, uint32_t end, uint32_t a, uint32_t b);
 /* The layout's tree in an arena over the free heap shrunk to fit; null for no layout or no room. */
 UiNode* MgUi_BuildTree(const void* layout);
+/* The same for a scene command list (a console address): its root, or null. */
+SceneNode* MgScene_BuildList(uint32_t list);
 /* 16 bytes from an arena over the free heap shrunk to fit; null without room. */
 void* MgUi_AllocSmallRecord(void);
 

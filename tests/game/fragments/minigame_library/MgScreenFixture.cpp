@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/SoundDriver.h"
+#include "game/audio/SoundFrontData.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/Application.h"
 #include "game/core/Handles.h"
@@ -34,6 +35,9 @@ MgScreenTest::MgScreenTest(std::uint32_t heapBytes) : mFrame(0x40000, heapBytes)
 }
 
 MgScreenTest::~MgScreenTest() {
+    if (mDistinctEffects) {
+        Game::Sound::ResetFrontDataForTests();
+    }
     Game::Sound::ResetFrontEndForTests();
     Game::ResetSoundDriverForTests();
     Video_SetFramesPerSecondForTests(0);
@@ -45,6 +49,19 @@ MgScreenTest::~MgScreenTest() {
     Screen_ResetForTests();
     Gfx_ResetScissor();
     gSystemPool = nullptr;
+}
+
+void MgScreenTest::UseDistinctEffects() {
+    mDistinctEffects = true;
+    MgFillDistinctEffects();
+}
+
+void MgFillDistinctEffects() {
+    for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
+        std::uint8_t* record = gSoundEffectTable + n * SOUND_EFFECT_RECORD_BYTES;
+        record[0] = static_cast<std::uint8_t>(n + 1);
+        record[11] = 1;
+    }
 }
 
 void MgScreenTest::SetFramesPerSecond(std::int32_t fps) {

@@ -9,6 +9,7 @@
 #include "../../GameFixtures.h"
 #include "../../graphics/AssetGroups.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/minigame_library/MgRun.h"
 
@@ -29,6 +30,9 @@ class MgScreenTest : public ::testing::Test {
     ~MgScreenTest() override;
 
     static void SetFramesPerSecond(std::int32_t fps);
+    // Every sound effect gets a channel and a code of its own, so that the sounds a call queues
+    // tell which effects it played (the effect table is cleared again at the end).
+    void UseDistinctEffects();
     void Mark() { mMark = gDlCursor; }
     // From the mark to the cursor as written, and as the interpreter runs it (lists entered).
     std::vector<DisplayCommand> Written() const { return mFrame.Since(mMark); }
@@ -40,6 +44,7 @@ class MgScreenTest : public ::testing::Test {
 
   private:
     DisplayCommand* mMark = nullptr;
+    bool mDistinctEffects = false;
 };
 
 // A layout of the test's own: a group holding image parts, each (name, x, y, group, index).
@@ -54,6 +59,9 @@ std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std
 
 // The sound commands the call queues.
 std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
+// Every sound effect a channel and a code of its own (Game::Sound::ResetFrontDataForTests clears
+// them again).
+void MgFillDistinctEffects();
 
 // A run of the game as its entry sets it up, without the entry's screen and buffers (the
 // fixture's are used): the library's records and screens for the session, outcome unset, state 0.
@@ -66,6 +74,7 @@ std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, s
 struct DrawnRect {
     int x0, y0, x1, y1;
     int dsdx, dtdy;
+    bool operator==(const DrawnRect&) const = default;
 };
 std::vector<DrawnRect> TexRectsOf(const std::vector<DisplayCommand>& commands);
 

@@ -1,0 +1,48 @@
+#pragma once
+
+/* The mini-game front end's overlay: where it sits and the callbacks that its scene lists and
+ * layouts name by console address, bound into the program's code-address table once the overlay's
+ * data is lifted. Game threads only. */
+
+#include "port/runtime/GameTables.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define MG_FRONT_END_NAME "fragment63"
+#define MG_FRONT_END_CONSOLE_BASE 0x87E00000u
+
+/* The callbacks, in the order of their functions in the table. */
+enum MgFrontEndCallback {
+    MG_FE_POINTER_DRAW_MODEL = 0,
+    MG_FE_GUIDE_EYES_MOUTH_P,
+    MG_FE_GUIDE_EYES_MOUTH_B,
+    MG_FE_GUIDE_EYES_MOUTH_K,
+    MG_FE_GUIDE_PAD_FACE,
+    MG_FE_GUIDE_PLAYER_NUMBER,
+    MG_FE_GUIDE_PLAYER_BOX,
+    MG_FE_GUIDE_INLINE_ANIM_0,
+    MG_FE_GUIDE_INLINE_ANIM_1,
+    MG_FE_GUIDE_INLINE_ANIM_2,
+    MG_FE_GUIDE_INLINE_ANIM_3,
+    MG_FE_GUIDE_INLINE_PLAYER,
+    MG_FE_GUIDE_INLINE_DIGIT,
+    MG_FE_GUIDE_UPDATE_ICON,
+    MG_FE_GUIDE_DRAW_ICON_MODEL,
+    MG_FE_CALLBACKS,
+};
+
+/* Front-end data, filled with the table set (zeros until then): the overlay's ROM offset and the
+ * console address of each callback, in the order of MgFrontEndCallback. */
+extern uint32_t gMgFrontEndRomStart;
+extern uint32_t gMgFrontEndCallbackAddresses[MG_FE_CALLBACKS];
+/* Ascending by console address once bound; an unbound entry (address 0) names nothing. */
+extern CodeAddressEntry gMgFrontEndCodeAddresses[MG_FE_CALLBACKS];
+void MgFrontEnd_BindCodeAddresses(void);
+
+#ifdef __cplusplus
+}
+#endif

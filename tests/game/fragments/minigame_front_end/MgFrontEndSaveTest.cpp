@@ -1,0 +1,194 @@
+// The front end's dealings with the save and the Cartlink over a flash and cartridges of the test's
+// own: the unlock bits written to bank 3 (and a write that fails), the two button codes of the test's
+// own, and the notice the player entry asks for when a human's cartridge was not read yet.
+
+#include "../../cartlink/CartlinkFixture.h"
+#include "../minigame_library/MgScreenFixture.h"
+
+#include "game/audio/AudioCmdQueue.h"
+#include "game/audio/SoundEffects.h"
+#include "game/audio/SoundFrontData.h"
+#include "game/cartlink/Cartlink.h"
+#include "game/core/Heap.h"
+#include "game/core/Language.h"
+#include "game/core/Pads.h"
+#include "game/fragments/minigame_front_end/MgSelect.h"
+#include "game/fragments/minigame_front_end/MgUnlock.h"
+#include "game/save/SaveProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint16_t kUp = 0x0800, kDown = 0x0400, kAR = 0x8010;
+
+class MgUnlockTest : public LoadedSave {
+  protected:
+    MgUnlockTest() {
+        Audio_InitCmdQueue();
+        MgFillDistinctEffects();
+        Lang_SetEnglish(1);
+        // Code A: up and down in turn; code B: up, down, then A with R held together.
+        for (int i = 0; i < MG_UNLOCK_CODE_LENGTH; ++i) {
+            gMgUnlockCodeA[i] = i % 2 == 0 ? kUp : kDown;
+            gMgUnlockCodeB[i] = i < 2 ? gMgUnlockCodeA[i] : kAR;
+        }
+        MgUnlock_ResetCodes();
+    }
+    ~MgUnlockTest() override {
+        Lang_SetEnglish(0);
+        std::memset(gMgUnlockCodeA, 0, sizeof gMgUnlockCodeA);
+        std::memset(gMgUnlockCodeB, 0, sizeof gMgUnlockCodeB);
+        MgUnlock_ResetCodes();
+        gPadStates[0] = PadState{};
+        Game::Sound::ResetFrontDataForTests();
+    }
+
+    static std::uint8_t Bits() {
+        std::uint8_t block[SAVE_SETTINGS_BLOCK_SIZE];
+        Save_GetSettingsBlock(block);
+        return block[0];
+    }
+    // One frame's presses of controller 1; the sounds they queued.
+    static std::vector<QueuedCmd> Press(std::uint16_t pressed) {
+        gPadStates[0].pressed = pressed;
+        return MgSoundsOf([] { MgUnlock_CheckCodes(); });
+    }
+    static void Presses(const std::vector<std::uint16_t>& presses) {
+        for (std::uint16_t p : presses) {
+            Press(p);
+        }
+    }
+    static std::vector<std::uint16_t> CodeA(int n) { return {gMgUnlockCodeA, gMgUnlockCodeA + n}; }
+};
+
+// The bits are ORed into the settings block and bank 3 is written to the flash at once, inside a
+// heap region of their own; bit 2's setter goes without it.
+TEST_F(MgUnlockTest, TheBitsAreSavedAtOnce) {
+    const std::int32_t free = Heap_GetFreeBytes();
+    const int writes = mFlash.fileWrites;
+    MgUnlock_SetBit0();
+    EXPECT_EQ(Bits() & 7, 1);
+    EXPECT_GT(mFlash.fileWrites, writes);
+    EXPECT_EQ(Heap_GetFreeBytes(), free);
+    MgUnlock_SetBit2();
+    MgUnlock_SetBit1();
+    EXPECT_EQ(Bits() & 7, 7);
+    DropBanks();
+    ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+    EXPECT_EQ(Bits() & 7, 7) << "read back from the flash";
+}
+
+// A write the flash refuses is reported; the bits stay set in memory.
+TEST_F(MgUnlockTest, AFailedWriteIsReportedAndTheBitsStayInMemory) {
+    mFlash.failNextPrograms = 100;
+    testing::internal::CaptureStderr();
+    MgUnlock_SetBits(2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[minigame] the unlock bits could not be saved\n");
+    EXPECT_EQ(Bits() & 2, 2);
+}
+
+// 30 right presses in a row enter a code (sound 53004 on the last, its bit saved, the code from its
+// start again); a wrong press, a repeated one included, starts that code again; a two-button word
+// must match whole; both codes follow the same presses apart; without English nothing is read.
+TEST_F(MgUnlockTest, TheCodesAreEnteredPressByPress) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> presses;
+        int a, b;
+    };
+    const Case cases[] = {
+        {"both start alike", {kUp, kDown}, 2, 2},
+        {"a repetition", {kUp, kUp}, 0, 0},
+        {"a wrong press after a right one", {kUp, kDown, kDown}, 0, 0},
+        {"one button of two", {kUp, kDown, 0x8000}, 0, 0},
+        {"the two together", {kUp, kDown, kAR}, 0, 3},
+        {"no press keeps the place", {kUp, 0, kDown}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MgUnlock_ResetCodes();
+        Presses(c.presses);
+        EXPECT_EQ(gMgUnlockCodePositions[0], c.a);
+        EXPECT_EQ(gMgUnlockCodePositions[1], c.b);
+    }
+    MgUnlock_ResetCodes();
+    std::vector<std::uint16_t> a = CodeA(29);
+    Presses(a);
+    EXPECT_EQ(Bits() & 3, 0);
+    EXPECT_EQ(Press(gMgUnlockCodeA[29]), MgSoundsOf([] { Sound_PlayEffect(MG_UNLOCK_CODE_EFFECT); }));
+    EXPECT_EQ(Bits() & 3, 1);
+    EXPECT_EQ(gMgUnlockCodePositions[0], 0);
+    EXPECT_EQ(gMgUnlockCodePositions[1], 2) << "code B followed the same presses on its own";
+    MgUnlock_ResetCodes();
+    Presses({kUp, kDown});
+    Presses(std::vector<std::uint16_t>(28, kAR));
+    EXPECT_EQ(Bits() & 3, 3);
+
+    Lang_SetEnglish(0);
+    MgUnlock_ResetCodes();
+    Presses({kUp, kDown});
+    EXPECT_EQ(gMgUnlockCodePositions[0], 0) << "not English";
+}
+
+// The player entry's confirmation: the notice (guide panel 6, frame 0) when a human's cartridge is
+// present and its contents were not read; either way the rosters' phase starts from its first wait.
+class MgNoticeTest : public CartlinkGameTest {
+  protected:
+    MgNoticeTest() {
+        std::memset(&gMgSelectState, 0, sizeof gMgSelectState);
+        gMgSelect = &gMgSelectState;
+        gMgSelectState.session = mSession.get();
+        mGuide.panel = -1;
+        mGuide.frame = -1;
+        gMgGuide = &mGuide;
+    }
+    ~MgNoticeTest() override {
+        std::memset(&gMgSelectState, 0, sizeof gMgSelectState);
+        gMgSelect = nullptr;
+        gMgGuide = nullptr;
+    }
+
+    std::unique_ptr<MgSession> mSession = std::make_unique<MgSession>();
+    MgGuide mGuide{};
+};
+
+TEST_F(MgNoticeTest, TheNoticeIsShownForAHumansUnreadCartridge) {
+    HandheldSave save(HandheldGeneration::Second);
+    save.Seal();
+    Plug(1, save);
+    ASSERT_EQ(Scan() & 2u, 2u);
+    struct Case {
+        std::uint8_t humans;
+        std::uint32_t flags;
+        bool notice;
+    };
+    const Case cases[] = {
+        {0x3, 0, true},
+        {0x3, MG_PLAYER_CARTRIDGE_READ, false},
+        {0x1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.humans) << " " << c.flags);
+        mSession->humans = c.humans;
+        mSession->players[1].flags = c.flags;
+        mGuide.panel = -1;
+        mGuide.frame = -1;
+        gMgSelectState.waitFrames = 3;
+        MgSelect_CheckCartridgeNotice();
+        EXPECT_EQ(mGuide.panel, c.notice ? 6 : -1);
+        EXPECT_EQ(mGuide.frame, c.notice ? 0 : -1);
+        EXPECT_EQ(gMgSelectState.phase, MG_SELECT_ROSTERS);
+        EXPECT_EQ(gMgSelectState.waitFrames, 0);
+    }
+}
+
+} // namespace
+} // namespace KorvaneTest
