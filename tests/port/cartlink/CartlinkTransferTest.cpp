@@ -232,7 +232,7 @@ TEST_F(CartlinkTransfers, AKilledWriteLeavesTheOldOrTheNewSave) {
                                              std::string(0x2000, '\x33')};
     int replaced = 0;
     const int rounds = KorvaneTest::RunKilledWriters(
-        60, 20260412, 20000,
+        60, 20260412, 60000,
         [&] {
             for (int i = 0;; ++i) {
                 Write(mHandle, 0xA000, Bytes(images[1 + i % 2]));

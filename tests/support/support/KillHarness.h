@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -25,14 +26,30 @@ inline int RunKilledWriters(int rounds, std::uint32_t seed, int maxDelayMicros,
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay(0, maxDelayMicros);
     for (int round = 0; round < rounds; ++round) {
+        // The delay counts from the moment the child reaches its writer, not from the fork: on a
+        // loaded machine a sanitizer build's fork alone can outlast the whole delay.
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return round;
+        }
         const pid_t child = ::fork();
         if (child == 0) {
+            ::close(ready[0]);
+            const char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            ::close(ready[1]);
             writer();
             ::_exit(0);
         }
+        ::close(ready[1]);
         if (child < 0) {
+            ::close(ready[0]);
             return round;
         }
+        char byte = 0;
+        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(ready[0]);
         const int micros = delay(random);
         timespec pause{0, static_cast<long>(micros) * 1000};
         ::nanosleep(&pause, nullptr);
