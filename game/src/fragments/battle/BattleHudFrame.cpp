@@ -112,7 +112,7 @@ BattleSide* Side(std::int32_t s) {
 
 const MonRecord* Member(std::int32_t s, std::int32_t rosterIndex) {
     const BattleSide* side = Side(s);
-    return side != nullptr && rosterIndex >= 0 && rosterIndex < 12 ? &side->roster[rosterIndex] : nullptr;
+    return side != nullptr && rosterIndex >= 0 && rosterIndex < BATTLE_ROSTER_MEMBERS ? &side->roster[rosterIndex] : nullptr;
 }
 
 bool InPlay(std::int32_t s, std::int32_t rosterIndex) {
@@ -284,7 +284,7 @@ void CacheRosterMoves() {
         if (side == nullptr) {
             continue;
         }
-        for (std::int32_t m = 0; m < side->rosterCount && m < 12; ++m) {
+        for (std::int32_t m = 0; m < side->rosterCount && m < BATTLE_ROSTER_MEMBERS; ++m) {
             for (const std::uint8_t move : side->roster[m].moves) {
                 if (move == 0) {
                     break;

@@ -541,6 +541,32 @@ TEST_F(BattleMenus, TheJudgementByMembersLeftAndTheirHitPoints) {
     }
 }
 
+// Count bytes that say more than six members (an edited set-up) field none of the member slots after
+// the six: none is sent out, and the judgement counts the six alone.
+TEST_F(BattleMenus, ASideFieldsAtMostSixMembersWhateverItsCountsSay) {
+    BattleSide& side = mSetup->sides[0];
+    side.memberCount = side.rosterCount = side.membersAble = 9;
+    for (MonRecord& mon : side.roster) {
+        mon = MonRecord{};
+        mon.species = 1;
+        mon.maxHp = 100;
+    }
+    side.roster[0].hp = 100;
+    for (MonRecord& mon : side.moreMembers) {
+        mon = side.roster[0];
+    }
+    Ask(BATTLE_MENU_PARTY); // a forced send-out
+    BattleCmd_ChooseMember(0, 7);
+    EXPECT_EQ(State(), BATTLE_MENU_PARTY);
+    EXPECT_EQ(Lines(mLog, "cue"), std::vector<std::string>{"cue 5"});
+    gBattle.commandTimeUp = 1;
+    Then({});
+    EXPECT_EQ(State(), BATTLE_MENU_PARTY) << "the time-out finds no one to send out";
+    side.roster[0].hp = 0;
+    Battle_Judge();
+    EXPECT_EQ(mSetup->resultByte, BATTLE_RESULT_SIDE1_WINS) << "side 0 has no one left of its six";
+}
+
 // The end of a battle: the closing event for a winner code 0..2 (subject side 1 only when it won),
 // the panels hidden, phase 6 and, in a recorded battle, the number of turns.
 TEST_F(BattleMenus, TheEndOfABattle) {

@@ -611,23 +611,31 @@ TEST_F(BattleHud, NamesCarryTheirGenderMark) {
 }
 
 TEST_F(BattleHud, TheMoveTextCacheKeepsFortyEightMoves) {
-    // Moves 1..52 over both rosters in order, move 1 twice; a member's moves end at an empty slot.
-    std::uint8_t* slots[2 * 12 * 4];
+    // Moves 1..44 over both rosters in order, move 1 twice; a member's moves end at an empty slot.
+    // Moves learned later (45..52) join them until the cache is full.
+    std::uint8_t* slots[2 * BATTLE_ROSTER_MEMBERS * 4];
     std::size_t n = 0;
     for (int s = 0; s < 2; ++s) {
-        mSetup.sides[s].rosterCount = 12;
-        for (int m = 0; m < 12; ++m) {
-            for (int k = 0; k < 4; ++k) {
-                slots[n++] = &mSetup.sides[s].roster[m].moves[k];
+        mSetup.sides[s].rosterCount = BATTLE_ROSTER_MEMBERS;
+        for (MonRecord& member : mSetup.sides[s].roster) {
+            for (std::uint8_t& move : member.moves) {
+                slots[n++] = &move;
             }
         }
     }
     const std::vector<std::uint8_t> first = {1, 0, 99, 99, 1};
     std::uint8_t next = 2;
     for (std::size_t i = 0; i < n; ++i) {
-        *slots[i] = i < first.size() ? first[i] : (next <= 52 ? next++ : 0);
+        *slots[i] = i < first.size() ? first[i] : next++;
     }
+    ASSERT_EQ(next, 45);
     Load();
+    RunOnGameThread([] {
+        Message_LoadGroup(7);
+        for (std::int32_t move = 45; move <= 52; ++move) {
+            BattleHud_CacheMoveText(move);
+        }
+    });
     EXPECT_STREQ(BattleHud_FindMoveText(1), "About 1");
     EXPECT_STREQ(BattleHud_FindMoveText(48), "About 48");
     EXPECT_EQ(Game::Battle::HudMoveTextsForTests()[47].move, 48);
