@@ -1031,6 +1031,7 @@ void BattleHud_DrawMinimal(void) {
     if (gDlCursor == nullptr) {
         return;
     }
+    BattleHud_ForgetAnchor();
     ScreenElement& window = gBattleElements[kWindowRecord];
     if (window.type == kElementTurnBanner && Drawn(window)) {
         BattleHud_DrawWindow(&window);
@@ -1050,6 +1051,7 @@ void BattleHud_DrawFrame(int32_t demonstration) {
     if (gDlCursor == nullptr) {
         return;
     }
+    BattleHud_ForgetAnchor();
     ScreenElement& window = gBattleElements[kWindowRecord];
     const bool withWindow = window.type == kElementTurnBanner && Drawn(window);
     if (demonstration != 0) {

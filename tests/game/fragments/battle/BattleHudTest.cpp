@@ -410,6 +410,29 @@ TEST_F(BattleHud, AnchorsAreEmittedOncePerChangeAndNeverOnFourByThree) {
     }
 }
 
+// The HUD remembers the last anchor it said only within a frame: each frame's display list starts
+// unanchored, so an anchor the last frame (or battle) left on, its end unsaid because the picture
+// turned 4:3 in its middle, does not keep the next frame's first anchor from being said.
+TEST_F(BattleHud, EachFrameSaysItsFirstAnchor) {
+    Load();
+    Put(10, Game::Battle::kElementNameBlock, 0, 10, 10, 60, 20);
+    FillOthers();
+    sMargin = kWide;
+    BattleHud_SetAnchor(HUD_ANCHOR_LEFT);
+    sMargin = 0.0f;
+    BattleHud_SetAnchor(HUD_ANCHOR_NONE);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        sMargin = kWide;
+        Drawn();
+        BattleHud_DrawFrame(0);
+        const std::vector<std::string> markers = Markers(Drawn());
+        ASSERT_GE(markers.size(), 2u);
+        EXPECT_EQ(markers[0], "A1");
+        EXPECT_EQ(markers[1], "A0");
+    }
+}
+
 TEST_F(BattleHud, BarLengthsAndColours) {
     struct Case {
         std::int32_t hp, maxHp, filled;
