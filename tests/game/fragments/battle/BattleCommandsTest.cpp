@@ -373,6 +373,21 @@ TEST_F(BattleMenus, GivingUpWritesTheResultAndEndsTheBattle) {
     EXPECT_EQ(State(), BATTLE_MENU_TOP);
 }
 
+// A recorded battle longer than its record counts the record's 103 turns, whatever count the record
+// held from its last recording: a replay stops where the commands stop.
+TEST_F(BattleMenus, ALongRecordedBattleCountsTheRecordsTurns) {
+    mSetup->recordMode = BATTLE_RECORD_WRITE;
+    mSetup->record = mRecord.get();
+    mRecord->turnCount = 50;
+    gBattle.recordIndex = BATTLE_RECORD_TURNS + 20;
+    Ask(BATTLE_MENU_NO_COMMAND, BATTLE_MENU_TOP);
+    Then(Press(kStart), {}, 1);
+    Then(Press(kLeft), {}, 1);
+    Then(Press(kA), {}, 1);
+    EXPECT_EQ(mSetup->resultByte, BATTLE_RESULT_GAVE_UP + 1);
+    EXPECT_EQ(mRecord->turnCount, BATTLE_RECORD_TURNS);
+}
+
 // The computer plays its decision through the menus: the top menu after 3 x (low nibble) + 3
 // frames, then the move after 3 x + 3 (the party's member after 4 x + 4), each once its countdown has
 // been loaded.
