@@ -81,8 +81,11 @@ void ScriptedOverlays::Link(const std::string& name, FragmentEntryFunction entry
     Port_InstallGameTables(&mTables);
 }
 
-void ScriptedOverlays::SetGameAddresses(std::vector<GameAddressEntry> functions, std::vector<GameAddressEntry> data) {
-    const auto byAddress = [](const GameAddressEntry& a, const GameAddressEntry& b) { return a.address < b.address; };
+void ScriptedOverlays::SetGameAddresses(std::vector<GameAddressEntry> functions,
+                                        std::vector<GameAddressEntry> data) {
+    const auto byAddress = [](const GameAddressEntry& a, const GameAddressEntry& b) {
+        return a.address < b.address;
+    };
     std::sort(functions.begin(), functions.end(), byAddress);
     std::sort(data.begin(), data.end(), byAddress);
     mGameFunctions = std::move(functions);

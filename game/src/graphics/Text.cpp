@@ -424,8 +424,8 @@ const HeapBlockHeader* HeapEnd(std::int32_t side) {
 extern "C" {
 
 TextState* Text_Init(int32_t fontFlags, int32_t heapSide) {
-    auto* state = static_cast<TextState*>(Heap_AllocTagged(
-        sizeof(TextState), heapSide, kStateTag, ForgetState));
+    auto* state =
+        static_cast<TextState*>(Heap_AllocTagged(sizeof(TextState), heapSide, kStateTag, ForgetState));
     if (state == nullptr) {
         return nullptr;
     }

@@ -126,7 +126,8 @@ typedef struct BattleSide {
 
 /* Member slot 0..BATTLE_SIDE_SLOTS - 1 of the game flow's view of a side. */
 static inline MonRecord* BattleSide_Slot(BattleSide* side, int32_t slot) {
-    return slot < BATTLE_ROSTER_MEMBERS ? &side->roster[slot] : &side->moreMembers[slot - BATTLE_ROSTER_MEMBERS];
+    return slot < BATTLE_ROSTER_MEMBERS ? &side->roster[slot]
+                                        : &side->moreMembers[slot - BATTLE_ROSTER_MEMBERS];
 }
 
 struct BattleRules;
@@ -188,10 +189,9 @@ static_assert(sizeof(BattleSide) == 1248, "one side of the battle set-up");
 static_assert(offsetof(BattleSide, memberCount) == 8 && offsetof(BattleSide, computerForLines) == 17 &&
               offsetof(BattleSide, acted) == 16 && offsetof(BattleSide, split) == 18 &&
               offsetof(BattleSide, roster) == 24 && offsetof(BattleSide, moreMembers) == 552 &&
-              offsetof(BattleSide, battler) == 1080 &&
-              offsetof(BattleSide, identity) == 1164 && offsetof(BattleSide, trainerClass) == 1179 &&
-              offsetof(BattleSide, sideWordHigh) == 1176 && offsetof(BattleSide, computer) == 1178 &&
-              offsetof(BattleSide, profile) == 1180);
+              offsetof(BattleSide, battler) == 1080 && offsetof(BattleSide, identity) == 1164 &&
+              offsetof(BattleSide, trainerClass) == 1179 && offsetof(BattleSide, sideWordHigh) == 1176 &&
+              offsetof(BattleSide, computer) == 1178 && offsetof(BattleSide, profile) == 1180);
 static_assert(sizeof(BattleRecord) == 108 && offsetof(BattleRecord, commands) == 4 &&
               offsetof(BattleRecord, turnCount) == 107, "the battle's recording");
 static_assert(sizeof(BattleSetup) == 2536, "the battle set-up");

@@ -14,12 +14,12 @@
 #include "game/core/MatchSession.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
-#include "game/graphics/ModelLoader.h"
 #include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/MoveDamage.h"
 #include "game/fragments/battle/MoveScript.h"
+#include "game/graphics/ModelLoader.h"
 #include "game/save/CreatureTables.h"
 
 #include "port/runtime/RuntimeTesting.h"
@@ -386,7 +386,8 @@ TEST_F(BattleModes, EventBattlesArePlayedToTheirResultThroughTheBattleOverlaysEn
     mOverlays.OnRun("fragment79", [&](std::uint32_t arena, void* pointer) {
         const std::uint32_t result = Battle_OverlayEntry(arena, pointer);
         const auto* setup = static_cast<const BattleSetup*>(pointer);
-        results.push_back(std::to_string(setup->resultByte) + " hp " + std::to_string(setup->sides[1].roster[0].hp));
+        results.push_back(std::to_string(setup->resultByte) + " hp " +
+                          std::to_string(setup->sides[1].roster[0].hp));
         return result;
     });
     mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));

@@ -117,7 +117,8 @@ bool Usable(const Battler& b, std::int32_t slot) {
 void StoreTurnCount() {
     BattleSetup& setup = *gBattle.setup;
     if (setup.recordMode == BATTLE_RECORD_WRITE && setup.record != nullptr) {
-        setup.record->turnCount = static_cast<std::uint8_t>(std::clamp(gBattle.recordIndex, 0, BATTLE_RECORD_TURNS));
+        setup.record->turnCount =
+            static_cast<std::uint8_t>(std::clamp(gBattle.recordIndex, 0, BATTLE_RECORD_TURNS));
     }
 }
 
@@ -551,14 +552,16 @@ bool RecordedCommandPlayable(std::int32_t side) {
     if (command <= 3) {
         // Without a usable move every move slot comes to the fallback, recorded as 0.
         return requested != kMenuSendOut &&
-               (BattleCmd_HasUsableMove(side) == 0 ? command == 0 : MoveChoice(side, command).command == command);
+               (BattleCmd_HasUsableMove(side) == 0 ? command == 0
+                                                   : MoveChoice(side, command).command == command);
     }
     if (command > 9 || requested == BATTLE_MENU_MOVES) {
         return false;
     }
     const Choice choice = MemberChoice(side, command - 4);
     // The command clock's send-out may take a member of the other half of a shared side.
-    return choice.command == command || (requested == kMenuSendOut && choice.notice == BATTLE_NOTICE_OTHER_CONTROLLER);
+    return choice.command == command ||
+           (requested == kMenuSendOut && choice.notice == BATTLE_NOTICE_OTHER_CONTROLLER);
 }
 
 void ReplayDriver(std::int32_t side) {

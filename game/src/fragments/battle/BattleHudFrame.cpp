@@ -112,7 +112,9 @@ BattleSide* Side(std::int32_t s) {
 
 const MonRecord* Member(std::int32_t s, std::int32_t rosterIndex) {
     const BattleSide* side = Side(s);
-    return side != nullptr && rosterIndex >= 0 && rosterIndex < BATTLE_ROSTER_MEMBERS ? &side->roster[rosterIndex] : nullptr;
+    return side != nullptr && rosterIndex >= 0 && rosterIndex < BATTLE_ROSTER_MEMBERS
+               ? &side->roster[rosterIndex]
+               : nullptr;
 }
 
 bool InPlay(std::int32_t s, std::int32_t rosterIndex) {

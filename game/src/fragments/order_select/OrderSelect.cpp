@@ -111,7 +111,8 @@ std::uint8_t PlayerNumber(const OrderCard* card) {
 void CopyPicks(const OrderCard* card, BattleSide& side, std::int32_t& count) {
     for (std::int32_t k = 0; k < ORDER_MEMBERS; ++k) {
         const std::int32_t member = card->picks[k];
-        if (member >= 0 && member < ORDER_MEMBERS && card->members[member].species != 0 && count < BATTLE_SIDE_SLOTS) {
+        if (member >= 0 && member < ORDER_MEMBERS && card->members[member].species != 0 &&
+            count < BATTLE_SIDE_SLOTS) {
             *BattleSide_Slot(&side, count++) = card->members[member];
         }
     }

@@ -173,7 +173,8 @@ class BattleEnds : public BattleLoop {
         std::vector<std::string> actions;
         mOnTurn = [this, &actions] {
             ++mTurns;
-            actions.push_back(std::to_string(mSetup->sides[0].action) + " " + std::to_string(mSetup->sides[1].action));
+            actions.push_back(std::to_string(mSetup->sides[0].action) + " " +
+                              std::to_string(mSetup->sides[1].action));
         };
         RunBattle();
         return actions;
@@ -254,7 +255,8 @@ TEST_P(ReplayCommands, AnUnplayableCommandEndsTheRecordAsATimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Record, ReplayCommands,
-    ::testing::Values(RecordedTurn{"CommandTen", 0x0A, nullptr, 1}, RecordedTurn{"CommandFifteen", 0xF0, nullptr, 1},
+    ::testing::Values(RecordedTurn{"CommandTen", 0x0A, nullptr, 1},
+                      RecordedTurn{"CommandFifteen", 0xF0, nullptr, 1},
                       RecordedTurn{"MemberOutsideTheParty", 0x70, nullptr, 1},
                       RecordedTurn{"MemberInPlay", 0x04, nullptr, 1},
                       RecordedTurn{"MemberDown", 0x50, [](BattleSetup& s) { s.sides[0].roster[1].hp = 0; }, 1,
