@@ -81,6 +81,22 @@ void ScriptedOverlays::Link(const std::string& name, FragmentEntryFunction entry
     Port_InstallGameTables(&mTables);
 }
 
+void ScriptedOverlays::SetGameAddresses(std::vector<GameAddressEntry> functions,
+                                        std::vector<GameAddressEntry> data) {
+    const auto byAddress = [](const GameAddressEntry& a, const GameAddressEntry& b) {
+        return a.address < b.address;
+    };
+    std::sort(functions.begin(), functions.end(), byAddress);
+    std::sort(data.begin(), data.end(), byAddress);
+    mGameFunctions = std::move(functions);
+    mGameData = std::move(data);
+    mTables.functions = mGameFunctions.data();
+    mTables.functionCount = static_cast<std::uint32_t>(mGameFunctions.size());
+    mTables.data = mGameData.data();
+    mTables.dataCount = static_cast<std::uint32_t>(mGameData.size());
+    Port_InstallGameTables(&mTables);
+}
+
 std::uint32_t ScriptedOverlays::AddFunction(const std::string& name, std::uint32_t offset,
                                             GameFunction function) {
     const std::uint32_t slot = SlotOf(name);

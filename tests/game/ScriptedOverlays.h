@@ -38,6 +38,9 @@ class ScriptedOverlays {
     void Link(const std::string& name, FragmentEntryFunction entry);
     // A compiled function of the overlay at the offset into its window; its console address.
     std::uint32_t AddFunction(const std::string& name, std::uint32_t offset, GameFunction function);
+    // Game functions and data by console address in the same table set (a battle's move handlers
+    // and scripts, say); the data must outlive the set.
+    void SetGameAddresses(std::vector<GameAddressEntry> functions, std::vector<GameAddressEntry> data);
     // The slot the overlay is loaded into.
     std::uint32_t SlotOf(const std::string& name) const;
     // Whether the overlay is loaded into its slot now.
@@ -56,6 +59,8 @@ class ScriptedOverlays {
     std::vector<std::uint32_t> mRomStarts;
     std::vector<FragmentRegistryEntry> mRegistry;
     std::vector<CodeAddressEntry> mFunctions;
+    std::vector<GameAddressEntry> mGameFunctions;
+    std::vector<GameAddressEntry> mGameData;
     GameTables mTables{};
     std::map<std::string, std::vector<std::uint32_t>> mScripts;
     std::map<std::string, Action> mActions;

@@ -440,7 +440,7 @@ int32_t Announcer_CountGroupMembers(const BattleSide* side) {
         to = side->rosterCount;
     }
     std::int32_t n = 0;
-    for (std::uint32_t i = from; i < to && i < 12; ++i) {
+    for (std::uint32_t i = from; i < to && i < BATTLE_ROSTER_MEMBERS; ++i) {
         n += side->roster[i].hp != 0 ? 1 : 0;
     }
     return n;

@@ -153,7 +153,7 @@ MonRecord& Mon(std::int32_t s) {
 void RefreshMonster(std::int32_t s) {
     BattleSide* side = sBattle.side[s];
     const std::uint8_t i = sBattle.sides[s].memberInPlay;
-    sBattle.monster[s] = side != nullptr && i < 12 ? &side->roster[i] : nullptr;
+    sBattle.monster[s] = side != nullptr && i < BATTLE_ROSTER_MEMBERS ? &side->roster[i] : nullptr;
 }
 
 std::int32_t Percent(std::int32_t part, std::uint32_t whole) {

@@ -87,11 +87,13 @@ int16_t RoundEntryValue(const MatchSession* s) {
     return -1;
 }
 
-// Members 0..5 of a set-up side from member first on; those beyond its count zeroed.
+// The six members of one half of a set-up side's member slots (0..5 or 6..11); those beyond its
+// count zeroed.
 void CopySideMembers(MonRecord* dst, const BattleSide& side, int first) {
+    const MonRecord* half = first == 0 ? side.roster : side.moreMembers;
     for (int i = 0; i < MATCH_TEAM_SIZE; ++i) {
         if (first + i < side.memberCount) {
-            dst[i] = side.roster[first + i];
+            dst[i] = half[i];
         } else {
             std::memset(&dst[i], 0, sizeof dst[i]);
         }

@@ -18,7 +18,7 @@ uint16_t ReadBe16(const uint8_t* p) {
 
 extern "C" {
 
-void MonTemplate_Build(MonRecord* mon, const uint8_t* c) {
+void Mon_FromCompact(MonRecord* mon, const uint8_t* c) {
     std::memset(mon, 0, sizeof *mon);
     mon->species = c[1];
     mon->heldItem = c[2];
@@ -43,11 +43,11 @@ void MonTemplate_Build(MonRecord* mon, const uint8_t* c) {
     mon->hp = mon->maxHp;
 }
 
-void MonTemplate_BuildTeam(MonRecord* team, const uint8_t* row) {
+void Team_FromCompact(MonRecord* team, const uint8_t* row) {
     const int count = std::min<int>(row[4], kTeamSize);
     for (int i = 0; i < kTeamSize; ++i) {
         if (i < count) {
-            MonTemplate_Build(&team[i], row + MON_TEMPLATE_ROW_MEMBERS_AT + i * MON_TEMPLATE_SIZE);
+            Mon_FromCompact(&team[i], row + MON_TEMPLATE_ROW_MEMBERS_AT + i * MON_TEMPLATE_SIZE);
         } else {
             team[i].species = 0;
         }

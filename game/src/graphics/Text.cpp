@@ -83,6 +83,10 @@ struct TextGlobals {
     TextState* state = nullptr;
     FontSlot slots[TEXT_FONT_SLOTS] = {};
     AssetArchive* archive = nullptr;
+    // The heap's end on the state's side once Text_Init had taken the state, the font archive and
+    // the fonts: while it stands there, freeing the state frees the text's blocks alone.
+    const HeapBlockHeader* heapEnd = nullptr;
+    std::int32_t heapSide = 0;
     std::uint8_t alpha = 255;
     std::uint16_t modeFlags = 0;
 };
@@ -404,8 +408,15 @@ int32_t Text_IsFontLoaded(int32_t fontId) {
 
 namespace {
 
+constexpr std::uint32_t kStateTag = GAME_TAG('P', 'R', 'N', 'T');
+
 void ForgetState(void* /*data*/, std::uint64_t /*userWord*/) {
     sText.state = nullptr;
+}
+
+const HeapBlockHeader* HeapEnd(std::int32_t side) {
+    const GameHeap* heap = Heap_GetState();
+    return side == 0 ? heap->bottomCursor : heap->topHead;
 }
 
 } // namespace
@@ -413,8 +424,8 @@ void ForgetState(void* /*data*/, std::uint64_t /*userWord*/) {
 extern "C" {
 
 TextState* Text_Init(int32_t fontFlags, int32_t heapSide) {
-    auto* state = static_cast<TextState*>(Heap_AllocTagged(
-        sizeof(TextState), heapSide, static_cast<std::uint32_t>(GAME_TAG('P', 'R', 'N', 'T')), ForgetState));
+    auto* state =
+        static_cast<TextState*>(Heap_AllocTagged(sizeof(TextState), heapSide, kStateTag, ForgetState));
     if (state == nullptr) {
         return nullptr;
     }
@@ -427,6 +438,8 @@ TextState* Text_Init(int32_t fontFlags, int32_t heapSide) {
     sText.archive = FontArchive_Open();
     Text_LoadFonts(fontFlags);
     sText.modeFlags = 0;
+    sText.heapSide = heapSide;
+    sText.heapEnd = HeapEnd(heapSide);
     return state;
 }
 
@@ -435,8 +448,22 @@ TextState* Text_GetState(void) {
 }
 
 void Text_Free(void) {
-    if (sText.state != nullptr) {
-        Heap_Free(sText.state);
+    TextState* state = sText.state;
+    if (state == nullptr) {
+        return;
+    }
+    if (HeapEnd(sText.heapSide) == sText.heapEnd) {
+        Heap_Free(state);
+    } else {
+        // Freeing the state would free every block taken after it on its side (image groups loaded
+        // since, a region pushed since): the text lets go of its blocks, and they go with their
+        // region. Its free callback would otherwise forget a later state.
+        Heap_SetFreeCallback(state, kStateTag, nullptr);
+    }
+    sText.state = nullptr;
+    sText.archive = nullptr;
+    for (FontSlot& slot : sText.slots) {
+        slot = FontSlot{};
     }
 }
 

@@ -19,9 +19,9 @@ extern "C" {
  * five big-endian stat experiences from 10 and the big-endian DV word at 20; the record is cleared
  * first, then gets the experience for the level, its stats, full hit points, the species name and
  * each move's PP. */
-void MonTemplate_Build(MonRecord* mon, const uint8_t* memberTemplate);
+void Mon_FromCompact(MonRecord* mon, const uint8_t* memberTemplate);
 /* min(member count, 6) members of the trainer row; the rest of the six get species 0. */
-void MonTemplate_BuildTeam(MonRecord* team, const uint8_t* row);
+void Team_FromCompact(MonRecord* team, const uint8_t* row);
 /* Asks for the name of species 1..256 once each. */
 void Species_TouchAllNames(void);
 

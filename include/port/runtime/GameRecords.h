@@ -85,6 +85,11 @@ typedef struct Battler {
     uint32_t hue; /* the member's colour variation */
 } Battler;
 
+/* The members a battle knows of a side, whatever its count bytes say (an edited set-up may say
+ * more), and the game flow's member slots of a side. */
+#define BATTLE_ROSTER_MEMBERS 6
+#define BATTLE_SIDE_SLOTS 12
+
 /* One side of a battle set-up (1,248 bytes). */
 typedef struct BattleSide {
     uint8_t action;
@@ -103,7 +108,10 @@ typedef struct BattleSide {
     uint8_t computerForLines;
     uint8_t split;
     uint8_t reserved19[5];
-    MonRecord roster[12];
+    MonRecord roster[BATTLE_ROSTER_MEMBERS];
+    /* The game flow's member slots 6..11: a side shared by two players hands over twelve, picks
+     * first; the battle never reads them. */
+    MonRecord moreMembers[BATTLE_ROSTER_MEMBERS];
     Battler battler;
     uint8_t identity[8];
     uint8_t reserved1172[4];
@@ -115,6 +123,12 @@ typedef struct BattleSide {
     /* The computer opponent's 68-byte profile: 64 bytes, then a 32-bit word at 1244. */
     uint8_t profile[68];
 } BattleSide;
+
+/* Member slot 0..BATTLE_SIDE_SLOTS - 1 of the game flow's view of a side. */
+static inline MonRecord* BattleSide_Slot(BattleSide* side, int32_t slot) {
+    return slot < BATTLE_ROSTER_MEMBERS ? &side->roster[slot]
+                                        : &side->moreMembers[slot - BATTLE_ROSTER_MEMBERS];
+}
 
 struct BattleRules;
 
@@ -174,10 +188,10 @@ static_assert(offsetof(Battler, flagsA) == 13 && offsetof(Battler, flagsD) == 17
 static_assert(sizeof(BattleSide) == 1248, "one side of the battle set-up");
 static_assert(offsetof(BattleSide, memberCount) == 8 && offsetof(BattleSide, computerForLines) == 17 &&
               offsetof(BattleSide, acted) == 16 && offsetof(BattleSide, split) == 18 &&
-              offsetof(BattleSide, roster) == 24 && offsetof(BattleSide, battler) == 1080 &&
-              offsetof(BattleSide, identity) == 1164 && offsetof(BattleSide, trainerClass) == 1179 &&
-              offsetof(BattleSide, sideWordHigh) == 1176 && offsetof(BattleSide, computer) == 1178 &&
-              offsetof(BattleSide, profile) == 1180);
+              offsetof(BattleSide, roster) == 24 && offsetof(BattleSide, moreMembers) == 552 &&
+              offsetof(BattleSide, battler) == 1080 && offsetof(BattleSide, identity) == 1164 &&
+              offsetof(BattleSide, trainerClass) == 1179 && offsetof(BattleSide, sideWordHigh) == 1176 &&
+              offsetof(BattleSide, computer) == 1178 && offsetof(BattleSide, profile) == 1180);
 static_assert(sizeof(BattleRecord) == 108 && offsetof(BattleRecord, commands) == 4 &&
               offsetof(BattleRecord, turnCount) == 107, "the battle's recording");
 static_assert(sizeof(BattleSetup) == 2536, "the battle set-up");

@@ -22,7 +22,8 @@ void port_osCreateThread(ThreadRecord* record, int32_t id, PortThreadEntry entry
 void port_osStartThread(ThreadRecord* record);
 /* Stops the thread; stopping oneself returns once another thread has started it again. */
 void port_osStopThread(ThreadRecord* record);
-/* Ends the thread for good; destroying oneself never returns. */
+/* Ends the thread for good, also where it is blocked: its host thread unwinds and ends. A game
+ * thread's call returns once that is done; destroying oneself never returns. */
 void port_osDestroyThread(ThreadRecord* record);
 /* Changes the priority. Thread 1 lowering itself to 0 parks for good: the game's idle thread. */
 void port_osSetThreadPri(ThreadRecord* record, int32_t priority);

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kSides = 2;
-constexpr int kMembers = 12;
+constexpr int kMembers = BATTLE_SIDE_SLOTS;
 constexpr int kRivalExtra = 3;
 
 struct RivalEntry {
@@ -147,7 +147,7 @@ void ApplyStatExp(BattleSide** sides, const BattleSetup* setup, std::int32_t mod
         }
         const int count = std::min<int>(side->rosterCount, kMembers);
         for (int m = 0; m < count; ++m) {
-            MonRecord& mon = side->roster[m];
+            MonRecord& mon = *BattleSide_Slot(side, m);
             if (mon.species < 1 || mon.species > 251) {
                 continue;
             }

@@ -635,7 +635,7 @@ void Enh_OnMoveUsed(int32_t side, int32_t move) {
     card->effectiveSpeed = target != nullptr ? TrackedCard_EffectiveSpeed(target) : card->speed;
     card->flags |= TRACKED_TRANSFORMED;
     const std::int32_t targetMember = T().activeMember[other];
-    if (SideRecord(other) != nullptr && targetMember >= 0 && targetMember < 12) {
+    if (SideRecord(other) != nullptr && targetMember >= 0 && targetMember < BATTLE_ROSTER_MEMBERS) {
         T().transformTargets[side][index] = &SideRecord(other)->roster[targetMember];
     }
     Log("transform: side %d card %d into species %u", side, index, card->shownSpecies);

@@ -83,7 +83,8 @@ bool ForcedOrCovered(std::int32_t kind, std::int32_t side) {
 // ---- 4. Battle hooks --------------------------------------------------------------------------------
 
 // The event index each side's last cure belongs to, -1 for none.
-std::array<std::int32_t, 2> sCureMarks{-1, -1};
+using CuredStatusMark = std::int32_t;
+std::array<CuredStatusMark, 2> sCuredStatusMarks{-1, -1};
 
 void ClearShownStatus(std::int32_t side) {
     gBattle.shown[side].status = 0;
@@ -346,7 +347,7 @@ void Cheats_IsStatusGood(int32_t side) {
     battler->counter20 = 0;
     if (status != 0) {
         // The screen keeps the status until it shows the event the rules append next.
-        sCureMarks[static_cast<std::size_t>(side)] = gBattle.events.writeIndex;
+        sCuredStatusMarks[static_cast<std::size_t>(side)] = gBattle.events.writeIndex;
     }
 }
 
@@ -377,13 +378,13 @@ void Cheats_ApplyStatCheats(int32_t side) {
 }
 
 void Cheats_ResetStatusMarks(void) {
-    sCureMarks = {-1, -1};
+    sCuredStatusMarks = {-1, -1};
 }
 
 void Cheats_OnEventShown(int32_t slot) {
     for (std::int32_t side = 0; side < 2; ++side) {
-        if (sCureMarks[static_cast<std::size_t>(side)] == slot) {
-            sCureMarks[static_cast<std::size_t>(side)] = -1;
+        if (sCuredStatusMarks[static_cast<std::size_t>(side)] == slot) {
+            sCuredStatusMarks[static_cast<std::size_t>(side)] = -1;
             ClearShownStatus(side);
         }
     }
@@ -394,8 +395,8 @@ void Cheats_OnBattleFrame(void) {
         return;
     }
     for (std::int32_t side = 0; side < 2; ++side) {
-        if (sCureMarks[static_cast<std::size_t>(side)] != -1) {
-            sCureMarks[static_cast<std::size_t>(side)] = -1;
+        if (sCuredStatusMarks[static_cast<std::size_t>(side)] != -1) {
+            sCuredStatusMarks[static_cast<std::size_t>(side)] = -1;
             ClearShownStatus(side);
         }
     }
@@ -439,7 +440,7 @@ namespace Port::Enhancements {
 void ResetCheatsForTests() {
     std::lock_guard lock(sCodeMutex);
     Caches() = {};
-    sCureMarks = {-1, -1};
+    sCuredStatusMarks = {-1, -1};
 }
 
 } // namespace Port::Enhancements

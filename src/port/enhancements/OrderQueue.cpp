@@ -137,7 +137,7 @@ void Log(int side, const char* message) {
 // ---- The legality tests --------------------------------------------------------------------------
 
 const MonRecord* Member(int side, int member) {
-    return member >= 0 && member < 12 ? &SideOf(side).roster[member] : nullptr;
+    return member >= 0 && member < BATTLE_ROSTER_MEMBERS ? &SideOf(side).roster[member] : nullptr;
 }
 
 bool InPlayHasHp(int side) {

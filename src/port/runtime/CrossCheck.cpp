@@ -5,6 +5,7 @@
 #include "port/runtime/Overlays.h"
 #include "port/runtime/RetraceManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -368,7 +369,7 @@ void Port_XcheckApplyOverrides(BattleSide** sides) {
         if (side == nullptr || side->memberCount == 0 || !any) {
             continue;
         }
-        const std::uint32_t count = side->memberCount < 12 ? side->memberCount : 12;
+        const std::uint32_t count = std::min<std::uint32_t>(side->memberCount, BATTLE_ROSTER_MEMBERS);
         for (std::uint32_t i = 0; i < count; ++i) {
             MonRecord& mon = side->roster[i];
             for (std::size_t m = 0; m < sState.moves[s].size(); ++m) {

@@ -80,7 +80,10 @@ void OsState::Reschedule(bool preempt) {
 }
 
 void OsState::WaitForToken(std::unique_lock<std::mutex>& lock, Thread* thread) {
-    thread->wake.wait(lock, [&] { return mHolder == thread; });
+    thread->wake.wait(lock, [&] { return mHolder == thread || thread->dead; });
+    if (thread->dead) {
+        throw ThreadEnd{};
+    }
 }
 
 void OsState::GiveWay(std::unique_lock<std::mutex>& lock) {
@@ -93,9 +96,8 @@ void OsState::GiveWay(std::unique_lock<std::mutex>& lock) {
 }
 
 void OsState::WaitForever(std::unique_lock<std::mutex>& lock, Thread* thread) {
-    for (;;) {
-        thread->wake.wait(lock);
-    }
+    thread->wake.wait(lock, [&] { return thread->dead; });
+    throw ThreadEnd{};
 }
 
 void OsState::LeaveWaitList(Thread* thread) {

@@ -43,6 +43,10 @@ struct Thread {
     void* argument = nullptr;
     bool started = false;
     bool dead = false;
+    // The host thread's body is over (returned, unwound or never ran): nothing of the game's runs on
+    // it any more.
+    bool ended = false;
+    std::condition_variable endedSignal;
     // Orders threads of equal priority: the one that became ready first runs first.
     std::uint64_t readySequence = 0;
     std::condition_variable wake;
@@ -51,6 +55,10 @@ struct Thread {
     std::int32_t savedFrameCount = 0;
     std::uint64_t blocks = 0;
 };
+
+// Thrown at a destroyed game thread where it waits, so its host thread unwinds to its body's end
+// and ends: a destroyed thread leaves no host thread or stack behind. Caught only there.
+struct ThreadEnd {};
 
 // Threads blocked on one queue, each list in the order they blocked.
 struct WaitLists {
@@ -89,11 +97,12 @@ class OsState {
     // strictly better one.
     void Reschedule(bool preempt);
     void Fill() { Reschedule(false); }
+    // Throws ThreadEnd once the thread is destroyed, the token or not.
     void WaitForToken(std::unique_lock<std::mutex>& lock, Thread* thread);
     // The end of every call that can change readiness: a game thread reschedules with preemption
     // and waits for the token; any other host thread only fills.
     void GiveWay(std::unique_lock<std::mutex>& lock);
-    // Blocks for good: the thread waits on its condition variable forever.
+    // Blocks until the thread is destroyed, then throws ThreadEnd.
     [[noreturn]] void WaitForever(std::unique_lock<std::mutex>& lock, Thread* thread);
 
     WaitLists& ListsOf(MessageQueue* queue) { return mWaitLists[queue]; }

@@ -69,7 +69,11 @@ void ThreadMain(Thread* thread) {
         runs = !thread->dead;
     }
     if (runs) {
-        thread->entry(thread->argument);
+        try {
+            thread->entry(thread->argument);
+        } catch (const ThreadEnd&) {
+            // Destroyed where it waited: its game frames are gone and the host thread ends here.
+        }
     }
     std::unique_lock lock(os.Lock());
     thread->dead = true;
@@ -78,6 +82,8 @@ void ThreadMain(Thread* thread) {
         os.SetHolder(nullptr);
     }
     os.Fill();
+    thread->ended = true;
+    thread->endedSignal.notify_all();
     OsState::SetCurrent(nullptr);
 }
 
@@ -125,7 +131,12 @@ void port_osStartThread(ThreadRecord* record) {
     thread->readySequence = os.NextReadyStamp();
     if (!thread->started) {
         thread->started = true;
-        os.HostThreadsOfGame().Start([thread] { Port::ThreadMain(thread); });
+        if (!os.HostThreadsOfGame().Start([thread] { Port::ThreadMain(thread); })) {
+            // It can never run: the token must not wait for it, nor a destroy for its end.
+            thread->dead = true;
+            thread->ended = true;
+            thread->state = Port::kThreadStopped;
+        }
     }
     os.GiveWay(lock);
 }
@@ -164,10 +175,15 @@ void port_osDestroyThread(ThreadRecord* record) {
         os.Fill();
     }
     if (thread == OsState::Current()) {
-        os.WaitForever(lock, thread);
+        throw Port::ThreadEnd{}; // unwinds to the body's end: the call never returns
     }
-    // A thread that never ran may end its host thread now.
+    // The thread ends its host thread where it waits (or before it first ran). A game thread that
+    // destroys it holds the token, so the other is in a wait: it waits until that has unwound, and
+    // nothing of the destroyed thread runs once the call returns.
     thread->wake.notify_all();
+    if (OsState::Current() != nullptr && thread->started) {
+        thread->endedSignal.wait(lock, [&] { return thread->ended; });
+    }
 }
 
 void port_osSetThreadPri(ThreadRecord* record, int32_t priority) {

@@ -17,11 +17,14 @@
 #include "game/fragments/battle/BattleCommands.h"
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleState.h"
+#include "game/fragments/battle/MoveDamage.h"
+#include "game/fragments/battle/MoveScript.h"
+#include "game/graphics/ModelLoader.h"
+#include "game/save/CreatureTables.h"
+
+#include "port/runtime/RuntimeTesting.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -374,47 +377,87 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
     EXPECT_EQ(seconds, 30);
 }
 
-// The registry's battle overlay is the battle's own entry: an event battle opens the battle screen,
-// plays a whole turn of its rules on the battle thread, and the round goes on to its result. The
-// test stops the rules inside the turn, which leaves their thread parked: it runs in a child process.
-TEST_F(BattleModes, AnEventBattleRunsTheBattleOverlaysEntry) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto run = [this] {
-        mOverlays.Link("fragment79", Battle_OverlayEntry);
-        mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
-        static int turns = 0;
-        // The order queue's look before each side's menu frame gives the command.
-        mApp.OrderQueue_FeedMenu = [](std::int32_t side) { BattleCmd_Set(side, 0); };
-        // Told the first turn's order, the test has the rules stop and the loop leave.
-        mApp.Enh_OnTurnOrder = [](std::int32_t) {
-            ++turns;
-            gBattle.rulesOver = 1;
-        };
-        mApp.PortDebug_LeaveRequested = [] { return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0 ? 1 : 0; };
-        InstallApplication();
-        mOverlays.Script("fragment24", {0x20000, 0});
-        mOverlays.OnRun("fragment12", [](std::uint32_t, void*) { return 1u; });
-        ScriptRounds({{0, 1}}, {0});
-        ControllerServer controllers;
-        ScopedEnv pads{"PORT_PADS", "2"};
-        std::int32_t after = 0;
-        RunGame(
-            [&] {
-                Pad_Init();
-                GameState_Set(GAME_STATE_EVENT);
-                GameMain_Step();
-                after = GameState_Get();
-            },
-            kScheduler | kVideo, 2000, false);
-        EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
-        EXPECT_EQ(turns, 1);
-        EXPECT_EQ(gBattle.running, 0u);
-        EXPECT_EQ(Log(), (std::vector<std::string>{"fragment24 65536", "fragment20 1", "fragment12 0", "fragment20 2",
-                                                   "fragment24 131072"}));
-        std::fflush(nullptr);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
+// The battle overlay's run is the battle's own entry: two event battles in a row, each played to
+// its result by the rules on the battle thread with the battle's own move handlers (a move of fixed
+// damage over the test's table set), and the round goes on to its result. Every battle's thread
+// ends with it: the game's threads all end with the run.
+TEST_F(BattleModes, EventBattlesArePlayedToTheirResultThroughTheBattleOverlaysEntry) {
+    std::vector<std::string> results;
+    mOverlays.OnRun("fragment79", [&](std::uint32_t arena, void* pointer) {
+        const std::uint32_t result = Battle_OverlayEntry(arena, pointer);
+        const auto* setup = static_cast<const BattleSetup*>(pointer);
+        results.push_back(std::to_string(setup->resultByte) + " hp " +
+                          std::to_string(setup->sides[1].roster[0].hp));
+        return result;
+    });
+    mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+    // Move 1 (effect 0, power 60): its damage, dealt, and the faint check.
+    constexpr std::uint32_t kHandlers = 0x80400000u;
+    constexpr std::uint32_t kScript = 0x80500000u;
+    static std::uint8_t script[] = {1, 2, 3, MOVE_SCRIPT_END};
+    mOverlays.SetGameAddresses(
+        {{kHandlers + 4, 0, reinterpret_cast<void*>(&MoveCmd_SetSpecialDamage)},
+         {kHandlers + 8, 0, reinterpret_cast<void*>(&MoveCmd_ApplyDamage)},
+         {kHandlers + 12, 0, reinterpret_cast<void*>(&MoveCmd_CheckFaint)}},
+        {{kScript, 0, script}});
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        gMoveCommandTable[n] = kHandlers + 4 * n;
+    }
+    gMoveEffectTable[0] = kScript;
+    gMoveData[0] = MoveData{0, 60, 0, 100, 10, 0};
+    // The order screen hands one member a side into the set-up: side 0's is the faster, side 1's
+    // falls to one hit.
+    mOverlays.OnRun("fragment12", [](std::uint32_t, void* pointer) {
+        BattleSetup* setup = static_cast<OrderRecord*>(pointer)->setup;
+        for (std::int32_t s = 0; s < 2; ++s) {
+            BattleSide& side = setup->sides[s];
+            side.controlMode = 1;
+            side.ports[0] = side.ports[1] = static_cast<std::uint8_t>(s);
+            side.rosterCount = side.memberCount = side.membersAble = 1;
+            MonRecord& mon = side.roster[0];
+            mon = MonRecord{};
+            mon.species = static_cast<std::uint8_t>(s + 1);
+            mon.level = 50;
+            mon.maxHp = 100;
+            mon.hp = s == 0 ? 100 : 50;
+            mon.stats[2] = s == 0 ? 90 : 10;
+            mon.moves[0] = 1;
+            mon.pp[0] = 10;
+        }
+        return 1u;
+    });
+    ScriptRounds({{0, 1}, {0, 1}}, {0, 0});
+    // Each side's controller takes its first move.
+    mApp.OrderQueue_FeedMenu = [](std::int32_t side) {
+        if (gBattle.input[side].menuState == BATTLE_MENU_TOP) {
+            BattleCmd_OpenMenu(side, BATTLE_MENU_MOVES);
+        } else if (gBattle.input[side].menuState == BATTLE_MENU_MOVES) {
+            BattleCmd_ChooseMove(side, 0);
+        }
     };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    InstallApplication();
+    mOverlays.Script("fragment24", {0x20000, 0x20000, 0});
+    ControllerServer controllers;
+    ScopedEnv pads{"PORT_PADS", "2"};
+    std::int32_t after = 0;
+    RunGame(
+        [&] {
+            Pad_Init();
+            ModelLoader_StartThread(); // as the game's main starts it: the battle scene's loads
+            GameState_Set(GAME_STATE_EVENT);
+            GameMain_Step();
+            after = GameState_Get();
+        },
+        kScheduler | kVideo, 4000);
+    std::memset(gMoveCommandTable, 0, sizeof gMoveCommandTable);
+    std::memset(gMoveEffectTable, 0, sizeof gMoveEffectTable);
+    gMoveData[0] = MoveData{};
+    EXPECT_EQ(Port::LiveHostThreads(), 0) << "no battle left a thread behind";
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(results, (std::vector<std::string>{"0 hp 0", "0 hp 0"})) << "side 0 won each battle";
+    const std::int32_t category = BattleMode_GetCategory(257, 4, 0);
+    EXPECT_EQ(Log(), Join({{"fragment24 65536"}, Round(category), {"fragment24 131072"}, Round(category),
+                           {"fragment24 131072"}}));
 }
 
 TEST_F(BattleModes, TheEventChoiceNamesModeAndRoom) {

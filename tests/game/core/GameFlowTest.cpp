@@ -34,7 +34,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace KorvaneTest {
@@ -190,58 +189,56 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
 
 // The registry's battle overlay is the battle's own entry: the attract demonstration draws its
 // teams from the arena's pool and plays two turns of its rules, each once its command clock has
-// run out. Its battle ends with the rules' thread blocked for good, so it runs in a child process.
+// run out. The rules' thread ends with the battle.
 TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto run = [this] {
-        const std::uint8_t arenas[ATTRACT_ARENA_COUNT] = {11, 12, 13, 14, 15, 16};
-        std::memcpy(gAttractArenas, arenas, sizeof arenas);
-        mOverlays.Link("fragment79", Battle_OverlayEntry);
-        mOverlays.Link("fragment86", RandomTeam_OverlayEntry);
-        mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
-        mOverlays.Script("fragment16", {Command(1, 0, 7), 0});
-        // Arena 11 draws from pool 2.
-        std::uint8_t pool[] = {6, 21, 22, 23, 24, 25, 26};
-        gRandomTeamPools[2] = pool;
-        // The rules play whole turns; the application hears of each turn's order.
-        static int turns = 0;
-        GameApplication app{};
-        app.Port_SetForcedAspect = ForceAspect;
-        app.PortDebug_GetEntryCount = HostEntries;
-        app.PortDebug_RunEntry = RunHostEntry;
-        app.Enh_OnTurnOrder = [](std::int32_t) { ++turns; };
-        Game_InstallApplication(&app);
-        // The scene loads once and is updated and drawn in every frame of the battle.
-        static std::vector<std::int32_t> actors; // the camera commands, one a frame after the load
-        Game::Battle::SetCameraCommandListenerForTests([](std::int32_t command) { actors.push_back(command); });
-        const std::uint16_t clock = gEffectClock;
-        ControllerServer controllers;
-        ScopedEnv pads{"PORT_PADS", "2"};
-        std::int32_t after = 0;
-        RunGame(
-            [&] {
-                Pad_Init();
-                GameState_Set(GAME_STATE_TITLE);
-                GameMain_Step();
-                after = GameState_Get();
-            },
-            kScheduler | kVideo, 6000, false);
-        Game::Battle::SetCameraCommandListenerForTests(nullptr);
-        ASSERT_GE(actors.size(), 3u);
-        EXPECT_EQ(actors[0], 0);
-        EXPECT_EQ(actors[1], 3);
-        const auto frames = static_cast<std::uint16_t>(std::count(actors.begin(), actors.end(), 2));
-        EXPECT_EQ(frames, actors.size() - 2) << "nothing but frames after the load";
-        EXPECT_EQ(static_cast<std::uint16_t>(gEffectClock - clock), frames) << "one draw a frame";
-        EXPECT_EQ(gBattleSceneActive, 0u) << "inactive once the battle is over";
-        EXPECT_EQ(pool[0], 0) << "six members drawn";
-        EXPECT_EQ(turns, 2);
-        EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
-        EXPECT_EQ(mOverlays.Log(), (std::vector<std::string>{"fragment16 0", "fragment16 0"}));
-        std::fflush(nullptr);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    const std::uint8_t arenas[ATTRACT_ARENA_COUNT] = {11, 12, 13, 14, 15, 16};
+    std::memcpy(gAttractArenas, arenas, sizeof arenas);
+    mOverlays.Link("fragment79", Battle_OverlayEntry);
+    mOverlays.Link("fragment86", RandomTeam_OverlayEntry);
+    mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+    mOverlays.Script("fragment16", {Command(1, 0, 7), 0});
+    // Arena 11 draws from pool 2.
+    std::uint8_t pool[] = {6, 21, 22, 23, 24, 25, 26};
+    gRandomTeamPools[2] = pool;
+    // The rules play whole turns; the application hears of each turn's order.
+    static int turns;
+    turns = 0;
+    GameApplication app{};
+    app.Port_SetForcedAspect = ForceAspect;
+    app.PortDebug_GetEntryCount = HostEntries;
+    app.PortDebug_RunEntry = RunHostEntry;
+    app.Enh_OnTurnOrder = [](std::int32_t) { ++turns; };
+    Game_InstallApplication(&app);
+    // The scene loads once and is updated and drawn in every frame of the battle.
+    static std::vector<std::int32_t> actors; // the camera commands, one a frame after the load
+    actors.clear();
+    Game::Battle::SetCameraCommandListenerForTests([](std::int32_t command) { actors.push_back(command); });
+    const std::uint16_t clock = gEffectClock;
+    ControllerServer controllers;
+    ScopedEnv pads{"PORT_PADS", "2"};
+    std::int32_t after = 0;
+    RunGame(
+        [&] {
+            Pad_Init();
+            GameState_Set(GAME_STATE_TITLE);
+            GameMain_Step();
+            after = GameState_Get();
+        },
+        kScheduler | kVideo, 6000);
+    Game::Battle::SetCameraCommandListenerForTests(nullptr);
+    gRandomTeamPools[2] = nullptr;
+    std::memset(gAttractArenas, 0, sizeof gAttractArenas);
+    ASSERT_GE(actors.size(), 3u);
+    EXPECT_EQ(actors[0], 0);
+    EXPECT_EQ(actors[1], 3);
+    const auto frames = static_cast<std::uint16_t>(std::count(actors.begin(), actors.end(), 2));
+    EXPECT_EQ(frames, actors.size() - 2) << "nothing but frames after the load";
+    EXPECT_EQ(static_cast<std::uint16_t>(gEffectClock - clock), frames) << "one draw a frame";
+    EXPECT_EQ(gBattleSceneActive, 0u) << "inactive once the battle is over";
+    EXPECT_EQ(pool[0], 0) << "six members drawn";
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(mOverlays.Log(), (std::vector<std::string>{"fragment16 0", "fragment16 0"}));
 }
 
 TEST_F(GameFlow, DebugCommandsOfTheTitleRunTheirToolsOrSetTheirState) {

@@ -391,8 +391,8 @@ TEST_F(MatchSessions, AfterABattleTheRoundTakesTheSidesMembersUpToTheirCounts) {
     MatchSession* s = MatchSession_CreateSimple(0);
     BattleSetup* setup = s->setup;
     for (int side = 0; side < 2; ++side) {
-        for (int i = 0; i < 12; ++i) {
-            setup->sides[side].roster[i] = Mon(static_cast<std::uint8_t>(100 * side + i + 1));
+        for (int i = 0; i < BATTLE_SIDE_SLOTS; ++i) {
+            *BattleSide_Slot(&setup->sides[side], i) = Mon(static_cast<std::uint8_t>(100 * side + i + 1));
         }
     }
     setup->sides[0].memberCount = 4;

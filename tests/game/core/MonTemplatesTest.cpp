@@ -34,7 +34,7 @@ TEST(MonTemplates, AMemberTakesItsFieldsFromItsTemplate) {
     const std::vector<std::uint8_t> c = TemplateRow(1);
     MonRecord mon;
     std::memset(&mon, 0x5A, sizeof mon);
-    MonTemplate_Build(&mon, &c[MON_TEMPLATE_ROW_MEMBERS_AT]);
+    Mon_FromCompact(&mon, &c[MON_TEMPLATE_ROW_MEMBERS_AT]);
     EXPECT_EQ(mon.species, 100);
     EXPECT_EQ(mon.heldItem, 7);
     EXPECT_EQ(mon.level, 40);
@@ -53,7 +53,7 @@ TEST(MonTemplates, TheTeamTakesAtMostSixAndEmptiesTheRest) {
     MonRecord team[6];
     std::memset(team, 0x5A, sizeof team);
     const std::vector<std::uint8_t> two = TemplateRow(2);
-    MonTemplate_BuildTeam(team, two.data());
+    Team_FromCompact(team, two.data());
     EXPECT_EQ(team[0].species, 100);
     EXPECT_EQ(team[1].species, 101);
     EXPECT_EQ(team[1].level, 41);
@@ -61,7 +61,7 @@ TEST(MonTemplates, TheTeamTakesAtMostSixAndEmptiesTheRest) {
         EXPECT_EQ(team[i].species, 0) << i;
     }
     std::vector<std::uint8_t> many = TemplateRow(9);
-    MonTemplate_BuildTeam(team, many.data());
+    Team_FromCompact(team, many.data());
     EXPECT_EQ(team[5].species, 105);
     Species_TouchAllNames();
 }

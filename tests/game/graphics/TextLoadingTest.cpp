@@ -112,6 +112,33 @@ TEST_F(TextLoading, CharsetAndFontsComeFromTheCartridgeAndGoWithTheirRegion) {
     });
 }
 
+// Text_Free gives back the text's own blocks, and only those: an image group loaded after
+// Text_Init stays loaded (its blocks then go with the region), and the text holds nothing of its
+// state or fonts afterwards.
+TEST_F(TextLoading, FreeingTheTextLeavesWhatWasLoadedAfterIt) {
+    RunOnGameThread([&] {
+        Text_LoadCharset();
+        RomAssetTable_Load();
+        Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+        ASSERT_NE(Assets_Init(ASSETS_IMAGES), nullptr);
+        const std::int32_t free = Heap_GetFreeBytes();
+        ASSERT_NE(Text_Init(0x3, 0), nullptr);
+        Text_Free();
+        EXPECT_EQ(Heap_GetFreeBytes(), free) << "the state and its fonts given back";
+
+        ASSERT_NE(Text_Init(0x3, 0), nullptr);
+        ASSERT_EQ(Image_LoadGroup(3), 1);
+        const ImageRecord* image = Image_Get(3, 0);
+        ASSERT_NE(image, nullptr);
+        Text_Free();
+        EXPECT_EQ(Image_Get(3, 0), image) << "the image group loaded after the text";
+        EXPECT_EQ(Text_GetState(), nullptr);
+        EXPECT_EQ(Text_IsFontLoaded(1), 0);
+        Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+        EXPECT_EQ(Image_Get(3, 0), nullptr) << "gone with the region";
+    });
+}
+
 // Big-endian layout commands.
 void Be16(Bytes& b, std::size_t at, std::uint16_t v) {
     PutBe16(b, at, v);

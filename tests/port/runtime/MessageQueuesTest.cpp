@@ -105,23 +105,19 @@ const Scenario kQueueScenarios[] = {
      {},
      // The restarted thread outranks the starter, tests the queue again and blocks once more.
      {"started r", "r 1", "sent"}},
+    // The destroyed waiter's host thread ends where it waited: the scenario ends.
+    {"ADestroyedWaiterDoesNotTakeTheMessage",
+     {1},
+     {{20, 20, {Recv(0, 1, "dead r")}},
+      {15, 15, {Recv(0, 1, "live r")}},
+      {10, 10, {Destroy(0, "destroyed"), Send(0, 1, 0, "sent")}}},
+     {0, 1, 2},
+     {},
+     {"destroyed", "live r 1", "sent"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, QueueScenario, ::testing::ValuesIn(kQueueScenarios),
                          [](const auto& param) { return param.param.name; });
-
-TEST(QueuesForGood, ADestroyedWaiterDoesNotTakeTheMessage) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Scenario scenario{"DestroyedWaiter",
-                            {1},
-                            {{20, 20, {Recv(0, 1, "dead r")}},
-                             {15, 15, {Recv(0, 1, "live r")}},
-                             {10, 10, {Destroy(0, "destroyed"), Send(0, 1, 0, "sent")}}},
-                            {0, 1, 2},
-                            {},
-                            {"destroyed", "live r 1", "sent"}};
-    EXPECT_EXIT(RunScenarioInChild(scenario), ::testing::ExitedWithCode(0), "");
-}
 
 TEST(Queues, AnOutsidePostDoesNotTakeTheTokenFromTheRunningThread) {
     GameThreadHarness harness;

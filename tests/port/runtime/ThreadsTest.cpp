@@ -126,12 +126,18 @@ const Scenario kRunTokenScenarios[] = {
      {0, 1},
      {Start(1, "outside started b")},
      {"a destroyed b", "a2", "outside started b"}},
+    {"DestroyingOneselfNeverReturns",
+     {},
+     {{10, 10, {Log("a1"), Destroy(kSelf, "a returned")}}, {11, 5, {Log("b1")}}},
+     {0, 1},
+     {},
+     {"a1", "b1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RunTokenScenario, ::testing::ValuesIn(kRunTokenScenarios),
                          [](const auto& param) { return param.param.name; });
 
-// Scenarios that leave a thread parked or blocked for good: each in its own process.
+// A scenario that leaves a thread parked for good: in its own process.
 TEST(RunTokenForGood, IdleThreadLoweringItselfToZeroParks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const Scenario scenario{"IdleParks",
@@ -144,12 +150,34 @@ TEST(RunTokenForGood, IdleThreadLoweringItselfToZeroParks) {
     EXPECT_EXIT(RunScenarioInChild(scenario), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(RunTokenForGood, DestroyingOneselfNeverReturns) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Scenario scenario{
-        "DestroySelf", {}, {{10, 10, {Log("a1"), Destroy(kSelf, "a returned")}}, {11, 5, {Log("b1")}}},
-        {0, 1},        {}, {"a1", "b1"}};
-    EXPECT_EXIT(RunScenarioInChild(scenario), ::testing::ExitedWithCode(0), "");
+// A destroyed thread's host thread unwinds where it waits and ends, its frames' objects gone before
+// the destroying game thread goes on; the stack of a thread blocked for good is not kept.
+TEST(RunToken, DestroyingABlockedThreadUnwindsItBeforeTheCallReturns) {
+    GameThreadHarness harness;
+    const int queue = harness.AddQueue(1);
+    struct NotedAtUnwind {
+        GameThreadHarness* harness;
+        ~NotedAtUnwind() { harness->Log("waiter unwound"); }
+    };
+    const int waiter = harness.AddThread(20, 20, [&](GameThreadHarness& h) {
+        NotedAtUnwind noted{&h};
+        h.Log("waits");
+        Port_RecvMesg64(h.Queue(queue), nullptr, 1);
+        h.Log("waiter went on");
+    });
+    const int destroyer = harness.AddThread(10, 10, [&](GameThreadHarness& h) {
+        port_osDestroyThread(h.Record(waiter));
+        h.Log("destroyed");
+        port_osSendMesg(h.Queue(queue), 1, 0);
+        port_osStartThread(h.Record(waiter));
+        h.Log("sent and started");
+    });
+    port_osStartThread(harness.Record(waiter));
+    port_osStartThread(harness.Record(destroyer));
+    harness.WaitUntilIdle();
+    ASSERT_TRUE(harness.WaitUntilEnded());
+    EXPECT_EQ(Port::LiveHostThreads(), 0);
+    EXPECT_EQ(JoinSteps(harness.Steps()), "waits, waiter unwound, destroyed, sent and started");
 }
 
 TEST(RunToken, AHostThreadStartingAThreadWhileTheTokenIsHeldDoesNotPreempt) {

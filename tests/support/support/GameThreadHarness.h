@@ -19,8 +19,9 @@
 //  - WaitUntilIdle is a latch on the runtime's idle notices (no sleeps): it returns once no game
 //    thread holds the token or is ready. Steps the test's thread takes "from outside" (the retrace
 //    thread's or a timer's posts) run after the game has gone idle, so they are ordered too.
-//  - A scenario that parks or destroys a thread for good never ends its host thread: run it in a
-//    subprocess with EXPECT_EXIT(RunScenarioInChild(...), ExitedWithCode(0), "") after
+//  - A scenario that parks a thread for good (the idle thread lowering itself to 0) never ends its
+//    host thread (a destroyed one does): run it in a subprocess with
+//    EXPECT_EXIT(RunScenarioInChild(...), ExitedWithCode(0), "") after
 //    GTEST_FLAG_SET(death_test_style, "threadsafe").
 //  - Timers: the test's thread plays the retrace driver with Port::FireDueTimer and
 //    Port::SetClockAtRetrace between WaitUntilIdle calls.

@@ -112,12 +112,72 @@ bool Usable(const Battler& b, std::int32_t slot) {
     return b.moves[slot] != 0 && (b.pp[slot] & 0x3F) != 0 && b.moves[slot] != b.disabledMove;
 }
 
-// The record's turn count once the battle ends, when the battle is being recorded.
+// The record's turn count once the battle ends, when the battle is being recorded. A longer battle
+// counts as its recorded turns: the byte would otherwise keep the last recording's count.
 void StoreTurnCount() {
     BattleSetup& setup = *gBattle.setup;
-    if (setup.recordMode == BATTLE_RECORD_WRITE && setup.record != nullptr &&
-        gBattle.recordIndex <= BATTLE_RECORD_TURNS) {
-        setup.record->turnCount = static_cast<std::uint8_t>(gBattle.recordIndex);
+    if (setup.recordMode == BATTLE_RECORD_WRITE && setup.record != nullptr) {
+        setup.record->turnCount =
+            static_cast<std::uint8_t>(std::clamp(gBattle.recordIndex, 0, BATTLE_RECORD_TURNS));
+    }
+}
+
+// What a move or member choice of a side comes to: the command it sets, or its refusal with the
+// error cue or a notice.
+struct Choice {
+    std::int32_t command = -1; // -1: refused
+    std::int32_t notice = -1;  // the refusal's notice; -1: the cue alone
+};
+
+Choice MoveChoice(std::int32_t side, std::int32_t slot) {
+    if (slot < 0 || slot > 3) {
+        return {};
+    }
+    const Battler& b = *gBattle.battlers[side];
+    if (b.moves[slot] == 0) {
+        return {};
+    }
+    if (BattleCmd_HasUsableMove(side) == 0) {
+        // Without a usable move any move goes: the rules use their fallback move.
+        return {0, -1};
+    }
+    if ((b.pp[slot] & 0x3F) == 0) {
+        return {-1, BATTLE_NOTICE_NO_PP};
+    }
+    if (b.moves[slot] == b.disabledMove) {
+        return {-1, BATTLE_NOTICE_DISABLED};
+    }
+    return {slot, -1};
+}
+
+Choice MemberChoice(std::int32_t side, std::int32_t member) {
+    if (member < 0 || member >= PartySize(side)) {
+        return {};
+    }
+    const BattleSide& s = Side(side);
+    if (s.roster[member].hp == 0) {
+        return {-1, BATTLE_NOTICE_CANNOT_FIGHT};
+    }
+    if (member == s.inPlay) {
+        return {-1, BATTLE_NOTICE_IN_BATTLE};
+    }
+    if (Input(side).requestedMenu != kMenuSendOut &&
+        ((gBattle.battlers[1 - side]->flagsD & 0x80) != 0 || gBattle.battlers[side]->bindingTurns != 0)) {
+        return {-1, BATTLE_NOTICE_NO_WITHDRAWAL};
+    }
+    if (BattleCmd_IsOwnMember(side, member) == 0) {
+        return {-1, BATTLE_NOTICE_OTHER_CONTROLLER};
+    }
+    return {member + 4, -1};
+}
+
+void Choose(std::int32_t side, const Choice& choice) {
+    if (choice.command >= 0) {
+        BattleCmd_Set(side, choice.command);
+    } else if (choice.notice >= 0) {
+        BattleCmd_ShowNotice(side, choice.notice);
+    } else {
+        Sound_PlayCue(kCueError);
     }
 }
 
@@ -480,6 +540,30 @@ std::uint8_t RecordedCommand(std::int32_t side) {
     return static_cast<std::uint8_t>(side == 0 ? byte >> 4 : byte & 0xF);
 }
 
+// Whether the side's recorded command of the turn is one its player could have given: from the
+// menu the turn asks for (a forced send-out has no moves, a move-only turn no party) and past the
+// checks of a choice. A side that gives no command this turn has nothing to check.
+bool RecordedCommandPlayable(std::int32_t side) {
+    const std::uint8_t requested = Input(side).requestedMenu;
+    const std::uint8_t command = RecordedCommand(side);
+    if (requested == kMenuNone) {
+        return true;
+    }
+    if (command <= 3) {
+        // Without a usable move every move slot comes to the fallback, recorded as 0.
+        return requested != kMenuSendOut &&
+               (BattleCmd_HasUsableMove(side) == 0 ? command == 0
+                                                   : MoveChoice(side, command).command == command);
+    }
+    if (command > 9 || requested == BATTLE_MENU_MOVES) {
+        return false;
+    }
+    const Choice choice = MemberChoice(side, command - 4);
+    // The command clock's send-out may take a member of the other half of a shared side.
+    return choice.command == command ||
+           (requested == kMenuSendOut && choice.notice == BATTLE_NOTICE_OTHER_CONTROLLER);
+}
+
 void ReplayDriver(std::int32_t side) {
     const auto frames = [] { return 3 * static_cast<std::int32_t>(Random_Next() & 15) + 3; };
     const std::uint8_t command = RecordedCommand(side);
@@ -640,49 +724,11 @@ void BattleCmd_Set(int32_t side, int32_t command) {
 }
 
 void BattleCmd_ChooseMove(int32_t side, int32_t slot) {
-    if (slot < 0 || slot > 3) {
-        Sound_PlayCue(kCueError);
-        return;
-    }
-    const Battler& b = *gBattle.battlers[side];
-    if (b.moves[slot] == 0) {
-        Sound_PlayCue(kCueError);
-    } else if (BattleCmd_HasUsableMove(side) == 0) {
-        // Without a usable move any move goes: the rules use their fallback move.
-        BattleCmd_Set(side, 0);
-    } else if ((b.pp[slot] & 0x3F) == 0) {
-        BattleCmd_ShowNotice(side, BATTLE_NOTICE_NO_PP);
-    } else if (b.moves[slot] == b.disabledMove) {
-        BattleCmd_ShowNotice(side, BATTLE_NOTICE_DISABLED);
-    } else {
-        BattleCmd_Set(side, slot);
-    }
+    Choose(side, MoveChoice(side, slot));
 }
 
 void BattleCmd_ChooseMember(int32_t side, int32_t member) {
-    if (member < 0 || member >= PartySize(side)) {
-        Sound_PlayCue(kCueError);
-        return;
-    }
-    const BattleSide& s = Side(side);
-    if (s.roster[member].hp == 0) {
-        BattleCmd_ShowNotice(side, BATTLE_NOTICE_CANNOT_FIGHT);
-        return;
-    }
-    if (member == s.inPlay) {
-        BattleCmd_ShowNotice(side, BATTLE_NOTICE_IN_BATTLE);
-        return;
-    }
-    if (Input(side).requestedMenu != kMenuSendOut &&
-        ((gBattle.battlers[1 - side]->flagsD & 0x80) != 0 || gBattle.battlers[side]->bindingTurns != 0)) {
-        BattleCmd_ShowNotice(side, BATTLE_NOTICE_NO_WITHDRAWAL);
-        return;
-    }
-    if (BattleCmd_IsOwnMember(side, member) == 0) {
-        BattleCmd_ShowNotice(side, BATTLE_NOTICE_OTHER_CONTROLLER);
-        return;
-    }
-    BattleCmd_Set(side, member + 4);
+    Choose(side, MemberChoice(side, member));
 }
 
 void BattleCmd_OpenMenu(int32_t side, int32_t state) {
@@ -760,6 +806,10 @@ int32_t Battle_HasMoveWithPP(int32_t side) {
         }
     }
     return 0;
+}
+
+int32_t BattleCmd_IsRecordedTurnPlayable(void) {
+    return RecordedCommandPlayable(0) && RecordedCommandPlayable(1) ? 1 : 0;
 }
 
 int32_t BattleCmd_IsOwnMember(int32_t side, int32_t member) {

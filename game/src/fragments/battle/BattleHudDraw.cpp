@@ -116,7 +116,7 @@ std::int32_t BytesPerTexelTimes2(std::int32_t bitSize) {
 namespace Game::Battle {
 
 void ResetHudDrawForTests() {
-    sAnchor = HUD_ANCHOR_NONE;
+    BattleHud_ForgetAnchor();
     gBattleHudAlpha = 255;
 }
 
@@ -147,6 +147,10 @@ void BattleHud_SetAnchor(int32_t anchor) {
     }
     sAnchor = anchor;
     Marker(BATTLE_HUD_ANCHOR_TAG, anchor);
+}
+
+void BattleHud_ForgetAnchor(void) {
+    sAnchor = HUD_ANCHOR_NONE;
 }
 
 void BattleHud_SetFullWidth(int32_t on) {

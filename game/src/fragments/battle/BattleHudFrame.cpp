@@ -112,7 +112,9 @@ BattleSide* Side(std::int32_t s) {
 
 const MonRecord* Member(std::int32_t s, std::int32_t rosterIndex) {
     const BattleSide* side = Side(s);
-    return side != nullptr && rosterIndex >= 0 && rosterIndex < 12 ? &side->roster[rosterIndex] : nullptr;
+    return side != nullptr && rosterIndex >= 0 && rosterIndex < BATTLE_ROSTER_MEMBERS
+               ? &side->roster[rosterIndex]
+               : nullptr;
 }
 
 bool InPlay(std::int32_t s, std::int32_t rosterIndex) {
@@ -284,7 +286,7 @@ void CacheRosterMoves() {
         if (side == nullptr) {
             continue;
         }
-        for (std::int32_t m = 0; m < side->rosterCount && m < 12; ++m) {
+        for (std::int32_t m = 0; m < side->rosterCount && m < BATTLE_ROSTER_MEMBERS; ++m) {
             for (const std::uint8_t move : side->roster[m].moves) {
                 if (move == 0) {
                     break;
@@ -1031,6 +1033,7 @@ void BattleHud_DrawMinimal(void) {
     if (gDlCursor == nullptr) {
         return;
     }
+    BattleHud_ForgetAnchor();
     ScreenElement& window = gBattleElements[kWindowRecord];
     if (window.type == kElementTurnBanner && Drawn(window)) {
         BattleHud_DrawWindow(&window);
@@ -1050,6 +1053,7 @@ void BattleHud_DrawFrame(int32_t demonstration) {
     if (gDlCursor == nullptr) {
         return;
     }
+    BattleHud_ForgetAnchor();
     ScreenElement& window = gBattleElements[kWindowRecord];
     const bool withWindow = window.type == kElementTurnBanner && Drawn(window);
     if (demonstration != 0) {

@@ -83,7 +83,7 @@ void CheckMoves(std::int32_t s) {
     const BattleSide& side = *gBattle.sides[s];
     std::uint8_t* checks = gBattle.shown[s].moveChecks;
     std::memset(checks, 0, sizeof gBattle.shown[s].moveChecks);
-    // The block has room for 14 members, the roster for at most 12.
+    // The block has room for 14 members, the roster for at most 6.
     for (std::int32_t i = 0; i < RosterCount(side); ++i) {
         const MonRecord& mon = side.roster[i];
         for (std::int32_t k = 0; k < 4 && mon.moves[k] != 0; ++k) {

@@ -143,6 +143,11 @@ void StepMenuOpen() {
         Element_Command(kElementTurnBanner, 0, 0, kSlideOut, 2 * value + 2);
         Element_Command(kElementTurnBanner, 0, 0, kSetFlags, kHoldsReady);
     }
+    // A replay's record ends at a command no player could have given: the turn is judged as a
+    // time-out, as at the record's end.
+    if (gBattle.setup->recordMode == BATTLE_RECORD_REPLAY && BattleCmd_IsRecordedTurnPlayable() == 0) {
+        gBattle.battleTimeUp = 1;
+    }
     if (gBattle.battleTimeUp != 0) {
         Announcer_BeginPhase(0);
         Battle_Judge();

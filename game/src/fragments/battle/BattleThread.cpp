@@ -141,7 +141,8 @@ void Battle_Finish(int32_t winner) {
     gBattle.setup->resultByte = static_cast<std::uint8_t>(winner);
     const bool bothDown = gBattle.active[0]->hp == 0 && gBattle.active[1]->hp == 0;
     Battle_EndBattle(winner, bothDown ? 105 : 103);
-    // The loop destroys the thread after its last frame; no message lets the rules go on.
+    // The loop destroys the thread after its last frame, which ends it here; no message lets the
+    // rules go on.
     for (;;) {
         Battle_WaitForLoop();
     }

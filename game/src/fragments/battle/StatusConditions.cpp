@@ -18,6 +18,7 @@
 #include "game/graphics/Messages.h"
 #include "game/save/CreatureTables.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace Game::Battle;
@@ -149,7 +150,7 @@ int32_t Battle_IsLockedIntoMove(int32_t side) {
 
 int32_t Battle_PartyHasStatus(int32_t side, int32_t bits) {
     const BattleSide& s = SideOf(side);
-    const std::int32_t count = s.rosterCount < 12 ? s.rosterCount : 12;
+    const std::int32_t count = std::min<std::int32_t>(s.rosterCount, BATTLE_ROSTER_MEMBERS);
     for (std::int32_t i = 0; i < count; ++i) {
         if (s.roster[i].hp != 0 && (s.roster[i].status & bits) != 0) {
             return 1;
@@ -724,7 +725,7 @@ void MoveCmd_CurePartyStatus(void) {
     BattleEvent_Next();
     CounterOf(a, BATTLER_TOXIC_COUNTER) = 0;
     BattleSide& side = SideOf(a);
-    const std::int32_t count = side.rosterCount < 12 ? side.rosterCount : 12;
+    const std::int32_t count = std::min<std::int32_t>(side.rosterCount, BATTLE_ROSTER_MEMBERS);
     for (std::int32_t i = 0; i < count; ++i) {
         side.roster[i].status = 0;
     }

@@ -12,6 +12,7 @@
 #include "port/runtime/GameLibrary.h"
 #include "port/runtime/Timers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -73,7 +74,7 @@ void CpuOrder_Seed(BattleSetup* setup, const BattleRules* rules) {
 
 int32_t CpuOrder_MatchupValue(int32_t side, int32_t otherSide, int32_t member, int32_t otherMember) {
     const MonRecord* a = &sSetup->sides[side].roster[member];
-    const MonRecord* d = &sSetup->sides[otherSide].roster[otherMember];
+    const MonRecord* d = BattleSide_Slot(&sSetup->sides[otherSide], otherMember);
     const std::int64_t f = CpuOrder_HpFraction(static_cast<std::uint32_t>(CpuOrder_GuessMaxDamage(d, a)), a->hp);
     const std::int64_t w8 = ProfileByte(8);
     const std::int64_t w9 = ProfileByte(9);
@@ -113,7 +114,7 @@ void CpuOrder_ValueMembers(int32_t side) {
             continue;
         }
         std::int64_t sum = 0;
-        for (int j = 0; j < o.rosterCount; ++j) {
+        for (int j = 0; j < std::min<int>(o.rosterCount, BATTLE_SIDE_SLOTS); ++j) {
             sum += CpuOrder_MatchupValue(side, 1 - side, i, j);
         }
         sValues[i].value = static_cast<std::int32_t>(sum);

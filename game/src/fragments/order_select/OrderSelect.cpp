@@ -111,8 +111,9 @@ std::uint8_t PlayerNumber(const OrderCard* card) {
 void CopyPicks(const OrderCard* card, BattleSide& side, std::int32_t& count) {
     for (std::int32_t k = 0; k < ORDER_MEMBERS; ++k) {
         const std::int32_t member = card->picks[k];
-        if (member >= 0 && member < ORDER_MEMBERS && card->members[member].species != 0 && count < 12) {
-            side.roster[count++] = card->members[member];
+        if (member >= 0 && member < ORDER_MEMBERS && card->members[member].species != 0 &&
+            count < BATTLE_SIDE_SLOTS) {
+            *BattleSide_Slot(&side, count++) = card->members[member];
         }
     }
 }
@@ -123,8 +124,8 @@ void CopyRest(const OrderCard* card, BattleSide& side, std::int32_t& count) {
         for (const std::int8_t pick : card->picks) {
             picked = picked || pick == m;
         }
-        if (!picked && card->members[m].species != 0 && count < 12) {
-            side.roster[count++] = card->members[m];
+        if (!picked && card->members[m].species != 0 && count < BATTLE_SIDE_SLOTS) {
+            *BattleSide_Slot(&side, count++) = card->members[m];
         }
     }
 }
@@ -493,8 +494,8 @@ void OrderSel_HandOver(OrderSelectState* state) {
             }
         }
         side.rosterCount = static_cast<std::uint8_t>(count);
-        for (std::int32_t m = count; m < 12; ++m) {
-            side.roster[m].species = 0;
+        for (std::int32_t m = count; m < BATTLE_SIDE_SLOTS; ++m) {
+            BattleSide_Slot(&side, m)->species = 0;
         }
         if (!replay) {
             CpuOrder_Choose(s);

@@ -226,8 +226,8 @@ const char* CellName(const RoomState* state, bool strip, std::int32_t cell) {
     return cell == n ? Msg(61) : "";
 }
 
-void DrawNameBox(UiDirtyRectList* list, const RoomState* state, bool strip, std::int32_t y0, float position,
-                 float slide) {
+void Room_DrawNameBox(UiDirtyRectList* list, const RoomState* state, bool strip, std::int32_t y0,
+                      float position, float slide) {
     const std::int32_t y = NameBoxY(y0, slide);
     if (y > kScreenH) {
         return;
@@ -287,7 +287,7 @@ std::int32_t TwinCell(const RoomState* state) {
     }
 }
 
-void DrawGrid(UiDirtyRectList* list, const RoomState* state, float slide) {
+void Room_DrawGrid(UiDirtyRectList* list, const RoomState* state, float slide) {
     const std::int32_t y = GridDrawY(slide);
     if (y > kScreenH - 1) {
         return;
@@ -570,12 +570,12 @@ void Room_UpdatePanels(RoomState* state, UiDirtyRectList* list) {
 void Room_DrawPanels(RoomState* state, UiDirtyRectList* list) {
     const float slide = Slide(state);
     if (state->panelMode == ROOM_MODE_SPOT_CHOICE) {
-        DrawNameBox(list, state, true, kStripY, StripPosition(state), slide);
+        Room_DrawNameBox(list, state, true, kStripY, StripPosition(state), slide);
     } else if (state->panelMode == ROOM_MODE_GRID) {
-        DrawGrid(list, state, slide);
+        Room_DrawGrid(list, state, slide);
         const GridView g = GridOf(state);
         const float q = g.oldCell + (g.newCell - g.oldCell) * UiLib_Ease(kCursorCurve, state->cursorTimer / kCursorFrames);
-        DrawNameBox(list, state, false, kGridNameY, q, slide);
+        Room_DrawNameBox(list, state, false, kGridNameY, q, slide);
     }
 }
 

@@ -187,7 +187,7 @@ void Round_SetOpponentTrainers(RoundState* state, int32_t withTeams) {
             continue;
         }
         if (withTeams != 0) {
-            MonTemplate_BuildTeam(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
+            Team_FromCompact(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
         }
         if (p < 2 || DoubleBattle(block)) {
             SetSideTrainer(SideOf(block, p), trainer);
@@ -217,7 +217,7 @@ void Round_MatchTeamLevels(RoundState* state) {
         if (!IsComputer(block->players[p])) {
             continue;
         }
-        MonTemplate_BuildTeam(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
+        Team_FromCompact(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
         for (MonRecord& mon : block->teams[p]) {
             if (mon.species != 0) {
                 mon.level = level;
@@ -348,7 +348,7 @@ void Round_BuildRandomTeams(RoundState* state, int32_t fresh) {
                     std::memset(&mon, 0, sizeof mon);
                     continue;
                 }
-                MonTemplate_Build(&mon, trainer->members[p == 0 ? first[m] : second[m]]);
+                Mon_FromCompact(&mon, trainer->members[p == 0 ? first[m] : second[m]]);
             }
             // The computer's choice of opponent sets how strong its drawn team is.
             if (IsComputer(block->players[p])) {

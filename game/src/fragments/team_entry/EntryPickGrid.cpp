@@ -121,7 +121,7 @@ bool ReadEntry(const EntryPickGrid* g, std::int32_t page, std::int32_t place, Mo
             return false;
         }
         const RoundTrainer& row = t->rows[place / TEAM_ENTRY_MEMBERS];
-        MonTemplate_Build(mon, row.members[place % TEAM_ENTRY_MEMBERS]);
+        Mon_FromCompact(mon, row.members[place % TEAM_ENTRY_MEMBERS]);
         mon->flags = static_cast<std::uint8_t>(mon->flags | kRentalFlag);
         return true;
     }

@@ -77,6 +77,10 @@ int32_t Battle_HasMoveWithPP(int32_t side);
  * is not split). */
 int32_t BattleCmd_IsOwnMember(int32_t side, int32_t member);
 
+/* In a replay: whether both sides' recorded commands of this turn are ones their players could
+ * have given, checked as a player's choice is. */
+int32_t BattleCmd_IsRecordedTurnPlayable(void);
+
 /* The battle time is up: BattleSetup byte 2502 from the members left and their hit points. */
 void Battle_Judge(void);
 /* The closing event of the kind for a winner code 0..2, the panels hidden, phase 6. */

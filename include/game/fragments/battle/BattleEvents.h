@@ -147,6 +147,7 @@ typedef struct BattleEventQueue {
 /* Creates the one-message queue and the thread (not started). */
 void Battle_CreateThread(void);
 void Battle_StartThread(void);
+/* The thread ends wherever it waits, its host thread with it. */
 void Battle_DestroyThread(void);
 /* The rules' thread: blocks until the loop sends a message (whatever it says). */
 void Battle_WaitForLoop(void);
@@ -160,7 +161,8 @@ void Battle_WakeThread(uint32_t message);
 void Battle_WaitForShown(void);
 /* Asks both sides for commands (their requested menus, 1 free choice .. 12 none) and waits. */
 void Battle_AskCommands(int32_t menu0, int32_t menu1, int32_t silent);
-/* The rules' end of the battle: the result, the closing event, and the thread blocks for good. */
+/* The rules' end of the battle: the result, the closing event, and the thread waits until the loop
+ * destroys it after its last frame (its host thread ends there). */
 void Battle_Finish(int32_t winner);
 
 /* ---- Building events (the rules' thread) ---- */

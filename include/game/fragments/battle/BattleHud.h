@@ -120,6 +120,9 @@ int32_t BattleHud_MapRosterIndex(int32_t side, int32_t index, int32_t second);
 int32_t BattleHud_GetAnchor(const ScreenElement* element);
 /* Emits the anchor marker when the anchor changes, on a wide picture only. */
 void BattleHud_SetAnchor(int32_t anchor);
+/* A frame's display list starts unanchored: the next marker goes out whatever the last frame left
+ * (a picture that turned 4:3 in its middle keeps its last anchor unsaid). */
+void BattleHud_ForgetAnchor(void);
 void BattleHud_SetFullWidth(int32_t on);
 
 /* ---- Set-up and the frame ---- */

@@ -373,6 +373,21 @@ TEST_F(BattleMenus, GivingUpWritesTheResultAndEndsTheBattle) {
     EXPECT_EQ(State(), BATTLE_MENU_TOP);
 }
 
+// A recorded battle longer than its record counts the record's 103 turns, whatever count the record
+// held from its last recording: a replay stops where the commands stop.
+TEST_F(BattleMenus, ALongRecordedBattleCountsTheRecordsTurns) {
+    mSetup->recordMode = BATTLE_RECORD_WRITE;
+    mSetup->record = mRecord.get();
+    mRecord->turnCount = 50;
+    gBattle.recordIndex = BATTLE_RECORD_TURNS + 20;
+    Ask(BATTLE_MENU_NO_COMMAND, BATTLE_MENU_TOP);
+    Then(Press(kStart), {}, 1);
+    Then(Press(kLeft), {}, 1);
+    Then(Press(kA), {}, 1);
+    EXPECT_EQ(mSetup->resultByte, BATTLE_RESULT_GAVE_UP + 1);
+    EXPECT_EQ(mRecord->turnCount, BATTLE_RECORD_TURNS);
+}
+
 // The computer plays its decision through the menus: the top menu after 3 x (low nibble) + 3
 // frames, then the move after 3 x + 3 (the party's member after 4 x + 4), each once its countdown has
 // been loaded.
@@ -539,6 +554,32 @@ TEST_F(BattleMenus, TheJudgementByMembersLeftAndTheirHitPoints) {
         Battle_Judge();
         EXPECT_EQ(mSetup->resultByte, c.result);
     }
+}
+
+// Count bytes that say more than six members (an edited set-up) field none of the member slots after
+// the six: none is sent out, and the judgement counts the six alone.
+TEST_F(BattleMenus, ASideFieldsAtMostSixMembersWhateverItsCountsSay) {
+    BattleSide& side = mSetup->sides[0];
+    side.memberCount = side.rosterCount = side.membersAble = 9;
+    for (MonRecord& mon : side.roster) {
+        mon = MonRecord{};
+        mon.species = 1;
+        mon.maxHp = 100;
+    }
+    side.roster[0].hp = 100;
+    for (MonRecord& mon : side.moreMembers) {
+        mon = side.roster[0];
+    }
+    Ask(BATTLE_MENU_PARTY); // a forced send-out
+    BattleCmd_ChooseMember(0, 7);
+    EXPECT_EQ(State(), BATTLE_MENU_PARTY);
+    EXPECT_EQ(Lines(mLog, "cue"), std::vector<std::string>{"cue 5"});
+    gBattle.commandTimeUp = 1;
+    Then({});
+    EXPECT_EQ(State(), BATTLE_MENU_PARTY) << "the time-out finds no one to send out";
+    side.roster[0].hp = 0;
+    Battle_Judge();
+    EXPECT_EQ(mSetup->resultByte, BATTLE_RESULT_SIDE1_WINS) << "side 0 has no one left of its six";
 }
 
 // The end of a battle: the closing event for a winner code 0..2 (subject side 1 only when it won),

@@ -16,9 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace KorvaneTest {
 
@@ -246,7 +244,7 @@ void BattleTest::RulesForTurns(int turns, int events) {
     mLeave = [] { return gBattle.rulesOver != 0 && gBattle.rulesRunning == 0; };
 }
 
-void BattleTest::RunOnMainThread(std::vector<PadFrame> pads, const std::function<void()>* childCheck) {
+void BattleTest::RunBattle(std::vector<PadFrame> pads) {
     Install();
     ScriptedPads scripted(std::move(pads));
     GameThreadHarness harness;
@@ -258,25 +256,7 @@ void BattleTest::RunOnMainThread(std::vector<PadFrame> pads, const std::function
         Note("loop ended");
     });
     harness.Run(Start(0));
-    if (childCheck == nullptr) {
-        EXPECT_TRUE(harness.WaitUntilEnded()) << "the battle's threads ended";
-        return;
-    }
-    // The loop has returned once the game is idle; the rules' thread stays blocked for good.
-    harness.WaitUntilIdle();
-    (*childCheck)();
-    const bool failed = ::testing::Test::HasFailure();
-    std::fflush(nullptr);
-    _exit(failed ? 1 : 0);
-}
-
-void BattleTest::RunBattle(std::vector<PadFrame> pads) {
-    RunOnMainThread(std::move(pads), nullptr);
-}
-
-void BattleTest::RunBattleInChild(std::vector<PadFrame> pads, const std::function<void()>& check) {
-    RunOnMainThread(std::move(pads), &check);
-    std::abort();
+    EXPECT_TRUE(harness.WaitUntilEnded()) << "the battle's threads ended";
 }
 
 } // namespace KorvaneTest

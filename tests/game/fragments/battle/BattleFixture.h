@@ -58,11 +58,9 @@ class BattleTest : public ::testing::Test {
     std::function<void(std::int32_t side)> mOnAction;
 
     // Battle_InitState and Battle_RunLoop on the main game thread, with the pad start-up first and
-    // the exit cool-down of the entry. For battles whose thread ends with the loop.
+    // the exit cool-down of the entry; returns once every game thread has ended, the rules' thread
+    // among them wherever it waited.
     void RunBattle(std::vector<PadFrame> pads = {});
-    // The same for a battle that leaves its thread blocked for good, in the calling (child)
-    // process: `check` runs after the loop, then the process ends with 0 when no check failed.
-    [[noreturn]] void RunBattleInChild(std::vector<PadFrame> pads, const std::function<void()>& check);
 
     // Installs mApp and the scripted move's table set again after a change.
     void Install();
@@ -93,7 +91,6 @@ class BattleTest : public ::testing::Test {
   private:
     static void TurnCommand();
     std::int32_t mTurnPlayed = -1;
-    void RunOnMainThread(std::vector<PadFrame> pads, const std::function<void()>* childCheck);
     std::uint8_t mScript[2] = {1, 0xFF};
     GameAddressEntry mFunction{};
     GameAddressEntry mData{};

@@ -410,6 +410,29 @@ TEST_F(BattleHud, AnchorsAreEmittedOncePerChangeAndNeverOnFourByThree) {
     }
 }
 
+// The HUD remembers the last anchor it said only within a frame: each frame's display list starts
+// unanchored, so an anchor the last frame (or battle) left on, its end unsaid because the picture
+// turned 4:3 in its middle, does not keep the next frame's first anchor from being said.
+TEST_F(BattleHud, EachFrameSaysItsFirstAnchor) {
+    Load();
+    Put(10, Game::Battle::kElementNameBlock, 0, 10, 10, 60, 20);
+    FillOthers();
+    sMargin = kWide;
+    BattleHud_SetAnchor(HUD_ANCHOR_LEFT);
+    sMargin = 0.0f;
+    BattleHud_SetAnchor(HUD_ANCHOR_NONE);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        sMargin = kWide;
+        Drawn();
+        BattleHud_DrawFrame(0);
+        const std::vector<std::string> markers = Markers(Drawn());
+        ASSERT_GE(markers.size(), 2u);
+        EXPECT_EQ(markers[0], "A1");
+        EXPECT_EQ(markers[1], "A0");
+    }
+}
+
 TEST_F(BattleHud, BarLengthsAndColours) {
     struct Case {
         std::int32_t hp, maxHp, filled;
@@ -611,23 +634,31 @@ TEST_F(BattleHud, NamesCarryTheirGenderMark) {
 }
 
 TEST_F(BattleHud, TheMoveTextCacheKeepsFortyEightMoves) {
-    // Moves 1..52 over both rosters in order, move 1 twice; a member's moves end at an empty slot.
-    std::uint8_t* slots[2 * 12 * 4];
+    // Moves 1..44 over both rosters in order, move 1 twice; a member's moves end at an empty slot.
+    // Moves learned later (45..52) join them until the cache is full.
+    std::uint8_t* slots[2 * BATTLE_ROSTER_MEMBERS * 4];
     std::size_t n = 0;
     for (int s = 0; s < 2; ++s) {
-        mSetup.sides[s].rosterCount = 12;
-        for (int m = 0; m < 12; ++m) {
-            for (int k = 0; k < 4; ++k) {
-                slots[n++] = &mSetup.sides[s].roster[m].moves[k];
+        mSetup.sides[s].rosterCount = BATTLE_ROSTER_MEMBERS;
+        for (MonRecord& member : mSetup.sides[s].roster) {
+            for (std::uint8_t& move : member.moves) {
+                slots[n++] = &move;
             }
         }
     }
     const std::vector<std::uint8_t> first = {1, 0, 99, 99, 1};
     std::uint8_t next = 2;
     for (std::size_t i = 0; i < n; ++i) {
-        *slots[i] = i < first.size() ? first[i] : (next <= 52 ? next++ : 0);
+        *slots[i] = i < first.size() ? first[i] : next++;
     }
+    ASSERT_EQ(next, 45);
     Load();
+    RunOnGameThread([] {
+        Message_LoadGroup(7);
+        for (std::int32_t move = 45; move <= 52; ++move) {
+            BattleHud_CacheMoveText(move);
+        }
+    });
     EXPECT_STREQ(BattleHud_FindMoveText(1), "About 1");
     EXPECT_STREQ(BattleHud_FindMoveText(48), "About 48");
     EXPECT_EQ(Game::Battle::HudMoveTextsForTests()[47].move, 48);

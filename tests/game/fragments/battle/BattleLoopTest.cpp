@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,11 +133,9 @@ TEST_F(BattleLoop, EveryTurnStartsWithTheRulesDamageCleared) {
     gMoveContext = MoveContext{};
 }
 
-// Battles whose rules' thread is left blocked at the end: each runs in a child process.
+// The ways a battle ends; the rules' thread goes with it, wherever it waited.
 class BattleEnds : public BattleLoop {
   protected:
-    BattleEnds() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-
     // Notes the frame in which the exit starts.
     void NoteExit() {
         mOnElement = [this](std::int32_t kind, std::int32_t, std::int32_t, std::int32_t command, std::int32_t argument) {
@@ -151,6 +151,34 @@ class BattleEnds : public BattleLoop {
     void FillPool() {
         gRandomTeamPools[2] = mPool;
     }
+    // Both sides' members get a second move, and PP for both: every move command of a record can
+    // be given.
+    void GiveTwoMoves() {
+        for (BattleSide& side : mSetup->sides) {
+            for (MonRecord& mon : side.roster) {
+                mon.moves[1] = static_cast<std::uint8_t>(mon.moves[0] + 50);
+                mon.pp[0] = 10;
+                mon.pp[1] = 10;
+            }
+        }
+    }
+    // A replay of the record's commands, each turn's actions noted as "side 0 side 1".
+    std::vector<std::string> Replay(std::vector<std::uint8_t> commands) {
+        mRecord->seed = 0x1234;
+        mRecord->turnCount = static_cast<std::uint8_t>(commands.size());
+        std::memset(mRecord->commands, 0xFF, sizeof mRecord->commands);
+        std::copy(commands.begin(), commands.end(), mRecord->commands);
+        mSetup->recordMode = BATTLE_RECORD_REPLAY;
+        mSetup->record = mRecord.get();
+        std::vector<std::string> actions;
+        mOnTurn = [this, &actions] {
+            ++mTurns;
+            actions.push_back(std::to_string(mSetup->sides[0].action) + " " +
+                              std::to_string(mSetup->sides[1].action));
+        };
+        RunBattle();
+        return actions;
+    }
     ~BattleEnds() override { gRandomTeamPools[2] = nullptr; }
 
     std::uint8_t mPool[7] = {6, 41, 42, 43, 44, 45, 46};
@@ -159,126 +187,143 @@ class BattleEnds : public BattleLoop {
 // The demonstration plays each of its first two turns once its 7-second command clock has run out,
 // and ends on the third.
 TEST_F(BattleEnds, ADemonstrationEndsAfterTwoTurns) {
-    const auto run = [this] {
-        mSetup->demonstration = 1;
-        FillPool();
-        CountTurns();
-        NoteExit();
-        RunBattleInChild({}, [this] {
-            EXPECT_EQ(mTurns, 2);
-            EXPECT_EQ(gBattle.turnCounter, 2);
-            EXPECT_EQ(gBattle.running, 0u);
-            EXPECT_EQ(gBattle.result, 0);
-            // Three command clocks of 7 x 60 retraces, one retrace a frame.
-            const std::vector<std::string> exits = Lines(mLog, "exit");
-            ASSERT_EQ(exits.size(), 1u);
-            EXPECT_GE(std::stoi(exits[0].substr(5)), 3 * 420);
-            EXPECT_EQ(mSetup->sides[0].roster[0].species / 10, 4) << "drawn from the arena's pool";
-            EXPECT_EQ(Lines(mLog, "battle"), std::vector<std::string>{"battle end"}) << "no start in a demonstration";
-            EXPECT_EQ(Lines(mLog, "cue"), std::vector<std::string>{}) << "a demonstration's menus are silent";
-            EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
-        });
-    };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    mSetup->demonstration = 1;
+    FillPool();
+    CountTurns();
+    NoteExit();
+    RunBattle();
+    EXPECT_EQ(mTurns, 2);
+    EXPECT_EQ(gBattle.turnCounter, 2);
+    EXPECT_EQ(gBattle.running, 0u);
+    EXPECT_EQ(gBattle.result, 0);
+    // Three command clocks of 7 x 60 retraces, one retrace a frame.
+    const std::vector<std::string> exits = Lines(mLog, "exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_GE(std::stoi(exits[0].substr(5)), 3 * 420);
+    EXPECT_EQ(mSetup->sides[0].roster[0].species / 10, 4) << "drawn from the arena's pool";
+    EXPECT_EQ(Lines(mLog, "battle"), std::vector<std::string>{"battle end"}) << "no start in a demonstration";
+    EXPECT_EQ(Lines(mLog, "cue"), std::vector<std::string>{}) << "a demonstration's menus are silent";
+    EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
 }
 
 // A replay of a record of three turns is judged as a time-out once the third turn's commands are in:
 // both sides have all their members at full health, a draw.
 TEST_F(BattleEnds, AReplayEndsAsATimeOutAfterItsRecordedTurns) {
-    const auto run = [this] {
-        PrepareSides();
-        mRecord->seed = 0x1234;
-        mRecord->turnCount = 3;
-        std::memset(mRecord->commands, 0x01, sizeof mRecord->commands);
-        mSetup->recordMode = BATTLE_RECORD_REPLAY;
-        mSetup->record = mRecord.get();
-        std::vector<std::string> actions;
-        mOnTurn = [this, &actions] {
-            ++mTurns;
-            actions.push_back(std::to_string(mSetup->sides[0].action) + std::to_string(mSetup->sides[1].action));
-        };
-        RunBattleInChild({}, [this, &actions] {
-            EXPECT_EQ(mTurns, 3);
-            EXPECT_EQ(actions, (std::vector<std::string>{"01", "01", "01"}));
-            EXPECT_EQ(gBattle.seed, 0x1234u);
-            EXPECT_EQ(mSetup->resultByte, BATTLE_RESULT_DRAW);
-            EXPECT_EQ(Lines(mLog, "event 104").size(), 1u) << "the time-out's closing event";
-            EXPECT_EQ(Lines(mLog, "sound 52").size(), 1u);
-            EXPECT_EQ(gBattle.result, 0);
-            EXPECT_EQ(gBattle.hudVisible, 0u) << "the battle was over";
-            EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
-        });
-    };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    PrepareSides();
+    GiveTwoMoves();
+    EXPECT_EQ(Replay({0x01, 0x01, 0x01}), (std::vector<std::string>{"0 1", "0 1", "0 1"}));
+    EXPECT_EQ(mTurns, 3);
+    EXPECT_EQ(gBattle.seed, 0x1234u);
+    EXPECT_EQ(mSetup->resultByte, BATTLE_RESULT_DRAW);
+    EXPECT_EQ(Lines(mLog, "event 104").size(), 1u) << "the time-out's closing event";
+    EXPECT_EQ(Lines(mLog, "sound 52").size(), 1u);
+    EXPECT_EQ(gBattle.result, 0);
+    EXPECT_EQ(gBattle.hudVisible, 0u) << "the battle was over";
+    EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
 }
+
+// A recorded command no player could have given ends the record at its turn, as a time-out, with
+// the turns before it played; a command a player could give is replayed.
+struct RecordedTurn {
+    const char* name;
+    std::uint8_t command; // the second turn's; the first and the third are 0x00
+    std::function<void(BattleSetup&)> setUp;
+    int turns;
+    std::uint8_t judged = BATTLE_RESULT_DRAW;
+};
+void PrintTo(const RecordedTurn& turn, std::ostream* out) {
+    *out << turn.name;
+}
+
+class ReplayCommands : public BattleEnds, public ::testing::WithParamInterface<RecordedTurn> {};
+
+TEST_P(ReplayCommands, AnUnplayableCommandEndsTheRecordAsATimeOut) {
+    const RecordedTurn& c = GetParam();
+    PrepareSides();
+    GiveTwoMoves();
+    if (c.setUp) {
+        c.setUp(*mSetup);
+    }
+    const std::vector<std::string> actions = Replay({0x00, c.command, 0x00});
+    EXPECT_EQ(gBattle.turnCounter, c.turns) << "the turns whose commands went in";
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions[0], "0 0");
+    EXPECT_EQ(mSetup->resultByte, c.judged);
+    EXPECT_EQ(Lines(mLog, "event 104").size(), 1u) << "the time-out's closing event";
+    EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, ReplayCommands,
+    ::testing::Values(RecordedTurn{"CommandTen", 0x0A, nullptr, 1},
+                      RecordedTurn{"CommandFifteen", 0xF0, nullptr, 1},
+                      RecordedTurn{"MemberOutsideTheParty", 0x70, nullptr, 1},
+                      RecordedTurn{"MemberInPlay", 0x04, nullptr, 1},
+                      RecordedTurn{"MemberDown", 0x50, [](BattleSetup& s) { s.sides[0].roster[1].hp = 0; }, 1,
+                                   BATTLE_RESULT_SIDE1_WINS},
+                      RecordedTurn{"EmptySlot", 0x20, nullptr, 1},
+                      RecordedTurn{"SlotWithoutPpBesideOneWith", 0x01,
+                                   [](BattleSetup& s) { s.sides[1].roster[0].pp[1] = 0; }, 1},
+                      RecordedTurn{"ASendOut", 0x50, nullptr, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The rules end the battle from their thread with the winner; the closing event is 105 when both
 // members in play are down, 103 otherwise, and the rules' thread never goes on.
-TEST_F(BattleEnds, TheRulesEndTheBattleWithTheirWinner) {
-    for (const bool bothDown : {false, true}) {
-        SCOPED_TRACE(bothDown);
-        const auto run = [this, bothDown] {
-            PrepareSides();
-            mOnTurn = [this, bothDown] {
-                ++mTurns;
-                gBattle.active[0]->hp = 0;
-                if (bothDown) {
-                    gBattle.active[1]->hp = 0;
-                }
-                Battle_Finish(1);
-                Note("the rules went on");
-            };
-            CommandAtOnce();
-            RunBattleInChild({}, [this, bothDown] {
-                EXPECT_EQ(mTurns, 1);
-                EXPECT_EQ(mSetup->resultByte, 1);
-                EXPECT_EQ(Lines(mLog, "event 103").size(), bothDown ? 0u : 1u);
-                EXPECT_EQ(Lines(mLog, "event 105").size(), bothDown ? 1u : 0u);
-                EXPECT_EQ(Lines(mLog, "the rules went on"), std::vector<std::string>{});
-                EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
-            });
-        };
-        EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
-    }
+class RulesEnd : public BattleEnds, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RulesEnd, TheRulesEndTheBattleWithTheirWinner) {
+    const bool bothDown = GetParam();
+    PrepareSides();
+    mOnTurn = [this, bothDown] {
+        ++mTurns;
+        gBattle.active[0]->hp = 0;
+        if (bothDown) {
+            gBattle.active[1]->hp = 0;
+        }
+        Battle_Finish(1);
+        Note("the rules went on");
+    };
+    CommandAtOnce();
+    RunBattle();
+    EXPECT_EQ(mTurns, 1);
+    EXPECT_EQ(mSetup->resultByte, 1);
+    EXPECT_EQ(Lines(mLog, "event 103").size(), bothDown ? 0u : 1u);
+    EXPECT_EQ(Lines(mLog, "event 105").size(), bothDown ? 1u : 0u);
+    EXPECT_EQ(Lines(mLog, "the rules went on"), std::vector<std::string>{});
+    EXPECT_EQ(Lines(mLog, "loop ended").size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDown, RulesEnd, ::testing::Bool());
 
 // Start on controller 1 stops a replay with result 1, but not during the cool-down after the
 // fade-in: a press counts from the frame in which the cool-down has run out.
 TEST_F(BattleEnds, StartStopsAReplayAfterTheCoolDown) {
-    const auto run = [this] {
-        PrepareSides();
-        mRecord->turnCount = 50;
-        mSetup->recordMode = BATTLE_RECORD_REPLAY;
-        mSetup->record = mRecord.get();
-        NoteExit();
-        std::vector<PadFrame> pads;
-        for (int i = 0; i < 12; ++i) {
-            pads.push_back(Port1(i % 2 == 0 && i != 10 ? PAD_BUTTON_START : 0));
-        }
-        pads.back() = Port1(PAD_BUTTON_START);
-        RunBattleInChild(pads, [this] {
-            EXPECT_EQ(Lines(mLog, "exit"), std::vector<std::string>{"exit 12 20"});
-            EXPECT_EQ(gBattle.result, 1);
-            EXPECT_EQ(gBattle.running, 0u);
-        });
-    };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    PrepareSides();
+    mRecord->turnCount = 50;
+    mSetup->recordMode = BATTLE_RECORD_REPLAY;
+    mSetup->record = mRecord.get();
+    NoteExit();
+    std::vector<PadFrame> pads;
+    for (int i = 0; i < 12; ++i) {
+        pads.push_back(Port1(i % 2 == 0 && i != 10 ? PAD_BUTTON_START : 0));
+    }
+    pads.back() = Port1(PAD_BUTTON_START);
+    RunBattle(pads);
+    EXPECT_EQ(Lines(mLog, "exit"), std::vector<std::string>{"exit 12 20"});
+    EXPECT_EQ(gBattle.result, 1);
+    EXPECT_EQ(gBattle.running, 0u);
 }
 
 TEST_F(BattleEnds, ButtonsEndADemonstrationAfterTheCoolDown) {
-    const auto run = [this] {
-        mSetup->demonstration = 1;
-        FillPool();
-        NoteExit();
-        const std::vector<PadFrame> pads = {Port1(PAD_BUTTON_A), Port1(0), Port1(PAD_BUTTON_B), Port1(0),
-                                            Port1(PAD_BUTTON_START), Port1(0), Port1(PAD_BUTTON_A), Port1(0),
-                                            Port1(0), Port1(PAD_BUTTON_B)};
-        RunBattleInChild(pads, [this] {
-            EXPECT_EQ(Lines(mLog, "exit"), std::vector<std::string>{"exit 10 20"});
-            EXPECT_EQ(gBattle.result, 0);
-        });
-    };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    mSetup->demonstration = 1;
+    FillPool();
+    NoteExit();
+    const std::vector<PadFrame> pads = {Port1(PAD_BUTTON_A), Port1(0), Port1(PAD_BUTTON_B), Port1(0),
+                                        Port1(PAD_BUTTON_START), Port1(0), Port1(PAD_BUTTON_A), Port1(0),
+                                        Port1(0), Port1(PAD_BUTTON_B)};
+    RunBattle(pads);
+    EXPECT_EQ(Lines(mLog, "exit"), std::vector<std::string>{"exit 10 20"});
+    EXPECT_EQ(gBattle.result, 0);
 }
 
 } // namespace

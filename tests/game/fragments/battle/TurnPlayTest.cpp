@@ -21,7 +21,6 @@ namespace {
 class TurnPlay : public BattleTest {
   protected:
     TurnPlay() {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         PrepareSides();
         // A side asked for a replacement sends in member 1; otherwise the case's command in the
         // first turn and move 0 after it.
@@ -138,31 +137,29 @@ TEST_F(TurnPlay, AMoveDrivenSwitchKeepsTheStagesOfTheMemberLeaving) {
 }
 
 // Both members fall in one action with no one left: a draw, unless the move's effect was 7, when
-// the side that used it loses. The rules' thread stays blocked after the end: each in a child.
-TEST_F(TurnPlay, ADoubleFaintWithNoReservesIsADrawUnlessTheMoveWasEffectSeven) {
-    for (const std::int32_t effect : {0, 7}) {
-        SCOPED_TRACE(effect);
-        const auto run = [this, effect] {
-            for (BattleSide& side : mSetup->sides) {
-                side.memberCount = 1;
-                side.rosterCount = 1;
-            }
-            Speeds(90, 10);
-            mAction = [effect](std::int32_t) {
-                gBattle.active[0]->hp = 0;
-                gBattle.active[1]->hp = 0;
-                gMoveContext.effect = static_cast<std::uint8_t>(effect);
-            };
-            RunBattleInChild({}, [this, effect] {
-                EXPECT_EQ(mSetup->resultByte, effect == 7 ? 1 : 2);
-                EXPECT_EQ(mSetup->log[0], 0x10) << "the side that did not act fell first";
-                EXPECT_EQ(mSetup->log[1], 0x00);
-                EXPECT_EQ(mSetup->log[2], 0xFF);
-            });
-        };
-        EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+// the side that used it loses.
+class DoubleFaint : public TurnPlay, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(DoubleFaint, WithNoReservesIsADrawUnlessTheMoveWasEffectSeven) {
+    const std::int32_t effect = GetParam();
+    for (BattleSide& side : mSetup->sides) {
+        side.memberCount = 1;
+        side.rosterCount = 1;
     }
+    Speeds(90, 10);
+    mAction = [effect](std::int32_t) {
+        gBattle.active[0]->hp = 0;
+        gBattle.active[1]->hp = 0;
+        gMoveContext.effect = static_cast<std::uint8_t>(effect);
+    };
+    RunBattle();
+    EXPECT_EQ(mSetup->resultByte, effect == 7 ? 1 : 2);
+    EXPECT_EQ(mSetup->log[0], 0x10) << "the side that did not act fell first";
+    EXPECT_EQ(mSetup->log[1], 0x00);
+    EXPECT_EQ(mSetup->log[2], 0xFF);
 }
+
+INSTANTIATE_TEST_SUITE_P(Effect, DoubleFaint, ::testing::Values(0, 7));
 
 } // namespace
 } // namespace KorvaneTest

@@ -44,10 +44,11 @@ class CpuOrderTest : public ::testing::Test {
         side.memberCount = static_cast<std::uint8_t>(picks);
         side.computer = s == 0 ? CPU_PROFILE_KEEP : 0;
         for (int i = 0; i < count; ++i) {
-            side.roster[i] = MonRecord{};
-            side.roster[i].species = static_cast<std::uint8_t>(1 + i);
-            side.roster[i].level = level;
-            side.roster[i].hp = 100;
+            MonRecord& member = *BattleSide_Slot(&side, i);
+            member = MonRecord{};
+            member.species = static_cast<std::uint8_t>(1 + i);
+            member.level = level;
+            member.hp = 100;
         }
         CpuProfile p = {};
         p.flags = flags;
@@ -57,7 +58,7 @@ class CpuOrderTest : public ::testing::Test {
     std::vector<int> Order(int s) {
         std::vector<int> o;
         for (int i = 0; i < Side(s).rosterCount; ++i) {
-            o.push_back(Side(s).roster[i].species - 1);
+            o.push_back(BattleSide_Slot(&Side(s), i)->species - 1);
         }
         return o;
     }

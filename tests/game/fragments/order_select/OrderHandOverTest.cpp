@@ -38,10 +38,11 @@ class OrderHandOver : public OrderTest {
             OrderColumn_DropToken(c.column, c.controller, members[k]);
         }
     }
+    // The species of the side's twelve member slots.
     std::vector<int> Species(std::int32_t side) const {
         std::vector<int> out;
-        for (const MonRecord& m : mSetup->sides[side].roster) {
-            out.push_back(m.species);
+        for (int i = 0; i < BATTLE_SIDE_SLOTS; ++i) {
+            out.push_back(BattleSide_Slot(&mSetup->sides[side], i)->species);
         }
         return out;
     }

@@ -56,10 +56,13 @@ class OrderSelectRun : public ModeTest {
         });
     }
 
+    // The species of the side's twelve member slots.
     static std::vector<int> Species(const BattleSide& side) {
         std::vector<int> out;
-        for (const MonRecord& m : side.roster) {
-            out.push_back(m.species);
+        for (const MonRecord* half : {side.roster, side.moreMembers}) {
+            for (int i = 0; i < BATTLE_ROSTER_MEMBERS; ++i) {
+                out.push_back(half[i].species);
+            }
         }
         return out;
     }
