@@ -623,8 +623,11 @@ void StepMenuClose() {
     if (!ActiveIdle()) {
         return;
     }
+    // A flash counts down only while its panel is on screen: one created with the flash and never
+    // shown (the emblem rows of a round without the award), or sent out before it ended, would
+    // never finish it.
     for (const RoundPanel& panel : screen.panels) {
-        if (panel.type != ROUND_PANEL_FREE && (panel.flags & ROUND_PANEL_FLASH) != 0) {
+        if (panel.type != ROUND_PANEL_FREE && !Hidden(&panel) && (panel.flags & ROUND_PANEL_FLASH) != 0) {
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Heap.h"
+#include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/round_flow/RoundScreen.h"
 #include "game/graphics/AssetSet.h"
@@ -461,33 +462,43 @@ struct ResultCase {
     std::uint16_t flags;
 };
 
+constexpr std::uint8_t kComputerSlot = MATCH_PLAYER_COMPUTER;
+// Each mode group with its outcomes (won, lost, a draw), last rounds and the castle's cup format.
+constexpr ResultCase kResultCases[] = {
+    {0x0000, 0, 1, 3, true, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x2 | 0x4 | 0x10},
+    {0x0000, 4, 2, 3, false, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x4},
+    {0x0000, 1, 2, 3, true, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x2 | 0x10},
+    {0x0100, 0, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x20},
+    {0x0200, 0, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x8 | 0x10},
+    {0x0200, 0, 0, 3, false, 0, 0, 1, 0x1 | 0x8 | 0x10 | 0x800},
+    {0x0300, 0, 1, 3, true, 0, 1, kComputerSlot, 0x1 | 0x4 | 0x10 | 0x40},
+    {0x0300, 0, 2, 3, true, 2, 1, kComputerSlot, 0x1 | 0x2 | 0x40 | 0x100 | 0x200},
+    {0x0300, 0, 1, 3, false, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x100 | 0x10},
+    {0x0300, 1, 1, 3, false, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x10},
+    {0x0400, 0, 0, 3, false, 0, 0, kComputerSlot, 0x1},
+    {0x0700, 1, 0, 3, false, 0, 0, kComputerSlot, 0x1},
+    {0x0500, 0, 0, 3, false, 0, 0, 2, 0x1 | 0x10 | 0x20 | 0x800},
+    {0x0500, 1, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x10 | 0x20},
+    {0x0600, 1, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x10},
+    {0x0200, 1, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x8 | 0x10},
+    {0x0600, 0, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x200},
+    {0x0600, 2, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x10},
+    {0x0900, 0, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x10},
+};
+
 std::int32_t sContinues;
 std::int32_t sCupMode;
 
-TEST_F(RoundScreens, TheResultFlagsFollowTheModeGroupAndTheOutcome) {
-    constexpr std::uint8_t kCpu = MATCH_PLAYER_COMPUTER;
-    const ResultCase cases[] = {
-        {0x0000, 0, 1, 3, true, 0, 0, kCpu, 0x1 | 0x40 | 0x2 | 0x4 | 0x10},
-        {0x0000, 4, 2, 3, false, 0, 0, kCpu, 0x1 | 0x40 | 0x4},
-        {0x0000, 1, 2, 3, true, 0, 0, kCpu, 0x1 | 0x40 | 0x2 | 0x10},
-        {0x0100, 0, 0, 3, false, 0, 0, kCpu, 0x1 | 0x20},
-        {0x0200, 0, 0, 3, false, 0, 0, kCpu, 0x1 | 0x8 | 0x10},
-        {0x0200, 0, 0, 3, false, 0, 0, 1, 0x1 | 0x8 | 0x10 | 0x800},
-        {0x0300, 0, 1, 3, true, 0, 1, kCpu, 0x1 | 0x4 | 0x10 | 0x40},
-        {0x0300, 0, 2, 3, true, 2, 1, kCpu, 0x1 | 0x2 | 0x40 | 0x100 | 0x200},
-        {0x0300, 0, 1, 3, false, 0, 0, kCpu, 0x1 | 0x40 | 0x100 | 0x10},
-        {0x0300, 1, 1, 3, false, 0, 0, kCpu, 0x1 | 0x40 | 0x10},
-        {0x0400, 0, 0, 3, false, 0, 0, kCpu, 0x1},
-        {0x0700, 1, 0, 3, false, 0, 0, kCpu, 0x1},
-        {0x0500, 0, 0, 3, false, 0, 0, 2, 0x1 | 0x10 | 0x20 | 0x800},
-        {0x0600, 0, 0, 1, false, 0, 0, kCpu, 0x1 | 0x200},
-        {0x0600, 2, 0, 1, false, 0, 0, kCpu, 0x1 | 0x10},
-        {0x0900, 0, 0, 1, false, 0, 0, kCpu, 0x1 | 0x10},
-    };
-    mApp.Enh_GetWdcContinues = [] { return sContinues; };
-    mApp.Enh_IsWdcCupMode = [] { return sCupMode; };
-    InstallApplication();
-    for (const ResultCase& c : cases) {
+class ResultScreens : public RoundScreens {
+  protected:
+    ResultScreens() {
+        mApp.Enh_GetWdcContinues = [] { return sContinues; };
+        mApp.Enh_IsWdcCupMode = [] { return sCupMode; };
+        InstallApplication();
+    }
+
+    // The result screen of the case opened over its state (with the table given), then the body.
+    void OpenResult(const ResultCase& c, RoundTable* table, const std::function<void(RoundState&)>& body) {
         sContinues = c.continues;
         sCupMode = c.cupMode;
         RoundRecord block = Block(c.mode, 5, {0, c.side1});
@@ -497,7 +508,16 @@ TEST_F(RoundScreens, TheResultFlagsFollowTheModeGroupAndTheOutcome) {
         Run([&] {
             RoundState state = State(block, c.count);
             state.flawless = c.flawless ? 1 : 0;
+            state.table = table;
             ASSERT_EQ(RoundScreen_Open(&state, ROUND_SCREEN_RESULT), 1);
+            body(state);
+        });
+    }
+};
+
+TEST_F(ResultScreens, TheResultFlagsFollowTheModeGroupAndTheOutcome) {
+    for (const ResultCase& c : kResultCases) {
+        OpenResult(c, nullptr, [&](RoundState&) {
             EXPECT_EQ(gRoundScreen.flags, c.flags) << std::hex << c.mode << " outcome " << int{c.outcome} << " round "
                                                    << c.round;
             const RoundPanel* menu = Panel(ROUND_PANEL_MENU);
@@ -506,6 +526,35 @@ TEST_F(RoundScreens, TheResultFlagsFollowTheModeGroupAndTheOutcome) {
             EXPECT_EQ(Panel(ROUND_PANEL_MODE_BANNER) != nullptr, (c.flags & ROUND_FLAG_BANNERS) != 0);
             EXPECT_EQ(gRoundScreen.pageCount, (c.flags & ROUND_FLAG_PAGES) != 0 ? 1 : 0);
         });
+    }
+}
+
+// Every result screen, with and without a round table, steps to idle with A pressed now and then:
+// none waits on a panel that is not on the screen. With a table and no menu the screen goes on (2).
+TEST_F(ResultScreens, EveryResultScreenComesToRest) {
+    gRoundTimings.messageTime = 5;
+    gRoundTimings.holdLimit = 3;
+    gRoundTimings.menuCloseWait = 2;
+    gRoundLeaveFrames = 4;
+    gRoundMoveFrames = 4;
+    alignas(8) static std::uint8_t oneRow[sizeof(RoundTable) + sizeof(RoundTrainer)] = {1};
+    for (RoundTable* table : {static_cast<RoundTable*>(nullptr), reinterpret_cast<RoundTable*>(oneRow)}) {
+        for (const ResultCase& c : kResultCases) {
+            OpenResult(c, table, [&](RoundState& state) {
+                ASSERT_EQ(RoundScreen_Start(), 1);
+                for (int frame = 0; frame < 3000 && RoundScreen_IsIdle() == 0; ++frame) {
+                    PadStatePtrs[0]->pressed = frame % 8 == 0 ? PAD_BUTTON_A : 0;
+                    RoundSeq_Step();
+                }
+                PadStatePtrs[0]->pressed = 0;
+                EXPECT_NE(RoundScreen_IsIdle(), 0)
+                    << std::hex << c.mode << std::dec << " outcome " << int{c.outcome} << " round " << c.round
+                    << (table != nullptr ? " with" : " without") << " a table, stuck at step " << gRoundScreen.step;
+                if (table != nullptr && (c.flags & ROUND_FLAG_MENU) == 0) {
+                    EXPECT_EQ(state.result, 2) << std::hex << c.mode;
+                }
+            });
+        }
     }
 }
 
