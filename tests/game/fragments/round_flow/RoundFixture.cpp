@@ -148,6 +148,16 @@ std::uint32_t RoundTest::Enter(std::uint32_t state, RoundRecord& block, const st
     return result;
 }
 
+Bytes Faces(int face, int variants) {
+    std::vector<SyntheticImage> pictures;
+    for (int v = 0; v < variants; ++v) {
+        SyntheticImage picture = MakeImage(64, 64, 0, 2);
+        picture.width = static_cast<std::uint16_t>(10 * face + v);
+        pictures.push_back(picture);
+    }
+    return ImageGroupFile(pictures);
+}
+
 std::string Nickname(const MonRecord& mon) {
     return std::string(reinterpret_cast<const char*>(mon.nickname), strnlen(reinterpret_cast<const char*>(mon.nickname), sizeof mon.nickname));
 }

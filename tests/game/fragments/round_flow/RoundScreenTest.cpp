@@ -150,17 +150,6 @@ TEST(RoundScreenLookups, TheBattleOrderSkipsBytesThatNameNoPortrait) {
     }
 }
 
-// A face picture whose width tells which face and variant it is.
-Bytes Faces(int face, int variants) {
-    std::vector<SyntheticImage> pictures;
-    for (int v = 0; v < variants; ++v) {
-        SyntheticImage picture = MakeImage(64, 64, 0, 2);
-        picture.width = static_cast<std::uint16_t>(10 * face + v);
-        pictures.push_back(picture);
-    }
-    return ImageGroupFile(pictures);
-}
-
 int FaceOf(const ImageRecord* picture) {
     return picture != nullptr ? picture->width : -1;
 }
