@@ -53,7 +53,7 @@ ModeTest::~ModeTest() {
     std::memset(gPlayerSlotDefaults, 0, sizeof gPlayerSlotDefaults);
     std::memset(gCupNumbers, 0, sizeof gCupNumbers);
     std::memset(gCupRooms, 0, sizeof gCupRooms);
-    gCastleValues = CastleValues{};
+    GameFlow_ResetCastleValuesForTests();
 }
 
 void ModeTest::InstallApplication() {

@@ -13,7 +13,12 @@
 #include <cstdint>
 #include <cstring>
 
-CastleValues gCastleValues;
+namespace {
+// No room has been won before the castle's first entry.
+constexpr CastleValues kCastleValuesAtStart = {0, 0, 0, 0, 0, -1};
+} // namespace
+
+CastleValues gCastleValues = kCastleValuesAtStart;
 
 namespace {
 
@@ -239,6 +244,10 @@ std::int32_t RunDialog(Game::ModeScope& mode) {
 } // namespace
 
 extern "C" {
+
+void GameFlow_ResetCastleValuesForTests(void) {
+    gCastleValues = kCastleValuesAtStart;
+}
 
 int32_t Castle_IndexToRoom(int32_t index) {
     return index >= 1 && index <= kCastleRooms ? index + 4 : 0;

@@ -62,7 +62,6 @@ class BattleModes : public ModeTest {
         const std::uint16_t rooms[4] = {1, 2, 3, 4};
         std::memcpy(gCupNumbers, cups, sizeof cups);
         std::memcpy(gCupRooms, rooms, sizeof rooms);
-        gCastleValues.forcedIndex = -1;
     }
     ~BattleModes() override {
         GameFlow_ClearContinuePending();
@@ -206,6 +205,7 @@ TEST_F(Castle, ARoomWonReturnsToTheScreenOnItAndTheDialogRaisesTheClass) {
     const std::int32_t category = BattleMode_GetCategory(0x300, 7, 0);
     EXPECT_EQ(Log(), Join({{"fragment21 0", "fragment14 0"}, Round(category), {"fragment21 0", "fragment1 0"},
                            {"fragment21 0"}}));
+    // The first screen since start-up has no room just won.
     EXPECT_EQ(mScreens, (std::vector<CastleScreen>{{1, -1, -1, -1, -1, 0}, {1, -1, -1, -1, 7, 7}, {3, -1, -1, -1, -1, 7}}));
     EXPECT_EQ(noted, std::vector<std::int32_t>{category});
     EXPECT_EQ(dialog, (std::vector<std::int16_t>{0, 0, 0})) << "no cartridge ready, no unlock, room group 0";
@@ -281,7 +281,7 @@ TEST_F(Castle, TheCastlesResultChoosesTheWayOn) {
         SCOPED_TRACE(c.result);
         mOverlays.Clear();
         mScreens.clear();
-        gCastleValues.forcedIndex = -1;
+        GameFlow_ResetCastleValuesForTests();
         ScriptScreen({11, 0}); // room 15 needs no entry
         mOverlays.Script("fragment12", {1, 0});
         mOverlays.Script("fragment14", {0});

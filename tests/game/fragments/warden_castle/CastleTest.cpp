@@ -95,8 +95,6 @@ class CastleTest : public ModeTest {
         InstallApplication();
         mSession = CastleArgs{0, -1, 0, {0, 0}, 1, -1, -1, -1};
         gCastleSession = &mSession;
-        // The handler's resident values as at start-up: no room just won.
-        gCastleValues.forcedIndex = -1;
     }
     ~CastleTest() override {
         Castle_ResetForTests();
