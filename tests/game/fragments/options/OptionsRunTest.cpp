@@ -37,24 +37,30 @@ class OptionsRun : public ModeTest {
         gOptions = OptionsScreen{};
     }
 
+    // One turn of the options state after the boot; the state after it. The model loader's thread
+    // runs from the boot on; the saver's monster is asked of it.
+    std::int32_t RunOptions() {
+        std::int32_t after = 0;
+        OnGameThread([&] {
+            Pad_Init();
+            RomAssetTable_Load();
+            ModelLoader_StartThread();
+            GameState_Set(0);
+            GameState_Set(GAME_STATE_DEBUG_OR_OPTIONS);
+            GameMain_Step();
+            after = GameState_Get();
+            ModelLoader_StopThreadForTests();
+        });
+        return after;
+    }
+
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(OptionsRun, WithoutTheBarsThePassLeavesWithoutSavingAndTheGameGoesToTheMainMenu) {
     ScriptedPads pads(std::vector<PadFrame>(200, Port1(0)));
-    std::int32_t after = 0;
-    // The model loader's thread runs from the boot on; the saver's monster is asked of it.
-    OnGameThread([&] {
-        Pad_Init();
-        ModelLoader_StartThread();
-        GameState_Set(0);
-        GameState_Set(GAME_STATE_DEBUG_OR_OPTIONS);
-        GameMain_Step();
-        after = GameState_Get();
-        ModelLoader_StopThreadForTests();
-    });
-    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(RunOptions(), GAME_STATE_MAIN_MENU);
     EXPECT_EQ(gOptions.exitCode, OPTIONS_EXIT_LEAVE);
     EXPECT_EQ(gOptions.flags & OPTIONS_BUILT, 0);
     // The fade-out's five frames, then the end.
@@ -83,18 +89,7 @@ TEST_F(OptionsRun, ASoundChoiceSavedOnLeavingIsTheSoundOfTheNextBoot) {
         frames.resize(frames.size() + 60, Port1(0));
     }
     ScriptedPads pads(std::move(frames));
-    std::int32_t after = 0;
-    OnGameThread([&] {
-        Pad_Init();
-        RomAssetTable_Load();
-        ModelLoader_StartThread();
-        GameState_Set(0);
-        GameState_Set(GAME_STATE_DEBUG_OR_OPTIONS);
-        GameMain_Step();
-        after = GameState_Get();
-        ModelLoader_StopThreadForTests();
-    });
-    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(RunOptions(), GAME_STATE_MAIN_MENU);
     EXPECT_EQ(gOptions.exitCode, OPTIONS_EXIT_SAVE);
     EXPECT_GT(flash.fileWrites, 0) << "the flash was written";
 
