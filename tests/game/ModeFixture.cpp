@@ -31,8 +31,8 @@ ModeTest::ModeTest() {
         auto* round = static_cast<RoundRecord*>(pointer);
         if (mode == 1) {
             if (!mLineUps.empty()) {
-                round->row = mLineUps.front().first;
-                round->rowCount = mLineUps.front().second;
+                round->round = mLineUps.front().first;
+                round->roundCount = mLineUps.front().second;
                 mLineUps.erase(mLineUps.begin());
             }
             return 0;

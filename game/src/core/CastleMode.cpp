@@ -162,7 +162,7 @@ std::int32_t RunResult(Game::ModeScope& mode, CastleRun& run) {
     std::int32_t d = r + 6;
     if (App().Enh_GetWdcContinues != nullptr && App().Enh_GetWdcContinues() != 0) {
         if (const MatchSession* s = MatchSession_Get(); s != nullptr && s->round != nullptr) {
-            MatchSession_SetField24(s->round->field24);
+            MatchSession_SetField24(s->round->continuesLeft);
         }
         d = r - 1;
     }

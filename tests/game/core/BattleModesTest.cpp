@@ -507,8 +507,12 @@ TEST_F(BattleModes, AFreeBattleTakesItsChoiceAndCarriesTheResultsWord) {
         if (mode == 1) {
             return 0u;
         }
-        carried.push_back(round->carried);
-        round->carried = 77;
+        // The win counters travel between the result runs as the record's last word.
+        std::int32_t word = 0;
+        std::memcpy(&word, round->wins, sizeof word);
+        carried.push_back(word);
+        word = 77;
+        std::memcpy(round->wins, &word, sizeof word);
         return ModeResult(carried.size() == 1 ? 1 : 5);
     });
     EXPECT_EQ(Turn(GAME_STATE_FREE_BATTLE), GAME_STATE_HUB);
@@ -612,8 +616,8 @@ TEST_F(BattleModes, MobileModeBattlesTheExchangedRecordAndTheTeamBuffers) {
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
         const MatchSession* s = MatchSession_Get();
         orders.push_back(std::to_string(s->mode) + "/" + std::to_string(s->room) + " " +
-                         reinterpret_cast<const char*>(s->round->playerNames[0]) + " " +
-                         std::to_string(s->round->playerBytesA[0]) + " source " + std::to_string(s->teamSource));
+                         reinterpret_cast<const char*>(s->round->playerInfo[0]) + " " +
+                         std::to_string(s->round->faceOverride[0]) + " source " + std::to_string(s->teamSource));
         return 0u;
     });
     mOverlays.Script("fragment79", {0, 1});

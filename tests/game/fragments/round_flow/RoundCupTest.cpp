@@ -52,7 +52,7 @@ TEST_F(RoundCup, TheCupsRoundsRunTheRoundFlowBeforeAndAfterEachBattle) {
     std::vector<Opened> opened;
     mFakes.open = [&](RoundState* state, std::int32_t kind) {
         const RoundRecord* block = state->block;
-        opened.push_back({kind, block->row, block->rowCount, block->field24, block->teams[1][0].species});
+        opened.push_back({kind, block->round, block->roundCount, block->continuesLeft, block->team[1][0].species});
         // The result screen goes on to the next round.
         state->result = kind == 1 ? 2 : 0;
         return 1;
@@ -106,7 +106,7 @@ class RealRoundScreens : public RoundCup {
         PutPictures(65, Faces(65, 1));
         mOverlays.OnRun("fragment79", [this](std::uint32_t, void* pointer) -> std::uint32_t {
             const MatchSession* session = MatchSession_Get();
-            mBattles.push_back({MatchSession_GetRow(), session->round != nullptr ? session->round->flag1 : -1});
+            mBattles.push_back({MatchSession_GetRow(), session->round != nullptr ? session->round->retry : -1});
             auto* setup = static_cast<BattleSetup*>(pointer);
             setup->resultByte = mWinners.empty() ? 0 : mWinners.front();
             if (!mWinners.empty()) {

@@ -141,8 +141,8 @@ TEST(RoundScreenLookups, TheBattleOrderSkipsBytesThatNameNoPortrait) {
          {11, 5, 0, 7, 6, 1, 2, 3, 4, 8, 9, 10}},
     };
     for (const Case& c : cases) {
-        std::memset(block.setupResults, 0xFF, sizeof block.setupResults);
-        std::memcpy(block.setupResults, c.data.data(), c.data.size());
+        std::memset(block.battleData, 0xFF, sizeof block.battleData);
+        std::memcpy(block.battleData, c.data.data(), c.data.size());
         std::memset(screen.order, 0x7F, sizeof screen.order);
         Round_BuildBattleOrder(&screen, c.perSide);
         EXPECT_EQ(screen.orderCount, c.count);
@@ -233,7 +233,7 @@ class RoundScreens : public RoundTest {
         }
         for (int s = 0; s < 2; ++s) {
             state.side[s].players = 1;
-            state.side[s].slot[0] = block.players[s];
+            state.side[s].slot[0] = block.slot[s];
             state.side[s].slot[1] = MATCH_PLAYER_NONE;
         }
         return state;
@@ -242,14 +242,14 @@ class RoundScreens : public RoundTest {
 
 TEST_F(RoundScreens, TheLineUpShowsBothTeamsThePageAndTheStackedBanners) {
     RoundRecord block = Block(0x0000, 2, {0, MATCH_PLAYER_COMPUTER});
-    block.row = 1;
-    block.flag0 = 1;
-    block.teams[0][0] = Mon(25, 0x1234);
-    block.teams[0][1] = Mon(25, 0x1234);
-    block.teams[0][2] = Mon(7);
-    block.teams[1][0] = Mon(25, 0x1234);
-    block.teams[1][1] = Mon(25, 0x2AAA);
-    std::strcpy(reinterpret_cast<char*>(block.playerNames[0]), "PLAYER");
+    block.round = 1;
+    block.series = 1;
+    block.team[0][0] = Mon(25, 0x1234);
+    block.team[0][1] = Mon(25, 0x1234);
+    block.team[0][2] = Mon(7);
+    block.team[1][0] = Mon(25, 0x1234);
+    block.team[1][1] = Mon(25, 0x2AAA);
+    std::strcpy(reinterpret_cast<char*>(block.playerInfo[0]), "PLAYER");
     Run([&] {
         RoundState state = State(block, 3);
         state.portraits = PortraitSet_Create(nullptr, 12, 8, 8);
@@ -316,7 +316,7 @@ TEST_F(RoundScreens, TheLineUpShowsBothTeamsThePageAndTheStackedBanners) {
         const PortraitEntry* entries = state.portraits->entries;
         for (const int queued : {0, 2, 7}) {
             EXPECT_EQ(entries[queued].state & 1, 1) << queued;
-            EXPECT_EQ(entries[queued].creature, reinterpret_cast<std::uintptr_t>(&block.teams[queued / 6][queued % 6]));
+            EXPECT_EQ(entries[queued].creature, reinterpret_cast<std::uintptr_t>(&block.team[queued / 6][queued % 6]));
             EXPECT_EQ(entries[queued].drawCallback, &Round_DrawPortraitBackground);
         }
         for (const int skipped : {1, 3, 6}) {
@@ -327,9 +327,9 @@ TEST_F(RoundScreens, TheLineUpShowsBothTeamsThePageAndTheStackedBanners) {
 
 TEST_F(RoundScreens, AMissingSideFaceLeavesTheScreenInactiveButQueuesThePortraits) {
     RoundRecord block = Block(0x0000, 1, {0, MATCH_PLAYER_COMPUTER});
-    block.playerBytesA[1] = 66;
-    block.playerBytesB[1] = 0;
-    block.teams[1][0] = Mon(9);
+    block.faceOverride[1] = 66;
+    block.variantOverride[1] = 0;
+    block.team[1][0] = Mon(9);
     Run([&] {
         RoundState state = State(block, 3);
         state.portraits = PortraitSet_Create(nullptr, 12, 8, 8);
@@ -342,8 +342,8 @@ TEST_F(RoundScreens, AMissingSideFaceLeavesTheScreenInactiveButQueuesThePortrait
         EXPECT_EQ(RoundScreen_IsIdle(), 0);
 
         // The mode's own face with its variant, and the two players' face.
-        block.playerBytesA[1] = 70;
-        block.playerBytesB[1] = 3;
+        block.faceOverride[1] = 70;
+        block.variantOverride[1] = 3;
         state.side[0].players = 2;
         EXPECT_EQ(RoundScreen_Open(&state, ROUND_SCREEN_LINEUP), 1);
         EXPECT_EQ(FaceOf(gRoundScreen.sideFace[0]), 650);
@@ -491,9 +491,9 @@ class ResultScreens : public RoundScreens {
         sContinues = c.continues;
         sCupMode = c.cupMode;
         RoundRecord block = Block(c.mode, 5, {0, c.side1});
-        block.setupResult = c.outcome;
-        block.row = c.round;
-        block.rowCount = c.count;
+        block.outcome = c.outcome;
+        block.round = c.round;
+        block.roundCount = c.count;
         Run([&] {
             RoundState state = State(block, c.count);
             state.flawless = c.flawless ? 1 : 0;
@@ -566,8 +566,8 @@ TEST_F(RoundScreens, TheResultMenuFollowsTheModeOutcomeAndContinues) {
     for (const Case& c : cases) {
         sContinues = c.continues;
         RoundRecord block = Block(c.mode, 5, {0, MATCH_PLAYER_COMPUTER});
-        block.setupResult = c.outcome;
-        block.rowCount = 3;
+        block.outcome = c.outcome;
+        block.roundCount = 3;
         Run([&] {
             RoundState state = State(block, 3);
             ASSERT_EQ(RoundScreen_Open(&state, ROUND_SCREEN_RESULT), 1);
@@ -589,14 +589,14 @@ TEST_F(RoundScreens, TheResultMenuFollowsTheModeOutcomeAndContinues) {
 
 TEST_F(RoundScreens, TheResultShowsTheMembersThatFoughtTheEmblemsAndTheRecord) {
     RoundRecord block = Block(0x0000, 1, {0, MATCH_PLAYER_COMPUTER});
-    block.setupResult = 0;
-    block.row = 5;
-    block.rowCount = 8;
+    block.outcome = 0;
+    block.round = 5;
+    block.roundCount = 8;
     Round_SetWins(&block, 0, 5);
     Round_SetWins(&block, 1, 2);
     const std::uint8_t order[] = {0x11, 0x00};
-    std::memset(block.setupResults, 0xFF, sizeof block.setupResults);
-    std::memcpy(block.setupResults, order, sizeof order);
+    std::memset(block.battleData, 0xFF, sizeof block.battleData);
+    std::memcpy(block.battleData, order, sizeof order);
     Bytes rows = Table({TrainerRow{}});
     Run([&] {
         RoundState state = State(block, 8);
@@ -652,12 +652,12 @@ TEST_F(RoundScreens, TheResultShowsTheMembersThatFoughtTheEmblemsAndTheRecord) {
         EXPECT_EQ(Panel(ROUND_PANEL_CONTINUE)->width, 407);
         // Without fonts the texts measure 0: the title panel is the series image, its gap and the margin.
         EXPECT_EQ(title->width, 80);
-        block.flag0 = 1;
+        block.series = 1;
         RoundPanel series{};
         RoundPanel_Init(&gRoundScreen, &series, ROUND_PANEL_TITLE, 0);
         EXPECT_EQ(series.width, 24 + 4 + 80);
         EXPECT_EQ(series.flags, ROUND_PANEL_SERIES | ROUND_PANEL_PHASE_A | ROUND_PANEL_PHASE_B);
-        block.flag0 = 0;
+        block.series = 0;
 
         EXPECT_EQ(RoundScreen_Start(), 1);
         ASSERT_EQ(screen.drawCount, 2);
