@@ -448,6 +448,13 @@ int32_t Castle_StepArea(int32_t state, int32_t backFromRules) {
         if (Screen_GetFadeState() != kFadeClear) {
             return state;
         }
+        // An area without leaders (its table missing from this build) has nothing to choose or
+        // walk to: the castle is left rather than waiting for good.
+        if (CursorLeader() == nullptr) {
+            gCastleScreen.result = -1;
+            FadeToWhite(15);
+            return CASTLE_STATE_FADE_OUT;
+        }
         if (PauseDue()) {
             s.pauseTimer = 0;
             s.pingCount = 0;

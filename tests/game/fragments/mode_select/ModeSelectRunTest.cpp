@@ -15,6 +15,7 @@
 #include "game/fragments/free_battle_select/FreeBattleSelect.h"
 #include "game/fragments/mode_select/ModeSelect.h"
 #include "game/fragments/port_select/PortSelect.h"
+#include "game/fragments/warden_castle/Castle.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
@@ -186,12 +187,14 @@ TEST_F(ModeSelectRun, AFirstTierRunsTheNoticeOnceAndTheCelebrationThenStoresTheP
 }
 
 // The hub's items lead to their screens, each run as the program's own overlay over this build's
-// (empty) data, and each screen comes back to the hub: B on the cup choice and the port screen, the
-// free battle's cancel without its widgets.
-TEST_F(ModeSelectRun, TheHubReachesTheCupFreeBattleAndCartridgeViewerScreensAndBack) {
+// (empty) data, and each screen comes back to the hub: B on the cup choice and the port screens of
+// the Lab, the cartridge viewer and the tower, the free battle's cancel without its widgets, and
+// the castle's without its areas' leaders.
+TEST_F(ModeSelectRun, TheHubReachesItsScreensOverTheLinkedOverlaysAndBack) {
     mOverlays.Link(CUP_SELECT_NAME, gCupSelectFragment.entry);
     mOverlays.Link(FREE_BATTLE_NAME, gFreeBattleSelectFragment.entry);
     mOverlays.Link(PORT_SELECT_NAME, gPortSelectFragment.entry);
+    mOverlays.Link(CASTLE_NAME, gCastleFragment.entry);
     // One turn of the state entered from the previous one, the button pressed every other frame.
     const auto turn = [this](std::int32_t previous, std::int32_t state, std::uint16_t button) {
         ScriptedPads pads(Pressing(button, 600));
@@ -206,7 +209,8 @@ TEST_F(ModeSelectRun, TheHubReachesTheCupFreeBattleAndCartridgeViewerScreensAndB
         return after;
     };
     const std::pair<std::uint8_t, std::int32_t> items[] = {
-        {1, GAME_STATE_CUP}, {2, GAME_STATE_FREE_BATTLE}, {7, GAME_STATE_CARTRIDGE_VIEWER}};
+        {1, GAME_STATE_CUP},    {2, GAME_STATE_FREE_BATTLE}, {3, GAME_STATE_LAB},
+        {4, GAME_STATE_CASTLE}, {7, GAME_STATE_CARTRIDGE_VIEWER}, {8, GAME_STATE_TOWER}};
     for (const auto& [value, state] : items) {
         SCOPED_TRACE(state);
         mTable = OneItemTable(value);
@@ -215,8 +219,13 @@ TEST_F(ModeSelectRun, TheHubReachesTheCupFreeBattleAndCartridgeViewerScreensAndB
         EXPECT_EQ(turn(GAME_STATE_HUB, state, PAD_BUTTON_B), GAME_STATE_HUB);
     }
     EXPECT_EQ(gCupSelect.selection, -1) << "the cup choice was left with B";
-    EXPECT_EQ(gPortSelect.result, -1) << "the port screen was left with B";
+    EXPECT_EQ(gPortSelect.result, -1) << "the port screens were left with B";
+    EXPECT_EQ(gCastleScreen.result, -1) << "the castle was left";
     EXPECT_EQ(Log(), std::vector<std::string>{}) << "no other screen ran";
+    Castle_ResetForTests();
+    CupSelect_ResetForTests();
+    FreeBattle_ResetForTests();
+    PortSelect_ResetForTests();
 }
 
 } // namespace
