@@ -632,7 +632,7 @@ int32_t Castle_HandleMapInput(void) {
     }
     if (walkOut || (s.jumped != 0 && (pressed & s.areaTable->jumpButtons) != 0)) {
         Walk(s.areaTable->jumpArea);
-        // Walking out of the cup format's last cup this way keeps the music.
+        // The cup format's walk out of the area keeps the music.
         if (!walkOut) {
             Sound_PlayCue(kJumpCue);
             StopMusicOverSeconds(1);
