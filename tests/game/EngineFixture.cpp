@@ -21,6 +21,7 @@
 #include "port/runtime/VideoInterface.h"
 
 #include "support/GameThreadHarness.h"
+#include "support/LoadScaledDeadline.h"
 
 #include <chrono>
 #include <cstdio>
@@ -109,10 +110,12 @@ bool SwapPending() {
 // the timers due before the next retrace as the retrace driver does.
 void Settle() {
     Port::ActivityMonitor& activity = Port::GetActivityMonitor();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Twenty seconds on an idle machine; on a loaded one the game's threads get less of it.
+    LoadScaledDeadline deadline(std::chrono::seconds(20));
     for (;;) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            std::fprintf(stderr, "EngineTest: the game has not gone idle for 20 s\n");
+        if (deadline.Passed()) {
+            std::fprintf(stderr, "EngineTest: the game has not gone idle for %lld s\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(deadline.Allowed()).count()));
             Port_DumpThreads();
             std::abort();
         }

@@ -31,8 +31,8 @@ ModeTest::ModeTest() {
         auto* round = static_cast<RoundRecord*>(pointer);
         if (mode == 1) {
             if (!mLineUps.empty()) {
-                round->row = mLineUps.front().first;
-                round->rowCount = mLineUps.front().second;
+                round->round = mLineUps.front().first;
+                round->roundCount = mLineUps.front().second;
                 mLineUps.erase(mLineUps.begin());
             }
             return 0;
@@ -53,7 +53,7 @@ ModeTest::~ModeTest() {
     std::memset(gPlayerSlotDefaults, 0, sizeof gPlayerSlotDefaults);
     std::memset(gCupNumbers, 0, sizeof gCupNumbers);
     std::memset(gCupRooms, 0, sizeof gCupRooms);
-    gCastleValues = CastleValues{};
+    GameFlow_ResetCastleValuesForTests();
 }
 
 void ModeTest::InstallApplication() {

@@ -1,4 +1,5 @@
 #include "support/GameThreadHarness.h"
+#include "support/LoadScaledDeadline.h"
 #include "support/GameIdle.h"
 
 #include "port/runtime/MessageQueues.h"
@@ -208,7 +209,7 @@ void GameThreadHarness::WaitUntilIdle() {
 }
 
 bool GameThreadHarness::WaitUntilEnded(std::chrono::milliseconds deadline) {
-    mEnded = Port::WaitForHostThreadsToEnd(deadline);
+    mEnded = Port::WaitForHostThreadsToEnd(ScaledByLoad(deadline));
     return mEnded;
 }
 

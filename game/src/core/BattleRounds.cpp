@@ -13,6 +13,7 @@
 #include "game/audio/Sound.h"
 
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 uint8_t gPlayerSlotDefaults[MATCH_PLAYERS];
@@ -88,8 +89,8 @@ void RunLineUpStep(const LineUp& options) {
         return;
     }
     RunOverlay("fragment20", 1, round);
-    MatchSession_SetRow(round->row);
-    MatchSession_SetRowCount(round->rowCount);
+    MatchSession_SetRow(round->round);
+    MatchSession_SetRowCount(round->roundCount);
     if (!options.keepCategory) {
         const std::uint16_t mode = MatchSession_GetMode();
         const std::int32_t room = MatchSession_GetRoom();
@@ -134,12 +135,14 @@ std::int32_t RunResultStep(std::int32_t* carried) {
     if (round == nullptr) {
         return -1;
     }
+    // The win counters travel as the record's last word.
+    static_assert(sizeof round->wins == sizeof *carried);
     if (carried != nullptr) {
-        round->carried = *carried;
+        std::memcpy(round->wins, carried, sizeof round->wins);
     }
     const std::int32_t result = RunOverlay("fragment20", 2, round);
     if (carried != nullptr) {
-        *carried = round->carried;
+        std::memcpy(carried, round->wins, sizeof round->wins);
     }
     return result;
 }

@@ -111,8 +111,8 @@ int32_t BattleRules_CheckTeam(const BattleRules* rules, const MonRecord* team) {
     if (!fullTeam) {
         sum = BattleRules_MinTrioLevelSum(team);
     }
-    // Unlike BattleRules_CheckLevelSum, a cap of 0 lets no team pass here.
-    if (sum > rules->levelSumCap) {
+    // A cap of 0 is none.
+    if (rules->levelSumCap != 0 && sum > rules->levelSumCap) {
         return 0;
     }
     for (int i = 0; i < count; ++i) {

@@ -13,7 +13,12 @@
 #include <cstdint>
 #include <cstring>
 
-CastleValues gCastleValues;
+namespace {
+// No room has been won before the castle's first entry.
+constexpr CastleValues kCastleValuesAtStart = {0, 0, 0, 0, 0, -1};
+} // namespace
+
+CastleValues gCastleValues = kCastleValuesAtStart;
 
 namespace {
 
@@ -157,7 +162,7 @@ std::int32_t RunResult(Game::ModeScope& mode, CastleRun& run) {
     std::int32_t d = r + 6;
     if (App().Enh_GetWdcContinues != nullptr && App().Enh_GetWdcContinues() != 0) {
         if (const MatchSession* s = MatchSession_Get(); s != nullptr && s->round != nullptr) {
-            MatchSession_SetField24(s->round->field24);
+            MatchSession_SetField24(s->round->continuesLeft);
         }
         d = r - 1;
     }
@@ -239,6 +244,10 @@ std::int32_t RunDialog(Game::ModeScope& mode) {
 } // namespace
 
 extern "C" {
+
+void GameFlow_ResetCastleValuesForTests(void) {
+    gCastleValues = kCastleValuesAtStart;
+}
 
 int32_t Castle_IndexToRoom(int32_t index) {
     return index >= 1 && index <= kCastleRooms ? index + 4 : 0;

@@ -81,7 +81,7 @@ std::int32_t RunEnding() {
 std::int32_t RunResult(Game::ModeScope& mode) {
     const std::int32_t r = Game::RunResultStep();
     if (const MatchSession* s = MatchSession_Get(); s != nullptr && s->round != nullptr) {
-        MatchSession_SetField24(s->round->field24);
+        MatchSession_SetField24(s->round->continuesLeft);
     }
     if (BattleMode_IsVariantEnabled(kAnyResultGoesOn) != 0) {
         return kLineUp;

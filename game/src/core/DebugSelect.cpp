@@ -71,7 +71,9 @@ void RunDebugSelect() {
         if (choice == -1) {
             Sound_ChangeMusic(41);
             Heap_PushTag(GAME_TAG('d', 'b', 's', 'l'));
-            choice = static_cast<std::int32_t>(Fragment_RunNamed("fragment68", static_cast<std::uint32_t>(last), nullptr));
+            const std::uint32_t answer = Fragment_RunNamed("fragment68", static_cast<std::uint32_t>(last), nullptr);
+            // Without the menu the way out is the only choice.
+            choice = answer == FRAGMENT_ABSENT ? 0 : static_cast<std::int32_t>(answer);
             Heap_PopTag(GAME_TAG('d', 'b', 's', 'l'));
         }
         if (choice == 0) {
@@ -98,7 +100,7 @@ void RunDebugSelectOrOptions() {
     Heap_PushTag(GAME_TAG('o', 'p', 't', 'n'));
     const std::uint32_t result = Fragment_RunNamed("fragment22", 0, nullptr);
     Heap_PopTag(GAME_TAG('o', 'p', 't', 'n'));
-    GameState_Set(result != 0 ? GAME_STATE_TITLE : GAME_STATE_MAIN_MENU);
+    GameState_Set(result != 0 && result != FRAGMENT_ABSENT ? GAME_STATE_TITLE : GAME_STATE_MAIN_MENU);
 }
 
 } // namespace Game

@@ -121,11 +121,11 @@ FragmentEntryFunction Fragment_Load(uint32_t defaultSlot, uint32_t romStart, uin
 uint32_t Fragment_Run(uint32_t defaultSlot, uint32_t romStart, uint32_t romEnd, uint32_t argument,
                       void* pointer) {
     if (LoadAndBind(defaultSlot, romStart, romEnd) == nullptr) {
-        return 0;
+        return FRAGMENT_ABSENT;
     }
     // Null for an overlay whose code is not linked into this build (the runtime said so).
     const FragmentEntryFunction entry = Port_FragmentEntryForRom(romStart);
-    std::uint32_t result = 0;
+    std::uint32_t result = FRAGMENT_ABSENT;
     if (entry != nullptr) {
         ++sEntriesRun;
         result = entry(argument, pointer);
@@ -168,7 +168,7 @@ uint32_t Fragment_RunNamed(const char* name, uint32_t argument, void* pointer) {
     FragmentLocation where{};
     if (Fragment_Find(name, &where) == 0) {
         std::fprintf(stderr, "[fragment] this build has no overlay %s\n", name);
-        return 0;
+        return FRAGMENT_ABSENT;
     }
     return Fragment_Run(where.defaultSlot, where.romStart, where.romEnd, argument, pointer);
 }

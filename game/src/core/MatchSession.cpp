@@ -177,8 +177,8 @@ MatchSession* MatchSession_Create(int32_t loadUnlockFlag, ContinueHeader* header
     s->round = AllocZeroed<RoundRecord>();
     if (s->round != nullptr) {
         // No picture of a player's own until MatchSession_SetPlayerName gives one.
-        std::memset(s->round->playerBytesA, 0xFF, sizeof s->round->playerBytesA);
-        std::memset(s->round->playerBytesB, 0xFF, sizeof s->round->playerBytesB);
+        std::memset(s->round->faceOverride, 0xFF, sizeof s->round->faceOverride);
+        std::memset(s->round->variantOverride, 0xFF, sizeof s->round->variantOverride);
     }
     sCurrent = s;
     return s;
@@ -370,14 +370,14 @@ void MatchSession_SetPlayerName(int32_t player, const char* name, int32_t byteA,
         return;
     }
     RoundRecord* r = sCurrent->round;
-    uint8_t* field = r->playerNames[player];
-    std::memset(field, 0, sizeof r->playerNames[player]);
+    uint8_t* field = r->playerInfo[player];
+    std::memset(field, 0, sizeof r->playerInfo[player]);
     if (name != nullptr) {
         // Never past the field and always terminated.
-        std::strncpy(reinterpret_cast<char*>(field), name, sizeof r->playerNames[player] - 1);
+        std::strncpy(reinterpret_cast<char*>(field), name, sizeof r->playerInfo[player] - 1);
     }
-    r->playerBytesA[player] = static_cast<uint8_t>(byteA);
-    r->playerBytesB[player] = static_cast<uint8_t>(byteB);
+    r->faceOverride[player] = static_cast<uint8_t>(byteA);
+    r->variantOverride[player] = static_cast<uint8_t>(byteB);
 }
 
 void MatchSession_ClearEntry(void) {
@@ -463,7 +463,7 @@ OrderRecord* MatchSession_BuildOrderRecord(void) {
         TeamPair_Init(s->teamPair);
     }
     if (s->round != nullptr) {
-        std::memcpy(o->teams, s->round->teams, sizeof o->teams);
+        std::memcpy(o->teams, s->round->team, sizeof o->teams);
     } else {
         std::memset(o->teams, 0, sizeof o->teams);
     }
@@ -476,10 +476,10 @@ OrderRecord* MatchSession_BuildOrderRecord(void) {
     // With two teams a side the second side's name goes to slot 2.
     const int second = s->flagWord == 0 ? 1 : kOrderSecondNameSlot;
     if (s->round != nullptr) {
-        std::memcpy(o->names[0], s->round->names[0], sizeof o->names[0]);
-        std::memcpy(o->names[second], s->round->names[1], sizeof o->names[second]);
+        std::memcpy(o->names[0], s->round->name[0], sizeof o->names[0]);
+        std::memcpy(o->names[second], s->round->name[1], sizeof o->names[second]);
         if (s->flagWord == 0) {
-            std::memcpy(o->roundValues, s->round->values, sizeof o->roundValues);
+            std::memcpy(o->roundValues, s->round->face, sizeof o->roundValues);
         }
     }
     if (s->entry != nullptr) {
@@ -501,28 +501,28 @@ RoundRecord* MatchSession_BuildRoundRecord(int32_t after) {
     }
     RoundRecord* r = s->round;
     EntryRecord* e = s->entry;
-    std::memcpy(r->players, s->players, sizeof r->players);
-    r->table = s->table;
-    r->flagWord = static_cast<uint8_t>(s->flagWord);
-    r->mode = s->mode;
+    std::memcpy(r->slot, s->players, sizeof r->slot);
+    r->tableIndex = s->table;
+    r->doubleBattle = static_cast<uint8_t>(s->flagWord);
+    r->modeCode = s->mode;
     r->room = s->room;
-    r->entryValue = RoundEntryValue(s);
-    r->flag1 = (s->flags & MATCH_FLAG_ROUND) != 0 ? 1 : 0;
-    r->flag0 = (s->flags & MATCH_FLAG_UNLOCKED) != 0 ? 1 : 0;
-    r->teamSource = s->teamSource;
-    r->flag2 = (s->flags & MATCH_FLAG_CONTINUE) != 0 ? 1 : 0;
-    r->participating = e != nullptr ? e->participating : 0;
-    r->row = s->row;
-    r->field24 = s->field24;
+    r->choice = RoundEntryValue(s);
+    r->retry = (s->flags & MATCH_FLAG_ROUND) != 0 ? 1 : 0;
+    r->series = (s->flags & MATCH_FLAG_UNLOCKED) != 0 ? 1 : 0;
+    r->tableVariant = s->teamSource;
+    r->resumed = (s->flags & MATCH_FLAG_CONTINUE) != 0 ? 1 : 0;
+    r->variantBits = e != nullptr ? e->participating : 0;
+    r->round = s->row;
+    r->continuesLeft = s->field24;
     if (after == 0) {
         uint8_t map[MATCH_PLAYERS];
         Slots_BuildMap(s->players, map);
         for (int p = 0; p < MATCH_PLAYERS; ++p) {
             const int32_t slot = Slots_Resolve(s->players[p], map);
             if (slot >= 0 && e != nullptr) {
-                CopyTeam(r->teams[p], e->teams[slot]);
+                CopyTeam(r->team[p], e->teams[slot]);
             } else {
-                std::memset(r->teams[p], 0, sizeof r->teams[p]);
+                std::memset(r->team[p], 0, sizeof r->team[p]);
             }
         }
         if (s->setup != nullptr) {
@@ -530,23 +530,23 @@ RoundRecord* MatchSession_BuildRoundRecord(int32_t after) {
         }
     } else {
         if (const BattleSetup* setup = s->setup; setup != nullptr) {
-            r->setupResult = setup->resultByte;
-            std::memcpy(r->setupResults, setup->log, sizeof r->setupResults);
+            r->outcome = setup->resultByte;
+            std::memcpy(r->battleData, setup->log, sizeof r->battleData);
             for (int side = 0; side < 2; ++side) {
                 if (s->flagWord == 1) {
-                    CopySideMembers(r->teams[2 * side], setup->sides[side], 0);
-                    CopySideMembers(r->teams[2 * side + 1], setup->sides[side], MATCH_TEAM_SIZE);
+                    CopySideMembers(r->team[2 * side], setup->sides[side], 0);
+                    CopySideMembers(r->team[2 * side + 1], setup->sides[side], MATCH_TEAM_SIZE);
                 } else {
-                    CopySideMembers(r->teams[side], setup->sides[side], 0);
+                    CopySideMembers(r->team[side], setup->sides[side], 0);
                 }
             }
         }
-        r->rowCount = s->rowCount;
+        r->roundCount = s->rowCount;
     }
     if (e != nullptr) {
-        std::memcpy(r->names, e->names, sizeof r->names);
+        std::memcpy(r->name, e->names, sizeof r->name);
     }
-    r->carried = 0;
+    r->wins[0] = r->wins[1] = 0;
     return r;
 }
 
@@ -571,9 +571,9 @@ void MatchSession_StoreEntryTeams(void) {
         if (slot < 0) {
             continue;
         }
-        std::memcpy(e->names[slot], s->round->names[p], sizeof e->names[slot]);
+        std::memcpy(e->names[slot], s->round->name[p], sizeof e->names[slot]);
         for (int i = 0; i < MATCH_TEAM_SIZE; ++i) {
-            e->teams[slot][i].mon = s->round->teams[p][i];
+            e->teams[slot][i].mon = s->round->team[p][i];
         }
     }
 }

@@ -20,9 +20,11 @@ inline void MapOverlays(std::initializer_list<const char*> names) {
     }
 }
 
-// The overlay's result as the signed value the handlers compare.
-inline std::int32_t RunOverlay(const char* name, std::int32_t argument, void* pointer) {
-    return static_cast<std::int32_t>(Fragment_RunNamed(name, static_cast<std::uint32_t>(argument), pointer));
+// The overlay's result as the signed value the handlers compare; a missing overlay answers absent,
+// the way out of the screen (0 for most of them).
+inline std::int32_t RunOverlay(const char* name, std::int32_t argument, void* pointer, std::int32_t absent = 0) {
+    const std::uint32_t result = Fragment_RunNamed(name, static_cast<std::uint32_t>(argument), pointer);
+    return result == FRAGMENT_ABSENT ? absent : static_cast<std::int32_t>(result);
 }
 
 // One turn of a mode's loop. A turn that ran no overlay (the build or the image lacks the mode's

@@ -63,6 +63,11 @@ bool IsPort(std::int32_t port) {
     return port >= 0 && port <= 3;
 }
 
+// The port screen's answer; a build or an image without it answers "back", never a port.
+std::int32_t RunPortScreen(std::int32_t initialPort, PortScreenArgs* request) {
+    return Game::RunOverlay("fragment10", initialPort, request, -1);
+}
+
 // The tower's emulator settings (handed to the emulator and back).
 struct TowerSettings {
     std::uint16_t first;
@@ -153,20 +158,19 @@ void RunLabScreen(std::int32_t screen, std::int32_t last) {
     switch (screen) {
     case 0:
         Game::MapOverlays({"fragment39", "fragment36", "fragment37", "fragment38"});
-        next = Game::RunOverlay("fragment31", last, nullptr);
+        next = Game::RunOverlay("fragment31", last, nullptr, kLabScreenEnd);
         break;
     case 1:
         RunBook(Cartlink_GetActivePort());
         break;
     case 5:
         Game::MapOverlays({"fragment37", "fragment38"});
-        next = Game::RunOverlay("fragment34", 0, nullptr);
+        next = Game::RunOverlay("fragment34", 0, nullptr, kLabScreenEnd);
         break;
     case 6: {
         Game::MapOverlays({"fragment11", "fragment4"});
-        const std::int32_t port = Game::RunOverlay("fragment10", Cartlink_GetActivePort(),
-                                                   &gPortScreenArgs[PORT_SCREEN_LAB_CHANGE]);
-        if (port != -1) {
+        const std::int32_t port = RunPortScreen(Cartlink_GetActivePort(), &gPortScreenArgs[PORT_SCREEN_LAB_CHANGE]);
+        if (IsPort(port)) {
             Cartlink_SetActivePort(port);
         }
         next = kLabScreenFront;
@@ -174,7 +178,8 @@ void RunLabScreen(std::int32_t screen, std::int32_t last) {
     }
     case kLabScreenFront:
         Game::MapOverlays({"fragment39"});
-        next = Game::RunOverlay("fragment30", last, nullptr);
+        // A Lab screen this build lacks ends the Lab.
+        next = Game::RunOverlay("fragment30", last, nullptr, kLabScreenEnd);
         break;
     default:
         // No screen of the Lab has this number (an overlay of another build): the Lab ends rather
@@ -299,7 +304,7 @@ void GameFlow_RunTower(void) {
     {
         Game::HeapMark mark(GAME_TAG('e', 'm', 's', 'l'));
         Game::MapOverlays({"fragment11", "fragment4"});
-        port = Game::RunOverlay("fragment10", 0, &gPortScreenArgs[PORT_SCREEN_TOWER]);
+        port = RunPortScreen(0, &gPortScreenArgs[PORT_SCREEN_TOWER]);
     }
     if (!IsPort(port)) {
         GameState_Set(GAME_STATE_HUB);
@@ -348,7 +353,7 @@ void GameFlow_RunLab(void) {
     {
         Game::HeapMark mark(GAME_TAG('C', 'S', 'E', 'L'));
         Game::MapOverlays({"fragment11", "fragment4"});
-        port = Game::RunOverlay("fragment10", -1, &gPortScreenArgs[PORT_SCREEN_LAB]);
+        port = RunPortScreen(-1, &gPortScreenArgs[PORT_SCREEN_LAB]);
     }
     // -1 is the way back; no other value but a port can be used (the state loop goes to the hub).
     if (!IsPort(port)) {
@@ -400,16 +405,15 @@ void GameFlow_RunCartridgeViewer(void) {
     {
         Game::HeapMark mark(GAME_TAG('m', 'y', 'r', 'm'));
         Game::MapOverlays({"fragment11", "fragment4"});
-        port = Game::RunOverlay("fragment10", 0, &gPortScreenArgs[PORT_SCREEN_CARTRIDGE_VIEWER]);
+        port = RunPortScreen(0, &gPortScreenArgs[PORT_SCREEN_CARTRIDGE_VIEWER]);
     }
-    {
+    // The room's overlays are loaded only for a room to show.
+    if (IsPort(port)) {
         Game::HeapMark mark(GAME_TAG('m', 'y', 'r', 'm'));
         Game::MapOverlays({"fragment3", "fragment87"});
         ModelOverlay_Load();
         Game::MapOverlays({"fragment11"});
-        if (IsPort(port)) {
-            Game::RunOverlay("fragment13", port, nullptr);
-        }
+        Game::RunOverlay("fragment13", port, nullptr);
     }
     GameState_Set(GAME_STATE_HUB);
 }
@@ -419,7 +423,7 @@ void GameFlow_RunGift(void) {
     {
         Game::HeapMark mark(GAME_TAG('C', 'S', 'E', 'L'));
         Game::MapOverlays({"fragment11", "fragment4"});
-        port = Game::RunOverlay("fragment10", -1, &gPortScreenArgs[PORT_SCREEN_GIFT]);
+        port = RunPortScreen(-1, &gPortScreenArgs[PORT_SCREEN_GIFT]);
     }
     if (!IsPort(port)) {
         return;

@@ -73,6 +73,10 @@ void DrawBackground(PortraitEntry& e) {
     }
 }
 
+bool CanAskModels(const ModelLoader* loader) {
+    return loader != nullptr && (loader->flags & MODEL_LOADER_MODELS) != 0 && ModelLoader_IsThreadRunning() != 0;
+}
+
 // A settle count the image does not give still lets a rendered portrait finish.
 std::int16_t SettleFrames() {
     return gPortraitSettleFrames > 0 ? gPortraitSettleFrames : 1;
@@ -270,6 +274,12 @@ int32_t PortraitSet_Update(PortraitSet* set, int32_t wait) {
     }
     for (std::int32_t i = 0; i < set->size; ++i) {
         if ((set->entries[i].state & kEntryPending) != 0) {
+            // Without a loader thread (or a loader for models) no answer would ever come: the
+            // portrait is finished as it stands, without a model, as an actor takes it.
+            if (!CanAskModels(set->loader)) {
+                set->entries[i].state &= static_cast<std::uint16_t>(~kEntryPending);
+                return i;
+            }
             // A refused request is tried again next time: waiting for it would never end.
             if (RequestEntry(set, set->entries[i]) != 0) {
                 set->flags |= PORTRAIT_LOADING;

@@ -43,6 +43,20 @@ void Mon_LoadFromSaveEntry(MonRecord* mon, const SaveMonEntry* entry) {
     mon->hp = mon->maxHp;
 }
 
+int32_t Mon_IsInRange(const MonRecord* mon) {
+    constexpr std::uint8_t kLastSpecies = 251, kLastLevel = 100, kLastItem = 250, kLastMove = 251;
+    if (mon->species < 1 || mon->species > kLastSpecies || mon->level < 1 || mon->level > kLastLevel ||
+        mon->heldItem > kLastItem) {
+        return 0;
+    }
+    for (const std::uint8_t move : mon->moves) {
+        if (move > kLastMove) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
 void Mon_PackToSaveEntry(const MonRecord* mon, SaveMonEntry* entry) {
     Mon_PackSaveEntry(entry, mon);
 }

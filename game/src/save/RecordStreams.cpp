@@ -138,6 +138,9 @@ int32_t RecordStream_Read(void* out, int32_t n, RecordStream* stream) {
             break;
         }
         ++stream->position;
+        if (ok < 0) {
+            continue;
+        }
         at += stream->entrySize;
         ++read;
     }

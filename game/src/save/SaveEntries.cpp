@@ -67,7 +67,9 @@ int32_t Save_ReadEntry(int32_t kind, int32_t index, int32_t position, void* out)
         Mail_UnpackEntry(static_cast<MailGameForm*>(out), reinterpret_cast<const MailEntry*>(e));
         break;
     case SAVE_KIND_RULES:
-        Save_UnpackRules(static_cast<BattleRules*>(out), e);
+        if (Save_UnpackRules(static_cast<BattleRules*>(out), e) == 0) {
+            return -1;
+        }
         break;
     case SAVE_KIND_NAMED_TEAMS: {
         const auto stored = Take<NamedTeamEntry>(e);

@@ -13,6 +13,7 @@
 #include "game/core/Language.h"
 #include "game/save/Monsters.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -39,6 +40,8 @@ std::int32_t LanguageOfMark(const std::uint8_t mark[2]) {
 constexpr std::uint16_t kRulesPicture = 0x0017;
 constexpr std::int16_t kRulesValue60 = -1;
 constexpr std::uint16_t kRulesNameIndex = 0xFFFF;
+// The type of a rule set the player made.
+constexpr std::int16_t kRulesOwnType = 14;
 
 // Rules entry offsets.
 constexpr std::uint32_t kRulesMin = 0;
@@ -108,22 +111,32 @@ void Mail_StampLanguage(MailGameForm* mail) {
 
 // ---- 2. Rule sets --------------------------------------------------------------------------------
 
-void Save_UnpackRules(BattleRules* rules, const uint8_t entry[SAVE_RULES_ENTRY_SIZE]) {
+int32_t Save_UnpackRules(BattleRules* rules, const uint8_t entry[SAVE_RULES_ENTRY_SIZE]) {
     std::memset(rules, 0, sizeof *rules);
-    rules->minLevel = entry[kRulesMin];
-    rules->maxLevel = entry[kRulesMax];
-    rules->levelSumCap = static_cast<std::uint16_t>(entry[kRulesCap] | entry[kRulesCap + 1] << 8);
+    if (std::all_of(entry, entry + SAVE_RULES_ENTRY_SIZE, [](std::uint8_t b) { return b == 0; })) {
+        return 0;
+    }
+    // The save's checksum is a plain byte sum that an edited file passes: every field is brought
+    // back to what the rules editor can make, so that no screen meets a rule set it could not.
+    const std::uint8_t maxLevel = std::clamp<std::uint8_t>(entry[kRulesMax], 1, 100);
+    const std::uint8_t minLevel = std::clamp<std::uint8_t>(entry[kRulesMin], 1, maxLevel);
+    const auto cap = static_cast<std::uint16_t>(entry[kRulesCap] | entry[kRulesCap + 1] << 8);
+    rules->minLevel = minLevel;
+    rules->maxLevel = maxLevel;
+    rules->levelSumCap = cap == 0 ? 0 : std::clamp<std::uint16_t>(cap, 3 * minLevel, 3 * maxLevel);
     rules->picture = kRulesPicture;
     rules->value60 = kRulesValue60;
     rules->nameIndex = kRulesNameIndex;
-    rules->freeBattleRow = static_cast<std::int8_t>(entry[kRulesRow]);
+    rules->freeBattleRow = kRulesOwnType;
     std::memcpy(rules->allowedSpecies, entry + kRulesSpecies, sizeof rules->allowedSpecies);
     std::memcpy(rules->name, entry + kRulesName, sizeof rules->name);
+    rules->name[sizeof rules->name - 1] = 0;
     for (std::uint32_t k = 0; k < SAVE_RULES_KEPT_FLAGS; ++k) {
         if (entry[kRulesFlags + k] != 0) {
             rules->flags |= 1u << (31 - k);
         }
     }
+    return 1;
 }
 
 void Save_PackRules(uint8_t entry[SAVE_RULES_ENTRY_SIZE], const BattleRules* rules) {

@@ -158,6 +158,14 @@ typedef struct GameApplication {
     int32_t (*Enh_WdcCupNextCupRoom)(int32_t lastRoom);
     void (*Enh_WdcCupStoreFlags)(int32_t round2, int32_t flags);
     int32_t (*Enh_WdcCupSameCup)(int32_t roomA, int32_t roomB);
+    /* The cup format's walk (null: outside it): the first room of cup 0..4 (-1 none), which the
+     * directions step to; whether the series' progress lets the C buttons jump between the areas
+     * (every cup but the last cleared); whether announcement 257 is due in area 1 for the series
+     * and seen byte; whether area 1 plays song 69 (the third cup open) rather than 62. */
+    int32_t (*Enh_WdcCupFirstRoom)(int32_t cup);
+    int32_t (*Enh_WdcCupAllCleared)(int32_t series);
+    int32_t (*Enh_WdcCupDoorDue)(int32_t series, int32_t seen);
+    int32_t (*Enh_WdcCupFirstCupsCleared)(int32_t series);
     /* The cup format's panels and colours (null: outside it): its colour tables prepared, its panels
      * added at set-up, slid in with the castle's and refreshed when the cursor moves, its own cards
      * of the leader entry built (1) instead of the trainers', an unfold or fold step of the panel

@@ -26,10 +26,12 @@ typedef struct CastleValues {
     int16_t k1, k2, k3;
     int16_t groupClass;
     int16_t room;
-    /* The room the castle screen opens on, -1 for none. */
+    /* The room just won, which the castle screen opens after; -1 for none (so at start-up). */
     int16_t forcedIndex;
 } CastleValues;
 extern CastleValues gCastleValues;
+/* The castle values as at start-up. */
+void GameFlow_ResetCastleValuesForTests(void);
 
 /* ---- Cups ------------------------------------------------------------------------------------- */
 

@@ -35,8 +35,13 @@ int32_t Fragment_BindInArena(Arena* arena, uint32_t defaultSlot, uint8_t* block)
 /* The overlay's host entry, or null (also when it is loaded but has no linked code: it stays
  * loaded). */
 FragmentEntryFunction Fragment_Load(uint32_t defaultSlot, uint32_t romStart, uint32_t romEnd);
+/* The answer of an overlay that could not be loaded, has no linked code or is not in the registry:
+ * an answer no overlay gives, so that a caller never takes it for a choice. */
+#define FRAGMENT_ABSENT 0x80000000u
+
 /* Loads the overlay, calls its entry and frees its block again (with every side-0 block taken
- * after it); the entry's result, or 0 when the overlay could not be loaded or has no linked code. */
+ * after it); the entry's result, or FRAGMENT_ABSENT when the overlay could not be loaded or has no
+ * linked code. */
 uint32_t Fragment_Run(uint32_t defaultSlot, uint32_t romStart, uint32_t romEnd, uint32_t argument,
                       void* pointer);
 
@@ -56,8 +61,8 @@ int32_t Fragment_Find(const char* name, FragmentLocation* location);
 /* The overlay of that name loaded into the slot of its console base and left there (Fragment_Load);
  * 1 when it was loaded. */
 int32_t Fragment_LoadNamed(const char* name);
-/* The overlay of that name run in the slot of its console base (Fragment_Run); its result, or 0 when
- * the registry has no such name. */
+/* The overlay of that name run in the slot of its console base (Fragment_Run); its result, or
+ * FRAGMENT_ABSENT when the registry has no such name. */
 uint32_t Fragment_RunNamed(const char* name, uint32_t argument, void* pointer);
 
 #ifdef __cplusplus

@@ -108,33 +108,46 @@ typedef struct OrderRecord {
     uint16_t room;
 } OrderRecord;
 
+/* A face picture: its number and variant. */
+typedef struct RoundFace {
+    int16_t face;
+    int16_t variant;
+} RoundFace;
+
 /* The round line-up's and result's block (2,308 bytes). */
 typedef struct RoundRecord {
-    uint8_t players[MATCH_PLAYERS];
-    int16_t table;
-    uint8_t flagWord;
-    uint8_t setupResult; /* after a battle */
-    uint16_t mode;
+    /* Who plays in position 0..3: a controller 0..3, MATCH_PLAYER_COMPUTER or MATCH_PLAYER_NONE. */
+    uint8_t slot[MATCH_PLAYERS];
+    /* Entry of the round tables' archive; negative for none. */
+    int16_t tableIndex;
+    uint8_t doubleBattle;
+    uint8_t outcome; /* after a battle: 0..4 */
+    uint16_t modeCode;
     uint16_t room;
-    int16_t entryValue;
-    uint8_t flag1;
-    uint8_t flag0;
-    uint8_t setupResults[12]; /* after a battle */
-    uint8_t playerNames[MATCH_PLAYERS][22];
-    uint8_t playerBytesA[MATCH_PLAYERS];
-    uint8_t playerBytesB[MATCH_PLAYERS];
-    uint8_t teamSource;
-    uint8_t flag2;
-    uint8_t participating;
+    /* The choice among three offered opponents, -1 when the mode has none. */
+    int16_t choice;
+    uint8_t retry;
+    uint8_t series;
+    uint8_t battleData[12]; /* after a battle */
+    uint8_t playerInfo[MATCH_PLAYERS][22];
+    /* Per position: a face the mode forces (0xFF none) and its variant. */
+    uint8_t faceOverride[MATCH_PLAYERS];
+    uint8_t variantOverride[MATCH_PLAYERS];
+    uint8_t tableVariant;
+    uint8_t resumed;
+    /* Bit n: the player in position n shows face variant 1. */
+    uint8_t variantBits;
     uint8_t reserved127;
-    int16_t values[MATCH_PLAYERS];
-    int16_t row;
-    int16_t rowCount; /* after a battle */
-    int16_t field24;
+    /* Written by the round flow at its end: the faces of side 0 and side 1. */
+    RoundFace face[2];
+    int16_t round;
+    int16_t roundCount; /* after a battle */
+    int16_t continuesLeft;
     uint8_t reserved142[2];
-    MonRecord teams[MATCH_PLAYERS][MATCH_TEAM_SIZE];
-    uint8_t names[MATCH_PLAYERS][12];
-    int32_t carried;
+    MonRecord team[MATCH_PLAYERS][MATCH_TEAM_SIZE];
+    uint8_t name[MATCH_PLAYERS][12];
+    /* Battles won by side 0 and side 1 (0..99). */
+    int16_t wins[2];
 } RoundRecord;
 
 /* The academy's link (24 bytes). */
@@ -363,14 +376,14 @@ static_assert(sizeof(OrderRecord) == 2224 && offsetof(OrderRecord, setup) == 211
               offsetof(OrderRecord, teamPair) == 2200 && offsetof(OrderRecord, fromTeamPair) == 2208 &&
               offsetof(OrderRecord, slotValues) == 2212 && offsetof(OrderRecord, mode) == 2220 &&
               offsetof(OrderRecord, room) == 2222);
-static_assert(sizeof(RoundRecord) == 2308 && offsetof(RoundRecord, table) == 4 &&
-              offsetof(RoundRecord, mode) == 8 && offsetof(RoundRecord, entryValue) == 12 &&
-              offsetof(RoundRecord, flag0) == 15 && offsetof(RoundRecord, setupResults) == 16 &&
-              offsetof(RoundRecord, playerNames) == 28 && offsetof(RoundRecord, playerBytesA) == 116 &&
-              offsetof(RoundRecord, teamSource) == 124 && offsetof(RoundRecord, values) == 128 &&
-              offsetof(RoundRecord, row) == 136 && offsetof(RoundRecord, field24) == 140 &&
-              offsetof(RoundRecord, teams) == 144 && offsetof(RoundRecord, names) == 2256 &&
-              offsetof(RoundRecord, carried) == 2304);
+static_assert(sizeof(RoundRecord) == 2308 && offsetof(RoundRecord, tableIndex) == 4 &&
+              offsetof(RoundRecord, modeCode) == 8 && offsetof(RoundRecord, choice) == 12 &&
+              offsetof(RoundRecord, series) == 15 && offsetof(RoundRecord, battleData) == 16 &&
+              offsetof(RoundRecord, playerInfo) == 28 && offsetof(RoundRecord, faceOverride) == 116 &&
+              offsetof(RoundRecord, tableVariant) == 124 && offsetof(RoundRecord, face) == 128 &&
+              offsetof(RoundRecord, round) == 136 && offsetof(RoundRecord, continuesLeft) == 140 &&
+              offsetof(RoundRecord, team) == 144 && offsetof(RoundRecord, name) == 2256 &&
+              offsetof(RoundRecord, wins) == 2304);
 static_assert(sizeof(AcademyRecord) == 24 && offsetof(AcademyRecord, setup) == 8, "the academy record");
 static_assert(sizeof(EventRecord) == 88 && offsetof(EventRecord, timeLimitsOn) == 8 &&
               offsetof(EventRecord, battleMinutes) == 10 && offsetof(EventRecord, commandSeconds) == 12 &&

@@ -42,6 +42,9 @@ void Mon_PackSaveEntry(SaveMonEntry* entry, const MonRecord* mon);
 /* Unpacks, rebuilds the level and stats, and sets current HP to the maximum. */
 void Mon_LoadFromSaveEntry(MonRecord* mon, const SaveMonEntry* entry);
 void Mon_PackToSaveEntry(const MonRecord* mon, SaveMonEntry* entry);
+/* 1 when a record read from a save holds what the game can show and battle with: species 1..251,
+ * level 1..100, a held item 0..250 and moves 0..251. */
+int32_t Mon_IsInRange(const MonRecord* mon);
 /* Level from experience, then maximum HP and the five stats; nothing else changes. */
 void Mon_RecalcLevelAndStats(MonRecord* mon);
 /* Current HP to the maximum, status cleared, full PP in every slot holding a move. */

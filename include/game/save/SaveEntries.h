@@ -19,7 +19,8 @@ extern "C" {
 #endif
 
 /* 1 when the entry at the position was read; 0 when the position is not below the record's entry
- * count (so always for kinds without entries or a bank not in memory). */
+ * count (so always for kinds without entries or a bank not in memory); -1 for an entry that holds
+ * nothing to read (an all-zero rule set), which the record streams pass over. */
 int32_t Save_ReadEntry(int32_t kind, int32_t index, int32_t position, void* out);
 /* Overwrites below the count, or appends at the count while it is below the capacity (the count
  * grows by one); 1 when written, 0 when refused. The record is marked edited; the caller seals. */
@@ -68,7 +69,10 @@ void Mail_StampLanguage(MailGameForm* mail);
 /* The flag word bits 31..26 a stored rule set keeps. */
 #define SAVE_RULES_KEPT_FLAGS 6
 
-void Save_UnpackRules(BattleRules* rules, const uint8_t entry[SAVE_RULES_ENTRY_SIZE]);
+/* The rule set of a stored entry, its fields brought into the ranges the rules editor makes (type
+ * 14, levels 1..100 with the minimum at most the maximum, a cap of 0 or within 3 x minimum .. 3 x
+ * maximum, the name ended within its 20 bytes); 0 (and a zeroed rule set) for an all-zero entry. */
+int32_t Save_UnpackRules(BattleRules* rules, const uint8_t entry[SAVE_RULES_ENTRY_SIZE]);
 void Save_PackRules(uint8_t entry[SAVE_RULES_ENTRY_SIZE], const BattleRules* rules);
 
 /* ---- Match records ------------------------------------------------------------------------------ */

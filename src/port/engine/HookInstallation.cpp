@@ -102,6 +102,10 @@ void InstallApplicationHooks() {
     game.Enh_WdcCupNextCupRoom = Enh_WdcCupNextCupRoom;
     game.Enh_WdcCupStoreFlags = Enh_WdcCupStoreFlags;
     game.Enh_WdcCupSameCup = Enh_WdcCupSameCup;
+    game.Enh_WdcCupFirstRoom = Enh_WdcCupFirstRoomIndex;
+    game.Enh_WdcCupAllCleared = Enh_WdcCupAllButLastCleared;
+    game.Enh_WdcCupDoorDue = Enh_WdcCupFinalOpen;
+    game.Enh_WdcCupFirstCupsCleared = Enh_WdcCupThirdOpen;
     game.Enh_WdcCupLoadColours = Enh_WdcCupLoadColours;
     game.Enh_WdcCupAddPanels = Enh_WdcCupShowSelection;
     game.Enh_WdcCupSlideInPanels = Enh_WdcCupSlideInPanels;

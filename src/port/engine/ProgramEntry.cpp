@@ -8,12 +8,14 @@
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
 #include "kit/utils/MessageBox.h"
+#include "kit/window/gui/Gui.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "orro/backends/VulkanErrors.h"
 #include "orro/Orro3dWindow.h"
 #include "port/engine/DisplayLoss.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/FrameLoop.h"
+#include "port/engine/MissingTables.h"
 #include "port/engine/Shutdown.h"
 #include "port/engine/SignalHandlers.h"
 #include "port/engine/VulkanFallback.h"
@@ -23,6 +25,7 @@
 #include "port/launcher/Launcher.h"
 #include "port/RomCheck.h"
 #include "port/runtime/Boot.h"
+#include "port/runtime/GameTables.h"
 #include "port/runtime/InputAutomation.h"
 #include "port/runtime/Lifting.h"
 #include "port/runtime/PacingStatistics.h"
@@ -285,6 +288,8 @@ int Port_Main(int argc, char** argv) {
             Port::ShowErrorBoxUnlessHidden("Korvane", kBootFailed);
             Port::EndProgram(1);
         }
+        const std::shared_ptr<Kit::Gui> gui = Port_GetWindow()->GetGui();
+        Port::NoticeMissingTables(*Port_GetGameTables(), gui != nullptr ? gui->GetGameOverlay().get() : nullptr);
 
         Port::RunMainLoop();
 

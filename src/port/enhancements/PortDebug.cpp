@@ -229,8 +229,8 @@ Stage RunPrepare(const DebugBattleSpec& spec) {
     if (RoundRecord* round = MatchSession_BuildRoundRecord(0); round != nullptr) {
         Run("fragment20", 1, round);
         if (mode != kAcademyMode) {
-            MatchSession_SetRow(round->row);
-            MatchSession_SetRowCount(round->rowCount);
+            MatchSession_SetRow(round->round);
+            MatchSession_SetRowCount(round->roundCount);
             MatchSession_SetCategory(SpecCategory(spec));
         }
         if (mode == kAcademyMode || mode == 2) {
@@ -301,7 +301,7 @@ Stage RunResult() {
     }
     const std::int32_t result = Run("fragment20", 2, round);
     if (Enh_GetWdcContinues() != 0) {
-        MatchSession_SetField24(round->field24);
+        MatchSession_SetField24(round->continuesLeft);
     }
     std::fprintf(stderr, "[battle-debug] after the battle: %d\n", result);
     return result == 6 || result == 1 ? Stage::Prepare : Stage::Stop;

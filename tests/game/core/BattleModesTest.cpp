@@ -65,7 +65,6 @@ class BattleModes : public ModeTest {
         const std::uint16_t rooms[4] = {1, 2, 3, 4};
         std::memcpy(gCupNumbers, cups, sizeof cups);
         std::memcpy(gCupRooms, rooms, sizeof rooms);
-        gCastleValues.forcedIndex = -1;
     }
     ~BattleModes() override {
         GameFlow_ClearContinuePending();
@@ -209,6 +208,7 @@ TEST_F(Castle, ARoomWonReturnsToTheScreenOnItAndTheDialogRaisesTheClass) {
     const std::int32_t category = BattleMode_GetCategory(0x300, 7, 0);
     EXPECT_EQ(Log(), Join({{"fragment21 0", "fragment14 0"}, Round(category), {"fragment21 0", "fragment1 0"},
                            {"fragment21 0"}}));
+    // The first screen since start-up has no room just won.
     EXPECT_EQ(mScreens, (std::vector<CastleScreen>{{1, -1, -1, -1, -1, 0}, {1, -1, -1, -1, 7, 7}, {3, -1, -1, -1, -1, 7}}));
     EXPECT_EQ(noted, std::vector<std::int32_t>{category});
     EXPECT_EQ(dialog, (std::vector<std::int16_t>{0, 0, 0})) << "no cartridge ready, no unlock, room group 0";
@@ -284,7 +284,7 @@ TEST_F(Castle, TheCastlesResultChoosesTheWayOn) {
         SCOPED_TRACE(c.result);
         mOverlays.Clear();
         mScreens.clear();
-        gCastleValues.forcedIndex = -1;
+        GameFlow_ResetCastleValuesForTests();
         ScriptScreen({11, 0}); // room 15 needs no entry
         mOverlays.Script("fragment12", {1, 0});
         mOverlays.Script("fragment14", {0});
@@ -550,8 +550,12 @@ TEST_F(BattleModes, AFreeBattleTakesItsChoiceAndCarriesTheResultsWord) {
         if (mode == 1) {
             return 0u;
         }
-        carried.push_back(round->carried);
-        round->carried = 77;
+        // The win counters travel between the result runs as the record's last word.
+        std::int32_t word = 0;
+        std::memcpy(&word, round->wins, sizeof word);
+        carried.push_back(word);
+        word = 77;
+        std::memcpy(round->wins, &word, sizeof word);
         return ModeResult(carried.size() == 1 ? 1 : 5);
     });
     EXPECT_EQ(Turn(GAME_STATE_FREE_BATTLE), GAME_STATE_HUB);
@@ -655,8 +659,8 @@ TEST_F(BattleModes, MobileModeBattlesTheExchangedRecordAndTheTeamBuffers) {
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
         const MatchSession* s = MatchSession_Get();
         orders.push_back(std::to_string(s->mode) + "/" + std::to_string(s->room) + " " +
-                         reinterpret_cast<const char*>(s->round->playerNames[0]) + " " +
-                         std::to_string(s->round->playerBytesA[0]) + " source " + std::to_string(s->teamSource));
+                         reinterpret_cast<const char*>(s->round->playerInfo[0]) + " " +
+                         std::to_string(s->round->faceOverride[0]) + " source " + std::to_string(s->teamSource));
         return 0u;
     });
     mOverlays.Script("fragment79", {0, 1});

@@ -68,7 +68,7 @@ TEST(BattleRules, CheckTeamAppliesCountsLevelsSumsAndDuplicates) {
         {"above the maximum level", OpenRules(150, 0), Team({{1, 61, 0}}), 0},
         {"a species the rules leave out", noSpecies25, Team({{1, 20, 0}, {25, 20, 0}}), 0},
         {"species 252 among the members", OpenRules(150, 0), Team({{1, 20, 0}, {252, 20, 0}}), 0},
-        {"a cap of 0 lets no team pass", OpenRules(0, 0), Team({{1, 20, 0}}), 0},
+        {"a cap of 0 is none", OpenRules(0, 0), Team({{1, 60, 0}, {2, 60, 0}, {3, 60, 0}}), 1},
         {"no first member", OpenRules(150, 0), Team({{0, 20, 0}, {1, 20, 0}}), 0},
         {"the team ends at its first gap", OpenRules(150, 0),
          Team({{1, 20, 0}, {2, 20, 0}, {0, 0, 0}, {2, 99, 0}}), 1},

@@ -71,6 +71,11 @@ TEST_F(Fragments, RunCallsTheEntryInItsSlotAndFreesTheOverlayAfter) {
     EXPECT_EQ(where.romEnd, 0x10080u);
     EXPECT_EQ(where.defaultSlot, 7u);
     EXPECT_EQ(Fragment_Find("fragment16", &where), 0);
+    RunOnGameThread([] {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Fragment_RunNamed("fragment16", 0, nullptr), FRAGMENT_ABSENT) << "no overlay of that name";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[fragment] this build has no overlay fragment16\n");
+    });
 
     int marker = 0;
     RunOnGameThread([&] {
@@ -145,7 +150,7 @@ TEST_F(Fragments, AnOverlayThatCannotGrowToItsSizeIsNotLoaded) {
         const std::int32_t before = Heap_GetFreeBytes();
         testing::internal::CaptureStderr();
         EXPECT_EQ(Fragment_Load(7, 0x10000, 0x10080), nullptr);
-        EXPECT_EQ(Fragment_Run(7, 0x10000, 0x10080, 1, nullptr), 0u);
+        EXPECT_EQ(Fragment_Run(7, 0x10000, 0x10080, 1, nullptr), FRAGMENT_ABSENT);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("no room to grow the overlay"), std::string::npos) << err;
         EXPECT_EQ(sRun.argument, 0u) << "the entry never ran";
@@ -155,14 +160,14 @@ TEST_F(Fragments, AnOverlayThatCannotGrowToItsSizeIsNotLoaded) {
     });
 }
 
-TEST_F(Fragments, RunningAnOverlayWithoutLinkedCodeReleasesItAndAnswers0) {
+TEST_F(Fragments, RunningAnOverlayWithoutLinkedCodeReleasesItAndAnswersAbsent) {
     OverlayBlockSpec spec;
     spec.jumpSlot = 5;
     const std::uint32_t at = AddOverlay(spec);
     RunOnGameThread([&] {
         const std::int32_t before = Heap_GetFreeBytes();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Fragment_Run(5, at, at + 64, 1, nullptr), 0u);
+        EXPECT_EQ(Fragment_Run(5, at, at + 64, 1, nullptr), FRAGMENT_ABSENT);
         EXPECT_NE(testing::internal::GetCapturedStderr().find("no statically linked fragment"),
                   std::string::npos);
         EXPECT_EQ(FragmentSlot_GetBase(5), nullptr);

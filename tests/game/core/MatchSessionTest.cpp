@@ -235,13 +235,13 @@ TEST_F(MatchSessions, TheSideWordIsStoredMostSignificantByteFirst) {
 TEST_F(MatchSessions, PlayerNamesStayInsideTheirFields) {
     MatchSession* s = MatchSession_CreateSimple(0);
     MatchSession_SetPlayerName(1, "ANNA", 64, 1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(s->round->playerNames[1]), "ANNA");
-    EXPECT_EQ(s->round->playerBytesA[1], 64);
-    EXPECT_EQ(s->round->playerBytesB[1], 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(s->round->playerInfo[1]), "ANNA");
+    EXPECT_EQ(s->round->faceOverride[1], 64);
+    EXPECT_EQ(s->round->variantOverride[1], 1);
     const std::string tooLong(40, 'Z');
     MatchSession_SetPlayerName(0, tooLong.c_str(), 2, 3);
-    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(s->round->playerNames[0])), 21u);
-    EXPECT_EQ(s->round->playerNames[1][0], 'A') << "the next field untouched";
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(s->round->playerInfo[0])), 21u);
+    EXPECT_EQ(s->round->playerInfo[1][0], 'A') << "the next field untouched";
     MatchSession_SetPlayerName(4, "X", 0, 0);
 }
 
@@ -340,18 +340,18 @@ TEST_F(MatchSessions, BeforeABattleTheRoundTakesEachPlayersTeamFromItsSlot) {
         e->names[slot][4] = static_cast<std::uint8_t>('0' + slot);
     }
     e->participating = 0x05;
-    s->round->teams[3][0] = Mon(99);
+    s->round->team[3][0] = Mon(99);
     std::memset(s->setup, 0x77, sizeof *s->setup);
     GameFlow_SetEntryValue(9);
 
     RoundRecord* r = MatchSession_BuildPreRound();
     ASSERT_EQ(r, s->round);
-    EXPECT_EQ(r->teams[0][0].species, 12) << "player 0 from slot 2";
-    EXPECT_EQ(r->teams[1][0].species, 10) << "the computer from the first free slot";
-    EXPECT_EQ(r->teams[2][0].species, 0) << "no player: zeroed";
-    EXPECT_EQ(r->teams[3][0].species, 0);
+    EXPECT_EQ(r->team[0][0].species, 12) << "player 0 from slot 2";
+    EXPECT_EQ(r->team[1][0].species, 10) << "the computer from the first free slot";
+    EXPECT_EQ(r->team[2][0].species, 0) << "no player: zeroed";
+    EXPECT_EQ(r->team[3][0].species, 0);
     EXPECT_EQ(Bytes(s->setup)[100], 0) << "the set-up is zeroed";
-    EXPECT_EQ(std::memcmp(r->names[3], "NAME3", 5), 0) << "the entry's names at 2256";
+    EXPECT_EQ(std::memcmp(r->name[3], "NAME3", 5), 0) << "the entry's names at 2256";
     const std::uint8_t* b = Bytes(r);
     EXPECT_EQ(b[0], 2);
     EXPECT_EQ(b[1], 0xFF);
@@ -360,9 +360,9 @@ TEST_F(MatchSessions, BeforeABattleTheRoundTakesEachPlayersTeamFromItsSlot) {
     EXPECT_EQ(b[124], 4);
     EXPECT_EQ(b[125], 1) << "flag bit 2";
     EXPECT_EQ(b[126], 0x05);
-    EXPECT_EQ(r->row, 1);
-    EXPECT_EQ(r->field24, -3);
-    EXPECT_EQ(r->entryValue, 9);
+    EXPECT_EQ(r->round, 1);
+    EXPECT_EQ(r->continuesLeft, -3);
+    EXPECT_EQ(r->choice, 9);
 }
 
 TEST_F(MatchSessions, TheRoundsEntryValueBelongsToTheModesThatTakeOne) {
@@ -382,7 +382,7 @@ TEST_F(MatchSessions, TheRoundsEntryValueBelongsToTheModesThatTakeOne) {
         s->mode = c.mode;
         s->teamSource = c.teamSource;
         GameFlow_SetEntryFlag(c.entryFlag);
-        EXPECT_EQ(MatchSession_BuildPreRound()->entryValue, c.value)
+        EXPECT_EQ(MatchSession_BuildPreRound()->choice, c.value)
             << std::hex << c.mode << " " << int{c.teamSource};
     }
 }
@@ -402,25 +402,25 @@ TEST_F(MatchSessions, AfterABattleTheRoundTakesTheSidesMembersUpToTheirCounts) {
         setup->log[i] = static_cast<std::uint8_t>(0xB0 + i);
     }
     MatchSession_SetRowCount(5);
-    s->round->teams[3][0] = Mon(77);
+    s->round->team[3][0] = Mon(77);
 
     RoundRecord* r = MatchSession_BuildPostRound();
-    EXPECT_EQ(r->teams[0][3].species, 4);
-    EXPECT_EQ(r->teams[0][4].species, 0) << "beyond the side's count";
-    EXPECT_EQ(r->teams[1][5].species, 106);
-    EXPECT_EQ(r->teams[3][0].species, 77) << "one team a side: teams 2 and 3 stay";
+    EXPECT_EQ(r->team[0][3].species, 4);
+    EXPECT_EQ(r->team[0][4].species, 0) << "beyond the side's count";
+    EXPECT_EQ(r->team[1][5].species, 106);
+    EXPECT_EQ(r->team[3][0].species, 77) << "one team a side: teams 2 and 3 stay";
     EXPECT_EQ(Bytes(r)[7], 0x21);
     EXPECT_EQ(Bytes(r)[16], 0xB0);
     EXPECT_EQ(Bytes(r)[27], 0xBB);
-    EXPECT_EQ(r->rowCount, 5);
+    EXPECT_EQ(r->roundCount, 5);
 
     MatchSession_SetFlagWord(1);
     r = MatchSession_BuildPostRound();
-    EXPECT_EQ(r->teams[0][0].species, 1);
-    EXPECT_EQ(r->teams[1][0].species, 0) << "side 0 has four members";
-    EXPECT_EQ(r->teams[2][5].species, 106);
-    EXPECT_EQ(r->teams[3][1].species, 108) << "side 1's members 6 and 7";
-    EXPECT_EQ(r->teams[3][2].species, 0);
+    EXPECT_EQ(r->team[0][0].species, 1);
+    EXPECT_EQ(r->team[1][0].species, 0) << "side 0 has four members";
+    EXPECT_EQ(r->team[2][5].species, 106);
+    EXPECT_EQ(r->team[3][1].species, 108) << "side 1's members 6 and 7";
+    EXPECT_EQ(r->team[3][2].species, 0);
     EXPECT_EQ(Bytes(r)[6], 1) << "the flag word";
 }
 
@@ -431,12 +431,11 @@ TEST_F(MatchSessions, TheOrderRecordTakesTheRoundsTeamsAndTheNamesOfBothSides) {
     MatchSession_SetKind(2);
     MatchSession_SetPlayers(0, 0xFF, 0xFE, 0xFE);
     RoundRecord* round = s->round;
-    round->teams[2][1] = Mon(42);
-    std::memcpy(round->names[0], "LEFT", 5);
-    std::memcpy(round->names[1], "RIGHT", 6);
-    for (int i = 0; i < 4; ++i) {
-        round->values[i] = static_cast<std::int16_t>(i + 1);
-    }
+    round->team[2][1] = Mon(42);
+    std::memcpy(round->name[0], "LEFT", 5);
+    std::memcpy(round->name[1], "RIGHT", 6);
+    round->face[0] = {1, 2};
+    round->face[1] = {3, 4};
     s->entry->slotValues[0] = 111;
     s->entry->slotValues[1] = 222;
     s->order->names[3][0] = 'Q';
@@ -459,9 +458,7 @@ TEST_F(MatchSessions, TheOrderRecordTakesTheRoundsTeamsAndTheNamesOfBothSides) {
 
     // Two teams a side: the second side's name and value in slot 2, the round's values untouched.
     MatchSession_SetFlagWord(1);
-    for (int i = 0; i < 4; ++i) {
-        round->values[i] = 50;
-    }
+    round->face[0] = round->face[1] = {50, 50};
     o = MatchSession_BuildOrderRecord();
     EXPECT_STREQ(reinterpret_cast<const char*>(o->names[2]), "RIGHT");
     EXPECT_EQ(o->names[1][0], 0);
@@ -507,10 +504,10 @@ TEST_F(MatchSessions, TeamStoresGoThroughTheSlotMap) {
     MatchSession* s = MatchSession_CreateSimple(0);
     MatchSession_SetPlayers(1, 0xFF, 0xFE, 0xFE);
     RoundRecord* r = s->round;
-    r->teams[0][0] = Mon(5);
-    r->teams[1][5] = Mon(6);
-    std::memcpy(r->names[0], "ONE", 4);
-    std::memcpy(r->names[1], "CPU", 4);
+    r->team[0][0] = Mon(5);
+    r->team[1][5] = Mon(6);
+    std::memcpy(r->name[0], "ONE", 4);
+    std::memcpy(r->name[1], "CPU", 4);
     MatchSession_StoreEntryTeams();
     EntryRecord* e = s->entry;
     EXPECT_EQ(e->teams[1][0].mon.species, 5) << "player 0 into slot 1";

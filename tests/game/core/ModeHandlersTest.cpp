@@ -291,6 +291,25 @@ TEST_F(Handlers, TheCartridgeViewerAndTheGiftScreenRunForAChosenPort) {
     }
 }
 
+// A port screen the build cannot run answers "back": no mode of a cartridge starts on a port.
+TEST_F(Handlers, WithoutTheirPortScreenTheCartridgeModesGoBack) {
+    mOverlays.Link("fragment10", nullptr);
+    const std::pair<std::int32_t, std::int32_t> modes[] = {{GAME_STATE_TOWER, GAME_STATE_HUB},
+                                                           {GAME_STATE_LAB, GAME_STATE_HUB},
+                                                           {GAME_STATE_CARTRIDGE_VIEWER, GAME_STATE_HUB},
+                                                           {GAME_STATE_GIFT, GAME_STATE_MAIN_MENU}};
+    for (const auto& [state, next] : modes) {
+        SCOPED_TRACE(state);
+        mOverlays.Clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Turn(state), next);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Log(), std::vector<std::string>{}) << "no room, Lab or gift screen";
+        EXPECT_EQ(LumoEmu_GetControl(), nullptr);
+        EXPECT_EQ(Cartlink_GetActivePort(), -1);
+    }
+}
+
 // The credits force the 4:3 picture around the credits and the ending and answer whether the
 // ending asked for the epilogue; the ending gets the match record's flag bit 0.
 TEST_F(Handlers, TheCreditsRunTheEndingInFourByThree) {

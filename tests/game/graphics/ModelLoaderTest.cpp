@@ -533,6 +533,29 @@ TEST_F(ModelLoading, APortraitSetRendersItsPendingEntriesInOrderAfterTheSettleCo
     });
 }
 
+// Without the loader thread no request would be answered: each pending portrait is finished at
+// once, without a model, and the set goes idle instead of waiting for good.
+TEST_F(ModelLoading, APortraitSetWithoutTheLoaderThreadFinishesItsEntriesUnrendered) {
+    RunOnGameThread([&] {
+        RomAssetTable_Load();
+        Model_InitSystem();
+        ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS);
+        PortraitSet* set = PortraitSet_Create(loader, 2, 8, 8);
+        ASSERT_NE(set, nullptr);
+        PortraitSet_SetSpecies(set, 0, 3);
+        PortraitSet_SetSpecies(set, 1, 4);
+        std::vector<std::int32_t> finished;
+        for (int frame = 0; frame < 10 && !PortraitSet_IsIdle(set); ++frame) {
+            if (const std::int32_t done = PortraitSet_Update(set, 1); done >= 0) {
+                finished.push_back(done);
+            }
+        }
+        EXPECT_TRUE(PortraitSet_IsIdle(set));
+        EXPECT_EQ(finished, (std::vector<std::int32_t>{0, 1}));
+        EXPECT_EQ(loader->pending, 0) << "nothing was asked of the missing thread";
+    });
+}
+
 TEST_F(ModelLoading, AModelViewShowsASpeciesAndRefusesWhileALoadIsPending) {
     Run([&] {
         ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS);

@@ -189,10 +189,10 @@ TEST_F(SaveEntries, RuleSetsKeepSixFlagsAndTheirFields) {
     std::memcpy(rules.name, "CUSTOM RULES", 12);
     rules.allowedSpecies[0] = 0x80;
     rules.allowedSpecies[31] = 0x01;
-    rules.freeBattleRow = -2;
+    rules.freeBattleRow = 14;
     rules.minLevel = 5;
     rules.maxLevel = 50;
-    rules.levelSumCap = 0x0123;
+    rules.levelSumCap = 0x0073;
     rules.picture = 9;
     rules.value60 = 9;
     rules.nameIndex = 9;
@@ -201,30 +201,91 @@ TEST_F(SaveEntries, RuleSetsKeepSixFlagsAndTheirFields) {
     std::uint8_t e[SAVE_RULES_ENTRY_SIZE];
     std::memset(e, 0xEE, sizeof e);
     Save_PackRules(e, &rules);
-    const std::uint8_t head[20] = {5, 50, 0x23, 0x01, 1, 0, 1, 0, 0, 0, 0, 0xFE, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t head[20] = {5, 50, 0x73, 0x00, 1, 0, 1, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(e, head, sizeof head), 0);
     EXPECT_EQ(std::memcmp(e + 20, rules.allowedSpecies, 32), 0);
     EXPECT_EQ(std::memcmp(e + 52, rules.name, 20), 0);
 
     BattleRules back;
     std::memset(&back, 0xEE, sizeof back);
-    Save_UnpackRules(&back, e);
+    EXPECT_EQ(Save_UnpackRules(&back, e), 1);
     EXPECT_EQ(back.flags, 0xA0000000u) << "only bits 31..26";
-    EXPECT_EQ(back.freeBattleRow, -2);
+    EXPECT_EQ(back.freeBattleRow, 14);
     EXPECT_EQ(back.minLevel, 5);
     EXPECT_EQ(back.maxLevel, 50);
-    EXPECT_EQ(back.levelSumCap, 0x0123);
+    EXPECT_EQ(back.levelSumCap, 0x0073);
     EXPECT_EQ(std::memcmp(back.allowedSpecies, rules.allowedSpecies, 32), 0);
     EXPECT_EQ(std::memcmp(back.name, rules.name, 20), 0);
     const std::uint8_t* b = reinterpret_cast<const std::uint8_t*>(&back);
     const std::uint8_t fixed[6] = {0x17, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(std::memcmp(b + 58, fixed, sizeof fixed), 0) << "0xFFFF0017 at 58, 0xFFFF at 62";
 
-    e[11] = 200;
     e[9] = 2;
     Save_UnpackRules(&back, e);
-    EXPECT_EQ(back.freeBattleRow, -56) << "sign-extended";
     EXPECT_EQ(back.flags, 0xA4000000u) << "any non-zero flag byte sets its bit";
+}
+
+// An edited save passes its byte-sum check: each stored field comes back in the editor's ranges.
+TEST_F(SaveEntries, AStoredRuleSetIsBroughtIntoTheEditorsRanges) {
+    struct Case {
+        const char* what;
+        std::uint8_t type, min, max;
+        std::uint16_t cap;
+        std::uint8_t wantMin, wantMax;
+        std::uint16_t wantCap;
+    };
+    const Case cases[] = {
+        {"as the editor makes it", 14, 1, 100, 300, 1, 100, 300},
+        {"another type", 3, 10, 20, 0, 10, 20, 0},
+        {"levels 0 and 200", 14, 0, 200, 300, 1, 100, 300},
+        {"the minimum above the maximum", 14, 60, 40, 120, 40, 40, 120},
+        {"a cap below three minimums", 14, 30, 50, 20, 30, 50, 90},
+        {"a cap above three maximums", 14, 30, 50, 999, 30, 50, 150},
+        {"no cap", 14, 30, 50, 0, 30, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uint8_t e[SAVE_RULES_ENTRY_SIZE] = {};
+        e[0] = c.min;
+        e[1] = c.max;
+        e[2] = static_cast<std::uint8_t>(c.cap);
+        e[3] = static_cast<std::uint8_t>(c.cap >> 8);
+        e[11] = c.type;
+        std::memset(e + 52, 'A', 20);
+        BattleRules back;
+        ASSERT_EQ(Save_UnpackRules(&back, e), 1);
+        EXPECT_EQ(back.freeBattleRow, 14);
+        EXPECT_EQ(back.minLevel, c.wantMin);
+        EXPECT_EQ(back.maxLevel, c.wantMax);
+        EXPECT_EQ(back.levelSumCap, c.wantCap);
+        EXPECT_EQ(back.name[19], 0) << "a name of 20 characters is ended within its field";
+        EXPECT_EQ(back.name[18], 'A');
+    }
+    std::uint8_t zero[SAVE_RULES_ENTRY_SIZE] = {};
+    BattleRules back;
+    EXPECT_EQ(Save_UnpackRules(&back, zero), 0) << "an empty entry holds no rule set";
+}
+
+// A forged count of 200 over three stored rule sets, one of them empty: the stream reads the two.
+TEST_F(SaveEntries, TheRuleSetStreamPassesOverEmptyEntries) {
+    BattleRules rules{};
+    rules.minLevel = 1;
+    rules.maxLevel = 100;
+    rules.freeBattleRow = 14;
+    for (int i = 0; i < 3; ++i) {
+        rules.name[0] = static_cast<std::uint8_t>('A' + i);
+        ASSERT_EQ(Save_WriteEntry(SAVE_KIND_RULES, 0, i, &rules), 1);
+    }
+    const BattleRules empty{};
+    ASSERT_EQ(Save_WriteEntry(SAVE_KIND_RULES, 0, 1, &empty), 1) << "stored as zeros";
+    SetCount(SAVE_KIND_RULES, 0, 200);
+    BattleRules read[8];
+    RecordStream* stream = RecordStream_Open(SAVE_KIND_RULES, 0, 0, 0);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(RecordStream_Read(read, 8, stream), 2);
+    RecordStream_Close(stream);
+    EXPECT_EQ(read[0].name[0], 'A');
+    EXPECT_EQ(read[1].name[0], 'C');
 }
 
 TEST_F(SaveEntries, AMatchRecordKeepsItsFirst1152Bytes) {

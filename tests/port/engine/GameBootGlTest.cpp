@@ -79,6 +79,8 @@ TEST(GameBoot, TheProgramRunsTheGamesThreadsUntilTheWindowCloses) {
         // With no overlay linked the intro and the title end at once and the main menu's turns wait a
         // frame each: the frames drawn are the blank ones the video thread shows.
         EXPECT_NE(run.output.find("[game] this build has no main menu yet"), std::string::npos) << run.output;
+        // Such a build says so in the window and the log, and the quit still ends it.
+        EXPECT_NE(run.log.find("has no tables of the game's data"), std::string::npos) << run.log;
         EXPECT_EQ(run.output.find(c.errorMark), std::string::npos) << run.output;
         EXPECT_EQ(run.log.find("Vulkan device:") != std::string::npos, c.backend == 4) << run.log;
     }

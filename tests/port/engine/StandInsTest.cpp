@@ -82,6 +82,10 @@ TEST(EnhancementsStandIn, TheInstalledEntriesLeaveTheGamesOwnAnswers) {
     EXPECT_EQ(app->Enh_WdcCupNextCupRoom, &Enh_WdcCupNextCupRoom);
     EXPECT_EQ(app->Enh_WdcCupStoreFlags, &Enh_WdcCupStoreFlags);
     EXPECT_EQ(app->Enh_WdcCupSameCup, &Enh_WdcCupSameCup);
+    EXPECT_EQ(app->Enh_WdcCupFirstRoom, &Enh_WdcCupFirstRoomIndex);
+    EXPECT_EQ(app->Enh_WdcCupAllCleared, &Enh_WdcCupAllButLastCleared);
+    EXPECT_EQ(app->Enh_WdcCupDoorDue, &Enh_WdcCupFinalOpen);
+    EXPECT_EQ(app->Enh_WdcCupFirstCupsCleared, &Enh_WdcCupThirdOpen);
     EXPECT_EQ(app->Enh_SeededCupRoll(0x12345678u, 3, 1), 0x12345678u) << "the console counter stays the seed";
     app->Enh_SeededCupLogTeam(nullptr);
     app->Enh_SeededCupEndDivision();

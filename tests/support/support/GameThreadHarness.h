@@ -122,7 +122,7 @@ class GameThreadHarness {
 
     // Latch: returns once no game thread holds the token or is ready.
     void WaitUntilIdle();
-    // True once every game thread's host thread has ended.
+    // True once every game thread's host thread has ended (within 20 s, more on a loaded machine).
     bool WaitUntilEnded(std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
     // Builds the scenario's queues and threads, starts them from a boot thread, takes the outside

@@ -178,7 +178,8 @@ void CpuOrder_ListTrios(int32_t side) {
         for (int j = i + 1; j <= 4; ++j) {
             for (int l = j + 1; l <= 5; ++l) {
                 const std::uint32_t levels = std::uint32_t{s.roster[i].level} + s.roster[j].level + s.roster[l].level;
-                if (levels > cap) {
+                // A cap of 0 is none, as everywhere else the rules are read.
+                if (cap != 0 && levels > cap) {
                     continue;
                 }
                 if (Flag(CPU_FLAG_END_WITH_LAST) && l != last) {

@@ -299,7 +299,8 @@ uint32_t Options_Main(uint32_t /*argument*/, void* /*pointer*/) {
         Heap_PushTag(kPassTag);
         if (run.passMode == 1) {
             Fragment_LoadNamed("fragment36");
-            if (Fragment_RunNamed("fragment82", 0, nullptr) != 0) {
+            const std::uint32_t edited = Fragment_RunNamed("fragment82", 0, nullptr);
+            if (edited != 0 && edited != FRAGMENT_ABSENT) {
                 gOptionsEntryValues.rulesEdited = 1;
             }
             run.passMode = 0;

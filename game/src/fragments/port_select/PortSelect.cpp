@@ -300,6 +300,9 @@ uint32_t PortSelect_Main(uint32_t initialPort, void* argument) {
     if (cancelFade && (options & PORT_OPT_NO_FADE_IN) == 0) {
         Screen_ShowBlankFrames(2);
         Screen_StartFadeIn(kFadeFrames);
+    } else if (Screen_GetFadeState() == SCREEN_FADE_COVERED) {
+        // The first step waits for a clear picture, and nothing else would uncover this one.
+        Screen_StartFadeIn(kFadeFrames);
     }
     for (;;) {
         Pad_Update();

@@ -82,21 +82,21 @@ void CountUse(const RoundRecord* block) {
 
 void BuildGroupTwo(RoundState& state, bool fresh) {
     RoundRecord* block = state.block;
-    const RoundTrainer* chosen = Row(state.table, 2 + block->entryValue);
+    const RoundTrainer* chosen = Row(state.table, 2 + block->choice);
     for (std::int32_t p = 0; p < 2; ++p) {
-        if (IsComputer(block->players[p])) {
+        if (IsComputer(block->slot[p])) {
             SetSideTrainer(SideOf(block, p), chosen);
         }
     }
     Round_SetOpponentTrainers(&state, 0);
     Round_SetSideTitles(&state);
     if (Variant(block) == 2) {
-        Round_RollTeams(&state, fresh, 1, block->entryValue, 0);
+        Round_RollTeams(&state, fresh, 1, block->choice, 0);
     }
 }
 
 void TakeQuotesBefore(RoundState& state) {
-    const std::int32_t round = state.block->row;
+    const std::int32_t round = state.block->round;
     for (std::int32_t j = 0; j < state.lineupCount; ++j) {
         TakeQuote(state, j, j < round ? kBeatenQuote : gRoundQuotesBefore[Random_LibNext() % ROUND_QUOTE_CHOICES]);
     }
@@ -114,7 +114,7 @@ int32_t Round_PrepareBefore(RoundState* state) {
     BeginBuild(*state, gEntryBefore);
     LoadTrainerGroups(*state);
 
-    const bool fresh = block->flag1 == 0;
+    const bool fresh = block->retry == 0;
     const std::int32_t group = Group(block);
     const std::int32_t variant = Variant(block);
     if (group == 2) {
@@ -136,8 +136,8 @@ int32_t Round_PrepareBefore(RoundState* state) {
         Round_SetOpponentTrainers(state, fresh ? 1 : 0);
         Round_RollTeams(state, fresh ? 1 : 0, 0, -1, group == 0 ? 1 : 0);
     } else {
-        if (group == 7 && block->teamSource == 3) {
-            SetSideTrainer(1, Row(state->table2, 2 + block->entryValue), true);
+        if (group == 7 && block->tableVariant == 3) {
+            SetSideTrainer(1, Row(state->table2, 2 + block->choice), true);
         }
         Round_SetOpponentTrainers(state, 1);
         Round_SetNames(state, 0);
@@ -168,7 +168,7 @@ void Round_SetOpponentTrainers(RoundState* state, int32_t withTeams) {
     const std::int32_t row = CurrentRow(*state);
     const bool groupFour = Group(block) == 4;
     for (std::int32_t p = 0; p < kPositions; ++p) {
-        const std::uint8_t slot = block->players[p];
+        const std::uint8_t slot = block->slot[p];
         if (slot == kNobody) {
             continue;
         }
@@ -187,7 +187,7 @@ void Round_SetOpponentTrainers(RoundState* state, int32_t withTeams) {
             continue;
         }
         if (withTeams != 0) {
-            Team_FromCompact(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
+            Team_FromCompact(block->team[p], reinterpret_cast<const std::uint8_t*>(trainer));
         }
         if (p < 2 || DoubleBattle(block)) {
             SetSideTrainer(SideOf(block, p), trainer);
@@ -199,10 +199,10 @@ void Round_MatchTeamLevels(RoundState* state) {
     RoundRecord* block = state->block;
     std::int32_t highest = 0;
     for (std::int32_t p = 0; p < kPositions; ++p) {
-        if (!IsHuman(block->players[p])) {
+        if (!IsHuman(block->slot[p])) {
             continue;
         }
-        for (const MonRecord& mon : block->teams[p]) {
+        for (const MonRecord& mon : block->team[p]) {
             if (mon.species != 0) {
                 highest = std::max<std::int32_t>(highest, mon.level);
             }
@@ -214,11 +214,11 @@ void Round_MatchTeamLevels(RoundState* state) {
     }
     const auto level = static_cast<std::uint8_t>(highest > kLowestCastleLevel ? highest : kLowestCastleLevel);
     for (std::int32_t p = 0; p < 2; ++p) {
-        if (!IsComputer(block->players[p])) {
+        if (!IsComputer(block->slot[p])) {
             continue;
         }
-        Team_FromCompact(block->teams[p], reinterpret_cast<const std::uint8_t*>(trainer));
-        for (MonRecord& mon : block->teams[p]) {
+        Team_FromCompact(block->team[p], reinterpret_cast<const std::uint8_t*>(trainer));
+        for (MonRecord& mon : block->team[p]) {
             if (mon.species != 0) {
                 mon.level = level;
                 Round_RefreshMon(&mon);
@@ -239,11 +239,11 @@ void Round_RefreshMon(MonRecord* mon) {
 void Round_SetNames(RoundState* state, int32_t humansToo) {
     RoundRecord* block = state->block;
     for (std::int32_t p = 0; p < kPositions; ++p) {
-        const std::uint8_t slot = block->players[p];
+        const std::uint8_t slot = block->slot[p];
         if (IsHuman(slot)) {
             if (humansToo != 0) {
                 if (const char* name = Message_Get(kNameGroup, kPlayerNameMessage)) {
-                    CopyName(block->names[p], name);
+                    CopyName(block->name[p], name);
                 }
             }
         } else if (IsComputer(slot)) {
@@ -270,7 +270,7 @@ void Round_SetSideTitles(RoundState* state) {
             continue;
         }
         if (title != nullptr) {
-            CopyName(state->block->names[side], text);
+            CopyName(state->block->name[side], text);
         }
     }
 }
@@ -282,13 +282,13 @@ void Round_CopyTrainerTexts(RoundState* state) {
     }
     RoundRecord* block = state->block;
     for (std::int32_t p = 0; p < kPositions; ++p) {
-        if (!IsComputer(block->players[p])) {
+        if (!IsComputer(block->slot[p])) {
             continue;
         }
         for (std::int32_t m = 0; m < kTeamSize; ++m) {
             const char* nickname = Message_Get(kTrainerGroupBase + trainer->textGroup, kFirstNickname + m);
             if (nickname != nullptr && nickname[0] != '\0') {
-                CopyName(block->teams[p][m].nickname, nickname);
+                CopyName(block->team[p][m].nickname, nickname);
             }
         }
     }
@@ -342,7 +342,7 @@ void Round_BuildRandomTeams(RoundState* state, int32_t fresh) {
         }
         for (std::int32_t p = 0; p < 2; ++p) {
             for (std::int32_t m = 0; m < kRandomTeamRows; ++m) {
-                MonRecord& mon = block->teams[p][m];
+                MonRecord& mon = block->team[p][m];
                 const RoundTrainer* trainer = Row(state->table, rows[m]);
                 if (trainer == nullptr) {
                     std::memset(&mon, 0, sizeof mon);
@@ -351,13 +351,13 @@ void Round_BuildRandomTeams(RoundState* state, int32_t fresh) {
                 Mon_FromCompact(&mon, trainer->members[p == 0 ? first[m] : second[m]]);
             }
             // The computer's choice of opponent sets how strong its drawn team is.
-            if (IsComputer(block->players[p])) {
-                WeakenAndRefresh(block->teams[p], block->entryValue);
+            if (IsComputer(block->slot[p])) {
+                WeakenAndRefresh(block->team[p], block->choice);
             }
         }
     }
     SetSideTrainer(0, Row(state->table, 0));
-    SetSideTrainer(1, Row(state->table, block->entryValue == -1 ? 1 : 2 + block->entryValue));
+    SetSideTrainer(1, Row(state->table, block->choice == -1 ? 1 : 2 + block->choice));
 }
 
 void Round_RollTeams(RoundState* state, int32_t fresh, int32_t groupTwo, int32_t shift, int32_t countUse) {
@@ -369,12 +369,12 @@ void Round_RollTeams(RoundState* state, int32_t fresh, int32_t groupTwo, int32_t
         bool firstHuman = true;
         for (std::int32_t i = 0; i < state->side[side].players; ++i) {
             const std::int32_t position = DoubleBattle(block) ? i + 2 * side : side;
-            const std::uint8_t slot = block->players[position];
+            const std::uint8_t slot = block->slot[position];
             if (slot == kNobody) {
                 continue;
             }
             const bool human = IsHuman(slot);
-            if (human && (block->row != 0 || block->flag2 != 0)) {
+            if (human && (block->round != 0 || block->resumed != 0)) {
                 continue;
             }
             if (human && firstHuman) {
@@ -383,8 +383,8 @@ void Round_RollTeams(RoundState* state, int32_t fresh, int32_t groupTwo, int32_t
                     CountUse(block);
                 }
             }
-            MonRecord* team = block->teams[position];
-            func_84302148(team, block->row, !human && groupTwo == 0 ? 1 : 0);
+            MonRecord* team = block->team[position];
+            func_84302148(team, block->round, !human && groupTwo == 0 ? 1 : 0);
             for (std::int32_t m = 0; m < kTeamSize; ++m) {
                 const std::int32_t species = team[m].species;
                 if (species < 1 || species > kLastNamedSpecies) {

@@ -71,7 +71,7 @@ const RoundTrainer* Row(const RoundTable* table, std::int32_t row) {
 }
 
 std::int32_t CurrentRow(const RoundState& state) {
-    const std::int32_t round = state.block->row;
+    const std::int32_t round = state.block->round;
     return round >= 0 && round < state.lineupCount ? state.lineup[round] : -1;
 }
 
@@ -81,14 +81,14 @@ void ReduceLineup(RoundState& state) {
     std::int32_t from = -1;
     switch (group) {
     case 2:
-        from = 2 + block->entryValue;
+        from = 2 + block->choice;
         break;
     case 4:
     case 6:
-        from = block->row;
+        from = block->round;
         break;
     case 5:
-        from = block->row != 0 ? 2 + block->entryValue : 0;
+        from = block->round != 0 ? 2 + block->choice : 0;
         break;
     default:
         return;
@@ -102,7 +102,7 @@ void ReduceLineup(RoundState& state) {
     } else {
         state.lineupCount = 0;
     }
-    block->row = 0;
+    block->round = 0;
 }
 
 void LoadTrainerGroups(const RoundState& state) {
@@ -119,10 +119,10 @@ void FillSideBlocks(RoundState& state) {
         RoundSide& s = state.side[side];
         ClearSide(s);
         if (DoubleBattle(block)) {
-            TakeMembers(s, 0, block->teams[2 * side]);
-            TakeMembers(s, 1, block->teams[2 * side + 1]);
+            TakeMembers(s, 0, block->team[2 * side]);
+            TakeMembers(s, 1, block->team[2 * side + 1]);
         } else {
-            TakeMembers(s, 0, block->teams[side]);
+            TakeMembers(s, 0, block->team[side]);
         }
     }
 }
@@ -145,7 +145,7 @@ void SetTrainerName(RoundState& state, std::int32_t position, const RoundTrainer
         return;
     }
     if (const char* name = Message_Get(kNameGroup, row->nameText - 1)) {
-        CopyName(state.block->names[position], name);
+        CopyName(state.block->name[position], name);
     }
 }
 
@@ -178,7 +178,7 @@ void TakeQuote(RoundState& state, std::int32_t j, std::int32_t message) {
 
 void SetGroupFourNames(RoundState& state) {
     for (std::int32_t p = 0; p < 2; ++p) {
-        const std::uint8_t slot = state.block->players[p];
+        const std::uint8_t slot = state.block->slot[p];
         if (IsComputer(slot)) {
             SetTrainerName(state, p, Row(state.table, CurrentRow(state)));
         } else if (IsHuman(slot)) {
@@ -188,9 +188,9 @@ void SetGroupFourNames(RoundState& state) {
 }
 
 void SetGroupFiveNames(RoundState& state) {
-    const std::int32_t choice = state.block->entryValue;
+    const std::int32_t choice = state.block->choice;
     for (std::int32_t p = 0; p < 2; ++p) {
-        const std::uint8_t slot = state.block->players[p];
+        const std::uint8_t slot = state.block->slot[p];
         if (IsComputer(slot)) {
             if (choice != -1) {
                 SetTrainerName(state, p, Row(state.table, 2 + choice));
@@ -202,7 +202,7 @@ void SetGroupFiveNames(RoundState& state) {
 }
 
 void CopyPlayerEntry(EntryCopy& copy, const RoundRecord* block) {
-    copy.series = block->flag0;
+    copy.series = block->series;
     std::memset(copy.entry, 0, sizeof copy.entry);
     Save_GetPlayerEntry(copy.entry, copy.series);
 }
@@ -211,7 +211,7 @@ void BeginBuild(RoundState& state, EntryCopy& copy) {
     CreateLoader();
     CopyPlayerEntry(copy, state.block);
     ReduceLineup(state);
-    state.block->rowCount = state.lineupCount;
+    state.block->roundCount = state.lineupCount;
 }
 
 void StorePlayerEntry(const EntryCopy& copy, bool writeNow) {

@@ -89,12 +89,12 @@ bool sWideOn = false;
 
 // A side's players and their positions: a second player only in a double battle with someone there.
 void InitSide(RoundSide& side, const RoundRecord* block, std::int32_t first, std::int32_t bit) {
-    const bool pair = DoubleBattle(block) && block->players[first + 1] != kNobody;
+    const bool pair = DoubleBattle(block) && block->slot[first + 1] != kNobody;
     side.players = pair ? 2 : 1;
-    side.slot[0] = block->players[first];
-    side.slot[1] = pair ? block->players[first + 1] : kNobody;
+    side.slot[0] = block->slot[first];
+    side.slot[1] = pair ? block->slot[first + 1] : kNobody;
     if (!pair) {
-        side.faceVariantBit = static_cast<std::uint8_t>((block->participating >> bit) & 1);
+        side.faceVariantBit = static_cast<std::uint8_t>((block->variantBits >> bit) & 1);
     }
 }
 
@@ -125,7 +125,7 @@ void UpdateFrame(RoundState& state) {
 }
 
 bool AnyComputer(const RoundRecord* block) {
-    return std::any_of(std::begin(block->players), std::end(block->players),
+    return std::any_of(std::begin(block->slot), std::end(block->slot),
                        [](std::uint8_t slot) { return slot == MATCH_PLAYER_COMPUTER; });
 }
 
@@ -148,7 +148,7 @@ void RunScreenLoop(RoundState& state, bool after, bool active) {
                 if (active) {
                     RoundScreen_Start();
                 }
-                const bool lost = AnyComputer(state.block) && Round_GetWinner(state.block->setupResult) != 0;
+                const bool lost = AnyComputer(state.block) && Round_GetWinner(state.block->outcome) != 0;
                 Sound_ChangeMusic(!after ? kSongBefore : lost ? kSongLost : kSongAfter);
                 step = 2;
             }
@@ -176,7 +176,7 @@ void RunBefore(RoundState& state) {
     RunScreenLoop(state, false, active);
     const std::int32_t group = Group(state.block);
     if (group == 3 || group == 6) {
-        const std::int32_t category = BattleMode_GetCategory(state.block->mode, state.block->room, state.block->row);
+        const std::int32_t category = BattleMode_GetCategory(state.block->modeCode, state.block->room, state.block->round);
         if (category >= 0 && Save_TestProgressBit(category) == 0) {
             Save_SetProgressBit(category);
         }
@@ -187,7 +187,7 @@ void RunAfter(RoundState& state) {
     const bool active = Round_PrepareAfter(&state) != 0;
     RunScreenLoop(state, true, active);
     Screen_ShowBlankFrames(kBlankFrames);
-    if (Round_GetWinner(state.block->setupResult) != 0 || BattleDebugActive()) {
+    if (Round_GetWinner(state.block->outcome) != 0 || BattleDebugActive()) {
         return;
     }
     if (Group(state.block) == 3 && !CastleCupFormat()) {
@@ -203,7 +203,7 @@ void DrawSelect(const RoundState& state) {
     Window_Draw(100, 120, 320, 280, gRoundSelectWindowColors[0], gRoundSelectWindowColors[1]);
     Text_Begin();
     Text_SetFont(8, 0);
-    if (state.block->mode == kSeedSelectMode) {
+    if (state.block->modeCode == kSeedSelectMode) {
         Text_SetColor(255, 255, 0, 255);
         Text_Print(120, 220, "%d", state.seed);
     } else {
@@ -231,7 +231,7 @@ void RunSelect(RoundState& state) {
             break;
         }
         const std::int32_t move = (pad->repeated & PAD_BUTTON_D_DOWN) != 0 ? 1 : (pad->repeated & PAD_BUTTON_D_UP) != 0 ? -1 : 0;
-        if (state.block->mode == kSeedSelectMode) {
+        if (state.block->modeCode == kSeedSelectMode) {
             state.seed += move;
         } else if (move != 0 && state.lineupCount > 0) {
             state.selectRow = static_cast<std::int16_t>((state.selectRow + move + state.lineupCount) % state.lineupCount);
@@ -241,9 +241,9 @@ void RunSelect(RoundState& state) {
         DrawSelect(state);
         Screen_EndFrame();
     }
-    if (state.selectRow != state.block->row) {
-        state.block->row = state.selectRow;
-        state.block->flag1 = 0;
+    if (state.selectRow != state.block->round) {
+        state.block->round = state.selectRow;
+        state.block->retry = 0;
     }
 }
 
@@ -253,13 +253,13 @@ void RunSelect(RoundState& state) {
 // in the variant its bit does not say, two players face 65.
 RoundFace SideFace(const RoundState& state, std::int32_t side) {
     const RoundRecord* block = state.block;
-    const auto forced = static_cast<std::int8_t>(block->playerBytesA[side]);
+    const auto forced = static_cast<std::int8_t>(block->faceOverride[side]);
     if (forced != -1) {
-        return {forced, static_cast<std::int8_t>(block->playerBytesB[side])};
+        return {forced, static_cast<std::int8_t>(block->variantOverride[side])};
     }
     const RoundSide& s = state.side[side];
     if ((s.slot[0] & 0x80) != 0) {
-        const std::int32_t round = block->row;
+        const std::int32_t round = block->round;
         return round >= 0 && round < ROUND_LINEUP_CAPACITY ? state.faceOf[round] : RoundFace{-1, -1};
     }
     if (s.players == 1) {
@@ -270,9 +270,7 @@ RoundFace SideFace(const RoundState& state, std::int32_t side) {
 
 void WriteFaces(const RoundState& state) {
     for (std::int32_t side = 0; side < 2; ++side) {
-        const RoundFace face = SideFace(state, side);
-        state.block->values[2 * side] = face.face;
-        state.block->values[2 * side + 1] = face.variant;
+        state.block->face[side] = SideFace(state, side);
     }
 }
 
@@ -301,22 +299,22 @@ void Round_InitState(RoundState* state) {
     AssetArchive* archive = offset != 0 ? AssetArchive_Open(offset, 0, 1, 0) : nullptr;
     std::memset(state, 0, offsetof(RoundState, continueHeader));
     state->block = block;
-    if (block->table >= 0) {
-        state->table = LoadTable(archive, block->table);
+    if (block->tableIndex >= 0) {
+        state->table = LoadTable(archive, block->tableIndex);
         if (state->table != nullptr) {
-            Game::Tell(&GameApplication::Enh_HarderRival, state->table, static_cast<std::int32_t>(block->mode),
-                       static_cast<std::int32_t>(block->flag0));
-            Game::Tell(&GameApplication::Enh_TestWdcExtraTrainer, state->table, static_cast<std::int32_t>(block->table));
+            Game::Tell(&GameApplication::Enh_HarderRival, state->table, static_cast<std::int32_t>(block->modeCode),
+                       static_cast<std::int32_t>(block->series));
+            Game::Tell(&GameApplication::Enh_TestWdcExtraTrainer, state->table, static_cast<std::int32_t>(block->tableIndex));
         }
     }
-    if (Group(block) == 7 && block->teamSource == kSecondTableVariant) {
+    if (Group(block) == 7 && block->tableVariant == kSecondTableVariant) {
         state->table2 = static_cast<RoundTable*>(AssetArchive_LoadEntry(archive, kSecondTableEntry));
     }
-    state->selectRow = block->row;
+    state->selectRow = block->round;
     if (state->table != nullptr) {
         // The extra rooms play every other row; the line-up holds at most its capacity.
         const std::int32_t rows = RowCount(state->table);
-        const bool odd = BattleMode_IsExtraRoom(block->table) != 0;
+        const bool odd = BattleMode_IsExtraRoom(block->tableIndex) != 0;
         state->lineupCount = static_cast<std::int16_t>(std::min(odd ? rows / 2 : rows, ROUND_LINEUP_CAPACITY));
         for (std::int32_t i = 0; i < state->lineupCount; ++i) {
             state->lineup[i] = static_cast<std::int16_t>(odd ? 2 * i + 1 : i);
@@ -329,9 +327,9 @@ void Round_InitState(RoundState* state) {
     } else {
         RoundSide& side = state->side[1];
         side.players = 1;
-        side.slot[0] = block->players[1];
+        side.slot[0] = block->slot[1];
         side.slot[1] = kNobody;
-        side.faceVariantBit = static_cast<std::uint8_t>((block->participating >> 1) & 1);
+        side.faceVariantBit = static_cast<std::uint8_t>((block->variantBits >> 1) & 1);
     }
     Save_ReadContinueTeam(state->continueHeader, nullptr);
     RoundTrails_Init();
@@ -406,16 +404,11 @@ int32_t Round_GetWinner(int32_t outcome) {
 }
 
 int16_t Round_GetWins(const RoundRecord* block, int32_t side) {
-    std::int16_t wins[2];
-    std::memcpy(wins, &block->carried, sizeof wins);
-    return wins[side & 1];
+    return block->wins[side & 1];
 }
 
 void Round_SetWins(RoundRecord* block, int32_t side, int16_t value) {
-    std::int16_t wins[2];
-    std::memcpy(wins, &block->carried, sizeof wins);
-    wins[side & 1] = value;
-    std::memcpy(&block->carried, wins, sizeof wins);
+    block->wins[side & 1] = value;
 }
 
 // ---- 6. The entry -------------------------------------------------------------------------------

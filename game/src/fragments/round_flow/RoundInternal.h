@@ -20,10 +20,10 @@ constexpr std::int32_t kClassGroup = 41;
 constexpr std::int32_t kNameGroup = 42;
 
 inline std::int32_t Group(const RoundRecord* block) {
-    return block->mode >> 8;
+    return block->modeCode >> 8;
 }
 inline std::int32_t Variant(const RoundRecord* block) {
-    return block->mode & 0xFF;
+    return block->modeCode & 0xFF;
 }
 inline bool IsHuman(std::uint8_t slot) {
     return slot < 0x80;
@@ -32,7 +32,7 @@ inline bool IsComputer(std::uint8_t slot) {
     return slot >= 0x80 && slot != kNobody;
 }
 inline bool DoubleBattle(const RoundRecord* block) {
-    return block->flagWord != 0;
+    return block->doubleBattle != 0;
 }
 // The side whose trainer a position plays: positions 0 and 1 are side 0 in a double battle.
 inline std::int32_t SideOf(const RoundRecord* block, std::int32_t position) {

@@ -54,7 +54,7 @@ std::int32_t QuoteAfter(std::int32_t j, std::int32_t round, std::int32_t outcome
 }
 
 bool IsLastRound(const RoundRecord* block) {
-    return block->row + 1 == block->rowCount;
+    return block->round + 1 == block->roundCount;
 }
 
 } // namespace
@@ -65,7 +65,7 @@ int32_t Round_PrepareAfter(RoundState* state) {
     RoundRecord* block = state->block;
     gRoundResultState = state;
     BeginBuild(*state, gEntryAfter);
-    const std::int32_t winner = Round_GetWinner(block->setupResult);
+    const std::int32_t winner = Round_GetWinner(block->outcome);
     if (winner >= 0 && Round_GetWins(block, winner) < ROUND_MAX_COUNT) {
         Round_SetWins(block, winner, static_cast<std::int16_t>(Round_GetWins(block, winner) + 1));
     }
@@ -89,7 +89,7 @@ int32_t Round_PrepareAfter(RoundState* state) {
     }
     if (state->table != nullptr) {
         for (std::int32_t j = 0; j < state->lineupCount; ++j) {
-            TakeQuote(*state, j, QuoteAfter(j, block->row, block->setupResult));
+            TakeQuote(*state, j, QuoteAfter(j, block->round, block->outcome));
         }
     }
 
@@ -110,8 +110,8 @@ int32_t Round_PrepareAfter(RoundState* state) {
         group == 0 || (group == 3 && Game::Ask(&GameApplication::Enh_GetWdcContinues, 0) != 0);
     if (continuesEarned && winner == 0 && Round_AllStanding(&state->side[0]) != 0) {
         state->flawless = 1;
-        if (block->field24 < ROUND_MAX_COUNT) {
-            ++block->field24;
+        if (block->continuesLeft < ROUND_MAX_COUNT) {
+            ++block->continuesLeft;
         }
     }
     return RoundScreen_Open(state, 1);

@@ -46,7 +46,7 @@ std::int16_t FromAbove(bool above) {
 void SetPage(RoundScreen& screen, RoundPanel& panel, std::int32_t p) {
     const RoundState& state = *screen.state;
     RoundPagePart& page = panel.part.page;
-    const std::int32_t current = state.block->row;
+    const std::int32_t current = state.block->round;
     const std::int32_t currentPage = current / ROUND_PAGE_ENTRIES;
     const std::int32_t entries = std::clamp(state.lineupCount - ROUND_PAGE_ENTRIES * p, 0, ROUND_PAGE_ENTRIES);
     page.entries = static_cast<std::int16_t>(entries);
@@ -96,10 +96,10 @@ void SetBanner(RoundScreen& screen, RoundPanel& panel) {
     RoundImageRef refs[ROUND_BANNER_IMAGES];
     if (panel.type == ROUND_PANEL_MODE_BANNER) {
         panel.offsetDy = FromAbove(result || screen.pageCount != 1);
-        if (block->flag0 != 0) {
+        if (block->series != 0) {
             AddImage(banner, {113, 0});
         }
-        if (Round_GetModeBanner(block->mode, block->room, refs) != 0) {
+        if (Round_GetModeBanner(block->modeCode, block->room, refs) != 0) {
             AddImage(banner, refs[0]);
         }
     } else {
@@ -107,7 +107,7 @@ void SetBanner(RoundScreen& screen, RoundPanel& panel) {
         if (result) {
             AddImage(banner, {89, 0});
         } else {
-            const std::int32_t n = Round_GetRoundBanner(block->mode, block->room, block->row, state.lineupCount, refs);
+            const std::int32_t n = Round_GetRoundBanner(block->modeCode, block->room, block->round, state.lineupCount, refs);
             for (std::int32_t i = 0; i < n; ++i) {
                 AddImage(banner, refs[i]);
             }
@@ -124,7 +124,7 @@ void SetBanner(RoundScreen& screen, RoundPanel& panel) {
 // The side's name: its text of the mode, else the computer's class or the common title.
 const char* SideName(const RoundScreen& screen, std::int32_t s) {
     const RoundState& state = *screen.state;
-    const auto* info = reinterpret_cast<const char*>(state.block->playerNames[s]);
+    const auto* info = reinterpret_cast<const char*>(state.block->playerInfo[s]);
     if (info[0] != 0) {
         return info;
     }
@@ -145,14 +145,14 @@ void SetSide(RoundScreen& screen, RoundPanel& panel, Part& part, std::int32_t s)
     const RoundState& state = *screen.state;
     part.face = screen.sideFace[s & 1];
     // A computer side that the mode gives no face shows the current round's trainer.
-    const std::int32_t round = state.block->row;
-    if (static_cast<std::int8_t>(state.block->playerBytesA[s & 1]) == -1 && (state.side[s & 1].slot[0] & 0x80) != 0 &&
+    const std::int32_t round = state.block->round;
+    if (static_cast<std::int8_t>(state.block->faceOverride[s & 1]) == -1 && (state.side[s & 1].slot[0] & 0x80) != 0 &&
         round >= 0 && round < ROUND_LINEUP_CAPACITY) {
         part.face = screen.lineupFace[round];
     }
     part.largeLayout = state.largeLayout;
     part.name = SideName(screen, s & 1);
-    part.second = reinterpret_cast<const char*>(state.block->names[s & 1]);
+    part.second = reinterpret_cast<const char*>(state.block->name[s & 1]);
     panel.width = kWideWidth;
     panel.x = kLeft;
     panel.y = static_cast<std::int16_t>(s == 0 ? kTop : kLowerTop);
@@ -176,7 +176,7 @@ void SetTeam(RoundScreen& screen, RoundPanel& panel, std::int32_t s) {
 void SetMessage(RoundScreen& screen, RoundPanel& panel) {
     const RoundState& state = *screen.state;
     RoundMessagePart& message = panel.part.message;
-    const std::int32_t round = state.block->row;
+    const std::int32_t round = state.block->round;
     if (const RoundTrainer* row = Row(state.table, CurrentRow(state)); row != nullptr && round < ROUND_LINEUP_CAPACITY) {
         message.text = Message_Get(kTrainerGroupBase + row->textGroup, state.quote[round]);
     }
@@ -198,7 +198,7 @@ void SetResultTeam(RoundScreen& screen, RoundPanel& panel, std::int32_t s) {
     team.count = static_cast<std::int16_t>(count);
     team.first = static_cast<std::int16_t>((s & 1) * count);
     team.brought = static_cast<std::int16_t>(side.members[0] + side.members[1]);
-    team.winner = static_cast<std::int16_t>(Round_GetWinner(state.block->setupResult));
+    team.winner = static_cast<std::int16_t>(Round_GetWinner(state.block->outcome));
     team.flawless = s == 0 && (screen.flags & ROUND_FLAG_FLAWLESS) != 0 ? 1 : 0;
     for (std::int32_t i = 0; i < count; ++i) {
         team.cover[i] = 255;
@@ -211,7 +211,7 @@ void SetResultTeam(RoundScreen& screen, RoundPanel& panel, std::int32_t s) {
 }
 
 void SetEmblems(const RoundScreen& screen, RoundPanel& panel, std::int32_t r) {
-    const std::int32_t current = screen.state->block->row;
+    const std::int32_t current = screen.state->block->round;
     const std::int32_t row = current / 4;
     RoundEmblemPart& emblems = panel.part.emblems;
     emblems.filled = static_cast<std::int16_t>(r < row ? 4 : r > row ? 0 : current % 4 + 1);
@@ -242,7 +242,7 @@ struct MenuRow {
 };
 
 MenuRow MenuOf(const RoundRecord* block) {
-    const bool won = block->setupResult == 0 || block->setupResult == 4;
+    const bool won = block->outcome == 0 || block->outcome == 4;
     static constexpr MenuRow kWon{1, 2, 1, 232, 129};
     static constexpr MenuRow kLost{2, 4, 1, 232, 149};
     switch (Group(block)) {
@@ -280,7 +280,7 @@ void SetMenu(const RoundScreen& screen, RoundPanel& panel) {
     bool found = false;
     for (std::int32_t i = 0; i < row.options && menu.options != nullptr; ++i) {
         RoundMenuOption& option = menu.options[i];
-        option.enabled = option.needsContinue != 0 && block->field24 <= 0 ? 0 : 1;
+        option.enabled = option.needsContinue != 0 && block->continuesLeft <= 0 ? 0 : 1;
         if (option.enabled != 0 && !found) {
             menu.cursor = static_cast<std::int16_t>(i);
             found = true;
@@ -291,12 +291,12 @@ void SetMenu(const RoundScreen& screen, RoundPanel& panel) {
 void SetTitle(const RoundScreen& screen, RoundPanel& panel) {
     const RoundState& state = *screen.state;
     const RoundRecord* block = state.block;
-    std::int32_t title = Width(Message_Get(18, Round_GetTitleTextId(block->mode, block->room)));
-    if (block->flag0 != 0) {
+    std::int32_t title = Width(Message_Get(18, Round_GetTitleTextId(block->modeCode, block->room)));
+    if (block->series != 0) {
         title += Image_GetWidth(Image_Get(284, 0)) + 4;
     }
     char line[256];
-    Round_FormatRoundLine(line, sizeof line, block->mode, block->room, block->row, state.lineupCount);
+    Round_FormatRoundLine(line, sizeof line, block->modeCode, block->room, block->round, state.lineupCount);
     panel.width = static_cast<std::int16_t>(std::max(title, Width(line)) + 80);
     panel.x = static_cast<std::int16_t>((640 - panel.width) / 2);
     panel.y = static_cast<std::int16_t>(Group(block) == 0 || Group(block) == 3 ? 129 : 0);
@@ -367,7 +367,7 @@ void RoundPanel_Init(RoundScreen* screen, RoundPanel* panel, int32_t type, int32
     panel->type = static_cast<std::int16_t>(type);
     panel->index = static_cast<std::int16_t>(index);
     panel->life = ROUND_LIFE_HIDDEN;
-    const bool series = screen->state->block->flag0 != 0;
+    const bool series = screen->state->block->series != 0;
     panel->flags = ROUND_PANEL_FLASH | ROUND_PANEL_PHASE_A | ROUND_PANEL_PHASE_B | (series ? ROUND_PANEL_SERIES : 0);
     panel->layoutSlot = static_cast<std::int16_t>(Round_FindLayoutSlot(screen->layout, screen->layoutCount, type, index));
     panel->height = static_cast<std::int16_t>(Height(type));

@@ -39,9 +39,9 @@ ImageRecord* LoadFace(std::int32_t face, std::int32_t variant) {
 bool LoadFaces(RoundScreen& screen) {
     const RoundState& state = *screen.state;
     for (std::int32_t s = 0; s < 2; ++s) {
-        const auto face = static_cast<std::int8_t>(state.block->playerBytesA[s]);
+        const auto face = static_cast<std::int8_t>(state.block->faceOverride[s]);
         const RoundSide& side = state.side[s];
-        screen.sideFace[s] = face != -1                ? LoadFace(face, static_cast<std::int8_t>(state.block->playerBytesB[s]))
+        screen.sideFace[s] = face != -1                ? LoadFace(face, static_cast<std::int8_t>(state.block->variantOverride[s]))
                              : side.players == 2       ? LoadFace(65, 0)
                              : side.faceVariantBit == 0 ? LoadFace(64, 1)
                                                         : LoadFace(64, 0);
@@ -107,12 +107,12 @@ void StackLayout(RoundScreen& screen, bool roundBanner) {
 }
 
 bool Won(const RoundRecord* block) {
-    return block->setupResult == 0 || block->setupResult == 4;
+    return block->outcome == 0 || block->outcome == 4;
 }
 
 // MatchSession_IsRoundLast over the block: the line-up's final round.
 bool Last(const RoundRecord* block) {
-    return block->row + 1 == block->rowCount;
+    return block->round + 1 == block->roundCount;
 }
 
 std::uint16_t ResultFlags(const RoundState& state) {
@@ -213,7 +213,7 @@ void Round_BuildBattleOrder(RoundScreen* screen, int32_t perSide) {
     const std::int32_t count = std::min(2 * perSide, ROUND_SIDE_MEMBERS);
     bool marked[ROUND_SIDE_MEMBERS] = {};
     std::int32_t n = 0;
-    for (const std::uint8_t b : screen->state->block->setupResults) {
+    for (const std::uint8_t b : screen->state->block->battleData) {
         if (b == kEndOfOrder) {
             break;
         }
@@ -239,14 +239,14 @@ int32_t RoundScreen_BuildLineup(RoundState* state) {
     RoundScreen& screen = gRoundScreen;
     const RoundRecord* block = state->block;
     LoadGroups({81, 82, 83});
-    Round_LoadRoundBannerGroup(block->mode, block->room);
+    Round_LoadRoundBannerGroup(block->modeCode, block->room);
     LoadGroups({101, 102});
-    Round_LoadModeBannerGroup(block->mode, block->room);
+    Round_LoadModeBannerGroup(block->modeCode, block->room);
     LoadGroups({109, 104, 113});
     const bool faces = LoadFaces(screen);
     const std::int32_t portraits = state->largeLayout != 0 ? ROUND_SCREEN_PORTRAITS : 2 * kTeamSize;
     for (std::int32_t i = 0; i < portraits; ++i) {
-        screen.portraitMon[i] = &block->teams[i / kTeamSize][i % kTeamSize];
+        screen.portraitMon[i] = &block->team[i / kTeamSize][i % kTeamSize];
     }
     QueuePortraits(screen, portraits);
     if (!faces) {
@@ -254,8 +254,8 @@ int32_t RoundScreen_BuildLineup(RoundState* state) {
     }
     screen.step = 0;
     screen.flags |= ROUND_FLAG_ACTIVE;
-    EmblemFlight_Init(&screen.flight, block->row);
-    screen.pageCount = static_cast<std::int16_t>(Round_GetPageCount(block->players[1], state->lineupCount));
+    EmblemFlight_Init(&screen.flight, block->round);
+    screen.pageCount = static_cast<std::int16_t>(Round_GetPageCount(block->slot[1], state->lineupCount));
     const std::int32_t group = Group(block);
     if (group != 3 && group != 4) {
         screen.flags |= ROUND_FLAG_REVEAL;
@@ -281,7 +281,7 @@ int32_t RoundScreen_BuildResult(RoundState* state) {
     RoundScreen& screen = gRoundScreen;
     const RoundRecord* block = state->block;
     LoadGroups({81, 82, 83, 109, 97, 95, 103, 85, 84, 86, 88, 121, 104, 284, 102});
-    Round_LoadModeBannerGroup(block->mode, block->room);
+    Round_LoadModeBannerGroup(block->modeCode, block->room);
     LoadGroups({89, 113, 285});
     const bool faces = LoadFaces(screen);
     const std::int32_t perSide = state->largeLayout != 0 ? 6 : 3;
@@ -294,9 +294,9 @@ int32_t RoundScreen_BuildResult(RoundState* state) {
     }
     screen.step = 0;
     screen.flags = static_cast<std::uint16_t>(ROUND_FLAG_ACTIVE | ResultFlags(*state));
-    EmblemFlight_Init(&screen.flight, block->row);
+    EmblemFlight_Init(&screen.flight, block->round);
     screen.pageCount = static_cast<std::int16_t>(
-        (screen.flags & ROUND_FLAG_PAGES) != 0 ? Round_GetPageCount(block->players[1], state->lineupCount) : 0);
+        (screen.flags & ROUND_FLAG_PAGES) != 0 ? Round_GetPageCount(block->slot[1], state->lineupCount) : 0);
     screen.layoutCount = 0;
     screen.layoutTop = 0;
     screen.reserved = 0;

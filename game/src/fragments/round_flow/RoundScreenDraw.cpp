@@ -751,7 +751,7 @@ void MenuTexts(const RoundPanel* p) {
     }
     if (menu.continuesLine != 0 && layout.continuesX >= 0) {
         const RoundState* state = gRoundScreen.state;
-        Message_SetArgNumber(2, state != nullptr && state->block != nullptr ? state->block->field24 : 0);
+        Message_SetArgNumber(2, state != nullptr && state->block != nullptr ? state->block->continuesLeft : 0);
         Shadowed(X(p) + layout.continuesX, Y(p) + layout.continuesY, 2, Expanded(19), kWhite);
     }
 }
@@ -764,11 +764,11 @@ void TitleTexts(const RoundPanel* p) {
     const RoundRecord* block = state->block;
     Text_SetFont(8, 0);
     const std::int32_t cx = X(p) + p->width / 2;
-    const std::int32_t titleId = Round_GetTitleTextId(block->mode, block->room);
+    const std::int32_t titleId = Round_GetTitleTextId(block->modeCode, block->room);
     if (titleId >= 0) {
         const char* title = Message(titleId);
         std::int32_t e = 0;
-        if (block->flag0 != 0) {
+        if (block->series != 0) {
             const ImageRecord* series = Image_Get(284, 0);
             e = (Width(series) + 4) / 2;
             const std::int32_t titleWidth = Text_Measure(8, 0, title);
@@ -778,7 +778,7 @@ void TitleTexts(const RoundPanel* p) {
         Shadowed(cx + e, Y(p) + 20, 1, title, kWhite);
     }
     char line[128] = "";
-    if (Round_FormatRoundLine(line, sizeof line, block->mode, block->room, block->row, state->lineupCount) != 0) {
+    if (Round_FormatRoundLine(line, sizeof line, block->modeCode, block->room, block->round, state->lineupCount) != 0) {
         Shadowed(cx, Y(p) + 48, 1, line, kWhite);
     }
 }

@@ -100,7 +100,7 @@ void SetResult(std::int32_t code) {
 }
 
 bool Won() {
-    return Block().setupResult == 0 || Block().setupResult == 4;
+    return Block().outcome == 0 || Block().outcome == 4;
 }
 
 bool SuspendExists() {
@@ -109,17 +109,17 @@ bool SuspendExists() {
 }
 
 void SpendContinue(const RoundMenuOption* option) {
-    if (option != nullptr && option->needsContinue != 0 && Block().field24 > 0) {
-        --Block().field24;
+    if (option != nullptr && option->needsContinue != 0 && Block().continuesLeft > 0) {
+        --Block().continuesLeft;
     }
 }
 
 void WriteSuspend() {
     if (const auto& save = ScreenFakesForTests().saveSuspend) {
-        save(Won() ? 1 : 0, Block().field24);
+        save(Won() ? 1 : 0, Block().continuesLeft);
         return;
     }
-    MatchSession_SaveContinue(Won() ? 1 : 0, Block().field24);
+    MatchSession_SaveContinue(Won() ? 1 : 0, Block().continuesLeft);
 }
 
 RoundPanel* CurrentPage() {
@@ -357,7 +357,7 @@ void StepHp() {
         return;
     }
     if (++screen.holdCounter > t.hpSettleTime) {
-        Go(Block().setupResult == 2 ? 10 : 8);
+        Go(Block().outcome == 2 ? 10 : 8);
     }
 }
 
@@ -506,7 +506,7 @@ void StepEmblems() {
     if (screen.holdCounter == 0) {
         RoundPanel_Show(rows[0]);
         RoundPanel_Show(rows[1]);
-        if (Block().row == 7) {
+        if (Block().round == 7) {
             Sound_ChangeMusic(96);
         }
         screen.holdCounter = 1;
@@ -623,8 +623,11 @@ void StepMenuClose() {
     if (!ActiveIdle()) {
         return;
     }
+    // A flash counts down only while its panel is on screen: one created with the flash and never
+    // shown (the emblem rows of a round without the award), or sent out before it ended, would
+    // never finish it.
     for (const RoundPanel& panel : screen.panels) {
-        if (panel.type != ROUND_PANEL_FREE && (panel.flags & ROUND_PANEL_FLASH) != 0) {
+        if (panel.type != ROUND_PANEL_FREE && !Hidden(&panel) && (panel.flags & ROUND_PANEL_FLASH) != 0) {
             return;
         }
     }
@@ -671,7 +674,7 @@ void StepQuestion() {
         if (Game::Ask(&GameApplication::Enh_GetContinueGlitchFix, 0) != 0) {
             SpendContinue(options);
             if (Game::Ask(&GameApplication::Enh_LogEnabled, 0) != 0) {
-                std::fprintf(stderr, "[enh] continue w/o suspending: continues left %d\n", Block().field24);
+                std::fprintf(stderr, "[enh] continue w/o suspending: continues left %d\n", Block().continuesLeft);
             }
         }
         Sound_PlayCue(147);

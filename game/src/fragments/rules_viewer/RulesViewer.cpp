@@ -176,7 +176,8 @@ void RulesView_BuildItems(RulesViewState* view, const BattleRules* rules, int32_
         Add(view, RULES_VIEW_TEXT_ITEM, {25}, {54});
     }
     AddLevels(view, rules, modeCode);
-    if ((In(type, 7, 10) || type == 14) && rules->levelSumCap < rules->maxLevel * 3) {
+    // A cap of 0 is none: there is no cap to tell of.
+    if ((In(type, 7, 10) || type == 14) && rules->levelSumCap != 0 && rules->levelSumCap < rules->maxLevel * 3) {
         Add(view, RULES_VIEW_TEXT_ITEM, {23, 0, rules->levelSumCap}, {52, 0, rules->levelSumCap});
     }
     if (group == 3) {

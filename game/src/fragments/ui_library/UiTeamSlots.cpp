@@ -42,6 +42,15 @@ TeamSlot ReadSlot(std::int32_t mode, std::int32_t n) {
     return slot;
 }
 
+// Member i of the slot; one the game could not show or battle with (an edited save passes the
+// slot's byte-sum check) is empty.
+void LoadMember(MonRecord* mon, const TeamSlot& slot, std::int32_t i) {
+    Mon_LoadFromSaveEntry(mon, slot.Entry(i));
+    if (mon->species != 0 && Mon_IsInRange(mon) == 0) {
+        std::memset(mon, 0, sizeof *mon);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -52,7 +61,7 @@ int32_t UiLib_LoadPartyPanelTeam(UiPartyPanel* panel, int32_t mode, int32_t n) {
     Save_GetRecordName(kTeamKind, n, panel->teamName);
     for (std::int32_t i = 0; i < UI_PARTY_SLOTS; ++i) {
         UiPartySlot& s = panel->slots[i];
-        Mon_LoadFromSaveEntry(&s.monster, slot.Entry(i));
+        LoadMember(&s.monster, slot, i);
         if (s.monster.species != 0) {
             Species_LoadModelData(s.portrait, s.monster.species, &s.monster);
         }
@@ -77,7 +86,7 @@ int32_t UiLib_ReadTeamSlotMons(UiTeamSlotMon* entries, char* name, int32_t mode,
     const TeamSlot slot = ReadSlot(mode, n);
     Save_GetRecordName(kTeamKind, n, name);
     for (std::int32_t i = 0; i < UI_PARTY_SLOTS; ++i) {
-        Mon_LoadFromSaveEntry(&entries[i].monster, slot.Entry(i));
+        LoadMember(&entries[i].monster, slot, i);
         entries[i].identity = 0;
         std::memset(entries[i].unused92, 0, sizeof entries[i].unused92);
     }

@@ -33,6 +33,11 @@ inline bool CupMode() {
     return Game::Ask(&GameApplication::Enh_IsWdcCupMode, 0) != 0;
 }
 
+// The series the castle plays: which progress entry and trainer tables, 0 or 1.
+inline std::int32_t Series() {
+    return gCastleSession != nullptr && gCastleSession->flag0 != 0 ? 1 : 0;
+}
+
 // The leader entry at index i of the current area, null outside it.
 inline const CastleLeader* LeaderAt(std::int32_t i) {
     const CastleState& s = gCastleState;

@@ -39,6 +39,9 @@ constexpr std::int32_t kCaptionFont = 16;
 constexpr std::int32_t kDoorRoomChoose = 5;
 constexpr std::int32_t kFinalRoom = 24;
 constexpr std::int32_t kLeaderRoom = 14;
+// The cup format's cups, and the neighbour byte that marks a way out through the area's jump.
+constexpr std::int32_t kCups = 5;
+constexpr std::uint8_t kLeaveNeighbour = 254;
 // Node callback values of the jump hints.
 constexpr std::uint64_t kHintPlain = 0;
 constexpr std::uint64_t kHintJump = 1;
@@ -69,7 +72,7 @@ std::int32_t FindRoom(const CastleLeader* leaders, std::int32_t count, std::int3
 }
 
 RoundTable* LoadTrainers(std::int32_t room) {
-    const std::int32_t row = BattleMode_GetTable(kModeCode, room, Session().flag0 != 0 ? 1 : 0);
+    const std::int32_t row = BattleMode_GetTable(kModeCode, room, Series());
     if (row < 0) {
         return nullptr;
     }
@@ -158,6 +161,56 @@ std::int32_t Walk(std::int32_t next) {
     Castle_HidePanels(0);
     Sound_PlayCue(kWalkCue);
     return CASTLE_INPUT_WALK;
+}
+
+std::int32_t CupOf(std::int32_t room) {
+    return Game::Ask(&GameApplication::Enh_GetWdcCupOfTable, -1, room);
+}
+
+// The cup format's direction d (0 up .. 3 right) from the cursor's leader: the first open leader of
+// the next cup this way that has one in the area (the one of its first room before the others);
+// with no cup left that way, leaveThroughJump when a leader of the cursor's cup is marked to leave
+// that way. -1 for no target.
+std::int32_t CupWalkTarget(const CastleLeader& from, std::int32_t d, bool& leaveThroughJump) {
+    const CastleState& s = gCastleState;
+    const CastleLeader* leaders = s.areaTable->leaders;
+    const std::int32_t cup = CupOf(from.room);
+    if (cup < 0) {
+        return -1;
+    }
+    const std::int32_t step = d == 0 || d == 3 ? 1 : -1;
+    for (std::int32_t c = cup + step; c >= 0 && c < kCups; c += step) {
+        const std::int32_t first = FindRoom(leaders, s.count, Game::Ask(&GameApplication::Enh_WdcCupFirstRoom, -1, c));
+        if (SlotOpen(first)) {
+            return first;
+        }
+        for (std::int32_t i = 0; i < s.count; ++i) {
+            if (CupOf(leaders[i].room) == c && SlotOpen(i)) {
+                return i;
+            }
+        }
+    }
+    for (std::int32_t i = 0; i < s.count; ++i) {
+        if (CupOf(leaders[i].room) == cup && leaders[i].neighbours[d] == kLeaveNeighbour) {
+            leaveThroughJump = true;
+        }
+    }
+    return -1;
+}
+
+// The cup format's C-button jump between the areas, 0 for none.
+std::int32_t CupJump(std::uint16_t pressed) {
+    const std::int32_t area = gCastleState.area;
+    if ((pressed & PAD_BUTTON_C_UP) != 0 && (area == 1 || area == 3)) {
+        return 2;
+    }
+    if ((pressed & PAD_BUTTON_C_LEFT) != 0 && area == 2) {
+        return 1;
+    }
+    if ((pressed & PAD_BUTTON_C_RIGHT) != 0 && area == 2) {
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace
@@ -273,8 +326,12 @@ void Castle_SetupArea(int32_t area, int32_t backFromRules) {
     const CastleAreaTable* table = &gCastleAreaTables[a];
     gCastleScreen.background = Assets_GetEntry8(kAreaBackgrounds[a]);
     std::int32_t song = kAreaSongs[a];
-    if (area == 1 && (Castle_GetSeen() & 1u) != 0 && (Castle_GetClearedWord(1) & 0x40u) == 0) {
-        song = kArea1OpenSong;
+    if (area == 1) {
+        // The third part of area 1 open and not yet won; in the cup format, its third cup.
+        const std::int32_t open = (Castle_GetSeen() & 1u) != 0 && (Castle_GetClearedWord(1) & 0x40u) == 0 ? 1 : 0;
+        if ((CupMode() ? Game::Ask(&GameApplication::Enh_WdcCupFirstCupsCleared, open, Series()) : open) != 0) {
+            song = kArea1OpenSong;
+        }
     }
     s.jumped = static_cast<std::int16_t>(area == 1 ? (Castle_GetClearedWord(2) >> 1) & 1u : area == 3 ? 1 : 0);
     Sound_PlayCue(static_cast<std::int32_t>(table->openCue));
@@ -390,6 +447,13 @@ int32_t Castle_StepArea(int32_t state, int32_t backFromRules) {
     case CASTLE_STATE_FADE_IN:
         if (Screen_GetFadeState() != kFadeClear) {
             return state;
+        }
+        // An area without leaders (its table missing from this build) has nothing to choose or
+        // walk to: the castle is left rather than waiting for good.
+        if (CursorLeader() == nullptr) {
+            gCastleScreen.result = -1;
+            FadeToWhite(15);
+            return CASTLE_STATE_FADE_OUT;
         }
         if (PauseDue()) {
             s.pauseTimer = 0;
@@ -510,9 +574,15 @@ int32_t Castle_HandleMapInput(void) {
     constexpr std::uint16_t kDirections[4] = {PAD_BUTTON_D_UP, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_LEFT,
                                               PAD_BUTTON_D_RIGHT};
     const std::uint16_t repeated = Repeated();
+    const bool cupMode = CupMode();
     std::int32_t target = -1;
+    bool walkOut = false;
     for (std::int32_t d = 0; d < 4; ++d) {
         if ((repeated & kDirections[d]) != 0) {
+            if (cupMode) {
+                target = CupWalkTarget(*leader, d, walkOut);
+                break;
+            }
             const std::int32_t n = leader->neighbours[d];
             if (n < 128 && n < s.count && SlotOpen(n)) {
                 target = n;
@@ -545,6 +615,11 @@ int32_t Castle_HandleMapInput(void) {
         return Walk(leader->door);
     }
     const std::uint16_t pressed = Pressed();
+    if (cupMode && Game::Ask(&GameApplication::Enh_WdcCupAllCleared, 0, Series()) != 0) {
+        if (const std::int32_t next = CupJump(pressed); next != 0) {
+            return Walk(next);
+        }
+    }
     if ((pressed & PAD_BUTTON_A) != 0) {
         return s.cursor + 1;
     }
@@ -555,10 +630,13 @@ int32_t Castle_HandleMapInput(void) {
         }
         return Walk(s.areaTable->jumpArea);
     }
-    if (s.jumped != 0 && (pressed & s.areaTable->jumpButtons) != 0) {
+    if (walkOut || (s.jumped != 0 && (pressed & s.areaTable->jumpButtons) != 0)) {
         Walk(s.areaTable->jumpArea);
-        Sound_PlayCue(kJumpCue);
-        StopMusicOverSeconds(1);
+        // The cup format's walk out of the area keeps the music.
+        if (!walkOut) {
+            Sound_PlayCue(kJumpCue);
+            StopMusicOverSeconds(1);
+        }
         return CASTLE_INPUT_WALK;
     }
     if (s.areaTable->rulesAllowed != 0 && (pressed & PAD_BUTTON_R) != 0) {

@@ -333,6 +333,10 @@ int32_t Castle_CheckEvent(int32_t area, int32_t cursor, const CastleLeader* lead
         }
         return room == 14 && cursor == 3 ? 512 : 0;
     case 1:
+        // In the cup format the last cup's opening is told wherever the cursor rests.
+        if (CupMode() && Game::Ask(&GameApplication::Enh_WdcCupDoorDue, 0, Series(), std::int32_t{seen}) != 0) {
+            return 257;
+        }
         if (room == 14) {
             return (seen & 0x2u) == 0 ? 257 : 0;
         }
@@ -412,12 +416,11 @@ void Castle_MarkEventSeen(const CastleEvent* event) {
         return;
     }
     Castle_SetSeen(static_cast<std::uint8_t>(Castle_GetSeen() | (1u << bit)));
-    const std::int32_t series = gCastleSession != nullptr && gCastleSession->flag0 != 0 ? 1 : 0;
     if (CupMode() && Game_Application()->Enh_WdcCupStoreFlags != nullptr) {
-        Game_Application()->Enh_WdcCupStoreFlags(series, Castle_GetSeen());
+        Game_Application()->Enh_WdcCupStoreFlags(Series(), Castle_GetSeen());
         return;
     }
-    Save_SetPlayerEntry(gCastleState.progress.entry, series);
+    Save_SetPlayerEntry(gCastleState.progress.entry, Series());
     Save_SealRecord(SAVE_KIND_PROGRESS, 0);
     Save_WriteBank(SAVE_BANK_OPTIONS);
 }

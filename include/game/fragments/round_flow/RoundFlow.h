@@ -13,15 +13,9 @@
  *   5. the results after the battle
  *   6. tests only
  *
- * The RoundRecord's fields under the names the round flow gives them: players = the slot of each
- * position (a controller 0..3, 0xFF the computer, 0xFE nobody), table = the round table's entry of
- * ROM archive 11 (negative: none), flagWord = the double battle, setupResult = the outcome,
- * entryValue = the player's choice among the offered opponents (-1 none), flag1 = a retry, flag0 =
- * the series, flag2 = resumed from the suspend record, playerBytesA / B = the face and variant a
- * mode forces on a position (-1 none), teamSource = the table variant (3 takes table 2 in mode
- * group 7), participating = the face-variant bits of the positions, values = the faces written
- * back (face and variant of side 0, then of side 1), row = the round, rowCount = the round count,
- * field24 = the continues left, carried = the two sides' win counters (side 0's first). */
+ * The RoundRecord (game/core/MatchSession.h) is the block the round flow reads and partly writes:
+ * the positions' slots, the round table, the outcome, the faces written back, the round and its
+ * count, the continues left and the two sides' win counters. */
 
 #include "game/core/MatchSession.h"
 #include "game/graphics/ModelViews.h"
@@ -83,11 +77,6 @@ typedef struct RoundTable {
     uint8_t reserved1[3];
     RoundTrainer rows[];
 } RoundTable;
-
-typedef struct RoundFace {
-    int16_t face;
-    int16_t variant;
-} RoundFace;
 
 /* The screen area the frame's clear leaves alone. */
 typedef struct RoundClearRect {

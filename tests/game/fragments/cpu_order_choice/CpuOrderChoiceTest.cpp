@@ -341,11 +341,27 @@ TEST_F(CpuOrderTest, TwoCandidatesWithBitSixClearDrawEither) {
     EXPECT_EQ(seen, (std::set<std::vector<int>>{{0, 1, 5}, {0, 4, 5}}));
 }
 
-TEST_F(CpuOrderTest, LevelCapZeroKeepsTheOrderAndTheAvoidedRankIsAlwaysDrawn) {
+// A cap of 0 is none: the trios are those of a cap every trio meets.
+TEST_F(CpuOrderTest, LevelCapZeroIsNoCap) {
+    mData.Lift();
+    std::vector<std::int32_t> counts;
+    for (const std::uint16_t cap : {300, 0}) {
+        mRules.levelSumCap = cap;
+        Team(0, 6, 3, CPU_FLAG_RANDOM_VALUES);
+        Team(1, 6, 3, 0);
+        Random_SetSeed(77);
+        CpuOrder_Choose(0);
+        counts.push_back(CpuOrder_Candidates()->count);
+    }
+    EXPECT_GT(counts[0], 0);
+    EXPECT_EQ(counts[1], counts[0]);
+}
+
+TEST_F(CpuOrderTest, ACapNoTrioMeetsKeepsTheOrderAndTheAvoidedRankIsAlwaysDrawn) {
     mData.Lift();
     std::uint32_t after[2] = {};
     for (int bit = 0; bit < 2; ++bit) {
-        mRules.levelSumCap = 0;
+        mRules.levelSumCap = 100;
         Team(0, 6, 3, (bit != 0 ? CPU_FLAG_AVOID_RANK : 0) | CPU_FLAG_RANDOM_VALUES);
         Team(1, 6, 3, 0);
         Random_SetSeed(77);

@@ -1,6 +1,8 @@
 // The hub run by the mode selection state's turn through the program's registry, with scripted
 // controllers, a save of the test's own and a synthetic item table: the chosen value sets the next
-// state, B leaves with 0, and a first-reached tier runs the sequence overlay once before the hub.
+// state, B leaves with 0, and a first-reached tier runs the sequence overlay once before the hub. And
+// the hub's way to the cup, free battle and cartridge viewer screens, each the program's own
+// overlay, and back.
 
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
@@ -9,7 +11,11 @@
 
 #include "game/core/GameFlow.h"
 #include "game/core/Pads.h"
+#include "game/fragments/cup_select/CupSelect.h"
+#include "game/fragments/free_battle_select/FreeBattleSelect.h"
 #include "game/fragments/mode_select/ModeSelect.h"
+#include "game/fragments/port_select/PortSelect.h"
+#include "game/fragments/warden_castle/Castle.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
@@ -18,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -176,6 +184,48 @@ TEST_F(ModeSelectRun, AFirstTierRunsTheNoticeOnceAndTheCelebrationThenStoresTheP
         EXPECT_NE(mOverlays.Runs()[i].name, "fragment67");
     }
     EXPECT_LT(again.Reads(), 100u);
+}
+
+// The hub's items lead to their screens, each run as the program's own overlay over this build's
+// (empty) data, and each screen comes back to the hub: B on the cup choice and the port screens of
+// the Lab, the cartridge viewer and the tower, the free battle's cancel without its widgets, and
+// the castle's without its areas' leaders.
+TEST_F(ModeSelectRun, TheHubReachesItsScreensOverTheLinkedOverlaysAndBack) {
+    mOverlays.Link(CUP_SELECT_NAME, gCupSelectFragment.entry);
+    mOverlays.Link(FREE_BATTLE_NAME, gFreeBattleSelectFragment.entry);
+    mOverlays.Link(PORT_SELECT_NAME, gPortSelectFragment.entry);
+    mOverlays.Link(CASTLE_NAME, gCastleFragment.entry);
+    // One turn of the state entered from the previous one, the button pressed every other frame.
+    const auto turn = [this](std::int32_t previous, std::int32_t state, std::uint16_t button) {
+        ScriptedPads pads(Pressing(button, 600));
+        std::int32_t after = 0;
+        OnGameThread([&] {
+            Pad_Init();
+            GameState_Set(previous);
+            GameState_Set(state);
+            GameMain_Step();
+            after = GameState_Get();
+        });
+        return after;
+    };
+    const std::pair<std::uint8_t, std::int32_t> items[] = {
+        {1, GAME_STATE_CUP},    {2, GAME_STATE_FREE_BATTLE}, {3, GAME_STATE_LAB},
+        {4, GAME_STATE_CASTLE}, {7, GAME_STATE_CARTRIDGE_VIEWER}, {8, GAME_STATE_TOWER}};
+    for (const auto& [value, state] : items) {
+        SCOPED_TRACE(state);
+        mTable = OneItemTable(value);
+        for (std::int32_t i = 0; i < MODE_ITEM_TABLES; ++i) gModeItemTables[i] = mTable.data();
+        EXPECT_EQ(turn(0, GAME_STATE_HUB, PAD_BUTTON_A), state);
+        EXPECT_EQ(turn(GAME_STATE_HUB, state, PAD_BUTTON_B), GAME_STATE_HUB);
+    }
+    EXPECT_EQ(gCupSelect.selection, -1) << "the cup choice was left with B";
+    EXPECT_EQ(gPortSelect.result, -1) << "the port screens were left with B";
+    EXPECT_EQ(gCastleScreen.result, -1) << "the castle was left";
+    EXPECT_EQ(Log(), std::vector<std::string>{}) << "no other screen ran";
+    Castle_ResetForTests();
+    CupSelect_ResetForTests();
+    FreeBattle_ResetForTests();
+    PortSelect_ResetForTests();
 }
 
 } // namespace

@@ -41,9 +41,9 @@ class OrderSelectRun : public ModeTest {
             if (mode == 1) {
                 for (int p = 0; p < 2; ++p) {
                     for (int k = 0; k < MATCH_TEAM_SIZE; ++k) {
-                        round->teams[p][k] = MonRecord{};
-                        round->teams[p][k].species = static_cast<std::uint8_t>(10 * (p + 1) + k);
-                        round->teams[p][k].level = 20;
+                        round->team[p][k] = MonRecord{};
+                        round->team[p][k].species = static_cast<std::uint8_t>(10 * (p + 1) + k);
+                        round->team[p][k].level = 20;
                     }
                 }
             }

@@ -123,6 +123,14 @@ TEST_F(PortSelectRun, TheRoomRequestKeepsTheMusicOnConfirmAndFadesAllSoundOnB) {
     for (std::size_t i = runs; i < mOverlays.Runs().size(); ++i) EXPECT_NE(mOverlays.Runs()[i].name, "fragment13");
 }
 
+// A request without a fade option entered over a covered picture fades in all the same.
+TEST_F(PortSelectRun, ARequestWithoutFadesStillUncoversTheScreen) {
+    ScriptedPads pads(Pressing({PAD_BUTTON_A}));
+    std::vector<QueuedCmd> fades;
+    EXPECT_EQ(RunViewer(0, 0, &fades), 0);
+    EXPECT_TRUE(RoomRan());
+}
+
 // C-right flips the toggle; leaving stores it in bit 0 of counters byte 2 and keeps the other bits.
 TEST_F(PortSelectRun, TheToggleIsStoredOnLeaving) {
     OnGameThread([] {

@@ -82,31 +82,31 @@ TEST_F(RoundBuild, EachModeGroupPlaysItsLineUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mode << std::dec << " round " << c.round);
         RoundRecord block = Block(c.mode, 1, {0, kCpu});
-        block.row = c.round;
-        block.entryValue = c.choice;
+        block.round = c.round;
+        block.choice = c.choice;
         Enter(1, block);
         EXPECT_EQ(std::vector<std::int16_t>(mOpened.lineup, mOpened.lineup + mOpened.lineupCount), c.lineup);
-        EXPECT_EQ(block.row, c.roundAfter);
-        EXPECT_EQ(block.rowCount, static_cast<std::int16_t>(c.lineup.size()));
+        EXPECT_EQ(block.round, c.roundAfter);
+        EXPECT_EQ(block.roundCount, static_cast<std::int16_t>(c.lineup.size()));
     }
 }
 
 TEST_F(RoundBuild, TheComputerTakesTheCurrentRowsTeamNameNicknamesAndIdentity) {
     RoundRecord block = Block(0, 1, {0, kCpu});
-    block.row = 2;
+    block.round = 2;
     std::vector<std::uint8_t> identity;
     Enter(1, block, [&] { identity = Identity(1); });
-    EXPECT_EQ(block.teams[1][0].species, 12);
-    EXPECT_EQ(block.teams[1][0].level, 22);
-    EXPECT_EQ(block.teams[1][1].species, 32);
-    EXPECT_EQ(block.teams[1][2].species, 52);
-    EXPECT_EQ(block.teams[1][3].species, 0);
-    EXPECT_EQ(block.teams[1][0].hp, block.teams[1][0].maxHp);
-    EXPECT_EQ(Nickname(block.teams[1][0]), "Nick2");
+    EXPECT_EQ(block.team[1][0].species, 12);
+    EXPECT_EQ(block.team[1][0].level, 22);
+    EXPECT_EQ(block.team[1][1].species, 32);
+    EXPECT_EQ(block.team[1][2].species, 52);
+    EXPECT_EQ(block.team[1][3].species, 0);
+    EXPECT_EQ(block.team[1][0].hp, block.team[1][0].maxHp);
+    EXPECT_EQ(Nickname(block.team[1][0]), "Nick2");
     EXPECT_EQ(Name(block, 1), "Trainer2");
     EXPECT_EQ(Name(block, 0), "") << "a player keeps no trainer name outside the cups' own naming";
     EXPECT_EQ(identity, RowIdentity(2));
-    EXPECT_EQ(block.teams[0][0].species, 0) << "the player's team is the player's";
+    EXPECT_EQ(block.team[0][0].species, 0) << "the player's team is the player's";
     // The side blocks: side 1 holds the three members that are there.
     EXPECT_EQ(mOpened.side[1].members[0], 3);
     EXPECT_EQ(mOpened.side[1].team[1].species, 32);
@@ -135,9 +135,9 @@ TEST_F(RoundBuild, ThePortraitSetFollowsTheSidesPlayersAndMembers) {
         SCOPED_TRACE(c.what);
         RoundRecord block = Block(0, 1, c.doubleBattle ? std::vector<std::uint8_t>{0, 1, kCpu, kCpu}
                                                        : std::vector<std::uint8_t>{0, kCpu});
-        block.flagWord = c.doubleBattle ? 1 : 0;
+        block.doubleBattle = c.doubleBattle ? 1 : 0;
         for (int m = 0; m < c.playerMembers; ++m) {
-            block.teams[0][m].species = 1;
+            block.team[0][m].species = 1;
         }
         Enter(c.state, block);
         EXPECT_EQ(mPortraits, c.portraits);
@@ -149,14 +149,14 @@ TEST_F(RoundBuild, ThePortraitSetFollowsTheSidesPlayersAndMembers) {
 // The academy with two players: position 0 meets the row before the round's, position 1 the round's.
 TEST_F(RoundBuild, TheAcademysTwoPlayersMeetThePreviousAndTheCurrentRow) {
     RoundRecord block = Block(0x400, 1, {0, 1});
-    block.row = 3;
+    block.round = 3;
     std::vector<std::uint8_t> side0, side1;
     Enter(1, block, [&] {
         side0 = Identity(0);
         side1 = Identity(1);
     });
-    EXPECT_EQ(block.teams[0][0].species, 12);
-    EXPECT_EQ(block.teams[1][0].species, 13);
+    EXPECT_EQ(block.team[0][0].species, 12);
+    EXPECT_EQ(block.team[1][0].species, 13);
     EXPECT_EQ(side0, RowIdentity(2));
     EXPECT_EQ(side1, RowIdentity(3));
     EXPECT_EQ(Name(block, 0), "Trainer0") << "a player of the academy takes the first row's name";
@@ -172,13 +172,13 @@ TEST_F(RoundBuild, TheCastlesComputerFollowsTheStrongestPlayerAbove50) {
         SCOPED_TRACE(int{c.level});
         RoundRecord block = Block(0x300, 5, {0, kCpu});
         for (int m = 0; m < 2; ++m) {
-            block.teams[0][m].species = c.playerLevels[m] != 0 ? 1 : 0;
-            block.teams[0][m].level = c.playerLevels[m];
+            block.team[0][m].species = c.playerLevels[m] != 0 ? 1 : 0;
+            block.team[0][m].level = c.playerLevels[m];
         }
         Enter(1, block);
-        EXPECT_EQ(block.teams[1][0].level, c.level);
-        EXPECT_EQ(block.teams[1][1].level, c.level);
-        EXPECT_EQ(block.teams[1][0].hp, block.teams[1][0].maxHp);
+        EXPECT_EQ(block.team[1][0].level, c.level);
+        EXPECT_EQ(block.team[1][1].level, c.level);
+        EXPECT_EQ(block.team[1][0].hp, block.team[1][0].maxHp);
         EXPECT_EQ(Name(block, 1), "Trainer0");
     }
 }
@@ -199,15 +199,15 @@ TEST_F(RoundBuild, TheChosenOpponentsBattleNamesItsSides) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.side0);
         RoundRecord block = Block(0x200, 1, c.slots);
-        block.flagWord = c.slots.size() == 4 ? 1 : 0;
-        block.entryValue = 1;
+        block.doubleBattle = c.slots.size() == 4 ? 1 : 0;
+        block.choice = 1;
         std::vector<std::uint8_t> identity;
         mBefore = [] { std::strcpy(gMessageNumberFormat, "%d"); };
         Enter(1, block, [&] { identity = Identity(1); });
         EXPECT_EQ(Name(block, 0), c.side0);
         EXPECT_EQ(Name(block, 1), "Trainer3");
         EXPECT_EQ(identity, RowIdentity(3));
-        EXPECT_EQ(block.teams[1][0].species, 0) << "the opponent's identity only";
+        EXPECT_EQ(block.team[1][0].species, 0) << "the opponent's identity only";
     }
     std::memset(gMessageNumberFormat, 0, sizeof gMessageNumberFormat);
 }
@@ -216,7 +216,7 @@ TEST_F(RoundBuild, TheChosenOpponentsBattleNamesItsSides) {
 // the computer's are weakened by its choice of opponent; a retry keeps them.
 TEST_F(RoundBuild, TheDealtTeamsTakeDifferentTemplatesOfEveryRow) {
     RoundRecord block = Block(0x500, 1, {0, kCpu});
-    block.entryValue = 0;
+    block.choice = 0;
     std::vector<std::uint8_t> side0, side1;
     Enter(1, block, [&] {
         side0 = Identity(0);
@@ -224,23 +224,23 @@ TEST_F(RoundBuild, TheDealtTeamsTakeDifferentTemplatesOfEveryRow) {
     });
     for (int m = 0; m < 6; ++m) {
         SCOPED_TRACE(m);
-        const int player = block.teams[0][m].species, computer = block.teams[1][m].species;
+        const int player = block.team[0][m].species, computer = block.team[1][m].species;
         EXPECT_EQ((player - 10) % 20, m) << "template of row m";
         EXPECT_EQ((computer - 10) % 20, m);
         EXPECT_NE(player, computer);
-        EXPECT_EQ(block.teams[0][m].statExperience[0], 400);
-        EXPECT_EQ(block.teams[1][m].statExperience[0], 100) << "choice 0 shifts by 2";
-        EXPECT_EQ(block.teams[1][m].hp, block.teams[1][m].maxHp);
+        EXPECT_EQ(block.team[0][m].statExperience[0], 400);
+        EXPECT_EQ(block.team[1][m].statExperience[0], 100) << "choice 0 shifts by 2";
+        EXPECT_EQ(block.team[1][m].hp, block.team[1][m].maxHp);
     }
     EXPECT_EQ(side0, RowIdentity(0));
     EXPECT_EQ(side1, RowIdentity(2));
     EXPECT_EQ(Name(block, 0), "Trainer0");
     EXPECT_EQ(Name(block, 1), "Trainer2");
 
-    block.flag1 = 1;
-    block.teams[0][0].species = 99;
+    block.retry = 1;
+    block.team[0][0].species = 99;
     Enter(1, block);
-    EXPECT_EQ(block.teams[0][0].species, 99);
+    EXPECT_EQ(block.team[0][0].species, 99);
 }
 
 // Mode group 7 has no round table of its own: with table variant 3 the computer's side plays the
@@ -253,8 +253,8 @@ TEST_F(RoundBuild, TheSecondTableGivesTheMarkedOpponent) {
     }
     PutTable(5, Table(rows));
     RoundRecord block = Block(0x700, 1, {0, kCpu}, -1);
-    block.teamSource = 3;
-    block.entryValue = 1;
+    block.tableVariant = 3;
+    block.choice = 1;
     std::vector<std::uint8_t> identity;
     std::uint8_t marker = 0;
     Enter(1, block, [&] {
@@ -279,10 +279,10 @@ TEST_F(RoundBuild, RandomTeamsAreRolledAndCountedOnlyOnAFreshRound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "room " << c.room << " retry " << int{c.retry});
         RoundRecord block = Block(2, c.room, {0, kCpu});
-        block.flag1 = c.retry;
+        block.retry = c.retry;
         // A team the roll would replace.
-        block.teams[0][0].species = 99;
-        block.teams[1][0].species = 98;
+        block.team[0][0].species = 99;
+        block.team[1][0].species = 98;
         const std::int32_t counter = 16 + (c.room >= 1 && c.room <= 4 ? c.room - 1 : 0);
         mBefore = [&] {
             std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
@@ -293,20 +293,20 @@ TEST_F(RoundBuild, RandomTeamsAreRolledAndCountedOnlyOnAFreshRound) {
         std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
         Enter(1, block, [&] { Save_GetPlayerEntry(entry, 0); });
         EXPECT_EQ(entry[counter], c.counterAfter);
-        EXPECT_EQ(block.teams[0][0].species != 99, c.rolled);
-        EXPECT_EQ(block.teams[1][0].species != 98, c.rolled);
+        EXPECT_EQ(block.team[0][0].species != 99, c.rolled);
+        EXPECT_EQ(block.team[1][0].species != 98, c.rolled);
     }
 }
 
 // The player's team is rolled only in the first round; the computer's in every one.
 TEST_F(RoundBuild, APlayersRandomTeamIsRolledOnlyInTheFirstRound) {
     RoundRecord block = Block(2, 1, {0, kCpu});
-    block.row = 1;
-    block.teams[0][0].species = 99;
-    block.teams[1][0].species = 98;
+    block.round = 1;
+    block.team[0][0].species = 99;
+    block.team[1][0].species = 98;
     Enter(1, block);
-    EXPECT_EQ(block.teams[0][0].species, 99);
-    EXPECT_NE(block.teams[1][0].species, 98);
+    EXPECT_EQ(block.team[0][0].species, 99);
+    EXPECT_NE(block.team[1][0].species, 98);
 }
 
 } // namespace

@@ -61,13 +61,15 @@ TEST_F(RoundEntry, TheFacesOfBothSidesAreWrittenBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoundRecord block = Block(0, 1, c.slots);
-        block.flagWord = c.doubleBattle ? 1 : 0;
-        block.participating = c.variantBits;
-        block.playerBytesA[0] = static_cast<std::uint8_t>(c.forcedFace);
-        block.playerBytesB[0] = static_cast<std::uint8_t>(c.forcedVariant);
-        block.row = c.round;
+        block.doubleBattle = c.doubleBattle ? 1 : 0;
+        block.variantBits = c.variantBits;
+        block.faceOverride[0] = static_cast<std::uint8_t>(c.forcedFace);
+        block.variantOverride[0] = static_cast<std::uint8_t>(c.forcedVariant);
+        block.round = c.round;
         EXPECT_EQ(Enter(1, block), 0u);
-        EXPECT_EQ(std::vector<std::int16_t>(block.values, block.values + 4), c.faces);
+        EXPECT_EQ((std::vector<std::int16_t>{block.face[0].face, block.face[0].variant, block.face[1].face,
+                                             block.face[1].variant}),
+                  c.faces);
     }
 }
 
@@ -81,7 +83,7 @@ TEST_F(RoundEntry, TheResultComesOnlyAfterTheBattle) {
     RoundRecord block = Block(0, 1, {0, MATCH_PLAYER_COMPUTER});
     EXPECT_EQ(Enter(1, block), 0u);
     EXPECT_EQ(mOpenKind, 0);
-    EXPECT_EQ(block.rowCount, 3);
+    EXPECT_EQ(block.roundCount, 3);
     EXPECT_EQ(Enter(2, block), 4u);
     EXPECT_EQ(mOpenKind, 1);
 }
@@ -92,19 +94,19 @@ TEST_F(RoundEntry, TheExtraRoomsPlayTheOddRowsOfTheirTable) {
     Enter(1, block);
     EXPECT_EQ(mOpened.lineupCount, 3);
     EXPECT_EQ(std::vector<std::int16_t>(mOpened.lineup, mOpened.lineup + 3), (std::vector<std::int16_t>{1, 3, 5}));
-    EXPECT_EQ(block.rowCount, 3);
+    EXPECT_EQ(block.roundCount, 3);
 }
 
 TEST_F(RoundEntry, ARecordWithoutARoundTableRunsBothScreensWithoutOpponents) {
     RoundRecord block = Block(0, 1, {0, MATCH_PLAYER_COMPUTER}, -1);
-    block.setupResult = 0;
+    block.outcome = 0;
     EXPECT_EQ(Enter(1, block), 0u);
     EXPECT_EQ(mOpened.lineupCount, 0);
     EXPECT_EQ(mOpened.table, nullptr);
-    EXPECT_EQ(block.rowCount, 0);
+    EXPECT_EQ(block.roundCount, 0);
     EXPECT_EQ(Enter(2, block), 0u);
     EXPECT_EQ(mOpens, 2);
-    EXPECT_EQ(block.teams[1][0].species, 0) << "no team came from a table";
+    EXPECT_EQ(block.team[1][0].species, 0) << "no team came from a table";
     EXPECT_EQ(Round_GetWins(&block, 0), 1);
 }
 
@@ -132,12 +134,12 @@ TEST_F(RoundEntry, TheDebugRoundSelectChoosesTheRound) {
         }
         ScriptedPads pads(frames);
         RoundRecord block = Block(0, 1, {0, MATCH_PLAYER_COMPUTER});
-        block.row = c.round;
-        block.flag1 = 1;
+        block.round = c.round;
+        block.retry = 1;
         Enter(1, block);
-        EXPECT_EQ(block.row, c.roundAfter);
-        EXPECT_EQ(block.flag1, c.retryAfter);
-        EXPECT_EQ(block.teams[1][0].species, 1);
+        EXPECT_EQ(block.round, c.roundAfter);
+        EXPECT_EQ(block.retry, c.retryAfter);
+        EXPECT_EQ(block.team[1][0].species, 1);
     }
     BattleMode_ResetVariantMasks();
 }
@@ -148,7 +150,7 @@ TEST_F(RoundEntry, AScreenThatNeverBecomesActiveEndsBothLoops) {
     RoundRecord block = Block(0, 1, {0, MATCH_PLAYER_COMPUTER});
     EXPECT_EQ(Enter(1, block), 0u);
     EXPECT_EQ(Enter(2, block), 0u);
-    EXPECT_EQ(block.teams[1][0].species, 1) << "the round was built all the same";
+    EXPECT_EQ(block.team[1][0].species, 1) << "the round was built all the same";
 }
 
 } // namespace

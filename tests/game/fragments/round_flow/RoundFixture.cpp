@@ -112,13 +112,13 @@ RoundRecord RoundTest::Block(std::uint16_t mode, std::uint16_t room, std::vector
                              std::int16_t table) {
     RoundRecord block{};
     slots.resize(MATCH_PLAYERS, MATCH_PLAYER_NONE);
-    std::copy(slots.begin(), slots.end(), block.players);
-    block.table = table;
-    block.mode = mode;
+    std::copy(slots.begin(), slots.end(), block.slot);
+    block.tableIndex = table;
+    block.modeCode = mode;
     block.room = room;
-    block.entryValue = -1;
-    std::memset(block.playerBytesA, 0xFF, sizeof block.playerBytesA);
-    std::memset(block.playerBytesB, 0xFF, sizeof block.playerBytesB);
+    block.choice = -1;
+    std::memset(block.faceOverride, 0xFF, sizeof block.faceOverride);
+    std::memset(block.variantOverride, 0xFF, sizeof block.variantOverride);
     return block;
 }
 
@@ -130,7 +130,7 @@ std::uint32_t RoundTest::Enter(std::uint32_t state, RoundRecord& block, const st
         RomAssetTable_Load();
         MatchSession* session = MatchSession_CreateSimple(0);
         ASSERT_NE(session, nullptr);
-        MatchSession_SetMode(block.mode);
+        MatchSession_SetMode(block.modeCode);
         MatchSession_SetRoom(block.room);
         // Loaded outside the entry's heap region, the bank outlasts it for the test to read.
         Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
@@ -148,12 +148,22 @@ std::uint32_t RoundTest::Enter(std::uint32_t state, RoundRecord& block, const st
     return result;
 }
 
+Bytes Faces(int face, int variants) {
+    std::vector<SyntheticImage> pictures;
+    for (int v = 0; v < variants; ++v) {
+        SyntheticImage picture = MakeImage(64, 64, 0, 2);
+        picture.width = static_cast<std::uint16_t>(10 * face + v);
+        pictures.push_back(picture);
+    }
+    return ImageGroupFile(pictures);
+}
+
 std::string Nickname(const MonRecord& mon) {
     return std::string(reinterpret_cast<const char*>(mon.nickname), strnlen(reinterpret_cast<const char*>(mon.nickname), sizeof mon.nickname));
 }
 
 std::string Name(const RoundRecord& block, std::int32_t position) {
-    const auto* name = reinterpret_cast<const char*>(block.names[position]);
+    const auto* name = reinterpret_cast<const char*>(block.name[position]);
     return std::string(name, strnlen(name, ROUND_NAME_BYTES));
 }
 

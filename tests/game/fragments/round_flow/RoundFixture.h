@@ -87,6 +87,9 @@ class RoundTest : public ModeTest {
     ScopedEnv mPads{"PORT_PADS", "1"};
 };
 
+// A face picture group whose pictures' widths tell which face and variant they are (10 x face + v).
+Bytes Faces(int face, int variants);
+
 // The member's nickname as text.
 std::string Nickname(const MonRecord& mon);
 std::string Name(const RoundRecord& block, std::int32_t position);

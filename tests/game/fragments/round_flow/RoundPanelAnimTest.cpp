@@ -24,7 +24,7 @@ class RoundPanelAnim : public ::testing::Test {
         Round_ResetForTests();
         sAnimCues.clear();
         Sound_SetCueListenerForTests([](std::int32_t cue) { sAnimCues.push_back(cue); });
-        mBlock.mode = 0;
+        mBlock.modeCode = 0;
         mState.block = &mBlock;
         gRoundScreen.state = &mState;
     }

@@ -37,10 +37,10 @@ class RoundResults : public RoundTest {
     // Side 0 brought two members; the second's hit points as given.
     static RoundRecord After(std::uint8_t outcome, std::uint16_t secondHp, std::uint16_t mode = 0) {
         RoundRecord block = Block(mode, 1, {0, kCpu});
-        block.setupResult = outcome;
+        block.outcome = outcome;
         for (int m = 0; m < 2; ++m) {
-            block.teams[0][m].species = 1;
-            block.teams[0][m].hp = m == 0 ? 10 : secondHp;
+            block.team[0][m].species = 1;
+            block.team[0][m].hp = m == 0 ? 10 : secondHp;
         }
         return block;
     }
@@ -70,11 +70,11 @@ TEST_F(RoundResults, TheWinnerCountsAndAFlawlessCupWinEarnsAContinue) {
         RoundRecord block = After(c.outcome, c.secondHp);
         Round_SetWins(&block, 0, c.winsBefore[0]);
         Round_SetWins(&block, 1, c.winsBefore[1]);
-        block.field24 = c.continuesBefore;
+        block.continuesLeft = c.continuesBefore;
         Enter(2, block);
         EXPECT_EQ(Round_GetWins(&block, 0), c.winsAfter[0]);
         EXPECT_EQ(Round_GetWins(&block, 1), c.winsAfter[1]);
-        EXPECT_EQ(block.field24, c.continuesAfter);
+        EXPECT_EQ(block.continuesLeft, c.continuesAfter);
         EXPECT_EQ(mOpened.flawless != 0, c.flawless);
         EXPECT_EQ(mOpenKind, 1);
     }
@@ -93,9 +93,9 @@ TEST_F(RoundResults, ContinuesAreEarnedInTheCupsAndTheCastleWithItsSettingOnly) 
         mApp.Enh_GetWdcContinues = [] { return sContinues; };
         InstallApplication();
         RoundRecord block = After(0, 5, c.mode);
-        block.rowCount = 3;
+        block.roundCount = 3;
         Enter(2, block);
-        EXPECT_EQ(block.field24, c.continuesAfter);
+        EXPECT_EQ(block.continuesLeft, c.continuesAfter);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(RoundResults, TheQuotesAfterTheBattleFollowTheOutcome) {
     for (const auto& c : cases) {
         SCOPED_TRACE(int{c.outcome});
         RoundRecord block = After(c.outcome, 5);
-        block.row = 1;
+        block.round = 1;
         Enter(2, block);
         EXPECT_EQ(std::vector<std::int16_t>(mOpened.quote, mOpened.quote + 3),
                   (std::vector<std::int16_t>{39, c.current, 22}));
@@ -159,7 +159,7 @@ TEST_F(RoundResults, TheLastRoundWonIsBookedInThePlayerEntry) {
         InstallApplication();
         RoundRecord block = After(c.outcome, 5, c.mode);
         block.room = c.room;
-        block.row = c.round;
+        block.round = c.round;
         std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
         mBefore = [&] { Save_SetPlayerEntry(entry, 0); };
         Enter(2, block, [&] { Save_GetPlayerEntry(entry, 0); });

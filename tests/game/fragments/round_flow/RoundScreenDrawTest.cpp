@@ -539,10 +539,10 @@ TEST_F(RoundScreenDraw, TheSeriesImagePushesTheTitleRightByHalfItsWidthPlusTwo) 
     for (const int series : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "series " << series);
         RoundRecord block{};
-        block.mode = 0x301;
+        block.modeCode = 0x301;
         block.room = 5;
-        block.row = 9;
-        block.flag0 = static_cast<std::uint8_t>(series);
+        block.round = 9;
+        block.series = static_cast<std::uint8_t>(series);
         std::vector<DisplayCommand> written;
         const auto runs = TextRuns(texts, [&] {
             Image_LoadGroup(284);

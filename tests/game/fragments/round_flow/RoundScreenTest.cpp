@@ -9,6 +9,7 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Heap.h"
+#include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/round_flow/RoundScreen.h"
 #include "game/graphics/AssetSet.h"
@@ -140,24 +141,13 @@ TEST(RoundScreenLookups, TheBattleOrderSkipsBytesThatNameNoPortrait) {
          {11, 5, 0, 7, 6, 1, 2, 3, 4, 8, 9, 10}},
     };
     for (const Case& c : cases) {
-        std::memset(block.setupResults, 0xFF, sizeof block.setupResults);
-        std::memcpy(block.setupResults, c.data.data(), c.data.size());
+        std::memset(block.battleData, 0xFF, sizeof block.battleData);
+        std::memcpy(block.battleData, c.data.data(), c.data.size());
         std::memset(screen.order, 0x7F, sizeof screen.order);
         Round_BuildBattleOrder(&screen, c.perSide);
         EXPECT_EQ(screen.orderCount, c.count);
         EXPECT_EQ(std::vector<std::int16_t>(screen.order, screen.order + 2 * c.perSide), c.order);
     }
-}
-
-// A face picture whose width tells which face and variant it is.
-Bytes Faces(int face, int variants) {
-    std::vector<SyntheticImage> pictures;
-    for (int v = 0; v < variants; ++v) {
-        SyntheticImage picture = MakeImage(64, 64, 0, 2);
-        picture.width = static_cast<std::uint16_t>(10 * face + v);
-        pictures.push_back(picture);
-    }
-    return ImageGroupFile(pictures);
 }
 
 int FaceOf(const ImageRecord* picture) {
@@ -243,7 +233,7 @@ class RoundScreens : public RoundTest {
         }
         for (int s = 0; s < 2; ++s) {
             state.side[s].players = 1;
-            state.side[s].slot[0] = block.players[s];
+            state.side[s].slot[0] = block.slot[s];
             state.side[s].slot[1] = MATCH_PLAYER_NONE;
         }
         return state;
@@ -252,14 +242,14 @@ class RoundScreens : public RoundTest {
 
 TEST_F(RoundScreens, TheLineUpShowsBothTeamsThePageAndTheStackedBanners) {
     RoundRecord block = Block(0x0000, 2, {0, MATCH_PLAYER_COMPUTER});
-    block.row = 1;
-    block.flag0 = 1;
-    block.teams[0][0] = Mon(25, 0x1234);
-    block.teams[0][1] = Mon(25, 0x1234);
-    block.teams[0][2] = Mon(7);
-    block.teams[1][0] = Mon(25, 0x1234);
-    block.teams[1][1] = Mon(25, 0x2AAA);
-    std::strcpy(reinterpret_cast<char*>(block.playerNames[0]), "PLAYER");
+    block.round = 1;
+    block.series = 1;
+    block.team[0][0] = Mon(25, 0x1234);
+    block.team[0][1] = Mon(25, 0x1234);
+    block.team[0][2] = Mon(7);
+    block.team[1][0] = Mon(25, 0x1234);
+    block.team[1][1] = Mon(25, 0x2AAA);
+    std::strcpy(reinterpret_cast<char*>(block.playerInfo[0]), "PLAYER");
     Run([&] {
         RoundState state = State(block, 3);
         state.portraits = PortraitSet_Create(nullptr, 12, 8, 8);
@@ -326,7 +316,7 @@ TEST_F(RoundScreens, TheLineUpShowsBothTeamsThePageAndTheStackedBanners) {
         const PortraitEntry* entries = state.portraits->entries;
         for (const int queued : {0, 2, 7}) {
             EXPECT_EQ(entries[queued].state & 1, 1) << queued;
-            EXPECT_EQ(entries[queued].creature, reinterpret_cast<std::uintptr_t>(&block.teams[queued / 6][queued % 6]));
+            EXPECT_EQ(entries[queued].creature, reinterpret_cast<std::uintptr_t>(&block.team[queued / 6][queued % 6]));
             EXPECT_EQ(entries[queued].drawCallback, &Round_DrawPortraitBackground);
         }
         for (const int skipped : {1, 3, 6}) {
@@ -337,9 +327,9 @@ TEST_F(RoundScreens, TheLineUpShowsBothTeamsThePageAndTheStackedBanners) {
 
 TEST_F(RoundScreens, AMissingSideFaceLeavesTheScreenInactiveButQueuesThePortraits) {
     RoundRecord block = Block(0x0000, 1, {0, MATCH_PLAYER_COMPUTER});
-    block.playerBytesA[1] = 66;
-    block.playerBytesB[1] = 0;
-    block.teams[1][0] = Mon(9);
+    block.faceOverride[1] = 66;
+    block.variantOverride[1] = 0;
+    block.team[1][0] = Mon(9);
     Run([&] {
         RoundState state = State(block, 3);
         state.portraits = PortraitSet_Create(nullptr, 12, 8, 8);
@@ -352,8 +342,8 @@ TEST_F(RoundScreens, AMissingSideFaceLeavesTheScreenInactiveButQueuesThePortrait
         EXPECT_EQ(RoundScreen_IsIdle(), 0);
 
         // The mode's own face with its variant, and the two players' face.
-        block.playerBytesA[1] = 70;
-        block.playerBytesB[1] = 3;
+        block.faceOverride[1] = 70;
+        block.variantOverride[1] = 3;
         state.side[0].players = 2;
         EXPECT_EQ(RoundScreen_Open(&state, ROUND_SCREEN_LINEUP), 1);
         EXPECT_EQ(FaceOf(gRoundScreen.sideFace[0]), 650);
@@ -461,43 +451,62 @@ struct ResultCase {
     std::uint16_t flags;
 };
 
+constexpr std::uint8_t kComputerSlot = MATCH_PLAYER_COMPUTER;
+// Each mode group with its outcomes (won, lost, a draw), last rounds and the castle's cup format.
+constexpr ResultCase kResultCases[] = {
+    {0x0000, 0, 1, 3, true, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x2 | 0x4 | 0x10},
+    {0x0000, 4, 2, 3, false, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x4},
+    {0x0000, 1, 2, 3, true, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x2 | 0x10},
+    {0x0100, 0, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x20},
+    {0x0200, 0, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x8 | 0x10},
+    {0x0200, 0, 0, 3, false, 0, 0, 1, 0x1 | 0x8 | 0x10 | 0x800},
+    {0x0300, 0, 1, 3, true, 0, 1, kComputerSlot, 0x1 | 0x4 | 0x10 | 0x40},
+    {0x0300, 0, 2, 3, true, 2, 1, kComputerSlot, 0x1 | 0x2 | 0x40 | 0x100 | 0x200},
+    {0x0300, 0, 1, 3, false, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x100 | 0x10},
+    {0x0300, 1, 1, 3, false, 0, 0, kComputerSlot, 0x1 | 0x40 | 0x10},
+    {0x0400, 0, 0, 3, false, 0, 0, kComputerSlot, 0x1},
+    {0x0700, 1, 0, 3, false, 0, 0, kComputerSlot, 0x1},
+    {0x0500, 0, 0, 3, false, 0, 0, 2, 0x1 | 0x10 | 0x20 | 0x800},
+    {0x0500, 1, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x10 | 0x20},
+    {0x0600, 1, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x10},
+    {0x0200, 1, 0, 3, false, 0, 0, kComputerSlot, 0x1 | 0x8 | 0x10},
+    {0x0600, 0, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x200},
+    {0x0600, 2, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x10},
+    {0x0900, 0, 0, 1, false, 0, 0, kComputerSlot, 0x1 | 0x10},
+};
+
 std::int32_t sContinues;
 std::int32_t sCupMode;
 
-TEST_F(RoundScreens, TheResultFlagsFollowTheModeGroupAndTheOutcome) {
-    constexpr std::uint8_t kCpu = MATCH_PLAYER_COMPUTER;
-    const ResultCase cases[] = {
-        {0x0000, 0, 1, 3, true, 0, 0, kCpu, 0x1 | 0x40 | 0x2 | 0x4 | 0x10},
-        {0x0000, 4, 2, 3, false, 0, 0, kCpu, 0x1 | 0x40 | 0x4},
-        {0x0000, 1, 2, 3, true, 0, 0, kCpu, 0x1 | 0x40 | 0x2 | 0x10},
-        {0x0100, 0, 0, 3, false, 0, 0, kCpu, 0x1 | 0x20},
-        {0x0200, 0, 0, 3, false, 0, 0, kCpu, 0x1 | 0x8 | 0x10},
-        {0x0200, 0, 0, 3, false, 0, 0, 1, 0x1 | 0x8 | 0x10 | 0x800},
-        {0x0300, 0, 1, 3, true, 0, 1, kCpu, 0x1 | 0x4 | 0x10 | 0x40},
-        {0x0300, 0, 2, 3, true, 2, 1, kCpu, 0x1 | 0x2 | 0x40 | 0x100 | 0x200},
-        {0x0300, 0, 1, 3, false, 0, 0, kCpu, 0x1 | 0x40 | 0x100 | 0x10},
-        {0x0300, 1, 1, 3, false, 0, 0, kCpu, 0x1 | 0x40 | 0x10},
-        {0x0400, 0, 0, 3, false, 0, 0, kCpu, 0x1},
-        {0x0700, 1, 0, 3, false, 0, 0, kCpu, 0x1},
-        {0x0500, 0, 0, 3, false, 0, 0, 2, 0x1 | 0x10 | 0x20 | 0x800},
-        {0x0600, 0, 0, 1, false, 0, 0, kCpu, 0x1 | 0x200},
-        {0x0600, 2, 0, 1, false, 0, 0, kCpu, 0x1 | 0x10},
-        {0x0900, 0, 0, 1, false, 0, 0, kCpu, 0x1 | 0x10},
-    };
-    mApp.Enh_GetWdcContinues = [] { return sContinues; };
-    mApp.Enh_IsWdcCupMode = [] { return sCupMode; };
-    InstallApplication();
-    for (const ResultCase& c : cases) {
+class ResultScreens : public RoundScreens {
+  protected:
+    ResultScreens() {
+        mApp.Enh_GetWdcContinues = [] { return sContinues; };
+        mApp.Enh_IsWdcCupMode = [] { return sCupMode; };
+        InstallApplication();
+    }
+
+    // The result screen of the case opened over its state (with the table given), then the body.
+    void OpenResult(const ResultCase& c, RoundTable* table, const std::function<void(RoundState&)>& body) {
         sContinues = c.continues;
         sCupMode = c.cupMode;
         RoundRecord block = Block(c.mode, 5, {0, c.side1});
-        block.setupResult = c.outcome;
-        block.row = c.round;
-        block.rowCount = c.count;
+        block.outcome = c.outcome;
+        block.round = c.round;
+        block.roundCount = c.count;
         Run([&] {
             RoundState state = State(block, c.count);
             state.flawless = c.flawless ? 1 : 0;
+            state.table = table;
             ASSERT_EQ(RoundScreen_Open(&state, ROUND_SCREEN_RESULT), 1);
+            body(state);
+        });
+    }
+};
+
+TEST_F(ResultScreens, TheResultFlagsFollowTheModeGroupAndTheOutcome) {
+    for (const ResultCase& c : kResultCases) {
+        OpenResult(c, nullptr, [&](RoundState&) {
             EXPECT_EQ(gRoundScreen.flags, c.flags) << std::hex << c.mode << " outcome " << int{c.outcome} << " round "
                                                    << c.round;
             const RoundPanel* menu = Panel(ROUND_PANEL_MENU);
@@ -506,6 +515,35 @@ TEST_F(RoundScreens, TheResultFlagsFollowTheModeGroupAndTheOutcome) {
             EXPECT_EQ(Panel(ROUND_PANEL_MODE_BANNER) != nullptr, (c.flags & ROUND_FLAG_BANNERS) != 0);
             EXPECT_EQ(gRoundScreen.pageCount, (c.flags & ROUND_FLAG_PAGES) != 0 ? 1 : 0);
         });
+    }
+}
+
+// Every result screen, with and without a round table, steps to idle with A pressed now and then:
+// none waits on a panel that is not on the screen. With a table and no menu the screen goes on (2).
+TEST_F(ResultScreens, EveryResultScreenComesToRest) {
+    gRoundTimings.messageTime = 5;
+    gRoundTimings.holdLimit = 3;
+    gRoundTimings.menuCloseWait = 2;
+    gRoundLeaveFrames = 4;
+    gRoundMoveFrames = 4;
+    alignas(8) static std::uint8_t oneRow[sizeof(RoundTable) + sizeof(RoundTrainer)] = {1};
+    for (RoundTable* table : {static_cast<RoundTable*>(nullptr), reinterpret_cast<RoundTable*>(oneRow)}) {
+        for (const ResultCase& c : kResultCases) {
+            OpenResult(c, table, [&](RoundState& state) {
+                ASSERT_EQ(RoundScreen_Start(), 1);
+                for (int frame = 0; frame < 3000 && RoundScreen_IsIdle() == 0; ++frame) {
+                    PadStatePtrs[0]->pressed = frame % 8 == 0 ? PAD_BUTTON_A : 0;
+                    RoundSeq_Step();
+                }
+                PadStatePtrs[0]->pressed = 0;
+                EXPECT_NE(RoundScreen_IsIdle(), 0)
+                    << std::hex << c.mode << std::dec << " outcome " << int{c.outcome} << " round " << c.round
+                    << (table != nullptr ? " with" : " without") << " a table, stuck at step " << gRoundScreen.step;
+                if (table != nullptr && (c.flags & ROUND_FLAG_MENU) == 0) {
+                    EXPECT_EQ(state.result, 2) << std::hex << c.mode;
+                }
+            });
+        }
     }
 }
 
@@ -528,8 +566,8 @@ TEST_F(RoundScreens, TheResultMenuFollowsTheModeOutcomeAndContinues) {
     for (const Case& c : cases) {
         sContinues = c.continues;
         RoundRecord block = Block(c.mode, 5, {0, MATCH_PLAYER_COMPUTER});
-        block.setupResult = c.outcome;
-        block.rowCount = 3;
+        block.outcome = c.outcome;
+        block.roundCount = 3;
         Run([&] {
             RoundState state = State(block, 3);
             ASSERT_EQ(RoundScreen_Open(&state, ROUND_SCREEN_RESULT), 1);
@@ -551,14 +589,14 @@ TEST_F(RoundScreens, TheResultMenuFollowsTheModeOutcomeAndContinues) {
 
 TEST_F(RoundScreens, TheResultShowsTheMembersThatFoughtTheEmblemsAndTheRecord) {
     RoundRecord block = Block(0x0000, 1, {0, MATCH_PLAYER_COMPUTER});
-    block.setupResult = 0;
-    block.row = 5;
-    block.rowCount = 8;
+    block.outcome = 0;
+    block.round = 5;
+    block.roundCount = 8;
     Round_SetWins(&block, 0, 5);
     Round_SetWins(&block, 1, 2);
     const std::uint8_t order[] = {0x11, 0x00};
-    std::memset(block.setupResults, 0xFF, sizeof block.setupResults);
-    std::memcpy(block.setupResults, order, sizeof order);
+    std::memset(block.battleData, 0xFF, sizeof block.battleData);
+    std::memcpy(block.battleData, order, sizeof order);
     Bytes rows = Table({TrainerRow{}});
     Run([&] {
         RoundState state = State(block, 8);
@@ -614,12 +652,12 @@ TEST_F(RoundScreens, TheResultShowsTheMembersThatFoughtTheEmblemsAndTheRecord) {
         EXPECT_EQ(Panel(ROUND_PANEL_CONTINUE)->width, 407);
         // Without fonts the texts measure 0: the title panel is the series image, its gap and the margin.
         EXPECT_EQ(title->width, 80);
-        block.flag0 = 1;
+        block.series = 1;
         RoundPanel series{};
         RoundPanel_Init(&gRoundScreen, &series, ROUND_PANEL_TITLE, 0);
         EXPECT_EQ(series.width, 24 + 4 + 80);
         EXPECT_EQ(series.flags, ROUND_PANEL_SERIES | ROUND_PANEL_PHASE_A | ROUND_PANEL_PHASE_B);
-        block.flag0 = 0;
+        block.series = 0;
 
         EXPECT_EQ(RoundScreen_Start(), 1);
         ASSERT_EQ(screen.drawCount, 2);

@@ -48,9 +48,9 @@ class RoundSequence : public ::testing::Test {
             mState.side[s].slot[0] = s == 0 ? 0 : MATCH_PLAYER_COMPUTER;
             mState.side[s].slot[1] = MATCH_PLAYER_NONE;
         }
-        mBlock.players[0] = 0;
-        mBlock.players[1] = MATCH_PLAYER_COMPUTER;
-        mBlock.players[2] = mBlock.players[3] = MATCH_PLAYER_NONE;
+        mBlock.slot[0] = 0;
+        mBlock.slot[1] = MATCH_PLAYER_COMPUTER;
+        mBlock.slot[2] = mBlock.slot[3] = MATCH_PLAYER_NONE;
         gRoundTimings.messageTime = 5;
         gRoundTimings.holdLimit = 3;
         gRoundTimings.lineupDelay = 2;
@@ -134,7 +134,7 @@ TEST_F(RoundSequence, TheLineUpRevealsMessagesAndShowsTheTeamsToIdle) {
     std::uint8_t table[4] = {}; // a table without rows
     mState.table = reinterpret_cast<RoundTable*>(table);
     mState.lineupCount = 3;
-    mBlock.row = 1;
+    mBlock.round = 1;
     Screen(ROUND_SCREEN_LINEUP, ROUND_FLAG_REVEAL,
            {{ROUND_PANEL_PAGE, 0}, {ROUND_PANEL_MODE_BANNER, 0}, {ROUND_PANEL_ROUND_BANNER, 0}, {ROUND_PANEL_TEAM, 0},
             {ROUND_PANEL_TEAM, 1}, {ROUND_PANEL_MESSAGE, 0}});
@@ -166,8 +166,8 @@ TEST_F(RoundSequence, TheResultsBranchesEndIdleWithTheirResult) {
         {0x0000, 0, ROUND_FLAG_EMBLEM, true, {1, 7, 8, 9, 11, 12, 19, 0}, 2},
     };
     for (const Case& c : cases) {
-        mBlock.mode = c.mode;
-        mBlock.setupResult = c.outcome;
+        mBlock.modeCode = c.mode;
+        mBlock.outcome = c.outcome;
         mState.table = c.table ? reinterpret_cast<RoundTable*>(table) : nullptr;
         mState.result = 0;
         Screen(ROUND_SCREEN_RESULT, c.flags,
@@ -213,9 +213,9 @@ TEST_F(RoundSequence, TheMenuSkipsDisabledOptionsSpendsContinuesAndSuspends) {
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
-        mBlock.mode = 0x0200;
-        mBlock.setupResult = 0;
-        mBlock.field24 = c.continues;
+        mBlock.modeCode = 0x0200;
+        mBlock.outcome = 0;
+        mBlock.continuesLeft = c.continues;
         mState.result = 0;
         mState.continueHeader[0] = c.suspended ? 0x02 : 0xFF;
         mState.continueHeader[1] = c.suspended ? 0x00 : 0xFF;
@@ -232,7 +232,7 @@ TEST_F(RoundSequence, TheMenuSkipsDisabledOptionsSpendsContinuesAndSuspends) {
             Frame(key);
         }
         EXPECT_EQ(mState.result, c.result);
-        EXPECT_EQ(mBlock.field24, c.continuesAfter);
+        EXPECT_EQ(mBlock.continuesLeft, c.continuesAfter);
         EXPECT_EQ(mSaves.size(), c.saves);
         if (c.saves != 0) {
             EXPECT_EQ(mSaves[0], std::make_pair(1, static_cast<std::int32_t>(c.continuesAfter))) << "won: the next round";
@@ -271,8 +271,8 @@ TEST_F(RoundSequence, TheQuestionSuspendsOrGoesOnWithTheContinueFixAlone) {
         SCOPED_TRACE(c.name);
         sSeqFix = c.fix;
         sSeqLog = c.log;
-        mBlock.mode = 0x0200;
-        mBlock.field24 = c.continues;
+        mBlock.modeCode = 0x0200;
+        mBlock.continuesLeft = c.continues;
         mState.result = 7;
         mState.continueHeader[0] = 0x02;
         mState.continueHeader[1] = 0x00;
@@ -293,7 +293,7 @@ TEST_F(RoundSequence, TheQuestionSuspendsOrGoesOnWithTheContinueFixAlone) {
         Frame(kA);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged);
         EXPECT_EQ(mState.result, c.result);
-        EXPECT_EQ(mBlock.field24, c.after);
+        EXPECT_EQ(mBlock.continuesLeft, c.after);
         EXPECT_EQ(mSaves.size(), c.saves);
         EXPECT_EQ(gRoundScreen.step, c.next);
         EXPECT_EQ(sSeqCues.back(), 167);

@@ -139,8 +139,11 @@ TEST_F(RulesViewer, TheItemsFollowTheRulesTypeCallerLevelsCapAndFlags) {
         // Eleven lines would fit these rules: the viewer holds ten.
         {"capped, castle group, every flag line", Rules(8, 10, 1, 100, 100, 1u << 26 | 1u << 29), 768,
          {"M17 10", "M8", "M26", "M21", "M23 100", "M12", "M14", "M7", "M5", "M16"}, "M49"},
+        // A cap of 0 is none: no cap line.
         {"the player's own rules in group 2", Rules(14, 251, 5, 40, 0, 1u << 27), 512,
-         {"M18", "M8", "M26", "M20 5-40", "M23 0", "M15", "M7", "M16", "M29"}, "M47 5-40"},
+         {"M18", "M8", "M26", "M20 5-40", "M15", "M7", "M16", "M29"}, "M47 5-40"},
+        {"the player's own rules with a cap", Rules(14, 251, 5, 40, 90), 512,
+         {"M18", "M8", "M26", "M20 5-40", "M23 90", "M15", "M7", "M5", "M16", "M29"}, "M47 5-40"},
     };
     for (const Case& c : cases) {
         RulesViewState view{};

@@ -98,6 +98,34 @@ TEST_F(TeamSlots, ATeamComesBackFromItsSlotAsItWent) {
     EXPECT_EQ(entries[5].monster.species, 0);
 }
 
+// An edited save can hold a slot the game could not show or battle with: such members come back
+// empty, in the party panel as in the monsters read alone.
+TEST_F(TeamSlots, MembersOutOfRangeComeBackEmpty) {
+    MonRecord species = Mon(1, 27000, "B");
+    species.species = 255;
+    MonRecord item = Mon(1, 27000, "C");
+    item.heldItem = 255;
+    MonRecord move = Mon(1, 27000, "D");
+    move.moves[2] = 252;
+    const auto panel = Panel({Mon(1, 27000, "A"), species, item, move}, "EDIT", 1);
+    UiLib_SavePartyPanelTeam(panel.get(), 1, 0, 0);
+
+    auto back = std::make_unique<UiPartyPanel>();
+    std::memset(back.get(), 0, sizeof *back);
+    UiLib_LoadPartyPanelTeam(back.get(), 1, 0);
+    UiTeamSlotMon entries[UI_PARTY_SLOTS];
+    char name[12] = {};
+    UiLib_ReadTeamSlotMons(entries, name, 1, 0);
+    EXPECT_EQ(back->slots[0].monster.species, 1);
+    EXPECT_EQ(entries[0].monster.species, 1);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(back->slots[i].monster.species, 0) << i;
+        EXPECT_EQ(back->slots[i].monster.heldItem, 0) << i;
+        EXPECT_EQ(entries[i].monster.species, 0) << i;
+        EXPECT_EQ(entries[i].monster.moves[2], 0) << i;
+    }
+}
+
 TEST_F(TeamSlots, DeletingASlotMovesTheFollowingOnesDownAndWritesTheBanks) {
     SaveTeams(1, {10, 11, 12, 13});
     const int writes = mFlash.programRuns;

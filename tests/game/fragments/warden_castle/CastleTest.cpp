@@ -1,6 +1,7 @@
 // The castle overlay: its result, cursor memory, leader and announcement rules, the area set-up's
-// cursor placement and announcements played frame by frame, and whole runs through the castle
-// handler with scripted controllers over synthetic area tables and trainer lists.
+// cursor placement and announcements played frame by frame, whole runs through the castle handler
+// with scripted controllers over synthetic area tables and trainer lists, and the walk of its cup
+// format over the enhancement's answers played by the test.
 
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
@@ -9,6 +10,8 @@
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
 #include "game/core/MatchSession.h"
+#include "game/audio/Sound.h"
+#include "game/audio/SoundFrontEnd.h"
 #include "game/core/Pads.h"
 #include "game/fragments/warden_castle/Castle.h"
 #include "game/save/SaveBanks.h"
@@ -95,8 +98,6 @@ class CastleTest : public ModeTest {
         InstallApplication();
         mSession = CastleArgs{0, -1, 0, {0, 0}, 1, -1, -1, -1};
         gCastleSession = &mSession;
-        // The handler's resident values as at start-up: no room just won.
-        gCastleValues.forcedIndex = -1;
     }
     ~CastleTest() override {
         Castle_ResetForTests();
@@ -331,6 +332,114 @@ TEST_F(CastleTest, BOnALeaveEntryLeavesTheCastle) {
     EXPECT_EQ(RunCastle(), GAME_STATE_HUB);
     EXPECT_EQ(mResults, std::vector<std::int32_t>{0});
     EXPECT_EQ(Log(), std::vector<std::string>{"fragment21 0"});
+}
+
+// The cup format's answers: the rooms' cups and first rooms of the enhancement, its progress tests
+// as the test sets them.
+bool sAllCleared = false;
+bool sDoorDue = false;
+bool sThirdCupOpen = false;
+
+std::int32_t CupOfRoom(std::int32_t room) {
+    if (room < 5 || room > 24) return -1;
+    constexpr std::int8_t kCups[20] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 4, 4, 3, 3, 3, 3, 3, 3, 3, 3, 4};
+    return kCups[room - 5];
+}
+
+class CastleCupFormat : public CastleTest {
+  protected:
+    CastleCupFormat() {
+        sAllCleared = sDoorDue = sThirdCupOpen = false;
+        mApp.Enh_IsWdcCupMode = [] { return 1; };
+        mApp.Enh_GetWdcCupOfTable = CupOfRoom;
+        mApp.Enh_WdcCupFirstRoom = [](std::int32_t cup) {
+            constexpr std::int32_t kFirst[5] = {5, 8, 11, 21, 14};
+            return cup >= 0 && cup < 5 ? kFirst[cup] : -1;
+        };
+        mApp.Enh_WdcCupAllCleared = [](std::int32_t) { return sAllCleared ? 1 : 0; };
+        mApp.Enh_WdcCupDoorDue = [](std::int32_t, std::int32_t seen) { return sDoorDue && (seen & 2) == 0 ? 1 : 0; };
+        mApp.Enh_WdcCupFirstCupsCleared = [](std::int32_t) { return sThirdCupOpen ? 1 : 0; };
+        InstallApplication();
+        // Area 1: two leaders of cup 0, two of cup 1, one of cup 2 that leaves upwards; area 3 is
+        // the jump's.
+        mArea1 = {Leader(1, 5, kNone, kNone, kNone, 1), Leader(2, 6, kNone, kNone, 0, 2),
+                  Leader(4, 8, kNone, kNone, 1, 3), Leader(5, 9, kNone, kNone, 2, 4),
+                  Leader(7, 11, 254, kNone, 3, kNone)};
+        Table(0, mArea1);
+        gCastleAreaTables[0].jumpArea = 3;
+    }
+
+    // Area 1 set up with the area-1 cleared word, the cursor on leader c and the panels resting.
+    void Area1(std::uint16_t cleared, std::int16_t cursor) {
+        mSession = CastleArgs{0, -1, 0, {0, 0}, 1, cursor, -1, -1};
+        Castle_InitState();
+        SetProgress(cleared, 0, 0, 0x01);
+        Castle_SetupArea(1, 0);
+        gCastleState.cursor = cursor;
+        gCastlePanelManager.state = CASTLE_PANELS_RESTING;
+    }
+
+    // One frame of map input with the buttons pressed and repeated.
+    static std::int32_t Input(std::uint16_t buttons) {
+        PadStatePtrs[0]->pressed = buttons;
+        PadStatePtrs[0]->repeated = buttons;
+        const std::int32_t k = Castle_HandleMapInput();
+        PadStatePtrs[0]->pressed = PadStatePtrs[0]->repeated = 0;
+        return k;
+    }
+};
+
+// A direction steps from cup to cup: onto the next cup's first room, else its first open leader;
+// past the last cup of the area a leader marked 254 walks out through the area's jump.
+TEST_F(CastleCupFormat, DirectionsWalkFromCupToCupAndOutOfTheArea) {
+    struct Case {
+        const char* what;
+        std::uint16_t cleared;
+        std::int16_t from;
+        std::uint16_t button;
+        std::int32_t result;
+        std::int16_t cursor, next;
+    };
+    const Case cases[] = {
+        {"right to the next cup's first room", 0xFF, 0, PAD_BUTTON_D_RIGHT, CASTLE_INPUT_NONE, 2, -1},
+        {"left back to the first cup's", 0xFF, 3, PAD_BUTTON_D_LEFT, CASTLE_INPUT_NONE, 0, -1},
+        {"its first room closed: the cup's first open leader", 0xFD, 0, PAD_BUTTON_D_RIGHT, CASTLE_INPUT_NONE, 3, -1},
+        {"no cup below the first", 0xFF, 1, PAD_BUTTON_D_DOWN, CASTLE_INPUT_NONE, 1, -1},
+        {"past the area's last cup, out through the jump", 0xFF, 4, PAD_BUTTON_D_UP, CASTLE_INPUT_WALK, 4, 3},
+        {"the C buttons before the last cup opened", 0xFF, 0, PAD_BUTTON_C_UP, CASTLE_INPUT_NONE, 0, -1},
+    };
+    OnGameThread([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Area1(c.cleared, c.from);
+            EXPECT_EQ(Input(c.button), c.result);
+            EXPECT_EQ(gCastleState.cursor, c.cursor);
+            EXPECT_EQ(gCastleState.next, c.next);
+        }
+        sAllCleared = true;
+        Area1(0xFF, 0);
+        EXPECT_EQ(Input(PAD_BUTTON_C_UP), CASTLE_INPUT_WALK) << "C-up to the last cup's area";
+        EXPECT_EQ(gCastleState.next, 2);
+    });
+}
+
+// The enhancement decides area 1's song and makes 257 due wherever the cursor rests.
+TEST_F(CastleCupFormat, TheProgressChoosesAreaOnesSongAndTheLastCupsAnnouncement) {
+    static std::vector<std::int32_t> songs;
+    songs.clear();
+    Sound_SetMusicListenerForTests([](std::int32_t song) { songs.push_back(song); });
+    OnGameThread([&] {
+        Sound_ResetCurrentSong();
+        Area1(0xFF, 0);
+        sThirdCupOpen = true;
+        Area1(0xFF, 0);
+        EXPECT_EQ(Castle_CheckEvent(1, 0, &mArea1[0], 0, 1), 0);
+        sDoorDue = true;
+        EXPECT_EQ(Castle_CheckEvent(1, 0, &mArea1[0], 0, 1), 257);
+        EXPECT_EQ(Castle_CheckEvent(1, 0, &mArea1[0], 0x02, 1), 0) << "once seen";
+    });
+    Sound_SetMusicListenerForTests(nullptr);
+    EXPECT_EQ(songs, (std::vector<std::int32_t>{62, 69})) << "seen 256 and leader 6 open would give 69 outside it";
 }
 
 } // namespace
