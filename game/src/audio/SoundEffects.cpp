@@ -246,7 +246,13 @@ bool Control(std::int32_t id) {
     }
 }
 
+void (*sEffectListener)(std::int32_t id, std::int32_t hold) = nullptr;
+
 void Play(std::int32_t id, std::int32_t variant, const int8_t* source, float pitch, std::int32_t hold) {
+    if (sEffectListener != nullptr) {
+        sEffectListener(id, hold);
+        return;
+    }
     if (Control(id)) {
         return;
     }
@@ -281,6 +287,10 @@ void ResetEffectSlotsAndChannels() {
 extern "C" {
 
 // ---- Requests ----
+
+void Sound_SetEffectListenerForTests(void (*listener)(int32_t id, int32_t holdFrames)) {
+    sEffectListener = listener;
+}
 
 void Sound_PlayEffect(int32_t id) {
     if (id == 24330) {

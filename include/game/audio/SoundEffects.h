@@ -42,6 +42,9 @@ typedef struct SoundEffectChannel {
 } SoundEffectChannel;
 
 void Sound_PlayEffect(int32_t id);
+/* Tests only: while a listener is set, every effect requested by id (control ids too) goes to it
+ * instead of playing; null plays them again. */
+void Sound_SetEffectListenerForTests(void (*listener)(int32_t id, int32_t holdFrames));
 void Sound_PlayEffectWithArg(int32_t id, int32_t holdFrames);
 /* Variant clamped to 3; the control ids act. */
 void Sound_PlayEffectAt(int32_t id, int32_t variant, const int8_t* source);
