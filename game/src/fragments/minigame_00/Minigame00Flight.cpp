@@ -273,8 +273,8 @@ void Fall(MgObj* obj, Mg00Body& body) {
         Obj_SetAnimation(&node, 8);
     } else if (Obj_IsAnimAtEnd(&node)) {
         // The fall's last pose is held.
-        Obj_SetAnimFrame(&node, 14);
         Obj_SetAnimSpeed(&node, 0);
+        Obj_SetAnimFrame(&node, 14);
     }
 }
 
