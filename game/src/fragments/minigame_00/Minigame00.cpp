@@ -146,6 +146,7 @@ void BuildModels(MgSession* session) {
         g.itemModel = Build(arena, gMg00GeoLists[MG00_GEO_ITEM]);
         g.enemyModel = Build(arena, gMg00GeoLists[MG00_GEO_ENEMY]);
         g.tileModel = Build(arena, gMg00GeoLists[MG00_GEO_TILE]);
+        g.glowSet.model = Build(arena, gMg00GeoLists[MG00_GEO_GLOW]);
         g.goalModel = Model_Create(arena, MG00_BANK_GOAL);
         Arena_ShrinkToFit(arena);
     }
@@ -175,6 +176,9 @@ void InitPools() {
     Mg00Work& g = gMg00;
     MgObj_InitSharedGroup();
     MgObj_InitPool(&g.flyerPool, g.flyerSlots, MG00_FLYERS);
+    for (std::int32_t i = 0; i < MG00_FLYERS; ++i) {
+        g.flyerSlots[i].extra = &g.flyers[i];
+    }
     g.run.figures = &g.flyerPool;
     MgObj_InitPool(&g.playerPool, g.playerSlots, MG00_PLAYERS);
     for (std::int32_t i = 0; i < MG00_PLAYERS; ++i) {

@@ -184,8 +184,11 @@ typedef struct Mg00Glow {
     DisplayCommand* list;
     const void* pixels;
     MgObj* player;
+    /* Counts the glow's frames from a random start. */
     int32_t angle;
     uint8_t seat;
+    /* The seat's primitive and environment colours, their alpha the glow's. */
+    uint32_t colours[2];
 } Mg00Glow;
 
 typedef struct Mg00GlowSet {
@@ -195,12 +198,20 @@ typedef struct Mg00GlowSet {
     Mg00Glow glows[MG00_PLAYERS];
 } Mg00GlowSet;
 
+/* A creature flying on the opening screen. */
+typedef struct Mg00Flyer {
+    Vec3f velocity;
+    Vec3f target;
+    int32_t seat;
+} Mg00Flyer;
+
 typedef struct Mg00Work {
     /* The run pattern's state, next state, outcome, layer flags, session and library screens. */
     MgRun run;
     SceneNode* stage;
     MgObjPool flyerPool;
     MgObj flyerSlots[MG00_FLYERS];
+    Mg00Flyer flyers[MG00_FLYERS];
     SceneNode* itemModel;
     SceneNode* enemyModel;
     SceneNode* tileModel;
@@ -247,6 +258,8 @@ typedef struct Mg00Work {
     /* Computer level 0..3. */
     uint8_t level;
     SceneNode groups[2];
+    /* The tuning menu's creature-scale label: the species name and " SC". */
+    char creatureLabel[32];
 } Mg00Work;
 
 extern Mg00Work gMg00;
@@ -276,6 +289,14 @@ extern float gMg00ItemFriction;
 extern uint32_t gMg00GeoLists[MG00_GEO_LISTS];
 /* The colour value of the loader's creature model. */
 extern int32_t gMg00LoaderColour;
+/* The enemy's pictures of group 69 by animation frame; the enemy's and the item's display lists
+ * (console addresses); the tile's combine words; each seat's glow colours (primitive, environment). */
+#define MG00_ENEMY_PICTURES 8
+extern uint8_t gMg00EnemyPictures[MG00_ENEMY_PICTURES];
+extern uint32_t gMg00EnemyList;
+extern uint32_t gMg00ItemList;
+extern uint32_t gMg00TileCombine[2];
+extern uint32_t gMg00GlowColours[MG00_PLAYERS][2];
 
 /* The callbacks the geo lists name: the stage's two facing nodes and its scissor node, the enemy,
  * tile, item and glow drawing. Their console addresses and the overlay's ROM offset are data;
@@ -341,19 +362,60 @@ Mg00Body* Mg00_BodyOf(const MgObj* obj);
 
 /* ---- Computer players ------------------------------------------------------------------------- */
 
+typedef struct Mg00Vec2 {
+    float x, y;
+} Mg00Vec2;
+
+/* How a computer weighs the items: the look-ahead limit, whether items that scroll away before
+ * they can be reached are left out, and the weights of the left bias, the cluster and the danger. */
+typedef struct Mg00ItemChoice {
+    float lookAhead;
+    int32_t reachable;
+    float left, cluster, danger;
+} Mg00ItemChoice;
+
 /* The computers' mode words of the level's rank table (nothing at level 0). */
 void Mg00_AssignModes(void);
+void Mg00_AssignModesLevel1(void);
+void Mg00_AssignModesLevel2(void);
+void Mg00_AssignModesLevel3(void);
+/* The person other than the asker (null: any) with the highest score above 0, the lower seat on a
+ * tie; null when there is none. */
+MgObj* Mg00_LeadingHuman(const Mg00PlayerEntry* asking);
+/* The control bits of the velocity change its mode's behaviour made. */
 uint16_t Mg00_ComputerControls(Mg00PlayerEntry* entry);
+Mg00Vec2 Mg00_AiAvoidVector(const Mg00PlayerEntry* entry);
+/* 1 and the push given when there was an enemy to avoid. */
+int32_t Mg00_AiAvoid(Mg00PlayerEntry* entry, int32_t precise, Mg00Vec2* pushed);
+/* The brake that stops the next 20 frames' path short of the first enemy on it. */
+Mg00Vec2 Mg00_AiClearPath(const Mg00PlayerEntry* entry);
+/* Toward (bx, by) added to the steering direction, over the distance (0: wander). */
+void Mg00_AiSteer(Mg00PlayerEntry* entry, int32_t precise, float bx, float by, float distance);
+void Mg00_AiSeekItem(Mg00PlayerEntry* entry);
+/* The item of the lowest cost (the earliest of equal ones); null when none is a candidate. */
+MgObj* Mg00_AiChooseItem(const Mg00PlayerEntry* entry, const Mg00ItemChoice* choice);
+void Mg00_AiWander(Mg00PlayerEntry* entry, int32_t avoid);
+/* Toward that many body radii beyond the leading person. */
+void Mg00_AiChase(Mg00PlayerEntry* entry, float radii);
+void Mg00_AiHarass(Mg00PlayerEntry* entry);
 
 /* ---- Drawing, sounds and tuning menu ----------------------------------------------------------- */
 
 /* The run pattern's scene draw: the stage and the HUD. */
 void Minigame00_Draw(MgRun* run);
+/* Nothing in demo play. */
+void Mg00_DrawHud(void);
+/* Registered only: the game neither updates nor draws it. */
 void Mg00_SetupTuningMenu(void);
 void Mg00_InitGlows(void);
 void Mg00_AttachGlow(MgObj* player);
+/* The glow object's node callback: its pulse, its fade once its player's glow is off, its place. */
+int32_t Mg00_UpdateGlow(int32_t event, SceneNode* node);
+/* Five flashes at the item in the colours of the seat that took it. */
 void Mg00_SparkBurst(MgObj* item, int32_t seat);
 void Mg00_CreateIntroFlyers(void);
+/* Sways on the opening screen, flies off behind its fade-out. */
+void Mg00_UpdateFlyer(void);
 void Mg00_AnimatePlayer(MgObj* obj);
 int32_t Mg00_FaceCameraA(int32_t event, SceneNode* node);
 int32_t Mg00_FaceCameraB(int32_t event, SceneNode* node);

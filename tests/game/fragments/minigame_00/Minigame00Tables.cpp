@@ -10,7 +10,15 @@ const Mg00PatternEntry kMg00PatternA[4] = {
 const Mg00PatternEntry kMg00PatternB[3] = {
     {25, 200, MG00_SPAWN_ENEMY_LEVEL1, 0}, {153, 100, MG00_SPAWN_ITEM, 0}, {0, 0, MG00_SPAWN_END, 0}};
 
+const std::uint32_t kMg00RankModes[3][4] = {
+    {MG00_MODE_CHASE_FAR | MG00_MODE_LOOK_FAR, MG00_MODE_LOOK_MID, MG00_MODE_WANDER_AVOID, MG00_MODE_WANDER},
+    {MG00_MODE_HARASS | MG00_MODE_PRECISE, MG00_MODE_DOUBLE_CLUSTER, MG00_MODE_DOUBLE_DANGER, MG00_MODE_WANDER},
+    {MG00_MODE_CHASE_NEAR | MG00_MODE_PRECISE, MG00_MODE_PRECISE | MG00_MODE_LOOK_FAR,
+     MG00_MODE_NO_LEFT_BIAS | MG00_MODE_ANY_ITEM, MG00_MODE_PRECISE},
+};
+
 void InstallMg00Tables() {
+    std::memcpy(gMg00RankModes, kMg00RankModes, sizeof gMg00RankModes);
     for (int i = 0; i < MG00_PATTERN_TABLE; ++i) {
         gMg00Patterns[i] = i % 2 == 0 ? kMg00PatternA : kMg00PatternB;
     }

@@ -103,9 +103,9 @@ TEST_F(Mg00Wiring, ASingleGameIsRacedToItsResultsPlayedAgainAndLeftFromItsOpenin
     EXPECT_LT(pads.Reads(), frames.size());
 }
 
-// Nobody plays: the opening screen and the results go on by themselves, the game ends with
-// outcome 2 and the session keeps who won; without a single winner the quiz settles one, and the
-// winner's creature is credited with the win.
+// Nobody plays: the opening screen and the results go on by themselves, the level-3 computers race
+// to the goal, the game ends with outcome 2 and the session keeps who won; the quiz settles the
+// series' leader, whose creature is credited with the win.
 TEST_F(Mg00Wiring, ASeriesGameOfComputersBooksItsWinnersInTheSession) {
     for (int k = 0; k < MG_ROSTER_ENTRIES; ++k) {
         gMgDefaultSpecies[k] = static_cast<std::uint8_t>(100 + k);
@@ -152,20 +152,21 @@ TEST_F(Mg00Wiring, ASeriesGameOfComputersBooksItsWinnersInTheSession) {
     for (const Mg00PlayerEntry& entry : gMg00.players) {
         winners += entry.score == best ? 1 : 0;
     }
+    EXPECT_GT(best, 0) << "the computers took items";
     const bool nobody = winners == 4;
     for (int n = 0; n < 4; ++n) {
         const bool won = !nobody && gMg00.players[n].score == best;
         EXPECT_EQ(gMgSession.entries[n].flags & 1, won ? 1 : 0) << n;
     }
-    // One winner is credited at once; otherwise the quiz picks player 2.
-    EXPECT_EQ(quiz, winners != 1);
+    // The results name the winners with their own flag; no leader is marked yet, so the quiz
+    // settles one, whose creature is credited with the win.
+    EXPECT_TRUE(quiz);
     for (int n = 0; n < 4; ++n) {
         int wins = 0;
         for (const auto w : gMgSession.entries[n].winsByCreature) {
             wins += w;
         }
-        const bool credited = winners == 1 ? gMg00.players[n].score == best : n == 2;
-        EXPECT_EQ(wins, credited ? 1 : 0) << n;
+        EXPECT_EQ(wins, n == 2 ? 1 : 0) << n;
     }
     std::memset(gMgDefaultSpecies, 0, sizeof gMgDefaultSpecies);
 }
