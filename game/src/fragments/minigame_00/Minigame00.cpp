@@ -112,6 +112,15 @@ float MaxThrust() {
     return gMg00.tuning.thrust * 64.0f;
 }
 
+void LimitSpeed(Vec3f& v) {
+    v.x = Clamp(v.x, kSpeedLimit);
+    if (v.y > kSpeedLimit) {
+        v.y -= gMg00.tuning.flapSpeed;
+    } else if (v.y < -kSpeedLimit) {
+        v.y += gMg00.tuning.flapSpeed;
+    }
+}
+
 } // namespace Mg00
 
 namespace {

@@ -26,9 +26,7 @@ constexpr float kWanderTop = 117.68329f;
 constexpr std::uint32_t kChaseBits = MG00_MODE_HARASS | MG00_MODE_CHASE_FAR;
 constexpr std::uint32_t kHuntingBits = MG00_MODE_HARASS | MG00_MODE_CHASE_FAR | MG00_MODE_WANDER | MG00_MODE_CHASE_NEAR;
 
-struct Vec2 {
-    float x, y;
-};
+using Vec2 = Mg00Vec2;
 
 Vec2 PositionOf(const MgObj* obj) {
     return Vec2{obj->node.position.x, obj->node.position.y};
@@ -50,16 +48,6 @@ float AvoidRadius() {
 
 float Flap() {
     return gMg00.tuning.flapSpeed;
-}
-
-// Held within 15 across, and brought back by a flap's worth when above 15 or below -15 upward.
-void Limit(Vec3f& v) {
-    v.x = Clamp(v.x, kSpeedLimit);
-    if (v.y > kSpeedLimit) {
-        v.y -= Flap();
-    } else if (v.y < -kSpeedLimit) {
-        v.y += Flap();
-    }
 }
 
 Vec3f& VelocityOf(const Mg00PlayerEntry* entry) {
@@ -346,7 +334,7 @@ void Mg00_AiSteer(Mg00PlayerEntry* entry, int32_t precise, float bx, float by, f
     } else if (gy > 0.0f && v.y < Flap()) {
         v.y += Flap();
     }
-    Limit(v);
+    LimitSpeed(v);
 }
 
 void Mg00_AiSeekItem(Mg00PlayerEntry* entry) {
@@ -436,7 +424,7 @@ void Mg00_AiWander(Mg00PlayerEntry* entry, int32_t avoid) {
     if (offset.y > 0.0f && v.y < Flap()) {
         v.y += Flap();
     }
-    Limit(v);
+    LimitSpeed(v);
 }
 
 void Mg00_AiChase(Mg00PlayerEntry* entry, float radii) {
@@ -457,7 +445,7 @@ void Mg00_AiChase(Mg00PlayerEntry* entry, float radii) {
     if (aim.y > p.y) {
         v.y += Flap();
     }
-    Limit(v);
+    LimitSpeed(v);
 }
 
 void Mg00_AiHarass(Mg00PlayerEntry* entry) {
@@ -481,7 +469,7 @@ void Mg00_AiHarass(Mg00PlayerEntry* entry) {
     if (l.y > p.y) {
         v.y += Flap();
     }
-    Limit(v);
+    LimitSpeed(v);
 }
 
 } // extern "C"

@@ -164,12 +164,8 @@ void SteerToTarget(MgObj* obj, Mg00Body& body, float dx, float dy) {
         obj->flags |= MG00_PLAYER_FLAPPING;
         obj->age = 0;
     }
-    v.x = Clamp(v.x + Clamp(dx, MaxThrust()), kSpeedLimit);
-    if (v.y > kSpeedLimit) {
-        v.y -= t.flapSpeed;
-    } else if (v.y < -kSpeedLimit) {
-        v.y += t.flapSpeed;
-    }
+    v.x += Clamp(dx, MaxThrust());
+    LimitSpeed(v);
 }
 
 void MoveDamped(SceneObject& node, Vec3f& v) {
