@@ -96,10 +96,18 @@ void Bounce(MgObj* item, Mg00Body& body) {
     }
 }
 
+// The data's factor, when it is one: anything else outside 0..1 (NaN too) stops the item, so
+// that no item speeds up for ever.
+float Friction() {
+    const float f = gMg00ItemFriction;
+    return f >= 0.0f && f <= 1.0f ? f : 0.0f;
+}
+
 void Glide(MgObj* item, Mg00Body& body) {
-    body.velocity.x *= gMg00ItemFriction;
-    body.velocity.y *= gMg00ItemFriction;
-    body.velocity.z *= gMg00ItemFriction;
+    const float friction = Friction();
+    body.velocity.x *= friction;
+    body.velocity.y *= friction;
+    body.velocity.z *= friction;
     item->node.position.x += body.velocity.x + gMg00.tuning.scrollSpeed;
     item->node.position.y += body.velocity.y;
     item->node.position.z += body.velocity.z;

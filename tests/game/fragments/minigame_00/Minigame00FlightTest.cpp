@@ -1,5 +1,5 @@
 // Mini-game 0's moving parts with game data of the test's own: a person's controls, enemies that
-// stun and scatter items, the items' owner rule, bumps between flyers, the stun's flicker and the
+// stun and scatter items, the items' friction and owner rule, bumps between flyers, the stun's flicker and the
 // fast tint, the tiles that bring the goal after the time-out, the beeps before the halt and the
 // sound's stereo place.
 
@@ -170,6 +170,25 @@ TEST_F(Mg00Test, AScatteredItemIsSafeFromItsDropperAndABumpDropFromEverybodyFor1
         if (taken) {
             EXPECT_EQ(item->age, 0);
         }
+    }
+}
+
+TEST_F(Mg00Test, ItemsSlowByTheDataFrictionAndAFactorOutsideZeroToOneStopsThem) {
+    struct Case {
+        float friction;
+        float vx;
+    };
+    for (const Case& c : {Case{kMg00Friction, 0.95f * 10.0f}, Case{2.0f, 0.0f}, Case{std::nanf(""), 0.0f}}) {
+        SCOPED_TRACE(c.friction);
+        Begin();
+        Race();
+        gMg00ItemFriction = c.friction;
+        MgObj* item = Mg00_SpawnItem(128);
+        ASSERT_NE(item, nullptr);
+        Body(item).velocity = Vec3f{10.0f, 0.0f, 0.0f};
+        MgObj_UpdateAll(&gMg00.itemPool);
+        EXPECT_FLOAT_EQ(Body(item).velocity.x, c.vx);
+        EXPECT_FLOAT_EQ(item->node.position.x, 464.8498f + c.vx - 8.0f);
     }
 }
 
