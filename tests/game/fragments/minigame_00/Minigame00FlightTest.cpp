@@ -1,7 +1,7 @@
 // Mini-game 0's moving parts with game data of the test's own: a person's controls, enemies that
-// stun and scatter items, the items' friction and owner rule, bumps between flyers, the stun's flicker and the
-// fast tint, the tiles that bring the goal after the time-out, the beeps before the halt and the
-// sound's stereo place.
+// stun and scatter items, the items' friction and owner rule, bumps between flyers, the stun's
+// flicker and the fast tint, the tiles that bring the goal after the time-out, the beeps before the
+// halt and the sound's stereo place.
 
 #include "Minigame00Fixture.h"
 #include "Minigame00Tables.h"
