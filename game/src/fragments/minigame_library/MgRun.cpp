@@ -121,8 +121,15 @@ void OnResults(MgRun* run) {
     }
 }
 
+void EndStep(MgRun* run) {
+    if (run->game->endStep != nullptr) {
+        run->game->endStep(run);
+    }
+}
+
 void OnEndMenu(MgRun* run) {
     run->drawFlags |= MG_RUN_DRAW_END_MENU;
+    EndStep(run);
     switch (MgEndMenu_Update()) {
     case 1:
         MgRun_FadeOutTo(run, MG_RUN_FADE_IN, kFillBlack, 10);
@@ -139,6 +146,7 @@ void OnEndMenu(MgRun* run) {
 }
 
 void OnFadeOut(MgRun* run) {
+    EndStep(run);
     if (Screen_GetFadeState() != 1) {
         return;
     }

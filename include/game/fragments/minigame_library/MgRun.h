@@ -86,6 +86,9 @@ typedef struct MgRunGame {
      * it shows its stopwatch. */
     void (*winners)(struct MgRun* run, int32_t flags[4], int32_t* showTimer);
     void (*resultStep)(struct MgRun* run);
+    /* One step of the game under the after-game menu and while a fade-out runs (run->next says
+     * where it leads), for a scene that goes on moving behind them. */
+    void (*endStep)(struct MgRun* run);
     /* The fade-out before playing again ended: players and objects back as they started. */
     void (*reset)(struct MgRun* run);
     void (*drawScene)(struct MgRun* run);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -27,6 +28,8 @@ struct RunCalls {
     int played = 0;
     int counted = 0;
     std::vector<std::int32_t> countStates;
+    // The state and next state of each end step.
+    std::vector<std::pair<std::int32_t, std::int32_t>> endSteps;
     bool endPlay = false;
 };
 
@@ -46,6 +49,7 @@ class MgRunTest : public MgScreenTest {
             return Calls(run).endPlay ? 1 : 0;
         };
         mGame.winners = [](MgRun*, std::int32_t flags[4], std::int32_t*) { flags[2] = 1; };
+        mGame.endStep = [](MgRun* run) { Calls(run).endSteps.emplace_back(run->state, run->next); };
         mGame.countStep = [](MgRun* run) {
             Calls(run).counted += 1;
             Calls(run).countStates.push_back(MgCount_GetState());
@@ -258,6 +262,32 @@ TEST_F(MgRunTest, TheOpeningFiguresMoveOnlyOnTheOpeningScreenAndBehindItsFadeOut
     Step();
     EXPECT_EQ(moves, 4) << "the figures go with the opening screen";
     MgObj_DestroyPool(&figures);
+}
+
+TEST_F(MgRunTest, TheEndStepRunsUnderTheAfterGameMenuAndThroughTheFadeOutThatFollows) {
+    using Steps = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    Begin(0);
+    Screen_SetFadeState(SCREEN_FADE_CLEAR);
+    mRun.state = MG_RUN_PLAY;
+    mCalls.endPlay = true;
+    Step();
+    ASSERT_EQ(mRun.state, MG_RUN_RESULTS);
+    Step();
+    EXPECT_EQ(mCalls.endSteps, Steps{}) << "not in play or the results";
+    mRun.state = MG_RUN_END_MENU;
+    Step();
+    // A plays again: the menu's step, then the fade-out's toward the opening until it covers.
+    Step(PAD_BUTTON_A);
+    ASSERT_EQ(mRun.state, MG_RUN_FADE_OUT);
+    Step();
+    Screen_SetFadeState(SCREEN_FADE_COVERED);
+    Step();
+    ASSERT_EQ(mRun.state, MG_RUN_FADE_IN);
+    Step();
+    EXPECT_EQ(mCalls.endSteps, (Steps{{MG_RUN_END_MENU, MG_RUN_FADE_IN},
+                                      {MG_RUN_END_MENU, MG_RUN_FADE_IN},
+                                      {MG_RUN_FADE_OUT, MG_RUN_FADE_IN},
+                                      {MG_RUN_FADE_OUT, MG_RUN_FADE_IN}}));
 }
 
 TEST_F(MgRunTest, TheFrameIsClearedToTheGamesColourAndTheEffectClockStandsStillUnderThePauseMenu) {
