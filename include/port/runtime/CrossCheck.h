@@ -57,6 +57,10 @@ int32_t Port_XcheckVisualOn(void);
 
 /* JSON members without the braces; returns the length written, at most size - 1. */
 size_t Snapshot_Write(char* buffer, size_t size);
+/* Where the game's code writes the members of its current mini-game overlay (GameInterface). */
+typedef struct SnapshotSink SnapshotSink;
+void Snapshot_PutInt(SnapshotSink* sink, const char* key, long long value);
+void Snapshot_PutIntArray(SnapshotSink* sink, const char* key, const long long* values, size_t count);
 
 /* Where the hooks learn the game frame and reseed the game's own generator until those parts are
  * linked; null restores the defaults (the runtime's game frame, no generator). */

@@ -1,5 +1,6 @@
 #include "port/runtime/CrossCheck.h"
 
+#include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
 #include <cstdarg>
@@ -105,12 +106,26 @@ void AppendGameFields(SnapshotWriter& out) {
     // linked yet, so it never does.
 }
 
+} // namespace
+
+struct SnapshotSink {
+    SnapshotWriter* writer;
+};
+
+namespace {
+
 void AppendMiniGameFields(SnapshotWriter& out) {
     if (!out.HasRoom()) {
         return;
     }
     const LastFragmentRecord last = Port_LastFragment();
     if (last.name == nullptr) {
+        return;
+    }
+    // The game writes the members of the overlays it keeps records of itself.
+    SnapshotSink sink{&out};
+    const auto fields = Port_Game()->Snapshot_MiniGameFields;
+    if (fields != nullptr && fields(last.name, &sink) != 0) {
         return;
     }
     if (std::strcmp(last.name, "fragment54") == 0) {
@@ -132,6 +147,18 @@ void AppendMiniGameFields(SnapshotWriter& out) {
 }
 
 } // namespace
+
+extern "C" void Snapshot_PutInt(SnapshotSink* sink, const char* key, long long value) {
+    if (sink != nullptr && sink->writer != nullptr) {
+        sink->writer->Int(key, value);
+    }
+}
+
+extern "C" void Snapshot_PutIntArray(SnapshotSink* sink, const char* key, const long long* values, size_t count) {
+    if (sink != nullptr && sink->writer != nullptr) {
+        sink->writer->IntArray(key, values, count);
+    }
+}
 
 extern "C" size_t Snapshot_Write(char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) {
