@@ -80,6 +80,10 @@ float RandomFraction() {
     return static_cast<float>(Random_Next() * 0x1p-32);
 }
 
+float KeepWithin(float value, float low, float high) {
+    return value > high ? (high > low ? high : low) : value < low ? low : value;
+}
+
 float LaneCentre(std::int32_t lane) {
     return static_cast<float>(120 * lane - 180) * gMg08.courseScale;
 }

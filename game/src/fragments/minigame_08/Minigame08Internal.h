@@ -25,6 +25,9 @@ bool AnimEnded(const SceneObject* object);
 void PlayFromStart(SceneObject* object, std::int32_t animation, std::int32_t speed);
 // Random_Next() / 2^32, in [0, 1).
 float RandomFraction();
+// The value kept within [low, high]; low when the range is empty (a lane narrower than its
+// margins).
+float KeepWithin(float value, float low, float high);
 // Lane n's centre and right edge.
 float LaneCentre(std::int32_t lane);
 float LaneRightEdge(std::int32_t lane);

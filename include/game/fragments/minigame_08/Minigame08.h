@@ -255,6 +255,8 @@ typedef struct Mg08Data {
     /* The floor's template vertices and their base t. */
     GfxVertex floorVertices[MG08_FLOOR_VERTICES];
     float floorBaseT[MG08_FLOOR_VERTICES];
+    /* The combine mode of the sprite callbacks (its two words). */
+    uint32_t spriteCombine[2];
     /* The runner each board icon shows; pictures of group 434 by player number 0..8 and of group
      * 387 by rank 0..4. */
     int32_t iconRunners[MG08_ICONS];
@@ -318,9 +320,10 @@ typedef struct Mg08Game {
     int32_t special[MG08_SPECIAL_SLOTS];
     Mg08Slot slots[MG08_LANES][MG08_SLOTS];
     uint16_t swayPhase;
-    /* The race frames of the first and of the latest finisher. */
+    /* The race frames of the first and of the latest finisher, and the rank handed out last. */
     int32_t firstFinishFrame;
     int32_t lastFinishFrame;
+    int32_t currentRank;
 
     Mg08Runner runners[MG08_LANES];
     Mg08Cpu cpu[MG08_LANES];
@@ -473,6 +476,9 @@ void Mg08_UpdateAura(int32_t lane);
 void Mg08_UpdateProgress(int32_t lane);
 /* Reaching the goal. */
 void Mg08_Finish(int32_t lane);
+/* A whole segment of course distance carried into the segment count; on the final stretch the
+ * distance held just past the end distance. */
+void Mg08_CarrySegments(int32_t lane);
 
 /* ---- Computer runners ---------------------------------------------------------------------------- */
 
@@ -481,6 +487,8 @@ void Mg08_UpdateComputerSteering(int32_t lane);
 int32_t Mg08_FindNextObstacle(int32_t lane, int32_t wide);
 int32_t Mg08_FindObstacleAhead(int32_t lane);
 void Mg08_SteerPastNarrow(int32_t lane, Mg08Scratch* scratch);
+/* After a contact: the nearest live obstacle at or ahead of the runner. */
+void Mg08_RetargetComputer(int32_t lane);
 
 /* ---- Scene, drawing and camera ------------------------------------------------------------------- */
 

@@ -1,15 +1,22 @@
 #include "Mg08Course.h"
 
+#include "game/core/Segments.h"
 #include "game/fragments/minigame_08/Minigame08.h"
+#include "game/fragments/minigame_library/MgObjPool.h"
 
 #include <cstring>
 
 namespace KorvaneTest {
+namespace {
+
+constexpr std::uint32_t kSharedSegment = 12, kGameSegment = 13, kListSegment = 14;
+
+} // namespace
 
 Mg08Course::Mg08Course() : mRows(MG08_PATTERN_ENTRIES) {
     Mg08Data& d = gMg08Data;
     std::memset(&d, 0, sizeof d);
-    d.courseScale = 1.0f;
+    d.courseScale = 2.0f;
     d.verticalSpeed = 0.3f;
     d.sideSpeed = 0.3f;
     d.rowSpacing = 18.0f;
@@ -53,6 +60,36 @@ Mg08Course::Mg08Course() : mRows(MG08_PATTERN_ENTRIES) {
 
 Mg08Course::~Mg08Course() {
     std::memset(&gMg08Data, 0, sizeof gMg08Data);
+    if (!mLayout.empty()) {
+        for (const std::uint32_t segment : {kSharedSegment, kGameSegment, kListSegment}) {
+            Segment_Clear(segment);
+        }
+    }
+}
+
+void Mg08Course::InstallLayout() {
+    Mg08Game& g = gMg08;
+    const auto offset = [&g](const SceneNode& group) {
+        return static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(&group) -
+                                          reinterpret_cast<const std::uint8_t*>(&g));
+    };
+    mLayout = {0x09000000u, 0x05000000u};
+    const auto link = [this](std::uint32_t segment, std::uint32_t at) {
+        mLayout.insert(mLayout.end(), {0x0A000000u, segment << 24 | at});
+    };
+    for (const SceneNode& group : g.startGroups) {
+        link(kGameSegment, offset(group));
+    }
+    for (const SceneNode* group : {&g.courseGroup, &g.floorGroup, &g.obstacleGroup, &g.iconGroup, &g.signGroup,
+                                   &g.runnerGroup, &g.auraGroup, &g.arrowGroup}) {
+        link(kGameSegment, offset(*group));
+    }
+    link(kSharedSegment, 0);
+    mLayout.insert(mLayout.end(), {0x06000000u, 0x04000000u});
+    Segment_Set(kSharedSegment, &MgSharedGroup, sizeof MgSharedGroup);
+    Segment_Set(kGameSegment, &g, sizeof g);
+    Segment_Set(kListSegment, mLayout.data(), mLayout.size() * sizeof mLayout[0]);
+    gMg08Data.layoutList = kListSegment << 24;
 }
 
 void Mg08Course::SetRows(int entry, std::initializer_list<Mg08Row> rows) {

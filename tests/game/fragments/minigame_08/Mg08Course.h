@@ -1,9 +1,9 @@
 #pragma once
 
-// Mini-game 8's game data as a test's table set gives it: a course of one scale with short
-// segments, a row list for every entry of the pattern table (one obstacle row each unless a test
-// gives its own), kind sizes, chance tables and settings that let a race reach its goal in a few
-// hundred frames.
+// Mini-game 8's game data as a test's table set gives it: a course of scale 2 (lanes 240 wide,
+// units of 12) with short segments, a row list for every entry of the pattern table (one obstacle
+// row each unless a test gives its own), kind sizes, chance tables and settings that let a race
+// reach its goal in a few hundred frames.
 
 #include <cstdint>
 #include <initializer_list>
@@ -30,9 +30,13 @@ class Mg08Course {
     void SetRows(int entry, std::initializer_list<Mg08Row> rows);
     // No row list at all.
     void ClearEntry(int entry);
+    // A scene layout: a group linking the game's own groups and the library's shared group, named
+    // through segments bound to the game's record, the shared group and the list.
+    void InstallLayout();
 
   private:
     std::vector<std::vector<std::uint8_t>> mRows;
+    std::vector<std::uint32_t> mLayout;
 };
 
 } // namespace KorvaneTest
