@@ -80,6 +80,10 @@ float RandomFraction() {
     return static_cast<float>(Random_Next() * 0x1p-32);
 }
 
+DisplayCommand* SpriteOf(std::int32_t group) {
+    return MgSprite_BuildDisplayList(Image_Get(group, 0), MG_SPRITE_SEGMENT_TEXTURE);
+}
+
 float KeepWithin(float value, float low, float high) {
     return value > high ? (high > low ? high : low) : value < low ? low : value;
 }
@@ -127,10 +131,6 @@ constexpr std::uint16_t kYawTurn = 128;
 constexpr std::int32_t kGroups[] = {MG08_GROUP_FLOOR, MG08_GROUP_SPRITE, MG08_GROUP_SIGNS,
                                     MG08_GROUP_FIGURE, MG08_GROUP_PUFF,   MG08_GROUP_TINTED,
                                     MG08_GROUP_386,   MG08_GROUP_RANKS,  MG08_GROUP_TRAP};
-
-DisplayCommand* SpriteOf(std::int32_t group) {
-    return MgSprite_BuildDisplayList(Image_Get(group, 0), MG_SPRITE_SEGMENT_TEXTURE);
-}
 
 // The camera and the runners where the start scene leaves them, for a demo that has no entrance.
 void PlaceForDemo() {

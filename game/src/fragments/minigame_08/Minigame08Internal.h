@@ -23,6 +23,8 @@ std::int32_t AnimFrame(const SceneObject* object);
 bool AnimEnded(const SceneObject* object);
 // Animation n at the 16.16 speed from frame 0.
 void PlayFromStart(SceneObject* object, std::int32_t animation, std::int32_t speed);
+// The sprite list of picture 0 of the group, its texels read from segment 15.
+DisplayCommand* SpriteOf(std::int32_t group);
 // Random_Next() / 2^32, in [0, 1).
 float RandomFraction();
 // The value kept within [low, high]; low when the range is empty (a lane narrower than its

@@ -239,9 +239,9 @@ void Mg08_SetUpScene(void) {
     InitGroups();
     MgFx_InitDriftPool(&g.drifts, 50);
     MgFx_InitPuffPool(&g.puffs, 40);
-    g.signSprites[0] = MgSprite_BuildDisplayList(Image_Get(MG08_GROUP_SIGNS, 0), MG_SPRITE_SEGMENT_TEXTURE);
-    g.signSprites[1] = MgSprite_BuildDisplayList(Image_Get(MG08_GROUP_SIGNS, 0), MG_SPRITE_SEGMENT_TEXTURE);
-    g.rankSprite = MgSprite_BuildDisplayList(Image_Get(MG08_GROUP_RANKS, 0), MG_SPRITE_SEGMENT_TEXTURE);
+    g.signSprites[0] = SpriteOf(MG08_GROUP_SIGNS);
+    g.signSprites[1] = SpriteOf(MG08_GROUP_SIGNS);
+    g.rankSprite = SpriteOf(MG08_GROUP_RANKS);
 
     MgObj_InitPoolFrom(&g.signGroup, &g.signs, g.signSlots, MG08_SIGNS);
     MgMarker_Init(&g.markers, s, &g.signGroup);
