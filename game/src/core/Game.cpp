@@ -10,15 +10,31 @@
 #include "game/core/Segments.h"
 #include "game/core/Video.h"
 #include "game/audio/AudioThread.h"
+#include "game/fragments/minigame_05/Minigame05.h"
+#include "game/fragments/minigame_08/Minigame08.h"
 
 #include "port/runtime/GameInterface.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 // Untouched pages of the buffer cost no memory until the heap hands them out.
 alignas(16) std::uint8_t sHeapBuffer[GAME_HEAP_BUFFER_SIZE];
+
+// The overlays whose records the state snapshot shows.
+int32_t SnapshotMiniGameFields(const char* fragment, SnapshotSink* sink) {
+    if (std::strcmp(fragment, MG05_NAME) == 0) {
+        Minigame05_WriteSnapshot(sink);
+        return 1;
+    }
+    if (std::strcmp(fragment, MG08_NAME) == 0) {
+        Minigame08_WriteSnapshot(sink);
+        return 1;
+    }
+    return 0;
+}
 
 GameInterface MakeInterface() {
     GameInterface g{};
@@ -37,6 +53,7 @@ GameInterface MakeInterface() {
     g.Fragment_ToHost = Fragment_ToHost;
     g.GameState_Set = GameState_Set;
     g.GameFlow_RunCredits = GameFlow_RunCredits;
+    g.Snapshot_MiniGameFields = SnapshotMiniGameFields;
     g.segments = gSegments;
     g.fragments = gFragmentSlots;
     g.heap = sHeapBuffer;

@@ -57,17 +57,11 @@ int32_t Port_XcheckVisualOn(void);
 
 /* JSON members without the braces; returns the length written, at most size - 1. */
 size_t Snapshot_Write(char* buffer, size_t size);
+/* Where the game's code writes the members of its current mini-game overlay (GameInterface). */
+typedef struct SnapshotSink SnapshotSink;
+void Snapshot_PutInt(SnapshotSink* sink, const char* key, long long value);
+void Snapshot_PutIntArray(SnapshotSink* sink, const char* key, const long long* values, size_t count);
 
-/* Mini-game 5's values behind the snapshot's P_ members. */
-typedef struct SnapshotMg05 {
-    int32_t mode, tick, goal, input, next;
-    int32_t lamp[5];
-    int32_t com[4], power[4], latch[4], anim[4];
-} SnapshotMg05;
-typedef void (*SnapshotMg05Fn)(SnapshotMg05* out);
-/* Where the snapshot reads them while fragment54 is the last fragment (the game sets it as the
- * overlay starts); without one the members are zeros. Null forgets it. */
-void Snapshot_SetMg05Reader(SnapshotMg05Fn read);
 
 /* Where the hooks learn the game frame and reseed the game's own generator until those parts are
  * linked; null restores the defaults (the runtime's game frame, no generator). */

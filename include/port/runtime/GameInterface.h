@@ -44,6 +44,9 @@ typedef struct GameInterface {
      * changed), and the opening, credits and ending sequences (1 when the ending reported 1). */
     int32_t (*GameState_Set)(int32_t state);
     int32_t (*GameFlow_RunCredits)(void);
+    /* The state snapshot's members of the mini-game overlay last run, written to the sink; 0 when
+     * the game keeps none for it (the snapshot then writes its keys as zeros). */
+    int32_t (*Snapshot_MiniGameFields)(const char* fragment, struct SnapshotSink* sink);
     SegmentEntry* segments;   /* 16 */
     FragmentSlot* fragments;  /* 240 */
     uint8_t* heap;

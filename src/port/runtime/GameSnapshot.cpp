@@ -1,19 +1,15 @@
 #include "port/runtime/CrossCheck.h"
 
+#include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <utility>
 
 // The snapshot the bot script reads once per retrace. The game records behind most members are not
 // linked into this build yet; their members are written as 0 so the script sees the same keys.
-// Mini-game 5's come from the reader the game sets.
 
 namespace {
 
@@ -110,30 +106,13 @@ void AppendGameFields(SnapshotWriter& out) {
     // linked yet, so it never does.
 }
 
-// Set by the game's thread, read by the retrace thread's snapshot.
-std::atomic<SnapshotMg05Fn> sMg05Reader{nullptr};
+} // namespace
 
-void AppendMg05Fields(SnapshotWriter& out) {
-    SnapshotMg05 v{};
-    if (const SnapshotMg05Fn read = sMg05Reader.load()) {
-        read(&v);
-    }
-    const std::pair<const char*, std::int32_t> ints[] = {
-        {"P_mode", v.mode}, {"P_tick", v.tick}, {"P_goal", v.goal}, {"P_input", v.input}, {"P_next", v.next}};
-    for (const auto& [key, value] : ints) {
-        out.Int(key, value);
-    }
-    const auto array = [&out](const char* key, const std::int32_t* values, std::size_t count) {
-        long long wide[5] = {};
-        std::copy(values, values + count, wide);
-        out.IntArray(key, wide, count);
-    };
-    array("P_lamp", v.lamp, 5);
-    array("P_com", v.com, 4);
-    array("P_power", v.power, 4);
-    array("P_latch", v.latch, 4);
-    array("P_anim", v.anim, 4);
-}
+struct SnapshotSink {
+    SnapshotWriter* writer;
+};
+
+namespace {
 
 void AppendMiniGameFields(SnapshotWriter& out) {
     if (!out.HasRoom()) {
@@ -143,8 +122,20 @@ void AppendMiniGameFields(SnapshotWriter& out) {
     if (last.name == nullptr) {
         return;
     }
+    // The game writes the members of the overlays it keeps records of itself.
+    SnapshotSink sink{&out};
+    const auto fields = Port_Game()->Snapshot_MiniGameFields;
+    if (fields != nullptr && fields(last.name, &sink) != 0) {
+        return;
+    }
     if (std::strcmp(last.name, "fragment54") == 0) {
-        AppendMg05Fields(out);
+        for (const char* key : {"P_mode", "P_tick", "P_goal", "P_input", "P_next"}) {
+            out.Int(key, 0);
+        }
+        out.Zeros("P_lamp", 5);
+        for (const char* key : {"P_com", "P_power", "P_latch", "P_anim"}) {
+            out.Zeros(key, 4);
+        }
     } else if (std::strcmp(last.name, "fragment55") == 0) {
         for (const char* key : {"T_mode", "T_winner", "T_time", "T_b388", "T_b3d0", "T_b394"}) {
             out.Int(key, 0);
@@ -157,8 +148,16 @@ void AppendMiniGameFields(SnapshotWriter& out) {
 
 } // namespace
 
-extern "C" void Snapshot_SetMg05Reader(SnapshotMg05Fn read) {
-    sMg05Reader.store(read);
+extern "C" void Snapshot_PutInt(SnapshotSink* sink, const char* key, long long value) {
+    if (sink != nullptr && sink->writer != nullptr) {
+        sink->writer->Int(key, value);
+    }
+}
+
+extern "C" void Snapshot_PutIntArray(SnapshotSink* sink, const char* key, const long long* values, size_t count) {
+    if (sink != nullptr && sink->writer != nullptr) {
+        sink->writer->IntArray(key, values, count);
+    }
 }
 
 extern "C" size_t Snapshot_Write(char* buffer, size_t size) {

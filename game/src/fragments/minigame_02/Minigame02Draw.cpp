@@ -599,12 +599,7 @@ void Minigame02_StepTuning(void) {
 void Minigame02_DrawTuning(void) {
     Mg02Game& g = gMg02;
     const Mg02Data& d = gMg02Data;
-    MgHud_DrawScreenFrame();
-    Text_Begin();
-    Text_SetFont(1, 0);
-    Text_UseTwoColorGlyphs();
-    Text_SetColor(255, 255, 255, 255);
-    Text_SetPrimColor(255, 255, 255, 255);
+    MgHud_BeginTuningText();
     g.blinkCounter = (g.blinkCounter + 1) % 21;
     // The labels are the data's texts, printed as text and never as formats; row 60's F and row
     // 180's W follow their labels in the value column.

@@ -120,19 +120,6 @@ constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '2');
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 
-// The state snapshot's P_ members, read while the game is idle.
-void ReadSnapshot(SnapshotMg05* out) {
-    const Mg05Game& g = gMg05;
-    *out = SnapshotMg05{g.mode, g.tick, g.goal, g.input, g.next, {}, {}, {}, {}, {}};
-    std::copy(std::begin(g.lamp), std::end(g.lamp), out->lamp);
-    for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
-        out->com[p] = g.com[p];
-        out->power[p] = g.players[p].power;
-        out->latch[p] = g.players[p].latch;
-        out->anim[p] = g.players[p].anim;
-    }
-}
-
 void FadeOutAndLeave(std::int32_t outcome, std::int32_t leaveDraw) {
     gMg05.outcome = outcome;
     gMg05.mode = MG05_MODE_LEAVE;
@@ -212,6 +199,28 @@ void StepEndMenuMode() {
 
 extern "C" {
 
+void Minigame05_WriteSnapshot(SnapshotSink* sink) {
+    const Mg05Game& g = gMg05;
+    Snapshot_PutInt(sink, "P_mode", g.mode);
+    Snapshot_PutInt(sink, "P_tick", g.tick);
+    Snapshot_PutInt(sink, "P_goal", g.goal);
+    Snapshot_PutInt(sink, "P_input", g.input);
+    Snapshot_PutInt(sink, "P_next", g.next);
+    long long lamp[5], com[MG05_PLAYERS], power[MG05_PLAYERS], latch[MG05_PLAYERS], anim[MG05_PLAYERS];
+    std::copy(std::begin(g.lamp), std::end(g.lamp), lamp);
+    for (std::int32_t p = 0; p < MG05_PLAYERS; ++p) {
+        com[p] = g.com[p];
+        power[p] = g.players[p].power;
+        latch[p] = g.players[p].latch;
+        anim[p] = g.players[p].anim;
+    }
+    Snapshot_PutIntArray(sink, "P_lamp", lamp, 5);
+    Snapshot_PutIntArray(sink, "P_com", com, MG05_PLAYERS);
+    Snapshot_PutIntArray(sink, "P_power", power, MG05_PLAYERS);
+    Snapshot_PutIntArray(sink, "P_latch", latch, MG05_PLAYERS);
+    Snapshot_PutIntArray(sink, "P_anim", anim, MG05_PLAYERS);
+}
+
 void Minigame05_BindCodeAddresses(void) {
     static const GameFunction kCallbacks[MG05_CODE_ADDRESSES] = {
         reinterpret_cast<GameFunction>(&Minigame05_CameraCallback),
@@ -263,7 +272,6 @@ void Minigame05_InitState(MgSession* session) {
 
 uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
     Minigame05_InitState(static_cast<MgSession*>(session));
-    Snapshot_SetMg05Reader(&ReadSnapshot);
     GameScreen* screen = MgEntry_Open(gMg05.session, kTag, 291);
     MgIntro_Init(MG05_LAYOUT, &gMg05.intro, gMg05.session);
     for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,

@@ -707,12 +707,7 @@ void Minigame05_DrawTuning(void) {
         "\xA5\xAB\xA5\xE1\xA5\xE9\xA4\xA4\xA4\xC1",                         // camera eye
         "\xA5\xAB\xA5\xE1\xA5\xE9\xA4\xC1\xA4\xE5\xA4\xA6\xA4\xB7\xA4\xC6\xA4\xF3", // camera target
     };
-    MgHud_DrawScreenFrame();
-    Text_Begin();
-    Text_SetFont(1, 0);
-    Text_UseTwoColorGlyphs();
-    Text_SetColor(255, 255, 255, 255);
-    Text_SetPrimColor(255, 255, 255, 255);
+    MgHud_BeginTuningText();
     g.blinkCounter = (g.blinkCounter + 1) % 21;
     Text_Print(90, 60, "%s", "R:\xA4\xE2\xA4\xC9\xA4\xEB");
     DrawLine(1, 70, "\xA4\xB7\xA4\xE5\xA4\xA6\xA4\xEA\xA4\xE7\xA4\xA6\xA5\xB9\xA5\xB3\xA5\xA2:", "%d", g.goal, false);

@@ -84,6 +84,13 @@ void MgObj_ResetNode(SceneObject* node) {
     node->texAnimFrame = 0;
 }
 
+void MgObj_SetModel(SceneObject* node, SceneNode* model) {
+    Obj_DetachModel(node);
+    if (model != nullptr) {
+        Obj_AttachModel(node, 0, -1, model);
+    }
+}
+
 MgObj* MgObj_Alloc(MgObjPool* pool, MgObjUpdate update) {
     if (pool->used >= pool->capacity) {
         return nullptr;

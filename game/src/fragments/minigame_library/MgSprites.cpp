@@ -5,6 +5,7 @@
 #include "game/fragments/minigame_library/MgSprites.h"
 
 #include "game/core/Heap.h"
+#include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 
 #include "MgDrawWords.h"
@@ -284,6 +285,15 @@ void MgHud_DrawScreenFrame(void) {
     PutFillRect(22, 224, 298, 224);
     PutFillRect(22, 16, 22, 224);
     PutFillRect(298, 16, 298, 224);
+}
+
+void MgHud_BeginTuningText(void) {
+    MgHud_DrawScreenFrame();
+    Text_Begin();
+    Text_SetFont(1, 0);
+    Text_UseTwoColorGlyphs();
+    Text_SetColor(255, 255, 255, 255);
+    Text_SetPrimColor(255, 255, 255, 255);
 }
 
 } // extern "C"

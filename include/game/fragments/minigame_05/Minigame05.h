@@ -14,6 +14,7 @@
 #include "game/fragments/minigame_library/MgResults.h"
 #include "game/fragments/minigame_library/MgRun.h"
 #include "game/graphics/Objects.h"
+#include "port/runtime/CrossCheck.h"
 #include "port/runtime/GameTables.h"
 
 #include <stdint.h>
@@ -202,6 +203,8 @@ extern uint32_t gMg05RomStart;
 extern uint32_t gMg05CallbackAddresses[MG05_CODE_ADDRESSES];
 extern CodeAddressEntry gMg05CodeAddresses[MG05_CODE_ADDRESSES];
 void Minigame05_BindCodeAddresses(void);
+/* The state snapshot's P_ members, written while the game is idle. */
+void Minigame05_WriteSnapshot(SnapshotSink* sink);
 
 extern const uint8_t gMg05LampPatterns[24][4];
 

@@ -74,6 +74,8 @@ void MgObj_ClearGroup(SceneNode* group);
 /* The per-use fields of an allocated object's node: pose 0, scale 1, white colours, id and species
  * 0, animation speed 1.0; links, model, callback, active flag and pattern are kept. */
 void MgObj_ResetNode(SceneObject* node);
+/* The object's model replaced by the given one; with none it is left without a model, inactive. */
+void MgObj_SetModel(SceneObject* node, SceneNode* model);
 /* MgSharedGroup made an empty group again. */
 void MgObj_InitSharedGroup(void);
 

@@ -95,6 +95,9 @@ void MgGfx_LoadTextureTile(DisplayCommand** cursor, uint64_t texture, int32_t fo
 void MgHud_DrawScreenCover(uint32_t colour);
 /* A one-pixel white outline from (22, 16) to (298, 224). */
 void MgHud_DrawScreenFrame(void);
+/* What the developers' tuning screens draw first: the screen frame, then the text begun in font 1
+ * with two-colour glyphs, all in white. The screen ends it with direct glyphs and Text_End. */
+void MgHud_BeginTuningText(void);
 
 #ifdef __cplusplus
 }

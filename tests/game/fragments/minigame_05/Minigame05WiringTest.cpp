@@ -30,7 +30,6 @@ class Mg05Wiring : public MgModeTest {
   protected:
     Mg05Wiring() : MgModeTest(MG05_NAME, gMinigame05Fragment.entry) {}
     ~Mg05Wiring() override {
-        Snapshot_SetMg05Reader(nullptr);
         std::memset(&gMg05, 0, sizeof gMg05);
     }
 };
