@@ -9,6 +9,7 @@
 #include "../../GameFixtures.h"
 #include "../../graphics/AssetGroups.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 
 #include "support/AudioCmdCapture.h"
