@@ -1,6 +1,7 @@
-// Mini-game 3 over the tests' table set, on a heap and display-list buffers of the bench's own: one
-// physics frame with the egg pool full (128 eggs just above the floor, each touching its neighbours;
-// 8,128 pairs a sub-step) at ten sub-steps, the four creatures placed and the time running.
+// Mini-game 3 over the tests' table set and scene, on a heap and display-list buffers of the bench's
+// own: one physics frame with the egg pool full (128 eggs just above the floor, each touching its
+// neighbours; 8,128 pairs a sub-step) at ten sub-steps, the four creatures placed and the time
+// running; and one recorded draw of the scene with those 128 eggs and their shadows.
 
 #include "Minigame03Tables.h"
 
@@ -10,6 +11,7 @@
 #include "game/core/MgSession.h"
 #include "game/fragments/minigame_03/Minigame03.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/graphics/SceneDraw.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,11 +53,10 @@ struct EggBench {
     }
 };
 
-void BM_Mg03PhysicsFrameWith128EggsAtTenSubSteps(benchmark::State& state) {
-    EggBench bench;
-    gMg03.physics.value = 10;
+// A full pool: a 16 x 8 grid over the floor, neighbours 100 apart, so that eggs of radius 60 touch
+// theirs; each egg's record as dropped there.
+std::vector<Mg03Egg> FillEggPool() {
     gMg03.eggLimit.value = MG03_EGGS;
-    // A 16 x 8 grid over the floor, neighbours 100 apart: eggs of radius 60 touch theirs.
     std::vector<Mg03Egg> starts;
     for (int i = 0; i < MG03_EGGS; ++i) {
         Mg03_SpawnEgg(1);
@@ -65,6 +66,13 @@ void BM_Mg03PhysicsFrameWith128EggsAtTenSubSteps(benchmark::State& state) {
             Vec3f{-750.0f + 100.0f * static_cast<float>(i % 16), 70.0f, -350.0f + 100.0f * static_cast<float>(i / 16)};
         starts.push_back(e);
     }
+    return starts;
+}
+
+void BM_Mg03PhysicsFrameWith128EggsAtTenSubSteps(benchmark::State& state) {
+    EggBench bench;
+    gMg03.physics.value = 10;
+    const std::vector<Mg03Egg> starts = FillEggPool();
     for (auto _ : state) {
         std::size_t i = 0;
         for (MgObj* egg = gMg03.eggPool.head; egg != nullptr; egg = egg->next) {
@@ -79,5 +87,24 @@ void BM_Mg03PhysicsFrameWith128EggsAtTenSubSteps(benchmark::State& state) {
     state.counters["eggs"] = static_cast<double>(gMg03.eggPool.used);
 }
 BENCHMARK(BM_Mg03PhysicsFrameWith128EggsAtTenSubSteps)->Unit(benchmark::kMillisecond);
+
+void BM_Mg03RecordedDrawOf128EggsWithShadows(benchmark::State& state) {
+    EggBench bench;
+    KorvaneTest::Mg03Stage stage;
+    stage.Install();
+    FillEggPool();
+    Mg03_SpawnShadows();
+    std::ptrdiff_t commands = 0;
+    for (auto _ : state) {
+        Gfx_SwapDynamicBuffers();
+        DisplayCommand* start = gDlCursor;
+        Obj_DrawTree(&stage.root);
+        commands = gDlCursor - start;
+        benchmark::DoNotOptimize(gDlCursor);
+    }
+    state.counters["shadows"] = static_cast<double>(gMg03.shadowPool.used);
+    state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_Mg03RecordedDrawOf128EggsWithShadows)->Unit(benchmark::kMicrosecond);
 
 } // namespace

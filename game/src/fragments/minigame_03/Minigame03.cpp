@@ -40,19 +40,37 @@ Mg03GroundMesh gMg03GroundMeshes[MG03_MESHES];
 Mg03Spot gMg03Spots[MG03_SPOTS];
 Vec3f gMg03KickReach[MG03_KICK_REACH_ENTRIES];
 uint32_t gMg03SceneList;
+uint32_t gMg03ShadowGeoList;
+uint32_t gMg03MarkerGeoList;
+uint32_t gMg03ShadowList;
+uint32_t gMg03ExtraList;
+uint32_t gMg03ExtraCombine[2];
+Vec3f gMg03MarkerAnchors[MG03_MARKERS];
+float gMg03CameraLimits[2];
+int16_t gMg03AngleLimits[2];
 uint32_t gMg03RomStart;
 uint32_t gMg03CallbackAddresses[MG03_CODE_ADDRESSES];
 
 namespace {
 
-const GameFunction kCallbacks[MG03_CODE_ADDRESSES] = {
-    reinterpret_cast<GameFunction>(&Mg03_CameraCallback),
+template <typename Function>
+GameFunction Mg03Code(Function f) {
+    return reinterpret_cast<GameFunction>(f);
+}
+
+// In the order of the MG03_CODE_ numbers; the four empty callbacks share one function.
+const GameFunction kMg03Callbacks[MG03_CODE_ADDRESSES] = {
+    Mg03Code(&Mg03_CameraCallback),   Mg03Code(&Mg03_FacingCallbackA), Mg03Code(&Mg03_FacingCallbackB), Mg03Code(&Mg03_DrawGround),
+    Mg03Code(&Mg03_DrawShadow),       Mg03Code(&Mg03_DrawMarker),      Mg03Code(&Mg03_DrawListCallback), Mg03Code(&Mg03_EmptyCallback),
+    Mg03Code(&Mg03_EmptyCallback),    Mg03Code(&Mg03_EmptyCallback),   Mg03Code(&Mg03_EmptyCallback),
 };
 
 } // namespace
 
 CodeAddressEntry gMg03CodeAddresses[MG03_CODE_ADDRESSES] = {
-    {0, 0, kCallbacks[MG03_CODE_CAMERA]},
+    {0, 0, kMg03Callbacks[0]}, {0, 0, kMg03Callbacks[1]}, {0, 0, kMg03Callbacks[2]}, {0, 0, kMg03Callbacks[3]},
+    {0, 0, kMg03Callbacks[4]}, {0, 0, kMg03Callbacks[5]}, {0, 0, kMg03Callbacks[6]}, {0, 0, kMg03Callbacks[7]},
+    {0, 0, kMg03Callbacks[8]}, {0, 0, kMg03Callbacks[9]}, {0, 0, kMg03Callbacks[10]},
 };
 
 const FragmentRegistryEntry gMinigame03Fragment = {0, MG03_CONSOLE_BASE, Minigame03_Main, MG03_NAME, 0};
@@ -106,9 +124,8 @@ void HideTags() {
 
 } // namespace Mg03
 
+namespace Mg03 {
 namespace {
-
-using namespace Mg03;
 
 constexpr std::int32_t kFonts = 0x28;
 // The drop points of the four sides.
@@ -164,6 +181,8 @@ void InitPools() {
     for (std::int32_t i = 0; i < MG03_PLAYERS; ++i) {
         g.creatureSlots[i].extra = &g.creatures[i];
     }
+    MgObj_InitPoolFrom(&g.groups[2], &g.markerPool, g.markerSlots, MG03_MARKERS);
+    MgObj_InitPoolFrom(&MgSharedGroup, &g.figurePool, g.figureSlots, MG03_FIGURES);
 }
 
 void ToGame(MgRun* /*run*/) {
@@ -224,12 +243,13 @@ void PlayCountdownBeep() {
 }
 
 } // namespace
+} // namespace Mg03
 
 const MgRunGame gMg03Game = {
     .tag = GAME_TAG('M', 'Y', 'R', 'M'),
     .screenKind = MG_RUN_SCREEN_DOUBLE,
     .assetFlags = 0x127,
-    .textFlags = kFonts,
+    .textFlags = Mg03::kFonts,
     .clearColour = 0xA579,
     .layout = MG03_LAYOUT,
     .game = MG03_GAME,
@@ -238,14 +258,14 @@ const MgRunGame gMg03Game = {
     .setUp = &Minigame03_Setup,
     .teardown = nullptr,
     .camera = &Minigame03_Update,
-    .placePlayers = &ToGame,
-    .onCount = &OnCount,
+    .placePlayers = &Mg03::ToGame,
+    .onCount = &Mg03::OnCount,
     // Nothing moves before the start.
     .countStep = nullptr,
-    .playStep = &PlayStep,
-    .winners = &Winners,
-    .resultStep = &ResultStep,
-    .reset = &Replay,
+    .playStep = &Mg03::PlayStep,
+    .winners = &Mg03::Winners,
+    .resultStep = &Mg03::ResultStep,
+    .reset = &Mg03::Replay,
     .drawScene = &Minigame03_Draw,
 };
 
@@ -253,7 +273,7 @@ extern "C" {
 
 void Minigame03_BindCodeAddresses(void) {
     MgLibrary_BindGameCodeAddresses(gMg03CodeAddresses, MG03_CODE_ADDRESSES, gMg03RomStart, gMg03CallbackAddresses,
-                                    kCallbacks);
+                                    kMg03Callbacks);
 }
 
 Vec3f Mg03_Velocity(const MgObj* obj) {
@@ -267,6 +287,7 @@ void Mg03_SetVelocity(MgObj* obj, Vec3f v) {
 }
 
 uint32_t Minigame03_Main(uint32_t /*argument*/, void* session) {
+    using namespace Mg03;
     auto* s = static_cast<MgSession*>(session);
     std::memset(&gMg03, 0, sizeof gMg03);
     // Without its floor every egg would fall through the arena: no game, back to the choice.
@@ -278,7 +299,7 @@ uint32_t Minigame03_Main(uint32_t /*argument*/, void* session) {
     return static_cast<uint32_t>(MgRun_Main(&gMg03.run, &gMg03Game, s));
 }
 
-void Minigame03_Update(MgRun* /*run*/) {
+void Minigame03_Update(MgRun* run) {
     Mg03Work& g = gMg03;
     if (g.cameraNode != nullptr) {
         MgCam_UpdateMatrices(&g.camera, g.cameraNode);
@@ -286,11 +307,17 @@ void Minigame03_Update(MgRun* /*run*/) {
     if (gMg03OrbitCalls.update != nullptr) {
         gMg03OrbitCalls.update(&g.orbit);
     }
+    if (run->state == MG_RUN_RESULTS || run->state == MG_RUN_END_MENU) {
+        Mg03_OrbitResults();
+    }
 }
 
-void Minigame03_Draw(MgRun* /*run*/) {
+void Minigame03_Draw(MgRun* run) {
     if (gMg03.scene != nullptr) {
         Obj_DrawTree(gMg03.scene);
+    }
+    if ((run->drawFlags & MG_RUN_DRAW_OPENING) == 0) {
+        Mg03_DrawHud();
     }
 }
 
@@ -314,6 +341,7 @@ void Mg03_SetTuning(void) {
 }
 
 void Minigame03_Setup(MgRun* run) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     MgSession* session = run->session;
     for (const std::int32_t group : {MG03_GROUP_SHADOW, MG03_GROUP_ARENA, MG03_GROUP_TAGS}) {
@@ -322,6 +350,8 @@ void Minigame03_Setup(MgRun* run) {
     MgHud_LoadDigits();
     MgDebugMenu_Init();
     Mg03_SetTuning();
+    ModelBank_Load(MG03_BANK_ARENA);
+    ModelBank_Load(MG03_BANK_EGGS);
     InitOrbit();
     Scene_InitRoots();
     if (gMg03SceneList != 0) {
@@ -334,16 +364,18 @@ void Minigame03_Setup(MgRun* run) {
     InitPools();
     Mg03_BuildCreatureModels(session);
     MgTag_Init(&g.tags, session->humans);
-    MgObj_InitPoolFrom(&MgSharedGroup, &g.figurePool, g.figureSlots, MG03_FIGURES);
     run->figures = &g.figurePool;
     for (std::int32_t i = 0; i < MG03_PLAYERS; ++i) {
         const bool human = (session->humans >> i & 1) != 0;
         g.tagPictures[i] = static_cast<std::uint8_t>(human ? 6 + i : 2 + i);
     }
+    Mg03_BuildScene();
     func_86202AC4();
+    Mg03_SetupTuningMenu();
 }
 
 void func_86202AC4(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     Random_SetSeed(Port_XcheckRandom(5, "func_86202AC4", static_cast<std::uint32_t>(port_osGetTime())));
     MgObj_FreeAll(&g.eggPool);
@@ -353,6 +385,7 @@ void func_86202AC4(void) {
     MgObj_FreeAll(&g.figurePool);
     // The tags wait for their creatures.
     HideTags();
+    Mg03_CreateFigures();
     g.eggLimit.value = 1;
     g.spawnCounter = 0;
     ResetSideOrder();
@@ -422,6 +455,7 @@ void Mg03_AssignSkills(void) {
 }
 
 int32_t Mg03_PlayStep(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     const std::int32_t half = HalfRate();
     const std::int32_t counted = g.spawnCounter;
@@ -444,6 +478,7 @@ int32_t Mg03_PlayStep(void) {
         Mg03_EndGame();
         return 1;
     }
+    Mg03_SpawnShadows();
     g.timer -= 1;
     if (g.timer < half * 30) {
         Sound_SetTempoRamp(MG03_TEMPO_RAMP);
@@ -453,6 +488,7 @@ int32_t Mg03_PlayStep(void) {
 }
 
 void Mg03_SpawnEgg(int32_t value) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     if (g.eggPool.used >= g.eggLimit.value) {
         return;
@@ -505,6 +541,7 @@ int32_t Mg03_GoalAt(float x, float z) {
 }
 
 void Mg03_CheckGoal(MgObj* egg) {
+    using namespace Mg03;
     if (gMg03.timer <= 0 || (egg->flags & MG03_EGG_SCORED) != 0) {
         return;
     }
@@ -522,6 +559,7 @@ void Mg03_CheckGoal(MgObj* egg) {
 }
 
 void Mg03_EndGame(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     std::int32_t best = g.players[0].score;
     for (const Mg03Player& p : g.players) {
@@ -542,6 +580,7 @@ void Mg03_EndGame(void) {
         }
     }
     Sound_StopMusic(MG03_MUSIC_FADE);
+    Mg03_StartClosingMove();
     HideTags();
 }
 

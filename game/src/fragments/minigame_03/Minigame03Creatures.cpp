@@ -52,9 +52,8 @@ void SetLoopStart(SceneObject* object, std::uint16_t frame) {
 
 } // namespace Mg03
 
+namespace Mg03 {
 namespace {
-
-using namespace Mg03;
 
 constexpr std::uint16_t kCheerLoop = 66;
 constexpr std::uint16_t kSulkLoop = 116;
@@ -155,10 +154,12 @@ float RateSpot(std::int32_t spot, std::int32_t goal) {
 }
 
 } // namespace
+} // namespace Mg03
 
 extern "C" {
 
 void Mg03_SetupCreatures(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     for (std::int32_t p = 0; p < MG03_PLAYERS; ++p) {
         MgObj* obj = MgObj_Alloc(&g.creaturePool, &Mg03_UpdateCreature);
@@ -181,6 +182,7 @@ void Mg03_SetupCreatures(void) {
 }
 
 void Mg03_PlaceCreature(MgObj* creature, int32_t spot) {
+    using namespace Mg03;
     const std::int32_t goal = GoalOf(CreatureOf(creature).player);
     SceneObject& node = creature->node;
     node.position = StandingPoint(spot, goal);
@@ -190,6 +192,7 @@ void Mg03_PlaceCreature(MgObj* creature, int32_t spot) {
 }
 
 void Mg03_UpdateCreature(void) {
+    using namespace Mg03;
     MgObj* creature = MgCurrentObj;
     if (creature == nullptr) {
         return;
@@ -209,6 +212,7 @@ void Mg03_UpdateCreature(void) {
 }
 
 void Mg03_CreatureAnim(MgObj* creature) {
+    using namespace Mg03;
     Mg03Creature& c = CreatureOf(creature);
     // The kick ends by its age whatever plays, so a kick animation shorter than the lockout (or a
     // creature without animations) cannot leave the creature kicking for good.
@@ -248,6 +252,7 @@ void Mg03_CreatureAnim(MgObj* creature) {
 }
 
 void Mg03_CreatureResults(MgObj* creature) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     Mg03Creature& c = CreatureOf(creature);
     const std::int32_t p = c.player & 3;
@@ -288,6 +293,7 @@ void Mg03_CreatureResults(MgObj* creature) {
 }
 
 void Mg03_StartKick(int32_t player) {
+    using namespace Mg03;
     MgObj* creature = CreatureObj(player);
     if (creature == nullptr || (creature->flags & (MG03_CREATURE_APPEARING | MG03_CREATURE_KICKING)) != 0 ||
         creature->age <= 9 * SubSteps()) {
@@ -305,6 +311,7 @@ void Mg03_StartKick(int32_t player) {
 }
 
 void Mg03_RequestSpot(int32_t player, int32_t spot) {
+    using namespace Mg03;
     MgObj* creature = CreatureObj(player);
     if (creature == nullptr || (creature->flags & MG03_CREATURE_APPEARING) != 0) {
         return;
@@ -341,6 +348,7 @@ int32_t Mg03_SpotOfInput(uint16_t code) {
 }
 
 void Mg03_ApplyInput(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     for (std::int32_t p = 0; p < MG03_PLAYERS; ++p) {
         const bool human = !InDemo() && (g.players[p].flags & MG03_PLAYER_HUMAN) != 0;
@@ -372,6 +380,7 @@ uint16_t Mg03_ReadInput(const PadState* pad, const Mg03Player* /*player*/) {
 }
 
 uint16_t Mg03_CpuInput(int32_t player) {
+    using namespace Mg03;
     Mg03Player& p = gMg03.players[player & 3];
     const CpuDraws d = DrawCpu(std::clamp(p.skill, 0, 3));
     const auto stored = static_cast<std::uint16_t>(p.input);
@@ -405,6 +414,7 @@ uint16_t Mg03_CpuInput(int32_t player) {
 }
 
 uint16_t Mg03_CpuChooseSpot(int32_t player, int32_t rank, float threshold) {
+    using namespace Mg03;
     const std::int32_t goal = GoalOf(player);
     struct Rated {
         float rating;

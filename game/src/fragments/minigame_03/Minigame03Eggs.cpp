@@ -13,9 +13,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace Mg03 {
 namespace {
-
-using namespace Mg03;
 
 constexpr float kFloor = -200.0f;
 
@@ -119,6 +118,7 @@ Vec3f RandomDirection() {
 }
 
 } // namespace
+} // namespace Mg03
 
 extern "C" {
 
@@ -131,6 +131,7 @@ int32_t Mg03_MeshIndex(float x, float z) {
 }
 
 int32_t Mg03_InsideTriangleXZ(const Mg03GroundMesh* mesh, const Mg03GroundTri* tri, float x, float z) {
+    using namespace Mg03;
     if (!ValidTriangle(mesh, tri)) {
         return 0;
     }
@@ -146,6 +147,7 @@ int32_t Mg03_InsideTriangleXZ(const Mg03GroundMesh* mesh, const Mg03GroundTri* t
 }
 
 void Mg03_Physics(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     for (MgObj* egg = g.eggPool.head; egg != nullptr; egg = egg->next) {
         EggOf(egg).frameStart = Position(egg);
@@ -180,6 +182,7 @@ void Mg03_Physics(void) {
 }
 
 void Mg03_UpdateEgg(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     MgObj* egg = MgCurrentObj;
     if (egg == nullptr) {
@@ -218,6 +221,7 @@ void Mg03_UpdateEgg(void) {
 }
 
 void Mg03_CollideGround(void) {
+    using namespace Mg03;
     for (MgObj* egg = gMg03.eggPool.head; egg != nullptr; egg = egg->next) {
         const Vec3f p = Position(egg);
         const Mg03GroundMesh& mesh = gMg03GroundMeshes[Mg03_MeshIndex(p.x, p.z)];
@@ -236,6 +240,7 @@ void Mg03_CollideGround(void) {
 }
 
 int32_t Mg03_CollideTriangle(MgObj* egg, const Mg03GroundMesh* mesh, const Mg03GroundTri* tri, Vec3f* sum) {
+    using namespace Mg03;
     if (!ValidTriangle(mesh, tri)) {
         return 0;
     }
@@ -255,6 +260,7 @@ int32_t Mg03_CollideTriangle(MgObj* egg, const Mg03GroundMesh* mesh, const Mg03G
 }
 
 void Mg03_CollideEggs(MgObj* a, MgObj* b) {
+    using namespace Mg03;
     Mg03Egg& ea = EggOf(a);
     Mg03Egg& eb = EggOf(b);
     const float reach = Mg03_EggRadius(&ea) + Mg03_EggRadius(&eb);
@@ -276,6 +282,7 @@ void Mg03_CollideEggs(MgObj* a, MgObj* b) {
 }
 
 void Mg03_CheckKicks(void) {
+    using namespace Mg03;
     Mg03Work& g = gMg03;
     for (MgObj* creature : g.creatureObjs) {
         if (creature == nullptr || (creature->flags & MG03_CREATURE_KICKING) == 0) {
@@ -295,6 +302,7 @@ void Mg03_CheckKicks(void) {
 }
 
 int32_t Mg03_KickContact(MgObj* creature, MgObj* egg, int32_t hit) {
+    using namespace Mg03;
     const Mg03Creature& c = CreatureOf(creature);
     Mg03Egg& e = EggOf(egg);
     Vec3f w = Sub(c.contact, Position(egg));

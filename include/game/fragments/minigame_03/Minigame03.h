@@ -36,8 +36,15 @@ extern "C" {
 #define MG03_SHADOWS 1024
 #define MG03_ARENA_PARTS 3
 #define MG03_FIGURES 8
+#define MG03_MARKERS 4
+#define MG03_MENU_ITEMS 18
 #define MG03_LEVELS 4
 #define MG03_KICK_REACH_ENTRIES 64
+
+/* Model banks: the arena, the eggs and the opening figures' pedestal. */
+#define MG03_BANK_ARENA 155
+#define MG03_BANK_EGGS 153
+#define MG03_BANK_PEDESTAL 183
 
 /* Image groups: the egg shadow, the arena's pictures and the player tags. */
 #define MG03_GROUP_SHADOW 307
@@ -258,6 +265,12 @@ typedef struct Mg03Work {
     SceneNode* arenaModels[MG03_ARENA_PARTS];
     SceneNode* playModels[MG03_PLAYERS];
     SceneNode* resultModels[MG03_PLAYERS];
+    SceneNode* pedestalModel;
+    SceneNode* markerModel;
+    /* The goal markers' picture card (image group 434, its texels from segment 15). */
+    DisplayCommand* markerSprite;
+    /* Per ground mesh three console vertices a triangle. */
+    GfxVertex* groundVertices[MG03_MESHES];
     /* Each player's creature species (0: none). */
     int16_t species[MG03_PLAYERS];
     /* Eggs, egg shadows, goal markers. */
@@ -275,6 +288,8 @@ typedef struct Mg03Work {
     Mg03Creature creatures[MG03_PLAYERS];
     MgObjPool figurePool;
     MgObj figureSlots[MG03_FIGURES];
+    MgObjPool markerPool;
+    MgObj markerSlots[MG03_MARKERS];
     MgTagSet tags;
     /* Each player's creature object, null before the creatures are placed. */
     MgObj* creatureObjs[MG03_PLAYERS];
@@ -291,13 +306,32 @@ extern int32_t gMg03Skills[MG03_LEVELS][MG03_PLAYERS];
 extern Mg03GroundMesh gMg03GroundMeshes[MG03_MESHES];
 extern Mg03Spot gMg03Spots[MG03_SPOTS];
 extern Vec3f gMg03KickReach[MG03_KICK_REACH_ENTRIES];
-/* The geo list of the arena scene. */
+/* The geo lists of the arena scene, the egg shadow and the goal marker; the display lists of the
+ * shadow and of the scene's further list with that list's combine command (two words). */
 extern uint32_t gMg03SceneList;
+extern uint32_t gMg03ShadowGeoList;
+extern uint32_t gMg03MarkerGeoList;
+extern uint32_t gMg03ShadowList;
+extern uint32_t gMg03ExtraList;
+extern uint32_t gMg03ExtraCombine[2];
+/* The goal markers' four anchor points. */
+extern Vec3f gMg03MarkerAnchors[MG03_MARKERS];
+/* The tuning menu's bounds of the camera's look-at and distance, and (the library's) of its angles. */
+extern float gMg03CameraLimits[2];
+extern int16_t gMg03AngleLimits[2];
 
 /* The callbacks the scene's lists name; their console addresses and the overlay's ROM offset are
  * data, bound by Minigame03_BindCodeAddresses. */
 #define MG03_CODE_CAMERA 0
-#define MG03_CODE_ADDRESSES 1
+#define MG03_CODE_FACING_A 1
+#define MG03_CODE_FACING_B 2
+#define MG03_CODE_GROUND 3
+#define MG03_CODE_SHADOW 4
+#define MG03_CODE_MARKER 5
+#define MG03_CODE_LIST 6
+#define MG03_CODE_EMPTY 7
+#define MG03_CODE_EMPTIES 4
+#define MG03_CODE_ADDRESSES 11
 extern uint32_t gMg03RomStart;
 extern uint32_t gMg03CallbackAddresses[MG03_CODE_ADDRESSES];
 extern CodeAddressEntry gMg03CodeAddresses[MG03_CODE_ADDRESSES];
@@ -382,6 +416,42 @@ void Mg03_BuildCreatureModels(MgSession* session);
 
 /* The scene camera node's callback: the eye and look-at of the orbit camera. */
 int32_t Mg03_CameraCallback(int32_t event, SceneNode* node);
+/* The end of play's camera move: 60 frames to the corner of goal 0, yaw kept. */
+void Mg03_StartClosingMove(void);
+/* The results' and after-game menu's orbit round the centre, on a frame without a move. */
+void Mg03_OrbitResults(void);
+/* Two nodes turned by the camera's direction: (pitch + 0x2000, yaw - 0x2000) and (-pitch - 0x2000,
+ * yaw + 0x6000). */
+int32_t Mg03_FacingCallbackA(int32_t event, SceneNode* node);
+int32_t Mg03_FacingCallbackB(int32_t event, SceneNode* node);
+/* The further display list with its own combine command. */
+int32_t Mg03_DrawListCallback(int32_t event, SceneNode* node);
+int32_t Mg03_EmptyCallback(int32_t event, SceneNode* node);
+/* The arena's, eggs', shadow's, pedestal's and goal marker's models, the marker card, the ground
+ * vertices, the three arena objects and the four goal markers. */
+void Mg03_BuildScene(void);
+/* The ground's vertices from the meshes: three a triangle, zeros for a triangle out of its mesh. */
+void Mg03_BuildGroundVertices(void);
+int32_t Mg03_DrawGround(int32_t event, SceneNode* node);
+/* The height of the vertical line at (x, z) on the first triangle of the quadrant's mesh under it:
+ * 1 and the height, or 0 over a gap. */
+int32_t Mg03_GroundHeight(float x, float z, float* y);
+/* Every egg in play over the floor gets a shadow for one frame. */
+void Mg03_SpawnShadows(void);
+/* The shadow pool's update: a shadow lives until the next sub-step. */
+void Mg03_UpdateShadow(void);
+int32_t Mg03_DrawShadow(int32_t event, SceneNode* node);
+/* A goal marker's node callback (at its anchor before it draws) and its model's draw callback. */
+int32_t Mg03_PlaceMarker(int32_t event, SceneNode* node);
+int32_t Mg03_DrawMarker(int32_t event, SceneNode* node);
+/* The opening screen's figures and pedestals, and a figure's update (the cheer or sulk on the way to
+ * the game). */
+void Mg03_CreateFigures(void);
+void Mg03_UpdateFigure(void);
+/* Not in demo play. */
+void Mg03_DrawHud(void);
+/* The developers' tuning menu's items, registered hidden; the game never shows it. */
+void Mg03_SetupTuningMenu(void);
 
 #ifdef __cplusplus
 }

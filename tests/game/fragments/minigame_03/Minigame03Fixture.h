@@ -5,6 +5,8 @@
 // a creature model of the test's own with short animations, and frames stepped as the loop steps
 // them with the creatures' animations advanced as the scene's drawing advances them.
 
+#include "game/core/DisplayBuffers.h"
+
 #include "../minigame_library/MgScreenFixture.h"
 #include "Minigame03Tables.h"
 

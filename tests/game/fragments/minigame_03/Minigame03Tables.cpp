@@ -3,6 +3,8 @@
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgDemo.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgObjPool.h"
+#include "game/graphics/Objects.h"
 
 #include <cstring>
 
@@ -43,6 +45,45 @@ void ClearMg03Tables() {
     std::memset(gMg03Spots, 0, sizeof gMg03Spots);
     std::memset(gMg03KickReach, 0, sizeof gMg03KickReach);
     std::memset(gMg03Skills, 0, sizeof gMg03Skills);
+}
+
+Mg03Stage::Mg03Stage() {
+    SceneGroup_Create(nullptr, &root);
+    SceneCamera_Create(nullptr, &camera, 0, 0, 320, 240);
+    camera.node.callback = &Mg03_CameraCallback;
+    SceneGroup_AddNode(&root, &camera.node);
+    SceneLightGroup_Create(nullptr, &lights, 0);
+    SceneGroup_AddNode(&camera.node, &lights.node);
+    ScenePerspLayer_Create(nullptr, &layer, 0);
+    SceneGroup_AddNode(&lights.node, &layer);
+    SceneList_Create(nullptr, &ground, 0, 0);
+    ground.node.callback = &Mg03_DrawGround;
+    SceneGroup_AddNode(&layer, &ground.node);
+    SceneList_Create(nullptr, &egg, 0, 0);
+    SceneList_Create(nullptr, &shadow, 0, 0);
+    shadow.node.callback = &Mg03_DrawShadow;
+    SceneList_Create(nullptr, &marker, 0, 0);
+    marker.node.callback = &Mg03_DrawMarker;
+}
+
+void Mg03Stage::Install() {
+    SceneNode* targets[5] = {&gSceneRoot, &gMg03.groups[0], &gMg03.groups[1], &gMg03.groups[2], &MgSharedGroup};
+    for (int i = 0; i < 5; ++i) {
+        SceneLink_Create(nullptr, &links[i], targets[i]);
+        SceneGroup_AddNode(&layer, &links[i].node);
+    }
+    gMg03.scene = &root;
+    for (SceneNode*& model : gMg03.eggModels) {
+        model = &egg.node;
+    }
+    gMg03.shadowModel = &shadow.node;
+    gMg03.markerModel = &marker.node;
+    for (MgObj& m : gMg03.markerSlots) {
+        if ((m.flags & MG_OBJ_ACTIVE) != 0) {
+            Obj_DetachModel(&m.node);
+            Obj_AttachModel(&m.node, 0, -1, &marker.node);
+        }
+    }
 }
 
 void SetUpMg03WithoutScreen(MgSession* session) {

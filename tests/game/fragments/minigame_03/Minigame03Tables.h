@@ -8,6 +8,7 @@
 // reach of zero offsets; and per level four distinct computer skills.
 
 #include "game/fragments/minigame_03/Minigame03.h"
+#include "game/graphics/SceneGraph.h"
 
 struct MgSession;
 
@@ -26,6 +27,28 @@ constexpr std::int32_t kMg03LevelSkills[MG03_LEVELS][MG03_PLAYERS] = {
 void InstallMg03Tables();
 // Every table back to zeros.
 void ClearMg03Tables();
+// The arena's scene as its lists would build it: a camera with the game's callback, a light group
+// and a perspective layer holding the ground's list node and links to the main root, the eggs', the
+// shadows' and the goal markers' groups and the shared group; the eggs, the shadow and the goal
+// marker as list nodes (the shadow's and marker's with the game's draw callbacks). Install puts it
+// in the game once it is set up and gives the goal markers their model.
+struct Mg03Stage {
+    SceneNode root{};
+    SceneCamera camera{};
+    SceneLightGroup lights{};
+    SceneNode layer{};
+    SceneList ground{};
+    SceneLink links[5]{};
+    SceneList egg{};
+    SceneList shadow{};
+    SceneList marker{};
+
+    Mg03Stage();
+    Mg03Stage(const Mg03Stage&) = delete;
+    Mg03Stage& operator=(const Mg03Stage&) = delete;
+    void Install();
+};
+
 // What the entry sets up for the session before its loop, without its screen, heap tag and text:
 // the library's records of the run pattern, then the game's own set-up.
 void SetUpMg03WithoutScreen(MgSession* session);

@@ -153,7 +153,11 @@ TEST_F(Mg03Wiring, WithoutItsFloorTheGameLeavesAtOnceForTheFrontEnd) {
 
 TEST(Mg03CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     gMg03RomStart = 0x2A0000u;
-    const std::uint32_t addresses[MG03_CODE_ADDRESSES] = {0x86200400u};
+    std::uint32_t addresses[MG03_CODE_ADDRESSES];
+    for (int i = 0; i < MG03_CODE_ADDRESSES; ++i) {
+        // Out of order, as the overlay's code lays them out.
+        addresses[i] = 0x86200100u + 0x40u * static_cast<std::uint32_t>((i * 7) % MG03_CODE_ADDRESSES);
+    }
     std::memcpy(gMg03CallbackAddresses, addresses, sizeof addresses);
     Minigame03_BindCodeAddresses();
     GameTables tables{};
@@ -163,11 +167,19 @@ TEST(Mg03CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     Port_InstallGameTables(&tables);
     // The overlay's window at 0x86200000 is fragment slot 0x52.
     Port_FragmentAssignSlot(0x52, gMg03RomStart);
-    const GameFunction callbacks[MG03_CODE_ADDRESSES] = {reinterpret_cast<GameFunction>(&Mg03_CameraCallback)};
+    const GameFunction empty = reinterpret_cast<GameFunction>(&Mg03_EmptyCallback);
+    const GameFunction callbacks[MG03_CODE_ADDRESSES] = {
+        reinterpret_cast<GameFunction>(&Mg03_CameraCallback),   reinterpret_cast<GameFunction>(&Mg03_FacingCallbackA),
+        reinterpret_cast<GameFunction>(&Mg03_FacingCallbackB),  reinterpret_cast<GameFunction>(&Mg03_DrawGround),
+        reinterpret_cast<GameFunction>(&Mg03_DrawShadow),       reinterpret_cast<GameFunction>(&Mg03_DrawMarker),
+        reinterpret_cast<GameFunction>(&Mg03_DrawListCallback), empty,
+        empty,                                                  empty,
+        empty,
+    };
     for (int i = 0; i < MG03_CODE_ADDRESSES; ++i) {
         EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
     }
-    EXPECT_EQ(Port_CodeAddressToHost(0x86200404u), 0u) << "no callback there";
+    EXPECT_EQ(Port_CodeAddressToHost(0x86200104u), 0u) << "no callback there";
     Port_InstallGameTables(nullptr);
     gMg03RomStart = 0;
     std::memset(gMg03CallbackAddresses, 0, sizeof gMg03CallbackAddresses);
