@@ -63,7 +63,8 @@ std::vector<Mg03Egg> FillEggPool() {
         MgObj* egg = gMg03.eggPool.tail;
         Mg03Egg& e = *static_cast<Mg03Egg*>(egg->extra);
         egg->node.position = e.previous = e.frameStart =
-            Vec3f{-750.0f + 100.0f * static_cast<float>(i % 16), 70.0f, -350.0f + 100.0f * static_cast<float>(i / 16)};
+            Vec3f{-750.0f + 100.0f * static_cast<float>(i % 16), 70.0f,
+                  -350.0f + 100.0f * static_cast<float>(i / 16)};
         starts.push_back(e);
     }
     return starts;

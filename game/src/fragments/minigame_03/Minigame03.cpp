@@ -60,17 +60,19 @@ GameFunction Mg03Code(Function f) {
 
 // In the order of the MG03_CODE_ numbers; the four empty callbacks share one function.
 const GameFunction kMg03Callbacks[MG03_CODE_ADDRESSES] = {
-    Mg03Code(&Mg03_CameraCallback),   Mg03Code(&Mg03_FacingCallbackA), Mg03Code(&Mg03_FacingCallbackB), Mg03Code(&Mg03_DrawGround),
-    Mg03Code(&Mg03_DrawShadow),       Mg03Code(&Mg03_DrawMarker),      Mg03Code(&Mg03_DrawListCallback), Mg03Code(&Mg03_EmptyCallback),
-    Mg03Code(&Mg03_EmptyCallback),    Mg03Code(&Mg03_EmptyCallback),   Mg03Code(&Mg03_EmptyCallback),
+    Mg03Code(&Mg03_CameraCallback),   Mg03Code(&Mg03_FacingCallbackA), Mg03Code(&Mg03_FacingCallbackB),
+    Mg03Code(&Mg03_DrawGround),       Mg03Code(&Mg03_DrawShadow),      Mg03Code(&Mg03_DrawMarker),
+    Mg03Code(&Mg03_DrawListCallback), Mg03Code(&Mg03_EmptyCallback),   Mg03Code(&Mg03_EmptyCallback),
+    Mg03Code(&Mg03_EmptyCallback),    Mg03Code(&Mg03_EmptyCallback),
 };
 
 } // namespace
 
 CodeAddressEntry gMg03CodeAddresses[MG03_CODE_ADDRESSES] = {
-    {0, 0, kMg03Callbacks[0]}, {0, 0, kMg03Callbacks[1]}, {0, 0, kMg03Callbacks[2]}, {0, 0, kMg03Callbacks[3]},
-    {0, 0, kMg03Callbacks[4]}, {0, 0, kMg03Callbacks[5]}, {0, 0, kMg03Callbacks[6]}, {0, 0, kMg03Callbacks[7]},
-    {0, 0, kMg03Callbacks[8]}, {0, 0, kMg03Callbacks[9]}, {0, 0, kMg03Callbacks[10]},
+    {0, 0, kMg03Callbacks[0]}, {0, 0, kMg03Callbacks[1]},  {0, 0, kMg03Callbacks[2]},
+    {0, 0, kMg03Callbacks[3]}, {0, 0, kMg03Callbacks[4]},  {0, 0, kMg03Callbacks[5]},
+    {0, 0, kMg03Callbacks[6]}, {0, 0, kMg03Callbacks[7]},  {0, 0, kMg03Callbacks[8]},
+    {0, 0, kMg03Callbacks[9]}, {0, 0, kMg03Callbacks[10]},
 };
 
 const FragmentRegistryEntry gMinigame03Fragment = {0, MG03_CONSOLE_BASE, Minigame03_Main, MG03_NAME, 0};
@@ -122,20 +124,19 @@ void HideTags() {
     }
 }
 
-} // namespace Mg03
-
-namespace Mg03 {
 namespace {
 
 constexpr std::int32_t kFonts = 0x28;
 // The drop points of the four sides.
-constexpr Vec3f kDropPoints[4] = {{950.0f, 700.0f, 0.0f}, {-950.0f, 700.0f, 0.0f}, {0.0f, 700.0f, 950.0f},
-                                  {0.0f, 700.0f, -950.0f}};
+constexpr Vec3f kDropPoints[4] = {
+    {950.0f, 700.0f, 0.0f}, {-950.0f, 700.0f, 0.0f}, {0.0f, 700.0f, 950.0f}, {0.0f, 700.0f, -950.0f}};
 
 bool HasArena() {
-    return std::all_of(std::begin(gMg03GroundMeshes), std::end(gMg03GroundMeshes), [](const Mg03GroundMesh& m) {
-        return m.vertices != nullptr && m.triangles != nullptr && m.triangleCount > 0 && m.vertexCount > 0;
-    });
+    return std::all_of(std::begin(gMg03GroundMeshes), std::end(gMg03GroundMeshes),
+                       [](const Mg03GroundMesh& m) {
+                           return m.vertices != nullptr && m.triangles != nullptr && m.triangleCount > 0 &&
+                                  m.vertexCount > 0;
+                       });
 }
 
 std::int32_t EggKind(std::int32_t value) {
@@ -272,12 +273,13 @@ const MgRunGame gMg03Game = {
 extern "C" {
 
 void Minigame03_BindCodeAddresses(void) {
-    MgLibrary_BindGameCodeAddresses(gMg03CodeAddresses, MG03_CODE_ADDRESSES, gMg03RomStart, gMg03CallbackAddresses,
-                                    kMg03Callbacks);
+    MgLibrary_BindGameCodeAddresses(gMg03CodeAddresses, MG03_CODE_ADDRESSES, gMg03RomStart,
+                                    gMg03CallbackAddresses, kMg03Callbacks);
 }
 
 Vec3f Mg03_Velocity(const MgObj* obj) {
-    return Vec3f{std::bit_cast<float>(obj->word0), std::bit_cast<float>(obj->word1), std::bit_cast<float>(obj->word2)};
+    return Vec3f{std::bit_cast<float>(obj->word0), std::bit_cast<float>(obj->word1),
+                 std::bit_cast<float>(obj->word2)};
 }
 
 void Mg03_SetVelocity(MgObj* obj, Vec3f v) {
@@ -292,7 +294,8 @@ uint32_t Minigame03_Main(uint32_t /*argument*/, void* session) {
     std::memset(&gMg03, 0, sizeof gMg03);
     // Without its floor every egg would fall through the arena: no game, back to the choice.
     if (!HasArena()) {
-        std::fprintf(stderr, "[minigame] the egg game's arena is missing from the game data; it cannot run\n");
+        std::fprintf(stderr,
+                     "[minigame] the egg game's arena is missing from the game data; it cannot run\n");
         gMg03.run.outcome = s != nullptr && s->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
         return static_cast<uint32_t>(gMg03.run.outcome);
     }
@@ -516,7 +519,8 @@ void Mg03_SpawnEgg(int32_t value) {
     node.matrix.m[3][0] = drop.x;
     node.matrix.m[3][1] = drop.y;
     node.matrix.m[3][2] = drop.z;
-    node.node.byteA = static_cast<std::uint8_t>((node.node.byteA | OBJ_FLAG_USE_MATRIX) & ~OBJ_FLAG_HIDE_CHILDREN);
+    node.node.byteA =
+        static_cast<std::uint8_t>((node.node.byteA | OBJ_FLAG_USE_MATRIX) & ~OBJ_FLAG_HIDE_CHILDREN);
     Mg03_SetVelocity(egg, Vec3f{0.0f, 0.0f, 0.0f});
     g.dropped += 1;
     if (g.dropped >= 4) {

@@ -367,7 +367,8 @@ void Mg03_ApplyInput(void) {
 uint16_t Mg03_ReadInput(const PadState* pad, const Mg03Player* /*player*/) {
     const std::uint16_t held = pad->held;
     std::uint16_t code = MG03_INPUT_NONE;
-    for (const std::uint16_t direction : {MG03_INPUT_LEFT, MG03_INPUT_RIGHT, MG03_INPUT_UP, MG03_INPUT_DOWN}) {
+    for (const std::uint16_t direction :
+         {MG03_INPUT_LEFT, MG03_INPUT_RIGHT, MG03_INPUT_UP, MG03_INPUT_DOWN}) {
         if ((held & direction) != 0) {
             code = direction;
             break;

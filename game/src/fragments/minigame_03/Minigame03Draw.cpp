@@ -56,8 +56,10 @@ constexpr std::uint16_t kMarkerYaws[MG03_MARKERS] = {0x2000, 0x6000, 0xE000, 0xA
 constexpr std::uint16_t kMarkerPitch = 0xC889;
 
 constexpr std::int32_t kHudStep = 69;
-constexpr std::uint32_t kScoreColours[MG03_PLAYERS][2] = {
-    {0x00009BFFu, 0xAAF5FFFFu}, {0x006400FFu, 0xC8FF9BFFu}, {0x780000FFu, 0xFFA0BEFFu}, {0xD25A00FFu, 0xFFFF8CFFu}};
+constexpr std::uint32_t kScoreColours[MG03_PLAYERS][2] = {{0x00009BFFu, 0xAAF5FFFFu},
+                                                          {0x006400FFu, 0xC8FF9BFFu},
+                                                          {0x780000FFu, 0xFFA0BEFFu},
+                                                          {0xD25A00FFu, 0xFFFF8CFFu}};
 
 bool OrbitBound() {
     const Mg03OrbitCalls& o = gMg03OrbitCalls;
@@ -117,7 +119,11 @@ MgObj* DrawnSlot(MgObjPool& pool) {
     return nullptr;
 }
 
+// Only a light has the two angles to turn.
 void TurnToCamera(SceneNode* node, std::int32_t which) {
+    if (node->type != SCENE_LIGHT) {
+        return;
+    }
     const Mg03Work& g = gMg03;
     const Vec3f eye = g.cameraNode != nullptr ? g.cameraNode->eye : g.orbit.eye;
     const Vec3f target = g.cameraNode != nullptr ? g.cameraNode->target : g.orbit.centre;
@@ -172,7 +178,8 @@ void BuildModels() {
 
 void CreateGoalMarkers() {
     Mg03Work& g = gMg03;
-    g.markerSprite = MgSprite_BuildDisplayListAt(Image_Get(MG03_GROUP_TAGS, 6), MG_SPRITE_SEGMENT_TEXTURE, 0.0f, -12.0f);
+    g.markerSprite =
+        MgSprite_BuildDisplayListAt(Image_Get(MG03_GROUP_TAGS, 6), MG_SPRITE_SEGMENT_TEXTURE, 0.0f, -12.0f);
     for (std::int32_t i = 0; i < MG03_MARKERS; ++i) {
         MgObj* marker = MgObj_Alloc(&g.markerPool, nullptr);
         if (marker == nullptr) {
@@ -415,7 +422,8 @@ int32_t Mg03_DrawShadow(int32_t event, SceneNode* /*node*/) {
 
 int32_t Mg03_PlaceMarker(int32_t event, SceneNode* node) {
     using namespace Mg03;
-    auto* marker = reinterpret_cast<MgObj*>(static_cast<std::uintptr_t>(node != nullptr ? node->callbackArg : 0));
+    auto* marker =
+        reinterpret_cast<MgObj*>(static_cast<std::uintptr_t>(node != nullptr ? node->callbackArg : 0));
     if (event != 2 || marker == nullptr) {
         return 0;
     }
@@ -453,7 +461,8 @@ void Mg03_CreateFigures(void) {
             AttachModel(&node, g.playModels[p]);
             Obj_SetAnimation(&node, 0);
             const std::int32_t frames = Anim_GetFrameCount(static_cast<const AnimRecord*>(node.animRecord));
-            Obj_SetAnimFrame(&node, static_cast<std::int32_t>(Random_Next() % static_cast<std::uint32_t>(frames + 1)));
+            Obj_SetAnimFrame(
+                &node, static_cast<std::int32_t>(Random_Next() % static_cast<std::uint32_t>(frames + 1)));
             node.position = Vec3f{slot[0], slot[1] - 7.0f, slot[2]};
             node.scale = Vec3f{0.08f, 0.08f, 0.08f};
         }
@@ -525,17 +534,21 @@ void Mg03_SetupTuningMenu(void) {
     const std::int16_t* angleMax = &gMg03AngleLimits[1];
     const Item items[MG03_MENU_ITEMS] = {
         {0, 0, 0, "GRAVITY", 12, 0, MG_DEBUG_F32, 1, 3, &g.gravity.value, &g.gravity.min, &g.gravity.max},
-        {0, 0, 1, "SP DEC", 12, 1, MG_DEBUG_F32, 1, 5, &g.speedDecay.value, &g.speedDecay.min, &g.speedDecay.max},
+        {0, 0, 1, "SP DEC", 12, 1, MG_DEBUG_F32, 1, 5, &g.speedDecay.value, &g.speedDecay.min,
+         &g.speedDecay.max},
         {0, 0, 2, "F_BOUND", 12, 2, MG_DEBUG_F32, 1, 3, &g.bounce.value, &g.bounce.min, &g.bounce.max},
         {0, 0, 3, "PHYSICS", 12, 3, MG_DEBUG_I32, 1, 3, &g.physics.value, &g.physics.min, &g.physics.max},
-        {0, 0, 4, "SHOT_PW", 12, 4, MG_DEBUG_F32, 4, 5, &g.shotPower.value, &g.shotPower.min, &g.shotPower.max},
+        {0, 0, 4, "SHOT_PW", 12, 4, MG_DEBUG_F32, 4, 5, &g.shotPower.value, &g.shotPower.min,
+         &g.shotPower.max},
         {0, 0, 5, "SPD MX", 12, 5, MG_DEBUG_F32, 3, 3, &g.speedMax.value, &g.speedMax.min, &g.speedMax.max},
         {1, 0, 0, "EGGS", 12, 0, MG_DEBUG_I32, 2, 3, &g.eggLimit.value, &g.eggLimit.min, &g.eggLimit.max},
         {1, 0, 1, "EGG SIZE", 12, 1, MG_DEBUG_F32, 2, 3, &g.eggSize.value, &g.eggSize.min, &g.eggSize.max},
-        {1, 16, 0, "SO POS", 28, 0, MG_DEBUG_F32, 2, 3, &g.spotOffset.value, &g.spotOffset.min, &g.spotOffset.max},
+        {1, 16, 0, "SO POS", 28, 0, MG_DEBUG_F32, 2, 3, &g.spotOffset.value, &g.spotOffset.min,
+         &g.spotOffset.max},
         {1, 16, 1, "SO SC", 28, 1, MG_DEBUG_F32, 3, 3, &g.creatureScale.value, &g.creatureScale.min,
          &g.creatureScale.max},
-        {2, 0, 0, "OPERATION", 12, 0, MG_DEBUG_I32, 2, 0, &g.operation.value, &g.operation.min, &g.operation.max},
+        {2, 0, 0, "OPERATION", 12, 0, MG_DEBUG_I32, 2, 0, &g.operation.value, &g.operation.min,
+         &g.operation.max},
         {2, 0, 1, "CAM LOK X", 12, 1, MG_DEBUG_F32, 5, 3, &g.orbit.centre.x, camMin, camMax},
         {2, 0, 2, "CAM LOK Y", 12, 2, MG_DEBUG_F32, 5, 3, &g.orbit.centre.y, camMin, camMax},
         {2, 0, 3, "CAM LOK Z", 12, 3, MG_DEBUG_F32, 5, 3, &g.orbit.centre.z, camMin, camMax},

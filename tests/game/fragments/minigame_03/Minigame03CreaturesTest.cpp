@@ -42,7 +42,9 @@ TEST_F(Mg03Kicks, ACreatureStandsBehindItsStartSpotFacingItsGoal) {
         int spot;
         float dx, dz;
         std::uint16_t yaw;
-    } expected[4] = {{3, kMg03Side, kMg03Side, 0x2000}, {4, kMg03Side, -kMg03Side, 0x6000}, {1, -kMg03Side, kMg03Side, 0xE000},
+    } expected[4] = {{3, kMg03Side, kMg03Side, 0x2000},
+                     {4, kMg03Side, -kMg03Side, 0x6000},
+                     {1, -kMg03Side, kMg03Side, 0xE000},
                      {2, -kMg03Side, -kMg03Side, 0xA000}};
     for (int p = 0; p < 4; ++p) {
         const auto& e = expected[p];
@@ -64,7 +66,8 @@ TEST_F(Mg03Kicks, AKickHitsEveryEggItMeetsInItsFirstSubStepAndThenOnlyStopsThem)
     Ready(false);
     const std::vector<QueuedCmd> start = MgSoundsOf([] { Mg03_StartKick(0); });
     ASSERT_NE(Creature(0)->flags & MG03_CREATURE_KICKING, 0u);
-    EXPECT_EQ(start, MgSoundsOf([] { Sound_PlayEffectAt(MG03_SOUND_KICK, 0, gMg03.creatures[0].soundPosition); }));
+    EXPECT_EQ(start,
+              MgSoundsOf([] { Sound_PlayEffectAt(MG03_SOUND_KICK, 0, gMg03.creatures[0].soundPosition); }));
     MgObj* a = AddEgg(1, {Contact(0).x + 100, Contact(0).y, Contact(0).z});
     MgObj* b = AddEgg(2, {Contact(0).x, Contact(0).y, Contact(0).z + 100}, {0, 0, -5});
     MgObj* far = AddEgg(3, {Contact(0).x + 400, Contact(0).y, Contact(0).z});

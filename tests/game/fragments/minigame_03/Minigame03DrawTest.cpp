@@ -39,7 +39,8 @@ void FakePlace(Mg03Orbit* o) {
                    o->centre.y - o->distance * Math_SinS(o->pitch),
                    o->centre.z + o->distance * Math_CosS(o->pitch) * Math_CosS(o->yaw)};
 }
-void FakeInit(Mg03Orbit* o, std::uint16_t pitch, std::uint16_t yaw, float x, float y, float z, float distance) {
+void FakeInit(Mg03Orbit* o, std::uint16_t pitch, std::uint16_t yaw, float x, float y, float z,
+              float distance) {
     o->pitch = pitch;
     o->yaw = yaw;
     o->centre = Vec3f{x, y, z};
@@ -47,7 +48,8 @@ void FakeInit(Mg03Orbit* o, std::uint16_t pitch, std::uint16_t yaw, float x, flo
     o->moving = 0;
     FakePlace(o);
 }
-void FakeMoveTo(Mg03Orbit* o, std::int32_t frames, float x, float y, float z, float distance, float pitch, float yaw) {
+void FakeMoveTo(Mg03Orbit* o, std::int32_t frames, float x, float y, float z, float distance, float pitch,
+                float yaw) {
     sOrbit->moves.push_back({static_cast<float>(frames), x, y, z, distance, pitch, yaw});
     o->moving = 1;
     o->counter = 0;
@@ -97,7 +99,8 @@ class Mg03DrawTest : public Mg03Test {
 TEST_F(Mg03DrawTest, TheGroundsVerticesTruncateTowardZeroAndItsDrawIsATriangleAtATime) {
     // Mesh 0 with one sloped triangle of fractional, negative and large coordinates, and one whose
     // third vertex is beyond the mesh.
-    static const float vertices[3][3] = {{-10.7f, 2.9f, -1000.6f}, {-700.5f, -0.4f, 20.25f}, {-1200.0f, 0.0f, 0.0f}};
+    static const float vertices[3][3] = {
+        {-10.7f, 2.9f, -1000.6f}, {-700.5f, -0.4f, 20.25f}, {-1200.0f, 0.0f, 0.0f}};
     static const Mg03GroundTri triangles[2] = {{0.6f, 0.8f, 0.0f, 0.0f, {0, 1, 2}, 0},
                                                {-0.6f, 0.8f, 0.0f, 0.0f, {0, 1, 7}, 0}};
     gMg03GroundMeshes[0] = {vertices, triangles, 2, 3};
@@ -106,7 +109,8 @@ TEST_F(Mg03DrawTest, TheGroundsVerticesTruncateTowardZeroAndItsDrawIsATriangleAt
     ASSERT_NE(v, nullptr);
     const struct {
         std::int16_t x, y, z, s, t;
-    } expected[3] = {{-10, 2, -1000, -342, -32019}, {-700, 0, 20, -22416, 648}, {-1200, 0, 0, -38400 + 65536, 0}};
+    } expected[3] = {
+        {-10, 2, -1000, -342, -32019}, {-700, 0, 20, -22416, 648}, {-1200, 0, 0, -38400 + 65536, 0}};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(v[k].x, expected[k].x) << k;
         EXPECT_EQ(v[k].y, expected[k].y) << k;
@@ -171,7 +175,8 @@ TEST_F(Mg03DrawTest, AnEggsShadowLiesOnTheSlopeUnderItForOneFrameAndNoneOverAGap
     const std::vector<DisplayCommand> written = Written();
     ASSERT_GE(written.size(), 3u);
     EXPECT_EQ(written[1].w0, 0xDB06003Cu);
-    EXPECT_EQ(written[1].w1, reinterpret_cast<std::uintptr_t>(Image_GetPixels(Image_Get(MG03_GROUP_SHADOW, 0))));
+    EXPECT_EQ(written[1].w1,
+              reinterpret_cast<std::uintptr_t>(Image_GetPixels(Image_Get(MG03_GROUP_SHADOW, 0))));
     EXPECT_EQ(written[2].w1, 0x00000080u);
 }
 
@@ -241,7 +246,8 @@ TEST_F(Mg03DrawTest, GoalMarkersStandAtTheirAnchorsAndShowTheirPlayersTagTranslu
         ASSERT_GE(written.size(), 4u);
         // Player 1 is a person: tag picture 7; the others 2 + i.
         const int picture = i == 1 ? 7 : 2 + i;
-        EXPECT_EQ(written[1].w1, reinterpret_cast<std::uintptr_t>(Image_GetPixels(Image_Get(MG03_GROUP_TAGS, picture))));
+        EXPECT_EQ(written[1].w1,
+                  reinterpret_cast<std::uintptr_t>(Image_GetPixels(Image_Get(MG03_GROUP_TAGS, picture))));
         EXPECT_EQ(written[2].w1, 0xFFFFFF96u);
         EXPECT_EQ(written[3].w1, reinterpret_cast<std::uintptr_t>(gMg03.markerSprite));
     }
@@ -269,7 +275,8 @@ TEST_F(Mg03DrawTest, TheOpeningFiguresStandOnTheirPedestalsAndOnTheWayToTheGameC
             EXPECT_FLOAT_EQ(pedestal.position.x, slot[0] + 2.5f);
             EXPECT_FLOAT_EQ(pedestal.position.y, slot[1] - 23.0f);
             EXPECT_FLOAT_EQ(pedestal.scale.x, 0.125f);
-            EXPECT_LE(Obj_GetNextAnimFrame(&figure), kMg03AnimFrames[0]) << "a random frame of the appearance";
+            EXPECT_LE(Obj_GetNextAnimFrame(&figure), kMg03AnimFrames[0])
+                << "a random frame of the appearance";
         }
         gMg03.run.state = MG_RUN_OPENING;
         MgObj_UpdateAll(&gMg03.figurePool);
@@ -323,8 +330,8 @@ TEST_F(Mg03DrawTest, TheHudShowsTagsScoresInOneOrTwoDigitsAndTheTimeFromSixtyAtB
             EXPECT_EQ(rects[i].y0, time ? 192 : 18);
         }
         // 9 in one digit, 10 in two, 105 as its last two, 0 in one.
-        EXPECT_EQ(scoreDigits,
-                  (std::vector<std::pair<int, int>>{{64, 9}, {125, 1}, {138, 0}, {194, 0}, {207, 5}, {271, 0}}));
+        EXPECT_EQ(scoreDigits, (std::vector<std::pair<int, int>>{
+                                   {64, 9}, {125, 1}, {138, 0}, {194, 0}, {207, 5}, {271, 0}}));
         EXPECT_EQ(timeDigits, (std::vector<std::pair<int, int>>{{235, 6}, {253, 0}})) << "60 at the start";
     }
     // Demo play shows no HUD, and neither does the opening screen.
@@ -409,14 +416,18 @@ TEST_F(Mg03DrawTest, TheTuningMenuHoldsItsEighteenItemsHidden) {
         const void* value;
         int kind;
     } some[] = {
-        {0, "GRAVITY", &gMg03.gravity.value, MG_DEBUG_F32},   {0, "SPD MX", &gMg03.speedMax.value, MG_DEBUG_F32},
-        {1, "SO SC", &gMg03.creatureScale.value, MG_DEBUG_F32}, {2, "CAM AG_X", &gMg03.orbit.pitch, MG_DEBUG_I16},
-        {2, "SHUFFLE  ", &gMg03.shuffle.value, MG_DEBUG_U8},  {2, "OPERATION", &gMg03.operation.value, MG_DEBUG_I32},
+        {0, "GRAVITY", &gMg03.gravity.value, MG_DEBUG_F32},
+        {0, "SPD MX", &gMg03.speedMax.value, MG_DEBUG_F32},
+        {1, "SO SC", &gMg03.creatureScale.value, MG_DEBUG_F32},
+        {2, "CAM AG_X", &gMg03.orbit.pitch, MG_DEBUG_I16},
+        {2, "SHUFFLE  ", &gMg03.shuffle.value, MG_DEBUG_U8},
+        {2, "OPERATION", &gMg03.operation.value, MG_DEBUG_I32},
     };
     int counts[3] = {};
     for (int page = 0; page < 3; ++page) {
         for (const MgDebugItem& item : gMgDebugMenu.items[page]) {
-            counts[page] += item.kind != MG_DEBUG_FREE && item.label != nullptr && item.label[0] != '\0' ? 1 : 0;
+            counts[page] +=
+                item.kind != MG_DEBUG_FREE && item.label != nullptr && item.label[0] != '\0' ? 1 : 0;
         }
     }
     EXPECT_EQ(counts[0], 6);

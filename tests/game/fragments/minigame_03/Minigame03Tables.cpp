@@ -27,7 +27,10 @@ void InstallMg03Tables() {
         gMg03GroundMeshes[m] = {kFloors[m], kFloorTriangles, 2, 4};
     }
     // Out over goal 0 (x + z = -1200), 1 (x - z = 1200), 2 (z - x = 1200) and 3 (x + z = 1200).
-    const float out[MG03_PLAYERS][3] = {{-kMg03Side, 0, -kMg03Side}, {kMg03Side, 0, -kMg03Side}, {-kMg03Side, 0, kMg03Side}, {kMg03Side, 0, kMg03Side}};
+    const float out[MG03_PLAYERS][3] = {{-kMg03Side, 0, -kMg03Side},
+                                        {kMg03Side, 0, -kMg03Side},
+                                        {-kMg03Side, 0, kMg03Side},
+                                        {kMg03Side, 0, kMg03Side}};
     for (int s = 0; s < MG03_SPOTS; ++s) {
         Mg03Spot& spot = gMg03Spots[s];
         spot = Mg03Spot{};
@@ -67,7 +70,8 @@ Mg03Stage::Mg03Stage() {
 }
 
 void Mg03Stage::Install() {
-    SceneNode* targets[5] = {&gSceneRoot, &gMg03.groups[0], &gMg03.groups[1], &gMg03.groups[2], &MgSharedGroup};
+    SceneNode* targets[5] = {&gSceneRoot, &gMg03.groups[0], &gMg03.groups[1], &gMg03.groups[2],
+                             &MgSharedGroup};
     for (int i = 0; i < 5; ++i) {
         SceneLink_Create(nullptr, &links[i], targets[i]);
         SceneGroup_AddNode(&layer, &links[i].node);

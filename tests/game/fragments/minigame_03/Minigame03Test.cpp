@@ -39,7 +39,8 @@ TEST_F(Mg03Test, TheTuningAndTheTimerFollowTheFrameRateAndTheShownTimeStartsAtSi
         EXPECT_EQ((gMg03.timer + c.fps / 2 - 1) / (c.fps / 2), 60) << "the time shown at the start";
     }
     // Players 0 and 2 are people; goals 0 and 3 change hands; every stored input is spot 0's.
-    const std::uint32_t kinds[4] = {MG03_PLAYER_HUMAN, MG03_PLAYER_COMPUTER, MG03_PLAYER_HUMAN, MG03_PLAYER_COMPUTER};
+    const std::uint32_t kinds[4] = {MG03_PLAYER_HUMAN, MG03_PLAYER_COMPUTER, MG03_PLAYER_HUMAN,
+                                    MG03_PLAYER_COMPUTER};
     const std::uint8_t goals[4] = {3, 1, 2, 0};
     const std::uint8_t pictures[4] = {6, 3, 8, 5};
     for (int p = 0; p < 4; ++p) {
@@ -92,7 +93,8 @@ TEST_F(Mg03Test, TheEggLimitGrowsByAThirdOfTheTimeAndEggsDropAtMostEveryElevenFr
         std::int32_t operation;
         std::vector<int> limits;
     };
-    const Case cases[] = {{60, MG03_OPERATION_PLAY, {1, 2, 3}}, {50, MG03_OPERATION_PLAY, {1, 2, 3}},
+    const Case cases[] = {{60, MG03_OPERATION_PLAY, {1, 2, 3}},
+                          {50, MG03_OPERATION_PLAY, {1, 2, 3}},
                           {60, MG03_OPERATION_ONE_EGG, {1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " " << c.operation);
@@ -147,8 +149,9 @@ TEST_F(Mg03Test, AnEggScoresOnceForTheOwnerOfTheSideItCrossesAndNothingAfterTheT
     };
     // After the swap of goals 0 and 3 player 3 owns goal 0 and player 0 goal 3.
     const Case cases[] = {
-        {{-700, 0, -700}, 3}, {{-600, 0, -600}, 3}, {{0, 0, -1200}, 3}, {{700, 0, -700}, 1}, {{1200, 0, 0}, 1},
-        {{-700, 0, 700}, 2},  {{700, 0, 700}, 0},   {{0, 0, 1200}, 0},   {{0, 0, 0}, -1},    {{-590, 0, -600}, -1},
+        {{-700, 0, -700}, 3}, {{-600, 0, -600}, 3},  {{0, 0, -1200}, 3}, {{700, 0, -700}, 1},
+        {{1200, 0, 0}, 1},    {{-700, 0, 700}, 2},   {{700, 0, 700}, 0}, {{0, 0, 1200}, 0},
+        {{0, 0, 0}, -1},      {{-590, 0, -600}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << " " << c.at.z);
@@ -217,8 +220,12 @@ TEST_F(Mg03Test, TheLastThreeSecondsBeepAndTheEndOfTimeSoundsOnce) {
         int timer;
         std::int32_t effect; // 0: none
     };
-    const Case cases[] = {{4 * half + 1, 0},          {3 * half + 2, 0},          {3 * half + 1, MG03_SOUND_BEEP},
-                          {2 * half + 1, MG03_SOUND_BEEP}, {half + 1, MG03_SOUND_BEEP}, {2, 0},
+    const Case cases[] = {{4 * half + 1, 0},
+                          {3 * half + 2, 0},
+                          {3 * half + 1, MG03_SOUND_BEEP},
+                          {2 * half + 1, MG03_SOUND_BEEP},
+                          {half + 1, MG03_SOUND_BEEP},
+                          {2, 0},
                           {1, MG03_SOUND_LAST_BEEP}};
     for (const Case& c : cases) {
         gMg03.timer = c.timer;
@@ -231,7 +238,8 @@ TEST_F(Mg03Test, TheLastThreeSecondsBeepAndTheEndOfTimeSoundsOnce) {
             << c.timer;
     }
     EXPECT_EQ(gMg03.timer, 0);
-    EXPECT_TRUE(MgSoundsOf([this] { EXPECT_EQ(Play(), 1); }) == MgSoundsOf([] { Sound_StopMusic(MG03_MUSIC_FADE); }))
+    EXPECT_TRUE(MgSoundsOf([this] { EXPECT_EQ(Play(), 1); }) ==
+                MgSoundsOf([] { Sound_StopMusic(MG03_MUSIC_FADE); }))
         << "the end fades the music and beeps no more";
 }
 

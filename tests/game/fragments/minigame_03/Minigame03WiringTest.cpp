@@ -169,11 +169,16 @@ TEST(Mg03CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     Port_FragmentAssignSlot(0x52, gMg03RomStart);
     const GameFunction empty = reinterpret_cast<GameFunction>(&Mg03_EmptyCallback);
     const GameFunction callbacks[MG03_CODE_ADDRESSES] = {
-        reinterpret_cast<GameFunction>(&Mg03_CameraCallback),   reinterpret_cast<GameFunction>(&Mg03_FacingCallbackA),
-        reinterpret_cast<GameFunction>(&Mg03_FacingCallbackB),  reinterpret_cast<GameFunction>(&Mg03_DrawGround),
-        reinterpret_cast<GameFunction>(&Mg03_DrawShadow),       reinterpret_cast<GameFunction>(&Mg03_DrawMarker),
-        reinterpret_cast<GameFunction>(&Mg03_DrawListCallback), empty,
-        empty,                                                  empty,
+        reinterpret_cast<GameFunction>(&Mg03_CameraCallback),
+        reinterpret_cast<GameFunction>(&Mg03_FacingCallbackA),
+        reinterpret_cast<GameFunction>(&Mg03_FacingCallbackB),
+        reinterpret_cast<GameFunction>(&Mg03_DrawGround),
+        reinterpret_cast<GameFunction>(&Mg03_DrawShadow),
+        reinterpret_cast<GameFunction>(&Mg03_DrawMarker),
+        reinterpret_cast<GameFunction>(&Mg03_DrawListCallback),
+        empty,
+        empty,
+        empty,
         empty,
     };
     for (int i = 0; i < MG03_CODE_ADDRESSES; ++i) {
