@@ -2,14 +2,14 @@
 // orbit camera of the test's own: the ground's console vertices and its draw, egg shadows on a
 // sloped floor and none over a gap or after the time, the closing move and the results' orbit that
 // waits for it, the goal markers, the opening figures' cheer or sulk, the HUD's tags, scores and
-// time at 60 and 50 frames a second, and the tuning menu's items.
+// time at 60 and 50 frames a second, a round played through the run pattern with its scene and HUD
+// drawn every frame, and the tuning menu's items.
 
 #include "Minigame03Fixture.h"
 
 #include "game/core/Pads.h"
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
-#include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgDebugMenu.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/graphics/Images.h"
@@ -29,12 +29,10 @@ namespace {
 // formula and lets a move run for its frames.
 struct FakeOrbit {
     std::vector<std::vector<float>> moves;
-    int placed = 0;
 };
 FakeOrbit* sOrbit = nullptr;
 
 void FakePlace(Mg03Orbit* o) {
-    sOrbit->placed += 1;
     o->eye = Vec3f{o->centre.x + o->distance * Math_CosS(o->pitch) * Math_SinS(o->yaw),
                    o->centre.y - o->distance * Math_SinS(o->pitch),
                    o->centre.z + o->distance * Math_CosS(o->pitch) * Math_CosS(o->yaw)};
