@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -100,6 +101,11 @@ TEST_F(Mg03Test, TheEggLimitGrowsByAThirdOfTheTimeAndEggsDropAtMostEveryElevenFr
         SCOPED_TRACE(testing::Message() << c.fps << " " << c.operation);
         SetFramesPerSecond(c.fps);
         Begin(0x00);
+        // The round's draws from a seed of its own, the same whatever ran before.
+        Random_SetSeed(0x5EED);
+        Mg03_SetupPlayers();
+        std::iota(std::begin(gMg03.sideOrder), std::end(gMg03.sideOrder), 0);
+        Mg03_ShuffleSides();
         Place();
         gMg03.operation.value = c.operation;
         const int full = gMg03.timer;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -74,12 +75,16 @@ class Mg03Wiring : public ModeTest {
             ASSERT_NE(gMg03.creatureObjs[p], nullptr) << p;
             EXPECT_NE(gMg03.players[p].flags & MG03_PLAYER_COMPUTER, 0u) << p;
         }
-        int winners = 0, gathered = 0;
+        int best = 0, top = 0, winners = 0, gathered = 0;
         for (const Mg03Player& p : gMg03.players) {
+            best = std::max(best, p.score);
+        }
+        for (const Mg03Player& p : gMg03.players) {
+            top += p.score == best ? 1 : 0;
             winners += (p.flags & MG03_PLAYER_WINNER) != 0 ? 1 : 0;
             gathered += (p.flags & MG03_PLAYER_GATHERED) != 0 ? 1 : 0;
         }
-        EXPECT_GE(winners, 1) << "the computers kicked eggs over their sides";
+        EXPECT_EQ(winners, top == 4 ? 0 : top) << "the best scores won";
         EXPECT_EQ(gathered, winners) << "the winners gathered on spot 0 in the results";
     }
 
