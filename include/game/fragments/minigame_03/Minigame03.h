@@ -329,8 +329,8 @@ extern int16_t gMg03AngleLimits[2];
 #define MG03_CODE_SHADOW 4
 #define MG03_CODE_MARKER 5
 #define MG03_CODE_LIST 6
+/* 7 to 10: the four empty callbacks. */
 #define MG03_CODE_EMPTY 7
-#define MG03_CODE_EMPTIES 4
 #define MG03_CODE_ADDRESSES 11
 extern uint32_t gMg03RomStart;
 extern uint32_t gMg03CallbackAddresses[MG03_CODE_ADDRESSES];
