@@ -34,7 +34,6 @@
 #include <utility>
 
 Mg03Work gMg03;
-Mg03OrbitCalls gMg03OrbitCalls;
 int32_t gMg03Skills[MG03_LEVELS][MG03_PLAYERS];
 Mg03GroundMesh gMg03GroundMeshes[MG03_MESHES];
 Mg03Spot gMg03Spots[MG03_SPOTS];
@@ -162,9 +161,7 @@ void ResetSideOrder() {
 }
 
 void InitOrbit() {
-    if (gMg03OrbitCalls.init != nullptr) {
-        gMg03OrbitCalls.init(&gMg03.orbit, 56351, 8192, 56.0f, 47.0f, 56.0f, 2708.0f);
-    }
+    MgOrbit_Init(&gMg03.orbit, 56351, 8192, 56.0f, 47.0f, 56.0f, 2708.0f);
 }
 
 void InitPools() {
@@ -307,9 +304,7 @@ void Minigame03_Update(MgRun* run) {
     if (g.cameraNode != nullptr) {
         MgCam_UpdateMatrices(&g.camera, g.cameraNode);
     }
-    if (gMg03OrbitCalls.update != nullptr) {
-        gMg03OrbitCalls.update(&g.orbit);
-    }
+    MgOrbit_Update(&g.orbit);
     if (run->state == MG_RUN_RESULTS || run->state == MG_RUN_END_MENU) {
         Mg03_OrbitResults();
     }

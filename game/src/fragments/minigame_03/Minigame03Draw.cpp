@@ -61,11 +61,6 @@ constexpr std::uint32_t kScoreColours[MG03_PLAYERS][2] = {{0x00009BFFu, 0xAAF5FF
                                                           {0x780000FFu, 0xFFA0BEFFu},
                                                           {0xD25A00FFu, 0xFFFF8CFFu}};
 
-bool OrbitBound() {
-    const Mg03OrbitCalls& o = gMg03OrbitCalls;
-    return o.init != nullptr && o.place != nullptr && o.moveTo != nullptr && o.update != nullptr;
-}
-
 SceneNode* BuildList(Arena* arena, std::uint32_t list) {
     return list != 0 ? Geo_Build(arena, list) : nullptr;
 }
@@ -210,33 +205,28 @@ int32_t Mg03_CameraCallback(int32_t event, SceneNode* node) {
     }
     auto* camera = reinterpret_cast<SceneCamera*>(node);
     gMg03.cameraNode = camera;
-    if (OrbitBound()) {
-        const Mg03Orbit& o = gMg03.orbit;
-        SceneCamera_SetLookAt(camera, 0, o.eye.x, o.eye.y, o.eye.z, o.centre.x, o.centre.y, o.centre.z);
-    }
+    const Mg03Orbit& o = gMg03.orbit;
+    SceneCamera_SetLookAt(camera, 0, o.eye.x, o.eye.y, o.eye.z, o.centre.x, o.centre.y, o.centre.z);
     return 0;
 }
 
 void Mg03_StartClosingMove(void) {
     using namespace Mg03;
-    if (!OrbitBound()) {
-        return;
-    }
     Mg03Orbit& o = gMg03.orbit;
-    gMg03OrbitCalls.moveTo(&o, kClosingFrames, kClosingLook, 0.0f, kClosingLook, 1400.0f, -45.0f,
-                           static_cast<float>(o.yaw) * 360.0f / 65536.0f);
+    MgOrbit_MoveTo(&o, kClosingFrames, kClosingLook, 0.0f, kClosingLook, 1400.0f, -45.0f,
+                   static_cast<float>(o.yaw) * 360.0f / 65536.0f);
 }
 
 void Mg03_OrbitResults(void) {
     using namespace Mg03;
     Mg03Orbit& o = gMg03.orbit;
-    if (!OrbitBound() || (o.moving & 1) != 0) {
+    if ((o.moving & 1) != 0) {
         return;
     }
     o.yaw = static_cast<std::uint16_t>(o.yaw + kOrbitTurn);
     o.centre.x = -400.0f * Math_SinS(o.yaw);
     o.centre.z = -400.0f * Math_CosS(o.yaw);
-    gMg03OrbitCalls.place(&o);
+    MgOrbit_Place(&o);
 }
 
 int32_t Mg03_FacingCallbackA(int32_t event, SceneNode* node) {

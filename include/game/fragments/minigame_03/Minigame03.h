@@ -11,6 +11,7 @@
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
+#include "game/fragments/minigame_library/MgOrbit.h"
 #include "game/fragments/minigame_library/MgRun.h"
 #include "game/fragments/minigame_library/MgTags.h"
 #include "game/fragments/minigame_maths/MgMaths.h"
@@ -120,39 +121,8 @@ typedef struct Mg03TuneU8 {
     uint8_t value, min, max;
 } Mg03TuneU8;
 
-/* The orbit camera the game drives: the eye on a sphere round the centre (look-at point) at a
- * distance, a pitch and a yaw, and an eased move of centre, distance and angles. */
-typedef struct Mg03Orbit {
-    Vec3f eye;
-    Vec3f centre;
-    float distance;
-    uint16_t pitch;
-    uint16_t yaw;
-    /* Bit 0: a move runs. */
-    int32_t moving;
-    int32_t counter;
-    int32_t frames;
-    Vec3f fromCentre;
-    float fromDistance;
-    float fromPitch, fromYaw;
-    Vec3f toCentre;
-    float toDistance;
-    float toPitch, toYaw;
-} Mg03Orbit;
-
-/* The library's orbit camera, which the game calls through this table: null members until it is
- * bound, and the calls then do nothing (the scene's camera keeps the placement of the scene's own
- * data). The move's angles are in degrees. */
-typedef struct Mg03OrbitCalls {
-    void (*init)(Mg03Orbit* orbit, uint16_t pitch, uint16_t yaw, float x, float y, float z, float distance);
-    /* The eye from centre, distance and angles. */
-    void (*place)(Mg03Orbit* orbit);
-    void (*moveTo)(Mg03Orbit* orbit, int32_t frames, float x, float y, float z, float distance, float pitch,
-                   float yaw);
-    /* One frame of a running move; nothing at rest. */
-    void (*update)(Mg03Orbit* orbit);
-} Mg03OrbitCalls;
-extern Mg03OrbitCalls gMg03OrbitCalls;
+/* The game's orbit camera: the library's, with its move's angles in degrees. */
+typedef MgOrbit Mg03Orbit;
 
 /* One player (24 bytes). */
 typedef struct Mg03Player {

@@ -25,45 +25,11 @@
 namespace KorvaneTest {
 namespace {
 
-// A stand-in of the orbit camera: it keeps the values it is given, places the eye by the orbit's
-// formula and lets a move run for its frames.
-struct FakeOrbit {
-    std::vector<std::vector<float>> moves;
-};
-FakeOrbit* sOrbit = nullptr;
-
-void FakePlace(Mg03Orbit* o) {
-    o->eye = Vec3f{o->centre.x + o->distance * Math_CosS(o->pitch) * Math_SinS(o->yaw),
-                   o->centre.y - o->distance * Math_SinS(o->pitch),
-                   o->centre.z + o->distance * Math_CosS(o->pitch) * Math_CosS(o->yaw)};
-}
-void FakeInit(Mg03Orbit* o, std::uint16_t pitch, std::uint16_t yaw, float x, float y, float z,
-              float distance) {
-    o->pitch = pitch;
-    o->yaw = yaw;
-    o->centre = Vec3f{x, y, z};
-    o->distance = distance;
-    o->moving = 0;
-    FakePlace(o);
-}
-void FakeMoveTo(Mg03Orbit* o, std::int32_t frames, float x, float y, float z, float distance, float pitch,
-                float yaw) {
-    sOrbit->moves.push_back({static_cast<float>(frames), x, y, z, distance, pitch, yaw});
-    o->moving = 1;
-    o->counter = 0;
-    o->frames = frames;
-}
-void FakeUpdate(Mg03Orbit* o) {
-    if ((o->moving & 1) != 0 && o->counter++ >= o->frames) {
-        o->moving = 0;
-    }
-}
-
 class Mg03DrawTest : public Mg03Test {
   protected:
     Mg03DrawTest() {
-        sOrbit = &mOrbit;
-        gMg03OrbitCalls = Mg03OrbitCalls{&FakeInit, &FakePlace, &FakeMoveTo, &FakeUpdate};
+        // The library's orbit camera with its angle constants in degrees.
+        gMgOrbitConstants = MgOrbitConstants{360.0f / 65536.0f, 65536.0f / 360.0f, 65536.0f / 360.0f, 100.0f};
         // Tags 16 x 10; digit d is 10 + 4d wide, so that its width tells it at both scales.
         std::vector<SyntheticImage> tags(10, MakeImage(16, 10, 0, 2));
         EXPECT_TRUE(InstallImageGroup(MG03_GROUP_TAGS, tags));
@@ -76,7 +42,7 @@ class Mg03DrawTest : public Mg03Test {
         EXPECT_TRUE(InstallImageGroup(MG03_GROUP_SHADOW, {MakeImage(16, 16, 0, 2)}));
     }
     ~Mg03DrawTest() override {
-        sOrbit = nullptr;
+        gMgOrbitConstants = MgOrbitConstants{};
         std::memset(gMgHudDigitImages, 0, sizeof gMgHudDigitImages);
         std::memset(gMg03MarkerAnchors, 0, sizeof gMg03MarkerAnchors);
         gSceneDraw.object = nullptr;
@@ -91,7 +57,12 @@ class Mg03DrawTest : public Mg03Test {
         return -1;
     }
 
-    FakeOrbit mOrbit;
+    // The move the orbit camera was last given: frames, centre, distance, pitch and yaw.
+    static std::vector<float> LastMove() {
+        const Mg03Orbit& o = gMg03.orbit;
+        return {static_cast<float>(o.frames), o.toCentre.x, o.toCentre.y, o.toCentre.z, o.toDistance, o.toPitch,
+                o.toYaw};
+    }
 };
 
 TEST_F(Mg03DrawTest, TheGroundsVerticesTruncateTowardZeroAndItsDrawIsATriangleAtATime) {
@@ -186,8 +157,8 @@ TEST_F(Mg03DrawTest, TheEndOfPlayMovesTheCameraToTheCornerAndTheResultsOrbitStar
     EXPECT_FLOAT_EQ(gMg03.orbit.centre.y, 47.0f);
     gMg03.orbit.yaw = 0xC000;
     Mg03_EndGame();
-    ASSERT_EQ(mOrbit.moves.size(), 1u);
-    EXPECT_EQ(mOrbit.moves[0], (std::vector<float>{60, -282.8427f, 0, -282.8427f, 1400, -45, 270}))
+    ASSERT_EQ(gMg03.orbit.moving & 1, 1);
+    EXPECT_EQ(LastMove(), (std::vector<float>{60, -282.8427f, 0, -282.8427f, 1400, -45, 270}))
         << "the yaw kept, in degrees";
 
     gMg03.run.state = MG_RUN_RESULTS;
@@ -397,7 +368,9 @@ TEST_F(Mg03DrawTest, ARoundPlaysHeadlessThroughTheRunPatternWithItsSceneAndHudRe
     }
     EXPECT_GT(mostShadows, 0) << "the eggs on the floor had shadows";
     ASSERT_EQ(gMg03.run.state, MG_RUN_RESULTS);
-    ASSERT_EQ(mOrbit.moves.size(), 1u);
+    EXPECT_EQ(LastMove(), (std::vector<float>{60, -282.8427f, 0, -282.8427f, 1400, -45,
+                                              static_cast<float>(gMg03.orbit.yaw) * 360.0f / 65536.0f}))
+        << "the closing move";
     const Vec3f before = gMg03.orbit.eye;
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(frame(0).shadows, 0) << "no shadows after the time";

@@ -48,7 +48,6 @@ Mg03Test::~Mg03Test() {
     gMgPauseState = nullptr;
     gMgEndMenuState = nullptr;
     std::memset(&gMg03, 0, sizeof gMg03);
-    gMg03OrbitCalls = Mg03OrbitCalls{};
     ClearMg03Tables();
     sHeader = nullptr;
     ModelHeaderCache_ResetForTests();
