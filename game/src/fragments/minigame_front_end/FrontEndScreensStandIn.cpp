@@ -1,33 +1,10 @@
 // The front end's screens that are not built yet: each is set up, entered, drawn and left without
-// doing anything and answers its way back at once, so that every start of the front end comes back
-// to the mode menu, whose back ends the mode. Each screen's own file takes its part of this one.
+// doing anything and answers its way back at once. Each screen's own file takes its part of this
+// one.
 
 #include "game/fragments/minigame_front_end/MgFrontEndScreens.h"
 
 extern "C" {
-
-void MgModeMenu_Init(MgModeMenu* /*menu*/, MgSession* /*session*/) {}
-void MgModeMenu_Enter(MgModeMenu* /*menu*/) {}
-int32_t MgModeMenu_Update(MgModeMenu* /*menu*/) {
-    return MG_MODE_MENU_BACK;
-}
-void MgModeMenu_Draw(MgModeMenu* /*menu*/) {}
-
-void MgPlayerEntry_Init(MgPlayerEntry* /*entry*/, MgSession* /*session*/) {}
-void MgPlayerEntry_Enter(MgPlayerEntry* /*entry*/) {}
-void MgPlayerEntry_Leave(MgPlayerEntry* /*entry*/) {}
-int32_t MgPlayerEntry_Update(MgPlayerEntry* /*entry*/) {
-    return MG_PLAYER_ENTRY_BACK;
-}
-void MgPlayerEntry_Draw(MgPlayerEntry* /*entry*/) {}
-
-void MgLevelMenu_Init(MgLevelMenu* /*menu*/, MgSession* /*session*/) {}
-void MgLevelMenu_Enter(MgLevelMenu* /*menu*/) {}
-void MgLevelMenu_Leave(MgLevelMenu* /*menu*/) {}
-int32_t MgLevelMenu_Update(MgLevelMenu* /*menu*/) {
-    return MG_LEVEL_MENU_BACK;
-}
-void MgLevelMenu_Draw(MgLevelMenu* /*menu*/) {}
 
 void MgGameSelect_Init(MgGameSelect* /*select*/, MgSession* /*session*/) {}
 void MgGameSelect_Start(MgGameSelect* /*select*/, int32_t /*player*/) {}

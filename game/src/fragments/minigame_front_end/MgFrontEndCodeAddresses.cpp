@@ -3,6 +3,7 @@
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 
 #include "game/fragments/minigame_front_end/MgGuide.h"
+#include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
@@ -30,6 +31,11 @@ const GameFunction kCallbacks[MG_FE_CALLBACKS] = {
     Code(&MgGuide_InlineDigitCallback),
     Code(&MgGuide_UpdateIcon),
     Code(&MgGuide_DrawIconModel),
+    Code(&MgModeMenu_DrawPanel),
+    Code(&MgPlayerEntry_DrawPanel),
+    Code(&MgPlayerEntry_DrawLight),
+    Code(&MgPlayerEntry_DrawCartridge),
+    Code(&MgLevelMenu_DrawPanel),
 };
 
 } // namespace

@@ -8,6 +8,7 @@
  * program's by default (tests put their own in its place). Game threads only. */
 
 #include "game/core/MgSession.h"
+#include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
 
 #include <stdint.h>
@@ -16,20 +17,6 @@
 extern "C" {
 #endif
 
-/* MgModeMenu_Update */
-#define MG_MODE_MENU_SINGLE 0
-#define MG_MODE_MENU_SERIES 1
-#define MG_MODE_MENU_QUIZ_A 2
-#define MG_MODE_MENU_QUIZ_B 3
-#define MG_MODE_MENU_BACK 4
-#define MG_MODE_MENU_BUSY 5
-/* MgPlayerEntry_Update */
-#define MG_PLAYER_ENTRY_DONE 0
-#define MG_PLAYER_ENTRY_BACK 1
-#define MG_PLAYER_ENTRY_BUSY 2
-/* MgLevelMenu_Update: 0..3 a level was set */
-#define MG_LEVEL_MENU_BACK 4
-#define MG_LEVEL_MENU_BUSY 5
 /* MgGameSelect_Update */
 #define MG_GAME_SELECT_CHOSEN 0
 #define MG_GAME_SELECT_BACK 1
@@ -43,18 +30,6 @@ extern "C" {
 #define MG_QUIZ_SETUP_BUSY 0
 #define MG_QUIZ_SETUP_BACK 1
 #define MG_QUIZ_SETUP_START 2
-
-typedef struct MgModeMenu {
-    uint64_t room[128];
-} MgModeMenu;
-
-typedef struct MgPlayerEntry {
-    uint64_t room[160];
-} MgPlayerEntry;
-
-typedef struct MgLevelMenu {
-    uint64_t room[128];
-} MgLevelMenu;
 
 /* The snapshot prints state, cursor, target, mode, player, roulette phase and flags (SEL_menu). */
 typedef struct MgGameSelect {
@@ -110,24 +85,7 @@ typedef struct MgQuizSetup {
     uint64_t room[384];
 } MgQuizSetup;
 
-/* ---- The screens' operations ------------------------------------------------------------------ */
-
-void MgModeMenu_Init(MgModeMenu* menu, MgSession* session);
-void MgModeMenu_Enter(MgModeMenu* menu);
-int32_t MgModeMenu_Update(MgModeMenu* menu);
-void MgModeMenu_Draw(MgModeMenu* menu);
-
-void MgPlayerEntry_Init(MgPlayerEntry* entry, MgSession* session);
-void MgPlayerEntry_Enter(MgPlayerEntry* entry);
-void MgPlayerEntry_Leave(MgPlayerEntry* entry);
-int32_t MgPlayerEntry_Update(MgPlayerEntry* entry);
-void MgPlayerEntry_Draw(MgPlayerEntry* entry);
-
-void MgLevelMenu_Init(MgLevelMenu* menu, MgSession* session);
-void MgLevelMenu_Enter(MgLevelMenu* menu);
-void MgLevelMenu_Leave(MgLevelMenu* menu);
-int32_t MgLevelMenu_Update(MgLevelMenu* menu);
-void MgLevelMenu_Draw(MgLevelMenu* menu);
+/* ---- The operations of the screens not declared with their records ---------------------------- */
 
 void MgGameSelect_Init(MgGameSelect* select, MgSession* session);
 void MgGameSelect_Start(MgGameSelect* select, int32_t player);
