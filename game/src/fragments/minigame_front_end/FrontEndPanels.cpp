@@ -43,13 +43,16 @@ MgObj* TakeSlots(std::int32_t n) {
 
 MgObj* Spawn(MgObjPool* pool, MgObjUpdate update, SceneNode* model) {
     MgObj* obj = MgObj_Alloc(pool, update);
-    if (obj == nullptr) {
-        return nullptr;
+    if (obj != nullptr) {
+        AttachModel(obj, model);
     }
+    return obj;
+}
+
+void AttachModel(MgObj* obj, SceneNode* model) {
     Obj_DetachModel(&obj->node);
     Obj_AttachModel(&obj->node, 0, -1, model);
     obj->node.node.callbackArg = Game::PointerWord(obj);
-    return obj;
 }
 
 MgObj* ObjectOf(const MgObjPool* pool, const void* extra) {

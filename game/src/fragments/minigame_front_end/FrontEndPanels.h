@@ -29,9 +29,11 @@ constexpr std::int32_t kDissolveAlpha = 140;
 
 // Slots for n objects from the heap's bottom; null when it has no room (the pool then has none).
 MgObj* TakeSlots(std::int32_t n);
-// An object of the pool with the model attached (none: it is active without one), the object named
-// by its node for the draw hooks; null when the pool is full.
+// An object of the pool with the model attached; null when the pool is full.
 MgObj* Spawn(MgObjPool* pool, MgObjUpdate update, SceneNode* model);
+// The model in place of the object's (none: it is active without one), and the object named by its
+// node for the model's draw hooks.
+void AttachModel(MgObj* obj, SceneNode* model);
 // The active object whose extra record this is, or null.
 MgObj* ObjectOf(const MgObjPool* pool, const void* extra);
 // The object whose model is being drawn (a draw hook's), or null.

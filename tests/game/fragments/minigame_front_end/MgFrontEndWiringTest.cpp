@@ -1,7 +1,7 @@
 // The front end as the program reaches it: the mode's dispatcher runs the overlay's registry entry
 // for MG_NUMBER_FRONT_END on the running engine with scripted controllers, over a table set of the
-// test's own: the program's own screens played through to their results (those not built yet
-// answer their way back), and screens of the test's own that choose a game; the controllers are not
+// test's own: the program's own screens played through to their results (a game, the quiz, back),
+// and screens of the test's own that choose a game; the controllers are not
 // read while the save dialog shows a message; the layers' callbacks resolve through the front end's
 // code-address table.
 
@@ -12,7 +12,9 @@
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
+#include "game/graphics/ModelLoader.h"
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
+#include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
@@ -104,14 +106,23 @@ class MgFrontEndWiring : public ModeTest {
 };
 
 // A single game through the program's own screens: A on the mode menu, the go panel, a level one
-// further down (MG_level 0); the game select (not built yet) comes back at once to the level menu,
-// and B leaves it, the player entry and the mode menu, which ends the mode with 255 after the front
-// end's fade. No mini-game ran.
-TEST_F(MgFrontEndWiring, ASingleGameIsSetUpThroughTheScreensAndLeftAgain) {
+// further down (MG_level 0), A on the game select (game 5, whose first preview comes through the
+// program's model loader). The dispatcher runs mini-game 5 and the front end resumes at the game
+// select, and B leaves it, the level menu, the player entry and the mode menu, which ends the mode
+// with 255 after the front end's fade.
+TEST_F(MgFrontEndWiring, ASingleGameIsChosenPlayedAndLeftThroughTheScreens) {
+    const MgPreviewDescriptor preview{7, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 1.0f, 0, 0, 0, Vec3f{}};
+    gMgGameSelectPreviews[10] = &preview;
     Script(Port1Presses({{0, kSettle}, {kA, kSettle}, {kDown, kSettle}, {kA, kSettle}, {kDown, kSettle},
-                         {kA, kSettle}, {kB, kSettle}, {kB, kSettle}, {kB, kSettle}}));
-    Run();
-    EXPECT_EQ(Log(), (std::vector<std::string>{}));
+                         {kA, kSettle}, {kA, 3 * kSettle}, {kB, kSettle}, {kB, kSettle}, {kB, kSettle},
+                         {kB, kSettle}}));
+    OnGameThread([] {
+        Pad_Init();
+        ModelLoader_StartThread();
+        MgSession_Dispatch(0);
+    });
+    gMgGameSelectPreviews[10] = nullptr;
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment54 0"}));
     EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
     EXPECT_EQ(gMgSelectState.phase, MG_SELECT_MODE_MENU);
     EXPECT_EQ(gMgSelectState.session, &gMgSession);
@@ -119,21 +130,41 @@ TEST_F(MgFrontEndWiring, ASingleGameIsSetUpThroughTheScreensAndLeftAgain) {
     EXPECT_EQ(gMgSession.seriesMode, 1);
     EXPECT_EQ(gMgSession.level, 0);
     EXPECT_EQ(gMgSession.humans, 1);
+    EXPECT_EQ(gMgSession.game, 5);
+    EXPECT_EQ(gMgSelectState.gameSelect.player, 0);
+    EXPECT_EQ(gMgSelectState.gameSelect.state, MG_SCREEN_GOING_BACK);
     EXPECT_EQ(gMgSelectState.levelMenu.cursor, 3) << "entered again at MG_level 0";
-    EXPECT_EQ(gMgSelectState.modeMenu.cursor, 0);
     ExpectLetGo();
 }
 
-// The first quiz from the mode menu's top right panel: MG_kind 2, the quiz set-up (not built yet)
-// comes back at once, and B ends the mode.
-TEST_F(MgFrontEndWiring, TheQuizIsChosenOnTheModeMenu) {
-    Script(Port1Presses({{0, kSettle}, {kRight, kSettle}, {kA, kSettle}, {kB, kSettle}}));
+// The first quiz from the mode menu's top right panel: A on its level menu (level 1) starts the
+// quiz with controller 1's player; after it the front end resumes at the mode menu (MG_mode 3),
+// where B ends the mode.
+TEST_F(MgFrontEndWiring, TheFirstQuizIsSetUpAndRun) {
+    Script(Port1Presses({{0, kSettle}, {kRight, kSettle}, {kA, kSettle}, {kA, 2 * kSettle}, {kB, kSettle}}));
+    Run();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment45 0"}));
+    EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
+    EXPECT_EQ(gMgSession.kind, 2);
+    EXPECT_EQ(gMgSession.seriesMode, 3);
+    EXPECT_EQ(gMgSession.placing[0], 1u);
+    EXPECT_EQ(gMgSession.placing[2], 1u);
+    EXPECT_EQ(gQuizRequest.players, 1);
+    EXPECT_EQ(gMgSelectState.modeMenu.cursor, 2);
+    ExpectLetGo();
+}
+
+// The second quiz goes through the player entry first: B there comes back to the mode menu and B
+// ends the mode; no quiz ran.
+TEST_F(MgFrontEndWiring, TheSecondQuizsPlayerEntryGoesBack) {
+    Script(Port1Presses({{0, kSettle}, {kRight | kDown, kSettle}, {kA, kSettle}, {kB, kSettle}, {kB, kSettle}}));
     Run();
     EXPECT_EQ(Log(), (std::vector<std::string>{}));
     EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
-    EXPECT_EQ(gMgSession.kind, 2);
+    EXPECT_EQ(gMgSession.kind, 3);
     EXPECT_EQ(gMgSession.seriesMode, 0);
-    EXPECT_EQ(gMgSelectState.modeMenu.cursor, 2);
+    EXPECT_EQ(gMgSession.placing[0], 2u);
+    EXPECT_EQ(gMgSelectState.quizSetup.step, MG_QUIZ_SETUP_PLAYERS);
     ExpectLetGo();
 }
 
@@ -230,6 +261,8 @@ TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
         {MG_FE_MODE_MENU_DRAW_PANEL, reinterpret_cast<GameFunction>(&MgModeMenu_DrawPanel)},
         {MG_FE_PLAYER_ENTRY_DRAW_CARTRIDGE, reinterpret_cast<GameFunction>(&MgPlayerEntry_DrawCartridge)},
         {MG_FE_LEVEL_MENU_DRAW_PANEL, reinterpret_cast<GameFunction>(&MgLevelMenu_DrawPanel)},
+        {MG_FE_GAME_SELECT_DRAW_BOARD_MODEL, reinterpret_cast<GameFunction>(&MgGameSelect_DrawBoardModel)},
+        {MG_FE_QUIZ_LEVEL_DRAW_PANEL_MODEL, reinterpret_cast<GameFunction>(&MgQuizLevel_DrawPanelModel)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Port_CodeAddressToHost(gMgFrontEndCallbackAddresses[c.index]),

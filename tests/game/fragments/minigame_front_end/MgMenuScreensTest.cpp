@@ -6,12 +6,8 @@
 // panel with nobody joined and B; the level menu's cursor with and without the strongest level,
 // its confirmation and back; the panels' pictures and draw hooks.
 
-#include "../minigame_library/MgScreenFixture.h"
+#include "FrontEndScreenFixture.h"
 
-#include "game/audio/SoundCues.h"
-#include "game/audio/SoundEffects.h"
-#include "game/core/Pads.h"
-#include "game/core/Random.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
 #include "game/graphics/Objects.h"
@@ -19,133 +15,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
-constexpr std::uint16_t kUp = 0x0800, kDown = 0x0400, kLeft = 0x0200, kRight = 0x0100;
-constexpr std::int32_t kCursorSound = 52993, kConfirmSound = 52994;
-
-std::vector<std::int32_t> sEffects;
-std::vector<std::int32_t> sCues;
-
-using Pads = std::array<std::uint16_t, 4>;
-
-class MgMenuScreensTest : public MgScreenTest {
+class MgMenuScreensTest : public MgFrontEndScreenTest {
   protected:
-    MgMenuScreensTest() : MgScreenTest(0x80000) {
-        std::memset(&gMgSelectState, 0, sizeof gMgSelectState);
-        gMgSelect = &gMgSelectState;
-        gMgSelectState.session = mSession.get();
-        MgInput_Init(&gMgSelectState.input, mSession.get());
-        mSession->humans = 0x1;
-        mSession->level = 1;
-        gMgTweenConstants = MgTweenConstants{360.0f / 65536.0f, 182.04167f, 182.04167f, 0.25f, 0.5f};
-        Random_SetSeed(7);
-        Scene_InitRoots();
-        MgPointer_Init(&gMgSelectState.pointer);
-        MgGuide& guide = gMgSelectState.guide;
-        guide.speaker = guide.panel = guide.frame = -1;
-        gMgGuide = &guide;
-        // Panels a distinct place each, so that the pointer glides between them.
-        for (int i = 0; i < MG_MODE_PANELS; ++i) {
-            gMgModeMenuStartPositions[i] = Vec3f{0.0f, 200.0f, 0.0f};
-            gMgModeMenuRestPositions[i] = Vec3f{i < 2 ? -60.0f : 60.0f, i % 2 == 0 ? 30.0f : -30.0f, 0.0f};
-            gMgModeMenuGuide[i] = MgGuideTriple{0, 10 + i, i};
-        }
-        for (int k = 0; k < MG_ENTRY_PANELS; ++k) {
-            gMgPlayerEntryStartPositions[k] = Vec3f{0.0f, -200.0f, 0.0f};
-            gMgPlayerEntryRestPositions[k] = Vec3f{0.0f, k == 0 ? 40.0f : -40.0f, 0.0f};
-            gMgPlayerEntryConfirmPositions[k] = Vec3f{0.0f, 300.0f, 0.0f};
-            gMgPlayerEntryGuide[k] = MgGuideTriple{0, 20 + k, k};
-            gMgPlayerEntryGuidePairs[k] = MgGuideTriple{1, 30 + k, k};
-        }
-        gMgPlayerEntryGuideNobody = MgGuideTriple{1, 25, 2};
-        for (int k = 0; k < 2 * MG_LEVEL_PANELS; ++k) {
-            gMgLevelMenuRestPositions[k] = Vec3f{0.0f, 60.0f - 30.0f * static_cast<float>(k % 4), 0.0f};
-            gMgLevelMenuGuide[k / 4][k % 4] = MgGuideTriple{0, 35 + k, k % 4};
-        }
-        Sound_SetEffectListenerForTests([](std::int32_t id, std::int32_t) { sEffects.push_back(id); });
-        Sound_SetCueListenerForTests([](std::int32_t cue) { sCues.push_back(cue); });
-    }
-    ~MgMenuScreensTest() override {
-        Sound_SetEffectListenerForTests(nullptr);
-        Sound_SetCueListenerForTests(nullptr);
-        sEffects.clear();
-        sCues.clear();
-        MgObj_DestroyPoolFrom(&gMgPointerGroup, &gMgSelectState.pointer.pool);
-        Scene_InitRoots();
-        MgObj_InitSharedGroup();
-        std::memset(&gMgSelectState, 0, sizeof gMgSelectState);
-        gMgSelect = nullptr;
-        gMgPointer = nullptr;
-        gMgGuide = nullptr;
-        gMgTweenConstants = MgTweenConstants{};
-        std::memset(gMgModeMenuStartPositions, 0, sizeof gMgModeMenuStartPositions);
-        std::memset(gMgModeMenuRestPositions, 0, sizeof gMgModeMenuRestPositions);
-        std::memset(gMgModeMenuGuide, 0, sizeof gMgModeMenuGuide);
-        std::memset(&gMgModeMenuFrames, 0, sizeof gMgModeMenuFrames);
-        std::memset(gMgPlayerEntryStartPositions, 0, sizeof gMgPlayerEntryStartPositions);
-        std::memset(gMgPlayerEntryRestPositions, 0, sizeof gMgPlayerEntryRestPositions);
-        std::memset(gMgPlayerEntryConfirmPositions, 0, sizeof gMgPlayerEntryConfirmPositions);
-        std::memset(gMgPlayerEntryGuide, 0, sizeof gMgPlayerEntryGuide);
-        std::memset(gMgPlayerEntryGuidePairs, 0, sizeof gMgPlayerEntryGuidePairs);
-        gMgPlayerEntryGuideNobody = MgGuideTriple{};
-        std::memset(gMgLevelMenuGuide, 0, sizeof gMgLevelMenuGuide);
-        std::memset(gMgLevelMenuRestPositions, 0, sizeof gMgLevelMenuRestPositions);
-        std::memset(gMgLevelMenuPictures, 0, sizeof gMgLevelMenuPictures);
-        Pad_ResetForTests();
-    }
-
-    // One frame of a screen as the front end runs it: the controllers' presses, the screen's update,
-    // then the pointer's.
-    template <typename Update>
-    static std::int32_t Frame(Update update, Pads pressed = {}) {
-        for (int p = 0; p < 4; ++p) {
-            gPadStates[p].pressed = pressed[p];
-        }
-        const std::int32_t result = update();
-        MgPointer_Update();
-        for (PadState& pad : gPadStates) {
-            pad.pressed = 0;
-        }
-        return result;
-    }
-    // Frames without presses until the screen is choosing and the pointer has stopped.
-    template <typename Update>
-    static void Settle(Update update, const std::int32_t& state) {
-        for (int f = 0; f < 200 && (state != MG_SCREEN_CHOOSING || MgPointer_IsStill() == 0); ++f) {
-            Frame(update);
-        }
-        ASSERT_EQ(state, MG_SCREEN_CHOOSING);
-        ASSERT_EQ(MgPointer_IsStill(), 1);
-    }
-    // Frames without presses until the screen answers something but busy; the answer and the frames.
-    template <typename Update>
-    static std::pair<std::int32_t, int> Finish(Update update, std::int32_t busy) {
-        for (int f = 1; f <= 200; ++f) {
-            const std::int32_t r = Frame(update);
-            if (r != busy) {
-                return {r, f};
-            }
-        }
-        return {busy, 0};
-    }
-    static std::vector<std::int32_t> TakeEffects() { return std::exchange(sEffects, {}); }
-    static long CursorSounds() {
-        const std::vector<std::int32_t> effects = TakeEffects();
-        return std::count(effects.begin(), effects.end(), kCursorSound);
-    }
-
     MgModeMenu& Menu() { return gMgSelectState.modeMenu; }
     MgPlayerEntry& Entry() { return gMgSelectState.playerEntry; }
     MgLevelMenu& Levels() { return gMgSelectState.levelMenu; }
@@ -182,18 +59,6 @@ class MgMenuScreensTest : public MgScreenTest {
     }
     // The panel object the pointer aims at: its extra record.
     static const void* PointedRecord() { return gMgPointer->target != nullptr ? gMgPointer->target->extra : nullptr; }
-    static MgGuideTriple Guide() {
-        const MgGuide& g = gMgSelectState.guide;
-        return MgGuideTriple{g.speaker, g.panel, g.frame};
-    }
-    static void ExpectGuide(const MgGuideTriple& want) {
-        const MgGuideTriple got = Guide();
-        EXPECT_EQ(got.speaker, want.speaker);
-        EXPECT_EQ(got.panel, want.panel);
-        EXPECT_EQ(got.frame, want.frame);
-    }
-
-    std::unique_ptr<MgSession> mSession = std::make_unique<MgSession>();
 };
 
 // ---- The mode menu ------------------------------------------------------------------------------
@@ -238,7 +103,7 @@ TEST_F(MgMenuScreensTest, AWinsOverBAndTheChoiceIsWrittenWhenTheFlyOffEnds) {
     EXPECT_EQ(MenuFrame({kA | kB}), MG_MODE_MENU_BUSY);
     EXPECT_EQ(Menu().state, MG_SCREEN_CONFIRMED);
     EXPECT_EQ(TakeEffects(), std::vector<std::int32_t>{kConfirmSound});
-    EXPECT_TRUE(sCues.empty());
+    EXPECT_TRUE(Cues().empty());
     EXPECT_NE(gMgPointer->flags & MG_POINTER_LEAVING, 0u);
     MenuFrame();
     ExpectGuide(MgGuideTriple{gMgModeMenuGuide[2].speaker, -1, -1});
@@ -248,7 +113,7 @@ TEST_F(MgMenuScreensTest, AWinsOverBAndTheChoiceIsWrittenWhenTheFlyOffEnds) {
     }
     EXPECT_EQ(MenuFrame(), MG_MODE_MENU_QUIZ_A);
     EXPECT_EQ(mSession->kind, 2);
-    EXPECT_TRUE(sCues.empty());
+    EXPECT_TRUE(Cues().empty());
     // The chosen panel came forward and turned edge-on.
     const MgObj* chosen = nullptr;
     for (MgObj* obj = Menu().pool.head; obj != nullptr; obj = obj->next) {
@@ -271,13 +136,13 @@ TEST_F(MgMenuScreensTest, TheModeMenuTakesTheDpadOnlyWhenThePointerIsReady) {
     EXPECT_EQ(MenuFrame({kB}), MG_MODE_MENU_BUSY);
     EXPECT_EQ(Menu().cursor, 2);
     EXPECT_TRUE(TakeEffects().empty());
-    EXPECT_TRUE(sCues.empty());
+    EXPECT_TRUE(Cues().empty());
     MenuFrame({kA});
     EXPECT_EQ(Menu().state, MG_SCREEN_CONFIRMED);
 
     EnterMenu();
     EXPECT_EQ(MenuFrame({kB}), MG_MODE_MENU_BACK);
-    EXPECT_EQ(sCues, std::vector<std::int32_t>{3});
+    EXPECT_EQ(Cues(), std::vector<std::int32_t>{3});
     EXPECT_EQ(Menu().state, MG_SCREEN_CHOOSING);
 }
 
@@ -414,16 +279,14 @@ TEST_F(MgMenuScreensTest, TheGoPanelConfirmsWithNobodyAndBGoesBack) {
     Settle([this] { return MgPlayerEntry_Update(&Entry()); }, Entry().state);
     EntryFrame({kA});
     EXPECT_EQ(Entry().state, MG_SCREEN_CONFIRMED);
-    EXPECT_EQ(Finish([this] { return MgPlayerEntry_Update(&Entry()); }, MG_PLAYER_ENTRY_BUSY).first,
-              MG_PLAYER_ENTRY_DONE);
+    EXPECT_EQ(Finish([this] { return MgPlayerEntry_Update(&Entry()); }, MG_PLAYER_ENTRY_BUSY), MG_PLAYER_ENTRY_DONE);
     EXPECT_EQ(mSession->humans, 0);
 
     EnterEntry(1, 0x1);
     EntryFrame({kB});
     EXPECT_EQ(Entry().state, MG_SCREEN_GOING_BACK);
-    EXPECT_EQ(sCues, std::vector<std::int32_t>{3});
-    EXPECT_EQ(Finish([this] { return MgPlayerEntry_Update(&Entry()); }, MG_PLAYER_ENTRY_BUSY).first,
-              MG_PLAYER_ENTRY_BACK);
+    EXPECT_EQ(Cues(), std::vector<std::int32_t>{3});
+    EXPECT_EQ(Finish([this] { return MgPlayerEntry_Update(&Entry()); }, MG_PLAYER_ENTRY_BUSY), MG_PLAYER_ENTRY_BACK);
     EXPECT_EQ(mSession->humans, 0x1);
 }
 
@@ -508,14 +371,14 @@ TEST_F(MgMenuScreensTest, TheLevelMenuConfirmsAndGoesBack) {
     }
     EXPECT_EQ(LevelFrame(), 3);
     EXPECT_EQ(mSession->level, 0);
-    EXPECT_TRUE(sCues.empty());
+    EXPECT_TRUE(Cues().empty());
 
     EnterLevels(true, 2);
     LevelFrame({kB});
     EXPECT_EQ(Levels().state, MG_SCREEN_GOING_BACK);
-    EXPECT_EQ(Finish([this] { return MgLevelMenu_Update(&Levels()); }, MG_LEVEL_MENU_BUSY).first, MG_LEVEL_MENU_BACK);
+    EXPECT_EQ(Finish([this] { return MgLevelMenu_Update(&Levels()); }, MG_LEVEL_MENU_BUSY), MG_LEVEL_MENU_BACK);
     EXPECT_EQ(mSession->level, 2);
-    EXPECT_EQ(sCues, std::vector<std::int32_t>{3});
+    EXPECT_EQ(Cues(), std::vector<std::int32_t>{3});
 }
 
 // ---- The menus' assets -----------------------------------------------------------------------------
