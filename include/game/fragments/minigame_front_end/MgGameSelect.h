@@ -67,7 +67,7 @@ typedef struct MgGameRecord {
     uint8_t game;
 } MgGameRecord;
 
-/* Part 0 the hand, part 1 the pointer on it. */
+/* The cursor is two of these: 0 the hand, 1 the pointer on it. */
 typedef struct MgCursorPart {
     int32_t kind;
     MgObj* object;
