@@ -2,8 +2,11 @@
 
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 
+#include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
+#include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
+#include "game/fragments/minigame_front_end/MgQuizSetup.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
 namespace {
@@ -30,6 +33,15 @@ const GameFunction kCallbacks[MG_FE_CALLBACKS] = {
     Code(&MgGuide_InlineDigitCallback),
     Code(&MgGuide_UpdateIcon),
     Code(&MgGuide_DrawIconModel),
+    Code(&MgModeMenu_DrawPanel),
+    Code(&MgPlayerEntry_DrawPanel),
+    Code(&MgPlayerEntry_DrawLight),
+    Code(&MgPlayerEntry_DrawCartridge),
+    Code(&MgLevelMenu_DrawPanel),
+    Code(&MgGameSelect_DrawPanel),
+    Code(&MgGameSelect_DrawCursor),
+    Code(&MgGameSelect_DrawBoardModel),
+    Code(&MgQuizLevel_DrawPanelModel),
 };
 
 } // namespace

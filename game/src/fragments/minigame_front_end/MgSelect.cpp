@@ -458,6 +458,9 @@ void MgSelect_ClearSceneGroups(void) {
         MgObj_ClearGroup(&group);
     }
     MgObj_ClearGroup(&MgSharedGroup);
+    // The screens' pools that sit in the main scene root go with their heap regions too: left in
+    // its ring, they would be drawn from freed memory and the next set-up would join that ring.
+    MgObj_ClearGroup(&gSceneRoot);
 }
 
 void MgSelect_EnterModeMenu(void) {

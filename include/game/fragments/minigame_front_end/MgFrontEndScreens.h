@@ -2,12 +2,16 @@
 
 /* The front end's screens as its phase machine calls them: the mode menu (phase 0), the player entry
  * (1), the computer level menu (3), the mini-game select (4), the series mode (5) and the quiz set-up
- * (6), each with the record it keeps in the front end's state block. A screen's records hold only
- * what the phase machine and the state snapshot read until the screen itself is built; the rest is
- * room it fills. The phase machine reaches the screens through a table of their operations, the
- * program's by default (tests put their own in its place). Game threads only. */
+ * (6), each with the record it keeps in the front end's state block (the built screens' records are
+ * in their own headers). The series' record holds only what the phase machine and the state
+ * snapshot read until the series itself is built; the rest is room it fills. The phase machine
+ * reaches the screens through a table of their operations, the program's by default (tests put
+ * their own in its place). Game threads only. */
 
 #include "game/core/MgSession.h"
+#include "game/fragments/minigame_front_end/MgGameSelect.h"
+#include "game/fragments/minigame_front_end/MgMenuScreens.h"
+#include "game/fragments/minigame_front_end/MgQuizSetup.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
 
 #include <stdint.h>
@@ -16,63 +20,11 @@
 extern "C" {
 #endif
 
-/* MgModeMenu_Update */
-#define MG_MODE_MENU_SINGLE 0
-#define MG_MODE_MENU_SERIES 1
-#define MG_MODE_MENU_QUIZ_A 2
-#define MG_MODE_MENU_QUIZ_B 3
-#define MG_MODE_MENU_BACK 4
-#define MG_MODE_MENU_BUSY 5
-/* MgPlayerEntry_Update */
-#define MG_PLAYER_ENTRY_DONE 0
-#define MG_PLAYER_ENTRY_BACK 1
-#define MG_PLAYER_ENTRY_BUSY 2
-/* MgLevelMenu_Update: 0..3 a level was set */
-#define MG_LEVEL_MENU_BACK 4
-#define MG_LEVEL_MENU_BUSY 5
-/* MgGameSelect_Update */
-#define MG_GAME_SELECT_CHOSEN 0
-#define MG_GAME_SELECT_BACK 1
-#define MG_GAME_SELECT_BUSY 2
 /* MgSeries_Update */
 #define MG_SERIES_RUNNING 0
 #define MG_SERIES_PLAY 1
 #define MG_SERIES_BACK 2
 #define MG_SERIES_OVER 3
-/* MgQuizSetup_Update */
-#define MG_QUIZ_SETUP_BUSY 0
-#define MG_QUIZ_SETUP_BACK 1
-#define MG_QUIZ_SETUP_START 2
-
-typedef struct MgModeMenu {
-    uint64_t room[128];
-} MgModeMenu;
-
-typedef struct MgPlayerEntry {
-    uint64_t room[160];
-} MgPlayerEntry;
-
-typedef struct MgLevelMenu {
-    uint64_t room[128];
-} MgLevelMenu;
-
-/* The snapshot prints state, cursor, target, mode, player, roulette phase and flags (SEL_menu). */
-typedef struct MgGameSelect {
-    int32_t frames;
-    int32_t state;
-    int32_t cursor;
-    int32_t target;
-    /* The pools and records of the screen's objects. */
-    uint64_t objects[768];
-    MgSession* session;
-    int32_t mode;
-    int32_t player;
-    int32_t rouletteFrames;
-    int32_t rouletteSteps;
-    int32_t rouletteMinimum;
-    int32_t roulettePhase;
-    uint8_t flags;
-} MgGameSelect;
 
 /* The series' die: its first two bytes are the face (255 while rolling) and its phase (5 when
  * settled). */
@@ -106,43 +58,9 @@ typedef struct MgSeries {
     int32_t player; /* SEL_player */
 } MgSeries;
 
-typedef struct MgQuizSetup {
-    uint64_t room[384];
-} MgQuizSetup;
-
-/* ---- The screens' operations ------------------------------------------------------------------ */
-
-void MgModeMenu_Init(MgModeMenu* menu, MgSession* session);
-void MgModeMenu_Enter(MgModeMenu* menu);
-int32_t MgModeMenu_Update(MgModeMenu* menu);
-void MgModeMenu_Draw(MgModeMenu* menu);
-
-void MgPlayerEntry_Init(MgPlayerEntry* entry, MgSession* session);
-void MgPlayerEntry_Enter(MgPlayerEntry* entry);
-void MgPlayerEntry_Leave(MgPlayerEntry* entry);
-int32_t MgPlayerEntry_Update(MgPlayerEntry* entry);
-void MgPlayerEntry_Draw(MgPlayerEntry* entry);
-
-void MgLevelMenu_Init(MgLevelMenu* menu, MgSession* session);
-void MgLevelMenu_Enter(MgLevelMenu* menu);
-void MgLevelMenu_Leave(MgLevelMenu* menu);
-int32_t MgLevelMenu_Update(MgLevelMenu* menu);
-void MgLevelMenu_Draw(MgLevelMenu* menu);
-
-void MgGameSelect_Init(MgGameSelect* select, MgSession* session);
-void MgGameSelect_Start(MgGameSelect* select, int32_t player);
-int32_t MgGameSelect_Update(MgGameSelect* select);
-void MgGameSelect_End(MgGameSelect* select);
-void MgGameSelect_Draw(MgGameSelect* select);
-
 void MgSeries_Init(MgSeries* series, MgSession* session);
 int32_t MgSeries_Update(MgSeries* series);
 void MgSeries_Draw(MgSeries* series);
-
-void MgQuizSetup_Init(MgQuizSetup* setup, MgSession* session);
-int32_t MgQuizSetup_Update(MgQuizSetup* setup);
-void MgQuizSetup_Draw(MgQuizSetup* setup);
-void MgQuizSetup_End(void);
 
 /* What the phase machine calls of the screens. */
 typedef struct MgFrontEndScreens {

@@ -117,7 +117,8 @@ void MgSelect_DrawPanelBackground(void);
 void MgSelect_LoadMenuAssets(void);
 void MgSelect_LoadMenuImages(void);
 void MgSelect_FreeMenuAssets(void);
-/* The four groups and the library's shared group emptied. */
+/* The four groups, the library's shared group and the main scene root emptied (before a screen's
+ * heap region is popped). */
 void MgSelect_ClearSceneGroups(void);
 void MgSelect_EnterModeMenu(void);
 void MgSelect_EnterPlayerEntry(void);

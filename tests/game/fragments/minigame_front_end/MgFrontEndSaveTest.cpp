@@ -1,19 +1,25 @@
 // The front end's dealings with the save and the Cartlink over a flash and cartridges of the test's
 // own: the unlock bits written to bank 3 (and a write that fails), the two button codes of the test's
-// own, and the notice the player entry asks for when a human's cartridge was not read yet.
+// own, the notice the player entry asks for when a human's cartridge was not read yet, and the
+// player entry's cartridge pictures.
 
 #include "../../cartlink/CartlinkFixture.h"
+#include "../../graphics/AssetGroups.h"
 #include "../minigame_library/MgScreenFixture.h"
 
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontData.h"
 #include "game/cartlink/Cartlink.h"
+#include "game/core/Handles.h"
 #include "game/core/Heap.h"
 #include "game/core/Language.h"
 #include "game/core/Pads.h"
+#include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
 #include "game/fragments/minigame_front_end/MgUnlock.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/SceneGraph.h"
 #include "game/save/SaveProgress.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +194,68 @@ TEST_F(MgNoticeTest, TheNoticeIsShownForAHumansUnreadCartridge) {
         EXPECT_EQ(gMgSelectState.phase, MG_SELECT_ROSTERS);
         EXPECT_EQ(gMgSelectState.waitFrames, 0);
     }
+}
+
+// The player entry's cartridge picture: image group 419's picture of the cartridge's edition while
+// it is in the port, none for an empty Cartlink, and none at the next draw once it has been taken
+// out (the picture is looked up at every draw).
+class MgCartridgePictureTest : public CartlinkGameTest {
+  protected:
+    MgCartridgePictureTest() {
+        Assets_Init(0);
+        mObject.extra = &mRecord;
+        mObject.node.node.callbackArg = reinterpret_cast<std::uintptr_t>(&mObject);
+        gSceneDraw.object = &mObject.node;
+    }
+    ~MgCartridgePictureTest() override {
+        gSceneDraw.object = nullptr;
+        gDlCursor = nullptr;
+        Assets_ResetForTests();
+        Handle_ResetForTests();
+    }
+
+    // The picture the draw hook binds to segment 15, or null when it draws nothing.
+    const void* Drawn() {
+        std::vector<DisplayCommand> list(64);
+        gDlCursor = list.data();
+        MgPlayerEntry_DrawCartridge(5, nullptr);
+        for (const DisplayCommand* c = list.data(); c != gDlCursor; ++c) {
+            if (c->w0 == 0xDB06003Cu) {
+                return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c->w1));
+            }
+        }
+        return nullptr;
+    }
+
+    MgCartPicture mRecord{nullptr, nullptr, 1};
+    MgObj mObject{};
+};
+
+TEST_F(MgCartridgePictureTest, ACartridgeTakenOutIsGoneAtTheNextDraw) {
+    std::vector<SyntheticImage> images;
+    for (std::uint8_t i = 0; i < 7; ++i) {
+        images.push_back(MakeImage(8, 8, 0, 2, static_cast<std::uint8_t>(i + 1)));
+    }
+    ASSERT_TRUE(InstallImageGroup(MG_ENTRY_CARTRIDGE_GROUP, images));
+    Image_LoadGroup(MG_ENTRY_CARTRIDGE_GROUP);
+    HandheldSave save(HandheldGeneration::Second);
+    save.Seal();
+    Plug(1, save);
+    ASSERT_EQ(Scan() & 2u, 2u);
+    const std::int32_t id = Cartlink_GetGameId(1);
+    ASSERT_GE(id, 5);
+    // The editions' pictures: 4, 2, 0, 6, 3, 5, 1 for ids 1..7.
+    const std::int32_t entries[] = {4, 2, 0, 6, 3, 5, 1};
+    const ImageRecord* picture = Image_Get(MG_ENTRY_CARTRIDGE_GROUP, entries[id - 1]);
+    EXPECT_EQ(MgPlayerEntry_GetCartridgePicture(&mRecord), picture);
+    EXPECT_EQ(Drawn(), Image_GetPixels(picture));
+    const MgCartPicture empty{nullptr, nullptr, 0};
+    EXPECT_EQ(MgPlayerEntry_GetCartridgePicture(&empty), nullptr);
+
+    Faults().out[1] = true;
+    EXPECT_EQ(Cartlink_VerifyOrRemove(1), 0);
+    EXPECT_EQ(Drawn(), nullptr);
+    EXPECT_EQ(mRecord.picture, nullptr);
 }
 
 } // namespace
