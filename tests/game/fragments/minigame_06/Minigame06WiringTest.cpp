@@ -5,9 +5,7 @@
 // of the winners, the heap as it was afterwards; and the geo lists' callback addresses resolving to
 // its callbacks.
 
-#include "../../GameFixtures.h"
-#include "../../ModeFixture.h"
-#include "../../PadFixtures.h"
+#include "../minigame_library/MgWiringFixture.h"
 #include "Minigame06Tables.h"
 
 #include "game/core/Heap.h"
@@ -29,45 +27,14 @@ namespace {
 
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
-class Mg06Wiring : public ModeTest {
+class Mg06Wiring : public MgWiringTest {
   protected:
-    Mg06Wiring() {
-        std::memset(&gMgSession, 0, sizeof gMgSession);
-        mOverlays.Link(MG06_NAME, gMinigame06Fragment.entry);
-        InstallMg06Tables();
-    }
+    Mg06Wiring() : MgWiringTest(MG06_NAME, gMinigame06Fragment.entry) { InstallMg06Tables(); }
     ~Mg06Wiring() override {
-        MgSession_SetDemoIndex(0);
         std::memset(&gMg06, 0, sizeof gMg06);
         ClearMg06Tables();
-        Pad_ResetForTests();
     }
-    // The dispatcher's run from the start given; the heap's free bytes are the same after it.
-    void Dispatch(std::int32_t start, int maxRetraces = 2000) {
-        OnGameThread(
-            [this, start] {
-                Pad_Init();
-                const std::int32_t before = Heap_GetFreeBytes();
-                MgSession_Dispatch(start);
-                mHeapChange = Heap_GetFreeBytes() - before;
-            },
-            maxRetraces);
-        EXPECT_EQ(mHeapChange, 0);
-    }
-    // The front end chooses game 6 for four computer runners once, in a single game or a series.
-    void ChooseRaceOfComputers(std::uint8_t kind) {
-        mOverlays.OnRun("fragment63", [this, kind](std::uint32_t, void* pointer) -> std::uint32_t {
-            auto* session = static_cast<MgSession*>(pointer);
-            if (mChosen++ != 0) {
-                return MG_NUMBER_END;
-            }
-            session->kind = kind;
-            session->humans = 0;
-            session->level = 2;
-            session->seriesMode = kind == 1 ? 2 : 0;
-            return MG06_GAME;
-        });
-    }
+    void ChooseRaceOfComputers(std::uint8_t kind) { ChooseGameOfComputers(MG06_GAME, kind, 2); }
     static void ExpectEveryRunnerFinishedAndStopped() {
         for (int i = 0; i < 4; ++i) {
             const MgObj* obj = gMg06.runnerObjs[i];
@@ -78,13 +45,6 @@ class Mg06Wiring : public ModeTest {
                 << i;
         }
     }
-
-    SyntheticSineTable mSines;
-    SyntheticAtanTable mAtans;
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
-    std::int32_t mHeapChange = -1;
-    int mChosen = 0;
 };
 
 TEST_F(Mg06Wiring, DemoPlayRunsTheRaceUntilControllerOneEndsItWithOutcomeThree) {

@@ -9,6 +9,7 @@
 #include "../../GameFixtures.h"
 #include "../../graphics/AssetGroups.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 
 #include "support/AudioCmdCapture.h"
@@ -50,6 +51,9 @@ struct MgLayoutPart {
 Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts);
 // Menu parts named as given, 12 pixels apart from (40, 20), each picture 0 of the group.
 std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std::uint16_t group);
+
+// The pause and after-game menus' layouts (118 and 117), their parts pictures of group 60.
+void InstallMgMenuLayouts();
 
 // The sound commands the call queues.
 std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
