@@ -14,9 +14,6 @@
 #include "game/fragments/minigame_06/Minigame06.h"
 #include "game/fragments/minigame_library/MgRun.h"
 
-#include "port/runtime/CodeAddresses.h"
-#include "port/runtime/Overlays.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -105,30 +102,15 @@ TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinner
 }
 
 TEST(Mg06CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
-    gMg06RomStart = 0x2B0000u;
-    const std::uint32_t addresses[MG06_CODE_ADDRESSES] = {0x86400900u, 0x86400200u, 0x86400300u, 0x86400100u,
-                                                          0x86400500u};
-    std::memcpy(gMg06CallbackAddresses, addresses, sizeof addresses);
-    Minigame06_BindCodeAddresses();
-    GameTables tables{};
-    tables.codeAddresses = gMg06CodeAddresses;
-    tables.codeAddressCount = MG06_CODE_ADDRESSES;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
     // The overlay's window at 0x86400000 is fragment slot 0x54.
-    Port_FragmentAssignSlot(0x54, gMg06RomStart);
-    const GameFunction callbacks[MG06_CODE_ADDRESSES] = {
-        reinterpret_cast<GameFunction>(&Mg06_CameraCallback), reinterpret_cast<GameFunction>(&Mg06_DrawTrap),
-        reinterpret_cast<GameFunction>(&Mg06_DrawDust),       reinterpret_cast<GameFunction>(&Mg06_DrawShadow),
-        reinterpret_cast<GameFunction>(&Mg06_DrawIcon),
-    };
-    for (int i = 0; i < MG06_CODE_ADDRESSES; ++i) {
-        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
-    }
-    EXPECT_EQ(Port_CodeAddressToHost(0x86400104u), 0u) << "no callback there";
-    Port_InstallGameTables(nullptr);
-    gMg06RomStart = 0;
-    std::memset(gMg06CallbackAddresses, 0, sizeof gMg06CallbackAddresses);
+    ExpectCallbacksReached({&Minigame06_BindCodeAddresses, gMg06CodeAddresses, &gMg06RomStart, gMg06CallbackAddresses,
+                            MG06_CODE_ADDRESSES},
+                           0x54, 0x2B0000u, {0x86400900u, 0x86400200u, 0x86400300u, 0x86400100u, 0x86400500u},
+                           {reinterpret_cast<GameFunction>(&Mg06_CameraCallback),
+                            reinterpret_cast<GameFunction>(&Mg06_DrawTrap), reinterpret_cast<GameFunction>(&Mg06_DrawDust),
+                            reinterpret_cast<GameFunction>(&Mg06_DrawShadow),
+                            reinterpret_cast<GameFunction>(&Mg06_DrawIcon)},
+                           0x86400104u);
 }
 
 } // namespace

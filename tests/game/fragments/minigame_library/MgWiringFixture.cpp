@@ -4,8 +4,12 @@
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace KorvaneTest {
@@ -44,6 +48,29 @@ void MgWiringTest::ChooseGameOfComputers(std::int32_t game, std::uint8_t kind, s
         session->seriesMode = kind == 1 ? 2 : 0;
         return static_cast<std::uint32_t>(game);
     });
+}
+
+void ExpectCallbacksReached(const MgCallbackTable& game, std::uint32_t slot, std::uint32_t romStart,
+                            const std::vector<std::uint32_t>& addresses, const std::vector<GameFunction>& callbacks,
+                            std::uint32_t between) {
+    ASSERT_EQ(addresses.size(), static_cast<std::size_t>(game.count));
+    ASSERT_EQ(callbacks.size(), addresses.size());
+    *game.romStart = romStart;
+    std::copy(addresses.begin(), addresses.end(), game.addresses);
+    game.bind();
+    GameTables tables{};
+    tables.codeAddresses = game.table;
+    tables.codeAddressCount = static_cast<std::uint32_t>(game.count);
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    Port_FragmentAssignSlot(slot, romStart);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
+    }
+    EXPECT_EQ(Port_CodeAddressToHost(between), 0u) << "no callback there";
+    Port_InstallGameTables(nullptr);
+    *game.romStart = 0;
+    std::fill(game.addresses, game.addresses + game.count, 0u);
 }
 
 } // namespace KorvaneTest

@@ -12,6 +12,7 @@
 #include "port/runtime/GameTables.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace KorvaneTest {
 
@@ -34,5 +35,20 @@ class MgWiringTest : public ModeTest {
     // The front end's runs so far.
     int mChosen = 0;
 };
+
+// A game's own table of its geo lists' callbacks: bound by the game's routine from the console
+// addresses given (its data) and installed as the code-address table with the overlay in its
+// slot, each address reaches its callback and an address between them none; everything is put
+// back afterwards.
+struct MgCallbackTable {
+    void (*bind)(void);
+    CodeAddressEntry* table;
+    std::uint32_t* romStart;
+    std::uint32_t* addresses;
+    std::int32_t count;
+};
+void ExpectCallbacksReached(const MgCallbackTable& game, std::uint32_t slot, std::uint32_t romStart,
+                            const std::vector<std::uint32_t>& addresses, const std::vector<GameFunction>& callbacks,
+                            std::uint32_t between);
 
 } // namespace KorvaneTest
