@@ -11,8 +11,8 @@
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgDemo.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/graphics/AssetSet.h"
-#include "game/graphics/SceneDraw.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "port/runtime/GameLibrary.h"
@@ -32,6 +32,25 @@ HaulItemKind gHaulItemKinds[HAUL_ITEM_KINDS];
 float gHaulBins[HAUL_PLAYERS][3];
 int32_t gHaulPlayerOrders[HAUL_ORDERS][HAUL_PLAYERS];
 float gHaulAbsorbScales[9];
+
+uint32_t gHaulRomStart;
+uint32_t gHaulCallbackAddresses[HAUL_CODE_ADDRESSES];
+
+namespace {
+
+const GameFunction kCallbacks[HAUL_CODE_ADDRESSES] = {
+    reinterpret_cast<GameFunction>(&HaulCam_Update),
+    reinterpret_cast<GameFunction>(&HaulBillboard_FaceCameraA),
+    reinterpret_cast<GameFunction>(&HaulBillboard_FaceCameraB),
+    reinterpret_cast<GameFunction>(&HaulShadow_Draw),
+    reinterpret_cast<GameFunction>(&HaulFullSign_Draw),
+};
+
+} // namespace
+
+CodeAddressEntry gHaulCodeAddresses[HAUL_CODE_ADDRESSES] = {
+    {0, 0, kCallbacks[0]}, {0, 0, kCallbacks[1]}, {0, 0, kCallbacks[2]}, {0, 0, kCallbacks[3]}, {0, 0, kCallbacks[4]},
+};
 
 const FragmentRegistryEntry gMinigame09Fragment = {0, HAUL_CONSOLE_BASE, Minigame09_Main, HAUL_NAME, 0};
 
@@ -160,8 +179,24 @@ void InitPools() {
     MgObj_InitPool(&g.shadowPool, g.shadowSlots, HAUL_PLAYERS);
     SceneGroup_Create(nullptr, &g.signGroup);
     MgObj_InitPoolFrom(&g.signGroup, &g.signPool, g.signSlots, HAUL_PLAYERS);
+    MgObj_InitPoolFrom(&MgSharedGroup, &g.figurePool, g.figureSlots, HAUL_PLAY_OBJECTS);
     for (SceneObject& object : g.playObjects) {
         Obj_InitInScene(&object);
+    }
+}
+
+// The tags stand at the players' places, hidden until play begins.
+void InitTags(std::int32_t humans) {
+    MgTagSet& tags = gHaul.tags;
+    MgTag_Init(&tags, humans);
+    if (tags.tags == nullptr || tags.slots == nullptr) {
+        return;
+    }
+    for (std::int32_t p = 0; p < HAUL_PLAYERS; ++p) {
+        tags.tags[p].parent = nullptr;
+        tags.tags[p].offset = Vec3f{gHaulStateTemplate.pos[p].x, 55.0f, gHaulStateTemplate.pos[p].z};
+        tags.tags[p].colour[3] = 0;
+        tags.slots[p].node.scale = Vec3f{0.9f, 0.9f, 0.9f};
     }
 }
 
@@ -208,12 +243,9 @@ void SpawnPlayerShadows() {
 }
 
 void PlacePlayers(MgRun* /*run*/) {
-    HaulWork& g = gHaul;
-    for (std::int32_t i = 0; i < HAUL_PLAY_OBJECTS; ++i) {
-        ShowModel(&g.playObjects[i], i < HAUL_PLAYERS ? g.bodyModels[i] : g.loadModels[i - HAUL_PLAYERS]);
-    }
+    Haul_ShowPlayModels();
     SpawnPlayerShadows();
-    g.state.tallyStep = 0;
+    gHaul.state.tallyStep = 0;
 }
 
 void OnCount(MgRun* /*run*/, std::int32_t state) {
@@ -244,13 +276,8 @@ void Winners(MgRun* /*run*/, std::int32_t flags[4], std::int32_t* /*showTimer*/)
 }
 
 void Replay(MgRun* /*run*/) {
+    Haul_CreateFigures();
     Haul_ResetGame();
-}
-
-void Draw(MgRun* /*run*/) {
-    if (gHaul.scene != nullptr) {
-        Obj_DrawTree(gHaul.scene);
-    }
 }
 
 // Something of play still under way once the clock has run out.
@@ -310,7 +337,7 @@ const MgRunGame gHaulGame = {
     .winners = &Winners,
     .resultStep = nullptr,
     .reset = &Replay,
-    .drawScene = &Draw,
+    .drawScene = &Haul_Draw,
 };
 
 extern "C" {
@@ -324,6 +351,11 @@ uint32_t Minigame09_Main(uint32_t /*argument*/, void* session) {
         return static_cast<uint32_t>(gHaul.run.outcome);
     }
     return static_cast<uint32_t>(MgRun_Main(&gHaul.run, &gHaulGame, s));
+}
+
+void Minigame09_BindCodeAddresses(void) {
+    MgLibrary_BindGameCodeAddresses(gHaulCodeAddresses, HAUL_CODE_ADDRESSES, gHaulRomStart, gHaulCallbackAddresses,
+                                    kCallbacks);
 }
 
 const HaulItemKind* Haul_Kind(int32_t k) {
@@ -352,7 +384,9 @@ void Haul_Setup(MgRun* run) {
     Scene_InitRoots();
     MgObj_InitSharedGroup();
     InitPools();
-    MgTag_Init(&g.tags, run->session->humans);
+    Haul_BuildScene(run->session);
+    InitTags(run->session->humans);
+    Haul_CreateFigures();
     Haul_ResetGame();
     if (InDemo()) {
         Sound_StopMusic(40);
@@ -384,13 +418,10 @@ void Haul_ResetGame(void) {
 void Haul_Update(MgRun* run) {
     switch (run->state) {
     case MG_RUN_FADE_IN:
-        // The opening screen shows the figures: the play models wait for the game.
-        for (SceneObject& object : gHaul.playObjects) {
-            Obj_DetachModel(&object);
-        }
-        for (std::int32_t p = 0; p < HAUL_PLAYERS && gHaul.tags.tags != nullptr; ++p) {
-            gHaul.tags.tags[p].colour[3] = 0;
-        }
+        Haul_FadeInStep();
+        break;
+    case MG_RUN_OPENING:
+        Haul_IntroStep();
         break;
     case MG_RUN_SET_UP:
         Haul_ToGameStep();
@@ -398,10 +429,6 @@ void Haul_Update(MgRun* run) {
     default:
         break;
     }
-}
-
-void Haul_ToGameStep(void) {
-    gHaul.state.tallyStep += 1;
 }
 
 int32_t Haul_Phase(void) {

@@ -265,9 +265,7 @@ void HaulPlayer_ReadControls(int32_t player, float* dx, float* dz) {
     if (HaulPlayer_IsHuman(player) != 0) {
         return;
     }
-    // A computer player's stick rests until it steers.
-    pad.x = 0.0f;
-    pad.y = 0.0f;
+    HaulCpu_ReadStick(player);
     HaulPlayer_StickMovement(player, pad.x, pad.y, dx, dz);
 }
 

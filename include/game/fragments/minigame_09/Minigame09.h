@@ -8,6 +8,7 @@
 
 #pragma once
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/GameMath.h"
 #include "game/core/MgSession.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
@@ -88,6 +89,32 @@ extern "C" {
 #define HAUL_BANK_THROWN 92
 #define HAUL_BANK_CREATURE 127
 
+/* Model bank entries of the items on the field, by kind. */
+#define HAUL_ITEM_BANKS {175, 176, 181, 169, 180, 174, 184, 177, 170}
+
+/* Image groups: badges, score digits, the score's unit, HUD panel, HUD icon, delivered digits, the
+ * pop-ups' burst and multipliers, clock digits, the full-load sign and the shadow. */
+#define HAUL_GROUP_BADGES 434
+#define HAUL_GROUP_SCORE_DIGITS 429
+#define HAUL_GROUP_UNIT 430
+#define HAUL_GROUP_PANEL 376
+#define HAUL_GROUP_ICON 381
+#define HAUL_GROUP_COUNT_DIGITS 380
+#define HAUL_GROUP_BURST 398
+#define HAUL_GROUP_MULTIPLIERS 377
+#define HAUL_GROUP_CLOCK_DIGITS 404
+#define HAUL_GROUP_SIGN 379
+#define HAUL_GROUP_SHADOW 307
+
+/* The direction table's candidate sets: home on the right, home on the left, a target on the right
+ * and on the left, nine candidates each. */
+#define HAUL_DIRECTIONS 42
+#define HAUL_CANDIDATES 9
+#define HAUL_SET_HOME_RIGHT 0
+#define HAUL_SET_HOME_LEFT 9
+#define HAUL_SET_TARGET_RIGHT 18
+#define HAUL_SET_TARGET_LEFT 27
+
 /* Sounds. */
 #define HAUL_SOUND_COUNT_STEP 12032
 #define HAUL_SOUND_COUNT_END 12033
@@ -105,6 +132,9 @@ extern "C" {
 #define HAUL_SOUND_SPUN 36609
 #define HAUL_SOUND_TALLY_TICK 32786
 #define HAUL_SOUND_TALLY_DONE 36627
+#define HAUL_SOUND_FOOTSTEP 36620
+#define HAUL_SOUND_LOADED_4 36624
+#define HAUL_SOUND_LOADED_5 36625
 #define HAUL_SONG 52
 #define HAUL_TEMPO_RAMP 8
 
@@ -253,8 +283,17 @@ typedef struct HaulWork {
     MgObj signSlots[HAUL_PLAYERS];
     SceneNode signGroup;
 
-    /* The players' bodies and loads in the scene. */
+    /* The two fixed scene models, each alone in a group and a one-object pool. */
+    SceneNode fixedGroups[2];
+    MgObjPool fixedPools[2];
+    MgObj fixedSlots[2];
+    /* The opening screen's figures: bodies 0..3, loads 4..7. */
+    MgObjPool figurePool;
+    MgObj figureSlots[HAUL_PLAY_OBJECTS];
+
+    /* The players' bodies and loads in the scene, and the effect clock their callback saw last. */
     SceneObject playObjects[HAUL_PLAY_OBJECTS];
+    int32_t lastClock[HAUL_PLAY_OBJECTS];
     SceneNode* bodyModels[HAUL_PLAYERS];
     SceneNode* loadModels[HAUL_PLAYERS];
     SceneNode* itemModels[HAUL_ITEM_KINDS];
@@ -262,6 +301,12 @@ typedef struct HaulWork {
     SceneNode* hazardModels[2];
     SceneNode* shadowModel;
     SceneNode* signModel;
+    /* The sign's and the shadow's sprite lists. */
+    DisplayCommand* signSprite;
+    DisplayCommand* shadowSprite;
+    /* The camera's eye and target as its callback set them last. */
+    Vec3f eye;
+    Vec3f target;
     MgTagSet tags;
 } HaulWork;
 
@@ -290,6 +335,42 @@ extern int32_t gHaulHitMasks[HAUL_PLAYERS];
 extern float gHaulLoadOffsets[6][2];
 extern float gHaulLoadHitRadii[6];
 
+/* The computer players' candidate directions (x, z) [0xF004]. */
+extern float gHaulDirections[HAUL_DIRECTIONS][2];
+/* The HUD: each player's slot (x, y) [0xF304], the chain pop-ups' burst places (x [0xF324], y
+ * [0xF334]) and scales [0xF344], the multipliers' places (x [0xF370], y [0xF380]) and scales
+ * [0xF390]. */
+extern int32_t gHaulHudSlots[HAUL_PLAYERS][2];
+extern int32_t gHaulBurstX[HAUL_PLAYERS];
+extern int32_t gHaulBurstY[HAUL_PLAYERS];
+extern float gHaulBurstScales[11];
+extern int32_t gHaulMultiplierX[HAUL_PLAYERS];
+extern int32_t gHaulMultiplierY[HAUL_PLAYERS];
+extern float gHaulMultiplierScales[7];
+/* The tag's height by the next frame of the win pose [0xD7B8] and of the knock-down [0xD890]. */
+extern float gHaulTagHeightsA[54];
+extern float gHaulTagHeightsB[37];
+/* The camera: distance, elevation (radians), target height and target depth [0xD4D8], and the field
+ * of view [0xD4E8]. */
+extern float gHaulCamera[4];
+extern float gHaulFieldOfView;
+/* The console addresses of the geo layouts of the shadow [0xD4F8], the full-load sign [0xD52C] and
+ * the scene with its camera [0xF184]. */
+#define HAUL_GEO_SHADOW 0
+#define HAUL_GEO_SIGN 1
+#define HAUL_GEO_SCENE 2
+#define HAUL_GEO_LAYOUTS 3
+extern uint32_t gHaulGeoLayouts[HAUL_GEO_LAYOUTS];
+
+/* The callbacks its geo layouts name (the camera, the two camera-facing nodes, the shadow and the
+ * full-load sign); their console addresses and the overlay's ROM offset are data, bound by
+ * Minigame09_BindCodeAddresses. */
+#define HAUL_CODE_ADDRESSES 5
+extern uint32_t gHaulRomStart;
+extern uint32_t gHaulCallbackAddresses[HAUL_CODE_ADDRESSES];
+extern CodeAddressEntry gHaulCodeAddresses[HAUL_CODE_ADDRESSES];
+void Minigame09_BindCodeAddresses(void);
+
 /* The overlay's registry entry (its ROM range comes with the table set) and its run pattern. */
 extern const FragmentRegistryEntry gMinigame09Fragment;
 extern const MgRunGame gHaulGame;
@@ -305,6 +386,9 @@ void Haul_ResetGame(void);
 /* The game's own part of each frame's step, before the run pattern's state handler: the opening
  * screen's figures and the run-off behind the fade-out. */
 void Haul_Update(MgRun* run);
+/* While the opening screen fades in: the play models and tags hidden, the figures' loads held. */
+void Haul_FadeInStep(void);
+void Haul_IntroStep(void);
 void Haul_ToGameStep(void);
 /* The phase the run pattern's state and the tally make. */
 int32_t Haul_Phase(void);
@@ -367,6 +451,41 @@ void HaulScatter_Spawn(int32_t kind, float x, float z, float pushX, float pushZ)
 void HaulScatter_Update(void);
 /* A player's shadow following its body. */
 void HaulShadow_Update(void);
+
+/* ---- Computer players ------------------------------------------------------------------------------ */
+
+/* A computer player's stick for the frame, in its controller's record. */
+void HaulCpu_ReadStick(int32_t player);
+/* The item to go for: its place in the target field; the best squared distance, -100 without items. */
+float HaulCpu_PickTarget(int32_t player);
+/* The vector towards the chosen item through the safest direction; 0 when there is none to go for. */
+int32_t HaulCpu_SteerToTarget(int32_t player, HaulVec2* v);
+/* The first of the set's nine candidates that runs into no hazard within the look-ahead. */
+int32_t HaulCpu_ChooseDirection(int32_t player, int32_t home);
+
+/* ---- Scene, animation, HUD ------------------------------------------------------------------------- */
+
+/* The scene's camera and the two nodes turned towards it (geo layout callbacks). */
+int32_t HaulCam_Update(int32_t event, SceneNode* node);
+int32_t HaulBillboard_FaceCameraA(int32_t event, SceneNode* node);
+int32_t HaulBillboard_FaceCameraB(int32_t event, SceneNode* node);
+/* The play objects' callback: node and tag placed, animations and sounds by the player's action;
+ * once per game frame. */
+int32_t HaulPlayer_NodeUpdate(int32_t event, SceneNode* node);
+int32_t HaulShadow_Draw(int32_t event, SceneNode* node);
+int32_t HaulFullSign_Draw(int32_t event, SceneNode* node);
+/* The models, scene objects and images of the set-up. */
+void Haul_BuildScene(MgSession* session);
+/* The opening screen's figures with the players' models, as at set-up and after every replay. */
+void Haul_CreateFigures(void);
+/* The figures' models handed to the play objects, the tags shown. */
+void Haul_ShowPlayModels(void);
+void Haul_DrawHud(void);
+void Haul_DrawTally(void);
+/* Scene, HUD and score table by phase, inside the run pattern's frame. */
+void Haul_Draw(MgRun* run);
+/* The primary colour of a winner's row at the fade step. */
+void Haul_FadeColour(int32_t step, uint8_t out[4]);
 
 #ifdef __cplusplus
 }

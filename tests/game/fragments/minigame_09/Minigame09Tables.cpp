@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace KorvaneTest {
 namespace {
@@ -46,6 +47,33 @@ void InstallHaulTables() {
     for (std::int32_t i = 0; i < 9; ++i) {
         gHaulAbsorbScales[i] = 1.0f - 0.1f * static_cast<float>(i);
     }
+    for (std::int32_t n = 0; n < 4 * HAUL_CANDIDATES; ++n) {
+        gHaulDirections[n][0] = kHaulDirectionSet[n % HAUL_CANDIDATES][0];
+        gHaulDirections[n][1] = kHaulDirectionSet[n % HAUL_CANDIDATES][1];
+    }
+    for (std::int32_t p = 0; p < HAUL_PLAYERS; ++p) {
+        gHaulHudSlots[p][0] = kHaulHudX + kHaulHudStep * p;
+        gHaulHudSlots[p][1] = kHaulHudY;
+        gHaulBurstX[p] = 30 + 70 * p;
+        gHaulBurstY[p] = 60;
+        gHaulMultiplierX[p] = 40 + 70 * p;
+        gHaulMultiplierY[p] = 70;
+    }
+    for (std::int32_t i = 0; i < 11; ++i) {
+        gHaulBurstScales[i] = 0.1f * static_cast<float>(i + 1);
+    }
+    for (std::int32_t i = 0; i < 7; ++i) {
+        gHaulMultiplierScales[i] = 2.0f - 0.2f * static_cast<float>(i);
+    }
+    for (std::int32_t i = 0; i < 54; ++i) {
+        gHaulTagHeightsA[i] = 10.0f + static_cast<float>(i);
+    }
+    for (std::int32_t i = 0; i < 37; ++i) {
+        gHaulTagHeightsB[i] = 5.0f + static_cast<float>(i);
+    }
+    const float camera[4] = {600.0f, 0.5f, 20.0f, 150.0f};
+    std::copy(std::begin(camera), std::end(camera), gHaulCamera);
+    gHaulFieldOfView = 40.0f;
     // The load rides 10 behind the body's centre, whatever it holds; a hazard within 12 hits it.
     for (std::int32_t s = 0; s < 6; ++s) {
         gHaulLoadOffsets[s][0] = 0.0f;
@@ -65,6 +93,18 @@ void ClearHaulTables() {
     std::memset(gHaulHitMasks, 0, sizeof gHaulHitMasks);
     std::memset(gHaulLoadOffsets, 0, sizeof gHaulLoadOffsets);
     std::memset(gHaulLoadHitRadii, 0, sizeof gHaulLoadHitRadii);
+    std::memset(gHaulDirections, 0, sizeof gHaulDirections);
+    std::memset(gHaulHudSlots, 0, sizeof gHaulHudSlots);
+    std::memset(gHaulBurstX, 0, sizeof gHaulBurstX);
+    std::memset(gHaulBurstY, 0, sizeof gHaulBurstY);
+    std::memset(gHaulBurstScales, 0, sizeof gHaulBurstScales);
+    std::memset(gHaulMultiplierX, 0, sizeof gHaulMultiplierX);
+    std::memset(gHaulMultiplierY, 0, sizeof gHaulMultiplierY);
+    std::memset(gHaulMultiplierScales, 0, sizeof gHaulMultiplierScales);
+    std::memset(gHaulTagHeightsA, 0, sizeof gHaulTagHeightsA);
+    std::memset(gHaulTagHeightsB, 0, sizeof gHaulTagHeightsB);
+    std::memset(gHaulCamera, 0, sizeof gHaulCamera);
+    gHaulFieldOfView = 0.0f;
 }
 
 void SetUpHaulWithoutScreen(MgSession* session) {
