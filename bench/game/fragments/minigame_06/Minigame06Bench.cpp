@@ -3,9 +3,9 @@
 // race ends, stepped through the run pattern; and one busy play frame with every trap and every
 // dust puff in use and four level-2 computer runners, stepped and its HUD and cards drawn.
 
+#include "../../FrameBenchHeap.h"
 #include "Minigame06Tables.h"
 
-#include "game/core/Arctangent.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/EffectPhases.h"
 #include "game/core/GameMath.h"
@@ -30,19 +30,10 @@ namespace {
 // The heap, the frame's buffers, true sine and arctangent tables and the race's tables while it
 // lives.
 struct RaceBench {
-    std::vector<unsigned char> heap = std::vector<unsigned char>(8 << 20);
+    KorvaneBench::FrameBenchHeap frame;
     std::unique_ptr<MgSession> session = std::make_unique<MgSession>();
 
     RaceBench() {
-        Heap_Init(heap.data(), heap.data() + heap.size());
-        Gfx_CreateDynamicBuffers(0x20000, 0);
-        for (int i = 0; i < SINE_TABLE_ENTRIES; ++i) {
-            gSineTable[i] = static_cast<float>(std::sin(6.283185307179586 * i / 4096));
-        }
-        for (int i = 0; i < ATAN_TABLE_ENTRIES; ++i) {
-            gAtanTable[i] =
-                static_cast<std::uint16_t>(std::lround(std::atan(i / 1024.0) / 6.283185307179586 * 65536.0));
-        }
         KorvaneTest::InstallMg06Tables();
         session->kind = 1;
         session->humans = 0;
@@ -54,10 +45,6 @@ struct RaceBench {
         gMgEndMenuState = nullptr;
         std::memset(&gMg06, 0, sizeof gMg06);
         KorvaneTest::ClearMg06Tables();
-        std::memset(gSineTable, 0, sizeof gSineTable);
-        std::memset(gAtanTable, 0, sizeof gAtanTable);
-        Gfx_FreeDynamicBuffers();
-        Heap_Init(nullptr, nullptr);
     }
 
     // The entry's set-up without its screen, then the runners on the grid and the countdown started.

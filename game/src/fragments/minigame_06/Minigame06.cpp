@@ -171,16 +171,7 @@ void BuildModels(MgSession* session) {
         g.iconModel = Build(arena, gMg06GeoLists[MG06_GEO_ICON]);
         Arena_ShrinkToFit(arena);
     }
-    ModelBank_Load(MG06_BANK_RUNNER);
-    for (std::int32_t p = 0; p < MG06_RUNNERS; ++p) {
-        const auto hue = static_cast<std::uint32_t>(MgPlayer_GetCreatureHue(session, MG06_GAME, p));
-        // Each player's models in an arena of their own, shrunk so that the next finds room.
-        if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
-            g.runModels[p] = Model_CreateColouredAt(arena, MG06_BANK_RUNNER, 0, hue);
-            g.dashModels[p] = Model_CreateColouredAt(arena, MG06_BANK_RUNNER, 1, hue);
-            Arena_ShrinkToFit(arena);
-        }
-    }
+    MgPlayer_BuildModelPairs(session, MG06_GAME, MG06_BANK_RUNNER, g.runModels, g.dashModels);
 }
 
 void InitPools() {

@@ -48,12 +48,7 @@ namespace {
 using namespace Mg06;
 
 constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
-constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
-constexpr std::uint64_t kSegment15 = 0xDB06003Cu;
-constexpr std::int32_t kDrawEvent = 5;
 constexpr std::int32_t kSpeedOne = 0x10000;
-// Room a draw hook's commands need at the cursor, with those of the state reset after them.
-constexpr std::uint32_t kDrawRoom = 32 * sizeof(DisplayCommand);
 constexpr std::uint32_t kShadowColour = 0xFFFEFE38u;
 constexpr std::uint32_t kDigitColour = 0xE1F0FFFFu;
 // Up and towards the camera.
@@ -162,37 +157,13 @@ void PlaceShadow(std::int32_t player) {
 
 // ---- 3. dust, traps, shadows and icons --------------------------------------------------------------
 
-// The drawn object when it is the node of one of the pool's active slots and the frame has room for
-// the hook's commands.
-MgObj* DrawnSlot(std::int32_t event, const MgObjPool& pool) {
-    const SceneObject* drawn = gSceneDraw.object;
-    if (event != kDrawEvent || drawn == nullptr || pool.slots == nullptr || pool.capacity <= 0 ||
-        Gfx_GetDynamicFree() < kDrawRoom) {
-        return nullptr;
-    }
-    const auto base = reinterpret_cast<std::uintptr_t>(&pool.slots[0].node);
-    const auto at = reinterpret_cast<std::uintptr_t>(drawn);
-    if (at < base || (at - base) % sizeof(MgObj) != 0 || (at - base) / sizeof(MgObj) >= static_cast<std::size_t>(pool.capacity)) {
-        return nullptr;
-    }
-    MgObj* obj = &pool.slots[(at - base) / sizeof(MgObj)];
-    return (obj->flags & MG_OBJ_ACTIVE) != 0 ? obj : nullptr;
-}
-
 std::uint32_t PlayerColour(std::int32_t player, std::int32_t which, std::uint8_t alpha) {
     const std::uint8_t* c = gMg06PlayerColours[std::clamp(player, 0, MG06_RUNNERS - 1)] + 4 * which;
     return Game::Rgba(c[0], c[1], c[2], alpha);
 }
 
 void PutCard(std::uint32_t prim, std::uint32_t env, std::int32_t group, std::int32_t image, std::int32_t sprite) {
-    Game::Put(Game::kPipeSync, 0);
-    Game::Put(kSetPrimColor, prim);
-    Game::Put(kSetEnvColor, env);
-    Game::Put(kSegment15, Game::PointerWord(Image_GetPixels(Image_Get(group, image))));
-    if (const DisplayCommand* list = gMg06.sprites[sprite]) {
-        Gfx_CallList(list);
-    }
-    Render_ResetState();
+    MgSprite_DrawCard(prim, env, Image_Get(group, image), gMg06.sprites[sprite]);
 }
 
 Mg06Icon* IconOf(std::int32_t runner, std::int32_t k) {
@@ -462,7 +433,7 @@ uint32_t Mg06_DustColour(int32_t tint, int32_t age) {
 }
 
 int32_t Mg06_DrawDust(int32_t event, SceneNode* /*node*/) {
-    const MgObj* puff = DrawnSlot(event, gMg06.dustPool);
+    const MgObj* puff = MgSprite_DrawnSlot(event, &gMg06.dustPool);
     if (puff == nullptr) {
         return 0;
     }
@@ -483,7 +454,7 @@ uint8_t Mg06_TrapAlpha(const MgObj* trap) {
 }
 
 int32_t Mg06_DrawTrap(int32_t event, SceneNode* /*node*/) {
-    const MgObj* trap = DrawnSlot(event, gMg06.trapPool);
+    const MgObj* trap = MgSprite_DrawnSlot(event, &gMg06.trapPool);
     if (trap == nullptr) {
         return 0;
     }
@@ -502,7 +473,7 @@ void Mg06_UpdateShadow(MgObj* shadow, const MgObj* runner) {
 }
 
 int32_t Mg06_DrawShadow(int32_t event, SceneNode* /*node*/) {
-    if (DrawnSlot(event, gMg06.shadowPool) == nullptr) {
+    if (MgSprite_DrawnSlot(event, &gMg06.shadowPool) == nullptr) {
         return 0;
     }
     PutCard(0xFFFFFFFFu, kShadowColour, MG06_GROUP_SHADOW, 0, kShadowSprite);
@@ -588,7 +559,7 @@ void Mg06_HideIcon(int32_t runner, int32_t k) {
 }
 
 int32_t Mg06_DrawIcon(int32_t event, SceneNode* /*node*/) {
-    const MgObj* icon = DrawnSlot(event, gMg06.iconPool);
+    const MgObj* icon = MgSprite_DrawnSlot(event, &gMg06.iconPool);
     if (icon == nullptr) {
         return 0;
     }

@@ -3,8 +3,11 @@
 
 #include "game/fragments/minigame_library/MgInput.h"
 
+#include "game/core/Heap.h"
 #include "game/core/Pads.h"
+#include "game/core/Pools.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
+#include "game/graphics/AssetSet.h"
 #include "game/graphics/CreatureDisplay.h"
 
 #include "../../graphics/ModelViewing.h"
@@ -180,6 +183,21 @@ void MgPlayer_GetRosterHue(int32_t* out, int32_t position, MgSession* session, i
 int32_t MgPlayer_IsCreatureShiny(MgSession* session, int32_t game, int32_t player) {
     const MgRosterEntry* entry = MgSession_GetCreatureEntry(session, game, player);
     return entry != nullptr ? Game::HueIsShiny(&entry->mon) : 0;
+}
+
+void MgPlayer_BuildModelPairs(MgSession* session, int32_t game, int32_t bank, SceneNode* first[4],
+                              SceneNode* second[4]) {
+    ModelBank_Load(bank);
+    for (std::int32_t p = 0; p < MG_PLAYERS; ++p) {
+        const auto hue = static_cast<std::uint32_t>(MgPlayer_GetCreatureHue(session, game, p));
+        first[p] = second[p] = nullptr;
+        // Each player's models in an arena of their own, shrunk so that the next finds room.
+        if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
+            first[p] = Model_CreateColouredAt(arena, bank, 0, hue);
+            second[p] = Model_CreateColouredAt(arena, bank, 1, hue);
+            Arena_ShrinkToFit(arena);
+        }
+    }
 }
 
 // ---- Colours ------------------------------------------------------------------------------------

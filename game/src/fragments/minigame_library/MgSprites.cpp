@@ -5,6 +5,8 @@
 #include "game/fragments/minigame_library/MgSprites.h"
 
 #include "game/core/Heap.h"
+#include "game/graphics/RenderLayers.h"
+#include "game/graphics/SceneGraph.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 DisplayCommand gMgFillModeList[MG_LIBRARY_LIST_CAPACITY] = {{Game::kEndList, 0}};
@@ -33,6 +36,10 @@ constexpr std::uint64_t kCullBack = 0xD9FFFFFFu;
 constexpr std::uint64_t kCullBackBits = 0x00000400u;
 constexpr std::uint32_t kSpriteColour = 0xFF7F0000u;
 constexpr std::int32_t kVerticesPerLoad = 32;
+// The event a model's display-list node calls its draw hook with, and the room a card's commands
+// need at the cursor, with those of the state reset after them.
+constexpr std::int32_t kCardEvent = 5;
+constexpr std::uint32_t kCardRoom = 32 * sizeof(DisplayCommand);
 
 std::uint64_t Bits(std::int64_t value, std::int32_t shift) {
     return static_cast<std::uint64_t>(value) << shift;
@@ -265,6 +272,35 @@ DisplayCommand* MgSprite_BuildFromSizeAt(int32_t width, int32_t height, int32_t 
 DisplayCommand* MgSprite_BuildFromSize(int32_t width, int32_t height, int32_t format, int32_t sizeCode,
                                        uint64_t texture) {
     return MgSprite_BuildFromSizeAt(width, height, format, sizeCode, texture, 0.0f, 0.0f);
+}
+
+// ---- Cards ----------------------------------------------------------------------------------------
+
+MgObj* MgSprite_DrawnSlot(int32_t event, const MgObjPool* pool) {
+    const SceneObject* drawn = gSceneDraw.object;
+    if (event != kCardEvent || drawn == nullptr || pool == nullptr || pool->slots == nullptr ||
+        pool->capacity <= 0 || Gfx_GetDynamicFree() < kCardRoom) {
+        return nullptr;
+    }
+    const auto base = reinterpret_cast<std::uintptr_t>(&pool->slots[0].node);
+    const auto at = reinterpret_cast<std::uintptr_t>(drawn);
+    if (at < base || (at - base) % sizeof(MgObj) != 0 ||
+        (at - base) / sizeof(MgObj) >= static_cast<std::size_t>(pool->capacity)) {
+        return nullptr;
+    }
+    MgObj* obj = &pool->slots[(at - base) / sizeof(MgObj)];
+    return (obj->flags & MG_OBJ_ACTIVE) != 0 ? obj : nullptr;
+}
+
+void MgSprite_DrawCard(uint32_t prim, uint32_t env, const ImageRecord* image, const DisplayCommand* list) {
+    Game::Put(Game::kPipeSync, 0);
+    Game::Put(kSetPrimColor, prim);
+    Game::Put(kSetEnvColor, env);
+    Game::Put(kSegment15, Game::PointerWord(Image_GetPixels(image)));
+    if (list != nullptr) {
+        Gfx_CallList(list);
+    }
+    Render_ResetState();
 }
 
 // ---- The HUD frame ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
  * colours. Game threads only. */
 
 #include "game/core/MgSession.h"
+#include "game/graphics/SceneGraph.h"
 
 #include <stdint.h>
 
@@ -66,6 +67,11 @@ int32_t MgPlayer_HueOf(const MgRosterEntry* entry, int32_t player);
 int32_t MgPlayer_GetCreatureHue(MgSession* session, int32_t game, int32_t player);
 void MgPlayer_GetRosterHue(int32_t* out, int32_t position, MgSession* session, int32_t player);
 int32_t MgPlayer_IsCreatureShiny(MgSession* session, int32_t game, int32_t player);
+/* Roots 0 and 1 of the model bank entry (loaded first) built for each of the four players in the
+ * colour variation of its creature for the game, each player's two in an arena of their own; null
+ * where the bank has no such root or the heap no room. */
+void MgPlayer_BuildModelPairs(MgSession* session, int32_t game, int32_t bank, SceneNode* first[4],
+                              SceneNode* second[4]);
 
 /* ---- Colours ----------------------------------------------------------------------------------- */
 

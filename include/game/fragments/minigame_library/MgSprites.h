@@ -6,6 +6,7 @@
  * helpers, the translucent screen cover and the white screen frame. Game threads only. */
 
 #include "game/core/DisplayBuffers.h"
+#include "game/fragments/minigame_library/MgObjPool.h"
 #include "game/graphics/GfxRecords.h"
 #include "game/graphics/Images.h"
 
@@ -88,6 +89,15 @@ void MgGfx_LoadTextureBlock(DisplayCommand** cursor, uint64_t texture, int32_t f
 void MgGfx_LoadTextureTile(DisplayCommand** cursor, uint64_t texture, int32_t format, int32_t sizeCode,
                            int32_t width, int32_t s0, int32_t s1, int32_t t0, int32_t t1, int32_t palette,
                            uint32_t tileModes);
+
+/* ---- Cards: a sprite list drawn for a pooled object from its model's draw hook ----------------- */
+
+/* The pool's active object whose node is the object being drawn, at the draw event (5) and with room
+ * for a card's commands at the cursor; null otherwise. */
+MgObj* MgSprite_DrawnSlot(int32_t event, const MgObjPool* pool);
+/* The sprite list in the two colours (RGBA words) with the image's texels bound to segment 15, the
+ * render state reset after it; a null list draws nothing. */
+void MgSprite_DrawCard(uint32_t prim, uint32_t env, const ImageRecord* image, const DisplayCommand* list);
 
 /* ---- The HUD frame, at gDlCursor ------------------------------------------------------------------ */
 

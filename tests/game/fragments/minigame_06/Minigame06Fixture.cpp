@@ -5,7 +5,6 @@
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/Pads.h"
 #include "game/fragments/minigame_library/MgMenus.h"
-#include "game/graphics/AssetSet.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +14,13 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kMenuImages = 60;
-
 std::vector<Effect> sEffects;
 std::vector<std::int32_t> sSongs;
-
-void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-    ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
-}
 
 } // namespace
 
 Mg06Test::Mg06Test() : MgScreenTest(0x100000), mEffects(sEffects), mSongs(sSongs) {
-    EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-    Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-    Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+    InstallMgMenuLayouts();
     InstallMg06Tables();
     sEffects.clear();
     sSongs.clear();

@@ -1,9 +1,8 @@
 #include "Minigame06Tables.h"
 
+#include "../minigame_library/MgRunSetUp.h"
+
 #include "game/fragments/minigame_06/Minigame06.h"
-#include "game/fragments/minigame_library/MgCountdown.h"
-#include "game/fragments/minigame_library/MgDemo.h"
-#include "game/fragments/minigame_library/MgMenus.h"
 
 #include <cstdint>
 #include <cstring>
@@ -65,19 +64,7 @@ void ClearMg06Tables() {
 
 void SetUpMg06WithoutScreen(MgSession* session) {
     std::memset(&gMg06, 0, sizeof gMg06);
-    MgRun& run = gMg06.run;
-    run.game = &gMg06Game;
-    run.session = session;
-    run.outcome = MG_OUTCOME_UNSET;
-    MgResult_Init(&run.panel, session);
-    MgIntro_Init(MG06_LAYOUT, &run.intro, session);
-    MgDemo_Init(&run.demo);
-    MgPause_Init(session);
-    MgEndMenu_Init(session);
-    MgCount_Init();
-    MgTimer_Init();
-    MgMarker_Init(&run.markers, session, nullptr);
-    Minigame06_Setup(&run);
+    SetUpRunWithoutScreen(&gMg06.run, &gMg06Game, session);
 }
 
 } // namespace KorvaneTest

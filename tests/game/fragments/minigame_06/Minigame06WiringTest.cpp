@@ -5,9 +5,7 @@
 // of the winners, the heap as it was afterwards; and the geo lists' callback addresses resolving to
 // its callbacks.
 
-#include "../../GameFixtures.h"
-#include "../../ModeFixture.h"
-#include "../../PadFixtures.h"
+#include "../minigame_library/MgWiringFixture.h"
 #include "Minigame06Tables.h"
 
 #include "game/core/Heap.h"
@@ -15,9 +13,6 @@
 #include "game/core/Pads.h"
 #include "game/fragments/minigame_06/Minigame06.h"
 #include "game/fragments/minigame_library/MgRun.h"
-
-#include "port/runtime/CodeAddresses.h"
-#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -29,45 +24,14 @@ namespace {
 
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
-class Mg06Wiring : public ModeTest {
+class Mg06Wiring : public MgWiringTest {
   protected:
-    Mg06Wiring() {
-        std::memset(&gMgSession, 0, sizeof gMgSession);
-        mOverlays.Link(MG06_NAME, gMinigame06Fragment.entry);
-        InstallMg06Tables();
-    }
+    Mg06Wiring() : MgWiringTest(MG06_NAME, gMinigame06Fragment.entry) { InstallMg06Tables(); }
     ~Mg06Wiring() override {
-        MgSession_SetDemoIndex(0);
         std::memset(&gMg06, 0, sizeof gMg06);
         ClearMg06Tables();
-        Pad_ResetForTests();
     }
-    // The dispatcher's run from the start given; the heap's free bytes are the same after it.
-    void Dispatch(std::int32_t start, int maxRetraces = 2000) {
-        OnGameThread(
-            [this, start] {
-                Pad_Init();
-                const std::int32_t before = Heap_GetFreeBytes();
-                MgSession_Dispatch(start);
-                mHeapChange = Heap_GetFreeBytes() - before;
-            },
-            maxRetraces);
-        EXPECT_EQ(mHeapChange, 0);
-    }
-    // The front end chooses game 6 for four computer runners once, in a single game or a series.
-    void ChooseRaceOfComputers(std::uint8_t kind) {
-        mOverlays.OnRun("fragment63", [this, kind](std::uint32_t, void* pointer) -> std::uint32_t {
-            auto* session = static_cast<MgSession*>(pointer);
-            if (mChosen++ != 0) {
-                return MG_NUMBER_END;
-            }
-            session->kind = kind;
-            session->humans = 0;
-            session->level = 2;
-            session->seriesMode = kind == 1 ? 2 : 0;
-            return MG06_GAME;
-        });
-    }
+    void ChooseRaceOfComputers(std::uint8_t kind) { ChooseGameOfComputers(MG06_GAME, kind, 2); }
     static void ExpectEveryRunnerFinishedAndStopped() {
         for (int i = 0; i < 4; ++i) {
             const MgObj* obj = gMg06.runnerObjs[i];
@@ -78,13 +42,6 @@ class Mg06Wiring : public ModeTest {
                 << i;
         }
     }
-
-    SyntheticSineTable mSines;
-    SyntheticAtanTable mAtans;
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
-    std::int32_t mHeapChange = -1;
-    int mChosen = 0;
 };
 
 TEST_F(Mg06Wiring, DemoPlayRunsTheRaceUntilControllerOneEndsItWithOutcomeThree) {
@@ -145,30 +102,15 @@ TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinner
 }
 
 TEST(Mg06CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
-    gMg06RomStart = 0x2B0000u;
-    const std::uint32_t addresses[MG06_CODE_ADDRESSES] = {0x86400900u, 0x86400200u, 0x86400300u, 0x86400100u,
-                                                          0x86400500u};
-    std::memcpy(gMg06CallbackAddresses, addresses, sizeof addresses);
-    Minigame06_BindCodeAddresses();
-    GameTables tables{};
-    tables.codeAddresses = gMg06CodeAddresses;
-    tables.codeAddressCount = MG06_CODE_ADDRESSES;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
     // The overlay's window at 0x86400000 is fragment slot 0x54.
-    Port_FragmentAssignSlot(0x54, gMg06RomStart);
-    const GameFunction callbacks[MG06_CODE_ADDRESSES] = {
-        reinterpret_cast<GameFunction>(&Mg06_CameraCallback), reinterpret_cast<GameFunction>(&Mg06_DrawTrap),
-        reinterpret_cast<GameFunction>(&Mg06_DrawDust),       reinterpret_cast<GameFunction>(&Mg06_DrawShadow),
-        reinterpret_cast<GameFunction>(&Mg06_DrawIcon),
-    };
-    for (int i = 0; i < MG06_CODE_ADDRESSES; ++i) {
-        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
-    }
-    EXPECT_EQ(Port_CodeAddressToHost(0x86400104u), 0u) << "no callback there";
-    Port_InstallGameTables(nullptr);
-    gMg06RomStart = 0;
-    std::memset(gMg06CallbackAddresses, 0, sizeof gMg06CallbackAddresses);
+    ExpectCallbacksReached({&Minigame06_BindCodeAddresses, gMg06CodeAddresses, &gMg06RomStart, gMg06CallbackAddresses,
+                            MG06_CODE_ADDRESSES},
+                           0x54, 0x2B0000u, {0x86400900u, 0x86400200u, 0x86400300u, 0x86400100u, 0x86400500u},
+                           {reinterpret_cast<GameFunction>(&Mg06_CameraCallback),
+                            reinterpret_cast<GameFunction>(&Mg06_DrawTrap), reinterpret_cast<GameFunction>(&Mg06_DrawDust),
+                            reinterpret_cast<GameFunction>(&Mg06_DrawShadow),
+                            reinterpret_cast<GameFunction>(&Mg06_DrawIcon)},
+                           0x86400104u);
 }
 
 } // namespace

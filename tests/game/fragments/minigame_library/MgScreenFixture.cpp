@@ -78,6 +78,16 @@ std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std
     return parts;
 }
 
+void InstallMgMenuLayouts() {
+    constexpr std::uint16_t kMenuImages = 60;
+    EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
+    const auto layout = [](std::uint32_t n, const std::vector<const char*>& names) {
+        EXPECT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
+    };
+    layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
+    layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+}
+
 Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts) {
     Bytes out;
     auto command = [&out](std::uint16_t code, std::size_t size) {

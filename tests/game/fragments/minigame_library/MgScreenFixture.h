@@ -57,6 +57,9 @@ Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts);
 // Menu parts named as given, 12 pixels apart from (40, 20), each picture 0 of the group.
 std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std::uint16_t group);
 
+// The pause and after-game menus' layouts (118 and 117), their parts pictures of group 60.
+void InstallMgMenuLayouts();
+
 // The sound commands the call queues.
 std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
 // Every sound effect a channel and a code of its own (Game::Sound::ResetFrontDataForTests clears

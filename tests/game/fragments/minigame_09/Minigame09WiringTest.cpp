@@ -1,0 +1,127 @@
+// Mini-game 9 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
+// game number 9 on the running engine with a table set and scripted controllers: demo play ended by
+// controller 1, a single game left from its opening screen, whole games of computer players (level
+// 3 in the single game) through their clock, tally and results to the after-game menu of a single
+// game and to the series' record of the winners, the heap as it was afterwards, and the entry
+// leaving at once without its tables; and the geo layouts' callback addresses resolving to its
+// callbacks.
+
+#include "../minigame_library/MgWiringFixture.h"
+#include "Minigame09Tables.h"
+
+#include "game/core/MgSession.h"
+#include "game/fragments/minigame_09/Minigame09.h"
+#include "game/fragments/minigame_library/MgRun.h"
+
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
+
+class HaulWiring : public MgWiringTest {
+  protected:
+    HaulWiring() : MgWiringTest(HAUL_NAME, gMinigame09Fragment.entry) { InstallHaulTables(); }
+    ~HaulWiring() override {
+        std::memset(&gHaul, 0, sizeof gHaul);
+        ClearHaulTables();
+    }
+};
+
+TEST_F(HaulWiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcomeThree) {
+    std::vector<PadFrame> frames(120, Port1(0));
+    frames.resize(400, Port1(kA));
+    ScriptedPads pads(frames);
+    // The next demo after index 9 is game 9.
+    MgSession_SetDemoIndex(9);
+    Dispatch(1);
+    EXPECT_EQ(gHaul.run.session, &gMgSession);
+    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_DEMO_ENDED);
+    EXPECT_EQ(gHaul.run.state, MG_RUN_LEAVE);
+    EXPECT_LT(gHaul.state.clock, 60 * gHaul.t) << "play had begun";
+    EXPECT_EQ(gHaul.state.level, 1) << "four players who all count as human";
+    EXPECT_LT(pads.Reads(), 300u);
+}
+
+TEST_F(HaulWiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
+    std::vector<PadFrame> frames;
+    for (int f = 0; f < 400; ++f) {
+        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
+    }
+    ScriptedPads pads(frames);
+    mOverlays.Script("fragment63", {HAUL_GAME, MG_NUMBER_END});
+    Dispatch(0);
+    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gHaul.state.clock, 60 * gHaul.t) << "play never began";
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+}
+
+TEST_F(HaulWiring, ASingleGameOfLevelThreeComputersRunsItsSixtySecondsThroughTheTallyAndResultsToTheAfterGameMenu) {
+    ScriptedPads pads({});
+    ChooseGameOfComputers(HAUL_GAME, 0, 3);
+    Dispatch(0, 20000);
+    EXPECT_LE(gHaul.state.clock, 0) << "the clock ran out";
+    std::int32_t delivered = 0, scored = 0;
+    for (int p = 0; p < 4; ++p) {
+        delivered += gHaul.state.deliveredCount[p];
+        scored += gHaul.state.shown[p];
+        EXPECT_EQ(gHaul.state.shown[p], gHaul.state.score[p]) << p;
+    }
+    EXPECT_GT(delivered, 4) << "the computers carried items home";
+    EXPECT_GT(scored, 0);
+    EXPECT_EQ(gHaul.tally, 2) << "the tally decided the winners";
+    EXPECT_EQ(gHaul.state.tallyDone, 1);
+    EXPECT_NE(gHaul.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
+    // Nobody to choose: the menu goes back to the front end by itself.
+    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(mChosen, 2);
+}
+
+TEST_F(HaulWiring, AGameOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
+    ScriptedPads pads({});
+    ChooseGameOfComputers(HAUL_GAME, 1, 2);
+    Dispatch(0, 20000);
+    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_SERIES_DONE);
+    EXPECT_EQ(gHaul.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "a series shows no after-game menu";
+    int winners = 0;
+    for (int p = 0; p < 4; ++p) {
+        winners += gHaul.state.winner[p];
+    }
+    EXPECT_GE(winners, 1) << "somebody scored most";
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(gMgSession.entries[p].flags & 1, gHaul.state.winner[p]) << p;
+    }
+}
+
+TEST_F(HaulWiring, WithoutItsTablesTheGameLeavesAtOnceWithAMessage) {
+    ClearHaulTables();
+    ScriptedPads pads({});
+    ChooseGameOfComputers(HAUL_GAME, 0, 2);
+    testing::internal::CaptureStderr();
+    Dispatch(0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("carrying game's tables are missing"), std::string::npos) << err;
+    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(mChosen, 2);
+}
+
+TEST(HaulCodeAddresses, TheGeoLayoutsCallbackAddressesReachTheGamesCallbacks) {
+    // The overlay's window at 0x86D00000 is fragment slot 0x5D.
+    ExpectCallbacksReached({&Minigame09_BindCodeAddresses, gHaulCodeAddresses, &gHaulRomStart, gHaulCallbackAddresses,
+                            HAUL_CODE_ADDRESSES},
+                           0x5D, 0x2E0000u, {0x86D00400u, 0x86D00100u, 0x86D00200u, 0x86D00800u, 0x86D00300u},
+                           {reinterpret_cast<GameFunction>(&HaulCam_Update),
+                            reinterpret_cast<GameFunction>(&HaulBillboard_FaceCameraA),
+                            reinterpret_cast<GameFunction>(&HaulBillboard_FaceCameraB),
+                            reinterpret_cast<GameFunction>(&HaulShadow_Draw),
+                            reinterpret_cast<GameFunction>(&HaulFullSign_Draw)},
+                           0x86D00104u);
+}
+
+} // namespace
+} // namespace KorvaneTest
