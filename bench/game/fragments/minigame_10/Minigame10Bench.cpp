@@ -1,6 +1,7 @@
 // Mini-game 10 headless over the tests' table set, on a heap and display-list buffers of the
 // bench's own: one play frame with all 160 drop slots and all 80 thrown-out fruits in use, two
-// humans switching lanes, drawn (the creatures' and splashes' callbacks) and stepped.
+// humans switching lanes, drawn (the creatures' and splashes' callbacks) and stepped; and the three
+// computer seats' choice of a target over full rings.
 
 #include "Mg10Tables.h"
 
@@ -103,5 +104,42 @@ void BM_Mg10PlayFrameWithEveryDropAndThrownFruit(benchmark::State& state) {
     Heap_Init(nullptr, nullptr);
 }
 BENCHMARK(BM_Mg10PlayFrameWithEveryDropAndThrownFruit);
+
+// Three level-3 computer seats without a target scanning all 40 drops of their columns, every one
+// inside the look-ahead, each frame.
+void BM_Mg10ThreeComputerSeatsScanningFullRings(benchmark::State& state) {
+    std::vector<unsigned char> heap(8 << 20);
+    Heap_Init(heap.data(), heap.data() + heap.size());
+    Gfx_CreateDynamicBuffers(0x20000, 0);
+    auto session = std::make_unique<MgSession>();
+    session->humans = 0x1;
+    session->level = 1;
+    BeginBusyPlay(session.get());
+    Mg10Game& g = gMg10;
+    for (auto& row : g.tune.accuracy) {
+        for (std::int32_t& accuracy : row) {
+            accuracy = 50;
+        }
+    }
+    for (int p = 0; p < MG10_PLAYERS; ++p) {
+        for (int k = 0; k < MG10_DROPS; ++k) {
+            g.dropObjs[p][k].position.y = 129.0f - 0.5f * static_cast<float>(k % 20);
+        }
+    }
+    for (auto _ : state) {
+        for (int p = 1; p < MG10_PLAYERS; ++p) {
+            g.players[p].target = -1;
+            Mg10_ComputerStep(p);
+        }
+        benchmark::DoNotOptimize(g.players);
+    }
+    gMgPauseState = nullptr;
+    gMgEndMenuState = nullptr;
+    std::memset(&gMg10, 0, sizeof gMg10);
+    KorvaneTest::ClearMg10Tables();
+    Gfx_FreeDynamicBuffers();
+    Heap_Init(nullptr, nullptr);
+}
+BENCHMARK(BM_Mg10ThreeComputerSeatsScanningFullRings);
 
 } // namespace

@@ -216,7 +216,7 @@ void InitObjects() {
             SceneObject* splash = &g.splashObjs[p][k];
             Obj_InitInScene(splash);
             SetScale(splash, scale);
-            SetCallback(splash, &Mg10_UpdateSplash, p * MG10_SPLASHES + k);
+            SetCallback(splash, &Mg10_DrawSplash, p * MG10_SPLASHES + k);
         }
         for (SceneObject& fruit : g.scatterObjs[p]) {
             Obj_InitInScene(&fruit);
@@ -233,6 +233,11 @@ void InitObjects() {
         const float y = g.catchLine - (i == 0 ? 0.0f : static_cast<float>(d.catchRange));
         g.guides[i].position = Vec3f{Mg10_ColumnX(0), y, DropZ()};
     }
+    for (std::int32_t p = 0; p < MG10_PLAYERS; ++p) {
+        Obj_InitInGroup(&g.introCreatures[p], &MgSharedGroup);
+        Obj_InitInGroup(&g.throwObjs[p], &MgSharedGroup);
+    }
+    Mg10_PlaceIntroCreatures();
 }
 
 void ReplayReset() {
@@ -242,6 +247,7 @@ void ReplayReset() {
     }
     MgPulse_StopAll();
     Mg10_ResetRound();
+    Mg10_PlaceIntroCreatures();
 }
 
 void StepCountdown() {
@@ -277,6 +283,7 @@ void StepOpening() {
     Mg10Game& g = gMg10;
     g.swapCount = g.swapCount >= 150 ? 50 : g.swapCount + 1;
     if (MgMenuStep_Opening(&g.intro, &Leave) != 0) {
+        Mg10_IntroThrowSetup();
         g.state = MG10_STATE_THROW_IN;
     }
 }
@@ -287,8 +294,9 @@ extern "C" {
 
 void Minigame10_BindCodeAddresses(void) {
     static const GameFunction kCallbacks[MG10_CODE_ADDRESSES] = {
-        reinterpret_cast<GameFunction>(&Mg10_UpdatePlayer),
-        reinterpret_cast<GameFunction>(&Mg10_UpdateSplash),
+        reinterpret_cast<GameFunction>(&Mg10_UpdatePlayer),   reinterpret_cast<GameFunction>(&Mg10_DrawSplash),
+        reinterpret_cast<GameFunction>(&Mg10_CameraCallback), reinterpret_cast<GameFunction>(&Mg10_LightCallbackA),
+        reinterpret_cast<GameFunction>(&Mg10_LightCallbackB), reinterpret_cast<GameFunction>(&Mg10_DrawBackdrop),
     };
     MgLibrary_BindGameCodeAddresses(gMg10CodeAddresses, MG10_CODE_ADDRESSES, gMg10RomStart, gMg10CallbackAddresses,
                                     kCallbacks);
@@ -304,6 +312,7 @@ void Minigame10_InitState(MgSession* session) {
     g.waitFrames = sixty ? 30 : 25;
     g.ace = -1;
     g.swapCount = 50;
+    g.menuItem = 1;
     g.outcome = MG_OUTCOME_LEFT;
 }
 
@@ -382,7 +391,7 @@ void Minigame10_Setup(void) {
     MgMarker_Init(&g.markers, s, nullptr);
     MgFx_InitFlashPool(&g.flashes, 99);
     MgFx_InitPuffPool(&g.puffs, 99);
-    MgFx_InitPuffPool(&g.introPuffs, 40);
+    MgFx_InitPuffPoolFrom(&MgSharedGroup, &g.introPuffs, 40);
     MgPause_Init(s);
     Model_InitSystem();
     MgObj_InitSharedGroup();
@@ -448,6 +457,7 @@ void Mg10_ResetRound(void) {
     SetPattern(0);
     MgFx_ClearPuffs(&g.puffs);
     MgFx_ClearPuffs(&g.introPuffs);
+    Mg10_InitComputers();
 }
 
 void Minigame10_RunLoop(void) {
@@ -474,6 +484,9 @@ void Mg10_SetPose(int32_t p, int32_t pose) {
 void Mg10_PlacePlayers(void) {
     Mg10Game& g = gMg10;
     for (std::int32_t p = 0; p < MG10_PLAYERS; ++p) {
+        // The opening screen's creatures and throw-in objects leave.
+        Obj_DetachModel(&g.introCreatures[p]);
+        Obj_DetachModel(&g.throwObjs[p]);
         SceneObject* c = &g.creatures[p];
         MgObj_AttachModel(c, g.creatureModels[p]);
         g.players[p].pose = MG10_POSE_CENTRE;
@@ -511,7 +524,9 @@ void Minigame10_Update(void) {
         StepOpening();
         break;
     case MG10_STATE_THROW_IN:
-        if (Screen_GetFadeState() == 1) {
+        if (Screen_GetFadeState() != 1) {
+            Mg10_IntroThrow();
+        } else {
             Mg10_PlacePlayers();
             Mg10_ShufflePatternOrder();
             Screen_StartFadeIn(20);
@@ -533,11 +548,13 @@ void Minigame10_Update(void) {
         break;
     case MG10_STATE_RESULTS:
         MgPulse_Update();
+        Mg10_UpdateEndAnims();
         if (MgMenuStep_Results(&g.panel, g.session, &Leave) != 0) {
             g.state = MG10_STATE_END_MENU;
         }
         break;
     case MG10_STATE_END_MENU:
+        Mg10_UpdateEndAnims();
         if (MgMenuStep_EndMenu(&Leave) != 0) {
             g.fadeMode = MG_LEAVE_DRAW_END_MENU;
             g.state = MG10_STATE_REPLAY;
@@ -557,6 +574,9 @@ void Minigame10_Update(void) {
         break;
     case MG10_STATE_REPLAY_IN:
         g.state = MG10_STATE_FADE_IN;
+        break;
+    case MG10_STATE_DEV_MENU:
+        Mg10_DebugMenuInput();
         break;
     default:
         break;

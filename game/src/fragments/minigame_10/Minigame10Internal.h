@@ -20,6 +20,8 @@ std::int32_t LaneOfCode(std::int32_t code);
 // The drop's depth and the x offset of a lane code.
 float DropZ();
 float LaneOffset(std::int32_t code);
+// A puff at a creature knocked out by a bomb: a random direction, 30 above it, up to 7.2 in size.
+void SpawnHitPuff(MgFxPool* pool, SceneObject* creature);
 // The pattern of the table slot, or none for an empty slot or one past the table.
 void SetPattern(std::int32_t slot);
 

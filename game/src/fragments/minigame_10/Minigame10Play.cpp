@@ -7,7 +7,6 @@
 #include "game/audio/SoundEffects.h"
 #include "game/core/Pads.h"
 #include "game/core/Random.h"
-#include "game/fragments/minigame_library/MgEffects.h"
 #include "game/graphics/Animation.h"
 #include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/GameLibrary.h"
@@ -598,8 +597,7 @@ int32_t Mg10_UpdatePlayer(int32_t event, SceneNode* node) {
         ChangePose(p, PoseForLane(pl.lane, pl.pose));
     }
     if (pl.pose == MG10_POSE_HIT) {
-        const auto angle = static_cast<std::uint16_t>(Random_Next());
-        MgFx_SpawnPuff(&g.puffs, 0, &c->node, angle, 8, 0.0f, 30.0f, 0.0f, 7.2f * Uniform());
+        SpawnHitPuff(&g.puffs, c);
         c->tint = (c->tint & 0xFFFFFF00u) | 128u;
     } else {
         c->tint &= 0xFFFFFF00u;
@@ -616,25 +614,5 @@ int32_t Mg10_UpdatePlayer(int32_t event, SceneNode* node) {
     Obj_SetAnimSpeed(c, AnimSpeed(pl.pose));
     return 0;
 }
-
-int32_t Mg10_UpdateSplash(int32_t event, SceneNode* node) {
-    Mg10Game& g = gMg10;
-    if (event != 2 || node == nullptr) {
-        return 0;
-    }
-    const auto n = static_cast<std::int32_t>(node->callbackArg % (MG10_PLAYERS * MG10_SPLASHES));
-    const std::int32_t p = n / MG10_SPLASHES;
-    const std::int32_t k = n % MG10_SPLASHES;
-    if (g.players[p].splashShown[k] == 0) {
-        return 0;
-    }
-    if (g.paused == 0 && g.state != MG10_STATE_DEV_MENU) {
-        g.splashFrame[p][k] += 1;
-    }
-    return 0;
-}
-
-// Computer seats keep their lane.
-void Mg10_ComputerStep(int32_t /*player*/) {}
 
 } // extern "C"

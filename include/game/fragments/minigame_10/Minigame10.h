@@ -126,6 +126,14 @@ typedef struct Mg10Player {
     int32_t hudLabel;
     uint32_t frameCounter;
     int32_t splashShown[MG10_SPLASHES];
+    /* A computer seat's look-ahead above the catch line, the factor of the catch range below it
+     * at which a target is let go, and the factor of the margin unit within which a bomb above a
+     * fruit keeps it from the fruit's lane. */
+    float lookAhead;
+    float releaseFactor;
+    float bombMargin;
+    /* The winning animation's frame in the last step of the end animations. */
+    int32_t lastFrame;
 } Mg10Player;
 
 /* A falling object; the record takes 40 bytes of which its fields fill 32. */
@@ -155,6 +163,18 @@ typedef struct Mg10Scatter {
     float time;
     float gravity;
 } Mg10Scatter;
+
+/* A throw-in object of the opening screen: what it is, where it starts and how far it has flown. */
+typedef struct Mg10Throw {
+    int32_t kind;
+    int32_t laneCode;
+    float counter;
+    float xStart;
+    float yStart;
+    float depth;
+    /* The creature's reaction once it lands: its animation, 0 none yet. */
+    int32_t reaction;
+} Mg10Throw;
 
 /* ---- Game data: the overlay's, filled from the cartridge image when the data images are lifted
  * (zeros until then); console addresses in brackets ------------------------------------------ */
@@ -195,6 +215,29 @@ typedef struct Mg10Data {
     int32_t patternKinds[MG10_LEVELS][MG10_TIERS];
     int32_t tierThresholds[MG10_LEVELS][MG10_TIERS];
     int32_t gapDivisors[MG10_LEVELS][MG10_TIERS];
+    /* The computer seats' accuracy by level 0..4 and tier [0x86807BC4], the unit of their bomb
+     * margin [0x86807DF8]. */
+    int32_t accuracy[MG10_LEVELS + 1][MG10_TIERS];
+    float marginUnit;
+    /* Pictures: the splash's 12 frames of group 152 [0x86807CCC], the HUD labels of group 434
+     * [0x868074F0], the remaining counter's digits of group 404 [0x868074C0]. */
+    int32_t splashPictures[12];
+    int32_t labelPictures[10];
+    int32_t remainingPictures[10];
+    /* Per seat a primitive colour (RGBA) and an environment colour (RGB) for its score
+     * [0x86807E40]; the labels' x [0x86807EB0]; the score's and the remaining counter's digit x
+     * by the number of digits (three, two, one; the digits right-aligned in the row)
+     * [0x86807EC0, 0x86807EE4]. */
+    int32_t digitColours[MG10_PLAYERS][7];
+    int32_t labelX[MG10_PLAYERS];
+    int32_t scoreOffsets[3][3];
+    int32_t remainingX[3][3];
+    /* The backdrop's combine mode, the throw-in's step, the winners' celebration frame, and the
+     * species the developers' menu names for the bomb. */
+    uint32_t backdropCombine[2];
+    float throwStep;
+    int32_t celebrationFrame;
+    int32_t bombSpecies;
     /* The geo lists of the stage, the splash and the bomb. */
     uint32_t stageList;
     uint32_t splashList;
@@ -245,11 +288,16 @@ typedef struct Mg10Game {
     int32_t swapCount;
     int32_t waitCounter;
     int32_t ring;
+    /* The backdrop's picture counter (0..20), the developers' menu's item (1..13) and blink. */
+    int32_t backdropCounter;
+    int32_t menuItem;
+    int32_t menuBlink;
     int32_t splashNext[MG10_PLAYERS];
     int32_t splashFrame[MG10_PLAYERS][MG10_SPLASHES];
     Mg10Player players[MG10_PLAYERS];
     Mg10Drop drops[MG10_PLAYERS][MG10_DROPS];
     Mg10Scatter scatter[MG10_PLAYERS][MG10_SCATTER];
+    Mg10Throw throws[MG10_PLAYERS];
 
     SceneNode* stage;
     SceneNode* fruitModel;
@@ -265,6 +313,8 @@ typedef struct Mg10Game {
     SceneObject splashObjs[MG10_PLAYERS][MG10_SPLASHES];
     SceneObject scatterObjs[MG10_PLAYERS][MG10_SCATTER];
     SceneObject guides[2];
+    SceneObject introCreatures[MG10_PLAYERS];
+    SceneObject throwObjs[MG10_PLAYERS];
     MgIntroScreen intro;
     MgResultPanel panel;
     MgDemoControl demo;
@@ -285,9 +335,9 @@ extern uint32_t gMg10PatternBytes[MG10_PATTERN_SLOTS];
 
 extern const FragmentRegistryEntry gMinigame10Fragment;
 
-/* The callbacks of the player and splash nodes. Their console addresses and the overlay's ROM
- * offset are data. */
-#define MG10_CODE_ADDRESSES 2
+/* The callbacks of the player and splash nodes, the stage's camera and lights and its backdrop.
+ * Their console addresses and the overlay's ROM offset are data. */
+#define MG10_CODE_ADDRESSES 6
 extern uint32_t gMg10RomStart;
 extern uint32_t gMg10CallbackAddresses[MG10_CODE_ADDRESSES];
 extern CodeAddressEntry gMg10CodeAddresses[MG10_CODE_ADDRESSES];
@@ -328,14 +378,40 @@ void Mg10_CleanUp(void);
 /* A splash in the column at x. */
 void Mg10_SpawnSplash(int32_t player, float x);
 int32_t Mg10_UpdatePlayer(int32_t event, SceneNode* node);
-int32_t Mg10_UpdateSplash(int32_t event, SceneNode* node);
+int32_t Mg10_DrawSplash(int32_t event, SceneNode* node);
 void Mg10_ShufflePatternOrder(void);
 /* The drop level's fall acceleration and row interval. */
 void Mg10_SetSpeeds(int32_t level);
-/* The lane a computer seat heads for. */
-void Mg10_ComputerStep(int32_t player);
 /* Column p's base x, (16p - 24) x the lane spacing. */
 float Mg10_ColumnX(int32_t player);
+
+/* ---- Computer players -------------------------------------------------------------------------- */
+
+/* At a round reset: no target, a look-ahead of 20 and the level's factors for every computer seat. */
+void Mg10_InitComputers(void);
+/* The lane a computer seat heads for this frame. */
+void Mg10_ComputerStep(int32_t player);
+
+/* ---- Drawing, sounds and the developers' menu -------------------------------------------------- */
+
+void Mg10_DrawHud(void);
+void Mg10_DrawScore(int32_t player);
+void Mg10_DrawRemaining(void);
+/* The splash's alpha at frame f. */
+int32_t Mg10_SplashAlpha(int32_t frame);
+int32_t Mg10_CameraCallback(int32_t event, SceneNode* node);
+int32_t Mg10_LightCallbackA(int32_t event, SceneNode* node);
+int32_t Mg10_LightCallbackB(int32_t event, SceneNode* node);
+int32_t Mg10_DrawBackdrop(int32_t event, SceneNode* node);
+/* The opening screen's creatures at their HUD slots, each at a random frame of its animation 0. */
+void Mg10_PlaceIntroCreatures(void);
+void Mg10_IntroThrowSetup(void);
+void Mg10_IntroThrow(void);
+void Mg10_UpdateEndAnims(void);
+void Mg10_DebugMenuDraw(void);
+void Mg10_DebugMenuInput(void);
+/* The geometry again after a change of the developers' menu. */
+void Mg10_ApplyTuning(void);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,6 @@
 // Mini-game 10 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 10 on the running engine with the test's table set and scripted controllers (demo
-// play ended by controller 1, a single game left from its opening screen, a single game of four
+// play ended by controller 1 and played to its end, a single game left from its opening screen, a single game of four
 // computer players played to its after-game menu, a series game whose results record its winners
 // in the session, and data without patterns, which the game leaves at once), and its callback
 // addresses resolve to its callbacks.
@@ -79,6 +79,17 @@ TEST_F(Mg10Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) 
     EXPECT_LT(pads.Reads(), 200u);
 }
 
+// Nobody presses: the round of computers plays to its end, whose results fade the demo out.
+TEST_F(Mg10Wiring, ADemoPlaysItsRoundToTheEndAndFadesOutWithOutcomeThree) {
+    ScriptedPads pads({});
+    MgSession_SetDemoIndex(7);
+    Dispatch(1);
+    EXPECT_EQ(gMg10.outcome, MG_OUTCOME_DEMO_ENDED);
+    EXPECT_EQ(gMg10.rowsSpawned, 12);
+    EXPECT_EQ(gMg10.remaining, 0);
+    EXPECT_EQ(gMg10.panel.flags & MG_RESULT_SHOWN, 0u) << "no results panel in demo play";
+}
+
 TEST_F(Mg10Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
     std::vector<PadFrame> frames;
     for (int f = 0; f < 400; ++f) {
@@ -150,7 +161,8 @@ TEST_F(Mg10Wiring, WithoutItsPatternsTheGameLeavesAtOnceForTheFrontEnd) {
 
 TEST(Mg10CodeAddresses, TheCallbackAddressesReachTheGamesCallbacks) {
     gMg10RomStart = 0x2A0000u;
-    const std::uint32_t addresses[MG10_CODE_ADDRESSES] = {0x86800700u, 0x86800300u};
+    const std::uint32_t addresses[MG10_CODE_ADDRESSES] = {0x86800700u, 0x86800300u, 0x86800900u,
+                                                          0x86800100u, 0x86800200u, 0x86800500u};
     std::memcpy(gMg10CallbackAddresses, addresses, sizeof addresses);
     Minigame10_BindCodeAddresses();
     GameTables tables{};
@@ -161,8 +173,9 @@ TEST(Mg10CodeAddresses, TheCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86800000 is fragment slot 0x58.
     Port_FragmentAssignSlot(0x58, gMg10RomStart);
     const GameFunction callbacks[MG10_CODE_ADDRESSES] = {
-        reinterpret_cast<GameFunction>(&Mg10_UpdatePlayer),
-        reinterpret_cast<GameFunction>(&Mg10_UpdateSplash),
+        reinterpret_cast<GameFunction>(&Mg10_UpdatePlayer),   reinterpret_cast<GameFunction>(&Mg10_DrawSplash),
+        reinterpret_cast<GameFunction>(&Mg10_CameraCallback), reinterpret_cast<GameFunction>(&Mg10_LightCallbackA),
+        reinterpret_cast<GameFunction>(&Mg10_LightCallbackB), reinterpret_cast<GameFunction>(&Mg10_DrawBackdrop),
     };
     for (int i = 0; i < MG10_CODE_ADDRESSES; ++i) {
         EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
