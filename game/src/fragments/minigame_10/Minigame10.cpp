@@ -589,6 +589,7 @@ void Mg10_Results(void) {
     std::int32_t best = 0;
     for (Mg10Player& pl : g.players) {
         pl.frameCounter = 0;
+        pl.lastFrame = -1;
         pl.winner = 0;
         best = std::max(best, pl.score);
     }
