@@ -123,19 +123,12 @@ std::int32_t DrawVariant(std::int32_t round, std::int32_t m) {
     return 0;
 }
 
-std::int32_t DrawKind(std::int32_t round, std::int32_t m, std::int32_t variant) {
-    const CountRound& r = R();
-    std::int32_t kind = m;
+std::int32_t DrawKind(std::int32_t round, std::int32_t variant) {
     if (round == 4) {
-        kind = gCountData.pool5[Rand(97) % 15];
-    } else if (r.special != 0) {
-        const std::int32_t q = std::clamp(r.question, 0, 2);
-        kind = round == 2 ? kSpecial3[q][variant % 2] : kSpecial4[q][variant % 3];
-    } else if (round >= 2) {
-        kind = m + variant;
+        const std::int32_t kind = gCountData.pool5[Rand(97) % 15];
+        return kind >= 0 && kind < COUNT_KINDS ? kind : 0;
     }
-    // A kind the records do not have would read past them.
-    return kind >= 0 && kind < COUNT_KINDS ? kind : 0;
+    return KindOfVariant(variant);
 }
 
 // (rand mod n) x f + 300.
@@ -251,6 +244,25 @@ std::int32_t Column(const std::int32_t (&row)[7], std::int32_t d) {
 
 } // namespace
 
+namespace Count {
+
+std::int32_t KindOfVariant(std::int32_t v) {
+    const CountRound& r = R();
+    const std::int32_t round = RoundIndex();
+    const std::int32_t m = CountRound_BaseKind();
+    std::int32_t kind = m;
+    if (r.special != 0) {
+        const std::int32_t q = std::clamp(r.question, 0, 2);
+        kind = round == 2 ? kSpecial3[q][std::clamp(v, 0, 1)] : kSpecial4[q][std::clamp(v, 0, 2)];
+    } else if (round >= 2) {
+        kind = m + v;
+    }
+    // A kind the records do not have would read past them.
+    return kind >= 0 && kind < COUNT_KINDS ? kind : 0;
+}
+
+} // namespace Count
+
 extern "C" {
 
 void CountRound_Setup(void) {
@@ -346,7 +358,7 @@ int32_t CountRound_PlaceEntries(int32_t count, int32_t collisionTest, int32_t* f
     for (std::int32_t i = 0; i < count && i < COUNT_SLOTS; ++i) {
         CountEntry& e = r.entries[i];
         e.variant = DrawVariant(round, m);
-        e.kind = DrawKind(round, m, e.variant);
+        e.kind = DrawKind(round, e.variant);
         for (;;) {
             DrawPlace(e, round, m, x);
             if (collisionTest == 0 || !Collides(i)) {

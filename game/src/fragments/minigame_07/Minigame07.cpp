@@ -142,6 +142,7 @@ void BuildCreatureModel(MgSession* s, std::int32_t p) {
     const bool shiny = MgPlayer_IsCreatureShiny(s, MG07_GAME, p) != 0;
     const std::int32_t bank = g.speciesA[p] != 0 ? (shiny ? MG07_BANK_CREATURE_A_SHINY : MG07_BANK_CREATURE_A)
                                                  : (shiny ? MG07_BANK_CREATURE_B_SHINY : MG07_BANK_CREATURE_B);
+    g.creatureBanks[p] = bank;
     ModelBank_Load(bank);
     // Each model in an arena of its own, shrunk so that the next bank and arena find room.
     if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
@@ -509,6 +510,7 @@ void CountGame_Setup(MgRun* run) {
         counter->scale = Vec3f{0.1f, 0.1f, 0.1f};
         Obj_SetTexAnimation(counter, 0);
     }
+    CountGame_SetupScene(run);
     CountGame_Reset();
     for (std::int32_t p = 0; p < MG07_PLAYERS; ++p) {
         GiveOpeningFigure(p);
@@ -646,6 +648,7 @@ void CountGame_QuestionStep(void) {
         }
         Sound_PlayEffect(v.round == MG07_ROUNDS - 1 ? 16139 : 16135);
         CountRound_Setup();
+        CountQuestion_SetPortraits();
     } else if (step == 36) {
         Sound_PlayEffect(16131);
     } else if (step >= 84) {
@@ -657,6 +660,7 @@ void CountGame_QuestionStep(void) {
 void CountGame_RevealStep(void) {
     CountWork& g = gCount;
     CountVars& v = V();
+    MgObj_UpdateAll(&g.board);
     const std::int32_t step = v.clock++;
     if (v.round == MG07_ROUNDS - 1) {
         if (step >= 29) {
@@ -665,6 +669,8 @@ void CountGame_RevealStep(void) {
         }
         return;
     }
+    // The counters show the presses, then the totals being counted in.
+    v.digitMode = step < 90 ? 1 : 0;
     if (step < 30 || step >= 90) {
         for (std::int32_t p = 0; p < MG07_PLAYERS; ++p) {
             CountGame_ShowClicker(p, 0);
@@ -740,6 +746,12 @@ void CountGame_FinalStep(void) {
     const std::int32_t step = v.clock++;
     if (InDemo()) {
         MgDemo_Exit(&g.run.demo);
+    }
+    // The totals as the columns rise, the presses as round 5's answer shows, then the totals again.
+    if (step >= 120 && step < 210) {
+        v.digitMode = 1;
+    } else if (step < 290) {
+        v.digitMode = 0;
     }
     if (step < 120) {
         LerpCamera(gCountData.cameraSets[2], gCountData.cameraSets[3], step, 120);

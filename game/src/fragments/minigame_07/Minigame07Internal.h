@@ -28,5 +28,7 @@ void PlayFrom(SceneObject* object, std::int32_t n, std::int32_t frame);
 void TurnToward(std::int16_t* facing, std::int32_t target, std::int32_t step);
 // 1 at 60 frames a second (the set-up's TV-rate flag).
 bool AtSixty();
+// The kind that variant v of the round's question is (rounds 1 to 4); out-of-range kinds are 0.
+std::int32_t KindOfVariant(std::int32_t v);
 
 } // namespace Count

@@ -188,13 +188,14 @@ typedef struct CountKindShadow {
     float height;
 } CountKindShadow;
 
-/* A kind's sprite pictures: the image group, its frames (picture numbers of the group), and the
- * console address of the display list that draws one. */
+/* A kind's sprite pictures: the image group, its frames (picture numbers of the group; null: the
+ * frame is the picture), and the display list that draws one (a console address or a host
+ * pointer word). */
 typedef struct CountSprite {
     int32_t group;
     const int32_t* frames;
     int32_t frameCount;
-    uint32_t displayList;
+    uint64_t displayList;
 } CountSprite;
 
 /* The camera's distance, elevation angle (degrees), look-at height and field of view. */
@@ -238,6 +239,8 @@ typedef struct CountWork {
     /* 1 for a species-173 figure, 0 for species 174; -1 no figure. */
     int32_t speciesA[MG07_PLAYERS];
     SceneNode* creatureModels[MG07_PLAYERS];
+    /* The model bank entry of each player's figure; 0 none. */
+    int32_t creatureBanks[MG07_PLAYERS];
     SceneNode* counterModels[MG07_PLAYERS];
     SceneNode* sceneryModels[3];
     SceneNode* paradeModel;
@@ -257,9 +260,20 @@ typedef struct CountWork {
     MgObjPool scenery[3];
     MgObj scenerySlots[3];
     MgTagSet tags[2];
+    /* The reveal's answer, the final answer, the one- and two-digit numbers; the question with one,
+     * two and three kinds and round 5's. */
     UiNode* panels[MG07_LAYOUTS];
     PortraitSet* portraits;
     void* displayBlock;
+    /* The sprite lists of a counter digit and of the signboard (texels from segment 15). */
+    DisplayCommand* digitSprite;
+    DisplayCommand* boardSprite;
+    /* The effect clock + 1 of each node callback's last frame (0 none yet), by player where it has
+     * one. */
+    uint32_t cameraTick;
+    uint32_t billboardTicks[2];
+    uint32_t counterTicks[MG07_PLAYERS];
+    uint32_t figureTicks[MG07_PLAYERS];
 } CountWork;
 
 extern CountWork gCount;
@@ -308,9 +322,21 @@ typedef struct CountData {
     uint32_t paradeList;
     uint32_t digitList;
     uint32_t boardList;
+    /* The colour combiner words of the parade sprites and of their shadows. */
+    uint32_t spriteCombine[2];
+    uint32_t shadowCombine[2];
 } CountData;
 
 extern CountData gCountData;
+
+/* The scene's callbacks that its geo lists name: the camera, the two billboards, the parade
+ * sprite, the counter digit and the signboard. Their console addresses and the overlay's ROM
+ * offset are data; bound by Minigame07_BindCodeAddresses. */
+#define MG07_CODE_ADDRESSES 6
+extern uint32_t gMg07RomStart;
+extern uint32_t gMg07CallbackAddresses[MG07_CODE_ADDRESSES];
+extern CodeAddressEntry gMg07CodeAddresses[MG07_CODE_ADDRESSES];
+void Minigame07_BindCodeAddresses(void);
 
 /* The overlay's registry entry (its ROM range comes with the table set) and its run pattern. */
 extern const FragmentRegistryEntry gMinigame07Fragment;
@@ -379,10 +405,50 @@ void CountGame_ShowClicker(int32_t player, int32_t pressed);
 
 /* ---- Scene and panels -------------------------------------------------------------------------- */
 
-/* One frame: the scene, the phase's panels and the library's screens. */
+/* The scene part of the set-up: picture groups, the scene root, digits, signboard, scenery, tags
+ * and markers, the figures' and counters' callbacks, the portraits. */
+void CountGame_SetupScene(MgRun* run);
+/* One frame: the portraits, the scene, the phase's panels and the library's screens. */
 void CountGame_Draw(void);
 /* The frame's drawing inside its begin and end. */
 void CountGame_DrawFrame(void);
+
+/* Node callbacks, acting at event 2 once a frame. */
+int32_t CountCam_Update(int32_t event, SceneNode* node);
+int32_t CountBillboard_FaceCameraA(int32_t event, SceneNode* node);
+int32_t CountBillboard_FaceCameraB(int32_t event, SceneNode* node);
+/* A figure stands on its counter but in the parade; a losing counter spins. */
+int32_t CountPlayer_NodeUpdate(int32_t event, SceneNode* node);
+int32_t CountClicker_NodeUpdate(int32_t event, SceneNode* node);
+/* Display-list callbacks, at event 5: the parade object being drawn, a counter digit, the
+ * signboard. */
+int32_t CountCreature_DrawSprite(int32_t event, SceneNode* node);
+int32_t CountDigit_Draw(int32_t event, SceneNode* node);
+int32_t CountBigObj_Draw(int32_t event, SceneNode* node);
+/* Pool updates: a digit on its counter's anchor, the signboard's scale by phase and step. */
+void CountDigit_Update(void);
+void CountBigObj_Update(void);
+/* The picture of digit slot n (player n / 3, hundreds, tens, units) by the digit mode: its value
+ * 0..9, 10 for the presses' mark, -1 blank. */
+int32_t CountDigit_Value(int32_t n);
+/* The picture frame a parade object's key shows at the parade clock; -1 nothing. */
+int32_t CountCreature_SpriteFrame(int32_t key);
+
+/* The question panel and its parts. */
+void CountQuestion_Draw(void);
+void CountQuestion_DrawPortraits(int32_t n);
+/* The question's tree: 0 one kind, 1 two, 2 three, 3 round 5; its names coloured. */
+int32_t CountQuestion_NameCount(void);
+void CountQuestion_SetNameColors(int32_t n);
+/* The kinds the question asks for, in the order they are named; their number. */
+int32_t CountQuestion_ListKinds(int32_t kinds[3]);
+/* The portraits of the asked kinds, set after the round's set-up. */
+void CountQuestion_SetPortraits(void);
+/* The banner's x at a question step; no banner outside steps 12 to 83 (INT32_MIN). */
+int32_t CountQuestion_BannerX(int32_t step);
+void CountReveal_DrawAnswer(void);
+void CountFinal_DrawAnswer(void);
+void CountReveal_DrawNumber(void);
 
 #ifdef __cplusplus
 }

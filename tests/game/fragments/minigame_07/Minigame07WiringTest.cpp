@@ -1,8 +1,9 @@
 // Mini-game 7 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 7 on the running engine with the test's table set and scripted controllers: a single
 // game of four computer players played through its five rounds, results and after-game menu back
-// to the front end, demo play ended by controller 1, and a single game left from its opening
-// screen. No player has a creature of the game's two species: nobody's figure has a model.
+// to the front end, drawn frame by frame, demo play ended by controller 1, and a single game left
+// from its opening screen; and the geo lists' callback addresses resolve to its callbacks. No
+// player has a creature of the game's two species: nobody's figure has a model.
 
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
@@ -13,6 +14,9 @@
 #include "game/fragments/minigame_07/Minigame07.h"
 #include "game/fragments/minigame_library/MgResults.h"
 #include "game/fragments/minigame_library/MgRun.h"
+
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,36 @@ TEST_F(Mg07Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
     EXPECT_EQ(gCount.run.state, COUNT_PHASE_EXIT);
     EXPECT_EQ(gCount.vars.openingMusic, 0);
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+}
+
+TEST(Mg07CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
+    gMg07RomStart = 0x2E0000u;
+    const std::uint32_t addresses[MG07_CODE_ADDRESSES] = {0x86B00900u, 0x86B00200u, 0x86B00300u,
+                                                          0x86B00100u, 0x86B00500u, 0x86B00400u};
+    std::memcpy(gMg07CallbackAddresses, addresses, sizeof addresses);
+    Minigame07_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gMg07CodeAddresses;
+    tables.codeAddressCount = MG07_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay's window at 0x86B00000 is fragment slot 0x5B.
+    Port_FragmentAssignSlot(0x5B, gMg07RomStart);
+    const GameFunction callbacks[MG07_CODE_ADDRESSES] = {
+        reinterpret_cast<GameFunction>(&CountCam_Update),
+        reinterpret_cast<GameFunction>(&CountBillboard_FaceCameraA),
+        reinterpret_cast<GameFunction>(&CountBillboard_FaceCameraB),
+        reinterpret_cast<GameFunction>(&CountCreature_DrawSprite),
+        reinterpret_cast<GameFunction>(&CountDigit_Draw),
+        reinterpret_cast<GameFunction>(&CountBigObj_Draw),
+    };
+    for (int i = 0; i < MG07_CODE_ADDRESSES; ++i) {
+        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
+    }
+    EXPECT_EQ(Port_CodeAddressToHost(0x86B00104u), 0u) << "no callback there";
+    Port_InstallGameTables(nullptr);
+    gMg07RomStart = 0;
+    std::memset(gMg07CallbackAddresses, 0, sizeof gMg07CallbackAddresses);
 }
 
 } // namespace
