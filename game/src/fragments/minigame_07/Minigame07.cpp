@@ -436,7 +436,11 @@ uint32_t Minigame07_Main(uint32_t /*argument*/, void* session) {
     std::memset(static_cast<void*>(&g), 0, sizeof g);
     MgRun_SetUp(&g.run, &gCountGame, static_cast<MgSession*>(session));
     if (InDemo()) {
-        // The set-up started play behind the fade-in: the camera swing with its countdown.
+        // The set-up started play behind the fade-in: the camera swing with its countdown, the
+        // opening screen's figures gone as the to-game step takes them.
+        for (SceneObject& opening : g.openingFigures) {
+            Obj_DetachModel(&opening);
+        }
         Phase() = COUNT_PHASE_SWING;
         Sound_StopMusic(40);
     }
