@@ -222,7 +222,9 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
     Assets_Init(game->assetFlags);
     MgResult_Init(&run->panel, session);
     MgIntro_Init(game->layout, &run->intro, session);
-    MgEntry_LoadText(run->intro.textFlags | run->panel.textFlags | static_cast<std::uint32_t>(game->textFlags));
+    const std::uint32_t layoutFonts = game->loadAssets != nullptr ? game->loadAssets(run) : 0;
+    MgEntry_LoadText(run->intro.textFlags | run->panel.textFlags | static_cast<std::uint32_t>(game->textFlags) |
+                     layoutFonts);
     if (game->stickAsDpad != 0) {
         for (PadState& pad : gPadStates) {
             Pad_EnableStickAsDpad(&pad);
@@ -233,7 +235,7 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
     MgEndMenu_Init(session);
     MgCount_Init();
     MgTimer_Init();
-    MgMarker_Init(&run->markers, session, nullptr);
+    MgMarker_Init(&run->markers, session, game->markerGroup);
     if (game->setUp != nullptr) {
         game->setUp(run);
     }

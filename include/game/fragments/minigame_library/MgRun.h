@@ -68,6 +68,11 @@ typedef struct MgRunGame {
     int32_t stickAsDpad;
     /* Half-seconds of demo play. */
     int32_t demoLength;
+    /* The group the players' 3D markers go in; null: only their 2D sprites. */
+    SceneNode* markerGroup;
+    /* The game's own loading after the opening screen's and results panel's set-up and before the
+     * text (model banks, UI layouts): the fonts its layouts need, beside textFlags. */
+    uint32_t (*loadAssets)(struct MgRun* run);
     /* The game's own set-up, after the library's (image groups, scene, pools, tags). */
     void (*setUp)(struct MgRun* run);
     void (*teardown)(struct MgRun* run);
