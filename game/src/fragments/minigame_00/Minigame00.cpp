@@ -101,13 +101,6 @@ float DegreesOfYaw(std::int16_t yaw) {
     return static_cast<float>(static_cast<std::uint16_t>(yaw)) / kDegree;
 }
 
-void AttachModel(SceneObject* object, SceneNode* model) {
-    Obj_DetachModel(object);
-    if (model != nullptr) {
-        Obj_AttachModel(object, 0, -1, model);
-    }
-}
-
 float MaxThrust() {
     return gMg00.tuning.thrust * 64.0f;
 }
@@ -227,7 +220,7 @@ void PlaceTiles() {
             continue;
         }
         *static_cast<std::int32_t*>(tile->extra) = MG00_TILE_NORMAL;
-        AttachModel(&tile->node, g.tileModel);
+        MgObj_SetModel(&tile->node, g.tileModel);
         tile->node.position = Vec3f{x, 0.0f, -100.0f};
         tile->node.scale = Vec3f{kTileScale, kTileScale, kTileScale};
     }

@@ -271,7 +271,7 @@ void Mg00_AttachGlow(MgObj* player) {
     auto& glow = *static_cast<Mg00Glow*>(obj->extra);
     glow.player = player;
     glow.seat = static_cast<std::uint8_t>(BodyOf(player).player);
-    AttachModel(&obj->node, set.model);
+    MgObj_SetModel(&obj->node, set.model);
     SceneNode_SetCallback(&obj->node.node, Game::PointerWord(reinterpret_cast<const void*>(&Mg00_UpdateGlow)),
                           Game::PointerWord(obj));
 }
@@ -365,7 +365,7 @@ void Mg00_CreateIntroFlyers(void) {
             continue;
         }
         SceneObject& node = obj->node;
-        AttachModel(&node, g.playerModels[p]);
+        MgObj_SetModel(&node, g.playerModels[p]);
         Obj_SetAnimation(&node, 2);
         Obj_SetAnimFrame(&node, static_cast<std::int32_t>(Random_Next() % 10));
         float at[3];

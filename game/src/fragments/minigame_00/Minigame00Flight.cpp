@@ -76,7 +76,7 @@ MgObj* NewItem(std::uint32_t flags, const Vec3f& position, const Vec3f& velocity
         return nullptr;
     }
     item->flags |= flags;
-    AttachModel(&item->node, g.itemModel);
+    MgObj_SetModel(&item->node, g.itemModel);
     item->node.position = position;
     Mg00Body& body = BodyOf(item);
     body = Mg00Body{velocity, -1, owner};
@@ -128,7 +128,7 @@ void CreateGoal() {
     if (goal == nullptr) {
         return;
     }
-    AttachModel(&goal->node, g.goalModel);
+    MgObj_SetModel(&goal->node, g.goalModel);
     goal->node.position = Vec3f{kGoalPosition[0], kGoalPosition[1], kGoalPosition[2]};
     goal->node.scale = Vec3f{0.2f, 0.2f, 0.2f};
     goal->node.rotation.y = static_cast<std::int16_t>(0xF001);
@@ -324,7 +324,7 @@ void Mg00_CreatePlayers(void) {
         node.position = Vec3f{kStartPoints[p][0], kStartPoints[p][1], kStartDepth};
         node.scale = Vec3f{0.04f * s, 0.04f * s, 0.04f * s};
         node.rotation.y = static_cast<std::int16_t>(kFacingYaw);
-        AttachModel(&node, g.playerModels[p]);
+        MgObj_SetModel(&node, g.playerModels[p]);
         Obj_SetAnimation(&node, 2);
         Obj_SetAnimFrame(&node, static_cast<std::int32_t>(Random_Next() % 10));
         if ((g.run.session->humans >> p & 1) != 0) {
@@ -550,7 +550,7 @@ MgObj* Mg00_SpawnEnemy(uint8_t height) {
     auto* record = static_cast<Mg00Enemy*>(enemy->extra);
     record->counter = 0;
     record->baseY = kEnemyTop - kEnemySpan * static_cast<float>(height) / 255.0f;
-    AttachModel(&enemy->node, g.enemyModel);
+    MgObj_SetModel(&enemy->node, g.enemyModel);
     enemy->node.position = Vec3f{kEntryX, record->baseY, 0.0f};
     return enemy;
 }

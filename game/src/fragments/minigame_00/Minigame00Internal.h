@@ -45,7 +45,6 @@ float Clamp(float v, float limit);
 float Length(const Vec3f& v);
 std::int16_t YawOfDegrees(float degrees);
 float DegreesOfYaw(std::int16_t yaw);
-void AttachModel(SceneObject* object, SceneNode* model);
 // The thrust a frame can add at most.
 float MaxThrust();
 // Held within 15 across, and brought back by a flap's worth when above 15 or below -15 upward.

@@ -106,13 +106,6 @@ Vec3f StandingPoint(std::int32_t spot, std::int32_t goal) {
     return Vec3f{s.x - dir.x * back, 30.0f, s.z - dir.z * back};
 }
 
-void AttachModel(SceneObject* object, SceneNode* model) {
-    Obj_DetachModel(object);
-    if (model != nullptr) {
-        Obj_AttachModel(object, 0, -1, model);
-    }
-}
-
 void HideTags() {
     MgTagSet& tags = gMg03.tags;
     if (tags.slots == nullptr || tags.tags == nullptr) {
@@ -505,7 +498,7 @@ void Mg03_SpawnEgg(int32_t value) {
     e.previous = drop;
     e.frameStart = drop;
     SceneObject& node = egg->node;
-    AttachModel(&node, g.eggModels[kind]);
+    MgObj_SetModel(&node, g.eggModels[kind]);
     const float scale = g.eggSize.value * 0.75f * e.size;
     node.scale = Vec3f{scale, scale, scale};
     node.position = drop;

@@ -6,6 +6,7 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/core/Random.h"
+#include "game/fragments/minigame_library/MgObjects.h"
 #include "game/fragments/plane_geometry/MgMath2D.h"
 #include "game/graphics/Animation.h"
 
@@ -29,7 +30,7 @@ void StartAnimation(MgObj* creature, std::int32_t n, std::int32_t frame) {
 }
 
 bool AtLastFrame(const MgObj* creature) {
-    return creature->node.animRecord == nullptr || Obj_IsAnimAtEnd(&creature->node);
+    return MgObj_IsAnimDone(&creature->node) != 0;
 }
 
 std::int32_t AnimFrame(const MgObj* creature) {
@@ -171,7 +172,7 @@ void Mg03_SetupCreatures(void) {
         Mg03Creature& c = CreatureOf(obj);
         c = Mg03Creature{};
         c.player = p;
-        AttachModel(&obj->node, g.playModels[p]);
+        MgObj_SetModel(&obj->node, g.playModels[p]);
         StartAnimation(obj, MG03_ANIM_APPEAR);
         obj->flags |= MG03_CREATURE_APPEARING;
         c.spot = c.target = kStartSpots[GoalOf(p)];
@@ -276,7 +277,7 @@ void Mg03_CreatureResults(MgObj* creature) {
     }
     if (c.animation != MG03_ANIM_CHEER) {
         if (g.resultModels[p] != nullptr && creature->node.node.firstChild != g.resultModels[p]) {
-            AttachModel(&creature->node, g.resultModels[p]);
+            MgObj_SetModel(&creature->node, g.resultModels[p]);
         }
         StartAnimation(creature, MG03_ANIM_CHEER);
         SetLoopStart(&creature->node, kCheerLoop);

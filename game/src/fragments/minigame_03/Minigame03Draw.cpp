@@ -182,7 +182,7 @@ void CreateGoalMarkers() {
         }
         marker->word0 = i;
         SceneObject& node = marker->node;
-        AttachModel(&node, g.markerModel);
+        MgObj_SetModel(&node, g.markerModel);
         node.scale = Vec3f{9.0f, 9.0f, 9.0f};
         node.rotation.x = static_cast<std::int16_t>(kMarkerPitch);
         node.rotation.y = static_cast<std::int16_t>(kMarkerYaws[i]);
@@ -286,7 +286,7 @@ void Mg03_BuildScene(void) {
     Mg03_BuildGroundVertices();
     for (SceneNode* model : g.arenaModels) {
         if (MgObj* part = MgObj_Alloc(&g.arenaPool, nullptr)) {
-            AttachModel(&part->node, model);
+            MgObj_SetModel(&part->node, model);
         }
     }
     CreateGoalMarkers();
@@ -384,7 +384,7 @@ void Mg03_SpawnShadows(void) {
         if (shadow == nullptr) {
             return;
         }
-        AttachModel(&shadow->node, g.shadowModel);
+        MgObj_SetModel(&shadow->node, g.shadowModel);
         const float scale = g.eggSize.value * 0.75f * EggOf(egg).size;
         shadow->node.scale = Vec3f{scale, scale, scale};
         shadow->node.position = Vec3f{p.x, y, p.z};
@@ -448,7 +448,7 @@ void Mg03_CreateFigures(void) {
             figure->word0 = p;
             figure->word1 = 0;
             SceneObject& node = figure->node;
-            AttachModel(&node, g.playModels[p]);
+            MgObj_SetModel(&node, g.playModels[p]);
             Obj_SetAnimation(&node, 0);
             const std::int32_t frames = Anim_GetFrameCount(static_cast<const AnimRecord*>(node.animRecord));
             Obj_SetAnimFrame(
@@ -457,7 +457,7 @@ void Mg03_CreateFigures(void) {
             node.scale = Vec3f{0.08f, 0.08f, 0.08f};
         }
         if (MgObj* pedestal = MgObj_Alloc(&g.figurePool, nullptr)) {
-            AttachModel(&pedestal->node, g.pedestalModel);
+            MgObj_SetModel(&pedestal->node, g.pedestalModel);
             pedestal->node.position = Vec3f{slot[0] + 2.5f, slot[1] - 23.0f, slot[2]};
             pedestal->node.scale = Vec3f{0.125f, 0.125f, 0.125f};
         }
@@ -473,7 +473,7 @@ void Mg03_UpdateFigure(void) {
     // On the way to the game the figure cheers, or one time in five sulks.
     const std::int32_t p = figure->word0 & 3;
     const std::int32_t animation = Random_Next() % 5 == 0 ? MG03_ANIM_SULK : MG03_ANIM_CHEER;
-    AttachModel(&figure->node, gMg03.resultModels[p]);
+    MgObj_SetModel(&figure->node, gMg03.resultModels[p]);
     Obj_SetAnimation(&figure->node, animation);
     Obj_SetAnimFrame(&figure->node, 7);
     figure->word1 = animation;

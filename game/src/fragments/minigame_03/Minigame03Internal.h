@@ -47,8 +47,6 @@ const Mg03Spot& SpotAt(std::int32_t spot);
 Vec3f KickDirection(std::int32_t spot, std::int32_t goal);
 // Where a creature of the goal stands on the spot.
 Vec3f StandingPoint(std::int32_t spot, std::int32_t goal);
-// Detaches the object's model and attaches the given one when there is one.
-void AttachModel(SceneObject* object, SceneNode* model);
 // The creature's animation n from its first frame (from frame when frame >= 0), remembered.
 void StartAnimation(MgObj* creature, std::int32_t n, std::int32_t frame = -1);
 // At the last frame of its animation; always for a model without animations, which ends each at

@@ -49,13 +49,6 @@ void PlayEffectAt(std::int32_t id, const SceneObject* node) {
     Sound_PlayEffectFrom(id, bytes);
 }
 
-void AttachModel(SceneObject* object, SceneNode* model) {
-    Obj_DetachModel(object);
-    if (model != nullptr) {
-        Obj_AttachModel(object, 0, -1, model);
-    }
-}
-
 SceneNode* PlayerModel(std::int32_t n, std::uint8_t choice) {
     return gMg04.creatureModels[n & 3][choice != 0 ? 1 : 0];
 }
@@ -320,7 +313,7 @@ void Mg04_PlaceCheering(void) {
         if (cheer == nullptr) {
             return;
         }
-        AttachModel(&cheer->node, PlayerModel(n, pose.model));
+        MgObj_SetModel(&cheer->node, PlayerModel(n, pose.model));
         Obj_SetAnimation(&cheer->node, pose.animation);
         Obj_SetAnimFrame(&cheer->node, static_cast<std::int32_t>(Random_Next() % 41));
         Obj_SetAnimSpeed(&cheer->node, kCheerSpeed);
@@ -344,7 +337,7 @@ void Mg04_UpdateCheer(void) {
     }
     Random_Next();
     const Mg04Pose& swap = gMg04Data.poses[MG04_POSE_COUNTDOWN_2];
-    AttachModel(node, PlayerModel(cheer->word0, swap.model));
+    MgObj_SetModel(node, PlayerModel(cheer->word0, swap.model));
     Obj_SetAnimation(node, swap.animation);
 }
 

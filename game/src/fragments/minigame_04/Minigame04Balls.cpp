@@ -247,7 +247,7 @@ void HitBall(MgObj* player, MgObj* ball, const Bat& bat) {
 MgObj* PlacePiece(MgObjPool* pool, SceneNode* model) {
     MgObj* piece = MgObj_Alloc(pool, nullptr);
     if (piece != nullptr) {
-        AttachModel(&piece->node, model);
+        MgObj_SetModel(&piece->node, model);
         piece->node.scale = Vec3f{0.1f, 0.1f, 0.1f};
     }
     return piece;
@@ -304,7 +304,7 @@ void Mg04_SpawnBall(void) {
     if (ball == nullptr) {
         return;
     }
-    AttachModel(&ball->node, g.ballModel);
+    MgObj_SetModel(&ball->node, g.ballModel);
     ball->flags |= MG04_BALL_ENTERING;
     ball->node.rotation.z = static_cast<std::int16_t>(0xE000);
     ball->node.position = Vec3f{0.0f, 0.0f, 100.0f};

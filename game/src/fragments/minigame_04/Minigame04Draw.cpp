@@ -193,7 +193,7 @@ void Mg04_AttachBallMarker(MgObj* ball) {
         return;
     }
     SceneObject* node = &marker->node;
-    AttachModel(node, gMg04.markerModel);
+    MgObj_SetModel(node, gMg04.markerModel);
     marker->extra = ball;
     const float s = gMg04Data.markerStartScale;
     node->scale = Vec3f{s, s, s};
@@ -228,7 +228,7 @@ void Mg04_SpawnPuff(int32_t index, float x, float y, float height, float scale) 
         return;
     }
     SceneObject* node = &puff->node;
-    AttachModel(node, gMg04.puffModel);
+    MgObj_SetModel(node, gMg04.puffModel);
     node->position = Vec3f{x, y, height};
     node->scale = Vec3f{scale, scale, scale};
     SetColours(node, gMg04Data.colours[std::clamp(index, 0, 4)]);

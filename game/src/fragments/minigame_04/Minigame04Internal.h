@@ -43,8 +43,6 @@ inline Mg04Player* PlayerOf(const MgObj* player) {
 
 // An effect placed on screen where the node stands, as the game's camera shows it.
 void PlayEffectAt(std::int32_t id, const SceneObject* node);
-// Detaches the object's model and attaches the given one when there is one.
-void AttachModel(SceneObject* object, SceneNode* model);
 // Player n's creature (0) or second model (any other choice).
 SceneNode* PlayerModel(std::int32_t n, std::uint8_t choice);
 

@@ -54,7 +54,7 @@ void SetMatrix(SceneObject* node) {
 
 void TakePose(MgObj* player, const Mg04Pose& pose) {
     SceneObject* node = &player->node;
-    AttachModel(node, PlayerModel(PlayerOf(player)->player, pose.model));
+    MgObj_SetModel(node, PlayerModel(PlayerOf(player)->player, pose.model));
     Obj_SetAnimation(node, pose.animation);
 }
 
@@ -254,7 +254,7 @@ void Mg04_CountdownPose(MgObj* player) {
     } else if (node->animIndex == 0) {
         TakePose(player, gMg04Data.poses[MG04_POSE_COUNTDOWN_2]);
         if (pl->companion != nullptr) {
-            AttachModel(&pl->companion->node, gMg04.companionModel);
+            MgObj_SetModel(&pl->companion->node, gMg04.companionModel);
             Obj_SetAnimation(&pl->companion->node, 1);
         }
     }

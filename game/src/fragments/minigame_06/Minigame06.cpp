@@ -147,13 +147,6 @@ void PushAll() {
     }
 }
 
-void AttachModel(SceneObject* object, SceneNode* model) {
-    Obj_DetachModel(object);
-    if (model != nullptr) {
-        Obj_AttachModel(object, 0, -1, model);
-    }
-}
-
 SceneNode* Build(Arena* arena, std::uint32_t list) {
     return list != 0 ? Geo_Build(arena, list) : nullptr;
 }
@@ -202,7 +195,7 @@ void InitPools() {
     Obj_InitInGroup(&g.tracks[0], &g.groups[0]);
     Obj_InitInScene(&g.tracks[1]);
     for (std::int32_t i = 0; i < 2; ++i) {
-        AttachModel(&g.tracks[i], g.trackModels[i]);
+        MgObj_SetModel(&g.tracks[i], g.trackModels[i]);
         g.tracks[i].scale = Vec3f{0.37f, 0.37f, 0.37f};
     }
 }
@@ -421,7 +414,7 @@ void Mg06_PlaceRunners(void) {
         }
         obj->extra = &g.runners[i];
         SceneObject* node = &obj->node;
-        AttachModel(node, g.runModels[i]);
+        MgObj_SetModel(node, g.runModels[i]);
         g.shownModels[i] = g.runModels[i];
         Obj_SetAnimation(node, 1);
         Obj_SetAnimFrame(node, static_cast<std::int32_t>(Random_Next() % 7));

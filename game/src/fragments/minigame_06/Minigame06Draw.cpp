@@ -77,10 +77,7 @@ void ShowModel(MgObj* obj, std::int32_t player, SceneNode* model) {
     if (shown == model) {
         return;
     }
-    Obj_DetachModel(&obj->node);
-    if (model != nullptr) {
-        Obj_AttachModel(&obj->node, 0, -1, model);
-    }
+    MgObj_SetModel(&obj->node, model);
     shown = model;
 }
 
@@ -340,10 +337,7 @@ void Mg06_CreateFigures(void) {
             continue;
         }
         SceneObject* node = &obj->node;
-        Obj_DetachModel(node);
-        if (g.runModels[p] != nullptr) {
-            Obj_AttachModel(node, 0, -1, g.runModels[p]);
-        }
+        MgObj_SetModel(node, g.runModels[p]);
         Obj_SetAnimation(node, 0);
         Obj_SetAnimFrame(node, static_cast<std::int32_t>(Random_Next() % 16));
         float slot[3];
@@ -391,10 +385,7 @@ void Mg06_SpawnDust(MgObj* runner) {
     const float s = (runner->flags & MG06_RUNNER_TRIPPED) != 0 ? 1.0f : r.burst > 0.0f ? 1.5f : 0.75f;
     const float size = s * (Uniform() + 0.5f);
     SceneObject* node = &puff->node;
-    Obj_DetachModel(node);
-    if (g.dustModel != nullptr) {
-        Obj_AttachModel(node, 0, -1, g.dustModel);
-    }
+    MgObj_SetModel(node, g.dustModel);
     node->node.byteA |= OBJ_FLAG_BILLBOARD;
     node->position = runner->node.position;
     node->scale = Vec3f{size, size, size};
@@ -485,10 +476,7 @@ void Mg06_CreateRunnerMarks(int32_t player) {
     MgObj* shadow = MgObj_Alloc(&g.shadowPool, nullptr);
     g.shadowObjs[player] = shadow;
     if (shadow != nullptr) {
-        Obj_DetachModel(&shadow->node);
-        if (g.shadowModel != nullptr) {
-            Obj_AttachModel(&shadow->node, 0, -1, g.shadowModel);
-        }
+        MgObj_SetModel(&shadow->node, g.shadowModel);
         PlaceShadow(player);
     }
     for (std::int32_t k = 0; k < MG06_ICONS_PER_RUNNER; ++k) {
@@ -497,10 +485,7 @@ void Mg06_CreateRunnerMarks(int32_t player) {
         if (icon == nullptr) {
             continue;
         }
-        Obj_DetachModel(&icon->node);
-        if (g.iconModel != nullptr) {
-            Obj_AttachModel(&icon->node, 0, -1, g.iconModel);
-        }
+        MgObj_SetModel(&icon->node, g.iconModel);
         auto* record = static_cast<Mg06Icon*>(icon->extra);
         *record = Mg06Icon{};
         record->runner = player;

@@ -240,10 +240,7 @@ void LayTrap(MgObj* obj, Mg06Runner& r) {
     }
     // With every trap on the track the item is spent all the same.
     if (MgObj* trap = MgObj_Alloc(&g.trapPool, &Mg06_TrapUpdate)) {
-        Obj_DetachModel(&trap->node);
-        if (g.trapModel != nullptr) {
-            Obj_AttachModel(&trap->node, 0, -1, g.trapModel);
-        }
+        MgObj_SetModel(&trap->node, g.trapModel);
         const Vec3f& p = obj->node.position;
         trap->node.position = Vec3f{p.x, p.y + kRadius, p.z};
         trap->node.rotation.y = static_cast<std::int16_t>(0xC000);

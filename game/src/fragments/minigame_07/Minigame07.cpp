@@ -16,6 +16,7 @@
 #include "game/fragments/minigame_library/MgInput.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgObjects.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/pulse_highlights/MgPulse.h"
 #include "game/graphics/Animation.h"
@@ -69,14 +70,8 @@ std::int32_t Trunc(float value) {
 
 void AttachModel(SceneObject* object, SceneNode* model) {
     const std::uint16_t id = object->id;
-    Obj_DetachModel(object);
-    if (model != nullptr) {
-        Obj_AttachModel(object, id, -1, model);
-    }
-}
-
-bool AnimDone(const SceneObject* object) {
-    return object->animRecord == nullptr || Obj_IsAnimAtEnd(object);
+    MgObj_SetModel(object, model);
+    object->id = id;
 }
 
 void PlayFrom(SceneObject* object, std::int32_t n, std::int32_t frame) {
@@ -228,7 +223,7 @@ void LerpCamera(const CountCamera& a, const CountCamera& b, std::int32_t step, s
 }
 
 void HoldAtFrameTen(SceneObject* figure) {
-    if (AnimDone(figure)) {
+    if (MgObj_IsAnimDone(figure)) {
         Obj_SetAnimFrame(figure, 10);
     }
 }
@@ -705,7 +700,7 @@ void CountGame_RevealStep(void) {
                     Obj_SetTexAnimation(figure, 2);
                 }
             }
-        } else if (AnimDone(figure)) {
+        } else if (MgObj_IsAnimDone(figure)) {
             Obj_SetAnimation(figure, 0);
             Obj_SetTexAnimation(figure, 0);
         }

@@ -19,9 +19,6 @@ const CountKindShadow& Shadow(std::int32_t kind);
 std::int32_t Trunc(float value);
 // Detaches the object's model and attaches the given one when there is one (the id kept).
 void AttachModel(SceneObject* object, SceneNode* model);
-// The animation has come to its end; one without a model or an animation counts as ended, so that
-// nothing waits for it.
-bool AnimDone(const SceneObject* object);
 // The animation n from frame f.
 void PlayFrom(SceneObject* object, std::int32_t n, std::int32_t frame);
 // The facing moved toward the target by at most step.

@@ -22,6 +22,7 @@
 #include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgObjects.h"
 #include "game/fragments/minigame_library/MgRun.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_library/MgSprites.h"
@@ -64,10 +65,6 @@ void ShowModel(SceneObject* object, SceneNode* model) {
 
 std::int32_t AnimFrame(const SceneObject* object) {
     return object->animTime >> 16;
-}
-
-bool AnimEnded(const SceneObject* object) {
-    return object->animRecord == nullptr || Obj_IsAnimAtEnd(object);
 }
 
 void PlayFromStart(SceneObject* object, std::int32_t animation, std::int32_t speed) {
@@ -358,7 +355,7 @@ void Mg08_RunEntrance(void) {
         }
         if (runner.creatureKind == MG08_KIND_GENERAL) {
             place(entrance, runner);
-            if (AnimEnded(entrance)) {
+            if (MgObj_IsAnimDone(entrance)) {
                 Obj_SetAnimFrame(entrance, 0);
             }
         }

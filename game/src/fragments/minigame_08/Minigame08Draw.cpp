@@ -7,6 +7,7 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/core/GameMath.h"
 #include "game/core/Random.h"
+#include "game/fragments/minigame_library/MgObjects.h"
 #include "game/fragments/minigame_library/MgSprites.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/Images.h"
@@ -212,7 +213,7 @@ void Mg08_UpdateFinishScene(void) {
     }
     if (g.sceneStep == 1) {
         for (std::int32_t n = 0; n < MG08_LANES; ++n) {
-            if (g.runners[n].state == MG08_LOST && AnimEnded(&g.runnerNodes[n])) {
+            if (g.runners[n].state == MG08_LOST && MgObj_IsAnimDone(&g.runnerNodes[n])) {
                 g.runners[n].state = MG08_LOST_2;
                 Obj_SetAnimation(&g.runnerNodes[n], 5);
             }

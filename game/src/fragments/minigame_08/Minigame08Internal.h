@@ -18,9 +18,6 @@ bool IsComputer(std::int32_t lane);
 // callback runs: a runner whose model could not be built still races.
 void ShowModel(SceneObject* object, SceneNode* model);
 std::int32_t AnimFrame(const SceneObject* object);
-// At its last frame, or unable to play at all (no model or no such animation): what waits for
-// an animation to end never waits for one that cannot run.
-bool AnimEnded(const SceneObject* object);
 // Animation n at the 16.16 speed from frame 0.
 void PlayFromStart(SceneObject* object, std::int32_t animation, std::int32_t speed);
 // The sprite list of picture 0 of the group, its texels read from segment 15.

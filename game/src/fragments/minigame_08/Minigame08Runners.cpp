@@ -16,6 +16,7 @@
 #include "game/core/Pads.h"
 #include "game/core/Random.h"
 #include "game/fragments/minigame_library/MgDemo.h"
+#include "game/fragments/minigame_library/MgObjects.h"
 #include "game/graphics/Animation.h"
 
 #include "Minigame08Internal.h"
@@ -413,13 +414,13 @@ void StepMotion(std::int32_t lane, float side, float forward) {
             r.sideBonus = 0.0f;
             r.forwardBonus = -0.01f;
         }
-        if (AnimEnded(runner)) {
+        if (MgObj_IsAnimDone(runner)) {
             r.dashPhase = r.progress < r.dashGoal ? 1 : 0;
         }
     }
     // 5. The slowing after a dash.
     if (r.forwardBonus < 0.0f) {
-        if (AnimEnded(runner)) {
+        if (MgObj_IsAnimDone(runner)) {
             r.state = MG08_RUN;
             r.restartAnimation = 1;
         }
@@ -844,7 +845,7 @@ int32_t Mg08_UpdateRunner(int32_t event, SceneNode* node) {
     // 16.
     StepPushes(lane);
     // 17.
-    if (AnimEnded(runner)) {
+    if (MgObj_IsAnimDone(runner)) {
         OnAnimationEnd(lane);
     }
     // 18, 19.

@@ -104,13 +104,6 @@ SceneNode* ThrownModel(std::int32_t kind) {
     return gHaul.thrownModels[kind == 1 || kind == 2 ? 0 : 1];
 }
 
-void ShowModel(SceneObject* node, SceneNode* model) {
-    Obj_DetachModel(node);
-    if (model != nullptr) {
-        Obj_AttachModel(node, 0, -1, model);
-    }
-}
-
 std::int32_t OrderOf(std::uint32_t r, std::int32_t out[HAUL_PLAYERS]) {
     std::int32_t n = 0;
     for (const std::int32_t p : gHaulPlayerOrders[r % HAUL_ORDERS]) {
@@ -235,7 +228,7 @@ void SpawnPlayerShadows() {
         }
         obj->word0 = p;
         SceneObject& node = obj->node;
-        ShowModel(&node, g.shadowModel);
+        MgObj_SetModel(&node, g.shadowModel);
         node.position = Vec3f{g.state.pos[p].x, 1.0f, g.state.pos[p].z};
         node.scale = Vec3f{2.5f, 2.5f, 2.5f};
         node.rotation.x = static_cast<std::int16_t>(0xBFFF);

@@ -332,7 +332,7 @@ void Haul_BuildScene(MgSession* session) {
             SceneGroup_Create(nullptr, &g.fixedGroups[i]);
             MgObj_InitPoolFrom(&g.fixedGroups[i], &g.fixedPools[i], &g.fixedSlots[i], 1);
             if (MgObj* obj = MgObj_Alloc(&g.fixedPools[i], nullptr)) {
-                ShowModel(&obj->node, Model_Create(arena, fixed[i]));
+                MgObj_SetModel(&obj->node, Model_Create(arena, fixed[i]));
                 obj->node.scale = Vec3f{kNinth, kNinth, kNinth};
             }
         }
@@ -371,7 +371,7 @@ void Haul_CreateFigures(void) {
         const std::int32_t p = i % HAUL_PLAYERS;
         SceneObject* node = &obj->node;
         const bool body = i < HAUL_PLAYERS;
-        ShowModel(node, body ? g.bodyModels[p] : g.loadModels[p]);
+        MgObj_SetModel(node, body ? g.bodyModels[p] : g.loadModels[p]);
         float slot[3];
         MgHud_SlotToWorld(slot, p);
         node->position = Vec3f{slot[0], 50.0f, slot[2]};
@@ -390,7 +390,7 @@ void Haul_ShowPlayModels(void) {
         if (MgObj* figure = Figure(i)) {
             Obj_DetachModel(&figure->node);
         }
-        ShowModel(&g.playObjects[i], i < HAUL_PLAYERS ? g.bodyModels[i] : g.loadModels[i - HAUL_PLAYERS]);
+        MgObj_SetModel(&g.playObjects[i], i < HAUL_PLAYERS ? g.bodyModels[i] : g.loadModels[i - HAUL_PLAYERS]);
     }
     SetTags(kTagAlpha);
 }

@@ -23,7 +23,6 @@ bool InItemBox(std::int32_t kind, float itemX, float itemZ, float x, float z, fl
 void FreeCells(std::int32_t kind, std::int32_t centre);
 // The model of a thrown or dropped item of the kind.
 SceneNode* ThrownModel(std::int32_t kind);
-void ShowModel(SceneObject* node, SceneNode* model);
 // The player numbers of order entry r mod 24, entries outside 0..3 left out.
 std::int32_t OrderOf(std::uint32_t r, std::int32_t out[HAUL_PLAYERS]);
 

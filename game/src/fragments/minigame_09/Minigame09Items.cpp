@@ -177,7 +177,7 @@ void HaulItem_Spawn(void) {
     *rec = HaulRecord{-1, kind, centre, 0, x, 0.0f, kRestZ, 1};
     obj->extra = rec;
     SceneObject& node = obj->node;
-    ShowModel(&node, g.itemModels[kind]);
+    MgObj_SetModel(&node, g.itemModels[kind]);
     node.position = Vec3f{x, kItemHeight, kEdgeZ};
     node.scale = Vec3f{2.0f * kNinth, 2.0f * kNinth, 2.0f * kNinth};
     g.state.itemsOnField += 1;
@@ -289,7 +289,7 @@ void HaulThrow_Spawn(int32_t player, int32_t kind) {
     *rec = HaulRecord{player, kind, 0, 0, bin[0] * kNinth, bin[1] * kNinth, bin[2] * kNinth, 1};
     obj->extra = rec;
     SceneObject& node = obj->node;
-    ShowModel(&node, ThrownModel(kind));
+    MgObj_SetModel(&node, ThrownModel(kind));
     const bool small = kind == 1 || kind == 2;
     node.position = Vec3f{g.state.pos[player].x, 50.0f * kNinth, small ? -183.33f : -175.0f};
     node.scale = Vec3f{kNinth, kNinth, kNinth};
@@ -350,7 +350,7 @@ void HaulFullSign_Spawn(int32_t player) {
     }
     obj->word0 = player;
     SceneObject& node = obj->node;
-    ShowModel(&node, g.signModel);
+    MgObj_SetModel(&node, g.signModel);
     node.node.byteA |= OBJ_FLAG_BILLBOARD;
     node.position = Vec3f{g.state.pos[player].x, 82.0f, g.state.pos[player].z};
     node.scale = Vec3f{0.0f, 0.0f, 0.0f};

@@ -455,7 +455,7 @@ void HaulHazard_TrySpawn(void) {
     speed *= LevelSpeedFactor();
     obj->word0 = AsWord(speed);
     SceneObject& node = obj->node;
-    ShowModel(&node, g.hazardModels[side == 1 ? 0 : 1]);
+    MgObj_SetModel(&node, g.hazardModels[side == 1 ? 0 : 1]);
     Obj_SetAnimation(&node, 0);
     node.node.byteA |= OBJ_FLAG_BILLBOARD;
     node.position = Vec3f{x, 0.0f, laneZ + 5.0f};
@@ -464,7 +464,7 @@ void HaulHazard_TrySpawn(void) {
     if (MgObj* shadow = MgObj_Alloc(&g.hazardShadowPool, &HaulHazardShadow_Update)) {
         shadow->word0 = obj->word0;
         SceneObject& shade = shadow->node;
-        ShowModel(&shade, g.shadowModel);
+        MgObj_SetModel(&shade, g.shadowModel);
         shade.position = Vec3f{x, 1.0f, laneZ};
         shade.scale = Vec3f{2.5f, 1.5f, 2.5f};
         shade.rotation.x = static_cast<std::int16_t>(0xBFFF);
@@ -571,7 +571,7 @@ void HaulScatter_Spawn(int32_t kind, float x, float z, float pushX, float pushZ)
     obj->word1 = AsWord(8.0f);
     obj->word2 = AsWord(gSineTable[t] * 4.0f + pushZ);
     SceneObject& node = obj->node;
-    ShowModel(&node, ThrownModel(kind));
+    MgObj_SetModel(&node, ThrownModel(kind));
     node.position = Vec3f{x, 1.0f, z};
     node.alpha = 255;
     node.scale = Vec3f{kNinth, kNinth, kNinth};

@@ -84,10 +84,7 @@ void MgCount_StartAt(float x, float y) {
     }
     SceneObject* node = &card->node;
     SceneNode_SetCallback(&node->node, 0, Game::PointerWord(card));
-    Obj_DetachModel(node);
-    if (c->model != nullptr) {
-        Obj_AttachModel(node, 0, -1, c->model);
-    }
+    MgObj_SetModel(node, c->model);
     node->position.x = x;
     node->position.y = y;
     node->scale = Vec3f{0.0f, 0.0f, 1.0f};

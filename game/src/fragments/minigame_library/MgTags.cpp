@@ -65,10 +65,7 @@ void MgTag_InitIn(SceneNode* group, MgTagSet* set, int32_t mask) {
                               Game::PointerWord(reinterpret_cast<const void*>(&MgTag_OnNodeEvent)),
                               Game::PointerWord(obj));
         obj->extra = &set->tags[i];
-        Obj_DetachModel(&obj->node);
-        if (set->model != nullptr) {
-            Obj_AttachModel(&obj->node, 0, -1, set->model);
-        }
+        MgObj_SetModel(&obj->node, set->model);
         obj->node.node.byteA |= OBJ_FLAG_BILLBOARD;
     }
     for (std::int32_t i = 0; i < MG_TAGS; ++i) {
