@@ -4,12 +4,12 @@
 // full trail of 64 puffs, stepped and drawn with the cards' draw callbacks.
 
 #include "Mg04Field.h"
+#include "MgRunSetUp.h"
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/fragments/minigame_04/Minigame04.h"
-#include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/graphics/SceneGraph.h"
 
@@ -47,17 +47,7 @@ struct Match {
         std::memcpy(gMg04Data.scatter, scatter, sizeof scatter);
         session->humans = 0;
         std::memset(&gMg04, 0, sizeof gMg04);
-        MgRun& run = gMg04.run;
-        run.game = &gMg04Game;
-        run.session = session.get();
-        MgResult_Init(&run.panel, session.get());
-        MgIntro_Init(MG04_LAYOUT, &run.intro, session.get());
-        MgDemo_Init(&run.demo);
-        MgPause_Init(session.get());
-        MgEndMenu_Init(session.get());
-        MgCount_Init();
-        MgTimer_Init();
-        MgMarker_Init(&run.markers, session.get(), nullptr);
+        KorvaneTest::MgBeginRun(gMg04.run, &gMg04Game, session.get());
         Mg04_Setup();
         for (int n = 0; n < MG04_PLAYERS; ++n) {
             Mg04_CreatePlayer(n);

@@ -1,9 +1,8 @@
 #include "Minigame00Fixture.h"
 #include "Minigame00Tables.h"
+#include "../minigame_library/MgRunSetUp.h"
 
 #include "game/core/Pads.h"
-#include "game/fragments/minigame_library/MgCountdown.h"
-#include "game/fragments/minigame_library/MgDemo.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 
 #include "game/audio/SoundEffects.h"
@@ -47,19 +46,7 @@ void Mg00Test::Begin(std::uint8_t humans, std::uint8_t level, std::uint8_t kind)
     s->kind = kind;
     std::memset(&gMg00, 0, sizeof gMg00);
     gMg00.level = Mg00_LevelOf(s);
-    MgRun& run = gMg00.run;
-    run.game = &gMg00Game;
-    run.session = s;
-    run.outcome = MG_OUTCOME_UNSET;
-    MgResult_Init(&run.panel, s);
-    MgIntro_Init(MG00_LAYOUT, &run.intro, s);
-    MgDemo_Init(&run.demo);
-    MgPause_Init(s);
-    MgEndMenu_Init(s);
-    MgCount_Init();
-    MgTimer_Init();
-    MgMarker_Init(&run.markers, s, nullptr);
-    Minigame00_Setup(&run);
+    SetUpRunWithoutScreen(&gMg00.run, &gMg00Game, s);
 }
 
 void Mg00Test::Race() {

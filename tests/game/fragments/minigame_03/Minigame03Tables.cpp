@@ -1,8 +1,6 @@
 #include "Minigame03Tables.h"
+#include "../minigame_library/MgRunSetUp.h"
 
-#include "game/fragments/minigame_library/MgCountdown.h"
-#include "game/fragments/minigame_library/MgDemo.h"
-#include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
 #include "game/graphics/Objects.h"
 
@@ -92,19 +90,7 @@ void Mg03Stage::Install() {
 
 void SetUpMg03WithoutScreen(MgSession* session) {
     std::memset(&gMg03, 0, sizeof gMg03);
-    MgRun& run = gMg03.run;
-    run.game = &gMg03Game;
-    run.session = session;
-    run.outcome = MG_OUTCOME_UNSET;
-    MgResult_Init(&run.panel, session);
-    MgIntro_Init(MG03_LAYOUT, &run.intro, session);
-    MgDemo_Init(&run.demo);
-    MgPause_Init(session);
-    MgEndMenu_Init(session);
-    MgCount_Init();
-    MgTimer_Init();
-    MgMarker_Init(&run.markers, session, nullptr);
-    Minigame03_Setup(&run);
+    SetUpRunWithoutScreen(&gMg03.run, &gMg03Game, session);
 }
 
 } // namespace KorvaneTest

@@ -5,6 +5,7 @@
 // swings, the computer's prediction and wander; the screen display's digits, the markers and their
 // trails and the cards' colours.
 
+#include "../minigame_library/MgRunSetUp.h"
 #include "../minigame_library/MgScreenFixture.h"
 #include "Mg04Field.h"
 

@@ -5,6 +5,7 @@
 // menus, sound effects that queue their commands, the songs started, and the library generator
 // seeded; and a few ways to set up rounds and step the game.
 
+#include "../minigame_library/MgRunSetUp.h"
 #include "../minigame_library/MgScreenFixture.h"
 #include "Mg07Tables.h"
 
@@ -13,7 +14,6 @@
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 #include "game/fragments/minigame_07/Minigame07.h"
-#include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/graphics/AssetSet.h"
 #include "port/runtime/GameLibrary.h"
@@ -81,20 +81,7 @@ class Mg07Test : public MgScreenTest {
     // What the run pattern's entry sets up before the loop, without its screen and buffers.
     void Begin() {
         std::memset(static_cast<void*>(&gCount), 0, sizeof gCount);
-        MgRun& run = gCount.run;
-        MgSession* s = mSession.get();
-        run.game = &gCountGame;
-        run.session = s;
-        run.outcome = MG_OUTCOME_UNSET;
-        MgResult_Init(&run.panel, s);
-        MgIntro_Init(MG07_LAYOUT, &run.intro, s);
-        CountGame_LoadAssets(&run);
-        MgDemo_Init(&run.demo);
-        MgPause_Init(s);
-        MgEndMenu_Init(s);
-        MgCount_Init();
-        MgMarker_Init(&run.markers, s, gCountGame.markerGroup);
-        CountGame_Setup(&run);
+        SetUpRunWithoutScreen(&gCount.run, &gCountGame, mSession.get());
     }
     // A round of the given index with its question drawn afresh.
     static void NewRound(std::int32_t round) {

@@ -3,6 +3,7 @@
 // again and the demo's exit by controller 1; the game's countdown step, frame counter, opening
 // figures and clear colour.
 
+#include "MgRunSetUp.h"
 #include "MgScreenFixture.h"
 
 #include "game/core/EffectPhases.h"

@@ -9,7 +9,6 @@
 #include "game/core/Pools.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
-#include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Text.h"
@@ -123,21 +122,6 @@ std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call) {
     AudioCmdCapture::Mark();
     call();
     return AudioCmdCapture::Take();
-}
-
-void MgBeginRun(MgRun& run, const MgRunGame* game, MgSession* session) {
-    run = MgRun{};
-    run.game = game;
-    run.session = session;
-    run.outcome = MG_OUTCOME_UNSET;
-    MgResult_Init(&run.panel, session);
-    MgIntro_Init(game->layout, &run.intro, session);
-    MgDemo_Init(&run.demo);
-    MgPause_Init(session);
-    MgEndMenu_Init(session);
-    MgCount_Init();
-    MgTimer_Init();
-    MgMarker_Init(&run.markers, session, nullptr);
 }
 
 std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, std::uint32_t op) {

@@ -66,10 +66,6 @@ std::vector<QueuedCmd> MgSoundsOf(const std::function<void()>& call);
 // them again).
 void MgFillDistinctEffects();
 
-// A run of the game as its entry sets it up, without the entry's screen and buffers (the
-// fixture's are used): the library's records and screens for the session, outcome unset, state 0.
-void MgBeginRun(MgRun& run, const MgRunGame* game, MgSession* session);
-
 // The commands of one opcode among these.
 std::vector<DisplayCommand> OpsOf(const std::vector<DisplayCommand>& commands, std::uint32_t op);
 
