@@ -3,11 +3,14 @@
 #include "game/core/MgSession.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 namespace KorvaneTest {
 
-void ScriptMgComputerSeries(ScriptedOverlays& overlays, std::uint8_t game, std::uint8_t quizAnswer, bool& quizRan) {
+void ScriptMgComputerSeries(ScriptedOverlays& overlays, std::uint8_t game, std::uint8_t quizAnswer, bool& quizRan,
+                            std::int32_t level) {
     for (int k = 0; k < MG_ROSTER_ENTRIES; ++k) {
         gMgDefaultSpecies[k] = static_cast<std::uint8_t>(100 + k);
     }
@@ -15,7 +18,7 @@ void ScriptMgComputerSeries(ScriptedOverlays& overlays, std::uint8_t game, std::
         overlays.AddFunction("fragment64", 0x100, reinterpret_cast<GameFunction>(&MgSession_ResetRosters));
     gMgLibraryAddresses[MG_LIB_COUNT_CREATURE_USE] =
         overlays.AddFunction("fragment64", 0x200, reinterpret_cast<GameFunction>(&MgSession_TallySeriesWin));
-    overlays.OnRun("fragment63", [game](std::uint32_t, void* pointer) {
+    overlays.OnRun("fragment63", [game, level](std::uint32_t, void* pointer) {
         auto* s = static_cast<MgSession*>(pointer);
         if (s->seriesMode == 2) {
             return static_cast<std::uint32_t>(MG_NUMBER_END);
@@ -25,6 +28,9 @@ void ScriptMgComputerSeries(ScriptedOverlays& overlays, std::uint8_t game, std::
         s->seriesMode = 2;
         s->game = game;
         s->humans = 0;
+        if (level >= 0) {
+            s->level = static_cast<std::uint8_t>(level);
+        }
         MgSession_AssignCreatures(s, 0);
         return static_cast<std::uint32_t>(game);
     });
@@ -39,6 +45,17 @@ void ScriptMgComputerSeries(ScriptedOverlays& overlays, std::uint8_t game, std::
 void ClearMgSeriesScript() {
     std::memset(gMgDefaultSpecies, 0, sizeof gMgDefaultSpecies);
     std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
+}
+
+void ExpectSeriesWinCreditedTo(bool quizRan, std::int32_t player) {
+    EXPECT_TRUE(quizRan);
+    for (int n = 0; n < 4; ++n) {
+        int wins = 0;
+        for (const auto w : gMgSession.entries[n].winsByCreature) {
+            wins += w;
+        }
+        EXPECT_EQ(wins, n == player ? 1 : 0) << n;
+    }
 }
 
 } // namespace KorvaneTest

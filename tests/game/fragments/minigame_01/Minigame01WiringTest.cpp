@@ -5,19 +5,14 @@
 // end, and a series game whose results end it and whose win is tallied. The arena's callback address
 // resolves to its camera callback.
 
-#include "../../ModeFixture.h"
-#include "../../PadFixtures.h"
+#include "../minigame_library/MgWiringFixture.h"
 #include "Mg01Tables.h"
 
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/MgSession.h"
-#include "game/core/Pads.h"
 #include "game/fragments/minigame_01/Minigame01.h"
 #include "game/fragments/minigame_library/MgRun.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
-
-#include "port/runtime/CodeAddresses.h"
-#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +24,11 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kStart = 0x1000, kDown = 0x0400;
+constexpr std::uint16_t kDown = 0x0400;
 
-template <typename Function>
-GameFunction Code(Function f) {
-    return reinterpret_cast<GameFunction>(f);
-}
-
-class Mg01Wiring : public ModeTest {
+class Mg01Wiring : public MgWiringTest {
   protected:
-    Mg01Wiring() {
-        std::memset(&gMgSession, 0, sizeof gMgSession);
-        mOverlays.Link(MG01_NAME, gMinigame01Fragment.entry);
+    Mg01Wiring() : MgWiringTest(MG01_NAME, gMinigame01Fragment.entry) {
         for (int k = 0; k < MG_ROSTER_ENTRIES; ++k) {
             gMgDefaultSpecies[k] = static_cast<std::uint8_t>(100 + k);
         }
@@ -50,35 +38,31 @@ class Mg01Wiring : public ModeTest {
         const struct {
             MgLibraryRoutine routine;
             GameFunction function;
-        } routines[] = {{MG_LIB_LOAD_ROSTERS, Code(&MgSession_LoadRosters)},
-                        {MG_LIB_SET_HUMANS, Code(&MgSession_AssignCreatures)},
-                        {MG_LIB_COUNT_CREATURE_USE, Code(&MgSession_TallySeriesWin)},
-                        {MG_LIB_RESET_ROSTERS, Code(&MgSession_ResetRosters)}};
+        } routines[] = {{MG_LIB_LOAD_ROSTERS, MgCode(&MgSession_LoadRosters)},
+                        {MG_LIB_SET_HUMANS, MgCode(&MgSession_AssignCreatures)},
+                        {MG_LIB_COUNT_CREATURE_USE, MgCode(&MgSession_TallySeriesWin)},
+                        {MG_LIB_RESET_ROSTERS, MgCode(&MgSession_ResetRosters)}};
         for (const auto& r : routines) {
             gMgLibraryAddresses[r.routine] = mOverlays.AddFunction("fragment64", 0x100u * (r.routine + 1), r.function);
         }
         Cartlink_SetFatalHookForTests([](std::int32_t, std::int32_t) {});
     }
     ~Mg01Wiring() override {
-        MgSession_SetDemoIndex(0);
         std::memset(&gMg01, 0, sizeof gMg01);
         std::memset(gF47P, 0, sizeof gF47P);
         std::memset(&gMg01Scene, 0, sizeof gMg01Scene);
-        std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
-        std::memset(gMgDefaultSpecies, 0, sizeof gMgDefaultSpecies);
         std::memset(gMgCandidates, 0, sizeof gMgCandidates);
         std::memset(gMgCandidateAllowed, 0, sizeof gMgCandidateAllowed);
         Cartlink_ResetForTests();
         Cartlink_SetFatalHookForTests(nullptr);
-        Pad_ResetForTests();
     }
     // Start on the opening screen, then Down and A in turn (the stick and a dash in play, A closing
     // the results, Down then A taking the after-game menu's item 2).
     static std::vector<PadFrame> StartThenDownAndA() {
         std::vector<PadFrame> frames(40, Port1(0));
-        frames[20] = frames[24] = Port1(kStart);
+        frames[20] = frames[24] = Port1(kMgButtonStart);
         for (int f = 0; f < 8000; ++f) {
-            frames.push_back(Port1(f % 4 == 0 ? kDown : f % 4 == 2 ? kA : 0));
+            frames.push_back(Port1(f % 4 == 0 ? kDown : f % 4 == 2 ? kMgButtonA : 0));
         }
         return frames;
     }
@@ -94,20 +78,13 @@ class Mg01Wiring : public ModeTest {
     }
 
     Mg01Tables mTables;
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(Mg01Wiring, DemoPlayRunsUntilItsTimeLimitWithOutcomeThree) {
     ScriptedPads pads(std::vector<PadFrame>(2000, Port1(0)));
     // The next demo after index 11 is game 1.
     MgSession_SetDemoIndex(11);
-    OnGameThread(
-        [&] {
-            Pad_Init();
-            MgSession_Dispatch(1);
-        },
-        4000);
+    Dispatch(1, 4000);
     EXPECT_EQ(gMg01Scene.session, &gMgSession);
     EXPECT_EQ(Minigame01_Outcome(&gMgSession, gMg01.flags), MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gMg01.flags & (MG01_FLAG_LEAVE | MG01_FLAG_DEMO_FADED), MG01_FLAG_LEAVE | MG01_FLAG_DEMO_FADED);
@@ -119,12 +96,7 @@ TEST_F(Mg01Wiring, DemoPlayRunsUntilItsTimeLimitWithOutcomeThree) {
 TEST_F(Mg01Wiring, ASingleGameIsPlayedThroughItsResultsAndAfterGameMenuBackToTheFrontEnd) {
     ScriptedPads pads(StartThenDownAndA());
     mOverlays.Script("fragment63", {MG01_GAME, MG_NUMBER_END});
-    OnGameThread(
-        [] {
-            Pad_Init();
-            MgSession_Dispatch(0);
-        },
-        40000);
+    Dispatch(0, 40000);
     ExpectAPlayedRound();
     // The after-game menu's item 2: back to the game select.
     EXPECT_EQ(gMg01.state, MG01_STATE_END_MENU);
@@ -152,12 +124,7 @@ TEST_F(Mg01Wiring, ASeriesGameEndsWithItsResultsAndItsWinIsTallied) {
         static_cast<QuizRequest*>(pointer)->answer = 0;
         return 0;
     });
-    OnGameThread(
-        [] {
-            Pad_Init();
-            MgSession_Dispatch(0);
-        },
-        40000);
+    Dispatch(0, 40000);
     ExpectAPlayedRound();
     EXPECT_EQ(gMg01.state, MG01_STATE_RESULTS) << "a series game has no after-game menu";
     EXPECT_EQ(Minigame01_Outcome(&gMgSession, gMg01.flags), MG_OUTCOME_SERIES_DONE);
@@ -168,21 +135,10 @@ TEST_F(Mg01Wiring, ASeriesGameEndsWithItsResultsAndItsWinIsTallied) {
 }
 
 TEST(Mg01CodeAddresses, TheArenasCallbackAddressReachesTheCameraCallback) {
-    gMg01RomStart = 0x2A0000u;
-    gMg01CallbackAddresses[0] = 0x86000400u;
-    Minigame01_BindCodeAddresses();
-    GameTables tables{};
-    tables.codeAddresses = gMg01CodeAddresses;
-    tables.codeAddressCount = MG01_CODE_ADDRESSES;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
     // The overlay's window at 0x86000000 is fragment slot 0x50.
-    Port_FragmentAssignSlot(0x50, gMg01RomStart);
-    EXPECT_EQ(Port_CodeAddressToHost(0x86000400u), reinterpret_cast<std::uintptr_t>(&Mg01_CameraCallback));
-    EXPECT_EQ(Port_CodeAddressToHost(0x86000404u), 0u) << "no callback there";
-    Port_InstallGameTables(nullptr);
-    gMg01RomStart = 0;
-    std::memset(gMg01CallbackAddresses, 0, sizeof gMg01CallbackAddresses);
+    ExpectCallbacksReached({&Minigame01_BindCodeAddresses, gMg01CodeAddresses, &gMg01RomStart, gMg01CallbackAddresses,
+                            MG01_CODE_ADDRESSES},
+                           0x50, 0x2A0000u, {0x86000400u}, {MgCode(&Mg01_CameraCallback)}, 0x86000404u);
 }
 
 } // namespace

@@ -3,14 +3,12 @@
 // a single game left from its opening screen, a single game of four computer players played to its
 // after-game menu), and the geo lists' callback addresses resolve to its callbacks.
 
-#include "../minigame_library/MgModeFixture.h"
+#include "../minigame_library/MgWiringFixture.h"
 
 #include "game/core/MgSession.h"
-#include "game/core/Pads.h"
 #include "game/fragments/minigame_05/Minigame05.h"
 #include "game/fragments/minigame_library/MgRun.h"
 
-#include "port/runtime/CodeAddresses.h"
 #include "port/runtime/CrossCheck.h"
 #include "port/runtime/Overlays.h"
 
@@ -19,55 +17,34 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
-
-class Mg05Wiring : public MgModeTest {
+class Mg05Wiring : public MgWiringTest {
   protected:
-    Mg05Wiring() : MgModeTest(MG05_NAME, gMinigame05Fragment.entry) {}
+    Mg05Wiring() : MgWiringTest(MG05_NAME, gMinigame05Fragment.entry) {}
     ~Mg05Wiring() override {
         std::memset(&gMg05, 0, sizeof gMg05);
     }
 };
 
 TEST_F(Mg05Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
-    std::vector<PadFrame> frames(20, Port1(0));
-    frames.resize(300, Port1(kA));
-    ScriptedPads pads(frames);
     // The next demo after index 5 is game 5.
-    MgSession_SetDemoIndex(5);
-    OnGameThread([] {
-        Pad_Init();
-        MgSession_Dispatch(1);
-    });
+    EXPECT_LT(PlayDemoEndedByA(5, 20, 300), 200u);
     EXPECT_EQ(gMg05.session, &gMgSession);
     EXPECT_EQ(gMg05.outcome, MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gMg05.mode, MG05_MODE_DONE);
     for (int p = 0; p < 4; ++p) {
         EXPECT_EQ(gMg05.com[p], 3) << p;
     }
-    EXPECT_LT(pads.Reads(), 200u);
 }
 
 TEST_F(Mg05Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
-    std::vector<PadFrame> frames;
-    for (int f = 0; f < 400; ++f) {
-        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
-    }
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {5, MG_NUMBER_END});
-    OnGameThread([] {
-        Pad_Init();
-        MgSession_Dispatch(0);
-    });
+    LeaveWithB(5);
     EXPECT_EQ(gMg05.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg05.leaveDraw, 1);
     EXPECT_EQ(gMg05.mode, MG05_MODE_DONE);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
 }
 
 // A single game of four computer players from the front end, from the opening screen through
@@ -110,32 +87,14 @@ TEST_F(Mg05Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) 
 }
 
 TEST(Mg05CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
-    gMg05RomStart = 0x2D0000u;
-    const std::uint32_t addresses[MG05_CODE_ADDRESSES] = {0x86600900u, 0x86600200u, 0x86600300u, 0x86600100u,
-                                                          0x86600500u};
-    std::memcpy(gMg05CallbackAddresses, addresses, sizeof addresses);
-    Minigame05_BindCodeAddresses();
-    GameTables tables{};
-    tables.codeAddresses = gMg05CodeAddresses;
-    tables.codeAddressCount = MG05_CODE_ADDRESSES;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
     // The overlay's window at 0x86600000 is fragment slot 0x56.
-    Port_FragmentAssignSlot(0x56, gMg05RomStart);
-    const GameFunction callbacks[MG05_CODE_ADDRESSES] = {
-        reinterpret_cast<GameFunction>(&Minigame05_CameraCallback),
-        reinterpret_cast<GameFunction>(&Minigame05_LightCallbackA),
-        reinterpret_cast<GameFunction>(&Minigame05_LightCallbackB),
-        reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadA),
-        reinterpret_cast<GameFunction>(&Minigame05_DrawFlashQuadB),
-    };
-    for (int i = 0; i < MG05_CODE_ADDRESSES; ++i) {
-        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
-    }
-    EXPECT_EQ(Port_CodeAddressToHost(0x86600104u), 0u) << "no callback there";
-    Port_InstallGameTables(nullptr);
-    gMg05RomStart = 0;
-    std::memset(gMg05CallbackAddresses, 0, sizeof gMg05CallbackAddresses);
+    ExpectCallbacksReached({&Minigame05_BindCodeAddresses, gMg05CodeAddresses, &gMg05RomStart, gMg05CallbackAddresses,
+                            MG05_CODE_ADDRESSES},
+                           0x56, 0x2D0000u, {0x86600900u, 0x86600200u, 0x86600300u, 0x86600100u, 0x86600500u},
+                           {MgCode(&Minigame05_CameraCallback), MgCode(&Minigame05_LightCallbackA),
+                            MgCode(&Minigame05_LightCallbackB), MgCode(&Minigame05_DrawFlashQuadA),
+                            MgCode(&Minigame05_DrawFlashQuadB)},
+                           0x86600104u);
 }
 
 } // namespace

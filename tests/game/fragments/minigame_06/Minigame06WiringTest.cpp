@@ -8,21 +8,16 @@
 #include "../minigame_library/MgWiringFixture.h"
 #include "Minigame06Tables.h"
 
-#include "game/core/Heap.h"
 #include "game/core/MgSession.h"
-#include "game/core/Pads.h"
 #include "game/fragments/minigame_06/Minigame06.h"
 #include "game/fragments/minigame_library/MgRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 
 namespace KorvaneTest {
 namespace {
-
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
 class Mg06Wiring : public MgWiringTest {
   protected:
@@ -42,34 +37,25 @@ class Mg06Wiring : public MgWiringTest {
                 << i;
         }
     }
+
+    SyntheticSineTable mSines;
+    SyntheticAtanTable mAtans;
 };
 
 TEST_F(Mg06Wiring, DemoPlayRunsTheRaceUntilControllerOneEndsItWithOutcomeThree) {
-    std::vector<PadFrame> frames(40, Port1(0));
-    frames.resize(300, Port1(kA));
-    ScriptedPads pads(frames);
     // The next demo after index 3 is game 6.
-    MgSession_SetDemoIndex(3);
-    Dispatch(1);
+    EXPECT_LT(PlayDemoEndedByA(3, 40, 300), 200u);
     EXPECT_EQ(gMg06.run.session, &gMgSession);
     EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gMg06.run.state, MG_RUN_LEAVE);
     EXPECT_NE(gMg06.runnerObjs[0], nullptr) << "demo play starts on the grid";
     EXPECT_GT(gMg06.run.frame, 40);
-    EXPECT_LT(pads.Reads(), 200u);
 }
 
 TEST_F(Mg06Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
-    std::vector<PadFrame> frames;
-    for (int f = 0; f < 400; ++f) {
-        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
-    }
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {6, MG_NUMBER_END});
-    Dispatch(0);
+    LeaveWithB(6);
     EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg06.runnerObjs[0], nullptr) << "nobody reached the grid";
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
 }
 
 TEST_F(Mg06Wiring, ASingleRaceOfComputersRunsItsNineLapsThroughItsResultsToTheAfterGameMenu) {
@@ -106,10 +92,8 @@ TEST(Mg06CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     ExpectCallbacksReached({&Minigame06_BindCodeAddresses, gMg06CodeAddresses, &gMg06RomStart, gMg06CallbackAddresses,
                             MG06_CODE_ADDRESSES},
                            0x54, 0x2B0000u, {0x86400900u, 0x86400200u, 0x86400300u, 0x86400100u, 0x86400500u},
-                           {reinterpret_cast<GameFunction>(&Mg06_CameraCallback),
-                            reinterpret_cast<GameFunction>(&Mg06_DrawTrap), reinterpret_cast<GameFunction>(&Mg06_DrawDust),
-                            reinterpret_cast<GameFunction>(&Mg06_DrawShadow),
-                            reinterpret_cast<GameFunction>(&Mg06_DrawIcon)},
+                           {MgCode(&Mg06_CameraCallback), MgCode(&Mg06_DrawTrap), MgCode(&Mg06_DrawDust),
+                            MgCode(&Mg06_DrawShadow), MgCode(&Mg06_DrawIcon)},
                            0x86400104u);
 }
 

@@ -6,19 +6,16 @@
 // callbacks.
 
 #include "../../MgSeriesScript.h"
-#include "../../ModeFixture.h"
-#include "../../PadFixtures.h"
+#include "../minigame_library/MgWiringFixture.h"
 #include "Mg08Course.h"
 
 #include "game/core/MgSession.h"
-#include "game/core/Pads.h"
 #include "game/core/Random.h"
 #include "game/fragments/minigame_08/Minigame08.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgRun.h"
 
-#include "port/runtime/CodeAddresses.h"
 #include "port/runtime/CrossCheck.h"
 #include "port/runtime/Overlays.h"
 
@@ -26,33 +23,22 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kStart = 0x1000;
 // Frames enough for a race, its screens and fades.
 constexpr int kRetraces = 40000;
 
-class Mg08Wiring : public ModeTest {
+class Mg08Wiring : public MgWiringTest {
   protected:
-    Mg08Wiring() {
-        std::memset(&gMgSession, 0, sizeof gMgSession);
-        mOverlays.Link(MG08_NAME, gMinigame08Fragment.entry);
+    Mg08Wiring() : MgWiringTest(MG08_NAME, gMinigame08Fragment.entry) {
         mCourse.InstallLayout();
         Random_SetSeed(8);
     }
-    ~Mg08Wiring() override {
-        MgSession_SetDemoIndex(0);
-        std::memset(&gMg08, 0, sizeof gMg08);
-        ClearMgSeriesScript();
-        Pad_ResetForTests();
-    }
+    ~Mg08Wiring() override { std::memset(&gMg08, 0, sizeof gMg08); }
 
     Mg08Course mCourse;
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 // Nobody touches controller 1: the computers race to the goal and the finish ends the demo.
@@ -60,12 +46,7 @@ TEST_F(Mg08Wiring, DemoPlayRunsTheRaceToItsEndWithOutcomeThree) {
     ScriptedPads pads(std::vector<PadFrame>(1000, Port1(0)));
     // The next demo after index 6 is game 8.
     MgSession_SetDemoIndex(6);
-    OnGameThread(
-        [] {
-            Pad_Init();
-            MgSession_Dispatch(1);
-        },
-        kRetraces);
+    Dispatch(1, kRetraces);
     EXPECT_EQ(gMg08.session, &gMgSession);
     EXPECT_EQ(gMg08.outcome, MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
@@ -91,20 +72,10 @@ TEST_F(Mg08Wiring, DemoPlayRunsTheRaceToItsEndWithOutcomeThree) {
 }
 
 TEST_F(Mg08Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
-    std::vector<PadFrame> frames;
-    for (int f = 0; f < 400; ++f) {
-        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
-    }
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {MG08_GAME, MG_NUMBER_END});
-    OnGameThread([] {
-        Pad_Init();
-        MgSession_Dispatch(0);
-    });
+    LeaveWithB(MG08_GAME);
     EXPECT_EQ(gMg08.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg08.leaveDraw, MG_LEAVE_DRAW_OPENING);
     EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
 }
 
 // Start on the opening screen; the course scrolls by itself, so that the person's runner races too.
@@ -112,22 +83,10 @@ TEST_F(Mg08Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
 // after-game menu, and B leaves from the opening screen that follows.
 TEST_F(Mg08Wiring, ASingleGameIsRacedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
     gMg08Data.autoScroll = 1;
-    std::vector<PadFrame> frames;
-    for (int f = 0; f < 40; ++f) {
-        frames.push_back(Port1((f & 1) != 0 ? kStart : 0));
-    }
-    for (int f = 0; frames.size() < 4000; ++f) {
-        const std::uint16_t cycle[4] = {kA, 0, kB, 0};
-        frames.push_back(Port1(f < 300 ? 0 : cycle[f & 3]));
-    }
+    const std::vector<PadFrame> frames = StartThenAAndB(4000, 300);
     ScriptedPads pads(frames);
     mOverlays.Script("fragment63", {MG08_GAME, MG_NUMBER_END});
-    OnGameThread(
-        [] {
-            Pad_Init();
-            MgSession_Dispatch(0);
-        },
-        kRetraces);
+    Dispatch(0, kRetraces);
     EXPECT_EQ(gMg08.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
     EXPECT_EQ(gMg08.leaveDraw, MG_LEAVE_DRAW_OPENING);
@@ -150,12 +109,7 @@ TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
     bool quiz = false;
     ScriptMgComputerSeries(mOverlays, MG08_GAME, 2, quiz);
     ScriptedPads pads(std::vector<PadFrame>(4000, Port1(0)));
-    OnGameThread(
-        [] {
-            Pad_Init();
-            MgSession_Dispatch(0);
-        },
-        kRetraces);
+    Dispatch(0, kRetraces);
     EXPECT_EQ(gMg08.outcome, MG_OUTCOME_SERIES_DONE);
     EXPECT_EQ(gMg08.finished, 4);
     int winners = 0;
@@ -166,14 +120,7 @@ TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
     EXPECT_EQ(gMg08.noWinner, winners == 0 ? 1 : 0);
     // The results name the winners with their own flag; no leader is marked yet, so the quiz
     // settles one, whose creature is credited with the win.
-    EXPECT_TRUE(quiz);
-    for (int n = 0; n < 4; ++n) {
-        int wins = 0;
-        for (const auto w : gMgSession.entries[n].winsByCreature) {
-            wins += w;
-        }
-        EXPECT_EQ(wins, n == 2 ? 1 : 0) << n;
-    }
+    ExpectSeriesWinCreditedTo(quiz, 2);
 }
 
 TEST(Mg08CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
@@ -183,38 +130,22 @@ TEST(Mg08CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     gMg08CallbackAddresses[1] = arrow;
     gMg08CallbackAddresses[2] = icon;
     Minigame08_BindCodeAddresses();
-    GameTables tables{};
-    tables.codeAddresses = gMg08CodeAddresses;
-    tables.codeAddressCount = MG08_CODE_ADDRESSES;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
     // The overlay's window at 0x86700000 is fragment slot 0x57.
-    Port_FragmentAssignSlot(0x57, gMg08RomStart);
-    const struct {
-        std::uint32_t address;
-        GameFunction callback;
-    } callbacks[] = {
-        {0x8670675Cu, reinterpret_cast<GameFunction>(&Mg08_UpdateCamera)},
-        {0x86706874u, reinterpret_cast<GameFunction>(&Mg08_FaceCamera)},
-        {0x86700020u, reinterpret_cast<GameFunction>(&Mg08_DrawFigure)},
-        {0x867000C8u, reinterpret_cast<GameFunction>(&Mg08_DrawTinted)},
-        {0x8670018Cu, reinterpret_cast<GameFunction>(&Mg08_DrawTrap)},
-        {0x86700318u, reinterpret_cast<GameFunction>(&Mg08_DrawAnimatedSprite)},
-        {0x86700418u, reinterpret_cast<GameFunction>(&Mg08_DrawPlayerSign)},
-        {0x86700588u, reinterpret_cast<GameFunction>(&Mg08_DrawRankSign)},
-        {0x867006C4u, reinterpret_cast<GameFunction>(&Mg08_DrawPlayerNumber)},
-        {0x867007B4u, reinterpret_cast<GameFunction>(&Mg08_DrawLaneFloor)},
-        {runner, reinterpret_cast<GameFunction>(&Mg08_UpdateRunner)},
-        {arrow, reinterpret_cast<GameFunction>(&Mg08_FollowRunnerArrow)},
-        {icon, reinterpret_cast<GameFunction>(&Mg08_UpdateBoardIcon)},
-    };
-    for (const auto& c : callbacks) {
-        EXPECT_EQ(Port_CodeAddressToHost(c.address), reinterpret_cast<std::uintptr_t>(c.callback)) << std::hex
-                                                                                                   << c.address;
-    }
-    EXPECT_EQ(Port_CodeAddressToHost(0x86700024u), 0u) << "no callback there";
-    Port_InstallGameTables(nullptr);
-    Port::ResetOverlaysForTests();
+    ExpectCodeAddressesReached(gMg08CodeAddresses, MG08_CODE_ADDRESSES, 0x57, gMg08RomStart,
+                               {{0x8670675Cu, MgCode(&Mg08_UpdateCamera)},
+                                {0x86706874u, MgCode(&Mg08_FaceCamera)},
+                                {0x86700020u, MgCode(&Mg08_DrawFigure)},
+                                {0x867000C8u, MgCode(&Mg08_DrawTinted)},
+                                {0x8670018Cu, MgCode(&Mg08_DrawTrap)},
+                                {0x86700318u, MgCode(&Mg08_DrawAnimatedSprite)},
+                                {0x86700418u, MgCode(&Mg08_DrawPlayerSign)},
+                                {0x86700588u, MgCode(&Mg08_DrawRankSign)},
+                                {0x867006C4u, MgCode(&Mg08_DrawPlayerNumber)},
+                                {0x867007B4u, MgCode(&Mg08_DrawLaneFloor)},
+                                {runner, MgCode(&Mg08_UpdateRunner)},
+                                {arrow, MgCode(&Mg08_FollowRunnerArrow)},
+                                {icon, MgCode(&Mg08_UpdateBoardIcon)}},
+                               0x86700024u);
     gMg08RomStart = 0;
     std::memset(gMg08CallbackAddresses, 0, sizeof gMg08CallbackAddresses);
 }

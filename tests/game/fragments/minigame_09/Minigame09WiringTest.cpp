@@ -13,16 +13,13 @@
 #include "game/fragments/minigame_09/Minigame09.h"
 #include "game/fragments/minigame_library/MgRun.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace KorvaneTest {
 namespace {
-
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
 class HaulWiring : public MgWiringTest {
   protected:
@@ -31,34 +28,25 @@ class HaulWiring : public MgWiringTest {
         std::memset(&gHaul, 0, sizeof gHaul);
         ClearHaulTables();
     }
+
+    SyntheticSineTable mSines;
+    SyntheticAtanTable mAtans;
 };
 
 TEST_F(HaulWiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcomeThree) {
-    std::vector<PadFrame> frames(120, Port1(0));
-    frames.resize(400, Port1(kA));
-    ScriptedPads pads(frames);
     // The next demo after index 9 is game 9.
-    MgSession_SetDemoIndex(9);
-    Dispatch(1);
+    EXPECT_LT(PlayDemoEndedByA(9, 120, 400), 300u);
     EXPECT_EQ(gHaul.run.session, &gMgSession);
     EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gHaul.run.state, MG_RUN_LEAVE);
     EXPECT_LT(gHaul.state.clock, 60 * gHaul.t) << "play had begun";
     EXPECT_EQ(gHaul.state.level, 1) << "four players who all count as human";
-    EXPECT_LT(pads.Reads(), 300u);
 }
 
 TEST_F(HaulWiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
-    std::vector<PadFrame> frames;
-    for (int f = 0; f < 400; ++f) {
-        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
-    }
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {HAUL_GAME, MG_NUMBER_END});
-    Dispatch(0);
+    LeaveWithB(HAUL_GAME);
     EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gHaul.state.clock, 60 * gHaul.t) << "play never began";
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
 }
 
 TEST_F(HaulWiring, ASingleGameOfLevelThreeComputersRunsItsSixtySecondsThroughTheTallyAndResultsToTheAfterGameMenu) {
@@ -115,11 +103,8 @@ TEST(HaulCodeAddresses, TheGeoLayoutsCallbackAddressesReachTheGamesCallbacks) {
     ExpectCallbacksReached({&Minigame09_BindCodeAddresses, gHaulCodeAddresses, &gHaulRomStart, gHaulCallbackAddresses,
                             HAUL_CODE_ADDRESSES},
                            0x5D, 0x2E0000u, {0x86D00400u, 0x86D00100u, 0x86D00200u, 0x86D00800u, 0x86D00300u},
-                           {reinterpret_cast<GameFunction>(&HaulCam_Update),
-                            reinterpret_cast<GameFunction>(&HaulBillboard_FaceCameraA),
-                            reinterpret_cast<GameFunction>(&HaulBillboard_FaceCameraB),
-                            reinterpret_cast<GameFunction>(&HaulShadow_Draw),
-                            reinterpret_cast<GameFunction>(&HaulFullSign_Draw)},
+                           {MgCode(&HaulCam_Update), MgCode(&HaulBillboard_FaceCameraA),
+                            MgCode(&HaulBillboard_FaceCameraB), MgCode(&HaulShadow_Draw), MgCode(&HaulFullSign_Draw)},
                            0x86D00104u);
 }
 

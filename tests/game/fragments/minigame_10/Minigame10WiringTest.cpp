@@ -7,47 +7,27 @@
 
 #include "Mg10Tables.h"
 
-#include "../minigame_library/MgModeFixture.h"
+#include "../minigame_library/MgWiringFixture.h"
 
-#include "game/core/Heap.h"
 #include "game/core/MgSession.h"
-#include "game/core/Pads.h"
 #include "game/fragments/minigame_10/Minigame10.h"
 #include "game/fragments/minigame_library/MgRun.h"
-
-#include "port/runtime/CodeAddresses.h"
-#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <iterator>
 
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
-
-class Mg10Wiring : public MgModeTest {
+class Mg10Wiring : public MgWiringTest {
   protected:
-    Mg10Wiring() : MgModeTest(MG10_NAME, gMinigame10Fragment.entry) { UseMg10Tables(12); }
+    Mg10Wiring() : MgWiringTest(MG10_NAME, gMinigame10Fragment.entry) { UseMg10Tables(12); }
     ~Mg10Wiring() override {
         std::memset(&gMg10, 0, sizeof gMg10);
         ClearMg10Tables();
-    }
-    // The dispatcher's run from the start given; the heap's free bytes are the same after it.
-    void Dispatch(std::int32_t start) {
-        std::int32_t change = -1;
-        OnGameThread(
-            [start, &change] {
-                Pad_Init();
-                const std::int32_t before = Heap_GetFreeBytes();
-                MgSession_Dispatch(start);
-                change = Heap_GetFreeBytes() - before;
-            },
-            40000);
-        EXPECT_EQ(change, 0);
     }
     // The winners are the players with the highest score, nobody when all four have it.
     static void ExpectWinnersOfTheScores() {
@@ -64,26 +44,21 @@ class Mg10Wiring : public MgModeTest {
 };
 
 TEST_F(Mg10Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
-    std::vector<PadFrame> frames(60, Port1(0));
-    frames.resize(300, Port1(kA));
-    ScriptedPads pads(frames);
     // The next demo after index 7 is game 10.
-    MgSession_SetDemoIndex(7);
-    Dispatch(1);
+    EXPECT_LT(PlayDemoEndedByA(7, 60, 300, 40000), 200u);
     EXPECT_EQ(gMg10.session, &gMgSession);
     EXPECT_EQ(gMg10.outcome, MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
     for (const Mg10Player& pl : gMg10.players) {
         EXPECT_EQ(pl.level, 3);
     }
-    EXPECT_LT(pads.Reads(), 200u);
 }
 
 // Nobody presses: the round of computers plays to its end, whose results fade the demo out.
 TEST_F(Mg10Wiring, ADemoPlaysItsRoundToTheEndAndFadesOutWithOutcomeThree) {
     ScriptedPads pads({});
     MgSession_SetDemoIndex(7);
-    Dispatch(1);
+    Dispatch(1, 40000);
     EXPECT_EQ(gMg10.outcome, MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gMg10.rowsSpawned, 12);
     EXPECT_EQ(gMg10.remaining, 0);
@@ -91,17 +66,10 @@ TEST_F(Mg10Wiring, ADemoPlaysItsRoundToTheEndAndFadesOutWithOutcomeThree) {
 }
 
 TEST_F(Mg10Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
-    std::vector<PadFrame> frames;
-    for (int f = 0; f < 400; ++f) {
-        frames.push_back(Port1((f & 1) != 0 ? kB : 0));
-    }
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {MG10_GAME, MG_NUMBER_END});
-    Dispatch(0);
+    LeaveWithB(MG10_GAME);
     EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg10.fadeMode, 1);
     EXPECT_EQ(gMg10.rowsSpawned, 0);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
 }
 
 // Four computer players from the front end, from the opening screen through every fruit row and
@@ -124,19 +92,8 @@ TEST_F(Mg10Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) 
 
 TEST_F(Mg10Wiring, AGameOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
     ScriptedPads pads({});
-    int chosen = 0;
-    mOverlays.OnRun("fragment63", [&chosen](std::uint32_t, void* pointer) -> std::uint32_t {
-        auto* session = static_cast<MgSession*>(pointer);
-        if (chosen++ != 0) {
-            return MG_NUMBER_END;
-        }
-        session->kind = 1;
-        session->humans = 0;
-        session->level = 3;
-        session->seriesMode = 2;
-        return MG10_GAME;
-    });
-    Dispatch(0);
+    ChooseGameOfComputers(MG10_GAME, 1, 3);
+    Dispatch(0, 40000);
     EXPECT_EQ(gMg10.outcome, MG_OUTCOME_SERIES_DONE);
     EXPECT_EQ(gMg10.fadeMode, 0) << "left from the results";
     for (const Mg10Player& pl : gMg10.players) {
@@ -152,7 +109,7 @@ TEST_F(Mg10Wiring, WithoutItsPatternsTheGameLeavesAtOnceForTheFrontEnd) {
     ClearMg10Tables();
     ScriptedPads pads({});
     mOverlays.Script("fragment63", {MG10_GAME, MG_NUMBER_END});
-    Dispatch(0);
+    Dispatch(0, 40000);
     EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
     EXPECT_EQ(pads.Reads(), 0u) << "no frame was played";
@@ -160,30 +117,14 @@ TEST_F(Mg10Wiring, WithoutItsPatternsTheGameLeavesAtOnceForTheFrontEnd) {
 }
 
 TEST(Mg10CodeAddresses, TheCallbackAddressesReachTheGamesCallbacks) {
-    gMg10RomStart = 0x2A0000u;
-    const std::uint32_t addresses[MG10_CODE_ADDRESSES] = {0x86800700u, 0x86800300u, 0x86800900u,
-                                                          0x86800100u, 0x86800200u, 0x86800500u};
-    std::memcpy(gMg10CallbackAddresses, addresses, sizeof addresses);
-    Minigame10_BindCodeAddresses();
-    GameTables tables{};
-    tables.codeAddresses = gMg10CodeAddresses;
-    tables.codeAddressCount = MG10_CODE_ADDRESSES;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
     // The overlay's window at 0x86800000 is fragment slot 0x58.
-    Port_FragmentAssignSlot(0x58, gMg10RomStart);
-    const GameFunction callbacks[MG10_CODE_ADDRESSES] = {
-        reinterpret_cast<GameFunction>(&Mg10_UpdatePlayer),   reinterpret_cast<GameFunction>(&Mg10_DrawSplash),
-        reinterpret_cast<GameFunction>(&Mg10_CameraCallback), reinterpret_cast<GameFunction>(&Mg10_LightCallbackA),
-        reinterpret_cast<GameFunction>(&Mg10_LightCallbackB), reinterpret_cast<GameFunction>(&Mg10_DrawBackdrop),
-    };
-    for (int i = 0; i < MG10_CODE_ADDRESSES; ++i) {
-        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
-    }
-    EXPECT_EQ(Port_CodeAddressToHost(0x86800704u), 0u) << "no callback there";
-    Port_InstallGameTables(nullptr);
-    gMg10RomStart = 0;
-    std::memset(gMg10CallbackAddresses, 0, sizeof gMg10CallbackAddresses);
+    ExpectCallbacksReached({&Minigame10_BindCodeAddresses, gMg10CodeAddresses, &gMg10RomStart, gMg10CallbackAddresses,
+                            MG10_CODE_ADDRESSES},
+                           0x58, 0x2A0000u,
+                           {0x86800700u, 0x86800300u, 0x86800900u, 0x86800100u, 0x86800200u, 0x86800500u},
+                           {MgCode(&Mg10_UpdatePlayer), MgCode(&Mg10_DrawSplash), MgCode(&Mg10_CameraCallback),
+                            MgCode(&Mg10_LightCallbackA), MgCode(&Mg10_LightCallbackB), MgCode(&Mg10_DrawBackdrop)},
+                           0x86800704u);
 }
 
 } // namespace

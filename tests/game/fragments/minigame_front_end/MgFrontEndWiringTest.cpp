@@ -5,8 +5,7 @@
 // read while the save dialog shows a message; the layers' callbacks resolve through the front end's
 // code-address table.
 
-#include "../../ModeFixture.h"
-#include "../../PadFixtures.h"
+#include "../minigame_library/MgWiringFixture.h"
 #include "FakeScreens.h"
 
 #include "game/core/Heap.h"
@@ -22,8 +21,6 @@
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_library/MgTween.h"
 
-#include "port/runtime/CodeAddresses.h"
-#include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -71,16 +68,10 @@ class FrontEndTables {
     FrontEndTables& operator=(const FrontEndTables&) = delete;
 };
 
-class MgFrontEndWiring : public ModeTest {
+class MgFrontEndWiring : public MgWiringTest {
   protected:
-    MgFrontEndWiring() {
-        std::memset(&gMgSession, 0, sizeof gMgSession);
-        mOverlays.Link(MG_FRONT_END_NAME, gMgFrontEndFragment.entry);
-    }
-    ~MgFrontEndWiring() override {
-        std::memset(&gMgSelectState, 0, sizeof gMgSelectState);
-        Pad_ResetForTests();
-    }
+    MgFrontEndWiring() : MgWiringTest(MG_FRONT_END_NAME, gMgFrontEndFragment.entry) {}
+    ~MgFrontEndWiring() override { std::memset(&gMgSelectState, 0, sizeof gMgSelectState); }
 
     void Script(std::vector<PadFrame> frames) {
         mScript.reset();
@@ -99,8 +90,6 @@ class MgFrontEndWiring : public ModeTest {
         EXPECT_EQ(gMgPointer, nullptr);
     }
 
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
     FrontEndTables mTables;
     std::unique_ptr<ScriptedPads> mScript = std::make_unique<ScriptedPads>(std::vector<PadFrame>(400, Port1(0)));
 };
@@ -243,34 +232,27 @@ TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
         gMgFrontEndCallbackAddresses[i] = 0x87E10000u + 0x100u * ((i * 7) % MG_FE_CALLBACKS);
     }
     MgFrontEnd_BindCodeAddresses();
-    GameTables tables{};
-    tables.codeAddresses = gMgFrontEndCodeAddresses;
-    tables.codeAddressCount = MG_FE_CALLBACKS;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
-    // The overlay's window at 0x87E00000 is fragment slot 0x6E.
-    Port_FragmentAssignSlot(0x6E, gMgFrontEndRomStart);
     const struct {
         std::uint32_t index;
         GameFunction function;
     } cases[] = {
-        {MG_FE_POINTER_DRAW_MODEL, reinterpret_cast<GameFunction>(&MgPointer_DrawModel)},
-        {MG_FE_GUIDE_EYES_MOUTH_K, reinterpret_cast<GameFunction>(&MgGuide_EyesMouthCallbackK)},
-        {MG_FE_GUIDE_INLINE_DIGIT, reinterpret_cast<GameFunction>(&MgGuide_InlineDigitCallback)},
-        {MG_FE_GUIDE_DRAW_ICON_MODEL, reinterpret_cast<GameFunction>(&MgGuide_DrawIconModel)},
-        {MG_FE_MODE_MENU_DRAW_PANEL, reinterpret_cast<GameFunction>(&MgModeMenu_DrawPanel)},
-        {MG_FE_PLAYER_ENTRY_DRAW_CARTRIDGE, reinterpret_cast<GameFunction>(&MgPlayerEntry_DrawCartridge)},
-        {MG_FE_LEVEL_MENU_DRAW_PANEL, reinterpret_cast<GameFunction>(&MgLevelMenu_DrawPanel)},
-        {MG_FE_GAME_SELECT_DRAW_BOARD_MODEL, reinterpret_cast<GameFunction>(&MgGameSelect_DrawBoardModel)},
-        {MG_FE_QUIZ_LEVEL_DRAW_PANEL_MODEL, reinterpret_cast<GameFunction>(&MgQuizLevel_DrawPanelModel)},
+        {MG_FE_POINTER_DRAW_MODEL, MgCode(&MgPointer_DrawModel)},
+        {MG_FE_GUIDE_EYES_MOUTH_K, MgCode(&MgGuide_EyesMouthCallbackK)},
+        {MG_FE_GUIDE_INLINE_DIGIT, MgCode(&MgGuide_InlineDigitCallback)},
+        {MG_FE_GUIDE_DRAW_ICON_MODEL, MgCode(&MgGuide_DrawIconModel)},
+        {MG_FE_MODE_MENU_DRAW_PANEL, MgCode(&MgModeMenu_DrawPanel)},
+        {MG_FE_PLAYER_ENTRY_DRAW_CARTRIDGE, MgCode(&MgPlayerEntry_DrawCartridge)},
+        {MG_FE_LEVEL_MENU_DRAW_PANEL, MgCode(&MgLevelMenu_DrawPanel)},
+        {MG_FE_GAME_SELECT_DRAW_BOARD_MODEL, MgCode(&MgGameSelect_DrawBoardModel)},
+        {MG_FE_QUIZ_LEVEL_DRAW_PANEL_MODEL, MgCode(&MgQuizLevel_DrawPanelModel)},
     };
+    std::vector<MgCodeAddress> expected;
     for (const auto& c : cases) {
-        EXPECT_EQ(Port_CodeAddressToHost(gMgFrontEndCallbackAddresses[c.index]),
-                  reinterpret_cast<std::uintptr_t>(c.function))
-            << c.index;
+        expected.push_back({gMgFrontEndCallbackAddresses[c.index], c.function});
     }
-    EXPECT_EQ(Port_CodeAddressToHost(0x87E10004u), 0u) << "no callback there";
-    Port_InstallGameTables(nullptr);
+    // The overlay's window at 0x87E00000 is fragment slot 0x6E.
+    ExpectCodeAddressesReached(gMgFrontEndCodeAddresses, MG_FE_CALLBACKS, 0x6E, gMgFrontEndRomStart, expected,
+                               0x87E10004u);
     gMgFrontEndRomStart = 0;
     std::memset(gMgFrontEndCallbackAddresses, 0, sizeof gMgFrontEndCallbackAddresses);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // A mini-game reached by the mode's dispatcher on the running engine core, every other overlay a
-// scripted test function: the game's registry entry linked under its overlay name, true sine and
-// arctangent tables, served controllers (two ports), the session cleared, and a dispatch whose heap
-// must end as it began.
+// scripted test function: the game's registry entry linked under its overlay name, served
+// controllers (two ports), the session cleared, and a dispatch whose heap must end as it began; the
+// runs every game's wiring plays (demo play ended by controller 1, B on the opening screen, a
+// single game of computers to the after-game menu), and its code-address table checked.
 
 #include "../../GameFixtures.h"
 #include "../../ModeFixture.h"
@@ -11,14 +12,18 @@
 
 #include "port/runtime/GameTables.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace KorvaneTest {
 
+constexpr std::uint16_t kMgButtonA = 0x8000, kMgButtonB = 0x4000, kMgButtonStart = 0x1000;
+
 class MgWiringTest : public ModeTest {
   protected:
     MgWiringTest(const char* overlay, FragmentEntryFunction entry);
+    // Also clears what ScriptMgComputerSeries set.
     ~MgWiringTest() override;
 
     // The dispatcher's run from the start given; the heap's free bytes are the same after it.
@@ -26,9 +31,23 @@ class MgWiringTest : public ModeTest {
     // The front end chooses the game for four computer players once (a series in kind 1), then
     // leaves the mode.
     void ChooseGameOfComputers(std::int32_t game, std::uint8_t kind, std::uint8_t level);
+    // The mode entered from the front end, which picks the game for four computer players (at the
+    // level given; -1 leaves the session's) and, once it is back, leaves the mode. Nobody presses
+    // anything: without a human player the library's screens move on by themselves, and the
+    // after-game menu's cursor starts on leaving. The series values an earlier series left are
+    // reset after the single game.
+    void PlayForComputers(std::int32_t game, std::int32_t level = -1, int maxRetraces = 40000);
+    // Demo play of the game that follows the demo index: controller 1 idle for the first frames,
+    // then holding A until there are frames in all; the controller reads it took.
+    std::size_t PlayDemoEndedByA(std::int32_t demoIndex, std::size_t idleFrames, std::size_t frames,
+                                 int maxRetraces = 2000);
+    // A single game chosen once by the front end, B pressed every other frame from its opening
+    // screen: the game leaves, and the front end, run again, leaves the mode.
+    void LeaveWithB(std::int32_t game);
+    // Start pressed on the opening screen, then (after quiet frames with nothing held) A, nothing,
+    // B, nothing in turn, frames in all.
+    static std::vector<PadFrame> StartThenAAndB(std::size_t frames, std::size_t quiet = 0);
 
-    SyntheticSineTable mSines;
-    SyntheticAtanTable mAtans;
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "2"};
     std::int32_t mHeapChange = -1;
@@ -36,10 +55,22 @@ class MgWiringTest : public ModeTest {
     int mChosen = 0;
 };
 
-// A game's own table of its geo lists' callbacks: bound by the game's routine from the console
-// addresses given (its data) and installed as the code-address table with the overlay in its
-// slot, each address reaches its callback and an address between them none; everything is put
-// back afterwards.
+// A code address and the callback it must reach.
+struct MgCodeAddress {
+    std::uint32_t address;
+    GameFunction callback;
+};
+
+// The table installed as the code-address table with the overlay at romStart in its slot: each
+// address reaches its callback and the address between them none; everything is put back
+// afterwards.
+void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std::uint32_t slot,
+                                std::uint32_t romStart, const std::vector<MgCodeAddress>& expected,
+                                std::uint32_t between);
+
+// A game's own table of its geo lists' callbacks, bound by the game's routine from the console
+// addresses given (its data): each address reaches its callback, as above; the game's data is
+// cleared again afterwards.
 struct MgCallbackTable {
     void (*bind)(void);
     CodeAddressEntry* table;
@@ -50,5 +81,11 @@ struct MgCallbackTable {
 void ExpectCallbacksReached(const MgCallbackTable& game, std::uint32_t slot, std::uint32_t romStart,
                             const std::vector<std::uint32_t>& addresses, const std::vector<GameFunction>& callbacks,
                             std::uint32_t between);
+
+// The function as the code-address table holds it.
+template <typename Function>
+GameFunction MgCode(Function* f) {
+    return reinterpret_cast<GameFunction>(f);
+}
 
 } // namespace KorvaneTest
