@@ -30,11 +30,6 @@ Mg00Test::Mg00Test() : MgScreenTest(0x200000) {
 Mg00Test::~Mg00Test() {
     Sound_SetEffectListenerForTests(nullptr);
     Sound_SetMusicListenerForTests(nullptr);
-    for (PadState& pad : gPadStates) {
-        pad = PadState{};
-    }
-    gMgPauseState = nullptr;
-    gMgEndMenuState = nullptr;
     std::memset(&gMg00, 0, sizeof gMg00);
     ClearMg00Tables();
 }

@@ -48,11 +48,6 @@ class Mg01PlayTest : public MgScreenTest {
         if (mTagged) {
             Heap_PopTag(kTag);
         }
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-        gMgPauseState = nullptr;
-        gMgEndMenuState = nullptr;
         std::memset(&gMg01, 0, sizeof gMg01);
         std::memset(gF47P, 0, sizeof gF47P);
         std::memset(&gMg01Scene, 0, sizeof gMg01Scene);

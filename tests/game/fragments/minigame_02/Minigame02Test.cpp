@@ -29,30 +29,19 @@ namespace KorvaneTest {
 namespace {
 
 constexpr std::uint16_t kA = 0x8000, kStart = 0x1000, kUp = 0x0800, kDown = 0x0400;
-constexpr std::uint16_t kMenuImages = 60;
 
 class Mg02Test : public MgScreenTest {
   protected:
     // Room for the flash and drift pools.
     Mg02Test() : MgScreenTest(0x200000) {
-        EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-        Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-        Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+        InstallMgMenuLayouts();
         SceneGroup_Create(nullptr, &mCard);
         UseMg02Tables(5);
         mSession->humans = 0x0F;
     }
     ~Mg02Test() override {
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-        gMgPauseState = nullptr;
-        gMgEndMenuState = nullptr;
         std::memset(&gMg02, 0, sizeof gMg02);
         gMg02Data = Mg02Data{};
-    }
-    void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     // What the entry sets up before its loop, without its screen, every model the card.
     void Begin() {

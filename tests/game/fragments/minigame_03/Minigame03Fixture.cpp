@@ -12,23 +12,16 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kMenuImages = 60;
 ModelHeader* sHeader = nullptr;
 
 void* HeaderOfModel(int32_t, int32_t) {
     return sHeader;
 }
 
-void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-    ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
-}
-
 } // namespace
 
 Mg03Test::Mg03Test() : MgScreenTest(0x100000) {
-    EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-    Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-    Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+    InstallMgMenuLayouts();
     InstallMg03Tables();
     for (std::size_t i = 0; i < kMg03AnimFrames.size(); ++i) {
         mAnims[i].frameCount = kMg03AnimFrames[i];
@@ -42,11 +35,6 @@ Mg03Test::Mg03Test() : MgScreenTest(0x100000) {
 }
 
 Mg03Test::~Mg03Test() {
-    for (PadState& pad : gPadStates) {
-        pad = PadState{};
-    }
-    gMgPauseState = nullptr;
-    gMgEndMenuState = nullptr;
     std::memset(&gMg03, 0, sizeof gMg03);
     ClearMg03Tables();
     sHeader = nullptr;

@@ -48,11 +48,6 @@ class Mg04Test : public MgScreenTest {
         mSession->humans = 0x1;
     }
     ~Mg04Test() override {
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-        gMgPauseState = nullptr;
-        gMgEndMenuState = nullptr;
         std::memset(&gMg04, 0, sizeof gMg04);
         std::memset(gSoundEffectTable, 0, sizeof gSoundEffectTable);
         ClearMg04Field();

@@ -28,7 +28,6 @@ namespace {
 
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kStart = 0x1000, kUp = 0x0800, kDown = 0x0400;
 constexpr std::uint16_t kRight = 0x0100, kCDown = 0x0004, kCRight = 0x0001;
-constexpr std::uint16_t kMenuImages = 60;
 // The d-pad bit of each lamp, 1 up, 2 down, 3 right, 4 left.
 constexpr std::uint16_t kLampDirections[5] = {0, 0x0800, 0x0400, 0x0100, 0x0200};
 
@@ -36,22 +35,12 @@ class Mg05Test : public MgScreenTest {
   protected:
     // Room for the set-up's pools of 99 and 40 puffs.
     Mg05Test() : MgScreenTest(0x100000) {
-        EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-        Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-        Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+        InstallMgMenuLayouts();
         SceneGroup_Create(nullptr, &mCard);
         mSession->humans = 0x0F;
     }
     ~Mg05Test() override {
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-        gMgPauseState = nullptr;
-        gMgEndMenuState = nullptr;
         std::memset(&gMg05, 0, sizeof gMg05);
-    }
-    void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     // What the entry sets up before the loop, without its screen; play under way.
     void Begin() {

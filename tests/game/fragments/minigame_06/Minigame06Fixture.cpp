@@ -3,7 +3,6 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontEnd.h"
-#include "game/core/Pads.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +30,6 @@ Mg06Test::Mg06Test() : MgScreenTest(0x100000), mEffects(sEffects), mSongs(sSongs
 Mg06Test::~Mg06Test() {
     Sound_SetEffectListenerForTests(nullptr);
     Sound_SetMusicListenerForTests(nullptr);
-    for (PadState& pad : gPadStates) {
-        pad = PadState{};
-    }
-    gMgPauseState = nullptr;
-    gMgEndMenuState = nullptr;
     std::memset(&gMg06, 0, sizeof gMg06);
     ClearMg06Tables();
 }

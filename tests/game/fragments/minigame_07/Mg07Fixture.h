@@ -27,7 +27,6 @@
 
 namespace KorvaneTest {
 
-constexpr std::uint16_t kMenuImages = 60;
 
 // The songs started since the test began.
 std::vector<std::int32_t>& Songs();
@@ -58,9 +57,7 @@ class Mg07Test : public MgScreenTest {
   protected:
     // Room for the tags, the highlights and the layouts.
     Mg07Test() : MgScreenTest(0x100000) {
-        EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-        Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-        Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+        InstallMgMenuLayouts();
         mSession->level = 1;
         Songs().clear();
         Sound_SetMusicListenerForTests([](std::int32_t song) { Songs().push_back(song); });
@@ -68,15 +65,7 @@ class Mg07Test : public MgScreenTest {
     }
     ~Mg07Test() override {
         Sound_SetMusicListenerForTests(nullptr);
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-        gMgPauseState = nullptr;
-        gMgEndMenuState = nullptr;
         std::memset(static_cast<void*>(&gCount), 0, sizeof gCount);
-    }
-    void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     // What the run pattern's entry sets up before the loop, without its screen and buffers.
     void Begin() {

@@ -37,15 +37,12 @@ namespace KorvaneTest {
 namespace {
 
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kStart = 0x1000, kUp = 0x0800, kDown = 0x0400;
-constexpr std::uint16_t kMenuImages = 60;
 
 class Mg08Test : public MgScreenTest {
   protected:
     // Room for the set-up's effect pools and the sprite lists.
     Mg08Test() : MgScreenTest(0x100000) {
-        EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-        Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-        Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+        InstallMgMenuLayouts();
         for (SceneNode& model : mModels) {
             SceneGroup_Create(nullptr, &model);
         }
@@ -60,16 +57,8 @@ class Mg08Test : public MgScreenTest {
         mSession->level = 1;
     }
     ~Mg08Test() override {
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-        gMgPauseState = nullptr;
-        gMgEndMenuState = nullptr;
         std::memset(&gMg08, 0, sizeof gMg08);
         std::memset(gSoundEffectTable, 0, sizeof gSoundEffectTable);
-    }
-    void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     // What the entry sets up before its loop, without its screen; the obstacle kinds have models of
     // the test's own.

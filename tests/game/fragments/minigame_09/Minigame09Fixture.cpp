@@ -3,7 +3,6 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontEnd.h"
-#include "game/core/Pads.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "port/runtime/GameLibrary.h"
 
@@ -33,11 +32,6 @@ HaulTest::HaulTest() : MgScreenTest(0x100000), mEffects(sEffects), mSongs(sSongs
 HaulTest::~HaulTest() {
     Sound_SetEffectListenerForTests(nullptr);
     Sound_SetMusicListenerForTests(nullptr);
-    for (PadState& pad : gPadStates) {
-        pad = PadState{};
-    }
-    gMgPauseState = nullptr;
-    gMgEndMenuState = nullptr;
     std::memset(&gHaul, 0, sizeof gHaul);
     ClearHaulTables();
 }

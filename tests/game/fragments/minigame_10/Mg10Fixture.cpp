@@ -18,22 +18,14 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint16_t kMenuImages = 60;
-
 std::vector<std::int32_t> sEffects;
 std::vector<std::int32_t> sCues;
 std::vector<std::int32_t> sSongs;
 
-void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-    ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
-}
-
 } // namespace
 
 Mg10Test::Mg10Test() : MgScreenTest(0x200000), mEffects(sEffects), mCues(sCues), mSongs(sSongs) {
-    EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-    Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-    Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+    InstallMgMenuLayouts();
     UseMg10Tables(6);
     mSession->humans = 0x0F;
     ClearSounds();
@@ -46,11 +38,6 @@ Mg10Test::~Mg10Test() {
     Sound_SetEffectListenerForTests(nullptr);
     Sound_SetCueListenerForTests(nullptr);
     Sound_SetMusicListenerForTests(nullptr);
-    for (PadState& pad : gPadStates) {
-        pad = PadState{};
-    }
-    gMgPauseState = nullptr;
-    gMgEndMenuState = nullptr;
     std::memset(&gMg10, 0, sizeof gMg10);
     ClearMg10Tables();
 }

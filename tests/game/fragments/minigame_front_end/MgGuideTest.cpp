@@ -132,9 +132,6 @@ class MgGuideTest : public MgScreenTest {
         std::memset(gMgGuideGoals, 0, sizeof gMgGuideGoals);
         std::memset(gMgGuideDigitImages, 0, sizeof gMgGuideDigitImages);
         std::memset(gMgGuidePadFace1, 0, sizeof gMgGuidePadFace1);
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
     }
 
     static void Install(std::uint32_t n, const std::vector<Part>& parts) {

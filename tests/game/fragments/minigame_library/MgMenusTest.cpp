@@ -30,11 +30,9 @@ constexpr std::uint16_t kMenuImages = 60;
 class MgMenuTest : public MgScreenTest {
   protected:
     MgMenuTest() {
-        EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-        Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
+        InstallMgMenuLayouts();
         Layout(MG_PAUSE_SERIES_LAYOUT, {"PNC1", "PNC2", "PKM1", "PKM2"});
         Layout(MG_PAUSE_CONFIRM_LAYOUT, {"PNC1", "PNC2", "PKM4", "PKM2"});
-        Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
         for (int k = 0; k < 4; ++k) {
             gPadStates[k].pressed = 0;
             gPadStates[k].flags = static_cast<std::uint16_t>(0x0100 * (k + 1));
@@ -43,11 +41,6 @@ class MgMenuTest : public MgScreenTest {
         gMgHighlightCounter = 0;
     }
     ~MgMenuTest() override {
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-        gMgPauseState = nullptr;
-        gMgEndMenuState = nullptr;
         gMgHighlightTurn = 0.0f;
     }
     void Layout(std::uint32_t n, const std::vector<const char*>& names) {

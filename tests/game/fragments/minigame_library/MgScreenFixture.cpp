@@ -6,6 +6,7 @@
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/Application.h"
 #include "game/core/Handles.h"
+#include "game/core/Pads.h"
 #include "game/core/Pools.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
@@ -34,6 +35,11 @@ MgScreenTest::MgScreenTest(std::uint32_t heapBytes) : mFrame(0x40000, heapBytes)
 }
 
 MgScreenTest::~MgScreenTest() {
+    for (PadState& pad : gPadStates) {
+        pad = PadState{};
+    }
+    gMgPauseState = nullptr;
+    gMgEndMenuState = nullptr;
     if (mDistinctEffects) {
         Game::Sound::ResetFrontDataForTests();
     }
