@@ -17,29 +17,20 @@ namespace {
 
 constexpr std::uint16_t kMenuImages = 60;
 
-std::vector<Effect> sEffects;
-std::vector<std::int32_t> sSongs;
-
 void Layout(std::uint32_t n, const std::vector<const char*>& names) {
     ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
 }
 
 } // namespace
 
-Mg06Test::Mg06Test() : MgScreenTest(0x100000), mEffects(sEffects), mSongs(sSongs) {
+Mg06Test::Mg06Test() : MgScreenTest(0x100000) {
     EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
     Layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
     Layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
     InstallMg06Tables();
-    sEffects.clear();
-    sSongs.clear();
-    Sound_SetEffectListenerForTests([](std::int32_t id, std::int32_t arg) { sEffects.emplace_back(id, arg); });
-    Sound_SetMusicListenerForTests([](std::int32_t song) { sSongs.push_back(song); });
 }
 
 Mg06Test::~Mg06Test() {
-    Sound_SetEffectListenerForTests(nullptr);
-    Sound_SetMusicListenerForTests(nullptr);
     for (PadState& pad : gPadStates) {
         pad = PadState{};
     }
@@ -58,13 +49,7 @@ void Mg06Test::Place() {
 }
 
 std::vector<std::int32_t> Mg06Test::Effects(std::initializer_list<std::int32_t> among) const {
-    std::vector<std::int32_t> ids;
-    for (const Effect& e : mEffects) {
-        if (among.size() == 0 || std::find(among.begin(), among.end(), e.first) != among.end()) {
-            ids.push_back(e.first);
-        }
-    }
-    return ids;
+    return mSounds.EffectIds(among);
 }
 
 } // namespace KorvaneTest
