@@ -5,6 +5,7 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontEnd.h"
+#include "game/core/EffectPhases.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/core/Pools.h"
@@ -18,8 +19,11 @@
 #include "game/fragments/minigame_library/MgObjects.h"
 #include "game/fragments/minigame_library/MgRun.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
+#include "game/fragments/minigame_library/MgSprites.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/AssetSet.h"
+#include "game/graphics/GraphicsServices.h"
+#include "game/graphics/Images.h"
 #include "game/graphics/SceneGraph.h"
 #include "port/runtime/GameLibrary.h"
 
@@ -65,11 +69,23 @@ namespace {
 const GameFunction kCallbacks[CATCH_CODE_ADDRESSES] = {
     reinterpret_cast<GameFunction>(&CatchPlayer_NodeUpdate),
     reinterpret_cast<GameFunction>(&CatchThrower_NodeUpdate),
+    reinterpret_cast<GameFunction>(&CatchMarker_NodeUpdate),
+    reinterpret_cast<GameFunction>(&CatchCam_Update),
+    reinterpret_cast<GameFunction>(&CatchBillboard_FaceCameraA),
+    reinterpret_cast<GameFunction>(&CatchBillboard_FaceCameraB),
+    reinterpret_cast<GameFunction>(&CatchHud_DrawCaughtRows),
+    reinterpret_cast<GameFunction>(&CatchSign_Draw),
+    reinterpret_cast<GameFunction>(&CatchShadow_Draw),
+    reinterpret_cast<GameFunction>(&CatchShadow_DrawAlpha),
 };
 
 } // namespace
 
-CodeAddressEntry gCatchCodeAddresses[CATCH_CODE_ADDRESSES] = {{0, 0, kCallbacks[0]}, {0, 0, kCallbacks[1]}};
+CodeAddressEntry gCatchCodeAddresses[CATCH_CODE_ADDRESSES] = {
+    {0, 0, kCallbacks[0]}, {0, 0, kCallbacks[1]}, {0, 0, kCallbacks[2]}, {0, 0, kCallbacks[3]},
+    {0, 0, kCallbacks[4]}, {0, 0, kCallbacks[5]}, {0, 0, kCallbacks[6]}, {0, 0, kCallbacks[7]},
+    {0, 0, kCallbacks[8]}, {0, 0, kCallbacks[9]},
+};
 
 const FragmentRegistryEntry gMinigame11Fragment = {0, CATCH_CONSOLE_BASE, Minigame11_Main, CATCH_NAME, 0};
 
@@ -106,7 +122,11 @@ void TurnRing(float speed) {
 }
 
 void StepPools() {
-    MgObj_UpdateAll(&gCatchWork.itemPool);
+    CatchWork& w = gCatchWork;
+    for (MgObjPool* pool :
+         {&w.itemPool, &w.piecePool, &w.blastPool, &w.smokePool, &w.markerPool, &w.shadowPool}) {
+        MgObj_UpdateAll(pool);
+    }
 }
 
 std::int32_t AnimFrame(const SceneObject* object) {
@@ -137,6 +157,14 @@ std::int32_t PlayersInCentre(std::uint32_t* bits) {
     return n;
 }
 
+bool FirstThisTick(std::int32_t& tick) {
+    if (tick == static_cast<std::int32_t>(gEffectClock)) {
+        return false;
+    }
+    tick = gEffectClock;
+    return true;
+}
+
 } // namespace Catch
 
 namespace {
@@ -150,6 +178,17 @@ constexpr std::int32_t kBackdropEntry = 44;
 constexpr std::int32_t kPlayerBank = 143;
 constexpr std::int32_t kThrowerBank = 150;
 constexpr std::int32_t kModelBanks[] = {151, 216, 211, 209, 213, 203, 204, 207, 149, 150};
+// The items' models (food subtypes 0 and 1, bundle, bomb), a bundle's piece, the blast, its sparks,
+// smoke.
+constexpr std::int32_t kItemBanks[4] = {209, 213, 216, 151};
+constexpr std::int32_t kPieceBank = 211;
+constexpr std::int32_t kBlastBank = 203;
+constexpr std::int32_t kSparkBank = 204;
+constexpr std::int32_t kSmokeBank = 207;
+constexpr std::int32_t kImageGroups[] = {
+    CATCH_GROUP_PANELS,       CATCH_GROUP_TOTAL_DIGITS, CATCH_GROUP_POINTS,
+    CATCH_GROUP_PLATE,        CATCH_GROUP_PLATE_DIGITS, CATCH_GROUP_ICONS,
+    CATCH_GROUP_COUNT_DIGITS, CATCH_GROUP_SIGNS,        CATCH_GROUP_SHADOW};
 constexpr std::uint16_t kFillWhite = 0xFFFF;
 constexpr float kFigureScale = 1.0f / 6.0f;
 constexpr float kThrowerScale = 0.5f;
@@ -199,6 +238,38 @@ void BuildModels() {
         w.playerModels[p] = BuildInArena(&PlayerModel, kPlayerBank, hue);
     }
     w.throwerModel = BuildInArena(&PlainModel, kThrowerBank, 0);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        w.itemModels[i] = BuildInArena(&PlainModel, kItemBanks[i], 0);
+    }
+    w.pieceModel = BuildInArena(&PlainModel, kPieceBank, 0);
+    w.blastModel = BuildInArena(&PlainModel, kBlastBank, 0);
+    w.sparkModel = BuildInArena(&PlainModel, kSparkBank, 0);
+    w.smokeModel = BuildInArena(&PlainModel, kSmokeBank, 0);
+}
+
+SceneNode* BuildList(std::uint32_t list) {
+    SceneNode* root = nullptr;
+    if (list == 0) {
+        return nullptr;
+    }
+    if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
+        root = Geo_Build(arena, list);
+        Arena_ShrinkToFit(arena);
+    }
+    return root;
+}
+
+void LoadPictures() {
+    CatchWork& w = gCatchWork;
+    for (const std::int32_t group : kImageGroups) {
+        Image_LoadGroup(group);
+    }
+    w.signSprite = MgSprite_BuildDisplayList(Image_Get(CATCH_GROUP_SIGNS, 0), MG_SPRITE_SEGMENT_TEXTURE);
+    w.shadowSprite = MgSprite_BuildDisplayList(Image_Get(CATCH_GROUP_SHADOW, 0), MG_SPRITE_SEGMENT_TEXTURE);
+    w.scene = BuildList(gCatchGeoLists[CATCH_GEO_SCENE]);
+    w.shadowModel = BuildList(gCatchGeoLists[CATCH_GEO_SHADOW]);
+    w.markerModel = BuildList(gCatchGeoLists[CATCH_GEO_MARKER]);
+    w.signModel = BuildList(gCatchGeoLists[CATCH_GEO_SIGN]);
 }
 
 void Scale(SceneObject* object, float s) {
@@ -240,12 +311,17 @@ void PlaceForPlay() {
     for (std::int32_t p = 0; p < CATCH_PLAYERS; ++p) {
         MgObj_AttachModel(&w.players[p], w.playerModels[p]);
     }
+    for (std::int32_t p = 0; p < CATCH_PLAYERS; ++p) {
+        CatchMarker_Spawn(p);
+    }
     SetTagAlpha(180);
     MgObj_AttachModel(&w.thrower, w.throwerModel);
     Obj_SetAnimation(&w.thrower, 1);
     Obj_SetAnimFrame(&w.thrower, 30);
-    // Its throw animation is on: a thrower about to throw goes on with it.
+    // Its throw animation is on, its sounds behind it: a thrower about to throw goes on with it.
     w.throwerShown = CATCH_THROWER_THROW;
+    w.throwerCues = ~0u;
+    CatchThrowerShadow_Spawn();
 }
 
 void InitScene() {
@@ -265,11 +341,30 @@ void InitScene() {
     Scale(&w.thrower, kThrowerScale);
     SetCallback(&w.thrower, &CatchThrower_NodeUpdate, 0);
     MgObj_InitPool(&w.itemPool, w.itemSlots, CATCH_ITEMS);
+    MgObj_InitPool(&w.piecePool, w.pieceSlots, CATCH_PIECES);
+    for (std::int32_t i = 0; i < CATCH_PIECES; ++i) {
+        w.pieceSlots[i].extra = &w.pieces[i];
+    }
+    MgObj_InitPool(&w.blastPool, w.blastSlots, CATCH_BLASTS);
+    SceneGroup_Create(nullptr, &w.smokeGroup);
+    MgObj_InitPoolFrom(&w.smokeGroup, &w.smokePool, w.smokeSlots, CATCH_SMOKE);
+    MgObj_InitPool(&w.markerPool, w.markerSlots, CATCH_PLAYERS);
+    MgObj_InitPool(&w.shadowPool, &w.shadowSlot, 1);
+    MgObj_InitPool(&w.signPool, &w.signSlot, 1);
     MgFx_InitDriftPool(&w.drifts, CATCH_DRIFTS);
 }
 
 void FreePools() {
+    CatchWork& w = gCatchWork;
+    for (MgObjPool* pool :
+         {&w.itemPool, &w.piecePool, &w.blastPool, &w.smokePool, &w.markerPool, &w.shadowPool, &w.signPool}) {
+        MgObj_FreeAll(pool);
+    }
+}
+
+void FreeItemsAndPieces() {
     MgObj_FreeAll(&gCatchWork.itemPool);
+    MgObj_FreeAll(&gCatchWork.piecePool);
 }
 
 void ResetWork() {
@@ -334,7 +429,7 @@ void StepThrowEnd() {
         if (v.throwerState != CATCH_THROWER_IDLE) {
             v.throwerState = CATCH_THROWER_PRESENT;
         } else {
-            FreePools();
+            FreeItemsAndPieces();
             v.resolved = 1;
         }
         return;
@@ -484,6 +579,7 @@ void CatchGame_Setup(void) {
     MgPause_Init(s);
     MgEndMenu_Init(s);
     MgCount_Init();
+    LoadPictures();
     InitScene();
     MgTag_Init(&w.tags, s->humans);
     for (std::int32_t p = 0; p < MG_TAGS && w.tags.slots != nullptr; ++p) {
@@ -533,6 +629,7 @@ void CatchGame_Update(void) {
     if (w.paused == 0) {
         MgCount_Update();
     }
+    MgObj_UpdateAll(&w.signPool);
     bool step = true;
     if (PollsPause(w.phase)) {
         const std::int32_t phase = w.phase;
@@ -625,7 +722,7 @@ void CatchGame_PresentStep(void) {
         }
         return;
     }
-    FreePools();
+    FreeItemsAndPieces();
     gCatchWork.phase = CATCH_PHASE_THROW;
 }
 

@@ -1,4 +1,5 @@
-// Mini-game 11's frame drawing: the background, the scene and the library's screens by phase.
+// Mini-game 11's frame drawing: the background, the scene, the HUD and the library's screens by
+// phase.
 
 #include "game/fragments/minigame_11/Minigame11.h"
 
@@ -20,8 +21,9 @@ namespace {
 
 using namespace Catch;
 
-// Without the scene tree nothing calls the figures' callbacks or steps their animations, which the
-// rules wait on: the game does both for what it shows, once a frame as the drawing would.
+// Without the scene tree nothing calls the figures' and markers' callbacks or steps the figures'
+// animations, which the rules wait on, nor draws the first two rows of caught items: the game does
+// that itself, once a frame as the drawing would.
 void StepWithoutScene() {
     CatchWork& w = gCatchWork;
     const auto step = [](SceneObject* object) {
@@ -35,6 +37,15 @@ void StepWithoutScene() {
         step(&o);
     }
     step(&w.thrower);
+    for (MgObj* marker = w.markerPool.head; marker != nullptr; marker = marker->next) {
+        MgObj_CallDrawCallback(&marker->node);
+    }
+    CatchHud_DrawCaughtRows(2, nullptr);
+}
+
+bool ShowsHud() {
+    const CatchWork& w = gCatchWork;
+    return !InDemo() && w.phase > CATCH_PHASE_TO_GAME && w.introVisible == 0;
 }
 
 void DrawScreens() {
@@ -45,12 +56,27 @@ void DrawScreens() {
     case CATCH_PHASE_TO_GAME:
         MgIntro_Draw(&w.intro);
         break;
+    case CATCH_PHASE_PRESENT:
+    case CATCH_PHASE_THROW:
+    case CATCH_PHASE_THROW_END:
+        if (!InDemo()) {
+            CatchHud_DrawReactionTimes();
+        }
+        break;
     case CATCH_PHASE_TALLY:
+        if (!InDemo()) {
+            CatchHud_DrawReactionTimes();
+        }
         if (gCatchVars.resultsUpdating != 0) {
             MgResult_Draw(&w.panel);
         }
         break;
     case CATCH_PHASE_RESULTS_START:
+        if (!InDemo()) {
+            CatchHud_DrawReactionTimes();
+        }
+        MgResult_Draw(&w.panel);
+        break;
     case CATCH_PHASE_RESULTS:
         MgResult_Draw(&w.panel);
         break;
@@ -94,21 +120,14 @@ void CatchGame_DrawFrame(void) {
     } else {
         StepWithoutScene();
     }
+    if (ShowsHud()) {
+        CatchHud_Draw();
+    }
     DrawScreens();
     if (MgPause_IsOpen() != 0) {
         MgPause_Draw();
     }
     MgDemo_Draw(&w.demo);
-}
-
-// Pieces, blasts and smoke have no objects of their own yet.
-void CatchPiece_Spawn(int32_t /*type*/, int32_t /*subtype*/, uint32_t /*playerBits*/, int32_t /*catchers*/,
-                      float /*x*/, float /*y*/, float /*z*/) {}
-
-void CatchBlast_Spawn(int32_t /*kind*/) {}
-
-MgObj* CatchSmoke_Spawn(float /*x*/, float /*y*/, float /*z*/) {
-    return nullptr;
 }
 
 } // extern "C"

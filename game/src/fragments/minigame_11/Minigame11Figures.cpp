@@ -1,9 +1,11 @@
 // Mini-game 11's figures: the play figures placed, faced and animated by their players' motion
-// states, and the thrower's animation by its state; the rules read the ends of these animations.
+// states, with their tags; and the thrower's animation by its state with its sounds and the throw
+// sign. The rules read the ends of these animations.
 
 #include "game/fragments/minigame_11/Minigame11.h"
 
-#include "game/core/EffectPhases.h"
+#include "game/audio/SoundEffects.h"
+#include "game/audio/SoundFrontEnd.h"
 #include "game/graphics/Animation.h"
 
 #include "Minigame11Internal.h"
@@ -21,11 +23,17 @@ constexpr std::int32_t kSpeedOne = 0x10000;
 constexpr float kRideSpeedUnits = 81920.0f;
 constexpr float kRingStepLength = CATCH_RING_RADIUS * 0.016f;
 
+constexpr std::uint32_t kCueFrame0 = 1;
+constexpr std::uint32_t kCueFrame5 = 2;
+constexpr float kTagHeight = 55.0f;
+
 struct Pose {
     std::int32_t animation;
     // 16.16; 0 keeps the speed the animation started with.
     std::int32_t speed;
     bool bySteps;
+    // The texture animation the state starts; -1 none.
+    std::int32_t texture = -1;
 };
 
 Pose PoseOf(std::int32_t state) {
@@ -55,7 +63,7 @@ Pose PoseOf(std::int32_t state) {
     case CATCH_STATE_BOUNCE:
         return {8, 0, false};
     case 15:
-        return {9, 0, false};
+        return {9, 0, false, 1};
     case CATCH_STATE_BLOWN:
         return {10, 0, false};
     case CATCH_STATE_DOWN:
@@ -63,21 +71,12 @@ Pose PoseOf(std::int32_t state) {
     case CATCH_STATE_GET_UP:
         return {12, 0, false};
     case CATCH_STATE_LOSE:
-        return {13, 0, false};
+        return {13, 0, false, 2};
     case CATCH_STATE_LOST:
-        return {14, 0, false};
+        return {14, 0, false, 3};
     default:
         return {5, kSpeedOne, false};
     }
-}
-
-// Once per value of the effect clock, so a scene drawn twice in a frame acts once.
-bool FirstThisTick(std::int32_t& tick) {
-    if (tick == static_cast<std::int32_t>(gEffectClock)) {
-        return false;
-    }
-    tick = gEffectClock;
-    return true;
 }
 
 void Play(SceneObject* object, std::int32_t animation) {
@@ -89,6 +88,9 @@ void Play(SceneObject* object, std::int32_t animation) {
 void AnimatePlayer(SceneObject* figure, std::int32_t p) {
     const CatchVars& v = gCatchVars;
     const Pose pose = PoseOf(v.state[p]);
+    if (figure->animIndex != pose.animation && pose.texture >= 0) {
+        Obj_SetTexAnimation(figure, pose.texture);
+    }
     Play(figure, pose.animation);
     if (pose.bySteps) {
         const float dx = v.position[p][0] - v.previousPosition[p][0];
@@ -97,6 +99,62 @@ void AnimatePlayer(SceneObject* figure, std::int32_t p) {
                                                            kRingStepLength));
     } else if (pose.speed != 0) {
         Obj_SetAnimSpeed(figure, pose.speed);
+    }
+    // Blown off, the figure is seen through until it lands.
+    figure->alpha = v.state[p] == CATCH_STATE_BLOWN && v.radius[p] != 180.0f ? 159 : 255;
+}
+
+// The tag rides on the figure: higher as it eats or bounces, by the animation's frame.
+void PlaceTag(std::int32_t p, const SceneObject* figure) {
+    CatchWork& w = gCatchWork;
+    if (w.tags.tags == nullptr) {
+        return;
+    }
+    const std::int32_t s = gCatchVars.state[p];
+    float height = kTagHeight;
+    if (s == CATCH_STATE_EAT || s == CATCH_STATE_BOUNCE) {
+        const std::int32_t frame = std::clamp(AnimFrame(figure), 0, CATCH_TAG_HEIGHTS - 1);
+        height = gCatchTagHeights[frame] * 50.0f / 6.0f - 5.260833f;
+    }
+    w.tags.tags[p].offset.y = height;
+}
+
+// A sound frame of the thrower's animation, once each time its state begins. A thrower without the
+// animation passes all of them at once.
+bool Cue(SceneObject* thrower, std::uint32_t cue, std::int32_t frame) {
+    std::uint32_t& cues = gCatchWork.throwerCues;
+    if ((cues & cue) != 0 || (thrower->animRecord != nullptr && !Obj_WillReachFrame(thrower, frame))) {
+        return false;
+    }
+    cues |= cue;
+    return true;
+}
+
+void ThrowerSounds(SceneObject* thrower) {
+    CatchVars& v = gCatchVars;
+    switch (v.throwerState) {
+    case CATCH_THROWER_THROW:
+        if (Cue(thrower, kCueFrame0, 0) && v.throwIndex <= CATCH_THROWS - 1) {
+            Sound_StopMusic(2);
+        }
+        if (Cue(thrower, kCueFrame5, 5)) {
+            Sound_PlayEffect(CATCH_SOUND_THROW);
+        }
+        break;
+    case CATCH_THROWER_PRESENT:
+        if (Cue(thrower, kCueFrame0, 0)) {
+            Sound_PlayEffect(CATCH_SOUND_PRESENT);
+        }
+        if (Cue(thrower, kCueFrame5, 5)) {
+            Sound_PlayEffect(CATCH_SOUND_PRESENTED);
+            if (v.throwIndex <= CATCH_THROWS - 1) {
+                Sound_PlayMusic(v.throwIndex == CATCH_THROWS - 1 ? CATCH_SONG_LAST_THROW : CATCH_SONG_THROW);
+                CatchSign_Spawn();
+            }
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -133,6 +191,7 @@ int32_t CatchPlayer_NodeUpdate(int32_t event, SceneNode* node) {
     figure->position = Vec3f{v.position[p][0], 0.0f, v.position[p][1]};
     figure->rotation.y = v.facing[p];
     AnimatePlayer(figure, p);
+    PlaceTag(p, figure);
     return 0;
 }
 
@@ -146,10 +205,16 @@ int32_t CatchThrower_NodeUpdate(int32_t event, SceneNode* node) {
     }
     auto* thrower = reinterpret_cast<SceneObject*>(node);
     CatchVars& v = gCatchVars;
+    // Now and then it blinks.
+    if (RandMod(300) == 0) {
+        Obj_SetTexAnimFrame(thrower, 0);
+    }
     if (v.throwerState != w.throwerShown) {
         w.throwerShown = v.throwerState;
+        w.throwerCues = 0;
         StartThrowerAnimation(thrower, v.throwerState);
     }
+    ThrowerSounds(thrower);
     const bool missing = thrower->animRecord == nullptr;
     switch (v.throwerState) {
     case CATCH_THROWER_PRESENT:
@@ -165,6 +230,7 @@ int32_t CatchThrower_NodeUpdate(int32_t event, SceneNode* node) {
     case CATCH_THROWER_WITHDRAW:
         if (missing || Obj_GetNextAnimFrame(thrower) < 0) {
             v.throwerState = CATCH_THROWER_IDLE;
+            Sound_RestoreMusic();
         }
         break;
     default:

@@ -33,5 +33,8 @@ bool InSet(std::int32_t state, std::initializer_list<std::int32_t> states);
 void PlayAt(std::int32_t id, std::int32_t player);
 // The players whose radius is 45 or less: their count and their bits.
 std::int32_t PlayersInCentre(std::uint32_t* bits);
+// Once per value of the effect clock (the last value acted on kept in tick), so that a scene drawn
+// twice in a frame acts once.
+bool FirstThisTick(std::int32_t& tick);
 
 } // namespace Catch

@@ -4,6 +4,7 @@
 #include "game/fragments/minigame_11/Minigame11.h"
 
 #include "game/audio/SoundEffects.h"
+#include "game/graphics/Animation.h"
 
 #include "Minigame11Internal.h"
 
@@ -247,6 +248,7 @@ MgObj* CatchItem_Spawn(int32_t position, int32_t itemClass, int32_t subtype, int
     }
     const std::int32_t place = std::clamp(position, 0, CATCH_BUNDLES - 1);
     item->word0 = CatchItem_Code(itemClass, subtype, place, animation);
+    CatchItem_Show(item);
     item->node.position = kItemPlaces[place];
     return item;
 }
@@ -261,6 +263,7 @@ void CatchItem_Update(void) {
     if (v.throwerState == CATCH_THROWER_PRESENT && code.animation == 0) {
         // Taken back with the next presentation: the same item, now after it.
         item->word0 = CatchItem_Code(code.itemClass, code.subtype, code.position, 1);
+        CatchItem_Show(item);
         return;
     }
     if (v.bombCount > 0) {
@@ -278,6 +281,7 @@ void CatchItem_Update(void) {
             break;
         case CATCH_CLASS_BUNDLE:
             ended = TakePieces(item, code);
+            Obj_SetTexAnimFrame(&item->node, std::clamp(9 - v.bundlePieces[code.position], 0, 9));
             break;
         case CATCH_CLASS_BOMB:
             blown = BlowOff();

@@ -39,7 +39,11 @@ extern "C" {
 #define CATCH_BUNDLES 3
 #define CATCH_BUNDLE_PIECES 10
 #define CATCH_ITEMS 3
+#define CATCH_PIECES 39
+#define CATCH_BLASTS 10
+#define CATCH_SMOKE 33
 #define CATCH_DRIFTS 99
+#define CATCH_TAG_HEIGHTS 32
 
 /* CatchPhase. */
 #define CATCH_PHASE_FADE_IN 0
@@ -115,6 +119,23 @@ extern "C" {
 #define CATCH_SOUND_TALLY 32786
 #define CATCH_SOUND_TOTAL 36627
 #define CATCH_SONG_PLAY 53
+#define CATCH_SOUND_THROW 44801
+#define CATCH_SOUND_PRESENT 44808
+#define CATCH_SOUND_PRESENTED 44800
+#define CATCH_SONG_THROW 54
+#define CATCH_SONG_LAST_THROW 101
+
+/* Picture groups: the panels, the totals' digits, the points label, the reaction plate and its
+ * digits, the caught icons and their count's digits, the throw signs, the shadow. */
+#define CATCH_GROUP_PANELS 434
+#define CATCH_GROUP_TOTAL_DIGITS 429
+#define CATCH_GROUP_POINTS 430
+#define CATCH_GROUP_PLATE 393
+#define CATCH_GROUP_PLATE_DIGITS 394
+#define CATCH_GROUP_ICONS 389
+#define CATCH_GROUP_COUNT_DIGITS 390
+#define CATCH_GROUP_SIGNS 392
+#define CATCH_GROUP_SHADOW 307
 
 /* A computer player's presses for one throw (10 words): A at a0..a3, B at b0..b3, A copying another
  * player's hop at copycat, A held from reaction on. -1: none. */
@@ -201,6 +222,11 @@ typedef struct CatchVars {
 } CatchVars;
 
 /* The frame's record and the scene the game builds at set-up. */
+/* A flying piece's velocity (x, height, depth) a step. */
+typedef struct CatchPiece {
+    Vec3f velocity;
+} CatchPiece;
+
 typedef struct CatchWork {
     int32_t phase;
     int32_t nextPhase;
@@ -233,14 +259,44 @@ typedef struct CatchWork {
     SceneObject thrower;
     SceneNode* playerModels[CATCH_PLAYERS];
     SceneNode* throwerModel;
+    /* Food subtypes 0 and 1, the bundle, the bomb; a bundle's piece; the blast, its sparks, smoke;
+     * the shadow, the ground marker and the throw sign of the geo lists. */
+    SceneNode* itemModels[4];
+    SceneNode* pieceModel;
+    SceneNode* blastModel;
+    SceneNode* sparkModel;
+    SceneNode* smokeModel;
+    SceneNode* shadowModel;
+    SceneNode* markerModel;
+    SceneNode* signModel;
+    DisplayCommand* signSprite;
+    DisplayCommand* shadowSprite;
+    /* The camera node once its callback has run. */
+    SceneCamera* cameraNode;
     /* The effect clock each node callback last acted on (-1: none yet), and the thrower state its
      * animation was started for. */
     int32_t playerTicks[CATCH_PLAYERS];
     int32_t throwerTick;
     int32_t throwerShown;
+    /* The thrower's sound frames played since its state began (bit 0: frame 0, bit 1: frame 5). */
+    uint32_t throwerCues;
 
     MgObjPool itemPool;
     MgObj itemSlots[CATCH_ITEMS];
+    MgObjPool piecePool;
+    MgObj pieceSlots[CATCH_PIECES];
+    CatchPiece pieces[CATCH_PIECES];
+    MgObjPool blastPool;
+    MgObj blastSlots[CATCH_BLASTS];
+    SceneNode smokeGroup;
+    MgObjPool smokePool;
+    MgObj smokeSlots[CATCH_SMOKE];
+    MgObjPool markerPool;
+    MgObj markerSlots[CATCH_PLAYERS];
+    MgObjPool shadowPool;
+    MgObj shadowSlot;
+    MgObjPool signPool;
+    MgObj signSlot;
     MgFxPool drifts;
 } CatchWork;
 
@@ -279,6 +335,23 @@ extern uint32_t gCatchPlayerBits[CATCH_PLAYERS];
 /* Written at set-up: 1 at 60 frames a second, else 0. */
 extern int32_t gCatchTvRate;
 
+/* Read from the overlay's data image where the game's table set places them (zeros until then):
+ * the geo lists (console addresses) of the scene, the thrower's shadow, the ground marker and the
+ * throw sign; the tag's height by the eating or bouncing animation's frame; per player the place of
+ * its total and its two colours (RGBA: primary, environment) and the places of its caught row; the
+ * reaction plate's two colours. */
+#define CATCH_GEO_SCENE 0
+#define CATCH_GEO_SHADOW 1
+#define CATCH_GEO_MARKER 2
+#define CATCH_GEO_SIGN 3
+#define CATCH_GEO_LISTS 4
+extern uint32_t gCatchGeoLists[CATCH_GEO_LISTS];
+extern float gCatchTagHeights[CATCH_TAG_HEIGHTS];
+extern int16_t gCatchTotalPlaces[CATCH_PLAYERS][2];
+extern uint8_t gCatchTotalColours[CATCH_PLAYERS][2][4];
+extern int16_t gCatchRowPlaces[CATCH_PLAYERS][CATCH_ROW_ENTRIES][2];
+extern uint8_t gCatchPlateColours[2][4];
+
 typedef struct CatchDataEntry {
     uint32_t offset;
     uint32_t bytes;
@@ -290,9 +363,9 @@ extern const CatchDataEntry gCatchDataImage[CATCH_DATA_ENTRIES];
  * registered entry holds it all. */
 void* CatchData_At(uint32_t offset, uint32_t bytes);
 
-/* The node callbacks the game hands its scene objects by code address, bound with the overlay's ROM
- * offset by Minigame11_BindCodeAddresses. */
-#define CATCH_CODE_ADDRESSES 2
+/* The node callbacks the game hands its scene objects and those its geo lists name, by code address,
+ * bound with the overlay's ROM offset by Minigame11_BindCodeAddresses. */
+#define CATCH_CODE_ADDRESSES 10
 extern uint32_t gCatchRomStart;
 extern uint32_t gCatchCallbackAddresses[CATCH_CODE_ADDRESSES];
 extern CodeAddressEntry gCatchCodeAddresses[CATCH_CODE_ADDRESSES];
@@ -337,11 +410,8 @@ void CatchItem_Update(void);
 /* Whether the landing place at radius 180 and the angle lies within 30 units of that of a player
  * off the ring (states 0, 16, 17, 18). */
 int32_t CatchGame_IsLandingBlocked(float angle);
-/* Flying pieces, the bomb's blast and its smoke puffs: shown by the presentation. */
-void CatchPiece_Spawn(int32_t type, int32_t subtype, uint32_t playerBits, int32_t catchers, float x, float y,
-                      float z);
-void CatchBlast_Spawn(int32_t kind);
-MgObj* CatchSmoke_Spawn(float x, float y, float z);
+/* An item's model, scale and animations by its code (at its spawn and after a presentation). */
+void CatchItem_Show(MgObj* item);
 
 /* ---- Players ------------------------------------------------------------------------------------- */
 
@@ -351,11 +421,47 @@ void CatchCpu_Press(int32_t player);
 void CatchCpu_PlanThrow(CatchPlan* plan);
 void CatchCpu_ReactToHops(int32_t clock);
 
-/* ---- Figures -------------------------------------------------------------------------------------- */
+/* ---- Scene ---------------------------------------------------------------------------------------- */
 
-/* The play figures' and the thrower's node callbacks: place, face and animate each by its state. */
+/* The play figures' and the thrower's node callbacks: place, face and animate each by its state,
+ * with the thrower's sounds and throw sign. */
 int32_t CatchPlayer_NodeUpdate(int32_t event, SceneNode* node);
 int32_t CatchThrower_NodeUpdate(int32_t event, SceneNode* node);
+/* The scene's camera, its two lights aimed from it, and the rows of caught items of players 0 and
+ * 1 drawn from the scene. */
+int32_t CatchCam_Update(int32_t event, SceneNode* node);
+int32_t CatchBillboard_FaceCameraA(int32_t event, SceneNode* node);
+int32_t CatchBillboard_FaceCameraB(int32_t event, SceneNode* node);
+int32_t CatchHud_DrawCaughtRows(int32_t event, SceneNode* node);
+void CatchThrowerShadow_Spawn(void);
+void CatchThrowerShadow_Update(void);
+int32_t CatchShadow_Draw(int32_t event, SceneNode* node);
+int32_t CatchShadow_DrawAlpha(int32_t event, SceneNode* node);
+/* A ground marker under each player, and its node callback (smoke behind a blown player). */
+void CatchMarker_Spawn(int32_t player);
+int32_t CatchMarker_NodeUpdate(int32_t event, SceneNode* node);
+void CatchGame_NopCallback(void);
+/* The throw's sign: it swells and fades. */
+void CatchSign_Spawn(void);
+void CatchSign_Update(void);
+int32_t CatchSign_Draw(int32_t event, SceneNode* node);
+/* Flying pieces of a catch (type 0 food, 1 a bundle's piece), the bomb's blast (kind 0) and its
+ * sparks (kind 1), and smoke puffs; a full pool skips the object. */
+void CatchPiece_Spawn(int32_t type, int32_t subtype, uint32_t playerBits, int32_t catchers, float x, float y,
+                      float z);
+void CatchPiece_Update(void);
+void CatchBlast_Spawn(int32_t kind);
+void CatchBlast_Update(void);
+MgObj* CatchSmoke_Spawn(float x, float y, float z);
+void CatchSmoke_Update(void);
+
+/* ---- HUD ------------------------------------------------------------------------------------------ */
+
+/* The players' panels, totals and the rows of players 2 and 3; the reaction plates. */
+void CatchHud_Draw(void);
+void CatchHud_DrawReactionTimes(void);
+/* One player's row of caught items. */
+void CatchHud_DrawRow(int32_t player);
 
 #ifdef __cplusplus
 }

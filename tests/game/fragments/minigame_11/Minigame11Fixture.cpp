@@ -4,12 +4,14 @@
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/DisplayBuffers.h"
+#include "game/core/EffectPhases.h"
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Objects.h"
+#include "game/graphics/SceneDraw.h"
 #include "port/runtime/GameLibrary.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,8 @@ namespace {
 constexpr std::uint16_t kMenuImages = 60;
 constexpr int kAnimations = 15;
 
-// The card's animations: four frames, the bounce 18 and animation 1 (the thrower's throw and a
-// figure's) 8; each stops on its last frame.
+// The card's animations: four frames, the bounce 18, animations 1 and 2 (the thrower's throw and
+// presentation) 8; each stops on its last frame.
 AnimRecord sRecords[kAnimations];
 std::uint64_t sAnimationList[kAnimations];
 ModelHeader sHeader{};
@@ -47,7 +49,7 @@ Mg11Test::Mg11Test() : MgScreenTest(0x200000) {
     for (int i = 0; i < kAnimations; ++i) {
         sRecords[i] = AnimRecord{};
         sRecords[i].flags = ANIM_FLAG_CLAMP;
-        sRecords[i].frameCount = i == 8 ? 18 : i == 1 ? 8 : 4;
+        sRecords[i].frameCount = i == 8 ? 18 : i == 1 || i == 2 ? 8 : 4;
         sAnimationList[i] = reinterpret_cast<std::uintptr_t>(&sRecords[i]);
     }
     sHeader = ModelHeader{};
@@ -111,6 +113,12 @@ bool Mg11Test::RunUntil(const std::function<bool()>& condition, int n) {
 
 std::vector<std::int32_t> Mg11Test::Effects(std::initializer_list<std::int32_t> among) const {
     return mSounds.EffectIds(among);
+}
+
+void Mg11Test::ThrowerFrame() {
+    Gfx_TickEffectClock();
+    CatchThrower_NodeUpdate(2, &gCatchWork.thrower.node);
+    Anim_Step(&gCatchWork.thrower, gEffectClock);
 }
 
 void Mg11Test::RideInPlace(std::int32_t throwFrame) {

@@ -3,7 +3,8 @@
 // Mini-game 11 over the library's screens: the test's table set (Minigame11Tables.h), the pause and
 // after-game menus' layouts, the game set up as its entry does (without its screen), one animated
 // card standing in for every model (each animation a few frames long, the bounce 18 and the
-// thrower's throw 8), the library's generator seeded, and every sound effect and song recorded.
+// thrower's throw and presentation 8), the library's generator seeded, and every sound effect and song
+// recorded.
 
 #include "../minigame_library/MgScreenFixture.h"
 
@@ -39,6 +40,8 @@ class Mg11Test : public MgScreenTest {
     static bool RunUntil(const std::function<bool()>& condition, int n = 5000);
     // The ids of the effects recorded, or of those among the given ones.
     std::vector<std::int32_t> Effects(std::initializer_list<std::int32_t> among = {}) const;
+    // The thrower's node callback as the drawing calls it, once a frame, and its animation's step.
+    static void ThrowerFrame();
     // The ring set for a throw at the frame with no feint, every player riding in place.
     static void RideInPlace(std::int32_t throwFrame);
 

@@ -109,7 +109,7 @@ TEST_F(Mg11Test, OnlyAJumpMoreThanFourStepsAfterTheThrowGetsAReactionValue) {
         EXPECT_EQ(v.jumpFrame[0], 30 + c.late);
         EXPECT_GE(v.reactionValue[0], c.low);
         EXPECT_LE(v.reactionValue[0], c.high);
-        EXPECT_EQ(v.reactionTime[0], 80) << "the jump's start shows its plate time";
+        EXPECT_EQ(v.reactionTime[0], 79) << "80 from the jump's start, one frame of it drawn";
     }
 }
 

@@ -368,13 +368,6 @@ TEST_F(Mg11Test, DemoPlayEndsAtTheCountUpWithoutTheResults) {
     EXPECT_EQ(gCatchWork.panel.flags & MG_RESULT_SHOWN, 0u);
 }
 
-// The thrower's node callback as the drawing calls it, once a frame.
-void ThrowerFrame() {
-    Gfx_TickEffectClock();
-    CatchThrower_NodeUpdate(2, &gCatchWork.thrower.node);
-    Anim_Step(&gCatchWork.thrower, gEffectClock);
-}
-
 TEST_F(Mg11Test, AFeintPlaysTheThrowForwardPastFrameFourAndBackAndThePresentationEndsWithItsAnimation) {
     for (const bool models : {true, false}) {
         SCOPED_TRACE(models);
@@ -401,7 +394,7 @@ TEST_F(Mg11Test, AFeintPlaysTheThrowForwardPastFrameFourAndBackAndThePresentatio
             ++frames;
         }
         EXPECT_EQ(v.throwerState, CATCH_THROWER_IDLE);
-        EXPECT_EQ(frames, models ? 5 : 1) << "four frames, the last one seen";
+        EXPECT_EQ(frames, models ? 9 : 1) << "eight frames, the last one seen";
     }
 }
 

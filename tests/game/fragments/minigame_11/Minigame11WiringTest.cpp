@@ -140,7 +140,9 @@ TEST_F(Mg11Wiring, WithoutTheGamesDataTheFrontEndComesBackAtOnce) {
 
 TEST(Mg11CodeAddresses, TheCallbacksCodeAddressesReachTheGamesCallbacks) {
     gCatchRomStart = 0x2C0000u;
-    const std::uint32_t addresses[CATCH_CODE_ADDRESSES] = {0x86D00400u, 0x86D00100u};
+    const std::uint32_t addresses[CATCH_CODE_ADDRESSES] = {0x86D00400u, 0x86D00100u, 0x86D00900u, 0x86D00200u,
+                                                           0x86D00280u, 0x86D002C0u, 0x86D00600u, 0x86D00700u,
+                                                           0x86D00800u, 0x86D00840u};
     std::memcpy(gCatchCallbackAddresses, addresses, sizeof addresses);
     Minigame11_BindCodeAddresses();
     GameTables tables{};
@@ -153,6 +155,14 @@ TEST(Mg11CodeAddresses, TheCallbacksCodeAddressesReachTheGamesCallbacks) {
     const GameFunction callbacks[CATCH_CODE_ADDRESSES] = {
         reinterpret_cast<GameFunction>(&CatchPlayer_NodeUpdate),
         reinterpret_cast<GameFunction>(&CatchThrower_NodeUpdate),
+        reinterpret_cast<GameFunction>(&CatchMarker_NodeUpdate),
+        reinterpret_cast<GameFunction>(&CatchCam_Update),
+        reinterpret_cast<GameFunction>(&CatchBillboard_FaceCameraA),
+        reinterpret_cast<GameFunction>(&CatchBillboard_FaceCameraB),
+        reinterpret_cast<GameFunction>(&CatchHud_DrawCaughtRows),
+        reinterpret_cast<GameFunction>(&CatchSign_Draw),
+        reinterpret_cast<GameFunction>(&CatchShadow_Draw),
+        reinterpret_cast<GameFunction>(&CatchShadow_DrawAlpha),
     };
     for (int i = 0; i < CATCH_CODE_ADDRESSES; ++i) {
         EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
