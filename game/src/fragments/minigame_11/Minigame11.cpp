@@ -618,7 +618,11 @@ void CatchGame_Reset(void) {
     if (v.allHuman != 0) {
         v.level = 2;
     }
+    // Start values that index the game's tables are kept in their ranges.
     v.level = std::clamp(v.level, 0, 3);
+    for (std::int32_t& n : v.rowCount) {
+        n = std::clamp(n, 0, CATCH_ROW_ENTRIES);
+    }
     ResetWork();
     MgEndMenu_ResetFade();
 }

@@ -57,6 +57,13 @@ bool FacesAlongRing(std::int32_t state) {
                          CATCH_STATE_TO_POSE, CATCH_STATE_POSED});
 }
 
+// The steps of a move over the distance at the speed, whole ones; a speed of nearly nothing still
+// gives a number of steps the game can count.
+std::int32_t StepsOver(float distance, float speed) {
+    const float steps = std::fabs(distance) / speed;
+    return std::isfinite(steps) ? static_cast<std::int32_t>(std::min(steps, 100000.0f)) : 0;
+}
+
 void SetUpMove(std::int32_t p, float targetRadius, std::int32_t steps, float ringStep) {
     CatchVars& v = gCatchVars;
     v.moveStartRadius[p] = v.radius[p];
@@ -167,8 +174,7 @@ void Move(std::int32_t p) {
         }
         break;
     case CATCH_STATE_RETURN:
-        SetUpMove(p, CATCH_RING_RADIUS, static_cast<std::int32_t>((CATCH_RING_RADIUS - r) / kReturnSpeed),
-                  -CATCH_RING_SPEED);
+        SetUpMove(p, CATCH_RING_RADIUS, StepsOver(CATCH_RING_RADIUS - r, kReturnSpeed), -CATCH_RING_SPEED);
         v.state[p] = CATCH_STATE_RETURNING;
         break;
     case CATCH_STATE_RETURNING:
@@ -238,8 +244,7 @@ void Move(std::int32_t p) {
     case CATCH_STATE_LOST:
         break;
     case CATCH_STATE_POSE:
-        SetUpMove(p, kPoseRadius, static_cast<std::int32_t>(std::fabs(r - kPoseRadius) / gCatchRadialSpeed),
-                  -CATCH_RING_SPEED_TALLY);
+        SetUpMove(p, kPoseRadius, StepsOver(r - kPoseRadius, gCatchRadialSpeed), -CATCH_RING_SPEED_TALLY);
         v.state[p] = CATCH_STATE_TO_POSE;
         break;
     case CATCH_STATE_TO_POSE:
