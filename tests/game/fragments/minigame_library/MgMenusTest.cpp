@@ -351,6 +351,18 @@ TEST_F(MgMenuTest, TheMenuStepsHoldPlayWhileOpenAndLeaveWithTheChosenOutcome) {
         MgPause_Init(mSession.get());
         Expect(c, [] { return MgMenuStep_Pause(&RecordLeave); });
     }
+    // The answer itself tells a menu that just closed from one that stayed shut.
+    const Case answers[] = {
+        {{0}, MG_PAUSE_CLOSED, {}},
+        {{kStart}, MG_PAUSE_OPEN, {}},
+        {{kStart, kA}, MG_PAUSE_PLAY_ON, {}},
+        {{kStart, kDown, kA}, MG_PAUSE_ITEM_3, {{MG_OUTCOME_LEFT, MG_LEAVE_DRAW_PAUSED}}},
+    };
+    for (const Case& c : answers) {
+        SCOPED_TRACE(c.presses.size());
+        MgPause_Init(mSession.get());
+        Expect(c, [] { return MgMenuStep_PauseAnswer(&RecordLeave); });
+    }
 
     const Case endMenus[] = {
         {{kA}, 1, {}},

@@ -7,6 +7,7 @@
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
 
+#include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 
@@ -58,6 +59,20 @@ class MgModeTest : public ModeTest {
             EXPECT_EQ(score.tokens, 0);
             EXPECT_EQ(score.flags & MG_FLAG_LEADER, 0);
         }
+    }
+
+    // The dispatcher's run from the start given; the heap's free bytes are the same after it.
+    void Dispatch(std::int32_t start, int maxRetraces = 20000) {
+        std::int32_t change = -1;
+        OnGameThread(
+            [start, &change] {
+                Pad_Init();
+                const std::int32_t before = Heap_GetFreeBytes();
+                MgSession_Dispatch(start);
+                change = Heap_GetFreeBytes() - before;
+            },
+            maxRetraces);
+        EXPECT_EQ(change, 0);
     }
 
     ControllerServer mControllers;

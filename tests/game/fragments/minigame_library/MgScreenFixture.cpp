@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/SoundDriver.h"
+#include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontData.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/Application.h"
@@ -16,9 +17,38 @@
 #include "game/graphics/TexturedRects.h"
 #include "game/graphics/UiNodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace KorvaneTest {
+namespace {
+
+std::vector<std::pair<std::int32_t, std::int32_t>> sEffects;
+std::vector<std::int32_t> sSongs;
+
+} // namespace
+
+MgSoundLog::MgSoundLog() : effects(sEffects), songs(sSongs) {
+    sEffects.clear();
+    sSongs.clear();
+    Sound_SetEffectListenerForTests([](std::int32_t id, std::int32_t arg) { sEffects.emplace_back(id, arg); });
+    Sound_SetMusicListenerForTests([](std::int32_t song) { sSongs.push_back(song); });
+}
+
+MgSoundLog::~MgSoundLog() {
+    Sound_SetEffectListenerForTests(nullptr);
+    Sound_SetMusicListenerForTests(nullptr);
+}
+
+std::vector<std::int32_t> MgSoundLog::EffectIds(std::initializer_list<std::int32_t> among) const {
+    std::vector<std::int32_t> ids;
+    for (const auto& e : sEffects) {
+        if (among.size() == 0 || std::find(among.begin(), among.end(), e.first) != among.end()) {
+            ids.push_back(e.first);
+        }
+    }
+    return ids;
+}
 
 MgScreenTest::MgScreenTest(std::uint32_t heapBytes) : mFrame(0x40000, heapBytes) {
     Game::ResetSoundDriverForTests();

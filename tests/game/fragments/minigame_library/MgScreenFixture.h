@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -45,6 +47,22 @@ class MgScreenTest : public ::testing::Test {
   private:
     DisplayCommand* mMark = nullptr;
     bool mDistinctEffects = false;
+};
+
+// Every sound effect (its id and argument) and every song asked for while it lives, recorded
+// instead of played.
+class MgSoundLog {
+  public:
+    MgSoundLog();
+    ~MgSoundLog();
+    MgSoundLog(const MgSoundLog&) = delete;
+    MgSoundLog& operator=(const MgSoundLog&) = delete;
+
+    // The ids of the effects recorded, or of those among the given ones.
+    std::vector<std::int32_t> EffectIds(std::initializer_list<std::int32_t> among = {}) const;
+
+    std::vector<std::pair<std::int32_t, std::int32_t>>& effects;
+    std::vector<std::int32_t>& songs;
 };
 
 // A layout of the test's own: a group holding image parts, each (name, x, y, group, index).
