@@ -23,16 +23,16 @@
 namespace KorvaneTest {
 namespace {
 
-std::vector<std::pair<std::int32_t, std::int32_t>> sEffects;
-std::vector<std::int32_t> sSongs;
+std::vector<std::pair<std::int32_t, std::int32_t>> sLoggedEffects;
+std::vector<std::int32_t> sLoggedSongs;
 
 } // namespace
 
-MgSoundLog::MgSoundLog() : effects(sEffects), songs(sSongs) {
-    sEffects.clear();
-    sSongs.clear();
-    Sound_SetEffectListenerForTests([](std::int32_t id, std::int32_t arg) { sEffects.emplace_back(id, arg); });
-    Sound_SetMusicListenerForTests([](std::int32_t song) { sSongs.push_back(song); });
+MgSoundLog::MgSoundLog() : effects(sLoggedEffects), songs(sLoggedSongs) {
+    sLoggedEffects.clear();
+    sLoggedSongs.clear();
+    Sound_SetEffectListenerForTests([](std::int32_t id, std::int32_t arg) { sLoggedEffects.emplace_back(id, arg); });
+    Sound_SetMusicListenerForTests([](std::int32_t song) { sLoggedSongs.push_back(song); });
 }
 
 MgSoundLog::~MgSoundLog() {
@@ -42,7 +42,7 @@ MgSoundLog::~MgSoundLog() {
 
 std::vector<std::int32_t> MgSoundLog::EffectIds(std::initializer_list<std::int32_t> among) const {
     std::vector<std::int32_t> ids;
-    for (const auto& e : sEffects) {
+    for (const auto& e : sLoggedEffects) {
         if (among.size() == 0 || std::find(among.begin(), among.end(), e.first) != among.end()) {
             ids.push_back(e.first);
         }
