@@ -6,6 +6,8 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Fragments.h"
 #include "game/core/Heap.h"
+#include "game/core/Pads.h"
+#include "game/fragments/minigame_library/MgRun.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Text.h"
@@ -18,17 +20,35 @@ constexpr std::uint32_t kTextRomStart = 0x446E30;
 constexpr std::uint32_t kTextRomEnd = 0x447D00;
 constexpr std::int32_t kBaseFonts = 5;
 
+void Close(MgSession* session, int32_t tag, bool resetPads) {
+    Screen_Close();
+    if (resetPads) {
+        Pad_ResetInputModes();
+    }
+    Text_Free();
+    Assets_Forget();
+    Gfx_FreeDynamicBuffers();
+    Heap_PopTag(tag);
+    MgSound_FadeOutMusic(session);
+    Sound_StopEffect(4094);
+}
+
 } // namespace
 
 extern "C" {
 
 GameScreen* MgEntry_Open(const MgSession* session, int32_t tag, uint16_t assetFlags) {
+    return MgEntry_OpenWithScreen(session, tag, assetFlags, MG_RUN_SCREEN_TRIPLE);
+}
+
+GameScreen* MgEntry_OpenWithScreen(const MgSession* session, int32_t tag, uint16_t assetFlags, int32_t screenKind) {
     if (session != nullptr && session->kind == MG_KIND_DEMO) {
         Sound_StopEffect(4095);
     }
     Heap_PushTag(tag);
     Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
+    GameScreen* screen = screenKind == MG_RUN_SCREEN_TRIPLE ? Screen_Create(0, 1, 3, 1, 2, 1)
+                                                            : Screen_Create(0, 0, 2, 1, 2, 1);
     Assets_Init(assetFlags);
     return screen;
 }
@@ -39,13 +59,11 @@ void MgEntry_LoadText(uint32_t fontFlags) {
 }
 
 void MgEntry_Close(MgSession* session, int32_t tag) {
-    Screen_Close();
-    Text_Free();
-    Assets_Forget();
-    Gfx_FreeDynamicBuffers();
-    Heap_PopTag(tag);
-    MgSound_FadeOutMusic(session);
-    Sound_StopEffect(4094);
+    Close(session, tag, false);
+}
+
+void MgEntry_CloseAndResetPads(MgSession* session, int32_t tag) {
+    Close(session, tag, true);
 }
 
 } // extern "C"

@@ -39,19 +39,18 @@ int32_t MgMenuStep_Opening(MgIntroScreen* intro, MgLeaveFn leave) {
 }
 
 int32_t MgMenuStep_Pause(MgLeaveFn leave) {
-    switch (MgPause_Update()) {
-    case MG_PAUSE_CLOSED:
-    case MG_PAUSE_PLAY_ON:
-        return 0;
-    case MG_PAUSE_ITEM_3:
+    const int32_t answer = MgMenuStep_PauseAnswer(leave);
+    return answer == MG_PAUSE_CLOSED || answer == MG_PAUSE_PLAY_ON ? 0 : 1;
+}
+
+int32_t MgMenuStep_PauseAnswer(MgLeaveFn leave) {
+    const int32_t answer = MgPause_Update();
+    if (answer == MG_PAUSE_ITEM_3) {
         leave(MG_OUTCOME_LEFT, MG_LEAVE_DRAW_PAUSED);
-        return 1;
-    case MG_PAUSE_ITEM_4:
+    } else if (answer == MG_PAUSE_ITEM_4) {
         leave(MG_OUTCOME_OTHER_EXIT, MG_LEAVE_DRAW_PAUSED);
-        return 1;
-    default:
-        return 1;
     }
+    return answer;
 }
 
 int32_t MgMenuStep_Results(MgResultPanel* panel, const MgSession* session, MgLeaveFn leave) {

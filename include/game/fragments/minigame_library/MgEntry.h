@@ -16,11 +16,16 @@ extern "C" {
  * triple-buffered screen and the asset set of the flags. The screen, null when none was made, is
  * for the caller to activate once its set-up is done. */
 GameScreen* MgEntry_Open(const MgSession* session, int32_t tag, uint16_t assetFlags);
+/* The same with the screen of the kind (MG_RUN_SCREEN_DOUBLE or MG_RUN_SCREEN_TRIPLE, MgRun.h). */
+GameScreen* MgEntry_OpenWithScreen(const MgSession* session, int32_t tag, uint16_t assetFlags, int32_t screenKind);
 /* The text with the fonts of the flags (the opening's and result panel's, with the base fonts) and
  * the text strings' segment. */
 void MgEntry_LoadText(uint32_t fontFlags);
 /* Closes the screen, text, assets, buffers and heap tag and lets the music fade out. */
 void MgEntry_Close(MgSession* session, int32_t tag);
+/* The same, the controllers' input modes reset after the screen closes: the close of the games that
+ * leave the pads as they found them. */
+void MgEntry_CloseAndResetPads(MgSession* session, int32_t tag);
 
 #ifdef __cplusplus
 }

@@ -27,6 +27,9 @@ typedef void (*MgLeaveFn)(int32_t outcome, int32_t leaveDraw);
 int32_t MgMenuStep_Opening(MgIntroScreen* intro, MgLeaveFn leave);
 /* 0 when play goes on this frame; 1 while the menu holds it, or once a leaving item is chosen. */
 int32_t MgMenuStep_Pause(MgLeaveFn leave);
+/* The same step with the menu's own answer (MG_PAUSE_*, MgMenus.h), for a game that tells a menu
+ * just closed from one that stayed shut. */
+int32_t MgMenuStep_PauseAnswer(MgLeaveFn leave);
 /* 1 when the panel is done and the after-game menu takes over; a series game leaves instead. */
 int32_t MgMenuStep_Results(MgResultPanel* panel, const MgSession* session, MgLeaveFn leave);
 /* 1 when a replay was chosen: the black fade-out to it has begun. The other items leave. */

@@ -34,8 +34,9 @@ class Mg06Test : public MgScreenTest {
 
     SyntheticAtanTable mAtans;
     std::unique_ptr<MgSession> mSession = std::make_unique<MgSession>();
-    std::vector<Effect>& mEffects;
-    std::vector<std::int32_t>& mSongs;
+    MgSoundLog mSounds;
+    std::vector<Effect>& mEffects = mSounds.effects;
+    std::vector<std::int32_t>& mSongs = mSounds.songs;
 };
 
 } // namespace KorvaneTest

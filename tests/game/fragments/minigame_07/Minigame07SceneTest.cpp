@@ -56,14 +56,14 @@ class Mg07SceneTest : public Mg07Test {
             names.insert(names.begin(), label.begin(), label.end());
             return names;
         };
-        Layout(126, {"C6PP"});
-        Layout(129, {"C5PP", "C6PP"});
-        Layout(127, {"M0AP", "M7BP"});
-        Layout(128, {"C7PP", "M7BP", "M1AP", "M2AP"});
-        Layout(130, with({"C1MN"}));
-        Layout(131, with({"C2MN", "C3MN"}));
-        Layout(125, with({"C4MN", "C1MN", "C5MN"}));
-        Layout(133, {"C4PP", "C2PP", "M2PP", "C3PP"});
+        InstallMgMenuLayout(126, {"C6PP"});
+        InstallMgMenuLayout(129, {"C5PP", "C6PP"});
+        InstallMgMenuLayout(127, {"M0AP", "M7BP"});
+        InstallMgMenuLayout(128, {"C7PP", "M7BP", "M1AP", "M2AP"});
+        InstallMgMenuLayout(130, with({"C1MN"}));
+        InstallMgMenuLayout(131, with({"C2MN", "C3MN"}));
+        InstallMgMenuLayout(125, with({"C4MN", "C1MN", "C5MN"}));
+        InstallMgMenuLayout(133, {"C4PP", "C2PP", "M2PP", "C3PP"});
     }
     ~Mg07SceneTest() override {
         gSceneDraw.object = nullptr;

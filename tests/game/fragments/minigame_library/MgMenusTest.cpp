@@ -25,14 +25,13 @@ namespace KorvaneTest {
 namespace {
 
 constexpr std::uint16_t kA = 0x8000, kStart = 0x1000, kDown = 0x0400, kUp = 0x0800;
-constexpr std::uint16_t kMenuImages = 60;
 
 class MgMenuTest : public MgScreenTest {
   protected:
     MgMenuTest() {
         InstallMgMenuLayouts();
-        Layout(MG_PAUSE_SERIES_LAYOUT, {"PNC1", "PNC2", "PKM1", "PKM2"});
-        Layout(MG_PAUSE_CONFIRM_LAYOUT, {"PNC1", "PNC2", "PKM4", "PKM2"});
+        InstallMgMenuLayout(MG_PAUSE_SERIES_LAYOUT, {"PNC1", "PNC2", "PKM1", "PKM2"});
+        InstallMgMenuLayout(MG_PAUSE_CONFIRM_LAYOUT, {"PNC1", "PNC2", "PKM4", "PKM2"});
         for (int k = 0; k < 4; ++k) {
             gPadStates[k].pressed = 0;
             gPadStates[k].flags = static_cast<std::uint16_t>(0x0100 * (k + 1));
@@ -42,9 +41,6 @@ class MgMenuTest : public MgScreenTest {
     }
     ~MgMenuTest() override {
         gMgHighlightTurn = 0.0f;
-    }
-    void Layout(std::uint32_t n, const std::vector<const char*>& names) {
-        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
     }
     static std::int32_t Press(std::uint16_t buttons) {
         gPadStates[0].pressed = buttons;
@@ -343,6 +339,18 @@ TEST_F(MgMenuTest, TheMenuStepsHoldPlayWhileOpenAndLeaveWithTheChosenOutcome) {
         SCOPED_TRACE(c.presses.size());
         MgPause_Init(mSession.get());
         Expect(c, [] { return MgMenuStep_Pause(&RecordLeave); });
+    }
+    // The answer itself tells a menu that just closed from one that stayed shut.
+    const Case answers[] = {
+        {{0}, MG_PAUSE_CLOSED, {}},
+        {{kStart}, MG_PAUSE_OPEN, {}},
+        {{kStart, kA}, MG_PAUSE_PLAY_ON, {}},
+        {{kStart, kDown, kA}, MG_PAUSE_ITEM_3, {{MG_OUTCOME_LEFT, MG_LEAVE_DRAW_PAUSED}}},
+    };
+    for (const Case& c : answers) {
+        SCOPED_TRACE(c.presses.size());
+        MgPause_Init(mSession.get());
+        Expect(c, [] { return MgMenuStep_PauseAnswer(&RecordLeave); });
     }
 
     const Case endMenus[] = {

@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioCmdQueue.h"
 #include "game/audio/SoundDriver.h"
+#include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontData.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/Application.h"
@@ -16,9 +17,38 @@
 #include "game/graphics/TexturedRects.h"
 #include "game/graphics/UiNodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace KorvaneTest {
+namespace {
+
+std::vector<std::pair<std::int32_t, std::int32_t>> sLoggedEffects;
+std::vector<std::int32_t> sLoggedSongs;
+
+} // namespace
+
+MgSoundLog::MgSoundLog() : effects(sLoggedEffects), songs(sLoggedSongs) {
+    sLoggedEffects.clear();
+    sLoggedSongs.clear();
+    Sound_SetEffectListenerForTests([](std::int32_t id, std::int32_t arg) { sLoggedEffects.emplace_back(id, arg); });
+    Sound_SetMusicListenerForTests([](std::int32_t song) { sLoggedSongs.push_back(song); });
+}
+
+MgSoundLog::~MgSoundLog() {
+    Sound_SetEffectListenerForTests(nullptr);
+    Sound_SetMusicListenerForTests(nullptr);
+}
+
+std::vector<std::int32_t> MgSoundLog::EffectIds(std::initializer_list<std::int32_t> among) const {
+    std::vector<std::int32_t> ids;
+    for (const auto& e : sLoggedEffects) {
+        if (among.size() == 0 || std::find(among.begin(), among.end(), e.first) != among.end()) {
+            ids.push_back(e.first);
+        }
+    }
+    return ids;
+}
 
 MgScreenTest::MgScreenTest(std::uint32_t heapBytes) : mFrame(0x40000, heapBytes) {
     Game::ResetSoundDriverForTests();
@@ -83,14 +113,14 @@ std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std
     return parts;
 }
 
+void InstallMgMenuLayout(std::uint32_t n, const std::vector<const char*>& names) {
+    EXPECT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMgMenuImages))));
+}
+
 void InstallMgMenuLayouts() {
-    constexpr std::uint16_t kMenuImages = 60;
-    EXPECT_TRUE(InstallImageGroup(kMenuImages, {MakeImage(16, 8, 0, 2)}));
-    const auto layout = [](std::uint32_t n, const std::vector<const char*>& names) {
-        EXPECT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, MgPartsLayout(MgMenuParts(names, kMenuImages))));
-    };
-    layout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
-    layout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
+    EXPECT_TRUE(InstallImageGroup(kMgMenuImages, {MakeImage(16, 8, 0, 2)}));
+    InstallMgMenuLayout(MG_PAUSE_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM1", "PKM4", "PKM2"});
+    InstallMgMenuLayout(MG_END_MENU_LAYOUT, {"PNC1", "PNC2", "PNC3", "PKM3", "PKM4", "PKM2"});
 }
 
 Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts) {

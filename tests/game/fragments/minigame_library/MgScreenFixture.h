@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -47,6 +49,22 @@ class MgScreenTest : public ::testing::Test {
     bool mDistinctEffects = false;
 };
 
+// Every sound effect (its id and argument) and every song asked for while it lives, recorded
+// instead of played.
+class MgSoundLog {
+  public:
+    MgSoundLog();
+    ~MgSoundLog();
+    MgSoundLog(const MgSoundLog&) = delete;
+    MgSoundLog& operator=(const MgSoundLog&) = delete;
+
+    // The ids of the effects recorded, or of those among the given ones.
+    std::vector<std::int32_t> EffectIds(std::initializer_list<std::int32_t> among = {}) const;
+
+    std::vector<std::pair<std::int32_t, std::int32_t>>& effects;
+    std::vector<std::int32_t>& songs;
+};
+
 // A layout of the test's own: a group holding image parts, each (name, x, y, group, index).
 struct MgLayoutPart {
     const char* name;
@@ -57,7 +75,11 @@ Bytes MgPartsLayout(const std::vector<MgLayoutPart>& parts);
 // Menu parts named as given, 12 pixels apart from (40, 20), each picture 0 of the group.
 std::vector<MgLayoutPart> MgMenuParts(const std::vector<const char*>& names, std::uint16_t group);
 
-// The pause and after-game menus' layouts (118 and 117), their parts pictures of group 60.
+// The picture group the menu layouts' parts show.
+constexpr std::uint16_t kMgMenuImages = 60;
+// A menu layout of the parts named, pictures of group kMgMenuImages.
+void InstallMgMenuLayout(std::uint32_t n, const std::vector<const char*>& names);
+// The pause and after-game menus' layouts (118 and 117) and their parts' picture group.
 void InstallMgMenuLayouts();
 
 // The sound commands the call queues.
