@@ -68,6 +68,18 @@ void DrawPlainSprite(const void* pixels, const DisplayCommand* sprite);
 bool BeginPicture(FrameImage* image, std::int32_t width, std::int32_t height, bool pointSampled);
 void EndPicture();
 
+// The object's node drawn or not (its model kept).
+void SetShown(MgObj* obj, bool shown);
+bool Shown(const MgObj* obj);
+// A count of frames at 60 a second at the current frame rate: round(fps / 60 x n), half away from
+// zero; and the inverse, round(60 / fps x n).
+std::int32_t AtFrameRate(std::int32_t n);
+std::int32_t PerFrameRate(std::int32_t n);
+// Model-bank entry n's model built in an arena over the free heap shrunk to fit; null without room.
+SceneNode* BuildBankModel(std::int32_t n);
+// The object's position through the front end's camera into the sound effects' screen bytes.
+void ScreenBytes(const MgObj* obj, std::int8_t out[2]);
+
 void ShowGuide(const MgGuideTriple& triple);
 void HideGuide();
 void Dissolve(std::int32_t frames);

@@ -9,9 +9,13 @@
  * their own in its place). Game threads only. */
 
 #include "game/core/MgSession.h"
+#include "game/fragments/minigame_front_end/MgBoardPieces.h"
+#include "game/fragments/minigame_front_end/MgDie8.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgQuizSetup.h"
+#include "game/fragments/minigame_front_end/MgStage.h"
+#include "game/fragments/minigame_front_end/MgTokenBoard.h"
 #include "game/fragments/minigame_library/MgMarkers.h"
 
 #include <stdint.h>
@@ -26,15 +30,6 @@ extern "C" {
 #define MG_SERIES_BACK 2
 #define MG_SERIES_OVER 3
 
-/* The series' die: its first two bytes are the face (255 while rolling) and its phase (5 when
- * settled). */
-typedef struct MgSeriesDie {
-    uint8_t face;
-    uint8_t phase;
-    uint8_t reserved[6];
-    uint64_t room[320];
-} MgSeriesDie;
-
 /* The series block; SEL_* are the snapshot's names. */
 typedef struct MgSeries {
     int32_t result;
@@ -48,12 +43,12 @@ typedef struct MgSeries {
     MgSession* session;
     uint64_t goalChooser[128];
     uint64_t eventCards[256];
-    uint64_t tokenBoard[256];
+    MgTokenBoard tokenBoard;
     MgGameSelect gameSelect; /* SEL_menu */
-    uint64_t boardPieces[128];
-    uint64_t stage[320];
+    MgBoardPieces boardPieces;
+    MgStage stage;
     uint32_t frames; /* SEL_frames */
-    MgSeriesDie die; /* SEL_die, SEL_diephase */
+    MgDie8 die;      /* SEL_die, SEL_diephase: its first two bytes */
     MgMarkerSet markers;
     int32_t player; /* SEL_player */
 } MgSeries;
