@@ -1,13 +1,17 @@
-// Frames of the series mode's pieces over tables of the bench's own: a rolling die at 50 frames a
-// second (24 rounds of relaxing, colliding and refitting its eight corners; the die is put back
-// into the same roll before each frame), and the winner's stage with the star and 32 pieces of
-// confetti falling and a ring of nine tokens turning.
+// Frames of the series mode over tables of the bench's own: a rolling die at 50 frames a second (24
+// rounds of relaxing, colliding and refitting its eight corners; the die is put back into the same
+// roll before each frame), the winner's stage with the star and 32 pieces of confetti falling and a
+// ring of nine tokens turning, and a board turn's frame while the die rolls: the six cards, the
+// four token panels and the eight pieces updated and the card and panel pictures redrawn, the die
+// updated and drawn.
 
 #include "ScreenBench.h"
 
 #include "game/core/Video.h"
 #include "game/fragments/minigame_front_end/MgDie8.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
+#include "game/fragments/minigame_front_end/MgPointer.h"
+#include "game/fragments/minigame_front_end/MgSeries.h"
 #include "game/fragments/minigame_front_end/MgStage.h"
 
 #include <benchmark/benchmark.h>
@@ -89,5 +93,51 @@ void BM_MgStageFrameWith33Confetti(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MgStageFrameWith33Confetti);
+
+struct TurnBenchWorld : ScreenBenchWorld {
+    TurnBenchWorld() {
+        MgGameSelect_UseLoading(&kNoModels);
+        UseCube();
+        session->humans = 0;
+        session->goal = 9;
+        for (MgCardSet& set : gMgEventCardSets) {
+            for (MgCardTriple& card : set.cards) {
+                card = MgCardTriple{3, MG_CARD_GIVE, 0};
+            }
+        }
+        for (int p = 0; p < MG_PLAYERS; ++p) {
+            session->entries[p].tokens = p == 2 ? 1 : 3;
+            gMgTokenBoardHomePlaces[p] = Vec3f{0.0f, 40.0f * p, 0.0f};
+        }
+        MgPointer_Init(&gMgSelectState.pointer);
+        MgSeries& series = gMgSelectState.series;
+        series.session = session.get();
+        MgSeries_EnterBoard(&series);
+        MgSeries_StartTurn(&series, 1);
+        for (int f = 0; f < 2000 && !(series.sub == 3 && series.die.state == MG_DIE8_ROLLING); ++f) {
+            MgSeries_Update(&series);
+        }
+        for (int f = 0; f < 5; ++f) {
+            MgSeries_Update(&series);
+        }
+        rolling = series.die;
+        ready = series.sub == 3 && series.die.state == MG_DIE8_ROLLING;
+        start = gDlCursor;
+    }
+    MgDie8 rolling{};
+};
+
+void BM_MgSeriesBoardTurnFrameWithTheDieRolling(benchmark::State& state) {
+    static TurnBenchWorld world;
+    MgSeries& series = gMgSelectState.series;
+    RunScreenFrames(state, world, [&series] {
+        series.die.body = world.rolling.body;
+        series.die.state = world.rolling.state;
+        series.die.frames = world.rolling.frames;
+        MgSeries_Update(&series);
+        MgSeries_Draw(&series);
+    });
+}
+BENCHMARK(BM_MgSeriesBoardTurnFrameWithTheDieRolling);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/fragments/minigame_front_end/MgGuide.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
+#include "game/fragments/minigame_library/MgRtt.h"
 #include "game/fragments/minigame_library/MgSprites.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Objects.h"
@@ -149,6 +150,14 @@ void DrawPlainSprite(const void* pixels, const DisplayCommand* sprite) {
         Gfx_CallList(sprite);
     }
     Render_ResetState();
+}
+
+void DrawRttObject(std::int32_t event) {
+    const MgObj* obj = event == 5 ? DrawnObject() : nullptr;
+    const auto* extra = obj != nullptr ? static_cast<const MgRttExtra*>(obj->extra) : nullptr;
+    if (extra != nullptr && extra->image != nullptr) {
+        DrawPlainSprite(extra->image->pixels, extra->sprite);
+    }
 }
 
 bool BeginPicture(FrameImage* image, std::int32_t width, std::int32_t height, bool pointSampled) {

@@ -63,6 +63,8 @@ void PointAtRaised(MgObj* obj, std::int32_t frames, float x, float y, float z, f
 void DrawLitPanel(const void* pixels, const DisplayCommand* sprite, std::uint8_t brightness, bool pipeSync);
 // A sprite model with its picture as it is (cursor parts, lights, cartridges, the board).
 void DrawPlainSprite(const void* pixels, const DisplayCommand* sprite);
+// The draw hook of a render-to-texture object's model: on event 5 its picture as it is.
+void DrawRttObject(std::int32_t event);
 // The image made the target, cleared and set up for the panel's 2D picture (sprite mode, the
 // image render mode and the picture combiner); false without an image.
 bool BeginPicture(FrameImage* image, std::int32_t width, std::int32_t height, bool pointSampled);

@@ -213,20 +213,26 @@ int32_t MgDie8_Update(MgDie8* die) {
             }
             break;
         case MG_DIE8_THROWN: die->state = MG_DIE8_ROLLING; break;
-        case MG_DIE8_ROLLING:
-            if (MgDie8_IsResting(die) != 0) {
-                const std::int32_t face = MgDie8_TopFace(&die->body.matrix);
-                if (face >= 0) {
-                    die->result = static_cast<std::uint8_t>(face);
-                    die->state = MG_DIE8_SHOWING;
-                    die->frames = 0;
-                    Sound_PlayEffect(kEffectResult);
-                } else {
-                    // On an edge: the relaxation tips it over.
-                    die->result = MG_DIE8_NO_FACE;
-                }
+        case MG_DIE8_ROLLING: {
+            std::int32_t face = -1;
+            if (Length(Row(die->body.matrix, 0)) == 0.0f) {
+                // Without its corner tables the die has no shape to land on (a point bounces for
+                // ever): the generator gives the face.
+                face = static_cast<std::int32_t>(Random_Next() % MG_DIE8_FACES);
+            } else if (MgDie8_IsResting(die) != 0) {
+                // None on an edge: the relaxation tips it over.
+                face = MgDie8_TopFace(&die->body.matrix);
+            }
+            if (face >= 0) {
+                die->result = static_cast<std::uint8_t>(face);
+                die->state = MG_DIE8_SHOWING;
+                die->frames = 0;
+                Sound_PlayEffect(kEffectResult);
+            } else {
+                die->result = MG_DIE8_NO_FACE;
             }
             break;
+        }
         case MG_DIE8_SHOWING:
             if (die->frames >= Video_GetFramesPerSecond() / 3) {
                 die->state = MG_DIE8_DONE;

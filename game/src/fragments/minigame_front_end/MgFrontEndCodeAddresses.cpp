@@ -9,6 +9,7 @@
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_front_end/MgQuizSetup.h"
+#include "game/fragments/minigame_front_end/MgSeries.h"
 #include "game/fragments/minigame_front_end/MgStage.h"
 #include "game/fragments/minigame_front_end/MgTokenBoard.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
@@ -55,6 +56,8 @@ const GameFunction kCallbacks[MG_FE_CALLBACKS] = {
     Code(&MgDie8_CameraCallback),
     Code(&MgDie8_DrawModel),
     Code(&MgDie8_DrawSpotModel),
+    Code(&MgGoalChooser_DrawModel),
+    Code(&MgEventCards_DrawModel),
 };
 
 } // namespace

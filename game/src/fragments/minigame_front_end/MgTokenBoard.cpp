@@ -701,12 +701,7 @@ void MgTokenBoard_DrawPanel(MgRttExtra* extra) {
 }
 
 int32_t MgTokenBoard_DrawPanelModel(int32_t event, SceneNode* /*node*/) {
-    const MgObj* obj = event == 5 ? DrawnObject() : nullptr;
-    const auto* extra = obj != nullptr ? static_cast<const MgRttExtra*>(obj->extra) : nullptr;
-    if (extra == nullptr || extra->image == nullptr) {
-        return 0;
-    }
-    DrawPlainSprite(extra->image->pixels, extra->sprite);
+    DrawRttObject(event);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The series' die over corner and face tables of the test's own: its substeps at 60 and 50 frames a
 // second while held and rolling, a computer's throw window, a human's throw with A, the shot turned
-// off, the face read from the axes, a whole roll coming to rest on a face, and its tuning items.
+// off, the face read from the axes, a whole roll coming to rest on a face, a die without its tables,
+// and its tuning items.
 
 #include "FrontEndScreenFixture.h"
 
@@ -176,6 +177,17 @@ TEST_F(MgDie8Test, AThrownDieComesToRestOnAFace) {
         const std::vector<std::int32_t> effects = TakeEffects();
         EXPECT_EQ(std::count(effects.begin(), effects.end(), kResultSound), 1);
     }
+}
+
+// Without its corner tables the die has no shape to land on (a point would bounce for ever): it
+// still gives a face.
+TEST_F(MgDie8Test, WithoutItsTablesTheDieStillGivesAFace) {
+    Begin(0x0, 1);
+    int frames = 0;
+    while (MgDie8_Update(mDie.get()) == 0) {
+        ASSERT_LT(++frames, 100);
+    }
+    EXPECT_LT(mDie->result, MG_DIE8_FACES);
 }
 
 // The four constants are items of the tuning menu's first page, with their defaults.
