@@ -9,9 +9,11 @@
 #include <SDL3/SDL_init.h>
 #include <SDL3/SDL_thread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace KorvaneTest {
 
@@ -74,6 +76,12 @@ ScriptedPads::ScriptedPads(std::vector<PadFrame> frames) : mFrames(std::move(fra
     Port_InstallApplicationHooks(&hooks);
 }
 
+ScriptedPads::ScriptedPads(std::vector<PadFrame> frames, Reaction then, std::size_t limit)
+    : ScriptedPads(std::move(frames)) {
+    mThen = std::move(then);
+    mLimit = limit;
+}
+
 ScriptedPads::~ScriptedPads() {
     Port_InstallApplicationHooks(nullptr);
     sPads = nullptr;
@@ -84,8 +92,9 @@ ScriptedPads::~ScriptedPads() {
 // published here is the one that read hands out.
 void ScriptedPads::Next() {
     const std::size_t read = mReads.fetch_add(1);
-    const PadFrame frame = read < mFrames.size() ? mFrames[read] : PadFrame{};
-    if (read == mFrames.size() + kReadsPastTheEnd) {
+    const bool reacting = mThen != nullptr && read >= mFrames.size() && read < mLimit;
+    const PadFrame frame = read < mFrames.size() ? mFrames[read] : reacting ? mThen(read) : PadFrame{};
+    if (read == std::max(mFrames.size(), mLimit) + kReadsPastTheEnd) {
         ADD_FAILURE() << "the game is still reading the pads long after the script ended";
         std::fprintf(stderr, "ScriptedPads: %zu reads past the end of the script\n", kReadsPastTheEnd);
         std::abort();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 #include <utility>
@@ -47,7 +48,12 @@ std::vector<PadFrame> Port1Presses(std::initializer_list<std::pair<std::uint16_t
 // and ends the process: a wait for input that never comes.
 class ScriptedPads {
   public:
+    // Past the frames, each read asks the game's state what to press (on the game thread, inside the
+    // read), up to that many reads in all.
+    using Reaction = std::function<PadFrame(std::size_t read)>;
+
     explicit ScriptedPads(std::vector<PadFrame> frames);
+    ScriptedPads(std::vector<PadFrame> frames, Reaction then, std::size_t limit);
     ~ScriptedPads();
     ScriptedPads(const ScriptedPads&) = delete;
     ScriptedPads& operator=(const ScriptedPads&) = delete;
@@ -58,6 +64,8 @@ class ScriptedPads {
 
   private:
     std::vector<PadFrame> mFrames;
+    Reaction mThen;
+    std::size_t mLimit = 0;
     std::atomic<std::size_t> mReads{0};
 };
 

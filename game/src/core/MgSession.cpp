@@ -283,10 +283,10 @@ void MgSession_ResetSettings(MgSession* record) {
 void MgSession_ResetSeries(int32_t* goal) {
     MgSession& s = *RecordOfGoal(goal);
     s.goal = 7;
-    s.seriesCounter = 0;
+    s.seriesStarted = 0;
     const std::uint8_t round[4] = {0, 0, 0, 1};
     std::memcpy(s.round, round, sizeof round);
-    s.seriesFlag = 0;
+    s.steadyCount = 0;
     for (MgScore& entry : s.entries) {
         entry.tokens = 0;
         entry.flags &= MG_FLAG_KEPT_BY_RESET;

@@ -94,11 +94,12 @@ typedef struct MgSession {
     int32_t goal;
     uint8_t round[4];
     MgScore entries[MG_PLAYERS];
-    /* The series' started counter and steady count of the front end. */
-    int32_t seriesCounter;
+    /* 1 while a series game is being played, 0 otherwise. */
+    int32_t seriesStarted;
     /* Bit g: mini-game g was played in the current cycle. */
     uint16_t played;
-    uint8_t seriesFlag;
+    /* Tallies in a row that ended with nobody gaining, at most 255. */
+    uint8_t steadyCount;
     uint8_t reserved8695;
     /* The quiz reads the values at 2 and 3. */
     uint32_t placing[4];
@@ -152,7 +153,7 @@ void MgSession_BuildTiebreakRequest(MgSession* record, QuizRequest* request, int
 QuizRequest* MgSession_BuildQuizRequest(MgSession* record);
 /* Kind 0, level 1, humans 1, game 5, series mode 0, then the series and placing resets. */
 void MgSession_ResetSettings(MgSession* record);
-/* From the goal on: goal 7, counter 0, round 0, 0, 0, 1, series flag 0, tokens 0, flags & 0x79. */
+/* From the goal on: goal 7, out of a series, round 0, 0, 0, 1, steady count 0, tokens 0, flags & 0x79. */
 void MgSession_ResetSeries(int32_t* goal);
 /* 0, 0, 1, 1. */
 void MgSession_ResetPlacing(uint32_t* placing);
@@ -177,8 +178,8 @@ static_assert(sizeof(MgSession) == 9096 && offsetof(MgSession, defaultRoster) ==
               offsetof(MgSession, savedPollMask) == 8568 && offsetof(MgSession, kind) == 8576 &&
               offsetof(MgSession, game) == 8579 && offsetof(MgSession, seriesMode) == 8580 &&
               offsetof(MgSession, goal) == 8584 && offsetof(MgSession, round) == 8588 &&
-              offsetof(MgSession, entries) == 8592 && offsetof(MgSession, seriesCounter) == 8688 &&
-              offsetof(MgSession, played) == 8692 && offsetof(MgSession, seriesFlag) == 8694 &&
+              offsetof(MgSession, entries) == 8592 && offsetof(MgSession, seriesStarted) == 8688 &&
+              offsetof(MgSession, played) == 8692 && offsetof(MgSession, steadyCount) == 8694 &&
               offsetof(MgSession, placing) == 8696 && offsetof(MgSession, creatureUsed) == 8712);
 static_assert(sizeof(QuizRequest) == 24 && offsetof(QuizRequest, players) == 14 &&
               offsetof(QuizRequest, quit) == 16 && offsetof(QuizRequest, game) == 20);

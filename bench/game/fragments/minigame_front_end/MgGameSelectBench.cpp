@@ -32,6 +32,7 @@ const MgPreviewLoading kSlowLoading = {
     },
     [](const ModelLoader*) { return &sModel.node; },
     [](ModelLoader*, SceneObject*, int32_t) { return 0; },
+    [](ModelLoader*, int32_t, int32_t, int32_t) { return 0; },
 };
 
 const MgPreviewDescriptor kPreview{1, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 1.5f, 0, 0, 0, Vec3f{0.0f, 0.0f, 40.0f}};

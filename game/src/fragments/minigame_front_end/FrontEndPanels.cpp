@@ -3,11 +3,15 @@
 #include "FrontEndPanels.h"
 
 #include "game/core/Heap.h"
+#include "game/core/Pools.h"
 #include "game/core/Random.h"
+#include "game/core/Video.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
+#include "game/fragments/minigame_library/MgRtt.h"
 #include "game/fragments/minigame_library/MgSprites.h"
+#include "game/graphics/AssetSet.h"
 #include "game/graphics/Objects.h"
 #include "game/graphics/RenderLayers.h"
 #include "game/graphics/SceneGraph.h"
@@ -16,6 +20,7 @@
 #include "../minigame_library/MgDrawWords.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace MgPanels {
 
@@ -147,6 +152,14 @@ void DrawPlainSprite(const void* pixels, const DisplayCommand* sprite) {
     Render_ResetState();
 }
 
+void DrawRttObject(std::int32_t event) {
+    const MgObj* obj = event == 5 ? DrawnObject() : nullptr;
+    const auto* extra = obj != nullptr ? static_cast<const MgRttExtra*>(obj->extra) : nullptr;
+    if (extra != nullptr && extra->image != nullptr) {
+        DrawPlainSprite(extra->image->pixels, extra->sprite);
+    }
+}
+
 bool BeginPicture(FrameImage* image, std::int32_t width, std::int32_t height, bool pointSampled) {
     if (image == nullptr) {
         return false;
@@ -164,6 +177,38 @@ bool BeginPicture(FrameImage* image, std::int32_t width, std::int32_t height, bo
 
 void EndPicture() {
     Gfx_CallList(gMgSpriteResetList);
+}
+
+void SetShown(MgObj* obj, bool shown) {
+    std::uint8_t& flags = obj->node.node.flags;
+    flags = static_cast<std::uint8_t>(shown ? flags | SCENE_NODE_ACTIVE : flags & ~SCENE_NODE_ACTIVE);
+}
+
+bool Shown(const MgObj* obj) {
+    return (obj->node.node.flags & SCENE_NODE_ACTIVE) != 0;
+}
+
+std::int32_t AtFrameRate(std::int32_t n) {
+    return static_cast<std::int32_t>(std::lround(static_cast<double>(Video_GetFramesPerSecond()) / 60.0 * n));
+}
+
+std::int32_t PerFrameRate(std::int32_t n) {
+    const std::int32_t fps = Video_GetFramesPerSecond();
+    return fps > 0 ? static_cast<std::int32_t>(std::lround(60.0 / static_cast<double>(fps) * n)) : n;
+}
+
+SceneNode* BuildBankModel(std::int32_t n) {
+    Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0);
+    if (arena == nullptr) {
+        return nullptr;
+    }
+    SceneNode* model = Model_Create(arena, n);
+    Arena_ShrinkToFit(arena);
+    return model;
+}
+
+void ScreenBytes(const MgObj* obj, std::int8_t out[2]) {
+    MgSelect_ProjectToScreen(&obj->node.position, out);
 }
 
 void ShowGuide(const MgGuideTriple& triple) {

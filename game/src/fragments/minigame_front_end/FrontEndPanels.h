@@ -63,10 +63,24 @@ void PointAtRaised(MgObj* obj, std::int32_t frames, float x, float y, float z, f
 void DrawLitPanel(const void* pixels, const DisplayCommand* sprite, std::uint8_t brightness, bool pipeSync);
 // A sprite model with its picture as it is (cursor parts, lights, cartridges, the board).
 void DrawPlainSprite(const void* pixels, const DisplayCommand* sprite);
+// The draw hook of a render-to-texture object's model: on event 5 its picture as it is.
+void DrawRttObject(std::int32_t event);
 // The image made the target, cleared and set up for the panel's 2D picture (sprite mode, the
 // image render mode and the picture combiner); false without an image.
 bool BeginPicture(FrameImage* image, std::int32_t width, std::int32_t height, bool pointSampled);
 void EndPicture();
+
+// The object's node drawn or not (its model kept).
+void SetShown(MgObj* obj, bool shown);
+bool Shown(const MgObj* obj);
+// A count of frames at 60 a second at the current frame rate: round(fps / 60 x n), half away from
+// zero; and the inverse, round(60 / fps x n).
+std::int32_t AtFrameRate(std::int32_t n);
+std::int32_t PerFrameRate(std::int32_t n);
+// Model-bank entry n's model built in an arena over the free heap shrunk to fit; null without room.
+SceneNode* BuildBankModel(std::int32_t n);
+// The object's position through the front end's camera into the sound effects' screen bytes.
+void ScreenBytes(const MgObj* obj, std::int8_t out[2]);
 
 void ShowGuide(const MgGuideTriple& triple);
 void HideGuide();

@@ -2,11 +2,16 @@
 
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 
+#include "game/fragments/minigame_front_end/MgBoardPieces.h"
+#include "game/fragments/minigame_front_end/MgDie8.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_front_end/MgQuizSetup.h"
+#include "game/fragments/minigame_front_end/MgSeries.h"
+#include "game/fragments/minigame_front_end/MgStage.h"
+#include "game/fragments/minigame_front_end/MgTokenBoard.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 
 namespace {
@@ -42,6 +47,17 @@ const GameFunction kCallbacks[MG_FE_CALLBACKS] = {
     Code(&MgGameSelect_DrawCursor),
     Code(&MgGameSelect_DrawBoardModel),
     Code(&MgQuizLevel_DrawPanelModel),
+    Code(&MgTokenBoard_DrawPanelModel),
+    Code(&MgTokenPool_DrawModel),
+    Code(&MgBoardPieces_DrawModel),
+    Code(&MgStage_CameraCallback),
+    Code(&MgStage_DrawConfettiModel),
+    Code(&MgStage_DrawStarModel),
+    Code(&MgDie8_CameraCallback),
+    Code(&MgDie8_DrawModel),
+    Code(&MgDie8_DrawSpotModel),
+    Code(&MgGoalChooser_DrawModel),
+    Code(&MgEventCards_DrawModel),
 };
 
 } // namespace

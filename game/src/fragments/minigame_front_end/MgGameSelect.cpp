@@ -52,6 +52,9 @@ const MgPreviewLoading kProgramLoading = {
     ModelLoader_Wait,
     ModelLoader_GetModelRoot,
     Obj_LoadAnimation,
+    [](ModelLoader* loader, int32_t species, int32_t colour, int32_t alternate) {
+        return ModelLoader_IsThreadRunning() != 0 ? ModelLoader_Request(loader, species, colour, alternate) : 0;
+    },
 };
 const MgPreviewLoading* sLoading = &kProgramLoading;
 

@@ -65,15 +65,6 @@ Vec3f Plus(const Vec3f& a, const Vec3f& b) {
     return Vec3f{a.x + b.x, a.y + b.y, a.z + b.z};
 }
 
-void SetShown(MgObj* obj, bool shown) {
-    std::uint8_t& flags = obj->node.node.flags;
-    flags = static_cast<std::uint8_t>(shown ? flags | SCENE_NODE_ACTIVE : flags & ~SCENE_NODE_ACTIVE);
-}
-
-bool Shown(const MgObj* obj) {
-    return (obj->node.node.flags & SCENE_NODE_ACTIVE) != 0;
-}
-
 template <typename Record>
 Record* TakeRecords(std::int32_t n) {
     return static_cast<Record*>(Heap_Alloc(static_cast<std::uint32_t>(n) * sizeof(Record), 0));

@@ -15,6 +15,7 @@
 
 // Hidden until shown, page 0 remembered.
 double gMgDebugCommonBounds[2];
+float gMgDebugFloatBounds[2];
 MgDebugMenuState gMgDebugMenu = {MG_DEBUG_HIDDEN, 0, 160.0f, 120.0f, 360, 18, 9, 0.0f, 0.0f, {}, {}};
 DisplayCommand gMgDebugSetupList[MG_DEBUG_SETUP_CAPACITY] = {{Game::kEndList, 0}};
 

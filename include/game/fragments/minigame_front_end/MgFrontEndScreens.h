@@ -2,65 +2,21 @@
 
 /* The front end's screens as its phase machine calls them: the mode menu (phase 0), the player entry
  * (1), the computer level menu (3), the mini-game select (4), the series mode (5) and the quiz set-up
- * (6), each with the record it keeps in the front end's state block (the built screens' records are
- * in their own headers). The series' record holds only what the phase machine and the state
- * snapshot read until the series itself is built; the rest is room it fills. The phase machine
- * reaches the screens through a table of their operations, the program's by default (tests put
- * their own in its place). Game threads only. */
+ * (6), each with the record it keeps in the front end's state block (the screens' records are in
+ * their own headers). The phase machine reaches the screens through a table of their operations,
+ * the program's by default (tests put their own in its place). Game threads only. */
 
 #include "game/core/MgSession.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgQuizSetup.h"
-#include "game/fragments/minigame_library/MgMarkers.h"
+#include "game/fragments/minigame_front_end/MgSeries.h"
 
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* MgSeries_Update */
-#define MG_SERIES_RUNNING 0
-#define MG_SERIES_PLAY 1
-#define MG_SERIES_BACK 2
-#define MG_SERIES_OVER 3
-
-/* The series' die: its first two bytes are the face (255 while rolling) and its phase (5 when
- * settled). */
-typedef struct MgSeriesDie {
-    uint8_t face;
-    uint8_t phase;
-    uint8_t reserved[6];
-    uint64_t room[320];
-} MgSeriesDie;
-
-/* The series block; SEL_* are the snapshot's names. */
-typedef struct MgSeries {
-    int32_t result;
-    int32_t state;   /* SEL_state */
-    int32_t sub;     /* SEL_sub */
-    int32_t mode;    /* SEL_mode */
-    int32_t next;    /* SEL_next */
-    int32_t outcome; /* SEL_outcome */
-    const void* pad;
-    int32_t game; /* SEL_game */
-    MgSession* session;
-    uint64_t goalChooser[128];
-    uint64_t eventCards[256];
-    uint64_t tokenBoard[256];
-    MgGameSelect gameSelect; /* SEL_menu */
-    uint64_t boardPieces[128];
-    uint64_t stage[320];
-    uint32_t frames; /* SEL_frames */
-    MgSeriesDie die; /* SEL_die, SEL_diephase */
-    MgMarkerSet markers;
-    int32_t player; /* SEL_player */
-} MgSeries;
-
-void MgSeries_Init(MgSeries* series, MgSession* session);
-int32_t MgSeries_Update(MgSeries* series);
-void MgSeries_Draw(MgSeries* series);
 
 /* What the phase machine calls of the screens. */
 typedef struct MgFrontEndScreens {

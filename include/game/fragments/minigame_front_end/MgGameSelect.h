@@ -148,8 +148,9 @@ extern const MgPreviewDescriptor* gMgGameSelectPreviews[MG_GAME_COUNT * MG_GAME_
 extern int32_t gMgGameSelectPalette;
 extern uint8_t gMgSelectNav[MG_GAME_COUNT][4];
 
-/* The model loading the previews use: the program's model system and loader by default. Tests and
- * benchmarks put loaders of their own in its place. */
+/* The model loading of the front end's creatures, the previews' and the series stage's: the
+ * program's model system and loader by default, which refuses requests while no model-loader thread
+ * runs. Tests and benchmarks put loaders of their own in its place. */
 typedef struct MgPreviewLoading {
     void (*initSystem)(void);
     ModelLoader* (*create)(int32_t flags);
@@ -157,6 +158,8 @@ typedef struct MgPreviewLoading {
     int32_t (*wait)(ModelLoader* loader);
     SceneNode* (*modelRoot)(const ModelLoader* loader);
     int32_t (*loadAnimation)(ModelLoader* loader, SceneObject* object, int32_t n);
+    /* A cartridge creature's model in its own colours (alternate: shown shiny). */
+    int32_t (*request)(ModelLoader* loader, int32_t species, int32_t colour, int32_t alternate);
 } MgPreviewLoading;
 /* Null: the program's own again. */
 void MgGameSelect_UseLoading(const MgPreviewLoading* loading);

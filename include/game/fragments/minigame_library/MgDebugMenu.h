@@ -73,6 +73,8 @@ extern MgDebugMenuState gMgDebugMenu;
 /* Library data, zeros until the data images are lifted: the minimum and maximum that most double
  * items of the mini-games' tuning pages share. */
 extern double gMgDebugCommonBounds[2];
+/* The same for float items [0x87F0FB6C, 0x87F0FB70]. */
+extern float gMgDebugFloatBounds[2];
 
 /* Game data, filled from the cartridge image when the data images are lifted (an end command until
  * then): the set-up list that loads the font texture and sets copy-mode drawing. */

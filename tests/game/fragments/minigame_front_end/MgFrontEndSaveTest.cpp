@@ -1,9 +1,10 @@
 // The front end's dealings with the save and the Cartlink over a flash and cartridges of the test's
 // own: the unlock bits written to bank 3 (and a write that fails), the two button codes of the test's
-// own, the notice the player entry asks for when a human's cartridge was not read yet, and the
-// player entry's cartridge pictures.
+// own, the notice the player entry asks for when a human's cartridge was not read yet, the player
+// entry's cartridge pictures, and the series winner's unlock and store.
 
 #include "../../cartlink/CartlinkFixture.h"
+#include "../cartlink_save_box/SaveBoxFixture.h"
 #include "../../graphics/AssetGroups.h"
 #include "../minigame_library/MgScreenFixture.h"
 
@@ -17,6 +18,9 @@
 #include "game/core/Pads.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
+#include "game/fragments/minigame_front_end/MgSeries.h"
+#include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
+#include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_front_end/MgUnlock.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/SceneGraph.h"
@@ -256,6 +260,67 @@ TEST_F(MgCartridgePictureTest, ACartridgeTakenOutIsGoneAtTheNextDraw) {
     EXPECT_EQ(Cartlink_VerifyOrRemove(1), 0);
     EXPECT_EQ(Drawn(), nullptr);
     EXPECT_EQ(mRecord.picture, nullptr);
+}
+
+// The series' winner and the save: the unlock of bit 2 and the store of a cartridge that cannot
+// be written.
+class MgSeriesSaveTest : public SaveBoxTest {
+  protected:
+    MgSeriesSaveTest() {
+        mSeries->session = mSeries->tokenBoard.session = mSeries->stage.session = mSession.get();
+        mSession->goal = 7;
+    }
+    ~MgSeriesSaveTest() override { std::memset(&gMgSelectState, 0, sizeof gMgSelectState); }
+    static std::uint8_t Bits() {
+        std::uint8_t block[SAVE_SETTINGS_BLOCK_SIZE];
+        Save_GetSettingsBlock(block);
+        return block[0];
+    }
+
+    std::unique_ptr<MgSession> mSession = std::make_unique<MgSession>();
+    std::unique_ptr<MgSeries> mSeries = std::make_unique<MgSeries>();
+};
+
+// Bit 2 is unlocked by the only human winning a goal above 6 at level 2, and by no other win.
+TEST_F(MgSeriesSaveTest, TheOnlyHumanWinningAtLevelTwoUnlocksBitTwo) {
+    const struct {
+        std::uint8_t humans;
+        std::int32_t winner, goal;
+        std::uint8_t level;
+        bool unlocks;
+    } cases[] = {{0x1, 1, 9, 2, false}, {0x3, 0, 9, 2, false}, {0x1, 0, 6, 2, false},
+                 {0x1, 0, 9, 3, false}, {0x2, 1, 7, 2, true}};
+    ASSERT_EQ(Bits() & 4, 0);
+    for (const auto& c : cases) {
+        mSession->humans = c.humans;
+        mSession->goal = c.goal;
+        mSession->level = c.level;
+        MgSeries_AwardWinner(mSeries.get(), c.winner);
+        EXPECT_EQ((Bits() & 4) != 0, c.unlocks) << int{c.humans} << " goal " << c.goal << " level " << int{c.level};
+    }
+}
+
+// The winner's cartridge cannot be written: the store ends once the save dialog gives it up, with
+// its line, and the series goes on to the closing wait.
+TEST_F(MgSeriesSaveTest, AStoreThatCannotBeWrittenGoesOnToTheClosingWait) {
+    PlugCartridge(0, false);
+    MgSession_InitSaveBox();
+    mSession->players[0].flags = MG_PLAYER_FROM_CARTRIDGE;
+    mSession->entries[0].tokens = 7;
+    mSeries->state = MG_SERIES_STORE;
+    // Past the cartridges' poll, with the stage gone.
+    mSeries->frames = 31;
+    mSeries->stage.phase = MG_STAGE_GONE;
+    mSeries->stage.request = -1;
+    testing::internal::CaptureStderr();
+    int frames = 0;
+    while (mSeries->state == MG_SERIES_STORE && frames < 8 * CARTLINK_SAVE_BOX_STILL_IN_CHECKS) {
+        MgSeries_Update(mSeries.get());
+        ++frames;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[minigame] the cartridge in port 0 could not be written\n");
+    EXPECT_EQ(mSeries->state, MG_SERIES_END);
+    EXPECT_EQ(mSeries->frames, 0u);
 }
 
 } // namespace

@@ -18,13 +18,16 @@
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
+#include "game/fragments/minigame_front_end/MgSeries.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_library/MgTween.h"
 
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <numeric>
 #include <memory>
 #include <string>
 #include <utility>
@@ -225,11 +228,177 @@ TEST_F(MgFrontEndWiring, WithoutRoomForItsScreenTheFrontEndEndsTheMode) {
     EXPECT_EQ(Log(), (std::vector<std::string>{}));
 }
 
+// The series' tables as a table set gives them: every card gives its 3 tokens to the game's
+// winners and the game is picked by the roulette, a die of side 100, stage entries for the default
+// creatures, and the library's session routines at their console addresses (the series tally
+// counts the winners' creatures). Cleared again at the end.
+class SeriesTables {
+  public:
+    explicit SeriesTables(ScriptedOverlays& overlays) {
+        for (MgCardSet& set : gMgEventCardSets) {
+            for (MgCardTriple& card : set.cards) {
+                card = MgCardTriple{3, MG_CARD_GIVE, 0};
+            }
+        }
+        for (int k = 0; k < MG_DIE8_CORNERS; ++k) {
+            gMgDie8RestCorners[k] = Vec3f{k & 1 ? 50.0f : -50.0f, k & 2 ? 50.0f : -50.0f, k & 4 ? 50.0f : -50.0f};
+        }
+        const std::int32_t faces[MG_DIE8_FACES][4] = {{0, 2, 4, 6}, {1, 3, 5, 7}, {0, 1, 4, 5},
+                                                       {2, 3, 6, 7}, {0, 1, 2, 3}, {4, 5, 6, 7}};
+        std::memcpy(gMgDie8Faces, faces, sizeof faces);
+        for (int k = 0; k < MG_ROSTER_ENTRIES; ++k) {
+            gMgDefaultSpecies[k] = static_cast<std::uint8_t>(100 + k);
+            gMgStageEntries[k].species = static_cast<std::uint32_t>(100 + k);
+            gMgStageEntries[k].scale = 1.0f;
+        }
+        const struct {
+            MgLibraryRoutine routine;
+            GameFunction function;
+        } routines[] = {{MG_LIB_LOAD_ROSTERS, reinterpret_cast<GameFunction>(&MgSession_LoadRosters)},
+                        {MG_LIB_SET_HUMANS, reinterpret_cast<GameFunction>(&MgSession_AssignCreatures)},
+                        {MG_LIB_RESET_ROSTERS, reinterpret_cast<GameFunction>(&MgSession_ResetRosters)},
+                        {MG_LIB_COUNT_CREATURE_USE, reinterpret_cast<GameFunction>(&MgSession_TallySeriesWin)}};
+        for (const auto& r : routines) {
+            gMgLibraryAddresses[r.routine] = overlays.AddFunction("fragment64", 0x100u * (r.routine + 1), r.function);
+        }
+    }
+    ~SeriesTables() {
+        std::memset(gMgEventCardSets, 0, sizeof gMgEventCardSets);
+        std::memset(gMgDie8RestCorners, 0, sizeof gMgDie8RestCorners);
+        std::memset(gMgDie8Faces, 0, sizeof gMgDie8Faces);
+        std::memset(gMgDefaultSpecies, 0, sizeof gMgDefaultSpecies);
+        std::memset(gMgStageEntries, 0, sizeof gMgStageEntries);
+        std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
+    }
+    SeriesTables(const SeriesTables&) = delete;
+    SeriesTables& operator=(const SeriesTables&) = delete;
+};
+
+// The twelve mini-games' overlays.
+constexpr const char* kGameOverlays[MG_GAME_COUNT] = {"fragment49", "fragment47", "fragment53", "fragment50",
+                                                      "fragment51", "fragment54", "fragment52", "fragment59",
+                                                      "fragment55", "fragment60", "fragment56", "fragment61"};
+
+class MgSeriesWiring : public MgFrontEndWiring {
+  protected:
+    // Every mini-game of the series is won by the players of the next entry of the list (a bit
+    // mask), as its results would mark them, and ends with outcome 2; each run notes the tokens and
+    // the winners' creature wins the session held when it started.
+    void WinnersOfEachGame(std::vector<std::uint8_t> winners) {
+        mWinners = std::move(winners);
+        for (const char* name : kGameOverlays) {
+            mOverlays.OnRun(name, [this](std::uint32_t, void* pointer) {
+                auto* s = static_cast<MgSession*>(pointer);
+                const std::uint8_t mask = mGames < mWinners.size() ? mWinners[mGames] : 1;
+                ++mGames;
+                std::string note = "tokens";
+                for (const MgScore& score : s->entries) {
+                    note += " " + std::to_string(score.tokens);
+                }
+                int wins = 0;
+                for (const MgScore& score : s->entries) {
+                    wins = std::accumulate(std::begin(score.winsByCreature), std::end(score.winsByCreature), wins);
+                }
+                mOverlays.Note(note + " wins " + std::to_string(wins));
+                for (int p = 0; p < MG_PLAYERS; ++p) {
+                    auto& flags = s->entries[p].flags;
+                    flags = static_cast<std::uint8_t>((mask >> p & 1) != 0 ? flags | MG_FLAG_LEADER : flags & ~MG_FLAG_LEADER);
+                }
+                return 2u;
+            });
+        }
+    }
+    // The menus to a series with player 1 and three computers at level 0; then controller 1 takes
+    // the goal down twice to 5 and confirms, presses A every 8 frames through the series (a human
+    // answering every prompt), and once the front end is back at its mode menu presses B until the
+    // mode ends.
+    void PlaySeries() {
+        std::vector<PadFrame> menus = Port1Presses({{0, kSettle}, {kDown, kSettle}, {kA, kSettle}, {kDown, kSettle},
+                                                    {kA, kSettle}, {kDown, kSettle}, {kA, kSettle}});
+        std::size_t goalReads = 0;
+        mScript.reset();
+        mScript = std::make_unique<ScriptedPads>(
+            std::move(menus),
+            [&goalReads](std::size_t read) {
+                const MgSelectState& s = gMgSelectState;
+                if (s.phase == MG_SELECT_SERIES && s.series.state == MG_SERIES_GOAL) {
+                    ++goalReads;
+                    return Port1(goalReads == 40 || goalReads == 50 ? kDown : goalReads == 70 ? kA : 0);
+                }
+                if (s.phase == MG_SELECT_MODE_MENU && goalReads > 0) {
+                    return Port1(read % 40 == 0 ? kB : 0);
+                }
+                return Port1(read % 8 == 0 ? kA : 0);
+            },
+            30000);
+        OnGameThread(
+            [] {
+                Pad_Init();
+                MgSession_Dispatch(0);
+            },
+            40000);
+    }
+
+    SeriesTables mSeriesTables{mOverlays};
+    std::vector<std::uint8_t> mWinners;
+    std::size_t mGames = 0;
+};
+
+// A whole series through the program's own screens: the goal set to 5, the turns thrown by the
+// human and the computers, each game won by player 1 and booked by the dispatcher (the tally counts
+// the creature's win), his tokens given by the cards (3, then up to the goal), the human winner
+// without a cartridge shown and seen off, the scores reset and the front end back at its mode menu,
+// where B ends the mode.
+TEST_F(MgSeriesWiring, AHumanWinsASeriesToTheGoal) {
+    WinnersOfEachGame({0x1, 0x1});
+    PlaySeries();
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 4u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[1], "tokens 0 0 0 0 wins 0");
+    EXPECT_EQ(log[3], "tokens 3 0 0 0 wins 1");
+    EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
+    EXPECT_EQ(gMgSelectState.phase, MG_SELECT_MODE_MENU);
+    EXPECT_EQ(gMgSelectState.series.state, MG_SERIES_LEAVE);
+    EXPECT_EQ(gMgSelectState.series.outcome, MG_SERIES_NO_CARTRIDGE);
+    EXPECT_EQ(gMgSession.goal, 5);
+    EXPECT_EQ(gMgSession.seriesStarted, 0);
+    EXPECT_EQ(gMgSession.humans, 0x1);
+    for (const MgScore& score : gMgSession.entries) {
+        EXPECT_EQ(score.tokens, 0);
+        EXPECT_EQ(score.flags & (MG_SCORE_GOAL_REACHED | MG_SCORE_TOP | MG_FLAG_LEADER), 0);
+    }
+    EXPECT_EQ(std::popcount(static_cast<unsigned>(gMgSession.played)), 2) << "two games of the roulette";
+    ExpectLetGo();
+}
+
+// Two winners of the first game: the dispatcher's tie-break quiz makes player 3 the only one; player
+// 3, a computer, wins the series and the award goes straight to the closing wait, which controller 1
+// ends.
+TEST_F(MgSeriesWiring, AComputerWinsAfterATieBreak) {
+    WinnersOfEachGame({0x5, 0x4});
+    mOverlays.OnRun("fragment45", [this](std::uint32_t, void*) {
+        mOverlays.Note("quiz " + std::to_string(gQuizRequest.kind) + " players " + std::to_string(gQuizRequest.players));
+        gQuizRequest.answer = 2;
+        return 0u;
+    });
+    PlaySeries();
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 6u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[2], "fragment45 0");
+    EXPECT_EQ(log[3], "quiz 8 players 65") << "the human player 1 and the computer player 3";
+    EXPECT_EQ(log[5], "tokens 0 0 3 0 wins 1");
+    EXPECT_EQ(gMgSelectState.series.outcome, MG_SERIES_COMPUTER);
+    EXPECT_EQ(gMgSelectState.series.state, MG_SERIES_LEAVE);
+    EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
+    EXPECT_EQ(gMgSession.seriesStarted, 0);
+    ExpectLetGo();
+}
+
 TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
     gMgFrontEndRomStart = 0x2E0000u;
     for (std::uint32_t i = 0; i < MG_FE_CALLBACKS; ++i) {
-        // Out of order, as the data names them.
-        gMgFrontEndCallbackAddresses[i] = 0x87E10000u + 0x100u * ((i * 7) % MG_FE_CALLBACKS);
+        // Out of order (reversed, so the addresses stay apart whatever the count), as the data names them.
+        gMgFrontEndCallbackAddresses[i] = 0x87E10000u + 0x100u * (MG_FE_CALLBACKS - 1 - i);
     }
     MgFrontEnd_BindCodeAddresses();
     const struct {
@@ -245,6 +414,9 @@ TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
         {MG_FE_LEVEL_MENU_DRAW_PANEL, MgCode(&MgLevelMenu_DrawPanel)},
         {MG_FE_GAME_SELECT_DRAW_BOARD_MODEL, MgCode(&MgGameSelect_DrawBoardModel)},
         {MG_FE_QUIZ_LEVEL_DRAW_PANEL_MODEL, MgCode(&MgQuizLevel_DrawPanelModel)},
+        {MG_FE_STAGE_CAMERA, MgCode(&MgStage_CameraCallback)},
+        {MG_FE_DIE_DRAW_SPOT_MODEL, MgCode(&MgDie8_DrawSpotModel)},
+        {MG_FE_EVENT_CARDS_DRAW_MODEL, MgCode(&MgEventCards_DrawModel)},
     };
     std::vector<MgCodeAddress> expected;
     for (const auto& c : cases) {

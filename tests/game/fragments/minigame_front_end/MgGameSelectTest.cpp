@@ -74,6 +74,8 @@ const MgPreviewLoading FakeLoading::kLoading = {
         object->animTime = 0;
         return 1;
     },
+    // The select screen never asks for a cartridge creature.
+    [](ModelLoader*, int32_t, int32_t, int32_t) { return 0; },
 };
 
 // Preview descriptors: game 5 has two, game 6 only the first, the others none.
