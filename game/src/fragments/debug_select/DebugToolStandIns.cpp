@@ -1,0 +1,78 @@
+// The debug tools not in this build: registry entries that leave at once with a notice.
+
+#include "game/fragments/debug_select/DebugToolStandIns.h"
+
+#include "game/fragments/debug_select/DebugToolFrame.h"
+
+#include <cstdint>
+
+namespace {
+
+enum Tool {
+    kModelViewer,
+    kLayoutViewer,
+    kCartMonEditor,
+    kSramEditor,
+    kAcademyEditor,
+    kAiEditor,
+    kProgressEditor,
+    kSpeciesDisplayEditor,
+    kMusicPlayer,
+    kPictureViewer,
+    kRegisteredEditor,
+    kBattleRecordEditor,
+    kMessageChecker,
+    kClockEditor,
+    kItemFill,
+};
+
+constexpr const char* kNames[] = {
+    "Model and animation viewer", "Layout viewer",          "Cartridge creature editor",
+    "Cartridge SRAM editor",      "Academy flag editor",    "Computer-opponent record editor",
+    "Progress record editor",     "Species display editor", "Music player",
+    "Picture viewer",             "Registered-team editor", "Battle record editor",
+    "Message fit checker",        "Cartridge clock editor", "Item-storage fill",
+};
+
+template <Tool T>
+std::uint32_t Unavailable(std::uint32_t /*argument*/, void* /*pointer*/) {
+    DebugTool_ReportUnavailable(kNames[T]);
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+const FragmentRegistryEntry gModelViewerFragment = {0x358830, 0x8F100000, Unavailable<kModelViewer>, "fragment69",
+                                                    0x35DD90};
+const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unavailable<kLayoutViewer>, "fragment70",
+                                                     0x35E900};
+const FragmentRegistryEntry gCartMonEditorFragment = {0x3690C0, 0x8F800000, Unavailable<kCartMonEditor>,
+                                                      "fragment77", 0x36DD90};
+const FragmentRegistryEntry gSramEditorFragment = {0x36DD90, 0x8F900000, Unavailable<kSramEditor>, "fragment78",
+                                                   0x36F890};
+const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unavailable<kAcademyEditor>,
+                                                      "fragment75", 0x3667F0};
+const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",
+                                                 0x3690C0};
+const FragmentRegistryEntry gProgressEditorFragment = {0x35E900, 0x8F300000, Unavailable<kProgressEditor>,
+                                                       "fragment71", 0x35FC90};
+const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>,
+                                                             "fragment72", 0x362890};
+const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavailable<kMusicPlayer>, "fragment73",
+                                                    0x363590};
+const FragmentRegistryEntry gPictureViewerFragment = {0x363590, 0x8F600000, Unavailable<kPictureViewer>,
+                                                      "fragment74", 0x364500};
+const FragmentRegistryEntry gRegisteredEditorFragment = {0x0D0480, 0x8FB00000, Unavailable<kRegisteredEditor>,
+                                                         "fragment9", 0x0D4C30};
+const FragmentRegistryEntry gBattleRecordEditorFragment = {0x42F160, 0x8FC00000, Unavailable<kBattleRecordEditor>,
+                                                           "fragment84", 0x4320C0};
+const FragmentRegistryEntry gMessageCheckerFragment = {0x4320C0, 0x8FD00000, Unavailable<kMessageChecker>,
+                                                       "fragment85", 0x434720};
+const FragmentRegistryEntry gClockEditorFragment = {0x1E2E90, 0x88C00000, Unavailable<kClockEditor>, "fragment41",
+                                                    0x1E4D70};
+const FragmentRegistryEntry gItemFillFragment = {0x1E4D70, 0x88D00000, Unavailable<kItemFill>, "fragment42",
+                                                 0x1E59F0};
+
+} // extern "C"
