@@ -15,7 +15,6 @@ enum Tool {
     kSramEditor,
     kAcademyEditor,
     kAiEditor,
-    kProgressEditor,
     kSpeciesDisplayEditor,
     kMusicPlayer,
     kPictureViewer,
@@ -23,16 +22,16 @@ enum Tool {
     kBattleRecordEditor,
     kMessageChecker,
     kClockEditor,
-    kItemFill,
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer", "Layout viewer",          "Cartridge creature editor",
-    "Cartridge SRAM editor",      "Academy flag editor",    "Computer-opponent record editor",
-    "Progress record editor",     "Species display editor", "Music player",
-    "Picture viewer",             "Registered-team editor", "Battle record editor",
-    "Message fit checker",        "Cartridge clock editor", "Item-storage fill",
+    "Model and animation viewer",      "Layout viewer",          "Cartridge creature editor",
+    "Cartridge SRAM editor",           "Academy flag editor",    "Computer-opponent record editor",
+    "Species display editor",          "Music player",           "Picture viewer",
+    "Registered-team editor",          "Battle record editor",   "Message fit checker",
+    "Cartridge clock editor",
 };
+static_assert(sizeof kNames / sizeof kNames[0] == kClockEditor + 1, "a name for every tool");
 
 template <Tool T>
 std::uint32_t Unavailable(std::uint32_t /*argument*/, void* /*pointer*/) {
@@ -56,8 +55,6 @@ const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unav
                                                       "fragment75", 0x3667F0};
 const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",
                                                  0x3690C0};
-const FragmentRegistryEntry gProgressEditorFragment = {0x35E900, 0x8F300000, Unavailable<kProgressEditor>,
-                                                       "fragment71", 0x35FC90};
 const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>,
                                                              "fragment72", 0x362890};
 const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavailable<kMusicPlayer>, "fragment73",
@@ -72,7 +69,5 @@ const FragmentRegistryEntry gMessageCheckerFragment = {0x4320C0, 0x8FD00000, Una
                                                        "fragment85", 0x434720};
 const FragmentRegistryEntry gClockEditorFragment = {0x1E2E90, 0x88C00000, Unavailable<kClockEditor>, "fragment41",
                                                     0x1E4D70};
-const FragmentRegistryEntry gItemFillFragment = {0x1E4D70, 0x88D00000, Unavailable<kItemFill>, "fragment42",
-                                                 0x1E59F0};
 
 } // extern "C"

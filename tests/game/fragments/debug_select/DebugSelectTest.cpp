@@ -11,6 +11,8 @@
 #include "game/core/RenderTargets.h"
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
+#include "game/fragments/item_fill/ItemFill.h"
+#include "game/fragments/progress_editor/ProgressEditor.h"
 
 #include <gtest/gtest.h>
 
