@@ -13,12 +13,10 @@ enum Tool {
     kLayoutViewer,
     kCartMonEditor,
     kSramEditor,
-    kAcademyEditor,
     kAiEditor,
     kSpeciesDisplayEditor,
     kMusicPlayer,
     kPictureViewer,
-    kRegisteredEditor,
     kBattleRecordEditor,
     kMessageChecker,
     kClockEditor,
@@ -26,9 +24,9 @@ enum Tool {
 
 constexpr const char* kNames[] = {
     "Model and animation viewer",      "Layout viewer",          "Cartridge creature editor",
-    "Cartridge SRAM editor",           "Academy flag editor",    "Computer-opponent record editor",
+    "Cartridge SRAM editor",           "Computer-opponent record editor",
     "Species display editor",          "Music player",           "Picture viewer",
-    "Registered-team editor",          "Battle record editor",   "Message fit checker",
+    "Battle record editor",            "Message fit checker",
     "Cartridge clock editor",
 };
 static_assert(sizeof kNames / sizeof kNames[0] == kClockEditor + 1, "a name for every tool");
@@ -51,8 +49,6 @@ const FragmentRegistryEntry gCartMonEditorFragment = {0x3690C0, 0x8F800000, Unav
                                                       "fragment77", 0x36DD90};
 const FragmentRegistryEntry gSramEditorFragment = {0x36DD90, 0x8F900000, Unavailable<kSramEditor>, "fragment78",
                                                    0x36F890};
-const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unavailable<kAcademyEditor>,
-                                                      "fragment75", 0x3667F0};
 const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",
                                                  0x3690C0};
 const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>,
@@ -61,8 +57,6 @@ const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavai
                                                     0x363590};
 const FragmentRegistryEntry gPictureViewerFragment = {0x363590, 0x8F600000, Unavailable<kPictureViewer>,
                                                       "fragment74", 0x364500};
-const FragmentRegistryEntry gRegisteredEditorFragment = {0x0D0480, 0x8FB00000, Unavailable<kRegisteredEditor>,
-                                                         "fragment9", 0x0D4C30};
 const FragmentRegistryEntry gBattleRecordEditorFragment = {0x42F160, 0x8FC00000, Unavailable<kBattleRecordEditor>,
                                                            "fragment84", 0x4320C0};
 const FragmentRegistryEntry gMessageCheckerFragment = {0x4320C0, 0x8FD00000, Unavailable<kMessageChecker>,

@@ -9,10 +9,12 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
+#include "game/fragments/academy_editor/AcademyEditor.h"
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
 #include "game/fragments/item_fill/ItemFill.h"
 #include "game/fragments/progress_editor/ProgressEditor.h"
+#include "game/fragments/registered_team_editor/RegisteredEditor.h"
 
 #include <gtest/gtest.h>
 
