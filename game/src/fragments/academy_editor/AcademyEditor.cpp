@@ -107,7 +107,8 @@ void LoadCreature(AcademyEditorState& s, std::int32_t i) {
     ModelLoader* loader = ModelLoader_Create(1);
     s.loaders[i] = loader;
     const std::int32_t species = gAcademyEditorSpecies[i];
-    if (loader == nullptr || ModelLoader_IsThreadRunning() == 0 ||
+    // No species (the overlay's data not lifted) asks for no model.
+    if (loader == nullptr || species <= 0 || ModelLoader_IsThreadRunning() == 0 ||
         ModelLoader_RequestModel(loader, species, 0) == 0) {
         return;
     }
