@@ -132,8 +132,8 @@ void SetUp(AcademyEditorState& s) {
     }
     s.camera = s.scene != nullptr ? SceneGroup_FindCamera(s.scene) : nullptr;
     s.zoom = 5.0f;
-    s.angles[0] = 0;
-    s.angles[1] = 0;
+    s.angles[0] = gDefaultRotation.x;
+    s.angles[1] = gDefaultRotation.y;
     AcademyEditor_UpdateCamera(&s, 0, 0.0f, 0.0f);
     Model_InitSystem();
     for (std::int32_t i = 0; i < 2; ++i) {
