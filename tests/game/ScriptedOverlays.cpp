@@ -37,7 +37,7 @@ std::uint32_t Slot(std::size_t index) {
 } // namespace
 
 ScriptedOverlays::ScriptedOverlays(GameRomBuilder& rom, const std::vector<std::string>& names)
-    : mNames(names) {
+    : mRom(rom), mNames(names) {
     if (names.size() > kMaxOverlays) {
         throw std::invalid_argument("too many scripted overlays");
     }
@@ -45,6 +45,7 @@ ScriptedOverlays::ScriptedOverlays(GameRomBuilder& rom, const std::vector<std::s
         OverlayBlockSpec spec;
         spec.jumpSlot = static_cast<int>(Slot(i));
         mRomStarts.push_back(rom.Add(OverlayBlock(spec)));
+        mSlots.push_back(Slot(i));
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::uint32_t base = 0x81000000u + (Slot(i) << 20);
@@ -72,12 +73,32 @@ void ScriptedOverlays::OnRun(const std::string& name, Action action) {
     mActions[name] = std::move(action);
 }
 
-void ScriptedOverlays::Link(const std::string& name, FragmentEntryFunction entry) {
-    const std::uint32_t slot = SlotOf(name);
-    if (slot == 0) {
+std::size_t ScriptedOverlays::IndexOf(const std::string& name) const {
+    const auto at = std::find(mNames.begin(), mNames.end(), name);
+    if (at == mNames.end()) {
         throw std::invalid_argument("no scripted overlay " + name);
     }
-    mRegistry[slot - 1].entry = entry;
+    return static_cast<std::size_t>(at - mNames.begin());
+}
+
+void ScriptedOverlays::Link(const std::string& name, FragmentEntryFunction entry) {
+    mRegistry[IndexOf(name)].entry = entry;
+    Port_InstallGameTables(&mTables);
+}
+
+void ScriptedOverlays::Place(const std::string& name, std::uint32_t romStart, std::uint32_t romEnd,
+                             std::uint32_t slot) {
+    const std::size_t index = IndexOf(name);
+    OverlayBlockSpec spec;
+    spec.jumpSlot = static_cast<int>(slot);
+    // The loader reads the whole range.
+    spec.imageSize = romEnd - romStart;
+    mRom.Put(romStart, OverlayBlock(spec));
+    mRomStarts[index] = romStart;
+    mSlots[index] = slot;
+    mRegistry[index].romOffset = romStart;
+    mRegistry[index].consoleBase = 0x81000000u + (slot << 20);
+    mRegistry[index].romEnd = romEnd;
     Port_InstallGameTables(&mTables);
 }
 
@@ -99,12 +120,8 @@ void ScriptedOverlays::SetGameAddresses(std::vector<GameAddressEntry> functions,
 
 std::uint32_t ScriptedOverlays::AddFunction(const std::string& name, std::uint32_t offset,
                                             GameFunction function) {
-    const std::uint32_t slot = SlotOf(name);
-    if (slot == 0) {
-        throw std::invalid_argument("no scripted overlay " + name);
-    }
-    const std::uint32_t address = 0x81000000u + (slot << 20) + offset;
-    const std::size_t index = slot - 1;
+    const std::size_t index = IndexOf(name);
+    const std::uint32_t address = 0x81000000u + (mSlots[index] << 20) + offset;
     mFunctions.push_back({mRomStarts[index], address, function});
     std::sort(mFunctions.begin(), mFunctions.end(), [](const CodeAddressEntry& a, const CodeAddressEntry& b) {
         return std::tie(a.romOffset, a.consoleAddress) < std::tie(b.romOffset, b.consoleAddress);
@@ -117,7 +134,7 @@ std::uint32_t ScriptedOverlays::AddFunction(const std::string& name, std::uint32
 
 std::uint32_t ScriptedOverlays::SlotOf(const std::string& name) const {
     const auto at = std::find(mNames.begin(), mNames.end(), name);
-    return at != mNames.end() ? Slot(static_cast<std::size_t>(at - mNames.begin())) : 0;
+    return at != mNames.end() ? mSlots[static_cast<std::size_t>(at - mNames.begin())] : 0;
 }
 
 bool ScriptedOverlays::Loaded(const std::string& name) const {

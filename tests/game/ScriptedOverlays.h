@@ -36,6 +36,9 @@ class ScriptedOverlays {
     void OnRun(const std::string& name, Action action);
     // The overlay's registry entry becomes the program's own entry: its runs are no longer logged.
     void Link(const std::string& name, FragmentEntryFunction entry);
+    // The overlay moves to the ROM range and slot the program's own tables give it (its block is
+    // written there into the image).
+    void Place(const std::string& name, std::uint32_t romStart, std::uint32_t romEnd, std::uint32_t slot);
     // A compiled function of the overlay at the offset into its window; its console address.
     std::uint32_t AddFunction(const std::string& name, std::uint32_t offset, GameFunction function);
     // Game functions and data by console address in the same table set (a battle's move handlers
@@ -55,8 +58,13 @@ class ScriptedOverlays {
     std::uint32_t Enter(std::size_t index, std::uint32_t argument, void* pointer);
 
   private:
+    // Throws for a name the set does not have.
+    std::size_t IndexOf(const std::string& name) const;
+
+    GameRomBuilder& mRom;
     std::vector<std::string> mNames;
     std::vector<std::uint32_t> mRomStarts;
+    std::vector<std::uint32_t> mSlots;
     std::vector<FragmentRegistryEntry> mRegistry;
     std::vector<CodeAddressEntry> mFunctions;
     std::vector<GameAddressEntry> mGameFunctions;

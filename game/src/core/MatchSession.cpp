@@ -773,4 +773,10 @@ void MatchSession_LoadContinue(const ContinueHeader* header, const MonRecord* me
     }
 }
 
+uint16_t MatchMode_GetTeamModeCode(int32_t teamMode) {
+    static constexpr uint16_t kCodes[] = {0x220, 0x000, 0x001, 0x003, 0x300, 0x600};
+    return teamMode >= 0 && teamMode < static_cast<int32_t>(sizeof kCodes / sizeof kCodes[0]) ? kCodes[teamMode]
+                                                                                               : 0xFFFF;
+}
+
 } // extern "C"

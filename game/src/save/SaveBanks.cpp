@@ -71,6 +71,14 @@ bool WriteBothAreas(std::int32_t bank) {
            });
 }
 
+// The user hears of a failed write once per save; the bank stays dirty for the next one.
+void ReportWriteFailure(const std::string& banks) {
+    const std::string message = "The game's save could not be written to the flash memory (bank " + banks +
+                                "). The progress is kept in memory and written again at the next save.";
+    std::fprintf(stderr, "[save] %s\n", message.c_str());
+    Port::RecordSaveFailure(message);
+}
+
 } // namespace
 
 extern "C" {
@@ -171,13 +179,17 @@ int32_t Save_WriteAllBanks(void) {
         }
     }
     if (!failed.empty()) {
-        const std::string message = "The game's save could not be written to the flash memory (bank " +
-                                    failed +
-                                    "). The progress is kept in memory and written again at the next save.";
-        std::fprintf(stderr, "[save] %s\n", message.c_str());
-        Port::RecordSaveFailure(message);
+        ReportWriteFailure(failed);
     }
     return mask;
+}
+
+int32_t Save_WriteBankReported(int32_t bank) {
+    const int32_t result = Save_WriteBank(bank);
+    if (result == -1) {
+        ReportWriteFailure(std::to_string(bank));
+    }
+    return result;
 }
 
 uint32_t Save_GetBankSize(int32_t bank) {

@@ -295,6 +295,8 @@ typedef struct GameApplication {
     /* The host's entries on the game's debug select screen. */
     int32_t (*PortDebug_GetEntryCount)(void);
     void (*PortDebug_RunEntry)(int32_t entry);
+    /* The entry's name on the screen; an empty text past the last entry. */
+    const char* (*PortDebug_GetEntryName)(int32_t entry);
     /* True in a frame in which a battle of the host's debug menu is to end. */
     int32_t (*PortDebug_LeaveRequested)(void);
     /* True while a battle started from the host's battle debugger runs. */

@@ -342,6 +342,12 @@ int32_t MatchSession_BuildContinue(int32_t played, int32_t value, ContinueHeader
 void MatchSession_SaveContinue(int32_t played, int32_t value);
 void MatchSession_LoadContinue(const ContinueHeader* header, const MonRecord* members);
 
+/* ---- Team modes ------------------------------------------------------------------------------- */
+
+/* The mode code of team mode 0..5 of the saved teams (0x220, 0x000, 0x001, 0x003, 0x300, 0x600);
+ * 0xFFFF for any other number. */
+uint16_t MatchMode_GetTeamModeCode(int32_t teamMode);
+
 /* ---- The team-pair record ------------------------------------------------------------------------ */
 
 /* Zeroed, with empty names. */

@@ -56,6 +56,8 @@ int32_t Save_WriteBank(int32_t bank);
 /* Banks 0..3, each in its own batch: bit n set when Save_WriteBank(n) was not 0. A failed bank is
  * also reported to the user once per call. */
 int32_t Save_WriteAllBanks(void);
+/* Save_WriteBank, with a failure reported to the user as Save_WriteAllBanks reports it. */
+int32_t Save_WriteBankReported(int32_t bank);
 /* 0 for a bank above 3. */
 uint32_t Save_GetBankSize(int32_t bank);
 /* The working (useBackup 0) or backup copy of a loaded bank; null otherwise. */

@@ -46,6 +46,7 @@ struct RoundTable* PortDebug_LoadTrainerTable(struct AssetArchive* archive, int3
 // The host's entries appended to the game's debug select screen, and running one of them.
 int32_t PortDebug_GetEntryCount(void);
 void PortDebug_RunEntry(int32_t entry);
+const char* PortDebug_GetEntryName(int32_t entry);
 // Whether a battle of the host's debug menu is to end this frame, and whether one runs.
 int32_t PortDebug_LeaveRequested(void);
 int32_t PortDebug_IsBattleDebugActive(void);

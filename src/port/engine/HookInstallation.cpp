@@ -142,6 +142,7 @@ void InstallApplicationHooks() {
     game.Enh_ShowMemoryScreen = [](std::int32_t port) { Enh_ShowMemoryScreen(port); };
     game.PortDebug_GetEntryCount = PortDebug_GetEntryCount;
     game.PortDebug_RunEntry = PortDebug_RunEntry;
+    game.PortDebug_GetEntryName = PortDebug_GetEntryName;
     // The battle's cheats, enhancements, colour slots and order queue; a side's standing is told to
     // nothing, since no part of the application asks for it.
     game.PortDebug_LeaveRequested = PortDebug_LeaveRequested;

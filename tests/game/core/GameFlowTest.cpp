@@ -3,6 +3,7 @@
 
 #include "game/core/GameFlow.h"
 
+#include "../DebugToolOverlays.h"
 #include "../EngineFixture.h"
 #include "../PadFixtures.h"
 #include "../ScriptedOverlays.h"
@@ -317,6 +318,7 @@ TEST_F(GameFlow, DebugCommandsOfTheTitleRunTheirToolsOrSetTheirState) {
 
 TEST_F(GameFlow, TheDebugSelectScreenRunsEachChoiceAndReturnsToIt) {
     EnableDebugMenu();
+    PlaceDebugTools(mOverlays);
     // Choices 4 and 16 need a known cartridge in port 1, which there is not; 14 runs nothing; 17
     // and 18 are the host's two entries, 20 is past them.
     mOverlays.Script("fragment68", {3, static_cast<std::uint32_t>(-1), 4, 16, 14, 17, 18, 20, 0});

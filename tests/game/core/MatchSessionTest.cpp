@@ -688,5 +688,13 @@ TEST_F(MatchSessions, TheTeamPairRecordFromTheOrderAndBackIntoTheSetUp) {
     EXPECT_EQ(setup.sides[1].membersAble, 3);
 }
 
+TEST(MatchModes, TheSixTeamModesHaveTheirCodesAndOthersNone) {
+    const std::int32_t modes[] = {-1, 0, 1, 2, 3, 4, 5, 6};
+    const std::uint16_t codes[] = {0xFFFF, 0x220, 0x000, 0x001, 0x003, 0x300, 0x600, 0xFFFF};
+    for (std::size_t i = 0; i < sizeof modes / sizeof modes[0]; ++i) {
+        EXPECT_EQ(MatchMode_GetTeamModeCode(modes[i]), codes[i]) << modes[i];
+    }
+}
+
 } // namespace
 } // namespace KorvaneTest

@@ -1,0 +1,87 @@
+// The frame of the debug tool overlays: what each opens at its start and gives back at its end.
+
+#include "game/fragments/debug_select/DebugToolFrame.h"
+
+#include "game/core/DebugTools.h"
+#include "game/core/DisplayBuffers.h"
+#include "game/core/Fragments.h"
+#include "game/core/Heap.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/Images.h"
+#include "game/graphics/Messages.h"
+#include "game/graphics/Text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint32_t kPictureFileStart = 0x446E30;
+constexpr std::uint32_t kPictureFileEnd = 0x447D00;
+
+char sNotice[96];
+bool sNoticeSet = false;
+
+} // namespace
+
+extern "C" {
+
+GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
+    Heap_PushTag(frame->tag);
+    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
+    GameScreen* screen = Screen_Create(frame->resolutionMode, frame->displayOption, frame->framebuffers,
+                                       frame->depthFlag, frame->option, 1);
+    if (frame->assetFlags != 0) {
+        Assets_Init(frame->assetFlags);
+    }
+    for (const std::int16_t group : frame->messageGroups) {
+        if (group != 0) {
+            Message_LoadGroup(group);
+        }
+    }
+    for (const std::int16_t group : frame->imageGroups) {
+        if (group != 0) {
+            Image_LoadGroup(group);
+        }
+    }
+    Text_Init(frame->fonts, 0);
+    if (frame->bindSegment1 != 0) {
+        Segment_LoadRom(1, kPictureFileStart, kPictureFileEnd, 0);
+    }
+    if (frame->cartridgePort >= 0) {
+        DebugTools_Cartlink()->requirePort(frame->cartridgePort);
+    }
+    return screen;
+}
+
+void DebugTool_Close(const DebugToolFrame* frame) {
+    Text_Free();
+    if (frame->assetFlags != 0) {
+        Assets_Forget();
+    }
+    Gfx_FreeDynamicBuffers();
+    if (frame->cartridgePort >= 0) {
+        DebugTools_Cartlink()->releasePort(frame->cartridgePort);
+    }
+    Heap_PopTag(frame->tag);
+}
+
+void DebugTool_SetEntryColor(int32_t highlighted) {
+    Text_SetColor(255, 255, highlighted != 0 ? 0 : 255, 255);
+}
+
+void DebugTool_ReportUnavailable(const char* tool) {
+    std::snprintf(sNotice, sizeof sNotice, "%s: not available in this version", tool);
+    sNoticeSet = true;
+    std::fprintf(stderr, "[debug] %s\n", sNotice);
+}
+
+const char* DebugTool_TakeNotice(void) {
+    if (!sNoticeSet) {
+        return nullptr;
+    }
+    sNoticeSet = false;
+    return sNotice;
+}
+
+} // extern "C"

@@ -1,0 +1,126 @@
+// The item-storage fill over the real save and Lab storage: Start replaces both save lists with 250
+// entries of 99 and writes bank 3, a failed write is reported and not taken for done, B writes
+// nothing, and the fades last their factor's frames.
+
+#include "../../save/SaveFixture.h"
+
+#include "game/core/Pads.h"
+#include "game/core/Pools.h"
+#include "game/core/Video.h"
+#include "game/fragments/item_fill/ItemFill.h"
+#include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/storage_library/LabStorage.h"
+#include "game/save/RecordStreams.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveRecords.h"
+
+#include "port/runtime/SaveFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+using Pairs = std::vector<std::uint8_t>;
+
+// The save's item list record as stored (pairs of id and count).
+Pairs StoredList(std::int32_t list) {
+    std::vector<std::uint8_t> pairs(2 * 250, 0);
+    RecordStream* stream = RecordStream_Open(SAVE_KIND_ITEM_STORAGE, 0, list, RECORD_STREAM_READ);
+    const std::int32_t n = stream != nullptr ? RecordStream_Read(pairs.data(), 250, stream) : 0;
+    RecordStream_Close(stream);
+    pairs.resize(2 * static_cast<std::size_t>(n));
+    return pairs;
+}
+
+class ItemFillSave : public LoadedSave {
+  protected:
+    ItemFillSave() {
+        gLabCartridgeCard = LabCartridgeCard{};
+        for (std::uint32_t k = 0; k < ITEM_FILL_ENTRIES; ++k) {
+            gItemFillItems[0][k] = static_cast<std::uint8_t>(k + 1);
+            gItemFillItems[1][k] = static_cast<std::uint8_t>(250 - k);
+        }
+        // Three items in the first list already.
+        const std::uint8_t old[] = {7, 3, 8, 1, 9, 2};
+        RecordStream* stream = RecordStream_Open(SAVE_KIND_ITEM_STORAGE, 0, 0, RECORD_STREAM_REWRITE);
+        RecordStream_Write(old, 3, stream);
+        RecordStream_Close(stream);
+        mPool = Pool_Create(ITEM_FILL_POOL_BYTES, 0);
+        LabStorage_Load(mPool);
+        gItemFill = ItemFillState{};
+        Port::ResetSaveFileWriterForTests();
+    }
+    ~ItemFillSave() override {
+        LabStorage_ResetForTests();
+        std::memset(gItemFillItems, 0, sizeof gItemFillItems);
+        gItemFill = ItemFillState{};
+        Port::ResetSaveFileWriterForTests();
+    }
+
+    MemPool* mPool = nullptr;
+};
+
+TEST_F(ItemFillSave, StartReplacesBothListsWithEveryItemAndWritesBankThree) {
+    ASSERT_EQ(LabStorage_GetItemCount(2), 3);
+    const int before = mFlash.fileWrites;
+    EXPECT_EQ(ItemFill_HandleInput(PAD_BUTTON_START), 0) << "the tool stays";
+    EXPECT_EQ(gItemFill.result, ITEM_FILL_SAVED);
+    EXPECT_EQ(LabStorage_GetItemCount(2), 250);
+    EXPECT_EQ(LabStorage_GetItemCount(3), 250);
+    EXPECT_GT(mFlash.fileWrites, before);
+    EXPECT_EQ(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u);
+
+    // What the flash holds, read back after the banks are dropped.
+    DropBanks();
+    ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+    for (std::int32_t list = 0; list < 2; ++list) {
+        SCOPED_TRACE(list);
+        const Pairs stored = StoredList(list);
+        ASSERT_EQ(stored.size(), 500u);
+        for (std::uint32_t k = 0; k < 250; ++k) {
+            EXPECT_EQ(stored[2 * k], gItemFillItems[list][k]);
+            EXPECT_EQ(stored[2 * k + 1], 99);
+        }
+    }
+}
+
+TEST_F(ItemFillSave, AFailedFlashWriteIsReportedAndNotTakenForDone) {
+    mFlash.failNextPrograms = 100;
+    ItemFill_HandleInput(PAD_BUTTON_START);
+    EXPECT_EQ(gItemFill.result, ITEM_FILL_FAILED);
+    EXPECT_NE(Port::TakeSaveFailure().find("could not be written"), std::string::npos);
+    EXPECT_NE(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u) << "kept for the next write";
+}
+
+TEST_F(ItemFillSave, BLeavesWithoutWritingAnything) {
+    const int before = mFlash.fileWrites;
+    EXPECT_EQ(ItemFill_HandleInput(PAD_BUTTON_B), 1);
+    EXPECT_EQ(ItemFill_HandleInput(PAD_BUTTON_B | PAD_BUTTON_START), 1) << "B first";
+    EXPECT_EQ(mFlash.fileWrites, before);
+    EXPECT_EQ(LabStorage_GetItemCount(2), 3);
+    EXPECT_EQ(gItemFill.result, ITEM_FILL_IDLE);
+}
+
+TEST(ItemFillFades, LastFramesPerSecondTimesTheFactorOverTwoWithinWhatAScreenCounts) {
+    const struct {
+        std::int32_t fps;
+        float factor;
+        std::int32_t frames;
+    } cases[] = {{60, 1.0f, 30}, {50, 1.0f, 25}, {60, 0.5f, 15}, {60, 0.0f, 1},
+                 {60, -3.0f, 1}, {60, 100.0f, 255}, {60, std::nanf(""), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " " << c.factor);
+        Video_SetFramesPerSecondForTests(c.fps);
+        EXPECT_EQ(ItemFill_FadeFrames(c.factor), c.frames);
+    }
+    Video_SetFramesPerSecondForTests(0);
+}
+
+} // namespace
+} // namespace KorvaneTest

@@ -1,0 +1,84 @@
+// The progress record editor reached from the debug select (item 7) through state 11, driven by
+// scripted controllers: two fields changed, B stores and writes them, and the select's B leads to
+// the main menu; the flash holds the change for the next boot.
+
+#include "../debug_select/DebugToolsFixture.h"
+
+#include "../../PadFixtures.h"
+#include "../../save/FakeFlash.h"
+
+#include "game/core/GameFlow.h"
+#include "game/core/Pads.h"
+#include "game/fragments/debug_select/DebugSelect.h"
+#include "game/fragments/progress_editor/ProgressEditor.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+class ProgressEditorRun : public DebugToolTest {
+  protected:
+    ProgressEditorRun() {
+        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
+        mOverlays.Link(PROGRESS_EDITOR_NAME, gProgressEditorFragment.entry);
+        Save_ResetForTests();
+        mFlash.Install();
+    }
+    ~ProgressEditorRun() override {
+        Save_ResetForTests();
+        gProgressEditor = ProgressEditor{};
+    }
+
+    FakeFlash mFlash;
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
+};
+
+TEST_F(ProgressEditorRun, AnEditReachesTheFlashAndTheSelectLeadsBackToTheMainMenu) {
+    std::vector<PadFrame> frames = Port1Presses({{0, 20}});
+    for (int row = 0; row < 6; ++row) {
+        frames.push_back(Port1(PAD_BUTTON_D_DOWN));
+        frames.resize(frames.size() + 2, Port1(0));
+    }
+    const std::uint16_t editor[] = {PAD_BUTTON_A, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN,
+                                    PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN, PAD_BUTTON_A, PAD_BUTTON_B};
+    // Into the editor: the select's fade-out, the editor's blank frames and fade-in.
+    frames.push_back(Port1(PAD_BUTTON_A));
+    frames.resize(frames.size() + 25, Port1(0));
+    for (const std::uint16_t button : editor) {
+        frames.push_back(Port1(button));
+        frames.resize(frames.size() + 2, Port1(0));
+    }
+    frames.resize(frames.size() + 25, Port1(0));
+    frames.push_back(Port1(PAD_BUTTON_B));
+    frames.resize(frames.size() + 20, Port1(0));
+    ScriptedPads pads(std::move(frames));
+    const int writesBefore = mFlash.fileWrites;
+    EXPECT_EQ(RunState11(), GAME_STATE_MAIN_MENU);
+    EXPECT_GT(mFlash.fileWrites, writesBefore);
+    EXPECT_EQ(gProgressEditor.loopState, PROGRESS_EDITOR_DONE);
+
+    // The next boot reads the edited record from the flash.
+    Save_ResetForTests();
+    mFlash.Install();
+    std::uint8_t counters[SAVE_PROGRESS_COUNTERS_SIZE] = {};
+    std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+    OnGameThread([&] {
+        Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+        Save_GetProgressCounters(counters);
+        Save_GetPlayerEntry(entry, 0);
+        Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+    });
+    EXPECT_EQ(counters[0], 1);
+    EXPECT_EQ(entry[6], 15);
+}
+
+} // namespace
+} // namespace KorvaneTest
