@@ -2,7 +2,7 @@
 // the film and of the creature's part, the message steps, the creature's reload, and the
 // write-back of the taught move to the handheld cartridge.
 
-#include "game/fragments/move_lesson/MoveLesson.h"
+#include "LessonShared.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/audio/SoundFrontEnd.h"
@@ -68,8 +68,7 @@ constexpr std::int32_t kReadEntries = 30;
 constexpr std::uint16_t kOrbitYaw = 0x4000;
 constexpr float kEffectScale = 0.45f;
 
-// The species' data in archive 0: its special animation and texture animation.
-constexpr std::uint32_t kSpecialAnimByte = 5040;
+// The special motions of a species whose data names none.
 constexpr std::int32_t kDefaultSpecial = 3;
 
 // Songs and cues.
@@ -149,30 +148,13 @@ void RequestCreatureModel() {
     }
 }
 
-// The special motions from the species' data: only the two bytes the scene plays are read, and
-// an entry too short to hold them, or a species without one, gets the defaults.
+// The special motions from the species' data; without them, or when the first is 0, the defaults.
 void ReadSpecials(std::int32_t species) {
     MoveLessonState& s = S();
-    s.specialAnim = kDefaultSpecial;
-    s.specialTexAnim = kDefaultSpecial;
-    const AssetArchive* a = L().speciesArchive;
-    if (a == nullptr || species < 1 || static_cast<std::uint32_t>(species) > a->count) {
-        return;
-    }
-    const AssetArchiveEntry& e = a->entries[species - 1];
-    if (e.size < kSpecialAnimByte + 2) {
-        return;
-    }
     std::uint8_t bytes[2] = {};
-    const std::uint64_t at = std::uint64_t{a->romOffset} + e.offset + kSpecialAnimByte;
-    if (at + 2 > 0xFFFFFFFFull ||
-        Dma_ReadRom(bytes, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 2), 0) != 0) {
-        return;
-    }
-    if (bytes[0] != 0) {
-        s.specialAnim = bytes[0];
-        s.specialTexAnim = bytes[1];
-    }
+    const bool read = Lesson::ReadSpecials(L().speciesArchive, species, bytes);
+    s.specialAnim = read && bytes[0] != 0 ? bytes[0] : kDefaultSpecial;
+    s.specialTexAnim = read && bytes[0] != 0 ? bytes[1] : kDefaultSpecial;
 }
 
 void AttachSetPiece(std::int32_t k) {
@@ -251,6 +233,8 @@ std::int32_t ToMonster() {
     s.nearZ = 100.0f;
     Obj_DetachModel(&l.setPieces[2]);
     s.appearPending = 1;
+    MoveLesson_SetPlacement(l.species);
+    MoveLesson_SetFollowTuning(l.species);
     StartFade(0xFFFF, 35, true);
     SetStartColours();
     return kAppear;
@@ -299,11 +283,16 @@ std::int32_t RunState(std::int32_t state) {
         AttachSetPiece(1);
         s.frame = 0;
         return kSetPiece2;
-    case kSetPiece2:
+    case kSetPiece2: {
         if (s.frame == 1) {
             MoveLesson_ShowMessage(0);
         }
+        const SceneObject& piece = l.setPieces[1];
+        if ((piece.animRecord != nullptr ? piece.animTime : s.frame << 16) >= 50 << 16) {
+            MoveLesson_FadeLights(21);
+        }
         return s.frame > 198 ? kToSetPiece3 : state;
+    }
     case kToSetPiece3:
         s.frame = 0;
         s.cameraMode = 3;
@@ -384,6 +373,13 @@ extern "C" {
 
 const FragmentRegistryEntry gMoveLessonFragment = {MOVE_LESSON_ROM_START, 0, MoveLesson_Main, MOVE_LESSON_NAME,
                                                    MOVE_LESSON_ROM_END};
+
+CodeAddressEntry gMoveLessonCodeAddresses[4] = {
+    {0, 0, reinterpret_cast<GameFunction>(&MoveLesson_CameraCallback)},
+    {0, 0, reinterpret_cast<GameFunction>(&MoveLesson_Light0Callback)},
+    {0, 0, reinterpret_cast<GameFunction>(&MoveLesson_Light1Callback)},
+    {0, 0, reinterpret_cast<GameFunction>(&MoveLesson_AmbientCallback)},
+};
 
 int32_t MoveLesson_HasData(void) {
     return gMoveLessonGeoList != 0 ? 1 : 0;
@@ -584,7 +580,11 @@ int32_t MoveLesson_Step(int32_t state) {
     if (l.standalone != 0 && (Pad().pressed & PAD_BUTTON_START) != 0) {
         s.paused = s.paused != 0 ? 0 : 1;
     }
+    MoveLesson_PlayFrameCues();
     s.state = RunState(state);
+    if (s.paused != 0) {
+        MoveLesson_EditTuning();
+    }
     // Song 87 follows song 49 by 5 T + 6 frames; the timer is 2 at the end of song 49's frame.
     if (l.musicTimer > 0 && ++l.musicTimer > 5 * T() + 7) {
         l.musicTimer = 0;
@@ -593,25 +593,14 @@ int32_t MoveLesson_Step(int32_t state) {
     return s.state;
 }
 
-void MoveLesson_Draw(void) {
-    MoveLessonScene& l = L();
-    Screen_BeginFrame();
-    Gfx_ClearRenderTarget(&gDlCursor, 1);
-    if (l.s.paused == 0) {
-        Gfx_TickEffectClock();
-    }
-    if (l.root != nullptr) {
-        Obj_DrawTree(l.root);
-    }
-    CartlinkSaveBox_Draw(&l.box);
-    Screen_EndFrame();
-}
-
 void MoveLesson_LoadMonster(void) {
     MoveLessonScene& l = L();
     MoveLessonState& s = l.s;
-    // No camera in the scene's data: nothing would settle it, and the creature would never speak.
-    s.settled = l.camera != nullptr ? 0 : 1;
+    // Without the scene's camera callback nothing would settle the camera, and the creature would
+    // never speak.
+    const bool driven = l.camera != nullptr &&
+                        l.camera->node.callback == static_cast<SceneNodeCallback>(MoveLesson_CameraCallback);
+    s.settled = driven ? 0 : 1;
     s.offsetY = 0.0f;
     s.eyeGoal = Vec3f{0.0f, 200.0f, 1500.0f};
     s.appearPending = 1;
@@ -620,6 +609,8 @@ void MoveLesson_LoadMonster(void) {
     s.relativeEye = Vec3f{0.0f, 600.0f, 700.0f};
     s.lookAt = Vec3f{0.0f, 300.0f, 0.0f};
     s.lookGoal = Vec3f{0.0f, 0.0f, 0.0f};
+    MoveLesson_SetPlacement(l.species);
+    MoveLesson_SetFollowTuning(l.species);
     // The first reload gets buffers and a loader of its own; later ones reuse them, since the frame
     // drawn with the last creature was finished before this step.
     if (l.reloadRegion == 0) {
@@ -645,6 +636,7 @@ void MoveLesson_LoadMonster(void) {
 void MoveLesson_StepAppear(void) {
     MoveLessonScene& l = L();
     MoveLessonState& s = l.s;
+    MoveLesson_UpdateEffect(1);
     if (!AnimDone(l.monster) || (s.frame <= 90 && l.request->slot != -1)) {
         return;
     }
@@ -675,7 +667,9 @@ void MoveLesson_StepShown(void) {
         s.promptState = 1;
         s.animRunning = 0;
     }
+    MoveLesson_UpdateEffect(2);
     if (s.paused == 0) {
+        MoveLesson_SpawnSparkles();
         ++l.idle;
     }
     constexpr std::uint16_t kBrowse = PAD_BUTTON_Z | PAD_BUTTON_L | PAD_BUTTON_R;

@@ -11,7 +11,10 @@
  *   2. the overlay's data
  *   3. the scene while it runs
  *   4. entry and steps
- *   5. tests only */
+ *   5. camera, lights, effects and cues
+ *   6. the message window, the background and the drawing
+ *   7. the per-species tables and the developers' pause
+ *   8. tests only */
 
 #include "game/core/GameMath.h"
 #include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
@@ -128,6 +131,13 @@ typedef struct MoveLessonState {
     uint8_t unused260[12];
 } MoveLessonState;
 
+/* A set piece's camera track (68 bytes): six (mode, index) pairs for the eye's and the target's
+ * x, y, z in words 1..12 and the field of view's pair in words 15 and 16, each picking a key value:
+ * mode 1 the value at the index, any other mode the value at index + frame. */
+typedef struct LessonCameraTrack {
+    int32_t words[17];
+} LessonCameraTrack;
+
 /* ---- 2. The overlay's data -------------------------------------------------------------------- */
 
 /* Filled from the cartridge image when the data images are lifted (zeros until then; tests set
@@ -144,6 +154,55 @@ extern LessonWindow gMoveLessonWindowTemplate;
 extern int32_t gMoveLessonLightColours[12];
 extern int32_t gMoveLessonAmbientColours[6];
 extern uint32_t gMoveLessonGeoList;
+
+/* The set pieces' camera tracks and key arrays. */
+#define MOVE_LESSON_KEYS_1 8
+#define MOVE_LESSON_KEYS_2 406
+#define MOVE_LESSON_KEYS_3 456
+extern LessonCameraTrack gMoveLessonTracks[3];
+extern int16_t gMoveLessonKeys1[MOVE_LESSON_KEYS_1];
+extern int16_t gMoveLessonKeys2[MOVE_LESSON_KEYS_2];
+extern int16_t gMoveLessonKeys3[MOVE_LESSON_KEYS_3];
+
+/* The per-species rows of species 1..278 (entry species - 1): the mask names the values a row sets. */
+#define MOVE_LESSON_TUNED_SPECIES 278
+enum {
+    LESSON_PLACE_OFFSET_Y = 0x01,
+    LESSON_PLACE_EFFECT_Y = 0x02,
+    LESSON_PLACE_POSITION_Y = 0x04,
+    LESSON_PLACE_SEARCH = 0x08,
+};
+typedef struct LessonPlacementRow {
+    uint32_t mask;
+    float offsetY;
+    float effectOffsetY;
+    float positionY;
+    float searchNull;
+    float searchLook;
+} LessonPlacementRow;
+enum {
+    LESSON_FOLLOW_MOVE_SPEED = 0x01,
+    LESSON_FOLLOW_MOVE_SPEED_2 = 0x02,
+    LESSON_FOLLOW_SEARCH_NULL = 0x04,
+    LESSON_FOLLOW_SEARCH_LOOK = 0x08,
+    LESSON_FOLLOW_EFFECT_Y = 0x10,
+    LESSON_FOLLOW_POSITION_Y = 0x20,
+    LESSON_FOLLOW_OFFSET_Y = 0x40,
+    LESSON_FOLLOW_CAMERA_Z = 0x80,
+};
+typedef struct LessonFollowRow {
+    uint32_t mask;
+    float moveSpeed;
+    float moveSpeed2;
+    float searchNull;
+    float searchLook;
+    float effectOffsetY;
+    float positionY;
+    float offsetY;
+    float cameraOffsetZ;
+} LessonFollowRow;
+extern LessonPlacementRow gMoveLessonPlacement[MOVE_LESSON_TUNED_SPECIES];
+extern LessonFollowRow gMoveLessonFollow[MOVE_LESSON_TUNED_SPECIES];
 
 /* ---- 3. The scene while it runs --------------------------------------------------------------- */
 
@@ -192,6 +251,18 @@ typedef struct MoveLessonScene {
     CartlinkSaveBoxState box;
     /* 1 once the write-back wrote nothing: the save dialog is skipped. */
     int32_t writeFailed;
+    /* The camera's ease angle of the creature's part. */
+    uint16_t ease;
+    /* The eye, target and field of view of the last track frame, for the readout. */
+    Vec3f trackEye;
+    Vec3f trackTarget;
+    float trackFov;
+    /* The "next" mark's counter 0..29 and alpha; the background's frame counter; the pause
+     * menu's blink counter 0..20. */
+    int32_t markCounter;
+    int32_t markAlpha;
+    int32_t backgroundFrame;
+    int32_t blink;
 } MoveLessonScene;
 
 extern MoveLessonScene gMoveLesson;
@@ -221,7 +292,39 @@ void MoveLesson_StepShown(void);
  * nothing was (the record could not be read, or there is no slot or entry to write). */
 int32_t MoveLesson_WriteBack(int32_t port);
 
-/* ---- 5. Tests only ---------------------------------------------------------------------------- */
+/* ---- 5. Camera, lights, effects and cues ------------------------------------------------------ */
+
+/* Node callbacks of the geo list (event 2 before drawing). */
+int32_t MoveLesson_CameraCallback(int32_t event, SceneNode* node);
+int32_t MoveLesson_Light0Callback(int32_t event, SceneNode* node);
+int32_t MoveLesson_Light1Callback(int32_t event, SceneNode* node);
+int32_t MoveLesson_AmbientCallback(int32_t event, SceneNode* node);
+extern CodeAddressEntry gMoveLessonCodeAddresses[4];
+/* 0 resets the flash at the anchor; 1 or 2 fade and grow it. Both place it at the anchor. */
+void MoveLesson_UpdateEffect(int32_t mode);
+void MoveLesson_SpawnSparkles(void);
+/* One step of the lights' fade toward their end colours. */
+void MoveLesson_FadeLights(int32_t steps);
+void MoveLesson_PlayFrameCues(void);
+/* The set piece's track value of the (mode, index) pair at word 1, 3, .. 15 for the frame. */
+float MoveLesson_TrackValue(int32_t piece, int32_t word, int32_t frame);
+
+/* ---- 6. The message window, the background and the drawing ------------------------------------ */
+
+void MoveLesson_DrawMessage(void);
+void MoveLesson_DrawWindow(void);
+void MoveLesson_DrawNextMark(void);
+void MoveLesson_DrawBackground(void);
+
+/* ---- 7. The per-species tables and the developers' pause -------------------------------------- */
+
+void MoveLesson_SetPlacement(int32_t species);
+void MoveLesson_SetFollowTuning(int32_t species);
+void MoveLesson_EditTuning(void);
+void MoveLesson_DrawPauseMenu(void);
+void MoveLesson_DrawCameraReadout(void);
+
+/* ---- 8. Tests only ---------------------------------------------------------------------------- */
 
 /* The scene and the data back to zeros. */
 void MoveLesson_ResetForTests(void);
@@ -234,6 +337,7 @@ static_assert(sizeof(MoveLessonRequest) == 100 && offsetof(MoveLessonRequest, mo
               "the lesson request");
 static_assert(sizeof(LessonWindow) == 48, "the lesson window");
 static_assert(sizeof(LessonLight) == 20, "a lesson light");
+static_assert(sizeof(LessonCameraTrack) == 68, "a camera track");
 static_assert(sizeof(MoveLessonState) == 272 && offsetof(MoveLessonState, offsetY) == 92 &&
                   offsetof(MoveLessonState, lookGoal) == 124 && offsetof(MoveLessonState, nearZ) == 208 &&
                   offsetof(MoveLessonState, lights) == 216,
