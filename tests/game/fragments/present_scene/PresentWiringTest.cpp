@@ -181,7 +181,17 @@ TEST_F(PresentMode, TheTitlesDebugCommandRunsTheFirstRoundsPresent) {
     PlayTheScene();
     mOverlays.Script("fragment16", {2u | 11u << 8, 0});
     ScriptedPads pads(EveryTenthFrameA(3000));
-    EXPECT_EQ(Turn(GAME_STATE_TITLE), GAME_STATE_MAIN_MENU);
+    std::int32_t after = 0;
+    OnGameThread(
+        [&] {
+            Pad_Init();
+            GameState_Set(0);
+            GameState_Set(GAME_STATE_TITLE);
+            GameMain_Step();
+            after = GameState_Get();
+        },
+        6000);
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment16 0", "fragment58 0", "fragment16 0"}));
     EXPECT_EQ(gPresent.species, 83);
     EXPECT_TRUE(std::find(sHeard.begin(), sHeard.end(), "song 87") != sHeard.end());
