@@ -5,7 +5,12 @@
 
 #include "../../graphics/DisplayWords.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Dma.h"
+#include "game/core/Heap.h"
+#include "game/core/Fragments.h"
+#include "game/graphics/AssetSet.h"
+#include "game/graphics/Messages.h"
 #include "game/core/GameMath.h"
 #include "game/core/Pads.h"
 #include "game/core/Random.h"
@@ -18,6 +23,29 @@
 #include <cstdint>
 
 namespace Lesson {
+
+GameScreen* OpenScene(std::int32_t tag, std::span<const std::int32_t> messageGroups,
+                      std::span<const std::int32_t> imageGroups) {
+    Heap_PushTag(tag);
+    Gfx_CreateDynamicBuffers(0x20000, 0);
+    GameScreen* screen = Screen_Create(0, 1, 2, 1, 2, 1);
+    Assets_Init(295);
+    for (const std::int32_t group : messageGroups) {
+        Message_LoadGroup(group);
+    }
+    for (const std::int32_t group : imageGroups) {
+        Image_LoadGroup(group);
+    }
+    Text_Init(19, 0);
+    Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
+    return screen;
+}
+
+void CloseScene() {
+    Text_Free();
+    Assets_Forget();
+    Gfx_FreeDynamicBuffers();
+}
 
 namespace {
 

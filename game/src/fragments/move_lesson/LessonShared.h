@@ -4,12 +4,24 @@
 // point toward another, the lights' directions, the sparkles' draws, the message window's growing,
 // closing and frame, the "next" mark, and the developers' light menu.
 
+#include "game/core/Screens.h"
 #include "game/fragments/move_lesson/MoveLesson.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace Lesson {
+
+// ---- The scene's screen -----------------------------------------------------------------------------
+
+// Both scenes' opening inside a region of the tag: display-list buffers, the screen, the asset set
+// with the message and image groups, the text and the shared data segment. The screen, not yet
+// active.
+GameScreen* OpenScene(std::int32_t tag, std::span<const std::int32_t> messageGroups,
+                      std::span<const std::int32_t> imageGroups);
+// The text, the assets and the buffers given back (the caller pops its regions).
+void CloseScene();
 
 // ---- Cameras and lights ---------------------------------------------------------------------------
 

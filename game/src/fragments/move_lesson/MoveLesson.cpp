@@ -54,12 +54,7 @@ namespace {
 
 constexpr std::int32_t kTag = GAME_TAG('M', 'R', 'S', 'W');
 constexpr std::int32_t kReloadTag = GAME_TAG('S', 'W', 'C', 'H');
-constexpr std::uint32_t kSegment = 1;
-constexpr std::uint32_t kSegmentRomStart = 0x446E30;
-constexpr std::uint32_t kSegmentRomEnd = 0x447D00;
 constexpr std::uint32_t kDisplayListBytes = 0x20000;
-constexpr std::uint16_t kAssets = 295;
-constexpr std::int32_t kFonts = 19;
 constexpr std::int32_t kMessageGroups[] = {73, 6, 0};
 constexpr std::int32_t kImageGroups[] = {78, 356, 311};
 constexpr std::int32_t kSetPieceModels[MOVE_LESSON_SET_PIECES] = {187, 189, 214};
@@ -407,18 +402,7 @@ uint32_t MoveLesson_Main(uint32_t /*argument*/, void* pointer) {
         }
         return 0;
     }
-    Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(0, 1, 2, 1, 2, 1);
-    Assets_Init(kAssets);
-    for (const std::int32_t group : kMessageGroups) {
-        Message_LoadGroup(group);
-    }
-    for (const std::int32_t group : kImageGroups) {
-        Image_LoadGroup(group);
-    }
-    Text_Init(kFonts, 0);
-    Segment_LoadRom(kSegment, kSegmentRomStart, kSegmentRomEnd, 0);
+    GameScreen* screen = Lesson::OpenScene(kTag, kMessageGroups, kImageGroups);
     if (l.port >= 0) {
         Cartlink_LoadAllScanSpecies(l.port);
     }
@@ -439,9 +423,7 @@ uint32_t MoveLesson_Main(uint32_t /*argument*/, void* pointer) {
     if (l.port >= 0 && l.standalone == 0) {
         Cartlink_ReleasePort(l.port);
     }
-    Text_Free();
-    Assets_Forget();
-    Gfx_FreeDynamicBuffers();
+    Lesson::CloseScene();
     if (l.reloadRegion != 0) {
         Heap_PopTag(kReloadTag);
     }

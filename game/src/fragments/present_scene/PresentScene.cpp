@@ -53,12 +53,6 @@ PresentScene gPresent;
 namespace {
 
 constexpr std::int32_t kTag = GAME_TAG('Z', 'T', 'P', 'R');
-constexpr std::uint32_t kSegment = 1;
-constexpr std::uint32_t kSegmentRomStart = 0x446E30;
-constexpr std::uint32_t kSegmentRomEnd = 0x447D00;
-constexpr std::uint32_t kDisplayListBytes = 0x20000;
-constexpr std::uint16_t kAssets = 295;
-constexpr std::int32_t kFonts = 19;
 constexpr std::int32_t kMessageGroups[] = {0, 20};
 constexpr std::int32_t kImageGroups[] = {356, 258, 257, 78, 249, 248};
 constexpr std::int32_t kFirstRoundSpecies = 83;
@@ -306,27 +300,14 @@ uint32_t Present_Main(uint32_t /*argument*/, void* pointer) {
         Present_Record(p.roundFlag);
         return 0;
     }
-    Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(0, 1, 2, 1, 2, 1);
-    Assets_Init(kAssets);
-    for (const std::int32_t group : kMessageGroups) {
-        Message_LoadGroup(group);
-    }
-    for (const std::int32_t group : kImageGroups) {
-        Image_LoadGroup(group);
-    }
-    Text_Init(kFonts, 0);
-    Segment_LoadRom(kSegment, kSegmentRomStart, kSegmentRomEnd, 0);
+    GameScreen* screen = Lesson::OpenScene(kTag, kMessageGroups, kImageGroups);
     Present_Setup();
     Screen_Activate(screen);
     MgBackdrop_Init(&p.backdrop, screen);
     Present_Run();
     Screen_Close();
     Present_Record(p.roundFlag);
-    Text_Free();
-    Assets_Forget();
-    Gfx_FreeDynamicBuffers();
+    Lesson::CloseScene();
     Heap_PopTag(kTag);
     p.loader = nullptr;
     p.root = nullptr;
