@@ -164,6 +164,18 @@ class LessonMode : public ModeTest {
             40000);
     }
 
+    // A turn of the castle with the creature on the cartridge: what was said, and the party after it.
+    void RunCastle(const MonRecord& creature, std::string* said, std::vector<MonRecord>* party) {
+        OnGameThreadWithCartridge({creature}, [&] {
+            GameState_Set(0);
+            GameState_Set(GAME_STATE_CASTLE);
+            testing::internal::CaptureStderr();
+            GameMain_Step();
+            *said = testing::internal::GetCapturedStderr();
+            *party = Party();
+        });
+    }
+
     static MonRecord Creature(std::vector<std::uint8_t> moves) {
         MonRecord m{};
         m.species = kSpecies;

@@ -79,14 +79,7 @@ TEST_F(LessonMode, TheCastlesChooserAnswersTheLessonWhichIsSkippedWithoutItsData
     ScriptedPads pads(EveryTenthFrameA(4000));
     std::string said;
     std::vector<MonRecord> party;
-    OnGameThreadWithCartridge({creature}, [&] {
-        GameState_Set(0);
-        GameState_Set(GAME_STATE_CASTLE);
-        testing::internal::CaptureStderr();
-        GameMain_Step();
-        said = testing::internal::GetCapturedStderr();
-        party = Party();
-    });
+    RunCastle(creature, &said, &party);
     ASSERT_TRUE(ran) << said;
     EXPECT_EQ(seen.newMove, kMoves[0]);
     EXPECT_EQ(seen.slot, -1);
@@ -137,14 +130,7 @@ TEST_F(LessonMode, TheCastlesLessonPlaysThroughAndTeachesTheMove) {
         ScriptedPads pads(EveryTenthFrameA(8000));
         std::string said;
         std::vector<MonRecord> party;
-        OnGameThreadWithCartridge({creature}, [&] {
-            GameState_Set(0);
-            GameState_Set(GAME_STATE_CASTLE);
-            testing::internal::CaptureStderr();
-            GameMain_Step();
-            said = testing::internal::GetCapturedStderr();
-            party = Party();
-        });
+        RunCastle(creature, &said, &party);
         const std::size_t at = said.find("[move lesson]");
         EXPECT_EQ(at == std::string::npos ? "" : said.substr(at), c.said);
         ASSERT_EQ(party.size(), 1u);
