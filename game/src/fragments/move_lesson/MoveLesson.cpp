@@ -751,6 +751,12 @@ void MoveLesson_ResetForTests(void) {
     std::memset(gMoveLessonLightColours, 0, sizeof gMoveLessonLightColours);
     std::memset(gMoveLessonAmbientColours, 0, sizeof gMoveLessonAmbientColours);
     gMoveLessonGeoList = 0;
+    std::memset(gMoveLessonTracks, 0, sizeof gMoveLessonTracks);
+    std::memset(gMoveLessonKeys1, 0, sizeof gMoveLessonKeys1);
+    std::memset(gMoveLessonKeys2, 0, sizeof gMoveLessonKeys2);
+    std::memset(gMoveLessonKeys3, 0, sizeof gMoveLessonKeys3);
+    std::memset(gMoveLessonPlacement, 0, sizeof gMoveLessonPlacement);
+    std::memset(gMoveLessonFollow, 0, sizeof gMoveLessonFollow);
 }
 
 } // extern "C"
