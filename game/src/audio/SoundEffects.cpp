@@ -299,6 +299,14 @@ void Sound_PlayEffect(int32_t id) {
     Play(id, 0, nullptr, 1.0f, 0);
 }
 
+uint16_t gSoundSceneEffects[SOUND_SCENE_EFFECTS];
+
+void Sound_PlaySceneEffect(int32_t n) {
+    if (n >= 1 && n <= SOUND_SCENE_EFFECTS && gSoundSceneEffects[n - 1] != 0) {
+        Sound_PlayEffect(gSoundSceneEffects[n - 1]);
+    }
+}
+
 void Sound_PlayEffectWithArg(int32_t id, int32_t holdFrames) {
     Play(id, 0, nullptr, 1.0f, holdFrames);
 }

@@ -50,6 +50,7 @@ constexpr std::uint32_t kMoveListBytes = 584;
 constexpr std::uint32_t kTeamEntries = 6;
 constexpr std::uint32_t kTeamEntryBytes = sizeof(EntryMember);
 constexpr std::uint32_t kChosenByte = 580;
+constexpr std::uint8_t kNothingChosen = 255;
 
 // What one castle run keeps besides the resident values.
 struct CastleRun {
@@ -291,7 +292,8 @@ void Castle_CopyTeams(uint8_t* destination584, const MatchSession* session) {
 
 void Castle_CopyTeamEntry(uint8_t* destination100, const uint8_t* block584) {
     const std::int16_t first = block584[582];
-    const std::int16_t second = block584[581];
+    // The slot byte is signed: 255 asks for the first free slot.
+    const std::int16_t second = static_cast<std::int8_t>(block584[581]);
     std::memcpy(destination100, &first, 2);
     std::memcpy(destination100 + 2, &second, 2);
     if (const std::uint8_t chosen = block584[kChosenByte]; chosen < kTeamEntries) {
@@ -332,6 +334,8 @@ void GameFlow_RunMoveDemo(MatchSession* session) {
     Sound_SetScene(10, 0, 0);
     Heap_PushTag(inner);
     Castle_CopyTeams(list, session);
+    // Nothing is chosen until the move list says so, also when it cannot run.
+    list[kChosenByte] = kNothingChosen;
     Game::MapOverlays({"fragment11", "fragment4"});
     Game::RunOverlay("fragment8", 0, list);
     if (list[kChosenByte] < kTeamEntries) {

@@ -42,6 +42,13 @@ typedef struct SoundEffectChannel {
 } SoundEffectChannel;
 
 void Sound_PlayEffect(int32_t id);
+/* The effect ids of the cut-scenes' sound effects 1..12, from the game's data (zeros until the data
+ * is lifted; tests set their own). */
+#define SOUND_SCENE_EFFECTS 12
+extern uint16_t gSoundSceneEffects[SOUND_SCENE_EFFECTS];
+/* Scene effect n (1..12) as an effect by id; other numbers, and one the data leaves 0, play
+ * nothing. */
+void Sound_PlaySceneEffect(int32_t n);
 /* Tests only: while a listener is set, every effect requested by id (control ids too) goes to it
  * instead of playing; null plays them again. */
 void Sound_SetEffectListenerForTests(void (*listener)(int32_t id, int32_t holdFrames));

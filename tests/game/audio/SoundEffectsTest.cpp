@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
+#include <vector>
 
 namespace KorvaneTest {
 namespace {
@@ -359,6 +361,21 @@ TEST_F(SoundEffectsTest, EffectKindsPlayTheirSystemSounds) {
     EXPECT_TRUE(Take().empty());
     Sound_PlayEffectByKind(1, 1, 0);
     EXPECT_EQ(Take()[1], Q::S8(0x03020400u, 117));
+}
+
+// Scene effects 1..12 play the data's effect ids; other numbers and ids left 0 play nothing.
+TEST_F(SoundEffectsTest, SceneEffectsPlayTheDatasEffects) {
+    static std::vector<std::int32_t> played;
+    played.clear();
+    Sound_SetEffectListenerForTests([](std::int32_t id, std::int32_t) { played.push_back(id); });
+    gSoundSceneEffects[0] = 0x1F03;
+    gSoundSceneEffects[11] = 0x2F07;
+    for (const std::int32_t n : {0, 1, 2, 12, 13, -1}) {
+        Sound_PlaySceneEffect(n);
+    }
+    Sound_SetEffectListenerForTests(nullptr);
+    std::memset(gSoundSceneEffects, 0, sizeof gSoundSceneEffects);
+    EXPECT_EQ(played, (std::vector<std::int32_t>{0x1F03, 0x2F07}));
 }
 
 TEST_F(SoundEffectsTest, JinglesAlternateBetweenTwoChannels) {

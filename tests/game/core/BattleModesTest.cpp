@@ -295,24 +295,32 @@ TEST_F(Castle, TheCastlesResultChoosesTheWayOn) {
     }
 }
 
-// The move demonstration shows the member the move list chose, from the match record's first team.
+// The move demonstration shows the member the move list chose, from the match record's first team,
+// with the slot byte read as signed (255 the first free slot); a move list that answers nothing,
+// as one that cannot run, chooses no one.
 TEST_F(Castle, TheMoveDemonstrationShowsTheChosenMember) {
-    for (const std::uint8_t chosen : {std::uint8_t{2}, std::uint8_t{6}}) {
-        SCOPED_TRACE(int{chosen});
+    constexpr int kNoAnswer = -1;
+    for (const int chosen : {2, 6, kNoAnswer}) {
+        SCOPED_TRACE(chosen);
         mOverlays.Clear();
         std::uint8_t species = 0;
         std::int16_t firstValue = 0;
+        std::int16_t slot = 0;
         mOverlays.OnRun("fragment8", [&](std::uint32_t, void* pointer) {
             auto* list = static_cast<std::uint8_t*>(pointer);
             EXPECT_EQ(list[576], 0);
-            list[580] = chosen;
-            list[581] = 4;
-            list[582] = 9;
+            EXPECT_EQ(list[580], 255) << "nothing chosen before the list answers";
+            if (chosen != kNoAnswer) {
+                list[580] = static_cast<std::uint8_t>(chosen);
+                list[581] = 255;
+                list[582] = 9;
+            }
             return 0u;
         });
         mOverlays.OnRun("fragment57", [&](std::uint32_t, void* pointer) {
             const auto* block = static_cast<const std::uint8_t*>(pointer);
             std::memcpy(&firstValue, block, 2);
+            std::memcpy(&slot, block + 2, 2);
             species = block[4];
             EXPECT_TRUE(mOverlays.Loaded("fragment3") && mOverlays.Loaded("fragment64"));
             return 0u;
@@ -327,10 +335,11 @@ TEST_F(Castle, TheMoveDemonstrationShowsTheChosenMember) {
             MatchSession_Clear();
             Heap_Free(s);
         });
-        if (chosen < 6) {
+        if (chosen == 2) {
             EXPECT_EQ(Log(), (std::vector<std::string>{"fragment8 0", "fragment57 0"}));
             EXPECT_EQ(species, 32);
             EXPECT_EQ(firstValue, 9);
+            EXPECT_EQ(slot, -1);
         } else {
             EXPECT_EQ(Log(), std::vector<std::string>{"fragment8 0"});
         }
