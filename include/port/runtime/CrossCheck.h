@@ -69,6 +69,11 @@ typedef void (*SnapshotMg05Fn)(SnapshotMg05* out);
  * overlay starts); without one the members are zeros. Null forgets it. */
 void Snapshot_SetMg05Reader(SnapshotMg05Fn read);
 
+/* Where the snapshot reads the quiz's correct answer position (QZ_answer) while a quiz runs; null
+ * (outside the quiz) gives 0. */
+typedef int32_t (*SnapshotQuizFn)(void);
+void Snapshot_SetQuizReader(SnapshotQuizFn read);
+
 /* Where the hooks learn the game frame and reseed the game's own generator until those parts are
  * linked; null restores the defaults (the runtime's game frame, no generator). */
 typedef uint64_t (*XcheckGameFrameFn)(void);
