@@ -74,6 +74,10 @@ ScriptedPads::ScriptedPads(std::vector<PadFrame> frames) : mFrames(std::move(fra
     Port_InstallApplicationHooks(&hooks);
 }
 
+ScriptedPads::ScriptedPads(Watching, Player player) : ScriptedPads(std::vector<PadFrame>{}) {
+    mPlayer = std::move(player);
+}
+
 ScriptedPads::~ScriptedPads() {
     Port_InstallApplicationHooks(nullptr);
     sPads = nullptr;
@@ -84,6 +88,10 @@ ScriptedPads::~ScriptedPads() {
 // published here is the one that read hands out.
 void ScriptedPads::Next() {
     const std::size_t read = mReads.fetch_add(1);
+    if (mPlayer) {
+        Port::PublishPacedPads(mPlayer(read).data());
+        return;
+    }
     const PadFrame frame = read < mFrames.size() ? mFrames[read] : PadFrame{};
     if (read == mFrames.size() + kReadsPastTheEnd) {
         ADD_FAILURE() << "the game is still reading the pads long after the script ended";

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 #include <utility>
@@ -48,6 +49,11 @@ std::vector<PadFrame> Port1Presses(std::initializer_list<std::pair<std::uint16_t
 class ScriptedPads {
   public:
     explicit ScriptedPads(std::vector<PadFrame> frames);
+    // Each read's frame from the player, given the read's number: a player who watches the game. It
+    // is called while the game waits for the read, so it may look at the game's state.
+    using Player = std::function<PadFrame(std::size_t read)>;
+    struct Watching {};
+    ScriptedPads(Watching, Player player);
     ~ScriptedPads();
     ScriptedPads(const ScriptedPads&) = delete;
     ScriptedPads& operator=(const ScriptedPads&) = delete;
@@ -58,6 +64,7 @@ class ScriptedPads {
 
   private:
     std::vector<PadFrame> mFrames;
+    Player mPlayer;
     std::atomic<std::size_t> mReads{0};
 };
 

@@ -1,14 +1,19 @@
 // The question engine at its largest: a race question whose subject list, correct answers and wrong
 // answers hold 499 items each (500 pairs with the end word), every text its own, chosen against a
-// full history of 1,024 answers of its own key, on a heap and asset set of the benchmark's own.
+// full history of 1,024 answers of its own key; and a frame of the race's answering step with its
+// layout drawn, four players' icons bouncing and shaking and the time bar. On a heap and asset set
+// of the benchmark's own.
 
 #include "../../LoadedImageGroups.h"
+
+#include "QuizTables.h"
 
 #include "game/core/Random.h"
 #include "game/fragments/zantrel_quiz/Quiz.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,5 +73,54 @@ void BM_QuizBuildQuestionFromFullListsAndHistory(benchmark::State& state) {
     state.counters["subject"] = gQuiz.subject;
 }
 BENCHMARK(BM_QuizBuildQuestionFromFullListsAndHistory)->Unit(benchmark::kMicrosecond);
+
+void BM_QuizRaceAnsweringFrameWithFourIconsAndTheTimeBar(benchmark::State& state) {
+    KorvaneBench::DrawBenchHeap heap;
+    heap.forget = [] { Quiz_ResetForTests(); };
+    Gfx_CreateDynamicBuffers(0x10000, 0);
+    AssetSet* set = Assets_Init(0);
+    AssetArchive* images = KorvaneBench::PutImageArchive(set, 300);
+    KorvaneBench::PutLoadedGroup(images, 60, {KorvaneTest::MakeImage(16, 8, 0, 2)});
+    auto* layouts = static_cast<AssetArchive*>(Heap_Alloc(16 + 16 * 256, 0));
+    std::memset(layouts, 0, 16 + 16 * 256);
+    layouts->count = 256;
+    set->archives[ASSET_ARCHIVE_LAYOUTS] = layouts;
+    const KorvaneTest::Bytes layout = KorvaneTest::QuizLayoutFile(KorvaneTest::QuizRaceParts(60, 57));
+    void* data = Heap_Alloc(static_cast<std::uint32_t>(layout.size()), 0);
+    std::memcpy(data, layout.data(), layout.size());
+    layouts->entries[QUIZ_RACE_LAYOUT].handle = Handle_Register(data);
+
+    QuizInfo info{};
+    info.mode = QUIZ_MODE_RACE;
+    info.level = 1;
+    info.players = 0x0F;
+    Quiz_ResetState(&info);
+    QuizRace_BuildLayout();
+    Quiz_BindSharedNodes();
+    Quiz_InitQuestionPool();
+    Quiz_BuildQuestion();
+    Quiz_ShuffleAnswers();
+    Quiz_ShowAnswers();
+    gQuizRace.current = 26;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % 32 == 0) {
+            for (int p = 0; p < QUIZ_PLAYERS; ++p) {
+                Quiz_StartIconAnimation(p, (p & 1) != 0 ? QUIZ_ICON_WRONG : QUIZ_ICON_CORRECT);
+            }
+            Quiz_ResetTimeBar();
+            gQuizRace.answerFrames = 0;
+        }
+        ++frame;
+        ++gQuiz.frame;
+        benchmark::DoNotOptimize(QuizRace_Update(26));
+        Quiz_DrawMode(26);
+        Quiz_DrawTimeBar();
+        benchmark::DoNotOptimize(gDlCursor);
+        Gfx_SwapDynamicBuffers();
+    }
+    state.counters["segments"] = gQuiz.segments;
+}
+BENCHMARK(BM_QuizRaceAnsweringFrameWithFourIconsAndTheTimeBar)->Unit(benchmark::kMicrosecond);
 
 } // namespace

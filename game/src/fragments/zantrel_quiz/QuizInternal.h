@@ -38,8 +38,18 @@ void SetActive(UiNode* node, bool active);
 void SetShown(UiNode* node, bool shown);
 // Both colour words of a text node (R in the top byte), without a type check.
 void SetTextColours(UiTextNode* node, std::uint32_t rgba);
+// The node's first colour bytes (an image's primitive colour, a text's colour 1, a box's fill),
+// null for a node without one.
+const std::uint8_t* NodeColour(const UiNode* node);
 // A bound copy's picture and environment colour, and the live node shown.
 void SetMark(UiNode* node, AcademyStripImage& copy, std::uint16_t image, std::uint32_t colour);
+
+// Binds the node of the current tree to the copy and resets the copy to the node's place and scale 1;
+// the node, or null.
+UiNode* BindCopy(std::uint32_t name, AcademyStripImage* copy);
+UiNode* FindNode(std::uint32_t name);
+// The node's callback and value, by host address.
+void SetCallback(UiNode* node, UiNodeCallback callback, const void* value);
 
 // The message's text ("" when there is none) and its expansion into a buffer of QUIZ_TEXT_BYTES.
 const char* MessageText(QuizMessageRef ref);

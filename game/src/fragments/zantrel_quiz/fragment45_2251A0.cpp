@@ -11,6 +11,7 @@
 
 #include "QuizInternal.h"
 
+#include "../../core/BigEndian.h"
 #include "../../graphics/DisplayWords.h"
 #include "game/audio/LumoSound.h"
 #include "game/audio/SoundEffects.h"
@@ -78,15 +79,15 @@ GameFunction Code(Function f) {
 
 // In the order of gQuizCallbackAddresses.
 const GameFunction kCallbacks[QUIZ_CODE_ADDRESSES] = {
-    Code(&Quiz_TextNodeCallback),
-    Code(&Quiz_PortraitCallback),
+    Code(&Quiz_TextNodeCallback),          Code(&Quiz_NumberNodeCallback),  Code(&QuizAcademy_TimeNumberCallback),
+    Code(&QuizRetest_TimeNumberCallback), Code(&Quiz_PulseImageCallback), Code(&Quiz_PortraitCallback),
 };
 
 } // namespace
 
 CodeAddressEntry gQuizCodeAddresses[QUIZ_CODE_ADDRESSES] = {
-    {QUIZ_ROM_START, 0, kCallbacks[0]},
-    {QUIZ_ROM_START, 0, kCallbacks[1]},
+    {QUIZ_ROM_START, 0, kCallbacks[0]}, {QUIZ_ROM_START, 0, kCallbacks[1]}, {QUIZ_ROM_START, 0, kCallbacks[2]},
+    {QUIZ_ROM_START, 0, kCallbacks[3]}, {QUIZ_ROM_START, 0, kCallbacks[4]}, {QUIZ_ROM_START, 0, kCallbacks[5]},
 };
 
 const FragmentRegistryEntry gQuizFragment = {QUIZ_ROM_START, QUIZ_CONSOLE_BASE, Quiz_Main, QUIZ_NAME, QUIZ_ROM_END};
@@ -136,12 +137,8 @@ void SetShown(UiNode* node, bool shown) {
 
 void SetTextColours(UiTextNode* node, std::uint32_t rgba) {
     if (node != nullptr) {
-        for (std::uint8_t* colour : {node->colour1, node->colour2}) {
-            colour[0] = static_cast<std::uint8_t>(rgba >> 24);
-            colour[1] = static_cast<std::uint8_t>(rgba >> 16);
-            colour[2] = static_cast<std::uint8_t>(rgba >> 8);
-            colour[3] = static_cast<std::uint8_t>(rgba);
-        }
+        Game::WriteBe32(node->colour1, rgba);
+        Game::WriteBe32(node->colour2, rgba);
     }
 }
 
@@ -157,6 +154,37 @@ void SetMark(UiNode* node, AcademyStripImage& copy, std::uint16_t image, std::ui
     }
     copied->node.flags |= UI_NODE_ACTIVE;
     copy.colour = colour;
+}
+
+UiNode* FindNode(std::uint32_t name) {
+    return AcademyLib_FindNode(gQuiz.root, name);
+}
+
+UiNode* BindCopy(std::uint32_t name, AcademyStripImage* copy) {
+    AcademyLib_BindNodeCopy(gQuiz.root, name, copy);
+    UiNode* node = FindNode(name);
+    AcademyLib_ResetNodeTransform(copy, node);
+    return node;
+}
+
+void SetCallback(UiNode* node, UiNodeCallback callback, const void* value) {
+    UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), reinterpret_cast<std::uintptr_t>(value));
+}
+
+const std::uint8_t* NodeColour(const UiNode* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    switch (node->type) {
+    case UI_NODE_IMAGE:
+        return reinterpret_cast<const UiImageNode*>(node)->prim;
+    case UI_NODE_TEXT:
+        return reinterpret_cast<const UiTextNode*>(node)->colour1;
+    case UI_NODE_BOX:
+        return reinterpret_cast<const UiBoxNode*>(node)->fill1;
+    default:
+        return nullptr;
+    }
 }
 
 const char* MessageText(QuizMessageRef ref) {
@@ -269,6 +297,10 @@ int32_t Quiz_FirstStep(int16_t mode) {
 }
 
 void Quiz_BuildModeLayout(void) {
+    if (gQuiz.mode == QUIZ_MODE_RACE) {
+        QuizRace_BuildLayout();
+        return;
+    }
     const char* name = ModeName(gQuiz.mode);
     if (name == nullptr) {
         std::fprintf(stderr, "[quiz] unknown quiz mode %d\n", static_cast<int>(gQuiz.mode));
@@ -279,11 +311,21 @@ void Quiz_BuildModeLayout(void) {
     Quiz_Cancel(why);
 }
 
-int32_t Quiz_UpdateMode(int32_t /*step*/) {
-    return 0;
+int32_t Quiz_UpdateMode(int32_t step) {
+    switch (gQuiz.mode) {
+    case QUIZ_MODE_RACE:
+        return QuizRace_Update(step);
+    default:
+        return 0;
+    }
 }
 
-void Quiz_DrawMode(int32_t /*step*/) {}
+void Quiz_DrawMode(int32_t step) {
+    gQuiz.drawnStep = step;
+    if (gQuiz.mode == QUIZ_MODE_RACE) {
+        QuizRace_Draw(step);
+    }
+}
 
 // ---- 4. entry and set-up ------------------------------------------------------------------------
 
@@ -324,42 +366,27 @@ void SetInlineImages() {
     }
 }
 
-// A bound copy drawn from its node, at the node's place and scale 1.
-UiNode* BindCopy(std::uint32_t name, AcademyStripImage* copy) {
-    AcademyLib_BindNodeCopy(gQuiz.root, name, copy);
-    UiNode* node = AcademyLib_FindNode(gQuiz.root, name);
-    AcademyLib_ResetNodeTransform(copy, node);
-    return node;
-}
-
 // A node's own colour as the fill callback's 16-bit colour.
 std::uint16_t FillColourOf(const UiNode* node) {
-    const std::uint8_t* rgba = nullptr;
-    if (node->type == UI_NODE_IMAGE) {
-        rgba = reinterpret_cast<const UiImageNode*>(node)->prim;
-    } else if (node->type == UI_NODE_TEXT) {
-        rgba = reinterpret_cast<const UiTextNode*>(node)->colour1;
-    } else if (node->type == UI_NODE_BOX) {
-        rgba = reinterpret_cast<const UiBoxNode*>(node)->fill1;
-    }
+    const std::uint8_t* rgba = NodeColour(node);
     return rgba != nullptr ? Rgb_ToRgba5551(rgba) : 0;
 }
 
-void BindSharedNodes() {
-    UiNode* root = gQuiz.root;
+} // namespace
+
+void Quiz_BindSharedNodes(void) {
     for (std::int32_t i = 0; i < QUIZ_ANSWERS; ++i) {
         gQuiz.iconNodes[i] = BindCopy(IdAt("cbu1", i), &gQuiz.iconCopies[i]);
         gQuiz.markNodes[i] = BindCopy(IdAt("cor1", i), &gQuiz.markCopies[i]);
-        UiNode* answer = AcademyLib_FindNode(root, IdAt("ans1", i));
+        UiNode* answer = FindNode(IdAt("ans1", i));
         gQuiz.answerNodes[i] = answer;
-        UiNode_SetCallback(answer, reinterpret_cast<std::uintptr_t>(&Quiz_TextNodeCallback),
-                           reinterpret_cast<std::uintptr_t>(gQuiz.answerBuffers[i]));
+        SetCallback(answer, &Quiz_TextNodeCallback, gQuiz.answerBuffers[i]);
         for (const std::int32_t line : kAnswerColourLines) {
             if (UiTextNode* text = TextNodeAt(answer, kMainSource, line)) {
                 SetTextColours(text, kWhite);
             }
         }
-        UiNode* background = AcademyLib_FindNode(root, IdAt("anb1", i));
+        UiNode* background = FindNode(IdAt("anb1", i));
         gQuiz.answerBackgrounds[i] = background;
         if (background != nullptr) {
             UiNode_SetCallback(background, reinterpret_cast<std::uintptr_t>(&AcademyLib_FillNodeCallback),
@@ -367,26 +394,27 @@ void BindSharedNodes() {
             SetActive(background, false);
         }
     }
-    gQuiz.modelNode = AcademyLib_FindNode(root, Id("sile"));
+    gQuiz.modelNode = FindNode(Id("sile"));
     if (UsesRaceLayout(gQuiz.mode)) {
-        gQuiz.timeBarNode = AcademyLib_FindNode(root, Id("meta"));
+        gQuiz.timeBarNode = FindNode(Id("meta"));
         for (std::int32_t p = 0; p < QUIZ_PLAYERS; ++p) {
             gQuiz.players[p].marker = BindCopy(IdAt("cor5", p), &gQuiz.players[p].markerCopy);
         }
         static constexpr std::uint32_t kPieces[QUIZ_FRAME_PIECES] = {Id("qwsl"), Id("qwsr"), Id("qwu1"),
                                                                      Id("qwu2"), Id("qws1"), Id("qws2")};
         for (std::int32_t k = 0; k < QUIZ_FRAME_PIECES; ++k) {
-            gQuiz.framePieces[k] = AcademyLib_FindNode(root, kPieces[k]);
+            gQuiz.framePieces[k] = FindNode(kPieces[k]);
         }
     }
     for (std::int32_t i = 0; i < QUIZ_ANSWERS; ++i) {
-        UiNode* portrait = AcademyLib_FindNode(root, IdAt("pic1", i));
+        UiNode* portrait = FindNode(IdAt("pic1", i));
         gQuiz.portraitNodes[i] = portrait;
         gQuiz.portraits[i].answer = gQuiz.answerNodes[i];
-        UiNode_SetCallback(portrait, reinterpret_cast<std::uintptr_t>(&Quiz_PortraitCallback),
-                           reinterpret_cast<std::uintptr_t>(&gQuiz.portraits[i]));
+        SetCallback(portrait, &Quiz_PortraitCallback, &gQuiz.portraits[i]);
     }
 }
+
+namespace {
 
 void CreateModelView() {
     gQuiz.modelLoader = ModelLoader_Create(1);
@@ -446,7 +474,7 @@ void Quiz_Setup(void) {
         AcademyLib_ClearPanels();
     }
     Quiz_BuildModeLayout();
-    BindSharedNodes();
+    Quiz_BindSharedNodes();
     CreateModelView();
     gQuiz.step = Quiz_FirstStep(gQuiz.mode);
     gQuiz.fullRedraw = 1;
@@ -614,6 +642,8 @@ void Quiz_DrawFrame(int32_t step) {
 
 void Quiz_ResetForTests(void) {
     std::memset(&gQuiz, 0, sizeof gQuiz);
+    std::memset(&gQuizRace, 0, sizeof gQuizRace);
+    gQuizData = QuizData{};
     for (DisplayCommand* list : {gQuizImageList, gQuizBackgroundList, gQuizModelPictureList, gQuizFillList}) {
         std::memset(list, 0, sizeof(DisplayCommand) * QUIZ_DISPLAY_LIST_CAPACITY);
         list[0] = {Game::kEndList, 0};

@@ -18,6 +18,7 @@
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
+#include "game/fragments/academy_shared_library/AcademyCallbacks.h"
 #include "game/fragments/academy_shared_library/AcademyStripImage.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/ModelViews.h"
@@ -95,6 +96,18 @@ enum {
     QUIZ_MODEL_IDLE = 0,
     QUIZ_MODEL_RENDER = 1,
     QUIZ_MODEL_READY = 2,
+    /* QuizIconSlot.state. */
+    QUIZ_ICON_IDLE = 0,
+    QUIZ_ICON_CORRECT = 1,
+    QUIZ_ICON_WRONG = 2,
+    QUIZ_WINDOW_STYLES = 5,
+    QUIZ_WINDOW_RECORD_BYTES = 48,
+    /* Frames of the style-5 colour cycle. */
+    QUIZ_COLOUR_CYCLE = 30,
+    /* Image groups of the window frames and of the digits and marks. */
+    QUIZ_WINDOW_IMAGES = 153,
+    QUIZ_DIGIT_IMAGES = 280,
+    QUIZ_MARK_IMAGES = 277,
 };
 
 /* The caller's record (the mini-game callers' 24 bytes, the first 28 of the academy's buffer). */
@@ -152,8 +165,9 @@ typedef struct QuizHistoryEntry {
 typedef struct QuizPortrait {
     UiNode* answer;
     void* pixels;
-    /* The answer's message index loaded, -1 while nothing is. */
+    /* The answer's message index last loaded, -1 while nothing is; 1 when that load found a picture. */
     int32_t loaded;
+    int32_t found;
 } QuizPortrait;
 
 typedef struct QuizPlayer {
@@ -177,6 +191,23 @@ typedef struct QuizPlayer {
     int16_t comDelay;
     int16_t comAccuracy;
 } QuizPlayer;
+
+/* A player's icon ("pli1".."pli4") of the race layout, bouncing after a right answer and shaking
+ * after a wrong one. */
+typedef struct QuizIconSlot {
+    UiNode* node;
+    AcademyStripImage copy;
+    float targetScale;
+    /* QUIZ_ICON_*. */
+    int16_t state;
+    int16_t baseX, baseY;
+    int16_t y;
+    int16_t speed;
+    int16_t shake;
+    float scale;
+    /* The idle breathing's phase. */
+    uint16_t idlePhase;
+} QuizIconSlot;
 
 /* The quiz-wide state, zeroed at every entry. */
 typedef struct QuizState {
@@ -265,6 +296,20 @@ typedef struct QuizState {
 
     InlineImageSlot inlineImages[QUIZ_INLINE_IMAGES];
     void* lumoBuffer;
+
+    /* Presentation: the step the mode's drawing is for, the players' icons, the markers' and the
+     * C-button icons' pulse phases, the "efct" window's style and its colour cycle, the colour of the
+     * academy modes' time number. */
+    int32_t drawnStep;
+    QuizIconSlot iconSlots[QUIZ_PLAYERS];
+    uint16_t markerPhases[QUIZ_ANSWERS];
+    uint16_t iconPhases[QUIZ_ANSWERS];
+    AcademyWindowStyle windowStyle;
+    int16_t colourCycling;
+    int16_t colourCount;
+    int16_t colour[3];
+    int16_t colourStep[3];
+    uint8_t timeNumberColour[3];
 } QuizState;
 
 extern QuizState gQuiz;
@@ -272,13 +317,24 @@ extern QuizState gQuiz;
 /* ---- The overlay's data (zeros or one end-of-list command until lifted) ---------------------- */
 
 #define QUIZ_DISPLAY_LIST_CAPACITY 32
-/* The 2D set-ups: of the portraits' pictures, of the background and panel bands, of the model
+/* The 2D set-ups: of the digits, marks, pulsing images and portraits' pictures, of the background and panel bands, of the model
  * picture (blending towards the primitive colour by the LOD fraction), of the flat rectangles of
  * the time bar. */
 extern DisplayCommand gQuizImageList[QUIZ_DISPLAY_LIST_CAPACITY];
 extern DisplayCommand gQuizBackgroundList[QUIZ_DISPLAY_LIST_CAPACITY];
 extern DisplayCommand gQuizModelPictureList[QUIZ_DISPLAY_LIST_CAPACITY];
 extern DisplayCommand gQuizFillList[QUIZ_DISPLAY_LIST_CAPACITY];
+
+/* The overlay's tuning data: the five window style records, the icons' bounce and idle constants,
+ * the console address of the countdown object's geo list (0 builds none). */
+typedef struct QuizData {
+    uint8_t windowStyles[QUIZ_WINDOW_STYLES][QUIZ_WINDOW_RECORD_BYTES];
+    float iconBounce;
+    float iconIdleAmplitude;
+    float iconIdleCentre;
+    uint32_t countdownGeoList;
+} QuizData;
+extern QuizData gQuizData;
 
 /* What a question node without a buffer of its own shows. */
 extern char gQuizDefaultText[QUIZ_TEXT_BYTES];
@@ -295,8 +351,9 @@ typedef struct QuizPauseChars {
 extern QuizPauseChars gQuizPauseChars;
 
 /* The callbacks the layouts' nodes get, by console address for the game data that names them:
- * the text and portrait callbacks. The addresses are data; bound by Quiz_BindCodeAddresses. */
-#define QUIZ_CODE_ADDRESSES 2
+ * the text, number, time number (academy and retest), pulsing image and portrait callbacks. The
+ * addresses are data; bound by Quiz_BindCodeAddresses. */
+#define QUIZ_CODE_ADDRESSES 6
 extern uint32_t gQuizCallbackAddresses[QUIZ_CODE_ADDRESSES];
 extern CodeAddressEntry gQuizCodeAddresses[QUIZ_CODE_ADDRESSES];
 void Quiz_BindCodeAddresses(void);
@@ -312,6 +369,8 @@ void Quiz_ResetState(QuizInfo* info);
 /* The 598 entries of the bank archive, each swapped once into host order; missing ones empty. */
 void Quiz_LoadBank(void);
 void Quiz_Setup(void);
+/* The nodes every mode shares found in the mode's tree and bound. */
+void Quiz_BindSharedNodes(void);
 void Quiz_RunLoop(void);
 /* One turn's input: the controlling pad's copy and, in modes 4 and 6, its stick as d-pad bits. */
 void Quiz_ReadPads(void);
@@ -364,14 +423,105 @@ void Quiz_SetQuestionText(int32_t group, int32_t index);
 /* A quiz sound of the sequence player with the number of players. */
 void Quiz_Cue(int32_t code, int32_t argument);
 
-/* ---- Shared drawing and callbacks ------------------------------------------------------------ */
+/* ---- Shared drawing, callbacks and animation ------------------------------------------------- */
 
+/* Value: a text (a null value the default text). Hides the node's own text; prints the value in the
+ * node's font and colours, letter spacing 1, line height 32, aligned by the low four bits of the
+ * node's alignment: 0 centred, 1 right, else left. */
 void Quiz_TextNodeCallback(int32_t event, UiNode* node);
+/* Value: an int16_t, drawn with Quiz_DrawNumber in the node's first three colour bytes. */
+void Quiz_NumberNodeCallback(int32_t event, UiNode* node);
+/* Value: the "fki1" node. In the academy's answering step 8 (the retest's 67) the time left, and
+ * "fki1" shown; in other steps "fki1" hidden. */
+void QuizAcademy_TimeNumberCallback(int32_t event, UiNode* node);
+void QuizRetest_TimeNumberCallback(int32_t event, UiNode* node);
+/* The image node's picture swaying 10 pixels either way over 16 frames, mirrored by bit 0. */
+void Quiz_PulseImageCallback(int32_t event, UiNode* node);
+/* Value: a QuizPortrait. The answer's creature as a 40 x 40 picture drawn 53 x 53. */
 void Quiz_PortraitCallback(int32_t event, UiNode* node);
+
+/* Both colour words of a text node, R in the top byte. */
+void Quiz_SetTextColour(UiNode* node, uint32_t rgba);
+/* 0..999 (clamped) in digits of group 280, centred on x, y the top. */
+void Quiz_DrawNumber(int32_t x, int32_t y, int32_t value, uint8_t r, uint8_t g, uint8_t b);
+void Quiz_DrawCorrectMark(int32_t x, int32_t y);
+void Quiz_DrawWrongMark(int32_t x, int32_t y);
 void Quiz_DrawBackground(int32_t group, int32_t index);
 void Quiz_DrawPanel(int32_t group, int32_t index);
 void Quiz_DrawModelPicture(int32_t x, int32_t y, const void* picture, int32_t fraction);
 void Quiz_DrawTimeBar(void);
+
+/* The "efct" window's style: 1 question interludes, 2 the tie-break's set-up and questions, 3 prompts
+ * and questions, 4 the after-game menu, 5 winners and best scores, with the colour cycle. */
+void Quiz_SetWindowStyle1(void);
+void Quiz_SetWindowStyle2(void);
+void Quiz_SetWindowStyle3(void);
+void Quiz_SetWindowStyle4(void);
+void Quiz_SetWindowStyle5(void);
+/* One frame of the style-5 colour cycle. */
+void Quiz_StepColourCycle(void);
+/* A player's icon bounces (QUIZ_ICON_CORRECT) or shakes (QUIZ_ICON_WRONG) from now on. */
+void Quiz_StartIconAnimation(int32_t slot, int32_t state);
+/* One frame of a player's icon. */
+void Quiz_AnimateIconSlot(int32_t slot);
+/* One frame of the answer markers', the players' markers' and the C-button icons' pulses. */
+void Quiz_PulseMarkers(void);
+
+/* ---- The race (mode 4) ------------------------------------------------------------------------ */
+
+#define QUIZ_RACE_LAYOUT 225
+#define QUIZ_RACE_GOAL 10
+
+typedef struct QuizRaceState {
+    /* The countdown's 3D object. */
+    SceneNode* countdown;
+    char reveal[QUIZ_TEXT_BYTES];
+    /* The step whose entry has run, and the frames counted in it. */
+    int32_t current;
+    int32_t frames;
+    int16_t countdownNumber;
+    /* A correct answer was given or the time ran out; the players that could still answer. */
+    int16_t closed;
+    int16_t answerers;
+    int16_t revealDone;
+    int16_t all_miss_flg;
+    /* The lock pass of the question that closed has run. */
+    int16_t locksPassed;
+    int16_t reachMusic;
+    int16_t wrapped;
+    int16_t winnerShown;
+    /* -1 until decided. */
+    int16_t winner;
+    /* The after-game menu's item, -1 while there is no menu. */
+    int16_t cursor;
+    /* Frames of the answer time. */
+    int32_t answerFrames;
+    /* Bit a: answer a is claimed. */
+    uint8_t claimed;
+    UiNode* claimNodes[QUIZ_ANSWERS];
+    UiNode* reactionNodes[QUIZ_PLAYERS];
+    UiNode* revealNode;
+    UiNode* rulesNode;
+    UiNode* countdownNode;
+    UiNode* promptNode;
+    AcademyStripImage promptCopy;
+    UiNode* arrows[3];
+    UiNode* menuItems[4];
+    AcademyNodePair framePairs[2];
+} QuizRaceState;
+
+extern QuizRaceState gQuizRace;
+
+/* The layout with its countdown object, the players from the human bits; quit 0, no winner. */
+void QuizRace_BuildLayout(void);
+/* One frame of the race's steps 19..33; the next step. */
+int32_t QuizRace_Update(int32_t step);
+/* The layout; the countdown object in step 23. */
+void QuizRace_Draw(int32_t step);
+/* One frame of every player's answering. */
+void QuizRace_Answer(void);
+/* 30 once a player (the first of 0..3) has ten points, else the step. */
+int32_t QuizRace_CheckWinner(int32_t step);
 
 /* Tests only: the state and the overlay's data as before any run. */
 void Quiz_ResetForTests(void);

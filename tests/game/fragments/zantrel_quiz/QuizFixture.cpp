@@ -18,16 +18,6 @@ void RecordCue(std::int32_t code, std::int32_t argument, std::int32_t players) {
 
 } // namespace
 
-std::vector<std::uint16_t> QuizChoices(std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> pairs) {
-    std::vector<std::uint16_t> words;
-    for (const auto& [group, index] : pairs) {
-        words.push_back(group);
-        words.push_back(index);
-    }
-    words.push_back(QUIZ_LIST_END);
-    return words;
-}
-
 QuizTest::QuizTest() : MgScreenTest(0x40000), mBank(QUIZ_BANK_ENTRIES) {
     Quiz_ResetForTests();
     sCues.clear();

@@ -8,6 +8,8 @@
 
 #include "game/fragments/zantrel_quiz/Quiz.h"
 
+#include "QuizTables.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -19,14 +21,6 @@ struct QuizCueCall {
     std::int32_t code, argument, players;
     bool operator==(const QuizCueCall&) const = default;
 };
-
-// A script command word.
-constexpr std::uint16_t QuizCmd(std::uint16_t op) {
-    return static_cast<std::uint16_t>(0x8000u | op);
-}
-
-// A choice list of (group, index) pairs with its end word.
-std::vector<std::uint16_t> QuizChoices(std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> pairs);
 
 class QuizTest : public MgScreenTest {
   protected:

@@ -2,6 +2,8 @@
 // running engine core (the mini-game dispatcher for the front end's game number 254, the end of a
 // tied series, the academy), over a question bank in the synthetic cartridge image.
 
+#include "QuizTables.h"
+
 #include "../minigame_library/MgModeFixture.h"
 
 #include "game/core/GameFlow.h"
@@ -9,16 +11,19 @@
 #include "game/core/MgSession.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
+#include "game/core/RomAssetTable.h"
 #include "game/fragments/zantrel_quiz/Quiz.h"
 #include "game/graphics/ModelLoader.h"
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/CrossCheck.h"
 #include "port/runtime/Overlays.h"
 
 #include "support/GameGraphicsData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -27,9 +32,40 @@
 namespace KorvaneTest {
 namespace {
 
-// The bank's archive: every entry an empty choice list.
+// Groups the quiz loads: the subjects, right and wrong answers.
+constexpr std::uint16_t kSubjects = 8, kRight = 9, kWrong = 6, kNodeImages = 60;
+constexpr int kSubjectCount = 30;
+
+std::vector<std::uint16_t> Choices(std::uint16_t group) {
+    std::vector<std::uint16_t> words;
+    for (int i = 0; i < kSubjectCount; ++i) {
+        words.push_back(group);
+        words.push_back(static_cast<std::uint16_t>(i));
+    }
+    words.push_back(QUIZ_LIST_END);
+    return words;
+}
+
+// The bank's archive: the first level's questions ask which answer goes with a subject named in the
+// question; every other entry is an empty choice list.
 Bytes BankArchive() {
-    return ArchiveFile(std::vector<Bytes>(QUIZ_BANK_ENTRIES, Bytes{0xFF, 0xFF}), 0);
+    std::vector<Bytes> entries(QUIZ_BANK_ENTRIES, Bytes{0xFF, 0xFF});
+    entries[300] = QuizBankEntry(Choices(kSubjects));
+    entries[301] = QuizBankEntry(Choices(kRight));
+    entries[302] = QuizBankEntry(Choices(kWrong));
+    for (int e = 456; e <= 478; ++e) {
+        entries[e] = QuizBankEntry({QuizCmd(0), 57, 100, QuizCmd(1), 12, 300, QuizCmd(3), 301, QuizCmd(4), 302,
+                                    QUIZ_LIST_END});
+    }
+    return ArchiveFile(entries, 0);
+}
+
+std::vector<std::string> Lines(const std::string& prefix, int n) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+        lines.push_back(prefix + std::to_string(i));
+    }
+    return lines;
 }
 
 class QuizWiring : public MgModeTest {
@@ -39,6 +75,34 @@ class QuizWiring : public MgModeTest {
         mRom.Put(QUIZ_BANK_ROM_START, BankArchive());
     }
     ~QuizWiring() override { Quiz_ResetForTests(); }
+
+    // The race's tables in the cartridge image: its layout, the pictures it draws and its texts.
+    void AddRaceTables() {
+        std::vector<SyntheticImage> digits(10, MakeImage(24, 32, 0, 2));
+        const Bytes images = SparseArchive(
+            512,
+            {{276, ImageGroupFile({MakeImage(640, 128, 0, 0)})},
+             {153, ImageGroupFile({MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2)})},
+             {QUIZ_DIGIT_IMAGES, ImageGroupFile(digits)},
+             {kNodeImages, ImageGroupFile({MakeImage(16, 8, 0, 2)})}},
+            ImageGroupFile({}));
+        std::vector<std::string> question = Lines("line ", 760);
+        question[100] = "Which goes with #12?";
+        const Bytes messages = SparseArchive(512,
+                                             {{57, MessageTableFile(question)},
+                                              {58, MessageTableFile(Lines("prompt ", 400))},
+                                              {kSubjects, MessageTableFile(Lines("subject ", kSubjectCount))},
+                                              {kRight, MessageTableFile(Lines("right ", kSubjectCount))},
+                                              {kWrong, MessageTableFile(Lines("wrong ", kSubjectCount))}},
+                                             MessageTableFile({}));
+        const Bytes layouts =
+            SparseArchive(256, {{QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(kNodeImages, 57))}}, Bytes(4, 0));
+        Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0);
+        PutBe32(table, 4 * 1, mRom.Add(images));
+        PutBe32(table, 4 * 2, mRom.Add(messages));
+        PutBe32(table, 4 * 3, mRom.Add(layouts));
+        mRom.Put(ROM_ASSET_TABLE_ROM_START, table);
+    }
 
     // The front end chooses once, with the session set up so, and then ends the mode.
     void FrontEndChooses(std::uint32_t number, std::function<void(MgSession&)> setUp) {
@@ -56,6 +120,7 @@ class QuizWiring : public MgModeTest {
         OnGameThread(
             [&] {
                 Pad_Init();
+                RomAssetTable_Load();
                 ModelLoader_StartThread();
                 body();
                 ModelLoader_StopThreadForTests();
@@ -119,8 +184,9 @@ TEST_F(QuizWiring, TheAcademyRunsItsQuizWithItsBufferAndReadsTheResultsAfter) {
     EXPECT_EQ(gQuiz.mode, QUIZ_MODE_KENTEI_2);
 }
 
-// Game number 254 from the front end in its race mode; the race, not in this build, goes back.
-TEST_F(QuizWiring, TheFrontEndsGameNumber254RunsTheQuizAndComesBack) {
+// Game number 254 from the front end in its race mode, without the race's tables in the image: the
+// race cannot be shown and goes back to the front end at once.
+TEST_F(QuizWiring, WithoutItsLayoutTheRaceGoesBackToTheFrontEndAtOnce) {
     ScriptedPads pads({});
     FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
         session.seriesMode = 4;
@@ -128,13 +194,96 @@ TEST_F(QuizWiring, TheFrontEndsGameNumber254RunsTheQuizAndComesBack) {
     });
     Play([] { MgSession_Dispatch(0); });
     EXPECT_EQ(gQuiz.mode, QUIZ_MODE_RACE);
+    EXPECT_EQ(gQuiz.cancelled, 1);
     EXPECT_EQ(gQuizRequest.quit, 0u);
     EXPECT_EQ(gMgSession.seriesMode, 4) << "not quit";
     EXPECT_EQ(mFrontEndRuns, 2);
+    EXPECT_LT(pads.Reads(), 5u);
+}
+
+// The race from the front end's game number 254, played by a person on controller 1 who watches the
+// screen: A at the rules, the right answer of every question, ten points, the winner, and quit from
+// the after-game menu; the dispatcher then sets the quit mode and the front end ends the mode.
+TEST_F(QuizWiring, ARaceFromTheFrontEndIsPlayedToTenPointsAndQuitFromItsMenu) {
+    AddRaceTables();
+    int snapshots = 0, wrongSnapshots = 0;
+    const auto answerButton = [] {
+        static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
+                                                      PAD_BUTTON_C_LEFT};
+        return kButtons[gQuiz.correct & 3];
+    };
+    ScriptedPads pads(ScriptedPads::Watching{}, [&](std::size_t read) {
+        PadFrame frame{};
+        // Buttons are let go every other read, so that each press is a new one.
+        if (read % 2 != 0 || gQuiz.mode != QUIZ_MODE_RACE) {
+            return frame;
+        }
+        switch (gQuizRace.current) {
+        case 22:
+            frame[0].button = PAD_BUTTON_A;
+            break;
+        case 25:
+        case 26: {
+            frame[0].button = answerButton();
+            char text[4096];
+            const std::string snapshot(text, Snapshot_Write(text, sizeof text));
+            const std::size_t at = snapshot.find("\"QZ_answer\":");
+            ++snapshots;
+            wrongSnapshots += at == std::string::npos || std::atoi(snapshot.c_str() + at + 12) != gQuiz.correct;
+            break;
+        }
+        case 31:
+            frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
+            break;
+        default:
+            break;
+        }
+        return frame;
+    });
+    FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
+        session.seriesMode = 4;
+        session.humans = 0x01;
+        session.placing[3] = 0;
+    });
+    Play([] { MgSession_Dispatch(0); }, 8000);
+    EXPECT_EQ(gQuiz.cancelled, 0);
+    EXPECT_EQ(gQuiz.bankEntries, QUIZ_BANK_ENTRIES);
+    EXPECT_EQ(gQuiz.poolCount, 23) << "level 1";
+    EXPECT_EQ(gQuiz.players[0].score, QUIZ_RACE_GOAL);
+    EXPECT_EQ(gQuiz.asked, QUIZ_RACE_GOAL) << "one question a point";
+    EXPECT_EQ(gQuizRequest.answer, 0) << "the winner";
+    EXPECT_EQ(gQuizRequest.quit, 1u);
+    EXPECT_EQ(gMgSession.seriesMode, 6) << "the dispatcher's quit";
+    EXPECT_EQ(mFrontEndRuns, 2);
+    EXPECT_GT(snapshots, 0);
+    EXPECT_EQ(wrongSnapshots, 0) << "the snapshot reports the right answer";
+    // The answers' texts came from the bank's lists, swapped into host order when loaded.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::string(gQuiz.answerBuffers[i]).rfind(i == gQuiz.correct ? "right " : "wrong ", 0), 0u) << i;
+    }
+    EXPECT_EQ(std::string(gQuiz.questionBuffer), "line 548") << "player 0's win stays shown over the menu";
+    // The whole background while both frame buffers take it, then the lower panel only.
+    int whole = 0, panel = 0;
+    for (const std::vector<DisplayCommand>& list : Lists()) {
+        bool wholeBand = false, panelBand = false;
+        for (const DisplayCommand& c : list) {
+            if ((c.w0 >> 24) != 0xE4) {
+                continue;
+            }
+            const auto x0 = (c.w1 >> 14) & 0x3FF, y0 = (c.w1 >> 2) & 0x3FF, x1 = (c.w0 >> 14) & 0x3FF;
+            wholeBand |= x0 == 0 && y0 == 384 && x1 == 640;
+            panelBand |= x0 == 64 && y0 == 384 && x1 == 576;
+        }
+        whole += wholeBand ? 1 : 0;
+        panel += panelBand ? 1 : 0;
+    }
+    EXPECT_EQ(whole, QUIZ_REDRAW_FRAMES - 1);
+    EXPECT_GT(panel, 100);
 }
 
 TEST(QuizCodeAddresses, TheLayoutsCallbackAddressesReachTheQuizsCallbacks) {
-    const std::uint32_t addresses[QUIZ_CODE_ADDRESSES] = {0x8AB04800u, 0x8AB00400u};
+    const std::uint32_t addresses[QUIZ_CODE_ADDRESSES] = {0x8AB04800u, 0x8AB00400u, 0x8AB05000u,
+                                                          0x8AB00100u, 0x8AB03000u, 0x8AB02000u};
     std::memcpy(gQuizCallbackAddresses, addresses, sizeof addresses);
     Quiz_BindCodeAddresses();
     GameTables tables{};
@@ -144,8 +293,12 @@ TEST(QuizCodeAddresses, TheLayoutsCallbackAddressesReachTheQuizsCallbacks) {
     Port_InstallGameTables(&tables);
     // The overlay's window at 0x8AB00000 is fragment slot 0x9B.
     Port_FragmentAssignSlot(0x9B, QUIZ_ROM_START);
-    EXPECT_EQ(Port_CodeAddressToHost(addresses[0]), reinterpret_cast<std::uintptr_t>(&Quiz_TextNodeCallback));
-    EXPECT_EQ(Port_CodeAddressToHost(addresses[1]), reinterpret_cast<std::uintptr_t>(&Quiz_PortraitCallback));
+    const UiNodeCallback callbacks[QUIZ_CODE_ADDRESSES] = {
+        &Quiz_TextNodeCallback,         &Quiz_NumberNodeCallback, &QuizAcademy_TimeNumberCallback,
+        &QuizRetest_TimeNumberCallback, &Quiz_PulseImageCallback, &Quiz_PortraitCallback};
+    for (int i = 0; i < QUIZ_CODE_ADDRESSES; ++i) {
+        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
+    }
     Port_InstallGameTables(nullptr);
     Quiz_ResetForTests();
 }
