@@ -475,7 +475,10 @@ void Quiz_Setup(void) {
     }
     Quiz_BuildModeLayout();
     Quiz_BindSharedNodes();
-    CreateModelView();
+    // A mode that cannot run needs no model: it leaves at its first turn.
+    if (gQuiz.cancelled == 0) {
+        CreateModelView();
+    }
     gQuiz.step = Quiz_FirstStep(gQuiz.mode);
     gQuiz.fullRedraw = 1;
     gQuiz.frame = 0;
