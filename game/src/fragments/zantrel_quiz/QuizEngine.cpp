@@ -34,8 +34,6 @@ using namespace Quiz;
 
 // ---- 1. random draws and small helpers -----------------------------------------------------------
 
-constexpr std::uint32_t kCorrectColour = 0x800050FFu;
-constexpr std::uint32_t kWrongColour = 0x80FF821Eu;
 constexpr std::int32_t kRaceSwaps = 500;
 constexpr std::int32_t kAnswerSwaps = 100;
 constexpr std::int32_t kTestQuestions = 10;

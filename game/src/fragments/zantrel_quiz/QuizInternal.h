@@ -24,6 +24,13 @@ constexpr std::uint32_t IdAt(const char (&first)[5], std::int32_t n) {
 
 constexpr QuizMessageRef kNoMessage{QUIZ_LIST_END, QUIZ_LIST_END};
 
+// Text colours: plain, and of an answer taken or a menu item chosen.
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kChosen = 0xFFFF00FFu;
+// The environment colours of the right and wrong answers' marks.
+constexpr std::uint32_t kCorrectColour = 0x800050FFu;
+constexpr std::uint32_t kWrongColour = 0x80FF821Eu;
+
 // Modes drawn on the race layout: the race, the time attack and the tie-break.
 inline bool UsesRaceLayout(std::int32_t mode) {
     return mode == QUIZ_MODE_RACE || mode == QUIZ_MODE_TIME_ATTACK || mode == QUIZ_MODE_TIE_BREAK;

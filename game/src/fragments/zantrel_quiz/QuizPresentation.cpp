@@ -37,8 +37,6 @@ using Game::Put;
 
 constexpr std::uint64_t kSetPrimColor = 0xFA000000u;
 constexpr std::uint64_t kSetEnvColor = 0xFB000000u;
-constexpr std::uint32_t kCorrectColour = 0x800050FFu;
-constexpr std::uint32_t kWrongColour = 0x80FF821Eu;
 constexpr std::int32_t kDigitWidth = 24;
 constexpr std::int32_t kDigitHeight = 32;
 constexpr std::int32_t kDigitPitch = 20;

@@ -210,7 +210,6 @@ constexpr std::int32_t kRaceImages = 276;
 constexpr std::int32_t kAcademyPicture = 14;
 constexpr std::int32_t kModelSpecies = 25;
 constexpr std::int32_t kModelViewSize = 80;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::int32_t kAnswerColourLines[2] = {1793, 1794};
 constexpr std::int16_t kStickThreshold = 6;
 

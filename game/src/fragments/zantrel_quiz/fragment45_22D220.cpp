@@ -58,8 +58,6 @@ enum RaceStep : std::int32_t {
 // The answers' buttons in the order they are tried: C-up, C-right, C-down, C-left.
 constexpr std::uint16_t kAnswerButtons[QUIZ_ANSWERS] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
                                                        PAD_BUTTON_C_LEFT};
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kChosen = 0xFFFF00FFu;
 // The song that goes on playing when the players leave.
 constexpr std::int32_t kLeavingSong = 72;
 // A player above this many points has reached the goal's eve.
