@@ -12,6 +12,8 @@ namespace Quiz {
 // The paths the type checks name, file by file of the overlay.
 constexpr const char* kMainSource = "game/src/fragments/zantrel_quiz/fragment45_2251A0.cpp";
 constexpr const char* kRaceSource = "game/src/fragments/zantrel_quiz/fragment45_22D220.cpp";
+constexpr const char* kTimeAttackSource = "game/src/fragments/zantrel_quiz/fragment45_22FAD0.cpp";
+constexpr const char* kTieBreakSource = "game/src/fragments/zantrel_quiz/fragment45_2324B0.cpp";
 
 constexpr std::uint32_t Id(const char (&name)[5]) {
     return UI_NAME(name[0], name[1], name[2], name[3]);
@@ -61,5 +63,67 @@ void SetCallback(UiNode* node, UiNodeCallback callback, const void* value);
 // The message's text ("" when there is none) and its expansion into a buffer of QUIZ_TEXT_BYTES.
 const char* MessageText(QuizMessageRef ref);
 void ExpandMessage(char* buffer, QuizMessageRef ref);
+
+// ---- The race layout's pieces, shared by the race, the time attack and the tie-break ----------
+
+// The answers' buttons in the order they are tried: C-up, C-right, C-down, C-left.
+constexpr std::uint16_t kAnswerButtons[QUIZ_ANSWERS] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
+                                                       PAD_BUTTON_C_LEFT};
+// A claim marker shows a human player's picture at player + 6 (a computer's at player + 2).
+constexpr std::uint16_t kHumanClaimImage = 6;
+constexpr std::uint16_t kComputerClaimImage = 2;
+
+// Where a mode's file checks the type of the reaction and claim marker set for answer a (a line of
+// 0: the picture is set only on an image node, unreported).
+struct AnswerCheckLines {
+    const char* source;
+    std::int32_t reaction[QUIZ_ANSWERS];
+    std::int32_t claim[QUIZ_ANSWERS];
+};
+
+// Layout 225 built and bound into gQuizRace, the human players counted, quit 0, no winner; false
+// (and the quiz cancelled, naming the mode) when the cartridge image has no such screen.
+bool BuildRaceLayout(const char* name);
+// The playing players' icons active, the others' not.
+void ShowPlayerIcons();
+void DrawRaceLayout(std::int32_t step, std::int32_t countdownStep);
+
+void SetNodeImage(UiNode* node, std::uint16_t image, const char* source, std::int32_t line);
+void ShowReaction(std::int32_t player, std::uint16_t image, const char* source, std::int32_t line);
+void HideReactions();
+void HideClaims();
+void ShowMenu(bool shown);
+// Fade-out 5; the music stops unless it is the song that plays on after the quiz.
+void FadeOutLeaving();
+void StartCountdown();
+void StartCountdownAfterPrompt();
+// One frame of the start countdown with its beeps; true once it has finished.
+bool StepCountdown();
+void ShowRulesPrompt(QuizMessageRef prompt, QuizMessageRef rules);
+// The question's entry on the race layout: built, shuffled, the reveal started, the answers shown in
+// white, no all-miss, no lock pass yet.
+void EnterQuestionOfRaceLayout();
+// The answers, the reveal and the claims hidden, window style 1.
+void EnterInterludeOfRaceLayout();
+// The lock pass of a question that closed; a lifted lock hides its player's reaction (unless
+// keepReach and the player stands at nine points).
+void PassLocks(bool keepReach);
+// The first answer the pressed bits take for the player, not yet claimed: marked, the player locked
+// after a wrong one, claimed with the image and shown in yellow. A QUIZ_RESULT_* (NONE: none taken).
+std::int32_t TakeAnswer(std::int32_t player, std::uint16_t pressed, std::uint16_t claimImage,
+                        const AnswerCheckLines& lines);
+void ResetPlayersForRetry();
+// The after-game menu: its entry; the cursor by the controlling pad's copy; the highlight; retry's
+// first half (the menu away, the position and the players reset); quit (or back) with the fade-out.
+void EnterAfterGameMenu();
+void MoveMenuCursor();
+void HighlightMenu();
+void StartRetry();
+void LeaveByMenu(bool quit);
+// The frames counted in gQuizRace.frames: the next step once they reach the count.
+std::int32_t WaitFrames(std::int32_t step, std::int32_t frames, std::int32_t next);
+// True (the frame count restarted) when the step has not run before.
+bool EnteringStep(std::int32_t step);
+void AnimateIcons();
 
 } // namespace Quiz

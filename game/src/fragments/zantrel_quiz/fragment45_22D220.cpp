@@ -31,6 +31,7 @@
 #include "game/graphics/SceneDraw.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 QuizRaceState gQuizRace;
@@ -55,34 +56,39 @@ enum RaceStep : std::int32_t {
     kAfterWinner = 33,
 };
 
-// The answers' buttons in the order they are tried: C-up, C-right, C-down, C-left.
-constexpr std::uint16_t kAnswerButtons[QUIZ_ANSWERS] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                       PAD_BUTTON_C_LEFT};
 // The song that goes on playing when the players leave.
 constexpr std::int32_t kLeavingSong = 72;
 // A player above this many points has reached the goal's eve.
 constexpr std::int16_t kReach = 8;
 constexpr std::uint16_t kWrongReaction = 6;
 constexpr std::uint16_t kReachReaction = 5;
-constexpr std::uint16_t kClaimImage = 6;
 constexpr std::int32_t kMenuItems = 3;
-
-// ---- 1. nodes and small steps ---------------------------------------------------------------------
 
 bool Controller1Pressed(std::uint16_t button) {
     return (PadStatePtrs[0]->pressed & button) != 0;
 }
 
-void SetImage(UiNode* node, std::uint16_t image, std::int32_t line) {
-    if (UiImageNode* picture = ImageNodeAt(node, kRaceSource, line)) {
+} // namespace
+
+// ---- 1. nodes and small steps ---------------------------------------------------------------------
+
+namespace Quiz {
+
+void SetNodeImage(UiNode* node, std::uint16_t image, const char* source, std::int32_t line) {
+    if (line <= 0) {
+        // No check reports here: only an image node takes the picture.
+        if (node != nullptr && node->type == UI_NODE_IMAGE) {
+            reinterpret_cast<UiImageNode*>(node)->index = image;
+        }
+    } else if (UiImageNode* picture = ImageNodeAt(node, source, line)) {
         picture->index = image;
     }
 }
 
-void ShowReaction(std::int32_t player, std::uint16_t image, std::int32_t line) {
+void ShowReaction(std::int32_t player, std::uint16_t image, const char* source, std::int32_t line) {
     UiNode* node = gQuizRace.reactionNodes[player];
     SetShown(node, true);
-    SetImage(node, image, line);
+    SetNodeImage(node, image, source, line);
 }
 
 void HideReactions() {
@@ -116,26 +122,6 @@ void FadeOutLeaving() {
     }
 }
 
-// The rules prompt of the first step and of a retry.
-void ShowRules() {
-    QuizRaceState& r = gQuizRace;
-    Quiz_SetQuestionText(58, 3);
-    SetActive(gQuiz.questionNode, true);
-    ExpandMessage(gQuiz.rulesBuffer, {57, 8});
-    SetActive(r.rulesNode, true);
-    Quiz_SetTextColour(r.rulesNode, kWhite);
-    Quiz_HideAnswers();
-    AcademyLib_ResetNodeTransform(&r.promptCopy, r.promptNode);
-    SetActive(r.promptNode, true);
-    for (QuizPlayer& p : gQuiz.players) {
-        p.otetuki_flg = 0;
-        p.otetuki_cnt = 0;
-    }
-    r.reachMusic = 0;
-    Quiz_ResetTimeBar();
-    Quiz_SetWindowStyle3();
-}
-
 void StartCountdown() {
     const UiNode* at = gQuizRace.countdownNode;
     if (at != nullptr) {
@@ -145,27 +131,65 @@ void StartCountdown() {
     }
 }
 
-// The question has closed: the locks counted down, and a lifted lock's reaction hidden unless the
-// player stands at nine points.
-void PassLocks() {
+// The countdown after a prompt's A: the A-button prompt and the rules away, the start sound, the
+// countdown text and number.
+void StartCountdownAfterPrompt() {
+    QuizRaceState& r = gQuizRace;
+    SetActive(r.promptNode, false);
+    SetActive(r.rulesNode, false);
+    Sound_PlayEffect(53003);
+    StartCountdown();
+    Quiz_SetQuestionText(58, 387);
+    r.countdownNumber = 3;
+    Sound_StopMusic(90);
+}
+
+bool StepCountdown() {
+    QuizRaceState& r = gQuizRace;
+    const std::int32_t state = MgCount_Update();
+    if (state == MG_COUNT_STEP || state == MG_COUNT_LAST_STEP) {
+        Quiz_Cue(100, r.countdownNumber);
+        --r.countdownNumber;
+    }
+    if (state == MG_COUNT_LAST_STEP) {
+        Sound_PlayMusic(76);
+    }
+    return state == MG_COUNT_FINISHED;
+}
+
+// The rules prompt: the prompt text, the rules, the A-button prompt, every player free, the time
+// bar full.
+void ShowRulesPrompt(QuizMessageRef prompt, QuizMessageRef rules) {
+    QuizRaceState& r = gQuizRace;
+    Quiz_SetQuestionText(prompt.group, prompt.index);
+    SetActive(gQuiz.questionNode, true);
+    ExpandMessage(gQuiz.rulesBuffer, rules);
+    SetActive(r.rulesNode, true);
+    Quiz_SetTextColour(r.rulesNode, kWhite);
+    Quiz_HideAnswers();
+    AcademyLib_ResetNodeTransform(&r.promptCopy, r.promptNode);
+    SetActive(r.promptNode, true);
+    for (QuizPlayer& p : gQuiz.players) {
+        p.otetuki_flg = 0;
+        p.otetuki_cnt = 0;
+    }
+    Quiz_ResetTimeBar();
+    Quiz_SetWindowStyle3();
+}
+
+void PassLocks(bool keepReach) {
     QuizRaceState& r = gQuizRace;
     std::uint32_t unlocked = 0;
     r.all_miss_flg = static_cast<std::int16_t>(Quiz_PassLocks(&unlocked));
     for (std::int32_t p = 0; p < QUIZ_PLAYERS; ++p) {
-        if ((unlocked >> p & 1) != 0 && gQuiz.players[p].score <= kReach) {
+        if ((unlocked >> p & 1) != 0 && !(keepReach && gQuiz.players[p].score > kReach)) {
             SetShown(r.reactionNodes[p], false);
         }
     }
     r.locksPassed = 1;
 }
 
-void Retry() {
-    QuizRaceState& r = gQuizRace;
-    Sound_PlayEffect(52994);
-    ShowMenu(false);
-    r.cursor = -1;
-    Quiz_ResetPosition();
-    HideReactions();
+void ResetPlayersForRetry() {
     for (QuizPlayer& p : gQuiz.players) {
         p.score = 0;
         p.result = QUIZ_RESULT_NONE;
@@ -173,9 +197,68 @@ void Retry() {
         p.otetuki_flg = 0;
         p.otetuki_cnt = 0;
     }
-    r.wrapped = 0;
-    Quiz_InitQuestionPool();
-    ShowRules();
+}
+
+std::int32_t TakeAnswer(std::int32_t player, std::uint16_t pressed, std::uint16_t claimImage,
+                        const AnswerCheckLines& lines) {
+    QuizRaceState& r = gQuizRace;
+    QuizPlayer& p = gQuiz.players[player];
+    for (std::int32_t a = 0; a < QUIZ_ANSWERS; ++a) {
+        if ((pressed & kAnswerButtons[a]) == 0 || (r.claimed >> a & 1) != 0) {
+            continue;
+        }
+        std::int32_t result = QUIZ_RESULT_CORRECT;
+        if (a == gQuiz.correct) {
+            Quiz_MarkCorrect(player);
+            Quiz_StartIconAnimation(player, QUIZ_ICON_CORRECT);
+            r.closed = 1;
+        } else {
+            Quiz_MarkWrong(player, a);
+            Quiz_StartIconAnimation(player, QUIZ_ICON_WRONG);
+            p.otetuki_flg = 1;
+            p.otetuki_cnt = 1;
+            ShowReaction(player, kWrongReaction, lines.source, lines.reaction[a]);
+            result = QUIZ_RESULT_WRONG;
+        }
+        p.button = static_cast<std::int16_t>(kAnswerButtons[a]);
+        r.claimed = static_cast<std::uint8_t>(r.claimed | 1u << a);
+        SetShown(r.claimNodes[a], true);
+        SetNodeImage(r.claimNodes[a], claimImage, lines.source, lines.claim[a]);
+        Quiz_SetTextColour(gQuiz.answerNodes[a], kChosen);
+        return result;
+    }
+    return QUIZ_RESULT_NONE;
+}
+
+void MoveMenuCursor() {
+    QuizRaceState& r = gQuizRace;
+    const std::uint16_t pressed = gQuiz.pad.pressed;
+    if ((pressed & PAD_BUTTON_D_UP) != 0) {
+        r.cursor = static_cast<std::int16_t>((r.cursor + kMenuItems - 1) % kMenuItems);
+        Sound_PlayEffect(52993);
+    } else if ((pressed & PAD_BUTTON_D_DOWN) != 0) {
+        r.cursor = static_cast<std::int16_t>((r.cursor + 1) % kMenuItems);
+        Sound_PlayEffect(52993);
+    }
+}
+
+void LeaveByMenu(bool quit) {
+    if (quit) {
+        Sound_PlayEffect(52994);
+        gQuiz.info->quit = 1;
+    } else {
+        Sound_PlayCue(3);
+    }
+    FadeOutLeaving();
+}
+
+void StartRetry() {
+    Sound_PlayEffect(52994);
+    ShowMenu(false);
+    gQuizRace.cursor = -1;
+    Quiz_ResetPosition();
+    HideReactions();
+    ResetPlayersForRetry();
 }
 
 // The arrow of the chosen item and its text in yellow, the others' white.
@@ -191,11 +274,99 @@ void HighlightMenu() {
     }
 }
 
+void EnterAfterGameMenu() {
+    QuizRaceState& r = gQuizRace;
+    r.cursor = 0;
+    SetActive(r.revealNode, false);
+    if (r.winnerShown == 0) {
+        SetActive(gQuiz.questionNode, false);
+        Quiz_SetWindowStyle4();
+    }
+    ShowMenu(true);
+    HideClaims();
+    HideReactions();
+    Quiz_HideAnswers();
+    gQuiz.modelViewState = QUIZ_MODEL_IDLE;
+    Quiz_Cue(102, 0);
+    Sound_PlayMusic(80);
+    Quiz_ResetTimeBar();
+}
+
+void EnterQuestionOfRaceLayout() {
+    QuizRaceState& r = gQuizRace;
+    Quiz_BuildQuestion();
+    Quiz_ShuffleAnswers();
+    gQuiz.revealCount = 1;
+    r.revealDone = 0;
+    r.reveal[0] = '\0';
+    SetActive(r.revealNode, true);
+    SetActive(gQuiz.questionNode, false);
+    Quiz_ShowAnswers();
+    for (UiNode* answer : gQuiz.answerNodes) {
+        Quiz_SetTextColour(answer, kWhite);
+    }
+    r.all_miss_flg = 0;
+    r.locksPassed = 0;
+}
+
+void EnterInterludeOfRaceLayout() {
+    Quiz_HideAnswers();
+    SetActive(gQuizRace.revealNode, false);
+    HideClaims();
+    Quiz_SetWindowStyle1();
+}
+
+std::int32_t WaitFrames(std::int32_t step, std::int32_t frames, std::int32_t next) {
+    return ++gQuizRace.frames >= frames ? next : step;
+}
+
+bool EnteringStep(std::int32_t step) {
+    QuizRaceState& r = gQuizRace;
+    if (step == r.current) {
+        return false;
+    }
+    r.current = step;
+    r.frames = 0;
+    return true;
+}
+
+void AnimateIcons() {
+    for (std::int32_t i = 0; i < QUIZ_PLAYERS; ++i) {
+        Quiz_AnimateIconSlot(i);
+    }
+}
+
+void DrawRaceLayout(std::int32_t step, std::int32_t countdownStep) {
+    UiNode_Draw(gQuiz.root);
+    if (step == countdownStep && gQuizRace.countdown != nullptr) {
+        Obj_DrawTree(gQuizRace.countdown);
+    }
+}
+
+} // namespace Quiz
+
+namespace {
+
+constexpr AnswerCheckLines kRaceLines{kRaceSource, {586, 602, 618, 634}, {590, 606, 622, 638}};
+
+// The rules prompt of the first step and of a retry.
+void ShowRules() {
+    ShowRulesPrompt({58, 3}, {57, 8});
+    gQuizRace.reachMusic = 0;
+}
+
+void Retry() {
+    StartRetry();
+    gQuizRace.wrapped = 0;
+    Quiz_InitQuestionPool();
+    ShowRules();
+}
+
 } // namespace
 
 // ---- 2. the layout --------------------------------------------------------------------------------
 
-void QuizRace_BuildLayout(void) {
+bool Quiz::BuildRaceLayout(const char* name) {
     QuizRaceState& r = gQuizRace;
     std::memset(&r, 0, sizeof r);
     r.current = -1;
@@ -211,10 +382,12 @@ void QuizRace_BuildLayout(void) {
             ++gQuiz.playerCount;
         }
     }
+    char why[96];
     void* layout = UiLayout_Get(QUIZ_RACE_LAYOUT);
     if (layout == nullptr) {
-        Quiz_Cancel("the quiz race's layout is missing from the cartridge image");
-        return;
+        std::snprintf(why, sizeof why, "%s's layout is missing from the cartridge image", name);
+        Quiz_Cancel(why);
+        return false;
     }
     UiLayout_Prepare(layout, nullptr);
     if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
@@ -224,8 +397,9 @@ void QuizRace_BuildLayout(void) {
     }
     UiNode* root = gQuiz.root;
     if (root == nullptr) {
-        Quiz_Cancel("the quiz race's layout builds no screen");
-        return;
+        std::snprintf(why, sizeof why, "%s's layout builds no screen", name);
+        Quiz_Cancel(why);
+        return false;
     }
     AcademyLib_ListNodeIds(root);
     AcademyLib_CollectPanels(root);
@@ -239,7 +413,6 @@ void QuizRace_BuildLayout(void) {
             slot.baseX = slot.node->x;
             slot.baseY = slot.y = slot.node->y;
         }
-        SetActive(slot.node, gQuiz.players[i].operatorKind != QUIZ_OPERATOR_ABSENT);
         r.claimNodes[i] = FindNode(IdAt("who1", i));
         SetShown(r.claimNodes[i], false);
         r.reactionNodes[i] = FindNode(IdAt("rea1", i));
@@ -271,13 +444,23 @@ void QuizRace_BuildLayout(void) {
     }
     r.countdownNode = FindNode(Id("gooo"));
     r.promptNode = BindCopy(Id("abu1"), &r.promptCopy);
+    return true;
+}
+
+void Quiz::ShowPlayerIcons() {
+    for (std::int32_t i = 0; i < QUIZ_PLAYERS; ++i) {
+        SetActive(gQuiz.iconSlots[i].node, gQuiz.players[i].operatorKind != QUIZ_OPERATOR_ABSENT);
+    }
+}
+
+void QuizRace_BuildLayout(void) {
+    if (BuildRaceLayout("the quiz race")) {
+        ShowPlayerIcons();
+    }
 }
 
 void QuizRace_Draw(int32_t step) {
-    UiNode_Draw(gQuiz.root);
-    if (step == kCountdown && gQuizRace.countdown != nullptr) {
-        Obj_DrawTree(gQuizRace.countdown);
-    }
+    DrawRaceLayout(step, kCountdown);
 }
 
 // ---- 3. the steps ---------------------------------------------------------------------------------
@@ -303,28 +486,12 @@ void EnterInterlude() {
             Quiz_SetQuestionText(58, 388 + static_cast<std::int32_t>(Quiz_RandomBelow(9)));
         }
     }
-    Quiz_HideAnswers();
-    SetActive(r.revealNode, false);
-    HideClaims();
-    Quiz_SetWindowStyle1();
+    EnterInterludeOfRaceLayout();
 }
 
 void EnterQuestion() {
-    QuizRaceState& r = gQuizRace;
-    Quiz_BuildQuestion();
-    Quiz_ShuffleAnswers();
-    gQuiz.revealCount = 1;
-    r.revealDone = 0;
-    r.reveal[0] = '\0';
-    SetActive(r.revealNode, true);
-    SetActive(gQuiz.questionNode, false);
-    Quiz_ShowAnswers();
-    for (UiNode* answer : gQuiz.answerNodes) {
-        Quiz_SetTextColour(answer, kWhite);
-    }
+    EnterQuestionOfRaceLayout();
     Message_SetArgNumber(2, gQuiz.position + 1);
-    r.all_miss_flg = 0;
-    r.locksPassed = 0;
     Quiz_SetWindowStyle3();
 }
 
@@ -356,24 +523,6 @@ void EnterWinnerShown() {
     HideReactions();
 }
 
-void EnterMenu() {
-    QuizRaceState& r = gQuizRace;
-    r.cursor = 0;
-    SetActive(r.revealNode, false);
-    if (r.winnerShown == 0) {
-        SetActive(gQuiz.questionNode, false);
-        Quiz_SetWindowStyle4();
-    }
-    ShowMenu(true);
-    HideClaims();
-    HideReactions();
-    Quiz_HideAnswers();
-    gQuiz.modelViewState = QUIZ_MODEL_IDLE;
-    Quiz_Cue(102, 0);
-    Sound_PlayMusic(80);
-    Quiz_ResetTimeBar();
-}
-
 void Enter(std::int32_t step) {
     switch (step) {
     case kInterlude:
@@ -385,7 +534,7 @@ void Enter(std::int32_t step) {
     case kClosed:
         // A question closed while its text was still shown had its locks passed then.
         if (gQuizRace.locksPassed == 0) {
-            PassLocks();
+            PassLocks(true);
         }
         break;
     case kWinner:
@@ -395,7 +544,7 @@ void Enter(std::int32_t step) {
         EnterWinnerShown();
         break;
     case kMenu:
-        EnterMenu();
+        EnterAfterGameMenu();
         break;
     default:
         break;
@@ -406,13 +555,7 @@ std::int32_t StepPrompt() {
     QuizRaceState& r = gQuizRace;
     AcademyLib_PulseNodeScale(&r.promptCopy, gQuiz.frame);
     if (Controller1Pressed(PAD_BUTTON_A)) {
-        SetActive(r.promptNode, false);
-        SetActive(r.rulesNode, false);
-        Sound_PlayEffect(53003);
-        StartCountdown();
-        Quiz_SetQuestionText(58, 387);
-        r.countdownNumber = 3;
-        Sound_StopMusic(90);
+        StartCountdownAfterPrompt();
         return kCountdown;
     }
     if (Controller1Pressed(PAD_BUTTON_B)) {
@@ -421,19 +564,6 @@ std::int32_t StepPrompt() {
         return kLeaving;
     }
     return kPrompt;
-}
-
-std::int32_t StepCountdown() {
-    QuizRaceState& r = gQuizRace;
-    const std::int32_t state = MgCount_Update();
-    if (state == MG_COUNT_STEP || state == MG_COUNT_LAST_STEP) {
-        Quiz_Cue(100, r.countdownNumber);
-        --r.countdownNumber;
-    }
-    if (state == MG_COUNT_LAST_STEP) {
-        Sound_PlayMusic(76);
-    }
-    return state == MG_COUNT_FINISHED ? kInterlude : kCountdown;
 }
 
 std::int32_t StepQuestion() {
@@ -447,7 +577,7 @@ std::int32_t StepQuestion() {
         next = kAnswering;
     }
     if (r.closed != 0) {
-        PassLocks();
+        PassLocks(true);
         if (r.revealDone == 0) {
             Quiz_ShowWholeQuestion(r.reveal, kRaceSource, 736);
         }
@@ -468,42 +598,19 @@ std::int32_t StepAnswering() {
 }
 
 std::int32_t StepMenu() {
-    QuizRaceState& r = gQuizRace;
-    const std::uint16_t pressed = gQuiz.pad.pressed;
-    if ((pressed & PAD_BUTTON_D_UP) != 0) {
-        r.cursor = static_cast<std::int16_t>((r.cursor + kMenuItems - 1) % kMenuItems);
-        Sound_PlayEffect(52993);
-    } else if ((pressed & PAD_BUTTON_D_DOWN) != 0) {
-        r.cursor = static_cast<std::int16_t>((r.cursor + 1) % kMenuItems);
-        Sound_PlayEffect(52993);
-    }
+    MoveMenuCursor();
     std::int32_t next = kMenu;
     if (Controller1Pressed(PAD_BUTTON_A)) {
-        switch (r.cursor) {
-        case 0:
+        if (gQuizRace.cursor == 0) {
             Retry();
             next = kPrompt;
-            break;
-        case 1:
-            Sound_PlayEffect(52994);
-            gQuiz.info->quit = 1;
-            FadeOutLeaving();
+        } else {
+            LeaveByMenu(gQuizRace.cursor == 1);
             next = kLeaving;
-            break;
-        default:
-            Sound_PlayCue(3);
-            FadeOutLeaving();
-            next = kLeaving;
-            break;
         }
     }
     HighlightMenu();
     return next;
-}
-
-// Frames counted in the step, the next step once they reach the count.
-std::int32_t Wait(std::int32_t step, std::int32_t frames, std::int32_t next) {
-    return ++gQuizRace.frames >= frames ? next : step;
 }
 
 std::int32_t Step(std::int32_t step) {
@@ -520,9 +627,9 @@ std::int32_t Step(std::int32_t step) {
     case kPrompt:
         return StepPrompt();
     case kCountdown:
-        return StepCountdown();
+        return StepCountdown() ? kInterlude : kCountdown;
     case kInterlude:
-        return Wait(step, r.all_miss_flg != 0 ? 60 : 45, kQuestion);
+        return WaitFrames(step, r.all_miss_flg != 0 ? 60 : 45, kQuestion);
     case kQuestion:
         return StepQuestion();
     case kAnswering:
@@ -531,13 +638,13 @@ std::int32_t Step(std::int32_t step) {
         if (r.frames + 1 == Video_GetFramesPerSecond() / 4) {
             Quiz_Cue(102, 0);
         }
-        if (Wait(step, 31, kNext) == kNext) {
+        if (WaitFrames(step, 31, kNext) == kNext) {
             gQuiz.modelViewState = QUIZ_MODEL_IDLE;
             return kNext;
         }
         return kClosed;
     case kNext:
-        if (Wait(step, 10, kInterlude) == kInterlude) {
+        if (WaitFrames(step, 10, kInterlude) == kInterlude) {
             Quiz_AdvancePosition();
             if (gQuiz.wrapTotal > 0) {
                 r.wrapped = 1;
@@ -546,12 +653,12 @@ std::int32_t Step(std::int32_t step) {
         }
         return kNext;
     case kWinner:
-        return Wait(step, 60, kWinnerShown);
+        return WaitFrames(step, 60, kWinnerShown);
     case kWinnerShown:
         Quiz_StepColourCycle();
-        return Wait(step, 120, kAfterWinner);
+        return WaitFrames(step, 120, kAfterWinner);
     case kAfterWinner:
-        return Wait(step, 31, kMenu);
+        return WaitFrames(step, 31, kMenu);
     case kMenu:
         return StepMenu();
     default:
@@ -562,10 +669,7 @@ std::int32_t Step(std::int32_t step) {
 } // namespace
 
 int32_t QuizRace_Update(int32_t step) {
-    QuizRaceState& r = gQuizRace;
-    if (step != r.current) {
-        r.current = step;
-        r.frames = 0;
+    if (EnteringStep(step)) {
         Enter(step);
     }
     std::int32_t next = step;
@@ -575,9 +679,7 @@ int32_t QuizRace_Update(int32_t step) {
     } else {
         next = Step(step);
     }
-    for (std::int32_t i = 0; i < QUIZ_PLAYERS; ++i) {
-        Quiz_AnimateIconSlot(i);
-    }
+    AnimateIcons();
     return next;
 }
 
@@ -595,29 +697,7 @@ void QuizRace_Answer(void) {
             continue;
         }
         ++r.answerers;
-        const std::uint16_t pressed = PadStatePtrs[b]->pressed;
-        for (std::int32_t a = 0; a < QUIZ_ANSWERS; ++a) {
-            if ((pressed & kAnswerButtons[a]) == 0 || (r.claimed >> a & 1) != 0) {
-                continue;
-            }
-            if (a == gQuiz.correct) {
-                Quiz_MarkCorrect(b);
-                Quiz_StartIconAnimation(b, QUIZ_ICON_CORRECT);
-                r.closed = 1;
-            } else {
-                Quiz_MarkWrong(b, a);
-                Quiz_StartIconAnimation(b, QUIZ_ICON_WRONG);
-                p.otetuki_flg = 1;
-                p.otetuki_cnt = 1;
-                ShowReaction(b, kWrongReaction, 586 + 16 * a);
-            }
-            p.button = static_cast<std::int16_t>(kAnswerButtons[a]);
-            r.claimed = static_cast<std::uint8_t>(r.claimed | 1u << a);
-            SetShown(r.claimNodes[a], true);
-            SetImage(r.claimNodes[a], static_cast<std::uint16_t>(b + kClaimImage), 590 + 16 * a);
-            Quiz_SetTextColour(gQuiz.answerNodes[a], kChosen);
-            break;
-        }
+        TakeAnswer(b, PadStatePtrs[b]->pressed, static_cast<std::uint16_t>(b + kHumanClaimImage), kRaceLines);
         if (p.otetuki_flg == 0 && p.score > kReach) {
             if (r.reachMusic == 0) {
                 Sound_PlayMusic(104);
@@ -627,7 +707,7 @@ void QuizRace_Answer(void) {
                 Quiz_Cue(0x10012, 0);
                 p.announced = 1;
             }
-            ShowReaction(b, kReachReaction, 652);
+            ShowReaction(b, kReachReaction, kRaceSource, 652);
         }
     }
     Quiz_PulseMarkers();
