@@ -8,6 +8,8 @@
 //   5. the frame loop and the frame
 
 #include "game/fragments/zantrel_quiz/Quiz.h"
+#include "game/fragments/zantrel_quiz/QuizTieBreak.h"
+#include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
 
 #include "QuizInternal.h"
 
@@ -296,9 +298,18 @@ int32_t Quiz_FirstStep(int16_t mode) {
 }
 
 void Quiz_BuildModeLayout(void) {
-    if (gQuiz.mode == QUIZ_MODE_RACE) {
+    switch (gQuiz.mode) {
+    case QUIZ_MODE_RACE:
         QuizRace_BuildLayout();
         return;
+    case QUIZ_MODE_TIME_ATTACK:
+        QuizTimeAttack_BuildLayout();
+        return;
+    case QUIZ_MODE_TIE_BREAK:
+        QuizTieBreak_BuildLayout();
+        return;
+    default:
+        break;
     }
     const char* name = ModeName(gQuiz.mode);
     if (name == nullptr) {
@@ -314,6 +325,10 @@ int32_t Quiz_UpdateMode(int32_t step) {
     switch (gQuiz.mode) {
     case QUIZ_MODE_RACE:
         return QuizRace_Update(step);
+    case QUIZ_MODE_TIME_ATTACK:
+        return QuizTimeAttack_Update(step);
+    case QUIZ_MODE_TIE_BREAK:
+        return QuizTieBreak_Update(step);
     default:
         return 0;
     }
@@ -321,8 +336,18 @@ int32_t Quiz_UpdateMode(int32_t step) {
 
 void Quiz_DrawMode(int32_t step) {
     gQuiz.drawnStep = step;
-    if (gQuiz.mode == QUIZ_MODE_RACE) {
+    switch (gQuiz.mode) {
+    case QUIZ_MODE_RACE:
         QuizRace_Draw(step);
+        break;
+    case QUIZ_MODE_TIME_ATTACK:
+        QuizTimeAttack_Draw(step);
+        break;
+    case QUIZ_MODE_TIE_BREAK:
+        QuizTieBreak_Draw(step);
+        break;
+    default:
+        break;
     }
 }
 
@@ -645,6 +670,8 @@ void Quiz_DrawFrame(int32_t step) {
 void Quiz_ResetForTests(void) {
     std::memset(&gQuiz, 0, sizeof gQuiz);
     std::memset(&gQuizRace, 0, sizeof gQuizRace);
+    gQuizTimeAttack = QuizTimeAttackState{};
+    gQuizTieBreak = QuizTieBreakState{};
     gQuizData = QuizData{};
     for (DisplayCommand* list : {gQuizImageList, gQuizBackgroundList, gQuizModelPictureList, gQuizFillList}) {
         std::memset(list, 0, sizeof(DisplayCommand) * QUIZ_DISPLAY_LIST_CAPACITY);

@@ -2,7 +2,7 @@
 // served first in a frame, the claims and reactions, the locks, closing when nobody can answer, the
 // players at nine points, the winner's order, and the after-game menu's retry and quit.
 
-#include "QuizFixture.h"
+#include "QuizRaceFixture.h"
 
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/Pads.h"
@@ -17,44 +17,9 @@
 namespace KorvaneTest {
 namespace {
 
-// C-up, C-right, C-down, C-left: the buttons of answer positions 0..3.
-constexpr std::uint16_t kAnswerButton[4] = {0x0008, 0x0001, 0x0004, 0x0002};
-
-class QuizRace : public QuizTest {
+class QuizRace : public QuizRaceLayoutTest {
   protected:
-    QuizRace() {
-        EXPECT_TRUE(InstallMessageGroup(90, {"Blue", "Red", "Green", "Gold"}));
-        Entry(301, QuizChoices({{90, 0}}));
-        Entry(302, QuizChoices({{90, 1}, {90, 2}, {90, 3}}));
-        for (std::int32_t e = 456; e <= 478; ++e) {
-            Entry(e, {QuizCmd(3), 301, QuizCmd(4), 302, QUIZ_LIST_END});
-        }
-        EXPECT_TRUE(InstallImageGroup(60, {MakeImage(16, 8, 0, 2)}));
-        EXPECT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(60, 90))));
-        Start(QUIZ_MODE_RACE, 1, 0x0F);
-        Random_SetSeed(99);
-        QuizRace_BuildLayout();
-        Quiz_BindSharedNodes();
-        Quiz_InitQuestionPool();
-    }
-    static std::uint16_t ImageOf(const UiNode* node) { return reinterpret_cast<const UiImageNode*>(node)->index; }
-    static bool Shown(const UiNode* node) { return (node->flags & UI_NODE_SHOWN) != 0; }
-    ~QuizRace() override { Release(); }
-
-    static void Press(int player, std::uint16_t buttons) { gPadStates[player].pressed = buttons; }
-    static void Release() {
-        for (PadState& pad : gPadStates) {
-            pad = PadState{};
-        }
-    }
-    // A question built and its answers shuffled, as the question step's entry leaves it.
-    static void AskQuestion() {
-        Quiz_BuildQuestion();
-        Quiz_ShuffleAnswers();
-        gQuizRace.claimed = 0;
-    }
-    static std::uint16_t Right() { return kAnswerButton[gQuiz.correct]; }
-    static std::uint16_t Wrong(int k = 1) { return kAnswerButton[(gQuiz.correct + k) % 4]; }
+    QuizRace() { Begin(QUIZ_MODE_RACE, 0x0F, &QuizRace_BuildLayout); }
 };
 
 TEST_F(QuizRace, OfTwoRightAnswersInOneFrameTheOneServedFirstScoresAndTheOtherMayStillAnswerWrong) {
@@ -68,8 +33,8 @@ TEST_F(QuizRace, OfTwoRightAnswersInOneFrameTheOneServedFirstScoresAndTheOtherMa
             AskQuestion();
         } while (gQuiz.correct == 3);
         gQuiz.frame = frame;
-        Press(0, Right() | kAnswerButton[3]);
-        Press(1, Right() | kAnswerButton[3]);
+        Press(0, Right() | 0x0002);
+        Press(1, Right() | 0x0002);
         QuizRace_Answer();
         const int first = frame % 4 == 0 ? 0 : 1;
         const int second = 1 - first;
@@ -78,7 +43,7 @@ TEST_F(QuizRace, OfTwoRightAnswersInOneFrameTheOneServedFirstScoresAndTheOtherMa
         EXPECT_EQ(gQuiz.players[second].score, 0);
         EXPECT_EQ(gQuiz.players[second].result, QUIZ_RESULT_WRONG);
         EXPECT_EQ(gQuiz.players[second].otetuki_flg, 1);
-        EXPECT_EQ(gQuiz.players[second].button, kAnswerButton[3]);
+        EXPECT_EQ(gQuiz.players[second].button, 0x0002);
         EXPECT_EQ(gQuizRace.closed, 1);
         EXPECT_EQ(gQuizRace.answerers, 4);
         // The claims show who took each answer; the wrong one's player looks taken aback.

@@ -65,7 +65,7 @@ std::vector<QuizLayoutPart> QuizRaceParts(std::uint16_t images, std::uint16_t me
         "anb1", "anb2", "anb3", "anb4", "pli1", "pli2", "pli3", "pli4", "who1", "who2", "who3", "who4",
         "rea1", "rea2", "rea3", "rea4", "pic1", "pic2", "pic3", "pic4", "fin1", "fin2", "fin3", "nok1",
         "nok2", "nok3", "nok4", "qwfi", "efct", "timw", "qwu1", "qwu2", "qws1", "qws2", "qwsl", "qwsr",
-        "gooo", "abu1", "meta", "sile"};
+        "gooo", "abu1", "meta", "sile", "atim", "pln1", "pln2", "pln3", "pln4"};
     static const char* const kTexts[] = {"ans1", "ans2", "ans3", "ans4", "mond", "mess",
                                          "rule", "qit1", "qit2", "qit3", "qit4"};
     std::vector<QuizLayoutPart> parts;

@@ -7,13 +7,18 @@
 #include "../minigame_library/MgModeFixture.h"
 
 #include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/MgSession.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/zantrel_quiz/Quiz.h"
+#include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
 #include "game/graphics/ModelLoader.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
 
 #include "port/runtime/CodeAddresses.h"
 #include "port/runtime/CrossCheck.h"
@@ -131,8 +136,8 @@ class QuizWiring : public MgModeTest {
     int mFrontEndRuns = 0;
 };
 
-// A series game ending with players 1 and 3 tied: the tie-break is not in this build, so the quiz
-// leaves at once and the lowest tied player alone keeps the lead.
+// A series game ending with players 1 and 3 tied, without the quiz's tables in the cartridge image:
+// the tie-break cannot be shown, so it leaves at once and the lowest tied player alone keeps the lead.
 TEST_F(QuizWiring, ATiedSeriesRunsTheTieBreakQuizAndKeepsOneLeader) {
     ScriptedPads pads({});
     FrontEndChooses(5, [](MgSession& session) {
@@ -279,6 +284,99 @@ TEST_F(QuizWiring, ARaceFromTheFrontEndIsPlayedToTenPointsAndQuitFromItsMenu) {
     }
     EXPECT_EQ(whole, QUIZ_REDRAW_FRAMES - 1);
     EXPECT_GT(panel, 100);
+}
+
+// A series game ending with computer players 1 and 3 tied: their tie-break quiz is played to its
+// end, and only its winner keeps the lead.
+TEST_F(QuizWiring, ATieOfComputerPlayersIsPlayedOutAndOnlyItsWinnerLeads) {
+    AddRaceTables();
+    ScriptedPads pads({});
+    FrontEndChooses(5, [](MgSession& session) {
+        session.seriesMode = 2;
+        session.humans = 0;
+        session.game = 5;
+        session.entries[1].flags = MG_FLAG_LEADER;
+        session.entries[3].flags = MG_FLAG_LEADER;
+    });
+    mOverlays.Script("fragment54", {2});
+    Play([] { MgSession_Dispatch(0); });
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIE_BREAK);
+    EXPECT_EQ(gQuiz.cancelled, 0);
+    EXPECT_EQ(gQuizRequest.players, 0xA0) << "both computers";
+    const int winner = gQuizRequest.answer;
+    ASSERT_TRUE(winner == 1 || winner == 3) << winner;
+    EXPECT_EQ(gQuiz.players[winner].score, 1);
+    EXPECT_EQ(std::string(gQuiz.questionBuffer), "line " + std::to_string(548 + winner + 4))
+        << "a computer's win";
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ((gMgSession.entries[p].flags & MG_FLAG_LEADER) != 0, p == winner) << p;
+    }
+    EXPECT_EQ(mFrontEndRuns, 2);
+}
+
+// The time attack from the front end's game number 254 outside its race mode, played by a person on
+// controller 1 who answers three questions right and then only wrong ones, whose penalties run the
+// clock out: the score beats the level's best of 2 from an earlier game, and the new best reaches the
+// flash; quit from the menu.
+TEST_F(QuizWiring, ATimeAttackFromTheFrontEndRunsOutItsClockAndKeepsItsNewBestScore) {
+    AddRaceTables();
+    static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
+                                                  PAD_BUTTON_C_LEFT};
+    ScriptedPads pads(ScriptedPads::Watching{}, [&](std::size_t read) {
+        PadFrame frame{};
+        if (read % 2 != 0 || gQuiz.mode != QUIZ_MODE_TIME_ATTACK) {
+            return frame;
+        }
+        switch (gQuizRace.current) {
+        case 49:
+            frame[0].button = PAD_BUTTON_A;
+            break;
+        case 52:
+        case 53:
+            frame[0].button = kButtons[(gQuiz.correct + (gQuiz.players[0].score < 3 ? 0 : 1)) & 3];
+            break;
+        case 58:
+            frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
+            break;
+        default:
+            break;
+        }
+        return frame;
+    });
+    FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
+        session.seriesMode = 0;
+        session.humans = 0x01;
+        session.placing[2] = 0;
+    });
+    int best = -1;
+    Play(
+        [&best] {
+            constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
+            // An earlier game's best, in the flash; the bank then leaves memory with the test's tag.
+            Heap_PushTag(kTag);
+            Save_EnsureBankLoaded(3);
+            Save_SetAcademyExtra(0, 2);
+            Save_SealRecord(19, 0);
+            Save_WriteBank(3);
+            Heap_PopTag(kTag);
+            MgSession_Dispatch(0);
+            // The academy record read again from the flash.
+            Heap_PushTag(kTag);
+            if (Save_EnsureBankLoaded(3) != 0) {
+                best = Save_GetAcademyExtra(0);
+            }
+            Heap_PopTag(kTag);
+        },
+        8000);
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIME_ATTACK);
+    EXPECT_EQ(gQuiz.cancelled, 0);
+    EXPECT_EQ(gQuizTimeAttack.clock, 0);
+    EXPECT_EQ(gQuiz.players[0].score, 3);
+    EXPECT_EQ(best, 3) << "the new best, level 1's";
+    EXPECT_EQ(gQuizRequest.answer, 0);
+    EXPECT_EQ(gQuizRequest.quit, 1u);
+    EXPECT_EQ(gMgSession.seriesMode, 6) << "the dispatcher's quit";
+    EXPECT_EQ(mFrontEndRuns, 2);
 }
 
 TEST(QuizCodeAddresses, TheLayoutsCallbackAddressesReachTheQuizsCallbacks) {
