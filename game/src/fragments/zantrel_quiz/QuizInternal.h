@@ -120,6 +120,36 @@ void MoveMenuCursor();
 void HighlightMenu();
 void StartRetry();
 void LeaveByMenu(bool quit);
+// Where a mode's file checks the question node's type: in the reveal, and when the whole text is shown
+// at once (one or two checks; 0: none).
+struct RevealCheckLines {
+    const char* source;
+    std::int32_t reveal;
+    std::int32_t whole[2];
+};
+enum class QuestionFrame { kRevealing, kRevealed, kClosed };
+// One frame of a question being revealed: the mode's answering, then the reveal. kRevealed when it
+// has just completed (the answer time starts); kClosed when an answer closed the question (the
+// mode's lock pass has run and the whole text shows).
+QuestionFrame StepRevealedQuestion(void (*answer)(), const char* pause, const RevealCheckLines& lines,
+                                   void (*passLocks)());
+// One frame of the answer time: the cry again, the mode's answering, the time bar; true once the
+// question has closed or nobody can answer any more.
+bool StepAnswerTime(void (*answer)());
+// The 31 frames after a question closed (the stop cue at a quarter second); then next.
+std::int32_t StepQuestionClosed(std::int32_t step, std::int32_t next);
+// The 10 frames before the next question; true on the last, which moves the position on.
+bool StepBeforeNextQuestion();
+// The after-game menu's steps; retry's own part (its rules prompt) after the players, the position
+// and the pool were reset.
+struct MenuSteps {
+    std::int32_t menu, prompt, leaving;
+    void (*retry)();
+};
+// One frame of the after-game menu, confirmed when its A was pressed; the next step.
+std::int32_t StepAfterGameMenu(bool confirmed, const MenuSteps& steps);
+// A winner decided: written for the caller, announced (57/389), the game-over sounds.
+void EnterWinnerOfRaceLayout();
 // The frames counted in gQuizRace.frames: the next step once they reach the count.
 std::int32_t WaitFrames(std::int32_t step, std::int32_t frames, std::int32_t next);
 // True (the frame count restarted) when the step has not run before.

@@ -336,6 +336,87 @@ void AnimateIcons() {
     }
 }
 
+QuestionFrame StepRevealedQuestion(void (*answer)(), const char* pause, const RevealCheckLines& lines,
+                                   void (*passLocks)()) {
+    QuizRaceState& r = gQuizRace;
+    answer();
+    QuestionFrame frame = QuestionFrame::kRevealing;
+    if (r.revealDone == 0 && Quiz_RevealQuestion(r.reveal, pause, lines.source, lines.reveal) != 0) {
+        r.revealDone = 1;
+        Quiz_ResetTimeBar();
+        r.answerFrames = 0;
+        frame = QuestionFrame::kRevealed;
+    }
+    if (r.closed != 0) {
+        passLocks();
+        if (r.revealDone == 0) {
+            Quiz_ShowWholeQuestion(r.reveal, lines.source, lines.whole[0]);
+            if (lines.whole[1] > 0) {
+                TextNodeAt(gQuiz.questionNode, lines.source, lines.whole[1]);
+            }
+        }
+        frame = QuestionFrame::kClosed;
+    }
+    return frame;
+}
+
+bool StepAnswerTime(void (*answer)()) {
+    QuizRaceState& r = gQuizRace;
+    Quiz_StepCryRepeat();
+    answer();
+    if (Quiz_TickTimeBar(r.answerFrames++, r.closed) != 0) {
+        r.closed = 1;
+    }
+    return r.closed != 0 || r.answerers == 0;
+}
+
+std::int32_t StepQuestionClosed(std::int32_t step, std::int32_t next) {
+    if (gQuizRace.frames + 1 == Video_GetFramesPerSecond() / 4) {
+        Quiz_Cue(102, 0);
+    }
+    if (WaitFrames(step, 31, next) == next) {
+        gQuiz.modelViewState = QUIZ_MODEL_IDLE;
+        return next;
+    }
+    return step;
+}
+
+bool StepBeforeNextQuestion() {
+    if (++gQuizRace.frames < 10) {
+        return false;
+    }
+    Quiz_AdvancePosition();
+    return true;
+}
+
+std::int32_t StepAfterGameMenu(bool confirmed, const MenuSteps& steps) {
+    MoveMenuCursor();
+    std::int32_t next = steps.menu;
+    if (confirmed) {
+        if (gQuizRace.cursor == 0) {
+            StartRetry();
+            Quiz_InitQuestionPool();
+            steps.retry();
+            next = steps.prompt;
+        } else {
+            LeaveByMenu(gQuizRace.cursor == 1);
+            next = steps.leaving;
+        }
+    }
+    HighlightMenu();
+    return next;
+}
+
+void EnterWinnerOfRaceLayout() {
+    gQuiz.info->winner = static_cast<std::uint8_t>(gQuizRace.winner);
+    SetActive(gQuiz.questionNode, true);
+    Quiz_SetQuestionText(57, 389);
+    SetActive(gQuizRace.revealNode, false);
+    Quiz_Cue(102, 0);
+    Sound_PlayEffect(52998);
+    Sound_StopMusic(40);
+}
+
 void DrawRaceLayout(std::int32_t step, std::int32_t countdownStep) {
     UiNode_Draw(gQuiz.root);
     if (step == countdownStep && gQuizRace.countdown != nullptr) {
@@ -348,6 +429,7 @@ void DrawRaceLayout(std::int32_t step, std::int32_t countdownStep) {
 namespace {
 
 constexpr AnswerCheckLines kRaceLines{kRaceSource, {586, 602, 618, 634}, {590, 606, 622, 638}};
+constexpr RevealCheckLines kRevealLines{kRaceSource, 504, {736, 0}};
 
 // The rules prompt of the first step and of a retry.
 void ShowRules() {
@@ -356,10 +438,12 @@ void ShowRules() {
 }
 
 void Retry() {
-    StartRetry();
     gQuizRace.wrapped = 0;
-    Quiz_InitQuestionPool();
     ShowRules();
+}
+
+void PassRaceLocks() {
+    PassLocks(true);
 }
 
 } // namespace
@@ -496,15 +580,8 @@ void EnterQuestion() {
 }
 
 void EnterWinner() {
-    QuizRaceState& r = gQuizRace;
-    gQuiz.info->winner = static_cast<std::uint8_t>(r.winner);
-    SetActive(gQuiz.questionNode, true);
+    EnterWinnerOfRaceLayout();
     HideReactions();
-    Quiz_SetQuestionText(57, 389);
-    SetActive(r.revealNode, false);
-    Quiz_Cue(102, 0);
-    Sound_PlayEffect(52998);
-    Sound_StopMusic(40);
 }
 
 void EnterWinnerShown() {
@@ -567,51 +644,17 @@ std::int32_t StepPrompt() {
 }
 
 std::int32_t StepQuestion() {
-    QuizRaceState& r = gQuizRace;
-    QuizRace_Answer();
-    std::int32_t next = kQuestion;
-    if (r.revealDone == 0 && Quiz_RevealQuestion(r.reveal, gQuizPauseChars.race, kRaceSource, 504) != 0) {
-        r.revealDone = 1;
-        Quiz_ResetTimeBar();
-        r.answerFrames = 0;
-        next = kAnswering;
+    switch (StepRevealedQuestion(&QuizRace_Answer, gQuizPauseChars.race, kRevealLines, &PassRaceLocks)) {
+    case QuestionFrame::kRevealed:
+        return QuizRace_CheckWinner(kAnswering);
+    case QuestionFrame::kClosed:
+        return QuizRace_CheckWinner(kClosed);
+    default:
+        return QuizRace_CheckWinner(kQuestion);
     }
-    if (r.closed != 0) {
-        PassLocks(true);
-        if (r.revealDone == 0) {
-            Quiz_ShowWholeQuestion(r.reveal, kRaceSource, 736);
-        }
-        next = kClosed;
-    }
-    return QuizRace_CheckWinner(next);
 }
 
-std::int32_t StepAnswering() {
-    QuizRaceState& r = gQuizRace;
-    Quiz_StepCryRepeat();
-    QuizRace_Answer();
-    if (Quiz_TickTimeBar(r.answerFrames++, r.closed) != 0) {
-        r.closed = 1;
-    }
-    const std::int32_t next = r.closed != 0 || r.answerers == 0 ? kClosed : kAnswering;
-    return QuizRace_CheckWinner(next);
-}
-
-std::int32_t StepMenu() {
-    MoveMenuCursor();
-    std::int32_t next = kMenu;
-    if (Controller1Pressed(PAD_BUTTON_A)) {
-        if (gQuizRace.cursor == 0) {
-            Retry();
-            next = kPrompt;
-        } else {
-            LeaveByMenu(gQuizRace.cursor == 1);
-            next = kLeaving;
-        }
-    }
-    HighlightMenu();
-    return next;
-}
+constexpr MenuSteps kMenuSteps{kMenu, kPrompt, kLeaving, &Retry};
 
 std::int32_t Step(std::int32_t step) {
     QuizRaceState& r = gQuizRace;
@@ -633,25 +676,17 @@ std::int32_t Step(std::int32_t step) {
     case kQuestion:
         return StepQuestion();
     case kAnswering:
-        return StepAnswering();
+        return QuizRace_CheckWinner(StepAnswerTime(&QuizRace_Answer) ? kClosed : kAnswering);
     case kClosed:
-        if (r.frames + 1 == Video_GetFramesPerSecond() / 4) {
-            Quiz_Cue(102, 0);
-        }
-        if (WaitFrames(step, 31, kNext) == kNext) {
-            gQuiz.modelViewState = QUIZ_MODEL_IDLE;
+        return StepQuestionClosed(step, kNext);
+    case kNext:
+        if (!StepBeforeNextQuestion()) {
             return kNext;
         }
-        return kClosed;
-    case kNext:
-        if (WaitFrames(step, 10, kInterlude) == kInterlude) {
-            Quiz_AdvancePosition();
-            if (gQuiz.wrapTotal > 0) {
-                r.wrapped = 1;
-            }
-            return kInterlude;
+        if (gQuiz.wrapTotal > 0) {
+            r.wrapped = 1;
         }
-        return kNext;
+        return kInterlude;
     case kWinner:
         return WaitFrames(step, 60, kWinnerShown);
     case kWinnerShown:
@@ -660,7 +695,7 @@ std::int32_t Step(std::int32_t step) {
     case kAfterWinner:
         return WaitFrames(step, 31, kMenu);
     case kMenu:
-        return StepMenu();
+        return StepAfterGameMenu(Controller1Pressed(PAD_BUTTON_A), kMenuSteps);
     default:
         return 0;
     }

@@ -50,6 +50,7 @@ enum TimeAttackStep : std::int32_t {
 };
 
 constexpr AnswerCheckLines kTimeAttackLines{kTimeAttackSource, {0, 0, 0, 0}, {317, 332, 351, 368}};
+constexpr RevealCheckLines kRevealLines{kTimeAttackSource, 593, {439, 0}};
 constexpr std::int16_t kWarningClock = 3;
 // The interlude after an all-miss question takes its penalty from this frame on (1-based).
 constexpr std::int32_t kPenaltyFrom = 20;
@@ -274,34 +275,18 @@ std::int32_t StepPrompt() {
 }
 
 std::int32_t StepQuestion() {
-    QuizRaceState& r = gQuizRace;
-    QuizTimeAttack_Answer();
     std::int32_t next = kQuestion;
-    if (r.revealDone == 0 &&
-        Quiz_RevealQuestion(r.reveal, gQuizPauseChars.timeAttack, kTimeAttackSource, 593) != 0) {
-        r.revealDone = 1;
-        Quiz_ResetTimeBar();
-        r.answerFrames = 0;
+    switch (StepRevealedQuestion(&QuizTimeAttack_Answer, gQuizPauseChars.timeAttack, kRevealLines,
+                                 &PassLocksAndPenalty)) {
+    case QuestionFrame::kRevealed:
         next = kAnswering;
-    }
-    if (r.closed != 0) {
-        PassLocksAndPenalty();
-        if (r.revealDone == 0) {
-            Quiz_ShowWholeQuestion(r.reveal, kTimeAttackSource, 439);
-        }
+        break;
+    case QuestionFrame::kClosed:
         next = kClosed;
+        break;
+    default:
+        break;
     }
-    return QuizTimeAttack_ClockTick(next);
-}
-
-std::int32_t StepAnswering() {
-    QuizRaceState& r = gQuizRace;
-    Quiz_StepCryRepeat();
-    QuizTimeAttack_Answer();
-    if (Quiz_TickTimeBar(r.answerFrames++, r.closed) != 0) {
-        r.closed = 1;
-    }
-    const std::int32_t next = r.closed != 0 || r.answerers == 0 ? kClosed : kAnswering;
     return QuizTimeAttack_ClockTick(next);
 }
 
@@ -317,23 +302,7 @@ std::int32_t StepScore() {
     return ControllingScore() > Save_GetAcademyExtra(level - 1) ? kNewBest : kMenu;
 }
 
-std::int32_t StepMenu() {
-    MoveMenuCursor();
-    std::int32_t next = kMenu;
-    if ((PadCopyPressed() & PAD_BUTTON_A) != 0) {
-        if (gQuizRace.cursor == 0) {
-            StartRetry();
-            Quiz_InitQuestionPool();
-            ShowRules();
-            next = kPrompt;
-        } else {
-            LeaveByMenu(gQuizRace.cursor == 1);
-            next = kLeaving;
-        }
-    }
-    HighlightMenu();
-    return next;
-}
+constexpr MenuSteps kMenuSteps{kMenu, kPrompt, kLeaving, &ShowRules};
 
 std::int32_t Step(std::int32_t step) {
     QuizRaceState& r = gQuizRace;
@@ -360,27 +329,11 @@ std::int32_t Step(std::int32_t step) {
     case kQuestion:
         return StepQuestion();
     case kAnswering:
-        return StepAnswering();
+        return QuizTimeAttack_ClockTick(StepAnswerTime(&QuizTimeAttack_Answer) ? kClosed : kAnswering);
     case kClosed:
-        if (gQuizTimeAttack.clock <= 0) {
-            return ClockOut();
-        }
-        if (r.frames + 1 == Video_GetFramesPerSecond() / 4) {
-            Quiz_Cue(102, 0);
-        }
-        if (WaitFrames(step, 31, kNext) == kNext) {
-            gQuiz.modelViewState = QUIZ_MODEL_IDLE;
-            return kNext;
-        }
-        return kClosed;
-    case kNext: {
-        std::int32_t next = WaitFrames(step, 10, kInterlude);
-        if (next == kInterlude) {
-            Quiz_AdvancePosition();
-        }
-        next = QuizTimeAttack_ClockTick(next);
-        return next;
-    }
+        return gQuizTimeAttack.clock <= 0 ? ClockOut() : StepQuestionClosed(step, kNext);
+    case kNext:
+        return QuizTimeAttack_ClockTick(StepBeforeNextQuestion() ? kInterlude : kNext);
     case kGameOver:
         if (WaitFrames(step, 60, kScore) == kScore) {
             SetActive(r.revealNode, false);
@@ -400,7 +353,7 @@ std::int32_t Step(std::int32_t step) {
         Quiz_StepColourCycle();
         return WaitFrames(step, 150, kMenu);
     case kMenu:
-        return StepMenu();
+        return StepAfterGameMenu((PadCopyPressed() & PAD_BUTTON_A) != 0, kMenuSteps);
     default:
         return 0;
     }

@@ -41,6 +41,7 @@ enum TieBreakStep : std::int32_t {
 };
 
 constexpr AnswerCheckLines kTieBreakLines{kTieBreakSource, {661, 676, 691, 706}, {665, 680, 695, 710}};
+constexpr RevealCheckLines kRevealLines{kTieBreakSource, 581, {771, 772}};
 constexpr std::uint16_t kComputerPlate = 4;
 constexpr std::uint16_t kWrongReaction = 6;
 constexpr std::uint16_t kCalmReaction = 5;
@@ -161,17 +162,6 @@ void AskQuestion() {
     Quiz_SetWindowStyle2();
 }
 
-void EnterWinner() {
-    QuizRaceState& r = gQuizRace;
-    gQuiz.info->winner = static_cast<std::uint8_t>(r.winner);
-    SetActive(gQuiz.questionNode, true);
-    Quiz_SetQuestionText(57, 389);
-    SetActive(r.revealNode, false);
-    Quiz_Cue(102, 0);
-    Sound_StopMusic(40);
-    Sound_PlayEffect(52998);
-}
-
 void ShowWinner() {
     QuizRaceState& r = gQuizRace;
     SetActive(r.revealNode, false);
@@ -189,35 +179,19 @@ void CloseQuestion() {
 }
 
 std::int32_t StepQuestion() {
-    QuizRaceState& r = gQuizRace;
-    QuizTieBreak_Answer();
-    std::int32_t next = kQuestion;
-    if (r.revealDone == 0 && Quiz_RevealQuestion(r.reveal, gQuizPauseChars.tieBreak, kTieBreakSource, 581) != 0) {
-        r.revealDone = 1;
-        Quiz_ResetTimeBar();
-        r.answerFrames = 0;
-        next = kAnswering;
+    switch (StepRevealedQuestion(&QuizTieBreak_Answer, gQuizPauseChars.tieBreak, kRevealLines, &CloseQuestion)) {
+    case QuestionFrame::kRevealed:
+        return QuizTieBreak_CheckWinner(kAnswering);
+    case QuestionFrame::kClosed:
+        return QuizTieBreak_CheckWinner(kClosed);
+    default:
+        return QuizTieBreak_CheckWinner(kQuestion);
     }
-    if (r.closed != 0) {
-        CloseQuestion();
-        if (r.revealDone == 0) {
-            Quiz_ShowWholeQuestion(r.reveal, kTieBreakSource, 771);
-            TextNodeAt(gQuiz.questionNode, kTieBreakSource, 772);
-        }
-        next = kClosed;
-    }
-    return QuizTieBreak_CheckWinner(next);
 }
 
 std::int32_t StepAnswering() {
-    QuizRaceState& r = gQuizRace;
-    Quiz_StepCryRepeat();
-    QuizTieBreak_Answer();
-    if (Quiz_TickTimeBar(r.answerFrames++, r.closed) != 0) {
-        r.closed = 1;
-    }
     std::int32_t next = kAnswering;
-    if (r.closed != 0 || r.answerers == 0) {
+    if (StepAnswerTime(&QuizTieBreak_Answer)) {
         CloseQuestion();
         next = kClosed;
     }
@@ -258,20 +232,9 @@ std::int32_t Step(std::int32_t step) {
     case kAnswering:
         return StepAnswering();
     case kClosed:
-        if (r.frames + 1 == Video_GetFramesPerSecond() / 4) {
-            Quiz_Cue(102, 0);
-        }
-        if (WaitFrames(step, 31, kNext) == kNext) {
-            gQuiz.modelViewState = QUIZ_MODEL_IDLE;
-            return kNext;
-        }
-        return kClosed;
+        return StepQuestionClosed(step, kNext);
     case kNext:
-        if (WaitFrames(step, 10, kInterlude) == kInterlude) {
-            Quiz_AdvancePosition();
-            return kInterlude;
-        }
-        return kNext;
+        return StepBeforeNextQuestion() ? kInterlude : kNext;
     case kWinner:
         if (WaitFrames(step, 60, kWinnerShown) == kWinnerShown) {
             ShowWinner();
@@ -298,7 +261,7 @@ int32_t QuizTieBreak_Update(int32_t step) {
         if (step == kInterlude) {
             EnterInterlude();
         } else if (step == kWinner) {
-            EnterWinner();
+            EnterWinnerOfRaceLayout();
         }
     }
     const std::int32_t next = Step(step);
