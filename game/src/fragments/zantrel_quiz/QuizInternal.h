@@ -133,6 +133,14 @@ enum class QuestionFrame { kRevealing, kRevealed, kClosed };
 // mode's lock pass has run and the whole text shows).
 QuestionFrame StepRevealedQuestion(void (*answer)(), const char* pause, const RevealCheckLines& lines,
                                    void (*passLocks)());
+// The step a question frame leads to.
+inline std::int32_t StepAfter(QuestionFrame frame, std::int32_t stay, std::int32_t revealed, std::int32_t closed) {
+    return frame == QuestionFrame::kClosed ? closed : frame == QuestionFrame::kRevealed ? revealed : stay;
+}
+// A player who plays and can still answer the question: no answer yet, not locked out.
+inline bool MayAnswer(const QuizPlayer& p) {
+    return p.result == QUIZ_RESULT_NONE && p.otetuki_flg == 0 && p.operatorKind != QUIZ_OPERATOR_ABSENT;
+}
 // One frame of the answer time: the cry again, the mode's answering, the time bar; true once the
 // question has closed or nobody can answer any more.
 bool StepAnswerTime(void (*answer)());

@@ -644,14 +644,8 @@ std::int32_t StepPrompt() {
 }
 
 std::int32_t StepQuestion() {
-    switch (StepRevealedQuestion(&QuizRace_Answer, gQuizPauseChars.race, kRevealLines, &PassRaceLocks)) {
-    case QuestionFrame::kRevealed:
-        return QuizRace_CheckWinner(kAnswering);
-    case QuestionFrame::kClosed:
-        return QuizRace_CheckWinner(kClosed);
-    default:
-        return QuizRace_CheckWinner(kQuestion);
-    }
+    const QuestionFrame frame = StepRevealedQuestion(&QuizRace_Answer, gQuizPauseChars.race, kRevealLines, &PassRaceLocks);
+    return QuizRace_CheckWinner(StepAfter(frame, kQuestion, kAnswering, kClosed));
 }
 
 constexpr MenuSteps kMenuSteps{kMenu, kPrompt, kLeaving, &Retry};
@@ -728,7 +722,7 @@ void QuizRace_Answer(void) {
         // Who is served first turns every frame.
         const std::int32_t b = (gQuiz.frame + i) % QUIZ_PLAYERS;
         QuizPlayer& p = gQuiz.players[b];
-        if (p.result != QUIZ_RESULT_NONE || p.otetuki_flg != 0 || p.operatorKind == QUIZ_OPERATOR_ABSENT) {
+        if (!MayAnswer(p)) {
             continue;
         }
         ++r.answerers;

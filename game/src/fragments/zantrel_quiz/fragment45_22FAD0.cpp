@@ -275,19 +275,9 @@ std::int32_t StepPrompt() {
 }
 
 std::int32_t StepQuestion() {
-    std::int32_t next = kQuestion;
-    switch (StepRevealedQuestion(&QuizTimeAttack_Answer, gQuizPauseChars.timeAttack, kRevealLines,
-                                 &PassLocksAndPenalty)) {
-    case QuestionFrame::kRevealed:
-        next = kAnswering;
-        break;
-    case QuestionFrame::kClosed:
-        next = kClosed;
-        break;
-    default:
-        break;
-    }
-    return QuizTimeAttack_ClockTick(next);
+    const QuestionFrame frame = StepRevealedQuestion(&QuizTimeAttack_Answer, gQuizPauseChars.timeAttack, kRevealLines,
+                                                     &PassLocksAndPenalty);
+    return QuizTimeAttack_ClockTick(StepAfter(frame, kQuestion, kAnswering, kClosed));
 }
 
 std::int32_t StepScore() {
@@ -385,7 +375,7 @@ void QuizTimeAttack_Answer(void) {
     r.closed = 0;
     for (std::int32_t b = 0; b < QUIZ_PLAYERS && r.closed == 0; ++b) {
         const QuizPlayer& p = gQuiz.players[b];
-        if (p.result != QUIZ_RESULT_NONE || p.otetuki_flg != 0 || p.operatorKind == QUIZ_OPERATOR_ABSENT) {
+        if (!MayAnswer(p)) {
             continue;
         }
         ++r.answerers;

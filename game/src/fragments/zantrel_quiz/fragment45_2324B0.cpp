@@ -179,14 +179,8 @@ void CloseQuestion() {
 }
 
 std::int32_t StepQuestion() {
-    switch (StepRevealedQuestion(&QuizTieBreak_Answer, gQuizPauseChars.tieBreak, kRevealLines, &CloseQuestion)) {
-    case QuestionFrame::kRevealed:
-        return QuizTieBreak_CheckWinner(kAnswering);
-    case QuestionFrame::kClosed:
-        return QuizTieBreak_CheckWinner(kClosed);
-    default:
-        return QuizTieBreak_CheckWinner(kQuestion);
-    }
+    const QuestionFrame frame = StepRevealedQuestion(&QuizTieBreak_Answer, gQuizPauseChars.tieBreak, kRevealLines, &CloseQuestion);
+    return QuizTieBreak_CheckWinner(StepAfter(frame, kQuestion, kAnswering, kClosed));
 }
 
 std::int32_t StepAnswering() {
@@ -279,7 +273,7 @@ void QuizTieBreak_Answer(void) {
         // Who is served first turns every frame.
         const std::int32_t b = (gQuiz.frame + i) % QUIZ_PLAYERS;
         const QuizPlayer& p = gQuiz.players[b];
-        if (p.result != QUIZ_RESULT_NONE || p.otetuki_flg != 0 || p.operatorKind == QUIZ_OPERATOR_ABSENT) {
+        if (!MayAnswer(p)) {
             continue;
         }
         ++r.answerers;
