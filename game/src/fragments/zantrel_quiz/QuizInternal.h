@@ -67,8 +67,8 @@ void ExpandMessage(char* buffer, QuizMessageRef ref);
 // ---- The race layout's pieces, shared by the race, the time attack and the tie-break ----------
 
 // The answers' buttons in the order they are tried: C-up, C-right, C-down, C-left.
-constexpr std::uint16_t kAnswerButtons[QUIZ_ANSWERS] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                       PAD_BUTTON_C_LEFT};
+constexpr std::uint16_t kAnswerButtons[QUIZ_ANSWERS] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT,
+                                                        PAD_BUTTON_C_DOWN, PAD_BUTTON_C_LEFT};
 // A claim marker shows a human player's picture at player + 6 (a computer's at player + 2).
 constexpr std::uint16_t kHumanClaimImage = 6;
 constexpr std::uint16_t kComputerClaimImage = 2;
@@ -134,7 +134,8 @@ enum class QuestionFrame { kRevealing, kRevealed, kClosed };
 QuestionFrame StepRevealedQuestion(void (*answer)(), const char* pause, const RevealCheckLines& lines,
                                    void (*passLocks)());
 // The step a question frame leads to.
-inline std::int32_t StepAfter(QuestionFrame frame, std::int32_t stay, std::int32_t revealed, std::int32_t closed) {
+inline std::int32_t StepAfter(QuestionFrame frame, std::int32_t stay, std::int32_t revealed,
+                              std::int32_t closed) {
     return frame == QuestionFrame::kClosed ? closed : frame == QuestionFrame::kRevealed ? revealed : stay;
 }
 // A player who plays and can still answer the question: no answer yet, not locked out.

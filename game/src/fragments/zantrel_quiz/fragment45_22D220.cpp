@@ -478,7 +478,8 @@ bool Quiz::BuildRaceLayout(const char* name) {
     UiLayout_Prepare(layout, nullptr);
     if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
         gQuiz.root = UiNode_BuildTree(arena, layout);
-        r.countdown = gQuizData.countdownGeoList != 0 ? Geo_Build(arena, gQuizData.countdownGeoList) : nullptr;
+        r.countdown =
+            gQuizData.countdownGeoList != 0 ? Geo_Build(arena, gQuizData.countdownGeoList) : nullptr;
         Arena_ShrinkToFit(arena);
     }
     UiNode* root = gQuiz.root;
@@ -646,7 +647,8 @@ std::int32_t StepPrompt() {
 }
 
 std::int32_t StepQuestion() {
-    const QuestionFrame frame = StepRevealedQuestion(&QuizRace_Answer, gQuizPauseChars.race, kRevealLines, &PassRaceLocks);
+    const QuestionFrame frame =
+        StepRevealedQuestion(&QuizRace_Answer, gQuizPauseChars.race, kRevealLines, &PassRaceLocks);
     return QuizRace_CheckWinner(StepAfter(frame, kQuestion, kAnswering, kClosed));
 }
 
@@ -704,7 +706,8 @@ int32_t QuizRace_Update(int32_t step) {
         Enter(step);
     }
     std::int32_t next = step;
-    if ((step == kInterlude || step == kQuestion || step == kAnswering) && Controller1Pressed(PAD_BUTTON_START)) {
+    if ((step == kInterlude || step == kQuestion || step == kAnswering) &&
+        Controller1Pressed(PAD_BUTTON_START)) {
         Sound_PlayEffect(52999);
         next = kMenu;
     } else {

@@ -221,7 +221,8 @@ void EnterGameOver() {
 // The score, beside the level's best in the academy record; a new best is written at once.
 void EnterNewBest() {
     const std::int32_t slot = gQuiz.info->level - 1;
-    Save_SetAcademyExtra(slot, static_cast<std::uint8_t>(std::clamp<std::int16_t>(ControllingScore(), 0, 255)));
+    Save_SetAcademyExtra(slot,
+                         static_cast<std::uint8_t>(std::clamp<std::int16_t>(ControllingScore(), 0, 255)));
     Save_SealRecord(kAcademyRecord, 0);
     Save_WriteBank(kAcademyBank);
     Quiz_SetQuestionText(57, 7);
@@ -275,8 +276,8 @@ std::int32_t StepPrompt() {
 }
 
 std::int32_t StepQuestion() {
-    const QuestionFrame frame = StepRevealedQuestion(&QuizTimeAttack_Answer, gQuizPauseChars.timeAttack, kRevealLines,
-                                                     &PassLocksAndPenalty);
+    const QuestionFrame frame = StepRevealedQuestion(&QuizTimeAttack_Answer, gQuizPauseChars.timeAttack,
+                                                     kRevealLines, &PassLocksAndPenalty);
     return QuizTimeAttack_ClockTick(StepAfter(frame, kQuestion, kAnswering, kClosed));
 }
 

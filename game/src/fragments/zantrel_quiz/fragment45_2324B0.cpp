@@ -68,7 +68,8 @@ std::uint16_t ComputerButtons(const QuizPlayer& p) {
     if (static_cast<std::int32_t>(Quiz_RandomBelow(100)) < p.comAccuracy) {
         return kAnswerButtons[gQuiz.correct & 3];
     }
-    const std::int32_t wrong = (gQuiz.correct + 1 + static_cast<std::int32_t>(Quiz_RandomBelow(3))) % QUIZ_ANSWERS;
+    const std::int32_t wrong =
+        (gQuiz.correct + 1 + static_cast<std::int32_t>(Quiz_RandomBelow(3))) % QUIZ_ANSWERS;
     return kAnswerButtons[wrong];
 }
 
@@ -86,10 +87,12 @@ void QuizTieBreak_InitComPlayers(void) {
     }
     const std::int32_t half = Video_GetFramesPerSecond() / 2;
     for (QuizPlayer& p : gQuiz.players) {
-        const auto delay = c + static_cast<std::int32_t>(Quiz_RandomBelow(static_cast<std::uint32_t>(span - c)));
+        const auto delay =
+            c + static_cast<std::int32_t>(Quiz_RandomBelow(static_cast<std::uint32_t>(span - c)));
         p.comDelay = static_cast<std::int16_t>(delay * half);
         p.comAccuracy = static_cast<std::int16_t>(
-            lowest + static_cast<std::int32_t>(Quiz_RandomBelow(static_cast<std::uint32_t>(highest - lowest + 1))));
+            lowest +
+            static_cast<std::int32_t>(Quiz_RandomBelow(static_cast<std::uint32_t>(highest - lowest + 1))));
     }
     gQuizTieBreak.questionFrames = 0;
 }
@@ -179,7 +182,8 @@ void CloseQuestion() {
 }
 
 std::int32_t StepQuestion() {
-    const QuestionFrame frame = StepRevealedQuestion(&QuizTieBreak_Answer, gQuizPauseChars.tieBreak, kRevealLines, &CloseQuestion);
+    const QuestionFrame frame =
+        StepRevealedQuestion(&QuizTieBreak_Answer, gQuizPauseChars.tieBreak, kRevealLines, &CloseQuestion);
     return QuizTieBreak_CheckWinner(StepAfter(frame, kQuestion, kAnswering, kClosed));
 }
 
@@ -279,7 +283,8 @@ void QuizTieBreak_Answer(void) {
         ++r.answerers;
         const bool computer = p.operatorKind == QUIZ_OPERATOR_COMPUTER;
         const std::uint16_t pressed = computer ? ComputerButtons(p) : PadStatePtrs[b]->pressed;
-        const auto claim = static_cast<std::uint16_t>(b + (computer ? kComputerClaimImage : kHumanClaimImage));
+        const auto claim =
+            static_cast<std::uint16_t>(b + (computer ? kComputerClaimImage : kHumanClaimImage));
         TakeAnswer(b, pressed, claim, kTieBreakLines);
         if (r.closed != 0) {
             gQuizTieBreak.someoneRight = 1;

@@ -23,7 +23,8 @@ QuizRaceLayoutTest::QuizRaceLayoutTest() {
         Entry(e, {QuizCmd(0), 91, 0, QuizCmd(3), 301, QuizCmd(4), 302, QUIZ_LIST_END});
     }
     EXPECT_TRUE(InstallImageGroup(60, {MakeImage(16, 8, 0, 2)}));
-    EXPECT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(60, 90))));
+    EXPECT_TRUE(
+        InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(60, 90))));
 }
 
 void QuizRaceLayoutTest::Begin(std::int16_t mode, std::uint8_t players, void (*build)()) {

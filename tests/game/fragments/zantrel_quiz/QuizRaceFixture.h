@@ -20,7 +20,9 @@ class QuizRaceLayoutTest : public QuizTest {
     // The run of the mode with the players byte, its layout built and the shared nodes bound.
     void Begin(std::int16_t mode, std::uint8_t players, void (*build)());
 
-    static std::uint16_t ImageOf(const UiNode* node) { return reinterpret_cast<const UiImageNode*>(node)->index; }
+    static std::uint16_t ImageOf(const UiNode* node) {
+        return reinterpret_cast<const UiImageNode*>(node)->index;
+    }
     static bool Shown(const UiNode* node) { return (node->flags & UI_NODE_SHOWN) != 0; }
     static void Press(int player, std::uint16_t buttons) { gPadStates[player].pressed = buttons; }
     static void Release();

@@ -55,7 +55,7 @@ TEST_F(QuizTieBreak, EachLevelDrawsItsComputersDelaysAndAccuracies) {
         int delayLow, delayHigh, accuracyLow, accuracyHigh;
     };
     const Case cases[] = {
-        {1, true, 7, 10, 15, 65}, {2, true, 6, 9, 25, 75}, {3, true, 5, 8, 35, 85}, {4, true, 4, 7, 45, 95},
+        {1, true, 7, 10, 15, 65}, {2, true, 6, 9, 25, 75}, {3, true, 5, 8, 35, 85},  {4, true, 4, 7, 45, 95},
         {0, true, 5, 5, 50, 50},  {5, true, 5, 5, 50, 50}, {1, false, 4, 7, 45, 95},
     };
     const int half = Video_GetFramesPerSecond() / 2;

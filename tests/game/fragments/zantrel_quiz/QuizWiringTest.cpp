@@ -59,8 +59,8 @@ Bytes BankArchive() {
     entries[301] = QuizBankEntry(Choices(kRight));
     entries[302] = QuizBankEntry(Choices(kWrong));
     for (int e = 456; e <= 478; ++e) {
-        entries[e] = QuizBankEntry({QuizCmd(0), 57, 100, QuizCmd(1), 12, 300, QuizCmd(3), 301, QuizCmd(4), 302,
-                                    QUIZ_LIST_END});
+        entries[e] = QuizBankEntry(
+            {QuizCmd(0), 57, 100, QuizCmd(1), 12, 300, QuizCmd(3), 301, QuizCmd(4), 302, QUIZ_LIST_END});
     }
     return ArchiveFile(entries, 0);
 }
@@ -100,8 +100,8 @@ class QuizWiring : public MgModeTest {
                                               {kRight, MessageTableFile(Lines("right ", kSubjectCount))},
                                               {kWrong, MessageTableFile(Lines("wrong ", kSubjectCount))}},
                                              MessageTableFile({}));
-        const Bytes layouts =
-            SparseArchive(256, {{QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(kNodeImages, 57))}}, Bytes(4, 0));
+        const Bytes layouts = SparseArchive(
+            256, {{QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(kNodeImages, 57))}}, Bytes(4, 0));
         Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0);
         PutBe32(table, 4 * 1, mRom.Add(images));
         PutBe32(table, 4 * 2, mRom.Add(messages));
@@ -234,7 +234,8 @@ TEST_F(QuizWiring, ARaceFromTheFrontEndIsPlayedToTenPointsAndQuitFromItsMenu) {
             const std::string snapshot(text, Snapshot_Write(text, sizeof text));
             const std::size_t at = snapshot.find("\"QZ_answer\":");
             ++snapshots;
-            wrongSnapshots += at == std::string::npos || std::atoi(snapshot.c_str() + at + 12) != gQuiz.correct;
+            wrongSnapshots +=
+                at == std::string::npos || std::atoi(snapshot.c_str() + at + 12) != gQuiz.correct;
             break;
         }
         case 31:
@@ -264,7 +265,8 @@ TEST_F(QuizWiring, ARaceFromTheFrontEndIsPlayedToTenPointsAndQuitFromItsMenu) {
     EXPECT_EQ(wrongSnapshots, 0) << "the snapshot reports the right answer";
     // The answers' texts came from the bank's lists, swapped into host order when loaded.
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(std::string(gQuiz.answerBuffers[i]).rfind(i == gQuiz.correct ? "right " : "wrong ", 0), 0u) << i;
+        EXPECT_EQ(std::string(gQuiz.answerBuffers[i]).rfind(i == gQuiz.correct ? "right " : "wrong ", 0), 0u)
+            << i;
     }
     EXPECT_EQ(std::string(gQuiz.questionBuffer), "line 548") << "player 0's win stays shown over the menu";
     // The whole background while both frame buffers take it, then the lower panel only.
