@@ -63,6 +63,7 @@ void ToChannel45(std::int32_t code) {
 // A test's listener, which takes every event sound in place of the driver.
 void (*sEventSoundListener)(std::int32_t kind, std::int32_t argument) = nullptr;
 void (*sMoveSoundListener)(std::int32_t move, std::int32_t species, std::int32_t variant) = nullptr;
+void (*sQuizSoundListener)(std::int32_t code, std::int32_t a, std::int32_t variant) = nullptr;
 
 } // namespace
 
@@ -266,7 +267,15 @@ void Sound_SetQuizMusic(int32_t mode) {
     }
 }
 
+void Sound_SetQuizSoundListenerForTests(void (*listener)(int32_t code, int32_t a, int32_t variant)) {
+    sQuizSoundListener = listener;
+}
+
 void Sound_PlayQuizSound(int32_t code, int32_t a, int32_t variant) {
+    if (sQuizSoundListener != nullptr) {
+        sQuizSoundListener(code, a, variant);
+        return;
+    }
     FrontEndState& f = Front();
     if (code == 100 && a <= 3) {
         ToChannel45(10 - a);

@@ -69,6 +69,9 @@ int32_t Sound_GetSourceWord(int32_t index, int32_t n);
 void Sound_PlayAuxSound(int32_t code);
 void Sound_SetQuizMusic(int32_t mode);
 void Sound_PlayQuizSound(int32_t code, int32_t a, int32_t variant);
+/* Tests only: while a listener is set, Sound_PlayQuizSound hands it every quiz sound instead of
+ * writing the sequence's ports; null writes them again. */
+void Sound_SetQuizSoundListenerForTests(void (*listener)(int32_t code, int32_t a, int32_t variant));
 
 #ifdef __cplusplus
 }

@@ -63,6 +63,11 @@ void Snapshot_PutInt(SnapshotSink* sink, const char* key, long long value);
 void Snapshot_PutIntArray(SnapshotSink* sink, const char* key, const long long* values, size_t count);
 
 
+/* Where the snapshot reads the quiz's correct answer position (QZ_answer) while a quiz runs; null
+ * (outside the quiz) gives 0. */
+typedef int32_t (*SnapshotQuizFn)(void);
+void Snapshot_SetQuizReader(SnapshotQuizFn read);
+
 /* Where the hooks learn the game frame and reseed the game's own generator until those parts are
  * linked; null restores the defaults (the runtime's game frame, no generator). */
 typedef uint64_t (*XcheckGameFrameFn)(void);

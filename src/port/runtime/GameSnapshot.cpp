@@ -10,6 +10,7 @@
 
 // The snapshot the bot script reads once per retrace. The game records behind most members are not
 // linked into this build yet; their members are written as 0 so the script sees the same keys.
+// The quiz's answer comes from the reader the quiz sets.
 
 namespace {
 
@@ -87,6 +88,9 @@ class SnapshotWriter {
     bool mFirst = true;
 };
 
+// Set by the game's thread while the quiz runs, read by the retrace thread's snapshot.
+std::atomic<SnapshotQuizFn> sQuizReader{nullptr};
+
 void AppendGameFields(SnapshotWriter& out) {
     if (!out.HasRoom()) {
         return;
@@ -101,7 +105,8 @@ void AppendGameFields(SnapshotWriter& out) {
     out.Zeros("MG_tokens", 4);
     out.Int("MG_played", 0);
     out.Zeros("MG_round", 6);
-    out.Int("QZ_answer", 0);
+    const SnapshotQuizFn quiz = sQuizReader.load();
+    out.Int("QZ_answer", quiz != nullptr ? quiz() : 0);
     // The selection members appear only while the front end's selection record exists; it is not
     // linked yet, so it never does.
 }
@@ -158,6 +163,10 @@ extern "C" void Snapshot_PutIntArray(SnapshotSink* sink, const char* key, const 
     if (sink != nullptr && sink->writer != nullptr) {
         sink->writer->IntArray(key, values, count);
     }
+}
+
+extern "C" void Snapshot_SetQuizReader(SnapshotQuizFn read) {
+    sQuizReader.store(read);
 }
 
 extern "C" size_t Snapshot_Write(char* buffer, size_t size) {

@@ -7,6 +7,7 @@
 //   4. pairs
 //   5. growing boxes
 //   6. lines and boxes
+//   7. windows and the node id list
 
 #include "game/fragments/academy_shared_library/AcademyCallbacks.h"
 
@@ -15,9 +16,11 @@
 #include "game/core/GameMath.h"
 #include "game/fragments/academy_shared_library/AcademyBackground.h"
 #include "game/fragments/academy_shared_library/AcademyLibrary.h"
+#include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
+#include "game/graphics/WindowBoxes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -26,6 +29,8 @@
 #include <cstring>
 
 AcademyHighlightSlot gAcademyHighlightSlots[ACADEMY_HIGHLIGHT_SLOTS] = {};
+uint32_t gAcademyNodeIds[ACADEMY_NODE_ID_SLOTS];
+int32_t gAcademyNodeIdCount;
 
 namespace {
 
@@ -210,6 +215,8 @@ namespace AcademyLibDetail {
 
 void ResetCallbacks() {
     std::memset(gAcademyHighlightSlots, 0, sizeof gAcademyHighlightSlots);
+    std::memset(gAcademyNodeIds, 0, sizeof gAcademyNodeIds);
+    gAcademyNodeIdCount = 0;
     sAnimState = UiImageAnim{};
 }
 
@@ -547,6 +554,61 @@ void AcademyLib_DrawVLineCur(int32_t x, int32_t y, int32_t len) {
 
 void AcademyLib_DrawBoxCur(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     AcademyLib_DrawBox(x0, y0, x1, y1, LineColour());
+}
+
+// ---- 7. windows and the node id list ----------------------------------------------------------
+
+void AcademyLib_WindowCallback(int32_t event, UiNode* node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (event == UI_EVENT_BOUND) {
+        HideContent(node);
+        return;
+    }
+    const auto* style = ValueOf<const AcademyWindowStyle>(node);
+    if (event != UI_EVENT_DRAW || style == nullptr || node->width <= 0 || node->height <= 0) {
+        return;
+    }
+    const Point at = AbsolutePosition(node);
+    if (node->width > ACADEMY_WINDOW_MIN_SHADED && node->height > ACADEMY_WINDOW_MIN_SHADED) {
+        Window_DrawBackground(at.x, at.y, node->width, node->height, style->top, style->bottom);
+    }
+    if (style->framePicture != nullptr) {
+        CallLibraryList(gAcademyLibData.tintedTextureList);
+        Put(kSetPrimColor, Word(style->frame));
+        Put(kSetEnvColor, 0);
+        Image_DrawFrame(at.x, at.y, node->width, node->height, style->framePicture);
+    }
+}
+
+void AcademyLib_ListNodeIds(UiNode* root) {
+    gAcademyNodeIdCount = 0;
+    // Depth first in layout order, as far as the list has room.
+    UiNode* stack[UI_LAYOUT_MAX_DEPTH];
+    std::int32_t depth = 0;
+    UiNode* node = root;
+    while (node != nullptr && gAcademyNodeIdCount < ACADEMY_NODE_ID_SLOTS) {
+        gAcademyNodeIds[gAcademyNodeIdCount++] = node->name;
+        UiNode* next = nullptr;
+        if (node->firstChild != nullptr && depth < UI_LAYOUT_MAX_DEPTH) {
+            stack[depth++] = node;
+            next = node->firstChild;
+        } else {
+            // Up until a node has a sibling after it.
+            UiNode* at = node;
+            while (next == nullptr && depth > 0) {
+                UiNode* parent = stack[depth - 1];
+                if (at != root && at->next != parent->firstChild) {
+                    next = at->next;
+                } else {
+                    at = parent;
+                    --depth;
+                }
+            }
+        }
+        node = next;
+    }
 }
 
 } // extern "C"

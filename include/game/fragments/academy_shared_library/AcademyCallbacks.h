@@ -30,6 +30,10 @@ enum {
     ACADEMY_GROW_WIDTH = 90,
     ACADEMY_GROW_HEIGHT = 14,
     ACADEMY_GROW_BORDER = 8,
+    /* The node ids AcademyLib_ListNodeIds keeps. */
+    ACADEMY_NODE_ID_SLOTS = 30,
+    /* A window's shaded inside needs more than this many pixels each way. */
+    ACADEMY_WINDOW_MIN_SHADED = 14,
 };
 
 /* One pulsing colour markup: its phase and the text written into argument #71. */
@@ -81,6 +85,21 @@ typedef struct AcademyBlendRecord {
     int32_t clampS0, clampT0, clampS1, clampT1;
 } AcademyBlendRecord;
 
+/* A window's style: the 48 bytes of a screen's style record, then the picture of its frame (drawn
+ * around the node's rectangle, tinted). Owned by the screen that gives it as the node's value. */
+typedef struct AcademyWindowStyle {
+    /* RGBA: the inside shaded from top to bottom, and the frame's tint. */
+    uint8_t top[4];
+    uint8_t bottom[4];
+    uint8_t frame[4];
+    uint8_t reserved12[36];
+    const ImageRecord* framePicture;
+} AcademyWindowStyle;
+
+/* The ids of the first nodes of the tree last listed, in layout order. */
+extern uint32_t gAcademyNodeIds[ACADEMY_NODE_ID_SLOTS];
+extern int32_t gAcademyNodeIdCount;
+
 /* ---- Callbacks -------------------------------------------------------------------------------- */
 
 /* Value: a text. Hides the node's own text and prints the value in the node's font, colours, line
@@ -106,6 +125,11 @@ void AcademyLib_BoxNodeCallback(int32_t event, UiNode* node);
 void AcademyLib_BlendImagesCallback(int32_t event, UiNode* node);
 /* Gives the image node the library's one animation state and its frame sequence when set. */
 void AcademyLib_AnimNodeCallback(int32_t event, UiNode* node);
+/* Value: an AcademyWindowStyle. Hides the node's own content and draws a window over its rectangle:
+ * the inside shaded (larger than 14 x 14 only), then the frame picture around it in the tint. */
+void AcademyLib_WindowCallback(int32_t event, UiNode* node);
+/* Records the ids of the tree's first 30 nodes (the root first, then depth first). */
+void AcademyLib_ListNodeIds(UiNode* root);
 
 /* ---- Pairs and growing boxes ------------------------------------------------------------------ */
 
@@ -142,6 +166,7 @@ void AcademyLib_DrawBoxCur(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 }
 
 static_assert(sizeof(AcademyNodePair) == 64, "the node pair");
+static_assert(offsetof(AcademyWindowStyle, framePicture) == 48, "the window style");
 static_assert(offsetof(AcademyNodePair, picture1) == 24 && offsetof(AcademyNodePair, height) == 56,
               "the node pair");
 #endif

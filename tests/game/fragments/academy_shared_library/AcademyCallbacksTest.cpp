@@ -444,6 +444,42 @@ TEST_F(Callbacks, AGrowingBoxWidensThenHeightensToItsInnerSizeAndShowsItsText) {
     }
 }
 
+// A window of a style record: its inside shaded only when larger than 14 x 14, its frame picture round
+// the node in the frame's tint, the node's own picture hidden.
+TEST_F(Callbacks, AWindowNodeDrawsItsStylesShadedInsideAndTintedFrame) {
+    AcademyWindowStyle style{};
+    std::memcpy(style.top, "\x10\x20\x30\xFF", 4);
+    std::memcpy(style.bottom, "\x40\x50\x60\xFF", 4);
+    std::memcpy(style.frame, "\xAA\xBB\xCC\xDD", 4);
+    style.framePicture = Image_Get(kImages, 0);
+    UiNode_SetCallback(mNode, Address(&AcademyLib_WindowCallback), Word(reinterpret_cast<std::uintptr_t>(&style)));
+    EXPECT_FALSE(Shown(mNode));
+    std::vector<DisplayCommand> d = Frame();
+    EXPECT_FALSE(OfOp(d, 0xDC).empty()) << "the shaded inside's viewport";
+    const std::vector<DisplayCommand> frame = OfOp(d, 0xE4);
+    ASSERT_EQ(frame.size(), 8u) << "four corners and four edges";
+    EXPECT_EQ(frame[0], TexRect(120, 60, 136, 68, 0, 7 << 5, 1024, -1024)[0]);
+    EXPECT_EQ(OfOp(d, 0xFA).back().w1, 0xAABBCCDDu);
+    mNode->width = 14;
+    d = Frame();
+    EXPECT_TRUE(OfOp(d, 0xDC).empty()) << "too small to shade";
+    EXPECT_FALSE(OfOp(d, 0xE4).empty());
+}
+
+TEST_F(Callbacks, TheNodeIdListKeepsTheFirstThirtyNodesInLayoutOrder) {
+    UiNode* inner = Group(mBase, UI_NAME('i', 'n', 'n', 'r'), 0, 0);
+    std::vector<std::uint32_t> expected = {mRoot->name, kBase, kNode, kLabel, inner->name};
+    for (int i = 0; i < 30; ++i) {
+        const std::uint32_t name = UI_NAME('n', '0' + i / 10, '0' + i % 10, 'x');
+        Group(i < 3 ? inner : mBase, name, 0, 0);
+        expected.push_back(name);
+    }
+    expected.resize(ACADEMY_NODE_ID_SLOTS);
+    AcademyLib_ListNodeIds(mRoot);
+    EXPECT_EQ(gAcademyNodeIdCount, ACADEMY_NODE_ID_SLOTS);
+    EXPECT_EQ(std::vector<std::uint32_t>(gAcademyNodeIds, gAcademyNodeIds + ACADEMY_NODE_ID_SLOTS), expected);
+}
+
 } // namespace
 } // namespace CallbacksCases
 } // namespace KorvaneTest

@@ -1,0 +1,410 @@
+// The quiz as the program reaches it: its registry entry run by each of its three callers on the
+// running engine core (the mini-game dispatcher for the front end's game number 254, the end of a
+// tied series, the academy), over a question bank in the synthetic cartridge image.
+
+#include "QuizTables.h"
+
+#include "../minigame_library/MgModeFixture.h"
+
+#include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
+#include "game/core/MatchSession.h"
+#include "game/core/MgSession.h"
+#include "game/core/ModeHandlers.h"
+#include "game/core/Pads.h"
+#include "game/core/RomAssetTable.h"
+#include "game/fragments/zantrel_quiz/Quiz.h"
+#include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
+#include "game/graphics/ModelLoader.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
+
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/CrossCheck.h"
+#include "port/runtime/Overlays.h"
+
+#include "support/GameGraphicsData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+// The reads a watching player answers; a game that is still reading after them has hung.
+constexpr std::size_t kPlayerReads = 20000;
+
+// Groups the quiz loads: the subjects, right and wrong answers.
+constexpr std::uint16_t kSubjects = 8, kRight = 9, kWrong = 6, kNodeImages = 60;
+constexpr int kSubjectCount = 30;
+
+std::vector<std::uint16_t> Choices(std::uint16_t group) {
+    std::vector<std::uint16_t> words;
+    for (int i = 0; i < kSubjectCount; ++i) {
+        words.push_back(group);
+        words.push_back(static_cast<std::uint16_t>(i));
+    }
+    words.push_back(QUIZ_LIST_END);
+    return words;
+}
+
+// The bank's archive: the first level's questions ask which answer goes with a subject named in the
+// question; every other entry is an empty choice list.
+Bytes BankArchive() {
+    std::vector<Bytes> entries(QUIZ_BANK_ENTRIES, Bytes{0xFF, 0xFF});
+    entries[300] = QuizBankEntry(Choices(kSubjects));
+    entries[301] = QuizBankEntry(Choices(kRight));
+    entries[302] = QuizBankEntry(Choices(kWrong));
+    for (int e = 456; e <= 478; ++e) {
+        entries[e] = QuizBankEntry(
+            {QuizCmd(0), 57, 100, QuizCmd(1), 12, 300, QuizCmd(3), 301, QuizCmd(4), 302, QUIZ_LIST_END});
+    }
+    return ArchiveFile(entries, 0);
+}
+
+std::vector<std::string> Lines(const std::string& prefix, int n) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+        lines.push_back(prefix + std::to_string(i));
+    }
+    return lines;
+}
+
+class QuizWiring : public MgModeTest {
+  protected:
+    QuizWiring() : MgModeTest(QUIZ_NAME, gQuizFragment.entry) {
+        Quiz_ResetForTests();
+        mRom.Put(QUIZ_BANK_ROM_START, BankArchive());
+    }
+    ~QuizWiring() override { Quiz_ResetForTests(); }
+
+    // The race's tables in the cartridge image: its layout, the pictures it draws and its texts.
+    void AddRaceTables() {
+        std::vector<SyntheticImage> digits(10, MakeImage(24, 32, 0, 2));
+        const Bytes images = SparseArchive(
+            512,
+            {{276, ImageGroupFile({MakeImage(640, 128, 0, 0)})},
+             {153, ImageGroupFile({MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2)})},
+             {QUIZ_DIGIT_IMAGES, ImageGroupFile(digits)},
+             {kNodeImages, ImageGroupFile({MakeImage(16, 8, 0, 2)})}},
+            ImageGroupFile({}));
+        std::vector<std::string> question = Lines("line ", 760);
+        question[100] = "Which goes with #12?";
+        const Bytes messages = SparseArchive(512,
+                                             {{57, MessageTableFile(question)},
+                                              {58, MessageTableFile(Lines("prompt ", 400))},
+                                              {kSubjects, MessageTableFile(Lines("subject ", kSubjectCount))},
+                                              {kRight, MessageTableFile(Lines("right ", kSubjectCount))},
+                                              {kWrong, MessageTableFile(Lines("wrong ", kSubjectCount))}},
+                                             MessageTableFile({}));
+        const Bytes layouts = SparseArchive(
+            256, {{QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(kNodeImages, 57))}}, Bytes(4, 0));
+        Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0);
+        PutBe32(table, 4 * 1, mRom.Add(images));
+        PutBe32(table, 4 * 2, mRom.Add(messages));
+        PutBe32(table, 4 * 3, mRom.Add(layouts));
+        mRom.Put(ROM_ASSET_TABLE_ROM_START, table);
+    }
+
+    // The front end chooses once, with the session set up so, and then ends the mode.
+    void FrontEndChooses(std::uint32_t number, std::function<void(MgSession&)> setUp) {
+        mOverlays.OnRun("fragment63", [this, number, setUp](std::uint32_t, void* pointer) -> std::uint32_t {
+            if (mFrontEndRuns++ != 0) {
+                return MG_NUMBER_END;
+            }
+            setUp(*static_cast<MgSession*>(pointer));
+            return number;
+        });
+    }
+
+    // The body on the game thread with the pads and the model loader of the program's boot.
+    void Play(const std::function<void()>& body, int maxRetraces = 4000) {
+        OnGameThread(
+            [&] {
+                Pad_Init();
+                RomAssetTable_Load();
+                ModelLoader_StartThread();
+                body();
+                ModelLoader_StopThreadForTests();
+            },
+            maxRetraces);
+    }
+
+    int mFrontEndRuns = 0;
+};
+
+// A series game ending with players 1 and 3 tied, without the quiz's tables in the cartridge image:
+// the tie-break cannot be shown, so it leaves at once and the lowest tied player alone keeps the lead.
+TEST_F(QuizWiring, ATiedSeriesRunsTheTieBreakQuizAndKeepsOneLeader) {
+    ScriptedPads pads({});
+    FrontEndChooses(5, [](MgSession& session) {
+        session.seriesMode = 2;
+        session.humans = 0x02;
+        session.game = 5;
+        session.entries[1].flags = MG_FLAG_LEADER;
+        session.entries[3].flags = MG_FLAG_LEADER;
+    });
+    mOverlays.Script("fragment54", {2});
+    Play([] { MgSession_Dispatch(0); });
+    EXPECT_EQ(gQuiz.info, reinterpret_cast<QuizInfo*>(&gQuizRequest));
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIE_BREAK);
+    EXPECT_EQ(gQuizRequest.players, 0x82) << "player 1 human, player 3 a computer";
+    EXPECT_EQ(gQuizRequest.answer, 1);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ((gMgSession.entries[p].flags & MG_FLAG_LEADER) != 0, p == 1) << p;
+    }
+    EXPECT_EQ(gQuiz.bankEntries, QUIZ_BANK_ENTRIES) << "the bank came from the cartridge image";
+    EXPECT_EQ(mFrontEndRuns, 2);
+}
+
+// The academy's quiz with its 36-byte buffer: a test that is not in this build backs out of its
+// first prompt, clearing the retest items, and the academy runs again.
+TEST_F(QuizWiring, TheAcademyRunsItsQuizWithItsBufferAndReadsTheResultsAfter) {
+    ScriptedPads pads({});
+    std::vector<std::string> seen;
+    mOverlays.OnRun("fragment44", [&seen](std::uint32_t, void* pointer) -> std::uint32_t {
+        auto* record = static_cast<AcademyRecord*>(pointer);
+        auto* info = reinterpret_cast<QuizInfo*>(record->quizBuffer);
+        if (seen.empty()) {
+            seen.push_back("first");
+            info->mode = QUIZ_MODE_KENTEI_2;
+            info->level = 2;
+            info->course = 1;
+            std::memset(info->ReTest_koumoku, 3, sizeof info->ReTest_koumoku);
+            info->retestCourse = 1;
+            return 2;
+        }
+        seen.push_back(std::to_string(info->ReTest_koumoku[0]) + " " + std::to_string(info->retestCourse));
+        return 0;
+    });
+    Play([] {
+        GameState_Set(0);
+        GameState_Set(GAME_STATE_ACADEMY);
+        GameMain_Step();
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "255 255"}));
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_KENTEI_2);
+}
+
+// Game number 254 from the front end in its race mode, without the race's tables in the image: the
+// race cannot be shown and goes back to the front end at once.
+TEST_F(QuizWiring, WithoutItsLayoutTheRaceGoesBackToTheFrontEndAtOnce) {
+    ScriptedPads pads({});
+    FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
+        session.seriesMode = 4;
+        session.humans = 0x01;
+    });
+    Play([] { MgSession_Dispatch(0); });
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_RACE);
+    EXPECT_EQ(gQuiz.cancelled, 1);
+    EXPECT_EQ(gQuizRequest.quit, 0u);
+    EXPECT_EQ(gMgSession.seriesMode, 4) << "not quit";
+    EXPECT_EQ(mFrontEndRuns, 2);
+    EXPECT_LT(pads.Reads(), 5u);
+}
+
+// The race from the front end's game number 254, played by a person on controller 1 who watches the
+// screen: A at the rules, the right answer of every question, ten points, the winner, and quit from
+// the after-game menu; the dispatcher then sets the quit mode and the front end ends the mode.
+TEST_F(QuizWiring, ARaceFromTheFrontEndIsPlayedToTenPointsAndQuitFromItsMenu) {
+    AddRaceTables();
+    int snapshots = 0, wrongSnapshots = 0;
+    const auto answerButton = [] {
+        static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
+                                                      PAD_BUTTON_C_LEFT};
+        return kButtons[gQuiz.correct & 3];
+    };
+    ScriptedPads pads({}, [&](std::size_t read) {
+        PadFrame frame{};
+        // Buttons are let go every other read, so that each press is a new one.
+        if (read % 2 != 0 || gQuiz.mode != QUIZ_MODE_RACE) {
+            return frame;
+        }
+        switch (gQuizRace.current) {
+        case 22:
+            frame[0].button = PAD_BUTTON_A;
+            break;
+        case 25:
+        case 26: {
+            frame[0].button = answerButton();
+            char text[4096];
+            const std::string snapshot(text, Snapshot_Write(text, sizeof text));
+            const std::size_t at = snapshot.find("\"QZ_answer\":");
+            ++snapshots;
+            wrongSnapshots +=
+                at == std::string::npos || std::atoi(snapshot.c_str() + at + 12) != gQuiz.correct;
+            break;
+        }
+        case 31:
+            frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
+            break;
+        default:
+            break;
+        }
+        return frame;
+    }, kPlayerReads);
+    FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
+        session.seriesMode = 4;
+        session.humans = 0x01;
+        session.placing[3] = 0;
+    });
+    Play([] { MgSession_Dispatch(0); }, 8000);
+    EXPECT_EQ(gQuiz.cancelled, 0);
+    EXPECT_EQ(gQuiz.bankEntries, QUIZ_BANK_ENTRIES);
+    EXPECT_EQ(gQuiz.poolCount, 23) << "level 1";
+    EXPECT_EQ(gQuiz.players[0].score, QUIZ_RACE_GOAL);
+    EXPECT_EQ(gQuiz.asked, QUIZ_RACE_GOAL) << "one question a point";
+    EXPECT_EQ(gQuizRequest.answer, 0) << "the winner";
+    EXPECT_EQ(gQuizRequest.quit, 1u);
+    EXPECT_EQ(gMgSession.seriesMode, 6) << "the dispatcher's quit";
+    EXPECT_EQ(mFrontEndRuns, 2);
+    EXPECT_GT(snapshots, 0);
+    EXPECT_EQ(wrongSnapshots, 0) << "the snapshot reports the right answer";
+    // The answers' texts came from the bank's lists, swapped into host order when loaded.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::string(gQuiz.answerBuffers[i]).rfind(i == gQuiz.correct ? "right " : "wrong ", 0), 0u)
+            << i;
+    }
+    EXPECT_EQ(std::string(gQuiz.questionBuffer), "line 548") << "player 0's win stays shown over the menu";
+    // The whole background while both frame buffers take it, then the lower panel only.
+    int whole = 0, panel = 0;
+    for (const std::vector<DisplayCommand>& list : Lists()) {
+        bool wholeBand = false, panelBand = false;
+        for (const DisplayCommand& c : list) {
+            if ((c.w0 >> 24) != 0xE4) {
+                continue;
+            }
+            const auto x0 = (c.w1 >> 14) & 0x3FF, y0 = (c.w1 >> 2) & 0x3FF, x1 = (c.w0 >> 14) & 0x3FF;
+            wholeBand |= x0 == 0 && y0 == 384 && x1 == 640;
+            panelBand |= x0 == 64 && y0 == 384 && x1 == 576;
+        }
+        whole += wholeBand ? 1 : 0;
+        panel += panelBand ? 1 : 0;
+    }
+    EXPECT_EQ(whole, QUIZ_REDRAW_FRAMES - 1);
+    EXPECT_GT(panel, 100);
+}
+
+// A series game ending with computer players 1 and 3 tied: their tie-break quiz is played to its
+// end, and only its winner keeps the lead.
+TEST_F(QuizWiring, ATieOfComputerPlayersIsPlayedOutAndOnlyItsWinnerLeads) {
+    AddRaceTables();
+    ScriptedPads pads({});
+    FrontEndChooses(5, [](MgSession& session) {
+        session.seriesMode = 2;
+        session.humans = 0;
+        session.game = 5;
+        session.entries[1].flags = MG_FLAG_LEADER;
+        session.entries[3].flags = MG_FLAG_LEADER;
+    });
+    mOverlays.Script("fragment54", {2});
+    Play([] { MgSession_Dispatch(0); });
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIE_BREAK);
+    EXPECT_EQ(gQuiz.cancelled, 0);
+    EXPECT_EQ(gQuizRequest.players, 0xA0) << "both computers";
+    const int winner = gQuizRequest.answer;
+    ASSERT_TRUE(winner == 1 || winner == 3) << winner;
+    EXPECT_EQ(gQuiz.players[winner].score, 1);
+    EXPECT_EQ(std::string(gQuiz.questionBuffer), "line " + std::to_string(548 + winner + 4))
+        << "a computer's win";
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ((gMgSession.entries[p].flags & MG_FLAG_LEADER) != 0, p == winner) << p;
+    }
+    EXPECT_EQ(mFrontEndRuns, 2);
+}
+
+// The time attack from the front end's game number 254 outside its race mode, played by a person on
+// controller 1 who answers three questions right and then only wrong ones, whose penalties run the
+// clock out: the score beats the level's best of 2 from an earlier game, and the new best reaches the
+// flash; quit from the menu.
+TEST_F(QuizWiring, ATimeAttackFromTheFrontEndRunsOutItsClockAndKeepsItsNewBestScore) {
+    AddRaceTables();
+    static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
+                                                  PAD_BUTTON_C_LEFT};
+    ScriptedPads pads({}, [&](std::size_t read) {
+        PadFrame frame{};
+        if (read % 2 != 0 || gQuiz.mode != QUIZ_MODE_TIME_ATTACK) {
+            return frame;
+        }
+        switch (gQuizRace.current) {
+        case 49:
+            frame[0].button = PAD_BUTTON_A;
+            break;
+        case 52:
+        case 53:
+            frame[0].button = kButtons[(gQuiz.correct + (gQuiz.players[0].score < 3 ? 0 : 1)) & 3];
+            break;
+        case 58:
+            frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
+            break;
+        default:
+            break;
+        }
+        return frame;
+    }, kPlayerReads);
+    FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
+        session.seriesMode = 0;
+        session.humans = 0x01;
+        session.placing[2] = 0;
+    });
+    int best = -1;
+    Play(
+        [&best] {
+            constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
+            // An earlier game's best, in the flash; the bank then leaves memory with the test's tag.
+            Heap_PushTag(kTag);
+            Save_EnsureBankLoaded(3);
+            Save_SetAcademyExtra(0, 2);
+            Save_SealRecord(19, 0);
+            Save_WriteBank(3);
+            Heap_PopTag(kTag);
+            MgSession_Dispatch(0);
+            // The academy record read again from the flash.
+            Heap_PushTag(kTag);
+            if (Save_EnsureBankLoaded(3) != 0) {
+                best = Save_GetAcademyExtra(0);
+            }
+            Heap_PopTag(kTag);
+        },
+        8000);
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIME_ATTACK);
+    EXPECT_EQ(gQuiz.cancelled, 0);
+    EXPECT_EQ(gQuizTimeAttack.clock, 0);
+    EXPECT_EQ(gQuiz.players[0].score, 3);
+    EXPECT_EQ(best, 3) << "the new best, level 1's";
+    EXPECT_EQ(gQuizRequest.answer, 0);
+    EXPECT_EQ(gQuizRequest.quit, 1u);
+    EXPECT_EQ(gMgSession.seriesMode, 6) << "the dispatcher's quit";
+    EXPECT_EQ(mFrontEndRuns, 2);
+}
+
+TEST(QuizCodeAddresses, TheLayoutsCallbackAddressesReachTheQuizsCallbacks) {
+    const std::uint32_t addresses[QUIZ_CODE_ADDRESSES] = {0x8AB04800u, 0x8AB00400u, 0x8AB05000u,
+                                                          0x8AB00100u, 0x8AB03000u, 0x8AB02000u};
+    std::memcpy(gQuizCallbackAddresses, addresses, sizeof addresses);
+    Quiz_BindCodeAddresses();
+    GameTables tables{};
+    tables.codeAddresses = gQuizCodeAddresses;
+    tables.codeAddressCount = QUIZ_CODE_ADDRESSES;
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The overlay's window at 0x8AB00000 is fragment slot 0x9B.
+    Port_FragmentAssignSlot(0x9B, QUIZ_ROM_START);
+    const UiNodeCallback callbacks[QUIZ_CODE_ADDRESSES] = {
+        &Quiz_TextNodeCallback,         &Quiz_NumberNodeCallback, &QuizAcademy_TimeNumberCallback,
+        &QuizRetest_TimeNumberCallback, &Quiz_PulseImageCallback, &Quiz_PortraitCallback};
+    for (int i = 0; i < QUIZ_CODE_ADDRESSES; ++i) {
+        EXPECT_EQ(Port_CodeAddressToHost(addresses[i]), reinterpret_cast<std::uintptr_t>(callbacks[i])) << i;
+    }
+    Port_InstallGameTables(nullptr);
+    Quiz_ResetForTests();
+}
+
+} // namespace
+} // namespace KorvaneTest
