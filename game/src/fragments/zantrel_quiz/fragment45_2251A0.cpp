@@ -8,6 +8,7 @@
 //   5. the frame loop and the frame
 
 #include "game/fragments/zantrel_quiz/Quiz.h"
+#include "game/fragments/zantrel_quiz/QuizAcademy.h"
 
 #include "QuizInternal.h"
 
@@ -250,8 +251,7 @@ void WriteBackAnswer() {
     QuizInfo* info = gQuiz.info;
     const std::int32_t mode = gQuiz.mode;
     if (IsAcademyMode(mode)) {
-        std::memset(info->ReTest_koumoku, QUIZ_NO_ITEM, sizeof info->ReTest_koumoku);
-        info->retestCourse = QUIZ_NO_ITEM;
+        Quiz_ClearRetest();
     } else if (mode == QUIZ_MODE_RACE || mode == QUIZ_MODE_TIME_ATTACK) {
         info->quit = 0;
     } else if (mode == QUIZ_MODE_TIE_BREAK) {
@@ -301,6 +301,14 @@ void Quiz_BuildModeLayout(void) {
         QuizRace_BuildLayout();
         return;
     }
+    if (IsAcademyMode(gQuiz.mode)) {
+        QuizAcademy_BuildLayout();
+        return;
+    }
+    if (gQuiz.mode == QUIZ_MODE_RETEST) {
+        QuizRetest_BuildLayout();
+        return;
+    }
     const char* name = ModeName(gQuiz.mode);
     if (name == nullptr) {
         std::fprintf(stderr, "[quiz] unknown quiz mode %d\n", static_cast<int>(gQuiz.mode));
@@ -315,6 +323,13 @@ int32_t Quiz_UpdateMode(int32_t step) {
     switch (gQuiz.mode) {
     case QUIZ_MODE_RACE:
         return QuizRace_Update(step);
+    case QUIZ_MODE_ALL_QUESTIONS:
+    case QUIZ_MODE_KENTEI_1:
+    case QUIZ_MODE_KENTEI_2:
+    case QUIZ_MODE_KENTEI_3:
+        return QuizAcademy_Update(step);
+    case QUIZ_MODE_RETEST:
+        return QuizRetest_Update(step);
     default:
         return 0;
     }
@@ -324,6 +339,10 @@ void Quiz_DrawMode(int32_t step) {
     gQuiz.drawnStep = step;
     if (gQuiz.mode == QUIZ_MODE_RACE) {
         QuizRace_Draw(step);
+    } else if (IsAcademyMode(gQuiz.mode)) {
+        QuizAcademy_Draw(step);
+    } else if (gQuiz.mode == QUIZ_MODE_RETEST) {
+        QuizRetest_Draw(step);
     }
 }
 
@@ -646,6 +665,7 @@ void Quiz_DrawFrame(int32_t step) {
 void Quiz_ResetForTests(void) {
     std::memset(&gQuiz, 0, sizeof gQuiz);
     std::memset(&gQuizRace, 0, sizeof gQuizRace);
+    QuizAcademy_ResetForTests();
     gQuizData = QuizData{};
     for (DisplayCommand* list : {gQuizImageList, gQuizBackgroundList, gQuizModelPictureList, gQuizFillList}) {
         std::memset(list, 0, sizeof(DisplayCommand) * QUIZ_DISPLAY_LIST_CAPACITY);
