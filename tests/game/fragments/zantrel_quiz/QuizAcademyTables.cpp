@@ -10,4 +10,12 @@ std::vector<QuizLayoutPart> QuizAcademyParts(std::uint16_t images, std::uint16_t
                      {"ans1", "ans2", "ans3", "ans4", "mond", "mess"}, images, messages);
 }
 
+std::vector<std::string> QuizLines(const std::string& prefix, int n) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+        lines.push_back(prefix + std::to_string(i));
+    }
+    return lines;
+}
+
 } // namespace KorvaneTest

@@ -6,11 +6,14 @@
 #include "QuizTables.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
 
 // Every node of the academy layout, as QuizParts makes them.
 std::vector<QuizLayoutPart> QuizAcademyParts(std::uint16_t images, std::uint16_t messages);
+// n message lines: the prefix and the line's number.
+std::vector<std::string> QuizLines(const std::string& prefix, int n);
 
 } // namespace KorvaneTest

@@ -24,20 +24,12 @@ namespace {
 constexpr std::uint16_t kAnswerButton[4] = {0x0008, 0x0001, 0x0004, 0x0002};
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
-std::vector<std::string> Lines(const std::string& prefix, int n) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) {
-        lines.push_back(prefix + std::to_string(i));
-    }
-    return lines;
-}
-
 class QuizAcademy : public QuizTest {
   protected:
     QuizAcademy() {
         EXPECT_TRUE(InstallMessageGroup(90, {"Blue", "Red", "Green", "Gold"}));
-        EXPECT_TRUE(InstallMessageGroup(57, Lines("line ", 700)));
-        EXPECT_TRUE(InstallMessageGroup(58, Lines("prompt ", 40)));
+        EXPECT_TRUE(InstallMessageGroup(57, QuizLines("line ", 700)));
+        EXPECT_TRUE(InstallMessageGroup(58, QuizLines("prompt ", 40)));
         Entry(301, QuizChoices({{90, 0}}));
         Entry(302, QuizChoices({{90, 1}, {90, 2}, {90, 3}}));
         for (std::int32_t e = 330; e <= 597; ++e) {
