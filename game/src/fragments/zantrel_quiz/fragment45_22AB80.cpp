@@ -560,6 +560,7 @@ std::int32_t Step(std::int32_t step) {
     case kAnswering:
         return StepAnswering(s) ? kResult : kAnswering;
     case kResult: {
+        Quiz_PulseMarkers();
         const std::int32_t n = CountFrame(s);
         if (n == 15) {
             Quiz_Cue(102, 0);

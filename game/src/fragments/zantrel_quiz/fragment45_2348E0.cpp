@@ -130,6 +130,7 @@ std::int32_t StepQuestion() {
 }
 
 std::int32_t StepResult() {
+    Quiz_PulseMarkers();
     const std::int32_t n = CountFrame(gQuizRetest);
     if (n == Video_GetFramesPerSecond() / 4) {
         Quiz_Cue(102, 0);
@@ -194,6 +195,9 @@ std::int32_t Step(std::int32_t step) {
 } // namespace
 
 void QuizRetest_BuildLayout(void) {
+    // The academy keeps its buffer from one quiz to the next: an earlier retest's completed course
+    // must not be read as this one's.
+    gQuiz.info->courseDone = 0;
     BuildLayout(gQuizRetest, true);
 }
 

@@ -135,7 +135,7 @@ class QuizAcademyWiring : public MgModeTest {
     }
 
     // A person who presses A at every prompt and answers every question (wrongly at the positions
-    // given); buttons are let go every other read, so that each press is a new one. With a limit,
+    // given; the retest has counted its one question to position 1 when it is answered); buttons are let go every other read, so that each press is a new one. With a limit,
     // B instead of the answer once that many questions have been asked.
     static ScriptedPads::Player Person(std::set<int> wrongAt, int breakAfter = 0) {
         return [wrongAt, breakAfter](std::size_t read) {
@@ -225,21 +225,23 @@ TEST_F(QuizAcademyWiring, AllQuestionsRunsUntilBrokenOffDuringAQuestion) {
     EXPECT_EQ(std::string(gQuiz.questionBuffer), "prompt 36");
 }
 
-// The retest of course 1's question 3, answered right: its lesson bit is set; with the retest
+// The retest of course 1's question 3. Answered right, its lesson bit is set; with the retest
 // course matching, every copy of the question leaves the retest items and the last unread lesson
-// completes the course; with another retest course the items stay as they were.
+// completes the course; with another retest course the items stay as they were. Answered wrong,
+// nothing changes, and an earlier retest's completed course is not reported again.
 TEST_F(QuizAcademyWiring, ARightRetestSetsItsProgressAndClearsItsItemsOnlyForItsCourse) {
     struct Case {
+        bool right;
         std::uint8_t retestCourse;
         std::vector<std::uint8_t> items;
         std::uint8_t courseDone;
     };
     const std::vector<std::uint8_t> before{3, 5, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    const Case cases[] = {{1, {0, 5, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 1}, {0, before, 0}};
+    const Case cases[] = {
+        {true, 1, {0, 5, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 1}, {true, 0, before, 0}, {false, 1, before, 0}};
     for (const Case& c : cases) {
         Quiz_ResetForTests();
-        const bool matching = c.retestCourse == 1;
-        if (matching) {
+        if (c.courseDone == 1) {
             // Every other lesson of course 1 read: this answer completes the course.
             WithSaveBank([] {
                 for (std::uint16_t lesson = 0; lesson < 11; ++lesson) {
@@ -249,22 +251,25 @@ TEST_F(QuizAcademyWiring, ARightRetestSetsItsProgressAndClearsItsItemsOnlyForIts
                 EXPECT_EQ(Save_WriteBank(ACADEMY_SAVE_BANK), 1);
             });
         }
-        ScriptedPads pads(ScriptedPads::Watching{}, Person({}));
+        ScriptedPads pads(ScriptedPads::Watching{}, Person(c.right ? std::set<int>{} : std::set<int>{1}));
         const AcademyView view = RunFromTheAcademy([&](QuizInfo& info) {
+            info.courseDone = 1;
             info.mode = QUIZ_MODE_RETEST;
             info.course = 1;
             info.question = 3;
             info.retestCourse = c.retestCourse;
             std::memcpy(info.ReTest_koumoku, before.data(), before.size());
         });
-        EXPECT_EQ(gQuiz.players[0].result, QUIZ_RESULT_CORRECT) << matching;
-        EXPECT_EQ(view.items, c.items) << matching;
-        EXPECT_EQ(view.retestCourse, c.retestCourse) << matching;
-        EXPECT_EQ(view.courseDone, c.courseDone) << matching;
-        EXPECT_EQ(std::string(gQuiz.questionBuffer), "line 16") << "the right answer's text";
+        const std::string what = std::string(c.right ? "right" : "wrong") + " with retest course " +
+                                 std::to_string(c.retestCourse);
+        EXPECT_EQ(gQuiz.players[0].result, c.right ? QUIZ_RESULT_CORRECT : QUIZ_RESULT_WRONG) << what;
+        EXPECT_EQ(view.items, c.items) << what;
+        EXPECT_EQ(view.retestCourse, c.retestCourse) << what;
+        EXPECT_EQ(view.courseDone, c.courseDone) << what;
+        EXPECT_EQ(std::string(gQuiz.questionBuffer), c.right ? "line 16" : "line 17") << what;
         WithSaveBank([&] {
-            EXPECT_EQ(AcademyLib_TestProgressBit(1, 2), 1) << matching;
-            EXPECT_EQ(Save_GetAcademyClassResult(ACADEMY_RESULT_LESSONS + 1), c.courseDone) << matching;
+            EXPECT_EQ(AcademyLib_TestProgressBit(1, 2), c.right ? 1 : 0) << what;
+            EXPECT_EQ(Save_GetAcademyClassResult(ACADEMY_RESULT_LESSONS + 1), c.courseDone) << what;
         });
         Save_ResetForTests();
         mFlash.image.assign(FakeFlash::kSize, 0xFF);
