@@ -255,5 +255,19 @@ TEST_F(QuizAcademy, TheTestShowsItsCourseAndTheRetestLeavesTheTestsOwnNodesOut) 
     EXPECT_EQ(gQuizRetest.idlePieces[0], nullptr);
 }
 
+TEST_F(QuizAcademy, ARetestWhoseQuestionIsNotInTheBankLeavesAtOnce) {
+    for (const std::uint8_t course : {1, 3}) {
+        mInfo.question = 2;
+        Begin(QUIZ_MODE_RETEST);
+        mInfo.course = course;
+        Quiz_InitQuestionPool();
+        if (course == 1) {
+            Entry(435, {});
+        }
+        EXPECT_EQ(QuizRetest_Update(61), 0) << int{course};
+        EXPECT_EQ(gQuiz.cancelled, 1) << int{course};
+    }
+}
+
 } // namespace
 } // namespace KorvaneTest
