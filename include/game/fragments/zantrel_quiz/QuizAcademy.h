@@ -81,7 +81,7 @@ void QuizRetest_BuildLayout(void);
 int32_t QuizAcademy_Update(int32_t step);
 int32_t QuizRetest_Update(int32_t step);
 /* The panels restored, the tree, then the countdown object in step 5, the result marks in step 13
- * and the fireworks in step 14 (the retest draws the tree only). */
+ * and the fireworks in step 14 (the retest has no such steps). */
 void QuizAcademy_Draw(int32_t step);
 void QuizRetest_Draw(int32_t step);
 /* ReTest_koumoku and the retest course emptied. */
