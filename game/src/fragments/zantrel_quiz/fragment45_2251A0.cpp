@@ -10,6 +10,7 @@
 #include "game/fragments/zantrel_quiz/Quiz.h"
 #include "game/fragments/zantrel_quiz/QuizTieBreak.h"
 #include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
+#include "game/fragments/zantrel_quiz/QuizAcademy.h"
 
 #include "QuizInternal.h"
 
@@ -251,8 +252,7 @@ void WriteBackAnswer() {
     QuizInfo* info = gQuiz.info;
     const std::int32_t mode = gQuiz.mode;
     if (IsAcademyMode(mode)) {
-        std::memset(info->ReTest_koumoku, QUIZ_NO_ITEM, sizeof info->ReTest_koumoku);
-        info->retestCourse = QUIZ_NO_ITEM;
+        Quiz_ClearRetest();
     } else if (mode == QUIZ_MODE_RACE || mode == QUIZ_MODE_TIME_ATTACK) {
         info->quit = 0;
     } else if (mode == QUIZ_MODE_TIE_BREAK) {
@@ -311,6 +311,14 @@ void Quiz_BuildModeLayout(void) {
     default:
         break;
     }
+    if (IsAcademyMode(gQuiz.mode)) {
+        QuizAcademy_BuildLayout();
+        return;
+    }
+    if (gQuiz.mode == QUIZ_MODE_RETEST) {
+        QuizRetest_BuildLayout();
+        return;
+    }
     const char* name = ModeName(gQuiz.mode);
     if (name == nullptr) {
         std::fprintf(stderr, "[quiz] unknown quiz mode %d\n", static_cast<int>(gQuiz.mode));
@@ -329,6 +337,13 @@ int32_t Quiz_UpdateMode(int32_t step) {
         return QuizTimeAttack_Update(step);
     case QUIZ_MODE_TIE_BREAK:
         return QuizTieBreak_Update(step);
+    case QUIZ_MODE_ALL_QUESTIONS:
+    case QUIZ_MODE_KENTEI_1:
+    case QUIZ_MODE_KENTEI_2:
+    case QUIZ_MODE_KENTEI_3:
+        return QuizAcademy_Update(step);
+    case QUIZ_MODE_RETEST:
+        return QuizRetest_Update(step);
     default:
         return 0;
     }
@@ -346,7 +361,13 @@ void Quiz_DrawMode(int32_t step) {
     case QUIZ_MODE_TIE_BREAK:
         QuizTieBreak_Draw(step);
         break;
+    case QUIZ_MODE_RETEST:
+        QuizRetest_Draw(step);
+        break;
     default:
+        if (IsAcademyMode(gQuiz.mode)) {
+            QuizAcademy_Draw(step);
+        }
         break;
     }
 }
@@ -672,6 +693,7 @@ void Quiz_ResetForTests(void) {
     std::memset(&gQuizRace, 0, sizeof gQuizRace);
     gQuizTimeAttack = QuizTimeAttackState{};
     gQuizTieBreak = QuizTieBreakState{};
+    QuizAcademy_ResetForTests();
     gQuizData = QuizData{};
     for (DisplayCommand* list : {gQuizImageList, gQuizBackgroundList, gQuizModelPictureList, gQuizFillList}) {
         std::memset(list, 0, sizeof(DisplayCommand) * QUIZ_DISPLAY_LIST_CAPACITY);

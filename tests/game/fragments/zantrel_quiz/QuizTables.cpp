@@ -59,26 +59,30 @@ Bytes QuizLayoutFile(const std::vector<QuizLayoutPart>& parts) {
     return out;
 }
 
-std::vector<QuizLayoutPart> QuizRaceParts(std::uint16_t images, std::uint16_t messages) {
-    static const char* const kImages[] = {
-        "cbu1", "cbu2", "cbu3", "cbu4", "cor1", "cor2", "cor3", "cor4", "cor5", "cor6", "cor7", "cor8",
-        "anb1", "anb2", "anb3", "anb4", "pli1", "pli2", "pli3", "pli4", "who1", "who2", "who3", "who4",
-        "rea1", "rea2", "rea3", "rea4", "pic1", "pic2", "pic3", "pic4", "fin1", "fin2", "fin3", "nok1",
-        "nok2", "nok3", "nok4", "qwfi", "efct", "timw", "qwu1", "qwu2", "qws1", "qws2", "qwsl", "qwsr",
-        "gooo", "abu1", "meta", "sile", "atim", "pln1", "pln2", "pln3", "pln4"};
-    static const char* const kTexts[] = {"ans1", "ans2", "ans3", "ans4", "mond", "mess",
-                                         "rule", "qit1", "qit2", "qit3", "qit4"};
+std::vector<QuizLayoutPart> QuizParts(std::initializer_list<const char*> imageNames,
+                                      std::initializer_list<const char*> textNames, std::uint16_t images,
+                                      std::uint16_t messages) {
     std::vector<QuizLayoutPart> parts;
     std::int16_t y = 8;
-    for (const char* name : kImages) {
+    for (const char* name : imageNames) {
         parts.push_back({name, false, 20, y, 16, 8, images, 0});
         y = static_cast<std::int16_t>(y + 4);
     }
-    for (const char* name : kTexts) {
+    for (const char* name : textNames) {
         parts.push_back({name, true, 120, y, 100, 20, messages, 0});
         y = static_cast<std::int16_t>(y + 4);
     }
     return parts;
+}
+
+std::vector<QuizLayoutPart> QuizRaceParts(std::uint16_t images, std::uint16_t messages) {
+    return QuizParts({"cbu1", "cbu2", "cbu3", "cbu4", "cor1", "cor2", "cor3", "cor4", "cor5", "cor6", "cor7",
+                      "cor8", "anb1", "anb2", "anb3", "anb4", "pli1", "pli2", "pli3", "pli4", "who1", "who2",
+                      "who3", "who4", "rea1", "rea2", "rea3", "rea4", "pic1", "pic2", "pic3", "pic4", "fin1",
+                      "fin2", "fin3", "nok1", "nok2", "nok3", "nok4", "qwfi", "efct", "timw", "qwu1", "qwu2",
+                      "qws1", "qws2", "qwsl", "qwsr", "gooo", "abu1", "meta", "sile", "atim", "pln1", "pln2", "pln3", "pln4"},
+                     {"ans1", "ans2", "ans3", "ans4", "mond", "mess", "rule", "qit1", "qit2", "qit3", "qit4"},
+                     images, messages);
 }
 
 } // namespace KorvaneTest

@@ -31,6 +31,11 @@ struct QuizLayoutPart {
     std::uint16_t group, index;
 };
 Bytes QuizLayoutFile(const std::vector<QuizLayoutPart>& parts);
+// Image nodes of picture 0 of the image group, then text nodes of the message group's first line,
+// one under the other.
+std::vector<QuizLayoutPart> QuizParts(std::initializer_list<const char*> imageNames,
+                                      std::initializer_list<const char*> textNames, std::uint16_t images,
+                                      std::uint16_t messages);
 // Every node of the race's layout: images of picture 0 of the image group, texts of the message
 // group's first line.
 std::vector<QuizLayoutPart> QuizRaceParts(std::uint16_t images, std::uint16_t messages);

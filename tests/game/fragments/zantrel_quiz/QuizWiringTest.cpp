@@ -163,8 +163,8 @@ TEST_F(QuizWiring, ATiedSeriesRunsTheTieBreakQuizAndKeepsOneLeader) {
     EXPECT_EQ(mFrontEndRuns, 2);
 }
 
-// The academy's quiz with its 36-byte buffer: a test that is not in this build backs out of its
-// first prompt, clearing the retest items, and the academy runs again.
+// The academy's quiz with its 36-byte buffer: a test whose layout is not in the cartridge image
+// backs out as from its first prompt, clearing the retest items, and the academy runs again.
 TEST_F(QuizWiring, TheAcademyRunsItsQuizWithItsBufferAndReadsTheResultsAfter) {
     ScriptedPads pads({});
     std::vector<std::string> seen;
