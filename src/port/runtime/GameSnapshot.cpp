@@ -3,6 +3,7 @@
 #include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

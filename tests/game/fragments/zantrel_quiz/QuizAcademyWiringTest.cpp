@@ -7,7 +7,7 @@
 #include "QuizAcademyTables.h"
 
 #include "../../save/FakeFlash.h"
-#include "../minigame_library/MgModeFixture.h"
+#include "../minigame_library/MgWiringFixture.h"
 
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
@@ -36,6 +36,9 @@ namespace KorvaneTest {
 namespace AcademyWiring {
 namespace {
 
+// The reads a watching player answers; a quiz still reading after them has hung.
+constexpr std::size_t kPersonReads = 20000;
+
 constexpr std::uint16_t kRight = 9, kWrong = 6, kNodeImages = 60;
 constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN, PAD_BUTTON_C_LEFT};
 
@@ -57,9 +60,9 @@ struct AcademyView {
     std::uint8_t courseDone = 0;
 };
 
-class QuizAcademyWiring : public MgModeTest {
+class QuizAcademyWiring : public MgWiringTest {
   protected:
-    QuizAcademyWiring() : MgModeTest(QUIZ_NAME, gQuizFragment.entry) {
+    QuizAcademyWiring() : MgWiringTest(QUIZ_NAME, gQuizFragment.entry) {
         Quiz_ResetForTests();
         Save_ResetForTests();
         mFlash.Install();
@@ -137,7 +140,7 @@ class QuizAcademyWiring : public MgModeTest {
     // A person who presses A at every prompt and answers every question (wrongly at the positions
     // given; the retest has counted its one question to position 1 when it is answered); buttons are let go every other read, so that each press is a new one. With a limit,
     // B instead of the answer once that many questions have been asked.
-    static ScriptedPads::Player Person(std::set<int> wrongAt, int breakAfter = 0) {
+    static ScriptedPads::Reaction Person(std::set<int> wrongAt, int breakAfter = 0) {
         return [wrongAt, breakAfter](std::size_t read) {
             PadFrame frame{};
             if (read % 2 != 0) {
@@ -179,7 +182,7 @@ TEST_F(QuizAcademyWiring, ATestIsTalliedAndPassedWithEightOrLeftToRetest) {
     };
     for (const Case& c : {Case{{1, 6}, true}, Case{{0, 4, 9}, false}}) {
         Quiz_ResetForTests();
-        ScriptedPads pads(ScriptedPads::Watching{}, Person(c.wrongAt));
+        ScriptedPads pads({}, Person(c.wrongAt), kPersonReads);
         const AcademyView view = RunFromTheAcademy([](QuizInfo& info) {
             info.mode = QUIZ_MODE_KENTEI_2;
             info.level = 2;
@@ -212,7 +215,7 @@ TEST_F(QuizAcademyWiring, ATestIsTalliedAndPassedWithEightOrLeftToRetest) {
 // Mode 0 asks question after question from the pool's first place and never ends by itself; B
 // during the thirteenth question breaks it off with nothing left to retest.
 TEST_F(QuizAcademyWiring, AllQuestionsRunsUntilBrokenOffDuringAQuestion) {
-    ScriptedPads pads(ScriptedPads::Watching{}, Person({}, 12));
+    ScriptedPads pads({}, Person({}, 12), kPersonReads);
     const AcademyView view = RunFromTheAcademy([](QuizInfo& info) {
         info.mode = QUIZ_MODE_ALL_QUESTIONS;
         info.retestCourse = 2;
@@ -251,7 +254,7 @@ TEST_F(QuizAcademyWiring, ARightRetestSetsItsProgressAndClearsItsItemsOnlyForIts
                 EXPECT_EQ(Save_WriteBank(ACADEMY_SAVE_BANK), 1);
             });
         }
-        ScriptedPads pads(ScriptedPads::Watching{}, Person(c.right ? std::set<int>{} : std::set<int>{1}));
+        ScriptedPads pads({}, Person(c.right ? std::set<int>{} : std::set<int>{1}), kPersonReads);
         const AcademyView view = RunFromTheAcademy([&](QuizInfo& info) {
             info.courseDone = 1;
             info.mode = QUIZ_MODE_RETEST;

@@ -17,6 +17,9 @@
 
 namespace KorvaneTest {
 
+// Controller 1's buttons for answers 1 to 4: C up, C right, C down, C left.
+inline constexpr std::uint16_t kAnswerButton[4] = {0x0008, 0x0001, 0x0004, 0x0002};
+
 struct QuizCueCall {
     std::int32_t code, argument, players;
     bool operator==(const QuizCueCall&) const = default;

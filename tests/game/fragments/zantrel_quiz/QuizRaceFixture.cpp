@@ -10,7 +10,6 @@ namespace KorvaneTest {
 namespace {
 
 // C-up, C-right, C-down, C-left: the buttons of answer positions 0..3.
-constexpr std::uint16_t kAnswerButton[4] = {0x0008, 0x0001, 0x0004, 0x0002};
 
 } // namespace
 

@@ -4,7 +4,7 @@
 
 #include "QuizTables.h"
 
-#include "../minigame_library/MgModeFixture.h"
+#include "../minigame_library/MgWiringFixture.h"
 
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
@@ -76,9 +76,9 @@ std::vector<std::string> Lines(const std::string& prefix, int n) {
     return lines;
 }
 
-class QuizWiring : public MgModeTest {
+class QuizWiring : public MgWiringTest {
   protected:
-    QuizWiring() : MgModeTest(QUIZ_NAME, gQuizFragment.entry) {
+    QuizWiring() : MgWiringTest(QUIZ_NAME, gQuizFragment.entry) {
         Quiz_ResetForTests();
         mRom.Put(QUIZ_BANK_ROM_START, BankArchive());
     }
