@@ -3,7 +3,8 @@
 // 27 of the save); the rest is written over that record's bytes in the loaded bank, from its start.
 // The mode then loads its stores without a cartridge: every count must stay within its store's
 // capacity, every text end inside its field, and every team hold its valid members first, no egg,
-// no species outside the handheld games' and no member without a level.
+// no species outside the handheld games' and no member without a level; then every team is checked
+// against every rule set as the team-battle menu checks them.
 #include "FuzzGameSave.h"
 #include "FuzzQuiet.h"
 #include "FuzzSeeds.h"
@@ -125,6 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (MobileVelodra_HasChanges(&w) != 0) {
         Fail("the stores differ from their snapshot after the load");
+    }
+    // The check reads the rule sets and teams as loaded: each team against every rule set.
+    for (std::int32_t i = 0; i < s.ownTeams.header.count; ++i) {
+        std::memcpy(w.party, s.ownTeams.entries[i].members, sizeof w.party);
+        MobileVelodra_CheckAllRuleSets(&w, &s.ownTeams.entries[i]);
+        for (std::int32_t r = 0; r < s.ownRules.header.count; ++r) {
+            MobileVelodra_CheckPartyAndTeam(&w, &s.ownRules.entries[r], &s.ownTeams.entries[i]);
+            if (w.checkA.code > MOBILE_CHECK_SAME_ITEM || (w.checkStatus != 0) != (w.checkA.code != 0)) {
+                Fail("a check with no code of its own");
+            }
+        }
     }
     return 0;
 }

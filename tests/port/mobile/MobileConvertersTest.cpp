@@ -5,9 +5,12 @@
 
 #include "MobileImage.h"
 
+#include "game/fragments/mobile_velodra/MobileVelodra.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace KorvaneTest {
 namespace {
@@ -300,6 +303,45 @@ TEST(MobileConverters, AFullTableConvertsWithoutCaching) {
     EXPECT_NE(MobileVelodra_ConvertRect(extra), a) << "not cached";
     EXPECT_EQ(MobileVelodra_ConvertRect(kBase), MobileVelodra_ConvertRect(kBase)) << "the cached ones still hit";
     EXPECT_EQ(err, "mobile velodra: record cache full; 0x83002000 (kind 7) and later records are not cached\n");
+}
+
+// The mode's callbacks named by console address in its definitions reach its functions through the
+// game's function table, as a table set made from the mode's code-address table holds them.
+TEST(MobileConverters, TheModesCallbacksAreReachedUnderTheirConsoleAddresses) {
+    MobileImage image;
+    image.UseRuntimeFunctions();
+    std::vector<GameAddressEntry> functions;
+    for (std::uint32_t i = 0; i < MOBILE_CALLBACKS; ++i) {
+        functions.push_back({0x83001000u + 8 * i, 0, reinterpret_cast<void*>(gMobileVelodraCallbacks[i])});
+    }
+    GameTables tables{};
+    tables.functions = functions.data();
+    tables.functionCount = static_cast<std::uint32_t>(functions.size());
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    const auto address = [](void* f) {
+        for (std::uint32_t i = 0; i < MOBILE_CALLBACKS; ++i) {
+            if (reinterpret_cast<void*>(gMobileVelodraCallbacks[i]) == f) {
+                return 0x83001000u + 8 * i;
+            }
+        }
+        return 0u;
+    };
+    const std::uint32_t widget = kBase + 0x100, menu = kBase + 0x200;
+    image.Widget(widget, 0, 0);
+    image.State(widget + 4, {address(Host(&MobileVelodra_EnterScreen)), address(Host(&MobileVelodra_UpdateHelpPages)),
+                             address(Host(&MobileVelodra_DrawHelpPage)), address(Host(&MobileVelodra_LayoutCheckMessage))},
+                {0, 0, 10, 10}, 9, 0, menu, 0, 0);
+    image.Put32(menu + 20, address(Host(&MobileVelodra_OnHelpBack)));
+    const Widget* w = MobileVelodra_ConvertWidget(widget);
+    Port_InstallGameTables(nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->defaultState.enter, &MobileVelodra_EnterScreen);
+    EXPECT_EQ(w->defaultState.update, &MobileVelodra_UpdateHelpPages);
+    EXPECT_EQ(w->defaultState.draw, &MobileVelodra_DrawHelpPage);
+    EXPECT_EQ(w->defaultState.layout, &MobileVelodra_LayoutCheckMessage);
+    ASSERT_NE(w->defaultState.menu, nullptr);
+    EXPECT_EQ(w->defaultState.menu->callback, &MobileVelodra_OnHelpBack);
 }
 
 // A record the image cannot supply ends the process with its address and the size asked.

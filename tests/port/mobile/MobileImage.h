@@ -5,6 +5,7 @@
 // host functions, served to the converters as their image source while the object lives.
 
 #include "port/mobile/MobileConverters.h"
+#include "port/runtime/GameTables.h"
 
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,8 @@ class MobileImage {
     // A data address the lift knows nothing about: it hands the address back.
     void Unlifted(std::uint32_t address) { mLifted[address] = reinterpret_cast<void*>(std::uintptr_t{address}); }
     void Function(std::uint32_t address, void* host) { mFunctions[address] = host; }
+    // Code addresses through the host runtime's function table from now on.
+    void UseRuntimeFunctions() { Port::Mobile::SetImageSourceForTests(&kRuntimeFunctions); }
 
     // Widget state, console form, at an address: callbacks, rectangle, key and sub-record addresses.
     void State(std::uint32_t at, const std::uint32_t (&callbacks)[4], const std::int16_t (&rect)[4], std::int32_t key,
@@ -110,6 +113,7 @@ class MobileImage {
     }
 
     static constexpr Port::Mobile::ImageSource kSource{SegmentData, Lift, IsImageData, FunctionToHost};
+    static constexpr Port::Mobile::ImageSource kRuntimeFunctions{SegmentData, Lift, IsImageData, Port_GameFunctionToHost};
     static inline MobileImage* sCurrent = nullptr;
 
     std::vector<std::uint8_t> mBytes;

@@ -1,11 +1,15 @@
-// MobileVelodra_LoadStores with every store full: eight rule sets, six battle records and eight
-// teams in the flash save, five, three and one on the cartridge, and a party of six (goal under
-// 1 ms). The cartridge is one of the bench's own behind the record streams, so that the load's own
-// work is measured rather than the emulated accessory's.
+// The Mobile Velodra mode's load of its stores and its team check. MobileVelodra_LoadStores with
+// every store full: eight rule sets, six battle records and eight teams in the flash save, five,
+// three and one on the cartridge, and a party of six (goal under 1 ms); the cartridge is one of the
+// bench's own behind the record streams, so that the load's own work is measured rather than the
+// emulated accessory's. MobileVelodra_CheckAllRuleSets over the twelve places of the team-battle
+// menu with a full party and team that pass every rule set, so that each is checked whole (goal
+// under 50 us).
 
 #include "FakeFlash.h"
 
 #include "game/core/Heap.h"
+#include "game/core/Pools.h"
 #include "game/fragments/mobile_velodra/MobileVelodra.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/Save.h"
@@ -77,6 +81,8 @@ const RecordStreamCartridge kCartridgeCalls{Count, Size, AreaCount, ReadEntry, W
 void BM_MobileLoadStoresFull(benchmark::State& state) {
     std::vector<std::uint8_t> heap(512 * 1024);
     Heap_Init(heap.data(), heap.data() + heap.size());
+    // Record streams are blocks of the system pool.
+    gSystemPool = Pool_Create(0x10000, 1);
     Save_ResetForTests();
     KorvaneTest::FakeFlash flash;
     flash.Install();
@@ -117,8 +123,49 @@ void BM_MobileLoadStoresFull(benchmark::State& state) {
     }
     RecordStream_SetCartridgeForTests(nullptr);
     Save_ResetForTests();
+    gSystemPool = nullptr;
     Heap_Init(nullptr, nullptr);
 }
 BENCHMARK(BM_MobileLoadStoresFull)->Unit(benchmark::kMicrosecond);
+
+// Every species allowed, levels 1..100, a cap above the sum of six members at 50.
+BattleRules Open() {
+    BattleRules r{};
+    Bitset_Fill256(r.allowedSpecies, 1);
+    r.minLevel = 1;
+    r.maxLevel = 100;
+    r.levelSumCap = 600;
+    r.flags = BATTLE_RULES_FULL_TEAM;
+    return r;
+}
+
+void BM_MobileCheckAllRuleSets(benchmark::State& state) {
+    static MobileWork w;
+    std::memset(&w, 0, sizeof w);
+    for (BattleRules& r : w.builtIn) {
+        r = Open();
+    }
+    MobileVelodra_InitRuleStore(&w.stores.ownRules, 1, 0);
+    const BattleRules own = Open();
+    for (int i = 0; i < MOBILE_RULES_MAX; ++i) {
+        MobileVelodra_AddRule(&w.stores.ownRules, &own);
+    }
+    TeamRecord team{};
+    for (int i = 0; i < MATCH_TEAM_SIZE; ++i) {
+        w.party[i].species = static_cast<std::uint8_t>(1 + i);
+        w.party[i].level = 50;
+        w.party[i].heldItem = static_cast<std::uint8_t>(78 + i);
+        team.members[i] = w.party[i];
+        team.members[i].species = static_cast<std::uint8_t>(100 + i);
+    }
+    for (auto _ : state) {
+        MobileVelodra_CheckAllRuleSets(&w, &team);
+        benchmark::DoNotOptimize(w.eligible);
+    }
+    if (w.eligible[MOBILE_RULE_CHOICES - 1] != 1) {
+        state.SkipWithError("the team did not pass every rule set");
+    }
+}
+BENCHMARK(BM_MobileCheckAllRuleSets)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -100,24 +100,19 @@ void LoadPictures(MobileWork& w) {
 
 // What the screen shows on the state it reopens on: the chosen record's or team's models and checks.
 void RestoreShownState(MobileWork& w) {
-    switch (w.screen.shown) {
-    case 10:
-    case 11:
-    case 12:
-    case 13:
+    const std::int32_t state = w.screen.shown;
+    if (state >= 10 && state <= 13) {
         if (const TeamPairRecord* record = Mobile::ChosenRecord(w)) {
+            if (state == 13) {
+                MobileVelodra_CheckPartyAndTeam(&w, &record->rules, nullptr);
+            }
             MobileVelodra_LoadRecordModels(&w, record);
         }
-        break;
-    case 16:
-    case 18:
-    case 19:
+    } else if (state == 16 || state == 18 || state == 19) {
         if (const TeamRecord* team = Mobile::ChosenTeam(w)) {
             MobileVelodra_LoadTeamModels(&w, MOBILE_SIDE_MODELS, team->members);
+            MobileVelodra_CheckAllRuleSets(&w, team);
         }
-        break;
-    default:
-        break;
     }
 }
 

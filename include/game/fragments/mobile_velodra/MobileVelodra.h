@@ -11,7 +11,8 @@
  *   2. records: stores, teams, the check, the working record
  *   3. entry, run loop and step
  *   4. stores, records and saving
- *   5. the screens' callbacks */
+ *   5. the team check
+ *   6. the screens' callbacks */
 
 #include "game/core/BattleRules.h"
 #include "game/core/MatchSession.h"
@@ -62,7 +63,7 @@ extern const char* gMobileVelodraDefaultName;
 
 /* The screen callbacks under the console addresses the widget definitions name (addresses zero
  * until a table set exists; MobileVelodra_BindCodeAddresses fills the table from them). */
-#define MOBILE_CALLBACKS 1
+#define MOBILE_CALLBACKS 60
 extern uint32_t gMobileVelodraRomStart;
 extern uint32_t gMobileVelodraCallbackAddresses[MOBILE_CALLBACKS];
 extern CodeAddressEntry gMobileVelodraCodeAddresses[MOBILE_CALLBACKS];
@@ -322,10 +323,100 @@ void MobileVelodra_TeamToBlock(TeamBlockSide* block, const TeamRecord* team);
 void MobileVelodra_SeedCartridgeData(int32_t port);
 void MobileVelodra_BuildSeedSide(TeamPairHalf* side, int32_t port, const MonRecord* members, int32_t count);
 
-/* ---- 5. The screens' callbacks ---------------------------------------------------------------- */
+/* ---- 5. The team check ----------------------------------------------------------------------- */
 
-/* Menu handlers (screen, choice): 1..n the chosen item, -1 back. */
+/* 1 when the six places pass the rule set, else 0 with the result's code and member bits. */
+int32_t MobileVelodra_CheckTeam(TeamCheckResult* result, const BattleRules* rules, const MonRecord* members);
+/* The smallest level sum of three members, or of all when fewer. */
+int32_t MobileVelodra_LowestTrioLevelSum(const MonRecord* members);
+/* The twelve eligibility flags of the team-battle menu: the party's, and the team's when given. */
+void MobileVelodra_CheckAllRuleSets(MobileWork* work, const TeamRecord* team);
+/* Result A the party's, result B the team's (when given), message argument 1 the cap, the status. */
+void MobileVelodra_CheckPartyAndTeam(MobileWork* work, const BattleRules* rules, const TeamRecord* team);
+void MobileVelodra_ClearCheck(MobileWork* work);
+/* The held-item class 0..5 of the team panels' item marks, and whether the item acts for the
+ * species. */
+int32_t MobileVelodra_GetItemClass(int32_t item);
+int32_t MobileVelodra_IsItemActive(int32_t item, int32_t species);
+
+/* ---- 6. The screens' callbacks ---------------------------------------------------------------- */
+
+/* Menu handlers (screen, choice): 1..n the chosen item, -1 back, other values ignored. */
 void MobileVelodra_OnTopMenu(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRecordPlace(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnTeamSource(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnManageMenu(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnHelpTopic(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnMessageBack(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnSavePrompt(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnHelpBack(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRecordList(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRecordAction(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRecordSide(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRecordConfirm(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnOwnTeamChoice(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRuleChoice(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnTeamConfirm(WidgetScreen* screen, int32_t choice);
+/* States 20, 28 and 35. */
+void MobileVelodra_OnManageAction(WidgetScreen* screen, int32_t choice);
+/* States 21, 29 and 36. */
+void MobileVelodra_OnEmptyStore(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRecordView(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRecordViewBack(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnCartRecords(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnOwnRecords(WidgetScreen* screen, int32_t choice);
+/* States 26, 33 and 41. */
+void MobileVelodra_OnManageConfirm(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnTeamView(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnTeamViewBack(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnOwnTeams(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnRuleView(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnCartRules(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnOwnRules(WidgetScreen* screen, int32_t choice);
+void MobileVelodra_OnLeaveChoice(WidgetScreen* screen, int32_t choice);
+
+/* Enter callbacks: the team battle's check on entering state 19; the library's menu handling of the
+ * requested state and the party read afresh. */
+void MobileVelodra_EnterTeamConfirm(Widget* widget, WidgetScreen* screen);
+void MobileVelodra_EnterScreen(Widget* widget, WidgetScreen* screen);
+
+/* Update callbacks: 1 while they handle the input themselves. */
+int32_t MobileVelodra_UpdateRuleChoice(Widget* widget, WidgetScreen* screen);
+int32_t MobileVelodra_UpdateRecordListScroll(Widget* widget, WidgetScreen* screen);
+int32_t MobileVelodra_UpdateRecordViewScroll(Widget* widget, WidgetScreen* screen);
+int32_t MobileVelodra_UpdateOwnRecordScroll(Widget* widget, WidgetScreen* screen);
+int32_t MobileVelodra_UpdateHelpPages(Widget* widget, WidgetScreen* screen);
+
+/* Draw callbacks. */
+void MobileVelodra_DrawTitle(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawTopHint(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawTopHint2(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawActionMenu(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+/* A rule-set store's names at 26-pixel rows from (x, y). */
+void MobileVelodra_DrawRuleNames(const MobileRuleStore* store, int32_t x, int32_t y, float weight);
+void MobileVelodra_DrawCartRules(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawOwnRules(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawRuleChoice(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawCartRecords(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawOwnRecords(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawCartTeam(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawOwnTeams(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawTeamPanel(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawRecordPanel(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawRecordList(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawRecordSide(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawPartyPanel(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawCheckMessage(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawTextLine(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawBackground(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+void MobileVelodra_DrawHelpPage(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+
+/* Rectangle callbacks: the state's rectangle between the shown and the target state, with the
+ * chosen record's and team's, the cartridge record list's and the check message's replacements. */
+void MobileVelodra_LayoutRecordRow(Widget* widget, WidgetScreen* screen, UiRect* out);
+void MobileVelodra_LayoutTeamRow(Widget* widget, WidgetScreen* screen, UiRect* out);
+void MobileVelodra_LayoutRecordList(Widget* widget, WidgetScreen* screen, UiRect* out);
+void MobileVelodra_LayoutCheckMessage(Widget* widget, WidgetScreen* screen, UiRect* out);
 
 #ifdef __cplusplus
 }

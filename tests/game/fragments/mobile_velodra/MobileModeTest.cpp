@@ -16,8 +16,11 @@
 #include "game/core/Pads.h"
 #include "game/fragments/mobile_velodra/MobileVelodra.h"
 #include "game/fragments/port_select/PortSelect.h"
+#include "game/save/RecordStreams.h"
+#include "game/save/SaveBanks.h"
 
 #include "port/cartlink/Cartlink.h"
+#include "port/runtime/SaveDevices.h"
 
 #include "support/LumoRomBuilder.h"
 #include "support/TempDir.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,46 +50,80 @@ void StartTeamBattle(WidgetScreen* screen, int32_t choice) {
     }
 }
 
-// The widget lists the converters hand the mode: every widget laid out by the library, the first
-// with the top menu on state 1 and a menu that starts a team battle on state 19.
+// The widget lists the converters hand the mode: the first widget holds a menu of the mode's own
+// handlers on each state a test plays (its items start on the choice that test takes: management,
+// battle records, move, the first record, yes; save), the others draw with the mode's draw
+// callbacks and lay out with its rectangle callbacks.
+struct MenuSpec {
+    std::uint8_t state;
+    std::uint8_t count;
+    std::uint8_t first;
+    WidgetMenuCallback handler;
+};
+const MenuSpec kMenus[] = {
+    {1, 4, 3, MobileVelodra_OnTopMenu},    {4, 3, 1, MobileVelodra_OnManageMenu},
+    {20, 4, 1, MobileVelodra_OnManageAction}, {24, 3, 1, MobileVelodra_OnCartRecords},
+    {26, 2, 1, MobileVelodra_OnManageConfirm}, {7, 3, 1, MobileVelodra_OnSavePrompt},
+    {19, 3, 1, StartTeamBattle},
+};
+constexpr std::size_t kMenuStates = sizeof kMenus / sizeof kMenus[0];
+const WidgetDrawCallback kDraws[] = {
+    MobileVelodra_DrawBackground, MobileVelodra_DrawTitle,      MobileVelodra_DrawTopHint,
+    MobileVelodra_DrawActionMenu, MobileVelodra_DrawCartRules,  MobileVelodra_DrawOwnRules,
+    MobileVelodra_DrawRuleChoice, MobileVelodra_DrawCartRecords, MobileVelodra_DrawOwnRecords,
+    MobileVelodra_DrawCartTeam,   MobileVelodra_DrawOwnTeams,   MobileVelodra_DrawTeamPanel,
+    MobileVelodra_DrawRecordPanel, MobileVelodra_DrawRecordList, MobileVelodra_DrawRecordSide,
+    MobileVelodra_DrawPartyPanel, MobileVelodra_DrawCheckMessage, MobileVelodra_DrawTextLine,
+    MobileVelodra_DrawHelpPage,
+};
+const WidgetLayoutCallback kLayouts[] = {MobileVelodra_LayoutRecordRow, MobileVelodra_LayoutTeamRow,
+                                         MobileVelodra_LayoutRecordList, MobileVelodra_LayoutCheckMessage};
+
 struct FakeScreen {
     Widget widgets[MOBILE_WIDGETS_LONG];
     Widget* list[MOBILE_WIDGETS_LONG + 1];
-    WidgetStateEntry entries[3];
-    WidgetState top;
-    WidgetState confirm;
-    WidgetMenu topMenu;
-    WidgetMenu confirmMenu;
+    WidgetStateEntry entries[kMenuStates + 1];
+    WidgetState states[kMenuStates];
+    WidgetMenu menus[kMenuStates];
+    WidgetMenuItem items[kMenuStates][4];
 };
 FakeScreen sScreen;
 std::vector<std::pair<std::uint32_t, std::int32_t>> sLists;
-
-WidgetState MenuState(WidgetMenu* menu) {
-    WidgetState s{};
-    s.update = WidgetLib_RunStateCallback;
-    s.layout = WidgetLib_LerpStateRect;
-    s.rect = {10, 10, 100, 40};
-    s.menu = menu;
-    return s;
-}
 
 Widget** FakeList(std::uint32_t address, std::int32_t count) {
     sLists.emplace_back(address, count);
     FakeScreen& f = sScreen;
     f = FakeScreen{};
-    f.topMenu.callback = MobileVelodra_OnTopMenu;
-    f.confirmMenu.callback = StartTeamBattle;
-    f.top = MenuState(&f.topMenu);
-    f.confirm = MenuState(&f.confirmMenu);
-    f.entries[0] = {1, {}, &f.top};
-    f.entries[1] = {19, {}, &f.confirm};
-    f.entries[2] = {-1, {}, nullptr};
+    // One choice byte for every menu: each starts on its first choice again when its state is entered.
+    const auto choice = static_cast<std::int32_t>(offsetof(MobileWork, sel) + offsetof(MobileSelection, reserved28)) -
+                        WIDGET_SCREEN_FIELD_BIAS;
+    for (std::size_t i = 0; i < kMenuStates; ++i) {
+        WidgetMenu& m = f.menus[i];
+        m.items = f.items[i];
+        m.count = kMenus[i].count;
+        m.defaultChoice = kMenus[i].first;
+        m.choiceOffset = choice;
+        m.flags = WIDGET_MENU_RESET_ON_ENTER;
+        m.callback = kMenus[i].handler;
+        WidgetState& s = f.states[i];
+        s.enter = MobileVelodra_EnterScreen;
+        s.update = WidgetLib_RunStateCallback;
+        s.layout = WidgetLib_LerpStateRect;
+        s.rect = {10, 10, 100, 40};
+        s.menu = &m;
+        f.entries[i] = {kMenus[i].state, {}, &s};
+    }
+    f.entries[kMenuStates] = {-1, {}, nullptr};
     for (std::int32_t i = 0; i < count && i < MOBILE_WIDGETS_LONG; ++i) {
-        f.widgets[i].defaultState.layout = WidgetLib_LerpStateRect;
-        f.widgets[i].defaultState.key = WIDGET_KEY_ALWAYS_ALIKE;
+        WidgetState& s = f.widgets[i].defaultState;
+        s.layout = i < 4 ? kLayouts[i] : WidgetLib_LerpStateRect;
+        s.rect = {0, 0, 320, 240};
+        s.key = WIDGET_KEY_ALWAYS_ALIKE;
+        s.draw = i >= 1 && static_cast<std::size_t>(i) <= std::size(kDraws) ? kDraws[i - 1] : nullptr;
         f.list[i] = &f.widgets[i];
     }
     f.widgets[0].states = f.entries;
+    f.widgets[0].defaultState.draw = nullptr;
     return f.list;
 }
 
@@ -98,6 +136,9 @@ class MobileMode : public ModeTest {
     MobileMode() {
         sLists.clear();
         std::memset(&gMobileWork, 0, sizeof gMobileWork);
+        // The banks and the flash image an earlier test loaded stay in memory; each test reads its own.
+        Save_ResetForTests();
+        Port::ResetSaveDevicesForTests();
         mApp.Enh_GetMobileVelodra = MobileOn;
         mApp.MobileVelodra_ConvertWidgetList = FakeList;
         InstallApplication();
@@ -114,6 +155,8 @@ class MobileMode : public ModeTest {
     }
     ~MobileMode() override {
         std::memset(&gMobileWork, 0, sizeof gMobileWork);
+        Save_ResetForTests();
+        Port::ResetSaveDevicesForTests();
         Pad_ResetForTests();
         Cartlink_ResetForTests();
         Port::ResetCartlinkForTests();
@@ -136,8 +179,9 @@ class MobileMode : public ModeTest {
         Port::ResetCartlinkForTests();
     }
 
-    // The state-18 handler's turn, after the scan of the cartridges; the state after it.
-    std::int32_t RunState() {
+    // The state-18 handler's turn, after the scan of the cartridges (and, when given, with that party
+    // in the cartridge in controller 1); the state after it.
+    std::int32_t RunState(const std::vector<std::uint8_t>& party = {}, int maxRetraces = 2000) {
         std::int32_t after = 0;
         OnGameThread([&] {
             Pad_Init();
@@ -146,13 +190,30 @@ class MobileMode : public ModeTest {
             testing::internal::CaptureStderr();
             Cartlink_ScanPorts();
             (void)testing::internal::GetCapturedStderr();
+            if (!party.empty()) {
+                WriteParty(party);
+            }
             GameState_Set(GAME_STATE_MAIN_MENU);
             GameState_Set(GAME_STATE_MOBILE);
             GameMain_Step();
             after = GameState_Get();
             Heap_PopTag(GAME_TAG('S', 'C', 'A', 'N'));
-        });
+        }, maxRetraces);
         return after;
+    }
+
+    static void WriteParty(const std::vector<std::uint8_t>& species) {
+        ASSERT_NE(Cartlink_LoadAllScanSpecies(0), 0);
+        std::vector<MonRecord> party(species.size());
+        for (std::size_t i = 0; i < species.size(); ++i) {
+            party[i].species = species[i];
+            party[i].level = 40;
+            party[i].experience = 64000;
+        }
+        RecordStream* stream = RecordStream_Open(MOBILE_KIND_PARTY, 0, 0, RECORD_STREAM_REWRITE);
+        ASSERT_NE(stream, nullptr);
+        RecordStream_Write(party.data(), static_cast<std::int32_t>(party.size()), stream);
+        RecordStream_Close(stream);
     }
 
     // Every other frame the buttons pressed.
@@ -221,6 +282,33 @@ TEST_F(MobileMode, TheThirdEditionGetsTheLongListAndKeepsItsPortForTheNextChoice
     EXPECT_EQ(mChoices, (std::vector<Choice>{{0, 0x6C610404u}, {0, 0x7C610404u}}));
     EXPECT_EQ(gMobileWork.sel.port, 0);
     EXPECT_EQ(Cartlink_GetRequiredMask() & 1u, 0u) << "released at the end";
+}
+
+// The whole way through the program's path: the cartridge's seeded battle record moved into the own
+// save through the management, the save prompt on leaving it, the commit with the save box writing
+// the cartridge, the top menu left, and the cancelled choice ending state 18.
+TEST_F(MobileMode, ARecordMovedAndSavedThroughTheScreensUntilTheModeEnds) {
+    PlugThirdEdition();
+    mChoiceResults = {0, -1};
+    std::vector<PadFrame> script(80, Port1(0));
+    for (const std::uint16_t press : {kA, kA, kA, kA, kA, kB, kB, kA, kB}) {
+        script.push_back(Port1(press));
+        script.resize(script.size() + 120, Port1(0));
+    }
+    ScriptedPads pads(script);
+    EXPECT_EQ(RunState({1, 2, 3}, 20000), GAME_STATE_MAIN_MENU);
+    const MobileWork& w = gMobileWork;
+    EXPECT_EQ(mChoices.size(), 2u) << "left from the top menu, then cancelled";
+    EXPECT_EQ(w.screen.target, 0);
+    EXPECT_EQ(w.stores.cartRecords.header.count, 0);
+    ASSERT_EQ(w.stores.ownRecords.header.count, 1) << "the record moved";
+    EXPECT_EQ(w.stores.ownRecords.entries[0].ruleKind, 32) << "the seeded record";
+    EXPECT_EQ(w.stores.ownRecords.entries[0].sides[0].members[2].head[0], 3);
+    EXPECT_EQ(MobileVelodra_HasChanges(&w), 0) << "everything saved";
+    EXPECT_EQ(w.saving, 0);
+    EXPECT_GT(w.saveBox.calls, CARTLINK_SAVE_BOX_LEAD_IN) << "the cartridge written by the save box";
+    EXPECT_TRUE(std::filesystem::exists(mDir / "cart1.sav.mobile"));
+    EXPECT_EQ(Cartlink_GetRequiredMask() & 1u, 0u);
 }
 
 // A run that left for a team battle on state 19 comes back there with its selections, without the
