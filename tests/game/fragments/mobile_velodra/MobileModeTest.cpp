@@ -41,14 +41,8 @@ constexpr std::uint16_t kA = 0x8000, kB = 0x4000;
 
 // The session a test hands the overlay, and what the overlay then left in it.
 MobileSession sStarted;
-
-void StartTeamBattle(WidgetScreen* screen, int32_t choice) {
-    if (choice > 0) {
-        MobileWork& w = *reinterpret_cast<MobileWork*>(screen);
-        w.session->outcome = MOBILE_OUTCOME_TEAM;
-        w.quit = 1;
-    }
-}
+TeamBlockSide sTeams[2];
+BattleRules sRules;
 
 // The widget lists the converters hand the mode: the first widget holds a menu of the mode's own
 // handlers on each state a test plays (its items start on the choice that test takes: management,
@@ -64,7 +58,7 @@ const MenuSpec kMenus[] = {
     {1, 4, 3, MobileVelodra_OnTopMenu},    {4, 3, 1, MobileVelodra_OnManageMenu},
     {20, 4, 1, MobileVelodra_OnManageAction}, {24, 3, 1, MobileVelodra_OnCartRecords},
     {26, 2, 1, MobileVelodra_OnManageConfirm}, {7, 3, 1, MobileVelodra_OnSavePrompt},
-    {19, 3, 1, StartTeamBattle},
+    {19, 3, 1, MobileVelodra_OnTeamConfirm},
 };
 constexpr std::size_t kMenuStates = sizeof kMenus / sizeof kMenus[0];
 const WidgetDrawCallback kDraws[] = {
@@ -312,27 +306,52 @@ TEST_F(MobileMode, ARecordMovedAndSavedThroughTheScreensUntilTheModeEnds) {
 }
 
 // A run that left for a team battle on state 19 comes back there with its selections, without the
-// cartridge choice, and leaves the resume block for the next return.
+// cartridge choice: the battle's first item takes the own save's team as the opponent, the first
+// built-in rule set and option 2, and the resume block is left for the next return.
 TEST_F(MobileMode, AResumedRunReopensOnItsStateWithoutTheChoice) {
     ScriptedPads pads(Pressing(kA));
     OnGameThread([] {
         Pad_Init();
+        // One team in the own save, whose bank goes with the test's mark.
+        Heap_PushTag(GAME_TAG('T', 'E', 'A', 'M'));
+        Save_EnsureBankLoaded(3);
+        static MobileTeamStore store;
+        MobileVelodra_InitTeamStore(&store, 1, 0);
+        TeamRecord team{};
+        team.trainerId = 4321;
+        for (int i = 0; i < MATCH_TEAM_SIZE; ++i) {
+            team.members[i].species = static_cast<std::uint8_t>(10 + i);
+            team.members[i].level = 50;
+        }
+        MobileVelodra_AddTeam(&store, &team);
+        MobileVelodra_WriteTeamStore(&store);
         static MobileSession session;
         session = MobileSession{};
+        sTeams[0] = sTeams[1] = TeamBlockSide{};
+        sRules = BattleRules{};
+        session.teams[0] = &sTeams[0];
+        session.teams[1] = &sTeams[1];
+        session.rules = &sRules;
         session.resume[MOBILE_RESUME_PORT] = 7;
-        session.resume[3] = 2;  // team source: the own save
-        session.resume[4] = 1;  // the chosen team
+        session.resume[offsetof(MobileSelection, teamSource)] = 2;
+        session.resume[offsetof(MobileSelection, chosenTeam)] = 1;
+        session.resume[offsetof(MobileSelection, ruleChoice)] = 1;
         session.resume[MOBILE_RESUME_STATE] = 19;
         EXPECT_EQ(MobileVelodra_Main(0, &session), 0u);
+        Heap_PopTag(GAME_TAG('T', 'E', 'A', 'M'));
         sStarted = session;
     });
     EXPECT_TRUE(mChoices.empty());
     EXPECT_EQ(sStarted.outcome, MOBILE_OUTCOME_TEAM);
+    EXPECT_EQ(sStarted.battleOption, 2);
+    EXPECT_EQ(sTeams[1].trainerId, 4321);
+    EXPECT_EQ(sTeams[1].count, MATCH_TEAM_SIZE);
+    EXPECT_EQ(sTeams[0].count, 0) << "no cartridge, no party";
+    EXPECT_EQ(std::memcmp(&sRules, &gMobileWork.builtIn[0], sizeof sRules), 0);
     EXPECT_EQ(sStarted.resume[MOBILE_RESUME_STATE], 19);
     EXPECT_EQ(sStarted.resume[MOBILE_RESUME_PORT], 7);
-    EXPECT_EQ(sStarted.resume[3], 2);
-    EXPECT_EQ(sStarted.resume[4], 1);
-    EXPECT_EQ(gMobileWork.sel.teamSource, 2);
+    EXPECT_EQ(sStarted.resume[offsetof(MobileSelection, teamSource)], 2);
+    EXPECT_EQ(sStarted.resume[offsetof(MobileSelection, chosenTeam)], 1);
     EXPECT_EQ(sLists.size(), 1u);
 }
 
