@@ -332,6 +332,86 @@ TEST_F(MobileScreens, AScrolledListMovesItsOffsetAndStopsAtTheEnd) {
     UiLib_SetFrameSourceForTests(nullptr, nullptr);
 }
 
+// A widget whose menu writes its choice into the given selection field.
+Widget& MenuWidget(std::size_t field) {
+    static WidgetMenu menu;
+    menu = WidgetMenu{};
+    menu.count = 3;
+    menu.choiceOffset = static_cast<std::int32_t>(offsetof(MobileWork, sel) + field) - WIDGET_SCREEN_FIELD_BIAS;
+    static Widget widget;
+    widget = Widget{};
+    widget.defaultState.menu = &menu;
+    widget.defaultState.layout = WidgetLib_LerpStateRect;
+    return widget;
+}
+
+// Help pages flip over sixteen frames: Down to the next page, Up back, A on the last page leaves.
+TEST_F(MobileScreens, HelpPagesFlipAndTheLastLeaves) {
+    MobileWork& w = Work();
+    Widget& widget = MenuWidget(offsetof(MobileSelection, helpTopic));
+    UiLib_SetFrameSourceForTests([] { return 1; }, [] { return 60; });
+    const MobileHelpTopic saved = gMobileVelodraHelpTopics[2];
+    gMobileVelodraHelpTopics[2] = {0, 2};
+    On(9);
+    w.sel.helpTopic = 2;
+    const auto settle = [&] {
+        int frames = 0;
+        for (; frames < 40 && w.helpPage[0] != w.helpPage[1]; ++frames) {
+            MobileVelodra_UpdateHelpPages(&widget, Screen());
+        }
+        return frames;
+    };
+    Screen()->held = 0x0400;
+    MobileVelodra_UpdateHelpPages(&widget, Screen());
+    Screen()->held = 0;
+    EXPECT_EQ(w.helpPage[1], 1);
+    EXPECT_EQ(settle(), 17) << "past a progress of 1 after sixteen steps of 1/16";
+    EXPECT_EQ(w.helpPage[0], 1);
+    Screen()->pressed = 0x8000;
+    MobileVelodra_UpdateHelpPages(&widget, Screen());
+    Screen()->pressed = 0;
+    EXPECT_EQ(Screen()->requested, 5) << "A on the last page";
+    On(9);
+    Screen()->held = 0x0800;
+    MobileVelodra_UpdateHelpPages(&widget, Screen());
+    Screen()->held = 0;
+    settle();
+    EXPECT_EQ(w.helpPage[0], 0);
+    EXPECT_EQ(mCues.Take(), (Cues{1, 3, 1}));
+    gMobileVelodraHelpTopics[2] = saved;
+    UiLib_SetFrameSourceForTests(nullptr, nullptr);
+}
+
+// R on the rule-set menu opens the viewer on the highlighted rule set; a place without one is refused.
+TEST_F(MobileScreens, RShowsTheHighlightedRuleSet) {
+    MobileWork& w = Work();
+    Widget& widget = MenuWidget(offsetof(MobileSelection, ruleChoice));
+    w.builtIn[1].levelSumCap = 222;
+    BattleRules own{};
+    own.levelSumCap = 333;
+    MobileVelodra_AddRule(&w.stores.ownRules, &own);
+    const struct {
+        std::uint8_t highlighted;
+        std::int32_t cap;
+        Cues cues;
+    } cases[] = {{2, 222, {210}}, {5, 333, {210}}, {6, 0, {5}}};
+    for (const auto& c : cases) {
+        On(18);
+        w.viewerRequested = 0;
+        w.viewerRules = BattleRules{};
+        w.sel.ruleChoice = c.highlighted;
+        Screen()->pressed = 0x0010;
+        EXPECT_EQ(MobileVelodra_UpdateRuleChoice(&widget, Screen()), 1);
+        Screen()->pressed = 0;
+        EXPECT_EQ(w.viewerRequested, c.cap != 0 ? 1 : 0) << int(c.highlighted);
+        EXPECT_EQ(w.viewerRules.levelSumCap, c.cap) << int(c.highlighted);
+        if (c.cap != 0) {
+            EXPECT_EQ(w.viewerMode, 0x700);
+        }
+        EXPECT_EQ(mCues.Take(), c.cues) << int(c.highlighted);
+    }
+}
+
 TEST(MobileCodeAddresses, TheCallbacksAreFoundUnderTheirConsoleAddresses) {
     gMobileVelodraRomStart = 0x300000u;
     for (std::uint32_t i = 0; i < MOBILE_CALLBACKS; ++i) {
