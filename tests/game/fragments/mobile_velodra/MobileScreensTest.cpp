@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -410,6 +414,111 @@ TEST_F(MobileScreens, RShowsTheHighlightedRuleSet) {
         }
         EXPECT_EQ(mCues.Take(), c.cues) << int(c.highlighted);
     }
+}
+
+// Every state but the three without handling is reached from the top menu through the handlers'
+// choices (and the step's own moves on states 8, 17, 27, 34 and 42), once over full stores with
+// unsaved changes and a party that meets every rule set, once over empty stores.
+TEST_F(MobileScreens, EveryStateIsReachedFromTheTopMenu) {
+    using Handler = void (*)(WidgetScreen*, int32_t);
+    Handler handlers[MOBILE_STATES] = {};
+    const std::pair<std::int32_t, Handler> kHandlers[] = {
+        {1, MobileVelodra_OnTopMenu},         {2, MobileVelodra_OnRecordPlace},   {3, MobileVelodra_OnTeamSource},
+        {4, MobileVelodra_OnManageMenu},      {6, MobileVelodra_OnMessageBack},   {7, MobileVelodra_OnSavePrompt},
+        {9, MobileVelodra_OnHelpBack},        {10, MobileVelodra_OnRecordList},   {11, MobileVelodra_OnRecordAction},
+        {12, MobileVelodra_OnRecordSide},     {13, MobileVelodra_OnRecordConfirm}, {16, MobileVelodra_OnOwnTeamChoice},
+        {18, MobileVelodra_OnRuleChoice},     {19, MobileVelodra_OnTeamConfirm},  {20, MobileVelodra_OnManageAction},
+        {21, MobileVelodra_OnEmptyStore},     {22, MobileVelodra_OnRecordView},   {23, MobileVelodra_OnRecordViewBack},
+        {24, MobileVelodra_OnCartRecords},    {25, MobileVelodra_OnOwnRecords},   {26, MobileVelodra_OnManageConfirm},
+        {28, MobileVelodra_OnManageAction},   {29, MobileVelodra_OnEmptyStore},   {30, MobileVelodra_OnTeamView},
+        {31, MobileVelodra_OnTeamViewBack},   {32, MobileVelodra_OnOwnTeams},     {33, MobileVelodra_OnManageConfirm},
+        {35, MobileVelodra_OnManageAction},   {36, MobileVelodra_OnEmptyStore},   {37, MobileVelodra_OnRuleView},
+        {39, MobileVelodra_OnCartRules},      {40, MobileVelodra_OnOwnRules},     {41, MobileVelodra_OnManageConfirm},
+    };
+    for (const auto& [state, handler] : kHandlers) {
+        handlers[state] = handler;
+    }
+    // The step's own moves once a state has settled.
+    const std::pair<std::int32_t, std::int32_t> kStepMoves[] = {{8, 1}, {17, 18}, {27, 26}, {34, 33}, {42, 41}};
+    std::set<std::int32_t> reached;
+    const auto walk = [&](const MobileWork& start) {
+        gMobileWork = start;
+        // A state is taken again under each management action it is reached with.
+        std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> seen;
+        std::vector<std::unique_ptr<MobileWork>> queue;
+        const auto reach = [&](std::int32_t state) {
+            const MobileWork& w = gMobileWork;
+            if (seen.insert({state, w.sel.action, w.targetFull}).second) {
+                reached.insert(state);
+                On(state);
+                queue.push_back(std::make_unique<MobileWork>(gMobileWork));
+            }
+        };
+        reach(1);
+        for (std::size_t next = 0; next < queue.size(); ++next) {
+            const std::int32_t state = queue[next]->screen.target;
+            for (const auto& [from, to] : kStepMoves) {
+                if (from == state) {
+                    gMobileWork = *queue[next];
+                    gMobileWork.targetFull = 0;
+                    reach(to);
+                }
+            }
+            for (std::int32_t choice = -1; choice <= MOBILE_RULE_CHOICES; ++choice) {
+                gMobileWork = *queue[next];
+                if (state == 5 && choice >= 1 && choice <= MOBILE_HELP_TOPICS) {
+                    // A help topic reloads the screen's assets first, which this test has none of.
+                    reach(9);
+                } else if (handlers[state] != nullptr) {
+                    handlers[state](Screen(), choice);
+                    reach(Screen()->requested);
+                }
+            }
+        }
+        mCues.Take();
+    };
+    Loaded();
+    const auto empty = std::make_unique<MobileWork>(gMobileWork);
+    walk(*empty);
+    gMobileWork = *empty;
+    MobileWork& w = Work();
+    const BattleRules open = [] {
+        BattleRules r{};
+        Bitset_Fill256(r.allowedSpecies, 1);
+        r.minLevel = 1;
+        r.maxLevel = 100;
+        r.levelSumCap = 600;
+        r.flags = BATTLE_RULES_FULL_TEAM;
+        return r;
+    }();
+    for (BattleRules& r : w.builtIn) {
+        r = open;
+    }
+    for (int i = 0; i < MATCH_TEAM_SIZE; ++i) {
+        w.party[i].species = static_cast<std::uint8_t>(1 + i);
+        w.party[i].level = 50;
+    }
+    const TeamPairRecord record = Record("R");
+    const TeamRecord team = OneMember(25);
+    MobileVelodra_AddRecord(&w.stores.cartRecords, &record);
+    MobileVelodra_AddRule(&w.stores.cartRules, &open);
+    MobileVelodra_AddTeam(&w.stores.cartTeam, &team);
+    for (int i = 0; i < MOBILE_OWN_TEAMS; ++i) {
+        MobileVelodra_AddRecord(&w.stores.ownRecords, &record);
+        MobileVelodra_AddRule(&w.stores.ownRules, &open);
+        MobileVelodra_AddTeam(&w.stores.ownTeams, &team);
+    }
+    // Changes not yet saved: leaving the management asks.
+    std::memset(&w.snapshot, 0, sizeof w.snapshot);
+    const auto full = std::make_unique<MobileWork>(gMobileWork);
+    walk(*full);
+    std::set<std::int32_t> expected;
+    for (std::int32_t state = 0; state < MOBILE_STATES; ++state) {
+        if (state != 14 && state != 15 && state != 38) {
+            expected.insert(state);
+        }
+    }
+    EXPECT_EQ(reached, expected);
 }
 
 TEST(MobileCodeAddresses, TheCallbacksAreFoundUnderTheirConsoleAddresses) {
