@@ -64,7 +64,7 @@ constexpr std::int32_t kMemberRow = 59;
 // ---- Drawing helpers ----
 
 MobileWork& W(WidgetScreen* screen) {
-    return *reinterpret_cast<MobileWork*>(screen);
+    return Mobile::Work(screen);
 }
 
 float Weight(Widget* widget, WidgetScreen* screen) {
@@ -165,12 +165,6 @@ void RuleName(const BattleRules& rules, char* out, std::size_t size) {
     std::snprintf(out, size, "%s", text != nullptr ? text : "");
 }
 
-// The highlighted item of the widget's menu in the state it draws (0 none).
-std::int32_t Highlighted(Widget* widget, WidgetScreen* screen) {
-    const WidgetMenu* menu = WidgetLib_FindState(widget, screen->drawn)->menu;
-    const std::uint8_t* choice = menu != nullptr ? WidgetLib_GetMenuChoicePtr(menu, screen) : nullptr;
-    return choice != nullptr ? *choice : 0;
-}
 
 void DrawPicture(const void* picture, std::int32_t x, std::int32_t y) {
     if (picture != nullptr) {
@@ -256,7 +250,7 @@ void DrawRuleList(Widget* widget, WidgetScreen* screen, const UiRect* rect, cons
     const std::int32_t x = rect->x + (area != nullptr ? area->x : 0);
     const std::int32_t y = rect->y + (area != nullptr ? area->y : 0);
     MobileVelodra_DrawRuleNames(&store, x, y, weight);
-    const std::int32_t row = Highlighted(widget, screen);
+    const std::int32_t row = Mobile::Highlighted(widget, screen);
     if (const UiRect* cursor = row >= 1 ? Mobile::ConvertRect(kRuleRowRects + 24 * (row - 1)) : nullptr) {
         const UiRect at{static_cast<std::int16_t>(rect->x + cursor->x), static_cast<std::int16_t>(rect->y + cursor->y),
                         cursor->width, cursor->height};
@@ -410,7 +404,7 @@ void MobileVelodra_DrawRuleChoice(Widget* widget, WidgetScreen* screen, const Ui
     const MobileWork& w = W(screen);
     const float weight = Weight(widget, screen);
     WidgetLib_DrawWidget(widget, screen, rect);
-    const std::int32_t highlighted = Highlighted(widget, screen);
+    const std::int32_t highlighted = Mobile::Highlighted(widget, screen);
     const std::int32_t count = MOBILE_BUILT_IN_RULES + w.stores.ownRules.header.count;
     for (std::int32_t n = 1; n <= count && n <= MOBILE_RULE_CHOICES; ++n) {
         const BattleRules& rules =
@@ -568,9 +562,7 @@ void MobileVelodra_DrawHelpPage(Widget* widget, WidgetScreen* screen, const UiRe
         w.helpNode->y = static_cast<std::int16_t>(114.0f - 311.0f * page);
         UiNode_Draw(w.helpNode);
     }
-    const std::int32_t topic = w.sel.helpTopic;
-    const std::int32_t pages =
-        topic >= 1 && topic <= MOBILE_HELP_TOPICS ? std::max(gMobileVelodraHelpTopics[topic].pages, 1) : 1;
+    const std::int32_t pages = Mobile::HelpPages(w);
     const UiPoint pos = At(rect);
     if (shown > 0) {
         DrawSprites(kPageMarks[0], pos, weight);

@@ -38,6 +38,15 @@ inline std::int32_t WidgetIndex(const Widget* widget, std::uint32_t base) {
     return Game::Ask(&GameApplication::MobileVelodra_WidgetIndex, -1, widget, base);
 }
 
+// The working record behind the screen controller it begins with.
+inline MobileWork& Work(WidgetScreen* screen) {
+    return *reinterpret_cast<MobileWork*>(screen);
+}
+// The highlighted item of the widget's menu in the state it draws (0 none).
+std::int32_t Highlighted(Widget* widget, WidgetScreen* screen);
+// The pages of the chosen help topic, at least one.
+std::int32_t HelpPages(const MobileWork& w);
+
 // The battle record of the chosen place and entry, null when the entry is beyond the store's count.
 const TeamPairRecord* ChosenRecord(const MobileWork& w);
 // The opponent team of a team battle, from the chosen source; null when beyond its store's count.

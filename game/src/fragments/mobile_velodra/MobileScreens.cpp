@@ -47,7 +47,7 @@ constexpr std::uint16_t kCUp = 0x0008;
 constexpr std::uint16_t kCDown = 0x0004;
 
 MobileWork& W(WidgetScreen* screen) {
-    return *reinterpret_cast<MobileWork*>(screen);
+    return Mobile::Work(screen);
 }
 
 void Request(MobileWork& w, std::int32_t state, std::int32_t cue) {
@@ -85,12 +85,6 @@ const BattleRules* ChosenRules(const MobileWork& w) {
     return own >= 0 && own < w.stores.ownRules.header.count ? &w.stores.ownRules.entries[own] : nullptr;
 }
 
-// The highlighted item of the widget's menu in the state it draws (0 none).
-std::int32_t Highlighted(Widget* widget, WidgetScreen* screen) {
-    const WidgetMenu* menu = WidgetLib_FindState(widget, screen->drawn)->menu;
-    const std::uint8_t* choice = menu != nullptr ? WidgetLib_GetMenuChoicePtr(menu, screen) : nullptr;
-    return choice != nullptr ? *choice : 0;
-}
 
 // A pick in one of the own lists of the management (states 25, 32 and 40): the entry to move over
 // or delete, or the two entries of a swap.
@@ -187,7 +181,7 @@ std::int32_t ScrollList(Widget* widget, WidgetScreen* screen, std::uint8_t (&scr
     if (WidgetLib_IsSettled(screen) == 0) {
         return WidgetLib_RunStateCallback(widget, screen);
     }
-    const std::int32_t row = Highlighted(widget, screen);
+    const std::int32_t row = Mobile::Highlighted(widget, screen);
     const std::uint16_t input = screen->repeated;
     if ((((input & kUp) != 0 && row == firstRow) || (input & kCUp) != 0) && scroll[0] > 0) {
         scroll[1] = static_cast<std::uint8_t>(scroll[0] - 1);
@@ -210,6 +204,17 @@ GameFunction Code(Function f) {
 } // namespace
 
 namespace Mobile {
+
+std::int32_t Highlighted(Widget* widget, WidgetScreen* screen) {
+    const WidgetMenu* menu = WidgetLib_FindState(widget, screen->drawn)->menu;
+    const std::uint8_t* choice = menu != nullptr ? WidgetLib_GetMenuChoicePtr(menu, screen) : nullptr;
+    return choice != nullptr ? *choice : 0;
+}
+
+std::int32_t HelpPages(const MobileWork& w) {
+    const std::int32_t topic = w.sel.helpTopic;
+    return topic >= 1 && topic <= MOBILE_HELP_TOPICS ? std::max(gMobileVelodraHelpTopics[topic].pages, 1) : 1;
+}
 
 const TeamPairRecord* ChosenRecord(const MobileWork& w) {
     const MobileRecordStore& store = w.sel.recordPlace == 1 ? w.stores.cartRecords : w.stores.ownRecords;
@@ -796,7 +801,7 @@ int32_t MobileVelodra_UpdateRuleChoice(Widget* widget, WidgetScreen* screen) {
     if (WidgetLib_IsSettled(screen) == 0 || (screen->pressed & kR) == 0) {
         return WidgetLib_RunStateCallback(widget, screen);
     }
-    const std::int32_t n = Highlighted(widget, screen);
+    const std::int32_t n = Mobile::Highlighted(widget, screen);
     const std::int32_t own = n - MOBILE_BUILT_IN_RULES - 1;
     if (n >= 1 && n <= MOBILE_BUILT_IN_RULES) {
         RequestViewer(w, w.builtIn[n - 1], kCueViewer);
@@ -827,9 +832,7 @@ int32_t MobileVelodra_UpdateOwnRecordScroll(Widget* widget, WidgetScreen* screen
 int32_t MobileVelodra_UpdateHelpPages(Widget* widget, WidgetScreen* screen) {
     MobileWork& w = W(screen);
     const std::int32_t handled = WidgetLib_RunStateCallback(widget, screen);
-    const std::int32_t topic = w.sel.helpTopic;
-    const std::int32_t pages =
-        topic >= 1 && topic <= MOBILE_HELP_TOPICS ? std::max(gMobileVelodraHelpTopics[topic].pages, 1) : 1;
+    const std::int32_t pages = Mobile::HelpPages(w);
     if (w.helpPage[0] != w.helpPage[1]) {
         w.pageProgress += WidgetLib_GetFrameStep() * 0.0625f;
         if (w.pageProgress > 1.0f) {
