@@ -2,7 +2,8 @@
 // running engine core, with the cartridge choice scripted, widget lists of the test's own for both
 // lists of the definitions, scripted controllers and, where asked, a third-edition cartridge behind
 // the host's emulated Cartlink: a cancelled choice, a run without a cartridge left from the top menu,
-// the long list of the third edition, and the resume of a screen left for a battle.
+// the long list of the third edition, a record moved and saved, a record battle fought by the
+// handler with the mode called again on its screen, and the resume of a team battle's screen.
 
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
@@ -44,6 +45,13 @@ MobileSession sStarted;
 TeamBlockSide sTeams[2];
 BattleRules sRules;
 
+// The choices taken on a battle record's action menu.
+std::vector<std::int32_t> sActions;
+void OnRecordAction(WidgetScreen* screen, int32_t choice) {
+    sActions.push_back(choice);
+    MobileVelodra_OnRecordAction(screen, choice);
+}
+
 // The widget lists the converters hand the mode: the first widget holds a menu of the mode's own
 // handlers on each state a test plays (its items start on the choice that test takes: management,
 // battle records, move, the first record, yes; save), the others draw with the mode's draw
@@ -54,12 +62,15 @@ struct MenuSpec {
     std::uint8_t first;
     WidgetMenuCallback handler;
 };
-const MenuSpec kMenus[] = {
+MenuSpec kMenus[] = {
     {1, 4, 3, MobileVelodra_OnTopMenu},    {4, 3, 1, MobileVelodra_OnManageMenu},
     {20, 4, 1, MobileVelodra_OnManageAction}, {24, 3, 1, MobileVelodra_OnCartRecords},
     {26, 2, 1, MobileVelodra_OnManageConfirm}, {7, 3, 1, MobileVelodra_OnSavePrompt},
-    {19, 3, 1, MobileVelodra_OnTeamConfirm},
+    {19, 3, 1, MobileVelodra_OnTeamConfirm}, {2, 2, 1, MobileVelodra_OnRecordPlace},
+    {10, 3, 1, MobileVelodra_OnRecordList}, {11, 3, 1, OnRecordAction},
 };
+// The top menu's first item: the management unless a test takes another.
+constexpr std::uint8_t kTopDefault = 3;
 constexpr std::size_t kMenuStates = sizeof kMenus / sizeof kMenus[0];
 const WidgetDrawCallback kDraws[] = {
     MobileVelodra_DrawBackground, MobileVelodra_DrawTitle,      MobileVelodra_DrawTopHint,
@@ -148,6 +159,7 @@ class MobileMode : public ModeTest {
         Cartlink_ResetForTests();
     }
     ~MobileMode() override {
+        kMenus[0].first = kTopDefault;
         std::memset(&gMobileWork, 0, sizeof gMobileWork);
         Save_ResetForTests();
         Port::ResetSaveDevicesForTests();
@@ -303,6 +315,45 @@ TEST_F(MobileMode, ARecordMovedAndSavedThroughTheScreensUntilTheModeEnds) {
     EXPECT_GT(w.saveBox.calls, CARTLINK_SAVE_BOX_LEAD_IN) << "the cartridge written by the save box";
     EXPECT_TRUE(std::filesystem::exists(mDir / "cart1.sav.mobile"));
     EXPECT_EQ(Cartlink_GetRequiredMask() & 1u, 0u);
+}
+
+// A battle record fought as stored: the cartridge's seeded record chosen from the top menu, the
+// mode left for the battle, the round played by the state-18 handler, and the mode called again on
+// the record's action menu without the cartridge choice; backing out to the top menu and leaving
+// it, the choice cancelled ends the state.
+TEST_F(MobileMode, ARecordBattleIsFoughtAndTheModeComesBackToTheRecord) {
+    PlugThirdEdition();
+    kMenus[0].first = 1;
+    sActions.clear();
+    mChoiceResults = {0, -1};
+    std::vector<std::string> battles;
+    mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
+        const MatchSession* m = MatchSession_Get();
+        battles.push_back(std::to_string(m->mode) + " " + std::to_string(m->teamPair->sides[0].members[1].head[0]));
+        return 0u;
+    });
+    mOverlays.Script("fragment79", {0, 1});
+    ScriptRounds({{0, 1}}, {});
+    std::vector<PadFrame> script(80, Port1(0));
+    for (const std::uint16_t press : {kA, kA, kA, kA, kB, kB, kB, kB}) {
+        script.push_back(Port1(press));
+        script.resize(script.size() + 120, Port1(0));
+    }
+    ScriptedPads pads(script);
+    EXPECT_EQ(RunState({1, 2, 3}, 20000), GAME_STATE_MAIN_MENU);
+    // The choice, the round, and after the mode's second run (no choice) the choice again.
+    std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[3].rfind("fragment79 ", 0), 0u) << log[3];
+    log[3] = "fragment79";
+    EXPECT_EQ(log, (std::vector<std::string>{"fragment10 0", "fragment20 1", "fragment12 0", "fragment79",
+                                             "fragment20 2", "fragment10 0"}));
+    EXPECT_EQ(battles, (std::vector<std::string>{std::to_string(0x700 | 32) + " 2"})) << "the seeded record";
+    EXPECT_EQ(mChoices.size(), 2u);
+    EXPECT_EQ(gMobileWork.screen.target, 0) << "left from the top menu after the battle";
+    EXPECT_EQ(sActions, (std::vector<std::int32_t>{1, -1})) << "the second run opened on the action menu";
+    EXPECT_EQ(gMobileWork.sel.chosenRecord, 1);
+    EXPECT_EQ(gMobileWork.session->outcome, MOBILE_OUTCOME_NONE);
 }
 
 // A run that left for a team battle on state 19 comes back there with its selections, without the
