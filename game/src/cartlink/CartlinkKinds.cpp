@@ -650,4 +650,15 @@ void Cartlink_StoreMobile(int32_t port) {
     gCartlinkMobileFromFile[port] = 1;
 }
 
+int32_t Cartlink_HasMobileData(int32_t port) {
+    return IsPort(port) && HasKind(GenOf(port), 0x26) && Cartlink_IsKindLoaded(port, 0x26) != 0 &&
+                   Cartlink_IsKindLoaded(port, 0x28) != 0
+               ? 1
+               : 0;
+}
+
+const char* Cartlink_GetMobileText(int32_t /*port*/) {
+    return "";
+}
+
 } // extern "C"

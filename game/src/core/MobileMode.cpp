@@ -8,6 +8,7 @@
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
+#include "game/core/MobileSession.h"
 #include "game/save/HandheldText.h"
 #include "game/save/Monsters.h"
 #include "game/audio/Sound.h"
@@ -25,42 +26,16 @@ enum MobileStep : std::int32_t {
     kMobile = 11,
 };
 
-// The mobile overlay's block (96 bytes).
-struct MobileBlock {
-    std::uint8_t reserved0[16];
-    // 1, 2: a battle of the exchanged record (2 without its teams' own trainers); 3: a battle of
-    // the two team buffers; anything else leaves.
-    std::int32_t action;
-    std::uint8_t reserved20[4];
-    std::int32_t entryValue;
-    std::uint8_t names[31];
-    std::uint8_t reserved59[5];
-    TeamPairRecord* record;
-    TeamBlockSide* teams[2];
-    BattleRules* rules;
-};
-static_assert(sizeof(MobileBlock) == 96 && offsetof(MobileBlock, action) == 16 &&
-              offsetof(MobileBlock, entryValue) == 24 && offsetof(MobileBlock, names) == 28 &&
-              offsetof(MobileBlock, record) == 64 && offsetof(MobileBlock, rules) == 88);
-
-// Bytes of the exchanged record: the battle's mode code and room, and its rules.
-constexpr std::size_t kModeWord = 1160;
-constexpr std::size_t kRoomWord = 1162;
-constexpr std::size_t kRulesOffset = 1060;
+// The player's own trainer pictures: group 64, index 1 (0 for the player variant).
+constexpr std::int32_t kPlayerPictureGroup = 64;
 constexpr std::int32_t kMobileSceneSecond = 11;
 
 // What the mode remembers from one battle to the next.
 struct MobileMemory {
     char names[2][sizeof(TeamPairHalf::displayName)] = {};
     std::int32_t pictures[2][2] = {{-1, -1}, {-1, -1}};
-    std::uint8_t blockNames[31] = {};
+    std::uint8_t resume[MOBILE_RESUME_BYTES] = {};
 };
-
-std::uint16_t RecordWord(const TeamPairRecord* record, std::size_t offset) {
-    std::uint16_t v = 0;
-    std::memcpy(&v, reinterpret_cast<const std::uint8_t*>(record) + offset, 2);
-    return v;
-}
 
 void WriteNames(const MobileMemory& memory) {
     for (std::int32_t p = 0; p < 2; ++p) {
@@ -75,11 +50,13 @@ std::int32_t RoundCategory(std::uint16_t mode, std::int32_t room, std::int32_t r
     if (s == nullptr || s->teamSource == 3 || s->teamPair == nullptr) {
         return BattleMode_GetCategory(mode, room, row);
     }
-    return BattleMode_GetCategory(RecordWord(s->teamPair, kModeWord), RecordWord(s->teamPair, kRoomWord), row);
+    return BattleMode_GetCategory(s->teamPair->ruleKind, s->teamPair->ruleValue, row);
 }
 
-// A battle of the exchanged record: its two sides as the work block's teams.
-void TakeRecord(MatchSession* s, EventRecord* event, std::int32_t action, MobileMemory& memory) {
+// A battle of the exchanged record: its two sides as the work block's teams. With the player's side
+// as side A, its picture follows the player variant.
+void TakeRecord(MatchSession* s, EventRecord* event, const MobileSession& session, MobileMemory& memory) {
+    const std::int32_t action = session.outcome;
     MatchSession_SetByte26(action == 1 ? 2 : 0);
     Game::SetDefaultPlayers(action == 1 ? 1 : -1);
     auto* work = reinterpret_cast<TeamBlockSide*>(MatchSession_AllocWorkBlock());
@@ -92,13 +69,15 @@ void TakeRecord(MatchSession* s, EventRecord* event, std::int32_t action, Mobile
         memory.pictures[p][0] = half.pictureGroup;
         memory.pictures[p][1] = half.pictureIndex;
     }
-    const std::uint16_t mode = static_cast<std::uint16_t>((RecordWord(record, kModeWord) & 0xFF) | 0x700);
-    const std::uint16_t room = RecordWord(record, kRoomWord);
+    if (action == MOBILE_OUTCOME_RECORD_SIDE && memory.pictures[0][0] == kPlayerPictureGroup) {
+        memory.pictures[0][1] = session.playerVariant != 0 ? 0 : 1;
+    }
+    const std::uint16_t mode = static_cast<std::uint16_t>((record->ruleKind & 0xFF) | 0x700);
+    const std::uint16_t room = record->ruleValue;
     MatchSession_SetMode(mode);
     MatchSession_SetRoom(room);
-    if ((mode & 0xFF) == 16) {
-        BattleRules rules;
-        std::memcpy(&rules, reinterpret_cast<const std::uint8_t*>(record) + kRulesOffset, sizeof rules);
+    if ((mode & 0xFF) == TEAM_PAIR_RULE_KIND_OWN) {
+        const BattleRules rules = record->rules;
         MatchSession_SetCustomRules(&rules);
     } else {
         MatchSession_SetKind(BattleMode_GetKind(mode, room, 0));
@@ -120,7 +99,7 @@ void TakeRecord(MatchSession* s, EventRecord* event, std::int32_t action, Mobile
 }
 
 // A battle of the two team buffers under the rules' free-battle entry.
-void TakeTeams(const MobileBlock& block) {
+void TakeTeams(const MobileSession& block) {
     Game::SetDefaultPlayers(-1);
     MatchSession_SetByte26(0);
     const std::int32_t entry = block.rules->freeBattleRow;
@@ -130,7 +109,7 @@ void TakeTeams(const MobileBlock& block) {
     MatchSession_SetMode(static_cast<std::uint16_t>((code & 0xFF) | 0x700));
     MatchSession_SetRoom(static_cast<std::uint16_t>(room));
     GameFlow_SetEntryFlag(0);
-    GameFlow_SetEntryValue(static_cast<std::uint16_t>(block.entryValue));
+    GameFlow_SetEntryValue(static_cast<std::uint16_t>(block.battleOption));
     if (entry == MATCH_KIND_CUSTOM) {
         MatchSession_SetCustomRules(block.rules);
     } else {
@@ -147,7 +126,7 @@ void TakeTeams(const MobileBlock& block) {
 
 std::int32_t RunMobile(Game::ModeScope& mode, MatchSession* s, EventRecord* event, MobileMemory& memory) {
     auto* rules = static_cast<BattleRules*>(Heap_Alloc(sizeof(BattleRules), 0));
-    auto* block = static_cast<MobileBlock*>(Heap_Alloc(sizeof(MobileBlock), 0));
+    auto* block = static_cast<MobileSession*>(Heap_Alloc(sizeof(MobileSession), 0));
     auto* first = static_cast<TeamBlockSide*>(Heap_Alloc(sizeof(TeamBlockSide), 0));
     auto* second = static_cast<TeamBlockSide*>(Heap_Alloc(sizeof(TeamBlockSide), 0));
     if (rules == nullptr || block == nullptr || first == nullptr || second == nullptr) {
@@ -165,15 +144,15 @@ std::int32_t RunMobile(Game::ModeScope& mode, MatchSession* s, EventRecord* even
     block->teams[0] = first;
     block->teams[1] = second;
     block->rules = rules;
-    std::memcpy(block->names, memory.blockNames, sizeof block->names);
+    std::memcpy(block->resume, memory.resume, sizeof block->resume);
     Game::RunOverlay("fragment7", 0, block);
-    std::memcpy(memory.blockNames, block->names, sizeof memory.blockNames);
-    switch (block->action) {
-    case 1:
-    case 2:
-        TakeRecord(s, event, block->action, memory);
+    std::memcpy(memory.resume, block->resume, sizeof memory.resume);
+    switch (block->outcome) {
+    case MOBILE_OUTCOME_RECORD:
+    case MOBILE_OUTCOME_RECORD_SIDE:
+        TakeRecord(s, event, *block, memory);
         return kLineUp;
-    case 3:
+    case MOBILE_OUTCOME_TEAM:
         TakeTeams(*block);
         return kLineUp;
     default:

@@ -73,6 +73,10 @@ void Cartlink_WritePartyMail(int32_t port, int32_t index, const struct MailGameF
 /* Writes the port's mobile areas into its mobile file, only with Mobile Velodra on; an area not
  * loaded keeps what the file held. */
 void Cartlink_StoreMobile(int32_t port);
+/* 1 when the port is 0..3 and its cartridge keeps mobile data (the third edition) that is loaded. */
+int32_t Cartlink_HasMobileData(int32_t port);
+/* The text line of the port's mobile data: an empty text, as the mobile data holds none. */
+const char* Cartlink_GetMobileText(int32_t port);
 
 #ifdef __cplusplus
 }

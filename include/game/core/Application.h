@@ -21,11 +21,17 @@ typedef void (*LumoCheatWriter)(uint16_t address, uint8_t value);
 
 struct AssetArchive;
 struct BattleSide;
+struct ImageRef;
 struct MonRecord;
 struct PadState;
 struct RoundTable;
 /* One of the battle screen's 40-byte element records. */
 struct ScreenElement;
+struct UiRect;
+struct Widget;
+struct WidgetImage;
+struct WidgetLabel;
+struct WidgetMenu;
 
 typedef struct GameApplication {
     /* Frame interpolation and the picture. */
@@ -115,6 +121,17 @@ typedef struct GameApplication {
     void (*Enh_SuspendAnalogToDigital)(uint32_t mask);
     void (*Enh_SuspendExtraButtonZ)(void);
     int32_t (*Enh_GetMobileVelodra)(void);
+    /* The Mobile Velodra mode's widget definitions: native copies of the records at console
+     * addresses of its overlay's data, kept for the life of the process (null for address 0); a
+     * list of n widgets ends with a null; the index of a converted widget among 52-byte definitions
+     * from a base address (-1 when not converted). */
+    struct Widget** (*MobileVelodra_ConvertWidgetList)(uint32_t address, int32_t count);
+    struct WidgetMenu* (*MobileVelodra_ConvertMenu)(uint32_t address);
+    const struct WidgetLabel* (*MobileVelodra_ConvertLabels)(uint32_t address);
+    const struct WidgetImage* (*MobileVelodra_ConvertSprites)(uint32_t address);
+    const struct UiRect* (*MobileVelodra_ConvertRect)(uint32_t address);
+    const struct ImageRef* (*MobileVelodra_ConvertImageRef)(uint32_t address);
+    int32_t (*MobileVelodra_WidgetIndex)(const struct Widget* widget, uint32_t base);
     int32_t (*Enh_GetWdcContinues)(void);
     int32_t (*Enh_IsWdcCupMode)(void);
     int32_t (*Enh_GetWdcTableIndex)(int32_t modeCode, int32_t room, int32_t flag);

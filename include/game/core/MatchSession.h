@@ -54,12 +54,24 @@ typedef struct TeamPairHalf {
 } TeamPairHalf;
 
 /* Two sides and, from byte 952 on, the battle's own record that the battle set-up points at
- * (1,168 bytes). */
+ * (1,168 bytes); the stored battle records of the Mobile Velodra mode. Its last byte (1059, the
+ * recording's turn count) is non-zero when a stored record holds data. */
 typedef struct TeamPairRecord {
     TeamPairHalf sides[2];
     BattleRecord record;
-    uint8_t reserved1060[108];
+    /* The battle's own rules, used when the rule kind is 16. */
+    BattleRules rules;
+    /* Game text, at most 15 characters. */
+    uint8_t title[32];
+    /* 16: the rules above; else one of the game's built-in battle kinds, with its second value. */
+    uint16_t ruleKind;
+    uint16_t ruleValue;
+    /* TEAM_PAIR_MAGIC and the byte sum of bytes 0..1163 plus 131, written with a saved record. */
+    uint16_t magic;
+    uint16_t checksum;
 } TeamPairRecord;
+#define TEAM_PAIR_MAGIC 0x3350
+#define TEAM_PAIR_RULE_KIND_OWN 16
 
 /* A member of the entry record: the monster and 8 bytes of the overlays'. */
 typedef struct EntryMember {
@@ -367,7 +379,10 @@ void TeamPair_CopyToSide(BattleSetup* setup, const TeamPairRecord* record, int32
 static_assert(sizeof(TeamPairHalf) == 476 && offsetof(TeamPairHalf, displayName) == 13 &&
               offsetof(TeamPairHalf, trainerId) == 36 && offsetof(TeamPairHalf, members) == 40 &&
               offsetof(TeamPairHalf, profile) == 400 && offsetof(TeamPairHalf, chosen) == 468);
-static_assert(sizeof(TeamPairRecord) == 1168 && offsetof(TeamPairRecord, record) == 952,
+static_assert(sizeof(TeamPairRecord) == 1168 && offsetof(TeamPairRecord, record) == 952 &&
+                  offsetof(TeamPairRecord, rules) == 1060 && offsetof(TeamPairRecord, title) == 1128 &&
+                  offsetof(TeamPairRecord, ruleKind) == 1160 && offsetof(TeamPairRecord, magic) == 1164 &&
+                  offsetof(TeamPairRecord, checksum) == 1166,
               "the team-pair record");
 static_assert(sizeof(EntryRecord) == 2408 && offsetof(EntryRecord, slotMap) == 2304 &&
               offsetof(EntryRecord, names) == 2308 && offsetof(EntryRecord, slotValues) == 2356 &&

@@ -17,6 +17,7 @@
 #include "port/language/PortFont.h"
 #include "port/language/Subtitles.h"
 #include "port/language/Translation.h"
+#include "port/mobile/MobileConverters.h"
 #include "port/Resolution.h"
 #include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/FrameHooks.h"
@@ -84,6 +85,13 @@ void InstallApplicationHooks() {
     game.Cheats_ApplyLumoCodes = Cheats_ApplyLumoCodes;
     game.Enh_GetWdcTableIndex = Enh_GetWdcTableIndex;
     game.Enh_GetMobileVelodra = Enh_GetMobileVelodra;
+    game.MobileVelodra_ConvertWidgetList = MobileVelodra_ConvertWidgetList;
+    game.MobileVelodra_ConvertMenu = MobileVelodra_ConvertMenu;
+    game.MobileVelodra_ConvertLabels = MobileVelodra_ConvertLabels;
+    game.MobileVelodra_ConvertSprites = MobileVelodra_ConvertSprites;
+    game.MobileVelodra_ConvertRect = MobileVelodra_ConvertRect;
+    game.MobileVelodra_ConvertImageRef = MobileVelodra_ConvertImageRef;
+    game.MobileVelodra_WidgetIndex = MobileVelodra_WidgetIndex;
     game.Enh_GetWdcContinues = Enh_GetWdcContinues;
     game.Enh_IsWdcCupMode = Enh_IsWdcCupMode;
     game.Enh_MapWdcCastleIndex = Enh_MapWdcCastleIndex;

@@ -12,6 +12,7 @@
 #include "game/core/GameFlowValues.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
+#include "game/core/MobileSession.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/fragments/battle/BattleCommands.h"
@@ -680,6 +681,36 @@ TEST_F(BattleModes, MobileModeBattlesTheExchangedRecordAndTheTeamBuffers) {
     EXPECT_EQ(Log(), Join({{"fragment7 0"}, Round(first), {"fragment7 0"}, Round(second, false),
                            {"fragment79 " + std::to_string(second), "fragment7 0"}}));
     EXPECT_EQ(orders, (std::vector<std::string>{"1797/3 ALDER 3 source 1", "1808/4 ALDER 3 source 3"}));
+}
+
+// A record battle on the player's side takes the player variant's picture: 64/0 for the variant,
+// where the side's own picture 64/1 stands otherwise.
+TEST_F(BattleModes, MobileModeRecordBattleOnThePlayersSideTakesThePlayerVariant) {
+    mApp.Enh_GetMobileVelodra = [] { return 1; };
+    InstallApplication();
+    int screens = 0;
+    mOverlays.OnRun("fragment7", [&](std::uint32_t, void* pointer) {
+        auto* session = static_cast<MobileSession*>(pointer);
+        if (++screens == 1) {
+            session->outcome = MOBILE_OUTCOME_RECORD_SIDE;
+            session->playerVariant = 1;
+            session->record->sides[0].pictureGroup = 64;
+            session->record->sides[0].pictureIndex = 1;
+            session->record->ruleKind = 0x0105;
+            session->record->ruleValue = 3;
+        }
+        return 0u;
+    });
+    std::vector<std::string> pictures;
+    mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
+        const MatchSession* s = MatchSession_Get();
+        pictures.push_back(std::to_string(s->round->faceOverride[0]) + "/" + std::to_string(s->round->variantOverride[0]));
+        return 0u;
+    });
+    mOverlays.Script("fragment79", {0, 1});
+    ScriptRounds({{0, 1}}, {});
+    EXPECT_EQ(Turn(GAME_STATE_MOBILE), GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(pictures, std::vector<std::string>{"64/0"});
 }
 
 } // namespace
