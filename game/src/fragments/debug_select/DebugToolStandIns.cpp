@@ -12,7 +12,6 @@ enum Tool {
     kModelViewer,
     kLayoutViewer,
     kCartMonEditor,
-    kSramEditor,
     kAcademyEditor,
     kAiEditor,
     kProgressEditor,
@@ -28,7 +27,7 @@ enum Tool {
 
 constexpr const char* kNames[] = {
     "Model and animation viewer", "Layout viewer",          "Cartridge creature editor",
-    "Cartridge SRAM editor",      "Academy flag editor",    "Computer-opponent record editor",
+    "Academy flag editor",    "Computer-opponent record editor",
     "Progress record editor",     "Species display editor", "Music player",
     "Picture viewer",             "Registered-team editor", "Battle record editor",
     "Message fit checker",        "Cartridge clock editor", "Item-storage fill",
@@ -50,8 +49,6 @@ const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unava
                                                      0x35E900};
 const FragmentRegistryEntry gCartMonEditorFragment = {0x3690C0, 0x8F800000, Unavailable<kCartMonEditor>,
                                                       "fragment77", 0x36DD90};
-const FragmentRegistryEntry gSramEditorFragment = {0x36DD90, 0x8F900000, Unavailable<kSramEditor>, "fragment78",
-                                                   0x36F890};
 const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unavailable<kAcademyEditor>,
                                                       "fragment75", 0x3667F0};
 const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",

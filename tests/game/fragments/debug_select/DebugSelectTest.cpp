@@ -11,6 +11,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
+#include "game/fragments/sram_editor/SramEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,110 +2,29 @@
 // debug select and the tools scripted), and the debug select itself, driven by scripted controllers,
 // runs a tool, reopens on its row and leaves to the main menu with B.
 
-#include "../../DebugToolOverlays.h"
-#include "../../ModeFixture.h"
+#include "DebugToolsFixture.h"
+
 #include "../../PadFixtures.h"
 
 #include "game/core/DebugTools.h"
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
-#include "game/core/RomAssetTable.h"
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
-#include "game/graphics/ModelLoader.h"
 
-#include "kit/config/ConsoleVariable.h"
-#include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/runtime/BootScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace KorvaneTest {
 namespace {
 
-ScriptedOverlays* sOverlays = nullptr;
-std::uint32_t sPresent = 0;
-
-std::uint32_t PresentMask() {
-    return sPresent;
-}
-std::uint32_t RequirePort(std::int32_t port) {
-    sOverlays->Note("require " + std::to_string(port));
-    return 1;
-}
-void ReleasePort(std::int32_t port) {
-    sOverlays->Note("release " + std::to_string(port));
-}
-std::uint32_t TrainerId(std::int32_t) {
-    return 4660;
-}
-std::int32_t GameId(std::int32_t) {
-    return 5;
-}
-char* TrainerName(std::int32_t, char* out) {
-    out[0] = 'A';
-    out[1] = 0;
-    return out;
-}
-std::int32_t Load(std::int32_t) {
-    return 1;
-}
-const DebugToolCartlink kCartlink = {PresentMask, RequirePort, ReleasePort, TrainerId, GameId, TrainerName, Load, Load};
-
-const char* const kHostNames[] = {"Battle Debug", "Move Debug", "Credits"};
-
-class DebugTools : public ModeTest {
-  protected:
-    DebugTools() {
-        sOverlays = &mOverlays;
-        sPresent = 0;
-        mRom.Put(0x446E30, std::vector<std::uint8_t>(0x447D00 - 0x446E30, 0));
-        PlaceDebugTools(mOverlays);
-        mApp.PortDebug_GetEntryCount = [] { return 3; };
-        mApp.PortDebug_GetEntryName = [](std::int32_t i) { return i >= 0 && i < 3 ? kHostNames[i] : ""; };
-        mApp.PortDebug_RunEntry = [](std::int32_t i) { sOverlays->Note("host entry " + std::to_string(i)); };
-        InstallApplication();
-        DebugTools_SetCartlinkForTests(&kCartlink);
-        mVariables = std::make_shared<Kit::ConsoleVariable>(nullptr);
-        CVarBridgeSetConsoleVariable(mVariables);
-        CVarSetInteger("gEnhancements.DebugMenu", 1);
-        Pad_ResetForTests();
-    }
-    ~DebugTools() override {
-        CVarBridgeSetConsoleVariable(nullptr);
-        DebugTools_SetCartlinkForTests(nullptr);
-        Pad_ResetForTests();
-        gDebugSelect = DebugSelectState{};
-        sOverlays = nullptr;
-    }
-
-    // One turn of state 11 after the boot's pads, asset table and model loader; the state after it.
-    std::int32_t RunState11(const std::function<void()>& before = {}) {
-        std::int32_t after = 0;
-        OnGameThread([&] {
-            Pad_Init();
-            RomAssetTable_Load();
-            ModelLoader_StartThread();
-            if (before) {
-                before();
-            }
-            GameState_Set(0);
-            GameState_Set(GAME_STATE_DEBUG_OR_OPTIONS);
-            GameMain_Step();
-            after = GameState_Get();
-            ModelLoader_StopThreadForTests();
-        });
-        return after;
-    }
-
-    std::shared_ptr<Kit::ConsoleVariable> mVariables;
-};
+using DebugTools = DebugToolTest;
 
 // The select answers the items in turn (scripted); each item's tool runs as the tables say and the
 // select reappears with the item as its previous one.
@@ -137,7 +56,7 @@ TEST_F(DebugTools, EveryItemRunsItsToolAndTheSelectReturnsOnItsRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "item " << c.item << " cartridge " << c.present);
         mOverlays.Clear();
-        sPresent = c.present;
+        mPresent = c.present;
         mOverlays.Script("fragment68", {static_cast<std::uint32_t>(c.item), 0});
         EXPECT_EQ(Turn(GAME_STATE_DEBUG_OR_OPTIONS), GAME_STATE_MAIN_MENU);
         std::vector<std::string> expected{"fragment68 0"};
