@@ -21,7 +21,6 @@ enum Tool {
     kRegisteredEditor,
     kBattleRecordEditor,
     kMessageChecker,
-    kClockEditor,
     kItemFill,
 };
 
@@ -30,7 +29,7 @@ constexpr const char* kNames[] = {
     "Academy flag editor",    "Computer-opponent record editor",
     "Progress record editor",     "Species display editor", "Music player",
     "Picture viewer",             "Registered-team editor", "Battle record editor",
-    "Message fit checker",        "Cartridge clock editor", "Item-storage fill",
+    "Message fit checker",        "Item-storage fill",
 };
 
 template <Tool T>
@@ -67,8 +66,6 @@ const FragmentRegistryEntry gBattleRecordEditorFragment = {0x42F160, 0x8FC00000,
                                                            "fragment84", 0x4320C0};
 const FragmentRegistryEntry gMessageCheckerFragment = {0x4320C0, 0x8FD00000, Unavailable<kMessageChecker>,
                                                        "fragment85", 0x434720};
-const FragmentRegistryEntry gClockEditorFragment = {0x1E2E90, 0x88C00000, Unavailable<kClockEditor>, "fragment41",
-                                                    0x1E4D70};
 const FragmentRegistryEntry gItemFillFragment = {0x1E4D70, 0x88D00000, Unavailable<kItemFill>, "fragment42",
                                                  0x1E59F0};
 

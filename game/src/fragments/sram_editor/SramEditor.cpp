@@ -28,15 +28,16 @@ const SramEditorMenuItem kSramEditorMenu[SRAM_EDITOR_MENU_ITEMS] = {
 
 namespace {
 
-constexpr DebugToolFrame kFrame = {GAME_TAG('S', 'R', 'E', 'D'), 0x10000, 1, 0, 2, 0, 2, 0, {}, {}, 28, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('S', 'R', 'E', 'D'), 0x10000, 1, 0, 2, 0, 2, 0, {}, {}, 28, 1, -1};
 constexpr std::int32_t kFadeFrames = 16;
 constexpr std::uint32_t kBarFill = 0xFFC7FFC1u;
 constexpr std::uint16_t kBackground = 0x0001;
 
 // The order in which one button of several is taken.
 constexpr std::uint16_t kButtonOrder[] = {
-    PAD_BUTTON_D_LEFT, PAD_BUTTON_D_RIGHT, PAD_BUTTON_D_UP, PAD_BUTTON_D_DOWN, PAD_BUTTON_A,
-    PAD_BUTTON_B,      PAD_BUTTON_START,   PAD_BUTTON_L,    PAD_BUTTON_R,      PAD_BUTTON_Z,
+    PAD_BUTTON_D_LEFT, PAD_BUTTON_D_RIGHT, PAD_BUTTON_D_UP,   PAD_BUTTON_D_DOWN,  PAD_BUTTON_A,
+    PAD_BUTTON_B,      PAD_BUTTON_START,   PAD_BUTTON_L,      PAD_BUTTON_R,       PAD_BUTTON_Z,
     PAD_BUTTON_C_UP,   PAD_BUTTON_C_DOWN,  PAD_BUTTON_C_LEFT, PAD_BUTTON_C_RIGHT,
 };
 
@@ -69,8 +70,8 @@ char HexDigit(std::uint8_t d) {
 
 extern "C" {
 
-const FragmentRegistryEntry gSramEditorFragment = {SRAM_EDITOR_ROM_START, SRAM_EDITOR_CONSOLE_BASE, SramEditor_Main,
-                                                   SRAM_EDITOR_NAME, SRAM_EDITOR_ROM_END};
+const FragmentRegistryEntry gSramEditorFragment = {SRAM_EDITOR_ROM_START, SRAM_EDITOR_CONSOLE_BASE,
+                                                   SramEditor_Main, SRAM_EDITOR_NAME, SRAM_EDITOR_ROM_END};
 
 uint32_t SramEditor_Main(uint32_t /*argument*/, void* /*pointer*/) {
     SramEditorState& e = gSramEditor;

@@ -22,7 +22,6 @@ extern const FragmentRegistryEntry gPictureViewerFragment;     /* fragment74, it
 extern const FragmentRegistryEntry gRegisteredEditorFragment;  /* fragment9, item 11 */
 extern const FragmentRegistryEntry gBattleRecordEditorFragment; /* fragment84, item 12 */
 extern const FragmentRegistryEntry gMessageCheckerFragment;    /* fragment85, item 13 */
-extern const FragmentRegistryEntry gClockEditorFragment;       /* fragment41, item 15 */
 extern const FragmentRegistryEntry gItemFillFragment;          /* fragment42, item 16 */
 
 #ifdef __cplusplus

@@ -81,17 +81,17 @@ TEST_F(SramEditor, TheGridStaysWithinTheCartridgeRam) {
         std::int32_t wantPage;
         std::int32_t wantLine;
     } cases[] = {
-        {0x7800, 3, PAD_BUTTON_C_RIGHT, 0x7F80, 3}, {0x7F00, 3, PAD_BUTTON_C_DOWN, 0x7F80, 3},
-        {0x0800, 3, PAD_BUTTON_C_LEFT, 0, 3},       {0x0700, 3, PAD_BUTTON_C_LEFT, 0, 3},
-        {0x0080, 3, PAD_BUTTON_C_UP, 0, 3},         {0x0100, 3, PAD_BUTTON_C_UP, 0x0080, 3},
+        {0x7800, 3, PAD_BUTTON_C_RIGHT, 0x7F80, 3},  {0x7F00, 3, PAD_BUTTON_C_DOWN, 0x7F80, 3},
+        {0x0800, 3, PAD_BUTTON_C_LEFT, 0, 3},        {0x0700, 3, PAD_BUTTON_C_LEFT, 0, 3},
+        {0x0080, 3, PAD_BUTTON_C_UP, 0, 3},          {0x0100, 3, PAD_BUTTON_C_UP, 0x0080, 3},
         {0x7F80, 15, PAD_BUTTON_D_DOWN, 0x7F80, 15}, {0x7F78, 15, PAD_BUTTON_D_DOWN, 0x7F80, 15},
         {0x0100, 14, PAD_BUTTON_D_DOWN, 0x0100, 15}, {0x0008, 0, PAD_BUTTON_D_UP, 0, 0},
-        {0x0010, 0, PAD_BUTTON_D_UP, 0x0008, 0},    {0x0010, 5, PAD_BUTTON_D_UP, 0x0010, 4},
+        {0x0010, 0, PAD_BUTTON_D_UP, 0x0008, 0},     {0x0010, 5, PAD_BUTTON_D_UP, 0x0010, 4},
     };
     gSramEditor.mode = SRAM_EDITOR_GRID;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.page << " line " << std::dec << c.line << " button "
-                                        << c.button);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << c.page << " line " << std::dec << c.line << " button " << c.button);
         gSramEditor.page = c.page;
         gSramEditor.line = c.line;
         gSramEditor.column = 7;
