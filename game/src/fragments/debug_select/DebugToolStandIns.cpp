@@ -11,7 +11,6 @@ namespace {
 enum Tool {
     kModelViewer,
     kLayoutViewer,
-    kCartMonEditor,
     kAcademyEditor,
     kAiEditor,
     kProgressEditor,
@@ -25,7 +24,7 @@ enum Tool {
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer", "Layout viewer",          "Cartridge creature editor",
+    "Model and animation viewer", "Layout viewer",          
     "Academy flag editor",    "Computer-opponent record editor",
     "Progress record editor",     "Species display editor", "Music player",
     "Picture viewer",             "Registered-team editor", "Battle record editor",
@@ -46,8 +45,6 @@ const FragmentRegistryEntry gModelViewerFragment = {0x358830, 0x8F100000, Unavai
                                                     0x35DD90};
 const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unavailable<kLayoutViewer>, "fragment70",
                                                      0x35E900};
-const FragmentRegistryEntry gCartMonEditorFragment = {0x3690C0, 0x8F800000, Unavailable<kCartMonEditor>,
-                                                      "fragment77", 0x36DD90};
 const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unavailable<kAcademyEditor>,
                                                       "fragment75", 0x3667F0};
 const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",

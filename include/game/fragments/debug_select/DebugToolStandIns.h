@@ -12,7 +12,6 @@ extern "C" {
 
 extern const FragmentRegistryEntry gModelViewerFragment;       /* fragment69, item 1 */
 extern const FragmentRegistryEntry gLayoutViewerFragment;      /* fragment70, item 2 */
-extern const FragmentRegistryEntry gCartMonEditorFragment;     /* fragment77, item 3 */
 extern const FragmentRegistryEntry gAcademyEditorFragment;     /* fragment75, item 5 */
 extern const FragmentRegistryEntry gAiEditorFragment;          /* fragment76, item 6 */
 extern const FragmentRegistryEntry gProgressEditorFragment;    /* fragment71, item 7 */

@@ -21,6 +21,13 @@
 
 namespace KorvaneTest {
 
+// A save of the generation, sealed as the handheld leaves it.
+inline HandheldSave SealedSave(HandheldGeneration generation = HandheldGeneration::Second) {
+    HandheldSave save(generation);
+    save.Seal();
+    return save;
+}
+
 class DebugToolCartridge {
   public:
     explicit DebugToolCartridge(const HandheldSave& save) : mRam(save.Bytes()) {

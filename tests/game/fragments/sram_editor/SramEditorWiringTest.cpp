@@ -20,12 +20,6 @@
 namespace KorvaneTest {
 namespace {
 
-HandheldSave SealedSave() {
-    HandheldSave save(HandheldGeneration::Second);
-    save.Seal();
-    return save;
-}
-
 class SramEditorRun : public DebugToolTest {
   protected:
     SramEditorRun() {
