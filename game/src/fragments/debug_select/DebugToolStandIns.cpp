@@ -12,7 +12,6 @@ enum Tool {
     kModelViewer,
     kLayoutViewer,
     kAcademyEditor,
-    kAiEditor,
     kProgressEditor,
     kSpeciesDisplayEditor,
     kMusicPlayer,
@@ -24,12 +23,12 @@ enum Tool {
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer", "Layout viewer",          
-    "Academy flag editor",    "Computer-opponent record editor",
+    "Model and animation viewer", "Layout viewer",          "Academy flag editor",
     "Progress record editor",     "Species display editor", "Music player",
     "Picture viewer",             "Registered-team editor", "Battle record editor",
     "Message fit checker",        "Item-storage fill",
 };
+static_assert(sizeof kNames / sizeof kNames[0] == kItemFill + 1, "a name for every tool");
 
 template <Tool T>
 std::uint32_t Unavailable(std::uint32_t /*argument*/, void* /*pointer*/) {
@@ -47,8 +46,6 @@ const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unava
                                                      0x35E900};
 const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unavailable<kAcademyEditor>,
                                                       "fragment75", 0x3667F0};
-const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",
-                                                 0x3690C0};
 const FragmentRegistryEntry gProgressEditorFragment = {0x35E900, 0x8F300000, Unavailable<kProgressEditor>,
                                                        "fragment71", 0x35FC90};
 const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>,

@@ -13,7 +13,6 @@ extern "C" {
 extern const FragmentRegistryEntry gModelViewerFragment;       /* fragment69, item 1 */
 extern const FragmentRegistryEntry gLayoutViewerFragment;      /* fragment70, item 2 */
 extern const FragmentRegistryEntry gAcademyEditorFragment;     /* fragment75, item 5 */
-extern const FragmentRegistryEntry gAiEditorFragment;          /* fragment76, item 6 */
 extern const FragmentRegistryEntry gProgressEditorFragment;    /* fragment71, item 7 */
 extern const FragmentRegistryEntry gSpeciesDisplayEditorFragment; /* fragment72, item 8 */
 extern const FragmentRegistryEntry gMusicPlayerFragment;       /* fragment73, item 9 */

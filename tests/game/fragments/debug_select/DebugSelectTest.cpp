@@ -10,6 +10,7 @@
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/debug_select/DebugSelect.h"
+#include "game/fragments/ai_editor/AiEditor.h"
 #include "game/fragments/cart_creature_editor/CartMonEditor.h"
 #include "game/fragments/clock_editor/ClockEditor.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
