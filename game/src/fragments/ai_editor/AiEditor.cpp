@@ -135,6 +135,10 @@ void AiEditor_SetRomForTests(const AiEditorRom* rom) {
     sRom = rom != nullptr ? rom : &kDmaRom;
 }
 
+const AiEditorRom* AiEditor_Rom(void) {
+    return sRom;
+}
+
 uint32_t AiEditor_Main(uint32_t /*argument*/, void* /*pointer*/) {
     AiEditorState& e = gAiEditor;
     GameScreen* screen = DebugTool_Open(&kFrame);

@@ -17,15 +17,13 @@ enum Tool {
     kMusicPlayer,
     kPictureViewer,
     kRegisteredEditor,
-    kBattleRecordEditor,
     kMessageChecker,
     kItemFill,
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer", "Layout viewer",          "Academy flag editor",
-    "Progress record editor",     "Species display editor", "Music player",
-    "Picture viewer",             "Registered-team editor", "Battle record editor",
+    "Model and animation viewer", "Layout viewer",     "Academy flag editor", "Progress record editor",
+    "Species display editor",     "Music player",      "Picture viewer",      "Registered-team editor",
     "Message fit checker",        "Item-storage fill",
 };
 static_assert(sizeof kNames / sizeof kNames[0] == kItemFill + 1, "a name for every tool");
@@ -40,24 +38,22 @@ std::uint32_t Unavailable(std::uint32_t /*argument*/, void* /*pointer*/) {
 
 extern "C" {
 
-const FragmentRegistryEntry gModelViewerFragment = {0x358830, 0x8F100000, Unavailable<kModelViewer>, "fragment69",
-                                                    0x35DD90};
-const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unavailable<kLayoutViewer>, "fragment70",
-                                                     0x35E900};
+const FragmentRegistryEntry gModelViewerFragment = {0x358830, 0x8F100000, Unavailable<kModelViewer>,
+                                                    "fragment69", 0x35DD90};
+const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unavailable<kLayoutViewer>,
+                                                     "fragment70", 0x35E900};
 const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unavailable<kAcademyEditor>,
                                                       "fragment75", 0x3667F0};
 const FragmentRegistryEntry gProgressEditorFragment = {0x35E900, 0x8F300000, Unavailable<kProgressEditor>,
                                                        "fragment71", 0x35FC90};
-const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>,
-                                                             "fragment72", 0x362890};
-const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavailable<kMusicPlayer>, "fragment73",
-                                                    0x363590};
+const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {
+    0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>, "fragment72", 0x362890};
+const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavailable<kMusicPlayer>,
+                                                    "fragment73", 0x363590};
 const FragmentRegistryEntry gPictureViewerFragment = {0x363590, 0x8F600000, Unavailable<kPictureViewer>,
                                                       "fragment74", 0x364500};
 const FragmentRegistryEntry gRegisteredEditorFragment = {0x0D0480, 0x8FB00000, Unavailable<kRegisteredEditor>,
                                                          "fragment9", 0x0D4C30};
-const FragmentRegistryEntry gBattleRecordEditorFragment = {0x42F160, 0x8FC00000, Unavailable<kBattleRecordEditor>,
-                                                           "fragment84", 0x4320C0};
 const FragmentRegistryEntry gMessageCheckerFragment = {0x4320C0, 0x8FD00000, Unavailable<kMessageChecker>,
                                                        "fragment85", 0x434720};
 const FragmentRegistryEntry gItemFillFragment = {0x1E4D70, 0x88D00000, Unavailable<kItemFill>, "fragment42",

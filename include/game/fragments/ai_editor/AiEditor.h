@@ -94,6 +94,8 @@ typedef struct AiEditorRom {
 } AiEditorRom;
 /* Tests only: null puts the DMA back. */
 void AiEditor_SetRomForTests(const AiEditorRom* rom);
+/* The access in use; the battle record editor reads the opponent records through it as well. */
+const AiEditorRom* AiEditor_Rom(void);
 
 uint32_t AiEditor_Main(uint32_t argument, void* pointer);
 void AiRecord_Load(int32_t n);

@@ -18,7 +18,6 @@ extern const FragmentRegistryEntry gSpeciesDisplayEditorFragment; /* fragment72,
 extern const FragmentRegistryEntry gMusicPlayerFragment;       /* fragment73, item 9 */
 extern const FragmentRegistryEntry gPictureViewerFragment;     /* fragment74, item 10 */
 extern const FragmentRegistryEntry gRegisteredEditorFragment;  /* fragment9, item 11 */
-extern const FragmentRegistryEntry gBattleRecordEditorFragment; /* fragment84, item 12 */
 extern const FragmentRegistryEntry gMessageCheckerFragment;    /* fragment85, item 13 */
 extern const FragmentRegistryEntry gItemFillFragment;          /* fragment42, item 16 */
 

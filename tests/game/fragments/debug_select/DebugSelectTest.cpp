@@ -11,6 +11,7 @@
 #include "game/core/RenderTargets.h"
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/ai_editor/AiEditor.h"
+#include "game/fragments/battle_record_editor/BattleRecordEditor.h"
 #include "game/fragments/cart_creature_editor/CartMonEditor.h"
 #include "game/fragments/clock_editor/ClockEditor.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
