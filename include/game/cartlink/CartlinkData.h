@@ -123,6 +123,16 @@ typedef struct CartlinkClockCalls {
 } CartlinkClockCalls;
 void Cartlink_SetClockForTests(const CartlinkClockCalls* calls);
 
+/* ---- Record cartridge ---- */
+#define CARTLINK_RECORD_CART_GAME_ID 13
+#define CARTLINK_RECORD_CART_HEADER 32
+/* Resident data (zeros until a table set lifts them): the header that marks a record cartridge. */
+extern uint8_t gRecordCartHeader[CARTLINK_RECORD_CART_HEADER];
+/* The cartridge of a port prepared as a record cartridge: the header at RAM offset 32 and an empty
+ * record area of 1,184 bytes at 4,096, each written and read back; the slot's game id becomes 13
+ * when both compared equal. 0 without a known cartridge in the port or when a write failed. */
+int32_t Cartlink_FormatRecordCart(int32_t port);
+
 /* ---- Debug and stubs ---- */
 int32_t Cartlink_ResetSaveForDebug(int32_t port);
 int32_t Cartlink_StubZero(void);

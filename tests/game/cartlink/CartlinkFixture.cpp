@@ -123,11 +123,11 @@ CartlinkGameTest::~CartlinkGameTest() {
 }
 
 std::string CartlinkGameTest::Plug(int port, const std::string& title, const std::vector<std::uint8_t>& ram,
-                                   const std::string& licensee, std::uint8_t destination) {
+                                   const std::string& licensee, std::uint8_t destination, std::uint8_t ramSizeCode) {
     const std::string n = std::to_string(port + 1);
     const std::filesystem::path rom = mDir.Write(
         "cart" + n + ".gb",
-        AsString(MakeLumoRom({.size = 0x8000, .title = title, .licensee = licensee, .cartridgeType = 0x10, .ramSizeCode = 3, .destination = destination})));
+        AsString(MakeLumoRom({.size = 0x8000, .title = title, .licensee = licensee, .cartridgeType = 0x10, .ramSizeCode = ramSizeCode, .destination = destination})));
     const std::filesystem::path save = mDir.Write("cart" + n + ".sav", std::string(ram.begin(), ram.end()));
     mEnv.push_back(std::make_unique<ScopedEnv>(port == 0 ? "PORT_LUMO_ROM" : "PORT_LUMO_ROM" + n, rom.string()));
     return save.string();

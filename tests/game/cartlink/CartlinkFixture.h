@@ -46,10 +46,10 @@ class CartlinkGameTest : public LoadedSave {
     // No cartridge in any port, the host's and the game's Cartlink forgotten, the faults cleared.
     void ResetPorts();
 
-    // A cartridge (type 0x10: clock, RAM and battery; 32 KiB RAM) with the title and the save in
-    // controller port + 1; the save's path.
+    // A cartridge (type 0x10: clock, RAM and battery; 32 KiB RAM unless the header's RAM size code
+    // says otherwise) with the title and the save in controller port + 1; the save's path.
     std::string Plug(int port, const std::string& title, const std::vector<std::uint8_t>& ram,
-                     const std::string& licensee = "01", std::uint8_t destination = 1);
+                     const std::string& licensee = "01", std::uint8_t destination = 1, std::uint8_t ramSizeCode = 3);
     std::string Plug(int port, const HandheldSave& save) { return Plug(port, HandheldTitle(save.Generation()), save.Bytes()); }
     // The save file of the port as it is on disk now.
     std::vector<std::uint8_t> SaveFile(int port) const;

@@ -76,12 +76,15 @@ bool AllQuiet(const ClockScreen& clock) {
     return clock.activity[0] == 0 && clock.activity[1] == 0 && clock.activity[2] == 0;
 }
 
-// One hand: a quad pivoting on the middle of the image's bottom edge, rotated and moved onto the
-// face's pivot.
-void DrawHand(const ClockHandImage& ref, float angle, std::int32_t px, std::int32_t py,
-              std::uint8_t envShade) {
-    const ImageRecord* image =
-        ref.group >= 0 && (ref.index & 0x8000u) == 0 ? Image_Get(ref.group, ref.index) : nullptr;
+const ImageRecord* HandImage(const ClockHandImage& ref) {
+    return ref.group >= 0 && (ref.index & 0x8000u) == 0 ? Image_Get(ref.group, ref.index) : nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+void Clock_DrawHandImage(const ImageRecord* image, float angle, int32_t px, int32_t py, uint8_t envShade) {
     if (image == nullptr) {
         return;
     }
@@ -115,10 +118,6 @@ void DrawHand(const ClockHandImage& ref, float angle, std::int32_t px, std::int3
     Put(kFourVertices, Game::PointerWord(Port_ResolveVertices(Game::PointerWord(v), 4)));
     Put(kTwoTrianglesW0, kTwoTrianglesW1);
 }
-
-} // namespace
-
-extern "C" {
 
 const FragmentRegistryEntry gClockSceneFragment = {0, CLOCK_SCENE_CONSOLE_BASE, Clock_Run, CLOCK_SCENE_NAME,
                                                    0};
@@ -206,7 +205,8 @@ void Clock_DrawFace(Widget* widget, WidgetScreen* screen, const UiRect* rect) {
                              (minute + second / 60.0f) / 60.0f * gClockHandFactors[1],
                              second / 60.0f * gClockHandFactors[2]};
     for (std::size_t i = 0; i < 3; ++i) {
-        DrawHand(gClockHandImages[i], angles[i], rect->x + kPivotX, rect->y + kPivotY, i < 2 ? 1 : 0);
+        Clock_DrawHandImage(HandImage(gClockHandImages[i]), angles[i], rect->x + kPivotX, rect->y + kPivotY,
+                            i < 2 ? 1 : 0);
     }
     WidgetLib_DrawWidget(widget, screen, rect);
     WidgetLabel weekday{};

@@ -2,6 +2,8 @@
 
 #include "game/fragments/debug_select/DebugToolFrame.h"
 
+#include "../../graphics/DisplayWords.h"
+
 #include "game/core/DebugTools.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Fragments.h"
@@ -21,6 +23,9 @@ constexpr std::uint32_t kPictureFileEnd = 0x447D00;
 
 char sNotice[96];
 bool sNoticeSet = false;
+
+constexpr std::uint64_t kFillCycleMode = 0x00300000u;
+constexpr std::uint64_t kFillColor = 0xF7000000u;
 
 } // namespace
 
@@ -68,6 +73,17 @@ void DebugTool_Close(const DebugToolFrame* frame) {
 
 void DebugTool_SetEntryColor(int32_t highlighted) {
     Text_SetColor(255, 255, highlighted != 0 ? 0 : 255, 255);
+}
+
+void DebugTool_FillBar(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fillWord) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    Game::Put(Game::kPipeSync, 0);
+    Game::Put(Game::kCycleType, kFillCycleMode);
+    Game::Put(Game::kRenderMode, 0);
+    Game::Put(kFillColor, fillWord);
+    Game::PutFillRect(x, y, x + w - 1, y + h - 1);
 }
 
 void DebugTool_ReportUnavailable(const char* tool) {

@@ -11,25 +11,17 @@ namespace {
 enum Tool {
     kModelViewer,
     kLayoutViewer,
-    kCartMonEditor,
-    kSramEditor,
-    kAiEditor,
     kSpeciesDisplayEditor,
     kMusicPlayer,
     kPictureViewer,
-    kBattleRecordEditor,
     kMessageChecker,
-    kClockEditor,
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer",      "Layout viewer",          "Cartridge creature editor",
-    "Cartridge SRAM editor",           "Computer-opponent record editor",
-    "Species display editor",          "Music player",           "Picture viewer",
-    "Battle record editor",            "Message fit checker",
-    "Cartridge clock editor",
+    "Model and animation viewer", "Layout viewer",  "Species display editor",
+    "Music player",               "Picture viewer", "Message fit checker",
 };
-static_assert(sizeof kNames / sizeof kNames[0] == kClockEditor + 1, "a name for every tool");
+static_assert(sizeof kNames / sizeof kNames[0] == kMessageChecker + 1, "a name for every tool");
 
 template <Tool T>
 std::uint32_t Unavailable(std::uint32_t /*argument*/, void* /*pointer*/) {
@@ -45,23 +37,13 @@ const FragmentRegistryEntry gModelViewerFragment = {0x358830, 0x8F100000, Unavai
                                                     0x35DD90};
 const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unavailable<kLayoutViewer>, "fragment70",
                                                      0x35E900};
-const FragmentRegistryEntry gCartMonEditorFragment = {0x3690C0, 0x8F800000, Unavailable<kCartMonEditor>,
-                                                      "fragment77", 0x36DD90};
-const FragmentRegistryEntry gSramEditorFragment = {0x36DD90, 0x8F900000, Unavailable<kSramEditor>, "fragment78",
-                                                   0x36F890};
-const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",
-                                                 0x3690C0};
 const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>,
                                                              "fragment72", 0x362890};
 const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavailable<kMusicPlayer>, "fragment73",
                                                     0x363590};
 const FragmentRegistryEntry gPictureViewerFragment = {0x363590, 0x8F600000, Unavailable<kPictureViewer>,
                                                       "fragment74", 0x364500};
-const FragmentRegistryEntry gBattleRecordEditorFragment = {0x42F160, 0x8FC00000, Unavailable<kBattleRecordEditor>,
-                                                           "fragment84", 0x4320C0};
 const FragmentRegistryEntry gMessageCheckerFragment = {0x4320C0, 0x8FD00000, Unavailable<kMessageChecker>,
                                                        "fragment85", 0x434720};
-const FragmentRegistryEntry gClockEditorFragment = {0x1E2E90, 0x88C00000, Unavailable<kClockEditor>, "fragment41",
-                                                    0x1E4D70};
 
 } // extern "C"

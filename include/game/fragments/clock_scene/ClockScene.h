@@ -76,6 +76,10 @@ int32_t Clock_Step(ClockScreen* clock, int32_t state);
 /* Widget draw callbacks the widget list names. */
 void Clock_DrawBackground(Widget* widget, WidgetScreen* screen, const UiRect* rect);
 void Clock_DrawFace(Widget* widget, WidgetScreen* screen, const UiRect* rect);
+/* One hand of a clock face: the image as a quad pivoting on the middle of its bottom edge, turned
+ * clockwise by the angle (radians) and moved onto the pivot (px, py); envShade tints it. Nothing
+ * for a null image. */
+void Clock_DrawHandImage(const ImageRecord* image, float angle, int32_t px, int32_t py, uint8_t envShade);
 
 #ifdef __cplusplus
 }

@@ -46,6 +46,10 @@ void DebugTool_Close(const DebugToolFrame* frame);
 /* The colours of the tools' lists: the highlighted entry yellow, the others white. */
 void DebugTool_SetEntryColor(int32_t highlighted);
 
+/* The bars of the tools' cursors: a fill rectangle of a 32-bit fill word (two 16-bit pixels, which
+ * may differ) on the render target, which must have no depth image. */
+void DebugTool_FillBar(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fillWord);
+
 /* A tool this build does not have: the line for the debug select's next visit, also on standard
  * error; the tool's entry then answers 0 at once. */
 void DebugTool_ReportUnavailable(const char* tool);

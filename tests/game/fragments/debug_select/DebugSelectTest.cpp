@@ -10,11 +10,16 @@
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/academy_editor/AcademyEditor.h"
+#include "game/fragments/ai_editor/AiEditor.h"
+#include "game/fragments/battle_record_editor/BattleRecordEditor.h"
+#include "game/fragments/cart_creature_editor/CartMonEditor.h"
+#include "game/fragments/clock_editor/ClockEditor.h"
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
 #include "game/fragments/item_fill/ItemFill.h"
 #include "game/fragments/progress_editor/ProgressEditor.h"
 #include "game/fragments/registered_team_editor/RegisteredEditor.h"
+#include "game/fragments/sram_editor/SramEditor.h"
 
 #include <gtest/gtest.h>
 

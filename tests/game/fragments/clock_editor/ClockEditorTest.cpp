@@ -1,0 +1,203 @@
+// The clock editor's day range, edits, writes and refusals over the game's Cartlink code, with a
+// synthetic cartridge whose clock is the test's own.
+
+#include "../../cartlink/CartlinkFixture.h"
+#include "../../cartlink/HandheldSaves.h"
+
+#include "game/cartlink/CartlinkData.h"
+#include "game/core/Pads.h"
+#include "game/core/Video.h"
+#include "game/fragments/clock_editor/ClockEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace KorvaneTest {
+namespace {
+
+struct FakeClock {
+    ClockTime now{10, 5, 6, 7};
+    bool readFails = false;
+    bool writeFails = false;
+    std::vector<ClockTime> sets;
+};
+FakeClock sClock;
+
+const CartlinkClockCalls kClock = {
+    [](std::int32_t, std::uint16_t* day, std::uint8_t* h, std::uint8_t* m, std::uint8_t* s) -> std::int32_t {
+        *day = sClock.now.day;
+        *h = sClock.now.hour;
+        *m = sClock.now.minute;
+        *s = sClock.now.second;
+        return sClock.readFails ? 1 : 0;
+    },
+    [](std::int32_t, std::uint16_t day, std::uint8_t h, std::uint8_t m, std::uint8_t s) -> std::int32_t {
+        if (sClock.writeFails) {
+            return 1;
+        }
+        sClock.sets.push_back({day, h, m, s});
+        return 0;
+    },
+};
+
+bool Same(const ClockTime& a, const ClockTime& b) {
+    return a.day == b.day && a.hour == b.hour && a.minute == b.minute && a.second == b.second;
+}
+
+class ClockEditor : public CartlinkGameTest {
+  protected:
+    ClockEditor() {
+        sClock = FakeClock{};
+        Cartlink_SetClockForTests(&kClock);
+        Pad_ResetForTests();
+    }
+    ~ClockEditor() override {
+        Cartlink_SetClockForTests(nullptr);
+        Video_SetFramesPerSecondForTests(0);
+    }
+
+    // A cartridge whose save keeps the game's clock 3 days and 2 hours ahead of the cartridge's.
+    void PlugAndSetUp(HandheldGeneration generation) {
+        HandheldSave save(generation);
+        if (generation != HandheldGeneration::First) {
+            save.Main(68) = 3;
+            save.Main(69) = 2;
+            save.Main(70) = 0;
+            save.Main(71) = 0;
+        }
+        save.Seal();
+        Plug(0, save);
+        ASSERT_NE(Scan() & 1u, 0u);
+        ClockEditor_Setup(&mState);
+    }
+    int32_t Press(std::uint16_t buttons, std::uint16_t dpad = 0, std::uint16_t second = 0) {
+        PadState one{};
+        PadState two{};
+        one.pressed = buttons;
+        two.pressed = second;
+        return ClockEditor_HandleInput(&mState, &one, dpad, &two);
+    }
+
+    ClockEditorState mState{};
+};
+
+TEST_F(ClockEditor, TheDayRangeFollowsTheGamesOffsetAndTheFieldsStopAtTheirLimits) {
+    PlugAndSetUp(HandheldGeneration::Second);
+    ASSERT_EQ(mState.mode, CLOCK_EDITOR_HAS_CLOCK);
+    EXPECT_TRUE(Same(mState.running, ClockTime{13, 7, 6, 7}));
+    EXPECT_TRUE(Same(mState.edited, mState.running));
+    EXPECT_EQ(mState.lowestDay, 3);
+    EXPECT_EQ(mState.highestDay, 3 + 511);
+
+    const struct {
+        std::uint16_t cursor;
+        ClockTime from;
+        std::uint16_t dpad;
+        ClockTime to;
+    } cases[] = {
+        {CLOCK_EDITOR_HOUR, {13, 23, 0, 0}, PAD_BUTTON_D_RIGHT, {13, 23, 0, 0}},
+        {CLOCK_EDITOR_HOUR, {13, 22, 0, 0}, PAD_BUTTON_D_RIGHT, {13, 23, 0, 0}},
+        {CLOCK_EDITOR_DAY, {514, 0, 0, 0}, PAD_BUTTON_D_RIGHT, {514, 0, 0, 0}},
+        {CLOCK_EDITOR_DAY, {3, 0, 0, 0}, PAD_BUTTON_D_LEFT, {3, 0, 0, 0}},
+        {CLOCK_EDITOR_MINUTE, {13, 0, 0, 0}, PAD_BUTTON_D_LEFT, {13, 0, 0, 0}},
+        {CLOCK_EDITOR_SECOND, {13, 0, 0, 59}, PAD_BUTTON_D_RIGHT, {13, 0, 0, 59}},
+        {CLOCK_EDITOR_SECOND, {13, 0, 0, 30}, PAD_BUTTON_D_LEFT, {13, 0, 0, 29}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cursor " << c.cursor << " dpad " << c.dpad);
+        mState.cursor = c.cursor;
+        mState.edited = c.from;
+        Press(0, c.dpad);
+        EXPECT_TRUE(Same(mState.edited, c.to));
+    }
+    // The cursor wraps from the second to the day and back.
+    mState.cursor = CLOCK_EDITOR_SECOND;
+    Press(0, PAD_BUTTON_D_DOWN);
+    EXPECT_EQ(mState.cursor, CLOCK_EDITOR_DAY);
+    Press(0, PAD_BUTTON_D_UP);
+    EXPECT_EQ(mState.cursor, CLOCK_EDITOR_SECOND);
+    // Start gives the highest day; B leaves.
+    Press(PAD_BUTTON_START);
+    EXPECT_EQ(mState.edited.day, 514);
+    EXPECT_EQ(Press(PAD_BUTTON_B), 1);
+}
+
+TEST_F(ClockEditor, AWritesTheEditedTimeLessTheOffsetAndARefusalKeepsTheRunningClock) {
+    PlugAndSetUp(HandheldGeneration::Second);
+    mState.edited = ClockTime{20, 8, 30, 0};
+    Press(PAD_BUTTON_A);
+    ASSERT_EQ(sClock.sets.size(), 1u);
+    EXPECT_TRUE(Same(sClock.sets[0], ClockTime{17, 6, 30, 0}));
+    EXPECT_TRUE(Same(mState.running, mState.edited));
+
+    // A time before the game's offset, and a write the cartridge fails.
+    const struct {
+        ClockTime edited;
+        bool writeFails;
+    } refusals[] = {{{3, 1, 0, 0}, false}, {{40, 0, 0, 0}, true}};
+    for (const auto& r : refusals) {
+        sClock.sets.clear();
+        sClock.writeFails = r.writeFails;
+        const ClockTime running = mState.running;
+        mState.edited = r.edited;
+        Press(PAD_BUTTON_A);
+        EXPECT_TRUE(sClock.sets.empty());
+        EXPECT_TRUE(Same(mState.running, running)) << r.edited.day;
+    }
+}
+
+TEST_F(ClockEditor, TheSecondControllersStartSetsTheCartridgeClockToItsLastSecond) {
+    PlugAndSetUp(HandheldGeneration::Second);
+    Press(0, 0, PAD_BUTTON_START);
+    ASSERT_EQ(sClock.sets.size(), 1u);
+    EXPECT_TRUE(Same(sClock.sets[0], ClockTime{511, 23, 59, 59}));
+    EXPECT_TRUE(Same(mState.running, ClockTime{514, 23, 59, 59}));
+    EXPECT_TRUE(Same(mState.edited, mState.running));
+    // One second on, the day counter runs over to 0.
+    Video_SetFramesPerSecondForTests(60);
+    mState.retraces = 60;
+    ClockEditor_Tick(&mState);
+    EXPECT_TRUE(Same(mState.running, ClockTime{0, 0, 0, 0}));
+}
+
+TEST_F(ClockEditor, WithoutAClockOrWhenItCannotBeReadTheEditorRunsOnItsOwnCopy) {
+    PlugAndSetUp(HandheldGeneration::First);
+    EXPECT_EQ(mState.mode, CLOCK_EDITOR_NO_CLOCK);
+    EXPECT_TRUE(Same(mState.running, ClockTime{1, 1, 0, 0}));
+    EXPECT_EQ(mState.highestDay, 511);
+    mState.edited.day = 7;
+    Press(PAD_BUTTON_A);
+    Press(0, 0, PAD_BUTTON_START);
+    EXPECT_TRUE(sClock.sets.empty()) << "a cartridge without a clock is never written";
+    EXPECT_TRUE(Same(mState.running, ClockTime{511, 23, 59, 59}));
+
+    ResetPorts();
+    Cartlink_SetClockForTests(&kClock);
+    sClock.readFails = true;
+    PlugAndSetUp(HandheldGeneration::Second);
+    EXPECT_EQ(mState.mode, CLOCK_EDITOR_READ_FAILED);
+    EXPECT_EQ(mState.lowestDay, 0);
+    EXPECT_EQ(mState.highestDay, 511);
+    EXPECT_TRUE(Same(mState.edited, ClockTime{1, 1, 0, 0}));
+}
+
+TEST_F(ClockEditor, TheRunningClockTicksOncePerFrameRateOfRetraces) {
+    PlugAndSetUp(HandheldGeneration::Second);
+    for (const std::int32_t fps : {50, 60}) {
+        SCOPED_TRACE(fps);
+        Video_SetFramesPerSecondForTests(fps);
+        mState.running = ClockTime{13, 7, 59, 59};
+        mState.retraces = static_cast<std::uint16_t>(fps - 1);
+        ClockEditor_Tick(&mState);
+        EXPECT_EQ(mState.running.second, 59);
+        mState.retraces = static_cast<std::uint16_t>(fps);
+        ClockEditor_Tick(&mState);
+        EXPECT_TRUE(Same(mState.running, ClockTime{13, 8, 0, 0}));
+        EXPECT_EQ(mState.retraces, 0);
+    }
+}
+
+} // namespace
+} // namespace KorvaneTest
