@@ -15,21 +15,18 @@ enum Tool {
     kSramEditor,
     kAcademyEditor,
     kAiEditor,
-    kSpeciesDisplayEditor,
     kMusicPlayer,
     kPictureViewer,
     kRegisteredEditor,
     kBattleRecordEditor,
-    kMessageChecker,
     kClockEditor,
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer",      "Layout viewer",          "Cartridge creature editor",
-    "Cartridge SRAM editor",           "Academy flag editor",    "Computer-opponent record editor",
-    "Species display editor",          "Music player",           "Picture viewer",
-    "Registered-team editor",          "Battle record editor",   "Message fit checker",
-    "Cartridge clock editor",
+    "Model and animation viewer", "Layout viewer",          "Cartridge creature editor",
+    "Cartridge SRAM editor",      "Academy flag editor",    "Computer-opponent record editor",
+    "Music player",               "Picture viewer",         "Registered-team editor",
+    "Battle record editor",       "Cartridge clock editor",
 };
 static_assert(sizeof kNames / sizeof kNames[0] == kClockEditor + 1, "a name for every tool");
 
@@ -55,8 +52,6 @@ const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unav
                                                       "fragment75", 0x3667F0};
 const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",
                                                  0x3690C0};
-const FragmentRegistryEntry gSpeciesDisplayEditorFragment = {0x35FC90, 0x8F400000, Unavailable<kSpeciesDisplayEditor>,
-                                                             "fragment72", 0x362890};
 const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavailable<kMusicPlayer>, "fragment73",
                                                     0x363590};
 const FragmentRegistryEntry gPictureViewerFragment = {0x363590, 0x8F600000, Unavailable<kPictureViewer>,
@@ -65,8 +60,6 @@ const FragmentRegistryEntry gRegisteredEditorFragment = {0x0D0480, 0x8FB00000, U
                                                          "fragment9", 0x0D4C30};
 const FragmentRegistryEntry gBattleRecordEditorFragment = {0x42F160, 0x8FC00000, Unavailable<kBattleRecordEditor>,
                                                            "fragment84", 0x4320C0};
-const FragmentRegistryEntry gMessageCheckerFragment = {0x4320C0, 0x8FD00000, Unavailable<kMessageChecker>,
-                                                       "fragment85", 0x434720};
 const FragmentRegistryEntry gClockEditorFragment = {0x1E2E90, 0x88C00000, Unavailable<kClockEditor>, "fragment41",
                                                     0x1E4D70};
 

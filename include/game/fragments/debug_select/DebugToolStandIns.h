@@ -16,12 +16,10 @@ extern const FragmentRegistryEntry gCartMonEditorFragment;     /* fragment77, it
 extern const FragmentRegistryEntry gSramEditorFragment;        /* fragment78, item 4 */
 extern const FragmentRegistryEntry gAcademyEditorFragment;     /* fragment75, item 5 */
 extern const FragmentRegistryEntry gAiEditorFragment;          /* fragment76, item 6 */
-extern const FragmentRegistryEntry gSpeciesDisplayEditorFragment; /* fragment72, item 8 */
 extern const FragmentRegistryEntry gMusicPlayerFragment;       /* fragment73, item 9 */
 extern const FragmentRegistryEntry gPictureViewerFragment;     /* fragment74, item 10 */
 extern const FragmentRegistryEntry gRegisteredEditorFragment;  /* fragment9, item 11 */
 extern const FragmentRegistryEntry gBattleRecordEditorFragment; /* fragment84, item 12 */
-extern const FragmentRegistryEntry gMessageCheckerFragment;    /* fragment85, item 13 */
 extern const FragmentRegistryEntry gClockEditorFragment;       /* fragment41, item 15 */
 
 #ifdef __cplusplus

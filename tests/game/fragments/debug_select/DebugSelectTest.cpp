@@ -12,7 +12,9 @@
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
 #include "game/fragments/item_fill/ItemFill.h"
+#include "game/fragments/message_checker/MessageChecker.h"
 #include "game/fragments/progress_editor/ProgressEditor.h"
+#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
 
 #include <gtest/gtest.h>
 
