@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 MessageCheckerState gMessageChecker;
@@ -151,13 +152,17 @@ uint32_t MessageChecker_Main(uint32_t /*argument*/, void* /*pointer*/) {
         return 0;
     }
     MessageChecker_Init(&s);
+    // Without its input switch the tool would see no buttons and could never be left.
+    if (gMessageCheckerData.inputSwitch == 0) {
+        std::fprintf(stderr, "[debug] message fit checker: its input is switched off; leaving\n");
+        s.mode = MESSAGE_CHECKER_LEAVING;
+    }
     Screen_Activate(screen);
     Screen_ShowBlankFrames(2);
     Screen_StartFadeIn(kFadeFrames);
     while (s.mode != MESSAGE_CHECKER_LEAVING) {
         Pad_Update();
-        const bool input = gMessageCheckerData.inputSwitch != 0;
-        MessageChecker_HandleInput(&s, input ? PadStatePtrs[0]->pressed : 0, input ? PadStatePtrs[0]->repeated : 0);
+        MessageChecker_HandleInput(&s, PadStatePtrs[0]->pressed, PadStatePtrs[0]->repeated);
         MessageChecker_AutoStep(&s);
         Screen_BeginFrame();
         MessageChecker_Draw(&s);
