@@ -22,15 +22,8 @@ constexpr std::uint32_t kPictureFileEnd = 0x447D00;
 char sNotice[96];
 bool sNoticeSet = false;
 
-} // namespace
-
-extern "C" {
-
-GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
-    Heap_PushTag(frame->tag);
-    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
-    GameScreen* screen = Screen_Create(frame->resolutionMode, frame->displayOption, frame->framebuffers,
-                                       frame->depthFlag, frame->option, 1);
+// The archives, messages, images, fonts, segment and cartridge port of the frame.
+void OpenResources(const DebugToolFrame* frame) {
     if (frame->assetFlags != 0) {
         Assets_Init(frame->assetFlags);
     }
@@ -51,7 +44,25 @@ GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
     if (frame->cartridgePort >= 0) {
         DebugTools_Cartlink()->requirePort(frame->cartridgePort);
     }
+}
+
+} // namespace
+
+extern "C" {
+
+GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
+    Heap_PushTag(frame->tag);
+    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
+    GameScreen* screen = Screen_Create(frame->resolutionMode, frame->displayOption, frame->framebuffers,
+                                       frame->depthFlag, frame->option, 1);
+    OpenResources(frame);
     return screen;
+}
+
+void DebugTool_OpenWithoutScreen(const DebugToolFrame* frame) {
+    Heap_PushTag(frame->tag);
+    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
+    OpenResources(frame);
 }
 
 void DebugTool_Close(const DebugToolFrame* frame) {

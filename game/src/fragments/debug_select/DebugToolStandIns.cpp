@@ -10,22 +10,18 @@ namespace {
 
 enum Tool {
     kModelViewer,
-    kLayoutViewer,
     kCartMonEditor,
     kSramEditor,
     kAcademyEditor,
     kAiEditor,
-    kMusicPlayer,
-    kPictureViewer,
     kRegisteredEditor,
     kBattleRecordEditor,
     kClockEditor,
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer", "Layout viewer",          "Cartridge creature editor",
-    "Cartridge SRAM editor",      "Academy flag editor",    "Computer-opponent record editor",
-    "Music player",               "Picture viewer",         "Registered-team editor",
+    "Model and animation viewer", "Cartridge creature editor", "Cartridge SRAM editor",
+    "Academy flag editor",        "Computer-opponent record editor", "Registered-team editor",
     "Battle record editor",       "Cartridge clock editor",
 };
 static_assert(sizeof kNames / sizeof kNames[0] == kClockEditor + 1, "a name for every tool");
@@ -42,8 +38,6 @@ extern "C" {
 
 const FragmentRegistryEntry gModelViewerFragment = {0x358830, 0x8F100000, Unavailable<kModelViewer>, "fragment69",
                                                     0x35DD90};
-const FragmentRegistryEntry gLayoutViewerFragment = {0x35DD90, 0x8F200000, Unavailable<kLayoutViewer>, "fragment70",
-                                                     0x35E900};
 const FragmentRegistryEntry gCartMonEditorFragment = {0x3690C0, 0x8F800000, Unavailable<kCartMonEditor>,
                                                       "fragment77", 0x36DD90};
 const FragmentRegistryEntry gSramEditorFragment = {0x36DD90, 0x8F900000, Unavailable<kSramEditor>, "fragment78",
@@ -52,10 +46,6 @@ const FragmentRegistryEntry gAcademyEditorFragment = {0x364500, 0x8FA00000, Unav
                                                       "fragment75", 0x3667F0};
 const FragmentRegistryEntry gAiEditorFragment = {0x3667F0, 0x8F700000, Unavailable<kAiEditor>, "fragment76",
                                                  0x3690C0};
-const FragmentRegistryEntry gMusicPlayerFragment = {0x362890, 0x8F500000, Unavailable<kMusicPlayer>, "fragment73",
-                                                    0x363590};
-const FragmentRegistryEntry gPictureViewerFragment = {0x363590, 0x8F600000, Unavailable<kPictureViewer>,
-                                                      "fragment74", 0x364500};
 const FragmentRegistryEntry gRegisteredEditorFragment = {0x0D0480, 0x8FB00000, Unavailable<kRegisteredEditor>,
                                                          "fragment9", 0x0D4C30};
 const FragmentRegistryEntry gBattleRecordEditorFragment = {0x42F160, 0x8FC00000, Unavailable<kBattleRecordEditor>,

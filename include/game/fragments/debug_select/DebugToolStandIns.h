@@ -11,13 +11,10 @@ extern "C" {
 #endif
 
 extern const FragmentRegistryEntry gModelViewerFragment;       /* fragment69, item 1 */
-extern const FragmentRegistryEntry gLayoutViewerFragment;      /* fragment70, item 2 */
 extern const FragmentRegistryEntry gCartMonEditorFragment;     /* fragment77, item 3 */
 extern const FragmentRegistryEntry gSramEditorFragment;        /* fragment78, item 4 */
 extern const FragmentRegistryEntry gAcademyEditorFragment;     /* fragment75, item 5 */
 extern const FragmentRegistryEntry gAiEditorFragment;          /* fragment76, item 6 */
-extern const FragmentRegistryEntry gMusicPlayerFragment;       /* fragment73, item 9 */
-extern const FragmentRegistryEntry gPictureViewerFragment;     /* fragment74, item 10 */
 extern const FragmentRegistryEntry gRegisteredEditorFragment;  /* fragment9, item 11 */
 extern const FragmentRegistryEntry gBattleRecordEditorFragment; /* fragment84, item 12 */
 extern const FragmentRegistryEntry gClockEditorFragment;       /* fragment41, item 15 */

@@ -12,7 +12,10 @@
 #include "game/fragments/debug_select/DebugSelect.h"
 #include "game/fragments/debug_select/DebugToolStandIns.h"
 #include "game/fragments/item_fill/ItemFill.h"
+#include "game/fragments/layout_viewer/LayoutViewer.h"
 #include "game/fragments/message_checker/MessageChecker.h"
+#include "game/fragments/music_player/MusicPlayer.h"
+#include "game/fragments/picture_viewer/PictureViewer.h"
 #include "game/fragments/progress_editor/ProgressEditor.h"
 #include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
 
