@@ -4,6 +4,8 @@
 
 #include "game/core/Pads.h"
 #include "game/fragments/music_player/MusicPlayer.h"
+#include "game/graphics/Animation.h"
+#include "game/graphics/Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,31 @@ TEST_F(MusicPlayerRows, OnlyTheExitRowsALeaves) {
     EXPECT_TRUE(sPlayed.empty());
     Press(0, PAD_BUTTON_D_UP);
     EXPECT_EQ(mState.row, 0);
+}
+
+TEST_F(MusicPlayerRows, TheModelDancesOnlyToMusicAndOnlyFromTheEndOfARound) {
+    AnimRecord round{};
+    round.frameCount = 10;
+    SceneObject object{};
+    ModelView view{};
+    view.object = &object;
+    mState.view = &view;
+    const struct {
+        std::int16_t playing;
+        std::int32_t frame;
+        std::int16_t before;
+        std::int16_t after;
+    } cases[] = {{5, 9, 0, MUSIC_PLAYER_DANCE}, {5, 4, 0, 0}, {0, 9, MUSIC_PLAYER_DANCE, 0},
+                 {0, 4, MUSIC_PLAYER_DANCE, MUSIC_PLAYER_DANCE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "playing " << c.playing << " frame " << c.frame);
+        object.animRecord = &round;
+        object.animTime = c.frame << 16;
+        mState.playing = c.playing;
+        mState.animation = c.before;
+        MusicPlayer_UpdateDance(&mState);
+        EXPECT_EQ(mState.animation, c.after);
+    }
 }
 
 } // namespace
