@@ -9,7 +9,6 @@
 namespace {
 
 enum Tool {
-    kModelViewer,
     kCartMonEditor,
     kSramEditor,
     kAcademyEditor,
@@ -20,9 +19,9 @@ enum Tool {
 };
 
 constexpr const char* kNames[] = {
-    "Model and animation viewer", "Cartridge creature editor", "Cartridge SRAM editor",
-    "Academy flag editor",        "Computer-opponent record editor", "Registered-team editor",
-    "Battle record editor",       "Cartridge clock editor",
+    "Cartridge creature editor", "Cartridge SRAM editor",  "Academy flag editor",
+    "Computer-opponent record editor", "Registered-team editor", "Battle record editor",
+    "Cartridge clock editor",
 };
 static_assert(sizeof kNames / sizeof kNames[0] == kClockEditor + 1, "a name for every tool");
 
@@ -36,8 +35,6 @@ std::uint32_t Unavailable(std::uint32_t /*argument*/, void* /*pointer*/) {
 
 extern "C" {
 
-const FragmentRegistryEntry gModelViewerFragment = {0x358830, 0x8F100000, Unavailable<kModelViewer>, "fragment69",
-                                                    0x35DD90};
 const FragmentRegistryEntry gCartMonEditorFragment = {0x3690C0, 0x8F800000, Unavailable<kCartMonEditor>,
                                                       "fragment77", 0x36DD90};
 const FragmentRegistryEntry gSramEditorFragment = {0x36DD90, 0x8F900000, Unavailable<kSramEditor>, "fragment78",

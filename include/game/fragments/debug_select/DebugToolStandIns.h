@@ -10,7 +10,6 @@
 extern "C" {
 #endif
 
-extern const FragmentRegistryEntry gModelViewerFragment;       /* fragment69, item 1 */
 extern const FragmentRegistryEntry gCartMonEditorFragment;     /* fragment77, item 3 */
 extern const FragmentRegistryEntry gSramEditorFragment;        /* fragment78, item 4 */
 extern const FragmentRegistryEntry gAcademyEditorFragment;     /* fragment75, item 5 */

@@ -14,6 +14,7 @@
 #include "game/fragments/item_fill/ItemFill.h"
 #include "game/fragments/layout_viewer/LayoutViewer.h"
 #include "game/fragments/message_checker/MessageChecker.h"
+#include "game/fragments/model_viewer/ModelViewer.h"
 #include "game/fragments/music_player/MusicPlayer.h"
 #include "game/fragments/picture_viewer/PictureViewer.h"
 #include "game/fragments/progress_editor/ProgressEditor.h"
