@@ -19,7 +19,7 @@ enum Tool {
 };
 
 constexpr const char* kNames[] = {
-    "Cartridge creature editor", "Cartridge SRAM editor",  "Academy flag editor",
+    "Cartridge creature editor",       "Cartridge SRAM editor",  "Academy flag editor",
     "Computer-opponent record editor", "Registered-team editor", "Battle record editor",
     "Cartridge clock editor",
 };

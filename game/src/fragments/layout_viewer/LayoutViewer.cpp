@@ -24,7 +24,8 @@ char gLayoutViewerTexts[2][3][LAYOUT_VIEWER_TEXT_BYTES];
 
 namespace {
 
-constexpr DebugToolFrame kFrame = {GAME_TAG('S', 'C', 'R', 'V'), 0x10000, 1, 0, 2, 0, 2, 275, {}, {}, 63, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('S', 'C', 'R', 'V'), 0x10000, 1, 0, 2, 0, 2, 275, {}, {}, 63, 1, -1};
 constexpr std::int32_t kResolutionTag = GAME_TAG('r', 'e', 's', 'o');
 constexpr std::int32_t kLayoutTag = GAME_TAG('s', 'c', 'l', 'd');
 constexpr std::int32_t kFadeFrames = 5;
@@ -42,8 +43,9 @@ std::int32_t Move(std::uint16_t buttons, std::uint16_t less, std::uint16_t more,
 // A format of the overlay's data, used only when it is whole and takes exactly these arguments.
 const char* Format(std::int32_t text, const char* kinds) {
     const char* format = gLayoutViewerTexts[Lang_IsEnglish() != 0 ? 0 : 1][text];
-    return std::memchr(format, 0, LAYOUT_VIEWER_TEXT_BYTES) != nullptr && Game::FormatTakes(format, kinds) ? format
-                                                                                                            : nullptr;
+    return std::memchr(format, 0, LAYOUT_VIEWER_TEXT_BYTES) != nullptr && Game::FormatTakes(format, kinds)
+               ? format
+               : nullptr;
 }
 
 } // namespace
@@ -51,7 +53,8 @@ const char* Format(std::int32_t text, const char* kinds) {
 extern "C" {
 
 const FragmentRegistryEntry gLayoutViewerFragment = {LAYOUT_VIEWER_ROM_START, LAYOUT_VIEWER_CONSOLE_BASE,
-                                                     LayoutViewer_Main, LAYOUT_VIEWER_NAME, LAYOUT_VIEWER_ROM_END};
+                                                     LayoutViewer_Main, LAYOUT_VIEWER_NAME,
+                                                     LAYOUT_VIEWER_ROM_END};
 
 uint32_t LayoutViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     LayoutViewerState& s = gLayoutViewer;
@@ -72,7 +75,8 @@ uint32_t LayoutViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
         Screen_ShowBlankFrames(2);
         Screen_StartFadeIn(kFadeFrames);
         Heap_PushTag(kLayoutTag);
-        for (step = LAYOUT_VIEWER_FADING_IN; step != LAYOUT_VIEWER_LEAVE && step != LAYOUT_VIEWER_OTHER_RESOLUTION;) {
+        for (step = LAYOUT_VIEWER_FADING_IN;
+             step != LAYOUT_VIEWER_LEAVE && step != LAYOUT_VIEWER_OTHER_RESOLUTION;) {
             if (s.reload != 0) {
                 s.reload = 0;
                 LayoutViewer_Load(&s);

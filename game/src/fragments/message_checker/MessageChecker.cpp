@@ -30,8 +30,9 @@ namespace {
 
 constexpr std::int32_t kLabels = 74;
 constexpr std::int32_t kGroup16 = 16;
-constexpr DebugToolFrame kFrame = {GAME_TAG('R', 'C', 'E', 'D'), 0x10000, 0, 1, 2, 0, 2, 67,
-                                   {kLabels, kGroup16, 6, 8, 12}, {32, 33, 31, 356, 122}, 6, 0, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('R', 'C', 'E', 'D'), 0x10000, 0, 1, 2, 0, 2, 67, {kLabels, kGroup16, 6, 8, 12},
+    {32, 33, 31, 356, 122},       6,       0, -1};
 constexpr std::int32_t kFadeFrames = 10;
 constexpr std::int32_t kMenuLast = 4;
 constexpr std::int32_t kOneToOne = 1024;
@@ -136,9 +137,9 @@ std::int32_t RowsPerStrip(std::int32_t imageWidth, std::int32_t bitSize) {
 
 extern "C" {
 
-const FragmentRegistryEntry gMessageCheckerFragment = {MESSAGE_CHECKER_ROM_START, MESSAGE_CHECKER_CONSOLE_BASE,
-                                                       MessageChecker_Main, MESSAGE_CHECKER_NAME,
-                                                       MESSAGE_CHECKER_ROM_END};
+const FragmentRegistryEntry gMessageCheckerFragment = {MESSAGE_CHECKER_ROM_START,
+                                                       MESSAGE_CHECKER_CONSOLE_BASE, MessageChecker_Main,
+                                                       MESSAGE_CHECKER_NAME, MESSAGE_CHECKER_ROM_END};
 
 void MessageChecker_SetMeasureForTests(MessageCheckerMeasure measure) {
     sMeasure = measure;
@@ -203,7 +204,8 @@ void MessageChecker_PrepareArgs(void) {
     Message_SetArgString(30, move);
     Message_SetArgString(42, Widest(255, [](std::int32_t i) { return Item_GetName(i + 1); }));
     static constexpr std::int32_t kGroup16Texts[] = {9, 11, 13, 14, 15, 12, 10, 8};
-    Message_SetArgString(43, Widest(8, [](std::int32_t i) { return Message_Get(kGroup16, kGroup16Texts[i]); }));
+    Message_SetArgString(43,
+                         Widest(8, [](std::int32_t i) { return Message_Get(kGroup16, kGroup16Texts[i]); }));
     Message_SetArgString(44, Widest(18, [](std::int32_t i) { return Type_GetName(Type_FromIndex(i)); }));
 }
 
@@ -213,7 +215,8 @@ void MessageChecker_HandleInput(MessageCheckerState* state, uint16_t pressed, ui
         MessageChecker_Up(&s);
     } else if ((repeated & PAD_BUTTON_D_DOWN) != 0) {
         MessageChecker_Down(&s);
-    } else if ((repeated & (PAD_BUTTON_D_LEFT | PAD_BUTTON_D_RIGHT)) != 0 && s.mode == MESSAGE_CHECKER_BROWSE_GROUPS) {
+    } else if ((repeated & (PAD_BUTTON_D_LEFT | PAD_BUTTON_D_RIGHT)) != 0 &&
+               s.mode == MESSAGE_CHECKER_BROWSE_GROUPS) {
         s.column ^= 1u;
     }
     if ((pressed & PAD_BUTTON_A) != 0) {
@@ -491,19 +494,21 @@ int32_t Image_ScaledStripHeights(int32_t h, int32_t imageWidth, int32_t imageHei
     return n;
 }
 
-void Image_DrawScaledStrips(int32_t x, int32_t y, int32_t w, int32_t h, int32_t imageWidth, int32_t imageHeight,
-                            const void* pixels, int32_t format, int32_t bitSize) {
+void Image_DrawScaledStrips(int32_t x, int32_t y, int32_t w, int32_t h, int32_t imageWidth,
+                            int32_t imageHeight, const void* pixels, int32_t format, int32_t bitSize) {
     if (w == 0 || h == 0 || imageWidth == 0 || pixels == nullptr || bitSize < 0 || bitSize > 3) {
         return;
     }
     constexpr std::int32_t kMaxStrips = 256;
     std::int32_t heights[kMaxStrips];
-    const std::int32_t strips = Image_ScaledStripHeights(h, imageWidth, imageHeight, bitSize, heights, kMaxStrips);
+    const std::int32_t strips =
+        Image_ScaledStripHeights(h, imageWidth, imageHeight, bitSize, heights, kMaxStrips);
     const std::int32_t rows = RowsPerStrip(imageWidth, bitSize);
     const std::int32_t across = Image_ScaledStep(imageWidth, w);
     const std::int32_t down = Image_ScaledStep(imageHeight, h);
     // Four-bit texels share a byte: a row is width / 2 bytes.
-    const std::int64_t rowBytes = bitSize == TEX_SIZ_4BIT ? imageWidth / 2 : imageWidth * (1 << (bitSize - 1));
+    const std::int64_t rowBytes =
+        bitSize == TEX_SIZ_4BIT ? imageWidth / 2 : imageWidth * (1 << (bitSize - 1));
     const auto* bytes = static_cast<const std::uint8_t*>(pixels);
     std::int32_t screenRow = y;
     for (std::int32_t i = 0; i < strips; ++i) {

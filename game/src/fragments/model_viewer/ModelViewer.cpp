@@ -27,7 +27,8 @@ ModelViewerTexts gModelViewerTexts[2];
 
 namespace {
 
-constexpr DebugToolFrame kFrame = {GAME_TAG('M', 'D', 'L', 'V'), 0x10000, 0, 1, 3, 1, 2, 11, {}, {51, 50}, 63, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('M', 'D', 'L', 'V'), 0x10000, 0, 1, 3, 1, 2, 11, {}, {51, 50}, 63, 1, -1};
 constexpr std::int32_t kFadeFrames = 5;
 constexpr std::uint8_t kNodeBit6 = 0x40;
 
@@ -81,8 +82,9 @@ void StartAnimations(ModelViewerState& s) {
 
 extern "C" {
 
-const FragmentRegistryEntry gModelViewerFragment = {MODEL_VIEWER_ROM_START, MODEL_VIEWER_CONSOLE_BASE, ModelViewer_Main,
-                                                    MODEL_VIEWER_NAME, MODEL_VIEWER_ROM_END};
+const FragmentRegistryEntry gModelViewerFragment = {MODEL_VIEWER_ROM_START, MODEL_VIEWER_CONSOLE_BASE,
+                                                    ModelViewer_Main, MODEL_VIEWER_NAME,
+                                                    MODEL_VIEWER_ROM_END};
 
 void ModelViewer_SetRomWriterForTests(ModelViewerRomWriter writer) {
     sRomWriter = writer;
@@ -100,10 +102,12 @@ uint32_t ModelViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
         return 0;
     }
     s = ModelViewerState{};
-    s.pictures = static_cast<std::uint16_t*>(Heap_Alloc(MODEL_VIEWER_PICTURES * MODEL_VIEWER_PICTURE_BYTES, 0));
+    s.pictures =
+        static_cast<std::uint16_t*>(Heap_Alloc(MODEL_VIEWER_PICTURES * MODEL_VIEWER_PICTURE_BYTES, 0));
     if (s.pictures != nullptr) {
         for (std::int32_t species = 1; species <= MODEL_VIEWER_PICTURES; ++species) {
-            auto* at = reinterpret_cast<std::uint8_t*>(s.pictures) + (species - 1) * MODEL_VIEWER_PICTURE_BYTES;
+            auto* at =
+                reinterpret_cast<std::uint8_t*>(s.pictures) + (species - 1) * MODEL_VIEWER_PICTURE_BYTES;
             if (Species_LoadModelData(at, species, nullptr) == nullptr) {
                 std::memset(at, 0, MODEL_VIEWER_PICTURE_BYTES);
             }
@@ -163,7 +167,8 @@ void ModelViewer_Setup(ModelViewerState* state) {
     Text_ClearInlineImages(s.inlineSlots, MODEL_VIEWER_INLINE_SLOTS);
     Text_SetInlineImages(s.inlineSlots, MODEL_VIEWER_INLINE_SLOTS);
     for (std::int32_t i = 0; i < 9; ++i) {
-        Text_SetInlineImage(i, Image_Get(kInlineIcons[i].group, kInlineIcons[i].index), ModelViewer_DrawIcon, 0);
+        Text_SetInlineImage(i, Image_Get(kInlineIcons[i].group, kInlineIcons[i].index), ModelViewer_DrawIcon,
+                            0);
     }
     for (ViewerPopup& p : s.popups) {
         p = ViewerPopup{};
@@ -186,8 +191,9 @@ void ModelViewer_UpdateCamera(ModelViewerState* state) {
         s.yaw = static_cast<std::int16_t>(s.yaw - static_cast<std::int32_t>(pad.x * 32.0f));
     }
     if (pad.y != 0.0f) {
-        s.pitch = static_cast<std::int16_t>(std::clamp<std::int32_t>(
-            s.pitch + static_cast<std::int32_t>(pad.y * 32.0f), -MODEL_VIEWER_PITCH_LIMIT, MODEL_VIEWER_PITCH_LIMIT));
+        s.pitch = static_cast<std::int16_t>(
+            std::clamp<std::int32_t>(s.pitch + static_cast<std::int32_t>(pad.y * 32.0f),
+                                     -MODEL_VIEWER_PITCH_LIMIT, MODEL_VIEWER_PITCH_LIMIT));
     }
     const float zoom = s.zoom > 0.0f ? s.zoom : 1.0f;
     if (s.camera != nullptr) {
@@ -218,7 +224,8 @@ int32_t ModelViewer_ModelCallback(int32_t event, SceneNode* node) {
     }
     node->byteA = static_cast<std::uint8_t>((node->byteA & ~kNodeBit6) | (s.nodeFlag != 0 ? kNodeBit6 : 0));
     // The placement values of the later species follow the table each frame.
-    if (s.adjustable != nullptr && s.species >= MODEL_VIEWER_XZ_FIRST && s.species <= MODEL_VIEWER_LAST_SPECIES) {
+    if (s.adjustable != nullptr && s.species >= MODEL_VIEWER_XZ_FIRST &&
+        s.species <= MODEL_VIEWER_LAST_SPECIES) {
         const SpeciesXzEntry& e = s.xzTable[s.species - MODEL_VIEWER_XZ_FIRST];
         std::memcpy(s.adjustable + 26, &e.x, sizeof e.x);
         std::memcpy(s.adjustable + 28, &e.z, sizeof e.z);
@@ -316,7 +323,8 @@ int32_t ModelViewer_PollModel(ModelViewerState* state, int32_t wait, int32_t res
     }
     if (s.object != nullptr && s.loader != nullptr) {
         Obj_DetachModel(s.object);
-        Obj_AttachModel(s.object, 0, static_cast<std::int16_t>(s.species), ModelLoader_GetModelRoot(s.loader));
+        Obj_AttachModel(s.object, 0, static_cast<std::int16_t>(s.species),
+                        ModelLoader_GetModelRoot(s.loader));
     }
     if (reset == 0) {
         s.playingAnim = -1;
@@ -333,7 +341,8 @@ int32_t ModelViewer_PollModel(ModelViewerState* state, int32_t wait, int32_t res
     StartAnimations(s);
     s.zoom = ZoomOf(s.species);
     SetModelHeight(s);
-    if (s.adjustable != nullptr && s.species >= MODEL_VIEWER_XZ_FIRST && s.species <= MODEL_VIEWER_LAST_SPECIES) {
+    if (s.adjustable != nullptr && s.species >= MODEL_VIEWER_XZ_FIRST &&
+        s.species <= MODEL_VIEWER_LAST_SPECIES) {
         SpeciesXzEntry& e = s.xzTable[s.species - MODEL_VIEWER_XZ_FIRST];
         if (e.x == -1 && e.z == -1) {
             std::memcpy(&e.x, s.adjustable + 26, sizeof e.x);

@@ -98,7 +98,8 @@ void DrawPageLines(const ModelViewerState& s) {
         } else {
             Text_Print(kLineX, kLineY, "%2d", s.animIndex);
         }
-        if (playing && (Anim_GetFlags(static_cast<const AnimRecord*>(object->animRecord)) & kAnimFlagLine) != 0) {
+        if (playing &&
+            (Anim_GetFlags(static_cast<const AnimRecord*>(object->animRecord)) & kAnimFlagLine) != 0) {
             Text_PushPrimColor(0, 0, 255, 255, 255);
             Line(kLineX, kLineY + kLineStep, t.page1FlagLine);
             Text_PopPrimColor();
@@ -122,7 +123,8 @@ void DrawPageLines(const ModelViewerState& s) {
         break;
     case 3: {
         const ModelViewerSurvey& v = s.survey;
-        Text_Print(kLineX, 50, "Sum %d : %s : %dK", v.sumSpecies, NameOr(v.sumSpecies, dummy), Kilobytes(v.sumBytes));
+        Text_Print(kLineX, 50, "Sum %d : %s : %dK", v.sumSpecies, NameOr(v.sumSpecies, dummy),
+                   Kilobytes(v.sumBytes));
         Text_Print(kLineX, 70, "Model %d : %s : %dK", v.modelSpecies, NameOr(v.modelSpecies, dummy),
                    Kilobytes(v.modelBytes));
         Text_Print(kLineX, 90, "Anime %d : %s : %dK", v.animSpecies, NameOr(v.animSpecies, dummy),
@@ -133,17 +135,19 @@ void DrawPageLines(const ModelViewerState& s) {
         Text_Print(kLineX, 50, "%3d", ModelViewer_ShownHue(s.colourEdit));
         Text_Print(kLineX, 64, "MIN %3d", static_cast<std::int16_t>(Species_GetHueBound(s.species, 0)));
         Text_Print(kLineX, 78, "MAX %3d", static_cast<std::int16_t>(Species_GetHueBound(s.species, 1)));
-        Line(kLineX, 92, Pick("<TEX,3>Set MIN", "<TEX,3>\xA4\xB5\xA4\xA4\xA4\xB7\xA4\xE7\xA4\xA6\xA4\xC1\xA4\xCE"
-                                                "\xA5\xBB\xA5\xC3\xA5\xC8"));
+        Line(kLineX, 92,
+             Pick("<TEX,3>Set MIN", "<TEX,3>\xA4\xB5\xA4\xA4\xA4\xB7\xA4\xE7\xA4\xA6\xA4\xC1\xA4\xCE"
+                                    "\xA5\xBB\xA5\xC3\xA5\xC8"));
         Line(kLineX, 106,
-             Pick("<TEX,5>Set MAX", "<TEX,5>\xA4\xB5\xA4\xA4\xA4\xC0\xA4\xA4\xA4\xC1\xA4\xCE\xA5\xBB\xA5\xC3\xA5\xC8"));
+             Pick("<TEX,5>Set MAX",
+                  "<TEX,5>\xA4\xB5\xA4\xA4\xA4\xC0\xA4\xA4\xA4\xC1\xA4\xCE\xA5\xBB\xA5\xC3\xA5\xC8"));
         Line(kLineX, 120, English() ? "<TEX,0>Set Rare Zantrel Color" : t.rareColour);
         break;
     case 5:
     case 6:
         Text_Print(kLineX, 50, "%3d",
-                   static_cast<std::int8_t>((static_cast<std::uint32_t>(s.colourEdit) >> (s.page == 5 ? 24 : 16)) &
-                                            0xFF));
+                   static_cast<std::int8_t>(
+                       (static_cast<std::uint32_t>(s.colourEdit) >> (s.page == 5 ? 24 : 16)) & 0xFF));
         break;
     case 7:
         if (s.adjustable != nullptr && s.species >= MODEL_VIEWER_XZ_FIRST && s.species <= 251) {
@@ -157,11 +161,14 @@ void DrawPageLines(const ModelViewerState& s) {
             Text_Print(30, 64, "Z %4d", z);
             Text_SetColor(255, 255, 255, 255);
             Line(30, 78, Pick("<TEX,3>Change X-Z", "<TEX,3>X-Z\xA4\xCE\xA4\xAD\xA4\xEA\xA4\xAB\xA4\xA8"));
-            Line(30, 92, Pick("<TEX,0>Write All Data to ROM", "<TEX,0>\xA4\xBC\xA4\xF3\xA5\xC7\xA1\xBC\xA5\xBF\xA4\xF2"
-                                                              "\xA5\xED\xA5\xE0\xA4\xCB\xA4\xAB\xA4\xAD\xA4\xB3\xA4\xE0"));
+            Line(30, 92,
+                 Pick("<TEX,0>Write All Data to ROM",
+                      "<TEX,0>\xA4\xBC\xA4\xF3\xA5\xC7\xA1\xBC\xA5\xBF\xA4\xF2"
+                      "\xA5\xED\xA5\xE0\xA4\xCB\xA4\xAB\xA4\xAD\xA4\xB3\xA4\xE0"));
         } else {
-            Line(30, 50, Pick("Can not Control", "\xA4\xC1\xA4\xE7\xA4\xA6\xA4\xBB\xA4\xA4\xA4\xC7\xA4\xAD\xA4\xDE"
-                                                 "\xA4\xBB\xA4\xF3"));
+            Line(30, 50,
+                 Pick("Can not Control", "\xA4\xC1\xA4\xE7\xA4\xA6\xA4\xBB\xA4\xA4\xA4\xC7\xA4\xAD\xA4\xDE"
+                                         "\xA4\xBB\xA4\xF3"));
         }
         break;
     case 8:
@@ -175,7 +182,8 @@ void DrawPageLines(const ModelViewerState& s) {
         Text_Print(kLineX, 50, "%d", s.variant);
         Text_Print(kLineX, 64, "H %3d", static_cast<std::int16_t>(id & 0xFFFF) >> 6);
         Text_Print(kLineX, 78, "L %3d", id >> 24);
-        Text_Print(kLineX, 92, "S %3d", static_cast<std::int8_t>((static_cast<std::uint32_t>(id) >> 16) & 0xFF));
+        Text_Print(kLineX, 92, "S %3d",
+                   static_cast<std::int8_t>((static_cast<std::uint32_t>(id) >> 16) & 0xFF));
         break;
     }
     case 11:
@@ -208,10 +216,12 @@ void DrawPopupContent(const ModelViewerState& s, std::int32_t i, const ViewerPop
         const bool save = i == MODEL_VIEWER_POPUP_SAVE;
         Text_PushPrimColor(0, save ? 0 : 255, save ? 255 : 0, 0, 255);
         Line(box.x + 10, box.y + 10,
-             save ? Pick("Save current data to ROM?", "\xA5\xC7\xA1\xBC\xA5\xBF\xA4\xF2\xA5\xED\xA5\xE0\xA4\xCB"
-                                                      "\xA5\xBB\xA1\xBC\xA5\xD6\xA4\xB7\xA4\xDE\xA4\xB9")
-                  : Pick("Quit ?", "\xA4\xB7\xA4\xE5\xA4\xA6\xA4\xEA\xA4\xE7\xA4\xA6\xA4\xB7\xA4\xDE\xA4\xB9\xA4\xAB"
-                                   "\xA1\xA9"));
+             save ? Pick("Save current data to ROM?",
+                         "\xA5\xC7\xA1\xBC\xA5\xBF\xA4\xF2\xA5\xED\xA5\xE0\xA4\xCB"
+                         "\xA5\xBB\xA1\xBC\xA5\xD6\xA4\xB7\xA4\xDE\xA4\xB9")
+                  : Pick("Quit ?",
+                         "\xA4\xB7\xA4\xE5\xA4\xA6\xA4\xEA\xA4\xE7\xA4\xA6\xA4\xB7\xA4\xDE\xA4\xB9\xA4\xAB"
+                         "\xA1\xA9"));
         Text_PopPrimColor();
         const char* const* rows = save ? t.saveRows : t.quitRows;
         for (std::int32_t row = 0; row < 2; ++row) {
@@ -247,11 +257,12 @@ int32_t ModelViewer_FormatSumLine(char* buffer, int32_t size, int32_t modelBytes
                                   int32_t capacity) {
     const std::int32_t sum = modelBytes + animBytes;
     if (sum >= MODEL_VIEWER_SUM_WARNING) {
-        std::snprintf(buffer, static_cast<std::size_t>(size), "<COL1,PUSH,255,0,0,255>Sum %3dK/%3dK<COL1,POP>",
-                      Kilobytes(sum), 152);
+        std::snprintf(buffer, static_cast<std::size_t>(size),
+                      "<COL1,PUSH,255,0,0,255>Sum %3dK/%3dK<COL1,POP>", Kilobytes(sum), 152);
         return 1;
     }
-    std::snprintf(buffer, static_cast<std::size_t>(size), "Sum %3dK/%3dK", Kilobytes(sum), Kilobytes(capacity));
+    std::snprintf(buffer, static_cast<std::size_t>(size), "Sum %3dK/%3dK", Kilobytes(sum),
+                  Kilobytes(capacity));
     return 0;
 }
 
@@ -271,7 +282,8 @@ void ModelViewer_DrawFrame(ModelViewerState* state) {
         Obj_DrawTree(s.tree);
     }
     if (s.pictures != nullptr && s.species >= 1 && s.species <= MODEL_VIEWER_PICTURES) {
-        Gfx_DrawImage16(160, 30, 40, 40, s.pictures + (s.species - 1) * (MODEL_VIEWER_PICTURE_BYTES / 2), 40, 0);
+        Gfx_DrawImage16(160, 30, 40, 40, s.pictures + (s.species - 1) * (MODEL_VIEWER_PICTURE_BYTES / 2), 40,
+                        0);
     }
     if ((PadStatePtrs[0]->pressed & PAD_BUTTON_R) != 0) {
         s.infoShown ^= 1;
@@ -301,8 +313,9 @@ void ModelViewer_DrawInfo(const ModelViewerState* state) {
     char sum[64];
     ModelViewer_FormatSumLine(sum, sizeof sum, model, anim, s.loader != nullptr ? s.loader->capacity : 0);
     Line(30, 204, sum);
-    Line(30, 216, Pick("<TEX,7>Message ON/OFF",
-                       "<TEX,7>\xA5\xE1\xA5\xC3\xA5\xBB\xA1\xBC\xA5\xB8\xA4\xCE\xA5\xAA\xA5\xF3\xA5\xAA\xA5\xD5"));
+    Line(30, 216,
+         Pick("<TEX,7>Message ON/OFF",
+              "<TEX,7>\xA5\xE1\xA5\xC3\xA5\xBB\xA1\xBC\xA5\xB8\xA4\xCE\xA5\xAA\xA5\xF3\xA5\xAA\xA5\xD5"));
     Text_End();
 }
 

@@ -61,7 +61,7 @@ void RequestColour(ModelViewerState& s) {
 
 std::int32_t ShadeStep(std::int32_t value, std::int32_t step) {
     value += step;
-    return value < -MODEL_VIEWER_SHADE_LIMIT ? MODEL_VIEWER_SHADE_LIMIT
+    return value < -MODEL_VIEWER_SHADE_LIMIT  ? MODEL_VIEWER_SHADE_LIMIT
            : value > MODEL_VIEWER_SHADE_LIMIT ? -MODEL_VIEWER_SHADE_LIMIT
                                               : value;
 }
@@ -90,8 +90,9 @@ void ColourPage(ModelViewerState& s, std::int32_t page, std::int32_t dir, std::u
             } else if (hue > MODEL_VIEWER_HUE_LIMIT) {
                 hue = -(MODEL_VIEWER_HUE_LIMIT - MODEL_VIEWER_HUE_STEP);
             }
-            s.colourEdit = static_cast<std::int32_t>((static_cast<std::uint32_t>(s.colourEdit) & 0xFFFF0000u) |
-                                                     (static_cast<std::uint32_t>(hue) & 0xFFFFu));
+            s.colourEdit =
+                static_cast<std::int32_t>((static_cast<std::uint32_t>(s.colourEdit) & 0xFFFF0000u) |
+                                          (static_cast<std::uint32_t>(hue) & 0xFFFFu));
         }
         const auto bound = static_cast<std::int16_t>(static_cast<std::int16_t>(s.colourEdit & 0xFFFF) >> 6);
         if (s.species > MODEL_VIEWER_START_SPECIES && (pressed & PAD_BUTTON_C_LEFT) != 0) {
@@ -105,7 +106,8 @@ void ColourPage(ModelViewerState& s, std::int32_t page, std::int32_t dir, std::u
         }
     } else if (dir != 0) {
         const std::int32_t shift = page == 5 ? 24 : 16;
-        const std::int32_t value = static_cast<std::int8_t>((static_cast<std::uint32_t>(s.colourEdit) >> shift) & 0xFF);
+        const std::int32_t value =
+            static_cast<std::int8_t>((static_cast<std::uint32_t>(s.colourEdit) >> shift) & 0xFF);
         SetByte(s.colourEdit, shift, ShadeStep(value, dir));
     }
     RequestColour(s);

@@ -25,7 +25,8 @@ MusicPlayerState gMusicPlayer;
 namespace {
 
 constexpr std::int32_t kGroup = 66;
-constexpr DebugToolFrame kFrame = {GAME_TAG('B', 'G', 'M', 'P'), 0x10000, 1, 0, 2, 0, 2, 7, {kGroup}, {121}, 24, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('B', 'G', 'M', 'P'), 0x10000, 1, 0, 2, 0, 2, 7, {kGroup}, {121}, 24, 1, -1};
 constexpr std::int32_t kFadeFrames = 5;
 constexpr std::int32_t kViewSide = 128;
 constexpr std::int32_t kStripRows = 16;
@@ -80,8 +81,9 @@ void DrawTexts(const MusicPlayerState& s) {
 
 extern "C" {
 
-const FragmentRegistryEntry gMusicPlayerFragment = {MUSIC_PLAYER_ROM_START, MUSIC_PLAYER_CONSOLE_BASE, MusicPlayer_Main,
-                                                    MUSIC_PLAYER_NAME, MUSIC_PLAYER_ROM_END};
+const FragmentRegistryEntry gMusicPlayerFragment = {MUSIC_PLAYER_ROM_START, MUSIC_PLAYER_CONSOLE_BASE,
+                                                    MusicPlayer_Main, MUSIC_PLAYER_NAME,
+                                                    MUSIC_PLAYER_ROM_END};
 
 void MusicPlayer_SetSoundForTests(const MusicPlayerSound* sound) {
     sSound = sound != nullptr ? sound : &kGameSound;

@@ -27,7 +27,8 @@ char gPictureViewerFormat[PICTURE_VIEWER_FORMAT_BYTES];
 namespace {
 
 constexpr std::int32_t kGroup = 66;
-constexpr DebugToolFrame kFrame = {GAME_TAG('T', 'R', 'N', 'V'), 0x10000, 1, 0, 2, 0, 2, 67, {kGroup}, {}, 63, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('T', 'R', 'N', 'V'), 0x10000, 1, 0, 2, 0, 2, 67, {kGroup}, {}, 63, 1, -1};
 constexpr std::int32_t kScreenTag = GAME_TAG('d', 'i', 's', 'p');
 constexpr std::int32_t kFadeFrames = 5;
 constexpr std::uint16_t kBackground = 0x5295;
@@ -73,7 +74,8 @@ std::int32_t ReadPictureCount(const PictureViewerState& s) {
 extern "C" {
 
 const FragmentRegistryEntry gPictureViewerFragment = {PICTURE_VIEWER_ROM_START, PICTURE_VIEWER_CONSOLE_BASE,
-                                                      PictureViewer_Main, PICTURE_VIEWER_NAME, PICTURE_VIEWER_ROM_END};
+                                                      PictureViewer_Main, PICTURE_VIEWER_NAME,
+                                                      PICTURE_VIEWER_ROM_END};
 
 uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     PictureViewerState& s = gPictureViewer;
@@ -85,8 +87,8 @@ uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     s.reload = 1;
     s.loadedGroup = -1;
     s.loadedPicture = -1;
-    s.groupCount = static_cast<std::int16_t>(s.archive != nullptr ? std::min<std::uint32_t>(s.archive->count, INT16_MAX)
-                                                                  : 0);
+    s.groupCount = static_cast<std::int16_t>(
+        s.archive != nullptr ? std::min<std::uint32_t>(s.archive->count, INT16_MAX) : 0);
     for (std::int32_t step = PICTURE_VIEWER_FADING_IN; step != PICTURE_VIEWER_LEAVE;) {
         Heap_PushTag(kScreenTag);
         GameScreen* screen = Screen_Create(static_cast<std::uint8_t>(s.currentRes), 0, 2, 0, 2, 1);
@@ -97,7 +99,8 @@ uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
         Screen_Activate(screen);
         Screen_ShowBlankFrames(2);
         Screen_StartFadeIn(kFadeFrames);
-        for (step = PICTURE_VIEWER_FADING_IN; step != PICTURE_VIEWER_LEAVE && step != PICTURE_VIEWER_OTHER_RESOLUTION;) {
+        for (step = PICTURE_VIEWER_FADING_IN;
+             step != PICTURE_VIEWER_LEAVE && step != PICTURE_VIEWER_OTHER_RESOLUTION;) {
             Pad_Update();
             PictureViewer_Load(&s);
             PictureViewer_Draw(&s);
@@ -106,11 +109,12 @@ uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
                 step = Screen_GetFadeState() == SCREEN_FADE_CLEAR ? PICTURE_VIEWER_CHOOSING : step;
                 break;
             case PICTURE_VIEWER_CHOOSING: {
-                const std::int32_t asked = PictureViewer_HandleInput(&s, PadStatePtrs[0]->pressed,
-                                                                     PadStatePtrs[0]->repeated);
+                const std::int32_t asked =
+                    PictureViewer_HandleInput(&s, PadStatePtrs[0]->pressed, PadStatePtrs[0]->repeated);
                 if (asked != PICTURE_VIEWER_STAY) {
                     Screen_StartFadeOut(kFadeFrames);
-                    step = asked == PICTURE_VIEWER_EXIT ? PICTURE_VIEWER_FADING_OUT : PICTURE_VIEWER_OTHER_RESOLUTION;
+                    step = asked == PICTURE_VIEWER_EXIT ? PICTURE_VIEWER_FADING_OUT
+                                                        : PICTURE_VIEWER_OTHER_RESOLUTION;
                 }
                 break;
             }
@@ -195,8 +199,8 @@ void PictureViewer_Draw(const PictureViewerState* state) {
             // The picture's top twice as large, in two bands of 32 rows.
             const std::uint8_t* pixels = s.buffer.bytes + sizeof record;
             for (std::int32_t band = 0; band < 2; ++band) {
-                Gfx_LoadTexture(pixels + band * kBandBytes, record.format, record.bitSize, record.width, 32, 0, 0, 0,
-                                0, 0, 0, 0, 0);
+                Gfx_LoadTexture(pixels + band * kBandBytes, record.format, record.bitSize, record.width, 32,
+                                0, 0, 0, 0, 0, 0, 0, 0);
                 Gfx_DrawTexRect(172, 240 + 64 * band, 2 * record.width, 64, 0, 0, 512, 512, 0);
             }
         }

@@ -32,7 +32,8 @@ int16_t gSpeciesEditorIconOrigin[2];
 namespace {
 
 constexpr std::int32_t kGroup = 66;
-constexpr DebugToolFrame kFrame = {GAME_TAG('I', 'C', 'M', 'K'), 0x18000, 1, 0, 2, 0, 2, 3, {kGroup}, {}, 24, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('I', 'C', 'M', 'K'), 0x18000, 1, 0, 2, 0, 2, 3, {kGroup}, {}, 24, 1, -1};
 constexpr std::int32_t kFadeFrames = 5;
 constexpr std::int32_t kLastRow = SPECIES_EDITOR_ROWS - 1;
 constexpr std::int32_t kRowSpecies = 0;
@@ -100,17 +101,20 @@ float Scale(const SpeciesDisplayEditor& e) {
 }
 
 std::int32_t Frame(const SpeciesDisplayEditor& e) {
-    return e.table != nullptr ? SpeciesBlock_GetFrame(e.table, e.species) : Species_GetDisplayFrame(e.species);
+    return e.table != nullptr ? SpeciesBlock_GetFrame(e.table, e.species)
+                              : Species_GetDisplayFrame(e.species);
 }
 
 // Each change is stored at once; a component is kept inside its packed field so that it never
 // wraps to the other end.
 void MoveOffset(SpeciesDisplayEditor& e, std::int32_t axis, std::int32_t step) {
     const Vec3f v = Offset(e);
-    std::int32_t c[3] = {static_cast<std::int32_t>(v.x), static_cast<std::int32_t>(v.y), static_cast<std::int32_t>(v.z)};
+    std::int32_t c[3] = {static_cast<std::int32_t>(v.x), static_cast<std::int32_t>(v.y),
+                         static_cast<std::int32_t>(v.z)};
     c[axis] = std::clamp(c[axis] + step, -kOffsetLimit[axis] - 1, kOffsetLimit[axis]);
     if (e.table != nullptr) {
-        const Vec3s s{static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]), static_cast<std::int16_t>(c[2])};
+        const Vec3s s{static_cast<std::int16_t>(c[0]), static_cast<std::int16_t>(c[1]),
+                      static_cast<std::int16_t>(c[2])};
         SpeciesBlock_SetPosition(e.table, e.species, &s);
     } else {
         const Vec3f f{static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])};
@@ -175,8 +179,9 @@ void ChangeRow(SpeciesDisplayEditor& e, std::int32_t row, std::uint16_t pressed,
         break;
     case kRowAngle:
         if (stepped != 0 && e.table != nullptr) {
-            SpeciesBlock_SetYaw(e.table, e.species,
-                                static_cast<std::uint16_t>(SpeciesBlock_GetYaw(e.table, e.species) + 64 * stepped));
+            SpeciesBlock_SetYaw(
+                e.table, e.species,
+                static_cast<std::uint16_t>(SpeciesBlock_GetYaw(e.table, e.species) + 64 * stepped));
         }
         break;
     case kRowScale:
@@ -291,7 +296,8 @@ void DrawMenu(const SpeciesDisplayEditor& e) {
 void DrawRows(const SpeciesDisplayEditor& e) {
     const SceneObject* object = ViewObject(e);
     const Vec3f position = object != nullptr ? object->position : Offset(e);
-    const std::int32_t values[3] = {static_cast<std::int32_t>(position.x), static_cast<std::int32_t>(position.y),
+    const std::int32_t values[3] = {static_cast<std::int32_t>(position.x),
+                                    static_cast<std::int32_t>(position.y),
                                     static_cast<std::int32_t>(position.z)};
     for (std::int32_t row = 0; row < SPECIES_EDITOR_ROWS; ++row) {
         if (row == e.cursor) {
@@ -319,7 +325,8 @@ void DrawRows(const SpeciesDisplayEditor& e) {
             break;
         case kRowAngle:
             DrawText(400, y, 2, Label(28));
-            Text_Print(400, y, "%04X", object != nullptr ? static_cast<std::uint16_t>(object->rotation.y) : 0u);
+            Text_Print(400, y, "%04X",
+                       object != nullptr ? static_cast<std::uint16_t>(object->rotation.y) : 0u);
             break;
         case kRowScale:
             DrawText(400, y, 2, Label(29));
@@ -402,8 +409,8 @@ uint32_t SpeciesDisplayEditor_Main(uint32_t /*argument*/, void* /*pointer*/) {
     return 0;
 }
 
-int32_t SpeciesDisplayEditor_Step(SpeciesDisplayEditor* editor, int32_t state, uint16_t pressed, uint16_t repeated,
-                                  uint16_t held) {
+int32_t SpeciesDisplayEditor_Step(SpeciesDisplayEditor* editor, int32_t state, uint16_t pressed,
+                                  uint16_t repeated, uint16_t held) {
     SpeciesDisplayEditor& e = *editor;
     switch (state) {
     case SPECIES_EDITOR_FADING_IN:
@@ -586,8 +593,8 @@ void SpeciesDisplayEditor_ShrinkPortrait(const uint16_t* portrait, uint16_t* ico
                     a += p & 1u;
                 }
             }
-            icon[y * SPECIES_EDITOR_ICON_SIDE + x] =
-                static_cast<std::uint16_t>((r / 16) << 11 | (g / 16) << 6 | (b / 16) << 1 | (a >= 5 ? 1u : 0u));
+            icon[y * SPECIES_EDITOR_ICON_SIDE + x] = static_cast<std::uint16_t>(
+                (r / 16) << 11 | (g / 16) << 6 | (b / 16) << 1 | (a >= 5 ? 1u : 0u));
         }
     }
 }

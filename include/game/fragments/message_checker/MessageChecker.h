@@ -111,8 +111,8 @@ void MessageChecker_DrawTexts(const MessageCheckerState* state);
 
 /* The picture drawn scaled into (x, y, w, h) in strips that each fit one texture load. Nothing when
  * w, h or the image width is 0 or there are no pixels. */
-void Image_DrawScaledStrips(int32_t x, int32_t y, int32_t w, int32_t h, int32_t imageWidth, int32_t imageHeight,
-                            const void* pixels, int32_t format, int32_t bitSize);
+void Image_DrawScaledStrips(int32_t x, int32_t y, int32_t w, int32_t h, int32_t imageWidth,
+                            int32_t imageHeight, const void* pixels, int32_t format, int32_t bitSize);
 /* The screen heights of those strips, top first (at most capacity); their count. */
 int32_t Image_ScaledStripHeights(int32_t h, int32_t imageWidth, int32_t imageHeight, int32_t bitSize,
                                  int32_t* heights, int32_t capacity);

@@ -94,8 +94,8 @@ void SpeciesDisplayEditor_SetRomWriterForTests(SpeciesEditorRomWriter writer);
 /* Both arguments are ignored; 0. */
 uint32_t SpeciesDisplayEditor_Main(uint32_t argument, void* pointer);
 /* The loop state after one frame's input (controller 1's newly pressed, repeated and held words). */
-int32_t SpeciesDisplayEditor_Step(SpeciesDisplayEditor* editor, int32_t state, uint16_t pressed, uint16_t repeated,
-                                  uint16_t held);
+int32_t SpeciesDisplayEditor_Step(SpeciesDisplayEditor* editor, int32_t state, uint16_t pressed,
+                                  uint16_t repeated, uint16_t held);
 /* Choice 0..3: its rows, its table, its model view with the species requested. */
 void SpeciesDisplayEditor_OpenEditor(SpeciesDisplayEditor* editor, int32_t choice);
 /* The cursor and the row's change; A on row 7 writes the table. */

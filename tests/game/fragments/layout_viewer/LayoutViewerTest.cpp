@@ -40,7 +40,9 @@ TEST_F(LayoutViewerSteps, TheIndexWrapsOverTheArchiveAndOnlyAAsksForABuild) {
         std::int32_t from;
         std::uint16_t button;
         std::int32_t to;
-    } cases[] = {{0, PAD_BUTTON_D_LEFT, 2}, {2, PAD_BUTTON_D_RIGHT, 0}, {1, PAD_BUTTON_D_RIGHT, 2},
+    } cases[] = {{0, PAD_BUTTON_D_LEFT, 2},
+                 {2, PAD_BUTTON_D_RIGHT, 0},
+                 {1, PAD_BUTTON_D_RIGHT, 2},
                  {1, PAD_BUTTON_D_LEFT, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -73,9 +75,12 @@ TEST(LayoutViewerRoot, TheButtonsMoveTheRootWithinItsBounds) {
         std::uint16_t buttons;
         std::int16_t toX, toY;
     } cases[] = {
-        {0, -5, PAD_BUTTON_C_DOWN, 0, 0},          {0, -955, PAD_BUTTON_C_UP, 0, -960},
-        {635, -100, PAD_BUTTON_C_RIGHT, 640, -100}, {-635, -100, PAD_BUTTON_C_LEFT, -640, -100},
-        {0, -100, PAD_BUTTON_D_UP, 0, -101},       {0, -100, PAD_BUTTON_D_DOWN, 0, -99},
+        {0, -5, PAD_BUTTON_C_DOWN, 0, 0},
+        {0, -955, PAD_BUTTON_C_UP, 0, -960},
+        {635, -100, PAD_BUTTON_C_RIGHT, 640, -100},
+        {-635, -100, PAD_BUTTON_C_LEFT, -640, -100},
+        {0, -100, PAD_BUTTON_D_UP, 0, -101},
+        {0, -100, PAD_BUTTON_D_DOWN, 0, -99},
         {0, -100, PAD_BUTTON_D_UP | PAD_BUTTON_D_DOWN | PAD_BUTTON_C_LEFT | PAD_BUTTON_C_RIGHT, 0, -100},
         {700, 20, 0, 640, 0},
     };

@@ -31,7 +31,8 @@ std::int32_t sPerCharacter = 10;
 
 std::int32_t FakeMeasure(const char* text) {
     const auto chosen = sWidths.find(text);
-    return chosen != sWidths.end() ? chosen->second : static_cast<std::int32_t>(std::strlen(text)) * sPerCharacter;
+    return chosen != sWidths.end() ? chosen->second
+                                   : static_cast<std::int32_t>(std::strlen(text)) * sPerCharacter;
 }
 
 std::vector<std::string> Numbered(const std::string& prefix, int count) {

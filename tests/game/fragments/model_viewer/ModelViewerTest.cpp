@@ -2,8 +2,8 @@
 // their wraps in shown units, the sum line's warning, the frame step, the species list, and the
 // size survey's maxima and its return to species 151.
 
-#include "game/core/Pads.h"
 #include "game/fragments/model_viewer/ModelViewer.h"
+#include "game/core/Pads.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ std::vector<std::int32_t> sRequests;
 // largest model and animation together; species 40 has no animations.
 const ModelViewerLoaderFake kLoader = {
     [](std::int32_t species, std::int32_t, std::int32_t) { sRequests.push_back(species); },
-    [](std::int32_t species) { return species == 10 ? 90000 : species == 30 ? 80000 : 1000; },
+    [](std::int32_t species) { return species == 10   ? 90000
+                                      : species == 30 ? 80000
+                                                      : 1000; },
     [](std::int32_t species) { return species == 40 ? 0 : 3; },
     [](std::int32_t species, std::int32_t animation) {
         return species == 20 && animation == 2 ? 70000 : species == 30 ? 60000 : 100 * animation;
@@ -64,8 +66,8 @@ TEST_F(ModelViewerPages, TheHueAndShadesWrapInShownUnitsAndAChangeIsLoaded) {
         std::uint16_t button;
         std::int32_t shown;
     } cases[] = {
-        {4, 11520, PAD_BUTTON_D_RIGHT, -179},  {4, 0xFFFF & -11520, PAD_BUTTON_D_LEFT, 179},
-        {4, 64 * 10, PAD_BUTTON_D_RIGHT, 11},  {5, 8 << 24, PAD_BUTTON_D_RIGHT, -8},
+        {4, 11520, PAD_BUTTON_D_RIGHT, -179},      {4, 0xFFFF & -11520, PAD_BUTTON_D_LEFT, 179},
+        {4, 64 * 10, PAD_BUTTON_D_RIGHT, 11},      {5, 8 << 24, PAD_BUTTON_D_RIGHT, -8},
         {5, -8 * (1 << 24), PAD_BUTTON_D_LEFT, 8}, {6, 0xF8 << 16, PAD_BUTTON_D_LEFT, 8},
     };
     for (const auto& c : cases) {
@@ -77,7 +79,8 @@ TEST_F(ModelViewerPages, TheHueAndShadesWrapInShownUnitsAndAChangeIsLoaded) {
         Press(0, c.button);
         const std::int32_t shown =
             c.page == 4 ? ModelViewer_ShownHue(mState->colourEdit)
-                        : static_cast<std::int8_t>(static_cast<std::uint32_t>(mState->colourEdit) >> (c.page == 5 ? 24 : 16));
+                        : static_cast<std::int8_t>(static_cast<std::uint32_t>(mState->colourEdit) >>
+                                                   (c.page == 5 ? 24 : 16));
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(sRequests, std::vector<std::int32_t>{MODEL_VIEWER_START_SPECIES});
         EXPECT_EQ(mState->colourLoaded, mState->colourEdit);

@@ -2,8 +2,8 @@
 // ends, A starting the song (a second replacing the first), B stopping only what plays, and the
 // exit row.
 
-#include "game/core/Pads.h"
 #include "game/fragments/music_player/MusicPlayer.h"
+#include "game/core/Pads.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/Objects.h"
 
@@ -44,7 +44,9 @@ TEST_F(MusicPlayerRows, SongsWrapBetweenOneAndNinetySeven) {
         std::int16_t from;
         std::uint16_t button;
         std::int16_t to;
-    } cases[] = {{1, PAD_BUTTON_D_LEFT, 97}, {97, PAD_BUTTON_D_RIGHT, 1}, {50, PAD_BUTTON_D_LEFT, 49},
+    } cases[] = {{1, PAD_BUTTON_D_LEFT, 97},
+                 {97, PAD_BUTTON_D_RIGHT, 1},
+                 {50, PAD_BUTTON_D_LEFT, 49},
                  {50, PAD_BUTTON_D_RIGHT, 51}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -94,7 +96,9 @@ TEST_F(MusicPlayerRows, TheModelDancesOnlyToMusicAndOnlyFromTheEndOfARound) {
         std::int32_t frame;
         std::int16_t before;
         std::int16_t after;
-    } cases[] = {{5, 9, 0, MUSIC_PLAYER_DANCE}, {5, 4, 0, 0}, {0, 9, MUSIC_PLAYER_DANCE, 0},
+    } cases[] = {{5, 9, 0, MUSIC_PLAYER_DANCE},
+                 {5, 4, 0, 0},
+                 {0, 9, MUSIC_PLAYER_DANCE, 0},
                  {0, 4, MUSIC_PLAYER_DANCE, MUSIC_PLAYER_DANCE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "playing " << c.playing << " frame " << c.frame);

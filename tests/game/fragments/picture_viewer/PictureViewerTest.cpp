@@ -2,8 +2,8 @@
 // staying without any), a new group starting again at its first picture, and the resolution row
 // asking for a new screen only for the other resolution.
 
-#include "game/core/Pads.h"
 #include "game/fragments/picture_viewer/PictureViewer.h"
+#include "game/core/Pads.h"
 
 #include <gtest/gtest.h>
 

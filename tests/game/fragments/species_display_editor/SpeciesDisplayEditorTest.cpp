@@ -2,9 +2,9 @@
 // the species limits, the rows each choice skips, the values stored at once in each table's byte
 // order, the block written on row 7; and the icon maker's shrink, addresses and grid.
 
+#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
-#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
 #include "game/graphics/CreatureDisplay.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ class SpeciesEditorRows : public ::testing::Test {
     }
     const std::uint8_t* Entry(int block, int species) { return mBlocks[block].data() + 12 * (species - 1); }
 
-    std::vector<std::uint8_t> mBlocks[2] = {std::vector<std::uint8_t>(3040, 0), std::vector<std::uint8_t>(3040, 0)};
+    std::vector<std::uint8_t> mBlocks[2] = {std::vector<std::uint8_t>(3040, 0),
+                                            std::vector<std::uint8_t>(3040, 0)};
     SpeciesDisplayEditor mEditor{};
 };
 
@@ -60,8 +61,11 @@ TEST_F(SpeciesEditorRows, TheSpeciesStopsAtOneAndAtTwoHundredFiftyThree) {
         std::int16_t start;
         std::uint16_t button;
         std::int16_t after;
-    } cases[] = {{2, PAD_BUTTON_D_LEFT, 1},    {1, PAD_BUTTON_D_LEFT, 1}, {252, PAD_BUTTON_D_RIGHT, 253},
-                 {253, PAD_BUTTON_D_RIGHT, 253}, {100, PAD_BUTTON_D_RIGHT, 101}};
+    } cases[] = {{2, PAD_BUTTON_D_LEFT, 1},
+                 {1, PAD_BUTTON_D_LEFT, 1},
+                 {252, PAD_BUTTON_D_RIGHT, 253},
+                 {253, PAD_BUTTON_D_RIGHT, 253},
+                 {100, PAD_BUTTON_D_RIGHT, 101}};
     SpeciesDisplayEditor_OpenEditor(&mEditor, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);

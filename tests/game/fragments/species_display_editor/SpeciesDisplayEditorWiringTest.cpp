@@ -38,7 +38,8 @@ std::int32_t Record(const void* source, std::uint32_t start, std::uint32_t end) 
 class SpeciesDisplayEditorRun : public DebugToolTest {
   protected:
     SpeciesDisplayEditorRun() {
-        mRom.Put(SPECIES_BLOCK0_ROM_START, std::vector<std::uint8_t>(SPECIES_BLOCK1_ROM_END - SPECIES_BLOCK0_ROM_START, 0));
+        mRom.Put(SPECIES_BLOCK0_ROM_START,
+                 std::vector<std::uint8_t>(SPECIES_BLOCK1_ROM_END - SPECIES_BLOCK0_ROM_START, 0));
         mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
         mOverlays.Link(SPECIES_DISPLAY_EDITOR_NAME, gSpeciesDisplayEditorFragment.entry);
         SpeciesDisplayEditor_SetRomWriterForTests(Record);
@@ -96,7 +97,8 @@ TEST_F(SpeciesDisplayEditorRun, ABlockEditAndABatchOfIconsReachTheCartridgeImage
     ASSERT_EQ(sWrites[0].bytes.size(), 3036u);
     // Species 152's entry: x 3 in the top ten bits of its packed offset.
     const std::uint8_t* entry = sWrites[0].bytes.data() + 12 * 151;
-    EXPECT_EQ(std::vector<std::uint8_t>(entry + 4, entry + 8), (std::vector<std::uint8_t>{0x00, 0xC0, 0x00, 0x00}));
+    EXPECT_EQ(std::vector<std::uint8_t>(entry + 4, entry + 8),
+              (std::vector<std::uint8_t>{0x00, 0xC0, 0x00, 0x00}));
     for (std::uint32_t i = 1; i < sWrites.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(sWrites[i].start, iconStart + 3200 * (i - 1));
