@@ -205,6 +205,8 @@ void ModelViewer_UpdateCamera(ModelViewerState* state) {
         SceneCamera_SetPerspective(s.camera, 30.0f, 100.0f / zoom, 12800.0f / zoom);
     }
     if ((pad.pressed & PAD_BUTTON_L) != 0) {
+        s.playingAnim = s.animIndex;
+        s.playingTexAnim = s.texAnimIndex;
         StartAnimations(s);
     }
     if ((pad.pressed & PAD_BUTTON_START) != 0) {
