@@ -27,15 +27,8 @@ bool sNoticeSet = false;
 constexpr std::uint64_t kFillCycleMode = 0x00300000u;
 constexpr std::uint64_t kFillColor = 0xF7000000u;
 
-} // namespace
-
-extern "C" {
-
-GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
-    Heap_PushTag(frame->tag);
-    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
-    GameScreen* screen = Screen_Create(frame->resolutionMode, frame->displayOption, frame->framebuffers,
-                                       frame->depthFlag, frame->option, 1);
+// The archives, messages, images, fonts, segment and cartridge port of the frame.
+void OpenResources(const DebugToolFrame* frame) {
     if (frame->assetFlags != 0) {
         Assets_Init(frame->assetFlags);
     }
@@ -56,7 +49,25 @@ GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
     if (frame->cartridgePort >= 0) {
         DebugTools_Cartlink()->requirePort(frame->cartridgePort);
     }
+}
+
+} // namespace
+
+extern "C" {
+
+GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
+    Heap_PushTag(frame->tag);
+    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
+    GameScreen* screen = Screen_Create(frame->resolutionMode, frame->displayOption, frame->framebuffers,
+                                       frame->depthFlag, frame->option, 1);
+    OpenResources(frame);
     return screen;
+}
+
+void DebugTool_OpenWithoutScreen(const DebugToolFrame* frame) {
+    Heap_PushTag(frame->tag);
+    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
+    OpenResources(frame);
 }
 
 void DebugTool_Close(const DebugToolFrame* frame) {

@@ -40,6 +40,9 @@ typedef struct DebugToolFrame {
 /* The tool's screen (null when the heap has no room for it; the tool then ends at once through
  * DebugTool_Close). */
 GameScreen* DebugTool_Open(const DebugToolFrame* frame);
+/* The same without a screen, for a tool that makes its screens itself (one for each resolution it
+ * switches to); the frame's screen fields are not used. */
+void DebugTool_OpenWithoutScreen(const DebugToolFrame* frame);
 /* After Screen_Close and the tool's write-back. */
 void DebugTool_Close(const DebugToolFrame* frame);
 

@@ -15,10 +15,15 @@
 #include "game/fragments/cart_creature_editor/CartMonEditor.h"
 #include "game/fragments/clock_editor/ClockEditor.h"
 #include "game/fragments/debug_select/DebugSelect.h"
-#include "game/fragments/debug_select/DebugToolStandIns.h"
 #include "game/fragments/item_fill/ItemFill.h"
+#include "game/fragments/layout_viewer/LayoutViewer.h"
+#include "game/fragments/message_checker/MessageChecker.h"
+#include "game/fragments/model_viewer/ModelViewer.h"
+#include "game/fragments/music_player/MusicPlayer.h"
+#include "game/fragments/picture_viewer/PictureViewer.h"
 #include "game/fragments/progress_editor/ProgressEditor.h"
 #include "game/fragments/registered_team_editor/RegisteredEditor.h"
+#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
 #include "game/fragments/sram_editor/SramEditor.h"
 
 #include <gtest/gtest.h>

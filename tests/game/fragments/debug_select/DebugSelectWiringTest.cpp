@@ -11,7 +11,7 @@
 #include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/fragments/debug_select/DebugSelect.h"
-#include "game/fragments/debug_select/DebugToolStandIns.h"
+#include "game/fragments/debug_select/DebugToolFrame.h"
 
 #include "port/runtime/BootScene.h"
 
@@ -95,7 +95,11 @@ TEST_F(DebugTools, ABootSceneItemStandsInForTheFirstAnswer) {
 // the select shows on its next visit, and B leaves to the main menu.
 TEST_F(DebugTools, TheSelectRunsAToolReopensOnItsRowAndLeavesWithB) {
     mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-    mOverlays.Link("fragment69", gModelViewerFragment.entry);
+    // A tool this build lacks answers as the stand-ins do.
+    mOverlays.Link("fragment69", [](std::uint32_t, void*) -> std::uint32_t {
+        DebugTool_ReportUnavailable("Model and animation viewer");
+        return 0;
+    });
     ControllerServer controllers;
     ScopedEnv pads("PORT_PADS", "2");
     ScriptedPads script(Port1Presses({{0, 20},
