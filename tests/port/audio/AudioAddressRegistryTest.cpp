@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -64,6 +65,32 @@ TEST_F(AudioAddressRegistryTest, ABatchLookupFillsPresentKeysAndLeavesAbsentOnes
     EXPECT_EQ(entries[2].pointer, mBuffers[0]);
     EXPECT_EQ(entries[2].bigEndian, 1);
     EXPECT_EQ(entries[3].bigEndian, 7); // past the count
+}
+
+// Several command lists' worth of keys 8 bytes apart, as the lists lay them out: the table grows
+// under them and every key keeps its own entry, the last one written.
+TEST_F(AudioAddressRegistryTest, ManyNeighbouringKeysKeepTheirEntriesAcrossGrowth) {
+    static std::uint64_t commands[5000];
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        Port_RegisterAudioAddress(&commands[i], mBuffers[i % 2], static_cast<int32_t>(i % 3));
+    }
+    for (std::size_t i = 0; i < std::size(commands); i += 7) {
+        Port_RegisterAudioAddress(&commands[i], nullptr, 1);
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        AudioAddressEntry e{mBuffers[0], -1};
+        const bool found = Port_LookupAudioAddress(&commands[i], &e);
+        const bool rewritten = i % 7 == 0;
+        if (found == rewritten || e.pointer != (rewritten ? nullptr : mBuffers[i % 2]) ||
+            e.bigEndian != (rewritten ? 1 : static_cast<int32_t>(i % 3))) {
+            ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    AudioAddressEntry absent{mBuffers[1], 9};
+    EXPECT_FALSE(Port_LookupAudioAddress(&mKeys[0], &absent));
+    EXPECT_EQ(absent.bigEndian, 9);
 }
 
 } // namespace
