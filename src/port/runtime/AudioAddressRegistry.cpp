@@ -1,87 +1,104 @@
 #include "port/runtime/AudioAddressRegistry.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// Open addressing over a power-of-two table: the task looks up every command that names host memory
-// each frame, and the writer overwrites the same keys frame after frame, so a lookup must be a hash
-// and a probe or two, and rewriting a known key must not allocate. The table only grows, when it
-// would be more than half full.
+// Commands are 8 bytes each and a list's lie side by side, so their entries are kept in pages of
+// 4 KiB of keys, an entry per 8-byte key. A page once made is never moved or freed, and the writer
+// overwrites its entries frame after frame: rewriting a known key, and every lookup, take no lock
+// (the lock only guards making a page, and the map of keys off the 8-byte grid, which no list has).
+// The writer never writes the list the task runs, so an entry is never written and read at once;
+// its fields are atomic only so that neighbouring entries can be.
+constexpr unsigned kPageShift = 12;
+constexpr std::size_t kPageSlots = (std::size_t{1} << kPageShift) / 8;
+
 struct Slot {
-    const void* key;
-    AudioAddressEntry entry;
+    std::atomic<void*> pointer{nullptr};
+    std::atomic<int32_t> bigEndian{0};
+};
+
+struct Page {
+    std::uintptr_t number = 0;
+    // Bit s: slot s has been registered. Set after the slot's first entry, with release.
+    std::atomic<std::uint64_t> present[kPageSlots / 64] = {};
+    Slot slots[kPageSlots];
+};
+
+// Open addressing over the page numbers, a power of two in size, at most half full.
+struct Directory {
+    explicit Directory(std::size_t size) : mask(size - 1), cells(new std::atomic<Page*>[size]) {
+        for (std::size_t i = 0; i < size; ++i) {
+            cells[i].store(nullptr, std::memory_order_relaxed);
+        }
+    }
+    std::size_t mask;
+    std::unique_ptr<std::atomic<Page*>[]> cells;
+
+    std::size_t Home(std::uintptr_t number) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(number) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    Page* Find(std::uintptr_t number) const {
+        for (std::size_t i = Home(number);; i = (i + 1) & mask) {
+            Page* page = cells[i].load(std::memory_order_acquire);
+            if (page == nullptr || page->number == number) {
+                return page;
+            }
+        }
+    }
+    void Place(Page* page) {
+        std::size_t i = Home(page->number);
+        while (cells[i].load(std::memory_order_relaxed) != nullptr) {
+            i = (i + 1) & mask;
+        }
+        cells[i].store(page, std::memory_order_release);
+    }
 };
 
 struct Registry {
     std::mutex mutex;
-    std::vector<Slot> slots;
-    std::size_t used = 0;
-    // A null key cannot sit in the table (null marks a free slot).
-    bool hasNullKey = false;
-    AudioAddressEntry nullKeyEntry{nullptr, 0};
+    std::atomic<Directory*> directory{nullptr};
+    // Under the lock. Directories outgrown are kept: a lookup may still be walking one.
+    std::vector<std::unique_ptr<Directory>> directories;
+    std::vector<std::unique_ptr<Page>> pages;
+    std::unordered_map<const void*, AudioAddressEntry> offGrid;
 
-    std::size_t Home(const void* key) const {
-        // Commands are 8 bytes apart: Fibonacci hashing spreads such keys over the whole table.
-        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots.size() - 1);
+    Page* FindPage(std::uintptr_t number) const {
+        const Directory* d = directory.load(std::memory_order_acquire);
+        return d == nullptr ? nullptr : d->Find(number);
     }
 
-    AudioAddressEntry* Find(const void* key) {
-        if (key == nullptr) {
-            return hasNullKey ? &nullKeyEntry : nullptr;
+    // Under the lock; throws std::bad_alloc when there is no room for the page.
+    Page* MakePage(std::uintptr_t number) {
+        if (Page* made = FindPage(number)) {
+            return made;
         }
-        if (slots.empty()) {
-            return nullptr;
-        }
-        for (std::size_t i = Home(key);; i = (i + 1) & (slots.size() - 1)) {
-            if (slots[i].key == key) {
-                return &slots[i].entry;
+        Directory* d = directory.load(std::memory_order_relaxed);
+        auto page = std::make_unique<Page>();
+        page->number = number;
+        directories.reserve(directories.size() + 1);
+        pages.reserve(pages.size() + 1);
+        if (d == nullptr || 2 * (pages.size() + 1) > d->mask + 1) {
+            auto bigger = std::make_unique<Directory>(d == nullptr ? 16 : 2 * (d->mask + 1));
+            for (const auto& kept : pages) {
+                bigger->Place(kept.get());
             }
-            if (slots[i].key == nullptr) {
-                return nullptr;
-            }
+            d = bigger.get();
+            directories.push_back(std::move(bigger));
+            d->Place(page.get());
+            directory.store(d, std::memory_order_release);
+        } else {
+            d->Place(page.get());
         }
-    }
-
-    // Throws std::bad_alloc when the table cannot grow.
-    void Insert(const void* key, AudioAddressEntry entry) {
-        if (AudioAddressEntry* found = Find(key)) {
-            *found = entry;
-            return;
-        }
-        if (key == nullptr) {
-            hasNullKey = true;
-            nullKeyEntry = entry;
-            return;
-        }
-        if (2 * (used + 1) > slots.size()) {
-            Grow();
-        }
-        std::size_t i = Home(key);
-        while (slots[i].key != nullptr) {
-            i = (i + 1) & (slots.size() - 1);
-        }
-        slots[i] = Slot{key, entry};
-        ++used;
-    }
-
-    void Grow() {
-        std::vector<Slot> old(slots.empty() ? 1024 : 2 * slots.size(), Slot{nullptr, {nullptr, 0}});
-        old.swap(slots);
-        for (const Slot& s : old) {
-            if (s.key != nullptr) {
-                std::size_t i = Home(s.key);
-                while (slots[i].key != nullptr) {
-                    i = (i + 1) & (slots.size() - 1);
-                }
-                slots[i] = s;
-            }
-        }
+        pages.push_back(std::move(page));
+        return pages.back().get();
     }
 };
 
@@ -90,13 +107,66 @@ Registry& GetRegistry() {
     return registry;
 }
 
+bool OffGrid(const void* key) {
+    return (reinterpret_cast<std::uintptr_t>(key) & 7) != 0;
+}
+
+std::size_t SlotOf(const void* key) {
+    return (reinterpret_cast<std::uintptr_t>(key) & ((std::uintptr_t{1} << kPageShift) - 1)) >> 3;
+}
+
+std::uintptr_t PageOf(const void* key) {
+    return reinterpret_cast<std::uintptr_t>(key) >> kPageShift;
+}
+
+// The entry of an on-grid key, when it has one.
+bool Read(const Registry& r, const void* key, AudioAddressEntry& out) {
+    const Page* page = r.FindPage(PageOf(key));
+    const std::size_t s = SlotOf(key);
+    if (page == nullptr || (page->present[s / 64].load(std::memory_order_acquire) >> (s % 64) & 1) == 0) {
+        return false;
+    }
+    out = AudioAddressEntry{page->slots[s].pointer.load(std::memory_order_relaxed),
+                            page->slots[s].bigEndian.load(std::memory_order_relaxed)};
+    return true;
+}
+
+// The entry of any key, when it has one.
+bool ReadAny(Registry& r, const void* key, AudioAddressEntry& out) {
+    if (!OffGrid(key)) {
+        return Read(r, key, out);
+    }
+    std::lock_guard lock(r.mutex);
+    const auto it = r.offGrid.find(key);
+    if (it == r.offGrid.end()) {
+        return false;
+    }
+    out = it->second;
+    return true;
+}
+
 } // namespace
 
 extern "C" uint32_t Port_RegisterAudioAddress(const void* key, void* pointer, int32_t bigEndian) {
     Registry& r = GetRegistry();
     try {
-        std::lock_guard lock(r.mutex);
-        r.Insert(key, AudioAddressEntry{pointer, bigEndian});
+        if (OffGrid(key)) {
+            std::lock_guard lock(r.mutex);
+            r.offGrid.insert_or_assign(key, AudioAddressEntry{pointer, bigEndian});
+        } else {
+            Page* page = r.FindPage(PageOf(key));
+            if (page == nullptr) {
+                std::lock_guard lock(r.mutex);
+                page = r.MakePage(PageOf(key));
+            }
+            const std::size_t s = SlotOf(key);
+            page->slots[s].pointer.store(pointer, std::memory_order_relaxed);
+            page->slots[s].bigEndian.store(bigEndian, std::memory_order_relaxed);
+            const std::uint64_t bit = std::uint64_t{1} << (s % 64);
+            if ((page->present[s / 64].load(std::memory_order_relaxed) & bit) == 0) {
+                page->present[s / 64].fetch_or(bit, std::memory_order_release);
+            }
+        }
     } catch (const std::bad_alloc&) {
         // Out of memory: the command then works as unregistered, which the interpreter handles;
         // an exception must not cross into the game's code.
@@ -105,32 +175,28 @@ extern "C" uint32_t Port_RegisterAudioAddress(const void* key, void* pointer, in
 }
 
 extern "C" bool Port_LookupAudioAddress(const void* key, AudioAddressEntry* out) {
-    Registry& r = GetRegistry();
-    std::lock_guard lock(r.mutex);
-    const AudioAddressEntry* entry = r.Find(key);
-    if (entry == nullptr) {
+    AudioAddressEntry entry{};
+    if (!ReadAny(GetRegistry(), key, entry)) {
         return false;
     }
     if (out != nullptr) {
-        *out = *entry;
+        *out = entry;
     }
-    return entry->pointer != nullptr;
+    return entry.pointer != nullptr;
 }
 
 extern "C" void Port_LookupAudioAddresses(const void* const* keys, uint32_t count, AudioAddressEntry* entries) {
     Registry& r = GetRegistry();
-    std::lock_guard lock(r.mutex);
     for (uint32_t i = 0; i < count; ++i) {
-        if (const AudioAddressEntry* entry = r.Find(keys[i])) {
-            entries[i] = *entry;
-        }
+        ReadAny(r, keys[i], entries[i]);
     }
 }
 
 extern "C" void Port_ResetAudioAddressesForTests(void) {
     Registry& r = GetRegistry();
     std::lock_guard lock(r.mutex);
-    r.slots.clear();
-    r.used = 0;
-    r.hasNullKey = false;
+    r.directory.store(nullptr, std::memory_order_release);
+    r.directories.clear();
+    r.pages.clear();
+    r.offGrid.clear();
 }
