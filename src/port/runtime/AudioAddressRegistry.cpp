@@ -192,6 +192,7 @@ extern "C" void Port_LookupAudioAddresses(const void* const* keys, uint32_t coun
     }
 }
 
+// With no other thread using the registry: lookups walk the pages without the lock.
 extern "C" void Port_ResetAudioAddressesForTests(void) {
     Registry& r = GetRegistry();
     std::lock_guard lock(r.mutex);
