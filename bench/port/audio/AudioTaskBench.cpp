@@ -1,3 +1,4 @@
+#include "port/runtime/AudioAddressRegistry.h"
 #include "port/runtime/AudioTaskInterpreter.h"
 #include "port/runtime/RomImage.h"
 
@@ -47,5 +48,43 @@ void BM_AudioTaskSyntheticFrame8Voices(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_AudioTaskSyntheticFrame8Voices)->Unit(benchmark::kMicrosecond);
+
+// The registry's share of a frame: two command lists of a 24-note profile prepared once, then per
+// frame the host commands of one list written (one in five of its commands) and looked up in
+// batches of 32, as the writer and the task do.
+void BM_AudioAddressRegistryFrame(benchmark::State& state) {
+    Port_ResetAudioAddressesForTests();
+    constexpr uint32_t kCapacity = 3 * 30 + 24 * 3 * 20 + 400;
+    static AudioListCmd lists[2][kCapacity];
+    static int16_t host[64];
+    for (auto& list : lists) {
+        for (AudioListCmd& cmd : list) {
+            Port_RegisterAudioAddress(&cmd, nullptr, 0);
+        }
+    }
+    constexpr uint32_t kUsed = 820;
+    const void* keys[32];
+    AudioAddressEntry entries[32];
+    uint32_t frame = 0;
+    const int64_t allocationsBefore = AllocationCount();
+    for (auto _ : state) {
+        AudioListCmd* list = lists[frame++ & 1];
+        for (uint32_t i = 0; i < kUsed; i += 5) {
+            list[i].w1 = Port_RegisterAudioAddress(&list[i], host + (i & 63), 1);
+        }
+        for (uint32_t first = 0; first < kUsed; first += 32) {
+            uint32_t count = 0;
+            for (uint32_t i = first; i < std::min(first + 32, kUsed); i += 5) {
+                keys[count++] = &list[i];
+            }
+            Port_LookupAudioAddresses(keys, count, entries);
+            benchmark::DoNotOptimize(entries);
+        }
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - allocationsBefore) /
+                                         static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    Port_ResetAudioAddressesForTests();
+}
+BENCHMARK(BM_AudioAddressRegistryFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

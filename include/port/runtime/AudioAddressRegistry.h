@@ -4,8 +4,9 @@
  * but its buffers live in 64-bit host memory: the writer stores the low 32 bits of a pointer in the
  * command and registers the full pointer, with its byte order, under the command's own address; the
  * audio task interpreter looks the command up by that address. Thread-safe: the audio thread writes
- * entries for the next list while the main thread reads those of the one it runs. Entries are never
- * removed; rewriting a command overwrites its entry. */
+ * entries for the next list while the main thread reads those of the one it runs (a key is not
+ * written while another thread writes or reads it). Entries are never removed; rewriting a command
+ * overwrites its entry. */
 
 #include <stdint.h>
 
@@ -30,10 +31,9 @@ uint32_t Port_RegisterAudioAddress(const void* key, void* pointer, int32_t bigEn
  * the pointer is not null; when it is absent, leaves out unchanged and returns false. */
 bool Port_LookupAudioAddress(const void* key, AudioAddressEntry* out);
 
-/* Looks up count keys under one hold of the lock, as count calls of Port_LookupAudioAddress would:
- * entries[i] receives the entry of keys[i] when that key is present (even with a null pointer) and
- * is left as it is otherwise. The audio task interpreter resolves its commands this way, a batch at
- * a time, which saves it the lock of every single lookup. */
+/* Looks up count keys, as count calls of Port_LookupAudioAddress would: entries[i] receives the
+ * entry of keys[i] when that key is present (even with a null pointer) and is left as it is
+ * otherwise. The audio task interpreter resolves its commands this way, a batch at a time. */
 void Port_LookupAudioAddresses(const void* const* keys, uint32_t count, AudioAddressEntry* entries);
 
 /* Forgets every entry (tests only: a list built at an address another test used must not find

@@ -1518,8 +1518,8 @@ inline const AudioAddressEntry* HostFallback(uint32_t op) {
     }
 }
 
-// Looks up the registrations of the batch's commands that name host memory, under one hold of the
-// registry's lock. The writer keeps a list's registrations valid until its task has run, so they
+// Looks up the registrations of the batch's commands that name host memory, in one call to the
+// registry. The writer keeps a list's registrations valid until its task has run, so they
 // are the same as when each command runs.
 void ResolveBatch(const AudioListCmd* first, uint32_t count) {
     uint32_t keys = 0;

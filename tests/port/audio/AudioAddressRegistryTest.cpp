@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,64 @@ TEST_F(AudioAddressRegistryTest, ABatchLookupFillsPresentKeysAndLeavesAbsentOnes
     EXPECT_EQ(entries[2].pointer, mBuffers[0]);
     EXPECT_EQ(entries[2].bigEndian, 1);
     EXPECT_EQ(entries[3].bigEndian, 7); // past the count
+}
+
+// Several command lists' worth of keys 8 bytes apart, as the lists lay them out: the table grows
+// under them and every key keeps its own entry, the last one written.
+TEST_F(AudioAddressRegistryTest, ManyNeighbouringKeysKeepTheirEntriesAcrossGrowth) {
+    static std::uint64_t commands[5000];
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        Port_RegisterAudioAddress(&commands[i], mBuffers[i % 2], static_cast<int32_t>(i % 3));
+    }
+    for (std::size_t i = 0; i < std::size(commands); i += 7) {
+        Port_RegisterAudioAddress(&commands[i], nullptr, 1);
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        AudioAddressEntry e{mBuffers[0], -1};
+        const bool found = Port_LookupAudioAddress(&commands[i], &e);
+        const bool rewritten = i % 7 == 0;
+        if (found == rewritten || e.pointer != (rewritten ? nullptr : mBuffers[i % 2]) ||
+            e.bigEndian != (rewritten ? 1 : static_cast<int32_t>(i % 3))) {
+            ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    AudioAddressEntry absent{mBuffers[1], 9};
+    EXPECT_FALSE(Port_LookupAudioAddress(&mKeys[0], &absent));
+    EXPECT_EQ(absent.bigEndian, 9);
+}
+
+// The writer registering keys in new places (the table growing) while another thread looks up
+// keys it registered before: those are found every time, with their entries.
+TEST_F(AudioAddressRegistryTest, LookupsFindOlderKeysWhileAnotherThreadAddsNewOnes) {
+    static std::uint64_t older[4];
+    for (std::uint64_t& key : older) {
+        Port_RegisterAudioAddress(&key, mBuffers[1], 1);
+    }
+    // A key every 4 KiB: each one needs room of its own.
+    static std::vector<std::uint64_t> spread(512 * 200);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (std::size_t i = 0; i < spread.size(); i += 512) {
+            Port_RegisterAudioAddress(&spread[i], mBuffers[0], 0);
+        }
+        done = true;
+    });
+    std::size_t missed = 0;
+    do {
+        const void* keys[4] = {&older[0], &older[1], &older[2], &older[3]};
+        AudioAddressEntry entries[4] = {};
+        Port_LookupAudioAddresses(keys, 4, entries);
+        for (const AudioAddressEntry& e : entries) {
+            missed += e.pointer == mBuffers[1] && e.bigEndian == 1 ? 0 : 1;
+        }
+    } while (!done);
+    writer.join();
+    EXPECT_EQ(missed, 0u);
+    AudioAddressEntry last{};
+    ASSERT_TRUE(Port_LookupAudioAddress(&spread[spread.size() - 512], &last));
+    EXPECT_EQ(last.pointer, mBuffers[0]);
 }
 
 } // namespace
