@@ -11,6 +11,8 @@
 #include "game/core/Pads.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "game/fragments/exchange/ExchangeBoxView.h"
+#include "game/fragments/exchange/ExchangeChooser.h"
 #include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/fragments/exchange/ExchangeScene.h"
 #include "game/fragments/lab_library/LabData.h"
@@ -268,6 +270,24 @@ uint8_t Exchange_GetSidePort(int32_t side) {
 MonRecord* Exchange_GetPickedRecord(int32_t side) {
     ExchangeSide& s = gExchangeSides[side & 1];
     return &s.boxes[s.pickedBox % EXCHANGE_BOX_SLOTS].mons[s.pickedIndex % EXCHANGE_BOX_CAPACITY];
+}
+
+void Exchange_ResetForTests(void) {
+    gExchange = ExchangeFlow{};
+    for (ExchangeSide& side : gExchangeSides) side = ExchangeSide{};
+    for (ExchangePortInfo& info : gExchangePorts) info = ExchangePortInfo{};
+    for (ImageRecord*& image : gExchangeImages) image = nullptr;
+    Exchange_CrossGeneration = 0;
+    gExchangeScene = ExchangeScene{};
+    for (ExchangeCarrier& c : gExchangeCarriers) c = ExchangeCarrier{};
+    for (ExchangeIconFlight& f : gExchangeFlights) f = ExchangeIconFlight{};
+    gExchangeSceneData = ExchangeSceneData{};
+    gExchangeChooser = ExchangeChooserState{};
+    for (ExchangeCartFigure& f : gExchangeFigures) f = ExchangeCartFigure{};
+    gExchangeChooserData = ExchangeChooserData{};
+    gExchangeBoxView = nullptr;
+    gExchangeConfirm = nullptr;
+    gExchangeArrival = ExchangeArrival{};
 }
 
 } // extern "C"

@@ -128,6 +128,10 @@ void Exchange_SwapPicked(void);
 /* The arrival of the creature side `side` receives. */
 void Exchange_Arrive(int32_t side);
 
+/* Tests only: every record of the exchange and its sub-screens zero, the pointers into a screen's
+ * memory (the chooser's record, the box view, the confirm screen) cleared, the data tables zero. */
+void Exchange_ResetForTests(void);
+
 #ifdef __cplusplus
 }
 

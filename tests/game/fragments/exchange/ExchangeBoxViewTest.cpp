@@ -57,7 +57,7 @@ class ExchangeBoxViewTest : public LabTest {
     ~ExchangeBoxViewTest() override {
         if (gExchangeBoxView != nullptr) Exchange_BoxViewClosed();
         for (CartlinkSlot& s : gCartlinkSlots) s = CartlinkSlot{};
-        Exchange_CrossGeneration = 0;
+        Exchange_ResetForTests();
         MsgPanel_ResetForTests();
     }
     // The view of the side opened, the boxes the test's own, the parts that never change drawn.

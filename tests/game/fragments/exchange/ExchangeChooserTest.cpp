@@ -44,8 +44,7 @@ class ExchangeChooserTest : public LabTest {
     ~ExchangeChooserTest() override {
         for (CartlinkSlot& s : gCartlinkSlots) s = CartlinkSlot{};
         gCartlinkActivePort = 0;
-        gExchangeChooser = ExchangeChooserState{};
-        for (ExchangeCartFigure& f : gExchangeFigures) f = ExchangeCartFigure{};
+        Exchange_ResetForTests();
         MsgPanel_ResetForTests();
     }
     // Side 0 in port 1; the other ports as given, those not given without a cartridge.

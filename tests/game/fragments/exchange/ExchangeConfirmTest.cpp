@@ -39,8 +39,7 @@ class ExchangeConfirmTest : public LabTest {
     }
     ~ExchangeConfirmTest() override {
         for (CartlinkSlot& s : gCartlinkSlots) s = CartlinkSlot{};
-        gExchangeConfirm = nullptr;
-        gExchangeArrival = ExchangeArrival{};
+        Exchange_ResetForTests();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) LabLib_UpdateWidgets();

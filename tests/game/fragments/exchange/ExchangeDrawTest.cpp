@@ -29,15 +29,7 @@ class ExchangeDrawTest : public LabTest {
         Exchange_ResetScene();
         Mark();
     }
-    ~ExchangeDrawTest() override {
-        gExchangeScene = ExchangeScene{};
-        gExchangeChooser = ExchangeChooserState{};
-        for (ExchangeCartFigure& f : gExchangeFigures)
-            f = ExchangeCartFigure{};
-        for (ExchangeSide& side : gExchangeSides)
-            side = ExchangeSide{};
-        gExchangeConfirm = nullptr;
-    }
+    ~ExchangeDrawTest() override { Exchange_ResetForTests(); }
 };
 
 // A filled rectangle as the command holds it (the lower-right corner just outside it), with the alpha of

@@ -49,10 +49,8 @@ class ExchangeFlowTest : public LabTest {
         gSystemPool = Pool_Create(0x2000, 0);
         TakeCues();
     }
-    ~ExchangeFlowTest() override {
-        gExchangeScene = ExchangeScene{};
-        Exchange_CrossGeneration = 0;
-    }
+    // The chooser's record, opened by the flow and dropped with its windows, lies in this test's pool.
+    ~ExchangeFlowTest() override { Exchange_ResetForTests(); }
 
     // The sub-screen just opened closes with its answer, as the real ones write it.
     void Answer(std::uint32_t openedState) {

@@ -70,8 +70,7 @@ class ExchangeRun : public ModeTest {
         Cartlink_ResetForTests();
         Port::ResetCartlinkForTests();
         LabLib_ResetForTests();
-        gExchangeScene = ExchangeScene{};
-        Exchange_CrossGeneration = 0;
+        Exchange_ResetForTests();
     }
 
     // A cartridge in controller port + 1 whose game was saved at the allowed place, with its

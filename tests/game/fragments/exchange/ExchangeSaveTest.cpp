@@ -38,7 +38,7 @@ class ExchangeSaveTest : public CartlinkGameTest {
         mConfirm.streamsPending = 1;
         gExchangeConfirm = &mConfirm;
     }
-    ~ExchangeSaveTest() override { gExchangeConfirm = nullptr; }
+    ~ExchangeSaveTest() override { Exchange_ResetForTests(); }
 
     // Each side gives its party's only creature.
     static void PartyPicks(std::uint8_t species0, std::uint8_t species1) {

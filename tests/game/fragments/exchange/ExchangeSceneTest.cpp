@@ -49,10 +49,7 @@ class ExchangeSceneTest : public LabTest {
         gLabInputEnabled = 1;
         TakeCues();
     }
-    ~ExchangeSceneTest() override {
-        gExchangeScene = ExchangeScene{};
-        gExchangeSceneData = ExchangeSceneData{};
-    }
+    ~ExchangeSceneTest() override { Exchange_ResetForTests(); }
     // Frames until the condition holds (at most limit); the count.
     template <typename F>
     static int FramesUntil(F done, int limit = 1000) {

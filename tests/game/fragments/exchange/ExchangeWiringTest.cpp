@@ -26,7 +26,7 @@ class ExchangeWiring : public ModeTest {
     ExchangeWiring() { mOverlays.Link(EXCHANGE_NAME, gExchangeFragment.entry); }
     ~ExchangeWiring() override {
         LabLib_ResetForTests();
-        gExchangeScene = ExchangeScene{};
+        Exchange_ResetForTests();
     }
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "2"};
