@@ -157,15 +157,21 @@ TEST_F(ExchangeBoxViewTest, PickRulesInOrder) {
         SetBox(0, 1, {Mon(3)});
         gExchangeSides[0].pickedBox = c.side0Box;
         gExchangeSides[0].pickedIndex = 0;
-        if (c.mon.species != 0) SetBox(c.side, 0, {c.mon, Mon(4, 1)});
+        if (c.mon.species != 0) {
+            SetBox(c.side, 0, {c.mon, Mon(4, 1)});
+        }
         Press(kA);
         if (c.refused) {
             EXPECT_NE(gMsgPanel, nullptr);
         } else {
             EXPECT_EQ(gMsgPanel, nullptr);
         }
-        if (c.cue != 0) EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{c.cue});
-        if (c.cue == 144) EXPECT_EQ(v.inputOn, 0) << "the info panel has the input";
+        if (c.cue != 0) {
+            EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{c.cue});
+        }
+        if (c.cue == 144) {
+            EXPECT_EQ(v.inputOn, 0) << "the info panel has the input";
+        }
         Exchange_BoxViewClosed();
     }
 }
