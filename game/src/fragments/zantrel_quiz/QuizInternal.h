@@ -64,6 +64,13 @@ void SetCallback(UiNode* node, UiNodeCallback callback, const void* value);
 const char* MessageText(QuizMessageRef ref);
 void ExpandMessage(char* buffer, QuizMessageRef ref);
 
+// The start countdown at the node's place (the default place without one), the number at 3 and the
+// music fading out.
+void StartCountdown(const UiNode* at, std::int16_t& number);
+// One frame of the start countdown: each step cues its number and counts it down, the last starts
+// the song; true once it has finished.
+bool StepCountdown(std::int16_t& number, std::int32_t song);
+
 // ---- The race layout's pieces, shared by the race, the time attack and the tie-break ----------
 
 // The answers' buttons in the order they are tried: C-up, C-right, C-down, C-left.
@@ -95,10 +102,10 @@ void HideClaims();
 void ShowMenu(bool shown);
 // Fade-out 5; the music stops unless it is the song that plays on after the quiz.
 void FadeOutLeaving();
-void StartCountdown();
+// The race layout's countdown with its text; after a prompt's A, the prompt and rules put away first.
+void StartRaceCountdown();
 void StartCountdownAfterPrompt();
-// One frame of the start countdown with its beeps; true once it has finished.
-bool StepCountdown();
+bool StepRaceCountdown();
 void ShowRulesPrompt(QuizMessageRef prompt, QuizMessageRef rules);
 // The question's entry on the race layout: built, shuffled, the reveal started, the answers shown in
 // white, no all-miss, no lock pass yet.

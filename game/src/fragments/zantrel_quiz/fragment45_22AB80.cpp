@@ -294,6 +294,9 @@ namespace {
 using namespace Quiz;
 using namespace Quiz::Academy;
 
+// The song the countdown's last number starts.
+constexpr std::int32_t kAcademySong = 20;
+
 enum TestStep : std::int32_t {
     kReady = 2,
     kLeaving = 3,
@@ -436,18 +439,11 @@ std::int32_t StepReady() {
     return Pressed(PAD_BUTTON_B) ? BackOut() : kPrompt;
 }
 
-std::int32_t StartCountdown() {
+std::int32_t EnterCountdown() {
     QuizAcademyState& s = gQuizAcademy;
     SetActive(s.promptNode, false);
-    const UiNode* at = s.countdownNode;
-    if (at != nullptr) {
-        MgCount_StartAt(static_cast<float>(at->x - 320), static_cast<float>(240 - at->y));
-    } else {
-        MgCount_Start();
-    }
+    StartCountdown(s.countdownNode, s.countdownNumber);
     Quiz_SetQuestionText(57, 358);
-    s.countdownNumber = 3;
-    Sound_StopMusic(90);
     Sound_PlayCue(194);
     return kCountdown;
 }
@@ -455,22 +451,13 @@ std::int32_t StartCountdown() {
 std::int32_t StepPrompt() {
     PulsePrompt(gQuizAcademy);
     if (Pressed(PAD_BUTTON_A)) {
-        return StartCountdown();
+        return EnterCountdown();
     }
     return Pressed(PAD_BUTTON_B) ? BackOut() : kPrompt;
 }
 
-std::int32_t StepCountdown() {
-    QuizAcademyState& s = gQuizAcademy;
-    const std::int32_t state = MgCount_Update();
-    if (state == MG_COUNT_STEP || state == MG_COUNT_LAST_STEP) {
-        Quiz_Cue(100, s.countdownNumber);
-        --s.countdownNumber;
-    }
-    if (state == MG_COUNT_LAST_STEP) {
-        Sound_PlayMusic(20);
-    }
-    return state == MG_COUNT_FINISHED ? kInterlude : kCountdown;
+std::int32_t StepAcademyCountdown() {
+    return StepCountdown(gQuizAcademy.countdownNumber, kAcademySong) ? kInterlude : kCountdown;
 }
 
 std::int32_t StepQuestion() {
@@ -552,7 +539,7 @@ std::int32_t Step(std::int32_t step) {
     case kPrompt:
         return StepPrompt();
     case kCountdown:
-        return StepCountdown();
+        return StepAcademyCountdown();
     case kInterlude:
         return CountFrame(s) >= 45 ? kQuestion : kInterlude;
     case kQuestion:

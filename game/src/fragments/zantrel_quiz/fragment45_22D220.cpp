@@ -58,6 +58,8 @@ enum RaceStep : std::int32_t {
 
 // The song that goes on playing when the players leave.
 constexpr std::int32_t kLeavingSong = 72;
+// The song the countdown's last number starts.
+constexpr std::int32_t kRaceSong = 76;
 // A player above this many points has reached the goal's eve.
 constexpr std::int16_t kReach = 8;
 constexpr std::uint16_t kWrongReaction = 6;
@@ -122,13 +124,35 @@ void FadeOutLeaving() {
     }
 }
 
-void StartCountdown() {
-    const UiNode* at = gQuizRace.countdownNode;
+void StartCountdown(const UiNode* at, std::int16_t& number) {
     if (at != nullptr) {
         MgCount_StartAt(static_cast<float>(at->x - 320), static_cast<float>(240 - at->y));
     } else {
         MgCount_Start();
     }
+    number = 3;
+    Sound_StopMusic(90);
+}
+
+bool StepCountdown(std::int16_t& number, std::int32_t song) {
+    const std::int32_t state = MgCount_Update();
+    if (state == MG_COUNT_STEP || state == MG_COUNT_LAST_STEP) {
+        Quiz_Cue(100, number);
+        --number;
+    }
+    if (state == MG_COUNT_LAST_STEP) {
+        Sound_PlayMusic(song);
+    }
+    return state == MG_COUNT_FINISHED;
+}
+
+void StartRaceCountdown() {
+    StartCountdown(gQuizRace.countdownNode, gQuizRace.countdownNumber);
+    Quiz_SetQuestionText(58, 387);
+}
+
+bool StepRaceCountdown() {
+    return StepCountdown(gQuizRace.countdownNumber, kRaceSong);
 }
 
 // The countdown after a prompt's A: the A-button prompt and the rules away, the start sound, the
@@ -138,23 +162,7 @@ void StartCountdownAfterPrompt() {
     SetActive(r.promptNode, false);
     SetActive(r.rulesNode, false);
     Sound_PlayEffect(53003);
-    StartCountdown();
-    Quiz_SetQuestionText(58, 387);
-    r.countdownNumber = 3;
-    Sound_StopMusic(90);
-}
-
-bool StepCountdown() {
-    QuizRaceState& r = gQuizRace;
-    const std::int32_t state = MgCount_Update();
-    if (state == MG_COUNT_STEP || state == MG_COUNT_LAST_STEP) {
-        Quiz_Cue(100, r.countdownNumber);
-        --r.countdownNumber;
-    }
-    if (state == MG_COUNT_LAST_STEP) {
-        Sound_PlayMusic(76);
-    }
-    return state == MG_COUNT_FINISHED;
+    StartRaceCountdown();
 }
 
 // The rules prompt: the prompt text, the rules, the A-button prompt, every player free, the time
@@ -668,7 +676,7 @@ std::int32_t Step(std::int32_t step) {
     case kPrompt:
         return StepPrompt();
     case kCountdown:
-        return StepCountdown() ? kInterlude : kCountdown;
+        return StepRaceCountdown() ? kInterlude : kCountdown;
     case kInterlude:
         return WaitFrames(step, r.all_miss_flg != 0 ? 60 : 45, kQuestion);
     case kQuestion:

@@ -309,7 +309,7 @@ std::int32_t Step(std::int32_t step) {
     case kPrompt:
         return StepPrompt();
     case kCountdown:
-        return StepCountdown() ? kInterlude : kCountdown;
+        return StepRaceCountdown() ? kInterlude : kCountdown;
     case kInterlude: {
         if (r.all_miss_flg == 0) {
             return WaitFrames(step, 45, kQuestion);

@@ -203,10 +203,7 @@ std::int32_t Step(std::int32_t step) {
         if (Screen_GetFadeState() != SCREEN_FADE_CLEAR) {
             return kStart;
         }
-        StartCountdown();
-        Quiz_SetQuestionText(58, 387);
-        r.countdownNumber = 3;
-        Sound_StopMusic(90);
+        StartRaceCountdown();
         NameTheTie();
         Quiz_SetQuestionText(57, 370);
         SetActive(gQuiz.questionNode, true);
@@ -214,7 +211,7 @@ std::int32_t Step(std::int32_t step) {
     case kLeaving:
         return Screen_GetFadeState() == SCREEN_FADE_COVERED ? 0 : kLeaving;
     case kCountdown:
-        if (StepCountdown()) {
+        if (StepRaceCountdown()) {
             SetActive(gQuiz.questionNode, false);
             return kInterlude;
         }
