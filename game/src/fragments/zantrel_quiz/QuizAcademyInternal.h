@@ -30,10 +30,16 @@ bool ConfirmLeaving(QuizAcademyState& s);
 void EnterInterlude(QuizAcademyState& s);
 // The question built and its answers spread, its text to be revealed from the first character.
 void StartQuestion(QuizAcademyState& s);
+// One frame of the question's reveal: true once it is whole, the answers then shown and the time
+// bar reset.
+bool RevealQuestion(QuizAcademyState& s, const char* pause, const char* source, std::int32_t line);
 // One frame of answering on controller 1 with the time running: true once answered or out of time.
 bool StepAnswering(QuizAcademyState& s);
 // The players' markers shown, player 0's as right or wrong.
 void ShowResultMarker();
+// One frame of the answer's result, the markers pulsing and the result cue at the frame given; true
+// after 31 frames, the model back to idle.
+bool StepResultShown(QuizAcademyState& s, std::int32_t cueFrame);
 void SetAnswerTextsWhite();
 // The questions are over: the end text, the answers and the question's text put away.
 void ShowEndOfQuestions(QuizAcademyState& s);

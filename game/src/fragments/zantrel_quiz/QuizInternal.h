@@ -106,6 +106,15 @@ void FadeOutLeaving();
 void StartRaceCountdown();
 void StartCountdownAfterPrompt();
 bool StepRaceCountdown();
+struct PromptSteps {
+    std::int32_t prompt, countdown, leaving;
+};
+// One frame of the rules prompt, its A-button prompt pulsing: A (in the pressed bits) starts the
+// countdown, B leaves with the fade-out; the next step.
+std::int32_t StepRulesPrompt(std::uint16_t pressed, const PromptSteps& steps);
+// Each player who may answer served (the order turns every frame) and counted in the answerers, the
+// answerers and the closing first reset.
+void ServeAnswerers(void (*serve)(std::int32_t player, QuizPlayer& p));
 void ShowRulesPrompt(QuizMessageRef prompt, QuizMessageRef rules);
 // The question's entry on the race layout: built, shuffled, the reveal started, the answers shown in
 // white, no all-miss, no lock pass yet.

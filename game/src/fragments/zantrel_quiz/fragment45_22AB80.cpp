@@ -274,6 +274,28 @@ void ShowEndOfQuestions(QuizAcademyState& s) {
     Sound_StopMusic(40);
 }
 
+bool RevealQuestion(QuizAcademyState& s, const char* pause, const char* source, std::int32_t line) {
+    if (Quiz_RevealQuestion(s.reveal, pause, source, line) == 0) {
+        return false;
+    }
+    Quiz_ShowAnswers();
+    Quiz_ResetTimeBar();
+    return true;
+}
+
+bool StepResultShown(QuizAcademyState& s, std::int32_t cueFrame) {
+    Quiz_PulseMarkers();
+    const std::int32_t n = CountFrame(s);
+    if (n == cueFrame) {
+        Quiz_Cue(102, 0);
+    }
+    if (n < 31) {
+        return false;
+    }
+    gQuiz.modelViewState = QUIZ_MODEL_IDLE;
+    return true;
+}
+
 } // namespace Quiz::Academy
 
 void Quiz_ClearRetest(void) {
@@ -461,11 +483,9 @@ std::int32_t StepAcademyCountdown() {
 }
 
 std::int32_t StepQuestion() {
-    if (Quiz_RevealQuestion(gQuizAcademy.reveal, gQuizPauseChars.academy, kTestSource, 461) == 0) {
+    if (!RevealQuestion(gQuizAcademy, gQuizPauseChars.academy, kTestSource, 461)) {
         return kQuestion;
     }
-    Quiz_ShowAnswers();
-    Quiz_ResetTimeBar();
     SetIdlePiecesShown(false);
     return kAnswering;
 }
@@ -546,18 +566,8 @@ std::int32_t Step(std::int32_t step) {
         return StepQuestion();
     case kAnswering:
         return StepAnswering(s) ? kResult : kAnswering;
-    case kResult: {
-        Quiz_PulseMarkers();
-        const std::int32_t n = CountFrame(s);
-        if (n == 15) {
-            Quiz_Cue(102, 0);
-        }
-        if (n < 31) {
-            return kResult;
-        }
-        gQuiz.modelViewState = QUIZ_MODEL_IDLE;
-        return kNext;
-    }
+    case kResult:
+        return StepResultShown(s, 15) ? kNext : kResult;
     case kNext:
         return StepNext();
     case kEnd:

@@ -165,6 +165,35 @@ void StartCountdownAfterPrompt() {
     StartRaceCountdown();
 }
 
+std::int32_t StepRulesPrompt(std::uint16_t pressed, const PromptSteps& steps) {
+    AcademyLib_PulseNodeScale(&gQuizRace.promptCopy, gQuiz.frame);
+    if ((pressed & PAD_BUTTON_A) != 0) {
+        StartCountdownAfterPrompt();
+        return steps.countdown;
+    }
+    if ((pressed & PAD_BUTTON_B) != 0) {
+        FadeOutLeaving();
+        Sound_PlayCue(3);
+        return steps.leaving;
+    }
+    return steps.prompt;
+}
+
+void ServeAnswerers(void (*serve)(std::int32_t player, QuizPlayer& p)) {
+    QuizRaceState& r = gQuizRace;
+    r.answerers = 0;
+    r.closed = 0;
+    for (std::int32_t i = 0; i < QUIZ_PLAYERS; ++i) {
+        // Who is served first turns every frame.
+        const std::int32_t b = (gQuiz.frame + i) % QUIZ_PLAYERS;
+        QuizPlayer& p = gQuiz.players[b];
+        if (MayAnswer(p)) {
+            ++r.answerers;
+            serve(b, p);
+        }
+    }
+}
+
 // The rules prompt: the prompt text, the rules, the A-button prompt, every player free, the time
 // bar full.
 void ShowRulesPrompt(QuizMessageRef prompt, QuizMessageRef rules) {
@@ -639,20 +668,6 @@ void Enter(std::int32_t step) {
     }
 }
 
-std::int32_t StepPrompt() {
-    QuizRaceState& r = gQuizRace;
-    AcademyLib_PulseNodeScale(&r.promptCopy, gQuiz.frame);
-    if (Controller1Pressed(PAD_BUTTON_A)) {
-        StartCountdownAfterPrompt();
-        return kCountdown;
-    }
-    if (Controller1Pressed(PAD_BUTTON_B)) {
-        FadeOutLeaving();
-        Sound_PlayCue(3);
-        return kLeaving;
-    }
-    return kPrompt;
-}
 
 std::int32_t StepQuestion() {
     const QuestionFrame frame =
@@ -674,7 +689,7 @@ std::int32_t Step(std::int32_t step) {
     case kLeaving:
         return Screen_GetFadeState() == SCREEN_FADE_COVERED ? 0 : kLeaving;
     case kPrompt:
-        return StepPrompt();
+        return StepRulesPrompt(PadStatePtrs[0]->pressed, {kPrompt, kCountdown, kLeaving});
     case kCountdown:
         return StepRaceCountdown() ? kInterlude : kCountdown;
     case kInterlude:
@@ -727,31 +742,28 @@ int32_t QuizRace_Update(int32_t step) {
 
 // ---- 4. answering and the winner -----------------------------------------------------------------
 
-void QuizRace_Answer(void) {
+namespace {
+
+void ServeRacer(std::int32_t b, QuizPlayer& p) {
     QuizRaceState& r = gQuizRace;
-    r.answerers = 0;
-    r.closed = 0;
-    for (std::int32_t i = 0; i < QUIZ_PLAYERS; ++i) {
-        // Who is served first turns every frame.
-        const std::int32_t b = (gQuiz.frame + i) % QUIZ_PLAYERS;
-        QuizPlayer& p = gQuiz.players[b];
-        if (!MayAnswer(p)) {
-            continue;
+    TakeAnswer(b, PadStatePtrs[b]->pressed, static_cast<std::uint16_t>(b + kHumanClaimImage), kRaceLines);
+    if (p.otetuki_flg == 0 && p.score > kReach) {
+        if (r.reachMusic == 0) {
+            Sound_PlayMusic(104);
+            r.reachMusic = 1;
         }
-        ++r.answerers;
-        TakeAnswer(b, PadStatePtrs[b]->pressed, static_cast<std::uint16_t>(b + kHumanClaimImage), kRaceLines);
-        if (p.otetuki_flg == 0 && p.score > kReach) {
-            if (r.reachMusic == 0) {
-                Sound_PlayMusic(104);
-                r.reachMusic = 1;
-            }
-            if (p.announced == 0) {
-                Quiz_Cue(0x10012, 0);
-                p.announced = 1;
-            }
-            ShowReaction(b, kReachReaction, kRaceSource, 652);
+        if (p.announced == 0) {
+            Quiz_Cue(0x10012, 0);
+            p.announced = 1;
         }
+        ShowReaction(b, kReachReaction, kRaceSource, 652);
     }
+}
+
+} // namespace
+
+void QuizRace_Answer(void) {
+    ServeAnswerers(&ServeRacer);
     Quiz_PulseMarkers();
 }
 

@@ -260,21 +260,6 @@ void Enter(std::int32_t step) {
     }
 }
 
-std::int32_t StepPrompt() {
-    AcademyLib_PulseNodeScale(&gQuizRace.promptCopy, gQuiz.frame);
-    const std::uint16_t pressed = PadCopyPressed();
-    if ((pressed & PAD_BUTTON_A) != 0) {
-        StartCountdownAfterPrompt();
-        return kCountdown;
-    }
-    if ((pressed & PAD_BUTTON_B) != 0) {
-        FadeOutLeaving();
-        Sound_PlayCue(3);
-        return kLeaving;
-    }
-    return kPrompt;
-}
-
 std::int32_t StepQuestion() {
     const QuestionFrame frame = StepRevealedQuestion(&QuizTimeAttack_Answer, gQuizPauseChars.timeAttack,
                                                      kRevealLines, &PassLocksAndPenalty);
@@ -307,7 +292,7 @@ std::int32_t Step(std::int32_t step) {
     case kLeaving:
         return Screen_GetFadeState() == SCREEN_FADE_COVERED ? 0 : kLeaving;
     case kPrompt:
-        return StepPrompt();
+        return StepRulesPrompt(PadCopyPressed(), {kPrompt, kCountdown, kLeaving});
     case kCountdown:
         return StepRaceCountdown() ? kInterlude : kCountdown;
     case kInterlude: {

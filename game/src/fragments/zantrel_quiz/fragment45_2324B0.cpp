@@ -266,29 +266,25 @@ int32_t QuizTieBreak_Update(int32_t step) {
 
 // ---- 4. answering and the winner -----------------------------------------------------------------
 
-void QuizTieBreak_Answer(void) {
+namespace {
+
+void ServeTieBreaker(std::int32_t b, QuizPlayer& p) {
+    const bool computer = p.operatorKind == QUIZ_OPERATOR_COMPUTER;
+    const std::uint16_t pressed = computer ? ComputerButtons(p) : PadStatePtrs[b]->pressed;
+    const auto claim = static_cast<std::uint16_t>(b + (computer ? kComputerClaimImage : kHumanClaimImage));
+    TakeAnswer(b, pressed, claim, kTieBreakLines);
     QuizRaceState& r = gQuizRace;
-    r.answerers = 0;
-    r.closed = 0;
-    for (std::int32_t i = 0; i < QUIZ_PLAYERS; ++i) {
-        // Who is served first turns every frame.
-        const std::int32_t b = (gQuiz.frame + i) % QUIZ_PLAYERS;
-        const QuizPlayer& p = gQuiz.players[b];
-        if (!MayAnswer(p)) {
-            continue;
-        }
-        ++r.answerers;
-        const bool computer = p.operatorKind == QUIZ_OPERATOR_COMPUTER;
-        const std::uint16_t pressed = computer ? ComputerButtons(p) : PadStatePtrs[b]->pressed;
-        const auto claim =
-            static_cast<std::uint16_t>(b + (computer ? kComputerClaimImage : kHumanClaimImage));
-        TakeAnswer(b, pressed, claim, kTieBreakLines);
-        if (r.closed != 0) {
-            gQuizTieBreak.someoneRight = 1;
-            SetNodeImage(r.reactionNodes[b], kCalmReaction, kTieBreakSource, 716);
-            SetShown(r.reactionNodes[b], false);
-        }
+    if (r.closed != 0) {
+        gQuizTieBreak.someoneRight = 1;
+        SetNodeImage(r.reactionNodes[b], kCalmReaction, kTieBreakSource, 716);
+        SetShown(r.reactionNodes[b], false);
     }
+}
+
+} // namespace
+
+void QuizTieBreak_Answer(void) {
+    ServeAnswerers(&ServeTieBreaker);
     Quiz_PulseMarkers();
     ++gQuizTieBreak.questionFrames;
 }

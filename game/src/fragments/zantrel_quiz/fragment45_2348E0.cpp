@@ -121,25 +121,7 @@ std::int32_t StepInterlude() {
 }
 
 std::int32_t StepQuestion() {
-    if (Quiz_RevealQuestion(gQuizRetest.reveal, gQuizPauseChars.retest, kRetestSource, 429) == 0) {
-        return kQuestion;
-    }
-    Quiz_ShowAnswers();
-    Quiz_ResetTimeBar();
-    return kAnswering;
-}
-
-std::int32_t StepResult() {
-    Quiz_PulseMarkers();
-    const std::int32_t n = CountFrame(gQuizRetest);
-    if (n == Video_GetFramesPerSecond() / 4) {
-        Quiz_Cue(102, 0);
-    }
-    if (n < 31) {
-        return kResult;
-    }
-    gQuiz.modelViewState = QUIZ_MODEL_IDLE;
-    return kEnd;
+    return RevealQuestion(gQuizRetest, gQuizPauseChars.retest, kRetestSource, 429) ? kAnswering : kQuestion;
 }
 
 std::int32_t StepEnd() {
@@ -180,7 +162,7 @@ std::int32_t Step(std::int32_t step) {
     case kAnswering:
         return StepAnswering(gQuizRetest) ? kResult : kAnswering;
     case kResult:
-        return StepResult();
+        return StepResultShown(gQuizRetest, Video_GetFramesPerSecond() / 4) ? kEnd : kResult;
     case kEnd:
         return StepEnd();
     case kVerdict:

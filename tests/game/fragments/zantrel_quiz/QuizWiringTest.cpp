@@ -40,6 +40,34 @@ namespace {
 // The reads a watching player answers; a game that is still reading after them has hung.
 constexpr std::size_t kPlayerReads = 20000;
 
+// The steps of a race-layout mode at which a person on controller 1 acts.
+struct PersonSteps {
+    std::int32_t mode, prompt, question, answering, menu;
+};
+
+// A person on controller 1 who watches the screen: A at the rules prompt, the answer the callback
+// picks (0..3, wrapped) while a question is open, and quit from the after-game menu. Buttons are let
+// go every other read, so that each press is a new one.
+ScriptedPads::Reaction PersonOnController1(PersonSteps steps, std::function<std::int32_t()> pickAnswer) {
+    return [steps, pickAnswer](std::size_t read) {
+        static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
+                                                      PAD_BUTTON_C_LEFT};
+        PadFrame frame{};
+        if (read % 2 != 0 || gQuiz.mode != steps.mode) {
+            return frame;
+        }
+        const std::int32_t step = gQuizRace.current;
+        if (step == steps.prompt) {
+            frame[0].button = PAD_BUTTON_A;
+        } else if (step == steps.question || step == steps.answering) {
+            frame[0].button = kButtons[pickAnswer() & 3];
+        } else if (step == steps.menu) {
+            frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
+        }
+        return frame;
+    };
+}
+
 // Groups the quiz loads: the subjects, right and wrong answers.
 constexpr std::uint16_t kSubjects = 8, kRight = 9, kWrong = 6, kNodeImages = 60;
 constexpr int kSubjectCount = 30;
@@ -215,40 +243,14 @@ TEST_F(QuizWiring, WithoutItsLayoutTheRaceGoesBackToTheFrontEndAtOnce) {
 TEST_F(QuizWiring, ARaceFromTheFrontEndIsPlayedToTenPointsAndQuitFromItsMenu) {
     AddRaceTables();
     int snapshots = 0, wrongSnapshots = 0;
-    const auto answerButton = [] {
-        static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                      PAD_BUTTON_C_LEFT};
-        return kButtons[gQuiz.correct & 3];
-    };
-    ScriptedPads pads({}, [&](std::size_t read) {
-        PadFrame frame{};
-        // Buttons are let go every other read, so that each press is a new one.
-        if (read % 2 != 0 || gQuiz.mode != QUIZ_MODE_RACE) {
-            return frame;
-        }
-        switch (gQuizRace.current) {
-        case 22:
-            frame[0].button = PAD_BUTTON_A;
-            break;
-        case 25:
-        case 26: {
-            frame[0].button = answerButton();
-            char text[4096];
-            const std::string snapshot(text, Snapshot_Write(text, sizeof text));
-            const std::size_t at = snapshot.find("\"QZ_answer\":");
-            ++snapshots;
-            wrongSnapshots +=
-                at == std::string::npos || std::atoi(snapshot.c_str() + at + 12) != gQuiz.correct;
-            break;
-        }
-        case 31:
-            frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
-            break;
-        default:
-            break;
-        }
-        return frame;
-    }, kPlayerReads);
+    ScriptedPads pads({}, PersonOnController1({QUIZ_MODE_RACE, 22, 25, 26, 31}, [&] {
+        char text[4096];
+        const std::string snapshot(text, Snapshot_Write(text, sizeof text));
+        const std::size_t at = snapshot.find("\"QZ_answer\":");
+        ++snapshots;
+        wrongSnapshots += at == std::string::npos || std::atoi(snapshot.c_str() + at + 12) != gQuiz.correct;
+        return gQuiz.correct;
+    }), kPlayerReads);
     FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
         session.seriesMode = 4;
         session.humans = 0x01;
@@ -325,29 +327,9 @@ TEST_F(QuizWiring, ATieOfComputerPlayersIsPlayedOutAndOnlyItsWinnerLeads) {
 // flash; quit from the menu.
 TEST_F(QuizWiring, ATimeAttackFromTheFrontEndRunsOutItsClockAndKeepsItsNewBestScore) {
     AddRaceTables();
-    static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                  PAD_BUTTON_C_LEFT};
-    ScriptedPads pads({}, [&](std::size_t read) {
-        PadFrame frame{};
-        if (read % 2 != 0 || gQuiz.mode != QUIZ_MODE_TIME_ATTACK) {
-            return frame;
-        }
-        switch (gQuizRace.current) {
-        case 49:
-            frame[0].button = PAD_BUTTON_A;
-            break;
-        case 52:
-        case 53:
-            frame[0].button = kButtons[(gQuiz.correct + (gQuiz.players[0].score < 3 ? 0 : 1)) & 3];
-            break;
-        case 58:
-            frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
-            break;
-        default:
-            break;
-        }
-        return frame;
-    }, kPlayerReads);
+    ScriptedPads pads({}, PersonOnController1({QUIZ_MODE_TIME_ATTACK, 49, 52, 53, 58}, [] {
+        return gQuiz.correct + (gQuiz.players[0].score < 3 ? 0 : 1);
+    }), kPlayerReads);
     FrontEndChooses(MG_NUMBER_QUIZ, [](MgSession& session) {
         session.seriesMode = 0;
         session.humans = 0x01;
