@@ -11,6 +11,8 @@
 #include "game/core/Fragments.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Messages.h"
+#include "game/graphics/ModelLoader.h"
+#include "game/graphics/Animation.h"
 #include "game/core/GameMath.h"
 #include "game/core/Pads.h"
 #include "game/core/Random.h"
@@ -45,6 +47,16 @@ void CloseScene() {
     Text_Free();
     Assets_Forget();
     Gfx_FreeDynamicBuffers();
+}
+
+bool AnimDone(const SceneObject& object) {
+    return object.animRecord == nullptr || Obj_IsAnimAtEnd(&object);
+}
+
+void RequestModelAndWait(ModelLoader* loader, std::int32_t species, std::int32_t colour, std::int32_t shiny) {
+    if (ModelLoader_IsThreadRunning() != 0 && ModelLoader_Request(loader, species, colour, shiny) != 0) {
+        ModelLoader_Wait(loader);
+    }
 }
 
 namespace {

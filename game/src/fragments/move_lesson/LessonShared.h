@@ -22,6 +22,11 @@ GameScreen* OpenScene(std::int32_t tag, std::span<const std::int32_t> messageGro
                       std::span<const std::int32_t> imageGroups);
 // The text, the assets and the buffers given back (the caller pops its regions).
 void CloseScene();
+// A model-less object has no animation to wait for: its motion counts as ended.
+bool AnimDone(const SceneObject& object);
+// The creature's model requested and waited for; without the loader's thread (a game started
+// without its models) nothing would answer a request, so none is made.
+void RequestModelAndWait(ModelLoader* loader, std::int32_t species, std::int32_t colour, std::int32_t shiny);
 
 // ---- Cameras and lights ---------------------------------------------------------------------------
 

@@ -116,20 +116,12 @@ const PadState& Pad() {
     return *PadStatePtrs[0];
 }
 
-// A model-less object has no animation to wait for: its motion counts as ended.
-bool AnimDone(const SceneObject& object) {
-    return object.animRecord == nullptr || Obj_IsAnimAtEnd(&object);
-}
-
 std::int32_t AnimFrame(const SceneObject& object) {
     return object.animTime >> 16;
 }
 
-// Without the loader's thread (a game started without its models) nothing would answer a request.
 void RequestAndWait(std::int32_t species, std::int32_t colour, std::int32_t shiny) {
-    if (ModelLoader_IsThreadRunning() != 0 && ModelLoader_Request(L().loader, species, colour, shiny) != 0) {
-        ModelLoader_Wait(L().loader);
-    }
+    Lesson::RequestModelAndWait(L().loader, species, colour, shiny);
 }
 
 void RequestCreatureModel() {
@@ -619,7 +611,7 @@ void MoveLesson_StepAppear(void) {
     MoveLessonScene& l = L();
     MoveLessonState& s = l.s;
     MoveLesson_UpdateEffect(1);
-    if (!AnimDone(l.monster) || (s.frame <= 90 && l.request->slot != -1)) {
+    if (!Lesson::AnimDone(l.monster) || (s.frame <= 90 && l.request->slot != -1)) {
         return;
     }
     if (s.animRunning != 0) {
@@ -643,7 +635,7 @@ void MoveLesson_StepShown(void) {
     MoveLessonScene& l = L();
     MoveLessonState& s = l.s;
     const std::uint16_t pressed = Pad().pressed;
-    if (AnimDone(l.monster) && s.animRunning != 0) {
+    if (Lesson::AnimDone(l.monster) && s.animRunning != 0) {
         Obj_LoadAnimation(l.loader, &l.monster, 0);
         Obj_SetTexAnimation(&l.monster, 0);
         s.promptState = 1;

@@ -82,11 +82,6 @@ std::int32_t T() {
     return gPresent.halfSecond;
 }
 
-// A model-less object has no motion to wait for.
-bool AnimDone(const SceneObject& object) {
-    return object.animRecord == nullptr || Obj_IsAnimAtEnd(&object);
-}
-
 void StepMusicTimer() {
     if (P().s.musicTimer > 0) {
         ++P().s.musicTimer;
@@ -265,13 +260,6 @@ std::int32_t RunState(std::int32_t state) {
 }
 
 // Without the loader's thread nothing would answer a request.
-void RequestModel() {
-    PresentScene& p = P();
-    if (ModelLoader_IsThreadRunning() != 0 && ModelLoader_RequestModel(p.loader, p.species, gPresentHue) != 0) {
-        ModelLoader_Wait(p.loader);
-    }
-}
-
 } // namespace
 
 extern "C" {
@@ -355,7 +343,7 @@ void Present_Setup(void) {
     Obj_InitInScene(&p.monster);
     p.monster.position = Vec3f{0.0f, 0.0f, 0.0f};
     p.monster.scale = Vec3f{4.0f, 4.0f, 4.0f};
-    RequestModel();
+    Lesson::RequestModelAndWait(p.loader, p.species, gPresentHue, 0);
     p.speciesArchive = AssetArchive_Open(RomAssetTable_GetOffset(0), 0, 1, 1);
     Obj_InitInGroup(&p.flash, &p.groups[0]);
     Obj_InitInGroup(&p.box, &p.groups[0]);
@@ -416,7 +404,7 @@ void Present_ShowMonster(void) {
 void Present_StepMonster(void) {
     PresentScene& p = P();
     PresentState& s = p.s;
-    if (!AnimDone(p.monster)) {
+    if (!Lesson::AnimDone(p.monster)) {
         return;
     }
     if (s.appearPhase == 0) {
