@@ -7,6 +7,8 @@
 #include "game/core/RomAssetTable.h"
 #include "game/graphics/CreatureDisplay.h"
 
+#include "RomWriteRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,33 +17,18 @@
 namespace KorvaneTest {
 namespace {
 
-struct RomWrite {
-    std::uint32_t start;
-    std::uint32_t end;
-    std::vector<std::uint8_t> bytes;
-};
-std::vector<RomWrite> sWrites;
-
-std::int32_t Record(const void* source, std::uint32_t start, std::uint32_t end) {
-    const auto* bytes = static_cast<const std::uint8_t*>(source);
-    sWrites.push_back({start, end, std::vector<std::uint8_t>(bytes, bytes + (end - start))});
-    return 0;
-}
-
 class SpeciesEditorRows : public ::testing::Test {
   protected:
+    RomWriteRecorder mRecorder;
+
     SpeciesEditorRows() {
         Species_ResetDisplayTableForTests();
-        SpeciesDisplayEditor_SetRomWriterForTests(Record);
-        sWrites.clear();
         mEditor.blocks[0] = mBlocks[0].data();
         mEditor.blocks[1] = mBlocks[1].data();
         mEditor.species = SPECIES_EDITOR_START_SPECIES;
     }
     ~SpeciesEditorRows() override {
-        SpeciesDisplayEditor_SetRomWriterForTests(nullptr);
         Species_ResetDisplayTableForTests();
-        sWrites.clear();
     }
 
     void Press(std::uint16_t pressed, std::uint16_t repeated, std::uint16_t held, int frames = 1) {
@@ -114,12 +101,13 @@ TEST_F(SpeciesEditorRows, ABlockStoresEachChangeAtOnceBigEndianAndRowSevenWrites
 
     mEditor.cursor = 7;
     Press(0, 0, 0);
-    EXPECT_TRUE(sWrites.empty());
+    const std::vector<RomWrite>& writes = mRecorder.Writes();
+    EXPECT_TRUE(writes.empty());
     Press(PAD_BUTTON_A, 0, 0);
-    ASSERT_EQ(sWrites.size(), 1u);
-    EXPECT_EQ(sWrites[0].start, RomAssetTable_GetOffset(9));
-    EXPECT_EQ(sWrites[0].end, sWrites[0].start + 3036);
-    EXPECT_TRUE(std::equal(sWrites[0].bytes.begin(), sWrites[0].bytes.end(), mBlocks[1].begin()));
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].start, RomAssetTable_GetOffset(9));
+    EXPECT_EQ(writes[0].end, writes[0].start + 3036);
+    EXPECT_TRUE(std::equal(writes[0].bytes.begin(), writes[0].bytes.end(), mBlocks[1].begin()));
 }
 
 TEST_F(SpeciesEditorRows, AnOffsetStopsAtTheEndOfItsField) {

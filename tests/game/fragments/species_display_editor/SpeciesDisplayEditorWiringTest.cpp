@@ -14,6 +14,8 @@
 #include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
 #include "game/graphics/CreatureDisplay.h"
 
+#include "RomWriteRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,32 +24,17 @@
 namespace KorvaneTest {
 namespace {
 
-struct RomWrite {
-    std::uint32_t start;
-    std::uint32_t end;
-    std::vector<std::uint8_t> bytes;
-};
-std::vector<RomWrite> sWrites;
-
-std::int32_t Record(const void* source, std::uint32_t start, std::uint32_t end) {
-    const auto* bytes = static_cast<const std::uint8_t*>(source);
-    sWrites.push_back({start, end, std::vector<std::uint8_t>(bytes, bytes + (end - start))});
-    return 0;
-}
-
 class SpeciesDisplayEditorRun : public DebugToolTest {
   protected:
+    RomWriteRecorder mRecorder;
+
     SpeciesDisplayEditorRun() {
         mRom.Put(SPECIES_BLOCK0_ROM_START,
                  std::vector<std::uint8_t>(SPECIES_BLOCK1_ROM_END - SPECIES_BLOCK0_ROM_START, 0));
         mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
         mOverlays.Link(SPECIES_DISPLAY_EDITOR_NAME, gSpeciesDisplayEditorFragment.entry);
-        SpeciesDisplayEditor_SetRomWriterForTests(Record);
-        sWrites.clear();
     }
     ~SpeciesDisplayEditorRun() override {
-        SpeciesDisplayEditor_SetRomWriterForTests(nullptr);
-        sWrites.clear();
         gSpeciesDisplayEditor = SpeciesDisplayEditor{};
     }
 
@@ -92,17 +79,18 @@ TEST_F(SpeciesDisplayEditorRun, ABlockEditAndABatchOfIconsReachTheCartridgeImage
               }),
               GAME_STATE_MAIN_MENU);
     EXPECT_EQ(gSpeciesDisplayEditor.loopState, SPECIES_EDITOR_DONE);
-    ASSERT_EQ(sWrites.size(), 10u);
-    EXPECT_EQ(sWrites[0].start, blockStart);
-    ASSERT_EQ(sWrites[0].bytes.size(), 3036u);
+    const std::vector<RomWrite>& writes = mRecorder.Writes();
+    ASSERT_EQ(writes.size(), 10u);
+    EXPECT_EQ(writes[0].start, blockStart);
+    ASSERT_EQ(writes[0].bytes.size(), 3036u);
     // Species 152's entry: x 3 in the top ten bits of its packed offset.
-    const std::uint8_t* entry = sWrites[0].bytes.data() + 12 * 151;
+    const std::uint8_t* entry = writes[0].bytes.data() + 12 * 151;
     EXPECT_EQ(std::vector<std::uint8_t>(entry + 4, entry + 8),
               (std::vector<std::uint8_t>{0x00, 0xC0, 0x00, 0x00}));
-    for (std::uint32_t i = 1; i < sWrites.size(); ++i) {
+    for (std::uint32_t i = 1; i < writes.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(sWrites[i].start, iconStart + 3200 * (i - 1));
-        EXPECT_EQ(sWrites[i].bytes.size(), 3200u);
+        EXPECT_EQ(writes[i].start, iconStart + 3200 * (i - 1));
+        EXPECT_EQ(writes[i].bytes.size(), 3200u);
     }
     EXPECT_EQ(gSpeciesDisplayEditor.species, SPECIES_WITH_PATTERNS);
 }
