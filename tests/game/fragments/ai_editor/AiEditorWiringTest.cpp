@@ -19,11 +19,9 @@
 namespace KorvaneTest {
 namespace {
 
-class AiEditorRun : public DebugToolTest {
+class AiEditorRun : public DebugToolRun {
   protected:
-    AiEditorRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(AI_EDITOR_NAME, gAiEditorFragment.entry);
+    AiEditorRun() : DebugToolRun(AI_EDITOR_NAME, gAiEditorFragment.entry) {
         gAiEditorData = AiEditorData{};
         gAiEditorData.maxColumn = 20;
         gAiEditorData.maxRow = 20;
@@ -42,8 +40,6 @@ class AiEditorRun : public DebugToolTest {
     }
 
     AiEditorFakeRom mAiRom;
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(AiEditorRun, AnEditedRecordIsSavedAtItsPlaceInTheCartridgeImage) {

@@ -20,11 +20,9 @@ namespace {
 
 constexpr std::uint16_t kUp = PAD_BUTTON_D_UP;
 
-class BattleRecordEditorRun : public DebugToolTest {
+class BattleRecordEditorRun : public DebugToolRun {
   protected:
-    BattleRecordEditorRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(BATTLE_RECORD_EDITOR_NAME, gBattleRecordEditorFragment.entry);
+    BattleRecordEditorRun() : DebugToolRun(BATTLE_RECORD_EDITOR_NAME, gBattleRecordEditorFragment.entry) {
         gBattleRecordEditor = BattleRecordEditorState{};
         gBattleRecordEditorData = BattleRecordEditorData{};
     }
@@ -32,9 +30,6 @@ class BattleRecordEditorRun : public DebugToolTest {
         gBattleRecordEditor = BattleRecordEditorState{};
         gBattleRecordEditorData = BattleRecordEditorData{};
     }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(BattleRecordEditorRun, AnOpponentNumberIsEditedAndTheLeaveItemEndsTheTool) {

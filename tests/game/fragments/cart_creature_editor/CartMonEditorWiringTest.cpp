@@ -21,11 +21,9 @@
 namespace KorvaneTest {
 namespace {
 
-class CartMonEditorRun : public DebugToolTest {
+class CartMonEditorRun : public DebugToolRun {
   protected:
-    CartMonEditorRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(CART_MON_EDITOR_NAME, gCartMonEditorFragment.entry);
+    CartMonEditorRun() : DebugToolRun(CART_MON_EDITOR_NAME, gCartMonEditorFragment.entry) {
         gCartMonEditor = CartMonEditorState{};
     }
     ~CartMonEditorRun() override { gCartMonEditor = CartMonEditorState{}; }
@@ -42,9 +40,6 @@ class CartMonEditorRun : public DebugToolTest {
         });
         return id;
     }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(CartMonEditorRun, WithoutACartridgeTheEditorLeavesAtOnce) {

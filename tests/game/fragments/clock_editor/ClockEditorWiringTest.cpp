@@ -48,11 +48,9 @@ HandheldSave OffsetSave() {
     return save;
 }
 
-class ClockEditorRun : public DebugToolTest {
+class ClockEditorRun : public DebugToolRun {
   protected:
-    ClockEditorRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(CLOCK_EDITOR_NAME, gClockEditorFragment.entry);
+    ClockEditorRun() : DebugToolRun(CLOCK_EDITOR_NAME, gClockEditorFragment.entry) {
         // The game's own Cartlink over the plugged cartridge.
         DebugTools_SetCartlinkForTests(nullptr);
         Cartlink_SetClockForTests(&kClock);
@@ -61,8 +59,6 @@ class ClockEditorRun : public DebugToolTest {
     ~ClockEditorRun() override { Cartlink_SetClockForTests(nullptr); }
 
     DebugToolCartridge mCartridge{OffsetSave()};
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(ClockEditorRun, TheEditedDayReachesTheCartridgeClockLessTheGamesOffset) {

@@ -7,6 +7,9 @@
 
 #include "../../DebugToolOverlays.h"
 #include "../../ModeFixture.h"
+#include "../../PadFixtures.h"
+
+#include "game/fragments/debug_select/DebugSelect.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +40,19 @@ class DebugToolTest : public ModeTest {
 
   private:
     std::shared_ptr<Kit::ConsoleVariable> mVariables;
+};
+
+// A tool reached from the debug select on two scripted controllers: the select's entry and the
+// tool's own linked.
+class DebugToolRun : public DebugToolTest {
+  protected:
+    DebugToolRun(const char* tool, FragmentEntryFunction entry) {
+        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
+        mOverlays.Link(tool, entry);
+    }
+
+    ControllerServer mControllers;
+    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 } // namespace KorvaneTest

@@ -27,11 +27,9 @@
 namespace KorvaneTest {
 namespace {
 
-class ItemFillRun : public DebugToolTest {
+class ItemFillRun : public DebugToolRun {
   protected:
-    ItemFillRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(ITEM_FILL_NAME, gItemFillFragment.entry);
+    ItemFillRun() : DebugToolRun(ITEM_FILL_NAME, gItemFillFragment.entry) {
         std::memset(gItemFillItems, 5, sizeof gItemFillItems);
         Save_ResetForTests();
         mFlash.Install();
@@ -74,8 +72,6 @@ class ItemFillRun : public DebugToolTest {
     }
 
     FakeFlash mFlash;
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(ItemFillRun, StartFillsAndWritesBothListsWhileThePortIsReserved) {

@@ -19,16 +19,10 @@
 namespace KorvaneTest {
 namespace {
 
-class LayoutViewerRun : public DebugToolTest {
+class LayoutViewerRun : public DebugToolRun {
   protected:
-    LayoutViewerRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(LAYOUT_VIEWER_NAME, gLayoutViewerFragment.entry);
-    }
+    LayoutViewerRun() : DebugToolRun(LAYOUT_VIEWER_NAME, gLayoutViewerFragment.entry) {}
     ~LayoutViewerRun() override { gLayoutViewer = LayoutViewerState{}; }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(LayoutViewerRun, TheViewerChangesResolutionAndLeavesWithB) {

@@ -19,12 +19,9 @@
 namespace KorvaneTest {
 namespace {
 
-class MessageCheckerRun : public DebugToolTest {
+class MessageCheckerRun : public DebugToolRun {
   protected:
-    MessageCheckerRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(MESSAGE_CHECKER_NAME, gMessageCheckerFragment.entry);
-    }
+    MessageCheckerRun() : DebugToolRun(MESSAGE_CHECKER_NAME, gMessageCheckerFragment.entry) {}
     ~MessageCheckerRun() override {
         gMessageChecker = MessageCheckerState{};
         gMessageCheckerData = MessageCheckerData{};
@@ -36,9 +33,6 @@ class MessageCheckerRun : public DebugToolTest {
             frames.resize(frames.size() + after, Port1(0));
         }
     }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(MessageCheckerRun, AMessageIsBrowsedAndTheLeaveEntryEndsTheTool) {

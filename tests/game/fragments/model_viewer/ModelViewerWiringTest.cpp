@@ -19,16 +19,10 @@
 namespace KorvaneTest {
 namespace {
 
-class ModelViewerRun : public DebugToolTest {
+class ModelViewerRun : public DebugToolRun {
   protected:
-    ModelViewerRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(MODEL_VIEWER_NAME, gModelViewerFragment.entry);
-    }
+    ModelViewerRun() : DebugToolRun(MODEL_VIEWER_NAME, gModelViewerFragment.entry) {}
     ~ModelViewerRun() override { gModelViewer = ModelViewerState{}; }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(ModelViewerRun, APageIsTurnedAndTheQuitQuestionLeaves) {

@@ -24,11 +24,9 @@ std::vector<std::int32_t> sStopped;
 const MusicPlayerSound kSound = {[](std::int32_t song) { sPlayed.push_back(song); },
                                  [](std::int32_t frames) { sStopped.push_back(frames); }};
 
-class MusicPlayerRun : public DebugToolTest {
+class MusicPlayerRun : public DebugToolRun {
   protected:
-    MusicPlayerRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(MUSIC_PLAYER_NAME, gMusicPlayerFragment.entry);
+    MusicPlayerRun() : DebugToolRun(MUSIC_PLAYER_NAME, gMusicPlayerFragment.entry) {
         MusicPlayer_SetSoundForTests(&kSound);
     }
     ~MusicPlayerRun() override {
@@ -37,9 +35,6 @@ class MusicPlayerRun : public DebugToolTest {
         sStopped.clear();
         gMusicPlayer = MusicPlayerState{};
     }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(MusicPlayerRun, ASongIsStartedAndStoppedAndTheExitRowLeaves) {

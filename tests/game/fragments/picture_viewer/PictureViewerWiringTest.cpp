@@ -20,16 +20,10 @@
 namespace KorvaneTest {
 namespace {
 
-class PictureViewerRun : public DebugToolTest {
+class PictureViewerRun : public DebugToolRun {
   protected:
-    PictureViewerRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(PICTURE_VIEWER_NAME, gPictureViewerFragment.entry);
-    }
+    PictureViewerRun() : DebugToolRun(PICTURE_VIEWER_NAME, gPictureViewerFragment.entry) {}
     ~PictureViewerRun() override { gPictureViewer = PictureViewerState{}; }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(PictureViewerRun, TheLowResolutionIsChosenAndBLeaves) {

@@ -22,11 +22,9 @@
 namespace KorvaneTest {
 namespace {
 
-class ProgressEditorRun : public DebugToolTest {
+class ProgressEditorRun : public DebugToolRun {
   protected:
-    ProgressEditorRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(PROGRESS_EDITOR_NAME, gProgressEditorFragment.entry);
+    ProgressEditorRun() : DebugToolRun(PROGRESS_EDITOR_NAME, gProgressEditorFragment.entry) {
         Save_ResetForTests();
         mFlash.Install();
     }
@@ -36,8 +34,6 @@ class ProgressEditorRun : public DebugToolTest {
     }
 
     FakeFlash mFlash;
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(ProgressEditorRun, AnEditReachesTheFlashAndTheSelectLeadsBackToTheMainMenu) {

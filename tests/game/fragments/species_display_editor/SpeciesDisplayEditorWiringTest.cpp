@@ -24,15 +24,13 @@
 namespace KorvaneTest {
 namespace {
 
-class SpeciesDisplayEditorRun : public DebugToolTest {
+class SpeciesDisplayEditorRun : public DebugToolRun {
   protected:
     RomWriteRecorder mRecorder;
 
-    SpeciesDisplayEditorRun() {
+    SpeciesDisplayEditorRun() : DebugToolRun(SPECIES_DISPLAY_EDITOR_NAME, gSpeciesDisplayEditorFragment.entry) {
         mRom.Put(SPECIES_BLOCK0_ROM_START,
                  std::vector<std::uint8_t>(SPECIES_BLOCK1_ROM_END - SPECIES_BLOCK0_ROM_START, 0));
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(SPECIES_DISPLAY_EDITOR_NAME, gSpeciesDisplayEditorFragment.entry);
     }
     ~SpeciesDisplayEditorRun() override {
         gSpeciesDisplayEditor = SpeciesDisplayEditor{};
@@ -44,9 +42,6 @@ class SpeciesDisplayEditorRun : public DebugToolTest {
             frames.resize(frames.size() + after, Port1(0));
         }
     }
-
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(SpeciesDisplayEditorRun, ABlockEditAndABatchOfIconsReachTheCartridgeImage) {

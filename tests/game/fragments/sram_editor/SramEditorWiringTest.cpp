@@ -20,18 +20,14 @@
 namespace KorvaneTest {
 namespace {
 
-class SramEditorRun : public DebugToolTest {
+class SramEditorRun : public DebugToolRun {
   protected:
-    SramEditorRun() {
-        mOverlays.Link(DEBUG_SELECT_NAME, gDebugSelectFragment.entry);
-        mOverlays.Link(SRAM_EDITOR_NAME, gSramEditorFragment.entry);
+    SramEditorRun() : DebugToolRun(SRAM_EDITOR_NAME, gSramEditorFragment.entry) {
         mPresent = 1;
     }
     ~SramEditorRun() override { gSramEditor = SramEditorState{}; }
 
     DebugToolCartridge mCartridge{SealedSave()};
-    ControllerServer mControllers;
-    ScopedEnv mPads{"PORT_PADS", "2"};
 };
 
 TEST_F(SramEditorRun, AByteEditedAndWrittenReachesTheCartridgeSave) {
