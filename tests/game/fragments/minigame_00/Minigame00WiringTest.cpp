@@ -40,9 +40,7 @@ class Mg00Wiring : public MgWiringTest {
 TEST_F(Mg00Wiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcomeThree) {
     // The next demo after index 0 is game 0.
     EXPECT_LT(PlayDemoEndedByA(0, 200, 400), 300u);
-    EXPECT_EQ(gMg00.run.session, &gMgSession);
-    EXPECT_EQ(gMg00.run.outcome, MG_OUTCOME_DEMO_ENDED);
-    EXPECT_EQ(gMg00.run.state, MG_RUN_LEAVE);
+    ExpectDemoEnded(gMg00.run);
     EXPECT_EQ(gMg00.level, 1);
     EXPECT_EQ(gMg00.playerPool.used, 4) << "the players were placed at once";
     EXPECT_EQ(gMg00.flyerPool.used, 0) << "no opening screen";

@@ -55,9 +55,7 @@ class Mg03Wiring : public MgWiringTest {
 TEST_F(Mg03Wiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcomeThree) {
     // The next demo after index 1 is game 3.
     EXPECT_LT(PlayDemoEndedByA(1, 40, 300), 200u);
-    EXPECT_EQ(gMg03.run.session, &gMgSession);
-    EXPECT_EQ(gMg03.run.outcome, MG_OUTCOME_DEMO_ENDED);
-    EXPECT_EQ(gMg03.run.state, MG_RUN_LEAVE);
+    ExpectDemoEnded(gMg03.run);
     EXPECT_NE(gMg03.creatureObjs[0], nullptr) << "demo play starts with the creatures placed";
 }
 
@@ -72,10 +70,7 @@ TEST_F(Mg03Wiring, ASingleRoundOfComputersPlaysItsMinuteThroughItsResultsToTheAf
     ChooseRoundOfComputers(0);
     Dispatch(0, 8000);
     ExpectAWholeRound();
-    EXPECT_NE(gMg03.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
-    // Nobody to choose: the menu goes back to the front end by itself.
-    EXPECT_EQ(gMg03.run.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(mChosen, 2);
+    ExpectLeftThroughAfterGameMenu(gMg03.run);
 }
 
 TEST_F(Mg03Wiring, ARoundOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
@@ -83,8 +78,7 @@ TEST_F(Mg03Wiring, ARoundOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinne
     ChooseRoundOfComputers(1);
     Dispatch(0, 8000);
     ExpectAWholeRound();
-    EXPECT_EQ(gMg03.run.outcome, MG_OUTCOME_SERIES_DONE);
-    EXPECT_EQ(gMg03.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "a series shows no after-game menu";
+    ExpectSeriesRoundDone(gMg03.run);
     for (int i = 0; i < 4; ++i) {
         const bool won = (gMg03.players[i].flags & MG03_PLAYER_WINNER) != 0;
         EXPECT_EQ(gMgSession.entries[i].flags & 1, won ? 1 : 0) << i;

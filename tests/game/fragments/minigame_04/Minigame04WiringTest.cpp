@@ -39,9 +39,7 @@ class Mg04Wiring : public MgWiringTest {
 TEST_F(Mg04Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
     // The next demo after index 2 is game 4.
     EXPECT_LT(PlayDemoEndedByA(2, 120, 400), 300u);
-    EXPECT_EQ(gMg04.run.session, &gMgSession);
-    EXPECT_EQ(gMg04.run.outcome, MG_OUTCOME_DEMO_ENDED);
-    EXPECT_EQ(gMg04.run.state, MG_RUN_LEAVE);
+    ExpectDemoEnded(gMg04.run);
     EXPECT_EQ(gMg04.players.used, 4) << "the players were placed at once";
     EXPECT_GT(gMg04.balls.used, 0) << "and played";
 }

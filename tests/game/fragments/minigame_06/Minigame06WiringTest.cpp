@@ -45,9 +45,7 @@ class Mg06Wiring : public MgWiringTest {
 TEST_F(Mg06Wiring, DemoPlayRunsTheRaceUntilControllerOneEndsItWithOutcomeThree) {
     // The next demo after index 3 is game 6.
     EXPECT_LT(PlayDemoEndedByA(3, 40, 300), 200u);
-    EXPECT_EQ(gMg06.run.session, &gMgSession);
-    EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_DEMO_ENDED);
-    EXPECT_EQ(gMg06.run.state, MG_RUN_LEAVE);
+    ExpectDemoEnded(gMg06.run);
     EXPECT_NE(gMg06.runnerObjs[0], nullptr) << "demo play starts on the grid";
     EXPECT_GT(gMg06.run.frame, 40);
 }
@@ -63,10 +61,7 @@ TEST_F(Mg06Wiring, ASingleRaceOfComputersRunsItsNineLapsThroughItsResultsToTheAf
     ChooseRaceOfComputers(0);
     Dispatch(0, 8000);
     ExpectEveryRunnerFinishedAndStopped();
-    EXPECT_NE(gMg06.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
-    // Nobody to choose: the menu goes back to the front end by itself.
-    EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(mChosen, 2);
+    ExpectLeftThroughAfterGameMenu(gMg06.run);
 }
 
 TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
@@ -74,8 +69,7 @@ TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinner
     ChooseRaceOfComputers(1);
     Dispatch(0, 8000);
     ExpectEveryRunnerFinishedAndStopped();
-    EXPECT_EQ(gMg06.run.outcome, MG_OUTCOME_SERIES_DONE);
-    EXPECT_EQ(gMg06.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "a series shows no after-game menu";
+    ExpectSeriesRoundDone(gMg06.run);
     int winners = 0;
     for (int i = 0; i < 4; ++i) {
         winners += (gMg06.runnerObjs[i]->flags & MG06_RUNNER_WINNER) != 0 ? 1 : 0;

@@ -36,9 +36,7 @@ class HaulWiring : public MgWiringTest {
 TEST_F(HaulWiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcomeThree) {
     // The next demo after index 9 is game 9.
     EXPECT_LT(PlayDemoEndedByA(9, 120, 400), 300u);
-    EXPECT_EQ(gHaul.run.session, &gMgSession);
-    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_DEMO_ENDED);
-    EXPECT_EQ(gHaul.run.state, MG_RUN_LEAVE);
+    ExpectDemoEnded(gHaul.run);
     EXPECT_LT(gHaul.state.clock, 60 * gHaul.t) << "play had begun";
     EXPECT_EQ(gHaul.state.level, 1) << "four players who all count as human";
 }
@@ -64,18 +62,14 @@ TEST_F(HaulWiring, ASingleGameOfLevelThreeComputersRunsItsSixtySecondsThroughThe
     EXPECT_GT(scored, 0);
     EXPECT_EQ(gHaul.tally, 2) << "the tally decided the winners";
     EXPECT_EQ(gHaul.state.tallyDone, 1);
-    EXPECT_NE(gHaul.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
-    // Nobody to choose: the menu goes back to the front end by itself.
-    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(mChosen, 2);
+    ExpectLeftThroughAfterGameMenu(gHaul.run);
 }
 
 TEST_F(HaulWiring, AGameOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
     ScriptedPads pads({});
     ChooseGameOfComputers(HAUL_GAME, 1, 2);
     Dispatch(0, 20000);
-    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_SERIES_DONE);
-    EXPECT_EQ(gHaul.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "a series shows no after-game menu";
+    ExpectSeriesRoundDone(gHaul.run);
     int winners = 0;
     for (int p = 0; p < 4; ++p) {
         winners += gHaul.state.winner[p];

@@ -91,6 +91,23 @@ std::size_t MgWiringTest::PlayDemoEndedByA(std::int32_t demoIndex, std::size_t i
     return pads.Reads();
 }
 
+void MgWiringTest::ExpectDemoEnded(const MgRun& run) {
+    EXPECT_EQ(run.session, &gMgSession);
+    EXPECT_EQ(run.outcome, MG_OUTCOME_DEMO_ENDED);
+    EXPECT_EQ(run.state, MG_RUN_LEAVE);
+}
+
+void MgWiringTest::ExpectLeftThroughAfterGameMenu(const MgRun& run) const {
+    EXPECT_NE(run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
+    EXPECT_EQ(run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(mChosen, 2);
+}
+
+void MgWiringTest::ExpectSeriesRoundDone(const MgRun& run) {
+    EXPECT_EQ(run.outcome, MG_OUTCOME_SERIES_DONE);
+    EXPECT_EQ(run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "a series shows no after-game menu";
+}
+
 void MgWiringTest::LeaveWithB(std::int32_t game) {
     std::vector<PadFrame> frames;
     for (int f = 0; f < 400; ++f) {

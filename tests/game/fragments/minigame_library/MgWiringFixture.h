@@ -10,6 +10,7 @@
 #include "../../ModeFixture.h"
 #include "../../PadFixtures.h"
 
+#include "game/fragments/minigame_library/MgRun.h"
 #include "port/runtime/GameTables.h"
 
 #include <cstddef>
@@ -44,6 +45,13 @@ class MgWiringTest : public ModeTest {
     // A single game chosen once by the front end, B pressed every other frame from its opening
     // screen: the game leaves, and the front end, run again, leaves the mode.
     void LeaveWithB(std::int32_t game);
+    // A demo ended by controller 1: the run, on the session, leaves with the demo's outcome.
+    static void ExpectDemoEnded(const MgRun& run);
+    // A single game's run left through its after-game menu, which with nobody to choose goes back to
+    // the front end by itself.
+    void ExpectLeftThroughAfterGameMenu(const MgRun& run) const;
+    // A series round's run ended with the series' outcome and no after-game menu.
+    static void ExpectSeriesRoundDone(const MgRun& run);
     // Start pressed on the opening screen, then (after quiet frames with nothing held) A, nothing,
     // B, nothing in turn, frames in all.
     static std::vector<PadFrame> StartThenAAndB(std::size_t frames, std::size_t quiet = 0);
