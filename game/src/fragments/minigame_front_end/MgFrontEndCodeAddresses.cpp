@@ -2,7 +2,7 @@
 
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 
-#include "game/fragments/minigame_front_end/MgBoardPieces.h"
+#include "game/fragments/minigame_front_end/MgBoardSigns.h"
 #include "game/fragments/minigame_front_end/MgDie8.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"

@@ -11,7 +11,7 @@
  * Game threads only. */
 
 #include "game/core/MgSession.h"
-#include "game/fragments/minigame_front_end/MgBoardPieces.h"
+#include "game/fragments/minigame_front_end/MgBoardSigns.h"
 #include "game/fragments/minigame_front_end/MgDie8.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"

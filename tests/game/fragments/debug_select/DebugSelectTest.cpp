@@ -23,7 +23,7 @@
 #include "game/fragments/picture_viewer/PictureViewer.h"
 #include "game/fragments/progress_editor/ProgressEditor.h"
 #include "game/fragments/registered_team_editor/RegisteredEditor.h"
-#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
+#include "game/fragments/mon_display_editor/MonDisplayEditor.h"
 #include "game/fragments/sram_editor/SramEditor.h"
 
 #include <gtest/gtest.h>

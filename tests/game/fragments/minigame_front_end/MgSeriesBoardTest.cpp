@@ -7,7 +7,7 @@
 
 #include "FrontEndScreenFixture.h"
 
-#include "game/fragments/minigame_front_end/MgBoardPieces.h"
+#include "game/fragments/minigame_front_end/MgBoardSigns.h"
 #include "game/fragments/minigame_front_end/MgPointer.h"
 #include "game/fragments/minigame_front_end/MgTokenBoard.h"
 

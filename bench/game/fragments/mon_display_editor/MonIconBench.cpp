@@ -1,6 +1,6 @@
 // The icon maker's shrink of a 160 x 160 portrait of varied pixels into a 40 x 40 icon.
 
-#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
+#include "game/fragments/mon_display_editor/MonDisplayEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The species display editor: its frame and loop, the menu, the four placement editors over their
 // tables and model views, the icon maker's batch and shrink, and the drawing.
 
-#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
+#include "game/fragments/mon_display_editor/MonDisplayEditor.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/core/Dma.h"

@@ -2,7 +2,7 @@
 
 // The editor's cartridge writes recorded instead of made, for as long as the recorder lives.
 
-#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
+#include "game/fragments/mon_display_editor/MonDisplayEditor.h"
 
 #include <cstdint>
 #include <vector>

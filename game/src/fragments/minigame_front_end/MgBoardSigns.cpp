@@ -1,6 +1,6 @@
 // The series screen's goal sign, three signs and four player pieces.
 
-#include "game/fragments/minigame_front_end/MgBoardPieces.h"
+#include "game/fragments/minigame_front_end/MgBoardSigns.h"
 
 #include "game/core/Heap.h"
 #include "game/fragments/minigame_library/MgInput.h"

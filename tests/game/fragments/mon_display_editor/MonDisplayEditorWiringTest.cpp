@@ -11,7 +11,7 @@
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/debug_select/DebugSelect.h"
-#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
+#include "game/fragments/mon_display_editor/MonDisplayEditor.h"
 #include "game/graphics/CreatureDisplay.h"
 
 #include "RomWriteRecorder.h"

@@ -2,7 +2,7 @@
 // the species limits, the rows each choice skips, the values stored at once in each table's byte
 // order, the block written on row 7; and the icon maker's shrink, addresses and grid.
 
-#include "game/fragments/species_display_editor/SpeciesDisplayEditor.h"
+#include "game/fragments/mon_display_editor/MonDisplayEditor.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/graphics/CreatureDisplay.h"
