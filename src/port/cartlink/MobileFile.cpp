@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -59,6 +61,33 @@ void BlockUnreadable(CartlinkPort& port, int controller, const std::string& reas
         "again.");
 }
 
+bool ValidFile(const std::vector<std::uint8_t>& file, std::uint32_t n1, std::uint32_t n2) {
+    return file.size() == kHeaderSize + std::size_t{n1} + n2 && std::memcmp(file.data(), "QDVK", 4) == 0 &&
+           GetLittle32(&file[4]) == kVersion && GetLittle32(&file[8]) == n1 && GetLittle32(&file[12]) == n2 &&
+           PayloadCrc(file.data() + kHeaderSize, std::size_t{n1} + n2) == GetLittle32(&file[20]);
+}
+
+// A file that is not a valid mobile file is set aside as "<file>.broken" (an older one there is
+// replaced), so that the next save does not put a new file over it; when it cannot be moved,
+// nothing is saved over it in this run.
+void SetAsideInvalid(CartlinkPort& port, int controller) {
+    namespace fs = std::filesystem;
+    const std::string path = MobilePath(port);
+    const std::string broken = path + ".broken";
+    std::error_code error;
+    fs::remove(broken, error);
+    fs::rename(path, broken, error);
+    if (error) {
+        BlockUnreadable(port, controller, "not a valid Mobile Velodra file, and it could not be set aside: " +
+                                              error.message());
+        return;
+    }
+    std::fprintf(stderr,
+                 "[lumopak] controller %d: %s is not a valid Mobile Velodra file; kept it as %s and starting "
+                 "a new one\n",
+                 controller, path.c_str(), broken.c_str());
+}
+
 } // namespace
 
 extern "C" {
@@ -85,15 +114,8 @@ int32_t port_CartlinkLoadMobile(int32_t port, uint8_t* block1, uint32_t n1, uint
     case Port::Detail::CartlinkFileRead::Read:
         break;
     }
-    const bool valid = file.size() == expected && std::memcmp(file.data(), "QDVK", 4) == 0 &&
-                       GetLittle32(&file[4]) == kVersion && GetLittle32(&file[8]) == n1 &&
-                       GetLittle32(&file[12]) == n2 &&
-                       PayloadCrc(file.data() + kHeaderSize, std::size_t{n1} + n2) == GetLittle32(&file[20]);
-    if (!valid) {
-        std::fprintf(
-            stderr,
-            "[lumopak] controller %d: %s.mobile is not a valid Mobile Velodra file; starting a new one\n",
-            port + 1, record->savePath.c_str());
+    if (!ValidFile(file, n1, n2)) {
+        SetAsideInvalid(*record, port + 1);
         return 0;
     }
     if (n1 > 0) {
@@ -116,15 +138,23 @@ void port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, c
         return;
     }
     if (record->mobileChecked == 0) {
-        // Saved before any load: make sure an unreadable file is not replaced unseen.
+        // Saved before any load: make sure an unreadable or invalid file is not replaced unseen.
         record->mobileChecked = 1;
         std::vector<std::uint8_t> probe;
         std::string reason;
-        const Port::Detail::CartlinkFileRead found =
-            Port::Detail::ReadCartlinkFile(MobilePath(*record), 1, probe, reason);
-        if (found == Port::Detail::CartlinkFileRead::CannotOpen ||
-            found == Port::Detail::CartlinkFileRead::ReadFailed) {
+        switch (Port::Detail::ReadCartlinkFile(MobilePath(*record), kHeaderSize + std::size_t{n1} + n2 + 1, probe,
+                                               reason)) {
+        case Port::Detail::CartlinkFileRead::Missing:
+            break;
+        case Port::Detail::CartlinkFileRead::CannotOpen:
+        case Port::Detail::CartlinkFileRead::ReadFailed:
             BlockUnreadable(*record, port + 1, reason);
+            break;
+        case Port::Detail::CartlinkFileRead::Read:
+            if (!ValidFile(probe, n1, n2)) {
+                SetAsideInvalid(*record, port + 1);
+            }
+            break;
         }
     }
     if (record->mobileUnreadable != 0) {

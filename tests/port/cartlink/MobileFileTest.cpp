@@ -80,9 +80,10 @@ TEST_F(MobileFile, SavedDataLoadsBackFromTheFileBesideTheSave) {
     EXPECT_TRUE(OutUntouched());
 }
 
-TEST_F(MobileFile, AnInvalidFileIsReportedAndReplacedByTheNextSave) {
+TEST_F(MobileFile, AnInvalidFileIsReportedAndSetAsideBeforeANewOneIsSaved) {
     port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
     const std::vector<std::uint8_t> good = FileBytes(mMobile);
+    const std::string broken = mMobile + ".broken";
     struct Case {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> damage;
@@ -96,20 +97,28 @@ TEST_F(MobileFile, AnInvalidFileIsReportedAndReplacedByTheNextSave) {
         {"a flipped payload bit", [](std::vector<std::uint8_t>& f) { f[64 + kN1 + 10] ^= 0x04; }},
         {"empty", [](std::vector<std::uint8_t>& f) { f.clear(); }},
     };
-    for (const Case& c : cases) {
-        std::vector<std::uint8_t> damaged = good;
-        c.damage(damaged);
-        mDir.Write(mMobile, KorvaneTest::AsString(damaged));
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Load(), 0) << c.name;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  "[lumopak] controller 2: " + mSave +
-                      ".mobile is not a valid Mobile Velodra file; starting a new one\n")
-            << c.name;
-        EXPECT_TRUE(OutUntouched()) << c.name;
+    // Found by a load, or by the first save when nothing loaded it.
+    for (const bool loadFirst : {true, false}) {
+        for (const Case& c : cases) {
+            Forget();
+            Open();
+            std::vector<std::uint8_t> damaged = good;
+            c.damage(damaged);
+            mDir.Write(mMobile, KorvaneTest::AsString(damaged));
+            ::testing::internal::CaptureStderr();
+            if (loadFirst) {
+                EXPECT_EQ(Load(), 0) << c.name;
+                EXPECT_TRUE(OutUntouched()) << c.name;
+            }
+            port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                      "[lumopak] controller 2: " + mMobile + " is not a valid Mobile Velodra file; kept it as " +
+                          broken + " and starting a new one\n")
+                << c.name << loadFirst;
+            EXPECT_EQ(FileBytes(broken), damaged) << c.name << loadFirst;
+            EXPECT_EQ(FileBytes(mMobile), good) << c.name << loadFirst;
+        }
     }
-    port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
-    EXPECT_EQ(FileBytes(mMobile), good);
 }
 
 TEST_F(MobileFile, AnUnreadableFileIsNeverSavedOver) {
