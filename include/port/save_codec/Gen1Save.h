@@ -91,6 +91,8 @@ class Gen1Save {
     void Reseal(const std::vector<int>& banks);
 
     const Bytes& Image() const { return mImage; }
+    // The image handed over, when the save is done with.
+    Bytes TakeImage() && { return std::move(mImage); }
     // The banks (0, 1) written to since the last ApplyEdit began, in the order written, repeats kept.
     const std::vector<int>& TouchedBanks() const { return mTouchedBanks; }
 

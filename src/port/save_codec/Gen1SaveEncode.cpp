@@ -263,8 +263,13 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
     // A monster new to the save counts as caught: its species is owned and seen. One that only moved
     // between the party and the boxes adds nothing.
     std::set<std::int32_t> fresh = CollectSpecies(edited);
-    for (const std::int32_t species : CollectSpecies(base)) {
-        fresh.erase(species);
+    if (&base == &edited) {
+        // A document against itself adds nothing; its species were still read, for their refusals.
+        fresh.clear();
+    } else {
+        for (const std::int32_t species : CollectSpecies(base)) {
+            fresh.erase(species);
+        }
     }
     if (!fresh.empty()) {
         for (const std::size_t offset : {kOwned, kSeen}) {
@@ -289,7 +294,7 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
 Bytes EncodeGen1Save(const Bytes& image, const json& base, const json& edited) {
     Gen1Save save(image);
     save.ApplyEdit(base, edited);
-    return save.Image();
+    return std::move(save).TakeImage();
 }
 
 } // namespace velodra_save::zantrel
