@@ -106,8 +106,6 @@ const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_vi
 // The element an array must have: "<index> is missing", or "must be an array, not ...".
 const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
 
-inline int CompareKeys(std::string_view a, std::string_view b);
-
 // Builds an object whose members come in key order: the decoders of the records a save holds
 // hundreds of build their objects this way. Appended at the end, a member costs two key comparisons
 // and a rebalance; made from a template of the keys (KeyTemplate), whose copy makes its nodes
@@ -125,7 +123,7 @@ class Members {
 
     template <typename Value>
     void Add(std::string_view key, Value&& value) {
-        if (mNext != mObject.end() && CompareKeys(mNext->first, key) == 0) {
+        if (mNext != mObject.end() && mNext->first == key) {
             mNext->second = std::forward<Value>(value);
             ++mNext;
             return;
