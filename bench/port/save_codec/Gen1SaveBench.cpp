@@ -26,6 +26,23 @@ void BM_Gen1SaveDecodeAndUneditedEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_Gen1SaveDecodeAndUneditedEncode)->Unit(benchmark::kMillisecond);
 
+// The unedited write as the save editor makes it: against a copy of the decoded document, so that
+// every part is compared pair by pair.
+void BM_Gen1SaveUneditedEncodeAgainstCopy(benchmark::State& state) {
+    const Bytes image = KorvaneTest::FullGen1Save();
+    const json decoded = DecodeGen1Save(Gen1Save(image));
+    const json working = decoded;
+    Bytes out;
+    for (auto _ : state) {
+        out = EncodeGen1Save(image, decoded, working);
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (out != image) {
+        state.SkipWithError("the save did not come back");
+    }
+}
+BENCHMARK(BM_Gen1SaveUneditedEncodeAgainstCopy)->Unit(benchmark::kMillisecond);
+
 void BM_Gen1SaveDecode(benchmark::State& state) {
     const Bytes image = KorvaneTest::FullGen1Save();
     for (auto _ : state) {

@@ -76,6 +76,8 @@ class Gen1Save {
     // Box n (0..11) as 1,122 bytes: the current box from 0x30C0, another from its bank slot once the
     // banks hold boxes, else an empty list. Another n is a caller's fault (std::out_of_range).
     Bytes ReadBox(int n) const;
+    // The same bytes where they are, valid while the save lives and is not written to.
+    std::span<const std::uint8_t> ViewBox(int n) const;
 
     // Writes every field whose value differs between the decoded document and the edited one, then
     // reseals the main area and the banks written to. On failure the image may be half written and
@@ -91,6 +93,8 @@ class Gen1Save {
     void Reseal(const std::vector<int>& banks);
 
     const Bytes& Image() const { return mImage; }
+    // The image handed over, when the save is done with.
+    Bytes TakeImage() && { return std::move(mImage); }
     // The banks (0, 1) written to since the last ApplyEdit began, in the order written, repeats kept.
     const std::vector<int>& TouchedBanks() const { return mTouchedBanks; }
 

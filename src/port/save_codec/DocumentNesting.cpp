@@ -4,6 +4,7 @@
 #include "CodecDetail.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -47,10 +48,36 @@ void CheckNesting(const json& value, std::size_t levels) {
     }
 }
 
+// value == value, walked to its end with no more than `levels` levels: a value equals itself unless
+// it holds a NaN or a discarded value, which the library finds equal to nothing.
+bool SelfEqualWithin(const json& value, std::size_t levels) {
+    if (!value.is_structured()) {
+        return !value.is_discarded() &&
+               !(value.is_number_float() && std::isnan(value.get_ref<const json::number_float_t&>()));
+    }
+    if (levels == 0) {
+        ThrowTooDeep();
+    }
+    bool equal = true;
+    if (value.is_array()) {
+        for (const json& element : value.get_ref<const json::array_t&>()) {
+            equal = SelfEqualWithin(element, levels - 1) && equal;
+        }
+        return equal;
+    }
+    for (const auto& member : value.get_ref<const json::object_t&>()) {
+        equal = SelfEqualWithin(member.second, levels - 1) && equal;
+    }
+    return equal;
+}
+
 // a == b, each walked to its end with no more than `levels` levels (the values themselves the
 // first): arrays element by element and objects member by member in key order, as the library's
 // comparison of vectors and maps pairs them, the rest of the longer one only checked.
 bool EqualWithin(const json& a, const json& b, std::size_t levels) {
+    if (&a == &b) {
+        return SelfEqualWithin(a, levels);
+    }
     if (!a.is_structured() && !b.is_structured()) {
         return a == b;
     }
@@ -82,7 +109,7 @@ bool EqualWithin(const json& a, const json& b, std::size_t levels) {
     auto i = x.begin();
     auto j = y.begin();
     for (; i != x.end() && j != y.end(); ++i, ++j) {
-        if (i->first == j->first) {
+        if (CompareKeys(i->first, j->first) == 0) {
             equal = EqualWithin(i->second, j->second, levels - 1) && equal;
         } else {
             equal = false;
@@ -147,12 +174,17 @@ bool NestingCheck::Equal(const json& partA, const json& partB, std::size_t level
 
 void NestingCheck::Finish() {
     std::sort(mWalked.begin(), mWalked.end(), std::less<>());
-    for (const json* document : {&mA, &mB}) {
-        if (document->is_structured() &&
-            !std::binary_search(mWalked.begin(), mWalked.end(), document, std::less<>()) &&
-            NestsDeeperAround(*document, kMaxDocumentDepth, mWalked)) {
+    const auto check = [this](const json& document) {
+        if (document.is_structured() &&
+            !std::binary_search(mWalked.begin(), mWalked.end(), &document, std::less<>()) &&
+            NestsDeeperAround(document, kMaxDocumentDepth, mWalked)) {
             ThrowTooDeep();
         }
+    };
+    check(mA);
+    // A document compared with itself is walked once.
+    if (&mB != &mA) {
+        check(mB);
     }
 }
 

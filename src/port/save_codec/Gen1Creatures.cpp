@@ -10,6 +10,7 @@
 #include "port/save_codec/Values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 
@@ -229,18 +230,23 @@ std::int64_t HpDv(const json& dvs) {
 }
 
 std::int64_t StatExpRoot(std::int64_t statExp) {
-    // The smallest r in 1..255 with r * r >= statExp, by bisection; 255 when there is none.
-    std::int64_t low = 1;
-    std::int64_t high = 255;
-    while (low < high) {
-        const std::int64_t middle = (low + high) / 2;
-        if (middle * middle >= statExp) {
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
+    // The smallest r in 1..255 with r * r >= statExp; 255 when there is none. Each stat of every
+    // monster decoded takes one, so the square root's estimate is mended instead of bisecting.
+    constexpr std::int64_t kHighest = 255;
+    if (statExp <= 1) {
+        return 1;
     }
-    return low;
+    if (statExp > kHighest * kHighest) {
+        return kHighest;
+    }
+    auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(statExp)));
+    while (root * root < statExp) {
+        ++root;
+    }
+    while ((root - 1) * (root - 1) >= statExp) {
+        --root;
+    }
+    return root;
 }
 
 StatValues CalcStatValues(std::int64_t species, std::int64_t level, const StatValues& dvs,

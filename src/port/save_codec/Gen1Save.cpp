@@ -60,17 +60,25 @@ int Gen1Save::CurrentBox() const {
     return box < kGen1BoxCount ? box : 0;
 }
 
-Bytes Gen1Save::ReadBox(int n) const {
+std::span<const std::uint8_t> Gen1Save::ViewBox(int n) const {
     CheckBox(n);
-    Bytes box(kGen1BoxLayout.totalSize);
     if (n == CurrentBox()) {
-        std::copy_n(mImage.begin() + kCurrentBoxArea, box.size(), box.begin());
-    } else if (BoxesInitialised()) {
-        std::copy_n(mImage.begin() + static_cast<std::ptrdiff_t>(BankSlot(n)), box.size(), box.begin());
-    } else {
-        WriteEmptyBox(box.data());
+        return std::span(mImage).subspan(kCurrentBoxArea, kGen1BoxLayout.totalSize);
     }
-    return box;
+    if (BoxesInitialised()) {
+        return std::span(mImage).subspan(BankSlot(n), kGen1BoxLayout.totalSize);
+    }
+    static const std::array<std::uint8_t, kGen1BoxLayout.totalSize> kEmpty = [] {
+        std::array<std::uint8_t, kGen1BoxLayout.totalSize> box{};
+        WriteEmptyBox(box.data());
+        return box;
+    }();
+    return kEmpty;
+}
+
+Bytes Gen1Save::ReadBox(int n) const {
+    const std::span<const std::uint8_t> box = ViewBox(n);
+    return Bytes(box.begin(), box.end());
 }
 
 void Gen1Save::WriteBox(int n, const nlohmann::json& list) {
@@ -86,7 +94,7 @@ void Gen1Save::WriteBox(int n, const nlohmann::json& list) {
         Touch(1);
     }
     Touch(n / kBoxesPerBank);
-    const Bytes box = EncodeGen1MonList(kGen1BoxLayout, ReadBox(n), list);
+    const Bytes box = EncodeGen1MonList(kGen1BoxLayout, ViewBox(n), list);
     if (n == CurrentBox()) {
         std::copy(box.begin(), box.end(), mImage.begin() + kCurrentBoxArea);
     }

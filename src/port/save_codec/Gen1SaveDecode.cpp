@@ -89,8 +89,9 @@ json DecodeGen1Save(const Gen1Save& save) {
     const std::span<const std::uint8_t> bytes(image);
 
     json boxes = json::array();
+    boxes.get_ref<json::array_t&>().reserve(kGen1BoxCount);
     for (int n = 0; n < kGen1BoxCount; ++n) {
-        boxes.push_back(DecodeGen1MonList(kGen1BoxLayout, save.ReadBox(n)));
+        boxes.push_back(DecodeGen1MonList(kGen1BoxLayout, save.ViewBox(n)));
     }
 
     json document = LumoSaveEnvelope(kGen1SaveFormat, save.ChecksumValid());

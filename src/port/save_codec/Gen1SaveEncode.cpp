@@ -73,13 +73,21 @@ std::int32_t Saturated32(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-void AddListSpecies(std::set<std::int32_t>& species, const json& list) {
-    for (const json& mon : list) {
-        if (mon.is_object()) {
-            if (const auto found = mon.find("species"); found != mon.end()) {
-                species.insert(SpeciesFromJson(*found));
+// `use` of the species of each monster object of the party and the boxes that names one.
+template <typename Use>
+void ForEachSpecies(const json& document, Use&& use) {
+    const auto list = [&](const json& monsters) {
+        for (const json& mon : monsters) {
+            if (mon.is_object()) {
+                if (const auto found = mon.find("species"); found != mon.end()) {
+                    use(SpeciesFromJson(*found));
+                }
             }
         }
+    };
+    list(RequiredMember(document, "party"));
+    for (const json& box : RequiredMember(document, "boxes")) {
+        list(box);
     }
 }
 
@@ -141,6 +149,7 @@ void EncodeItemList(std::span<std::uint8_t> dst, const json& items, std::size_t 
 
 std::vector<std::int64_t> ToSortedInts(const json& list) {
     std::vector<std::int64_t> values;
+    values.reserve(CountElements(list));
     for (const json& element : list) {
         values.push_back(ToInt(element));
     }
@@ -158,10 +167,7 @@ std::set<std::int32_t> ToIntSet(const json& list) {
 
 std::set<std::int32_t> CollectSpecies(const json& document) {
     std::set<std::int32_t> species;
-    AddListSpecies(species, RequiredMember(document, "party"));
-    for (const json& box : RequiredMember(document, "boxes")) {
-        AddListSpecies(species, box);
-    }
+    ForEachSpecies(document, [&](std::int32_t s) { species.insert(s); });
     return species;
 }
 
@@ -262,9 +268,15 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
 
     // A monster new to the save counts as caught: its species is owned and seen. One that only moved
     // between the party and the boxes adds nothing.
-    std::set<std::int32_t> fresh = CollectSpecies(edited);
-    for (const std::int32_t species : CollectSpecies(base)) {
-        fresh.erase(species);
+    std::set<std::int32_t> fresh;
+    if (&base == &edited) {
+        // A document against itself adds nothing; its species are still read, for their refusals.
+        ForEachSpecies(edited, [](std::int32_t) {});
+    } else {
+        fresh = CollectSpecies(edited);
+        for (const std::int32_t species : CollectSpecies(base)) {
+            fresh.erase(species);
+        }
     }
     if (!fresh.empty()) {
         for (const std::size_t offset : {kOwned, kSeen}) {
@@ -289,7 +301,7 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
 Bytes EncodeGen1Save(const Bytes& image, const json& base, const json& edited) {
     Gen1Save save(image);
     save.ApplyEdit(base, edited);
-    return save.Image();
+    return std::move(save).TakeImage();
 }
 
 } // namespace velodra_save::zantrel

@@ -35,23 +35,35 @@ CartridgeHeader ReadCartridgeHeader(const std::string& path) {
     return header;
 }
 
-std::set<std::int32_t> ReadSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount) {
-    std::set<std::int32_t> species;
+namespace {
+
+// `visit` of each species flagged, in ascending order.
+template <typename Visit>
+void ForEachFlagged(std::span<const std::uint8_t> flags, int speciesCount, Visit&& visit) {
     const int limit = std::min<int>(speciesCount, static_cast<int>(flags.size() * 8));
     for (int s = 1; s <= limit; ++s) {
         const auto bit = static_cast<std::size_t>(s - 1);
         if ((flags[bit / 8] >> (bit % 8) & 1) != 0) {
-            species.insert(species.end(), s);
+            visit(s);
         }
     }
+}
+
+} // namespace
+
+std::set<std::int32_t> ReadSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount) {
+    std::set<std::int32_t> species;
+    ForEachFlagged(flags, speciesCount, [&](int s) { species.insert(species.end(), s); });
     return species;
 }
 
 json DecodeSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount) {
+    std::size_t count = 0;
+    ForEachFlagged(flags, speciesCount, [&](int) { ++count; });
     json list = json::array();
-    for (const std::int32_t s : ReadSpeciesFlags(flags, speciesCount)) {
-        list.push_back(s);
-    }
+    json::array_t& species = list.get_ref<json::array_t&>();
+    species.reserve(count);
+    ForEachFlagged(flags, speciesCount, [&](int s) { species.emplace_back(s); });
     return list;
 }
 

@@ -231,6 +231,17 @@ TEST(StatFormula, RootByIntegerSearch) {
     }
 }
 
+// Every stat experience a record can hold, and a little past it, against the definition itself.
+TEST(StatFormula, RootIsTheSmallestWhoseSquareReaches) {
+    for (std::int64_t statExp = 0; statExp <= 66000; ++statExp) {
+        std::int64_t root = 1;
+        while (root < 255 && root * root < statExp) {
+            ++root;
+        }
+        ASSERT_EQ(StatExpRoot(statExp), root) << statExp;
+    }
+}
+
 json Dvs(std::int64_t value) {
     return {{"atk", value}, {"def", value}, {"spd", value}, {"spc", value}};
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -257,6 +258,30 @@ TEST(EncodeGen1Save, ValuesEqualAsJsonAreNoChange) {
     EXPECT_EQ(EncodeGen1Save(full, base, edited), EncodeGen1Save(full, base, base));
     edited["boxes"][3][0]["level"] = edited["boxes"][3][0]["level"].get<double>() + 1;
     EXPECT_NE(EncodeGen1Save(full, base, edited), EncodeGen1Save(full, base, base));
+}
+
+// One document passed as both the decoded and the edited one comes out as it does against its own
+// copy: a NaN equals nothing, not even itself, and every value is still read and checked.
+TEST(EncodeGen1Save, DocumentAgainstItselfActsAsAgainstItsCopy) {
+    const Bytes full = FullGen1Save();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<const char*, Edit>> cases = {
+        {"unedited", [](json&) {}},
+        {"NaN money", [&](json& doc) { doc["trainer"]["money"] = nan; }},
+        {"NaN deep in a box", [&](json& doc) { doc["boxes"][4][2]["dvs"]["atk"] = nan; }},
+        {"nested too deep in a box", [](json& doc) { doc["boxes"][2][0]["x"] = SaveCodecTest::Nested(64); }},
+        {"nested too deep outside", [](json& doc) { doc["_note"] = SaveCodecTest::Nested(64); }},
+        {"unknown species", [](json& doc) { doc["boxes"][7][1]["species"] = "NOBODY"; }},
+        {"a seen species no number", [](json& doc) { doc["zantdex"]["seen"][0] = "x"; }},
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        json document = Decode(full);
+        edit(document);
+        const json copy = document;
+        EXPECT_EQ(SaveCodecTest::Result([&] { return EncodeGen1Save(full, document, document); }),
+                  SaveCodecTest::Result([&] { return EncodeGen1Save(full, document, copy); }));
+    }
 }
 
 TEST(EncodeGen1Save, RefusesDocumentsNestedTooDeep) {
