@@ -196,17 +196,17 @@ extern "C" void Port_LookupAudioAddresses(const void* const* keys, uint32_t coun
     // page missing now is missing for the whole batch.
     const Page* page = nullptr;
     std::uintptr_t number = 0;
-    bool found = false;
+    bool looked = false;
     for (uint32_t i = 0; i < count; ++i) {
         const void* key = keys[i];
         if (OffGrid(key)) {
             ReadAny(r, key, entries[i]);
             continue;
         }
-        if (!found || PageOf(key) != number) {
+        if (!looked || PageOf(key) != number) {
             number = PageOf(key);
             page = r.FindPage(number);
-            found = true;
+            looked = true;
         }
         ReadSlot(page, key, entries[i]);
     }
