@@ -119,9 +119,8 @@ std::uintptr_t PageOf(const void* key) {
     return reinterpret_cast<std::uintptr_t>(key) >> kPageShift;
 }
 
-// The entry of an on-grid key, when it has one.
-bool Read(const Registry& r, const void* key, AudioAddressEntry& out) {
-    const Page* page = r.FindPage(PageOf(key));
+// The entry of an on-grid key in its page (null when the page has none), when it has one.
+inline bool ReadSlot(const Page* page, const void* key, AudioAddressEntry& out) {
     const std::size_t s = SlotOf(key);
     if (page == nullptr || (page->present[s / 64].load(std::memory_order_acquire) >> (s % 64) & 1) == 0) {
         return false;
@@ -129,6 +128,11 @@ bool Read(const Registry& r, const void* key, AudioAddressEntry& out) {
     out = AudioAddressEntry{page->slots[s].pointer.load(std::memory_order_relaxed),
                             page->slots[s].bigEndian.load(std::memory_order_relaxed)};
     return true;
+}
+
+// The entry of an on-grid key, when it has one.
+bool Read(const Registry& r, const void* key, AudioAddressEntry& out) {
+    return ReadSlot(r.FindPage(PageOf(key)), key, out);
 }
 
 // The entry of any key, when it has one.
@@ -187,8 +191,24 @@ extern "C" bool Port_LookupAudioAddress(const void* key, AudioAddressEntry* out)
 
 extern "C" void Port_LookupAudioAddresses(const void* const* keys, uint32_t count, AudioAddressEntry* entries) {
     Registry& r = GetRegistry();
+    // A list's commands lie side by side, so keys in a row mostly share a page: it is found once
+    // for each run of them. The keys' pages were all made before the list was handed over, so a
+    // page missing now is missing for the whole batch.
+    const Page* page = nullptr;
+    std::uintptr_t number = 0;
+    bool looked = false;
     for (uint32_t i = 0; i < count; ++i) {
-        ReadAny(r, keys[i], entries[i]);
+        const void* key = keys[i];
+        if (OffGrid(key)) {
+            ReadAny(r, key, entries[i]);
+            continue;
+        }
+        if (!looked || PageOf(key) != number) {
+            number = PageOf(key);
+            page = r.FindPage(number);
+            looked = true;
+        }
+        ReadSlot(page, key, entries[i]);
     }
 }
 

@@ -96,6 +96,41 @@ TEST_F(AudioAddressRegistryTest, ManyNeighbouringKeysKeepTheirEntriesAcrossGrowt
     EXPECT_EQ(absent.bigEndian, 9);
 }
 
+// A batch whose keys jump between pages, some never made, back to an earlier one, and off the
+// 8-byte grid: each key gets its own entry, as one lookup of it would give.
+TEST_F(AudioAddressRegistryTest, ABatchAcrossPagesGivesEachKeyItsOwnEntry) {
+    static std::uint64_t commands[2048];
+    auto made = [](const void* key) { return (reinterpret_cast<std::uintptr_t>(key) >> 12) % 2 == 0; };
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        if (made(&commands[i])) {
+            Port_RegisterAudioAddress(&commands[i], mBuffers[i % 2], static_cast<int32_t>(i));
+        }
+    }
+    const char* offGrid = reinterpret_cast<const char*>(&commands[3]) + 1;
+    Port_RegisterAudioAddress(offGrid, mBuffers[1], -5);
+    const std::size_t order[] = {0, 1, 600, 601, 1300, 2, 2047, 1000, 1001, 3};
+    const void* keys[std::size(order) + 1];
+    AudioAddressEntry entries[std::size(order) + 1];
+    for (std::size_t k = 0; k < std::size(order); ++k) {
+        keys[k] = &commands[order[k]];
+        entries[k] = AudioAddressEntry{mKeys, -1};
+    }
+    keys[std::size(order)] = offGrid;
+    entries[std::size(order)] = AudioAddressEntry{mKeys, -1};
+    Port_LookupAudioAddresses(keys, static_cast<uint32_t>(std::size(keys)), entries);
+    for (std::size_t k = 0; k < std::size(order); ++k) {
+        AudioAddressEntry single{mKeys, -1};
+        Port_LookupAudioAddress(keys[k], &single);
+        EXPECT_EQ(entries[k].pointer, single.pointer) << "key " << order[k];
+        EXPECT_EQ(entries[k].bigEndian, single.bigEndian) << "key " << order[k];
+        const bool present = made(keys[k]);
+        EXPECT_EQ(entries[k].pointer, present ? static_cast<void*>(mBuffers[order[k] % 2]) : mKeys);
+        EXPECT_EQ(entries[k].bigEndian, present ? static_cast<int32_t>(order[k]) : -1);
+    }
+    EXPECT_EQ(entries[std::size(order)].pointer, mBuffers[1]);
+    EXPECT_EQ(entries[std::size(order)].bigEndian, -5);
+}
+
 // The writer registering keys in new places (the table growing) while another thread looks up
 // keys it registered before: those are found every time, with their entries.
 TEST_F(AudioAddressRegistryTest, LookupsFindOlderKeysWhileAnotherThreadAddsNewOnes) {
