@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,6 +107,18 @@ const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_vi
 // The element an array must have: "<index> is missing", or "must be an array, not ...".
 const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
 
+// Byte-wise order of two short texts, as the objects order their keys, compared in line: the key
+// lookups of the record encoders compare a few bytes at a time.
+inline int CompareKeys(std::string_view a, std::string_view b) {
+    const std::size_t both = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < both; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 // Builds an object whose members come in key order: the decoders of the records a save holds
 // hundreds of build their objects this way. Appended at the end, a member costs two key comparisons
 // and a rebalance; made from a template of the keys (KeyTemplate), whose copy makes its nodes
@@ -123,8 +136,11 @@ class Members {
 
     template <typename Value>
     void Add(std::string_view key, Value&& value) {
-        if (mNext != mObject.end() && mNext->first == key) {
-            mNext->second = std::forward<Value>(value);
+        if (mNext != mObject.end() && mNext->first.size() == key.size() && CompareKeys(mNext->first, key) == 0) {
+            // The template's null owns nothing, so the value is made in its place: an assignment
+            // would build, swap and destroy a temporary for every member.
+            assert(mNext->second.is_null());
+            std::construct_at(&mNext->second, std::forward<Value>(value));
             ++mNext;
             return;
         }
@@ -135,18 +151,6 @@ class Members {
     nlohmann::json::object_t& mObject;
     nlohmann::json::object_t::iterator mNext;
 };
-
-// Byte-wise order of two short texts, as the objects order their keys, compared in line: the key
-// lookups of the record encoders compare a few bytes at a time.
-inline int CompareKeys(std::string_view a, std::string_view b) {
-    const std::size_t both = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < both; ++i) {
-        if (a[i] != b[i]) {
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-        }
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
 
 // Names as a table writes them, each with the reading a lookup of it gives, found by one hash and
 // one comparison: a save names hundreds of species and moves just so. The first of a name is kept.
