@@ -113,7 +113,23 @@ json KeyTemplate(std::initializer_list<std::string_view> keys) {
 }
 
 bool AllZero(const std::uint8_t* at, std::size_t size) {
-    return std::all_of(at, at + size, [](std::uint8_t b) { return b == 0; });
+    // In blocks of a fixed length, which the compiler tests many bytes at a time.
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        std::uint8_t any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            any |= at[i + k];
+        }
+        if (any != 0) {
+            return false;
+        }
+    }
+    std::uint8_t any = 0;
+    for (; i < size; ++i) {
+        any |= at[i];
+    }
+    return any == 0;
 }
 
 namespace {
