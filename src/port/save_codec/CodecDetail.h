@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -119,6 +120,32 @@ inline int CompareKeys(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// a == b for short texts such as keys, in a few word loads instead of a loop over the bytes.
+inline bool EqualKeys(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const auto word = [](const char* at, auto width) {
+        decltype(width) value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (word(a.data() + i, std::uint64_t{}) != word(b.data() + i, std::uint64_t{})) {
+                return false;
+            }
+        }
+        return word(a.data() + n - 8, std::uint64_t{}) == word(b.data() + n - 8, std::uint64_t{});
+    }
+    if (n >= 4) {
+        return word(a.data(), std::uint32_t{}) == word(b.data(), std::uint32_t{}) &&
+               word(a.data() + n - 4, std::uint32_t{}) == word(b.data() + n - 4, std::uint32_t{});
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 // Builds an object whose members come in key order: the decoders of the records a save holds
 // hundreds of build their objects this way. Appended at the end, a member costs two key comparisons
 // and a rebalance; made from a template of the keys (KeyTemplate), whose copy makes its nodes
@@ -136,7 +163,7 @@ class Members {
 
     template <typename Value>
     void Add(std::string_view key, Value&& value) {
-        if (mNext != mObject.end() && mNext->first.size() == key.size() && CompareKeys(mNext->first, key) == 0) {
+        if (mNext != mObject.end() && EqualKeys(mNext->first, key)) {
             // The template's null owns nothing, so the value is made in its place: an assignment
             // would build, swap and destroy a temporary for every member.
             assert(mNext->second.is_null());

@@ -104,33 +104,63 @@ constexpr std::array<std::string_view, 4> kSortedDvKeys = {"atk", "def", "spc", 
 static_assert(std::is_sorted(kEntryKeys.begin(), kEntryKeys.end()));
 static_assert(std::is_sorted(kSortedStatExpKeys.begin(), kSortedStatExpKeys.end()));
 static_assert(std::is_sorted(kSortedDvKeys.begin(), kSortedDvKeys.end()));
+static_assert(std::is_sorted(kMoveKeys.begin(), kMoveKeys.end()));
 
-// The members `keys` (in ascending order) of an object in one walk over it; null where one is
-// absent, and all null when the value is no object.
+// Keys in ascending order, grouped by their first byte: an object's key is compared only with the
+// few that start as it does.
 template <std::size_t N>
-std::array<const json*, N> SortedMembers(const json* value, const std::array<std::string_view, N>& keys) {
+struct KeyGroups {
+    constexpr explicit KeyGroups(const std::array<std::string_view, N>& sorted) : keys(sorted) {
+        for (std::size_t c = 0, k = 0; c < starts.size(); ++c) {
+            while (k < N && !keys[k].empty() && static_cast<unsigned char>(keys[k][0]) < c) {
+                ++k;
+            }
+            starts[c] = static_cast<std::uint8_t>(k);
+        }
+    }
+    // The index of `key`, or N.
+    std::size_t Find(std::string_view key) const {
+        if (key.empty()) {
+            return N;
+        }
+        const auto first = static_cast<unsigned char>(key[0]);
+        for (std::size_t k = starts[first]; k < starts[first + 1u]; ++k) {
+            if (EqualKeys(keys[k], key)) {
+                return k;
+            }
+        }
+        return N;
+    }
+
+    std::array<std::string_view, N> keys;
+    std::array<std::uint8_t, 257> starts{}; // the first key whose first byte is at least the index
+};
+
+// The members of `keys` of an object in one walk over it; null where one is absent, and all null
+// when the value is no object.
+template <std::size_t N>
+std::array<const json*, N> SortedMembers(const json* value, const KeyGroups<N>& keys) {
     std::array<const json*, N> found{};
     if (value == nullptr || !value->is_object()) {
         return found;
     }
-    const json::object_t& object = value->get_ref<const json::object_t&>();
-    auto at = object.begin();
-    for (std::size_t k = 0; k < N && at != object.end(); ++k) {
-        int order = CompareKeys(at->first, keys[k]);
-        while (order < 0 && ++at != object.end()) {
-            order = CompareKeys(at->first, keys[k]);
-        }
-        if (at != object.end() && order == 0) {
-            found[k] = &at->second;
+    for (const auto& [key, member] : value->get_ref<const json::object_t&>()) {
+        if (const std::size_t k = keys.Find(key); k < N) {
+            found[k] = &member;
         }
     }
     return found;
 }
 
 template <std::size_t N>
-std::array<const json*, N> SortedMembers(const json& value, const std::array<std::string_view, N>& keys) {
+std::array<const json*, N> SortedMembers(const json& value, const KeyGroups<N>& keys) {
     return SortedMembers(&value, keys);
 }
+
+constexpr KeyGroups kEntryGroups(kEntryKeys);
+constexpr KeyGroups kMoveGroups(kMoveKeys);
+constexpr KeyGroups kStatExpGroups(kSortedStatExpKeys);
+constexpr KeyGroups kDvGroups(kSortedDvKeys);
 
 std::uint64_t ReadLittle(const std::uint8_t* at, std::size_t width) {
     std::uint64_t value = 0;
@@ -190,7 +220,7 @@ void EncodeMoves(Bytes& bytes, const json& moves) {
             continue;
         }
         InElement(slot, [&] {
-            const auto member = SortedMembers(entry, kMoveKeys);
+            const auto member = SortedMembers(entry, kMoveGroups);
             const json& named = !entry.is_object() ? entry
                                 : member[0]        ? *member[0]
                                                    : RequiredMember(entry, "move");
@@ -324,7 +354,7 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
 Bytes SaveMonEntry::Encode(const json& value) const {
     static const json kEmptyName = "";
     const Names& names = Shared();
-    const auto member = SortedMembers(value, kEntryKeys);
+    const auto member = SortedMembers(value, kEntryGroups);
     Bytes bytes(Size());
     const json* speciesMember = member[kSpeciesKey];
     const int species = NumberOrName(speciesMember ? *speciesMember : RequiredMember(value, "species"),
@@ -337,12 +367,12 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     WriteLittle(bytes, kOtIdAt, 2, Whole(member[kOtIdKey], 2));
     const std::uint64_t exp = Whole(member[kExpKey], 4);
     WriteLittle(bytes, kExpAt, 4, exp);
-    const auto statExp = SortedMembers(member[kStatExpKey], kSortedStatExpKeys);
+    const auto statExp = SortedMembers(member[kStatExpKey], kStatExpGroups);
     for (std::size_t k = 0; k < statExp.size(); ++k) {
         WriteLittle(bytes, kStatExpAt + 2 * kStatExpOrder[k], 2, Whole(statExp[k], 2));
     }
     // Each value must be a nibble: a larger one would spill into its neighbour's bits.
-    const auto dvs = SortedMembers(member[kDvsKey], kSortedDvKeys);
+    const auto dvs = SortedMembers(member[kDvsKey], kDvGroups);
     std::uint64_t dvWord = 0;
     for (std::size_t k = 0; k < dvs.size(); ++k) {
         dvWord |= Bits(dvs[k], 15) << (12 - 4 * kDvOrder[k]);
