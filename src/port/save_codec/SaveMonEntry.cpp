@@ -67,7 +67,7 @@ const Names& Shared() {
     return *names;
 }
 
-constexpr std::array<const char*, 6> kStatKeys = {"hp", "atk", "def", "spd", "sat", "sdf"};
+constexpr std::array<std::string_view, 6> kStatKeys = {"hp", "atk", "def", "spd", "sat", "sdf"};
 // The orders in which the keys of kStatKeys, kDvKeys and kStatExpKeys sort.
 constexpr std::array<std::size_t, 6> kStatOrder = {1, 2, 0, 4, 5, 3};
 constexpr std::array<std::size_t, 4> kDvOrder = {0, 1, 3, 2};
@@ -105,6 +105,19 @@ static_assert(std::is_sorted(kEntryKeys.begin(), kEntryKeys.end()));
 static_assert(std::is_sorted(kSortedStatExpKeys.begin(), kSortedStatExpKeys.end()));
 static_assert(std::is_sorted(kSortedDvKeys.begin(), kSortedDvKeys.end()));
 static_assert(std::is_sorted(kMoveKeys.begin(), kMoveKeys.end()));
+// The sorted keys are the keys taken in their orders.
+template <std::size_t N>
+constexpr bool InOrder(const std::array<const char*, N>& keys, const std::array<std::size_t, N>& order,
+                       const std::array<std::string_view, N>& sorted) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (std::string_view(keys[order[i]]) != sorted[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InOrder(kStatExpKeys, kStatExpOrder, kSortedStatExpKeys));
+static_assert(InOrder(kDvKeys, kDvOrder, kSortedDvKeys));
 
 // Keys in ascending order, grouped by their first byte: an object's key is compared only with the
 // few that start as it does.
@@ -309,8 +322,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     members.Add("caught", at[kCaughtAt] << 8 | at[kCaughtAt + 1]);
     json dvObject;
     Members dvMembers(dvObject, names.dvKeys);
-    for (const std::size_t k : kDvOrder) {
-        dvMembers.Add(kDvKeys[k], dvs[k]);
+    for (std::size_t i = 0; i < kDvOrder.size(); ++i) {
+        dvMembers.Add(kSortedDvKeys[i], dvs[kDvOrder[i]]);
     }
     members.Add("dvs", std::move(dvObject));
     members.Add("egg", (flags & kEggBit) != 0);
@@ -343,8 +356,8 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     members.Add("species", NameOrNumber(Gen2SpeciesName(species), species));
     json statExpObject;
     Members statExpMembers(statExpObject, names.statExpKeys);
-    for (const std::size_t k : kStatExpOrder) {
-        statExpMembers.Add(kStatExpKeys[k], statExp[k]);
+    for (std::size_t i = 0; i < kStatExpOrder.size(); ++i) {
+        statExpMembers.Add(kSortedStatExpKeys[i], statExp[kStatExpOrder[i]]);
     }
     members.Add("stat_exp", std::move(statExpObject));
     members.Add("zantrus", at[kZantrusAt]);
