@@ -155,8 +155,10 @@ class Members {
   public:
     explicit Members(nlohmann::json& object)
         : mObject(object.get_ref<nlohmann::json::object_t&>()), mNext(mObject.end()) {}
+    // `object` must be null, which owns nothing: the template's copy is made in its place.
     Members(nlohmann::json& object, const nlohmann::json& keys)
-        : mObject((object = keys).get_ref<nlohmann::json::object_t&>()), mNext(mObject.begin()) {}
+        : mObject((assert(object.is_null()), *std::construct_at(&object, keys)).get_ref<nlohmann::json::object_t&>()),
+          mNext(mObject.begin()) {}
     Members(const Members&) = delete;
     Members& operator=(const Members&) = delete;
     ~Members() { assert(mNext == mObject.end() || std::uncaught_exceptions() > 0); }
@@ -172,6 +174,15 @@ class Members {
             return;
         }
         mObject.emplace_hint(mNext, key, std::forward<Value>(value));
+    }
+    // The member `key` as a null for the caller to build in place, such as an object of Members of
+    // its own: a member built apart and then moved in leaves a value behind to destroy.
+    nlohmann::json& Place(std::string_view key) {
+        if (mNext != mObject.end() && EqualKeys(mNext->first, key)) {
+            assert(mNext->second.is_null());
+            return (mNext++)->second;
+        }
+        return mObject.emplace_hint(mNext, key, nullptr)->second;
     }
 
   private:

@@ -189,12 +189,21 @@ void WriteLittle(Bytes& bytes, std::size_t at, std::size_t width, std::uint64_t 
     }
 }
 
-json NameOrNumber(std::string_view name, int number) {
-    return name.empty() ? json(number) : json(std::string(name));
+// The name, or the number where the table has no name.
+void AddNameOrNumber(Members& members, std::string_view key, std::string_view name, int number) {
+    if (name.empty()) {
+        members.Add(key, number);
+    } else {
+        members.Add(key, std::string(name));
+    }
 }
 
-json TypeOrNull(const std::optional<std::string_view>& name) {
-    return name ? json(std::string(*name)) : json(nullptr);
+void AppendTypeOrNull(json::array_t& types, const std::optional<std::string_view>& name) {
+    if (name) {
+        types.emplace_back(std::string(*name));
+    } else {
+        types.emplace_back(nullptr);
+    }
 }
 
 // A whole byte or word: "argument out of range" outside it.
@@ -300,19 +309,22 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     if (known) {
         const int level = SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp));
         const std::array<std::int64_t, 6> stats = Gen2StatsOf(species, level, dvs, statExp);
-        json statObject;
-        Members statMembers(statObject, names.statKeys);
-        for (const std::size_t k : kStatOrder) {
-            statMembers.Add(kStatKeys[k], stats[k]);
-        }
         const auto types = Gen2SpeciesTypes(species);
-        json info;
-        Members infoMembers(info, names.infoKeys);
+        Members infoMembers(members.Place("_info"), names.infoKeys);
         infoMembers.Add("hp_dv", (dvs[0] & 1) << 3 | (dvs[1] & 1) << 2 | (dvs[2] & 1) << 1 | (dvs[3] & 1));
         infoMembers.Add("level_from_exp", level);
-        infoMembers.Add("stats", std::move(statObject));
-        infoMembers.Add("types", json::array({TypeOrNull(types.first), TypeOrNull(types.second)}));
-        members.Add("_info", std::move(info));
+        {
+            Members statMembers(infoMembers.Place("stats"), names.statKeys);
+            for (const std::size_t k : kStatOrder) {
+                statMembers.Add(kStatKeys[k], stats[k]);
+            }
+        }
+        json& typeList = infoMembers.Place("types");
+        typeList = json::array();
+        auto& typeArray = typeList.get_ref<json::array_t&>();
+        typeArray.reserve(2);
+        AppendTypeOrNull(typeArray, types.first);
+        AppendTypeOrNull(typeArray, types.second);
     }
     for (std::size_t i = 0; i < kSpareBytes.size(); ++i) {
         if (at[kSpareBytes[i]] != 0) {
@@ -320,46 +332,45 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
         }
     }
     members.Add("caught", at[kCaughtAt] << 8 | at[kCaughtAt + 1]);
-    json dvObject;
-    Members dvMembers(dvObject, names.dvKeys);
-    for (std::size_t i = 0; i < kDvOrder.size(); ++i) {
-        dvMembers.Add(kSortedDvKeys[i], dvs[kDvOrder[i]]);
+    {
+        Members dvMembers(members.Place("dvs"), names.dvKeys);
+        for (std::size_t i = 0; i < kDvOrder.size(); ++i) {
+            dvMembers.Add(kSortedDvKeys[i], dvs[kDvOrder[i]]);
+        }
     }
-    members.Add("dvs", std::move(dvObject));
     members.Add("egg", (flags & kEggBit) != 0);
     members.Add("exp", exp);
     members.Add("happiness", at[kHappinessAt]);
     members.Add("item", at[kItemAt]);
     members.Add("level", at[kLevelAt]);
 
-    json moves = json::array();
-    moves.get_ref<json::array_t&>().reserve(kMoveSlots);
+    json& moveList = members.Place("moves");
+    moveList = json::array();
+    auto& moves = moveList.get_ref<json::array_t&>();
+    moves.reserve(kMoveSlots);
     for (std::size_t slot = 0; slot < kMoveSlots; ++slot) {
         const int move = at[kMovesAt + slot];
         const std::uint8_t pp = at[kPpAt + slot];
+        json& entry = moves.emplace_back();
         if (move == 0 && pp == 0) {
-            moves.push_back(nullptr);
             continue;
         }
-        json entry;
         Members entryMembers(entry, names.moveKeys);
-        entryMembers.Add("move", NameOrNumber(Gen2MoveName(move), move));
+        AddNameOrNumber(entryMembers, "move", Gen2MoveName(move), move);
         entryMembers.Add("pp", pp & 63);
         entryMembers.Add("pp_up", pp >> 6);
-        moves.push_back(std::move(entry));
     }
-    members.Add("moves", std::move(moves));
     members.Add("nickname", names.nickname.Decode(at + kNicknameAt));
     members.Add("ot_id", ReadLittle(at + kOtIdAt, 2));
     members.Add("ot_name", names.otName.Decode(at + kOtNameAt));
     members.Add("own_trainer", (flags & kOwnTrainerBit) != 0);
-    members.Add("species", NameOrNumber(Gen2SpeciesName(species), species));
-    json statExpObject;
-    Members statExpMembers(statExpObject, names.statExpKeys);
-    for (std::size_t i = 0; i < kStatExpOrder.size(); ++i) {
-        statExpMembers.Add(kSortedStatExpKeys[i], statExp[kStatExpOrder[i]]);
+    AddNameOrNumber(members, "species", Gen2SpeciesName(species), species);
+    {
+        Members statExpMembers(members.Place("stat_exp"), names.statExpKeys);
+        for (std::size_t i = 0; i < kStatExpOrder.size(); ++i) {
+            statExpMembers.Add(kSortedStatExpKeys[i], statExp[kStatExpOrder[i]]);
+        }
     }
-    members.Add("stat_exp", std::move(statExpObject));
     members.Add("zantrus", at[kZantrusAt]);
     return mon;
 }
