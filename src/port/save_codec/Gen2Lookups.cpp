@@ -347,12 +347,16 @@ const std::array<std::array<std::int64_t, 101>, kExpFormulas>& ExpTable() {
 } // namespace
 
 std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
-    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
     if (level >= 0 && level <= 100) {
-        const int formula = group >= 0 && group < kExpFormulas - 1 ? group : kExpFormulas - 1;
-        return ExpTable()[static_cast<std::size_t>(formula)][static_cast<std::size_t>(level)];
+        return Gen2ExpByLevel(species)[static_cast<std::size_t>(level)];
     }
-    return ExpOfGroup(group, level);
+    return ExpOfGroup(Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup], level);
+}
+
+const std::array<std::int64_t, 101>& Gen2ExpByLevel(int species) {
+    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
+    const int formula = group >= 0 && group < kExpFormulas - 1 ? group : kExpFormulas - 1;
+    return ExpTable()[static_cast<std::size_t>(formula)];
 }
 
 } // namespace velodra_save::zantrel

@@ -271,11 +271,12 @@ CodecPtr SaveMonEntryPtr() {
 int SaveMonLevelFromExp(int species, std::int64_t exp) {
     // The game counts up from level 2 while the next level's experience is reached; the curves
     // only rise, so the highest such level is found by halving.
+    const std::array<std::int64_t, 101>& expByLevel = Gen2ExpByLevel(species);
     int low = 2;
     int high = 100;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
-        if (exp >= Gen2ExpForLevel(species, middle)) {
+        if (exp >= expByLevel[static_cast<std::size_t>(middle)]) {
             low = middle;
         } else {
             high = middle - 1;
