@@ -108,18 +108,6 @@ const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_vi
 // The element an array must have: "<index> is missing", or "must be an array, not ...".
 const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
 
-// Byte-wise order of two short texts, as the objects order their keys, compared in line: the key
-// lookups of the record encoders compare a few bytes at a time.
-inline int CompareKeys(std::string_view a, std::string_view b) {
-    const std::size_t both = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < both; ++i) {
-        if (a[i] != b[i]) {
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-        }
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 // a == b for short texts such as keys, in a few word loads instead of a loop over the bytes.
 inline bool EqualKeys(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
@@ -157,7 +145,8 @@ class Members {
         : mObject(object.get_ref<nlohmann::json::object_t&>()), mNext(mObject.end()) {}
     // `object` must be null, which owns nothing: the template's copy is made in its place.
     Members(nlohmann::json& object, const nlohmann::json& keys)
-        : mObject((assert(object.is_null()), *std::construct_at(&object, keys)).get_ref<nlohmann::json::object_t&>()),
+        : mObject((assert(object.is_null()), *std::construct_at(&object, keys))
+                      .get_ref<nlohmann::json::object_t&>()),
           mNext(mObject.begin()) {}
     Members(const Members&) = delete;
     Members& operator=(const Members&) = delete;
@@ -189,6 +178,18 @@ class Members {
     nlohmann::json::object_t& mObject;
     nlohmann::json::object_t::iterator mNext;
 };
+
+// Byte-wise order of two short texts, as the objects order their keys, compared in line: the key
+// lookups of the record encoders compare a few bytes at a time.
+inline int CompareKeys(std::string_view a, std::string_view b) {
+    const std::size_t both = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < both; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 // Names as a table writes them, each with the reading a lookup of it gives, found by one hash and
 // one comparison: a save names hundreds of species and moves just so. The first of a name is kept.

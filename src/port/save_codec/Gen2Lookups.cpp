@@ -350,7 +350,8 @@ std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
     if (level >= 0 && level <= 100) {
         return Gen2ExpByLevel(species)[static_cast<std::size_t>(level)];
     }
-    return ExpOfGroup(Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup], level);
+    return ExpOfGroup(Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup],
+                      level);
 }
 
 const std::array<std::int64_t, 101>& Gen2ExpByLevel(int species) {
