@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velodra_save {
@@ -129,9 +130,20 @@ class StructCodec final : public Codec {
     bool Nullable() const { return mNullable; }
 
   private:
+    // A field or a gap, by its index, in the order of their keys: a decode adds the members in that
+    // order and an encode finds them in one walk over the object.
+    struct Slot {
+        std::string_view key;
+        bool gap = false;
+        std::size_t index = 0;
+        bool shadowed = false; // a gap whose key a field has: the field's member is decoded
+    };
+
     std::vector<Field> mFields;
     std::vector<RawGap> mGaps;
     std::vector<std::string> mGapKeys; // RawGapKey of each gap, made once
+    std::vector<Slot> mSlots;
+    nlohmann::json mFieldKeys; // an object of the fields' keys, each null
     bool mNullable;
 };
 

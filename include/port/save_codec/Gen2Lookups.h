@@ -60,5 +60,7 @@ std::array<std::int64_t, 6> Gen2Stats(int species, std::int64_t level, const nlo
 // The experience a species needs for a level by its growth group (group 0 outside 1..251), limited
 // to 0..16,777,215.
 std::int64_t Gen2ExpForLevel(int species, std::int64_t level);
+// Gen2ExpForLevel of every level 0..100, worked out once: for searches over the levels.
+const std::array<std::int64_t, 101>& Gen2ExpByLevel(int species);
 
 } // namespace velodra_save::zantrel

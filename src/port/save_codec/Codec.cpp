@@ -10,6 +10,7 @@
 #include "port/save_codec/ItemNames.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -112,7 +113,23 @@ json KeyTemplate(std::initializer_list<std::string_view> keys) {
 }
 
 bool AllZero(const std::uint8_t* at, std::size_t size) {
-    return std::all_of(at, at + size, [](std::uint8_t b) { return b == 0; });
+    // In blocks of a fixed length, which the compiler tests many bytes at a time.
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        std::uint8_t any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            any |= at[i + k];
+        }
+        if (any != 0) {
+            return false;
+        }
+    }
+    std::uint8_t any = 0;
+    for (; i < size; ++i) {
+        any |= at[i];
+    }
+    return any == 0;
 }
 
 namespace {
@@ -382,20 +399,39 @@ StructCodec::StructCodec(std::size_t size, std::vector<Field> fields, bool nulla
     if (const auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
         throw std::invalid_argument("two fields are named \"" + std::string(*twice) + "\"");
     }
+    for (std::size_t i = 0; i < mFields.size(); ++i) {
+        mSlots.push_back({mFields[i].name, false, i});
+    }
+    for (std::size_t i = 0; i < mGaps.size(); ++i) {
+        mSlots.push_back({mGapKeys[i], true, i});
+    }
+    // A field before a gap of its key.
+    std::stable_sort(mSlots.begin(), mSlots.end(),
+                     [](const Slot& a, const Slot& b) { return CompareKeys(a.key, b.key) < 0; });
+    for (std::size_t i = 1; i < mSlots.size(); ++i) {
+        mSlots[i].shadowed = mSlots[i].gap && mSlots[i].key == mSlots[i - 1].key;
+    }
+    mFieldKeys = json::object();
+    for (const Field& field : mFields) {
+        mFieldKeys.emplace(field.name, nullptr);
+    }
 }
 
 json StructCodec::Decode(const std::uint8_t* at) const {
     if (mNullable && AllZero(at, Size())) {
         return nullptr;
     }
-    json object = json::object();
-    for (const Field& field : mFields) {
-        object.emplace(field.name, field.codec->Decode(at + field.offset));
-    }
-    for (std::size_t i = 0; i < mGaps.size(); ++i) {
-        const RawGap& gap = mGaps[i];
-        if (!AllZero(at + gap.start, gap.length)) {
-            object.emplace(mGapKeys[i], RawToText(at + gap.start, gap.length));
+    json object;
+    Members members(object, mFieldKeys);
+    for (const Slot& slot : mSlots) {
+        if (!slot.gap) {
+            const Field& field = mFields[slot.index];
+            members.Add(slot.key, field.codec->Decode(at + field.offset));
+            continue;
+        }
+        const RawGap& gap = mGaps[slot.index];
+        if (!slot.shadowed && !AllZero(at + gap.start, gap.length)) {
+            members.Add(slot.key, RawToText(at + gap.start, gap.length));
         }
     }
     return object;
@@ -406,16 +442,41 @@ Bytes StructCodec::Encode(const json& value) const {
     if (!value.is_object()) {
         return bytes;
     }
-    for (const Field& field : mFields) {
-        if (const auto member = value.find(field.name); member != value.end()) {
-            InField(field.name, [&] { EncodeInto(bytes, field.offset, *field.codec, *member); });
+    // The member of each field, then of each gap, found in one walk over the object's keys.
+    constexpr std::size_t kOnStack = 48;
+    std::array<const json*, kOnStack> onStack;
+    std::vector<const json*> onHeap;
+    const json** found = onStack.data();
+    if (mSlots.size() > kOnStack) {
+        onHeap.resize(mSlots.size());
+        found = onHeap.data();
+    }
+    std::fill_n(found, mSlots.size(), nullptr);
+    const json::object_t& object = value.get_ref<const json::object_t&>();
+    auto member = object.begin();
+    for (const Slot& slot : mSlots) {
+        int order = 0;
+        while (member != object.end() && (order = CompareKeys(member->first, slot.key)) < 0) {
+            ++member;
+        }
+        if (member == object.end()) {
+            break;
+        }
+        if (order == 0) {
+            found[slot.gap ? mFields.size() + slot.index : slot.index] = &member->second;
+        }
+    }
+    for (std::size_t i = 0; i < mFields.size(); ++i) {
+        if (const json* fieldValue = found[i]) {
+            const Field& field = mFields[i];
+            InField(field.name, [&] { EncodeInto(bytes, field.offset, *field.codec, *fieldValue); });
         }
     }
     for (std::size_t i = 0; i < mGaps.size(); ++i) {
-        if (const auto member = value.find(mGapKeys[i]); member != value.end()) {
+        if (const json* text = found[mFields.size() + i]) {
             const RawGap& gap = mGaps[i];
             const Bytes raw = InField(mGapKeys[i], [&] {
-                return RawFromText(StringRef(*member), static_cast<std::int64_t>(gap.length));
+                return RawFromText(StringRef(*text), static_cast<std::int64_t>(gap.length));
             });
             std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(gap.start));
         }

@@ -10,8 +10,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,6 +108,32 @@ const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_vi
 // The element an array must have: "<index> is missing", or "must be an array, not ...".
 const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
 
+// a == b for short texts such as keys, in a few word loads instead of a loop over the bytes.
+inline bool EqualKeys(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const auto word = [](const char* at, auto width) {
+        decltype(width) value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (word(a.data() + i, std::uint64_t{}) != word(b.data() + i, std::uint64_t{})) {
+                return false;
+            }
+        }
+        return word(a.data() + n - 8, std::uint64_t{}) == word(b.data() + n - 8, std::uint64_t{});
+    }
+    if (n >= 4) {
+        return word(a.data(), std::uint32_t{}) == word(b.data(), std::uint32_t{}) &&
+               word(a.data() + n - 4, std::uint32_t{}) == word(b.data() + n - 4, std::uint32_t{});
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 // Builds an object whose members come in key order: the decoders of the records a save holds
 // hundreds of build their objects this way. Appended at the end, a member costs two key comparisons
 // and a rebalance; made from a template of the keys (KeyTemplate), whose copy makes its nodes
@@ -115,20 +143,35 @@ class Members {
   public:
     explicit Members(nlohmann::json& object)
         : mObject(object.get_ref<nlohmann::json::object_t&>()), mNext(mObject.end()) {}
+    // `object` must be null, which owns nothing: the template's copy is made in its place.
     Members(nlohmann::json& object, const nlohmann::json& keys)
-        : mObject((object = keys).get_ref<nlohmann::json::object_t&>()), mNext(mObject.begin()) {}
+        : mObject((assert(object.is_null()), *std::construct_at(&object, keys))
+                      .get_ref<nlohmann::json::object_t&>()),
+          mNext(mObject.begin()) {}
     Members(const Members&) = delete;
     Members& operator=(const Members&) = delete;
     ~Members() { assert(mNext == mObject.end() || std::uncaught_exceptions() > 0); }
 
     template <typename Value>
     void Add(std::string_view key, Value&& value) {
-        if (mNext != mObject.end() && mNext->first == key) {
-            mNext->second = std::forward<Value>(value);
+        if (mNext != mObject.end() && EqualKeys(mNext->first, key)) {
+            // The template's null owns nothing, so the value is made in its place: an assignment
+            // would build, swap and destroy a temporary for every member.
+            assert(mNext->second.is_null());
+            std::construct_at(&mNext->second, std::forward<Value>(value));
             ++mNext;
             return;
         }
         mObject.emplace_hint(mNext, key, std::forward<Value>(value));
+    }
+    // The member `key` as a null for the caller to build in place, such as an object of Members of
+    // its own: a member built apart and then moved in leaves a value behind to destroy.
+    nlohmann::json& Place(std::string_view key) {
+        if (mNext != mObject.end() && EqualKeys(mNext->first, key)) {
+            assert(mNext->second.is_null());
+            return (mNext++)->second;
+        }
+        return mObject.emplace_hint(mNext, key, nullptr)->second;
     }
 
   private:

@@ -40,17 +40,18 @@ void Place(json& document, const json& path, json value) {
     json* at = &document;
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         const json& step = path[i];
-        const json container = path[i + 1].is_number() ? json::array() : json::object();
+        const auto container = path[i + 1].is_number() ? json::value_t::array : json::value_t::object;
         if (step.is_string()) {
             const std::string& key = step.get_ref<const std::string&>();
-            if (!at->contains(key)) {
-                at->emplace(key, container);
+            auto member = at->find(key);
+            if (member == at->end()) {
+                member = at->emplace(key, container).first;
             }
-            at = &(*at)[key];
+            at = &member.value();
         } else {
             const auto index = step.get<std::size_t>();
             if (index >= at->size()) {
-                at->push_back(container);
+                at->push_back(json(container));
                 at = &at->back();
             } else {
                 at = &(*at)[index];

@@ -25,8 +25,19 @@ constexpr std::uint8_t kUsedBit = 1;
 constexpr std::uint8_t kEmptyText = 0x50;
 
 std::uint16_t SumBytes(const std::uint8_t* bytes, std::size_t size) {
+    const std::size_t summed = size > 2 ? size - 2 : 0;
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 2 < size; ++i) {
+    std::size_t i = 0;
+    // In blocks of a fixed length, which the compiler sums many bytes at a time.
+    constexpr std::size_t kBlock = 64;
+    for (; i + kBlock <= summed; i += kBlock) {
+        std::uint32_t block = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            block += bytes[i + k];
+        }
+        sum += block;
+    }
+    for (; i < summed; ++i) {
         sum += bytes[i];
     }
     return static_cast<std::uint16_t>(sum);

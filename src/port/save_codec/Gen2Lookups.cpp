@@ -263,8 +263,19 @@ std::array<std::int64_t, 6> Gen2StatsOf(int species, std::int64_t level,
     const std::array<std::int64_t, 6> values = {hpDv, dvs[0], dvs[1], dvs[2], dvs[3], dvs[3]};
     constexpr std::array<std::size_t, 6> kStatExpOf = {0, 1, 2, 3, 4, 4};
     std::array<std::int64_t, 6> stats{};
+    // A level and determinant values as a save holds them keep every product within 64 bits, where
+    // the division is far cheaper; the wide form is for any other value a document may give.
+    constexpr std::int64_t kNarrow = std::int64_t{1} << 24;
+    const bool narrow = level >= 0 && level < kNarrow &&
+                        std::all_of(values.begin(), values.end(),
+                                    [](std::int64_t value) { return value > -kNarrow && value < kNarrow; });
     for (std::size_t k = 0; k < stats.size(); ++k) {
         const std::int64_t root = StatExpRoot(std::clamp<std::int64_t>(statExp[kStatExpOf[k]], 0, 65535));
+        if (narrow) {
+            const std::int64_t scaled = (std::int64_t{row[k]} + values[k]) * 2 + root / 4;
+            stats[k] = std::min<std::int64_t>(scaled * level / 100 + (k == 0 ? level + 10 : 5), 999);
+            continue;
+        }
         // Wide enough that determinant values and levels of any size give the exact result.
         const __int128 scaled = (__int128{row[k]} + values[k]) * 2 + root / 4;
         const __int128 stat = scaled * level / 100 + (k == 0 ? __int128{level} + 10 : 5);
@@ -336,12 +347,17 @@ const std::array<std::array<std::int64_t, 101>, kExpFormulas>& ExpTable() {
 } // namespace
 
 std::int64_t Gen2ExpForLevel(int species, std::int64_t level) {
-    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
     if (level >= 0 && level <= 100) {
-        const int formula = group >= 0 && group < kExpFormulas - 1 ? group : kExpFormulas - 1;
-        return ExpTable()[static_cast<std::size_t>(formula)][static_cast<std::size_t>(level)];
+        return Gen2ExpByLevel(species)[static_cast<std::size_t>(level)];
     }
-    return ExpOfGroup(group, level);
+    return ExpOfGroup(Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup],
+                      level);
+}
+
+const std::array<std::int64_t, 101>& Gen2ExpByLevel(int species) {
+    const int group = Gen2SpeciesTable[InRange(species, kGen2SpeciesCount) ? species : 0][kGen2GrowthGroup];
+    const int formula = group >= 0 && group < kExpFormulas - 1 ? group : kExpFormulas - 1;
+    return ExpTable()[static_cast<std::size_t>(formula)];
 }
 
 } // namespace velodra_save::zantrel

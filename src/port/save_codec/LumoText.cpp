@@ -368,21 +368,26 @@ std::string DecodeLumoText(const std::uint8_t* bytes, std::size_t count) {
 }
 
 Bytes EncodeLumoText(std::string_view text, std::size_t length, std::uint8_t fill) {
-    Bytes bytes;
-    bytes.reserve(length);
     // Plain ASCII without groups is one token a character, each found in the one-character index:
-    // the same bytes as the token walk below, without it.
+    // the same bytes as the token walk below, without it, written straight into the field.
     const CharSets& sets = Sets();
     const bool plain = std::all_of(text.begin(), text.end(), [&](char c) {
         const auto unit = static_cast<unsigned char>(c);
         return unit < 0x80 && c != '<' && sets.narrow[unit] >= 0;
     });
     if (plain) {
-        for (const char c : text) {
-            bytes.push_back(static_cast<std::uint8_t>(sets.narrow[static_cast<unsigned char>(c)]));
+        if (text.size() + 1 > length) {
+            ThrowTooLong(text, text.size() + 1, length);
         }
-        return Terminate(std::move(bytes), kLumoTerminator, text, length, fill);
+        Bytes bytes(length, fill);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(sets.narrow[static_cast<unsigned char>(text[i])]);
+        }
+        bytes[text.size()] = kLumoTerminator;
+        return bytes;
     }
+    Bytes bytes;
+    bytes.reserve(length);
     ForEachToken(text, [&](std::string_view token, std::uint32_t point) {
         bytes.push_back(LumoByteOf(token, point));
     });

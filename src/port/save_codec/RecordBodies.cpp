@@ -76,8 +76,9 @@ ListBody::ListBody(std::size_t size, CodecPtr element, std::size_t capacity, Lis
 
 json ListBody::Decode(const std::uint8_t* at) const {
     json list = mHeader->Decode(at);
-    const std::int64_t count = list["count"].get<std::int64_t>();
-    list.erase("count");
+    const auto countMember = list.find("count");
+    const std::int64_t count = countMember->get<std::int64_t>();
+    list.erase(countMember);
     const std::size_t used = std::min(static_cast<std::size_t>(count), mCapacity);
     const std::size_t step = mElement->Size();
     json entries = json::array();
@@ -109,15 +110,15 @@ Bytes ListBody::Encode(const json& value) const {
         throw Error("at most " + std::to_string(mCapacity) + " entries");
     }
 
-    json header = json::object();
-    for (const char* key : {"flags", "value", "name", "box_name"}) {
-        if (const json* field = MemberPtr(value, key)) {
-            header.emplace(key, *field);
+    // The header's fields straight from the list's members, "count" from the entries.
+    const json* countRaw = MemberPtr(value, "count_raw");
+    const json counted(count);
+    const json& countValue = countRaw ? *countRaw : counted;
+    for (const Field& field : mHeader->Fields()) {
+        if (const json* member = field.name == "count" ? &countValue : MemberPtr(value, field.name)) {
+            InField(field.name, [&] { EncodeInto(bytes, field.offset, *field.codec, *member); });
         }
     }
-    const json* countRaw = MemberPtr(value, "count_raw");
-    header.emplace("count", countRaw ? *countRaw : json(count));
-    EncodeInto(bytes, 0, *mHeader, header);
 
     const std::size_t step = mElement->Size();
     const std::size_t spareAt = mEntriesAt + count * step;

@@ -67,7 +67,7 @@ const Names& Shared() {
     return *names;
 }
 
-constexpr std::array<const char*, 6> kStatKeys = {"hp", "atk", "def", "spd", "sat", "sdf"};
+constexpr std::array<std::string_view, 6> kStatKeys = {"hp", "atk", "def", "spd", "sat", "sdf"};
 // The orders in which the keys of kStatKeys, kDvKeys and kStatExpKeys sort.
 constexpr std::array<std::size_t, 6> kStatOrder = {1, 2, 0, 4, 5, 3};
 constexpr std::array<std::size_t, 4> kDvOrder = {0, 1, 3, 2};
@@ -104,33 +104,76 @@ constexpr std::array<std::string_view, 4> kSortedDvKeys = {"atk", "def", "spc", 
 static_assert(std::is_sorted(kEntryKeys.begin(), kEntryKeys.end()));
 static_assert(std::is_sorted(kSortedStatExpKeys.begin(), kSortedStatExpKeys.end()));
 static_assert(std::is_sorted(kSortedDvKeys.begin(), kSortedDvKeys.end()));
-
-// The members `keys` (in ascending order) of an object in one walk over it; null where one is
-// absent, and all null when the value is no object.
+static_assert(std::is_sorted(kMoveKeys.begin(), kMoveKeys.end()));
+// The sorted keys are the keys taken in their orders.
 template <std::size_t N>
-std::array<const json*, N> SortedMembers(const json* value, const std::array<std::string_view, N>& keys) {
+constexpr bool InOrder(const std::array<const char*, N>& keys, const std::array<std::size_t, N>& order,
+                       const std::array<std::string_view, N>& sorted) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (std::string_view(keys[order[i]]) != sorted[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InOrder(kStatExpKeys, kStatExpOrder, kSortedStatExpKeys));
+static_assert(InOrder(kDvKeys, kDvOrder, kSortedDvKeys));
+
+// Keys in ascending order, grouped by their first byte: an object's key is compared only with the
+// few that start as it does.
+template <std::size_t N>
+struct KeyGroups {
+    constexpr explicit KeyGroups(const std::array<std::string_view, N>& sorted) : keys(sorted) {
+        for (std::size_t c = 0, k = 0; c < starts.size(); ++c) {
+            while (k < N && !keys[k].empty() && static_cast<unsigned char>(keys[k][0]) < c) {
+                ++k;
+            }
+            starts[c] = static_cast<std::uint8_t>(k);
+        }
+    }
+    // The index of `key`, or N.
+    std::size_t Find(std::string_view key) const {
+        if (key.empty()) {
+            return N;
+        }
+        const auto first = static_cast<unsigned char>(key[0]);
+        for (std::size_t k = starts[first]; k < starts[first + 1u]; ++k) {
+            if (EqualKeys(keys[k], key)) {
+                return k;
+            }
+        }
+        return N;
+    }
+
+    std::array<std::string_view, N> keys;
+    std::array<std::uint8_t, 257> starts{}; // the first key whose first byte is at least the index
+};
+
+// The members of `keys` of an object in one walk over it; null where one is absent, and all null
+// when the value is no object.
+template <std::size_t N>
+std::array<const json*, N> SortedMembers(const json* value, const KeyGroups<N>& keys) {
     std::array<const json*, N> found{};
     if (value == nullptr || !value->is_object()) {
         return found;
     }
-    const json::object_t& object = value->get_ref<const json::object_t&>();
-    auto at = object.begin();
-    for (std::size_t k = 0; k < N && at != object.end(); ++k) {
-        int order = CompareKeys(at->first, keys[k]);
-        while (order < 0 && ++at != object.end()) {
-            order = CompareKeys(at->first, keys[k]);
-        }
-        if (at != object.end() && order == 0) {
-            found[k] = &at->second;
+    for (const auto& [key, member] : value->get_ref<const json::object_t&>()) {
+        if (const std::size_t k = keys.Find(key); k < N) {
+            found[k] = &member;
         }
     }
     return found;
 }
 
 template <std::size_t N>
-std::array<const json*, N> SortedMembers(const json& value, const std::array<std::string_view, N>& keys) {
+std::array<const json*, N> SortedMembers(const json& value, const KeyGroups<N>& keys) {
     return SortedMembers(&value, keys);
 }
+
+constexpr KeyGroups kEntryGroups(kEntryKeys);
+constexpr KeyGroups kMoveGroups(kMoveKeys);
+constexpr KeyGroups kStatExpGroups(kSortedStatExpKeys);
+constexpr KeyGroups kDvGroups(kSortedDvKeys);
 
 std::uint64_t ReadLittle(const std::uint8_t* at, std::size_t width) {
     std::uint64_t value = 0;
@@ -146,12 +189,21 @@ void WriteLittle(Bytes& bytes, std::size_t at, std::size_t width, std::uint64_t 
     }
 }
 
-json NameOrNumber(std::string_view name, int number) {
-    return name.empty() ? json(number) : json(std::string(name));
+// The name, or the number where the table has no name.
+void AddNameOrNumber(Members& members, std::string_view key, std::string_view name, int number) {
+    if (name.empty()) {
+        members.Add(key, number);
+    } else {
+        members.Add(key, std::string(name));
+    }
 }
 
-json TypeOrNull(const std::optional<std::string_view>& name) {
-    return name ? json(std::string(*name)) : json(nullptr);
+void AppendTypeOrNull(json::array_t& types, const std::optional<std::string_view>& name) {
+    if (name) {
+        types.emplace_back(std::string(*name));
+    } else {
+        types.emplace_back(nullptr);
+    }
 }
 
 // A whole byte or word: "argument out of range" outside it.
@@ -190,7 +242,7 @@ void EncodeMoves(Bytes& bytes, const json& moves) {
             continue;
         }
         InElement(slot, [&] {
-            const auto member = SortedMembers(entry, kMoveKeys);
+            const auto member = SortedMembers(entry, kMoveGroups);
             const json& named = !entry.is_object() ? entry
                                 : member[0]        ? *member[0]
                                                    : RequiredMember(entry, "move");
@@ -219,11 +271,12 @@ CodecPtr SaveMonEntryPtr() {
 int SaveMonLevelFromExp(int species, std::int64_t exp) {
     // The game counts up from level 2 while the next level's experience is reached; the curves
     // only rise, so the highest such level is found by halving.
+    const std::array<std::int64_t, 101>& expByLevel = Gen2ExpByLevel(species);
     int low = 2;
     int high = 100;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
-        if (exp >= Gen2ExpForLevel(species, middle)) {
+        if (exp >= expByLevel[static_cast<std::size_t>(middle)]) {
             low = middle;
         } else {
             high = middle - 1;
@@ -257,19 +310,22 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
     if (known) {
         const int level = SaveMonLevelFromExp(species, static_cast<std::int64_t>(exp));
         const std::array<std::int64_t, 6> stats = Gen2StatsOf(species, level, dvs, statExp);
-        json statObject;
-        Members statMembers(statObject, names.statKeys);
-        for (const std::size_t k : kStatOrder) {
-            statMembers.Add(kStatKeys[k], stats[k]);
-        }
         const auto types = Gen2SpeciesTypes(species);
-        json info;
-        Members infoMembers(info, names.infoKeys);
+        Members infoMembers(members.Place("_info"), names.infoKeys);
         infoMembers.Add("hp_dv", (dvs[0] & 1) << 3 | (dvs[1] & 1) << 2 | (dvs[2] & 1) << 1 | (dvs[3] & 1));
         infoMembers.Add("level_from_exp", level);
-        infoMembers.Add("stats", std::move(statObject));
-        infoMembers.Add("types", json::array({TypeOrNull(types.first), TypeOrNull(types.second)}));
-        members.Add("_info", std::move(info));
+        {
+            Members statMembers(infoMembers.Place("stats"), names.statKeys);
+            for (const std::size_t k : kStatOrder) {
+                statMembers.Add(kStatKeys[k], stats[k]);
+            }
+        }
+        json& typeList = infoMembers.Place("types");
+        typeList = json::array();
+        auto& typeArray = typeList.get_ref<json::array_t&>();
+        typeArray.reserve(2);
+        AppendTypeOrNull(typeArray, types.first);
+        AppendTypeOrNull(typeArray, types.second);
     }
     for (std::size_t i = 0; i < kSpareBytes.size(); ++i) {
         if (at[kSpareBytes[i]] != 0) {
@@ -277,46 +333,45 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
         }
     }
     members.Add("caught", at[kCaughtAt] << 8 | at[kCaughtAt + 1]);
-    json dvObject;
-    Members dvMembers(dvObject, names.dvKeys);
-    for (const std::size_t k : kDvOrder) {
-        dvMembers.Add(kDvKeys[k], dvs[k]);
+    {
+        Members dvMembers(members.Place("dvs"), names.dvKeys);
+        for (std::size_t i = 0; i < kDvOrder.size(); ++i) {
+            dvMembers.Add(kSortedDvKeys[i], dvs[kDvOrder[i]]);
+        }
     }
-    members.Add("dvs", std::move(dvObject));
     members.Add("egg", (flags & kEggBit) != 0);
     members.Add("exp", exp);
     members.Add("happiness", at[kHappinessAt]);
     members.Add("item", at[kItemAt]);
     members.Add("level", at[kLevelAt]);
 
-    json moves = json::array();
-    moves.get_ref<json::array_t&>().reserve(kMoveSlots);
+    json& moveList = members.Place("moves");
+    moveList = json::array();
+    auto& moves = moveList.get_ref<json::array_t&>();
+    moves.reserve(kMoveSlots);
     for (std::size_t slot = 0; slot < kMoveSlots; ++slot) {
         const int move = at[kMovesAt + slot];
         const std::uint8_t pp = at[kPpAt + slot];
+        json& entry = moves.emplace_back();
         if (move == 0 && pp == 0) {
-            moves.push_back(nullptr);
             continue;
         }
-        json entry;
         Members entryMembers(entry, names.moveKeys);
-        entryMembers.Add("move", NameOrNumber(Gen2MoveName(move), move));
+        AddNameOrNumber(entryMembers, "move", Gen2MoveName(move), move);
         entryMembers.Add("pp", pp & 63);
         entryMembers.Add("pp_up", pp >> 6);
-        moves.push_back(std::move(entry));
     }
-    members.Add("moves", std::move(moves));
     members.Add("nickname", names.nickname.Decode(at + kNicknameAt));
     members.Add("ot_id", ReadLittle(at + kOtIdAt, 2));
     members.Add("ot_name", names.otName.Decode(at + kOtNameAt));
     members.Add("own_trainer", (flags & kOwnTrainerBit) != 0);
-    members.Add("species", NameOrNumber(Gen2SpeciesName(species), species));
-    json statExpObject;
-    Members statExpMembers(statExpObject, names.statExpKeys);
-    for (const std::size_t k : kStatExpOrder) {
-        statExpMembers.Add(kStatExpKeys[k], statExp[k]);
+    AddNameOrNumber(members, "species", Gen2SpeciesName(species), species);
+    {
+        Members statExpMembers(members.Place("stat_exp"), names.statExpKeys);
+        for (std::size_t i = 0; i < kStatExpOrder.size(); ++i) {
+            statExpMembers.Add(kSortedStatExpKeys[i], statExp[kStatExpOrder[i]]);
+        }
     }
-    members.Add("stat_exp", std::move(statExpObject));
     members.Add("zantrus", at[kZantrusAt]);
     return mon;
 }
@@ -324,7 +379,7 @@ json SaveMonEntry::Decode(const std::uint8_t* at) const {
 Bytes SaveMonEntry::Encode(const json& value) const {
     static const json kEmptyName = "";
     const Names& names = Shared();
-    const auto member = SortedMembers(value, kEntryKeys);
+    const auto member = SortedMembers(value, kEntryGroups);
     Bytes bytes(Size());
     const json* speciesMember = member[kSpeciesKey];
     const int species = NumberOrName(speciesMember ? *speciesMember : RequiredMember(value, "species"),
@@ -337,12 +392,12 @@ Bytes SaveMonEntry::Encode(const json& value) const {
     WriteLittle(bytes, kOtIdAt, 2, Whole(member[kOtIdKey], 2));
     const std::uint64_t exp = Whole(member[kExpKey], 4);
     WriteLittle(bytes, kExpAt, 4, exp);
-    const auto statExp = SortedMembers(member[kStatExpKey], kSortedStatExpKeys);
+    const auto statExp = SortedMembers(member[kStatExpKey], kStatExpGroups);
     for (std::size_t k = 0; k < statExp.size(); ++k) {
         WriteLittle(bytes, kStatExpAt + 2 * kStatExpOrder[k], 2, Whole(statExp[k], 2));
     }
     // Each value must be a nibble: a larger one would spill into its neighbour's bits.
-    const auto dvs = SortedMembers(member[kDvsKey], kSortedDvKeys);
+    const auto dvs = SortedMembers(member[kDvsKey], kDvGroups);
     std::uint64_t dvWord = 0;
     for (std::size_t k = 0; k < dvs.size(); ++k) {
         dvWord |= Bits(dvs[k], 15) << (12 - 4 * kDvOrder[k]);

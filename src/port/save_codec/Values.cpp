@@ -125,10 +125,11 @@ Bytes RawFromText(std::string_view text, std::int64_t expectedLength, std::size_
 
 std::int64_t ToInt(const nlohmann::json& value) {
     switch (value.type()) {
+    // The kind is known here: read in place, not through the library's conversion by kind.
     case nlohmann::json::value_t::number_integer:
-        return value.get<std::int64_t>();
+        return *value.get_ptr<const nlohmann::json::number_integer_t*>();
     case nlohmann::json::value_t::number_unsigned:
-        return static_cast<std::int64_t>(value.get<std::uint64_t>());
+        return static_cast<std::int64_t>(*value.get_ptr<const nlohmann::json::number_unsigned_t*>());
     case nlohmann::json::value_t::string:
         return ParseInt(value.get_ref<const std::string&>(), 10);
     case nlohmann::json::value_t::boolean:
