@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 // ---- Tables and state --------------------------------------------------------------------------
@@ -736,29 +738,74 @@ void PutFrame(std::uint8_t* out, std::int32_t left, std::int32_t right) {
     std::memcpy(out, frame, sizeof frame);
 }
 
-// One side of frames from..to-1: the enabled channels' sum over the NR50 divisor, at most 0x7FFF,
-// into every other sample of `side` (in loops the compiler turns into vector code).
-void MixSide(const std::uint32_t (*channels)[kRenderChunk], std::uint32_t enabled, std::uint32_t divisor,
-             std::uint32_t from, std::uint32_t to, std::int16_t* side) {
-    std::uint32_t masks[4];
+// The channels' masks of one side's enabled bits (NR51's nibble): all ones for an enabled channel.
+struct SideMasks {
+    std::uint32_t of[4];
+
+    explicit SideMasks(std::uint32_t enabled) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            of[c] = ((enabled >> c) & 1) != 0 ? ~0u : 0u;
+        }
+    }
+};
+
+// One side of a frame: the enabled channels' sum over the NR50 divisor, at most 0x7FFF.
+std::int16_t MixSample(const std::uint32_t (*channels)[kRenderChunk], const SideMasks& masks,
+                       std::uint64_t reciprocal, std::uint32_t i) {
+    const std::uint32_t sum = (channels[0][i] & masks.of[0]) + (channels[1][i] & masks.of[1]) +
+                              (channels[2][i] & masks.of[2]) + (channels[3][i] & masks.of[3]);
+    const auto value = static_cast<std::uint32_t>((sum * reciprocal) >> 32);
+    return static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
+}
+
+// The same for four frames of one side at once: the sums, their quotients by the reciprocal (as
+// the 64-bit products' high halves) and the limit.
+__m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&masks)[4], std::uint64_t reciprocal,
+                std::uint32_t i) {
+    __m128i sum = _mm_setzero_si128();
     for (std::uint32_t c = 0; c < 4; ++c) {
-        masks[c] = ((enabled >> c) & 1) != 0 ? ~0u : 0u;
+        const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[c] + i));
+        sum = _mm_add_epi32(sum, _mm_and_si128(samples, masks[c]));
     }
-    const std::uint64_t reciprocal = kReciprocals[divisor];
-    for (std::uint32_t i = from; i < to; ++i) {
-        const std::uint32_t sum = (channels[0][i] & masks[0]) + (channels[1][i] & masks[1]) +
-                                  (channels[2][i] & masks[2]) + (channels[3][i] & masks[3]);
-        const auto value = static_cast<std::uint32_t>((sum * reciprocal) >> 32);
-        side[i * 2] = static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
+    __m128i value = sum;
+    if (reciprocal <= 0xFFFFFFFFu) {
+        const __m128i factor = _mm_set1_epi32(static_cast<std::int32_t>(reciprocal));
+        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, factor), 32);
+        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(sum, 32), factor);
+        value = _mm_or_si128(even, _mm_and_si128(odd, _mm_set1_epi64x(static_cast<std::int64_t>(0xFFFFFFFF00000000ull))));
     }
+    // Unsigned above the limit, compared as signed with the sign bits flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000u));
+    const __m128i limit = _mm_set1_epi32(kMaxOutput);
+    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(value, flip), _mm_xor_si128(limit, flip));
+    return _mm_or_si128(_mm_andnot_si128(over, value), _mm_and_si128(over, limit));
 }
 
 // The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
-// `frames` (stereo, left first).
+// `frames` (stereo, left first): four frames at a time, the rest one by one.
 void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51, std::uint32_t from,
          std::uint32_t to, std::int16_t* frames) {
-    MixSide(channels, nr51 >> 4, 8 - ((nr50 >> 4) & 7u), from, to, frames);
-    MixSide(channels, nr51 & 0x0Fu, 8 - (nr50 & 7u), from, to, frames + 1);
+    const SideMasks masks[2] = {SideMasks(nr51 >> 4), SideMasks(nr51 & 0x0Fu)};
+    const std::uint64_t reciprocals[2] = {kReciprocals[8 - ((nr50 >> 4) & 7u)], kReciprocals[8 - (nr50 & 7u)]};
+    __m128i wide[2][4];
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            wide[side][c] = _mm_set1_epi32(static_cast<std::int32_t>(masks[side].of[c]));
+        }
+    }
+    std::uint32_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        const __m128i left = MixFour(channels, wide[0], reciprocals[0], i);
+        const __m128i right = MixFour(channels, wide[1], reciprocals[1], i);
+        // Both at most 0x7FFF, so the saturating pack keeps them as they are.
+        const __m128i interleaved =
+            _mm_packs_epi32(_mm_unpacklo_epi32(left, right), _mm_unpackhi_epi32(left, right));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + i * 2), interleaved);
+    }
+    for (; i < to; ++i) {
+        frames[i * 2] = MixSample(channels, masks[0], reciprocals[0], i);
+        frames[i * 2 + 1] = MixSample(channels, masks[1], reciprocals[1], i);
+    }
 }
 
 // ---- The write queue -----------------------------------------------------------------------------

@@ -178,6 +178,33 @@ TEST_F(LumoApuTest, TheMixerRoutesAndScalesEachSide) {
     }
 }
 
+// The mixer goes over a run several frames at a time and the rest one by one: every frame of the
+// run, and both sides of it, keep their own scaling and routing.
+TEST_F(LumoApuTest, EveryFrameOfARunIsMixedWithItsSidesScaling) {
+    struct Case {
+        std::uint8_t nr50, nr51;
+        std::int16_t left, right;
+    };
+    const Case cases[] = {
+        {0x52, 0x11, 1354, 677}, {0x61, 0x11, 2032, 580}, {0x34, 0x10, 812, 0}, {0x07, 0x01, 0, 4064},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nr50);
+        Start(1);
+        Post(kNr50, k.nr50);
+        Post(kNr51, k.nr51);
+        Post(kNr11, 0x40);
+        Post(kNr12, 0xF0);
+        Post(kNr14, 0x80);
+        const std::vector<std::int16_t> s = Render(11);
+        for (std::size_t frame = 0; frame < 11; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(s[frame * 2], k.left);
+            EXPECT_EQ(s[frame * 2 + 1], k.right);
+        }
+    }
+}
+
 TEST_F(LumoApuTest, WaveSmoothsItsOutputAndFadesTheOldNoteOutAfterATrigger) {
     for (std::uint16_t at = 0xFF30; at <= 0xFF3F; ++at) {
         Post(at, 0xFF); // every sample 15
