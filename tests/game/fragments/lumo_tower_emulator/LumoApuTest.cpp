@@ -81,6 +81,15 @@ class LumoApuTest : public LumoTest {
         std::memcpy(samples.data(), bytes.data(), bytes.size());
         return samples;
     }
+    // Channel 1 at full volume in the high part of its duty, through the given mixer setting.
+    void StartLoudSquare(std::uint8_t nr50, std::uint8_t nr51) {
+        Start(1);
+        Post(kNr50, nr50);
+        Post(kNr51, nr51);
+        Post(kNr11, 0x40);
+        Post(kNr12, 0xF0);
+        Post(kNr14, 0x80);
+    }
     static bool On(std::uint32_t channel) { return (LumoApu_ReadStatus(kNr52) >> channel & 1) != 0; }
 };
 
@@ -166,12 +175,7 @@ TEST_F(LumoApuTest, TheMixerRoutesAndScalesEachSide) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.nr51);
-        Start(1);
-        Post(kNr50, k.nr50);
-        Post(kNr51, k.nr51);
-        Post(kNr11, 0x40);
-        Post(kNr12, 0xF0);
-        Post(kNr14, 0x80);
+        StartLoudSquare(k.nr50, k.nr51);
         const std::vector<std::int16_t> s = Render(1);
         EXPECT_EQ(s[0], k.left);
         EXPECT_EQ(s[1], k.right);
@@ -190,12 +194,7 @@ TEST_F(LumoApuTest, EveryFrameOfARunIsMixedWithItsSidesScaling) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.nr50);
-        Start(1);
-        Post(kNr50, k.nr50);
-        Post(kNr51, k.nr51);
-        Post(kNr11, 0x40);
-        Post(kNr12, 0xF0);
-        Post(kNr14, 0x80);
+        StartLoudSquare(k.nr50, k.nr51);
         const std::vector<std::int16_t> s = Render(11);
         for (std::size_t frame = 0; frame < 11; ++frame) {
             SCOPED_TRACE(frame);
