@@ -864,7 +864,7 @@ void RunTurns(LumoCore& core, std::uint32_t lines) {
     static const void* const kOpcodes[256] = {LUMO_OPCODES(LUMO_LABEL)};
 #undef LUMO_LABEL
     std::uint32_t remaining = LUMO_RUN_ITERATION_LIMIT;
-    LumoTiming::Schedule(core);
+    LumoTiming::Schedule(core, lines - core.linesDone);
     core.attention = 1;
     Loop loop = LoopOf(core);
 turn:
@@ -902,7 +902,7 @@ ended:
         if (core.missingBank >= 0 || core.linesDone >= lines) {
             return;
         }
-        LumoTiming::Schedule(core);
+        LumoTiming::Schedule(core, lines - core.linesDone);
         core.attention = 1;
         TakeClock(core, loop);
     }
