@@ -760,8 +760,8 @@ std::int16_t MixSample(const std::uint32_t (*channels)[kRenderChunk], const Side
 
 // The same for four frames of one side at once: the sums, their quotients by the reciprocal (as
 // the 64-bit products' high halves) and the limit.
-__m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&masks)[4], std::uint64_t reciprocal,
-                std::uint32_t i) {
+__m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&masks)[4],
+                std::uint64_t reciprocal, std::uint32_t i) {
     __m128i sum = _mm_setzero_si128();
     for (std::uint32_t c = 0; c < 4; ++c) {
         const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[c] + i));
@@ -772,7 +772,8 @@ __m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&m
         const __m128i factor = _mm_set1_epi32(static_cast<std::int32_t>(reciprocal));
         const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, factor), 32);
         const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(sum, 32), factor);
-        value = _mm_or_si128(even, _mm_and_si128(odd, _mm_set1_epi64x(static_cast<std::int64_t>(0xFFFFFFFF00000000ull))));
+        value = _mm_or_si128(
+            even, _mm_and_si128(odd, _mm_set1_epi64x(static_cast<std::int64_t>(0xFFFFFFFF00000000ull))));
     }
     // Unsigned above the limit, compared as signed with the sign bits flipped.
     const __m128i flip = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000u));
@@ -783,10 +784,11 @@ __m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&m
 
 // The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
 // `frames` (stereo, left first): four frames at a time, the rest one by one.
-void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51, std::uint32_t from,
-         std::uint32_t to, std::int16_t* frames) {
+void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51,
+         std::uint32_t from, std::uint32_t to, std::int16_t* frames) {
     const SideMasks masks[2] = {SideMasks(nr51 >> 4), SideMasks(nr51 & 0x0Fu)};
-    const std::uint64_t reciprocals[2] = {kReciprocals[8 - ((nr50 >> 4) & 7u)], kReciprocals[8 - (nr50 & 7u)]};
+    const std::uint64_t reciprocals[2] = {kReciprocals[8 - ((nr50 >> 4) & 7u)],
+                                          kReciprocals[8 - (nr50 & 7u)]};
     __m128i wide[2][4];
     for (std::uint32_t side = 0; side < 2; ++side) {
         for (std::uint32_t c = 0; c < 4; ++c) {

@@ -190,7 +190,10 @@ TEST_F(LumoApuTest, EveryFrameOfARunIsMixedWithItsSidesScaling) {
         std::int16_t left, right;
     };
     const Case cases[] = {
-        {0x52, 0x11, 1354, 677}, {0x61, 0x11, 2032, 580}, {0x34, 0x10, 812, 0}, {0x07, 0x01, 0, 4064},
+        {0x52, 0x11, 1354, 677},
+        {0x61, 0x11, 2032, 580},
+        {0x34, 0x10, 812, 0},
+        {0x07, 0x01, 0, 4064},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.nr50);
