@@ -11,6 +11,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,16 @@ constexpr std::uint16_t kNoiseLoopStarts[32] = {
 };
 // The phase steps (of 32) inside each duty.
 constexpr std::uint32_t kDuties[4] = {0x000000F0u, 0x000000FFu, 0x0000FFFFu, 0xFFFFFF00u};
+// Each a single run of steps, which the wide render relies on.
+static_assert([] {
+    for (const std::uint32_t duty : kDuties) {
+        const std::uint32_t run = duty >> std::countr_zero(duty);
+        if ((run & (run + 1)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 // Register numbers (address & 0xFF).
 constexpr std::uint32_t kNr10 = 0x10, kNr11 = 0x11, kNr12 = 0x12, kNr13 = 0x13, kNr14 = 0x14;
@@ -631,7 +642,29 @@ void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t
         }
         const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty], step = square.step;
         std::uint32_t phase = square.phase;
-        for (std::uint32_t k = 0; k < q; ++k) {
+        std::uint32_t k = 0;
+        if (q >= 4) {
+            // Four samples at a time: each duty is one run of phase steps, so a sample is high when
+            // its step lies in that run.
+            const __m128i before = _mm_set1_epi32(std::countr_zero(duty) - 1);
+            const __m128i end = _mm_set1_epi32(32 - std::countl_zero(duty));
+            const __m128i level = _mm_set1_epi32(static_cast<std::int32_t>(high));
+            const __m128i mask = _mm_set1_epi32(static_cast<std::int32_t>(kPhaseMask));
+            const __m128i advance = _mm_set1_epi32(static_cast<std::int32_t>(step * 4));
+            __m128i phases = _mm_and_si128(_mm_setr_epi32(static_cast<std::int32_t>(phase),
+                                                          static_cast<std::int32_t>(phase + step),
+                                                          static_cast<std::int32_t>(phase + step * 2),
+                                                          static_cast<std::int32_t>(phase + step * 3)),
+                                           mask);
+            for (; k + 4 <= q; k += 4) {
+                const __m128i steps = _mm_srli_epi32(phases, 16);
+                const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(steps, before), _mm_cmplt_epi32(steps, end));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + k), _mm_and_si128(in, level));
+                phases = _mm_and_si128(_mm_add_epi32(phases, advance), mask);
+            }
+            phase = static_cast<std::uint32_t>(_mm_cvtsi128_si32(phases));
+        }
+        for (; k < q; ++k) {
             out[i + k] = ((duty >> (phase >> 16)) & 1) != 0 ? high : 0;
             phase = (phase + step) & kPhaseMask;
         }

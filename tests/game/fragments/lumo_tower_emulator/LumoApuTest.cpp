@@ -207,6 +207,33 @@ TEST_F(LumoApuTest, EveryFrameOfARunIsMixedWithItsSidesScaling) {
     }
 }
 
+// A long run of a square goes several samples at a time, a single frame one by one: each duty sounds
+// the same either way.
+TEST_F(LumoApuTest, EachDutySoundsTheSameRenderedWholeOrFrameByFrame) {
+    constexpr std::uint32_t kFrames = 200;
+    const auto startNote = [&](std::uint8_t duty) {
+        StartLoudSquare(0x77, 0x11);
+        Post(kNr11, static_cast<std::uint8_t>(duty << 6));
+        Post(kNr13, 0x00);
+        Post(kNr14, 0x87); // a period of about 94 frames
+    };
+    for (std::uint8_t duty = 0; duty < 4; ++duty) {
+        SCOPED_TRACE(duty);
+        startNote(duty);
+        const std::vector<std::int16_t> whole = Render(kFrames);
+        startNote(duty);
+        std::vector<std::int16_t> single;
+        for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
+            const std::vector<std::int16_t> one = Render(1);
+            single.insert(single.end(), one.begin(), one.end());
+        }
+        EXPECT_EQ(whole, single);
+        EXPECT_NE(*std::max_element(whole.begin(), whole.end()), 0) << "the note sounds";
+        EXPECT_NE(*std::min_element(whole.begin(), whole.end()),
+                  *std::max_element(whole.begin(), whole.end()));
+    }
+}
+
 TEST_F(LumoApuTest, WaveSmoothsItsOutputAndFadesTheOldNoteOutAfterATrigger) {
     for (std::uint16_t at = 0xFF30; at <= 0xFF3F; ++at) {
         Post(at, 0xFF); // every sample 15
