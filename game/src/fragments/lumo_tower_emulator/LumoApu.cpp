@@ -11,9 +11,12 @@
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -46,6 +49,16 @@ constexpr std::uint16_t kNoiseLoopStarts[32] = {
 };
 // The phase steps (of 32) inside each duty.
 constexpr std::uint32_t kDuties[4] = {0x000000F0u, 0x000000FFu, 0x0000FFFFu, 0xFFFFFF00u};
+// Each a single run of steps, which the wide render relies on.
+static_assert([] {
+    for (const std::uint32_t duty : kDuties) {
+        const std::uint32_t run = duty >> std::countr_zero(duty);
+        if ((run & (run + 1)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 // Register numbers (address & 0xFF).
 constexpr std::uint32_t kNr10 = 0x10, kNr11 = 0x11, kNr12 = 0x12, kNr13 = 0x13, kNr14 = 0x14;
@@ -629,7 +642,29 @@ void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t
         }
         const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty], step = square.step;
         std::uint32_t phase = square.phase;
-        for (std::uint32_t k = 0; k < q; ++k) {
+        std::uint32_t k = 0;
+        if (q >= 4) {
+            // Four samples at a time: each duty is one run of phase steps, so a sample is high when
+            // its step lies in that run.
+            const __m128i before = _mm_set1_epi32(std::countr_zero(duty) - 1);
+            const __m128i end = _mm_set1_epi32(32 - std::countl_zero(duty));
+            const __m128i level = _mm_set1_epi32(static_cast<std::int32_t>(high));
+            const __m128i mask = _mm_set1_epi32(static_cast<std::int32_t>(kPhaseMask));
+            const __m128i advance = _mm_set1_epi32(static_cast<std::int32_t>(step * 4));
+            __m128i phases = _mm_and_si128(_mm_setr_epi32(static_cast<std::int32_t>(phase),
+                                                          static_cast<std::int32_t>(phase + step),
+                                                          static_cast<std::int32_t>(phase + step * 2),
+                                                          static_cast<std::int32_t>(phase + step * 3)),
+                                           mask);
+            for (; k + 4 <= q; k += 4) {
+                const __m128i steps = _mm_srli_epi32(phases, 16);
+                const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(steps, before), _mm_cmplt_epi32(steps, end));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + k), _mm_and_si128(in, level));
+                phases = _mm_and_si128(_mm_add_epi32(phases, advance), mask);
+            }
+            phase = static_cast<std::uint32_t>(_mm_cvtsi128_si32(phases));
+        }
+        for (; k < q; ++k) {
             out[i + k] = ((duty >> (phase >> 16)) & 1) != 0 ? high : 0;
             phase = (phase + step) & kPhaseMask;
         }
@@ -736,29 +771,76 @@ void PutFrame(std::uint8_t* out, std::int32_t left, std::int32_t right) {
     std::memcpy(out, frame, sizeof frame);
 }
 
-// One side of frames from..to-1: the enabled channels' sum over the NR50 divisor, at most 0x7FFF,
-// into every other sample of `side` (in loops the compiler turns into vector code).
-void MixSide(const std::uint32_t (*channels)[kRenderChunk], std::uint32_t enabled, std::uint32_t divisor,
-             std::uint32_t from, std::uint32_t to, std::int16_t* side) {
-    std::uint32_t masks[4];
+// The channels' masks of one side's enabled bits (NR51's nibble): all ones for an enabled channel.
+struct SideMasks {
+    std::uint32_t of[4];
+
+    explicit SideMasks(std::uint32_t enabled) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            of[c] = ((enabled >> c) & 1) != 0 ? ~0u : 0u;
+        }
+    }
+};
+
+// One side of a frame: the enabled channels' sum over the NR50 divisor, at most 0x7FFF.
+std::int16_t MixSample(const std::uint32_t (*channels)[kRenderChunk], const SideMasks& masks,
+                       std::uint64_t reciprocal, std::uint32_t i) {
+    const std::uint32_t sum = (channels[0][i] & masks.of[0]) + (channels[1][i] & masks.of[1]) +
+                              (channels[2][i] & masks.of[2]) + (channels[3][i] & masks.of[3]);
+    const auto value = static_cast<std::uint32_t>((sum * reciprocal) >> 32);
+    return static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
+}
+
+// The same for four frames of one side at once: the sums, their quotients by the reciprocal (as
+// the 64-bit products' high halves) and the limit.
+__m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&masks)[4],
+                std::uint64_t reciprocal, std::uint32_t i) {
+    __m128i sum = _mm_setzero_si128();
     for (std::uint32_t c = 0; c < 4; ++c) {
-        masks[c] = ((enabled >> c) & 1) != 0 ? ~0u : 0u;
+        const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[c] + i));
+        sum = _mm_add_epi32(sum, _mm_and_si128(samples, masks[c]));
     }
-    const std::uint64_t reciprocal = kReciprocals[divisor];
-    for (std::uint32_t i = from; i < to; ++i) {
-        const std::uint32_t sum = (channels[0][i] & masks[0]) + (channels[1][i] & masks[1]) +
-                                  (channels[2][i] & masks[2]) + (channels[3][i] & masks[3]);
-        const auto value = static_cast<std::uint32_t>((sum * reciprocal) >> 32);
-        side[i * 2] = static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
+    __m128i value = sum;
+    if (reciprocal <= 0xFFFFFFFFu) {
+        const __m128i factor = _mm_set1_epi32(static_cast<std::int32_t>(reciprocal));
+        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, factor), 32);
+        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(sum, 32), factor);
+        value = _mm_or_si128(
+            even, _mm_and_si128(odd, _mm_set1_epi64x(static_cast<std::int64_t>(0xFFFFFFFF00000000ull))));
     }
+    // Unsigned above the limit, compared as signed with the sign bits flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000u));
+    const __m128i limit = _mm_set1_epi32(kMaxOutput);
+    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(value, flip), _mm_xor_si128(limit, flip));
+    return _mm_or_si128(_mm_andnot_si128(over, value), _mm_and_si128(over, limit));
 }
 
 // The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
-// `frames` (stereo, left first).
-void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51, std::uint32_t from,
-         std::uint32_t to, std::int16_t* frames) {
-    MixSide(channels, nr51 >> 4, 8 - ((nr50 >> 4) & 7u), from, to, frames);
-    MixSide(channels, nr51 & 0x0Fu, 8 - (nr50 & 7u), from, to, frames + 1);
+// `frames` (stereo, left first): four frames at a time, the rest one by one.
+void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51,
+         std::uint32_t from, std::uint32_t to, std::int16_t* frames) {
+    const SideMasks masks[2] = {SideMasks(nr51 >> 4), SideMasks(nr51 & 0x0Fu)};
+    const std::uint64_t reciprocals[2] = {kReciprocals[8 - ((nr50 >> 4) & 7u)],
+                                          kReciprocals[8 - (nr50 & 7u)]};
+    __m128i wide[2][4];
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            wide[side][c] = _mm_set1_epi32(static_cast<std::int32_t>(masks[side].of[c]));
+        }
+    }
+    std::uint32_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        const __m128i left = MixFour(channels, wide[0], reciprocals[0], i);
+        const __m128i right = MixFour(channels, wide[1], reciprocals[1], i);
+        // Both at most 0x7FFF, so the saturating pack keeps them as they are.
+        const __m128i interleaved =
+            _mm_packs_epi32(_mm_unpacklo_epi32(left, right), _mm_unpackhi_epi32(left, right));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + i * 2), interleaved);
+    }
+    for (; i < to; ++i) {
+        frames[i * 2] = MixSample(channels, masks[0], reciprocals[0], i);
+        frames[i * 2 + 1] = MixSample(channels, masks[1], reciprocals[1], i);
+    }
 }
 
 // ---- The write queue -----------------------------------------------------------------------------

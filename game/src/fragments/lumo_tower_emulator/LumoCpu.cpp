@@ -30,35 +30,68 @@ constexpr std::uint32_t kIe = 0xFF, kIf = 0x0F;
 //
 // What the run loop keeps in variables of its own rather than in the core's fields, which it
 // would store and read back at every instruction as the longest chains of the loop: the program
-// counter and the clock's counts. The mapped bus (the I/O registers read and move the clock) and
+// counter and the clock's count. The mapped bus (the I/O registers read and move the clock) and
 // everything outside the loop see them in the core.
+//
+// An instruction's only bookkeeping is to take its processor cycles off `budget` and go on while
+// some are left. Everything else that ends a run of instructions is folded into that count: the
+// cycles until the hardware's next point (the core's untilSync, in processor cycles: every
+// instruction takes a multiple of 4, so the conversion is exact at either speed), and the interrupts,
+// halt or EI that need a look before the next instruction, which move the budget aside into `held`
+// so that the run stops after the current instruction. The cycle total follows from the budget: the
+// two add up to the same sum until the hardware catches up.
 struct Loop {
     std::uint16_t pc;
     // 1 at double speed: processor cycles to normal-speed ones.
     std::uint32_t shift;
-    std::int32_t untilSync;
-    std::uint32_t cycleTotal;
+    std::int32_t budget;
+    std::int32_t held;
+    // cycleTotal + untilSync.
+    std::uint32_t totalAtSync;
 };
 
-Loop LoopOf(const LumoCore& core) {
-    return {core.pc, core.doubleSpeed != 0 ? 1u : 0u, core.untilSync, core.cycleTotal};
+// The clock's part of the loop from the core's.
+LUMO_HOT void TakeClock(const LumoCore& core, Loop& loop) {
+    loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
+    const auto untilSync = static_cast<std::uint32_t>(core.untilSync);
+    loop.budget = static_cast<std::int32_t>(untilSync << loop.shift);
+    loop.held = 0;
+    loop.totalAtSync = core.cycleTotal + untilSync;
 }
 
-void KeepLoop(LumoCore& core, const Loop& loop) {
+LUMO_HOT Loop LoopOf(const LumoCore& core) {
+    Loop loop;
+    loop.pc = core.pc;
+    TakeClock(core, loop);
+    return loop;
+}
+
+LUMO_HOT std::int32_t UntilSync(const Loop& loop) {
+    return (loop.budget + loop.held) >> loop.shift;
+}
+
+LUMO_HOT void KeepLoop(LumoCore& core, const Loop& loop) {
     core.pc = loop.pc;
-    core.untilSync = loop.untilSync;
-    core.cycleTotal = loop.cycleTotal;
+    core.untilSync = UntilSync(loop);
+    core.cycleTotal = loop.totalAtSync - static_cast<std::uint32_t>(core.untilSync);
 }
 
-// The clock in the core while code outside the loop runs, and back.
+// The processor looks at the interrupts before its next instruction.
+LUMO_HOT void NeedAttention(Loop& loop) {
+    loop.held += loop.budget;
+    loop.budget = 0;
+}
+
+// The clock in the core while code outside the loop runs, and back. What runs there may end the
+// run (an I/O write that moves the hardware's next point) or ask for the processor's attention.
 template <typename Call>
 LUMO_HOT auto OutsideTheLoop(LumoCore& core, Loop& loop, Call call) {
-    core.untilSync = loop.untilSync;
-    core.cycleTotal = loop.cycleTotal;
+    KeepLoop(core, loop);
     const auto result = call();
-    loop.untilSync = core.untilSync;
-    loop.cycleTotal = core.cycleTotal;
-    loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
+    TakeClock(core, loop);
+    if (core.attention != 0) {
+        NeedAttention(loop);
+    }
     return result;
 }
 
@@ -86,7 +119,10 @@ LUMO_HOT void Write(LumoCore& core, Loop& loop, std::uint16_t address, std::uint
     if (address >= kHighRam) {
         core.machine->io[address & 0xFF] = value;
         // IE: the processor looks at the interrupts again.
-        core.attention |= address == 0xFFFF ? 1 : 0;
+        if (address == 0xFFFF) {
+            core.attention = 1;
+            NeedAttention(loop);
+        }
         return;
     }
     OutsideTheLoop(core, loop, [&] {
@@ -342,7 +378,8 @@ LUMO_HOT void Stop(LumoCore& core, Loop& loop) {
             return 0;
         });
         core.doubleSpeed = !core.doubleSpeed;
-        loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
+        // The catch-up ended the run: the budget is 0 at either speed.
+        TakeClock(core, loop);
         io[0x4D] = core.doubleSpeed ? 0xFE : 0x7E;
     }
 }
@@ -543,6 +580,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
     case 0x76:
         core.halted = 1;
         core.attention = 1;
+        NeedAttention(loop);
         return 4;
     case 0xC0:
     case 0xC8:
@@ -673,6 +711,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
     case 0xFB:
         core.eiPending = 1;
         core.attention = 1;
+        NeedAttention(loop);
         return 4;
     case 0xCB:
         return ExecuteCb(core, loop);
@@ -769,9 +808,7 @@ LUMO_HOT std::uint32_t Attend(LumoCore& core, Loop& loop) {
 }
 
 LUMO_HOT void Account(Loop& loop, std::uint32_t cycles) {
-    const std::uint32_t normal = cycles >> loop.shift;
-    loop.cycleTotal += normal;
-    loop.untilSync -= static_cast<std::int32_t>(normal);
+    loop.budget -= static_cast<std::int32_t>(cycles);
 }
 
 LUMO_HOT std::uint32_t Turn(LumoCore& core, Loop& loop) {
@@ -781,6 +818,11 @@ LUMO_HOT std::uint32_t Turn(LumoCore& core, Loop& loop) {
     }
     Account(loop, cycles);
     return cycles;
+}
+
+// Instructions a budget may run at most (4 processor cycles the shortest).
+LUMO_HOT std::uint32_t MostTurns(const Loop& loop) {
+    return static_cast<std::uint32_t>(loop.budget + loop.held) / 4 + 1;
 }
 
 // The hardware up to the processor, and the frame's hand-over when the LCD ended one.
@@ -814,43 +856,55 @@ void CatchUpWithFrame(LumoCore& core) {
 // The loop turns of a slice, the code of each instruction ending in the jump to the next one's: a
 // jump of its own for every opcode, whose targets the host processor learns as it learns the
 // program's sequences, where a single shared jump is guessed far less well. Lines end, and banks
-// go missing, only where the hardware catches up; what it did may have raised an interrupt.
+// go missing, only where the hardware catches up; what it did may have raised an interrupt. The
+// iteration limit is looked at once a run: only when fewer turns are left than a run may hold does
+// the loop go one turn at a time.
 void RunTurns(LumoCore& core, std::uint32_t lines) {
 #define LUMO_LABEL(n) &&op##n,
     static const void* const kOpcodes[256] = {LUMO_OPCODES(LUMO_LABEL)};
 #undef LUMO_LABEL
     std::uint32_t remaining = LUMO_RUN_ITERATION_LIMIT;
-    LumoTiming::Schedule(core);
+    LumoTiming::Schedule(core, lines - core.linesDone);
     core.attention = 1;
     Loop loop = LoopOf(core);
 turn:
+    if (remaining <= MostTurns(loop)) {
+        Turn(core, loop);
+        --remaining;
+        goto ended;
+    }
     if (core.attention != 0) {
         if (const std::uint32_t cycles = Attend(core, loop)) {
             Account(loop, cycles);
             --remaining;
             goto ended;
         }
+        if (core.attention != 0) {
+            NeedAttention(loop);
+        }
     }
     goto* kOpcodes[Fetch(core, loop)];
 #define LUMO_OPCODE(n)                                                                                       \
     op##n : Account(loop, ExecuteOp<0x##n>(core, loop));                                                     \
     --remaining;                                                                                             \
-    if (loop.untilSync > 0 && remaining != 0 && core.attention == 0) {                                       \
+    if (loop.budget > 0) {                                                                                   \
         goto* kOpcodes[Fetch(core, loop)];                                                                   \
     }                                                                                                        \
     goto ended;
     LUMO_OPCODES(LUMO_OPCODE)
 #undef LUMO_OPCODE
 ended:
-    if (loop.untilSync <= 0) {
+    loop.budget += loop.held;
+    loop.held = 0;
+    if (loop.budget <= 0) {
         KeepLoop(core, loop);
         CatchUpWithFrame(core);
         if (core.missingBank >= 0 || core.linesDone >= lines) {
             return;
         }
-        LumoTiming::Schedule(core);
+        LumoTiming::Schedule(core, lines - core.linesDone);
         core.attention = 1;
-        loop = LoopOf(core);
+        TakeClock(core, loop);
     }
     if (remaining != 0) {
         goto turn;

@@ -23,7 +23,7 @@ constexpr std::uint8_t kSoundReadMasks[32] = {
 };
 
 constexpr std::uint32_t kP1 = 0x00, kSc = 0x02, kDiv = 0x04, kTima = 0x05, kTac = 0x07, kIf = 0x0F;
-constexpr std::uint32_t kLcdc = 0x40, kStat = 0x41, kHdma5 = 0x55;
+constexpr std::uint32_t kLcdc = 0x40, kStat = 0x41, kLy = 0x44, kLyc = 0x45, kHdma5 = 0x55;
 constexpr std::uint32_t kSoundFirst = 0x10, kSoundLast = 0x3F, kMaskedSoundLast = 0x2F;
 constexpr std::uint32_t kKey1 = 0x4D, kSvbk = 0x70;
 // Reads above this return 0xFF on the monochrome hardware.
@@ -54,7 +54,7 @@ uint16_t LumoIo_BuildKeyWord(uint16_t runnerKeys) {
 uint8_t LumoIo_Read(uint16_t address) {
     LumoCore& core = gLumoCore;
     const std::uint32_t reg = address & 0x7F;
-    if (reg == kDiv || reg == kTima || reg == kStat) {
+    if (reg == kDiv || reg == kTima || reg == kStat || reg == kLy) {
         LumoTiming::CatchUp(core);
     }
     const std::uint8_t* io = core.machine->io;
@@ -99,7 +99,7 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
     std::uint8_t* io = core.machine->io;
     const std::uint32_t reg = address & 0x7F;
     if (reg == kDiv || reg == kTima || reg == kTac || reg == kSc || reg == kLcdc || reg == kStat ||
-        reg == kHdma5) {
+        reg == kLyc || reg == kHdma5) {
         LumoTiming::CatchUpAndRecheck(core);
     }
     switch (reg) {

@@ -496,7 +496,20 @@ bool HblankMatters(const LumoCore& core) {
     return (core.machine->io[kStat] & kStatHblankSource) != 0 || (core.colour != 0 && core.hdmaBlocks != 0);
 }
 
-void Schedule(LumoCore& core) {
+// The end of the current line raises no interrupt and leads to a visible line: nothing happens there
+// that the program sees without a catch-up (LY and STAT are read after one), so the LCD may run on
+// to the next line's drawing.
+bool QuietLineEnd(const std::uint8_t* io) {
+    const std::uint32_t ly = io[kLy];
+    if (ly >= kLastVisibleLine && ly < kLastLine) {
+        return false;
+    }
+    const std::uint32_t next = ly >= kLastLine ? 0 : ly + 1;
+    const std::uint8_t stat = io[kStat];
+    return (stat & kStatOamSource) == 0 && ((stat & kStatLycSource) == 0 || next != io[kLyc]);
+}
+
+void Schedule(LumoCore& core, std::uint32_t linesLeft) {
     const std::uint8_t* io = core.machine->io;
     const std::uint32_t shift = core.doubleSpeed != 0 ? 1 : 0;
     const std::uint32_t t = core.lineCycles;
@@ -506,6 +519,9 @@ void Schedule(LumoCore& core) {
     } else if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kHblankPosition &&
                HblankMatters(core)) {
         until = kHblankPosition - t;
+    } else if ((io[kLcdc] & 0x80) != 0 && linesLeft > 1 && QuietLineEnd(io)) {
+        // The call's last line ends where it ends.
+        until += kDrawPosition;
     }
     // Processor cycles to normal-speed ones, rounded up: the instruction that reaches them.
     auto atLeast = [&](std::int64_t processorCycles) {

@@ -2,10 +2,11 @@
 
 // The time of the hardware beside the processor. The divider, timer, serial port and LCD run behind
 // the processor loop and catch up only where one of them has something to do (a line position, a
-// timer overflow, a finished serial transfer, the end of a line), and before the processor reads or
-// moves what changes in between: the divider, the timer's counter and clock, the serial clock, the
-// LCD's place in its line, and its mode, which passes to H-blank unseen unless H-blank raises an
-// interrupt or copies. Everything else they touch changes only at those points, so an access to it
+// timer overflow, a finished serial transfer, the end of a line that raises an interrupt or ends the
+// call), and before the processor reads or moves what changes in between: the divider, the timer's
+// counter and clock, the serial clock, the LCD's place in its line, LY, and its mode, which passes to
+// H-blank unseen unless H-blank raises an interrupt or copies, and on to the next line unless the
+// line's end raises one. Everything else they touch changes only at those points, so an access to it
 // sees the same as if the hardware had kept step. The LCD's register side, shared by the I/O
 // registers and the LCD.
 
@@ -61,9 +62,9 @@ inline std::uint32_t Owed(const LumoCore& core) {
 // Brings the timers, serial port and LCD up to the processor (the LCD's frame end is left to the
 // loop).
 void CatchUp(LumoCore& core);
-// The normal-speed cycles until the next point where the hardware has something to do: the loop
-// catches up once that many have passed.
-void Schedule(LumoCore& core);
+// The normal-speed cycles until the next point where the hardware has something to do, with
+// `linesLeft` lines still to end in the current call: the loop catches up once that many have passed.
+void Schedule(LumoCore& core, std::uint32_t linesLeft);
 // Catches up now and has the loop catch up again after the current instruction: for a write that
 // moves what the hardware counts, may move the next point where it has something to do, or stops
 // the loop.

@@ -81,6 +81,15 @@ class LumoApuTest : public LumoTest {
         std::memcpy(samples.data(), bytes.data(), bytes.size());
         return samples;
     }
+    // Channel 1 at full volume in the high part of its duty, through the given mixer setting.
+    void StartLoudSquare(std::uint8_t nr50, std::uint8_t nr51) {
+        Start(1);
+        Post(kNr50, nr50);
+        Post(kNr51, nr51);
+        Post(kNr11, 0x40);
+        Post(kNr12, 0xF0);
+        Post(kNr14, 0x80);
+    }
     static bool On(std::uint32_t channel) { return (LumoApu_ReadStatus(kNr52) >> channel & 1) != 0; }
 };
 
@@ -166,15 +175,62 @@ TEST_F(LumoApuTest, TheMixerRoutesAndScalesEachSide) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.nr51);
-        Start(1);
-        Post(kNr50, k.nr50);
-        Post(kNr51, k.nr51);
-        Post(kNr11, 0x40);
-        Post(kNr12, 0xF0);
-        Post(kNr14, 0x80);
+        StartLoudSquare(k.nr50, k.nr51);
         const std::vector<std::int16_t> s = Render(1);
         EXPECT_EQ(s[0], k.left);
         EXPECT_EQ(s[1], k.right);
+    }
+}
+
+// The mixer goes over a run several frames at a time and the rest one by one: every frame of the
+// run, and both sides of it, keep their own scaling and routing.
+TEST_F(LumoApuTest, EveryFrameOfARunIsMixedWithItsSidesScaling) {
+    struct Case {
+        std::uint8_t nr50, nr51;
+        std::int16_t left, right;
+    };
+    const Case cases[] = {
+        {0x52, 0x11, 1354, 677},
+        {0x61, 0x11, 2032, 580},
+        {0x34, 0x10, 812, 0},
+        {0x07, 0x01, 0, 4064},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nr50);
+        StartLoudSquare(k.nr50, k.nr51);
+        const std::vector<std::int16_t> s = Render(11);
+        for (std::size_t frame = 0; frame < 11; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(s[frame * 2], k.left);
+            EXPECT_EQ(s[frame * 2 + 1], k.right);
+        }
+    }
+}
+
+// A long run of a square goes several samples at a time, a single frame one by one: each duty sounds
+// the same either way.
+TEST_F(LumoApuTest, EachDutySoundsTheSameRenderedWholeOrFrameByFrame) {
+    constexpr std::uint32_t kFrames = 200;
+    const auto startNote = [&](std::uint8_t duty) {
+        StartLoudSquare(0x77, 0x11);
+        Post(kNr11, static_cast<std::uint8_t>(duty << 6));
+        Post(kNr13, 0x00);
+        Post(kNr14, 0x87); // a period of about 94 frames
+    };
+    for (std::uint8_t duty = 0; duty < 4; ++duty) {
+        SCOPED_TRACE(duty);
+        startNote(duty);
+        const std::vector<std::int16_t> whole = Render(kFrames);
+        startNote(duty);
+        std::vector<std::int16_t> single;
+        for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
+            const std::vector<std::int16_t> one = Render(1);
+            single.insert(single.end(), one.begin(), one.end());
+        }
+        EXPECT_EQ(whole, single);
+        EXPECT_NE(*std::max_element(whole.begin(), whole.end()), 0) << "the note sounds";
+        EXPECT_NE(*std::min_element(whole.begin(), whole.end()),
+                  *std::max_element(whole.begin(), whole.end()));
     }
 }
 

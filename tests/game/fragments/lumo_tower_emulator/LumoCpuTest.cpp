@@ -344,6 +344,36 @@ TEST_F(LumoInterrupts, TimerInterruptsOfAProgramArriveAtTheProgrammedRate) {
     EXPECT_EQ(m().io[0x90], 136);
 }
 
+// A line whose end raises nothing is not a point the loop stops at, yet LY and STAT read as at
+// every line's start, and LYC written late in a line still raises its interrupt on time.
+TEST_F(LumoInterrupts, QuietLineEndsStillShowInLyStatAndALateLycWrite) {
+    LumoAssembler rom;
+    rom.SetHeader({});
+    // STAT and LY in the handler, into 0xFF91 and 0xFF92.
+    rom.Org(0x48).Bytes({0xF0, 0x41, 0xE0, 0x91, 0xF0, 0x44, 0xE0, 0x92, 0xD9});
+    rom.Org(0x150)
+        .Bytes({0x3E, 0x40, 0xE0, 0x41,  // STAT: LYC source
+                0x3E, 0x02, 0xE0, 0xFF}) // IE: STAT
+        .Label("line")
+        .Bytes({0xF0, 0x44, 0xFE, 0x05, 0x20}) // wait for LY 5
+        .Rel("line")
+        .Bytes({0xF0, 0x41, 0xE0, 0x90}) // STAT as LY turned 5, into 0xFF90
+        .Label("hblank")
+        .Bytes({0xF0, 0x41, 0xE6, 0x03, 0x20}) // wait for H-blank
+        .Rel("hblank")
+        .Bytes({0x3E, 0x06, 0xE0, 0x45, // LYC 6
+                0xAF, 0xE0, 0x0F,       // IF 0
+                0xFB})                  // EI
+        .Label("idle")
+        .Bytes({0x18})
+        .Rel("idle");
+    Load(rom.Build());
+    LumoCpu_Run(&m(), 20);
+    EXPECT_EQ(m().io[0x90] & 3, 2) << "OAM search right after line 4 ended";
+    EXPECT_EQ(m().io[0x91] & 3, 2) << "the LYC interrupt at line 6's start";
+    EXPECT_EQ(m().io[0x92], 6);
+}
+
 // ---- STOP and double speed ------------------------------------------------------------------
 
 TEST_F(LumoTest, StopSwitchesSpeedOnTheColourHardwareWhenKey1AsksForIt) {
