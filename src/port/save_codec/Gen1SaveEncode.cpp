@@ -73,21 +73,13 @@ std::int32_t Saturated32(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// `use` of the species of each monster object of the party and the boxes that names one.
-template <typename Use>
-void ForEachSpecies(const json& document, Use&& use) {
-    const auto list = [&](const json& monsters) {
-        for (const json& mon : monsters) {
-            if (mon.is_object()) {
-                if (const auto found = mon.find("species"); found != mon.end()) {
-                    use(SpeciesFromJson(*found));
-                }
+void AddListSpecies(std::set<std::int32_t>& species, const json& list) {
+    for (const json& mon : list) {
+        if (mon.is_object()) {
+            if (const auto found = mon.find("species"); found != mon.end()) {
+                species.insert(SpeciesFromJson(*found));
             }
         }
-    };
-    list(RequiredMember(document, "party"));
-    for (const json& box : RequiredMember(document, "boxes")) {
-        list(box);
     }
 }
 
@@ -167,7 +159,10 @@ std::set<std::int32_t> ToIntSet(const json& list) {
 
 std::set<std::int32_t> CollectSpecies(const json& document) {
     std::set<std::int32_t> species;
-    ForEachSpecies(document, [&](std::int32_t s) { species.insert(s); });
+    AddListSpecies(species, RequiredMember(document, "party"));
+    for (const json& box : RequiredMember(document, "boxes")) {
+        AddListSpecies(species, box);
+    }
     return species;
 }
 
@@ -268,15 +263,9 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
 
     // A monster new to the save counts as caught: its species is owned and seen. One that only moved
     // between the party and the boxes adds nothing.
-    std::set<std::int32_t> fresh;
-    if (&base == &edited) {
-        // A document against itself adds nothing; its species are still read, for their refusals.
-        ForEachSpecies(edited, [](std::int32_t) {});
-    } else {
-        fresh = CollectSpecies(edited);
-        for (const std::int32_t species : CollectSpecies(base)) {
-            fresh.erase(species);
-        }
+    std::set<std::int32_t> fresh = CollectSpecies(edited);
+    for (const std::int32_t species : CollectSpecies(base)) {
+        fresh.erase(species);
     }
     if (!fresh.empty()) {
         for (const std::size_t offset : {kOwned, kSeen}) {
