@@ -18,7 +18,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace velodra_save::zantrel;
 
 [[noreturn]] void Fail(const char* what, const json& description) {

@@ -34,7 +34,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 using namespace velodra_save::zantrel;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 
 constexpr std::size_t kLongestField = 64;

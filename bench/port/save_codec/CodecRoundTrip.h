@@ -12,7 +12,7 @@ namespace SaveCodecBench {
 inline void RoundTrip(benchmark::State& state, const velodra_save::Codec& codec,
                       const velodra_save::Bytes& bytes) {
     for (auto _ : state) {
-        const nlohmann::json value = codec.Decode(bytes.data());
+        const velodra_save::Document value = codec.Decode(bytes.data());
         velodra_save::Bytes again = codec.Encode(value);
         benchmark::DoNotOptimize(again);
     }

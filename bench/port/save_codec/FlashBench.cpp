@@ -15,7 +15,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 
 json Monster(int n) {

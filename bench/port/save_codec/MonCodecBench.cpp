@@ -8,7 +8,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 using velodra_save::zantrel::MonCodec;
 

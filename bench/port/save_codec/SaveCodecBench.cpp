@@ -11,7 +11,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 
 using SaveCodecBench::RoundTrip;

@@ -6,9 +6,8 @@
 // threads at once. Decoding and encoding again gives back every byte, also those no field names:
 // a structure carries them as raw text under RawGapKey. Integers are big-endian.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +26,9 @@ class Codec {
     Codec& operator=(const Codec&) = delete;
 
     // Reads exactly Size() bytes at `at` and accepts every byte pattern.
-    virtual nlohmann::json Decode(const std::uint8_t* at) const = 0;
+    virtual velodra_save::Document Decode(const std::uint8_t* at) const = 0;
     // Exactly Size() bytes, or throws; the value is never changed.
-    virtual Bytes Encode(const nlohmann::json& value) const = 0;
+    virtual Bytes Encode(const velodra_save::Document& value) const = 0;
 
     std::size_t Size() const { return mSize; }
 
@@ -52,24 +51,24 @@ CodecPtr U32Ptr();
 class F32Codec final : public Codec {
   public:
     F32Codec() : Codec(4) {}
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 };
 
 // Bytes without a meaning of their own, as raw text of exactly its size.
 class RawCodec final : public Codec {
   public:
     explicit RawCodec(std::size_t size) : Codec(size) {}
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 };
 
 // An array of its size numbers, one a byte.
 class BytesCodec final : public Codec {
   public:
     explicit BytesCodec(std::size_t size) : Codec(size) {}
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 };
 
 // An item slot of the first-generation games: id byte and quantity byte, as {"item", "quantity"}
@@ -77,16 +76,16 @@ class BytesCodec final : public Codec {
 class ItemCodec final : public Codec {
   public:
     ItemCodec() : Codec(2) {}
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 };
 
 // `count` elements of one codec, one after the other.
 class ArrayCodec final : public Codec {
   public:
     ArrayCodec(CodecPtr element, std::size_t count);
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 
     const CodecPtr& Element() const { return mElement; }
     std::size_t Count() const { return mCount; }
@@ -121,8 +120,8 @@ class StructCodec final : public Codec {
     // Fields may come in any order; they must lie inside the structure, not overlap and have names
     // of their own (std::invalid_argument otherwise: a layout mistake, not a document's).
     StructCodec(std::size_t size, std::vector<Field> fields, bool nullable);
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 
     // In offset order.
     const std::vector<Field>& Fields() const { return mFields; }
@@ -143,7 +142,7 @@ class StructCodec final : public Codec {
     std::vector<RawGap> mGaps;
     std::vector<std::string> mGapKeys; // RawGapKey of each gap, made once
     std::vector<Slot> mSlots;
-    nlohmann::json mFieldKeys; // an object of the fields' keys, each null
+    velodra_save::Document mFieldKeys; // an object of the fields' keys, each null
     bool mNullable;
 };
 

@@ -12,11 +12,10 @@
 // handheld games do, list 1 as the first. Encoding
 // the document of an image gives back that image byte for byte.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/FlashLayout.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -27,27 +26,27 @@ inline constexpr const char* kFlashFormat = "zantvelodra-us-flashram";
 inline constexpr int kFlashDocumentVersion = 2;
 
 // `image` must be kFlashImageSize bytes (CheckFlashSize).
-nlohmann::json DecodeFlash(const Bytes& image);
-Bytes EncodeFlash(const nlohmann::json& document);
+velodra_save::Document DecodeFlash(const Bytes& image);
+Bytes EncodeFlash(const velodra_save::Document& document);
 
 // One copy of one record as a value, without "_backup".
-nlohmann::json DecodeRecord(const Bytes& image, const FlashRecord& record, bool backup);
+velodra_save::Document DecodeRecord(const Bytes& image, const FlashRecord& record, bool backup);
 // A record's value as DecodeFlash gives it: its primary copy, with "_backup" when the copies differ.
-nlohmann::json DecodedRecordValue(const Bytes& image, const FlashRecord& record);
+velodra_save::Document DecodedRecordValue(const Bytes& image, const FlashRecord& record);
 // The record's bytes, footer included: sealed for a "_footer" of "valid" (the default), the six raw
 // bytes of an object "_footer", pending for anything else.
-Bytes EncodeRecord(const FlashRecord& record, const nlohmann::json& value);
+Bytes EncodeRecord(const FlashRecord& record, const velodra_save::Document& value);
 // Encodes the value (sealed, with bit 1 of "flags" cleared, when `seal` is set) into both copies,
 // unless both already hold those bytes.
-void StoreRecord(Bytes& image, const FlashRecord& record, const nlohmann::json& value, bool seal);
+void StoreRecord(Bytes& image, const FlashRecord& record, const velodra_save::Document& value, bool seal);
 // The value at the record's path; a FieldError names the step that is missing or of the wrong kind.
-const nlohmann::json& RecordValue(const nlohmann::json& document, const FlashRecord& record);
+const velodra_save::Document& RecordValue(const velodra_save::Document& document, const FlashRecord& record);
 // The layout entry of a path; "no record " and the path as compact JSON otherwise.
-const FlashRecord& FindFlashRecord(const nlohmann::json& path);
+const FlashRecord& FindFlashRecord(const velodra_save::Document& path);
 
 // Decodes the image, lets `edit` change the document, then stores (sealed) every record whose value
 // changed. Other records and the tails keep their bytes.
-void EditFlash(Bytes& image, const std::function<void(nlohmann::json&)>& edit);
+void EditFlash(Bytes& image, const std::function<void(velodra_save::Document&)>& edit);
 
 // The bytes, when there are exactly kFlashImageSize of them.
 const Bytes& CheckFlashSize(const Bytes& bytes);

@@ -12,9 +12,8 @@
 // two item lists, academy, rules, matches, match, named-team, two gift lists and gift-flag records.
 
 #include "port/save_codec/Codec.h"
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstddef>
@@ -48,7 +47,7 @@ struct FlashRecordType {
 
 // One entry of the layout.
 struct FlashRecord {
-    nlohmann::json path; // where the value lives in the document, for example ["teams", 2, 7]
+    velodra_save::Document path; // where the value lives in the document, for example ["teams", 2, 7]
     const FlashRecordType* type;
     std::size_t bank;
     std::size_t offset; // in the bank

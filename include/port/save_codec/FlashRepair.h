@@ -4,11 +4,10 @@
 // repair that makes both copies agree, and resealing damaged footers. The bank tails are never
 // touched. Images must be kFlashImageSize bytes.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/FlashLayout.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <string>
 #include <string_view>
@@ -17,14 +16,14 @@
 namespace velodra_save {
 
 struct FlashHealthEntry {
-    nlohmann::json path;
+    velodra_save::Document path;
     std::string primary; // "valid", "pending" or "invalid"
     std::string backup;
     std::string choice; // "primary", "backup" or "reset"
 };
 
 struct FlashSealEntry {
-    nlohmann::json path;
+    velodra_save::Document path;
     std::string copy; // "primary" or "backup"
 };
 
@@ -37,7 +36,7 @@ std::vector<FlashHealthEntry> FlashHealth(const Bytes& image);
 
 // Writes the chosen copy (or the blank record) into both copies of every record and returns the
 // paths of the records whose bytes changed, in layout order.
-std::vector<nlohmann::json> RepairFlash(Bytes& image);
+std::vector<velodra_save::Document> RepairFlash(Bytes& image);
 // Reseals every invalid copy (and every pending one with includePending) over its bytes as they
 // stand; one entry per copy sealed, primary before backup.
 std::vector<FlashSealEntry> SealFlashFooters(Bytes& image, bool includePending);

@@ -5,7 +5,7 @@
 // stat, experience, level and PP formulas the monster records and the editor show. All pure; any
 // thread may call them.
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <array>
 #include <cstdint>
@@ -20,9 +20,9 @@ namespace velodra_save::zantrel {
 // text, else the first whose matching key equals its key. Other JSON kinds are looked up by their
 // compact JSON text. The result is not range-tested. Fails with "unknown species '…'", quoting the
 // text as received.
-std::int32_t SpeciesFromJson(const nlohmann::json& value);
+std::int32_t SpeciesFromJson(const velodra_save::Document& value);
 // The same for moves, without the exact-name step; "unknown move '…'".
-std::int32_t MoveFromJson(const nlohmann::json& value);
+std::int32_t MoveFromJson(const velodra_save::Document& value);
 // The matching key of a name: upper case, only ASCII letters and digits and the Latin letters
 // U+00C0..U+024F (without × and ÷) kept; with foldE, É and é count as E.
 std::string NameKey(std::string_view text, bool foldE);
@@ -35,15 +35,15 @@ std::optional<int> DexOfIndex(std::int64_t index);
 int IndexOfDex(std::int64_t species);
 
 // The HP determinant value: bits 3..0 are the lowest bits of "atk", "def", "spd" and "spc".
-std::int64_t HpDv(const nlohmann::json& dvs);
+std::int64_t HpDv(const velodra_save::Document& dvs);
 // The stat formula's R: the smallest whole number from 1 up whose square is at least statExp, at most
 // 255. Found by integer search, so no rounding of a square root can be off by one.
 std::int64_t StatExpRoot(std::int64_t statExp);
 // {"hp", "atk", "def", "spd", "spc"} of a species 1..151 (else "'NoneType' object is not
 // subscriptable"). The members of dvs and stat_exp are required ("dvs/def is missing") and used
 // without a range check; a stat is at most 999.
-nlohmann::json CalcStats(std::int64_t species, std::int64_t level, const nlohmann::json& dvs,
-                         const nlohmann::json& statExp);
+velodra_save::Document CalcStats(std::int64_t species, std::int64_t level, const velodra_save::Document& dvs,
+                                 const velodra_save::Document& statExp);
 // CalcStats over values already read, in StatNames order: the HP DV first, then the four DVs.
 using StatValues = std::array<std::int64_t, 5>;
 StatValues CalcStatValues(std::int64_t species, std::int64_t level, const StatValues& dvs,

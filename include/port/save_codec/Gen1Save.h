@@ -11,9 +11,8 @@
 // recomputes the checksums of what it touched. Names are 11 bytes in the Lumetta set; numbers are
 // big-endian.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstddef>
@@ -85,10 +84,10 @@ class Gen1Save {
     // Zantrel", "at most 6 Zantrel", "expected 12 entries, got N", ...), a FieldError naming the path
     // of a missing member or one of the wrong kind, the refusal of documents nested deeper than 64
     // levels, and the record and name codecs' errors pass through.
-    void ApplyEdit(const nlohmann::json& base, const nlohmann::json& edited);
+    void ApplyEdit(const velodra_save::Document& base, const velodra_save::Document& edited);
     // Box n from a list of monster objects, into its bank slot, and into 0x30C0 too when it is the
     // current box. Banks that hold no boxes yet are first filled with empty boxes.
-    void WriteBox(int n, const nlohmann::json& list);
+    void WriteBox(int n, const velodra_save::Document& list);
     // The main checksum, and for each bank listed (0 or 1) its box checksums and its own.
     void Reseal(const std::vector<int>& banks);
 
@@ -106,43 +105,44 @@ class Gen1Save {
 };
 
 // The save as its document.
-nlohmann::json DecodeGen1Save(const Gen1Save& save);
+velodra_save::Document DecodeGen1Save(const Gen1Save& save);
 
 // {"title", "kind", "lang"} of a save: lang "de" when either path names a German release, the
 // edition from the cartridge's header title. Never fails: without a readable cartridge the title
 // is "Zantrel (Lumetta)" and the kind empty.
-nlohmann::json DescribeGen1Save(const std::string& cartridgePath, const std::string& savePath);
+velodra_save::Document DescribeGen1Save(const std::string& cartridgePath, const std::string& savePath);
 
 // A copy of the image with the edits written and the checksums resealed; the image itself is never
 // changed. Fails as Gen1Save::ApplyEdit does.
-Bytes EncodeGen1Save(const Bytes& image, const nlohmann::json& base, const nlohmann::json& edited);
+Bytes EncodeGen1Save(const Bytes& image, const velodra_save::Document& base,
+                     const velodra_save::Document& edited);
 
 // The list's monsters in order; an empty array for a count of 0 or above the capacity. The species
 // list is not read. Fewer bytes than the layout's total size are a caller's fault
 // (std::invalid_argument), for the encoder too.
-nlohmann::json DecodeGen1MonList(const Gen1ListLayout& layout, std::span<const std::uint8_t> list);
+velodra_save::Document DecodeGen1MonList(const Gen1ListLayout& layout, std::span<const std::uint8_t> list);
 // The old list with the monsters written over it: count, species list, records (in the party with
 // level and stats computed), and each name through its first terminator. What lies behind the
 // written entries stays as it was.
 Bytes EncodeGen1MonList(const Gen1ListLayout& layout, std::span<const std::uint8_t> oldList,
-                        const nlohmann::json& list);
+                        const velodra_save::Document& list);
 
 // An item list of `capacity` pairs (2 x capacity + 2 bytes) as {"item", "quantity"} objects; empty
 // when the count is above the capacity.
-nlohmann::json DecodeItemList(std::span<const std::uint8_t> list, std::size_t capacity);
+velodra_save::Document DecodeItemList(std::span<const std::uint8_t> list, std::size_t capacity);
 // Count, pairs (quantities held to 1..99) and 0xFF; bytes behind stay. "there is room for N items
 // at most" and "byte must be in range(0, 256)" for an item id.
-void EncodeItemList(std::span<std::uint8_t> dst, const nlohmann::json& items, std::size_t capacity);
+void EncodeItemList(std::span<std::uint8_t> dst, const velodra_save::Document& items, std::size_t capacity);
 
 // The species numbers (1..151) of a 19-byte flag field.
-nlohmann::json DecodeDexFlags(std::span<const std::uint8_t> flags);
+velodra_save::Document DecodeDexFlags(std::span<const std::uint8_t> flags);
 
 // The elements of a list (array elements, object values, a single value, nothing for null) as
 // integers, ascending, repeats kept.
-std::vector<std::int64_t> ToSortedInts(const nlohmann::json& list);
+std::vector<std::int64_t> ToSortedInts(const velodra_save::Document& list);
 // The same elements as a set; values beyond 32 bits are held at its bounds, never wrapped.
-std::set<std::int32_t> ToIntSet(const nlohmann::json& list);
+std::set<std::int32_t> ToIntSet(const velodra_save::Document& list);
 // The species of every monster object with a "species" member in the party and the boxes.
-std::set<std::int32_t> CollectSpecies(const nlohmann::json& document);
+std::set<std::int32_t> CollectSpecies(const velodra_save::Document& document);
 
 } // namespace velodra_save::zantrel

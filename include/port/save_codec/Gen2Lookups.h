@@ -4,7 +4,7 @@
 // editor's lists and labels. None of them fails: a number outside its table gives the empty name,
 // no name (std::nullopt), 0, -1 or false.
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <array>
 #include <cstdint>
@@ -22,8 +22,8 @@ std::string_view Gen2MoveName(int move);
 
 // The number a document's value names: an integer 1..251 as it is; a string by its exact
 // upper-cased name (no blanks trimmed, digits not read as a number); 0 for anything else.
-int Gen2SpeciesOf(const nlohmann::json& value);
-int Gen2MoveOf(const nlohmann::json& value);
+int Gen2SpeciesOf(const velodra_save::Document& value);
+int Gen2MoveOf(const velodra_save::Document& value);
 
 // No name above 27, below 0 or for a number without a type.
 std::optional<std::string_view> Gen2TypeName(int type);
@@ -54,8 +54,8 @@ std::array<int, 4> Gen2LevelUpMoves(int species, std::int64_t level);
 // absent or not a number), the HP one made from their lowest bits; special attack and special
 // defence both use "spc". Stat experience members are read the same way and limited to 0..65,535.
 // A species outside 1..251 counts with base values of 0.
-std::array<std::int64_t, 6> Gen2Stats(int species, std::int64_t level, const nlohmann::json& dvs,
-                                      const nlohmann::json& statExp);
+std::array<std::int64_t, 6> Gen2Stats(int species, std::int64_t level, const velodra_save::Document& dvs,
+                                      const velodra_save::Document& statExp);
 
 // The experience a species needs for a level by its growth group (group 0 outside 1..251), limited
 // to 0..16,777,215.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 namespace velodra_save {
 
@@ -11,6 +11,6 @@ namespace velodra_save {
 // {"stats"} beside them, "warnings": texts}; the list encoder builds the record from "mon". A
 // nickname that does not fit 11 bytes or a trainer name that does not fit 8 fails with the text
 // encoder's message.
-nlohmann::json ValidateGen2MonEdit(const nlohmann::json& form);
+velodra_save::Document ValidateGen2MonEdit(const velodra_save::Document& form);
 
 } // namespace velodra_save

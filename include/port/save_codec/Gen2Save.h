@@ -14,9 +14,8 @@
 // the checksum and the backup. Names are 11 bytes in the Lumetta set; numbers are big-endian unless
 // said otherwise.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstddef>
@@ -126,7 +125,7 @@ class Gen2Save {
     // N entries, got M", ...), the list and name codecs' errors, a FieldError naming the path of a
     // missing member or one of the wrong kind, and the nesting refusal of documents deeper than 64
     // levels.
-    Gen2Save& ApplyEdit(const nlohmann::json& unedited, const nlohmann::json& edited);
+    Gen2Save& ApplyEdit(const velodra_save::Document& unedited, const velodra_save::Document& edited);
     // The main checksum, and while the backup exists every backup segment and its checksum. The check
     // bytes are never written.
     void Reseal();
@@ -139,7 +138,7 @@ class Gen2Save {
 };
 
 // The save as its document.
-nlohmann::json DecodeGen2Save(const Gen2Save& save);
+velodra_save::Document DecodeGen2Save(const Gen2Save& save);
 
 // "quartzel", "aurix" or "argolin" from the title of the cartridge file at `path`, or "" for a file
 // that is missing, shorter than its header, or of a Japanese or Korean release. Never fails.
@@ -148,21 +147,21 @@ std::string Gen2RomEdition(const std::string& path);
 // An item list of `capacity` entries ({"item", "quantity"}, a key item's quantity 1); empty when
 // the count is above the capacity. Fewer bytes than the list holds are a caller's fault
 // (std::invalid_argument), for the encoder too.
-nlohmann::json DecodeGen2ItemList(std::span<const std::uint8_t> list, std::size_t capacity,
-                                  bool withQuantities);
+velodra_save::Document DecodeGen2ItemList(std::span<const std::uint8_t> list, std::size_t capacity,
+                                          bool withQuantities);
 // Count, entries (items held to 1..255, quantities to 1..99) and 0xFF; bytes behind stay. Fails with
 // "there is room for N items at most" and a FieldError for a missing member or one of the wrong kind.
-void EncodeGen2ItemList(std::span<std::uint8_t> list, const nlohmann::json& items, std::size_t capacity,
-                        bool withQuantities);
+void EncodeGen2ItemList(std::span<std::uint8_t> list, const velodra_save::Document& items,
+                        std::size_t capacity, bool withQuantities);
 
 // The species numbers (1..251) of a 32-byte flag field.
-nlohmann::json DecodeGen2DexFlags(std::span<const std::uint8_t> flags);
+velodra_save::Document DecodeGen2DexFlags(std::span<const std::uint8_t> flags);
 
 // The elements of a value (array elements, object values, a single value, nothing for null), each
 // as an integer (0 where it is none), held at the 32-bit bounds.
-std::set<std::int32_t> Gen2IntSet(const nlohmann::json& value);
+std::set<std::int32_t> Gen2IntSet(const velodra_save::Document& value);
 // The species of every monster that is no egg in the party and the boxes.
-std::set<std::int32_t> CollectGen2Species(const nlohmann::json& document);
-void AddGen2ListSpecies(std::set<std::int32_t>& species, const nlohmann::json& list);
+std::set<std::int32_t> CollectGen2Species(const velodra_save::Document& document);
+void AddGen2ListSpecies(std::set<std::int32_t>& species, const velodra_save::Document& list);
 
 } // namespace velodra_save::zantrel

@@ -4,7 +4,7 @@
 // every save document opens with ("format", "valid"), the species flag fields, and the cartridge
 // header read that tells the edition of the cartridge beside a save. Nothing here keeps state.
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +31,7 @@ inline constexpr std::size_t kCartridgeTitleAt = 0x134;
 void CheckLumoSaveSize(std::string_view what, std::size_t size);
 
 // {"format": format, "valid": valid}; each generation adds its own members.
-nlohmann::json LumoSaveEnvelope(std::string_view format, bool valid);
+velodra_save::Document LumoSaveEnvelope(std::string_view format, bool valid);
 
 // The first bytes of a cartridge file, zero behind those that could be read.
 struct CartridgeHeader {
@@ -45,7 +45,7 @@ CartridgeHeader ReadCartridgeHeader(const std::string& path);
 // bit first; bits past speciesCount are no species.
 std::set<std::int32_t> ReadSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount);
 // The set species in ascending order, as a document lists them.
-nlohmann::json DecodeSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount);
+velodra_save::Document DecodeSpeciesFlags(std::span<const std::uint8_t> flags, int speciesCount);
 // Clears the field and sets the bit of every member in 1..speciesCount; other numbers have no bit
 // and are left out, so nothing is written outside the field.
 void WriteSpeciesFlags(std::span<std::uint8_t> flags, const std::set<std::int32_t>& species,
@@ -53,6 +53,6 @@ void WriteSpeciesFlags(std::span<std::uint8_t> flags, const std::set<std::int32_
 
 // The value, when it holds `count` elements as a list encoder counts them (array elements, object
 // members, none for null, one for anything else); "expected N entries, got M" otherwise.
-const nlohmann::json& CheckEntryCount(const nlohmann::json& value, std::size_t count);
+const velodra_save::Document& CheckEntryCount(const velodra_save::Document& value, std::size_t count);
 
 } // namespace velodra_save::zantrel

@@ -7,9 +7,8 @@
 // bytes beside the text where encoding the text would not give them back.
 
 #include "port/save_codec/Codec.h"
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstddef>
@@ -58,7 +57,7 @@ std::uint8_t HexTokenByte(std::string_view token);
 // The text between apostrophes, as the messages quote it.
 std::string Repr(std::string_view text);
 // The text of a name in either JSON form: a string, or an object's "text" string; else empty.
-std::string TextOf(const nlohmann::json& value);
+std::string TextOf(const velodra_save::Document& value);
 
 // One name field of `length` bytes. It decodes to a string when encoding that string gives the
 // field's exact bytes, else to {"text", "raw"}; an object whose "text" is unchanged (or absent)
@@ -66,8 +65,8 @@ std::string TextOf(const nlohmann::json& value);
 class TextCodec final : public Codec {
   public:
     TextCodec(std::size_t length, bool lumoCharset) : Codec(length), mLumoCharset(lumoCharset) {}
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 
     bool LumoCharset() const { return mLumoCharset; }
 

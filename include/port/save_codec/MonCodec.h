@@ -12,8 +12,7 @@
 // and encodes back to the same bytes.
 
 #include "port/save_codec/Codec.h"
-
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +26,12 @@ class MonCodec final : public Codec {
     // The program's one monster record codec, made on first use and never destroyed.
     static const MonCodec& Instance();
 
-    nlohmann::json Decode(const std::uint8_t* at) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
     // Absent members take their defaults (level 1, moves none, a move's PP its maximum, names empty);
     // "species" is required unless "species_index" is given. Values that do not fit fail with
     // "int too big to convert" (16- and 24-bit numbers, DVs above 15) or "byte must be in
     // range(0, 256)", and names with the text codec's errors.
-    Bytes Encode(const nlohmann::json& value) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 
   private:
     MonCodec() : Codec(kMonRecordSize) {}

@@ -3,7 +3,7 @@
 // The checks of a monster edited in the editor's monster dialog. Each rebuilds the monster the way
 // its save stores it and returns {"mon": the stored record decoded again, "warnings": texts}.
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 namespace velodra_save {
 
@@ -12,7 +12,7 @@ namespace velodra_save {
 // "stat_exp" 0..65535 ("stat experience must be 0..65535"); unset they are 15 and 0. Moves whose
 // "move" is unset are dropped and a set "pp_up" is limited to 0..3; "ot_name" defaults to "VELODRA"
 // and "ot_id" to 0. The warnings are those CheckMon finds in the stored record.
-nlohmann::json ValidateMonEdit(const nlohmann::json& mon);
+velodra_save::Document ValidateMonEdit(const velodra_save::Document& mon);
 
 // A monster of the game's flash save (the 60-byte entry of teams and boxes), from the same form as
 // the second-generation dialog: "species" and the moves 1..251 ("choose a species"), "level" 2..100
@@ -21,6 +21,6 @@ nlohmann::json ValidateMonEdit(const nlohmann::json& mon);
 // limited to 0..255), "ot_id" (limited to 0..65535), and "egg", "zantrus", "caught" and
 // "own_trainer" kept. The experience is the level's; names must fit 10 characters. The one warning
 // is "a Zantrel without moves cannot battle".
-nlohmann::json ValidateFlashMonEdit(const nlohmann::json& form);
+velodra_save::Document ValidateFlashMonEdit(const velodra_save::Document& form);
 
 } // namespace velodra_save

@@ -9,8 +9,7 @@
 // Integers are little-endian, as the game stores them.
 
 #include "port/save_codec/Codec.h"
-
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +21,8 @@ class StructBody final : public Codec {
   public:
     // The structure must be exactly `size` bytes (std::invalid_argument otherwise).
     StructBody(std::size_t size, std::shared_ptr<const StructCodec> structure);
-    nlohmann::json Decode(const std::uint8_t* at) const override;
-    Bytes Encode(const nlohmann::json& value) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 
     const StructCodec& Structure() const { return *mStructure; }
 
@@ -47,10 +46,10 @@ enum class ListHeader {
 class ListBody final : public Codec {
   public:
     ListBody(std::size_t size, CodecPtr element, std::size_t capacity, ListHeader header);
-    nlohmann::json Decode(const std::uint8_t* at) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
     // More entries than the capacity fail with "at most N entries"; a "_tail" of another length
     // than the tail with "raw field must be N bytes, got M".
-    Bytes Encode(const nlohmann::json& value) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 
     std::size_t Capacity() const { return mCapacity; }
     std::size_t EntriesOffset() const { return mEntriesAt; }

@@ -15,8 +15,7 @@
 // same bytes.
 
 #include "port/save_codec/Codec.h"
-
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,13 +29,13 @@ class SaveMonEntry final : public Codec {
     // The program's one entry codec, made on first use and never destroyed.
     static const SaveMonEntry& Instance();
 
-    nlohmann::json Decode(const std::uint8_t* at) const override;
+    velodra_save::Document Decode(const std::uint8_t* at) const override;
     // "species" is required (a number 0..255 or a species name); the other members default to 0,
     // no moves and empty names, a move's "pp" to its maximum and "level" to the level the
     // experience gives. Values that do not fit fail with "argument out of range" (whole bytes and
     // words), "int too big to convert" (PP, PP raises, DVs), "unknown species" or "unknown move"
     // (names), and the text codec's errors.
-    Bytes Encode(const nlohmann::json& value) const override;
+    Bytes Encode(const velodra_save::Document& value) const override;
 
   private:
     SaveMonEntry() : Codec(kSaveMonEntrySize) {}

@@ -4,7 +4,7 @@
 // and the lenient reading of numbers and names a person typed. Every function is pure; failures
 // throw velodra_save::Error unless said otherwise.
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +41,7 @@ Bytes RawFromText(std::string_view text, std::int64_t expectedLength,
 // its bit pattern), strings through ParseInt in base 10, booleans as 1 and 0, floating-point numbers
 // truncated toward zero (-2^63 where there is no such integer). Other kinds fail with
 // "int() argument must be a string or a number, not " and the kind's name.
-std::int64_t ToInt(const nlohmann::json& value);
+std::int64_t ToInt(const velodra_save::Document& value);
 // An integer written as text, in base 0 (a 0x, 0o or 0b prefix chooses, else 10), 10 or 16: outer
 // white space stripped, one sign, underscores skipped anywhere, no overflow test. Anything else
 // fails with "invalid literal for int(): '" + text as passed + "'".
@@ -60,6 +60,7 @@ std::string EncodeUtf8(const CodePoints& codePoints);
 void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
 // The member's value when value is an object that has key, else the default. Never fails.
-nlohmann::json GetOr(const nlohmann::json& value, const std::string& key, const nlohmann::json& fallback);
+velodra_save::Document GetOr(const velodra_save::Document& value, const std::string& key,
+                             const velodra_save::Document& fallback);
 
 } // namespace velodra_save

@@ -3,15 +3,15 @@
 // Reading the editor's documents without changing them: the JSON library's creating access would
 // add members and elements to a working document that a page only looks at.
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <cstddef>
 
 namespace Port {
 
 // The member's value, or null when there is none.
-inline const nlohmann::json& MemberOf(const nlohmann::json& value, const char* key) {
-    static const nlohmann::json kNone;
+inline const velodra_save::Document& MemberOf(const velodra_save::Document& value, const char* key) {
+    static const velodra_save::Document kNone;
     if (!value.is_object()) {
         return kNone;
     }
@@ -20,13 +20,13 @@ inline const nlohmann::json& MemberOf(const nlohmann::json& value, const char* k
 }
 
 // Element i of an array, or null.
-inline const nlohmann::json& ElementOf(const nlohmann::json& value, std::size_t i) {
-    static const nlohmann::json kNone;
+inline const velodra_save::Document& ElementOf(const velodra_save::Document& value, std::size_t i) {
+    static const velodra_save::Document kNone;
     return value.is_array() && i < value.size() ? value[i] : kNone;
 }
 
 // The size every count of the editor uses: null 0, an array or object its elements, else 1.
-inline int SizeOf(const nlohmann::json& value) {
+inline int SizeOf(const velodra_save::Document& value) {
     return static_cast<int>(value.size());
 }
 

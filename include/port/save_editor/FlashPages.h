@@ -5,9 +5,8 @@
 // summary of a saved run, the team modes and the edits the pages make to whole records. Every read
 // takes a missing or unreadable value as 0 and never adds a member.
 
+#include "port/save_codec/Document.h"
 #include "port/save_editor/EditorJson.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
@@ -22,14 +21,14 @@ namespace Port {
 // low four bits of the Zant and Trial cup bytes), "Psyvane unlocked" when bit 8 of the first
 // castle's rooms is set, "In progress" when any value of the round's group is set, else
 // "Not started".
-std::string ProgressStatus(const nlohmann::json& round);
+std::string ProgressStatus(const velodra_save::Document& round);
 // Stores the completed-round preset into the round's group; the entry's other bytes stay.
-void ClearEverything(nlohmann::json& round);
+void ClearEverything(velodra_save::Document& round);
 // Zeroes the round's group; the entry's other bytes stay.
-void ResetRound(nlohmann::json& round);
+void ResetRound(velodra_save::Document& round);
 // The cups whose four cleared marks are all set, in record order, joined by ", "; else
 // "nothing cleared yet".
-std::string ClearedModesText(const nlohmann::json& round);
+std::string ClearedModesText(const velodra_save::Document& round);
 
 // The cups in the order the record keeps their bytes.
 inline constexpr std::array<std::string_view, 4> kCupNames = {"Petit Cup", "Zant Cup", "Trial Cup", "Apex Cup"};
@@ -48,10 +47,10 @@ const std::array<TeamMode, 6>& TeamModes();
 
 // A slot with members is registered (bit 0 of "flags" set, bit 1 cleared, the other bits kept;
 // exactly 1 when "flags" is not a number), a slot without members is not ("flags" 0).
-void ApplyTeamFlagRule(nlohmann::json& slot);
+void ApplyTeamFlagRule(velodra_save::Document& slot);
 // Empties the slot: every "_" member but "_footer" goes, and flags, name, value and entries are
 // those of an empty slot; other members stay.
-void ClearTeam(nlohmann::json& slot);
+void ClearTeam(velodra_save::Document& slot);
 
 // ---- saved run ----
 
@@ -59,10 +58,10 @@ void ClearTeam(nlohmann::json& slot);
 inline constexpr std::int64_t kNoRunModeCode = 0xFFFF;
 // The label of the run's mode (a team mode's, else "Mode 0x" and four hex digits), its room and
 // its row.
-std::string RunSummary(const nlohmann::json& session);
+std::string RunSummary(const velodra_save::Document& session);
 // The members of the saved run: the first min(count, 6) entries that are monster records.
-nlohmann::json RunTeam(const nlohmann::json& continueRecord);
+velodra_save::Document RunTeam(const velodra_save::Document& continueRecord);
 // The continue record's cleared state, as the game resets it: mode code 0xFFFF, no monsters.
-const nlohmann::json& ClearedContinueRecord();
+const velodra_save::Document& ClearedContinueRecord();
 
 } // namespace Port

@@ -7,7 +7,7 @@
 // Lab gets the catch rate back as the held item, friendship 70 and the level the experience gives.
 // Every result is the record its codec decodes from the bytes it encodes the result to.
 
-#include <nlohmann/json.hpp>
+#include "port/save_codec/Document.h"
 
 #include <cstdint>
 #include <string>
@@ -22,17 +22,18 @@ struct LumoOwner {
 };
 
 // Why a Lab entry cannot go to a save of that generation (1 or 2), or empty when it can.
-std::string LabMonProblem(const nlohmann::json& entry, int generation);
+std::string LabMonProblem(const velodra_save::Document& entry, int generation);
 // Why a save's record cannot go to the Lab, or empty when it can.
-std::string LumoMonProblem(const nlohmann::json& record, int generation);
+std::string LumoMonProblem(const velodra_save::Document& record, int generation);
 
 // The save's record of a Lab entry, in its party form when `party` is set. Throws
 // velodra_save::Error (LabMonProblem's text among them) when the entry does not fit.
-nlohmann::json LabMonToLumo(const nlohmann::json& entry, int generation, bool party);
+velodra_save::Document LabMonToLumo(const velodra_save::Document& entry, int generation, bool party);
 // The Lab entry of a save's record; throws as LabMonToLumo does.
-nlohmann::json LumoMonToLab(const nlohmann::json& record, int generation, const LumoOwner& owner);
+velodra_save::Document LumoMonToLab(const velodra_save::Document& record, int generation,
+                                    const LumoOwner& owner);
 
 // A copy in which a nickname stored as {"text", "raw"} is its text alone.
-nlohmann::json NicknameAsText(const nlohmann::json& record);
+velodra_save::Document NicknameAsText(const velodra_save::Document& record);
 
 } // namespace Port

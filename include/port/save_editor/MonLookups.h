@@ -6,9 +6,8 @@
 // moves, items 1..255), which the game's flash save uses too. None of them fails: a number without a
 // name gives an "Unknown" label, an empty name or 0, or is left out of the options.
 
+#include "port/save_codec/Document.h"
 #include "port/save_editor/SaveEditorImpl.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
@@ -43,9 +42,9 @@ int SpeciesNumberOfName(std::string_view name);
 int MoveNumberOfName(std::string_view name);
 
 // A record's species in display form, or "Unknown #" and its number.
-std::string SpeciesLabel(const nlohmann::json& mon);
+std::string SpeciesLabel(const velodra_save::Document& mon);
 // The species number of a record's "species" in the current tables; 0 for none.
-int SpeciesNumber(const nlohmann::json& mon);
+int SpeciesNumber(const velodra_save::Document& mon);
 // The item's name, or "Unknown item " and the number.
 std::string ItemName(std::int32_t item);
 
@@ -65,7 +64,7 @@ struct MonCardText {
     std::string title;
     std::string subtitle;
 };
-MonCardText CardText(const nlohmann::json& mon);
+MonCardText CardText(const velodra_save::Document& mon);
 
 // ---- options ----
 

@@ -16,11 +16,11 @@
 // Everything runs on the launcher's GUI thread; the pages rebuild what they show from the working
 // documents every frame and keep only their selections here.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Values.h"
 #include "port/save_editor/SaveEditor.h"
 
 #include <imgui.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
@@ -40,7 +40,7 @@ std::string FileNameOf(const std::string& path);
 
 // What stands in for a missing or unreadable team slot, Lab box or item list: the game's empty
 // list, with an empty box name for a Lab box.
-nlohmann::json BlankEntryList(bool labBox = false);
+velodra_save::Document BlankEntryList(bool labBox = false);
 
 struct SaveEditor::Impl {
     // One open Lumetta save.
@@ -51,8 +51,8 @@ struct SaveEditor::Impl {
         std::string savePath;
         std::string romPath;
         std::string fileName;
-        nlohmann::json loaded; // as last read from disk
-        nlohmann::json working;
+        velodra_save::Document loaded; // as last read from disk
+        velodra_save::Document working;
         int generation = 1;
     };
 
@@ -95,11 +95,11 @@ struct SaveEditor::Impl {
     // What a page hands to the monster widgets for one list.
     struct MonCtx {
         std::string caption;
-        nlohmann::json mon;               // null for a new monster
-        nlohmann::json otName = "MORVIC"; // for a new monster
+        velodra_save::Document mon;               // null for a new monster
+        velodra_save::Document otName = "MORVIC"; // for a new monster
         std::int32_t otId = 0;
         std::int32_t level = 50;
-        std::function<void(const nlohmann::json&)> onSave;
+        std::function<void(const velodra_save::Document&)> onSave;
         std::function<void()> onDelete; // empty: the dialog offers no removal
         // Every page names the form of its list, so that a dialog never hands a list a record of
         // another form just because another page made that generation current.
@@ -107,23 +107,23 @@ struct SaveEditor::Impl {
     };
 
     // A change of a JSON list in place, which a page applies to the list inside its document.
-    using ListEdit = std::function<void(nlohmann::json& list)>;
+    using ListEdit = std::function<void(velodra_save::Document& list)>;
     // The page's side of BoxCells: applies the operation to its list and updates the dirty flag.
     using ListEditor = std::function<void(const ListEdit&)>;
     // A widget beside an occupied cell (about 30 wide); true when it changed the list, which stops
     // the grid for this frame.
-    using CellExtra = std::function<bool(int index, const nlohmann::json& entry)>;
+    using CellExtra = std::function<bool(int index, const velodra_save::Document& entry)>;
 
     // The working state of the monster dialog.
     struct MonDialogState {
         MonCtx ctx;
         std::int32_t tab = 0;
         std::string species;
-        nlohmann::json nickname = "";
+        velodra_save::Document nickname = "";
         std::int32_t level = 50;
         std::array<std::string, 4> moves;
         std::array<std::int32_t, 4> ppUps{};
-        nlohmann::json otName = "MORVIC";
+        velodra_save::Document otName = "MORVIC";
         std::int32_t otId = 0;
         std::array<std::int32_t, 4> dvs{15, 15, 15, 15};
         std::array<std::int32_t, 5> statExp{};
@@ -136,7 +136,7 @@ struct SaveEditor::Impl {
         std::int32_t caught = 0;
         bool egg = false;
         bool ownTrainer = false; // flash entries only; kept as opened
-        nlohmann::json preview;
+        velodra_save::Document preview;
         std::vector<std::string> warnings;
         std::string error;
     };
@@ -152,8 +152,8 @@ struct SaveEditor::Impl {
     bool mOpen = false;
     std::string mFlashPath; // empty when only Lumetta saves are open
     std::string mFileLabel; // shown after "SAVE EDITOR"
-    nlohmann::json mLoaded; // the flash document as last read from disk; null without a flash save
-    nlohmann::json mDoc;    // the working flash document
+    velodra_save::Document mLoaded; // the flash document as last read from disk; null without a flash save
+    velodra_save::Document mDoc;    // the working flash document
     std::vector<LumoSave> mLumo;
     bool mDirty = false;
     std::string mPage = "overview";
@@ -189,7 +189,7 @@ struct SaveEditor::Impl {
     // Applies an edit to a team slot, Lab box or item list inside mDoc: an unreadable record is
     // first replaced by the blank list, and afterwards the stored count and leftover entry bytes go,
     // so that the encoder derives them from "entries".
-    void EditRecord(nlohmann::json& record, const std::function<void(nlohmann::json&)>& edit);
+    void EditRecord(velodra_save::Document& record, const std::function<void(velodra_save::Document&)>& edit);
     void Confirm(const std::string& message, const std::string& acceptLabel, std::function<void()> accept);
     void Save();
     void Discard();
@@ -199,13 +199,13 @@ struct SaveEditor::Impl {
     bool CloseInnermostDialog();
     bool Back();
     bool DialogOpen() const;
-    static std::int64_t IntOrZero(const nlohmann::json& value);
+    static std::int64_t IntOrZero(const velodra_save::Document& value);
     std::uint64_t Now() const;
     void ShowToast(const std::string& text);
 
     // ---- opening ----
 
-    static nlohmann::json DecodeLumo(const LumoSave& save, const velodra_save::Bytes& bytes);
+    static velodra_save::Document DecodeLumo(const LumoSave& save, const velodra_save::Bytes& bytes);
     // The save's current bytes with the edits between its loaded and working documents written in.
     static velodra_save::Bytes EncodeLumoEdit(const LumoSave& save, const velodra_save::Bytes& bytes);
 
@@ -225,7 +225,7 @@ struct SaveEditor::Impl {
     int CountItemBoxItems() const;
     // A saved cup run exists while the continue record's mode code is not 0xFFFF.
     bool RunSaved() const;
-    static bool TeamSlotRegistered(const nlohmann::json& slot);
+    static bool TeamSlotRegistered(const velodra_save::Document& slot);
 
     // ---- widgets ----
 
@@ -255,8 +255,8 @@ struct SaveEditor::Impl {
     // A name in the Lumetta alphabet for a field of `size` bytes (terminator included), with the
     // Symbols palette beside it. Returns the canonical stored form of an accepted entry; a rejected
     // one goes to the error line.
-    std::optional<std::string> NameField(const char* label, const nlohmann::json& value, unsigned size,
-                                         float width);
+    std::optional<std::string> NameField(const char* label, const velodra_save::Document& value,
+                                         unsigned size, float width);
     // "-", the number, "+": the new value limited to [min, max] and whether it differs from value.
     std::pair<std::int64_t, bool> NumberField(const char* label, std::int64_t value, std::int64_t min,
                                               std::int64_t max, std::int64_t step, float width);
@@ -267,21 +267,21 @@ struct SaveEditor::Impl {
 
     // A circle whose upper half has the colour of the species' first type and lower half of its
     // second; an unknown species is grey. `centre` is on screen, `radius` unscaled.
-    void TypeDot(ImDrawList* drawList, ImVec2 centre, const nlohmann::json& mon, float radius);
-    bool MonCell(const char* id, const nlohmann::json& mon, float width);
+    void TypeDot(ImDrawList* drawList, ImVec2 centre, const velodra_save::Document& mon, float radius);
+    bool MonCell(const char* id, const velodra_save::Document& mon, float width);
     // A free slot: a button when clickable, else an outline.
     bool SlotButton(const char* id, const char* label, bool clickable, float width);
     // The cards of a list in a flowing grid of `slots` cells, "+ Add" in the first free one; a click
     // opens the monster dialog, whose result reaches the list only through `edit`.
-    void BoxCells(const char* id, const nlohmann::json& list, int slots, const MonCtx& ctx, bool allowEmpty,
-                  const ListEditor& edit, const CellExtra& extra, float width);
+    void BoxCells(const char* id, const velodra_save::Document& list, int slots, const MonCtx& ctx,
+                  bool allowEmpty, const ListEditor& edit, const CellExtra& extra, float width);
     void OpenMonDialog(MonCtx ctx);
 
     // ---- monster dialog ----
 
     void DrawMonDialog();
     void RefreshMonPreview();
-    nlohmann::json BuildMonSpec() const;
+    velodra_save::Document BuildMonSpec() const;
     void UseStartingMoves(int species);
 
     // ---- item, Lumetta save and boxes pages ----
@@ -289,13 +289,13 @@ struct SaveEditor::Impl {
 
     // The rows of one item list, its "+ Add item" and its count; every change goes through `edit`.
     // `pocket` filters the picker (ItemOptions); `addItem`, when not 0, is what "+ Add item" adds.
-    void ItemRows(const char* id, const nlohmann::json& list, int capacity, const ListEditor& edit,
+    void ItemRows(const char* id, const velodra_save::Document& list, int capacity, const ListEditor& edit,
                   const char* emptyText, int pocket, int addItem = 0);
-    void KeyItemRows(const nlohmann::json& list, const ListEditor& edit);
+    void KeyItemRows(const velodra_save::Document& list, const ListEditor& edit);
     void PageItems();
     // Record edits of item list `box` of mDoc: bit 0 of "flags" set while it holds entries; a list
     // edit also names an unnamed list that holds entries "MORVIC". ClearItemBox empties it.
-    void ItemBoxEdit(int box, const std::function<void(nlohmann::json&)>& edit);
+    void ItemBoxEdit(int box, const std::function<void(velodra_save::Document&)>& edit);
     void ItemListEdit(int box, const ListEdit& edit);
     void ClearItemBox(int box);
 
@@ -310,8 +310,10 @@ struct SaveEditor::Impl {
     std::string LumoBoxLabel(int box) const;
     // The arrows beside a card; true when the monster moved. Why an arrow is disabled for the
     // monster's record goes to `notes`, when given.
-    bool MoveToLumo(int index, const nlohmann::json& record, std::vector<std::string>* notes = nullptr);
-    bool MoveToLab(int index, const nlohmann::json& record, std::vector<std::string>* notes = nullptr);
+    bool MoveToLumo(int index, const velodra_save::Document& record,
+                    std::vector<std::string>* notes = nullptr);
+    bool MoveToLab(int index, const velodra_save::Document& record,
+                   std::vector<std::string>* notes = nullptr);
 
     // ---- pages ----
 
@@ -326,7 +328,7 @@ struct SaveEditor::Impl {
     // One record of the flash save: its path as text and its node in mDoc (null when missing).
     struct PartRef {
         std::string path;
-        const nlohmann::json* node;
+        const velodra_save::Document* node;
     };
     std::vector<PartRef> ListParts() const;
     void PageOverview();
@@ -339,10 +341,10 @@ struct SaveEditor::Impl {
     void PageOptions();
     void PageTeams();
     // Runs `edit` and then the flag rule on teams[mode][slot] of mDoc through EditRecord.
-    void EditTeamAt(int mode, int slot, const std::function<void(nlohmann::json&)>& edit);
+    void EditTeamAt(int mode, int slot, const std::function<void(velodra_save::Document&)>& edit);
     void PageRun();
     // The run's members become `team`, the other entries zero fillers.
-    void SetRunTeam(const nlohmann::json& team);
+    void SetRunTeam(const velodra_save::Document& team);
     // The continue record's cleared state: nothing to continue.
     void DeleteRun();
     // A checkbox that the focus hook toggles too; true when it was toggled.

@@ -20,7 +20,7 @@
 
 namespace velodra_save {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 // ---- helpers shared with the codec's other files ----
 

@@ -3,9 +3,8 @@
 // What the codec's own files share and its public headers do not show.
 
 #include "port/save_codec/Codec.h"
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Error.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cassert>
 #include <cstddef>
@@ -23,25 +22,25 @@ namespace velodra_save {
 
 // The value a document gives an integer field of `width` bytes (1, 2 or 4): a string in base 0,
 // anything else through ToInt; "argument out of range" outside the unsigned or signed range.
-std::int64_t IntFieldValue(const nlohmann::json& value, std::size_t width, bool isSigned);
+std::int64_t IntFieldValue(const velodra_save::Document& value, std::size_t width, bool isSigned);
 
 // How many elements a value holds for a fixed-count codec: an array its length, null none, an
 // object its members, anything else one. Iterating the value visits exactly these.
-std::size_t CountElements(const nlohmann::json& value);
+std::size_t CountElements(const velodra_save::Document& value);
 
 // "raw field must be N bytes, got M": raw text of the wrong length for its field.
 [[noreturn]] void ThrowRawLength(std::uint64_t expected, std::uint64_t actual);
 
 // The refusals of a document's values, as FieldError (Error.h): "a string", "an object"... for
 // KindName and the texts expected.
-std::string KindName(const nlohmann::json& value);
+std::string KindName(const velodra_save::Document& value);
 // "must be " + expected + ", not " + KindName(value), for the value itself.
-[[noreturn]] void ThrowWrongKind(std::string_view expected, const nlohmann::json& value);
+[[noreturn]] void ThrowWrongKind(std::string_view expected, const velodra_save::Document& value);
 // The JSON library's error as a FieldError for the value itself, without the library's text.
-FieldError LibraryFieldError(const nlohmann::json::exception& error);
+FieldError LibraryFieldError(const velodra_save::Document::exception& error);
 
 // The string a value must be ("must be a string, not ...").
-const std::string& StringRef(const nlohmann::json& value);
+const std::string& StringRef(const velodra_save::Document& value);
 
 // step's result; a FieldError or a JSON library error leaving it gets `segment()` in front of its
 // path. The segment is made only on the way out.
@@ -51,7 +50,7 @@ decltype(auto) InPath(Segment&& segment, Step&& step) {
         return std::forward<Step>(step)();
     } catch (const FieldError& error) {
         throw error.Within(segment());
-    } catch (const nlohmann::json::exception& error) {
+    } catch (const velodra_save::Document::exception& error) {
         throw LibraryFieldError(error).Within(segment());
     }
 }
@@ -61,25 +60,25 @@ decltype(auto) InPath(Segment&& segment, Step&& step) {
 // recursion, which a deeper one would carry past the end of the stack.
 inline constexpr std::size_t kMaxDocumentDepth = 64;
 // "the document nests arrays and objects more than 64 levels deep" for a deeper value.
-void CheckDocumentDepth(const nlohmann::json& document);
+void CheckDocumentDepth(const velodra_save::Document& document);
 // The same for a part of a document at `level` of it, the document itself level 1.
-void CheckPartDepth(const nlohmann::json& part, std::size_t level);
+void CheckPartDepth(const velodra_save::Document& part, std::size_t level);
 
 // The depth check of two documents that an encoder compares part by part: each part compared with
 // Equal is checked in the comparison's own walk, and Finish checks what of both documents no
 // comparison walked. So an edit costs no walk of its documents beyond the comparisons it needs.
 class NestingCheck {
   public:
-    NestingCheck(const nlohmann::json& a, const nlohmann::json& b) : mA(a), mB(b) {}
+    NestingCheck(const velodra_save::Document& a, const velodra_save::Document& b) : mA(a), mB(b) {}
     // partA == partB as the JSON library compares them, both walked to their ends and refused when
     // either nests too deep; `level` is their level in their documents.
-    bool Equal(const nlohmann::json& partA, const nlohmann::json& partB, std::size_t level);
+    bool Equal(const velodra_save::Document& partA, const velodra_save::Document& partB, std::size_t level);
     void Finish();
 
   private:
-    const nlohmann::json& mA;
-    const nlohmann::json& mB;
-    std::vector<const nlohmann::json*> mWalked;
+    const velodra_save::Document& mA;
+    const velodra_save::Document& mB;
+    std::vector<const velodra_save::Document*> mWalked;
 };
 
 // InPath for a member's key and for an array's element.
@@ -94,19 +93,19 @@ decltype(auto) InElement(std::size_t index, Step&& step) {
 
 // `codec`'s encoding of `value` copied to `offset` of `into`. A codec that returns another number of
 // bytes than its size is a programming fault (std::logic_error), never written past its field.
-void EncodeInto(Bytes& into, std::size_t offset, const Codec& codec, const nlohmann::json& value);
+void EncodeInto(Bytes& into, std::size_t offset, const Codec& codec, const velodra_save::Document& value);
 
 // The code point at `at` as DecodeUtf8 reads it, moving `at` past it; at a sequence cut off by the
 // end, U+FFFD with `at` moved to the end. `at` must be inside the text.
 std::uint32_t NextCodePoint(std::string_view text, std::size_t& at);
 
 // The member `key` of an object; null when the value is no object or lacks it.
-const nlohmann::json* MemberPtr(const nlohmann::json& value, std::string_view key);
+const velodra_save::Document* MemberPtr(const velodra_save::Document& value, std::string_view key);
 // A member the value must have: "<key> is missing", or "must be an object, not ..." for a value
 // that is no object.
-const nlohmann::json& RequiredMember(const nlohmann::json& value, std::string_view key);
+const velodra_save::Document& RequiredMember(const velodra_save::Document& value, std::string_view key);
 // The element an array must have: "<index> is missing", or "must be an array, not ...".
-const nlohmann::json& RequiredElement(const nlohmann::json& value, std::size_t index);
+const velodra_save::Document& RequiredElement(const velodra_save::Document& value, std::size_t index);
 
 // a == b for short texts such as keys, in a few word loads instead of a loop over the bytes.
 inline bool EqualKeys(std::string_view a, std::string_view b) {
@@ -141,12 +140,12 @@ inline bool EqualKeys(std::string_view a, std::string_view b) {
 // template's next one; every key of the template must be added.
 class Members {
   public:
-    explicit Members(nlohmann::json& object)
-        : mObject(object.get_ref<nlohmann::json::object_t&>()), mNext(mObject.end()) {}
+    explicit Members(velodra_save::Document& object)
+        : mObject(object.get_ref<velodra_save::Document::object_t&>()), mNext(mObject.end()) {}
     // `object` must be null, which owns nothing: the template's copy is made in its place.
-    Members(nlohmann::json& object, const nlohmann::json& keys)
+    Members(velodra_save::Document& object, const velodra_save::Document& keys)
         : mObject((assert(object.is_null()), *std::construct_at(&object, keys))
-                      .get_ref<nlohmann::json::object_t&>()),
+                      .get_ref<velodra_save::Document::object_t&>()),
           mNext(mObject.begin()) {}
     Members(const Members&) = delete;
     Members& operator=(const Members&) = delete;
@@ -166,7 +165,7 @@ class Members {
     }
     // The member `key` as a null for the caller to build in place, such as an object of Members of
     // its own: a member built apart and then moved in leaves a value behind to destroy.
-    nlohmann::json& Place(std::string_view key) {
+    velodra_save::Document& Place(std::string_view key) {
         if (mNext != mObject.end() && EqualKeys(mNext->first, key)) {
             assert(mNext->second.is_null());
             return (mNext++)->second;
@@ -175,8 +174,8 @@ class Members {
     }
 
   private:
-    nlohmann::json::object_t& mObject;
-    nlohmann::json::object_t::iterator mNext;
+    velodra_save::Document::object_t& mObject;
+    velodra_save::Document::object_t::iterator mNext;
 };
 
 // Byte-wise order of two short texts, as the objects order their keys, compared in line: the key
@@ -209,7 +208,7 @@ class NameReadings {
 };
 
 // An object of these keys, each null: the template of Members.
-nlohmann::json KeyTemplate(std::initializer_list<std::string_view> keys);
+velodra_save::Document KeyTemplate(std::initializer_list<std::string_view> keys);
 
 // True when all `size` bytes at `at` are zero.
 bool AllZero(const std::uint8_t* at, std::size_t size);

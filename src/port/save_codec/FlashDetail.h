@@ -3,9 +3,8 @@
 // What the flash save's files share: the record kinds with their bodies.
 
 #include "CodecDetail.h"
+#include "port/save_codec/Document.h"
 #include "port/save_codec/FlashLayout.h"
-
-#include <nlohmann/json.hpp>
 
 namespace velodra_save {
 
@@ -40,6 +39,6 @@ decltype(auto) InRecord(const FlashRecord& record, Step&& step) {
 }
 
 // An edited value stored into both copies of its record, sealed and without its "_backup".
-void StoreEditedRecord(Bytes& image, const FlashRecord& record, const nlohmann::json& value);
+void StoreEditedRecord(Bytes& image, const FlashRecord& record, const velodra_save::Document& value);
 
 } // namespace velodra_save

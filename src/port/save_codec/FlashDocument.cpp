@@ -15,7 +15,7 @@
 
 namespace velodra_save {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 

@@ -81,9 +81,9 @@ std::size_t RecognisedFlashRecords(const Bytes& image) {
         }));
 }
 
-std::vector<nlohmann::json> RepairFlash(Bytes& image) {
+std::vector<velodra_save::Document> RepairFlash(Bytes& image) {
     CheckIsGameSave(image);
-    std::vector<nlohmann::json> changed;
+    std::vector<velodra_save::Document> changed;
     for (const FlashRecord& record : FlashLayout()) {
         const std::string_view choice = ChooseFlashCopy(image, record);
         const Bytes chosen =

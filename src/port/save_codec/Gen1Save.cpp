@@ -81,7 +81,7 @@ Bytes Gen1Save::ReadBox(int n) const {
     return Bytes(box.begin(), box.end());
 }
 
-void Gen1Save::WriteBox(int n, const nlohmann::json& list) {
+void Gen1Save::WriteBox(int n, const velodra_save::Document& list) {
     CheckBox(n);
     if (!BoxesInitialised()) {
         // The banks still hold whatever the cartridge's memory held: give them twelve empty boxes

@@ -12,7 +12,7 @@
 
 namespace velodra_save::zantrel {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace gen1;
 
 namespace {

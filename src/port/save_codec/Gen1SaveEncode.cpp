@@ -21,7 +21,7 @@
 
 namespace velodra_save::zantrel {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace gen1;
 
 namespace {
@@ -282,7 +282,7 @@ void Gen1Save::ApplyEdit(const json& base, const json& edited) try {
     std::sort(banks.begin(), banks.end());
     banks.erase(std::unique(banks.begin(), banks.end()), banks.end());
     Reseal(banks);
-} catch (const nlohmann::json::exception& error) {
+} catch (const velodra_save::Document::exception& error) {
     // What a hostile document makes the JSON library throw leaves as the codec's own refusal.
     throw LibraryFieldError(error);
 }

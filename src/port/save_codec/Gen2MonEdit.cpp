@@ -14,7 +14,7 @@
 
 namespace velodra_save {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace zantrel;
 
 namespace zantrel {

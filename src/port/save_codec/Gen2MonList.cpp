@@ -16,7 +16,7 @@
 
 namespace velodra_save::zantrel {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 namespace velodra_save::zantrel {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 
@@ -241,7 +241,7 @@ Gen2Save& Gen2Save::ApplyEdit(const json& unedited, const json& edited) try {
     nesting.Finish();
     Reseal();
     return *this;
-} catch (const nlohmann::json::exception& error) {
+} catch (const velodra_save::Document::exception& error) {
     // What a hostile document makes the JSON library throw leaves as the codec's own refusal.
     throw LibraryFieldError(error);
 }

@@ -4,7 +4,7 @@
 
 namespace velodra_save {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace velodra_save::zantrel {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 void CheckLumoSaveSize(std::string_view what, std::size_t size) {
     if (size != kLumoSaveSize) {

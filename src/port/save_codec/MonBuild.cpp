@@ -10,7 +10,7 @@
 
 namespace velodra_save {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 bool Truthy(const json& value) {
     switch (value.type()) {

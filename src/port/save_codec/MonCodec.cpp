@@ -12,7 +12,7 @@
 
 namespace velodra_save::zantrel {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 
@@ -42,16 +42,16 @@ const TextCodec& NameCodec() {
 
 // The keys of the objects a record decodes to: a known species' record and another one.
 struct DecodedKeys {
-    nlohmann::json known =
+    velodra_save::Document known =
         KeyTemplate({"_info", "catch_rate", "dvs", "exp", "hp", "level", "moves", "nickname", "ot_id",
                      "ot_name", "species", "stat_exp", "status", "type1", "type2"});
-    nlohmann::json unknown =
+    velodra_save::Document unknown =
         KeyTemplate({"catch_rate", "dvs", "exp", "hp", "level", "moves", "nickname", "ot_id", "ot_name",
                      "species_index", "stat_exp", "status", "type1", "type2"});
-    nlohmann::json info = KeyTemplate({"dex", "hp_dv", "level_from_exp", "stats", "types"});
-    nlohmann::json stats = KeyTemplate({"atk", "def", "hp", "spc", "spd"});
-    nlohmann::json dvs = KeyTemplate({"atk", "def", "spc", "spd"});
-    nlohmann::json move = KeyTemplate({"move", "pp", "pp_up"});
+    velodra_save::Document info = KeyTemplate({"dex", "hp_dv", "level_from_exp", "stats", "types"});
+    velodra_save::Document stats = KeyTemplate({"atk", "def", "hp", "spc", "spd"});
+    velodra_save::Document dvs = KeyTemplate({"atk", "def", "spc", "spd"});
+    velodra_save::Document move = KeyTemplate({"move", "pp", "pp_up"});
 };
 
 const DecodedKeys& Keys() {

@@ -123,18 +123,18 @@ Bytes RawFromText(std::string_view text, std::int64_t expectedLength, std::size_
     return Bytes(static_cast<std::size_t>(kept), static_cast<std::uint8_t>(value & 0xFF));
 }
 
-std::int64_t ToInt(const nlohmann::json& value) {
+std::int64_t ToInt(const velodra_save::Document& value) {
     switch (value.type()) {
     // The kind is known here: read in place, not through the library's conversion by kind.
-    case nlohmann::json::value_t::number_integer:
-        return *value.get_ptr<const nlohmann::json::number_integer_t*>();
-    case nlohmann::json::value_t::number_unsigned:
-        return static_cast<std::int64_t>(*value.get_ptr<const nlohmann::json::number_unsigned_t*>());
-    case nlohmann::json::value_t::string:
+    case velodra_save::Document::value_t::number_integer:
+        return *value.get_ptr<const velodra_save::Document::number_integer_t*>();
+    case velodra_save::Document::value_t::number_unsigned:
+        return static_cast<std::int64_t>(*value.get_ptr<const velodra_save::Document::number_unsigned_t*>());
+    case velodra_save::Document::value_t::string:
         return ParseInt(value.get_ref<const std::string&>(), 10);
-    case nlohmann::json::value_t::boolean:
+    case velodra_save::Document::value_t::boolean:
         return value.get<bool>() ? 1 : 0;
-    case nlohmann::json::value_t::number_float: {
+    case velodra_save::Document::value_t::number_float: {
         const double number = value.get<double>();
         // 2^63 exactly: every double inside the open range truncates to a 64-bit integer.
         constexpr double kLimit = 9223372036854775808.0;
@@ -278,7 +278,8 @@ std::string EncodeUtf8(const CodePoints& codePoints) {
     return text;
 }
 
-nlohmann::json GetOr(const nlohmann::json& value, const std::string& key, const nlohmann::json& fallback) {
+velodra_save::Document GetOr(const velodra_save::Document& value, const std::string& key,
+                             const velodra_save::Document& fallback) {
     if (value.is_object()) {
         if (const auto found = value.find(key); found != value.end()) {
             return *found;

@@ -24,7 +24,7 @@
 
 namespace Port {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 
 namespace {

@@ -91,7 +91,7 @@ std::optional<std::string> SaveEditor::Impl::TextEdit(const char* label, const s
     return std::nullopt;
 }
 
-std::optional<std::string> SaveEditor::Impl::NameField(const char* label, const nlohmann::json& value,
+std::optional<std::string> SaveEditor::Impl::NameField(const char* label, const velodra_save::Document& value,
                                                        unsigned size, float width) {
     const std::string stored = velodra_save::TextOf(value);
     const ImGuiID id = ImGui::GetID(label);

@@ -15,7 +15,7 @@
 
 namespace Port {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 

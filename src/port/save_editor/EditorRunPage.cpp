@@ -12,7 +12,7 @@
 
 namespace Port {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 

@@ -25,7 +25,7 @@
 
 namespace Port {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 namespace {
 

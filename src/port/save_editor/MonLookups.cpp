@@ -21,7 +21,7 @@
 
 namespace Port {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 namespace zantrel = velodra_save::zantrel;
 
 namespace {

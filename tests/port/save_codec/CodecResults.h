@@ -3,10 +3,9 @@
 // What the codec tests compare: bytes as hex, and a call's outcome as one text, so that a table holds
 // successes and failures side by side.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Error.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <string>
@@ -15,11 +14,11 @@ namespace SaveCodecTest {
 
 // `depth` arrays, each the only element of the one around it, built without recursion (the JSON
 // library frees it without recursion too).
-inline nlohmann::json Nested(std::size_t depth) {
-    nlohmann::json root = nlohmann::json::array();
-    nlohmann::json* at = &root;
+inline velodra_save::Document Nested(std::size_t depth) {
+    velodra_save::Document root = velodra_save::Document::array();
+    velodra_save::Document* at = &root;
     for (std::size_t i = 1; i < depth; ++i) {
-        at->push_back(nlohmann::json::array());
+        at->push_back(velodra_save::Document::array());
         at = &at->back();
     }
     return root;
@@ -54,9 +53,9 @@ std::string Result(Call&& call) {
         return HexOf(call());
     } catch (const velodra_save::Error& error) {
         return error.what();
-    } catch (const nlohmann::json::out_of_range&) {
+    } catch (const velodra_save::Document::out_of_range&) {
         return "json key not found";
-    } catch (const nlohmann::json::type_error& error) {
+    } catch (const velodra_save::Document::type_error& error) {
         return std::string("json type error: ") + error.what();
     }
 }

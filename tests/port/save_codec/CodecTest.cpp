@@ -14,7 +14,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 using velodra_save::CodecPtr;
 

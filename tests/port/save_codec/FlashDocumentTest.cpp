@@ -15,7 +15,7 @@
 namespace {
 
 using KorvaneTest::FlashCopy;
-using nlohmann::json;
+using json = velodra_save::Document;
 using SaveCodecTest::Result;
 using velodra_save::Bytes;
 using velodra_save::FindFlashRecord;

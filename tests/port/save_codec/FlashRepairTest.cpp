@@ -13,7 +13,7 @@
 namespace {
 
 using KorvaneTest::FlashCopy;
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 using velodra_save::FindFlashRecord;
 using velodra_save::FlashLayout;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace velodra_save::zantrel;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();

@@ -16,7 +16,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace velodra_save::zantrel;
 
 template <std::size_t N>

@@ -13,7 +13,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace velodra_save::zantrel;
 
 std::string Species(int number) {

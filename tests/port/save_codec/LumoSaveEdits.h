@@ -3,9 +3,8 @@
 // What the tests of the Lumetta saves' encoders compare: where two images differ, a slice of an
 // image, item lists and names to write.
 
+#include "port/save_codec/Document.h"
 #include "port/save_codec/Values.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <random>
@@ -31,9 +30,9 @@ inline velodra_save::Bytes Slice(const velodra_save::Bytes& image, std::size_t a
 }
 
 // `count` entries of one item and quantity.
-inline nlohmann::json Items(std::size_t count, const nlohmann::json& item = 4,
-                            const nlohmann::json& quantity = 5) {
-    nlohmann::json items = nlohmann::json::array();
+inline velodra_save::Document Items(std::size_t count, const velodra_save::Document& item = 4,
+                                    const velodra_save::Document& quantity = 5) {
+    velodra_save::Document items = velodra_save::Document::array();
     for (std::size_t i = 0; i < count; ++i) {
         items.push_back({{"item", item}, {"quantity", quantity}});
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 
 using SaveCodecTest::Hex;

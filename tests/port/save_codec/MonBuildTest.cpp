@@ -13,7 +13,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace velodra_save::zantrel;
 
 const json kDvs15 = {{"atk", 15}, {"def", 15}, {"spd", 15}, {"spc", 15}};

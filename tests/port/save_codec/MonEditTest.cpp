@@ -19,7 +19,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using namespace velodra_save::zantrel;
 
 template <typename Validate>

@@ -11,7 +11,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using SaveCodecTest::Hex;
 using SaveCodecTest::HexOf;
 using SaveCodecTest::Result;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using velodra_save::Bytes;
 
 // The message of the velodra_save::Error a call throws; a failure when it throws nothing or another

@@ -16,7 +16,7 @@ namespace {
 using KorvaneTest::LabMon;
 using KorvaneTest::PageEditor;
 using KorvaneTest::PageSaves;
-using nlohmann::json;
+using json = velodra_save::Document;
 
 json LabBox(int count, int species = 20) {
     json list = json::array();

@@ -18,7 +18,7 @@ namespace {
 
 using KorvaneTest::EditorFiles;
 using KorvaneTest::ReadFileBytesOf;
-using nlohmann::json;
+using json = velodra_save::Document;
 using Port::SaveEditor;
 using Impl = Port::SaveEditor::Impl;
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@ namespace {
 
 using KorvaneTest::PageEditor;
 using KorvaneTest::PageSaves;
-using nlohmann::json;
+using json = velodra_save::Document;
 
 json Entries(int count, int item = 20) {
     json list = json::array();

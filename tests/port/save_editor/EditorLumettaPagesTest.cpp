@@ -16,7 +16,7 @@ namespace {
 
 using KorvaneTest::PageEditor;
 using KorvaneTest::PageSaves;
-using nlohmann::json;
+using json = velodra_save::Document;
 
 // The label of a Zantdex cell in the tables of that generation.
 std::string DexCell(int species, int generation) {

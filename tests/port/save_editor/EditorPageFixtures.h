@@ -19,9 +19,10 @@
 namespace KorvaneTest {
 
 // A Lab entry as the codec decodes it.
-inline nlohmann::json LabMon(int species, int level, const std::string& nickname,
-                             const nlohmann::json& moves = nlohmann::json::array({{{"move", 33}}}),
-                             bool egg = false) {
+inline velodra_save::Document
+LabMon(int species, int level, const std::string& nickname,
+       const velodra_save::Document& moves = velodra_save::Document::array({{{"move", 33}}}),
+       bool egg = false) {
     return velodra_save::ValidateFlashMonEdit({{"species", species},
                                                {"level", level},
                                                {"nickname", nickname},
@@ -45,9 +46,9 @@ struct PageEditor {
 
     // `flash` changes the flash document before it is written; the editor opens it afterwards.
     explicit PageEditor(PageSaves saves = PageSaves::Gen1,
-                        const std::function<void(nlohmann::json&)>& flash = nullptr) {
+                        const std::function<void(velodra_save::Document&)>& flash = nullptr) {
         if (flash) {
-            nlohmann::json document = velodra_save::DecodeFlash(velodra_save::NewFlashImage());
+            velodra_save::Document document = velodra_save::DecodeFlash(velodra_save::NewFlashImage());
             flash(document);
             WriteFileBytes(files.dir, "korvane.flash", velodra_save::EncodeFlash(document));
         }
@@ -72,7 +73,7 @@ struct PageEditor {
         state.mPage = page;
         host.Frame();
     }
-    nlohmann::json& Lumo(std::size_t i = 0) { return state.mLumo.at(i).working; }
+    velodra_save::Document& Lumo(std::size_t i = 0) { return state.mLumo.at(i).working; }
     // Accepts the open prompt.
     void Accept() {
         ASSERT_TRUE(state.mPrompt);

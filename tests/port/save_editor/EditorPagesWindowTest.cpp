@@ -24,7 +24,7 @@ using KorvaneTest::EditorFiles;
 using KorvaneTest::EditorWindowHost;
 using KorvaneTest::ReadFileBytesOf;
 using KorvaneTest::WriteFileBytes;
-using nlohmann::json;
+using json = velodra_save::Document;
 using Port::SaveEditor;
 using velodra_save::Bytes;
 namespace zantrel = velodra_save::zantrel;

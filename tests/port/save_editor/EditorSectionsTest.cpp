@@ -12,7 +12,7 @@
 namespace {
 
 using KorvaneTest::EditorFiles;
-using nlohmann::json;
+using json = velodra_save::Document;
 using Port::SaveEditor;
 
 std::vector<std::string> Keys(const SaveEditor::Impl& state) {

@@ -25,7 +25,7 @@ namespace {
 using KorvaneTest::EditorFiles;
 using KorvaneTest::EditorWindowHost;
 using KorvaneTest::ReadFileBytesOf;
-using nlohmann::json;
+using json = velodra_save::Document;
 using Port::SaveEditor;
 namespace fs = std::filesystem;
 

@@ -25,28 +25,28 @@ namespace KorvaneTest {
 using velodra_save::Bytes;
 
 // A flash entry as the monster dialog builds one.
-inline nlohmann::json FlashMon(int species, int level, const char* nickname) {
+inline velodra_save::Document FlashMon(int species, int level, const char* nickname) {
     return velodra_save::ValidateFlashMonEdit({{"species", species},
                                                {"level", level},
                                                {"nickname", nickname},
                                                {"ot_name", "ROWAN"},
-                                               {"moves", nlohmann::json::array({{{"move", 1}}})}})
+                                               {"moves", velodra_save::Document::array({{{"move", 1}}})}})
         .at("mon");
 }
 
-inline const velodra_save::FlashRecord& RecordOf(const nlohmann::json& path) {
+inline const velodra_save::FlashRecord& RecordOf(const velodra_save::Document& path) {
     return velodra_save::FindFlashRecord(path);
 }
 
 // Team slot 4 of the Zant Cup, registered with one member, in both copies.
 inline Bytes TeamImage() {
     Bytes image = velodra_save::NewFlashImage();
-    velodra_save::EditFlash(image, [](nlohmann::json& document) {
-        nlohmann::json& slot = document["teams"][2][3];
+    velodra_save::EditFlash(image, [](velodra_save::Document& document) {
+        velodra_save::Document& slot = document["teams"][2][3];
         slot["flags"] = 1;
         slot["name"] = "ROWAN";
         slot["value"] = 7;
-        slot["entries"] = nlohmann::json::array({FlashMon(25, 50, "SPARK")});
+        slot["entries"] = velodra_save::Document::array({FlashMon(25, 50, "SPARK")});
     });
     return image;
 }
@@ -62,7 +62,7 @@ inline Bytes BrokenFooterImage() {
 inline Bytes DivergedMirrorImage() {
     Bytes image = velodra_save::NewFlashImage();
     Bytes other = image;
-    velodra_save::EditFlash(other, [](nlohmann::json& document) {
+    velodra_save::EditFlash(other, [](velodra_save::Document& document) {
         document["progress"]["round_entries"][0]["rival_defeated"] = 1;
     });
     const velodra_save::FlashRecord& record = RecordOf({"progress"});
@@ -74,8 +74,8 @@ inline Bytes DivergedMirrorImage() {
 // A Zant Cup run in room 5, row 2, with `members` members.
 inline Bytes RunImage(int members = 1) {
     Bytes image = velodra_save::NewFlashImage();
-    velodra_save::EditFlash(image, [members](nlohmann::json& document) {
-        nlohmann::json& run = document["continue"];
+    velodra_save::EditFlash(image, [members](velodra_save::Document& document) {
+        velodra_save::Document& run = document["continue"];
         run["session"]["mode_code"] = 0x001;
         run["session"]["room"] = 5;
         run["session"]["row"] = 2;
@@ -103,7 +103,7 @@ struct FlashPage {
         host.Frame();
     }
 
-    nlohmann::json& Doc() { return state.mDoc; }
+    velodra_save::Document& Doc() { return state.mDoc; }
 };
 
 } // namespace KorvaneTest

@@ -10,7 +10,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 json Round(json cups, std::int64_t roomsFirst = 0) {
     return {{"castle_rooms_first", roomsFirst}, {"castle_rooms_second", 0}, {"zizar_evor", 0},

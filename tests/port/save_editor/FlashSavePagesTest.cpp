@@ -15,7 +15,7 @@ namespace {
 
 using KorvaneTest::FlashMon;
 using KorvaneTest::FlashPage;
-using nlohmann::json;
+using json = velodra_save::Document;
 
 constexpr const char* kHealthy = "This save is healthy: every part of it is readable and both copies agree.";
 

@@ -20,7 +20,7 @@
 namespace {
 
 using KorvaneTest::EditorWindowHost;
-using nlohmann::json;
+using json = velodra_save::Document;
 
 TEST(FlashSavePagesWindow, RepairEditAndSaveKeepWhatWasNotTouched) {
     KORVANE_REQUIRE_DISPLAY();

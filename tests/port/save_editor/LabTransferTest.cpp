@@ -15,7 +15,7 @@
 namespace {
 
 using KorvaneTest::LabMon;
-using nlohmann::json;
+using json = velodra_save::Document;
 namespace zantrel = velodra_save::zantrel;
 
 // The members a trip keeps, whatever form it passed through.

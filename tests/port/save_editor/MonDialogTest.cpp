@@ -22,7 +22,7 @@
 namespace {
 
 using KorvaneTest::EditorHeadlessHost;
-using nlohmann::json;
+using json = velodra_save::Document;
 using Port::SaveEditor;
 using MonForm = SaveEditor::Impl::MonForm;
 namespace zantrel = velodra_save::zantrel;

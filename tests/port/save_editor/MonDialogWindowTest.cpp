@@ -20,7 +20,7 @@
 namespace {
 
 using KorvaneTest::EditorWindowHost;
-using nlohmann::json;
+using json = velodra_save::Document;
 using Port::SaveEditor;
 namespace zantrel = velodra_save::zantrel;
 

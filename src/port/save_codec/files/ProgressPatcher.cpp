@@ -26,7 +26,7 @@ constexpr std::size_t kStagesAt = 12;
 const velodra_save::FlashRecord& ProgressRecord() {
     static const velodra_save::FlashRecord& record = []() -> const velodra_save::FlashRecord& {
         const velodra_save::FlashRecord& found =
-            velodra_save::FindFlashRecord(nlohmann::json::array({"progress"}));
+            velodra_save::FindFlashRecord(velodra_save::Document::array({"progress"}));
         if (found.type->size != ProgressPatcher::kRecordSize) {
             throw std::logic_error("the progress record is not 96 bytes");
         }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Image = std::vector<std::uint8_t>;
-using nlohmann::json;
+using json = velodra_save::Document;
 using Port::ProgressPatcher;
 using Port::ProgressValues;
 
