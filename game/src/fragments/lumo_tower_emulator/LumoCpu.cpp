@@ -1195,6 +1195,7 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
     RunTurns(core, lines);
     CatchUpWithFrame(core);
     core.syncBudget = core.untilSync = 0;
+    LumoBusDetail::HoldVideoRamWrites(core, false);
     machine->savedPc = core.pc;
     return 0;
 }
