@@ -52,4 +52,18 @@ void BM_LumoCpuInstructionsLcdOff(benchmark::State& state) {
 }
 BENCHMARK(BM_LumoCpuInstructionsLcdOff);
 
+// The run loop alone: the slice of the busy loop with the LCD off, so no line is rendered and no
+// interrupt comes.
+void BM_LumoCpuRunSliceLcdOff(benchmark::State& state) {
+    Scene scene;
+    LumoCpu_Run(scene.machine.get(), 154 * 2);
+    scene.machine->io[0x40] &= 0x7F;
+    for (auto _ : state) {
+        LumoCpu_Run(scene.machine.get(), 154);
+    }
+    benchmark::DoNotOptimize(gLumoCore.cycleTotal);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LumoCpuRunSliceLcdOff);
+
 } // namespace

@@ -239,11 +239,20 @@ void MapPages(LumoCore& core) {
         core.readPages[4 + i] = core.romWindow1 + i * 0x1000;
     }
     for (std::uint32_t i = 0; i < 2; ++i) {
-        core.readPages[8 + i] = core.writePages[8 + i] = m->vram[core.vramBank] + i * 0x1000;
+        std::uint8_t* page = m->vram[core.vramBank] + i * 0x1000;
+        core.readPages[8 + i] = page;
+        core.writePages[8 + i] = core.videoRamWritesHeld != 0 ? nullptr : page;
     }
     core.readPages[0xC] = core.writePages[0xC] = m->wram[0];
     core.readPages[0xD] = core.writePages[0xD] = m->wram[core.wramBank];
     core.readPages[0xE] = core.writePages[0xE] = m->wram[0];
+}
+
+void HoldVideoRamWrites(LumoCore& core, bool held) {
+    if ((core.videoRamWritesHeld != 0) != held) {
+        core.videoRamWritesHeld = held ? 1 : 0;
+        MapPages(core);
+    }
 }
 
 std::uint8_t ReadMapped(LumoCore& core, std::uint16_t address) {
@@ -304,6 +313,8 @@ void WriteMapped(LumoCore& core, std::uint16_t address, std::uint8_t value) {
         return;
     case 0x8:
     case 0x9:
+        // The lines drawn since the last catch-up see video RAM as it was.
+        LumoTiming::CatchUp(core);
         m->vram[core.vramBank][address - 0x8000] = value;
         return;
     case 0xA:
@@ -321,6 +332,7 @@ void WriteMapped(LumoCore& core, std::uint16_t address, std::uint8_t value) {
         if (address < 0xFE00) {
             m->wram[core.wramBank][address & 0x0FFF] = value;
         } else if (address < 0xFEA0) {
+            LumoTiming::CatchUp(core);
             m->oam[address - 0xFE00] = value;
         } else if (address < 0xFF00) {
             // Unmapped.

@@ -15,6 +15,9 @@ std::uint8_t ReadMapped(LumoCore& core, std::uint16_t address);
 void WriteMapped(LumoCore& core, std::uint16_t address, std::uint8_t value);
 // Points the direct pages at the current ROM windows and video and work RAM banks.
 void MapPages(LumoCore& core);
+// While a line's drawing is owed, video RAM is written through the memory map, which catches the
+// LCD up first.
+void HoldVideoRamWrites(LumoCore& core, bool held);
 
 inline std::uint8_t Read(LumoCore& core, std::uint16_t address) {
     const std::uint8_t* page = core.readPages[address >> 12];

@@ -11,6 +11,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,19 +30,32 @@ constexpr std::uint32_t kIe = 0xFF, kIf = 0x0F;
 // ---- The loop's own variables -------------------------------------------------------------
 //
 // What the run loop keeps in variables of its own rather than in the core's fields, which it
-// would store and read back at every instruction as the longest chains of the loop: the program
-// counter and the clock's count. The mapped bus (the I/O registers read and move the clock) and
+// would store and read back at every instruction as the longest chains of the loop: the place in
+// the code and the clock's count. The mapped bus (the I/O registers read and move the clock) and
 // everything outside the loop see them in the core.
 //
-// An instruction's only bookkeeping is to take its processor cycles off `budget` and go on while
-// some are left. Everything else that ends a run of instructions is folded into that count: the
-// cycles until the hardware's next point (the core's untilSync, in processor cycles: every
-// instruction takes a multiple of 4, so the conversion is exact at either speed), and the interrupts,
-// halt or EI that need a look before the next instruction, which move the budget aside into `held`
-// so that the run stops after the current instruction. The cycle total follows from the budget: the
-// two add up to the same sum until the hardware catches up.
+// The code is read through a window: a host pointer to the next byte, inside one direct page or
+// high RAM, so that a fetch is a single load. The program counter is the pointer's offset from the
+// window's origin. An opcode is fetched only where its instruction's bytes all lie in the window;
+// anywhere else (the end of a page, a page of the memory map, a jump out of the window) the window
+// is opened again at the program counter, and an instruction that no direct window holds is read
+// through the memory map into a window of its own.
+//
+// An instruction's only bookkeeping is one subtraction from `budget`, and it goes on while the
+// result is above 0. The budget holds the processor cycles left, times kTurnUnit, less the turns run
+// since they were last counted for the iteration limit (fewer than kTurnUnit: a run holds a few
+// hundred at most), so that an instruction takes off cycles * kTurnUnit + 1. Everything else that
+// ends a run of instructions is folded into that count: the cycles until the hardware's next point
+// (the core's untilSync, in processor cycles: every instruction takes a multiple of 4, so the
+// conversion is exact at either speed), and the interrupts, halt or EI that need a look before the
+// next instruction, which move the budget aside into `held` so that the run stops after the current
+// instruction. The cycle total follows from the budget: the two add up to the same sum until the
+// hardware catches up. A is the only register the loop keeps: the others are stored and read in
+// the core as before, and more live values would not stay in the host's registers.
 struct Loop {
-    std::uint16_t pc;
+    // The host address of the next byte of code.
+    std::uintptr_t ip;
+    std::uint8_t a;
     // 1 at double speed: processor cycles to normal-speed ones.
     std::uint32_t shift;
     std::int32_t budget;
@@ -50,28 +64,58 @@ struct Loop {
     std::uint32_t totalAtSync;
 };
 
-// The clock's part of the loop from the core's.
-LUMO_HOT void TakeClock(const LumoCore& core, Loop& loop) {
+constexpr std::int32_t kTurnUnit = 1 << 16;
+
+// The processor cycles of a budget (with what is held) and the turns run against it.
+LUMO_HOT std::int32_t CyclesOf(std::int32_t budget) {
+    return (budget + (kTurnUnit - 1)) >> 16;
+}
+
+LUMO_HOT std::uint32_t TurnsOf(std::int32_t budget) {
+    return static_cast<std::uint32_t>(CyclesOf(budget) * kTurnUnit - budget);
+}
+
+// The clock's part of the loop from the core's, with `turns` run since they were last counted.
+LUMO_HOT void TakeClock(const LumoCore& core, Loop& loop, std::uint32_t turns) {
     loop.shift = core.doubleSpeed != 0 ? 1u : 0u;
     const auto untilSync = static_cast<std::uint32_t>(core.untilSync);
-    loop.budget = static_cast<std::int32_t>(untilSync << loop.shift);
+    loop.budget =
+        static_cast<std::int32_t>(untilSync << loop.shift) * kTurnUnit - static_cast<std::int32_t>(turns);
     loop.held = 0;
     loop.totalAtSync = core.cycleTotal + untilSync;
 }
 
-LUMO_HOT Loop LoopOf(const LumoCore& core) {
+LUMO_HOT std::uint16_t Pc(const LumoCore& core, const Loop& loop) {
+    return static_cast<std::uint16_t>(loop.ip - core.codeOrigin);
+}
+
+LUMO_HOT void JumpTo(const LumoCore& core, Loop& loop, std::uint16_t pc) {
+    loop.ip = core.codeOrigin + pc;
+}
+
+// An empty window at pc: the next fetch opens one. For where the memory map may have moved.
+LUMO_HOT void CloseWindow(LumoCore& core, Loop& loop, std::uint16_t pc) {
+    const auto bytes = reinterpret_cast<std::uintptr_t>(core.codeBytes);
+    core.codeLow = core.codeLimit = bytes;
+    core.codeOrigin = bytes - pc;
+    loop.ip = bytes;
+}
+
+LUMO_HOT Loop LoopOf(LumoCore& core) {
     Loop loop;
-    loop.pc = core.pc;
-    TakeClock(core, loop);
+    CloseWindow(core, loop, core.pc);
+    loop.a = core.a;
+    TakeClock(core, loop, 0);
     return loop;
 }
 
 LUMO_HOT std::int32_t UntilSync(const Loop& loop) {
-    return (loop.budget + loop.held) >> loop.shift;
+    return CyclesOf(loop.budget + loop.held) >> loop.shift;
 }
 
 LUMO_HOT void KeepLoop(LumoCore& core, const Loop& loop) {
-    core.pc = loop.pc;
+    core.pc = Pc(core, loop);
+    core.a = loop.a;
     core.untilSync = UntilSync(loop);
     core.cycleTotal = loop.totalAtSync - static_cast<std::uint32_t>(core.untilSync);
 }
@@ -83,14 +127,20 @@ LUMO_HOT void NeedAttention(Loop& loop) {
 }
 
 // The clock in the core while code outside the loop runs, and back. What runs there may end the
-// run (an I/O write that moves the hardware's next point) or ask for the processor's attention.
-template <typename Call>
+// run (an I/O write that moves the hardware's next point) or ask for the processor's attention; a
+// write may also switch a bank under the code's window.
+template <bool kMayRemap = false, typename Call>
 LUMO_HOT auto OutsideTheLoop(LumoCore& core, Loop& loop, Call call) {
+    const std::uint16_t pc = Pc(core, loop);
+    const std::uint32_t turns = TurnsOf(loop.budget + loop.held);
     KeepLoop(core, loop);
     const auto result = call();
-    TakeClock(core, loop);
+    TakeClock(core, loop, turns);
     if (core.attention != 0) {
         NeedAttention(loop);
+    }
+    if (kMayRemap) {
+        CloseWindow(core, loop, pc);
     }
     return result;
 }
@@ -125,7 +175,7 @@ LUMO_HOT void Write(LumoCore& core, Loop& loop, std::uint16_t address, std::uint
         }
         return;
     }
-    OutsideTheLoop(core, loop, [&] {
+    OutsideTheLoop<true>(core, loop, [&] {
         LumoBusDetail::WriteMapped(core, address, value);
         return 0;
     });
@@ -133,20 +183,28 @@ LUMO_HOT void Write(LumoCore& core, Loop& loop, std::uint16_t address, std::uint
 
 // ---- Registers and the ALU ------------------------------------------------------------------
 
-// Where register code r (B C D E H L - A) lives in the core.
-constexpr std::size_t kRegisterOffsets[8] = {
-    offsetof(LumoCore, b),
-    offsetof(LumoCore, c),
-    offsetof(LumoCore, d),
-    offsetof(LumoCore, e),
-    offsetof(LumoCore, h),
-    offsetof(LumoCore, l),
-    0,
-    offsetof(LumoCore, a),
+// Where register code r (B C D E H L) lives in the core.
+constexpr std::size_t kRegisterOffsets[6] = {
+    offsetof(LumoCore, b), offsetof(LumoCore, c), offsetof(LumoCore, d),
+    offsetof(LumoCore, e), offsetof(LumoCore, h), offsetof(LumoCore, l),
 };
 
+// B C D E H L in the core (never A, which the loop keeps: its address is never taken, so that it
+// can stay in a host register).
 LUMO_HOT std::uint8_t& Reg(LumoCore& core, std::uint32_t code) {
     return reinterpret_cast<std::uint8_t*>(&core)[kRegisterOffsets[code]];
+}
+
+LUMO_HOT std::uint8_t GetReg(LumoCore& core, const Loop& loop, std::uint32_t code) {
+    return code == LUMO_REG_A ? loop.a : Reg(core, code);
+}
+
+LUMO_HOT void SetReg(LumoCore& core, Loop& loop, std::uint32_t code, std::uint8_t value) {
+    if (code == LUMO_REG_A) {
+        loop.a = value;
+    } else {
+        Reg(core, code) = value;
+    }
 }
 
 LUMO_HOT std::uint16_t Pair(std::uint8_t high, std::uint8_t low) {
@@ -163,14 +221,14 @@ LUMO_HOT void SetHl(LumoCore& core, std::uint16_t value) {
 }
 
 LUMO_HOT std::uint8_t Get(LumoCore& core, Loop& loop, std::uint32_t code) {
-    return code == LUMO_REG_HL_MEMORY ? Read(core, loop, Hl(core)) : Reg(core, code);
+    return code == LUMO_REG_HL_MEMORY ? Read(core, loop, Hl(core)) : GetReg(core, loop, code);
 }
 
 LUMO_HOT void Set(LumoCore& core, Loop& loop, std::uint32_t code, std::uint8_t value) {
     if (code == LUMO_REG_HL_MEMORY) {
         Write(core, loop, Hl(core), value);
     } else {
-        Reg(core, code) = value;
+        SetReg(core, loop, code, value);
     }
 }
 
@@ -178,8 +236,8 @@ LUMO_HOT std::uint8_t ZeroFlag(std::uint32_t result) {
     return (result & 0xFF) == 0 ? kZ : 0;
 }
 
-LUMO_HOT void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
-    const std::uint32_t a = core.a;
+LUMO_HOT void Alu(LumoCore& core, Loop& loop, std::uint32_t op, std::uint8_t value) {
+    const std::uint32_t a = loop.a;
     const std::uint32_t v = value;
     const std::uint32_t carry = (core.f & kC) ? 1 : 0;
     std::uint32_t r = 0;
@@ -187,37 +245,37 @@ LUMO_HOT void Alu(LumoCore& core, std::uint32_t op, std::uint8_t value) {
     case 0:
         r = a + v;
         core.f = ZeroFlag(r) | (((a & 0xF) + (v & 0xF)) > 0xF ? kH : 0) | (r > 0xFF ? kC : 0);
-        core.a = static_cast<std::uint8_t>(r);
+        loop.a = static_cast<std::uint8_t>(r);
         break;
     case 1:
         r = a + v + carry;
         core.f = ZeroFlag(r) | (((a & 0xF) + (v & 0xF) + carry) > 0xF ? kH : 0) | (r > 0xFF ? kC : 0);
-        core.a = static_cast<std::uint8_t>(r);
+        loop.a = static_cast<std::uint8_t>(r);
         break;
     case 2:
     case 7:
         r = a - v;
         core.f = ZeroFlag(r) | kN | ((a & 0xF) < (v & 0xF) ? kH : 0) | (a < v ? kC : 0);
         if ((op & 7) == 2) {
-            core.a = static_cast<std::uint8_t>(r);
+            loop.a = static_cast<std::uint8_t>(r);
         }
         break;
     case 3:
         r = a - v - carry;
         core.f = ZeroFlag(r) | kN | ((a & 0xF) < (v & 0xF) + carry ? kH : 0) | (a < v + carry ? kC : 0);
-        core.a = static_cast<std::uint8_t>(r);
+        loop.a = static_cast<std::uint8_t>(r);
         break;
     case 4:
-        core.a = static_cast<std::uint8_t>(a & v);
-        core.f = ZeroFlag(core.a) | kH;
+        loop.a = static_cast<std::uint8_t>(a & v);
+        core.f = ZeroFlag(loop.a) | kH;
         break;
     case 5:
-        core.a = static_cast<std::uint8_t>(a ^ v);
-        core.f = ZeroFlag(core.a);
+        loop.a = static_cast<std::uint8_t>(a ^ v);
+        core.f = ZeroFlag(loop.a);
         break;
     default:
-        core.a = static_cast<std::uint8_t>(a | v);
-        core.f = ZeroFlag(core.a);
+        loop.a = static_cast<std::uint8_t>(a | v);
+        core.f = ZeroFlag(loop.a);
         break;
     }
 }
@@ -250,15 +308,15 @@ LUMO_HOT std::uint16_t SpPlus(LumoCore& core, std::uint8_t offset) {
     return static_cast<std::uint16_t>(sp + static_cast<std::int8_t>(offset));
 }
 
-LUMO_HOT void Daa(LumoCore& core) {
-    std::uint32_t a = core.a;
+LUMO_HOT void Daa(LumoCore& core, Loop& loop) {
+    std::uint32_t a = loop.a;
     std::uint8_t f = core.f;
     if ((f & kN) == 0) {
         if ((f & kC) || a > 0x99) {
             a += 0x60;
             f |= kC;
         }
-        if ((f & kH) || (core.a & 0x0F) > 9) {
+        if ((f & kH) || (loop.a & 0x0F) > 9) {
             a += 0x06;
         }
     } else {
@@ -269,17 +327,18 @@ LUMO_HOT void Daa(LumoCore& core) {
             a -= 0x06;
         }
     }
-    core.a = static_cast<std::uint8_t>(a);
-    core.f = static_cast<std::uint8_t>((f & (kN | kC)) | ZeroFlag(core.a));
+    loop.a = static_cast<std::uint8_t>(a);
+    core.f = static_cast<std::uint8_t>((f & (kN | kC)) | ZeroFlag(loop.a));
 }
 
-LUMO_HOT std::uint8_t Fetch(LumoCore& core, Loop& loop) {
-    return Read(core, loop, loop.pc++);
+// An instruction's next byte (the window holds them all).
+LUMO_HOT std::uint8_t Fetch(Loop& loop) {
+    return *reinterpret_cast<const std::uint8_t*>(loop.ip++);
 }
 
-LUMO_HOT std::uint16_t Fetch16(LumoCore& core, Loop& loop) {
-    const std::uint8_t low = Fetch(core, loop);
-    return Pair(Fetch(core, loop), low);
+LUMO_HOT std::uint16_t Fetch16(Loop& loop) {
+    const std::uint8_t low = Fetch(loop);
+    return Pair(Fetch(loop), low);
 }
 
 LUMO_HOT void Push(LumoCore& core, Loop& loop, std::uint16_t value) {
@@ -308,7 +367,7 @@ LUMO_HOT bool Condition(const LumoCore& core, std::uint32_t cc) {
 // ---- CB prefix ------------------------------------------------------------------------------
 
 LUMO_HOT std::uint32_t ExecuteCb(LumoCore& core, Loop& loop) {
-    const std::uint8_t op = Fetch(core, loop);
+    const std::uint8_t op = Fetch(loop);
     const std::uint32_t code = op & 7;
     const bool memory = code == LUMO_REG_HL_MEMORY;
     std::uint8_t v = Get(core, loop, code);
@@ -369,17 +428,17 @@ LUMO_HOT std::uint32_t ExecuteCb(LumoCore& core, Loop& loop) {
 // ---- Instructions ---------------------------------------------------------------------------
 
 LUMO_HOT void Stop(LumoCore& core, Loop& loop) {
-    ++loop.pc;
+    ++loop.ip;
     std::uint8_t* io = core.machine->io;
     if (core.colour != 0 && (io[0x4D] & 1) != 0) {
         // The hardware's time so far ran at the old speed.
-        OutsideTheLoop(core, loop, [&] {
+        OutsideTheLoop<true>(core, loop, [&] {
             LumoTiming::CatchUpAndRecheck(core);
             return 0;
         });
         core.doubleSpeed = !core.doubleSpeed;
         // The catch-up ended the run: the budget is 0 at either speed.
-        TakeClock(core, loop);
+        TakeClock(core, loop, TurnsOf(loop.budget + loop.held));
         io[0x4D] = core.doubleSpeed ? 0xFE : 0x7E;
     }
 }
@@ -388,58 +447,57 @@ LUMO_HOT void Stop(LumoCore& core, Loop& loop) {
 // condition) is made when the interpreter is compiled, and the turn keeps one jump by opcode.
 template <std::uint32_t op>
 LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
-    std::uint16_t& pc = loop.pc;
     switch (op) {
     case 0x00:
         return 4;
     case 0x01:
-        core.c = Fetch(core, loop);
-        core.b = Fetch(core, loop);
+        core.c = Fetch(loop);
+        core.b = Fetch(loop);
         return 12;
     case 0x11:
-        core.e = Fetch(core, loop);
-        core.d = Fetch(core, loop);
+        core.e = Fetch(loop);
+        core.d = Fetch(loop);
         return 12;
     case 0x21:
-        core.l = Fetch(core, loop);
-        core.h = Fetch(core, loop);
+        core.l = Fetch(loop);
+        core.h = Fetch(loop);
         return 12;
     case 0x31:
-        core.sp = Fetch16(core, loop);
+        core.sp = Fetch16(loop);
         return 12;
     case 0x02:
-        Write(core, loop, Pair(core.b, core.c), core.a);
+        Write(core, loop, Pair(core.b, core.c), loop.a);
         return 8;
     case 0x12:
-        Write(core, loop, Pair(core.d, core.e), core.a);
+        Write(core, loop, Pair(core.d, core.e), loop.a);
         return 8;
     case 0x0A:
-        core.a = Read(core, loop, Pair(core.b, core.c));
+        loop.a = Read(core, loop, Pair(core.b, core.c));
         return 8;
     case 0x1A:
-        core.a = Read(core, loop, Pair(core.d, core.e));
+        loop.a = Read(core, loop, Pair(core.d, core.e));
         return 8;
     case 0x22: {
         const std::uint16_t hl = Hl(core);
-        Write(core, loop, hl, core.a);
+        Write(core, loop, hl, loop.a);
         SetHl(core, static_cast<std::uint16_t>(hl + 1));
         return 8;
     }
     case 0x32: {
         const std::uint16_t hl = Hl(core);
-        Write(core, loop, hl, core.a);
+        Write(core, loop, hl, loop.a);
         SetHl(core, static_cast<std::uint16_t>(hl - 1));
         return 8;
     }
     case 0x2A: {
         const std::uint16_t hl = Hl(core);
-        core.a = Read(core, loop, hl);
+        loop.a = Read(core, loop, hl);
         SetHl(core, static_cast<std::uint16_t>(hl + 1));
         return 8;
     }
     case 0x3A: {
         const std::uint16_t hl = Hl(core);
-        core.a = Read(core, loop, hl);
+        loop.a = Read(core, loop, hl);
         SetHl(core, static_cast<std::uint16_t>(hl - 1));
         return 8;
     }
@@ -482,8 +540,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
     case 0x24:
     case 0x2C:
     case 0x3C: {
-        std::uint8_t& r = Reg(core, (op >> 3) & 7);
-        r = Inc8(core, r);
+        SetReg(core, loop, (op >> 3) & 7, Inc8(core, GetReg(core, loop, (op >> 3) & 7)));
         return 4;
     }
     case 0x34:
@@ -496,8 +553,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
     case 0x25:
     case 0x2D:
     case 0x3D: {
-        std::uint8_t& r = Reg(core, (op >> 3) & 7);
-        r = Dec8(core, r);
+        SetReg(core, loop, (op >> 3) & 7, Dec8(core, GetReg(core, loop, (op >> 3) & 7)));
         return 4;
     }
     case 0x35:
@@ -510,37 +566,37 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
     case 0x26:
     case 0x2E:
     case 0x3E:
-        Reg(core, (op >> 3) & 7) = Fetch(core, loop);
+        SetReg(core, loop, (op >> 3) & 7, Fetch(loop));
         return 8;
     case 0x36:
-        Write(core, loop, Hl(core), Fetch(core, loop));
+        Write(core, loop, Hl(core), Fetch(loop));
         return 12;
     case 0x07: {
-        const std::uint8_t out = core.a >> 7;
-        core.a = static_cast<std::uint8_t>(core.a << 1 | out);
+        const std::uint8_t out = loop.a >> 7;
+        loop.a = static_cast<std::uint8_t>(loop.a << 1 | out);
         core.f = out ? kC : 0;
         return 4;
     }
     case 0x0F: {
-        const std::uint8_t out = core.a & 1;
-        core.a = static_cast<std::uint8_t>(core.a >> 1 | out << 7);
+        const std::uint8_t out = loop.a & 1;
+        loop.a = static_cast<std::uint8_t>(loop.a >> 1 | out << 7);
         core.f = out ? kC : 0;
         return 4;
     }
     case 0x17: {
-        const std::uint8_t out = core.a >> 7;
-        core.a = static_cast<std::uint8_t>(core.a << 1 | ((core.f & kC) ? 1 : 0));
+        const std::uint8_t out = loop.a >> 7;
+        loop.a = static_cast<std::uint8_t>(loop.a << 1 | ((core.f & kC) ? 1 : 0));
         core.f = out ? kC : 0;
         return 4;
     }
     case 0x1F: {
-        const std::uint8_t out = core.a & 1;
-        core.a = static_cast<std::uint8_t>(core.a >> 1 | ((core.f & kC) ? 0x80 : 0));
+        const std::uint8_t out = loop.a & 1;
+        loop.a = static_cast<std::uint8_t>(loop.a >> 1 | ((core.f & kC) ? 0x80 : 0));
         core.f = out ? kC : 0;
         return 4;
     }
     case 0x08: {
-        const std::uint16_t address = Fetch16(core, loop);
+        const std::uint16_t address = Fetch16(loop);
         Write(core, loop, address, static_cast<std::uint8_t>(core.sp));
         Write(core, loop, static_cast<std::uint16_t>(address + 1), static_cast<std::uint8_t>(core.sp >> 8));
         return 20;
@@ -549,26 +605,26 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
         Stop(core, loop);
         return 4;
     case 0x18: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, loop));
-        pc = static_cast<std::uint16_t>(pc + offset);
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(loop));
+        loop.ip += static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset));
         return 12;
     }
     case 0x20:
     case 0x28:
     case 0x30:
     case 0x38: {
-        const std::int8_t offset = static_cast<std::int8_t>(Fetch(core, loop));
+        const std::int8_t offset = static_cast<std::int8_t>(Fetch(loop));
         if (!Condition(core, op >> 3)) {
             return 8;
         }
-        pc = static_cast<std::uint16_t>(pc + offset);
+        loop.ip += static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset));
         return 12;
     }
     case 0x27:
-        Daa(core);
+        Daa(core, loop);
         return 4;
     case 0x2F:
-        core.a = static_cast<std::uint8_t>(~core.a);
+        loop.a = static_cast<std::uint8_t>(~loop.a);
         core.f |= kN | kH;
         return 4;
     case 0x37:
@@ -589,13 +645,13 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
         if (!Condition(core, op >> 3)) {
             return 8;
         }
-        pc = Pop(core, loop);
+        JumpTo(core, loop, Pop(core, loop));
         return 20;
     case 0xC9:
-        pc = Pop(core, loop);
+        JumpTo(core, loop, Pop(core, loop));
         return 16;
     case 0xD9:
-        pc = Pop(core, loop);
+        JumpTo(core, loop, Pop(core, loop));
         core.ime = 1;
         return 16;
     case 0xC1: {
@@ -615,7 +671,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
         return 12;
     case 0xF1: {
         const std::uint16_t v = Pop(core, loop);
-        core.a = static_cast<std::uint8_t>(v >> 8);
+        loop.a = static_cast<std::uint8_t>(v >> 8);
         core.f = static_cast<std::uint8_t>(v & 0xF0);
         return 12;
     }
@@ -629,38 +685,38 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
         Push(core, loop, Hl(core));
         return 16;
     case 0xF5:
-        Push(core, loop, Pair(core.a, core.f));
+        Push(core, loop, Pair(loop.a, core.f));
         return 16;
     case 0xC2:
     case 0xCA:
     case 0xD2:
     case 0xDA: {
-        const std::uint16_t target = Fetch16(core, loop);
+        const std::uint16_t target = Fetch16(loop);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
-        pc = target;
+        JumpTo(core, loop, target);
         return 16;
     }
     case 0xC3:
-        pc = Fetch16(core, loop);
+        JumpTo(core, loop, Fetch16(loop));
         return 16;
     case 0xC4:
     case 0xCC:
     case 0xD4:
     case 0xDC: {
-        const std::uint16_t target = Fetch16(core, loop);
+        const std::uint16_t target = Fetch16(loop);
         if (!Condition(core, op >> 3)) {
             return 12;
         }
-        Push(core, loop, pc);
-        pc = target;
+        Push(core, loop, Pc(core, loop));
+        JumpTo(core, loop, target);
         return 24;
     }
     case 0xCD: {
-        const std::uint16_t target = Fetch16(core, loop);
-        Push(core, loop, pc);
-        pc = target;
+        const std::uint16_t target = Fetch16(loop);
+        Push(core, loop, Pc(core, loop));
+        JumpTo(core, loop, target);
         return 24;
     }
     case 0xC7:
@@ -671,38 +727,38 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
     case 0xEF:
     case 0xF7:
     case 0xFF:
-        Push(core, loop, pc);
-        pc = op & 0x38;
+        Push(core, loop, Pc(core, loop));
+        JumpTo(core, loop, op & 0x38);
         return 16;
     case 0xE0:
-        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(core, loop)), core.a);
+        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(loop)), loop.a);
         return 12;
     case 0xF0:
-        core.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(core, loop)));
+        loop.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | Fetch(loop)));
         return 12;
     case 0xE2:
-        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c), core.a);
+        Write(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c), loop.a);
         return 8;
     case 0xF2:
-        core.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c));
+        loop.a = Read(core, loop, static_cast<std::uint16_t>(0xFF00 | core.c));
         return 8;
     case 0xEA:
-        Write(core, loop, Fetch16(core, loop), core.a);
+        Write(core, loop, Fetch16(loop), loop.a);
         return 16;
     case 0xFA:
-        core.a = Read(core, loop, Fetch16(core, loop));
+        loop.a = Read(core, loop, Fetch16(loop));
         return 16;
     case 0xE8:
-        core.sp = SpPlus(core, Fetch(core, loop));
+        core.sp = SpPlus(core, Fetch(loop));
         return 16;
     case 0xF8:
-        SetHl(core, SpPlus(core, Fetch(core, loop)));
+        SetHl(core, SpPlus(core, Fetch(loop)));
         return 12;
     case 0xF9:
         core.sp = Hl(core);
         return 8;
     case 0xE9:
-        pc = Hl(core);
+        JumpTo(core, loop, Hl(core));
         return 4;
     case 0xF3:
         core.ime = 0;
@@ -723,7 +779,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
     case 0xEE:
     case 0xF6:
     case 0xFE:
-        Alu(core, (op >> 3) & 7, Fetch(core, loop));
+        Alu(core, loop, (op >> 3) & 7, Fetch(loop));
         return 8;
     case 0xD3:
     case 0xDB:
@@ -747,7 +803,7 @@ LUMO_HOT std::uint32_t ExecuteOp(LumoCore& core, Loop& loop) {
         Set(core, loop, destination, Get(core, loop, source));
         return source == LUMO_REG_HL_MEMORY || destination == LUMO_REG_HL_MEMORY ? 8 : 4;
     }
-    Alu(core, (op >> 3) & 7, Get(core, loop, source));
+    Alu(core, loop, (op >> 3) & 7, Get(core, loop, source));
     return source == LUMO_REG_HL_MEMORY ? 8 : 4;
 }
 
@@ -786,8 +842,8 @@ LUMO_HOT std::uint32_t Interrupt(LumoCore& core, Loop& loop, std::uint8_t* io, s
     const std::uint32_t bit = static_cast<std::uint32_t>(__builtin_ctz(pending));
     core.ime = 0;
     io[kIf] &= static_cast<std::uint8_t>(~(1u << bit));
-    Push(core, loop, loop.pc);
-    loop.pc = kVectors[bit];
+    Push(core, loop, Pc(core, loop));
+    JumpTo(core, loop, kVectors[bit]);
     return 20;
 }
 
@@ -808,13 +864,106 @@ LUMO_HOT std::uint32_t Attend(LumoCore& core, Loop& loop) {
 }
 
 LUMO_HOT void Account(Loop& loop, std::uint32_t cycles) {
-    loop.budget -= static_cast<std::int32_t>(cycles);
+    loop.budget -= static_cast<std::int32_t>(cycles) * kTurnUnit + 1;
 }
+
+// ---- The code's window ----------------------------------------------------------------------
+
+// The bytes an instruction reads from its code: the opcode and its operands (STOP passes over its
+// second byte unread).
+constexpr std::uint8_t kWordOperands[] = {0x01, 0x08, 0x11, 0x21, 0x31, 0xC2, 0xC3, 0xC4, 0xCA,
+                                          0xCC, 0xCD, 0xD2, 0xD4, 0xDA, 0xDC, 0xEA, 0xFA};
+constexpr std::uint8_t kByteOperands[] = {0x06, 0x0E, 0x16, 0x1E, 0x26, 0x2E, 0x36, 0x3E, 0x18,
+                                          0x20, 0x28, 0x30, 0x38, 0xC6, 0xCE, 0xD6, 0xDE, 0xE6,
+                                          0xEE, 0xF6, 0xFE, 0xE0, 0xF0, 0xE8, 0xF8, 0xCB};
+
+constexpr std::array<std::uint8_t, 256> kCodeLengths = [] {
+    std::array<std::uint8_t, 256> lengths{};
+    lengths.fill(1);
+    for (const std::uint8_t op : kByteOperands) {
+        lengths[op] = 2;
+    }
+    for (const std::uint8_t op : kWordOperands) {
+        lengths[op] = 3;
+    }
+    return lengths;
+}();
+
+constexpr std::uint32_t kLongestInstruction = 3;
+
+// The instruction at pc read through the memory map, byte by byte as a fetch reads it (the program
+// counter past the byte being read), into a window that holds only it.
+LUMO_HOT void ReadCode(LumoCore& core, Loop& loop, std::uint16_t pc) {
+    std::uint32_t length = 1;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        CloseWindow(core, loop, static_cast<std::uint16_t>(pc + i + 1));
+        const std::uint8_t byte = Read(core, loop, static_cast<std::uint16_t>(pc + i));
+        core.codeBytes[i] = byte;
+        if (i == 0) {
+            length = kCodeLengths[byte];
+        }
+    }
+    CloseWindow(core, loop, pc);
+}
+
+// Opens the window at pc: the direct page or high RAM that holds the whole instruction there, or
+// else the instruction read through the memory map.
+LUMO_HOT void OpenWindow(LumoCore& core, Loop& loop, std::uint16_t pc) {
+    const std::uint8_t* page = core.readPages[pc >> 12];
+    std::uint32_t first = pc & 0xF000u;
+    std::uint32_t size = 0x1000;
+    if (page == nullptr && pc >= kHighRam) {
+        page = core.machine->io + (kHighRam & 0xFF);
+        first = kHighRam;
+        size = 0x10000u - kHighRam;
+    }
+    if (page == nullptr || pc - first + kLongestInstruction > size) {
+        ReadCode(core, loop, pc);
+        return;
+    }
+    core.codeLow = reinterpret_cast<std::uintptr_t>(page);
+    core.codeOrigin = core.codeLow - first;
+    core.codeLimit = core.codeLow + size - (kLongestInstruction - 1);
+    JumpTo(core, loop, pc);
+}
+
+// An opcode may be fetched at ip: after an instruction that does not jump, ip has only moved on
+// from a place in the window.
+template <bool kJumped = true>
+LUMO_HOT bool InWindow(const LumoCore& core, const Loop& loop) {
+    if (kJumped) {
+        return loop.ip - core.codeLow < core.codeLimit - core.codeLow;
+    }
+    return loop.ip < core.codeLimit;
+}
+
+LUMO_HOT std::uint8_t FetchOpcode(LumoCore& core, Loop& loop) {
+    if (!InWindow(core, loop)) {
+        OpenWindow(core, loop, Pc(core, loop));
+    }
+    return Fetch(loop);
+}
+
+// Whether the instruction may move the program counter elsewhere than on: JR, JP, CALL, RET, RETI
+// and RST.
+constexpr bool Jumps(std::uint32_t op) {
+    constexpr std::uint8_t kJumps[] = {0x18, 0x20, 0x28, 0x30, 0x38, 0xC0, 0xC2, 0xC3, 0xC4, 0xC7,
+                                       0xC8, 0xC9, 0xCA, 0xCC, 0xCD, 0xCF, 0xD0, 0xD2, 0xD4, 0xD7,
+                                       0xD8, 0xD9, 0xDA, 0xDC, 0xDF, 0xE7, 0xE9, 0xEF, 0xF7, 0xFF};
+    for (const std::uint8_t jump : kJumps) {
+        if (jump == op) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- The loop -------------------------------------------------------------------------------
 
 LUMO_HOT std::uint32_t Turn(LumoCore& core, Loop& loop) {
     std::uint32_t cycles = core.attention != 0 ? Attend(core, loop) : 0;
     if (cycles == 0) {
-        cycles = Execute(core, loop, Fetch(core, loop));
+        cycles = Execute(core, loop, FetchOpcode(core, loop));
     }
     Account(loop, cycles);
     return cycles;
@@ -822,15 +971,18 @@ LUMO_HOT std::uint32_t Turn(LumoCore& core, Loop& loop) {
 
 // Instructions a budget may run at most (4 processor cycles the shortest).
 LUMO_HOT std::uint32_t MostTurns(const Loop& loop) {
-    return static_cast<std::uint32_t>(loop.budget + loop.held) / 4 + 1;
+    return static_cast<std::uint32_t>(CyclesOf(loop.budget + loop.held)) / 4 + 1;
 }
 
-// The hardware up to the processor, and the frame's hand-over when the LCD ended one.
-void CatchUpWithFrame(LumoCore& core) {
+// The hardware up to the processor, and the frame's hand-over when the LCD ended one; true after a
+// hand-over, whose callbacks may switch banks.
+bool CatchUpWithFrame(LumoCore& core) {
     LumoTiming::CatchUp(core);
-    if (core.frameDone != 0) {
-        LumoIo_EndFrame();
+    if (core.frameDone == 0) {
+        return false;
     }
+    LumoIo_EndFrame();
+    return true;
 }
 
 // clang-format off
@@ -870,25 +1022,30 @@ void RunTurns(LumoCore& core, std::uint32_t lines) {
 turn:
     if (remaining <= MostTurns(loop)) {
         Turn(core, loop);
-        --remaining;
         goto ended;
     }
     if (core.attention != 0) {
         if (const std::uint32_t cycles = Attend(core, loop)) {
             Account(loop, cycles);
-            --remaining;
             goto ended;
         }
         if (core.attention != 0) {
             NeedAttention(loop);
         }
     }
-    goto* kOpcodes[Fetch(core, loop)];
+    if (InWindow(core, loop)) {
+        goto* kOpcodes[Fetch(loop)];
+    }
+reopen:
+    OpenWindow(core, loop, Pc(core, loop));
+    goto* kOpcodes[Fetch(loop)];
 #define LUMO_OPCODE(n)                                                                                       \
     op##n : Account(loop, ExecuteOp<0x##n>(core, loop));                                                     \
-    --remaining;                                                                                             \
     if (loop.budget > 0) {                                                                                   \
-        goto* kOpcodes[Fetch(core, loop)];                                                                   \
+        if (!InWindow<Jumps(0x##n)>(core, loop)) {                                                           \
+            goto reopen;                                                                                     \
+        }                                                                                                    \
+        goto* kOpcodes[Fetch(loop)];                                                                         \
     }                                                                                                        \
     goto ended;
     LUMO_OPCODES(LUMO_OPCODE)
@@ -896,15 +1053,19 @@ turn:
 ended:
     loop.budget += loop.held;
     loop.held = 0;
+    remaining -= TurnsOf(loop.budget);
+    loop.budget = CyclesOf(loop.budget) * kTurnUnit;
     if (loop.budget <= 0) {
         KeepLoop(core, loop);
-        CatchUpWithFrame(core);
+        if (CatchUpWithFrame(core)) {
+            CloseWindow(core, loop, Pc(core, loop));
+        }
         if (core.missingBank >= 0 || core.linesDone >= lines) {
             return;
         }
         LumoTiming::Schedule(core, lines - core.linesDone);
         core.attention = 1;
-        TakeClock(core, loop);
+        TakeClock(core, loop, 0);
     }
     if (remaining != 0) {
         goto turn;
@@ -1034,12 +1195,15 @@ int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines) {
     RunTurns(core, lines);
     CatchUpWithFrame(core);
     core.syncBudget = core.untilSync = 0;
+    LumoBusDetail::HoldVideoRamWrites(core, false);
     machine->savedPc = core.pc;
     return 0;
 }
 
 void LumoCpu_Alu(uint32_t op, uint8_t value) {
-    Alu(gLumoCore, op, value);
+    Loop loop = LoopOf(gLumoCore);
+    Alu(gLumoCore, loop, op, value);
+    KeepLoop(gLumoCore, loop);
 }
 
 uint8_t LumoCpu_GetReg8(uint32_t code) {

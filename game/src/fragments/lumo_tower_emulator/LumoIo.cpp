@@ -101,6 +101,9 @@ void LumoIo_Write(uint16_t address, uint8_t value) {
     if (reg == kDiv || reg == kTima || reg == kTac || reg == kSc || reg == kLcdc || reg == kStat ||
         reg == kLyc || reg == kHdma5) {
         LumoTiming::CatchUpAndRecheck(core);
+    } else if (LumoTiming::ShownByTheLcd(reg)) {
+        // The lines drawn since the last catch-up show what was there before.
+        LumoTiming::CatchUp(core);
     }
     switch (reg) {
     case kP1:

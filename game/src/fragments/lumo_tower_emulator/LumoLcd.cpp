@@ -496,11 +496,9 @@ bool HblankMatters(const LumoCore& core) {
     return (core.machine->io[kStat] & kStatHblankSource) != 0 || (core.colour != 0 && core.hdmaBlocks != 0);
 }
 
-// The end of the current line raises no interrupt and leads to a visible line: nothing happens there
-// that the program sees without a catch-up (LY and STAT are read after one), so the LCD may run on
-// to the next line's drawing.
-bool QuietLineEnd(const std::uint8_t* io) {
-    const std::uint32_t ly = io[kLy];
+// The end of line ly raises no interrupt and leads to a visible line: nothing happens there that the
+// program sees without a catch-up (LY and STAT are read after one), so the LCD may run on.
+inline bool QuietLineEnd(const std::uint8_t* io, std::uint32_t ly) {
     if (ly >= kLastVisibleLine && ly < kLastLine) {
         return false;
     }
@@ -509,24 +507,18 @@ bool QuietLineEnd(const std::uint8_t* io) {
     return (stat & kStatOamSource) == 0 && ((stat & kStatLycSource) == 0 || next != io[kLyc]);
 }
 
+// Lines a run may cross at most: its budget stays far below what the processor loop can count.
+constexpr std::uint32_t kLinesPerRun = 16;
+
 void Schedule(LumoCore& core, std::uint32_t linesLeft) {
     const std::uint8_t* io = core.machine->io;
     const std::uint32_t shift = core.doubleSpeed != 0 ? 1 : 0;
-    const std::uint32_t t = core.lineCycles;
-    std::uint32_t until = kLineCycles - t;
-    if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kDrawPosition) {
-        until = kDrawPosition - t;
-    } else if ((io[kLcdc] & 0x80) != 0 && io[kLy] <= kLastVisibleLine && t < kHblankPosition &&
-               HblankMatters(core)) {
-        until = kHblankPosition - t;
-    } else if ((io[kLcdc] & 0x80) != 0 && linesLeft > 1 && QuietLineEnd(io)) {
-        // The call's last line ends where it ends.
-        until += kDrawPosition;
-    }
-    // Processor cycles to normal-speed ones, rounded up: the instruction that reaches them.
+    // The timer's overflow and the serial transfer's end, in processor cycles to normal-speed ones,
+    // rounded up: the instruction that reaches them.
+    std::uint32_t limit = (kLinesPerRun + 1) * kLineCycles;
     auto atLeast = [&](std::int64_t processorCycles) {
         const std::int64_t normal = (processorCycles + shift) >> shift;
-        until = static_cast<std::uint32_t>(std::clamp<std::int64_t>(normal, 1, until));
+        limit = static_cast<std::uint32_t>(std::clamp<std::int64_t>(normal, 1, limit));
     };
     if (io[0x07] & 0x04) {
         const std::uint32_t period = kTimerPeriods[io[0x07] & 3];
@@ -535,7 +527,34 @@ void Schedule(LumoCore& core, std::uint32_t linesLeft) {
     if ((io[0x02] & 0x81) == 0x81) {
         atLeast(static_cast<std::int64_t>(kSerialCycles) - core.serialAccumulator);
     }
-    core.syncBudget = static_cast<std::int32_t>(until);
+    const std::uint32_t t = core.lineCycles;
+    std::uint32_t until = kLineCycles - t;
+    bool drawing = false;
+    if ((io[kLcdc] & 0x80) != 0) {
+        // A line's drawing is not a point of its own: the line is drawn at the catch-up after it, and
+        // every write that changes what it shows catches up first. The run goes on through quiet line
+        // ends (but ends where the call's last line does) to the first H-blank or line end that
+        // matters, or the timer's point before it.
+        const bool hblank = HblankMatters(core);
+        std::uint32_t ly = io[kLy];
+        drawing = ly <= kLastVisibleLine && t < kDrawPosition;
+        if (ly <= kLastVisibleLine && t < kHblankPosition && hblank) {
+            until = kHblankPosition - t;
+        } else {
+            const std::uint32_t lines = std::min(linesLeft, kLinesPerRun);
+            for (std::uint32_t line = 1; until < limit && line < lines && QuietLineEnd(io, ly); ++line) {
+                ly = ly >= kLastLine ? 0 : ly + 1;
+                drawing = drawing || ly <= kLastVisibleLine;
+                if (ly <= kLastVisibleLine && hblank) {
+                    until += kHblankPosition;
+                    break;
+                }
+                until += kLineCycles;
+            }
+        }
+    }
+    LumoBusDetail::HoldVideoRamWrites(core, drawing);
+    core.syncBudget = static_cast<std::int32_t>(std::min(until, limit));
     core.untilSync = core.syncBudget;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 // The time of the hardware beside the processor. The divider, timer, serial port and LCD run behind
-// the processor loop and catch up only where one of them has something to do (a line position, a
-// timer overflow, a finished serial transfer, the end of a line that raises an interrupt or ends the
-// call), and before the processor reads or moves what changes in between: the divider, the timer's
-// counter and clock, the serial clock, the LCD's place in its line, LY, and its mode, which passes to
-// H-blank unseen unless H-blank raises an interrupt or copies, and on to the next line unless the
-// line's end raises one. Everything else they touch changes only at those points, so an access to it
-// sees the same as if the hardware had kept step. The LCD's register side, shared by the I/O
-// registers and the LCD.
+// the processor loop and catch up only where one of them has something to do (an H-blank that raises
+// an interrupt or copies, a timer overflow, a finished serial transfer, the end of a line that
+// raises an interrupt or ends the call), and before the processor reads or moves what changes in
+// between: the divider, the timer's counter and clock, the serial clock, the LCD's place in its line,
+// LY, and its mode, which passes to H-blank unseen unless H-blank raises an interrupt or copies, and
+// on to the next line unless the line's end raises one. The lines whose drawing the LCD passed are
+// drawn at the catch-up, and before the processor writes what they show: video RAM (written through
+// the memory map meanwhile), OAM and the LCD's drawing registers. Everything else they touch changes
+// only at those points, so an access to it sees the same as if the hardware had kept step. The LCD's
+// register side, shared by the I/O registers and the LCD.
 
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -72,6 +74,13 @@ inline void CatchUpAndRecheck(LumoCore& core) {
     CatchUp(core);
     core.syncBudget = 0;
     core.untilSync = 0;
+}
+
+// A register the LCD draws with (scroll, palettes, window place, the OAM copy and the colour
+// palettes' data), besides LCDC, whose write catches up anyway: a write catches up first, so that
+// the lines owed are drawn as they were.
+inline bool ShownByTheLcd(std::uint32_t reg) {
+    return (reg >= 0x42 && reg <= 0x4B && reg != 0x44 && reg != 0x45) || reg == 0x69 || reg == 0x6B;
 }
 
 // H-blank's start is a point where the hardware has something to do: it raises the STAT interrupt

@@ -91,6 +91,17 @@ typedef struct LumoCore {
      * the memory map. Follow every bank switch. */
     const uint8_t* readPages[16];
     uint8_t* writePages[16];
+    /* Non-zero while the processor's run passes a line's drawing: video RAM is then written through
+     * the memory map (which draws the owed lines first), not its direct pages. */
+    int32_t videoRamWritesHeld;
+    /* The processor loop's window on its code, valid only while a run lasts: the host address that
+     * stands for guest address 0 (the program counter is the offset from it), the window's first
+     * byte, and the end below which an instruction's up to three bytes all lie in the window. An
+     * instruction read through the memory map is copied to codeBytes, a window of its own. */
+    uintptr_t codeOrigin;
+    uintptr_t codeLow;
+    uintptr_t codeLimit;
+    uint8_t codeBytes[4];
     /* The 0x0000 window before the cartridge is known: the built-in start program over 0x0000..0x014F. */
     uint8_t startBank[0x4000];
 

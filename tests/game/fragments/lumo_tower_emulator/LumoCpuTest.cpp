@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -238,6 +240,71 @@ TEST_F(LumoCpuInstructions, MemoryOperandsAndStackStoresGoThroughTheBus) {
     EXPECT_EQ(m().io[0x82], 0x5A);
     EXPECT_EQ(m().wram[1][0x000], 0x5A);
     EXPECT_EQ(core().a, 0x99);
+}
+
+// An instruction runs the same wherever its bytes lie: inside a page, across the end of one (0xCFFF
+// and 0xD000 are in two banks), in echo RAM read through the memory map, or in high RAM up to its
+// end. `next` is where the PC goes, from the start or (`absolute`) as an address; `pushed`, the
+// return address a call leaves, from the start.
+TEST_F(LumoCpuInstructions, AnInstructionRunsTheSameWhereverItsBytesLie) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> code;
+        std::int32_t next;
+        bool absolute = false;
+        std::int32_t pushed = 0;
+    };
+    const Case cases[] = {
+        {"NOP", {0x00}, 1},
+        {"LD A,n", {0x3E, 0xA5}, 2},
+        {"ADD A,n", {0xC6, 0x81}, 2},
+        {"SWAP A", {0xCB, 0x37}, 2},
+        {"STOP skips its byte", {0x10, 0x00}, 2},
+        {"LD BC,nn", {0x01, 0xCD, 0xAB}, 3},
+        {"LD (nn),A", {0xEA, 0x10, 0xC2}, 3},
+        {"LD (nn),SP", {0x08, 0x20, 0xC2}, 3},
+        {"JR forward", {0x18, 0x05}, 7},
+        {"JR NZ back", {0x20, 0xFB}, -3},
+        {"CALL", {0xCD, 0x00, 0xC3}, 0xC300, true, 3},
+        {"RST 38", {0xFF}, 0x0038, true, 1},
+    };
+    const std::uint16_t places[] = {0xC100, 0xCFFE, 0xCFFF, 0xDFFF, 0xF100, 0xFF90, 0xFFFD};
+    LoadPlain();
+    LumoCore& c = core();
+    for (const Case& k : cases) {
+        std::vector<std::uint32_t> first;
+        for (const std::uint16_t at : places) {
+            SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(at));
+            for (std::size_t i = 0; i < k.code.size(); ++i) {
+                LumoBus_Write(static_cast<std::uint16_t>(at + i), k.code[i]);
+            }
+            for (const std::uint16_t address : {0xC210, 0xC211, 0xC220, 0xC221}) {
+                LumoBus_Write(address, 0);
+            }
+            c.a = 0x5A, c.f = 0, c.b = c.c = c.d = c.e = 0, c.h = 0xC1, c.l = 0x00, c.sp = 0xDFF0;
+            c.pc = at;
+            const std::uint32_t cycles = LumoCpu_Step();
+            EXPECT_EQ(c.pc, k.absolute ? k.next : (at + k.next) & 0xFFFF);
+            if (k.pushed != 0) {
+                ASSERT_EQ(c.sp, 0xDFEE);
+                EXPECT_EQ(LumoBus_Read(0xDFEE) | LumoBus_Read(0xDFEF) << 8, (at + k.pushed) & 0xFFFF);
+            }
+            const std::vector<std::uint32_t> state = {cycles,
+                                                      c.a,
+                                                      c.f,
+                                                      c.b,
+                                                      c.c,
+                                                      c.sp,
+                                                      LumoBus_Read(0xC210),
+                                                      LumoBus_Read(0xC211),
+                                                      LumoBus_Read(0xC220),
+                                                      LumoBus_Read(0xC221)};
+            if (first.empty()) {
+                first = state;
+            }
+            EXPECT_EQ(state, first) << "against the run inside a page";
+        }
+    }
 }
 
 // ---- Interrupts and HALT --------------------------------------------------------------------
@@ -495,12 +562,18 @@ TEST_F(LumoTest, RunEndsAfterTheIterationLimitWhenTheLinesNeverComeDue) {
     EXPECT_EQ(core().linesDone, cycles / 456);
 }
 
-TEST_F(LumoTest, ASwitchToAnUnloadedBankEndsTheCallUntilTheBankArrives) {
+// A 64 KiB cartridge with mapper 1: four banks.
+LumoAssembler Mapper1Rom() {
     LumoAssembler rom(0x10000);
     LumoAssembler::Header header;
     header.type = LumoType::kMapper1;
-    header.romSize = 1; // 64 KiB
+    header.romSize = 1;
     rom.SetHeader(header);
+    return rom;
+}
+
+TEST_F(LumoTest, ASwitchToAnUnloadedBankEndsTheCallUntilTheBankArrives) {
+    LumoAssembler rom = Mapper1Rom();
     rom.Org(0x150)
         .Bytes({0x3E, 0x02, 0xEA, 0x00, 0x20}) // LD A,2; LD (0x2000),A
         .Label("after")
@@ -528,6 +601,30 @@ TEST_F(LumoTest, ASwitchToAnUnloadedBankEndsTheCallUntilTheBankArrives) {
     EXPECT_EQ(core().missingBank, -1);
     EXPECT_EQ(core().a, 0xB2);
     EXPECT_EQ(core().linesDone, 154u);
+}
+
+// A bank switched under the running code: the next instruction comes from the new bank, the ROM's
+// through the mapper or work RAM's through SVBK.
+TEST_F(LumoTest, CodeRunsOnFromTheBankSwitchedUnderIt) {
+    LumoAssembler rom = Mapper1Rom();
+    rom.Org(0x150).Bytes({0xC3, 0x00, 0x40});            // JP 0x4000
+    rom.Org(0x4000).Bytes({0x3E, 0x02, 0xEA, 0x00, 0x20, // LD A,2; LD (0x2000),A
+                           0x06, 0x11, 0x18, 0xFE});     // LD B,0x11; JR here
+    rom.Org(0x8005).Bytes({0x06, 0x22, 0x18, 0xFE});     // bank 2: LD B,0x22; JR here
+    Load(rom.Build());
+    LumoCpu_Run(&m(), 2);
+    EXPECT_EQ(core().romBank, 2u);
+    EXPECT_EQ(core().b, 0x22) << "ROM bank";
+
+    LoadPlain(true);
+    const std::uint8_t bank1[] = {0x3E, 0x02, 0xE0, 0x70, 0x06, 0x11, 0x18, 0xFE}; // LDH (SVBK),A
+    const std::uint8_t bank2[] = {0x06, 0x22, 0x18, 0xFE};
+    std::memcpy(m().wram[1], bank1, sizeof bank1);
+    std::memcpy(m().wram[2] + 4, bank2, sizeof bank2);
+    core().pc = 0xD000;
+    LumoCpu_Run(&m(), 2);
+    EXPECT_EQ(core().wramBank, 2);
+    EXPECT_EQ(core().b, 0x22) << "work RAM bank";
 }
 
 // ---- Public register access and the cheat writer -------------------------------------------

@@ -147,6 +147,10 @@ class LumoGoldenTest : public LumoTest {
   protected:
     // Tiles, maps and (colour) attributes of every kind; forty objects of both palettes, flipped
     // or not, some behind the background, in a table at 0xC100.
+    // The machine after each of `frames` slices of the cartridge from filled memory, hashed: run as
+    // slices, or each as the slice's loop turns would go one at a time.
+    std::uint64_t FramesHash(const std::vector<std::uint8_t>& rom, int frames, bool oneByOne);
+
     void FillMemory() {
         std::memset(m().io, 0, sizeof m().io);
         std::memset(m().oam, 0, sizeof m().oam);
@@ -257,6 +261,27 @@ std::uint64_t MachineHash(const LumoCore& core, const LumoMachine& machine) {
     return Fnv(hash, state, sizeof state);
 }
 
+std::uint64_t LumoGoldenTest::FramesHash(const std::vector<std::uint8_t>& rom, int frames, bool oneByOne) {
+    std::uint64_t hash = kFnvStart;
+    FillMemory();
+    Load(rom);
+    for (int frame = 0; frame < frames; ++frame) {
+        if (oneByOne) {
+            core().linesDone = 0;
+            core().cycleTotal = 0;
+            while (core().linesDone < 154) {
+                LumoCpu_Step();
+            }
+            m().savedPc = core().pc;
+        } else {
+            LumoCpu_Run(mMachine.get(), 154);
+        }
+        const std::uint64_t machine = MachineHash(core(), m());
+        hash = Fnv(hash, &machine, sizeof machine);
+    }
+    return hash;
+}
+
 TEST_F(LumoGoldenTest, ASliceRunsAsItsInstructionsOneByOne) {
     const PictureCase cases[] = {
         {"monochrome", false, false, 0},
@@ -265,30 +290,30 @@ TEST_F(LumoGoldenTest, ASliceRunsAsItsInstructionsOneByOne) {
     for (const PictureCase& k : cases) {
         SCOPED_TRACE(k.name);
         const std::vector<std::uint8_t> rom = TimingRom(k.colour, k.doubleSpeed);
-        std::uint64_t sliced = kFnvStart;
-        FillMemory();
-        Load(rom);
-        for (int frame = 0; frame < 20; ++frame) {
-            LumoCpu_Run(mMachine.get(), 154);
-            const std::uint64_t machine = MachineHash(core(), m());
-            sliced = Fnv(sliced, &machine, sizeof machine);
-        }
+        const std::uint64_t sliced = FramesHash(rom, 20, false);
         // The same frames, each as the slice's loop turns would go one at a time.
-        std::uint64_t stepped = kFnvStart;
-        FillMemory();
-        Load(rom);
-        for (int frame = 0; frame < 20; ++frame) {
-            core().linesDone = 0;
-            core().cycleTotal = 0;
-            while (core().linesDone < 154) {
-                LumoCpu_Step();
-            }
-            m().savedPc = core().pc;
-            const std::uint64_t machine = MachineHash(core(), m());
-            stepped = Fnv(stepped, &machine, sizeof machine);
-        }
+        const std::uint64_t stepped = FramesHash(rom, 20, true);
         EXPECT_EQ(sliced, stepped);
         EXPECT_NE(m().io[0x93], 0) << "serial transfers completed";
+    }
+}
+
+// A line is drawn after its drawing position, at the next catch-up: a program that keeps writing
+// the scroll, a palette, the window's place, video RAM and OAM, and reads nothing that catches up,
+// must leave the frames that its instructions one at a time leave.
+TEST_F(LumoGoldenTest, EveryLineShowsTheVideoStateAtItsDrawing) {
+    for (const bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "colour" : "monochrome");
+        LumoAssembler rom = Program(colour, false, {});
+        rom.Bytes({0x3E, 0xF3, 0xE0, 0x40,              // LCDC: window, objects, background
+                   0x21, 0x00, 0x80, 0x11, 0x00, 0xFE}) // HL 0x8000, DE 0xFE00
+            .Label("main")
+            .Bytes({0x3C, 0xE0, 0x43, 0xE0, 0x47, 0xE0, 0x4B, 0xE0, 0x69, // SCX, BGP, WX, BCPD
+                    0x22, 0x12, 0x1C, 0x47,                               // (HL+), (DE), E
+                    0x7C, 0xE6, 0x97, 0x67, 0x78, 0x18})                  // HL inside the tiles
+            .Rel("main");
+        const std::vector<std::uint8_t> image = rom.Build();
+        EXPECT_EQ(FramesHash(image, 3, false), FramesHash(image, 3, true));
     }
 }
 
