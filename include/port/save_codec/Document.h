@@ -41,6 +41,8 @@ inline constexpr std::size_t kGrain = 16;
 // Larger blocks (long arrays, long strings' buffers) go to the heap.
 inline constexpr std::size_t kLargest = 256;
 inline constexpr std::size_t kChunkBytes = 64 * 1024;
+// Far above any count of blocks in a chunk.
+inline constexpr std::uint32_t kOwnerEnded = 1u << 31;
 
 struct ThreadCache;
 
@@ -50,10 +52,10 @@ struct alignas(64) Chunk {
     // Written by the owner only.
     std::uint32_t cut = 0;
     std::uint32_t ownerFrees = 0;
-    // Blocks freed by other threads.
+    // Blocks freed by other threads, plus kOwnerEnded once the owner has ended.
     std::atomic<std::uint32_t> foreignFrees{0};
-    // Set by whoever hands an ended thread's empty chunk on, so that only one does.
-    std::atomic<bool> handedOn{false};
+    // The blocks still live when the owner ended.
+    std::atomic<std::uint32_t> outstanding{0};
     // The owner's chunks that are neither current nor spare (doubly linked), and its spare ones.
     Chunk* previous = nullptr;
     Chunk* next = nullptr;

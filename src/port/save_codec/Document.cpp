@@ -14,9 +14,9 @@ std::mutex gMutex;
 Chunk* gMade = nullptr;  // every chunk, for the leak checker
 Chunk* gEmpty = nullptr; // empty chunks of ended threads, linked by `next`
 
-// Only the owner may ask, or anyone once the owner has ended.
+// Only the owner may ask.
 bool IsEmpty(const Chunk* chunk) {
-    return chunk->ownerFrees + chunk->foreignFrees.load(std::memory_order_seq_cst) == chunk->cut;
+    return chunk->ownerFrees + chunk->foreignFrees.load(std::memory_order_acquire) == chunk->cut;
 }
 
 void ResetCounts(Chunk* chunk) {
@@ -51,26 +51,24 @@ void HandOn(Chunk* chunk) {
     gEmpty = chunk;
 }
 
-void HandOnIfEmpty(Chunk* chunk) {
-    if (IsEmpty(chunk) && !chunk->handedOn.exchange(true, std::memory_order_acq_rel)) {
-        HandOn(chunk);
-    }
-}
-
 // Runs at thread end, after the thread's C++ thread-local objects are gone.
 void ThreadEnded(void*) {
     for (Chunk* chunk = tCache.spare; chunk != nullptr;) {
         Chunk* next = chunk->next;
-        chunk->owner.store(nullptr, std::memory_order_seq_cst);
-        chunk->handedOn.store(true, std::memory_order_relaxed);
+        chunk->owner.store(nullptr, std::memory_order_relaxed);
         HandOn(chunk);
         chunk = next;
     }
-    // From here on other threads count every free of these chunks as foreign; whichever side sees
-    // a chunk empty last hands it on.
+    // From here on other threads count every free of these chunks as foreign. One atomic step
+    // marks the owner ended and tells how many of the live blocks others have freed meanwhile, so
+    // that exactly one side, this one or the free of the last block, hands the chunk on.
     const auto orphan = [](Chunk* chunk) {
-        chunk->owner.store(nullptr, std::memory_order_seq_cst);
-        HandOnIfEmpty(chunk);
+        const std::uint32_t live = chunk->cut - chunk->ownerFrees;
+        chunk->owner.store(nullptr, std::memory_order_relaxed);
+        chunk->outstanding.store(live, std::memory_order_relaxed);
+        if (chunk->foreignFrees.fetch_add(kOwnerEnded, std::memory_order_acq_rel) == live) {
+            HandOn(chunk);
+        }
     };
     for (Chunk* chunk = tCache.full; chunk != nullptr;) {
         Chunk* next = chunk->next;
@@ -129,7 +127,6 @@ Chunk* TakeChunk() {
     }
     if (chunk != nullptr) {
         ResetCounts(chunk);
-        chunk->handedOn.store(false, std::memory_order_relaxed);
     } else {
         chunk = NewChunk();
     }
@@ -169,9 +166,11 @@ void OwnerChunkEmptied(Chunk* chunk) {
 }
 
 void ForeignRelease(Chunk* chunk) {
-    chunk->foreignFrees.fetch_add(1, std::memory_order_seq_cst);
-    if (chunk->owner.load(std::memory_order_seq_cst) == nullptr) {
-        HandOnIfEmpty(chunk);
+    const std::uint32_t before = chunk->foreignFrees.fetch_add(1, std::memory_order_acq_rel);
+    // Once the owner has ended, the free of its last live block hands the chunk on.
+    if (before >= kOwnerEnded &&
+        before - kOwnerEnded + 1 == chunk->outstanding.load(std::memory_order_relaxed)) {
+        HandOn(chunk);
     }
 }
 

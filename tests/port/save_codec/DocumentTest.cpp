@@ -88,6 +88,32 @@ TEST(DocumentPool, BlocksFreedOnAnyThreadAndAfterTheirThreadEndedStayIntactUntil
     }
 }
 
+TEST(DocumentPool, AnEndedThreadsBlocksFreedOnSeveralThreadsAtOnceHandItsChunksOnOnce) {
+    for (int round = 0; round < 4; ++round) {
+        // Many small documents, so that the chunks' blocks are spread over all freeing threads.
+        std::vector<json> made(64);
+        std::thread([&made, round] {
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                made[i] = {{"n", round}, {"i", i}, {"list", {1, 2, 3}}};
+            }
+        }).join();
+        std::vector<std::thread> freers;
+        for (int t = 0; t < 4; ++t) {
+            freers.emplace_back([&made, t] {
+                for (std::size_t i = static_cast<std::size_t>(t); i < made.size(); i += 4) {
+                    made[i] = nullptr;
+                }
+            });
+        }
+        // A chunk handed on twice would be cut by two of these at once.
+        RunWorkers(1000 * round);
+        for (std::thread& freer : freers) {
+            freer.join();
+        }
+        RunWorkers(1000 * round + 500);
+    }
+}
+
 TEST(DocumentPool, DocumentsBuiltAndFreedInTurnReuseTheSameChunks) {
     std::thread([] {
         std::set<const void*> chunks;
