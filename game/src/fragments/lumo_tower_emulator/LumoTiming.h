@@ -84,7 +84,8 @@ inline std::uint32_t TimersPoint(const LumoCore& core, std::uint32_t limit) {
 // A stop short of the LCD's next point is the timer's or the serial port's: they alone catch up,
 // the LCD stays behind, and the run goes on to the next point. False where the LCD's point was
 // reached or must be looked for again: then everything catches up and the run is scheduled anew.
-inline bool CatchUpTimersAlone(LumoCore& core) {
+// Inlined: it is the processor loop's most frequent stop.
+[[gnu::always_inline]] inline bool CatchUpTimersAlone(LumoCore& core) {
     const std::uint32_t owed = Owed(core);
     if (static_cast<std::int32_t>(owed) >= core.lcdAhead) {
         return false;
