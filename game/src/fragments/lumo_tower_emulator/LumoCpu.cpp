@@ -1057,13 +1057,15 @@ ended:
     loop.budget = CyclesOf(loop.budget) * kTurnUnit;
     if (loop.budget <= 0) {
         KeepLoop(core, loop);
-        if (CatchUpWithFrame(core)) {
-            CloseWindow(core, loop, Pc(core, loop));
+        if (!LumoTiming::CatchUpTimersAlone(core)) {
+            if (CatchUpWithFrame(core)) {
+                CloseWindow(core, loop, Pc(core, loop));
+            }
+            if (core.missingBank >= 0 || core.linesDone >= lines) {
+                return;
+            }
+            LumoTiming::Schedule(core, lines - core.linesDone);
         }
-        if (core.missingBank >= 0 || core.linesDone >= lines) {
-            return;
-        }
-        LumoTiming::Schedule(core, lines - core.linesDone);
         core.attention = 1;
         TakeClock(core, loop, 0);
     }

@@ -483,13 +483,17 @@ namespace LumoTiming {
 
 void CatchUp(LumoCore& core) {
     const std::uint32_t owed = Owed(core);
-    if (owed == 0) {
+    const std::uint32_t lcdOwed = owed + core.lcdBehind;
+    if (lcdOwed == 0) {
         return;
     }
     // Settled first: a copy the LCD makes through the bus may read an I/O register again.
     core.syncBudget = core.untilSync;
+    core.lcdBehind = 0;
+    core.lcdAhead =
+        core.lcdAhead > static_cast<std::int32_t>(owed) ? core.lcdAhead - static_cast<std::int32_t>(owed) : 0;
     AdvanceTimers(core, owed << (core.doubleSpeed != 0 ? 1 : 0));
-    LumoIo_AdvanceLcd(owed);
+    LumoIo_AdvanceLcd(lcdOwed);
 }
 
 bool HblankMatters(const LumoCore& core) {
@@ -512,21 +516,6 @@ constexpr std::uint32_t kLinesPerRun = 16;
 
 void Schedule(LumoCore& core, std::uint32_t linesLeft) {
     const std::uint8_t* io = core.machine->io;
-    const std::uint32_t shift = core.doubleSpeed != 0 ? 1 : 0;
-    // The timer's overflow and the serial transfer's end, in processor cycles to normal-speed ones,
-    // rounded up: the instruction that reaches them.
-    std::uint32_t limit = (kLinesPerRun + 1) * kLineCycles;
-    auto atLeast = [&](std::int64_t processorCycles) {
-        const std::int64_t normal = (processorCycles + shift) >> shift;
-        limit = static_cast<std::uint32_t>(std::clamp<std::int64_t>(normal, 1, limit));
-    };
-    if (io[0x07] & 0x04) {
-        const std::uint32_t period = kTimerPeriods[io[0x07] & 3];
-        atLeast(static_cast<std::int64_t>(256 - io[0x05]) * period - core.timerAccumulator);
-    }
-    if ((io[0x02] & 0x81) == 0x81) {
-        atLeast(static_cast<std::int64_t>(kSerialCycles) - core.serialAccumulator);
-    }
     const std::uint32_t t = core.lineCycles;
     std::uint32_t until = kLineCycles - t;
     bool drawing = false;
@@ -534,7 +523,7 @@ void Schedule(LumoCore& core, std::uint32_t linesLeft) {
         // A line's drawing is not a point of its own: the line is drawn at the catch-up after it, and
         // every write that changes what it shows catches up first. The run goes on through quiet line
         // ends (but ends where the call's last line does) to the first H-blank or line end that
-        // matters, or the timer's point before it.
+        // matters, or the timer's points before it, at which the LCD stays behind.
         const bool hblank = HblankMatters(core);
         std::uint32_t ly = io[kLy];
         drawing = ly <= kLastVisibleLine && t < kDrawPosition;
@@ -542,7 +531,7 @@ void Schedule(LumoCore& core, std::uint32_t linesLeft) {
             until = kHblankPosition - t;
         } else {
             const std::uint32_t lines = std::min(linesLeft, kLinesPerRun);
-            for (std::uint32_t line = 1; until < limit && line < lines && QuietLineEnd(io, ly); ++line) {
+            for (std::uint32_t line = 1; line < lines && QuietLineEnd(io, ly); ++line) {
                 ly = ly >= kLastLine ? 0 : ly + 1;
                 drawing = drawing || ly <= kLastVisibleLine;
                 if (ly <= kLastVisibleLine && hblank) {
@@ -554,7 +543,8 @@ void Schedule(LumoCore& core, std::uint32_t linesLeft) {
         }
     }
     LumoBusDetail::HoldVideoRamWrites(core, drawing);
-    core.syncBudget = static_cast<std::int32_t>(std::min(until, limit));
+    core.lcdAhead = static_cast<std::int32_t>(until);
+    core.syncBudget = static_cast<std::int32_t>(TimersPoint(core, until));
     core.untilSync = core.syncBudget;
 }
 

@@ -9,8 +9,9 @@
 // on to the next line unless the line's end raises one. The lines whose drawing the LCD passed are
 // drawn at the catch-up, and before the processor writes what they show: video RAM (written through
 // the memory map meanwhile), OAM and the LCD's drawing registers. Everything else they touch changes
-// only at those points, so an access to it sees the same as if the hardware had kept step. The LCD's
-// register side, shared by the I/O registers and the LCD.
+// only at those points, so an access to it sees the same as if the hardware had kept step. A stop
+// for the timer or the serial port alone brings only them up: the LCD follows at the next catch-up.
+// The LCD's register side, shared by the I/O registers and the LCD.
 
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
@@ -61,6 +62,42 @@ inline std::uint32_t Owed(const LumoCore& core) {
     return static_cast<std::uint32_t>(core.syncBudget - core.untilSync);
 }
 
+// The normal-speed cycles, from 1 to `limit`, until the timer's overflow or the serial transfer's
+// end, rounded up from processor cycles: the instruction that reaches them.
+inline std::uint32_t TimersPoint(const LumoCore& core, std::uint32_t limit) {
+    const std::uint8_t* io = core.machine->io;
+    const std::uint32_t shift = core.doubleSpeed != 0 ? 1 : 0;
+    auto atLeast = [&](std::int64_t processorCycles) {
+        const std::int64_t normal = (processorCycles + shift) >> shift;
+        limit = static_cast<std::uint32_t>(normal < 1 ? 1 : normal < limit ? normal : limit);
+    };
+    if (io[0x07] & 0x04) {
+        const std::uint32_t period = kTimerPeriods[io[0x07] & 3];
+        atLeast(static_cast<std::int64_t>(256 - io[0x05]) * period - core.timerAccumulator);
+    }
+    if ((io[0x02] & 0x81) == 0x81) {
+        atLeast(static_cast<std::int64_t>(kSerialCycles) - core.serialAccumulator);
+    }
+    return limit;
+}
+
+// A stop short of the LCD's next point is the timer's or the serial port's: they alone catch up,
+// the LCD stays behind, and the run goes on to the next point. False where the LCD's point was
+// reached or must be looked for again: then everything catches up and the run is scheduled anew.
+// Inlined: it is the processor loop's most frequent stop.
+[[gnu::always_inline]] inline bool CatchUpTimersAlone(LumoCore& core) {
+    const std::uint32_t owed = Owed(core);
+    if (static_cast<std::int32_t>(owed) >= core.lcdAhead) {
+        return false;
+    }
+    AdvanceTimers(core, owed << (core.doubleSpeed != 0 ? 1 : 0));
+    core.lcdBehind += owed;
+    core.lcdAhead -= static_cast<std::int32_t>(owed);
+    core.syncBudget = static_cast<std::int32_t>(TimersPoint(core, static_cast<std::uint32_t>(core.lcdAhead)));
+    core.untilSync = core.syncBudget;
+    return true;
+}
+
 // Brings the timers, serial port and LCD up to the processor (the LCD's frame end is left to the
 // loop).
 void CatchUp(LumoCore& core);
@@ -74,6 +111,7 @@ inline void CatchUpAndRecheck(LumoCore& core) {
     CatchUp(core);
     core.syncBudget = 0;
     core.untilSync = 0;
+    core.lcdAhead = 0;
 }
 
 // A register the LCD draws with (scroll, palettes, window place, the OAM copy and the colour

@@ -63,6 +63,11 @@ typedef struct LumoCore {
      * difference is how far they are behind). */
     int32_t untilSync;
     int32_t syncBudget;
+    /* A stop for the timer or serial port alone brings only them up: the LCD stays behind by
+     * lcdBehind normal-speed cycles, and lcdAhead counts from the timers' time to the LCD's next
+     * point (0: a catch-up must look again). */
+    uint32_t lcdBehind;
+    int32_t lcdAhead;
     int32_t colour;
     int32_t doubleSpeed;
     LumoMachine* machine;

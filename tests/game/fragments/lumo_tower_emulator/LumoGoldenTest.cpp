@@ -317,6 +317,54 @@ TEST_F(LumoGoldenTest, EveryLineShowsTheVideoStateAtItsDrawing) {
     }
 }
 
+// The timer's overflows stop the processor without the LCD, which catches up later: a program whose
+// timer, taken as an interrupt or only polled in IF, moves the scroll and the palette and rewrites
+// the tile map at points that drift against the lines must leave the frames and the machine that
+// its instructions one at a time leave.
+TEST_F(LumoGoldenTest, TheTimerKeepsTimeWithTheLcdWithAndWithoutItsInterrupt) {
+    struct TimerCase {
+        const char* name;
+        bool colour;
+        bool doubleSpeed;
+        bool interrupt;
+    };
+    const TimerCase cases[] = {
+        {"monochrome, interrupt", false, false, true},
+        {"monochrome, polled", false, false, false},
+        {"colour at double speed, interrupt", true, true, true},
+        {"colour at double speed, polled", true, true, false},
+    };
+    for (const TimerCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        LumoAssembler rom = Program(k.colour, k.doubleSpeed, {{0x50, "timer"}});
+        rom.Bytes({0x3E, 0xF3,
+                   0xE0, 0x40, // LCDC: window, objects, background
+                   0x3E, 0xE4,
+                   0xE0, 0x06,
+                   0xE0, 0x05, // TMA, TIMA: 28 steps
+                   0x3E, 0x05,
+                   0xE0, 0x07, // TAC: a step every 16 cycles
+                   0x3E, k.interrupt ? std::uint8_t{0x04} : std::uint8_t{0x00},
+                   0xE0, 0xFF,
+                   0xFB, // IE, EI
+                   0x21, 0x00,
+                   0x98}); // HL: the tile map
+        rom.Label("main");
+        if (k.interrupt) {
+            rom.Bytes({0x04, 0x18}).Rel("main"); // INC B
+        } else {
+            rom.Bytes({0xF0, 0x0F, 0xE6, 0x04, 0x28}).Rel("main"); // until IF's timer bit
+            rom.Bytes({0xAF, 0xE0, 0x0F, 0xCD}).Abs("tick").Bytes({0x18}).Rel("main");
+        }
+        rom.Label("timer").Bytes({0xF5, 0xCD}).Abs("tick").Bytes({0xF1, 0xD9});
+        rom.Label("tick").Bytes({0xF0, 0x43, 0xC6, 0x03, 0xE0, 0x43, 0xE0, 0x47, // SCX += 3, BGP
+                                 0x22, 0x7C, 0xE6, 0x9B, 0x67, 0xC9});           // (HL+) in the map
+        const std::vector<std::uint8_t> image = rom.Build();
+        EXPECT_EQ(FramesHash(image, 3, false), FramesHash(image, 3, true));
+        EXPECT_NE(m().io[0x43], 0) << "the timer ticked";
+    }
+}
+
 // ---- The sound ---------------------------------------------------------------------------------
 
 // A timer interrupt writes the next two (register, value) pairs of a table at 0x1000..0x1FFF to
