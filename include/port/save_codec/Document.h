@@ -82,6 +82,18 @@ inline Chunk* ChunkOf(void* at) {
     return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(at) & ~(kChunkBytes - 1));
 }
 
+// Only the owner may ask.
+inline bool IsEmpty(const Chunk* chunk) {
+    return chunk->ownerFrees + chunk->foreignFrees.load(std::memory_order_acquire) == chunk->cut;
+}
+
+// For an empty chunk, which no other thread can be freeing into.
+inline void ResetCounts(Chunk* chunk) {
+    chunk->cut = 0;
+    chunk->ownerFrees = 0;
+    chunk->foreignFrees.store(0, std::memory_order_relaxed);
+}
+
 // The current chunk is used up: moves to another one, then cuts.
 void* AllocateSlow(std::size_t size);
 // The owner's last live block of a chunk that is not current was freed.
@@ -115,14 +127,12 @@ inline void Release(void* at, std::size_t bytes) noexcept {
         return;
     }
     ++chunk->ownerFrees;
-    if (chunk->ownerFrees + chunk->foreignFrees.load(std::memory_order_acquire) != chunk->cut) {
+    if (!IsEmpty(chunk)) {
         return;
     }
     if (chunk == tCache.current) {
         // Nothing in it is live: cut it again from its start.
-        chunk->cut = 0;
-        chunk->ownerFrees = 0;
-        chunk->foreignFrees.store(0, std::memory_order_relaxed);
+        ResetCounts(chunk);
         tCache.next = reinterpret_cast<char*>(chunk + 1);
         return;
     }

@@ -14,17 +14,6 @@ std::mutex gMutex;
 Chunk* gMade = nullptr;  // every chunk, for the leak checker
 Chunk* gEmpty = nullptr; // empty chunks of ended threads, linked by `next`
 
-// Only the owner may ask.
-bool IsEmpty(const Chunk* chunk) {
-    return chunk->ownerFrees + chunk->foreignFrees.load(std::memory_order_acquire) == chunk->cut;
-}
-
-void ResetCounts(Chunk* chunk) {
-    chunk->cut = 0;
-    chunk->ownerFrees = 0;
-    chunk->foreignFrees.store(0, std::memory_order_relaxed);
-}
-
 void LinkFull(Chunk* chunk) {
     chunk->previous = nullptr;
     chunk->next = tCache.full;
