@@ -310,81 +310,136 @@ void DrawWindow(LumoCore& core, std::uint32_t y, Draw draw) {
     ++core.windowLine;
 }
 
-// The first ten OAM entries on line y, in OAM order. The lists of all lines are found at once, and
-// again only when OAM or the object height is no longer what they were found for: a program moves
-// its objects a few times a frame at most, and the screen has 144 lines.
-std::uint32_t ObjectsOnLine(LumoCore& core, std::uint32_t y, std::uint32_t height,
-                            std::uint8_t (&found)[kObjectsPerLine]) {
-    const std::uint8_t* oam = core.machine->oam;
-    if (core.lineObjectsHeight != height ||
-        std::memcmp(core.lineObjectsOam, oam, sizeof core.lineObjectsOam) != 0) {
-        std::memcpy(core.lineObjectsOam, oam, sizeof core.lineObjectsOam);
-        core.lineObjectsHeight = static_cast<std::uint8_t>(height);
-        std::memset(core.lineObjectCounts, 0, sizeof core.lineObjectCounts);
-        for (std::uint32_t i = 0; i < kOamEntries; ++i) {
-            const std::int32_t top = oam[i * 4] - 16;
-            const std::int32_t end =
-                std::min<std::int32_t>(top + static_cast<std::int32_t>(height), LUMO_SCREEN_HEIGHT);
-            for (std::int32_t line = std::max(top, 0); line < end; ++line) {
-                std::uint8_t& count = core.lineObjectCounts[line];
-                if (count < kObjectsPerLine) {
-                    core.lineObjects[line][count++] = static_cast<std::uint8_t>(i);
-                }
-            }
-        }
-    }
-    const std::uint32_t count = core.lineObjectCounts[y];
-    std::memcpy(found, core.lineObjects[y], count);
-    return count;
-}
-
-// The object's tile row on the line, from its left column, in video RAM bank `bank`.
-inline RowPlanes ObjectRow(const LumoMachine* machine, const std::uint8_t* entry, std::uint32_t y,
-                           std::uint32_t height, std::uint32_t bank) {
-    std::uint32_t row = y + 16 - entry[0];
-    if (entry[3] & 0x40) {
-        row = height - 1 - row;
-    }
-    const std::uint32_t tile = height == 16 ? entry[2] & 0xFE : entry[2];
-    return ReadRow(machine->vram[bank], tile * 16 + row * 2, (entry[3] & 0x20) != 0);
-}
-
 // An object's columns X - 8 .. X - 1 are line buffer columns X .. X + 7; X 0 and X 168 or more
 // leave the screen untouched.
 bool ObjectOnScreen(const std::uint8_t* entry) {
     return entry[1] != 0 && entry[1] < LUMO_SCREEN_WIDTH + 8;
 }
 
+// OAM as the lines' objects were found for: found again from the next line drawn when it changed.
+// Called once a catch-up before its first line, since nothing writes OAM during one.
+void NoteOam(LumoCore& core) {
+    const std::uint8_t* oam = core.machine->oam;
+    if (std::memcmp(core.lineObjectsOam, oam, sizeof core.lineObjectsOam) != 0) {
+        std::memcpy(core.lineObjectsOam, oam, sizeof core.lineObjectsOam);
+        core.lineObjectsFrom = 0xFF;
+    }
+}
+
+// The objects of lines `from` to the last: each entry decoded once, put in drawing order (by X,
+// equal X by OAM index, in monochrome; by OAM index in colour), and on each line the bits of its
+// first ten entries in OAM order. Only the lines still to come are found: a program that moves its
+// objects during a frame needs the lines above the move no more.
+void FindLineObjects(LumoCore& core, std::uint32_t from, std::uint32_t height) {
+    const std::uint8_t* oam = core.machine->oam;
+    std::uint16_t keys[kOamEntries];
+    for (std::uint32_t i = 0; i < kOamEntries; ++i) {
+        keys[i] = static_cast<std::uint16_t>((core.colour != 0 ? 0 : oam[i * 4 + 1] << 6) | i);
+    }
+    if (core.colour == 0) {
+        for (std::uint32_t i = 1; i < kOamEntries; ++i) {
+            const std::uint16_t key = keys[i];
+            std::uint32_t j = i;
+            for (; j > 0 && keys[j - 1] > key; --j) {
+                keys[j] = keys[j - 1];
+            }
+            keys[j] = key;
+        }
+    }
+    std::uint64_t bitOf[kOamEntries];
+    for (std::uint32_t order = 0; order < kOamEntries; ++order) {
+        const std::uint32_t i = keys[order] & 63;
+        const std::uint8_t* entry = &oam[i * 4];
+        const std::uint32_t tile = height == 16 ? entry[2] & 0xFE : entry[2];
+        const bool flippedY = (entry[3] & 0x40) != 0;
+        // Row y + 16 - Y of the tile on line y, from the bottom when flipped.
+        LumoLineObject& object = core.lineObjectOrder[order];
+        object.row = static_cast<std::int32_t>(tile * 16) +
+                     (flippedY ? 2 * (static_cast<std::int32_t>(height) - 17 + entry[0]) : 32 - 2 * entry[0]);
+        object.step = flippedY ? -2 : 2;
+        object.x = entry[1];
+        object.attributes = entry[3];
+        object.bank = core.colour != 0 ? (entry[3] >> 3) & 1 : 0;
+        object.flipped = (entry[3] & 0x20) != 0;
+        bitOf[i] = ObjectOnScreen(entry) ? 1ull << order : 0;
+    }
+    std::uint8_t counts[LUMO_SCREEN_HEIGHT];
+    std::memset(counts + from, 0, LUMO_SCREEN_HEIGHT - from);
+    std::memset(core.lineObjectBits + from, 0, (LUMO_SCREEN_HEIGHT - from) * sizeof core.lineObjectBits[0]);
+    for (std::uint32_t i = 0; i < kOamEntries; ++i) {
+        const std::int32_t top = oam[i * 4] - 16;
+        const std::int32_t end = std::min<std::int32_t>(top + static_cast<std::int32_t>(height), LUMO_SCREEN_HEIGHT);
+        for (std::int32_t line = std::max(top, static_cast<std::int32_t>(from)); line < end; ++line) {
+            if (counts[line] < kObjectsPerLine) {
+                ++counts[line];
+                core.lineObjectBits[line] |= bitOf[i];
+            }
+        }
+    }
+    core.lineObjectsFrom = static_cast<std::uint8_t>(from);
+    core.lineObjectsHeight = static_cast<std::uint8_t>(height);
+}
+
+// For each byte, the places of its set bits from the lowest (byte i of the word for the i-th) and
+// their count: a line's bits become a list eight at a time, with no chain of bit scans.
+struct BitPlaces {
+    std::uint64_t places[256];
+    std::uint8_t counts[256];
+};
+
+constexpr BitPlaces MakeBitPlaces() {
+    BitPlaces table{};
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        std::uint32_t n = 0;
+        for (std::uint32_t bit = 0; bit < 8; ++bit) {
+            if ((v >> bit) & 1) {
+                table.places[v] |= static_cast<std::uint64_t>(bit) << (8 * n++);
+            }
+        }
+        table.counts[v] = static_cast<std::uint8_t>(n);
+    }
+    return table;
+}
+
+constexpr BitPlaces kBitPlaces = MakeBitPlaces();
+
+// Line y's objects as places in lineObjectOrder, in that order; returns how many. `found` takes
+// eight bytes past the last.
+std::uint32_t ObjectsOnLine(LumoCore& core, std::uint32_t y, std::uint32_t height,
+                            std::uint8_t (&found)[kOamEntries + 8]) {
+    if (core.lineObjectsHeight != height || y < core.lineObjectsFrom) {
+        FindLineObjects(core, y, height);
+    }
+    const std::uint64_t bits = core.lineObjectBits[y];
+    std::uint32_t count = 0;
+    for (std::uint32_t byte = 0; byte < kOamEntries / 8; ++byte) {
+        const std::uint32_t v = (bits >> (8 * byte)) & 0xFF;
+        Put8(found + count, kBitPlaces.places[v] + byte * 8 * kEveryByte);
+        count += kBitPlaces.counts[v];
+    }
+    return count;
+}
+
+// The object's tile row on line y.
+inline RowPlanes ObjectRow(const LumoMachine* machine, const LumoLineObject& object, std::uint32_t y) {
+    const std::int32_t offset = object.row + object.step * static_cast<std::int32_t>(y);
+    return ReadRow(machine->vram[object.bank], static_cast<std::uint32_t>(offset), object.flipped != 0);
+}
+
 void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
     const LumoMachine* machine = core.machine;
     const std::uint8_t* io = machine->io;
     const std::uint32_t height = (io[kLcdc] & 0x04) ? 16 : 8;
-    std::uint8_t found[kObjectsPerLine];
+    std::uint8_t found[kOamEntries + 8];
     const std::uint32_t count = ObjectsOnLine(core, y, height, found);
-    // By X, equal X by OAM index: sort keys of X and index (an insertion sort of at most ten);
-    // drawn from the last so that the first is on top.
-    std::uint16_t keys[kObjectsPerLine];
-    for (std::uint32_t i = 0; i < count; ++i) {
-        keys[i] = static_cast<std::uint16_t>(machine->oam[found[i] * 4 + 1] << 6 | found[i]);
-    }
-    for (std::uint32_t i = 1; i < count; ++i) {
-        const std::uint16_t key = keys[i];
-        std::uint32_t j = i;
-        for (; j > 0 && keys[j - 1] > key; --j) {
-            keys[j] = keys[j - 1];
-        }
-        keys[j] = key;
-    }
     const ShadeMap* palettes[2] = {&kShadeMaps[io[kObp0]], &kShadeMaps[io[kObp1]]};
     const bool identity[2] = {io[kObp0] == kIdentityPalette, io[kObp1] == kIdentityPalette};
+    // From the last by X, so that the first is on top.
     for (std::uint32_t k = count; k-- > 0;) {
-        const std::uint8_t* entry = &machine->oam[(keys[k] & 63) * 4];
-        if (!ObjectOnScreen(entry)) {
-            continue;
-        }
-        const std::uint8_t attributes = entry[3];
-        const RowPlanes row = ObjectRow(machine, entry, y, height, 0);
-        const std::uint32_t at = entry[1];
+        const LumoLineObject& object = core.lineObjectOrder[found[k]];
+        const std::uint8_t attributes = object.attributes;
+        const RowPlanes row = ObjectRow(machine, object, y);
+        const std::uint32_t at = object.x;
         // Colour number 0 is transparent; behind the background, only its colour 0 shows the object.
         std::uint64_t drawn = NonZeroBytes(row.Numbers());
         if (attributes & 0x80) {
@@ -400,18 +455,15 @@ void DrawColourObjects(LumoCore& core, std::uint32_t y, ColourLine& line) {
     const LumoMachine* machine = core.machine;
     const std::uint8_t lcdc = machine->io[kLcdc];
     const std::uint32_t height = (lcdc & 0x04) ? 16 : 8;
-    std::uint8_t found[kObjectsPerLine];
+    std::uint8_t found[kOamEntries + 8];
     const std::uint32_t count = ObjectsOnLine(core, y, height, found);
     // The lowest OAM index with a visible pixel owns it, even where the background then hides it.
     alignas(8) std::uint8_t owned[kBufferWidth] = {};
     for (std::uint32_t k = 0; k < count; ++k) {
-        const std::uint8_t* entry = &machine->oam[found[k] * 4];
-        if (!ObjectOnScreen(entry)) {
-            continue;
-        }
-        const std::uint8_t attributes = entry[3];
-        const RowPlanes row = ObjectRow(machine, entry, y, height, (attributes >> 3) & 1);
-        const std::uint32_t at = entry[1];
+        const LumoLineObject& object = core.lineObjectOrder[found[k]];
+        const std::uint8_t attributes = object.attributes;
+        const RowPlanes row = ObjectRow(machine, object, y);
+        const std::uint32_t at = object.x;
         const std::uint64_t numbers = row.Numbers();
         const std::uint64_t taken = NonZeroBytes(numbers) & ~Get8(owned + at);
         Put8(owned + at, Get8(owned + at) | taken);
@@ -475,6 +527,17 @@ void RenderColourLine(LumoCore& core, std::uint32_t y) {
     std::memcpy(core.colourPicture[y], line.colours + kPad, sizeof core.colourPicture[y]);
     std::memcpy(core.bgNumbers, line.numbers + kPad, LUMO_SCREEN_WIDTH);
     std::memcpy(core.bgAttributes, line.attributes + kPad, LUMO_SCREEN_WIDTH);
+}
+
+void RenderLine(LumoCore& core, std::uint32_t line) {
+    if (line > kLastVisibleLine) {
+        return;
+    }
+    if (core.colour != 0) {
+        RenderColourLine(core, line);
+    } else {
+        RenderMonoLine(core, line);
+    }
 }
 
 } // namespace
@@ -678,6 +741,7 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
         return;
     }
     // From position to position: between them nothing happens but the count.
+    bool oamNoted = false;
     while (cycles > 0) {
         const std::uint32_t t = core.lineCycles;
         std::uint32_t next = kLineCycles;
@@ -692,7 +756,11 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
         core.lineCycles = next;
         if (next == kDrawPosition) {
             SetMode(io, 3);
-            LumoIo_RenderLine(io[kLy]);
+            if (!oamNoted) {
+                NoteOam(core);
+                oamNoted = true;
+            }
+            RenderLine(core, io[kLy]);
         } else if (next == kHblankPosition) {
             SetMode(io, 0);
             if (io[kStat] & kStatHblankSource) {
@@ -712,14 +780,8 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
 
 void LumoIo_RenderLine(uint32_t line) {
     LumoCore& core = gLumoCore;
-    if (line > kLastVisibleLine) {
-        return;
-    }
-    if (core.colour != 0) {
-        RenderColourLine(core, line);
-    } else {
-        RenderMonoLine(core, line);
-    }
+    NoteOam(core);
+    RenderLine(core, line);
 }
 
 void LumoIo_EndFrame(void) {

@@ -42,6 +42,17 @@ typedef enum LumoMapperType {
     LUMO_MAPPER_5 = 5,
 } LumoMapperType;
 
+/* An OAM entry as the line renderers draw it: on line y its tile row lies at row + step * y in
+ * its video RAM bank. */
+typedef struct LumoLineObject {
+    int32_t row;
+    int32_t step;
+    uint8_t x;
+    uint8_t attributes;
+    uint8_t bank;
+    uint8_t flipped;
+} LumoLineObject;
+
 typedef struct LumoCore {
     /* Processor. */
     uint8_t a, f, b, c, d, e, h, l;
@@ -124,11 +135,16 @@ typedef struct LumoCore {
     uint8_t bgNumbers[LUMO_SCREEN_WIDTH];
     uint16_t colourPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
     uint8_t bgAttributes[LUMO_SCREEN_WIDTH];
-    /* The first ten objects of each line in OAM order, found for this OAM and object height. */
+    /* The objects of each line from lineObjectsFrom on, found for this OAM and object height: the
+     * entries decoded once, in drawing order (by X in monochrome, by OAM index in colour), and for
+     * each line the bits of its first ten entries in that order (entries off the screen count but
+     * have no bit). OAM is compared with its copy once a catch-up, not once a line: nothing writes
+     * it during one. */
     uint8_t lineObjectsOam[160];
     uint8_t lineObjectsHeight;
-    uint8_t lineObjectCounts[LUMO_SCREEN_HEIGHT];
-    uint8_t lineObjects[LUMO_SCREEN_HEIGHT][10];
+    uint8_t lineObjectsFrom;
+    LumoLineObject lineObjectOrder[40];
+    uint64_t lineObjectBits[LUMO_SCREEN_HEIGHT];
     /* 8 palettes of 4 little-endian 15-bit colours each. */
     uint8_t bgPalette[64];
     uint8_t objPalette[64];
