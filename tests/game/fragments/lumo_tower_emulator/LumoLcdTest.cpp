@@ -373,6 +373,46 @@ TEST_F(LumoLcdTest, TallObjectsUseTheTilePairAndFlipVertically) {
     EXPECT_EQ(MonoLine(15), Runs<std::uint8_t>({{8, 2}, {152, 0}}));
 }
 
+// A line's objects are found again after OAM changes by any path (a bus write, a DMA copy, the
+// machine's memory written between catch-ups), the lines above the last one drawn included.
+TEST_F(LumoLcdTest, ObjectsMovedByEveryPathShowOnTheLinesDrawnAfter) {
+    enum Path { kDirect, kBus, kDma };
+    constexpr std::uint32_t kLine = 456;
+    const std::vector<std::uint8_t> shown = Runs<std::uint8_t>({{8, 1}, {152, 0}});
+    const std::vector<std::uint8_t> empty(LUMO_SCREEN_WIDTH, 0);
+    const auto picture = [&](std::uint32_t y) {
+        return std::vector<std::uint8_t>(core().monoPicture[y], core().monoPicture[y] + LUMO_SCREEN_WIDTH);
+    };
+    for (const Path path : {kDirect, kBus, kDma}) {
+        SCOPED_TRACE(path);
+        LoadPlain();
+        Tiles();
+        LumoBus_Write(kBgp, 0xE4);
+        LumoBus_Write(kObp0, 0xE4);
+        LumoBus_Write(kLcdc, 0x93);
+        Object(0, 16 + 100, 8, 1, 0);
+        LumoIo_AdvanceLcd(kLine * 154);
+        EXPECT_EQ(picture(100), shown);
+        EXPECT_EQ(picture(10), empty);
+        // Halfway down the next frame, to line 10.
+        LumoIo_AdvanceLcd(kLine * 50);
+        const std::uint8_t y = 16 + 10;
+        if (path == kDirect) {
+            m().oam[0] = y;
+        } else if (path == kBus) {
+            LumoBus_Write(0xFE00, y);
+        } else {
+            std::memcpy(m().wram[0] + 0x100, m().oam, sizeof m().oam);
+            m().wram[0][0x100] = y;
+            LumoBus_Write(0xFF46, 0xC1);
+        }
+        LumoIo_AdvanceLcd(kLine * 104);
+        EXPECT_EQ(picture(100), empty) << "below the move";
+        LumoIo_AdvanceLcd(kLine * 50);
+        EXPECT_EQ(picture(10), shown) << "above the move, in the next frame";
+    }
+}
+
 // ---- Colour line renderer -------------------------------------------------------------------
 
 TEST_F(LumoLcdTest, ColourBackgroundUsesTheMapAttributesOfBank1) {
