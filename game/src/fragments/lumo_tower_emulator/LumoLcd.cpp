@@ -363,17 +363,41 @@ void FindLineObjects(LumoCore& core, std::uint32_t from, std::uint32_t height) {
         object.flipped = (entry[3] & 0x20) != 0;
         bitOf[i] = ObjectOnScreen(entry) ? 1ull << order : 0;
     }
-    std::uint8_t counts[LUMO_SCREEN_HEIGHT];
-    std::memset(counts + from, 0, LUMO_SCREEN_HEIGHT - from);
-    std::memset(core.lineObjectBits + from, 0, (LUMO_SCREEN_HEIGHT - from) * sizeof core.lineObjectBits[0]);
+    // Each entry is put where it comes onto the lines and where it leaves them; one walk down the
+    // lines then keeps the entries on each, and their count. Lines with more than ten are rare.
+    const std::uint32_t lines = LUMO_SCREEN_HEIGHT + 1 - from;
+    std::uint64_t arrivals[LUMO_SCREEN_HEIGHT + 1], departures[LUMO_SCREEN_HEIGHT + 1];
+    std::int8_t changes[LUMO_SCREEN_HEIGHT + 1];
+    std::memset(arrivals + from, 0, lines * sizeof arrivals[0]);
+    std::memset(departures + from, 0, lines * sizeof departures[0]);
+    std::memset(changes + from, 0, lines);
+    std::int32_t spans[kOamEntries][2];
     for (std::uint32_t i = 0; i < kOamEntries; ++i) {
         const std::int32_t top = oam[i * 4] - 16;
-        const std::int32_t end = std::min<std::int32_t>(top + static_cast<std::int32_t>(height), LUMO_SCREEN_HEIGHT);
-        for (std::int32_t line = std::max(top, static_cast<std::int32_t>(from)); line < end; ++line) {
-            if (counts[line] < kObjectsPerLine) {
-                ++counts[line];
-                core.lineObjectBits[line] |= bitOf[i];
+        spans[i][0] = std::max(top, static_cast<std::int32_t>(from));
+        spans[i][1] = std::min<std::int32_t>(top + static_cast<std::int32_t>(height), LUMO_SCREEN_HEIGHT);
+        if (spans[i][0] < spans[i][1]) {
+            arrivals[spans[i][0]] |= bitOf[i];
+            departures[spans[i][1]] |= bitOf[i];
+            ++changes[spans[i][0]];
+            --changes[spans[i][1]];
+        }
+    }
+    std::uint64_t on = 0;
+    std::int32_t count = 0;
+    for (std::uint32_t line = from; line < LUMO_SCREEN_HEIGHT; ++line) {
+        on = (on & ~departures[line]) | arrivals[line];
+        count += changes[line];
+        core.lineObjectBits[line] = on;
+        if (count > static_cast<std::int32_t>(kObjectsPerLine)) {
+            std::uint64_t first = 0;
+            for (std::uint32_t i = 0, n = 0; i < kOamEntries && n < kObjectsPerLine; ++i) {
+                if (static_cast<std::int32_t>(line) >= spans[i][0] && static_cast<std::int32_t>(line) < spans[i][1]) {
+                    first |= bitOf[i];
+                    ++n;
+                }
             }
+            core.lineObjectBits[line] = first;
         }
     }
     core.lineObjectsFrom = static_cast<std::uint8_t>(from);
