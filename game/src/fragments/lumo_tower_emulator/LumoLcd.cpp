@@ -253,10 +253,15 @@ void DrawMonoTiles(const LumoCore& core, const TileRun& run, MonoLine& line) {
     const std::uint8_t* vram = core.machine->vram[0];
     const std::uint8_t lcdc = core.machine->io[kLcdc];
     const std::uint8_t* mapRow = vram + run.mapBase + (run.mapY >> 3) * 32;
+    // TileRowOffset for every tile of the run at once: with signed tile numbers, tile t's row lies
+    // at 0x800 + (t ^ 0x80) * 16.
+    const std::uint32_t flip = (lcdc & 0x10) ? 0 : 0x80;
+    const std::uint8_t* rows = vram + ((lcdc & 0x10) ? 0 : 0x800) + (run.mapY & 7) * 2;
     std::uint32_t column = (run.mapX >> 3) & 31;
-    for (std::int32_t x = run.x; x < run.end; x += 8) {
-        const RowPlanes row = ReadRow(vram, TileRowOffset(lcdc, mapRow[column], run.mapY & 7), false);
-        Put8(line.numbers + kPad + x, row.Numbers());
+    std::uint8_t* out = line.numbers + kPad + run.x;
+    for (std::int32_t x = run.x, end = run.end; x < end; x += 8, out += 8) {
+        const std::uint8_t* row = rows + (mapRow[column] ^ flip) * 16;
+        Put8(out, kSpread.normal[row[0]] | kSpread.normal[row[1]] << 1);
         column = (column + 1) & 31;
     }
 }
