@@ -127,25 +127,22 @@ std::uint32_t TileRowOffset(std::uint8_t lcdc, std::uint8_t tile, std::uint32_t 
     return static_cast<std::uint32_t>(base) + row * 2;
 }
 
-// A bit plane spread over eight bytes, byte i for pixel i from the left (the flipped table from the
-// right), so that a tile row's eight colour numbers are two lookups.
-struct PlaneSpread {
-    std::uint64_t normal[256];
-    std::uint64_t flipped[256];
-};
+// A bit plane spread over eight bytes, byte i for pixel i from the left (from the right in the
+// flipped half, entries 256 on), so that a tile row's eight colour numbers are two lookups.
+constexpr std::uint32_t kFlippedSpread = 256;
 
-constexpr PlaneSpread MakePlaneSpread() {
-    PlaneSpread spread{};
+constexpr std::array<std::uint64_t, 512> MakePlaneSpread() {
+    std::array<std::uint64_t, 512> spread{};
     for (std::uint32_t v = 0; v < 256; ++v) {
         for (std::uint32_t i = 0; i < 8; ++i) {
-            spread.normal[v] |= static_cast<std::uint64_t>((v >> (7 - i)) & 1) << (8 * i);
-            spread.flipped[v] |= static_cast<std::uint64_t>((v >> i) & 1) << (8 * i);
+            spread[v] |= static_cast<std::uint64_t>((v >> (7 - i)) & 1) << (8 * i);
+            spread[kFlippedSpread + v] |= static_cast<std::uint64_t>((v >> i) & 1) << (8 * i);
         }
     }
     return spread;
 }
 
-constexpr PlaneSpread kSpread = MakePlaneSpread();
+constexpr std::array<std::uint64_t, 512> kSpread = MakePlaneSpread();
 
 // A tile row's two planes, spread: bytes of 0 or 1.
 struct RowPlanes {
@@ -156,7 +153,7 @@ struct RowPlanes {
 };
 
 RowPlanes ReadRow(const std::uint8_t* bank, std::uint32_t offset, bool flipped) {
-    const std::uint64_t* table = flipped ? kSpread.flipped : kSpread.normal;
+    const std::uint64_t* table = kSpread.data() + (flipped ? kFlippedSpread : 0);
     return {table[bank[offset]], table[bank[offset + 1]]};
 }
 
@@ -261,7 +258,7 @@ void DrawMonoTiles(const LumoCore& core, const TileRun& run, MonoLine& line) {
     std::uint8_t* out = line.numbers + kPad + run.x;
     for (std::int32_t x = run.x, end = run.end; x < end; x += 8, out += 8) {
         const std::uint8_t* row = rows + (mapRow[column] ^ flip) * 16;
-        Put8(out, kSpread.normal[row[0]] | kSpread.normal[row[1]] << 1);
+        Put8(out, kSpread[row[0]] | kSpread[row[1]] << 1);
         column = (column + 1) & 31;
     }
 }
@@ -365,7 +362,7 @@ void FindLineObjects(LumoCore& core, std::uint32_t from, std::uint32_t height) {
         object.x = entry[1];
         object.attributes = entry[3];
         object.bank = core.colour != 0 ? (entry[3] >> 3) & 1 : 0;
-        object.flipped = (entry[3] & 0x20) != 0;
+        object.spread = (entry[3] & 0x20) != 0 ? kFlippedSpread : 0;
         bitOf[i] = ObjectOnScreen(entry) ? 1ull << order : 0;
     }
     // Each entry is put where it comes onto the lines and where it leaves them; one walk down the
@@ -449,10 +446,11 @@ std::uint32_t ObjectsOnLine(LumoCore& core, std::uint32_t y, std::uint32_t heigh
     return count;
 }
 
-// The object's tile row on line y.
-inline RowPlanes ObjectRow(const LumoMachine* machine, const LumoLineObject& object, std::uint32_t y) {
-    const std::int32_t offset = object.row + object.step * static_cast<std::int32_t>(y);
-    return ReadRow(machine->vram[object.bank], static_cast<std::uint32_t>(offset), object.flipped != 0);
+// The object's tile row on line y, in video RAM bank `bank`.
+inline RowPlanes ObjectRow(const std::uint8_t* bank, const LumoLineObject& object, std::uint32_t y) {
+    const std::uint8_t* row = bank + (object.row + object.step * static_cast<std::int32_t>(y));
+    const std::uint64_t* table = kSpread.data() + object.spread;
+    return {table[row[0]], table[row[1]]};
 }
 
 void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
@@ -467,10 +465,10 @@ void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
     for (std::uint32_t k = count; k-- > 0;) {
         const LumoLineObject& object = core.lineObjectOrder[found[k]];
         const std::uint8_t attributes = object.attributes;
-        const RowPlanes row = ObjectRow(machine, object, y);
+        const RowPlanes row = ObjectRow(machine->vram[0], object, y);
         const std::uint32_t at = object.x;
         // Colour number 0 is transparent; behind the background, only its colour 0 shows the object.
-        std::uint64_t drawn = NonZeroBytes(row.Numbers());
+        std::uint64_t drawn = (row.low | row.high) * 0xFF;
         if (attributes & 0x80) {
             drawn &= ~NonZeroBytes(Get8(line.numbers + at));
         }
@@ -491,7 +489,7 @@ void DrawColourObjects(LumoCore& core, std::uint32_t y, ColourLine& line) {
     for (std::uint32_t k = 0; k < count; ++k) {
         const LumoLineObject& object = core.lineObjectOrder[found[k]];
         const std::uint8_t attributes = object.attributes;
-        const RowPlanes row = ObjectRow(machine, object, y);
+        const RowPlanes row = ObjectRow(machine->vram[object.bank], object, y);
         const std::uint32_t at = object.x;
         const std::uint64_t numbers = row.Numbers();
         const std::uint64_t taken = NonZeroBytes(numbers) & ~Get8(owned + at);

@@ -43,14 +43,14 @@ typedef enum LumoMapperType {
 } LumoMapperType;
 
 /* An OAM entry as the line renderers draw it: on line y its tile row lies at row + step * y in
- * its video RAM bank. */
+ * video RAM bank `bank`; spread picks the renderer's table for its X flip. */
 typedef struct LumoLineObject {
     int32_t row;
     int32_t step;
+    uint16_t spread;
     uint8_t x;
     uint8_t attributes;
     uint8_t bank;
-    uint8_t flipped;
 } LumoLineObject;
 
 typedef struct LumoCore {
