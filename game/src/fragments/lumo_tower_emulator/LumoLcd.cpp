@@ -334,11 +334,16 @@ void NoteOam(LumoCore& core) {
 // objects during a frame needs the lines above the move no more.
 void FindLineObjects(LumoCore& core, std::uint32_t from, std::uint32_t height) {
     const std::uint8_t* oam = core.machine->oam;
+    // Monochrome: sorted from the order found last (OAM order after a reset). Objects seldom pass
+    // one another, so that order mostly holds and the sort only walks it.
+    const bool byX = core.colour == 0;
+    const bool again = byX && core.lineObjectsHeight != 0;
     std::uint16_t keys[kOamEntries];
-    for (std::uint32_t i = 0; i < kOamEntries; ++i) {
-        keys[i] = static_cast<std::uint16_t>((core.colour != 0 ? 0 : oam[i * 4 + 1] << 6) | i);
+    for (std::uint32_t order = 0; order < kOamEntries; ++order) {
+        const std::uint32_t i = again ? core.lineObjectOrder[order].index : order;
+        keys[order] = static_cast<std::uint16_t>((byX ? oam[i * 4 + 1] << 6 : 0) | i);
     }
-    if (core.colour == 0) {
+    if (byX) {
         for (std::uint32_t i = 1; i < kOamEntries; ++i) {
             const std::uint16_t key = keys[i];
             std::uint32_t j = i;
@@ -363,6 +368,7 @@ void FindLineObjects(LumoCore& core, std::uint32_t from, std::uint32_t height) {
         object.attributes = entry[3];
         object.bank = core.colour != 0 ? (entry[3] >> 3) & 1 : 0;
         object.spread = (entry[3] & 0x20) != 0 ? kFlippedSpread : 0;
+        object.index = static_cast<std::uint8_t>(i);
         bitOf[i] = ObjectOnScreen(entry) ? 1ull << order : 0;
     }
     // Each entry is put where it comes onto the lines and where it leaves them; one walk down the

@@ -51,6 +51,8 @@ typedef struct LumoLineObject {
     uint8_t x;
     uint8_t attributes;
     uint8_t bank;
+    /* Its OAM index. */
+    uint8_t index;
 } LumoLineObject;
 
 typedef struct LumoCore {
