@@ -176,10 +176,8 @@ struct Apu {
     // The writes of one render, drained from the queue.
     std::uint32_t drained[LUMO_APU_QUEUE_ENTRIES] = {};
     // Each channel's samples of a stretch of the render, for the mixer.
-    std::uint32_t channelSamples[4][kRenderChunk] = {};
+    std::uint16_t channelSamples[4][kRenderChunk] = {};
     MixerSetting mixerSettings[LUMO_APU_QUEUE_ENTRIES + 1] = {};
-    // The stretch's stereo frames as the mixer gives them.
-    std::int16_t mixed[kRenderChunk * 2] = {};
 
     std::int32_t grantedRate = 0;
     std::uint8_t* buffers[kBufferCount] = {};
@@ -622,11 +620,11 @@ void PassQuiet(Envelope& envelope, Length& length, std::uint32_t q) {
     }
 }
 
-void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t count) {
+void RenderSquare(Square& square, bool sweeps, std::uint16_t* out, std::uint32_t count) {
     std::uint32_t i = 0;
     while (i < count) {
         if (!square.running && square.releaseLevel == 0) {
-            std::fill(out + i, out + count, 0u);
+            std::fill(out + i, out + count, std::uint16_t{0});
             return;
         }
         std::uint32_t q = 0;
@@ -637,7 +635,7 @@ void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t
                               : kNoQuietEnd});
         }
         if (q == 0) {
-            out[i++] = SampleSquare(square, sweeps);
+            out[i++] = static_cast<std::uint16_t>(SampleSquare(square, sweeps));
             continue;
         }
         const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty], step = square.step;
@@ -659,13 +657,14 @@ void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t
             for (; k + 4 <= q; k += 4) {
                 const __m128i steps = _mm_srli_epi32(phases, 16);
                 const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(steps, before), _mm_cmplt_epi32(steps, end));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + k), _mm_and_si128(in, level));
+                const __m128i four = _mm_and_si128(in, level);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i + k), _mm_packs_epi32(four, four));
                 phases = _mm_and_si128(_mm_add_epi32(phases, advance), mask);
             }
             phase = static_cast<std::uint32_t>(_mm_cvtsi128_si32(phases));
         }
         for (; k < q; ++k) {
-            out[i + k] = ((duty >> (phase >> 16)) & 1) != 0 ? high : 0;
+            out[i + k] = static_cast<std::uint16_t>(((duty >> (phase >> 16)) & 1) != 0 ? high : 0);
             phase = (phase + step) & kPhaseMask;
         }
         square.phase = phase;
@@ -677,14 +676,14 @@ void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t
     }
 }
 
-void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint32_t* out, std::uint32_t count) {
+void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint16_t* out, std::uint32_t count) {
     std::uint32_t i = 0;
     while (i < count) {
         if (!wave.running && wave.releaseLevel == 0 && wave.previous == 0) {
             // Silent and settled: only the sounding level and step are set, to nothing.
             wave.soundingLevel = 0;
             wave.soundingStep = 0;
-            std::fill(out + i, out + count, 0u);
+            std::fill(out + i, out + count, std::uint16_t{0});
             return;
         }
         std::uint32_t q = 0;
@@ -692,14 +691,14 @@ void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint32_t* out, std
             q = std::min(count - i, QuietLength(wave.length));
         }
         if (q == 0) {
-            out[i++] = SampleWave(wave, samples);
+            out[i++] = static_cast<std::uint16_t>(SampleWave(wave, samples));
             continue;
         }
         const std::uint32_t level = wave.level, step = wave.step;
         std::uint32_t phase = wave.phase, previous = wave.previous;
         for (std::uint32_t k = 0; k < q; ++k) {
             previous = (level * ((samples[phase >> 16] * 8) & 0xFF) + previous) / 2;
-            out[i + k] = previous;
+            out[i + k] = static_cast<std::uint16_t>(previous);
             phase = (phase + step) & kPhaseMask;
         }
         wave.phase = phase;
@@ -713,13 +712,13 @@ void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint32_t* out, std
     }
 }
 
-void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint32_t* out, std::uint32_t count) {
+void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint16_t* out, std::uint32_t count) {
     std::uint32_t i = 0;
     while (i < count) {
         if (!noise.running && noise.current == 0) {
             // Only the ramp's counter goes on.
             noise.rampCounter = (noise.rampCounter + (count - i)) % kNoiseRampSamples;
-            std::fill(out + i, out + count, 0u);
+            std::fill(out + i, out + count, std::uint16_t{0});
             return;
         }
         const std::uint32_t target = noise.running ? noise.volume : 0;
@@ -735,14 +734,15 @@ void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint32_t* out, s
             }
         }
         if (q == 0) {
-            out[i++] = SampleNoise(noise, tables);
+            out[i++] = static_cast<std::uint16_t>(SampleNoise(noise, tables));
             continue;
         }
         const std::uint32_t current = noise.current, step = noise.step, offset = noise.offset;
         const std::uint32_t wrap = (kNoiseLoopEnd - noise.loopStart) << 16;
         std::uint32_t position = noise.position;
         for (std::uint32_t k = 0; k < q; ++k) {
-            out[i + k] = tables != nullptr ? current * ((2 * tables[offset + (position >> 16)]) & 0xFF) : 0;
+            out[i + k] = static_cast<std::uint16_t>(
+                tables != nullptr ? current * ((2 * tables[offset + (position >> 16)]) & 0xFF) : 0);
             position += step;
             if ((position >> 16) >= kNoiseLoopEnd) {
                 position -= wrap;
@@ -783,7 +783,7 @@ struct SideMasks {
 };
 
 // One side of a frame: the enabled channels' sum over the NR50 divisor, at most 0x7FFF.
-std::int16_t MixSample(const std::uint32_t (*channels)[kRenderChunk], const SideMasks& masks,
+std::int16_t MixSample(const std::uint16_t (*channels)[kRenderChunk], const SideMasks& masks,
                        std::uint64_t reciprocal, std::uint32_t i) {
     const std::uint32_t sum = (channels[0][i] & masks.of[0]) + (channels[1][i] & masks.of[1]) +
                               (channels[2][i] & masks.of[2]) + (channels[3][i] & masks.of[3]);
@@ -791,55 +791,82 @@ std::int16_t MixSample(const std::uint32_t (*channels)[kRenderChunk], const Side
     return static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
 }
 
-// The same for four frames of one side at once: the sums, their quotients by the reciprocal (as
-// the 64-bit products' high halves) and the limit.
-__m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&masks)[4],
-                std::uint64_t reciprocal, std::uint32_t i) {
-    __m128i sum = _mm_setzero_si128();
-    for (std::uint32_t c = 0; c < 4; ++c) {
-        const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[c] + i));
-        sum = _mm_add_epi32(sum, _mm_and_si128(samples, masks[c]));
-    }
-    __m128i value = sum;
-    if (reciprocal <= 0xFFFFFFFFu) {
-        const __m128i factor = _mm_set1_epi32(static_cast<std::int32_t>(reciprocal));
-        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, factor), 32);
-        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(sum, 32), factor);
-        value = _mm_or_si128(
-            even, _mm_and_si128(odd, _mm_set1_epi64x(static_cast<std::int64_t>(0xFFFFFFFF00000000ull))));
-    }
-    // Unsigned above the limit, compared as signed with the sign bits flipped.
-    const __m128i flip = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000u));
-    const __m128i limit = _mm_set1_epi32(kMaxOutput);
-    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(value, flip), _mm_xor_si128(limit, flip));
-    return _mm_or_si128(_mm_andnot_si128(over, value), _mm_and_si128(over, limit));
-}
+// The loudest sample of each channel: a square's level times 127, the wave's level times its
+// largest step (a nibble times 8; the smoothing only averages), the noise's level times 254.
+constexpr std::uint32_t kLoudestSquare = std::ranges::max(kVolumes) * 127u;
+constexpr std::uint32_t kLoudestWave = std::ranges::max(kWaveLevels) * 15u * 8u;
+constexpr std::uint32_t kLoudestNoise =
+    std::max(std::ranges::max(kNoiseVolumes[0]), std::ranges::max(kNoiseVolumes[1])) * 254u;
+// So a side's sum fits 15 bits: the mixer works on eight frames of 16-bit lanes at once, and its
+// quotients never reach the 0x7FFF limit.
+static_assert(2 * kLoudestSquare + kLoudestWave + kLoudestNoise < 0x8000);
 
-// The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
-// `frames` (stereo, left first): four frames at a time, the rest one by one.
-void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51,
-         std::uint32_t from, std::uint32_t to, std::int16_t* frames) {
-    const SideMasks masks[2] = {SideMasks(nr51 >> 4), SideMasks(nr51 & 0x0Fu)};
-    const std::uint64_t reciprocals[2] = {kReciprocals[8 - ((nr50 >> 4) & 7u)],
-                                          kReciprocals[8 - (nr50 & 7u)]};
-    __m128i wide[2][4];
-    for (std::uint32_t side = 0; side < 2; ++side) {
-        for (std::uint32_t c = 0; c < 4; ++c) {
-            wide[side][c] = _mm_set1_epi32(static_cast<std::int32_t>(masks[side].of[c]));
+// sum / divisor for sums below 2^15 as the high half of 2 x sum times `factor`, shifted right by
+// `shift`. The factor is 2^(15 + shift) / divisor rounded up, by an excess e (factor x divisor -
+// 2^(15 + shift)) of at most 2^shift: a sum's error sum x e / (divisor x 2^(15 + shift)) then stays
+// below 1 / divisor, which no fraction of the true quotient can absorb.
+struct WideDivisor {
+    std::uint16_t factor;
+    std::uint8_t shift;
+};
+constexpr WideDivisor kWideDivisors[9] = {{0, 0},     {32768, 0}, {32768, 1}, {43691, 2}, {32768, 2},
+                                          {52429, 3}, {43691, 3}, {37450, 3}, {32768, 3}};
+static_assert([] {
+    for (std::uint32_t d = 1; d <= 8; ++d) {
+        const std::uint32_t exact = 1u << (15 + kWideDivisors[d].shift);
+        const std::uint32_t product = kWideDivisors[d].factor * d;
+        if (product < exact || product - exact > (1u << kWideDivisors[d].shift)) {
+            return false;
+        }
+        for (const std::uint32_t sum :
+             {0u, 1u, d - 1, d, 0x7FFFu - 0x7FFFu % d - 1, 0x7FFFu - 0x7FFFu % d, 0x7FFFu}) {
+            if (((2 * sum * kWideDivisors[d].factor) >> 16 >> kWideDivisors[d].shift) != sum / d) {
+                return false;
+            }
         }
     }
+    return true;
+}());
+
+// The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
+// `out` (stereo 16-bit frames, left first): eight frames at a time, both sides from the same loads,
+// the rest one by one.
+void Mix(const std::uint16_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51,
+         std::uint32_t from, std::uint32_t to, std::uint8_t* out) {
+    const SideMasks masks[2] = {SideMasks(nr51 >> 4), SideMasks(nr51 & 0x0Fu)};
+    const std::uint32_t divisors[2] = {8 - ((nr50 >> 4) & 7u), 8 - (nr50 & 7u)};
     std::uint32_t i = from;
-    for (; i + 4 <= to; i += 4) {
-        const __m128i left = MixFour(channels, wide[0], reciprocals[0], i);
-        const __m128i right = MixFour(channels, wide[1], reciprocals[1], i);
-        // Both at most 0x7FFF, so the saturating pack keeps them as they are.
-        const __m128i interleaved =
-            _mm_packs_epi32(_mm_unpacklo_epi32(left, right), _mm_unpackhi_epi32(left, right));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + i * 2), interleaved);
+    if (i + 8 <= to) {
+        __m128i on[2][4], factor[2], shift[2];
+        for (std::uint32_t side = 0; side < 2; ++side) {
+            for (std::uint32_t c = 0; c < 4; ++c) {
+                on[side][c] = _mm_set1_epi16(static_cast<std::int16_t>(masks[side].of[c]));
+            }
+            factor[side] = _mm_set1_epi16(static_cast<std::int16_t>(kWideDivisors[divisors[side]].factor));
+            shift[side] = _mm_cvtsi32_si128(kWideDivisors[divisors[side]].shift);
+        }
+        for (; i + 8 <= to; i += 8) {
+            __m128i samples[4];
+            for (std::uint32_t c = 0; c < 4; ++c) {
+                samples[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[c] + i));
+            }
+            __m128i sides[2];
+            for (std::uint32_t side = 0; side < 2; ++side) {
+                const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(samples[0], on[side][0]),
+                                                                _mm_and_si128(samples[1], on[side][1])),
+                                                  _mm_add_epi16(_mm_and_si128(samples[2], on[side][2]),
+                                                                _mm_and_si128(samples[3], on[side][3])));
+                sides[side] =
+                    _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(sum, sum), factor[side]), shift[side]);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_unpacklo_epi16(sides[0], sides[1]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4 + 16),
+                             _mm_unpackhi_epi16(sides[0], sides[1]));
+        }
     }
     for (; i < to; ++i) {
-        frames[i * 2] = MixSample(channels, masks[0], reciprocals[0], i);
-        frames[i * 2 + 1] = MixSample(channels, masks[1], reciprocals[1], i);
+        PutFrame(out + i * 4, MixSample(channels, masks[0], kReciprocals[divisors[0]], i),
+                 MixSample(channels, masks[1], kReciprocals[divisors[1]], i));
     }
 }
 
@@ -906,14 +933,14 @@ std::uint32_t Touches(std::uint32_t reg) {
 void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint32_t frames,
                  std::uint32_t count, std::uint32_t& next, std::uint8_t* out) {
     Synth& synth = apu.synth;
-    std::uint32_t(*samples)[kRenderChunk] = apu.channelSamples;
+    std::uint16_t(*samples)[kRenderChunk] = apu.channelSamples;
     std::uint32_t done[4] = {};
     auto runTo = [&](std::uint32_t channels, std::uint32_t to) {
         for (std::uint32_t c = 0; c < 4; ++c) {
             if (((channels >> c) & 1) == 0 || done[c] >= to) {
                 continue;
             }
-            std::uint32_t* into = samples[c] + done[c];
+            std::uint16_t* into = samples[c] + done[c];
             const std::uint32_t n = to - done[c];
             if (c < 2) {
                 RenderSquare(synth.squares[c], c == 0, into, n);
@@ -956,9 +983,8 @@ void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint
     }
     for (std::uint32_t k = 0; k < settingCount; ++k) {
         const std::uint32_t to = k + 1 < settingCount ? settings[k + 1].from : frames;
-        Mix(samples, settings[k].nr50, settings[k].nr51, settings[k].from, to, apu.mixed);
+        Mix(samples, settings[k].nr50, settings[k].nr51, settings[k].from, to, out);
     }
-    std::memcpy(out, apu.mixed, frames * 4);
 }
 
 // ---- Output start, the per-retrace step and the clips ------------------------------------------

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace KorvaneTest {
@@ -79,6 +80,15 @@ class LumoApuTest : public LumoTest {
         LumoApu_Render(frames, bytes.data());
         std::vector<std::int16_t> samples(frames * 2);
         std::memcpy(samples.data(), bytes.data(), bytes.size());
+        return samples;
+    }
+    // The same frames as Render, one render each.
+    static std::vector<std::int16_t> RenderFrameByFrame(std::uint32_t frames) {
+        std::vector<std::int16_t> samples;
+        for (std::uint32_t frame = 0; frame < frames; ++frame) {
+            const std::vector<std::int16_t> one = Render(1);
+            samples.insert(samples.end(), one.begin(), one.end());
+        }
         return samples;
     }
     // Channel 1 at full volume in the high part of its duty, through the given mixer setting.
@@ -222,15 +232,47 @@ TEST_F(LumoApuTest, EachDutySoundsTheSameRenderedWholeOrFrameByFrame) {
         startNote(duty);
         const std::vector<std::int16_t> whole = Render(kFrames);
         startNote(duty);
-        std::vector<std::int16_t> single;
-        for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
-            const std::vector<std::int16_t> one = Render(1);
-            single.insert(single.end(), one.begin(), one.end());
-        }
+        const std::vector<std::int16_t> single = RenderFrameByFrame(kFrames);
         EXPECT_EQ(whole, single);
         EXPECT_NE(*std::max_element(whole.begin(), whole.end()), 0) << "the note sounds";
         EXPECT_NE(*std::min_element(whole.begin(), whole.end()),
                   *std::max_element(whole.begin(), whole.end()));
+    }
+}
+
+// The mixer goes over a long render several frames at a time, a single frame one by one: any
+// setting of the four channels and the mixer, with envelopes, lengths and sweeps running out along
+// the way, sounds the same either way.
+TEST_F(LumoApuTest, EverySettingSoundsTheSameRenderedWholeOrFrameByFrame) {
+    constexpr std::uint32_t kFrames = 1500;
+    const auto startNotes = [&](std::uint32_t seed) {
+        std::mt19937 random(seed);
+        const auto next = [&] { return static_cast<std::uint8_t>(random()); };
+        Start(1);
+        Post(kNr50, next());
+        Post(kNr51, next());
+        for (std::uint16_t at = 0xFF30; at <= 0xFF3F; ++at) {
+            Post(at, next());
+        }
+        const std::uint8_t notes[][2] = {
+            {0x10, next()}, {0x11, next()}, {0x12, next()}, {0x13, next()}, {0x14, next()}, {0x16, next()},
+            {0x17, next()}, {0x18, next()}, {0x19, next()}, {0x1A, 0x80},   {0x1B, next()}, {0x1C, next()},
+            {0x1D, next()}, {0x1E, next()}, {0x20, next()}, {0x21, next()}, {0x22, next()}, {0x23, next()},
+        };
+        for (const auto& [reg, value] : notes) {
+            const bool trigger = reg == 0x14 || reg == 0x19 || reg == 0x1E || reg == 0x23;
+            Post(static_cast<std::uint16_t>(0xFF00 | reg),
+                 trigger ? static_cast<std::uint8_t>(value | 0x80) : value);
+        }
+    };
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        startNotes(seed);
+        const std::vector<std::int16_t> whole = Render(kFrames);
+        startNotes(seed);
+        const std::vector<std::int16_t> single = RenderFrameByFrame(kFrames);
+        ASSERT_EQ(whole, single);
+        EXPECT_NE(*std::max_element(whole.begin(), whole.end()), 0) << "something sounds";
     }
 }
 
