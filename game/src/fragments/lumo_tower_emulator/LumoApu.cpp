@@ -161,6 +161,14 @@ struct MixerSetting {
     std::uint8_t nr51;
 };
 
+// A stretch of a square's quiet run that a write of its period ended: the frame it ends at and the
+// step it sounded with.
+struct SquareStretch {
+    std::uint32_t end;
+    std::uint32_t step;
+};
+constexpr std::uint32_t kMaxStretches = 256;
+
 struct Apu {
     Synth synth;
     // The write queue: a ring of messages, the oldest at `head`. The threads that post and render
@@ -178,6 +186,8 @@ struct Apu {
     // Each channel's samples of a stretch of the render, for the mixer.
     std::uint16_t channelSamples[4][kRenderChunk] = {};
     MixerSetting mixerSettings[LUMO_APU_QUEUE_ENTRIES + 1] = {};
+    // Each square's stretches not rendered yet.
+    SquareStretch stretches[2][kMaxStretches] = {};
 
     std::int32_t grantedRate = 0;
     std::uint8_t* buffers[kBufferCount] = {};
@@ -620,6 +630,59 @@ void PassQuiet(Envelope& envelope, Length& length, std::uint32_t q) {
     }
 }
 
+// The samples before the square's next envelope, length or sweep step; 0 when the next sample is
+// not a quiet one.
+std::uint32_t QuietSquare(const Square& square, bool sweeps) {
+    if (!square.running || square.volume != kVolumes[square.envelope.index]) {
+        return 0;
+    }
+    return std::min({QuietEnvelope(square.envelope), QuietLength(square.length),
+                     sweeps && square.sweepInterval != 0
+                         ? QuietBeforeCount(square.sweepCounter, square.sweepInterval)
+                         : kNoQuietEnd});
+}
+
+// The counters after q quiet samples.
+void PassQuietSquare(Square& square, bool sweeps, std::uint32_t q) {
+    PassQuiet(square.envelope, square.length, q);
+    if (sweeps && square.sweepInterval != 0) {
+        square.sweepCounter += q;
+    }
+}
+
+// q quiet samples of a square at level `high` from `phase` on; returns the phase after them.
+std::uint32_t SquareQuietRun(std::uint32_t high, std::uint32_t duty, std::uint32_t step, std::uint32_t phase,
+                             std::uint16_t* out, std::uint32_t q) {
+    std::uint32_t k = 0;
+    if (q >= 4) {
+        // Four samples at a time: each duty is one run of phase steps, so a sample is high when
+        // its step lies in that run.
+        const __m128i before = _mm_set1_epi32(std::countr_zero(duty) - 1);
+        const __m128i end = _mm_set1_epi32(32 - std::countl_zero(duty));
+        const __m128i level = _mm_set1_epi32(static_cast<std::int32_t>(high));
+        const __m128i mask = _mm_set1_epi32(static_cast<std::int32_t>(kPhaseMask));
+        const __m128i advance = _mm_set1_epi32(static_cast<std::int32_t>(step * 4));
+        __m128i phases = _mm_and_si128(_mm_setr_epi32(static_cast<std::int32_t>(phase),
+                                                      static_cast<std::int32_t>(phase + step),
+                                                      static_cast<std::int32_t>(phase + step * 2),
+                                                      static_cast<std::int32_t>(phase + step * 3)),
+                                       mask);
+        for (; k + 4 <= q; k += 4) {
+            const __m128i steps = _mm_srli_epi32(phases, 16);
+            const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(steps, before), _mm_cmplt_epi32(steps, end));
+            const __m128i four = _mm_and_si128(in, level);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packs_epi32(four, four));
+            phases = _mm_and_si128(_mm_add_epi32(phases, advance), mask);
+        }
+        phase = static_cast<std::uint32_t>(_mm_cvtsi128_si32(phases));
+    }
+    for (; k < q; ++k) {
+        out[k] = static_cast<std::uint16_t>(((duty >> (phase >> 16)) & 1) != 0 ? high : 0);
+        phase = (phase + step) & kPhaseMask;
+    }
+    return phase;
+}
+
 void RenderSquare(Square& square, bool sweeps, std::uint16_t* out, std::uint32_t count) {
     std::uint32_t i = 0;
     while (i < count) {
@@ -627,51 +690,14 @@ void RenderSquare(Square& square, bool sweeps, std::uint16_t* out, std::uint32_t
             std::fill(out + i, out + count, std::uint16_t{0});
             return;
         }
-        std::uint32_t q = 0;
-        if (square.running && square.volume == kVolumes[square.envelope.index]) {
-            q = std::min({count - i, QuietEnvelope(square.envelope), QuietLength(square.length),
-                          sweeps && square.sweepInterval != 0
-                              ? QuietBeforeCount(square.sweepCounter, square.sweepInterval)
-                              : kNoQuietEnd});
-        }
+        const std::uint32_t q = std::min(count - i, QuietSquare(square, sweeps));
         if (q == 0) {
             out[i++] = static_cast<std::uint16_t>(SampleSquare(square, sweeps));
             continue;
         }
-        const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty], step = square.step;
-        std::uint32_t phase = square.phase;
-        std::uint32_t k = 0;
-        if (q >= 4) {
-            // Four samples at a time: each duty is one run of phase steps, so a sample is high when
-            // its step lies in that run.
-            const __m128i before = _mm_set1_epi32(std::countr_zero(duty) - 1);
-            const __m128i end = _mm_set1_epi32(32 - std::countl_zero(duty));
-            const __m128i level = _mm_set1_epi32(static_cast<std::int32_t>(high));
-            const __m128i mask = _mm_set1_epi32(static_cast<std::int32_t>(kPhaseMask));
-            const __m128i advance = _mm_set1_epi32(static_cast<std::int32_t>(step * 4));
-            __m128i phases = _mm_and_si128(_mm_setr_epi32(static_cast<std::int32_t>(phase),
-                                                          static_cast<std::int32_t>(phase + step),
-                                                          static_cast<std::int32_t>(phase + step * 2),
-                                                          static_cast<std::int32_t>(phase + step * 3)),
-                                           mask);
-            for (; k + 4 <= q; k += 4) {
-                const __m128i steps = _mm_srli_epi32(phases, 16);
-                const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(steps, before), _mm_cmplt_epi32(steps, end));
-                const __m128i four = _mm_and_si128(in, level);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i + k), _mm_packs_epi32(four, four));
-                phases = _mm_and_si128(_mm_add_epi32(phases, advance), mask);
-            }
-            phase = static_cast<std::uint32_t>(_mm_cvtsi128_si32(phases));
-        }
-        for (; k < q; ++k) {
-            out[i + k] = static_cast<std::uint16_t>(((duty >> (phase >> 16)) & 1) != 0 ? high : 0);
-            phase = (phase + step) & kPhaseMask;
-        }
-        square.phase = phase;
-        PassQuiet(square.envelope, square.length, q);
-        if (sweeps && square.sweepInterval != 0) {
-            square.sweepCounter += q;
-        }
+        square.phase =
+            SquareQuietRun(square.volume * 127, kDuties[square.duty], square.step, square.phase, out + i, q);
+        PassQuietSquare(square, sweeps, q);
         i += q;
     }
 }
@@ -927,17 +953,71 @@ std::uint32_t Touches(std::uint32_t reg) {
     return reg == kNr52 ? kEveryChannel : 0;
 }
 
+// A write that changes only a square's period: NR13/NR23, or NR14/NR24 that neither triggers the
+// note nor changes the length's enable.
+bool ChangesOnlyThePeriod(const Synth& synth, std::uint32_t reg, std::uint8_t value) {
+    if (reg == kNr13 || reg == kNr23) {
+        return true;
+    }
+    if (reg == kNr14 || reg == kNr24) {
+        return (value & 0x80) == 0 &&
+               ((value & 0x40) != 0) == synth.squares[reg == kNr24 ? 1 : 0].length.enabled;
+    }
+    return false;
+}
+
 // Frames start.. start + frames - 1 of a render whose frame i ends at (i + 1) x advance (in 16.16
 // time stamps) and takes the writes due by then, in order. Each channel runs on to the frame where
 // one of its writes lands; the mixer's settings are noted where they change and applied last.
+//
+// A write of a square's period inside the square's quiet run does not end that run: the stretch
+// before it is noted with the step it sounds with, and the whole run is rendered in one go when
+// another write of the channel, or the chunk's end, needs its samples. Nothing but the phase moves
+// inside such a run, so this gives the samples a render up to each write would.
 void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint32_t frames,
                  std::uint32_t count, std::uint32_t& next, std::uint8_t* out) {
     Synth& synth = apu.synth;
     std::uint16_t(*samples)[kRenderChunk] = apu.channelSamples;
     std::uint32_t done[4] = {};
+    // Each square's noted stretches, and the last frame its quiet run from done[c] reaches.
+    std::uint32_t stretchCount[2] = {}, quietUntil[2] = {};
+    auto renderStretches = [&](std::uint32_t c) {
+        Square& square = synth.squares[c];
+        const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty];
+        std::uint32_t phase = square.phase, from = done[c];
+        for (std::uint32_t k = 0; k < stretchCount[c]; ++k) {
+            const SquareStretch& stretch = apu.stretches[c][k];
+            phase = SquareQuietRun(high, duty, stretch.step, phase, samples[c] + from, stretch.end - from);
+            from = stretch.end;
+        }
+        square.phase = phase;
+        PassQuietSquare(square, c == 0, from - done[c]);
+        done[c] = from;
+        stretchCount[c] = 0;
+    };
+    // True when the square's write at frame `at` is noted as the end of a stretch.
+    auto notePeriod = [&](std::uint32_t c, std::uint32_t at) {
+        if (stretchCount[c] == 0) {
+            quietUntil[c] = done[c] + std::min(QuietSquare(synth.squares[c], c == 0), kRenderChunk);
+        }
+        if (at > quietUntil[c] || stretchCount[c] == kMaxStretches) {
+            return false;
+        }
+        const std::uint32_t from = stretchCount[c] != 0 ? apu.stretches[c][stretchCount[c] - 1].end : done[c];
+        if (at > from) {
+            apu.stretches[c][stretchCount[c]++] = {at, synth.squares[c].step};
+        }
+        return true;
+    };
     auto runTo = [&](std::uint32_t channels, std::uint32_t to) {
         for (std::uint32_t c = 0; c < 4; ++c) {
-            if (((channels >> c) & 1) == 0 || done[c] >= to) {
+            if (((channels >> c) & 1) == 0) {
+                continue;
+            }
+            if (c < 2 && stretchCount[c] != 0) {
+                renderStretches(c);
+            }
+            if (done[c] >= to) {
                 continue;
             }
             std::uint16_t* into = samples[c] + done[c];
@@ -966,7 +1046,13 @@ void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint
         const std::uint64_t end = advance * (frame + 1);
         while (next < count && (std::uint64_t{Stamp(apu.drained[next])} << 16) <= end) {
             const std::uint32_t message = apu.drained[next++];
-            const std::uint32_t touched = Touches(message >> 24);
+            const std::uint32_t reg = message >> 24;
+            const std::uint32_t touched = Touches(reg);
+            if (ChangesOnlyThePeriod(synth, reg, static_cast<std::uint8_t>(message >> 16)) &&
+                notePeriod(touched == 0x01 ? 0 : 1, at)) {
+                Apply(synth, message);
+                continue;
+            }
             runTo(touched, at);
             Apply(synth, message);
             if (touched & kMixer) {

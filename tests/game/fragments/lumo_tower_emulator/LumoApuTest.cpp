@@ -276,6 +276,80 @@ TEST_F(LumoApuTest, EverySettingSoundsTheSameRenderedWholeOrFrameByFrame) {
     }
 }
 
+// Writes of the squares' periods, and of NR14/NR24 with and without a trigger or a change of the
+// length's enable, land at their stamps' frames inside a render as if the render stopped there, with
+// sweeps, envelopes and lengths stepping in between.
+TEST_F(LumoApuTest, SquareWritesInsideARenderSoundAsIfTheRenderStoppedAtThem) {
+    constexpr std::uint32_t kFrames = 3000;
+    // Frame i of the render takes the writes due by (i + 1) x its length in 16.16 stamps.
+    constexpr std::uint64_t kFrameLength = (std::uint64_t{kFrameStamps} << 16) / kFrames;
+    struct Write {
+        std::uint16_t address;
+        std::uint8_t value;
+        std::uint32_t stamp, frame;
+    };
+    for (std::uint32_t seed = 1; seed <= 32; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto next = [&] { return static_cast<std::uint8_t>(random()); };
+        // Envelopes of one or two retraces a step, sweeps of 400 samples, lengths of 200 a step.
+        const auto envelope = [&] {
+            return static_cast<std::uint8_t>(0x80 | (next() & 0x78) | (1 + next() % 2));
+        };
+        const auto trigger = [&] { return static_cast<std::uint8_t>(0x87 | (next() & 0x40)); };
+        const std::uint8_t notes[][2] = {
+            {0x10, static_cast<std::uint8_t>(0x14 | (next() & 0x0B))},
+            {0x11, next()},
+            {0x12, envelope()},
+            {0x13, next()},
+            {0x14, trigger()},
+            {0x16, next()},
+            {0x17, envelope()},
+            {0x18, next()},
+            {0x19, trigger()},
+        };
+        std::vector<Write> writes;
+        for (std::uint32_t stamp = random() % 40; stamp < kFrameStamps; stamp += 1 + random() % 40) {
+            const std::uint32_t pick = random() % 16;
+            const std::uint16_t address = pick < 6 ? kNr13 : pick < 12 ? 0xFF18 : pick < 14 ? kNr14 : kNr24;
+            // NR14/NR24 mostly keep the length's enable and do not trigger.
+            std::uint8_t value = next();
+            if ((address == kNr14 || address == kNr24) && random() % 4 != 0) {
+                value &= 0x07;
+            }
+            std::uint32_t frame = 0;
+            while ((std::uint64_t{stamp} << 16) > kFrameLength * (frame + 1)) {
+                ++frame;
+            }
+            writes.push_back({address, value, stamp, frame});
+        }
+        const auto startNotes = [&] {
+            Start(1);
+            for (const auto& [reg, value] : notes) {
+                Post(static_cast<std::uint16_t>(0xFF00 | reg), value);
+            }
+            Render(1);
+        };
+        startNotes();
+        for (const Write& w : writes) {
+            Post(w.address, w.value, w.stamp);
+        }
+        const std::vector<std::int16_t> whole = Render(kFrames);
+
+        startNotes();
+        std::vector<std::int16_t> stepped;
+        std::size_t posted = 0;
+        for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
+            for (; posted < writes.size() && writes[posted].frame == frame; ++posted) {
+                Post(writes[posted].address, writes[posted].value);
+            }
+            const std::vector<std::int16_t> one = Render(1);
+            stepped.insert(stepped.end(), one.begin(), one.end());
+        }
+        ASSERT_EQ(whole, stepped);
+    }
+}
+
 TEST_F(LumoApuTest, WaveSmoothsItsOutputAndFadesTheOldNoteOutAfterATrigger) {
     for (std::uint16_t at = 0xFF30; at <= 0xFF3F; ++at) {
         Post(at, 0xFF); // every sample 15
