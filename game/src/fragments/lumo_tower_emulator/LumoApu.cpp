@@ -984,13 +984,29 @@ void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint
     auto renderStretches = [&](std::uint32_t c) {
         Square& square = synth.squares[c];
         const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty];
+        // Stretches are short (a write every few samples), so each sample is a look-up of its
+        // phase step's level; the phase wraps by its mask at the end, which the 32-bit sums
+        // respect as 2^21 divides 2^32.
+        std::uint16_t levels[32];
+        for (std::uint32_t k = 0; k < 32; ++k) {
+            levels[k] = static_cast<std::uint16_t>(((duty >> k) & 1) != 0 ? high : 0);
+        }
+        std::uint16_t* into = samples[c];
         std::uint32_t phase = square.phase, from = done[c];
         for (std::uint32_t k = 0; k < stretchCount[c]; ++k) {
             const SquareStretch& stretch = apu.stretches[c][k];
-            phase = SquareQuietRun(high, duty, stretch.step, phase, samples[c] + from, stretch.end - from);
-            from = stretch.end;
+            if (stretch.end - from >= 16) {
+                phase = SquareQuietRun(high, duty, stretch.step, phase & kPhaseMask, into + from,
+                                       stretch.end - from);
+                from = stretch.end;
+                continue;
+            }
+            for (; from < stretch.end; ++from) {
+                into[from] = levels[(phase >> 16) & 31];
+                phase += stretch.step;
+            }
         }
-        square.phase = phase;
+        square.phase = phase & kPhaseMask;
         PassQuietSquare(square, c == 0, from - done[c]);
         done[c] = from;
         stretchCount[c] = 0;

@@ -309,7 +309,9 @@ TEST_F(LumoApuTest, SquareWritesInsideARenderSoundAsIfTheRenderStoppedAtThem) {
             {0x19, trigger()},
         };
         std::vector<Write> writes;
-        for (std::uint32_t stamp = random() % 40; stamp < kFrameStamps; stamp += 1 + random() % 40) {
+        // Mostly a few samples apart, now and then many.
+        const auto gap = [&] { return 1 + random() % (random() % 8 == 0 ? 400 : 40); };
+        for (std::uint32_t stamp = random() % 40; stamp < kFrameStamps; stamp += gap()) {
             const std::uint32_t pick = random() % 16;
             const std::uint16_t address = pick < 6 ? kNr13 : pick < 12 ? 0xFF18 : pick < 14 ? kNr14 : kNr24;
             // NR14/NR24 mostly keep the length's enable and do not trigger.
