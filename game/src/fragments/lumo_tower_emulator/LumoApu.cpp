@@ -766,13 +766,30 @@ void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint16_t* out, s
         const std::uint32_t current = noise.current, step = noise.step, offset = noise.offset;
         const std::uint32_t wrap = (kNoiseLoopEnd - noise.loopStart) << 16;
         std::uint32_t position = noise.position;
-        for (std::uint32_t k = 0; k < q; ++k) {
-            out[i + k] = static_cast<std::uint16_t>(
-                tables != nullptr ? current * ((2 * tables[offset + (position >> 16)]) & 0xFF) : 0);
-            position += step;
-            if ((position >> 16) >= kNoiseLoopEnd) {
+        // Between two returns to the loop's start the position only adds its step, so each such
+        // piece goes without the end test; the piece's last sample is the one whose step reaches
+        // the end (a step never spans more than the loop).
+        constexpr std::uint32_t kEnd = kNoiseLoopEnd << 16;
+        for (std::uint32_t k = 0; k < q;) {
+            const std::uint32_t reach = position >= kEnd ? 1
+                                        : step == 0      ? q - k
+                                                         : (kEnd - position + step - 1) / step;
+            const std::uint32_t n = std::min(q - k, reach);
+            if (tables == nullptr) {
+                std::fill(out + i + k, out + i + k + n, std::uint16_t{0});
+                position += n * step;
+            } else {
+                const std::uint8_t* table = tables + offset;
+                std::uint16_t* into = out + i + k;
+                for (std::uint32_t j = 0; j < n; ++j) {
+                    into[j] = static_cast<std::uint16_t>(current * ((2 * table[position >> 16]) & 0xFF));
+                    position += step;
+                }
+            }
+            if (position >= kEnd) {
                 position -= wrap;
             }
+            k += n;
         }
         noise.position = position;
         noise.rampCounter = (noise.rampCounter + q) % kNoiseRampSamples;
