@@ -722,7 +722,33 @@ void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint16_t* out, std
         }
         const std::uint32_t level = wave.level, step = wave.step;
         std::uint32_t phase = wave.phase, previous = wave.previous;
-        for (std::uint32_t k = 0; k < q; ++k) {
+        std::uint32_t k = 0;
+        if (q >= 32) {
+            // Four samples at a time. Halvings with their floors compose (floor((a + floor(y / 2^m))
+            // / 2) is floor((2^m a + y) / 2^(m + 1))), so with the four phase steps' values a0..a3
+            // the k-th sample is (a0 + 2 a1 + .. + 2^k ak + previous) / 2^(k + 1), and only the
+            // last one waits for the one before. The phase wraps by its mask at the end, which the
+            // 32-bit sums respect as 2^21 divides 2^32.
+            std::uint32_t values[32];
+            for (std::uint32_t j = 0; j < 32; ++j) {
+                values[j] = level * ((samples[j] * 8) & 0xFF);
+            }
+            for (; k + 4 <= q; k += 4) {
+                const std::uint32_t a0 = values[(phase >> 16) & 31];
+                const std::uint32_t a1 = values[((phase + step) >> 16) & 31];
+                const std::uint32_t a2 = values[((phase + step * 2) >> 16) & 31];
+                const std::uint32_t a3 = values[((phase + step * 3) >> 16) & 31];
+                phase += step * 4;
+                const std::uint32_t w1 = a0 + 2 * a1, w2 = w1 + 4 * a2, w3 = w2 + 8 * a3;
+                out[i + k] = static_cast<std::uint16_t>((a0 + previous) >> 1);
+                out[i + k + 1] = static_cast<std::uint16_t>((w1 + previous) >> 2);
+                out[i + k + 2] = static_cast<std::uint16_t>((w2 + previous) >> 3);
+                previous = (w3 + previous) >> 4;
+                out[i + k + 3] = static_cast<std::uint16_t>(previous);
+            }
+            phase &= kPhaseMask;
+        }
+        for (; k < q; ++k) {
             previous = (level * ((samples[phase >> 16] * 8) & 0xFF) + previous) / 2;
             out[i + k] = static_cast<std::uint16_t>(previous);
             phase = (phase + step) & kPhaseMask;
