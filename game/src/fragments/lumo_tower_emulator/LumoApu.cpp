@@ -873,7 +873,8 @@ static_assert(2 * kLoudestSquare + kLoudestWave + kLoudestNoise < 0x8000);
 // sum / divisor for sums below 2^15 as the high half of 2 x sum times `factor`, shifted right by
 // `shift`. The factor is 2^(15 + shift) / divisor rounded up, by an excess e (factor x divisor -
 // 2^(15 + shift)) of at most 2^shift: a sum's error sum x e / (divisor x 2^(15 + shift)) then stays
-// below 1 / divisor, which no fraction of the true quotient can absorb.
+// below 1 / divisor, too little to carry the true quotient's fraction (at most (divisor - 1) /
+// divisor) up to the next whole number.
 struct WideDivisor {
     std::uint16_t factor;
     std::uint8_t shift;
