@@ -161,6 +161,14 @@ struct MixerSetting {
     std::uint8_t nr51;
 };
 
+// A stretch of a square's quiet run that a write of its period ended: the frame it ends at and the
+// step it sounded with.
+struct SquareStretch {
+    std::uint32_t end;
+    std::uint32_t step;
+};
+constexpr std::uint32_t kMaxStretches = 256;
+
 struct Apu {
     Synth synth;
     // The write queue: a ring of messages, the oldest at `head`. The threads that post and render
@@ -176,10 +184,10 @@ struct Apu {
     // The writes of one render, drained from the queue.
     std::uint32_t drained[LUMO_APU_QUEUE_ENTRIES] = {};
     // Each channel's samples of a stretch of the render, for the mixer.
-    std::uint32_t channelSamples[4][kRenderChunk] = {};
+    std::uint16_t channelSamples[4][kRenderChunk] = {};
     MixerSetting mixerSettings[LUMO_APU_QUEUE_ENTRIES + 1] = {};
-    // The stretch's stereo frames as the mixer gives them.
-    std::int16_t mixed[kRenderChunk * 2] = {};
+    // Each square's stretches not rendered yet.
+    SquareStretch stretches[2][kMaxStretches] = {};
 
     std::int32_t grantedRate = 0;
     std::uint8_t* buffers[kBufferCount] = {};
@@ -622,69 +630,86 @@ void PassQuiet(Envelope& envelope, Length& length, std::uint32_t q) {
     }
 }
 
-void RenderSquare(Square& square, bool sweeps, std::uint32_t* out, std::uint32_t count) {
+// The samples before the square's next envelope, length or sweep step; 0 when the next sample is
+// not a quiet one.
+std::uint32_t QuietSquare(const Square& square, bool sweeps) {
+    if (!square.running || square.volume != kVolumes[square.envelope.index]) {
+        return 0;
+    }
+    return std::min({QuietEnvelope(square.envelope), QuietLength(square.length),
+                     sweeps && square.sweepInterval != 0
+                         ? QuietBeforeCount(square.sweepCounter, square.sweepInterval)
+                         : kNoQuietEnd});
+}
+
+// The counters after q quiet samples.
+void PassQuietSquare(Square& square, bool sweeps, std::uint32_t q) {
+    PassQuiet(square.envelope, square.length, q);
+    if (sweeps && square.sweepInterval != 0) {
+        square.sweepCounter += q;
+    }
+}
+
+// q quiet samples of a square at level `high` from `phase` on; returns the phase after them.
+std::uint32_t SquareQuietRun(std::uint32_t high, std::uint32_t duty, std::uint32_t step, std::uint32_t phase,
+                             std::uint16_t* out, std::uint32_t q) {
+    std::uint32_t k = 0;
+    if (q >= 4) {
+        // Four samples at a time: each duty is one run of phase steps, so a sample is high when
+        // its step lies in that run.
+        const __m128i before = _mm_set1_epi32(std::countr_zero(duty) - 1);
+        const __m128i end = _mm_set1_epi32(32 - std::countl_zero(duty));
+        const __m128i level = _mm_set1_epi32(static_cast<std::int32_t>(high));
+        const __m128i mask = _mm_set1_epi32(static_cast<std::int32_t>(kPhaseMask));
+        const __m128i advance = _mm_set1_epi32(static_cast<std::int32_t>(step * 4));
+        __m128i phases = _mm_and_si128(_mm_setr_epi32(static_cast<std::int32_t>(phase),
+                                                      static_cast<std::int32_t>(phase + step),
+                                                      static_cast<std::int32_t>(phase + step * 2),
+                                                      static_cast<std::int32_t>(phase + step * 3)),
+                                       mask);
+        for (; k + 4 <= q; k += 4) {
+            const __m128i steps = _mm_srli_epi32(phases, 16);
+            const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(steps, before), _mm_cmplt_epi32(steps, end));
+            const __m128i four = _mm_and_si128(in, level);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packs_epi32(four, four));
+            phases = _mm_and_si128(_mm_add_epi32(phases, advance), mask);
+        }
+        phase = static_cast<std::uint32_t>(_mm_cvtsi128_si32(phases));
+    }
+    for (; k < q; ++k) {
+        out[k] = static_cast<std::uint16_t>(((duty >> (phase >> 16)) & 1) != 0 ? high : 0);
+        phase = (phase + step) & kPhaseMask;
+    }
+    return phase;
+}
+
+void RenderSquare(Square& square, bool sweeps, std::uint16_t* out, std::uint32_t count) {
     std::uint32_t i = 0;
     while (i < count) {
         if (!square.running && square.releaseLevel == 0) {
-            std::fill(out + i, out + count, 0u);
+            std::fill(out + i, out + count, std::uint16_t{0});
             return;
         }
-        std::uint32_t q = 0;
-        if (square.running && square.volume == kVolumes[square.envelope.index]) {
-            q = std::min({count - i, QuietEnvelope(square.envelope), QuietLength(square.length),
-                          sweeps && square.sweepInterval != 0
-                              ? QuietBeforeCount(square.sweepCounter, square.sweepInterval)
-                              : kNoQuietEnd});
-        }
+        const std::uint32_t q = std::min(count - i, QuietSquare(square, sweeps));
         if (q == 0) {
-            out[i++] = SampleSquare(square, sweeps);
+            out[i++] = static_cast<std::uint16_t>(SampleSquare(square, sweeps));
             continue;
         }
-        const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty], step = square.step;
-        std::uint32_t phase = square.phase;
-        std::uint32_t k = 0;
-        if (q >= 4) {
-            // Four samples at a time: each duty is one run of phase steps, so a sample is high when
-            // its step lies in that run.
-            const __m128i before = _mm_set1_epi32(std::countr_zero(duty) - 1);
-            const __m128i end = _mm_set1_epi32(32 - std::countl_zero(duty));
-            const __m128i level = _mm_set1_epi32(static_cast<std::int32_t>(high));
-            const __m128i mask = _mm_set1_epi32(static_cast<std::int32_t>(kPhaseMask));
-            const __m128i advance = _mm_set1_epi32(static_cast<std::int32_t>(step * 4));
-            __m128i phases = _mm_and_si128(_mm_setr_epi32(static_cast<std::int32_t>(phase),
-                                                          static_cast<std::int32_t>(phase + step),
-                                                          static_cast<std::int32_t>(phase + step * 2),
-                                                          static_cast<std::int32_t>(phase + step * 3)),
-                                           mask);
-            for (; k + 4 <= q; k += 4) {
-                const __m128i steps = _mm_srli_epi32(phases, 16);
-                const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(steps, before), _mm_cmplt_epi32(steps, end));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + k), _mm_and_si128(in, level));
-                phases = _mm_and_si128(_mm_add_epi32(phases, advance), mask);
-            }
-            phase = static_cast<std::uint32_t>(_mm_cvtsi128_si32(phases));
-        }
-        for (; k < q; ++k) {
-            out[i + k] = ((duty >> (phase >> 16)) & 1) != 0 ? high : 0;
-            phase = (phase + step) & kPhaseMask;
-        }
-        square.phase = phase;
-        PassQuiet(square.envelope, square.length, q);
-        if (sweeps && square.sweepInterval != 0) {
-            square.sweepCounter += q;
-        }
+        square.phase =
+            SquareQuietRun(square.volume * 127, kDuties[square.duty], square.step, square.phase, out + i, q);
+        PassQuietSquare(square, sweeps, q);
         i += q;
     }
 }
 
-void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint32_t* out, std::uint32_t count) {
+void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint16_t* out, std::uint32_t count) {
     std::uint32_t i = 0;
     while (i < count) {
         if (!wave.running && wave.releaseLevel == 0 && wave.previous == 0) {
             // Silent and settled: only the sounding level and step are set, to nothing.
             wave.soundingLevel = 0;
             wave.soundingStep = 0;
-            std::fill(out + i, out + count, 0u);
+            std::fill(out + i, out + count, std::uint16_t{0});
             return;
         }
         std::uint32_t q = 0;
@@ -692,14 +717,40 @@ void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint32_t* out, std
             q = std::min(count - i, QuietLength(wave.length));
         }
         if (q == 0) {
-            out[i++] = SampleWave(wave, samples);
+            out[i++] = static_cast<std::uint16_t>(SampleWave(wave, samples));
             continue;
         }
         const std::uint32_t level = wave.level, step = wave.step;
         std::uint32_t phase = wave.phase, previous = wave.previous;
-        for (std::uint32_t k = 0; k < q; ++k) {
+        std::uint32_t k = 0;
+        if (q >= 32) {
+            // Four samples at a time. Halvings with their floors compose (floor((a + floor(y / 2^m))
+            // / 2) is floor((2^m a + y) / 2^(m + 1))), so with the four phase steps' values a0..a3
+            // the k-th sample is (a0 + 2 a1 + .. + 2^k ak + previous) / 2^(k + 1), and only the
+            // last one waits for the one before. The phase wraps by its mask at the end, which the
+            // 32-bit sums respect as 2^21 divides 2^32.
+            std::uint32_t values[32];
+            for (std::uint32_t j = 0; j < 32; ++j) {
+                values[j] = level * ((samples[j] * 8) & 0xFF);
+            }
+            for (; k + 4 <= q; k += 4) {
+                const std::uint32_t a0 = values[(phase >> 16) & 31];
+                const std::uint32_t a1 = values[((phase + step) >> 16) & 31];
+                const std::uint32_t a2 = values[((phase + step * 2) >> 16) & 31];
+                const std::uint32_t a3 = values[((phase + step * 3) >> 16) & 31];
+                phase += step * 4;
+                const std::uint32_t w1 = a0 + 2 * a1, w2 = w1 + 4 * a2, w3 = w2 + 8 * a3;
+                out[i + k] = static_cast<std::uint16_t>((a0 + previous) >> 1);
+                out[i + k + 1] = static_cast<std::uint16_t>((w1 + previous) >> 2);
+                out[i + k + 2] = static_cast<std::uint16_t>((w2 + previous) >> 3);
+                previous = (w3 + previous) >> 4;
+                out[i + k + 3] = static_cast<std::uint16_t>(previous);
+            }
+            phase &= kPhaseMask;
+        }
+        for (; k < q; ++k) {
             previous = (level * ((samples[phase >> 16] * 8) & 0xFF) + previous) / 2;
-            out[i + k] = previous;
+            out[i + k] = static_cast<std::uint16_t>(previous);
             phase = (phase + step) & kPhaseMask;
         }
         wave.phase = phase;
@@ -713,13 +764,13 @@ void RenderWave(Wave& wave, const std::uint8_t* samples, std::uint32_t* out, std
     }
 }
 
-void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint32_t* out, std::uint32_t count) {
+void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint16_t* out, std::uint32_t count) {
     std::uint32_t i = 0;
     while (i < count) {
         if (!noise.running && noise.current == 0) {
             // Only the ramp's counter goes on.
             noise.rampCounter = (noise.rampCounter + (count - i)) % kNoiseRampSamples;
-            std::fill(out + i, out + count, 0u);
+            std::fill(out + i, out + count, std::uint16_t{0});
             return;
         }
         const std::uint32_t target = noise.running ? noise.volume : 0;
@@ -735,18 +786,36 @@ void RenderNoise(Noise& noise, const std::uint8_t* tables, std::uint32_t* out, s
             }
         }
         if (q == 0) {
-            out[i++] = SampleNoise(noise, tables);
+            out[i++] = static_cast<std::uint16_t>(SampleNoise(noise, tables));
             continue;
         }
         const std::uint32_t current = noise.current, step = noise.step, offset = noise.offset;
         const std::uint32_t wrap = (kNoiseLoopEnd - noise.loopStart) << 16;
         std::uint32_t position = noise.position;
-        for (std::uint32_t k = 0; k < q; ++k) {
-            out[i + k] = tables != nullptr ? current * ((2 * tables[offset + (position >> 16)]) & 0xFF) : 0;
-            position += step;
-            if ((position >> 16) >= kNoiseLoopEnd) {
+        // Between two returns to the loop's start the position only adds its step, so each such
+        // piece goes without the end test; the piece's last sample is the one whose step reaches
+        // the end (a step never spans more than the loop).
+        constexpr std::uint32_t kEnd = kNoiseLoopEnd << 16;
+        for (std::uint32_t k = 0; k < q;) {
+            const std::uint32_t reach = position >= kEnd ? 1
+                                        : step == 0      ? q - k
+                                                         : (kEnd - position + step - 1) / step;
+            const std::uint32_t n = std::min(q - k, reach);
+            if (tables == nullptr) {
+                std::fill(out + i + k, out + i + k + n, std::uint16_t{0});
+                position += n * step;
+            } else {
+                const std::uint8_t* table = tables + offset;
+                std::uint16_t* into = out + i + k;
+                for (std::uint32_t j = 0; j < n; ++j) {
+                    into[j] = static_cast<std::uint16_t>(current * ((2 * table[position >> 16]) & 0xFF));
+                    position += step;
+                }
+            }
+            if (position >= kEnd) {
                 position -= wrap;
             }
+            k += n;
         }
         noise.position = position;
         noise.rampCounter = (noise.rampCounter + q) % kNoiseRampSamples;
@@ -783,7 +852,7 @@ struct SideMasks {
 };
 
 // One side of a frame: the enabled channels' sum over the NR50 divisor, at most 0x7FFF.
-std::int16_t MixSample(const std::uint32_t (*channels)[kRenderChunk], const SideMasks& masks,
+std::int16_t MixSample(const std::uint16_t (*channels)[kRenderChunk], const SideMasks& masks,
                        std::uint64_t reciprocal, std::uint32_t i) {
     const std::uint32_t sum = (channels[0][i] & masks.of[0]) + (channels[1][i] & masks.of[1]) +
                               (channels[2][i] & masks.of[2]) + (channels[3][i] & masks.of[3]);
@@ -791,55 +860,83 @@ std::int16_t MixSample(const std::uint32_t (*channels)[kRenderChunk], const Side
     return static_cast<std::int16_t>(std::min<std::uint32_t>(value, kMaxOutput));
 }
 
-// The same for four frames of one side at once: the sums, their quotients by the reciprocal (as
-// the 64-bit products' high halves) and the limit.
-__m128i MixFour(const std::uint32_t (*channels)[kRenderChunk], const __m128i (&masks)[4],
-                std::uint64_t reciprocal, std::uint32_t i) {
-    __m128i sum = _mm_setzero_si128();
-    for (std::uint32_t c = 0; c < 4; ++c) {
-        const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[c] + i));
-        sum = _mm_add_epi32(sum, _mm_and_si128(samples, masks[c]));
-    }
-    __m128i value = sum;
-    if (reciprocal <= 0xFFFFFFFFu) {
-        const __m128i factor = _mm_set1_epi32(static_cast<std::int32_t>(reciprocal));
-        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sum, factor), 32);
-        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(sum, 32), factor);
-        value = _mm_or_si128(
-            even, _mm_and_si128(odd, _mm_set1_epi64x(static_cast<std::int64_t>(0xFFFFFFFF00000000ull))));
-    }
-    // Unsigned above the limit, compared as signed with the sign bits flipped.
-    const __m128i flip = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000u));
-    const __m128i limit = _mm_set1_epi32(kMaxOutput);
-    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(value, flip), _mm_xor_si128(limit, flip));
-    return _mm_or_si128(_mm_andnot_si128(over, value), _mm_and_si128(over, limit));
-}
+// The loudest sample of each channel: a square's level times 127, the wave's level times its
+// largest step (a nibble times 8; the smoothing only averages), the noise's level times 254.
+constexpr std::uint32_t kLoudestSquare = std::ranges::max(kVolumes) * 127u;
+constexpr std::uint32_t kLoudestWave = std::ranges::max(kWaveLevels) * 15u * 8u;
+constexpr std::uint32_t kLoudestNoise =
+    std::max(std::ranges::max(kNoiseVolumes[0]), std::ranges::max(kNoiseVolumes[1])) * 254u;
+// So a side's sum fits 15 bits: the mixer works on eight frames of 16-bit lanes at once, and its
+// quotients never reach the 0x7FFF limit.
+static_assert(2 * kLoudestSquare + kLoudestWave + kLoudestNoise < 0x8000);
 
-// The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
-// `frames` (stereo, left first): four frames at a time, the rest one by one.
-void Mix(const std::uint32_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51,
-         std::uint32_t from, std::uint32_t to, std::int16_t* frames) {
-    const SideMasks masks[2] = {SideMasks(nr51 >> 4), SideMasks(nr51 & 0x0Fu)};
-    const std::uint64_t reciprocals[2] = {kReciprocals[8 - ((nr50 >> 4) & 7u)],
-                                          kReciprocals[8 - (nr50 & 7u)]};
-    __m128i wide[2][4];
-    for (std::uint32_t side = 0; side < 2; ++side) {
-        for (std::uint32_t c = 0; c < 4; ++c) {
-            wide[side][c] = _mm_set1_epi32(static_cast<std::int32_t>(masks[side].of[c]));
+// sum / divisor for sums below 2^15 as the high half of 2 x sum times `factor`, shifted right by
+// `shift`. The factor is 2^(15 + shift) / divisor rounded up, by an excess e (factor x divisor -
+// 2^(15 + shift)) of at most 2^shift: a sum's error sum x e / (divisor x 2^(15 + shift)) then stays
+// below 1 / divisor, too little to carry the true quotient's fraction (at most (divisor - 1) /
+// divisor) up to the next whole number.
+struct WideDivisor {
+    std::uint16_t factor;
+    std::uint8_t shift;
+};
+constexpr WideDivisor kWideDivisors[9] = {{0, 0},     {32768, 0}, {32768, 1}, {43691, 2}, {32768, 2},
+                                          {52429, 3}, {43691, 3}, {37450, 3}, {32768, 3}};
+static_assert([] {
+    for (std::uint32_t d = 1; d <= 8; ++d) {
+        const std::uint32_t exact = 1u << (15 + kWideDivisors[d].shift);
+        const std::uint32_t product = kWideDivisors[d].factor * d;
+        if (product < exact || product - exact > (1u << kWideDivisors[d].shift)) {
+            return false;
+        }
+        for (const std::uint32_t sum :
+             {0u, 1u, d - 1, d, 0x7FFFu - 0x7FFFu % d - 1, 0x7FFFu - 0x7FFFu % d, 0x7FFFu}) {
+            if (((2 * sum * kWideDivisors[d].factor) >> 16 >> kWideDivisors[d].shift) != sum / d) {
+                return false;
+            }
         }
     }
+    return true;
+}());
+
+// The four channels' samples of frames from..to-1 mixed with one setting of NR50 and NR51, into
+// `out` (stereo 16-bit frames, left first): eight frames at a time, both sides from the same loads,
+// the rest one by one.
+void Mix(const std::uint16_t (*channels)[kRenderChunk], std::uint8_t nr50, std::uint8_t nr51,
+         std::uint32_t from, std::uint32_t to, std::uint8_t* out) {
+    const SideMasks masks[2] = {SideMasks(nr51 >> 4), SideMasks(nr51 & 0x0Fu)};
+    const std::uint32_t divisors[2] = {8 - ((nr50 >> 4) & 7u), 8 - (nr50 & 7u)};
     std::uint32_t i = from;
-    for (; i + 4 <= to; i += 4) {
-        const __m128i left = MixFour(channels, wide[0], reciprocals[0], i);
-        const __m128i right = MixFour(channels, wide[1], reciprocals[1], i);
-        // Both at most 0x7FFF, so the saturating pack keeps them as they are.
-        const __m128i interleaved =
-            _mm_packs_epi32(_mm_unpacklo_epi32(left, right), _mm_unpackhi_epi32(left, right));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(frames + i * 2), interleaved);
+    if (i + 8 <= to) {
+        __m128i on[2][4], factor[2], shift[2];
+        for (std::uint32_t side = 0; side < 2; ++side) {
+            for (std::uint32_t c = 0; c < 4; ++c) {
+                on[side][c] = _mm_set1_epi16(static_cast<std::int16_t>(masks[side].of[c]));
+            }
+            factor[side] = _mm_set1_epi16(static_cast<std::int16_t>(kWideDivisors[divisors[side]].factor));
+            shift[side] = _mm_cvtsi32_si128(kWideDivisors[divisors[side]].shift);
+        }
+        for (; i + 8 <= to; i += 8) {
+            __m128i samples[4];
+            for (std::uint32_t c = 0; c < 4; ++c) {
+                samples[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channels[c] + i));
+            }
+            __m128i sides[2];
+            for (std::uint32_t side = 0; side < 2; ++side) {
+                const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(samples[0], on[side][0]),
+                                                                _mm_and_si128(samples[1], on[side][1])),
+                                                  _mm_add_epi16(_mm_and_si128(samples[2], on[side][2]),
+                                                                _mm_and_si128(samples[3], on[side][3])));
+                sides[side] =
+                    _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(sum, sum), factor[side]), shift[side]);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_unpacklo_epi16(sides[0], sides[1]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4 + 16),
+                             _mm_unpackhi_epi16(sides[0], sides[1]));
+        }
     }
     for (; i < to; ++i) {
-        frames[i * 2] = MixSample(channels, masks[0], reciprocals[0], i);
-        frames[i * 2 + 1] = MixSample(channels, masks[1], reciprocals[1], i);
+        PutFrame(out + i * 4, MixSample(channels, masks[0], kReciprocals[divisors[0]], i),
+                 MixSample(channels, masks[1], kReciprocals[divisors[1]], i));
     }
 }
 
@@ -900,20 +997,90 @@ std::uint32_t Touches(std::uint32_t reg) {
     return reg == kNr52 ? kEveryChannel : 0;
 }
 
+// A write that changes only a square's period: NR13/NR23, or NR14/NR24 that neither triggers the
+// note nor changes the length's enable.
+bool ChangesOnlyThePeriod(const Synth& synth, std::uint32_t reg, std::uint8_t value) {
+    if (reg == kNr13 || reg == kNr23) {
+        return true;
+    }
+    if (reg == kNr14 || reg == kNr24) {
+        return (value & 0x80) == 0 &&
+               ((value & 0x40) != 0) == synth.squares[reg == kNr24 ? 1 : 0].length.enabled;
+    }
+    return false;
+}
+
 // Frames start.. start + frames - 1 of a render whose frame i ends at (i + 1) x advance (in 16.16
 // time stamps) and takes the writes due by then, in order. Each channel runs on to the frame where
 // one of its writes lands; the mixer's settings are noted where they change and applied last.
+//
+// A write of a square's period inside the square's quiet run does not end that run: the stretch
+// before it is noted with the step it sounds with, and the whole run is rendered in one go when
+// another write of the channel, or the chunk's end, needs its samples. Nothing but the phase moves
+// inside such a run, so this gives the samples a render up to each write would.
 void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint32_t frames,
                  std::uint32_t count, std::uint32_t& next, std::uint8_t* out) {
     Synth& synth = apu.synth;
-    std::uint32_t(*samples)[kRenderChunk] = apu.channelSamples;
+    std::uint16_t(*samples)[kRenderChunk] = apu.channelSamples;
     std::uint32_t done[4] = {};
-    auto runTo = [&](std::uint32_t channels, std::uint32_t to) {
-        for (std::uint32_t c = 0; c < 4; ++c) {
-            if (((channels >> c) & 1) == 0 || done[c] >= to) {
+    // Each square's noted stretches, and the last frame its quiet run from done[c] reaches.
+    std::uint32_t stretchCount[2] = {}, quietUntil[2] = {};
+    auto renderStretches = [&](std::uint32_t c) {
+        Square& square = synth.squares[c];
+        const std::uint32_t high = square.volume * 127, duty = kDuties[square.duty];
+        // Stretches are short (a write every few samples), so each sample is a look-up of its
+        // phase step's level; the phase wraps by its mask at the end, which the 32-bit sums
+        // respect as 2^21 divides 2^32.
+        std::uint16_t levels[32];
+        for (std::uint32_t k = 0; k < 32; ++k) {
+            levels[k] = static_cast<std::uint16_t>(((duty >> k) & 1) != 0 ? high : 0);
+        }
+        std::uint16_t* into = samples[c];
+        std::uint32_t phase = square.phase, from = done[c];
+        for (std::uint32_t k = 0; k < stretchCount[c]; ++k) {
+            const SquareStretch& stretch = apu.stretches[c][k];
+            if (stretch.end - from >= 16) {
+                phase = SquareQuietRun(high, duty, stretch.step, phase & kPhaseMask, into + from,
+                                       stretch.end - from);
+                from = stretch.end;
                 continue;
             }
-            std::uint32_t* into = samples[c] + done[c];
+            for (; from < stretch.end; ++from) {
+                into[from] = levels[(phase >> 16) & 31];
+                phase += stretch.step;
+            }
+        }
+        square.phase = phase & kPhaseMask;
+        PassQuietSquare(square, c == 0, from - done[c]);
+        done[c] = from;
+        stretchCount[c] = 0;
+    };
+    // True when the square's write at frame `at` is noted as the end of a stretch.
+    auto notePeriod = [&](std::uint32_t c, std::uint32_t at) {
+        if (stretchCount[c] == 0) {
+            quietUntil[c] = done[c] + std::min(QuietSquare(synth.squares[c], c == 0), kRenderChunk);
+        }
+        if (at > quietUntil[c] || stretchCount[c] == kMaxStretches) {
+            return false;
+        }
+        const std::uint32_t from = stretchCount[c] != 0 ? apu.stretches[c][stretchCount[c] - 1].end : done[c];
+        if (at > from) {
+            apu.stretches[c][stretchCount[c]++] = {at, synth.squares[c].step};
+        }
+        return true;
+    };
+    auto runTo = [&](std::uint32_t channels, std::uint32_t to) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            if (((channels >> c) & 1) == 0) {
+                continue;
+            }
+            if (c < 2 && stretchCount[c] != 0) {
+                renderStretches(c);
+            }
+            if (done[c] >= to) {
+                continue;
+            }
+            std::uint16_t* into = samples[c] + done[c];
             const std::uint32_t n = to - done[c];
             if (c < 2) {
                 RenderSquare(synth.squares[c], c == 0, into, n);
@@ -939,7 +1106,13 @@ void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint
         const std::uint64_t end = advance * (frame + 1);
         while (next < count && (std::uint64_t{Stamp(apu.drained[next])} << 16) <= end) {
             const std::uint32_t message = apu.drained[next++];
-            const std::uint32_t touched = Touches(message >> 24);
+            const std::uint32_t reg = message >> 24;
+            const std::uint32_t touched = Touches(reg);
+            if (ChangesOnlyThePeriod(synth, reg, static_cast<std::uint8_t>(message >> 16)) &&
+                notePeriod(touched == 0x01 ? 0 : 1, at)) {
+                Apply(synth, message);
+                continue;
+            }
             runTo(touched, at);
             Apply(synth, message);
             if (touched & kMixer) {
@@ -956,9 +1129,8 @@ void RenderChunk(Apu& apu, std::uint64_t advance, std::uint32_t start, std::uint
     }
     for (std::uint32_t k = 0; k < settingCount; ++k) {
         const std::uint32_t to = k + 1 < settingCount ? settings[k + 1].from : frames;
-        Mix(samples, settings[k].nr50, settings[k].nr51, settings[k].from, to, apu.mixed);
+        Mix(samples, settings[k].nr50, settings[k].nr51, settings[k].from, to, out);
     }
-    std::memcpy(out, apu.mixed, frames * 4);
 }
 
 // ---- Output start, the per-retrace step and the clips ------------------------------------------

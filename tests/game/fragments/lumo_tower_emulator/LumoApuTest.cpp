@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace KorvaneTest {
@@ -79,6 +80,15 @@ class LumoApuTest : public LumoTest {
         LumoApu_Render(frames, bytes.data());
         std::vector<std::int16_t> samples(frames * 2);
         std::memcpy(samples.data(), bytes.data(), bytes.size());
+        return samples;
+    }
+    // The same frames as Render, one render each.
+    static std::vector<std::int16_t> RenderFrameByFrame(std::uint32_t frames) {
+        std::vector<std::int16_t> samples;
+        for (std::uint32_t frame = 0; frame < frames; ++frame) {
+            const std::vector<std::int16_t> one = Render(1);
+            samples.insert(samples.end(), one.begin(), one.end());
+        }
         return samples;
     }
     // Channel 1 at full volume in the high part of its duty, through the given mixer setting.
@@ -222,15 +232,123 @@ TEST_F(LumoApuTest, EachDutySoundsTheSameRenderedWholeOrFrameByFrame) {
         startNote(duty);
         const std::vector<std::int16_t> whole = Render(kFrames);
         startNote(duty);
-        std::vector<std::int16_t> single;
-        for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
-            const std::vector<std::int16_t> one = Render(1);
-            single.insert(single.end(), one.begin(), one.end());
-        }
+        const std::vector<std::int16_t> single = RenderFrameByFrame(kFrames);
         EXPECT_EQ(whole, single);
         EXPECT_NE(*std::max_element(whole.begin(), whole.end()), 0) << "the note sounds";
         EXPECT_NE(*std::min_element(whole.begin(), whole.end()),
                   *std::max_element(whole.begin(), whole.end()));
+    }
+}
+
+// The mixer goes over a long render several frames at a time, a single frame one by one: any
+// setting of the four channels and the mixer, with envelopes, lengths and sweeps running out along
+// the way, sounds the same either way.
+TEST_F(LumoApuTest, EverySettingSoundsTheSameRenderedWholeOrFrameByFrame) {
+    constexpr std::uint32_t kFrames = 1500;
+    const auto startNotes = [&](std::uint32_t seed) {
+        std::mt19937 random(seed);
+        const auto next = [&] { return static_cast<std::uint8_t>(random()); };
+        Start(1);
+        Post(kNr50, next());
+        Post(kNr51, next());
+        for (std::uint16_t at = 0xFF30; at <= 0xFF3F; ++at) {
+            Post(at, next());
+        }
+        const std::uint8_t notes[][2] = {
+            {0x10, next()}, {0x11, next()}, {0x12, next()}, {0x13, next()}, {0x14, next()}, {0x16, next()},
+            {0x17, next()}, {0x18, next()}, {0x19, next()}, {0x1A, 0x80},   {0x1B, next()}, {0x1C, next()},
+            {0x1D, next()}, {0x1E, next()}, {0x20, next()}, {0x21, next()}, {0x22, next()}, {0x23, next()},
+        };
+        for (const auto& [reg, value] : notes) {
+            const bool trigger = reg == 0x14 || reg == 0x19 || reg == 0x1E || reg == 0x23;
+            Post(static_cast<std::uint16_t>(0xFF00 | reg),
+                 trigger ? static_cast<std::uint8_t>(value | 0x80) : value);
+        }
+    };
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        startNotes(seed);
+        const std::vector<std::int16_t> whole = Render(kFrames);
+        startNotes(seed);
+        const std::vector<std::int16_t> single = RenderFrameByFrame(kFrames);
+        ASSERT_EQ(whole, single);
+        EXPECT_NE(*std::max_element(whole.begin(), whole.end()), 0) << "something sounds";
+    }
+}
+
+// Writes of the squares' periods, and of NR14/NR24 with and without a trigger or a change of the
+// length's enable, land at their stamps' frames inside a render as if the render stopped there, with
+// sweeps, envelopes and lengths stepping in between.
+TEST_F(LumoApuTest, SquareWritesInsideARenderSoundAsIfTheRenderStoppedAtThem) {
+    constexpr std::uint32_t kFrames = 3000;
+    // Frame i of the render takes the writes due by (i + 1) x its length in 16.16 stamps.
+    constexpr std::uint64_t kFrameLength = (std::uint64_t{kFrameStamps} << 16) / kFrames;
+    struct Write {
+        std::uint16_t address;
+        std::uint8_t value;
+        std::uint32_t stamp, frame;
+    };
+    for (std::uint32_t seed = 1; seed <= 32; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto next = [&] { return static_cast<std::uint8_t>(random()); };
+        // Envelopes of one or two retraces a step, sweeps of 400 samples, lengths of 200 a step.
+        const auto envelope = [&] {
+            return static_cast<std::uint8_t>(0x80 | (next() & 0x78) | (1 + next() % 2));
+        };
+        const auto trigger = [&] { return static_cast<std::uint8_t>(0x87 | (next() & 0x40)); };
+        const std::uint8_t notes[][2] = {
+            {0x10, static_cast<std::uint8_t>(0x14 | (next() & 0x0B))},
+            {0x11, next()},
+            {0x12, envelope()},
+            {0x13, next()},
+            {0x14, trigger()},
+            {0x16, next()},
+            {0x17, envelope()},
+            {0x18, next()},
+            {0x19, trigger()},
+        };
+        std::vector<Write> writes;
+        // Mostly a few samples apart, now and then many.
+        const auto gap = [&] { return 1 + random() % (random() % 8 == 0 ? 400 : 40); };
+        for (std::uint32_t stamp = random() % 40; stamp < kFrameStamps; stamp += gap()) {
+            const std::uint32_t pick = random() % 16;
+            const std::uint16_t address = pick < 6 ? kNr13 : pick < 12 ? 0xFF18 : pick < 14 ? kNr14 : kNr24;
+            // NR14/NR24 mostly keep the length's enable and do not trigger.
+            std::uint8_t value = next();
+            if ((address == kNr14 || address == kNr24) && random() % 4 != 0) {
+                value &= 0x07;
+            }
+            std::uint32_t frame = 0;
+            while ((std::uint64_t{stamp} << 16) > kFrameLength * (frame + 1)) {
+                ++frame;
+            }
+            writes.push_back({address, value, stamp, frame});
+        }
+        const auto startNotes = [&] {
+            Start(1);
+            for (const auto& [reg, value] : notes) {
+                Post(static_cast<std::uint16_t>(0xFF00 | reg), value);
+            }
+            Render(1);
+        };
+        startNotes();
+        for (const Write& w : writes) {
+            Post(w.address, w.value, w.stamp);
+        }
+        const std::vector<std::int16_t> whole = Render(kFrames);
+
+        startNotes();
+        std::vector<std::int16_t> stepped;
+        std::size_t posted = 0;
+        for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
+            for (; posted < writes.size() && writes[posted].frame == frame; ++posted) {
+                Post(writes[posted].address, writes[posted].value);
+            }
+            const std::vector<std::int16_t> one = Render(1);
+            stepped.insert(stepped.end(), one.begin(), one.end());
+        }
+        ASSERT_EQ(whole, stepped);
     }
 }
 
