@@ -144,12 +144,24 @@ constexpr std::array<std::uint64_t, 512> MakePlaneSpread() {
 
 constexpr std::array<std::uint64_t, 512> kSpread = MakePlaneSpread();
 
+// 0xFF for each pixel of a row whose planes' union is the index, in kSpread's order.
+constexpr std::array<std::uint64_t, 512> MakeOpaque() {
+    std::array<std::uint64_t, 512> opaque{};
+    for (std::uint32_t i = 0; i < 512; ++i) {
+        opaque[i] = kSpread[i] * 0xFF;
+    }
+    return opaque;
+}
+
+constexpr std::array<std::uint64_t, 512> kOpaque = MakeOpaque();
+
 // A tile row's two planes, spread: bytes of 0 or 1.
 struct RowPlanes {
     std::uint64_t low;
     std::uint64_t high;
 
-    std::uint64_t Numbers() const { return low | high << 1; }
+    // The planes share no bits, so the sum is their union: one instruction.
+    std::uint64_t Numbers() const { return low + high * 2; }
 };
 
 RowPlanes ReadRow(const std::uint8_t* bank, std::uint32_t offset, bool flipped) {
@@ -245,7 +257,9 @@ TileRun TilesFrom(std::uint32_t mapBase, std::uint32_t mapY, std::int32_t from, 
     return {mapBase, mapY, from - static_cast<std::int32_t>(mapX & 7), mapX, end};
 }
 
-// The colour numbers only: the shades follow for the whole line at once.
+// The colour numbers, and with the identity palette the shades with them (they are the same), so
+// that no pass reads the just-stored numbers back.
+template <bool WithShades>
 void DrawMonoTiles(const LumoCore& core, const TileRun& run, MonoLine& line) {
     const std::uint8_t* vram = core.machine->vram[0];
     const std::uint8_t lcdc = core.machine->io[kLcdc];
@@ -254,13 +268,30 @@ void DrawMonoTiles(const LumoCore& core, const TileRun& run, MonoLine& line) {
     // at 0x800 + (t ^ 0x80) * 16.
     const std::uint32_t flip = (lcdc & 0x10) ? 0 : 0x80;
     const std::uint8_t* rows = vram + ((lcdc & 0x10) ? 0 : 0x800) + (run.mapY & 7) * 2;
-    std::uint32_t column = (run.mapX >> 3) & 31;
-    std::uint8_t* out = line.numbers + kPad + run.x;
-    for (std::int32_t x = run.x, end = run.end; x < end; x += 8, out += 8) {
-        const std::uint8_t* row = rows + (mapRow[column] ^ flip) * 16;
-        Put8(out, kSpread[row[0]] | kSpread[row[1]] << 1);
-        column = (column + 1) & 31;
+    if (run.x >= run.end) {
+        return;
     }
+    // The run in at most two pieces, up to the map row's end and on from its start, so that a tile's
+    // map column is one index.
+    const std::uint32_t tiles = static_cast<std::uint32_t>(run.end - run.x + 7) / 8;
+    const std::uint32_t column = (run.mapX >> 3) & 31;
+    const std::uint32_t first = std::min(tiles, 32 - column);
+    std::uint8_t* out = line.numbers + kPad + run.x;
+    std::uint8_t* shades = line.shades + kPad + run.x;
+    const auto draw = [&](const std::uint8_t* map, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t* row = rows + (map[i] ^ flip) * 16;
+            const std::uint64_t numbers = kSpread[row[0]] + kSpread[row[1]] * 2;
+            Put8(out + i * 8, numbers);
+            if constexpr (WithShades) {
+                Put8(shades + i * 8, numbers);
+            }
+        }
+        out += count * 8;
+        shades += count * 8;
+    };
+    draw(mapRow + column, first);
+    draw(mapRow, tiles - first);
 }
 
 void DrawColourTiles(const LumoCore& core, const TileRun& run, ColourLine& line) {
@@ -452,11 +483,19 @@ std::uint32_t ObjectsOnLine(LumoCore& core, std::uint32_t y, std::uint32_t heigh
     return count;
 }
 
-// The object's tile row on line y, in video RAM bank `bank`.
-inline RowPlanes ObjectRow(const std::uint8_t* bank, const LumoLineObject& object, std::uint32_t y) {
-    const std::uint8_t* row = bank + (object.row + object.step * static_cast<std::int32_t>(y));
+// The object's tile row on line y, in video RAM bank `bank`: its two bytes, and spread.
+inline const std::uint8_t* ObjectRowBytes(const std::uint8_t* bank, const LumoLineObject& object,
+                                          std::uint32_t y) {
+    return bank + (object.row + object.step * static_cast<std::int32_t>(y));
+}
+
+inline RowPlanes SpreadObjectRow(const std::uint8_t* bytes, const LumoLineObject& object) {
     const std::uint64_t* table = kSpread.data() + object.spread;
-    return {table[row[0]], table[row[1]]};
+    return {table[bytes[0]], table[bytes[1]]};
+}
+
+inline RowPlanes ObjectRow(const std::uint8_t* bank, const LumoLineObject& object, std::uint32_t y) {
+    return SpreadObjectRow(ObjectRowBytes(bank, object, y), object);
 }
 
 void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
@@ -467,14 +506,17 @@ void DrawMonoObjects(LumoCore& core, std::uint32_t y, MonoLine& line) {
     const std::uint32_t count = ObjectsOnLine(core, y, height, found);
     const ShadeMap* palettes[2] = {&kShadeMaps[io[kObp0]], &kShadeMaps[io[kObp1]]};
     const bool identity[2] = {io[kObp0] == kIdentityPalette, io[kObp1] == kIdentityPalette};
+    const LumoLineObject* objects = core.lineObjectOrder;
+    const std::uint8_t* bank = machine->vram[0];
     // From the last by X, so that the first is on top.
     for (std::uint32_t k = count; k-- > 0;) {
-        const LumoLineObject& object = core.lineObjectOrder[found[k]];
+        const LumoLineObject& object = objects[found[k]];
         const std::uint8_t attributes = object.attributes;
-        const RowPlanes row = ObjectRow(machine->vram[0], object, y);
+        const std::uint8_t* bytes = ObjectRowBytes(bank, object, y);
+        const RowPlanes row = SpreadObjectRow(bytes, object);
         const std::uint32_t at = object.x;
         // Colour number 0 is transparent; behind the background, only its colour 0 shows the object.
-        std::uint64_t drawn = (row.low | row.high) * 0xFF;
+        std::uint64_t drawn = kOpaque[object.spread + (bytes[0] | bytes[1])];
         if (attributes & 0x80) {
             drawn &= ~NonZeroBytes(Get8(line.numbers + at));
         }
@@ -521,14 +563,14 @@ void RenderMonoLine(LumoCore& core, std::uint32_t y) {
     const std::uint8_t lcdc = io[kLcdc];
     MonoLine line;
     if (lcdc & 0x01) {
-        DrawMonoTiles(core,
-                      TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0, io[kScx],
-                                WindowFrom(io, y)),
-                      line);
-        DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles(core, run, line); });
+        const TileRun background = TilesFrom((lcdc & 0x08) ? kMapHigh : kMapLow, (y + io[kScy]) & 0xFF, 0,
+                                             io[kScx], WindowFrom(io, y));
         if (io[kBgp] == kIdentityPalette) {
-            std::memcpy(line.shades + kPad, line.numbers + kPad, LUMO_SCREEN_WIDTH);
+            DrawMonoTiles<true>(core, background, line);
+            DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles<true>(core, run, line); });
         } else {
+            DrawMonoTiles<false>(core, background, line);
+            DrawWindow(core, y, [&](const TileRun& run) { DrawMonoTiles<false>(core, run, line); });
             const ShadeMap& palette = kShadeMaps[io[kBgp]];
             for (std::uint32_t x = kPad; x < kPad + LUMO_SCREEN_WIDTH; x += 8) {
                 Put8(line.shades + x, Shades(palette, PlanesOf(Get8(line.numbers + x))));

@@ -298,6 +298,24 @@ TEST_F(LumoLcdTest, MonochromeBackgroundScrollsAndAddressesTilesBothWays) {
     EXPECT_EQ(MonoLine(0), Runs<std::uint8_t>({{160, 2}})) << "background off: BGP colour 0 everywhere";
 }
 
+TEST_F(LumoLcdTest, MonochromeBackgroundRunsOnPastTheMapRowsEndWithEitherPalette) {
+    LoadPlain();
+    Tiles();
+    // Map columns 30, 31 and 0: solid 1, solid 2, the pattern; the line starts at column 30's pixel 3.
+    m().vram[0][0x1800 + 30] = 1;
+    m().vram[0][0x1800 + 31] = 2;
+    m().vram[0][0x1800] = 3;
+    LumoBus_Write(kScx, 30 * 8 + 3);
+    const auto numbers = Runs<std::uint8_t>({{5, 1}, {8, 2}, {2, 3}, {2, 1}, {2, 2}, {2, 0}});
+    LumoBus_Write(kBgp, 0xE4);
+    EXPECT_EQ(MonoLine(0), numbers);
+    EXPECT_EQ(std::vector<std::uint8_t>(core().bgNumbers, core().bgNumbers + LUMO_SCREEN_WIDTH), numbers);
+    LumoBus_Write(kBgp, 0x1B); // shade 3 - n
+    EXPECT_EQ(MonoLine(0), Runs<std::uint8_t>({{5, 2}, {8, 1}, {2, 0}, {2, 2}, {2, 1}, {2, 3}}));
+    EXPECT_EQ(std::vector<std::uint8_t>(core().bgNumbers, core().bgNumbers + LUMO_SCREEN_WIDTH), numbers)
+        << "the numbers do not depend on the palette";
+}
+
 TEST_F(LumoLcdTest, MonochromeWindowStartsAtWxMinus7AndCountsItsOwnLines) {
     LoadPlain();
     Tiles();
