@@ -7,6 +7,7 @@
 #include "LumoBusAccess.h"
 #include "LumoTiming.h"
 
+#include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
@@ -148,6 +149,8 @@ LUMO_HOT auto OutsideTheLoop(LumoCore& core, Loop& loop, Call call) {
 // High RAM and IE (0xFF80 on) are plain memory, and the stack and the variables of interrupt
 // handlers often live there: read and written here, not through the memory map.
 constexpr std::uint16_t kHighRam = 0xFF80;
+// The sound's registers and wave RAM.
+constexpr std::uint32_t kFirstSoundRegister = 0xFF10, kLastSoundRegister = 0xFF3F;
 
 LUMO_HOT std::uint8_t Read(LumoCore& core, Loop& loop, std::uint16_t address) {
     const std::uint8_t* page = core.readPages[address >> 12];
@@ -173,6 +176,13 @@ LUMO_HOT void Write(LumoCore& core, Loop& loop, std::uint16_t address, std::uint
             core.attention = 1;
             NeedAttention(loop);
         }
+        return;
+    }
+    if (address - kFirstSoundRegister <= kLastSoundRegister - kFirstSoundRegister) {
+        // The sound's queue takes the write with the processor's time. It moves no clock, no bank
+        // and nothing the processor looks at, so the loop's clock and code window stay as they are.
+        const auto total = loop.totalAtSync - static_cast<std::uint32_t>(UntilSync(loop));
+        LumoApu_PostRegister(address, value, LumoTiming::SoundTimeStamp(core, total));
         return;
     }
     OutsideTheLoop<true>(core, loop, [&] {

@@ -11,7 +11,6 @@
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 #include "game/fragments/lumo_tower_emulator/LumoTv.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -41,9 +40,7 @@ std::uint8_t ReadP1(const LumoCore& core) {
 extern "C" {
 
 uint32_t LumoIo_SoundTimeStamp(void) {
-    const LumoCore& core = gLumoCore;
-    const std::uint32_t speed = std::max<std::uint32_t>(core.machine->speedFactor, 1);
-    return (core.cycleTotal / 4 + core.machine->soundTimeBase) / speed;
+    return LumoTiming::SoundTimeStamp(gLumoCore, gLumoCore.cycleTotal);
 }
 
 uint16_t LumoIo_BuildKeyWord(uint16_t runnerKeys) {

@@ -57,6 +57,13 @@ inline void AdvanceTimers(LumoCore& core, std::uint32_t cycles) {
     }
 }
 
+// The sound's time stamp of a write at the processor's `cycleTotal`: the sound's cycles (a
+// quarter of the clock's) since the call began, slowed by the speed factor.
+inline std::uint32_t SoundTimeStamp(const LumoCore& core, std::uint32_t cycleTotal) {
+    const std::uint32_t speed = core.machine->speedFactor > 1 ? core.machine->speedFactor : 1;
+    return (cycleTotal / 4 + core.machine->soundTimeBase) / speed;
+}
+
 // Normal-speed cycles the hardware is behind the processor.
 inline std::uint32_t Owed(const LumoCore& core) {
     return static_cast<std::uint32_t>(core.syncBudget - core.untilSync);
