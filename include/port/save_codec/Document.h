@@ -117,7 +117,9 @@ inline void* Allocate(std::size_t bytes) {
 
 inline void Release(void* at, std::size_t bytes) noexcept {
     if (bytes > kLargest) {
-        ::operator delete(at, bytes);
+        // The unsized form: the block came from the unsized operator new, and clang declares the
+        // sized one only with -fsized-deallocation.
+        ::operator delete(at);
         return;
     }
     VELODRA_POOL_POISON(at, (bytes + kGrain - 1) & ~(kGrain - 1));
