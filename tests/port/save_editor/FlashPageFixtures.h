@@ -71,14 +71,17 @@ inline Bytes DivergedMirrorImage() {
     return image;
 }
 
-// A Zant Cup run in room 5, row 2, with `members` members.
+// A Zant Cup run in its second division before its third battle, with `members` members.
 inline Bytes RunImage(int members = 1) {
     Bytes image = velodra_save::NewFlashImage();
     velodra_save::EditFlash(image, [members](velodra_save::Document& document) {
         velodra_save::Document& run = document["continue"];
         run["session"]["mode_code"] = 0x001;
-        run["session"]["room"] = 5;
+        run["session"]["room"] = 2;
         run["session"]["row"] = 2;
+        run["session"]["row_count"] = 8;
+        run["session"]["player_name"] = "ROWAN";
+        run["session"]["trainer_id"] = 4242;
         run["count"] = members;
         for (int i = 0; i < members; ++i) {
             run["zantrel"][static_cast<std::size_t>(i)] = FlashMon(1 + i, 30, "RUNNER");
