@@ -1,5 +1,5 @@
 // The progress and options pages over the flash save's "progress" record. Sections:
-//   helpers     reading without adding, the checkbox, rows of bit boxes
+//   helpers     the checkbox, rows of bit boxes, the gifts' labels
 //   progress    the two rounds' groups, the round played, the Free Battle stages, the tower's speeds
 //   options     sound output, commentator voice, the mini-games' unlock and the two gifts at the Lab
 // Every write stores JSON integers and updates the dirty flag; of the counters block only the
@@ -9,6 +9,7 @@
 #include "port/save_editor/FlashPages.h"
 #include "port/save_editor/SaveEditorImpl.h"
 
+#include "EditorPageWidgets.h"
 #include "EditorStyle.h"
 
 #include <array>
@@ -24,24 +25,6 @@ using json = velodra_save::Document;
 namespace {
 
 // ---- helpers ----
-
-void Label(const char* text, float column, float scale) {
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(text);
-    ImGui::SameLine(column * scale);
-}
-
-void Heading(SaveEditor::Impl& editor, const char* text) {
-    const bool pushed = editor.PushTitleFont();
-    ImGui::TextUnformatted(text);
-    editor.PopTitleFont(pushed);
-}
-
-void Help(const char* text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourHint));
-    ImGui::TextWrapped("%s", text);
-    ImGui::PopStyleColor();
-}
 
 // Boxes "1" .. "count" over bits 0 .. count - 1 of `value`, wrapping where the line ends; the new
 // value when one was toggled (the other bits as they were).
@@ -88,7 +71,7 @@ bool SaveEditor::Impl::FlagBox(const char* label, bool checked) {
 void SaveEditor::Impl::PageProgress() {
     const float scale = Scale();
     Heading(*this, "Progress & unlocks");
-    Help("Which cups you have cleared. Clearing all four cups and the Castle unlocks the Psyvane battle.");
+    ColouredText("Which cups you have cleared. Clearing all four cups and the Castle unlocks the Psyvane battle.");
 
     const json& record = MemberOf(mDoc, "progress");
     const json& rounds = MemberOf(record, "round_entries");
@@ -108,7 +91,7 @@ void SaveEditor::Impl::PageProgress() {
             UpdateDirty();
         };
 
-        Label("Cleared", 120.0f, scale);
+        ColumnLabel("Cleared", 120.0f, scale);
         for (std::size_t mark = 0; mark < kClearedMarks.size(); ++mark) {
             const std::string label(kClearedMarks[mark]);
             if (mark > 0 && FitsOnLine(40.0f * scale + ImGui::CalcTextSize(label.c_str()).x)) {
@@ -129,7 +112,7 @@ void SaveEditor::Impl::PageProgress() {
             {"Trial Cup divisions", "trial", kTrialCupByte},
         };
         for (const auto& row : divisionRows) {
-            Label(row.label, 160.0f, scale);
+            ColumnLabel(row.label, 160.0f, scale);
             std::vector<std::string> labels = {"None"};
             for (int division = 0; division < 4; ++division) {
                 labels.push_back(DivisionLabel(division));
@@ -151,12 +134,12 @@ void SaveEditor::Impl::PageProgress() {
             {"Second castle rooms", "castle_rooms_second", 9},
         };
         for (const auto& row : bitRows) {
-            Label(row.label, 160.0f, scale);
+            ColumnLabel(row.label, 160.0f, scale);
             if (const auto value = BitBoxes(*this, row.key, IntOrZero(MemberOf(round, row.key)), row.bits)) {
                 edit([&row, &value](json& entry) { entry[row.key] = *value; });
             }
         }
-        Help("Room 9 of the first castle opens the final battles; room 9 of the second is the Castle's last.");
+        ColouredText("Room 9 of the first castle opens the final battles; room 9 of the second is the Castle's last.");
 
         const struct {
             const char* label;
@@ -189,7 +172,7 @@ void SaveEditor::Impl::PageProgress() {
     ImGui::Spacing();
     ImGui::Separator();
     Heading(*this, "Game");
-    Label("Round played", 160.0f, scale);
+    ColumnLabel("Round played", 160.0f, scale);
     const std::int64_t roundFlag = IntOrZero(MemberOf(record, "round_flag"));
     const int picked = ChoiceRow("round", {"Round 1", "Round 2"}, static_cast<int>(roundFlag & 1), 90.0f);
     if (picked >= 0) {
@@ -197,12 +180,12 @@ void SaveEditor::Impl::PageProgress() {
         mDoc["progress"]["round_flag"] = (roundFlag & ~std::int64_t{1}) | picked;
         UpdateDirty();
     }
-    Label("Free Battle stages", 160.0f, scale);
+    ColumnLabel("Free Battle stages", 160.0f, scale);
     if (const auto value = BitBoxes(*this, "stages", IntOrZero(MemberOf(record, "free_battle_stages")), 30)) {
         mDoc["progress"]["free_battle_stages"] = *value;
         UpdateDirty();
     }
-    Help("The stages open in Free Battle.");
+    ColouredText("The stages open in Free Battle.");
 
     ImGui::Spacing();
     ImGui::Separator();
@@ -217,7 +200,7 @@ void SaveEditor::Impl::PageProgress() {
         {"Second generation", "tower2", 2},
     };
     for (const auto& row : towerRows) {
-        Label(row.label, 160.0f, scale);
+        ColumnLabel(row.label, 160.0f, scale);
         const int level =
             ChoiceRow(row.id, TowerSpeedLabels(row.generation), TowerSpeed(record, row.generation), 0.0f);
         if (level >= 0) {
@@ -225,7 +208,7 @@ void SaveEditor::Impl::PageProgress() {
             UpdateDirty();
         }
     }
-    Help("An unlock from clearing cups. The first row is for the first-generation Lumetta games, the second for "
+    ColouredText("An unlock from clearing cups. The first row is for the first-generation Lumetta games, the second for "
          "the second-generation ones.");
 }
 
@@ -234,11 +217,11 @@ void SaveEditor::Impl::PageProgress() {
 void SaveEditor::Impl::PageOptions() {
     const float scale = Scale();
     Heading(*this, "Options");
-    Help("The settings of the game's Options menu, and a few things the game remembers.");
+    ColouredText("The settings of the game's Options menu, and a few things the game remembers.");
     ImGui::Spacing();
 
     const json& record = MemberOf(mDoc, "progress");
-    Label("Sound", 180.0f, scale);
+    ColumnLabel("Sound", 180.0f, scale);
     const std::int64_t sound = IntOrZero(MemberOf(record, "sound_output"));
     const int soundPick =
         ChoiceRow("snd", {"Choice 1", "Choice 2", "Choice 3", "Choice 4", "Choice 5"}, static_cast<int>(sound), 90.0f);
@@ -246,10 +229,10 @@ void SaveEditor::Impl::PageOptions() {
         mDoc["progress"]["sound_output"] = soundPick;
         UpdateDirty();
     }
-    Help("The sound output chosen on the game's Options screen, counted from the top of its list; the "
+    ColouredText("The sound output chosen on the game's Options screen, counted from the top of its list; the "
          "cartridge names the choices.");
 
-    Label("Commentator voice", 180.0f, scale);
+    ColumnLabel("Commentator voice", 180.0f, scale);
     const std::int64_t announcer = IntOrZero(MemberOf(record, "announcer"));
     const int voicePick = ChoiceRow("voice", {"On", "Off"}, (announcer & 1) != 0 ? 0 : 1, 90.0f);
     if (voicePick >= 0) {
@@ -259,7 +242,7 @@ void SaveEditor::Impl::PageOptions() {
 
     // The mini-games' settings keep the unlock of their strongest computer level in bit 2 of the
     // first byte; the other bytes and bits belong to the mini-games.
-    Label("Junior Club", 180.0f, scale);
+    ColumnLabel("Junior Club", 180.0f, scale);
     const json& settings = MemberOf(record, "minigame_settings");
     const std::int64_t first = IntOrZero(ElementOf(settings, 0));
     if (FlagBox("Hyper difficulty unlocked", (first & kHyperUnlocked) != 0)) {
@@ -275,13 +258,13 @@ void SaveEditor::Impl::PageOptions() {
     ImGui::Spacing();
     ImGui::Separator();
     Heading(*this, "Bonus Zantrel");
-    Help("A gift Zantrel waiting at the Lab PC, collected from the Zantrel Lab with a Lumetta cartridge in the "
+    ColouredText("A gift Zantrel waiting at the Lab PC, collected from the Zantrel Lab with a Lumetta cartridge in the "
          "Cartlink. The game has one gift for each round.");
     const json& pair = MemberOf(record, "progress_pair");
     for (std::size_t i = 0; i < kGiftSpecies.size(); ++i) {
         ImGui::PushID(i == 0 ? "gift1" : "gift2");
         if (i == 0) {
-            Label("Zantrel waiting", 180.0f, scale);
+            ColumnLabel("Zantrel waiting", 180.0f, scale);
         } else {
             ImGui::SetCursorPosX(180.0f * scale);
         }

@@ -10,6 +10,7 @@
 #include "port/save_editor/FlashPages.h"
 #include "port/save_editor/SaveEditorImpl.h"
 
+#include "EditorPageWidgets.h"
 #include "EditorStyle.h"
 
 #include <algorithm>
@@ -29,18 +30,6 @@ constexpr std::int64_t kMostContinues = 99;
 // The battles of a room when the run does not say: a cup's eight.
 constexpr std::int64_t kBattlesWithoutCount = 8;
 constexpr float kRunColumn = 150.0f;
-
-void RunRowLabel(const char* text, float scale) {
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(text);
-    ImGui::SameLine(kRunColumn * scale);
-}
-
-void RunHeading(SaveEditor::Impl& editor, const char* text) {
-    const bool pushed = editor.PushTitleFont();
-    ImGui::TextUnformatted(text);
-    editor.PopTitleFont(pushed);
-}
 
 } // namespace
 
@@ -95,22 +84,18 @@ void SaveEditor::Impl::CreateRun() {
 
 void SaveEditor::Impl::PageRun() {
     const float scale = Scale();
-    RunHeading(*this, "Saved cup run");
+    Heading(*this, "Saved cup run");
     const json& record = MemberOf(mDoc, "continue");
     if (!RunSaved()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourHint));
-        ImGui::TextWrapped("When you quit in the middle of a cup or the Castle, the game saves the run so you "
-                           "can CONTINUE it. There is no saved run in this save.");
-        ImGui::PopStyleColor();
+        ColouredText("When you quit in the middle of a cup or the Castle, the game saves the run so you can "
+                     "CONTINUE it. There is no saved run in this save.");
         if (Button("Create a saved run", kColourButton, 0.0f, 0.0f)) {
             CreateRun();
         }
         return;
     }
     const json& session = MemberOf(record, "session");
-    ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourHint));
-    ImGui::TextWrapped("%s", RunSummary(session).c_str());
-    ImGui::PopStyleColor();
+    ColouredText(RunSummary(session));
     ImGui::Spacing();
 
     // Every row writes integers into the session and then updates the dirty flag.
@@ -128,7 +113,7 @@ void SaveEditor::Impl::PageRun() {
     };
 
     const std::int64_t code = IntOrZero(MemberOf(session, "mode_code"));
-    RunRowLabel("Where", scale);
+    ColumnLabel("Where", kRunColumn, scale);
     std::vector<std::string> places;
     for (const RunPlace& place : RunPlaces()) {
         places.emplace_back(place.label);
@@ -143,7 +128,7 @@ void SaveEditor::Impl::PageRun() {
     const std::int64_t nowCode = IntOrZero(MemberOf(now, "mode_code"));
     const std::int64_t nowRoom = IntOrZero(MemberOf(now, "room"));
     if (CupHasDivisions(nowCode)) {
-        RunRowLabel("Division", scale);
+        ColumnLabel("Division", kRunColumn, scale);
         std::vector<std::string> divisions;
         for (int division = 0; division < 4; ++division) {
             divisions.push_back(DivisionLabel(division));
@@ -155,7 +140,7 @@ void SaveEditor::Impl::PageRun() {
     } else if (nowCode == kCastleModeCode) {
         const std::array<CastleArea, 3>& areas = CastleAreas();
         const int area = CastleAreaOf(nowRoom);
-        RunRowLabel("Stage", scale);
+        ColumnLabel("Stage", kRunColumn, scale);
         std::vector<std::string> areaLabels;
         for (const CastleArea& each : areas) {
             areaLabels.emplace_back(each.label);
@@ -165,7 +150,7 @@ void SaveEditor::Impl::PageRun() {
         }
         if (area >= 0) {
             const CastleArea& shown = areas[static_cast<std::size_t>(area)];
-            RunRowLabel("Room", scale);
+            ColumnLabel("Room", kRunColumn, scale);
             std::vector<std::string> rooms;
             for (int i = 0; i < shown.rooms; ++i) {
                 rooms.push_back(std::to_string(i + 1));
@@ -179,7 +164,7 @@ void SaveEditor::Impl::PageRun() {
     }
 
     const std::int64_t battles = IntOrZero(MemberOf(now, "row_count"));
-    RunRowLabel("Next battle", scale);
+    ColumnLabel("Next battle", kRunColumn, scale);
     const std::int64_t lastBattle = battles > 0 ? battles : kBattlesWithoutCount;
     const auto [battle, battleChanged] =
         NumberField("battle", IntOrZero(MemberOf(now, "row")) + 1, 1, lastBattle, 1, 40.0f);
@@ -187,33 +172,33 @@ void SaveEditor::Impl::PageRun() {
         store("row", battle - 1);
     }
 
-    RunRowLabel("Continues left", scale);
+    ColumnLabel("Continues left", kRunColumn, scale);
     const auto [continues, continuesChanged] =
         NumberField("cont", IntOrZero(MemberOf(now, "continues_left")), 0, kMostContinues, 1, 40.0f);
     if (continuesChanged) {
         store("continues_left", continues);
     }
 
-    RunRowLabel("Player name", scale);
+    ColumnLabel("Player name", kRunColumn, scale);
     if (const auto name = NameField("##pname", MemberOf(now, "player_name"), kPlayerNameBytes, 150.0f, true)) {
         store("player_name", *name);
     }
 
-    RunRowLabel("Trainer ID", scale);
+    ColumnLabel("Trainer ID", kRunColumn, scale);
     const auto [trainerId, trainerIdChanged] =
         NumberField("tid", IntOrZero(MemberOf(now, "trainer_id")), 0, 65535, 1, 70.0f);
     if (trainerIdChanged) {
         store("trainer_id", trainerId);
     }
 
-    RunRowLabel("Round", scale);
+    ColumnLabel("Round", kRunColumn, scale);
     const bool round2 = IntOrZero(MemberOf(now, "round2")) != 0;
     if (FlagBox("Round 2", round2)) {
         store("round2", round2 ? 0 : 1);
     }
 
     ImGui::Spacing();
-    RunHeading(*this, "Team in this run");
+    Heading(*this, "Team in this run");
     const json team = RunTeam(MemberOf(mDoc, "continue"));
     MonCtx ctx;
     ctx.caption = "Saved run";
@@ -231,15 +216,11 @@ void SaveEditor::Impl::PageRun() {
              },
              nullptr, 190.0f);
     if (team.empty()) {
-        ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourWarning));
-        ImGui::TextWrapped("A saved run needs at least one Zantrel: add one, or delete the run, before you save.");
-        ImGui::PopStyleColor();
+        ColouredText("A saved run needs at least one Zantrel: add one, or delete the run, before you save.",
+                     kColourWarning);
     }
     ImGui::Spacing();
-    ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourDestructive));
-    const bool pressed = Button("Delete saved run", kColourButton, 0.0f, 0.0f);
-    ImGui::PopStyleColor();
-    if (pressed) {
+    if (DestructiveButton(*this, "Delete saved run")) {
         Confirm("Delete the saved run?", "Delete", [this] { DeleteRun(); });
     }
 }

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace KorvaneTest {
@@ -36,6 +38,17 @@ inline velodra_save::Document FlashMon(int species, int level, const char* nickn
 
 inline const velodra_save::FlashRecord& RecordOf(const velodra_save::Document& path) {
     return velodra_save::FindFlashRecord(path);
+}
+
+// Both copies of a record in an image, primary first, each checked to carry a valid footer.
+inline std::array<const std::uint8_t*, 2> SoundCopies(const Bytes& image, const velodra_save::Document& path) {
+    const velodra_save::FlashRecord& record = RecordOf(path);
+    const std::array<const std::uint8_t*, 2> copies = {image.data() + record.PrimaryAt(),
+                                                       image.data() + record.BackupAt()};
+    for (const std::uint8_t* copy : copies) {
+        EXPECT_EQ(velodra_save::FooterState(copy, record.type->size), "valid") << path.dump();
+    }
+    return copies;
 }
 
 // Team slot 4 of the Zant Cup, registered with one member, in both copies.

@@ -274,18 +274,15 @@ TEST(ProgressPage, EditsLandInTheGamesBytesWithSoundCopies) {
     ASSERT_TRUE(page.state.mError.empty()) << page.state.mError;
 
     const velodra_save::Bytes saved = KorvaneTest::ReadFileBytesOf(page.path);
-    const velodra_save::FlashRecord& record = KorvaneTest::RecordOf({"progress"});
-    for (const std::size_t at : {record.PrimaryAt(), record.BackupAt()}) {
-        const std::uint8_t* copy = saved.data() + at;
-        EXPECT_EQ(velodra_save::FooterState(copy, record.type->size), "valid") << at;
+    for (const std::uint8_t* copy : KorvaneTest::SoundCopies(saved, {"progress"})) {
         // Round r's entry from byte 28 + 24 r: the Zant Cup's byte at 7, the Trial Cup's at 8, the
         // unlock byte at 11; the tower's first speed byte at 20; the mini-games' settings at 76.
-        EXPECT_EQ(copy[28 + 7], 0x0F) << at;
-        EXPECT_EQ(copy[28 + 24 + 8], 0x03) << at;
-        EXPECT_EQ(copy[28 + 24 + 11], 1) << at;
-        EXPECT_EQ(copy[28 + 11], 0) << at;
-        EXPECT_EQ(copy[20], 2) << at;
-        EXPECT_EQ(copy[76], 4) << at;
+        EXPECT_EQ(copy[28 + 7], 0x0F);
+        EXPECT_EQ(copy[28 + 24 + 8], 0x03);
+        EXPECT_EQ(copy[28 + 24 + 11], 1);
+        EXPECT_EQ(copy[28 + 11], 0);
+        EXPECT_EQ(copy[20], 2);
+        EXPECT_EQ(copy[76], 4);
     }
     EXPECT_EQ(velodra_save::DecodeFlash(saved), page.state.mDoc);
 }
@@ -520,14 +517,11 @@ TEST(RunPage, AnEditedRunIsWrittenWhereTheGameReadsItWithSoundCopies) {
     ASSERT_TRUE(page.state.mError.empty()) << page.state.mError;
 
     const velodra_save::Bytes saved = KorvaneTest::ReadFileBytesOf(page.path);
-    const velodra_save::FlashRecord& record = KorvaneTest::RecordOf({"continue"});
-    for (const std::size_t at : {record.PrimaryAt(), record.BackupAt()}) {
-        const std::uint8_t* copy = saved.data() + at;
-        EXPECT_EQ(velodra_save::FooterState(copy, record.type->size), "valid");
+    for (const std::uint8_t* copy : KorvaneTest::SoundCopies(saved, {"continue"})) {
         // The state block from byte 2: mode code, room, round, next battle, continues, the
         // battles (for the game to count), trainer id, name.
         const std::uint8_t block[16] = {0x00, 0x03, 14, 0, 1, 3, 7, 0, 0xEF, 0xBE, 'H', 'E', 'R', 'O', 0, 0};
-        EXPECT_TRUE(std::equal(std::begin(block), std::end(block), copy + 2)) << at;
+        EXPECT_TRUE(std::equal(std::begin(block), std::end(block), copy + 2));
         EXPECT_EQ(copy[34], 1); // one member
         EXPECT_EQ(copy[35], 0);
     }

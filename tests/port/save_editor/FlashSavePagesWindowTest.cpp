@@ -24,17 +24,34 @@ namespace {
 using KorvaneTest::EditorWindowHost;
 using json = velodra_save::Document;
 
+// An editor in a window over a flash image written for the test.
+struct WindowPage {
+    KorvaneTest::TempDir dir;
+    std::string path;
+    Port::SaveEditor editor;
+    EditorWindowHost host{editor};
+
+    explicit WindowPage(const velodra_save::Bytes& image)
+        : path(KorvaneTest::WriteFileBytes(dir, "korvane.flash", image)) {}
+    // Empty when the window is up and the save opened, else why not.
+    std::string Open() {
+        if (!host.Ok()) {
+            return host.Error();
+        }
+        std::string error;
+        return editor.Open(path, {}, -1, &error) ? std::string() : "not opened: " + error;
+    }
+};
+
 TEST(FlashSavePagesWindow, RepairEditAndSaveKeepWhatWasNotTouched) {
     KORVANE_REQUIRE_DISPLAY();
-    KorvaneTest::TempDir dir;
     const velodra_save::Bytes original = KorvaneTest::BrokenFooterImage();
-    const std::string path = KorvaneTest::WriteFileBytes(dir, "korvane.flash", original);
-    Port::SaveEditor editor;
-    Port::SaveEditor::Impl& state = editor.State();
-    EditorWindowHost host(editor);
-    ASSERT_TRUE(host.Ok()) << host.Error();
+    WindowPage page(original);
+    ASSERT_EQ(page.Open(), "");
+    const std::string& path = page.path;
+    Port::SaveEditor::Impl& state = page.editor.State();
+    EditorWindowHost& host = page.host;
     std::string error;
-    ASSERT_TRUE(editor.Open(path, {}, -1, &error)) << error;
     EXPECT_EQ(state.mPage, "overview");
     host.Watched = {"Repair", "Registered teams  (1)", "Progress & unlocks", "4  ROWAN \xC2\xB7 1", "##tname",
                     "round1::Zant Cup", "Save"};
@@ -74,8 +91,8 @@ TEST(FlashSavePagesWindow, RepairEditAndSaveKeepWhatWasNotTouched) {
     }
     // Every byte outside the two edited records is as it was.
     velodra_save::Bytes expected = original;
-    for (const json& path : {json::array({"teams", 2, 3}), json::array({"progress"})}) {
-        const velodra_save::FlashRecord& record = KorvaneTest::RecordOf(path);
+    for (const json& edited : {json::array({"teams", 2, 3}), json::array({"progress"})}) {
+        const velodra_save::FlashRecord& record = KorvaneTest::RecordOf(edited);
         for (const std::size_t at : {record.PrimaryAt(), record.BackupAt()}) {
             std::copy_n(saved.begin() + static_cast<std::ptrdiff_t>(at), record.type->size,
                         expected.begin() + static_cast<std::ptrdiff_t>(at));
@@ -93,14 +110,10 @@ TEST(FlashSavePagesWindow, RepairEditAndSaveKeepWhatWasNotTouched) {
 
 TEST(FlashSavePagesWindow, ASavedRunMadeByClicksAndTypingIsWrittenAsTheGameReadsIt) {
     KORVANE_REQUIRE_DISPLAY();
-    KorvaneTest::TempDir dir;
-    const std::string path = KorvaneTest::WriteFileBytes(dir, "korvane.flash", velodra_save::NewFlashImage());
-    Port::SaveEditor editor;
-    Port::SaveEditor::Impl& state = editor.State();
-    EditorWindowHost host(editor);
-    ASSERT_TRUE(host.Ok()) << host.Error();
-    std::string error;
-    ASSERT_TRUE(editor.Open(path, {}, -1, &error)) << error;
+    WindowPage page(velodra_save::NewFlashImage());
+    ASSERT_EQ(page.Open(), "");
+    Port::SaveEditor::Impl& state = page.editor.State();
+    EditorWindowHost& host = page.host;
     host.Watched = {"Saved cup run", "Create a saved run", "mode::#4::Castle", "area::#1::Final battles",
                     "sel::#1::2", "##pname", "tid::##n", "Round 2", "Save"};
     host.Frames(2);
@@ -129,13 +142,10 @@ TEST(FlashSavePagesWindow, ASavedRunMadeByClicksAndTypingIsWrittenAsTheGameReads
     host.Click("Save");
     EXPECT_TRUE(state.mError.empty()) << state.mError;
 
-    const velodra_save::Bytes saved = KorvaneTest::ReadFileBytesOf(path);
-    const velodra_save::FlashRecord& record = KorvaneTest::RecordOf({"continue"});
-    for (const std::size_t at : {record.PrimaryAt(), record.BackupAt()}) {
-        const std::uint8_t* copy = saved.data() + at;
-        EXPECT_EQ(velodra_save::FooterState(copy, record.type->size), "valid") << at;
+    const velodra_save::Bytes saved = KorvaneTest::ReadFileBytesOf(page.path);
+    for (const std::uint8_t* copy : KorvaneTest::SoundCopies(saved, {"continue"})) {
         const std::uint8_t block[16] = {0x00, 0x03, 15, 0, 1, 0, 0, 0, 0x01, 0x02, 'H', 'E', 'R', 'O', 0, 0};
-        EXPECT_TRUE(std::equal(std::begin(block), std::end(block), copy + 2)) << at;
+        EXPECT_TRUE(std::equal(std::begin(block), std::end(block), copy + 2));
     }
     EXPECT_EQ(velodra_save::DecodeFlash(saved), state.mDoc);
 }
