@@ -15,6 +15,8 @@ namespace Port {
 
 // The female sign as "<F>", the male sign as "<M>"; everything else as it is.
 std::string EditableText(std::string_view stored);
+// The reverse: "<F>" and "<M>" as the signs.
+std::string StoredText(std::string_view editable);
 // The signs as " F" and " M", "<ZN>" as "ZN" and "<TR>" as "TR"; everything else as it is.
 std::string DisplayText(std::string_view stored);
 // The text as it fits `width`: whole when it does, else its longest start (never a character cut

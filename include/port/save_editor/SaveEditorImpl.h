@@ -252,11 +252,11 @@ struct SaveEditor::Impl {
     // was typed once the box is left after an edit. Numbers take at most 7 characters.
     std::optional<std::string> TextEdit(const char* label, const std::string& text, bool numeric,
                                         float width);
-    // A name in the Lumetta alphabet for a field of `size` bytes (terminator included), with the
-    // Symbols palette beside it. Returns the canonical stored form of an accepted entry; a rejected
-    // one goes to the error line.
+    // A name in the Lumetta alphabet, or with `gameText` in the game's own one, for a field of
+    // `size` bytes (terminator included), with the Symbols palette beside it. Returns the canonical
+    // stored form of an accepted entry; a rejected one goes to the error line.
     std::optional<std::string> NameField(const char* label, const velodra_save::Document& value,
-                                         unsigned size, float width);
+                                         unsigned size, float width, bool gameText = false);
     // "-", the number, "+": the new value limited to [min, max] and whether it differs from value.
     std::pair<std::int64_t, bool> NumberField(const char* label, std::int64_t value, std::int64_t min,
                                               std::int64_t max, std::int64_t step, float width);
@@ -347,6 +347,9 @@ struct SaveEditor::Impl {
     void SetRunTeam(const velodra_save::Document& team);
     // The continue record's cleared state: nothing to continue.
     void DeleteRun();
+    // A run at the first battle of the Zant Cup's first division in Round 1, with no continues, the
+    // player "MORVIC" of trainer id 0 and no team yet.
+    void CreateRun();
     // A checkbox that the focus hook toggles too; true when it was toggled.
     bool FlagBox(const char* label, bool checked);
 

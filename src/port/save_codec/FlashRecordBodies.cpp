@@ -26,6 +26,11 @@ CodecPtr Text(std::size_t length) {
     return std::make_shared<TextCodec>(length, true);
 }
 
+// The game's own text: a byte a character, ended by a zero byte.
+CodecPtr GameText(std::size_t length) {
+    return std::make_shared<TextCodec>(length, false);
+}
+
 CodecPtr Raw(std::size_t length) {
     return std::make_shared<RawCodec>(length);
 }
@@ -108,18 +113,19 @@ CodecPtr Body(std::size_t size, std::vector<Field> fields) {
 }
 
 // The state of an interrupted battle series, as the match code writes it: mode code (0xFFFF when
-// there is nothing to continue), room, four bytes, the entry value, the entry's name (game text,
-// kept raw) and the mask of the slots that take part.
+// there is nothing to continue), room, the round (bit 0 set in Round 2), the next battle counted
+// from 0, the continues the player holds, the battles of the room, the player's trainer id and
+// name (game text, which ends at a zero byte) and the slots' cartridge trainer flags.
 CodecPtr Session() {
     return MakeStruct(32,
                       {{0, "mode_code", LeU16Ptr()},
                        {2, "room", LeU16Ptr()},
-                       {4, "unlock_flag", LeU8Ptr()},
+                       {4, "round2", LeU8Ptr()},
                        {5, "row", LeU8Ptr()},
-                       {6, "field_24", LeU8Ptr()},
+                       {6, "continues_left", LeU8Ptr()},
                        {7, "row_count", LeU8Ptr()},
-                       {8, "entry_value", LeI16Ptr()},
-                       {10, "name", Raw(12)},
+                       {8, "trainer_id", LeU16Ptr()},
+                       {10, "player_name", GameText(12)},
                        {22, "taking_part_mask", LeU8Ptr()}},
                       false);
 }

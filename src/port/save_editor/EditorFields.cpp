@@ -92,7 +92,7 @@ std::optional<std::string> SaveEditor::Impl::TextEdit(const char* label, const s
 }
 
 std::optional<std::string> SaveEditor::Impl::NameField(const char* label, const velodra_save::Document& value,
-                                                       unsigned size, float width) {
+                                                       unsigned size, float width, bool gameText) {
     const std::string stored = velodra_save::TextOf(value);
     const ImGuiID id = ImGui::GetID(label);
     std::optional<std::string> commit = TextEdit(label, EditableText(stored), false, width);
@@ -124,13 +124,20 @@ std::optional<std::string> SaveEditor::Impl::NameField(const char* label, const 
         return std::nullopt;
     }
     try {
-        const velodra_save::Bytes bytes = velodra_save::EncodeLumoText(*commit, size, 0);
-        std::string canonical = velodra_save::DecodeLumoText(bytes.data(), size);
+        std::string canonical;
+        if (gameText) {
+            const velodra_save::Bytes bytes = velodra_save::EncodeLatin1Text(StoredText(*commit), size);
+            canonical = velodra_save::DecodeLatin1Text(bytes.data(), size);
+        } else {
+            const velodra_save::Bytes bytes = velodra_save::EncodeLumoText(*commit, size, 0);
+            canonical = velodra_save::DecodeLumoText(bytes.data(), size);
+        }
         mError.clear();
         return canonical;
     } catch (const std::exception&) {
         mError =
-            "\"" + EditableText(*commit) + "\" cannot be written in the Lumetta alphabet or is too long (" +
+            "\"" + EditableText(*commit) + "\" cannot be written in the " +
+            (gameText ? "game's own alphabet" : "Lumetta alphabet") + " or is too long (" +
             std::to_string(size - 1) +
             " characters at most). Letters, digits and the Symbols button's characters work; <ZN>, <TR>, "
             "<M>, <F> and <xx> (a byte in hex) can be typed.";

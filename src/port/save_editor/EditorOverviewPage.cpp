@@ -1,5 +1,5 @@
 // The overview: the health of the flash save's 88 records with a Repair, cards of what the save
-// holds that open their pages, and the quick actions on the rounds. Sections:
+// holds that open their pages, and the quick actions on the rounds and the tower. Sections:
 //   records    the record list and the repair
 //   cards      one tile
 //   page       health line, cards, quick actions
@@ -217,6 +217,15 @@ void SaveEditor::Impl::PageOverview() {
         ClearEverything(mDoc["progress"]["round_entries"][1]);
         UpdateDirty();
         ShowToast("Both rounds fully cleared.");
+    }
+    ImGui::SameLine();
+    if (Button("LUMO Tower: fastest speed", kColourButton, 0.0f, 0.0f)) {
+        for (const int generation : {1, 2}) {
+            SetTowerSpeed(mDoc["progress"], generation, 2);
+        }
+        UpdateDirty();
+        ShowToast("The LUMO Tower now runs at its fastest speed: " + TowerSpeedLabels(1).back() + " (" +
+                  TowerSpeedLabels(2).back() + " for the second-generation games).");
     }
     ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(kColourHint));
     ImGui::TextWrapped("Changes are only written when you press Save.");

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small drawing helpers the item, Lumetta save and boxes pages share.
+// Small drawing helpers the editor's pages share.
 
 #include "port/save_editor/SaveEditorImpl.h"
 
@@ -30,6 +30,13 @@ inline void ColouredText(const std::string& text, std::uint32_t colour = kColour
     ImGui::PushStyleColor(ImGuiCol_Text, EditorColour(colour));
     ImGui::TextWrapped("%s", text.c_str());
     ImGui::PopStyleColor();
+}
+
+// A label in front of the controls of its row, which start at `column` (unscaled).
+inline void ColumnLabel(const char* text, float column, float scale) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(text);
+    ImGui::SameLine(column * scale);
 }
 
 // A heading in the host's title font, the current font when it has none.

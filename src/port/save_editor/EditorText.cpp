@@ -47,6 +47,11 @@ std::string EditableText(std::string_view stored) {
     return Rewrite(stored, kEditable);
 }
 
+std::string StoredText(std::string_view editable) {
+    static constexpr std::array<Replacement, 2> kStored = {{{"<F>", kFemaleSign}, {"<M>", kMaleSign}}};
+    return Rewrite(editable, kStored);
+}
+
 std::string DisplayText(std::string_view stored) {
     static constexpr std::array<Replacement, 4> kDisplay = {
         {{kFemaleSign, " F"}, {kMaleSign, " M"}, {"<ZN>", "ZN"}, {"<TR>", "TR"}}};

@@ -1,6 +1,7 @@
 #include "port/save_codec/FlashDocument.h"
 
 #include "CodecResults.h"
+#include "port/save_codec/LumoText.h"
 #include "port/save_codec/SaveMonEntry.h"
 
 #include "support/FlashImages.h"
@@ -84,6 +85,50 @@ TEST(FlashDocument, ContinueDecodesItsFirstCountEntries) {
             EXPECT_EQ(entries.at(i).is_object(), i < decoded) << "count " << count << ", entry " << i;
         }
         EXPECT_EQ(velodra_save::EncodeFlash(velodra_save::DecodeFlash(image)), image) << "count " << count;
+    }
+}
+
+// The state block as the match code writes it: mode code, room, round, next battle, continues,
+// battles, trainer id, the player's name in game text ending at a zero byte, trainer flags.
+TEST(FlashDocument, TheSavedRunsStateBlockReadsAndWritesTheGamesFields) {
+    const FlashRecord& record = FindFlashRecord(json::array({"continue"}));
+    Bytes image = velodra_save::NewFlashImage();
+    std::uint8_t* copy = FlashCopy(image, record, false);
+    const std::uint8_t block[23] = {0x00, 0x03, 17,  0, 1,    2, 5, 4, 0x40, 0x9C, 'R', 'O',
+                                    'W',  'A',  'N', 0, 0xEE, 0, 0, 0, 0,    0,    1};
+    std::copy(std::begin(block), std::end(block), copy + 2);
+    Seal(image, record);
+    std::copy(copy, copy + record.type->size, FlashCopy(image, record, true));
+    json document = velodra_save::DecodeFlash(image);
+    json& session = document["continue"]["session"];
+    EXPECT_EQ(session["mode_code"], 0x300);
+    EXPECT_EQ(session["room"], 17);
+    EXPECT_EQ(session["round2"], 1);
+    EXPECT_EQ(session["row"], 2);
+    EXPECT_EQ(session["continues_left"], 5);
+    EXPECT_EQ(session["row_count"], 4);
+    EXPECT_EQ(session["trainer_id"], 40000);
+    // A byte after the end of the name is kept beside its text.
+    EXPECT_EQ(velodra_save::TextOf(session["player_name"]), "ROWAN");
+    EXPECT_TRUE(session["player_name"].is_object());
+    EXPECT_EQ(session["taking_part_mask"], 1);
+    EXPECT_EQ(velodra_save::EncodeFlash(document), image);
+
+    velodra_save::EditFlash(image, [](json& edited) {
+        json& at = edited["continue"]["session"];
+        at["player_name"] = "\u00C9LO\u2642";
+        at["trainer_id"] = 65535;
+        at["round2"] = 0;
+    });
+    for (const bool backup : {false, true}) {
+        const std::uint8_t* stored = FlashCopy(image, record, backup);
+        EXPECT_EQ(velodra_save::FooterState(stored, record.type->size), "valid") << backup;
+        EXPECT_EQ(stored[2 + 4], 0);
+        EXPECT_EQ(stored[2 + 8], 0xFF);
+        EXPECT_EQ(stored[2 + 9], 0xFF);
+        const std::uint8_t name[12] = {0xC9, 'L', 'O', 169, 0, 0, 0, 0, 0, 0, 0, 0};
+        EXPECT_TRUE(std::equal(std::begin(name), std::end(name), stored + 2 + 10)) << backup;
+        EXPECT_EQ(stored[2 + 22], 1);
     }
 }
 

@@ -135,7 +135,7 @@ class EditorHost {
 
   private:
     // A label names an item in the id scope it was drawn in; "level::##n" names the "##n" drawn in
-    // the scope "level" (string scopes only).
+    // the scope "level", and "row::#2::Off" the "Off" in the number scope 2 inside "row".
     static bool Names(const std::string& path, ImGuiID id) {
         std::vector<std::string> parts;
         for (std::size_t at = 0;;) {
@@ -152,7 +152,14 @@ class EditorHost {
         const ImVector<ImGuiID>& stack = ImGui::GetCurrentWindow()->IDStack;
         int top = stack.Size - 1;
         for (std::size_t i = parts.size() - 1; i-- > 0; --top) {
-            if (top < 1 || stack[top] != ImHashStr(parts[i].c_str(), 0, stack[top - 1])) {
+            if (top < 1) {
+                return false;
+            }
+            const std::string& part = parts[i];
+            const bool number = part.size() > 1 && part[0] == '#' && part[1] != '#';
+            const int n = number ? std::stoi(part.substr(1)) : 0;
+            if (stack[top] != (number ? ImHashData(&n, sizeof n, stack[top - 1])
+                                      : ImHashStr(part.c_str(), 0, stack[top - 1]))) {
                 return false;
             }
         }

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace KorvaneTest {
@@ -36,6 +38,17 @@ inline velodra_save::Document FlashMon(int species, int level, const char* nickn
 
 inline const velodra_save::FlashRecord& RecordOf(const velodra_save::Document& path) {
     return velodra_save::FindFlashRecord(path);
+}
+
+// Both copies of a record in an image, primary first, each checked to carry a valid footer.
+inline std::array<const std::uint8_t*, 2> SoundCopies(const Bytes& image, const velodra_save::Document& path) {
+    const velodra_save::FlashRecord& record = RecordOf(path);
+    const std::array<const std::uint8_t*, 2> copies = {image.data() + record.PrimaryAt(),
+                                                       image.data() + record.BackupAt()};
+    for (const std::uint8_t* copy : copies) {
+        EXPECT_EQ(velodra_save::FooterState(copy, record.type->size), "valid") << path.dump();
+    }
+    return copies;
 }
 
 // Team slot 4 of the Zant Cup, registered with one member, in both copies.
@@ -71,14 +84,17 @@ inline Bytes DivergedMirrorImage() {
     return image;
 }
 
-// A Zant Cup run in room 5, row 2, with `members` members.
+// A Zant Cup run in its second division before its third battle, with `members` members.
 inline Bytes RunImage(int members = 1) {
     Bytes image = velodra_save::NewFlashImage();
     velodra_save::EditFlash(image, [members](velodra_save::Document& document) {
         velodra_save::Document& run = document["continue"];
         run["session"]["mode_code"] = 0x001;
-        run["session"]["room"] = 5;
+        run["session"]["room"] = 2;
         run["session"]["row"] = 2;
+        run["session"]["row_count"] = 8;
+        run["session"]["player_name"] = "ROWAN";
+        run["session"]["trainer_id"] = 4242;
         run["count"] = members;
         for (int i = 0; i < members; ++i) {
             run["zantrel"][static_cast<std::size_t>(i)] = FlashMon(1 + i, 30, "RUNNER");
