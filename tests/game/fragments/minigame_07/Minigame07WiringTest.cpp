@@ -12,6 +12,7 @@
 #include "game/fragments/minigame_07/Minigame07.h"
 #include "game/fragments/minigame_library/MgResults.h"
 #include "game/fragments/minigame_library/MgRun.h"
+#include "game/fragments/pulse_highlights/MgPulse.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,14 @@ TEST_F(Mg07Wiring, FourComputerPlayersPlayASingleGameThroughItsResultsAndAfterGa
     EXPECT_EQ(g.vars.round, MG07_ROUNDS - 1) << "all five rounds were played";
     EXPECT_EQ(g.run.panel.inputFrames, 60) << "the results rested and were closed";
     EXPECT_EQ(g.endMenuVisible, 1) << "then left from the after-game menu";
-    // The winners took their columns to 100, everybody else to nothing.
-    const std::int32_t winners = static_cast<std::int32_t>(std::count(std::begin(g.winner), std::end(g.winner), 1));
-    EXPECT_GE(winners, 1);
+    // The highest totals won; the columns moved while the totals stayed, and only a total of 100
+    // is highlighted.
+    const std::int32_t best = *std::max_element(std::begin(g.vars.total), std::end(g.vars.total));
     for (int p = 0; p < 4; ++p) {
-        EXPECT_EQ(g.vars.total[p], g.winner[p] != 0 ? 100 : 0) << p;
+        EXPECT_EQ(g.winner[p], g.vars.total[p] == best ? 1 : 0) << p;
         EXPECT_EQ(g.speciesA[p], -1) << "no figure";
         EXPECT_EQ(g.vars.loser[p], g.winner[p] != 0 ? 0 : 1) << p;
+        EXPECT_EQ(gMgPulse.shown[p], g.vars.total[p] == 100 ? 1 : 0) << p;
     }
     EXPECT_EQ(g.run.markers.pool.capacity, 4) << "the markers went into the shared group";
 }
