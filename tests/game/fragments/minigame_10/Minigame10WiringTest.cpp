@@ -42,6 +42,15 @@ class Mg10Wiring : public MgWiringTest {
             EXPECT_EQ(pl.winner, top < 4 && pl.score == best ? 1 : 0);
         }
     }
+    // A single game of computers played through every fruit row and left by its after-game menu.
+    static void ExpectComputersLeftByTheAfterGameMenu() {
+        EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
+        EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
+        EXPECT_EQ(gMg10.fadeMode, 2) << "left from the after-game menu";
+        EXPECT_EQ(gMg10.rowsSpawned, 12);
+        EXPECT_EQ(gMg10.remaining, 0);
+        ExpectWinnersOfTheScores();
+    }
 };
 
 TEST_F(Mg10Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
@@ -77,18 +86,13 @@ TEST_F(Mg10Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
 // the results to the after-game menu, which goes back by itself with nobody to choose.
 TEST_F(Mg10Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) {
     PlayForComputers(MG10_GAME);
-    EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
-    EXPECT_EQ(gMg10.fadeMode, 2) << "left from the after-game menu";
-    EXPECT_EQ(gMg10.rowsSpawned, 12);
-    EXPECT_EQ(gMg10.remaining, 0);
+    ExpectComputersLeftByTheAfterGameMenu();
     std::int32_t caught = 0;
     for (const Mg10Player& pl : gMg10.players) {
         EXPECT_EQ(pl.level, 3);
         caught += pl.score;
     }
     EXPECT_GT(caught, 0) << "the computers caught fruit";
-    ExpectWinnersOfTheScores();
 }
 
 // Player 1 with three computers: Start, then A and B by turns (player 1 stays in the centre)
@@ -109,15 +113,10 @@ TEST_F(Mg10Wiring, ASingleGameIsPlayedToItsResultsPlayedAgainAndLeftFromItsOpeni
 // computers and leaves by its after-game menu.
 TEST_F(Mg10Wiring, FourComputersPlayASingleGameChosenThroughTheProgramsScreens) {
     PlayForComputersThroughTheScreens(MG10_GAME);
-    EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
-    EXPECT_EQ(gMg10.fadeMode, 2) << "left from the after-game menu";
-    EXPECT_EQ(gMg10.rowsSpawned, 12);
-    EXPECT_EQ(gMg10.remaining, 0);
+    ExpectComputersLeftByTheAfterGameMenu();
     for (const Mg10Player& pl : gMg10.players) {
         EXPECT_NE(pl.level, 0);
     }
-    ExpectWinnersOfTheScores();
 }
 
 TEST_F(Mg10Wiring, AGameOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
