@@ -238,10 +238,11 @@ void StepFinalColumns(std::int32_t step) {
     bool left = false;
     for (std::int32_t p = 0; p < MG07_PLAYERS; ++p) {
         SceneObject* figure = &g.figures[p];
+        // Only the columns move: a winner's rises to full height and a loser's sinks, while the
+        // totals (shown and highlighted at 100) stay as the game ended.
         if (g.winner[p] != 0) {
             if (v.toCount[p] > 0) {
                 v.toCount[p] -= 1;
-                v.total[p] += 1;
                 g.counters[p].position.y += kColumnStep;
                 ticked = true;
             }
@@ -252,7 +253,6 @@ void StepFinalColumns(std::int32_t step) {
         } else {
             const std::int32_t take = std::min(shrink, v.toCount[p]);
             v.toCount[p] -= take;
-            v.total[p] -= take;
             g.counters[p].position.y -= kColumnStep * static_cast<float>(take);
             if (step == 341) {
                 PlayFrom(figure, 1, 0);

@@ -21,6 +21,7 @@
 #include "game/graphics/SceneDraw.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/graphics/TexturedRects.h"
+#include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/DisplayListTranslation.h"
 #include "port/runtime/GameLibrary.h"
 
@@ -65,11 +66,11 @@ void SetCallback(SceneNode* node, int32_t (*callback)(int32_t, SceneNode*), std:
     SceneNode_SetCallback(node, Game::PointerWord(reinterpret_cast<const void*>(callback)), argument);
 }
 
-// The live camera's eye and target.
+// The live camera's eye and target; the elevation is in radians, as the carrying and quick-draw
+// games read the same formula.
 void EyeAndTarget(Vec3f* eye, Vec3f* target) {
     const CountCamera& c = gCountData.camera;
-    const float angle = c.angle * kDegrees;
-    *eye = Vec3f{0.0f, std::sin(angle) * c.distance + 400.0f + c.height, std::cos(angle) * c.distance};
+    *eye = Vec3f{0.0f, port_sinf(c.angle) * c.distance + 400.0f + c.height, port_cosf(c.angle) * c.distance};
     *target = Vec3f{0.0f, c.height, 0.0f};
 }
 

@@ -32,6 +32,7 @@
 #include "../../graphics/DisplayWords.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -110,6 +111,19 @@ constexpr std::int32_t kImageGroups[] = {MG10_GROUP_BACKDROP, MG10_GROUP_LABELS,
 // The pattern offsets a pattern kind can pick from a base of the order.
 constexpr std::int32_t kKindOffsets[7][3] = {{0, 0, 0},   {20, 20, 20}, {40, 40, 40}, {0, 20, 20},
                                              {20, 40, 40}, {0, 20, 40}, {0, 20, 40}};
+
+// The slowest drop (accelerated by 8 at a frame step of 1) needs a fall time of 1020 / 80 to go from
+// its start at 550 to the floor at -470; with a smaller step than this it would take over a minute
+// of frames, and a step small enough would vanish against the time it is added to.
+constexpr float kLeastFallTimeStep = 1020.0f / 80.0f / 3600.0f;
+constexpr std::int32_t kMostClockStart = 1 << 20;
+// Faster than this a transition pose would be over before it showed.
+constexpr float kMostTransitionSpeed = 16.0f;
+
+// The value when above 0 and at most the bound (so neither NaN nor infinite), else the default.
+float OrDefault(float value, float most, float fallback) {
+    return value > 0.0f && value <= most ? value : fallback;
+}
 
 void Leave(std::int32_t outcome, std::int32_t fadeMode) {
     Mg10Game& g = gMg10;
@@ -314,11 +328,20 @@ void Minigame10_InitState(MgSession* session) {
     g.swapCount = 50;
     g.menuItem = 1;
     g.outcome = MG_OUTCOME_LEFT;
+    g.longestWait = 20 * g.waitFrames;
+    // Steps the data leaves at 0, below it or not finite would hold a fruit or a throw in the air for
+    // ever: a thrown-out fruit then keeps the frame step (its arc, in frame units, then takes 0.8 s
+    // from the basket to the floor), a transition plays at the normal speed, and the throw-in lands
+    // half-way through the 20-frame fade it runs under.
+    Mg10Data& t = g.tune;
+    t.scatterTimeStep = OrDefault(t.scatterTimeStep, FLT_MAX, g.dt);
+    t.transitionSpeed = OrDefault(t.transitionSpeed, kMostTransitionSpeed, 1.0f);
+    t.throwStep = OrDefault(t.throwStep, 1.0f, 0.1f);
 }
 
 int32_t Minigame10_HasGameData(void) {
     const Mg10Data& d = gMg10Data;
-    if (!(d.fallTimeStep > 0.0f) || !std::isfinite(d.fallTimeStep) || !(d.modelScale > 0.0f) ||
+    if (!(d.fallTimeStep >= kLeastFallTimeStep) || !std::isfinite(d.fallTimeStep) || !(d.modelScale > 0.0f) ||
         !std::isfinite(d.modelScale) || !HasFruit(0)) {
         return 0;
     }
@@ -422,6 +445,7 @@ void Mg10_ResetRound(void) {
         for (Mg10Scatter& fruit : g.scatter[p]) {
             fruit.active = 0;
         }
+        std::fill(std::begin(g.scatterFrames[p]), std::end(g.scatterFrames[p]), 0);
         // Every slot free, as the rings start: a record still falling from the last round goes too.
         for (Mg10Drop& drop : g.drops[p]) {
             drop = Mg10Drop{};
@@ -439,7 +463,10 @@ void Mg10_ResetRound(void) {
         g.splashNext[p] = 0;
     }
     g.ring = 0;
-    g.dropClock = static_cast<float>(g.waitFrames + d.clockStart - 1);
+    // Only the two clocks' difference counts; a start offset of the data's beyond a million frames
+    // would overflow, or leave the clocks too large to count single frames.
+    const std::int32_t start = std::clamp(d.clockStart, -kMostClockStart, kMostClockStart);
+    g.dropClock = static_cast<float>(g.waitFrames + start - 1);
     g.remaining = d.fruitRows;
     g.paused = 0;
     g.rowsSpawned = 0;
@@ -451,7 +478,7 @@ void Mg10_ResetRound(void) {
     g.mirror = 0;
     g.speedUp = 0;
     g.tier = 0;
-    g.nextRowTime = static_cast<float>(d.clockStart);
+    g.nextRowTime = static_cast<float>(start);
     g.dropLevel = g.allHuman != 0 ? 3 : g.roundLevel;
     Mg10_SetSpeeds(g.dropLevel);
     SetPattern(0);

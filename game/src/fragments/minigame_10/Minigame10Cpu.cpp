@@ -49,7 +49,8 @@ std::int32_t MaybeErr(std::int32_t p, std::int32_t aim, std::int32_t bomb) {
     const auto x = static_cast<std::int32_t>(Random_Next() % 101);
     const auto y = static_cast<std::int32_t>(Random_Next() % 11);
     const std::int32_t level = std::clamp(g.players[p].level, 0, MG10_LEVELS);
-    if (g.tune.accuracy[level][std::clamp(g.tier, 0, MG10_TIERS - 1)] + y >= x) {
+    // Widened: an accuracy near the largest integer in the data must not overflow with the draw.
+    if (static_cast<std::int64_t>(g.tune.accuracy[level][std::clamp(g.tier, 0, MG10_TIERS - 1)]) + y >= x) {
         return aim;
     }
     aim = NextCode(aim);

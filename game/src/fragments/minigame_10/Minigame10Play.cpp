@@ -76,8 +76,10 @@ void EndPattern() {
     g.patternsPlayed += 1;
     const std::int32_t level = LevelIndex(g.dropLevel);
     const std::int32_t f = d.gapDivisors[level][g.tier];
-    // A divisor the data leaves at 0 or below never divides.
-    if (f == 4 || f <= 0 || g.patternsPlayed % f != 0) {
+    // A divisor the data leaves at 0 or below never divides; a pattern interval beyond the longest
+    // wait (or below 0) is not waited for either.
+    const bool longGap = d.patternInterval >= 0 && d.patternInterval <= g.longestWait;
+    if (f == 4 || f <= 0 || g.patternsPlayed % f != 0 || !longGap) {
         g.nextRowTime -= 2.0f * std::trunc(g.rowInterval);
     } else {
         g.nextRowTime -= static_cast<float>(d.patternInterval);
@@ -292,7 +294,11 @@ void Mg10_SetSpeeds(int32_t level) {
     const Mg10Data& d = g.tune;
     const std::int32_t i = LevelIndex(level);
     g.acceleration = kAccelerations[i] * g.dt;
-    g.rowInterval = d.fallInterval != d.fallIntervalSentinel ? d.fallInterval : kRowIntervals[i] * g.dt;
+    // The data's own interval only when finite, not below 0 and at most ten times the slowest level's:
+    // a NaN or a huge one would never let another row be due.
+    const float longest = 10.0f * kRowIntervals[MG10_LEVELS - 1] * g.dt;
+    const bool own = d.fallInterval != d.fallIntervalSentinel && d.fallInterval >= 0.0f && d.fallInterval <= longest;
+    g.rowInterval = own ? d.fallInterval : kRowIntervals[i] * g.dt;
 }
 
 void Mg10_ShufflePatternOrder(void) {
@@ -451,6 +457,7 @@ void Mg10_LoseFruits(int32_t p) {
         }
         Mg10Scatter& fruit = g.scatter[p][slot];
         fruit.active = 1;
+        g.scatterFrames[p][slot] = 0;
         fruit.fanAngle = static_cast<float>(k) * std::numbers::pi_v<float> / static_cast<float>(n + 1);
         fruit.spin = static_cast<std::int16_t>((Random_Next() % 17) * 256);
         fruit.speed = 10.0f;
@@ -486,6 +493,11 @@ void Mg10_UpdateScatter(int32_t p) {
             fruit.active = 0;
             Sound_PlayEffect(MG10_SOUND_SPLASH);
             Mg10_SpawnSplash(p, o->position.x);
+        } else if (++g.scatterFrames[p][k] > g.longestWait) {
+            // A fruit that a creature height or basket of the data keeps from ever coming down goes,
+            // so that the round can end.
+            Obj_DetachModel(o);
+            fruit.active = 0;
         }
     }
 }

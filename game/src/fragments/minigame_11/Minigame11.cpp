@@ -419,8 +419,10 @@ void StepThrowEnd() {
     TurnRing(CATCH_RING_SPEED);
     CatchPlayer_UpdateAll();
     v.clock = 0;
-    if (v.throwIndex < CATCH_THROWS - 1) {
-        v.throwIndex += 1;
+    // Raised first, so that the presentation after the fifth throw is past the throws: it plays no
+    // throw's song and shows no throw's sign. It stays at the count of throws while the step repeats.
+    v.throwIndex = std::min(v.throwIndex + 1, CATCH_THROWS);
+    if (v.throwIndex < CATCH_THROWS) {
         w.phase = CATCH_PHASE_THROW_PREP;
         return;
     }
@@ -434,7 +436,6 @@ void StepThrowEnd() {
         }
         return;
     }
-    v.throwIndex += 1;
     v.throwerState = CATCH_THROWER_THROW;
     w.phase = CATCH_PHASE_TALLY;
 }
@@ -618,10 +619,12 @@ void CatchGame_Reset(void) {
     if (v.allHuman != 0) {
         v.level = 2;
     }
-    // Start values that index the game's tables are kept in their ranges.
+    // Start values that index the game's tables or count towards its end are kept in their ranges.
     v.level = std::clamp(v.level, 0, 3);
-    for (std::int32_t& n : v.rowCount) {
-        n = std::clamp(n, 0, CATCH_ROW_ENTRIES);
+    v.throwIndex = std::clamp(v.throwIndex, 0, CATCH_THROWS - 1);
+    for (std::int32_t p = 0; p < CATCH_PLAYERS; ++p) {
+        v.rowCount[p] = std::clamp(v.rowCount[p], 0, CATCH_ROW_ENTRIES);
+        v.shownTotal[p] = std::clamp(v.shownTotal[p], 0, std::max(v.score[p], 0));
     }
     ResetWork();
     MgEndMenu_ResetFade();
@@ -816,7 +819,12 @@ void CatchGame_TallyStep(void) {
             Sound_PlayEffect(CATCH_SOUND_TALLY);
         }
         w.tallySpeed += 1;
-        decided = std::equal(std::begin(v.shownTotal), std::end(v.shownTotal), std::begin(v.score));
+        // Done once no shown total is below its score, in the step that brought the last one up: a
+        // total that starts above its score is not counted down, and waits for nothing.
+        decided = true;
+        for (std::int32_t p = 0; p < CATCH_PLAYERS; ++p) {
+            decided = decided && v.shownTotal[p] >= v.score[p];
+        }
     } else {
         TurnRing(CATCH_RING_SPEED_TALLY);
         CatchPlayer_UpdateAll();

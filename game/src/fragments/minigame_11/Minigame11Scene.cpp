@@ -16,6 +16,7 @@
 #include "game/graphics/RenderLayers.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/graphics/TexturedRects.h"
+#include "port/runtime/ConsoleLibrary.h"
 
 #include "../../graphics/DisplayWords.h"
 #include "Minigame11Internal.h"
@@ -61,7 +62,7 @@ void CameraView(Vec3f* eye, Vec3f* target) {
     const float distance = gCatchCameraData[0];
     const float angle = gCatchCameraData[1];
     const float height = gCatchCameraData[2];
-    *eye = Vec3f{0.0f, std::sin(angle) * distance + 400.0f + height, std::cos(angle) * distance};
+    *eye = Vec3f{0.0f, port_sinf(angle) * distance + 400.0f + height, port_cosf(angle) * distance};
     *target = Vec3f{0.0f, height, 0.0f};
 }
 

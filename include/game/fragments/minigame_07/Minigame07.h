@@ -198,7 +198,7 @@ typedef struct CountSprite {
     uint64_t displayList;
 } CountSprite;
 
-/* The camera's distance, elevation angle (degrees), look-at height and field of view. */
+/* The camera's distance, elevation angle (radians), look-at height and field of view. */
 typedef struct CountCamera {
     float distance;
     float angle;

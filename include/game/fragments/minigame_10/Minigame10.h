@@ -294,6 +294,10 @@ typedef struct Mg10Game {
     int32_t menuBlink;
     int32_t splashNext[MG10_PLAYERS];
     int32_t splashFrame[MG10_PLAYERS][MG10_SPLASHES];
+    /* Ten seconds of frames: the longest a thrown-out fruit flies and a pattern's gap lasts. */
+    int32_t longestWait;
+    /* The frames each thrown-out fruit has flown. */
+    int32_t scatterFrames[MG10_PLAYERS][MG10_SCATTER];
     Mg10Player players[MG10_PLAYERS];
     Mg10Drop drops[MG10_PLAYERS][MG10_DROPS];
     Mg10Scatter scatter[MG10_PLAYERS][MG10_SCATTER];
@@ -349,7 +353,7 @@ uint32_t Minigame10_Main(uint32_t argument, void* session);
 /* The state block at its defaults with the frame timing, as an entry begins. */
 void Minigame10_InitState(MgSession* session);
 /* 1 when the data can run a game to its end: patterns to play, each with a fruit, a fall time step
- * and a model scale. */
+ * that brings a drop down within a minute, and a model scale. */
 int32_t Minigame10_HasGameData(void);
 void Minigame10_Setup(void);
 void Minigame10_RunLoop(void);

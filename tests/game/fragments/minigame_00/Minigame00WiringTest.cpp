@@ -1,8 +1,9 @@
 // Mini-game 0 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 0 on the running engine over game data of the test's own, with scripted controllers:
 // demo play ended by controller 1, a single game raced to its results, played again from the
-// after-game menu and left from its opening screen, and a series game of computers whose results
-// are booked in the session; the geo lists' callback addresses resolve to the game's callbacks.
+// after-game menu and left from its opening screen, a single game of computers chosen through the
+// front end's screens, and a series game of computers whose results are booked in the session; the
+// geo lists' callback addresses resolve to the game's callbacks.
 
 #include "../../MgSeriesScript.h"
 #include "../minigame_library/MgWiringFixture.h"
@@ -50,10 +51,7 @@ TEST_F(Mg00Wiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcome
 // Start on the opening screen; then A and B by turns, which flap through the race, close the
 // results, play again from the after-game menu and leave from the opening screen that follows.
 TEST_F(Mg00Wiring, ASingleGameIsRacedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
-    const std::vector<PadFrame> frames = StartThenAAndB(6000);
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {MG00_GAME, MG_NUMBER_END});
-    Dispatch(0, kRetraces);
+    EXPECT_GT(PlayByPeople(MG00_GAME, 6000, 0, kRetraces), 1300u) << "the race ran past its time";
     EXPECT_EQ(gMg00.run.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg00.run.state, MG_RUN_LEAVE);
     // The replay's reset: the race's objects gone, the clock full, the course moving again.
@@ -61,10 +59,16 @@ TEST_F(Mg00Wiring, ASingleGameIsRacedToItsResultsPlayedAgainAndLeftFromItsOpenin
     EXPECT_EQ(gMg00.goalPool.used, 0);
     EXPECT_EQ(gMg00.tuning.raceTime, 1200);
     EXPECT_FLOAT_EQ(gMg00.tuning.scrollSpeed, -8.0f);
-    EXPECT_EQ(gMgEndMenuState->cursor, 1) << "play again was chosen";
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
-    EXPECT_GT(pads.Reads(), 1300u) << "the race ran past its time";
-    EXPECT_LT(pads.Reads(), frames.size());
+}
+
+// Nobody plays: the game chosen through the front end's screens races its computers to the goal
+// and leaves by its after-game menu.
+TEST_F(Mg00Wiring, FourComputersRaceASingleGameChosenThroughTheProgramsScreens) {
+    PlayForComputersThroughTheScreens(MG00_GAME, kRetraces);
+    EXPECT_EQ(gMg00.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg00.run.state, MG_RUN_LEAVE);
+    EXPECT_NE(gMg00.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
+    EXPECT_FLOAT_EQ(gMg00.tuning.scrollSpeed, 0.0f) << "the race ran to the goal";
 }
 
 // Nobody plays: the opening screen and the results go on by themselves, the level-3 computers race

@@ -25,10 +25,10 @@ Mg07Tables::Mg07Tables() {
     d.vars.digitMode = 2;
     d.vars.level = 1;
     std::fill(std::begin(d.depthGap), std::end(d.depthGap), 100);
-    d.cameraSets[0] = CountCamera{3000.0f, 40.0f, 0.0f, 40.0f};
-    d.cameraSets[1] = CountCamera{2000.0f, 20.0f, 50.0f, 30.0f};
-    d.cameraSets[2] = CountCamera{1800.0f, 10.0f, 80.0f, 30.0f};
-    d.cameraSets[3] = CountCamera{1200.0f, 5.0f, 120.0f, 25.0f};
+    d.cameraSets[0] = CountCamera{3000.0f, 0.7f, 0.0f, 40.0f};
+    d.cameraSets[1] = CountCamera{2000.0f, 0.35f, 50.0f, 30.0f};
+    d.cameraSets[2] = CountCamera{1800.0f, 0.17f, 80.0f, 30.0f};
+    d.cameraSets[3] = CountCamera{1200.0f, 0.09f, 120.0f, 25.0f};
     std::fill(std::begin(d.clickers), std::end(d.clickers), CountClickerFrames{1, 0});
     for (auto& block : d.cpuThresholds) {
         for (auto& row : block) {

@@ -105,9 +105,10 @@ TEST_F(Mg07SceneTest, SpeciesOneSeventyThreeAndFourGetTheirFiguresInTheirShinyFo
     EXPECT_EQ(gCount.figures[2].node.firstChild, nullptr);
 }
 
+// The elevation is in radians, as in the other games reading the same formula: pi / 6 is 30 degrees.
 TEST_F(Mg07SceneTest, TheCameraLooksAtTheLiveHeightFromItsAngleAndTheBillboardsAreAimedFromIt) {
     Begin();
-    gCountData.camera = CountCamera{1000.0f, 30.0f, 50.0f, 40.0f};
+    gCountData.camera = CountCamera{1000.0f, 0.5235988f, 50.0f, 40.0f};
     SceneCamera camera{};
     SceneCamera_Create(nullptr, &camera, 0, 0, 320, 240);
     NextFrame();

@@ -536,7 +536,7 @@ TEST_F(Mg07Test, TheRevealCountsPointsIntoTheTotalsAndTheFiguresReact) {
     EXPECT_EQ(sounds, MgSoundsOf([] { Sound_PlayEffect(16132); }));
 }
 
-TEST_F(Mg07Test, TheFinalSequenceNamesEveryHighestTotalAWinnerAndFillsTheirColumnsToAHundred) {
+TEST_F(Mg07Test, TheFinalSequenceNamesEveryHighestTotalAWinnerAndMovesOnlyTheColumnsThen) {
     mSession->humans = 0x0F;
     Begin();
     gCount.run.state = COUNT_PHASE_FINAL;
@@ -569,21 +569,38 @@ TEST_F(Mg07Test, TheFinalSequenceNamesEveryHighestTotalAWinnerAndFillsTheirColum
         EXPECT_EQ(gCount.winner[p], winners[p]) << p;
     }
     EXPECT_NE(gCount.run.panel.flags & MG_RESULT_SHOWN, 0u);
-    // Then the winner's column rises to 100 and the losers' sink to nothing.
+    // Then the winner's column rises to full height and the losers' sink to nothing; the totals
+    // stay as the game ended, and the winner's 90 is no perfect score.
     for (int f = 0; f < 200; ++f) {
         CountGame_FinalStep();
     }
-    EXPECT_EQ(v.total[0], 100);
     EXPECT_NEAR(gCount.counters[0].position.y, ground + 61.0f, 1e-3);
-    for (int p = 1; p < 4; ++p) {
-        EXPECT_EQ(v.loser[p], 1) << p;
-        EXPECT_EQ(v.total[p], 0) << p;
-        EXPECT_NEAR(gCount.counters[p].position.y, ground, 1e-3) << p;
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(v.total[p], finals[p]) << p;
+        EXPECT_EQ(v.loser[p], 1 - winners[p]) << p;
+        if (winners[p] == 0) {
+            EXPECT_NEAR(gCount.counters[p].position.y, ground, 1e-3) << p;
+        }
     }
     EXPECT_EQ(v.highlights, 1);
-    EXPECT_EQ(gMgPulse.shown[0], 1);
-    EXPECT_EQ(gMgPulse.shown[1] + gMgPulse.shown[2] + gMgPulse.shown[3], 0);
-    EXPECT_EQ(v.highlightPending[0], 0);
+    EXPECT_EQ(gMgPulse.shown[0] + gMgPulse.shown[1] + gMgPulse.shown[2] + gMgPulse.shown[3], 0);
+
+    // Only a total of 100 is highlighted, a winner's or not.
+    const std::array<std::int32_t, 4> perfect = {100, 60, 100, 0};
+    std::copy(perfect.begin(), perfect.end(), std::begin(v.total));
+    CountGame_ShowWinners();
+    std::fill(std::begin(v.loser), std::end(v.loser), 0);
+    v.highlights = 0;
+    v.clock = 340;
+    for (int f = 0; f < 200; ++f) {
+        CountGame_FinalStep();
+    }
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(v.total[p], perfect[p]) << p;
+        EXPECT_EQ(gMgPulse.shown[p], perfect[p] == 100 ? 1 : 0) << p;
+        EXPECT_EQ(v.highlightPending[p], perfect[p] == 100 ? 0 : 1) << p;
+    }
+    MgPulse_StopAll();
 
     // Equal highest totals make all of those players winners.
     std::copy(totals.begin(), totals.end(), std::begin(v.total));

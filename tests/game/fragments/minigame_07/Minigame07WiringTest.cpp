@@ -1,9 +1,10 @@
 // Mini-game 7 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 7 on the running engine with the test's table set and scripted controllers: a single
 // game of four computer players played through its five rounds, results and after-game menu back
-// to the front end, drawn frame by frame, demo play ended by controller 1, and a single game left
-// from its opening screen; and the geo lists' callback addresses resolve to its callbacks. No
-// player has a creature of the game's two species: nobody's figure has a model.
+// to the front end, drawn frame by frame, the same chosen through the front end's screens, a single
+// game played by player 1 to its results and again, demo play ended by controller 1, and a single
+// game left from its opening screen; and the geo lists' callback addresses resolve to its
+// callbacks. No player has a creature of the game's two species: nobody's figure has a model.
 
 #include "../minigame_library/MgWiringFixture.h"
 #include "Mg07Tables.h"
@@ -12,6 +13,7 @@
 #include "game/fragments/minigame_07/Minigame07.h"
 #include "game/fragments/minigame_library/MgResults.h"
 #include "game/fragments/minigame_library/MgRun.h"
+#include "game/fragments/pulse_highlights/MgPulse.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +43,47 @@ TEST_F(Mg07Wiring, FourComputerPlayersPlayASingleGameThroughItsResultsAndAfterGa
     EXPECT_EQ(g.vars.round, MG07_ROUNDS - 1) << "all five rounds were played";
     EXPECT_EQ(g.run.panel.inputFrames, 60) << "the results rested and were closed";
     EXPECT_EQ(g.endMenuVisible, 1) << "then left from the after-game menu";
-    // The winners took their columns to 100, everybody else to nothing.
-    const std::int32_t winners = static_cast<std::int32_t>(std::count(std::begin(g.winner), std::end(g.winner), 1));
-    EXPECT_GE(winners, 1);
+    // The highest totals won; the columns moved while the totals stayed, and only a total of 100
+    // is highlighted.
+    const std::int32_t best = *std::max_element(std::begin(g.vars.total), std::end(g.vars.total));
     for (int p = 0; p < 4; ++p) {
-        EXPECT_EQ(g.vars.total[p], g.winner[p] != 0 ? 100 : 0) << p;
+        EXPECT_EQ(g.winner[p], g.vars.total[p] == best ? 1 : 0) << p;
         EXPECT_EQ(g.speciesA[p], -1) << "no figure";
         EXPECT_EQ(g.vars.loser[p], g.winner[p] != 0 ? 0 : 1) << p;
+        EXPECT_EQ(gMgPulse.shown[p], g.vars.total[p] == 100 ? 1 : 0) << p;
     }
     EXPECT_EQ(g.run.markers.pool.capacity, 4) << "the markers went into the shared group";
+}
+
+// Player 1 with three computers: Start, then A and B by turns through the five rounds (A counts),
+// the results, the after-game menu's replay and B on the opening screen that follows.
+TEST_F(Mg07Wiring, ASingleGameIsPlayedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
+    EXPECT_GT(PlayByPeople(MG07_GAME, 20000, 0, 60000), 2000u) << "five rounds were played";
+    const CountWork& g = gCount;
+    EXPECT_EQ(g.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(g.run.state, COUNT_PHASE_EXIT);
+    EXPECT_EQ(g.introVisible, 1) << "left from the opening screen";
+    // The replay's reset: a fresh game.
+    EXPECT_EQ(g.vars.round, 0);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(g.vars.total[p], 0) << p;
+        EXPECT_EQ(g.vars.loser[p], 0) << p;
+    }
+}
+
+// Nobody plays: the game chosen through the front end's screens plays its five rounds for the
+// computers and leaves by its after-game menu.
+TEST_F(Mg07Wiring, FourComputersPlayASingleGameChosenThroughTheProgramsScreens) {
+    PlayForComputersThroughTheScreens(MG07_GAME, 60000);
+    const CountWork& g = gCount;
+    EXPECT_EQ(g.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(g.run.state, COUNT_PHASE_EXIT);
+    EXPECT_EQ(g.vars.round, MG07_ROUNDS - 1) << "all five rounds were played";
+    EXPECT_EQ(g.endMenuVisible, 1) << "left from the after-game menu";
+    const std::int32_t best = *std::max_element(std::begin(g.vars.total), std::end(g.vars.total));
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(g.winner[p], g.vars.total[p] == best ? 1 : 0) << p;
+    }
 }
 
 TEST_F(Mg07Wiring, DemoPlayStartsAtTheSwingAndEndsWithOutcomeThreeWhenControllerOnePressesA) {

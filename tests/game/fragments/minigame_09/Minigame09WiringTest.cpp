@@ -1,7 +1,8 @@
 // Mini-game 9 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 9 on the running engine with a table set and scripted controllers: demo play ended by
-// controller 1, a single game left from its opening screen, whole games of computer players (level
-// 3 in the single game) through their clock, tally and results to the after-game menu of a single
+// controller 1, a single game left from its opening screen, one played by player 1 to its results
+// and again, whole games of computer players (level 3 in the single game; one chosen through the
+// front end's screens) through their clock, tally and results to the after-game menu of a single
 // game and to the series' record of the winners, the heap as it was afterwards, and the entry
 // leaving at once without its tables; and the geo layouts' callback addresses resolving to its
 // callbacks.
@@ -63,6 +64,30 @@ TEST_F(HaulWiring, ASingleGameOfLevelThreeComputersRunsItsSixtySecondsThroughThe
     EXPECT_EQ(gHaul.tally, 2) << "the tally decided the winners";
     EXPECT_EQ(gHaul.state.tallyDone, 1);
     ExpectLeftThroughAfterGameMenu(gHaul.run);
+}
+
+// Player 1 with three computers: Start, then A and B by turns through the sixty seconds, the tally
+// and the results, the after-game menu's replay and B on the opening screen that follows.
+TEST_F(HaulWiring, ASingleGameIsPlayedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
+    EXPECT_GT(PlayByPeople(HAUL_GAME, 12000, 0, 20000), static_cast<std::size_t>(60 * gHaul.t))
+        << "the clock ran out";
+    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gHaul.run.state, MG_RUN_LEAVE);
+    // The replay's reset: the clock full, nothing delivered.
+    EXPECT_EQ(gHaul.state.clock, 60 * gHaul.t);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(gHaul.state.score[p], 0) << p;
+    }
+}
+
+// Nobody plays: the game chosen through the front end's screens runs its clock out for the
+// computers and leaves by its after-game menu.
+TEST_F(HaulWiring, FourComputersPlayASingleGameChosenThroughTheProgramsScreens) {
+    PlayForComputersThroughTheScreens(HAUL_GAME, 20000);
+    EXPECT_LE(gHaul.state.clock, 0) << "the clock ran out";
+    EXPECT_EQ(gHaul.tally, 2) << "the tally decided the winners";
+    EXPECT_EQ(gHaul.run.outcome, MG_OUTCOME_LEFT);
+    EXPECT_NE(gHaul.run.drawFlags & MG_RUN_DRAW_END_MENU, 0u) << "the after-game menu was shown";
 }
 
 TEST_F(HaulWiring, AGameOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {

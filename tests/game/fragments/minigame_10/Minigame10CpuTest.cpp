@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -140,19 +143,20 @@ TEST_F(Mg10CpuTest, ABombJustAboveAFruitInItsLaneKeepsTheSeatWhereItIs) {
 }
 
 // x in 0..100 and y in 0..10 are drawn in that order; the seat errs, one lane code on, when the
-// accuracy plus y is below x: never at 100, whenever y < x at 0.
+// accuracy plus y is below x: never at 100 (nor at the largest accuracy the data can hold),
+// whenever y < x at 0.
 TEST_F(Mg10CpuTest, ASeatErrsToTheNextLaneWhenItsAccuracyAndADrawFallBelowAnother) {
-    for (const std::int32_t accuracy : {0, 100}) {
+    for (const std::int32_t accuracy : {0, 100, std::numeric_limits<std::int32_t>::max()}) {
         int errors = 0;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-            SCOPED_TRACE(accuracy * 1000 + static_cast<std::int32_t>(seed));
+            SCOPED_TRACE(std::to_string(accuracy) + " " + std::to_string(seed));
             BeginComputers();
             gMg10.tune.accuracy[3][gMg10.tier] = accuracy;
             Place({{0, MG10_FRUIT, MG10_POSE_CENTRE, 120.0f}}, 0);
             Random_SetSeed(seed);
             const auto x = static_cast<std::int32_t>(Random_Next() % 101);
             const auto y = static_cast<std::int32_t>(Random_Next() % 11);
-            const bool errs = accuracy + y < x;
+            const bool errs = static_cast<std::int64_t>(accuracy) + y < x;
             errors += errs ? 1 : 0;
             Random_SetSeed(seed);
             Mg10_ComputerStep(1);

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -401,6 +404,127 @@ TEST_F(Mg10Test, AWinnersThrownFruitsKeepItsScoreAndFallBackIntoTheBasketAsSplas
     EXPECT_EQ(Effects(), std::vector<std::int32_t>(5, MG10_SOUND_SPLASH));
     for (const Mg10Scatter& fruit : g.scatter[0]) {
         EXPECT_EQ(fruit.active, 0);
+    }
+}
+
+// The fruits a bomb throws out take their time step from the data; one it leaves at 0, below 0 or
+// not finite is the frame step, and a fruit that a step too small keeps in the air goes after ten
+// seconds of frames: the round ends either way.
+TEST_F(Mg10Test, FruitsABombThrowsOutComeDownWhateverTheirStepAndTheRoundEnds) {
+    const struct {
+        const char* what;
+        std::int32_t fps;
+        float step, used;
+        int least, most;
+    } cases[] = {
+        {"the data's", 60, 1.0f, 1.0f, 0, 300},
+        {"none", 60, 0.0f, 1.0f, 0, 300},
+        {"below 0", 60, -1.0f, 1.0f, 0, 300},
+        {"not a number", 60, std::numeric_limits<float>::quiet_NaN(), 1.0f, 0, 300},
+        {"infinite", 60, std::numeric_limits<float>::infinity(), 1.0f, 0, 300},
+        {"too small to bring them down", 60, 1e-30f, 1e-30f, 600, 700},
+        {"none at 50 a second", 50, 0.0f, 1.4f, 0, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFramesPerSecond(c.fps);
+        UseMg10Tables(2);
+        gMg10Data.scatterTimeStep = c.step;
+        BeginPlay();
+        Mg10Game& g = gMg10;
+        EXPECT_FLOAT_EQ(g.tune.scatterTimeStep, c.used);
+        g.players[0].score = 5;
+        PutDrop(0, MG10_BOMB, MG10_POSE_CENTRE, 100.0f);
+        Frame();
+        ASSERT_EQ(g.players[0].pose, MG10_POSE_HIT);
+        ASSERT_EQ(g.scatter[0][4].active, 1) << "five fruits thrown out";
+        const int frames = FramesWhile(MG10_STATE_PLAY, {}, 1000);
+        EXPECT_EQ(g.state, MG10_STATE_RESULTS);
+        EXPECT_GE(frames, c.least);
+        EXPECT_LE(frames, c.most);
+    }
+}
+
+// A row interval of the data's own that is not a number, huge or below 0 would leave no further row
+// ever due: the level's is used instead, up to ten times the slowest level's (80 at 60 frames a
+// second).
+TEST_F(Mg10Test, ARowIntervalThatWouldStopTheRowsGivesWayToTheLevelsAndTheRoundEnds) {
+    const struct {
+        const char* what;
+        float interval, used;
+    } cases[] = {
+        {"the data's", 3.0f, 3.0f},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 5.4f},
+        {"huge", 1e30f, 5.4f},
+        {"below 0", -1.0f, 5.4f},
+        {"the longest", 80.0f, 80.0f},
+        {"past the longest", 80.5f, 5.4f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseMg10Tables(6);
+        gMg10Data.fallInterval = c.interval;
+        BeginPlay();
+        EXPECT_FLOAT_EQ(gMg10.rowInterval, c.used);
+        FramesWhile(MG10_STATE_PLAY, {}, 1000);
+        EXPECT_EQ(gMg10.state, MG10_STATE_RESULTS);
+        EXPECT_EQ(gMg10.rowsSpawned, 6);
+    }
+}
+
+// A pattern interval beyond ten seconds gives way to the gap of two row intervals, and a clock start
+// beyond a million frames to one of a million: only the two clocks' difference counts, and clocks
+// far from 0 would not count single frames.
+TEST_F(Mg10Test, APatternIntervalOrClockStartBeyondItsBoundStillLetsTheRowsCome) {
+    const struct {
+        const char* what;
+        std::int32_t patternInterval, clockStart;
+    } cases[] = {
+        {"a pattern interval past ten seconds", std::numeric_limits<std::int32_t>::max(), 10},
+        {"a clock start of a billion frames", 20, 1 << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseMg10Tables(6);
+        gMg10Data.fallInterval = 80.0f;
+        gMg10Data.patternInterval = c.patternInterval;
+        gMg10Data.clockStart = c.clockStart;
+        // Every pattern's end waits for the pattern interval.
+        for (auto& divisors : gMg10Data.gapDivisors) {
+            std::fill(std::begin(divisors), std::end(divisors), 1);
+        }
+        BeginPlay();
+        FramesWhile(MG10_STATE_PLAY, {}, 1000);
+        EXPECT_EQ(gMg10.state, MG10_STATE_RESULTS);
+        EXPECT_EQ(gMg10.rowsSpawned, 6);
+    }
+}
+
+// The transition poses' speed and the throw-in's step the same way: one that is missing, not finite
+// or past its bound (16 times the normal speed; a throw-in landing in one step) is the normal
+// speed, or a throw-in landing half-way through its 20-frame fade.
+TEST_F(Mg10Test, ATransitionSpeedOrThrowStepTheDataLeavesUnfitIsTheGamesOwn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float given, transition, throwStep;
+    } cases[] = {
+        {0.0f, 1.0f, 0.1f},  {-2.0f, 1.0f, 0.1f}, {nan, 1.0f, 0.1f},
+        {1e10f, 1.0f, 0.1f}, {0.5f, 0.5f, 0.5f},  {16.0f, 16.0f, 0.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        gMg10Data.transitionSpeed = c.given;
+        gMg10Data.throwStep = c.given;
+        Begin();
+        EXPECT_FLOAT_EQ(gMg10.tune.transitionSpeed, c.transition);
+        EXPECT_FLOAT_EQ(gMg10.tune.throwStep, c.throwStep);
+        Mg10_IntroThrowSetup();
+        for (int f = 0; f < 11; ++f) {
+            Mg10_IntroThrow();
+        }
+        for (const Mg10Throw& t : gMg10.throws) {
+            EXPECT_NE(t.reaction, 0) << "landed";
+        }
     }
 }
 

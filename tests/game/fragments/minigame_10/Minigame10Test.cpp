@@ -125,6 +125,8 @@ TEST_F(Mg10Test, TheGameNeedsPatternsWithFruitForEveryKindAFallAndAScale) {
              gMg10PatternBytes[0] = sizeof kBombs;
          }, 0},
         {"no fall", [] { gMg10Data.fallTimeStep = 0.0f; }, 0},
+        {"a fall that would take over a minute", [] { gMg10Data.fallTimeStep = 0.0035f; }, 0},
+        {"a fall of under a minute", [] { gMg10Data.fallTimeStep = 0.0036f; }, 1},
         {"no scale", [] { gMg10Data.modelScale = 0.0f; }, 0},
     };
     for (const auto& c : cases) {

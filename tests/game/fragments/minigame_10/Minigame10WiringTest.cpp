@@ -1,9 +1,10 @@
 // Mini-game 10 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 10 on the running engine with the test's table set and scripted controllers (demo
-// play ended by controller 1 and played to its end, a single game left from its opening screen, a single game of four
-// computer players played to its after-game menu, a series game whose results record its winners
-// in the session, and data without patterns, which the game leaves at once), and its callback
-// addresses resolve to its callbacks.
+// play ended by controller 1 and played to its end, a single game left from its opening screen, a
+// single game played by player 1 to its results and again, single games of four computer players
+// played to the after-game menu, one of them chosen through the front end's screens, a series game
+// whose results record its winners in the session, and data without patterns, which the game
+// leaves at once), and its callback addresses resolve to its callbacks.
 
 #include "Mg10Tables.h"
 
@@ -41,6 +42,15 @@ class Mg10Wiring : public MgWiringTest {
             EXPECT_EQ(pl.winner, top < 4 && pl.score == best ? 1 : 0);
         }
     }
+    // A single game of computers played through every fruit row and left by its after-game menu.
+    static void ExpectComputersLeftByTheAfterGameMenu() {
+        EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
+        EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
+        EXPECT_EQ(gMg10.fadeMode, 2) << "left from the after-game menu";
+        EXPECT_EQ(gMg10.rowsSpawned, 12);
+        EXPECT_EQ(gMg10.remaining, 0);
+        ExpectWinnersOfTheScores();
+    }
 };
 
 TEST_F(Mg10Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
@@ -76,18 +86,37 @@ TEST_F(Mg10Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
 // the results to the after-game menu, which goes back by itself with nobody to choose.
 TEST_F(Mg10Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) {
     PlayForComputers(MG10_GAME);
-    EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
-    EXPECT_EQ(gMg10.fadeMode, 2) << "left from the after-game menu";
-    EXPECT_EQ(gMg10.rowsSpawned, 12);
-    EXPECT_EQ(gMg10.remaining, 0);
+    ExpectComputersLeftByTheAfterGameMenu();
     std::int32_t caught = 0;
     for (const Mg10Player& pl : gMg10.players) {
         EXPECT_EQ(pl.level, 3);
         caught += pl.score;
     }
     EXPECT_GT(caught, 0) << "the computers caught fruit";
-    ExpectWinnersOfTheScores();
+}
+
+// Player 1 with three computers: Start, then A and B by turns (player 1 stays in the centre)
+// through every fruit row and the results, the after-game menu's replay and B on the opening screen
+// that follows.
+TEST_F(Mg10Wiring, ASingleGameIsPlayedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
+    EXPECT_GT(PlayByPeople(MG10_GAME, 6000), 200u);
+    EXPECT_EQ(gMg10.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg10.state, MG10_STATE_DONE);
+    EXPECT_EQ(gMg10.fadeMode, 1) << "left from the opening screen";
+    EXPECT_EQ(gMg10.players[0].level, 0) << "player 1 played";
+    // The replay's reset: every fruit row to come again.
+    EXPECT_EQ(gMg10.rowsSpawned, 0);
+    EXPECT_EQ(gMg10.remaining, 12);
+}
+
+// Nobody plays: the game chosen through the front end's screens drops every fruit row for the
+// computers and leaves by its after-game menu.
+TEST_F(Mg10Wiring, FourComputersPlayASingleGameChosenThroughTheProgramsScreens) {
+    PlayForComputersThroughTheScreens(MG10_GAME);
+    ExpectComputersLeftByTheAfterGameMenu();
+    for (const Mg10Player& pl : gMg10.players) {
+        EXPECT_NE(pl.level, 0);
+    }
 }
 
 TEST_F(Mg10Wiring, AGameOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {

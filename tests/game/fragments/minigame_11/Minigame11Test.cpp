@@ -353,6 +353,64 @@ TEST_F(Mg11Test, TheCountUpQuickensByOneAStepAndDecidesTheWinnersTheStepItEnds) 
     }
 }
 
+// Four humans who never press: five throws nobody catches. The throw index is raised before the
+// thrower's last presentation, which takes the fifth throw's bundles away without a throw's song or
+// sign: song 53 at the countdown, 54 before throws 1 to 4 and 101 before the fifth, five signs.
+TEST_F(Mg11Test, AfterTheFifthThrowTheLastPresentationPlaysNoThrowsSongAndShowsNoSign) {
+    mSession->humans = 15;
+    Begin();
+    ToPlay();
+    int signs = 0;
+    std::int32_t signsUsed = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            signs += gCatchWork.signPool.used > signsUsed ? 1 : 0;
+            signsUsed = gCatchWork.signPool.used;
+            return gCatchWork.phase == CATCH_PHASE_TALLY;
+        },
+        8000));
+    EXPECT_EQ(mSongs, (std::vector<std::int32_t>{CATCH_SONG_PLAY, CATCH_SONG_THROW, CATCH_SONG_THROW,
+                                                 CATCH_SONG_THROW, CATCH_SONG_THROW, CATCH_SONG_LAST_THROW}));
+    EXPECT_EQ(signs, CATCH_THROWS);
+    EXPECT_EQ(gCatchVars.throwIndex, CATCH_THROWS);
+    EXPECT_EQ(gCatchWork.itemPool.used, 0) << "the last bundles were taken away";
+}
+
+// Start values of the data out of their ranges are brought into them at the reset: the throw index
+// to 0..4, a caught-row count to 0..5, a shown total to 0..its score. A total shown above its score
+// (as a start value may have it) is not counted down, and the count-up ends once none is below.
+TEST_F(Mg11Test, StartValuesOutOfRangeAreBroughtInAndATotalAboveItsScoreDoesNotHoldTheCountUp) {
+    gCatchVarsImage.throwIndex = 9;
+    const std::int32_t rows[4] = {-1, 7, 3, 5};
+    const std::int32_t scores[4] = {100, 0, 300, -20};
+    const std::int32_t shown[4] = {5000, 50, -7, 10};
+    std::copy(std::begin(rows), std::end(rows), gCatchVarsImage.rowCount);
+    std::copy(std::begin(scores), std::end(scores), gCatchVarsImage.score);
+    std::copy(std::begin(shown), std::end(shown), gCatchVarsImage.shownTotal);
+    Begin();
+    CatchVars& v = gCatchVars;
+    EXPECT_EQ(v.throwIndex, CATCH_THROWS - 1);
+    EXPECT_EQ((std::vector<std::int32_t>(std::begin(v.rowCount), std::end(v.rowCount))),
+              (std::vector<std::int32_t>{0, 5, 3, 5}));
+    EXPECT_EQ((std::vector<std::int32_t>(std::begin(v.shownTotal), std::end(v.shownTotal))),
+              (std::vector<std::int32_t>{100, 0, 0, 0}));
+    gCatchVarsImage.throwIndex = -3;
+    Begin();
+    EXPECT_EQ(v.throwIndex, 0);
+
+    ToPlay();
+    gCatchWork.phase = CATCH_PHASE_TALLY;
+    const std::int32_t atEnd[4] = {1000, 10, 500, 0};
+    const std::int32_t above[4] = {2000, 0, 500, 0};
+    std::copy(std::begin(atEnd), std::end(atEnd), v.score);
+    std::copy(std::begin(above), std::end(above), v.shownTotal);
+    ASSERT_TRUE(RunUntil([] { return gCatchVars.countDone != 0; }, 100));
+    EXPECT_EQ((std::vector<std::int32_t>(std::begin(v.shownTotal), std::end(v.shownTotal))),
+              (std::vector<std::int32_t>{2000, 10, 500, 0}));
+    EXPECT_EQ((std::vector<std::int32_t>(std::begin(v.winner), std::end(v.winner))),
+              (std::vector<std::int32_t>{1, 0, 0, 0}));
+}
+
 TEST_F(Mg11Test, DemoPlayEndsAtTheCountUpWithoutTheResults) {
     mSession->kind = MG_KIND_DEMO;
     Begin();

@@ -1,9 +1,10 @@
 // Mini-game 11 as the program reaches it: the mode's dispatcher runs the overlay's registry entry
 // for game number 11 on the running engine with a table set and scripted controllers: a single game
 // of four computers through its five throws, the count-up, the results and the after-game menu,
-// with the controllers' input modes reset afterwards; a series game whose results close into the
-// session's record of its winners; demo play; B on the opening screen; a game data set without the
-// game's data; the heap as it was after each; and the callbacks' code addresses.
+// with the controllers' input modes reset afterwards, and the same chosen through the front end's
+// screens; a single game played by player 1 to its results and again; a series game whose results
+// close into the session's record of its winners; demo play; B on the opening screen; a game data
+// set without the game's data; the heap as it was after each; and the callbacks' code addresses.
 
 #include "../../GameFixtures.h"
 #include "../minigame_library/MgWiringFixture.h"
@@ -80,6 +81,29 @@ TEST_F(Mg11Wiring, FourComputersPlayASingleGameThroughItsResultsToTheAfterGameMe
     EXPECT_EQ(gCatchWork.phase, CATCH_PHASE_EXIT);
     EXPECT_EQ(mChosen, 2);
     EXPECT_EQ(gPadStates[0].flags & PAD_FLAG_STICK_AS_DPAD, 0) << "the controllers as the game found them";
+}
+
+// Player 1 with three computers: Start, then A and B by turns (jumps and hops) through the five
+// throws, the count-up and the results, the after-game menu's replay and B on the opening screen
+// that follows.
+TEST_F(Mg11Wiring, ASingleGameIsPlayedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
+    EXPECT_GT(PlayByPeople(CATCH_GAME, 10000, 0, 20000), 1000u);
+    EXPECT_EQ(gCatchWork.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gCatchWork.phase, CATCH_PHASE_EXIT);
+    EXPECT_EQ(gCatchWork.introVisible, 1) << "left from the opening screen";
+    // The replay's reset: the throws to come again.
+    EXPECT_EQ(gCatchVars.throwIndex, 0);
+    EXPECT_EQ(gCatchVars.countDone, 0);
+}
+
+// Nobody plays: the game chosen through the front end's screens throws its five throws for the
+// computers and leaves by its after-game menu.
+TEST_F(Mg11Wiring, FourComputersPlayASingleGameChosenThroughTheProgramsScreens) {
+    PlayForComputersThroughTheScreens(CATCH_GAME, 20000);
+    ExpectAWholeGame();
+    EXPECT_EQ(gCatchWork.endMenuVisible, 1) << "the after-game menu was shown";
+    EXPECT_EQ(gCatchWork.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gCatchWork.phase, CATCH_PHASE_EXIT);
 }
 
 TEST_F(Mg11Wiring, AGameOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {

@@ -1,10 +1,15 @@
 #include "MgWiringFixture.h"
 
 #include "../../MgSeriesScript.h"
+#include "../minigame_front_end/FrontEndTables.h"
 
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
+#include "game/fragments/minigame_front_end/MgFrontEnd.h"
+#include "game/fragments/minigame_front_end/MgGameSelect.h"
+#include "game/fragments/minigame_front_end/MgSelect.h"
+#include "game/fragments/minigame_library/MgMenus.h"
 
 #include "port/runtime/CodeAddresses.h"
 #include "port/runtime/Overlays.h"
@@ -17,7 +22,20 @@
 
 namespace KorvaneTest {
 
-MgWiringTest::MgWiringTest(const char* overlay, FragmentEntryFunction entry) {
+namespace {
+
+FragmentEntryFunction sGameEntry = nullptr;
+int sGameRuns = 0;
+
+// The game's own entry the first time; the front end's computer, choosing it again, then meets a
+// game left with Quit.
+std::uint32_t FirstRunThenQuit(std::uint32_t argument, void* session) {
+    return sGameRuns++ == 0 ? sGameEntry(argument, session) : static_cast<std::uint32_t>(MG_OUTCOME_OTHER_EXIT);
+}
+
+} // namespace
+
+MgWiringTest::MgWiringTest(const char* overlay, FragmentEntryFunction entry) : mOverlay(overlay), mEntry(entry) {
     std::memset(&gMgSession, 0, sizeof gMgSession);
     mOverlays.Link(overlay, entry);
 }
@@ -129,6 +147,68 @@ std::vector<PadFrame> MgWiringTest::StartThenAAndB(std::size_t frames, std::size
         script.push_back(Port1(f < quiet ? 0 : kCycle[f & 3]));
     }
     return script;
+}
+
+std::size_t MgWiringTest::PlayByPeople(std::int32_t game, std::size_t frames, std::size_t quiet, int maxRetraces) {
+    ScriptedPads pads(StartThenAAndB(frames, quiet));
+    mOverlays.Script(MG_FRONT_END_NAME, {static_cast<std::uint32_t>(game), MG_NUMBER_END});
+    Dispatch(0, maxRetraces);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+    EXPECT_EQ(gMgSession.humans, 1);
+    EXPECT_EQ(gMgEndMenuState->cursor, 1) << "play again was chosen";
+    EXPECT_LT(pads.Reads(), frames) << "left before the script ran out";
+    return pads.Reads();
+}
+
+void MgWiringTest::PlayForComputersThroughTheScreens(std::int32_t game, int maxRetraces) {
+    FrontEndTables tables;
+    // The games in a line, each one's neighbours the games before and after it: the computer's walk
+    // by the nearest number never meets a tie.
+    for (std::int32_t g = 0; g < MG_GAME_COUNT; ++g) {
+        const auto before = static_cast<std::uint8_t>(std::max(g - 1, 0));
+        const auto after = static_cast<std::uint8_t>(std::min(g + 1, MG_GAME_COUNT - 1));
+        const std::uint8_t nav[4] = {before, after, before, after};
+        std::memcpy(gMgSelectNav[g], nav, sizeof nav);
+    }
+    const auto played = static_cast<std::uint16_t>(MG_ALL_GAMES_PLAYED & ~(1u << game));
+    gMgSession.played = played;
+    sGameEntry = mEntry;
+    sGameRuns = 0;
+    mOverlays.Link(mOverlay, &FirstRunThenQuit);
+    mOverlays.Link(MG_FRONT_END_NAME, gMgFrontEndFragment.entry);
+    // A press every 40 reads, by the screen the front end shows; none while a game runs.
+    ScriptedPads pads(
+        {},
+        [](std::size_t read) {
+            const MgSelectState& s = gMgSelectState;
+            if (gMgSelect == nullptr || read % 40 != 0) {
+                return Port1(0);
+            }
+            switch (s.phase) {
+            case MG_SELECT_MODE_MENU:
+                return Port1(sGameRuns == 0 ? kMgButtonA : kMgButtonB);
+            case MG_SELECT_PLAYER_ENTRY:
+                if ((s.session->humans & 1) != 0) {
+                    return Port1(kMgButtonA);
+                }
+                return Port1(s.playerEntry.cursor == 0 ? kMgButtonDown : kMgButtonA);
+            case MG_SELECT_LEVEL_MENU:
+                return Port1(kMgButtonA);
+            default:
+                return Port1(0);
+            }
+        },
+        static_cast<std::size_t>(maxRetraces));
+    Dispatch(0, maxRetraces);
+    mOverlays.Link(mOverlay, mEntry);
+    std::memset(gMgSelectNav, 0, sizeof gMgSelectNav);
+    EXPECT_EQ(sGameRuns, 2) << "played, then chosen again";
+    EXPECT_EQ(gMgSession.humans, 0) << "nobody played";
+    EXPECT_EQ(gMgSession.kind, 0) << "a single game";
+    EXPECT_EQ(gMgSession.game, game);
+    EXPECT_EQ(gMgSession.played, played) << "a single game marks nothing played";
+    EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
+    EXPECT_EQ(gMgSelect, nullptr);
 }
 
 void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std::uint32_t slot,

@@ -19,7 +19,7 @@
 
 namespace KorvaneTest {
 
-constexpr std::uint16_t kMgButtonA = 0x8000, kMgButtonB = 0x4000, kMgButtonStart = 0x1000;
+constexpr std::uint16_t kMgButtonA = 0x8000, kMgButtonB = 0x4000, kMgButtonStart = 0x1000, kMgButtonDown = 0x0400;
 
 class MgWiringTest : public ModeTest {
   protected:
@@ -55,7 +55,21 @@ class MgWiringTest : public ModeTest {
     // Start pressed on the opening screen, then (after quiet frames with nothing held) A, nothing,
     // B, nothing in turn, frames in all.
     static std::vector<PadFrame> StartThenAAndB(std::size_t frames, std::size_t quiet = 0);
+    // A single game chosen once by the front end for player 1 with the computers, played on
+    // StartThenAAndB: Start on the opening screen, play to the results, which A closes, A on the
+    // after-game menu plays again, and B leaves from the opening screen that follows; the front end,
+    // run again, leaves the mode before the script runs out. The controller reads it took.
+    std::size_t PlayByPeople(std::int32_t game, std::size_t frames, std::size_t quiet = 0, int maxRetraces = 40000);
+    // The mode entered through the program's own screens (the front end's, over FrontEndTables)
+    // with nobody playing: controller 1 chooses a single game on the mode menu, takes player 1 out
+    // on the player entry and confirms, and takes the level menu's level; the game select's computer
+    // walks to the game, the only one not yet played, and chooses it. The game plays itself through
+    // its screens and goes back to the game select, whose computer chooses it again: that run stands
+    // for a game left with Quit, which takes the mode back to its menu, where controller 1 leaves.
+    void PlayForComputersThroughTheScreens(std::int32_t game, int maxRetraces = 40000);
 
+    const char* mOverlay;
+    FragmentEntryFunction mEntry;
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "2"};
     std::int32_t mHeapChange = -1;
