@@ -19,6 +19,7 @@
 #include "support/LumoAssembler.h"
 #include "support/LumoGameRom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,6 +135,119 @@ std::vector<std::uint8_t> BusyProgram(bool colour) {
     return rom.Build();
 }
 
+// Every opcode and every CB-prefixed one once, each with HL at work RAM and C at high RAM: jumps
+// and calls to the next instruction, returns after a call made for them, the stack in work RAM;
+// then HALT until V-blank, whose handler is the NOPs down to 0x0100 and the start again.
+std::vector<std::uint8_t> EveryInstruction() {
+    static constexpr std::uint8_t kReturns[] = {0xC0, 0xC8, 0xC9, 0xD0, 0xD8, 0xD9};
+    static constexpr std::uint8_t kJumps[] = {0xC2, 0xC3, 0xC4, 0xCA, 0xCC, 0xCD, 0xD2, 0xD4, 0xDA, 0xDC};
+    static constexpr std::uint8_t kToWorkRam[] = {0x01, 0x08, 0x11, 0x21, 0xEA, 0xFA};
+    static constexpr std::uint8_t kByteZero[] = {0x10, 0x18, 0x20, 0x28, 0x30, 0x38};
+    auto in = [](const auto& list, std::uint8_t op) {
+        return std::find(std::begin(list), std::end(list), op) != std::end(list);
+    };
+    T::LumoAssembler rom;
+    rom.SetHeader({});
+    rom.Org(0x150).Bytes({0x31, 0x00, 0xD0, 0x3E, 0x01, 0xE0, 0xFF}); // SP 0xD000; IE: V-blank
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        const auto op = static_cast<std::uint8_t>(code);
+        // HALT comes last, the prefix below; RST would restart the program.
+        if (op == 0x76 || op == 0xCB || (op & 0xC7) == 0xC7) {
+            continue;
+        }
+        const std::string after = "after" + std::to_string(code);
+        rom.Bytes({0x21, 0x00, 0xC1, 0x0E, 0x80});
+        if (in(kReturns, op)) {
+            const std::string ret = "return" + std::to_string(code);
+            rom.Bytes({0xCD}).Abs(ret).Bytes({0x18, 0x01}).Label(ret).Bytes({op});
+        } else if (in(kJumps, op)) {
+            rom.Bytes({op}).Abs(after);
+        } else if (op == 0xE9) {
+            rom.Bytes({0x21}).Abs(after).Bytes({op});
+        } else if (op == 0x31) {
+            rom.Bytes({op, 0x00, 0xD0});
+        } else if (in(kToWorkRam, op)) {
+            rom.Bytes({op, 0x00, 0xC1});
+        } else if (in(kByteZero, op)) {
+            rom.Bytes({op, 0x00});
+        } else if (op == 0xE0 || op == 0xF0) {
+            rom.Bytes({op, 0x80});
+        } else if (op == 0xE8 || op == 0xF8) {
+            rom.Bytes({op, 0x01});
+        } else if ((op & 0xC7) == 0x06 || (op & 0xC7) == 0xC6) {
+            rom.Bytes({op, 0x5A}); // LD r,n and the arithmetic with n
+        } else {
+            rom.Bytes({op});
+        }
+        rom.Label(after);
+    }
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        rom.Bytes({0x21, 0x00, 0xC1, 0xCB, static_cast<std::uint8_t>(code)});
+    }
+    rom.Bytes({0x76, 0x00, 0xC3, 0x50, 0x01});
+    return rom.Build();
+}
+
+// Packets to the TV adapter through P1 (a reset pulse, 128 bits of 0x10 for one and 0x20 for
+// zero, each followed by 0x30, and a stop bit): palettes, every attribute command, the stores'
+// transfers and their use, two players, the screen mask set and cancelled, and a command of two
+// packets.
+std::vector<std::uint8_t> TvAdapterPackets() {
+    const std::vector<std::vector<std::uint8_t>> packets = {
+        // Palettes 0 and 1, 2 and 3.
+        {0x01, 0xFF, 0x7F, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0x10, 0x42, 0x08, 0x21, 0x00, 0x00},
+        {0x09, 0x00, 0x00, 0x1F, 0x7C, 0xE0, 0x7F, 0xFF, 0x03, 0x21, 0x04, 0x42, 0x10, 0x84, 0x30},
+        // Blocks, lines, a division and cells of the attribute map.
+        {0x21, 0x02, 0x07, 0x1B, 0x02, 0x02, 0x0A, 0x0A, 0x04, 0x30, 0x05, 0x03, 0x12, 0x10},
+        {0x29, 0x03, 0x85, 0x23, 0xC4},
+        {0x31, 0x5B, 0x09},
+        {0x39, 0x03, 0x04, 0x14, 0x00, 0x00, 0x1B, 0xE4, 0x1B, 0xE4, 0x1B},
+        // The transfers of the palette store, border tiles, border map and attribute files.
+        {0x59},
+        {0x99, 0x00},
+        {0xA1},
+        {0xA9},
+        // Stored palettes with attribute file 1, two players, attribute file 2, the mask on and off.
+        {0x51, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x81},
+        {0x89, 0x01},
+        {0xB1, 0x02},
+        {0xB9, 0x01},
+        {0xB9, 0x00},
+        // Three blocks in two packets.
+        {0x22, 0x03, 0x01, 0x01, 0x00, 0x00, 0x13, 0x11, 0x02, 0x26,
+         0x01, 0x01, 0x08, 0x08, 0x03, 0x39, 0x04, 0x04, 0x10, 0x0C},
+    };
+    T::LumoAssembler rom;
+    rom.SetHeader({});
+    rom.Org(0x150).Bytes({0x31, 0x00, 0xD0});
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        for (std::size_t part = 0; part < (packets[i].size() + 15) / 16; ++part) {
+            rom.Bytes({0x21})
+                .Abs("packet" + std::to_string(i) + "." + std::to_string(part))
+                .Bytes({0xCD})
+                .Abs("send");
+        }
+    }
+    rom.Label("idle").Bytes({0x18}).Rel("idle");
+    rom.Label("send").Bytes({0xAF, 0xE0, 0x00, 0x3E, 0x30, 0xE0, 0x00, 0x16, 0x10}); // reset pulse; 16 bytes
+    rom.Label("byte").Bytes({0x2A, 0x5F, 0x06, 0x08});
+    rom.Label("bit").Bytes({0xCB, 0x3B, 0x3E, 0x10, 0x38, 0x02, 0x3E, 0x20, // SRL E: 0x10 or 0x20
+                            0xE0, 0x00, 0x3E, 0x30, 0xE0, 0x00, 0x05, 0x20});
+    rom.Rel("bit").Bytes({0x15, 0x20}).Rel("byte");
+    rom.Bytes({0x3E, 0x20, 0xE0, 0x00, 0x3E, 0x30, 0xE0, 0x00, 0xC9}); // stop bit
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        std::vector<std::uint8_t> bytes = packets[i];
+        bytes.resize((bytes.size() + 15) / 16 * 16, 0x00);
+        for (std::size_t part = 0; part < bytes.size() / 16; ++part) {
+            rom.Label("packet" + std::to_string(i) + "." + std::to_string(part))
+                .Bytes(
+                    std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(part * 16),
+                                              bytes.begin() + static_cast<std::ptrdiff_t>(part * 16 + 16)));
+        }
+    }
+    return rom.Build();
+}
+
 // The machine and what the emulator's start-up would give it, kept from input to input.
 struct Emulator {
     std::unique_ptr<LumoMachine> machine = std::make_unique<LumoMachine>();
@@ -158,6 +272,9 @@ struct Emulator {
 void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("busy-monochrome", Seed(0, 0x00, 0x01, 0, CodeOf(BusyProgram(false))));
     seeds.Add("busy-colour-50hz-speed-2", Seed(0, 0x80, 0x02, 0, CodeOf(BusyProgram(true))));
+    seeds.Add("every-instruction", Seed(0, 0x00, 0x01, 0, CodeOf(EveryInstruction())));
+    seeds.Add("every-instruction-colour", Seed(0, 0x80, 0x01, 0, CodeOf(EveryInstruction())));
+    seeds.Add("tv-adapter-packets", Seed(0, 0x00, 0x01, 0, CodeOf(TvAdapterPackets())));
     // Mapper 1's banks switched under the running code, its RAM written and read back.
     seeds.Add("mapper-1-banks-and-ram",
               Seed(2, 0xC0, 0x01, 2,
