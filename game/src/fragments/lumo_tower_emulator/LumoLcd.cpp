@@ -56,6 +56,16 @@ void WritePaletteData(std::uint8_t* palette, std::uint8_t& index, std::uint8_t v
     }
 }
 
+// The processor calls' lines of time move on with the LCD, on or off: each one completed counts for
+// the call.
+void AdvanceSliceLines(LumoCore& core, std::uint32_t cycles) {
+    core.sliceLineCycles += cycles;
+    if (core.sliceLineCycles >= kLineCycles) {
+        core.linesDone += core.sliceLineCycles / kLineCycles;
+        core.sliceLineCycles %= kLineCycles;
+    }
+}
+
 void EndLine(LumoCore& core, std::uint8_t* io) {
     std::uint8_t& ly = io[kLy];
     if (ly == kLastVisibleLine) {
@@ -65,6 +75,11 @@ void EndLine(LumoCore& core, std::uint8_t* io) {
         }
         io[kIf] |= kIrqVblank;
         core.frameDone = 1;
+        // A new frame: its LCD-off time starts from nothing, and the calls' lines, put out of step
+        // by a switch off since, fall in with the LCD's again.
+        core.offLines = 0;
+        core.offLineCycles = 0;
+        core.sliceLineCycles = 0;
         ly = kLastVisibleLine + 1;
     } else if (ly > kLastVisibleLine && ly < kLastLine) {
         ++ly;
@@ -679,6 +694,14 @@ void Schedule(LumoCore& core, std::uint32_t linesLeft) {
                 until += kLineCycles;
             }
         }
+    } else {
+        // The frame ends where its LCD-off time makes a frame of lines.
+        until = std::min(until, (kFrameLines - core.offLines) * kLineCycles - core.offLineCycles);
+    }
+    // The call ends where its last line of time does, which may lie within a line of the LCD's
+    // since the LCD was switched off.
+    if (linesLeft <= kLinesPerRun) {
+        until = std::min(until, linesLeft * kLineCycles - core.sliceLineCycles);
     }
     LumoBusDetail::HoldVideoRamWrites(core, drawing);
     core.lcdAhead = static_cast<std::int32_t>(until);
@@ -696,7 +719,6 @@ bool WriteLcdRegister(LumoCore& core, std::uint32_t reg, std::uint8_t value) {
         if ((old & 0x80) != 0 && (value & 0x80) == 0) {
             io[kLy] = 0;
             core.lineCycles = 0;
-            core.offLines = 0;
             SetMode(io, 0);
         }
         return true;
@@ -804,12 +826,14 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
     LumoCore& core = gLumoCore;
     std::uint8_t* io = core.machine->io;
     if ((io[kLcdc] & 0x80) == 0) {
-        core.lineCycles += cycles;
-        while (core.lineCycles >= kLineCycles) {
-            core.lineCycles -= kLineCycles;
-            ++core.linesDone;
-            if (++core.offLines >= kFrameLines) {
-                core.offLines = 0;
+        AdvanceSliceLines(core, cycles);
+        core.lineCycles = (core.lineCycles + cycles) % kLineCycles;
+        core.offLineCycles += cycles;
+        if (core.offLineCycles >= kLineCycles) {
+            core.offLines += core.offLineCycles / kLineCycles;
+            core.offLineCycles %= kLineCycles;
+            if (core.offLines >= kFrameLines) {
+                core.offLines %= kFrameLines;
                 core.frameDone = 1;
             }
         }
@@ -825,10 +849,12 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
         }
         if (cycles < next - t) {
             core.lineCycles = t + cycles;
+            AdvanceSliceLines(core, cycles);
             break;
         }
         cycles -= next - t;
         core.lineCycles = next;
+        AdvanceSliceLines(core, next - t);
         if (next == kDrawPosition) {
             SetMode(io, 3);
             if (!oamNoted) {
@@ -847,7 +873,6 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
             }
         } else {
             core.lineCycles = 0;
-            ++core.linesDone;
             EndLine(core, io);
         }
     }

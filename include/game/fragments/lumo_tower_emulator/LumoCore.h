@@ -68,7 +68,8 @@ typedef struct LumoCore {
     int32_t attention;
     /* The ROM bank switched to but not loaded, -1 when none. */
     int32_t missingBank;
-    /* LCD lines and normal-speed cycles of the current call. */
+    /* Lines (of 456 normal-speed cycles, see sliceLineCycles) and normal-speed cycles of the
+     * current call. */
     uint32_t linesDone;
     uint32_t cycleTotal;
     /* The timers, serial port and LCD catch up with the processor where they next have something
@@ -130,8 +131,15 @@ typedef struct LumoCore {
 
     /* LCD. */
     uint32_t lineCycles;
+    /* The place in its current line of the time that the processor calls count their lines in: it
+     * moves with lineCycles, but switching the LCD off leaves it where it is, so that a call runs
+     * its lines' cycles whatever the LCD does. V-blank puts it back on the LCD's own lines. */
+    uint32_t sliceLineCycles;
     uint32_t windowLine;
+    /* LCD-off time of the current frame, in lines and the cycles beyond them: switching the LCD
+     * off and on keeps it, so that a flickering LCD still ends its frames. */
     uint32_t offLines;
+    uint32_t offLineCycles;
     int32_t frameDone;
     uint8_t monoPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
     uint8_t bgNumbers[LUMO_SCREEN_WIDTH];

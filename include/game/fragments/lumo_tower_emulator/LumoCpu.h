@@ -16,8 +16,10 @@ extern "C" {
 /* Binds the core to the machine and puts processor and hardware registers in their start state. */
 void LumoCpu_Reset(LumoMachine* machine);
 void LumoCpu_ResetMachine(LumoMachine* machine);
-/* Runs until `lines` LCD lines are done, a ROM bank goes missing, or the iteration limit. Resets
- * first when the core is not bound to this machine. Lines 0 only stores the PC. Returns 0. */
+/* Runs `lines` lines of the handheld's time (456 normal-speed cycles each, whether the LCD is on,
+ * off or switched in between), or until a ROM bank goes missing; the iteration limit is only a
+ * backstop, far beyond the frame runner's budgets. Resets first when the core is not bound to this
+ * machine. Lines 0 only stores the PC. Returns 0. */
 int32_t LumoCpu_Run(LumoMachine* machine, uint32_t lines);
 /* One turn of the loop (an interrupt, a halted step or one instruction, each with its time
  * accounted); returns its processor cycles. The core must be bound. */

@@ -562,6 +562,89 @@ TEST_F(LumoTest, RunEndsAfterTheIterationLimitWhenTheLinesNeverComeDue) {
     EXPECT_EQ(core().linesDone, cycles / 456);
 }
 
+// A 64 KiB cartridge without a mapper whose program at 0x0100 switches the LCD off and on again
+// within 56 cycles, so that the LCD never completes a line: LDH (LCDC),A; LD A,0xFF; LDH (LCDC),A;
+// LD A,0x01; then (with `count`) INC BC; JP back. With `doubleSpeed` it first switches to the
+// colour hardware's double speed and clears BC.
+std::vector<std::uint8_t> FlickeringLcdRom(std::uint8_t colour, bool doubleSpeed, bool count) {
+    LumoAssembler rom(0x10000);
+    LumoAssembler::Header header;
+    header.type = LumoType::kRomOnly;
+    header.romSize = 1;
+    header.colour = colour;
+    rom.SetHeader(header).Org(0x100);
+    if (doubleSpeed) {
+        rom.Bytes({0x3E, 0x01, 0xE0, 0x4D, 0x10, 0x00, 0x01, 0x00, 0x00}); // KEY1, STOP; LD BC,0
+    }
+    rom.Label("flicker").Bytes({0xE0, 0x40, 0x3E, 0xFF, 0xE0, 0x40, 0x3E, 0x01});
+    if (count) {
+        rom.Bytes({0x03});
+    }
+    rom.Bytes({0xC3}).Abs("flicker");
+    return rom.Build();
+}
+
+TEST_F(LumoTest, ACallRunsOneFrameOfCyclesWhileTheLcdFlickers) {
+    struct FlickerCase {
+        const char* name;
+        std::uint8_t colour;
+        std::uint8_t tvType;
+    };
+    for (const FlickerCase& k :
+         {FlickerCase{"monochrome, 60 Hz", 0x00, 1}, FlickerCase{"monochrome, 50 Hz", 0x00, 0},
+          FlickerCase{"colour, 60 Hz", 0x80, 1}, FlickerCase{"colour, 50 Hz", 0xC0, 0}}) {
+        SCOPED_TRACE(k.name);
+        m().tvType = k.tvType;
+        m().pictureAvailable = 0;
+        Load(FlickeringLcdRom(k.colour, false, false));
+        ASSERT_EQ(core().colour, k.colour != 0 ? 1 : 0);
+        const std::uint32_t lines = k.tvType == 0 ? 184 : 154;
+        for (int call = 0; call < 4; ++call) {
+            LumoCpu_Run(&m(), lines);
+            // The calls follow each other on the lines of time: each ends within an instruction of
+            // where its last line does.
+            EXPECT_GT(core().cycleTotal, lines * 456 - 16) << "call " << call;
+            EXPECT_LE(core().cycleTotal, lines * 456 + 16) << "call " << call;
+        }
+        // A third of the time is LCD-off time, and it adds up to a frame across the switches.
+        EXPECT_EQ(m().pictureAvailable, 1) << "the flickering LCD still ends its frames";
+    }
+}
+
+TEST_F(LumoTest, ADoubleSpeedFrameRunsTwiceTheProcessorCycles) {
+    Load(FlickeringLcdRom(0x80, true, true));
+    LumoCpu_Run(&m(), 154);
+    ASSERT_EQ(core().doubleSpeed, 1);
+    // 64 processor cycles a turn of the loop: 140,448 cycles make 2,194 turns.
+    const std::uint32_t turns = static_cast<std::uint32_t>(core().b) << 8 | core().c;
+    EXPECT_GE(turns, 2193u);
+    EXPECT_LE(turns, 2195u);
+    EXPECT_LE(core().cycleTotal, 154u * 456 + 8);
+}
+
+// The LCD switched off and on in the middle of a line drops the line it was in, but not the call's
+// time: the call still ends after its 154 lines of cycles. The next V-blank puts the calls back on
+// the LCD's own lines.
+TEST_F(LumoTest, AnLcdSwitchedOffAndOnMidLineKeepsTheCallsCycles) {
+    LumoAssembler rom;
+    rom.SetHeader({}).Org(0x150);
+    // 4 x 200 turns of 16 cycles: past line 28, so that the LCD restarted there ends its frame in
+    // the second call.
+    rom.Bytes({0x0E, 0x04}).Label("outer").Bytes({0x06, 0xC8}).Label("wait").Bytes({0x05, 0x20}).Rel("wait");
+    rom.Bytes({0x0D, 0x20}).Rel("outer");
+    rom.Bytes({0xF0, 0x40, 0xE6, 0x7F, 0xE0, 0x40, 0x00, 0x00, 0xF6, 0x80, 0xE0, 0x40}); // LCD off, on
+    rom.Label("loop").Bytes({0x18}).Rel("loop");
+    Load(rom.Build());
+    LumoCpu_Run(&m(), 154);
+    EXPECT_LE(core().cycleTotal, 154u * 456 + 12);
+    EXPECT_GT(core().lineCycles, 12u) << "the call ended where the LCD's line does not";
+    LumoCpu_Run(&m(), 154); // the LCD's V-blank: back on its lines
+    LumoCpu_Run(&m(), 154);
+    EXPECT_GE(core().cycleTotal, 154u * 456 - 12);
+    EXPECT_LE(core().cycleTotal, 154u * 456 + 12);
+    EXPECT_LT(core().lineCycles, 12u);
+}
+
 // A 64 KiB cartridge with mapper 1: four banks.
 LumoAssembler Mapper1Rom() {
     LumoAssembler rom(0x10000);

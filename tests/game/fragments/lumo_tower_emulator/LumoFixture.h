@@ -6,6 +6,7 @@
 
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoMachine.h"
+#include "support/LumoGameRom.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,6 @@
 #include <vector>
 
 namespace KorvaneTest {
-
-// The made-up cartridge types of the synthetic tower tables.
-namespace LumoType {
-constexpr std::uint8_t kRomOnly = 0x00; // known, no mapper
-constexpr std::uint8_t kMapper1 = 0x01; // mapper 1
-constexpr std::uint8_t kMapper1Ram = 0x03;
-constexpr std::uint8_t kMapper2 = 0x06; // mapper 2 with its RAM
-constexpr std::uint8_t kMapper3 = 0x10; // mapper 3 with clock and RAM
-constexpr std::uint8_t kMapper5 = 0x1B; // mapper 5 with RAM
-constexpr std::uint8_t kUnknown = 0xFF; // flags 0
-} // namespace LumoType
-
-// What the synthetic start programs leave in work RAM 0xC000 before they loop at 0x0100.
-constexpr std::uint8_t kMonoStartMark = 0x4D;
-constexpr std::uint8_t kColourStartMark = 0xC6;
-
-// The game ROM image with the synthetic tables (built once).
-const std::vector<std::uint8_t>& LumoGameRom();
 
 class LumoTest : public ::testing::Test {
   protected:
