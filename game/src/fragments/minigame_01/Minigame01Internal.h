@@ -70,6 +70,9 @@ inline double FloatCos(double v) {
 
 // One of the two idle sequences at random, from a random entry and time, at a random speed.
 void StartIdle(MgAnim* anim);
+// The overlay's results sequence ends inside its entries (an end mark or a jump, which the player
+// keeps inside the sequence) and names only animations of the top's table.
+bool PlayableResultsSequence();
 // The sequence from its start, its first animation not yet ended.
 void StartSequence(MgAnim* anim, const std::int16_t* sequence);
 // In play with a dash running.

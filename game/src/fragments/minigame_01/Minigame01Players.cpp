@@ -33,6 +33,19 @@ void StartIdle(MgAnim* anim) {
     MgAnim_SetSpeed(anim, 0.99f + 0.02f * Random_NextFloat());
 }
 
+bool PlayableResultsSequence() {
+    const std::int16_t* sequence = gMg01Data.resultsSequence;
+    for (std::int32_t i = 0; i < MG01_RESULT_SEQUENCE; ++i) {
+        if (sequence[i] < 0) {
+            return true;
+        }
+        if (sequence[i] >= MG01_ANIMATIONS) {
+            return false;
+        }
+    }
+    return false;
+}
+
 void StartSequence(MgAnim* anim, const std::int16_t* sequence) {
     MgAnim_SetIndex(anim, sequence[0], 1);
     MgAnim_SetSequence(anim, sequence, 1);
@@ -768,6 +781,9 @@ void Mg01_UpdateResults(Mg01Game* game) {
         std::memset(won, 0, sizeof won);
     }
     MgResult_ShowWinners(&sc.results, sc.session, MG01_GAME, won[0], won[1], won[2], won[3]);
+    if (!PlayableResultsSequence()) {
+        return;
+    }
     for (Mg01Player& p : game->players) {
         MgAnim& anim = Parts(&p).anim;
         if (p.state == MG01_PLAYER_FALLEN && anim.sequence == nullptr) {

@@ -125,10 +125,7 @@ constexpr Vec3f kDropPoints[4] = {
 
 bool HasArena() {
     return std::all_of(std::begin(gMg03GroundMeshes), std::end(gMg03GroundMeshes),
-                       [](const Mg03GroundMesh& m) {
-                           return m.vertices != nullptr && m.triangles != nullptr && m.triangleCount > 0 &&
-                                  m.vertexCount > 0;
-                       });
+                       [](const Mg03GroundMesh& m) { return Mg03::MeshUsable(m) && m.vertexCount > 0; });
 }
 
 std::int32_t EggKind(std::int32_t value) {

@@ -44,8 +44,6 @@ constexpr std::uint64_t kCullBack = 0xD9FFFFFFu;
 constexpr std::uint64_t kCullBackBits = 0x00000400u;
 constexpr std::uint64_t kOneTriangle = 0x05000000u;
 constexpr std::uint64_t kFirstTriangle = kOneTriangle | 0u << 16 | 2u << 8 | 4u;
-// Above this many triangles a mesh is taken as damaged data and not drawn.
-constexpr std::int32_t kMostTriangles = 4096;
 
 constexpr float kClosingLook = -282.8427f;
 constexpr std::int32_t kClosingFrames = 60;
@@ -88,11 +86,6 @@ std::int16_t Truncate16(float value) {
 // A normal component as the vertex's signed byte.
 std::uint8_t NormalByte(float n) {
     return static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(n, -1.0f, 1.0f) * 127.0f));
-}
-
-bool MeshDrawable(const Mg03GroundMesh& mesh) {
-    return mesh.triangles != nullptr && mesh.vertices != nullptr && mesh.triangleCount > 0 &&
-           mesh.triangleCount <= kMostTriangles;
 }
 
 bool TriangleInMesh(const Mg03GroundMesh& mesh, const Mg03GroundTri& tri) {
@@ -278,7 +271,7 @@ void Mg03_BuildScene(void) {
     BuildModels();
     for (std::int32_t m = 0; m < MG03_MESHES; ++m) {
         const Mg03GroundMesh& mesh = gMg03GroundMeshes[m];
-        if (MeshDrawable(mesh)) {
+        if (MeshUsable(mesh)) {
             const auto bytes = static_cast<std::uint32_t>(3 * mesh.triangleCount * sizeof(GfxVertex));
             g.groundVertices[m] = static_cast<GfxVertex*>(Heap_Alloc(bytes, 0));
         }
@@ -299,7 +292,7 @@ void Mg03_BuildGroundVertices(void) {
     for (std::int32_t m = 0; m < MG03_MESHES; ++m) {
         const Mg03GroundMesh& mesh = gMg03GroundMeshes[m];
         GfxVertex* out = gMg03.groundVertices[m];
-        if (out == nullptr || !MeshDrawable(mesh)) {
+        if (out == nullptr || !MeshUsable(mesh)) {
             continue;
         }
         for (std::int32_t i = 0; i < mesh.triangleCount; ++i) {
@@ -337,7 +330,7 @@ int32_t Mg03_DrawGround(int32_t event, SceneNode* /*node*/) {
     for (std::int32_t m = 0; m < MG03_MESHES; ++m) {
         const Mg03GroundMesh& mesh = gMg03GroundMeshes[m];
         const GfxVertex* vertices = gMg03.groundVertices[m];
-        if (vertices == nullptr || !MeshDrawable(mesh)) {
+        if (vertices == nullptr || !MeshUsable(mesh)) {
             continue;
         }
         for (std::int32_t i = 0; i < mesh.triangleCount; ++i) {
@@ -357,7 +350,7 @@ int32_t Mg03_DrawGround(int32_t event, SceneNode* /*node*/) {
 
 int32_t Mg03_GroundHeight(float x, float z, float* y) {
     const Mg03GroundMesh& mesh = gMg03GroundMeshes[Mg03_MeshIndex(x, z)];
-    if (mesh.triangles == nullptr) {
+    if (!Mg03::MeshUsable(mesh)) {
         return 0;
     }
     for (std::int32_t i = 0; i < mesh.triangleCount; ++i) {

@@ -225,7 +225,7 @@ void Mg03_CollideGround(void) {
     for (MgObj* egg = gMg03.eggPool.head; egg != nullptr; egg = egg->next) {
         const Vec3f p = Position(egg);
         const Mg03GroundMesh& mesh = gMg03GroundMeshes[Mg03_MeshIndex(p.x, p.z)];
-        if (mesh.triangles == nullptr) {
+        if (!MeshUsable(mesh)) {
             continue;
         }
         Vec3f sum{0.0f, 0.0f, 0.0f};

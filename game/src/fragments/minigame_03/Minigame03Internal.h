@@ -12,6 +12,15 @@ namespace Mg03 {
 
 // How far beyond an egg's radius a creature's contact point reaches it.
 constexpr float kKickReach = 108.5f;
+// Above this many triangles a mesh is taken as damaged data: the count would run past its table.
+constexpr std::int32_t kMostTriangles = 4096;
+
+// Its vertices and 1..kMostTriangles triangles: what the ground's drawing, the eggs' physics and
+// their shadows read.
+inline bool MeshUsable(const Mg03GroundMesh& mesh) {
+    return mesh.vertices != nullptr && mesh.triangles != nullptr && mesh.triangleCount > 0 &&
+           mesh.triangleCount <= kMostTriangles;
+}
 
 inline Vec3f Add(Vec3f a, Vec3f b) {
     return Vec3f{a.x + b.x, a.y + b.y, a.z + b.z};

@@ -613,8 +613,9 @@ void Mg06_SetupTuningMenu(void) {
         void* value = isFloat ? static_cast<void*>(floats[row]) : static_cast<void*>(&g.laps);
         const void* min = isFloat ? static_cast<const void*>(&gMg06MenuFloatBounds[0]) : &gMg06MenuIntBounds[0];
         const void* max = isFloat ? static_cast<const void*>(&gMg06MenuFloatBounds[1]) : &gMg06MenuIntBounds[1];
-        MgDebugMenu_AddItem(0, 0, row, g.menuLabels[row], 12 + 5 - 1, row, isFloat ? MG_DEBUG_F32 : MG_DEBUG_I32,
-                            5, isFloat ? 3 : 0, value, min, max);
+        // Each value after its label's 12 columns.
+        MgDebugMenu_AddItem(0, 0, row, g.menuLabels[row], 12, row, isFloat ? MG_DEBUG_F32 : MG_DEBUG_I32, 5,
+                            isFloat ? 3 : 0, value, min, max);
     }
 }
 

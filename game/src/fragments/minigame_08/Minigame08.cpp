@@ -33,7 +33,9 @@
 
 #include "Minigame08Internal.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 Mg08Game gMg08;
@@ -125,9 +127,23 @@ using namespace Mg08;
 constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '3');
 constexpr std::uint16_t kClearColour = 0x3801;
 constexpr std::uint16_t kYawTurn = 128;
+// The forward speed of control variant 2 and above, whatever the data holds.
+constexpr float kVariantSpeed = 0.3f;
 constexpr std::int32_t kGroups[] = {MG08_GROUP_FLOOR, MG08_GROUP_SPRITE, MG08_GROUP_SIGNS,
                                     MG08_GROUP_FIGURE, MG08_GROUP_PUFF,   MG08_GROUP_TINTED,
                                     MG08_GROUP_386,   MG08_GROUP_RANKS,  MG08_GROUP_TRAP};
+
+bool PositiveFinite(float value) {
+    return value > 0.0f && std::isfinite(value);
+}
+
+// The scene layout, and a forward speed (the race reset's own in control variant 2 and above) and
+// course scale that carry the runners along.
+bool CanRunRace() {
+    const Mg08Data& d = gMg08Data;
+    const float speed = d.controlVariant >= 2 ? kVariantSpeed : d.verticalSpeed;
+    return d.layoutList != 0 && PositiveFinite(speed) && PositiveFinite(d.courseZScale);
+}
 
 // The camera and the runners where the start scene leaves them, for a demo that has no entrance.
 void PlaceForDemo() {
@@ -181,6 +197,15 @@ void Minigame08_InitState(MgSession* session) {
 uint32_t Minigame08_Main(uint32_t /*argument*/, void* session) {
     Minigame08_InitState(static_cast<MgSession*>(session));
     Mg08Game& g = gMg08;
+    // The runners move only in their nodes' callbacks, which the scene of the layout draws, and only
+    // as far as their speed takes them: without either no race could end, back to the choice.
+    if (!CanRunRace()) {
+        std::fprintf(stderr, "[minigame] the four-lane race's scene or speeds are missing from the game "
+                             "data; it cannot run\n");
+        g.outcome = InDemo() ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+        g.mode = MG08_MODE_DONE;
+        return static_cast<uint32_t>(g.outcome);
+    }
     // Before the scene's geo lists name them.
     Minigame08_BindCodeAddresses();
     GameScreen* screen = MgEntry_Open(g.session, kTag, MG08_ASSET_FLAGS);
@@ -190,11 +215,12 @@ uint32_t Minigame08_Main(uint32_t /*argument*/, void* session) {
     }
     g.spriteList = SpriteOf(MG08_GROUP_SPRITE);
     g.trapSpriteList = SpriteOf(MG08_GROUP_TRAP);
-    MgEntry_LoadText(g.intro.textFlags | g.results.textFlags);
     MgCount_Init();
     MgEndMenu_Init(g.session);
     MgTimer_Init();
     Mg08_SetUpScene();
+    // The results panel asks for its fonts when the scene's set-up prepares it.
+    MgEntry_LoadText(g.intro.textFlags | g.results.textFlags);
     if (screen != nullptr) {
         Screen_Activate(screen);
     }
@@ -438,18 +464,19 @@ void Mg08_RankRunners(void) {
     Mg08Game& g = gMg08;
     bool ranked[MG08_LANES] = {};
     std::int32_t count = 0;
+    // Each pass ranks at least the runner it found ahead, so four passes at most, whatever the
+    // progresses hold.
     while (count < MG08_LANES) {
-        float best = 0.0f;
-        bool found = false;
+        std::int32_t ahead = -1;
         for (std::int32_t n = 0; n < MG08_LANES; ++n) {
-            if (!ranked[n] && (!found || g.runners[n].progress > best)) {
-                best = g.runners[n].progress;
-                found = true;
+            if (!ranked[n] && (ahead < 0 || g.runners[n].progress > g.runners[ahead].progress)) {
+                ahead = n;
             }
         }
+        const float best = g.runners[ahead].progress;
         const std::int32_t place = count + 1;
         for (std::int32_t n = 0; n < MG08_LANES; ++n) {
-            if (!ranked[n] && g.runners[n].progress == best) {
+            if (!ranked[n] && (n == ahead || g.runners[n].progress == best)) {
                 ranked[n] = true;
                 g.runners[n].rank = place;
                 count += 1;
@@ -538,7 +565,7 @@ void Mg08_ResetRace(void) {
     g.runnerScale = 0.75f;
     g.noWinner = 0;
     if (g.controlVariant >= 2) {
-        g.verticalSpeed = 0.3f;
+        g.verticalSpeed = kVariantSpeed;
     }
     MgTimer_Hide();
 }

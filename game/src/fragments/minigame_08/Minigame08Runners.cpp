@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -36,6 +37,9 @@ constexpr std::int32_t kBumpFrames = 10;
 constexpr float kBonusLimit = 0.75f;
 constexpr float kBonusFallBack = 0.3f;
 constexpr float kSlowPace = 0.3f;
+// More than any frame's move carries: a dash or a push covers a few units of the 32 of a segment.
+constexpr std::int32_t kMostSegmentsAFrame = 64;
+constexpr float kMostProgress = std::numeric_limits<float>::max();
 
 // ---- 1. Small helpers -----------------------------------------------------------------------------
 
@@ -662,7 +666,9 @@ int32_t Mg08_CheckObstacleHit(int32_t lane, float sideStep, float forwardStep) {
 void Mg08_CarrySegments(int32_t lane) {
     Mg08Runner& r = gMg08.runners[lane];
     const Mg08Data& d = gMg08Data;
-    while (r.segmentDistance >= 32.0f) {
+    // A frame's move carries a segment or two; the bound keeps a distance that broken data made huge
+    // or infinite from holding the frame for ever.
+    for (std::int32_t carried = 0; r.segmentDistance >= 32.0f && carried < kMostSegmentsAFrame; ++carried) {
         r.segmentDistance -= 32.0f;
         r.segments += 1;
     }
@@ -678,7 +684,7 @@ void Mg08_CarrySegments(int32_t lane) {
 
 void Mg08_UpdateProgress(int32_t lane) {
     Mg08Runner& r = gMg08.runners[lane];
-    while (r.segmentDistance < 0.0f) {
+    for (std::int32_t carried = 0; r.segmentDistance < 0.0f && carried < kMostSegmentsAFrame; ++carried) {
         r.segments -= 1;
         r.segmentDistance += 32.0f;
     }
@@ -686,18 +692,23 @@ void Mg08_UpdateProgress(int32_t lane) {
     Mg08_CarrySegments(lane);
     float left = (-280.0f - gMg08.runnerNodes[lane].position.z) * gMg08Data.courseZScale;
     std::int32_t remaining = 58;
-    while (left < 0.0f) {
+    // Once no segment remains the course is over whatever is left: no progress to count.
+    while (left < 0.0f && remaining > 0) {
         left += 32.0f;
         remaining -= 1;
     }
     const float course = left + 32.0f * static_cast<float>(remaining - 1);
-    if (course <= 0.0f) {
+    if (!(course > 0.0f)) {
         return;
     }
     const float run = r.segmentDistance + 32.0f * static_cast<float>(r.segments - 1);
     r.progress = r.progress <= 66.0f ? (run - 33.0f + r.progress / 2.0f) / course * 100.0f : run / course * 100.0f;
-    if (r.progress < 0.0f) {
+    // Kept finite and not below 0, also when a value of the data is infinite: the ranking compares
+    // progresses for equality.
+    if (!(r.progress >= 0.0f)) {
         r.progress = 0.0f;
+    } else if (r.progress > kMostProgress) {
+        r.progress = kMostProgress;
     }
 }
 

@@ -26,6 +26,17 @@ std::uint16_t ToAngle(float value) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(std::llround(value * gMgOrbitConstants.floatToAngle)));
 }
 
+// The stored angle in the float unit, whole turns added or taken so that it lies within half a turn
+// of where the move goes. A pitch below zero (the eye above the centre) is kept as nearly a whole
+// turn; eased from there to another such pitch, or a yaw across zero, the eye would swing the long
+// way round, under the floor.
+float FromAngleToward(std::uint16_t angle, float to) {
+    const float from = static_cast<float>(angle) * gMgOrbitConstants.angleToFloat;
+    const float turn = 65536.0f * gMgOrbitConstants.angleToFloat;
+    const float turns = std::round((to - from) / turn);
+    return std::isfinite(turns) ? from + turns * turn : from;
+}
+
 // Unit length; a zero vector stays zero rather than turning into not-a-number.
 Vec3f Unit(Vec3f v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -68,8 +79,8 @@ void MgOrbit_MoveTo(MgOrbit* orbit, int32_t frames, float x, float y, float z, f
                     float yaw) {
     orbit->fromCentre = orbit->centre;
     orbit->fromDistance = orbit->distance;
-    orbit->fromPitch = static_cast<float>(orbit->pitch) * gMgOrbitConstants.angleToFloat;
-    orbit->fromYaw = static_cast<float>(orbit->yaw) * gMgOrbitConstants.angleToFloat;
+    orbit->fromPitch = FromAngleToward(orbit->pitch, pitch);
+    orbit->fromYaw = FromAngleToward(orbit->yaw, yaw);
     orbit->toCentre = Vec3f{x, y, z};
     orbit->toDistance = distance;
     orbit->toPitch = pitch;

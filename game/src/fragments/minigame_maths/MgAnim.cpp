@@ -46,22 +46,30 @@ float ClockStep(const MgAnim* anim) {
     return MgAnim_FrameScale() * anim->speed * 0.5f;
 }
 
-// Moves to the next entry of the sequence, following a jump; at the end mark it holds instead.
+// Moves to the next entry of the sequence, following a jump; at the end mark it holds instead. A
+// sequence may come from game data: a jump that does not land on one of the animations before its
+// first mark ends the sequence there, as the end mark does, and the position stays on it.
 bool Advance(MgAnim* anim) {
     const int16_t* sequence = anim->sequence;
-    if (sequence[anim->position] == MG_ANIM_SEQUENCE_END) {
+    if (sequence[anim->position] < 0) {
         anim->hold = 1;
         return false;
     }
-    anim->position = static_cast<int16_t>(anim->position + 1);
-    int16_t entry = sequence[anim->position];
+    const auto position = static_cast<int16_t>(anim->position + 1);
+    int16_t entry = sequence[position];
+    anim->position = position;
     if (entry == MG_ANIM_SEQUENCE_END) {
         anim->hold = 1;
         return false;
     }
     if (entry < MG_ANIM_SEQUENCE_END) {
-        anim->position = static_cast<int16_t>(-entry - 3);
-        entry = sequence[anim->position];
+        const std::int32_t target = -entry - 3;
+        if (target >= MgAnim_SequenceLength(sequence)) {
+            anim->hold = 1;
+            return false;
+        }
+        anim->position = static_cast<int16_t>(target);
+        entry = sequence[target];
     }
     anim->animation = entry;
     DrawChance(anim);
@@ -122,6 +130,10 @@ void MgAnim_SetSequenceProgress(MgAnim* anim, float entryFraction, float frameFr
         return;
     }
     const int32_t n = MgAnim_SequenceLength(anim->sequence);
+    // Nothing to place in a sequence without an animation.
+    if (n == 0) {
+        return;
+    }
     int32_t position = static_cast<int32_t>(static_cast<float>(n) * entryFraction);
     if (position >= n) {
         position = n - 1;

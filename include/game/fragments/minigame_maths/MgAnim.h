@@ -14,7 +14,9 @@
 extern "C" {
 #endif
 
-/* Sequence entries below 0: the end mark, and jumps (-3 to the first entry, -4 to the second...). */
+/* Sequence entries below 0: the end mark, and jumps (-3 to the first entry, -4 to the second...). A
+ * jump that does not land on an animation before the sequence's first negative entry ends it as the
+ * end mark does. */
 #define MG_ANIM_SEQUENCE_END (-2)
 
 /* Indexed by animation number. */

@@ -522,6 +522,45 @@ TEST_F(Mg01PlayTest, EachFrameRunsTheTuningsSubStepsOfItsTime) {
     }
 }
 
+// The results sequence comes with the overlay's data. A top still falling when the results come
+// plays it when it ends inside its eight entries (a jump that leads out of it holds, as an end
+// mark), and keeps what it plays when it has no end there or names an animation the top lacks.
+TEST_F(Mg01PlayTest, AFallingTopTakesTheResultsSequenceOnlyWhenItEndsInsideItsEntries) {
+    constexpr std::int16_t kEnd = MG_ANIM_SEQUENCE_END;
+    const struct {
+        const char* what;
+        std::int16_t sequence[MG01_RESULT_SEQUENCE];
+        bool taken;
+    } cases[] = {
+        {"an end mark", {0, 1, kEnd}, true},
+        {"a jump past its entries", {0, 1, -20}, true},
+        {"no end in eight entries", {0, 1, 0, 1, 0, 1, 0, 1}, false},
+        {"an animation past the top's table", {0, MG01_ANIMATIONS, kEnd}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memcpy(gMg01Data.resultsSequence, c.sequence, sizeof c.sequence);
+        Passive();
+        Begin();
+        StartPlay();
+        for (int p = 0; p < 3; ++p) {
+            Mg01_SetPlayerState(&gMg01.players[p], MG01_PLAYER_OUT);
+        }
+        Mg01Player& falling = gMg01.players[3];
+        Mg01_SetPlayerState(&falling, MG01_PLAYER_FALLEN);
+        falling.body.position = MgVec3{3000.0, 5000.0, 0.0};
+        falling.body.velocity = MgVec3{0.0, -1000.0, 0.0};
+        MgAnim& anim = gF47P[3].anim;
+        MgAnim_SetSequence(&anim, nullptr, 1);
+        Mg01_UpdateResults(&gMg01);
+        ASSERT_NE(gMg01.flags & MG01_FLAG_RESULTS, 0);
+        EXPECT_EQ(anim.sequence, c.taken ? gMg01Data.resultsSequence : nullptr);
+        for (int i = 0; i < 200; ++i) {
+            MgAnim_Update(&anim);
+        }
+    }
+}
+
 TEST_F(Mg01PlayTest, AReplayShowsItsResultsAgainAndBThenStillGoesBack) {
     Passive();
     Begin();

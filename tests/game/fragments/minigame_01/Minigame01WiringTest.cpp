@@ -1,11 +1,12 @@
 // Mini-game 1 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 1 on the running engine with scripted controllers over a synthetic table set, every
 // other overlay a scripted test function and the library's session routines at their addresses: a
-// demo round to its end, a single game through its results and after-game menu back to the front
-// end, and a series game whose results end it and whose win is tallied. The arena's callback address
-// resolves to its camera callback.
+// demo round to its end, the two single games every mini-game plays (a person's, played again and
+// left, and the computers'), a single game through its results and the after-game menu's item 2
+// back to the front end, and a series game whose results end it and whose win is tallied. The
+// arena's callback address resolves to its camera callback.
 
-#include "../minigame_library/MgWiringFixture.h"
+#include "../minigame_library/MgPlayerPaths.h"
 #include "Mg01Tables.h"
 
 #include "game/cartlink/CartlinkSlots.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,11 @@ namespace {
 
 constexpr std::uint16_t kDown = 0x0400;
 
-class Mg01Wiring : public MgWiringTest {
-  protected:
-    Mg01Wiring() : MgWiringTest(MG01_NAME, gMinigame01Fragment.entry) {
+// The synthetic tables, the default creatures that may play the game and the library's session
+// routines at their console addresses; the game's records cleared again afterwards.
+class Mg01WiringData : public MgGameData {
+  public:
+    explicit Mg01WiringData(ScriptedOverlays& overlays) {
         for (int k = 0; k < MG_ROSTER_ENTRIES; ++k) {
             gMgDefaultSpecies[k] = static_cast<std::uint8_t>(100 + k);
         }
@@ -43,11 +47,12 @@ class Mg01Wiring : public MgWiringTest {
                         {MG_LIB_COUNT_CREATURE_USE, MgCode(&MgSession_TallySeriesWin)},
                         {MG_LIB_RESET_ROSTERS, MgCode(&MgSession_ResetRosters)}};
         for (const auto& r : routines) {
-            gMgLibraryAddresses[r.routine] = mOverlays.AddFunction("fragment64", 0x100u * (r.routine + 1), r.function);
+            gMgLibraryAddresses[r.routine] =
+                overlays.AddFunction("fragment64", 0x100u * (r.routine + 1), r.function);
         }
         Cartlink_SetFatalHookForTests([](std::int32_t, std::int32_t) {});
     }
-    ~Mg01Wiring() override {
+    ~Mg01WiringData() override {
         std::memset(&gMg01, 0, sizeof gMg01);
         std::memset(gF47P, 0, sizeof gF47P);
         std::memset(&gMg01Scene, 0, sizeof gMg01Scene);
@@ -56,6 +61,51 @@ class Mg01Wiring : public MgWiringTest {
         Cartlink_ResetForTests();
         Cartlink_SetFatalHookForTests(nullptr);
     }
+    Mg01WiringData(const Mg01WiringData&) = delete;
+    Mg01WiringData& operator=(const Mg01WiringData&) = delete;
+
+  private:
+    Mg01Tables mTables;
+};
+
+// The round ended by the time limit or the goal, its winners shown.
+void ExpectAPlayedRound() {
+    int best = 0;
+    for (const Mg01Player& p : gMg01.players) {
+        best = std::max(best, p.knockOuts);
+        EXPECT_GE(p.state, MG01_PLAYER_ARRIVED) << p.index;
+    }
+    EXPECT_TRUE(gMg01.elapsed >= 60.0 || best >= 5) << gMg01.elapsed;
+    EXPECT_NE(gMg01.flags & MG01_FLAG_RESULTS, 0);
+}
+
+const MgPlayerPath kMg01Path = {
+    "SpinningTops",
+    MG01_NAME,
+    gMinigame01Fragment.entry,
+    MG01_GAME,
+    [](ScriptedOverlays& overlays) -> std::unique_ptr<MgGameData> {
+        return std::make_unique<Mg01WiringData>(overlays);
+    },
+    8000,
+    0,
+    40000,
+    [] { return Minigame01_Outcome(&gMgSession, gMg01.flags); },
+    [] {
+        return gMg01.state == MG01_STATE_OPENING    ? MgLeftFrom::kOpeningScreen
+               : gMg01.state == MG01_STATE_END_MENU ? MgLeftFrom::kAfterGameMenu
+                                                    : MgLeftFrom::kElsewhere;
+    },
+    nullptr,
+    nullptr,
+    &ExpectAPlayedRound,
+};
+
+INSTANTIATE_TEST_SUITE_P(Mg01, MgPlayerPaths, ::testing::Values(kMg01Path), MgPlayerPathName);
+
+class Mg01Wiring : public MgWiringTest {
+  protected:
+    Mg01Wiring() : MgWiringTest(MG01_NAME, gMinigame01Fragment.entry) {}
     // Start on the opening screen, then Down and A in turn (the stick and a dash in play, A closing
     // the results, Down then A taking the after-game menu's item 2).
     static std::vector<PadFrame> StartThenDownAndA() {
@@ -66,18 +116,8 @@ class Mg01Wiring : public MgWiringTest {
         }
         return frames;
     }
-    // The round ended by the time limit or the goal, its winners shown.
-    static void ExpectAPlayedRound() {
-        int best = 0;
-        for (const Mg01Player& p : gMg01.players) {
-            best = std::max(best, p.knockOuts);
-            EXPECT_GE(p.state, MG01_PLAYER_ARRIVED) << p.index;
-        }
-        EXPECT_TRUE(gMg01.elapsed >= 60.0 || best >= 5) << gMg01.elapsed;
-        EXPECT_NE(gMg01.flags & MG01_FLAG_RESULTS, 0);
-    }
 
-    Mg01Tables mTables;
+    Mg01WiringData mData{mOverlays};
 };
 
 TEST_F(Mg01Wiring, DemoPlayRunsUntilItsTimeLimitWithOutcomeThree) {

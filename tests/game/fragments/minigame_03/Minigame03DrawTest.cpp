@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -162,15 +163,33 @@ TEST_F(Mg03DrawTest, TheEndOfPlayMovesTheCameraToTheCornerAndTheResultsOrbitStar
         << "the yaw kept, in degrees";
 
     gMg03.run.state = MG_RUN_RESULTS;
+    // The pitch (degrees) and the eye's height at the move's counters 0, 30 and 60: from -50.45 down
+    // to -45, the eye above the floor (height 0) all the way as the look-at comes down to it (the
+    // heights from the game's sine table, which steps by sixteen angle units).
+    const struct {
+        int counter;
+        float pitch, eyeY;
+    } along[] = {{0, -50.4547f, 2137.67f}, {30, -47.7246f, 1545.41f}, {60, -45.0f, 989.95f}};
+    const auto* next = std::begin(along);
     int frames = 0;
     while ((gMg03.orbit.moving & 1) != 0) {
+        const int counter = gMg03.orbit.counter;
         Minigame03_Update(&gMg03.run);
         ++frames;
+        EXPECT_GT(gMg03.orbit.eye.y, 0.0f) << "counter " << counter;
+        if (next != std::end(along) && counter == next->counter) {
+            const float pitch =
+                static_cast<float>(static_cast<std::int16_t>(gMg03.orbit.pitch)) * 360.0f / 65536.0f;
+            EXPECT_NEAR(pitch, next->pitch, 0.01f) << "counter " << counter;
+            EXPECT_NEAR(gMg03.orbit.eye.y, next->eyeY, 0.5f) << "counter " << counter;
+            ++next;
+        }
         if ((gMg03.orbit.moving & 1) != 0) {
             ASSERT_EQ(gMg03.orbit.yaw, 0xC000) << "no orbit during the move, frame " << frames;
         }
         ASSERT_LT(frames, 100);
     }
+    EXPECT_EQ(next, std::end(along));
     EXPECT_EQ(frames, 61);
     EXPECT_EQ(gMg03.orbit.yaw, 0xC000 + 46) << "the frame the move ended";
     EXPECT_NEAR(gMg03.orbit.centre.x, -400.0f * Math_SinS(0xC000 + 46), 1e-3f);

@@ -81,6 +81,21 @@ TEST_F(Mg03Test, AnEggOffTheFloorFallsAndIsFreedBelowTwoHundred) {
     EXPECT_GT(frames, 5);
 }
 
+// A triangle count above the limit the ground's drawing keeps is damaged data: it would run past
+// the triangle table, so neither the eggs' physics nor their shadows read such a mesh.
+TEST_F(Mg03Test, AMeshOfMoreTrianglesThanTheLimitIsNeitherFloorNorShadowGround) {
+    Begin();
+    for (Mg03GroundMesh& mesh : gMg03GroundMeshes) {
+        mesh.triangleCount = 4097;
+    }
+    MgObj* egg = AddEgg(1, {700, 59, 200}, {3, -10, 0});
+    Mg03_CollideGround();
+    EXPECT_FLOAT_EQ(egg->node.position.y, 59.0f) << "no floor pushed it out";
+    float y = -1.0f;
+    EXPECT_EQ(Mg03_GroundHeight(1100.0f, 500.0f, &y), 0) << "off the floor, where every triangle is tried";
+    EXPECT_EQ(y, -1.0f);
+}
+
 TEST_F(Mg03Test, EggsPushEachOtherApartAndCoincidentOnesInARandomDirection) {
     Begin();
     struct Case {

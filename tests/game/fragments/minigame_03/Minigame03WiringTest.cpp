@@ -1,11 +1,12 @@
 // Mini-game 3 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 3 on the running engine with the test's table set and scripted controllers: demo
-// play ended by controller 1, a single game left from its opening screen, whole rounds of computer
-// players through their results to the after-game menu of a single game and to the series' record
-// of the winners, the heap as it was afterwards, and an arena without its floor left at once; and
-// the scene's callback addresses resolving to the game's callbacks.
+// play ended by controller 1, a single game left from its opening screen, the two single games
+// every mini-game plays (a person's, played again and left, and a whole round of computers to the
+// after-game menu), a series round whose winners the session records, the heap as it was
+// afterwards, and an arena without a usable floor left at once; and the scene's callback addresses
+// resolving to the game's callbacks.
 
-#include "../minigame_library/MgWiringFixture.h"
+#include "../minigame_library/MgPlayerPaths.h"
 #include "Minigame03Tables.h"
 
 #include "game/core/MgSession.h"
@@ -16,40 +17,72 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace KorvaneTest {
 namespace {
 
-class Mg03Wiring : public MgWiringTest {
-  protected:
-    Mg03Wiring() : MgWiringTest(MG03_NAME, gMinigame03Fragment.entry) { InstallMg03Tables(); }
-    ~Mg03Wiring() override {
+// The table set over the game's sines; the game's record cleared again afterwards.
+class Mg03WiringData : public MgGameData {
+  public:
+    Mg03WiringData() { InstallMg03Tables(); }
+    ~Mg03WiringData() override {
         std::memset(&gMg03, 0, sizeof gMg03);
         ClearMg03Tables();
     }
+    Mg03WiringData(const Mg03WiringData&) = delete;
+    Mg03WiringData& operator=(const Mg03WiringData&) = delete;
+
+  private:
+    SyntheticSineTable mSines;
+};
+
+// A round of computers played through its minute: the best scores won and gathered.
+void ExpectAWholeRound() {
+    EXPECT_EQ(gMg03.timer, 0) << "the time ran out";
+    for (int p = 0; p < 4; ++p) {
+        ASSERT_NE(gMg03.creatureObjs[p], nullptr) << p;
+        EXPECT_NE(gMg03.players[p].flags & MG03_PLAYER_COMPUTER, 0u) << p;
+    }
+    int best = 0, top = 0, winners = 0, gathered = 0;
+    for (const Mg03Player& p : gMg03.players) {
+        best = std::max(best, p.score);
+    }
+    for (const Mg03Player& p : gMg03.players) {
+        top += p.score == best ? 1 : 0;
+        winners += (p.flags & MG03_PLAYER_WINNER) != 0 ? 1 : 0;
+        gathered += (p.flags & MG03_PLAYER_GATHERED) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(winners, top == 4 ? 0 : top) << "the best scores won";
+    EXPECT_EQ(gathered, winners) << "the winners gathered on spot 0 in the results";
+}
+
+const MgPlayerPath kMg03Path = {
+    "EggGame",
+    MG03_NAME,
+    gMinigame03Fragment.entry,
+    MG03_GAME,
+    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg03WiringData>(); },
+    6000,
+    0,
+    12000,
+    [] { return gMg03.run.outcome; },
+    [] { return MgRunLeftFrom(gMg03.run); },
+    nullptr,
+    nullptr,
+    &ExpectAWholeRound,
+};
+
+INSTANTIATE_TEST_SUITE_P(Mg03, MgPlayerPaths, ::testing::Values(kMg03Path), MgPlayerPathName);
+
+class Mg03Wiring : public MgWiringTest {
+  protected:
+    Mg03Wiring() : MgWiringTest(MG03_NAME, gMinigame03Fragment.entry) {}
     // The front end chooses game 3 for four computer players once, in a single game or a series.
     void ChooseRoundOfComputers(std::uint8_t kind) { ChooseGameOfComputers(MG03_GAME, kind, 3); }
-    static void ExpectAWholeRound() {
-        EXPECT_EQ(gMg03.timer, 0) << "the time ran out";
-        for (int p = 0; p < 4; ++p) {
-            ASSERT_NE(gMg03.creatureObjs[p], nullptr) << p;
-            EXPECT_NE(gMg03.players[p].flags & MG03_PLAYER_COMPUTER, 0u) << p;
-        }
-        int best = 0, top = 0, winners = 0, gathered = 0;
-        for (const Mg03Player& p : gMg03.players) {
-            best = std::max(best, p.score);
-        }
-        for (const Mg03Player& p : gMg03.players) {
-            top += p.score == best ? 1 : 0;
-            winners += (p.flags & MG03_PLAYER_WINNER) != 0 ? 1 : 0;
-            gathered += (p.flags & MG03_PLAYER_GATHERED) != 0 ? 1 : 0;
-        }
-        EXPECT_EQ(winners, top == 4 ? 0 : top) << "the best scores won";
-        EXPECT_EQ(gathered, winners) << "the winners gathered on spot 0 in the results";
-    }
 
-    SyntheticSineTable mSines;
+    Mg03WiringData mData;
 };
 
 TEST_F(Mg03Wiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcomeThree) {
@@ -65,14 +98,6 @@ TEST_F(Mg03Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
     EXPECT_EQ(gMg03.creatureObjs[0], nullptr) << "nobody was placed";
 }
 
-TEST_F(Mg03Wiring, ASingleRoundOfComputersPlaysItsMinuteThroughItsResultsToTheAfterGameMenu) {
-    ScriptedPads pads({});
-    ChooseRoundOfComputers(0);
-    Dispatch(0, 8000);
-    ExpectAWholeRound();
-    ExpectLeftThroughAfterGameMenu(gMg03.run);
-}
-
 TEST_F(Mg03Wiring, ARoundOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
     ScriptedPads pads({});
     ChooseRoundOfComputers(1);
@@ -85,15 +110,32 @@ TEST_F(Mg03Wiring, ARoundOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinne
     }
 }
 
-TEST_F(Mg03Wiring, WithoutItsFloorTheGameLeavesAtOnceForTheFrontEnd) {
+// Without its floor every egg would fall through the arena; a mesh counting more triangles than
+// the limit would be read past its table. Either way the game leaves at once.
+struct Mg03BadArena {
+    const char* what;
+    void (*spoil)();
+};
+
+class Mg03WithoutItsFloor : public Mg03Wiring, public ::testing::WithParamInterface<Mg03BadArena> {};
+
+TEST_P(Mg03WithoutItsFloor, TheGameLeavesAtOnceForTheFrontEnd) {
     ScriptedPads pads({});
-    ClearMg03Tables();
+    GetParam().spoil();
     mOverlays.Script("fragment63", {MG03_GAME, MG_NUMBER_END});
     Dispatch(0);
     EXPECT_EQ(gMg03.run.outcome, MG_OUTCOME_LEFT);
     EXPECT_EQ(gMg03.run.game, nullptr) << "the run never started";
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Arena, Mg03WithoutItsFloor,
+                         ::testing::Values(Mg03BadArena{"NoFloor", &ClearMg03Tables},
+                                           Mg03BadArena{"MoreTrianglesThanTheLimit",
+                                                        [] { gMg03GroundMeshes[2].triangleCount = 4097; }}),
+                         [](const ::testing::TestParamInfo<Mg03BadArena>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST(Mg03CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     std::vector<std::uint32_t> addresses;

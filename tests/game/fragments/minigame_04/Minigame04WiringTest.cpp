@@ -1,21 +1,24 @@
 // Mini-game 4 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
-// game number 4 on the running engine over a field of the test's own, with scripted controllers:
-// demo play ended by controller 1, a single game played to its results, played again from the
-// after-game menu and left from its opening screen, and a series game of computers whose results
-// are booked in the session; the geo lists' callback addresses resolve to the game's callbacks.
+// game number 4 on the running engine over a field and sines of the test's own, with scripted
+// controllers: demo play ended by controller 1, the two single games every mini-game plays (a
+// person's, played to its results, played again from the after-game menu and left from its opening
+// screen, and a match of computers to its end), and a series game of computers whose goals and
+// winners are booked in the session; the geo lists' callback addresses resolve to the game's
+// callbacks.
 
 #include "../../MgSeriesScript.h"
-#include "../minigame_library/MgWiringFixture.h"
+#include "../minigame_library/MgPlayerPaths.h"
 #include "Mg04Field.h"
 
 #include "game/core/MgSession.h"
 #include "game/core/Random.h"
 #include "game/fragments/minigame_04/Minigame04.h"
-#include "game/fragments/minigame_library/MgMenus.h"
+#include "port/runtime/GameLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace KorvaneTest {
@@ -24,16 +27,65 @@ namespace {
 // Frames enough for a whole match at 30 a second, its screens and fades.
 constexpr int kRetraces = 40000;
 
-class Mg04Wiring : public MgWiringTest {
-  protected:
-    Mg04Wiring() : MgWiringTest(MG04_NAME, gMinigame04Fragment.entry) {
+// The field over the game's sines, along which the balls are launched and steered, and seeds of
+// both random generators, whatever ran before; the game's record cleared again afterwards.
+class Mg04WiringData : public MgGameData {
+  public:
+    Mg04WiringData() {
         InstallMg04Field();
         Random_SetSeed(4);
+        Random_LibSetSeed(4);
     }
-    ~Mg04Wiring() override {
+    ~Mg04WiringData() override {
         std::memset(&gMg04, 0, sizeof gMg04);
         ClearMg04Field();
     }
+    Mg04WiringData(const Mg04WiringData&) = delete;
+    Mg04WiringData& operator=(const Mg04WiringData&) = delete;
+
+  private:
+    SyntheticSineTable mSines;
+};
+
+// The match ran its time, goals were scored and somebody won.
+void ExpectAPlayedMatch() {
+    EXPECT_EQ(gMg04.timeLeft, 0) << "the match ran to its end";
+    std::int32_t top = 0;
+    EXPECT_LT(Mg04_CountLeaders(&top), 4) << "somebody won";
+    EXPECT_GT(top, 0) << "goals were scored";
+}
+
+const MgPlayerPath kMg04Path = {
+    "BallGame",
+    MG04_NAME,
+    gMinigame04Fragment.entry,
+    MG04_GAME,
+    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg04WiringData>(); },
+    6000,
+    0,
+    kRetraces,
+    [] { return gMg04.run.outcome; },
+    [] { return MgRunLeftFrom(gMg04.run); },
+    nullptr,
+    // The replay's reset: the match's objects gone, the clock full, the opening's creatures back.
+    [] {
+        EXPECT_EQ(gMg04.run.state, MG_RUN_LEAVE);
+        EXPECT_EQ(gMg04.run.intro.input.session, &gMgSession);
+        EXPECT_EQ(gMg04.players.used, 0);
+        EXPECT_EQ(gMg04.balls.used, 0);
+        EXPECT_EQ(gMg04.timeLeft, gMg04.timeLimit);
+        EXPECT_EQ(gMg04.cheers.used, 4);
+    },
+    &ExpectAPlayedMatch,
+};
+
+INSTANTIATE_TEST_SUITE_P(Mg04, MgPlayerPaths, ::testing::Values(kMg04Path), MgPlayerPathName);
+
+class Mg04Wiring : public MgWiringTest {
+  protected:
+    Mg04Wiring() : MgWiringTest(MG04_NAME, gMinigame04Fragment.entry) {}
+
+    Mg04WiringData mData;
 };
 
 TEST_F(Mg04Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
@@ -44,42 +96,25 @@ TEST_F(Mg04Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) 
     EXPECT_GT(gMg04.balls.used, 0) << "and played";
 }
 
-// Start on the opening screen; then A and B by turns, which play on (A swings), close the results,
-// play again from the after-game menu and leave from the opening screen that follows.
-TEST_F(Mg04Wiring, ASingleGameIsPlayedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
-    const std::vector<PadFrame> frames = StartThenAAndB(6000);
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {4, MG_NUMBER_END});
-    Dispatch(0, kRetraces);
-    EXPECT_EQ(gMg04.run.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(gMg04.run.state, MG_RUN_LEAVE);
-    EXPECT_EQ(gMg04.run.intro.input.session, &gMgSession);
-    // The replay's reset: the match's objects gone, the clock full, the opening's creatures back.
-    EXPECT_EQ(gMg04.players.used, 0);
-    EXPECT_EQ(gMg04.balls.used, 0);
-    EXPECT_EQ(gMg04.timeLeft, gMg04.timeLimit);
-    EXPECT_EQ(gMg04.cheers.used, 4);
-    EXPECT_EQ(gMgEndMenuState->cursor, 1) << "play again was chosen";
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
-    EXPECT_LT(pads.Reads(), frames.size());
-}
-
-// Nobody plays: the opening screen and the results go on by themselves, the game ends with
-// outcome 2, and the session keeps who won; the quiz breaks a tie and the leader's creature is
-// credited with the win.
+// Nobody plays: the opening screen and the results go on by themselves, the match of computers is
+// played out, goals credited to their hitters, and ends with outcome 2; the session keeps who won,
+// the quiz names the leader and the leader's creature is credited with the win.
 TEST_F(Mg04Wiring, ASeriesGameOfComputersBooksItsWinnersInTheSession) {
     bool quiz = false;
     ScriptMgComputerSeries(mOverlays, MG04_GAME, 2, quiz);
+    // On this field the computers send few balls back; under these seeds some of their goals are
+    // credited to a hitter.
+    Random_SetSeed(1);
+    Random_LibSetSeed(1);
     ScriptedPads pads(std::vector<PadFrame>(4000, Port1(0)));
     Dispatch(0, kRetraces);
     EXPECT_EQ(gMg04.run.outcome, MG_OUTCOME_SERIES_DONE);
+    ExpectAPlayedMatch();
     std::int32_t top = 0;
-    const bool nobody = Mg04_CountLeaders(&top) == 4;
+    Mg04_CountLeaders(&top);
     for (int n = 0; n < 4; ++n) {
-        const bool won = !nobody && gMg04Players[n].score == top;
-        EXPECT_EQ(gMgSession.entries[n].flags & 1, won ? 1 : 0) << n;
+        EXPECT_EQ(gMgSession.entries[n].flags & 1, gMg04Players[n].score == top ? 1 : 0) << n;
     }
-    EXPECT_EQ(gMg04.timeLeft, 0) << "the match ran to its end";
     // The results name the winners with their own flag; no leader is marked yet, so the quiz
     // settles one, whose creature is credited with the win.
     ExpectSeriesWinCreditedTo(quiz, 2);

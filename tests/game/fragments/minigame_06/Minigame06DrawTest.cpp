@@ -302,7 +302,9 @@ TEST_F(Mg06DrawTest, TheTuningMenuHoldsNineItemsAndControllerThreesRTogglesIt) {
         const MgDebugItem& item = first[row];
         EXPECT_EQ(item.value, values[row]) << row;
         EXPECT_EQ(item.kind, row < 8 ? MG_DEBUG_F32 : MG_DEBUG_I32) << row;
+        EXPECT_EQ(item.labelCol, 0);
         EXPECT_EQ(item.labelRow, row);
+        EXPECT_EQ(item.valueCol, 12) << "after the label's 12 columns";
         EXPECT_EQ(item.valueRow, row);
     }
     EXPECT_STREQ(first[8].label, "LAPS-OF-RACE") << "ended inside its copy";

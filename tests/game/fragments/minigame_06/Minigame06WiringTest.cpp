@@ -1,11 +1,11 @@
 // Mini-game 6 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 6 on the running engine with a table set and scripted controllers: demo play ended
-// by controller 1, a single game left from its opening screen, and whole nine-lap races of computer
-// runners through their results to the after-game menu of a single game and to the series' record
-// of the winners, the heap as it was afterwards; and the geo lists' callback addresses resolving to
-// its callbacks.
+// by controller 1, a single game left from its opening screen, the two single games every mini-game
+// plays (a person's, played again and left, and a whole nine-lap race of computer runners to the
+// after-game menu), a series race whose winners the session records, the heap as it was
+// afterwards; and the geo lists' callback addresses resolving to its callbacks.
 
-#include "../minigame_library/MgWiringFixture.h"
+#include "../minigame_library/MgPlayerPaths.h"
 #include "Minigame06Tables.h"
 
 #include "game/core/MgSession.h"
@@ -15,31 +15,62 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace KorvaneTest {
 namespace {
 
-class Mg06Wiring : public MgWiringTest {
-  protected:
-    Mg06Wiring() : MgWiringTest(MG06_NAME, gMinigame06Fragment.entry) { InstallMg06Tables(); }
-    ~Mg06Wiring() override {
+// The table set over the game's sines and arctangents; the game's record cleared again afterwards.
+class Mg06WiringData : public MgGameData {
+  public:
+    Mg06WiringData() { InstallMg06Tables(); }
+    ~Mg06WiringData() override {
         std::memset(&gMg06, 0, sizeof gMg06);
         ClearMg06Tables();
     }
-    void ChooseRaceOfComputers(std::uint8_t kind) { ChooseGameOfComputers(MG06_GAME, kind, 2); }
-    static void ExpectEveryRunnerFinishedAndStopped() {
-        for (int i = 0; i < 4; ++i) {
-            const MgObj* obj = gMg06.runnerObjs[i];
-            ASSERT_NE(obj, nullptr) << i;
-            EXPECT_EQ(gMg06.runners[i].lapsRemaining, 0) << i;
-            EXPECT_EQ(obj->flags & (MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED),
-                      MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED)
-                << i;
-        }
-    }
+    Mg06WiringData(const Mg06WiringData&) = delete;
+    Mg06WiringData& operator=(const Mg06WiringData&) = delete;
 
+  private:
     SyntheticSineTable mSines;
     SyntheticAtanTable mAtans;
+};
+
+// A race run through its nine laps: every runner finished and stopped.
+void ExpectEveryRunnerFinishedAndStopped() {
+    for (int i = 0; i < 4; ++i) {
+        const MgObj* obj = gMg06.runnerObjs[i];
+        ASSERT_NE(obj, nullptr) << i;
+        EXPECT_EQ(gMg06.runners[i].lapsRemaining, 0) << i;
+        EXPECT_EQ(obj->flags & (MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED),
+                  MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED)
+            << i;
+    }
+}
+
+const MgPlayerPath kMg06Path = {
+    "Footrace",
+    MG06_NAME,
+    gMinigame06Fragment.entry,
+    MG06_GAME,
+    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg06WiringData>(); },
+    8000,
+    0,
+    20000,
+    [] { return gMg06.run.outcome; },
+    [] { return MgRunLeftFrom(gMg06.run); },
+    nullptr,
+    nullptr,
+    &ExpectEveryRunnerFinishedAndStopped,
+};
+
+INSTANTIATE_TEST_SUITE_P(Mg06, MgPlayerPaths, ::testing::Values(kMg06Path), MgPlayerPathName);
+
+class Mg06Wiring : public MgWiringTest {
+  protected:
+    Mg06Wiring() : MgWiringTest(MG06_NAME, gMinigame06Fragment.entry) {}
+
+    Mg06WiringData mData;
 };
 
 TEST_F(Mg06Wiring, DemoPlayRunsTheRaceUntilControllerOneEndsItWithOutcomeThree) {
@@ -56,17 +87,9 @@ TEST_F(Mg06Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
     EXPECT_EQ(gMg06.runnerObjs[0], nullptr) << "nobody reached the grid";
 }
 
-TEST_F(Mg06Wiring, ASingleRaceOfComputersRunsItsNineLapsThroughItsResultsToTheAfterGameMenu) {
-    ScriptedPads pads({});
-    ChooseRaceOfComputers(0);
-    Dispatch(0, 8000);
-    ExpectEveryRunnerFinishedAndStopped();
-    ExpectLeftThroughAfterGameMenu(gMg06.run);
-}
-
 TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinners) {
     ScriptedPads pads({});
-    ChooseRaceOfComputers(1);
+    ChooseGameOfComputers(MG06_GAME, 1, 2);
     Dispatch(0, 8000);
     ExpectEveryRunnerFinishedAndStopped();
     ExpectSeriesRoundDone(gMg06.run);

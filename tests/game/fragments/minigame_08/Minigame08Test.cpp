@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -734,6 +735,51 @@ TEST_F(Mg08RaceTest, FourComputersRunTheRaceToTheGoalThroughTheSceneTree) {
             EXPECT_TRUE(state == MG08_LOST || state == MG08_LOST_2) << n;
         }
     }
+}
+
+// An infinite value of the data must not hold the frame or the ranking: the segment carry and the
+// count of the course left run a bounded number of steps, and the progress stays finite and not
+// below 0, so that the ranking, which compares progresses for equality, ends.
+TEST_F(Mg08RaceTest, InfiniteCourseValuesKeepTheProgressFiniteAndTheRankingEnds) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float zScale, z, distance;
+    } cases[] = {
+        {"an infinite z scale at the start line", kInf, -280.0f, 2.0f},
+        {"an infinite z scale before the line", kInf, -250.0f, 2.0f},
+        {"an infinite z scale behind the line", kInf, -300.0f, 2.0f},
+        {"an infinite distance ahead", 0.1f, -280.0f, kInf},
+        {"an infinite distance behind", 0.1f, -280.0f, -kInf},
+        {"a distance that is no number", 0.1f, -280.0f, std::numeric_limits<float>::quiet_NaN()},
+    };
+    BeginRace();
+    const float zScale = gMg08Data.courseZScale;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gMg08Data.courseZScale = c.zScale;
+        gMg08.runnerNodes[0].position.z = c.z;
+        Mg08Runner& r = gMg08.runners[0];
+        r.segmentDistance = c.distance;
+        r.progress = 10.0f;
+        Mg08_UpdateProgress(0);
+        EXPECT_TRUE(std::isfinite(r.progress) && r.progress >= 0.0f) << r.progress;
+        Mg08_RankRunners();
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_TRUE(gMg08.runners[n].rank >= 1 && gMg08.runners[n].rank <= 4) << n;
+        }
+    }
+    gMg08Data.courseZScale = zScale;
+    // Progresses that are no numbers (none the race leaves) still end the ranking, each runner ranked.
+    for (int n = 0; n < 4; ++n) {
+        gMg08.runners[n].progress = n % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : 10.0f * n;
+    }
+    Mg08_RankRunners();
+    std::set<std::int32_t> ranks;
+    for (const Mg08Runner& r : gMg08.runners) {
+        ranks.insert(r.rank);
+    }
+    EXPECT_EQ(ranks, (std::set<std::int32_t>{1, 2, 3, 4}));
 }
 
 TEST_F(Mg08RaceTest, AComputerSteersForTheSafeColumnOfTheObstacleInSightAndSnapsOntoIt) {

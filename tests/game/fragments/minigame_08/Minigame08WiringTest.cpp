@@ -1,27 +1,36 @@
 // Mini-game 8 as the program reaches it: the mode's dispatcher runs the overlay's registry entry for
 // game number 8 on the running engine over a course and scene layout of the test's own, with
-// scripted controllers: a demo race run to its end, a single game raced to its results, played
-// again from the after-game menu and left from its opening screen, and a series race of computers
-// whose results are booked in the session; the scene's callback addresses resolve to the game's
-// callbacks.
+// scripted controllers: a demo race run to its end, the two single games every mini-game plays (a
+// person's, raced to its results, played again from the after-game menu and left from its opening
+// screen, and a race of computers to its end), a series race of computers whose results are booked
+// in the session, and a race without its scene or speeds left at once; the scene's callback
+// addresses resolve to the game's callbacks.
 
 #include "../../MgSeriesScript.h"
-#include "../minigame_library/MgWiringFixture.h"
+#include "../minigame_library/MgPlayerPaths.h"
 #include "Mg08Course.h"
 
 #include "game/core/MgSession.h"
+#include "game/core/Pads.h"
 #include "game/core/Random.h"
+#include "game/core/RomAssetTable.h"
 #include "game/fragments/minigame_08/Minigame08.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
-#include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgResults.h"
 #include "game/fragments/minigame_library/MgRun.h"
+#include "game/graphics/Text.h"
 
 #include "port/runtime/CrossCheck.h"
 #include "port/runtime/Overlays.h"
 
+#include "support/GameGraphicsData.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 
 namespace KorvaneTest {
@@ -30,15 +39,74 @@ namespace {
 // Frames enough for a race, its screens and fades.
 constexpr int kRetraces = 40000;
 
-class Mg08Wiring : public MgWiringTest {
-  protected:
-    Mg08Wiring() : MgWiringTest(MG08_NAME, gMinigame08Fragment.entry) {
+// The course and its scene layout, and a seed of the random numbers; the game's record cleared
+// again afterwards.
+class Mg08WiringData : public MgGameData {
+  public:
+    Mg08WiringData() {
         mCourse.InstallLayout();
         Random_SetSeed(8);
     }
-    ~Mg08Wiring() override { std::memset(&gMg08, 0, sizeof gMg08); }
+    ~Mg08WiringData() override { std::memset(&gMg08, 0, sizeof gMg08); }
+    Mg08WiringData(const Mg08WiringData&) = delete;
+    Mg08WiringData& operator=(const Mg08WiringData&) = delete;
 
+  private:
     Mg08Course mCourse;
+};
+
+MgLeftFrom Mg08LeftFrom() {
+    switch (gMg08.leaveDraw) {
+    case MG_LEAVE_DRAW_OPENING:
+        return MgLeftFrom::kOpeningScreen;
+    case MG_LEAVE_DRAW_END_MENU:
+        return MgLeftFrom::kAfterGameMenu;
+    default:
+        return MgLeftFrom::kElsewhere;
+    }
+}
+
+const MgPlayerPath kMg08Path = {
+    "FourLaneRace",
+    MG08_NAME,
+    gMinigame08Fragment.entry,
+    MG08_GAME,
+    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg08WiringData>(); },
+    4000,
+    300,
+    kRetraces,
+    [] { return gMg08.outcome; },
+    &Mg08LeftFrom,
+    // The course scrolls by itself, so that the person's runner races too.
+    [] { gMg08Data.autoScroll = 1; },
+    // The replay's reset: a race that has not begun, player 1 still a person.
+    [] {
+        EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
+        EXPECT_EQ(gMg08.finished, 0);
+        EXPECT_EQ(gMg08.winner, -1);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(gMg08.runners[n].finished, -1) << n;
+            EXPECT_EQ(gMg08.runners[n].patternsSpawned, 0) << n;
+        }
+        EXPECT_EQ(gMg08.level[0], 0) << "player 1 is a person";
+    },
+    // Every runner reached the goal with its place.
+    [] {
+        EXPECT_EQ(gMg08.finished, 4);
+        EXPECT_NE(gMg08.winner, -1);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_NE(gMg08.runners[n].finishRank, 0) << n;
+        }
+    },
+};
+
+INSTANTIATE_TEST_SUITE_P(Mg08, MgPlayerPaths, ::testing::Values(kMg08Path), MgPlayerPathName);
+
+class Mg08Wiring : public MgWiringTest {
+  protected:
+    Mg08Wiring() : MgWiringTest(MG08_NAME, gMinigame08Fragment.entry) {}
+
+    Mg08WiringData mData;
 };
 
 // Nobody touches controller 1: the computers race to the goal and the finish ends the demo.
@@ -78,31 +146,6 @@ TEST_F(Mg08Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
     EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
 }
 
-// Start on the opening screen; the course scrolls by itself, so that the person's runner races too.
-// Then A and B by turns: nothing in the race, A closes the results and plays again from the
-// after-game menu, and B leaves from the opening screen that follows.
-TEST_F(Mg08Wiring, ASingleGameIsRacedToItsResultsPlayedAgainAndLeftFromItsOpeningScreen) {
-    gMg08Data.autoScroll = 1;
-    const std::vector<PadFrame> frames = StartThenAAndB(4000, 300);
-    ScriptedPads pads(frames);
-    mOverlays.Script("fragment63", {MG08_GAME, MG_NUMBER_END});
-    Dispatch(0, kRetraces);
-    EXPECT_EQ(gMg08.outcome, MG_OUTCOME_LEFT);
-    EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
-    EXPECT_EQ(gMg08.leaveDraw, MG_LEAVE_DRAW_OPENING);
-    EXPECT_EQ(gMgEndMenuState->cursor, 1) << "play again was chosen";
-    // The replay's reset: a race that has not begun.
-    EXPECT_EQ(gMg08.finished, 0);
-    EXPECT_EQ(gMg08.winner, -1);
-    for (int n = 0; n < 4; ++n) {
-        EXPECT_EQ(gMg08.runners[n].finished, -1) << n;
-        EXPECT_EQ(gMg08.runners[n].patternsSpawned, 0) << n;
-    }
-    EXPECT_EQ(gMg08.level[0], 0) << "player 1 is a person";
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
-    EXPECT_LT(pads.Reads(), frames.size());
-}
-
 // Nobody plays: the opening screen and the results go on by themselves, the race ends with
 // outcome 2 and the session keeps who won; the leader's creature is credited with the win.
 TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
@@ -122,6 +165,94 @@ TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
     // settles one, whose creature is credited with the win.
     ExpectSeriesWinCreditedTo(quiz, 2);
 }
+
+// The results panel learns the fonts its layouts draw with when the scene's set-up prepares it; the
+// text is loaded after that. With a font archive in the cartridge and results layouts that draw
+// with font 16, font 16 is there while the computers race.
+TEST_F(Mg08Wiring, TheTextIsLoadedWithTheResultsPanelsFonts) {
+    constexpr std::int32_t kResultsFont = 16;
+    mRom.Put(0x437750, ArchiveFile(std::vector<Bytes>(6, Bytes(64, 1)), 0));
+    mRom.Put(0x446E30, Bytes(16, 0));
+    // Each results layout a group holding one text part, in font number 5 (id 16).
+    Bytes layout(16 + 4 + 36 + 4, 0);
+    PutBe16(layout, 0, 16);
+    PutBe16(layout, 16, 1);
+    PutBe16(layout, 20, 19);
+    PutBe32(layout, 36, 5);
+    std::vector<std::pair<std::size_t, Bytes>> layouts;
+    for (int i = 0; i < MG_RESULT_LAYOUTS; ++i) {
+        layouts.emplace_back(MG_RESULT_FIRST_LAYOUT + i, layout);
+    }
+    Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0);
+    PutBe32(table, 4 * 3,
+            mRom.Add(SparseArchive(MG_RESULT_FIRST_LAYOUT + MG_RESULT_LAYOUTS, layouts, Bytes{})));
+    mRom.Put(ROM_ASSET_TABLE_ROM_START, table);
+
+    ChooseGameOfComputers(MG08_GAME, 0, 2);
+    std::atomic<int> racing{0}, withFont{0};
+    ScriptedPads pads(
+        {},
+        [&](std::size_t) {
+            if (gMg08.mode == MG08_MODE_PLAY) {
+                racing += 1;
+                withFont += Text_IsFontLoaded(kResultsFont);
+            }
+            return Port1(0);
+        },
+        60000);
+    OnGameThread(
+        [] {
+            Pad_Init();
+            RomAssetTable_Load();
+            MgSession_Dispatch(0);
+        },
+        kRetraces);
+    EXPECT_NE(gMg08.results.textFlags & kResultsFont, 0u) << "the panel asked for it";
+    EXPECT_GT(racing.load(), 0);
+    EXPECT_EQ(withFont.load(), racing.load());
+    EXPECT_EQ(mChosen, 2);
+    // The table of archives empty again, as the other tests of the process find it.
+    mRom.Put(ROM_ASSET_TABLE_ROM_START, Bytes(table.size(), 0));
+    OnGameThread([] { RomAssetTable_Load(); });
+}
+
+// Runners move only in their nodes' callbacks, which the layout's scene draws, and only as far as
+// their speed and the course's scale take them. Without one of them a race of computers would
+// never end: the game says so in one line and leaves at once, and the front end comes back.
+struct Mg08MissingData {
+    const char* what;
+    void (*spoil)(Mg08Data&);
+};
+
+class Mg08WithoutRaceData : public Mg08Wiring, public ::testing::WithParamInterface<Mg08MissingData> {};
+
+TEST_P(Mg08WithoutRaceData, ARaceOfComputersLeavesAtOnceForTheFrontEnd) {
+    GetParam().spoil(gMg08Data);
+    ChooseGameOfComputers(MG08_GAME, 0, 2);
+    ScriptedPads pads({});
+    ::testing::internal::CaptureStderr();
+    Dispatch(0, 200);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gMg08.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
+    EXPECT_EQ(gMg08.sceneRoot, nullptr) << "nothing was set up";
+    EXPECT_EQ(mChosen, 2) << "back to the front end once";
+    const std::string line =
+        "[minigame] the four-lane race's scene or speeds are missing from the game data; it "
+        "cannot run\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, Mg08WithoutRaceData,
+    ::testing::Values(Mg08MissingData{"NoSceneLayout", [](Mg08Data& d) { d.layoutList = 0; }},
+                      Mg08MissingData{"NoForwardSpeed", [](Mg08Data& d) { d.verticalSpeed = 0.0f; }},
+                      Mg08MissingData{
+                          "AnInfiniteForwardSpeed",
+                          [](Mg08Data& d) { d.verticalSpeed = std::numeric_limits<float>::infinity(); }},
+                      Mg08MissingData{"NoCourseScale", [](Mg08Data& d) { d.courseZScale = 0.0f; }}),
+    [](const ::testing::TestParamInfo<Mg08MissingData>& info) { return std::string(info.param.what); });
 
 TEST(Mg08CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     gMg08RomStart = 0x2E0000u;

@@ -8,11 +8,14 @@
 
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgStage.h"
+#include "game/fragments/minigame_library/MgOrbit.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/Objects.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -181,6 +184,33 @@ TEST_F(MgStageTest, TheCreaturesTakeTurns) {
     EXPECT_EQ(StageLoading::requests[3], std::make_pair(-12, colour2));
     EXPECT_EQ(gMgStageCamera.toDistance, 700.0f);
     EXPECT_EQ(Creature()->node.node.firstChild, &sStageModel.node);
+}
+
+// The camera starts above the creature (pitch 60985, -25 degrees) and every switch moves it to a
+// pitch of -25..-5 and a yaw of -30..30 degrees: it stays above the creature's centre and turns the
+// short way, a fraction of a degree a frame, whatever the yaw it comes from.
+TEST_F(MgStageTest, TheCameraMovesAboveTheCreatureTheShortWayRound) {
+    gMgOrbitConstants = MgOrbitConstants{360.0f / 65536.0f, 182.04167f, 182.04167f, 100.0f};
+    MgStage_Init(mStage.get(), mSession.get());
+    Slot(0, 10, 3, false, true);
+    Slot(2, 12, 0, false, true);
+    MgStage_Start(mStage.get(), 0);
+    const auto degrees = [](std::uint16_t angle) {
+        return static_cast<float>(static_cast<std::int16_t>(angle)) * 360.0f / 65536.0f;
+    };
+    float below = -1.0e9f, steepest = 0.0f, fastest = 0.0f;
+    std::uint16_t yaw = gMgStageCamera.yaw;
+    for (int frame = 0; frame < 4 * (15 + 21 + 151 + 31); ++frame) {
+        MgStage_Update(mStage.get());
+        below = std::max(below, gMgStageCamera.centre.y - gMgStageCamera.eye.y);
+        steepest = std::max(steepest, std::fabs(degrees(gMgStageCamera.pitch) + 15.0f));
+        fastest = std::max(fastest, std::fabs(degrees(static_cast<std::uint16_t>(gMgStageCamera.yaw - yaw))));
+        yaw = gMgStageCamera.yaw;
+    }
+    gMgOrbitConstants = MgOrbitConstants{};
+    EXPECT_LT(below, 0.0f) << "the eye above the centre";
+    EXPECT_LE(steepest, 10.01f) << "pitches of -25..-5 only";
+    EXPECT_LT(fastest, 1.0f) << "degrees a frame";
 }
 
 // At the end of its animation a normal slot's creature starts it again at frame 0; a highlighted

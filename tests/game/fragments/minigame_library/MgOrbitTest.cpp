@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,39 @@ TEST_F(MgOrbitTest, AMoveEasesCentreDistanceAndAnglesAndEnds) {
     mOrbit.centre.x = 7.0f;
     MgOrbit_Update(&mOrbit);
     EXPECT_EQ(mOrbit.centre.x, 7.0f);
+}
+
+// A pitch below zero (the eye above the centre) is kept as nearly a whole turn; a move to another
+// such pitch, or a yaw across zero, goes the short way: half-way is half-way between the angles as
+// the caller means them, the eye staying above the centre.
+TEST_F(MgOrbitTest, AMoveTurnsTheShortWayRoundFromAnAngleBelowZero) {
+    const auto degrees = [](std::uint16_t angle) {
+        return static_cast<float>(static_cast<std::int16_t>(angle)) * 360.0f / 65536.0f;
+    };
+    const struct {
+        float fromPitch, fromYaw, toPitch, toYaw, halfPitch, halfYaw;
+    } cases[] = {
+        {-25.0f, 0.0f, -5.0f, -30.0f, -15.0f, -15.0f},
+        {-15.0f, -30.0f, -25.0f, 30.0f, -20.0f, 0.0f},
+        {-50.0f, 100.0f, -45.0f, 260.0f, -47.5f, 180.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fromYaw);
+        const auto angle = [](float d) {
+            return static_cast<std::uint16_t>(static_cast<std::int32_t>(std::lround(d * 182.04167f)));
+        };
+        MgOrbit_Init(&mOrbit, angle(c.fromPitch), angle(c.fromYaw), 0.0f, 45.0f, 0.0f, 900.0f);
+        MgOrbit_MoveTo(&mOrbit, 2, 0.0f, 45.0f, 0.0f, 900.0f, c.toPitch, c.toYaw);
+        for (int update = 0; update < 3; ++update) {
+            MgOrbit_Update(&mOrbit);
+            EXPECT_GT(mOrbit.eye.y, 45.0f) << "above the centre, update " << update;
+            if (update == 1) {
+                EXPECT_NEAR(degrees(mOrbit.pitch), c.halfPitch, 0.01f);
+                EXPECT_NEAR(degrees(static_cast<std::uint16_t>(mOrbit.yaw - angle(c.halfYaw))), 0.0f, 0.01f);
+            }
+        }
+        EXPECT_NEAR(degrees(mOrbit.pitch), c.toPitch, 0.01f);
+    }
 }
 
 // A held: the stick's y pulls the eye in down to the smallest distance; B: the stick moves the

@@ -194,6 +194,28 @@ TEST_F(MgAnimPlayer, AnEndMarkHoldsTheLastAnimation) {
     EXPECT_EQ(anim.hold, 1);
 }
 
+// A sequence of game data may aim a jump anywhere: past its own entries, at itself, at another
+// mark. Such a jump ends the sequence on the animation before it, and nothing past it is read.
+TEST_F(MgAnimPlayer, AJumpThatLandsOutsideTheSequencesAnimationsEndsItAsTheEndMarkDoes) {
+    static const int16_t pastTheEnd[] = {kLoopA, kLoopB, -12};
+    static const int16_t ontoItself[] = {kLoopA, -4};
+    static const int16_t ontoAMark[] = {kOneShot, kLoopB, -5};
+    const struct {
+        const int16_t* sequence;
+        int16_t last, jumpAt;
+    } cases[] = {{pastTheEnd, kLoopB, 2}, {ontoItself, kLoopA, 1}, {ontoAMark, kLoopB, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jumpAt);
+        MgAnim_SetSequence(&anim, c.sequence, 1);
+        Play(40);
+        EXPECT_EQ(anim.animation, c.last);
+        EXPECT_EQ(anim.position, c.jumpAt);
+        EXPECT_EQ(anim.hold, 1);
+        EXPECT_EQ(MgAnim_NextInSequence(&anim), 0);
+        EXPECT_EQ(anim.position, c.jumpAt) << "parked on the jump";
+    }
+}
+
 TEST_F(MgAnimPlayer, AOneShotAnimationHandsItsClockToTheNextEntry) {
     static const int16_t sequence[] = {kOneShot, kLoopB, MG_ANIM_SEQUENCE_END};
     MgAnim_SetSequence(&anim, sequence, 0);
