@@ -1,6 +1,7 @@
 #include "game/core/Game.h"
 
 #include "game/core/Boot.h"
+#include "game/core/CodeAddressTables.h"
 #include "game/core/CrashScreen.h"
 #include "game/core/Dma.h"
 #include "game/core/GameFlow.h"
@@ -54,6 +55,9 @@ GameInterface MakeInterface() {
     g.GameState_Set = GameState_Set;
     g.GameFlow_RunCredits = GameFlow_RunCredits;
     g.Snapshot_MiniGameFields = SnapshotMiniGameFields;
+    g.CodeAddresses_Bind = Game_BindCodeAddresses;
+    g.codeTables = gGameCodeTables;
+    g.codeTableCount = GAME_CODE_TABLES;
     g.segments = gSegments;
     g.fragments = gFragmentSlots;
     g.heap = sHeapBuffer;

@@ -181,8 +181,6 @@ void Minigame08_InitState(MgSession* session) {
 uint32_t Minigame08_Main(uint32_t /*argument*/, void* session) {
     Minigame08_InitState(static_cast<MgSession*>(session));
     Mg08Game& g = gMg08;
-    // Before the scene's geo lists name them.
-    Minigame08_BindCodeAddresses();
     GameScreen* screen = MgEntry_Open(g.session, kTag, MG08_ASSET_FLAGS);
     MgIntro_Init(MG08_LAYOUT, &g.intro, g.session);
     for (const std::int32_t group : kGroups) {

@@ -3,15 +3,15 @@
 // test's own: the program's own screens played through to their results (a game, the quiz, back),
 // and screens of the test's own that choose a game; the controllers are not
 // read while the save dialog shows a message; the layers' callbacks resolve through the front end's
-// code-address table.
+// code-address table, which the program binds as it loads the front end.
 
 #include "../minigame_library/MgWiringFixture.h"
 #include "FakeScreens.h"
 
+#include "game/core/Fragments.h"
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
-#include "game/graphics/ModelLoader.h"
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
@@ -21,14 +21,17 @@
 #include "game/fragments/minigame_front_end/MgSeries.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_library/MgTween.h"
+#include "game/graphics/ModelLoader.h"
 
+#include "port/runtime/CodeAddresses.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
-#include <numeric>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -394,13 +397,17 @@ TEST_F(MgSeriesWiring, AComputerWinsAfterATieBreak) {
     ExpectLetGo();
 }
 
-TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
-    gMgFrontEndRomStart = 0x2E0000u;
+// The table the program binds as it loads the front end: while the front end runs, the callbacks'
+// addresses in its window (its data's, out of order as the data names them) reach its functions.
+TEST_F(MgFrontEndWiring, TheCallbacksAddressesReachTheFrontEndsFunctionsWhileItRuns) {
+    FragmentLocation where{};
+    ASSERT_EQ(Fragment_Find(MG_FRONT_END_NAME, &where), 1);
+    const std::uint32_t window = 0x81000000u + (where.defaultSlot << 20);
+    gMgFrontEndRomStart = where.romStart;
     for (std::uint32_t i = 0; i < MG_FE_CALLBACKS; ++i) {
-        // Out of order (reversed, so the addresses stay apart whatever the count), as the data names them.
-        gMgFrontEndCallbackAddresses[i] = 0x87E10000u + 0x100u * (MG_FE_CALLBACKS - 1 - i);
+        // Reversed, so the addresses stay apart whatever the count.
+        gMgFrontEndCallbackAddresses[i] = window + 0x10000u + 0x100u * (MG_FE_CALLBACKS - 1 - i);
     }
-    MgFrontEnd_BindCodeAddresses();
     const struct {
         std::uint32_t index;
         GameFunction function;
@@ -418,13 +425,25 @@ TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
         {MG_FE_DIE_DRAW_SPOT_MODEL, MgCode(&MgDie8_DrawSpotModel)},
         {MG_FE_EVENT_CARDS_DRAW_MODEL, MgCode(&MgEventCards_DrawModel)},
     };
-    std::vector<MgCodeAddress> expected;
-    for (const auto& c : cases) {
-        expected.push_back({gMgFrontEndCallbackAddresses[c.index], c.function});
+    std::vector<std::uint64_t> reached;
+    std::uint64_t between = 1;
+    UsingFakeScreens screens;
+    ScriptScreen("ModeMenu", {MG_MODE_MENU_BUSY});
+    gFakeScreens.onUpdate = [&](const std::string&) {
+        if (!reached.empty()) {
+            return;
+        }
+        for (const auto& c : cases) {
+            reached.push_back(Port_CodeAddressToHost(gMgFrontEndCallbackAddresses[c.index]));
+        }
+        between = Port_CodeAddressToHost(window + 0x10004u);
+    };
+    Run();
+    ASSERT_EQ(reached.size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(reached[k], reinterpret_cast<std::uintptr_t>(cases[k].function)) << cases[k].index;
     }
-    // The overlay's window at 0x87E00000 is fragment slot 0x6E.
-    ExpectCodeAddressesReached(gMgFrontEndCodeAddresses, MG_FE_CALLBACKS, 0x6E, gMgFrontEndRomStart, expected,
-                               0x87E10004u);
+    EXPECT_EQ(between, 0u) << "no callback there";
     gMgFrontEndRomStart = 0;
     std::memset(gMgFrontEndCallbackAddresses, 0, sizeof gMgFrontEndCallbackAddresses);
 }

@@ -1,10 +1,11 @@
 // The library's session routines as the program reaches them: the mode's dispatcher calls them at
-// their console addresses in the mapped library overlay, and the code-address entries bound from the
-// resident data name them, as they name the callbacks that game data names.
+// their console addresses in the mapped library overlay, and the code-address entries the program
+// binds from the resident data name them, as they name the callbacks that game data names.
 
 #include "../../ModeFixture.h"
 
 #include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Game.h"
 #include "game/core/GameFlow.h"
 #include "game/core/MgSession.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
@@ -15,6 +16,7 @@
 #include "game/fragments/minigame_library/MgTags.h"
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
@@ -119,19 +121,19 @@ TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines
                                                          0x87F0C000u, 0x87F0C100u, 0x87F0C200u, 0x87F0C300u, 0x87F0C400u};
     std::memcpy(gMgLibraryAddresses, addresses, sizeof addresses);
     std::memcpy(gMgLibraryCallbackAddresses, callbacks, sizeof callbacks);
-    MgLibrary_BindCodeAddresses();
+    GameTables tables{};
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The program's side: the slot assignment binds the game's tables, which the lookup searches.
+    Game_InstallInterface();
+    // The library's window at 0x87F00000 is fragment slot 0x6F.
+    Port_FragmentAssignSlot(0x6F, MG_LIBRARY_ROM_START);
     const CodeAddressEntry* e = gMgLibraryCodeAddresses;
     ASSERT_EQ(gMgLibraryCodeAddressCount, static_cast<std::uint32_t>(MG_LIB_CODE_ADDRESSES));
     for (std::uint32_t i = 1; i < gMgLibraryCodeAddressCount; ++i) {
-        EXPECT_LT(std::tie(e[i - 1].romOffset, e[i - 1].consoleAddress), std::tie(e[i].romOffset, e[i].consoleAddress));
+        EXPECT_LT(std::tie(e[i - 1].romOffset, e[i - 1].consoleAddress),
+                  std::tie(e[i].romOffset, e[i].consoleAddress));
     }
-    GameTables tables{};
-    tables.codeAddresses = gMgLibraryCodeAddresses;
-    tables.codeAddressCount = gMgLibraryCodeAddressCount;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
-    // The library's window at 0x87F00000 is fragment slot 0x6F.
-    Port_FragmentAssignSlot(0x6F, MG_LIBRARY_ROM_START);
     for (const auto& r : kRoutines) {
         EXPECT_EQ(Port_CodeAddressToHost(addresses[r.routine]), Host(r.function)) << r.routine;
     }
@@ -148,11 +150,12 @@ TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_FX_DRAW_DRIFT]), Host(&MgFx_DrawDrift));
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_TAG_DRAW]), Host(&MgTag_Draw));
     EXPECT_EQ(Port_CodeAddressToHost(0x87F01238u), 0u) << "no routine there";
-    Port_InstallGameTables(nullptr);
-    Port::ResetOverlaysForTests();
     std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
     std::memset(gMgLibraryCallbackAddresses, 0, sizeof gMgLibraryCallbackAddresses);
-    MgLibrary_BindCodeAddresses();
+    Port_FragmentAssignSlot(0x6F, MG_LIBRARY_ROM_START);
+    Port_InstallGameInterface(nullptr);
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "../../MgSeriesScript.h"
 
+#include "game/core/Game.h"
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,12 @@ std::vector<PadFrame> MgWiringTest::StartThenAAndB(std::size_t frames, std::size
 void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std::uint32_t slot,
                                 std::uint32_t romStart, const std::vector<MgCodeAddress>& expected,
                                 std::uint32_t between) {
+    std::fill(table, table + count, CodeAddressEntry{});
+    // The program's side, whose slot assignment binds the tables, unless a fixture installed it.
+    const bool ownInterface = Port_Game()->CodeAddresses_Bind == nullptr;
+    if (ownInterface) {
+        Game_InstallInterface();
+    }
     GameTables tables{};
     tables.codeAddresses = table;
     tables.codeAddressCount = static_cast<std::uint32_t>(count);
@@ -147,6 +155,9 @@ void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std
     EXPECT_EQ(Port_CodeAddressToHost(between), 0u) << "no callback there";
     Port_InstallGameTables(nullptr);
     Port::ResetOverlaysForTests();
+    if (ownInterface) {
+        Port_InstallGameInterface(nullptr);
+    }
 }
 
 void ExpectCallbacksReached(const MgCallbackTable& game, std::uint32_t slot, std::uint32_t romStart,
@@ -156,7 +167,6 @@ void ExpectCallbacksReached(const MgCallbackTable& game, std::uint32_t slot, std
     ASSERT_EQ(callbacks.size(), addresses.size());
     *game.romStart = romStart;
     std::copy(addresses.begin(), addresses.end(), game.addresses);
-    game.bind();
     std::vector<MgCodeAddress> expected;
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         expected.push_back({addresses[i], callbacks[i]});
