@@ -182,6 +182,9 @@ uint32_t Minigame08_Main(uint32_t /*argument*/, void* session) {
     Minigame08_InitState(static_cast<MgSession*>(session));
     Mg08Game& g = gMg08;
     GameScreen* screen = MgEntry_Open(g.session, kTag, MG08_ASSET_FLAGS);
+    if (screen == nullptr) {
+        return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(g.session, kTag, MG08_GAME));
+    }
     MgIntro_Init(MG08_LAYOUT, &g.intro, g.session);
     for (const std::int32_t group : kGroups) {
         Image_LoadGroup(group);
