@@ -332,6 +332,24 @@ void MgSession_CopyPlayerFlags(const uint8_t* source, uint8_t* destination) {
     *destination = static_cast<std::uint8_t>((*destination & ~0x0Fu) | (*source & 0x0Fu));
 }
 
+void MgSession_WriteSnapshot(SnapshotSink* sink) {
+    const MgSession& s = gMgSession;
+    Snapshot_PutInt(sink, "MG_kind", s.kind);
+    Snapshot_PutInt(sink, "MG_level", s.level);
+    Snapshot_PutInt(sink, "MG_humans", s.humans);
+    Snapshot_PutInt(sink, "MG_game", s.game);
+    Snapshot_PutInt(sink, "MG_goal", s.goal);
+    long long tokens[MG_PLAYERS];
+    for (std::int32_t p = 0; p < MG_PLAYERS; ++p) {
+        tokens[p] = s.entries[p].tokens;
+    }
+    Snapshot_PutIntArray(sink, "MG_tokens", tokens, MG_PLAYERS);
+    Snapshot_PutInt(sink, "MG_played", s.played);
+    const long long round[6] = {s.round[0], s.round[1],      s.round[2],
+                                s.round[3], s.seriesStarted, s.steadyCount};
+    Snapshot_PutIntArray(sink, "MG_round", round, 6);
+}
+
 uint8_t MgSession_GetDemoIndex(void) {
     return sDemoIndex;
 }

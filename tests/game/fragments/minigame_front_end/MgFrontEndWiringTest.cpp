@@ -24,6 +24,7 @@
 #include "game/graphics/ModelLoader.h"
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/CrossCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,76 @@ TEST_F(MgSeriesWiring, AComputerWinsAfterATieBreak) {
     EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
     EXPECT_EQ(gMgSession.seriesStarted, 0);
     ExpectLetGo();
+}
+
+// The state snapshot reads the session and, while the front end runs, its selection record: the
+// series' fields, its game select's and the navigation table.
+TEST_F(MgFrontEndWiring, TheSnapshotShowsTheSessionAndTheSelection) {
+    UsingFakeScreens screens;
+    ScriptScreen("ModeMenu", {MG_MODE_MENU_BUSY});
+    std::string during;
+    gFakeScreens.onUpdate = [&during](const std::string&) {
+        if (!during.empty()) {
+            return;
+        }
+        MgSession& s = gMgSession;
+        s.kind = 1;
+        s.level = 2;
+        s.humans = 0x5;
+        s.game = 7;
+        s.goal = 6;
+        for (int p = 0; p < MG_PLAYERS; ++p) {
+            s.entries[p].tokens = p + 1;
+        }
+        s.played = 0x21;
+        const std::uint8_t round[4] = {2, 3, 0, 1};
+        std::memcpy(s.round, round, sizeof round);
+        s.seriesStarted = 1;
+        s.steadyCount = 2;
+        MgSeries& series = gMgSelect->series;
+        series.state = 3;
+        series.sub = 4;
+        series.mode = 5;
+        series.next = 2;
+        series.outcome = 1;
+        series.frames = 77;
+        series.game = 4;
+        series.player = 2;
+        series.die.result = 3;
+        series.die.state = 5;
+        MgGameSelect& menu = series.gameSelect;
+        menu.state = 1;
+        menu.cursor = 6;
+        menu.target = 7;
+        menu.mode = 0;
+        menu.player = -1;
+        menu.roulettePhase = 1;
+        menu.flags = 0x80;
+        gMgSelectNav[0][1] = 4;
+        gMgSelectNav[11][3] = 9;
+        char buffer[4096];
+        during.assign(buffer, Snapshot_Write(buffer, sizeof buffer));
+    };
+    Run();
+    gMgSelectNav[0][1] = 0;
+    gMgSelectNav[11][3] = 0;
+    std::string nav = "\"SEL_nav\":[0,4";
+    for (int i = 2; i < 47; ++i) {
+        nav += ",0";
+    }
+    nav += ",9]";
+    for (const std::string& member :
+         {std::string("\"MG_kind\":1,\"MG_level\":2,\"MG_humans\":5,\"MG_game\":7,\"MG_goal\":6,"
+                      "\"MG_tokens\":[1,2,3,4],\"MG_played\":33,\"MG_round\":[2,3,0,1,1,2],\"QZ_answer\":"),
+          std::string("\"SEL_phase\":0,\"SEL_state\":3,\"SEL_sub\":4,\"SEL_mode\":5,\"SEL_next\":2,"
+                      "\"SEL_outcome\":1,\"SEL_frames\":77,\"SEL_game\":4,\"SEL_player\":2,\"SEL_die\":3,"
+                      "\"SEL_diephase\":5,\"SEL_menu\":[1,6,7,0,-1,1,128],"),
+          nav}) {
+        EXPECT_NE(during.find(member), std::string::npos) << member << " in " << during;
+    }
+    char buffer[4096];
+    const std::string after(buffer, Snapshot_Write(buffer, sizeof buffer));
+    EXPECT_EQ(after.find("SEL_"), std::string::npos) << "the front end has gone: " << after;
 }
 
 // The table the program binds as it loads the front end: while the front end runs, the callbacks'
