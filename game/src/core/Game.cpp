@@ -1,10 +1,12 @@
 #include "game/core/Game.h"
 
 #include "game/core/Boot.h"
+#include "game/core/CodeAddressTables.h"
 #include "game/core/CrashScreen.h"
 #include "game/core/Dma.h"
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
+#include "game/core/MgSession.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Scheduler.h"
 #include "game/core/Segments.h"
@@ -12,6 +14,7 @@
 #include "game/audio/AudioThread.h"
 #include "game/fragments/minigame_05/Minigame05.h"
 #include "game/fragments/minigame_08/Minigame08.h"
+#include "game/fragments/minigame_front_end/MgSelect.h"
 
 #include "port/runtime/GameInterface.h"
 
@@ -36,6 +39,11 @@ int32_t SnapshotMiniGameFields(const char* fragment, SnapshotSink* sink) {
     return 0;
 }
 
+int32_t SnapshotSessionFields(SnapshotSink* sink) {
+    MgSession_WriteSnapshot(sink);
+    return 1;
+}
+
 GameInterface MakeInterface() {
     GameInterface g{};
     g.Pool_InitSystem = Boot_InitMemory;
@@ -54,6 +62,11 @@ GameInterface MakeInterface() {
     g.GameState_Set = GameState_Set;
     g.GameFlow_RunCredits = GameFlow_RunCredits;
     g.Snapshot_MiniGameFields = SnapshotMiniGameFields;
+    g.Snapshot_SessionFields = SnapshotSessionFields;
+    g.Snapshot_SelectionFields = MgSelect_WriteSnapshot;
+    g.CodeAddresses_Bind = Game_BindCodeAddresses;
+    g.codeTables = gGameCodeTables;
+    g.codeTableCount = GAME_CODE_TABLES;
     g.segments = gSegments;
     g.fragments = gFragmentSlots;
     g.heap = sHeapBuffer;

@@ -46,6 +46,8 @@ constexpr GameEntry kGames[MG_GAME_COUNT] = {
 };
 
 constexpr std::uint8_t kDifficultyOfLevel[4] = {1, 2, 3, 3};
+// A mini-game's outcome: the players left it.
+constexpr std::int32_t kOutcomeLeft = 0;
 constexpr std::uint16_t kQuizFrontEnd = 4;
 constexpr std::uint16_t kQuizFrontEndSeries = 6;
 constexpr std::uint16_t kQuizTiebreak = 8;
@@ -148,7 +150,25 @@ void RunGame(MgSession& s, std::int32_t number, std::int32_t& next) {
     if (game.refreshHumans) {
         CallAssignCreatures(&s, s.humans);
     }
-    MgSession_OnGameEnd(Game::RunOverlay(game.overlay, 0, &s), &next);
+    std::uint32_t outcome = Fragment_RunNamed(game.overlay, 0, &s);
+    if (outcome == FRAGMENT_ABSENT) {
+        // Booked as left, which ends a series: said, not done silently.
+        std::fprintf(stderr, "[minigame] mini-game %d (%s) is absent: booked as left\n",
+                     static_cast<int>(number), game.overlay);
+        outcome = static_cast<std::uint32_t>(kOutcomeLeft);
+    }
+    MgSession_OnGameEnd(static_cast<std::int32_t>(outcome), &next);
+}
+
+// The front end's choice; without the front end the mode cannot go on and ends.
+std::int32_t RunFrontEnd(MgSession& s) {
+    Game::MapOverlays({"fragment48", "fragment65"});
+    const std::uint32_t answer = Fragment_RunNamed("fragment63", 0, &s);
+    if (answer == FRAGMENT_ABSENT) {
+        std::fprintf(stderr, "[minigame] the mini-game front end (fragment63) is absent: the mode ends\n");
+        return MG_NUMBER_END;
+    }
+    return static_cast<std::int32_t>(answer);
 }
 
 // A series game ended with outcome 2: without exactly one leader the quiz breaks the tie, and its
@@ -199,8 +219,7 @@ void MgSession_Dispatch(int32_t start) {
         if (number >= 0 && number < MG_GAME_COUNT) {
             RunGame(s, number, number);
         } else if (number == MG_NUMBER_FRONT_END) {
-            Game::MapOverlays({"fragment48", "fragment65"});
-            number = Game::RunOverlay("fragment63", 0, &s);
+            number = RunFrontEnd(s);
         } else if (number == MG_NUMBER_QUIZ) {
             RunQuiz(s);
             number = MG_NUMBER_FRONT_END;
@@ -311,6 +330,24 @@ void QuizRequest_SetPlayer(int32_t player) {
 
 void MgSession_CopyPlayerFlags(const uint8_t* source, uint8_t* destination) {
     *destination = static_cast<std::uint8_t>((*destination & ~0x0Fu) | (*source & 0x0Fu));
+}
+
+void MgSession_WriteSnapshot(SnapshotSink* sink) {
+    const MgSession& s = gMgSession;
+    Snapshot_PutInt(sink, "MG_kind", s.kind);
+    Snapshot_PutInt(sink, "MG_level", s.level);
+    Snapshot_PutInt(sink, "MG_humans", s.humans);
+    Snapshot_PutInt(sink, "MG_game", s.game);
+    Snapshot_PutInt(sink, "MG_goal", s.goal);
+    long long tokens[MG_PLAYERS];
+    for (std::int32_t p = 0; p < MG_PLAYERS; ++p) {
+        tokens[p] = s.entries[p].tokens;
+    }
+    Snapshot_PutIntArray(sink, "MG_tokens", tokens, MG_PLAYERS);
+    Snapshot_PutInt(sink, "MG_played", s.played);
+    const long long round[6] = {s.round[0], s.round[1],      s.round[2],
+                                s.round[3], s.seriesStarted, s.steadyCount};
+    Snapshot_PutIntArray(sink, "MG_round", round, 6);
 }
 
 uint8_t MgSession_GetDemoIndex(void) {

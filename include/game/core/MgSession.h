@@ -6,6 +6,7 @@
  * returns to the front end until the mode ends. The mini-game library's operations on the record
  * are in game/fragments/minigame_library/MgSessionLibrary.h. Game threads only. */
 
+#include "port/runtime/CrossCheck.h"
 #include "port/runtime/GameRecords.h"
 
 #include <stddef.h>
@@ -163,6 +164,10 @@ void QuizRequest_Init(QuizRequest* request);
 void QuizRequest_SetPlayer(int32_t player);
 /* Bits 0..3 of the source into the destination. */
 void MgSession_CopyPlayerFlags(const uint8_t* source, uint8_t* destination);
+/* The state snapshot's session members: MG_kind, MG_level, MG_humans, MG_game, MG_goal, MG_tokens
+ * (the four players'), MG_played and MG_round (the four round bytes, then whether a series game is
+ * being played and the steady count). Read by the retrace thread while the game is idle. */
+void MgSession_WriteSnapshot(SnapshotSink* sink);
 /* The demo order table's index (the last demo game played). */
 uint8_t MgSession_GetDemoIndex(void);
 void MgSession_SetDemoIndex(uint8_t index);

@@ -47,6 +47,16 @@ typedef struct GameInterface {
     /* The state snapshot's members of the mini-game overlay last run, written to the sink; 0 when
      * the game keeps none for it (the snapshot then writes its keys as zeros). */
     int32_t (*Snapshot_MiniGameFields)(const char* fragment, struct SnapshotSink* sink);
+    /* The snapshot's members of the mini-game session and, while the front end runs, of its
+     * selection record, written to the sink; 0 when the game keeps no session (zeros are written). */
+    int32_t (*Snapshot_SessionFields)(struct SnapshotSink* sink);
+    int32_t (*Snapshot_SelectionFields)(struct SnapshotSink* sink);
+    /* Fills the game's own code-address tables from its data as it is lifted now: called after
+     * every slot assignment, once the overlay's data images are lifted again. The tables are
+     * searched after the generated one. */
+    void (*CodeAddresses_Bind)(void);
+    const struct CodeAddressTable* codeTables;
+    uint32_t codeTableCount;
     SegmentEntry* segments;   /* 16 */
     FragmentSlot* fragments;  /* 240 */
     uint8_t* heap;

@@ -101,6 +101,12 @@ typedef struct CodeAddressEntry {
     GameFunction function;
 } CodeAddressEntry;
 
+/* A table of the game's own: its entries ascending by (ROM offset, console address). */
+typedef struct CodeAddressTable {
+    const CodeAddressEntry* entries;
+    uint32_t count;
+} CodeAddressTable;
+
 typedef struct GameTables {
     const SegmentTableEntry* segments;
     uint32_t segmentCount;

@@ -17,7 +17,8 @@ extern "C" {
 FragmentEntryFunction Port_FragmentEntryForRom(uint32_t romOffset);
 /* 0 for an empty slot or a slot above 239. */
 uint32_t Port_FragmentSlotRom(uint32_t slot);
-/* Records the overlay in the slot and re-lifts its data images. */
+/* Records the overlay in the slot, re-lifts its data images and has the game bind its own
+ * code-address tables from them. */
 void Port_FragmentAssignSlot(uint32_t slot, uint32_t romOffset);
 /* 1 when the slot holds an overlay without statically linked code. */
 int32_t Port_FragmentSlotIsUnlinked(uint32_t slot);

@@ -115,6 +115,17 @@ bool ForgetOverlapping(const std::uint8_t* host, std::uint64_t length) {
     return any;
 }
 
+// The function of (rom, link) in a table ascending by that pair, or null.
+GameFunction Find(const CodeAddressEntry* table, std::uint32_t count, std::uint32_t rom, std::uint32_t link) {
+    const CodeAddressEntry* end = table + count;
+    const CodeAddressEntry* it =
+        std::lower_bound(table, end, std::make_pair(rom, link),
+                         [](const CodeAddressEntry& e, std::pair<std::uint32_t, std::uint32_t> k) {
+                             return std::tie(e.romOffset, e.consoleAddress) < std::tie(k.first, k.second);
+                         });
+    return it != end && it->romOffset == rom && it->consoleAddress == link ? it->function : nullptr;
+}
+
 std::uint64_t Translate(std::uint64_t address) {
     if (address == 0 || address > 0xFFFFFFFFull) {
         return address;
@@ -126,17 +137,18 @@ std::uint64_t Translate(std::uint64_t address) {
         rom = Port_FragmentSlotRom(((link >> 20) & 0xFF) - 16);
     }
     const GameTables& t = *Port_GetGameTables();
-    const CodeAddressEntry* end = t.codeAddresses + t.codeAddressCount;
-    const CodeAddressEntry* it =
-        std::lower_bound(t.codeAddresses, end, std::make_pair(rom, link),
-                         [](const CodeAddressEntry& e, std::pair<std::uint32_t, std::uint32_t> k) {
-                             return std::tie(e.romOffset, e.consoleAddress) < std::tie(k.first, k.second);
-                         });
-    if (it != end && it->romOffset == rom && it->consoleAddress == link) {
-        return reinterpret_cast<std::uintptr_t>(it->function);
+    if (const GameFunction f = Find(t.codeAddresses, t.codeAddressCount, rom, link)) {
+        return reinterpret_cast<std::uintptr_t>(f);
+    }
+    // The game's own tables, bound from its lifted data.
+    const GameInterface& game = *Port_Game();
+    for (std::uint32_t i = 0; i < game.codeTableCount; ++i) {
+        if (const GameFunction f = Find(game.codeTables[i].entries, game.codeTables[i].count, rom, link)) {
+            return reinterpret_cast<std::uintptr_t>(f);
+        }
     }
     // Overlays keep jump stubs in their data: follow at most four jumps, never a jump-and-link.
-    auto toHost = Port_Game()->Addr_ToHost;
+    auto toHost = game.Addr_ToHost;
     if (tStubDepth <= 3 && toHost != nullptr) {
         const std::uint64_t host = toHost(address);
         if (host > 0xFFFFFFFFull) {

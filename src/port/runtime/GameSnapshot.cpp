@@ -9,9 +9,10 @@
 #include <cstring>
 #include <initializer_list>
 
-// The snapshot the bot script reads once per retrace. The game records behind most members are not
-// linked into this build yet; their members are written as 0 so the script sees the same keys.
-// The quiz's answer comes from the reader the quiz sets.
+// The snapshot the bot script reads once per retrace. The game writes the members of the records it
+// keeps (the mini-game session, the front end's selection, mini-games 5 and 8); the members of the
+// others are written as 0 so the script sees the same keys. The quiz's answer comes from the
+// reader the quiz sets.
 
 namespace {
 
@@ -92,6 +93,14 @@ class SnapshotWriter {
 // Set by the game's thread while the quiz runs, read by the retrace thread's snapshot.
 std::atomic<SnapshotQuizFn> sQuizReader{nullptr};
 
+} // namespace
+
+struct SnapshotSink {
+    SnapshotWriter* writer;
+};
+
+namespace {
+
 void AppendGameFields(SnapshotWriter& out) {
     if (!out.HasRoom()) {
         return;
@@ -100,25 +109,23 @@ void AppendGameFields(SnapshotWriter& out) {
     out.String("FRAG", last.name != nullptr ? last.name : "");
     out.Unsigned("FRAG_ROM", last.romOffset);
     out.Unsigned("FRAG_TICK", last.retraceCount);
-    for (const char* key : {"MG_kind", "MG_level", "MG_humans", "MG_game", "MG_goal"}) {
-        out.Int(key, 0);
+    SnapshotSink sink{&out};
+    const GameInterface& game = *Port_Game();
+    if (game.Snapshot_SessionFields == nullptr || game.Snapshot_SessionFields(&sink) == 0) {
+        for (const char* key : {"MG_kind", "MG_level", "MG_humans", "MG_game", "MG_goal"}) {
+            out.Int(key, 0);
+        }
+        out.Zeros("MG_tokens", 4);
+        out.Int("MG_played", 0);
+        out.Zeros("MG_round", 6);
     }
-    out.Zeros("MG_tokens", 4);
-    out.Int("MG_played", 0);
-    out.Zeros("MG_round", 6);
     const SnapshotQuizFn quiz = sQuizReader.load();
     out.Int("QZ_answer", quiz != nullptr ? quiz() : 0);
-    // The selection members appear only while the front end's selection record exists; it is not
-    // linked yet, so it never does.
+    // Only while the front end's selection record exists.
+    if (game.Snapshot_SelectionFields != nullptr) {
+        game.Snapshot_SelectionFields(&sink);
+    }
 }
-
-} // namespace
-
-struct SnapshotSink {
-    SnapshotWriter* writer;
-};
-
-namespace {
 
 void AppendMiniGameFields(SnapshotWriter& out) {
     if (!out.HasRoom()) {

@@ -62,6 +62,27 @@ void Relift(std::int32_t segment) {
     }
 }
 
+// Re-lifts the overlay's image and the data images that belong to it.
+void ReliftOverlay(const GameTables& t, std::uint32_t romOffset) {
+    for (std::uint32_t i = 0; i < t.segmentCount; ++i) {
+        if (t.segments[i].romOffset != romOffset) {
+            continue;
+        }
+        Relift(static_cast<std::int32_t>(i));
+        // Data images that belong to the overlay follow it in name order: "<name>_data...".
+        const char* name = t.segments[i].name;
+        const std::size_t length = std::strlen(name);
+        for (std::uint32_t j = i + 1; j < t.segmentCount; ++j) {
+            const char* next = t.segments[j].name;
+            if (std::strncmp(next, name, length) != 0 || std::strncmp(next + length, "_data", 5) != 0) {
+                break;
+            }
+            Relift(static_cast<std::int32_t>(j));
+        }
+        return;
+    }
+}
+
 bool TraceFragments() {
     int& cached = S().traceFragments;
     if (cached < 0) {
@@ -102,26 +123,12 @@ void Port_FragmentAssignSlot(std::uint32_t slot, std::uint32_t romOffset) {
     if (entry != nullptr) {
         S().last = LastFragmentRecord{romOffset, entry->name, retraces};
     }
-    const bool linked = entry != nullptr || HasCodeAddresses(t, romOffset);
-    if (!linked) {
-        return;
+    if (entry != nullptr || HasCodeAddresses(t, romOffset)) {
+        ReliftOverlay(t, romOffset);
     }
-    for (std::uint32_t i = 0; i < t.segmentCount; ++i) {
-        if (t.segments[i].romOffset != romOffset) {
-            continue;
-        }
-        Relift(static_cast<std::int32_t>(i));
-        // Data images that belong to the overlay follow it in name order: "<name>_data...".
-        const char* name = t.segments[i].name;
-        const std::size_t length = std::strlen(name);
-        for (std::uint32_t j = i + 1; j < t.segmentCount; ++j) {
-            const char* next = t.segments[j].name;
-            if (std::strncmp(next, name, length) != 0 || std::strncmp(next + length, "_data", 5) != 0) {
-                break;
-            }
-            Relift(static_cast<std::int32_t>(j));
-        }
-        return;
+    // The game's tables take the callbacks' addresses from the data just lifted.
+    if (const auto bind = Port_Game()->CodeAddresses_Bind) {
+        bind();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "../ModeFixture.h"
 
+#include "game/core/Fragments.h"
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
 
@@ -84,6 +85,81 @@ TEST_F(MiniGames, AnUnknownNumberEndsTheModeWithAMessage) {
             << err;
         EXPECT_EQ(Log(), std::vector<std::string>{"fragment63 0"});
     }
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+constexpr const char* kFrontEndAbsent =
+    "[minigame] the mini-game front end (fragment63) is absent: the mode ends\n";
+
+// Without its front end the mode cannot go on: the front end's absent answer ends it with one line,
+// rather than read as "run mini-game 0" and come back to the same absence (after three turns the
+// test's front end ends the mode itself, so that the fault shows as a longer log).
+TEST_F(MiniGames, AnAbsentFrontEndEndsTheMode) {
+    int answers = 0;
+    mOverlays.OnRun("fragment63", [&answers](std::uint32_t, void*) {
+        return ++answers <= 3 ? FRAGMENT_ABSENT : Number(MG_NUMBER_END);
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Turn(GAME_STATE_MINIGAMES), GAME_STATE_HUB);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Log(), std::vector<std::string>{"fragment63 0"});
+    EXPECT_EQ(Occurrences(errors, kFrontEndAbsent), 1u) << errors;
+}
+
+// A mini-game that is absent is booked as left, which ends a series as leaving it does, and says
+// so in one line.
+TEST_F(MiniGames, AnAbsentMiniGameIsBookedAsLeft) {
+    mOverlays.Link("fragment50", nullptr);
+    mOverlays.OnRun("fragment63", [](std::uint32_t, void* pointer) {
+        auto* s = static_cast<MgSession*>(pointer);
+        if (s->kind == 1) {
+            return Number(MG_NUMBER_END);
+        }
+        s->kind = 1;
+        s->seriesMode = 2;
+        s->goal = 5;
+        s->entries[0].tokens = 3;
+        return 3u;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Turn(GAME_STATE_MINIGAMES), GAME_STATE_HUB);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
+    EXPECT_EQ(Occurrences(errors, "[minigame] mini-game 3 (fragment50) is absent: booked as left\n"), 1u)
+        << errors;
+    EXPECT_EQ(gMgSession.seriesMode, 0) << "the series is over";
+    EXPECT_EQ(gMgSession.goal, 7);
+    EXPECT_EQ(gMgSession.entries[0].tokens, 0);
+}
+
+// Over a table set that has neither the front end nor a mini-game (and only zeros for their data),
+// both ways into the mode end within a few frames: the front end's absence at once, demo play's
+// absent game as any demo game does.
+TEST_F(MiniGames, WithoutItsOverlaysTheModeEndsWithinAFewFrames) {
+    for (const char* name :
+         {"fragment63", "fragment47", "fragment49", "fragment50", "fragment51", "fragment52", "fragment53",
+          "fragment54", "fragment55", "fragment56", "fragment59", "fragment60", "fragment61"}) {
+        mOverlays.Link(name, nullptr);
+    }
+    testing::internal::CaptureStderr();
+    OnGameThread(
+        [] {
+            MgSession_Dispatch(0);
+            MgSession_Dispatch(1);
+        },
+        30);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(errors, kFrontEndAbsent), 1u) << errors;
+    EXPECT_EQ(Occurrences(errors, "[minigame] mini-game 0 (fragment49) is absent: booked as left\n"), 1u)
+        << errors;
+    EXPECT_EQ(Log(), std::vector<std::string>{});
 }
 
 // The quiz request by the front end's series mode: kind, which placing value sets the difficulty,

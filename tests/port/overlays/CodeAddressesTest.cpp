@@ -82,6 +82,28 @@ TEST_F(CodeAddresses, ResolvesByTheSlotsOverlayAndFollowsStubs) {
     EXPECT_EQ(Port_CodeAddressToHost(0x80200000), 0u) << "jump-and-link is not followed";
 }
 
+// The game's own tables are searched after the generated one, by the same (overlay, address) key.
+TEST_F(CodeAddresses, TheGamesOwnTablesAreSearchedAfterTheGeneratedOne) {
+    const CodeAddressEntry first[] = {{0x1000, 0x81100200, &FunctionA}, {0x2000, 0x81100100, &FunctionA}};
+    const CodeAddressEntry second[] = {{0x1000, 0x81100100, &FunctionA}, {0x1000, 0x81100300, &FunctionB}};
+    const CodeAddressTable tables[] = {{first, 2}, {second, 2}};
+    mGame.game.codeTables = tables;
+    mGame.game.codeTableCount = 2;
+    Port_FragmentAssignSlot(1, 0x1000);
+    EXPECT_EQ(Port_CodeAddressToHost(0x81100100), reinterpret_cast<std::uintptr_t>(&FunctionB))
+        << "the generated table's entry first";
+    EXPECT_EQ(Port_CodeAddressToHost(0x81100200), reinterpret_cast<std::uintptr_t>(&FunctionA));
+    EXPECT_EQ(Port_CodeAddressToHost(0x81100300), reinterpret_cast<std::uintptr_t>(&FunctionB))
+        << "the second table";
+    EXPECT_EQ(Port_CodeAddressToHost(0x81100204), 0u);
+    Port_FragmentAssignSlot(1, 0x2000);
+    EXPECT_EQ(Port_CodeAddressToHost(0x81100100), reinterpret_cast<std::uintptr_t>(&FunctionA))
+        << "another overlay";
+    EXPECT_EQ(Port_CodeAddressToHost(0x81100200), 0u);
+    mGame.game.codeTables = nullptr;
+    mGame.game.codeTableCount = 0;
+}
+
 TEST_F(CodeAddresses, BlobsRelocateIntoTheirSlot) {
     OverlayImage overlay;
     overlay.words = {{0x40, 0x80400120}, {0x44, 0x80500120}, {0x48, 0x80400004}};

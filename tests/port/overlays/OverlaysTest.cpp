@@ -68,6 +68,17 @@ TEST_F(Overlays, AssigningASlotReliftsTheOverlayAndItsDataImages) {
     EXPECT_EQ(Port_LastFragment().romOffset, 0x2000u);
 }
 
+// Every slot assignment has the game bind its tables, after the overlay's data is lifted again.
+TEST_F(Overlays, AssigningASlotHasTheGameBindItsTablesAfterTheRelift) {
+    mGame.game.CodeAddresses_Bind = [] { sRelifted.push_back(-1); };
+    Port_FragmentAssignSlot(2, 0x3000);
+    EXPECT_EQ(sRelifted, (std::vector<int>{4, 5, -1}));
+    sRelifted.clear();
+    Port_FragmentAssignSlot(7, 0x7000);
+    EXPECT_EQ(sRelifted, (std::vector<int>{-1})) << "with nothing to lift too";
+    mGame.game.CodeAddresses_Bind = nullptr;
+}
+
 TEST_F(Overlays, EntriesByRomOffset) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Port_FragmentEntryForRom(0x15E8B0), nullptr);

@@ -1,5 +1,6 @@
 #include "port/runtime/CrossCheck.h"
 
+#include "port/runtime/GameInterface.h"
 #include "port/runtime/GameLibrary.h"
 
 #include "support/TempDir.h"
@@ -302,6 +303,37 @@ TEST(GameSnapshot, StopsBeforeTheRoomRunsOutAndStaysTerminatedInTheBuffer) {
         EXPECT_LE(Snapshot_Write(tiny, size), size - 1) << size;
         EXPECT_LT(std::strlen(tiny), size) << size;
     }
+}
+
+// The game writes the session's members in place of the zeros and, after the quiz's answer, the
+// selection's while it has them.
+TEST(GameSnapshot, TheGameWritesTheSessionAndSelectionMembers) {
+    static bool selecting = false;
+    GameInterface game{};
+    game.Snapshot_SessionFields = [](SnapshotSink* sink) {
+        Snapshot_PutInt(sink, "MG_kind", 1);
+        const long long round[6] = {2, 3, 0, 1, 1, 4};
+        Snapshot_PutIntArray(sink, "MG_round", round, 6);
+        return 1;
+    };
+    game.Snapshot_SelectionFields = [](SnapshotSink* sink) {
+        if (selecting) {
+            Snapshot_PutInt(sink, "SEL_phase", 5);
+        }
+        return selecting ? 1 : 0;
+    };
+    Port_InstallGameInterface(&game);
+    char buffer[4096];
+    std::string text(buffer, Snapshot_Write(buffer, sizeof buffer));
+    EXPECT_NE(text.find(",\"MG_kind\":1,\"MG_round\":[2,3,0,1,1,4],\"QZ_answer\":0"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("MG_level"), std::string::npos) << "no zeros besides the game's members";
+    EXPECT_EQ(text.find("SEL_"), std::string::npos) << text;
+    selecting = true;
+    text.assign(buffer, Snapshot_Write(buffer, sizeof buffer));
+    EXPECT_NE(text.find(",\"QZ_answer\":0,\"SEL_phase\":5"), std::string::npos) << text;
+    selecting = false;
+    Port_InstallGameInterface(nullptr);
 }
 
 } // namespace

@@ -346,8 +346,6 @@ int32_t Mg00_IsHuman(int32_t seat) {
 }
 
 uint32_t Minigame00_Main(uint32_t /*argument*/, void* session) {
-    // Before the stage's geo lists name them.
-    Minigame00_BindCodeAddresses();
     auto* s = static_cast<MgSession*>(session);
     std::memset(&gMg00, 0, sizeof gMg00);
     gMg00.level = Mg00_LevelOf(s);

@@ -192,6 +192,9 @@ uint32_t Minigame01_Main(uint32_t /*argument*/, void* session) {
     Gfx_CreateDynamicBuffers(0x30000, 0);
     GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
     Assets_Init(291);
+    if (screen == nullptr) {
+        return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(s, kMgkpTag, MG01_GAME));
+    }
     Image_LoadGroup(151);
     Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
     MgDebugMenu_Init();
@@ -203,9 +206,7 @@ uint32_t Minigame01_Main(uint32_t /*argument*/, void* session) {
     Scene_InitRoots();
     Mg01_InitObjects(&gMg01);
     Text_Init(static_cast<std::int32_t>(gMg01Scene.intro.textFlags | gMg01Scene.results.textFlags | kOwnFonts), 0);
-    if (screen != nullptr) {
-        Screen_Activate(screen);
-    }
+    Screen_Activate(screen);
     Minigame01_RunLoop();
     MgEntry_Close(s, kMgkpTag);
     return static_cast<uint32_t>(Minigame01_Outcome(s, gMg01.flags));
@@ -448,11 +449,9 @@ double Mg01_FrameTime(void) {
 int32_t Mg01_Step(int32_t leave) {
     Mg01Game& g = gMg01;
     Mg01_Update(&g);
-    // Without a screen there is no fade to wait for.
-    const bool noScreen = Screen_GetCurrent() == nullptr;
     const std::int32_t fade = Screen_GetFadeState();
     if (leave == 1) {
-        return fade == 1 || noScreen ? 2 : 1;
+        return fade == 1 ? 2 : 1;
     }
     if (fade != 0 || (g.flags & MG01_FLAG_LEAVE) == 0) {
         const std::uint8_t demoFaded = MG01_FLAG_LEAVE | MG01_FLAG_DEMO_FADED;
@@ -464,7 +463,7 @@ int32_t Mg01_Step(int32_t leave) {
     } else if ((g.flags & MG01_FLAG_DEMO_FADED) == 0) {
         MgDemo_Exit(&g.demo);
     }
-    return noScreen ? 2 : 1;
+    return 1;
 }
 
 void Mg01_Update(Mg01Game* game) {

@@ -186,6 +186,9 @@ void Minigame02_InitState(MgSession* session) {
 uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
     Minigame02_InitState(static_cast<MgSession*>(session));
     GameScreen* screen = MgEntry_Open(gMg02.session, kTag, 295);
+    if (screen == nullptr) {
+        return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(gMg02.session, kTag, MG02_GAME));
+    }
     MgIntro_Init(MG02_LAYOUT, &gMg02.intro, gMg02.session);
     for (const std::int32_t bank : {81, 111, 112, 59}) {
         ModelBank_Load(bank);

@@ -245,8 +245,6 @@ void Minigame04_BindCodeAddresses(void) {
 }
 
 uint32_t Minigame04_Main(uint32_t /*argument*/, void* session) {
-    // Before the field's geo lists name them.
-    Minigame04_BindCodeAddresses();
     std::memset(&gMg04, 0, sizeof gMg04);
     MgRun_SetUp(&gMg04.run, &gMg04Game, static_cast<MgSession*>(session));
     RunFrames();

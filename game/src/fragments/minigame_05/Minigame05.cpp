@@ -273,6 +273,9 @@ void Minigame05_InitState(MgSession* session) {
 uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
     Minigame05_InitState(static_cast<MgSession*>(session));
     GameScreen* screen = MgEntry_Open(gMg05.session, kTag, 291);
+    if (screen == nullptr) {
+        return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(gMg05.session, kTag, MG05_GAME));
+    }
     MgIntro_Init(MG05_LAYOUT, &gMg05.intro, gMg05.session);
     for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,
                                      MG05_GROUP_GAUGE_FILL}) {

@@ -430,6 +430,11 @@ uint32_t Minigame07_Main(uint32_t /*argument*/, void* session) {
     CountWork& g = gCount;
     std::memset(static_cast<void*>(&g), 0, sizeof g);
     MgRun_SetUp(&g.run, &gCountGame, static_cast<MgSession*>(session));
+    if (g.run.state == MG_RUN_LEAVE) {
+        // Without a screen the set-up has left already.
+        MgRun_Teardown(&g.run);
+        return static_cast<uint32_t>(g.run.outcome);
+    }
     if (InDemo()) {
         // The set-up started play behind the fade-in: the camera swing with its countdown, the
         // opening screen's figures gone as the to-game step takes them.

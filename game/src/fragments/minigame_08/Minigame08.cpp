@@ -206,9 +206,10 @@ uint32_t Minigame08_Main(uint32_t /*argument*/, void* session) {
         g.mode = MG08_MODE_DONE;
         return static_cast<uint32_t>(g.outcome);
     }
-    // Before the scene's geo lists name them.
-    Minigame08_BindCodeAddresses();
     GameScreen* screen = MgEntry_Open(g.session, kTag, MG08_ASSET_FLAGS);
+    if (screen == nullptr) {
+        return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(g.session, kTag, MG08_GAME));
+    }
     MgIntro_Init(MG08_LAYOUT, &g.intro, g.session);
     for (const std::int32_t group : kGroups) {
         Image_LoadGroup(group);

@@ -376,6 +376,9 @@ uint32_t Minigame10_Main(uint32_t /*argument*/, void* session) {
         return static_cast<uint32_t>(g.outcome);
     }
     GameScreen* screen = MgEntry_Open(g.session, kTag, kAssetFlags);
+    if (screen == nullptr) {
+        return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(g.session, kTag, MG10_GAME));
+    }
     for (const std::int32_t group : kImageGroups) {
         Image_LoadGroup(group);
     }

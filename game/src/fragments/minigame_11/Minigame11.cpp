@@ -553,6 +553,9 @@ uint32_t Minigame11_Main(uint32_t /*argument*/, void* session) {
         return static_cast<uint32_t>(w.outcome);
     }
     GameScreen* screen = MgEntry_OpenWithScreen(s, kTag, kAssetFlags, MG_RUN_SCREEN_DOUBLE);
+    if (screen == nullptr) {
+        return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(s, kTag, CATCH_GAME));
+    }
     w.backdrop = Assets_GetEntry8(kBackdropEntry);
     MgIntro_Init(CATCH_LAYOUT, &w.intro, s);
     MgResult_Init(&w.panel, s);

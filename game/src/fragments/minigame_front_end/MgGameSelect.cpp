@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 uint8_t gMgSelectNav[MG_GAME_COUNT][4];
@@ -35,6 +36,9 @@ constexpr std::uint8_t kSeries = 1;
 // The computer player's clock: a step every 16 frames, A once it has rested 31 on its target.
 constexpr std::int32_t kComputerStepFrames = 16;
 constexpr std::int32_t kComputerChooseFrames = 31;
+// Any game is reached in fewer steps over a navigation table that leads to every game; past that
+// the table does not (missing data, or a grid in which the nearest number leads round in circles).
+constexpr std::int32_t kComputerStepLimit = 12;
 constexpr std::int32_t kRouletteStartFrames = 20;
 constexpr std::int32_t kRouletteStopFrames = 31;
 constexpr std::uint16_t kDirections[4] = {kUp, kDown, kLeft, kRight};
@@ -151,6 +155,7 @@ void MgGameSelect_Start(MgGameSelect* select, int32_t player) {
     select->roulettePhase = 0;
     select->rouletteFrames = 0;
     select->rouletteSteps = 0;
+    select->computerSteps = 0;
     select->rouletteMinimum = static_cast<std::int32_t>(Random_Next() % 13) + 6;
     select->player = player;
     select->target = MgGameSelect_PickUnplayed(&s);
@@ -243,6 +248,17 @@ uint16_t MgGameSelect_ComputerInput(MgGameSelect* select) {
         return 0;
     }
     select->frames = 0;
+    if (select->computerSteps >= kComputerStepLimit) {
+        std::fprintf(
+            stderr,
+            "[minigame] the game select's navigation table (SEL_nav) does not lead from game %d to game "
+            "%d: the computer takes it\n",
+            static_cast<int>(select->cursor), static_cast<int>(select->target));
+        select->cursor = select->target;
+        PlayGameCursor(*select);
+        return 0;
+    }
+    select->computerSteps += 1;
     const std::int32_t from = select->cursor;
     const auto distance = [select, from](std::int32_t d) { return std::abs(select->target - Neighbour(from, d)); };
     std::int32_t best = 0;

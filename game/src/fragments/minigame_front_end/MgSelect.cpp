@@ -673,4 +673,34 @@ void MgSelect_SetGuideBelow(void) {
     S().guideOnTop = 0;
 }
 
+int32_t MgSelect_WriteSnapshot(SnapshotSink* sink) {
+    const MgSelectState* s = gMgSelect;
+    if (s == nullptr) {
+        return 0;
+    }
+    const MgSeries& series = s->series;
+    Snapshot_PutInt(sink, "SEL_phase", s->phase);
+    Snapshot_PutInt(sink, "SEL_state", series.state);
+    Snapshot_PutInt(sink, "SEL_sub", series.sub);
+    Snapshot_PutInt(sink, "SEL_mode", series.mode);
+    Snapshot_PutInt(sink, "SEL_next", series.next);
+    Snapshot_PutInt(sink, "SEL_outcome", series.outcome);
+    Snapshot_PutInt(sink, "SEL_frames", series.frames);
+    Snapshot_PutInt(sink, "SEL_game", series.game);
+    Snapshot_PutInt(sink, "SEL_player", series.player);
+    Snapshot_PutInt(sink, "SEL_die", series.die.result);
+    Snapshot_PutInt(sink, "SEL_diephase", series.die.state);
+    const MgGameSelect& menu = series.gameSelect;
+    const long long values[7] = {menu.state, menu.cursor, menu.target,
+                                 menu.mode,  menu.player, static_cast<std::uint32_t>(menu.roulettePhase),
+                                 menu.flags};
+    Snapshot_PutIntArray(sink, "SEL_menu", values, 7);
+    long long nav[MG_GAME_COUNT * 4];
+    for (std::int32_t i = 0; i < MG_GAME_COUNT * 4; ++i) {
+        nav[i] = gMgSelectNav[i / 4][i % 4];
+    }
+    Snapshot_PutIntArray(sink, "SEL_nav", nav, MG_GAME_COUNT * 4);
+    return 1;
+}
+
 } // extern "C"

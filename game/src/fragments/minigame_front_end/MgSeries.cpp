@@ -41,6 +41,7 @@ constexpr std::int32_t kCounterMost = 9999;
 // The guide's panels of the series.
 constexpr std::int32_t kPanelTurn = 10, kPanelFirstTurn = 42, kPanelCardBase = 16, kPanelAward = 36;
 constexpr std::int32_t kPanelRoulette = 35, kPanelStore = 48, kPanelEnd = 41;
+// By SEL_outcome; none for 4 (a human without a cartridge roster), who keeps the award's panel.
 constexpr std::int32_t kPanelWinner[6] = {37, 38, 39, 40, -1, 41};
 
 const MgSeriesCartlink kProgramCartlink = {Cartlink_GetPortStatus, Cartlink_GetGameId, Cartlink_GetSlotFlag14,
@@ -775,7 +776,10 @@ void MgSeries_UpdateAward(MgSeries* series) {
         MgSelect_SetBackground(MG_SELECT_BG_BLACK);
     }
     MgGuide_SetPlayerBox(-1);
-    GuidePanel(kPanelWinner[std::clamp(series->outcome, 0, 5)], 0);
+    if (series->outcome != MG_SERIES_NO_CARTRIDGE) {
+        MgGuide_SetPanel(kPanelWinner[std::clamp(series->outcome, 0, 5)]);
+    }
+    MgGuide_SetFrame(0);
     Sound_PlayEffect(kEffectConfirm);
     Sound_PlayMusic(kSongWinner);
 }

@@ -13,6 +13,7 @@
 #include "game/graphics/Text.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -56,6 +57,17 @@ GameScreen* MgEntry_OpenWithScreen(const MgSession* session, int32_t tag, uint16
 void MgEntry_LoadText(uint32_t fontFlags) {
     Text_Init(static_cast<std::int32_t>(fontFlags | kBaseFonts), 0);
     Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
+}
+
+int32_t MgEntry_NoScreenOutcome(const MgSession* session, int32_t game) {
+    std::fprintf(stderr, "[minigame] mini-game %d found no room for its screen; it is left\n",
+                 static_cast<int>(game));
+    return session != nullptr && session->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+}
+
+int32_t MgEntry_LeaveWithoutScreen(MgSession* session, int32_t tag, int32_t game) {
+    Close(session, tag, false);
+    return MgEntry_NoScreenOutcome(session, game);
 }
 
 void MgEntry_Close(MgSession* session, int32_t tag) {

@@ -245,9 +245,14 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
         PlacePlayersAndCount(run);
         run->state = MG_RUN_COUNTDOWN;
     }
-    if (screen != nullptr) {
-        Screen_Activate(screen);
+    if (screen == nullptr) {
+        // Nothing would move without it: the run is over before its first frame, and the
+        // teardown takes down what was set up.
+        run->outcome = MgEntry_NoScreenOutcome(session, game->game);
+        run->state = MG_RUN_LEAVE;
+        return;
     }
+    Screen_Activate(screen);
     Screen_ShowBlankFrames(2);
     Screen_StartFadeIn(10);
 }

@@ -133,8 +133,6 @@ uint32_t MobileVelodra_Main(uint32_t /*ignored*/, void* pointer) {
     if (session == nullptr) {
         return 0;
     }
-    // Before the screen's definitions name the callbacks.
-    MobileVelodra_BindCodeAddresses();
     Heap_PushTag(kMainTag);
     Gfx_CreateDynamicBuffers(0x10000, 0);
     Screen_Activate(Screen_Create(1, 0, 2, 0, 2, 1));

@@ -300,7 +300,7 @@ extern uint32_t gMg00GlowColours[MG00_PLAYERS][2];
 
 /* The callbacks the geo lists name: the stage's two facing nodes and its scissor node, the enemy,
  * tile, item and glow drawing. Their console addresses and the overlay's ROM offset are data;
- * bound by Minigame00_BindCodeAddresses at the entry, before the geo lists are built. */
+ * bound by Minigame00_BindCodeAddresses as the program loads the overlay (CodeAddressTables.h). */
 #define MG00_CODE_ADDRESSES 7
 extern uint32_t gMg00RomStart;
 extern uint32_t gMg00CallbackAddresses[MG00_CODE_ADDRESSES];

@@ -288,8 +288,8 @@ extern Mg04State gMg04;
 extern const MgRunGame gMg04Game;
 
 /* The callbacks the field's geo lists name (nothing, floor, tinted model, puff, marker) at their
- * console addresses in the overlay, bound by Minigame04_BindCodeAddresses (the entry binds them
- * before it builds its scene). */
+ * console addresses in the overlay, bound by Minigame04_BindCodeAddresses as the program loads the
+ * overlay (CodeAddressTables.h). */
 #define MG04_CODE_ADDRESSES 5
 extern CodeAddressEntry gMg04CodeAddresses[MG04_CODE_ADDRESSES];
 void Minigame04_BindCodeAddresses(void);

@@ -402,7 +402,7 @@ extern Mg08Game gMg08;
 /* The callbacks the scene's geo lists name, at their console addresses in the overlay: the camera,
  * the billboard and the eight draw callbacks; then the runner, arrow and icon updates, whose
  * addresses come with the data (0 names nothing). The overlay's ROM offset is data. Bound by
- * Minigame08_BindCodeAddresses, which the entry runs before it builds its scene. */
+ * Minigame08_BindCodeAddresses, which the program runs as it loads the overlay (CodeAddressTables.h). */
 #define MG08_CODE_ADDRESSES 13
 #define MG08_DATA_ADDRESSES 3
 extern uint32_t gMg08RomStart;

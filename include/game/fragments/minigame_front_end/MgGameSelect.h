@@ -130,6 +130,8 @@ typedef struct MgGameSelect {
     /* 0 spinning, 1 stopped. */
     int32_t roulettePhase;
     uint8_t flags;
+    /* The computer player's steps toward its target so far. */
+    int32_t computerSteps;
 } MgGameSelect;
 
 /* Front-end data, filled from the cartridge image when the data images are lifted (zeros until

@@ -145,6 +145,10 @@ int32_t MgSelect_FirstHumanPlayer(uint32_t mask);
 int32_t MgSelect_CountHumans(const MgSession* session);
 void MgSelect_SetGuideOnTop(void);
 void MgSelect_SetGuideBelow(void);
+/* While the front end runs, the state snapshot's selection members (SEL_phase, the series' SEL_*
+ * fields, SEL_menu of the series' game select and SEL_nav), and 1; 0 and nothing otherwise. Read
+ * by the retrace thread while the game is idle. */
+int32_t MgSelect_WriteSnapshot(SnapshotSink* sink);
 
 /* ---- The developers' roster listing ---------------------------------------------------------- */
 

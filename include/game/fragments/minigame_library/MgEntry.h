@@ -21,6 +21,13 @@ GameScreen* MgEntry_OpenWithScreen(const MgSession* session, int32_t tag, uint16
 /* The text with the fonts of the flags (the opening's and result panel's, with the base fonts) and
  * the text strings' segment. */
 void MgEntry_LoadText(uint32_t fontFlags);
+/* A mini-game whose screen could not be made (a short heap) cannot run: without it no fade ever
+ * ends and no frame time passes. One line names the game, and the outcome is MG_OUTCOME_LEFT, or
+ * MG_OUTCOME_DEMO_ENDED in demo play. */
+int32_t MgEntry_NoScreenOutcome(const MgSession* session, int32_t game);
+/* The entry's way out when MgEntry_Open gave no screen: what it set up taken down again (as
+ * MgEntry_Close does) and MgEntry_NoScreenOutcome returned. */
+int32_t MgEntry_LeaveWithoutScreen(MgSession* session, int32_t tag, int32_t game);
 /* Closes the screen, text, assets, buffers and heap tag and lets the music fade out. */
 void MgEntry_Close(MgSession* session, int32_t tag);
 /* The same, the controllers' input modes reset after the screen closes: the close of the games that

@@ -102,7 +102,7 @@ TEST_F(Mg00Wiring, ASeriesGameOfComputersBooksItsWinnersInTheSession) {
 
 TEST(Mg00CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86100000 is fragment slot 0x51.
-    ExpectCallbacksReached({&Minigame00_BindCodeAddresses, gMg00CodeAddresses, &gMg00RomStart, gMg00CallbackAddresses,
+    ExpectCallbacksReached({gMg00CodeAddresses, &gMg00RomStart, gMg00CallbackAddresses,
                             MG00_CODE_ADDRESSES},
                            0x51, 0x1E0000u,
                            {0x86100900u, 0x86100200u, 0x86100300u, 0x86100100u, 0x86100500u, 0x86100600u, 0x86100700u},

@@ -176,7 +176,7 @@ TEST_F(Mg01Wiring, ASeriesGameEndsWithItsResultsAndItsWinIsTallied) {
 
 TEST(Mg01CodeAddresses, TheArenasCallbackAddressReachesTheCameraCallback) {
     // The overlay's window at 0x86000000 is fragment slot 0x50.
-    ExpectCallbacksReached({&Minigame01_BindCodeAddresses, gMg01CodeAddresses, &gMg01RomStart, gMg01CallbackAddresses,
+    ExpectCallbacksReached({gMg01CodeAddresses, &gMg01RomStart, gMg01CallbackAddresses,
                             MG01_CODE_ADDRESSES},
                            0x50, 0x2A0000u, {0x86000400u}, {MgCode(&Mg01_CameraCallback)}, 0x86000404u);
 }

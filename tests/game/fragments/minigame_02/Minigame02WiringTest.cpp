@@ -68,7 +68,7 @@ TEST_F(Mg02Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) 
 
 TEST(Mg02CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86500000 is fragment slot 0x55.
-    ExpectCallbacksReached({&Minigame02_BindCodeAddresses, gMg02CodeAddresses, &gMg02RomStart, gMg02CallbackAddresses,
+    ExpectCallbacksReached({gMg02CodeAddresses, &gMg02RomStart, gMg02CallbackAddresses,
                             MG02_CODE_ADDRESSES},
                            0x55, 0x2C0000u,
                            {0x86500900u, 0x86500200u, 0x86500300u, 0x86500100u, 0x86500500u, 0x86500A00u, 0x86500B00u,

@@ -145,7 +145,7 @@ TEST(Mg03CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     }
     const GameFunction empty = MgCode(&Mg03_EmptyCallback);
     // The overlay's window at 0x86200000 is fragment slot 0x52.
-    ExpectCallbacksReached({&Minigame03_BindCodeAddresses, gMg03CodeAddresses, &gMg03RomStart, gMg03CallbackAddresses,
+    ExpectCallbacksReached({gMg03CodeAddresses, &gMg03RomStart, gMg03CallbackAddresses,
                             MG03_CODE_ADDRESSES},
                            0x52, 0x2A0000u, addresses,
                            {MgCode(&Mg03_CameraCallback), MgCode(&Mg03_FacingCallbackA), MgCode(&Mg03_FacingCallbackB),

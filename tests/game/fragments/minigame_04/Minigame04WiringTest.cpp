@@ -121,7 +121,6 @@ TEST_F(Mg04Wiring, ASeriesGameOfComputersBooksItsWinnersInTheSession) {
 }
 
 TEST(Mg04CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesDrawCallbacks) {
-    Minigame04_BindCodeAddresses();
     // The overlay's window at 0x86300000 is fragment slot 0x53.
     ExpectCodeAddressesReached(gMg04CodeAddresses, MG04_CODE_ADDRESSES, 0x53, MG04_ROM_START,
                                {{0x863004E8u, MgCode(&Mg04_DrawNothing)},

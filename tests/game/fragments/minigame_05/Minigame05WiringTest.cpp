@@ -88,7 +88,7 @@ TEST_F(Mg05Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) 
 
 TEST(Mg05CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86600000 is fragment slot 0x56.
-    ExpectCallbacksReached({&Minigame05_BindCodeAddresses, gMg05CodeAddresses, &gMg05RomStart, gMg05CallbackAddresses,
+    ExpectCallbacksReached({gMg05CodeAddresses, &gMg05RomStart, gMg05CallbackAddresses,
                             MG05_CODE_ADDRESSES},
                            0x56, 0x2D0000u, {0x86600900u, 0x86600200u, 0x86600300u, 0x86600100u, 0x86600500u},
                            {MgCode(&Minigame05_CameraCallback), MgCode(&Minigame05_LightCallbackA),

@@ -106,7 +106,7 @@ TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinner
 
 TEST(Mg06CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86400000 is fragment slot 0x54.
-    ExpectCallbacksReached({&Minigame06_BindCodeAddresses, gMg06CodeAddresses, &gMg06RomStart, gMg06CallbackAddresses,
+    ExpectCallbacksReached({gMg06CodeAddresses, &gMg06RomStart, gMg06CallbackAddresses,
                             MG06_CODE_ADDRESSES},
                            0x54, 0x2B0000u, {0x86400900u, 0x86400200u, 0x86400300u, 0x86400100u, 0x86400500u},
                            {MgCode(&Mg06_CameraCallback), MgCode(&Mg06_DrawTrap), MgCode(&Mg06_DrawDust),

@@ -110,7 +110,7 @@ TEST_F(Mg07Wiring, BOnTheOpeningScreenLeavesASingleGameForTheFrontEnd) {
 
 TEST(Mg07CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86B00000 is fragment slot 0x5B.
-    ExpectCallbacksReached({&Minigame07_BindCodeAddresses, gMg07CodeAddresses, &gMg07RomStart, gMg07CallbackAddresses,
+    ExpectCallbacksReached({gMg07CodeAddresses, &gMg07RomStart, gMg07CallbackAddresses,
                             MG07_CODE_ADDRESSES},
                            0x5B, 0x2E0000u,
                            {0x86B00900u, 0x86B00200u, 0x86B00300u, 0x86B00100u, 0x86B00500u, 0x86B00400u},

@@ -260,7 +260,6 @@ TEST(Mg08CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {
     gMg08CallbackAddresses[0] = runner;
     gMg08CallbackAddresses[1] = arrow;
     gMg08CallbackAddresses[2] = icon;
-    Minigame08_BindCodeAddresses();
     // The overlay's window at 0x86700000 is fragment slot 0x57.
     ExpectCodeAddressesReached(gMg08CodeAddresses, MG08_CODE_ADDRESSES, 0x57, gMg08RomStart,
                                {{0x8670675Cu, MgCode(&Mg08_UpdateCamera)},

@@ -119,7 +119,7 @@ TEST_F(HaulWiring, WithoutItsTablesTheGameLeavesAtOnceWithAMessage) {
 
 TEST(HaulCodeAddresses, TheGeoLayoutsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86D00000 is fragment slot 0x5D.
-    ExpectCallbacksReached({&Minigame09_BindCodeAddresses, gHaulCodeAddresses, &gHaulRomStart, gHaulCallbackAddresses,
+    ExpectCallbacksReached({gHaulCodeAddresses, &gHaulRomStart, gHaulCallbackAddresses,
                             HAUL_CODE_ADDRESSES},
                            0x5D, 0x2E0000u, {0x86D00400u, 0x86D00100u, 0x86D00200u, 0x86D00800u, 0x86D00300u},
                            {MgCode(&HaulCam_Update), MgCode(&HaulBillboard_FaceCameraA),

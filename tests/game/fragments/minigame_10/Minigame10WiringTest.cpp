@@ -147,7 +147,7 @@ TEST_F(Mg10Wiring, WithoutItsPatternsTheGameLeavesAtOnceForTheFrontEnd) {
 
 TEST(Mg10CodeAddresses, TheCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86800000 is fragment slot 0x58.
-    ExpectCallbacksReached({&Minigame10_BindCodeAddresses, gMg10CodeAddresses, &gMg10RomStart, gMg10CallbackAddresses,
+    ExpectCallbacksReached({gMg10CodeAddresses, &gMg10RomStart, gMg10CallbackAddresses,
                             MG10_CODE_ADDRESSES},
                            0x58, 0x2A0000u,
                            {0x86800700u, 0x86800300u, 0x86800900u, 0x86800100u, 0x86800200u, 0x86800500u},

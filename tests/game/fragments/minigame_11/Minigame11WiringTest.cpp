@@ -161,7 +161,7 @@ TEST_F(Mg11Wiring, WithoutTheGamesDataTheFrontEndComesBackAtOnce) {
 
 TEST(Mg11CodeAddresses, TheCallbacksCodeAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86D00000 is fragment slot 0x5D.
-    ExpectCallbacksReached({&Minigame11_BindCodeAddresses, gCatchCodeAddresses, &gCatchRomStart, gCatchCallbackAddresses,
+    ExpectCallbacksReached({gCatchCodeAddresses, &gCatchRomStart, gCatchCallbackAddresses,
                             CATCH_CODE_ADDRESSES},
                            0x5D, 0x2C0000u,
                            {0x86D00400u, 0x86D00100u, 0x86D00900u, 0x86D00200u, 0x86D00280u, 0x86D002C0u, 0x86D00600u,

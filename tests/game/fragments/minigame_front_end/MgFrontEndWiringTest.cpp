@@ -3,16 +3,16 @@
 // test's own: the program's own screens played through to their results (a game, the quiz, back),
 // and screens of the test's own that choose a game; the controllers are not
 // read while the save dialog shows a message; the layers' callbacks resolve through the front end's
-// code-address table.
+// code-address table, which the program binds as it loads the front end.
 
 #include "../minigame_library/MgWiringFixture.h"
 #include "FakeScreens.h"
 #include "FrontEndTables.h"
 
+#include "game/core/Fragments.h"
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
-#include "game/graphics/ModelLoader.h"
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
@@ -22,14 +22,18 @@
 #include "game/fragments/minigame_front_end/MgSeries.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_library/MgTween.h"
+#include "game/graphics/ModelLoader.h"
 
+#include "port/runtime/CodeAddresses.h"
+#include "port/runtime/CrossCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
-#include <numeric>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,13 +370,87 @@ TEST_F(MgSeriesWiring, AComputerWinsAfterATieBreak) {
     ExpectLetGo();
 }
 
-TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
-    gMgFrontEndRomStart = 0x2E0000u;
-    for (std::uint32_t i = 0; i < MG_FE_CALLBACKS; ++i) {
-        // Out of order (reversed, so the addresses stay apart whatever the count), as the data names them.
-        gMgFrontEndCallbackAddresses[i] = 0x87E10000u + 0x100u * (MG_FE_CALLBACKS - 1 - i);
+// The state snapshot reads the session and, while the front end runs, its selection record: the
+// series' fields, its game select's and the navigation table.
+TEST_F(MgFrontEndWiring, TheSnapshotShowsTheSessionAndTheSelection) {
+    UsingFakeScreens screens;
+    ScriptScreen("ModeMenu", {MG_MODE_MENU_BUSY});
+    std::string during;
+    gFakeScreens.onUpdate = [&during](const std::string&) {
+        if (!during.empty()) {
+            return;
+        }
+        MgSession& s = gMgSession;
+        s.kind = 1;
+        s.level = 2;
+        s.humans = 0x5;
+        s.game = 7;
+        s.goal = 6;
+        for (int p = 0; p < MG_PLAYERS; ++p) {
+            s.entries[p].tokens = p + 1;
+        }
+        s.played = 0x21;
+        const std::uint8_t round[4] = {2, 3, 0, 1};
+        std::memcpy(s.round, round, sizeof round);
+        s.seriesStarted = 1;
+        s.steadyCount = 2;
+        MgSeries& series = gMgSelect->series;
+        series.state = 3;
+        series.sub = 4;
+        series.mode = 5;
+        series.next = 2;
+        series.outcome = 1;
+        series.frames = 77;
+        series.game = 4;
+        series.player = 2;
+        series.die.result = 3;
+        series.die.state = 5;
+        MgGameSelect& menu = series.gameSelect;
+        menu.state = 1;
+        menu.cursor = 6;
+        menu.target = 7;
+        menu.mode = 0;
+        menu.player = -1;
+        menu.roulettePhase = 1;
+        menu.flags = 0x80;
+        gMgSelectNav[0][1] = 4;
+        gMgSelectNav[11][3] = 9;
+        char buffer[4096];
+        during.assign(buffer, Snapshot_Write(buffer, sizeof buffer));
+    };
+    Run();
+    gMgSelectNav[0][1] = 0;
+    gMgSelectNav[11][3] = 0;
+    std::string nav = "\"SEL_nav\":[0,4";
+    for (int i = 2; i < 47; ++i) {
+        nav += ",0";
     }
-    MgFrontEnd_BindCodeAddresses();
+    nav += ",9]";
+    for (const std::string& member :
+         {std::string("\"MG_kind\":1,\"MG_level\":2,\"MG_humans\":5,\"MG_game\":7,\"MG_goal\":6,"
+                      "\"MG_tokens\":[1,2,3,4],\"MG_played\":33,\"MG_round\":[2,3,0,1,1,2],\"QZ_answer\":"),
+          std::string("\"SEL_phase\":0,\"SEL_state\":3,\"SEL_sub\":4,\"SEL_mode\":5,\"SEL_next\":2,"
+                      "\"SEL_outcome\":1,\"SEL_frames\":77,\"SEL_game\":4,\"SEL_player\":2,\"SEL_die\":3,"
+                      "\"SEL_diephase\":5,\"SEL_menu\":[1,6,7,0,-1,1,128],"),
+          nav}) {
+        EXPECT_NE(during.find(member), std::string::npos) << member << " in " << during;
+    }
+    char buffer[4096];
+    const std::string after(buffer, Snapshot_Write(buffer, sizeof buffer));
+    EXPECT_EQ(after.find("SEL_"), std::string::npos) << "the front end has gone: " << after;
+}
+
+// The table the program binds as it loads the front end: while the front end runs, the callbacks'
+// addresses in its window (its data's, out of order as the data names them) reach its functions.
+TEST_F(MgFrontEndWiring, TheCallbacksAddressesReachTheFrontEndsFunctionsWhileItRuns) {
+    FragmentLocation where{};
+    ASSERT_EQ(Fragment_Find(MG_FRONT_END_NAME, &where), 1);
+    const std::uint32_t window = 0x81000000u + (where.defaultSlot << 20);
+    gMgFrontEndRomStart = where.romStart;
+    for (std::uint32_t i = 0; i < MG_FE_CALLBACKS; ++i) {
+        // Reversed, so the addresses stay apart whatever the count.
+        gMgFrontEndCallbackAddresses[i] = window + 0x10000u + 0x100u * (MG_FE_CALLBACKS - 1 - i);
+    }
     const struct {
         std::uint32_t index;
         GameFunction function;
@@ -390,13 +468,25 @@ TEST(MgFrontEndCodeAddresses, TheCallbacksAddressesReachTheFrontEndsFunctions) {
         {MG_FE_DIE_DRAW_SPOT_MODEL, MgCode(&MgDie8_DrawSpotModel)},
         {MG_FE_EVENT_CARDS_DRAW_MODEL, MgCode(&MgEventCards_DrawModel)},
     };
-    std::vector<MgCodeAddress> expected;
-    for (const auto& c : cases) {
-        expected.push_back({gMgFrontEndCallbackAddresses[c.index], c.function});
+    std::vector<std::uint64_t> reached;
+    std::uint64_t between = 1;
+    UsingFakeScreens screens;
+    ScriptScreen("ModeMenu", {MG_MODE_MENU_BUSY});
+    gFakeScreens.onUpdate = [&](const std::string&) {
+        if (!reached.empty()) {
+            return;
+        }
+        for (const auto& c : cases) {
+            reached.push_back(Port_CodeAddressToHost(gMgFrontEndCallbackAddresses[c.index]));
+        }
+        between = Port_CodeAddressToHost(window + 0x10004u);
+    };
+    Run();
+    ASSERT_EQ(reached.size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(reached[k], reinterpret_cast<std::uintptr_t>(cases[k].function)) << cases[k].index;
     }
-    // The overlay's window at 0x87E00000 is fragment slot 0x6E.
-    ExpectCodeAddressesReached(gMgFrontEndCodeAddresses, MG_FE_CALLBACKS, 0x6E, gMgFrontEndRomStart, expected,
-                               0x87E10004u);
+    EXPECT_EQ(between, 0u) << "no callback there";
     gMgFrontEndRomStart = 0;
     std::memset(gMgFrontEndCallbackAddresses, 0, sizeof gMgFrontEndCallbackAddresses);
 }

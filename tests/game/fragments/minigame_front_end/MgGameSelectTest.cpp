@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -216,6 +217,53 @@ TEST_F(MgGameSelectTest, WithNobodyPlayingTheComputerChooses) {
     EXPECT_EQ(FinishSelect(), MG_GAME_SELECT_CHOSEN);
     EXPECT_EQ(mSession->game, target);
     EXPECT_EQ(Select().cursor, target);
+}
+
+// A navigation table that does not lead to the computer's target (the all-zero table of missing
+// data; a 6 x 2 grid whose left and right wrap, where the nearest number from 5 to 6 goes 5, 4,
+// 5, ...) holds the computer's hand for 12 steps; then it takes the target, with one line naming
+// the table, and chooses it.
+TEST_F(MgGameSelectTest, TheComputerTakesATargetTheTableDoesNotLeadTo) {
+    const auto zeros = [](int, int) { return 0; };
+    const auto wrappingRows = [](int g, int d) {
+        const int r = g / 6, c = g % 6;
+        const int to[4] = {(1 - r) * 6 + c, (1 - r) * 6 + c, r * 6 + (c + 5) % 6, r * 6 + (c + 1) % 6};
+        return to[d];
+    };
+    const struct {
+        const char* name;
+        int (*nav)(int, int);
+        const char* stuckOn;
+    } cases[] = {{"all zeros", zeros, "0"}, {"wrapping rows", wrappingRows, "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int g = 0; g < MG_GAME_COUNT; ++g) {
+            for (int d = 0; d < 4; ++d) {
+                gMgSelectNav[g][d] = static_cast<std::uint8_t>(c.nav(g, d));
+            }
+        }
+        Begin(0, 0, -1);
+        Select().cursor = 5;
+        Select().target = 6;
+        Select().frames = 0;
+        Select().computerSteps = 0;
+        testing::internal::CaptureStderr();
+        std::int32_t result = MG_GAME_SELECT_BUSY;
+        int frames = 0;
+        for (; frames < 600 && result == MG_GAME_SELECT_BUSY; ++frames) {
+            result = SelectFrame();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, MG_GAME_SELECT_CHOSEN);
+        EXPECT_EQ(mSession->game, 6);
+        EXPECT_LT(frames, 16 * 14 + 31 + 60) << "12 steps, the jump, A and the confirm moves";
+        EXPECT_EQ(
+            errors,
+            std::string("[minigame] the game select's navigation table (SEL_nav) does not lead from game ") +
+                c.stuckOn + " to game 6: the computer takes it\n");
+        MgGameSelect_End(&Select());
+        mStarted = false;
+    }
 }
 
 // A human's own controller moves the hand: of several directions in one frame the last in the order

@@ -422,6 +422,34 @@ TEST_F(MgSeriesBoardTest, TheSignRouletteNeverWaitsLongerThanASecond) {
     }
 }
 
+// When the award ends, the guide shows what the winner earned: the computer's closing panel, the
+// reward's; a human without a cartridge roster earned nothing to tell of, and the award's panel
+// stays.
+TEST_F(MgSeriesBoardTest, TheAwardEndsOnThePanelOfTheWinnersOutcome) {
+    const struct {
+        std::uint8_t humans;
+        bool fromCartridge;
+        std::int32_t outcome, panel;
+    } cases[] = {
+        {0x0, false, MG_SERIES_COMPUTER, 41},
+        {0x2, true, MG_SERIES_REWARD, 38},
+        {0x2, false, MG_SERIES_NO_CARTRIDGE, 36},
+    };
+    for (const auto& c : cases) {
+        mSession->humans = c.humans;
+        mSession->players[1].flags = c.fromCartridge ? MG_PLAYER_FROM_CARTRIDGE : 0;
+        mSession->players[1].roster[4].slot = 2;
+        mSession->entries[1].winsByCreature[4] = 1;
+        FakeCartlink::status[1] = 0;
+        FakeCartlink::gameId[1] = 5;
+        MgSeries_AwardWinner(mSeries.get(), 1);
+        ASSERT_EQ(mSeries->outcome, c.outcome);
+        EXPECT_LT(RunState(), 2000);
+        EXPECT_EQ(Guide().panel, c.panel) << c.outcome;
+        EXPECT_EQ(Guide().frame, 0) << c.outcome;
+    }
+}
+
 // A human takes the die with A (not before frame 16, nor while the cards gather), a computer after a
 // second.
 TEST_F(MgSeriesBoardTest, TheTurnPlayerTakesTheDie) {

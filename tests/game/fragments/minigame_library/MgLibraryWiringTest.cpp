@@ -1,12 +1,22 @@
 // The library's session routines as the program reaches them: the mode's dispatcher calls them at
-// their console addresses in the mapped library overlay, and the code-address entries bound from the
-// resident data name them, as they name the callbacks that game data names.
+// their console addresses in the mapped library overlay, and the code-address entries the program
+// binds from the resident data name them, as they name the callbacks that game data names; a
+// mini-game without room for its screen leaves at once.
 
 #include "../../ModeFixture.h"
 
 #include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Game.h"
 #include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
 #include "game/core/MgSession.h"
+#include "game/fragments/minigame_00/Minigame00.h"
+#include "game/fragments/minigame_01/Minigame01.h"
+#include "game/fragments/minigame_02/Minigame02.h"
+#include "game/fragments/minigame_04/Minigame04.h"
+#include "game/fragments/minigame_05/Minigame05.h"
+#include "game/fragments/minigame_07/Minigame07.h"
+#include "game/fragments/minigame_08/Minigame08.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgEffects.h"
 #include "game/fragments/minigame_library/MgIntro.h"
@@ -15,6 +25,7 @@
 #include "game/fragments/minigame_library/MgTags.h"
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -112,6 +124,46 @@ TEST_F(MgLibraryWiring, ASeriesWinIsTalliedForTheWinnersCreature) {
     EXPECT_EQ(gMgSession.entries[0].winsByCreature[0], 0);
 }
 
+// A mini-game whose screen finds no room in the heap cannot run (no fade would end, no frame time
+// pass): its entry leaves at once with one line, as left, or as the demo's end in demo play, and
+// hands the heap back as it found it.
+TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
+    const struct {
+        std::int32_t game;
+        FragmentEntryFunction entry;
+    } games[] = {{0, gMinigame00Fragment.entry}, {1, gMinigame01Fragment.entry},
+                 {2, gMinigame02Fragment.entry}, {4, gMinigame04Fragment.entry},
+                 {5, gMinigame05Fragment.entry}, {7, gMinigame07Fragment.entry},
+                 {8, gMinigame08Fragment.entry}};
+    for (const auto& g : games) {
+        for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{MG_KIND_DEMO}}) {
+            SCOPED_TRACE(std::to_string(g.game) + " kind " + std::to_string(kind));
+            gMgSession.kind = kind;
+            gMgSession.humans = kind == MG_KIND_DEMO ? 0x0F : 0x01;
+            std::uint32_t outcome = 99;
+            std::int32_t change = -1;
+            testing::internal::CaptureStderr();
+            OnGameThread(
+                [&] {
+                    // Room for the display-list buffers, not for the framebuffers.
+                    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x90000), 1);
+                    const std::int32_t before = Heap_GetFreeBytes();
+                    outcome = g.entry(0, &gMgSession);
+                    change = Heap_GetFreeBytes() - before;
+                    Heap_Free(filler);
+                },
+                60);
+            const std::string errors = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(outcome, kind == MG_KIND_DEMO ? 3u : 0u);
+            EXPECT_EQ(change, 0);
+            EXPECT_NE(errors.find("[minigame] mini-game " + std::to_string(g.game) +
+                                  " found no room for its screen; it is left\n"),
+                      std::string::npos)
+                << errors;
+        }
+    }
+}
+
 TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines) {
     const std::uint32_t addresses[MG_LIB_ROUTINES] = {0x87F01234u, 0x87F00100u, 0x87F0A000u,
                                                       0x87F00200u, 0x87F05550u, 0x87F00040u};
@@ -119,19 +171,19 @@ TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines
                                                          0x87F0C000u, 0x87F0C100u, 0x87F0C200u, 0x87F0C300u, 0x87F0C400u};
     std::memcpy(gMgLibraryAddresses, addresses, sizeof addresses);
     std::memcpy(gMgLibraryCallbackAddresses, callbacks, sizeof callbacks);
-    MgLibrary_BindCodeAddresses();
+    GameTables tables{};
+    tables.displayCommandType = -1;
+    Port_InstallGameTables(&tables);
+    // The program's side: the slot assignment binds the game's tables, which the lookup searches.
+    Game_InstallInterface();
+    // The library's window at 0x87F00000 is fragment slot 0x6F.
+    Port_FragmentAssignSlot(0x6F, MG_LIBRARY_ROM_START);
     const CodeAddressEntry* e = gMgLibraryCodeAddresses;
     ASSERT_EQ(gMgLibraryCodeAddressCount, static_cast<std::uint32_t>(MG_LIB_CODE_ADDRESSES));
     for (std::uint32_t i = 1; i < gMgLibraryCodeAddressCount; ++i) {
-        EXPECT_LT(std::tie(e[i - 1].romOffset, e[i - 1].consoleAddress), std::tie(e[i].romOffset, e[i].consoleAddress));
+        EXPECT_LT(std::tie(e[i - 1].romOffset, e[i - 1].consoleAddress),
+                  std::tie(e[i].romOffset, e[i].consoleAddress));
     }
-    GameTables tables{};
-    tables.codeAddresses = gMgLibraryCodeAddresses;
-    tables.codeAddressCount = gMgLibraryCodeAddressCount;
-    tables.displayCommandType = -1;
-    Port_InstallGameTables(&tables);
-    // The library's window at 0x87F00000 is fragment slot 0x6F.
-    Port_FragmentAssignSlot(0x6F, MG_LIBRARY_ROM_START);
     for (const auto& r : kRoutines) {
         EXPECT_EQ(Port_CodeAddressToHost(addresses[r.routine]), Host(r.function)) << r.routine;
     }
@@ -148,11 +200,12 @@ TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_FX_DRAW_DRIFT]), Host(&MgFx_DrawDrift));
     EXPECT_EQ(Port_CodeAddressToHost(callbacks[MG_LIB_TAG_DRAW]), Host(&MgTag_Draw));
     EXPECT_EQ(Port_CodeAddressToHost(0x87F01238u), 0u) << "no routine there";
-    Port_InstallGameTables(nullptr);
-    Port::ResetOverlaysForTests();
     std::memset(gMgLibraryAddresses, 0, sizeof gMgLibraryAddresses);
     std::memset(gMgLibraryCallbackAddresses, 0, sizeof gMgLibraryCallbackAddresses);
-    MgLibrary_BindCodeAddresses();
+    Port_FragmentAssignSlot(0x6F, MG_LIBRARY_ROM_START);
+    Port_InstallGameInterface(nullptr);
+    Port_InstallGameTables(nullptr);
+    Port::ResetOverlaysForTests();
 }
 
 } // namespace

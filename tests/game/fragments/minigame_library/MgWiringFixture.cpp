@@ -3,6 +3,7 @@
 #include "../../MgSeriesScript.h"
 #include "../minigame_front_end/FrontEndTables.h"
 
+#include "game/core/Game.h"
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
@@ -12,6 +13,7 @@
 #include "game/fragments/minigame_library/MgMenus.h"
 
 #include "port/runtime/CodeAddresses.h"
+#include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,12 @@ void MgWiringTest::PlayForComputersThroughTheScreens(std::int32_t game, int maxR
 void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std::uint32_t slot,
                                 std::uint32_t romStart, const std::vector<MgCodeAddress>& expected,
                                 std::uint32_t between) {
+    std::fill(table, table + count, CodeAddressEntry{});
+    // The program's side, whose slot assignment binds the tables, unless a fixture installed it.
+    const bool ownInterface = Port_Game()->CodeAddresses_Bind == nullptr;
+    if (ownInterface) {
+        Game_InstallInterface();
+    }
     GameTables tables{};
     tables.codeAddresses = table;
     tables.codeAddressCount = static_cast<std::uint32_t>(count);
@@ -227,6 +235,9 @@ void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std
     EXPECT_EQ(Port_CodeAddressToHost(between), 0u) << "no callback there";
     Port_InstallGameTables(nullptr);
     Port::ResetOverlaysForTests();
+    if (ownInterface) {
+        Port_InstallGameInterface(nullptr);
+    }
 }
 
 void ExpectCallbacksReached(const MgCallbackTable& game, std::uint32_t slot, std::uint32_t romStart,
@@ -236,7 +247,6 @@ void ExpectCallbacksReached(const MgCallbackTable& game, std::uint32_t slot, std
     ASSERT_EQ(callbacks.size(), addresses.size());
     *game.romStart = romStart;
     std::copy(addresses.begin(), addresses.end(), game.addresses);
-    game.bind();
     std::vector<MgCodeAddress> expected;
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         expected.push_back({addresses[i], callbacks[i]});

@@ -83,18 +83,18 @@ struct MgCodeAddress {
     GameFunction callback;
 };
 
-// The table installed as the code-address table with the overlay at romStart in its slot: each
-// address reaches its callback and the address between them none; everything is put back
-// afterwards.
+// The overlay at romStart put in its slot as the program's loader does, the table cleared before,
+// so that what the slot assignment bound is what is looked at, and installed as the code-address
+// table: each address reaches its callback and the address between them none; everything is put
+// back afterwards.
 void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std::uint32_t slot,
                                 std::uint32_t romStart, const std::vector<MgCodeAddress>& expected,
                                 std::uint32_t between);
 
-// A game's own table of its geo lists' callbacks, bound by the game's routine from the console
-// addresses given (its data): each address reaches its callback, as above; the game's data is
-// cleared again afterwards.
+// A game's own table of its geo lists' callbacks, bound by the program's slot assignment from the
+// console addresses given (its data): each address reaches its callback, as above; the game's data
+// is cleared again afterwards.
 struct MgCallbackTable {
-    void (*bind)(void);
     CodeAddressEntry* table;
     std::uint32_t* romStart;
     std::uint32_t* addresses;
