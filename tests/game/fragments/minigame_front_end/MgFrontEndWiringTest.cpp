@@ -7,6 +7,7 @@
 
 #include "../minigame_library/MgWiringFixture.h"
 #include "FakeScreens.h"
+#include "FrontEndTables.h"
 
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
@@ -41,35 +42,6 @@ using Calls = std::vector<std::string>;
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kDown = 0x0400, kRight = 0x0100;
 // Long enough for any screen's panels to arrive or leave and the pointer to stop.
 constexpr std::size_t kSettle = 60;
-
-// The front end's data as a table set gives it: the library's angle factors (degrees) and panel
-// places of the test's own, each panel elsewhere so that the pointer glides between them. Cleared
-// again at the end.
-class FrontEndTables {
-  public:
-    FrontEndTables() {
-        gMgTweenConstants = MgTweenConstants{360.0f / 65536.0f, 182.04167f, 182.04167f, 0.25f, 0.5f};
-        for (int i = 0; i < MG_MODE_PANELS; ++i) {
-            gMgModeMenuStartPositions[i] = Vec3f{0.0f, 300.0f, 0.0f};
-            gMgModeMenuRestPositions[i] = Vec3f{i < 2 ? -60.0f : 60.0f, i % 2 == 0 ? 30.0f : -30.0f, 0.0f};
-        }
-        for (int k = 0; k < MG_ENTRY_PANELS; ++k) {
-            gMgPlayerEntryRestPositions[k] = Vec3f{0.0f, k == 0 ? 40.0f : -40.0f, 0.0f};
-        }
-        for (int k = 0; k < 2 * MG_LEVEL_PANELS; ++k) {
-            gMgLevelMenuRestPositions[k] = Vec3f{0.0f, 60.0f - 30.0f * static_cast<float>(k % 4), 0.0f};
-        }
-    }
-    ~FrontEndTables() {
-        gMgTweenConstants = MgTweenConstants{};
-        std::memset(gMgModeMenuStartPositions, 0, sizeof gMgModeMenuStartPositions);
-        std::memset(gMgModeMenuRestPositions, 0, sizeof gMgModeMenuRestPositions);
-        std::memset(gMgPlayerEntryRestPositions, 0, sizeof gMgPlayerEntryRestPositions);
-        std::memset(gMgLevelMenuRestPositions, 0, sizeof gMgLevelMenuRestPositions);
-    }
-    FrontEndTables(const FrontEndTables&) = delete;
-    FrontEndTables& operator=(const FrontEndTables&) = delete;
-};
 
 class MgFrontEndWiring : public MgWiringTest {
   protected:
