@@ -45,6 +45,9 @@ namespace {
 // The reads a watching player answers; a game that is still reading after them has hung.
 constexpr std::size_t kPlayerReads = 20000;
 
+// The buttons of answer positions 0..3.
+constexpr std::uint16_t kAnswerButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN, PAD_BUTTON_C_LEFT};
+
 // The steps of a race-layout mode at which a person on controller 1 acts.
 struct PersonSteps {
     std::int32_t mode, prompt, question, answering, menu;
@@ -55,8 +58,6 @@ struct PersonSteps {
 // go every other read, so that each press is a new one.
 ScriptedPads::Reaction PersonOnController1(PersonSteps steps, std::function<std::int32_t()> pickAnswer) {
     return [steps, pickAnswer](std::size_t read) {
-        static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                      PAD_BUTTON_C_LEFT};
         PadFrame frame{};
         if (read % 2 != 0 || gQuiz.mode != steps.mode) {
             return frame;
@@ -65,7 +66,7 @@ ScriptedPads::Reaction PersonOnController1(PersonSteps steps, std::function<std:
         if (step == steps.prompt) {
             frame[0].button = PAD_BUTTON_A;
         } else if (step == steps.question || step == steps.answering) {
-            frame[0].button = kButtons[pickAnswer() & 3];
+            frame[0].button = kAnswerButtons[pickAnswer() & 3];
         } else if (step == steps.menu) {
             frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
         }
@@ -167,6 +168,31 @@ class QuizWiring : public MgWiringTest {
                 ModelLoader_StopThreadForTests();
             },
             maxRetraces);
+    }
+
+    // The mode dispatched over an earlier game's best score of level 1 in the flash; the best read
+    // again from the flash afterwards (-1 when the bank does not load).
+    int DispatchOverBest(std::uint8_t earlier, int maxRetraces) {
+        int best = -1;
+        Play(
+            [earlier, &best] {
+                // The bank leaves memory with the test's tag each time.
+                constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
+                Heap_PushTag(kTag);
+                Save_EnsureBankLoaded(3);
+                Save_SetAcademyExtra(0, earlier);
+                Save_SealRecord(19, 0);
+                Save_WriteBank(3);
+                Heap_PopTag(kTag);
+                MgSession_Dispatch(0);
+                Heap_PushTag(kTag);
+                if (Save_EnsureBankLoaded(3) != 0) {
+                    best = Save_GetAcademyExtra(0);
+                }
+                Heap_PopTag(kTag);
+            },
+            maxRetraces);
+        return best;
     }
 
     int mFrontEndRuns = 0;
@@ -340,26 +366,7 @@ TEST_F(QuizWiring, ATimeAttackFromTheFrontEndRunsOutItsClockAndKeepsItsNewBestSc
         session.humans = 0x01;
         session.placing[2] = 0;
     });
-    int best = -1;
-    Play(
-        [&best] {
-            constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
-            // An earlier game's best, in the flash; the bank then leaves memory with the test's tag.
-            Heap_PushTag(kTag);
-            Save_EnsureBankLoaded(3);
-            Save_SetAcademyExtra(0, 2);
-            Save_SealRecord(19, 0);
-            Save_WriteBank(3);
-            Heap_PopTag(kTag);
-            MgSession_Dispatch(0);
-            // The academy record read again from the flash.
-            Heap_PushTag(kTag);
-            if (Save_EnsureBankLoaded(3) != 0) {
-                best = Save_GetAcademyExtra(0);
-            }
-            Heap_PopTag(kTag);
-        },
-        8000);
+    const int best = DispatchOverBest(2, 8000);
     EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIME_ATTACK);
     EXPECT_EQ(gQuiz.cancelled, 0);
     EXPECT_EQ(gQuizTimeAttack.clock, 0);
@@ -387,8 +394,6 @@ TEST_F(QuizWiring, TheSecondQuizIsPlayedThroughItsPlayerEntryWithTwoControllers)
     ScriptedPads pads(
         {},
         [&quizDone](std::size_t read) {
-            static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                          PAD_BUTTON_C_LEFT};
             constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kDown = PAD_BUTTON_D_DOWN;
             PadFrame frame{};
             if (read % 2 != 0) {
@@ -418,7 +423,7 @@ TEST_F(QuizWiring, TheSecondQuizIsPlayedThroughItsPlayerEntryWithTwoControllers)
                 if (step == 22) {
                     frame[0].button = kA;
                 } else if (step == 25 || step == 26) {
-                    frame[1].button = kButtons[gQuiz.correct & 3];
+                    frame[1].button = kAnswerButtons[gQuiz.correct & 3];
                 } else if (step == 31) {
                     frame[0].button = gQuizRace.cursor == 0 ? kDown : kA;
                 }
@@ -426,24 +431,7 @@ TEST_F(QuizWiring, TheSecondQuizIsPlayedThroughItsPlayerEntryWithTwoControllers)
             return frame;
         },
         kPlayerReads);
-    int best = -1;
-    Play(
-        [&best] {
-            constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
-            Heap_PushTag(kTag);
-            Save_EnsureBankLoaded(3);
-            Save_SetAcademyExtra(0, 7);
-            Save_SealRecord(19, 0);
-            Save_WriteBank(3);
-            Heap_PopTag(kTag);
-            MgSession_Dispatch(0);
-            Heap_PushTag(kTag);
-            if (Save_EnsureBankLoaded(3) != 0) {
-                best = Save_GetAcademyExtra(0);
-            }
-            Heap_PopTag(kTag);
-        },
-        12000);
+    const int best = DispatchOverBest(7, 12000);
     EXPECT_EQ(gMgSession.kind, 3);
     EXPECT_EQ(gMgSession.humans, 0x03) << "controller 2 joined";
     EXPECT_EQ(gMgSession.placing[3], 0u) << "level 1";
