@@ -2,11 +2,13 @@
 
 #include "kit/controller/controldeck/ControlDeck.h"
 #include "kit/window/Window.h"
+#include "kit/window/gui/Gui.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "libtessaro/bridge/windowbridge.h"
 #include "libtessaro/ControllerPad.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "port/audio/SoundSettings.h"
+#include "port/engine/MissingTables.h"
 #include "port/engine/ProgramEntry.h"
 #include "port/HostWindows.h"
 #include "port/runtime/ControllerRequests.h"
@@ -144,6 +146,9 @@ bool Port_MainLoopStep(void) {
     const bool running = window != nullptr && window->IsRunning();
     if (!running) {
         return false;
+    }
+    if (const std::shared_ptr<Kit::Gui> gui = window->GetGui()) {
+        Port::PostPendingNotices(gui->GetGameOverlay().get());
     }
     const std::int64_t now = Port_NowNs();
     if (!Port::IsWindowServiceDue(now, Port::sStep.lastService, Port_NextFrameDeadline().deadline,

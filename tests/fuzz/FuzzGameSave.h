@@ -4,6 +4,7 @@
 // that run the game's save and Cartlink code share.
 
 #include "game/core/Heap.h"
+#include "game/core/Pools.h"
 #include "game/save/SaveBanks.h"
 
 #include "orro/interpreter/RenderTargets.h"
@@ -26,7 +27,7 @@ inline std::vector<std::uint8_t>& GameFlash() {
     return flash;
 }
 
-// A fresh heap and no bank in memory, over GameFlash().
+// A fresh heap with the system pool and no bank in memory, over GameFlash().
 inline void StartGameSave() {
     struct Device {
         static std::int32_t Transfer(void* buffer, std::uint32_t firstPage, std::uint32_t count,
@@ -59,6 +60,8 @@ inline void StartGameSave() {
     Orro::ResetRenderTargetQueueForTests();
     Port::ResetVblobsForTests();
     Heap_Init(heap.data(), heap.data() + heap.size());
+    // As the boot makes it: the record streams take their blocks from it.
+    gSystemPool = Pool_Create(0x10000, 0);
     static const SaveFlashDevice kDevice{Device::Transfer, Device::Erase, Device::NoBatch, Device::NoBatch};
     Save_SetFlashDeviceForTests(&kDevice);
 }

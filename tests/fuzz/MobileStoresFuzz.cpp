@@ -1,11 +1,10 @@
 // The Mobile Velodra mode's own stores read from the flash save, whose rule sets, battle records and
 // teams may come from another program or a damaged file. Byte 0 picks the record (kinds 24, 25 and
 // 27 of the save); the rest is written over that record's bytes in the loaded bank, from its start.
-// The mode then loads its stores without a cartridge: every count must stay within its store's
-// capacity, every text end inside its field, and every team hold its valid members first, no egg,
-// no species outside the handheld games' and no member without a level; then every team is checked
-// against every rule set as the team-battle menu checks them.
+// The mode then loads its stores without a cartridge, and they must pass the checks of
+// FuzzMobileStores.h. The seeds are records the mode itself wrote and read back.
 #include "FuzzGameSave.h"
+#include "FuzzMobileStores.h"
 #include "FuzzQuiet.h"
 #include "FuzzSeeds.h"
 
@@ -13,25 +12,13 @@
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveRecords.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
 constexpr std::int32_t kKinds[3] = {MOBILE_KIND_OWN_RULES, MOBILE_KIND_OWN_RECORDS, MOBILE_KIND_OWN_TEAMS};
-
-[[noreturn]] void Fail(const char* what) {
-    KorvaneFuzz::QuietStderr::Loud();
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-template <std::size_t N>
-bool Ended(const std::uint8_t (&field)[N]) {
-    return std::memchr(field, 0, N) != nullptr;
-}
 
 // A record as the mode itself writes it: two rule sets, a battle record and a team of three.
 std::string Written(std::int32_t kind) {
@@ -61,6 +48,20 @@ std::string Written(std::int32_t kind) {
     MobileVelodra_WriteRuleStore(&w.stores.ownRules);
     MobileVelodra_WriteRecordStore(&w.stores.ownRecords);
     MobileVelodra_WriteTeamStore(&w.stores.ownTeams);
+    // A seed is only worth keeping when the mode reads back what it wrote.
+    static MobileWork again;
+    std::memset(&again, 0, sizeof again);
+    MobileVelodra_InitRuleStore(&again.stores.ownRules, 1, 0);
+    MobileVelodra_InitRecordStore(&again.stores.ownRecords, 1, 0);
+    MobileVelodra_InitTeamStore(&again.stores.ownTeams, 1, 0);
+    MobileVelodra_ReadRuleStore(&again.stores.ownRules);
+    MobileVelodra_ReadRecordStore(&again.stores.ownRecords);
+    MobileVelodra_ReadTeamStore(&again.stores.ownTeams);
+    if (again.stores.ownRules.header.count != w.stores.ownRules.header.count ||
+        again.stores.ownRecords.header.count != w.stores.ownRecords.header.count ||
+        again.stores.ownTeams.header.count != w.stores.ownTeams.header.count) {
+        KorvaneFuzz::MobileFail("a store the seed writer wrote did not read back with its count");
+    }
     const std::uint8_t* at = Save_GetRecordAddress(kind, 0, 0);
     return at != nullptr ? std::string(reinterpret_cast<const char*>(at), Save_GetKindRecordSize(kind)) : "";
 }
@@ -94,49 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MobileVelodra_LoadStores(&w);
 
     const MobileStores& s = w.stores;
-    if (s.ownRules.header.count > MOBILE_OWN_RULES || s.ownRecords.header.count > MOBILE_OWN_RECORDS ||
-        s.ownTeams.header.count > MOBILE_OWN_TEAMS || s.cartRules.header.count != 0 ||
-        s.cartRecords.header.count != 0 || s.cartTeam.header.count != 0) {
-        Fail("a store's count past what it holds");
+    if (s.cartRules.header.count != 0 || s.cartRecords.header.count != 0 || s.cartTeam.header.count != 0) {
+        KorvaneFuzz::MobileFail("a cartridge store read without a cartridge");
     }
-    for (std::int32_t i = 0; i < s.ownRules.header.count; ++i) {
-        if (!Ended(s.ownRules.entries[i].name)) {
-            Fail("a rule set's name runs past its field");
-        }
-    }
-    for (std::int32_t i = 0; i < s.ownRecords.header.count; ++i) {
-        const TeamPairRecord& r = s.ownRecords.entries[i];
-        if (!Ended(r.title) || !Ended(r.sides[0].displayName) || !Ended(r.sides[1].displayName)) {
-            Fail("a battle record's text runs past its field");
-        }
-    }
-    for (std::int32_t i = 0; i < s.ownTeams.header.count; ++i) {
-        const TeamRecord& t = s.ownTeams.entries[i];
-        if (!Ended(t.name)) {
-            Fail("a team's name runs past its field");
-        }
-        bool ended = false;
-        for (const MonRecord& m : t.members) {
-            if (m.species == 0) {
-                ended = true;
-            } else if (ended || m.species >= 252 || m.level == 0 || (m.flags & 1) != 0) {
-                Fail("a team keeps a member it cannot use, or a gap before one");
-            }
-        }
-    }
-    if (MobileVelodra_HasChanges(&w) != 0) {
-        Fail("the stores differ from their snapshot after the load");
-    }
-    // The check reads the rule sets and teams as loaded: each team against every rule set.
-    for (std::int32_t i = 0; i < s.ownTeams.header.count; ++i) {
-        std::memcpy(w.party, s.ownTeams.entries[i].members, sizeof w.party);
-        MobileVelodra_CheckAllRuleSets(&w, &s.ownTeams.entries[i]);
-        for (std::int32_t r = 0; r < s.ownRules.header.count; ++r) {
-            MobileVelodra_CheckPartyAndTeam(&w, &s.ownRules.entries[r], &s.ownTeams.entries[i]);
-            if (w.checkA.code > MOBILE_CHECK_SAME_ITEM || (w.checkStatus != 0) != (w.checkA.code != 0)) {
-                Fail("a check with no code of its own");
-            }
-        }
-    }
+    KorvaneFuzz::CheckMobileStores(w);
     return 0;
 }

@@ -133,6 +133,8 @@ void FillQuizRequest(const MgSession& s, QuizRequest& request) {
 
 void RunQuiz(MgSession& s) {
     FillQuizRequest(s, gQuizRequest);
+    // A quiz that never runs (its overlay missing) leaves no quit of an earlier one behind.
+    gQuizRequest.quit = 0;
     Game::MapOverlays({"fragment43"});
     Game::RunOverlay("fragment45", 0, &gQuizRequest);
     if (gQuizRequest.quit != 0) {
@@ -179,6 +181,13 @@ void SettleLeader(MgSession& s) {
         return;
     }
     MgSession_BuildTiebreakRequest(&s, &gQuizRequest, leaders);
+    // What stands when the quiz cannot run (its overlay missing): the lowest tied player wins, not
+    // the winner of an earlier quiz.
+    gQuizRequest.answer = 0;
+    while (leaders != 0 && gQuizRequest.answer < MG_PLAYERS - 1 && !IsLeader(s, gQuizRequest.answer)) {
+        ++gQuizRequest.answer;
+    }
+    gQuizRequest.quit = 0;
     Game::MapOverlays({"fragment43"});
     Game::RunOverlay("fragment45", 0, &gQuizRequest);
     for (std::int32_t p = 0; p < MG_PLAYERS; ++p) {

@@ -20,4 +20,9 @@ extern const char kMissingTablesNotice[];
 // of the game; true when they were missing.
 bool NoticeMissingTables(const GameTables& tables, Kit::GameOverlay* overlay);
 
+// The notices the game's threads recorded since the last call (Port::NoticeForTheRun), posted and
+// logged the same way: a scene whose tables this build lacks, a file set aside. Main thread; without
+// an overlay they wait for the next call.
+void PostPendingNotices(Kit::GameOverlay* overlay);
+
 } // namespace Port

@@ -7,10 +7,13 @@
 #include "CartlinkAdapter.h"
 #include "CartlinkFiles.h"
 
+#include "port/runtime/PlayerNotices.h"
 #include "port/runtime/SaveFileWriter.h"
 
+#include <fcntl.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +23,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::uint32_t kVersion = 1;
+// "<file>.broken" and "<file>.broken.1" up to ".99": the copies set aside that are kept.
+constexpr int kSetAsideNames = 100;
 
 void PutLittle32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -67,25 +72,52 @@ bool ValidFile(const std::vector<std::uint8_t>& file, std::uint32_t n1, std::uin
            PayloadCrc(file.data() + kHeaderSize, std::size_t{n1} + n2) == GetLittle32(&file[20]);
 }
 
-// A file that is not a valid mobile file is set aside as "<file>.broken" (an older one there is
-// replaced), so that the next save does not put a new file over it; when it cannot be moved,
-// nothing is saved over it in this run.
-void SetAsideInvalid(CartlinkPort& port, int controller) {
-    namespace fs = std::filesystem;
-    const std::string path = MobilePath(port);
-    const std::string broken = path + ".broken";
-    std::error_code error;
-    fs::remove(broken, error);
-    fs::rename(path, broken, error);
-    if (error) {
-        BlockUnreadable(port, controller, "not a valid Mobile Velodra file, and it could not be set aside: " +
-                                              error.message());
-        return;
+// Moves the file to a name nothing holds yet; false with the reason when the name is taken or the
+// move fails.
+bool MoveToFreeName(const std::string& from, const std::string& to, std::error_code& error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        error.clear();
+        return true;
     }
-    std::fprintf(stderr,
-                 "[lumopak] controller %d: %s is not a valid Mobile Velodra file; kept it as %s and starting "
-                 "a new one\n",
-                 controller, path.c_str(), broken.c_str());
+    if (errno != EINVAL && errno != ENOSYS) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    // A file system that cannot refuse to replace: look first.
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error)) || error) {
+        if (!error) {
+            error = std::make_error_code(std::errc::file_exists);
+        }
+        return false;
+    }
+    std::filesystem::rename(from, to, error);
+    return !error;
+}
+
+// A file that is not a valid mobile file is set aside under the first free name of "<file>.broken",
+// "<file>.broken.1" and so on, so that neither the next save nor a later damaged file replaces a
+// copy kept before. The player is told which file keeps it. When no name can be taken, nothing is
+// saved over the file in this run.
+void SetAsideInvalid(CartlinkPort& port, int controller) {
+    const std::string path = MobilePath(port);
+    std::error_code error;
+    for (int n = 0; n < kSetAsideNames; ++n) {
+        const std::string kept = path + ".broken" + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (MoveToFreeName(path, kept, error)) {
+            std::fprintf(stderr,
+                         "[lumopak] controller %d: %s is not a valid Mobile Velodra file; kept it as %s and "
+                         "starting a new one\n",
+                         controller, path.c_str(), kept.c_str());
+            Port::NoticeForTheRun("The Mobile Velodra file of controller " + std::to_string(controller) +
+                                  " was damaged: it is kept as " + kept + ", and a new one is started.");
+            return;
+        }
+        if (error != std::errc::file_exists) {
+            break;
+        }
+    }
+    BlockUnreadable(port, controller, "not a valid Mobile Velodra file, and it could not be set aside: " +
+                                          error.message());
 }
 
 } // namespace

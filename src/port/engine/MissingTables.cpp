@@ -2,6 +2,7 @@
 
 #include "kit/log/Log.h"
 #include "kit/window/gui/GameOverlay.h"
+#include "port/runtime/PlayerNotices.h"
 
 #include <cstdio>
 
@@ -28,6 +29,16 @@ bool NoticeMissingTables(const GameTables& tables, Kit::GameOverlay* overlay) {
         overlay->PostNotification(kForTheRun, true, "%s", kMissingTablesNotice);
     }
     return true;
+}
+
+void PostPendingNotices(Kit::GameOverlay* overlay) {
+    if (overlay == nullptr) {
+        return;
+    }
+    for (const std::string& text : TakeNotices()) {
+        KIT_LOG_ERROR("{}", text);
+        overlay->PostNotification(kForTheRun, true, "%s", text.c_str());
+    }
 }
 
 } // namespace Port

@@ -10,6 +10,7 @@
 
 #include "port/runtime/GameTables.h"
 #include "port/runtime/Lifting.h"
+#include "port/runtime/PlayerNotices.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -111,6 +112,7 @@ F Function(std::uint32_t address) {
     void* host = sSource->functionToHost(address);
     if (host == nullptr) {
         std::fprintf(stderr, "mobile velodra: no host function for 0x%08X\n", address);
+        Port::NoticeMissingPart("the Mobile Velodra screens' handlers", "their menus do nothing");
     }
     return reinterpret_cast<F>(host);
 }

@@ -274,6 +274,43 @@ TEST_F(MiniGames, ASeriesGameSettlesItsLeader) {
     }
 }
 
+// Without the quiz's overlay nothing an earlier quiz wrote into the request stands: the lowest tied
+// player alone leads after a tie (player 0 when nobody led), and the front end's quiz takes no quit.
+TEST_F(MiniGames, WithoutTheQuizOverlayNoEarlierAnswerOrQuitStands) {
+    mOverlays.OnRun("fragment45", [](std::uint32_t, void*) { return FRAGMENT_ABSENT; });
+    const struct {
+        std::vector<int> leaders;
+        std::uint8_t leadersAfter;
+    } cases[] = {{{1, 3}, 0x2}, {{2, 3}, 0x4}, {{0, 1, 2, 3}, 0x1}, {{}, 0x1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leadersAfter);
+        std::memset(&gMgSession, 0, sizeof gMgSession);
+        gMgSession.seriesMode = 2;
+        gMgSession.humans = 0x3;
+        SetLeaders(c.leaders);
+        gQuizRequest.answer = 3;
+        gQuizRequest.quit = 1;
+        std::int32_t next = 0;
+        OnGameThread([&] {
+            Heap_PushTag(GAME_TAG('z', 'm', 'g', 'm'));
+            MgSession_OnGameEnd(2, &next);
+            Heap_PopTag(GAME_TAG('z', 'm', 'g', 'm'));
+        });
+        std::uint8_t leaders = 0;
+        for (int p = 0; p < MG_PLAYERS; ++p) {
+            leaders |= static_cast<std::uint8_t>((gMgSession.entries[p].flags & MG_FLAG_LEADER) != 0 ? 1 << p : 0);
+        }
+        EXPECT_EQ(leaders, c.leadersAfter);
+        EXPECT_EQ(gQuizRequest.quit, 0u);
+    }
+
+    gQuizRequest.quit = 1;
+    mOverlays.Script("fragment63", {254, MG_NUMBER_END});
+    Turn(GAME_STATE_MINIGAMES);
+    EXPECT_EQ(gMgSession.seriesMode, 0) << "not the quit mode";
+    EXPECT_EQ(gQuizRequest.quit, 0u);
+}
+
 TEST_F(MiniGames, SingleGamesAndOtherSeriesModesBookTheirOutcome) {
     struct Case {
         std::int32_t seriesMode;

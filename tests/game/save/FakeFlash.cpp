@@ -1,6 +1,8 @@
 #include "FakeFlash.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 namespace KorvaneTest {
 
@@ -25,8 +27,19 @@ void FakeFlash::Changed() {
     if (mInBatch) {
         mChanged = true;
     } else {
-        ++fileWrites;
+        FileWritten();
     }
+}
+
+void FakeFlash::FileWritten() {
+    ++fileWrites;
+    if (mirror.empty()) {
+        return;
+    }
+    const std::string temporary = mirror + ".tmp";
+    std::ofstream(temporary, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    std::rename(temporary.c_str(), mirror.c_str());
 }
 
 std::int32_t FakeFlash::Transfer(void* buffer, std::uint32_t firstPage, std::uint32_t count,
@@ -86,7 +99,7 @@ void FakeFlash::End() {
     FakeFlash& f = *sCurrent;
     f.mInBatch = false;
     if (f.mChanged) {
-        ++f.fileWrites;
+        f.FileWritten();
     }
     f.mChanged = false;
 }

@@ -8,6 +8,7 @@
 #include "game/save/SaveBanks.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -34,6 +35,10 @@ class FakeFlash {
     int failNextErases = 0;
     int failNextPrograms = 0;
 
+    // When set, every file write the host would make also puts the whole image into this file, by
+    // a rename: a process killed at any point leaves the image of its last file write there.
+    std::string mirror;
+
     int batches = 0;
     int fileWrites = 0;
     int erases = 0;
@@ -48,6 +53,7 @@ class FakeFlash {
     static void Begin();
     static void End();
     void Changed();
+    void FileWritten();
 
     bool mInBatch = false;
     bool mChanged = false;

@@ -1,5 +1,8 @@
 #include "CartlinkFixture.h"
 
+#include "port/runtime/PlayerNotices.h"
+#include "port/runtime/SaveFileWriter.h"
+
 #include <gmock/gmock.h>
 #include <zlib.h>
 
@@ -102,6 +105,7 @@ TEST_F(MobileFile, AnInvalidFileIsReportedAndSetAsideBeforeANewOneIsSaved) {
         for (const Case& c : cases) {
             Forget();
             Open();
+            fs::remove(broken);
             std::vector<std::uint8_t> damaged = good;
             c.damage(damaged);
             mDir.Write(mMobile, KorvaneTest::AsString(damaged));
@@ -119,6 +123,45 @@ TEST_F(MobileFile, AnInvalidFileIsReportedAndSetAsideBeforeANewOneIsSaved) {
             EXPECT_EQ(FileBytes(mMobile), good) << c.name << loadFirst;
         }
     }
+}
+
+// A second damaged file is kept beside the first one, never over it, and the player is told which
+// file keeps each; with no free name left the file stays where it is and nothing is saved over it.
+TEST_F(MobileFile, EveryDamagedFileIsKeptUnderAFreeNameAndTheNameIsTold) {
+    Port::ResetNoticesForTests();
+    const std::string first(700, 'a'), second(10, 'b');
+    for (const std::string& damaged : {first, second}) {
+        Forget();
+        Open();
+        mDir.Write(mMobile, damaged);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(), 0);
+        port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
+        ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(mDir.Read(mMobile + ".broken"), first);
+    EXPECT_EQ(mDir.Read(mMobile + ".broken.1"), second);
+    EXPECT_EQ(Port::TakeNotices(),
+              (std::vector<std::string>{
+                  "The Mobile Velodra file of controller 2 was damaged: it is kept as " + mMobile +
+                      ".broken, and a new one is started.",
+                  "The Mobile Velodra file of controller 2 was damaged: it is kept as " + mMobile +
+                      ".broken.1, and a new one is started."}));
+
+    for (int n = 2; n < 100; ++n) {
+        mDir.Write(mMobile + ".broken." + std::to_string(n), "kept");
+    }
+    Forget();
+    Open();
+    mDir.Write(mMobile, "damaged again");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(), 0);
+    port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("could not be set aside"));
+    EXPECT_EQ(mDir.Read(mMobile), "damaged again") << "not saved over";
+    EXPECT_EQ(mDir.Read(mMobile + ".broken"), first);
+    EXPECT_EQ(mDir.Read(mMobile + ".broken.99"), "kept");
+    EXPECT_THAT(Port::TakeSaveFailure(), HasSubstr(mMobile));
 }
 
 TEST_F(MobileFile, AnUnreadableFileIsNeverSavedOver) {

@@ -7,6 +7,8 @@
 
 #include "game/fragments/mobile_velodra/MobileVelodra.h"
 
+#include "port/runtime/PlayerNotices.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,6 +154,7 @@ TEST(MobileConverters, WidgetsWithTheirStatesAndCallbacks) {
     EXPECT_EQ(e->states[0].id, -1);
     EXPECT_EQ(e->states[0].state, nullptr);
 
+    Port::ResetNoticesForTests();
     testing::internal::CaptureStderr();
     const Widget* a = MobileVelodra_ConvertWidget(first);
     const Widget* b = MobileVelodra_ConvertWidget(second);
@@ -173,6 +176,9 @@ TEST(MobileConverters, WidgetsWithTheirStatesAndCallbacks) {
     EXPECT_EQ(s.key, 6);
     EXPECT_EQ(a->states[1].state->layout, &WidgetLib_LerpStateRect);
     EXPECT_EQ(err, "mobile velodra: no host function for 0x83100099\n");
+    const std::vector<std::string> notices = Port::TakeNotices();
+    ASSERT_EQ(notices.size(), 1u) << "told in the window too";
+    EXPECT_NE(notices[0].find("the Mobile Velodra screens' handlers"), std::string::npos);
     EXPECT_EQ(MobileVelodra_ConvertWidget(first), a);
 }
 

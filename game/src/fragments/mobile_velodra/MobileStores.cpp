@@ -17,8 +17,11 @@
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveRecords.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -107,14 +110,26 @@ void Read(Store& store, std::int32_t ownKind, std::int32_t cartKind) {
     RecordStream_Close(stream);
 }
 
+// True when the kind took every entry of the store.
 template <typename Store>
-void Write(Store& store, std::int32_t ownKind, std::int32_t cartKind) {
+bool Write(Store& store, std::int32_t ownKind, std::int32_t cartKind) {
     RecordStream* stream = RecordStream_Open(Own(store) ? ownKind : cartKind, PortOf(store), 0, RECORD_STREAM_REWRITE);
     if (stream == nullptr) {
-        return;
+        return false;
     }
-    RecordStream_Write(store.entries, store.header.count, stream);
+    const std::int32_t written = RecordStream_Write(store.entries, store.header.count, stream);
     RecordStream_Close(stream);
+    return written == store.header.count;
+}
+
+// No loaded bank still holds changes the flash has not taken.
+bool BanksStored() {
+    for (const SaveBank& bank : gSaveBanks) {
+        if ((bank.flags & (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) == (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 template <std::size_t N>
@@ -258,17 +273,17 @@ void MobileVelodra_ReadTeamStore(MobileTeamStore* store) {
     }
 }
 
-void MobileVelodra_WriteRuleStore(MobileRuleStore* store) {
+int32_t MobileVelodra_WriteRuleStore(MobileRuleStore* store) {
     ClearTail(*store);
-    Write(*store, MOBILE_KIND_OWN_RULES, MOBILE_KIND_CART_RULES);
+    return Write(*store, MOBILE_KIND_OWN_RULES, MOBILE_KIND_CART_RULES) ? 1 : 0;
 }
 
-void MobileVelodra_WriteRecordStore(MobileRecordStore* store) {
-    Write(*store, MOBILE_KIND_OWN_RECORDS, MOBILE_KIND_CART_RECORDS);
+int32_t MobileVelodra_WriteRecordStore(MobileRecordStore* store) {
+    return Write(*store, MOBILE_KIND_OWN_RECORDS, MOBILE_KIND_CART_RECORDS) ? 1 : 0;
 }
 
-void MobileVelodra_WriteTeamStore(MobileTeamStore* store) {
-    Write(*store, MOBILE_KIND_OWN_TEAMS, MOBILE_KIND_CART_TEAM);
+int32_t MobileVelodra_WriteTeamStore(MobileTeamStore* store) {
+    return Write(*store, MOBILE_KIND_OWN_TEAMS, MOBILE_KIND_CART_TEAM) ? 1 : 0;
 }
 
 // ---- Loading and saving ----
@@ -312,10 +327,48 @@ int32_t MobileVelodra_HasChanges(const MobileWork* work) {
     return std::memcmp(&work->stores, &work->snapshot, sizeof work->stores) != 0 ? 1 : 0;
 }
 
+// Every move goes from the cartridge into the own save, so the own stores are written first and
+// their banks stored before the cartridge's mobile data loses anything: a kill, or a player who
+// closes the program while the save box waits for a cartridge, leaves a moved entry in both places
+// (a duplicate the player can delete), never in neither.
 int32_t MobileVelodra_Commit(MobileWork* work) {
     MobileStores& s = work->stores;
     MobileStores& saved = work->snapshot;
     const std::int32_t port = work->sel.port;
+    const bool records = Differs(s.ownRecords, saved.ownRecords);
+    const bool rules = Differs(s.ownRules, saved.ownRules);
+    const bool teams = Differs(s.ownTeams, saved.ownTeams);
+    if (records || rules || teams) {
+        bool stored = true;
+        if (records) {
+            stored = MobileVelodra_WriteRecordStore(&s.ownRecords) != 0 && stored;
+            Save_SealRecord(MOBILE_KIND_OWN_RECORDS, 0);
+        }
+        if (rules) {
+            stored = MobileVelodra_WriteRuleStore(&s.ownRules) != 0 && stored;
+            Save_SealRecord(MOBILE_KIND_OWN_RULES, 0);
+        }
+        if (teams) {
+            stored = MobileVelodra_WriteTeamStore(&s.ownTeams) != 0 && stored;
+            Save_SealRecord(MOBILE_KIND_OWN_TEAMS, 0);
+        }
+        Save_WriteAllBanks();
+        if (!stored || !BanksStored()) {
+            // The cartridge keeps everything; the changes stay unsaved for another try or a discard.
+            // A failed flash write was reported by the banks; a save that is not loaded is told here.
+            std::fputs("[mobile velodra] the game's save did not take the stores; the cartridge is left as it was\n",
+                       stderr);
+            if (!stored) {
+                Port::RecordSaveFailure("The Mobile Velodra data could not be put into the game's save, so "
+                                        "nothing was moved off the cartridge. Leave the mode and try again.");
+            }
+            work->saving = 0;
+            return 1;
+        }
+        saved.ownRecords = s.ownRecords;
+        saved.ownRules = s.ownRules;
+        saved.ownTeams = s.ownTeams;
+    }
     const bool cartChanged = Differs(s.cartRecords, saved.cartRecords) || Differs(s.cartRules, saved.cartRules) ||
                              Differs(s.cartTeam, saved.cartTeam);
     if (cartChanged && HasCartridge(port)) {
@@ -340,28 +393,6 @@ int32_t MobileVelodra_Commit(MobileWork* work) {
         saved.cartRules = s.cartRules;
         saved.cartTeam = s.cartTeam;
         work->cartWritten = 0;
-    }
-    bool wrote = false;
-    if (Differs(s.ownRecords, saved.ownRecords)) {
-        MobileVelodra_WriteRecordStore(&s.ownRecords);
-        Save_SealRecord(MOBILE_KIND_OWN_RECORDS, 0);
-        wrote = true;
-    }
-    if (Differs(s.ownRules, saved.ownRules)) {
-        MobileVelodra_WriteRuleStore(&s.ownRules);
-        Save_SealRecord(MOBILE_KIND_OWN_RULES, 0);
-        wrote = true;
-    }
-    if (Differs(s.ownTeams, saved.ownTeams)) {
-        MobileVelodra_WriteTeamStore(&s.ownTeams);
-        Save_SealRecord(MOBILE_KIND_OWN_TEAMS, 0);
-        wrote = true;
-    }
-    if (wrote) {
-        Save_WriteAllBanks();
-        saved.ownRecords = s.ownRecords;
-        saved.ownRules = s.ownRules;
-        saved.ownTeams = s.ownTeams;
     }
     const std::int32_t differ = MobileVelodra_HasChanges(work);
     if (differ == 0) {

@@ -33,6 +33,8 @@
 #include "game/save/CreatureTables.h"
 #include "game/save/RecordStreams.h"
 
+#include "port/runtime/PlayerNotices.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -389,6 +391,7 @@ uint32_t MoveLesson_Main(uint32_t /*argument*/, void* pointer) {
     }
     if (MoveLesson_HasData() == 0) {
         std::fputs("[move lesson] the scene's data is missing; the lesson is skipped\n", stderr);
+        Port::NoticeMissingPart("the move lesson's scene", "the lesson is skipped");
         if (l.port >= 0) {
             Cartlink_ReleasePort(l.port);
         }
@@ -665,8 +668,11 @@ void MoveLesson_StepShown(void) {
         return;
     }
     const std::int32_t id = MoveLesson_MessageId(s.step);
+    // The prompt's mark, which A waits for, fades in only while the window is drawn: without a
+    // window A is taken at once.
+    const bool marked = s.promptState == 2 || l.window.open == 0;
     if (id == kMessagePrompt) {
-        if ((pressed & PAD_BUTTON_A) != 0 && s.promptState == 2) {
+        if ((pressed & PAD_BUTTON_A) != 0 && marked) {
             Sound_PlayCue(kCueConfirm);
             l.window.shown = 0;
             l.window.duration = 5;
@@ -685,7 +691,7 @@ void MoveLesson_StepShown(void) {
             s.nextState = kFilmStart;
             Sound_StopMusic(5);
         }
-    } else if (id == kMessageNewMove && (pressed & PAD_BUTTON_A) != 0 && s.promptState == 2) {
+    } else if (id == kMessageNewMove && (pressed & PAD_BUTTON_A) != 0 && marked) {
         MoveLesson_ShowMessage(6);
         Sound_PlayCue(kCueConfirm);
     }

@@ -20,6 +20,8 @@
 #include "game/graphics/Text.h"
 #include "game/save/CreatureTables.h"
 
+#include "port/runtime/PlayerNotices.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +157,7 @@ uint32_t MoveLessonChooser_Main(uint32_t /*argument*/, void* pointer) {
     // Without its widget table the screen has nothing to choose with and could never be left.
     if (gMoveLessonChooserWidgets[0] == nullptr) {
         std::fputs("[move lesson] the chooser's widget table is missing; nothing is chosen\n", stderr);
+        Port::NoticeMissingPart("the move lesson's chooser", "no move can be taught");
         Heap_PopTag(kTag);
         return 0;
     }

@@ -30,6 +30,8 @@
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 
+#include "port/runtime/PlayerNotices.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -283,6 +285,7 @@ uint32_t Present_Main(uint32_t /*argument*/, void* pointer) {
     if (gPresentGeoList == 0) {
         // The present is won whether or not its scene can be shown.
         std::fputs("[present] the scene's data is missing; the present is recorded without it\n", stderr);
+        Port::NoticeMissingPart("the present's scene", "the present is recorded without it");
         Save_EnsureBankLoaded(3);
         Save_SetProgressPair(p.species != kFirstRoundSpecies ? 1 : 0, 1);
         Present_Record(p.roundFlag);
@@ -439,7 +442,10 @@ void Present_SetMessage(int32_t i) {
 void Present_NextMessage(void) {
     PresentScene& p = P();
     PresentState& s = p.s;
-    if ((PadStatePtrs[0]->pressed & PAD_BUTTON_A) == 0 || p.window.textPrimaryAlpha != 255) {
+    // A waits for the text to be shown; a window that is not open (or closing) never shows it, and
+    // A would never be taken.
+    const bool shown = p.window.textPrimaryAlpha == 255 || p.window.open != 1;
+    if ((PadStatePtrs[0]->pressed & PAD_BUTTON_A) == 0 || !shown) {
         return;
     }
     Sound_PlayCue(2);

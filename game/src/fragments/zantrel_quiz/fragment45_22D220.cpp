@@ -293,8 +293,6 @@ void StartRetry() {
     Sound_PlayEffect(52994);
     ShowMenu(false);
     gQuizRace.cursor = -1;
-    // The new game's first interlude is not the one after an all-miss question.
-    gQuizRace.all_miss_flg = 0;
     Quiz_ResetPosition();
     HideReactions();
     ResetPlayersForRetry();

@@ -199,8 +199,8 @@ void EnterInterlude() {
 
 void EnterQuestion() {
     EnterQuestionOfRaceLayout();
-    // The number of the question now asked, as its interlude announced it.
-    Message_SetArgNumber(2, gQuiz.asked);
+    // One past the questions asked, this one's build included.
+    Message_SetArgNumber(2, gQuiz.asked + 1);
     Quiz_SetWindowStyle3();
 }
 

@@ -288,9 +288,10 @@ void MobileVelodra_InitTeamStore(MobileTeamStore* store, int32_t own, int32_t po
 void MobileVelodra_ReadRuleStore(MobileRuleStore* store);
 void MobileVelodra_ReadRecordStore(MobileRecordStore* store);
 void MobileVelodra_ReadTeamStore(MobileTeamStore* store);
-void MobileVelodra_WriteRuleStore(MobileRuleStore* store);
-void MobileVelodra_WriteRecordStore(MobileRecordStore* store);
-void MobileVelodra_WriteTeamStore(MobileTeamStore* store);
+/* 1 when the store's record kind took every entry (0: it could not be opened or is full). */
+int32_t MobileVelodra_WriteRuleStore(MobileRuleStore* store);
+int32_t MobileVelodra_WriteRecordStore(MobileRecordStore* store);
+int32_t MobileVelodra_WriteTeamStore(MobileTeamStore* store);
 void MobileVelodra_AddRule(MobileRuleStore* store, const BattleRules* entry);
 void MobileVelodra_AddRecord(MobileRecordStore* store, const TeamPairRecord* record);
 void MobileVelodra_AddTeam(MobileTeamStore* store, const TeamRecord* team);
@@ -309,7 +310,9 @@ int32_t MobileVelodra_IsTeamStoreFull(const MobileTeamStore* store);
 void MobileVelodra_ClearRuleTail(MobileRuleStore* store);
 
 void MobileVelodra_LoadStores(MobileWork* work);
-/* Writes the stores that differ from the snapshot; 0 once none does. */
+/* Writes the stores that differ from the snapshot, the own ones (and the flash) before the
+ * cartridge's; 0 once none differs. When the own save does not take them the cartridge is not
+ * touched and saving stops with the changes kept. */
 int32_t MobileVelodra_Commit(MobileWork* work);
 /* 1 when a store differs from the snapshot. */
 int32_t MobileVelodra_HasChanges(const MobileWork* work);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The front end's screens over synthetic data: what its mode menu, player entry and level menu need
-// to arrive, wait and leave.
+// The front end's data as a table set gives it, for the tests that run its screens on the engine:
+// the library's angle factors (degrees) and panel places of the test's own, each panel elsewhere
+// so that the pointer glides between them. Cleared again at the end.
 
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_library/MgTween.h"
@@ -10,9 +11,6 @@
 
 namespace KorvaneTest {
 
-// The front end's data as a table set gives it: the library's angle factors (degrees) and panel
-// places of the test's own, each panel elsewhere so that the pointer glides between them. Cleared
-// again at the end.
 class FrontEndTables {
   public:
     FrontEndTables() {

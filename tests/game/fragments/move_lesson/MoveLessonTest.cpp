@@ -179,6 +179,33 @@ TEST_F(Lesson, TheBrowserStepsThroughTheSpecies) {
     }
 }
 
+// The new move's message and the prompt take A once their "next" mark has faded in, or at once
+// when no window is open to fade it in (the data opens none): the lesson never waits for ever.
+TEST_F(Lesson, APromptTakesAOnceItsMarkIsShownOrWithoutAWindow) {
+    mRequest.slot = -1;
+    const struct {
+        std::int32_t step, promptState, open;
+        std::uint16_t pressed;
+        std::int32_t stateAfter, stepAfter;
+    } cases[] = {
+        {6, -1, 1, PAD_BUTTON_A, 9, 6}, {6, 2, 1, PAD_BUTTON_A, 10, 6}, {6, -1, 0, PAD_BUTTON_A, 10, 6},
+        {6, 1, 0, 0, 9, 6},             {5, 1, 1, PAD_BUTTON_A, 9, 5},  {5, 1, 0, PAD_BUTTON_A, 9, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step) + " mark " + std::to_string(c.promptState) + " window " +
+                     std::to_string(c.open));
+        gMoveLesson.s.state = 9;
+        gMoveLesson.s.step = c.step;
+        gMoveLesson.s.promptState = c.promptState;
+        gMoveLesson.window = LessonWindow{};
+        gMoveLesson.window.open = c.open;
+        Press(c.pressed);
+        MoveLesson_StepShown();
+        EXPECT_EQ(gMoveLesson.s.state, c.stateAfter);
+        EXPECT_EQ(gMoveLesson.s.step, c.stepAfter);
+    }
+}
+
 // Song 49 plays at the creature part's frame 5 and song 87 5 T + 6 frames after it.
 TEST_F(Lesson, TheMusicTimerStartsTheSecondSongFiveTPlusSixFramesAfterTheFirst) {
     mRequest.slot = 2;

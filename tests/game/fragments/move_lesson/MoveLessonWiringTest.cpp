@@ -12,6 +12,8 @@
 #include "game/core/GameFlow.h"
 #include "game/core/Pads.h"
 
+#include "port/runtime/PlayerNotices.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,8 +81,13 @@ TEST_F(LessonMode, TheCastlesChooserAnswersTheLessonWhichIsSkippedWithoutItsData
     ScriptedPads pads(EveryTenthFrameA(4000));
     std::string said;
     std::vector<MonRecord> party;
+    Port::ResetNoticesForTests();
     RunCastle(creature, &said, &party);
     ASSERT_TRUE(ran) << said;
+    EXPECT_EQ(Port::TakeNotices(), std::vector<std::string>{"This build of Korvane has no tables of the move lesson's "
+                                                            "scene,\nso the lesson is skipped: see \"Not done yet\" "
+                                                            "in the README."})
+        << "told in the window too";
     EXPECT_EQ(seen.newMove, kMoves[0]);
     EXPECT_EQ(seen.slot, -1);
     EXPECT_EQ(seen.monster.species, kSpecies);

@@ -9,6 +9,8 @@
 #include "game/fragments/move_lesson_chooser/MoveLessonChooser.h"
 #include "game/save/CreatureTables.h"
 
+#include "port/runtime/PlayerNotices.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -242,11 +244,18 @@ TEST_F(Chooser, AChooserThatCannotRunAnswersNothing) {
         buffer[0] = 10;
         buffer[MOVE_LESSON_ENTRY_PORT] = 1;
         buffer[MOVE_LESSON_ANSWER_ENTRY] = 0;
+        Port::ResetNoticesForTests();
         testing::internal::CaptureStderr();
         EXPECT_EQ(MoveLessonChooser_Main(0, buffer), 0u);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(buffer[MOVE_LESSON_ANSWER_ENTRY], MOVE_LESSON_NONE);
         EXPECT_EQ(said.find("widget table is missing") != std::string::npos, !widgets);
+        const std::vector<std::string> notices = Port::TakeNotices();
+        EXPECT_EQ(notices.size(), widgets ? 0u : 1u) << "a missing table is told in the window";
+        if (!notices.empty()) {
+            EXPECT_NE(notices[0].find("no tables of the move lesson's chooser,\nso no move can be taught"),
+                      std::string::npos);
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include "game/fragments/present_scene/PresentScene.h"
 #include "game/save/SaveProgress.h"
 
+#include "port/runtime/PlayerNotices.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,26 +80,32 @@ TEST_F(PresentScript, AtFiftyFramesASecondTheScriptsTimesShrinkBySpeed) {
               sHeard.end());
 }
 
-// A steps the messages only once the text is fully shown; the last one fades the scene out.
+// A steps the messages only once the text is fully shown in the open window, or at once when no
+// window is open to show it (the data opens none); the last one fades the scene out.
 TEST_F(PresentScript, AIsTakenOnlyOnceTheTextIsFullyShown) {
     PresentScene& p = gPresent;
     const std::int32_t messages[PRESENT_MESSAGES] = {4, 5, 6, 7, 8};
     std::memcpy(gPresentMessages, messages, sizeof messages);
     const struct {
-        std::int32_t index, primaryAlpha;
+        std::int32_t index, primaryAlpha, open;
         std::uint16_t pressed;
         std::int32_t indexAfter, stateAfter;
         bool cue;
     } cases[] = {
-        {0, 254, PAD_BUTTON_A, 0, 6, false}, {0, 255, 0, 0, 6, false}, {0, 255, PAD_BUTTON_A, 1, 6, true},
-        {1, 255, PAD_BUTTON_A, 2, 6, true},  {2, 0, PAD_BUTTON_A, 2, 6, false}, {2, 255, PAD_BUTTON_A, 2, 7, true},
+        {0, 254, 1, PAD_BUTTON_A, 0, 6, false}, {0, 255, 1, 0, 0, 6, false},
+        {0, 255, 1, PAD_BUTTON_A, 1, 6, true},  {1, 255, 1, PAD_BUTTON_A, 2, 6, true},
+        {2, 0, 1, PAD_BUTTON_A, 2, 6, false},   {2, 255, 1, PAD_BUTTON_A, 2, 7, true},
+        {1, 0, 0, PAD_BUTTON_A, 2, 6, true},    {2, 0, 0, PAD_BUTTON_A, 2, 7, true},
+        {1, 0, -1, PAD_BUTTON_A, 2, 6, true},   {1, 0, 0, 0, 1, 6, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.index) + " at " + std::to_string(c.primaryAlpha));
+        SCOPED_TRACE(std::to_string(c.index) + " at " + std::to_string(c.primaryAlpha) + ", window " +
+                     std::to_string(c.open));
         sHeard.clear();
         p.s.state = 6;
         p.s.nextState = 0;
         p.s.messageIndex = c.index;
+        p.window.open = c.open;
         p.window.textPrimaryAlpha = c.primaryAlpha;
         p.window.textFade = 0;
         gPadStates[0].pressed = c.pressed;
@@ -138,6 +146,25 @@ TEST_F(PresentRecord, EachRoundMarksItsEntryAndOnlyTheFirstUnlocks) {
         EXPECT_EQ(flags[2], round == 0 ? 1 : 0);
         EXPECT_NE(mFlash.image, before) << "written out";
     }
+}
+
+// Without the scene's data the present is recorded all the same, and the player is told why there
+// was no scene.
+TEST_F(PresentRecord, WithoutItsDataThePresentIsRecordedAndThePlayerTold) {
+    Present_ResetForTests();
+    Port::ResetNoticesForTests();
+    std::uint8_t clear[SAVE_PLAYER_ENTRY_SIZE] = {};
+    Save_SetPlayerEntry(clear, 0);
+    std::int16_t round = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Present_Main(0, &round), 0u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the present is recorded without it"), std::string::npos);
+    std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+    Save_GetPlayerEntry(entry, 0);
+    EXPECT_EQ(entry[13], 1);
+    EXPECT_EQ(Port::TakeNotices(), std::vector<std::string>{"This build of Korvane has no tables of the present's "
+                                                            "scene,\nso the present is recorded without it: see \"Not "
+                                                            "done yet\" in the README."});
 }
 
 } // namespace

@@ -153,6 +153,7 @@ TEST_F(QuizRace, RetryStartsTheRaceAgainAndQuitTellsTheCaller) {
     gQuiz.position = 5;
     gQuiz.wrapTotal = 23;
     gQuizRace.wrapped = 1;
+    gQuizRace.all_miss_flg = 1;
     // Retry: item 0, where the menu opens.
     EXPECT_EQ(QuizRace_Update(31), 31);
     EXPECT_EQ(gQuizRace.cursor, 0);
@@ -166,6 +167,7 @@ TEST_F(QuizRace, RetryStartsTheRaceAgainAndQuitTellsTheCaller) {
     EXPECT_EQ(gQuiz.position, 0);
     EXPECT_EQ(gQuiz.wrapTotal, 0);
     EXPECT_EQ(gQuizRace.wrapped, 0);
+    EXPECT_EQ(gQuizRace.all_miss_flg, 1) << "kept: the new race's first interlude is the longer one";
     EXPECT_EQ(gQuiz.poolCount, 23);
     EXPECT_EQ(mInfo.quit, 0u);
     Release();

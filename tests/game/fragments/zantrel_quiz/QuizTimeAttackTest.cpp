@@ -8,6 +8,7 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/core/Video.h"
+#include "game/graphics/AssetSet.h"
 #include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
 #include "game/save/Save.h"
 
@@ -116,6 +117,15 @@ TEST_F(QuizTimeAttack, AnAllMissQuestionCostsTenUnitsFromTheTwentiethFrameOfTheI
             EXPECT_EQ(mInfo.winner, 0);
         }
     }
+}
+
+// The question step's argument 2 is one past the questions asked, its own build included.
+TEST_F(QuizTimeAttack, TheQuestionsNumberIsOnePastTheQuestionsAsked) {
+    gQuiz.asked = 4;
+    gQuizRace.current = -1;
+    QuizTimeAttack_Update(52);
+    EXPECT_EQ(gQuiz.asked, 5);
+    EXPECT_EQ(Assets_Get()->arguments[2].number, 6u);
 }
 
 TEST_F(QuizTimeAttack, TheFirstAnswerTakenClosesTheQuestionForEveryone) {

@@ -4,6 +4,7 @@
 
 #include "QuizTables.h"
 
+#include "../minigame_front_end/FrontEndTables.h"
 #include "../minigame_library/MgWiringFixture.h"
 
 #include "game/core/GameFlow.h"
@@ -13,6 +14,10 @@
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
+#include "game/fragments/minigame_front_end/MgFrontEnd.h"
+#include "game/fragments/minigame_front_end/MgMenuScreens.h"
+#include "game/fragments/minigame_front_end/MgQuizSetup.h"
+#include "game/fragments/minigame_front_end/MgSelect.h"
 #include "game/fragments/zantrel_quiz/Quiz.h"
 #include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
 #include "game/graphics/ModelLoader.h"
@@ -40,6 +45,9 @@ namespace {
 // The reads a watching player answers; a game that is still reading after them has hung.
 constexpr std::size_t kPlayerReads = 20000;
 
+// The buttons of answer positions 0..3.
+constexpr std::uint16_t kAnswerButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN, PAD_BUTTON_C_LEFT};
+
 // The steps of a race-layout mode at which a person on controller 1 acts.
 struct PersonSteps {
     std::int32_t mode, prompt, question, answering, menu;
@@ -50,8 +58,6 @@ struct PersonSteps {
 // go every other read, so that each press is a new one.
 ScriptedPads::Reaction PersonOnController1(PersonSteps steps, std::function<std::int32_t()> pickAnswer) {
     return [steps, pickAnswer](std::size_t read) {
-        static constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                      PAD_BUTTON_C_LEFT};
         PadFrame frame{};
         if (read % 2 != 0 || gQuiz.mode != steps.mode) {
             return frame;
@@ -60,7 +66,7 @@ ScriptedPads::Reaction PersonOnController1(PersonSteps steps, std::function<std:
         if (step == steps.prompt) {
             frame[0].button = PAD_BUTTON_A;
         } else if (step == steps.question || step == steps.answering) {
-            frame[0].button = kButtons[pickAnswer() & 3];
+            frame[0].button = kAnswerButtons[pickAnswer() & 3];
         } else if (step == steps.menu) {
             frame[0].button = gQuizRace.cursor == 0 ? PAD_BUTTON_D_DOWN : PAD_BUTTON_A;
         }
@@ -162,6 +168,31 @@ class QuizWiring : public MgWiringTest {
                 ModelLoader_StopThreadForTests();
             },
             maxRetraces);
+    }
+
+    // The mode dispatched over an earlier game's best score of level 1 in the flash; the best read
+    // again from the flash afterwards (-1 when the bank does not load).
+    int DispatchOverBest(std::uint8_t earlier, int maxRetraces) {
+        int best = -1;
+        Play(
+            [earlier, &best] {
+                // The bank leaves memory with the test's tag each time.
+                constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
+                Heap_PushTag(kTag);
+                Save_EnsureBankLoaded(3);
+                Save_SetAcademyExtra(0, earlier);
+                Save_SealRecord(19, 0);
+                Save_WriteBank(3);
+                Heap_PopTag(kTag);
+                MgSession_Dispatch(0);
+                Heap_PushTag(kTag);
+                if (Save_EnsureBankLoaded(3) != 0) {
+                    best = Save_GetAcademyExtra(0);
+                }
+                Heap_PopTag(kTag);
+            },
+            maxRetraces);
+        return best;
     }
 
     int mFrontEndRuns = 0;
@@ -335,26 +366,7 @@ TEST_F(QuizWiring, ATimeAttackFromTheFrontEndRunsOutItsClockAndKeepsItsNewBestSc
         session.humans = 0x01;
         session.placing[2] = 0;
     });
-    int best = -1;
-    Play(
-        [&best] {
-            constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
-            // An earlier game's best, in the flash; the bank then leaves memory with the test's tag.
-            Heap_PushTag(kTag);
-            Save_EnsureBankLoaded(3);
-            Save_SetAcademyExtra(0, 2);
-            Save_SealRecord(19, 0);
-            Save_WriteBank(3);
-            Heap_PopTag(kTag);
-            MgSession_Dispatch(0);
-            // The academy record read again from the flash.
-            Heap_PushTag(kTag);
-            if (Save_EnsureBankLoaded(3) != 0) {
-                best = Save_GetAcademyExtra(0);
-            }
-            Heap_PopTag(kTag);
-        },
-        8000);
+    const int best = DispatchOverBest(2, 8000);
     EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIME_ATTACK);
     EXPECT_EQ(gQuiz.cancelled, 0);
     EXPECT_EQ(gQuizTimeAttack.clock, 0);
@@ -364,6 +376,78 @@ TEST_F(QuizWiring, ATimeAttackFromTheFrontEndRunsOutItsClockAndKeepsItsNewBestSc
     EXPECT_EQ(gQuizRequest.quit, 1u);
     EXPECT_EQ(gMgSession.seriesMode, 6) << "the dispatcher's quit";
     EXPECT_EQ(mFrontEndRuns, 2);
+}
+
+// The second quiz reached through the program's own front end with two controllers: the quiz B
+// panel of the mode menu, controller 2 joining on the player entry, the go panel, level 1 on the
+// level menu; the race is played to its end by controller 2 answering right while controller 1
+// keeps the prompts and the after-game menu, whose quit goes back to the front end's level menu;
+// B from there leaves the mode. The race's end writes the academy record, whose best score of the
+// time attack it keeps.
+TEST_F(QuizWiring, TheSecondQuizIsPlayedThroughItsPlayerEntryWithTwoControllers) {
+    AddRaceTables();
+    FrontEndTables tables;
+    mOverlays.Link(MG_FRONT_END_NAME, gMgFrontEndFragment.entry);
+    bool quizDone = false;
+    // Two people who watch the screen; buttons are let go every other read, so that each press is a
+    // new one.
+    ScriptedPads pads(
+        {},
+        [&quizDone](std::size_t read) {
+            constexpr std::uint16_t kA = PAD_BUTTON_A, kB = PAD_BUTTON_B, kDown = PAD_BUTTON_D_DOWN;
+            PadFrame frame{};
+            if (read % 2 != 0) {
+                return frame;
+            }
+            const MgSelectState& fe = gMgSelectState;
+            if (gMgSelect != nullptr && quizDone) {
+                frame[0].button = kB;
+            } else if (gMgSelect != nullptr && fe.phase == MG_SELECT_MODE_MENU) {
+                // The quiz B panel is the mode menu's bottom right one.
+                frame[0].button = fe.modeMenu.cursor == 3 ? kA : PAD_BUTTON_D_RIGHT | kDown;
+            } else if (gMgSelect != nullptr && fe.phase == MG_SELECT_QUIZ_SETUP) {
+                const MgQuizSetup& setup = fe.quizSetup;
+                if (setup.step == MG_QUIZ_SETUP_PLAYERS && setup.entry.state == MG_SCREEN_CHOOSING) {
+                    if (gMgSession.humans != 0x03) {
+                        frame[1].button = kA;
+                    } else {
+                        frame[0].button = setup.entry.cursor == 0 ? kDown : kA;
+                    }
+                } else if (setup.step == MG_QUIZ_SETUP_LEVEL_B && setup.levelB.state == 1) {
+                    // Level 1 is the bottom panel.
+                    frame[0].button = setup.levelB.cursor == 2 ? kA : kDown;
+                }
+            } else if (gMgSelect == nullptr && gQuiz.mode == QUIZ_MODE_RACE) {
+                const std::int32_t step = gQuizRace.current;
+                quizDone = quizDone || gQuizRequest.quit != 0;
+                if (step == 22) {
+                    frame[0].button = kA;
+                } else if (step == 25 || step == 26) {
+                    frame[1].button = kAnswerButtons[gQuiz.correct & 3];
+                } else if (step == 31) {
+                    frame[0].button = gQuizRace.cursor == 0 ? kDown : kA;
+                }
+            }
+            return frame;
+        },
+        kPlayerReads);
+    const int best = DispatchOverBest(7, 12000);
+    EXPECT_EQ(gMgSession.kind, 3);
+    EXPECT_EQ(gMgSession.humans, 0x03) << "controller 2 joined";
+    EXPECT_EQ(gMgSession.placing[3], 0u) << "level 1";
+    EXPECT_EQ(gQuiz.mode, QUIZ_MODE_RACE);
+    EXPECT_EQ(gQuiz.cancelled, 0);
+    EXPECT_EQ(gQuizRequest.players, 0x03);
+    EXPECT_EQ(gQuiz.poolCount, 23) << "level 1";
+    EXPECT_EQ(gQuiz.players[0].score, 0);
+    EXPECT_EQ(gQuiz.players[1].score, QUIZ_RACE_GOAL);
+    EXPECT_EQ(gQuizRequest.answer, 1) << "player 2 won";
+    EXPECT_EQ(std::string(gQuiz.questionBuffer), "line 549") << "player 2's win stays shown over the menu";
+    EXPECT_EQ(gQuizRequest.quit, 1u);
+    EXPECT_TRUE(quizDone);
+    EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END) << "left from the front end";
+    EXPECT_EQ(gMgSelect, nullptr);
+    EXPECT_EQ(best, 7) << "the academy record read back from the flash, its best score kept";
 }
 
 TEST(QuizCodeAddresses, TheLayoutsCallbackAddressesReachTheQuizsCallbacks) {
