@@ -47,10 +47,13 @@ void MgResult_Init(MgResultPanel* panel, MgSession* session) {
         panel->layouts[i] = UiLayout_Get(MG_RESULT_FIRST_LAYOUT + i);
         panel->trees[i] = MgUi_BuildTree(panel->layouts[i]);
     }
+    // Each preparation clears the mask it is given, so every layout's fonts are gathered apart.
     panel->textFlags = 0;
     for (const void* layout : panel->layouts) {
         if (layout != nullptr) {
-            UiLayout_Prepare(layout, &panel->textFlags);
+            std::uint32_t fonts = 0;
+            UiLayout_Prepare(layout, &fonts);
+            panel->textFlags |= fonts;
         }
     }
     Image_LoadGroup(MG_RESULT_BANNER_GROUP);

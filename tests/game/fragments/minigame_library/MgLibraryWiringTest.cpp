@@ -135,6 +135,11 @@ TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
                  {2, gMinigame02Fragment.entry}, {4, gMinigame04Fragment.entry},
                  {5, gMinigame05Fragment.entry}, {7, gMinigame07Fragment.entry},
                  {8, gMinigame08Fragment.entry}};
+    // The race leaves earlier without its scene and speeds: give it them, so that the screen decides.
+    const Mg08Data keptRaceData = gMg08Data;
+    gMg08Data.layoutList = 0x80400000u;
+    gMg08Data.verticalSpeed = 4.0f;
+    gMg08Data.courseZScale = 1.0f;
     for (const auto& g : games) {
         for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{MG_KIND_DEMO}}) {
             SCOPED_TRACE(std::to_string(g.game) + " kind " + std::to_string(kind));
@@ -162,6 +167,7 @@ TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
                 << errors;
         }
     }
+    gMg08Data = keptRaceData;
 }
 
 TEST(MgLibraryCodeAddresses, BoundFromTheResidentDataTheyNameTheLibrarysRoutines) {

@@ -80,4 +80,14 @@ TEST_P(MgPlayerPaths, ComputersPlayToTheEndThroughTheScreensAndLeaveFromTheAfter
     path.expectPlayedOut();
 }
 
+// The same game of computers reached through the real front end: nobody joins on the player entry,
+// the level menu takes A and the game select's computer walks to the game, which plays to its end.
+TEST_P(MgPlayerPaths, ComputersChooseTheGameOnTheFrontEndAndPlayItToTheEnd) {
+    const MgPlayerPath& path = GetParam();
+    PlayForComputersThroughTheScreens(static_cast<std::int32_t>(path.game), path.retraces);
+    EXPECT_EQ(path.outcome(), MG_OUTCOME_LEFT);
+    EXPECT_EQ(ResultsShown(), 1) << "one game played to its results";
+    EXPECT_EQ(path.leftFrom(), MgLeftFrom::kAfterGameMenu);
+}
+
 } // namespace KorvaneTest

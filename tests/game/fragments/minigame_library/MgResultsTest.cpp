@@ -114,6 +114,27 @@ TEST_F(MgResultTest, TheWinnersChooseTheLayoutTheirPicturesTheSeriesFlagsAndTheJ
     }
 }
 
+// Every layout's fonts count, not the last one's alone: a text part in font 5 (flag 16) in the
+// first layout and one in font 2 (flag 2) in the last.
+TEST_F(MgResultTest, TheTextFlagsGatherTheFontsOfEveryLayout) {
+    auto textLayout = [](std::uint32_t font) {
+        Bytes layout = MgPartsLayout({});
+        const std::size_t at = layout.size() - 4;
+        layout.insert(layout.begin() + static_cast<std::ptrdiff_t>(at), 36, 0);
+        layout[at + 1] = 19;
+        for (int b = 0; b < 4; ++b) {
+            layout[at + 16 + b] = static_cast<std::uint8_t>(font >> (24 - 8 * b));
+        }
+        return layout;
+    };
+    for (std::uint32_t n = MG_RESULT_FIRST_LAYOUT; n <= MG_RESULT_NOBODY_LAYOUT; ++n) {
+        const std::uint32_t font = n == MG_RESULT_FIRST_LAYOUT ? 5 : n == MG_RESULT_NOBODY_LAYOUT ? 2 : 0;
+        ASSERT_TRUE(InstallAssetGroup(ASSET_ARCHIVE_LAYOUTS, n, font != 0 ? textLayout(font) : MgPartsLayout({})));
+    }
+    MgResult_Init(&mPanel, mSession.get());
+    EXPECT_EQ(mPanel.textFlags, 16u | 2u);
+}
+
 TEST_F(MgResultTest, ThePanelFallsFasterAtFiftyFramesASecondAndBouncesBackAThirdOfItsSpeed) {
     for (int fps : {60, 50}) {
         SCOPED_TRACE(fps);
