@@ -193,6 +193,9 @@ void ClockRoundTrip() {
     const PadState none{};
     ClockEditorState edited = first;
     ClockEditor_HandleInput(&edited, &a, 0, &none);
+    // A fresh latch, as the handheld takes one, so that the second read sees what was written.
+    port_CartlinkStoreByte(kPort, 0x6000, 0);
+    port_CartlinkStoreByte(kPort, 0x6000, 1);
     ClockEditorState again{};
     ClockEditor_Setup(&again);
     const auto same = [](const ClockTime& x, const ClockTime& y) {
