@@ -40,6 +40,8 @@
 namespace {
 
 using KorvaneTest::HandheldGeneration;
+using KorvaneFuzz::Fail;
+using KorvaneFuzz::WriteFile;
 using KorvaneTest::HandheldSave;
 
 constexpr std::int32_t kPort = 0;
@@ -47,18 +49,7 @@ constexpr std::int32_t kPartyKind = RECORD_STREAM_CARTRIDGE_KIND;
 constexpr std::size_t kStamp = 32;
 constexpr std::uint32_t kClockSpan = 512u * 86400u;
 
-[[noreturn]] void Fail(const char* what) {
-    KorvaneFuzz::QuietStderr::Loud();
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
 void NoErrorScreen(std::int32_t, std::int32_t) {}
-
-void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 struct Cartridge {
     HandheldGeneration generation;
@@ -75,13 +66,13 @@ Cartridge Plug(HandheldGeneration generation, bool bigRam, std::uint32_t clock, 
     const std::string rom = name + ".gb";
     static bool written[6] = {};
     if (!written[kind]) {
-        Write(rom, KorvaneTest::MakeLumoRom({.size = 0x8000,
+        WriteFile(rom, KorvaneTest::MakeLumoRom({.size = 0x8000,
                                              .title = KorvaneTest::HandheldTitle(generation),
                                              .cartridgeType = 0x10,
                                              .ramSizeCode = static_cast<std::uint8_t>(bigRam ? 5 : 3)}));
         written[kind] = true;
     }
-    Write(name + ".sav", ram);
+    WriteFile(name + ".sav", ram);
     ::setenv("PORT_LUMO_ROM", rom.c_str(), 1);
     ::setenv("PORT_LUMO_REGION_COMPAT", "0", 1);
     ::setenv("PORT_LUMO_RTC", std::to_string(clock).c_str(), 1);
@@ -122,8 +113,17 @@ std::vector<MonRecord> ReadParty() {
     return party;
 }
 
-bool SameRecords(const std::vector<MonRecord>& a, const std::vector<MonRecord>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(MonRecord)) == 0;
+// The same creatures: the PP byte of a slot without a move does not count (the read's repair keeps
+// it from a move it cleared, a later read of the empty slot gives 0).
+bool SameRecords(std::vector<MonRecord> a, std::vector<MonRecord> b) {
+    for (std::vector<MonRecord>* records : {&a, &b}) {
+        for (MonRecord& m : *records) {
+            for (int i = 0; i < 4; ++i) {
+                m.pp[i] = m.moves[i] != 0 ? m.pp[i] : 0;
+            }
+        }
+    }
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(MonRecord)) == 0);
 }
 
 // Read, written back unedited, read again: the same bytes past the stamp that every power-on
