@@ -114,10 +114,12 @@ std::vector<MonRecord> ReadParty() {
 }
 
 // The same creatures: the PP byte of a slot without a move does not count (the read's repair keeps
-// it from a move it cleared, a later read of the empty slot gives 0).
+// it from a move it cleared, a later read of the empty slot gives 0), nor an egg's HP (read as
+// stored, written as 0 as the handheld keeps eggs).
 bool SameRecords(std::vector<MonRecord> a, std::vector<MonRecord> b) {
     for (std::vector<MonRecord>* records : {&a, &b}) {
         for (MonRecord& m : *records) {
+            m.hp = (m.flags & 1) != 0 ? 0 : m.hp;
             for (int i = 0; i < 4; ++i) {
                 m.pp[i] = m.moves[i] != 0 ? m.pp[i] : 0;
             }
