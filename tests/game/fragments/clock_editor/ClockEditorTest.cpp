@@ -63,12 +63,13 @@ class ClockEditor : public CartlinkGameTest {
         Video_SetFramesPerSecondForTests(0);
     }
 
-    // A cartridge whose save keeps the game's clock 3 days and 2 hours ahead of the cartridge's.
-    void PlugAndSetUp(HandheldGeneration generation) {
+    // A cartridge whose save keeps the game's clock the days and hours ahead of the cartridge's
+    // (3 days and 2 hours unless said).
+    void PlugAndSetUp(HandheldGeneration generation, std::uint8_t days = 3, std::uint8_t hours = 2) {
         HandheldSave save(generation);
         if (generation != HandheldGeneration::First) {
-            save.Main(68) = 3;
-            save.Main(69) = 2;
+            save.Main(68) = days;
+            save.Main(69) = hours;
             save.Main(70) = 0;
             save.Main(71) = 0;
         }
@@ -224,15 +225,7 @@ ClockTime ClockRegisters() {
 TEST_F(ClockEditor, ATimePastTheCountersLastSecondIsRefusedAndTheClockKept) {
     Cartlink_SetClockForTests(nullptr);
     mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_RTC", std::to_string(10 * 86400 + 22 * 3600)));
-    HandheldSave save(HandheldGeneration::Second);
-    save.Main(68) = 0;
-    save.Main(69) = 5;
-    save.Main(70) = 0;
-    save.Main(71) = 0;
-    save.Seal();
-    Plug(0, save);
-    ASSERT_NE(Scan() & 1u, 0u);
-    ClockEditor_Setup(&mState);
+    PlugAndSetUp(HandheldGeneration::Second, 0, 5);
     ASSERT_EQ(mState.mode, CLOCK_EDITOR_HAS_CLOCK);
     EXPECT_TRUE(Same(mState.running, ClockTime{11, 3, 0, 0}));
     EXPECT_EQ(mState.highestDay, 512);
