@@ -33,24 +33,15 @@
 namespace {
 
 using KorvaneTest::HandheldGeneration;
+using KorvaneFuzz::Fail;
+using KorvaneFuzz::WriteFile;
 using KorvaneTest::HandheldSave;
 
 constexpr std::int32_t kPort = 0;
 constexpr std::int32_t kParty = 6;
 constexpr std::int32_t kBoxes = 14;
 
-[[noreturn]] void Fail(const char* what) {
-    KorvaneFuzz::QuietStderr::Loud();
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
 void NoErrorScreen(std::int32_t, std::int32_t) {}
-
-void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The cartridge of the generation in controller 1 with the save, everything else as at boot.
 void Plug(HandheldGeneration generation, const std::vector<std::uint8_t>& ram) {
@@ -60,12 +51,12 @@ void Plug(HandheldGeneration generation, const std::vector<std::uint8_t>& ram) {
     // Each generation's ROM is written once; only the save changes from input to input.
     static bool written[3] = {};
     if (!written[static_cast<int>(generation)]) {
-        Write(rom,
+        WriteFile(rom,
               KorvaneTest::MakeLumoRom(
                   {.size = 0x8000, .title = KorvaneTest::HandheldTitle(generation), .cartridgeType = 0x10, .ramSizeCode = 3}));
         written[static_cast<int>(generation)] = true;
     }
-    Write(name + ".sav", ram);
+    WriteFile(name + ".sav", ram);
     ::setenv("PORT_LUMO_ROM", rom.c_str(), 1);
     ::setenv("PORT_LUMO_REGION_COMPAT", "0", 1);
     for (const char* unused : {"PORT_LUMO_SAVE", "PORT_LUMO_ROM2", "PORT_LUMO_ROM3", "PORT_LUMO_ROM4",

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,5 +42,13 @@ class QuietStderr {
         return sReal;
     }
 };
+
+// A target's own report of a fault: its line on the real standard error, then the abort that makes
+// the input a finding.
+[[noreturn]] inline void Fail(const char* what) {
+    QuietStderr::Loud();
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
 
 } // namespace KorvaneFuzz

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace KorvaneFuzz {
@@ -18,6 +21,12 @@ inline const std::filesystem::path& ScratchFolder() {
         return path;
     }();
     return folder;
+}
+
+// The bytes as the whole content of the file.
+inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace KorvaneFuzz

@@ -56,6 +56,7 @@ constexpr MainPlaces kGen2{3456, 9,    11,   2636, 2668, 994,  101,  685,  941, 
 constexpr MainPlaces kQuartzel{3360, 9,    11,   2599, 2631, 995,  100,  684,  940,  956,
                                1536, 1762, 1795, 1949, 2118, 2117, 2119, 2663, 2690, 2149};
 constexpr std::uint32_t kClockOffset = 68;
+constexpr std::int32_t kLastClockDay = 511;
 constexpr std::uint32_t kBit80Byte = 80;
 constexpr std::uint32_t kGen1CurrentBoxCopy = 2880;
 constexpr std::int32_t kEventFlags = 2048;
@@ -700,7 +701,8 @@ int32_t Cartlink_PutClockTime(int32_t port, uint16_t day, uint8_t hours, uint8_t
         h += 24 * borrow;
         d -= offset[0] + borrow;
     }
-    if (result == 0 && d < 0) {
+    // The cartridge's day counter has 9 bits: a later day would be written as that day less 512.
+    if (result == 0 && (d < 0 || d > kLastClockDay)) {
         result = 1;
     }
     if (result == 0) {

@@ -94,6 +94,13 @@ void ReadNames(MonRecord* mon, const std::uint8_t* trainerName, const std::uint8
     Cartlink_DecodeTrainerName(reinterpret_cast<char*>(mon->trainerName), trainerName);
 }
 
+// The first generation has one special; both of the game's follow from the formula.
+void Gen1Specials(MonRecord* mon) {
+    for (int kind = 4; kind <= 5; ++kind) {
+        mon->stats[kind - 1] = Mon_CalcStat(kind, mon->species, mon->statExperience[4], mon->level, mon->dvWord);
+    }
+}
+
 void ReadParty(std::int32_t port, MonRecord* mon, std::int32_t index, const PartyPlaces& at, bool first) {
     std::uint8_t* data = PartyData(port);
     if (data == nullptr || index < 0 || index > 5) {
@@ -106,6 +113,11 @@ void ReadParty(std::int32_t port, MonRecord* mon, std::int32_t index, const Part
         Mon_FromGen2Party(mon, form);
     }
     Mon_Repair(mon, port, 1);
+    if (first) {
+        // Of the creature as repaired: taken from a species or level the repair replaced, they would
+        // come back otherwise from the next read of the same creature written back unedited.
+        Gen1Specials(mon);
+    }
     ReadNames(mon, data + at.trainerNames + 11 * index, data + at.nicknames + 11 * index);
     mon->flags = first ? OwnTrainerMark(port, mon) : data[at.species + index] == HANDHELD_EGG_MARK ? 1 : 0;
 }
@@ -233,10 +245,7 @@ void Mon_FromGen1Party(MonRecord* mon, const uint8_t* form) {
     for (int i = 0; i < 3; ++i) {
         mon->stats[i] = Bytes_ReadU16BE(form + 36 + 2 * i);
     }
-    // The first generation has one special; both of the game's follow from the formula.
-    for (int kind = 4; kind <= 5; ++kind) {
-        mon->stats[kind - 1] = Mon_CalcStat(kind, mon->species, mon->statExperience[4], mon->level, mon->dvWord);
-    }
+    Gen1Specials(mon);
 }
 
 void Mon_FromGen2Box(MonRecord* mon, const uint8_t* form) {

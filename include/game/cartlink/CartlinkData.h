@@ -110,7 +110,8 @@ int32_t Cartlink_GetClockTime(int32_t port, uint16_t* day, uint8_t* hours, uint8
                               int32_t addOffset);
 int32_t Cartlink_GetGameTime(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds);
 int32_t Cartlink_GetClockTimeRaw(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds);
-/* 0 success; 1 not applicable, a time before the offset, or a failed write. */
+/* 0 success; 1 not applicable, a time before the offset or past raw day 511 23:59:59 (the
+ * counter has 9 bits), or a failed write. */
 int32_t Cartlink_PutClockTime(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds,
                               int32_t subtractOffset);
 int32_t Cartlink_PutGameTime(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds);

@@ -7,12 +7,14 @@
 #include "game/cartlink/CartlinkData.h"
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/cartlink/HandheldMonsters.h"
+#include "game/save/CreatureTables.h"
 #include "game/save/HandheldText.h"
 #include "game/save/Monsters.h"
 #include "game/save/RecordStreams.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -322,6 +324,32 @@ TEST_F(CartlinkData, FormsRoundTripThroughBoxAndPartyOfBothGenerations) {
                 << "the raw trainer name goes back unchanged; " << int(id) << where;
         }
     }
+}
+
+// A first-generation party member whose species the repair replaces: its two specials follow from
+// the creature as repaired, so that written back unedited it reads back the same.
+TEST_F(CartlinkData, AFirstGenerationMemberRepairedReadsBackTheSameWrittenUnedited) {
+    SpeciesData row{};
+    std::memset(row.baseStats, 50, sizeof row.baseStats);
+    mCreatures.Species(MON_REPLACEMENT_SPECIES, row);
+    mCreatures.Lift();
+    Load(1);
+    MonRecord mon = Mon(2, 27000, "BOB");
+    mon.level = 50;
+    mon.dvWord = 0xFFFF;
+    std::fill(mon.statExperience, mon.statExperience + 5, 0xFFFF);
+    Cartlink_WritePartyMon(0, &mon, 0);
+    mMain[2476] = 1;
+    mMain[2477] = mMain[2484] = 0xFE;  // an index of no species
+    MonRecord first{};
+    Cartlink_ReadPartyMon(0, &first, 0);
+    ASSERT_EQ(first.species, MON_REPLACEMENT_SPECIES);
+    EXPECT_EQ(first.stats[3], Mon_CalcStat(4, MON_REPLACEMENT_SPECIES, 0xFFFF, first.level, 0xFFFF));
+    MonRecord written = first;
+    Cartlink_WritePartyMon(0, &written, 0);
+    MonRecord again{};
+    Cartlink_ReadPartyMon(0, &again, 0);
+    EXPECT_EQ(0, std::memcmp(&again, &first, sizeof first));
 }
 
 TEST_F(CartlinkData, FirstGenerationBoxesUseTheCurrentCopyAndNeedBoxesInUse) {

@@ -721,7 +721,9 @@ void CartMonEditor_Apply(CartMonEditorState* editor, int32_t value) {
     switch (kind) {
     case kSpecies: {
         const std::int32_t species = ListOrder_GetSpeciesAt(value);
-        if (species > kLastSpecies || (first && species > kLastFirstSpecies)) {
+        // The empty choice is no creature: saved, a species-0 record in the party reads back as
+        // another species.
+        if (species == 0 || species > kLastSpecies || (first && species > kLastFirstSpecies)) {
             return;
         }
         m.species = static_cast<std::uint8_t>(species);

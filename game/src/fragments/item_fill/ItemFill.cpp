@@ -44,6 +44,7 @@ constexpr std::int32_t kCueChoose = 2;
 constexpr std::int32_t kCueLeave = 3;
 constexpr std::int32_t kCueRefuse = 5;
 constexpr const char* kFailedText = "The item storage could not be saved.";
+constexpr const char* kNoTableText = "No item table in the cartridge image: nothing filled.";
 
 struct Line {
     std::int16_t x, y;
@@ -138,6 +139,17 @@ int32_t ItemFill_FadeFrames(float factor) {
 }
 
 int32_t ItemFill_FillAndSave(void) {
+    // Without its item table the fill would replace the user's items with 250 placeholders.
+    bool hasTable = false;
+    for (const auto& list : gItemFillItems) {
+        for (const std::uint8_t item : list) {
+            hasTable = hasTable || item != 0;
+        }
+    }
+    if (!hasTable) {
+        std::fprintf(stderr, "[item fill] no item table in the cartridge image: nothing filled\n");
+        return ITEM_FILL_NO_TABLE;
+    }
     LabItemStore* store = gLabItemStore;
     if (store == nullptr) {
         std::fprintf(stderr, "[item fill] the item storage is not loaded: nothing filled\n");
@@ -190,9 +202,9 @@ void ItemFill_Draw(void) {
         Text_SetColor(l.r, l.g, l.b, 255);
         DrawText(l.x, l.y, 0, gItemFillLines[i], sizeof gItemFillLines[i]);
     }
-    if (gItemFill.result == ITEM_FILL_FAILED) {
+    if (gItemFill.result == ITEM_FILL_FAILED || gItemFill.result == ITEM_FILL_NO_TABLE) {
         Text_SetColor(255, 100, 100, 255);
-        Text_DrawAligned(50, 430, 0, kFailedText);
+        Text_DrawAligned(50, 430, 0, gItemFill.result == ITEM_FILL_FAILED ? kFailedText : kNoTableText);
     }
     Text_SetFont(8, 1);
     Text_SetColor(255, 255, 255, 255);

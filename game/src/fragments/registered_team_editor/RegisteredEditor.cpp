@@ -16,7 +16,6 @@
 #include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
-#include "game/graphics/TexturedRects.h"
 #include "game/graphics/WindowBoxes.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/Monsters.h"
@@ -45,6 +44,7 @@ constexpr std::int32_t kCueChoose = 2;
 constexpr std::int32_t kCueLeave = 3;
 constexpr std::int32_t kSaveRow = 2;
 constexpr std::int32_t kEntryOffset = 16;
+static_assert(sizeof(SaveMonEntry) == REGISTERED_EDITOR_ENTRY_BYTES, "a kept member is one save entry");
 constexpr std::uint16_t kEndKey = 0x5E;
 constexpr std::uint16_t kVoicedMark = 0x212B;
 constexpr std::uint16_t kSemiVoicedMark = 0x212C;
@@ -53,7 +53,7 @@ constexpr std::int32_t kTextX = 230;
 constexpr std::int32_t kTextY = 150;
 constexpr std::uint16_t kDpad = PAD_BUTTON_D_UP | PAD_BUTTON_D_DOWN | PAD_BUTTON_D_LEFT | PAD_BUTTON_D_RIGHT;
 constexpr std::uint16_t kDirections[4] = {PAD_BUTTON_D_UP, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_LEFT, PAD_BUTTON_D_RIGHT};
-constexpr std::uint16_t kBarColor = 0xFFC7;
+constexpr std::uint32_t kBarFill = 0xFFC7FFC1u;
 
 // A text field of the records: at most its size in bytes, not always ended by a zero byte.
 std::size_t FieldLength(const void* text, std::size_t size) {
@@ -414,10 +414,24 @@ void SetMoveColor(const MonRecord& m, std::int32_t move) {
     }
 }
 
+// The popup's cursor bars wait for the end of the text: their fill mode is not the text's.
+struct PendingBar {
+    std::int32_t x, y, w, h;
+};
+PendingBar sBars[2];
+std::int32_t sBarCount = 0;
+
 void Bar(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    Gfx_FillRectRgb(x, y, w, h, static_cast<std::uint8_t>(((kBarColor >> 11) & 31) << 3),
-                    static_cast<std::uint8_t>(((kBarColor >> 6) & 31) << 3),
-                    static_cast<std::uint8_t>(((kBarColor >> 1) & 31) << 3));
+    if (sBarCount < 2) {
+        sBars[sBarCount++] = {x, y, w, h};
+    }
+}
+
+void DrawBars() {
+    for (std::int32_t i = 0; i < sBarCount; ++i) {
+        DebugTool_FillBar(sBars[i].x, sBars[i].y, sBars[i].w, sBars[i].h, kBarFill);
+    }
+    sBarCount = 0;
 }
 
 void PopupBox(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -588,6 +602,7 @@ void RegisteredEditor_LoadTeams(RegisteredEditorState* s) {
         Save_ReadTeamSlot(slot, i);
         RegisteredTeamArea& area = s->areas[i];
         std::memset(&area, 0, sizeof area);
+        std::memset(s->kept[i], 0, sizeof s->kept[i]);
         area.value = Save_GetRecordValue(SAVE_KIND_TEAM, i);
         char name[SAVE_RECORD_NAME_SIZE + 4] = {};
         Save_GetRecordName(SAVE_KIND_TEAM, i, name);
@@ -595,12 +610,15 @@ void RegisteredEditor_LoadTeams(RegisteredEditorState* s) {
         for (std::int32_t j = 0; j < REGISTERED_EDITOR_MEMBERS; ++j) {
             SaveMonEntry entry;
             std::memcpy(&entry, slot + kEntryOffset + sizeof(SaveMonEntry) * j, sizeof entry);
-            // A member the game could not show or battle with is left out, as an empty one is.
+            // A member the game could not show or battle with is shown empty but kept as it is:
+            // dropped, the next save would delete it (and in a full-team mode its whole team).
             MonRecord& m = area.members[j];
             if (entry.head[0] != 0) {
                 Mon_LoadFromSaveEntry(&m, &entry);
                 if (Mon_IsInRange(&m) == 0) {
                     m = MonRecord{};
+                    std::memcpy(s->keptEntries[i][j], &entry, sizeof entry);
+                    s->kept[i][j] = 1;
                 }
             }
         }
@@ -838,6 +856,10 @@ void RegisteredEditor_ApplyListPosition(RegisteredEditorState* s, int32_t field,
         break;
     case REGISTERED_FIELD_SPECIES:
         m.species = ListOrder_GetSpeciesAt(position);
+        if (m.species != 0) {
+            s->kept[std::clamp(s->slot, 0, REGISTERED_EDITOR_TEAMS - 1)]
+                   [std::clamp(s->member, 0, REGISTERED_EDITOR_MEMBERS - 1)] = 0;
+        }
         m.experience = Mon_ExpForLevel(m.species, m.level);
         Rebuild(m, true);
         SetSpeciesName(m);
@@ -917,15 +939,20 @@ void RegisteredEditor_WrapSelection(RegisteredEditorState* s) {
 void RegisteredEditor_SaveTeams(RegisteredEditorState* s) {
     Save_SelectTeamMode(s->mode);
     std::int32_t d = 0;
-    for (const RegisteredTeamArea& area : s->areas) {
+    for (std::int32_t t = 0; t < REGISTERED_EDITOR_TEAMS; ++t) {
+        const RegisteredTeamArea& area = s->areas[t];
         std::uint8_t slot[SAVE_TEAM_SLOT_SIZE] = {};
         std::int32_t count = 0;
-        for (const MonRecord& m : area.members) {
-            if (m.species == 0) {
+        for (std::int32_t j = 0; j < REGISTERED_EDITOR_MEMBERS; ++j) {
+            const MonRecord& m = area.members[j];
+            SaveMonEntry entry = {};
+            if (m.species != 0) {
+                Mon_PackToSaveEntry(&m, &entry);
+            } else if (s->kept[t][j] != 0) {
+                std::memcpy(&entry, s->keptEntries[t][j], sizeof entry);
+            } else {
                 continue;
             }
-            SaveMonEntry entry = {};
-            Mon_PackToSaveEntry(&m, &entry);
             std::memcpy(slot + kEntryOffset + sizeof entry * count, &entry, sizeof entry);
             ++count;
         }
@@ -1068,6 +1095,7 @@ void RegisteredEditor_Draw(RegisteredEditorState* s) {
         DrawPopup(*s);
     }
     Text_End();
+    DrawBars();
     Screen_EndFrame();
 }
 

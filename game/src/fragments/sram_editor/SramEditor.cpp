@@ -28,8 +28,9 @@ const SramEditorMenuItem kSramEditorMenu[SRAM_EDITOR_MENU_ITEMS] = {
 
 namespace {
 
+// The cartridge's port is reserved while the tool runs, so that pulling it shows the error screen.
 constexpr DebugToolFrame kFrame = {
-    GAME_TAG('S', 'R', 'E', 'D'), 0x10000, 1, 0, 2, 0, 2, 0, {}, {}, 28, 1, -1};
+    GAME_TAG('S', 'R', 'E', 'D'), 0x10000, 1, 0, 2, 0, 2, 0, {}, {}, 28, 1, 0};
 constexpr std::int32_t kFadeFrames = 16;
 constexpr std::uint32_t kBarFill = 0xFFC7FFC1u;
 constexpr std::uint16_t kBackground = 0x0001;
@@ -62,6 +63,25 @@ std::uint32_t SizeOf(std::int32_t port) {
     return Cartlink_GetGameId(port) == SRAM_EDITOR_BIG_GAME_ID ? SRAM_EDITOR_BIG_SIZE : SRAM_EDITOR_SIZE;
 }
 
+// The RAM bytes a header's RAM size code names; 0 for a code that names none or is unknown.
+std::uint32_t HeaderRamBytes(std::uint8_t code) {
+    constexpr std::uint32_t kBytes[] = {0, 0x800, 0x2000, 0x8000, 0x20000, 0x10000};
+    return code < sizeof kBytes / sizeof kBytes[0] ? kBytes[code] : 0;
+}
+
+// The RAM the cartridge really presents, after the whole of the edition's size was read: no more
+// than its header names, and a 64 KiB read whose halves are the same is 32 KiB seen twice (the
+// host mirrors banks 4..7 onto 0..3 then, and the region view presents 32 KiB). Written back whole,
+// that upper copy, taken at entry, would land last and undo every edit below it.
+std::uint32_t PresentedSize(std::uint32_t bySize, std::uint32_t byHeader, const std::uint8_t* buffer) {
+    std::uint32_t size = byHeader != 0 && byHeader < bySize ? byHeader : bySize;
+    if (size == SRAM_EDITOR_BIG_SIZE &&
+        std::memcmp(buffer, buffer + SRAM_EDITOR_SIZE, SRAM_EDITOR_BIG_SIZE - SRAM_EDITOR_SIZE) == 0) {
+        size = SRAM_EDITOR_SIZE;
+    }
+    return size;
+}
+
 char HexDigit(std::uint8_t d) {
     return static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
 }
@@ -86,18 +106,20 @@ uint32_t SramEditor_Main(uint32_t /*argument*/, void* /*pointer*/) {
     // The largest cartridge RAM, so that a game id that changes between the read and the write
     // never names more than the buffer holds.
     e.buffer = static_cast<uint8_t*>(Heap_Alloc(SRAM_EDITOR_BIG_SIZE, 0));
-    if (e.buffer != nullptr) {
-        std::memset(e.buffer, 0, SRAM_EDITOR_BIG_SIZE);
-        SramEditor_ReadCartridge();
+    if (e.buffer == nullptr) {
+        std::fprintf(stderr, "[sram editor] no room for the %u-byte RAM buffer; leaving\n", SRAM_EDITOR_BIG_SIZE);
+        Screen_Close();
+        DebugTool_Close(&kFrame);
+        return 0;
     }
+    std::memset(e.buffer, 0, SRAM_EDITOR_BIG_SIZE);
+    SramEditor_ReadCartridge();
     Screen_Activate(screen);
     Screen_ShowBlankFrames(2);
     Screen_StartFadeIn(kFadeFrames);
     SramEditor_RunLoop();
     Screen_Close();
-    if (e.buffer != nullptr) {
-        Heap_Free(e.buffer);
-    }
+    Heap_Free(e.buffer);
     e.buffer = nullptr;
     DebugTool_Close(&kFrame);
     return 0;
@@ -263,12 +285,24 @@ int32_t SramEditor_ReadCartridge(void) {
     SramEditorState& e = gSramEditor;
     const bool powered = Cartlink_PowerOn(e.port) != 0;
     e.size = SizeOf(e.port);
-    e.pageLimit = static_cast<int32_t>(e.size) - SRAM_EDITOR_PAGE_BYTES;
-    e.readOk = powered && Cartlink_ReadRam(e.port, e.buffer, 0, e.size) == 0 ? 1 : 0;
-    Cartlink_PowerOff(e.port);
-    if (e.readOk == 0) {
-        std::fprintf(stderr, "[sram editor] the cartridge RAM could not be read (%u bytes)\n", e.size);
+    LumoCartHeader header{};
+    std::uint8_t status = 0;
+    const bool headerRead = powered && Cartlink_ReadHeader(e.port, &header, &status) == 0;
+    const std::uint32_t headerBytes = headerRead ? HeaderRamBytes(header.ramSizeCode) : 0;
+    if (headerRead && headerBytes < SRAM_EDITOR_PAGE_BYTES) {
+        std::fprintf(stderr, "[sram editor] the cartridge's header names no RAM (code %u); nothing read\n",
+                     static_cast<unsigned>(header.ramSizeCode));
+        e.readOk = 0;
+    } else {
+        e.readOk = headerRead && Cartlink_ReadRam(e.port, e.buffer, 0, e.size) == 0 ? 1 : 0;
+        if (e.readOk == 0) {
+            std::fprintf(stderr, "[sram editor] the cartridge RAM could not be read (%u bytes)\n", e.size);
+        } else {
+            e.size = PresentedSize(e.size, headerBytes, e.buffer);
+        }
     }
+    Cartlink_PowerOff(e.port);
+    e.pageLimit = static_cast<int32_t>(e.size) - SRAM_EDITOR_PAGE_BYTES;
     return e.readOk;
 }
 

@@ -26,6 +26,8 @@ extern "C" {
 #define REGISTERED_EDITOR_TEAMS 10
 #define REGISTERED_EDITOR_MEMBERS 6
 #define REGISTERED_EDITOR_TEXT_BYTES 12
+/* A member's entry in a team slot of the save. */
+#define REGISTERED_EDITOR_ENTRY_BYTES 60
 #define REGISTERED_EDITOR_KEY_ROWS 9
 #define REGISTERED_EDITOR_KEY_COLUMNS 15
 
@@ -127,6 +129,10 @@ typedef struct RegisteredEditorState {
     RegisteredTeamArea areas[REGISTERED_EDITOR_TEAMS];
     RegisteredPopup popup;
     const char* modeNames[REGISTERED_EDITOR_MODES];
+    /* Members the game could not show or battle with, as the slot held them: shown empty and
+     * written back unchanged until a creature is put in their place. */
+    uint8_t kept[REGISTERED_EDITOR_TEAMS][REGISTERED_EDITOR_MEMBERS];
+    uint8_t keptEntries[REGISTERED_EDITOR_TEAMS][REGISTERED_EDITOR_MEMBERS][REGISTERED_EDITOR_ENTRY_BYTES];
 } RegisteredEditorState;
 
 extern RegisteredEditorState gRegisteredEditor;

@@ -57,7 +57,8 @@ extern const SramEditorMenuItem kSramEditorMenu[SRAM_EDITOR_MENU_ITEMS];
 
 typedef struct SramEditorState {
     uint8_t* buffer;
-    /* 0x10000 or 0x8000. */
+    /* The RAM the cartridge presents: 0x10000 or 0x8000 by the game id, less when its header names
+     * less RAM, and 0x8000 when a 64 KiB read gave the same half twice. Write writes this much. */
     uint32_t size;
     /* The highest page address: size - 128. */
     int32_t pageLimit;
@@ -98,8 +99,8 @@ uint16_t SramEditor_ReadButton(const PadState* pad);
 void SramEditor_MenuInput(uint16_t button);
 void SramEditor_GridInput(uint16_t button);
 void SramEditor_ByteInput(uint16_t dpad, const PadState* pad);
-/* The whole RAM of the port's cartridge into the buffer (the buffer's size by the game id); 1 when
- * it was read. */
+/* The whole RAM of the port's cartridge into the buffer (at most 64 KiB: the size by the game id,
+ * then cut to the RAM the cartridge presents); 1 when it was read. */
 int32_t SramEditor_ReadCartridge(void);
 /* The buffer written back whole; 1 when written. Nothing is written after a failed read. */
 int32_t SramEditor_WriteCartridge(void);

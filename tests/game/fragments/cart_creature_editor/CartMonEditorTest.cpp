@@ -81,8 +81,8 @@ class CartMonEditor : public CartlinkGameTest {
     CartridgeAreas mAreas{0, &mLog};
 };
 
-// Rows: 4 species, 6 move 1.
-TEST_F(CartMonEditor, FirstGenerationCartridgesKeepTheirOwnSpeciesAndMoves) {
+// Rows: 4 species, 6 move 1. Position 0 is the empty choice ("None"): no creature to save.
+TEST_F(CartMonEditor, SpeciesAndMovesTheCartridgeCannotHoldLeaveTheRecord) {
     const struct {
         HandheldGeneration generation;
         std::int32_t row;
@@ -92,7 +92,8 @@ TEST_F(CartMonEditor, FirstGenerationCartridgesKeepTheirOwnSpeciesAndMoves) {
         {HandheldGeneration::Second, 4, 200, true}, {HandheldGeneration::First, 4, 200, false},
         {HandheldGeneration::First, 4, 151, true},  {HandheldGeneration::Second, 4, 252, false},
         {HandheldGeneration::Second, 6, 170, true}, {HandheldGeneration::First, 6, 170, false},
-        {HandheldGeneration::First, 6, 165, true},
+        {HandheldGeneration::First, 6, 165, true},  {HandheldGeneration::Second, 4, 0, false},
+        {HandheldGeneration::First, 4, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " position " << c.position << " first "

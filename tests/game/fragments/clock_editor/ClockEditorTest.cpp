@@ -4,14 +4,19 @@
 #include "../../cartlink/CartlinkFixture.h"
 #include "../../cartlink/HandheldSaves.h"
 
+#include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkData.h"
 #include "game/core/Pads.h"
 #include "game/core/Video.h"
 #include "game/fragments/clock_editor/ClockEditor.h"
 
+#include "port/cartlink/Cartlink.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -58,12 +63,13 @@ class ClockEditor : public CartlinkGameTest {
         Video_SetFramesPerSecondForTests(0);
     }
 
-    // A cartridge whose save keeps the game's clock 3 days and 2 hours ahead of the cartridge's.
-    void PlugAndSetUp(HandheldGeneration generation) {
+    // A cartridge whose save keeps the game's clock the days and hours ahead of the cartridge's
+    // (3 days and 2 hours unless said).
+    void PlugAndSetUp(HandheldGeneration generation, std::uint8_t days = 3, std::uint8_t hours = 2) {
         HandheldSave save(generation);
         if (generation != HandheldGeneration::First) {
-            save.Main(68) = 3;
-            save.Main(69) = 2;
+            save.Main(68) = days;
+            save.Main(69) = hours;
             save.Main(70) = 0;
             save.Main(71) = 0;
         }
@@ -197,6 +203,49 @@ TEST_F(ClockEditor, TheRunningClockTicksOncePerFrameRateOfRetraces) {
         EXPECT_TRUE(Same(mState.running, ClockTime{13, 8, 0, 0}));
         EXPECT_EQ(mState.retraces, 0);
     }
+}
+
+std::vector<std::int32_t> sCues;
+
+// The cartridge's clock registers as the handheld latches and reads them, the whole 9-bit day.
+ClockTime ClockRegisters() {
+    port_CartlinkStoreByte(0, 0x0000, 0x0A);
+    port_CartlinkStoreByte(0, 0x6000, 0);
+    port_CartlinkStoreByte(0, 0x6000, 1);
+    std::uint8_t r[5] = {};
+    for (std::uint8_t i = 0; i < 5; ++i) {
+        port_CartlinkStoreByte(0, 0x4000, static_cast<std::uint8_t>(8 + i));
+        r[i] = port_CartlinkFetchByte(0, 0xA000);
+    }
+    return ClockTime{static_cast<std::uint16_t>((r[4] & 1) << 8 | r[3]), r[2], r[1], r[0]};
+}
+
+// On the cartridge's own clock registers, whose day counter has 9 bits: raw day 10 22:00 with an
+// offset of 5 hours shows day 11 03:00, and the highest day, 512, lies one raw day past the counter.
+TEST_F(ClockEditor, ATimePastTheCountersLastSecondIsRefusedAndTheClockKept) {
+    Cartlink_SetClockForTests(nullptr);
+    mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_RTC", std::to_string(10 * 86400 + 22 * 3600)));
+    PlugAndSetUp(HandheldGeneration::Second, 0, 5);
+    ASSERT_EQ(mState.mode, CLOCK_EDITOR_HAS_CLOCK);
+    EXPECT_TRUE(Same(mState.running, ClockTime{11, 3, 0, 0}));
+    EXPECT_EQ(mState.highestDay, 512);
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues.push_back(cue); });
+
+    const struct {
+        ClockTime edited;
+        bool accepted;
+    } cases[] = {{{512, 23, 0, 0}, false}, {{512, 5, 0, 0}, false}, {{512, 4, 59, 59}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edited.day << " " << int{c.edited.hour} << ":" << int{c.edited.minute});
+        sCues.clear();
+        const ClockTime running = mState.running;
+        mState.edited = c.edited;
+        Press(PAD_BUTTON_A);
+        EXPECT_EQ(sCues, std::vector<std::int32_t>{c.accepted ? 2 : 5});
+        EXPECT_TRUE(Same(ClockRegisters(), c.accepted ? ClockTime{511, 23, 59, 59} : ClockTime{10, 22, 0, 0}));
+        EXPECT_TRUE(Same(mState.running, c.accepted ? c.edited : running));
+    }
+    Sound_SetCueListenerForTests(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "../../save/SaveFixture.h"
 
+#include "game/audio/SoundCues.h"
 #include "game/core/Pads.h"
 #include "game/core/Pools.h"
 #include "game/core/Video.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -96,6 +98,25 @@ TEST_F(ItemFillSave, AFailedFlashWriteIsReportedAndNotTakenForDone) {
     EXPECT_EQ(gItemFill.result, ITEM_FILL_FAILED);
     EXPECT_NE(Port::TakeSaveFailure().find("could not be written"), std::string::npos);
     EXPECT_NE(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u) << "kept for the next write";
+}
+
+std::vector<std::int32_t> sCues;
+
+TEST_F(ItemFillSave, WithoutItsItemTableStartRefusesAndKeepsTheUsersItems) {
+    std::memset(gItemFillItems, 0, sizeof gItemFillItems);
+    sCues.clear();
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues.push_back(cue); });
+    const int before = mFlash.fileWrites;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ItemFill_HandleInput(PAD_BUTTON_START), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    Sound_SetCueListenerForTests(nullptr);
+    EXPECT_EQ(gItemFill.result, ITEM_FILL_NO_TABLE);
+    EXPECT_EQ(sCues, std::vector<std::int32_t>{5});
+    EXPECT_NE(err.find("[item fill] no item table in the cartridge image: nothing filled\n"), std::string::npos);
+    EXPECT_EQ(LabStorage_GetItemCount(2), 3);
+    EXPECT_EQ(mFlash.fileWrites, before);
+    EXPECT_EQ(StoredList(0), (Pairs{7, 3, 8, 1, 9, 2}));
 }
 
 TEST_F(ItemFillSave, BLeavesWithoutWritingAnything) {

@@ -2,8 +2,10 @@
 // digit popup, the kana keyboard's cut and voiced forms, the layout table's byte order, browsing,
 // and the compacted save of the ten areas.
 
+#include "../../GameFixtures.h"
 #include "../../save/SaveFixture.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Pads.h"
 #include "game/fragments/registered_team_editor/RegisteredEditor.h"
 #include "game/save/CreatureTables.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace KorvaneTest {
 namespace {
@@ -321,6 +324,69 @@ TEST_F(RegisteredEditorSave, EmptyTeamsAreDroppedShortOnesByTheFullTeamFlagAndTh
             EXPECT_EQ(mEditor.areas[slot].value, 0xFFFF);
         }
     }
+}
+
+TEST_F(RegisteredEditorSave, AMemberOutOfRangeIsKeptAsItWasUntilACreatureIsPutThere) {
+    mCreatures.ListOrder(0, 1, {2, 1});
+    mCreatures.ListOrder(1, 1, {2, 1});
+    mCreatures.Lift();
+    mEditor.fullTeam[0] = 1;
+    std::memset(mEditor.areas, 0, sizeof mEditor.areas);
+    Fill(0, 6, "KEPT");
+    mEditor.areas[0].members[3].heldItem = 254;  // beyond what the game shows or battles with
+    RegisteredEditor_SaveTeams(&mEditor);
+    std::uint8_t stored[SAVE_TEAM_SLOT_SIZE] = {};
+    Save_ReadTeamSlot(stored, 0);
+    const auto member3 = [](const std::uint8_t* slot) {
+        return std::vector<std::uint8_t>(slot + 16 + 60 * 3, slot + 16 + 60 * 4);
+    };
+
+    // Loaded it shows empty; saved unedited, the full team and the member's entry stay.
+    RegisteredEditor_LoadTeams(&mEditor);
+    EXPECT_EQ(mEditor.areas[0].members[3].species, 0);
+    RegisteredEditor_SaveTeams(&mEditor);
+    RegisteredEditor_LoadTeams(&mEditor);
+    std::uint8_t again[SAVE_TEAM_SLOT_SIZE] = {};
+    Save_ReadTeamSlot(again, 0);
+    EXPECT_EQ(StoredMembers(0), 6);
+    EXPECT_STREQ(mEditor.areas[0].name, "KEPT");
+    EXPECT_EQ(member3(again), member3(stored));
+
+    // A creature put in its place replaces it.
+    mEditor.slot = 0;
+    mEditor.member = 3;
+    RegisteredEditor_ApplyListPosition(&mEditor, REGISTERED_FIELD_SPECIES, ListOrder_GetSpeciesPosition(1));
+    RegisteredEditor_ApplyNumber(&mEditor, REGISTERED_FIELD_LEVEL, 20);
+    RegisteredEditor_SaveTeams(&mEditor);
+    RegisteredEditor_LoadTeams(&mEditor);
+    EXPECT_EQ(mEditor.areas[0].members[3].species, 1);
+    EXPECT_EQ(mEditor.areas[0].members[3].level, 20);
+    EXPECT_EQ(mEditor.kept[0][3], 0);
+}
+
+// The digit popup's cursor bar is a fill of the tools' fill word, two pixels that differ.
+TEST(RegisteredEditorDrawing, ThePopupsBarFillsWithTheToolsFillWord) {
+    FrameList frame;
+    RegisteredEditorState s{};
+    for (const char*& name : s.modeNames) {
+        name = "";
+    }
+    s.editState = REGISTERED_POPUP;
+    s.popup.editor = REGISTERED_EDIT_DECIMAL;
+    s.popup.field = REGISTERED_FIELD_LEVEL;
+    s.popup.size = 3;
+    s.popup.cursor = 1;
+    s.popup.x = 300;
+    s.popup.y = 100;
+    DisplayCommand* mark = gDlCursor;
+    RegisteredEditor_Draw(&s);
+    std::vector<std::uint32_t> fills;
+    for (const DisplayCommand& c : frame.Since(mark)) {
+        if (c.w0 == 0xF7000000u) {
+            fills.push_back(c.w1);
+        }
+    }
+    EXPECT_EQ(fills, std::vector<std::uint32_t>{0xFFC7FFC1u});
 }
 
 } // namespace

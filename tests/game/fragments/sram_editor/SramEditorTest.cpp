@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,10 @@ class SramEditor : public CartlinkGameTest {
     ~SramEditor() override { gSramEditor = SramEditorState{}; }
 
     // A cartridge of the generation in port 1, scanned, and the editor's buffer read from it.
-    void PlugAndRead(HandheldGeneration generation, std::uint8_t ramSizeCode = 3) {
+    void PlugAndRead(HandheldGeneration generation) {
         HandheldSave save(generation);
         save.Seal();
-        std::vector<std::uint8_t> ram = save.Bytes();
-        ram.resize(ramSizeCode == 5 ? 0x10000 : 0x8000, 0x5A);
-        Plug(0, HandheldTitle(generation), ram, "01", 1, ramSizeCode);
+        Plug(0, save);
         ASSERT_NE(Scan() & 1u, 0u);
         Open();
         ASSERT_EQ(SramEditor_ReadCartridge(), 1);
@@ -109,15 +108,53 @@ TEST_F(SramEditor, TheGridStaysWithinTheCartridgeRam) {
     EXPECT_EQ(gSramEditor.column, 7);
 }
 
-TEST_F(SramEditor, TheThirdSecondGenerationEditionIsEditedWhole) {
-    PlugAndRead(HandheldGeneration::Quartzel, 5);
-    EXPECT_EQ(gSramEditor.size, SRAM_EDITOR_BIG_SIZE);
-    EXPECT_EQ(gSramEditor.pageLimit, 0xFF80);
-    EXPECT_EQ(mBuffer[0xFFFF], 0x5A);
-    gSramEditor.mode = SRAM_EDITOR_GRID;
-    gSramEditor.page = 0xF800;
-    SramEditor_GridInput(PAD_BUTTON_C_RIGHT);
-    EXPECT_EQ(gSramEditor.page, 0xFF80);
+// The third edition's 32 KiB of RAM are seen twice in 64 KiB, through the host's mirrored banks and
+// through the region view's presented save: written back whole, the upper copy taken at entry would
+// undo the edits below it and put back the stamp of entry.
+TEST_F(SramEditor, TheThirdEditionIsEditedAsTheRamItPresents) {
+    const struct {
+        const char* what;
+        std::string title;
+        std::uint8_t destination;
+        std::uint8_t ramSizeCode;
+        bool regionView;
+    } cases[] = {
+        {"western, 32 KiB", "ZT_QUARZEL", 1, 3, false},
+        {"Japanese, presented", std::string("ZT_QUARTZL\0\0\0\0J", 15), 0, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPorts();
+        if (c.regionView) {
+            mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_REGION_COMPAT", "1"));
+        }
+        HandheldSave save(HandheldGeneration::Quartzel);
+        save.Seal();
+        std::vector<std::uint8_t> ram = save.Bytes();
+        ram.resize(c.ramSizeCode == 5 ? 0x10000 : 0x8000, 0x5A);
+        Plug(0, c.title, ram, "01", c.destination, c.ramSizeCode);
+        ASSERT_NE(Scan() & 1u, 0u);
+        ASSERT_EQ(Cartlink_GetGameId(0), SRAM_EDITOR_BIG_GAME_ID);
+        Open();
+        ASSERT_EQ(SramEditor_ReadCartridge(), 1);
+        EXPECT_EQ(gSramEditor.size, SRAM_EDITOR_SIZE);
+        EXPECT_EQ(gSramEditor.pageLimit, 0x7F80);
+
+        const std::uint8_t edited = static_cast<std::uint8_t>(~mBuffer[0x2100]);
+        mBuffer[0x2100] = edited;
+        Faults().transfers[0].clear();
+        EXPECT_EQ(SramEditor_WriteCartridge(), 1);
+        EXPECT_GE(WrittenBytes(), SRAM_EDITOR_SIZE);
+        EXPECT_LT(WrittenBytes(), SRAM_EDITOR_BIG_SIZE) << "never more than was read";
+        std::vector<std::uint8_t> again(SRAM_EDITOR_BIG_SIZE, 0);
+        gSramEditor.buffer = again.data();
+        ASSERT_EQ(SramEditor_ReadCartridge(), 1);
+        EXPECT_EQ(again[0x2100], edited);
+        // The stamp of the write's power-on stays, so the game still knows its cartridge.
+        EXPECT_EQ(Cartlink_PowerOn(0), 1);
+        Cartlink_PowerOff(0);
+        EXPECT_TRUE(Fatals().empty());
+    }
 }
 
 TEST_F(SramEditor, AnEditedByteReachesTheCartridgeWithTheWholeRamOnWrite) {
