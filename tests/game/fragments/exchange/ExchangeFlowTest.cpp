@@ -115,6 +115,21 @@ class ExchangeFlowTest : public LabTest {
         return cues;
     }
 
+    // One frame (scene, then step) with `pool` as the system pool; an arrival's view closes at
+    // once. The main state after it.
+    static std::uint32_t Frame(MemPool* pool) {
+        MemPool* const own = gSystemPool;
+        gSystemPool = pool;
+        Exchange_UpdateScene();
+        Exchange_Step();
+        gSystemPool = own;
+        if (gExchange.mainState == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
+            Exchange_ArrivalClosed();
+            LabLib_InitWidgets();
+        }
+        return gExchange.mainState;
+    }
+
     // A from the title: the chooser opens and closes with the partner.
     void Start() {
         LabLib_InitWidgets();
@@ -198,15 +213,7 @@ TEST_F(ExchangeFlowTest, ASaveScreenWithoutRoomIsOpenedOnceThereIsRoom) {
     for (int frame = 0; frame < 2000 && gExchange.mainState != EXCHANGE_SAVE_CLOSED; ++frame) {
         const std::uint32_t before = gExchange.mainState;
         const bool afterSwap = before == EXCHANGE_AWAIT_SCENE && gExchange.cue == 12;
-        gSystemPool = afterSwap && refused < 5 ? full : pool;
-        Exchange_UpdateScene();
-        Exchange_Step();
-        gSystemPool = pool;
-        const std::uint32_t state = gExchange.mainState;
-        if (state == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
-            Exchange_ArrivalClosed();
-            LabLib_InitWidgets();
-        }
+        const std::uint32_t state = Frame(afterSwap && refused < 5 ? full : pool);
         if (afterSwap && refused < 5 && Exchange_SceneQuery(10) != 0) {
             ++refused;
             EXPECT_EQ(state, EXCHANGE_AWAIT_SCENE) << "still waiting on cue 12";
@@ -238,15 +245,7 @@ TEST_F(ExchangeFlowTest, ASaveScreenWithoutRoomForASecondAsksThePlayer) {
         for (int frame = 0; frame < 2000 && gExchange.mainState != EXCHANGE_SAVE_NO_ROOM; ++frame) {
             const std::uint32_t before = gExchange.mainState;
             const bool afterSwap = before == EXCHANGE_AWAIT_SCENE && gExchange.cue == 12;
-            gSystemPool = afterSwap ? full : pool;
-            Exchange_UpdateScene();
-            Exchange_Step();
-            gSystemPool = pool;
-            const std::uint32_t state = gExchange.mainState;
-            if (state == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
-                Exchange_ArrivalClosed();
-                LabLib_InitWidgets();
-            }
+            const std::uint32_t state = Frame(afterSwap ? full : pool);
             refused += afterSwap && Exchange_SceneQuery(10) != 0 ? 1 : 0;
             if (state != before && state != EXCHANGE_SAVE_NO_ROOM) Answer(state);
         }
