@@ -471,7 +471,9 @@ TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage)
     };
     // Sound, Graphics, Controls and Enhancements from the bar: opened by a click, which leaves the
     // focus on the button, without its ring; Tab shows it there; Enter closes the page and opens it
-    // again (the button reads "Players" between), which takes the focus into the page; Escape.
+    // again (the button reads "Players" between), which takes the focus into the page; Escape. On
+    // the Sound page that Tab makes the Master slider a text field, which one Escape only leaves;
+    // the second closes the page without a control focused, until Tab.
     const struct {
         float x;
         P page;
@@ -481,14 +483,15 @@ TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage)
         const auto at = [&](int offset) { return std::to_string(frame + offset); };
         lines += at(0) + " click " + std::to_string(static_cast<int>(button.x)) + " 539\n" + at(4) + " key Tab\n" +
                  at(7) + " key Enter\n" + at(10) + " key Enter\n" + at(14) + " key Tab\n" + at(17) +
-                 " key Escape\n" + at(21) + " key Tab\n";
+                 " key Escape\n" + (button.page == P::Sound ? at(19) + " key Escape\n" : "") + at(21) +
+                 " key Tab\n";
         for (const auto& [offset, seen] : std::initializer_list<std::pair<int, Seen>>{
                  {3, {button.page, "bar (hidden)"}},
                  {6, {button.page, "bar"}},
                  {9, {P::Cards, "bar"}},
                  {13, {button.page, "page"}},
                  {16, {button.page, "page"}},
-                 {20, {P::Cards, "page"}},
+                 {20, {P::Cards, button.page == P::Sound ? "none" : "page"}},
                  {23, {P::Cards, "page"}},
              }) {
             expected.push_back({frame + offset, seen});
