@@ -167,8 +167,9 @@ void OpenFileDialog(std::string* target, const DialogFilters& filters, const std
 // The native dialog's completion, on a thread of the dialog's choosing: a cancel (empty list) and a
 // failure (no list) alike leave the chosen path empty.
 void OnFileDialogResult(void* userdata, const char* const* files, int filter);
-// What the launcher's notice line says when the system has no file chooser to show; one line.
-std::string NoFileChooserNotice();
+// What the launcher's notice line says when the system has no file chooser to show for the setting
+// `target` of `settings`: the other way to give that file, where there is one; one line.
+std::string NoFileChooserNotice(const LauncherSettings& settings, const std::string* target, DialogPurpose purpose);
 // Drops a waiting request: its answer is not wanted any more (the launcher window that asked ends).
 void ForgetFileDialogRequest();
 // Tests only: what shows the dialog (null: SDL's).

@@ -4,6 +4,7 @@
 #include "port/launcher/LauncherWindow.h"
 
 #include "kit/core/Context.h"
+#include "kit/log/Log.h"
 #include "kit/utils/MessageBox.h"
 #include "orro/Orro3dGui.h"
 #include "port/launcher/SaveImportExport.h"
@@ -211,9 +212,31 @@ void OnFileDialogResult(void* /*userdata*/, const char* const* files, int /*filt
     sRequest.error = error != nullptr ? error : "";
 }
 
-std::string NoFileChooserNotice() {
-    return "No file chooser is available on this system. Give the ROM on the command line instead: "
-           "korvane <path to the .z64 ROM>.";
+std::string NoFileChooserNotice(const LauncherSettings& settings, const std::string* target, DialogPurpose purpose) {
+    const std::string none = "No file chooser is available on this system.";
+    if (purpose == DialogPurpose::ImportSave) {
+        // With a ROM on the command line the launcher does not run, and so does not replace it.
+        return none + " To play on a copy of a save instead: PORT_FLASH_FILE=<the copy> korvane <path to the "
+                      ".z64 ROM>.";
+    }
+    if (target == &settings.languageRom) {
+        return none + " Put the language ROM in the game ROM's folder to choose it here, or start "
+                      "PORT_LANGUAGE_ROM=<path to it> korvane.";
+    }
+    for (std::size_t slot = 0; slot < settings.carts.size(); ++slot) {
+        const CartSlot& cart = settings.carts[slot];
+        if (target == &cart.rom) {
+            // A slot without a ROM exports nothing: the variable set by hand stays for the game.
+            const std::string variable = "PORT_LUMO_ROM" + (slot == 0 ? std::string() : std::to_string(slot + 1));
+            return none + " Leave player " + std::to_string(slot + 1) + "'s slot empty and start " + variable +
+                   "=<path to the Lumetta ROM> korvane instead.";
+        }
+        if (target == &cart.save) {
+            // The slot's save, shown on its card, is what the launcher hands to the game.
+            return none;
+        }
+    }
+    return none + " Give the ROM on the command line instead: korvane <path to the .z64 ROM>.";
 }
 
 void SetFileDialogShowerForTests(FileDialogShower shower) {
@@ -228,9 +251,10 @@ bool LauncherWindow::PollFileDialog() {
     // A failed dialog counts as a cancel, but the user is told why nothing opened: in one line above
     // the bar, and SDL's own words, which mean nothing to most users, in the log.
     if (sRequest.failed) {
-        mNotice = NoFileChooserNotice();
-        std::fprintf(stderr, "[launcher] the file chooser could not be shown: %s\n",
-                     sRequest.error.empty() ? "no reason given" : sRequest.error.c_str());
+        mNotice = NoFileChooserNotice(*mSettings, sRequest.target, sRequest.purpose);
+        const char* reason = sRequest.error.empty() ? "no reason given" : sRequest.error.c_str();
+        std::fprintf(stderr, "[launcher] the file chooser could not be shown: %s\n", reason);
+        KIT_LOG_WARN("the file chooser could not be shown: {}", reason);
     }
     if (!sRequest.chosen.empty()) {
         if (sRequest.purpose == DialogPurpose::ImportSave) {

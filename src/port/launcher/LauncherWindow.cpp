@@ -336,9 +336,10 @@ void LauncherWindow::DrawElement() {
     } else {
         const bool prompt = LanguagePromptNeeded();
         // Escape does what the open page's Done does, unless it ends a capture or a pad's set-up,
-        // closes a popup or the prompt asks.
+        // closes a popup, leaves the field being edited (the item is still active until it draws)
+        // or the prompt asks.
         mEscapeDone = !prompt && mCaptureIndex < 0 && !mSetupJoystick && !mPopupOpenLastFrame &&
-                      ImGui::IsKeyPressed(ImGuiKey_Escape, false);
+                      !ImGui::IsAnyItemActive() && ImGui::IsKeyPressed(ImGuiKey_Escape, false);
         // Everything but the prompt stays visible and does not react while the prompt asks.
         ImGui::BeginDisabled(prompt);
         DrawHeader();

@@ -471,7 +471,9 @@ TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage)
     };
     // Sound, Graphics, Controls and Enhancements from the bar: opened by a click, which leaves the
     // focus on the button, without its ring; Tab shows it there; Enter closes the page and opens it
-    // again (the button reads "Players" between), which takes the focus into the page; Escape.
+    // again (the button reads "Players" between), which takes the focus into the page; Escape. On
+    // the Sound page that Tab makes the Master slider a text field, which one Escape only leaves;
+    // the second closes the page without a control focused, until Tab.
     const struct {
         float x;
         P page;
@@ -481,14 +483,15 @@ TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage)
         const auto at = [&](int offset) { return std::to_string(frame + offset); };
         lines += at(0) + " click " + std::to_string(static_cast<int>(button.x)) + " 539\n" + at(4) + " key Tab\n" +
                  at(7) + " key Enter\n" + at(10) + " key Enter\n" + at(14) + " key Tab\n" + at(17) +
-                 " key Escape\n" + at(21) + " key Tab\n";
+                 " key Escape\n" + (button.page == P::Sound ? at(19) + " key Escape\n" : "") + at(21) +
+                 " key Tab\n";
         for (const auto& [offset, seen] : std::initializer_list<std::pair<int, Seen>>{
                  {3, {button.page, "bar (hidden)"}},
                  {6, {button.page, "bar"}},
                  {9, {P::Cards, "bar"}},
                  {13, {button.page, "page"}},
                  {16, {button.page, "page"}},
-                 {20, {P::Cards, "page"}},
+                 {20, {P::Cards, button.page == P::Sound ? "none" : "page"}},
                  {23, {P::Cards, "page"}},
              }) {
             expected.push_back({frame + offset, seen});
@@ -516,6 +519,82 @@ TEST_F(LauncherGl, TheKeyboardFocusesAndPressesControlsAndEscapeClosesEveryPage)
         EXPECT_EQ(seen[i].second.focus, expected[i].second.focus) << "frame " << expected[i].first;
     }
     Port::SetAcceptedRomDigestsForTests({});
+}
+
+// Tab into the Sound page's Master slider makes it a text field: the first Escape only leaves the
+// field, the page stays; the next one closes the page.
+TEST_F(LauncherGl, EscapeInAPagesTextFieldLeavesTheFieldNotThePage) {
+    using P = L::DesktopPage;
+    // The page by a click, the ring by Tab, then Enter twice to close it and open it again with the
+    // focus on its first control (Done); Tab goes on to the slider.
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT",
+                     mHome.Write("escape.txt", "5 click 282 539\n9 key Tab\n12 key Enter\n15 key Enter\n"
+                                               "19 key Tab\n23 key Escape\n27 key Escape\n31 quit\n")
+                         .native());
+    struct Seen {
+        P page;
+        bool editing;
+    };
+    std::vector<std::pair<int, Seen>> seen;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int frame) {
+        if (frame != 22 && frame != 26 && frame != 30) {
+            return;
+        }
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        auto launcher =
+            std::dynamic_pointer_cast<L::LauncherWindow>(window->GetGui()->GetGuiWindow("Korvane Launcher"));
+        seen.push_back({frame,
+                        {launcher ? launcher->CurrentDesktopPage() : P::Editor,
+                         g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId}});
+    });
+    EXPECT_EQ(Run(), "");
+    ASSERT_EQ(seen.size(), 3u);
+    const Seen expected[] = {{P::Sound, true}, {P::Sound, false}, {P::Cards, false}};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(static_cast<int>(seen[i].second.page), static_cast<int>(expected[i].page))
+            << "frame " << seen[i].first;
+        EXPECT_EQ(seen[i].second.editing, expected[i].editing) << "frame " << seen[i].first;
+    }
+}
+
+// What SDL answers where the system has no file chooser to show: no list, and its reason.
+std::vector<std::string> sChoosersAskedFor;
+void NoChooser(const L::DialogFilters& filters, const std::string& /*location*/) {
+    sChoosersAskedFor.emplace_back(filters.first.name);
+    SDL_SetError("%s", "no file chooser portal");
+    L::OnFileDialogResult(nullptr, nullptr, 0);
+}
+
+// Player 2's "Load ROM" reached by keyboard on a system without a file chooser: the notice line
+// names the variable that gives that slot its ROM instead. Tab goes from the header's first control
+// to each card's switch, "Load ROM" and save "Change" in turn.
+TEST_F(LauncherGl, AChooserThatCannotOpenTellsTheWayForItsSlot) {
+    sChoosersAskedFor.clear();
+    L::SetFileDialogShowerForTests(NoChooser);
+    std::string lines;
+    for (int tab = 0; tab < 6; ++tab) {
+        lines += std::to_string(5 + 3 * tab) + " key Tab\n";
+    }
+    lines += "23 key Enter\n30 quit\n";
+    ScopedEnv script("PORT_LAUNCHER_SCRIPT", mHome.Write("chooser.txt", lines).native());
+    std::string notice;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int frame) {
+        if (frame == 28) {
+            auto launcher =
+                std::dynamic_pointer_cast<L::LauncherWindow>(window->GetGui()->GetGuiWindow("Korvane Launcher"));
+            notice = launcher ? launcher->Notice() : "-";
+        }
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), "");
+    const std::string log = testing::internal::GetCapturedStderr();
+    L::SetFileDialogShowerForTests(nullptr);
+    EXPECT_EQ(sChoosersAskedFor, std::vector<std::string>{"Lumetta ROM"});
+    EXPECT_EQ(notice, "No file chooser is available on this system. Leave player 2's slot empty and start "
+                      "PORT_LUMO_ROM2=<path to the Lumetta ROM> korvane instead.");
+    EXPECT_NE(log.find("the file chooser could not be shown: no file chooser portal"), std::string::npos) << log;
 }
 
 // A settings file repaired at this start is told in the launcher's notice line, not only on the

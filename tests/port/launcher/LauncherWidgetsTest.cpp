@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 #include <SDL3/SDL.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <cfloat>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -445,6 +449,15 @@ class LauncherDialog : public LauncherFixture {
     }
     ~LauncherDialog() override { Kit::SetMessageBoxFunction(nullptr); }
 
+    // The notice line holds the notice without wrapping it (the font set built).
+    bool NoticeFitsOneLine() const {
+        ImFont* small = L::CurrentFonts().small;
+        const float size = L::LauncherTextSize(11.0f, Launcher->mScale, 1.0f);
+        const float wrap = (L::DesignWidth() - 32.0f) * Launcher->mScale;
+        return small != nullptr && small->CalcTextSizeA(size, FLT_MAX, wrap, Launcher->Notice().c_str()).y ==
+                                       small->CalcTextSizeA(size, FLT_MAX, wrap, "one line").y;
+    }
+
     // The dialog's answer from a thread of its own, as the native dialog gives it.
     static void Answer(std::vector<std::string> files, bool failed = false,
                        const char* reason = "no file dialog backend") {
@@ -511,16 +524,55 @@ TEST_F(LauncherDialog, ACancelOrFailureChangesNothingButTheFrameCountsAsChanged)
                            "command line instead: korvane <path to the .z64 ROM>."
                          : "");
         EXPECT_EQ(log, failed ? "[launcher] the file chooser could not be shown: " + reason + "\n" : "");
-        ImFont* small = L::CurrentFonts().small;
-        ASSERT_NE(small, nullptr);
-        const float size = L::LauncherTextSize(11.0f, Launcher->mScale, 1.0f);
-        const float wrap = (L::DesignWidth() - 32.0f) * Launcher->mScale;
-        EXPECT_FLOAT_EQ(small->CalcTextSizeA(size, FLT_MAX, wrap, Launcher->Notice().c_str()).y,
-                        small->CalcTextSizeA(size, FLT_MAX, wrap, "one line").y);
+        EXPECT_TRUE(NoticeFitsOneLine());
         EXPECT_NE(Harness.Dir.Read("korvane.cfg.json").find("kept.z64"), std::string::npos)
             << "the frame saved the settings";
         std::filesystem::remove(Harness.Dir / "korvane.cfg.json");
     }
+}
+
+// Each chooser that cannot be shown names the other way to give its file, or none where there is
+// no other, in one line; SDL's reason also goes to the log, not only to the error stream.
+TEST_F(LauncherDialog, TheNoticeOfAMissingChooserFitsWhatItWasFor) {
+    std::ostringstream logged;
+    const std::shared_ptr<spdlog::logger> before = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>(
+        "test", std::make_shared<spdlog::sinks::ostream_sink_st>(logged)));
+    spdlog::default_logger()->set_pattern("[%l] %v");
+    L::BuildFontSet();
+    const std::string none = "No file chooser is available on this system.";
+    const struct {
+        const char* name;
+        std::string* target;
+        L::DialogPurpose purpose;
+        std::string notice;
+    } cases[] = {
+        {"game ROM", &Settings.rom, L::DialogPurpose::StorePath,
+         none + " Give the ROM on the command line instead: korvane <path to the .z64 ROM>."},
+        {"language ROM", &Settings.languageRom, L::DialogPurpose::StorePath,
+         none + " Put the language ROM in the game ROM's folder to choose it here, or start "
+                "PORT_LANGUAGE_ROM=<path to it> korvane."},
+        {"import", &Settings.save, L::DialogPurpose::ImportSave,
+         none + " To play on a copy of a save instead: PORT_FLASH_FILE=<the copy> korvane <path to the .z64 ROM>."},
+        {"handheld ROM 1", &Settings.carts[0].rom, L::DialogPurpose::StorePath,
+         none + " Leave player 1's slot empty and start PORT_LUMO_ROM=<path to the Lumetta ROM> korvane instead."},
+        {"handheld ROM 4", &Settings.carts[3].rom, L::DialogPurpose::StorePath,
+         none + " Leave player 4's slot empty and start PORT_LUMO_ROM4=<path to the Lumetta ROM> korvane instead."},
+        {"handheld save", &Settings.carts[2].save, L::DialogPurpose::StorePath, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.str("");
+        L::OpenFileDialog(c.target, L::kConsoleRomFilters, "", c.purpose);
+        Answer({}, true, "no portal");
+        testing::internal::CaptureStderr();
+        Harness.Frame();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[launcher] the file chooser could not be shown: no portal\n");
+        EXPECT_EQ(logged.str(), "[warning] the file chooser could not be shown: no portal\n");
+        EXPECT_EQ(Launcher->Notice(), c.notice);
+        EXPECT_TRUE(NoticeFitsOneLine());
+    }
+    spdlog::set_default_logger(before);
 }
 
 TEST_F(LauncherDialog, ARomForAnEmptyCartlinkSlotEnablesIt) {

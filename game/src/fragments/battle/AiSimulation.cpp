@@ -718,7 +718,7 @@ void BattleAi_ValueCandidate(AiCandidate* candidate, int32_t side) {
     const auto bias = static_cast<std::int32_t>((Profile(a, 5) - 128) * 0.6f);
     const bool isSwitch = (c.flags & AI_CANDIDATE_SWITCH) != 0;
     const bool voluntary = isSwitch && (c.flags & AI_CANDIDATE_FORCED) == 0;
-    const MonRecord& ownInPlay = SideOf(a).roster[std::min<std::int32_t>(SideOf(a).inPlay, 11)];
+    const MonRecord& ownInPlay = SideOf(a).roster[std::min<std::int32_t>(SideOf(a).inPlay, BATTLE_ROSTER_MEMBERS - 1)];
     std::int32_t accumulated[2] = {0, 0};
     bool found = false;
     for (std::int32_t k = 0; k < std::min<std::int32_t>(c.turnCount, 2); ++k) {
@@ -726,7 +726,7 @@ void BattleAi_ValueCandidate(AiCandidate* candidate, int32_t side) {
         const float w = t.weight / 255.0f;
         std::int32_t hp[2], mx[2], dc[2];
         for (std::int32_t s = 0; s < 2; ++s) {
-            const MonRecord& mon = SideOf(s).roster[std::min<std::int32_t>(t.members[s], 11)];
+            const MonRecord& mon = SideOf(s).roster[std::min<std::int32_t>(t.members[s], BATTLE_ROSTER_MEMBERS - 1)];
             hp[s] = mon.hp;
             mx[s] = mon.maxHp;
             dc[s] = BattlerOf(s).rulesHp;

@@ -254,7 +254,8 @@ void Exchange_OpenConfirm(int32_t mode) {
     auto* c = static_cast<ExchangeConfirm*>(Pool_AllocSystem(sizeof(ExchangeConfirm)));
     gExchangeConfirm = c;
     if (c == nullptr) {
-        // The save screen's opening is retried every frame; the confirm screen's answers no once.
+        // The save screen's opening is retried for a second, then left to the player (the
+        // exchange's main state machine); the confirm screen's answers no once.
         if (mode == 0) {
             std::fprintf(stderr, "[exchange] no room for the confirm screen: the exchange is not made\n");
         }

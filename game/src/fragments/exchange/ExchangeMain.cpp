@@ -26,6 +26,7 @@
 #include "game/graphics/Text.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -67,6 +68,33 @@ void OpenChooser() {
     Exchange_OpenChooser();
 }
 
+std::uint32_t SaveOpenTryFrames() {
+    const std::int32_t fps = Video_GetFramesPerSecond();
+    return fps > 0 ? static_cast<std::uint32_t>(fps) : 1u;
+}
+
+// The save screen, when the system pool has room for it; main state 6 follows it.
+bool OpenSaveScreen() {
+    Exchange_OpenConfirm(1);
+    if (gExchangeConfirm == nullptr) return false;
+    gExchange.mainState = EXCHANGE_SAVE_CLOSED;
+    return true;
+}
+
+// No save screen could open: A tries once more; B leaves as "leave without saving" does, the swap
+// staying in memory only.
+void StepSaveNoRoom() {
+    const std::uint16_t pressed = Pressed();
+    if ((pressed & kB) != 0) {
+        Sound_PlayCue(3);
+        gExchange.saveChoice = 0;
+        gExchange.mainState = EXCHANGE_SAVE_CLOSED;
+    } else if ((pressed & kA) != 0) {
+        Sound_PlayCue(2);
+        OpenSaveScreen();
+    }
+}
+
 void CueReached(std::uint32_t cue) {
     switch (cue) {
     case 1:
@@ -80,14 +108,18 @@ void CueReached(std::uint32_t cue) {
         break;
     case 21:
         Exchange_SwapPicked();
+        gExchange.saveOpenTries = 0;
         AwaitScene(12);
         break;
     case 12:
-        gExchange.mainState = EXCHANGE_SAVE_CLOSED;
-        Exchange_OpenConfirm(1);
-        if (gExchangeConfirm == nullptr) {
-            // The swap is made and must be saved: the save screen is opened again next frame.
+        if (OpenSaveScreen()) break;
+        // The swap is made and should be saved: tried again each frame for a second, then the
+        // player is told and chooses.
+        if (++gExchange.saveOpenTries < SaveOpenTryFrames()) {
             gExchange.mainState = EXCHANGE_AWAIT_SCENE;
+        } else {
+            std::fprintf(stderr, "[exchange] no room for the save screen: waiting for the player\n");
+            gExchange.mainState = EXCHANGE_SAVE_NO_ROOM;
         }
         break;
     default: OpenChooser(); break;
@@ -199,6 +231,12 @@ void Exchange_DrawFrame(void) {
             Text_SetFont(16, 2);
             if (const char* prompt = Message_Get(52, 0)) Text_DrawAligned(320, 360, 1, prompt);
             Text_End();
+        } else if (gExchange.mainState == EXCHANGE_SAVE_NO_ROOM) {
+            Text_Begin();
+            Text_SetFont(8, 0);
+            Text_DrawAligned(320, 340, 1, "No room to open the save screen.");
+            Text_DrawAligned(320, 366, 1, "A: try again    B: leave without saving");
+            Text_End();
         }
     }
     LabLib_DrawWidgets();
@@ -238,6 +276,7 @@ int32_t Exchange_Step(void) {
     case EXCHANGE_AWAIT_SCENE: StepAwaitingScene(); break;
     case EXCHANGE_BOX_VIEW_CLOSED: StepBoxViewClosed(); break;
     case EXCHANGE_CONFIRM_CLOSED: AwaitScene(gExchange.confirmResult != 0 ? 21 : 11); break;
+    case EXCHANGE_SAVE_NO_ROOM: StepSaveNoRoom(); break;
     case EXCHANGE_SAVE_CLOSED:
         if (gExchange.saveChoice == EXCHANGE_SAVE_AGAIN) {
             OpenChooser();

@@ -69,6 +69,8 @@ enum {
     EXCHANGE_CONFIRM_CLOSED = 5,
     EXCHANGE_SAVE_CLOSED = 6,
     EXCHANGE_LEAVING = 7,
+    /* The save screen found no room for a second: A tries again, B leaves with nothing written. */
+    EXCHANGE_SAVE_NO_ROOM = 8,
 };
 
 /* What the confirm and save screens write back. */
@@ -88,6 +90,8 @@ typedef struct ExchangeFlow {
     /* The confirm and save screens' sub-state; 3 while the save screen writes to the cartridges. */
     uint8_t confirmState;
     uint32_t frameCounter;
+    /* Frames in a row the save screen found no room to open. */
+    uint32_t saveOpenTries;
 } ExchangeFlow;
 
 extern ExchangeSide gExchangeSides[2];

@@ -418,6 +418,35 @@ TEST_F(AiSimTest, TheExchangeAndExpectedDamageValues) {
     EXPECT_EQ(c.knockOut[0], 0);
 }
 
+// A member index past the roster (an edited set-up's count bytes) reads the roster's last member,
+// never the game flow's slots behind the roster.
+TEST_F(AiSimTest, AMemberPastTheRosterIsValuedAsItsLastMember) {
+    for (std::int32_t s = 0; s < 2; ++s) {
+        Side(s).roster[BATTLE_ROSTER_MEMBERS - 1].hp = 40;
+        Side(s).roster[BATTLE_ROSTER_MEMBERS - 1].maxHp = 80;
+        for (MonRecord& more : Side(s).moreMembers) {
+            more.hp = 0;
+            more.maxHp = 100;
+        }
+    }
+    Side(0).inPlay = 8;
+    Side(0).profile[8] = 2;
+    gAiTuning.exchange[0] = 4;
+    AiCandidate c{};
+    c.flags = AI_CANDIDATE_VALID | AI_CANDIDATE_SWITCH;
+    c.turnCount = 1;
+    c.turns[0] = Turn(1, 1);
+    c.turns[0].members[0] = 7;
+    c.turns[0].members[1] = 9;
+    c.turns[0].act[0] = c.turns[0].act[1] = 255;
+    c.turns[0].hit[0] = c.turns[0].hit[1] = 255;
+    c.turns[0].amounts[0] = 20;
+    BattleAi_ValueCandidate(&c, 0);
+    EXPECT_EQ(c.knockOut[0], 0) << "20 of the last member's 40 knocks nothing out";
+    // K = ratio(20, 40) = 127, X1 = 4 x 127 = 508, scaled by the own member's 40 / 80.
+    EXPECT_EQ(c.turns[0].values[0], 254);
+}
+
 // ---- scoring by effect ----
 
 TEST_F(AiSimTest, ScorersByEffect) {

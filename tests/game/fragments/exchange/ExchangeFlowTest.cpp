@@ -115,6 +115,21 @@ class ExchangeFlowTest : public LabTest {
         return cues;
     }
 
+    // One frame (scene, then step) with `pool` as the system pool; an arrival's view closes at
+    // once. The main state after it.
+    static std::uint32_t Frame(MemPool* pool) {
+        MemPool* const own = gSystemPool;
+        gSystemPool = pool;
+        Exchange_UpdateScene();
+        Exchange_Step();
+        gSystemPool = own;
+        if (gExchange.mainState == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
+            Exchange_ArrivalClosed();
+            LabLib_InitWidgets();
+        }
+        return gExchange.mainState;
+    }
+
     // A from the title: the chooser opens and closes with the partner.
     void Start() {
         LabLib_InitWidgets();
@@ -198,15 +213,7 @@ TEST_F(ExchangeFlowTest, ASaveScreenWithoutRoomIsOpenedOnceThereIsRoom) {
     for (int frame = 0; frame < 2000 && gExchange.mainState != EXCHANGE_SAVE_CLOSED; ++frame) {
         const std::uint32_t before = gExchange.mainState;
         const bool afterSwap = before == EXCHANGE_AWAIT_SCENE && gExchange.cue == 12;
-        gSystemPool = afterSwap && refused < 5 ? full : pool;
-        Exchange_UpdateScene();
-        Exchange_Step();
-        gSystemPool = pool;
-        const std::uint32_t state = gExchange.mainState;
-        if (state == EXCHANGE_AWAIT_SCENE && gLabInputEnabled == 0) {
-            Exchange_ArrivalClosed();
-            LabLib_InitWidgets();
-        }
+        const std::uint32_t state = Frame(afterSwap && refused < 5 ? full : pool);
         if (afterSwap && refused < 5 && Exchange_SceneQuery(10) != 0) {
             ++refused;
             EXPECT_EQ(state, EXCHANGE_AWAIT_SCENE) << "still waiting on cue 12";
@@ -220,6 +227,59 @@ TEST_F(ExchangeFlowTest, ASaveScreenWithoutRoomIsOpenedOnceThereIsRoom) {
     EXPECT_NE(gExchangeConfirm, nullptr) << "the save screen is open";
     EXPECT_EQ(gExchange.saveChoice, 0) << "no earlier answer";
     CloseConfirm();
+}
+
+// Still no room after a second of frames: the player is asked. A tries once more (and opens the
+// screen when there is room); B leaves with nothing written, the swap kept in memory only.
+TEST_F(ExchangeFlowTest, ASaveScreenWithoutRoomForASecondAsksThePlayer) {
+    MemPool* const pool = gSystemPool;
+    MemPool* const full = Pool_Create(64, 0);
+    for (const bool leave : {true, false}) {
+        SCOPED_TRACE(leave ? "B" : "A");
+        gExchange.mainState = EXCHANGE_TITLE;
+        gExchange.currentSide = 0;
+        Exchange_ResetScene();
+        mAnswers = Answers{};
+        Start();
+        int refused = 0;
+        for (int frame = 0; frame < 2000 && gExchange.mainState != EXCHANGE_SAVE_NO_ROOM; ++frame) {
+            const std::uint32_t before = gExchange.mainState;
+            const bool afterSwap = before == EXCHANGE_AWAIT_SCENE && gExchange.cue == 12;
+            const std::uint32_t state = Frame(afterSwap ? full : pool);
+            refused += afterSwap && Exchange_SceneQuery(10) != 0 ? 1 : 0;
+            if (state != before && state != EXCHANGE_SAVE_NO_ROOM) Answer(state);
+        }
+        ASSERT_EQ(gExchange.mainState, EXCHANGE_SAVE_NO_ROOM);
+        EXPECT_EQ(refused, Video_GetFramesPerSecond()) << "tried each frame for a second";
+        const std::uint8_t received = Exchange_GetPickedRecord(0)->species;
+
+        gSystemPool = full;
+        TakeCues();
+        for (int frame = 0; frame < 120; ++frame) Exchange_Step();
+        EXPECT_EQ(gExchange.mainState, EXCHANGE_SAVE_NO_ROOM) << "waits for the player";
+        Hold(kA);
+        Exchange_Step();
+        Hold(0);
+        EXPECT_EQ(gExchange.mainState, EXCHANGE_SAVE_NO_ROOM) << "A finds no room either";
+        EXPECT_EQ(gExchangeConfirm, nullptr);
+        EXPECT_EQ(TakeCues(), std::vector<std::int32_t>{2});
+        gSystemPool = pool;
+
+        Hold(leave ? kB : kA);
+        Exchange_Step();
+        Hold(0);
+        ASSERT_EQ(gExchange.mainState, EXCHANGE_SAVE_CLOSED);
+        EXPECT_EQ(gExchange.saveChoice, 0);
+        if (leave) {
+            EXPECT_EQ(gExchangeConfirm, nullptr) << "nothing opens";
+            Exchange_Step();
+            EXPECT_EQ(gExchange.mainState, EXCHANGE_LEAVING);
+            EXPECT_EQ(Exchange_GetPickedRecord(0)->species, received) << "the swap stays in memory";
+        } else {
+            EXPECT_NE(gExchangeConfirm, nullptr) << "the save screen is open";
+            CloseConfirm();
+        }
+    }
 }
 
 TEST_F(ExchangeFlowTest, TheSamePartnerIsNotLoadedAgainAndAnotherReplacesItsRegion) {
