@@ -15,6 +15,8 @@
 #include "support/FakeControlDeck.h"
 #include "support/TriangleFrame.h"
 
+#include "BenchRuns.h"
+
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -113,8 +115,8 @@ void BM_DrawFrame5000Triangles1280x720(benchmark::State& state) {
 void BM_DrawFrame5000SmallTriangles1280x720(benchmark::State& state) {
     DrawFrames(state, 0.001f);
 }
-BENCHMARK(BM_DrawFrame5000Triangles1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
-BENCHMARK(BM_DrawFrame5000SmallTriangles1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_DrawFrame5000Triangles1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(5.0));
+BENCHMARK(BM_DrawFrame5000SmallTriangles1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(5.0));
 
 void BM_DrawFrame5000Triangles1280x720Vulkan(benchmark::State& state) {
     DrawFrames(state, 0.01f, kVulkan);
@@ -122,8 +124,8 @@ void BM_DrawFrame5000Triangles1280x720Vulkan(benchmark::State& state) {
 void BM_DrawFrame5000SmallTriangles1280x720Vulkan(benchmark::State& state) {
     DrawFrames(state, 0.001f, kVulkan);
 }
-BENCHMARK(BM_DrawFrame5000Triangles1280x720Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
-BENCHMARK(BM_DrawFrame5000SmallTriangles1280x720Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_DrawFrame5000Triangles1280x720Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(5.0));
+BENCHMARK(BM_DrawFrame5000SmallTriangles1280x720Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(5.0));
 
 void BM_DrawFrameGuiOnly1280x720(benchmark::State& state) {
     RenderWindowSetup setup;
@@ -140,6 +142,6 @@ void BM_DrawFrameGuiOnly1280x720(benchmark::State& state) {
     state.counters["pictures_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawFrameGuiOnly1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DrawFrameGuiOnly1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(3.0));
 
 } // namespace

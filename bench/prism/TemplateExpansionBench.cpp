@@ -3,6 +3,8 @@
 #include "prism/Evaluate.h"
 #include "prism/Processor.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -116,5 +118,5 @@ BENCHMARK(ExpandShaderTemplate)
     ->ArgName("vertex")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(10000)
+    ->Iterations(KorvaneBench::Iterations(10000))
     ->Unit(benchmark::kMicrosecond);

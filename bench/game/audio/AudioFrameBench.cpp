@@ -10,6 +10,8 @@
 
 #include "AllocationCounter.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,6 +124,6 @@ void BM_AudioRunFrame24Notes(benchmark::State& state) {
 }
 // 2,000 frames end before the layers' long notes (32,767 ticks) do, so every note sounds to the last
 // frame.
-BENCHMARK(BM_AudioRunFrame24Notes)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioRunFrame24Notes)->Iterations(KorvaneBench::Iterations(2000))->Unit(benchmark::kMicrosecond);
 
 } // namespace

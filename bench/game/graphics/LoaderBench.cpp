@@ -19,6 +19,8 @@
 
 #include "support/GameRomBuilder.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -223,7 +225,7 @@ void BM_ModelLoaderLoadModel200KiB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kModelBytes);
 }
 // Each iteration starts and ends the game threads: a fixed count keeps the run short.
-BENCHMARK(BM_ModelLoaderLoadModel200KiB)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelLoaderLoadModel200KiB)->UseManualTime()->Iterations(KorvaneBench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 // The header build of a loaded blob and the colour shift of a part's 3,200-byte colour block.
 void BM_ModelHeaderBuildAndColourShift(benchmark::State& state) {
@@ -290,7 +292,7 @@ void BM_PortraitSetSixEntries(benchmark::State& state) {
         ModelHeaderCache_ResetForTests();
     }
 }
-BENCHMARK(BM_PortraitSetSixEntries)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitSetSixEntries)->UseManualTime()->Iterations(KorvaneBench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 } // namespace model
 

@@ -15,6 +15,8 @@
 #include "port/runtime/Threads.h"
 #include "port/runtime/TimerDriver.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/inotify.h>
@@ -247,7 +249,7 @@ void BM_SaveWriteAllBanksFileWrites(benchmark::State& state) {
 BENCHMARK(BM_SaveWriteAllBanksFileWrites)
     ->ArgName("dirty")
     ->DenseRange(0, 4)
-    ->Iterations(20)
+    ->Iterations(KorvaneBench::Iterations(20))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,8 @@
 #include "port/language/Translation.h"
 #include "port/runtime/RomImage.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -150,7 +152,7 @@ void BM_FirstTextLanguage(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_FirstTextLanguage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstTextLanguage)->Unit(benchmark::kMillisecond)->Iterations(KorvaneBench::Iterations(5));
 
 void BM_LaterTextLanguageChange(benchmark::State& state) {
     Setup setup;
@@ -265,6 +267,6 @@ void BM_AnnouncerLoadWhileTheDriverTries(benchmark::State& state) {
     state.counters["take_p999_us"] = static_cast<double>(p999 + 1);
     state.counters["tries"] = static_cast<double>(total);
 }
-BENCHMARK(BM_AnnouncerLoadWhileTheDriverTries)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_AnnouncerLoadWhileTheDriverTries)->Unit(benchmark::kMillisecond)->Iterations(KorvaneBench::Iterations(10))->UseRealTime();
 
 } // namespace

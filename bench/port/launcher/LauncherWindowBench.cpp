@@ -13,6 +13,8 @@
 #include "port/RomCheck.h"
 #include "support/LumoRomBuilder.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -80,7 +82,7 @@ void BM_BuildFontSet(benchmark::State& state) {
     }
     L::ResetFontsForTests();
 }
-BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_BuildFontSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(KorvaneBench::Iterations(10));
 
 // Launcher frames over the settings given, with the page a test switch opens (none: the cards):
 // the GUI alone, with the launcher window covering it.
@@ -119,7 +121,7 @@ void BM_LauncherFrame(benchmark::State& state) {
     L::LauncherSettings settings;
     DrawLauncherFrames(state, settings);
 }
-BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(2.0));
 
 // The same frame with all four Cartlink cards filled: each reads its ROM's header and its save's
 // first 32 KiB every frame, and draws its cached picture.
@@ -141,7 +143,7 @@ void BM_LauncherFrameFourCards(benchmark::State& state) {
     DrawLauncherFrames(state, settings);
     fs::remove_all(home);
 }
-BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(2.0));
 
 // One frame with the Graphics page open and no setting changed.
 void BM_LauncherGraphicsPageFrame(benchmark::State& state) {
@@ -151,7 +153,7 @@ void BM_LauncherGraphicsPageFrame(benchmark::State& state) {
     L::LauncherSettings settings;
     DrawLauncherFrames(state, settings, "PORT_LAUNCHER_OPEN_GRAPHICS");
 }
-BENCHMARK(BM_LauncherGraphicsPageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LauncherGraphicsPageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(KorvaneBench::MinTime(2.0));
 
 // The program started with the data folder given and a script that quits in frame 0; empty when
 // there is no display (the benchmark is skipped).
@@ -192,7 +194,7 @@ void BM_ProgramStartToFirstLauncherPicture(benchmark::State& state) {
 BENCHMARK(BM_ProgramStartToFirstLauncherPicture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(10);
+    ->Iterations(KorvaneBench::Iterations(10));
 
 // The same start from an empty data folder each time, as a new user's first start: the settings,
 // the controller mappings, the shader cache and everything else the program keeps there are made
@@ -218,7 +220,7 @@ void BM_ProgramColdStartToFirstLauncherPicture(benchmark::State& state) {
 BENCHMARK(BM_ProgramColdStartToFirstLauncherPicture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(10);
+    ->Iterations(KorvaneBench::Iterations(10));
 
 // The ROM check on a file whose identity was checked already: the header and two file attributes.
 void BM_CheckRomCacheHit(benchmark::State& state) {

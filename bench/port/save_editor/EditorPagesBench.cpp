@@ -17,7 +17,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 using Impl = Port::SaveEditor::Impl;
 namespace zantrel = velodra_save::zantrel;
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 void BM_FrameOfBoxCellsWithTwentyCards(benchmark::State& state) {
     Port::SaveEditor editor;

@@ -20,7 +20,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = velodra_save::Document;
 
 // A folder of its own under the system's temporary folder, removed at the end.
 struct BenchFolder {

@@ -12,6 +12,8 @@
 #include "port/runtime/GameTables.h"
 #include "port/runtime/PadStates.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 #include <SDL3/SDL_init.h>
 
@@ -152,6 +154,6 @@ void BM_BattleTurnsThroughLoopAndThread(benchmark::State& state) {
     std::memset(&gBattle, 0, sizeof gBattle);
 }
 // 100 battles of 100 turns: a soak of 10,000 turns.
-BENCHMARK(BM_BattleTurnsThroughLoopAndThread)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleTurnsThroughLoopAndThread)->UseManualTime()->Iterations(KorvaneBench::Iterations(100))->Unit(benchmark::kMillisecond);
 
 } // namespace

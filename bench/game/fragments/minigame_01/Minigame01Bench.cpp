@@ -80,10 +80,12 @@ class Round {
 
     // Every flash showing, every trail full.
     void ShowEverything() {
-        for (SceneObject* flash = &gMg01Scene.hitFlashes[0][0]; flash != &gMg01Scene.hitFlashes[2][0]; ++flash) {
-            // Id 10 draws without the arena's light group.
-            if (flash->node.firstChild == &flash->node) {
-                Obj_AttachModel(flash, 10, -1, &mCard);
+        for (auto& flashes : gMg01Scene.hitFlashes) {
+            for (SceneObject& flash : flashes) {
+                // Id 10 draws without the arena's light group.
+                if (flash.node.firstChild == &flash.node) {
+                    Obj_AttachModel(&flash, 10, -1, &mCard);
+                }
             }
         }
         gMg01Scene.arena = &gSceneRoot;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,9 +34,13 @@ Bytes BenchLayout() {
         out[at + 1] = static_cast<std::uint8_t>(code);
         if (name != nullptr) {
             std::memcpy(out.data() + at + 4, name, 4);
-            out[at + 12 + 1] = 16; // width
-            out[at + 14 + 1] = 8;  // height
-            out[at + 16 + 1] = 50; // image group
+            // A picture part's fields; the shorter screen command has no image group.
+            const std::pair<std::size_t, std::uint8_t> fields[] = {{12 + 1, 16}, {14 + 1, 8}, {16 + 1, 50}};
+            for (const auto& [offset, value] : fields) {
+                if (offset < size) {
+                    out[at + offset] = value;
+                }
+            }
         }
         return at;
     };
