@@ -17,6 +17,22 @@ include(GoogleTest)
 # business with the desktop's bus.
 set(KORVANE_TEST_ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
 
+# The tests' own code (test files, fixtures, the helpers in tests/support) compiles without
+# optimisation in the sanitizer trees, the layers they test as the tree is configured. With the
+# sanitizers' checks, -O1 took three to four times as long to compile a test source as -O0, most of
+# the test tree's build, while the tests spend their time in the layers' code.
+set(_korvane_test_code_flags "")
+if(KORVANE_SANITIZE OR KORVANE_SANITIZE_THREAD)
+  set(_korvane_test_code_flags -O0)
+endif()
+set(KORVANE_TEST_CODE_FLAGS "${_korvane_test_code_flags}" CACHE STRING
+  "Compile options of the tests' own code, after the tree's own (default in the sanitizer trees: -O0)")
+
+# korvane_test_code(<target>): marks the target's sources as the tests' own code.
+function(korvane_test_code target)
+  target_compile_options(${target} PRIVATE ${KORVANE_TEST_CODE_FLAGS})
+endfunction()
+
 # Everything the ThreadSanitizer run needs: scripts/test builds only this target in that tree.
 add_custom_target(korvane_concurrency_tests)
 
@@ -34,6 +50,7 @@ function(korvane_add_test name)
   endif()
   add_executable(${name} ${_exclude} ${T_SOURCES})
   korvane_unity_build(${name})
+  korvane_test_code(${name})
   if("concurrency" IN_LIST T_LABELS)
     add_dependencies(korvane_concurrency_tests ${name})
   endif()
