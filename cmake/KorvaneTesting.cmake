@@ -17,6 +17,48 @@ include(GoogleTest)
 # business with the desktop's bus.
 set(KORVANE_TEST_ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
 
+# The tests' own code (test files, fixtures, the helpers in tests/support) compiles without
+# optimisation in the sanitizer trees, the layers they test as the tree is configured. With the
+# sanitizers' checks, -O1 took three to four times as long to compile a test source as -O0, most of
+# the test tree's build, while the tests spend their time in the layers' code.
+set(_korvane_test_code_flags "")
+if(KORVANE_SANITIZE OR KORVANE_SANITIZE_THREAD)
+  set(_korvane_test_code_flags -O0)
+endif()
+set(KORVANE_TEST_CODE_FLAGS "${_korvane_test_code_flags}" CACHE STRING
+  "Compile options of the tests' own code, after the tree's own (default in the sanitizer trees: -O0)")
+
+# korvane_test_code(<target>): marks the target's sources as the tests' own code.
+function(korvane_test_code target)
+  target_compile_options(${target} PRIVATE ${KORVANE_TEST_CODE_FLAGS})
+endfunction()
+
+# The headers nearly every test source includes, GoogleTest's and the standard library's, parsed
+# once per tree: a test binary's unity groups and single files take them from one precompiled header
+# (they are a fifth of the compile time of a test source at -O0). Only headers from outside the
+# project, so that a change to the project's own headers rebuilds no more than it did.
+option(KORVANE_TEST_PCH "Precompile the headers most test sources include" ${KORVANE_UNITY_BUILD})
+set(KORVANE_TEST_PCH_HEADERS
+  <gtest/gtest.h> <algorithm> <array> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <map> <memory> <mutex> <optional> <stdexcept> <string> <thread> <utility>
+  <vector>)
+if(KORVANE_TEST_PCH)
+  # The header's owner: built with exactly the options of a test binary, which is what GCC checks
+  # before it takes a precompiled header.
+  add_executable(korvane_test_pch ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeaders.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledHeadersC.c)
+  target_link_libraries(korvane_test_pch PRIVATE GTest::gtest_main)
+  korvane_test_code(korvane_test_pch)
+  # The C sources some test binaries have take a header of their own: the C library's, which they
+  # include anyway.
+  set(_headers "$<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>;<stdint.h$<ANGLE-R>;<string.h$<ANGLE-R>>")
+  foreach(_header ${KORVANE_TEST_PCH_HEADERS})
+    string(REPLACE ">" "$<ANGLE-R>" _header "${_header}")
+    list(APPEND _headers "$<$<COMPILE_LANGUAGE:CXX>:${_header}>")
+  endforeach()
+  target_precompile_headers(korvane_test_pch PRIVATE ${_headers})
+endif()
+
 # Everything the ThreadSanitizer run needs: scripts/test builds only this target in that tree.
 add_custom_target(korvane_concurrency_tests)
 
@@ -34,6 +76,10 @@ function(korvane_add_test name)
   endif()
   add_executable(${name} ${_exclude} ${T_SOURCES})
   korvane_unity_build(${name})
+  korvane_test_code(${name})
+  if(KORVANE_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM korvane_test_pch)
+  endif()
   if("concurrency" IN_LIST T_LABELS)
     add_dependencies(korvane_concurrency_tests ${name})
   endif()

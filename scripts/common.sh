@@ -17,8 +17,11 @@ debug_flags=${KORVANE_DEBUG_FLAGS:--g1 -O1}
 # The compiler cache, when there is one, is shared by every clone on the machine: paths are hashed
 # relative to the clone and the build folder is not hashed, so a fresh clone (CI's) compiles only
 # what differs from the last build of any clone.
+# The test binaries' precompiled header is cached too, and the sources that take it, only with the
+# sloppiness that lets the cache trust a precompiled header.
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 fi
 
 # configure_tree <dir> <cmake args...>: configures once; later runs let Ninja re-run CMake itself.
