@@ -1,4 +1,4 @@
-# korvane_add_test(<name> SOURCES ... [LIBS ...] [LABELS unit|window|gl|vulkan|concurrency ...])
+# korvane_add_test(<name> SOURCES ... [LIBS ...] [LABELS unit|window|gl|vulkan|concurrency ...] [OPTIMIZED])
 #
 # One GoogleTest binary; every test case becomes its own CTest test so the suite runs in parallel.
 # Labels say what a test needs: unit (nothing), window (a display), gl (an OpenGL driver),
@@ -63,7 +63,7 @@ endif()
 add_custom_target(korvane_concurrency_tests)
 
 function(korvane_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OPTIMIZED" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -76,9 +76,14 @@ function(korvane_add_test name)
   endif()
   add_executable(${name} ${_exclude} ${T_SOURCES})
   korvane_unity_build(${name})
-  korvane_test_code(${name})
-  if(KORVANE_TEST_PCH)
-    target_precompile_headers(${name} REUSE_FROM korvane_test_pch)
+  # OPTIMIZED: a binary whose tests do much of their work in their own code (the JSON library's
+  # header code above all) keeps the tree's optimisation, and so compiles without the shared
+  # precompiled header, which GCC takes only at the options it was made with.
+  if(NOT T_OPTIMIZED)
+    korvane_test_code(${name})
+    if(KORVANE_TEST_PCH)
+      target_precompile_headers(${name} REUSE_FROM korvane_test_pch)
+    endif()
   endif()
   if("concurrency" IN_LIST T_LABELS)
     add_dependencies(korvane_concurrency_tests ${name})
