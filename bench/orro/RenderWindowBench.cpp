@@ -71,6 +71,7 @@ struct RenderWindowSetup {
             window.reset();
         }
         context.reset();
+        SDL_Quit();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }

@@ -50,11 +50,13 @@ void BM_SoundLoadSyncLoad256KiB(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t didLoad = 0;
         void* bank = SoundLoad_SyncLoad(SOUND_TABLE_SAMPLE_BANKS, 0, &didLoad);
-        benchmark::DoNotOptimize(bank);
+        // Checked before DoNotOptimize: GCC at -O1 with ASan's fake stacks can lose a value that
+        // passed through Google Benchmark 1.7's "+m,r" constraint.
         if (bank == nullptr || didLoad == 0) {
             state.SkipWithError("the bank was not loaded");
             break;
         }
+        benchmark::DoNotOptimize(bank);
         SoundHeap_PopPersistent(SOUND_TABLE_SAMPLE_BANKS);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 256 * 1024);

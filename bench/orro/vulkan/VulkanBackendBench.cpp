@@ -9,6 +9,7 @@
 #include "orro/backends/GfxRenderingAPIVK.h"
 
 #include <SDL3/SDL.h>
+#include <SDL3/SDL_vulkan.h>
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -36,6 +37,28 @@ class BenchVk : public Orro::GfxRenderingAPIVK {
     using Orro::VulkanBackendCore::mPipelineCache;
 };
 
+// The device calls the benchmarks make themselves, looked up through SDL's loader rather than volk's
+// globals: naming those here would link a second copy of volk into this binary, which takes the
+// backend's own volk set-up and leaves the library's entry points empty.
+struct DeviceCalls {
+    explicit DeviceCalls(const Orro::VulkanBackendCore& vk) {
+        const auto instanceProc = reinterpret_cast<PFN_vkGetInstanceProcAddr>(SDL_Vulkan_GetVkGetInstanceProcAddr());
+        const auto deviceProc =
+            reinterpret_cast<PFN_vkGetDeviceProcAddr>(instanceProc(vk.GetInstance(), "vkGetDeviceProcAddr"));
+        const VkDevice device = vk.GetDevice();
+        createPipelineCache =
+            reinterpret_cast<PFN_vkCreatePipelineCache>(deviceProc(device, "vkCreatePipelineCache"));
+        destroyPipelineCache =
+            reinterpret_cast<PFN_vkDestroyPipelineCache>(deviceProc(device, "vkDestroyPipelineCache"));
+        destroyPipeline = reinterpret_cast<PFN_vkDestroyPipeline>(deviceProc(device, "vkDestroyPipeline"));
+        deviceWaitIdle = reinterpret_cast<PFN_vkDeviceWaitIdle>(deviceProc(device, "vkDeviceWaitIdle"));
+    }
+    PFN_vkCreatePipelineCache createPipelineCache;
+    PFN_vkDestroyPipelineCache destroyPipelineCache;
+    PFN_vkDestroyPipeline destroyPipeline;
+    PFN_vkDeviceWaitIdle deviceWaitIdle;
+};
+
 std::string FreshHome() {
     char pattern[] = "/tmp/korvane-vulkan-bench-XXXXXX";
     return ::mkdtemp(pattern);
@@ -55,6 +78,15 @@ struct Host {
         manager = std::make_shared<Kit::ResourceManager>(pool);
         Kit::RegisterBuiltInArchive(*manager);
         manager->Init({{"archivePaths", nlohmann::json::array()}, {"validHashes", nlohmann::json::array()}});
+    }
+    ~Host() {
+        manager.reset();
+        cvars.reset();
+        config.reset();
+        pool.reset();
+        ImGui::DestroyContext();
+        SDL_DestroyWindow(window);
+        SDL_Quit();
     }
     std::unique_ptr<BenchVk> Backend() {
         auto vk = std::make_unique<BenchVk>(cvars, manager);
@@ -78,25 +110,26 @@ void CreatePipelineWith(benchmark::State& state, bool warm) {
     auto vk = TheHost().Backend();
     Orro::BuiltProgram built = vk->BuildProgram(kShadeId0, kNoCustom, true, false);
     const VkDevice device = vk->GetDevice();
+    const DeviceCalls calls(*vk);
     const VkPipelineCache own = vk->mPipelineCache;
     VkPipelineCacheCreateInfo pci{};
     pci.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
     if (warm) {
-        vkDestroyPipeline(device, vk->CreatePipeline(built, 0x71), nullptr);
+        calls.destroyPipeline(device, vk->CreatePipeline(built, 0x71), nullptr);
     }
     for (auto _ : state) {
         VkPipelineCache empty = VK_NULL_HANDLE;
         if (!warm) {
             state.PauseTiming();
-            vkCreatePipelineCache(device, &pci, nullptr, &empty);
+            calls.createPipelineCache(device, &pci, nullptr, &empty);
             vk->mPipelineCache = empty;
             state.ResumeTiming();
         }
         const VkPipeline pipeline = vk->CreatePipeline(built, 0x71);
         state.PauseTiming();
-        vkDestroyPipeline(device, pipeline, nullptr);
+        calls.destroyPipeline(device, pipeline, nullptr);
         if (!warm) {
-            vkDestroyPipelineCache(device, empty, nullptr);
+            calls.destroyPipelineCache(device, empty, nullptr);
             vk->mPipelineCache = own;
         }
         state.ResumeTiming();
@@ -145,7 +178,7 @@ void BM_VulkanPicture1280x720(benchmark::State& state) {
         vk->FinishRender();
         vk->EndFrame();
     }
-    vkDeviceWaitIdle(vk->GetDevice());
+    DeviceCalls(*vk).deviceWaitIdle(vk->GetDevice());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_VulkanPicture1280x720)->ArgName("triangles")->Arg(5000)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -11,6 +11,7 @@
 #include "port/runtime/Threads.h"
 
 #include <SDL3/SDL_init.h>
+#include <SDL3/SDL_thread.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -50,6 +51,8 @@ class ControllerStartUp {
                     Port_ServiceControllerRequests();
                 }
             }
+            // The start-up's SDL calls left an error text in this thread's storage.
+            SDL_CleanupTLS();
         });
     }
     ~ControllerStartUp() {

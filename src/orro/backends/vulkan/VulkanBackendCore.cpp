@@ -76,6 +76,11 @@ bool VulkanBackendCore::VulkanInit(SDL_Window* window) {
         return Fail(std::string("Vulkan: no vkGetInstanceProcAddr: ") + SDL_GetError());
     }
     volkInitializeCustom(getProc);
+    // A loader without these, or a second copy of volk in the process taking the call above, leaves
+    // this library's entry points empty: refuse rather than call through a null pointer.
+    if (vkEnumerateInstanceExtensionProperties == nullptr || vkCreateInstance == nullptr) {
+        return Fail("Vulkan: the Vulkan loader gave no vkCreateInstance");
+    }
 
     std::vector<const char*> instanceExtensions;                         // 5
     Uint32 sdlCount = 0;
@@ -118,6 +123,13 @@ bool VulkanBackendCore::VulkanInit(SDL_Window* window) {
         return Fail("Vulkan: vkCreateInstance failed (" + std::to_string(static_cast<int>(result)) + ")");
     }
     volkLoadInstance(mInstance);
+    if (vkEnumeratePhysicalDevices == nullptr || vkCreateDevice == nullptr || vkDestroyInstance == nullptr) {
+        if (vkDestroyInstance != nullptr) {
+            vkDestroyInstance(mInstance, nullptr);
+        }
+        mInstance = VK_NULL_HANDLE;
+        return Fail("Vulkan: the Vulkan instance gave no vkCreateDevice");
+    }
 
     if (!SDL_Vulkan_CreateSurface(window, mInstance, nullptr, &mSurface)) { // 8
         return Fail(std::string("Vulkan: SDL_Vulkan_CreateSurface failed: ") + SDL_GetError());

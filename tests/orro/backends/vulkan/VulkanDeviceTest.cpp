@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 
 #include <SDL3/SDL.h>
+#include <SDL3/SDL_vulkan.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <nlohmann/json.hpp>
@@ -284,6 +285,26 @@ TEST_F(VulkanDeviceDeathTest, WithoutADriverTheProbeSaysNoAndInitThrowsTheStepMe
                 ::testing::ExitedWithCode(0),
                 "\\[vulkan\\] driver check: not available \\((vkCreateInstance failed \\(-[0-9]+\\)|0 devices)\\)"
                 "(.|\n)*fatal error: Vulkan: (no physical devices|vkCreateInstance failed)");
+}
+
+TEST_F(VulkanDeviceDeathTest, ALoaderWithoutInstanceEntryPointsIsRefusedWithTheStepMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithThrown([&] {
+                    SDL_DestroyWindow(mWindow);
+                    mWindow = nullptr;
+                    if (!SDL_Vulkan_LoadLibrary(KORVANE_EMPTY_VULKAN_LOADER)) {
+                        std::fprintf(stderr, "no loader: %s\n", SDL_GetError());
+                        std::_Exit(2);
+                    }
+                    SDL_Window* window = SDL_CreateWindow("empty loader", 96, 64, SDL_WINDOW_VULKAN | SDL_WINDOW_HIDDEN);
+                    if (window == nullptr) {
+                        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+                        std::_Exit(3);
+                    }
+                    TestBackend vk;
+                    vk.RendererInit(window);
+                }),
+                ::testing::ExitedWithCode(0), "fatal error: Vulkan: the Vulkan loader gave no vkCreateInstance");
 }
 
 } // namespace
