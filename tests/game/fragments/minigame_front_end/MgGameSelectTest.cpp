@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,7 +254,14 @@ TEST_F(MgGameSelectTest, TheComputerTakesATargetTheTableDoesNotLeadTo) {
         for (; frames < 600 && result == MG_GAME_SELECT_BUSY; ++frames) {
             result = SelectFrame();
         }
-        const std::string errors = testing::internal::GetCapturedStderr();
+        // Only the mini-game's own lines: the data lifting of the screen may add its own.
+        std::string errors;
+        std::istringstream captured(testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(captured, line);) {
+            if (line.rfind("[minigame]", 0) == 0) {
+                errors += line + "\n";
+            }
+        }
         EXPECT_EQ(result, MG_GAME_SELECT_CHOSEN);
         EXPECT_EQ(mSession->game, 6);
         EXPECT_LT(frames, 16 * 14 + 31 + 60) << "12 steps, the jump, A and the confirm moves";
