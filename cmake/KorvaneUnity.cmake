@@ -49,7 +49,7 @@ function(korvane_unity_build target)
     string(MD5 _hash "${_relative}")
     string(SUBSTRING "${_hash}" 0 6 _hash)
     math(EXPR _group "0x${_hash} % ${_groups}")
-    set_property(SOURCE ${_source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "${target}_${_group}")
+    set_property(SOURCE ${_path} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "${target}_${_group}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # GCC takes every file but the group's own as a header, and warns of a test fixture in an

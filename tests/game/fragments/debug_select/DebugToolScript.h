@@ -5,6 +5,7 @@
 // frame each with two released frames after, the tool's end, and B on the select again.
 
 #include "../../PadFixtures.h"
+#include "game/core/Pads.h"
 
 #include <cstdint>
 #include <initializer_list>

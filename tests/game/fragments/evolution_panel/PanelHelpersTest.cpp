@@ -7,6 +7,7 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_pc/LabListModel.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/graphics/Text.h"
 #include "game/save/CreatureTables.h"
 
 #include <gtest/gtest.h>

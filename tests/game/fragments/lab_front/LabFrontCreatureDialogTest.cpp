@@ -26,18 +26,18 @@ namespace {
 constexpr std::uint16_t kA = 0x8000;
 constexpr std::uint16_t kB = 0x4000;
 constexpr std::uint16_t kDown = 0x0400;
-std::deque<std::int32_t> sCheckAnswers;
+std::deque<std::int32_t> sCreatureCheckAnswers;
 
 class GiftCreatureDialog : public StorageTest {
   protected:
     GiftCreatureDialog() {
         mCartlink = *LabStorage_Cartlink();
         mCartlink.stepCheckSame = [](int32_t) {
-            if (sCheckAnswers.empty()) {
+            if (sCreatureCheckAnswers.empty()) {
                 return 0;
             }
-            const std::int32_t answer = sCheckAnswers.front();
-            sCheckAnswers.pop_front();
+            const std::int32_t answer = sCreatureCheckAnswers.front();
+            sCreatureCheckAnswers.pop_front();
             return answer;
         };
         LabStorage_SetCartlinkForTests(&mCartlink);
@@ -52,7 +52,7 @@ class GiftCreatureDialog : public StorageTest {
     }
     ~GiftCreatureDialog() override {
         LabFront_FreeCreatureDialog();
-        sCheckAnswers.clear();
+        sCreatureCheckAnswers.clear();
         gPadStates[0].pressed = 0;
         LabFront_ResetForTests();
         Menu_ResetForTests();
@@ -245,7 +245,7 @@ TEST_F(GiftCreatureDialog, AFailedCartridgeWriteIsRetriedWithoutStoringTheGiftTw
     Press(kDown);
     Press(kA);
     mStoreResult = 0;
-    sCheckAnswers = {1};
+    sCreatureCheckAnswers = {1};
     ConfirmAndWrite();
     std::vector<std::string> calls = TakeCalls();
     EXPECT_GE(Writes(calls), 1u);
@@ -253,7 +253,7 @@ TEST_F(GiftCreatureDialog, AFailedCartridgeWriteIsRetriedWithoutStoringTheGiftTw
     EXPECT_EQ(gLabMessageBox.number, kPort);
     EXPECT_EQ(mFront.firstGift, 83) << "not taken yet";
 
-    sCheckAnswers = {2};
+    sCreatureCheckAnswers = {2};
     mStoreResult = 1;
     Press(0);
     Press(0);

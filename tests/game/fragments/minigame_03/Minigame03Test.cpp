@@ -6,6 +6,7 @@
 #include "Minigame03Fixture.h"
 
 #include "game/audio/SoundEffects.h"
+#include "game/audio/SoundFrontEnd.h"
 #include "game/core/Random.h"
 
 #include <gtest/gtest.h>

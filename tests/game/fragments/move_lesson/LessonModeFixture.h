@@ -12,6 +12,7 @@
 
 #include "game/cartlink/Cartlink.h"
 #include "game/cartlink/CartlinkSlots.h"
+#include "game/core/GameFlow.h"
 #include "game/core/MatchSession.h"
 #include "game/fragments/move_lesson/MoveLesson.h"
 #include "game/fragments/move_lesson_chooser/MoveLessonChooser.h"

@@ -14,6 +14,7 @@
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
+#include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/fragments/present_scene/PresentScene.h"
 #include "game/save/SaveBanks.h"

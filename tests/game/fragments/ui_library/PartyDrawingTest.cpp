@@ -18,9 +18,9 @@
 namespace KorvaneTest {
 namespace {
 
-constexpr std::uint32_t kAlphaImage = 0x0F0A7008u;
+constexpr std::uint32_t kPartyAlphaImage = 0x0F0A7008u;
 const DisplayCommand kEnvRamp{0xFC30B261u, 0x5566FF7Fu};
-const DisplayCommand kTexturePrim{0xFC119623u, 0xFF2FFFFFu};
+const DisplayCommand kPartyTexturePrim{0xFC119623u, 0xFF2FFFFFu};
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 class PartyDrawing : public UiDrawingTest {
@@ -62,7 +62,7 @@ TEST_F(PartyDrawing, TheNineCellBarColoursItsCellsAndLightsItsChosenDigits) {
     EntryColours();
     UiLib_DrawEntryBar9(100, 200, 0x25, 4);
     std::vector<DisplayCommand> expected = Join({Opening(),
-                                                 Mode(kAlphaImage),
+                                                 Mode(kPartyAlphaImage),
                                                  {kEnvRamp, Env(0, 0, 0, 255), Cell(UI_ENTRY_FIRST_ON)},
                                                  Load(K().barParts[2]),
                                                  Whole(K().barParts[2], 100, 200),
@@ -109,7 +109,7 @@ TEST_F(PartyDrawing, TheFifteenCellBarLightsCellTenAndDisablesTheRestWithOneBit)
     UiLib_DrawEntryBar15(20, 300, 0x402, 12);
     const std::vector<DisplayCommand> drawn = Drawn();
     EXPECT_EQ(std::vector<DisplayCommand>(drawn.begin(), drawn.begin() + 4),
-              Join({Mode(kAlphaImage), {kEnvRamp, Env(0, 0, 0, 255)}}))
+              Join({Mode(kPartyAlphaImage), {kEnvRamp, Env(0, 0, 0, 255)}}))
         << "inside the caller's set-up";
     std::vector<DisplayCommand> cells;
     for (std::int32_t i = 0; i <= 15; ++i) {
@@ -167,7 +167,7 @@ TEST_F(PartyDrawing, CellWindowsFollowTheNarrowPositionsUpToTen) {
     EXPECT_TRUE(Contains(Drawn(), Rect(405, 92, 16, 16, 0, 0, 1024, 1024)));
     Mark();
     UiLib_DrawEntryCellMarker(100, 100, 0, 10.5f);
-    EXPECT_EQ(Drawn(), Join({Opening(), Mode(kAlphaImage), Load(K().cellMarker),
+    EXPECT_EQ(Drawn(), Join({Opening(), Mode(kPartyAlphaImage), Load(K().cellMarker),
                              Rect(439, 129, 8, 6, 0, 0, 1024, 1024), Closing()}));
 }
 
@@ -178,8 +178,8 @@ TEST_F(PartyDrawing, TheSliderKnobSitsItsFractionDownTheBox) {
     const std::vector<DisplayCommand> knob =
         Join({{DisplayCommand{0xE7000000u, 0}, Scissor(100, 50, 122, 176)},
               Opening(),
-              Mode(kAlphaImage),
-              {kTexturePrim, Prim(255, 255, 0, 255)},
+              Mode(kPartyAlphaImage),
+              {kPartyTexturePrim, Prim(255, 255, 0, 255)},
               Load(K().sliderTop),
               Rect(103, 103, 16, 10, 0, 0, 1024, 1024),
               Load(K().sliderBottom),
@@ -284,13 +284,13 @@ TEST_F(PanelDrawing, TheHeaderShowsATabOrABadgeAndTheCountOfAPartialTeam) {
     UiLib_DrawPartyPanelHeader(40, 60, -1, 2, 1, "ACES", 1.0f, 42, 3, nullptr);
     std::vector<DisplayCommand> drawn = Drawn();
     EXPECT_TRUE(Contains(drawn, {
-                                    kTexturePrim,
+                                    kPartyTexturePrim,
                                     Prim(100, 0, 0, 255),
                                 }));
     EXPECT_TRUE(Contains(drawn, Rect(34 + 466 - 16, 51, 16, 16, 0, 16, 1024, 1024))) << "the wide bracket";
     EXPECT_TRUE(Contains(
-        drawn, Join({{kTexturePrim, Prim(0, 100, 0, 255)}, Load(K().tabs[2]), Whole(K().tabs[2], 39, 42)})));
-    EXPECT_TRUE(Contains(drawn, Join({{kTexturePrim, Prim(255, 110, 60, 255)},
+        drawn, Join({{kPartyTexturePrim, Prim(0, 100, 0, 255)}, Load(K().tabs[2]), Whole(K().tabs[2], 39, 42)})));
+    EXPECT_TRUE(Contains(drawn, Join({{kPartyTexturePrim, Prim(255, 110, 60, 255)},
                                       Load(Image_Get(48, 0)),
                                       Whole(Image_Get(48, 0), 342, 43)})));
     EXPECT_EQ(TakePrinted(), (std::vector<PrintedText>{{92, 43, 0, 8, 1, kWhite, 40, "ACES"},
@@ -300,7 +300,7 @@ TEST_F(PanelDrawing, TheHeaderShowsATabOrABadgeAndTheCountOfAPartialTeam) {
     Mark();
     UiLib_DrawPartyPanelHeader(40, 60, 0, 2, 1, "", 1.0f, 42, 6, nullptr);
     drawn = Drawn();
-    EXPECT_TRUE(Contains(drawn, {kTexturePrim, Prim(0, 0, 100, 255)})) << "header colour 4 with a badge";
+    EXPECT_TRUE(Contains(drawn, {kPartyTexturePrim, Prim(0, 0, 100, 255)})) << "header colour 4 with a badge";
     EXPECT_TRUE(Contains(drawn, Rect(34 + 289 - 16, 51, 16, 16, 0, 16, 1024, 1024))) << "the narrow bracket";
     EXPECT_TRUE(Contains(drawn, Whole(Image_Get(283, 0), 57, 41))) << "the badge";
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), Prim(255, 110, 60, 255)), 0);

@@ -18,7 +18,7 @@
 namespace KorvaneTest {
 namespace {
 
-std::uint64_t Corner(std::int32_t x4, std::int32_t y4) {
+std::uint64_t TileCorner(std::int32_t x4, std::int32_t y4) {
     return static_cast<std::uint64_t>(x4 & 0xFFF) << 12 | static_cast<std::uint64_t>(y4 & 0xFFF);
 }
 
@@ -85,7 +85,7 @@ TEST_F(UiPieces, APieceIsCutAtTheTopLeftClampedAtTheBottomRightAndWrittenInItsUn
             continue;
         }
         const Rect& r = *c.drawn;
-        EXPECT_EQ(drawn, (std::vector<DisplayCommand>{{0xE4000000u | Corner(r.x1, r.y1), Corner(r.x0, r.y0)},
+        EXPECT_EQ(drawn, (std::vector<DisplayCommand>{{0xE4000000u | TileCorner(r.x1, r.y1), TileCorner(r.x0, r.y0)},
                                                       {0xE1000000u, Halves(r.s, r.t)},
                                                       {0xF1000000u, Halves(r.ds, r.dt)}}))
             << c.why;
@@ -95,7 +95,7 @@ TEST_F(UiPieces, APieceIsCutAtTheTopLeftClampedAtTheBottomRightAndWrittenInItsUn
 TEST_F(UiPieces, ScissorsKeepToTheScreenAndToNoNegativeSize) {
     const auto scissor = [](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
         return std::vector<DisplayCommand>{{0xE7000000u, 0},
-                                           {0xED000000u | Corner(4 * x0, 4 * y0), Corner(4 * x1, 4 * y1)}};
+                                           {0xED000000u | TileCorner(4 * x0, 4 * y0), TileCorner(4 * x1, 4 * y1)}};
     };
     UiLib_SetScissorClamped(10, 20, -5, 30);
     EXPECT_EQ(Drawn(), scissor(10, 20, 10, 50));

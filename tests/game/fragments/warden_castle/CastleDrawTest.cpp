@@ -99,15 +99,15 @@ TEST_F(CastleDraw, TheMarkerBouncesAndFreezes) {
     EXPECT_EQ(marker.node.flags & UI_NODE_ACTIVE, 0);
 }
 
-std::vector<std::int32_t>* sCues = nullptr;
+std::vector<std::int32_t>* sDrawCues = nullptr;
 
 // Badges of leader 1 during the pause after a battle, with a blink that flashes on its first
 // frame: the flash cue (271) tells a drawn badge. Mode 2 draws only lit badges; mode 1 blinks the
 // cursor's and shows other lit ones steadily (no flash); mode 0 also counts the pings (cue 1 at 2).
 TEST_F(CastleDraw, BadgeModes) {
     std::vector<std::int32_t> cues;
-    sCues = &cues;
-    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues->push_back(cue); });
+    sDrawCues = &cues;
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sDrawCues->push_back(cue); });
     CastleAreaTable table{};
     gCastleState.areaTable = &table;
     gCastleState.count = 2;
@@ -138,7 +138,7 @@ TEST_F(CastleDraw, BadgeModes) {
     EXPECT_EQ(gCastleState.pingCount, 2);
     EXPECT_EQ(gCastleDrawValues.blinkClock, 0) << "only leader 0's badges step the clock";
     Sound_SetCueListenerForTests(nullptr);
-    sCues = nullptr;
+    sDrawCues = nullptr;
 }
 
 // In the cup format the marker and the blinking badge go to every leader of the cursor's cup: the
@@ -162,8 +162,8 @@ TEST_F(CastleDraw, TheCupFormatMarksEveryLeaderOfTheCursorsCup) {
     gCastleState.pauseTimer = 1;
     gCastleDrawValues.cursorTimes[1] = 2;
     std::vector<std::int32_t> cues;
-    sCues = &cues;
-    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues->push_back(cue); });
+    sDrawCues = &cues;
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sDrawCues->push_back(cue); });
     const UiNodeCallback marker = Castle_GetNodeCallback(0, CASTLE_NODE_MARKER);
     const UiNodeCallback badge = Castle_GetNodeCallback(0, CASTLE_NODE_BADGE);
     for (std::uint32_t leader : {1u, 2u}) {
@@ -183,7 +183,7 @@ TEST_F(CastleDraw, TheCupFormatMarksEveryLeaderOfTheCursorsCup) {
         EXPECT_EQ(cues, inCup ? std::vector<std::int32_t>{271} : std::vector<std::int32_t>{}) << leader;
     }
     Sound_SetCueListenerForTests(nullptr);
-    sCues = nullptr;
+    sDrawCues = nullptr;
     Game_InstallApplication(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "../../PadFixtures.h"
 
 #include "game/core/GameFlow.h"
+#include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/fragments/zantdex_area_map/AreaMap.h"
 #include "game/fragments/zantdex_area_map/AreaMapScreen.h"
