@@ -97,8 +97,10 @@ function(korvane_add_test name)
     set_target_properties(${name} PROPERTIES
       CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
   endif()
+  # The cases are listed when the binary is linked, in parallel with the rest of the build; listed
+  # before the tests instead, CTest lists every binary one after the other while the cores wait.
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE POST_BUILD
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests
     TEST_LIST ${name}_TESTS
@@ -106,8 +108,15 @@ function(korvane_add_test name)
   # Labels are set by a script of our own that CTest runs after discovery: discovery flattens a
   # list-valued property, so a second label would turn into a property name.
   set(_labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  set(_case_properties "LABELS \"${T_LABELS}\"")
+  if(KORVANE_SANITIZE)
+    # Leaks are looked for once a binary, in its Shuffled run below, which runs every case: the
+    # exit scan of all the sanitized libraries' data took half of a case's own start and end, paid
+    # by each of some six thousand case processes.
+    string(APPEND _case_properties " ENVIRONMENT_MODIFICATION \"ASAN_OPTIONS=string_append::detect_leaks=0\"")
+  endif()
   file(WRITE ${_labels_script}
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${_case_properties})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_script})
 
   if(NOT KORVANE_SANITIZE_THREAD)

@@ -20,7 +20,7 @@ namespace {
 
 using KorvaneTest::DisplayListBuilder;
 
-constexpr int kGroups = 157; // 32 triangles each
+constexpr int kAnalysisGroups = 157; // 32 triangles each
 constexpr int kHudRects = 64;
 
 alignas(8) std::uint8_t sTexels[64 * 64 * 2];
@@ -46,7 +46,7 @@ struct Frame {
         list.Op(0xF5, 2u << 19 | 16u << 9, 7u << 24).Op(0xF3, 0, 7u << 24 | 2047u << 12);
         list.Op(0xF5, 2u << 19 | 16u << 9, 0).Op(0xF2, 0, 252u << 12 | 252);
         TexRect(0, 0, 1280, 960);
-        for (int g = 0; g < kGroups; ++g) {
+        for (int g = 0; g < kAnalysisGroups; ++g) {
             list.Vtx(vertices.data(), 32, 0);
             for (std::uint32_t t = 0; t < 32; t += 2) {
                 const std::uint32_t a = t % 30, b = a + 1, c = a + 2;

@@ -25,7 +25,7 @@ using KorvaneTest::SoundDataBuilder;
 using KorvaneTest::SoundEntry;
 using KorvaneTest::SoundFontBuilder;
 
-constexpr int kNotes = 24;
+constexpr int kFrameNotes = 24;
 
 std::int32_t TakeBuffer(const void*, std::uint32_t) {
     return 0;
@@ -81,7 +81,7 @@ struct AudioFrameBench {
         data.banks[0].policy = SOUND_POLICY_PERSISTENT;
         data.banks[0].bytes = bank;
         data.seqFonts = {{0}};
-        data.profiles[0].noteCount = kNotes;
+        data.profiles[0].noteCount = kFrameNotes;
         data.profiles[0].players = 4;
         data.profiles[0].reverbCount = 0;
         data.heapSize = 0x80000;
@@ -106,7 +106,7 @@ struct AudioFrameBench {
 // the command list of three updates.
 void BM_AudioRunFrame24Notes(benchmark::State& state) {
     AudioFrameBench bench;
-    if (Audio_CountActiveNotes() != kNotes) {
+    if (Audio_CountActiveNotes() != kFrameNotes) {
         state.SkipWithError("not every note sounds");
         return;
     }

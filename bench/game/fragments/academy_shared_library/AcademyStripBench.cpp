@@ -37,12 +37,12 @@ void PutBe32(std::uint8_t* at, std::uint32_t v) {
 
 // A heap, the display-list buffers over a 640 x 480 target, and an image group of one 320 x 240
 // 16-bit picture loaded into the current asset set.
-struct BenchFrame {
+struct StripBenchFrame {
     std::vector<std::uint8_t> heap = std::vector<std::uint8_t>(4 * 1024 * 1024);
     FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
     DisplayCommand* start = nullptr;
 
-    BenchFrame() {
+    StripBenchFrame() {
         Heap_Init(heap.data(), heap.data() + heap.size());
         Gfx_CreateDynamicBuffers(0x40000, 1);
         Gfx_SetRenderTarget(&gDlCursor, &target);
@@ -64,7 +64,7 @@ struct BenchFrame {
         archive->entries[kGroup].handle = Handle_Register(file);
         start = gDlCursor;
     }
-    ~BenchFrame() {
+    ~StripBenchFrame() {
         AcademyLib_ResetForTests();
         Assets_ResetForTests();
         Handle_ResetForTests();
@@ -78,7 +78,7 @@ struct BenchFrame {
 };
 
 void BM_AcademyStripImageDraw320x240Scaled(benchmark::State& state) {
-    BenchFrame frame;
+    StripBenchFrame frame;
     std::vector<std::uint64_t> arena(1024);
     Arena_Init(arena.data(), static_cast<std::uint32_t>(arena.size() * sizeof arena[0]));
     Arena* a = reinterpret_cast<Arena*>(arena.data());
@@ -103,7 +103,7 @@ void BM_AcademyStripImageDraw320x240Scaled(benchmark::State& state) {
 BENCHMARK(BM_AcademyStripImageDraw320x240Scaled);
 
 void BM_AcademyDrawMarkersThreeBursts(benchmark::State& state) {
-    BenchFrame frame;
+    StripBenchFrame frame;
     for (int i = 0; i < SINE_TABLE_ENTRIES; ++i) {
         gSineTable[i] = static_cast<float>(std::sin(6.283185307179586 * i / 4096));
     }
