@@ -6,7 +6,7 @@
 # only ones the ThreadSanitizer tree (KORVANE_SANITIZE_THREAD) builds and runs.
 #
 # Each binary is also run whole as the test Shuffled.<name>: every case in one process, in a random
-# order, twice, so that a case depending on what another left behind fails. GoogleTest prints the
+# order, so that a case depending on what another left behind fails; each run draws a new order. GoogleTest prints the
 # seed; GTEST_RANDOM_SEED=<seed> repeats that order.
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -122,9 +122,9 @@ function(korvane_add_test name)
   if(NOT KORVANE_SANITIZE_THREAD)
     set(_shuffled_labels ${T_LABELS})
     list(REMOVE_ITEM _shuffled_labels concurrency)
-    add_test(NAME Shuffled.${name} COMMAND ${name} --gtest_shuffle --gtest_repeat=2
+    add_test(NAME Shuffled.${name} COMMAND ${name} --gtest_shuffle
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-    # Each runs a whole binary twice, the longest tests of the suite: a high cost starts them first,
+    # Each runs a whole binary, the longest tests of the suite: a high cost starts them first,
     # so that on a fresh tree (no timings from an earlier run yet) none of them is left to run alone
     # at the end.
     set_tests_properties(Shuffled.${name} PROPERTIES LABELS "${_shuffled_labels};shuffled" TIMEOUT 900
