@@ -6,8 +6,8 @@
 # only ones the ThreadSanitizer tree (KORVANE_SANITIZE_THREAD) builds and runs.
 #
 # Each binary is also run whole as the test Shuffled.<name>: every case in one process, in a random
-# order, so that a case depending on what another left behind fails; each run draws a new order. GoogleTest prints the
-# seed; GTEST_RANDOM_SEED=<seed> repeats that order.
+# order drawn anew each run, so that a case depending on what another left behind fails. GoogleTest
+# prints the seed; GTEST_RANDOM_SEED=<seed> repeats that order.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
