@@ -28,12 +28,6 @@ if(KORVANE_SANITIZE)
   # Applied to everything built here (ImGui too) so that container overflow checks stay consistent.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
-  # GCC checks each memory access through a call into AddressSanitizer's runtime instead of inline
-  # code: the same checks in less code, an eighth less compile time of a module and a sixth of a test
-  # source, for a few per cent more run time of the tests.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(--param=asan-instrumentation-with-call-threshold=0)
-  endif()
 endif()
 if(KORVANE_SANITIZE_THREAD)
   # Everything built here is instrumented, so that a race through ImGui or a test's own code is seen.

@@ -20,13 +20,19 @@ set(KORVANE_TEST_ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
 # The tests' own code (test files, fixtures, the helpers in tests/support) compiles without
 # optimisation in the sanitizer trees, the layers they test as the tree is configured. With the
 # sanitizers' checks, -O1 took three to four times as long to compile a test source as -O0, most of
-# the test tree's build, while the tests spend their time in the layers' code.
+# the test tree's build, while the tests spend their time in the layers' code. For the same reason
+# AddressSanitizer checks the tests' own memory accesses through calls into its runtime instead of
+# inline code: the same checks, a sixth less compile time of a test source. The layers keep the
+# inline checks: with calls there too, the tests took longer than the build saved.
 set(_korvane_test_code_flags "")
 if(KORVANE_SANITIZE OR KORVANE_SANITIZE_THREAD)
   set(_korvane_test_code_flags -O0)
 endif()
+if(KORVANE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND _korvane_test_code_flags --param=asan-instrumentation-with-call-threshold=0)
+endif()
 set(KORVANE_TEST_CODE_FLAGS "${_korvane_test_code_flags}" CACHE STRING
-  "Compile options of the tests' own code, after the tree's own (default in the sanitizer trees: -O0)")
+  "Compile options of the tests' own code, after the tree's own (default in the sanitizer trees: -O0, and checks through calls under AddressSanitizer)")
 
 # korvane_test_code(<target>): marks the target's sources as the tests' own code.
 function(korvane_test_code target)
