@@ -55,12 +55,17 @@ void Gfx_SwapDynamicBuffers(void) {
     DlBufferPair& b = gDlBuffers;
     b.index ^= 1;
     ++gDlSwapCount;
+    Gfx_RestartDisplayList();
+    if (const auto end = Game_Application()->Port_InterpEndGameFrame) {
+        end(b.buffers[b.index]);
+    }
+}
+
+void Gfx_RestartDisplayList(void) {
+    DlBufferPair& b = gDlBuffers;
     DisplayCommand* start = b.buffers[b.index];
     gDlCursor = start;
     b.top = reinterpret_cast<std::uint8_t*>(start) + (start != nullptr ? b.size : 0);
-    if (const auto end = Game_Application()->Port_InterpEndGameFrame) {
-        end(start);
-    }
 }
 
 void Gfx_FreeDynamicBuffers(void) {

@@ -5,6 +5,7 @@
 
 #include "game/core/Application.h"
 #include "game/core/Debug.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/core/Segments.h"
 #include "game/audio/Sound.h"
@@ -221,6 +222,9 @@ void Screen_DrawFade(void) {
 uint8_t Screen_EndFrame(void) {
     GameScreen* s = sScreens.current;
     if (s == nullptr) {
+        // Nothing shows the frame and the buffers are never swapped: its commands are dropped, or
+        // frame after frame would run on past the end of the buffer.
+        Gfx_RestartDisplayList();
         return 0;
     }
     Gfx_FinishFrame();

@@ -39,6 +39,9 @@ void Gfx_CreateDynamicBuffers(uint32_t consoleSize, int32_t side);
 /* The other buffer becomes the one written, from its start; the application hears that a game
  * frame ended. */
 void Gfx_SwapDynamicBuffers(void);
+/* The buffer being written starts again from its start, its commands and dynamic data dropped: a
+ * frame that nothing shows. */
+void Gfx_RestartDisplayList(void);
 /* Frees buffer 1, then buffer 0. */
 void Gfx_FreeDynamicBuffers(void);
 /* The start of the buffer being written and the bytes written to it so far. */

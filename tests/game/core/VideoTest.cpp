@@ -348,6 +348,33 @@ TEST_F(Video, FrameLoopsKeepTheFirstAnswerAndFadeOutOnlyFromAClearScreen) {
     });
 }
 
+// Without a screen the buffers are never swapped: each frame end drops the frame's commands and
+// dynamic data, so that a mode drawing on for many frames never runs past the buffer.
+TEST_F(Video, AFrameWithoutAScreenStartsItsBufferAgain) {
+    RunGame([] {
+        Gfx_CreateDynamicBuffers(0x4000, 1);
+        const std::uint32_t room = Gfx_GetDynamicFree();
+        DisplayCommand* first = nullptr;
+        std::uint32_t length = 0;
+        Gfx_GetDisplayListSpan(&first, &length);
+        // Each frame a tenth of the buffer: ten frames without the restart would fill it.
+        for (int frame = 0; frame < 40; ++frame) {
+            for (std::uint32_t i = 0; i < room / sizeof(DisplayCommand) / 20; ++i) {
+                Gfx_Put(&gDlCursor, 0xE7000000, 0);
+            }
+            ASSERT_NE(Gfx_AllocDynamic(room / 20), nullptr) << frame;
+            EXPECT_EQ(Screen_EndFrame(), 0);
+            DisplayCommand* start = nullptr;
+            Gfx_GetDisplayListSpan(&start, &length);
+            ASSERT_EQ(start, first);
+            ASSERT_EQ(length, 0u) << frame;
+            ASSERT_EQ(Gfx_GetDynamicFree(), room) << frame;
+        }
+        Gfx_FreeDynamicBuffers();
+    });
+    EXPECT_TRUE(Lists().empty()) << "nothing was handed over";
+}
+
 TEST_F(Video, ClosingDrawsAClearingRectangleAndLeavesNoScreen) {
     RunGame([this] {
         GameScreen* screen = OpenScreen(*this, 1, 2, 1);

@@ -28,6 +28,7 @@
 #include "game/save/SaveBanks.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -135,7 +136,17 @@ uint32_t MobileVelodra_Main(uint32_t /*ignored*/, void* pointer) {
     }
     Heap_PushTag(kMainTag);
     Gfx_CreateDynamicBuffers(0x10000, 0);
-    Screen_Activate(Screen_Create(1, 0, 2, 0, 2, 1));
+    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    if (screen == nullptr) {
+        // No frame could be shown or read: the mode ends as when the cartridge choice is cancelled.
+        std::fputs("[mobile velodra] no room for the mode's screen: the mode ends\n", stderr);
+        Gfx_FreeDynamicBuffers();
+        Heap_PopTag(kMainTag);
+        session->outcome = MOBILE_OUTCOME_NONE;
+        MobileVelodra_ReleasePorts();
+        return 0;
+    }
+    Screen_Activate(screen);
     Video_WaitUntilReady();
     session->outcome = MOBILE_OUTCOME_NONE;
     std::int32_t port = kNoCartridge;

@@ -554,6 +554,19 @@ uint32_t Quiz_Main(uint32_t /*argument*/, void* info) {
     Save_EnsureBankLoaded(3);
     Gfx_CreateDynamicBuffers(0x10000, 0);
     GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    if (screen == nullptr) {
+        // Nothing could be shown or answered: the quiz is cancelled before it loads anything, and
+        // its caller reads the answer a cancelled quiz leaves.
+        Quiz_Cancel("no room for the quiz's screen");
+        WriteBackAnswer();
+        if (mode == QUIZ_MODE_TIE_BREAK) {
+            Sound_StopEffect(4094);
+        }
+        Gfx_FreeDynamicBuffers();
+        Heap_PopTag(kTag);
+        Snapshot_SetQuizReader(nullptr);
+        return 0;
+    }
     Assets_Init(kAssetFlags);
     if (HasPicture(mode)) {
         gQuiz.background = Assets_GetEntry8(kAcademyPicture);
@@ -578,9 +591,7 @@ uint32_t Quiz_Main(uint32_t /*argument*/, void* info) {
     if (gQuiz.bankEntries == 0) {
         Quiz_Cancel("the question bank is missing from the cartridge image");
     }
-    if (screen != nullptr) {
-        Screen_Activate(screen);
-    }
+    Screen_Activate(screen);
     Quiz_RunLoop();
     Screen_Close();
     LumoSound_Stop();

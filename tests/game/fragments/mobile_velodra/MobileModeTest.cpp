@@ -253,6 +253,29 @@ TEST_F(MobileMode, ACancelledChoiceEndsTheModeWithoutAScreen) {
     EXPECT_TRUE(sLists.empty());
 }
 
+// A heap with room for the display-list buffers but not for the screen: the mode ends at once with
+// one line, before the cartridge choice.
+TEST_F(MobileMode, WithoutRoomForItsScreenTheModeEndsBeforeTheChoice) {
+    ScriptedPads pads(Pressing(0, 10));
+    std::int32_t after = 0;
+    testing::internal::CaptureStderr();
+    OnGameThread([&after] {
+        Pad_Init();
+        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x90000), 1);
+        GameState_Set(GAME_STATE_MAIN_MENU);
+        GameState_Set(GAME_STATE_MOBILE);
+        GameMain_Step();
+        after = GameState_Get();
+        Heap_Free(filler);
+    });
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    EXPECT_TRUE(mChoices.empty());
+    EXPECT_NE(errors.find("[mobile velodra] no room for the mode's screen: the mode ends\n"), std::string::npos)
+        << errors;
+    EXPECT_TRUE(sLists.empty()) << "no screen was set up";
+}
+
 // Without the converters the screen has no definitions: the run ends at once, and the mode with it.
 TEST_F(MobileMode, AScreenWithoutItsDefinitionsEndsTheMode) {
     mApp.MobileVelodra_ConvertWidgetList = nullptr;

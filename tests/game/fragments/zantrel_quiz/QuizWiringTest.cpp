@@ -195,6 +195,18 @@ class QuizWiring : public MgWiringTest {
         return best;
     }
 
+    // The front end chooses game 5 of a series once, with players 1 and 3 in the lead: a game that
+    // ends with outcome 2 leaves them tied. The humans as given.
+    void ChooseASeriesGameThatEndsTied(std::uint8_t humans) {
+        FrontEndChooses(5, [humans](MgSession& session) {
+            session.seriesMode = 2;
+            session.humans = humans;
+            session.game = 5;
+            session.entries[1].flags = MG_FLAG_LEADER;
+            session.entries[3].flags = MG_FLAG_LEADER;
+        });
+    }
+
     int mFrontEndRuns = 0;
 };
 
@@ -202,13 +214,7 @@ class QuizWiring : public MgWiringTest {
 // the tie-break cannot be shown, so it leaves at once and the lowest tied player alone keeps the lead.
 TEST_F(QuizWiring, ATiedSeriesRunsTheTieBreakQuizAndKeepsOneLeader) {
     ScriptedPads pads({});
-    FrontEndChooses(5, [](MgSession& session) {
-        session.seriesMode = 2;
-        session.humans = 0x02;
-        session.game = 5;
-        session.entries[1].flags = MG_FLAG_LEADER;
-        session.entries[3].flags = MG_FLAG_LEADER;
-    });
+    ChooseASeriesGameThatEndsTied(0x02);
     mOverlays.Script("fragment54", {2});
     Play([] { MgSession_Dispatch(0); });
     EXPECT_EQ(gQuiz.info, reinterpret_cast<QuizInfo*>(&gQuizRequest));
@@ -329,13 +335,7 @@ TEST_F(QuizWiring, ARaceFromTheFrontEndIsPlayedToTenPointsAndQuitFromItsMenu) {
 TEST_F(QuizWiring, ATieOfComputerPlayersIsPlayedOutAndOnlyItsWinnerLeads) {
     AddRaceTables();
     ScriptedPads pads({});
-    FrontEndChooses(5, [](MgSession& session) {
-        session.seriesMode = 2;
-        session.humans = 0;
-        session.game = 5;
-        session.entries[1].flags = MG_FLAG_LEADER;
-        session.entries[3].flags = MG_FLAG_LEADER;
-    });
+    ChooseASeriesGameThatEndsTied(0);
     mOverlays.Script("fragment54", {2});
     Play([] { MgSession_Dispatch(0); });
     EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIE_BREAK);
@@ -350,6 +350,38 @@ TEST_F(QuizWiring, ATieOfComputerPlayersIsPlayedOutAndOnlyItsWinnerLeads) {
         EXPECT_EQ((gMgSession.entries[p].flags & MG_FLAG_LEADER) != 0, p == winner) << p;
     }
     EXPECT_EQ(mFrontEndRuns, 2);
+}
+
+// The same tie with the heap nearly full when the game ends: room for the display-list buffers but
+// not for the quiz's screen, or for neither. The quiz leaves at once with one line, as a cancelled
+// tie-break does: the lowest tied player alone keeps the lead.
+TEST_F(QuizWiring, WithoutRoomForItsScreenTheTieBreakLeavesAtOnceAndTheLowestTiedPlayerLeads) {
+    AddRaceTables();
+    for (const std::int32_t room : {0x160000, 0x90000, 0x30000}) {
+        SCOPED_TRACE(room);
+        mFrontEndRuns = 0;
+        ScriptedPads pads({});
+        ChooseASeriesGameThatEndsTied(0);
+        // The game fills the heap from its top before it ends; the turn's mark frees that again.
+        mOverlays.OnRun("fragment54", [room](std::uint32_t, void*) -> std::uint32_t {
+            Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+            return 2;
+        });
+        testing::internal::CaptureStderr();
+        Play([] { MgSession_Dispatch(0); });
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string line = "[quiz] no room for the quiz's screen: leaving the quiz\n";
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(line), errors.rfind(line)) << "one line";
+        EXPECT_EQ(gQuiz.mode, QUIZ_MODE_TIE_BREAK);
+        EXPECT_EQ(gQuiz.cancelled, 1);
+        EXPECT_EQ(gQuiz.bankEntries, 0) << "nothing was loaded";
+        EXPECT_EQ(gQuizRequest.answer, 1);
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ((gMgSession.entries[p].flags & MG_FLAG_LEADER) != 0, p == 1) << p;
+        }
+        EXPECT_EQ(mFrontEndRuns, 2);
+    }
 }
 
 // The time attack from the front end's game number 254 outside its race mode, played by a person on
