@@ -46,8 +46,8 @@ constexpr GameEntry kGames[MG_GAME_COUNT] = {
 };
 
 constexpr std::uint8_t kDifficultyOfLevel[4] = {1, 2, 3, 3};
-// A mini-game's outcome: the players left it.
-constexpr std::int32_t kOutcomeLeft = 0;
+// A mini-game's outcome: the other exit (quit from its menus).
+constexpr std::int32_t kOutcomeOtherExit = 1;
 constexpr std::uint16_t kQuizFrontEnd = 4;
 constexpr std::uint16_t kQuizFrontEndSeries = 6;
 constexpr std::uint16_t kQuizTiebreak = 8;
@@ -154,10 +154,12 @@ void RunGame(MgSession& s, std::int32_t number, std::int32_t& next) {
     }
     std::uint32_t outcome = Fragment_RunNamed(game.overlay, 0, &s);
     if (outcome == FRAGMENT_ABSENT) {
-        // Booked as left, which ends a series: said, not done silently.
-        std::fprintf(stderr, "[minigame] mini-game %d (%s) is absent: booked as left\n",
+        // Booked as the other exit: it ends a series, and a single game goes back to the front end's
+        // mode menu, where a person is read, rather than to the game select, whose computer would
+        // choose the absent game again. Said, not done silently.
+        std::fprintf(stderr, "[minigame] mini-game %d (%s) is absent: it ends as the other exit\n",
                      static_cast<int>(number), game.overlay);
-        outcome = static_cast<std::uint32_t>(kOutcomeLeft);
+        outcome = static_cast<std::uint32_t>(kOutcomeOtherExit);
     }
     MgSession_OnGameEnd(static_cast<std::int32_t>(outcome), &next);
 }

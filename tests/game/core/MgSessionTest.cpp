@@ -113,9 +113,9 @@ TEST_F(MiniGames, AnAbsentFrontEndEndsTheMode) {
     EXPECT_EQ(Occurrences(errors, kFrontEndAbsent), 1u) << errors;
 }
 
-// A mini-game that is absent is booked as left, which ends a series as leaving it does, and says
-// so in one line.
-TEST_F(MiniGames, AnAbsentMiniGameIsBookedAsLeft) {
+// A mini-game that is absent ends as the other exit, which ends a series as leaving it does, and
+// says so in one line.
+TEST_F(MiniGames, AnAbsentMiniGameEndsAsTheOtherExit) {
     mOverlays.Link("fragment50", nullptr);
     mOverlays.OnRun("fragment63", [](std::uint32_t, void* pointer) {
         auto* s = static_cast<MgSession*>(pointer);
@@ -132,7 +132,7 @@ TEST_F(MiniGames, AnAbsentMiniGameIsBookedAsLeft) {
     EXPECT_EQ(Turn(GAME_STATE_MINIGAMES), GAME_STATE_HUB);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment63 0"}));
-    EXPECT_EQ(Occurrences(errors, "[minigame] mini-game 3 (fragment50) is absent: booked as left\n"), 1u)
+    EXPECT_EQ(Occurrences(errors, "[minigame] mini-game 3 (fragment50) is absent: it ends as the other exit\n"), 1u)
         << errors;
     EXPECT_EQ(gMgSession.seriesMode, 0) << "the series is over";
     EXPECT_EQ(gMgSession.goal, 7);
@@ -157,7 +157,7 @@ TEST_F(MiniGames, WithoutItsOverlaysTheModeEndsWithinAFewFrames) {
         30);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Occurrences(errors, kFrontEndAbsent), 1u) << errors;
-    EXPECT_EQ(Occurrences(errors, "[minigame] mini-game 0 (fragment49) is absent: booked as left\n"), 1u)
+    EXPECT_EQ(Occurrences(errors, "[minigame] mini-game 0 (fragment49) is absent: it ends as the other exit\n"), 1u)
         << errors;
     EXPECT_EQ(Log(), std::vector<std::string>{});
 }

@@ -249,14 +249,17 @@ uint16_t MgGameSelect_ComputerInput(MgGameSelect* select) {
     }
     select->frames = 0;
     if (select->computerSteps >= kComputerStepLimit) {
-        std::fprintf(
-            stderr,
-            "[minigame] the game select's navigation table (SEL_nav) does not lead from game %d to game "
-            "%d: the computer takes it\n",
-            static_cast<int>(select->cursor), static_cast<int>(select->target));
+        std::fprintf(stderr,
+                     "[minigame] the computer's walk did not reach game %d from game %d in %d steps: it takes "
+                     "the game\n",
+                     static_cast<int>(select->target), static_cast<int>(select->walkStart),
+                     static_cast<int>(kComputerStepLimit));
         select->cursor = select->target;
         PlayGameCursor(*select);
         return 0;
+    }
+    if (select->computerSteps == 0) {
+        select->walkStart = select->cursor;
     }
     select->computerSteps += 1;
     const std::int32_t from = select->cursor;

@@ -130,8 +130,9 @@ typedef struct MgGameSelect {
     /* 0 spinning, 1 stopped. */
     int32_t roulettePhase;
     uint8_t flags;
-    /* The computer player's steps toward its target so far. */
+    /* The computer player's steps toward its target so far, and the game its walk began on. */
     int32_t computerSteps;
+    int32_t walkStart;
 } MgGameSelect;
 
 /* Front-end data, filled from the cartridge image when the data images are lifted (zeros until

@@ -164,6 +164,22 @@ TEST_F(MgFrontEndWiring, AChosenGameRunsAndTheFrontEndResumesAtTheGameSelect) {
     EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
 }
 
+// A single game of computers whose overlay is absent ends as the other exit does: the front end
+// comes back at its mode menu, where a person is read, not at the game select, whose computer would
+// choose the absent game again for ever. One line says what happened.
+TEST_F(MgFrontEndWiring, AnAbsentGameOfComputersTakesTheFrontEndBackToItsModeMenu) {
+    mScript.reset();
+    testing::internal::CaptureStderr();
+    ChooseAbsentGameThroughTheScreens(5, "fragment54");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string line = "[minigame] mini-game 5 (fragment54) is absent: it ends as the other exit\n";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(line), errors.rfind(line)) << "one line";
+    EXPECT_EQ(gMgSelectState.phase, MG_SELECT_MODE_MENU);
+    EXPECT_EQ(gMgSession.seriesMode, 0) << "the single game's mode is over";
+    ExpectLetGo();
+}
+
 // While the save dialog shows a message the loop leaves the controllers alone.
 TEST_F(MgFrontEndWiring, TheControllersAreNotReadWhileTheSaveDialogShowsAMessage) {
     UsingFakeScreens screens;

@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -222,9 +221,9 @@ TEST_F(MgGameSelectTest, WithNobodyPlayingTheComputerChooses) {
 
 // A navigation table that does not lead to the computer's target (the all-zero table of missing
 // data; a 6 x 2 grid whose left and right wrap, where the nearest number from 5 to 6 goes 5, 4,
-// 5, ...) holds the computer's hand for 12 steps; then it takes the target, with one line naming
-// the table, and chooses it.
-TEST_F(MgGameSelectTest, TheComputerTakesATargetTheTableDoesNotLeadTo) {
+// 5, ...) holds the computer's hand for 12 steps; then it takes the target, with one line saying
+// that its walk did not get there, and chooses it.
+TEST_F(MgGameSelectTest, TheComputerTakesATargetItsWalkDoesNotReach) {
     const auto zeros = [](int, int) { return 0; };
     const auto wrappingRows = [](int g, int d) {
         const int r = g / 6, c = g % 6;
@@ -234,8 +233,7 @@ TEST_F(MgGameSelectTest, TheComputerTakesATargetTheTableDoesNotLeadTo) {
     const struct {
         const char* name;
         int (*nav)(int, int);
-        const char* stuckOn;
-    } cases[] = {{"all zeros", zeros, "0"}, {"wrapping rows", wrappingRows, "5"}};
+    } cases[] = {{"all zeros", zeros}, {"wrapping rows", wrappingRows}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int g = 0; g < MG_GAME_COUNT; ++g) {
@@ -254,21 +252,12 @@ TEST_F(MgGameSelectTest, TheComputerTakesATargetTheTableDoesNotLeadTo) {
         for (; frames < 600 && result == MG_GAME_SELECT_BUSY; ++frames) {
             result = SelectFrame();
         }
-        // Only the mini-game's own lines: the data lifting of the screen may add its own.
-        std::string errors;
-        std::istringstream captured(testing::internal::GetCapturedStderr());
-        for (std::string line; std::getline(captured, line);) {
-            if (line.rfind("[minigame]", 0) == 0) {
-                errors += line + "\n";
-            }
-        }
+        const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, MG_GAME_SELECT_CHOSEN);
         EXPECT_EQ(mSession->game, 6);
         EXPECT_LT(frames, 16 * 14 + 31 + 60) << "12 steps, the jump, A and the confirm moves";
-        EXPECT_EQ(
-            errors,
-            std::string("[minigame] the game select's navigation table (SEL_nav) does not lead from game ") +
-                c.stuckOn + " to game 6: the computer takes it\n");
+        EXPECT_EQ(errors, "[minigame] the computer's walk did not reach game 6 from game 5 in 12 steps: it takes "
+                          "the game\n");
         MgGameSelect_End(&Select());
         mStarted = false;
     }

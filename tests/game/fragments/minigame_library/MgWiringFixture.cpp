@@ -7,20 +7,27 @@
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
+#include "game/core/RomAssetTable.h"
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgResults.h"
+#include "game/graphics/Text.h"
 
 #include "port/runtime/CodeAddresses.h"
 #include "port/runtime/GameInterface.h"
 #include "port/runtime/Overlays.h"
 
+#include "support/GameGraphicsData.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace KorvaneTest {
 
@@ -28,11 +35,18 @@ namespace {
 
 FragmentEntryFunction sGameEntry = nullptr;
 int sGameRuns = 0;
+int sFrontEndRuns = 0;
 
 // The game's own entry the first time; the front end's computer, choosing it again, then meets a
 // game left with Quit.
 std::uint32_t FirstRunThenQuit(std::uint32_t argument, void* session) {
     return sGameRuns++ == 0 ? sGameEntry(argument, session) : static_cast<std::uint32_t>(MG_OUTCOME_OTHER_EXIT);
+}
+
+// The real front end, its runs counted.
+std::uint32_t CountedFrontEnd(std::uint32_t argument, void* session) {
+    ++sFrontEndRuns;
+    return gMgFrontEndFragment.entry(argument, session);
 }
 
 } // namespace
@@ -163,6 +177,22 @@ std::size_t MgWiringTest::PlayByPeople(std::int32_t game, std::size_t frames, st
 }
 
 void MgWiringTest::PlayForComputersThroughTheScreens(std::int32_t game, int maxRetraces) {
+    sGameEntry = mEntry;
+    sGameRuns = 0;
+    const std::uint16_t played = ChooseThroughTheScreens(game, mOverlay, &FirstRunThenQuit, maxRetraces);
+    mOverlays.Link(mOverlay, mEntry);
+    EXPECT_EQ(sGameRuns, 2) << "played, then chosen again";
+    EXPECT_EQ(gMgSession.played, played) << "a single game marks nothing played";
+    EXPECT_EQ(sFrontEndRuns, 3);
+}
+
+void MgWiringTest::ChooseAbsentGameThroughTheScreens(std::int32_t game, const char* overlay, int maxRetraces) {
+    ChooseThroughTheScreens(game, overlay, nullptr, maxRetraces);
+    EXPECT_EQ(sFrontEndRuns, 2) << "the front end chose once and was left from its mode menu";
+}
+
+std::uint16_t MgWiringTest::ChooseThroughTheScreens(std::int32_t game, const char* overlay, FragmentEntryFunction entry,
+                                                    int maxRetraces) {
     FrontEndTables tables;
     // The games in a line, each one's neighbours the games before and after it: the computer's walk
     // by the nearest number never meets a tie.
@@ -174,10 +204,9 @@ void MgWiringTest::PlayForComputersThroughTheScreens(std::int32_t game, int maxR
     }
     const auto played = static_cast<std::uint16_t>(MG_ALL_GAMES_PLAYED & ~(1u << game));
     gMgSession.played = played;
-    sGameEntry = mEntry;
-    sGameRuns = 0;
-    mOverlays.Link(mOverlay, &FirstRunThenQuit);
-    mOverlays.Link(MG_FRONT_END_NAME, gMgFrontEndFragment.entry);
+    sFrontEndRuns = 0;
+    mOverlays.Link(overlay, entry);
+    mOverlays.Link(MG_FRONT_END_NAME, &CountedFrontEnd);
     // A press every 40 reads, by the screen the front end shows; none while a game runs.
     ScriptedPads pads(
         {},
@@ -188,7 +217,7 @@ void MgWiringTest::PlayForComputersThroughTheScreens(std::int32_t game, int maxR
             }
             switch (s.phase) {
             case MG_SELECT_MODE_MENU:
-                return Port1(sGameRuns == 0 ? kMgButtonA : kMgButtonB);
+                return Port1(sFrontEndRuns == 1 ? kMgButtonA : kMgButtonB);
             case MG_SELECT_PLAYER_ENTRY:
                 if ((s.session->humans & 1) != 0) {
                     return Port1(kMgButtonA);
@@ -202,15 +231,57 @@ void MgWiringTest::PlayForComputersThroughTheScreens(std::int32_t game, int maxR
         },
         static_cast<std::size_t>(maxRetraces));
     Dispatch(0, maxRetraces);
-    mOverlays.Link(mOverlay, mEntry);
     std::memset(gMgSelectNav, 0, sizeof gMgSelectNav);
-    EXPECT_EQ(sGameRuns, 2) << "played, then chosen again";
     EXPECT_EQ(gMgSession.humans, 0) << "nobody played";
     EXPECT_EQ(gMgSession.kind, 0) << "a single game";
     EXPECT_EQ(gMgSession.game, game);
-    EXPECT_EQ(gMgSession.played, played) << "a single game marks nothing played";
     EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
     EXPECT_EQ(gMgSelect, nullptr);
+    return played;
+}
+
+MgWiringTest::FontReads MgWiringTest::PlayWithResultsFont(std::int32_t game, const std::function<bool()>& playing,
+                                                         int maxRetraces) {
+    constexpr std::int32_t kResultsFont = 16;
+    mRom.Put(0x437750, ArchiveFile(std::vector<Bytes>(6, Bytes(64, 1)), 0));
+    mRom.Put(0x446E30, Bytes(16, 0));
+    // Each results layout a group holding one text part, in font number 5 (id 16).
+    Bytes layout(16 + 4 + 36 + 4, 0);
+    PutBe16(layout, 0, 16);
+    PutBe16(layout, 16, 1);
+    PutBe16(layout, 20, 19);
+    PutBe32(layout, 36, 5);
+    std::vector<std::pair<std::size_t, Bytes>> layouts;
+    for (int i = 0; i < MG_RESULT_LAYOUTS; ++i) {
+        layouts.emplace_back(MG_RESULT_FIRST_LAYOUT + i, layout);
+    }
+    Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0);
+    PutBe32(table, 4 * 3, mRom.Add(SparseArchive(MG_RESULT_FIRST_LAYOUT + MG_RESULT_LAYOUTS, layouts, Bytes{})));
+    mRom.Put(ROM_ASSET_TABLE_ROM_START, table);
+
+    ChooseGameOfComputers(game, 0, 2);
+    std::atomic<int> during{0}, withFont{0};
+    ScriptedPads pads(
+        {},
+        [&](std::size_t) {
+            if (playing()) {
+                during += 1;
+                withFont += Text_IsFontLoaded(kResultsFont);
+            }
+            return Port1(0);
+        },
+        static_cast<std::size_t>(maxRetraces) * 2);
+    OnGameThread(
+        [] {
+            Pad_Init();
+            RomAssetTable_Load();
+            MgSession_Dispatch(0);
+        },
+        maxRetraces);
+    // The table of archives empty again, as the other tests of the process find it.
+    mRom.Put(ROM_ASSET_TABLE_ROM_START, Bytes(table.size(), 0));
+    OnGameThread([] { RomAssetTable_Load(); });
+    return FontReads{during.load(), withFont.load()};
 }
 
 void ExpectCodeAddressesReached(CodeAddressEntry* table, std::int32_t count, std::uint32_t slot,

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace KorvaneTest {
@@ -67,6 +68,25 @@ class MgWiringTest : public ModeTest {
     // its screens and goes back to the game select, whose computer chooses it again: that run stands
     // for a game left with Quit, which takes the mode back to its menu, where controller 1 leaves.
     void PlayForComputersThroughTheScreens(std::int32_t game, int maxRetraces = 40000);
+    // The same choice of a game whose overlay (by its name) is absent: the front end, back at its
+    // mode menu, is left there by controller 1.
+    void ChooseAbsentGameThroughTheScreens(std::int32_t game, const char* overlay, int maxRetraces = 6000);
+
+    // The reads of a game's play, and of them those with the results panel's font loaded.
+    struct FontReads {
+        int playing = 0;
+        int withFont = 0;
+    };
+    // The results panel's layouts in the cartridge image, each drawing a text in font 16, beside a
+    // font archive and the text strings; then the game, chosen for four computers, is dispatched.
+    // The controller reads while `playing` holds, and of them those with font 16 loaded. The table of
+    // archives is empty again afterwards.
+    FontReads PlayWithResultsFont(std::int32_t game, const std::function<bool()>& playing, int maxRetraces = 40000);
+
+    // The walk of both through the screens, the game's overlay linked to the entry given (null:
+    // absent), the real front end counting its runs; the played mask it set.
+    std::uint16_t ChooseThroughTheScreens(std::int32_t game, const char* overlay, FragmentEntryFunction entry,
+                                          int maxRetraces);
 
     const char* mOverlay;
     FragmentEntryFunction mEntry;
