@@ -134,7 +134,9 @@ uint64_t Fragment_ToHost(uint32_t address) {
     if (s.base == nullptr) {
         return address;
     }
-    return reinterpret_cast<std::uintptr_t>(s.base) + (address & 0xFFFFF);
+    // Past the slot's block lies other memory: such an address names nothing.
+    const std::uint32_t offset = address & 0xFFFFF;
+    return offset < s.size ? reinterpret_cast<std::uintptr_t>(s.base) + offset : 0;
 }
 
 uint32_t FragmentSlot_HostToAddr(uint32_t slot, const void* pointer) {

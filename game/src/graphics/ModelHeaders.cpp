@@ -138,19 +138,21 @@ ExpressionRecord* Obj_GetExpressionRecord(const SceneObject* object) {
     }
     const std::uint64_t source = part->headerSource;
     const std::uint8_t* header = nullptr;
-    bool consoleOrder = true;
     if (IsBlob(source)) {
         header = RunForHeader(reinterpret_cast<const std::uint8_t*>(source), 0);
     } else {
         header = static_cast<const std::uint8_t*>(
             reinterpret_cast<ModelHeaderFunction>(static_cast<std::uintptr_t>(source))(0, 0));
-        consoleOrder = header != nullptr && Port_VblobContains(header);
+        // A host function's own header keeps the record as a pointer: its bytes at 24 are part of
+        // another field.
+        if (header != nullptr && !Port_VblobContains(header)) {
+            return reinterpret_cast<const ModelHeader*>(header)->expression;
+        }
     }
     if (header == nullptr) {
         return nullptr;
     }
-    const std::uint32_t address = consoleOrder ? Game::ReadBe32(header + MODEL_HEADER_CONSOLE_EXPRESSION)
-                                               : Game::HostWord(header, MODEL_HEADER_CONSOLE_EXPRESSION);
+    const std::uint32_t address = Game::ReadBe32(header + MODEL_HEADER_CONSOLE_EXPRESSION);
     return address != 0 ? static_cast<ExpressionRecord*>(HostPointer(Addr_ToHost(address))) : nullptr;
 }
 

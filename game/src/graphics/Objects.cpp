@@ -15,7 +15,7 @@ SceneNode gSceneRoot2;
 static_assert(sizeof(SceneObject) == 408);
 static_assert(offsetof(SceneObject, id) == 48);
 static_assert(offsetof(SceneObject, anchors) % 4 == 0);
-static_assert(sizeof(ModelHeader) == 40);
+static_assert(sizeof(ModelHeader) == 48);
 static_assert(sizeof(ExpressionRecord) == 24);
 
 namespace {

@@ -44,7 +44,8 @@ void FragmentSlot_Bind(uint32_t slot, uint8_t* block);
 void FragmentSlot_Set(uint32_t slot, void* base, uint64_t size);
 void* FragmentSlot_GetBase(uint32_t slot);
 void FragmentSlot_Clear(uint32_t slot);
-/* base + offset for an address in a bound slot's window; any other address unchanged. */
+/* base + offset for an address in a bound slot's window, 0 for an offset past the slot's size; any
+ * other address unchanged. */
 uint64_t Fragment_ToHost(uint32_t address);
 uint32_t FragmentSlot_HostToAddr(uint32_t slot, const void* pointer);
 /* The overlay address of a host pointer inside any bound slot, else 0. */

@@ -78,6 +78,8 @@ typedef struct ModelHeader {
     uint64_t* animations;
     uint64_t* texAnimations;
     const uint8_t* source;
+    /* The console header's word at byte 24 in host form: null when the model has none. */
+    struct ExpressionRecord* expression;
 } ModelHeader;
 
 /* Offsets of the console-order header that blob code returns. */

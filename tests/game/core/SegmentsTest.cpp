@@ -85,6 +85,7 @@ TEST_F(Segments, AddrToHostFollowsItsRulesInOrder) {
         {"segment 0 past the memory size", 0x00800010, Host(segment0.data()) + 0x800010},
         {"no mapping below the resident range", 0x20000000, 0},
         {"linked slot: its image, not the lifted symbol", 0x81200010, Host(linked.data() + 0x10)},
+        {"linked slot past its image", 0x81200100, 0},
         {"unlinked slot, lifted", 0x81300010, Host(&liftedOverlay)},
         {"unlinked slot, not lifted: the raw slot", 0x81300020, Host(unlinked.data() + 0x20)},
         {"empty slot record: not linked", 0x81500020, Host(unassigned.data() + 0x20)},
@@ -111,6 +112,8 @@ TEST_F(Segments, ConsoleAddressesAndHostPointersConvertBothWays) {
     EXPECT_EQ(Segment_HostToSegAddr(7, segment.data()), 0u) << "unbound";
 
     EXPECT_EQ(Fragment_ToHost(0x8120017F), Host(slot.data() + 0x17F)) << "third megabyte: slot 2";
+    EXPECT_EQ(Fragment_ToHost(0x81200180), 0u) << "past its size";
+    EXPECT_EQ(Fragment_ToHost(0x812FFFFF), 0u) << "the window's end";
     EXPECT_EQ(Fragment_ToHost(0x80FFFFFF), 0x80FFFFFFu);
     EXPECT_EQ(Fragment_ToHost(0x90000000), 0x90000000u);
     EXPECT_EQ(FragmentSlot_HostToAddr(2, slot.data() + 0x17F), 0x8120017Fu);

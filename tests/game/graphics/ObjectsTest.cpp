@@ -4,6 +4,7 @@
 
 #include "game/graphics/Objects.h"
 #include "game/core/EffectPhases.h"
+#include "game/core/Segments.h"
 #include "game/graphics/SceneGraph.h"
 #include "../GameFixtures.h"
 
@@ -327,20 +328,41 @@ void* HostHeaderFunction(std::int32_t variant, std::int32_t unused) {
 
 TEST_F(Objects, AHostFunctionSourceIsCalledWithTheVariant) {
     const ModelBlob blob;
-    // A header of the host's own data: its words are in host order.
-    std::uint32_t header[8] = {};
-    header[6] = blob.Link() + 0x200;
-    sHostHeader = reinterpret_cast<const std::uint8_t*>(header);
+    // A header of the host's own: the record is its own field.
+    ModelHeader header{};
+    header.expression = reinterpret_cast<ExpressionRecord*>(blob.Record());
+    sHostHeader = reinterpret_cast<const std::uint8_t*>(&header);
     sVariants.clear();
     SceneObject o{};
     SceneNode_InitHeader(&o.node, SCENE_OBJECT);
     SceneGroup_AddNode(&o.node, &Part(reinterpret_cast<std::uintptr_t>(&HostHeaderFunction))->node);
-    EXPECT_EQ(Obj_GetModelHeader(&o, 0), header);
-    EXPECT_EQ(Obj_GetModelHeader(&o, 2), header);
-    EXPECT_EQ(Obj_GetExpressionRecord(&o), reinterpret_cast<ExpressionRecord*>(blob.Record()));
+    EXPECT_EQ(Obj_GetModelHeader(&o, 0), &header);
+    EXPECT_EQ(Obj_GetModelHeader(&o, 2), &header);
+    EXPECT_EQ(Obj_GetExpressionRecord(&o), header.expression);
     EXPECT_EQ(sVariants, (std::vector<std::int32_t>{0, 2, 0}));
     sHostHeader = nullptr;
     EXPECT_EQ(Obj_GetExpressionRecord(&o), nullptr) << "the function gave no header";
+}
+
+// A host header without a record has none, whatever its other fields hold: the bytes where a console
+// header keeps the record's address are the low half of its texture-animation list's pointer, here
+// one naming the far end of a small overlay slot. The hooks then write nothing.
+TEST_F(Objects, AHostHeaderWithoutItsOwnRecordHasNone) {
+    std::vector<std::uint8_t> slot(256, 0xEE);
+    FragmentSlot_Set(0x50, slot.data(), slot.size());
+    ModelHeader header{};
+    header.texAnimations = reinterpret_cast<std::uint64_t*>(std::uintptr_t{0x00007F0086000800ull});
+    sHostHeader = reinterpret_cast<const std::uint8_t*>(&header);
+    SceneObject o{};
+    SceneNode_InitHeader(&o.node, SCENE_OBJECT);
+    SceneGroup_AddNode(&o.node, &Part(reinterpret_cast<std::uintptr_t>(&HostHeaderFunction))->node);
+    o.species = 25;
+    EXPECT_EQ(Obj_GetExpressionRecord(&o), nullptr);
+    Obj_BeginSpeciesExpression(&o);
+    Obj_StepSpeciesExpression(&o);
+    EXPECT_EQ(slot, std::vector<std::uint8_t>(256, 0xEE));
+    FragmentSlot_Clear(0x50);
+    sHostHeader = nullptr;
 }
 
 TEST_F(Objects, TheCacheReplacesAKnownSourceInPlaceAndNewOnesRoundRobin) {
