@@ -83,6 +83,19 @@ constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 constexpr float kFallSpeeds[4] = {0.45f, 0.4f, 0.35f, 0.3f};
 
+// The entry's own loading between the opening screen's and the text's.
+std::uint32_t LoadEntryAssets(void* /*context*/) {
+    for (const std::int32_t bank : {81, 111, 112, 59}) {
+        ModelBank_Load(bank);
+    }
+    for (const std::int32_t group :
+         {MG02_GROUP_TAGS, MG02_GROUP_DIGITS, MG02_GROUP_ANIMATED, MG02_GROUP_ROUNDS, MG02_GROUP_BADGE}) {
+        Image_LoadGroup(group);
+    }
+    gMg02.backdrop = Assets_GetEntry8(15);
+    return 0;
+}
+
 void FadeOutAndLeave(std::int32_t outcome, std::int32_t leaveDraw) {
     gMg02.outcome = outcome;
     gMg02.leaveDraw = leaveDraw;
@@ -189,16 +202,7 @@ uint32_t Minigame02_Main(uint32_t /*argument*/, void* session) {
     if (screen == nullptr) {
         return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(gMg02.session, kTag, MG02_GAME));
     }
-    MgIntro_Init(MG02_LAYOUT, &gMg02.intro, gMg02.session);
-    for (const std::int32_t bank : {81, 111, 112, 59}) {
-        ModelBank_Load(bank);
-    }
-    for (const std::int32_t group :
-         {MG02_GROUP_TAGS, MG02_GROUP_DIGITS, MG02_GROUP_ANIMATED, MG02_GROUP_ROUNDS, MG02_GROUP_BADGE}) {
-        Image_LoadGroup(group);
-    }
-    gMg02.backdrop = Assets_GetEntry8(15);
-    MgEntry_LoadText(gMg02.intro.textFlags | gMg02.panel.textFlags);
+    MgEntry_PrepareScreens(MG02_LAYOUT, &gMg02.intro, &gMg02.panel, gMg02.session, 0, &LoadEntryAssets, nullptr);
     MgCount_Init();
     MgEndMenu_Init(gMg02.session);
     Minigame02_SetUp();
@@ -275,7 +279,6 @@ void Minigame02_LoadAssets(void) {
     Minigame02_CountWindowFrames();
     Scene_InitRoots();
     MgPause_Init(s);
-    MgResult_Init(&g.panel, s);
     Model_InitSystem();
     MgObj_InitSharedGroup();
 }

@@ -120,6 +120,15 @@ constexpr std::int32_t kTag = GAME_TAG('M', 'R', '0', '2');
 constexpr std::uint16_t kFillNone = 0xFFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
 
+// The entry's own loading between the opening screen's and the text's.
+std::uint32_t LoadEntryAssets(void* /*context*/) {
+    for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,
+                                     MG05_GROUP_GAUGE_FILL}) {
+        Image_LoadGroup(group);
+    }
+    return 0;
+}
+
 void FadeOutAndLeave(std::int32_t outcome, std::int32_t leaveDraw) {
     gMg05.outcome = outcome;
     gMg05.mode = MG05_MODE_LEAVE;
@@ -276,12 +285,7 @@ uint32_t Minigame05_Main(uint32_t /*argument*/, void* session) {
     if (screen == nullptr) {
         return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(gMg05.session, kTag, MG05_GAME));
     }
-    MgIntro_Init(MG05_LAYOUT, &gMg05.intro, gMg05.session);
-    for (const std::int32_t group : {MG05_GROUP_FLASH_B, MG05_GROUP_FLASH_A, MG05_GROUP_TAGS, MG05_GROUP_GAUGE_FRAME,
-                                     MG05_GROUP_GAUGE_FILL}) {
-        Image_LoadGroup(group);
-    }
-    MgEntry_LoadText(gMg05.intro.textFlags | gMg05.panel.textFlags);
+    MgEntry_PrepareScreens(MG05_LAYOUT, &gMg05.intro, &gMg05.panel, gMg05.session, 0, &LoadEntryAssets, nullptr);
     MgCount_Init();
     MgTimer_Init();
     MgEndMenu_Init(gMg05.session);
@@ -349,7 +353,6 @@ void Minigame05_SetUp(void) {
     MgFx_InitPuffPool(&g.puffsA, 99);
     MgFx_InitPuffPoolFrom(&MgSharedGroup, &g.puffsB, 40);
     MgFx_InitPuffPool(&g.puffsC, 40);
-    MgResult_Init(&g.panel, s);
     Minigame05_ResetGame();
     Model_InitSystem();
     for (SceneNode& group : g.groups) {

@@ -129,20 +129,64 @@ constexpr std::uint16_t kClearColour = 0x3801;
 constexpr std::uint16_t kYawTurn = 128;
 // The forward speed of control variant 2 and above, whatever the data holds.
 constexpr float kVariantSpeed = 0.3f;
+// The tuning screen's least forward speed, and a most far above any course's.
+constexpr float kLeastSpeed = 0.03f;
+constexpr float kMostSpeed = 4.0f;
+// The obstacles are recycled behind z -600: the course's stretch.
+constexpr float kCourseReach = 600.0f;
+// A segment's length, and the count at which the segments start again from 0.
+constexpr float kSegment = 32.0f;
+constexpr std::int32_t kSegmentWrap = 61;
+// A moving computer's stride is at least 45 x 0.3 (its slow pace) of the speed; twice the rank
+// step stays below it.
+constexpr float kMostRankPull = 6.0f;
 constexpr std::int32_t kGroups[] = {MG08_GROUP_FLOOR, MG08_GROUP_SPRITE, MG08_GROUP_SIGNS,
                                     MG08_GROUP_FIGURE, MG08_GROUP_PUFF,   MG08_GROUP_TINTED,
                                     MG08_GROUP_386,   MG08_GROUP_RANKS,  MG08_GROUP_TRAP};
 
-bool PositiveFinite(float value) {
-    return value > 0.0f && std::isfinite(value);
+bool Within(float value, float low, float high) {
+    return value >= low && value <= high;
 }
 
-// The scene layout, and a forward speed (the race reset's own in control variant 2 and above) and
-// course scale that carry the runners along.
+// The race data as far as a race's end depends on it: a scene layout, whose nodes' callbacks move
+// the runners, and every value the goal test, the segment carry and the rank correction compare
+// finite and in a range that brings a runner to the goal in bounded time: a course that ends before
+// the segments wrap at 61, an end distance whose carry stays inside a segment, a stride (the forward
+// speed times the course z scale) that covers some course and moves less than a segment even with
+// a tumble's push of 180, the goal and rank targets on the obstacles' stretch, and a rank pull back
+// that never undoes a moving runner's stride.
 bool CanRunRace() {
     const Mg08Data& d = gMg08Data;
     const float speed = d.controlVariant >= 2 ? kVariantSpeed : d.verticalSpeed;
-    return d.layoutList != 0 && PositiveFinite(speed) && PositiveFinite(d.courseZScale);
+    bool fits = d.layoutList != 0 && d.courseLength >= 0 && d.courseLength < kSegmentWrap - 1 &&
+                d.endDistance >= 0.0f && d.endDistance + 1.0f < kSegment &&
+                Within(d.goalZ, -kCourseReach, kCourseReach) && Within(speed, kLeastSpeed, kMostSpeed) &&
+                Within(speed * d.courseZScale, 1.0f / 256.0f, 1.0f / 8.0f) &&
+                Within(d.rankStep, 0.0f, kMostRankPull * speed);
+    for (const float target : d.rankTargets) {
+        fits = fits && Within(target, -kCourseReach, kCourseReach);
+    }
+    return fits;
+}
+
+// The race cannot run: one line, and back to the choice (or the demo's end).
+std::int32_t LeaveUnrun() {
+    std::fprintf(stderr, "[minigame] the four-lane race's scene or speeds are missing from the game "
+                         "data; it cannot run\n");
+    gMg08.outcome = InDemo() ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+    gMg08.mode = MG08_MODE_DONE;
+    return gMg08.outcome;
+}
+
+// The entry's own loading between the opening screen's and the text's.
+std::uint32_t LoadEntryAssets(void* /*context*/) {
+    Mg08Game& g = gMg08;
+    for (const std::int32_t group : kGroups) {
+        Image_LoadGroup(group);
+    }
+    g.spriteList = SpriteOf(MG08_GROUP_SPRITE);
+    g.trapSpriteList = SpriteOf(MG08_GROUP_TRAP);
+    return 0;
 }
 
 // The camera and the runners where the start scene leaves them, for a demo that has no entrance.
@@ -200,31 +244,23 @@ uint32_t Minigame08_Main(uint32_t /*argument*/, void* session) {
     // The runners move only in their nodes' callbacks, which the scene of the layout draws, and only
     // as far as their speed takes them: without either no race could end, back to the choice.
     if (!CanRunRace()) {
-        std::fprintf(stderr, "[minigame] the four-lane race's scene or speeds are missing from the game "
-                             "data; it cannot run\n");
-        g.outcome = InDemo() ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
-        g.mode = MG08_MODE_DONE;
-        return static_cast<uint32_t>(g.outcome);
+        return static_cast<uint32_t>(LeaveUnrun());
     }
     GameScreen* screen = MgEntry_Open(g.session, kTag, MG08_ASSET_FLAGS);
     if (screen == nullptr) {
         return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(g.session, kTag, MG08_GAME));
     }
-    MgIntro_Init(MG08_LAYOUT, &g.intro, g.session);
-    for (const std::int32_t group : kGroups) {
-        Image_LoadGroup(group);
-    }
-    g.spriteList = SpriteOf(MG08_GROUP_SPRITE);
-    g.trapSpriteList = SpriteOf(MG08_GROUP_TRAP);
+    MgEntry_PrepareScreens(MG08_LAYOUT, &g.intro, &g.results, g.session, 0, &LoadEntryAssets, nullptr);
     MgCount_Init();
     MgEndMenu_Init(g.session);
     MgTimer_Init();
     Mg08_SetUpScene();
-    // The results panel asks for its fonts when the scene's set-up prepares it.
-    MgEntry_LoadText(g.intro.textFlags | g.results.textFlags);
-    if (screen != nullptr) {
-        Screen_Activate(screen);
+    // A layout whose address lifts to nothing builds no scene.
+    if (g.sceneRoot == nullptr) {
+        MgEntry_Close(g.session, kTag);
+        return static_cast<uint32_t>(LeaveUnrun());
     }
+    Screen_Activate(screen);
     Minigame08_RunLoop();
     MgEntry_Close(g.session, kTag);
     return static_cast<uint32_t>(g.outcome);

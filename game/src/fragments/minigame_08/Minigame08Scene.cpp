@@ -234,7 +234,6 @@ void Mg08_SetUpScene(void) {
     Scene_InitRoots();
     MgObj_InitSharedGroup();
     MgPause_Init(s);
-    MgResult_Init(&g.results, s);
     Model_InitSystem();
     InitGroups();
     MgFx_InitDriftPool(&g.drifts, 50);

@@ -59,6 +59,14 @@ void MgEntry_LoadText(uint32_t fontFlags) {
     Segment_LoadRom(1, kTextRomStart, kTextRomEnd, 0);
 }
 
+void MgEntry_PrepareScreens(int32_t layout, MgIntroScreen* intro, MgResultPanel* panel, MgSession* session,
+                            uint32_t fontFlags, uint32_t (*loadAssets)(void* context), void* context) {
+    MgResult_Init(panel, session);
+    MgIntro_Init(layout, intro, session);
+    const std::uint32_t ownFonts = loadAssets != nullptr ? loadAssets(context) : 0;
+    MgEntry_LoadText(intro->textFlags | panel->textFlags | fontFlags | ownFonts);
+}
+
 int32_t MgEntry_NoScreenOutcome(const MgSession* session, int32_t game) {
     std::fprintf(stderr, "[minigame] mini-game %d found no room for its screen; it is left\n",
                  static_cast<int>(game));

@@ -27,6 +27,12 @@ namespace {
 constexpr std::int32_t kFillNone = -1;
 constexpr std::int32_t kFillBlack = 0;
 
+// The game's own loading after the opening screen's and results panel's set-up.
+std::uint32_t LoadGameAssets(void* context) {
+    auto* run = static_cast<MgRun*>(context);
+    return run->game->loadAssets != nullptr ? run->game->loadAssets(run) : 0;
+}
+
 bool InDemo(const MgRun* run) {
     return run->session->kind == MG_KIND_DEMO;
 }
@@ -220,11 +226,8 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
     GameScreen* screen = game->screenKind == MG_RUN_SCREEN_TRIPLE ? Screen_Create(0, 1, 3, 1, 2, 1)
                                                                   : Screen_Create(0, 0, 2, 1, 2, 1);
     Assets_Init(game->assetFlags);
-    MgResult_Init(&run->panel, session);
-    MgIntro_Init(game->layout, &run->intro, session);
-    const std::uint32_t layoutFonts = game->loadAssets != nullptr ? game->loadAssets(run) : 0;
-    MgEntry_LoadText(run->intro.textFlags | run->panel.textFlags | static_cast<std::uint32_t>(game->textFlags) |
-                     layoutFonts);
+    MgEntry_PrepareScreens(game->layout, &run->intro, &run->panel, session,
+                           static_cast<std::uint32_t>(game->textFlags), &LoadGameAssets, run);
     if (game->stickAsDpad != 0) {
         for (PadState& pad : gPadStates) {
             Pad_EnableStickAsDpad(&pad);

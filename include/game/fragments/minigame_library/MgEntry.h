@@ -5,6 +5,8 @@
 
 #include "game/core/MgSession.h"
 #include "game/core/Screens.h"
+#include "game/fragments/minigame_library/MgIntro.h"
+#include "game/fragments/minigame_library/MgResults.h"
 
 #include <stdint.h>
 
@@ -21,6 +23,12 @@ GameScreen* MgEntry_OpenWithScreen(const MgSession* session, int32_t tag, uint16
 /* The text with the fonts of the flags (the opening's and result panel's, with the base fonts) and
  * the text strings' segment. */
 void MgEntry_LoadText(uint32_t fontFlags);
+/* What every entry loads once its screen is open, in the run pattern's order: the results panel
+ * and the opening screen of the layout, the game's own loading (null: none; it gives the fonts its
+ * own layouts need), then the text with every font they asked for and fontFlags. The panel learns
+ * its fonts only when it is set up: text loaded before that leaves the panel's text out. */
+void MgEntry_PrepareScreens(int32_t layout, MgIntroScreen* intro, MgResultPanel* panel, MgSession* session,
+                            uint32_t fontFlags, uint32_t (*loadAssets)(void* context), void* context);
 /* A mini-game whose screen could not be made (a short heap) cannot run: without it no fade ever
  * ends and no frame time passes. One line names the game, and the outcome is MG_OUTCOME_LEFT, or
  * MG_OUTCOME_DEMO_ENDED in demo play. */

@@ -15,6 +15,7 @@
 #include "game/fragments/minigame_02/Minigame02.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgResults.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/SceneGraph.h"
 
@@ -46,6 +47,7 @@ class Mg02Test : public MgScreenTest {
     // What the entry sets up before its loop, without its screen, every model the card.
     void Begin() {
         Minigame02_InitState(mSession.get());
+        MgResult_Init(&gMg02.panel, mSession.get());
         MgIntro_Init(MG02_LAYOUT, &gMg02.intro, mSession.get());
         MgCount_Init();
         MgTimer_Init();

@@ -66,6 +66,17 @@ TEST_F(Mg02Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) 
     }
 }
 
+// The results panel learns the fonts its layouts draw with when it is set up, before the text is
+// loaded: with results layouts that draw with font 16, font 16 is there while the computers play.
+TEST_F(Mg02Wiring, TheTextIsLoadedWithTheResultsPanelsFonts) {
+    UseMg02Tables(3);
+    const FontReads reads = PlayWithResultsFont(2, [] { return gMg02.state == MG02_STATE_PLAY; });
+    EXPECT_NE(gMg02.panel.textFlags & 16, 0u) << "the panel asked for it";
+    EXPECT_GT(reads.playing, 0);
+    EXPECT_EQ(reads.withFont, reads.playing);
+    EXPECT_EQ(mChosen, 2);
+}
+
 TEST(Mg02CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86500000 is fragment slot 0x55.
     ExpectCallbacksReached({gMg02CodeAddresses, &gMg02RomStart, gMg02CallbackAddresses,

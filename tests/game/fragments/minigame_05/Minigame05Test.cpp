@@ -13,6 +13,7 @@
 #include "game/fragments/minigame_05/Minigame05.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgResults.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/SceneGraph.h"
 #include "port/runtime/GameLibrary.h"
@@ -45,6 +46,7 @@ class Mg05Test : public MgScreenTest {
     // What the entry sets up before the loop, without its screen; play under way.
     void Begin() {
         Minigame05_InitState(mSession.get());
+        MgResult_Init(&gMg05.panel, mSession.get());
         MgIntro_Init(MG05_LAYOUT, &gMg05.intro, mSession.get());
         MgCount_Init();
         MgTimer_Init();

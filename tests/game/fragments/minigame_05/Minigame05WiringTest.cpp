@@ -86,6 +86,16 @@ TEST_F(Mg05Wiring, FourComputerPlayersPlayASingleGameThroughToTheAfterGameMenu) 
     }
 }
 
+// The results panel learns the fonts its layouts draw with when it is set up, before the text is
+// loaded: with results layouts that draw with font 16, font 16 is there while the computers play.
+TEST_F(Mg05Wiring, TheTextIsLoadedWithTheResultsPanelsFonts) {
+    const FontReads reads = PlayWithResultsFont(5, [] { return gMg05.mode == MG05_MODE_PLAY; });
+    EXPECT_NE(gMg05.panel.textFlags & 16, 0u) << "the panel asked for it";
+    EXPECT_GT(reads.playing, 0);
+    EXPECT_EQ(reads.withFont, reads.playing);
+    EXPECT_EQ(mChosen, 2);
+}
+
 TEST(Mg05CodeAddresses, TheGeoListsCallbackAddressesReachTheGamesCallbacks) {
     // The overlay's window at 0x86600000 is fragment slot 0x56.
     ExpectCallbacksReached({gMg05CodeAddresses, &gMg05RomStart, gMg05CallbackAddresses,

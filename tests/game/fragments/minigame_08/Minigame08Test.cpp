@@ -8,17 +8,18 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundFrontData.h"
-#include "game/core/MgSession.h"
-#include "game/core/Pads.h"
 #include "game/core/Arctangent.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/GameMath.h"
+#include "game/core/MgSession.h"
+#include "game/core/Pads.h"
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
 #include "game/fragments/minigame_08/Minigame08.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgResults.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/Images.h"
 #include "game/graphics/SceneGraph.h"
@@ -65,6 +66,7 @@ class Mg08Test : public MgScreenTest {
     // the test's own.
     void Begin() {
         Minigame08_InitState(mSession.get());
+        MgResult_Init(&gMg08.results, mSession.get());
         MgIntro_Init(MG08_LAYOUT, &gMg08.intro, mSession.get());
         MgCount_Init();
         MgEndMenu_Init(mSession.get());

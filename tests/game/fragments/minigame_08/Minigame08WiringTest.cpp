@@ -13,21 +13,15 @@
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
 #include "game/core/Random.h"
-#include "game/core/RomAssetTable.h"
 #include "game/fragments/minigame_08/Minigame08.h"
 #include "game/fragments/minigame_library/MgMenuSteps.h"
-#include "game/fragments/minigame_library/MgResults.h"
 #include "game/fragments/minigame_library/MgRun.h"
-#include "game/graphics/Text.h"
 
 #include "port/runtime/CrossCheck.h"
 #include "port/runtime/Overlays.h"
 
-#include "support/GameGraphicsData.h"
-
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -166,59 +160,21 @@ TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
     ExpectSeriesWinCreditedTo(quiz, 2);
 }
 
-// The results panel learns the fonts its layouts draw with when the scene's set-up prepares it; the
-// text is loaded after that. With a font archive in the cartridge and results layouts that draw
-// with font 16, font 16 is there while the computers race.
+// The results panel learns the fonts its layouts draw with when it is set up, before the text is
+// loaded: with results layouts that draw with font 16, font 16 is there while the computers race.
 TEST_F(Mg08Wiring, TheTextIsLoadedWithTheResultsPanelsFonts) {
-    constexpr std::int32_t kResultsFont = 16;
-    mRom.Put(0x437750, ArchiveFile(std::vector<Bytes>(6, Bytes(64, 1)), 0));
-    mRom.Put(0x446E30, Bytes(16, 0));
-    // Each results layout a group holding one text part, in font number 5 (id 16).
-    Bytes layout(16 + 4 + 36 + 4, 0);
-    PutBe16(layout, 0, 16);
-    PutBe16(layout, 16, 1);
-    PutBe16(layout, 20, 19);
-    PutBe32(layout, 36, 5);
-    std::vector<std::pair<std::size_t, Bytes>> layouts;
-    for (int i = 0; i < MG_RESULT_LAYOUTS; ++i) {
-        layouts.emplace_back(MG_RESULT_FIRST_LAYOUT + i, layout);
-    }
-    Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0);
-    PutBe32(table, 4 * 3,
-            mRom.Add(SparseArchive(MG_RESULT_FIRST_LAYOUT + MG_RESULT_LAYOUTS, layouts, Bytes{})));
-    mRom.Put(ROM_ASSET_TABLE_ROM_START, table);
-
-    ChooseGameOfComputers(MG08_GAME, 0, 2);
-    std::atomic<int> racing{0}, withFont{0};
-    ScriptedPads pads(
-        {},
-        [&](std::size_t) {
-            if (gMg08.mode == MG08_MODE_PLAY) {
-                racing += 1;
-                withFont += Text_IsFontLoaded(kResultsFont);
-            }
-            return Port1(0);
-        },
-        60000);
-    OnGameThread(
-        [] {
-            Pad_Init();
-            RomAssetTable_Load();
-            MgSession_Dispatch(0);
-        },
-        kRetraces);
-    EXPECT_NE(gMg08.results.textFlags & kResultsFont, 0u) << "the panel asked for it";
-    EXPECT_GT(racing.load(), 0);
-    EXPECT_EQ(withFont.load(), racing.load());
+    const FontReads reads = PlayWithResultsFont(MG08_GAME, [] { return gMg08.mode == MG08_MODE_PLAY; }, kRetraces);
+    EXPECT_NE(gMg08.results.textFlags & 16, 0u) << "the panel asked for it";
+    EXPECT_GT(reads.playing, 0);
+    EXPECT_EQ(reads.withFont, reads.playing);
     EXPECT_EQ(mChosen, 2);
-    // The table of archives empty again, as the other tests of the process find it.
-    mRom.Put(ROM_ASSET_TABLE_ROM_START, Bytes(table.size(), 0));
-    OnGameThread([] { RomAssetTable_Load(); });
 }
 
 // Runners move only in their nodes' callbacks, which the layout's scene draws, and only as far as
-// their speed and the course's scale take them. Without one of them a race of computers would
-// never end: the game says so in one line and leaves at once, and the front end comes back.
+// their speed and the course's scale take them; they finish past the course's length, the end
+// distance and the goal z, which the rank correction pulls them back from. With any of those words
+// missing or out of their range a race of computers would never end: the game says so in one line
+// and leaves at once, and the front end comes back.
 struct Mg08MissingData {
     const char* what;
     void (*spoil)(Mg08Data&);
@@ -244,14 +200,28 @@ TEST_P(Mg08WithoutRaceData, ARaceOfComputersLeavesAtOnceForTheFrontEnd) {
     EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
 }
 
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
 INSTANTIATE_TEST_SUITE_P(
     Data, Mg08WithoutRaceData,
     ::testing::Values(Mg08MissingData{"NoSceneLayout", [](Mg08Data& d) { d.layoutList = 0; }},
+                      Mg08MissingData{"ALayoutThatLiftsToNothing", [](Mg08Data& d) { d.layoutList = 0x80400000u; }},
                       Mg08MissingData{"NoForwardSpeed", [](Mg08Data& d) { d.verticalSpeed = 0.0f; }},
-                      Mg08MissingData{
-                          "AnInfiniteForwardSpeed",
-                          [](Mg08Data& d) { d.verticalSpeed = std::numeric_limits<float>::infinity(); }},
-                      Mg08MissingData{"NoCourseScale", [](Mg08Data& d) { d.courseZScale = 0.0f; }}),
+                      Mg08MissingData{"AnInfiniteForwardSpeed", [](Mg08Data& d) { d.verticalSpeed = kInfinity; }},
+                      Mg08MissingData{"ATinyForwardSpeed", [](Mg08Data& d) { d.verticalSpeed = 1e-30f; }},
+                      Mg08MissingData{"AHugeForwardSpeed", [](Mg08Data& d) { d.verticalSpeed = 3e38f; }},
+                      Mg08MissingData{"NoCourseScale", [](Mg08Data& d) { d.courseZScale = 0.0f; }},
+                      Mg08MissingData{"AHugeCourseScale", [](Mg08Data& d) { d.courseZScale = 1e30f; }},
+                      Mg08MissingData{"AGoalZThatIsNoNumber",
+                                      [](Mg08Data& d) { d.goalZ = std::numeric_limits<float>::quiet_NaN(); }},
+                      Mg08MissingData{"AGoalZOffTheCourse", [](Mg08Data& d) { d.goalZ = 5000.0f; }},
+                      Mg08MissingData{"AnInfiniteEndDistance", [](Mg08Data& d) { d.endDistance = kInfinity; }},
+                      Mg08MissingData{"AnEndDistanceOfASegment", [](Mg08Data& d) { d.endDistance = 32.0f; }},
+                      Mg08MissingData{"ACourseThatReachesTheWrap", [](Mg08Data& d) { d.courseLength = 60; }},
+                      Mg08MissingData{"ANegativeCourseLength", [](Mg08Data& d) { d.courseLength = -1; }},
+                      Mg08MissingData{"ARankStepThatUndoesAStride", [](Mg08Data& d) { d.rankStep = 100.0f; }},
+                      Mg08MissingData{"ARankTargetThatIsNoNumber",
+                                      [](Mg08Data& d) { d.rankTargets[2] = std::numeric_limits<float>::quiet_NaN(); }}),
     [](const ::testing::TestParamInfo<Mg08MissingData>& info) { return std::string(info.param.what); });
 
 TEST(Mg08CodeAddresses, TheScenesCallbackAddressesReachTheGamesCallbacks) {

@@ -138,8 +138,8 @@ TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
     // The race leaves earlier without its scene and speeds: give it them, so that the screen decides.
     const Mg08Data keptRaceData = gMg08Data;
     gMg08Data.layoutList = 0x80400000u;
-    gMg08Data.verticalSpeed = 4.0f;
-    gMg08Data.courseZScale = 1.0f;
+    gMg08Data.verticalSpeed = 0.3f;
+    gMg08Data.courseZScale = 0.1f;
     for (const auto& g : games) {
         for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{MG_KIND_DEMO}}) {
             SCOPED_TRACE(std::to_string(g.game) + " kind " + std::to_string(kind));
