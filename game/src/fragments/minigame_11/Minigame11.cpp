@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -194,6 +195,12 @@ constexpr float kFigureScale = 1.0f / 6.0f;
 constexpr float kThrowerScale = 0.5f;
 constexpr std::uint16_t kFigureFacing = 0xEFFF;
 constexpr std::int32_t kSpeedOne = 0x10000;
+// The latest throw frame a throw's set-up draws; the most a total's four digits show; the most
+// pieces a row entry's two digits show; the farthest a blown player lands, with room to spare.
+constexpr std::int32_t kLatestThrow = 200;
+constexpr std::int32_t kMostTotal = 9999;
+constexpr std::int32_t kMostRowPieces = 99;
+constexpr float kFarthestRadius = 400.0f;
 
 void FadeOutAndLeave(std::int32_t outcome, std::int32_t leaveDraw) {
     if (leaveDraw == MG_LEAVE_DRAW_OPENING) {
@@ -377,6 +384,76 @@ void ResetWork() {
 
 bool HasGameData() {
     return gCatchRadialSpeed > 0.0f && std::isfinite(gCatchRadialSpeed);
+}
+
+// The start words that the throws' and the count-up's tests, the ranking, the HUD's digits and the
+// loops compare, in the ranges the rules give them (the totals have four digits); the game-flow
+// words, whose start the rules fix (nothing counted, shown, thrown or won yet), at that start.
+struct StartWords {
+    std::size_t offset;
+    std::size_t count;
+    std::int32_t low, high;
+};
+
+#define CATCH_START_WORDS(field, low, high) \
+    StartWords{offsetof(CatchVars, field), sizeof(CatchVars::field) / sizeof(std::int32_t), low, high}
+
+constexpr StartWords kStartWords[] = {
+    CATCH_START_WORDS(throwIndex, 0, CATCH_THROWS - 1),
+    CATCH_START_WORDS(level, 0, 3),
+    CATCH_START_WORDS(feints, 0, CATCH_MAX_FEINTS),
+    CATCH_START_WORDS(feintFrames, 0, kLatestThrow),
+    CATCH_START_WORDS(throwFrame, 0, kLatestThrow),
+    CATCH_START_WORDS(score, 0, kMostTotal),
+    CATCH_START_WORDS(rowCount, 0, CATCH_ROW_ENTRIES),
+    CATCH_START_WORDS(rowIcons, 0, CATCH_ICON_BUNDLE),
+    CATCH_START_WORDS(rowPieces, 0, kMostRowPieces),
+    CATCH_START_WORDS(pendingPieces, 0, CATCH_BUNDLES * CATCH_BUNDLE_PIECES),
+    CATCH_START_WORDS(bundlePieces, 0, CATCH_BUNDLE_PIECES),
+    CATCH_START_WORDS(blendFrame, 0, kBlendFrames - 1),
+    CATCH_START_WORDS(signAlpha, 0, 255),
+    CATCH_START_WORDS(clock, 0, 0),
+    CATCH_START_WORDS(totalsShown, 0, 0),
+    CATCH_START_WORDS(countDone, 0, 0),
+    CATCH_START_WORDS(catchMark, 0, 0),
+    CATCH_START_WORDS(winner, 0, 0),
+    CATCH_START_WORDS(itemInFlight, 0, 0),
+    CATCH_START_WORDS(bombCount, 0, 0),
+    CATCH_START_WORDS(resolved, 0, 0),
+    CATCH_START_WORDS(postThrowCount, 0, 0),
+    CATCH_START_WORDS(resultsUpdating, 0, 0),
+    CATCH_START_WORDS(keepMoving, 0, 0),
+};
+
+#undef CATCH_START_WORDS
+
+bool IsThrowerState(std::int32_t state) {
+    return InSet(state, {CATCH_THROWER_IDLE, CATCH_THROWER_THROW, CATCH_THROWER_PRESENT, CATCH_THROWER_FEINT,
+                         CATCH_THROWER_WITHDRAW});
+}
+
+void KeepStartWordsInRange(CatchVars& v) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&v);
+    for (const StartWords& words : kStartWords) {
+        auto* word = reinterpret_cast<std::int32_t*>(bytes + words.offset);
+        for (std::size_t i = 0; i < words.count; ++i) {
+            word[i] = std::clamp(word[i], words.low, words.high);
+        }
+    }
+    // Any other thrower state holds the presentation for good; 1 is the state every throw leaves.
+    if (!IsThrowerState(v.throwerState)) {
+        v.throwerState = CATCH_THROWER_THROW;
+    }
+    for (std::int32_t p = 0; p < CATCH_PLAYERS; ++p) {
+        v.shownTotal[p] = std::clamp(v.shownTotal[p], 0, v.score[p]);
+        // A radius or angle that is no number would keep a player from the ring and the centre.
+        if (!(v.radius[p] >= 0.0f && v.radius[p] <= kFarthestRadius)) {
+            v.radius[p] = CATCH_RING_RADIUS;
+        }
+        v.angle[p] = std::isfinite(v.angle[p]) ? WrapAngle(v.angle[p]) : 0.0f;
+        v.offset[p] = std::isfinite(v.offset[p]) ? WrapAngle(v.offset[p]) : 0.0f;
+    }
+    v.ringAngle = std::isfinite(v.ringAngle) ? WrapAngle(v.ringAngle) : 0.0f;
 }
 
 // The phases in which the pause menu is polled before the step.
@@ -609,6 +686,7 @@ void CatchGame_Reset(void) {
     CatchVars& v = gCatchVars;
     FreePools();
     std::memcpy(&v, &gCatchVarsImage, sizeof v);
+    KeepStartWordsInRange(v);
     for (std::int32_t p = 0; p < CATCH_PLAYERS; ++p) {
         v.position[p][0] = v.radius[p] * std::cos(v.angle[p]);
         v.position[p][1] = v.radius[p] * std::sin(v.angle[p]);
@@ -621,13 +699,6 @@ void CatchGame_Reset(void) {
     v.allHuman = (s->humans & 15) == 15 ? 1 : 0;
     if (v.allHuman != 0) {
         v.level = 2;
-    }
-    // Start values that index the game's tables or count towards its end are kept in their ranges.
-    v.level = std::clamp(v.level, 0, 3);
-    v.throwIndex = std::clamp(v.throwIndex, 0, CATCH_THROWS - 1);
-    for (std::int32_t p = 0; p < CATCH_PLAYERS; ++p) {
-        v.rowCount[p] = std::clamp(v.rowCount[p], 0, CATCH_ROW_ENTRIES);
-        v.shownTotal[p] = std::clamp(v.shownTotal[p], 0, std::max(v.score[p], 0));
     }
     ResetWork();
     MgEndMenu_ResetFade();

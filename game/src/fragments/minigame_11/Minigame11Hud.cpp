@@ -39,7 +39,6 @@ constexpr std::int32_t kDigitStep = 13;
 constexpr std::int32_t kIconPictures[3] = {2, 0, 3};
 constexpr std::uint8_t kWinnerColours[6][4] = {{180, 60, 60, 255},  {180, 140, 40, 255}, {40, 160, 40, 255},
                                                {40, 150, 150, 255}, {80, 80, 200, 255},  {150, 60, 150, 255}};
-constexpr std::int32_t kBlendFrames = 60;
 
 std::uint32_t Rgba(const std::uint8_t c[4]) {
     return Game::Rgba(c[0], c[1], c[2], c[3]);

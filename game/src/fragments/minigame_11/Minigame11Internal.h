@@ -10,6 +10,8 @@
 namespace Catch {
 
 constexpr float kTwoPi = 6.2831853f;
+// The winners' colour blend cycles over these frames.
+constexpr std::int32_t kBlendFrames = 60;
 
 bool InDemo();
 // Player p is played by the game: its controller's bit is clear, or demo play.

@@ -14,6 +14,7 @@
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgDemo.h"
 #include "game/fragments/minigame_library/MgMenus.h"
+#include "game/fragments/minigame_library/MgResults.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/SceneDraw.h"
 
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace KorvaneTest {
 namespace {
@@ -409,6 +411,59 @@ TEST_F(Mg11Test, StartValuesOutOfRangeAreBroughtInAndATotalAboveItsScoreDoesNotH
               (std::vector<std::int32_t>{2000, 10, 500, 0}));
     EXPECT_EQ((std::vector<std::int32_t>(std::begin(v.winner), std::end(v.winner))),
               (std::vector<std::int32_t>{1, 0, 0, 0}));
+}
+
+// The game-flow words of a damaged data image are brought to their start at the reset (a thrower
+// state that is none, which would hold the presentation; a count-up already done, totals shown,
+// winners, a clock and a throw frame about to overflow), its scores and pieces into what the HUD
+// can show, its radii and angles to numbers: the computers play the five throws, the count-up ends
+// soon and the results panel shows the winners.
+TEST_F(Mg11Test, ADamagedStartIsBroughtToItsMeaningsAndTheGamePlaysToItsResults) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    CatchVars& image = gCatchVarsImage;
+    image.throwerState = 7;
+    image.countDone = 1;
+    image.totalsShown = 1;
+    image.resultsUpdating = 1;
+    image.keepMoving = 1;
+    image.clock = kMost;
+    image.throwFrame = kMost;
+    image.bombCount = 3;
+    image.blendFrame = -4;
+    std::fill(std::begin(image.winner), std::end(image.winner), 1);
+    std::fill(std::begin(image.score), std::end(image.score), kMost - 50);
+    std::fill(std::begin(image.shownTotal), std::end(image.shownTotal), 1000000000);
+    std::fill(std::begin(image.pendingPieces), std::end(image.pendingPieces), kMost);
+    std::fill(&image.rowPieces[0][0], &image.rowPieces[0][0] + CATCH_PLAYERS * CATCH_ROW_ENTRIES, kMost);
+    image.radius[2] = std::numeric_limits<float>::quiet_NaN();
+    image.angle[1] = std::numeric_limits<float>::infinity();
+    image.ringAngle = std::numeric_limits<float>::quiet_NaN();
+    mSession->humans = 0;
+    Begin();
+    const CatchVars& v = gCatchVars;
+    EXPECT_EQ(v.throwerState, CATCH_THROWER_THROW);
+    EXPECT_EQ((std::vector<std::int32_t>{v.countDone, v.totalsShown, v.resultsUpdating, v.keepMoving, v.clock,
+                                         v.bombCount}),
+              std::vector<std::int32_t>(6, 0));
+    EXPECT_EQ(v.throwFrame, 200) << "the latest a throw comes";
+    EXPECT_EQ(v.blendFrame, 0);
+    for (int p = 0; p < CATCH_PLAYERS; ++p) {
+        EXPECT_EQ(v.winner[p], 0) << p;
+        EXPECT_EQ(v.score[p], 9999) << p;
+        EXPECT_EQ(v.shownTotal[p], 9999) << p;
+        EXPECT_EQ(v.pendingPieces[p], CATCH_BUNDLES * CATCH_BUNDLE_PIECES) << p;
+        EXPECT_EQ(v.rowPieces[p][4], 99) << p;
+        EXPECT_TRUE(std::isfinite(v.position[p][0]) && std::isfinite(v.position[p][1])) << p;
+    }
+    EXPECT_FLOAT_EQ(v.radius[2], CATCH_RING_RADIUS);
+    EXPECT_TRUE(std::isfinite(v.ringAngle));
+    ToPlay();
+    ASSERT_TRUE(RunUntil([] { return gCatchWork.phase == CATCH_PHASE_RESULTS; }, 9000));
+    EXPECT_NE(gCatchWork.panel.flags & MG_RESULT_SHOWN, 0u) << "the panel shows the winners";
+    for (int p = 0; p < CATCH_PLAYERS; ++p) {
+        EXPECT_EQ(v.shownTotal[p], v.score[p]) << p;
+        EXPECT_LE(v.score[p], 9999 + 7000) << p;
+    }
 }
 
 TEST_F(Mg11Test, DemoPlayEndsAtTheCountUpWithoutTheResults) {
