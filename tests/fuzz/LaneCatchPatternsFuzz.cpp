@@ -7,13 +7,13 @@
 // than the cap is played to the cap.
 // Input: byte 0 the order (bit 0), the pattern kind of every level (bits 1..3), the fall law, lane
 // strictness, transitions and catch return (bits 4..7); byte 1 the human seats (bits 0..3), the
-// computers' level (bits 4..5) and 50 frames a second (bit 6); byte 2 the fruit rows (1..16); bytes
-// 3 and 4 the erase and avoid rates; byte 5 the humans' buttons, two bits a frame in turn (none, R,
-// L, both); then fourteen big-endian words: the fall interval, its sentinel, the transition
-// speed, the throw step, the thrown fruits' step, the fall time step and the basket depth (floats),
-// the creature height, catch range, bomb-guard time, pattern interval, clock start, every accuracy
-// and the celebration frame (integers); missing bytes are 0. The rest is the pattern every slot of
-// the table holds, in a block of its own size.
+// computers' level (bits 4..5) and 50 frames a second (bit 6); bytes 2 and 3 the erase and avoid
+// rates; byte 4 the humans' buttons, two bits a frame in turn (none, R, L, both); then fifteen
+// big-endian words: the fall interval, its sentinel, the transition speed, the throw step, the
+// thrown fruits' step, the fall time step and the basket depth (floats), the creature height, catch
+// range, bomb-guard time, pattern interval, clock start, every accuracy, the celebration frame and
+// the fruit rows (integers); missing bytes are 0. The rest is the pattern every slot of the table
+// holds, in a block of its own size.
 #include "FuzzSeeds.h"
 
 #include "game/core/MgSession.h"
@@ -32,18 +32,19 @@
 
 namespace {
 
-constexpr std::size_t kHeader = 6;
-constexpr std::size_t kWords = 14;
+constexpr std::size_t kHeader = 5;
+constexpr std::size_t kWords = 15;
+constexpr std::size_t kRowsWord = 14;
 // The most frames one input plays; a round the data allows more is not judged.
 constexpr double kCap = 10000.0;
 
-std::vector<std::uint8_t> Input(std::uint8_t flags, std::uint8_t seats, std::uint8_t rows, std::int8_t erase,
+std::vector<std::uint8_t> Input(std::uint8_t flags, std::uint8_t seats, std::uint32_t rows, std::int8_t erase,
                                 std::int8_t avoid, std::uint8_t buttons, const std::vector<std::uint32_t>& words,
                                 const std::vector<std::uint8_t>& pattern) {
-    std::vector<std::uint8_t> in = {flags, seats, rows, static_cast<std::uint8_t>(erase),
-                                    static_cast<std::uint8_t>(avoid), buttons};
+    std::vector<std::uint8_t> in = {flags, seats, static_cast<std::uint8_t>(erase), static_cast<std::uint8_t>(avoid),
+                                    buttons};
     for (std::size_t i = 0; i < kWords; ++i) {
-        const std::uint32_t w = i < words.size() ? words[i] : 0;
+        const std::uint32_t w = i == kRowsWord ? rows : i < words.size() ? words[i] : 0;
         for (int b = 3; b >= 0; --b) {
             in.push_back(static_cast<std::uint8_t>(w >> (8 * b)));
         }
@@ -97,6 +98,10 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("unfit-steps", Input(0xD1, 0x30, 6, -1, 0, 0, unfit, fruitsThenBombs));
     // Four humans holding both, L, R and nothing in turn, at 50 frames a second.
     seeds.Add("humans", Input(0xD1, 0x4F, 8, -1, 0, 0x1B, SoundWords(), fruitsThenBombs));
+    // Row counts the remaining counter cannot show, and none: the data is refused.
+    seeds.Add("a-million-rows", Input(0xD1, 0x30, 1000000, -1, 0, 0, SoundWords(), fruitsThenBombs));
+    seeds.Add("no-rows", Input(0xD1, 0x30, 0, -1, 0, 0, SoundWords(), fruitsThenBombs));
+    seeds.Add("most-rows", Input(0xD1, 0x30, 999, -1, 0, 0, SoundWords(), fruitsThenBombs));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Mg10Data& d = gMg10Data;
     d = Mg10Data{};
-    d.fruitRows = head[2] % 16 + 1;
+    d.fruitRows = integer(kRowsWord);
     d.modelScale = 0.17f;
     d.basicSpacing = 1.7f;
     d.randomPatterns = flags & 1;
@@ -145,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.celebrationFrame = integer(13);
     d.rotationFactor = 1;
     d.marginUnit = 10.0f;
-    std::fill(std::begin(d.eraseRates), std::end(d.eraseRates), static_cast<std::int8_t>(head[3]));
-    std::fill(std::begin(d.avoidRates), std::end(d.avoidRates), static_cast<std::int8_t>(head[4]));
+    std::fill(std::begin(d.eraseRates), std::end(d.eraseRates), static_cast<std::int8_t>(head[2]));
+    std::fill(std::begin(d.avoidRates), std::end(d.avoidRates), static_cast<std::int8_t>(head[3]));
     for (auto& row : d.accuracy) {
         std::fill(std::begin(row), std::end(row), integer(12));
     }
@@ -213,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g.state = MG10_STATE_PLAY;
         int frames = 0;
         for (bool over = false; !over;) {
-            const std::uint8_t pair = (head[5] >> (2 * (frames & 3))) & 3;
+            const std::uint8_t pair = (head[4] >> (2 * (frames & 3))) & 3;
             const auto held = static_cast<std::uint16_t>(((pair & 1) != 0 ? PAD_BUTTON_R : 0) |
                                                          ((pair & 2) != 0 ? PAD_BUTTON_L : 0));
             for (std::int32_t p = 0; p < MG10_PLAYERS; ++p) {

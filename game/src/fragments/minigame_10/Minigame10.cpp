@@ -117,12 +117,16 @@ constexpr std::int32_t kKindOffsets[7][3] = {{0, 0, 0},   {20, 20, 20}, {40, 40,
 // of frames, and a step small enough would vanish against the time it is added to.
 constexpr float kLeastFallTimeStep = 1020.0f / 80.0f / 3600.0f;
 constexpr std::int32_t kMostClockStart = 1 << 20;
-// Faster than this a transition pose would be over before it showed.
+// Faster than this a transition pose would be over before it showed; slower, its animation speed
+// in 16.16 frames would truncate to 0 and the pose would never end.
 constexpr float kMostTransitionSpeed = 16.0f;
+constexpr float kLeastTransitionSpeed = 1.0f / 65536.0f;
+// The remaining counter shows three digits.
+constexpr std::int32_t kMostFruitRows = 999;
 
-// The value when above 0 and at most the bound (so neither NaN nor infinite), else the default.
-float OrDefault(float value, float most, float fallback) {
-    return value > 0.0f && value <= most ? value : fallback;
+// The value when within the bounds (so neither NaN nor infinite), else the default.
+float OrDefault(float value, float least, float most, float fallback) {
+    return value >= least && value <= most ? value : fallback;
 }
 
 void Leave(std::int32_t outcome, std::int32_t fadeMode) {
@@ -329,20 +333,20 @@ void Minigame10_InitState(MgSession* session) {
     g.menuItem = 1;
     g.outcome = MG_OUTCOME_LEFT;
     g.longestWait = 20 * g.waitFrames;
-    // Steps the data leaves at 0, below it or not finite would hold a fruit or a throw in the air for
-    // ever: a thrown-out fruit then keeps the frame step (its arc, in frame units, then takes 0.8 s
-    // from the basket to the floor), a transition plays at the normal speed, and the throw-in lands
-    // half-way through the 20-frame fade it runs under.
+    // Steps the data leaves at 0, below it, too small to count or not finite would hold a fruit, a
+    // pose or a throw for ever: a thrown-out fruit then keeps the frame step (its arc, in frame
+    // units, then takes 0.8 s from the basket to the floor), a transition plays at the normal speed,
+    // and the throw-in lands half-way through the 20-frame fade it runs under.
     Mg10Data& t = g.tune;
-    t.scatterTimeStep = OrDefault(t.scatterTimeStep, FLT_MAX, g.dt);
-    t.transitionSpeed = OrDefault(t.transitionSpeed, kMostTransitionSpeed, 1.0f);
-    t.throwStep = OrDefault(t.throwStep, 1.0f, 0.1f);
+    t.scatterTimeStep = OrDefault(t.scatterTimeStep, FLT_TRUE_MIN, FLT_MAX, g.dt);
+    t.transitionSpeed = OrDefault(t.transitionSpeed, kLeastTransitionSpeed, kMostTransitionSpeed, 1.0f);
+    t.throwStep = OrDefault(t.throwStep, FLT_TRUE_MIN, 1.0f, 0.1f);
 }
 
 int32_t Minigame10_HasGameData(void) {
     const Mg10Data& d = gMg10Data;
     if (!(d.fallTimeStep >= kLeastFallTimeStep) || !std::isfinite(d.fallTimeStep) || !(d.modelScale > 0.0f) ||
-        !std::isfinite(d.modelScale) || !HasFruit(0)) {
+        !std::isfinite(d.modelScale) || d.fruitRows < 1 || d.fruitRows > kMostFruitRows || !HasFruit(0)) {
         return 0;
     }
     if (d.randomPatterns == 0) {

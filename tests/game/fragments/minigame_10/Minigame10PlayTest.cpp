@@ -526,6 +526,17 @@ TEST_F(Mg10Test, ATransitionSpeedOrThrowStepTheDataLeavesUnfitIsTheGamesOwn) {
             EXPECT_NE(t.reaction, 0) << "landed";
         }
     }
+    // A transition speed below 1/65536 would truncate to no speed in 16.16 frames, a pose that
+    // never ends: it is the normal speed too.
+    const struct {
+        float given, transition;
+    } slow[] = {{1.0f / 131072.0f, 1.0f}, {1e-30f, 1.0f}, {1.0f / 65536.0f, 1.0f / 65536.0f}};
+    for (const auto& c : slow) {
+        SCOPED_TRACE(c.given);
+        gMg10Data.transitionSpeed = c.given;
+        Begin();
+        EXPECT_FLOAT_EQ(gMg10.tune.transitionSpeed, c.transition);
+    }
 }
 
 } // namespace

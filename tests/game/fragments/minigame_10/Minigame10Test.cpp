@@ -104,7 +104,7 @@ TEST_F(Mg10Test, TheColumnsStandOnTheirLanesAndTheRoundIsTimedByTheFrameRate) {
 }
 
 // A game that could not end is not entered.
-TEST_F(Mg10Test, TheGameNeedsPatternsWithFruitForEveryKindAFallAndAScale) {
+TEST_F(Mg10Test, TheGameNeedsPatternsWithFruitForEveryKindAFallAScaleAndItsRows) {
     const struct {
         const char* what;
         void (*change)();
@@ -128,6 +128,12 @@ TEST_F(Mg10Test, TheGameNeedsPatternsWithFruitForEveryKindAFallAndAScale) {
         {"a fall that would take over a minute", [] { gMg10Data.fallTimeStep = 0.0035f; }, 0},
         {"a fall of under a minute", [] { gMg10Data.fallTimeStep = 0.0036f; }, 1},
         {"no scale", [] { gMg10Data.modelScale = 0.0f; }, 0},
+        {"no fruit rows", [] { gMg10Data.fruitRows = 0; }, 0},
+        {"fewer than none", [] { gMg10Data.fruitRows = -5; }, 0},
+        {"one row", [] { gMg10Data.fruitRows = 1; }, 1},
+        {"as many rows as the counter shows", [] { gMg10Data.fruitRows = 999; }, 1},
+        {"more rows than the counter shows", [] { gMg10Data.fruitRows = 1000; }, 0},
+        {"a million rows", [] { gMg10Data.fruitRows = 1000000; }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
