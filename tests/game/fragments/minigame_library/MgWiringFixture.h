@@ -4,7 +4,8 @@
 // scripted test function: the game's registry entry linked under its overlay name, served
 // controllers (two ports), the session cleared, and a dispatch whose heap must end as it began; the
 // runs every game's wiring plays (demo play ended by controller 1, B on the opening screen, a
-// single game of computers to the after-game menu), and its code-address table checked.
+// single game of computers to the after-game menu, through the front end's screens too, and with
+// the results panel's font), and its code-address table checked.
 
 #include "../../GameFixtures.h"
 #include "../../ModeFixture.h"
